@@ -1,0 +1,23 @@
+# Source collection. Each library takes every source below its folders, so a new file
+# needs no edit here. Stand-ins for subsystems not built yet live under standins/,
+# mirroring the path of the real code, and join the library that owns that path.
+
+function(qz_collect_sources out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${dir}/*.cpp ${dir}/*.c ${dir}/*.h ${dir}/*.hpp)
+    list(APPEND files ${found})
+  endforeach()
+  qz_drop_windows_only(files)
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# Sources under a folder named "win32" build only for Windows; on other hosts
+# scripts/check-windows.sh compiles them with the mingw-w64 cross compiler.
+function(qz_drop_windows_only var)
+  if(NOT WIN32)
+    list(FILTER ${var} EXCLUDE REGEX "/win32/")
+  endif()
+  set(${var} ${${var}} PARENT_SCOPE)
+endfunction()

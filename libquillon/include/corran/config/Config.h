@@ -1,0 +1,60 @@
+#pragma once
+// The settings file ("quorvane.cfg.json"): one JSON document kept in memory in
+// flat form (every member a JSON pointer to a primitive) and written back nested.
+// Keys are dotted names ("Window.Fullscreen.Enabled"); they must not hold "/" or "~".
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace Corran {
+
+class Config {
+  public:
+    // Binds the object to a file and reads it (Reload).
+    explicit Config(std::string path);
+    ~Config();
+
+    // Reads the file again; unsaved changes are lost. A missing file, the path
+    // "None" or one that does not parse leaves the configuration empty.
+    void Reload();
+    // Writes the file (through "<path>.tmp" and a rename) when something changed
+    // since it was last read or written. Failures are logged; the file on disk is
+    // then left as it was and the next call tries again.
+    void Save();
+    // A copy of the nested document as last read or written.
+    nlohmann::json GetJsonRoot();
+
+    // Typed reads answer the default for a missing key or a value of another kind.
+    bool GetBool(const std::string& key, bool defaultValue = false);
+    int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "");
+
+    // Setters change memory only; call Save to write.
+    void SetBool(const std::string& key, bool value);
+    void SetInt(const std::string& key, int32_t value);
+    void SetUInt(const std::string& key, uint32_t value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    // Removes exactly the member at the key; members below it stay.
+    void Erase(const std::string& key);
+    // Removes the key's whole subtree, then saves.
+    void EraseBlock(const std::string& key);
+    // Stores a whole JSON value at the key (no missing levels are created), then saves.
+    void SetBlock(const std::string& key, nlohmann::json value);
+
+  protected:
+    nlohmann::json Lookup(const std::string& key);
+    static std::string ToPointerKey(const std::string& key);
+
+  private:
+    // Rebuilds the nested form of the flat document into out; logs and answers
+    // false when the flat document cannot be nested.
+    bool Unflatten(nlohmann::json& out, const char* what);
+    void SetFlat(const std::string& key, nlohmann::json value);
+
+    nlohmann::json mFlattenedJson;
+    nlohmann::json mNestedJson;
+    nlohmann::json mPreviousFlattenedJson;
+    std::string mPath;
+};
+
+} // namespace Corran

@@ -1,0 +1,263 @@
+#include "corran/config/Config.h"
+
+#include "corran/utils/StringHelper.h"
+
+#include <filesystem>
+#include <fstream>
+#include <spdlog/spdlog.h>
+
+namespace fs = std::filesystem;
+
+namespace Corran {
+
+Config::Config(std::string path) : mPath(std::move(path)) {
+    Reload();
+}
+
+Config::~Config() {
+    SPDLOG_TRACE("destruct config");
+}
+
+std::string Config::ToPointerKey(const std::string& key) {
+    std::string pointer;
+    for (const auto& piece : StringHelper::Split(key, ".")) {
+        pointer += "/" + piece;
+    }
+    return pointer;
+}
+
+bool Config::Unflatten(nlohmann::json& out, const char* what) {
+    try {
+        out = mFlattenedJson.unflatten();
+        return true;
+    } catch (const nlohmann::json::exception& e) {
+        SPDLOG_ERROR("Could not rebuild config {} while {}: {}", mPath, what, e.what());
+        return false;
+    }
+}
+
+nlohmann::json Config::Lookup(const std::string& key) {
+    if (!mFlattenedJson.is_object()) {
+        return mFlattenedJson;
+    }
+    nlohmann::json root;
+    if (!Unflatten(root, "reading a setting")) {
+        return nullptr;
+    }
+
+    const auto pieces = StringHelper::Split(key, ".");
+    const nlohmann::json* current = &root;
+    if (pieces.size() == 1) {
+        return current->is_object() && current->contains(key) ? (*current)[key] : nlohmann::json();
+    }
+    // A piece that names no member is skipped and the walk goes on at the same level.
+    for (const auto& piece : pieces) {
+        if (current->is_object() && current->contains(piece)) {
+            current = &(*current)[piece];
+        } else if (piece == "*") {
+            return nullptr;
+        }
+    }
+    return *current;
+}
+
+void Config::Reload() {
+    try {
+        if (mPath == "None" || !fs::exists(mPath) || !fs::is_regular_file(mPath)) {
+            mFlattenedJson = nlohmann::json::object();
+            return;
+        }
+    } catch (const fs::filesystem_error& e) {
+        SPDLOG_ERROR("Unexpected error loading config file {}: {}", mPath, e.what());
+        mFlattenedJson = nlohmann::json::object();
+        return;
+    }
+
+    std::ifstream file(mPath);
+    mNestedJson = nlohmann::json::object();
+    mFlattenedJson = nlohmann::json::object();
+    try {
+        mNestedJson = nlohmann::json::parse(file, nullptr, true, false);
+        mFlattenedJson = mNestedJson.flatten();
+        mPreviousFlattenedJson = mFlattenedJson;
+    } catch (const nlohmann::json::exception& e) {
+        SPDLOG_ERROR("Failed to parse config file {}: {}", mPath, e.what());
+    } catch (const std::exception& e) {
+        SPDLOG_ERROR("Unexpected error loading config file {}: {}", mPath, e.what());
+    }
+}
+
+void Config::Save() {
+    if (mFlattenedJson == mPreviousFlattenedJson) {
+        return;
+    }
+    nlohmann::json nested;
+    if (!Unflatten(nested, "saving")) {
+        return;
+    }
+    // Serialise before touching the disk: a text that cannot be written as UTF-8
+    // must not leave a half-written file behind.
+    std::string text;
+    try {
+        text = nested.dump(4, ' ', false, nlohmann::json::error_handler_t::strict);
+    } catch (const nlohmann::json::exception& e) {
+        SPDLOG_ERROR("Could not write \"{}\"; keeping the existing config: {}", mPath, e.what());
+        return;
+    }
+    mNestedJson = std::move(nested);
+
+    const fs::path path(mPath);
+    const fs::path tempPath = path.parent_path() / (path.filename().string() + ".tmp");
+    std::ofstream out(tempPath, std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) {
+        SPDLOG_ERROR("Could not open \"{}\" to save config", tempPath.string());
+        return;
+    }
+    out << text;
+    out.flush();
+
+    std::error_code ec;
+    if (!out.good()) {
+        SPDLOG_ERROR("Could not write \"{}\"; keeping the existing config", tempPath.string());
+        out.close();
+        fs::remove(tempPath, ec);
+        return;
+    }
+    out.close();
+    fs::rename(tempPath, path, ec);
+    if (ec) {
+        // Another volume: copy over the target, then drop the temporary file.
+        std::error_code copyError;
+        fs::copy_file(tempPath, path, fs::copy_options::overwrite_existing, copyError);
+        if (copyError) {
+            SPDLOG_ERROR("Could not replace config \"{}\": {}", mPath, ec.message());
+            fs::remove(tempPath, ec);
+            return;
+        }
+        fs::remove(tempPath, ec);
+    }
+    mPreviousFlattenedJson = mFlattenedJson;
+}
+
+nlohmann::json Config::GetJsonRoot() {
+    return mNestedJson;
+}
+
+bool Config::GetBool(const std::string& key, bool defaultValue) {
+    const auto value = Lookup(key);
+    return value.is_boolean() ? value.get<bool>() : defaultValue;
+}
+
+int32_t Config::GetInt(const std::string& key, int32_t defaultValue) {
+    const auto value = Lookup(key);
+    if (value.is_number_unsigned()) {
+        return static_cast<int32_t>(value.get<uint64_t>());
+    }
+    if (value.is_number_integer()) {
+        return static_cast<int32_t>(value.get<int64_t>());
+    }
+    return defaultValue;
+}
+
+std::string Config::GetString(const std::string& key, const std::string& defaultValue) {
+    const auto value = Lookup(key);
+    if (value.is_string() && !value.get_ref<const std::string&>().empty()) {
+        return value.get<std::string>();
+    }
+    return defaultValue;
+}
+
+void Config::SetFlat(const std::string& key, nlohmann::json value) {
+    if (!mFlattenedJson.is_object()) {
+        mFlattenedJson = nlohmann::json::object();
+    }
+    mFlattenedJson[ToPointerKey(key)] = std::move(value);
+}
+
+void Config::SetBool(const std::string& key, bool value) {
+    SetFlat(key, value);
+}
+
+void Config::SetInt(const std::string& key, int32_t value) {
+    SetFlat(key, static_cast<int64_t>(value));
+}
+
+void Config::SetUInt(const std::string& key, uint32_t value) {
+    SetFlat(key, static_cast<uint64_t>(value));
+}
+
+void Config::SetFloat(const std::string& key, float value) {
+    SetFlat(key, static_cast<double>(value));
+}
+
+void Config::SetString(const std::string& key, const std::string& value) {
+    SetFlat(key, value);
+}
+
+void Config::Erase(const std::string& key) {
+    if (mFlattenedJson.is_object()) {
+        mFlattenedJson.erase(ToPointerKey(key));
+    }
+}
+
+void Config::EraseBlock(const std::string& key) {
+    nlohmann::json root;
+    if (!Unflatten(root, "erasing a block")) {
+        return;
+    }
+    if (key.find('.') != std::string::npos) {
+        const auto pieces = StringHelper::Split(key, ".");
+        nlohmann::json* current = &root;
+        size_t matched = 0;
+        for (const auto& piece : pieces) {
+            if (!current->is_object() || !current->contains(piece)) {
+                continue;
+            }
+            if (matched + 1 == pieces.size()) {
+                current->erase(piece);
+                break;
+            }
+            current = &(*current)[piece];
+            matched++;
+        }
+    } else if (root.is_object()) {
+        root.erase(key);
+    }
+    mFlattenedJson = root.flatten();
+    Save();
+}
+
+void Config::SetBlock(const std::string& key, nlohmann::json value) {
+    nlohmann::json root;
+    if (!Unflatten(root, "storing a block")) {
+        return;
+    }
+    if (key.find('.') != std::string::npos) {
+        const auto pieces = StringHelper::Split(key, ".");
+        nlohmann::json* current = &root;
+        size_t matched = 0;
+        for (const auto& piece : pieces) {
+            if (matched + 1 == pieces.size()) {
+                if (!current->is_object() && !current->is_null()) {
+                    SPDLOG_ERROR("Could not store config block {}: its parent is not a group", key);
+                    return;
+                }
+                (*current)[piece] = std::move(value);
+                break;
+            }
+            if (current->is_object() && current->contains(piece)) {
+                current = &(*current)[piece];
+                matched++;
+            }
+        }
+    } else {
+        if (!root.is_object() && !root.is_null()) {
+            root = nlohmann::json::object();
+        }
+        root[key] = std::move(value);
+    }
+    mFlattenedJson = root.flatten();
+    Save();
+}
+
+} // namespace Corran

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Quorvane builds, runs and tests with; only the
+# missing ones are fetched.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build pkg-config ccache git
+  # libraries
+  libsdl2-dev libsdl2-net-dev libimgui-dev libglew-dev libgl-dev libstb-dev
+  libzip-dev zlib1g-dev libbz2-dev libtinyxml2-dev libspdlog-dev libfmt-dev
+  nlohmann-json3-dev libyaml-cpp-dev libsndfile1-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
+  # the Windows cross-compile check
+  g++-mingw-w64-x86-64-posix
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
