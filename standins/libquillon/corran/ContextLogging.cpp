@@ -1,0 +1,9 @@
+#include "corran/Context.h"
+
+namespace Corran {
+
+bool Context::InitLogging(int32_t) {
+    return true;
+}
+
+} // namespace Corran
