@@ -25,4 +25,8 @@ bool LogCapture::Contains(const std::string& fragment) const {
     return Text().find(fragment) != std::string::npos;
 }
 
+bool LogCapture::Has(const std::string& level, const std::string& message) const {
+    return ("\n" + Text()).find("\n" + level + "|" + message + "\n") != std::string::npos;
+}
+
 } // namespace qztest

@@ -20,6 +20,8 @@ class LogCapture {
 
     std::string Text() const;
     bool Contains(const std::string& fragment) const;
+    // Whether exactly this message was logged at that level ("info", "warning", ...).
+    bool Has(const std::string& level, const std::string& message) const;
 
   private:
     std::shared_ptr<std::ostringstream> mStream;
