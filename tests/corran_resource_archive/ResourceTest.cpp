@@ -54,6 +54,26 @@ TEST(Resource, RawPointerIsTheTypedPointer) {
     EXPECT_EQ(resource.GetInitData(), initData);
 }
 
+// Untyped data, as blobs and shaders hold it.
+class BytesResource : public Corran::Resource<void> {
+  public:
+    explicit BytesResource(std::shared_ptr<ResourceInitData> initData)
+        : Resource(std::move(initData)), mBytes { 1, 2, 3 } {}
+    void* GetPointer() override { return mBytes.data(); }
+    uint64_t GetPointerSize() override { return mBytes.size(); }
+
+  private:
+    std::vector<char> mBytes;
+};
+
+TEST(Resource, UntypedResourceHandsOutItsBytes) {
+    BytesResource resource(InitDataFor("blob"));
+    Corran::IResource& base = resource;
+    EXPECT_EQ(base.GetRawPointer(), resource.GetPointer());
+    EXPECT_EQ(base.GetPointerSize(), 3u);
+    EXPECT_EQ(static_cast<char*>(base.GetRawPointer())[2], 3);
+}
+
 TEST(Resource, DirtyStaysSetAndKeepsTheData) {
     NumberResource resource(InitDataFor("n"), 3);
     EXPECT_FALSE(resource.IsDirty());

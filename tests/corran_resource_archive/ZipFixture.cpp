@@ -9,7 +9,7 @@ void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntry>& en
         std::filesystem::create_directories(path.parent_path());
     }
     int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = zip_open(path.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (archive == nullptr) {
         throw std::runtime_error("cannot create " + path.string());
     }
