@@ -8,5 +8,8 @@ void ResourceManager::Init(const std::vector<std::string>&, const std::unordered
 bool ResourceManager::IsLoaded() {
     return false;
 }
+std::shared_ptr<ArchiveManager> ResourceManager::GetArchiveManager() {
+    return nullptr;
+}
 
 } // namespace Corran
