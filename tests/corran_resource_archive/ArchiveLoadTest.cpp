@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "ZipFixture.h"
 #include "corran/resource/archive/Archive.h"
 #include "corran/utils/PathHash.h"

@@ -1,5 +1,5 @@
 #include "corran/resource/archive/ArchiveManager.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "ZipFixture.h"
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/FolderArchive.h"

@@ -1,5 +1,5 @@
 #include "corran/utils/filesystemtools/Directory.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 

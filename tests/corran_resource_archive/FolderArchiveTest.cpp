@@ -1,5 +1,5 @@
 #include "corran/resource/archive/FolderArchive.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "ZipFixture.h"
 #include "support/Files.h"
 #include "support/TempDir.h"

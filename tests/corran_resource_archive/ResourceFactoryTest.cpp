@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "corran/bytestream/BinaryReader.h"
 #include "corran/bytestream/MemoryStream.h"
 #include "corran/resource/ResourceFactoryBinary.h"

@@ -1,5 +1,5 @@
 #include "corran/resource/Resource.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "corran/resource/File.h"
 
 #include <gtest/gtest.h>

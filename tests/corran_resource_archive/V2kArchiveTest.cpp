@@ -1,5 +1,5 @@
 #include "corran/resource/archive/V2kArchive.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "ZipFixture.h"
 #include "corran/utils/PathHash.h"
 #include "support/Files.h"

@@ -1,9 +1,11 @@
 #pragma once
-// Collects what the framework logs while it lives: the default logger is swapped
-// for one that writes "level|message" lines into memory, and put back afterwards.
+// Records every message logged through the default logger while it lives, at every
+// level, and puts the previous default logger back when it goes.
+#include <spdlog/common.h>
+
 #include <memory>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace spdlog {
 class logger;
@@ -13,19 +15,33 @@ namespace qztest {
 
 class LogCapture {
   public:
+    struct Message {
+        spdlog::level::level_enum level;
+        std::string text;
+    };
+
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    std::vector<Message> Messages() const;
+    // Every message as a "level|text" line ("warning|...", "error|...").
     std::string Text() const;
     bool Contains(const std::string& fragment) const;
-    // Whether exactly this message was logged at that level ("info", "warning", ...).
-    bool Has(const std::string& level, const std::string& message) const;
+    // How many messages at level equal text exactly.
+    size_t Count(spdlog::level::level_enum level, const std::string& text) const;
+    bool Has(spdlog::level::level_enum level, const std::string& text) const { return Count(level, text) > 0; }
+    // The same with the level's name ("info", "warning", ...).
+    bool Has(const std::string& level, const std::string& text) const;
+    // Whether a message at level starts with prefix.
+    bool HasPrefix(spdlog::level::level_enum level, const std::string& prefix) const;
+    void Clear();
 
   private:
-    std::shared_ptr<std::ostringstream> mStream;
+    struct Sink;
     std::shared_ptr<spdlog::logger> mPrevious;
+    std::shared_ptr<Sink> mSink;
 };
 
 } // namespace qztest
