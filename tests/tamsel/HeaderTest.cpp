@@ -87,7 +87,7 @@ TEST_P(HeaderOptions, Parse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pieces, HeaderOptions,
+    Items, HeaderOptions,
     testing::Values(OptionsCase { "", {} }, OptionsCase { "type=a", { { "type", "a" } } },
                     OptionsCase { "a=1 ,  b=2", { { "a", "1" }, { "b", "2" } } },
                     // Spaces at the very start and end stay; only those around commas go.

@@ -1,5 +1,5 @@
 #pragma once
-// Scanners for the pieces of a directive in a template body. Each takes the position
+// Scanners for what follows the "@" of a directive in a template body. Each takes the position
 // of its first character and the end of the text, and leaves the position after
 // what it consumed.
 #include "tamsel/Ast.h"

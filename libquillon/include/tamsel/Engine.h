@@ -65,8 +65,8 @@ class Engine {
 // called and the result is null; otherwise the function's result is returned.
 Value* CallHostFunction(HostFunction function, void* const* arguments, std::size_t count);
 
-// The options of a header: pieces split at commas (with the spaces around them), each
-// split at "="; the first field is the key, the second the value. Pieces without a value are ignored.
+// The options of a header: items split at commas (with the spaces around them), each
+// split at "="; the first field is the key, the second the value. Items without a value are ignored.
 std::map<std::string, std::string> ParseOptions(const std::string& text);
 
 } // namespace tamsel

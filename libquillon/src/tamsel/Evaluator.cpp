@@ -4,7 +4,7 @@
 #include "tamsel/Engine.h"
 #include "tamsel/Errors.h"
 
-#include <climits>
+#include <cstdint>
 #include <memory>
 #include <vector>
 

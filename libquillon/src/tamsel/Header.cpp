@@ -37,17 +37,17 @@ std::string OptionText(const std::string& rest) {
     return "";
 }
 
-// Fields of a piece split at "=", as read one by one from a stream: "a=b=c" gives
+// Fields of a item split at "=", as read one by one from a stream: "a=b=c" gives
 // three fields, and a trailing "=" no empty last one.
-std::vector<std::string> SplitFields(const std::string& piece) {
+std::vector<std::string> SplitFields(const std::string& item) {
     std::vector<std::string> fields;
     std::size_t start = 0;
-    while (start < piece.size()) {
-        std::size_t equals = piece.find('=', start);
+    while (start < item.size()) {
+        std::size_t equals = item.find('=', start);
         if (equals == std::string::npos) {
-            equals = piece.size();
+            equals = item.size();
         }
-        fields.push_back(piece.substr(start, equals - start));
+        fields.push_back(item.substr(start, equals - start));
         start = equals + 1;
     }
     return fields;
