@@ -10,7 +10,7 @@ namespace tamsel {
 
 namespace {
 
-std::shared_ptr<Node> MakeContainer(Node::Data data, const std::shared_ptr<Node>& parent) {
+std::shared_ptr<Node> MakeNode(Node::Data data, const std::shared_ptr<Node>& parent) {
     return std::make_shared<Node>(Node { std::move(data), parent });
 }
 
@@ -31,8 +31,8 @@ std::size_t DepthOf(const Node* node) {
 class BlockParser {
   public:
     BlockParser(Engine& engine, std::string text)
-        : mEngine(engine), mText(std::move(text)),
-          mRoot(MakeContainer(RootBlock { std::make_shared<NodeList>() }, nullptr)), mCurrent(mRoot) {}
+        : mEngine(engine), mText(std::move(text)), mRoot(MakeNode(RootBlock { std::make_shared<NodeList>() }, nullptr)),
+          mCurrent(mRoot) {}
 
     std::shared_ptr<Node> Run() {
         try {
@@ -88,7 +88,7 @@ class BlockParser {
         mPosition++;
         if (mPosition < mText.size() && mText[mPosition] == '{') {
             ast::NodePtr expression = Scanned(ParseAccolade);
-            Append(MakeContainer(CodeBlock { std::move(expression) }, mCurrent));
+            Append(MakeNode(CodeBlock { std::move(expression) }, mCurrent));
             mSegment = mPosition;
             Skip();
             return;
@@ -133,7 +133,7 @@ class BlockParser {
         if (DepthOf(mCurrent.get()) >= kMaxBlockDepth) {
             throw SyntaxError("Blocks nested too deeply");
         }
-        std::shared_ptr<Node> node = MakeContainer(std::move(data), mCurrent);
+        std::shared_ptr<Node> node = MakeNode(std::move(data), mCurrent);
         Append(node);
         mCurrent = std::move(node);
         mSegment = mPosition;
@@ -198,7 +198,7 @@ class BlockParser {
     void Append(std::shared_ptr<Node> node) { GetChildren(*mCurrent)->push_back(std::move(node)); }
 
     void AppendText(std::size_t from, std::size_t to) {
-        Append(MakeContainer(TextBlock { mText.substr(from, to - from) }, mCurrent));
+        Append(MakeNode(TextBlock { mText.substr(from, to - from) }, mCurrent));
     }
 
     void Flush() { AppendText(mSegment, mPosition); }
