@@ -43,7 +43,7 @@ TEST_F(FileDropMgrTest, HandlersAreAskedInOrderUntilOneTakesTheFile) {
 
     mDrops->SetDroppedFile("/home/player/rom.z64");
 
-    EXPECT_EQ(mCalls, (std::vector<std::string>{ "first:/home/player/rom.z64", "second:/home/player/rom.z64" }));
+    EXPECT_EQ(mCalls, (std::vector<std::string> { "first:/home/player/rom.z64", "second:/home/player/rom.z64" }));
     EXPECT_TRUE(mDrops->FileDropped());
     EXPECT_EQ(mDrops->GetDroppedFile(), "/home/player/rom.z64");
     EXPECT_TRUE(mGui->overlay->notifications.empty());
@@ -74,14 +74,14 @@ TEST_F(FileDropMgrTest, SecondDropOverwritesAndNamesBothPaths) {
 
     EXPECT_EQ(log.Count(spdlog::level::warn, "Overwriting dropped file: a.z64 with b.z64"), 1u);
     EXPECT_EQ(mDrops->GetDroppedFile(), "b.z64");
-    EXPECT_EQ(mCalls, (std::vector<std::string>{ "h:a.z64", "h:b.z64" }));
+    EXPECT_EQ(mCalls, (std::vector<std::string> { "h:a.z64", "h:b.z64" }));
 }
 
 TEST_F(FileDropMgrTest, CallHandlersOffersTheRecordedPathAgain) {
     mDrops->RegisterDropHandler(Handler("h", true));
     mDrops->SetDroppedFile("again.z64");
     mDrops->CallHandlers();
-    EXPECT_EQ(mCalls, (std::vector<std::string>{ "h:again.z64", "h:again.z64" }));
+    EXPECT_EQ(mCalls, (std::vector<std::string> { "h:again.z64", "h:again.z64" }));
 }
 
 TEST_F(FileDropMgrTest, HandlerMayRegisterAnotherWhileRunning) {
@@ -92,7 +92,7 @@ TEST_F(FileDropMgrTest, HandlerMayRegisterAnotherWhileRunning) {
     mDrops->SetDroppedFile("x");
     EXPECT_TRUE(mCalls.empty());
     mDrops->SetDroppedFile("y");
-    EXPECT_EQ(mCalls, (std::vector<std::string>{ "late:y" }));
+    EXPECT_EQ(mCalls, (std::vector<std::string> { "late:y" }));
 }
 
 TEST_F(FileDropMgrTest, NullPathIsIgnored) {

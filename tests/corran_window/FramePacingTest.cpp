@@ -72,8 +72,8 @@ TEST_P(FramePeriodTest, PeriodIsTheIntegerShareOfASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FramePeriodTest,
-                         testing::Values(PeriodCase{ 60, 166'666 }, PeriodCase{ 30, 333'333 },
-                                         PeriodCase{ 20, 500'000 }, PeriodCase{ 144, 69'444 }));
+                         testing::Values(PeriodCase { 60, 166'666 }, PeriodCase { 30, 333'333 },
+                                         PeriodCase { 20, 500'000 }, PeriodCase { 144, 69'444 }));
 
 TEST_F(FramePacingTest, LateFrameNeitherSleepsNorSpins) {
     mPacer.WaitForNextFrame(60);
@@ -117,8 +117,8 @@ TEST_P(WakeUpTest, TimelyWakeUpKeepsTheIdealTimeLateOneTheActual) {
 
 // The sleep ends 1.5 ms before the target plus the lateness.
 INSTANTIATE_TEST_SUITE_P(Cases, WakeUpTest,
-                         testing::Values(WakeUpCase{ 0, 0 }, WakeUpCase{ 20'000, 0 }, WakeUpCase{ 24'999, 0 },
-                                         WakeUpCase{ 25'000, 10'000 }, WakeUpCase{ 40'000, 25'000 }));
+                         testing::Values(WakeUpCase { 0, 0 }, WakeUpCase { 20'000, 0 }, WakeUpCase { 24'999, 0 },
+                                         WakeUpCase { 25'000, 10'000 }, WakeUpCase { 40'000, 25'000 }));
 
 TEST_F(FramePacingTest, ZeroRateDoesNotWait) {
     mPacer.WaitForNextFrame(0);
@@ -143,12 +143,12 @@ TEST_P(CounterConversionTest, ConvertsWithoutOverflow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CounterConversionTest,
-    testing::Values(CounterCase{ 0, 1'000'000'000, 0 }, CounterCase{ 1'000'000'000, 1'000'000'000, 10'000'000 },
-                    CounterCase{ 1'500'000'099, 1'000'000'000, 15'000'000 }, CounterCase{ 1, 3, 3'333'333 },
-                    CounterCase{ 10'000'000, 10'000'000, 10'000'000 },
+    testing::Values(CounterCase { 0, 1'000'000'000, 0 }, CounterCase { 1'000'000'000, 1'000'000'000, 10'000'000 },
+                    CounterCase { 1'500'000'099, 1'000'000'000, 15'000'000 }, CounterCase { 1, 3, 3'333'333 },
+                    CounterCase { 10'000'000, 10'000'000, 10'000'000 },
                     // A year of nanoseconds would overflow a plain counter × 10,000,000.
-                    CounterCase{ 31'536'000'000'000'000ull, 1'000'000'000, 315'360'000'000'000ull },
-                    CounterCase{ 12345, 0, 0 }));
+                    CounterCase { 31'536'000'000'000'000ull, 1'000'000'000, 315'360'000'000'000ull },
+                    CounterCase { 12345, 0, 0 }));
 
 TEST(SystemPacingClockTest, SleepsAtLeastTheAskedTime) {
     auto clock = Yarro::CreateSystemPacingClock();

@@ -117,8 +117,8 @@ TEST_P(UpdateMouseCaptureTest, MenuReleasesElseEnabledFlagApplies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UpdateMouseCaptureTest,
-                         testing::Values(CaptureCase{ true, true, false }, CaptureCase{ true, false, false },
-                                         CaptureCase{ false, false, false }, CaptureCase{ false, true, true }));
+                         testing::Values(CaptureCase { true, true, false }, CaptureCase { true, false, false },
+                                         CaptureCase { false, false, false }, CaptureCase { false, true, true }));
 
 TEST_F(MouseStateManagerTest, OpeningTheMenuRestartsTheCountdown) {
     mWindow->mousePos = { 7, 7 };

@@ -112,7 +112,9 @@ class FakeWindow : public Corran::Window {
         fullscreen = on;
         SetDimensions(w, h, x, y);
     }
-    void SetFullscreenKeepPosition(bool on, uint32_t w, uint32_t h) override { SetWindowGeometry(on, w, h, posX, posY); }
+    void SetFullscreenKeepPosition(bool on, uint32_t w, uint32_t h) override {
+        SetWindowGeometry(on, w, h, posX, posY);
+    }
     void SetDimensions(uint32_t w, uint32_t h, int32_t x, int32_t y) override {
         width = w;
         height = h;

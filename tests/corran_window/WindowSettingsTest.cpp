@@ -60,14 +60,13 @@ TEST_P(SavedBackendTest, UsesSavedIdOnlyWhenAvailable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SavedBackendTest,
-    testing::Values(SavedBackendCase{ 2, { WindowBackend::DX11_DXGI, WindowBackend::OPENGL_SDL },
-                                      WindowBackend::OPENGL_SDL },
-                    // Metal is named but no window can open it.
-                    SavedBackendCase{ 3, { WindowBackend::DX11_DXGI, WindowBackend::OPENGL_SDL },
-                                      WindowBackend::DX11_DXGI },
-                    SavedBackendCase{ 0, { WindowBackend::OPENGL_SDL }, WindowBackend::OPENGL_SDL },
-                    SavedBackendCase{ -1, { WindowBackend::NONE, WindowBackend::OPENGL_SDL }, WindowBackend::NONE },
-                    SavedBackendCase{ 2, {}, WindowBackend::NONE }));
+    testing::Values(
+        SavedBackendCase { 2, { WindowBackend::DX11_DXGI, WindowBackend::OPENGL_SDL }, WindowBackend::OPENGL_SDL },
+        // Metal is named but no window can open it.
+        SavedBackendCase { 3, { WindowBackend::DX11_DXGI, WindowBackend::OPENGL_SDL }, WindowBackend::DX11_DXGI },
+        SavedBackendCase { 0, { WindowBackend::OPENGL_SDL }, WindowBackend::OPENGL_SDL },
+        SavedBackendCase { -1, { WindowBackend::NONE, WindowBackend::OPENGL_SDL }, WindowBackend::NONE },
+        SavedBackendCase { 2, {}, WindowBackend::NONE }));
 
 TEST_F(WindowSettingsTest, NegativeIdIsNeverAvailable) {
     auto window = MakeWindow({ WindowBackend::NONE, WindowBackend::OPENGL_SDL });

@@ -44,8 +44,7 @@ std::shared_ptr<PacingClock> CreateSystemPacingClock() {
     return std::make_shared<SystemPacingClock>();
 }
 
-FramePacer::FramePacer(std::shared_ptr<PacingClock> clock) : mClock(std::move(clock)) {
-}
+FramePacer::FramePacer(std::shared_ptr<PacingClock> clock) : mClock(std::move(clock)) {}
 
 void FramePacer::WaitForNextFrame(uint32_t targetFps) {
     if (targetFps == 0) {

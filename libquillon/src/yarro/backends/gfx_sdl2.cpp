@@ -53,7 +53,7 @@ void* NativeWindowHandle(SDL_Window* window) {
 void OfferToGui(SDL_Event& event) {
     static std::atomic<bool> sReportedWrongGui = false;
     if (auto gui = std::dynamic_pointer_cast<Yarro3dGui>(WindowGui()); gui != nullptr) {
-        Corran::WindowEvent windowEvent{};
+        Corran::WindowEvent windowEvent {};
         windowEvent.Sdl.Event = &event;
         gui->HandleWindowEvent(windowEvent);
     } else if (!sReportedWrongGui.exchange(true)) {
@@ -64,8 +64,7 @@ void OfferToGui(SDL_Event& event) {
 } // namespace
 
 GfxWindowBackendSDL2::GfxWindowBackendSDL2(std::shared_ptr<PacingClock> clock)
-    : mPacer(clock != nullptr ? std::move(clock) : CreateSystemPacingClock()) {
-}
+    : mPacer(clock != nullptr ? std::move(clock) : CreateSystemPacingClock()) {}
 
 GfxWindowBackendSDL2::~GfxWindowBackendSDL2() = default;
 
@@ -168,7 +167,7 @@ void GfxWindowBackendSDL2::SetFullscreenImpl(bool on, bool notify) {
             SDL_SetWindowDisplayMode(mWnd, &mode);
         }
         flags = ReadCVarInteger("gSettings.SdlWindowedFullscreen", 0) != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP
-                                                                            : SDL_WINDOW_FULLSCREEN;
+                                                                           : SDL_WINDOW_FULLSCREEN;
     }
 
     if (SDL_SetWindowFullscreen(mWnd, flags) != 0) {
@@ -198,7 +197,7 @@ void GfxWindowBackendSDL2::SetFullscreenImpl(bool on, bool notify) {
 }
 
 void GfxWindowBackendSDL2::GetActiveWindowRefreshRate(uint32_t& refreshRate) {
-    SDL_DisplayMode mode{};
+    SDL_DisplayMode mode {};
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(mWnd), &mode) != 0) {
         mode.refresh_rate = 0;
     }
@@ -398,8 +397,7 @@ void GfxWindowBackendSDL2::SwapBuffersBegin() {
     }
 }
 
-void GfxWindowBackendSDL2::SwapBuffersEnd() {
-}
+void GfxWindowBackendSDL2::SwapBuffersEnd() {}
 
 double GfxWindowBackendSDL2::GetTime() {
     return 0.0;
@@ -409,8 +407,7 @@ void GfxWindowBackendSDL2::SetTargetFps(int32_t fps) {
     mTargetFps = static_cast<uint32_t>(fps);
 }
 
-void GfxWindowBackendSDL2::SetMaxFrameLatency(int32_t) {
-}
+void GfxWindowBackendSDL2::SetMaxFrameLatency(int32_t) {}
 
 bool GfxWindowBackendSDL2::CanDisableVsync() {
     return true;

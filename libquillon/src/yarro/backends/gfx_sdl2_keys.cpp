@@ -12,7 +12,7 @@ namespace {
 using KeyTable = std::array<int32_t, SDL_NUM_SCANCODES>;
 
 KeyTable MakeKeyTable() {
-    KeyTable t{};
+    KeyTable t {};
     // The scancode SDL gives a key it cannot identify.
     t[SDL_SCANCODE_UNKNOWN] = 0x7F;
 

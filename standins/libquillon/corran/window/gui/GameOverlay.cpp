@@ -6,7 +6,6 @@ GameOverlay::GameOverlay() = default;
 
 GameOverlay::~GameOverlay() = default;
 
-void GameOverlay::TextDrawNotification(float, bool, const char*, ...) {
-}
+void GameOverlay::TextDrawNotification(float, bool, const char*, ...) {}
 
 } // namespace Corran

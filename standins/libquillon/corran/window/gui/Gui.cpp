@@ -2,8 +2,7 @@
 
 namespace Corran {
 
-Gui::Gui(std::vector<std::shared_ptr<GuiWindow>>) {
-}
+Gui::Gui(std::vector<std::shared_ptr<GuiWindow>>) {}
 
 Gui::~Gui() = default;
 
