@@ -379,10 +379,13 @@ class ScopedEnv {
     std::optional<std::string> mOld;
 };
 
-TEST(Sdl2BackendNoDisplayTest, MissingDisplayIsReportedAndLeavesTheBackendClosed) {
+class Sdl2BackendNoDisplayTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(Sdl2BackendNoDisplayTest, MissingDisplayIsReportedAndLeavesTheBackendClosed) {
     qztest::ContextScope context;
-    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    ScopedEnv driver("SDL_VIDEODRIVER", GetParam());
     ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     sErrorBoxes.clear();
     const auto previous = Corran::SetErrorBoxHandler(RecordErrorBox);
     qztest::LogCapture log;
@@ -416,5 +419,29 @@ TEST(Sdl2BackendNoDisplayTest, MissingDisplayIsReportedAndLeavesTheBackendClosed
     backend.Destroy();
     Corran::SetErrorBoxHandler(previous);
 }
+
+// SDL's own choice, which falls back to a window nobody sees, and the X11 driver alone.
+INSTANTIATE_TEST_SUITE_P(Drivers, Sdl2BackendNoDisplayTest, testing::Values(nullptr, "x11"));
+
+struct HeadlessCase {
+    const char* driver;
+    const char* requested;
+    bool headless;
+};
+
+class Sdl2HeadlessDriverTest : public testing::TestWithParam<HeadlessCase> {};
+
+TEST_P(Sdl2HeadlessDriverTest, OnlyUnrequestedInvisibleDriversCountAsNoDisplay) {
+    EXPECT_EQ(GfxWindowBackendSDL2::IsUnrequestedHeadlessDriver(GetParam().driver, GetParam().requested),
+              GetParam().headless);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Sdl2HeadlessDriverTest,
+    testing::Values(HeadlessCase { "x11", nullptr, false }, HeadlessCase { "wayland", "x11", false },
+                    HeadlessCase { "offscreen", nullptr, true }, HeadlessCase { "offscreen", "x11,wayland", true },
+                    HeadlessCase { "offscreen", "x11,offscreen", false },
+                    HeadlessCase { "offscreen", "OFFSCREEN", false }, HeadlessCase { "dummy", "", true },
+                    HeadlessCase { "dummy", "dummy", false }, HeadlessCase { nullptr, nullptr, false }));
 
 } // namespace

@@ -58,6 +58,10 @@ class GfxWindowBackendSDL2 : public GfxWindowBackend {
 
     // The set-1 scancode of an SDL scancode; 0 for keys without one.
     static int32_t TranslateScancode(int32_t sdlScancode);
+    // Whether SDL's video driver is one that shows nothing ("offscreen", "dummy")
+    // without being named in the requested driver list (SDL_VIDEODRIVER, comma
+    // separated): SDL falls back to them when there is no display.
+    static bool IsUnrequestedHeadlessDriver(const char* driver, const char* requestedDrivers);
 
   private:
     void HandleSingleEvent(SDL_Event& event);

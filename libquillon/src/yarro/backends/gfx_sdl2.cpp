@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
+#include <string>
+#include <string_view>
 
 namespace Yarro {
 
@@ -63,6 +65,22 @@ void OfferToGui(SDL_Event& event) {
 
 } // namespace
 
+bool GfxWindowBackendSDL2::IsUnrequestedHeadlessDriver(const char* driver, const char* requestedDrivers) {
+    if (driver == nullptr || (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0)) {
+        return false;
+    }
+    std::string_view requested = requestedDrivers != nullptr ? requestedDrivers : "";
+    while (!requested.empty()) {
+        const size_t comma = requested.find(',');
+        const std::string name(requested.substr(0, comma));
+        if (SDL_strcasecmp(name.c_str(), driver) == 0) {
+            return false;
+        }
+        requested = comma == std::string_view::npos ? std::string_view() : requested.substr(comma + 1);
+    }
+    return true;
+}
+
 GfxWindowBackendSDL2::GfxWindowBackendSDL2(std::shared_ptr<PacingClock> clock)
     : mPacer(clock != nullptr ? std::move(clock) : CreateSystemPacingClock()) {}
 
@@ -78,6 +96,13 @@ void GfxWindowBackendSDL2::Init(const char* title, const char* apiName, bool sta
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         FailInit(title, "No display is available");
+        return;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        IsUnrequestedHeadlessDriver(driver, SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+        SDL_SetError("SDL found no display and fell back to its \"%s\" video driver", driver);
+        FailInit(title, "No display is available");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
     }
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
