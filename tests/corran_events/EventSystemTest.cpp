@@ -1,37 +1,12 @@
 #include "corran/events/EventSystem.h"
+#include "AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
-
-// Counts the allocations of the current thread while armed.
-namespace {
-thread_local bool tCountAllocations = false;
-thread_local size_t tAllocations = 0;
-} // namespace
-
-void* operator new(size_t size) {
-    if (tCountAllocations) {
-        tAllocations++;
-    }
-    if (void* memory = std::malloc(size != 0 ? size : 1)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -230,19 +205,16 @@ TEST(EventSystem, RaisingAllocatesNothing) {
         events.RegisterListener(event, Count, i % 3, __FILE__, __LINE__);
     }
     int calls = 0;
-    tAllocations = 0;
-    tCountAllocations = true;
+    StartCountingAllocations();
     events.CallEvent(event, &calls, __FILE__, __LINE__, "EventSystemTest.cpp:1");
     events.CallEvent(99, &calls, __FILE__, __LINE__, "EventSystemTest.cpp:1");
-    tCountAllocations = false;
+    EXPECT_EQ(StopCountingAllocations(), 0u);
     EXPECT_EQ(calls, 4);
-    EXPECT_EQ(tAllocations, 0u);
 
     // The counter does see allocations: a registration copies the list.
-    tCountAllocations = true;
+    StartCountingAllocations();
     events.RegisterListener(event, Count, 1, __FILE__, __LINE__);
-    tCountAllocations = false;
-    EXPECT_GT(tAllocations, 0u);
+    EXPECT_GT(StopCountingAllocations(), 0u);
 }
 
 TEST(EventSystem, RaisesFromOtherThreadsWhileListenersChange) {
