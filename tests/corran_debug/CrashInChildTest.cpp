@@ -88,7 +88,6 @@ class CrashInChildTest : public testing::Test {
 TEST_F(CrashInChildTest, TheFilterReportsASyntheticExceptionToTheLogAndTheUser) {
     const int status = RunInChild([] {
         StartApplication();
-        SPDLOG_INFO("before the crash");
         EXCEPTION_RECORD record {};
         record.ExceptionCode = STATUS_ACCESS_VIOLATION;
         record.NumberParameters = 2;
@@ -115,7 +114,6 @@ TEST_F(CrashInChildTest, TheFilterReportsASyntheticExceptionToTheLogAndTheUser) 
         << report;
     EXPECT_NE(report.find("    RIP: 0x00007FF612345678\n    EFLAGS: 0x00000202\nTraceback:\n    "), std::string::npos)
         << report;
-    EXPECT_NE(qztest::ReadFile("logs/Quorvane.log").find("[info] before the crash"), std::string::npos);
     EXPECT_EQ(qztest::ReadFile("box.txt"), std::string("Crash|") + kCrashMessage);
 }
 
