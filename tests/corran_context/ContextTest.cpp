@@ -8,6 +8,7 @@
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/WindowFixtures.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,12 +17,7 @@ namespace {
 
 using Corran::Context;
 
-class FakeWindow : public Corran::Window {
-  public:
-    void Init() override { InitCalls++; }
-    void SaveWindowToConfig() override { Context::GetInstance()->GetConfig()->SetInt("Window.Width", 1234); }
-    int InitCalls = 0;
-};
+using qztest::FakeWindow;
 
 std::string sBoxTitle;
 std::string sBoxText;
@@ -66,11 +62,11 @@ TEST_F(ContextTest, SecondInitChangesNothing) {
     EXPECT_TRUE(context->InitConfiguration());
     EXPECT_EQ(context->GetConfig(), config);
 
-    auto window = std::make_shared<FakeWindow>();
+    auto window = std::make_shared<FakeWindow>(nullptr, nullptr);
     EXPECT_TRUE(context->InitWindow(window));
-    EXPECT_TRUE(context->InitWindow(std::make_shared<FakeWindow>()));
+    EXPECT_TRUE(context->InitWindow(std::make_shared<FakeWindow>(nullptr, nullptr)));
     EXPECT_EQ(context->GetWindow(), window);
-    EXPECT_EQ(window->InitCalls, 1);
+    EXPECT_EQ(window->initCalls, 1);
 }
 
 TEST_F(ContextTest, InstallingNothingFails) {
@@ -113,7 +109,10 @@ TEST_F(ContextTest, DestructionSavesTheWindowStateIntoTheFile) {
     Context* context = Create();
     context->InitConfiguration();
     context->InitConsoleVariables();
-    context->InitWindow(std::make_shared<FakeWindow>());
+    auto window = std::make_shared<FakeWindow>(nullptr, nullptr);
+    window->width = 1234;
+    context->InitWindow(window);
+    window.reset();
     Context::DestroyInstance();
     EXPECT_EQ(Corran::Config("./quorvane.cfg.json").GetInt("Window.Width", 0), 1234);
 }

@@ -1,5 +1,5 @@
-#include "LogCapture.h"
-#include "WindowFixtures.h"
+#include "support/LogCapture.h"
+#include "support/WindowFixtures.h"
 
 #include "corran/window/FileDropMgr.h"
 
@@ -47,7 +47,7 @@ TEST_F(FileDropMgrTest, HandlersAreAskedInOrderUntilOneTakesTheFile) {
     EXPECT_TRUE(mDrops->FileDropped());
     EXPECT_EQ(mDrops->GetDroppedFile(), "/home/player/rom.z64");
     EXPECT_TRUE(mGui->overlay->notifications.empty());
-    EXPECT_EQ(log.Count(spdlog::level::warn, "not handled"), 0u);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "not handled"), 0u);
 }
 
 TEST_F(FileDropMgrTest, UnhandledDropWarnsAndNotifies) {
@@ -56,7 +56,7 @@ TEST_F(FileDropMgrTest, UnhandledDropWarnsAndNotifies) {
 
     mDrops->SetDroppedFile("save.bin");
 
-    EXPECT_EQ(log.Count(spdlog::level::warn, "Dropped file save.bin not handled by any registered."), 1u);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Dropped file save.bin not handled by any registered."), 1u);
     ASSERT_EQ(mGui->overlay->notifications.size(), 1u);
     EXPECT_FLOAT_EQ(mGui->overlay->notifications[0].duration, 30.0f);
     EXPECT_EQ(mGui->overlay->notifications[0].text, "Unsupported file dropped, ignoring");
@@ -69,10 +69,10 @@ TEST_F(FileDropMgrTest, SecondDropOverwritesAndNamesBothPaths) {
     qztest::LogCapture log;
 
     mDrops->SetDroppedFile("a.z64");
-    EXPECT_EQ(log.Count(spdlog::level::warn, "Overwriting"), 0u);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Overwriting"), 0u);
     mDrops->SetDroppedFile("b.z64");
 
-    EXPECT_EQ(log.Count(spdlog::level::warn, "Overwriting dropped file: a.z64 with b.z64"), 1u);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Overwriting dropped file: a.z64 with b.z64"), 1u);
     EXPECT_EQ(mDrops->GetDroppedFile(), "b.z64");
     EXPECT_EQ(mCalls, (std::vector<std::string> { "h:a.z64", "h:b.z64" }));
 }
@@ -106,7 +106,7 @@ TEST(FileDropMgrWithoutWindowTest, UnhandledDropWithoutWindowOnlyWarns) {
     Corran::FileDropMgr drops;
     qztest::LogCapture log;
     drops.SetDroppedFile("lonely.txt");
-    EXPECT_EQ(log.Count(spdlog::level::warn, "Dropped file lonely.txt not handled by any registered."), 1u);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Dropped file lonely.txt not handled by any registered."), 1u);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "WindowFixtures.h"
+#include "support/WindowFixtures.h"
 
 #include "corran/window/MouseStateManager.h"
 #include "yarro/YarroMouseStateManager.h"

@@ -1,6 +1,6 @@
 // The SDL2 back-end on a real window; these tests need a display (Xvfb).
-#include "LogCapture.h"
-#include "WindowFixtures.h"
+#include "support/LogCapture.h"
+#include "support/WindowFixtures.h"
 
 #include "corran/utils/ErrorBox.h"
 #include "corran/window/FileDropMgr.h"
@@ -360,7 +360,7 @@ TEST_F(Sdl2BackendPlainGuiTest, EventsStillHandledWithOneErrorPerProcess) {
     mBackend.HandleEvents();
     EXPECT_EQ(mKeysDown, (std::vector<int32_t> { 0x30, 0x2E }));
     // No other test of this program hands the back-end a plain GUI.
-    EXPECT_EQ(log.Count(spdlog::level::err, "gfx_sdl2: Gui is not a Yarro3dGui; cannot dispatch window event"), 1u);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "gfx_sdl2: Gui is not a Yarro3dGui; cannot dispatch window event"), 1u);
 }
 
 // Sets an environment variable for the scope, putting the old value back after.
@@ -396,7 +396,7 @@ TEST_P(Sdl2BackendNoDisplayTest, MissingDisplayIsReportedAndLeavesTheBackendClos
     EXPECT_FALSE(backend.IsRunning());
     ASSERT_EQ(sErrorBoxes.size(), 1u);
     EXPECT_EQ(sErrorBoxes[0].rfind("Quorvane|The game window could not be opened.", 0), 0u) << sErrorBoxes[0];
-    EXPECT_EQ(log.Count(spdlog::level::err, "gfx_sdl2: No display is available"), 1u);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "gfx_sdl2: No display is available"), 1u);
 
     // Everything else stays harmless on the closed back-end.
     backend.HandleEvents();

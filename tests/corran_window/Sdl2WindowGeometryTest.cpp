@@ -1,7 +1,7 @@
 // A window over the SDL2 back-end, opened through the framework context the way the
 // game window is: its geometry comes from the configuration at start and is saved
 // back when the context goes. Needs a display (Xvfb).
-#include "WindowFixtures.h"
+#include "support/WindowFixtures.h"
 
 #include "support/Files.h"
 #include "yarro/backends/gfx_sdl2.h"

@@ -1,5 +1,5 @@
-#include "LogCapture.h"
-#include "WindowFixtures.h"
+#include "support/LogCapture.h"
+#include "support/WindowFixtures.h"
 
 #include "corran/window/MouseStateManager.h"
 #include "support/Files.h"
@@ -33,7 +33,7 @@ TEST_F(WindowSettingsTest, MissingSavedBackendChoosesFirstAvailableAndSavesAtOnc
 
     const auto chosen = window->GetSavedWindowBackend();
     EXPECT_EQ(chosen, WindowBackend::DX11_DXGI);
-    EXPECT_EQ(log.Count(spdlog::level::trace, "Could not find available WindowBackend matching id from config file "
+    EXPECT_EQ(log.CountContaining(spdlog::level::trace, "Could not find available WindowBackend matching id from config file "
                                               "(-1). Returning default WindowBackend."),
               1u);
 

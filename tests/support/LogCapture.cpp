@@ -52,6 +52,13 @@ size_t LogCapture::Count(spdlog::level::level_enum level, const std::string& tex
     return std::count_if(all.begin(), all.end(), [&](const Message& m) { return m.level == level && m.text == text; });
 }
 
+size_t LogCapture::CountContaining(spdlog::level::level_enum level, const std::string& fragment) const {
+    const auto all = Messages();
+    return std::count_if(all.begin(), all.end(), [&](const Message& m) {
+        return m.level == level && m.text.find(fragment) != std::string::npos;
+    });
+}
+
 bool LogCapture::Has(const std::string& level, const std::string& text) const {
     return Has(spdlog::level::from_str(level), text);
 }

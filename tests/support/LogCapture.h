@@ -34,6 +34,8 @@ class LogCapture {
     bool Has(spdlog::level::level_enum level, const std::string& text) const { return Count(level, text) > 0; }
     // The same with the level's name ("info", "warning", ...).
     bool Has(const std::string& level, const std::string& text) const;
+    // How many messages at level hold fragment.
+    size_t CountContaining(spdlog::level::level_enum level, const std::string& fragment) const;
     // Whether a message at level starts with prefix.
     bool HasPrefix(spdlog::level::level_enum level, const std::string& prefix) const;
     void Clear();

@@ -1,14 +1,13 @@
 #pragma once
-// Shared fixtures of the window tests: a framework context over a fresh working
-// directory, a window whose state the test sets and reads, and a GUI whose menu
-// visibility and notifications the test controls.
+// Shared fixtures of the window tests: a window whose state the test sets and
+// reads, and a GUI whose menu visibility and notifications the test controls.
 #include "corran/Context.h"
 #include "corran/config/Config.h"
 #include "corran/config/ConsoleVariable.h"
 #include "corran/window/Window.h"
 #include "corran/window/gui/GameOverlay.h"
 #include "corran/window/gui/Gui.h"
-#include "support/TempDir.h"
+#include "support/ContextFixture.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -17,29 +16,6 @@
 #include <vector>
 
 namespace qztest {
-
-// A context with configuration ("quorvane.cfg.json" in a temporary working
-// directory) and console variables; destroyed, with a save, when the scope ends.
-class ContextScope {
-  public:
-    ContextScope() {
-        mContext = Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json");
-        mContext->InitConfiguration();
-        mContext->InitConsoleVariables();
-    }
-    ~ContextScope() { Corran::Context::DestroyInstance(); }
-    ContextScope(const ContextScope&) = delete;
-    ContextScope& operator=(const ContextScope&) = delete;
-
-    Corran::Context* Get() { return mContext; }
-    std::shared_ptr<Corran::Config> Config() { return mContext->GetConfig(); }
-    std::shared_ptr<Corran::ConsoleVariable> CVars() { return mContext->GetConsoleVariables(); }
-    const TempDir& Dir() const { return mDir; }
-
-  private:
-    TempDir mDir;
-    Corran::Context* mContext = nullptr;
-};
 
 struct Notification {
     float duration;
