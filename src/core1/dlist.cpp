@@ -38,7 +38,8 @@ bool depth_image_skipped(void) {
 
 /* RGBA 5551 with alpha set, repeated in both halves. */
 uint32_t fill_colour(int32_t r, int32_t g, int32_t b) {
-    uint32_t c = ((uint32_t)(r >> 3) & 0x1F) << 11 | ((uint32_t)(g >> 3) & 0x1F) << 6 | ((uint32_t)(b >> 3) & 0x1F) << 1 | 1;
+    uint32_t c =
+        ((uint32_t)(r >> 3) & 0x1F) << 11 | ((uint32_t)(g >> 3) & 0x1F) << 6 | ((uint32_t)(b >> 3) & 0x1F) << 1 | 1;
     return c << 16 | c;
 }
 

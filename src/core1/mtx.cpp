@@ -143,7 +143,8 @@ void mtx_ortho(Mtx* m, float left, float right, float bottom, float top, float n
     scale_all(r, scale);
 }
 
-void mtx_perspective(Mtx* m, uint16_t* normalisation, float fovy, float aspect, float nearPlane, float farPlane, float scale) {
+void mtx_perspective(Mtx* m, uint16_t* normalisation, float fovy, float aspect, float nearPlane, float farPlane,
+                     float scale) {
     if (nearPlane < 1.0f) {
         nearPlane = 1.0f;
     }

@@ -19,8 +19,10 @@ void mtx_rotate_f(MtxF* m, float angle, float x, float y, float z);
 void mtx_rotate_rpy_f(MtxF* m, float roll, float pitch, float yaw);
 void mtx_ortho(Mtx* m, float left, float right, float bottom, float top, float nearPlane, float farPlane, float scale);
 /* Perspective projection; the near plane is raised to 1 and the far plane to near +
- * 100 at least. When normalisation is not null it receives the perspective normalisation value. */
-void mtx_perspective(Mtx* m, uint16_t* normalisation, float fovy, float aspect, float nearPlane, float farPlane, float scale);
+ * 100 at least, and the near plane moves out while the depth term would pass 32767.
+ * When normalisation is not null it receives the perspective normalisation value. */
+void mtx_perspective(Mtx* m, uint16_t* normalisation, float fovy, float aspect, float nearPlane, float farPlane,
+                     float scale);
 /* View matrix from eye to target with up, and the look-at lights for reflection
  * mapping (right and up directions). */
 void mtx_look_at_reflect_f(MtxF* m, LookAt* lookAt, float eyeX, float eyeY, float eyeZ, float targetX, float targetY,

@@ -151,9 +151,9 @@ bool vec3f_within_radius_xz_strict(const Vec3f* a, const Vec3f* b, float r) {
 }
 
 bool vec3i_within_radius_xz(const Vec3i* a, const Vec3i* b, int32_t r) {
-    int64_t dx = static_cast<int64_t>(b->x) - a->x;
-    int64_t dz = static_cast<int64_t>(b->z) - a->z;
-    return dx * dx + dz * dz < static_cast<int64_t>(r) * r;
+    double dx = static_cast<double>(b->x) - a->x;
+    double dz = static_cast<double>(b->z) - a->z;
+    return dx * dx + dz * dz < static_cast<double>(r) * r;
 }
 
 bool vec3f_in_box(const Vec3f* p, float minX, float minY, float minZ, float maxX, float maxY, float maxZ) {
