@@ -34,6 +34,14 @@ std::vector<LogCapture::Message> LogCapture::Messages() const {
     return mSink->messages;
 }
 
+std::vector<std::string> LogCapture::Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : Messages()) {
+        texts.push_back(m.text);
+    }
+    return texts;
+}
+
 std::string LogCapture::Text() const {
     std::string text;
     for (const auto& m : Messages()) {

@@ -26,6 +26,8 @@ class LogCapture {
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<Message> Messages() const;
+    // The messages' texts alone, in order.
+    std::vector<std::string> Texts() const;
     // Every message as a "level|text" line ("warning|...", "error|...").
     std::string Text() const;
     bool Contains(const std::string& fragment) const;

@@ -1,0 +1,19 @@
+#pragma once
+/* Conversions shared by the game's math files. */
+#include <stdint.h>
+
+/* Degrees to radians with pi taken as 3.141592654, single precision. */
+static inline float math_deg_to_rad(float degrees) {
+    return degrees * (3.141592654f / 180.0f);
+}
+
+/* Truncation toward zero; values beyond the 32-bit range saturate and NaN gives 0. */
+static inline int32_t math_trunc_i32(float x) {
+    if (!(x > -2147483648.0f)) {
+        return x != x ? 0 : INT32_MIN;
+    }
+    if (!(x < 2147483648.0f)) {
+        return INT32_MAX;
+    }
+    return (int32_t)x;
+}

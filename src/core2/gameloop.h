@@ -1,0 +1,16 @@
+#pragma once
+/* The game loop and its game modes. Game thread. */
+#include <stdint.h>
+
+enum GameMode {
+    GAME_MODE_CHANGING_MAP = 2,
+    GAME_MODE_PLAY = 3,
+    GAME_MODE_PAUSE = 4,
+    GAME_MODE_DEMO = 7,
+    GAME_MODE_BONUS_DEMO = 8,
+    GAME_MODE_PARADE = 9,
+    GAME_MODE_INTRO = 10,
+};
+
+/* The current game mode. */
+int32_t gameloop_mode_get(void);

@@ -1,0 +1,7 @@
+#pragma once
+/* The mirrored-world mode as the game's projection set-up calls it. Game thread. */
+#include "yarro/Gfx.h"
+
+/* Appends the mirroring of the projection (one matrix, two commands) when the frame
+ * is drawn mirrored, or the command that ends it; advances both cursors. */
+void MirroredWorld_ApplyToDisplayList(Gfx** gfx, Mtx** mtx);

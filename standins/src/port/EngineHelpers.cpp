@@ -1,0 +1,8 @@
+// Stand-in for the engine helpers: buffers come straight from the heap.
+#include "port/EngineHelpers.h"
+
+#include <stdlib.h>
+
+void* GameEngine_TrackedAlloc(size_t size) {
+    return malloc(size);
+}

@@ -1,0 +1,4 @@
+// Stand-in for the mirrored-world mode: the world is never mirrored.
+#include "port/Enhancements/Modes/MirroredWorld.h"
+
+void MirroredWorld_ApplyToDisplayList(Gfx**, Mtx**) {}

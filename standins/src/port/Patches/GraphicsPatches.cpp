@@ -1,0 +1,6 @@
+// Stand-in for the graphics patches: the game's own draw distance.
+#include "port/Patches/GraphicsPatches.h"
+
+float GraphicsPatches_GetDrawDistanceScale(void) {
+    return 1.0f;
+}
