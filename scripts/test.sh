@@ -14,6 +14,7 @@ cmake --build "$build" -j "$jobs"
 "$root/scripts/check-windows.sh"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/support/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 export LIBGL_ALWAYS_SOFTWARE=1
 cd "$build"

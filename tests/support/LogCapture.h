@@ -1,37 +1,30 @@
 #pragma once
-// Catches what is logged through the logging library's default logger while it
-// lives, one "level|message" line per message; the previous default logger comes
-// back when it goes.
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
+// Collects what the framework logs while it lives: the default logger is swapped
+// for one that writes "level|message" lines into memory, and put back afterwards.
 #include <memory>
 #include <sstream>
 #include <string>
+
+namespace spdlog {
+class logger;
+}
 
 namespace qztest {
 
 class LogCapture {
   public:
-    LogCapture() : mPrevious(spdlog::default_logger()) {
-        auto logger =
-            std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(mStream));
-        logger->set_pattern("%l|%v");
-        logger->set_level(spdlog::level::trace);
-        spdlog::set_default_logger(std::move(logger));
-    }
-    ~LogCapture() { spdlog::set_default_logger(mPrevious); }
+    LogCapture();
+    ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    std::string Text() const { return mStream.str(); }
-    // Whether a message was logged at that level ("info", "warning", ...).
-    bool Has(const std::string& level, const std::string& message) const {
-        return ("\n" + Text()).find("\n" + level + "|" + message + "\n") != std::string::npos;
-    }
+    std::string Text() const;
+    bool Contains(const std::string& fragment) const;
+    // Whether exactly this message was logged at that level ("info", "warning", ...).
+    bool Has(const std::string& level, const std::string& message) const;
 
   private:
-    std::ostringstream mStream;
+    std::shared_ptr<std::ostringstream> mStream;
     std::shared_ptr<spdlog::logger> mPrevious;
 };
 

@@ -4,8 +4,7 @@ namespace Corran {
 
 ResourceManager::ResourceManager() = default;
 ResourceManager::~ResourceManager() = default;
-void ResourceManager::Init(const std::vector<std::string>&, const std::unordered_set<uint32_t>&, int32_t) {
-}
+void ResourceManager::Init(const std::vector<std::string>&, const std::unordered_set<uint32_t>&, int32_t) {}
 bool ResourceManager::IsLoaded() {
     return false;
 }
