@@ -34,7 +34,7 @@ constexpr int32_t kAirMax = 3600;
 constexpr int32_t kLivesMax = 255;
 constexpr int32_t kTimerCount = 6;
 constexpr float kPlayTimeMax = 65535.0f;
-// The items the scores and times are saved for, in section order.
+// The levels whose best note scores are saved, from the top field of the word down.
 constexpr int32_t kScoredLevels[] = { 1, 2, 3, 4, 5, 7, 8, 9, 10 };
 constexpr int32_t kTimedLevelFirst = 1;
 constexpr int32_t kTimedLevelLast = 11;
@@ -405,9 +405,10 @@ void gamestate_item_require(int32_t* result, int32_t valueIfMissing, int32_t val
         }
         return;
     }
-    if (ItemChangeAllowed(item, 0)) {
-        gamestate_item_change(item, 0, 0, 1);
+    if (!ItemChangeAllowed(item, 0)) {
+        return;
     }
+    gamestate_item_change(item, 0, 0, 1);
     music_track_play(44, 22000);
     if (valueIfMissing != -1) {
         *result = valueIfMissing;

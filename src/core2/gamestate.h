@@ -63,7 +63,7 @@ void gamestate_item_set_ex(int32_t item, int32_t value, int32_t raise);
 int32_t gamestate_item_get(int32_t item);
 bool gamestate_item_is_zero(int32_t item);
 /* With the item present: consumes one when asked and stores valueIfPresent; with
- * none: shows the empty counter (hook 124 allowing), plays the empty jingle and
+ * none and hook 124 allowing: shows the empty counter, plays the empty jingle and
  * stores valueIfMissing. A stored value of -1 leaves *result alone. */
 void gamestate_item_require(int32_t* result, int32_t valueIfMissing, int32_t valueIfPresent, int32_t item,
                             int32_t consume);
