@@ -1,5 +1,5 @@
 #pragma once
 /* The frame timer: the length of the current game frame. Game thread. */
 
-/* Seconds of the current game frame (step times speed factor). */
+/* Seconds of game time that the current frame stands for (step times speed factor). */
 float frametime_delta(void);

@@ -12,5 +12,7 @@ enum GameMode {
     GAME_MODE_INTRO = 10,
 };
 
-/* The current game mode. */
+/* The current GameMode (0 before the first game). */
 int32_t gameloop_mode_get(void);
+/* Whether the game mode is one of the special modes 5 to 10. */
+bool gameloop_mode_is_special(void);

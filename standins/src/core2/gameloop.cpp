@@ -4,3 +4,7 @@
 int32_t gameloop_mode_get(void) {
     return 0;
 }
+
+bool gameloop_mode_is_special(void) {
+    return false;
+}

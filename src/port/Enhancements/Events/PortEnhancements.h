@@ -1,8 +1,11 @@
 #pragma once
 /* The game's behaviour hook: asks the port's listeners whether to keep a piece of
  * the game's own behaviour. Game thread. */
+#include "port/Enhancements/Events/PortEvents.h"
+
 #include <stdint.h>
 
-/* Raises "VanillaBehavior" with the id, the default answer (non-zero: true) and the
- * extra arguments; returns the answer the listeners leave. */
+/* Raises "VanillaBehavior" with behaviourId, the answer starting as defaultAnswer
+ * (non-zero is true) and the further arguments, and returns the answer the
+ * listeners leave. Pointer arguments may be rewritten by listeners. */
 bool PortEnhancements_VanillaBehavior(int32_t behaviourId, int32_t defaultAnswer, ...);

@@ -1,11 +1,23 @@
 #pragma once
-/* The port's named events: their ids, registered at start-up (-1 before), and the
- * argument records their raisers build. Every record begins with the handled flag,
- * false when raised. */
+/* The port's named events: their ids and the argument records their raisers build.
+ *
+ * Every id holds EVENT_ID_NONE until start-up registers the event by its name
+ * (EventSystemRegisterEvent) and stores the returned id here; an event raised with
+ * EVENT_ID_NONE reaches no listener. Raisers and listeners always read the id from
+ * its global. Every record begins with the handled flag, false when raised. */
+#include "corran/events/EventTypes.h"
+
 #include <stdint.h>
 
 namespace PortEventIds {
-extern int32_t ViewportFrustumUpdate;
+extern EventID VanillaBehavior;
+extern EventID OnGameFlagSet;
+extern EventID OnItemCountChanged;
+extern EventID OnSaveFileLoad;
+extern EventID OnSaveClear;
+extern EventID OnSaveLoad;
+extern EventID OnGetLevelSpecificFlag;
+extern EventID ViewportFrustumUpdate;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side

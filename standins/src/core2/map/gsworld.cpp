@@ -1,5 +1,9 @@
-// Stand-in for the world: nothing is drawn.
+// Stand-in for the world: no map, nothing drawn.
 #include "core2/map/gsworld.h"
+
+int32_t map_current_id(void) {
+    return 0;
+}
 
 bool gsworld_draw_enabled(void) {
     return false;

@@ -1,6 +1,13 @@
-// Stand-in for the port's event ids: nothing is registered.
+// Stand-in for the port's event ids: nothing is registered until start-up does it.
 #include "port/Enhancements/Events/PortEvents.h"
 
 namespace PortEventIds {
-int32_t ViewportFrustumUpdate = -1;
+EventID VanillaBehavior = EVENT_ID_NONE;
+EventID OnGameFlagSet = EVENT_ID_NONE;
+EventID OnItemCountChanged = EVENT_ID_NONE;
+EventID OnSaveFileLoad = EVENT_ID_NONE;
+EventID OnSaveClear = EVENT_ID_NONE;
+EventID OnSaveLoad = EVENT_ID_NONE;
+EventID OnGetLevelSpecificFlag = EVENT_ID_NONE;
+EventID ViewportFrustumUpdate = EVENT_ID_NONE;
 } // namespace PortEventIds

@@ -1,0 +1,6 @@
+#pragma once
+/* The game's music tracks. */
+#include <stdint.h>
+
+/* Starts music track at volume, restarting it when it plays. */
+void music_track_play(int32_t track, int32_t volume);

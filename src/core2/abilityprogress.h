@@ -1,0 +1,7 @@
+#pragma once
+/* Learned and used abilities. */
+#include <stdint.h>
+
+/* Save section 10: *size receives 8 and *data the two live 32-bit ability words
+ * (learned, then used). */
+void ability_save_section_get(int32_t* size, uint8_t** data);

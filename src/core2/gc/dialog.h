@@ -1,0 +1,16 @@
+#pragma once
+/* Dialog boxes. */
+#include <stdint.h>
+
+struct ActorMarker;
+
+/* Called when the dialog closes, with the speaker, the text id and the answer. */
+typedef void (*DialogCloseCallback)(struct ActorMarker* speaker, int32_t textId, int8_t answer);
+/* Called for an event line of the text, with its first byte. */
+typedef void (*DialogEventCallback)(struct ActorMarker* speaker, int32_t textId, int8_t event);
+
+/* Opens dialog text textId with the request flags, or queues it behind an open
+ * one (flags 4); position (three floats), speaker and callbacks may be null.
+ * Answers whether the dialog opened or was queued. */
+bool dialog_start(int32_t textId, int32_t flags, const float* position, struct ActorMarker* speaker,
+                  DialogCloseCallback onClose, DialogEventCallback onEvent);

@@ -1,0 +1,3 @@
+#include "core1/music.h"
+
+void music_track_play(int32_t track, int32_t volume) {}

@@ -1,0 +1,10 @@
+#include "core2/abilityprogress.h"
+
+namespace {
+uint8_t sAbilityWords[8];
+}
+
+void ability_save_section_get(int32_t* size, uint8_t** data) {
+    *size = sizeof(sAbilityWords);
+    *data = sAbilityWords;
+}

@@ -1,0 +1,6 @@
+#include "core2/gc/dialog.h"
+
+bool dialog_start(int32_t textId, int32_t flags, const float* position, struct ActorMarker* speaker,
+                  DialogCloseCallback onClose, DialogEventCallback onEvent) {
+    return false;
+}

@@ -1,0 +1,5 @@
+#include "core2/gc/transition.h"
+
+bool transition_is_idle(void) {
+    return true;
+}

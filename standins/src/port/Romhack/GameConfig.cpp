@@ -1,0 +1,23 @@
+#include "port/Romhack/GameConfig.h"
+
+int32_t GameConfig_GetEggsNormalMax(void) {
+    return -1;
+}
+int32_t GameConfig_GetEggsCheatMax(void) {
+    return -1;
+}
+int32_t GameConfig_GetRedFeathersNormalMax(void) {
+    return -1;
+}
+int32_t GameConfig_GetRedFeathersCheatMax(void) {
+    return -1;
+}
+int32_t GameConfig_GetGoldFeathersNormalMax(void) {
+    return -1;
+}
+int32_t GameConfig_GetGoldFeathersCheatMax(void) {
+    return -1;
+}
+int32_t GameConfig_GetNotesMax(void) {
+    return -1;
+}
