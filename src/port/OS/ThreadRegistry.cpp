@@ -21,7 +21,19 @@ ThreadRegistry::ThreadRegistry(std::shared_ptr<Clock> clock)
     : mClock(std::move(clock)), mLive(std::make_shared<LiveThreadCount>()) {}
 
 ThreadRegistry::~ThreadRegistry() {
-    JoinAll();
+    if (OwnsJoinableThreads()) {
+        JoinAll();
+    }
+}
+
+bool ThreadRegistry::OwnsJoinableThreads() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const auto& [key, record] : mRecords) {
+        if (record.thread.joinable()) {
+            return true;
+        }
+    }
+    return !mRetired.empty();
 }
 
 void ThreadRegistry::RegisterEntry(OSThreadEntry entry) {

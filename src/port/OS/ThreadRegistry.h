@@ -36,7 +36,7 @@ struct LiveThreadCount {
 class ThreadRegistry {
   public:
     explicit ThreadRegistry(std::shared_ptr<Clock> clock);
-    // Joins, or past the bound detaches, every host thread still owned.
+    // Joins, or past the bound detaches, the host threads it still owns.
     ~ThreadRegistry();
     ThreadRegistry(const ThreadRegistry&) = delete;
     ThreadRegistry& operator=(const ThreadRegistry&) = delete;
@@ -64,8 +64,13 @@ class ThreadRegistry {
     };
     std::optional<Snapshot> Find(const OSThread* thread) const;
     int32_t LiveCount() const;
+    // The live count as the host threads share it; it outlasts the registry while any
+    // of them runs.
+    std::shared_ptr<LiveThreadCount> SharedLiveCount() const { return mLive; }
 
   private:
+    bool OwnsJoinableThreads() const;
+
     std::shared_ptr<Clock> mClock;
     mutable std::mutex mMutex; // guards the entry set, the records and the retired threads
     std::set<OSThreadEntry> mEntries;
