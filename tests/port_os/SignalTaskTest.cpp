@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -66,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(Requests, SignalStatus,
                                          StatusCase { 6, OS_SIGNAL_CLEAR_AUX, OS_SIGNAL_HOLD },
                                          StatusCase { 2, OS_SIGNAL_SET_HOLD | OS_SIGNAL_CLEAR_HOLD, 0 },
                                          StatusCase { 2, OS_SIGNAL_SET_AUX | OS_SIGNAL_CLEAR_HOLD, OS_SIGNAL_AUX },
-                                         StatusCase { 6, 0x1 | 0x2 | 0x40 | 0x80000000u, 6 }));
+                                         StatusCase { 6, 0x1 | 0x2 | 0x40 | 0x80000000u, 6 }),
+                         [](const testing::TestParamInfo<StatusCase>& info) {
+                             return "From" + std::to_string(info.param.before) + "Request" +
+                                    std::to_string(info.param.request);
+                         });
 
 TEST_F(SignalTask, AnAudioTaskCompletesAtOnceAtTheFront) {
     ASSERT_EQ(osSendMesg(mQueue, 100, OS_MESG_NOBLOCK), 0);
