@@ -1,9 +1,7 @@
 #include "core1/audio.h"
 
-void audio_init(void) {
-}
-void overlay_reset(void) {
-}
+void audio_init(void) {}
+void overlay_reset(void) {}
 MesgQueue* audio_tick_queue_get(void) {
     return nullptr;
 }

@@ -6,5 +6,4 @@ int32_t AudioPlayerBuffered(void) {
 int32_t AudioPlayerGetDesiredBuffered(void) {
     return 0;
 }
-void AudioPlayerPlayFrame(const int16_t*, uint64_t) {
-}
+void AudioPlayerPlayFrame(const int16_t*, uint64_t) {}

@@ -1,7 +1,6 @@
 #include "Patches/FramePacingPatches.h"
 
-void FramePacing_SetGameDivisor(int32_t) {
-}
+void FramePacing_SetGameDivisor(int32_t) {}
 int32_t FramePacingPatches_GetGameDivisor(void) {
     return 0;
 }
