@@ -123,6 +123,22 @@ TEST(MemoryStream, SeekBeforeTheStartFailsAndKeepsThePosition) {
     EXPECT_EQ(log.Count("error", "before the start"), 1);
 }
 
+TEST(MemoryStream, ReadsIntoANewArrayOrTheCallersBuffer) {
+    QLN::MemoryStream stream("abcdef", 6);
+    const std::unique_ptr<char[]> first = stream.Read(size_t { 2 });
+    EXPECT_EQ(std::string(first.get(), 2), "ab");
+    char rest[3];
+    stream.Read(rest, 3);
+    EXPECT_EQ(std::string(rest, 3), "cde");
+    EXPECT_EQ(stream.ReadByte(), 'f');
+    EXPECT_EQ(stream.GetPosition(), 6u);
+
+    qztest::LogCapture log;
+    EXPECT_THROW(stream.Read(size_t { 1 }), std::runtime_error);
+    EXPECT_EQ(stream.GetPosition(), 6u);
+    EXPECT_EQ(stream.ToVector(), std::vector<char>({ 'a', 'b', 'c', 'd', 'e', 'f' }));
+}
+
 struct CStringCase {
     std::string bytes;
     std::string text;

@@ -53,7 +53,10 @@ void MemoryStream::Read(char* dest, size_t n) {
 std::unique_ptr<char[]> MemoryStream::Read(size_t n) {
     CheckRead(n);
     auto bytes = std::make_unique<char[]>(n);
-    Read(bytes.get(), n);
+    if (n != 0) {
+        std::memcpy(bytes.get(), mBuffer.data() + mPosition, n);
+    }
+    mPosition += n;
     return bytes;
 }
 
