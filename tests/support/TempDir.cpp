@@ -7,7 +7,7 @@
 namespace qztest {
 
 TempDir::TempDir() : mPrevious(std::filesystem::current_path()) {
-    static std::atomic<int> counter{ 0 };
+    static std::atomic<int> counter { 0 };
     const auto base = std::filesystem::temp_directory_path();
     do {
         mPath = base / ("qztest-" + std::to_string(getpid()) + "-" + std::to_string(counter++));

@@ -53,12 +53,14 @@ Context* Context::GetInstance() {
 }
 
 void Context::DestroyInstance() {
-    sContext.reset();
+    // The services still reach the context while it is being destroyed (the window
+    // saves its state into the configuration), so the instance goes after the delete.
+    delete sContext.get();
+    (void)sContext.release();
 }
 
 Context::Context(std::string name, std::string shortName, std::string configFilePath)
-    : mConfigFilePath(std::move(configFilePath)), mName(std::move(name)), mShortName(std::move(shortName)) {
-}
+    : mConfigFilePath(std::move(configFilePath)), mName(std::move(name)), mShortName(std::move(shortName)) {}
 
 Context::~Context() {
     SPDLOG_TRACE("destruct context");

@@ -75,7 +75,7 @@ class ConsoleVariable {
   private:
     struct NameHash {
         using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view> {}(name); }
     };
     using Table = std::unordered_map<std::string, std::shared_ptr<CVar>, NameHash, std::equal_to<>>;
 

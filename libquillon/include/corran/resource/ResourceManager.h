@@ -1,11 +1,14 @@
 #pragma once
 // Finds resource files in the loaded archives and builds, caches and unloads resources.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 namespace Corran {
+
+class ArchiveManager;
 
 class ResourceManager {
   public:
@@ -18,6 +21,8 @@ class ResourceManager {
               int32_t reservedThreadCount);
     // True once at least one archive is loaded.
     bool IsLoaded();
+    // The archive manager made by Init; null before.
+    std::shared_ptr<ArchiveManager> GetArchiveManager();
 };
 
 } // namespace Corran

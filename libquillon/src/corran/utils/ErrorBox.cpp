@@ -11,7 +11,7 @@ void ShowSdlErrorBox(const char* title, const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr);
 }
 
-std::atomic<ErrorBoxHandler> sHandler{ ShowSdlErrorBox };
+std::atomic<ErrorBoxHandler> sHandler { ShowSdlErrorBox };
 
 } // namespace
 

@@ -7,7 +7,7 @@ namespace {
 constexpr uint64_t kPolynomial = 0x42F0E1EBA9EA3693ull;
 
 constexpr std::array<uint64_t, 256> MakeTable() {
-    std::array<uint64_t, 256> table{};
+    std::array<uint64_t, 256> table {};
     for (uint64_t i = 0; i < 256; i++) {
         uint64_t crc = i << 56;
         for (int bit = 0; bit < 8; bit++) {

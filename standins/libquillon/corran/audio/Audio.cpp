@@ -2,10 +2,8 @@
 
 namespace Corran {
 
-Audio::Audio(AudioSettings settings) : mAudioSettings(settings) {
-}
+Audio::Audio(AudioSettings settings) : mAudioSettings(settings) {}
 Audio::~Audio() = default;
-void Audio::Init() {
-}
+void Audio::Init() {}
 
 } // namespace Corran

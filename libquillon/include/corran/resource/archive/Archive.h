@@ -1,0 +1,70 @@
+#pragma once
+// A named collection of entries, each addressed by a "/"-separated path and by that
+// path's hash. Zip files and folders are the two kinds; both are made through
+// shared pointers and loaded once with Load.
+#include "corran/resource/File.h"
+#include "corran/resource/archive/ArchiveManifest.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Corran {
+
+class ArchiveManager;
+
+class Archive : public std::enable_shared_from_this<Archive> {
+  public:
+    explicit Archive(const std::string& path);
+    virtual ~Archive();
+
+    // Opens the archive and reads its "version" entry and "manifest.json". The
+    // archive is loaded when it opened and has no game version or one that the
+    // archive manager accepts; otherwise it is closed again.
+    void Load();
+
+    // The entry's bytes, or null when it cannot be read. By hash, the path is the
+    // one the archive manager of the framework context knows for it.
+    virtual std::shared_ptr<File> LoadFile(uint64_t hash) = 0;
+    virtual std::shared_ptr<File> LoadFile(const std::string& path) = 0;
+    virtual bool Open() = 0;
+    // False when an underlying handle failed to close.
+    virtual bool Close() = 0;
+    virtual bool WriteFile(const std::string& path, const std::vector<char>& data) = 0;
+
+    // Files path under its hash, replacing the path filed there before.
+    void IndexFile(const std::string& path);
+    bool HasFile(const std::string& path);
+    // The table itself, not a copy.
+    std::shared_ptr<std::unordered_map<uint64_t, std::string>> GetFileTable();
+    const std::string& GetPath();
+    const ArchiveManifest& GetManifest();
+    bool IsLoaded();
+    bool HasGameVersion();
+    // 0xFFFFFFFF when the archive names no game version.
+    uint32_t GetGameVersion();
+    // The archive's position in the archive manager's list, -1 before it is added.
+    int32_t GetListIndex();
+    void SetListIndex(int32_t listIndex);
+
+  protected:
+    // The archive manager of the framework context; null when there is none.
+    static std::shared_ptr<ArchiveManager> GetContextArchiveManager();
+
+  private:
+    bool ReadVersionEntry();
+    bool ReadManifest();
+    bool IsGameVersionAccepted();
+
+    bool mIsLoaded = false;
+    bool mHasGameVersion = false;
+    uint32_t mGameVersion = 0xFFFFFFFF;
+    int32_t mListIndex = -1;
+    ArchiveManifest mManifest;
+    std::string mPath;
+    std::shared_ptr<std::unordered_map<uint64_t, std::string>> mFileTable;
+};
+
+} // namespace Corran

@@ -1,0 +1,35 @@
+#pragma once
+// A directory tree as an archive: every file below the folder is an entry named by
+// its path relative to the folder. Reads and writes go straight to the file
+// system; nothing is held open.
+#include "corran/resource/archive/Archive.h"
+
+namespace Corran {
+
+class FolderArchive : public virtual Archive {
+  public:
+    // Nothing is read until Open (or Load).
+    explicit FolderArchive(const std::string& path);
+    ~FolderArchive() override;
+
+    std::shared_ptr<File> LoadFile(uint64_t hash) override;
+    // Any file below the folder, also one made after Open; null when it cannot be
+    // read or when path is absolute or has a ".." component (never outside the folder).
+    std::shared_ptr<File> LoadFile(const std::string& path) override;
+    // Indexes every file below the folder; a missing folder has no entries.
+    bool Open() override;
+    bool Close() override;
+    // Writes the file, creating missing folders; false when path would leave the
+    // folder or the file cannot be written. The entry is not indexed until the
+    // archive is opened again.
+    bool WriteFile(const std::string& path, const std::vector<char>& data) override;
+
+  private:
+    // The file-system path of an entry, or empty when the entry path would leave the folder.
+    std::string ResolveEntryPath(const std::string& path);
+
+    // The folder's path with "/" appended.
+    std::string mBasePath;
+};
+
+} // namespace Corran

@@ -1,0 +1,47 @@
+#pragma once
+// A zip file as an archive. Every concurrent reader takes a libzip handle of its
+// own from a pool and gives it back afterwards, so entries are read in parallel
+// without sharing a handle or holding a lock while reading.
+#include "corran/resource/archive/Archive.h"
+
+#include <mutex>
+#include <vector>
+
+struct zip;
+
+namespace Corran {
+
+class V2kArchive : public virtual Archive {
+  public:
+    // Nothing is opened until Open (or Load).
+    explicit V2kArchive(const std::string& path);
+    // Closes every pooled handle.
+    ~V2kArchive() override;
+
+    std::shared_ptr<File> LoadFile(uint64_t hash) override;
+    // Null when the entry is missing, empty, a directory or fails to read.
+    std::shared_ptr<File> LoadFile(const std::string& path) override;
+    // Lists the entries and keeps the listing handle as the first pooled one. A
+    // missing file opens as an archive without entries.
+    bool Open() override;
+    // Closes the pooled handles; a later LoadFile opens a new one.
+    bool Close() override;
+    // Adds or replaces the entry and saves the zip file; the bytes are not kept.
+    bool WriteFile(const std::string& path, const std::vector<char>& data) override;
+
+    // Open handles waiting in the pool.
+    size_t GetHandlePoolSize();
+
+  private:
+    // A pooled handle, or a new read-only one when the pool is empty; null when the
+    // zip file cannot be opened.
+    zip* TakeHandle();
+    void ReturnHandle(zip* handle);
+    // Reads the entry at path through handle; null on failure.
+    std::shared_ptr<File> ReadEntry(zip* handle, const std::string& path);
+
+    std::mutex mPoolMutex;
+    std::vector<zip*> mHandlePool;
+};
+
+} // namespace Corran

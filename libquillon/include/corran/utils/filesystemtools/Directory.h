@@ -1,0 +1,15 @@
+#pragma once
+// Directory listing and creation for the folder archives and the archive manager.
+#include <string>
+#include <vector>
+
+class Directory {
+  public:
+    // Every entry below path that is not a directory (symbolic links followed),
+    // recursively, in the order of the walk, written with "/" separators and
+    // starting with path as given. Empty when path does not exist; other file-system
+    // errors throw std::filesystem::filesystem_error.
+    static std::vector<std::string> ListFiles(const std::string& path);
+    // Creates path and every missing parent; failures are logged, not returned.
+    static void CreateDirectory(const std::string& path);
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The GUI shell that the window holds: menus, GUI windows and overlays drawn over
+// the game.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Corran {
+
+class GameOverlay;
+class GuiWindow;
+
+// What a window back-end hands the GUI to bind it to its window.
+struct GuiWindowInitData {
+    // The SDL window or the native window handle.
+    void* Window;
+    // The OpenGL context or the device context.
+    void* Context;
+    // The rendering device, where the back-end has one.
+    void* Device;
+    // 1 DXGI, 2 SDL.
+    uintptr_t Backend;
+};
+
+// One native window event offered to the GUI.
+union WindowEvent {
+    struct {
+        // An SDL_Event.
+        void* Event;
+    } Sdl;
+    struct {
+        void* Handle;
+        uint32_t Msg;
+        uint64_t Param1;
+        int64_t Param2;
+    } Win32;
+};
+
+class Gui {
+  public:
+    explicit Gui(std::vector<std::shared_ptr<GuiWindow>> guiWindows = {});
+    virtual ~Gui();
+
+    // True when the menu window or the menu bar window exists and is visible.
+    virtual bool IsMenuOrMenuBarVisible();
+    // The overlay that shows notifications over the game; null when there is none.
+    virtual std::shared_ptr<GameOverlay> GetGameOverlay();
+};
+
+} // namespace Corran

@@ -1,0 +1,72 @@
+#pragma once
+// The template processor. A back-end makes one per shader: SetContext, Load with
+// the template text, sets includeLoader, then Process returns the generated source.
+//
+// Every failure leaves as an exception derived from std::exception (SyntaxError,
+// RuntimeError, std::runtime_error, std::bad_variant_access, std::out_of_range, or one
+// a host function raises); templates may come from mods, so callers catch and log
+// rather than let one end the program.
+#include "tamsel/Node.h"
+#include "tamsel/Value.h"
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace tamsel {
+
+// Returns the full text (header line included) of the template at path, or nothing.
+using IncludeLoader = std::optional<std::string> (*)(const std::string& path);
+
+// Host functions take at most this many template arguments; a call with more yields none.
+constexpr std::size_t kMaxHostArguments = 20;
+// Includes nested deeper than this, such as a template that includes itself, are an error.
+constexpr std::size_t kMaxIncludeDepth = 32;
+// Blocks nested deeper than this are an error.
+constexpr std::size_t kMaxBlockDepth = 256;
+
+class Engine {
+  public:
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Replaces the context by a copy of map. SyntaxError "Reserved keyword X" when map
+    // holds "@if", "@else", "@elseif", "@for", "@end" or "@tamsel"; the context is then unchanged.
+    void SetContext(const Context& map);
+    // Checks the header line of text and keeps its body; on error the body is unchanged.
+    void Load(const std::string& text);
+    // Validates the "@tamsel(type=...)" header line and returns the body: the lines after
+    // it (one empty line right after it dropped), each ending with "\n". RuntimeError
+    // "No data to process" for an empty text, SyntaxError "Invalid tamsel file" or "Type not specified".
+    static std::string ParseHeader(const std::string& text);
+
+    // Parses the body, renders it into output and returns output with every line trimmed
+    // and blank lines dropped. Output is never cleared: a second call returns both renderings.
+    std::string Process();
+
+    // The block tree of a body, includes spliced in. Errors leave no tree behind.
+    std::shared_ptr<Node> ParseBlocks(std::string text);
+    // Writes the nodes of a child list into output.
+    void Render(const std::shared_ptr<NodeList>& children);
+    // One pass of a for block's children per element of the view's first dimension.
+    template <typename T> void RenderFor(const ForBlock& block, const std::string& variable, const Array<T>& view);
+
+    Context context;
+    std::ostringstream output;
+    std::string body;
+    IncludeLoader includeLoader = nullptr;
+};
+
+// Calls a host function for the evaluator: arguments[0] is the processor, the rest point
+// to Values. With more than kMaxHostArguments + 1 entries (or none) the function is not
+// called and the result is null; otherwise the function's result is returned.
+Value* CallHostFunction(HostFunction function, void* const* arguments, std::size_t count);
+
+// The options of a header: items split at commas (with the spaces around them), each
+// split at "="; the first field is the key, the second the value. Items without a value are ignored.
+std::map<std::string, std::string> ParseOptions(const std::string& text);
+
+} // namespace tamsel

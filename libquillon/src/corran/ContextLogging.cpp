@@ -1,0 +1,55 @@
+// The application's log: one asynchronous logger writing through its own worker
+// thread into a size-rotated file, made the logging library's default logger.
+#include "corran/Context.h"
+
+#include <spdlog/async.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Corran {
+
+namespace {
+
+constexpr size_t kQueueSize = 8192;
+constexpr size_t kWorkerThreads = 1;
+constexpr size_t kMaxFileSize = 10485760;
+constexpr size_t kRotatedFiles = 10;
+constexpr const char* kPattern = "[%Y-%m-%d %H:%M:%S.%e] [%@] [%l] %v";
+
+} // namespace
+
+bool Context::InitLogging(int32_t level) {
+    if (mLogger != nullptr) {
+        return true;
+    }
+    try {
+        // The library's own pool; this logger does not use it.
+        spdlog::init_thread_pool(
+            kQueueSize, kWorkerThreads, [] {}, [] {});
+
+        const std::string path = MakePathInAppDirectory("logs/" + mName + ".log");
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kMaxFileSize, kRotatedFiles, false);
+
+        mLoggerThreadPool = std::make_shared<spdlog::details::thread_pool>(kQueueSize, kWorkerThreads);
+        mLogger = std::make_shared<spdlog::async_logger>(mName, std::move(sink), mLoggerThreadPool,
+                                                         spdlog::async_overflow_policy::block);
+        // The level comes from a setting the user can edit: keep it within trace..off.
+        mLogger->set_level(static_cast<spdlog::level::level_enum>(
+            std::clamp<int32_t>(level, spdlog::level::trace, spdlog::level::off)));
+        mLogger->flush_on(spdlog::level::info);
+        mLogger->set_pattern(kPattern);
+
+        spdlog::register_logger(mLogger);
+        spdlog::set_default_logger(mLogger);
+    } catch (const spdlog::spdlog_ex& error) {
+        std::printf("Log initialization failed: %s\n", error.what());
+        std::fflush(stdout);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Corran

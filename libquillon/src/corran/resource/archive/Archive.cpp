@@ -1,0 +1,194 @@
+#include "corran/resource/archive/Archive.h"
+
+#include "corran/Context.h"
+#include "corran/bytestream/BinaryReader.h"
+#include "corran/bytestream/MemoryStream.h"
+#include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/ArchiveManager.h"
+#include "corran/utils/PathHash.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+#include <stdexcept>
+
+namespace Corran {
+
+namespace {
+
+constexpr uint32_t kNoGameVersion = 0xFFFFFFFF;
+// The byte-order flag and the 32-bit game version.
+constexpr size_t kVersionEntrySize = 5;
+// The framework has no project page of its own to point to.
+constexpr const char* kDefaultWebsite = "";
+
+// A JSON number or boolean as a whole number: floats truncate toward zero, true is 1.
+int64_t ReadWholeNumber(const nlohmann::json& value, const char* key) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::boolean:
+            return value.get<bool>() ? 1 : 0;
+        case nlohmann::json::value_t::number_unsigned:
+            return static_cast<int64_t>(value.get<uint64_t>());
+        case nlohmann::json::value_t::number_float: {
+            const double number = value.get<double>();
+            if (!(number > -9.2e18 && number < 9.2e18)) {
+                throw std::range_error(fmt::format("value of \"{}\" is out of range", key));
+            }
+            return static_cast<int64_t>(number);
+        }
+        default:
+            // Integers, and the JSON library's own type error for everything else.
+            return value.get<int64_t>();
+    }
+}
+
+template <typename T> void ReadOptional(const nlohmann::json& json, const char* key, T& field, T fallback) {
+    const auto it = json.find(key);
+    field = it != json.end() ? it->template get<T>() : std::move(fallback);
+}
+
+template <typename T> void ReadOptionalNumber(const nlohmann::json& json, const char* key, T& field, T fallback) {
+    const auto it = json.find(key);
+    // Wraps to the field's width, so -1 becomes 0xFFFFFFFF in an unsigned field.
+    field = it != json.end() ? static_cast<T>(static_cast<uint32_t>(ReadWholeNumber(*it, key))) : fallback;
+}
+
+// Assigns each field as soon as it is read, so that a failure leaves the fields
+// read before it. Throws on a syntax error, a top level that is not an object, a
+// missing "name" or a value of the wrong type.
+void ReadManifestFields(const nlohmann::json& json, ArchiveManifest& manifest) {
+    manifest.Name = json.at("name").get<std::string>();
+    ReadOptional<std::string>(json, "icon", manifest.Icon, "");
+    ReadOptional<std::string>(json, "author", manifest.Author, "Unknown");
+    ReadOptional<std::string>(json, "version", manifest.Version, "1.0");
+    ReadOptional<std::string>(json, "website", manifest.Website, kDefaultWebsite);
+    ReadOptional<std::string>(json, "description", manifest.Description, "No description provided.");
+    ReadOptional<std::string>(json, "license", manifest.License, "All rights reserved");
+    ReadOptionalNumber<int32_t>(json, "code_version", manifest.CodeVersion, 1);
+    ReadOptionalNumber<uint32_t>(json, "game_version", manifest.GameVersion, kNoGameVersion);
+    ReadOptional<std::string>(json, "main", manifest.Main, "");
+    ReadOptional<std::unordered_map<std::string, std::string>>(json, "binaries", manifest.Binaries, {});
+    ReadOptional<std::vector<std::string>>(json, "dependencies", manifest.Dependencies, {});
+    ReadOptional<std::string>(json, "checksum", manifest.Checksum, "");
+    ReadOptional<std::string>(json, "signature", manifest.Signature, "");
+    ReadOptional<std::string>(json, "public_key", manifest.PublicKey, "");
+}
+
+} // namespace
+
+Archive::Archive(const std::string& path)
+    : mPath(path), mFileTable(std::make_shared<std::unordered_map<uint64_t, std::string>>()) {}
+
+Archive::~Archive() {
+    SPDLOG_TRACE("destruct archive: {}", mPath);
+}
+
+void Archive::Load() {
+    const bool opened = Open();
+    bool valid = false;
+    if (ReadVersionEntry()) {
+        valid = IsGameVersionAccepted();
+    }
+    if (ReadManifest()) {
+        valid = IsGameVersionAccepted();
+    }
+    mIsLoaded = opened && (!mHasGameVersion || valid);
+    if (!mIsLoaded) {
+        Close();
+    }
+}
+
+bool Archive::ReadVersionEntry() {
+    const auto file = LoadFile(std::string("version"));
+    if (file == nullptr || !file->IsLoaded) {
+        return false;
+    }
+    const auto& bytes = *file->Buffer;
+    if (bytes.size() < kVersionEntrySize) {
+        SPDLOG_WARN("Ignoring version entry of archive \"{}\": {} bytes, {} needed", mPath, bytes.size(),
+                    kVersionEntrySize);
+        return false;
+    }
+    BinaryReader reader(std::make_shared<MemoryStream>(bytes.data(), bytes.size()));
+    reader.SetEndianness(static_cast<Endianness>(static_cast<uint8_t>(reader.ReadInt8())));
+    mGameVersion = reader.ReadUInt32();
+    mHasGameVersion = true;
+    return true;
+}
+
+bool Archive::ReadManifest() {
+    const auto file = LoadFile(std::string("manifest.json"));
+    if (file == nullptr || !file->IsLoaded) {
+        return false;
+    }
+    try {
+        ReadManifestFields(nlohmann::json::parse(file->Buffer->begin(), file->Buffer->end()), mManifest);
+    } catch (const std::exception& e) {
+        SPDLOG_ERROR("Failed to parse metadata.json for archive {}: {}", mPath, e.what());
+        return false;
+    }
+    if (mManifest.GameVersion == kNoGameVersion) {
+        return false;
+    }
+    mHasGameVersion = true;
+    mGameVersion = mManifest.GameVersion;
+    return true;
+}
+
+bool Archive::IsGameVersionAccepted() {
+    const auto manager = GetContextArchiveManager();
+    // Without an archive manager there is no list of accepted versions.
+    const bool valid = manager == nullptr || manager->IsGameVersionValid(mGameVersion);
+    if (!valid) {
+        SPDLOG_WARN("Attempting to load Archive \"{}\" with invalid version {}", mPath, mGameVersion);
+    }
+    return valid;
+}
+
+std::shared_ptr<ArchiveManager> Archive::GetContextArchiveManager() {
+    Context* context = Context::GetInstance();
+    const auto resourceManager = context != nullptr ? context->GetResourceManager() : nullptr;
+    return resourceManager != nullptr ? resourceManager->GetArchiveManager() : nullptr;
+}
+
+void Archive::IndexFile(const std::string& path) {
+    (*mFileTable)[crc64_path_hash(path.c_str())] = path;
+}
+
+bool Archive::HasFile(const std::string& path) {
+    return mFileTable->contains(crc64_path_hash(path.c_str()));
+}
+
+std::shared_ptr<std::unordered_map<uint64_t, std::string>> Archive::GetFileTable() {
+    return mFileTable;
+}
+
+const std::string& Archive::GetPath() {
+    return mPath;
+}
+
+const ArchiveManifest& Archive::GetManifest() {
+    return mManifest;
+}
+
+bool Archive::IsLoaded() {
+    return mIsLoaded;
+}
+
+bool Archive::HasGameVersion() {
+    return mHasGameVersion;
+}
+
+uint32_t Archive::GetGameVersion() {
+    return mGameVersion;
+}
+
+int32_t Archive::GetListIndex() {
+    return mListIndex;
+}
+
+void Archive::SetListIndex(int32_t listIndex) {
+    mListIndex = listIndex;
+}
+
+} // namespace Corran

@@ -1,0 +1,194 @@
+#include "corran/resource/archive/ArchiveManager.h"
+
+#include "corran/resource/archive/Archive.h"
+#include "corran/resource/archive/FolderArchive.h"
+#include "corran/resource/archive/V2kArchive.h"
+#include "corran/utils/PathHash.h"
+#include "corran/utils/StringHelper.h"
+#include "corran/utils/WildcardMatch.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <spdlog/spdlog.h>
+
+namespace Corran {
+
+namespace {
+
+constexpr std::array<const char*, 4> kArchiveExtensions = { ".vrk", ".zip", ".mpq", ".v2k" };
+
+bool IsArchiveExtension(const std::string& extension) {
+    return std::any_of(kArchiveExtensions.begin(), kArchiveExtensions.end(),
+                       [&](const char* known) { return StringHelper::IEquals(extension, known); });
+}
+
+bool MatchesAny(const std::vector<std::string>& masks, const std::string& path) {
+    return std::any_of(masks.begin(), masks.end(),
+                       [&](const std::string& mask) { return wildcard_match(mask.c_str(), path.c_str()); });
+}
+
+} // namespace
+
+ArchiveManager::ArchiveManager() = default;
+
+ArchiveManager::~ArchiveManager() {
+    SPDLOG_TRACE("destruct archive manager");
+    mArchives.clear();
+    mGameVersions.clear();
+    mPathsByHash.clear();
+    mArchivesByHash.clear();
+}
+
+void ArchiveManager::Init(const std::vector<std::string>& paths,
+                          const std::unordered_set<uint32_t>& validGameVersions) {
+    mValidGameVersions = validGameVersions;
+    for (const auto& path : GetArchiveListInPaths(paths)) {
+        AddArchive(path);
+    }
+}
+
+std::vector<std::string> ArchiveManager::GetArchiveListInPaths(const std::vector<std::string>& paths) {
+    std::vector<std::string> archives;
+    for (const auto& path : paths) {
+        if (path.empty()) {
+            SPDLOG_WARN("No archive path supplied");
+            continue;
+        }
+        const auto status = std::filesystem::status(path);
+        if (std::filesystem::is_directory(status)) {
+            const size_t before = archives.size();
+            for (const auto& entry : std::filesystem::directory_iterator(path)) {
+                if (IsArchiveExtension(entry.path().extension().string())) {
+                    archives.push_back(std::filesystem::absolute(entry.path()).string());
+                }
+            }
+            if (archives.size() == before) {
+                archives.push_back(std::filesystem::absolute(path).string());
+            }
+        } else if (std::filesystem::is_regular_file(status)) {
+            archives.push_back(std::filesystem::absolute(path).string());
+        } else {
+            SPDLOG_WARN("The archive at path {} does not exist", std::filesystem::absolute(path).string());
+        }
+    }
+    return archives;
+}
+
+std::shared_ptr<Archive> ArchiveManager::AddArchive(const std::string& path) {
+    if (path.empty()) {
+        // An empty path would make a folder archive of the file-system root.
+        SPDLOG_WARN("No archive path supplied");
+        return nullptr;
+    }
+    const std::string extension = std::filesystem::path(path).extension().string();
+    SPDLOG_DEBUG("Reading archive: {}", path);
+
+    std::shared_ptr<Archive> archive;
+    if (StringHelper::IEquals(extension, ".v2k") || StringHelper::IEquals(extension, ".zip")) {
+        archive = std::make_shared<V2kArchive>(path);
+    } else if (extension.empty()) {
+        archive = std::make_shared<FolderArchive>(path);
+    } else {
+        SPDLOG_WARN("File extension \"{}\" not recognized, trying to create an v2k archive.", extension);
+        archive = std::make_shared<V2kArchive>(path);
+    }
+    archive->Load();
+    return AddArchive(std::move(archive));
+}
+
+std::shared_ptr<Archive> ArchiveManager::AddArchive(std::shared_ptr<Archive> archive) {
+    if (archive == nullptr) {
+        return nullptr;
+    }
+    if (!archive->IsLoaded()) {
+        SPDLOG_WARN("Attempting to add unloaded Archive at {} to Archive Manager", archive->GetPath());
+        return nullptr;
+    }
+    if (!IsGameVersionValid(archive->GetGameVersion())) {
+        SPDLOG_WARN("Attempting to add Archive at {} with invalid Game Version {} to Archive Manager",
+                    archive->GetPath(), archive->GetGameVersion());
+        return nullptr;
+    }
+    SPDLOG_DEBUG("Adding Archive {} to Archive Manager", archive->GetPath());
+
+    mArchives.push_back(archive);
+    archive->SetListIndex(static_cast<int32_t>(mArchives.size() - 1));
+    if (archive->HasGameVersion()) {
+        mGameVersions.push_back(archive->GetGameVersion());
+    }
+    for (const auto& [hash, path] : *archive->GetFileTable()) {
+        mPathsByHash[hash] = path;
+        mArchivesByHash[hash] = archive;
+    }
+    return archive;
+}
+
+std::shared_ptr<std::vector<std::shared_ptr<Archive>>> ArchiveManager::GetArchives() {
+    return std::make_shared<std::vector<std::shared_ptr<Archive>>>(mArchives);
+}
+
+bool ArchiveManager::IsArchiveLoaded() {
+    return !mArchives.empty();
+}
+
+std::vector<uint32_t> ArchiveManager::GetGameVersions() {
+    return mGameVersions;
+}
+
+bool ArchiveManager::IsGameVersionValid(uint32_t gameVersion) {
+    return mValidGameVersions.empty() || mValidGameVersions.contains(gameVersion);
+}
+
+bool ArchiveManager::HasFile(const std::string& path) {
+    return mArchivesByHash.contains(crc64_path_hash(path.c_str()));
+}
+
+std::shared_ptr<File> ArchiveManager::LoadFile(const std::string& path) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    const uint64_t hash = crc64_path_hash(path.c_str());
+    const auto it = mArchivesByHash.find(hash);
+    if (it == mArchivesByHash.end()) {
+        return nullptr;
+    }
+    // The entry is read under the path stored for the hash, as the archive's load by
+    // hash does, without depending on which manager the framework context holds.
+    return it->second->LoadFile(mPathsByHash.at(hash));
+}
+
+const char* ArchiveManager::GetFileNameByHash(uint64_t hash) {
+    const std::string* path = HashToString(hash);
+    return path != nullptr ? path->c_str() : nullptr;
+}
+
+const std::string* ArchiveManager::HashToString(uint64_t hash) {
+    const auto it = mPathsByHash.find(hash);
+    return it != mPathsByHash.end() ? &it->second : nullptr;
+}
+
+int32_t ArchiveManager::GetArchiveIndex(const std::string& path) {
+    const auto it = mArchivesByHash.find(crc64_path_hash(path.c_str()));
+    return it != mArchivesByHash.end() ? it->second->GetListIndex() : -1;
+}
+
+std::shared_ptr<std::vector<std::string>> ArchiveManager::ListFiles(const std::string& searchMask) {
+    if (searchMask.empty()) {
+        return ListFiles(std::vector<std::string>(), std::vector<std::string>());
+    }
+    return ListFiles(std::vector<std::string> { searchMask }, std::vector<std::string>());
+}
+
+std::shared_ptr<std::vector<std::string>> ArchiveManager::ListFiles(const std::vector<std::string>& includeMasks,
+                                                                    const std::vector<std::string>& excludeMasks) {
+    auto paths = std::make_shared<std::vector<std::string>>();
+    for (const auto& [hash, path] : mPathsByHash) {
+        if ((includeMasks.empty() || MatchesAny(includeMasks, path)) && !MatchesAny(excludeMasks, path)) {
+            paths->push_back(path);
+        }
+    }
+    return paths;
+}
+
+} // namespace Corran

@@ -1,0 +1,110 @@
+#include "corran/resource/archive/FolderArchive.h"
+
+#include "corran/resource/archive/ArchiveManager.h"
+#include "corran/utils/filesystemtools/Directory.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <spdlog/spdlog.h>
+
+namespace Corran {
+
+namespace {
+
+// Whether an entry path stays below the folder: relative, with no ".." component
+// (either separator counts, so that the check holds on every host).
+bool StaysInsideFolder(const std::string& path) {
+    if (std::filesystem::path(path).has_root_path() || path.starts_with('/') || path.starts_with('\\')) {
+        return false;
+    }
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find_first_of("/\\", start), path.size());
+        if (path.compare(start, end - start, "..") == 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+FolderArchive::FolderArchive(const std::string& path) : Archive(path), mBasePath(path + "/") {}
+
+FolderArchive::~FolderArchive() {
+    SPDLOG_TRACE("destruct folderarchive: {}", GetPath());
+}
+
+bool FolderArchive::Open() {
+    const std::string base = std::filesystem::path(mBasePath).generic_string();
+    for (const auto& file : Directory::ListFiles(mBasePath)) {
+        IndexFile(file.substr(base.size()));
+    }
+    return true;
+}
+
+bool FolderArchive::Close() {
+    return true;
+}
+
+std::string FolderArchive::ResolveEntryPath(const std::string& path) {
+    if (!StaysInsideFolder(path)) {
+        SPDLOG_WARN("Refusing entry path \"{}\" outside folder archive {}", path, GetPath());
+        return "";
+    }
+    return mBasePath + path;
+}
+
+std::shared_ptr<File> FolderArchive::LoadFile(uint64_t hash) {
+    const auto manager = GetContextArchiveManager();
+    const std::string* path = manager != nullptr ? manager->HashToString(hash) : nullptr;
+    return path != nullptr ? LoadFile(*path) : nullptr;
+}
+
+std::shared_ptr<File> FolderArchive::LoadFile(const std::string& path) {
+    const std::string fullPath = ResolveEntryPath(path);
+    std::error_code error;
+    if (fullPath.empty() || std::filesystem::is_directory(fullPath, error)) {
+        return nullptr;
+    }
+    std::ifstream stream(fullPath, std::ios::binary | std::ios::ate);
+    if (!stream.is_open()) {
+        return nullptr;
+    }
+    const std::streamoff size = stream.tellg();
+    if (size < 0) {
+        return nullptr;
+    }
+    stream.seekg(0);
+
+    auto file = std::make_shared<File>();
+    file->Buffer = std::make_shared<std::vector<char>>(static_cast<size_t>(size));
+    stream.read(file->Buffer->data(), size);
+    // A file that shrank while it was read keeps only the bytes that were read.
+    file->Buffer->resize(static_cast<size_t>(stream.gcount()));
+    file->IsLoaded = true;
+    return file;
+}
+
+bool FolderArchive::WriteFile(const std::string& path, const std::vector<char>& data) {
+    const std::string fullPath = ResolveEntryPath(path);
+    if (fullPath.empty()) {
+        return false;
+    }
+    const std::filesystem::path parent = std::filesystem::path(fullPath).parent_path();
+    std::error_code error;
+    if (!parent.empty() && !std::filesystem::exists(parent, error)) {
+        Directory::CreateDirectory(parent.string());
+    }
+    std::ofstream stream(fullPath, std::ios::binary | std::ios::trunc);
+    stream.write(data.data(), static_cast<std::streamsize>(data.size()));
+    stream.close();
+    if (!stream) {
+        SPDLOG_ERROR("Failed to write file {} in folder archive {}", path, GetPath());
+        return false;
+    }
+    return true;
+}
+
+} // namespace Corran

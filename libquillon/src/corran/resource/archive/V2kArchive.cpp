@@ -1,0 +1,179 @@
+#include "corran/resource/archive/V2kArchive.h"
+
+#include "corran/resource/archive/ArchiveManager.h"
+
+#include <spdlog/spdlog.h>
+#include <zip.h>
+
+namespace Corran {
+
+V2kArchive::V2kArchive(const std::string& path) : Archive(path) {}
+
+V2kArchive::~V2kArchive() {
+    SPDLOG_TRACE("destruct v2karchive: {}", GetPath());
+    Close();
+}
+
+zip* V2kArchive::TakeHandle() {
+    std::lock_guard lock(mPoolMutex);
+    if (mHandlePool.empty()) {
+        return zip_open(GetPath().c_str(), ZIP_RDONLY, nullptr);
+    }
+    zip* handle = mHandlePool.back();
+    mHandlePool.pop_back();
+    return handle;
+}
+
+void V2kArchive::ReturnHandle(zip* handle) {
+    if (handle == nullptr) {
+        return;
+    }
+    std::lock_guard lock(mPoolMutex);
+    mHandlePool.push_back(handle);
+}
+
+size_t V2kArchive::GetHandlePoolSize() {
+    std::lock_guard lock(mPoolMutex);
+    return mHandlePool.size();
+}
+
+bool V2kArchive::Open() {
+    zip* handle = zip_open(GetPath().c_str(), ZIP_CREATE, nullptr);
+    if (handle == nullptr) {
+        SPDLOG_ERROR("Failed to load zip file \"{}\"", GetPath());
+        return false;
+    }
+    const zip_int64_t count = zip_get_num_entries(handle, 0);
+    for (zip_int64_t i = 0; i < count; i++) {
+        const char* name = zip_get_name(handle, static_cast<zip_uint64_t>(i), 0);
+        if (name == nullptr) {
+            continue;
+        }
+        const std::string entry(name);
+        if (!entry.empty() && entry.back() != '/') {
+            IndexFile(entry);
+        }
+    }
+    ReturnHandle(handle);
+    return true;
+}
+
+bool V2kArchive::Close() {
+    std::lock_guard lock(mPoolMutex);
+    bool closed = true;
+    for (zip* handle : mHandlePool) {
+        if (zip_close(handle) == -1) {
+            SPDLOG_ERROR("Failed to close pooled zip file \"{}\"", GetPath());
+            // A handle that fails to close still owns its memory.
+            zip_discard(handle);
+            closed = false;
+        }
+    }
+    mHandlePool.clear();
+    return closed;
+}
+
+std::shared_ptr<File> V2kArchive::LoadFile(uint64_t hash) {
+    const auto manager = GetContextArchiveManager();
+    const std::string* path = manager != nullptr ? manager->HashToString(hash) : nullptr;
+    return path != nullptr ? LoadFile(*path) : nullptr;
+}
+
+std::shared_ptr<File> V2kArchive::LoadFile(const std::string& path) {
+    zip* handle = TakeHandle();
+    if (handle == nullptr) {
+        SPDLOG_TRACE("Failed to open file {} from zip archive {}. Archive not open.", path, GetPath());
+        return nullptr;
+    }
+    auto file = ReadEntry(handle, path);
+    ReturnHandle(handle);
+    return file;
+}
+
+std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path) {
+    const zip_int64_t index = zip_name_locate(handle, path.c_str(), 0);
+    if (index < 0) {
+        SPDLOG_TRACE("Failed to find file {} in zip archive  {}.", path, GetPath());
+        return nullptr;
+    }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(handle, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+        SPDLOG_TRACE("Failed to get entry information for file {} in zip archive  {}.", path, GetPath());
+        return nullptr;
+    }
+    if (stat.size == 0) {
+        SPDLOG_TRACE("Failed to load file {}; filesize 0", path);
+        return nullptr;
+    }
+    zip_file_t* entry = zip_fopen_index(handle, static_cast<zip_uint64_t>(index), 0);
+    if (entry == nullptr) {
+        SPDLOG_TRACE("Failed to open file {} in zip archive  {}.", path, GetPath());
+        return nullptr;
+    }
+
+    auto file = std::make_shared<File>();
+    file->Buffer = std::make_shared<std::vector<char>>(stat.size);
+    bool intact = true;
+    if (zip_fread(entry, file->Buffer->data(), stat.size) != static_cast<zip_int64_t>(stat.size)) {
+        SPDLOG_TRACE("Error reading file {} in zip archive  {}.", path, GetPath());
+        intact = false;
+    }
+    if (zip_fclose(entry) != 0) {
+        SPDLOG_TRACE("Error closing file {} in zip archive  {}.", path, GetPath());
+        intact = false;
+    }
+    // Bytes that failed to read or to pass the entry's checks are not handed out.
+    if (!intact) {
+        return nullptr;
+    }
+    file->IsLoaded = true;
+    return file;
+}
+
+bool V2kArchive::WriteFile(const std::string& path, const std::vector<char>& data) {
+    if (!IsLoaded()) {
+        SPDLOG_ERROR("Cannot write to zip: Archive is not open.");
+        return false;
+    }
+    zip* handle = zip_open(GetPath().c_str(), ZIP_CREATE, nullptr);
+    if (handle == nullptr) {
+        SPDLOG_ERROR("Failed to open zip file \"{}\" for writing", GetPath());
+        return false;
+    }
+    zip_source_t* source = zip_source_buffer(handle, data.data(), data.size(), 0);
+    if (source == nullptr) {
+        SPDLOG_ERROR("Failed to create zip source for file \"{}\"", path);
+        zip_discard(handle);
+        return false;
+    }
+    if (zip_file_add(handle, path.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        SPDLOG_ERROR("Failed to add file \"{}\" to ZIP", path);
+        zip_source_free(source);
+        zip_discard(handle);
+        return false;
+    }
+    if (zip_close(handle) != 0) {
+        zip_error_t* error = zip_get_error(handle);
+        SPDLOG_ERROR("Failed to save changes to zip archive: {} ({})", zip_error_strerror(error),
+                     zip_error_code_zip(error));
+        zip_discard(handle);
+        return false;
+    }
+
+    {
+        // Later reads must see the saved file, not the one the pooled handles opened.
+        std::lock_guard lock(mPoolMutex);
+        for (zip* pooled : mHandlePool) {
+            if (zip_close(pooled) != 0) {
+                zip_discard(pooled);
+            }
+        }
+        mHandlePool.clear();
+    }
+    SPDLOG_INFO("Successfully wrote file: {}", path);
+    IndexFile(path);
+    return true;
+}
+
+} // namespace Corran

@@ -1,9 +1,0 @@
-#include "corran/Context.h"
-
-namespace Corran {
-
-bool Context::InitLogging(int32_t) {
-    return true;
-}
-
-} // namespace Corran

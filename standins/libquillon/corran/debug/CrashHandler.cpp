@@ -1,8 +1,0 @@
-#include "corran/debug/CrashHandler.h"
-
-namespace Corran {
-
-CrashHandler::CrashHandler() = default;
-CrashHandler::~CrashHandler() = default;
-
-} // namespace Corran

@@ -1,8 +1,0 @@
-#include "corran/events/EventSystem.h"
-
-namespace Corran {
-
-EventSystem::EventSystem() = default;
-EventSystem::~EventSystem() = default;
-
-} // namespace Corran

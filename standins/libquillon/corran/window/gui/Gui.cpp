@@ -1,0 +1,17 @@
+#include "corran/window/gui/Gui.h"
+
+namespace Corran {
+
+Gui::Gui(std::vector<std::shared_ptr<GuiWindow>>) {}
+
+Gui::~Gui() = default;
+
+bool Gui::IsMenuOrMenuBarVisible() {
+    return false;
+}
+
+std::shared_ptr<GameOverlay> Gui::GetGameOverlay() {
+    return nullptr;
+}
+
+} // namespace Corran

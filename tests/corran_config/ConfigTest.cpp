@@ -1,0 +1,210 @@
+#include "corran/config/Config.h"
+
+#include "support/Files.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Corran::Config;
+using qztest::ReadFile;
+using qztest::WriteFile;
+
+const char* const kPath = "./quorvane.cfg.json";
+
+class ConfigTest : public testing::Test {
+  protected:
+    qztest::TempDir mDir;
+};
+
+TEST_F(ConfigTest, WritesTheFileFormat) {
+    Config config(kPath);
+    config.SetFloat("CVars.gSettings.Scale", 0.1f);
+    config.SetInt("Window.Width", -640);
+    config.SetUInt("Window.Height", 480u);
+    config.SetBool("Window.Fullscreen.Enabled", true);
+    config.SetString("Game.Main Archive", "caf\xC3\xA9");
+    config.Save();
+
+    EXPECT_EQ(ReadFile(kPath), "{\n"
+                               "    \"CVars\": {\n"
+                               "        \"gSettings\": {\n"
+                               "            \"Scale\": 0.10000000149011612\n"
+                               "        }\n"
+                               "    },\n"
+                               "    \"Game\": {\n"
+                               "        \"Main Archive\": \"caf\xC3\xA9\"\n"
+                               "    },\n"
+                               "    \"Window\": {\n"
+                               "        \"Fullscreen\": {\n"
+                               "            \"Enabled\": true\n"
+                               "        },\n"
+                               "        \"Height\": 480,\n"
+                               "        \"Width\": -640\n"
+                               "    }\n"
+                               "}");
+    EXPECT_FALSE(std::filesystem::exists(std::string(kPath) + ".tmp"));
+}
+
+TEST_F(ConfigTest, ReadsBackWhatItSaved) {
+    {
+        Config config(kPath);
+        config.SetInt("Window.Width", 800);
+        config.SetString("Window.Backend.Name", "OpenGL");
+        config.Save();
+    }
+    Config config(kPath);
+    EXPECT_EQ(config.GetInt("Window.Width", 0), 800);
+    EXPECT_EQ(config.GetString("Window.Backend.Name", ""), "OpenGL");
+    EXPECT_EQ(config.GetJsonRoot()["Window"]["Width"], 800);
+}
+
+TEST_F(ConfigTest, SavesOnlyWhatChanged) {
+    Config config(kPath);
+    config.SetInt("Window.Width", 1);
+    config.Save();
+    std::filesystem::remove(kPath);
+    config.Save();
+    EXPECT_FALSE(std::filesystem::exists(kPath));
+
+    config.SetInt("Window.Width", 1);
+    config.Save();
+    EXPECT_FALSE(std::filesystem::exists(kPath)) << "setting the same value is no change";
+}
+
+TEST_F(ConfigTest, TypedReadsAnswerTheDefaultForOtherKinds) {
+    WriteFile(kPath, R"({"A": {"Float": 5.0, "Max": 4294967295, "Empty": "", "One": 1, "Text": "t", "Yes": true}})");
+    Config config(kPath);
+    EXPECT_EQ(config.GetInt("A.Float", 7), 7);
+    EXPECT_EQ(config.GetInt("A.Max", 7), -1);
+    EXPECT_EQ(config.GetInt("A.Yes", 7), 7);
+    EXPECT_EQ(config.GetString("A.Empty", "dflt"), "dflt");
+    EXPECT_EQ(config.GetString("A.Text", "dflt"), "t");
+    EXPECT_EQ(config.GetBool("A.One", false), false);
+    EXPECT_EQ(config.GetBool("A.Yes", false), true);
+    EXPECT_EQ(config.GetInt("Missing.Key", 3), 3);
+}
+
+TEST_F(ConfigTest, LookupSkipsMissingLevels) {
+    WriteFile(kPath, R"({"Window": {"Width": 640}, "Top": 9})");
+    Config config(kPath);
+    EXPECT_EQ(config.GetInt("Window.Nowhere.Width", 0), 640);
+    EXPECT_EQ(config.GetInt("Window.Nowhere", 5), 5) << "the enclosing group is not an integer";
+    EXPECT_EQ(config.GetInt("Top", 0), 9);
+}
+
+TEST_F(ConfigTest, UnparsableFileIsLoggedAndLeftUntilTheNextWrite) {
+    const std::string broken = "{ \"Window\": // comment\n }";
+    WriteFile(kPath, broken);
+    qztest::LogCapture log;
+    Config config(kPath);
+    EXPECT_TRUE(log.Contains("error|Failed to parse config file ./quorvane.cfg.json: "));
+    EXPECT_EQ(config.GetInt("Window.Width", 3), 3);
+    EXPECT_EQ(ReadFile(kPath), broken);
+
+    config.SetInt("Window.Width", 4);
+    config.Save();
+    EXPECT_EQ(Config(kPath).GetInt("Window.Width", 0), 4);
+}
+
+TEST_F(ConfigTest, MissingFileAndNonePathStartEmpty) {
+    std::filesystem::create_directory("folder.json");
+    for (const char* path : { "./absent.json", "None", "./folder.json" }) {
+        Config config(path);
+        EXPECT_EQ(config.GetInt("Window.Width", 2), 2) << path;
+    }
+}
+
+TEST_F(ConfigTest, EmptyGroupsComeBackAsNull) {
+    WriteFile(kPath, R"({"A": {}, "B": [], "C": 1})");
+    Config config(kPath);
+    config.SetInt("C", 2);
+    config.Save();
+    EXPECT_EQ(ReadFile(kPath), "{\n    \"A\": null,\n    \"B\": null,\n    \"C\": 2\n}");
+}
+
+TEST_F(ConfigTest, EraseBlockRemovesTheSubtreeAndSaves) {
+    WriteFile(kPath, R"({"CVars": {"gSettings": {"IgnoredControllers": {"a": 1, "b": {"c": 2}}, "Keep": 3}}})");
+    Config config(kPath);
+    config.EraseBlock("CVars.gSettings.IgnoredControllers");
+    EXPECT_EQ(ReadFile(kPath),
+              "{\n    \"CVars\": {\n        \"gSettings\": {\n            \"Keep\": 3\n        }\n    }\n}");
+}
+
+TEST_F(ConfigTest, EraseLeavesMembersBelowTheKey) {
+    Config config(kPath);
+    config.SetInt("A.B", 1);
+    config.SetInt("A.C", 2);
+    config.Erase("A");
+    config.Erase("A.B");
+    config.Save();
+    EXPECT_EQ(ReadFile(kPath), "{\n    \"A\": {\n        \"C\": 2\n    }\n}");
+}
+
+TEST_F(ConfigTest, SetBlockCreatesNoMissingLevels) {
+    WriteFile(kPath, R"({"CVars": {"x": 1}})");
+    Config config(kPath);
+    config.SetBlock("CVars.missing.leaf", { { "v", 1 } });
+    EXPECT_EQ(config.GetJsonRoot(), nlohmann::json::parse(R"({"CVars": {"x": 1}})"));
+
+    config.SetBlock("CVars.block", { { "v", 2 } });
+    EXPECT_EQ(config.GetJsonRoot(), nlohmann::json::parse(R"({"CVars": {"x": 1, "block": {"v": 2}}})"));
+    config.SetBlock("Top", 5);
+    EXPECT_EQ(Config(kPath).GetInt("Top", 0), 5);
+}
+
+TEST_F(ConfigTest, EmptyConfigurationSavesNullAndReadsBackEmpty) {
+    Config(kPath).Save();
+    EXPECT_EQ(ReadFile(kPath), "null");
+    Config config(kPath);
+    EXPECT_EQ(config.GetInt("Any", 1), 1);
+    std::filesystem::remove(kPath);
+    config.Save();
+    EXPECT_FALSE(std::filesystem::exists(kPath));
+}
+
+// Documents that cannot be written are reported, never thrown, and the file on
+// disk stays as it was.
+TEST_F(ConfigTest, UnwritableDocumentsLeaveTheFileAlone) {
+    const struct {
+        const char* name;
+        void (*damage)(Config&);
+    } cases[] = {
+        { "value and group at once", [](Config& c) { c.SetInt("A.B.C", 2); } },
+        { "bad escape in a key", [](Config& c) { c.SetInt("A.~2", 2); } },
+        { "invalid UTF-8", [](Config& c) { c.SetString("A.Text", "\xFF\xFE"); } },
+    };
+    for (const auto& c : cases) {
+        WriteFile(kPath, R"({"A": {"B": 1}})");
+        const std::string before = ReadFile(kPath);
+        Config config(kPath);
+        c.damage(config);
+        qztest::LogCapture log;
+        EXPECT_NO_THROW(config.Save()) << c.name;
+        EXPECT_NO_THROW(config.GetInt("A.B", 0)) << c.name;
+        EXPECT_NO_THROW(config.EraseBlock("A.B")) << c.name;
+        EXPECT_NO_THROW(config.SetBlock("A.D", 1)) << c.name;
+        EXPECT_TRUE(log.Contains("error|")) << c.name;
+        EXPECT_EQ(ReadFile(kPath), before) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(std::string(kPath) + ".tmp")) << c.name;
+    }
+}
+
+TEST_F(ConfigTest, UnopenableTemporaryFileKeepsTheChangePending) {
+    std::filesystem::create_directory(std::string(kPath) + ".tmp");
+    Config config(kPath);
+    config.SetInt("A", 1);
+    qztest::LogCapture log;
+    config.Save();
+    EXPECT_TRUE(log.Contains("error|Could not open \"./quorvane.cfg.json.tmp\" to save config"));
+    EXPECT_FALSE(std::filesystem::exists(kPath));
+
+    std::filesystem::remove(std::string(kPath) + ".tmp");
+    config.Save();
+    EXPECT_EQ(Config(kPath).GetInt("A", 0), 1);
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "corran/config/ConsoleVariable.h"
+#include "corran/Context.h"
+#include "corran/config/Config.h"
+
+#include "support/ContextFixture.h"
+#include "support/Files.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using Corran::CVarType;
+using qztest::ReadFile;
+using qztest::WriteFile;
+
+class ConsoleVariableTest : public qztest::ContextTest {
+  protected:
+    Corran::ConsoleVariable& Store() { return *Corran::Context::GetInstance()->GetConsoleVariables(); }
+    Corran::Config& Settings() { return *Corran::Context::GetInstance()->GetConfig(); }
+
+    // Replaces the settings file and reloads the store from it.
+    void LoadFile(const std::string& json) {
+        WriteFile("quorvane.cfg.json", json);
+        Store().Load();
+    }
+
+    CVarType TypeOf(const char* name) { return Store().Get(name)->Type; }
+};
+
+TEST_F(ConsoleVariableTest, GetsAnswerTheDefaultForOtherKinds) {
+    auto& cvars = Store();
+    cvars.SetInteger("gA.Int", 3);
+    cvars.SetFloat("gA.Float", 1.5f);
+    EXPECT_EQ(cvars.GetFloat("gA.Int", -1.0f), -1.0f);
+    EXPECT_EQ(cvars.GetInteger("gA.Float", -1), -1);
+    EXPECT_EQ(cvars.GetInteger("gA.Missing", 9), 9);
+    const char* fallback = "fallback";
+    EXPECT_EQ(cvars.GetString("gA.Int", fallback), fallback);
+    EXPECT_EQ(cvars.Get("gA.Missing"), nullptr);
+}
+
+TEST_F(ConsoleVariableTest, ColoursConvertBetweenTheirKinds) {
+    auto& cvars = Store();
+    cvars.SetColor24("c24", { 10, 20, 30 });
+    cvars.SetColor("c32", { 10, 20, 30, 40 });
+    const ColorRGBA rgba = cvars.GetColor("c24", {});
+    EXPECT_EQ((std::vector<int> { rgba.r, rgba.g, rgba.b, rgba.a }), (std::vector<int> { 10, 20, 30, 255 }));
+    const ColorRGB rgb = cvars.GetColor24("c32", {});
+    EXPECT_EQ((std::vector<int> { rgb.r, rgb.g, rgb.b }), (std::vector<int> { 10, 20, 30 }));
+    EXPECT_EQ(cvars.GetColor("missing", { 1, 2, 3, 4 }).a, 4);
+}
+
+TEST_F(ConsoleVariableTest, SetsChangeTheKindAndOwnTheirText) {
+    auto& cvars = Store();
+    std::string text = "first";
+    cvars.SetString("v", text.c_str());
+    text[0] = 'X';
+    EXPECT_STREQ(cvars.GetString("v", ""), "first");
+    cvars.SetInteger("v", 4);
+    EXPECT_EQ(TypeOf("v"), CVarType::Integer);
+    cvars.SetString("v", "again");
+    EXPECT_EQ(TypeOf("v"), CVarType::String);
+    EXPECT_STREQ(cvars.GetString("v", ""), "again");
+}
+
+TEST_F(ConsoleVariableTest, RegistrationKeepsWhatIsThere) {
+    LoadFile(R"({"CVars": {"gLoaded": 2.5}})");
+    auto& cvars = Store();
+    cvars.RegisterInteger("gLoaded", 7);
+    EXPECT_EQ(TypeOf("gLoaded"), CVarType::Float);
+    EXPECT_EQ(cvars.GetInteger("gLoaded", -1), -1);
+    cvars.RegisterString("gNew", "dflt");
+    EXPECT_STREQ(cvars.GetString("gNew", ""), "dflt");
+}
+
+TEST_F(ConsoleVariableTest, CopyDuplicatesTextAndIgnoresMissingSources) {
+    auto& cvars = Store();
+    cvars.SetInteger("dest", 1);
+    cvars.Copy("missing", "dest");
+    EXPECT_EQ(cvars.GetInteger("dest", 0), 1);
+
+    cvars.SetString("src", "words");
+    cvars.Copy("src", "dest");
+    cvars.SetString("src", "changed");
+    EXPECT_STREQ(cvars.GetString("dest", ""), "words");
+    cvars.Copy("dest", "dest");
+    EXPECT_STREQ(cvars.GetString("dest", ""), "words");
+}
+
+TEST_F(ConsoleVariableTest, LoadsEveryKindFromTheFile) {
+    LoadFile(R"({"CVars": {"gS": {
+        "Flag": true, "Int": -4, "Big": 4294967295, "Real": 3.0, "Text": "hi", "Skip": null, "List": [1],
+        "Rgba": {"R": 1, "G": 2, "B": 3, "A": 4, "Type": "RGBA"},
+        "Rgb": {"R": 300, "G": 2.9, "B": true, "Type": "RGB"},
+        "Odd": {"R": 1, "Type": "HSV"}}}})");
+    auto& cvars = Store();
+    EXPECT_EQ(cvars.GetInteger("gS.Flag", 0), 1);
+    EXPECT_EQ(cvars.GetInteger("gS.Int", 0), -4);
+    EXPECT_EQ(cvars.GetInteger("gS.Big", 0), -1);
+    EXPECT_EQ(cvars.GetFloat("gS.Real", 0), 3.0f);
+    EXPECT_STREQ(cvars.GetString("gS.Text", ""), "hi");
+    EXPECT_EQ(cvars.Get("gS.Skip"), nullptr);
+    EXPECT_EQ(cvars.Get("gS.List"), nullptr);
+    EXPECT_EQ(TypeOf("gS.Rgba"), CVarType::Color);
+    EXPECT_EQ(cvars.GetColor("gS.Rgba", {}).a, 4);
+    const ColorRGB rgb = cvars.GetColor24("gS.Rgb", {});
+    EXPECT_EQ((std::vector<int> { rgb.r, rgb.g, rgb.b }), (std::vector<int> { 300 & 0xFF, 2, 1 }));
+    EXPECT_EQ(cvars.GetInteger("gS.Odd.R", 0), 1);
+    EXPECT_STREQ(cvars.GetString("gS.Odd.Type", ""), "HSV");
+}
+
+TEST_F(ConsoleVariableTest, BrokenColourIsSkippedAndTheRestLoads) {
+    LoadFile(R"({"CVars": {"a": {"R": 1, "Type": "RGBA"}, "b": 2}})");
+    EXPECT_EQ(Store().Get("a"), nullptr);
+    EXPECT_EQ(Store().GetInteger("b", 0), 2);
+}
+
+TEST_F(ConsoleVariableTest, SaveAndLoadRoundTripEveryKind) {
+    auto& cvars = Store();
+    cvars.SetInteger("gSettings.Int", -12);
+    cvars.SetFloat("gSettings.Float", 0.1f);
+    cvars.SetString("gSettings.Text", "t\xC3\xA9xt");
+    cvars.SetColor("gCosmetics.Fur.Value", { 1, 2, 3, 4 });
+    cvars.SetColor24("gCosmetics.Eyes.Value", { 5, 6, 7 });
+    cvars.Save();
+    EXPECT_NE(ReadFile("quorvane.cfg.json").find("\"Type\": \"RGBA\""), std::string::npos);
+
+    cvars.SetInteger("gSettings.Int", 0);
+    cvars.Load();
+    EXPECT_EQ(cvars.GetInteger("gSettings.Int", 0), -12);
+    EXPECT_EQ(cvars.GetFloat("gSettings.Float", 0), 0.1f);
+    EXPECT_STREQ(cvars.GetString("gSettings.Text", ""), "t\xC3\xA9xt");
+    EXPECT_EQ(TypeOf("gCosmetics.Fur.Value"), CVarType::Color);
+    EXPECT_EQ(cvars.GetColor("gCosmetics.Fur.Value", {}).a, 4);
+    EXPECT_EQ(TypeOf("gCosmetics.Eyes.Value"), CVarType::Color24);
+    EXPECT_EQ(cvars.GetColor24("gCosmetics.Eyes.Value", {}).b, 7);
+}
+
+TEST_F(ConsoleVariableTest, ChangingBetweenColourAndScalarStillSaves) {
+    auto& cvars = Store();
+    cvars.SetColor("gV", { 1, 2, 3, 4 });
+    cvars.Save();
+    cvars.SetInteger("gV", 5);
+    cvars.Save();
+    cvars.Load();
+    EXPECT_EQ(cvars.GetInteger("gV", 0), 5);
+    cvars.SetColor24("gV", { 9, 9, 9 });
+    cvars.Save();
+    cvars.Load();
+    EXPECT_EQ(TypeOf("gV"), CVarType::Color24);
+}
+
+TEST_F(ConsoleVariableTest, ClearVariableRemovesColourMembers) {
+    auto& cvars = Store();
+    cvars.SetColor("gC", { 1, 2, 3, 4 });
+    cvars.SetInteger("gKeep", 1);
+    cvars.Save();
+    cvars.ClearVariable("gC");
+    cvars.Save();
+    EXPECT_EQ(ReadFile("quorvane.cfg.json").find("gC"), std::string::npos);
+    cvars.Load();
+    EXPECT_EQ(cvars.Get("gC"), nullptr);
+    EXPECT_EQ(cvars.GetInteger("gKeep", 0), 1);
+}
+
+TEST_F(ConsoleVariableTest, ClearBlockRemovesTheGroupAndDropsUnsavedSets) {
+    auto& cvars = Store();
+    cvars.SetInteger("gSettings.A", 1);
+    cvars.SetInteger("gSettings.Deep.B", 2);
+    cvars.SetInteger("gOther.C", 3);
+    cvars.Save();
+    cvars.SetInteger("gOther.C", 4);
+    cvars.ClearBlock("gSettings");
+    EXPECT_EQ(cvars.Get("gSettings.A"), nullptr);
+    EXPECT_EQ(cvars.Get("gSettings.Deep.B"), nullptr);
+    EXPECT_EQ(cvars.GetInteger("gOther.C", 0), 3);
+    EXPECT_EQ(ReadFile("quorvane.cfg.json").find("gSettings"), std::string::npos);
+}
+
+TEST_F(ConsoleVariableTest, LegacyFileIsReadOnceAndWins) {
+    WriteFile("quorvane.cfg.json", R"({"CVars": {"gInt": 1}})");
+    WriteFile("cvars.cfg", "gInt = 5\n"
+                           "gFloat = 5.5\n"
+                           "gText = \"quoted text\"\r\n"
+                           "gOrange = #FF8000FF\n"
+                           "gShort = #FF8000\n"
+                           "no delimiter here\n"
+                           "gBadColour = #XYZ\n"
+                           "gEmpty = \n"
+                           "\n");
+    auto& cvars = Store();
+    cvars.Load();
+    EXPECT_EQ(cvars.GetInteger("gInt", 0), 5);
+    EXPECT_EQ(TypeOf("gFloat"), CVarType::Float);
+    EXPECT_EQ(cvars.GetFloat("gFloat", 0), 5.5f);
+    EXPECT_STREQ(cvars.GetString("gText", ""), "quoted text\r");
+    const ColorRGBA orange = cvars.GetColor("gOrange", {});
+    EXPECT_EQ((std::vector<int> { orange.r, orange.g, orange.b, orange.a }), (std::vector<int> { 255, 128, 0, 255 }));
+    const ColorRGBA shortColour = cvars.GetColor("gShort", {});
+    EXPECT_EQ((std::vector<int> { shortColour.r, shortColour.g, shortColour.b, shortColour.a }),
+              (std::vector<int> { 0, 255, 128, 0 }));
+    EXPECT_EQ(cvars.Get("gBadColour"), nullptr);
+    EXPECT_EQ(cvars.Get("gEmpty"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists("cvars.cfg"));
+
+    cvars.Save();
+    cvars.Load();
+    EXPECT_EQ(cvars.GetFloat("gFloat", 0), 5.5f);
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// Crashes run in a forked child so that this process survives them; the child
+// leaves its report in the log file of the shared working directory.
+#include "corran/Context.h"
+#include "corran/debug/CrashHandler.h"
+#include "corran/utils/ErrorBox.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Corran::CrashHandler;
+
+constexpr const char* kCrashMessage = "Quorvane has crashed. Please upload the logs to the support channel in discord.";
+
+int* volatile sNowhere = nullptr;
+volatile int sSink = 0;
+volatile int sZero = 0;
+
+void RecordBox(const char* title, const char* text) {
+    qztest::WriteFile("box.txt", std::string(title) + "|" + text);
+}
+
+// The application's start-up as far as crashes are concerned.
+void StartApplication() {
+    auto* context = Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json");
+    context->InitLogging(2);
+    context->InitCrashHandler();
+    Corran::SetErrorBoxHandler(RecordBox);
+}
+
+__attribute__((no_sanitize("address", "undefined"), noinline)) void ReadNull() {
+    sSink = *sNowhere;
+}
+
+__attribute__((no_sanitize("address", "undefined"), noinline)) void WriteNull() {
+    *sNowhere = 1;
+}
+
+__attribute__((no_sanitize("undefined"), noinline)) void DivideByZero() {
+    sSink = sSink / sZero;
+}
+
+void Abort() {
+    std::abort();
+}
+
+void Trap() {
+    __builtin_trap();
+}
+
+// Runs body in a child process; answers the child's wait status.
+int RunInChild(void (*body)()) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+// The text of the critical log message, or empty when there is none.
+std::string LoggedReport() {
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    const size_t start = log.find("[critical] ");
+    return start == std::string::npos ? "" : log.substr(start + std::strlen("[critical] "));
+}
+
+class CrashInChildTest : public testing::Test {
+  protected:
+    qztest::TempDir mTemp;
+};
+
+TEST_F(CrashInChildTest, TheFilterReportsASyntheticExceptionToTheLogAndTheUser) {
+    const int status = RunInChild([] {
+        StartApplication();
+        EXCEPTION_RECORD record {};
+        record.ExceptionCode = STATUS_ACCESS_VIOLATION;
+        record.NumberParameters = 2;
+        record.ExceptionInformation[0] = 1;
+        record.ExceptionInformation[1] = 0x1234;
+        CONTEXT context {};
+        context.Rax = 0xAAAA;
+        context.Rip = 0x00007FF612345678;
+        context.EFlags = 0x202;
+        EXCEPTION_POINTERS pointers { &record, &context };
+        _exit(CrashHandler::ExceptionFilter(&pointers) == EXCEPTION_EXECUTE_HANDLER ? 42 : 1);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 42);
+
+    const std::string report = LoggedReport();
+    EXPECT_EQ(report.rfind("Exception: 0xc0000005\n"
+                           "Invalid write to 0x0000000000001234\n"
+                           "Minidump: <failed to write>\n"
+                           "Registers:\n"
+                           "    RAX: 0x000000000000AAAA\n",
+                           0),
+              0u)
+        << report;
+    EXPECT_NE(report.find("    RIP: 0x00007FF612345678\n    EFLAGS: 0x00000202\nTraceback:\n    "), std::string::npos)
+        << report;
+    EXPECT_EQ(qztest::ReadFile("box.txt"), std::string("Crash|") + kCrashMessage);
+}
+
+struct FaultCase {
+    const char* name;
+    void (*crash)();
+    int signal;
+    const char* exceptionLines;
+};
+
+class CrashSignalTest : public CrashInChildTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(CrashSignalTest, AFatalSignalLeavesAReportInTheLog) {
+    static void (*crash)() = nullptr;
+    crash = GetParam().crash;
+    const int status = RunInChild([] {
+        StartApplication();
+        crash();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), GetParam().signal);
+
+    const std::string report = LoggedReport();
+    EXPECT_EQ(report.rfind(std::string(GetParam().exceptionLines) + "Minidump: <failed to write>\nRegisters:\n", 0), 0u)
+        << report;
+    EXPECT_TRUE(std::regex_search(report, std::regex(R"(    R15: 0x[0-9A-F]{16}\n    RIP: 0x[0-9A-F]{16}\n)"
+                                                     R"(    EFLAGS: 0x[0-9A-F]{8}\nTraceback:\n    \S)")))
+        << report;
+    EXPECT_EQ(qztest::ReadFile("box.txt"), std::string("Crash|") + kCrashMessage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CrashSignalTest,
+                         testing::Values(FaultCase { "NullRead", ReadNull, SIGSEGV,
+                                                     "Exception: 0xc0000005\nInvalid read from 0x0000000000000000\n" },
+                                         FaultCase { "NullWrite", WriteNull, SIGSEGV,
+                                                     "Exception: 0xc0000005\nInvalid write to 0x0000000000000000\n" },
+                                         FaultCase { "DivideByZero", DivideByZero, SIGFPE, "Exception: 0xc0000094\n" },
+                                         FaultCase { "IllegalInstruction", Trap, SIGILL, "Exception: 0xc000001d\n" },
+                                         FaultCase { "Abort", Abort, SIGABRT, "Exception: 0x40000015\n" }),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CrashInChildTest, TheTracebackStartsAtTheFaultingInstruction) {
+    const int status = RunInChild([] {
+        StartApplication();
+        ReadNull();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string report = LoggedReport();
+    std::smatch rip;
+    ASSERT_TRUE(std::regex_search(report, rip, std::regex("RIP: (0x[0-9A-F]{16})"))) << report;
+    const size_t traceback = report.find("Traceback:\n");
+    ASSERT_NE(traceback, std::string::npos);
+    const std::string firstFrame = report.substr(traceback, report.find('\n', traceback + 11) - traceback);
+    EXPECT_NE(firstFrame.find("[" + rip[1].str()), std::string::npos) << report;
+}
+
+TEST_F(CrashInChildTest, AFaultAfterTheCrashHandlerIsGoneTakesTheDefaultAction) {
+    const int status = RunInChild([] {
+        StartApplication();
+        Corran::Context::DestroyInstance();
+        ReadNull();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_EQ(LoggedReport(), "");
+    EXPECT_EQ(qztest::ReadFile("box.txt"), "");
+}
+
+} // namespace

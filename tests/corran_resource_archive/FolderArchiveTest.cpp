@@ -1,0 +1,160 @@
+#include "corran/resource/archive/FolderArchive.h"
+#include "support/LogCapture.h"
+#include "ZipFixture.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Corran::FolderArchive;
+using spdlog::level::err;
+using spdlog::level::warn;
+
+std::string Text(const std::shared_ptr<Corran::File>& file) {
+    return std::string(file->Buffer->begin(), file->Buffer->end());
+}
+
+std::shared_ptr<FolderArchive> LoadedFolder(const std::string& path) {
+    auto archive = std::make_shared<FolderArchive>(path);
+    archive->Load();
+    return archive;
+}
+
+class FolderArchiveTest : public testing::Test {
+  protected:
+    qztest::TempDir dir;
+};
+
+TEST_F(FolderArchiveTest, IndexesEveryFileRelativeToTheFolder) {
+    qztest::WriteFile("mods/pack/textures/a", "A");
+    qztest::WriteFile("mods/pack/sub/deeper/b.png", "B");
+    qztest::WriteFile("mods/outside", "no");
+    std::filesystem::create_directories("mods/pack/emptydir");
+    auto archive = LoadedFolder("mods/pack");
+    ASSERT_TRUE(archive->IsLoaded());
+    EXPECT_EQ(archive->GetFileTable()->size(), 2u);
+    EXPECT_TRUE(archive->HasFile("textures/a"));
+    EXPECT_TRUE(archive->HasFile("sub/deeper/b.png"));
+    auto file = archive->LoadFile(std::string("textures/a"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->IsLoaded);
+    EXPECT_EQ(file->DataOffset, 0u);
+    EXPECT_EQ(Text(file), "A");
+}
+
+TEST_F(FolderArchiveTest, TrailingSeparatorLeavesTheEntriesUnchanged) {
+    qztest::WriteFile("pack/sub/a.png", "A");
+    auto archive = LoadedFolder("pack/");
+    EXPECT_TRUE(archive->HasFile("sub/a.png"));
+    EXPECT_EQ(archive->GetFileTable()->size(), 1u);
+    EXPECT_EQ(Text(archive->LoadFile(std::string("sub/a.png"))), "A");
+}
+
+TEST_F(FolderArchiveTest, MissingFolderLoadsWithoutEntries) {
+    auto archive = LoadedFolder("nowhere");
+    EXPECT_TRUE(archive->IsLoaded());
+    EXPECT_TRUE(archive->GetFileTable()->empty());
+    EXPECT_FALSE(archive->HasGameVersion());
+    EXPECT_EQ(archive->LoadFile(std::string("anything")), nullptr);
+}
+
+TEST_F(FolderArchiveTest, ReadsVersionAndManifestFiles) {
+    qztest::WriteFile("pack/version", qztest::VersionEntry(0, 0x01020304));
+    qztest::WriteFile("pack/manifest.json", R"({"name": "Loose pack", "author": "Me"})");
+    auto archive = LoadedFolder("pack");
+    EXPECT_EQ(archive->GetGameVersion(), 0x01020304u);
+    EXPECT_EQ(archive->GetManifest().Author, "Me");
+}
+
+TEST_F(FolderArchiveTest, ReadsFilesMadeAfterOpenWithoutIndexingThem) {
+    std::filesystem::create_directories("pack");
+    auto archive = LoadedFolder("pack");
+    qztest::WriteFile("pack/late.txt", "late");
+    EXPECT_EQ(Text(archive->LoadFile(std::string("late.txt"))), "late");
+    EXPECT_FALSE(archive->HasFile("late.txt"));
+}
+
+TEST_F(FolderArchiveTest, EmptyFileLoadsWithAnEmptyBuffer) {
+    qztest::WriteFile("pack/empty", "");
+    auto file = LoadedFolder("pack")->LoadFile(std::string("empty"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->IsLoaded);
+    EXPECT_TRUE(file->Buffer->empty());
+}
+
+TEST_F(FolderArchiveTest, DirectoryIsNotAFile) {
+    std::filesystem::create_directories("pack/sub");
+    EXPECT_EQ(LoadedFolder("pack")->LoadFile(std::string("sub")), nullptr);
+}
+
+TEST_F(FolderArchiveTest, WriteFileCreatesMissingFolders) {
+    auto archive = LoadedFolder("pack");
+    EXPECT_TRUE(archive->WriteFile("new/sub/file.bin", { 'a', '\0', 'b' }));
+    EXPECT_EQ(qztest::ReadFile("pack/new/sub/file.bin"), std::string("a\0b", 3));
+    // Written files are indexed only when the folder is opened again.
+    EXPECT_FALSE(archive->HasFile("new/sub/file.bin"));
+    EXPECT_TRUE(LoadedFolder("pack")->HasFile("new/sub/file.bin"));
+    // Writing again truncates.
+    EXPECT_TRUE(archive->WriteFile("new/sub/file.bin", { 'z' }));
+    EXPECT_EQ(qztest::ReadFile("pack/new/sub/file.bin"), "z");
+}
+
+TEST_F(FolderArchiveTest, WriteFileThatFailsReportsFailure) {
+    qztest::WriteFile("pack/blocker", "a file where a folder would go");
+    auto archive = LoadedFolder("pack");
+    qztest::LogCapture log;
+    EXPECT_FALSE(archive->WriteFile("blocker/child", { 'x' }));
+    EXPECT_TRUE(log.Has(err, "Failed to write file blocker/child in folder archive pack"));
+    EXPECT_FALSE(archive->WriteFile("blocker/sub/child", { 'x' }));
+    EXPECT_TRUE(log.HasPrefix(err, "Failed to create directory pack/blocker/sub: "));
+    EXPECT_TRUE(log.Has(err, "Failed to write file blocker/sub/child in folder archive pack"));
+}
+
+class FolderArchiveOutside : public testing::TestWithParam<const char*> {};
+
+TEST_P(FolderArchiveOutside, NeverReadsOrWritesOutsideTheFolder) {
+    qztest::TempDir dir;
+    qztest::WriteFile("secret", "outside");
+    qztest::WriteFile("pack/sub/inside", "inside");
+    auto archive = LoadedFolder("pack");
+    qztest::LogCapture log;
+    const std::string entry = GetParam();
+    EXPECT_EQ(archive->LoadFile(entry), nullptr);
+    EXPECT_FALSE(archive->WriteFile(entry, { 'x' }));
+    EXPECT_EQ(log.Count(warn, "Refusing entry path \"" + entry + "\" outside folder archive pack"), 2u);
+    EXPECT_EQ(qztest::ReadFile("secret"), "outside");
+    if (entry.starts_with('/')) {
+        EXPECT_FALSE(std::filesystem::exists(entry));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FolderArchiveOutside,
+                         testing::Values("../secret", "sub/../../secret", "..", "sub/..\\..\\secret", "..\\secret",
+                                         "/tmp/qz-folder-archive-outside", "\\secret"));
+
+TEST_F(FolderArchiveTest, AbsolutePathIsRefusedEvenInsideTheFolder) {
+    qztest::WriteFile("pack/a", "A");
+    const std::string absolute = std::filesystem::absolute("pack/a").string();
+    EXPECT_EQ(LoadedFolder("pack")->LoadFile(absolute), nullptr);
+}
+
+TEST_F(FolderArchiveTest, NamesThatOnlyLookLikeParentsAreAllowed) {
+    qztest::WriteFile("pack/..hidden/a..b", "ok");
+    auto archive = LoadedFolder("pack");
+    EXPECT_TRUE(archive->HasFile("..hidden/a..b"));
+    EXPECT_EQ(Text(archive->LoadFile(std::string("..hidden/a..b"))), "ok");
+}
+
+TEST_F(FolderArchiveTest, DestructionLogsBothLevels) {
+    auto archive = LoadedFolder("pack");
+    qztest::LogCapture log;
+    archive.reset();
+    const auto messages = log.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, "destruct folderarchive: pack");
+    EXPECT_EQ(messages[1].text, "destruct archive: pack");
+}
+
+} // namespace

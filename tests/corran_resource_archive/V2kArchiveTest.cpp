@@ -1,0 +1,231 @@
+#include "corran/resource/archive/V2kArchive.h"
+#include "support/LogCapture.h"
+#include "ZipFixture.h"
+#include "corran/utils/PathHash.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <latch>
+#include <thread>
+
+namespace {
+
+using Corran::V2kArchive;
+using spdlog::level::err;
+using spdlog::level::trace;
+
+std::string Text(const std::shared_ptr<Corran::File>& file) {
+    return std::string(file->Buffer->begin(), file->Buffer->end());
+}
+
+std::shared_ptr<V2kArchive> LoadedZip(const std::string& path) {
+    auto archive = std::make_shared<V2kArchive>(path);
+    archive->Load();
+    return archive;
+}
+
+class V2kArchiveTest : public testing::Test {
+  protected:
+    qztest::TempDir dir;
+};
+
+TEST_F(V2kArchiveTest, IndexesFileEntriesOnly) {
+    qztest::WriteZip("data.v2k", { { "a/", "" }, { "a/b", "bytes" }, { "c.txt", "see" } });
+    auto archive = LoadedZip("data.v2k");
+    ASSERT_TRUE(archive->IsLoaded());
+    EXPECT_EQ(archive->GetFileTable()->size(), 2u);
+    EXPECT_TRUE(archive->HasFile("a/b"));
+    EXPECT_TRUE(archive->HasFile("c.txt"));
+    EXPECT_FALSE(archive->HasFile("a/"));
+    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+}
+
+TEST_F(V2kArchiveTest, LoadsAnEntryAsStored) {
+    const std::string bytes("\x00\x01\xFFpayload\x00", 11);
+    qztest::WriteZip("data.v2k", { { "dir/entry.bin", bytes } });
+    auto file = LoadedZip("data.v2k")->LoadFile(std::string("dir/entry.bin"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->IsLoaded);
+    EXPECT_EQ(file->DataOffset, 0u);
+    EXPECT_EQ(file->Reader.index(), 0u);
+    EXPECT_EQ(std::get<0>(file->Reader), nullptr);
+    EXPECT_EQ(Text(file), bytes);
+}
+
+class V2kCompression : public testing::TestWithParam<int32_t> {};
+
+TEST_P(V2kCompression, ReadsEveryBuiltInMethod) {
+    if (!zip_compression_method_supported(GetParam(), 1)) {
+        GTEST_SKIP() << "libzip lacks method " << GetParam();
+    }
+    qztest::TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 5000; i++) {
+        bytes += std::to_string(i * 7919 % 1000);
+    }
+    qztest::WriteZip("data.zip", { { "entry", bytes, GetParam() } });
+    auto file = LoadedZip("data.zip")->LoadFile(std::string("entry"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(Text(file), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, V2kCompression, testing::Values(ZIP_CM_STORE, ZIP_CM_DEFLATE, ZIP_CM_BZIP2));
+
+TEST_F(V2kArchiveTest, EntryThatCannotBeFoundOrIsEmptyIsNotLoaded) {
+    qztest::WriteZip("data.v2k", { { "Textures/A", "x" }, { "empty", "" }, { "dir/", "" } });
+    auto archive = LoadedZip("data.v2k");
+    qztest::LogCapture log;
+    // Names match exactly, letter case included.
+    EXPECT_EQ(archive->LoadFile(std::string("textures/a")), nullptr);
+    EXPECT_TRUE(log.Has(trace, "Failed to find file textures/a in zip archive  data.v2k."));
+    EXPECT_EQ(archive->LoadFile(std::string("empty")), nullptr);
+    EXPECT_TRUE(log.Has(trace, "Failed to load file empty; filesize 0"));
+    EXPECT_EQ(archive->LoadFile(std::string("dir/")), nullptr);
+    EXPECT_TRUE(log.Has(trace, "Failed to load file dir/; filesize 0"));
+    // Every handle came back to the pool.
+    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+}
+
+TEST_F(V2kArchiveTest, EntryThatFailsToReadIsNotReturned) {
+    qztest::WriteZip("data.v2k", { { "broken", std::string(4096, 'z'), ZIP_CM_DEFLATE } });
+    // A deflate block of the reserved type 3 makes the entry's data unreadable.
+    std::string zipBytes = qztest::ReadFile("data.v2k");
+    zipBytes[qztest::FirstEntryDataOffset(zipBytes)] = 0x07;
+    qztest::WriteFile("data.v2k", zipBytes);
+
+    auto archive = LoadedZip("data.v2k");
+    ASSERT_TRUE(archive->HasFile("broken"));
+    qztest::LogCapture log;
+    EXPECT_EQ(archive->LoadFile(std::string("broken")), nullptr);
+    EXPECT_TRUE(log.Has(trace, "Error reading file broken in zip archive  data.v2k."));
+    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+}
+
+TEST_F(V2kArchiveTest, MissingZipOpensEmptyAndWritesNothing) {
+    qztest::LogCapture log;
+    auto archive = LoadedZip("absent.v2k");
+    EXPECT_TRUE(archive->IsLoaded());
+    EXPECT_TRUE(archive->GetFileTable()->empty());
+    EXPECT_EQ(archive->LoadFile(std::string("x")), nullptr);
+    EXPECT_TRUE(log.Has(trace, "Failed to find file x in zip archive  absent.v2k."));
+    archive.reset();
+    EXPECT_FALSE(std::filesystem::exists("absent.v2k"));
+}
+
+TEST_F(V2kArchiveTest, FileThatIsNotAZipDoesNotLoad) {
+    qztest::WriteFile("junk.v2k", "this is not a zip file at all");
+    qztest::LogCapture log;
+    auto archive = LoadedZip("junk.v2k");
+    EXPECT_FALSE(archive->IsLoaded());
+    EXPECT_TRUE(log.Has(err, "Failed to load zip file \"junk.v2k\""));
+    EXPECT_EQ(archive->LoadFile(std::string("x")), nullptr);
+    EXPECT_TRUE(log.Has(trace, "Failed to open file x from zip archive junk.v2k. Archive not open."));
+}
+
+TEST_F(V2kArchiveTest, ReadsVersionAndManifestEntries) {
+    qztest::WriteZip("data.v2k", { { "version", qztest::VersionEntry(1, 0xCAFE0001) },
+                                   { "manifest.json", R"({"name": "Game data"})" } });
+    auto archive = LoadedZip("data.v2k");
+    EXPECT_TRUE(archive->IsLoaded());
+    EXPECT_EQ(archive->GetGameVersion(), 0xCAFE0001u);
+    EXPECT_EQ(archive->GetManifest().Name, "Game data");
+}
+
+TEST_F(V2kArchiveTest, EightThreadsReadIdenticalBytesWithABoundedPool) {
+    std::string bytes;
+    for (int i = 0; i < 20000; i++) {
+        bytes.push_back(static_cast<char>(i * 31 + i / 7));
+    }
+    qztest::WriteZip("data.v2k", { { "big.bin", bytes } });
+    auto archive = LoadedZip("data.v2k");
+
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 20;
+    std::latch start(kThreads);
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int round = 0; round < kRounds; round++) {
+                const auto file = archive->LoadFile(std::string("big.bin"));
+                if (file == nullptr || Text(file) != bytes) {
+                    mismatches[t]++;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0));
+    // One handle per reader that was active at once, all back in the pool.
+    EXPECT_GE(archive->GetHandlePoolSize(), 1u);
+    EXPECT_LE(archive->GetHandlePoolSize(), static_cast<size_t>(kThreads));
+}
+
+TEST_F(V2kArchiveTest, LoadAfterCloseOpensANewHandle) {
+    qztest::WriteZip("data.v2k", { { "a", "first" } });
+    auto archive = LoadedZip("data.v2k");
+    EXPECT_TRUE(archive->Close());
+    EXPECT_EQ(archive->GetHandlePoolSize(), 0u);
+    auto file = archive->LoadFile(std::string("a"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(Text(file), "first");
+    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+}
+
+TEST_F(V2kArchiveTest, WriteFileReplacesAndAddsEntries) {
+    qztest::WriteZip("data.v2k", { { "a", "old" }, { "keep", "kept" } });
+    auto archive = LoadedZip("data.v2k");
+    ASSERT_NE(archive->LoadFile(std::string("a")), nullptr);
+
+    qztest::LogCapture log;
+    EXPECT_TRUE(archive->WriteFile("a", { 'n', 'e', 'w' }));
+    EXPECT_TRUE(archive->WriteFile("sub/added", { 'x' }));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "Successfully wrote file: sub/added"));
+    EXPECT_TRUE(archive->HasFile("sub/added"));
+    EXPECT_EQ(Text(archive->LoadFile(std::string("a"))), "new");
+    EXPECT_EQ(Text(archive->LoadFile(std::string("sub/added"))), "x");
+
+    // The zip file on disk holds the changes.
+    auto reopened = LoadedZip("data.v2k");
+    EXPECT_EQ(reopened->GetFileTable()->size(), 3u);
+    EXPECT_EQ(Text(reopened->LoadFile(std::string("a"))), "new");
+    EXPECT_EQ(Text(reopened->LoadFile(std::string("keep"))), "kept");
+}
+
+TEST_F(V2kArchiveTest, WriteFileCreatesAMissingZip) {
+    auto archive = LoadedZip("new.v2k");
+    EXPECT_TRUE(archive->WriteFile("first", { '1' }));
+    EXPECT_EQ(Text(LoadedZip("new.v2k")->LoadFile(std::string("first"))), "1");
+}
+
+TEST_F(V2kArchiveTest, WriteFileOnAnArchiveThatDidNotLoadChangesNothing) {
+    const std::string junk = "not a zip";
+    qztest::WriteFile("junk.v2k", junk);
+    auto archive = LoadedZip("junk.v2k");
+    qztest::LogCapture log;
+    EXPECT_FALSE(archive->WriteFile("a", { 'x' }));
+    EXPECT_TRUE(log.Has(err, "Cannot write to zip: Archive is not open."));
+    EXPECT_EQ(qztest::ReadFile("junk.v2k"), junk);
+}
+
+TEST_F(V2kArchiveTest, LoadByHashWithoutAnArchiveManagerFindsNothing) {
+    qztest::WriteZip("data.v2k", { { "a", "x" } });
+    EXPECT_EQ(LoadedZip("data.v2k")->LoadFile(crc64_path_hash("a")), nullptr);
+}
+
+TEST_F(V2kArchiveTest, DestructionLogsBothLevels) {
+    qztest::WriteZip("data.v2k", { { "a", "x" } });
+    auto archive = LoadedZip("data.v2k");
+    qztest::LogCapture log;
+    archive.reset();
+    const auto messages = log.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, "destruct v2karchive: data.v2k");
+    EXPECT_EQ(messages[1].text, "destruct archive: data.v2k");
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "tamsel/Errors.h"
+
+#include "Support.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using tamseltest::MessageOf;
+
+// Templates the include loader can find, by path.
+std::map<std::string, std::string>& Library() {
+    static std::map<std::string, std::string> library;
+    return library;
+}
+
+std::optional<std::string> LoadFromLibrary(const std::string& path) {
+    auto found = Library().find(path);
+    if (found == Library().end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+class Processing : public testing::Test {
+  protected:
+    Processing() { Library().clear(); }
+    ~Processing() override { Library().clear(); }
+
+    std::string Run(const std::string& text) {
+        engine.Load(text);
+        engine.includeLoader = &LoadFromLibrary;
+        return engine.Process();
+    }
+
+    tamsel::Engine engine;
+};
+
+TEST_F(Processing, HeaderAloneGivesNothing) {
+    EXPECT_EQ(Run("@tamsel(type=vertex)"), "");
+}
+
+TEST_F(Processing, LinesAreTrimmedAndBlankLinesDropped) {
+    EXPECT_EQ(Run("@tamsel(type=a)\n  a  \n\n\tb\r\n \f\v\n"), "a\nb\n");
+}
+
+TEST_F(Processing, OutputIsNeverCleared) {
+    engine.Load("@tamsel(type=a)\nx\n");
+    EXPECT_EQ(engine.Process(), "x\n");
+    EXPECT_EQ(engine.Process(), "x\nx\n");
+}
+
+TEST_F(Processing, BodyIsKeptAcrossProcessing) {
+    engine.Load("@tamsel(type=a)\n@{n = 1}\n");
+    engine.Process();
+    EXPECT_EQ(engine.body, "@{n = 1}\n");
+    EXPECT_EQ(engine.context.at("n").Get<std::int32_t>(), 1);
+}
+
+TEST_F(Processing, ShaderLikeTemplate) {
+    const bool textures[2] = { true, false };
+    engine.SetContext(tamsel::MakeContext({
+        { "GLSL_VERSION", "#version 130" },
+        { "o_textures", tamsel::BoolArray { textures, { 2 } } },
+        { "o_fog", true },
+        { "count", 2 },
+    }));
+    const std::string text = "@tamsel(type=fragment, name=default)\n"
+                             "\n"
+                             "@{GLSL_VERSION}\n"
+                             "@for(i in 0..2)\n"
+                             "    @if(o_textures[i])\n"
+                             "        uniform sampler2D uTex@{i};\n"
+                             "    @end\n"
+                             "@end\n"
+                             "void main() {\n"
+                             "    @if(o_fog) color = mix(color, fog, fogFactor);\n"
+                             "    gl_FragColor = vec4(color, @{1.0 / count});\n"
+                             "}\n";
+    EXPECT_EQ(Run(text), "#version 130\n"
+                         "uniform sampler2D uTex0;\n"
+                         "void main() {\n"
+                         "color = mix(color, fog, fogFactor);\n"
+                         "gl_FragColor = vec4(color, 0.5);\n"
+                         "}\n");
+}
+
+TEST_F(Processing, IncludeWritesTheIncludedBodyInPlace) {
+    Library()["common.glsl"] = "@tamsel(type=include)\n\nfloat common@{n}();\n";
+    engine.context["n"] = 7;
+    EXPECT_EQ(Run("@tamsel(type=a)\nbefore\n@include(\"common.glsl\")\nafter\n"), "before\nfloat common7();\nafter\n");
+}
+
+TEST_F(Processing, IncludePathIsAnExpression) {
+    Library()["shaders/a.glsl"] = "@tamsel(type=include)\nA\n";
+    engine.context["dir"] = "shaders/";
+    EXPECT_EQ(Run("@tamsel(type=a)\n@include(dir + \"a.glsl\")\n"), "A\n");
+}
+
+// Inclusion is textual: a block opened by an included body can be closed by the includer.
+TEST_F(Processing, IncludedBlocksJoinTheIncludingText) {
+    Library()["open.glsl"] = "@tamsel(type=include)\n@for(i in 0..2)\n";
+    Library()["nested.glsl"] = "@tamsel(type=include)\n@include(\"leaf.glsl\")\n";
+    Library()["leaf.glsl"] = "@tamsel(type=include)\nleaf\n";
+    EXPECT_EQ(Run("@tamsel(type=a)\n@include(\"open.glsl\")\nline @{i}\n@end\n@include(\"nested.glsl\")\n"),
+              "line 0\nline 1\nleaf\n");
+}
+
+TEST_F(Processing, SelfIncludeStopsAtTheDepthLimit) {
+    Library()["loop.glsl"] = "@tamsel(type=include)\nx\n@include(\"loop.glsl\")\n";
+    EXPECT_EQ(MessageOf<tamsel::SyntaxError>([&] { Run("@tamsel(type=a)\n@include(\"loop.glsl\")\n"); }),
+              "Includes nested too deeply at loop.glsl");
+    Library()["ping.glsl"] = "@tamsel(type=include)\n@include(\"pong.glsl\")\n";
+    Library()["pong.glsl"] = "@tamsel(type=include)\n@include(\"ping.glsl\")\n";
+    EXPECT_EQ(MessageOf<tamsel::SyntaxError>([&] { Run("@tamsel(type=a)\n@include(\"ping.glsl\")\n"); }),
+              "Includes nested too deeply at ping.glsl");
+}
+
+// Siblings do not add to the depth: only includes inside includes do.
+TEST_F(Processing, ManySiblingIncludesAreFine) {
+    Library()["line.glsl"] = "@tamsel(type=include)\nl\n";
+    std::string text = "@tamsel(type=a)\n";
+    for (std::size_t i = 0; i < 3 * tamsel::kMaxIncludeDepth; i++) {
+        text += "@include(\"line.glsl\")\n";
+    }
+    std::string expected;
+    for (std::size_t i = 0; i < 3 * tamsel::kMaxIncludeDepth; i++) {
+        expected += "l\n";
+    }
+    EXPECT_EQ(Run(text), expected);
+}
+
+TEST_F(Processing, IncludeErrors) {
+    Library()["bad.glsl"] = "no header\n";
+    Library()["untyped.glsl"] = "@tamsel(name=x)\n";
+    EXPECT_EQ(MessageOf<tamsel::SyntaxError>([&] { Run("@tamsel(type=a)\n@include(\"missing.glsl\")\n"); }),
+              "Failed to load include frommissing.glsl");
+    EXPECT_EQ(MessageOf<tamsel::SyntaxError>([&] { Run("@tamsel(type=a)\n@include(\"bad.glsl\")\n"); }),
+              "Invalid tamsel file");
+    EXPECT_EQ(MessageOf<tamsel::SyntaxError>([&] { Run("@tamsel(type=a)\n@include(\"untyped.glsl\")\n"); }),
+              "Type not specified");
+    EXPECT_THROW(Run("@tamsel(type=a)\n@include(3)\n"), std::bad_variant_access);
+}
+
+TEST_F(Processing, IncludeWithoutLoader) {
+    engine.Load("@tamsel(type=a)\n@include(\"x\")\n");
+    EXPECT_EQ(MessageOf<tamsel::RuntimeError>([&] { engine.Process(); }), "Include loader not set");
+}
+
+// Errors reach the caller and leave the processor usable; no tree is left behind.
+TEST_F(Processing, ErrorsPropagateToTheCaller) {
+    EXPECT_EQ(MessageOf<tamsel::SyntaxError>([&] { Run("@tamsel(type=a)\n@if(1)\n@{missing}\n@end\n"); }),
+              "Unknown variable missing");
+    EXPECT_EQ(MessageOf<tamsel::SyntaxError>([&] { Run("@tamsel(type=a)\n@if(1)\n@for(i in 0..2)\n"); }),
+              "Unterminated block");
+    engine.context["missing"] = 5;
+    EXPECT_EQ(Run("@tamsel(type=a)\n@{missing}\n"), "5\n");
+}
+
+TEST_F(Processing, SetContextRefusesReservedNames) {
+    const std::pair<const char*, const char*> reserved[] = {
+        { "@if", "Reserved keyword if" },         { "@else", "Reserved keyword else" },
+        { "@elseif", "Reserved keyword elseif" }, { "@for", "Reserved keyword for" },
+        { "@end", "Reserved keyword end" },       { "@tamsel", "Reserved keyword tamsel" },
+    };
+    engine.SetContext(tamsel::MakeContext({ { "kept", 1 } }));
+    for (const auto& [name, message] : reserved) {
+        EXPECT_EQ(MessageOf<tamsel::SyntaxError>([&] {
+                      engine.SetContext(tamsel::MakeContext({ { "ok", 1 }, { name, 1 } }));
+                  }),
+                  message);
+        EXPECT_TRUE(engine.context.contains("kept"));
+        EXPECT_FALSE(engine.context.contains("ok"));
+    }
+    // Checked in order: "@if" is reported before "@for".
+    EXPECT_EQ(MessageOf<tamsel::SyntaxError>([&] {
+                  engine.SetContext(tamsel::MakeContext({ { "@for", 1 }, { "@if", 1 } }));
+              }),
+              "Reserved keyword if");
+    engine.SetContext(tamsel::MakeContext({ { "for", 1 } }));
+    EXPECT_TRUE(engine.context.contains("for"));
+    engine.SetContext(engine.context);
+    EXPECT_TRUE(engine.context.contains("for"));
+}
+
+// Prefix keywords decide which context names a template can spell.
+TEST_F(Processing, NamesBeginningWithKeywordsCannotBeRead) {
+    engine.SetContext(tamsel::MakeContext({ { "index", 1 }, { "include_dir", 2 }, { "_index", 3 } }));
+    EXPECT_THROW(Run("@tamsel(type=a)\n@{index}\n"), std::runtime_error);
+    EXPECT_EQ(Run("@tamsel(type=a)\n@{include_dir} @{_index};\n"), "2 3;\n");
+}
+
+} // namespace
