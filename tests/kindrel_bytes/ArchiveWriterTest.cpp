@@ -178,7 +178,7 @@ TEST(ZWrapper, DebugRunsCopyEveryEntryBelowDebug) {
 
     EXPECT_EQ(qztest::ReadFile("debug/assets/models/bear"), "QZMO");
     EXPECT_EQ(qztest::ReadFile("debug/top"), "T");
-    EXPECT_EQ(log.Count("info", "Creating debug file: debug/assets/models/bear"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::info, "Creating debug file: debug/assets/models/bear"), 1u);
     EXPECT_EQ(ReadZip("qz.v2k").size(), 2u);
 }
 
@@ -200,7 +200,7 @@ TEST(ZWrapper, DebugCopiesNeverLeaveTheDebugFolder) {
     fs::current_path(dir.Path());
     EXPECT_FALSE(fs::exists("escaped"));
     EXPECT_FALSE(fs::exists("inner/escaped"));
-    EXPECT_EQ(log.Count("error", "refused"), 2);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "refused"), 2u);
 }
 
 TEST(ZWrapper, EntriesMayBeAddedFromSeveralThreads) {

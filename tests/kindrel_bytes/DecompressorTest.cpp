@@ -81,7 +81,7 @@ TEST_F(DecompressorTest, AnUnknownSegmentFailsTheAssetInsteadOfReadingOffsetZero
     qztest::LogCapture log;
     EXPECT_EQ(Message([] { Decompressor::TranslateAddr(0x07000010); }),
               "Segment data missing from game config\nPlease add an entry for segment 7");
-    EXPECT_EQ(log.Count("error", "Segment data missing from game config"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "Segment data missing from game config"), 1u);
 
     Bytes rom = qztest::TextLikeBytes(64);
     YAML::Node node = Node("{offset: 0x07000010, size: 4}");
@@ -97,9 +97,9 @@ TEST_F(DecompressorTest, IsSegmentedOnlyForKnownSegments) {
     EXPECT_FALSE(Decompressor::IsSegmented(0x00FFFFFF));
     EXPECT_FALSE(Decompressor::IsSegmented(0x20000000));
     EXPECT_FALSE(Decompressor::IsSegmented(0x80000000));
-    EXPECT_EQ(log.Count("error"), 0);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, ""), 0u);
     EXPECT_FALSE(Decompressor::IsSegmented(0x0A000000));
-    EXPECT_EQ(log.Count("error", "Segment data missing from game config"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "Segment data missing from game config"), 1u);
     EXPECT_NE(log.Text().find("Please add an entry for segment 10"), std::string::npos);
 }
 
@@ -126,7 +126,7 @@ TEST_F(DecompressorTest, UncompressedAssetsAreClampedToTheRom) {
         std::optional<size_t> callerSize;
         size_t offset;
         size_t size;
-        int warnings;
+        size_t warnings;
     };
     for (const Case& c :
          { Case { "{offset: 0x10, size: 0x20}", std::nullopt, 0x10, 0x20, 0 }, Case { "{offset: 0x10}", 8, 0x10, 8, 0 },
@@ -140,7 +140,7 @@ TEST_F(DecompressorTest, UncompressedAssetsAreClampedToTheRom) {
         EXPECT_EQ(chunk.segment, nullptr) << c.node;
         EXPECT_EQ(chunk.data, rom.data() + c.offset) << c.node;
         EXPECT_EQ(chunk.size, c.size) << c.node;
-        EXPECT_EQ(log.Count("warning"), c.warnings) << c.node << "\n" << log.Text();
+        EXPECT_EQ(log.CountContaining(spdlog::level::warn, ""), c.warnings) << c.node << "\n" << log.Text();
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(DecompressorTest, AssetsOfACompressedFileShareOneDecode) {
     qztest::LogCapture log;
     YAML::Node past = Node("{offset: 0x06000500}");
     EXPECT_EQ(Decompressor::AutoDecode(past, rom).size, 0u);
-    EXPECT_EQ(log.Count("warning", "lies past decoded size"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "lies past decoded size"), 1u);
 }
 
 TEST_F(DecompressorTest, AMio0KeyWinsOverATkmk00Key) {
@@ -178,7 +178,7 @@ TEST_F(DecompressorTest, AMio0KeyWinsOverATkmk00Key) {
     qztest::LogCapture log;
     YAML::Node oversized = Node("{offset: 0x20, mio0: 1, size: 0x1000}");
     EXPECT_EQ(Decompressor::AutoDecode(oversized, rom).size, 300u);
-    EXPECT_EQ(log.Count("warning", "exceeds decoded MIO0 asset size"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "exceeds decoded MIO0 asset size"), 1u);
 }
 
 TEST_F(DecompressorTest, TheCacheIsKeyedByOffsetAlone) {
@@ -212,7 +212,7 @@ TEST_F(DecompressorTest, FailedDecodesThrowAndCacheNothing) {
 
     qztest::LogCapture log;
     EXPECT_THROW(Decompressor::Decode(text, 65, CompressionType::YAY0), std::runtime_error);
-    EXPECT_EQ(log.Count("error", "past the end of the data"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "past the end of the data"), 1u);
 }
 
 TEST_F(DecompressorTest, ZipBlocksNameTheirOffsetInEveryError) {
@@ -230,7 +230,7 @@ TEST_F(DecompressorTest, ZipBlocksNameTheirOffsetInEveryError) {
     const std::string past = Message([&] { Decompressor::Decode(rom, 0x12, CompressionType::QZZIP, 0x1000, true); });
     EXPECT_NE(past.find("runs past the end of the data"), std::string::npos) << past;
     EXPECT_NE(past.find(" (ROM offset 0x12 compressed size 0x1000)"), std::string::npos) << past;
-    EXPECT_EQ(log.Count("error", "runs past the end"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "runs past the end"), 1u);
 }
 
 TEST_F(DecompressorTest, ZipNodesAndZipSubFilesDecode) {
@@ -246,7 +246,7 @@ TEST_F(DecompressorTest, ZipNodesAndZipSubFilesDecode) {
     YAML::Node oversized =
         Node("{offset: 0x30, qzzip: true, size: 0x300, compressed_size: " + std::to_string(block.size()) + "}");
     EXPECT_EQ(Decompressor::AutoDecode(oversized, rom).size, 0x200u);
-    EXPECT_EQ(log.Count("warning", "exceeds decoded QZZIP asset size"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "exceeds decoded QZZIP asset size"), 1u);
 
     // A sub-file: addresses from 0 lie at its ROM offset, and its compressed size comes from the driver.
     state.fixed = QZ64::FixedAddressMapping { 0, 0x30 };
@@ -257,11 +257,15 @@ TEST_F(DecompressorTest, ZipNodesAndZipSubFilesDecode) {
     YAML::Node inner = Node("{offset: 0x10, size: 0x20}");
     const QZ64::DataChunk chunk = Decompressor::AutoDecode(inner, rom);
     EXPECT_EQ(ChunkBytes(chunk), Bytes(payload.begin() + 0x10, payload.begin() + 0x30));
-    EXPECT_EQ(log.Count("info", "AutoDecode QZZIP: offset=0x10 fileOffset=0x30 offsetFromFile=0x10"), 1) << log.Text();
+    EXPECT_EQ(
+        log.CountContaining(spdlog::level::info, "AutoDecode QZZIP: offset=0x10 fileOffset=0x30 offsetFromFile=0x10"),
+        1u)
+        << log.Text();
 
     YAML::Node beyond = Node("{offset: 0x400}");
     EXPECT_EQ(Decompressor::AutoDecode(beyond, rom).size, 0u);
-    EXPECT_EQ(log.Count("warning", "AutoDecode QZZIP: offset 0x400 lies past decoded size 0x200"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "AutoDecode QZZIP: offset 0x400 lies past decoded size 0x200"),
+              1u);
 }
 
 TEST_F(DecompressorTest, AnUnsupportedFileTypeIsRefused) {

@@ -261,7 +261,8 @@ TEST_P(LzMalformed, BrokenBlocksAreRefusedWithALogLine) {
         qztest::LogCapture log;
         EXPECT_EQ(GetParam().decode(block), std::nullopt) << breakage.name;
         if (*breakage.logged != '\0') {
-            EXPECT_EQ(log.Count("error", breakage.logged), 1) << breakage.name << "\n" << log.Text();
+            EXPECT_EQ(log.CountContaining(spdlog::level::err, breakage.logged), 1u) << breakage.name << "\n"
+                                                                                    << log.Text();
         }
     }
 }
@@ -274,7 +275,7 @@ TEST_P(LzMalformed, AReferenceBeforeTheStartIsRefused) {
     block[refAt + 1] = 1;
     qztest::LogCapture log;
     EXPECT_EQ(GetParam().decode(block), std::nullopt);
-    EXPECT_EQ(log.Count("error", "before the start"), 1) << log.Text();
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "before the start"), 1u) << log.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, LzMalformed, testing::Values(kMio0, kYay0, kYay1, kYaz0),
@@ -293,7 +294,7 @@ TEST(Mio0Decode, ReportsTheMissingMagicAndTheBytesConsumed) {
     // An output smaller than the decoded size is refused before anything is written.
     qztest::LogCapture log;
     EXPECT_EQ(QZ64::Mio0Decode(block.data(), block.size(), out.data(), 99, nullptr), -1);
-    EXPECT_EQ(log.Count("error", "exceeds the output"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "exceeds the output"), 1u);
 }
 
 } // namespace

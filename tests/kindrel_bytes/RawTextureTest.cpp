@@ -127,7 +127,7 @@ TEST(RawTexture, APartialLastByteIsWrittenAndCounted) {
     qztest::LogCapture log;
     Bytes small(1);
     EXPECT_EQ(QZ64::i_image_to_raw(small.data(), small.size(), grey.data(), 3, 1, 4), -1);
-    EXPECT_EQ(log.Count("error", "need 0x2 bytes"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "need 0x2 bytes"), 1u);
 }
 
 TEST(RawTexture, ShortRawDataAndUnknownDepthsAreRefused) {
@@ -135,7 +135,7 @@ TEST(RawTexture, ShortRawDataAndUnknownDepthsAreRefused) {
     const Bytes raw(7);
     EXPECT_EQ(QZ64::raw_rgba_to_rgba_image(raw.data(), raw.size(), 2, 2, 16), nullptr);
     EXPECT_EQ(QZ64::raw_ia_to_ia_image(raw.data(), raw.size(), 4, 4, 4), nullptr);
-    EXPECT_EQ(log.Count("error", "the data holds 0x7"), 2);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "the data holds 0x7"), 2u);
 
     testing::internal::CaptureStderr();
     const Bytes zeroPicture = Take(QZ64::raw_i_to_ia_image(raw.data(), raw.size(), 2, 1, 16), 4);
@@ -218,7 +218,7 @@ TEST(RawTexture, ColourIndexedTexturesBecomePngs) {
         QZ64::ci_palette_to_png(&png, &pngSize, pastPalette.data(), 2, palette.data(), palette.size(), 2, 2, 4, 16),
         -1);
     EXPECT_EQ(png, nullptr);
-    EXPECT_EQ(log.Count("error", "entry 3 of a palette of 3"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "entry 3 of a palette of 3"), 1u);
     testing::internal::CaptureStderr();
     EXPECT_EQ(QZ64::ci_palette_to_png(&png, &pngSize, indices.data(), 2, palette.data(), palette.size(), 2, 2, 4, 32),
               -1);

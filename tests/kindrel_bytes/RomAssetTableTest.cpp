@@ -157,7 +157,7 @@ TEST(DecompressRomAssetTable, RefusesWhatItCannotRead) {
     EXPECT_NE(Message([&] { QZ64::DecompressRomAssetTable(tooShort.Rom()); }).find("checksummed area"),
               std::string::npos);
 
-    EXPECT_EQ(log.Count("error"), 3) << log.Text();
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, ""), 3u) << log.Text();
 }
 
 TEST(DecompressRomAssetTable, ItsPrivateDecodesLeaveTheSharedCacheAlone) {

@@ -120,7 +120,7 @@ TEST(MemoryStream, SeekBeforeTheStartFailsAndKeepsThePosition) {
     stream.Seek(2, QLN::SeekOrigin::Start);
     EXPECT_THROW(stream.Seek(-3, QLN::SeekOrigin::Current), std::runtime_error);
     EXPECT_EQ(stream.GetPosition(), 2u);
-    EXPECT_EQ(log.Count("error", "before the start"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "before the start"), 1u);
 }
 
 TEST(MemoryStream, ReadsIntoANewArrayOrTheCallersBuffer) {
@@ -189,7 +189,7 @@ TEST(BinaryReader, ReadsPastTheEndFailWithALogLine) {
     QLN::BinaryReader reader("\x01\x02\x03", 3);
     EXPECT_THROW(reader.ReadUInt32(), std::runtime_error);
     EXPECT_EQ(reader.GetPosition(), 0u);
-    EXPECT_EQ(log.Count("error", "passes the end"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "passes the end"), 1u);
 
     char dest[4] = {};
     EXPECT_THROW(reader.Read(dest, -1), std::runtime_error);

@@ -48,7 +48,7 @@ TEST(ExpandOneBitMask, FailsWhenTheDataHoldsTooFewWords) {
     qztest::LogCapture log;
     const uint8_t bits[2] = { 0xFF, 0xFF };
     EXPECT_THROW(QZ64::ExpandOneBitMask(reinterpret_cast<const uint16_t*>(bits), 1, 8, 16), std::runtime_error);
-    EXPECT_EQ(log.Count("error", "needs 0x8 words"), 1);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "needs 0x8 words"), 1u);
 }
 
 } // namespace

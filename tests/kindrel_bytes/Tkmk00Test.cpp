@@ -180,7 +180,7 @@ TEST(Tkmk00Decode, RefusesBlocksThatDoNotAddUp) {
                              Broken { "runaway tree", hugeTree, 1, "inner nodes" } }) {
         qztest::LogCapture log;
         EXPECT_EQ(Decode(b.block, b.pixels, 0xFFFF), std::nullopt) << b.name;
-        EXPECT_EQ(log.Count("error", b.logged), 1) << b.name << "\n" << log.Text();
+        EXPECT_EQ(log.CountContaining(spdlog::level::err, b.logged), 1u) << b.name << "\n" << log.Text();
     }
 }
 
