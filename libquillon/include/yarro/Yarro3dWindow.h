@@ -4,8 +4,11 @@
 #include "corran/window/Window.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Yarro {
+
+class Interpreter;
 
 class Yarro3dWindow : public Corran::Window {
   public:
@@ -13,6 +16,12 @@ class Yarro3dWindow : public Corran::Window {
 
     // The frame rate the window back-end paces to.
     int32_t GetTargetFps();
+    // Passed through the interpreter to the window back-end's swap pacing.
+    virtual void SetTargetFps(int32_t fps);
+    virtual void SetMaxFrameLatency(int32_t frames);
+    // Selects the microcode (0-5) whose command table the interpreter starts with.
+    virtual void SetUcodeIndex(int32_t index);
+    virtual std::weak_ptr<Interpreter> GetInterpreterWeak();
 };
 
 } // namespace Yarro

@@ -1,9 +1,21 @@
 #include "yarro/Yarro3dWindow.h"
 
+#include "yarro/interpreter.h"
+
 namespace Yarro {
 
 int32_t Yarro3dWindow::GetTargetFps() {
     return 60;
+}
+
+void Yarro3dWindow::SetTargetFps(int32_t) {}
+
+void Yarro3dWindow::SetMaxFrameLatency(int32_t) {}
+
+void Yarro3dWindow::SetUcodeIndex(int32_t) {}
+
+std::weak_ptr<Interpreter> Yarro3dWindow::GetInterpreterWeak() {
+    return {};
 }
 
 } // namespace Yarro

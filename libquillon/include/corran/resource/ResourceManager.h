@@ -23,6 +23,8 @@ class ResourceManager {
     bool IsLoaded();
     // The archive manager made by Init; null before.
     std::shared_ptr<ArchiveManager> GetArchiveManager();
+    // While on, loads try the "alt/" variant of a path first.
+    void SetAltAssetsEnabled(bool isEnabled);
 };
 
 } // namespace Corran

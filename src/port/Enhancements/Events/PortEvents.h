@@ -18,6 +18,7 @@ extern EventID OnSaveClear;
 extern EventID OnSaveLoad;
 extern EventID OnGetLevelSpecificFlag;
 extern EventID ViewportFrustumUpdate;
+extern EventID FrameDrawEnd;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -27,3 +28,8 @@ typedef struct ViewportFrustumUpdateArgs {
     float* horizontal;
     float* vertical;
 } ViewportFrustumUpdateArgs;
+
+/* Raised after each presented frame. */
+typedef struct FrameDrawEndArgs {
+    bool handled;
+} FrameDrawEndArgs;

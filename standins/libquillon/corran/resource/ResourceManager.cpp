@@ -11,5 +11,6 @@ bool ResourceManager::IsLoaded() {
 std::shared_ptr<ArchiveManager> ResourceManager::GetArchiveManager() {
     return nullptr;
 }
+void ResourceManager::SetAltAssetsEnabled(bool) {}
 
 } // namespace Corran

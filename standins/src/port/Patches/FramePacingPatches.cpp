@@ -1,6 +1,12 @@
 #include "Patches/FramePacingPatches.h"
 
 void FramePacing_SetGameDivisor(int32_t) {}
+uint32_t FramePacing_GetFrameCounter(void) {
+    return 0;
+}
+bool FramePacing_WaitFrames(uint32_t, int32_t) {
+    return false;
+}
 int32_t FramePacingPatches_GetGameDivisor(void) {
     return 0;
 }

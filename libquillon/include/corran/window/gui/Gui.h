@@ -41,6 +41,10 @@ class Gui {
     explicit Gui(std::vector<std::shared_ptr<GuiWindow>> guiWindows = {});
     virtual ~Gui();
 
+    // Begin and end one GUI frame; the end draws the GUI over the game view.
+    virtual void StartFrame();
+    virtual void EndFrame();
+
     // True when the menu window or the menu bar window exists and is visible.
     virtual bool IsMenuOrMenuBarVisible();
     // The overlay that shows notifications over the game; null when there is none.

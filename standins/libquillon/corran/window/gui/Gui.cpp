@@ -6,6 +6,10 @@ Gui::Gui(std::vector<std::shared_ptr<GuiWindow>>) {}
 
 Gui::~Gui() = default;
 
+void Gui::StartFrame() {}
+
+void Gui::EndFrame() {}
+
 bool Gui::IsMenuOrMenuBarVisible() {
     return false;
 }

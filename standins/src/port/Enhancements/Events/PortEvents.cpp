@@ -10,4 +10,5 @@ EventID OnSaveClear = EVENT_ID_NONE;
 EventID OnSaveLoad = EVENT_ID_NONE;
 EventID OnGetLevelSpecificFlag = EVENT_ID_NONE;
 EventID ViewportFrustumUpdate = EVENT_ID_NONE;
+EventID FrameDrawEnd = EVENT_ID_NONE;
 } // namespace PortEventIds

@@ -1,0 +1,188 @@
+#pragma once
+// The frame pacer's surroundings for tests: a host whose clock moves only when the
+// fakes say so, a recording interpreter whose draws and swaps take simulated time, a
+// rendering API, a GUI and a game window, all logging what happens to one timeline.
+#include "corran/window/MouseStateManager.h"
+#include "corran/window/gui/Gui.h"
+#include "port/Interpolation/FramePacing.h"
+#include "yarro/Yarro3dWindow.h"
+#include "yarro/backends/gfx_rendering_api.h"
+#include "yarro/interpreter.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qztest {
+
+// Simulated time, and the log of what the pacer did, in order.
+class Timeline {
+  public:
+    int64_t Now() const { return mNow.load(); }
+    void Set(int64_t now) { mNow.store(now); }
+    void Advance(int64_t ns) { mNow.fetch_add(ns); }
+    // Moves to the first point of the grid phase + k × period strictly after now.
+    void AdvanceToNextTick(int64_t period, int64_t phase = 0);
+
+    void Log(const std::string& what);
+    std::vector<std::string> Events() const;
+    void ClearEvents();
+
+  private:
+    std::atomic<int64_t> mNow = 10'000'000'000;
+    mutable std::mutex mMutex;
+    std::vector<std::string> mEvents;
+};
+
+class FakePacerHost : public FramePacerHost {
+  public:
+    explicit FakePacerHost(Timeline& timeline) : mTimeline(timeline) {}
+
+    int64_t NowNs() override { return mTimeline.Now(); }
+    uint32_t GetFrameCounter() override { return frameCounter; }
+    // Waiting takes the whole timeout; the counter moves after counterMovesAfterWaits waits.
+    bool WaitFrames(uint32_t seen, int32_t timeoutUs) override;
+    int32_t GetGameDivisor() override { return gameDivisor; }
+    int32_t GetCutsceneSlowdown() override { return cutsceneSlowdown; }
+    void DrainRenderService() override { drains++; }
+    void SignalTaskDone() override { mTimeline.Log("done"); }
+    int64_t GetLastSwapTime() override { return lastSwapTime; }
+    bool IsScreenBlack() override { return black; }
+    bool IsGfxDebugging() override { return debugging; }
+    void SetNametagFraction(float fraction) override { nametagFractions.push_back(fraction); }
+    void SetAltAssetsEnabled(bool on) override { altAssets.push_back(on); }
+    void ClearTextureCache() override { textureCacheClears++; }
+
+    uint32_t frameCounter = 0;
+    int counterMovesAfterWaits = -1;
+    int waits = 0;
+    int drains = 0;
+    int32_t gameDivisor = 2;
+    int32_t cutsceneSlowdown = 0;
+    int64_t lastSwapTime = 0;
+    bool black = false;
+    bool debugging = false;
+    std::vector<float> nametagFractions;
+    std::vector<bool> altAssets;
+    int textureCacheClears = 0;
+
+  private:
+    Timeline& mTimeline;
+};
+
+class RecordingApi : public Yarro::GfxRenderingAPI {
+  public:
+    explicit RecordingApi(Timeline& timeline) : mTimeline(timeline) {}
+    void StartDrawToFramebuffer(int32_t id, float noiseScale) override;
+    void ClearFramebuffer(bool colour, bool depth) override;
+
+  private:
+    Timeline& mTimeline;
+};
+
+// One run of a display list as the interpreter saw it.
+struct RunRecord {
+    Gfx* commands;
+    InterpolationResultMap map;
+    uint32_t subFrame;
+    int64_t at;
+};
+
+// Drawing takes drawNs; a swap waits for the next tick of a swap grid (period 0: no wait).
+class RecordingInterpreter : public Yarro::Interpreter {
+  public:
+    explicit RecordingInterpreter(Timeline& timeline) : mTimeline(timeline), api(timeline) {}
+
+    void StartFrame() override { mTimeline.Log("start"); }
+    void Run(Gfx* commands, const Yarro::MtxReplacementMap* replacements) override;
+    void EndFrame() override;
+    Yarro::GfxRenderingAPI* GetCurrentRenderingAPI() override { return &api; }
+
+    int64_t drawNs = 2'000'000;
+    int64_t swapPeriodNs = 16'666'667;
+    std::vector<RunRecord> runs;
+    std::vector<int64_t> presents;
+
+  private:
+    Timeline& mTimeline;
+
+  public:
+    RecordingApi api;
+};
+
+class RecordingGui : public Corran::Gui {
+  public:
+    explicit RecordingGui(Timeline& timeline) : mTimeline(timeline) {}
+    void StartFrame() override { mTimeline.Log("gui start"); }
+    void EndFrame() override { mTimeline.Log("gui end"); }
+
+  private:
+    Timeline& mTimeline;
+};
+
+class CountingMouse : public Corran::MouseStateManager {
+  public:
+    void UpdateCursor() override { updates++; }
+    int updates = 0;
+};
+
+// The game window with a recording interpreter; every other operation reads or writes
+// a plain field.
+class GameWindowFake : public Yarro::Yarro3dWindow {
+  public:
+    GameWindowFake(Timeline& timeline, std::shared_ptr<RecordingInterpreter> interpreter);
+
+    void SetTargetFps(int32_t fps) override { targetFps.push_back(fps); }
+    void SetMaxFrameLatency(int32_t frames) override { frameLatency.push_back(frames); }
+    void SetUcodeIndex(int32_t index) override { ucode.push_back(index); }
+    std::weak_ptr<Yarro::Interpreter> GetInterpreterWeak() override { return interpreter; }
+
+    void Init() override {}
+    void Close() override {}
+    void RenderClearedFrame() override {}
+    void SetupFrame() override {}
+    void EndFrame() override {}
+    bool StartFrame() override { return mayDraw; }
+    void HandleEvents() override { eventPumps++; }
+    void SetCursorVisibility(bool) override {}
+    uint32_t GetWidth() override { return 640; }
+    uint32_t GetHeight() override { return 480; }
+    float GetCurrentAspectRatio() override { return 4.0f / 3.0f; }
+    int32_t GetPosX() override { return 0; }
+    int32_t GetPosY() override { return 0; }
+    void SetMousePos(Corran::Coords) override {}
+    Corran::Coords GetMousePos() override { return { 0, 0 }; }
+    Corran::Coords GetMouseDelta() override { return { 0, 0 }; }
+    Corran::CoordsF GetMouseWheel() override { return { 0, 0 }; }
+    bool GetMouseState(uint32_t) override { return false; }
+    void SetMouseCapture(bool) override {}
+    bool IsMouseCaptured() override { return false; }
+    uint32_t GetCurrentRefreshRate() override { return refreshRate; }
+    bool IsBackendSdlOpenGl() override { return true; }
+    bool CanDisableVerticalSync() override { return canDisableVsync; }
+    void SetResolutionMultiplier(float) override {}
+    void SetMsaaLevel(uint32_t) override {}
+    void SetFullscreen(bool) override {}
+    bool IsFullscreen() override { return false; }
+    bool IsRunning() override { return true; }
+    const char* GetKeyName(int32_t) override { return ""; }
+    uintptr_t GetGameFramebufferTexture() override { return 0; }
+    void SetWindowGeometry(bool, uint32_t, uint32_t, int32_t, int32_t) override {}
+    void SetFullscreenKeepPosition(bool, uint32_t, uint32_t) override {}
+    void SetDimensions(uint32_t, uint32_t, int32_t, int32_t) override {}
+    void SetSizeKeepPosition(uint32_t, uint32_t) override {}
+    Corran::WindowRect GetPrimaryMonitorRect() override { return { 0, 0, 1920, 1080 }; }
+
+    std::shared_ptr<RecordingInterpreter> interpreter;
+    uint32_t refreshRate = 60;
+    bool canDisableVsync = true;
+    bool mayDraw = true;
+    int eventPumps = 0;
+    std::vector<int32_t> targetFps;
+    std::vector<int32_t> frameLatency;
+    std::vector<int32_t> ucode;
+};
+
+} // namespace qztest
