@@ -191,16 +191,15 @@ void FramePacer::DrawInterpolated(Gfx* displayList, int32_t targetFps) {
 
     const PacingGameFrame frame = FramePacing_PlanGameFrame(mHost->NowNs(), mBaseTime, mHost->GetLastSwapTime(),
                                                             targetFps, mHost->GetGameDivisor());
+    // The fraction of the map the worker prepares for the coming frame; -1 for none.
     float prepared = -1.0f;
-    bool jobPending = false;
     for (int32_t index = 1;; index++) {
         const PacingSubFrame sub =
             FramePacing_PlanSubFrame(frame, index, mHost->NowNs(), mLastDrawNs, mPreviousDrawNs, mLastPresentTime);
         InterpolationResultMap& map = mMaps[(index - 1) % 2];
         float fraction = sub.fraction;
-        if (jobPending) {
+        if (prepared >= 0.0f) {
             mWorker.WaitIdle();
-            jobPending = false;
         }
         if (prepared >= 0.0f && FramePacing_PreparedFractionFits(prepared, fraction)) {
             fraction = prepared;
@@ -211,7 +210,6 @@ void FramePacer::DrawInterpolated(Gfx* displayList, int32_t targetFps) {
         if (!sub.last) {
             prepared = FramePacing_FractionAt(frame, sub.nextOnScreen);
             mWorker.Hand(prepared, &mMaps[index % 2]);
-            jobPending = true;
         }
         mReplay.InterpolateVertices(fraction);
         mHost->SetNametagFraction(fraction);
@@ -224,9 +222,7 @@ void FramePacer::DrawInterpolated(Gfx* displayList, int32_t targetFps) {
             break;
         }
     }
-    if (jobPending) {
-        mWorker.WaitIdle();
-    }
+    // The last frame hands out no job, so the worker is idle here.
     SyncAlternateAssets();
 }
 
