@@ -159,6 +159,17 @@ TEST_F(TemplateChoice, AFailedCustomTemplateLeavesNoFloatsBehind) {
     EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "Failed to build custom directx shader \"shaders/broken.hlsl\""));
 }
 
+TEST_F(TemplateChoice, FloatCountsNeverOverflow) {
+    Templates()[kGlslDefault] = "@tamsel(type=glsl)\n@{update_floats(2147483647)}\n@{update_floats(1)}\n";
+    Templates()[kHlslDefault] = "@tamsel(type=hlsl)\n@{update_floats(0 - 10)}\n";
+    ASSERT_TRUE(BuildVsShader(features, std::nullopt, &ReadTemplate).has_value());
+    EXPECT_EQ(GetVsShaderFloatCount(), static_cast<int32_t>(0x80000004u));
+    // A layout of negative size declares nothing.
+    size_t floats = 99;
+    ASSERT_TRUE(gfx_direct3d_common_build_shader(floats, features, false, false, false, std::nullopt, &ReadTemplate));
+    EXPECT_EQ(floats, 0u);
+}
+
 TEST(ShaderTemplateResources, WithoutResourcesNothingIsReadAndNothingBuilt) {
     qztest::LogCapture log;
     EXPECT_EQ(LoadShaderInclude(kGlslDefault), std::nullopt);

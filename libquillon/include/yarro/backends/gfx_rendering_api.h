@@ -18,8 +18,9 @@
 namespace Yarro {
 
 // A compiled program, owned by the back-end's program table; it lives until
-// ClearShaderCache or the back-end's destruction.
-struct ShaderProgram;
+// ClearShaderCache or the back-end's destruction. Each back-end derives its own
+// record from it, so that both can live in one program.
+struct ShaderProgram {};
 
 // The texture filter the user chose; the same names and values reach the shader templates.
 enum FilteringMode {
