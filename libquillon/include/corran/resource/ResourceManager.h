@@ -9,6 +9,8 @@
 namespace Corran {
 
 class ArchiveManager;
+class IResource;
+struct ResourceInitData;
 
 class ResourceManager {
   public:
@@ -23,6 +25,11 @@ class ResourceManager {
     bool IsLoaded();
     // The archive manager made by Init; null before.
     std::shared_ptr<ArchiveManager> GetArchiveManager();
+    // Loads the resource at path (a leading "__VRK__" removed) and waits for it; cached.
+    // loadExact switches the alternate-asset rule off; initData, when given, says how
+    // to build it. Null when no archive holds the path or no factory builds it.
+    std::shared_ptr<IResource> LoadResource(const std::string& path, bool loadExact = false,
+                                            std::shared_ptr<ResourceInitData> initData = nullptr);
 };
 
 } // namespace Corran

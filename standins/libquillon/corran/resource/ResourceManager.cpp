@@ -1,5 +1,8 @@
 #include "corran/resource/ResourceManager.h"
 
+#include "corran/resource/Resource.h"
+#include "corran/resource/ResourceInitData.h"
+
 namespace Corran {
 
 ResourceManager::ResourceManager() = default;
@@ -9,6 +12,9 @@ bool ResourceManager::IsLoaded() {
     return false;
 }
 std::shared_ptr<ArchiveManager> ResourceManager::GetArchiveManager() {
+    return nullptr;
+}
+std::shared_ptr<IResource> ResourceManager::LoadResource(const std::string&, bool, std::shared_ptr<ResourceInitData>) {
     return nullptr;
 }
 
