@@ -247,6 +247,39 @@ TEST_F(ManagerTest, UnloadingDropsTheCacheEntryButNotTheHeldObject) {
     EXPECT_EQ(log.Count(trace, "Resource Unloaded: a/blob\n"), 1u);
 }
 
+TEST_F(ManagerTest, ArchivesOfGameVersionsNotAcceptedAreRefused) {
+    qztest::WriteZip("accepted.v2k", { { "version", qztest::VersionEntry(1, 7) }, { "a", qztest::BlobEntry("a") } });
+    qztest::WriteZip("refused.v2k", { { "version", qztest::VersionEntry(1, 8) }, { "b", qztest::BlobEntry("b") } });
+    mContext.Get()->InitResourceManager({ "accepted.v2k", "refused.v2k" }, { 7 }, qztest::kReserveAllThreads, true);
+    EXPECT_TRUE(Manager()->IsLoaded());
+    EXPECT_EQ(Manager()->GetArchiveManager()->GetArchives()->size(), 1u);
+    EXPECT_EQ(Manager()->GetArchiveManager()->GetGameVersions(), std::vector<uint32_t> { 7 });
+}
+
+TEST_F(ManagerTest, InitDataSuppliedWithAnEmbeddedPathIsUsed) {
+    StartWith({ { "raw", qztest::BlobPayload("raw bytes") } });
+    auto initData = std::make_shared<Corran::ResourceInitData>();
+    initData->Path = "raw";
+    initData->Type = qztest::kBlobType;
+    initData->ResourceVersion = 0;
+    const auto resource = Manager()->LoadResource("__VRK__raw", false, initData);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(BlobText(resource), "raw bytes");
+}
+
+TEST_F(ManagerTest, SetOperationsUseTheFiltersOwner) {
+    StartWith({ { "a/blob", qztest::BlobEntry("hello") } });
+    const Corran::ResourceFilter filter { { "a/*" }, {}, 7, nullptr };
+    const auto owned = Manager()->LoadResourcesAsync(filter).get();
+    ASSERT_EQ(owned->size(), 1u);
+    EXPECT_EQ(std::get<1>(Manager()->CheckCache(ResourceIdentifier("a/blob", 7, nullptr))), owned->front());
+    EXPECT_EQ(std::get<0>(Cached("a/blob")), ResourceLoadError::NotCached);
+
+    Manager()->UnloadResources(filter);
+    EXPECT_EQ(std::get<0>(Manager()->CheckCache(ResourceIdentifier("a/blob", 7, nullptr))),
+              ResourceLoadError::NotCached);
+}
+
 TEST_F(ManagerTest, ConcurrentLoadsFromManyThreadsAllSucceed) {
     std::vector<qztest::ZipEntry> entries;
     for (int i = 0; i < 16; i++) {

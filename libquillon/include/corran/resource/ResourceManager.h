@@ -147,7 +147,12 @@ class ResourceManager {
     void StoreEntry(const ResourceIdentifier& identifier, ResourceCacheEntry entry);
     // Runs task on the pool, or on the calling thread when no worker could start it
     // while the caller waits: the pool is paused or the caller is one of its workers.
-    template <typename Result, typename Task> std::shared_future<Result> Schedule(int16_t priority, Task task);
+    // A waiting caller takes the result out of the future, so that the finished task
+    // holds no reference to it.
+    template <typename Result, typename Task> std::future<Result> Schedule(int16_t priority, Task task);
+    // LoadResourceProcess of identifier, scheduled as above.
+    std::future<std::shared_ptr<IResource>> ScheduleLoad(const ResourceIdentifier& identifier, bool loadExact,
+                                                         int16_t priority, std::shared_ptr<ResourceInitData> initData);
 
     std::unordered_map<ResourceIdentifier, ResourceCacheEntry, ResourceIdentifierHash> mResourceCache;
     std::shared_ptr<ResourceLoader> mLoader;

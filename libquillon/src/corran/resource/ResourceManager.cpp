@@ -16,6 +16,11 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+ResourceIdentifier WithoutEmbeddedPathPrefix(const ResourceIdentifier& identifier) {
+    return ResourceIdentifier(identifier.Path.substr(std::strlen(ResourceManager::kEmbeddedPathPrefix)),
+                              identifier.Owner, identifier.Parent);
+}
+
 } // namespace
 
 ResourceManager::ResourceManager() {
@@ -80,29 +85,32 @@ std::shared_ptr<File> ResourceManager::LoadFileProcess(const std::string& path) 
     return file;
 }
 
-template <typename Result, typename Task>
-std::shared_future<Result> ResourceManager::Schedule(int16_t priority, Task task) {
+template <typename Result, typename Task> std::future<Result> ResourceManager::Schedule(int16_t priority, Task task) {
     if (mThreadPool != nullptr && !mThreadPool->IsPaused() && !mThreadPool->IsWorkerThread()) {
-        return mThreadPool->Submit(priority, std::move(task)).share();
+        return mThreadPool->Submit(priority, std::move(task));
     }
     std::packaged_task<Result()> inlineTask(std::move(task));
     inlineTask();
-    return inlineTask.get_future().share();
+    return inlineTask.get_future();
 }
 
 std::shared_future<std::shared_ptr<IResource>>
 ResourceManager::LoadResourceAsync(const ResourceIdentifier& identifier, bool loadExact, int16_t priority,
                                    std::shared_ptr<ResourceInitData> initData) {
     if (HasResourcePathPrefix(identifier.Path.c_str())) {
-        return LoadResourceAsync(ResourceIdentifier(identifier.Path.substr(std::strlen(kEmbeddedPathPrefix)),
-                                                    identifier.Owner, identifier.Parent),
-                                 loadExact, priority, std::move(initData));
+        return LoadResourceAsync(WithoutEmbeddedPathPrefix(identifier), loadExact, priority, std::move(initData));
     }
     if (auto cached = GetCachedResource(CheckCache(identifier, loadExact)); cached != nullptr) {
         std::promise<std::shared_ptr<IResource>> hit;
         hit.set_value(std::move(cached));
         return hit.get_future().share();
     }
+    return ScheduleLoad(identifier, loadExact, priority, std::move(initData)).share();
+}
+
+std::future<std::shared_ptr<IResource>> ResourceManager::ScheduleLoad(const ResourceIdentifier& identifier,
+                                                                      bool loadExact, int16_t priority,
+                                                                      std::shared_ptr<ResourceInitData> initData) {
     return Schedule<std::shared_ptr<IResource>>(priority, [this, identifier, loadExact, initData] {
         return LoadResourceProcess(identifier, loadExact, initData);
     });
@@ -110,11 +118,18 @@ ResourceManager::LoadResourceAsync(const ResourceIdentifier& identifier, bool lo
 
 std::shared_ptr<IResource> ResourceManager::LoadResource(const ResourceIdentifier& identifier, bool loadExact,
                                                          std::shared_ptr<ResourceInitData> initData) {
-    std::shared_ptr<IResource> resource;
-    try {
-        resource = LoadResourceAsync(identifier, loadExact, kWaitingPriority, std::move(initData)).get();
-    } catch (const std::exception& e) {
-        SPDLOG_ERROR("Failed to load resource {}: {}", identifier.Path, e.what());
+    if (HasResourcePathPrefix(identifier.Path.c_str())) {
+        return LoadResource(WithoutEmbeddedPathPrefix(identifier), loadExact, std::move(initData));
+    }
+    // A hit is answered here, without a future.
+    auto resource = GetCachedResource(CheckCache(identifier, loadExact));
+    if (resource == nullptr) {
+        try {
+            // The result is moved out of the future: a finished task keeps no reference.
+            resource = ScheduleLoad(identifier, loadExact, kWaitingPriority, std::move(initData)).get();
+        } catch (const std::exception& e) {
+            SPDLOG_ERROR("Failed to load resource {}: {}", identifier.Path, e.what());
+        }
     }
     if (resource == nullptr) {
         SPDLOG_TRACE("Failed to load resource file at path {}", identifier.Path);
@@ -140,9 +155,7 @@ std::shared_ptr<IResource> ResourceManager::LoadResource(uint64_t pathHash, bool
 std::shared_ptr<IResource> ResourceManager::LoadResourceProcess(const ResourceIdentifier& identifier, bool loadExact,
                                                                 std::shared_ptr<ResourceInitData> initData) {
     if (HasResourcePathPrefix(identifier.Path.c_str())) {
-        return LoadResourceProcess(ResourceIdentifier(identifier.Path.substr(std::strlen(kEmbeddedPathPrefix)),
-                                                      identifier.Owner, identifier.Parent),
-                                   false, std::move(initData));
+        return LoadResourceProcess(WithoutEmbeddedPathPrefix(identifier), false, std::move(initData));
     }
     const bool isAlt = StartsWith(identifier.Path, kAltAssetPrefix);
     const bool altRuleApplies = !loadExact && IsAltAssetsEnabled();
@@ -253,7 +266,8 @@ bool ResourceManager::GetResourceIsCustom(uint64_t pathHash) {
 }
 
 ResourceSet ResourceManager::LoadResources(const std::string& searchMask) {
-    return LoadResourcesAsync(searchMask, kWaitingPriority).get();
+    const ResourceFilter filter = FilterOf(searchMask);
+    return Schedule<ResourceSet>(kWaitingPriority, [this, filter] { return LoadResourcesProcess(filter); }).get();
 }
 
 std::shared_future<ResourceSet> ResourceManager::LoadResourcesAsync(const std::string& searchMask, int16_t priority) {
@@ -261,7 +275,7 @@ std::shared_future<ResourceSet> ResourceManager::LoadResourcesAsync(const std::s
 }
 
 std::shared_future<ResourceSet> ResourceManager::LoadResourcesAsync(const ResourceFilter& filter, int16_t priority) {
-    return Schedule<ResourceSet>(priority, [this, filter] { return LoadResourcesProcess(filter); });
+    return Schedule<ResourceSet>(priority, [this, filter] { return LoadResourcesProcess(filter); }).share();
 }
 
 ResourceSet ResourceManager::LoadResourcesProcess(const ResourceFilter& filter) {
