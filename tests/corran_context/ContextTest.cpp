@@ -89,6 +89,9 @@ TEST_F(ContextTest, ControlDeckWithoutMappingsFileStillStarts) {
 TEST_F(ContextTest, MissingMainArchiveIsReportedButTheManagerStays) {
     Context* context = Create();
     context->InitConfiguration();
+    // Archive paths where nothing exists ("." would serve the working directory as a folder).
+    context->GetConfig()->SetString("Game.Main Archive", "./missing-main.v2k");
+    context->GetConfig()->SetString("Game.Patches Archive", "./missing-mods");
     qztest::LogCapture log;
     EXPECT_FALSE(context->InitResourceManager({}, {}, 3, false));
     EXPECT_EQ(sBoxTitle, "VRK file not found");

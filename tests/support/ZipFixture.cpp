@@ -1,4 +1,4 @@
-#include "ZipFixture.h"
+#include "support/ZipFixture.h"
 
 #include <stdexcept>
 
