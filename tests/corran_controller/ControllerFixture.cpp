@@ -87,6 +87,10 @@ void VirtualGamepad::SetAxis(SDL_GameControllerAxis axis, int16_t value) {
     SDL_JoystickUpdate();
 }
 
+void VirtualGamepad::SetTrigger(SDL_GameControllerAxis axis, int16_t value) {
+    SetAxis(axis, static_cast<int16_t>(value * 2 - 32768));
+}
+
 void VirtualGamepad::SetHat(uint8_t value) {
     SDL_JoystickSetVirtualHat(mJoystick, 0, value);
     SDL_JoystickUpdate();

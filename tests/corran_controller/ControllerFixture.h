@@ -60,6 +60,9 @@ class VirtualGamepad {
     // Each change reaches SDL's state at once.
     void SetButton(SDL_GameControllerButton button, bool down);
     void SetAxis(SDL_GameControllerAxis axis, int16_t value);
+    // A trigger reads 0 to 32767 through SDL's game controller layer, which maps the
+    // joystick's full range onto it: this sets the joystick value that reads as about value.
+    void SetTrigger(SDL_GameControllerAxis axis, int16_t value);
     void SetHat(uint8_t value);
 
     SDL_JoystickID InstanceId() const { return mInstanceId; }
