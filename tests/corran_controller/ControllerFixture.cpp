@@ -46,22 +46,24 @@ int DeviceIndexOf(SDL_JoystickID instanceId) {
 
 } // namespace
 
-VirtualGamepad::VirtualGamepad(const char* name, bool asPlainJoystick) {
+VirtualGamepad::VirtualGamepad() : VirtualGamepad(Options {}) {}
+
+VirtualGamepad::VirtualGamepad(const Options& options) {
     SDL_VirtualJoystickDesc desc;
     SDL_zero(desc);
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = asPlainJoystick ? SDL_JOYSTICK_TYPE_UNKNOWN : SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.type = options.plainJoystick ? SDL_JOYSTICK_TYPE_UNKNOWN : SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.nhats = 1;
-    desc.name = name;
+    desc.name = options.name;
     // A vendor and product of its own give each gamepad a GUID that a mapping can name.
     static uint16_t sNextProduct = 1;
     desc.vendor_id = 0x4242;
     desc.product_id = sNextProduct++;
     desc.userdata = this;
     desc.Rumble = RecordRumble;
-    desc.SetLED = RecordLed;
+    desc.SetLED = options.led ? RecordLed : nullptr;
     const int deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
     EXPECT_GE(deviceIndex, 0) << SDL_GetError();
     mJoystick = SDL_JoystickOpen(deviceIndex);

@@ -50,9 +50,16 @@ class VirtualGamepad {
         uint16_t high;
     };
 
-    // A game controller with 21 buttons and 6 axes unless asPlainJoystick, which SDL
-    // does not take for a game controller.
-    explicit VirtualGamepad(const char* name = "Test Gamepad", bool asPlainJoystick = false);
+    struct Options {
+        const char* name = "Test Gamepad";
+        // Not a game controller to SDL, unless a mapping names it.
+        bool plainJoystick = false;
+        bool led = true;
+    };
+
+    // 21 buttons, 6 axes and a hat; it records rumble and, with an LED, colours.
+    VirtualGamepad();
+    explicit VirtualGamepad(const Options& options);
     ~VirtualGamepad();
     VirtualGamepad(const VirtualGamepad&) = delete;
     VirtualGamepad& operator=(const VirtualGamepad&) = delete;

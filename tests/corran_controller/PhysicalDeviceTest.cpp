@@ -23,8 +23,8 @@ class PhysicalDeviceTest : public qztest::ControllerTest {
 };
 
 TEST_F(PhysicalDeviceTest, EveryGamepadDrivesTheFirstPortOnly) {
-    qztest::VirtualGamepad first("First");
-    qztest::VirtualGamepad second("Second");
+    qztest::VirtualGamepad first({ .name = "First" });
+    qztest::VirtualGamepad second({ .name = "Second" });
     RefreshGamepads();
 
     const auto port1 = Manager()->GetConnectedSDLGamepadsForPort(0);
@@ -77,7 +77,7 @@ TEST_F(PhysicalDeviceTest, ARemovedGamepadLeavesTheListAtTheNextRefresh) {
 }
 
 TEST_F(PhysicalDeviceTest, AJoystickWithoutAGamepadMappingIsLeftOutWithAWarning) {
-    qztest::VirtualGamepad joystick("Flight Stick", true);
+    qztest::VirtualGamepad joystick({ .name = "Flight Stick", .plainJoystick = true });
     char guid[33];
     SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_JoystickFromInstanceID(joystick.InstanceId())), guid,
                               sizeof(guid));
@@ -91,7 +91,7 @@ TEST_F(PhysicalDeviceTest, AJoystickWithoutAGamepadMappingIsLeftOutWithAWarning)
 }
 
 TEST_F(PhysicalDeviceTest, AGamepadWithoutANameIsListedUnderItsGuid) {
-    qztest::VirtualGamepad pad("Nameless", true);
+    qztest::VirtualGamepad pad({ .name = "Nameless", .plainJoystick = true });
     char guid[33];
     SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_JoystickFromInstanceID(pad.InstanceId())), guid, sizeof(guid));
     ASSERT_EQ(SDL_GameControllerAddMapping((std::string(guid) + ",,a:b0,b:b1,leftx:a0,lefty:a1").c_str()), 1);
@@ -117,7 +117,7 @@ struct FunctionNameSink : spdlog::sinks::base_sink<std::mutex> {
 };
 
 TEST_F(PhysicalDeviceTest, RefreshMessagesCarryTheRefreshsFullName) {
-    qztest::VirtualGamepad joystick("Flight Stick", true);
+    qztest::VirtualGamepad joystick({ .name = "Flight Stick", .plainJoystick = true });
     const auto sink = std::make_shared<FunctionNameSink>();
     const auto previous = spdlog::default_logger();
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("functions", sink));

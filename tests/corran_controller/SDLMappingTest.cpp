@@ -61,7 +61,7 @@ TEST_F(SDLMappingTest, AButtonHeldOnAnyGamepadOfThePortPressesTheBitOnlyThere) {
 }
 
 TEST_F(SDLMappingTest, ADpadOnAHatReachesTheDpadButtons) {
-    qztest::VirtualGamepad pad("Hat Pad", true);
+    qztest::VirtualGamepad pad({ .name = "Hat Pad", .plainJoystick = true });
     char guid[33];
     SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_JoystickFromInstanceID(pad.InstanceId())), guid, sizeof(guid));
     ASSERT_EQ(SDL_GameControllerAddMapping((std::string(guid) + ",Hat Pad,a:b0,dpup:h0.1,dpright:h0.2,dpdown:h0.4,"
