@@ -34,8 +34,8 @@ TEST(PadRecord, LayoutIsTheOneTheGameReads) {
 }
 
 TEST(PadRecord, ConsoleButtonsAreFourteenDistinctBitsLeaving0x40And0x80) {
-    const uint16_t buttons[] = { QLN::A,  QLN::B,      QLN::Z, QLN::Start, QLN::DUp,   QLN::DDown, QLN::DLeft,
-                                 QLN::DRight, QLN::L, QLN::R,     QLN::CUp, QLN::CDown, QLN::CLeft, QLN::CRight };
+    const uint16_t buttons[] = { QLN::A,      QLN::B, QLN::Z, QLN::Start, QLN::DUp,   QLN::DDown, QLN::DLeft,
+                                 QLN::DRight, QLN::L, QLN::R, QLN::CUp,   QLN::CDown, QLN::CLeft, QLN::CRight };
     uint16_t all = 0;
     for (uint16_t bit : buttons) {
         EXPECT_EQ(bit & (bit - 1), 0) << bit;

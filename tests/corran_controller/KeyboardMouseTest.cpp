@@ -53,10 +53,10 @@ TEST_F(KeyboardMouseTest, KeyEventsFollowTheirRules) {
     };
     // Applied in order to one mapping of Space, starting released.
     const Case cases[] = {
-        { KEY_DOWN, kUpArrow, false, false },    { KEY_DOWN, kSpace, true, true },
-        { KEY_UP, kUpArrow, false, true },       { static_cast<KbEventType>(3), kSpace, false, true },
-        { ALL_KEYS_UP, 0, true, false },         { KEY_DOWN, kSpace, true, true },
-        { ALL_KEYS_UP, kUpArrow, true, false },  { KEY_UP, kSpace, true, false },
+        { KEY_DOWN, kUpArrow, false, false },   { KEY_DOWN, kSpace, true, true },
+        { KEY_UP, kUpArrow, false, true },      { static_cast<KbEventType>(3), kSpace, false, true },
+        { ALL_KEYS_UP, 0, true, false },        { KEY_DOWN, kSpace, true, true },
+        { ALL_KEYS_UP, kUpArrow, true, false }, { KEY_UP, kSpace, true, false },
     };
     KeyboardKeyToButtonMapping mapping(0, 0x1000, kSpace);
     for (const auto& c : cases) {
@@ -200,9 +200,9 @@ TEST_F(KeyboardMouseTest, NamesComeFromTheWindowAndTheNameTables) {
     EXPECT_EQ(MouseButtonToAxisDirectionMapping(0, LEFT_STICK, UP, MOUSE_BTN_UNKNOWN).GetPhysicalInputName(),
               "MOUSE_BTN_UNKNOWN");
     EXPECT_EQ(MouseWheelToButtonMapping(0, 1, QLN_WHEEL_DOWN).GetPhysicalInputName(), "WheelDown");
-    EXPECT_EQ(MouseWheelToAxisDirectionMapping(0, LEFT_STICK, UP, static_cast<WheelDirection>(9))
-                  .GetPhysicalInputName(),
-              "QLN_WHEEL_UNKNOWN");
+    EXPECT_EQ(
+        MouseWheelToAxisDirectionMapping(0, LEFT_STICK, UP, static_cast<WheelDirection>(9)).GetPhysicalInputName(),
+        "QLN_WHEEL_UNKNOWN");
 }
 
 TEST(KeyboardMappingNames, WithoutAWindowTheKeyIsUnknown) {

@@ -155,7 +155,9 @@ TEST_F(OutputMappingTest, TheLedColourFollowsTheColourSource) {
         uint8_t source;
         ColorRGB sent;
     };
-    const Case cases[] = { { LED_COLOR_SOURCE_OFF, { 0, 0, 0 } }, { LED_COLOR_SOURCE_SET, saved }, { 2, game }, { 7, game } };
+    const Case cases[] = {
+        { LED_COLOR_SOURCE_OFF, { 0, 0, 0 } }, { LED_COLOR_SOURCE_SET, saved }, { 2, game }, { 7, game }
+    };
     for (const auto& c : cases) {
         SDLLEDMapping led(0, c.source, saved);
         led.SetLEDColor(game);
@@ -267,8 +269,9 @@ TEST_F(OutputMappingTest, PressFactoriesNeedTheDeviceAndAPressBeyondSeventyPerce
     EXPECT_EQ(CreateGyroMappingFromSDLInput(1), nullptr) << "the second port ignores the gamepad";
     pad.SetButton(SDL_CONTROLLER_BUTTON_A, false);
 
-    const std::pair<int16_t, bool> travels[] = { { 22936, false }, { 22937, true }, { -22936, false },
-                                                 { -22937, true }, { 0, false } };
+    const std::pair<int16_t, bool> travels[] = {
+        { 22936, false }, { 22937, true }, { -22936, false }, { -22937, true }, { 0, false }
+    };
     for (const auto& [value, pressed] : travels) {
         pad.SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, value);
         EXPECT_EQ(CreateGyroMappingFromSDLInput(0) != nullptr, pressed) << value;
@@ -372,8 +375,7 @@ TEST_F(OutputMappingTest, RecordsOfAnUnknownClassGiveNothingAndStay) {
     CVars()->SetInteger("gSettings.Controllers.LEDMappings.P0.ColorSource", 1);
     EXPECT_EQ(CreateGyroMappingFromConfig(0, "P0"), nullptr);
     EXPECT_EQ(CreateLEDMappingFromConfig(0, "P0"), nullptr);
-    EXPECT_STREQ(CVars()->GetString("gSettings.Controllers.GyroMappings.P0.GyroMappingClass", ""),
-                 "MotionPlusMapping");
+    EXPECT_STREQ(CVars()->GetString("gSettings.Controllers.GyroMappings.P0.GyroMappingClass", ""), "MotionPlusMapping");
     EXPECT_EQ(CVars()->GetInteger("gSettings.Controllers.LEDMappings.P0.ColorSource", -1), 1);
 }
 

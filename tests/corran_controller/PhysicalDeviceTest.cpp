@@ -85,8 +85,8 @@ TEST_F(PhysicalDeviceTest, AJoystickWithoutAGamepadMappingIsLeftOutWithAWarning)
     RefreshGamepads();
     EXPECT_FALSE(Manager()->GetConnectedSDLGamepadsForPort(0).contains(joystick.InstanceId()));
     EXPECT_TRUE(log.HasPrefix(spdlog::level::warn, std::string("SDL Joystick (GUID: ") + guid +
-                                                        ") not recognized as gamepad.This is likely due to a "
-                                                        "missing mapping string in gamecontrollerdb.txt. Refer to "))
+                                                       ") not recognized as gamepad.This is likely due to a "
+                                                       "missing mapping string in gamecontrollerdb.txt. Refer to "))
         << log.Text();
 }
 
@@ -100,8 +100,9 @@ TEST_F(PhysicalDeviceTest, AGamepadWithoutANameIsListedUnderItsGuid) {
     RefreshGamepads();
     ASSERT_TRUE(Manager()->GetConnectedSDLGamepadNames().contains(pad.InstanceId()));
     EXPECT_EQ(Manager()->GetConnectedSDLGamepadNames().at(pad.InstanceId()), guid);
-    EXPECT_TRUE(log.Has(spdlog::level::warn, std::string("SDL_GameControllerName returned null. Setting name to GUID \"") +
-                                                 guid + "\" instead."))
+    EXPECT_TRUE(
+        log.Has(spdlog::level::warn,
+                std::string("SDL_GameControllerName returned null. Setting name to GUID \"") + guid + "\" instead."))
         << log.Text();
 }
 

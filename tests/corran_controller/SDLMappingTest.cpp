@@ -94,9 +94,9 @@ TEST_F(SDLMappingTest, AxisButtonsFireStrictlyBeyondTheThreshold) {
         uint16_t positiveBits;
     };
     const Case cases[] = {
-        { 50, -16384, 0x0002, 0 },  { 50, -16383, 0, 0 },     { 50, 16384, 0, 0x0001 }, { 50, 16383, 0, 0 },
-        { 25, -8192, 0x0002, 0 },   { 25, -8191, 0, 0 },      { 100, 32767, 0, 0 },     { 100, -32767, 0, 0 },
-        { 100, -32768, 0x0002, 0 }, { 0, 1, 0, 0x0001 },      { 0, 0, 0, 0 },
+        { 50, -16384, 0x0002, 0 },  { 50, -16383, 0, 0 }, { 50, 16384, 0, 0x0001 }, { 50, 16383, 0, 0 },
+        { 25, -8192, 0x0002, 0 },   { 25, -8191, 0, 0 },  { 100, 32767, 0, 0 },     { 100, -32767, 0, 0 },
+        { 100, -32768, 0x0002, 0 }, { 0, 1, 0, 0x0001 },  { 0, 0, 0, 0 },
     };
     for (const auto& c : cases) {
         SetStickThreshold(c.percentage);
@@ -227,11 +227,16 @@ TEST(SDLMappingNames, AxisDirectionsHaveTheirGenericNames) {
         std::string name;
     };
     const Case cases[] = {
-        { 0, NEGATIVE, "Left Stick \xEF\x81\xA0" },  { 0, POSITIVE, "Left Stick \xEF\x81\xA1" },
-        { 1, NEGATIVE, "Left Stick \xEF\x81\xA2" },  { 1, POSITIVE, "Left Stick \xEF\x81\xA3" },
-        { 2, NEGATIVE, "Right Stick \xEF\x81\xA0" }, { 3, POSITIVE, "Right Stick \xEF\x81\xA3" },
-        { 4, POSITIVE, "LT" },                       { 5, NEGATIVE, "RT" },
-        { 7, NEGATIVE, "Axis 7 \xEF\x81\xA8" },      { 6, POSITIVE, "Axis 6 \xEF\x81\xA7" },
+        { 0, NEGATIVE, "Left Stick \xEF\x81\xA0" },
+        { 0, POSITIVE, "Left Stick \xEF\x81\xA1" },
+        { 1, NEGATIVE, "Left Stick \xEF\x81\xA2" },
+        { 1, POSITIVE, "Left Stick \xEF\x81\xA3" },
+        { 2, NEGATIVE, "Right Stick \xEF\x81\xA0" },
+        { 3, POSITIVE, "Right Stick \xEF\x81\xA3" },
+        { 4, POSITIVE, "LT" },
+        { 5, NEGATIVE, "RT" },
+        { 7, NEGATIVE, "Axis 7 \xEF\x81\xA8" },
+        { 6, POSITIVE, "Axis 6 \xEF\x81\xA7" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SDLAxisDirectionToAxisDirectionMapping(0, LEFT_STICK, UP, c.axis, c.direction).GetPhysicalInputName(),

@@ -9,9 +9,9 @@ namespace Corran {
 ControlDeck::ControlDeck(std::shared_ptr<ControllerDefaultMappings> controllerDefaultMappings)
     : mConnectedPhysicalDeviceManager(std::make_shared<ConnectedPhysicalDeviceManager>()),
       mGlobalSDLDeviceSettings(std::make_shared<GlobalSDLDeviceSettings>()),
-      mControllerDefaultMappings(controllerDefaultMappings != nullptr
-                                     ? std::move(controllerDefaultMappings)
-                                     : std::make_shared<ControllerDefaultMappings>()) {}
+      mControllerDefaultMappings(controllerDefaultMappings != nullptr ? std::move(controllerDefaultMappings)
+                                                                      : std::make_shared<ControllerDefaultMappings>()) {
+}
 
 ControlDeck::~ControlDeck() = default;
 

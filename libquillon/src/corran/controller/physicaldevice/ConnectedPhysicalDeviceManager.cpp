@@ -12,8 +12,7 @@ namespace {
 
 // The refresh logs under its full name, as the log's readers search for it.
 template <typename... Args>
-void LogRefresh(int line, spdlog::level::level_enum level, spdlog::format_string_t<Args...> format,
-                Args&&... args) {
+void LogRefresh(int line, spdlog::level::level_enum level, spdlog::format_string_t<Args...> format, Args&&... args) {
     spdlog::default_logger_raw()->log(
         spdlog::source_loc { __FILE__, line, "Corran::ConnectedPhysicalDeviceManager::RefreshConnectedSDLGamepads" },
         level, format, std::forward<Args>(args)...);

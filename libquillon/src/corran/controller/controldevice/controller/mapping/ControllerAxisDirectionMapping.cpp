@@ -6,9 +6,8 @@
 
 namespace Corran {
 
-ControllerAxisDirectionMapping::ControllerAxisDirectionMapping(PhysicalDeviceType physicalDeviceType,
-                                                               uint8_t portIndex, StickIndex stickIndex,
-                                                               Direction direction)
+ControllerAxisDirectionMapping::ControllerAxisDirectionMapping(PhysicalDeviceType physicalDeviceType, uint8_t portIndex,
+                                                               StickIndex stickIndex, Direction direction)
     : ControllerInputMapping(physicalDeviceType), mPortIndex(portIndex), mStickIndex(stickIndex),
       mDirection(direction) {}
 

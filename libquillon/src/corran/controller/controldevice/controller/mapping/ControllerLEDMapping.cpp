@@ -4,8 +4,8 @@ namespace Corran {
 
 ControllerLEDMapping::ControllerLEDMapping(PhysicalDeviceType physicalDeviceType, uint8_t portIndex,
                                            uint8_t colorSource, ColorRGB savedColor)
-    : ControllerMapping(physicalDeviceType), mPortIndex(portIndex), mColorSource(colorSource),
-      mSavedColor(savedColor) {}
+    : ControllerMapping(physicalDeviceType), mPortIndex(portIndex), mColorSource(colorSource), mSavedColor(savedColor) {
+}
 
 uint8_t ControllerLEDMapping::GetColorSource() {
     return mColorSource;

@@ -2,8 +2,7 @@
 
 namespace Corran {
 
-ControllerMapping::ControllerMapping(PhysicalDeviceType physicalDeviceType)
-    : mPhysicalDeviceType(physicalDeviceType) {}
+ControllerMapping::ControllerMapping(PhysicalDeviceType physicalDeviceType) : mPhysicalDeviceType(physicalDeviceType) {}
 
 ControllerMapping::~ControllerMapping() = default;
 

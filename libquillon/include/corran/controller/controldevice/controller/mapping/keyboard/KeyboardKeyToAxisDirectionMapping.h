@@ -7,8 +7,7 @@ namespace Corran {
 
 class KeyboardKeyToAxisDirectionMapping final : public KeyboardKeyToAnyMapping, public ControllerAxisDirectionMapping {
   public:
-    KeyboardKeyToAxisDirectionMapping(uint8_t portIndex, StickIndex stickIndex, Direction direction,
-                                      int32_t scancode);
+    KeyboardKeyToAxisDirectionMapping(uint8_t portIndex, StickIndex stickIndex, Direction direction, int32_t scancode);
 
     // 85.0 while active, else 0.0.
     float GetNormalizedAxisDirectionValue() override;

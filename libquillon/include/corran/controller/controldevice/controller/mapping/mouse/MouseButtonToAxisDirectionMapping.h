@@ -7,8 +7,7 @@ namespace Corran {
 
 class MouseButtonToAxisDirectionMapping final : public MouseButtonToAnyMapping, public ControllerAxisDirectionMapping {
   public:
-    MouseButtonToAxisDirectionMapping(uint8_t portIndex, StickIndex stickIndex, Direction direction,
-                                      MouseBtn button);
+    MouseButtonToAxisDirectionMapping(uint8_t portIndex, StickIndex stickIndex, Direction direction, MouseBtn button);
 
     // 85.0 while active, else 0.0.
     float GetNormalizedAxisDirectionValue() override;

@@ -26,8 +26,7 @@ std::shared_ptr<ControllerGyroMapping> CreateGyroMappingFromConfig(uint8_t portI
         return nullptr;
     }
     return std::make_shared<SDLGyroMapping>(portIndex, sensitivity, record.GetFloat("NeutralPitch", 0.0f),
-                                            record.GetFloat("NeutralYaw", 0.0f),
-                                            record.GetFloat("NeutralRoll", 0.0f));
+                                            record.GetFloat("NeutralYaw", 0.0f), record.GetFloat("NeutralRoll", 0.0f));
 }
 
 std::shared_ptr<ControllerGyroMapping> CreateGyroMappingFromSDLInput(uint8_t portIndex) {

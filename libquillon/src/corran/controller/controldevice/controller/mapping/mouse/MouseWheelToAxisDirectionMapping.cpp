@@ -6,8 +6,7 @@
 namespace Corran {
 
 MouseWheelToAxisDirectionMapping::MouseWheelToAxisDirectionMapping(uint8_t portIndex, StickIndex stickIndex,
-                                                                   Direction direction,
-                                                                   WheelDirection wheelDirection)
+                                                                   Direction direction, WheelDirection wheelDirection)
     : ControllerInputMapping(PhysicalDeviceType::Mouse), MouseWheelToAnyMapping(wheelDirection),
       ControllerAxisDirectionMapping(PhysicalDeviceType::Mouse, portIndex, stickIndex, direction) {}
 

@@ -5,8 +5,7 @@
 
 namespace Corran {
 
-MouseWheelToButtonMapping::MouseWheelToButtonMapping(uint8_t portIndex, uint16_t bitmask,
-                                                     WheelDirection wheelDirection)
+MouseWheelToButtonMapping::MouseWheelToButtonMapping(uint8_t portIndex, uint16_t bitmask, WheelDirection wheelDirection)
     : ControllerInputMapping(PhysicalDeviceType::Mouse), MouseWheelToAnyMapping(wheelDirection),
       ControllerButtonMapping(PhysicalDeviceType::Mouse, portIndex, bitmask) {}
 

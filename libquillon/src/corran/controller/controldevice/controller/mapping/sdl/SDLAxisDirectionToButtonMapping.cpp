@@ -16,8 +16,7 @@ constexpr int32_t kFallbackThresholdPercentage = 25;
 } // namespace
 
 SDLAxisDirectionToButtonMapping::SDLAxisDirectionToButtonMapping(uint8_t portIndex, uint16_t bitmask,
-                                                                 int32_t sdlControllerAxis,
-                                                                 AxisDirection axisDirection)
+                                                                 int32_t sdlControllerAxis, AxisDirection axisDirection)
     : ControllerInputMapping(PhysicalDeviceType::SDLGamepad),
       ControllerButtonMapping(PhysicalDeviceType::SDLGamepad, portIndex, bitmask),
       SDLAxisDirectionToAnyMapping(sdlControllerAxis, axisDirection) {}
