@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  g++ cmake ninja-build pkg-config ccache git
+  g++ cmake ninja-build pkg-config ccache git unzip
   # libraries
   libsdl2-dev libsdl2-net-dev libimgui-dev libglew-dev libgl-dev libstb-dev
   libzip-dev zlib1g-dev libbz2-dev libtinyxml2-dev libspdlog-dev libfmt-dev

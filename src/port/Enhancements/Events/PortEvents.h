@@ -18,6 +18,10 @@ extern EventID OnSaveClear;
 extern EventID OnSaveLoad;
 extern EventID OnGetLevelSpecificFlag;
 extern EventID ViewportFrustumUpdate;
+extern EventID OnSnJItemState;
+extern EventID OnIsHoneycombScoreCollected;
+extern EventID OnIsPlinketScoreCollected;
+extern EventID OnIsPlinketScoreSpawned;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side

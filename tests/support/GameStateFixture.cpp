@@ -1,9 +1,12 @@
-#include "game_state/GameStateFixture.h"
+#include "support/GameStateFixture.h"
 
+#include "core1/stopnjubb.h"
 #include "core2/flags_bitfield.h"
 #include "core2/gamestate.h"
+#include "core2/honeycombscore.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/mapspecificflags.h"
+#include "core2/plinketscore.h"
 #include "core2/rand.h"
 #include "core2/savedata.h"
 #include "corran/Context.h"
@@ -30,6 +33,10 @@ const PortEvent kPortEvents[] = {
     { &PortEventIds::OnSaveClear, "OnSaveClear" },
     { &PortEventIds::OnSaveLoad, "OnSaveLoad" },
     { &PortEventIds::OnGetLevelSpecificFlag, "OnGetLevelSpecificFlag" },
+    { &PortEventIds::OnSnJItemState, "OnSnJItemState" },
+    { &PortEventIds::OnIsHoneycombScoreCollected, "OnIsHoneycombScoreCollected" },
+    { &PortEventIds::OnIsPlinketScoreCollected, "OnIsPlinketScoreCollected" },
+    { &PortEventIds::OnIsPlinketScoreSpawned, "OnIsPlinketScoreSpawned" },
 };
 
 void RecordFlagEvent(void* record) {
@@ -62,6 +69,10 @@ void GameStateTest::SetUp() {
     flags_level_clear();
     flags_map_clear();
     gamestate_reset_all();
+    puzzlepiece_clear_all();
+    bonuspiece_clear_all();
+    secretitem_apply_pending();
+    secretitem_word_set(0);
     gamestate_refill_arm();
     gamestate_lock_clear();
     rand_seed_reset();

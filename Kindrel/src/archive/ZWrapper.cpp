@@ -1,0 +1,124 @@
+#include "archive/ZWrapper.h"
+
+#include "utils/DriverState.h"
+
+#include <fstream>
+#include <spdlog/spdlog.h>
+#include <stdexcept>
+#include <zip.h>
+
+namespace QZ64 {
+
+namespace {
+
+// The bytes of a zip archive without entries: its end-of-central-directory record.
+constexpr char kEmptyZip[22] = { 'P', 'K', 5, 6 };
+
+// True for a relative name none of whose parts climbs out of the folder it is put in.
+bool StaysInside(const std::filesystem::path& name) {
+    if (name.empty() || name.has_root_path()) {
+        return false;
+    }
+    for (const auto& part : name) {
+        if (part == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+ZWrapper::ZWrapper(const std::string& path) : BinaryWrapper(path), mTempPath(path + ".tmp") {}
+
+ZWrapper::~ZWrapper() {
+    if (mZip != nullptr && mOpen) {
+        zip_discard(mZip);
+    }
+    if (!mFinalized) {
+        std::error_code ignored;
+        std::filesystem::remove(mTempPath, ignored);
+    }
+}
+
+int32_t ZWrapper::CreateArchive() {
+    // The file is made now, so that the path's folder is known to be writable and
+    // the temporary name is taken while the archive is open.
+    const bool created = std::ofstream(mTempPath, std::ios::binary | std::ios::trunc).good();
+    int error = 0;
+    zip_t* zip = created ? zip_open(mTempPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    if (zip == nullptr) {
+        throw std::runtime_error("[ZWrapper] Could not open '" + mTempPath + "' for writing");
+    }
+    mZip = zip;
+    mOpen = true;
+    SPDLOG_INFO("Loaded ZIP (V2K) archive: {}", mPath);
+    return 0;
+}
+
+void ZWrapper::WriteDebugCopy(const std::string& name, const std::vector<char>& data) {
+    SPDLOG_INFO("Creating debug file: debug/{}", name);
+    if (!StaysInside(name)) {
+        SPDLOG_ERROR("[ZWrapper] Debug copy of '{}' refused: the name leads outside 'debug/'", name);
+        return;
+    }
+    const std::filesystem::path target = std::filesystem::path("debug") / name;
+    std::filesystem::create_directories(target.parent_path());
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+bool ZWrapper::AddFile(const std::string& name, std::vector<char> data) {
+    if (GetDriverState().IsDebug()) {
+        WriteDebugCopy(name, data);
+    }
+    std::lock_guard lock(mMutex);
+    if (!mOpen) {
+        throw std::runtime_error("[ZWrapper] Cannot add '" + name + "': the archive is not open");
+    }
+    const size_t size = data.size();
+    const std::vector<char>& held = mEntries.emplace_back(std::move(data));
+    zip_source_t* source = zip_source_buffer(mZip, held.data(), held.size(), 0);
+    const zip_int64_t index =
+        source != nullptr ? zip_file_add(mZip, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0 || zip_set_file_compression(mZip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9) != 0) {
+        if (index < 0) {
+            zip_source_free(source);
+        }
+        SPDLOG_ERROR("[ZWrapper] Failed to add '{}' ({} bytes)", name, size);
+        throw std::runtime_error("[ZWrapper] Failed to add '" + name + "'");
+    }
+    return true;
+}
+
+int32_t ZWrapper::Close() {
+    std::lock_guard lock(mMutex);
+    if (mZip == nullptr || !mOpen) {
+        return -1;
+    }
+    const bool hasEntries = zip_get_num_entries(mZip, 0) > 0;
+    const bool written = zip_close(mZip) == 0;
+    if (!written) {
+        zip_discard(mZip);
+    }
+    mZip = nullptr;
+    mOpen = false;
+    mEntries.clear();
+    if (!written) {
+        throw std::runtime_error("[ZWrapper] Failed to finalize '" + mPath + "'");
+    }
+    if (!hasEntries) {
+        // The zip library leaves no file for an archive without entries.
+        std::ofstream(mTempPath, std::ios::binary | std::ios::trunc).write(kEmptyZip, sizeof(kEmptyZip));
+    }
+    std::error_code error;
+    std::filesystem::rename(mTempPath, mPath, error);
+    if (error) {
+        throw std::runtime_error("[ZWrapper] Could not move '" + mTempPath + "' to '" + mPath +
+                                 "': " + error.message());
+    }
+    mFinalized = true;
+    return 0;
+}
+
+} // namespace QZ64

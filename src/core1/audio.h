@@ -1,0 +1,21 @@
+#pragma once
+/* The game's audio: the operations the game core and the host start-up call. */
+#include "port/OS/OSMesg.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Boot: audio heap, audio manager with its queues and thread, sound banks and music
+ * players. */
+void audio_init(void);
+/* Boot: forgets the loaded level-code overlay. */
+void overlay_reset(void);
+/* The audio manager's frame-tick queue (the scheduler posts one message per audio
+ * tick) and its task-done queue; null before audio_init. */
+MesgQueue* audio_tick_queue_get(void);
+MesgQueue* audio_done_queue_get(void);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,16 @@
+#pragma once
+/* Game text, menus and HUD: the operations the game core calls. */
+#include <stdbool.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Boot: no screen transition runs and none holds a resource. */
+void transition_init(void);
+/* True while no screen transition runs. */
+bool transition_is_idle(void);
+
+#ifdef __cplusplus
+}
+#endif

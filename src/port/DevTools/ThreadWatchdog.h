@@ -1,0 +1,17 @@
+#pragma once
+/* The thread watchdog: eight watched threads beat their slots; a watcher thread reports
+ * a slot that stops beating. Slots: 0 "vi-ticker" (host retrace pulse), 1 "main-loop",
+ * 2 "game-tick", 3 "thread5" (scheduler), 4 "vimgr" (retrace manager), 5 "joy"
+ * (controller), 6 "audio-mgr", 7 "rumble". */
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Marks the slot's thread alive; the first beat also remembers the calling thread. */
+void ThreadWatchdog_Heartbeat(int32_t slot);
+
+#ifdef __cplusplus
+}
+#endif

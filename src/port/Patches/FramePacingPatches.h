@@ -1,0 +1,21 @@
+#pragma once
+/* Frame pacing as the game sets it: retraces per game frame and the cutscene slowdown. */
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Once per game frame, from the controller update: stores min(divisor, 15), counts the
+ * frame and wakes the waiting presenter. */
+void FramePacing_SetGameDivisor(int32_t divisor);
+/* The divisor last set (at most 15; 0 or less when none). */
+int32_t FramePacingPatches_GetGameDivisor(void);
+/* 1 while a cutscene runs at the console's pace, else 0. */
+int32_t FramePacingPatches_GetCutsceneSlowdown(void);
+/* The divisor of a demo frame, adjusted for the maps that need it. */
+int32_t FramePacingPatches_AdjustDivisor(int32_t divisor);
+
+#ifdef __cplusplus
+}
+#endif

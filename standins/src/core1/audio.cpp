@@ -1,0 +1,10 @@
+#include "core1/audio.h"
+
+void audio_init(void) {}
+void overlay_reset(void) {}
+MesgQueue* audio_tick_queue_get(void) {
+    return nullptr;
+}
+MesgQueue* audio_done_queue_get(void) {
+    return nullptr;
+}

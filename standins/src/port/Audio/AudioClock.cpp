@@ -1,0 +1,5 @@
+#include "Audio/AudioClock.h"
+
+int32_t AudioClock_DeadlinePassed(void) {
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "DevTools/ThreadWatchdog.h"
+
+void ThreadWatchdog_Heartbeat(int32_t) {}

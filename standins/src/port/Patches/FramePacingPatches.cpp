@@ -1,0 +1,12 @@
+#include "Patches/FramePacingPatches.h"
+
+void FramePacing_SetGameDivisor(int32_t) {}
+int32_t FramePacingPatches_GetGameDivisor(void) {
+    return 0;
+}
+int32_t FramePacingPatches_GetCutsceneSlowdown(void) {
+    return 0;
+}
+int32_t FramePacingPatches_AdjustDivisor(int32_t divisor) {
+    return divisor;
+}

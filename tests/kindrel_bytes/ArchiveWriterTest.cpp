@@ -1,0 +1,257 @@
+#include "ByteFixtures.h"
+#include "archive/SWrapper.h"
+#include "archive/ZWrapper.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <map>
+#include <thread>
+#include <zip.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<char> Chars(const std::string& text) {
+    return std::vector<char>(text.begin(), text.end());
+}
+
+// Every entry of a zip file with its bytes and compression method.
+struct ZipEntry {
+    std::string bytes;
+    int32_t method;
+};
+
+std::map<std::string, ZipEntry> ReadZip(const fs::path& path) {
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    EXPECT_NE(zip, nullptr) << "zip error " << error;
+    std::map<std::string, ZipEntry> entries;
+    if (zip == nullptr) {
+        return entries;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); i++) {
+        zip_stat_t stat;
+        zip_stat_index(zip, i, 0, &stat);
+        std::string bytes(stat.size, '\0');
+        zip_file_t* file = zip_fopen_index(zip, i, 0);
+        zip_fread(file, bytes.data(), stat.size);
+        zip_fclose(file);
+        entries[stat.name] = { bytes, stat.comp_method };
+    }
+    zip_close(zip);
+    return entries;
+}
+
+std::string Message(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(ZWrapper, WritesUnderTheTemporaryNameUntilClosed) {
+    qztest::TempDir dir;
+    QZ64::ZWrapper writer("qz.v2k");
+    ASSERT_EQ(writer.CreateArchive(), 0);
+    EXPECT_TRUE(fs::exists("qz.v2k.tmp"));
+    EXPECT_FALSE(fs::exists("qz.v2k"));
+
+    const std::string big(5000, 'z');
+    EXPECT_TRUE(writer.AddFile("assets/textures/grass", Chars("OTEX bytes")));
+    EXPECT_TRUE(writer.AddFile("version", Chars(big)));
+    EXPECT_TRUE(writer.AddFile("empty", {}));
+    EXPECT_TRUE(fs::exists("qz.v2k.tmp"));
+    EXPECT_FALSE(fs::exists("qz.v2k"));
+
+    ASSERT_EQ(writer.Close(), 0);
+    EXPECT_FALSE(fs::exists("qz.v2k.tmp"));
+    ASSERT_TRUE(fs::exists("qz.v2k"));
+
+    const auto entries = ReadZip("qz.v2k");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries.at("assets/textures/grass").bytes, "OTEX bytes");
+    EXPECT_EQ(entries.at("version").bytes, big);
+    EXPECT_EQ(entries.at("version").method, ZIP_CM_DEFLATE);
+    EXPECT_EQ(entries.at("empty").bytes, "");
+}
+
+TEST(ZWrapper, UnzipListsWhatWasWritten) {
+    if (std::system("command -v unzip > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "unzip is not installed";
+    }
+    qztest::TempDir dir;
+    {
+        QZ64::ZWrapper writer("list.v2k");
+        writer.CreateArchive();
+        writer.AddFile("assets/a", Chars("first"));
+        writer.AddFile("assets/sub/b", Chars("second"));
+        writer.Close();
+    }
+    ASSERT_EQ(std::system("unzip -l list.v2k > listing.txt 2>&1"), 0);
+    const std::string listing = qztest::ReadFile("listing.txt");
+    EXPECT_NE(listing.find("assets/a"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("assets/sub/b"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("2 files"), std::string::npos) << listing;
+    EXPECT_EQ(std::system("unzip -tq list.v2k > /dev/null 2>&1"), 0);
+}
+
+TEST(ZWrapper, ALaterEntryOfTheSameNameReplacesTheEarlierOne) {
+    qztest::TempDir dir;
+    QZ64::ZWrapper writer("qz.v2k");
+    writer.CreateArchive();
+    writer.AddFile("version", Chars("old"));
+    writer.AddFile("version", Chars("new"));
+    writer.Close();
+    const auto entries = ReadZip("qz.v2k");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.at("version").bytes, "new");
+}
+
+TEST(ZWrapper, CloseReplacesAnEarlierArchive) {
+    qztest::TempDir dir;
+    qztest::WriteFile("qz.v2k", "an older archive");
+    QZ64::ZWrapper writer("qz.v2k");
+    writer.CreateArchive();
+    writer.AddFile("version", Chars("1"));
+    ASSERT_EQ(writer.Close(), 0);
+    EXPECT_EQ(ReadZip("qz.v2k").at("version").bytes, "1");
+}
+
+TEST(ZWrapper, AnArchiveWithoutEntriesIsStillWritten) {
+    qztest::TempDir dir;
+    QZ64::ZWrapper writer("empty.v2k");
+    writer.CreateArchive();
+    ASSERT_EQ(writer.Close(), 0);
+    EXPECT_FALSE(fs::exists("empty.v2k.tmp"));
+    ASSERT_TRUE(fs::exists("empty.v2k"));
+    EXPECT_TRUE(ReadZip("empty.v2k").empty());
+}
+
+TEST(ZWrapper, RefusesEntriesWhenNotOpen) {
+    qztest::TempDir dir;
+    QZ64::ZWrapper writer("qz.v2k");
+    EXPECT_EQ(Message([&] { writer.AddFile("assets/x", Chars("x")); }),
+              "[ZWrapper] Cannot add 'assets/x': the archive is not open");
+    EXPECT_EQ(writer.Close(), -1);
+
+    writer.CreateArchive();
+    writer.AddFile("a", Chars("a"));
+    ASSERT_EQ(writer.Close(), 0);
+    EXPECT_EQ(Message([&] { writer.AddFile("b", Chars("b")); }), "[ZWrapper] Cannot add 'b': the archive is not open");
+    EXPECT_EQ(writer.Close(), -1);
+    EXPECT_TRUE(fs::exists("qz.v2k"));
+}
+
+TEST(ZWrapper, DestroyedBeforeCloseLeavesNoFile) {
+    qztest::TempDir dir;
+    {
+        QZ64::ZWrapper writer("qz.v2k");
+        writer.CreateArchive();
+        writer.AddFile("a", Chars("a"));
+    }
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+TEST(ZWrapper, CannotOpenWhereNoFileCanBeMade) {
+    qztest::TempDir dir;
+    QZ64::ZWrapper writer("missing/folder/qz.v2k");
+    EXPECT_EQ(Message([&] { writer.CreateArchive(); }),
+              "[ZWrapper] Could not open 'missing/folder/qz.v2k.tmp' for writing");
+}
+
+TEST(ZWrapper, DebugRunsCopyEveryEntryBelowDebug) {
+    qztest::TempDir dir;
+    qztest::FakeDriverState state;
+    state.debug = true;
+    qztest::LogCapture log;
+    QZ64::ZWrapper writer("qz.v2k");
+    writer.CreateArchive();
+    writer.AddFile("assets/models/bear", Chars("QZMO"));
+    writer.AddFile("top", Chars("T"));
+    writer.Close();
+
+    EXPECT_EQ(qztest::ReadFile("debug/assets/models/bear"), "QZMO");
+    EXPECT_EQ(qztest::ReadFile("debug/top"), "T");
+    EXPECT_EQ(log.CountContaining(spdlog::level::info, "Creating debug file: debug/assets/models/bear"), 1u);
+    EXPECT_EQ(ReadZip("qz.v2k").size(), 2u);
+}
+
+TEST(ZWrapper, DebugCopiesNeverLeaveTheDebugFolder) {
+    qztest::TempDir dir;
+    fs::create_directory("inner");
+    fs::current_path("inner");
+    qztest::FakeDriverState state;
+    state.debug = true;
+    qztest::LogCapture log;
+    {
+        QZ64::ZWrapper writer("qz.v2k");
+        writer.CreateArchive();
+        writer.AddFile("../../escaped", Chars("x"));
+        writer.AddFile("/abs/escaped", Chars("x"));
+        writer.Close();
+        EXPECT_EQ(ReadZip("qz.v2k").size(), 2u);
+    }
+    fs::current_path(dir.Path());
+    EXPECT_FALSE(fs::exists("escaped"));
+    EXPECT_FALSE(fs::exists("inner/escaped"));
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "refused"), 2u);
+}
+
+TEST(ZWrapper, EntriesMayBeAddedFromSeveralThreads) {
+    qztest::TempDir dir;
+    QZ64::ZWrapper writer("qz.v2k");
+    writer.CreateArchive();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; t++) {
+        threads.emplace_back([&writer, t] {
+            for (int i = 0; i < 25; i++) {
+                const std::string name = "t" + std::to_string(t) + "/" + std::to_string(i);
+                writer.AddFile(name, Chars(name));
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    writer.Close();
+    const auto entries = ReadZip("qz.v2k");
+    ASSERT_EQ(entries.size(), 100u);
+    EXPECT_EQ(entries.at("t3/24").bytes, "t3/24");
+}
+
+TEST(SWrapper, EveryOperationFails) {
+    QZ64::SWrapper writer("qz.vrk");
+    EXPECT_EQ(Message([&] { writer.CreateArchive(); }), "StormLib is not enabled. Cannot create archive");
+    EXPECT_EQ(Message([&] { writer.AddFile("a", Chars("a")); }), "StormLib is not enabled. Cannot create file");
+    EXPECT_EQ(Message([&] { writer.Close(); }), "StormLib is not enabled. Cannot close archive");
+}
+
+TEST(ListDirectoryRecursive, ListsBothFoldersOnceInOrder) {
+    qztest::TempDir dir;
+    qztest::WriteFile("assets/b.yml", "");
+    qztest::WriteFile("assets/common/a.yml", "");
+    qztest::WriteFile("assets/a.yml", "");
+    qztest::WriteFile("extra/z.yml", "");
+
+    const std::vector<fs::path> alone = QZ64::ListDirectoryRecursive("assets", "");
+    EXPECT_EQ(alone,
+              (std::vector<fs::path> { "assets/a.yml", "assets/b.yml", "assets/common", "assets/common/a.yml" }));
+
+    const std::vector<fs::path> nested = QZ64::ListDirectoryRecursive("assets", "assets/common");
+    EXPECT_EQ(nested, alone);
+
+    const std::vector<fs::path> both = QZ64::ListDirectoryRecursive("assets", "extra");
+    EXPECT_EQ(both.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(both.begin(), both.end()));
+    EXPECT_EQ(both.back(), fs::path("extra/z.yml"));
+
+    EXPECT_THROW(QZ64::ListDirectoryRecursive("nowhere", ""), fs::filesystem_error);
+}
+
+} // namespace

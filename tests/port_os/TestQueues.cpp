@@ -1,0 +1,52 @@
+#include "TestQueues.h"
+
+#include <chrono>
+#include <deque>
+#include <thread>
+
+namespace qztest {
+namespace {
+
+struct TestQueue {
+    MesgQueue queue {};
+    std::vector<OSMesg> slots;
+};
+
+} // namespace
+
+MesgQueue* NewQueue(int32_t capacity, bool open) {
+    static std::deque<TestQueue> queues; // grows only: addresses are never reused
+    TestQueue& made = queues.emplace_back();
+    made.slots.assign(static_cast<size_t>(capacity > 0 ? capacity : 1), 0);
+    OSCall_CreateQueue(&made.queue, made.slots.data(), capacity);
+    OS_SetQueueOpen(&made.queue, open);
+    return &made.queue;
+}
+
+std::vector<OSMesg> Drain(MesgQueue* queue) {
+    std::vector<OSMesg> messages;
+    OSMesg message;
+    while (osRecvMesg(queue, &message, OS_MESG_NOBLOCK) == 0) {
+        messages.push_back(message);
+    }
+    return messages;
+}
+
+bool AwaitBlockedWaits(const MesgQueue* queue, int32_t count) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        BlockedWait waits[OS_BLOCKED_WAIT_SLOTS];
+        const int32_t listed = OS_ListBlockedWaits(waits, OS_BLOCKED_WAIT_SLOTS);
+        int32_t onQueue = 0;
+        for (int32_t i = 0; i < listed; i++) {
+            onQueue += waits[i].queue == queue ? 1 : 0;
+        }
+        if (onQueue >= count) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+} // namespace qztest
