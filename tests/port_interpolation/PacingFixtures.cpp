@@ -38,12 +38,12 @@ bool FakePacerHost::WaitFrames(uint32_t seen, int32_t timeoutUs) {
     return frameCounter != seen;
 }
 
-void RecordingApi::StartDrawToFramebuffer(int32_t id, float noiseScale) {
-    mTimeline.Log(fmt::format("draw to {} noise {}", id, noiseScale));
+void RecordingApi::StartDrawToFramebuffer(int fbId, float noiseScale) {
+    mTimeline.Log(fmt::format("draw to {} noise {}", fbId, noiseScale));
 }
 
-void RecordingApi::ClearFramebuffer(bool colour, bool depth) {
-    mTimeline.Log(fmt::format("clear colour {} depth {}", colour, depth));
+void RecordingApi::ClearFramebuffer(bool color, bool depth) {
+    mTimeline.Log(fmt::format("clear colour {} depth {}", color, depth));
 }
 
 void RecordingInterpreter::Run(Gfx* commands, const Yarro::MtxReplacementMap* replacements) {

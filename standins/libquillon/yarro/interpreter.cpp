@@ -1,5 +1,8 @@
-// Stand-in for the display-list interpreter: nothing is drawn.
+// Stand-in for the display-list interpreter: nothing is drawn and no custom shader is
+// registered.
 #include "yarro/interpreter.h"
+
+#include "yarro/ShaderIds.h"
 
 namespace Yarro {
 
@@ -18,5 +21,9 @@ GfxRenderingAPI* Interpreter::GetCurrentRenderingAPI() {
 }
 
 void gfx_texture_cache_clear() {}
+
+std::optional<std::string> gfx_get_custom_shader_name(int16_t) {
+    return std::nullopt;
+}
 
 } // namespace Yarro

@@ -6,3 +6,11 @@
 void* heap_calloc(size_t size) {
     return calloc(1, size);
 }
+
+void* heap_realloc(void* block, size_t size) {
+    return realloc(block, size);
+}
+
+void heap_free(void* block) {
+    free(block);
+}

@@ -18,6 +18,10 @@ extern EventID OnSaveClear;
 extern EventID OnSaveLoad;
 extern EventID OnGetLevelSpecificFlag;
 extern EventID ViewportFrustumUpdate;
+extern EventID OnSnJItemState;
+extern EventID OnIsHoneycombScoreCollected;
+extern EventID OnIsPlinketScoreCollected;
+extern EventID OnIsPlinketScoreSpawned;
 extern EventID FrameDrawEnd;
 } // namespace PortEventIds
 

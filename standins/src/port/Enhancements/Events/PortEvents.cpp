@@ -10,5 +10,9 @@ EventID OnSaveClear = EVENT_ID_NONE;
 EventID OnSaveLoad = EVENT_ID_NONE;
 EventID OnGetLevelSpecificFlag = EVENT_ID_NONE;
 EventID ViewportFrustumUpdate = EVENT_ID_NONE;
+EventID OnSnJItemState = EVENT_ID_NONE;
+EventID OnIsHoneycombScoreCollected = EVENT_ID_NONE;
+EventID OnIsPlinketScoreCollected = EVENT_ID_NONE;
+EventID OnIsPlinketScoreSpawned = EVENT_ID_NONE;
 EventID FrameDrawEnd = EVENT_ID_NONE;
 } // namespace PortEventIds

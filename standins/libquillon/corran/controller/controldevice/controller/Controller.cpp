@@ -1,0 +1,9 @@
+#include "corran/controller/controldevice/controller/Controller.h"
+
+namespace Corran {
+
+Controller::Controller(uint8_t portIndex, std::vector<uint16_t>) : ControlDevice(portIndex) {}
+
+Controller::~Controller() = default;
+
+} // namespace Corran
