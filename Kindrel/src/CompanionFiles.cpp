@@ -58,7 +58,7 @@ void Companion::ProcessFile(YAML::Node root, std::atomic<uint64_t>* progress) {
         output = RelativeStem(mCurrentFile, mCommonPath);
     }
     const YAML::Node config = root.IsMap() ? std::as_const(root)[":config"] : YAML::Node(YAML::NodeType::Undefined);
-    if (config.IsMap() && config["directory"].IsDefined()) {
+    if (config.IsDefined() && config.IsMap() && config["directory"].IsDefined()) {
         output = config["directory"].as<std::string>();
     }
     mCurrentOutputPath = output;

@@ -80,7 +80,7 @@ void CreateMissingDirectories(const std::filesystem::path& path) {
 
 // The text under key of a map node, or fallback when the node or the key is missing.
 std::string MapText(const YAML::Node& map, const std::string& key, const std::string& fallback) {
-    return map.IsMap() && map[key].IsDefined() ? map[key].as<std::string>() : fallback;
+    return map.IsDefined() && map.IsMap() && map[key].IsDefined() ? map[key].as<std::string>() : fallback;
 }
 
 } // namespace
@@ -132,7 +132,7 @@ void Companion::RunProcess() {
     mDirectoryMode = directoryMode ? 1 : 0;
     YAML::Node romEntry = directoryMode ? config : config[hash];
 
-    if (const YAML::Node preprocess = std::as_const(romEntry)["preprocess"]; preprocess.IsMap()) {
+    if (const YAML::Node preprocess = std::as_const(romEntry)["preprocess"]; preprocess.IsDefined() && preprocess.IsMap()) {
         for (const auto& step : preprocess) {
             YAML::Node item = step.second;
             if (GetRequiredYamlValue<std::string>(item, "method") != "mio0-comptool") {
@@ -169,7 +169,7 @@ void Companion::RunProcess() {
     if (std::as_const(romEntry)["metadata"].IsDefined()) {
         ProcessTables(romEntry);
     }
-    if (const YAML::Node segments = std::as_const(romEntry)["segments"]; segments.IsSequence()) {
+    if (const YAML::Node segments = std::as_const(romEntry)["segments"]; segments.IsDefined() && segments.IsSequence()) {
         for (size_t i = 0; i < segments.size(); i++) {
             mConfigSegments[static_cast<uint32_t>(i + 1)] = segments[i].as<uint32_t>();
         }
@@ -225,9 +225,10 @@ void Companion::RunProcess() {
     if (mExportType == ExportType::Binary) {
         for (const auto& path : assetFiles) {
             const YAML::Node root = YAML::LoadFile(path.string());
-            const YAML::Node external = root.IsMap() && root[":config"].IsMap() ? root[":config"]["external_files"]
-                                                                                  : YAML::Node(YAML::NodeType::Undefined);
-            if (!external.IsSequence()) {
+            const YAML::Node fileConfig = root.IsMap() ? root[":config"] : YAML::Node(YAML::NodeType::Undefined);
+            const YAML::Node external = fileConfig.IsDefined() && fileConfig.IsMap() ? fileConfig["external_files"]
+                                                                                     : YAML::Node(YAML::NodeType::Undefined);
+            if (!external.IsDefined() || !external.IsSequence()) {
                 continue;
             }
             for (const auto& item : external) {
@@ -371,11 +372,11 @@ bool Companion::ReadYgxVersion(YAML::Node& settings) {
 void Companion::ReadSortOrder(YAML::Node& settings) {
     const YAML::Node sort = std::as_const(settings)["sort"];
     std::vector<std::string> order;
-    if (sort.IsScalar()) {
+    if (sort.IsDefined() && sort.IsScalar()) {
         mSortOrder = sort.as<std::string>();
         return;
     }
-    order = sort.IsSequence() ? sort.as<std::vector<std::string>>() : kDefaultSortOrder;
+    order = sort.IsDefined() && sort.IsSequence() ? sort.as<std::vector<std::string>>() : kDefaultSortOrder;
     for (const auto& [type, factory] : mFactories) {
         if (std::find(order.begin(), order.end(), type) == order.end()) {
             order.push_back(type);

@@ -70,7 +70,8 @@ TEST(Cartridge, DropsItsCopyOfTheImageOnceInitialised) {
 }
 
 TEST(Cartridge, RefusesAnImageTooShortForItsHeader) {
-    std::vector<uint8_t> image(qztest::SyntheticRom().Image().begin(), qztest::SyntheticRom().Image().begin() + 0x3F);
+    std::vector<uint8_t> image = qztest::SyntheticRom().Image();
+    image.resize(0x3F);
     Q64::Cartridge cartridge(image);
     EXPECT_THROW(cartridge.Initialize(), std::runtime_error);
     EXPECT_EQ(cartridge.GetGameTitle(), "Unknown");

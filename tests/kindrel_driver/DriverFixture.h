@@ -9,6 +9,7 @@
 #include "support/SyntheticRom.h"
 #include "support/TempDir.h"
 #include "utils/Decompressor.h"
+#include "utils/ExtractorLog.h"
 
 #include <map>
 #include <memory>
