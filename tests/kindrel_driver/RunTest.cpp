@@ -1,5 +1,8 @@
 #include "DriverFixture.h"
 
+#include "codecs/RomAssetTable.h"
+#include "utils/Sha1.h"
+
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
@@ -340,6 +343,74 @@ TEST_F(ExtractionRun, ANodeMarkedNoExportGetsNoEntry) {
     const auto entries = kindreltest::ReadArchive("out/test.v2k");
     EXPECT_FALSE(entries.contains("assets/raw"));
     EXPECT_TRUE(entries.contains("assets/segment"));
+}
+
+} // namespace
+
+namespace {
+
+class PreprocessedRun : public testing::Test {
+  protected:
+    static qztest::SyntheticRom::Options WithFileTable() {
+        qztest::SyntheticRom::Options options;
+        options.fileTable = true;
+        return options;
+    }
+    std::string DecompressedSha1() const {
+        const auto image = QZ64::DecompressRomAssetTable(rom.Image());
+        return sha1::HashHex(image.data(), image.size());
+    }
+    // The ROM's entry decompresses it towards target; restart moves on to the
+    // entry of the decompressed image.
+    YAML::Node Config(const std::string& target, bool restart) const {
+        YAML::Node config = rom.Config();
+        config[rom.Sha1()].remove("config");
+        config[rom.Sha1()]["preprocess"]["decompress"] = YAML::Load(
+            "{method: mio0-comptool, type: decompress, target: " + target + ", restart: " + (restart ? "true" : "false") +
+            "}");
+        config[DecompressedSha1()] = rom.Config()[rom.Sha1()];
+        return config;
+    }
+
+    qztest::TempDir dir;
+    qztest::LogCapture log;
+    qztest::SyntheticRom rom { WithFileTable() };
+    kindreltest::DriverScope scope { rom };
+};
+
+TEST_F(PreprocessedRun, GoesOnWithTheEntryOfTheDecompressedImage) {
+    qztest::SyntheticRom::WriteSourceTree(scope.source, Config(DecompressedSha1(), true), rom.Assets(kBytesType));
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "ROM decompressed to " + DecompressedSha1()));
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "Hash: " + DecompressedSha1())) << log.Text();
+    const auto entries = kindreltest::ReadArchive("out/test.v2k");
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/raw")), rom.RawBytes());
+    // The version entry carries the checksum the decompression wrote.
+    const auto image = QZ64::DecompressRomAssetTable(rom.Image());
+    EXPECT_EQ(entries.at("version"), (std::vector<uint8_t> { 1, image[0x10], image[0x11], image[0x12], image[0x13] }));
+}
+
+TEST_F(PreprocessedRun, ADigestOtherThanTheTargetIsRefusedAfterItIsLogged) {
+    qztest::SyntheticRom::WriteSourceTree(scope.source, Config(std::string(40, '0'), true), rom.Assets(kBytesType));
+    EXPECT_THROW(
+        {
+            try {
+                scope.Driver().Init(ExportType::Binary, nullptr, true);
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "Hash mismatch");
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "ROM decompressed to " + DecompressedSha1()));
+}
+
+TEST_F(PreprocessedRun, WithoutRestartTheRomsOwnEntryGoesOn) {
+    qztest::SyntheticRom::WriteSourceTree(scope.source, Config(DecompressedSha1(), false), rom.Assets(kBytesType));
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    // The ROM's own entry has no "config" block.
+    EXPECT_TRUE(log.Has(spdlog::level::err, "No config found for " + DecompressedSha1()));
 }
 
 } // namespace

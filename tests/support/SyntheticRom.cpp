@@ -6,6 +6,7 @@
 #include "utils/Sha1.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <zlib.h>
 
@@ -70,7 +71,7 @@ std::vector<uint8_t> MakeZipBlock(const std::vector<uint8_t>& payload) {
     return block;
 }
 
-SyntheticRom::SyntheticRom(const Options& options) : mImage(kImageSize, 0) {
+SyntheticRom::SyntheticRom(const Options& options) : mImage(options.fileTable ? kFileTableImageSize : kImageSize, 0) {
     // Header: the big-endian magic, clock rate, entry point, release, CRC pair, title.
     PutBE32(mImage, 0x00, 0x80371240);
     PutBE32(mImage, 0x04, 0x0000000F);
@@ -100,6 +101,13 @@ SyntheticRom::SyntheticRom(const Options& options) : mImage(kImageSize, 0) {
     const std::vector<uint8_t> zip = MakeZipBlock(mZipPayload);
     mZipBlockSize = static_cast<uint32_t>(zip.size());
     Place(mImage, kZipOffset, zip);
+
+    if (options.fileTable) {
+        const uint32_t entries[] = { 0, 0, 0x1050, 0, 0x1050, 0x1050, kFileTableImageSize, 0 };
+        for (size_t i = 0; i < std::size(entries); i++) {
+            PutBE32(mImage, kFileTableOffset + i * 4, entries[i]);
+        }
+    }
 
     mSha1 = sha1::HashHex(mImage.data(), mImage.size());
 }

@@ -20,6 +20,10 @@ class SyntheticRom {
         char country = 'E';
         uint8_t version = 0;
         uint32_t crc = 0x1A2B3C4D;
+        // A file table at kFileTableOffset, as ROMs whose files the extractor
+        // decompresses before reading them: the boot area, then one stored file from
+        // 0x1050 to the end of the image (which then covers the boot checksum's area).
+        bool fileTable = false;
     };
 
     // Where the image keeps its data.
@@ -29,6 +33,8 @@ class SyntheticRom {
     static constexpr uint32_t kYay0Offset = 0x14000;
     static constexpr uint32_t kZipOffset = 0x16000;
     static constexpr uint32_t kImageSize = 0x20000;
+    static constexpr uint32_t kFileTableOffset = 0x40;
+    static constexpr uint32_t kFileTableImageSize = 0x101100;
 
     SyntheticRom() : SyntheticRom(Options {}) {}
     explicit SyntheticRom(const Options& options);
