@@ -193,6 +193,10 @@ class Companion {
     // The current file's output location, '/' separators.
     std::string GetCurrentOutputPath() const { return mCurrentOutputPath.generic_string(); }
     const std::string& GetCurrentFile() const { return mCurrentFile; }
+    // The edited file a factory's parse_modding is reading; empty otherwise.
+    const std::string& GetCurrentModdedFile() const { return mCurrentModdedFile; }
+    // The SHA-1 of the asset file last given to the change test.
+    const std::string& GetFileHash() const { return mFileHash; }
 
   private:
     void RegisterFactories();

@@ -112,7 +112,8 @@ void Companion::RunProcess() {
     const auto start = std::chrono::steady_clock::now();
     YAML::Node config = YAML::LoadFile(configPath.string());
     const YAML::Node& view = config;
-    const bool directoryMode = view.IsMap() && view["mode"].IsDefined() && view["mode"].as<std::string>() == "directory";
+    const bool directoryMode =
+        view.IsMap() && view["mode"].IsDefined() && view["mode"].as<std::string>() == "directory";
 
     std::string hash;
     if (!directoryMode) {
@@ -132,7 +133,8 @@ void Companion::RunProcess() {
     mDirectoryMode = directoryMode ? 1 : 0;
     YAML::Node romEntry = directoryMode ? config : config[hash];
 
-    if (const YAML::Node preprocess = std::as_const(romEntry)["preprocess"]; preprocess.IsDefined() && preprocess.IsMap()) {
+    if (const YAML::Node preprocess = std::as_const(romEntry)["preprocess"];
+        preprocess.IsDefined() && preprocess.IsMap()) {
         for (const auto& step : preprocess) {
             YAML::Node item = step.second;
             if (GetRequiredYamlValue<std::string>(item, "method") != "mio0-comptool") {
@@ -169,7 +171,8 @@ void Companion::RunProcess() {
     if (std::as_const(romEntry)["metadata"].IsDefined()) {
         ProcessTables(romEntry);
     }
-    if (const YAML::Node segments = std::as_const(romEntry)["segments"]; segments.IsDefined() && segments.IsSequence()) {
+    if (const YAML::Node segments = std::as_const(romEntry)["segments"];
+        segments.IsDefined() && segments.IsSequence()) {
         for (size_t i = 0; i < segments.size(); i++) {
             mConfigSegments[static_cast<uint32_t>(i + 1)] = segments[i].as<uint32_t>();
         }
@@ -226,8 +229,9 @@ void Companion::RunProcess() {
         for (const auto& path : assetFiles) {
             const YAML::Node root = YAML::LoadFile(path.string());
             const YAML::Node fileConfig = root.IsMap() ? root[":config"] : YAML::Node(YAML::NodeType::Undefined);
-            const YAML::Node external = fileConfig.IsDefined() && fileConfig.IsMap() ? fileConfig["external_files"]
-                                                                                     : YAML::Node(YAML::NodeType::Undefined);
+            const YAML::Node external = fileConfig.IsDefined() && fileConfig.IsMap()
+                                            ? fileConfig["external_files"]
+                                            : YAML::Node(YAML::NodeType::Undefined);
             if (!external.IsDefined() || !external.IsSequence()) {
                 continue;
             }
@@ -338,7 +342,8 @@ bool Companion::ReadRunSettings(YAML::Node& settings) {
         const auto found = std::find_if(std::begin(kLevelNames), std::end(kLevelNames),
                                         [&](const LevelName& level) { return *logging == level.name; });
         if (found == std::end(kLevelNames)) {
-            throw std::runtime_error("Invalid logging level, please use TRACE, DEBUG, INFO, WARN, ERROR, CRITICAL or OFF");
+            throw std::runtime_error(
+                "Invalid logging level, please use TRACE, DEBUG, INFO, WARN, ERROR, CRITICAL or OFF");
         }
         ExtractorLog()->set_level(found->level);
     }
@@ -371,12 +376,12 @@ bool Companion::ReadYgxVersion(YAML::Node& settings) {
 
 void Companion::ReadSortOrder(YAML::Node& settings) {
     const YAML::Node sort = std::as_const(settings)["sort"];
-    std::vector<std::string> order;
     if (sort.IsDefined() && sort.IsScalar()) {
         mSortOrder = sort.as<std::string>();
         return;
     }
-    order = sort.IsDefined() && sort.IsSequence() ? sort.as<std::vector<std::string>>() : kDefaultSortOrder;
+    std::vector<std::string> order =
+        sort.IsDefined() && sort.IsSequence() ? sort.as<std::vector<std::string>>() : kDefaultSortOrder;
     for (const auto& [type, factory] : mFactories) {
         if (std::find(order.begin(), order.end(), type) == order.end()) {
             order.push_back(type);

@@ -19,8 +19,8 @@ class ChangeDetection : public testing::Test {
     }
 
     std::unique_ptr<QZ64::Companion> Driver(ExportType mode, bool modding = false) {
-        auto driver = std::make_unique<QZ64::Companion>(std::vector<uint8_t> {}, QZ64::ArchiveType::V2K, false,
-                                                         modding, "src", "out");
+        auto driver = std::make_unique<QZ64::Companion>(std::vector<uint8_t> {}, QZ64::ArchiveType::V2K, false, modding,
+                                                        "src", "out");
         driver->Init(mode, nullptr, false);
         driver->LoadHashCache();
         return driver;

@@ -22,8 +22,7 @@ QZ64::ExportResult BytesModdingExporter::Export(std::ostream& write, std::shared
     return std::nullopt;
 }
 
-std::optional<std::shared_ptr<QZ64::IParsedData>> BytesFactory::parse(std::vector<uint8_t>& buffer,
-                                                                     YAML::Node& node) {
+std::optional<std::shared_ptr<QZ64::IParsedData>> BytesFactory::parse(std::vector<uint8_t>& buffer, YAML::Node& node) {
     const QZ64::DataChunk chunk = QZ64::Decompressor::AutoDecode(node, buffer);
     auto data = std::make_shared<BytesData>();
     data->bytes.assign(chunk.data, chunk.data + chunk.size);
@@ -32,7 +31,7 @@ std::optional<std::shared_ptr<QZ64::IParsedData>> BytesFactory::parse(std::vecto
 }
 
 std::optional<std::shared_ptr<QZ64::IParsedData>> BytesFactory::parse_modding(std::vector<uint8_t>& buffer,
-                                                                             YAML::Node& node) {
+                                                                              YAML::Node& node) {
     auto data = std::make_shared<BytesData>();
     data->bytes = buffer;
     moddedParses.push_back(node["vpath"].as<std::string>());
@@ -102,8 +101,8 @@ DriverScope::~DriverScope() {
 
 void DriverScope::Renew(bool modding) {
     QZ64::Companion::Instance = nullptr;
-    mDriver = std::make_unique<QZ64::Companion>(mImage, mArchive, false, modding, source.string(),
-                                                destination.string());
+    mDriver =
+        std::make_unique<QZ64::Companion>(mImage, mArchive, false, modding, source.string(), destination.string());
     mDriver->RegisterFactory(kBytesType, mFactory);
     QZ64::Companion::Instance = mDriver.get();
 }

@@ -18,7 +18,8 @@ TEST_P(ExportTypeNames, AreTheModeTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ExportTypeNames,
-                         testing::Values(ModeName { ExportType::Header, "Header" }, ModeName { ExportType::Code, "Code" },
+                         testing::Values(ModeName { ExportType::Header, "Header" },
+                                         ModeName { ExportType::Code, "Code" },
                                          ModeName { ExportType::Binary, "Binary" },
                                          ModeName { ExportType::Modding, "Modding" },
                                          ModeName { ExportType::XML, "XML" }));

@@ -92,7 +92,8 @@ TEST_F(ExtractionRun, ABinaryRunProcessesUnchangedFilesAgain) {
 TEST_F(ExtractionRun, AModdingRunSkipsFilesThatHaveNotChangedSinceItLastExtractedThem) {
     WriteDefault();
     scope.Driver().Init(ExportType::Modding, nullptr, true);
-    EXPECT_EQ(qztest::ReadFile("out/modding/assets/raw.bin"), std::string(rom.RawBytes().begin(), rom.RawBytes().end()));
+    EXPECT_EQ(qztest::ReadFile("out/modding/assets/raw.bin"),
+              std::string(rom.RawBytes().begin(), rom.RawBytes().end()));
     const YAML::Node modding = YAML::LoadFile("out/modding/modding.yml");
     EXPECT_EQ(modding["assets"]["assets/zip"].as<std::string>(), "assets/zip.bin");
     EXPECT_EQ(scope.Factory()->parsed.size(), 4u);
@@ -136,8 +137,8 @@ TEST_F(ExtractionRun, ANodeMissingARequiredKeyFailsAloneWithItsMessage) {
     EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "Exception parsing assets/broken: Yaml asset missing the 'offset' "
                                                   "node for 'broken_sym'\nProblematic YAML:\n"))
         << log.Text();
-    EXPECT_TRUE(log.HasPrefix(spdlog::level::err,
-                              "Exception parsing assets/untyped: Yaml asset missing the 'type' node\n"));
+    EXPECT_TRUE(
+        log.HasPrefix(spdlog::level::err, "Exception parsing assets/untyped: Yaml asset missing the 'type' node\n"));
     const auto entries = kindreltest::ReadArchive("out/test.v2k");
     EXPECT_EQ(entries.size(), 5u);
     EXPECT_FALSE(entries.contains("assets/broken"));
@@ -147,8 +148,8 @@ TEST_F(ExtractionRun, NodesWithoutFactoryOrExporterAreSkippedWithAWarning) {
     YAML::Node assets = rom.Assets(kBytesType);
     assets["unknown"]["type"] = "gfx";
     assets["unknown"]["offset"] = 0x40;
-    scope.Driver().RegisterFactory("CODE:ONLY", std::make_shared<kindreltest::BytesFactory>(
-                                                    std::set<ExportType> { ExportType::Code }));
+    scope.Driver().RegisterFactory(
+        "CODE:ONLY", std::make_shared<kindreltest::BytesFactory>(std::set<ExportType> { ExportType::Code }));
     assets["code"]["type"] = "code:only";
     assets["code"]["offset"] = 0x40;
     Write(rom.Config(), assets);
@@ -280,23 +281,22 @@ TEST_P(ExtractionRunRefuses, WithItsMessageAndLeavesNoArchive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Configurations, ExtractionRunRefuses,
-    testing::Values(
-        ThrownCase { "LoggingLevel", [](YAML::Node& e) { e["config"]["logging"] = "LOUD"; },
-                     "Invalid logging level, please use TRACE, DEBUG, INFO, WARN, ERROR, CRITICAL or OFF" },
-        ThrownCase { "PreprocessMethod",
-                     [](YAML::Node& e) {
-                         e["preprocess"]["step"] =
-                             YAML::Load("{method: zip, type: DECOMPRESS, target: x, restart: false}");
-                     },
-                     "Invalid preprocess method" },
-        ThrownCase { "PreprocessType",
-                     [](YAML::Node& e) {
-                         e["preprocess"]["step"] =
-                             YAML::Load("{method: mio0-comptool, type: compress, target: x, restart: false}");
-                     },
-                     "Only decompression is supported" },
-        ThrownCase { "MissingPath", [](YAML::Node& e) { e.remove("path"); },
-                     "Yaml asset missing the 'path' node\nProblematic YAML:\n" }),
+    testing::Values(ThrownCase { "LoggingLevel", [](YAML::Node& e) { e["config"]["logging"] = "LOUD"; },
+                                 "Invalid logging level, please use TRACE, DEBUG, INFO, WARN, ERROR, CRITICAL or OFF" },
+                    ThrownCase { "PreprocessMethod",
+                                 [](YAML::Node& e) {
+                                     e["preprocess"]["step"] =
+                                         YAML::Load("{method: zip, type: DECOMPRESS, target: x, restart: false}");
+                                 },
+                                 "Invalid preprocess method" },
+                    ThrownCase { "PreprocessType",
+                                 [](YAML::Node& e) {
+                                     e["preprocess"]["step"] = YAML::Load(
+                                         "{method: mio0-comptool, type: compress, target: x, restart: false}");
+                                 },
+                                 "Only decompression is supported" },
+                    ThrownCase { "MissingPath", [](YAML::Node& e) { e.remove("path"); },
+                                 "Yaml asset missing the 'path' node\nProblematic YAML:\n" }),
     [](const testing::TestParamInfo<ThrownCase>& info) { return info.param.name; });
 
 TEST_F(ExtractionRun, BinaryOutputNeedsAnArchiveType) {
@@ -365,9 +365,9 @@ class PreprocessedRun : public testing::Test {
     YAML::Node Config(const std::string& target, bool restart) const {
         YAML::Node config = rom.Config();
         config[rom.Sha1()].remove("config");
-        config[rom.Sha1()]["preprocess"]["decompress"] = YAML::Load(
-            "{method: mio0-comptool, type: decompress, target: " + target + ", restart: " + (restart ? "true" : "false") +
-            "}");
+        config[rom.Sha1()]["preprocess"]["decompress"] =
+            YAML::Load("{method: mio0-comptool, type: decompress, target: " + target +
+                       ", restart: " + (restart ? "true" : "false") + "}");
         config[DecompressedSha1()] = rom.Config()[rom.Sha1()];
         return config;
     }

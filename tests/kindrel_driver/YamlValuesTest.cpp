@@ -1,5 +1,5 @@
-#include "utils/HexFormat.h"
 #include "utils/YamlValues.h"
+#include "utils/HexFormat.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -64,8 +64,7 @@ class BaseFactory {
     // mode the bytes of the file named by the node's "path".
     virtual std::optional<std::shared_ptr<IParsedData>> parse(std::vector<uint8_t>& buffer, YAML::Node& node) = 0;
     // Builds the same object from an edited modding file held in buffer.
-    virtual std::optional<std::shared_ptr<IParsedData>> parse_modding(std::vector<uint8_t>& buffer,
-                                                                      YAML::Node& node) {
+    virtual std::optional<std::shared_ptr<IParsedData>> parse_modding(std::vector<uint8_t>& buffer, YAML::Node& node) {
         return std::nullopt;
     }
     // Whether the factory reads its asset back from an edited modding file.

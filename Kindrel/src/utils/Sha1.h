@@ -1,5 +1,5 @@
 #pragma once
-// SHA-1 (FIPS 180-1) over bytes fed in any number of pieces. The extractor names
+// SHA-1 (FIPS 180-1) over bytes fed in any number of chunks. The extractor names
 // ROM images and asset description files by it; it is not used for security.
 #include <array>
 #include <cstddef>
