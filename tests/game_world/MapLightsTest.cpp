@@ -91,7 +91,7 @@ TEST_F(MapLightsTest, AModelOutOfReachOfEveryLightTurnsBlack) {
 
 TEST_F(MapLightsTest, LightsAreSeenInTheSpaceOfTheScaledModel) {
     // The model sits at x = 1000 with scale 2; its vertex at local x = 50 is world x = 1100.
-    Model({ 50 }, 255, 60);
+    Model({ 50 }, 255, 100);
     const Vec3f at = { 1100, 0, 0 };
     maplights_store(&at, 10, 20, 100, 100, 100);
     Apply({ 1000, 0, 0 }, 2.0f);
