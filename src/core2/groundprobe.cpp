@@ -56,7 +56,8 @@ bool collision_is_clear_above(const Vec3f* p, ActorRecord* actor, int32_t height
 }
 
 bool collision_is_clear_above_marker(const Vec3f* p, ActorMarker* marker, int32_t height) {
-    return collision_is_clear_above(p, marker_get_actor(marker), height);
+    ActorRecord* actor = marker_get_actor(marker);
+    return actor != nullptr && collision_is_clear_above(p, actor, height);
 }
 
 void collision_push_up_to_floor(Vec3f* p, uint32_t mask) {

@@ -18,6 +18,7 @@ void collision_hit_copy(QZCollisionTri* dst, const QZCollisionTri* src);
 /* False when p is above the actor's position raised by height; otherwise whether the
  * segment from p up to that point hits nothing (mask 0x25E0000). */
 bool collision_is_clear_above(const Vec3f* p, ActorRecord* actor, int32_t height);
+/* False as well for a marker without an actor. */
 bool collision_is_clear_above_marker(const Vec3f* p, ActorMarker* marker, int32_t height);
 /* Raises p to a floor found from 100 above down to 500 below it (a hit facing up or
  * a two-sided one); never lowers it. */

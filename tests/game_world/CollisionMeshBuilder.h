@@ -122,6 +122,8 @@ class CollisionMeshBuilder {
     QZVertexList* VertexList() { return reinterpret_cast<QZVertexList*>(mVertexBlock.data()); }
     QZVertex* Vertices() { return reinterpret_cast<QZVertex*>(VertexList() + 1); }
     int16_t Extent() const { return mExtent; }
+    // The triangles as given, before filing into cubes.
+    const std::vector<QZCollisionTri>& Tris() const { return mTris; }
 
   private:
     int32_t Cube(float v) const {
