@@ -273,8 +273,8 @@ bool SphereTouches(const Vec3f& p, float r, const Vec3f v[3], const Vec3f& n) {
 
 // Applies fn to every usable triangle of the gathered cubes: outside the mask,
 // valid, with its vertices.
-template <typename Fn> void ForEachTri(const QZCollisionHeader* header, const QZVertexList* vertices, uint32_t mask,
-                                       Fn&& fn) {
+template <typename Fn>
+void ForEachTri(const QZCollisionHeader* header, const QZVertexList* vertices, uint32_t mask, Fn&& fn) {
     for (int32_t i = 0; i < sScratchCount; i++) {
         const QZCollisionTri* tri;
         const QZCollisionTri* last;
@@ -483,9 +483,8 @@ const QZCollisionTri* collision_mesh_sphere(const QZCollisionHeader* header, con
     return hit;
 }
 
-bool collision_mesh_swept_candidates(const QZCollisionHeader* header, const QZVertexList* vertices,
-                                     const Vec3f* start, const Vec3f* end, const Vec3f* direction,
-                                     float gatherRadius, uint32_t mask) {
+bool collision_mesh_swept_candidates(const QZCollisionHeader* header, const QZVertexList* vertices, const Vec3f* start,
+                                     const Vec3f* end, const Vec3f* direction, float gatherRadius, uint32_t mask) {
     sCandidateCount = 0;
     Vec3f lo = { std::fmin(start->x, end->x) - gatherRadius, std::fmin(start->y, end->y) - gatherRadius,
                  std::fmin(start->z, end->z) - gatherRadius };
@@ -619,8 +618,8 @@ const QZCollisionTri* collision_mesh_swept_sphere_transformed(const QZCollisionH
     Vec3f localStart, localEnd;
     mtxstack_transform_point(&localStart, start);
     mtxstack_transform_point(&localEnd, end);
-    const QZCollisionTri* hit = collision_mesh_swept_sphere(header, vertices, &localStart, &localEnd, radius / scale,
-                                                            normal, steps, mask);
+    const QZCollisionTri* hit =
+        collision_mesh_swept_sphere(header, vertices, &localStart, &localEnd, radius / scale, normal, steps, mask);
     if (hit != nullptr) {
         SetMatrix(position, rotation, scale, false);
         mtxstack_transform_point(end, &localEnd);

@@ -98,9 +98,8 @@ const QZCollisionTri* collision_mesh_swept_sphere(const QZCollisionHeader* heade
                                                   int32_t steps, uint32_t mask);
 /* Fills the candidate list with the triangles near the segment that face the motion
  * direction; true when it holds at least one. */
-bool collision_mesh_swept_candidates(const QZCollisionHeader* header, const QZVertexList* vertices,
-                                     const Vec3f* start, const Vec3f* end, const Vec3f* direction,
-                                     float gatherRadius, uint32_t mask);
+bool collision_mesh_swept_candidates(const QZCollisionHeader* header, const QZVertexList* vertices, const Vec3f* start,
+                                     const Vec3f* end, const Vec3f* direction, float gatherRadius, uint32_t mask);
 /* The candidate list as the last gathering left it. */
 void collision_candidates_get(const CollisionCandidate** begin, const CollisionCandidate** end);
 /* Last candidate of [begin, end) touched by the sphere at position, or null;

@@ -5,6 +5,8 @@
 #include "core2/shared_actors.h"
 #include "core2/zv/player.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr uint32_t kClearAboveMask = 0x25E0000;

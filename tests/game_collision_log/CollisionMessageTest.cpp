@@ -22,8 +22,7 @@ TEST(CollisionMessages, TheBadIndexMessageIsLoggedEightTimesInAllQueries) {
         Vec3f centre = { -40, 2, 30 };
         EXPECT_EQ(collision_mesh_sphere(mesh.Header(), mesh.VertexList(), &centre, 5, &normal, 0), nullptr);
         Vec3f from = { -40, 20, 30 }, to = { -40, 0, 30 };
-        EXPECT_EQ(collision_mesh_swept_sphere(mesh.Header(), mesh.VertexList(), &from, &to, 5, &normal, 4, 0),
-                  nullptr);
+        EXPECT_EQ(collision_mesh_swept_sphere(mesh.Header(), mesh.VertexList(), &from, &to, 5, &normal, 4, 0), nullptr);
     }
     EXPECT_EQ(log.Count(spdlog::level::debug,
                         "[collision] map 0x00: triangle indexes 0/1/9 outside vertex pool of 2 - skipped"),

@@ -49,7 +49,7 @@ class CollisionMeshBuilder {
         }
         mExtent = static_cast<int16_t>(std::ceil(extent) + 1);
 
-        QZCollisionHeader header{};
+        QZCollisionHeader header {};
         std::vector<std::vector<QZCollisionTri>> cubes;
         if (mScale == 0) {
             cubes.resize(1);
@@ -98,13 +98,16 @@ class CollisionMeshBuilder {
         header.geoCubeScale = mScale;
         header.triCount = static_cast<int16_t>(triRecords.size());
 
-        size_t bytes = sizeof(header) + cubeRecords.size() * sizeof(QZGeoCube) + triRecords.size() * sizeof(QZCollisionTri);
+        size_t bytes =
+            sizeof(header) + cubeRecords.size() * sizeof(QZGeoCube) + triRecords.size() * sizeof(QZCollisionTri);
         mBlock.assign((bytes + 7) / 8, 0);
         auto* out = reinterpret_cast<uint8_t*>(mBlock.data());
         std::memcpy(out, &header, sizeof(header));
         std::memcpy(out + sizeof(header), cubeRecords.data(), cubeRecords.size() * sizeof(QZGeoCube));
-        std::memcpy(out + sizeof(header) + cubeRecords.size() * sizeof(QZGeoCube), triRecords.data(),
-                    triRecords.size() * sizeof(QZCollisionTri));
+        if (!triRecords.empty()) {
+            std::memcpy(out + sizeof(header) + cubeRecords.size() * sizeof(QZGeoCube), triRecords.data(),
+                        triRecords.size() * sizeof(QZCollisionTri));
+        }
 
         mVertexBlock.assign((sizeof(QZVertexList) + mVertices.size() * sizeof(QZVertex) + 7) / 8, 0);
         QZVertexList* list = VertexList();

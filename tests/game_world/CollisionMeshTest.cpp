@@ -52,7 +52,7 @@ TEST(CollisionMeshLine, NormalsFromTheBackOfOneAndTwoSidedTriangles) {
         uint32_t flags;
         float normalY;
     };
-    for (const Case& c : { Case{ 0, 1.0f }, Case{ COLLISION_TRI_TWO_SIDED, -1.0f } }) {
+    for (const Case& c : { Case { 0, 1.0f }, Case { COLLISION_TRI_TWO_SIDED, -1.0f } }) {
         CollisionMeshBuilder mesh(100);
         mesh.Floor(-50, -50, 50, 50, 0, c.flags);
         mesh.Build();
@@ -112,15 +112,15 @@ TEST(CollisionGrid, CubeIndexesTruncateTowardZeroAndStepDownBelowZero) {
         float x;
         int32_t offset;
     };
-    for (const Case& c : { Case{ -1000, 1 }, Case{ -999.5f, 2 }, Case{ -0.5f, 2 }, Case{ 0, 3 }, Case{ 999, 3 },
-                           Case{ 1000, 4 }, Case{ -90000, 0 }, Case{ 90000, 5 } }) {
+    for (const Case& c : { Case { -1000, 1 }, Case { -999.5f, 2 }, Case { -0.5f, 2 }, Case { 0, 3 }, Case { 999, 3 },
+                           Case { 1000, 4 }, Case { -90000, 0 }, Case { 90000, 5 } }) {
         Vec3f lo = { c.x, 0, 0 }, hi = { c.x, 0, 0 };
         const QZGeoCube** begin;
         const QZGeoCube** end;
         collision_grid_cells_box(header, &lo, &hi, &begin, &end);
         ASSERT_EQ(end - begin, 1) << c.x;
-        int32_t expectedOffset = c.offset + (0 - header->minIndex[1]) * header->yStride +
-                                 (0 - header->minIndex[2]) * header->zStride;
+        int32_t expectedOffset =
+            c.offset + (0 - header->minIndex[1]) * header->yStride + (0 - header->minIndex[2]) * header->zStride;
         EXPECT_EQ(*begin - collision_cubes(header), expectedOffset) << c.x;
     }
 }
@@ -160,13 +160,13 @@ TEST(CollisionMeshSphere, TouchesByPlaneVertexAndEdgeAndSumsTheNormals) {
     };
     const float s = 0.70710678f;
     for (const Case& k : {
-             Case{ { 50, 9, 50 }, 10, true, { 0, 1, 0 } },           // through the floor's plane
-             Case{ { 50, 9.5f, 50 }, 10, false, {} },                // d = r - 0.5 is outside the band
-             Case{ { 50, -9, 50 }, 10, true, { 0, 1, 0 } },          // from below
-             Case{ { 5, 5, 50 }, 10, true, { s, s, 0 } },            // floor and wall together
-             Case{ { -3, 3, -3 }, 6, true, { 0, 1, 0 } },            // only near a corner vertex of both
-             Case{ { 50, 3, -4 }, 6, true, { 0, 1, 0 } },            // beside the floor's edge
-             Case{ { 50, 50, 50 }, 10, false, {} },
+             Case { { 50, 9, 50 }, 10, true, { 0, 1, 0 } },  // through the floor's plane
+             Case { { 50, 9.5f, 50 }, 10, false, {} },       // d = r - 0.5 is outside the band
+             Case { { 50, -9, 50 }, 10, true, { 0, 1, 0 } }, // from below
+             Case { { 5, 5, 50 }, 10, true, { s, s, 0 } },   // floor and wall together
+             Case { { -3, 3, -3 }, 6, true, { 0, 1, 0 } },   // only near a corner vertex of both
+             Case { { 50, 3, -4 }, 6, true, { 0, 1, 0 } },   // beside the floor's edge
+             Case { { 50, 50, 50 }, 10, false, {} },
          }) {
         Vec3f normal = {};
         const QZCollisionTri* hit =
@@ -241,11 +241,13 @@ TEST(CollisionMeshTransformed, PlacedModelsAnswerInWorldSpace) {
               nullptr);
     ExpectVec(centre, 1000, 215, -300);
 
-    Vec3f from = { 1000, 260, -300 }, to = { 1000, 200, -300 };
+    // From below, against the face the flipped floor turns downward; stops 2 x 9.5 short.
+    Vec3f from = { 1000, 140, -300 }, to = { 1000, 200, -300 };
     ASSERT_NE(collision_mesh_swept_sphere_transformed(mesh.Header(), mesh.VertexList(), &position, &rotation, 2.0f,
                                                       &from, &to, 20, &normal, 16, 0),
               nullptr);
-    EXPECT_NEAR(to.y, 220, 1.1f);
+    EXPECT_NEAR(to.y, 181, 0.1f);
+    ExpectVec(normal, 0, -1, 0);
 
     Vec3f farStart = { 5000, 300, 0 }, farEnd = { 5000, 100, 0 };
     EXPECT_EQ(collision_mesh_line_transformed(mesh.Header(), mesh.VertexList(), &position, &rotation, 2.0f, &farStart,
@@ -262,8 +264,8 @@ TEST(CollisionSegmentNearSphere, LineDistanceThenMidpointReach) {
         bool near;
     };
     const Vec3f start = { 0, 0, 0 }, end = { 100, 0, 0 };
-    for (const Case& c : { Case{ { 50, 5, 0 }, true }, Case{ { 50, 10, 0 }, false }, Case{ { 105, 0, 0 }, true },
-                           Case{ { 200, 0, 0 }, false } }) {
+    for (const Case& c : { Case { { 50, 5, 0 }, true }, Case { { 50, 10, 0 }, false }, Case { { 105, 0, 0 }, true },
+                           Case { { 200, 0, 0 }, false } }) {
         EXPECT_EQ(collision_segment_near_sphere(&c.centre, 10, &start, &end), c.near) << c.centre.x;
     }
 }
@@ -271,8 +273,8 @@ TEST(CollisionSegmentNearSphere, LineDistanceThenMidpointReach) {
 TEST(CollisionMeshData, CorruptCubesAndTrianglesAreSkippedInEveryQuery) {
     CollisionMeshBuilder mesh(100);
     int32_t a = mesh.Vertex(-50, 0, -50), b = mesh.Vertex(-50, 0, 50), c = mesh.Vertex(50, 0, 50);
-    mesh.Tri(a, b, 7);      // index beyond the vertex count
-    mesh.Tri(a, b, -1);     // 65535 as an unsigned index
+    mesh.Tri(a, b, 7);  // index beyond the vertex count
+    mesh.Tri(a, b, -1); // 65535 as an unsigned index
     mesh.Build();
     QZCollisionHeader* header = mesh.Header();
     Vec3f normal = {};

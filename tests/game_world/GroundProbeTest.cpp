@@ -14,9 +14,9 @@ TEST(GroundProbe, PushAlongNormalMovesAtLeastFiveUnits) {
         float expectedY;
     };
     const Vec3f a = { 0, 0, 0 }, b = { 0, 0, 0 }, c = { 0, 0, 0 }, n = { 0, 1, 0 };
-    for (const Case& k : { Case{ { 0, 0, 0 }, 5 },      // no motion at all
-                           Case{ { 0, 3, 0 }, 8 },      // moving away from the surface
-                           Case{ { 0, -12, 0 }, 0 } }) { // 12 units into it: pushed back by 12
+    for (const Case& k : { Case { { 0, 0, 0 }, 5 },       // no motion at all
+                           Case { { 0, 3, 0 }, 8 },       // moving away from the surface
+                           Case { { 0, -12, 0 }, 0 } }) { // 12 units into it: pushed back by 12
         Vec3f p = k.p;
         collision_push_along_normal(&a, &p, &b, &c, &n);
         EXPECT_NEAR(p.y, k.expectedY, kEps) << k.p.y;

@@ -1,5 +1,5 @@
-#include "CollisionMeshBuilder.h"
 #include "core2/map/maplights.h"
+#include "CollisionMeshBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,8 @@ class MapLightsTest : public testing::Test {
 
     const QZVertex& Out(int i) { return mOutput.Vertices()[i]; }
 
-    qztest::CollisionMeshBuilder mSource{ 0 };
-    qztest::CollisionMeshBuilder mOutput{ 0 };
+    qztest::CollisionMeshBuilder mSource { 0 };
+    qztest::CollisionMeshBuilder mOutput { 0 };
 };
 
 TEST_F(MapLightsTest, InnerRadiusGivesTheWholeColourAndTheOuterRadiusNone) {
