@@ -15,6 +15,7 @@ typedef struct ActorRecord ActorRecord;
 ActorRecord* marker_get_actor(ActorMarker* marker);
 /* The actor's flag word. */
 uint32_t actor_flag_word_get(const ActorRecord* actor);
+void actor_position_get(const ActorRecord* actor, Vec3f* out);
 void actor_position_set(ActorRecord* actor, const Vec3f* position);
 /* The actor's yaw in degrees. */
 void actor_yaw_set(ActorRecord* actor, float yaw);

@@ -26,3 +26,7 @@ void player_node_pos(Vec3f* out);
 void player_rotation_get(Vec3f* out);
 /* New game: abilities, transformation and the values carried between maps. */
 void player_carry_state_reset(void);
+
+typedef struct SplinePath SplinePath;
+/* The point of the path's spline at fraction, kept to 0..1. */
+void path_spline_point_clamped(const SplinePath* path, float fraction, Vec3f* out);

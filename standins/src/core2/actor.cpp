@@ -7,5 +7,8 @@ ActorRecord* marker_get_actor(ActorMarker* marker) {
 uint32_t actor_flag_word_get(const ActorRecord* actor) {
     return 0;
 }
+void actor_position_get(const ActorRecord* actor, Vec3f* out) {
+    vec3f_clear(out);
+}
 void actor_position_set(ActorRecord* actor, const Vec3f* position) {}
 void actor_yaw_set(ActorRecord* actor, float yaw) {}

@@ -2,3 +2,13 @@
 
 void spawnqueue_frame_begin(void) {}
 void spawnqueue_run(void) {}
+
+const QZCollisionTri* collision_query_all_tri(const Vec3f*, Vec3f*, Vec3f*, uint32_t) {
+    return nullptr;
+}
+const QZCollisionTri* collision_query_all_swept(const Vec3f*, Vec3f*, float, Vec3f*, int32_t, uint32_t) {
+    return nullptr;
+}
+const QZCollisionTri* collision_query_all_sphere(const Vec3f*, float, Vec3f*, uint32_t) {
+    return nullptr;
+}

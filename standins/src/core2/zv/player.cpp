@@ -25,3 +25,6 @@ void player_rotation_get(Vec3f* out) {
     *out = {};
 }
 void player_carry_state_reset(void) {}
+void path_spline_point_clamped(const SplinePath*, float, Vec3f* out) {
+    vec3f_clear(out);
+}
