@@ -4,3 +4,5 @@
 float frametime_delta(void) {
     return 0.0f;
 }
+
+void frametime_set_retraces(int32_t) {}

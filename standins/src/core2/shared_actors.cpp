@@ -2,3 +2,12 @@
 
 void spawnqueue_frame_begin(void) {}
 void spawnqueue_run(void) {}
+
+// No recording: the neutral frame.
+bool demo_next_input(OSContPad* pad, int32_t* retraces) {
+    pad->button = 0;
+    pad->stick_x = 0;
+    pad->stick_y = 0;
+    *retraces = 2;
+    return false;
+}

@@ -18,6 +18,8 @@ extern EventID OnSaveClear;
 extern EventID OnSaveLoad;
 extern EventID OnGetLevelSpecificFlag;
 extern EventID ViewportFrustumUpdate;
+extern EventID GameFrameUpdate;
+extern EventID OnControllerUpdate;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -27,3 +29,13 @@ typedef struct ViewportFrustumUpdateArgs {
     float* horizontal;
     float* vertical;
 } ViewportFrustumUpdateArgs;
+
+/* Raised at the end of every game frame while a game core state other than idle runs,
+ * and after every controller read: the handled flag alone. */
+typedef struct GameFrameUpdateArgs {
+    bool handled;
+} GameFrameUpdateArgs;
+
+typedef struct ControllerUpdateArgs {
+    bool handled;
+} ControllerUpdateArgs;

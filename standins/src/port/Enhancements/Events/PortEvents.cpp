@@ -10,4 +10,6 @@ EventID OnSaveClear = EVENT_ID_NONE;
 EventID OnSaveLoad = EVENT_ID_NONE;
 EventID OnGetLevelSpecificFlag = EVENT_ID_NONE;
 EventID ViewportFrustumUpdate = EVENT_ID_NONE;
+EventID GameFrameUpdate = EVENT_ID_NONE;
+EventID OnControllerUpdate = EVENT_ID_NONE;
 } // namespace PortEventIds
