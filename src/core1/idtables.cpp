@@ -63,7 +63,7 @@ int16_t entry_of(const int16_t* table, int32_t size, int32_t index) {
 } // namespace
 
 int16_t anim_id_from_index(int32_t index) {
-    return entry_of(kAnimIds.data(), kAnimEntries, index);
+    return entry_of(kAnimIds.data(), static_cast<int32_t>(kAnimIds.size()), index);
 }
 
 int16_t sfx_id_from_index(int32_t index) {
