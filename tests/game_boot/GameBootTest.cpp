@@ -137,25 +137,40 @@ class GameBootTest : public testing::Test {
         OS_SendEventMesg(OS_EVENT_SP);
     }
 
-    // Every thread of the game waits for the next retrace, or for what it brings.
-    bool WaitsForTime() {
+    // thread (any thread when 0) waits to receive from queue, which is empty. The count
+    // is read before and after the list of waits, so that a receive completing in
+    // between is not taken for a wait.
+    static bool Receiving(MesgQueue* queue, int32_t thread) {
+        if (queue->validCount != 0) {
+            return false;
+        }
         BlockedWait waits[OS_BLOCKED_WAIT_SLOTS];
         const int32_t count = OS_ListBlockedWaits(waits, OS_BLOCKED_WAIT_SLOTS);
-        auto receiving = [&](MesgQueue* queue, int32_t thread) {
-            for (int32_t i = 0; i < count; i++) {
-                if (waits[i].queue == queue && waits[i].kind == OS_WAIT_EMPTY &&
-                    (thread == 0 || waits[i].threadId == thread)) {
-                    return queue->validCount == 0;
-                }
-            }
+        bool listed = false;
+        for (int32_t i = 0; i < count; i++) {
+            listed |= waits[i].queue == queue && waits[i].kind == OS_WAIT_EMPTY &&
+                      (thread == 0 || waits[i].threadId == thread);
+        }
+        return listed && queue->validCount == 0;
+    }
+
+    // Every thread of the game waits for the next retrace, or for what it brings. The
+    // retrace manager has counted every retrace so far (the caller checks its client
+    // queue). Then each link of the chain from a retrace to the game thread is checked
+    // after the one before it, so none can set the next one moving afterwards: the
+    // scheduler, the presenter (this thread), the game thread.
+    bool WaitsForTime() {
+        if (!Receiving(vimgr_retrace_queue_get(), 0) || !Receiving(sched_queue_get(), 0)) {
             return false;
-        };
+        }
+        if (OS_PeekPendingTask() != nullptr && !HoldBit()) {
+            return false;
+        }
+        if (mGameDone.load()) {
+            return true;
+        }
         const int32_t game = mGameThreadId.load();
-        const bool gameWaits =
-            mGameDone.load() || receiving(vimgr_frame_queue_get(), game) || receiving(vimgr_swap_queue_get(), game);
-        const bool presenterWaits = OS_PeekPendingTask() == nullptr || HoldBit();
-        return gameWaits && presenterWaits && receiving(vimgr_retrace_queue_get(), 0) &&
-               receiving(sched_queue_get(), 0);
+        return Receiving(vimgr_frame_queue_get(), game) || Receiving(vimgr_swap_queue_get(), game);
     }
 
     std::shared_ptr<qztest::ManualClock> mClock;
@@ -198,6 +213,10 @@ TEST_F(GameBootTest, BootsRunsThreeHundredFramesAndShutsDown) {
         EXPECT_EQ(thread->entry, expected.entry) << "thread " << expected.id;
         EXPECT_TRUE(thread->started) << "thread " << expected.id;
     }
+
+    // The retrace pulse has set up its grid on the clock, so every move by one period
+    // from now on brings exactly one retrace.
+    ASSERT_TRUE(mClock->Advance(0, 1));
 
     // A client of the retrace manager of its own tells the test when a retrace has
     // been counted.

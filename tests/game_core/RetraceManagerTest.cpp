@@ -131,14 +131,13 @@ TEST_F(RetraceManagerTest, SecondTokenIsDroppedWhileOneWaits) {
 TEST_F(RetraceManagerTest, RetracesSpentOnTheFlipShortenTheNextFrame) {
     // The host shows frame buffer 0; without the hold, the flip waits until it shows
     // the new one.
-    auto clock = qztest::ManualProcessClock();
-    ASSERT_TRUE(clock->Advance(HostOs::kRetracePeriodNs, 1));
+    qztest::AdvanceRetraces(2);
     ASSERT_TRUE(qztest::WaitUntil([] { return OSCall_GetShownFramebuffer() == framebuffer_pixels(0); }));
     viMgr_handleRetrace();
     viMgr_handleRetrace();
     StartSwap(false);
     ExpectSwapWaitsOn(vimgr_frame_queue_get());
-    ASSERT_TRUE(clock->Advance(HostOs::kRetracePeriodNs, 1));
+    qztest::AdvanceRetraces(1);
     ASSERT_TRUE(qztest::WaitUntil([] { return OSCall_GetShownFramebuffer() == framebuffer_pixels(1); }));
     viMgr_handleRetrace();
     FinishSwap();

@@ -149,7 +149,7 @@ TEST_F(SchedulerTest, HoldClearsOnTheRetraceThatShowsAnotherFrameBuffer) {
 
     // The host shows a new buffer from the next pulse on.
     OSCall_SwapFramebuffer(&mOtherList);
-    ASSERT_TRUE(qztest::ManualProcessClock()->Advance(HostOs::kRetracePeriodNs, 1));
+    qztest::AdvanceRetraces(2);
     ASSERT_TRUE(qztest::WaitUntil([&] { return OSCall_GetShownFramebuffer() == &mOtherList; }));
     ASSERT_NE(before, &mOtherList);
     Post(SCHED_MSG_RETRACE);

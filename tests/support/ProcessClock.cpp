@@ -1,5 +1,9 @@
 #include "support/ProcessClock.h"
 
+#include "OS/RetraceService.h"
+
+#include <gtest/gtest.h>
+
 #include <mutex>
 
 namespace qztest {
@@ -12,6 +16,12 @@ std::shared_ptr<ManualClock> ManualProcessClock() {
         HostOs::SetProcessClock(clock);
     });
     return clock;
+}
+
+void AdvanceRetraces(int count) {
+    for (int i = 0; i < count; i++) {
+        ASSERT_TRUE(ManualProcessClock()->Advance(HostOs::kRetracePeriodNs, 1));
+    }
 }
 
 } // namespace qztest

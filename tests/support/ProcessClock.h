@@ -10,4 +10,9 @@ namespace qztest {
 
 std::shared_ptr<ManualClock> ManualProcessClock();
 
+// Moves the process clock on by count retrace periods, one at a time. The retrace pulse
+// thread, once it runs, pulses at each of them after the first; the first may only set
+// up the pulse grid of a thread that started just before.
+void AdvanceRetraces(int count);
+
 } // namespace qztest
