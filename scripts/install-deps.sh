@@ -12,6 +12,8 @@ packages=(
   nlohmann-json3-dev libyaml-cpp-dev libsndfile1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
+  # the reference compiler that checks the generated shaders
+  glslang-tools
   # the Windows cross-compile check
   g++-mingw-w64-x86-64-posix
 )

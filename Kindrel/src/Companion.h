@@ -1,36 +1,303 @@
 #pragma once
-// The extractor's driver: one per extraction, reached through Companion::Instance.
-// Declared here are the operations that the byte layer reads; the driver itself
-// (configuration, file processing, asset registry, export) joins them later.
+// The extractor's driver: one object per extraction holds the ROM and its cartridge
+// header, the run's configuration, the factory registry, the state of the asset
+// description file being worked on, the parsed assets and the output writer.
+// Factories, exporters and the byte layer reach the running driver through
+// Companion::Instance, which the front end sets while the run lasts.
+#include "Cartridge.h"
+#include "factories/BaseFactory.h"
+#include "utils/YamlValues.h"
+
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <variant>
+#include <vector>
 #include <yaml-cpp/yaml.h>
 
 namespace QZ64 {
 
-class Companion {
-  public:
-    // The running driver; null when no extraction runs.
-    static Companion* Instance;
+class BinaryWrapper;
 
-    // The ROM offset at which a segment starts, from the driver's segment tables.
-    std::optional<uint32_t> FindSegment(uint8_t segment);
-    // The current file's range of a segment: {base, extra}; its data begins at base + extra.
-    std::optional<std::pair<uint32_t, uint32_t>> GetSegmentOffset(uint8_t segment);
-    // The current file's compression type (utils/Decompressor.h numbering).
-    uint32_t GetCompressionType();
-    // The compressed size of the current sub-file; present only while a compressed sub-file is parsed.
-    std::optional<uint32_t> GetCompressedSize();
-    // The current file's fixed-address mapping {address, ROM offset}.
-    std::optional<std::pair<uint32_t, uint32_t>> GetVramTranslation();
-    // Set for debug runs: the archive writer then also copies every entry below "debug/".
-    bool IsDebug();
+enum class ArchiveType : uint32_t {
+    None = 0,
+    VRK = 1, // ".vrk", written by SWrapper (which this build cannot write)
+    V2K = 2, // ".v2k", written by ZWrapper
 };
 
-// node[key] converted to T; a missing key throws std::runtime_error naming the key
-// and the node. Instances: uint32_t, int32_t, uint64_t, std::string.
-template <typename T> T GetRequiredYamlValue(YAML::Node& node, const std::string& key);
+// The display-list interface of the game.
+enum class YgxVersion : uint32_t {
+    Y3DB = 0,
+    Y3D = 1,
+    Y3DEX = 2,
+    Y3DEXB = 3,
+    Y3DEX2 = 4,
+};
+
+enum class YgxSubversion : uint32_t {
+    None = 0,
+    ZT64 = 1,
+    WX64 = 3,
+    JuV = 4,
+    QZ64 = 5,
+};
+
+// One parsed asset of a file: its entry name (path inside the output), upper-case
+// type, node, and what its factory made of it.
+struct ParseResultData {
+    std::string name;
+    std::string type;
+    YAML::Node node;
+    std::optional<std::shared_ptr<IParsedData>> data;
+};
+
+// The order of Code and Header output: a list of type names, or one mode text.
+using SortOrder = std::variant<std::vector<std::string>, std::string>;
+
+// The run's filter of asset description files: not a directory, a path holding
+// ".yaml" or ".yml" and neither "config.yml" nor "hashes.yaml".
+bool IsAssetYamlFile(const std::filesystem::directory_entry& entry);
+
+class Companion {
+  public:
+    static Companion* Instance;
+
+    Companion(std::vector<uint8_t> rom, ArchiveType archiveType, bool debug, bool modding,
+              const std::string& sourceDirectory, const std::string& destination);
+    ~Companion();
+    Companion(const Companion&) = delete;
+    Companion& operator=(const Companion&) = delete;
+
+    // --- Set by the front end before the run ---
+
+    // The run then reads the ROM from this file (and hands it to the romhack fallback).
+    void SetRomFilePath(const std::filesystem::path& path) { mRomFilePath = path; }
+    // Receives the number of parsed assets; may be null.
+    void SetTotalCounter(std::atomic<uint64_t>* total) { mTotal = total; }
+    // Called with 2 when a file's export begins.
+    void SetStageCallback(std::function<void(int)> callback) { mStageCallback = std::move(callback); }
+    // A language-pack run: only the nodes of factories that belong to it are parsed.
+    void SetDialogPack(bool dialogPack) { mDialogPack = dialogPack; }
+    // What the run is doing ("Parsing: ...", "Exporting: ...", "Writing archive to
+    // disk..."); safe to read from another thread.
+    std::string GetStatusText() const;
+
+    // --- The run ---
+
+    // Stores the mode and the write-output flag, sets the extractor's log level to
+    // debug and its pattern to the plain one, registers the factories and runs Process.
+    void Init(ExportType type, std::atomic<uint64_t>* progress, bool writeOutput);
+    // One extraction. Configuration problems end it with an error line; the errors
+    // of malformed configuration and of parsing and export are thrown.
+    void Process(std::atomic<uint64_t>* progress);
+
+    // Stores the factory under the type name, replacing one stored earlier.
+    void RegisterFactory(const std::string& type, std::shared_ptr<BaseFactory> factory);
+    // The factory registered under exactly that (upper-case) name.
+    std::optional<std::shared_ptr<BaseFactory>> GetFactory(const std::string& type);
+    // The factory's exporter for the run's mode.
+    std::optional<std::shared_ptr<BaseExporter>> GetExporter(BaseFactory& factory) const;
+
+    // --- Change detection and the modding configuration ---
+
+    // True when the asset file at path is to be processed: with modding on always;
+    // otherwise when its text changed since the cache entry was made or the run's mode
+    // has not extracted it since. Records the file's hash in the cache.
+    bool NodeHasChanges(const std::string& path);
+    // "kindrel.hash.yml" of the destination, or an empty cache when it is missing.
+    void LoadHashCache();
+    // "modding.yml" of the modding directory into the modding map; throws
+    // "No modding config found, please run in export mode first" when it is missing.
+    void LoadModdingConfig();
+
+    // --- Directory scans ---
+
+    // Loads every ".yaml" or ".yml" file below directory (depth first) into out.
+    void CollectYamlFiles(const std::filesystem::path& directory, std::vector<YAML::Node>& out);
+    // Every entry below the assets path and the common path, in path order.
+    std::vector<std::filesystem::path> ScanAssetDirectory();
+
+    // --- File processing ---
+
+    // Prepares, checks for changes, parses and exports the current file.
+    void ProcessFile(YAML::Node root, std::atomic<uint64_t>* progress);
+    // Parses every asset node of the document into the current file's parse results.
+    void ProcessParseFile(YAML::Node root, std::atomic<uint64_t>* progress);
+    // Parses one node through the factory of its type.
+    std::optional<ParseResultData> ParseNode(YAML::Node& node, const std::string& name);
+    // Reads the current file's ":config" block into the per-file state.
+    void ParseCurrentFileConfig(YAML::Node config, std::atomic<uint64_t>* progress);
+    // Fills the file-list map from the file at path.
+    void LoadFileList(const std::filesystem::path& path);
+    // path made relative (lexically) to the source directory or to the destination,
+    // with '/' separators.
+    std::string RelativeToSource(const std::string& path) const;
+    std::string RelativeToDestination(const std::string& path) const;
+
+    // --- Export ---
+
+    // Queues an entry for the asset being exported; written under the current
+    // output path. A later file of the same name replaces the earlier.
+    void AddExtraFile(const std::string& name, std::vector<char> data);
+    // An entry written after "version" at the end of the run, under its name as given.
+    void AddOrderedExtraFile(const std::string& name, std::vector<char> data);
+    // Exports the current file's parse results in the run's mode.
+    void ProcessExportFile();
+
+    // --- What the byte layer reads ---
+
+    // The ROM offset of a segment: per-node, then per-file, then configured segments.
+    std::optional<uint32_t> FindSegment(uint8_t segment);
+    // The current file's range of a segment: {base, extra}.
+    std::optional<std::pair<uint32_t, uint32_t>> GetSegmentOffset(uint8_t segment);
+    uint32_t GetCompressionType() { return mCompressionType; }
+    std::optional<uint32_t> GetCompressedSize() { return mCompressedSize; }
+    std::optional<std::pair<uint32_t, uint32_t>> GetVramTranslation() { return mVramTranslation; }
+    bool IsDebug() { return mDebug; }
+
+    // --- The run's configuration, as read ---
+
+    ExportType GetExportType() const { return mExportType; }
+    bool IsWriteOutput() const { return mWriteOutput; }
+    bool IsModding() const { return mModding; }
+    bool IsDirectoryMode() const { return mDirectoryMode != 0; }
+    bool IsDialogPack() const { return mDialogPack; }
+    Q64::Cartridge* GetCartridge() const { return mCartridge.get(); }
+    const std::string& GetGameTitle() const { return mGameTitle; }
+    std::vector<uint8_t>& GetRomData() { return mRomData; }
+    const std::string& GetAssetPath() const { return mAssetPath; }
+    const std::string& GetCommonPath() const { return mCommonPath; }
+    const std::string& GetOutputPath() const { return mOutputPath; }
+    const std::string& GetModdingPath() const { return mModdingPath; }
+    YgxVersion GetYgxVersion() const { return mYgxVersion; }
+    YgxSubversion GetYgxSubversion() const { return mYgxSubversion; }
+    bool IsYgxFloats() const { return mYgxFloats; }
+    std::optional<uint32_t> GetPrimaryVirtualSegment() const { return mPrimaryVirtualSegment; }
+    const std::string& GetDefaultShading() const { return mDefaultShading; }
+    bool TexturesAsAdditionalDefines() const { return mTexturesAdditionalDefines; }
+    bool IncludeAutogen() const { return mIncludeAutogen; }
+    bool StrictDeclarations() const { return mStrictDeclarations; }
+    const SortOrder& GetSortOrder() const { return mSortOrder; }
+    const std::map<uint32_t, uint32_t>& GetConfigSegments() const { return mConfigSegments; }
+    const std::map<std::string, std::vector<YAML::Node>>& GetMetadataTables() const { return mMetadataTables; }
+    const std::unordered_map<std::string, std::string>& GetModdingMap() const { return mModdingMap; }
+    // The current file's output location, '/' separators.
+    std::string GetCurrentOutputPath() const { return mCurrentOutputPath.generic_string(); }
+    const std::string& GetCurrentFile() const { return mCurrentFile; }
+    // The edited file a factory's parse_modding is reading; empty otherwise.
+    const std::string& GetCurrentModdedFile() const { return mCurrentModdedFile; }
+    // The SHA-1 of the asset file last given to the change test.
+    const std::string& GetFileHash() const { return mFileHash; }
+
+  private:
+    void RegisterFactories();
+    void RunProcess();
+    void ProcessTables(YAML::Node& rom);
+    void BuildCartridge();
+    // Reads the output names, interface settings, sort order, logging and flags of
+    // the configuration block; false when the run is to end (logged).
+    bool ReadRunSettings(YAML::Node& config);
+    bool ReadYgxVersion(YAML::Node& config);
+    void ReadSortOrder(YAML::Node& config);
+    void LogBanner(YAML::Node& romEntry);
+    void ResetFileState();
+    void ExportSubFiles(const std::filesystem::path& basePath);
+    struct ParallelExportContext;
+    void ParallelExportWorker(ParallelExportContext& context, size_t first, size_t last);
+    void ReleaseFileData(const std::string& file);
+    void ExportAsset(ParseResultData& result, BaseFactory& factory, BaseExporter& exporter);
+    void WriteArchiveEntry(const std::string& name, std::vector<char> data);
+    // Adds every queued extra file to the archive below directory and empties the queue.
+    void WriteQueuedExtraFiles(const std::filesystem::path& directory);
+    void FinishArchive();
+    void WriteModdingConfig();
+    // Header and Code output of the current file: one entry per exported asset, then
+    // the assembled text; true when a file was written.
+    void AddSourceEntry(const ParseResultData& result, BaseFactory& factory, std::string text,
+                        const ExportResult& exportResult);
+    bool WriteSourceOutput();
+    void SetStatusText(std::string text);
+
+    // ROM and cartridge
+    std::vector<uint8_t> mRomData;
+    std::optional<std::filesystem::path> mRomFilePath;
+    std::shared_ptr<Q64::Cartridge> mCartridge;
+    std::string mGameTitle;
+    uint32_t mDirectoryMode = 0;
+
+    // Run configuration
+    ExportType mExportType = ExportType::Header;
+    bool mWriteOutput = false;
+    ArchiveType mArchiveType;
+    bool mDebug;
+    bool mModding;
+    std::filesystem::path mSourceDirectory;
+    std::filesystem::path mDestination;
+    std::string mAssetPath;
+    std::string mCommonPath;
+    std::string mOutputPath;
+    std::string mModdingPath;
+    YgxVersion mYgxVersion = YgxVersion::Y3D;
+    YgxSubversion mYgxSubversion = YgxSubversion::None;
+    bool mYgxFloats = false;
+    std::optional<uint32_t> mPrimaryVirtualSegment;
+    std::string mDefaultShading;
+    bool mTexturesAdditionalDefines = false;
+    bool mStrictDeclarations = false;
+    bool mIncludeAutogen = false;
+    bool mDialogPack = false;
+    SortOrder mSortOrder = std::vector<std::string>();
+    std::map<uint32_t, uint32_t> mConfigSegments;
+    std::map<std::string, std::vector<YAML::Node>> mMetadataTables;
+    std::unordered_map<std::string, std::shared_ptr<BaseFactory>> mFactories;
+    YAML::Node mHashCache;
+    std::unordered_map<std::string, std::string> mModdingMap;
+
+    // The asset description file being worked on
+    std::string mCurrentFile;
+    std::filesystem::path mCurrentOutputPath;
+    std::string mCurrentModdedFile;
+    uint32_t mFileSegment = 0;
+    uint32_t mFileOffset = 0;
+    uint32_t mCompressionType = 0;
+    std::optional<std::pair<uint32_t, uint32_t>> mVramTranslation;
+    std::optional<uint32_t> mCompressedSize;
+    std::map<uint32_t, uint32_t> mFileSegments;
+    std::map<uint32_t, uint32_t> mNodeSegments;
+    std::map<std::string, std::map<uint32_t, std::pair<uint32_t, uint32_t>>> mSegmentRanges;
+    std::vector<std::string> mSubFiles;
+    std::vector<std::string> mExternalFiles;
+    std::string mDefaultAssetPath;
+    bool mForce = false;
+    YAML::Node mFileConfig;
+    std::string mFileHash;
+
+    // Parsed assets, by file
+    std::map<std::string, std::vector<ParseResultData>> mParseResults;
+    std::set<std::string> mProcessedFiles;
+    std::set<std::string> mRunExternalFiles;
+
+    // Output
+    // Set while a Binary run writes; destroyed without Close when the run fails.
+    std::unique_ptr<BinaryWrapper> mArchive;
+    std::map<std::string, std::vector<char>> mExtraFiles;
+    std::vector<std::pair<std::string, std::vector<char>>> mOrderedExtraFiles;
+    mutable std::mutex mStatusMutex;
+    std::string mStatusText;
+    std::atomic<uint64_t>* mProgress = nullptr;
+    std::atomic<uint64_t>* mTotal = nullptr;
+    std::function<void(int)> mStageCallback;
+    // The "version" entry, prepared before the asset files and written at the end.
+    std::vector<char> mVersionEntry;
+};
 
 } // namespace QZ64

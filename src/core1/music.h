@@ -4,3 +4,5 @@
 
 /* Starts music track at volume, restarting it when it plays. */
 void music_track_play(int32_t track, int32_t volume);
+/* Stops music track when it plays. */
+void music_track_stop(int32_t track);

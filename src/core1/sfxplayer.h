@@ -1,6 +1,34 @@
 #pragma once
 /* The game's sound effects. */
+#include "core1/vec3.h"
+
 #include <stdint.h>
 
 /* Plays sound id at pitch and volume, unaffected by water. */
 void sfx_play_id_pitch_volume_no_water(int32_t id, float pitch, int32_t volume);
+/* Plays sound id once at position, heard fully within nearDistance and not beyond
+ * farDistance, unaffected by water. */
+void sfx_play_at_no_water(int32_t id, float pitch, int32_t volume, const Vec3f* position, float nearDistance,
+                          float farDistance);
+
+/* Plays sound id at pitch and volume. */
+void sfx_play_id_pitch_volume(int32_t id, float pitch, int32_t volume);
+
+/* Sound slots 1 to 34: sfx_slot_alloc answers 0 when none is free. */
+uint8_t sfx_slot_alloc(void);
+void sfx_slot_set_sound(uint8_t slot, int32_t sound);
+void sfx_slot_set_mode(uint8_t slot, int32_t mode);
+void sfx_slot_set_pitch(uint8_t slot, float pitch);
+void sfx_slot_set_volume(uint8_t slot, int32_t volume);
+float sfx_slot_get_pitch(uint8_t slot);
+int32_t sfx_slot_get_volume(uint8_t slot);
+void sfx_slot_play(uint8_t slot);
+void sfx_slot_release(uint8_t slot);
+
+/* Looping sound sources: made by sound id, kept alive a number of frames at a time,
+ * shaped by an envelope in seconds. */
+int32_t sfx_source_new(int32_t sound);
+void sfx_source_set_pitch_range(int32_t index, float low, float high, float rate);
+void sfx_source_keep_alive(int32_t index, int32_t frames);
+void sfx_source_set_volumes(int32_t index, int32_t a, int32_t b, int32_t c);
+void sfx_source_set_envelope(int32_t index, float attack, float hold, float release);

@@ -1,5 +1,6 @@
 #pragma once
 /* Shared actors: the operations the game core calls. */
+#include "core2/collision_mesh.h"
 #include "port/OS/OSCont.h"
 
 #include <stdbool.h>
@@ -19,6 +20,14 @@ void spawnqueue_run(void);
  * buttons) and its retraces; past the recording's end the neutral frame with 2
  * retraces. True while the recording has a further frame. */
 bool demo_next_input(OSContPad* pad, int32_t* retraces);
+
+/* The collision providers (the prop grid, the map model) answered in registration
+ * order, each on the segment as the earlier hits shortened it; the last hit or null.
+ * Masks and normals as in collision_mesh.h. */
+const QZCollisionTri* collision_query_all_tri(const Vec3f* start, Vec3f* end, Vec3f* normal, uint32_t mask);
+const QZCollisionTri* collision_query_all_swept(const Vec3f* start, Vec3f* end, float radius, Vec3f* normal,
+                                                int32_t steps, uint32_t mask);
+const QZCollisionTri* collision_query_all_sphere(const Vec3f* centre, float radius, Vec3f* normal, uint32_t mask);
 
 #ifdef __cplusplus
 }

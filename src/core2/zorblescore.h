@@ -4,3 +4,5 @@
 
 /* Save section 15: *size receives 16 and *data the live collected-token bit array. */
 void tokenscore_save_section(int32_t* size, uint8_t** data);
+/* Clears every collected token (new game). */
+void tokenscore_clear(void);

@@ -5,6 +5,7 @@
 #include "corran/utils/ErrorBox.h"
 #include "corran/window/Window.h"
 
+#include "support/DeckFixtures.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -81,7 +82,7 @@ TEST_F(ContextTest, InstallingNothingFails) {
 TEST_F(ContextTest, ControlDeckWithoutMappingsFileStillStarts) {
     Context* context = Create();
     qztest::LogCapture log;
-    EXPECT_TRUE(context->InitControlDeck(std::make_shared<Corran::ControlDeck>()));
+    EXPECT_TRUE(context->InitControlDeck(std::make_shared<qztest::TestDeck>()));
     EXPECT_TRUE(log.Contains("warning|Failed to add SDL game controller mappings from \"./gamecontrollerdb.txt\""))
         << log.Text();
 }
@@ -89,6 +90,9 @@ TEST_F(ContextTest, ControlDeckWithoutMappingsFileStillStarts) {
 TEST_F(ContextTest, MissingMainArchiveIsReportedButTheManagerStays) {
     Context* context = Create();
     context->InitConfiguration();
+    // Archive paths where nothing exists ("." would serve the working directory as a folder).
+    context->GetConfig()->SetString("Game.Main Archive", "./missing-main.v2k");
+    context->GetConfig()->SetString("Game.Patches Archive", "./missing-mods");
     qztest::LogCapture log;
     EXPECT_FALSE(context->InitResourceManager({}, {}, 3, false));
     EXPECT_EQ(sBoxTitle, "VRK file not found");

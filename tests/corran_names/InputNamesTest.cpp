@@ -50,10 +50,10 @@ TEST(InputNames, ValuesOutsideTheTablesTakeTheUnknownName) {
 }
 
 TEST(InputNames, SticksAndDirectionsHaveTheirConfigurationWords) {
-    EXPECT_EQ(STICK_LEFT, 0);
-    EXPECT_EQ(STICK_RIGHT, 1);
-    EXPECT_STREQ(StickConfigNames[STICK_LEFT], "LeftStick");
-    EXPECT_STREQ(StickConfigNames[STICK_RIGHT], "RightStick");
+    EXPECT_EQ(LEFT_STICK, 0);
+    EXPECT_EQ(RIGHT_STICK, 1);
+    EXPECT_STREQ(StickConfigNames[LEFT_STICK], "LeftStick");
+    EXPECT_STREQ(StickConfigNames[RIGHT_STICK], "RightStick");
     EXPECT_EQ(StickConfigNames.size(), 2u);
 
     const std::pair<Direction, const char*> directions[] = {

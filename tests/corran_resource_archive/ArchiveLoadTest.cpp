@@ -1,7 +1,7 @@
-#include "support/LogCapture.h"
-#include "ZipFixture.h"
 #include "corran/resource/archive/Archive.h"
 #include "corran/utils/PathHash.h"
+#include "support/LogCapture.h"
+#include "support/ZipFixture.h"
 
 #include <gtest/gtest.h>
 #include <map>

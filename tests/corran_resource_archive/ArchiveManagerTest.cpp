@@ -1,12 +1,12 @@
 #include "corran/resource/archive/ArchiveManager.h"
-#include "support/LogCapture.h"
-#include "ZipFixture.h"
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/FolderArchive.h"
 #include "corran/resource/archive/V2kArchive.h"
 #include "corran/utils/PathHash.h"
 #include "support/Files.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/ZipFixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

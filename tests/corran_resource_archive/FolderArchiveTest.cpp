@@ -1,8 +1,8 @@
 #include "corran/resource/archive/FolderArchive.h"
-#include "support/LogCapture.h"
-#include "ZipFixture.h"
 #include "support/Files.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/ZipFixture.h"
 
 #include <gtest/gtest.h>
 

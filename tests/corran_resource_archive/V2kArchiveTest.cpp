@@ -1,9 +1,9 @@
 #include "corran/resource/archive/V2kArchive.h"
-#include "support/LogCapture.h"
-#include "ZipFixture.h"
 #include "corran/utils/PathHash.h"
 #include "support/Files.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/ZipFixture.h"
 
 #include <gtest/gtest.h>
 #include <latch>

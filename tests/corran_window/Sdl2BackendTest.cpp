@@ -86,8 +86,10 @@ class Sdl2BackendTest : public testing::Test {
 
     // Handles events until the window reports the size; X applies geometry changes
     // asynchronously. Bounded, so a size that never comes fails the test.
+    // The X server applies geometry changes asynchronously; a loaded machine can take
+    // seconds, so the bound is generous and the wait ends as soon as the size is there.
     void WaitForSize(uint32_t width, uint32_t height) {
-        for (int i = 0; i < 200; i++) {
+        for (int i = 0; i < 2000; i++) {
             mBackend.HandleEvents();
             const auto d = Get();
             if (d.width == width && d.height == height) {

@@ -44,9 +44,10 @@ class SdlWindow : public qztest::FakeWindow {
         SaveWindowToConfig();
     }
 
-    // Handles events until the window has the size, within a bounded number of turns.
+    // Handles events until the window has the size; the X server may be slow on a
+    // loaded machine, so the bound is generous.
     bool WaitForSize(uint32_t width, uint32_t height) {
-        for (int i = 0; i < 200; i++) {
+        for (int i = 0; i < 2000; i++) {
             HandleEvents();
             if (GetWidth() == width && GetHeight() == height) {
                 return true;

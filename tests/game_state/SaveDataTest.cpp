@@ -1,4 +1,4 @@
-#include "game_state/GameStateFixture.h"
+#include "support/GameStateFixture.h"
 
 #include "core2/abilityprogress.h"
 #include "core2/flags_bitfield.h"

@@ -5,8 +5,8 @@
 namespace qztest {
 
 FakeControlDeck::FakeControlDeck() {
-    for (auto& controller : controllers) {
-        controller = std::make_shared<FakeController>();
+    for (size_t port = 0; port < controllers.size(); port++) {
+        controllers[port] = std::make_shared<FakeController>(static_cast<uint8_t>(port));
     }
 }
 

@@ -31,6 +31,9 @@ class FakeRumble : public Corran::ControllerRumble {
 
 class FakeController : public Corran::Controller {
   public:
+    explicit FakeController(uint8_t port) : Corran::Controller(port, {}) {}
+
+    void ReadToPad(PadRawInput*) override {}
     std::shared_ptr<Corran::ControllerRumble> GetRumble() override { return rumble; }
 
     std::shared_ptr<FakeRumble> rumble = std::make_shared<FakeRumble>();

@@ -4,3 +4,10 @@
 
 /* The camera mode: 1, 2 dynamic, 3 static, 4 random; other values none. */
 int32_t camera_get_mode(void);
+/* Gives the view back to the player: the camera takes the current view and
+ * re-enters its active controller. */
+void camera_reset_to_player(void);
+/* Switches to dynamic mode 2. */
+void camera_set_mode_dynamic(void);
+/* Switches to the static camera with the position and rotation of setup n. */
+void camera_static_use_setup(int32_t n);

@@ -1,3 +1,29 @@
 #include "core1/sfxplayer.h"
 
 void sfx_play_id_pitch_volume_no_water(int32_t id, float pitch, int32_t volume) {}
+void sfx_play_at_no_water(int32_t id, float pitch, int32_t volume, const Vec3f* position, float nearDistance,
+                          float farDistance) {}
+
+void sfx_play_id_pitch_volume(int32_t, float, int32_t) {}
+uint8_t sfx_slot_alloc(void) {
+    return 0;
+}
+void sfx_slot_set_sound(uint8_t, int32_t) {}
+void sfx_slot_set_mode(uint8_t, int32_t) {}
+void sfx_slot_set_pitch(uint8_t, float) {}
+void sfx_slot_set_volume(uint8_t, int32_t) {}
+float sfx_slot_get_pitch(uint8_t) {
+    return 0.0f;
+}
+int32_t sfx_slot_get_volume(uint8_t) {
+    return 0;
+}
+void sfx_slot_play(uint8_t) {}
+void sfx_slot_release(uint8_t) {}
+int32_t sfx_source_new(int32_t) {
+    return 0;
+}
+void sfx_source_set_pitch_range(int32_t, float, float, float) {}
+void sfx_source_keep_alive(int32_t, int32_t) {}
+void sfx_source_set_volumes(int32_t, int32_t, int32_t, int32_t) {}
+void sfx_source_set_envelope(int32_t, float, float, float) {}

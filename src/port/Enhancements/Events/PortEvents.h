@@ -20,6 +20,10 @@ extern EventID OnGetLevelSpecificFlag;
 extern EventID ViewportFrustumUpdate;
 extern EventID GameFrameUpdate;
 extern EventID OnControllerUpdate;
+extern EventID OnSnJItemState;
+extern EventID OnIsHoneycombScoreCollected;
+extern EventID OnIsPlinketScoreCollected;
+extern EventID OnIsPlinketScoreSpawned;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side

@@ -43,6 +43,9 @@ class Gui {
 
     // True when the menu window or the menu bar window exists and is visible.
     virtual bool IsMenuOrMenuBarVisible();
+    // The GUI library's id of the "Main Game" window that shows the game picture; 0
+    // while that window does not exist.
+    virtual uint32_t GetGameWindowId();
     // The overlay that shows notifications over the game; null when there is none.
     virtual std::shared_ptr<GameOverlay> GetGameOverlay();
 };

@@ -3,14 +3,13 @@
 #include "corran/Context.h"
 #include "corran/bytestream/BinaryReader.h"
 #include "corran/bytestream/MemoryStream.h"
+#include "corran/resource/JsonNumber.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/utils/PathHash.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
-#include <stdexcept>
 
 namespace Corran {
 
@@ -22,26 +21,6 @@ constexpr size_t kVersionEntrySize = 5;
 // The framework has no project page of its own to point to.
 constexpr const char* kDefaultWebsite = "";
 
-// A JSON number or boolean as a whole number: floats truncate toward zero, true is 1.
-int64_t ReadWholeNumber(const nlohmann::json& value, const char* key) {
-    switch (value.type()) {
-        case nlohmann::json::value_t::boolean:
-            return value.get<bool>() ? 1 : 0;
-        case nlohmann::json::value_t::number_unsigned:
-            return static_cast<int64_t>(value.get<uint64_t>());
-        case nlohmann::json::value_t::number_float: {
-            const double number = value.get<double>();
-            if (!(number > -9.2e18 && number < 9.2e18)) {
-                throw std::range_error(fmt::format("value of \"{}\" is out of range", key));
-            }
-            return static_cast<int64_t>(number);
-        }
-        default:
-            // Integers, and the JSON library's own type error for everything else.
-            return value.get<int64_t>();
-    }
-}
-
 template <typename T> void ReadOptional(const nlohmann::json& json, const char* key, T& field, T fallback) {
     const auto it = json.find(key);
     field = it != json.end() ? it->template get<T>() : std::move(fallback);
@@ -50,7 +29,7 @@ template <typename T> void ReadOptional(const nlohmann::json& json, const char* 
 template <typename T> void ReadOptionalNumber(const nlohmann::json& json, const char* key, T& field, T fallback) {
     const auto it = json.find(key);
     // Wraps to the field's width, so -1 becomes 0xFFFFFFFF in an unsigned field.
-    field = it != json.end() ? static_cast<T>(static_cast<uint32_t>(ReadWholeNumber(*it, key))) : fallback;
+    field = it != json.end() ? static_cast<T>(static_cast<uint32_t>(JsonWholeNumber(*it, key))) : fallback;
 }
 
 // Assigns each field as soon as it is read, so that a failure leaves the fields

@@ -1,10 +1,9 @@
-// Stand-in for the controller deck: no controller is connected.
+// Stand-in for the deck's set-up and port lookup: no controller is connected.
 #include "corran/controller/controldeck/ControlDeck.h"
 
 namespace Corran {
 
 void ControlDeck::Init(uint8_t*) {}
-void ControlDeck::WriteToPad(void*) {}
 std::shared_ptr<Controller> ControlDeck::GetControllerByPort(uint8_t) {
     return nullptr;
 }

@@ -10,6 +10,10 @@ bool Gui::IsMenuOrMenuBarVisible() {
     return false;
 }
 
+uint32_t Gui::GetGameWindowId() {
+    return 0;
+}
+
 std::shared_ptr<GameOverlay> Gui::GetGameOverlay() {
     return nullptr;
 }

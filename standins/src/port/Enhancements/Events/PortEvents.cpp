@@ -12,4 +12,8 @@ EventID OnGetLevelSpecificFlag = EVENT_ID_NONE;
 EventID ViewportFrustumUpdate = EVENT_ID_NONE;
 EventID GameFrameUpdate = EVENT_ID_NONE;
 EventID OnControllerUpdate = EVENT_ID_NONE;
+EventID OnSnJItemState = EVENT_ID_NONE;
+EventID OnIsHoneycombScoreCollected = EVENT_ID_NONE;
+EventID OnIsPlinketScoreCollected = EVENT_ID_NONE;
+EventID OnIsPlinketScoreSpawned = EVENT_ID_NONE;
 } // namespace PortEventIds

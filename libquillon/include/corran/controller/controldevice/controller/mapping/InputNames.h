@@ -7,6 +7,28 @@
 
 namespace Corran {
 
+// The kind of device a mapping reads or drives.
+enum class PhysicalDeviceType : int32_t {
+    Keyboard = 0,
+    Mouse = 1,
+    SDLGamepad = 2,
+};
+
+// The kind of input a button or stick hands key and mouse button events to; the same
+// devices as PhysicalDeviceType, numbered differently.
+enum MappingType : uint8_t {
+    MAPPING_TYPE_GAMEPAD = 0,
+    MAPPING_TYPE_KEYBOARD = 1,
+    MAPPING_TYPE_MOUSE = 2,
+    MAPPING_TYPE_UNKNOWN = 255,
+};
+
+// The half of an SDL axis a mapping reads.
+enum AxisDirection : int32_t {
+    NEGATIVE = -1,
+    POSITIVE = 1,
+};
+
 enum MouseBtn : int32_t {
     MOUSE_BTN_LEFT = 0,
     MOUSE_BTN_MIDDLE = 1,
@@ -27,9 +49,9 @@ enum WheelDirection : int32_t {
     QLN_WHEEL_UNKNOWN = 5,
 };
 
-enum StickId : int32_t {
-    STICK_LEFT = 0,
-    STICK_RIGHT = 1,
+enum StickIndex : int32_t {
+    LEFT_STICK = 0,
+    RIGHT_STICK = 1,
 };
 
 enum Direction : int32_t {

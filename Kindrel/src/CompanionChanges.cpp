@@ -1,0 +1,76 @@
+#include "Companion.h"
+
+#include "utils/ExtractorLog.h"
+#include "utils/Sha1.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
+namespace QZ64 {
+
+namespace {
+
+constexpr const char* kHashCacheName = "kindrel.hash.yml";
+constexpr const char* kModdingConfigName = "modding.yml";
+
+YAML::Node FreshCacheEntry(const std::string& hash) {
+    YAML::Node extracted(YAML::NodeType::Map);
+    for (const ExportType type : { ExportType::Header, ExportType::Code, ExportType::Binary, ExportType::Modding }) {
+        extracted[ExportTypeToString(type)] = false;
+    }
+    YAML::Node entry(YAML::NodeType::Map);
+    entry["hash"] = hash;
+    entry["extracted"] = extracted;
+    return entry;
+}
+
+} // namespace
+
+bool Companion::NodeHasChanges(const std::string& path) {
+    if (mModding) {
+        return true;
+    }
+
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    mFileHash = sha1::HashHex(text.data(), text.size());
+
+    const std::string key = RelativeToSource(path);
+    const YAML::Node& cache = mHashCache;
+    if (cache.IsMap() && cache[key].IsDefined()) {
+        YAML::Node entry = cache[key];
+        const std::string stored = GetYamlValueOr(entry, "hash", "no-hash");
+        YAML::Node extracted = GetRequiredYamlValue<YAML::Node>(entry, "extracted");
+        const bool done = GetRequiredYamlValue<bool>(extracted, ExportTypeToString(mExportType));
+        if (stored == mFileHash) {
+            if (done) {
+                KINDREL_LOG_INFO("Skipping {} as it has not changed", key);
+                return false;
+            }
+            return true;
+        }
+    }
+
+    mHashCache[key] = FreshCacheEntry(mFileHash);
+    return true;
+}
+
+void Companion::LoadHashCache() {
+    const std::filesystem::path path = mDestination / kHashCacheName;
+    mHashCache = std::filesystem::exists(path) ? YAML::LoadFile(path.string()) : YAML::Node();
+}
+
+void Companion::LoadModdingConfig() {
+    const std::filesystem::path path = std::filesystem::path(mModdingPath) / kModdingConfigName;
+    if (!std::filesystem::exists(path)) {
+        throw std::runtime_error("No modding config found, please run in export mode first");
+    }
+    const YAML::Node config = YAML::LoadFile(path.string());
+    for (const auto& asset : config["assets"]) {
+        mModdingMap[asset.first.as<std::string>()] = asset.second.as<std::string>();
+    }
+}
+
+} // namespace QZ64

@@ -1,0 +1,258 @@
+#include "Companion.h"
+
+#include "archive/BinaryWrapper.h"
+#include "utils/ExtractorLog.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+namespace QZ64 {
+
+namespace {
+
+std::string WithForwardSlashes(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out;
+    out.exceptions(std::ios::failbit | std::ios::badbit);
+    out.open(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+}
+
+void CreateParentDirectory(const std::filesystem::path& path) {
+    const auto parent = path.parent_path();
+    if (!parent.empty() && !std::filesystem::exists(parent)) {
+        std::filesystem::create_directories(parent);
+    }
+}
+
+} // namespace
+
+struct Companion::ParallelExportContext {
+    std::filesystem::path basePath;
+    std::mutex directoryMutex;
+    std::mutex moddingMapMutex;
+};
+
+void Companion::WriteArchiveEntry(const std::string& name, std::vector<char> data) {
+    mArchive->AddFile(name, std::move(data));
+}
+
+void Companion::WriteQueuedExtraFiles(const std::filesystem::path& directory) {
+    for (auto& [name, bytes] : mExtraFiles) {
+        WriteArchiveEntry(WithForwardSlashes((directory / name).generic_string()), std::move(bytes));
+    }
+    mExtraFiles.clear();
+}
+
+void Companion::ExportAsset(ParseResultData& result, BaseFactory& factory, BaseExporter& exporter) {
+    std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+    switch (mExportType) {
+        case ExportType::Binary: {
+            const YAML::Node& node = result.node;
+            const bool noExport = node["no_export"].IsDefined() && node["no_export"].as<bool>();
+            if (!noExport && !(mDialogPack && factory.BelongsToDialogPack())) {
+                std::string name = result.name;
+                exporter.Export(stream, *result.data, name, result.node, &name);
+                const std::string bytes = stream.str();
+                WriteArchiveEntry(name, std::vector<char>(bytes.begin(), bytes.end()));
+            }
+            WriteQueuedExtraFiles(mCurrentOutputPath);
+            break;
+        }
+        case ExportType::Modding:
+        case ExportType::XML: {
+            const std::string before = result.name;
+            exporter.Export(stream, *result.data, result.name, result.node, &result.name);
+            const std::string bytes = stream.str();
+            if (bytes.empty()) {
+                break;
+            }
+            const std::filesystem::path file = mOutputPath + "/" + result.name;
+            CreateParentDirectory(file);
+            mModdingMap[before] = result.name;
+            WriteBytes(file, bytes);
+            for (const auto& [name, extra] : mExtraFiles) {
+                const std::filesystem::path target =
+                    std::filesystem::path(mOutputPath) / mCurrentOutputPath / WithForwardSlashes(name);
+                CreateParentDirectory(target);
+                WriteBytes(target, std::string(extra.begin(), extra.end()));
+            }
+            break;
+        }
+        case ExportType::Header:
+        case ExportType::Code: {
+            const ExportResult exported = exporter.Export(stream, *result.data, result.name, result.node, &result.name);
+            AddSourceEntry(result, factory, stream.str(), exported);
+            break;
+        }
+    }
+}
+
+void Companion::WriteModdingConfig() {
+    YAML::Node assets(YAML::NodeType::Map);
+    for (const auto& [before, after] : mModdingMap) {
+        assets[before] = after;
+    }
+    YAML::Node config;
+    config["assets"] = assets;
+    WriteBytes(std::filesystem::path(mOutputPath) / "modding.yml", YAML::Dump(config));
+}
+
+void Companion::ExportSubFiles(const std::filesystem::path& basePath) {
+    if (mExportType == ExportType::Modding || mExportType == ExportType::XML) {
+        const size_t count = mSubFiles.size();
+        const size_t threads = std::max<size_t>(1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+        KINDREL_LOG_CRITICAL("Exporting {} sub-files using {} threads", count, threads);
+        const size_t chunk = (count + threads - 1) / threads;
+        ParallelExportContext context { basePath, {}, {} };
+        std::vector<std::thread> workers;
+        for (size_t k = 0; k < threads; k++) {
+            const size_t first = k * chunk;
+            const size_t last = std::min(count, (k + 1) * chunk);
+            if (first < last) {
+                workers.emplace_back([this, &context, first, last] { ParallelExportWorker(context, first, last); });
+            }
+        }
+        for (auto& worker : workers) {
+            worker.join();
+        }
+        KINDREL_LOG_CRITICAL("Parallel export complete: {} modded assets", mModdingMap.size());
+        if (mWriteOutput) {
+            WriteModdingConfig();
+        }
+        return;
+    }
+
+    const std::vector<std::string> subFiles = mSubFiles;
+    for (size_t i = 0; i < subFiles.size(); i++) {
+        const std::string& name = subFiles[i];
+        mCurrentOutputPath = basePath / name;
+        mCurrentFile = name;
+        if (mProcessedFiles.contains(name)) {
+            continue;
+        }
+        try {
+            ProcessExportFile();
+        } catch (const std::exception& error) {
+            KINDREL_LOG_ERROR("Sub-file export failed [{}] {}: {}", i, name, error.what());
+        } catch (...) {
+            KINDREL_LOG_ERROR("Sub-file export crashed [{}] {}", i, name);
+        }
+        if (mWriteOutput) {
+            mProcessedFiles.insert(name);
+        }
+    }
+}
+
+void Companion::ParallelExportWorker(ParallelExportContext& context, size_t first, size_t last) {
+    for (size_t i = first; i < last; i++) {
+        const std::string& name = mSubFiles[i];
+        try {
+            const auto results = mParseResults.find(name);
+            if (results == mParseResults.end() || results->second.empty()) {
+                continue;
+            }
+            for (ParseResultData& result : results->second) {
+                const auto factory = GetFactory(result.type);
+                const auto exporter = factory ? GetExporter(**factory) : std::nullopt;
+                if (!exporter) {
+                    continue;
+                }
+                const std::string before = result.name;
+                std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+                (*exporter)->Export(stream, *result.data, result.name, result.node, &result.name);
+                const std::string bytes = stream.str();
+                if (bytes.empty()) {
+                    continue;
+                }
+                const std::filesystem::path file = mOutputPath + "/" + result.name;
+                {
+                    std::lock_guard lock(context.directoryMutex);
+                    CreateParentDirectory(file);
+                }
+                WriteBytes(file, bytes);
+                std::lock_guard lock(context.moddingMapMutex);
+                mModdingMap[before] = result.name;
+            }
+            if (mProgress != nullptr) {
+                mProgress->fetch_add(1);
+            }
+        } catch (const std::exception& error) {
+            KINDREL_LOG_ERROR("Sub-file export failed [{}] {}: {}", i, name, error.what());
+        } catch (...) {
+            KINDREL_LOG_ERROR("Sub-file export crashed [{}] {}", i, name);
+        }
+    }
+}
+
+void Companion::ReleaseFileData(const std::string& file) {
+    if (!mRunExternalFiles.contains(file)) {
+        mParseResults.erase(file);
+    }
+}
+
+void Companion::FinishArchive() {
+    KINDREL_LOG_CRITICAL("Writing version file");
+    WriteArchiveEntry("version", mVersionEntry);
+    for (auto& [name, bytes] : mOrderedExtraFiles) {
+        WriteArchiveEntry(name, std::move(bytes));
+    }
+    SetStatusText("Writing archive to disk...");
+    mArchive->Close();
+}
+
+void Companion::ProcessExportFile() {
+    bool wroteSource = false;
+    const auto results = mParseResults.find(mCurrentFile);
+    if (results != mParseResults.end()) {
+        for (ParseResultData& result : results->second) {
+            const std::string name = result.name;
+            SetStatusText("Exporting: " + name);
+            if (mProgress != nullptr) {
+                mProgress->fetch_add(1);
+            }
+            const auto factory = GetFactory(result.type);
+            const auto exporter = factory ? GetExporter(**factory) : std::nullopt;
+            if (!exporter) {
+                continue;
+            }
+            try {
+                if (mWriteOutput) {
+                    ExportAsset(result, **factory, **exporter);
+                }
+            } catch (const std::exception& error) {
+                throw std::runtime_error("Error exporting " + name + ": " + error.what());
+            }
+            mExtraFiles.clear();
+        }
+    }
+
+    if (mWriteOutput) {
+        if (mExportType == ExportType::Modding || mExportType == ExportType::XML) {
+            WriteModdingConfig();
+        } else if (mExportType == ExportType::Header || mExportType == ExportType::Code) {
+            wroteSource = WriteSourceOutput();
+        }
+    }
+
+    const bool sourceMode = mExportType == ExportType::Header || mExportType == ExportType::Code;
+    if (mExportType == ExportType::Binary || (sourceMode && !wroteSource)) {
+        return;
+    }
+    // Marks only entries that the change test made: with modding on it makes none.
+    const std::string key = RelativeToSource(mCurrentFile);
+    if (mHashCache.IsMap() && std::as_const(mHashCache)[key].IsDefined()) {
+        mHashCache[key]["extracted"][ExportTypeToString(mExportType)] = true;
+    }
+}
+
+} // namespace QZ64

@@ -1,0 +1,11 @@
+#include "Companion.h"
+
+namespace QZ64 {
+
+// One factory per asset type name, in the order of the asset kinds: the generic
+// kinds ("BLOB", "TEXTURE", "VTX", ...) and then the game's ("QZ64:ANIM", ...).
+// The factories of the asset kinds join this list as they are built; a run with
+// none parses no node and writes only its identity entries.
+void Companion::RegisterFactories() {}
+
+} // namespace QZ64

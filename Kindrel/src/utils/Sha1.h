@@ -1,0 +1,39 @@
+#pragma once
+// SHA-1 (FIPS 180-1) over bytes fed in any number of chunks. The extractor names
+// ROM images and asset description files by it; it is not used for security.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace sha1 {
+
+class SHA1 {
+  public:
+    using Digest = std::array<uint32_t, 5>;
+
+    SHA1();
+
+    void ProcessByte(uint8_t byte);
+    void ProcessBytes(const void* data, size_t size);
+    // Pads the message and returns the five digest words. The object is spent
+    // afterwards: feed a new one for the next message.
+    Digest Finalize();
+
+  private:
+    // Runs the compression function over the 64 bytes held in mBlock.
+    void ProcessBlock();
+
+    Digest mState;
+    std::array<uint8_t, 64> mBlock {};
+    size_t mBlockUsed = 0;
+    uint64_t mBitCount = 0;
+};
+
+// The digest as 40 lower-case hexadecimal digits ("%08x" for each word, in order).
+std::string ToHex(const SHA1::Digest& digest);
+
+// The SHA-1 of size bytes at data, as 40 lower-case hexadecimal digits.
+std::string HashHex(const void* data, size_t size);
+
+} // namespace sha1

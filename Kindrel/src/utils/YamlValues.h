@@ -1,0 +1,31 @@
+#pragma once
+// Reading asset nodes. A key is absent when the node has no defined entry under it.
+// Present values are converted by the YAML library: numbers take a leading 0x as
+// hexadecimal and a leading 0 as octal, unsigned types refuse a leading '-', and a
+// value that does not convert throws the library's conversion error.
+#include <optional>
+#include <string>
+#include <yaml-cpp/yaml.h>
+
+namespace QZ64 {
+
+// node[key] as T. An absent key throws std::runtime_error "Yaml asset missing the
+// '<key>' node for '<symbol>'" (or without " for '<symbol>'" when the node has no
+// "symbol"), then "\nProblematic YAML:\n" and the node written out as YAML.
+// Instances: uint32_t, int32_t, uint64_t, bool, std::string and YAML::Node (the
+// entry itself, sharing its data with the node).
+template <typename T> T GetRequiredYamlValue(YAML::Node& node, const std::string& key);
+template <> YAML::Node GetRequiredYamlValue<YAML::Node>(YAML::Node& node, const std::string& key);
+
+// node[key] as T, or fallback when the key is absent. Instances: int32_t, uint32_t,
+// bool and std::string.
+template <typename T> T GetYamlValueOr(YAML::Node& node, const std::string& key, T fallback);
+std::string GetYamlValueOr(YAML::Node& node, const std::string& key, const char* fallback);
+
+// node[key] as T, or nothing when the key is absent. Instance: std::string.
+template <typename T> std::optional<T> GetOptionalYamlValue(YAML::Node& node, const std::string& key);
+
+// The node's required "type" in upper case ("qz64:anim" gives "QZ64:ANIM").
+std::string ReadNodeTypeUpper(YAML::Node& node);
+
+} // namespace QZ64

@@ -1,0 +1,54 @@
+#pragma once
+// Turns a shader template into shader source: picks the template (a custom shader's
+// or the default one), reads it from the resources and runs the template processor
+// over a context the back-end built. A template that is missing or fails never ends
+// the program: the failure is logged with the template's path, a custom template
+// falls back on the default one, and a default one that fails gives no source.
+#include "tamsel/Engine.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace Yarro {
+
+// The resource type of shader templates, "SHAD".
+constexpr uint32_t kShaderResourceType = 0x53484144;
+
+// One kind of generated shader: the default template it falls back on and how its
+// failures are named in the log.
+struct ShaderTemplateKind {
+    // "fragment", "vertex" or "directx".
+    const char* name;
+    const char* defaultPath;
+    // Appended to a custom shader's resource name: ".glsl" or ".hlsl".
+    const char* extension;
+};
+
+inline constexpr ShaderTemplateKind kFragmentShaderTemplate { "fragment", "shaders/opengl/default.shader.glsl",
+                                                              ".glsl" };
+inline constexpr ShaderTemplateKind kVertexShaderTemplate { "vertex", "shaders/opengl/default.shader.glsl", ".glsl" };
+inline constexpr ShaderTemplateKind kDirectXShaderTemplate { "directx", "shaders/directx/default.shader.hlsl",
+                                                             ".hlsl" };
+
+// The text of the shader template resource at path (up to its first NUL byte), read
+// through the framework context's resource manager; nothing when there is no
+// manager or no archive holds it. The include loader of every shader template.
+std::optional<std::string> LoadShaderInclude(const std::string& path);
+
+// Processes the template for customName (its resource name followed by the kind's
+// extension) or, without a name, the kind's default template, against a copy of
+// context. Templates and their includes are read with reader. A custom template
+// that is missing or fails is logged and the default one is processed instead;
+// nothing comes back when the default one is missing or fails as well (also
+// logged). floatCounter, when given, is set to 4 (the position) before each try.
+std::optional<std::string> ProcessShaderTemplate(const tamsel::Context& context, const ShaderTemplateKind& kind,
+                                                 const std::optional<std::string>& customName,
+                                                 tamsel::IncludeLoader reader, int32_t* floatCounter);
+
+// Host function "update_floats" of a builder: (integer n) adds n to counter and
+// yields no value; any other argument raises std::bad_variant_access.
+tamsel::Value* UpdateFloats(int32_t& counter, std::span<tamsel::Value* const> arguments);
+
+} // namespace Yarro

@@ -1,0 +1,120 @@
+#include "yarro/backends/gfx_shader_template.h"
+
+#include "corran/Context.h"
+#include "corran/resource/Resource.h"
+#include "corran/resource/ResourceInitData.h"
+#include "corran/resource/ResourceManager.h"
+
+#include <cstring>
+#include <exception>
+#include <spdlog/spdlog.h>
+#include <variant>
+
+namespace Yarro {
+
+namespace {
+
+// Every vertex starts with its position, four floats that no template declares.
+constexpr int32_t kPositionFloats = 4;
+
+enum class Outcome {
+    Built,
+    Missing,
+    Failed,
+};
+
+// One run of the processor over the template at path: construct, SetContext, fetch,
+// Load, set the include loader, Process.
+Outcome TryProcess(const tamsel::Context& context, const std::string& path, tamsel::IncludeLoader reader,
+                   int32_t* floatCounter, std::string& source, std::string& error) {
+    if (floatCounter != nullptr) {
+        *floatCounter = kPositionFloats;
+    }
+    try {
+        tamsel::Engine engine;
+        engine.SetContext(context);
+        const auto text = reader(path);
+        if (!text.has_value()) {
+            return Outcome::Missing;
+        }
+        engine.Load(*text);
+        engine.includeLoader = reader;
+        source = engine.Process();
+        return Outcome::Built;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return Outcome::Failed;
+    }
+}
+
+} // namespace
+
+std::optional<std::string> LoadShaderInclude(const std::string& path) {
+    Corran::Context* context = Corran::Context::GetInstance();
+    const auto resourceManager = context != nullptr ? context->GetResourceManager() : nullptr;
+    if (resourceManager == nullptr) {
+        return std::nullopt;
+    }
+    auto initData = std::make_shared<Corran::ResourceInitData>();
+    initData->Type = kShaderResourceType;
+    initData->ByteOrder = Corran::Endianness::Little;
+    initData->Format = Corran::ResourceFormat::Binary;
+    initData->ResourceVersion = 0;
+    initData->Id = 0;
+    const auto resource = resourceManager->LoadResource(path, true, initData);
+    // A shader resource's data is the std::string that holds its text.
+    if (resource == nullptr || resource->GetInitData() == nullptr ||
+        resource->GetInitData()->Type != kShaderResourceType) {
+        return std::nullopt;
+    }
+    const auto* text = static_cast<const std::string*>(resource->GetRawPointer());
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    // The text ends at its terminating NUL byte, which the resource keeps.
+    return std::string(text->c_str(), strnlen(text->c_str(), text->size()));
+}
+
+std::optional<std::string> ProcessShaderTemplate(const tamsel::Context& context, const ShaderTemplateKind& kind,
+                                                 const std::optional<std::string>& customName,
+                                                 tamsel::IncludeLoader reader, int32_t* floatCounter) {
+    std::string source;
+    std::string error;
+    if (customName.has_value()) {
+        const std::string path = *customName + kind.extension;
+        switch (TryProcess(context, path, reader, floatCounter, source, error)) {
+            case Outcome::Built:
+                return source;
+            case Outcome::Missing:
+                SPDLOG_ERROR("Failed to load custom {} shader \"{}\", using the default template", kind.name, path);
+                break;
+            case Outcome::Failed:
+                SPDLOG_ERROR("Failed to build custom {} shader \"{}\": {}; using the default template", kind.name, path,
+                             error);
+                break;
+        }
+    }
+    switch (TryProcess(context, kind.defaultPath, reader, floatCounter, source, error)) {
+        case Outcome::Built:
+            return source;
+        case Outcome::Missing:
+            SPDLOG_ERROR("Failed to load default {} shader \"{}\", missing y3d.v2k?", kind.name, kind.defaultPath);
+            break;
+        case Outcome::Failed:
+            SPDLOG_ERROR("Failed to build default {} shader \"{}\": {}", kind.name, kind.defaultPath, error);
+            break;
+    }
+    return std::nullopt;
+}
+
+tamsel::Value* UpdateFloats(int32_t& counter, std::span<tamsel::Value* const> arguments) {
+    if (arguments.empty()) {
+        throw std::bad_variant_access();
+    }
+    // Wraps rather than overflows, whatever a template passes.
+    counter =
+        static_cast<int32_t>(static_cast<uint32_t>(counter) + static_cast<uint32_t>(arguments[0]->Get<int32_t>()));
+    return nullptr;
+}
+
+} // namespace Yarro

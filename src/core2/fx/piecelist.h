@@ -1,0 +1,8 @@
+#pragma once
+/* The collectible piece list: how each plinket is brought into the world. */
+#include "core1/vec3.h"
+
+#include <stdint.h>
+
+/* Spawns collectible piece n at position unless it is spawned already. */
+void fx_piece_spawn(int32_t n, const Vec3f* position);

@@ -1,0 +1,21 @@
+#pragma once
+/* The model renderer's draw state. */
+#include <stdint.h>
+
+/* Sets draw selector n (0 to 41), which selector nodes of the next drawn models
+ * read (blink frames, variants). */
+void model_draw_selector_set(int32_t n, int32_t value);
+
+/* A model's editable vertex copy grouped by the meshes of its mesh list. */
+typedef struct ModelMeshInstance ModelMeshInstance;
+typedef struct QZVertex QZVertex;
+typedef void (*ModelMeshVertexFn)(int32_t meshId, const QZVertex* source, QZVertex* output, void* state);
+
+/* The mesh list the instance was made from: i16 entry count, then entries of
+ * {i16 mesh id, i16 n, i16 vertex index[n]}; null for a model without one. */
+const int16_t* model_mesh_instance_list_get(const ModelMeshInstance* instance);
+/* Calls fn with each vertex of mesh meshId: its source copy and its output vertex;
+ * nothing when the instance has no such mesh. */
+void model_mesh_vertex_foreach(ModelMeshInstance* instance, int32_t meshId, ModelMeshVertexFn fn, void* state);
+/* Bounding box of the mesh's vertices. */
+void model_mesh_bounds_get2(ModelMeshInstance* instance, int32_t meshId, int16_t min[3], int16_t max[3]);

@@ -1,0 +1,6 @@
+#pragma once
+/* The level-code overlay: the code of the current level, loaded with its maps. */
+#include <stdint.h>
+
+/* The id of the loaded level-code overlay; 0 while none is loaded. */
+int32_t overlay_current_id(void);

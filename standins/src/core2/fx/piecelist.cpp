@@ -1,0 +1,3 @@
+#include "core2/fx/piecelist.h"
+
+void fx_piece_spawn(int32_t n, const Vec3f* position) {}

@@ -1,0 +1,5 @@
+#include "core2/gc/fileselect.h"
+
+bool fileselect_any_slot_used(void) {
+    return false;
+}

@@ -1,0 +1,110 @@
+#include "DriverFixture.h"
+
+#include <zip.h>
+
+namespace kindreltest {
+
+QZ64::ExportResult BytesBinaryExporter::Export(std::ostream& write, std::shared_ptr<QZ64::IParsedData> data,
+                                               std::string&, YAML::Node&, std::string*) {
+    const auto& bytes = std::static_pointer_cast<BytesData>(data)->bytes;
+    QLN::BinaryWriter writer;
+    QZ64::WriteResourceHeader(writer, QZ64::ResourceType::Blob, 0);
+    writer.Write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    writer.Finish(write);
+    return std::nullopt;
+}
+
+QZ64::ExportResult BytesModdingExporter::Export(std::ostream& write, std::shared_ptr<QZ64::IParsedData> data,
+                                                std::string& entryName, YAML::Node&, std::string*) {
+    const auto& bytes = std::static_pointer_cast<BytesData>(data)->bytes;
+    write.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    entryName += ".bin";
+    return std::nullopt;
+}
+
+std::optional<std::shared_ptr<QZ64::IParsedData>> BytesFactory::parse(std::vector<uint8_t>& buffer, YAML::Node& node) {
+    const QZ64::DataChunk chunk = QZ64::Decompressor::AutoDecode(node, buffer);
+    auto data = std::make_shared<BytesData>();
+    data->bytes.assign(chunk.data, chunk.data + chunk.size);
+    parsed.push_back(node["vpath"].as<std::string>());
+    return data;
+}
+
+std::optional<std::shared_ptr<QZ64::IParsedData>> BytesFactory::parse_modding(std::vector<uint8_t>& buffer,
+                                                                              YAML::Node& node) {
+    auto data = std::make_shared<BytesData>();
+    data->bytes = buffer;
+    moddedParses.push_back(node["vpath"].as<std::string>());
+    return data;
+}
+
+void BytesFactory::ApplyConfig(YAML::Node& config, Q64::Cartridge* cart) {
+    applyConfigCalls++;
+    configWasDefined = config.IsDefined();
+    cartridge = cart;
+}
+
+std::unordered_map<QZ64::ExportType, std::shared_ptr<QZ64::BaseExporter>> BytesFactory::GetExporter() {
+    std::unordered_map<QZ64::ExportType, std::shared_ptr<QZ64::BaseExporter>> exporters;
+    if (mModes.contains(QZ64::ExportType::Binary)) {
+        exporters[QZ64::ExportType::Binary] = std::make_shared<BytesBinaryExporter>();
+    }
+    if (mModes.contains(QZ64::ExportType::Modding)) {
+        exporters[QZ64::ExportType::Modding] = std::make_shared<BytesModdingExporter>();
+    }
+    return exporters;
+}
+
+std::map<std::string, std::vector<uint8_t>> ReadArchive(const std::filesystem::path& path) {
+    std::map<std::string, std::vector<uint8_t>> entries;
+    int error = 0;
+    zip_t* zip = zip_open(path.string().c_str(), ZIP_RDONLY, &error);
+    if (zip == nullptr) {
+        return entries;
+    }
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count; i++) {
+        zip_stat_t stat;
+        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat);
+        std::vector<uint8_t> bytes(stat.size);
+        zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        if (file != nullptr) {
+            zip_fread(file, bytes.data(), bytes.size());
+            zip_fclose(file);
+        }
+        entries[stat.name] = std::move(bytes);
+    }
+    zip_discard(zip);
+    return entries;
+}
+
+std::vector<uint8_t> Bytes(const std::vector<char>& chars) {
+    return std::vector<uint8_t>(chars.begin(), chars.end());
+}
+
+std::vector<uint8_t> Payload(const std::vector<uint8_t>& entry) {
+    if (entry.size() < QZ64::BinaryResourceHeader::Size) {
+        return {};
+    }
+    return std::vector<uint8_t>(entry.begin() + QZ64::BinaryResourceHeader::Size, entry.end());
+}
+
+DriverScope::DriverScope(const qztest::SyntheticRom& rom, QZ64::ArchiveType archive, bool modding)
+    : mImage(rom.Image()), mArchive(archive), mFactory(std::make_shared<BytesFactory>()) {
+    Renew(modding);
+}
+
+DriverScope::~DriverScope() {
+    QZ64::Companion::Instance = nullptr;
+    QZ64::Decompressor::ClearCache();
+}
+
+void DriverScope::Renew(bool modding) {
+    QZ64::Companion::Instance = nullptr;
+    mDriver =
+        std::make_unique<QZ64::Companion>(mImage, mArchive, false, modding, source.string(), destination.string());
+    mDriver->RegisterFactory(kBytesType, mFactory);
+    QZ64::Companion::Instance = mDriver.get();
+}
+
+} // namespace kindreltest

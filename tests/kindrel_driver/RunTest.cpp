@@ -1,0 +1,416 @@
+#include "DriverFixture.h"
+
+#include "codecs/RomAssetTable.h"
+#include "utils/Sha1.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+
+namespace {
+
+using kindreltest::DriverScope;
+using kindreltest::kBytesType;
+using QZ64::ExportType;
+
+class ExtractionRun : public testing::Test {
+  protected:
+    void Write(const YAML::Node& config, const YAML::Node& assets) {
+        qztest::SyntheticRom::WriteSourceTree(scope.source, config, assets);
+    }
+    void WriteDefault() { Write(rom.Config(), rom.Assets(kBytesType)); }
+    std::string Thrown(ExportType mode) {
+        try {
+            scope.Driver().Init(mode, nullptr, true);
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return "no error";
+    }
+
+    qztest::TempDir dir;
+    qztest::LogCapture log;
+    qztest::SyntheticRom rom;
+    DriverScope scope { rom };
+};
+
+TEST_F(ExtractionRun, WithoutConfigurationLogsOneErrorAndWritesNothing) {
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    EXPECT_TRUE(log.Has(spdlog::level::err, "No config file found"));
+    EXPECT_FALSE(std::filesystem::exists("out"));
+}
+
+TEST_F(ExtractionRun, WritesEveryAssetTheVersionAndTheQueuedFilesIntoTheArchive) {
+    WriteDefault();
+    scope.Driver().AddExtraFile("portVersion", { 0, 1, 0, 2, 0, 2 });
+    scope.Driver().AddOrderedExtraFile("extras/last", { 'z' });
+    std::atomic<uint64_t> progress { 0 };
+    std::atomic<uint64_t> total { 0 };
+    scope.Driver().SetTotalCounter(&total);
+    scope.Driver().Init(ExportType::Binary, &progress, true);
+
+    const auto entries = kindreltest::ReadArchive("out/test.v2k");
+    ASSERT_EQ(entries.size(), 7u) << log.Text();
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/raw")), rom.RawBytes());
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/segment")), rom.SegmentBytes());
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/mio0")), rom.Mio0Payload());
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/zip")), rom.ZipPayload());
+    EXPECT_EQ(entries.at("portVersion"), (std::vector<uint8_t> { 0, 1, 0, 2, 0, 2 }));
+    EXPECT_EQ(entries.at("version"), (std::vector<uint8_t> { 1, 0x1A, 0x2B, 0x3C, 0x4D }));
+    EXPECT_EQ(entries.at("extras/last"), (std::vector<uint8_t> { 'z' }));
+    EXPECT_FALSE(std::filesystem::exists("out/test.v2k.tmp"));
+    EXPECT_TRUE(std::filesystem::exists("out/kindrel.hash.yml"));
+    EXPECT_EQ(progress.load(), 4u);
+    EXPECT_EQ(total.load(), 4u);
+    EXPECT_EQ(scope.Driver().GetStatusText(), "Writing archive to disk...");
+}
+
+TEST_F(ExtractionRun, LogsTheBannerAndTheTimeTaken) {
+    WriteDefault();
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "Starting Kindrel...")) << log.Text();
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "Game: QUORVANE TEST       "));
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "CRC: 439041101"));
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "Version: 0"));
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "Country: [us]"));
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "Hash: " + rom.Sha1()));
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "Assets: src/yaml"));
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::critical, "Done! Took "));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "Processed assets/zip"));
+}
+
+TEST_F(ExtractionRun, ABinaryRunProcessesUnchangedFilesAgain) {
+    WriteDefault();
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    scope.Renew();
+    log.Clear();
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    EXPECT_FALSE(log.Contains("Skipping"));
+    EXPECT_EQ(kindreltest::ReadArchive("out/test.v2k").size(), 5u);
+}
+
+TEST_F(ExtractionRun, AModdingRunSkipsFilesThatHaveNotChangedSinceItLastExtractedThem) {
+    WriteDefault();
+    scope.Driver().Init(ExportType::Modding, nullptr, true);
+    EXPECT_EQ(qztest::ReadFile("out/modding/assets/raw.bin"),
+              std::string(rom.RawBytes().begin(), rom.RawBytes().end()));
+    const YAML::Node modding = YAML::LoadFile("out/modding/modding.yml");
+    EXPECT_EQ(modding["assets"]["assets/zip"].as<std::string>(), "assets/zip.bin");
+    EXPECT_EQ(scope.Factory()->parsed.size(), 4u);
+
+    scope.Renew();
+    scope.Driver().Init(ExportType::Modding, nullptr, true);
+    EXPECT_TRUE(log.Has(spdlog::level::info, "Skipping yaml/assets.yaml as it has not changed")) << log.Text();
+    EXPECT_EQ(scope.Factory()->parsed.size(), 4u);
+
+    // One changed byte and the file is processed again.
+    YAML::Node assets = rom.Assets(kBytesType);
+    assets["raw"]["size"] = 0x80;
+    Write(rom.Config(), assets);
+    scope.Renew();
+    scope.Driver().Init(ExportType::Modding, nullptr, true);
+    EXPECT_EQ(scope.Factory()->parsed.size(), 8u);
+}
+
+TEST_F(ExtractionRun, AnImportingRunReadsEditedFilesInPlaceOfTheRom) {
+    WriteDefault();
+    scope.Driver().Init(ExportType::Modding, nullptr, true);
+    qztest::WriteFile("out/modding/assets/raw.bin", "edited");
+    std::filesystem::remove("out/modding/assets/zip.bin");
+
+    scope.Renew(true);
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    const auto entries = kindreltest::ReadArchive("out/test.v2k");
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/raw")), (std::vector<uint8_t> { 'e', 'd', 'i', 't', 'e', 'd' }));
+    EXPECT_TRUE(log.Has(spdlog::level::err, "Modded asset assets/zip.bin not found"));
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/zip")), rom.ZipPayload());
+}
+
+TEST_F(ExtractionRun, ANodeMissingARequiredKeyFailsAloneWithItsMessage) {
+    YAML::Node assets = rom.Assets(kBytesType);
+    assets["broken"]["type"] = kBytesType;
+    assets["broken"]["symbol"] = "broken_sym";
+    assets["untyped"]["offset"] = 0x1000;
+    Write(rom.Config(), assets);
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "Exception parsing assets/broken: Yaml asset missing the 'offset' "
+                                                  "node for 'broken_sym'\nProblematic YAML:\n"))
+        << log.Text();
+    EXPECT_TRUE(
+        log.HasPrefix(spdlog::level::err, "Exception parsing assets/untyped: Yaml asset missing the 'type' node\n"));
+    const auto entries = kindreltest::ReadArchive("out/test.v2k");
+    EXPECT_EQ(entries.size(), 5u);
+    EXPECT_FALSE(entries.contains("assets/broken"));
+}
+
+TEST_F(ExtractionRun, NodesWithoutFactoryOrExporterAreSkippedWithAWarning) {
+    YAML::Node assets = rom.Assets(kBytesType);
+    assets["unknown"]["type"] = "gfx";
+    assets["unknown"]["offset"] = 0x40;
+    scope.Driver().RegisterFactory(
+        "CODE:ONLY", std::make_shared<kindreltest::BytesFactory>(std::set<ExportType> { ExportType::Code }));
+    assets["code"]["type"] = "code:only";
+    assets["code"]["offset"] = 0x40;
+    Write(rom.Config(), assets);
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+
+    EXPECT_TRUE(log.Has(spdlog::level::warn, "No factory by the name 'GFX' found for 'assets/unknown', skipping"));
+    EXPECT_TRUE(log.Has(spdlog::level::warn, "No exporter found for assets/code"));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "- [GFX] Processing assets/unknown at 0x40"));
+}
+
+TEST_F(ExtractionRun, AnUnknownRomIsNamedByItsDigest) {
+    YAML::Node config;
+    config["0000000000000000000000000000000000000000"] = rom.Config()[rom.Sha1()];
+    Write(config, rom.Assets(kBytesType));
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    EXPECT_TRUE(log.Has(spdlog::level::err, "No config found for " + rom.Sha1()));
+    EXPECT_FALSE(std::filesystem::exists("out/test.v2k"));
+}
+
+TEST_F(ExtractionRun, AnEntryWithoutConfigEndsAfterTheFactoriesSawIt) {
+    YAML::Node config = rom.Config();
+    config[rom.Sha1()].remove("config");
+    Write(config, rom.Assets(kBytesType));
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    EXPECT_TRUE(log.Has(spdlog::level::err, "No config found for " + rom.Sha1()));
+    EXPECT_EQ(scope.Factory()->applyConfigCalls, 1);
+    EXPECT_FALSE(scope.Factory()->configWasDefined);
+    EXPECT_NE(scope.Factory()->cartridge, nullptr);
+}
+
+TEST_F(ExtractionRun, LoggingOffHidesTheBannerButNotTheSummary) {
+    YAML::Node config = rom.Config();
+    config[rom.Sha1()]["config"]["logging"] = "OFF";
+    Write(config, rom.Assets(kBytesType));
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    EXPECT_FALSE(log.Contains("Starting Kindrel..."));
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::critical, "Done! Took "));
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "------------------------------------------------"));
+    EXPECT_EQ(QZ64::ExtractorLog()->level(), spdlog::level::off);
+}
+
+TEST_F(ExtractionRun, TheProgramsLoggerKeepsItsLevelAndPattern) {
+    std::ostringstream text;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(text);
+    sink->set_pattern("PROGRAM %l %v");
+    auto program = std::make_shared<spdlog::logger>("program", sink);
+    program->set_level(spdlog::level::warn);
+    const auto previous = spdlog::default_logger();
+    spdlog::set_default_logger(program);
+
+    WriteDefault();
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    SPDLOG_WARN("after the run");
+    spdlog::set_default_logger(previous);
+
+    EXPECT_EQ(program->level(), spdlog::level::warn);
+    EXPECT_NE(text.str().find("PROGRAM warning after the run\n"), std::string::npos) << text.str();
+    // The run's own lines reach the program's log at its level, in its pattern.
+    EXPECT_NE(text.str().find("PROGRAM critical Starting Kindrel...\n"), std::string::npos);
+    EXPECT_EQ(text.str().find("Processed"), std::string::npos);
+}
+
+TEST_F(ExtractionRun, ReadsTheInterfaceAndOrderSettings) {
+    YAML::Node config = rom.Config();
+    config[rom.Sha1()]["config"]["ygx"] = "Y3DEX_QZ64";
+    config[rom.Sha1()]["config"]["ygx_floats"] = true;
+    config[rom.Sha1()]["config"]["primary_virtual_segment"] = 6;
+    config[rom.Sha1()]["config"]["default_shading"] = "smooth";
+    config[rom.Sha1()]["config"]["textures"] = "ADDITIONAL_DEFINES";
+    config[rom.Sha1()]["config"]["strict_declarations"] = true;
+    config[rom.Sha1()]["segments"].push_back(0x12000);
+    Write(config, rom.Assets(kBytesType));
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+
+    QZ64::Companion& driver = scope.Driver();
+    EXPECT_EQ(driver.GetYgxVersion(), QZ64::YgxVersion::Y3DEX);
+    EXPECT_EQ(driver.GetYgxSubversion(), QZ64::YgxSubversion::QZ64);
+    EXPECT_TRUE(driver.IsYgxFloats());
+    EXPECT_EQ(driver.GetPrimaryVirtualSegment(), 6u);
+    EXPECT_EQ(driver.GetDefaultShading(), "smooth");
+    EXPECT_TRUE(driver.TexturesAsAdditionalDefines());
+    EXPECT_TRUE(driver.StrictDeclarations());
+    EXPECT_FALSE(driver.IncludeAutogen());
+    EXPECT_EQ(driver.GetConfigSegments(), (std::map<uint32_t, uint32_t> { { 1, 0x10000 }, { 2, 0x12000 } }));
+    EXPECT_EQ(std::get<std::vector<std::string>>(driver.GetSortOrder()),
+              (std::vector<std::string> { "LIGHTS", "TEXTURE", "VTX", "GFX", kBytesType }));
+}
+
+TEST_F(ExtractionRun, YgxFloatsAreReadOnlyWithAnInterfaceVersion) {
+    YAML::Node config = rom.Config();
+    config[rom.Sha1()]["config"]["ygx_floats"] = true;
+    config[rom.Sha1()]["config"]["sort"] = "OFFSET";
+    Write(config, rom.Assets(kBytesType));
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    EXPECT_EQ(scope.Driver().GetYgxVersion(), QZ64::YgxVersion::Y3D);
+    EXPECT_EQ(scope.Driver().GetYgxSubversion(), QZ64::YgxSubversion::None);
+    EXPECT_FALSE(scope.Driver().IsYgxFloats());
+    EXPECT_EQ(std::get<std::string>(scope.Driver().GetSortOrder()), "OFFSET");
+}
+
+TEST_F(ExtractionRun, AnUnknownInterfaceVersionEndsTheRunBeforeAnyOutput) {
+    YAML::Node config = rom.Config();
+    config[rom.Sha1()]["config"]["ygx"] = "Y3DEX3";
+    Write(config, rom.Assets(kBytesType));
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    EXPECT_TRUE(log.Has(spdlog::level::err, "Invalid YGX version"));
+    EXPECT_FALSE(std::filesystem::exists("out/test.v2k"));
+    EXPECT_TRUE(scope.Factory()->parsed.empty());
+}
+
+struct ThrownCase {
+    const char* name;
+    std::function<void(YAML::Node&)> edit;
+    const char* error;
+};
+
+class ExtractionRunRefuses : public ExtractionRun, public testing::WithParamInterface<ThrownCase> {};
+
+TEST_P(ExtractionRunRefuses, WithItsMessageAndLeavesNoArchive) {
+    YAML::Node config = rom.Config();
+    YAML::Node entry = config[rom.Sha1()];
+    GetParam().edit(entry);
+    Write(config, rom.Assets(kBytesType));
+    const std::string error = Thrown(ExportType::Binary);
+    EXPECT_TRUE(error.starts_with(GetParam().error)) << error;
+    EXPECT_FALSE(std::filesystem::exists("out/test.v2k"));
+    EXPECT_FALSE(std::filesystem::exists("out/test.v2k.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, ExtractionRunRefuses,
+    testing::Values(ThrownCase { "LoggingLevel", [](YAML::Node& e) { e["config"]["logging"] = "LOUD"; },
+                                 "Invalid logging level, please use TRACE, DEBUG, INFO, WARN, ERROR, CRITICAL or OFF" },
+                    ThrownCase { "PreprocessMethod",
+                                 [](YAML::Node& e) {
+                                     e["preprocess"]["step"] =
+                                         YAML::Load("{method: zip, type: DECOMPRESS, target: x, restart: false}");
+                                 },
+                                 "Invalid preprocess method" },
+                    ThrownCase { "PreprocessType",
+                                 [](YAML::Node& e) {
+                                     e["preprocess"]["step"] = YAML::Load(
+                                         "{method: mio0-comptool, type: compress, target: x, restart: false}");
+                                 },
+                                 "Only decompression is supported" },
+                    ThrownCase { "MissingPath", [](YAML::Node& e) { e.remove("path"); },
+                                 "Yaml asset missing the 'path' node\nProblematic YAML:\n" }),
+    [](const testing::TestParamInfo<ThrownCase>& info) { return info.param.name; });
+
+TEST_F(ExtractionRun, BinaryOutputNeedsAnArchiveType) {
+    WriteDefault();
+    DriverScope none(rom, QZ64::ArchiveType::None);
+    try {
+        none.Driver().Init(ExportType::Binary, nullptr, true);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Invalid archive type for export type Binary");
+    }
+}
+
+TEST_F(ExtractionRun, DirectoryModeReadsEachAssetFromItsOwnFile) {
+    YAML::Node config = YAML::Load("{mode: directory, folder: loose, path: yaml, config: {output: {binary: d.v2k}}}");
+    YAML::Node assets;
+    assets["blob"] = YAML::Load("{type: " + kBytesType + ", offset: 2, path: src/blob.bin}");
+    Write(config, assets);
+    qztest::WriteFile("src/blob.bin", "xxpayload");
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "Mode: Directory")) << log.Text();
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "Directory: loose"));
+    EXPECT_EQ(scope.Factory()->cartridge, nullptr);
+    const auto entries = kindreltest::ReadArchive("out/d.v2k");
+    EXPECT_EQ(entries.at("version"), (std::vector<uint8_t> { 1, 0, 0, 0, 0 }));
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/blob")),
+              (std::vector<uint8_t> { 'p', 'a', 'y', 'l', 'o', 'a', 'd' }));
+}
+
+TEST_F(ExtractionRun, WithoutWriteOutputNothingButTheCacheIsWritten) {
+    WriteDefault();
+    scope.Driver().Init(ExportType::Binary, nullptr, false);
+    EXPECT_FALSE(std::filesystem::exists("out/test.v2k"));
+    EXPECT_TRUE(std::filesystem::exists("out/kindrel.hash.yml"));
+    EXPECT_EQ(scope.Factory()->parsed.size(), 4u);
+}
+
+TEST_F(ExtractionRun, ANodeMarkedNoExportGetsNoEntry) {
+    YAML::Node assets = rom.Assets(kBytesType);
+    assets["raw"]["no_export"] = true;
+    Write(rom.Config(), assets);
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    const auto entries = kindreltest::ReadArchive("out/test.v2k");
+    EXPECT_FALSE(entries.contains("assets/raw"));
+    EXPECT_TRUE(entries.contains("assets/segment"));
+}
+
+} // namespace
+
+namespace {
+
+class PreprocessedRun : public testing::Test {
+  protected:
+    static qztest::SyntheticRom::Options WithFileTable() {
+        qztest::SyntheticRom::Options options;
+        options.fileTable = true;
+        return options;
+    }
+    std::string DecompressedSha1() const {
+        const auto image = QZ64::DecompressRomAssetTable(rom.Image());
+        return sha1::HashHex(image.data(), image.size());
+    }
+    // The ROM's entry decompresses it towards target; restart moves on to the
+    // entry of the decompressed image.
+    YAML::Node Config(const std::string& target, bool restart) const {
+        YAML::Node config = rom.Config();
+        config[rom.Sha1()].remove("config");
+        config[rom.Sha1()]["preprocess"]["decompress"] =
+            YAML::Load("{method: mio0-comptool, type: decompress, target: " + target +
+                       ", restart: " + (restart ? "true" : "false") + "}");
+        config[DecompressedSha1()] = rom.Config()[rom.Sha1()];
+        return config;
+    }
+
+    qztest::TempDir dir;
+    qztest::LogCapture log;
+    qztest::SyntheticRom rom { WithFileTable() };
+    kindreltest::DriverScope scope { rom };
+};
+
+TEST_F(PreprocessedRun, GoesOnWithTheEntryOfTheDecompressedImage) {
+    qztest::SyntheticRom::WriteSourceTree(scope.source, Config(DecompressedSha1(), true), rom.Assets(kBytesType));
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "ROM decompressed to " + DecompressedSha1()));
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "Hash: " + DecompressedSha1())) << log.Text();
+    const auto entries = kindreltest::ReadArchive("out/test.v2k");
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/raw")), rom.RawBytes());
+    // The version entry carries the checksum the decompression wrote.
+    const auto image = QZ64::DecompressRomAssetTable(rom.Image());
+    EXPECT_EQ(entries.at("version"), (std::vector<uint8_t> { 1, image[0x10], image[0x11], image[0x12], image[0x13] }));
+}
+
+TEST_F(PreprocessedRun, ADigestOtherThanTheTargetIsRefusedAfterItIsLogged) {
+    qztest::SyntheticRom::WriteSourceTree(scope.source, Config(std::string(40, '0'), true), rom.Assets(kBytesType));
+    EXPECT_THROW(
+        {
+            try {
+                scope.Driver().Init(ExportType::Binary, nullptr, true);
+            } catch (const std::runtime_error& error) {
+                EXPECT_STREQ(error.what(), "Hash mismatch");
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_TRUE(log.Has(spdlog::level::critical, "ROM decompressed to " + DecompressedSha1()));
+}
+
+TEST_F(PreprocessedRun, WithoutRestartTheRomsOwnEntryGoesOn) {
+    qztest::SyntheticRom::WriteSourceTree(scope.source, Config(DecompressedSha1(), false), rom.Assets(kBytesType));
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    // The ROM's own entry has no "config" block.
+    EXPECT_TRUE(log.Has(spdlog::level::err, "No config found for " + DecompressedSha1()));
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "support/GameStateFixture.h"
+
+#include "core1/stopnjubb.h"
+#include "core2/flags_bitfield.h"
+#include "core2/gamestate.h"
+#include "core2/honeycombscore.h"
+#include "core2/level/levelspecificflags.h"
+#include "core2/map/mapspecificflags.h"
+#include "core2/plinketscore.h"
+#include "core2/rand.h"
+#include "core2/savedata.h"
+#include "corran/Context.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEnhancements.h"
+
+namespace qztest {
+
+std::vector<FlagEventCopy> GameStateTest::sFlagEvents;
+std::vector<ItemEventCopy> GameStateTest::sItemEvents;
+
+namespace {
+
+struct PortEvent {
+    EventID* id;
+    const char* name;
+};
+
+const PortEvent kPortEvents[] = {
+    { &PortEventIds::VanillaBehavior, "VanillaBehavior" },
+    { &PortEventIds::OnGameFlagSet, "OnGameFlagSet" },
+    { &PortEventIds::OnItemCountChanged, "OnItemCountChanged" },
+    { &PortEventIds::OnSaveFileLoad, "OnSaveFileLoad" },
+    { &PortEventIds::OnSaveClear, "OnSaveClear" },
+    { &PortEventIds::OnSaveLoad, "OnSaveLoad" },
+    { &PortEventIds::OnGetLevelSpecificFlag, "OnGetLevelSpecificFlag" },
+    { &PortEventIds::OnSnJItemState, "OnSnJItemState" },
+    { &PortEventIds::OnIsHoneycombScoreCollected, "OnIsHoneycombScoreCollected" },
+    { &PortEventIds::OnIsPlinketScoreCollected, "OnIsPlinketScoreCollected" },
+    { &PortEventIds::OnIsPlinketScoreSpawned, "OnIsPlinketScoreSpawned" },
+};
+
+void RecordFlagEvent(void* record) {
+    const auto* event = static_cast<FlagChangedEvent*>(record);
+    EXPECT_FALSE(event->handled);
+    GameStateTest::sFlagEvents.push_back({ event->flagKind, event->index, event->value, event->count });
+}
+
+void RecordItemEvent(void* record) {
+    const auto* event = static_cast<ItemCountChangedEvent*>(record);
+    GameStateTest::sItemEvents.push_back({ event->item, event->value });
+}
+
+} // namespace
+
+void GameStateTest::SetUp() {
+    Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json")->InitEventSystem();
+    // Start-up registers the port's events by name and keeps each id in its global.
+    for (const PortEvent& event : kPortEvents) {
+        *event.id = EventSystemRegisterEvent(event.name);
+    }
+    EventSystemRegisterListener(PortEventIds::OnGameFlagSet, RecordFlagEvent, EVENT_PRIORITY_NORMAL, __FILE__,
+                                __LINE__);
+    EventSystemRegisterListener(PortEventIds::OnItemCountChanged, RecordItemEvent, EVENT_PRIORITY_NORMAL, __FILE__,
+                                __LINE__);
+
+    flags_progress_clear_all();
+    flags_global_clear_all();
+    flags_global_backup();
+    flags_level_clear();
+    flags_map_clear();
+    gamestate_reset_all();
+    puzzlepiece_clear_all();
+    bonuspiece_clear_all();
+    secretitem_apply_pending();
+    secretitem_word_set(0);
+    gamestate_refill_arm();
+    gamestate_lock_clear();
+    rand_seed_reset();
+    savedata_layout_init();
+    sFlagEvents.clear();
+    sItemEvents.clear();
+}
+
+void GameStateTest::TearDown() {
+    Corran::Context::DestroyInstance();
+    for (const PortEvent& event : kPortEvents) {
+        *event.id = EVENT_ID_NONE;
+    }
+}
+
+} // namespace qztest
