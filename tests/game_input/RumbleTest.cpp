@@ -2,6 +2,8 @@
 // switching the motor of controller 0 through the deck.
 #include "core1/joy.h"
 #include "core1/zvmotor.h"
+#include "core2/delaycall.h"
+#include "core2/frametime.h"
 #include "game_input/InputFixture.h"
 #include "port/GameShims.h"
 
@@ -19,6 +21,21 @@ class RumbleTest : public InputTest {
     void SetUp() override {
         InputTest::SetUp();
         rumble_init();
+        frametime_reset();
+    }
+    void TearDown() override {
+        delaycall_free();
+        frametime_reset();
+        InputTest::TearDown();
+    }
+
+    // Frames of game time pass, each 1/30 s.
+    static void Frames(int count) {
+        frametime_set_retraces(2);
+        for (int i = 0; i < count; i++) {
+            rumble_update();
+            delaycall_update();
+        }
     }
 
     // Whether the motor runs after each of count retraces.
@@ -109,6 +126,39 @@ TEST_F(RumbleTest, WeakerRequestWaitsWhileMoreThanATenthOfASecondIsLeft) {
 TEST_F(RumbleTest, WeakerRequestReplacesARumbleAboutToEnd) {
     rumble_start(1.0f, 1.0f, 0.05f);
     rumble_start(0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(Period(Pattern()), 9);
+}
+
+TEST_F(RumbleTest, RumbleEndsWhenItsDurationHasPassed) {
+    rumble_start(1.0f, 1.0f, 1.0f);
+    Frames(29);
+    const std::vector<bool> before = Pattern();
+    EXPECT_GT(std::count(before.begin(), before.end(), true), 0);
+    Frames(2);
+    const std::vector<bool> after = Pattern();
+    EXPECT_EQ(std::count(after.begin(), after.end(), true), 0);
+}
+
+TEST_F(RumbleTest, StrengthMovesFromStartToEndOverTheDuration) {
+    rumble_start(1.0f, 1.0f, 0.05f);
+    rumble_start(0.0f, 1.0f, 1.0f);
+    EXPECT_EQ(Period(Pattern()), 9);
+    Frames(12); // 0.4 s
+    EXPECT_EQ(Period(Pattern()), ExpectedPeriod(0.4f));
+}
+
+TEST_F(RumbleTest, EnvelopeRunsItsStagesAsDelayedCalls) {
+    delaycall_init();
+    rumble_start(1.0f, 1.0f, 0.05f);
+    rumble_start_envelope(1.0f, 0.0f, 0.25f, 0.3f, 0.5f, 0.5f);
+    // The first stage rises from nothing.
+    Frames(1);
+    EXPECT_EQ(Period(Pattern()), 9);
+    // At 0.25 s the second stage falls from full strength.
+    Frames(7);
+    EXPECT_EQ(Period(Pattern()), ExpectedPeriod(1.0f));
+    // At 0.55 s the third holds nothing, pulsing one retrace in nine.
+    Frames(9);
     EXPECT_EQ(Period(Pattern()), 9);
 }
 
