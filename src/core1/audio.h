@@ -9,6 +9,8 @@ extern "C" {
 /* Boot: audio heap, audio manager with its queues and thread, sound banks and music
  * players. */
 void audio_init(void);
+/* The audio manager's thread (console thread 4). */
+void audioManagerThread_entry(void* argument);
 /* Boot: forgets the loaded level-code overlay. */
 void overlay_reset(void);
 /* The audio manager's frame-tick queue (the scheduler posts one message per audio

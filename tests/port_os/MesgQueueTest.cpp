@@ -1,5 +1,5 @@
 #include "OS/OSMesg.h"
-#include "TestQueues.h"
+#include "support/TestQueues.h"
 
 #include <gtest/gtest.h>
 

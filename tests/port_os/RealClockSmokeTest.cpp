@@ -7,7 +7,7 @@
 #include "OS/OSTimer.h"
 #include "OS/OSVI.h"
 #include "OS/TimerService.h"
-#include "TestQueues.h"
+#include "support/TestQueues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "OS/RetraceService.h"
-#include "ManualClock.h"
-#include "TestQueues.h"
+#include "support/ManualClock.h"
+#include "support/TestQueues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "OS/OSMesg.h"
 #include "OS/OSSignal.h"
-#include "TestQueues.h"
+#include "support/TestQueues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "OS/ThreadRegistry.h"
 #include "LogCapture.h"
-#include "ManualClock.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 

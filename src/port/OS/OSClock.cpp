@@ -26,6 +26,26 @@ std::shared_ptr<Clock> SteadyClock() {
     return clock;
 }
 
+namespace {
+
+std::mutex sProcessClockMutex;
+std::shared_ptr<Clock> sProcessClock;
+
+} // namespace
+
+std::shared_ptr<Clock> ProcessClock() {
+    std::lock_guard<std::mutex> lock(sProcessClockMutex);
+    if (sProcessClock == nullptr) {
+        sProcessClock = SteadyClock();
+    }
+    return sProcessClock;
+}
+
+void SetProcessClock(std::shared_ptr<Clock> clock) {
+    std::lock_guard<std::mutex> lock(sProcessClockMutex);
+    sProcessClock = std::move(clock);
+}
+
 int64_t CeilMs(int64_t ns) {
     return ns <= 0 ? 0 : ns / 1'000'000 + (ns % 1'000'000 != 0 ? 1 : 0);
 }

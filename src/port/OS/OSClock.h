@@ -25,6 +25,11 @@ class Clock {
 // The process-wide steady clock.
 std::shared_ptr<Clock> SteadyClock();
 
+// The clock of the process-wide services behind the plain OS calls: the steady clock,
+// unless a test put its own in place before the first of those services was made.
+std::shared_ptr<Clock> ProcessClock();
+void SetProcessClock(std::shared_ptr<Clock> clock);
+
 // The whole milliseconds needed to cover ns nanoseconds (at least 0).
 int64_t CeilMs(int64_t ns);
 

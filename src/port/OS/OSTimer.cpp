@@ -3,7 +3,7 @@
 #include "TimerService.h"
 
 int64_t OSCall_GetTime(void) {
-    return HostOs::NsToTicks(HostOs::SteadyClock()->NowNs());
+    return HostOs::NsToTicks(HostOs::ProcessClock()->NowNs());
 }
 
 int64_t OSCall_GetTickCount(void) {

@@ -80,7 +80,7 @@ void RetraceService::SwapFramebuffer(void* framebuffer) {
 
 RetraceService& Retrace() {
     // Never destroyed, like the other OS services.
-    static RetraceService* service = new RetraceService(SteadyClock());
+    static RetraceService* service = new RetraceService(ProcessClock());
     return *service;
 }
 

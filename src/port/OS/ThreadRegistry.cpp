@@ -159,6 +159,15 @@ std::optional<ThreadRegistry::Snapshot> ThreadRegistry::Find(const OSThread* thr
     return Snapshot { record.entry, record.argument, record.id, record.priority, record.started };
 }
 
+std::vector<ThreadRegistry::Snapshot> ThreadRegistry::List() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<Snapshot> snapshots;
+    for (const auto& [key, record] : mRecords) {
+        snapshots.push_back(Snapshot { record.entry, record.argument, record.id, record.priority, record.started });
+    }
+    return snapshots;
+}
+
 int32_t ThreadRegistry::LiveCount() const {
     std::lock_guard<std::mutex> lock(mLive->mutex);
     return mLive->count;
@@ -166,7 +175,7 @@ int32_t ThreadRegistry::LiveCount() const {
 
 ThreadRegistry& Threads() {
     // Never destroyed: threads detached at exit may still run.
-    static ThreadRegistry* registry = new ThreadRegistry(SteadyClock());
+    static ThreadRegistry* registry = new ThreadRegistry(ProcessClock());
     return *registry;
 }
 

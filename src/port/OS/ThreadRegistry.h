@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace HostOs {
 
@@ -63,6 +64,8 @@ class ThreadRegistry {
         bool started;
     };
     std::optional<Snapshot> Find(const OSThread* thread) const;
+    // Every filed record, in no particular order.
+    std::vector<Snapshot> List() const;
     int32_t LiveCount() const;
     // The live count as the host threads share it; it outlasts the registry while any
     // of them runs.

@@ -127,7 +127,7 @@ void TimerService::Changed() {
 
 TimerService& Timers() {
     // Never destroyed, like the other OS services.
-    static TimerService* service = new TimerService(SteadyClock());
+    static TimerService* service = new TimerService(ProcessClock());
     return *service;
 }
 

@@ -19,6 +19,8 @@ bool FramePacing_WaitFrames(uint32_t seen, int32_t timeoutUs);
 int32_t FramePacingPatches_GetGameDivisor(void);
 /* 1 while a cutscene runs at the console's pace, else 0. */
 int32_t FramePacingPatches_GetCutsceneSlowdown(void);
+/* Extra retraces per frame while a cutscene runs at the console's pace (0 when none). */
+int32_t FramePacingPatches_GetCutsceneDivisor(void);
 /* The divisor of a demo frame, adjusted for the maps that need it. */
 int32_t FramePacingPatches_AdjustDivisor(int32_t divisor);
 

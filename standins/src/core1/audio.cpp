@@ -1,6 +1,7 @@
 #include "core1/audio.h"
 
 void audio_init(void) {}
+void audioManagerThread_entry(void*) {}
 void overlay_reset(void) {}
 MesgQueue* audio_tick_queue_get(void) {
     return nullptr;

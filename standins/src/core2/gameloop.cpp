@@ -1,4 +1,4 @@
-// Stand-in for the game loop: no game mode.
+// Stand-in for the game loop: no game mode, nothing to update or draw.
 #include "core2/gameloop.h"
 
 int32_t gameloop_mode_get(void) {
@@ -6,5 +6,18 @@ int32_t gameloop_mode_get(void) {
 }
 
 bool gameloop_mode_is_special(void) {
+    return false;
+}
+
+void gameloop_start(int32_t) {}
+void gameloop_shutdown(void) {}
+bool gameloop_update(void) {
+    return false;
+}
+void gameloop_draw(int32_t) {}
+float gameloop_timing_update(void) {
+    return 0.0f;
+}
+bool gameloop_defrag_step(void) {
     return false;
 }

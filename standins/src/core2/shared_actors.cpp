@@ -3,6 +3,15 @@
 void spawnqueue_frame_begin(void) {}
 void spawnqueue_run(void) {}
 
+// No recording: the neutral frame.
+bool demo_next_input(OSContPad* pad, int32_t* retraces) {
+    pad->button = 0;
+    pad->stick_x = 0;
+    pad->stick_y = 0;
+    *retraces = 2;
+    return false;
+}
+
 const QZCollisionTri* collision_query_all_tri(const Vec3f*, Vec3f*, Vec3f*, uint32_t) {
     return nullptr;
 }

@@ -18,6 +18,8 @@ extern EventID OnSaveClear;
 extern EventID OnSaveLoad;
 extern EventID OnGetLevelSpecificFlag;
 extern EventID ViewportFrustumUpdate;
+extern EventID GameFrameUpdate;
+extern EventID OnControllerUpdate;
 extern EventID OnSnJItemState;
 extern EventID OnIsHoneycombScoreCollected;
 extern EventID OnIsPlinketScoreCollected;
@@ -37,3 +39,13 @@ typedef struct ViewportFrustumUpdateArgs {
 typedef struct FrameDrawEndArgs {
     bool handled;
 } FrameDrawEndArgs;
+
+/* Raised at the end of every game frame while a game core state other than idle runs,
+ * and after every controller read: the handled flag alone. */
+typedef struct GameFrameUpdateArgs {
+    bool handled;
+} GameFrameUpdateArgs;
+
+typedef struct ControllerUpdateArgs {
+    bool handled;
+} ControllerUpdateArgs;

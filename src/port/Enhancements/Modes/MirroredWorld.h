@@ -5,3 +5,5 @@
 /* Appends the mirroring of the projection (one matrix, two commands) when the frame
  * is drawn mirrored, or the command that ends it; advances both cursors. */
 void MirroredWorld_ApplyToDisplayList(Gfx** gfx, Mtx** mtx);
+/* "gEnhancements.Modes.MirroredWorld.State": not 0 while the world is drawn mirrored. */
+int32_t MirroredWorld_GetState(void);

@@ -13,6 +13,9 @@ int32_t FramePacingPatches_GetGameDivisor(void) {
 int32_t FramePacingPatches_GetCutsceneSlowdown(void) {
     return 0;
 }
+int32_t FramePacingPatches_GetCutsceneDivisor(void) {
+    return 0;
+}
 int32_t FramePacingPatches_AdjustDivisor(int32_t divisor) {
     return divisor;
 }

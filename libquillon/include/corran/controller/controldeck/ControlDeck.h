@@ -15,6 +15,7 @@ namespace Corran {
 class ConnectedPhysicalDeviceManager;
 class GlobalSDLDeviceSettings;
 class ControllerDefaultMappings;
+class Controller;
 
 class ControlDeck {
   public:
@@ -24,6 +25,11 @@ class ControlDeck {
 
     // Fills the game's array of PadRawInput records.
     virtual void WriteToPad(void* pads) = 0;
+    // Sets bit 0 of the game's presence bits (a controller on port 1), gives default
+    // mappings to controllers without a saved configuration and reloads the mappings.
+    virtual void Init(uint8_t* controllerBits);
+    // The controller on port 0-3; empty when the port has none.
+    virtual std::shared_ptr<Controller> GetControllerByPort(uint8_t port);
 
     // Blocks are independent: input returns to the game when every id is gone.
     void BlockGameInput(int32_t blockId);

@@ -2,3 +2,7 @@
 #include "port/Enhancements/Modes/MirroredWorld.h"
 
 void MirroredWorld_ApplyToDisplayList(Gfx**, Mtx**) {}
+
+int32_t MirroredWorld_GetState(void) {
+    return 0;
+}

@@ -12,10 +12,13 @@
 #include "libquillon/bridge/controllerbridge.h"
 
 #include <cstdint>
+#include <memory>
 #include <shared_mutex>
 #include <vector>
 
 namespace Corran {
+
+class ControllerRumble;
 
 class Controller : public ControlDevice {
   public:
@@ -25,6 +28,8 @@ class Controller : public ControlDevice {
 
     // Samples every part into pad.
     virtual void ReadToPad(PadRawInput* pad) = 0;
+    // The rumble part; empty when the controller has none.
+    virtual std::shared_ptr<ControllerRumble> GetRumble();
 
     std::shared_mutex& GetMappingMutex() { return mMappingMutex; }
 

@@ -6,4 +6,9 @@ Controller::Controller(uint8_t portIndex, std::vector<uint16_t>) : ControlDevice
 
 Controller::~Controller() = default;
 
+// No rumble part yet.
+std::shared_ptr<ControllerRumble> Controller::GetRumble() {
+    return nullptr;
+}
+
 } // namespace Corran

@@ -1,13 +1,24 @@
-#include "ManualClock.h"
+#include "support/ManualClock.h"
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
 namespace qztest {
+namespace {
+
+// The clock and the time step that the calling thread last read the time at.
+struct SeenTime {
+    const ManualClock* clock = nullptr;
+    uint64_t epoch = 0;
+};
+thread_local SeenTime tSeen;
+
+} // namespace
 
 int64_t ManualClock::NowNs() {
     std::lock_guard<std::mutex> guard(mMutex);
+    tSeen = SeenTime { this, mEpoch };
     return mNow;
 }
 
@@ -25,6 +36,13 @@ void ManualClock::WaitOnce(std::condition_variable& cv, std::unique_lock<std::mu
     std::list<Waiter>::iterator self;
     {
         std::lock_guard<std::mutex> guard(mMutex);
+        if (tSeen.clock == this && tSeen.epoch != mEpoch) {
+            // The time moved after this thread last read it and before it began to wait,
+            // so no Advance will wake it for that step: return at once, once, so that it
+            // looks at the time again.
+            tSeen.epoch = mEpoch;
+            return;
+        }
         self = mWaiters.insert(mWaiters.end(), Waiter { &cv, lock.mutex(), mEpoch });
         mWaitersChanged.notify_all();
     }

@@ -2,7 +2,8 @@
 // A clock that moves only when the test says so. Threads that wait on it are woken by
 // every Advance and then test their condition and the clock again; Advance returns once
 // the expected number of threads wait again, so the test knows they have done all the
-// work that the new time allowed.
+// work that the new time allowed. A thread whose wait begins after a move that came
+// later than its last look at the time returns from that wait at once.
 #include "OS/OSClock.h"
 
 #include <list>

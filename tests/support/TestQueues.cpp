@@ -1,4 +1,4 @@
-#include "TestQueues.h"
+#include "support/TestQueues.h"
 
 #include <chrono>
 #include <deque>
