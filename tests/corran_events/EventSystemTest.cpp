@@ -1,5 +1,5 @@
 #include "corran/events/EventSystem.h"
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Recording: record ids, scopes, collisions, skips, the id registry, vertex storage,
 // slot choice and the steady-state allocations of a tick.
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "RecordingFixtures.h"
 #include "support/LogCapture.h"
 
