@@ -43,22 +43,22 @@ uint32_t CubeWord(int32_t x, int32_t y, int32_t z) {
 
 float CollisionMarginForMap(int32_t map) {
     switch (map) {
-    case 33:
-    case 18:
-    case 127:
-        return 500.0f;
-    case 13:
-        return 700.0f;
-    case 7:
-    case 22:
-        return 400.0f;
-    case 2:
-    case 39:
-        return 250.0f;
-    case 146:
-        return 300.0f;
-    default:
-        return 200.0f;
+        case 33:
+        case 18:
+        case 127:
+            return 500.0f;
+        case 13:
+            return 700.0f;
+        case 7:
+        case 22:
+            return 400.0f;
+        case 2:
+        case 39:
+            return 250.0f;
+        case 146:
+            return 300.0f;
+        default:
+            return 200.0f;
     }
 }
 

@@ -187,8 +187,7 @@ void cubegrid_draw_visible(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
         DrawDistanceCubeWidthArgs args = {};
         args.axisCount = gCubeGrid.count[axis];
         args.width = &width;
-        EventSystemCallEvent(PortEventIds::DrawDistanceCubeWidth, &args, kSourceFile, kCubeWidthLine,
-                             "cubegrid.c:449");
+        EventSystemCallEvent(PortEventIds::DrawDistanceCubeWidth, &args, kSourceFile, kCubeWidthLine, "cubegrid.c:449");
         if (lo[axis] < c[axis] - width) {
             lo[axis] = c[axis] - width;
         }

@@ -29,10 +29,9 @@ struct KindRange {
     int16_t firstId; // -1: none
 };
 constexpr KindRange kTriggerRanges[] = {
-    { 0, 0, 0 },       { 1, 1, 9 },       { 2, 7, 2 },         { 8, 8, -1 },      { 9, 9, 8 },
-    { 10, 17, 10 },    { 18, 18, 1 },     { 19, 22, 19 },      { 23, 39, 100 },   { 40, 99, -1 },
-    { 100, 116, 23 },  { 117, 122, 80 },  { 123, 126, -1 },    { 127, 150, 111 }, { 151, 151, 180 },
-    { 152, 163, 136 }, { 164, 443, -1 },
+    { 0, 0, 0 },      { 1, 1, 9 },       { 2, 7, 2 },       { 8, 8, -1 },      { 9, 9, 8 },      { 10, 17, 10 },
+    { 18, 18, 1 },    { 19, 22, 19 },    { 23, 39, 100 },   { 40, 99, -1 },    { 100, 116, 23 }, { 117, 122, 80 },
+    { 123, 126, -1 }, { 127, 150, 111 }, { 151, 151, 180 }, { 152, 163, 136 }, { 164, 443, -1 },
 };
 
 bool IsCandidate(const NodeProp* node, int32_t actorId) {
@@ -435,8 +434,8 @@ Cube** cubegrid_neighbourhood_props(const Vec3i* point) {
                         z >= gCubeGrid.count[2]) {
                         continue;
                     }
-                    Cube* cube = cubegrid_cube_rel(static_cast<int32_t>(x), static_cast<int32_t>(y),
-                                                   static_cast<int32_t>(z));
+                    Cube* cube =
+                        cubegrid_cube_rel(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z));
                     if (cubegrid_split_count(cube) > 0) {
                         sNeighbourhood[found++] = cube;
                     }
@@ -494,8 +493,8 @@ Prop** cubegrid_collect_actors_near(ActorMarker* marker, int32_t radius, int32_t
     for (int64_t z = c[2] - 1LL; z <= c[2] + 1LL; z++) {
         for (int64_t y = c[1] - 1LL; y <= c[1] + 1LL; y++) {
             for (int64_t x = c[0] - 1LL; x <= c[0] + 1LL; x++) {
-                const bool inside = x >= 0 && y >= 0 && z >= 0 && x < gCubeGrid.count[0] &&
-                                    y < gCubeGrid.count[1] && z < gCubeGrid.count[2] && cubegrid_ready();
+                const bool inside = x >= 0 && y >= 0 && z >= 0 && x < gCubeGrid.count[0] && y < gCubeGrid.count[1] &&
+                                    z < gCubeGrid.count[2] && cubegrid_ready();
                 collect(inside ? cubegrid_cube_rel(static_cast<int32_t>(x), static_cast<int32_t>(y),
                                                    static_cast<int32_t>(z))
                                : &gCubeGrid.outside);
@@ -536,8 +535,8 @@ const QZCollisionTri* cubegrid_collision_line(const Vec3f* from, Vec3f* to, Vec3
     for (int32_t z = lo[2]; z <= hi[2]; z++) {
         for (int32_t y = lo[1]; y <= hi[1]; y++) {
             for (int32_t x = lo[0]; x <= hi[0]; x++) {
-                if (const QZCollisionTri* hit = cube_collision_segment(cubegrid_cube_rel(x, y, z), from, to, normal,
-                                                                       flags)) {
+                if (const QZCollisionTri* hit =
+                        cube_collision_segment(cubegrid_cube_rel(x, y, z), from, to, normal, flags)) {
                     kept = hit;
                 }
             }
@@ -558,8 +557,8 @@ const QZCollisionTri* cubegrid_collision_swept_sphere(const Vec3f* from, Vec3f* 
     for (int32_t x = lo[0]; x <= hi[0]; x++) {
         for (int32_t y = lo[1]; y <= hi[1]; y++) {
             for (int32_t z = lo[2]; z <= hi[2]; z++) {
-                if (const QZCollisionTri* hit = cube_collision_swept(cubegrid_cube_rel(x, y, z), from, to, radius,
-                                                                     normal, steps, flags)) {
+                if (const QZCollisionTri* hit =
+                        cube_collision_swept(cubegrid_cube_rel(x, y, z), from, to, radius, normal, steps, flags)) {
                     kept = hit;
                 }
             }
@@ -579,8 +578,8 @@ const QZCollisionTri* cubegrid_collision_sphere(const Vec3f* centre, float radiu
     for (int32_t x = lo[0]; x <= hi[0]; x++) {
         for (int32_t y = lo[1]; y <= hi[1]; y++) {
             for (int32_t z = lo[2]; z <= hi[2]; z++) {
-                if (const QZCollisionTri* hit = cube_collision_sphere(cubegrid_cube_rel(x, y, z), centre, radius,
-                                                                      normal, flags)) {
+                if (const QZCollisionTri* hit =
+                        cube_collision_sphere(cubegrid_cube_rel(x, y, z), centre, radius, normal, flags)) {
                     kept = hit;
                 }
             }

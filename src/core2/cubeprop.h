@@ -42,8 +42,7 @@ bool prop_nearest_result(Cube** cube, Prop** prop);
  * radius, or null. */
 Prop* cube_prop_overlap_next(Cube* cube, ActorMarker* marker, int32_t radius, int32_t flags, int32_t* cursor);
 /* Collision of the cube's props; as collision_mesh.h. */
-const QZCollisionTri* cube_collision_segment(Cube* cube, const Vec3f* start, Vec3f* end, Vec3f* normal,
-                                             uint32_t mask);
+const QZCollisionTri* cube_collision_segment(Cube* cube, const Vec3f* start, Vec3f* end, Vec3f* normal, uint32_t mask);
 const QZCollisionTri* cube_collision_swept(Cube* cube, const Vec3f* start, Vec3f* end, float radius, Vec3f* normal,
                                            int32_t steps, uint32_t mask);
 const QZCollisionTri* cube_collision_sphere(Cube* cube, const Vec3f* centre, float radius, Vec3f* normal,

@@ -63,8 +63,7 @@ bool player_water_step(const PlayerWaterInput* input) {
     sInWaterVolume = input->inWater;
     if (under) {
         sWaterFlag = true;
-    } else if ((sInWaterVolume && input->velocityY < 0.0f) || input->movementClass == 10 ||
-               input->movementClass == 5) {
+    } else if ((sInWaterVolume && input->velocityY < 0.0f) || input->movementClass == 10 || input->movementClass == 5) {
         sWaterFlag = false;
     }
     return splash;
@@ -223,16 +222,16 @@ bool player_in_water_sinking(void) {
 
 bool player_in_special_move_state(void) {
     switch (movestate_current()) {
-    case 43:
-    case 44:
-    case 45:
-    case 46:
-    case 48:
-    case 57:
-    case 76:
-        return true;
-    default:
-        return false;
+        case 43:
+        case 44:
+        case 45:
+        case 46:
+        case 48:
+        case 57:
+        case 76:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -52,12 +52,12 @@ void* propsprite_get(int32_t n);
 
 /* Draws prop model n with the prop draw state (distance 3700, always drawn, opaque,
  * no selectors). */
-void propmodel_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, const Vec3f* position,
-                    const Vec3f* rotation, float scale, int32_t n);
+void propmodel_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, const Vec3f* position, const Vec3f* rotation,
+                    float scale, int32_t n);
 /* Draws prop sprite n facing the viewport, tinted 255 - 16 x step per channel;
  * "VanillaBehavior" 128 may change the size vector or skip the draw. */
-void propsprite_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, const Vec3f* position, float size,
-                     int32_t n, const Prop* prop, int32_t redStep, int32_t greenStep, int32_t blueStep, bool mirror,
+void propsprite_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, const Vec3f* position, float size, int32_t n,
+                     const Prop* prop, int32_t redStep, int32_t greenStep, int32_t blueStep, bool mirror,
                      int32_t frame);
 
 /* Kind 1 visits 40 entries of each cache from its cursor, other kinds all of them;

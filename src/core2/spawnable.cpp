@@ -22,26 +22,26 @@ VarArray* sSpawnables;
 // The level-entered progress flag of a hub registration id; -1 for ids without one.
 int32_t HubEnteredFlag(int32_t id) {
     switch (id) {
-    case 2:
-        return 176;
-    case 7:
-        return 178;
-    case 11:
-        return 184;
-    case 13:
-        return 177;
-    case 18:
-        return 179;
-    case 27:
-        return 183;
-    case 39:
-        return 182;
-    case 49:
-        return 180;
-    case 64:
-        return 181;
-    default:
-        return -1;
+        case 2:
+            return 176;
+        case 7:
+            return 178;
+        case 11:
+            return 184;
+        case 13:
+            return 177;
+        case 18:
+            return 179;
+        case 27:
+            return 183;
+        case 39:
+            return 182;
+        case 49:
+            return 180;
+        case 64:
+            return 181;
+        default:
+            return -1;
     }
 }
 

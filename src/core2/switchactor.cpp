@@ -103,35 +103,36 @@ void Encounter(ActorRecord* actor, int32_t variant) {
 void RunEvent(ActorRecord* actor, int32_t kind, int32_t variant) {
     ActorMarker* marker = actor != nullptr ? actor_marker_get(actor) : nullptr;
     switch (kind) {
-    case 1:
-        player_lock_push_or_pop(kLockKind);
-        if (variant == 1) {
-            gamestate_lock_adjust(0);
-        }
-        if (flags_global_get(variant + kFlagSeenBase)) {
-            delay_dialog_start(kDelay, kDialogAgain, kDialogAgainFlags, nullptr, marker, switchactor_mark_cb, nullptr);
-        } else {
-            delay_dialog_start(kDelay, kDialogFirstBase + variant, kDialogFirstFlags, nullptr, marker,
-                               switchactor_mark_cb, switchactor_done_cb);
-            flags_global_set(variant + kFlagSeenBase, 1);
-            ExtraFlagsChange(actor, SWITCHACTOR_EXTRA_FIRST_SHOWN, 0);
-        }
-        break;
-    case 2:
-        player_lock_push_or_pop(0);
-        flags_global_set(kFlagHold, 1);
-        break;
-    case 3:
-        flags_global_set(kFlagLeaving, 1);
-        player_lock_push_or_pop(kLockKind);
-        music_main_release();
-        music_track_play_default(flags_global_get(kFlagFirstTime) ? 59 : 60);
-        gameloop_world_reset_skip_set();
-        flags_global_set(kFlagTravelled, 1);
-        delay_call_3(kDelay, RequestTravel, kTargetMap, kTargetEntrance, kTransitionKind);
-        break;
-    default:
-        return;
+        case 1:
+            player_lock_push_or_pop(kLockKind);
+            if (variant == 1) {
+                gamestate_lock_adjust(0);
+            }
+            if (flags_global_get(variant + kFlagSeenBase)) {
+                delay_dialog_start(kDelay, kDialogAgain, kDialogAgainFlags, nullptr, marker, switchactor_mark_cb,
+                                   nullptr);
+            } else {
+                delay_dialog_start(kDelay, kDialogFirstBase + variant, kDialogFirstFlags, nullptr, marker,
+                                   switchactor_mark_cb, switchactor_done_cb);
+                flags_global_set(variant + kFlagSeenBase, 1);
+                ExtraFlagsChange(actor, SWITCHACTOR_EXTRA_FIRST_SHOWN, 0);
+            }
+            break;
+        case 2:
+            player_lock_push_or_pop(0);
+            flags_global_set(kFlagHold, 1);
+            break;
+        case 3:
+            flags_global_set(kFlagLeaving, 1);
+            player_lock_push_or_pop(kLockKind);
+            music_main_release();
+            music_track_play_default(flags_global_get(kFlagFirstTime) ? 59 : 60);
+            gameloop_world_reset_skip_set();
+            flags_global_set(kFlagTravelled, 1);
+            delay_call_3(kDelay, RequestTravel, kTargetMap, kTargetEntrance, kTransitionKind);
+            break;
+        default:
+            return;
     }
     if (actor != nullptr) {
         actor_state_play(actor, kind);
@@ -146,47 +147,47 @@ const ActorDescriptor gSwitchActorDescriptor = {
 
 int32_t switchactor_variant_for_map(int32_t map) {
     switch (map) {
-    case 10:
-        return 5;
-    case 16:
-        return 1;
-    case 17:
-        return 4;
-    case 19:
-        return 2;
-    case 58:
-        return 0;
-    case 90:
-    case 91:
-    case 92:
-        return 3;
-    default:
-        return kNoVariant;
+        case 10:
+            return 5;
+        case 16:
+            return 1;
+        case 17:
+            return 4;
+        case 19:
+            return 2;
+        case 58:
+            return 0;
+        case 90:
+        case 91:
+        case 92:
+            return 3;
+        default:
+            return kNoVariant;
     }
 }
 
 void switchactor_hide_geometry(int32_t variant, int32_t map) {
     switch (variant) {
-    case 0:
-        MoveMoverBy(400, { -2000.0f, 0.0f, 0.0f });
-        break;
-    case 1:
-    case 4:
-        SinkMover(400);
-        break;
-    case 2:
-        SinkMover(487);
-        break;
-    case 3:
-        if (map != 91) {
-            MoveMoverBy(400, { 0.0f, 0.0f, -1000.0f });
-        }
-        break;
-    case 5:
-        SinkMover(401);
-        break;
-    default:
-        break;
+        case 0:
+            MoveMoverBy(400, { -2000.0f, 0.0f, 0.0f });
+            break;
+        case 1:
+        case 4:
+            SinkMover(400);
+            break;
+        case 2:
+            SinkMover(487);
+            break;
+        case 3:
+            if (map != 91) {
+                MoveMoverBy(400, { 0.0f, 0.0f, -1000.0f });
+            }
+            break;
+        case 5:
+            SinkMover(401);
+            break;
+        default:
+            break;
     }
 }
 
@@ -209,18 +210,18 @@ void switchactor_update(ActorRecord* actor) {
         return;
     }
     switch (actor_state_get(actor)) {
-    case 1:
-        if (actor_extra_flags_get(actor) & SWITCHACTOR_EXTRA_DIALOG_CLOSED) {
-            player_lock_push_or_pop(0);
-            flags_global_set(kFlagHold, 1);
-            actor_state_play(actor, 2);
-        }
-        break;
-    case 2:
-        switchactor_exit_step(actor);
-        break;
-    default:
-        break;
+        case 1:
+            if (actor_extra_flags_get(actor) & SWITCHACTOR_EXTRA_DIALOG_CLOSED) {
+                player_lock_push_or_pop(0);
+                flags_global_set(kFlagHold, 1);
+                actor_state_play(actor, 2);
+            }
+            break;
+        case 2:
+            switchactor_exit_step(actor);
+            break;
+        default:
+            break;
     }
 }
 

@@ -65,11 +65,11 @@ TEST(CubeIndex, EntranceNodeIds) {
         int32_t entrance;
         int32_t node;
     };
-    for (const Case& c : { Case { 1, 1 }, Case { 2, 2 }, Case { 3, 21 }, Case { 4, 118 }, Case { 13, 127 },
-                           Case { 14, 117 }, Case { 15, 116 }, Case { 16, 115 }, Case { 17, 114 }, Case { 18, 259 },
-                           Case { 22, 263 }, Case { 23, 344 }, Case { 24, 346 }, Case { 25, 348 }, Case { 91, 461 },
-                           Case { 98, 468 }, Case { 101, 889 }, Case { 99, 0 }, Case { 0, 0 }, Case { 26, 0 },
-                           Case { 100, 0 } }) {
+    for (const Case& c :
+         { Case { 1, 1 },    Case { 2, 2 },    Case { 3, 21 },   Case { 4, 118 },  Case { 13, 127 },  Case { 14, 117 },
+           Case { 15, 116 }, Case { 16, 115 }, Case { 17, 114 }, Case { 18, 259 }, Case { 22, 263 },  Case { 23, 344 },
+           Case { 24, 346 }, Case { 25, 348 }, Case { 91, 461 }, Case { 98, 468 }, Case { 101, 889 }, Case { 99, 0 },
+           Case { 0, 0 },    Case { 26, 0 },   Case { 100, 0 } }) {
         EXPECT_EQ(map_entrance_nodeprop_id(c.entrance), c.node) << c.entrance;
     }
 }
@@ -79,12 +79,13 @@ TEST(CubeIndex, MarkerKindsGiveTriggerIdsAndKindsBeyondTheTableGiveNone) {
         int32_t kind;
         int32_t trigger;
     };
-    for (const Case& c : { Case { 0, 0 }, Case { 1, 9 }, Case { 2, 2 }, Case { 7, 7 }, Case { 8, 255 }, Case { 9, 8 },
-                           Case { 17, 17 }, Case { 18, 1 }, Case { 22, 22 }, Case { 23, 100 }, Case { 39, 116 },
-                           Case { 40, 255 }, Case { 100, 23 }, Case { 116, 39 }, Case { 117, 80 }, Case { 122, 85 },
-                           Case { 126, 255 }, Case { 127, 111 }, Case { 150, 134 }, Case { 151, 180 },
-                           Case { 152, 136 }, Case { 163, 147 }, Case { 164, 255 }, Case { 443, 255 },
-                           Case { 444, 255 }, Case { 1023, 255 }, Case { -1, 255 } }) {
+    for (const Case& c :
+         { Case { 0, 0 },      Case { 1, 9 },     Case { 2, 2 },     Case { 7, 7 },     Case { 8, 255 },
+           Case { 9, 8 },      Case { 17, 17 },   Case { 18, 1 },    Case { 22, 22 },   Case { 23, 100 },
+           Case { 39, 116 },   Case { 40, 255 },  Case { 100, 23 },  Case { 116, 39 },  Case { 117, 80 },
+           Case { 122, 85 },   Case { 126, 255 }, Case { 127, 111 }, Case { 150, 134 }, Case { 151, 180 },
+           Case { 152, 136 },  Case { 163, 147 }, Case { 164, 255 }, Case { 443, 255 }, Case { 444, 255 },
+           Case { 1023, 255 }, Case { -1, 255 } }) {
         EXPECT_EQ(marker_kind_trigger_id(c.kind), c.trigger) << c.kind;
     }
 }
@@ -104,8 +105,8 @@ TEST_F(PropGridTest, CubesLieXFirstThenYThenZAndPositionsOutsideGoToTheOutsideCu
     EXPECT_EQ(cube->word & 31u, static_cast<uint32_t>(-1) & 31u);
     EXPECT_EQ((cube->word >> 5) & 31u, 1u);
     EXPECT_EQ((cube->word >> 10) & 31u, 2u);
-    for (const Vec3i& outside : { Vec3i { -2001, 0, 1000 }, Vec3i { 2000, 0, 1000 }, Vec3i { 0, -1, 1000 },
-                                  Vec3i { 0, 0, 3000 } }) {
+    for (const Vec3i& outside :
+         { Vec3i { -2001, 0, 1000 }, Vec3i { 2000, 0, 1000 }, Vec3i { 0, -1, 1000 }, Vec3i { 0, 0, 3000 } }) {
         EXPECT_EQ(cubegrid_at_position(&outside), cubegrid_outside_get()) << outside.x << " " << outside.z;
     }
     EXPECT_EQ(cubegrid_outside_get()->word, 16u | (16u << 5) | (16u << 10));
@@ -139,11 +140,11 @@ TEST_F(PropGridTest, ReadsCubeRangesAndLeavesTheNextSectionToTheLoader) {
     Grid({ 0, 0, 0 }, { 1, 0, 0 });
     StreamBytes bytes;
     bytes.Tag(1).Words({ 0, 0, 0 }).Words({ 1, 0, 0 });
-    bytes.Tag(0).Words({ 1, 2, 3, 4, 5, 6 }).Tag(1); // cube (0, 0, 0): skipped words, end
-    bytes.Tag(2).Words({ 7, 8, 9 });                 // cube (1, 0, 0): closed by tag 2
+    bytes.Tag(0).Words({ 1, 2, 3, 4, 5, 6 }).Tag(1);           // cube (0, 0, 0): skipped words, end
+    bytes.Tag(2).Words({ 7, 8, 9 });                           // cube (1, 0, 0): closed by tag 2
     bytes.Tag(1).Words({ 5, 5, 5 }).Words({ 5, 5, 5 }).Tag(1); // a cube outside the grid
-    bytes.Tag(0);                                               // end of the section
-    bytes.Tag(4);                                               // the loader's next section
+    bytes.Tag(0);                                              // end of the section
+    bytes.Tag(4);                                              // the loader's next section
     SetupStream* stream = bytes.Open();
     qztest::LogCapture log;
     cubegrid_read(stream);
@@ -178,8 +179,8 @@ TEST_F(PropGridTest, AnUnknownTagStopsTheReadingAndStaysPending) {
     Grid({ 0, 0, 0 }, { 3, 0, 0 });
     StreamBytes bytes;
     bytes.Tag(1).Words({ 0, 0, 0 }).Words({ 3, 0, 0 });
-    bytes.Tag(1);    // cube 0 empty
-    bytes.Tag(9);    // cube 1: a tag the section does not know
+    bytes.Tag(1); // cube 0 empty
+    bytes.Tag(9); // cube 1: a tag the section does not know
     bytes.Tag(1).Tag(1).Tag(0);
     SetupStream* stream = bytes.Open();
     qztest::LogCapture log;
@@ -283,8 +284,8 @@ TEST_F(PropGridTest, LinkedPathNodesAreFollowedWhileActive) {
     AddNode(At(0, 0, 0), PathNode(10, 11, true));
     AddNode(At(1, 0, 0), PathNode(11, 12, true));
     AddNode(At(1, 0, 0), PathNode(12, 0, false, { 1500, 0, 0 }));
-    AddNode(At(0, 0, 0), PathNode(20, 0, true));   // ends in a next id of 0
-    AddNode(At(0, 0, 0), PathNode(30, 31, true));  // a loop 30 -> 31 -> 30
+    AddNode(At(0, 0, 0), PathNode(20, 0, true));  // ends in a next id of 0
+    AddNode(At(0, 0, 0), PathNode(30, 31, true)); // a loop 30 -> 31 -> 30
     AddNode(At(1, 0, 0), PathNode(31, 30, true));
     const NodeProp* end = cubegrid_find_linked_prop(10);
     ASSERT_NE(end, nullptr);

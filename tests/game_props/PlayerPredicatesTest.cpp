@@ -1,6 +1,6 @@
+#include "core2/playerpredicates.h"
 #include "core1/math_trig.h"
 #include "core2/heading.h"
-#include "core2/playerpredicates.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,7 @@ class PlayerWaterTest : public testing::Test {
     void SetUp() override { player_water_state_reset(); }
 
     // One step with the water surface at 1000.
-    static bool Step(float y, float velocityY = 0.0f, int32_t movementClass = 0, int32_t map = 1,
-                     bool inWater = true) {
+    static bool Step(float y, float velocityY = 0.0f, int32_t movementClass = 0, int32_t map = 1, bool inWater = true) {
         PlayerWaterInput input = {};
         input.waterStatus = 1;
         input.waterHeight = 1000.0f;
@@ -94,8 +93,8 @@ TEST(PlayerPredicates, TurningAroundIsMoreThan135Degrees) {
 TEST(PlayerPredicates, FacingWithinComparesAgainstTheFacingDirection) {
     math_asin_table_init();
     const Vec3f player = { 0, 0, 0 };
-    const Vec3f ahead = { 0, 0, 100 };   // yaw 0 looks along +z
-    const Vec3f right = { 100, 0, 0 };   // yaw 90
+    const Vec3f ahead = { 0, 0, 100 }; // yaw 0 looks along +z
+    const Vec3f right = { 100, 0, 0 }; // yaw 90
     const Vec3f behind = { 0, 0, -100 };
     EXPECT_TRUE(player_facing_within_at(&player, 0, &ahead, 10));
     EXPECT_FALSE(player_facing_within_at(&player, 0, &behind, 10));

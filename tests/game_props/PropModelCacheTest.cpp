@@ -1,5 +1,5 @@
-#include "core1/init.h"
 #include "core2/propmodelcache.h"
+#include "core1/init.h"
 
 #include <gtest/gtest.h>
 
