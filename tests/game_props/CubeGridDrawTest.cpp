@@ -153,6 +153,17 @@ TEST_F(CubeDrawTest, AnAlwaysActiveNodeMakesNoLinkedEntry) {
     EXPECT_EQ(length, 0);
 }
 
+TEST_F(CubeDrawTest, CubesOfLargeGridsKeepTheirDrawnBit) {
+    Grid({ 0, 0, 0 }, { 14, 14, 14 }); // 3375 cubes
+    AddProp(At(7, 7, 13), PROP_FLAG_VISIBLE);
+    ASSERT_GE(cubegrid_cube_index_of(At(7, 7, 13)), 2912);
+    viewport_position_set_xyz(7500.0f, 7500.0f, 14500.0f);
+    viewport_rotation_set_xyz(0.0f, 0.0f, 0.0f);
+    viewport_update_frustum();
+    cubegrid_draw_visible(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(cubegrid_cube_drawn(cubegrid_cube_index_of(At(7, 7, 13))));
+}
+
 std::vector<Cell> sVisits;
 
 void RecordVisit(int32_t x, int32_t y, int32_t z, void*) {
