@@ -5,3 +5,5 @@
 /* Save section 10: *size receives 8 and *data the two live 32-bit ability words
  * (learned, then used). */
 void ability_save_section_get(int32_t* size, uint8_t** data);
+/* Bit n of the learned-abilities word (0 or 1). */
+int32_t ability_test_bit(int32_t n);

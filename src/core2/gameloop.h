@@ -29,3 +29,8 @@ bool gameloop_defrag_step(void);
 int32_t gameloop_mode_get(void);
 /* Whether the game mode is one of the special modes 5 to 10. */
 bool gameloop_mode_is_special(void);
+
+/* Sets the world-reset skip flag. */
+void gameloop_world_reset_skip_set(void);
+/* Requests a change to map and entrance with a transition kind. */
+void gameloop_map_change_request(int32_t map, int32_t entrance, int32_t transition);

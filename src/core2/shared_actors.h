@@ -29,6 +29,33 @@ const QZCollisionTri* collision_query_all_swept(const Vec3f* start, Vec3f* end, 
                                                 int32_t steps, uint32_t mask);
 const QZCollisionTri* collision_query_all_sphere(const Vec3f* centre, float radius, Vec3f* normal, uint32_t mask);
 
+typedef const QZCollisionTri* (*CollisionLineFn)(const Vec3f* start, Vec3f* end, Vec3f* normal, uint32_t mask);
+typedef const QZCollisionTri* (*CollisionSweptFn)(const Vec3f* start, Vec3f* end, float radius, Vec3f* normal,
+                                                  int32_t steps, uint32_t mask);
+typedef const QZCollisionTri* (*CollisionSphereFn)(const Vec3f* centre, float radius, Vec3f* normal, uint32_t mask);
+/* Appends a provider to the list the collision queries answer from. */
+void collision_provider_add(CollisionLineFn line, CollisionSweptFn swept, CollisionSphereFn sphere);
+
+/* The player's ground probe of the current frame. */
+float groundprobe_water_height(void);
+float groundprobe_floor_height(void);
+/* The in-water flag. */
+bool groundprobe_flag_enabled(void);
+/* The water status word. */
+int32_t groundprobe_value_b(void);
+bool groundprobe_floor_flags_test(uint32_t mask);
+/* The first-person view state (3 while sinking). */
+int32_t firstperson_state_get(void);
+
+/* Spline paths: the path whose nodes match two points, or that has a node at the
+ * point; -1 when none. */
+int32_t splinepath_find_between(const Vec3i* a, const Vec3i* b);
+int32_t splinepath_find_at_point(const Vec3i* point);
+
 #ifdef __cplusplus
 }
 #endif
+
+typedef struct SplinePath SplinePath;
+/* Path n; null for -1. */
+SplinePath* splinepath_get(int32_t n);

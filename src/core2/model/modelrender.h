@@ -1,5 +1,7 @@
 #pragma once
 /* The model renderer's draw state. */
+#include "core1/vec3.h"
+
 #include <stdint.h>
 
 /* Sets draw selector n (0 to 41), which selector nodes of the next drawn models
@@ -19,3 +21,17 @@ const int16_t* model_mesh_instance_list_get(const ModelMeshInstance* instance);
 void model_mesh_vertex_foreach(ModelMeshInstance* instance, int32_t meshId, ModelMeshVertexFn fn, void* state);
 /* Bounding box of the mesh's vertices. */
 void model_mesh_bounds_get2(ModelMeshInstance* instance, int32_t meshId, int16_t min[3], int16_t max[3]);
+
+struct Gfx;
+struct Mtx;
+struct Vtx;
+/* Draw state of the next model draws: the draw distance (answers the previous one),
+ * always-draw, the draw mode (1 opaque, 2 translucent) and the selectors cleared. */
+float model_draw_distance_swap(float distance);
+void model_draw_always_set(bool on);
+void model_draw_mode_set(int32_t mode);
+void model_draw_selectors_clear(void);
+/* Draws model at position with rotation (degrees) and scale into the buffers;
+ * vertices, when not null, replaces the model's own vertex list. */
+void model_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, const Vec3f* position, const Vec3f* rotation,
+                float scale, void* vertices, void* model);

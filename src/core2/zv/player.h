@@ -30,3 +30,31 @@ void player_carry_state_reset(void);
 typedef struct SplinePath SplinePath;
 /* The point of the path's spline at fraction, kept to 0..1. */
 void path_spline_point_clamped(const SplinePath* path, float fraction, Vec3f* out);
+/* Parameter (0 to 1) of the point of the path's spline nearest to point. */
+float path_spline_nearest(const SplinePath* path, const Vec3f* point);
+
+void player_pos_get(Vec3f* out);
+float player_pos_y(void);
+float player_velocity_y_get(void);
+/* The player's facing in degrees. */
+float player_facing_get(void);
+/* The movement class of the current state (0 to 13). */
+int32_t player_movement_class(void);
+bool player_flag_test(int32_t n);
+/* Whether the carried object is of the kind. */
+bool player_is_carry_kind(int32_t kind);
+/* The player's contact word: not 0 while in contact. */
+void player_wall_info_get(uint32_t* out);
+/* Whether the player may stand at the current spot. */
+bool player_can_stand_here(void);
+float player_fall_distance_get(void);
+/* Water splash particles at the player for the vertical velocity. */
+void player_splash_effect(float velocityY);
+/* True while player countdown timer n has time left. */
+bool timer_slot_running(int32_t n);
+/* Pending exit override: the next map exit leads to map and exit. */
+void player_exit_override_set(int32_t map, int32_t exit);
+/* Hands the offset from the player to point to the player. */
+void player_offset_to(const Vec3f* point);
+/* Asks for transformation change n. */
+void player_interrupt_transform(int32_t n);

@@ -8,3 +8,7 @@ void ability_save_section_get(int32_t* size, uint8_t** data) {
     *size = sizeof(sAbilityWords);
     *data = sAbilityWords;
 }
+
+int32_t ability_test_bit(int32_t) {
+    return 0;
+}

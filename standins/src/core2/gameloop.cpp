@@ -21,3 +21,5 @@ float gameloop_timing_update(void) {
 bool gameloop_defrag_step(void) {
     return false;
 }
+void gameloop_world_reset_skip_set(void) {}
+void gameloop_map_change_request(int32_t, int32_t, int32_t) {}

@@ -4,3 +4,4 @@ void transition_init(void) {}
 bool transition_is_idle(void) {
     return true;
 }
+void pausemenu_block_adjust(int32_t) {}

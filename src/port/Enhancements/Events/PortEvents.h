@@ -25,6 +25,9 @@ extern EventID OnIsHoneycombScoreCollected;
 extern EventID OnIsPlinketScoreCollected;
 extern EventID OnIsPlinketScoreSpawned;
 extern EventID FrameDrawEnd;
+extern EventID CubeDrawRange;
+extern EventID DrawDistanceCubeWidth;
+extern EventID OnActorSpawn;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -49,3 +52,32 @@ typedef struct GameFrameUpdateArgs {
 typedef struct ControllerUpdateArgs {
     bool handled;
 } ControllerUpdateArgs;
+
+/* Raised once per frame before the props are drawn: the grid's cube counts and the
+ * range of cubes to walk (indexes from the grid's minimum); listeners may change the
+ * range. */
+typedef struct CubeDrawRangeArgs {
+    bool handled;
+    const int32_t* counts;
+    int32_t* lo;
+    int32_t* hi;
+} CubeDrawRangeArgs;
+
+/* Raised per axis before the props are drawn: the axis's cube count and the number of
+ * cubes drawn on each side of the camera's cube (4), which listeners may change. */
+typedef struct DrawDistanceCubeWidthArgs {
+    bool handled;
+    int32_t axisCount;
+    int32_t* width;
+} DrawDistanceCubeWidthArgs;
+
+struct ActorRecord;
+/* Raised when an actor is spawned by id; a listener that sets handled answers the
+ * spawned actor (or null) in result. */
+typedef struct ActorSpawnArgs {
+    bool handled;
+    int32_t actorId;
+    int32_t x, y, z;
+    int32_t argument;
+    struct ActorRecord* result;
+} ActorSpawnArgs;

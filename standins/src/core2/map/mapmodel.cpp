@@ -4,3 +4,8 @@
 const QZCollisionTri* mapmodel_collision_line(const Vec3f*, Vec3f*, Vec3f*, uint32_t) {
     return nullptr;
 }
+
+void mapmodel_cube_bounds_get(Vec3i* min, Vec3i* max) {
+    *min = {};
+    *max = {};
+}

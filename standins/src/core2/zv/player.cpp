@@ -28,3 +28,43 @@ void player_carry_state_reset(void) {}
 void path_spline_point_clamped(const SplinePath*, float, Vec3f* out) {
     vec3f_clear(out);
 }
+float path_spline_nearest(const SplinePath*, const Vec3f*) {
+    return 0.0f;
+}
+void player_pos_get(Vec3f* out) {
+    vec3f_clear(out);
+}
+float player_pos_y(void) {
+    return 0.0f;
+}
+float player_velocity_y_get(void) {
+    return 0.0f;
+}
+float player_facing_get(void) {
+    return 0.0f;
+}
+int32_t player_movement_class(void) {
+    return 0;
+}
+bool player_flag_test(int32_t) {
+    return false;
+}
+bool player_is_carry_kind(int32_t) {
+    return false;
+}
+void player_wall_info_get(uint32_t* out) {
+    *out = 0;
+}
+bool player_can_stand_here(void) {
+    return false;
+}
+float player_fall_distance_get(void) {
+    return 0.0f;
+}
+void player_splash_effect(float) {}
+bool timer_slot_running(int32_t) {
+    return false;
+}
+void player_exit_override_set(int32_t, int32_t) {}
+void player_offset_to(const Vec3f*) {}
+void player_interrupt_transform(int32_t) {}

@@ -17,4 +17,7 @@ EventID OnIsHoneycombScoreCollected = EVENT_ID_NONE;
 EventID OnIsPlinketScoreCollected = EVENT_ID_NONE;
 EventID OnIsPlinketScoreSpawned = EVENT_ID_NONE;
 EventID FrameDrawEnd = EVENT_ID_NONE;
+EventID CubeDrawRange = EVENT_ID_NONE;
+EventID DrawDistanceCubeWidth = EVENT_ID_NONE;
+EventID OnActorSpawn = EVENT_ID_NONE;
 } // namespace PortEventIds

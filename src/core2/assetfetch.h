@@ -1,0 +1,13 @@
+#pragma once
+/* The game's assets by id, loaded through the port's resource layer. Game thread. */
+#include <stdint.h>
+
+typedef struct SpriteDrawState SpriteDrawState;
+
+/* The loaded model asset; null when it cannot be loaded. */
+void* asset_fetch(int32_t assetId);
+/* The loaded sprite asset, its draw state written to *state; null when it cannot be
+ * loaded. */
+void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state);
+/* Releases a sprite handed out by asset_fetch_sprite and clears both slots. */
+void asset_handle_clear(void** sprite, SpriteDrawState** state);

@@ -1,0 +1,14 @@
+// Stand-in for the asset layer: nothing can be loaded.
+#include "core2/assetfetch.h"
+
+void* asset_fetch(int32_t) {
+    return nullptr;
+}
+void* asset_fetch_sprite(int32_t, SpriteDrawState** state) {
+    *state = nullptr;
+    return nullptr;
+}
+void asset_handle_clear(void** sprite, SpriteDrawState** state) {
+    *sprite = nullptr;
+    *state = nullptr;
+}

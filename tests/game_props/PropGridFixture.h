@@ -1,0 +1,35 @@
+#pragma once
+// A test of the map's cube grid: the game-state fixture with the grid's port events
+// registered, a grid built from given bounds, and cube lists that the test owns.
+#include "core2/cubegrid.h"
+#include "support/GameStateFixture.h"
+
+#include <deque>
+#include <vector>
+
+namespace qztest {
+
+class PropGridTest : public GameStateTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A grid of the cubes min..max (cube indexes) for map.
+    void Grid(Vec3i min, Vec3i max, int32_t map = 1);
+    // The cube at cube index (x, y, z).
+    Cube* At(int32_t x, int32_t y, int32_t z);
+    // Appends a node prop to the cube; leading ones come first in the list and count
+    // towards the cube's split.
+    NodeProp* AddNode(Cube* cube, const NodeProp& node, bool leading = false);
+    // Appends a static prop (or a marker prop) at the cube.
+    Prop* AddProp(Cube* cube, uint16_t flags);
+
+    static NodeProp Spawn(int32_t actorId, Vec3s at, bool active = true);
+    static NodeProp PathNode(int32_t own, int32_t next, bool active, Vec3s at = { 0, 0, 0 });
+
+  private:
+    std::deque<std::vector<NodeProp>> mNodes;
+    std::deque<std::vector<Prop>> mProps;
+};
+
+} // namespace qztest

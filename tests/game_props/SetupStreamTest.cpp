@@ -1,0 +1,56 @@
+#include "core2/setupstream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+TEST(SetupStream, AFailedTagTestNeverConsumesASecondByte) {
+    const uint8_t bytes[] = { 4, 2 };
+    SetupStream* stream = setupstream_open_buffer(bytes, sizeof(bytes));
+    EXPECT_FALSE(setupstream_expect_tag(stream, 3));
+    EXPECT_TRUE(setupstream_expect_tag(stream, 4));
+    EXPECT_TRUE(setupstream_expect_tag(stream, 2));
+    EXPECT_FALSE(setupstream_exhausted(stream));
+    EXPECT_FALSE(setupstream_expect_tag(stream, 0));
+    EXPECT_TRUE(setupstream_exhausted(stream));
+    setupstream_free(stream);
+}
+
+TEST(SetupStream, TaggedWordsAreCopiedAsTheyLie) {
+    uint8_t bytes[9] = { 7 };
+    const int32_t words[2] = { -5, 0x01020304 };
+    std::memcpy(bytes + 1, words, sizeof(words));
+    SetupStream* stream = setupstream_open_buffer(bytes, sizeof(bytes));
+    int32_t out[2] = {};
+    EXPECT_FALSE(setupstream_read_tagged_words(stream, 6, out, 2));
+    EXPECT_EQ(out[0], 0);
+    EXPECT_TRUE(setupstream_read_tagged_words(stream, 7, out, 2));
+    EXPECT_EQ(out[0], -5);
+    EXPECT_EQ(out[1], 0x01020304);
+    EXPECT_FALSE(setupstream_exhausted(stream));
+    setupstream_free(stream);
+}
+
+TEST(SetupStream, ReadsPastTheEndGiveZerosAndMarkTheStream) {
+    auto bytes = std::make_unique<uint8_t[]>(6);
+    std::memset(bytes.get(), 0xFF, 6);
+    SetupStream* stream = setupstream_open_buffer(bytes.get(), 6);
+    int32_t out[2] = { 1, 1 };
+    setupstream_transfer_words(stream, out, 2);
+    EXPECT_EQ(out[0], -1);
+    EXPECT_EQ(out[1], 0x0000FFFF);
+    EXPECT_TRUE(setupstream_exhausted(stream));
+    setupstream_transfer_words(stream, out, 1);
+    EXPECT_EQ(out[0], 0);
+    setupstream_free(stream);
+
+    SetupStream* empty = setupstream_open_buffer(nullptr, 10);
+    EXPECT_FALSE(setupstream_expect_tag(empty, 0));
+    EXPECT_TRUE(setupstream_exhausted(empty));
+    setupstream_free(empty);
+}
+
+} // namespace
