@@ -28,8 +28,10 @@ class ResourceFactoryBinaryDisplayListV0 : public Corran::ResourceFactoryBinary,
 class ResourceFactoryXMLDisplayListV0 : public Corran::ResourceFactoryXML, public ResourceFactoryDisplayList {
   public:
     // A list with Microcode 2. Unknown elements are reported on standard output and
-    // compile to a pipe sync. Null, with an error logged, when an element lacks a
-    // required attribute.
+    // compile to a pipe sync; a Segment element is ignored with an error logged, as
+    // a file may not set segment bases. Null, with an error logged, when an element
+    // lacks a required attribute or holds a value outside its range. Throws
+    // std::out_of_range for an address that does not fit 32 bits.
     std::shared_ptr<Corran::IResource> ReadResource(std::shared_ptr<Corran::File> file,
                                                     std::shared_ptr<Corran::ResourceInitData> initData) override;
 };
