@@ -7,6 +7,7 @@
 #include "corran/utils/PathHash.h"
 #include "support/ContextFixture.h"
 #include "support/Files.h"
+#include "support/GraphicsResources.h"
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -63,10 +64,17 @@ class ResourceCommandsTest : public InterpreterTest {
         WriteFile(dir / "geometry" / "verts", BlobOf(vertices, 4));
         WriteFile(dir / "matrices" / "shift", BlobOf(&shift, 1));
         WriteFile(dir / "lights" / "block", BlobOf(lights, 24));
+        DisplayList real;
+        real.Probe(13).End(4);
+        WriteFile(dir / "lists" / "real", DisplayListEntry(4, { real.Data()[0], real.Data()[1] }));
+        WriteFile(dir / "geometry" / "real", VertexEntry({ { 3, -2, 1, 0, 0, 0, 0, 0, 0, 0 } }));
+        const float doubled[16] = { 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1 };
+        WriteFile(dir / "matrices" / "real", MatrixEntry(doubled));
         mContext.Get()->InitResourceManager({ "assets" }, {}, 100000, true);
         mContext.Get()->GetResourceManager()->GetResourceLoader()->RegisterResourceFactory(
             std::make_shared<Corran::ResourceFactoryBinaryBlobV0>(), Corran::ResourceFormat::Binary, "Blob", kBlobType,
             0);
+        RegisterGraphicsFactories(*mContext.Get()->GetResourceManager()->GetResourceLoader());
         Open();
         Mtx identity {};
         identity.m[0] = identity.m[5] = identity.m[10] = identity.m[15] = 1.0f;
@@ -199,6 +207,19 @@ TEST_F(ResourceCommandsTest, LightBlocksMoveFromResourcesInEitherEncoding) {
     EXPECT_EQ(interpreter->Qsp.Lights[1].Colour[0], 9);
     EXPECT_EQ(interpreter->Qsp.Lights[0].Colour[0], 1);
     EXPECT_THAT(Probes(), ElementsAre(10));
+}
+
+TEST_F(ResourceCommandsTest, GraphicsResourcesServeTheSameCommands) {
+    const char matrix[] = "__VRK__matrices/real";
+    DisplayList root;
+    root.Probe(10).Op(op::kDlHash).Hash(crc64_path_hash("lists/real")).Probe(12);
+    root.Op(op::kMtxFilepath, 0x02 ^ 1, Pointer(matrix));
+    root.Op(op::kVtxHash, (1 << 12) | (1 << 1), 0).Hash(crc64_path_hash("geometry/real")).End(4);
+    RunFrame(root);
+    EXPECT_THAT(Probes(), ElementsAre(10, 13, 12));
+    EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[0].x, 6.0f);
+    EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[0].y, -4.0f);
+    EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[0].w, 1.0f);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <limits>
 
 namespace qztest {
 namespace {
@@ -265,6 +266,8 @@ TEST_F(VertexTest, FogReplacesAlphaWithTheFogFactor) {
     flat.m[15] = -1.0f;
     interpreter->GfxSpMatrix(kProjection | kLoad, &flat);
     EXPECT_EQ(Load(Vertex(0, 0, 0.01f)).a, 255) << "a negative 1 / W counts as 32767";
+
+    EXPECT_EQ(Load(Vertex(0, 0, std::numeric_limits<float>::quiet_NaN())).a, 0) << "a position that is no number";
 
     qsp().GeometryMode = 0;
     EXPECT_EQ(Load(Vertex(0, 0, 0.5f, 0, 0, 0, 99)).a, 99);

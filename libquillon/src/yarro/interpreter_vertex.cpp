@@ -270,8 +270,9 @@ void Interpreter::GfxSpVertex(size_t count, size_t firstIndex, const Vtx* vertic
             if (q < 0.0f) {
                 q = 32767.0f;
             }
-            const float factor = std::clamp(Qsp.FogMul * (Z * q) + Qsp.FogOffset, 0.0f, 255.0f);
-            o.a = static_cast<uint8_t>(factor);
+            // Written so that a position that is not a number fogs nothing.
+            const float factor = Qsp.FogMul * (Z * q) + Qsp.FogOffset;
+            o.a = factor > 0.0f ? static_cast<uint8_t>(std::min(factor, 255.0f)) : 0;
         } else {
             o.a = v.colour[3];
         }
