@@ -9,6 +9,7 @@
 namespace Yarro {
 
 class Interpreter;
+class GfxDebugger;
 
 class Yarro3dWindow : public Corran::Window {
   public:
@@ -22,6 +23,8 @@ class Yarro3dWindow : public Corran::Window {
     // Selects the microcode (0-5) whose command table the interpreter starts with.
     virtual void SetUcodeIndex(int32_t index);
     virtual std::weak_ptr<Interpreter> GetInterpreterWeak();
+    // The window's graphics debugger; empty before the window has initialised.
+    virtual std::shared_ptr<GfxDebugger> GetGfxDebugger();
 };
 
 } // namespace Yarro

@@ -1,5 +1,6 @@
 #include "yarro/Yarro3dWindow.h"
 
+#include "yarro/debug/GfxDebugger.h"
 #include "yarro/interpreter.h"
 
 namespace Yarro {
@@ -15,6 +16,10 @@ void Yarro3dWindow::SetMaxFrameLatency(int32_t) {}
 void Yarro3dWindow::SetUcodeIndex(int32_t) {}
 
 std::weak_ptr<Interpreter> Yarro3dWindow::GetInterpreterWeak() {
+    return {};
+}
+
+std::shared_ptr<GfxDebugger> Yarro3dWindow::GetGfxDebugger() {
     return {};
 }
 

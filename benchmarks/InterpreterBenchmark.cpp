@@ -1,0 +1,104 @@
+// The display-list interpreter: commands per second through dispatch (a long list of
+// state commands from every table, run as one frame) and vertices per second through
+// the vertex transform, unlit and with two lights and fog.
+#include "support/DisplayListBuilder.h"
+#include "support/RecordingGfxBackend.h"
+#include "yarro/interpreter.h"
+#include "yarro/interpreter_handlers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using qztest::DisplayList;
+namespace op = qztest::op;
+
+struct Bench {
+    Bench() : interpreter(std::make_shared<Yarro::Interpreter>()) {
+        Yarro::Interpreter::SetInstance(interpreter);
+        interpreter->Init(&gfx.window, &gfx.api, "Bench", false, 640, 480, 0, 0);
+        interpreter->GameViewport = { 0, 0, 640, 480 };
+    }
+    ~Bench() { Yarro::Interpreter::SetInstance({}); }
+
+    qztest::RecordingGfxBackend gfx;
+    std::shared_ptr<Yarro::Interpreter> interpreter;
+};
+
+void BM_Dispatch(benchmark::State& state) {
+    Bench bench;
+    const int64_t groups = state.range(0);
+    uint16_t zimage = 0;
+    DisplayList sub;
+    sub.Op(op::kY3dex2Texture, 0, 0x80008000).End(4);
+    DisplayList list;
+    for (int64_t i = 0; i < groups; i++) {
+        list.Op(op::kSetZImg, 0, qztest::Pointer(&zimage))
+            .Op(0xE7)
+            .Op(op::kY3dex2GeometryMode, 0xFFFFFF, 0x20000)
+            .Op(op::kY3dex2MoveWord, 8 << 16, 0x01000010)
+            .Op(op::kExtraGeometryMode, 0xFFFFFF, 0)
+            .Op(op::kY3dex2Noop)
+            .Call(4, sub);
+    }
+    list.End(4);
+    // Seven commands per group, two more inside the called list, and the final end.
+    const int64_t commands = groups * 9 + 1;
+    for (auto _ : state) {
+        bench.interpreter->Run(list.Data(), nullptr);
+        bench.gfx.log.Clear();
+    }
+    state.SetItemsProcessed(state.iterations() * commands);
+}
+BENCHMARK(BM_Dispatch)->Arg(512);
+
+void BM_VertexTransform(benchmark::State& state) {
+    Bench bench;
+    Yarro::Interpreter& interpreter = *bench.interpreter;
+    interpreter.ResetFrameState();
+    Mtx projection {};
+    projection.m[0] = projection.m[5] = 1.2f;
+    projection.m[10] = -1.0f;
+    projection.m[11] = -1.0f;
+    projection.m[14] = -2.0f;
+    Mtx modelview {};
+    modelview.m[0] = modelview.m[5] = modelview.m[10] = modelview.m[15] = 1.0f;
+    modelview.m[14] = -50.0f;
+    interpreter.GfxSpMatrix(0x04 | 0x02, &projection);
+    interpreter.GfxSpMatrix(0x02, &modelview);
+
+    const bool lit = state.range(0) != 0;
+    if (lit) {
+        interpreter.Qsp.GeometryMode = Yarro::kGeometryLighting | Yarro::kGeometryFog;
+        interpreter.Qsp.LightCount = 3;
+        interpreter.Qsp.Lights[0].Colour[0] = 200;
+        interpreter.Qsp.Lights[0].Dir[2] = 127;
+        interpreter.Qsp.Lights[1].Colour[1] = 150;
+        interpreter.Qsp.Lights[1].Dir[1] = 127;
+        interpreter.Qsp.Lights[2].Colour[2] = 40;
+        interpreter.Qsp.FogMul = 512;
+        interpreter.Qsp.FogOffset = -256;
+    }
+    std::vector<Vtx> vertices(Yarro::kLoadableVertexCount);
+    for (size_t i = 0; i < vertices.size(); i++) {
+        vertices[i].pos[0] = static_cast<float>(i % 8) * 3.0f;
+        vertices[i].pos[1] = static_cast<float>(i / 8) * 3.0f;
+        vertices[i].pos[2] = static_cast<float>(i);
+        vertices[i].colour[0] = 20;
+        vertices[i].colour[1] = 40;
+        vertices[i].colour[2] = 100;
+    }
+    for (auto _ : state) {
+        interpreter.GfxSpVertex(vertices.size(), 0, vertices.data());
+        benchmark::DoNotOptimize(interpreter.Qsp.Vertices);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(vertices.size()));
+}
+BENCHMARK(BM_VertexTransform)->ArgName("lit")->Arg(0)->Arg(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

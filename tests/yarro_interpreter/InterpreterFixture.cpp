@@ -1,0 +1,42 @@
+#include "InterpreterFixture.h"
+
+#include <cstdio>
+#include <string>
+
+namespace qztest {
+
+InterpreterTest::InterpreterTest() : interpreter(std::make_shared<Yarro::Interpreter>()) {
+    Yarro::Interpreter::SetInstance(interpreter);
+    Yarro::gfx_set_ucode(Yarro::kInitialUcode);
+}
+
+InterpreterTest::~InterpreterTest() {
+    Yarro::Interpreter::SetInstance({});
+    Yarro::gfx_set_ucode(Yarro::kInitialUcode);
+}
+
+void InterpreterTest::Open(uint32_t width, uint32_t height) {
+    gfx.window.width = width;
+    gfx.window.height = height;
+    interpreter->Init(&gfx.window, &gfx.api, "Test", false, width, height, 0, 0);
+    interpreter->GameViewport = { 0, 0, width, height };
+}
+
+void InterpreterTest::RunFrame(DisplayList& list, int32_t ucode) {
+    Yarro::gfx_set_ucode(ucode);
+    interpreter->StartFrame();
+    interpreter->Run(list.Data(), nullptr);
+}
+
+std::vector<int> InterpreterTest::Probes() const {
+    std::vector<int> ids;
+    for (const std::string& call : gfx.log.Calls({ "StartDrawToFramebuffer" })) {
+        int id = 0;
+        if (std::sscanf(call.c_str(), "StartDrawToFramebuffer(%d", &id) == 1 && id >= 10) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+} // namespace qztest

@@ -1,0 +1,226 @@
+// The commands that name display lists, vertices, matrices and light blocks by
+// resource path or path hash, over a folder archive of blob resources.
+#include "InterpreterFixture.h"
+#include "corran/resource/ResourceLoader.h"
+#include "corran/resource/ResourceManager.h"
+#include "corran/resource/factory/BlobFactory.h"
+#include "corran/utils/PathHash.h"
+#include "support/ContextFixture.h"
+#include "support/Files.h"
+#include "support/GraphicsResources.h"
+#include "support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <string>
+
+namespace qztest {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr uint32_t kBlobType = 0x4F424C42;
+
+void AppendLittleEndian(std::string& bytes, uint64_t value, size_t size) {
+    for (size_t i = 0; i < size; i++) {
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+// A binary blob resource: the 64-byte header, the byte count and the bytes.
+template <typename T> std::string BlobOf(const T* items, size_t count) {
+    std::string bytes(4, '\0');
+    AppendLittleEndian(bytes, kBlobType, 4);
+    AppendLittleEndian(bytes, 0, 4);
+    AppendLittleEndian(bytes, 0xDEADBEEFDEADBEEFull, 8);
+    bytes.resize(64, '\0');
+    AppendLittleEndian(bytes, count * sizeof(T), 4);
+    bytes.append(reinterpret_cast<const char*>(items), count * sizeof(T));
+    return bytes;
+}
+
+Vtx At(float x) {
+    Vtx v {};
+    v.pos[0] = x;
+    return v;
+}
+
+class ResourceCommandsTest : public InterpreterTest {
+  protected:
+    ResourceCommandsTest() {
+        DisplayList sub;
+        sub.Probe(11).End(4);
+        const Vtx vertices[4] = { At(0.125f), At(0.25f), At(0.5f), At(0.75f) };
+        Mtx shift {};
+        shift.m[0] = shift.m[5] = shift.m[10] = shift.m[15] = 1.0f;
+        shift.m[12] = 0.5f;
+        uint8_t lights[24] = {};
+        for (uint8_t i = 0; i < 24; i++) {
+            lights[i] = static_cast<uint8_t>(i + 1);
+        }
+        const auto dir = mContext.Dir().Path() / "assets";
+        WriteFile(dir / "lists" / "sub", BlobOf(sub.Data(), sub.Size()));
+        WriteFile(dir / "geometry" / "verts", BlobOf(vertices, 4));
+        WriteFile(dir / "matrices" / "shift", BlobOf(&shift, 1));
+        WriteFile(dir / "lights" / "block", BlobOf(lights, 24));
+        DisplayList real;
+        real.Probe(13).End(4);
+        WriteFile(dir / "lists" / "real", DisplayListEntry(4, { real.Data()[0], real.Data()[1] }));
+        WriteFile(dir / "geometry" / "real", VertexEntry({ { 3, -2, 1, 0, 0, 0, 0, 0, 0, 0 } }));
+        const float doubled[16] = { 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1 };
+        WriteFile(dir / "matrices" / "real", MatrixEntry(doubled));
+        mContext.Get()->InitResourceManager({ "assets" }, {}, 100000, true);
+        mContext.Get()->GetResourceManager()->GetResourceLoader()->RegisterResourceFactory(
+            std::make_shared<Corran::ResourceFactoryBinaryBlobV0>(), Corran::ResourceFormat::Binary, "Blob", kBlobType,
+            0);
+        RegisterGraphicsFactories(*mContext.Get()->GetResourceManager()->GetResourceLoader());
+        Open();
+        Mtx identity {};
+        identity.m[0] = identity.m[5] = identity.m[10] = identity.m[15] = 1.0f;
+        interpreter->GfxSpMatrix(0x04 | 0x02, &identity);
+        interpreter->GfxSpMatrix(0x02, &identity);
+    }
+
+    ContextScope mContext;
+};
+
+const char kSubPath[] = "__VRK__lists/sub";
+const char kMissingPath[] = "__VRK__lists/none";
+const uint64_t kSubHash = crc64_path_hash("lists/sub");
+const uint64_t kMissingHash = crc64_path_hash("lists/none");
+
+TEST_F(ResourceCommandsTest, ListsByPathAreCalledOrBranchedTo) {
+    DisplayList root;
+    root.Probe(10).Op(op::kDlFilepath, 0, Pointer(kSubPath)).Op(op::kDlFilepath, 0, Pointer(kMissingPath)).Probe(12);
+    root.Op(op::kDlFilepath, 1 << 16, Pointer(kSubPath)).Probe(99).End(4);
+    RunFrame(root);
+    EXPECT_THAT(Probes(), ElementsAre(10, 11, 12, 11));
+}
+
+TEST_F(ResourceCommandsTest, ListsByHashAreCalledAfterTheirTwoSlots) {
+    DisplayList root;
+    root.Probe(10).Op(op::kDlHash).Hash(kSubHash).Op(op::kDlHash).Hash(kMissingHash).Probe(12).End(4);
+    RunFrame(root);
+    EXPECT_THAT(Probes(), ElementsAre(10, 11, 12));
+}
+
+TEST_F(ResourceCommandsTest, TheDepthBranchComparesWithAVertexDepth) {
+    struct Case {
+        const char* name;
+        uint32_t vertex;
+        uint32_t depth;
+        uint32_t extraMode;
+        uint64_t hash;
+        std::vector<int> probes;
+    };
+    const Case cases[] = {
+        { "equal depth branches", 0, 100, 0, kSubHash, { 10, 11 } },
+        { "smaller depth goes on", 0, 99, 0, kSubHash, { 10, 12 } },
+        { "the always bit branches", 0, 0, Yarro::kExtraGeometryAlwaysBranchZ, kSubHash, { 10, 11 } },
+        { "a missing list goes on", 0, 100, 0, kMissingHash, { 10, 12 } },
+        { "a vertex outside the cache is skipped", 80, 100, 0, kSubHash, { 10, 12 } },
+    };
+    LogCapture logs;
+    for (const Case& c : cases) {
+        gfx.log.Clear();
+        interpreter->Qsp.Vertices[0].z = 100.0f;
+        interpreter->Qsp.ExtraGeometryMode = c.extraMode;
+        DisplayList root;
+        root.Probe(10).Op(op::kBranchZ, c.vertex, c.depth).Hash(c.hash).Probe(12).End(4);
+        RunFrame(root);
+        EXPECT_EQ(Probes(), c.probes) << c.name;
+    }
+    EXPECT_TRUE(logs.HasPrefix(spdlog::level::warn, "G_BRANCH_Z_VRK: vertex index 80 out of range"));
+}
+
+TEST_F(ResourceCommandsTest, MatricesComeFromResourcesByPathOrHash) {
+    const char path[] = "__VRK__matrices/shift";
+    DisplayList byPath;
+    byPath.Op(op::kMtxFilepath, 0x02 ^ 1, Pointer(path)).End(4);
+    RunFrame(byPath);
+    EXPECT_EQ(interpreter->Qsp.Modelview[0].m[12], 0.5f);
+
+    interpreter->Qsp.Modelview[0].m[12] = 0.0f;
+    DisplayList y3d;
+    y3d.Op(op::kMtxFilepath, 0x02 << 16, Pointer(path)).End(1);
+    RunFrame(y3d, 1);
+    EXPECT_EQ(interpreter->Qsp.Modelview[0].m[12], 0.5f);
+
+    interpreter->Qsp.Modelview[0].m[12] = 0.0f;
+    DisplayList byHash;
+    byHash.Op(op::kMtxHash, 0x02 ^ 1).Hash(crc64_path_hash("matrices/shift")).Op(op::kMtxHash).Hash(kMissingHash);
+    byHash.Probe(10).End(4);
+    RunFrame(byHash);
+    EXPECT_EQ(interpreter->Qsp.Modelview[0].m[12], 0.5f);
+    EXPECT_THAT(Probes(), ElementsAre(10));
+}
+
+TEST_F(ResourceCommandsTest, HashedVerticesAreResolvedOnceAndCachedInTheList) {
+    DisplayList list;
+    list.Op(op::kVtxHash, (2 << 12) | (2 << 1), sizeof(Vtx)).Hash(crc64_path_hash("geometry/verts")).End(4);
+    RunFrame(list);
+    EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[0].x, 0.25f);
+    EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[1].x, 0.5f);
+    const uint64_t resolved = list.At(0)->w1;
+    EXPECT_GE(resolved, 0x100000u);
+    EXPECT_EQ(reinterpret_cast<const Vtx*>(resolved)->pos[0], 0.25f);
+
+    // A second run uses the pointer without a lookup: a wrong hash changes nothing.
+    *list.At(1) = Gfx { 0, 1 };
+    interpreter->Qsp.Vertices[0].x = 0.0f;
+    RunFrame(list);
+    EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[0].x, 0.25f);
+    EXPECT_EQ(list.At(0)->w1, resolved);
+
+    DisplayList missing;
+    missing.Op(op::kVtxHash, (2 << 12) | (2 << 1), 0).Hash(kMissingHash).Probe(10).End(4);
+    RunFrame(missing);
+    EXPECT_EQ(missing.At(0)->w1, 0u);
+    EXPECT_THAT(Probes(), ElementsAre(10));
+}
+
+TEST_F(ResourceCommandsTest, VerticesByPathStartAtTheGivenRecord) {
+    const char path[] = "__VRK__geometry/verts";
+    DisplayList list;
+    list.Op(op::kVtxFilepath, 0, Pointer(path)).Raw(2, (3u << 16) | 1);
+    list.Op(op::kVtxFilepath, 0, Pointer(kMissingPath)).Probe(99).Probe(10).End(4);
+    RunFrame(list);
+    EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[3].x, 0.25f);
+    EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[4].x, 0.5f);
+    EXPECT_THAT(Probes(), ElementsAre(10));
+}
+
+TEST_F(ResourceCommandsTest, LightBlocksMoveFromResourcesInEitherEncoding) {
+    const uint64_t hash = crc64_path_hash("lights/block");
+    DisplayList y3dex2;
+    y3dex2.Op(op::kMovememHash, 0, (10u << 24) | (48u << 16)).Hash(hash).End(4);
+    RunFrame(y3dex2);
+    EXPECT_EQ(interpreter->Qsp.Lights[0].Colour[0], 1);
+    EXPECT_EQ(interpreter->Qsp.Lights[0].QuadraticAttenuation, 15);
+
+    DisplayList y3d;
+    y3d.Op(op::kMovememHash, 0, (0x88u << 24) | (1u << 8)).Hash(hash);
+    y3d.Op(op::kMovememHash, 0, 0x86u << 24).Hash(kMissingHash).Probe(10).End(1);
+    RunFrame(y3d, 1);
+    // The flag skips the first 8 bytes.
+    EXPECT_EQ(interpreter->Qsp.Lights[1].Colour[0], 9);
+    EXPECT_EQ(interpreter->Qsp.Lights[0].Colour[0], 1);
+    EXPECT_THAT(Probes(), ElementsAre(10));
+}
+
+TEST_F(ResourceCommandsTest, GraphicsResourcesServeTheSameCommands) {
+    const char matrix[] = "__VRK__matrices/real";
+    DisplayList root;
+    root.Probe(10).Op(op::kDlHash).Hash(crc64_path_hash("lists/real")).Probe(12);
+    root.Op(op::kMtxFilepath, 0x02 ^ 1, Pointer(matrix));
+    root.Op(op::kVtxHash, (1 << 12) | (1 << 1), 0).Hash(crc64_path_hash("geometry/real")).End(4);
+    RunFrame(root);
+    EXPECT_THAT(Probes(), ElementsAre(10, 13, 12));
+    EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[0].x, 6.0f);
+    EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[0].y, -4.0f);
+    EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[0].w, 1.0f);
+}
+
+} // namespace
+} // namespace qztest
