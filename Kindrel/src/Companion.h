@@ -85,9 +85,9 @@ struct TableRange {
 // What an address of the current file turned out to be.
 enum class AddressKind : uint32_t {
     Segmented = 0,
-    RomOffset = 1,  // a virtual address translated through the file's "virtual" setting
-    Plain = 2,      // neither segmented nor virtual
-    Virtual = 3,    // a virtual address the current file cannot translate
+    RomOffset = 1, // a virtual address translated through the file's "virtual" setting
+    Plain = 2,     // neither segmented nor virtual
+    Virtual = 3,   // a virtual address the current file cannot translate
 };
 
 struct ResolvedAddress {

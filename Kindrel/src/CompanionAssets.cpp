@@ -87,8 +87,8 @@ std::optional<YAML::Node> Companion::AddAsset(YAML::Node node) {
     return registered->first;
 }
 
-std::optional<YAML::Node> Companion::AddSubFileAsset(YAML::Node node, const std::string& name,
-                                                     uint32_t compressionType, uint32_t compressedSize) {
+std::optional<YAML::Node> Companion::AddSubFileAsset(YAML::Node node, const std::string& name, uint32_t compressionType,
+                                                     uint32_t compressedSize) {
     const YAML::Node& view = node;
     if (!view.IsMap() || !view["offset"].IsDefined() || view["offset"].IsNull() || !view["type"].IsDefined() ||
         view["type"].IsNull()) {

@@ -27,9 +27,7 @@ class AssetRegistry : public testing::Test {
         }
     }
 
-    void WriteAssets(const std::string& name, const std::string& yaml) {
-        qztest::WriteFile("src/yaml/" + name, yaml);
-    }
+    void WriteAssets(const std::string& name, const std::string& yaml) { qztest::WriteFile("src/yaml/" + name, yaml); }
     void Run() {
         qztest::WriteFile("src/config.yml", YAML::Dump(config));
         scope.Driver().Init(ExportType::Binary, nullptr, true);
@@ -142,9 +140,10 @@ TEST_F(AssetRegistry, SubFilesAreReadThroughTheirOwnTranslationAndTheStateComesB
     Run();
 
     const std::string after = " | src/yaml/level.yaml 0 " + std::to_string(0x80000000u) + "," + std::to_string(0x2000);
-    EXPECT_EQ(LinesOf("level/table"),
-              (Lines { "slot0_bytes_0 level/slot0_bytes_0" + after, "slot1_bytes_0 level/slot1_bytes_0" + after,
-                       "none" + after, "none" + after, "none" + after, "slot4_texture_0 level/slot4_texture_0" + after }))
+    EXPECT_EQ(
+        LinesOf("level/table"),
+        (Lines { "slot0_bytes_0 level/slot0_bytes_0" + after, "slot1_bytes_0 level/slot1_bytes_0" + after,
+                 "none" + after, "none" + after, "none" + after, "slot4_texture_0 level/slot4_texture_0" + after }))
         << log.Text();
     EXPECT_TRUE(log.Has(spdlog::level::warn, "File with name slot0 already exists, skipping.."));
     EXPECT_TRUE(log.Has(spdlog::level::err,
@@ -223,11 +222,10 @@ TEST_F(AssetRegistry, FilesThatReferToEachOtherResolveTheirReferences) {
     EXPECT_EQ(log.Count(spdlog::level::info, "Dependency on external file src/yaml/shared.yaml. Now processing "
                                              "src/yaml/shared.yaml"),
               1u);
-    EXPECT_EQ(log.Count(spdlog::level::info,
-                        "Skipping external file src/yaml/shared.yaml as it has already been processed"),
-              1u);
-    EXPECT_EQ(log.Count(spdlog::level::info,
-                        "Skipping external file src/yaml/a.yaml as it has already been processed"),
+    EXPECT_EQ(
+        log.Count(spdlog::level::info, "Skipping external file src/yaml/shared.yaml as it has already been processed"),
+        1u);
+    EXPECT_EQ(log.Count(spdlog::level::info, "Skipping external file src/yaml/a.yaml as it has already been processed"),
               1u);
 }
 

@@ -45,8 +45,8 @@ TEST_P(SegmentValue, IsANumberOrAFileListName) {
 INSTANTIATE_TEST_SUITE_P(Texts, SegmentValue,
                          testing::Values(SegmentValueCase { "0x821D10", 0x821D10 }, SegmentValueCase { "0X1f", 0x1F },
                                          SegmentValueCase { "7", 7 }, SegmentValueCase { "0", 0 },
-                                         SegmentValueCase { "object_door", 0x821D10 },
-                                         SegmentValueCase { "12", 0x40 }, SegmentValueCase { "0x", 0x50 }));
+                                         SegmentValueCase { "object_door", 0x821D10 }, SegmentValueCase { "12", 0x40 },
+                                         SegmentValueCase { "0x", 0x50 }));
 
 TEST_F(FileConfig, AnUnknownSegmentNameIsAMissingKey) {
     for (const char* text : { "12", "0x", "object_door", "0x12G", "0xFFFFFFFFF" }) {

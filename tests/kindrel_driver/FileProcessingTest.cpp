@@ -18,9 +18,7 @@ class FileProcessing : public testing::Test {
     FileProcessing() { scope.Driver().RegisterFactory(kScriptType, script); }
 
     void WriteConfig(const YAML::Node& config) { qztest::WriteFile("src/config.yml", YAML::Dump(config)); }
-    void WriteAssets(const std::string& name, const std::string& yaml) {
-        qztest::WriteFile("src/yaml/" + name, yaml);
-    }
+    void WriteAssets(const std::string& name, const std::string& yaml) { qztest::WriteFile("src/yaml/" + name, yaml); }
     // A run that parses but writes nothing, so the files' maps stay for the test.
     void Parse() { scope.Driver().Init(ExportType::Modding, nullptr, false); }
     std::string Thrown(ExportType mode) {
@@ -131,8 +129,8 @@ TEST_F(FileProcessing, AnAddressInAnUnknownSegmentFailsItsAssetAlone) {
                               "kept: {type: TEST:BYTES, offset: 0x1000, size: 4}\n");
     EXPECT_EQ(Thrown(ExportType::Binary), "no error");
 
-    EXPECT_TRUE(log.Has(spdlog::level::err,
-                        "Segment data missing from game config\nPlease add an entry for segment 7"));
+    EXPECT_TRUE(
+        log.Has(spdlog::level::err, "Segment data missing from game config\nPlease add an entry for segment 7"));
     EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "Exception parsing level/lost: Segment data missing"));
     const auto entries = kindreltest::ReadArchive("out/test.v2k");
     EXPECT_FALSE(entries.contains("level/lost"));
@@ -219,14 +217,14 @@ TEST_P(ResolveWithVirtualSetting, TranslatesThroughTheFileSegments) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ResolveWithVirtualSetting,
-    testing::Values(
-        std::make_pair("", ResolveCase { 0x80000010, 0x80000010, AddressKind::Segmented }),
-        std::make_pair("", ResolveCase { 0x80100020, 0x4020, AddressKind::RomOffset }),
-        std::make_pair("segments: [[0x05, 0x9000], [0x06, 0x4000]]\n",
-                       ResolveCase { 0x80100020, 0x06000020, AddressKind::Segmented }),
-        std::make_pair("segments: [[0x05, 0x9000]]\n", ResolveCase { 0x80100020, 0x4020, AddressKind::RomOffset }),
-        std::make_pair("segments: [[0x06, 0x4000]]\n",
-                       ResolveCase { 0x06000020, 0x06000020, AddressKind::Segmented })));
+    testing::Values(std::make_pair("", ResolveCase { 0x80000010, 0x80000010, AddressKind::Segmented }),
+                    std::make_pair("", ResolveCase { 0x80100020, 0x4020, AddressKind::RomOffset }),
+                    std::make_pair("segments: [[0x05, 0x9000], [0x06, 0x4000]]\n",
+                                   ResolveCase { 0x80100020, 0x06000020, AddressKind::Segmented }),
+                    std::make_pair("segments: [[0x05, 0x9000]]\n",
+                                   ResolveCase { 0x80100020, 0x4020, AddressKind::RomOffset }),
+                    std::make_pair("segments: [[0x06, 0x4000]]\n",
+                                   ResolveCase { 0x06000020, 0x06000020, AddressKind::Segmented })));
 
 TEST(SegmentRanges, HasSegmentMovesAnAddressIntoItsRange) {
     QZ64::Companion driver { {}, QZ64::ArchiveType::V2K, false, false, "src", "out" };
@@ -261,13 +259,13 @@ TEST_P(EntryPaths, StayInsideTheOutputFolder) {
     EXPECT_EQ(QZ64::EntryPathStaysInside(GetParam().path), GetParam().inside);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, EntryPaths,
-    testing::Values(EntryPathCase { "level/raw", true }, EntryPathCase { "a/../b", true },
-                    EntryPathCase { "./a", true }, EntryPathCase { "", true }, EntryPathCase { "..", false },
-                    EntryPathCase { "../a", false }, EntryPathCase { "a/../../b", false },
-                    EntryPathCase { "a\\..\\..\\b", false }, EntryPathCase { "/a", false },
-                    EntryPathCase { "\\a", false }, EntryPathCase { "C:/a", false }, EntryPathCase { "C:a", false }));
+INSTANTIATE_TEST_SUITE_P(Names, EntryPaths,
+                         testing::Values(EntryPathCase { "level/raw", true }, EntryPathCase { "a/../b", true },
+                                         EntryPathCase { "./a", true }, EntryPathCase { "", true },
+                                         EntryPathCase { "..", false }, EntryPathCase { "../a", false },
+                                         EntryPathCase { "a/../../b", false }, EntryPathCase { "a\\..\\..\\b", false },
+                                         EntryPathCase { "/a", false }, EntryPathCase { "\\a", false },
+                                         EntryPathCase { "C:/a", false }, EntryPathCase { "C:a", false }));
 
 TEST(MakeAssetPath, JoinsTheOutputPathOrRefuses) {
     QZ64::Companion driver { {}, QZ64::ArchiveType::V2K, false, false, "src", "out" };

@@ -20,9 +20,9 @@ std::string RunStep(QZ64::Companion& driver, const YAML::Node& step) {
     }
     if (step["subfile"]) {
         const YAML::Node& sub = step["subfile"];
-        const auto node = driver.AddSubFileAsset(YAML::Clone(sub["node"]), sub["name"].as<std::string>(),
-                                                 sub["compression"].as<uint32_t>(0),
-                                                 sub["compressed_size"].as<uint32_t>(0));
+        const auto node =
+            driver.AddSubFileAsset(YAML::Clone(sub["node"]), sub["name"].as<std::string>(),
+                                   sub["compression"].as<uint32_t>(0), sub["compressed_size"].as<uint32_t>(0));
         const auto vram = driver.GetVramTranslation();
         std::ostringstream out;
         out << Described(node) << " | " << driver.GetCurrentFile() << " " << driver.GetCompressionType() << " "
