@@ -79,7 +79,8 @@ void Companion::ParseCurrentFileConfig(YAML::Node config, std::atomic<uint64_t>*
         return;
     }
 
-    if (const YAML::Node external = view["external_files"]; external.IsSequence() && external.size() > 0) {
+    if (const YAML::Node external = GetYamlEntry(view, "external_files");
+        external.IsSequence() && external.size() > 0) {
         for (const auto& item : external) {
             if (!item.IsScalar()) {
                 KINDREL_LOG_INFO("External File size {}", item.size());
@@ -89,8 +90,8 @@ void Companion::ParseCurrentFileConfig(YAML::Node config, std::atomic<uint64_t>*
         }
     }
 
-    if (view["directory"].IsDefined()) {
-        const std::string directory = view["directory"].as<std::string>();
+    if (GetYamlEntry(view, "directory").IsDefined()) {
+        const std::string directory = GetYamlEntry(view, "directory").as<std::string>();
         if (!EntryPathStaysInside(directory)) {
             throw std::runtime_error("Output directory '" + directory + "' of " + mCurrentFile +
                                      " leaves the output folder");
@@ -98,7 +99,7 @@ void Companion::ParseCurrentFileConfig(YAML::Node config, std::atomic<uint64_t>*
         mCurrentOutputPath = directory;
     }
 
-    if (const YAML::Node manual = view["manual_segments"]; manual.IsSequence() && manual.size() > 0) {
+    if (const YAML::Node manual = GetYamlEntry(view, "manual_segments"); manual.IsSequence() && manual.size() > 0) {
         for (const auto& item : manual) {
             if (!IsPair(item)) {
                 throw std::runtime_error(kManualSegmentsSyntax);
@@ -107,20 +108,20 @@ void Companion::ParseCurrentFileConfig(YAML::Node config, std::atomic<uint64_t>*
         }
     }
 
-    if (const YAML::Node segments = view["segments"]; segments.IsDefined()) {
+    if (const YAML::Node segments = GetYamlEntry(view, "segments"); segments.IsDefined()) {
         ReadFileSegments(segments, view);
     }
 
-    if (const YAML::Node virtualStart = view["virtual"]; virtualStart.IsDefined()) {
+    if (const YAML::Node virtualStart = GetYamlEntry(view, "virtual"); virtualStart.IsDefined()) {
         mVirtualMap[mCurrentFile] = { virtualStart[0].as<uint32_t>(), virtualStart[1].as<uint32_t>() };
     }
 
-    if (const YAML::Node header = view["header"]; header.IsDefined() && header.IsMap()) {
+    if (const YAML::Node header = GetYamlEntry(view, "header"); header.IsDefined() && header.IsMap()) {
         const char* key = mExportType == ExportType::Header ? "header"
                           : mExportType == ExportType::Code ? "code"
                                                             : nullptr;
         if (key != nullptr) {
-            if (const YAML::Node lines = header[key]; lines.IsSequence()) {
+            if (const YAML::Node lines = GetYamlEntry(header, key); lines.IsSequence()) {
                 for (const auto& line : lines) {
                     mHeaderLines += line.as<std::string>() + "\n";
                 }
@@ -128,12 +129,12 @@ void Companion::ParseCurrentFileConfig(YAML::Node config, std::atomic<uint64_t>*
         }
     }
 
-    if (const YAML::Node tables = view["tables"]; tables.IsDefined()) {
+    if (const YAML::Node tables = GetYamlEntry(view, "tables"); tables.IsDefined()) {
         ReadTables(tables);
     }
 
-    if (view["vram"].IsDefined()) {
-        YAML::Node vram = view["vram"];
+    if (GetYamlEntry(view, "vram").IsDefined()) {
+        YAML::Node vram = GetYamlEntry(view, "vram");
         mVramTranslation = std::make_pair(GetRequiredYamlValue<uint32_t>(vram, "addr"),
                                           GetRequiredYamlValue<uint32_t>(vram, "offset"));
     }
@@ -190,7 +191,7 @@ void Companion::ReadFileSegments(const YAML::Node& segments, const YAML::Node& c
     }
     ReadFirstFileSegment(segments[0]);
     mCompressionType = static_cast<uint32_t>(Decompressor::GetCompressionType(mRomData, mFileOffset));
-    if (config["no_compression"].IsDefined()) {
+    if (GetYamlEntry(config, "no_compression").IsDefined()) {
         mCompressionType = 0;
     }
     for (const auto& item : segments) {
@@ -216,7 +217,7 @@ void Companion::ReadTables(const YAML::Node& tables) {
     for (const auto& entry : tables) {
         const std::string name = entry.first.as<std::string>();
         YAML::Node table = entry.second;
-        const YAML::Node range = std::as_const(table)["range"];
+        const YAML::Node range = GetYamlEntry(table, "range");
         if (!range.IsSequence() || range.size() < 2) {
             throw std::runtime_error("Table " + name + " needs a range of two numbers: range: [<start>, <end>]");
         }

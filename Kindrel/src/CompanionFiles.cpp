@@ -72,8 +72,8 @@ uint32_t Companion::ReadFirstPassOffset(const YAML::Node& offset) {
 void Companion::MapFileAddresses(YAML::Node& root, const YAML::Node& config) {
     // The file's own default asset path: the one of the file processed before this
     // one is no business of these nodes.
-    const std::string defaultPath =
-        config.IsMap() && config["path"].IsDefined() ? config["path"].as<std::string>() : std::string();
+    const YAML::Node path = GetYamlEntry(config, "path");
+    const std::string defaultPath = path.IsDefined() ? path.as<std::string>() : std::string();
     auto& addresses = mAddressMap[mCurrentFile];
     for (auto it = root.begin(); it != root.end(); ++it) {
         YAML::Node node = it->second;
@@ -108,10 +108,9 @@ void Companion::ProcessFile(YAML::Node root, std::atomic<uint64_t>* progress) {
     if (output.starts_with("../")) {
         output = RelativeStem(mCurrentFile, mCommonPath);
     }
-    const YAML::Node config = root.IsMap() ? std::as_const(root)[":config"] : YAML::Node(YAML::NodeType::Undefined);
-    const bool hasConfig = config.IsDefined() && config.IsMap();
-    if (hasConfig && config["directory"].IsDefined()) {
-        output = config["directory"].as<std::string>();
+    const YAML::Node config = GetYamlEntry(root, ":config");
+    if (const YAML::Node directory = GetYamlEntry(config, "directory"); directory.IsDefined()) {
+        output = directory.as<std::string>();
         if (!EntryPathStaysInside(output)) {
             throw std::runtime_error("Output directory '" + output + "' of " + mCurrentFile +
                                      " leaves the output folder");
@@ -119,10 +118,9 @@ void Companion::ProcessFile(YAML::Node root, std::atomic<uint64_t>* progress) {
     }
     mCurrentOutputPath = output;
 
-    if (const YAML::Node segments = hasConfig ? config["segments"] : YAML::Node(YAML::NodeType::Undefined);
-        segments.IsSequence() && segments.size() > 0) {
+    if (const YAML::Node segments = GetYamlEntry(config, "segments"); segments.IsSequence() && segments.size() > 0) {
         ReadFirstFileSegment(segments[0]);
-        const YAML::Node noCompression = config["no_compression"];
+        const YAML::Node noCompression = GetYamlEntry(config, "no_compression");
         bool off = false;
         if (noCompression.IsDefined() && YAML::convert<bool>::decode(noCompression, off) && off) {
             mCompressionType = 0;
@@ -138,7 +136,7 @@ void Companion::ProcessFile(YAML::Node root, std::atomic<uint64_t>* progress) {
     // The parse walks a fresh copy: the address map keeps the nodes of the first pass.
     YAML::Node document = YAML::LoadFile(mCurrentFile);
     ResetFileState();
-    if (document.IsMap() && std::as_const(document)[":config"].IsDefined()) {
+    if (GetYamlEntry(document, ":config").IsDefined()) {
         ParseCurrentFileConfig(document[":config"], progress);
     }
 

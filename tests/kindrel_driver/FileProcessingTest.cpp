@@ -93,7 +93,7 @@ TEST_F(FileProcessing, KeysHoldingConfigAreNeverParsed) {
     WriteConfig(rom.Config());
     WriteAssets("level.yaml", "old:config: {type: TEST:SCRIPT, offset: 0x100}\n"
                               "kept: {type: TEST:SCRIPT, offset: 0x200}\n");
-    Parse();
+    EXPECT_EQ(Thrown(ExportType::Binary), "no error");
     EXPECT_EQ(script->lines.size(), 1u);
     EXPECT_TRUE(script->lines.contains("level/kept"));
 }
