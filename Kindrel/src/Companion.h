@@ -63,6 +63,38 @@ struct ParseResultData {
 // The order of Code and Header output: a list of type names, or one mode text.
 using SortOrder = std::variant<std::vector<std::string>, std::string>;
 
+// An asset known at an address of a file: its node and its entry path.
+using AddressEntry = std::pair<YAML::Node, std::string>;
+
+// How a table of a file's ":config" treats its range in code output.
+enum class TableMode : uint32_t {
+    REFERENCE = 0,
+    APPEND = 1,
+};
+
+// One entry of a file's ":config" "tables": the range is inclusive at both ends, in
+// the address space of the file's "offset" values.
+struct TableRange {
+    std::string name;
+    uint32_t start;
+    uint32_t end;
+    TableMode mode;
+    int32_t indexSize;
+};
+
+// What an address of the current file turned out to be.
+enum class AddressKind : uint32_t {
+    Segmented = 0,
+    RomOffset = 1, // a virtual address translated through the file's "virtual" setting
+    Plain = 2,     // neither segmented nor virtual
+    Virtual = 3,   // a virtual address the current file cannot translate
+};
+
+struct ResolvedAddress {
+    uint32_t address;
+    AddressKind kind;
+};
+
 // The run's filter of asset description files: not a directory, a path holding
 // ".yaml" or ".yml" and neither "config.yml" nor "hashes.yaml".
 bool IsAssetYamlFile(const std::filesystem::directory_entry& entry);
@@ -134,14 +166,71 @@ class Companion {
     void ProcessParseFile(YAML::Node root, std::atomic<uint64_t>* progress);
     // Parses one node through the factory of its type.
     std::optional<ParseResultData> ParseNode(YAML::Node& node, const std::string& name);
-    // Reads the current file's ":config" block into the per-file state.
+    // Registers a node discovered while parsing under the entry name (below the
+    // current output path) and parses it. Empty for a node without "offset" or a name
+    // that would leave the output folder.
+    std::optional<AddressEntry> RegisterAsset(const std::string& name, YAML::Node& node);
+    // Reads the current file's ":config" block into the per-file state; external files
+    // it names are processed first. Malformed forms throw std::runtime_error.
     void ParseCurrentFileConfig(YAML::Node config, std::atomic<uint64_t>* progress);
-    // Fills the file-list map from the file at path.
+    // A segment value: a single decimal digit or "0x" followed by hexadecimal digits is
+    // a number; anything else names an entry of the file list (std::out_of_range when
+    // the list lacks it).
+    uint32_t ResolveSegmentValue(const std::string& value);
+    // Fills the file-list map from the "Files" map of the YAML file at path.
     void LoadFileList(const std::filesystem::path& path);
     // path made relative (lexically) to the source directory or to the destination,
     // with '/' separators.
     std::string RelativeToSource(const std::string& path) const;
     std::string RelativeToDestination(const std::string& path) const;
+    // The current output path joined with an asset name, '/' separators. Throws
+    // std::runtime_error for a name that is absolute or climbs out of the output folder.
+    std::string MakeAssetPath(const std::string& name) const;
+
+    // --- Addresses of the current file ---
+
+    // Maps an address through the current file's "virtual" setting and segments.
+    ResolvedAddress ResolveVirtualAddress(uint32_t address);
+    uint32_t ResolveVirtualAddressValue(uint32_t address) { return ResolveVirtualAddress(address).address; }
+    // The first table of the current file whose range holds offset.
+    std::optional<TableRange> FindTableRange(uint32_t offset) const;
+    // Records where a segment of the current file lies: {file offset, segment base}.
+    void SetSegmentRange(uint32_t segment, uint32_t fileOffset, uint32_t segmentBase);
+
+    // --- The asset registry ---
+
+    // Declares an asset found inside another: it is registered and parsed at once
+    // unless an asset of the same type is known at its address. The node is changed in
+    // place ("offset", "autogen", "symbol", "path", "vpath"). Empty without "offset" or
+    // "type", without a factory for the type, or when registration made nothing. Under
+    // strict declarations an address nothing was declared at throws.
+    std::optional<YAML::Node> AddAsset(YAML::Node node);
+    // Declares an asset that starts a sub-file of the ROM (its "offset"), read with the
+    // given compression (compressedSize is used only with compression type 5). The
+    // current file's state is the sub-file's only for the declaration.
+    std::optional<YAML::Node> AddSubFileAsset(YAML::Node node, const std::string& name, uint32_t compressionType,
+                                              uint32_t compressedSize);
+    // The asset at an address of the current file or, failing that, of its external files.
+    std::optional<AddressEntry> GetNodeByAddr(uint32_t address);
+    // The first parsed asset whose "offset" is exactly address (no translation), in the
+    // current file, then its external files.
+    std::optional<ParseResultData> GetParseDataByAddr(uint32_t address);
+    // The first parsed asset with that "symbol": current file, external files, then
+    // every file of the run.
+    std::optional<ParseResultData> GetNodeBySymbol(const std::string& symbol);
+    std::optional<ParseResultData> FindParseResultBySymbol(const std::string& file, const std::string& symbol);
+    // The archive path of the asset at an address; a manual segment wins.
+    std::optional<std::string> GetAssetPathByAddr(uint32_t address);
+    // The same, but an asset found by address must have the expected (upper-case) type,
+    // else std::runtime_error.
+    std::optional<std::string> GetAssetPathByAddrChecked(uint32_t address, const std::string& type);
+    // The current file's assets of a type, nodes marked "autogen" left out unless
+    // includeAutogen. Built once and kept current as assets register; null when the
+    // current file has no assets.
+    std::vector<AddressEntry>* GetNodesByType(const std::string& type, bool includeAutogen);
+    // True when the address's segment (1 to 31) has a range in the current file; the
+    // address then becomes segment base + its low 24 bits.
+    bool HasSegment(uint32_t& address);
 
     // --- Export ---
 
@@ -163,6 +252,7 @@ class Companion {
     std::optional<uint32_t> GetCompressedSize() { return mCompressedSize; }
     std::optional<std::pair<uint32_t, uint32_t>> GetVramTranslation() { return mVramTranslation; }
     bool IsDebug() { return mDebug; }
+    ArchiveType GetArchiveType() const { return mArchiveType; }
 
     // --- The run's configuration, as read ---
 
@@ -197,6 +287,12 @@ class Companion {
     const std::string& GetCurrentModdedFile() const { return mCurrentModdedFile; }
     // The SHA-1 of the asset file last given to the change test.
     const std::string& GetFileHash() const { return mFileHash; }
+    // The current file's ":config" settings that shape its code and header output.
+    const std::string& GetHeaderLines() const { return mHeaderLines; }
+    bool IsAutopads() const { return mAutopads; }
+    bool IsIndividualDataIncs() const { return mIndividualDataIncs; }
+    const std::vector<std::string>& GetExternalFiles() const { return mExternalFiles; }
+    const std::vector<std::string>& GetSubFiles() const { return mSubFiles; }
 
   private:
     void RegisterFactories();
@@ -210,6 +306,15 @@ class Companion {
     void ReadSortOrder(YAML::Node& config);
     void LogBanner(YAML::Node& romEntry);
     void ResetFileState();
+    // The first pass over a document: every asset node by its offset.
+    void MapFileAddresses(YAML::Node& root, const YAML::Node& config);
+    void ProcessExternalFile(const std::string& path, std::atomic<uint64_t>* progress);
+    void ReadFileSegments(const YAML::Node& segments, const YAML::Node& config);
+    // The first pair of ":config" "segments": the file segment and the file offset.
+    void ReadFirstFileSegment(const YAML::Node& first);
+    // A first-pass "offset": a number, or a file-list name.
+    uint32_t ReadFirstPassOffset(const YAML::Node& offset);
+    void ReadTables(const YAML::Node& tables);
     void ExportSubFiles(const std::filesystem::path& basePath);
     struct ParallelExportContext;
     void ParallelExportWorker(ParallelExportContext& context, size_t first, size_t last);
@@ -278,9 +383,28 @@ class Companion {
     std::vector<std::string> mExternalFiles;
     std::string mDefaultAssetPath;
     bool mForce = false;
+    bool mAutopads = true;
+    bool mIndividualDataIncs = false;
+    std::string mHeaderLines;
+    int32_t mPadCounter = 0;
+    std::vector<TableRange> mTables;
+    std::map<uint32_t, std::string> mManualSegments;
     YAML::Node mFileConfig;
     std::string mFileHash;
 
+    // Name to ROM offset, from the run's file list.
+    std::unordered_map<std::string, uint32_t> mFileList;
+    // Each file's "virtual" setting: {virtual start, ROM offset}.
+    std::map<std::string, std::pair<uint32_t, uint32_t>> mVirtualMap;
+
+    // Known assets by file and address, in address order.
+    std::map<std::string, std::map<uint32_t, AddressEntry>> mAddressMap;
+    // GetNodesByType's lists of a file and type; absent until asked for.
+    struct NodeTypeLists {
+        std::optional<std::vector<AddressEntry>> all;
+        std::optional<std::vector<AddressEntry>> withoutAutogen;
+    };
+    std::map<std::string, std::map<std::string, NodeTypeLists>> mNodeTypeCache;
     // Parsed assets, by file
     std::map<std::string, std::vector<ParseResultData>> mParseResults;
     std::set<std::string> mProcessedFiles;

@@ -197,6 +197,8 @@ void Companion::ParallelExportWorker(ParallelExportContext& context, size_t firs
 void Companion::ReleaseFileData(const std::string& file) {
     if (!mRunExternalFiles.contains(file)) {
         mParseResults.erase(file);
+        mAddressMap.erase(file);
+        mNodeTypeCache.erase(file);
     }
 }
 

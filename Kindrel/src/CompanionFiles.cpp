@@ -1,9 +1,13 @@
 #include "Companion.h"
 
+#include "factories/DisplayListOverrides.h"
+#include "utils/Decompressor.h"
+#include "utils/EntryPath.h"
 #include "utils/ExtractorLog.h"
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 namespace QZ64 {
@@ -37,15 +41,62 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 void Companion::ResetFileState() {
     mFileSegments.clear();
     mSegmentRanges.clear();
+    mHeaderLines.clear();
+    mPadCounter = 0;
     mVramTranslation.reset();
     mDefaultAssetPath.clear();
     mFileOffset = 0;
     mFileSegment = 0;
     mCompressionType = 0;
+    mTables.clear();
     mExternalFiles.clear();
     mSubFiles.clear();
+    mManualSegments.clear();
     mForce = false;
+    mAutopads = true;
+    mIndividualDataIncs = false;
     mFileConfig = YAML::Node();
+    GFXDOverride::ClearVtxOverlaps();
+}
+
+uint32_t Companion::ReadFirstPassOffset(const YAML::Node& offset) {
+    const std::string text = offset.as<std::string>();
+    // A decimal number that names no file-list entry is the number the parse reads.
+    uint32_t number = 0;
+    if (!mFileList.contains(text) && YAML::convert<uint32_t>::decode(offset, number)) {
+        return number;
+    }
+    return ResolveSegmentValue(text);
+}
+
+void Companion::MapFileAddresses(YAML::Node& root, const YAML::Node& config) {
+    // The file's own default asset path: the one of the file processed before this
+    // one is no business of these nodes.
+    const YAML::Node path = GetYamlEntry(config, "path");
+    const std::string defaultPath = path.IsDefined() ? path.as<std::string>() : std::string();
+    auto& addresses = mAddressMap[mCurrentFile];
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        YAML::Node node = it->second;
+        const YAML::Node& view = node;
+        if (!view.IsMap() || !view["offset"].IsDefined()) {
+            continue;
+        }
+        // A name that would leave the output folder is refused when the node is parsed.
+        const auto path = JoinEntryPath(mCurrentOutputPath, it->first.as<std::string>());
+        if (!path) {
+            continue;
+        }
+        uint32_t offset = ReadFirstPassOffset(view["offset"]);
+        const uint32_t top = offset >> 24;
+        if (mFileSegment != 0 && (top == 0 || top >= 32)) {
+            offset |= mFileSegment << 24;
+            node["offset"] = offset;
+        }
+        if (!defaultPath.empty()) {
+            node["path"] = defaultPath;
+        }
+        addresses[offset] = { node, *path };
+    }
 }
 
 void Companion::ProcessFile(YAML::Node root, std::atomic<uint64_t>* progress) {
@@ -57,15 +108,36 @@ void Companion::ProcessFile(YAML::Node root, std::atomic<uint64_t>* progress) {
     if (output.starts_with("../")) {
         output = RelativeStem(mCurrentFile, mCommonPath);
     }
-    const YAML::Node config = root.IsMap() ? std::as_const(root)[":config"] : YAML::Node(YAML::NodeType::Undefined);
-    if (config.IsDefined() && config.IsMap() && config["directory"].IsDefined()) {
-        output = config["directory"].as<std::string>();
+    const YAML::Node config = GetYamlEntry(root, ":config");
+    if (const YAML::Node directory = GetYamlEntry(config, "directory"); directory.IsDefined()) {
+        output = directory.as<std::string>();
+        if (!EntryPathStaysInside(output)) {
+            throw std::runtime_error("Output directory '" + output + "' of " + mCurrentFile +
+                                     " leaves the output folder");
+        }
     }
     mCurrentOutputPath = output;
 
+    if (const YAML::Node segments = GetYamlEntry(config, "segments"); segments.IsSequence() && segments.size() > 0) {
+        ReadFirstFileSegment(segments[0]);
+        const YAML::Node noCompression = GetYamlEntry(config, "no_compression");
+        bool off = false;
+        if (noCompression.IsDefined() && YAML::convert<bool>::decode(noCompression, off) && off) {
+            mCompressionType = 0;
+        } else {
+            mCompressionType = static_cast<uint32_t>(Decompressor::GetCompressionType(mRomData, mFileOffset));
+        }
+    }
+
+    if (root.IsMap()) {
+        MapFileAddresses(root, config);
+    }
+
+    // The parse walks a fresh copy: the address map keeps the nodes of the first pass.
+    YAML::Node document = YAML::LoadFile(mCurrentFile);
     ResetFileState();
-    if (config.IsDefined()) {
-        ParseCurrentFileConfig(config, progress);
+    if (GetYamlEntry(document, ":config").IsDefined()) {
+        ParseCurrentFileConfig(document[":config"], progress);
     }
 
     if (!NodeHasChanges(mCurrentFile) && !mForce) {
@@ -73,7 +145,7 @@ void Companion::ProcessFile(YAML::Node root, std::atomic<uint64_t>* progress) {
     }
 
     LogPlain("{}", kSeparatorLine);
-    ProcessParseFile(YAML::Clone(root), progress);
+    ProcessParseFile(YAML::Clone(document), progress);
 
     if (mStageCallback) {
         mStageCallback(2);
@@ -119,9 +191,13 @@ void Companion::ProcessParseFile(YAML::Node root, std::atomic<uint64_t>* progres
             node["path"] = mDefaultAssetPath;
         }
 
-        const std::string name = (mCurrentOutputPath / key).generic_string();
+        const auto name = JoinEntryPath(mCurrentOutputPath, key);
+        if (!name) {
+            KINDREL_LOG_ERROR("Asset {} of {} would leave the output folder, skipping", key, mCurrentFile);
+            continue;
+        }
         mNodeSegments.clear();
-        if (auto result = ParseNode(node, name)) {
+        if (auto result = ParseNode(node, *name)) {
             mParseResults[mCurrentFile].push_back(std::move(*result));
         }
         LogPlain("{}", kSeparatorLine);
@@ -184,6 +260,38 @@ std::optional<ParseResultData> Companion::ParseNode(YAML::Node& node, const std:
         KINDREL_LOG_ERROR("Exception parsing {}: {}", name, error.what());
         return std::nullopt;
     }
+}
+
+std::optional<AddressEntry> Companion::RegisterAsset(const std::string& name, YAML::Node& node) {
+    const YAML::Node& view = node;
+    if (!view.IsMap() || !view["offset"].IsDefined()) {
+        return std::nullopt;
+    }
+    const auto path = JoinEntryPath(mCurrentOutputPath, name);
+    if (!path) {
+        KINDREL_LOG_ERROR("Asset {} of {} would leave the output folder, skipping", name, mCurrentFile);
+        return std::nullopt;
+    }
+    const AddressEntry entry { node, *path };
+    mAddressMap[mCurrentFile][view["offset"].as<uint32_t>()] = entry;
+
+    if (const auto file = mNodeTypeCache.find(mCurrentFile); file != mNodeTypeCache.end()) {
+        const std::string type = view["type"].IsDefined() ? ReadNodeTypeUpper(node) : std::string();
+        if (const auto lists = file->second.find(type); lists != file->second.end()) {
+            if (lists->second.all) {
+                lists->second.all->push_back(entry);
+            }
+            if (lists->second.withoutAutogen && !view["autogen"].IsDefined()) {
+                lists->second.withoutAutogen->push_back(entry);
+            }
+        }
+    }
+
+    if (auto result = ParseNode(node, *path)) {
+        mParseResults[mCurrentFile].push_back(std::move(*result));
+    }
+    LogPlain("{}", kSeparatorLine);
+    return entry;
 }
 
 } // namespace QZ64

@@ -69,6 +69,10 @@ template <typename T> std::optional<T> GetOptionalYamlValue(YAML::Node& node, co
 
 template std::optional<std::string> GetOptionalYamlValue<std::string>(YAML::Node&, const std::string&);
 
+YAML::Node GetYamlEntry(const YAML::Node& node, const std::string& key) {
+    return Present(node, key) ? Entry(node, key) : YAML::Node(YAML::NodeType::Undefined);
+}
+
 std::string ReadNodeTypeUpper(YAML::Node& node) {
     std::string type = GetRequiredYamlValue<std::string>(node, "type");
     for (char& c : type) {

@@ -25,6 +25,10 @@ std::string GetYamlValueOr(YAML::Node& node, const std::string& key, const char*
 // node[key] as T, or nothing when the key is absent. Instance: std::string.
 template <typename T> std::optional<T> GetOptionalYamlValue(YAML::Node& node, const std::string& key);
 
+// node[key] without changing node, or an undefined (but valid) node when node is no
+// map or has no such key, so that its type can be asked safely.
+YAML::Node GetYamlEntry(const YAML::Node& node, const std::string& key);
+
 // The node's required "type" in upper case ("qz64:anim" gives "QZ64:ANIM").
 std::string ReadNodeTypeUpper(YAML::Node& node);
 

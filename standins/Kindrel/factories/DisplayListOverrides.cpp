@@ -1,0 +1,7 @@
+#include "factories/DisplayListOverrides.h"
+
+namespace GFXDOverride {
+
+void ClearVtxOverlaps() {}
+
+} // namespace GFXDOverride
