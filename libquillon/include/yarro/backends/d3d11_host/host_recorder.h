@@ -123,6 +123,8 @@ struct Recorder {
     std::vector<CompileRecord> compiles;
     std::vector<D3D11_BUFFER_DESC> buffers;
     std::vector<D3D11_TEXTURE2D_DESC> textures;
+    // The textures made, in order (valid while they live).
+    std::vector<ID3D11Texture2D*> textureObjects;
     std::vector<D3D11_SAMPLER_DESC> samplers;
     std::vector<D3D11_BLEND_DESC> blendStates;
     std::vector<D3D11_DEPTH_STENCIL_DESC> depthStates;

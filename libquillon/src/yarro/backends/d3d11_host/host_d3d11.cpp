@@ -370,6 +370,7 @@ class Device final : public Object<ID3D11Device> {
             return E_OUTOFMEMORY;
         }
         auto* created = new Texture(*desc);
+        Host().textureObjects.push_back(created);
         if (data != nullptr && data->pSysMem != nullptr) {
             std::memcpy(created->bytes.data(), data->pSysMem,
                         std::min<size_t>(created->bytes.size(), static_cast<size_t>(data->SysMemPitch) * desc->Height));
