@@ -61,6 +61,18 @@ class Direct3D11BackendTest : public testing::Test {
         return fb;
     }
 
+    // The maps of the vertex ring, in order.
+    static std::vector<d3d11_host::MapRecord> RingMaps() {
+        std::vector<d3d11_host::MapRecord> maps;
+        for (const auto& map : Host().maps) {
+            const auto* memory = d3d11_host::ResourceMemory(map.resource);
+            if (memory != nullptr && memory->size() == Yarro::kD3D11VertexRingSize) {
+                maps.push_back(map);
+            }
+        }
+        return maps;
+    }
+
     std::vector<uint8_t>& ColourMemory(int fb) {
         auto* view = static_cast<ID3D11View*>(mRenderer.GetFramebufferTextureId(fb));
         return *d3d11_host::ResourceMemory(d3d11_host::ViewResource(view));
@@ -145,7 +157,7 @@ TEST_F(Direct3D11BackendTest, AHardwareDeviceAtLevel10_0IsAcceptedWithAWarning) 
                         "D3D adapter doesn't support D3D feature level 10_1 or greater. MSAA setting will be ignored."));
     EXPECT_TRUE(log.Has(spdlog::level::info, "Using D3D adapter: Stand-in Adapter"));
     EXPECT_TRUE(Host().messageBoxes.empty());
-    EXPECT_EQ(Host().Count("D3D11CreateDevice driver=1 adapter=0 flags=0 levels=0 sdk=7"), 1u);
+    EXPECT_EQ(Host().Count("D3D11CreateDevice driver=1 adapter=false flags=0 levels=0 sdk=7"), 1u);
     // Multisampling is ignored below 10_1.
     const int fb = DrawTarget(64, 64, false, 4);
     EXPECT_EQ(mRenderer.GetFramebufferInfo(fb).msaaLevel, 1u);
@@ -320,11 +332,12 @@ TEST_F(Direct3D11BackendTest, VerticesStreamBehindTheLastDrawAlignedToTheirStrid
     std::vector<float> wider(11 * 3, 0.25f);
     mRenderer.DrawTriangles(wider.data(), wider.size(), 1);
 
-    ASSERT_EQ(Host().maps.size(), 3u);
+    const auto maps = RingMaps();
+    ASSERT_EQ(maps.size(), 3u);
     // The first draw starts the ring over; the next ones append.
-    EXPECT_EQ(Host().maps[0].type, D3D11_MAP_WRITE_DISCARD);
-    EXPECT_EQ(Host().maps[1].type, D3D11_MAP_WRITE_NO_OVERWRITE);
-    EXPECT_EQ(Host().maps[2].type, D3D11_MAP_WRITE_NO_OVERWRITE);
+    EXPECT_EQ(maps[0].type, D3D11_MAP_WRITE_DISCARD);
+    EXPECT_EQ(maps[1].type, D3D11_MAP_WRITE_NO_OVERWRITE);
+    EXPECT_EQ(maps[2].type, D3D11_MAP_WRITE_NO_OVERWRITE);
     ASSERT_EQ(Host().draws.size(), 3u);
     EXPECT_EQ(Host().draws[0].startVertex, 0u);
     EXPECT_EQ(Host().draws[1].startVertex, 3u);
@@ -335,7 +348,7 @@ TEST_F(Direct3D11BackendTest, VerticesStreamBehindTheLastDrawAlignedToTheirStrid
     EXPECT_EQ(Host().vertexBindings[1].stride, 44u);
     EXPECT_EQ(Host().vertexBindings[1].offset, 0u);
     // The vertices reached the buffer where the draw reads them.
-    auto& ring = *d3d11_host::ResourceMemory(Host().maps[2].resource);
+    auto& ring = *d3d11_host::ResourceMemory(maps[2].resource);
     float stored = 0.0f;
     std::memcpy(&stored, ring.data() + 220, sizeof(float));
     EXPECT_EQ(stored, 0.25f);
@@ -352,8 +365,9 @@ TEST_F(Direct3D11BackendTest, AFullRingIsDiscardedAndRefilledFromTheStart) {
     std::vector<float> vertices(triangles * 12, 1.0f);
     mRenderer.DrawTriangles(vertices.data(), vertices.size(), triangles);
     mRenderer.DrawTriangles(vertices.data(), vertices.size(), triangles);
-    ASSERT_EQ(Host().maps.size(), 2u);
-    EXPECT_EQ(Host().maps[1].type, D3D11_MAP_WRITE_DISCARD);
+    const auto maps = RingMaps();
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_EQ(maps[1].type, D3D11_MAP_WRITE_DISCARD);
     EXPECT_EQ(Host().draws[1].startVertex, 0u);
 }
 
@@ -374,12 +388,14 @@ TEST_F(Direct3D11BackendTest, ADrawLargerThanTheRingIsDrawnInPassesWithinTheBuff
     ASSERT_EQ(Host().draws.size(), 2u);
     EXPECT_EQ(Host().draws[0].vertexCount, perPass * 3);
     EXPECT_EQ(Host().draws[1].vertexCount, (triangles - perPass) * 3);
-    for (const auto& map : Host().maps) {
+    const auto maps = RingMaps();
+    ASSERT_EQ(maps.size(), 2u);
+    for (const auto& map : maps) {
         EXPECT_EQ(map.type, D3D11_MAP_WRITE_DISCARD);
     }
     EXPECT_EQ(Host().draws[1].startVertex, 0u);
     // The second pass starts with the first triangle the first pass left out.
-    auto& ring = *d3d11_host::ResourceMemory(Host().maps[1].resource);
+    auto& ring = *d3d11_host::ResourceMemory(maps[1].resource);
     float first = 0.0f;
     std::memcpy(&first, ring.data(), sizeof(float));
     EXPECT_EQ(first, static_cast<float>(perPass));
@@ -640,7 +656,7 @@ TEST_F(Direct3D11BackendTest, DepthAtTheBottomRowIsReadFromTheLastTextureRow) {
     EXPECT_EQ(depths.at({ 2.5f, 3.0f }), static_cast<uint16_t>(0.1f * 65532.0f));
     EXPECT_EQ(Host().Count("Dispatch 2 1 1"), 1u);
     // The render targets stay unbound, and the compute views are unbound again.
-    EXPECT_EQ(Host().Count("OMSetRenderTargets 0 rtv=0 dsv=0"), 1u);
+    EXPECT_EQ(Host().Count("OMSetRenderTargets 0 rtv=false dsv=false"), 1u);
     EXPECT_EQ(Host().Matching("CSSetShaderResources").back(), "CSSetShaderResources 0 2");
 
     // A smaller request reuses the buffers.
