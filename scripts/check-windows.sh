@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Compiles the Windows-only sources (every file under a "win32" folder) with the
-# mingw-w64 cross compiler, so that code this host cannot run still builds.
+# Compiles the Windows-only sources (every file under a "win32" folder) and the
+# sources written against the Windows platform interfaces (the DXGI and Direct3D 11
+# back-ends, which build elsewhere on a stand-in of those interfaces) with the
+# mingw-w64 cross compiler, so that code this host cannot run still builds against
+# the real system headers.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cxx=x86_64-w64-mingw32-g++-posix
 
-mapfile -t sources < <(cd "$root" && find libquillon Kindrel src standins -path '*/win32/*' -name '*.cpp' 2>/dev/null | sort)
+mapfile -t sources < <(cd "$root" && {
+  find libquillon Kindrel src standins -path '*/win32/*' -name '*.cpp' 2>/dev/null
+  grep -rl --include='*.cpp' -e 'yarro/backends/d3d11_host/platform.h' -e 'yarro/backends/gfx_dxgi' \
+    -e 'yarro/backends/gfx_direct3d11' libquillon/src 2>/dev/null | grep -v -e '/win32/' -e '/d3d11_host/'
+} | sort -u)
 [ ${#sources[@]} -eq 0 ] && { echo "check-windows: no Windows-only sources"; exit 0; }
 
 includes=(-I"$root/libquillon/include" -I"$root/libquillon/src" -I"$root/src" -I"$root/src/port" -I"$root/Kindrel/src")
+# Header-only libraries (spdlog, fmt) come from the host, after the cross compiler's own headers.
 for s in "${sources[@]}"; do
-  "$cxx" -std=c++20 -fsyntax-only -Wall -DSPDLOG_ACTIVE_LEVEL=0 "${includes[@]}" "$root/$s"
+  "$cxx" -std=c++20 -fsyntax-only -Wall -DSPDLOG_ACTIVE_LEVEL=0 "${includes[@]}" -idirafter /usr/include "$root/$s"
 done
-echo "check-windows: ${#sources[@]} Windows-only sources compile"
+echo "check-windows: ${#sources[@]} Windows sources compile"
