@@ -25,6 +25,8 @@ extern EventID OnIsHoneycombScoreCollected;
 extern EventID OnIsPlinketScoreCollected;
 extern EventID OnIsPlinketScoreSpawned;
 extern EventID FrameDrawEnd;
+extern EventID OnMapLoad;
+extern EventID OnReset;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -49,3 +51,8 @@ typedef struct GameFrameUpdateArgs {
 typedef struct ControllerUpdateArgs {
     bool handled;
 } ControllerUpdateArgs;
+
+/* Raised by the port's "reset" command: the handled flag alone. */
+typedef struct ResetArgs {
+    bool handled;
+} ResetArgs;

@@ -17,4 +17,6 @@ EventID OnIsHoneycombScoreCollected = EVENT_ID_NONE;
 EventID OnIsPlinketScoreCollected = EVENT_ID_NONE;
 EventID OnIsPlinketScoreSpawned = EVENT_ID_NONE;
 EventID FrameDrawEnd = EVENT_ID_NONE;
+EventID OnMapLoad = EVENT_ID_NONE;
+EventID OnReset = EVENT_ID_NONE;
 } // namespace PortEventIds
