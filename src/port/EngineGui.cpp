@@ -2,6 +2,7 @@
 // the game draws none, and the alternate-assets hotkey.
 #include "Engine.h"
 
+#include "IconFont.h"
 #include "corran/Context.h"
 #include "corran/resource/Resource.h"
 #include "corran/resource/ResourceInitData.h"
@@ -23,6 +24,8 @@ constexpr const char* kMonoFont = "fonts/Inconsolata-Regular.ttf";
 // "FONT" with the first letter most significant.
 constexpr Corran::ResourceType kFontType = 0x464F4E54;
 constexpr int32_t kTabScancode = 15;
+constexpr ImWchar kIconGlyphs[] = { 0xF000, 0xF2E0, 0 };
+constexpr float kIconSizeShare = 2.0f / 3.0f;
 
 constexpr std::array<float, 4> kGuiScales = { 0.75f, 1.0f, 1.5f, 2.0f };
 constexpr int32_t kDefaultGuiScaleIndex = 1;
@@ -54,11 +57,22 @@ ImFont* GameEngine::LoadFont(float size, const std::string& path) {
         return nullptr;
     }
 
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     ImFontConfig config;
     // The resource keeps the bytes; the atlas must not free them.
     config.FontDataOwnedByAtlas = false;
-    return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(font->GetRawPointer(),
-                                                      static_cast<int>(font->GetPointerSize()), size, &config);
+    ImFont* loaded =
+        atlas->AddFontFromMemoryTTF(font->GetRawPointer(), static_cast<int>(font->GetPointerSize()), size, &config);
+
+    const float iconSize = size * kIconSizeShare;
+    ImFontConfig icons;
+    icons.FontDataOwnedByAtlas = false;
+    icons.MergeMode = true;
+    icons.PixelSnapH = true;
+    icons.GlyphMinAdvanceX = iconSize;
+    atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(gIconFontData), static_cast<int>(gIconFontDataSize),
+                                iconSize, &icons, kIconGlyphs);
+    return loaded;
 }
 
 void GameEngine::LoadFonts() {

@@ -163,12 +163,19 @@ TEST_F(EngineTest, TheBuiltPortArchiveGivesSixFontsAndTheDefault) {
                           engine.fontRegular20, engine.fontRegular24 }) {
         EXPECT_NE(font, nullptr);
     }
+    // Each font with its icon glyphs merged in.
     EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 6);
+    EXPECT_EQ(ImGui::GetIO().Fonts->ConfigData.Size, 12);
     EXPECT_EQ(ImGui::GetIO().FontDefault, engine.fontRegular20);
     // Both fonts turn into glyphs at their sizes.
     EXPECT_TRUE(ImGui::GetIO().Fonts->Build());
     EXPECT_FLOAT_EQ(engine.fontMono24->FontSize, 24.0f);
     EXPECT_FLOAT_EQ(engine.fontRegular16->FontSize, 16.0f);
+    // The icon glyphs are merged into every font.
+    for (ImFont* font : { engine.fontMono16, engine.fontRegular24 }) {
+        EXPECT_NE(font->FindGlyphNoFallback(0xF000), nullptr);
+        EXPECT_NE(font->FindGlyphNoFallback(0xF2E0), nullptr);
+    }
     ImGui::DestroyContext();
 }
 
