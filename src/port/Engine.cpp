@@ -140,8 +140,8 @@ void GameEngine::FinishInit() {
     if (const auto logger = context->GetLogger()) {
         logger->set_pattern(kPortLogPattern, spdlog::pattern_time_type::local);
     }
-    SPDLOG_INFO("Starting Quorvane version {} (Branch: {} | Commit: {})", EngineVersion_Text(),
-                EngineVersion_Branch(), EngineVersion_Commit());
+    SPDLOG_INFO("Starting Quorvane version {} (Branch: {} | Commit: {})", EngineVersion_Text(), EngineVersion_Branch(),
+                EngineVersion_Commit());
     Quorvane::FlushLaunchHackLog();
 
     context->InitFileDropMgr();

@@ -19,7 +19,7 @@ int32_t ResetCommand(std::shared_ptr<Corran::Console>, const std::vector<std::st
     game_first_map_set(game_first_map_get());
     game_state_request(CORE_STATE_GAME);
     ResetArgs args = {};
-    EventSystemCallEvent(PortEventIds::OnReset, &args, "Engine.cpp", kResetEventLine, "Engine.cpp:163");
+    EventSystemCallEvent(PortEventIds::OnReset, &args, "EngineCommands.cpp", kResetEventLine, "EngineCommands.cpp:163");
     return 0;
 }
 

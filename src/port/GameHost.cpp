@@ -115,7 +115,7 @@ void Game_RegisterMapLoadListener() {
         return;
     }
     sMapLoadListener = EventSystemRegisterListener(PortEventIds::OnMapLoad, Game_WaitGfxIdleIfGameThread,
-                                                   kMapLoadListenerPriority, "Game.cpp", kMapLoadListenerLine);
+                                                   kMapLoadListenerPriority, "GameHost.cpp", kMapLoadListenerLine);
 }
 
 bool Game_IsAppModeName(const std::string&) {

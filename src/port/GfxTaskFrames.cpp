@@ -39,8 +39,7 @@ void GfxTaskPresenter::Record(OSMesg message, bool onGameThread) {
     FrameInterpolation_ClaimSlots(record.previousSlot, record.currentSlot);
     record.swapTimeNs = OS_VI_GetSwapTime();
     record.frameCounter = FramePacing_GetFrameCounter();
-    record.interpolate =
-        FramePacing_ShouldInterpolate(record.currentSlot >= 0, FramePacing_GetGameFrameDivisor());
+    record.interpolate = FramePacing_ShouldInterpolate(record.currentSlot >= 0, FramePacing_GetGameFrameDivisor());
     FrameInterpolation_StopRecord();
     Nametag_Flush(displayList);
 

@@ -26,8 +26,7 @@ namespace InitRegistry {
 // The key → functions map, made on first use.
 std::map<std::string, std::vector<InitFunc>>& GetMap();
 // Files function under "*" (unless keys hold "BOOT") and under each key in order.
-RegisterInitFunc& Register(RegisterInitFunc& registration, const InitFunc& function,
-                           const std::set<std::string>& keys);
+RegisterInitFunc& Register(RegisterInitFunc& registration, const InitFunc& function, const std::set<std::string>& keys);
 // Runs the functions filed under key in filing order; an unknown key runs nothing.
 void Run(const std::string& key);
 } // namespace InitRegistry

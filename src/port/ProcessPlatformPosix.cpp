@@ -2,8 +2,8 @@
 #include "ProcessPlatform.h"
 
 #include <cerrno>
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <spawn.h>
 #include <sys/types.h>
 #include <unistd.h>

@@ -95,8 +95,7 @@ TEST_F(LaunchArgsSelectTest, FindsTheArchiveAnywhereUnderModsIgnoringCase) {
     Touch("mods/notes.txt");
     for (const char* words : { "-hack=Foo.V2K", "foo", "FOO.v2k" }) {
         const std::string argument = words;
-        const LaunchOptions options =
-            argument.starts_with("-") ? Select({ argument }) : Select({ "--hack", argument });
+        const LaunchOptions options = argument.starts_with("-") ? Select({ argument }) : Select({ "--hack", argument });
         EXPECT_FALSE(options.DeferredIsError()) << words;
         EXPECT_EQ(options.DeferredMessage(),
                   "[Launch] -hack '" + options.RequestedHackName() + "': enabling romhack overlay 'foo'")

@@ -142,7 +142,8 @@ int QuitCommandScenario() {
         // A function filed under a setting alone is filed under "*" too.
         findings.Check(sRuns == std::vector<std::string> { "star@main", "setting@main", "boot@main", "setting@game" },
                        "init functions ran in the order \"*\", \"BOOT\" on the main thread, then the setting's "
-                       "on the game thread: " + Joined(sRuns));
+                       "on the game thread: " +
+                           Joined(sRuns));
     }
     // A task queued once the game thread has finished runs at once.
     bool ranAtOnce = false;

@@ -1,7 +1,7 @@
 // The blocking call slot and the game-thread task list between the two loops.
+#include "port/RenderService.h"
 #include "port/Game.h"
 #include "port/GameThreadTasks.h"
-#include "port/RenderService.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
