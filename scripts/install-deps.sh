@@ -10,6 +10,8 @@ packages=(
   libsdl2-dev libsdl2-net-dev libimgui-dev libglew-dev libgl-dev libstb-dev
   libzip-dev zlib1g-dev libbz2-dev libtinyxml2-dev libspdlog-dev libfmt-dev
   nlohmann-json3-dev libyaml-cpp-dev libsndfile1-dev
+  # the fonts packed into the port archive, and the icon font built into the program
+  fonts-inconsolata fonts-open-sans fonts-font-awesome
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
   # the reference compiler that checks the generated shaders

@@ -5,5 +5,10 @@
 
 /* A buffer of size bytes that the engine frees at shutdown. */
 void* GameEngine_TrackedAlloc(size_t size);
+/* Frees every buffer of GameEngine_TrackedAlloc (shutdown). */
+void GameEngine_FreeTrackedAllocs(void);
 /* True while the audio hold after the start of a demo lasts (two drawn frames). */
 bool port_audioHeld(void);
+/* Counts down the audio hold after a drawn frame; the game thread calls it once per
+ * turn that drew one. */
+void GameEngine_StepAudioHold(void);

@@ -15,6 +15,8 @@ int32_t port_getBootSequence(void);
 /* The strength factor of the game's rumble pulses, from the rumble mapping of the
  * controller on port 0; 0.5 without one. */
 float port_getRumbleStrength(void);
+/* Loads the GUI's item icon textures; called once at start-up. */
+void port_loadItemIconTextures(void);
 
 #ifdef __cplusplus
 }

@@ -1,11 +1,9 @@
-// Process entry: creates the framework context with its configuration and
-// console variables; destroying the context saves the configuration.
-#include "corran/Context.h"
+// Process entry. SDL hands a UTF-8 argument vector to this function on every
+// platform (on Windows through its own entry, under the name SDL_main).
+#include "Game.h"
+
+#include <SDL2/SDL_main.h>
 
 int main(int argc, char* argv[]) {
-    auto* context = Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json");
-    context->InitConfiguration();
-    context->InitConsoleVariables();
-    Corran::Context::DestroyInstance();
-    return 0;
+    return Game_ProcessMain(argc, argv);
 }

@@ -5,6 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+namespace Corran {
+class GuiWindow;
+}
 
 namespace Yarro {
 
@@ -14,6 +19,10 @@ class GfxDebugger;
 class Yarro3dWindow : public Corran::Window {
   public:
     using Corran::Window::Window;
+
+    // The game window over a GUI holding the given windows; installed in the framework
+    // context by the caller.
+    static std::shared_ptr<Yarro3dWindow> Create(std::vector<std::shared_ptr<Corran::GuiWindow>> guiWindows);
 
     // The frame rate the window back-end paces to.
     int32_t GetTargetFps();

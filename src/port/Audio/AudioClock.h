@@ -9,6 +9,8 @@ extern "C" {
 
 /* 1 when a deadline has been set and the clock has passed it, else 0. */
 int32_t AudioClock_DeadlinePassed(void);
+/* Sets the deadline to now + 100 ms; the main loop calls it on every turn. */
+void AudioClock_SetDeadline(void);
 
 #ifdef __cplusplus
 }

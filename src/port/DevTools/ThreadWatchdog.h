@@ -3,6 +3,7 @@
  * a slot that stops beating. Slots: 0 "vi-ticker" (host retrace pulse), 1 "main-loop",
  * 2 "game-tick", 3 "thread5" (scheduler), 4 "vimgr" (retrace manager), 5 "joy"
  * (controller), 6 "audio-mgr", 7 "rumble". */
+#include <stdbool.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -11,6 +12,11 @@ extern "C" {
 
 /* Marks the slot's thread alive; the first beat also remembers the calling thread. */
 void ThreadWatchdog_Heartbeat(int32_t slot);
+/* Starts the watcher thread once; Stop stops and joins it. */
+void ThreadWatchdog_Start(void);
+void ThreadWatchdog_Stop(void);
+/* True while the watcher reports the slot as not having beaten for too long. */
+bool ThreadWatchdog_IsStalled(int32_t slot);
 
 #ifdef __cplusplus
 }

@@ -5,6 +5,10 @@
 
 namespace Yarro {
 
+std::shared_ptr<Yarro3dWindow> Yarro3dWindow::Create(std::vector<std::shared_ptr<Corran::GuiWindow>>) {
+    return nullptr;
+}
+
 int32_t Yarro3dWindow::GetTargetFps() {
     return 60;
 }

@@ -10,3 +10,7 @@ void* GameEngine_TrackedAlloc(size_t size) {
 bool port_audioHeld(void) {
     return false;
 }
+
+void GameEngine_StepAudioHold(void) {}
+
+void GameEngine_FreeTrackedAllocs(void) {}

@@ -11,3 +11,4 @@ int32_t port_getBootSequence(void) {
 float port_getRumbleStrength(void) {
     return 0.5f;
 }
+void port_loadItemIconTextures(void) {}

@@ -28,6 +28,8 @@ extern EventID FrameDrawEnd;
 extern EventID CubeDrawRange;
 extern EventID DrawDistanceCubeWidth;
 extern EventID OnActorSpawn;
+extern EventID OnMapLoad;
+extern EventID OnReset;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -81,3 +83,7 @@ typedef struct ActorSpawnArgs {
     int32_t argument;
     struct ActorRecord* result;
 } ActorSpawnArgs;
+/* Raised by the port's "reset" command: the handled flag alone. */
+typedef struct ResetArgs {
+    bool handled;
+} ResetArgs;

@@ -3,3 +3,5 @@
 int32_t AudioClock_DeadlinePassed(void) {
     return 0;
 }
+
+void AudioClock_SetDeadline(void) {}

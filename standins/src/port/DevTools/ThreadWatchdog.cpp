@@ -1,3 +1,12 @@
+// Stand-in for the thread watchdog: nothing is watched and nothing stalls.
 #include "DevTools/ThreadWatchdog.h"
 
 void ThreadWatchdog_Heartbeat(int32_t) {}
+
+void ThreadWatchdog_Start(void) {}
+
+void ThreadWatchdog_Stop(void) {}
+
+bool ThreadWatchdog_IsStalled(int32_t) {
+    return false;
+}

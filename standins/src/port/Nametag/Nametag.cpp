@@ -2,3 +2,7 @@
 #include "port/Nametag/Nametag.h"
 
 void Nametag_SetInterpolationFraction(float) {}
+
+void Nametag_Flush(const void*) {}
+
+void Nametag_SelectFrame(const void*, bool) {}

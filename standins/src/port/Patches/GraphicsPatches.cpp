@@ -4,3 +4,5 @@
 float GraphicsPatches_GetDrawDistanceScale(void) {
     return 1.0f;
 }
+
+void VertexCopy_SwapBuffers(void) {}

@@ -52,6 +52,8 @@ class Gui {
     virtual uint32_t GetGameWindowId();
     // The overlay that shows notifications over the game; null when there is none.
     virtual std::shared_ptr<GameOverlay> GetGameOverlay();
+    // The end of the next GUI frame saves every console variable to the configuration.
+    void SaveConsoleVariablesOnNextTick();
 };
 
 } // namespace Corran

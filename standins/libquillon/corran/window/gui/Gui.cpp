@@ -22,4 +22,6 @@ std::shared_ptr<GameOverlay> Gui::GetGameOverlay() {
     return nullptr;
 }
 
+void Gui::SaveConsoleVariablesOnNextTick() {}
+
 } // namespace Corran

@@ -4,3 +4,5 @@
 bool PortEnhancements_VanillaBehavior(int32_t, int32_t defaultAnswer, ...) {
     return defaultAnswer != 0;
 }
+
+void PortEnhancements_RegisterEvents(void) {}

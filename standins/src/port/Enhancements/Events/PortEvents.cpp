@@ -20,4 +20,6 @@ EventID FrameDrawEnd = EVENT_ID_NONE;
 EventID CubeDrawRange = EVENT_ID_NONE;
 EventID DrawDistanceCubeWidth = EVENT_ID_NONE;
 EventID OnActorSpawn = EVENT_ID_NONE;
+EventID OnMapLoad = EVENT_ID_NONE;
+EventID OnReset = EVENT_ID_NONE;
 } // namespace PortEventIds

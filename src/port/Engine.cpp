@@ -1,0 +1,259 @@
+#include "Engine.h"
+
+#include "Audio/AudioSoundFont.h"
+#include "EngineHelpers.h"
+#include "EngineVersion.h"
+#include "Enhancements/Events/PortEnhancements.h"
+#include "GameShims.h"
+#include "InitRegistry.h"
+#include "LaunchArgs.h"
+#include "Localization/Localization.h"
+#include "Network/Kelsto.h"
+#include "ProcessPlatform.h"
+#include "ResourceHelpers.h"
+#include "Romhack/ModMenu.h"
+#include "Save/SaveManager.h"
+#include "UI/QuorvaneGui.h"
+#include "corran/Context.h"
+#include "corran/audio/Audio.h"
+#include "corran/controller/controldevice/controller/Controller.h"
+#include "corran/controller/controldevice/controller/ControllerRumble.h"
+#include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/Archive.h"
+#include "corran/resource/archive/ArchiveManager.h"
+#include "corran/utils/DmaRegion.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "libquillon/bridge/windowbridge.h"
+#include "libquillon/qln/ControlDeck.h"
+#include "yarro/Yarro3dWindow.h"
+#include "yarro/interpreter.h"
+
+#include <SDL2/SDL_net.h>
+#include <spdlog/async_logger.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kPortArchiveName = "quorvane.v2k";
+constexpr uint32_t kLoadingThreadsKeptBack = 3;
+constexpr uint32_t kNativeWidth = 292;
+constexpr uint32_t kNativeHeight = 216;
+constexpr Corran::AudioSettings kAudioSettings = { 22000, 1024, 2208, 0 };
+constexpr int32_t kStartupTargetFps = 60;
+constexpr int32_t kStartupMaxFrameLatency = 1;
+constexpr int32_t kStartupUcodeIndex = 1;
+constexpr int32_t kDefaultLogLevel = 2;
+constexpr const char* kPortLogPattern = "[%H:%M:%S.%e] [%s:%#] [%l] %v";
+constexpr uint8_t kControllerPorts = 4;
+
+GameEngine* sEngine = nullptr;
+std::shared_ptr<Yarro::Yarro3dWindow> sWindow;
+GameEngine::WindowFactory sWindowFactory;
+std::string sPortArchivePath;
+bool sPortArchivePresent = false;
+const std::vector<std::string> sBaseArchiveNames = { "qz.v2k" };
+std::shared_ptr<Corran::Archive> sPreOpenedBaseArchive;
+bool sRelaunchRequested = false;
+bool sDestroyRegistered = false;
+
+std::shared_ptr<Yarro::Yarro3dWindow> MakeWindow() {
+    return sWindowFactory ? sWindowFactory() : Yarro::Yarro3dWindow::Create({});
+}
+
+void StopAllRumble(const std::shared_ptr<Corran::ControlDeck>& deck) {
+    for (uint8_t port = 0; port < kControllerPorts; port++) {
+        const auto controller = deck->GetControllerByPort(port);
+        const auto rumble = controller != nullptr ? controller->GetRumble() : nullptr;
+        if (rumble != nullptr) {
+            rumble->StopRumble();
+        }
+    }
+}
+
+} // namespace
+
+GameEngine::GameEngine() {
+    context = Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json");
+    context->InitConfiguration();
+    context->InitConsoleVariables();
+
+    sPortArchivePath = Corran::Context::FindFileInAppDirectories(kPortArchiveName);
+    std::error_code error;
+    sPortArchivePresent = std::filesystem::exists(sPortArchivePath, error);
+
+    context->InitControlDeck(std::make_shared<QLN::ControlDeck>());
+    context->InitResourceManager({ sPortArchivePath }, {}, kLoadingThreadsKeptBack, true);
+    context->InitConsole();
+    AddConsoleCommands();
+
+    sWindow = MakeWindow();
+    context->InitWindow(sWindow);
+    context->InitAudio(kAudioSettings);
+    QuorvaneGui::SetupMenu();
+
+    if (sPortArchivePresent) {
+        LoadFonts();
+    }
+    ResetImGuiScale();
+}
+
+void GameEngine::Create(int argc, char** argv) {
+    LaunchArgs_Parse(argc, argv);
+    sEngine = new GameEngine();
+    GfxSetNativeDimensions(kNativeWidth, kNativeHeight);
+    sEngine->RunExtract(argc, argv);
+    sEngine->FinishInit();
+    PortEnhancements_RegisterEvents();
+    port_loadItemIconTextures();
+    Kelsto_Create();
+    SaveManager_Init();
+    InitRegistry::Run("*");
+    InitRegistry::Run("BOOT");
+    if (!sDestroyRegistered) {
+        sDestroyRegistered = true;
+        std::atexit(GameEngine::Destroy);
+    }
+}
+
+GameEngine* GameEngine::GetInstance() {
+    return sEngine;
+}
+
+void GameEngine::FinishInit() {
+    MountBaseArchives();
+
+    const std::filesystem::path mods = Corran::Context::MakePathInAppDirectory("mods");
+    if (!mods.empty() && !std::filesystem::exists(mods)) {
+        std::filesystem::create_directories(mods);
+    }
+
+    LaunchArgs_SelectRomhack();
+    UpdateModFiles(true, false);
+    LoadLooseModDirectories(mods.string());
+    LoadLanguagePacks();
+    ResourceHelpers_BuildOverlayRepoints();
+
+    context->InitLogging(CVarGetInteger("gDeveloperTools.LogLevel", kDefaultLogLevel));
+    if (const auto logger = context->GetLogger()) {
+        logger->set_pattern(kPortLogPattern, spdlog::pattern_time_type::local);
+    }
+    SPDLOG_INFO("Starting Quorvane version {} (Branch: {} | Commit: {})", EngineVersion_Text(), EngineVersion_Branch(),
+                EngineVersion_Commit());
+    Quorvane::FlushLaunchHackLog();
+
+    context->InitFileDropMgr();
+    context->InitCrashHandler();
+    context->InitEventSystem();
+
+    if (sWindow != nullptr) {
+        sWindow->SetTargetFps(kStartupTargetFps);
+        sWindow->SetMaxFrameLatency(kStartupMaxFrameLatency);
+        sWindow->SetUcodeIndex(kStartupUcodeIndex);
+    }
+
+    // The socket library's own start-up; co-op reports a failure when it connects.
+    SDLNet_Init();
+
+    const auto resources = context->GetResourceManager();
+    RegisterResourceFactories(resources->GetResourceLoader());
+    const bool altAssets = CVarGetInteger("gSettings.Mods.AlternateAssets", 1) != 0;
+    resources->SetAltAssetsEnabled(altAssets);
+
+    Quorvane::RescanLanguages();
+    QuorvaneGui::SetupGuiElements();
+
+    LaunchArgs_RestoreModLists();
+    ModMenu_ReportMultipleRomhackConfigs();
+    ModMenu_ReportQuarantinedMods();
+}
+
+void GameEngine::MountBaseArchives() {
+    const auto archives = context->GetResourceManager()->GetArchiveManager();
+    for (const std::string& name : sBaseArchiveNames) {
+        const std::string path = Corran::Context::FindFileInAppDirectories(name);
+        std::error_code error;
+        if (sPreOpenedBaseArchive != nullptr && sPreOpenedBaseArchive->GetPath() == path) {
+            archives->AddArchive(sPreOpenedBaseArchive);
+        } else if (std::filesystem::exists(path, error)) {
+            archives->AddArchive(path);
+        }
+    }
+    sPreOpenedBaseArchive.reset();
+}
+
+void GameEngine::Shutdown() {
+    Corran::Context* context = sEngine != nullptr ? sEngine->context : nullptr;
+    if (context != nullptr && context->GetControlDeck() != nullptr) {
+        StopAllRumble(context->GetControlDeck());
+    }
+    QuorvaneGui::DestroyGuiElements();
+    sWindow.reset();
+
+    ResourceHelpers_ClearCache();
+    dma_regions_clear();
+    AudioSoundFont_FreeAll();
+    if (context != nullptr && context->GetResourceManager() != nullptr) {
+        context->GetResourceManager()->UnloadResources("*");
+    }
+    if (sEngine != nullptr) {
+        sEngine->context = nullptr;
+    }
+    GameEngine_FreeTrackedAllocs();
+}
+
+void GameEngine::Destroy() {
+    if (sEngine == nullptr || sEngine->context == nullptr) {
+        return;
+    }
+    const auto deck = sEngine->context->GetControlDeck();
+    if (deck != nullptr) {
+        StopAllRumble(deck);
+    }
+}
+
+void GameEngine::RequestRelaunch() {
+    sRelaunchRequested = true;
+}
+
+void GameEngine::RelaunchIfRequested() {
+    if (!sRelaunchRequested) {
+        return;
+    }
+    const int error = Process_StartNewInstance();
+    if (error != 0) {
+        SPDLOG_ERROR("Relaunch failed: CreateProcess error {}", error);
+    }
+}
+
+std::shared_ptr<Yarro::Yarro3dWindow> GameEngine::GetWindow() {
+    return sWindow;
+}
+
+void GameEngine::SetWindowFactory(WindowFactory factory) {
+    sWindowFactory = std::move(factory);
+}
+
+const std::string& GameEngine::GetPortArchivePath() {
+    return sPortArchivePath;
+}
+
+bool GameEngine::IsPortArchivePresent() {
+    return sPortArchivePresent;
+}
+
+const std::vector<std::string>& GameEngine::GetBaseArchiveNames() {
+    return sBaseArchiveNames;
+}
+
+void GameEngine::SetPreOpenedBaseArchive(std::shared_ptr<Corran::Archive> archive) {
+    sPreOpenedBaseArchive = std::move(archive);
+}
+
+Yarro::Interpreter* GameEngine::GetInterpreter() {
+    const auto window = std::dynamic_pointer_cast<Yarro::Yarro3dWindow>(
+        Corran::Context::GetInstance() != nullptr ? Corran::Context::GetInstance()->GetWindow() : nullptr);
+    return window != nullptr ? window->GetInterpreterWeak().lock().get() : nullptr;
+}

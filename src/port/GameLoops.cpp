@@ -1,0 +1,227 @@
+// The program's spine: start-up, the game thread and the main thread's service loop,
+// and the ordered exit.
+#include "Game.h"
+#include "GameHostState.h"
+
+#include "Audio/AudioClock.h"
+#include "DevTools/ThreadWatchdog.h"
+#include "Engine.h"
+#include "EngineHelpers.h"
+#include "GameStatus.h"
+#include "Interpolation/FrameInterpolation.h"
+#include "Interpolation/FramePacing.h"
+#include "Network/Kelsto.h"
+#include "OS/OSCont.h"
+#include "OS/OSMesg.h"
+#include "OS/OSThread.h"
+#include "OS/OSTimer.h"
+#include "OS/OSVI.h"
+#include "Patches/GraphicsPatches.h"
+#include "ProcessPlatform.h"
+#include "RenderService.h"
+#include "Romhack/ModMenu.h"
+#include "core1/audio.h"
+#include "core1/graphics_thread.h"
+#include "core1/init.h"
+#include "core1/joy.h"
+#include "core1/vimgr.h"
+#include "core2/map/gsworld.h"
+#include "corran/Context.h"
+#include "yarro/Yarro3dWindow.h"
+
+#include <SDL2/SDL_net.h>
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr int32_t kWatchdogMainSlot = 1;
+constexpr int32_t kWatchdogGameSlot = 2;
+constexpr int32_t kTitleTurns = 30;
+constexpr milliseconds kIdleTurnSleep { 33 };
+constexpr milliseconds kBlockedTurnSleep { 16 };
+constexpr milliseconds kServiceSleep { 1 };
+
+// Game thread only.
+int32_t sTitleTurnCounter = 0;
+int32_t sTitleMapId = 0;
+
+bool WindowRunning() {
+    const auto window = GameEngine::GetWindow();
+    return window != nullptr && window->IsRunning();
+}
+
+void UpdateTitle(void* mapId) {
+    GameStatus_UpdateTitle(*static_cast<int32_t*>(mapId));
+}
+
+void OpenQueue(MesgQueue* queue) {
+    OS_SetQueueOpen(queue, true);
+}
+
+// Only registered entries get host threads when the game starts its console threads.
+void RegisterGameWithHost() {
+    OS_RegisterThreadEntry(viMgr_entry);
+    OS_RegisterThreadEntry(thread5_entry);
+    OpenQueue(sched_queue_get());
+    OpenQueue(sched_frame_done_queue_get());
+    OS_RegisterThreadEntry(joy_main);
+    OpenQueue(pad_si_queue_get());
+    OS_RegisterThreadEntry(audioManagerThread_entry);
+    OpenQueue(audio_tick_queue_get());
+    OpenQueue(audio_done_queue_get());
+    OpenQueue(sched_task_lock_queue_get());
+}
+
+void RunGameTurn() {
+    if (FramePacing_IsInterpolating()) {
+        FrameInterpolation_StartRecord();
+        game_frame_tick();
+        FrameInterpolation_StopRecord();
+    } else {
+        FrameInterpolation_InvalidatePreviousRecord();
+        game_frame_tick();
+    }
+}
+
+fs::path WithoutTrailingSeparators(fs::path path) {
+    std::string text = path.string();
+    while (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+void EnterDirectory(const fs::path& directory) {
+    std::error_code error;
+    fs::current_path(directory, error);
+    if (error) {
+        SPDLOG_WARN("Cannot enter the working directory {}: {}", directory.string(), error.message());
+    }
+}
+
+// After both loops: every thread is stopped or joined in this order, then the engine
+// goes down.
+void ExitProcess(std::thread& gameThread) {
+    OS_RequestThreadsExit();
+    RenderServiceSlot::Process().Stop();
+    OS_CloseAllQueues();
+    gameThread.join();
+    Game_DrainGameThreadTasks();
+    OS_JoinDecompThreads();
+    ThreadWatchdog_Stop();
+    OS_VI_StopRetraceThread();
+    OS_StopAllTimers();
+    FramePacing_Shutdown();
+    if (Kelsto* coop = Kelsto_GetInstance()) {
+        coop->Disable();
+    }
+    SDLNet_Quit();
+    Process_EndTimerResolution();
+    GameEngine::Shutdown();
+    GameEngine::RelaunchIfRequested();
+}
+
+} // namespace
+
+void Game_ThreadMain() {
+    GameHost_EnterGameThread();
+    while (WindowRunning()) {
+        ThreadWatchdog_Heartbeat(kWatchdogGameSlot);
+        GameHost_ClearFrameDrawn();
+        Game_DrainGameThreadTasks();
+        if (ModMenu_IsExtractionRunning()) {
+            std::this_thread::sleep_for(kBlockedTurnSleep);
+            continue;
+        }
+        if (GameEngine* engine = GameEngine::GetInstance()) {
+            engine->HandleAltAssetsHotkey();
+        }
+        VertexCopy_SwapBuffers();
+        RunGameTurn();
+        const bool drawn = GameHost_WasFrameDrawn();
+        if (drawn) {
+            GameEngine_StepAudioHold();
+        }
+        if (++sTitleTurnCounter >= kTitleTurns) {
+            sTitleTurnCounter = 0;
+            sTitleMapId = map_current_id();
+            port_runOnRenderThread(UpdateTitle, &sTitleMapId);
+        }
+        if (!drawn) {
+            std::this_thread::sleep_for(kIdleTurnSleep);
+        }
+    }
+    GameHost_MarkGameThreadFinished();
+}
+
+void Game_RunServiceLoop() {
+    while (WindowRunning() || !GameHost_IsGameThreadFinished()) {
+        ThreadWatchdog_Heartbeat(kWatchdogMainSlot);
+        AudioClock_SetDeadline();
+        if (const auto window = GameEngine::GetWindow()) {
+            window->HandleEvents();
+        }
+        OS_SiService();
+        if (!ModMenu_IsExtractionRunning()) {
+            DrainRenderService();
+            if (ServiceQcp()) {
+                continue;
+            }
+            if (!ThreadWatchdog_IsStalled(kWatchdogGameSlot)) {
+                std::this_thread::sleep_for(kServiceSleep);
+                continue;
+            }
+        }
+        // An extraction runs or the game thread hangs: keep the menus and dialogs alive.
+        if (GameEngine* engine = GameEngine::GetInstance()) {
+            engine->RenderGuiOnlyFrame();
+        }
+        std::this_thread::sleep_for(kBlockedTurnSleep);
+    }
+}
+
+void Game_ChooseWorkingDirectory() {
+    if (const std::string home = Environment("CORRAN_HOME"); !home.empty()) {
+        EnterDirectory(home);
+        return;
+    }
+    if (const std::string image = Environment("APPIMAGE"); !image.empty()) {
+        EnterDirectory(WithoutTrailingSeparators(fs::path(image).parent_path()));
+        return;
+    }
+    const std::string executable = Corran::Context::GetExecutableDirectory();
+    if (!executable.empty() && executable != ".") {
+        EnterDirectory(executable);
+    }
+}
+
+int Game_ProcessMain(int argc, char** argv) {
+    Process_SetUtf8Locale();
+    Process_BeginTimerResolution();
+    Game_ChooseWorkingDirectory();
+
+    GameEngine::Create(argc, argv);
+    RegisterGameWithHost();
+    game_boot();
+    ThreadWatchdog_Start();
+
+    std::thread gameThread(Game_ThreadMain);
+    Game_RunServiceLoop();
+    ExitProcess(gameThread);
+    // Destroying the context saves the configuration.
+    Corran::Context::DestroyInstance();
+    return 0;
+}

@@ -1,0 +1,188 @@
+#include "LaunchArgs.h"
+
+#include "Romhack/ModMenu.h"
+#include "corran/Context.h"
+#include "corran/window/Window.h"
+#include "corran/window/gui/Gui.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<const char*, 4> kHackOptions = { "-hack", "--hack", "-romhack", "--romhack" };
+constexpr const char* kArchiveExtension = ".v2k";
+constexpr const char* kEnabledMods = "gSettings.EnabledMods";
+constexpr const char* kDisabledMods = "gSettings.DisabledMods";
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A name from the command line names an archive inside "mods/", never a path: one
+// with a separator or a dot-only name would climb out of it or name the folder itself.
+bool IsPlainFileName(const std::string& name) {
+    return name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+}
+
+std::string ModListOrEmpty(const char* name) {
+    const char* value = CVarGetString(name, "");
+    return value != nullptr ? value : "";
+}
+
+void SaveConsoleVariablesOnNextGuiFrame() {
+    Corran::Context* context = Corran::Context::GetInstance();
+    const auto window = context != nullptr ? context->GetWindow() : nullptr;
+    const auto gui = window != nullptr ? window->GetGui() : nullptr;
+    if (gui != nullptr) {
+        gui->SaveConsoleVariablesOnNextTick();
+    }
+}
+
+} // namespace
+
+LaunchOptions& LaunchOptions::Process() {
+    static LaunchOptions options;
+    return options;
+}
+
+void LaunchOptions::Parse(int argc, char** argv) {
+    if (argc < 2) {
+        return;
+    }
+    for (int i = 1; i < argc; i++) {
+        const std::string argument = argv[i];
+        std::string value;
+        bool needsNext = false;
+        if (!LaunchArgs_MatchHackOption(argument, value, needsNext)) {
+            continue;
+        }
+        if (!needsNext) {
+            mRequestedHackName = value;
+        } else if (i + 1 < argc) {
+            mRequestedHackName = argv[++i];
+        } else {
+            SetDeferredLog(true, "[Launch] " + argument + " requires a romhack name");
+        }
+    }
+}
+
+void LaunchOptions::SelectRomhack() {
+    if (mRequestedHackName.empty()) {
+        return;
+    }
+    const std::string& name = mRequestedHackName;
+    if (!IsPlainFileName(name)) {
+        SetDeferredLog(true, "[Launch] -hack '" + name + "': a romhack name is a file name inside mods/");
+        return;
+    }
+    const fs::path requested(name);
+    const std::string wanted =
+        EqualsIgnoringCase(requested.extension().string(), kArchiveExtension) ? requested.stem().string() : name;
+
+    const fs::path mods = Corran::Context::MakePathInAppDirectory("mods");
+    std::error_code error;
+    if (mods.empty() || !fs::is_directory(mods, error)) {
+        SetDeferredLog(true, "[Launch] -hack '" + name + "': no mods directory to search");
+        return;
+    }
+
+    std::string available;
+    std::string match;
+    for (auto it = fs::recursive_directory_iterator(mods, fs::directory_options::skip_permission_denied, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code statusError;
+        if (it->is_directory(statusError) || !EqualsIgnoringCase(it->path().extension().string(), kArchiveExtension)) {
+            continue;
+        }
+        const std::string stem = it->path().stem().string();
+        available += (available.empty() ? "" : ", ") + stem;
+        if (EqualsIgnoringCase(stem, wanted)) {
+            match = stem;
+        }
+    }
+
+    if (match.empty()) {
+        SetDeferredLog(true, "[Launch] -hack '" + name + "': no matching .v2k under mods/. Available: " +
+                                 (available.empty() ? "(none)" : available));
+        return;
+    }
+    mSavedEnabledMods = ModListOrEmpty(kEnabledMods);
+    mSavedDisabledMods = ModListOrEmpty(kDisabledMods);
+    mRestoreNeeded = true;
+    SetDeferredLog(false, "[Launch] -hack '" + name + "': enabling romhack overlay '" + match + "'");
+    SetSoleEnabledRomhack(match);
+}
+
+void LaunchOptions::SetDeferredLog(bool isError, const std::string& message) {
+    mDeferredIsError = isError;
+    mDeferredMessage = message;
+}
+
+void LaunchOptions::FlushDeferredLog() {
+    if (mDeferredMessage.empty()) {
+        return;
+    }
+    if (mDeferredIsError) {
+        SPDLOG_ERROR("{}", mDeferredMessage);
+    } else {
+        SPDLOG_INFO("{}", mDeferredMessage);
+    }
+    mDeferredMessage.clear();
+}
+
+void LaunchOptions::RestoreModLists() {
+    if (!mRestoreNeeded) {
+        return;
+    }
+    CVarSetString(kEnabledMods, mSavedEnabledMods.c_str());
+    CVarSetString(kDisabledMods, mSavedDisabledMods.c_str());
+    SaveConsoleVariablesOnNextGuiFrame();
+}
+
+bool LaunchArgs_MatchHackOption(const std::string& argument, std::string& value, bool& needsNext) {
+    for (const char* option : kHackOptions) {
+        const std::string form = option;
+        if (argument == form) {
+            needsNext = true;
+            return true;
+        }
+        if (argument.starts_with(form + "=")) {
+            value = argument.substr(form.size() + 1);
+            needsNext = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void LaunchArgs_Parse(int argc, char** argv) {
+    LaunchOptions::Process().Parse(argc, argv);
+}
+
+void LaunchArgs_SelectRomhack() {
+    LaunchOptions::Process().SelectRomhack();
+}
+
+void LaunchArgs_SetDeferredLog(bool isError, const std::string& message) {
+    LaunchOptions::Process().SetDeferredLog(isError, message);
+}
+
+void LaunchArgs_RestoreModLists() {
+    LaunchOptions::Process().RestoreModLists();
+}
+
+namespace Quorvane {
+void FlushLaunchHackLog() {
+    LaunchOptions::Process().FlushDeferredLog();
+}
+} // namespace Quorvane

@@ -1,0 +1,13 @@
+#pragma once
+// The online co-op client as the engine starts and stops it.
+
+class Kelsto {
+  public:
+    // Disables the transport and posts the client's disconnect work to the game thread.
+    void Disable();
+};
+
+// Creates the process-wide client at start-up.
+void Kelsto_Create();
+// The client; null before Kelsto_Create.
+Kelsto* Kelsto_GetInstance();

@@ -1,0 +1,15 @@
+#pragma once
+// The mod manager as start-up and the game host use it: the mod lists, the romhack
+// overlays and the inline ROM extraction.
+#include <string>
+
+// Scans "mods/", orders and mounts the mods by "gSettings.EnabledMods" and
+// "gSettings.DisabledMods". Main thread, once at start-up.
+void UpdateModFiles(bool scanRomhacks, bool forceRescan);
+// Rewrites the two mod lists so that the named romhack overlay is the only enabled one.
+void SetSoleEnabledRomhack(const std::string& overlayName);
+// True while the mod manager extracts a ROM inline; the game then runs no frame.
+bool ModMenu_IsExtractionRunning();
+// Start-up pop-ups: several enabled romhack configurations, and refused archives.
+void ModMenu_ReportMultipleRomhackConfigs();
+void ModMenu_ReportQuarantinedMods();

@@ -1,0 +1,11 @@
+#pragma once
+// The port's menus and GUI windows as the engine builds and tears them down.
+
+namespace QuorvaneGui {
+// Creates the port menu window and the modal window while the engine is built.
+void SetupMenu();
+// Creates the port's other GUI windows in the second start-up phase.
+void SetupGuiElements();
+// Releases the port's GUI windows at shutdown.
+void DestroyGuiElements();
+} // namespace QuorvaneGui

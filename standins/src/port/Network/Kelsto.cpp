@@ -1,0 +1,10 @@
+// Stand-in for the co-op client: no client exists.
+#include "port/Network/Kelsto.h"
+
+void Kelsto::Disable() {}
+
+void Kelsto_Create() {}
+
+Kelsto* Kelsto_GetInstance() {
+    return nullptr;
+}

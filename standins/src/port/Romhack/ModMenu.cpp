@@ -1,0 +1,14 @@
+// Stand-in for the mod manager: no mods are mounted, no extraction runs, nothing to report.
+#include "port/Romhack/ModMenu.h"
+
+void UpdateModFiles(bool, bool) {}
+
+void SetSoleEnabledRomhack(const std::string&) {}
+
+bool ModMenu_IsExtractionRunning() {
+    return false;
+}
+
+void ModMenu_ReportMultipleRomhackConfigs() {}
+
+void ModMenu_ReportQuarantinedMods() {}

@@ -1,0 +1,184 @@
+// Launch arguments: the hack options, the search under "mods/", the one deferred
+// message and the user's mod lists put back.
+#include "port/LaunchArgs.h"
+
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "support/ContextFixture.h"
+#include "support/Files.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Touch(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "zip";
+}
+
+LaunchOptions Parsed(std::vector<std::string> words) {
+    words.insert(words.begin(), "quorvane");
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    LaunchOptions options;
+    options.Parse(static_cast<int>(argv.size()), argv.data());
+    return options;
+}
+
+TEST(LaunchArgsTest, MatchesEveryOptionFormAloneOrJoined) {
+    struct Case {
+        const char* argument;
+        bool matches;
+        bool needsNext;
+        const char* value;
+    };
+    for (const Case& c : {
+             Case { "-hack", true, true, "" },
+             Case { "--hack", true, true, "" },
+             Case { "-romhack", true, true, "" },
+             Case { "--romhack", true, true, "" },
+             Case { "-hack=Foo.V2K", true, false, "Foo.V2K" },
+             Case { "--romhack=a=b", true, false, "a=b" },
+             Case { "-hack=", true, false, "" },
+             Case { "-HACK", false, false, "" },
+             Case { "-hacks", false, false, "" },
+             Case { "rom.z64", false, false, "" },
+         }) {
+        std::string value;
+        bool needsNext = false;
+        EXPECT_EQ(LaunchArgs_MatchHackOption(c.argument, value, needsNext), c.matches) << c.argument;
+        if (c.matches) {
+            EXPECT_EQ(needsNext, c.needsNext) << c.argument;
+            EXPECT_EQ(value, c.value) << c.argument;
+        }
+    }
+}
+
+TEST(LaunchArgsTest, TheLastNameGivenWins) {
+    EXPECT_EQ(Parsed({ "-hack", "one", "rom.z64", "--romhack=two" }).RequestedHackName(), "two");
+    // An option followed by another option takes that option as the name.
+    EXPECT_EQ(Parsed({ "-hack", "--hack" }).RequestedHackName(), "--hack");
+    EXPECT_TRUE(Parsed({ "rom.z64" }).RequestedHackName().empty());
+}
+
+TEST(LaunchArgsTest, AnOptionWithoutANameAtTheEndIsReportedAndKeepsAnEarlierName) {
+    const LaunchOptions alone = Parsed({ "--romhack" });
+    EXPECT_TRUE(alone.RequestedHackName().empty());
+    EXPECT_TRUE(alone.DeferredIsError());
+    EXPECT_EQ(alone.DeferredMessage(), "[Launch] --romhack requires a romhack name");
+
+    const LaunchOptions earlier = Parsed({ "-hack=kept", "-hack" });
+    EXPECT_EQ(earlier.RequestedHackName(), "kept");
+}
+
+class LaunchArgsSelectTest : public qztest::ContextTest {
+  protected:
+    LaunchOptions Select(std::vector<std::string> words) {
+        LaunchOptions options = Parsed(std::move(words));
+        options.SelectRomhack();
+        return options;
+    }
+};
+
+TEST_F(LaunchArgsSelectTest, FindsTheArchiveAnywhereUnderModsIgnoringCase) {
+    Touch("mods/~romhacks/deep/foo.v2k");
+    Touch("mods/other.V2K");
+    Touch("mods/notes.txt");
+    for (const char* words : { "-hack=Foo.V2K", "foo", "FOO.v2k" }) {
+        const std::string argument = words;
+        const LaunchOptions options = argument.starts_with("-") ? Select({ argument }) : Select({ "--hack", argument });
+        EXPECT_FALSE(options.DeferredIsError()) << words;
+        EXPECT_EQ(options.DeferredMessage(),
+                  "[Launch] -hack '" + options.RequestedHackName() + "': enabling romhack overlay 'foo'")
+            << words;
+    }
+}
+
+TEST_F(LaunchArgsSelectTest, AMissingArchiveListsTheAvailableOnes) {
+    Touch("mods/b.v2k");
+    const LaunchOptions options = Select({ "-romhack", "missing" });
+    EXPECT_TRUE(options.DeferredIsError());
+    EXPECT_EQ(options.DeferredMessage(), "[Launch] -hack 'missing': no matching .v2k under mods/. Available: b");
+}
+
+TEST_F(LaunchArgsSelectTest, NoArchiveUnderModsEndsWithNone) {
+    fs::create_directories("mods/~lang");
+    EXPECT_EQ(Select({ "-hack", "x" }).DeferredMessage(),
+              "[Launch] -hack 'x': no matching .v2k under mods/. Available: (none)");
+}
+
+TEST_F(LaunchArgsSelectTest, NoModsFolderIsReported) {
+    EXPECT_EQ(Select({ "-hack", "x" }).DeferredMessage(), "[Launch] -hack 'x': no mods directory to search");
+}
+
+TEST_F(LaunchArgsSelectTest, AnEmptyJoinedNameSelectsNothingAndSaysNothing) {
+    Touch("mods/a.v2k");
+    const LaunchOptions options = Select({ "-hack=" });
+    EXPECT_TRUE(options.DeferredMessage().empty());
+}
+
+// A name from the command line never leads out of "mods/": a name with a separator or
+// a dot-only name is refused even when an archive of that stem exists inside.
+TEST_F(LaunchArgsSelectTest, ANameThatClimbsOutOfModsIsRefused) {
+    Touch("mods/secret.v2k");
+    Touch("elsewhere/secret.v2k");
+    for (const char* name : { "../elsewhere/secret.v2k", "sub/secret", "..", ".", "..\\secret.v2k" }) {
+        CVarSetString("gSettings.EnabledMods", "user-list");
+        const LaunchOptions options = Select({ "-hack", name });
+        EXPECT_TRUE(options.DeferredIsError()) << name;
+        EXPECT_EQ(options.DeferredMessage(),
+                  std::string("[Launch] -hack '") + name + "': a romhack name is a file name inside mods/")
+            << name;
+    }
+}
+
+TEST_F(LaunchArgsSelectTest, TheUserModListsComeBackAfterAMatch) {
+    Touch("mods/hack.v2k");
+    CVarSetString("gSettings.EnabledMods", "user-enabled");
+    CVarSetString("gSettings.DisabledMods", "user-disabled");
+    LaunchOptions options = Select({ "-hack", "hack" });
+    // What the mod manager makes of the choice while the mods are mounted.
+    CVarSetString("gSettings.EnabledMods", "hack");
+    CVarSetString("gSettings.DisabledMods", "");
+    options.RestoreModLists();
+    EXPECT_STREQ(CVarGetString("gSettings.EnabledMods", "?"), "user-enabled");
+    EXPECT_STREQ(CVarGetString("gSettings.DisabledMods", "?"), "user-disabled");
+}
+
+TEST_F(LaunchArgsSelectTest, WithoutAMatchTheModListsAreLeftAlone) {
+    CVarSetString("gSettings.EnabledMods", "user-enabled");
+    LaunchOptions options = Select({ "-hack", "missing" });
+    CVarSetString("gSettings.EnabledMods", "changed later");
+    options.RestoreModLists();
+    EXPECT_STREQ(CVarGetString("gSettings.EnabledMods", "?"), "changed later");
+}
+
+TEST_F(LaunchArgsSelectTest, TheSelectionMessageReplacesTheMissingNameMessage) {
+    Touch("mods/first.v2k");
+    LaunchOptions options = Select({ "-hack", "first", "-hack" });
+    EXPECT_FALSE(options.DeferredIsError());
+    EXPECT_EQ(options.DeferredMessage(), "[Launch] -hack 'first': enabling romhack overlay 'first'");
+}
+
+TEST(LaunchArgsLogTest, TheDeferredMessageIsLoggedOnceAtItsLevel) {
+    qztest::LogCapture log;
+    LaunchOptions options;
+    options.SetDeferredLog(true, "first");
+    options.SetDeferredLog(false, "[Launch] second");
+    options.FlushDeferredLog();
+    options.FlushDeferredLog();
+    EXPECT_EQ(log.Count(spdlog::level::info, "[Launch] second"), 1u);
+    EXPECT_FALSE(log.Contains("first"));
+    EXPECT_TRUE(options.DeferredMessage().empty());
+}
+
+} // namespace

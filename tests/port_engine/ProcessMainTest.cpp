@@ -1,0 +1,224 @@
+// The whole program in a child process, over a screenless game window, in a prepared
+// folder with synthetic "quorvane.v2k" and "qz.v2k": start-up, both loops turning with
+// the game's frame, and the ordered exit on "quit" or on the window's close, with exit
+// code 0 and no thread of the program left.
+//
+// Each scenario runs in a process of its own (the program's state is process-wide);
+// it reports what it found wrong on stderr and exits with 1.
+#include "TestGameWindow.h"
+#include "core1/init.h"
+#include "corran/Context.h"
+#include "corran/debug/Console.h"
+#include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/Archive.h"
+#include "corran/resource/archive/ArchiveManager.h"
+#include "port/Engine.h"
+#include "port/Game.h"
+#include "port/InitRegistry.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+#include "support/WaitUntil.h"
+#include "support/ZipFixture.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/async.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::mutex sRunsMutex;
+std::vector<std::string> sRuns;
+
+void Record(const std::string& run) {
+    std::lock_guard lock(sRunsMutex);
+    sRuns.push_back(run + (Game_IsGameThread() ? "@game" : "@main"));
+}
+
+RegisterInitFunc sStarInit([] { Record("star"); }, {});
+RegisterInitFunc sBootInit([] { Record("boot"); }, { "BOOT" });
+RegisterInitFunc sSettingInit([] { Record("setting"); }, { "gTest.Main.Setting" });
+
+// The names of the process's threads.
+std::vector<std::string> Threads() {
+    std::vector<std::string> names;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::string name = qztest::ReadFile(task.path() / "comm");
+        names.push_back(name.substr(0, name.find('\n')));
+    }
+    return names;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : ", ") + word;
+    }
+    return text;
+}
+
+// Collects what a scenario found wrong.
+class Findings {
+  public:
+    void Check(bool condition, const std::string& what) {
+        if (!condition) {
+            std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+            mFailed = true;
+        }
+    }
+    int ExitCode() const { return mFailed ? 1 : 0; }
+
+  private:
+    bool mFailed = false;
+};
+
+// Runs the program in a prepared folder; during the run, `during` acts from another
+// thread once both loops have turned a while. Answers the program's exit code.
+int RunProgram(Findings& findings, const std::shared_ptr<qztest::TestGameWindow>& window,
+               const std::vector<std::string>& arguments, const std::function<void()>& during) {
+    qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
+    qztest::WriteZip("qz.v2k", { { "entry", "game bytes" } });
+    setenv("CORRAN_HOME", fs::current_path().c_str(), 1);
+    GameEngine::SetWindowFactory([window] { return window; });
+
+    std::thread helper([&] {
+        const bool turning = qztest::WaitUntil([&] { return game_frame_count() >= 3 && window->eventTurns >= 20; });
+        findings.Check(turning, "both loops turn");
+        during();
+    });
+    std::vector<std::string> words = { "quorvane" };
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    const int code = Game_ProcessMain(static_cast<int>(argv.size()), argv.data());
+    helper.join();
+    GameEngine::SetWindowFactory(nullptr);
+    return code;
+}
+
+bool GameArchiveMounted() {
+    const auto archives = Corran::Context::GetInstance()->GetResourceManager()->GetArchiveManager()->GetArchives();
+    for (const auto& archive : *archives) {
+        if (archive->GetPath().ends_with("qz.v2k")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int QuitCommandScenario() {
+    Findings findings;
+    qztest::TempDir dir;
+    auto window = std::make_shared<qztest::TestGameWindow>();
+    const auto threadsBefore = Threads();
+    std::atomic<bool> settingRan { false };
+    const int code = RunProgram(findings, window, {}, [&] {
+        findings.Check(GameArchiveMounted(), "the game archive is mounted");
+        // What committing a changed setting does: its init functions run on the game
+        // thread at the start of its next turn.
+        Game_PostToGameThread([&] {
+            InitRegistry::Run("gTest.Main.Setting");
+            settingRan = true;
+        });
+        findings.Check(qztest::WaitUntil([&] { return settingRan.load(); }), "the setting's functions ran");
+        Corran::Context::GetInstance()->GetConsole()->Run("quit", nullptr);
+    });
+    findings.Check(code == 0, "exit code 0, not " + std::to_string(code));
+    findings.Check(!window->running.load(), "the window was closed");
+    {
+        std::lock_guard lock(sRunsMutex);
+        // A function filed under a setting alone is filed under "*" too.
+        findings.Check(sRuns == std::vector<std::string> { "star@main", "setting@main", "boot@main", "setting@game" },
+                       "init functions ran in the order \"*\", \"BOOT\" on the main thread, then the setting's "
+                       "on the game thread: " +
+                           Joined(sRuns));
+    }
+    // A task queued once the game thread has finished runs at once.
+    bool ranAtOnce = false;
+    Game_PostToGameThread([&] { ranAtOnce = true; });
+    findings.Check(ranAtOnce, "a late task runs at once");
+    findings.Check(fs::exists("quorvane.cfg.json"), "the configuration was saved");
+    findings.Check(fs::exists("logs/Quorvane.log"), "the log file was written");
+    // The logging library's own pool, which the framework's logging set-up starts, has
+    // one worker that lives until the process ends; every other thread is gone.
+    const size_t libraryThreads = spdlog::thread_pool() != nullptr ? 1 : 0;
+    const auto threadsAfter = Threads();
+    findings.Check(threadsAfter.size() <= threadsBefore.size() + libraryThreads,
+                   "no thread left: " + Joined(threadsBefore) + " before, " + Joined(threadsAfter) + " after");
+    return findings.ExitCode();
+}
+
+// Closing the window while the game thread waits in the call slot: the main loop still
+// serves the call, the game thread finishes its turn, and the exit goes on.
+int WindowCloseScenario() {
+    Findings findings;
+    qztest::TempDir dir;
+    auto window = std::make_shared<qztest::TestGameWindow>();
+    std::atomic<bool> served { false };
+    std::atomic<bool> returned { false };
+    const int code = RunProgram(findings, window, {}, [&] {
+        Game_PostToGameThread([&] {
+            window->Close();
+            port_runOnRenderThread([](void* flag) { static_cast<std::atomic<bool>*>(flag)->store(true); }, &served);
+            returned = true;
+        });
+    });
+    findings.Check(code == 0, "exit code 0, not " + std::to_string(code));
+    findings.Check(served.load(), "the call posted after the close was served");
+    findings.Check(returned.load(), "the game thread's task finished");
+    return findings.ExitCode();
+}
+
+// A "-hack" naming an archive that is not there: the message is logged and the user's
+// mod lists stay as they were in the configuration.
+int MissingRomhackScenario() {
+    Findings findings;
+    qztest::TempDir dir;
+    fs::create_directories("mods");
+    qztest::WriteZip("mods/present.v2k", { { "entry", "bytes" } });
+    const std::string config = R"({"CVars": {"gSettings": {"EnabledMods": "mine", "DisabledMods": "theirs"}}})";
+    qztest::WriteFile("quorvane.cfg.json", config);
+    auto window = std::make_shared<qztest::TestGameWindow>();
+    const int code = RunProgram(findings, window, { "-hack", "absent" }, [&] { window->Close(); });
+    findings.Check(code == 0, "exit code 0, not " + std::to_string(code));
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    findings.Check(log.find("[error] [Launch] -hack 'absent': no matching .v2k under mods/. Available: present") !=
+                       std::string::npos,
+                   "the missing romhack is logged: " + log);
+    const std::string saved = qztest::ReadFile("quorvane.cfg.json");
+    findings.Check(saved.find("\"EnabledMods\": \"mine\"") != std::string::npos &&
+                       saved.find("\"DisabledMods\": \"theirs\"") != std::string::npos,
+                   "the mod lists are kept: " + saved);
+    return findings.ExitCode();
+}
+
+class ProcessMainTest : public testing::Test {
+  protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(ProcessMainTest, QuitEndsBothLoopsAndTheProgramInOrder) {
+    EXPECT_EXIT(std::exit(QuitCommandScenario()), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ProcessMainTest, ClosingTheWindowEndsTheProgramEvenWithACallPosted) {
+    EXPECT_EXIT(std::exit(WindowCloseScenario()), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ProcessMainTest, AMissingRomhackIsLoggedAndTheModListsStay) {
+    EXPECT_EXIT(std::exit(MissingRomhackScenario()), testing::ExitedWithCode(0), "");
+}
+
+} // namespace
