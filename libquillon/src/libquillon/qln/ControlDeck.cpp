@@ -47,7 +47,7 @@ void ControlDeck::WriteToPad(void* pads) {
     mPads = static_cast<PadRawInput*>(pads);
     for (size_t port = 0; port < mPorts.size(); port++) {
         if (const auto controller = mPorts[port]->GetConnectedController()) {
-            controller->ReadToPad(mPads + port);
+            controller->ReadToPad(mPads != nullptr ? mPads + port : nullptr);
         }
     }
 }
