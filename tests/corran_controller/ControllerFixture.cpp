@@ -62,7 +62,7 @@ VirtualGamepad::VirtualGamepad(const Options& options) {
     desc.vendor_id = 0x4242;
     desc.product_id = sNextProduct++;
     desc.userdata = this;
-    desc.Rumble = RecordRumble;
+    desc.Rumble = options.rumble ? RecordRumble : nullptr;
     desc.SetLED = options.led ? RecordLed : nullptr;
     const int deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
     EXPECT_GE(deviceIndex, 0) << SDL_GetError();
@@ -102,10 +102,12 @@ SDL_GameController* VirtualGamepad::Handle() const {
     return SDL_GameControllerFromInstanceID(mInstanceId);
 }
 
-ControllerTest::ControllerTest()
+ControllerTest::ControllerTest() : ControllerTest(std::make_shared<TestDeck>()) {}
+
+ControllerTest::ControllerTest(std::shared_ptr<Corran::ControlDeck> deck)
     : mGui(std::make_shared<ControllerTestGui>()), mWindow(std::make_shared<ControllerTestWindow>(mGui, nullptr)) {
     // The deck's installation starts SDL's game controller subsystem.
-    mContext.Get()->InitControlDeck(std::make_shared<TestDeck>());
+    mContext.Get()->InitControlDeck(std::move(deck));
     mContext.Get()->InitWindow(mWindow);
 }
 

@@ -55,9 +55,11 @@ class VirtualGamepad {
         // Not a game controller to SDL, unless a mapping names it.
         bool plainJoystick = false;
         bool led = true;
+        bool rumble = true;
     };
 
-    // 21 buttons, 6 axes and a hat; it records rumble and, with an LED, colours.
+    // 21 buttons, 6 axes and a hat; it records rumble (unless it has none) and, with an
+    // LED, colours.
     VirtualGamepad();
     explicit VirtualGamepad(const Options& options);
     ~VirtualGamepad();
@@ -84,11 +86,12 @@ class VirtualGamepad {
     SDL_JoystickID mInstanceId = -1;
 };
 
-// A context with a TestDeck, the controller test window and its GUI. The game
-// controller subsystem runs while it lives.
+// A context with a deck (a TestDeck unless one is given), the controller test window
+// and its GUI. The game controller subsystem runs while it lives.
 class ControllerTest : public testing::Test {
   protected:
     ControllerTest();
+    explicit ControllerTest(std::shared_ptr<Corran::ControlDeck> deck);
     ~ControllerTest() override;
 
     // Rebuilds the deck's list of connected gamepads.

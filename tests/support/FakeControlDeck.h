@@ -15,6 +15,8 @@ namespace qztest {
 
 class FakeRumble : public Corran::ControllerRumble {
   public:
+    FakeRumble() : Corran::ControllerRumble(0) {}
+
     void StartRumble() override {
         running.store(true);
         starts++;

@@ -3,6 +3,8 @@
 // owns the ports, the game-input blocks, the connected gamepads, the global SDL device
 // settings and the default mappings that new controllers receive.
 #include "corran/controller/controldeck/ControlPort.h"
+#include "corran/controller/controldevice/controller/mapping/InputNames.h"
+#include "corran/controller/controldevice/controller/mapping/keyboard/KeyboardKeyToAnyMapping.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,11 +27,16 @@ class ControlDeck {
 
     // Fills the game's array of PadRawInput records.
     virtual void WriteToPad(void* pads) = 0;
-    // Sets bit 0 of the game's presence bits (a controller on port 1), gives default
-    // mappings to controllers without a saved configuration and reloads the mappings.
+    // Keeps the game's presence bits and sets bit 0 (a controller on port 1; no other
+    // bit is ever set), reloads the saved mappings of every configured port, and then
+    // gives port 0 the keyboard, mouse and gamepad defaults when it still has no
+    // configuration. Other ports without a configuration get nothing.
     virtual void Init(uint8_t* controllerBits);
-    // The controller on port 0-3; empty when the port has none.
+    // The controller on the port; empty when the port has none or does not exist.
     virtual std::shared_ptr<Controller> GetControllerByPort(uint8_t port);
+    // The event goes to the controller of every port; true when one used it.
+    bool ProcessKeyboardEvent(KbEventType eventType, int32_t scancode);
+    bool ProcessMouseButtonEvent(bool isPressed, MouseBtn button);
 
     // Blocks are independent: input returns to the game when every id is gone.
     void BlockGameInput(int32_t blockId);

@@ -2,36 +2,75 @@
 // A controller in a port of the deck: its buttons, sticks, gyro, rumble and LED parts
 // turn the port's mappings into one console controller record.
 //
-// Mapping lock: each controller has one shared mutex for the mappings of all its
-// parts. The main thread changes mappings (menus, reloads, defaults, raw presses) under
-// a unique lock; other threads that read them (rumble pulses on the game's rumble
-// thread, the game thread's input shaping) hold a shared lock for the whole read. The
-// main thread's own reads (pad fill, event routing) need no lock, as nothing else
-// changes the mappings.
+// Mapping lock: each controller has one shared mutex for the mappings of its buttons,
+// sticks and gyro. The whole-controller changes (defaults, clearing, reloading) hold it
+// uniquely, and the pad fill and the event routing hold it shared, because the deck's
+// Init may come from the game thread's controller probe while the main thread reads.
+// Other threads that read mappings (the game thread's input shaping) hold it shared;
+// the mapping editor, on the main thread, holds it uniquely while it changes a part.
+// The rumble part has a lock of its own for the rumble thread's pulses.
 #include "corran/controller/controldevice/ControlDevice.h"
+#include "corran/controller/controldevice/controller/mapping/InputNames.h"
+#include "corran/controller/controldevice/controller/mapping/keyboard/KeyboardKeyToAnyMapping.h"
 #include "libquillon/bridge/controllerbridge.h"
 
 #include <cstdint>
 #include <memory>
 #include <shared_mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace Corran {
 
+class ControllerButton;
+class ControllerStick;
+class ControllerGyro;
 class ControllerRumble;
+class ControllerLED;
 
 class Controller : public ControlDevice {
   public:
-    // One button per bitmask, the sticks and the parts, all without mappings.
+    // One button per bitmask (a bitmask given twice keeps the later button), the sticks
+    // and the parts, all without mappings.
     Controller(uint8_t portIndex, std::vector<uint16_t> bitmasks);
     ~Controller() override;
 
     // Samples every part into pad.
     virtual void ReadToPad(PadRawInput* pad) = 0;
-    // The rumble part; empty when the controller has none.
+
+    std::unordered_map<uint16_t, std::shared_ptr<ControllerButton>> GetAllButtons();
+    // Empty when the controller has no button of that bitmask.
+    std::shared_ptr<ControllerButton> GetButton(uint16_t bitmask);
+    std::shared_ptr<ControllerStick> GetLeftStick();
+    std::shared_ptr<ControllerStick> GetRightStick();
+    std::shared_ptr<ControllerGyro> GetGyro();
     virtual std::shared_ptr<ControllerRumble> GetRumble();
+    std::shared_ptr<ControllerLED> GetLED();
+    uint8_t GetPortIndex();
+
+    // "gSettings.Controllers.Port<n>.HasConfig" is set (n counts ports from 1).
+    bool HasConfig();
+    // Defaults of the device type for every button, both sticks and the rumble part;
+    // then marks the port configured and saves.
+    void AddDefaultMappings(PhysicalDeviceType deviceType);
+    // Removes every mapping and its record; the port stays marked configured.
+    void ClearAllMappings();
+    void ClearAllMappingsForDeviceType(PhysicalDeviceType deviceType);
+    // Every part rebuilds its mappings from what is saved for the port.
+    void ReloadAllMappingsFromConfig();
+    // Every button and both sticks receive the event; true when one used it.
+    bool ProcessKeyboardEvent(KbEventType eventType, int32_t scancode);
+    bool ProcessMouseButtonEvent(bool isPressed, MouseBtn button);
 
     std::shared_mutex& GetMappingMutex() { return mMappingMutex; }
+
+  protected:
+    std::unordered_map<uint16_t, std::shared_ptr<ControllerButton>> mButtons;
+    std::shared_ptr<ControllerStick> mLeftStick;
+    std::shared_ptr<ControllerStick> mRightStick;
+    std::shared_ptr<ControllerGyro> mGyro;
+    std::shared_ptr<ControllerRumble> mRumble;
+    std::shared_ptr<ControllerLED> mLED;
 
   private:
     std::shared_mutex mMappingMutex;

@@ -42,4 +42,31 @@ bool GamepadShowsPress(SDL_GameController* gamepad) {
     return false;
 }
 
+std::optional<SDLRawPress> FindSDLRawPress(const std::unordered_map<int32_t, SDL_GameController*>& gamepads) {
+    std::optional<SDLRawPress> axisPress;
+    for (const auto& [instanceId, gamepad] : gamepads) {
+        for (int32_t button = 0; button < SDL_CONTROLLER_BUTTON_MAX; button++) {
+            if (SDL_GameControllerGetButton(gamepad, static_cast<SDL_GameControllerButton>(button)) != 0) {
+                return SDLRawPress { true, button, 0 };
+            }
+        }
+        if (axisPress.has_value()) {
+            return axisPress;
+        }
+        for (int32_t axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; axis++) {
+            const double travel =
+                SDL_GameControllerGetAxis(gamepad, static_cast<SDL_GameControllerAxis>(axis)) / 32767.0;
+            if (travel < -kPressTravel) {
+                axisPress = SDLRawPress { false, axis, -1 };
+            } else if (travel > kPressTravel) {
+                axisPress = SDLRawPress { false, axis, 1 };
+            } else {
+                continue;
+            }
+            break;
+        }
+    }
+    return axisPress;
+}
+
 } // namespace Corran

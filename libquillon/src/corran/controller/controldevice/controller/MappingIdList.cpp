@@ -1,0 +1,66 @@
+#include "corran/controller/controldevice/controller/MappingIdList.h"
+
+#include "corran/config/ConsoleVariable.h"
+#include "corran/controller/ControllerContext.h"
+
+namespace Corran {
+
+std::vector<std::string> SplitMappingIds(const std::string& list) {
+    std::vector<std::string> ids;
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos) {
+            comma = list.size();
+        }
+        if (comma > start) {
+            ids.push_back(list.substr(start, comma - start));
+        }
+        start = comma + 1;
+    }
+    return ids;
+}
+
+std::string JoinMappingIds(const std::vector<std::string>& ids) {
+    std::string list;
+    for (const auto& id : ids) {
+        list += id + ",";
+    }
+    return list;
+}
+
+void StoreMappingIds(const std::string& key, const std::vector<std::string>& ids) {
+    const auto cvars = GetControllerConsoleVariables();
+    if (cvars == nullptr) {
+        return;
+    }
+    if (ids.empty()) {
+        cvars->ClearVariable(key.c_str());
+    } else {
+        cvars->SetString(key.c_str(), JoinMappingIds(ids).c_str());
+    }
+}
+
+std::string LoadMappingIds(const std::string& key) {
+    const auto cvars = GetControllerConsoleVariables();
+    // The store's text lives only until the variable changes: copy it.
+    return cvars != nullptr ? std::string(cvars->GetString(key.c_str(), "")) : std::string();
+}
+
+std::string PortConfigPrefix(uint8_t portIndex) {
+    return "gSettings.Controllers.Port" + std::to_string(portIndex + 1) + ".";
+}
+
+void MarkPortConfigured(uint8_t portIndex) {
+    if (const auto cvars = GetControllerConsoleVariables()) {
+        cvars->SetInteger((PortConfigPrefix(portIndex) + "HasConfig").c_str(), 1);
+    }
+}
+
+void SaveControllerConfig() {
+    if (const auto cvars = GetControllerConsoleVariables()) {
+        cvars->Save();
+    }
+}
+
+} // namespace Corran
