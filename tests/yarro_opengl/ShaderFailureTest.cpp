@@ -1,0 +1,127 @@
+// A program that cannot be built is logged with the driver's message and the
+// template's name; draws with it are skipped and the program goes on.
+#include "GlFixture.h"
+
+#include "support/LogCapture.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace Yarro;
+using qztest::kNoOptions;
+using qztest::SameColorAndAlpha;
+
+const uint64_t kShade = SameColorAndAlpha(SHADER_0, SHADER_0, SHADER_0, SHADER_INPUT_1);
+
+// The template every test of a fixture reads; empty reads as missing.
+std::string sTemplate;
+
+std::optional<std::string> ReadTestTemplate(const std::string&) {
+    return sTemplate.empty() ? std::nullopt : std::optional(sTemplate);
+}
+
+const char* kGoodFragment = "@else\n#version 130\nvarying vec3 vInput1;\n"
+                            "void main() { gl_FragColor = vec4(vInput1, 1.0); }\n@end\n";
+
+class ShaderFailure : public qztest::GlTest {
+  protected:
+    GfxRenderingAPIOGL::TemplateReader TemplateReader() override { return &ReadTestTemplate; }
+
+    // Builds the shade program from the template, then draws a triangle over the
+    // bottom-left half with it; answers the colour there.
+    qztest::Rgba DrawWith(const std::string& text) {
+        sTemplate = text;
+        const int fb = StartOffscreen();
+        ShaderProgram* program = mApi->CreateAndLoadNewShader(kShade, kNoOptions);
+        EXPECT_NE(program, nullptr);
+        EXPECT_EQ(mApi->LookupShader(kShade, static_cast<uint32_t>(kNoOptions)), program);
+        std::vector<float> vertices;
+        const float red[3] = { 1, 0, 0 };
+        qztest::PushShadeVertex(vertices, -1, -1, 0, red, 3);
+        qztest::PushShadeVertex(vertices, 1, -1, 0, red, 3);
+        qztest::PushShadeVertex(vertices, -1, 1, 0, red, 3);
+        mApi->DrawTriangles(vertices.data(), vertices.size(), 1);
+        return Pixel(fb, 8, 8);
+    }
+
+    qztest::LogCapture mLog;
+};
+
+TEST_F(ShaderFailure, AWorkingTemplateDraws) {
+    const std::string text = std::string("@tamsel(type=glsl, name=test, description=test)\n") +
+                             "@if(VERTEX_SHADER)\n#version 110\nattribute vec4 aVtxPos;\nattribute vec3 aInput1;\n"
+                             "varying vec3 vInput1;\n@{update_floats(3)}\n"
+                             "void main() { vInput1 = aInput1; gl_Position = aVtxPos; }\n" +
+                             kGoodFragment;
+    EXPECT_COLOR_NEAR(DrawWith(text), 255, 0, 0);
+    EXPECT_FALSE(mLog.Contains("failed"));
+}
+
+TEST_F(ShaderFailure, CompileErrorIsLoggedAndTheDrawSkipped) {
+    const std::string text = std::string("@tamsel(type=glsl, name=test, description=test)\n") +
+                             "@if(VERTEX_SHADER)\n#version 110\nattribute vec4 aVtxPos;\n"
+                             "void main() { gl_Position = aVtxPos * undeclaredScale; }\n" +
+                             kGoodFragment;
+    EXPECT_COLOR_NEAR(DrawWith(text), 0, 0, 0);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "the vertex shader of \"shaders/opengl/default.shader.glsl\""),
+              1u)
+        << mLog.Text();
+    EXPECT_TRUE(mLog.Contains("failed to compile")) << mLog.Text();
+    // The driver's own words name the culprit.
+    EXPECT_TRUE(mLog.Contains("undeclaredScale")) << mLog.Text();
+
+    // The pair is not built again: the interpreter finds the unusable program.
+    mLog.Clear();
+    ShaderProgram* program = mApi->LookupShader(kShade, static_cast<uint32_t>(kNoOptions));
+    ASSERT_NE(program, nullptr);
+    mApi->LoadShader(program);
+    uint8_t inputs = 0;
+    bool textures[2] = {};
+    mApi->ShaderGetInfo(program, &inputs, textures);
+    EXPECT_EQ(inputs, 1) << "the vertex layout is still known";
+    EXPECT_FALSE(mLog.Contains("failed"));
+}
+
+TEST_F(ShaderFailure, LinkErrorIsLoggedAndTheDrawSkipped) {
+    // The vertex stage hands on a vec2 where the fragment stage reads a vec3.
+    const std::string text = std::string("@tamsel(type=glsl, name=test, description=test)\n") +
+                             "@if(VERTEX_SHADER)\n#version 110\nattribute vec4 aVtxPos;\nvarying vec2 vInput1;\n"
+                             "void main() { vInput1 = aVtxPos.xy; gl_Position = aVtxPos; }\n" +
+                             kGoodFragment;
+    EXPECT_COLOR_NEAR(DrawWith(text), 0, 0, 0);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "failed to link"), 1u) << mLog.Text();
+    EXPECT_TRUE(mLog.Contains("\"shaders/opengl/default.shader.glsl\"")) << mLog.Text();
+    EXPECT_TRUE(mLog.Contains("vInput1")) << mLog.Text();
+}
+
+TEST_F(ShaderFailure, MissingTemplateIsLoggedAndTheDrawSkipped) {
+    EXPECT_COLOR_NEAR(DrawWith(""), 0, 0, 0);
+    EXPECT_TRUE(mLog.Contains("missing y3d.v2k?")) << mLog.Text();
+    EXPECT_TRUE(mLog.Contains("no shader source")) << mLog.Text();
+}
+
+TEST_F(ShaderFailure, AnotherProgramStillDrawsAfterAFailure) {
+    const std::string broken = std::string("@tamsel(type=glsl, name=test, description=test)\n") +
+                               "@if(VERTEX_SHADER)\n#version 110\nvoid main() { gl_Position = nothing; }\n" +
+                               kGoodFragment;
+    DrawWith(broken);
+    // The broken program stays current but draws nothing; a good one draws again.
+    sTemplate = std::string("@tamsel(type=glsl, name=test, description=test)\n") +
+                "@if(VERTEX_SHADER)\n#version 110\nattribute vec4 aVtxPos;\nattribute vec3 aInput1;\n"
+                "varying vec3 vInput1;\n@{update_floats(3)}\n"
+                "void main() { vInput1 = aInput1.bgr; gl_Position = aVtxPos; }\n" +
+                kGoodFragment;
+    const uint64_t other = SameColorAndAlpha(SHADER_INPUT_1, SHADER_0, SHADER_1, SHADER_0);
+    ASSERT_TRUE(static_cast<ShaderProgramOGL*>(mApi->CreateAndLoadNewShader(other, kNoOptions))->usable);
+    std::vector<float> vertices;
+    const float red[3] = { 1, 0, 0 };
+    qztest::PushShadeVertex(vertices, -1, -1, 0, red, 3);
+    qztest::PushShadeVertex(vertices, 1, -1, 0, red, 3);
+    qztest::PushShadeVertex(vertices, -1, 1, 0, red, 3);
+    mApi->DrawTriangles(vertices.data(), vertices.size(), 1);
+    EXPECT_COLOR_NEAR(Pixel(1, 8, 8), 0, 0, 255);
+}
+
+} // namespace
