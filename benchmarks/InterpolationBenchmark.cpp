@@ -5,7 +5,7 @@
 // replay reports the time to fill one frame's replacement map.
 #include "port/Interpolation/FrameInterpolationRecorder.h"
 #include "port/Interpolation/FrameInterpolationReplay.h"
-#include "port_interpolation/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>
