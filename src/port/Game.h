@@ -53,6 +53,9 @@ bool Game_IsAppModeName(const std::string& word);
 /* Init function: (re-)registers Game_WaitGfxIdleIfGameThread on "OnMapLoad". */
 void Game_RegisterMapLoadListener();
 
+/* Hands the OS services the game's thread entries and opens its queues; only
+ * registered entries get host threads when the game starts its console threads. */
+void Game_RegisterWithHost();
 /* True on the game thread only. */
 bool Game_IsGameThread();
 /* The game thread's loop: one turn per game frame while the window runs. */

@@ -63,21 +63,9 @@ void UpdateTitle(void* mapId) {
 }
 
 void OpenQueue(MesgQueue* queue) {
-    OS_SetQueueOpen(queue, true);
-}
-
-// Only registered entries get host threads when the game starts its console threads.
-void RegisterGameWithHost() {
-    OS_RegisterThreadEntry(viMgr_entry);
-    OS_RegisterThreadEntry(thread5_entry);
-    OpenQueue(sched_queue_get());
-    OpenQueue(sched_frame_done_queue_get());
-    OS_RegisterThreadEntry(joy_main);
-    OpenQueue(pad_si_queue_get());
-    OS_RegisterThreadEntry(audioManagerThread_entry);
-    OpenQueue(audio_tick_queue_get());
-    OpenQueue(audio_done_queue_get());
-    OpenQueue(sched_task_lock_queue_get());
+    if (queue != nullptr) {
+        OS_SetQueueOpen(queue, true);
+    }
 }
 
 void RunGameTurn() {
@@ -135,6 +123,19 @@ void ExitProcess(std::thread& gameThread) {
 }
 
 } // namespace
+
+void Game_RegisterWithHost() {
+    OS_RegisterThreadEntry(viMgr_entry);
+    OS_RegisterThreadEntry(thread5_entry);
+    OpenQueue(sched_queue_get());
+    OpenQueue(sched_frame_done_queue_get());
+    OS_RegisterThreadEntry(joy_main);
+    OpenQueue(pad_si_queue_get());
+    OS_RegisterThreadEntry(audioManagerThread_entry);
+    OpenQueue(audio_tick_queue_get());
+    OpenQueue(audio_done_queue_get());
+    OpenQueue(sched_task_lock_queue_get());
+}
 
 void Game_ThreadMain() {
     GameHost_EnterGameThread();
@@ -214,7 +215,7 @@ int Game_ProcessMain(int argc, char** argv) {
     Game_ChooseWorkingDirectory();
 
     GameEngine::Create(argc, argv);
-    RegisterGameWithHost();
+    Game_RegisterWithHost();
     game_boot();
     ThreadWatchdog_Start();
 

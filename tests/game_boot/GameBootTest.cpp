@@ -25,6 +25,7 @@
 #include "core1/zvmotor.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "port/Game.h"
 #include "support/ContextFixture.h"
 #include "support/FakeControlDeck.h"
 #include "support/LogCapture.h"
@@ -53,26 +54,6 @@ void CountFrameUpdate(void*) {
 
 void CountControllerUpdate(void*) {
     sControllerUpdates++;
-}
-
-void OpenQueue(MesgQueue* queue) {
-    if (queue != nullptr) {
-        OS_SetQueueOpen(queue, true);
-    }
-}
-
-// What the port's main hands the OS services before it boots the game.
-void RegisterGameWithHost() {
-    OS_RegisterThreadEntry(viMgr_entry);
-    OS_RegisterThreadEntry(thread5_entry);
-    OpenQueue(sched_queue_get());
-    OpenQueue(sched_frame_done_queue_get());
-    OS_RegisterThreadEntry(joy_main);
-    OpenQueue(pad_si_queue_get());
-    OS_RegisterThreadEntry(audioManagerThread_entry);
-    OpenQueue(audio_tick_queue_get());
-    OpenQueue(audio_done_queue_get());
-    OpenQueue(sched_task_lock_queue_get());
 }
 
 class GameBootTest : public testing::Test {
@@ -195,7 +176,7 @@ const HostOs::ThreadRegistry::Snapshot* FindThread(const std::vector<HostOs::Thr
 
 TEST_F(GameBootTest, BootsRunsThreeHundredFramesAndShutsDown) {
     qztest::LogCapture log;
-    RegisterGameWithHost();
+    Game_RegisterWithHost();
     game_boot();
     EXPECT_EQ(game_state_get(), CORE_STATE_GAME);
 

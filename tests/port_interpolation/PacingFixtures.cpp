@@ -60,7 +60,7 @@ void RecordingInterpreter::EndFrame() {
 }
 
 GameWindowFake::GameWindowFake(Timeline& timeline, std::shared_ptr<RecordingInterpreter> interpreterToUse)
-    : Yarro::Yarro3dWindow(std::make_shared<RecordingGui>(timeline), std::make_shared<CountingMouse>()),
+    : HeadlessGameWindow(std::make_shared<RecordingGui>(timeline), std::make_shared<CountingMouse>()),
       interpreter(std::move(interpreterToUse)) {}
 
 } // namespace qztest

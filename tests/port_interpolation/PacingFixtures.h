@@ -5,7 +5,7 @@
 #include "corran/window/MouseStateManager.h"
 #include "corran/window/gui/Gui.h"
 #include "port/Interpolation/FramePacing.h"
-#include "yarro/Yarro3dWindow.h"
+#include "support/HeadlessGameWindow.h"
 #include "yarro/backends/gfx_rendering_api.h"
 #include "yarro/interpreter.h"
 
@@ -168,7 +168,7 @@ class CountingMouse : public Corran::MouseStateManager {
 
 // The game window with a recording interpreter; every other operation reads or writes
 // a plain field.
-class GameWindowFake : public Yarro::Yarro3dWindow {
+class GameWindowFake : public HeadlessGameWindow {
   public:
     GameWindowFake(Timeline& timeline, std::shared_ptr<RecordingInterpreter> interpreter);
 
@@ -177,41 +177,10 @@ class GameWindowFake : public Yarro::Yarro3dWindow {
     void SetUcodeIndex(int32_t index) override { ucode.push_back(index); }
     std::weak_ptr<Yarro::Interpreter> GetInterpreterWeak() override { return interpreter; }
 
-    void Init() override {}
-    void Close() override {}
-    void RenderClearedFrame() override {}
-    void SetupFrame() override {}
-    void EndFrame() override {}
     bool StartFrame() override { return mayDraw; }
     void HandleEvents() override { eventPumps++; }
-    void SetCursorVisibility(bool) override {}
-    uint32_t GetWidth() override { return 640; }
-    uint32_t GetHeight() override { return 480; }
-    float GetCurrentAspectRatio() override { return 4.0f / 3.0f; }
-    int32_t GetPosX() override { return 0; }
-    int32_t GetPosY() override { return 0; }
-    void SetMousePos(Corran::Coords) override {}
-    Corran::Coords GetMousePos() override { return { 0, 0 }; }
-    Corran::Coords GetMouseDelta() override { return { 0, 0 }; }
-    Corran::CoordsF GetMouseWheel() override { return { 0, 0 }; }
-    bool GetMouseState(uint32_t) override { return false; }
-    void SetMouseCapture(bool) override {}
-    bool IsMouseCaptured() override { return false; }
     uint32_t GetCurrentRefreshRate() override { return refreshRate; }
-    bool IsBackendSdlOpenGl() override { return true; }
     bool CanDisableVerticalSync() override { return canDisableVsync; }
-    void SetResolutionMultiplier(float) override {}
-    void SetMsaaLevel(uint32_t) override {}
-    void SetFullscreen(bool) override {}
-    bool IsFullscreen() override { return false; }
-    bool IsRunning() override { return true; }
-    const char* GetKeyName(int32_t) override { return ""; }
-    uintptr_t GetGameFramebufferTexture() override { return 0; }
-    void SetWindowGeometry(bool, uint32_t, uint32_t, int32_t, int32_t) override {}
-    void SetFullscreenKeepPosition(bool, uint32_t, uint32_t) override {}
-    void SetDimensions(uint32_t, uint32_t, int32_t, int32_t) override {}
-    void SetSizeKeepPosition(uint32_t, uint32_t) override {}
-    Corran::WindowRect GetPrimaryMonitorRect() override { return { 0, 0, 1920, 1080 }; }
 
     std::shared_ptr<RecordingInterpreter> interpreter;
     uint32_t refreshRate = 60;

@@ -2,8 +2,8 @@
 #include "InterpreterFixture.h"
 #include "libquillon/bridge/gfxdebuggerbridge.h"
 #include "support/ContextFixture.h"
+#include "support/HeadlessGameWindow.h"
 #include "support/WindowFixtures.h"
-#include "yarro/Yarro3dWindow.h"
 #include "yarro/debug/GfxDebugger.h"
 
 #include <gmock/gmock.h>
@@ -15,47 +15,12 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 // A game window whose only working part is its debugger.
-class DebuggerWindow : public Yarro::Yarro3dWindow {
+class DebuggerWindow : public HeadlessGameWindow {
   public:
-    DebuggerWindow() : Yarro::Yarro3dWindow(std::make_shared<TestGui>(), nullptr) {}
+    DebuggerWindow() : HeadlessGameWindow(std::make_shared<TestGui>(), nullptr) {}
 
     std::shared_ptr<Yarro::GfxDebugger> GetGfxDebugger() override { return debugger; }
 
-    void Init() override {}
-    void Close() override {}
-    void RenderClearedFrame() override {}
-    void SetupFrame() override {}
-    void EndFrame() override {}
-    bool StartFrame() override { return true; }
-    void HandleEvents() override {}
-    void SetCursorVisibility(bool) override {}
-    uint32_t GetWidth() override { return 640; }
-    uint32_t GetHeight() override { return 480; }
-    float GetCurrentAspectRatio() override { return 4.0f / 3.0f; }
-    int32_t GetPosX() override { return 0; }
-    int32_t GetPosY() override { return 0; }
-    void SetMousePos(Corran::Coords) override {}
-    Corran::Coords GetMousePos() override { return { 0, 0 }; }
-    Corran::Coords GetMouseDelta() override { return { 0, 0 }; }
-    Corran::CoordsF GetMouseWheel() override { return { 0, 0 }; }
-    bool GetMouseState(uint32_t) override { return false; }
-    void SetMouseCapture(bool) override {}
-    bool IsMouseCaptured() override { return false; }
-    uint32_t GetCurrentRefreshRate() override { return 60; }
-    bool IsBackendSdlOpenGl() override { return true; }
-    bool CanDisableVerticalSync() override { return true; }
-    void SetResolutionMultiplier(float) override {}
-    void SetMsaaLevel(uint32_t) override {}
-    void SetFullscreen(bool) override {}
-    bool IsFullscreen() override { return false; }
-    bool IsRunning() override { return true; }
-    const char* GetKeyName(int32_t) override { return ""; }
-    uintptr_t GetGameFramebufferTexture() override { return 0; }
-    void SetWindowGeometry(bool, uint32_t, uint32_t, int32_t, int32_t) override {}
-    void SetFullscreenKeepPosition(bool, uint32_t, uint32_t) override {}
-    void SetDimensions(uint32_t, uint32_t, int32_t, int32_t) override {}
-    void SetSizeKeepPosition(uint32_t, uint32_t) override {}
-    Corran::WindowRect GetPrimaryMonitorRect() override { return { 0, 0, 1920, 1080 }; }
 
     std::shared_ptr<Yarro::GfxDebugger> debugger;
 };
