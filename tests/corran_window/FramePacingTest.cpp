@@ -1,3 +1,4 @@
+#include "support/StepClock.h"
 #include "yarro/backends/gfx_pacing.h"
 
 #include <gtest/gtest.h>
@@ -5,35 +6,14 @@
 
 namespace {
 
+using qztest::StepClock;
 using Yarro::FramePacer;
-using Yarro::PacingClock;
-
-// A clock that moves only when asked: sleeps last what was asked plus a chosen
-// lateness, and every pause hint takes a fixed step.
-class FakeClock : public PacingClock {
-  public:
-    uint64_t Now() override { return now; }
-    void Sleep(int64_t duration) override {
-        sleeps.push_back(duration);
-        now += static_cast<uint64_t>(duration) + lateness;
-    }
-    void Pause() override {
-        pauses++;
-        now += pauseStep;
-    }
-
-    uint64_t now = 0;
-    uint64_t lateness = 2'000;
-    uint64_t pauseStep = 7;
-    std::vector<int64_t> sleeps;
-    int pauses = 0;
-};
 
 class FramePacingTest : public testing::Test {
   protected:
-    FramePacingTest() : mClock(std::make_shared<FakeClock>()), mPacer(mClock) { mClock->now = 50'000'000; }
+    FramePacingTest() : mClock(std::make_shared<StepClock>()), mPacer(mClock) {}
 
-    std::shared_ptr<FakeClock> mClock;
+    std::shared_ptr<StepClock> mClock;
     FramePacer mPacer;
 };
 

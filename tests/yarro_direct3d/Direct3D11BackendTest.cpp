@@ -1,6 +1,6 @@
 // The Direct3D 11 rendering back-end driven through the recording stand-in of
 // Direct3D 11, DXGI and the HLSL compiler.
-#include "StepClock.h"
+#include "support/StepClock.h"
 #include "support/ContextFixture.h"
 #include "support/LogCapture.h"
 

@@ -1,5 +1,5 @@
 // The DXGI window back-end driven through the recording stand-in of Win32 and DXGI.
-#include "StepClock.h"
+#include "support/StepClock.h"
 #include "support/ContextFixture.h"
 #include "support/DeckFixtures.h"
 #include "support/LogCapture.h"

@@ -1,5 +1,5 @@
 // The DXGI window back-end's decisions as plain functions.
-#include "StepClock.h"
+#include "support/StepClock.h"
 #include "yarro/backends/gfx_dxgi_rules.h"
 
 #include <cstring>
