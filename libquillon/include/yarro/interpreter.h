@@ -22,6 +22,7 @@ namespace Yarro {
 class GfxRenderingAPI;
 class GfxWindowBackend;
 class GfxDebugger;
+struct TextureUnitSizes;
 
 // Matrices that stand in for a display list's own during one run, keyed by the
 // address of the matrix the list names.
@@ -137,6 +138,9 @@ class Interpreter {
     void GfxSpTri1(uint8_t index1, uint8_t index2, uint8_t index3, bool isRect);
     // The number of mip levels below the texture in tile (0: no mip-mapping).
     uint32_t DetectMipLevels(int tile);
+    // Imports (when changed) and sizes the texture of unit 0 or 1 and sets its sampler;
+    // returns the unit's shader-clamp bits (s at bit 2 * unit, t at bit 2 * unit + 1).
+    uint32_t PrepareTextureUnit(int unit, uint32_t mipLevels, bool linear, TextureUnitSizes* sizes);
 
     // Texture stage, as the triangle code uses it.
     // Imports the texture of a tile for a texture unit (0-5) and binds it; replacement
