@@ -1,6 +1,7 @@
 // The display-list interpreter: commands per second through dispatch (a long list of
 // state commands from every table, run as one frame) and vertices per second through
-// the vertex transform, unlit and with two lights and fog.
+// the vertex transform, unlit and with two lights and fog, and triangles per second from
+// display list to recorded draw call.
 #include "support/DisplayListBuilder.h"
 #include "support/RecordingGfxBackend.h"
 #include "yarro/interpreter.h"
@@ -98,6 +99,66 @@ void BM_VertexTransform(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(vertices.size()));
 }
 BENCHMARK(BM_VertexTransform)->ArgName("lit")->Arg(0)->Arg(1);
+
+// A frame of groups of one vertex load and 64 G_TRI2 (128 triangles) under one
+// shade-only state; the recording back-end copies every drawn batch.
+void BM_Triangles(benchmark::State& state) {
+    Bench bench;
+    Yarro::Interpreter& interpreter = *bench.interpreter;
+    Mtx projection {};
+    projection.m[0] = projection.m[5] = 1.2f;
+    projection.m[10] = -1.0f;
+    projection.m[11] = -1.0f;
+    projection.m[14] = -2.0f;
+    Mtx modelview {};
+    modelview.m[0] = modelview.m[5] = modelview.m[10] = modelview.m[15] = 1.0f;
+    modelview.m[14] = -50.0f;
+    interpreter.GfxSpMatrix(0x04 | 0x02, &projection);
+    interpreter.GfxSpMatrix(0x02, &modelview);
+
+    constexpr int kVertices = 32;
+    std::vector<Vtx> vertices(kVertices);
+    for (size_t i = 0; i < vertices.size(); i++) {
+        vertices[i].pos[0] = static_cast<float>(i % 8) * 3.0f;
+        vertices[i].pos[1] = static_cast<float>(i / 8) * 3.0f;
+        vertices[i].colour[0] = 20;
+        vertices[i].colour[1] = 40;
+        vertices[i].colour[2] = 100;
+        vertices[i].colour[3] = 255;
+    }
+    auto tri = [](uint64_t a, uint64_t b, uint64_t c) { return a << 17 | b << 9 | c << 1; };
+
+    const int64_t groups = state.range(0);
+    DisplayList list;
+    // (0 - 0) * 0 + SHADE in colour and alpha.
+    list.Raw(uint64_t { 0xFC } << 24 | 0xF << 20 | 0x1F << 15 | 7 << 12 | 7 << 9, 0xF0000000 | 4 << 15 | 7 << 12 | 4 << 9);
+    for (int64_t g = 0; g < groups; g++) {
+        list.Op(0x01, kVertices << 12 | kVertices << 1, qztest::Pointer(vertices.data()));
+        for (uint64_t i = 0; i < 64; i++) {
+            const uint64_t a = i % 24;
+            list.Op(0x06, static_cast<uint32_t>(tri(a, a + 1, a + 8)), tri(a + 1, a + 9, a + 8));
+        }
+    }
+    list.End(4);
+    const int64_t triangles = groups * 128;
+    bench.interpreter->Run(list.Data(), nullptr);
+    int64_t drawn = 0;
+    for (const qztest::RecordedDraw& draw : bench.gfx.api.draws) {
+        drawn += static_cast<int64_t>(draw.NumTris);
+    }
+    if (drawn != triangles) {
+        state.SkipWithError("not every triangle reached a draw call");
+        return;
+    }
+    for (auto _ : state) {
+        bench.interpreter->Run(list.Data(), nullptr);
+        benchmark::DoNotOptimize(bench.gfx.api.draws.data());
+        bench.gfx.api.draws.clear();
+        bench.gfx.log.Clear();
+    }
+    state.SetItemsProcessed(state.iterations() * triangles);
+}
+BENCHMARK(BM_Triangles)->Arg(64);
 
 } // namespace
 

@@ -211,7 +211,7 @@ TEST_F(TriangleTest, FogFromTheBlendColourTakesTheFogAlpha) {
 }
 
 TEST_F(TriangleTest, ShaderInputsReadTheirRegisters) {
-    // (PRIMITIVE - ENVIRONMENT) * ENV_ALPHA + SHADE; alpha (K... ) via key and LOD sources.
+    // (PRIMITIVE - ENVIRONMENT) * ENV_ALPHA + SHADE; alpha (PRIMITIVE - ENVIRONMENT) * LOD fraction + SHADE.
     const CombineCycle cycle { kPrimitive, kEnvironment, 12, kShade, kPrimitive, kEnvironment, kCombined, kShade };
     auto& qdp = interpreter->Qdp;
     qdp.CombineMode = CombineMode(cycle, {});

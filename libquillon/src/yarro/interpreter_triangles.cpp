@@ -10,7 +10,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace Yarro {
 
@@ -110,7 +109,7 @@ uint64_t ShaderOptions(const QdpState& qdp, uint32_t mipLevels, const std::deque
     return options;
 }
 
-// The bytes a shader input reads: {colour red, green, blue, alpha}.
+// The colour bytes a shader input reads.
 struct InputBytes {
     uint8_t r, g, b;
 };
