@@ -146,6 +146,21 @@ TEST_F(GameExtraction, AFailedRunLeavesTheEarlierArchiveAsItWas) {
     EXPECT_EQ(LastArchivePath.Get(), "");
 }
 
+TEST_F(GameExtraction, ARunFailingAfterItsLastAssetStillLeavesTheEarlierArchive) {
+    WriteInstall();
+    qztest::WriteFile("test.v2k", "earlier archive");
+    // The change cache reads as missing and cannot be written: its name leads into a
+    // folder that does not exist.
+    std::filesystem::create_symlink("missing/cache.yml", "kindrel.hash.yml");
+    LoadRom(rom.Image());
+
+    EXPECT_FALSE(Generate());
+    EXPECT_TRUE(log.Contains("Starting Kindrel...")) << log.Text();
+    EXPECT_EQ(qztest::ReadFile("test.v2k"), "earlier archive");
+    EXPECT_FALSE(std::filesystem::exists("test.v2k.tmp"));
+    EXPECT_EQ(LastArchivePath.Get(), "");
+}
+
 TEST_F(GameExtraction, ASuccessfulRunReplacesTheEarlierArchive) {
     WriteInstall();
     qztest::WriteFile("test.v2k", "earlier archive");
