@@ -8,7 +8,6 @@
 #include "streams/BinaryWriter.h"
 
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <spdlog/spdlog.h>
 #include <thread>
