@@ -60,6 +60,17 @@ struct ParseResultData {
     std::optional<std::shared_ptr<IParsedData>> data;
 };
 
+// One block of Code or Header output: what an exporter wrote for one asset, with the
+// place of the asset's bytes that orders the blocks and finds gaps between them.
+struct ExportEntry {
+    std::string name;
+    uint32_t offset = 0;
+    uint32_t alignment = 0;
+    std::string text;
+    std::optional<std::string> comment;
+    std::optional<uint32_t> endOffset;
+};
+
 // The order of Code and Header output: a list of type names, or one mode text.
 using SortOrder = std::variant<std::vector<std::string>, std::string>;
 
@@ -241,6 +252,8 @@ class Companion {
     void AddOrderedExtraFile(const std::string& name, std::vector<char> data);
     // Exports the current file's parse results in the run's mode.
     void ProcessExportFile();
+    // True once the run has completed its archive and moved it into place.
+    bool WroteArchive() const { return mArchiveWritten; }
 
     // --- What the byte layer reads ---
 
@@ -330,6 +343,11 @@ class Companion {
     void AddSourceEntry(const ParseResultData& result, BaseFactory& factory, std::string text,
                         const ExportResult& exportResult);
     bool WriteSourceOutput();
+    std::vector<ExportEntry> CollectExportEntries();
+    // The text between an entry ending at end and the next one at next: a warning
+    // comment, a padding array or nothing.
+    std::string DescribeGap(uint32_t end, uint32_t next, uint32_t alignment, bool& upperHex);
+    void WriteIndividualInclude(const ExportEntry& entry, const std::string& text);
     void SetStatusText(std::string text);
 
     // ROM and cartridge
@@ -407,6 +425,8 @@ class Companion {
     std::map<std::string, std::map<std::string, NodeTypeLists>> mNodeTypeCache;
     // Parsed assets, by file
     std::map<std::string, std::vector<ParseResultData>> mParseResults;
+    // Code and Header output of a file, by type name; emptied after each file.
+    std::map<std::string, std::map<std::string, std::vector<ExportEntry>>> mExportEntries;
     std::set<std::string> mProcessedFiles;
     std::set<std::string> mRunExternalFiles;
 
@@ -422,6 +442,7 @@ class Companion {
     std::function<void(int)> mStageCallback;
     // The "version" entry, prepared before the asset files and written at the end.
     std::vector<char> mVersionEntry;
+    bool mArchiveWritten = false;
 };
 
 } // namespace QZ64

@@ -2,9 +2,9 @@
 
 #include "archive/BinaryWrapper.h"
 #include "utils/ExtractorLog.h"
+#include "utils/OutputFiles.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -17,21 +17,6 @@ namespace {
 std::string WithForwardSlashes(std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
     return name;
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out;
-    out.exceptions(std::ios::failbit | std::ios::badbit);
-    out.open(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-}
-
-void CreateParentDirectory(const std::filesystem::path& path) {
-    const auto parent = path.parent_path();
-    if (!parent.empty() && !std::filesystem::exists(parent)) {
-        std::filesystem::create_directories(parent);
-    }
 }
 
 } // namespace
@@ -79,12 +64,12 @@ void Companion::ExportAsset(ParseResultData& result, BaseFactory& factory, BaseE
             const std::filesystem::path file = mOutputPath + "/" + result.name;
             CreateParentDirectory(file);
             mModdingMap[before] = result.name;
-            WriteBytes(file, bytes);
+            WriteOutputFile(file, bytes);
             for (const auto& [name, extra] : mExtraFiles) {
                 const std::filesystem::path target =
                     std::filesystem::path(mOutputPath) / mCurrentOutputPath / WithForwardSlashes(name);
                 CreateParentDirectory(target);
-                WriteBytes(target, std::string(extra.begin(), extra.end()));
+                WriteOutputFile(target, std::string(extra.begin(), extra.end()));
             }
             break;
         }
@@ -104,7 +89,7 @@ void Companion::WriteModdingConfig() {
     }
     YAML::Node config;
     config["assets"] = assets;
-    WriteBytes(std::filesystem::path(mOutputPath) / "modding.yml", YAML::Dump(config));
+    WriteOutputFile(std::filesystem::path(mOutputPath) / "modding.yml", YAML::Dump(config));
 }
 
 void Companion::ExportSubFiles(const std::filesystem::path& basePath) {
@@ -179,7 +164,7 @@ void Companion::ParallelExportWorker(ParallelExportContext& context, size_t firs
                     std::lock_guard lock(context.directoryMutex);
                     CreateParentDirectory(file);
                 }
-                WriteBytes(file, bytes);
+                WriteOutputFile(file, bytes);
                 std::lock_guard lock(context.moddingMapMutex);
                 mModdingMap[before] = result.name;
             }
@@ -210,6 +195,7 @@ void Companion::FinishArchive() {
     }
     SetStatusText("Writing archive to disk...");
     mArchive->Close();
+    mArchiveWritten = true;
 }
 
 void Companion::ProcessExportFile() {

@@ -266,11 +266,8 @@ void Companion::RunProcess() {
     }
 
     SetStatusText("");
-    if (mArchive && mWriteOutput) {
-        FinishArchive();
-    }
-
-    std::unique_ptr<BinaryWrapper> archive = std::move(mArchive);
+    // Moving the archive into place is the last step of the run that can fail, so a
+    // failed run always leaves an earlier archive as it was.
     {
         std::ofstream out;
         out.exceptions(std::ios::failbit | std::ios::badbit);
@@ -278,6 +275,10 @@ void Companion::RunProcess() {
         out << YAML::Dump(mHashCache);
         out.close();
     }
+    if (mArchive && mWriteOutput) {
+        FinishArchive();
+    }
+    std::unique_ptr<BinaryWrapper> archive = std::move(mArchive);
 
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();

@@ -17,6 +17,10 @@ void ThreadWatchdog_Start(void);
 void ThreadWatchdog_Stop(void);
 /* True while the watcher reports the slot as not having beaten for too long. */
 bool ThreadWatchdog_IsStalled(int32_t slot);
+/* Around a wait known to be long (a native dialog): no stall is reported between
+ * Begin and End, which take the same reason text. */
+void ThreadWatchdog_BeginExpectedStall(const char* reason);
+void ThreadWatchdog_EndExpectedStall(const char* reason);
 
 #ifdef __cplusplus
 }

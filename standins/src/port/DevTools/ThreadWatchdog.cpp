@@ -10,3 +10,7 @@ void ThreadWatchdog_Stop(void) {}
 bool ThreadWatchdog_IsStalled(int32_t) {
     return false;
 }
+
+void ThreadWatchdog_BeginExpectedStall(const char*) {}
+
+void ThreadWatchdog_EndExpectedStall(const char*) {}

@@ -1,0 +1,137 @@
+#include "Extractor/GameExtractor.h"
+
+#include "Cartridge.h"
+#include "DevTools/ThreadWatchdog.h"
+#include "Extractor/FileDialog.h"
+#include "Extractor/KnownRoms.h"
+#include "utils/Sha1.h"
+
+#include <fstream>
+#include <spdlog/spdlog.h>
+#include <system_error>
+
+std::atomic<int> ExtractionStep { 0 };
+SharedText ExtractionErrorText;
+SharedText LastArchivePath;
+std::atomic<bool> CustomCodePromptRequested { false };
+std::atomic<bool> CustomCodePromptPending { false };
+std::atomic<int> CustomCodePromptAnswer { -1 };
+
+namespace {
+
+constexpr size_t kOversizedRomBytes = 0x1000000;
+constexpr size_t kCartridgeHeaderBytes = 0x40;
+constexpr const char* kDialogStallReason = "native file dialog";
+
+// The stream's bytes from its end's offset; false when the size or the read fails.
+bool ReadWholeStream(std::ifstream& in, std::vector<uint8_t>& bytes) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) {
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)));
+}
+
+} // namespace
+
+std::string SharedText::Get() const {
+    std::lock_guard lock(mMutex);
+    return mText;
+}
+
+void SharedText::Set(std::string text) {
+    std::lock_guard lock(mMutex);
+    mText = std::move(text);
+}
+
+bool GameExtractor::LoadRomFromPath(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        SPDLOG_ERROR("Failed to find ROM at path: {}", path);
+        return false;
+    }
+    // A folder or a device opens on some systems but holds no image.
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error)) {
+        in.open(path, std::ios::binary);
+    }
+    std::vector<uint8_t> bytes;
+    if (!in.is_open() || !ReadWholeStream(in, bytes)) {
+        return false;
+    }
+    mRomPath = path;
+    mRomBytes = std::move(bytes);
+    return true;
+}
+
+bool GameExtractor::RunStandalone(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        return false;
+    }
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error)) {
+        in.open(path, std::ios::binary);
+    }
+    if (!in.is_open()) {
+        SPDLOG_INFO("Failed to open ROM at path: {}, continuing", path);
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeStream(in, bytes)) {
+        SPDLOG_INFO("Failed to read ROM at path: {}, continuing", path);
+        return false;
+    }
+    if (!KnownRomVersions.contains(sha1::HashHex(bytes.data(), bytes.size()))) {
+        return false;
+    }
+    mRomPath = path;
+    mRomBytes = std::move(bytes);
+    return true;
+}
+
+void GameExtractor::SelectGameFromUI(const std::function<void(bool)>& callback) {
+    ThreadWatchdog_BeginExpectedStall(kDialogStallReason);
+    const std::optional<std::string> chosen =
+        FileDialog_OpenFile("Select a Q64 ROM", { { "Q64 ROMs (.z64)", "*.z64" }, { "All files", "*" } });
+    ThreadWatchdog_EndExpectedStall(kDialogStallReason);
+    callback(chosen ? LoadRomFromPath(*chosen) : false);
+}
+
+void GameExtractor::ScanDirectoryForRoms(std::vector<std::string>& out) const {
+    std::error_code error;
+    std::filesystem::directory_iterator it(mSearchDirectory, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::error_code statError;
+        if (it->is_directory(statError) || it->path().extension() != ".z64") {
+            continue;
+        }
+        out.push_back(mSearchDirectory + "/" + it->path().filename().string());
+    }
+}
+
+std::string GameExtractor::GetRomRegionCode() const {
+    // An image too short for a cartridge header has no country.
+    if (mRomBytes.size() < kCartridgeHeaderBytes) {
+        return "";
+    }
+    Q64::Cartridge cartridge(mRomBytes);
+    cartridge.Initialize();
+    switch (cartridge.GetCountry()) {
+        case Q64::CountryCode::JP:
+            return "jp";
+        case Q64::CountryCode::US:
+            return "us";
+        case Q64::CountryCode::EU:
+            return "pal";
+        default:
+            return "";
+    }
+}
+
+bool GameExtractor::IsRomOversized() const {
+    return mRomBytes.size() > kOversizedRomBytes;
+}

@@ -1,0 +1,52 @@
+// The system's common open-file dialog.
+#include "Extractor/FileDialog.h"
+
+#include <commdlg.h>
+#include <windows.h>
+
+namespace {
+
+std::wstring Widen(const std::string& text) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(size > 0 ? size - 1 : 0, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), size);
+    return wide;
+}
+
+// In the process code page, as the C runtime's file functions take it.
+std::string Narrow(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(size > 0 ? size - 1 : 0, '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
+    return narrow;
+}
+
+} // namespace
+
+std::optional<std::string> FileDialog_OpenNative(const std::string& title,
+                                                 const std::vector<FileDialogFilter>& filters) {
+    // Label and pattern pairs, each ended by a null character, the list by another.
+    std::wstring filterText;
+    for (const FileDialogFilter& filter : filters) {
+        filterText += Widen(filter.label);
+        filterText.push_back(L'\0');
+        filterText += Widen(filter.pattern);
+        filterText.push_back(L'\0');
+    }
+    filterText.push_back(L'\0');
+
+    const std::wstring wideTitle = Widen(title);
+    wchar_t file[MAX_PATH] = {};
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.lpstrFilter = filters.empty() ? nullptr : filterText.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrTitle = wideTitle.c_str();
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    if (!GetOpenFileNameW(&dialog)) {
+        return std::nullopt;
+    }
+    return Narrow(file);
+}

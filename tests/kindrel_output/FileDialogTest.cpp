@@ -1,0 +1,93 @@
+// The open-file dialog through a desktop dialog program: its arguments, finding it,
+// running it without a shell, and the message when there is none. The programs here
+// are small scripts standing in for zenity.
+#include "Extractor/FileDialogPrograms.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::vector<FileDialogFilter> kFilters = { { "Q64 ROMs (.z64)", "*.z64" }, { "All files", "*" } };
+
+void WriteProgram(const std::filesystem::path& path, const std::string& script, bool executable = true) {
+    qztest::WriteFile(path, "#!/bin/sh\n" + script);
+    std::filesystem::permissions(path, executable
+                                           ? std::filesystem::perms::owner_all
+                                           : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(FileDialogArguments, ZenityTakesTitleAndFiltersAsOptions) {
+    EXPECT_EQ(FileDialog_BuildArguments("/usr/bin/zenity", "Select a Q64 ROM", kFilters),
+              (std::vector<std::string> { "/usr/bin/zenity", "--file-selection", "--title=Select a Q64 ROM",
+                                          "--file-filter=Q64 ROMs (.z64) | *.z64", "--file-filter=All files | *" }));
+}
+
+TEST(FileDialogArguments, KdialogTakesTheFiltersAsOneList) {
+    EXPECT_EQ(FileDialog_BuildArguments("/usr/bin/kdialog", "Select a Q64 ROM", kFilters),
+              (std::vector<std::string> { "/usr/bin/kdialog", "--title", "Select a Q64 ROM", "--getopenfilename", ".",
+                                          "*.z64|Q64 ROMs (.z64)\n*|All files" }));
+}
+
+TEST(FileDialogPrograms, TheFirstExecutableOfTheSearchPathIsTaken) {
+    qztest::TempDir dir;
+    const std::filesystem::path root = std::filesystem::current_path();
+    WriteProgram("first/zenity", "exit 0\n", false);
+    WriteProgram("second/zenity", "exit 0\n");
+    WriteProgram("second/kdialog", "exit 0\n");
+    std::filesystem::create_directories("third/zenity");
+    const std::string searchPath =
+        "::" + (root / "first").string() + ":" + (root / "third").string() + ":" + (root / "second").string();
+
+    EXPECT_EQ(FileDialog_FindProgram({ "zenity", "kdialog" }, searchPath), (root / "second/zenity").string());
+    EXPECT_EQ(FileDialog_FindProgram({ "kdialog" }, searchPath), (root / "second/kdialog").string());
+    EXPECT_EQ(FileDialog_FindProgram({ "zenity" }, ""), "");
+}
+
+TEST(FileDialogPrograms, ArgumentsReachTheProgramUntouchedByAnyShell) {
+    qztest::TempDir dir;
+    WriteProgram("echo-args", "for a in \"$@\"; do printf '%s|' \"$a\"; done\necho\n");
+    const std::string tricky = "a b; rm -rf x $(id) `id` \"q\" 'p' *";
+    const auto printed =
+        FileDialog_RunProgram({ (std::filesystem::current_path() / "echo-args").string(), tricky, "*" });
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(*printed, tricky + "|*|");
+}
+
+TEST(FileDialogPrograms, ACancelledDialogChoosesNothing) {
+    qztest::TempDir dir;
+    WriteProgram("cancel", "echo /should/not/count\nexit 1\n");
+    WriteProgram("silent", "exit 0\n");
+    EXPECT_FALSE(FileDialog_RunProgram({ (std::filesystem::current_path() / "cancel").string() }));
+    EXPECT_FALSE(FileDialog_RunProgram({ (std::filesystem::current_path() / "silent").string() }));
+    EXPECT_FALSE(FileDialog_RunProgram({ (std::filesystem::current_path() / "missing").string() }));
+    EXPECT_FALSE(FileDialog_RunProgram({}));
+}
+
+TEST(FileDialogPrograms, TheDialogProgramsChoiceIsReturned) {
+    qztest::TempDir dir;
+    WriteProgram("bin/zenity", "case \"$3\" in --file-filter=*) echo '/roms/my rom.z64';; *) exit 2;; esac\n");
+    std::vector<std::string> told;
+    const auto chosen =
+        FileDialog_OpenWithPrograms("Select a Q64 ROM", kFilters, (std::filesystem::current_path() / "bin").string(),
+                                    [&](const std::string& message) { told.push_back(message); });
+    EXPECT_EQ(chosen, std::optional<std::string>("/roms/my rom.z64"));
+    EXPECT_TRUE(told.empty());
+}
+
+TEST(FileDialogPrograms, WithoutADialogProgramTheUserIsAskedForThePath) {
+    qztest::TempDir dir;
+    std::filesystem::create_directories("empty");
+    std::vector<std::string> told;
+    const auto chosen =
+        FileDialog_OpenWithPrograms("Select a Q64 ROM", kFilters, (std::filesystem::current_path() / "empty").string(),
+                                    [&](const std::string& message) { told.push_back(message); });
+    EXPECT_FALSE(chosen);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], kFileDialogMissingMessage);
+    EXPECT_NE(told[0].find("path of your ROM"), std::string::npos);
+}
+
+} // namespace
