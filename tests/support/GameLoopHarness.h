@@ -11,6 +11,9 @@
 // answer the few queries the game needs answered to play (the level of a map, an empty
 // map model, a player in play, a pause menu that opens and closes on cue) from
 // SeamWorld.
+//
+// The host's console threads run once per process: a test program boots one harness
+// (CTest runs each test in a process of its own).
 #include "support/ContextFixture.h"
 #include "support/FakeControlDeck.h"
 #include "support/LogCapture.h"
