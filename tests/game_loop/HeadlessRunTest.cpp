@@ -1,7 +1,9 @@
 // The game turned over headless on an empty map: boot on map 31, play, a pause opened
 // by START after 0.6 seconds of play and closed by the pause menu, a map change by
 // request, and a display list presented through the interpreter every drawn frame.
+#include "core1/init.h"
 #include "core1/joy.h"
+#include "core2/delaycall.h"
 #include "core2/gameloop.h"
 #include "core2/map/gsworld.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -11,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -92,6 +95,102 @@ TEST(HeadlessRunTest, PlaysPausesUnpausesAndChangesMap) {
         EXPECT_GT(commands, 2);
     }
     EXPECT_THAT(game.UnknownCommandLines(), testing::IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+std::atomic<int> sDelayedRuns { 0 };
+
+void CountDelayedRun(void) {
+    sDelayedRuns++;
+}
+
+// Opens the pause: START after more than 0.6 seconds of play.
+void Pause(qztest::GameLoopHarness& game) {
+    ASSERT_TRUE(game.RunTurns(25));
+    game.SetButtons(PAD_BIT_START);
+    ASSERT_TRUE(game.RunTurns(1));
+    game.SetButtons(0);
+    ASSERT_TRUE(game.RunTurns(3));
+    ASSERT_EQ(gameloop_mode_get(), GAME_MODE_PAUSE);
+}
+
+TEST(PauseTest, PauseAndUnpauseSoundsMusicAndWorldUpdates) {
+    qztest::GameLoopHarness game;
+    game.Boot();
+    qztest::SeamLog::Clear();
+    Pause(game);
+    EXPECT_FALSE(gsworld_update_enabled());
+    EXPECT_THAT(qztest::SeamLog::Calls({ "sfx_play_packed", "music_all_fade_request", "music_slot5_set_track",
+                                         "pausemenu_totals_open" }),
+                ElementsAre("sfx_play_packed(0x8CBFF8C9)", "music_all_fade_request(0, 2000, 3)",
+                            "music_slot5_set_track(111)", "pausemenu_totals_open"));
+
+    qztest::SeamLog::Clear();
+    qztest::Seams().pauseMenuCloses = true;
+    ASSERT_TRUE(game.RunTurns(1));
+    EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
+    EXPECT_TRUE(gsworld_update_enabled());
+    EXPECT_TRUE(gsworld_draw_enabled());
+    EXPECT_THAT(qztest::SeamLog::Calls({ "sfx_play_packed", "music_all_fade_request", "music_slot5_stop",
+                                         "pausemenu_free" }),
+                ElementsAre("sfx_play_packed(0x731FF8C9)", "music_all_fade_request(-1, 2000, 3)", "music_slot5_stop",
+                            "pausemenu_free"));
+    // Entering play from the pause keeps the world state as it was.
+    EXPECT_THAT(qztest::SeamLog::Calls({ "camera_set_world_mode" }), testing::IsEmpty());
+    EXPECT_EQ(gsworld_state_get(), WORLD_STATE_ACTIVE);
+}
+
+TEST(PauseTest, DelayedCallsWaitThroughThePauseAndSurviveIt) {
+    qztest::GameLoopHarness game;
+    game.Boot();
+    Pause(game);
+    sDelayedRuns = 0;
+    game.OnGameThread([] { delay_call(0.0f, CountDelayedRun); });
+    ASSERT_TRUE(game.RunTurns(3));
+    EXPECT_EQ(sDelayedRuns.load(), 0);
+
+    qztest::Seams().pauseMenuCloses = true;
+    ASSERT_TRUE(game.RunTurns(2));
+    EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
+    EXPECT_EQ(sDelayedRuns.load(), 1);
+}
+
+TEST(PauseTest, NoPauseWhileThePlayerIsNotInPlayOrOnLevelZero) {
+    qztest::GameLoopHarness game;
+    qztest::Seams().playerInPlay = false;
+    game.Boot();
+    ASSERT_TRUE(game.RunTurns(25));
+    game.SetButtons(PAD_BIT_START);
+    ASSERT_TRUE(game.RunTurns(1));
+    game.SetButtons(0);
+    ASSERT_TRUE(game.RunTurns(3));
+    EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
+
+    qztest::Seams().playerInPlay = true;
+    qztest::Seams().levelOfMap[31] = 0;
+    game.OnGameThread([] { gameloop_map_change_request_reset(31, 0, 0); });
+    ASSERT_TRUE(game.RunTurns(25));
+    game.SetButtons(PAD_BIT_START);
+    ASSERT_TRUE(game.RunTurns(1));
+    game.SetButtons(0);
+    ASSERT_TRUE(game.RunTurns(3));
+    EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
+}
+
+TEST(GameEndTest, StopRequestEndsTheGameAndUnloadsTheWorld) {
+    qztest::GameLoopHarness game;
+    game.Boot();
+    ASSERT_TRUE(game.RunTurns(2));
+    qztest::SeamLog::Clear();
+    game.OnGameThread([] { gameloop_request_set(MODE_REQUEST_STOP); });
+    ASSERT_TRUE(game.RunTurns(1));
+    EXPECT_EQ(game_state_get(), CORE_STATE_STOPPED);
+    EXPECT_EQ(gameloop_mode_get(), GAME_MODE_CHANGING_MAP);
+    EXPECT_THAT(qztest::SeamLog::Calls({ "gsworld_unload", "level_leave_cleanup", "world_leave_level" }),
+                ElementsAre("gsworld_unload", "level_leave_cleanup(0)", "world_leave_level"));
 }
 
 } // namespace
