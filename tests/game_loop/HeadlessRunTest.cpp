@@ -67,7 +67,7 @@ TEST(HeadlessRunTest, PlaysPausesUnpausesAndChangesMap) {
     // Past 0.6 seconds it does.
     ASSERT_TRUE(game.RunTurns(10));
     game.SetButtons(PAD_BIT_START);
-    ASSERT_TRUE(game.RunTurns(1));
+    ASSERT_TRUE(game.RunTurns(3));
     game.SetButtons(0);
     ASSERT_TRUE(game.RunTurns(3));
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PAUSE);
@@ -89,8 +89,8 @@ TEST(HeadlessRunTest, PlaysPausesUnpausesAndChangesMap) {
 
     // Every turn but the one that changed the map drew a frame, and every frame ran
     // through the interpreter without an unknown command.
-    EXPECT_EQ(game.Turns(), 31);
-    EXPECT_EQ(game.Presented(), 30);
+    EXPECT_EQ(game.Turns(), 33);
+    EXPECT_EQ(game.Presented(), 32);
     for (int commands : game.PresentedCommandCounts()) {
         EXPECT_GT(commands, 2);
     }
@@ -111,7 +111,7 @@ void CountDelayedRun(void) {
 void Pause(qztest::GameLoopHarness& game) {
     ASSERT_TRUE(game.RunTurns(25));
     game.SetButtons(PAD_BIT_START);
-    ASSERT_TRUE(game.RunTurns(1));
+    ASSERT_TRUE(game.RunTurns(3));
     game.SetButtons(0);
     ASSERT_TRUE(game.RunTurns(3));
     ASSERT_EQ(gameloop_mode_get(), GAME_MODE_PAUSE);
@@ -164,7 +164,7 @@ TEST(PauseTest, NoPauseWhileThePlayerIsNotInPlayOrOnLevelZero) {
     game.Boot();
     ASSERT_TRUE(game.RunTurns(25));
     game.SetButtons(PAD_BIT_START);
-    ASSERT_TRUE(game.RunTurns(1));
+    ASSERT_TRUE(game.RunTurns(3));
     game.SetButtons(0);
     ASSERT_TRUE(game.RunTurns(3));
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
@@ -174,7 +174,7 @@ TEST(PauseTest, NoPauseWhileThePlayerIsNotInPlayOrOnLevelZero) {
     game.OnGameThread([] { gameloop_map_change_request_reset(31, 0, 0); });
     ASSERT_TRUE(game.RunTurns(25));
     game.SetButtons(PAD_BIT_START);
-    ASSERT_TRUE(game.RunTurns(1));
+    ASSERT_TRUE(game.RunTurns(3));
     game.SetButtons(0);
     ASSERT_TRUE(game.RunTurns(3));
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);

@@ -203,4 +203,21 @@ TEST_F(WorldOrderTest, IgnoredRequestsAreTakenAndTheFrameGoesOn) {
     }
 }
 
+TEST_F(WorldOrderTest, MapWithoutADescriptorOrWithoutItsModelLoadsEmpty) {
+    // Map 3 has no row in the descriptor table; map 32's translucent model is missing.
+    qztest::Seams().missingModels = { 5285 };
+    for (int32_t map : { 3, 32 }) {
+        SeamLog::Clear();
+        ChangeMap(map, 0);
+        EXPECT_EQ(map_current_id(), map);
+        EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
+        EXPECT_FALSE(mapmodel_has_both_layers()) << "map " << map;
+        ASSERT_TRUE(game.RunTurns(1));
+    }
+    EXPECT_EQ(mapmodel_get(0), qztest::Seams().emptyModel.data());
+    EXPECT_EQ(mapmodel_get(1), nullptr);
+    EXPECT_EQ(mapmodel_get(2), nullptr);
+    EXPECT_THAT(game.UnknownCommandLines(), testing::IsEmpty());
+}
+
 } // namespace

@@ -243,11 +243,13 @@ void GameLoopHarness::SetButtons(uint16_t buttons) {
 }
 
 // Every thread of the game waits for the next retrace, or for what it brings: the
-// retrace manager has counted every retrace so far, the scheduler waits, no task waits
+// retrace manager has counted every retrace so far, the scheduler and the controller
+// thread wait, no task waits
 // for the presenter, and the game thread waits for a retrace, a buffer swap or an idle
 // graphics pipeline (or for its next turn).
 bool GameLoopHarness::GameWaitsForTime() {
-    if (!Receiving(vimgr_retrace_queue_get(), 0) || !Receiving(sched_queue_get(), 0)) {
+    if (!Receiving(vimgr_retrace_queue_get(), 0) || !Receiving(sched_queue_get(), 0) ||
+        !Receiving(pad_si_queue_get(), 0)) {
         return false;
     }
     if (OS_PeekPendingTask() != nullptr && !HoldBit()) {
