@@ -2,6 +2,10 @@
 /* The game's music tracks. */
 #include <stdint.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* Starts music track at volume, restarting it when it plays. */
 void music_track_play(int32_t track, int32_t volume);
 /* Stops music track when it plays. */
@@ -10,3 +14,27 @@ void music_track_stop(int32_t track);
 void music_track_play_default(int32_t track);
 /* Lets the main track stop once its fade has ended. */
 void music_main_release(void);
+
+/* The six music slots and the map music state. */
+void music_init(void);
+void music_free_all(void);
+void music_map_state_reset(void);
+void music_slots_relocate(void);
+/* Per-frame music update. */
+void music_update(void);
+/* Fades every playing track toward target (-1 back to its own volume) over duration
+ * with request slot kind. */
+void music_all_fade_request(int32_t target, int32_t duration, int32_t kind);
+/* The reserved slot 5 (game-mode music). */
+void music_slot5_set_track(int32_t track);
+void music_slot5_stop(void);
+/* The default track of a map (0 none), its preload and its unload. */
+int32_t music_map_default_track(int32_t map);
+void music_track_preload(int32_t track);
+void music_track_unload(int32_t track);
+/* Whether the map music location is suspended. */
+bool music_location_suspended(void);
+
+#ifdef __cplusplus
+}
+#endif

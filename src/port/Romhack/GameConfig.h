@@ -10,3 +10,7 @@ int32_t GameConfig_GetRedFeathersCheatMax(void);
 int32_t GameConfig_GetGoldFeathersNormalMax(void);
 int32_t GameConfig_GetGoldFeathersCheatMax(void);
 int32_t GameConfig_GetNotesMax(void);
+/* The romhack's map-model row for map: 16-bit map, opaque and translucent asset ids,
+ * three minimum and three maximum cube adjustments, pad, then the float scale. Null
+ * when it supplies none. */
+const void* GameConfig_GetMapModelRow(int32_t map);

@@ -12,3 +12,6 @@ void asset_handle_clear(void** sprite, SpriteDrawState** state) {
     *sprite = nullptr;
     *state = nullptr;
 }
+void* asset_fetch_model(int32_t assetId) {
+    return nullptr;
+}

@@ -21,3 +21,6 @@ int32_t GameConfig_GetGoldFeathersCheatMax(void) {
 int32_t GameConfig_GetNotesMax(void) {
     return -1;
 }
+const void* GameConfig_GetMapModelRow(int32_t map) {
+    return nullptr;
+}

@@ -22,4 +22,10 @@ EventID DrawDistanceCubeWidth = EVENT_ID_NONE;
 EventID OnActorSpawn = EVENT_ID_NONE;
 EventID OnMapLoad = EVENT_ID_NONE;
 EventID OnReset = EVENT_ID_NONE;
+EventID OnMapLoaded = EVENT_ID_NONE;
+EventID OnMapLoadStub = EVENT_ID_NONE;
+EventID OnWorldDraw = EVENT_ID_NONE;
+EventID OnHudDraw = EVENT_ID_NONE;
+EventID OnPlayerDraw = EVENT_ID_NONE;
+EventID MapModelXluScale = EVENT_ID_NONE;
 } // namespace PortEventIds
