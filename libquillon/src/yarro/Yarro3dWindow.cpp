@@ -6,10 +6,7 @@
 #include "corran/controller/controldeck/ControlDeck.h"
 #include "corran/window/MouseStateManager.h"
 #include "yarro/YarroMouseStateManager.h"
-#include "yarro/backends/gfx_direct3d11.h"
-#include "yarro/backends/gfx_dxgi.h"
-#include "yarro/backends/gfx_opengl.h"
-#include "yarro/backends/gfx_sdl2.h"
+#include "yarro/backends/gfx_backend_pairs.h"
 #include "yarro/debug/GfxDebugger.h"
 #include "yarro/gui/Yarro3dGui.h"
 #include "yarro/interpreter.h"
@@ -157,20 +154,14 @@ void Yarro3dWindow::InitWindowManager() {
 }
 
 void Yarro3dWindow::CreateBackends(Corran::WindowBackend backend) {
-    switch (backend) {
-        case Corran::WindowBackend::DX11_DXGI: {
-            auto window = std::make_unique<GfxWindowBackendDXGI>();
-            mRenderingApi = std::make_unique<GfxRenderingAPIDX11>(window.get());
-            mWindowBackend = std::move(window);
-            break;
-        }
-        case Corran::WindowBackend::OPENGL_SDL:
-            mRenderingApi = std::make_unique<GfxRenderingAPIOGL>();
-            mWindowBackend = std::make_unique<GfxWindowBackendSDL2>();
-            break;
-        default:
-            break;
+    GfxBackendPair pair;
+    if (backend == Corran::WindowBackend::DX11_DXGI) {
+        pair = gfx_create_dx11_dxgi_pair();
+    } else if (backend == Corran::WindowBackend::OPENGL_SDL) {
+        pair = gfx_create_opengl_sdl2_pair();
     }
+    mRenderingApi = std::move(pair.renderingApi);
+    mWindowBackend = std::move(pair.windowBackend);
 }
 
 void Yarro3dWindow::InstallCallbacks() {
