@@ -45,7 +45,8 @@ class Interpreter {
 
     // Opens the window through the window back-end and sets up the rendering back-end,
     // the framebuffers and the sizes; reads "gSettings.InternalResolution" and
-    // "gSettings.MSAAValue". Both back-ends stay owned by the caller.
+    // "gSettings.MSAAValue". Both back-ends stay owned by the caller. When the window
+    // does not open, the rendering back-end is left unstarted.
     void Init(GfxWindowBackend* windowBackend, GfxRenderingAPI* renderingApi, const char* title, bool startFullscreen,
               uint32_t width, uint32_t height, int32_t posX, int32_t posY);
     // Releases the upload buffer, the window and the converted textures.

@@ -54,6 +54,9 @@ class Gui {
     virtual std::shared_ptr<GameOverlay> GetGameOverlay();
     // The end of the next GUI frame saves every console variable to the configuration.
     void SaveConsoleVariablesOnNextTick();
+    // Shuts the GUI library's platform and renderer bindings down; the window calls it
+    // before it closes.
+    void ShutdownBackends();
 };
 
 } // namespace Corran

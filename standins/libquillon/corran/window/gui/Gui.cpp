@@ -24,4 +24,6 @@ std::shared_ptr<GameOverlay> Gui::GetGameOverlay() {
 
 void Gui::SaveConsoleVariablesOnNextTick() {}
 
+void Gui::ShutdownBackends() {}
+
 } // namespace Corran
