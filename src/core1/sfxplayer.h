@@ -34,3 +34,12 @@ void sfx_source_set_pitch_range(int32_t index, float low, float high, float rate
 void sfx_source_keep_alive(int32_t index, int32_t frames);
 void sfx_source_set_volumes(int32_t index, int32_t a, int32_t b, int32_t c);
 void sfx_source_set_envelope(int32_t index, float attack, float hold, float release);
+
+/* Plays a packed sound word (bits 0-10 id, 11-20 volume, 21-31 pitch). */
+void sfx_play_packed(uint32_t word);
+/* Plays sound id at full volume. */
+void sfx_play_id(int32_t id);
+/* Stops keyed sound slot n. */
+void sfx_keyslot_stop(int32_t n);
+/* The global reverb amount of the slot effect mixes. */
+void sfx_set_global_reverb(float amount);

@@ -16,6 +16,15 @@ void spawnqueue_frame_begin(void);
  * the actors marked during the frame. */
 void spawnqueue_run(void);
 
+/* Loads the demo recording of the map's level and take (asset 1284 + level + 13 x
+ * take) and resets the game for the demo on the current map. */
+void demo_load(int32_t map, int32_t take);
+/* Starts playback over a recording in memory (a 4-byte header, then 6-byte frames
+ * {stick x, stick y, 16-bit buttons, retraces, pad}); the caller keeps the bytes
+ * alive until demo_free. Fewer than 4 bytes hold no frame. */
+void demo_input_open(const uint8_t* bytes, int32_t size);
+/* Drops the recording. */
+void demo_free(void);
 /* The next frame of the demo recording into controller 0's record (stick x, stick y,
  * buttons) and its retraces; past the recording's end the neutral frame with 2
  * retraces. True while the recording has a further frame. */
@@ -51,6 +60,14 @@ int32_t firstperson_state_get(void);
  * point; -1 when none. */
 int32_t splinepath_find_between(const Vec3i* a, const Vec3i* b);
 int32_t splinepath_find_at_point(const Vec3i* point);
+
+typedef struct NodeProp NodeProp;
+typedef struct ActorMarker ActorMarker;
+/* The shaman hut's two hint triggers (event ids 76 and 77). */
+void shaman_hint_touch_a(NodeProp* node, ActorMarker* marker, int32_t argument);
+void shaman_hint_touch_b(NodeProp* node, ActorMarker* marker, int32_t argument);
+/* Puts the mini-game actor into state 3. */
+void minigame_actor_finish(void);
 
 #ifdef __cplusplus
 }

@@ -7,3 +7,7 @@
 int32_t map_current_id(void);
 /* Whether the world is being drawn. */
 bool gsworld_draw_enabled(void);
+/* The world state (2 active, 3 inactive). */
+int32_t gsworld_state_get(void);
+/* Lets the world update each frame (on) or holds it still. */
+void gsworld_update_enable(bool on);

@@ -10,3 +10,9 @@ int32_t GameConfig_GetRedFeathersCheatMax(void);
 int32_t GameConfig_GetGoldFeathersNormalMax(void);
 int32_t GameConfig_GetGoldFeathersCheatMax(void);
 int32_t GameConfig_GetNotesMax(void);
+/* The return-to-lair warp code the configuration gives a warp id. */
+int32_t GameConfig_GetReturnToLair(int32_t warpId);
+/* The configured home-exit warp code, first-level map and lair-entry warp code. */
+int32_t GameConfig_GetWarpExitHome(void);
+int32_t GameConfig_GetStartLevel1(void);
+int32_t GameConfig_GetWarpEnterLair(void);

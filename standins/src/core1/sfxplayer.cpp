@@ -28,3 +28,7 @@ void sfx_source_keep_alive(int32_t, int32_t) {}
 void sfx_source_set_volumes(int32_t, int32_t, int32_t, int32_t) {}
 void sfx_source_set_envelope(int32_t, float, float, float) {}
 void sfx_play_id_pitch(int32_t, float) {}
+void sfx_play_packed(uint32_t) {}
+void sfx_play_id(int32_t) {}
+void sfx_keyslot_stop(int32_t) {}
+void sfx_set_global_reverb(float) {}

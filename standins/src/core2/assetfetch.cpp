@@ -12,3 +12,7 @@ void asset_handle_clear(void** sprite, SpriteDrawState** state) {
     *sprite = nullptr;
     *state = nullptr;
 }
+int32_t asset_size_get(void) {
+    return 0;
+}
+void asset_release(void*) {}

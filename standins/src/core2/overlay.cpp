@@ -4,3 +4,7 @@
 int32_t overlay_current_id(void) {
     return 0;
 }
+
+bool overlay_set_current(int32_t) {
+    return false;
+}

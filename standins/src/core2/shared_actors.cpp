@@ -3,15 +3,6 @@
 void spawnqueue_frame_begin(void) {}
 void spawnqueue_run(void) {}
 
-// No recording: the neutral frame.
-bool demo_next_input(OSContPad* pad, int32_t* retraces) {
-    pad->button = 0;
-    pad->stick_x = 0;
-    pad->stick_y = 0;
-    *retraces = 2;
-    return false;
-}
-
 const QZCollisionTri* collision_query_all_tri(const Vec3f*, Vec3f*, Vec3f*, uint32_t) {
     return nullptr;
 }
@@ -50,3 +41,6 @@ int32_t splinepath_find_at_point(const Vec3i*) {
 SplinePath* splinepath_get(int32_t) {
     return nullptr;
 }
+void shaman_hint_touch_a(NodeProp*, ActorMarker*, int32_t) {}
+void shaman_hint_touch_b(NodeProp*, ActorMarker*, int32_t) {}
+void minigame_actor_finish(void) {}

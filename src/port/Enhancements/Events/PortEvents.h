@@ -30,6 +30,10 @@ extern EventID DrawDistanceCubeWidth;
 extern EventID OnActorSpawn;
 extern EventID OnMapLoad;
 extern EventID OnReset;
+extern EventID OnWarpDispatch;
+extern EventID OnLevelReset;
+extern EventID OnWarpResolveDest;
+extern EventID OnMiscCutscenesCheck;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -87,3 +91,34 @@ typedef struct ActorSpawnArgs {
 typedef struct ResetArgs {
     bool handled;
 } ResetArgs;
+
+/* Raised when a warp trigger fires: the warp id and the configured return-to-lair
+ * code for it (-1 none). */
+typedef struct WarpDispatchArgs {
+    bool handled;
+    int32_t id;
+    int32_t code;
+} WarpDispatchArgs;
+
+/* Raised when a new level's visit state is reset. */
+typedef struct LevelResetArgs {
+    bool handled;
+    int32_t level;
+} LevelResetArgs;
+
+/* Raised before a fixed warp (kind 1 home exit, 2 lair, 3 lair entry) is taken:
+ * listeners may change the code that will be used. */
+typedef struct WarpResolveDestArgs {
+    bool handled;
+    int32_t kind;
+    int32_t defaultCode;
+    int32_t romhackValue;
+    int32_t* code;
+} WarpResolveDestArgs;
+
+/* Raised by the cutscene skip of the intro maps: listeners set *skip to ask for a
+ * skip on START. */
+typedef struct MiscCutscenesCheckArgs {
+    bool handled;
+    int32_t* skip;
+} MiscCutscenesCheckArgs;

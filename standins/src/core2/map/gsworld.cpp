@@ -8,3 +8,8 @@ int32_t map_current_id(void) {
 bool gsworld_draw_enabled(void) {
     return false;
 }
+
+int32_t gsworld_state_get(void) {
+    return 0;
+}
+void gsworld_update_enable(bool) {}

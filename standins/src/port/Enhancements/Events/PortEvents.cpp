@@ -22,4 +22,8 @@ EventID DrawDistanceCubeWidth = EVENT_ID_NONE;
 EventID OnActorSpawn = EVENT_ID_NONE;
 EventID OnMapLoad = EVENT_ID_NONE;
 EventID OnReset = EVENT_ID_NONE;
+EventID OnWarpDispatch = EVENT_ID_NONE;
+EventID OnLevelReset = EVENT_ID_NONE;
+EventID OnWarpResolveDest = EVENT_ID_NONE;
+EventID OnMiscCutscenesCheck = EVENT_ID_NONE;
 } // namespace PortEventIds
