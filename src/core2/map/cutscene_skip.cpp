@@ -207,6 +207,10 @@ int32_t map_warp_resolve_code(int32_t kind) {
 }
 
 void map_warp_resolved(int32_t kind) {
+    // A warp that would be ignored must not use up the first lair entry.
+    if (!map_warp_allowed()) {
+        return;
+    }
     const int32_t code = map_warp_resolve_code(kind);
     if (code >= 0) {
         map_warp(code >> 8, code & 0xFF);
