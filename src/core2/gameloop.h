@@ -40,7 +40,7 @@ void gameloop_request_set(int32_t request);
 /* Sets the pending map and entrance without filing a request; the _reset form also
  * resets the world on the next load. The first answers the entrance stored. */
 int32_t gameloop_map_target_set(int32_t map, int32_t entrance);
-void gameloop_map_target_set_reset(int32_t map, int32_t entrance);
+int32_t gameloop_map_target_set_reset(int32_t map, int32_t entrance);
 /* Stores the transition kind and preset; starts the preset when kind is not 0 and no
  * transition is in a blocking phase. */
 void gameloop_transition_request(int32_t kind, int32_t preset);

@@ -27,7 +27,9 @@ void gameloop_request_set(int32_t) {}
 int32_t gameloop_map_target_set(int32_t, int32_t entrance) {
     return entrance;
 }
-void gameloop_map_target_set_reset(int32_t, int32_t) {}
+int32_t gameloop_map_target_set_reset(int32_t, int32_t entrance) {
+    return entrance;
+}
 void gameloop_transition_request(int32_t, int32_t) {}
 void gameloop_transition_out_start(int32_t) {}
 bool gameloop_world_reset_skip_get(void) {
