@@ -5,6 +5,11 @@
 #include "core1/vec3.h"
 
 #include <stdint.h>
+#include <stdbool.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 typedef struct NodeProp NodeProp;
 typedef struct ActorMarker ActorMarker;
@@ -32,3 +37,7 @@ bool overlay_check_actor279_state7(const Vec3f* point);
 void warpevent_world_a(int32_t warpId, NodeProp* trigger, ActorMarker* marker);
 void warpevent_world_b(int32_t warpId, NodeProp* trigger, ActorMarker* marker);
 void warpevent_final_battle(int32_t warpId, NodeProp* trigger, ActorMarker* marker);
+
+#ifdef __cplusplus
+}
+#endif

@@ -5,6 +5,11 @@
 #include "core1/vec3.h"
 
 #include <stdint.h>
+#include <stdbool.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 typedef struct MapBlocker {
     float x1, y1, z1;
@@ -22,3 +27,7 @@ int32_t map_blocker_add(const Vec3f* a, const Vec3f* b, float radius);
 bool map_blockers_clear_of(const Vec3f* a, const Vec3f* b, float radius);
 /* Deactivates blocker n and answers its record; null for a number that names none. */
 MapBlocker* map_blocker_get(int32_t n);
+
+#ifdef __cplusplus
+}
+#endif

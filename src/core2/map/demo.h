@@ -3,6 +3,11 @@
  * input, the bonus demos over the grabbed frame, the intro sequence and the character
  * parade; and the fixed exit to the file select. Game thread. */
 #include <stdint.h>
+#include <stdbool.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 /* One row of a demo table. */
 typedef struct DemoRow {
@@ -52,3 +57,7 @@ int32_t demo_select_state_get(void);
  * true once, when a value is pending and no transition runs, and forgets it. */
 void map_warp_fixed_exit(int32_t value);
 bool map_fixed_exit_take(void);
+
+#ifdef __cplusplus
+}
+#endif

@@ -4,6 +4,11 @@
  * pace in retraces per frame from its pacing node props. Bound at every map load,
  * released at unload. Game thread. */
 #include <stdint.h>
+#include <stdbool.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 /* Binds the map's event nodes and sets the minimum retraces per frame: 1 for node 25,
  * else 2 for 26, 3 for 27, 4 for 28, 5 for 29, and 2 without any. */
@@ -13,3 +18,7 @@ void mapevent_update(void);
 void mapevent_free(void);
 /* Map events are active exactly while the world state is 2. */
 void mapevent_set_active(int32_t oldState, int32_t newState);
+
+#ifdef __cplusplus
+}
+#endif

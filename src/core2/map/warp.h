@@ -5,6 +5,11 @@
 #include "core1/vec3.h"
 
 #include <stdint.h>
+#include <stdbool.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 typedef struct NodeProp NodeProp;
 typedef struct ActorMarker ActorMarker;
@@ -52,3 +57,7 @@ int32_t warp_handler_fixed_code(int32_t id);
 bool cutscene_skip_update(void);
 /* When START was pressed this frame: leave for the next demo. */
 void demo_skip_on_start(void);
+
+#ifdef __cplusplus
+}
+#endif

@@ -3,6 +3,11 @@
  * level leave, and the dispatch of the trigger node props that actors touch (warps
  * and event triggers). Game thread. */
 #include <stdint.h>
+#include <stdbool.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 typedef struct NodeProp NodeProp;
 typedef struct ActorMarker ActorMarker;
@@ -28,3 +33,7 @@ void warp_dispatch_trigger(NodeProp* node, ActorMarker* marker, int32_t argument
 int32_t warp_camera_index(int32_t id);
 int32_t warp_camera_node(int32_t id);
 int32_t warp_node_prop_id(int32_t id);
+
+#ifdef __cplusplus
+}
+#endif
