@@ -18,6 +18,9 @@ void overlay_reset(void);
 MesgQueue* audio_tick_queue_get(void);
 MesgQueue* audio_done_queue_get(void);
 
+/* Stops keyed slots, sound slots and music and unloads every track. */
+void audio_stop_all(void);
+
 #ifdef __cplusplus
 }
 #endif

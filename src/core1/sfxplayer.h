@@ -4,6 +4,10 @@
 
 #include <stdint.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* Plays sound id at pitch and volume, unaffected by water. */
 void sfx_play_id_pitch_volume_no_water(int32_t id, float pitch, int32_t volume);
 /* Plays sound id once at position, heard fully within nearDistance and not beyond
@@ -35,11 +39,34 @@ void sfx_source_keep_alive(int32_t index, int32_t frames);
 void sfx_source_set_volumes(int32_t index, int32_t a, int32_t b, int32_t c);
 void sfx_source_set_envelope(int32_t index, float attack, float hold, float release);
 
-/* Plays a packed sound word (bits 0-10 id, 11-20 volume, 21-31 pitch). */
-void sfx_play_packed(uint32_t word);
+/* Game start: the sound-effect slots. Per frame: their update. */
+void sfx_slots_reset(void);
+void sfx_update(void);
+/* Plays a packed sound request word. */
+void sfx_play_packed(uint32_t request);
+/* The sound sources. */
+void sfx_sources_init(void);
+void sfx_sources_update(void);
+void sfx_sources_expire(void);
+void sfx_sources_free(void);
+void sfx_sources_relocate(void);
+/* The keyed sound slots of the level's actors. */
+void sfx_keyslot_init(void);
+void sfx_keyslots_free(void);
+/* The map's sound markers and ambience emitters. */
+void map_scan_marker22(void);
+void mapfx_emitter_init(void);
+void mapfx_emitter_update(void);
+void mapfx_emitter_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void mapfx_emitter_free(void);
+
 /* Plays sound id at full volume. */
 void sfx_play_id(int32_t id);
 /* Stops keyed sound slot n. */
 void sfx_keyslot_stop(int32_t n);
 /* The global reverb amount of the slot effect mixes. */
 void sfx_set_global_reverb(float amount);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,5 +1,6 @@
 #pragma once
 /* Actor framework, models and sprites: the operations the game core calls. */
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -22,6 +23,48 @@ void actor_removals_flush(void);
 /* The screen between games (core state 4): one frame of it, and its release. */
 void framebuffer_fade_frame(void);
 void framebuffer_effect_free(void);
+
+/* The animation pose cache and the texture reference lists. */
+void anim_pose_cache_reset(void);
+void anim_pose_cache_age(void);
+void anim_pose_cache_free_all(void);
+void texture_ref_list_clear(void);
+void texture_ref_relocate(void);
+
+/* The marker pool, the prop asset flags, the prop system and the deferred marker
+ * lists (the first is drawn by the game loop, the second by the world). */
+void marker_pool_init(void);
+void marker_pool_free(void);
+void prop_asset_flags_init(void);
+void prop_system_free(void);
+void marker_draw_list_a(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void marker_draw_list_b(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
+/* The actor array's per-frame passes, its release at map unload and its compaction
+ * step. */
+void actor_array_pool_reset(void);
+void actor_platform_update(void);
+void actor_array_trim_unused(void);
+void actor_seen_flags_clear(void);
+void actor_array_release_buffers(void);
+void actor_array_defrag_step(void);
+
+/* The animated-texture table: created at map load, stepped each frame, freed at
+ * unload. anim_texture_alloc answers a free entry (0 when none); anim_texture_setup
+ * fills it from a model's texture-animation header. */
+void anim_texture_table_new(void);
+void anim_texture_table_free(void);
+void anim_texture_update_all(void);
+int32_t anim_texture_alloc(void);
+void anim_texture_setup(int32_t entry, void* header);
+
+/* The model cache and the model renderer's matrix list. */
+void model_cache_init(void);
+void model_cache_evict(void);
+void model_cache_free_all(void);
+void model_render_init(void);
+void model_render_free(void);
+void model_render_relocate(void);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,10 @@
 /* The game's assets by id, loaded through the port's resource layer. Game thread. */
 #include <stdint.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 typedef struct SpriteDrawState SpriteDrawState;
 
 /* The loaded model asset; null when it cannot be loaded. */
@@ -15,3 +19,11 @@ void asset_release(void* asset);
 void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state);
 /* Releases a sprite handed out by asset_fetch_sprite and clears both slots. */
 void asset_handle_clear(void** sprite, SpriteDrawState** state);
+
+/* Loads the model asset id through the port's resource layer; null when it cannot be
+ * loaded. */
+void* asset_fetch_model(int32_t assetId);
+
+#ifdef __cplusplus
+}
+#endif

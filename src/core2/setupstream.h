@@ -29,3 +29,7 @@ void setupstream_transfer_words(SetupStream* stream, void* out, int32_t n);
 void setupstream_transfer_bytes(SetupStream* stream, void* out, int32_t n);
 /* Whether a read has met the end of the data. */
 bool setupstream_exhausted(const SetupStream* stream);
+
+/* The setup data of map, read through the port's resource layer; null when the map
+ * has none. */
+SetupStream* setupstream_open_map(int32_t map);

@@ -16,15 +16,6 @@ void spawnqueue_frame_begin(void);
  * the actors marked during the frame. */
 void spawnqueue_run(void);
 
-/* Loads the demo recording of the map's level and take (asset 1284 + level + 13 x
- * take) and resets the game for the demo on the current map. */
-void demo_load(int32_t map, int32_t take);
-/* Starts playback over a recording in memory (a 4-byte header, then 6-byte frames
- * {stick x, stick y, 16-bit buttons, retraces, pad}); the caller keeps the bytes
- * alive until demo_free. Fewer than 4 bytes hold no frame. */
-void demo_input_open(const uint8_t* bytes, int32_t size);
-/* Drops the recording. */
-void demo_free(void);
 /* The next frame of the demo recording into controller 0's record (stick x, stick y,
  * buttons) and its retraces; past the recording's end the neutral frame with 2
  * retraces. True while the recording has a further frame. */
@@ -61,6 +52,50 @@ int32_t firstperson_state_get(void);
 int32_t splinepath_find_between(const Vec3i* a, const Vec3i* b);
 int32_t splinepath_find_at_point(const Vec3i* point);
 
+/* Empties the list of collision providers (map load). */
+void collision_providers_reset(void);
+
+/* The spawn queue of the map: created at load, freed at unload; spawning is forbidden
+ * while the world is drawn. */
+void spawnqueue_alloc(void);
+void spawnqueue_free(void);
+void spawnqueue_forbid(void);
+void spawnqueue_allow(void);
+void spawnqueue_relocate(void);
+
+/* The map's spline path network. */
+void splinepaths_build(void);
+void splinepaths_free(void);
+void splinepaths_relocate(void);
+
+/* Registers the actor kinds of the level and spawns the map's actors. */
+void level_register_actors(void);
+void level_spawn_actors(void);
+
+/* The ring objects; told of every world state change (old, new). */
+void ring_objects_init(void);
+void ring_objects_free(void);
+void ring_objects_update(void);
+void ring_objects_on_transition(int32_t oldState, int32_t newState);
+
+/* The shaman hut's per-visit hint state. */
+void shaman_hut_reset(void);
+void shaman_hut_frame_end(void);
+
+/* Map-start resets of the bundles and the trajectories; trajectories cleared at unload. */
+void bundle_reset(void);
+void trajectory_reset_all(void);
+void trajectory_clear_all(void);
+
+/* Loads the demo recording of the map's level and take (asset 1284 + level + 13 x
+ * take) and resets the game for the demo on the current map. */
+void demo_load(int32_t map, int32_t take);
+/* Starts playback over a recording in memory (a 4-byte header, then 6-byte frames
+ * {stick x, stick y, 16-bit buttons, retraces, pad}); the caller keeps the bytes
+ * alive until demo_free. Fewer than 4 bytes hold no frame. */
+void demo_input_open(const uint8_t* bytes, int32_t size);
+/* Drops the recording. */
+void demo_free(void);
 typedef struct NodeProp NodeProp;
 typedef struct ActorMarker ActorMarker;
 /* The shaman hut's two hint triggers (event ids 76 and 77). */

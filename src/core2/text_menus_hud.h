@@ -11,21 +11,101 @@ extern "C" {
 void transition_init(void);
 /* True while no screen transition runs. */
 bool transition_is_idle(void);
-/* Whether the screen transition is in a blocking phase. */
-bool transition_is_busy(void);
 
 /* 0 adds one pause-menu block, 1 removes one. */
 void pausemenu_block_adjust(int32_t remove);
 
-/* Clean-up on leaving a level (piece list, HUD, timers); autosave when not 0. */
-void level_leave_cleanup(int32_t autosave);
-/* Records the level of the entered map and tells the port. */
-void section_enter(int32_t map);
-/* The LevelId a map belongs to. */
+/* The LevelId a map belongs to (the level table). */
 int32_t map_level_of(int32_t map);
+/* Records the level of the entered map. */
+void section_enter(int32_t map);
+
+/* Screen transitions: whether one is in a blocking phase, the current map's entry
+ * and exit transitions, a preset, the per-frame step and the draw. */
+bool transition_is_busy(void);
+void transition_start_map_in(void);
+void transition_start_map_out(void);
+void transition_start_preset(int32_t preset);
+void transition_update(void);
+void transition_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void transition_relocate(void);
+
+/* Clean-up when leaving a level; autosave not 0 saves the game. */
+void level_leave_cleanup(int32_t autosave);
+/* Marks the current level visited. */
+void level_visit_flag_set(void);
+
+/* The level hooks of the loaded level code. */
+void level_hooks_install(void);
+void level_hook_init_before(void);
+void level_hook_init_after(void);
+void level_hook_update(void);
+void level_hook_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void level_hook_end_before(void);
+void level_hook_end_after(void);
+void level_hook_transition(int32_t oldState, int32_t newState);
+
+/* Dialogs and the text bank. */
+void dialog_language_reset(void);
+void dialog_bank_reset(void);
+void dialog_reset(void);
+void dialog_tick(void);
+void dialog_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void dialog_map_unload(void);
+void dialog_relocate(void);
+
+/* Fonts, the per-map font texture and the print buffer. */
+void font_init(void);
+void font_free_all(void);
+void font_load_for_map(void);
+void font_free_map_texture(void);
+void font_map_texture_tick(void);
+void font_print_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void font_relocate(void);
+
+/* The screen print list: queued screen prints drawn once per frame. */
+void printlist_create(void);
+void printlist_free(void);
+void printlist_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void printlist_relocate(void);
+
+/* HUD assets and items. */
+void hud_assets_load(void);
+void hud_assets_release(void);
+void hud_items_init(void);
+void hud_items_update(void);
+void hud_items_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void hud_items_free(void);
+
+/* The pause menu: update answers true when the pause ends. */
+bool pausemenu_allowed(void);
+bool pausemenu_update(void);
+void pausemenu_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+bool pausemenu_is_drawing(void);
+void pausemenu_totals_open(void);
+void pausemenu_free(void);
+void pausemenu_relocate(void);
+
+/* The character parade. */
+void parade_enter(void);
+void parade_return_to_save(void);
+void parade_update(void);
+void credits_parade_check_start(void);
+
+/* The pending warp's per-frame step, its arrival and its sound. */
+void warp_update(void);
+void warp_arrival_update(void);
+void warp_sound_stop(void);
+
+/* The map overlay (sky) and the hub overlay. */
+void map_overlay_load(void);
+void map_overlay_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void map_overlay_free(void);
+void map_overlay_timer_tick(void);
+void hub_overlay_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
 /* The level-code overlay of a level from the level-exit table; 0 when it has none. */
 int32_t level_exit_overlay_get(int32_t level);
-
 /* The cutscene actors of the game-select and intro sequences: A (first kind), B
  * (second), D (fourth); a spawn is queued once, a remove takes a live one away. */
 void cutscene_actor_a_spawn(void);

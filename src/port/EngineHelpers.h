@@ -12,3 +12,5 @@ bool port_audioHeld(void);
 /* Counts down the audio hold after a drawn frame; the game thread calls it once per
  * turn that drew one. */
 void GameEngine_StepAudioHold(void);
+/* Holds the audio for the next two drawn frames (the start of a demo). */
+void GameEngine_HoldAudio(void);

@@ -16,8 +16,6 @@
 #include "OS/RetraceService.h"
 #include "OS/ThreadRegistry.h"
 #include "core1/audio.h"
-#include "core1/dlist.h"
-#include "core1/gfxbuf.h"
 #include "core1/graphics_thread.h"
 #include "core1/init.h"
 #include "core1/joy.h"
@@ -72,30 +70,16 @@ class GameBootTest : public testing::Test {
         mDeck->SetPad(1, 0, 59, -61);
     }
 
-    // The game thread: the game loop's first swap request, then each turn a frame tick
-    // and the frame's drawing as the game loop submits it.
+    // The game thread: each turn a frame tick, in which the game loop draws and submits
+    // the frame (the first swap token was posted when the game started at boot).
     void GameThread() {
         mGameThreadId.store(OS_CurrentThreadId());
-        vimgr_signal_swap();
         for (int frame = 0; frame < kFrames; frame++) {
             game_frame_tick();
-            DrawFrame();
+            mSwapTimes.push_back(OS_VI_GetSwapTime());
+            mFramesSubmitted++;
         }
         mGameDone.store(true);
-    }
-
-    void DrawFrame() {
-        Gfx* gfx;
-        Mtx* mtx;
-        Vtx* vtx;
-        gfxbuf_swap(&gfx, &mtx, &vtx);
-        Gfx* const start = gfx;
-        dlist_begin_frame_for_buffer(&gfx, vimgr_fb_index());
-        dlist_end(&gfx);
-        vimgr_swap_buffers_wait();
-        mSwapTimes.push_back(OS_VI_GetSwapTime());
-        sched_submit_gfx_task_swap(start, gfx);
-        mFramesSubmitted++;
     }
 
     bool HoldBit() { return (OSCall_GetSignalStatus() & OS_SIGNAL_HOLD) != 0; }

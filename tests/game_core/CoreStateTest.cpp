@@ -1,5 +1,6 @@
 // The core state and the frame tick: counting, state requests, the skipped controller
 // read and the frame event.
+#include "core1/gfxbuf.h"
 #include "core1/init.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
@@ -27,6 +28,8 @@ class CoreStateTest : public qztest::ContextTest {
   protected:
     void SetUp() override {
         qztest::ManualProcessClock();
+        // A running game draws every tick into the frame's buffers.
+        gfxbuf_init();
         mContext.Get()->InitEventSystem();
         PortEventIds::GameFrameUpdate = EventSystemRegisterEvent("GameFrameUpdate");
         PortEventIds::OnControllerUpdate = EventSystemRegisterEvent("OnControllerUpdate");

@@ -132,13 +132,12 @@ TEST(IdTablesRange, MusicTableLiesRightAfterTheSoundTable) {
     }
 }
 
-// The compaction thread while a game runs.
+// The compaction thread while a game runs: the game's start creates it.
 class CompactionThreadTest : public testing::Test {
   protected:
     void SetUp() override {
         qztest::ManualProcessClock();
         game_state_switch(CORE_STATE_GAME);
-        defrag_thread_start();
     }
     void TearDown() override {
         defrag_thread_stop();
@@ -174,9 +173,13 @@ TEST_F(CompactionThreadTest, SignallingManyTimesNeverBlocks) {
 TEST_F(CompactionThreadTest, PriorityChangesOnlyWhileAGameRuns) {
     defrag_thread_priority_set(30);
     EXPECT_EQ(Thread2()->priority, 30);
+    // The game's end stops the thread; one started outside a game keeps its priority.
     game_state_switch(CORE_STATE_STOPPED);
+    EXPECT_FALSE(Thread2().has_value());
+    defrag_thread_start();
     defrag_thread_priority_set(12);
-    EXPECT_EQ(Thread2()->priority, 30);
+    ASSERT_TRUE(Thread2().has_value());
+    EXPECT_EQ(Thread2()->priority, DEFRAG_THREAD_PRIORITY);
 }
 
 TEST_F(CompactionThreadTest, StopForgetsTheThread) {

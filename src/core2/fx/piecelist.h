@@ -4,5 +4,13 @@
 
 #include <stdint.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* Spawns collectible piece n at position unless it is spawned already. */
 void fx_piece_spawn(int32_t n, const Vec3f* position);
+
+#ifdef __cplusplus
+}
+#endif

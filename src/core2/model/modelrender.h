@@ -4,6 +4,10 @@
 
 #include <stdint.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* Sets draw selector n (0 to 41), which selector nodes of the next drawn models
  * read (blink frames, variants). */
 void model_draw_selector_set(int32_t n, int32_t value);
@@ -35,3 +39,32 @@ void model_draw_selectors_clear(void);
  * vertices, when not null, replaces the model's own vertex list. */
 void model_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, const Vec3f* position, const Vec3f* rotation,
                 float scale, void* vertices, void* model);
+
+/* A model asset's parts; null when the model has none. */
+void* model_collision_get(void* model);
+void* model_effects_block_get(void* model);
+void* model_mesh_list_get(void* model);
+void* model_vertex_block_get(void* model);
+void* model_anim_texture_header_get(void* model);
+/* The model's 16-bit bounding box; false (and zeroes) when it has none. */
+bool model_bounds_get(void* model, int16_t min[3], int16_t max[3]);
+/* Probes the model's collision at point; true on a hit. */
+bool model_collision_probe(void* model, const Vec3f* point, uint32_t flags);
+/* A mesh instance over a model's mesh list and vertex block, and its release. */
+ModelMeshInstance* model_mesh_instance_new(void* meshList, void* vertexBlock);
+void model_mesh_instance_free(ModelMeshInstance* instance);
+
+/* The node table that reference-point nodes of the drawn models fill. */
+typedef struct ModelNodeTable ModelNodeTable;
+ModelNodeTable* model_nodes_new(void);
+void model_nodes_free(ModelNodeTable* table);
+void model_nodes_relocate(ModelNodeTable* table);
+
+/* State of the next draws: node table, animated-texture entry (0 none) and colour. */
+void model_draw_nodes_set(ModelNodeTable* table);
+void model_draw_anim_texture_set(int32_t entry);
+void model_draw_colour_set(int32_t r, int32_t g, int32_t b, int32_t a);
+
+#ifdef __cplusplus
+}
+#endif

@@ -2,6 +2,10 @@
 /* The game camera. */
 #include <stdint.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* The camera mode: 1, 2 dynamic, 3 static, 4 random; other values none. */
 int32_t camera_get_mode(void);
 /* Gives the view back to the player: the camera takes the current view and
@@ -11,6 +15,30 @@ void camera_reset_to_player(void);
 void camera_set_mode_dynamic(void);
 /* Switches to the static camera with the position and rotation of setup n. */
 void camera_static_use_setup(int32_t n);
+
+/* Map load: the camera system reset, the set-ups read from the map's setup data and
+ * the start at the entrance; map unload: the set-ups freed, the mode left, the script
+ * ended. */
+void camera_init(void);
+void camera_setups_reset_flags(void);
+struct SetupStream;
+void camera_setups_load(struct SetupStream* stream);
+void camera_map_start(void);
+void camera_setups_clear(void);
+void camera_setups_relocate(void);
+void camera_reset_mode_none(void);
+void camera_script_clear(void);
+
+/* Per frame: the script end check and the late update after the world. */
+void camera_script_end_check(void);
+void camera_update_late(void);
+
+/* Told of every world state change (old, new). */
+void camera_set_world_mode(int32_t oldState, int32_t newState);
+/* The near and far clip distances. */
+void camera_get_clip_planes(float* nearDistance, float* farDistance);
+/* The camera fog of the world pass. */
+void camera_fog_draw_hook(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
 typedef struct NodeProp NodeProp;
 typedef struct ActorMarker ActorMarker;
@@ -22,3 +50,7 @@ void camera_dynamic_set_active(bool on);
  * second trigger kind (event id 42). */
 void camera_trigger_handler(NodeProp* node, ActorMarker* marker, int32_t argument);
 void camera_trigger_handler_2(NodeProp* node, ActorMarker* marker, int32_t argument);
+
+#ifdef __cplusplus
+}
+#endif

@@ -4,6 +4,10 @@
 
 #include <stdint.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* Whether the player exists and is in play. */
 bool player_in_play(void);
 /* The kind of the player's topmost lock, 0 when there is none. */
@@ -59,6 +63,45 @@ void player_offset_to(const Vec3f* point);
 /* Asks for transformation change n. */
 void player_interrupt_transform(int32_t n);
 
+/* The player at map load and unload: model, start at the entrance, sound source. */
+void player_model_load(void);
+void player_model_free(void);
+void player_map_start(void);
+void player_end(void);
+void player_sound_source_open(void);
+void player_sound_source_close(void);
+/* The player's sound: the pair told of every world state change (old, new), the
+ * per-frame step, the second sound started at map load, the release at unload. */
+void player_sound_pair(int32_t oldState, int32_t newState);
+void player_sound_update_fwd(void);
+void player_sound_b(void);
+void player_sound_a(void);
+/* Per frame: the player update, the music timer and the draw. */
+void player_frame_update(void);
+void player_music_timer_check(void);
+void player_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* The pending map events of level 13's blink actors. */
+void actor_blink_map_events(void);
+/* The common animation cache. */
+void animcommoncache_init(void);
+void animcommoncache_age(void);
+void animcommoncache_free_all(void);
+/* Heap compaction step of the player. */
+void player_relocate_step(void);
+/* Whether the movement state is 65. */
+bool player_state_is_65(void);
+/* The timed player effect's steps: flags, timers, jingle, movement state, model and
+ * ground modes, fixed camera, respawn. */
+void player_flag_set(int32_t n);
+void player_timer_set(int32_t n, float seconds);
+bool player_timer_step(int32_t n);
+void player_jingle_reset(void);
+void movestate_set(int32_t state);
+void player_model_mode_set(int32_t mode);
+void player_ground_mode_set(int32_t mode);
+void player_camera_fixed_set(int32_t n);
+void player_respawn_or_game_over(void);
+
 /* Clears the two timer values carried between maps. */
 void player_saved_timers_clear(void);
 /* Resets the player's music mode (and plays its track). */
@@ -79,3 +122,7 @@ void player_state_from_path(const Vec3f* target);
 int32_t player_transform_get_fwd(void);
 /* A one-shot override for the next spawn on a map. */
 void player_spawn_override_set(int32_t kind, float a, float b);
+
+#ifdef __cplusplus
+}
+#endif

@@ -21,6 +21,8 @@ int32_t FramePacingPatches_GetGameDivisor(void);
 int32_t FramePacingPatches_GetCutsceneSlowdown(void);
 /* Extra retraces per frame while a cutscene runs at the console's pace (0 when none). */
 int32_t FramePacingPatches_GetCutsceneDivisor(void);
+/* Once per frame from the game-loop timing step: steps the cutscene-sync choice. */
+void FramePacingPatches_UpdateCutsceneSync(void);
 /* The divisor of a demo frame, adjusted for the maps that need it. */
 int32_t FramePacingPatches_AdjustDivisor(int32_t divisor);
 

@@ -9,3 +9,4 @@ MesgQueue* audio_tick_queue_get(void) {
 MesgQueue* audio_done_queue_get(void) {
     return nullptr;
 }
+void audio_stop_all(void) {}

@@ -28,7 +28,21 @@ void sfx_source_keep_alive(int32_t, int32_t) {}
 void sfx_source_set_volumes(int32_t, int32_t, int32_t, int32_t) {}
 void sfx_source_set_envelope(int32_t, float, float, float) {}
 void sfx_play_id_pitch(int32_t, float) {}
-void sfx_play_packed(uint32_t) {}
+void sfx_slots_reset(void) {}
+void sfx_update(void) {}
+void sfx_play_packed(uint32_t request) {}
+void sfx_sources_init(void) {}
+void sfx_sources_update(void) {}
+void sfx_sources_expire(void) {}
+void sfx_sources_free(void) {}
+void sfx_sources_relocate(void) {}
+void sfx_keyslot_init(void) {}
+void sfx_keyslots_free(void) {}
+void map_scan_marker22(void) {}
+void mapfx_emitter_init(void) {}
+void mapfx_emitter_update(void) {}
+void mapfx_emitter_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void mapfx_emitter_free(void) {}
 void sfx_play_id(int32_t) {}
 void sfx_keyslot_stop(int32_t) {}
 void sfx_set_global_reverb(float) {}

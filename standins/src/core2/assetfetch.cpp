@@ -12,6 +12,9 @@ void asset_handle_clear(void** sprite, SpriteDrawState** state) {
     *sprite = nullptr;
     *state = nullptr;
 }
+void* asset_fetch_model(int32_t assetId) {
+    return nullptr;
+}
 int32_t asset_size_get(void) {
     return 0;
 }

@@ -6,3 +6,7 @@ void* framebuffer_grab_get(void) {
 }
 
 void framebuffer_grab_viewport(void) {}
+void framebuffer_grab_alloc(void) {}
+void framebuffer_grab_free(void) {}
+void framebuffer_grab_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void framebuffer_minigame_update(void) {}

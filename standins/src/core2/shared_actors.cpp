@@ -3,6 +3,7 @@
 void spawnqueue_frame_begin(void) {}
 void spawnqueue_run(void) {}
 
+
 const QZCollisionTri* collision_query_all_tri(const Vec3f*, Vec3f*, Vec3f*, uint32_t) {
     return nullptr;
 }
@@ -41,6 +42,26 @@ int32_t splinepath_find_at_point(const Vec3i*) {
 SplinePath* splinepath_get(int32_t) {
     return nullptr;
 }
+void collision_providers_reset(void) {}
+void spawnqueue_alloc(void) {}
+void spawnqueue_free(void) {}
+void spawnqueue_forbid(void) {}
+void spawnqueue_allow(void) {}
+void spawnqueue_relocate(void) {}
+void splinepaths_build(void) {}
+void splinepaths_free(void) {}
+void splinepaths_relocate(void) {}
+void level_register_actors(void) {}
+void level_spawn_actors(void) {}
+void ring_objects_init(void) {}
+void ring_objects_free(void) {}
+void ring_objects_update(void) {}
+void ring_objects_on_transition(int32_t oldState, int32_t newState) {}
+void shaman_hut_reset(void) {}
+void shaman_hut_frame_end(void) {}
+void bundle_reset(void) {}
+void trajectory_reset_all(void) {}
+void trajectory_clear_all(void) {}
 void shaman_hint_touch_a(NodeProp*, ActorMarker*, int32_t) {}
 void shaman_hint_touch_b(NodeProp*, ActorMarker*, int32_t) {}
 void minigame_actor_finish(void) {}

@@ -5,9 +5,78 @@ bool transition_is_idle(void) {
     return true;
 }
 void pausemenu_block_adjust(int32_t) {}
-int32_t map_level_of(int32_t) {
+int32_t map_level_of(int32_t map) {
     return 0;
 }
+void section_enter(int32_t map) {}
+bool transition_is_busy(void) {
+    return false;
+}
+void transition_start_map_in(void) {}
+void transition_start_map_out(void) {}
+void transition_start_preset(int32_t preset) {}
+void transition_update(void) {}
+void transition_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void transition_relocate(void) {}
+void level_leave_cleanup(int32_t autosave) {}
+void level_visit_flag_set(void) {}
+void level_hooks_install(void) {}
+void level_hook_init_before(void) {}
+void level_hook_init_after(void) {}
+void level_hook_update(void) {}
+void level_hook_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void level_hook_end_before(void) {}
+void level_hook_end_after(void) {}
+void level_hook_transition(int32_t oldState, int32_t newState) {}
+void dialog_language_reset(void) {}
+void dialog_bank_reset(void) {}
+void dialog_reset(void) {}
+void dialog_tick(void) {}
+void dialog_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void dialog_map_unload(void) {}
+void dialog_relocate(void) {}
+void font_init(void) {}
+void font_free_all(void) {}
+void font_load_for_map(void) {}
+void font_free_map_texture(void) {}
+void font_map_texture_tick(void) {}
+void font_print_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void font_relocate(void) {}
+void printlist_create(void) {}
+void printlist_free(void) {}
+void printlist_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void printlist_relocate(void) {}
+void hud_assets_load(void) {}
+void hud_assets_release(void) {}
+void hud_items_init(void) {}
+void hud_items_update(void) {}
+void hud_items_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void hud_items_free(void) {}
+bool pausemenu_allowed(void) {
+    return false;
+}
+bool pausemenu_update(void) {
+    return false;
+}
+void pausemenu_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+bool pausemenu_is_drawing(void) {
+    return false;
+}
+void pausemenu_totals_open(void) {}
+void pausemenu_free(void) {}
+void pausemenu_relocate(void) {}
+void parade_enter(void) {}
+void parade_return_to_save(void) {}
+void parade_update(void) {}
+void credits_parade_check_start(void) {}
+void warp_update(void) {}
+void warp_arrival_update(void) {}
+void warp_sound_stop(void) {}
+void map_overlay_load(void) {}
+void map_overlay_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void map_overlay_free(void) {}
+void map_overlay_timer_tick(void) {}
+void hub_overlay_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 int32_t level_exit_overlay_get(int32_t) {
     return 0;
 }
@@ -19,8 +88,3 @@ void cutscene_actor_d_spawn(void) {}
 void cutscene_actor_d_remove(void) {}
 void cutscene_stage_flag_set(void) {}
 void parade_set_state6(void) {}
-void level_leave_cleanup(int32_t) {}
-void section_enter(int32_t) {}
-bool transition_is_busy(void) {
-    return false;
-}

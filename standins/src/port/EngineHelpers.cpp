@@ -14,3 +14,5 @@ bool port_audioHeld(void) {
 void GameEngine_StepAudioHold(void) {}
 
 void GameEngine_FreeTrackedAllocs(void) {}
+
+void GameEngine_HoldAudio(void) {}

@@ -30,6 +30,12 @@ extern EventID DrawDistanceCubeWidth;
 extern EventID OnActorSpawn;
 extern EventID OnMapLoad;
 extern EventID OnReset;
+extern EventID OnMapLoaded;
+extern EventID OnMapLoadStub;
+extern EventID OnWorldDraw;
+extern EventID OnHudDraw;
+extern EventID OnPlayerDraw;
+extern EventID MapModelXluScale;
 extern EventID OnWarpDispatch;
 extern EventID OnLevelReset;
 extern EventID OnWarpResolveDest;
@@ -91,6 +97,40 @@ typedef struct ActorSpawnArgs {
 typedef struct ResetArgs {
     bool handled;
 } ResetArgs;
+
+/* "OnMapLoad" (raised when a map starts loading) and "OnMapLoaded" (raised when a map
+ * change has finished): the map left, the map loaded and its entrance. */
+typedef struct MapLoadArgs {
+    bool handled;
+    int32_t previousMap;
+    int32_t map;
+    int32_t entrance;
+} MapLoadArgs;
+
+/* "OnMapLoadStub": raised half-way through a map load, the handled flag alone. */
+typedef struct MapLoadStubArgs {
+    bool handled;
+} MapLoadStubArgs;
+
+struct Gfx;
+struct Mtx;
+struct Vtx;
+/* "OnWorldDraw", "OnHudDraw" and "OnPlayerDraw": the cursors of the frame's command,
+ * matrix and vertex buffers; listeners that draw advance them. */
+typedef struct DrawCursorsArgs {
+    bool handled;
+    struct Gfx** gfx;
+    struct Mtx** mtx;
+    struct Vtx** vtx;
+} DrawCursorsArgs;
+
+/* "MapModelXluScale": the map and the scale its translucent model is drawn with, which
+ * listeners may change. */
+typedef struct MapModelXluScaleArgs {
+    bool handled;
+    int32_t map;
+    float* scale;
+} MapModelXluScaleArgs;
 
 /* Raised when a warp trigger fires: the warp id and the configured return-to-lair
  * code for it (-1 none). */

@@ -7,3 +7,8 @@
 void MirroredWorld_ApplyToDisplayList(Gfx** gfx, Mtx** mtx);
 /* "gEnhancements.Modes.MirroredWorld.State": not 0 while the world is drawn mirrored. */
 int32_t MirroredWorld_GetState(void);
+/* Mark the start and the end of the world's mirrored draw. */
+void MirroredWorld_BeginFrame(void);
+void MirroredWorld_EndFrame(void);
+/* Appends the command that restores the face culling when a mirrored draw inverted it. */
+void MirroredWorld_RestoreCull(Gfx** gfx);

@@ -6,6 +6,19 @@ int32_t camera_get_mode(void) {
 void camera_reset_to_player(void) {}
 void camera_set_mode_dynamic(void) {}
 void camera_static_use_setup(int32_t n) {}
+void camera_init(void) {}
+void camera_setups_reset_flags(void) {}
+void camera_setups_load(struct SetupStream* stream) {}
+void camera_map_start(void) {}
+void camera_setups_clear(void) {}
+void camera_setups_relocate(void) {}
+void camera_reset_mode_none(void) {}
+void camera_script_clear(void) {}
+void camera_script_end_check(void) {}
+void camera_update_late(void) {}
+void camera_set_world_mode(int32_t oldState, int32_t newState) {}
+void camera_get_clip_planes(float* nearDistance, float* farDistance) {}
+void camera_fog_draw_hook(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void camera_controller_select(int32_t) {}
 void camera_dynamic_set_active(bool) {}
 void camera_trigger_handler(NodeProp*, ActorMarker*, int32_t) {}

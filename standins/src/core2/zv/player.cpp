@@ -68,6 +68,38 @@ bool timer_slot_running(int32_t) {
 void player_exit_override_set(int32_t, int32_t) {}
 void player_offset_to(const Vec3f*) {}
 void player_interrupt_transform(int32_t) {}
+void player_model_load(void) {}
+void player_model_free(void) {}
+void player_map_start(void) {}
+void player_end(void) {}
+void player_sound_source_open(void) {}
+void player_sound_source_close(void) {}
+void player_sound_pair(int32_t oldState, int32_t newState) {}
+void player_sound_update_fwd(void) {}
+void player_sound_b(void) {}
+void player_sound_a(void) {}
+void player_frame_update(void) {}
+void player_music_timer_check(void) {}
+void player_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void actor_blink_map_events(void) {}
+void animcommoncache_init(void) {}
+void animcommoncache_age(void) {}
+void animcommoncache_free_all(void) {}
+void player_relocate_step(void) {}
+bool player_state_is_65(void) {
+    return false;
+}
+void player_flag_set(int32_t n) {}
+void player_timer_set(int32_t n, float seconds) {}
+bool player_timer_step(int32_t n) {
+    return false;
+}
+void player_jingle_reset(void) {}
+void movestate_set(int32_t state) {}
+void player_model_mode_set(int32_t mode) {}
+void player_ground_mode_set(int32_t mode) {}
+void player_camera_fixed_set(int32_t n) {}
+void player_respawn_or_game_over(void) {}
 void player_saved_timers_clear(void) {}
 void player_music_reset(void) {}
 void player_music_restore(void) {}

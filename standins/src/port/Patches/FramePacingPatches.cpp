@@ -19,3 +19,4 @@ int32_t FramePacingPatches_GetCutsceneDivisor(void) {
 int32_t FramePacingPatches_AdjustDivisor(int32_t divisor) {
     return divisor;
 }
+void FramePacingPatches_UpdateCutsceneSync(void) {}

@@ -21,6 +21,9 @@ int32_t GameConfig_GetGoldFeathersCheatMax(void) {
 int32_t GameConfig_GetNotesMax(void) {
     return -1;
 }
+const void* GameConfig_GetMapModelRow(int32_t map) {
+    return nullptr;
+}
 int32_t GameConfig_GetReturnToLair(int32_t) {
     return -1;
 }

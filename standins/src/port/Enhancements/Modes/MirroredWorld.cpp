@@ -6,3 +6,6 @@ void MirroredWorld_ApplyToDisplayList(Gfx**, Mtx**) {}
 int32_t MirroredWorld_GetState(void) {
     return 0;
 }
+void MirroredWorld_BeginFrame(void) {}
+void MirroredWorld_EndFrame(void) {}
+void MirroredWorld_RestoreCull(Gfx** gfx) {}

@@ -1,0 +1,63 @@
+#pragma once
+/* Effects: particles, projectiles, weather, lens flare and the collected-piece effects. */
+#include "core1/vec3.h"
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Map-start and map-unload of the effect tables. */
+void fx_burst_tables_reset(void);
+void fx_shared_init_all(void);
+void fx_shared_free_all(void);
+void fxprop_reset_all(void);
+void fxprop_free_all(void);
+
+/* The collected-piece effects. */
+void fx_pieces_collect_existing(void);
+void fx_pieces_update(void);
+void fx_pieces_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
+/* Projectiles; told of every world state change (old, new). */
+void fx_projectile_kinds_init(void);
+void fx_projectiles_update(void);
+void fx_projectiles_free_all(void);
+void fx_projectile_set_update_enabled(int32_t oldState, int32_t newState);
+
+/* Lens flare of the map's light source. */
+void lensflare_map_init(void);
+void lensflare_update(void);
+void lensflare_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void lensflare_free(void);
+
+/* Particle emitters and the particle pool; told of every world state change (old,
+ * new). Pass 4 is drawn before the translucent world, pass 0 after it. */
+void particle_emitters_init(void);
+void particle_emitters_update(void);
+void particle_emitters_draw_pass4(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void particle_emitters_draw_pass0(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void particle_emitters_draw_all(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void particle_emitters_free_all(void);
+void particle_emitters_relocate(void);
+void particle_pool_reset(void);
+void particle_pool_update(void);
+void particle_pool_free_all(void);
+void particle_pool_relocate(void);
+void particle_set_update_enabled(int32_t oldState, int32_t newState);
+
+/* The trail sets. */
+void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void trail_sets_relocate(void);
+
+/* The map's weather effects. */
+void weather_reset(void);
+void weather_update(void);
+void weather_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void weather_free(void);
+
+#ifdef __cplusplus
+}
+#endif

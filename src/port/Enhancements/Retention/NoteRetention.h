@@ -1,0 +1,5 @@
+#pragma once
+/* Note retention: which notes of a level stay collected. */
+
+/* Resets the per-level note-id allocator when a map's setup data is read. */
+void NoteRetention_ResetIds(void);

@@ -1,0 +1,36 @@
+// Stand-in: no effects
+#include "core2/fx/effects.h"
+void fx_burst_tables_reset(void) {}
+void fx_shared_init_all(void) {}
+void fx_shared_free_all(void) {}
+void fxprop_reset_all(void) {}
+void fxprop_free_all(void) {}
+void fx_pieces_collect_existing(void) {}
+void fx_pieces_update(void) {}
+void fx_pieces_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void fx_projectile_kinds_init(void) {}
+void fx_projectiles_update(void) {}
+void fx_projectiles_free_all(void) {}
+void fx_projectile_set_update_enabled(int32_t oldState, int32_t newState) {}
+void lensflare_map_init(void) {}
+void lensflare_update(void) {}
+void lensflare_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void lensflare_free(void) {}
+void particle_emitters_init(void) {}
+void particle_emitters_update(void) {}
+void particle_emitters_draw_pass4(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void particle_emitters_draw_pass0(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void particle_emitters_draw_all(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void particle_emitters_free_all(void) {}
+void particle_emitters_relocate(void) {}
+void particle_pool_reset(void) {}
+void particle_pool_update(void) {}
+void particle_pool_free_all(void) {}
+void particle_pool_relocate(void) {}
+void particle_set_update_enabled(int32_t oldState, int32_t newState) {}
+void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void trail_sets_relocate(void) {}
+void weather_reset(void) {}
+void weather_update(void) {}
+void weather_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void weather_free(void) {}

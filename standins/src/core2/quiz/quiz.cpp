@@ -1,0 +1,8 @@
+// Stand-in: no quiz
+#include "core2/quiz/quiz.h"
+void hub_quiz_start(void) {}
+void quiz_free(void) {}
+void quiz_relocate(void) {}
+bool hub_picture_is_complete(int32_t n) {
+    return false;
+}

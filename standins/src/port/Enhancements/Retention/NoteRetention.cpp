@@ -1,0 +1,4 @@
+// Stand-in for note retention: nothing is retained.
+#include "port/Enhancements/Retention/NoteRetention.h"
+
+void NoteRetention_ResetIds(void) {}

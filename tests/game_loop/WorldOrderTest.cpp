@@ -1,0 +1,206 @@
+// The fixed orders of the game start, a map change, the world update and the frame
+// draw, as the calls into the subsystems not built yet show them; which map changes
+// reset the world; the frames a request leaves undrawn.
+#include "core2/gameloop.h"
+#include "core2/map/gsworld.h"
+#include "core2/map/mapmodel.h"
+#include "support/GameLoopHarness.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using qztest::SeamLog;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using Calls = std::vector<std::string>;
+
+// A map load after its "OnMapLoad", for a map with the given model fetches.
+Calls MapLoad(const Calls& fetches) {
+    Calls calls { "level_hooks_install", "shaman_hut_reset", "collision_providers_reset", "anim_texture_table_new",
+                  "mapmodel_load" };
+    calls.insert(calls.end(), fetches.begin(), fetches.end());
+    const Calls rest { "player_model_load", "hud_assets_load",   "warps_unblock",        "OnMapLoadStub",
+                       "camera_init",       "fx_projectile_kinds_init", "map_scan_marker22", "player_map_start",
+                       "mapevent_init",     "camera_map_start",  "level_visit_flag_set", "font_load_for_map" };
+    calls.insert(calls.end(), rest.begin(), rest.end());
+    return calls;
+}
+
+Calls Join(std::initializer_list<Calls> parts) {
+    Calls all;
+    for (const Calls& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+const Calls kWorldUpdate { "warp_update",          "hud_items_update",   "weather_update",  "camera_script_end_check",
+                           "actor_platform_update", "player_frame_update", "mapevent_update", "actor_seen_flags_clear" };
+
+const Calls kFrameAfterWorld { "OnWorldDraw", "printlist_draw", "marker_draw_list_a", "pausemenu_draw", "dialog_draw",
+                               "hud_items_draw", "OnHudDraw", "font_print_draw", "transition_draw" };
+
+class WorldOrderTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        game.Boot();
+        ASSERT_EQ(map_current_id(), 31);
+    }
+
+    void ChangeMap(int32_t map, int32_t entrance, bool reset = false) {
+        game.OnGameThread([=] {
+            if (reset) {
+                gameloop_map_change_request_reset(map, entrance, 0);
+            } else {
+                gameloop_map_change_request(map, entrance, 0);
+            }
+        });
+        ASSERT_TRUE(game.RunTurns(1));
+    }
+
+    qztest::GameLoopHarness game;
+};
+
+TEST_F(WorldOrderTest, GameStartResetsTheWorldLoadsTheFirstMapAndEntersPlay) {
+    const Calls expected = Join({ { "world_reset(31)", "section_enter(31)", "level_leave_cleanup(1)",
+                                    "section_enter(31)", "camera_set_world_mode(3, 3)", "mapevent_set_active(3, 3)",
+                                    "OnMapLoad(0, 31, 0)" },
+                                  MapLoad({ "asset_fetch_model(5278)", "asset_fetch_model(5280)" }),
+                                  { "camera_set_world_mode(3, 2)", "mapevent_set_active(3, 2)",
+                                    "transition_start_map_in" } });
+    EXPECT_THAT(SeamLog::Calls(), ElementsAreArray(expected));
+    EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
+    EXPECT_EQ(gsworld_state_get(), WORLD_STATE_ACTIVE);
+}
+
+TEST_F(WorldOrderTest, FrameUpdatesTheWorldThenDrawsBothModelsWithTheTranslucentBetweenParticlePasses) {
+    SeamLog::Clear();
+    ASSERT_TRUE(game.RunTurns(1));
+    const Calls world { "spawnqueue_forbid",
+                        "pass:sky",
+                        "map_overlay_draw",
+                        "pass:map_opa",
+                        "mapmodel_draw_opaque",
+                        "level_hook_draw",
+                        "pass:player",
+                        "player_draw",
+                        "OnPlayerDraw",
+                        "props",
+                        "pass:plinketlist",
+                        "fx_pieces_draw",
+                        "trail_sets_draw",
+                        "pass:part_pass0",
+                        "particle_emitters_draw_pass4",
+                        "pass:map_xlu",
+                        "mapmodel_draw_translucent",
+                        "marker_draw_list_b",
+                        "pass:part_pass1",
+                        "particle_emitters_draw_pass0",
+                        "mapfx_emitter_draw",
+                        "hub_overlay_draw",
+                        "lensflare_draw",
+                        "camera_fog_draw_hook",
+                        "spawnqueue_allow" };
+    EXPECT_THAT(SeamLog::Calls(), ElementsAreArray(Join({ kWorldUpdate, world, kFrameAfterWorld })));
+}
+
+TEST_F(WorldOrderTest, MapChangeUnloadsLoadsAndDrawsAnOpaqueOnlyMapWithThePlayerBeforeTheProps) {
+    SeamLog::Clear();
+    ChangeMap(143, 2);
+    const Calls change = Join({ { "camera_set_world_mode(2, 3)", "mapevent_set_active(2, 3)", "gsworld_unload",
+                                  "camera_set_world_mode(3, 3)", "mapevent_set_active(3, 3)", "mapfx_emitter_free",
+                                  "mapevent_free", "player_end", "mapmodel_free", "marker_pool_free",
+                                  "player_model_free", "anim_texture_table_free", "level_leave_cleanup(1)",
+                                  "section_enter(143)", "camera_set_world_mode(3, 3)", "mapevent_set_active(3, 3)",
+                                  "OnMapLoad(31, 143, 2)" },
+                                MapLoad({ "asset_fetch_model(5235)" }),
+                                { "camera_set_world_mode(3, 2)", "mapevent_set_active(3, 2)",
+                                  "OnMapLoaded(31, 143, 2)" } });
+    // The turn that changes the map updates and draws nothing else.
+    EXPECT_THAT(SeamLog::Calls(), ElementsAreArray(change));
+    EXPECT_FALSE(mapmodel_has_both_layers());
+
+    SeamLog::Clear();
+    ASSERT_TRUE(game.RunTurns(1));
+    const Calls world { "spawnqueue_forbid",
+                        "pass:sky",
+                        "map_overlay_draw",
+                        "pass:map_opa",
+                        "mapmodel_draw_opaque",
+                        "level_hook_draw",
+                        "mapfx_emitter_draw",
+                        "pass:player",
+                        "player_draw",
+                        "OnPlayerDraw",
+                        "props",
+                        "marker_draw_list_b",
+                        "pass:plinketlist",
+                        "fx_pieces_draw",
+                        "trail_sets_draw",
+                        "hub_overlay_draw",
+                        "pass:part_draw",
+                        "particle_emitters_draw_all",
+                        "lensflare_draw",
+                        "camera_fog_draw_hook",
+                        "spawnqueue_allow" };
+    EXPECT_THAT(SeamLog::Calls(), ElementsAreArray(Join({ kWorldUpdate, world, kFrameAfterWorld })));
+}
+
+TEST_F(WorldOrderTest, WorldResetsOnlyOnALevelChangeOrWhenAsked) {
+    qztest::Seams().levelOfMap = { { 31, 1 }, { 32, 1 }, { 33, 1 }, { 40, 2 }, { 41, 2 } };
+    struct Step {
+        int32_t map;
+        bool reset;
+        bool expectWorldReset;
+    };
+    for (const Step& step : { Step { 32, false, false }, Step { 33, true, true }, Step { 31, false, false },
+                              Step { 40, false, true }, Step { 41, false, false }, Step { 41, true, true } }) {
+        SeamLog::Clear();
+        ChangeMap(step.map, 0, step.reset);
+        EXPECT_EQ(map_current_id(), step.map);
+        const Calls resets = SeamLog::Calls({ "world_reset", "world_leave_level", "level_leave_cleanup" });
+        if (step.expectWorldReset) {
+            EXPECT_THAT(resets, ElementsAre("level_leave_cleanup(1)", "world_leave_level",
+                                            "world_reset(" + std::to_string(step.map) + ")"))
+                << "map " << step.map;
+        } else {
+            EXPECT_THAT(resets, ElementsAre("level_leave_cleanup(1)")) << "map " << step.map;
+        }
+    }
+}
+
+TEST_F(WorldOrderTest, IntroRequestLeavesItsTwoFirstFramesUndrawn) {
+    ASSERT_TRUE(game.RunTurns(2));
+    const int presented = game.Presented();
+    SeamLog::Clear();
+    game.OnGameThread([] {
+        gameloop_map_target_set(31, 0);
+        gameloop_request_set(MODE_REQUEST_INTRO);
+    });
+    // The turn that takes the request draws nothing; the next two are updated but not
+    // drawn.
+    ASSERT_TRUE(game.RunTurns(3));
+    EXPECT_EQ(gameloop_mode_get(), GAME_MODE_INTRO);
+    EXPECT_EQ(game.Presented(), presented);
+    EXPECT_EQ(SeamLog::Count("demo_update"), 2u);
+    EXPECT_EQ(SeamLog::Calls({ "demo_begin_playback" }), (Calls { "demo_begin_playback(31, 0)" }));
+    ASSERT_TRUE(game.RunTurns(1));
+    EXPECT_EQ(game.Presented(), presented + 1);
+}
+
+TEST_F(WorldOrderTest, IgnoredRequestsAreTakenAndTheFrameGoesOn) {
+    for (int32_t request : { 4, 5, 13, 200 }) {
+        const int presented = game.Presented();
+        game.OnGameThread([=] { gameloop_request_set(request); });
+        ASSERT_TRUE(game.RunTurns(1));
+        EXPECT_EQ(game.Presented(), presented + 1) << "request " << request;
+        EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
+    }
+}
+
+} // namespace

@@ -1,0 +1,365 @@
+#include "support/GameLoopHarness.h"
+
+#include "OS/OSCont.h"
+#include "OS/OSMesg.h"
+#include "OS/OSSignal.h"
+#include "OS/OSThread.h"
+#include "OS/OSThreadId.h"
+#include "OS/OSTimer.h"
+#include "OS/OSVI.h"
+#include "OS/RetraceService.h"
+#include "OS/ThreadRegistry.h"
+#include "core1/graphics_thread.h"
+#include "core1/init.h"
+#include "core1/joy.h"
+#include "core1/vimgr.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEvents.h"
+#include "port/Game.h"
+#include "support/ProcessClock.h"
+#include "support/TestQueues.h"
+#include "support/WaitUntil.h"
+#include "yarro/interpreter.h"
+#include "yarro/interpreter_handlers.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace qztest {
+
+namespace {
+
+std::mutex sLogMutex;
+std::vector<std::string> sLog;
+
+SeamWorld* sWorld = nullptr;
+
+std::string NameOf(const std::string& call) {
+    return call.substr(0, call.find('('));
+}
+
+void LogMapLoad(const char* name, void* record) {
+    const auto* args = static_cast<MapLoadArgs*>(record);
+    SeamLog::Add(fmt::format("{}({}, {}, {})", name, args->previousMap, args->map, args->entrance));
+}
+
+void OnMapLoad(void* record) {
+    LogMapLoad("OnMapLoad", record);
+}
+void OnMapLoaded(void* record) {
+    LogMapLoad("OnMapLoaded", record);
+}
+void OnMapLoadStub(void*) {
+    SeamLog::Add("OnMapLoadStub");
+}
+void OnWorldDraw(void*) {
+    SeamLog::Add("OnWorldDraw");
+}
+void OnHudDraw(void*) {
+    SeamLog::Add("OnHudDraw");
+}
+void OnPlayerDraw(void*) {
+    SeamLog::Add("OnPlayerDraw");
+}
+void OnCubeDrawRange(void*) {
+    SeamLog::Add("props");
+}
+
+struct EventSlot {
+    EventID* id;
+    const char* name;
+    void (*listener)(void*);
+};
+
+// The events the harness registers, with the listener that logs each (none for the
+// events tests only raise or listen to themselves).
+const EventSlot kEvents[] = {
+    { &PortEventIds::GameFrameUpdate, "GameFrameUpdate", nullptr },
+    { &PortEventIds::OnControllerUpdate, "OnControllerUpdate", nullptr },
+    { &PortEventIds::VanillaBehavior, "VanillaBehavior", nullptr },
+    { &PortEventIds::OnMapLoad, "OnMapLoad", OnMapLoad },
+    { &PortEventIds::OnMapLoaded, "OnMapLoaded", OnMapLoaded },
+    { &PortEventIds::OnMapLoadStub, "OnMapLoadStub", OnMapLoadStub },
+    { &PortEventIds::OnWorldDraw, "OnWorldDraw", OnWorldDraw },
+    { &PortEventIds::OnHudDraw, "OnHudDraw", OnHudDraw },
+    { &PortEventIds::OnPlayerDraw, "OnPlayerDraw", OnPlayerDraw },
+    { &PortEventIds::MapModelXluScale, "MapModelXluScale", nullptr },
+    { &PortEventIds::CubeDrawRange, "CubeDrawRange", OnCubeDrawRange },
+};
+
+// thread (any thread when 0) waits to receive from queue, which is empty. The count
+// is read before and after the list of waits, so that a receive completing in between
+// is not taken for a wait.
+bool Receiving(MesgQueue* queue, int32_t thread) {
+    if (queue->validCount != 0) {
+        return false;
+    }
+    BlockedWait waits[OS_BLOCKED_WAIT_SLOTS];
+    const int32_t count = OS_ListBlockedWaits(waits, OS_BLOCKED_WAIT_SLOTS);
+    bool listed = false;
+    for (int32_t i = 0; i < count; i++) {
+        listed |= waits[i].queue == queue && waits[i].kind == OS_WAIT_EMPTY &&
+                  (thread == 0 || waits[i].threadId == thread);
+    }
+    return listed && queue->validCount == 0;
+}
+
+bool HoldBit() {
+    return (OSCall_GetSignalStatus() & OS_SIGNAL_HOLD) != 0;
+}
+
+constexpr int64_t kRetrace = HostOs::kRetracePeriodNs;
+
+} // namespace
+
+void SeamLog::Add(const std::string& call) {
+    std::lock_guard lock(sLogMutex);
+    sLog.push_back(call);
+}
+
+std::vector<std::string> SeamLog::Calls() {
+    std::lock_guard lock(sLogMutex);
+    return sLog;
+}
+
+std::vector<std::string> SeamLog::Calls(const std::vector<std::string>& names) {
+    std::vector<std::string> calls;
+    for (const std::string& call : Calls()) {
+        if (std::find(names.begin(), names.end(), NameOf(call)) != names.end()) {
+            calls.push_back(call);
+        }
+    }
+    return calls;
+}
+
+size_t SeamLog::Count(const std::string& call) {
+    const auto calls = Calls();
+    return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+}
+
+void SeamLog::Clear() {
+    std::lock_guard lock(sLogMutex);
+    sLog.clear();
+}
+
+int32_t SeamWorld::LevelOf(int32_t map) const {
+    const auto found = levelOfMap.find(map);
+    return found != levelOfMap.end() ? found->second : 1;
+}
+
+SeamWorld& Seams() {
+    if (sWorld == nullptr) {
+        sWorld = new SeamWorld();
+    }
+    return *sWorld;
+}
+
+GameLoopHarness::GameLoopHarness() {
+    mClock = ManualProcessClock();
+    delete sWorld;
+    sWorld = new SeamWorld();
+    SeamLog::Clear();
+
+    mContext.Get()->InitEventSystem();
+    mContext.Get()->InitControlDeck(deck);
+    for (const EventSlot& slot : kEvents) {
+        *slot.id = EventSystemRegisterEvent(slot.name);
+        if (slot.listener != nullptr) {
+            EventSystemRegisterListener(*slot.id, slot.listener, EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
+        }
+    }
+
+    mInterpreter = std::make_shared<Yarro::Interpreter>();
+    Yarro::Interpreter::SetInstance(mInterpreter);
+    Yarro::gfx_set_ucode(Yarro::kInitialUcode);
+    mInterpreter->Init(&gfx.window, &gfx.api, "Test", false, gfx.window.width, gfx.window.height, 0, 0);
+    mInterpreter->GameViewport = { 0, 0, gfx.window.width, gfx.window.height };
+}
+
+GameLoopHarness::~GameLoopHarness() {
+    Shutdown();
+    Yarro::Interpreter::SetInstance({});
+    for (const EventSlot& slot : kEvents) {
+        *slot.id = EVENT_ID_NONE;
+    }
+}
+
+void GameLoopHarness::Boot() {
+    Game_RegisterWithHost();
+    game_boot();
+    mBooted = true;
+    // The retrace pulse has set up its grid on the clock, so every move by one period
+    // from now on brings exactly one retrace.
+    EXPECT_TRUE(mClock->Advance(0, 1));
+    // A client of the retrace manager of its own tells when a retrace has been counted.
+    mCounted = NewQueue(60);
+    vimgr_register_client(mCounted, 1);
+    mGame = std::thread([this] { GameThread(); });
+    ASSERT_TRUE(WaitUntil([this] { return mIdle.load(); }));
+}
+
+void GameLoopHarness::GameThread() {
+    mGameThreadId.store(OS_CurrentThreadId());
+    std::unique_lock lock(mMutex);
+    for (;;) {
+        mIdle.store(mTurnsGranted == 0 && mActions.empty());
+        mWake.wait(lock, [this] { return mStop || mTurnsGranted > 0 || !mActions.empty(); });
+        mIdle.store(false);
+        if (mStop) {
+            break;
+        }
+        auto actions = std::move(mActions);
+        mActions.clear();
+        const bool turn = mTurnsGranted > 0;
+        if (turn) {
+            mTurnsGranted--;
+        }
+        lock.unlock();
+        for (auto& action : actions) {
+            action();
+        }
+        if (turn) {
+            game_frame_tick();
+            mTurnsDone++;
+        }
+        lock.lock();
+    }
+    mIdle.store(true);
+}
+
+void GameLoopHarness::OnGameThread(std::function<void()> action) {
+    {
+        std::lock_guard lock(mMutex);
+        mActions.push_back(std::move(action));
+    }
+    mWake.notify_all();
+}
+
+void GameLoopHarness::SetButtons(uint16_t buttons) {
+    deck->SetPad(0, buttons);
+}
+
+// Every thread of the game waits for the next retrace, or for what it brings: the
+// retrace manager has counted every retrace so far, the scheduler waits, no task waits
+// for the presenter, and the game thread waits for a retrace, a buffer swap or an idle
+// graphics pipeline (or for its next turn).
+bool GameLoopHarness::GameWaitsForTime() {
+    if (!Receiving(vimgr_retrace_queue_get(), 0) || !Receiving(sched_queue_get(), 0)) {
+        return false;
+    }
+    if (OS_PeekPendingTask() != nullptr && !HoldBit()) {
+        return false;
+    }
+    return GameThreadWaits();
+}
+
+// The game thread waits for its next turn, a retrace, a buffer swap or an idle
+// graphics pipeline.
+bool GameLoopHarness::GameThreadWaits() {
+    if (mIdle.load()) {
+        return true;
+    }
+    const int32_t game = mGameThreadId.load();
+    return Receiving(vimgr_frame_queue_get(), game) || Receiving(vimgr_swap_queue_get(), game) ||
+           Receiving(sched_frame_done_queue_get(), game);
+}
+
+// The main thread's presentation: a pending task is taken unless the hold bit keeps
+// it back, run once through the interpreter, and its display and processor done are
+// posted.
+void GameLoopHarness::Present() {
+    if (OS_PeekPendingTask() == nullptr || HoldBit()) {
+        return;
+    }
+    OSTask* task = OS_TakePendingTask();
+    if (task == nullptr) {
+        return;
+    }
+    mCommandCounts.push_back(static_cast<int>(task->dataSize / sizeof(Gfx)));
+    // The game's display lists are drawn with microcode 2, as frame pacing selects it.
+    Yarro::gfx_set_ucode(Yarro::UCODE_Y3DEX);
+    mInterpreter->StartFrame();
+    mInterpreter->Run(const_cast<Gfx*>(static_cast<const Gfx*>(task->dataPtr)), nullptr);
+    mInterpreter->EndFrame();
+    mPresented++;
+    OS_SendEventMesg(OS_EVENT_DP);
+    OS_SendEventMesg(OS_EVENT_SP);
+}
+
+bool GameLoopHarness::RunTurns(int count) {
+    const int target = mTurnsDone.load() + count;
+    {
+        std::lock_guard lock(mMutex);
+        mTurnsGranted += count;
+    }
+    mWake.notify_all();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    // Turns are done once the game thread is idle again, every frame it submitted has
+    // been presented and the retrace manager and the scheduler wait.
+    const auto finished = [&] {
+        return mTurnsDone.load() >= target && mIdle.load() && mPresented >= Seams().framesSubmitted.load() &&
+               Receiving(vimgr_retrace_queue_get(), 0) && Receiving(sched_queue_get(), 0);
+    };
+    while (!finished()) {
+        // Controller reads are answered only while the game thread waits, so that each
+        // frame's read sees what the frames before it left.
+        if (GameThreadWaits()) {
+            OS_SiService();
+        }
+        Present();
+        mRetracesSeen += static_cast<int64_t>(Drain(mCounted).size());
+        if (mRetracesSeen == mRetraces && GameWaitsForTime() && !finished()) {
+            EXPECT_TRUE(mClock->Advance(kRetrace, 1));
+            mRetraces++;
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        if (std::chrono::steady_clock::now() > giveUp) {
+            ADD_FAILURE() << "stalled after " << mTurnsDone.load() << " turns and " << mRetraces << " retraces";
+            return false;
+        }
+    }
+    // A controller read asked for during the turns is answered from the deck as the
+    // turns left it.
+    while (OS_SiService()) {
+    }
+    return true;
+}
+
+std::vector<std::string> GameLoopHarness::UnknownCommandLines() const {
+    std::vector<std::string> lines;
+    for (const std::string& text : log.Texts()) {
+        if (text.find("Unhandled OP code") != std::string::npos) {
+            lines.push_back(text);
+        }
+    }
+    return lines;
+}
+
+void GameLoopHarness::Shutdown() {
+    if (!mBooted || mStopped) {
+        return;
+    }
+    mStopped = true;
+    {
+        std::lock_guard lock(mMutex);
+        mStop = true;
+    }
+    mWake.notify_all();
+    // The exit sequence of the port's main.
+    OS_RequestThreadsExit();
+    OS_CloseAllQueues();
+    if (mGame.joinable()) {
+        mGame.join();
+    }
+    EXPECT_TRUE(WaitUntil([] { return HostOs::Threads().LiveCount() == 0; }))
+        << HostOs::Threads().LiveCount() << " console threads still run";
+    EXPECT_EQ(HostOs::Threads().JoinAll(), 0);
+    OS_VI_StopRetraceThread();
+    OS_StopAllTimers();
+}
+
+} // namespace qztest

@@ -1,0 +1,135 @@
+#pragma once
+// The game booted headless and turned frame by frame: the host's console threads run
+// on the manual process clock, the test is the main thread and presents every graphics
+// task the game submits through the display-list interpreter and the recording
+// back-ends, and the controllers come from a fake deck.
+//
+// The calls of the game into the subsystems not built yet reach their logic-free
+// stand-ins through link-time seams (support/GameLoopSeams.cpp, linked with
+// --wrap for the symbols of support/GameLoopSeams.txt into the test areas listed in
+// tests/CMakeLists.txt). The seams write each call, in order, into the SeamLog, and
+// answer the few queries the game needs answered to play (the level of a map, an empty
+// map model, a player in play, a pause menu that opens and closes on cue) from
+// SeamWorld.
+//
+// The host's console threads run once per process: a test program boots one harness
+// (CTest runs each test in a process of its own).
+#include "support/ContextFixture.h"
+#include "support/FakeControlDeck.h"
+#include "support/LogCapture.h"
+#include "support/ManualClock.h"
+#include "support/RecordingGfxBackend.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Yarro {
+class Interpreter;
+}
+
+namespace qztest {
+
+// The calls the seams and the harness's event listeners saw, in order ("name" or
+// "name(arg, ...)"). Any thread.
+class SeamLog {
+  public:
+    static void Add(const std::string& call);
+    static std::vector<std::string> Calls();
+    // The calls whose name (the text before any '(') is one of names, in order.
+    static std::vector<std::string> Calls(const std::vector<std::string>& names);
+    static size_t Count(const std::string& call);
+    static void Clear();
+};
+
+// What the seams answer. Reset by the harness's constructor.
+struct SeamWorld {
+    // The LevelId of a map (map_level_of); maps not listed are in level 1.
+    std::map<int32_t, int32_t> levelOfMap;
+    // The level the last world reset entered (map_current_level).
+    std::atomic<int32_t> currentLevel { 0 };
+    // Every model asset fetched answers this zero-filled model (no parts).
+    std::vector<uint8_t> emptyModel = std::vector<uint8_t>(256, 0);
+    // Asset ids that answer no model at all.
+    std::vector<int32_t> missingModels;
+    std::atomic<bool> playerInPlay { true };
+    std::atomic<bool> pauseMenuAllowed { true };
+    // The next pause-menu update reports the end of the pause (then clears it).
+    std::atomic<bool> pauseMenuCloses { false };
+    // Frames the game submitted for presentation.
+    std::atomic<int> framesSubmitted { 0 };
+
+    int32_t LevelOf(int32_t map) const;
+};
+
+SeamWorld& Seams();
+
+class GameLoopHarness {
+  public:
+    GameLoopHarness();
+    ~GameLoopHarness();
+    GameLoopHarness(const GameLoopHarness&) = delete;
+    GameLoopHarness& operator=(const GameLoopHarness&) = delete;
+
+    // Boots the game (first map 31 unless the boot sequence says otherwise) and starts
+    // the game thread, which then waits for turns.
+    void Boot();
+    // Runs count game turns (one frame tick each) and presents every task they submit;
+    // false when the game stalled (reported as a test failure).
+    bool RunTurns(int count);
+    // Runs action on the game thread before the next turn.
+    void OnGameThread(std::function<void()> action);
+    // Sets controller 0's buttons from now on (PAD_BIT_* of core1/joy.h).
+    void SetButtons(uint16_t buttons);
+    // Ends the game thread and the console threads; the destructor calls it.
+    void Shutdown();
+
+    int Turns() const { return mTurnsDone.load(); }
+    // Graphics tasks presented so far.
+    int Presented() const { return mPresented; }
+    // The commands of each presented task, as the game submitted them.
+    const std::vector<int>& PresentedCommandCounts() const { return mCommandCounts; }
+    // Messages the interpreter logged about commands it does not know.
+    std::vector<std::string> UnknownCommandLines() const;
+
+    RecordingGfxBackend gfx;
+    LogCapture log;
+    std::shared_ptr<FakeControlDeck> deck = std::make_shared<FakeControlDeck>();
+
+  private:
+    void GameThread();
+    bool GameWaitsForTime();
+    bool GameThreadWaits();
+    void Present();
+
+    std::shared_ptr<ManualClock> mClock;
+    ContextScope mContext;
+    std::shared_ptr<Yarro::Interpreter> mInterpreter;
+    std::thread mGame;
+    bool mBooted = false;
+    bool mStopped = false;
+
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    int mTurnsGranted = 0;
+    bool mStop = false;
+    std::vector<std::function<void()>> mActions;
+    std::atomic<int> mTurnsDone { 0 };
+    std::atomic<bool> mIdle { false };
+    std::atomic<int32_t> mGameThreadId { 0 };
+
+    int mPresented = 0;
+    std::vector<int> mCommandCounts;
+    int64_t mRetraces = 0;
+    int64_t mRetracesSeen = 0;
+    struct MesgQueue* mCounted = nullptr;
+};
+
+} // namespace qztest

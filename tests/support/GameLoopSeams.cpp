@@ -1,0 +1,204 @@
+// Link-time seams between the game and the subsystems not built yet, for the test areas
+// that run the game-loop harness (tests/CMakeLists.txt links this file into them and
+// wraps every symbol named by a QZ_SEAM_ line below with --wrap). A seam writes the
+// call into the SeamLog and passes it on to the stand-in, or answers it from the
+// SeamWorld where the game needs an answer to play. The stand-ins stay as they are.
+#include "support/GameLoopHarness.h"
+
+#include "yarro/Gfx.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdint>
+
+using qztest::SeamLog;
+using qztest::Seams;
+
+// A call without arguments, logged by name.
+#define QZ_SEAM_VOID(name)                                                                                            \
+    extern "C" void __real_##name(void);                                                                              \
+    extern "C" void __wrap_##name(void) {                                                                             \
+        SeamLog::Add(#name);                                                                                          \
+        __real_##name();                                                                                              \
+    }
+
+// A draw call into the frame's buffers, logged by name.
+#define QZ_SEAM_DRAW(name)                                                                                            \
+    extern "C" void __real_##name(Gfx** gfx, Mtx** mtx, Vtx** vtx);                                                   \
+    extern "C" void __wrap_##name(Gfx** gfx, Mtx** mtx, Vtx** vtx) {                                                  \
+        SeamLog::Add(#name);                                                                                          \
+        __real_##name(gfx, mtx, vtx);                                                                                 \
+    }
+
+// A call with one or two integers, logged with them.
+#define QZ_SEAM_INT(name)                                                                                             \
+    extern "C" void __real_##name(int32_t a);                                                                         \
+    extern "C" void __wrap_##name(int32_t a) {                                                                        \
+        SeamLog::Add(fmt::format(#name "({})", a));                                                                   \
+        __real_##name(a);                                                                                             \
+    }
+#define QZ_SEAM_INT2(name)                                                                                            \
+    extern "C" void __real_##name(int32_t a, int32_t b);                                                              \
+    extern "C" void __wrap_##name(int32_t a, int32_t b) {                                                             \
+        SeamLog::Add(fmt::format(#name "({}, {})", a, b));                                                            \
+        __real_##name(a, b);                                                                                          \
+    }
+
+// A seam written out by hand just below.
+#define QZ_SEAM_CUSTOM(name)
+
+// Map load.
+QZ_SEAM_VOID(level_hooks_install)
+QZ_SEAM_VOID(shaman_hut_reset)
+QZ_SEAM_VOID(collision_providers_reset)
+QZ_SEAM_VOID(anim_texture_table_new)
+QZ_SEAM_VOID(mapmodel_load)
+QZ_SEAM_VOID(player_model_load)
+QZ_SEAM_VOID(hud_assets_load)
+QZ_SEAM_VOID(warps_unblock)
+QZ_SEAM_VOID(camera_init)
+QZ_SEAM_VOID(fx_projectile_kinds_init)
+QZ_SEAM_VOID(map_scan_marker22)
+QZ_SEAM_VOID(player_map_start)
+QZ_SEAM_VOID(mapevent_init)
+QZ_SEAM_VOID(camera_map_start)
+QZ_SEAM_VOID(level_visit_flag_set)
+QZ_SEAM_VOID(font_load_for_map)
+
+// Map unload.
+QZ_SEAM_VOID(gsworld_unload)
+QZ_SEAM_VOID(mapfx_emitter_free)
+QZ_SEAM_VOID(mapevent_free)
+QZ_SEAM_VOID(player_end)
+QZ_SEAM_VOID(mapmodel_free)
+QZ_SEAM_VOID(marker_pool_free)
+QZ_SEAM_VOID(player_model_free)
+QZ_SEAM_VOID(anim_texture_table_free)
+
+// World state changes.
+QZ_SEAM_INT2(camera_set_world_mode)
+QZ_SEAM_INT2(mapevent_set_active)
+
+// World update.
+QZ_SEAM_VOID(warp_update)
+QZ_SEAM_VOID(hud_items_update)
+QZ_SEAM_VOID(weather_update)
+QZ_SEAM_VOID(camera_script_end_check)
+QZ_SEAM_VOID(actor_platform_update)
+QZ_SEAM_VOID(player_frame_update)
+QZ_SEAM_VOID(mapevent_update)
+QZ_SEAM_VOID(actor_seen_flags_clear)
+
+// World and frame drawing.
+QZ_SEAM_VOID(spawnqueue_forbid)
+QZ_SEAM_VOID(spawnqueue_allow)
+QZ_SEAM_DRAW(map_overlay_draw)
+QZ_SEAM_DRAW(mapmodel_draw_opaque)
+QZ_SEAM_DRAW(level_hook_draw)
+QZ_SEAM_DRAW(player_draw)
+QZ_SEAM_DRAW(fx_pieces_draw)
+QZ_SEAM_DRAW(trail_sets_draw)
+QZ_SEAM_DRAW(particle_emitters_draw_pass4)
+QZ_SEAM_DRAW(mapmodel_draw_translucent)
+QZ_SEAM_DRAW(marker_draw_list_b)
+QZ_SEAM_DRAW(particle_emitters_draw_pass0)
+QZ_SEAM_DRAW(particle_emitters_draw_all)
+QZ_SEAM_DRAW(mapfx_emitter_draw)
+QZ_SEAM_DRAW(hub_overlay_draw)
+QZ_SEAM_DRAW(lensflare_draw)
+QZ_SEAM_DRAW(camera_fog_draw_hook)
+QZ_SEAM_DRAW(printlist_draw)
+QZ_SEAM_DRAW(marker_draw_list_a)
+QZ_SEAM_DRAW(pausemenu_draw)
+QZ_SEAM_DRAW(dialog_draw)
+QZ_SEAM_DRAW(hud_items_draw)
+QZ_SEAM_DRAW(font_print_draw)
+QZ_SEAM_DRAW(transition_draw)
+
+// Game loop: levels, modes, the pause and demos.
+QZ_SEAM_VOID(world_leave_level)
+QZ_SEAM_INT(level_leave_cleanup)
+QZ_SEAM_INT(section_enter)
+QZ_SEAM_VOID(transition_start_map_in)
+QZ_SEAM_VOID(transition_start_map_out)
+QZ_SEAM_INT(transition_start_preset)
+QZ_SEAM_VOID(pausemenu_totals_open)
+QZ_SEAM_VOID(pausemenu_free)
+QZ_SEAM_INT(music_slot5_set_track)
+QZ_SEAM_VOID(music_slot5_stop)
+QZ_SEAM_INT2(demo_begin_playback)
+QZ_SEAM_VOID(demo_end_playback)
+QZ_SEAM_VOID(demo_update)
+
+QZ_SEAM_CUSTOM(world_reset)
+extern "C" void __real_world_reset(int32_t map);
+extern "C" void __wrap_world_reset(int32_t map) {
+    SeamLog::Add(fmt::format("world_reset({})", map));
+    Seams().currentLevel.store(Seams().LevelOf(map));
+    __real_world_reset(map);
+}
+
+QZ_SEAM_CUSTOM(map_level_of)
+extern "C" int32_t __wrap_map_level_of(int32_t map) {
+    return Seams().LevelOf(map);
+}
+
+QZ_SEAM_CUSTOM(map_current_level)
+extern "C" int32_t __wrap_map_current_level(void) {
+    return Seams().currentLevel.load();
+}
+
+QZ_SEAM_CUSTOM(asset_fetch_model)
+extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
+    SeamLog::Add(fmt::format("asset_fetch_model({})", assetId));
+    auto& missing = Seams().missingModels;
+    if (std::find(missing.begin(), missing.end(), assetId) != missing.end()) {
+        return nullptr;
+    }
+    return Seams().emptyModel.data();
+}
+
+QZ_SEAM_CUSTOM(player_in_play)
+extern "C" bool __wrap_player_in_play(void) {
+    return Seams().playerInPlay.load();
+}
+
+QZ_SEAM_CUSTOM(pausemenu_allowed)
+extern "C" bool __wrap_pausemenu_allowed(void) {
+    return Seams().pauseMenuAllowed.load();
+}
+
+QZ_SEAM_CUSTOM(pausemenu_update)
+extern "C" bool __wrap_pausemenu_update(void) {
+    SeamLog::Add("pausemenu_update");
+    return Seams().pauseMenuCloses.exchange(false);
+}
+
+QZ_SEAM_CUSTOM(sfx_play_packed)
+extern "C" void __real_sfx_play_packed(uint32_t request);
+extern "C" void __wrap_sfx_play_packed(uint32_t request) {
+    SeamLog::Add(fmt::format("sfx_play_packed(0x{:08X})", request));
+    __real_sfx_play_packed(request);
+}
+
+QZ_SEAM_CUSTOM(music_all_fade_request)
+extern "C" void __real_music_all_fade_request(int32_t target, int32_t duration, int32_t kind);
+extern "C" void __wrap_music_all_fade_request(int32_t target, int32_t duration, int32_t kind) {
+    SeamLog::Add(fmt::format("music_all_fade_request({}, {}, {})", target, duration, kind));
+    __real_music_all_fade_request(target, duration, kind);
+}
+
+QZ_SEAM_CUSTOM(FrameInterpolation_RecordOpenChild)
+extern "C" void __real_FrameInterpolation_RecordOpenChild(const char* name, uint64_t id);
+extern "C" void __wrap_FrameInterpolation_RecordOpenChild(const char* name, uint64_t id) {
+    SeamLog::Add(fmt::format("pass:{}", name));
+    __real_FrameInterpolation_RecordOpenChild(name, id);
+}
+
+QZ_SEAM_CUSTOM(sched_submit_gfx_task_swap)
+extern "C" void __real_sched_submit_gfx_task_swap(const void* dataStart, const void* dataEnd);
+extern "C" void __wrap_sched_submit_gfx_task_swap(const void* dataStart, const void* dataEnd) {
+    Seams().framesSubmitted++;
+    __real_sched_submit_gfx_task_swap(dataStart, dataEnd);
+}
