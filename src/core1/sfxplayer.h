@@ -60,6 +60,13 @@ void mapfx_emitter_update(void);
 void mapfx_emitter_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void mapfx_emitter_free(void);
 
+/* Plays sound id at full volume. */
+void sfx_play_id(int32_t id);
+/* Stops keyed sound slot n. */
+void sfx_keyslot_stop(int32_t n);
+/* The global reverb amount of the slot effect mixes. */
+void sfx_set_global_reverb(float amount);
+
 #ifdef __cplusplus
 }
 #endif

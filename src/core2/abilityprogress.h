@@ -7,3 +7,6 @@
 void ability_save_section_get(int32_t* size, uint8_t** data);
 /* Bit n of the learned-abilities word (0 or 1). */
 int32_t ability_test_bit(int32_t n);
+/* Marks every ability learned / every ability hint shown. */
+void ability_learn_all(void);
+void ability_hints_show_all(void);

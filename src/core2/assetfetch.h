@@ -10,6 +10,10 @@ typedef struct SpriteDrawState SpriteDrawState;
 
 /* The loaded model asset; null when it cannot be loaded. */
 void* asset_fetch(int32_t assetId);
+/* The size in bytes recorded by the last fetch that found its asset. */
+int32_t asset_size_get(void);
+/* Releases an asset handed out by asset_fetch. */
+void asset_release(void* asset);
 /* The loaded sprite asset, its draw state written to *state; null when it cannot be
  * loaded. */
 void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state);

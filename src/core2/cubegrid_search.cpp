@@ -465,7 +465,7 @@ bool cubegrid_marker_inside_prop_kind(ActorMarker* marker) {
             }
             if (at.x > node->x - r && at.x < node->x + r && at.y > node->y - r && at.y < node->y + r &&
                 at.z > node->z - r && at.z < node->z + r) {
-                warp_dispatch_trigger(node, marker);
+                warp_dispatch_trigger(node, marker, 0);
                 dispatched = true;
             }
         }

@@ -28,6 +28,7 @@
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
 #include "core2/map/warp.h"
+#include "core2/map/demo.h"
 #include "core2/map/world_reset.h"
 #include "core2/model/modelrender.h"
 #include "core2/nc/camera.h"
@@ -183,7 +184,7 @@ void EnterPlayTransition() {
         return;
     }
     const int32_t level = map_current_level();
-    if (world_reset_entered_from_hub() && level != 6 && level != 11 && level != 12 && level != 13) {
+    if (world_entered_from_hub() && level != 6 && level != 11 && level != 12 && level != 13) {
         transition_start_preset(1);
     } else {
         transition_start_map_in();

@@ -16,6 +16,9 @@ void overlay11_flow_objects_free(void);
 /* Compaction step of the data of overlay 2 or 13. */
 void overlay_data_relocate(void);
 
+/* Records a new level-code overlay id; true when it changed. */
+bool overlay_set_current(int32_t id);
+
 #ifdef __cplusplus
 }
 #endif

@@ -240,7 +240,7 @@ bool player_far_above_floor(void) {
 }
 
 bool player_entered_from_hub(void) {
-    return world_reset_entered_from_hub() && map_current_id() != 1;
+    return world_entered_from_hub() && map_current_id() != 1;
 }
 
 bool player_timer6_active(void) {

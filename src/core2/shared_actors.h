@@ -87,6 +87,23 @@ void bundle_reset(void);
 void trajectory_reset_all(void);
 void trajectory_clear_all(void);
 
+/* Loads the demo recording of the map's level and take (asset 1284 + level + 13 x
+ * take) and resets the game for the demo on the current map. */
+void demo_load(int32_t map, int32_t take);
+/* Starts playback over a recording in memory (a 4-byte header, then 6-byte frames
+ * {stick x, stick y, 16-bit buttons, retraces, pad}); the caller keeps the bytes
+ * alive until demo_free. Fewer than 4 bytes hold no frame. */
+void demo_input_open(const uint8_t* bytes, int32_t size);
+/* Drops the recording. */
+void demo_free(void);
+typedef struct NodeProp NodeProp;
+typedef struct ActorMarker ActorMarker;
+/* The shaman hut's two hint triggers (event ids 76 and 77). */
+void shaman_hint_touch_a(NodeProp* node, ActorMarker* marker, int32_t argument);
+void shaman_hint_touch_b(NodeProp* node, ActorMarker* marker, int32_t argument);
+/* Puts the mini-game actor into state 3. */
+void minigame_actor_finish(void);
+
 #ifdef __cplusplus
 }
 #endif

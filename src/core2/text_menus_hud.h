@@ -104,6 +104,21 @@ void map_overlay_free(void);
 void map_overlay_timer_tick(void);
 void hub_overlay_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
+/* The level-code overlay of a level from the level-exit table; 0 when it has none. */
+int32_t level_exit_overlay_get(int32_t level);
+/* The cutscene actors of the game-select and intro sequences: A (first kind), B
+ * (second), D (fourth); a spawn is queued once, a remove takes a live one away. */
+void cutscene_actor_a_spawn(void);
+void cutscene_actor_a_remove(void);
+void cutscene_actor_b_spawn(void);
+void cutscene_actor_b_remove(void);
+void cutscene_actor_d_spawn(void);
+void cutscene_actor_d_remove(void);
+/* The cutscene flag the map-4 cutscene actors read. */
+void cutscene_stage_flag_set(void);
+/* Moves the running character parade to state 6. */
+void parade_set_state6(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -17,6 +17,8 @@
 #include "core2/map/maplights.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/map/warp.h"
+#include "core2/map/blockers.h"
+#include "core2/map/mapevent.h"
 #include "core2/map/world_reset.h"
 #include "core2/nc/camera.h"
 #include "core2/overlay.h"
@@ -175,7 +177,7 @@ void gsworld_load_map(int32_t map, int32_t entrance, bool skipSetup) {
     if (map == kQuizMap) {
         hub_quiz_start();
     }
-    if (!music_location_suspended()) {
+    if (!music_map_location_suspended()) {
         music_track_preload(music_map_default_track(map));
     }
 
@@ -299,7 +301,7 @@ void gsworld_unload(void) {
         hud_assets_release();
     }
     player_model_free();
-    if (!music_location_suspended()) {
+    if (!music_map_location_suspended()) {
         music_track_unload(music_map_default_track(sWorld.map));
     }
     sfx_keyslots_free();

@@ -40,6 +40,17 @@ void camera_get_clip_planes(float* nearDistance, float* farDistance);
 /* The camera fog of the world pass. */
 void camera_fog_draw_hook(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
+typedef struct NodeProp NodeProp;
+typedef struct ActorMarker ActorMarker;
+/* Switches the dynamic-camera controller kind (1 to 19). */
+void camera_controller_select(int32_t kind);
+/* Switches the dynamic camera on or off. */
+void camera_dynamic_set_active(bool on);
+/* The camera's trigger handlers: camera-zone triggers (event ids 22 to 41) and the
+ * second trigger kind (event id 42). */
+void camera_trigger_handler(NodeProp* node, ActorMarker* marker, int32_t argument);
+void camera_trigger_handler_2(NodeProp* node, ActorMarker* marker, int32_t argument);
+
 #ifdef __cplusplus
 }
 #endif

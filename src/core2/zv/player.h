@@ -102,6 +102,27 @@ void player_ground_mode_set(int32_t mode);
 void player_camera_fixed_set(int32_t n);
 void player_respawn_or_game_over(void);
 
+/* Clears the two timer values carried between maps. */
+void player_saved_timers_clear(void);
+/* Resets the player's music mode (and plays its track). */
+void player_music_reset(void);
+/* Puts the level music back unless the music mode is 3 or 5. */
+void player_music_restore(void);
+/* Music for player mode n. */
+void player_music_mode_apply(int32_t mode);
+void player_pos_set(const Vec3f* position);
+/* Sends interrupt n to the current movement state; answers the handler's result
+ * (2 = handled). */
+int32_t movestate_interrupt(int32_t n);
+/* Sends interrupt n with a point to the current movement state. */
+void player_interrupt_with_point(int32_t n, const Vec3f* point);
+/* Enters the movement state the path routine chooses toward target. */
+void player_state_from_path(const Vec3f* target);
+/* The transformation id: 1 normal, 2 to 6 transformations, 7 special. */
+int32_t player_transform_get_fwd(void);
+/* A one-shot override for the next spawn on a map. */
+void player_spawn_override_set(int32_t kind, float a, float b);
+
 #ifdef __cplusplus
 }
 #endif

@@ -14,3 +14,9 @@ int32_t GameConfig_GetNotesMax(void);
  * three minimum and three maximum cube adjustments, pad, then the float scale. Null
  * when it supplies none. */
 const void* GameConfig_GetMapModelRow(int32_t map);
+/* The return-to-lair warp code the configuration gives a warp id. */
+int32_t GameConfig_GetReturnToLair(int32_t warpId);
+/* The configured home-exit warp code, first-level map and lair-entry warp code. */
+int32_t GameConfig_GetWarpExitHome(void);
+int32_t GameConfig_GetStartLevel1(void);
+int32_t GameConfig_GetWarpEnterLair(void);

@@ -12,3 +12,6 @@ void ability_save_section_get(int32_t* size, uint8_t** data) {
 int32_t ability_test_bit(int32_t) {
     return 0;
 }
+
+void ability_learn_all(void) {}
+void ability_hints_show_all(void) {}

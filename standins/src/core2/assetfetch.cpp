@@ -15,3 +15,7 @@ void asset_handle_clear(void** sprite, SpriteDrawState** state) {
 void* asset_fetch_model(int32_t assetId) {
     return nullptr;
 }
+int32_t asset_size_get(void) {
+    return 0;
+}
+void asset_release(void*) {}

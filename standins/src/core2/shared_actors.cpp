@@ -3,14 +3,6 @@
 void spawnqueue_frame_begin(void) {}
 void spawnqueue_run(void) {}
 
-// No recording: the neutral frame.
-bool demo_next_input(OSContPad* pad, int32_t* retraces) {
-    pad->button = 0;
-    pad->stick_x = 0;
-    pad->stick_y = 0;
-    *retraces = 2;
-    return false;
-}
 
 const QZCollisionTri* collision_query_all_tri(const Vec3f*, Vec3f*, Vec3f*, uint32_t) {
     return nullptr;
@@ -70,3 +62,6 @@ void shaman_hut_frame_end(void) {}
 void bundle_reset(void) {}
 void trajectory_reset_all(void) {}
 void trajectory_clear_all(void) {}
+void shaman_hint_touch_a(NodeProp*, ActorMarker*, int32_t) {}
+void shaman_hint_touch_b(NodeProp*, ActorMarker*, int32_t) {}
+void minigame_actor_finish(void) {}

@@ -77,3 +77,14 @@ void map_overlay_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void map_overlay_free(void) {}
 void map_overlay_timer_tick(void) {}
 void hub_overlay_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+int32_t level_exit_overlay_get(int32_t) {
+    return 0;
+}
+void cutscene_actor_a_spawn(void) {}
+void cutscene_actor_a_remove(void) {}
+void cutscene_actor_b_spawn(void) {}
+void cutscene_actor_b_remove(void) {}
+void cutscene_actor_d_spawn(void) {}
+void cutscene_actor_d_remove(void) {}
+void cutscene_stage_flag_set(void) {}
+void parade_set_state6(void) {}

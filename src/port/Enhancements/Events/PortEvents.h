@@ -36,6 +36,10 @@ extern EventID OnWorldDraw;
 extern EventID OnHudDraw;
 extern EventID OnPlayerDraw;
 extern EventID MapModelXluScale;
+extern EventID OnWarpDispatch;
+extern EventID OnLevelReset;
+extern EventID OnWarpResolveDest;
+extern EventID OnMiscCutscenesCheck;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -127,3 +131,34 @@ typedef struct MapModelXluScaleArgs {
     int32_t map;
     float* scale;
 } MapModelXluScaleArgs;
+
+/* Raised when a warp trigger fires: the warp id and the configured return-to-lair
+ * code for it (-1 none). */
+typedef struct WarpDispatchArgs {
+    bool handled;
+    int32_t id;
+    int32_t code;
+} WarpDispatchArgs;
+
+/* Raised when a new level's visit state is reset. */
+typedef struct LevelResetArgs {
+    bool handled;
+    int32_t level;
+} LevelResetArgs;
+
+/* Raised before a fixed warp (kind 1 home exit, 2 lair, 3 lair entry) is taken:
+ * listeners may change the code that will be used. */
+typedef struct WarpResolveDestArgs {
+    bool handled;
+    int32_t kind;
+    int32_t defaultCode;
+    int32_t romhackValue;
+    int32_t* code;
+} WarpResolveDestArgs;
+
+/* Raised by the cutscene skip of the intro maps: listeners set *skip to ask for a
+ * skip on START. */
+typedef struct MiscCutscenesCheckArgs {
+    bool handled;
+    int32_t* skip;
+} MiscCutscenesCheckArgs;

@@ -3,3 +3,12 @@
 bool fileselect_any_slot_used(void) {
     return false;
 }
+int32_t fileselect_state_get(void) {
+    return -1;
+}
+void fileselect_state_set(int32_t) {}
+void fileselect_slot_load(int32_t) {}
+bool gameselect_any_slot_flag(void) {
+    return false;
+}
+void fileselect_state_clear(void) {}

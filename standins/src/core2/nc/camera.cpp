@@ -19,3 +19,7 @@ void camera_update_late(void) {}
 void camera_set_world_mode(int32_t oldState, int32_t newState) {}
 void camera_get_clip_planes(float* nearDistance, float* farDistance) {}
 void camera_fog_draw_hook(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
+void camera_controller_select(int32_t) {}
+void camera_dynamic_set_active(bool) {}
+void camera_trigger_handler(NodeProp*, ActorMarker*, int32_t) {}
+void camera_trigger_handler_2(NodeProp*, ActorMarker*, int32_t) {}

@@ -100,3 +100,17 @@ void player_model_mode_set(int32_t mode) {}
 void player_ground_mode_set(int32_t mode) {}
 void player_camera_fixed_set(int32_t n) {}
 void player_respawn_or_game_over(void) {}
+void player_saved_timers_clear(void) {}
+void player_music_reset(void) {}
+void player_music_restore(void) {}
+void player_music_mode_apply(int32_t) {}
+void player_pos_set(const Vec3f*) {}
+int32_t movestate_interrupt(int32_t) {
+    return 0;
+}
+void player_interrupt_with_point(int32_t, const Vec3f*) {}
+void player_state_from_path(const Vec3f*) {}
+int32_t player_transform_get_fwd(void) {
+    return 1;
+}
+void player_spawn_override_set(int32_t, float, float) {}

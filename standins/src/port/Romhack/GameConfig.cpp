@@ -24,3 +24,15 @@ int32_t GameConfig_GetNotesMax(void) {
 const void* GameConfig_GetMapModelRow(int32_t map) {
     return nullptr;
 }
+int32_t GameConfig_GetReturnToLair(int32_t) {
+    return -1;
+}
+int32_t GameConfig_GetWarpExitHome(void) {
+    return -1;
+}
+int32_t GameConfig_GetStartLevel1(void) {
+    return -1;
+}
+int32_t GameConfig_GetWarpEnterLair(void) {
+    return -1;
+}

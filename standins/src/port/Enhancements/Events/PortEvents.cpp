@@ -28,4 +28,8 @@ EventID OnWorldDraw = EVENT_ID_NONE;
 EventID OnHudDraw = EVENT_ID_NONE;
 EventID OnPlayerDraw = EVENT_ID_NONE;
 EventID MapModelXluScale = EVENT_ID_NONE;
+EventID OnWarpDispatch = EVENT_ID_NONE;
+EventID OnLevelReset = EVENT_ID_NONE;
+EventID OnWarpResolveDest = EVENT_ID_NONE;
+EventID OnMiscCutscenesCheck = EVENT_ID_NONE;
 } // namespace PortEventIds

@@ -1,0 +1,22 @@
+#pragma once
+/* Effects the game core starts and stops: the map effect actor and the warp-trigger
+ * particle effects. */
+#include <stdint.h>
+#include <stdbool.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct NodeProp NodeProp;
+typedef struct ActorMarker ActorMarker;
+
+/* Queues the spawn of the map effect actor once; removes it. */
+void fx_map_actor_spawn(void);
+void fx_map_actor_remove(void);
+/* Particle effects at a warp trigger, chosen by the trigger's kind (warp id 72). */
+void fx_warp_trigger_effect(NodeProp* trigger, ActorMarker* marker);
+
+#ifdef __cplusplus
+}
+#endif

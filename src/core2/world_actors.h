@@ -1,0 +1,43 @@
+#pragma once
+/* The worlds' own actors and events, the hub and the final battle: the operations the
+ * game core calls at a world reset, at a level change and from warp and event
+ * triggers. */
+#include "core1/vec3.h"
+
+#include <stdint.h>
+#include <stdbool.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct NodeProp NodeProp;
+typedef struct ActorMarker ActorMarker;
+
+/* World resets of the level code overlays. */
+void overlay3_world_reset(void);
+void overlay5_reset_state(void);
+void overlay6_reset_state(void);
+void overlay8_reset_state(void);
+/* The overlay-8 two-flag event: its end at a level leave and its per-frame update. */
+void overlay8_event_end(void);
+void overlay8_event_update(void);
+/* Event trigger n (0 to 5) of the overlay-5 world (event ids 70 to 75). */
+void overlay5_event_trigger(int32_t n, NodeProp* node, ActorMarker* marker, int32_t argument);
+
+/* Sets item 6 (the timed-challenge flag) to 0. */
+void challenge_timer_stop(void);
+/* Whether the actor of id 232 nearest the point is in state 3. */
+bool overlay7_check_actor232_state3(const Vec3f* point);
+/* Whether the actor of id 279 nearest the point is in state 7. */
+bool overlay_check_actor279_state7(const Vec3f* point);
+
+/* Warp-trigger events that are not warps: the first world group (warp ids 7, 8, 73,
+ * 74), the second (0, 2, 3, 4) and the final battle (54, 55). */
+void warpevent_world_a(int32_t warpId, NodeProp* trigger, ActorMarker* marker);
+void warpevent_world_b(int32_t warpId, NodeProp* trigger, ActorMarker* marker);
+void warpevent_final_battle(int32_t warpId, NodeProp* trigger, ActorMarker* marker);
+
+#ifdef __cplusplus
+}
+#endif
