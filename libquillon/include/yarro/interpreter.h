@@ -5,20 +5,24 @@
 // through. Everything here runs on the main thread; nothing is locked.
 #include "yarro/Gfx.h"
 #include "yarro/interpreter_state.h"
+#include "yarro/texture_cache.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Yarro {
 
 class GfxRenderingAPI;
 class GfxWindowBackend;
 class GfxDebugger;
+class Texture;
 
 // Matrices that stand in for a display list's own during one run, keyed by the
 // address of the matrix the list names.
@@ -120,10 +124,60 @@ class Interpreter {
     // Kept by the triangle, texture and combiner stages.
     // Draws and empties the triangle buffer.
     void Flush();
-    void TextureCacheClear();
+    void ClearTextureCache();
     void ReserveTextureCache(size_t entries);
     void ReleaseTmemTextures();
     void ClearTexturePathCache();
+
+    // Texture images, tiles and texture-memory loads. Loads copy no texels: they
+    // record where the bytes lie; only palettes are copied.
+    // format and path are accepted and ignored.
+    void GfxDpSetTextureImage(uint8_t format, uint8_t size, uint32_t width, const char* path, uint32_t flags,
+                              const TextureImageInfo& info, const uint8_t* address);
+    void GfxDpSetTile(uint8_t format, uint32_t size, uint32_t line, uint32_t tmem, uint8_t tile, uint32_t palette,
+                      uint32_t cmt, uint32_t maskt, uint32_t shiftt, uint32_t cms, uint32_t masks, uint32_t shifts);
+    void GfxDpSetTileSize(uint8_t tile, uint32_t uls, uint32_t ult, uint32_t lrs, uint32_t lrt);
+    // Only tile and lrs are used.
+    void GfxDpLoadBlock(uint8_t tile, uint32_t uls, uint32_t ult, uint32_t lrs, uint32_t dxt);
+    void GfxDpLoadTile(uint8_t tile, uint32_t uls, uint32_t ult, uint32_t lrs, uint32_t lrt);
+    void GfxDpLoadTlut(uint8_t tile, uint32_t highIndex);
+    void RecordTmemLoad(uint16_t tmem, uint32_t bytes, const uint8_t* address, bool wholeLines);
+    // The newest load record whose words cover tmem, or null.
+    const TmemLoadRecord* FindTmemLoad(uint32_t tmem) const;
+    // The texture resource at path (through the path cache when it is on), or null.
+    std::shared_ptr<Texture> GetTextureByPath(const char* path);
+
+    // Texture import: converts the texels a tile reads into an RGBA texture of the
+    // rendering back-end, through the texture cache. Units as in texture_cache.h.
+    void ImportTexture(int unit, uint8_t tile, bool replacement);
+    void ImportTextureMask(int unit, uint8_t tile);
+    void ImportTextureRgba16(uint8_t tile, bool replacement);
+    void ImportTextureRgba32(uint8_t tile, bool replacement);
+    void ImportTextureIA4(uint8_t tile, bool replacement);
+    void ImportTextureIA8(uint8_t tile, bool replacement);
+    void ImportTextureIA16(uint8_t tile, bool replacement);
+    void ImportTextureI4(uint8_t tile, bool replacement);
+    void ImportTextureI8(uint8_t tile, bool replacement);
+    void ImportTextureCi4(uint8_t tile, bool replacement);
+    void ImportTextureCi8(uint8_t tile, bool replacement);
+    void ImportTextureImg(uint8_t tile, bool replacement);
+    void ImportTextureRaw(uint8_t tile, bool replacement);
+    // Whether a loaded image is larger than its tile but less than 1.625 times its area.
+    static bool IsTextureSizeMismatch(uint32_t width, uint32_t height, uint32_t tileWidth, uint32_t tileHeight,
+                                      float lineScale, float rowScale);
+    void UploadTextureMip(const uint8_t* pixels, uint32_t width, uint32_t height);
+    void ImportTextureMipmaps(uint8_t tile, uint32_t width, uint32_t height);
+
+    // Texture cache. A lookup binds the key's texture to the unit; on a miss the new
+    // texture is empty and the caller uploads into it. Returns true on a hit.
+    bool TextureCacheLookup(int unit, const TextureKey& key);
+    // Drops every entry whose key has the address.
+    void InvalidateTextureCacheEntry(const uint8_t* address);
+    // replacement: null, RGBA pixels, or a resource path whose texture's image is used.
+    void RegisterBlendedTexture(const std::string& name, const uint8_t* mask, const uint8_t* replacement);
+    void UnregisterBlendedTexture(const std::string& name);
+    // The entry of a texture resource (its path without a leading "alt/"), or null.
+    const BlendedTextureEntry* FindBlendedTexture(const std::shared_ptr<Texture>& texture) const;
     void ClearColorCombiners();
     void ClearCustomShaderStack();
 
@@ -163,6 +217,26 @@ class Interpreter {
     // Texture upload buffer: min(the back-end's largest texture, 8192) squared, 4 bytes a texel.
     std::unique_ptr<uint8_t[]> TextureUploadBuffer;
     size_t TextureUploadBufferSize = 0;
+    // Mip levels: a level converted at its own size and the level resampled.
+    std::vector<uint8_t> MipConvertBuffer;
+    std::vector<uint8_t> MipResampleBuffer;
+    // Extra mip levels the next import of unit 0 makes; the triangle stage sets it.
+    uint8_t ImportMipLevels = 0;
+    // The tile, TMEM slot and mip-level count of the import running.
+    uint8_t CurrentImportTile = 0;
+    uint8_t CurrentImportSlot = 0;
+    uint8_t CurrentImportMipLevels = 0;
+
+    // Converted textures, least recently used first, and the ids of dropped ones
+    // (reused last in, first out).
+    TextureCacheMap TextureCache;
+    TextureRecencyList TextureRecency;
+    std::vector<uint32_t> FreeTextureIds;
+    // The entry each unit bound last through the cache, or null.
+    CachedTexture* CurrentTexture[kTextureUnitCount] {};
+    BlendedTextureMap BlendedTextures;
+    // Texture resources by the address of their path string.
+    std::unordered_map<const char*, std::shared_ptr<Texture>> TexturePathCache;
 
     uint64_t Segments[kSegmentCount] {};
 

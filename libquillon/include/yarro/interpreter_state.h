@@ -4,6 +4,7 @@
 // rectangles that map the console screen onto framebuffer pixels and the offscreen
 // framebuffers the port registers. Plain data; the interpreter owns one of each.
 #include "yarro/Gfx.h"
+#include "yarro/texture_state.h"
 
 #include <cstdint>
 
@@ -102,9 +103,9 @@ struct GfxRect {
     bool operator==(const GfxRect&) const = default;
 };
 
-// The display-processor state the interpreter core reads and writes; the texture,
-// combiner and triangle stages keep theirs beside it.
-struct QdpState {
+// The display-processor state the interpreter core reads and writes, with the texture
+// images, tiles and loads; the combiner and triangle stages keep theirs beside it.
+struct QdpState : TextureLoadState {
     GfxRect Viewport;
     GfxRect Scissor;
     // The viewport or the scissor must be sent again before the next draw.
