@@ -398,8 +398,7 @@ TEST_F(TextureImportTest, MipLevelsAreConvertedFromTheirTilesAndResampled) {
     interpreter->GfxDpSetTileSize(0, 0, 0, 28, 28);
     interpreter->GfxDpSetTile(G_IM_FMT_I, G_IM_SIZ_8b, 1, 8, 1, 0, 0, 0, 0, 0, 0, 0);
     interpreter->GfxDpSetTileSize(1, 0, 0, 12, 12);
-    interpreter->ImportMipLevels = 1;
-    interpreter->ImportTexture(0, 0, false);
+    interpreter->ImportTexture(0, 0, false, 1);
     EXPECT_THAT(gfx.log.Calls({ "UploadTextureMipLevel", "UploadTexture" }),
                 ElementsAre("UploadTextureMipLevel(8, 8, 0, 2)", "UploadTextureMipLevel(4, 4, 1, 2)"));
     const auto uploads = TakeUploads();
@@ -412,11 +411,9 @@ TEST_F(TextureImportTest, MipLevelCountIsPartOfTheKeyAndOnlyUnitZeroUsesIt) {
     const std::vector<uint8_t> image(64, 5);
     BlockLoad(image.data(), G_IM_SIZ_8b, 8, 64, { .format = G_IM_FMT_I, .size = G_IM_SIZ_8b, .line = 1, .tile = 0 },
               28, 28);
-    interpreter->ImportMipLevels = 0;
-    interpreter->ImportTexture(0, 0, false);
-    interpreter->ImportMipLevels = 2;
-    interpreter->ImportTexture(1, 0, false);
-    interpreter->ImportTexture(0, 0, false);
+    interpreter->ImportTexture(0, 0, false, 0);
+    interpreter->ImportTexture(1, 0, false, 2);
+    interpreter->ImportTexture(0, 0, false, 2);
     EXPECT_EQ(gfx.log.Count("NewTexture"), 2u);
 }
 

@@ -4,11 +4,13 @@
 // the process-wide reference (SetInstance) that every command handler reaches it
 // through. Everything here runs on the main thread; nothing is locked.
 #include "yarro/Gfx.h"
+#include "yarro/interpreter_combiner.h"
 #include "yarro/interpreter_state.h"
 #include "yarro/texture_cache.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -148,9 +150,12 @@ class Interpreter {
     std::shared_ptr<Texture> GetTextureByPath(const char* path);
 
     // Texture import: converts the texels a tile reads into an RGBA texture of the
-    // rendering back-end, through the texture cache. Units as in texture_cache.h.
-    void ImportTexture(int unit, uint8_t tile, bool replacement);
-    void ImportTextureMask(int unit, uint8_t tile);
+    // rendering back-end, through the texture cache, and binds it to a unit (0-5, as
+    // in texture_cache.h). replacement imports the tile's blended replacement image;
+    // mipLevels: extra levels to build (unit 0 only).
+    void ImportTexture(int unit, int tile, bool replacement, uint32_t mipLevels = 0);
+    // Imports the blended-texture mask of a tile for a mask unit (2 or 3).
+    void ImportTextureMask(int unit, int tile);
     void ImportTextureRgba16(uint8_t tile, bool replacement);
     void ImportTextureRgba32(uint8_t tile, bool replacement);
     void ImportTextureIA4(uint8_t tile, bool replacement);
@@ -181,12 +186,43 @@ class Interpreter {
     void ClearColorCombiners();
     void ClearCustomShaderStack();
 
+    // Triangle stage.
+    // Draws the triangle of three loaded vertices (indices below kLoadedVertexCount):
+    // culled and rejected triangles leave no trace; state changes draw the buffered
+    // triangles first. isRect: a screen rectangle (no half-texel offset).
+    void GfxSpTri1(uint8_t index1, uint8_t index2, uint8_t index3, bool isRect);
+    // The number of mip levels below the texture in tile (0: no mip-mapping).
+    uint32_t DetectMipLevels(int tile);
+
+    // Colour combiner stage.
+    // The combiner for a key, generated on first use (which first draws the buffered
+    // triangles). Never null; the pointer stays valid until ResetShaders.
+    ColorCombiner* LookupOrCreateColorCombiner(const ColorCombinerKey& key);
+    // Fills a combiner for a key: shader ids, textures sampled and input mapping.
+    void GenerateColorCombiner(ColorCombiner* combiner, const ColorCombinerKey& key);
+    // Pushes the custom shader of a resource path ("__VRK__" prefix) onto the shader
+    // stack, registering the name on first use. False when path is not one.
+    bool PushCustomShader(const char* path);
+    void PopCustomShader();
+    // The name registered under a custom shader id, or null.
+    const std::string* CustomShaderName(int64_t id) const;
+
     QspState Qsp {};
     QdpState Qdp {};
 
     // Rendering state last sent to the back-end; zeroed so that the next draw sends it again.
     GfxRect SentViewport {};
     GfxRect SentScissor {};
+    // The shader program last loaded, or null.
+    ShaderProgram* CurrentShaderProgram = nullptr;
+    // Bit 0 depth test, bit 1 depth update.
+    uint8_t SentDepthSwitches = 0;
+    bool SentDecal = false;
+    bool SentUseAlpha = false;
+    float SentParameterBlock[4] {};
+    float SentLodMax = 0.0f;
+    // The mip-level count last detected and what it was detected for.
+    MipLevelCache MipLevels {};
 
     uint8_t Mipmaps = 1;
     uint32_t StateGeneration = 0;
@@ -220,8 +256,6 @@ class Interpreter {
     // Mip levels: a level converted at its own size and the level resampled.
     std::vector<uint8_t> MipConvertBuffer;
     std::vector<uint8_t> MipResampleBuffer;
-    // Extra mip levels the next import of unit 0 makes; the triangle stage sets it.
-    uint8_t ImportMipLevels = 0;
     // The tile, TMEM slot and mip-level count of the import running.
     uint8_t CurrentImportTile = 0;
     uint8_t CurrentImportSlot = 0;
@@ -239,6 +273,15 @@ class Interpreter {
     std::unordered_map<const char*, std::shared_ptr<Texture>> TexturePathCache;
 
     uint64_t Segments[kSegmentCount] {};
+
+    std::map<ColorCombinerKey, ColorCombiner> ColorCombiners;
+    // The entry found or made last, or null.
+    std::pair<const ColorCombinerKey, ColorCombiner>* LastCombiner = nullptr;
+    // Custom shader names by id; only added to, ids numbered from 0 in order of first use.
+    std::unordered_map<int64_t, std::string> CustomShaders;
+    int64_t NextShaderId = 0;
+    // Ids of pushed custom shaders; the last one is active. Emptied at every frame start.
+    std::deque<int64_t> ShaderStack;
 
     bool CustomFramebufferActive = false;
     bool RenderingOffscreen = false;

@@ -140,6 +140,7 @@ std::pair<uint32_t, uint32_t> Interpreter::GetDimensions() const {
 
 void Interpreter::ResetShaders() {
     ClearColorCombiners();
+    CurrentShaderProgram = nullptr;
     if (RenderingApi != nullptr) {
         RenderingApi->ClearShaderCache();
     }

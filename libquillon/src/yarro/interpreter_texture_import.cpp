@@ -70,7 +70,7 @@ static const uint8_t* ImportSource(const Interpreter& interpreter, const TmemSlo
     return slot.Address;
 }
 
-void Interpreter::ImportTexture(int unit, uint8_t tileIndex, bool replacement) {
+void Interpreter::ImportTexture(int unit, int tileIndex, bool replacement, uint32_t mipLevels) {
     CurrentImportTile = tileIndex & 7;
     const TileDescriptor& tile = Qdp.Tiles[CurrentImportTile];
     uint8_t slotIndex = tile.Slot;
@@ -100,7 +100,7 @@ void Interpreter::ImportTexture(int unit, uint8_t tileIndex, bool replacement) {
                    CurrentImportTile, empty, slotIndex);
     }
     CurrentImportSlot = slotIndex;
-    CurrentImportMipLevels = unit == 0 ? ImportMipLevels : 0;
+    CurrentImportMipLevels = unit == 0 ? static_cast<uint8_t>(std::min<uint32_t>(mipLevels, kTileCount - 1)) : 0;
     const TmemSlot& slot = Qdp.TmemSlots[slotIndex];
 
     TextureKey key;
@@ -448,7 +448,7 @@ bool Interpreter::IsTextureSizeMismatch(uint32_t width, uint32_t height, uint32_
     return area > tileArea && 8 * area < 13 * tileArea;
 }
 
-void Interpreter::ImportTextureMask(int unit, uint8_t tileIndex) {
+void Interpreter::ImportTextureMask(int unit, int tileIndex) {
     const TileDescriptor& tile = Qdp.Tiles[tileIndex & 7];
     const TmemSlot& slot = Qdp.TmemSlots[tile.Slot];
     if (slot.Info.Texture == nullptr) {
