@@ -1,4 +1,4 @@
-#include "CombinerSupport.h"
+#include "support/CombineModes.h"
 #include "InterpreterFixture.h"
 
 namespace qztest {

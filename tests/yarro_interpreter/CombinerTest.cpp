@@ -1,4 +1,4 @@
-#include "CombinerSupport.h"
+#include "support/CombineModes.h"
 #include "InterpreterFixture.h"
 #include "support/LogCapture.h"
 #include "yarro/ShaderIds.h"

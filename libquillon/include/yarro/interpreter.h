@@ -6,6 +6,7 @@
 #include "yarro/Gfx.h"
 #include "yarro/interpreter_combiner.h"
 #include "yarro/interpreter_state.h"
+#include "yarro/sprite_records.h"
 #include "yarro/texture_cache.h"
 
 #include <cstddef>
@@ -25,6 +26,7 @@ class GfxRenderingAPI;
 class GfxWindowBackend;
 class GfxDebugger;
 class Texture;
+struct TextureUnitSizes;
 
 // Matrices that stand in for a display list's own during one run, keyed by the
 // address of the matrix the list names.
@@ -173,6 +175,22 @@ class Interpreter {
     void UploadTextureMip(const uint8_t* pixels, uint32_t width, uint32_t height);
     void ImportTextureMipmaps(uint8_t tile, uint32_t width, uint32_t height);
 
+    // Rectangles: screen positions in quarter pixels, texture coordinates in 1/32 texel,
+    // steps in 1/1024 texel per pixel. Each draws two triangles through the reserved
+    // vertices 64-67 and restores what it changed for its draw.
+    void GfxDrawRectangle(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry);
+    void GfxDpTextureRectangle(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, uint8_t tile, int16_t uls,
+                               int16_t ult, int16_t dsdx, int16_t dtdy, bool flip);
+    // With the depth image as colour image: clears the depth of the area.
+    void GfxDpFillRectangle(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry);
+    // A whole image loaded into the tile's slot, shown with explicit texel coordinates.
+    void GfxDpImageRectangle(uint8_t tile, int16_t imageWidth, int16_t imageHeight, int16_t ulx, int16_t uly,
+                             int16_t s0, int16_t t0, int16_t lrx, int16_t lry, int16_t s1, int16_t t1);
+    void GfxSpObjectRectangle(const SpriteObjectRecord& object);
+    // A background whose image resource does not load is skipped (logged).
+    void GfxSpBgCopy(const BackgroundRecord& background);
+    void GfxSpBg1Cyc(const BackgroundRecord& background);
+
     // Texture cache. A lookup binds the key's texture to the unit; on a miss the new
     // texture is empty and the caller uploads into it. Returns true on a hit.
     bool TextureCacheLookup(int unit, const TextureKey& key);
@@ -193,6 +211,9 @@ class Interpreter {
     void GfxSpTri1(uint8_t index1, uint8_t index2, uint8_t index3, bool isRect);
     // The number of mip levels below the texture in tile (0: no mip-mapping).
     uint32_t DetectMipLevels(int tile);
+    // Imports (when changed) and sizes the texture of unit 0 or 1 and sets its sampler;
+    // returns the unit's shader-clamp bits (s at bit 2 * unit, t at bit 2 * unit + 1).
+    uint32_t PrepareTextureUnit(int unit, uint32_t mipLevels, bool linear, TextureUnitSizes* sizes);
 
     // Colour combiner stage.
     // The combiner for a key, generated on first use (which first draws the buffered
@@ -312,6 +333,17 @@ class Interpreter {
     std::shared_ptr<GfxDebugger> Debugger;
 
   private:
+    // Rectangle helpers: the cycle type, the size rectangles are mapped against and the
+    // widescreen factor of their x values.
+    uint32_t CycleType() const;
+    uint32_t RectangleReferenceWidth() const;
+    uint32_t RectangleReferenceHeight() const;
+    float RectangleWidescreenFactor() const;
+    // Draws with tile as the texture tile, marking both units changed around the draw
+    // when it differs.
+    void DrawRectangleWithTile(uint8_t tile, int32_t ulx, int32_t uly, int32_t lrx, int32_t lry);
+    bool SetBackgroundImage(const BackgroundRecord& background, uint8_t format, uint8_t size, uint32_t width);
+    void SetBackgroundTiles(const BackgroundRecord& background, uint8_t loadFormat, uint8_t size, uint32_t lineWords);
     // The game render size scaled to the framebuffer it is drawn in, and the offset
     // of the game picture in the window.
     double ScaleX(double value) const;
