@@ -382,7 +382,7 @@ class TextureUnitTest : public TriangleTest {
         return tile;
     }
 
-    Yarro::TextureCacheEntry entry { Yarro::TextureKey {}, Yarro::CachedTexture {} };
+    Yarro::CachedTexture entry {};
 };
 
 TEST_F(TextureUnitTest, CoordinatesAreNormalisedByTheTextureSize) {
@@ -423,7 +423,7 @@ TEST_F(TextureUnitTest, ATextureOfTheTilesSizeUsesTheSamplersClamp) {
     EXPECT_EQ(buffer.size(), 3u * 6);
     EXPECT_THAT(gfx.log.Calls({ "SetSamplerParameters", "LookupShader" }),
                 testing::Contains("SetSamplerParameters(0, false, 2, 2)"));
-    EXPECT_EQ(entry.second.SamplerClampS, Yarro::G_TX_CLAMP);
+    EXPECT_EQ(entry.SamplerClampS, Yarro::G_TX_CLAMP);
 }
 
 TEST_F(TextureUnitTest, AClampedSmallerTileIsClampedInTheShader) {

@@ -6,6 +6,8 @@
 #include "yarro/Gfx.h"
 #include "yarro/interpreter_combiner.h"
 #include "yarro/interpreter_state.h"
+#include "yarro/sprite_records.h"
+#include "yarro/texture_cache.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,12 +18,14 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Yarro {
 
 class GfxRenderingAPI;
 class GfxWindowBackend;
 class GfxDebugger;
+class Texture;
 struct TextureUnitSizes;
 
 // Matrices that stand in for a display list's own during one run, keyed by the
@@ -125,10 +129,79 @@ class Interpreter {
     // Kept by the triangle, texture and combiner stages.
     // Draws and empties the triangle buffer.
     void Flush();
-    void TextureCacheClear();
+    void ClearTextureCache();
     void ReserveTextureCache(size_t entries);
     void ReleaseTmemTextures();
     void ClearTexturePathCache();
+
+    // Texture images, tiles and texture-memory loads. Loads copy no texels: they
+    // record where the bytes lie; only palettes are copied.
+    // format and path are accepted and ignored.
+    void GfxDpSetTextureImage(uint8_t format, uint8_t size, uint32_t width, const char* path, uint32_t flags,
+                              const TextureImageInfo& info, const uint8_t* address);
+    void GfxDpSetTile(uint8_t format, uint32_t size, uint32_t line, uint32_t tmem, uint8_t tile, uint32_t palette,
+                      uint32_t cmt, uint32_t maskt, uint32_t shiftt, uint32_t cms, uint32_t masks, uint32_t shifts);
+    void GfxDpSetTileSize(uint8_t tile, uint32_t uls, uint32_t ult, uint32_t lrs, uint32_t lrt);
+    // Only tile and lrs are used.
+    void GfxDpLoadBlock(uint8_t tile, uint32_t uls, uint32_t ult, uint32_t lrs, uint32_t dxt);
+    void GfxDpLoadTile(uint8_t tile, uint32_t uls, uint32_t ult, uint32_t lrs, uint32_t lrt);
+    void GfxDpLoadTlut(uint8_t tile, uint32_t highIndex);
+    void RecordTmemLoad(uint16_t tmem, uint32_t bytes, const uint8_t* address, bool wholeLines);
+    // The newest load record whose words cover tmem, or null.
+    const TmemLoadRecord* FindTmemLoad(uint32_t tmem) const;
+    // The texture resource at path (through the path cache when it is on), or null.
+    std::shared_ptr<Texture> GetTextureByPath(const char* path);
+
+    // Texture import: converts the texels a tile reads into an RGBA texture of the
+    // rendering back-end, through the texture cache, and binds it to a unit (0-5, as
+    // in texture_cache.h). replacement imports the tile's blended replacement image;
+    // mipLevels: extra levels to build (unit 0 only).
+    void ImportTexture(int unit, int tile, bool replacement, uint32_t mipLevels = 0);
+    // Imports the blended-texture mask of a tile for a mask unit (2 or 3).
+    void ImportTextureMask(int unit, int tile);
+    void ImportTextureRgba16(uint8_t tile, bool replacement);
+    void ImportTextureRgba32(uint8_t tile, bool replacement);
+    void ImportTextureIA4(uint8_t tile, bool replacement);
+    void ImportTextureIA8(uint8_t tile, bool replacement);
+    void ImportTextureIA16(uint8_t tile, bool replacement);
+    void ImportTextureI4(uint8_t tile, bool replacement);
+    void ImportTextureI8(uint8_t tile, bool replacement);
+    void ImportTextureCi4(uint8_t tile, bool replacement);
+    void ImportTextureCi8(uint8_t tile, bool replacement);
+    void ImportTextureImg(uint8_t tile, bool replacement);
+    void ImportTextureRaw(uint8_t tile, bool replacement);
+    // Whether a loaded image is larger than its tile but less than 1.625 times its area.
+    static bool IsTextureSizeMismatch(uint32_t width, uint32_t height, uint32_t tileWidth, uint32_t tileHeight,
+                                      float lineScale, float rowScale);
+    void UploadTextureMip(const uint8_t* pixels, uint32_t width, uint32_t height);
+    void ImportTextureMipmaps(uint8_t tile, uint32_t width, uint32_t height);
+
+    // Rectangles: screen positions in quarter pixels, texture coordinates in 1/32 texel,
+    // steps in 1/1024 texel per pixel. Each draws two triangles through the reserved
+    // vertices 64-67 and restores what it changed for its draw.
+    void GfxDrawRectangle(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry);
+    void GfxDpTextureRectangle(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, uint8_t tile, int16_t uls,
+                               int16_t ult, int16_t dsdx, int16_t dtdy, bool flip);
+    // With the depth image as colour image: clears the depth of the area.
+    void GfxDpFillRectangle(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry);
+    // A whole image loaded into the tile's slot, shown with explicit texel coordinates.
+    void GfxDpImageRectangle(uint8_t tile, int16_t imageWidth, int16_t imageHeight, int16_t ulx, int16_t uly,
+                             int16_t s0, int16_t t0, int16_t lrx, int16_t lry, int16_t s1, int16_t t1);
+    void GfxSpObjectRectangle(const SpriteObjectRecord& object);
+    // A background whose image resource does not load is skipped (logged).
+    void GfxSpBgCopy(const BackgroundRecord& background);
+    void GfxSpBg1Cyc(const BackgroundRecord& background);
+
+    // Texture cache. A lookup binds the key's texture to the unit; on a miss the new
+    // texture is empty and the caller uploads into it. Returns true on a hit.
+    bool TextureCacheLookup(int unit, const TextureKey& key);
+    // Drops every entry whose key has the address.
+    void InvalidateTextureCacheEntry(const uint8_t* address);
+    // replacement: null, RGBA pixels, or a resource path whose texture's image is used.
+    void RegisterBlendedTexture(const std::string& name, const uint8_t* mask, const uint8_t* replacement);
+    void UnregisterBlendedTexture(const std::string& name);
+    // The entry of a texture resource (its path without a leading "alt/"), or null.
+    const BlendedTextureEntry* FindBlendedTexture(const std::shared_ptr<Texture>& texture) const;
     void ClearColorCombiners();
     void ClearCustomShaderStack();
 
@@ -142,15 +215,6 @@ class Interpreter {
     // Imports (when changed) and sizes the texture of unit 0 or 1 and sets its sampler;
     // returns the unit's shader-clamp bits (s at bit 2 * unit, t at bit 2 * unit + 1).
     uint32_t PrepareTextureUnit(int unit, uint32_t mipLevels, bool linear, TextureUnitSizes* sizes);
-
-    // Texture stage, as the triangle code uses it.
-    // Imports the texture of a tile for a texture unit (0-5) and binds it; replacement
-    // imports the tile's blended replacement image. mipLevels: extra levels to build.
-    void ImportTexture(int unit, int tile, bool replacement, uint32_t mipLevels);
-    // Imports the blended-texture mask of a tile for a mask unit (2 or 3).
-    void ImportTextureMask(int unit, int tile);
-    // The newest load record that covers a texture-memory word address, or null.
-    const TmemLoadRecord* FindTmemLoad(uint16_t tmem) const;
 
     // Colour combiner stage.
     // The combiner for a key, generated on first use (which first draws the buffered
@@ -173,8 +237,6 @@ class Interpreter {
     GfxRect SentScissor {};
     // The shader program last loaded, or null.
     ShaderProgram* CurrentShaderProgram = nullptr;
-    // The texture cache entry each texture unit had bound last, or null.
-    TextureCacheEntry* CurrentTexture[kTextureUnitCount] {};
     // Bit 0 depth test, bit 1 depth update.
     uint8_t SentDepthSwitches = 0;
     bool SentDecal = false;
@@ -213,6 +275,24 @@ class Interpreter {
     // Texture upload buffer: min(the back-end's largest texture, 8192) squared, 4 bytes a texel.
     std::unique_ptr<uint8_t[]> TextureUploadBuffer;
     size_t TextureUploadBufferSize = 0;
+    // Mip levels: a level converted at its own size and the level resampled.
+    std::vector<uint8_t> MipConvertBuffer;
+    std::vector<uint8_t> MipResampleBuffer;
+    // The tile, TMEM slot and mip-level count of the import running.
+    uint8_t CurrentImportTile = 0;
+    uint8_t CurrentImportSlot = 0;
+    uint8_t CurrentImportMipLevels = 0;
+
+    // Converted textures, least recently used first, and the ids of dropped ones
+    // (reused last in, first out).
+    TextureCacheMap TextureCache;
+    TextureRecencyList TextureRecency;
+    std::vector<uint32_t> FreeTextureIds;
+    // The entry each unit bound last through the cache, or null.
+    CachedTexture* CurrentTexture[kTextureUnitCount] {};
+    BlendedTextureMap BlendedTextures;
+    // Texture resources by the address of their path string.
+    std::unordered_map<const char*, std::shared_ptr<Texture>> TexturePathCache;
 
     uint64_t Segments[kSegmentCount] {};
 
@@ -254,6 +334,17 @@ class Interpreter {
     std::shared_ptr<GfxDebugger> Debugger;
 
   private:
+    // Rectangle helpers: the cycle type, the size rectangles are mapped against and the
+    // widescreen factor of their x values.
+    uint32_t CycleType() const;
+    uint32_t RectangleReferenceWidth() const;
+    uint32_t RectangleReferenceHeight() const;
+    float RectangleWidescreenFactor() const;
+    // Draws with tile as the texture tile, marking both units changed around the draw
+    // when it differs.
+    void DrawRectangleWithTile(uint8_t tile, int32_t ulx, int32_t uly, int32_t lrx, int32_t lry);
+    bool SetBackgroundImage(const BackgroundRecord& background, uint8_t format, uint8_t size, uint32_t width);
+    void SetBackgroundTiles(const BackgroundRecord& background, uint8_t loadFormat, uint8_t size, uint32_t lineWords);
     // The game render size scaled to the framebuffer it is drawn in, and the offset
     // of the game picture in the window.
     double ScaleX(double value) const;

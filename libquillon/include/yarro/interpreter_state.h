@@ -4,7 +4,7 @@
 // rectangles that map the console screen onto framebuffer pixels and the offscreen
 // framebuffers the port registers. Plain data; the interpreter owns one of each.
 #include "yarro/Gfx.h"
-#include "yarro/interpreter_texture_state.h"
+#include "yarro/texture_state.h"
 
 #include <cstdint>
 
@@ -130,17 +130,15 @@ constexpr int kOtherModeCycleTypeShift = 32 + 20;
 // Cycle type value of two-cycle mode.
 constexpr uint64_t kCycleTypeTwoCycles = 1;
 
-// The display-processor state the interpreter core reads and writes; the texture
-// stage keeps its own beside it.
-struct QdpState {
+// The display-processor state the interpreter core reads and writes, with the texture
+// images, tiles and loads.
+struct QdpState : TextureLoadState {
     GfxRect Viewport;
     GfxRect Scissor;
     // The viewport or the scissor must be sent again before the next draw.
     bool ViewportOrScissorChanged;
     // The first tile triangles sample (G_TEXTURE).
     uint8_t TextureTile;
-    TileDescriptor Tiles[kTileCount];
-    TmemSlot TmemSlots[kTmemSlotCount];
     // The texture of unit 0 or 1 must be imported again before its next use.
     bool TexturesChanged[2];
     // Resolved addresses of the depth and colour images (G_SETZIMG, G_SETCIMG).

@@ -84,7 +84,7 @@ void Interpreter::Destroy() {
     if (WindowBackend != nullptr) {
         WindowBackend->Destroy();
     }
-    TextureCacheClear();
+    ClearTextureCache();
     ReleaseTmemTextures();
 }
 
@@ -108,7 +108,7 @@ void Interpreter::SetNativeDimensions(float width, float height) {
 void Interpreter::SetMipmaps(uint8_t enabled) {
     if (enabled != Mipmaps) {
         StateGeneration++;
-        TextureCacheClear();
+        ClearTextureCache();
     }
     Mipmaps = enabled;
 }

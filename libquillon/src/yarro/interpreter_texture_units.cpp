@@ -60,7 +60,7 @@ uint32_t Interpreter::PrepareTextureUnit(int unit, uint32_t mipLevels, bool line
     const TileDescriptor& tile = Qdp.Tiles[tileIndex];
     const TmemSlot& unitSlot = Qdp.TmemSlots[unit];
 
-    if (unit == 0 && CurrentTexture[0] != nullptr && CurrentTexture[0]->first.MipLevels != mipLevels) {
+    if (unit == 0 && CurrentTexture[0] != nullptr && CurrentTexture[0]->Key.MipLevels != mipLevels) {
         Qdp.TexturesChanged[0] = true;
     }
     if (Qdp.TexturesChanged[unit]) {
@@ -126,8 +126,8 @@ uint32_t Interpreter::PrepareTextureUnit(int unit, uint32_t mipLevels, bool line
     }
     *sizes = { width, height, tileWidth, tileHeight };
 
-    if (TextureCacheEntry* bound = CurrentTexture[unit]) {
-        CachedTexture& cached = bound->second;
+    if (CachedTexture* bound = CurrentTexture[unit]) {
+        CachedTexture& cached = *bound;
         if (cached.SamplerLinear != linear || cached.SamplerClampS != clampS || cached.SamplerClampT != clampT) {
             Flush();
             if (unitSlot.Blended) {

@@ -1,7 +1,7 @@
 #pragma once
 // How the triangle code sizes the texture of a texture unit and maps texture
 // coordinates onto it.
-#include "yarro/interpreter_texture_state.h"
+#include "yarro/texture_state.h"
 
 #include <cstdint>
 
