@@ -4,6 +4,8 @@
 
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "support/MesaDriver.h"
+#include "yarro/Yarro3dWindow.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -95,6 +97,22 @@ TEST_F(MapLoadTitleTest, ReRegisteringKeepsTheTitleUpdated) {
     SDL_SetWindowTitle(mWindow, "between");
     GameStatus_UpdateTitleForMap();
     EXPECT_EQ(std::string(SDL_GetWindowTitle(mWindow)), kFileSelectTitle);
+}
+
+// The program's own game window: its SDL window is the one the title goes to.
+TEST(GameWindowTitle, TheRealGameWindowShowsTheStatus) {
+    qztest::ContextScope context;
+    const auto window = Yarro::Yarro3dWindow::Create({});
+    ASSERT_NE(window, nullptr);
+    context.Get()->InitWindow(window);
+    ASSERT_TRUE(window->IsRunning()) << "no display; run the tests under xvfb-run";
+    qztest::KeepMesaDriverLoaded();
+    SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+
+    GameStatus_UpdateTitle(145);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(sdlWindow)), kFileSelectTitle);
+    window->Close();
 }
 
 } // namespace

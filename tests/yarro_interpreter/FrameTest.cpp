@@ -45,8 +45,8 @@ class FrameTest : public InterpreterTest {
 TEST_F(FrameTest, InitOpensTheWindowAndMakesTheFramebuffers) {
     Open();
     EXPECT_THAT(gfx.log.Calls(),
-                ElementsAre("GetName()", "Window.Init(Test, Recording, false, 640, 480, 0, 0)", "Init()",
-                            "UpdateFramebufferParameters(0, 640, 480, 1, false, true, true, true)",
+                ElementsAre("GetName()", "Window.Init(Test, Recording, false, 640, 480, 0, 0)", "Window.IsRunning()",
+                            "Init()", "UpdateFramebufferParameters(0, 640, 480, 1, false, true, true, true)",
                             "CreateFramebuffer(1)", "CreateFramebuffer(2)", "GetMaxTextureSize()"));
     EXPECT_EQ(interpreter->GameFramebufferId, 1);
     EXPECT_EQ(interpreter->MsaaResolveFramebufferId, 2);

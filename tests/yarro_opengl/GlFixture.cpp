@@ -1,10 +1,10 @@
 #include "GlFixture.h"
 
+#include "support/MesaDriver.h"
+
 #include <SDL2/SDL.h>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <link.h>
 
 namespace qztest {
 
@@ -21,24 +21,6 @@ void PushShadeVertex(std::vector<float>& out, float x, float y, float z, const f
     out.insert(out.end(), { x, y, z, 1.0f });
     out.insert(out.end(), color, color + colorFloats);
 }
-
-namespace {
-
-// Keeps Mesa's driver mapped until the process ends. It is unloaded with the last
-// context, and the leak checker could then no longer name it in the stacks of its
-// own leaks, which the suppressions list by the driver's name.
-void KeepDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
-
-} // namespace
 
 Yarro::GfxRenderingAPIOGL::TemplateReader GlTest::TemplateReader() {
     return nullptr;
@@ -58,7 +40,7 @@ void GlTest::SetUp() {
     mGlContext = SDL_GL_CreateContext(mWindow);
     ASSERT_NE(mGlContext, nullptr) << SDL_GetError();
     ASSERT_EQ(SDL_GL_MakeCurrent(mWindow, mGlContext), 0) << SDL_GetError();
-    KeepDriverLoaded();
+    KeepMesaDriverLoaded();
 
     mContext.Get()->InitResourceManager({ QZ_BUILD_DIR "/src/y3d.v2k" }, {}, 3, true);
     mApi = std::make_unique<Yarro::GfxRenderingAPIOGL>(TemplateReader());

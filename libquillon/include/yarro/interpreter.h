@@ -4,13 +4,16 @@
 // the process-wide reference (SetInstance) that every command handler reaches it
 // through. Everything here runs on the main thread; nothing is locked.
 #include "yarro/Gfx.h"
+#include "yarro/interpreter_combiner.h"
 #include "yarro/interpreter_state.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -41,7 +44,8 @@ class Interpreter {
 
     // Opens the window through the window back-end and sets up the rendering back-end,
     // the framebuffers and the sizes; reads "gSettings.InternalResolution" and
-    // "gSettings.MSAAValue". Both back-ends stay owned by the caller.
+    // "gSettings.MSAAValue". Both back-ends stay owned by the caller. When the window
+    // does not open, the rendering back-end is left unstarted.
     void Init(GfxWindowBackend* windowBackend, GfxRenderingAPI* renderingApi, const char* title, bool startFullscreen,
               uint32_t width, uint32_t height, int32_t posX, int32_t posY);
     // Releases the upload buffer, the window and the converted textures.
@@ -127,12 +131,54 @@ class Interpreter {
     void ClearColorCombiners();
     void ClearCustomShaderStack();
 
+    // Triangle stage.
+    // Draws the triangle of three loaded vertices (indices below kLoadedVertexCount):
+    // culled and rejected triangles leave no trace; state changes draw the buffered
+    // triangles first. isRect: a screen rectangle (no half-texel offset).
+    void GfxSpTri1(uint8_t index1, uint8_t index2, uint8_t index3, bool isRect);
+    // The number of mip levels below the texture in tile (0: no mip-mapping).
+    uint32_t DetectMipLevels(int tile);
+
+    // Texture stage, as the triangle code uses it.
+    // Imports the texture of a tile for a texture unit (0-5) and binds it; replacement
+    // imports the tile's blended replacement image. mipLevels: extra levels to build.
+    void ImportTexture(int unit, int tile, bool replacement, uint32_t mipLevels);
+    // Imports the blended-texture mask of a tile for a mask unit (2 or 3).
+    void ImportTextureMask(int unit, int tile);
+    // The newest load record that covers a texture-memory word address, or null.
+    const TmemLoadRecord* FindTmemLoad(uint16_t tmem) const;
+
+    // Colour combiner stage.
+    // The combiner for a key, generated on first use (which first draws the buffered
+    // triangles). Never null; the pointer stays valid until ResetShaders.
+    ColorCombiner* LookupOrCreateColorCombiner(const ColorCombinerKey& key);
+    // Fills a combiner for a key: shader ids, textures sampled and input mapping.
+    void GenerateColorCombiner(ColorCombiner* combiner, const ColorCombinerKey& key);
+    // Pushes the custom shader of a resource path ("__VRK__" prefix) onto the shader
+    // stack, registering the name on first use. False when path is not one.
+    bool PushCustomShader(const char* path);
+    void PopCustomShader();
+    // The name registered under a custom shader id, or null.
+    const std::string* CustomShaderName(int64_t id) const;
+
     QspState Qsp {};
     QdpState Qdp {};
 
     // Rendering state last sent to the back-end; zeroed so that the next draw sends it again.
     GfxRect SentViewport {};
     GfxRect SentScissor {};
+    // The shader program last loaded, or null.
+    ShaderProgram* CurrentShaderProgram = nullptr;
+    // The texture cache entry each texture unit had bound last, or null.
+    TextureCacheEntry* CurrentTexture[kTextureUnitCount] {};
+    // Bit 0 depth test, bit 1 depth update.
+    uint8_t SentDepthSwitches = 0;
+    bool SentDecal = false;
+    bool SentUseAlpha = false;
+    float SentParameterBlock[4] {};
+    float SentLodMax = 0.0f;
+    // The mip-level count last detected and what it was detected for.
+    MipLevelCache MipLevels {};
 
     uint8_t Mipmaps = 1;
     uint32_t StateGeneration = 0;
@@ -165,6 +211,15 @@ class Interpreter {
     size_t TextureUploadBufferSize = 0;
 
     uint64_t Segments[kSegmentCount] {};
+
+    std::map<ColorCombinerKey, ColorCombiner> ColorCombiners;
+    // The entry found or made last, or null.
+    std::pair<const ColorCombinerKey, ColorCombiner>* LastCombiner = nullptr;
+    // Custom shader names by id; only added to, ids numbered from 0 in order of first use.
+    std::unordered_map<int64_t, std::string> CustomShaders;
+    int64_t NextShaderId = 0;
+    // Ids of pushed custom shaders; the last one is active. Emptied at every frame start.
+    std::deque<int64_t> ShaderStack;
 
     bool CustomFramebufferActive = false;
     bool RenderingOffscreen = false;

@@ -4,6 +4,7 @@
 // rectangles that map the console screen onto framebuffer pixels and the offscreen
 // framebuffers the port registers. Plain data; the interpreter owns one of each.
 #include "yarro/Gfx.h"
+#include "yarro/interpreter_texture_state.h"
 
 #include <cstdint>
 
@@ -102,8 +103,35 @@ struct GfxRect {
     bool operator==(const GfxRect&) const = default;
 };
 
-// The display-processor state the interpreter core reads and writes; the texture,
-// combiner and triangle stages keep theirs beside it.
+// A colour register: red, green, blue, alpha.
+struct RGBA {
+    uint8_t r;
+    uint8_t g;
+    uint8_t b;
+    uint8_t a;
+
+    bool operator==(const RGBA&) const = default;
+};
+
+// Other-mode fields (bit positions in the 64-bit other mode: the low word L in bits
+// 0-31, the high word H in bits 32-63).
+constexpr uint64_t kOtherModeAlphaCompareMask = 0x3;
+constexpr uint64_t kOtherModeAlphaCompareThreshold = 0x1;
+constexpr uint64_t kOtherModeAlphaCompareDither = 0x3;
+constexpr uint64_t kOtherModeDepthSourcePrim = 1ull << 2;
+constexpr uint64_t kOtherModeDepthCompare = 1ull << 4;
+constexpr uint64_t kOtherModeDepthUpdate = 1ull << 5;
+constexpr uint64_t kOtherModeDepthModeDecal = 0xC00;
+constexpr uint64_t kOtherModeCoverageTimesAlpha = 1ull << 12;
+constexpr uint64_t kOtherModeTextureLod = 1ull << (32 + 16);
+constexpr int kOtherModeTextureFilterShift = 32 + 12;
+constexpr int kOtherModeTextureDetailShift = 32 + 17;
+constexpr int kOtherModeCycleTypeShift = 32 + 20;
+// Cycle type value of two-cycle mode.
+constexpr uint64_t kCycleTypeTwoCycles = 1;
+
+// The display-processor state the interpreter core reads and writes; the texture
+// stage keeps its own beside it.
 struct QdpState {
     GfxRect Viewport;
     GfxRect Scissor;
@@ -111,11 +139,48 @@ struct QdpState {
     bool ViewportOrScissorChanged;
     // The first tile triangles sample (G_TEXTURE).
     uint8_t TextureTile;
+    TileDescriptor Tiles[kTileCount];
+    TmemSlot TmemSlots[kTmemSlotCount];
     // The texture of unit 0 or 1 must be imported again before its next use.
     bool TexturesChanged[2];
     // Resolved addresses of the depth and colour images (G_SETZIMG, G_SETCIMG).
     uintptr_t ZImage;
     uintptr_t ColorImage;
+
+    // Render modes.
+    uint64_t OtherMode;
+    // 15-bit depth of primitives whose depth source is the primitive depth.
+    uint16_t PrimDepth;
+
+    // Colour registers, kept for the interpreter's life. CombineMode holds cycle 0's
+    // selectors in bits 0-27 and cycle 1's in bits 28-55, each field from its lowest
+    // bit: colour a (4 bits), b (4), c (5), d (3), alpha a (3), b (3), c (3), d (3).
+    uint64_t CombineMode;
+    bool GrayscaleEnabled;
+    uint8_t PrimLodFraction;
+    uint8_t PrimMinLevel;
+    RGBA EnvColor;
+    RGBA PrimColor;
+    RGBA FogColor;
+    RGBA BlendColor;
+    RGBA FillColor;
+    RGBA GrayscaleColor;
+    // Red, green and blue of the colour key; alpha stays 0.
+    RGBA KeyCenter;
+    RGBA KeyScale;
+    // Colour conversion factors K0 to K5 (9-bit signed values).
+    int16_t ConvertK[6];
+};
+
+// The result of the mip-level detection and the state it was found for.
+struct MipLevelCache {
+    bool Valid;
+    uint32_t StateGeneration;
+    // The other mode masked to the texture level-of-detail, detail and cycle-type bits.
+    uint64_t OtherModeBits;
+    uint8_t TextureTile;
+    uint8_t TextureMipLevels;
+    uint32_t Count;
 };
 
 // An offscreen framebuffer registered by the port.

@@ -48,6 +48,12 @@ void Interpreter::Init(GfxWindowBackend* windowBackend, GfxRenderingAPI* renderi
     WindowBackend = windowBackend;
     RenderingApi = renderingApi;
     WindowBackend->Init(title, RenderingApi->GetName(), startFullscreen, width, height, posX, posY);
+    if (!WindowBackend->IsRunning()) {
+        // The window back-end has told why; without its render context there is
+        // nothing to start the renderer on.
+        SPDLOG_ERROR("The game window did not open; the renderer is not started");
+        return;
+    }
     RenderingApi->Init();
     RenderingApi->UpdateFramebufferParameters(0, width, height, 1, false, true, true, true);
 
@@ -140,6 +146,7 @@ std::pair<uint32_t, uint32_t> Interpreter::GetDimensions() const {
 
 void Interpreter::ResetShaders() {
     ClearColorCombiners();
+    CurrentShaderProgram = nullptr;
     if (RenderingApi != nullptr) {
         RenderingApi->ClearShaderCache();
     }

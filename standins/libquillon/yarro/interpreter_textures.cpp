@@ -61,6 +61,14 @@ bool gfx_load_tile_handler_qdp(Gfx**, Gfx*) {
     return false;
 }
 
+void Interpreter::ImportTexture(int, int, bool, uint32_t) {}
+
+void Interpreter::ImportTextureMask(int, int) {}
+
+const TmemLoadRecord* Interpreter::FindTmemLoad(uint16_t) const {
+    return nullptr;
+}
+
 void Interpreter::ReleaseTmemTextures() {}
 
 void Interpreter::ClearTexturePathCache() {}

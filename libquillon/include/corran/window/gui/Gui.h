@@ -60,6 +60,9 @@ class Gui {
     // multiplied by tint, and registers it as the GUI texture name.
     void LoadTextureFromResource(const std::string& name, const std::string& path, const std::string& palettePath,
                                  const std::array<float, 4>& tint);
+    // Shuts the GUI library's platform and renderer bindings down; the window calls it
+    // before it closes.
+    void ShutdownBackends();
 };
 
 } // namespace Corran

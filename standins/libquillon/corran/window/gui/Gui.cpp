@@ -27,4 +27,6 @@ void Gui::SaveConsoleVariablesOnNextTick() {}
 void Gui::LoadTextureFromResource(const std::string&, const std::string&, const std::string&,
                                   const std::array<float, 4>&) {}
 
+void Gui::ShutdownBackends() {}
+
 } // namespace Corran

@@ -1,0 +1,121 @@
+// The program itself, started in a prepared folder with synthetic "quorvane.v2k" and
+// "qz.v2k": it opens its real window (Xvfb), runs until the window is asked to close,
+// and ends cleanly. An interrupt or a termination signal reaches the window as a quit
+// request, the same path as the window's close button.
+#include "support/Files.h"
+#include "support/TempDir.h"
+#include "support/ZipFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::steady_clock;
+
+constexpr auto kGuard = std::chrono::seconds(60);
+
+class ProgramTest : public testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
+        qztest::WriteZip("qz.v2k", { { "entry", "game bytes" } });
+    }
+
+    void TearDown() override {
+        if (mPid > 0) {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+
+    // Starts the program with its home in the test's folder.
+    void Start() {
+        std::vector<std::string> environment = { "CORRAN_HOME=" + mDir.Path().string() };
+        for (char** entry = environ; *entry != nullptr; entry++) {
+            if (std::string(*entry).rfind("CORRAN_HOME=", 0) != 0) {
+                environment.emplace_back(*entry);
+            }
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : environment) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        std::string program = fs::path(QZ_BUILD_DIR) / "src" / "quorvane";
+        char* argv[] = { program.data(), nullptr };
+        ASSERT_EQ(posix_spawn(&mPid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    }
+
+    // The program's log once it holds text; empty when it never did within the guard.
+    bool WaitForLog(const std::string& text) {
+        const auto giveUp = steady_clock::now() + kGuard;
+        while (steady_clock::now() < giveUp) {
+            if (qztest::ReadFile("logs/Quorvane.log").find(text) != std::string::npos) {
+                return true;
+            }
+            if (waitpid(mPid, &mStatus, WNOHANG) == mPid) {
+                mPid = 0;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // The exit status, or -1 when the program did not end within the guard.
+    int WaitForExit() {
+        const auto giveUp = steady_clock::now() + kGuard;
+        while (mPid > 0 && steady_clock::now() < giveUp) {
+            if (waitpid(mPid, &mStatus, WNOHANG) == mPid) {
+                mPid = 0;
+                return mStatus;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return mPid > 0 ? -1 : mStatus;
+    }
+
+    qztest::TempDir mDir;
+    pid_t mPid = 0;
+    int mStatus = 0;
+};
+
+TEST_P(ProgramTest, OpensItsWindowAndQuitsCleanlyWhenAskedToClose) {
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+    // The window opened before the banner: the choice of its back-end is saved.
+    const std::string startConfig = qztest::ReadFile("quorvane.cfg.json");
+    EXPECT_NE(startConfig.find("\"Name\": \"OpenGL\""), std::string::npos) << startConfig;
+    // Both loops turn a while.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(kill(mPid, GetParam()), 0);
+
+    const int status = WaitForExit();
+    ASSERT_NE(status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The geometry of the moment of exit is saved.
+    const std::string config = qztest::ReadFile("quorvane.cfg.json");
+    EXPECT_NE(config.find("\"Width\": 640"), std::string::npos) << config;
+    EXPECT_EQ(qztest::ReadFile("logs/Quorvane.log").find("[error]"), std::string::npos)
+        << qztest::ReadFile("logs/Quorvane.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, testing::Values(SIGINT, SIGTERM),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGINT ? "Interrupt" : "Termination");
+                         });
+
+} // namespace
