@@ -5,6 +5,7 @@
 #include "EngineVersion.h"
 #include "Enhancements/Events/PortEnhancements.h"
 #include "GameShims.h"
+#include "HookRegistry.h"
 #include "InitRegistry.h"
 #include "LaunchArgs.h"
 #include "Localization/Localization.h"
@@ -202,6 +203,7 @@ void GameEngine::Shutdown() {
         sEngine->context = nullptr;
     }
     GameEngine_FreeTrackedAllocs();
+    HookRegistry::Get().Clear();
 }
 
 void GameEngine::Destroy() {

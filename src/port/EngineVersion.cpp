@@ -1,11 +1,17 @@
 #include "EngineVersion.h"
 
+#include <fmt/format.h>
+
+#include <string>
+
 #ifndef QZ_BUILD_COMMIT
 #define QZ_BUILD_COMMIT ""
 #endif
 
 const char* EngineVersion_Text() {
-    return "Spindle (1.2.2)";
+    static const std::string text =
+        fmt::format("Spindle ({}.{}.{})", kPortVersionMajor, kPortVersionMinor, kPortVersionPatch);
+    return text.c_str();
 }
 
 const char* EngineVersion_Branch() {

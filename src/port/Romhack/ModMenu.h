@@ -13,3 +13,9 @@ bool ModMenu_IsExtractionRunning();
 // Start-up pop-ups: several enabled romhack configurations, and refused archives.
 void ModMenu_ReportMultipleRomhackConfigs();
 void ModMenu_ReportQuarantinedMods();
+// The name of the active romhack overlay; empty when none is active.
+std::string ModMenu_GetActiveRomhackName();
+// Whether the mod name is known as a romhack overlay.
+bool ModMenu_IsRomhackOverlay(const std::string& modName);
+// Lists an archive refused as extracted by another version, for the start-up report.
+void ModMenu_RecordLanguagePack(const std::string& fileName);

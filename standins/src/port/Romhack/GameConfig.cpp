@@ -36,3 +36,27 @@ int32_t GameConfig_GetStartLevel1(void) {
 int32_t GameConfig_GetWarpEnterLair(void) {
     return -1;
 }
+int32_t GameConfig_GetHideCollectiblesLevel(void) {
+    return -1;
+}
+int32_t GameConfig_GetHidePiecesLevel(void) {
+    return -1;
+}
+int32_t GameConfig_GetPiecesPerWorld(void) {
+    return -1;
+}
+int32_t GameConfig_GetHoneycombsPerWorld(void) {
+    return -1;
+}
+int32_t GameConfig_GetSpecialLevel(void) {
+    return -1;
+}
+int32_t GameConfig_GetExtraHoneycombStart(void) {
+    return -1;
+}
+const char* GameConfig_GetPauseMenuTitle(int32_t) {
+    return nullptr;
+}
+bool GameConfig_IsRomhackActive(void) {
+    return false;
+}

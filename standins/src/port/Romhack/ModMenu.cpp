@@ -12,3 +12,13 @@ bool ModMenu_IsExtractionRunning() {
 void ModMenu_ReportMultipleRomhackConfigs() {}
 
 void ModMenu_ReportQuarantinedMods() {}
+
+std::string ModMenu_GetActiveRomhackName() {
+    return "";
+}
+
+bool ModMenu_IsRomhackOverlay(const std::string&) {
+    return false;
+}
+
+void ModMenu_RecordLanguagePack(const std::string&) {}

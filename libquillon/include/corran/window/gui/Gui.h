@@ -1,8 +1,10 @@
 #pragma once
 // The GUI shell that the window holds: menus, GUI windows and overlays drawn over
 // the game.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Corran {
@@ -54,6 +56,10 @@ class Gui {
     virtual std::shared_ptr<GameOverlay> GetGameOverlay();
     // The end of the next GUI frame saves every console variable to the configuration.
     void SaveConsoleVariablesOnNextTick();
+    // Loads the texture resource at path, coloured through the palette resource and
+    // multiplied by tint, and registers it as the GUI texture name.
+    void LoadTextureFromResource(const std::string& name, const std::string& path, const std::string& palettePath,
+                                 const std::array<float, 4>& tint);
     // Shuts the GUI library's platform and renderer bindings down; the window calls it
     // before it closes.
     void ShutdownBackends();

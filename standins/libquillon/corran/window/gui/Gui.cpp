@@ -24,6 +24,9 @@ std::shared_ptr<GameOverlay> Gui::GetGameOverlay() {
 
 void Gui::SaveConsoleVariablesOnNextTick() {}
 
+void Gui::LoadTextureFromResource(const std::string&, const std::string&, const std::string&,
+                                  const std::array<float, 4>&) {}
+
 void Gui::ShutdownBackends() {}
 
 } // namespace Corran

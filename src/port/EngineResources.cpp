@@ -1,0 +1,158 @@
+// The second start-up phase's extra archives (loose mod folders and language packs)
+// and the resource types the port and the game read.
+#include "Engine.h"
+
+#include "GameVersion/BaseGameVersion.h"
+#include "Resource/GameResourceFactories.h"
+#include "Romhack/ModMenu.h"
+#include "corran/Context.h"
+#include "corran/resource/ResourceLoader.h"
+#include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/ArchiveManager.h"
+#include "corran/resource/archive/FolderArchive.h"
+#include "corran/resource/factory/BlobFactory.h"
+#include "yarro/resource/factory/DisplayListFactory.h"
+#include "yarro/resource/factory/MatrixFactory.h"
+#include "yarro/resource/factory/TextureFactory.h"
+#include "yarro/resource/factory/VertexFactory.h"
+
+#include <spdlog/spdlog.h>
+
+#include <array>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<const char*, 3> kReservedModFolders = { "~romhacks", "~shared", "~lang" };
+
+constexpr Corran::ResourceType TypeCode(const char (&letters)[5]) {
+    return (static_cast<uint32_t>(static_cast<uint8_t>(letters[0])) << 24) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(letters[1])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(letters[2])) << 8) |
+           static_cast<uint32_t>(static_cast<uint8_t>(letters[3]));
+}
+
+bool IsReservedModFolder(const std::string& name) {
+    for (const char* reserved : kReservedModFolders) {
+        if (name == reserved) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<Corran::ArchiveManager> Archives() {
+    Corran::Context* context = Corran::Context::GetInstance();
+    const auto resources = context != nullptr ? context->GetResourceManager() : nullptr;
+    return resources != nullptr ? resources->GetArchiveManager() : nullptr;
+}
+
+// Mounts the ".v2k" files directly in directory as language packs of one kind, except
+// those another port version extracted.
+void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
+    if (!fs::is_directory(directory)) {
+        return;
+    }
+    const auto archives = Archives();
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+        if (!entry.is_regular_file() || entry.path().extension().string() != ".v2k") {
+            continue;
+        }
+        const std::string path = entry.path().string();
+        if (BaseGameVersion_ReadPortVersion(path) == PORT_VERSION_OTHER) {
+            SPDLOG_WARN("Refusing {} language pack extracted by another version of Quorvane: {}", kind, path);
+            ModMenu_RecordLanguagePack(entry.path().filename().string());
+            continue;
+        }
+        SPDLOG_INFO("Loading {} language pack: {}", kind, path);
+        if (archives != nullptr) {
+            archives->AddArchive(path);
+        }
+    }
+}
+
+} // namespace
+
+void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
+    if (modsPath.empty() || !fs::is_directory(modsPath)) {
+        return;
+    }
+    const auto archives = Archives();
+    for (const fs::directory_entry& entry : fs::directory_iterator(modsPath)) {
+        if (!entry.is_directory()) {
+            continue;
+        }
+        const std::string name = reinterpret_cast<const char*>(entry.path().filename().u8string().c_str());
+        if (IsReservedModFolder(name) || ModMenu_IsRomhackOverlay(name)) {
+            continue;
+        }
+        SPDLOG_INFO("Found mod directory: {}", entry.path().string());
+        if (archives != nullptr) {
+            // A folder archive whatever the folder's name looks like.
+            auto folder = std::make_shared<Corran::FolderArchive>(entry.path().string());
+            folder->Load();
+            archives->AddArchive(std::move(folder));
+        }
+    }
+}
+
+void GameEngine::LoadLanguagePacks() {
+    const fs::path directory = Corran::Context::MakePathInAppDirectory("mods/~lang");
+    if (!fs::is_directory(directory)) {
+        return;
+    }
+    MountLanguagePacks(directory, "base");
+    const std::string romhack = ModMenu_GetActiveRomhackName();
+    if (!romhack.empty()) {
+        MountLanguagePacks(directory / romhack, romhack);
+    }
+}
+
+void GameEngine::RegisterResourceFactories(std::shared_ptr<Corran::ResourceLoader> loader) {
+    if (loader == nullptr) {
+        return;
+    }
+    using Corran::ResourceFormat;
+    const auto add = [&loader](std::shared_ptr<Corran::ResourceFactory> factory, ResourceFormat format,
+                               const char* typeName, Corran::ResourceType type, int32_t version) {
+        loader->RegisterResourceFactory(std::move(factory), format, typeName, type, version);
+    };
+    add(std::make_shared<Factories::ResourceFactoryBinarySpriteV0>(), ResourceFormat::Binary, "Sprite",
+        TypeCode("QZSP"), 0);
+    add(std::make_shared<Factories::ResourceFactoryBinaryModelV0>(), ResourceFormat::Binary, "Model", TypeCode("QZMO"),
+        0);
+    add(std::make_shared<Factories::ResourceFactoryBinaryQZAnimationV0>(), ResourceFormat::Binary, "QZAnimation",
+        TypeCode("QZAN"), 0);
+    add(std::make_shared<Factories::ResourceFactoryBinaryQZDialogV0>(), ResourceFormat::Binary, "QZDialog",
+        TypeCode("QZDL"), 0);
+    add(std::make_shared<Factories::ResourceFactoryBinaryQZQuizQuestionV0>(), ResourceFormat::Binary, "QZQuizQuestion",
+        TypeCode("QZQQ"), 0);
+    add(std::make_shared<Factories::ResourceFactoryBinaryQZJelvyQuestionV0>(), ResourceFormat::Binary,
+        "QZJelvyQuestion", TypeCode("QZGQ"), 0);
+    add(std::make_shared<Factories::ResourceFactoryBinaryQZDemoInputV0>(), ResourceFormat::Binary, "QZDemoInput",
+        TypeCode("QZDI"), 0);
+    add(std::make_shared<Factories::ResourceFactoryBinaryQZMapV0>(), ResourceFormat::Binary, "QZMap", TypeCode("QZMP"),
+        0);
+    add(std::make_shared<Factories::ResourceFactoryBinaryQZSoundV0>(), ResourceFormat::Binary, "QZSound",
+        TypeCode("QZSN"), 0);
+    add(std::make_shared<Factories::ResourceFactoryBinaryQZSoundBankV0>(), ResourceFormat::Binary, "QZSoundBank",
+        TypeCode("QZSB"), 0);
+    add(std::make_shared<Factories::ResourceFactoryBinaryQZMusicV0>(), ResourceFormat::Binary, "QZMusic",
+        TypeCode("QZMU"), 0);
+    add(std::make_shared<Yarro::ResourceFactoryBinaryTextureV0>(), ResourceFormat::Binary, "Texture", TypeCode("OTEX"),
+        0);
+    add(std::make_shared<Yarro::ResourceFactoryBinaryTextureV1>(), ResourceFormat::Binary, "Texture", TypeCode("OTEX"),
+        1);
+    add(std::make_shared<Yarro::ResourceFactoryBinaryVertexV0>(), ResourceFormat::Binary, "Vertex", TypeCode("OVTX"),
+        0);
+    add(std::make_shared<Yarro::ResourceFactoryXMLVertexV0>(), ResourceFormat::XML, "Vertex", TypeCode("OVTX"), 0);
+    add(std::make_shared<Yarro::ResourceFactoryBinaryDisplayListV0>(), ResourceFormat::Binary, "DisplayList",
+        TypeCode("ODLT"), 0);
+    add(std::make_shared<Yarro::ResourceFactoryXMLDisplayListV0>(), ResourceFormat::XML, "DisplayList",
+        TypeCode("ODLT"), 0);
+    add(std::make_shared<Yarro::ResourceFactoryBinaryMatrixV0>(), ResourceFormat::Binary, "Matrix", TypeCode("OMTX"),
+        0);
+    add(std::make_shared<Corran::ResourceFactoryBinaryBlobV0>(), ResourceFormat::Binary, "Blob", TypeCode("OBLB"), 0);
+}

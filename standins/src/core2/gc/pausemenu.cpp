@@ -1,0 +1,5 @@
+#include "core2/gc/pausemenu.h"
+
+const PauseWorldRow* pausemenu_world_row(int32_t) {
+    return nullptr;
+}

@@ -1,0 +1,196 @@
+// Loose mod folders, language packs and the port's resource types.
+#include "port/Engine.h"
+#include "support/ContextFixture.h"
+#include "support/Files.h"
+#include "support/LogCapture.h"
+#include "support/ZipFixture.h"
+
+#include "corran/resource/ResourceLoader.h"
+#include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/ArchiveManager.h"
+#include "corran/resource/factory/BlobFactory.h"
+#include "port/Resource/GameResourceFactories.h"
+#include "yarro/resource/factory/DisplayListFactory.h"
+#include "yarro/resource/factory/MatrixFactory.h"
+#include "yarro/resource/factory/TextureFactory.h"
+#include "yarro/resource/factory/VertexFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Corran::ResourceFormat;
+
+class EngineResourcesTest : public qztest::ContextTest {
+  protected:
+    void SetUp() override {
+        fs::create_directories("base");
+        mContext.Get()->InitResourceManager({ "./base" }, {}, 1, true);
+    }
+
+    std::shared_ptr<Corran::ArchiveManager> Archives() {
+        return mContext.Get()->GetResourceManager()->GetArchiveManager();
+    }
+
+    // A mod folder holding one file named after it.
+    static void ModFolder(const std::string& name) {
+        qztest::WriteFile(fs::path("mods") / name / "marks" / (name + ".txt"), name);
+    }
+
+    bool Mounted(const std::string& name) { return Archives()->HasFile("marks/" + name + ".txt"); }
+
+    // A language pack holding one entry named after it, with or without a port version.
+    static void Pack(const std::string& fileName, const std::string& portVersion, bool withPortVersion = true) {
+        std::vector<qztest::ZipEntry> entries = { { "marks/" + fileName + ".txt", fileName } };
+        if (withPortVersion) {
+            entries.push_back({ "portVersion", portVersion });
+        }
+        fs::create_directories("mods/~lang");
+        qztest::WriteZip(fs::path("mods/~lang") / fileName, entries);
+    }
+
+    qztest::LogCapture mLog;
+};
+
+TEST_F(EngineResourcesTest, LooseModFoldersAreMountedExceptReservedNames) {
+    for (const char* name : { "alpha", "~shared", "~romhacks", "~lang", "~Shared", "~ROMHACKS", "dotted.mod" }) {
+        ModFolder(name);
+    }
+    qztest::WriteFile("mods/loose.txt", "not a folder");
+    GameEngine::LoadLooseModDirectories("./mods");
+
+    EXPECT_TRUE(Mounted("alpha"));
+    EXPECT_TRUE(Mounted("dotted.mod"));
+    // Reserved names are matched exactly, letter case included.
+    EXPECT_FALSE(Mounted("~shared"));
+    EXPECT_FALSE(Mounted("~romhacks"));
+    EXPECT_FALSE(Mounted("~lang"));
+    EXPECT_TRUE(Mounted("~Shared"));
+    EXPECT_TRUE(Mounted("~ROMHACKS"));
+    EXPECT_TRUE(mLog.Has(spdlog::level::info, "Found mod directory: ./mods/alpha"));
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::info, "Found mod directory:"), 4u);
+}
+
+TEST_F(EngineResourcesTest, NoModsFolderMountsNothing) {
+    const size_t before = Archives()->GetArchives()->size();
+    GameEngine::LoadLooseModDirectories("./mods");
+    GameEngine::LoadLooseModDirectories("");
+    qztest::WriteFile("mods", "a file, not a folder");
+    GameEngine::LoadLooseModDirectories("./mods");
+    GameEngine::LoadLanguagePacks();
+    EXPECT_EQ(Archives()->GetArchives()->size(), before);
+}
+
+TEST_F(EngineResourcesTest, LanguagePacksNeedTheLowerCaseExtension) {
+    Pack("lower.v2k", "", false);
+    Pack("upper.V2K", "", false);
+    GameEngine::LoadLanguagePacks();
+    EXPECT_TRUE(Archives()->HasFile("marks/lower.v2k.txt"));
+    EXPECT_FALSE(Archives()->HasFile("marks/upper.V2K.txt"));
+    EXPECT_TRUE(mLog.Has(spdlog::level::info, "Loading base language pack: ./mods/~lang/lower.v2k"));
+}
+
+TEST_F(EngineResourcesTest, PacksOfAnotherPortVersionAreRefused) {
+    const std::string thisVersion("\0\1\0\2\0\2", 6);
+    const std::string otherVersion("\0\1\0\3\0\0", 6);
+    Pack("same.v2k", thisVersion);
+    Pack("other.v2k", otherVersion);
+    Pack("short.v2k", std::string("\0\1\0", 3));
+    GameEngine::LoadLanguagePacks();
+
+    EXPECT_TRUE(Archives()->HasFile("marks/same.v2k.txt"));
+    // Fewer than four bytes count as no port version.
+    EXPECT_TRUE(Archives()->HasFile("marks/short.v2k.txt"));
+    EXPECT_FALSE(Archives()->HasFile("marks/other.v2k.txt"));
+    EXPECT_TRUE(
+        mLog.Has(spdlog::level::warn,
+                 "Refusing base language pack extracted by another version of Quorvane: ./mods/~lang/other.v2k"));
+}
+
+TEST_F(EngineResourcesTest, PacksInSubfoldersAreNotBasePacks) {
+    fs::create_directories("mods/~lang/SomeHack");
+    qztest::WriteZip("mods/~lang/SomeHack/hack.v2k", { { "marks/hack.txt", "x" } });
+    GameEngine::LoadLanguagePacks();
+    // Without an active romhack the hack's own packs stay unmounted.
+    EXPECT_FALSE(Archives()->HasFile("marks/hack.txt"));
+}
+
+struct FactoryRow {
+    ResourceFormat format;
+    const char* typeName;
+    const char* code;
+    int32_t version;
+    bool (*isExpected)(const std::shared_ptr<Corran::ResourceFactory>&);
+};
+
+template <typename T> bool Is(const std::shared_ptr<Corran::ResourceFactory>& factory) {
+    return std::dynamic_pointer_cast<T>(factory) != nullptr;
+}
+
+constexpr uint32_t Code(const char* letters) {
+    return (static_cast<uint32_t>(letters[0]) << 24) | (static_cast<uint32_t>(letters[1]) << 16) |
+           (static_cast<uint32_t>(letters[2]) << 8) | static_cast<uint32_t>(letters[3]);
+}
+
+class FactoryRegistration : public EngineResourcesTest, public testing::WithParamInterface<FactoryRow> {};
+
+TEST_P(FactoryRegistration, FilesEachTypeUnderItsCodeAndVersion) {
+    const auto loader = mContext.Get()->GetResourceManager()->GetResourceLoader();
+    GameEngine::RegisterResourceFactories(loader);
+    const FactoryRow& row = GetParam();
+    const auto factory = loader->GetFactory(row.format, Code(row.code), row.version);
+    ASSERT_NE(factory, nullptr) << row.typeName;
+    EXPECT_TRUE(row.isExpected(factory)) << row.typeName;
+    EXPECT_EQ(loader->GetResourceType(row.typeName), Code(row.code));
+    EXPECT_FALSE(mLog.HasPrefix(spdlog::level::err, ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FactoryRegistration,
+    testing::Values(
+        FactoryRow { ResourceFormat::Binary, "Sprite", "QZSP", 0, Is<Factories::ResourceFactoryBinarySpriteV0> },
+        FactoryRow { ResourceFormat::Binary, "Model", "QZMO", 0, Is<Factories::ResourceFactoryBinaryModelV0> },
+        FactoryRow { ResourceFormat::Binary, "QZAnimation", "QZAN", 0,
+                     Is<Factories::ResourceFactoryBinaryQZAnimationV0> },
+        FactoryRow { ResourceFormat::Binary, "QZDialog", "QZDL", 0, Is<Factories::ResourceFactoryBinaryQZDialogV0> },
+        FactoryRow { ResourceFormat::Binary, "QZQuizQuestion", "QZQQ", 0,
+                     Is<Factories::ResourceFactoryBinaryQZQuizQuestionV0> },
+        FactoryRow { ResourceFormat::Binary, "QZJelvyQuestion", "QZGQ", 0,
+                     Is<Factories::ResourceFactoryBinaryQZJelvyQuestionV0> },
+        FactoryRow { ResourceFormat::Binary, "QZDemoInput", "QZDI", 0,
+                     Is<Factories::ResourceFactoryBinaryQZDemoInputV0> },
+        FactoryRow { ResourceFormat::Binary, "QZMap", "QZMP", 0, Is<Factories::ResourceFactoryBinaryQZMapV0> },
+        FactoryRow { ResourceFormat::Binary, "QZSound", "QZSN", 0, Is<Factories::ResourceFactoryBinaryQZSoundV0> },
+        FactoryRow { ResourceFormat::Binary, "QZSoundBank", "QZSB", 0,
+                     Is<Factories::ResourceFactoryBinaryQZSoundBankV0> },
+        FactoryRow { ResourceFormat::Binary, "QZMusic", "QZMU", 0, Is<Factories::ResourceFactoryBinaryQZMusicV0> },
+        FactoryRow { ResourceFormat::Binary, "Texture", "OTEX", 0, Is<Yarro::ResourceFactoryBinaryTextureV0> },
+        FactoryRow { ResourceFormat::Binary, "Texture", "OTEX", 1, Is<Yarro::ResourceFactoryBinaryTextureV1> },
+        FactoryRow { ResourceFormat::Binary, "Vertex", "OVTX", 0, Is<Yarro::ResourceFactoryBinaryVertexV0> },
+        FactoryRow { ResourceFormat::XML, "Vertex", "OVTX", 0, Is<Yarro::ResourceFactoryXMLVertexV0> },
+        FactoryRow { ResourceFormat::Binary, "DisplayList", "ODLT", 0, Is<Yarro::ResourceFactoryBinaryDisplayListV0> },
+        FactoryRow { ResourceFormat::XML, "DisplayList", "ODLT", 0, Is<Yarro::ResourceFactoryXMLDisplayListV0> },
+        FactoryRow { ResourceFormat::Binary, "Matrix", "OMTX", 0, Is<Yarro::ResourceFactoryBinaryMatrixV0> },
+        FactoryRow { ResourceFormat::Binary, "Blob", "OBLB", 0, Is<Corran::ResourceFactoryBinaryBlobV0> }),
+    [](const auto& info) {
+        return std::string(info.param.typeName) + "V" + std::to_string(info.param.version) +
+               (info.param.format == ResourceFormat::XML ? "Xml" : "Binary");
+    });
+
+TEST_F(EngineResourcesTest, ATextureIsBuiltByTheFactoryOfItsVersion) {
+    const auto loader = mContext.Get()->GetResourceManager()->GetResourceLoader();
+    GameEngine::RegisterResourceFactories(loader);
+    EXPECT_EQ(loader->GetFactory(ResourceFormat::Binary, Code("OTEX"), 2), nullptr);
+    EXPECT_NE(loader->GetFactory(ResourceFormat::Binary, Code("OTEX"), 0),
+              loader->GetFactory(ResourceFormat::Binary, Code("OTEX"), 1));
+}
+
+TEST(ResourceFactories, NoLoaderIsIgnored) {
+    GameEngine::RegisterResourceFactories(nullptr);
+}
+
+} // namespace
