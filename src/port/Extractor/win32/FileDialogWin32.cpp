@@ -1,8 +1,10 @@
 // The system's common open-file dialog.
 #include "Extractor/FileDialog.h"
 
-#include <commdlg.h>
+// windows.h first: commdlg.h builds on its types.
 #include <windows.h>
+
+#include <commdlg.h>
 
 namespace {
 
