@@ -102,30 +102,13 @@ class GameBootTest : public testing::Test {
         OS_SendEventMesg(OS_EVENT_SP);
     }
 
-    // thread (any thread when 0) waits to receive from queue, which is empty. The count
-    // is read before and after the list of waits, so that a receive completing in
-    // between is not taken for a wait.
-    static bool Receiving(MesgQueue* queue, int32_t thread) {
-        if (queue->validCount != 0) {
-            return false;
-        }
-        BlockedWait waits[OS_BLOCKED_WAIT_SLOTS];
-        const int32_t count = OS_ListBlockedWaits(waits, OS_BLOCKED_WAIT_SLOTS);
-        bool listed = false;
-        for (int32_t i = 0; i < count; i++) {
-            listed |= waits[i].queue == queue && waits[i].kind == OS_WAIT_EMPTY &&
-                      (thread == 0 || waits[i].threadId == thread);
-        }
-        return listed && queue->validCount == 0;
-    }
-
     // Every thread of the game waits for the next retrace, or for what it brings. The
     // retrace manager has counted every retrace so far (the caller checks its client
     // queue). Then each link of the chain from a retrace to the game thread is checked
     // after the one before it, so none can set the next one moving afterwards: the
     // scheduler, the presenter (this thread), the game thread.
     bool WaitsForTime() {
-        if (!Receiving(vimgr_retrace_queue_get(), 0) || !Receiving(sched_queue_get(), 0)) {
+        if (!qztest::WaitsToReceive(vimgr_retrace_queue_get(), 0) || !qztest::WaitsToReceive(sched_queue_get(), 0)) {
             return false;
         }
         if (OS_PeekPendingTask() != nullptr && !HoldBit()) {
@@ -135,7 +118,7 @@ class GameBootTest : public testing::Test {
             return true;
         }
         const int32_t game = mGameThreadId.load();
-        return Receiving(vimgr_frame_queue_get(), game) || Receiving(vimgr_swap_queue_get(), game);
+        return qztest::WaitsToReceive(vimgr_frame_queue_get(), game) || qztest::WaitsToReceive(vimgr_swap_queue_get(), game);
     }
 
     std::shared_ptr<qztest::ManualClock> mClock;

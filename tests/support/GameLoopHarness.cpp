@@ -90,23 +90,6 @@ const EventSlot kEvents[] = {
     { &PortEventIds::CubeDrawRange, "CubeDrawRange", OnCubeDrawRange },
 };
 
-// thread (any thread when 0) waits to receive from queue, which is empty. The count
-// is read before and after the list of waits, so that a receive completing in between
-// is not taken for a wait.
-bool Receiving(MesgQueue* queue, int32_t thread) {
-    if (queue->validCount != 0) {
-        return false;
-    }
-    BlockedWait waits[OS_BLOCKED_WAIT_SLOTS];
-    const int32_t count = OS_ListBlockedWaits(waits, OS_BLOCKED_WAIT_SLOTS);
-    bool listed = false;
-    for (int32_t i = 0; i < count; i++) {
-        listed |= waits[i].queue == queue && waits[i].kind == OS_WAIT_EMPTY &&
-                  (thread == 0 || waits[i].threadId == thread);
-    }
-    return listed && queue->validCount == 0;
-}
-
 bool HoldBit() {
     return (OSCall_GetSignalStatus() & OS_SIGNAL_HOLD) != 0;
 }
@@ -248,8 +231,8 @@ void GameLoopHarness::SetButtons(uint16_t buttons) {
 // for the presenter, and the game thread waits for a retrace, a buffer swap or an idle
 // graphics pipeline (or for its next turn).
 bool GameLoopHarness::GameWaitsForTime() {
-    if (!Receiving(vimgr_retrace_queue_get(), 0) || !Receiving(sched_queue_get(), 0) ||
-        !Receiving(pad_si_queue_get(), 0)) {
+    if (!WaitsToReceive(vimgr_retrace_queue_get(), 0) || !WaitsToReceive(sched_queue_get(), 0) ||
+        !WaitsToReceive(pad_si_queue_get(), 0)) {
         return false;
     }
     if (OS_PeekPendingTask() != nullptr && !HoldBit()) {
@@ -265,8 +248,8 @@ bool GameLoopHarness::GameThreadWaits() {
         return true;
     }
     const int32_t game = mGameThreadId.load();
-    return Receiving(vimgr_frame_queue_get(), game) || Receiving(vimgr_swap_queue_get(), game) ||
-           Receiving(sched_frame_done_queue_get(), game);
+    return WaitsToReceive(vimgr_frame_queue_get(), game) || WaitsToReceive(vimgr_swap_queue_get(), game) ||
+           WaitsToReceive(sched_frame_done_queue_get(), game);
 }
 
 // The main thread's presentation: a pending task is taken unless the hold bit keeps
@@ -303,7 +286,7 @@ bool GameLoopHarness::RunTurns(int count) {
     // been presented and the retrace manager and the scheduler wait.
     const auto finished = [&] {
         return mTurnsDone.load() >= target && mIdle.load() && mPresented >= Seams().framesSubmitted.load() &&
-               Receiving(vimgr_retrace_queue_get(), 0) && Receiving(sched_queue_get(), 0);
+               WaitsToReceive(vimgr_retrace_queue_get(), 0) && WaitsToReceive(sched_queue_get(), 0);
     };
     while (!finished()) {
         // Controller reads are answered only while the game thread waits, so that each

@@ -49,4 +49,18 @@ bool AwaitBlockedWaits(const MesgQueue* queue, int32_t count) {
     return false;
 }
 
+bool WaitsToReceive(MesgQueue* queue, int32_t thread) {
+    if (queue->validCount != 0) {
+        return false;
+    }
+    BlockedWait waits[OS_BLOCKED_WAIT_SLOTS];
+    const int32_t count = OS_ListBlockedWaits(waits, OS_BLOCKED_WAIT_SLOTS);
+    bool listed = false;
+    for (int32_t i = 0; i < count; i++) {
+        listed |= waits[i].queue == queue && waits[i].kind == OS_WAIT_EMPTY &&
+                  (thread == 0 || waits[i].threadId == thread);
+    }
+    return listed && queue->validCount == 0;
+}
+
 } // namespace qztest

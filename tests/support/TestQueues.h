@@ -14,5 +14,9 @@ std::vector<OSMesg> Drain(MesgQueue* queue);
 // Waits (polling, with a generous real-time guard) until `count` threads are listed as
 // blocked on queue; false if they never are.
 [[nodiscard]] bool AwaitBlockedWaits(const MesgQueue* queue, int32_t count);
+// True while thread (any thread when 0) waits to receive from queue, which is empty.
+// The count is read before and after the list of waits, so that a receive completing
+// in between is not taken for a wait.
+bool WaitsToReceive(MesgQueue* queue, int32_t thread);
 
 } // namespace qztest
