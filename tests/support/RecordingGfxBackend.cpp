@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace qztest {
 
@@ -28,6 +29,17 @@ std::vector<std::string> GfxCallLog::Calls(std::initializer_list<std::string> na
         }
     }
     return texts;
+}
+
+std::vector<int> GfxCallLog::ProbeIds() const {
+    std::vector<int> ids;
+    for (const std::string& call : Calls({ "StartDrawToFramebuffer" })) {
+        int id = 0;
+        if (std::sscanf(call.c_str(), "StartDrawToFramebuffer(%d", &id) == 1 && id >= 10) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
 }
 
 size_t GfxCallLog::Count(const std::string& name) const {

@@ -24,6 +24,8 @@ class GfxCallLog {
     // The calls of the named operations only, in order.
     std::vector<std::string> Calls(std::initializer_list<std::string> names) const;
     size_t Count(const std::string& name) const;
+    // The ids (10 and above) of the G_SETFB probes drawn to, in order.
+    std::vector<int> ProbeIds() const;
     void Clear();
 
   private:

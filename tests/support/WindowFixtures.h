@@ -99,18 +99,7 @@ class FakeWindow : public Corran::Window {
     }
     void SetSizeKeepPosition(uint32_t w, uint32_t h) override { SetDimensions(w, h, posX, posY); }
     Corran::WindowRect GetPrimaryMonitorRect() override { return { 0, 0, 1920, 1080 }; }
-    std::string GetWindowBackendName() override {
-        switch (GetWindowBackend()) {
-            case Corran::WindowBackend::DX11_DXGI:
-                return "DirectX 11";
-            case Corran::WindowBackend::OPENGL_SDL:
-                return "OpenGL";
-            case Corran::WindowBackend::METAL:
-                return "Metal";
-            default:
-                return "";
-        }
-    }
+    std::string GetWindowBackendName() override { return Corran::WindowBackendName(GetWindowBackend()); }
 
     int initCalls = 0;
     bool running = true;

@@ -1,6 +1,5 @@
 #include "InterpreterFixture.h"
 
-#include <cstdio>
 #include <string>
 
 namespace qztest {
@@ -29,14 +28,7 @@ void InterpreterTest::RunFrame(DisplayList& list, int32_t ucode) {
 }
 
 std::vector<int> InterpreterTest::Probes() const {
-    std::vector<int> ids;
-    for (const std::string& call : gfx.log.Calls({ "StartDrawToFramebuffer" })) {
-        int id = 0;
-        if (std::sscanf(call.c_str(), "StartDrawToFramebuffer(%d", &id) == 1 && id >= 10) {
-            ids.push_back(id);
-        }
-    }
-    return ids;
+    return gfx.log.ProbeIds();
 }
 
 } // namespace qztest

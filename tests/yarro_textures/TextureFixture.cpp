@@ -3,7 +3,6 @@
 #include "corran/resource/ResourceInitData.h"
 #include "yarro/resource/type/Texture.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace qztest {
@@ -83,14 +82,7 @@ std::vector<RecordedUpload> TextureTest::TakeUploads() {
 }
 
 std::vector<int> TextureTest::Probes() const {
-    std::vector<int> ids;
-    for (const std::string& call : gfx.log.Calls({ "StartDrawToFramebuffer" })) {
-        int id = 0;
-        if (std::sscanf(call.c_str(), "StartDrawToFramebuffer(%d", &id) == 1 && id >= 10) {
-            ids.push_back(id);
-        }
-    }
-    return ids;
+    return gfx.log.ProbeIds();
 }
 
 } // namespace qztest

@@ -385,16 +385,7 @@ Corran::WindowRect Yarro3dWindow::GetPrimaryMonitorRect() {
 }
 
 std::string Yarro3dWindow::GetWindowBackendName() {
-    switch (GetWindowBackend()) {
-        case Corran::WindowBackend::DX11_DXGI:
-            return "DirectX 11";
-        case Corran::WindowBackend::OPENGL_SDL:
-            return "OpenGL";
-        case Corran::WindowBackend::METAL:
-            return "Metal";
-        default:
-            return "";
-    }
+    return Corran::WindowBackendName(GetWindowBackend());
 }
 
 int32_t Yarro3dWindow::GetTargetFps() {

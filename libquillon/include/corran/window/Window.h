@@ -25,6 +25,9 @@ enum class WindowBackend : int32_t {
     METAL = 3,
 };
 
+// The back-end's display name ("OpenGL", "DirectX 11", "Metal"); empty for any other.
+const char* WindowBackendName(WindowBackend backend);
+
 struct Coords {
     int32_t x;
     int32_t y;
@@ -98,7 +101,7 @@ class Window {
     virtual void SetDimensions(uint32_t width, uint32_t height, int32_t posX, int32_t posY) = 0;
     virtual void SetSizeKeepPosition(uint32_t width, uint32_t height) = 0;
     virtual WindowRect GetPrimaryMonitorRect() = 0;
-    // Empty in the base.
+    // Empty in the base; a window over a back-end answers WindowBackendName of it.
     virtual std::string GetWindowBackendName();
 
     std::shared_ptr<Gui> GetGui();

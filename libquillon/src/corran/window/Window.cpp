@@ -26,6 +26,19 @@ Window::~Window() {
     mGui.reset();
 }
 
+const char* WindowBackendName(WindowBackend backend) {
+    switch (backend) {
+        case WindowBackend::DX11_DXGI:
+            return "DirectX 11";
+        case WindowBackend::OPENGL_SDL:
+            return "OpenGL";
+        case WindowBackend::METAL:
+            return "Metal";
+        default:
+            return "";
+    }
+}
+
 std::string Window::GetWindowBackendName() {
     return "";
 }
