@@ -45,9 +45,7 @@ std::vector<int32_t> Runs(const std::vector<int32_t>& modes) {
     return runs;
 }
 
-// Off until the harness orders controller reads against the game's pad update: under
-// load a read answered after a release can overwrite the press before the game copies it.
-TEST(HeadlessRunTest, DISABLED_PlaysPausesUnpausesAndChangesMap) {
+TEST(HeadlessRunTest, PlaysPausesUnpausesAndChangesMap) {
     qztest::GameLoopHarness game;
     sModes.clear();
     EventSystemRegisterListener(PortEventIds::GameFrameUpdate, RecordMode, EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
@@ -59,9 +57,9 @@ TEST(HeadlessRunTest, DISABLED_PlaysPausesUnpausesAndChangesMap) {
               (std::vector<std::string> { "world_reset(31)", "OnMapLoad(0, 31, 0)" }));
 
     // START early in play does not pause.
-    ASSERT_TRUE(game.RunTurns(10));
+    ASSERT_TRUE(game.RunTurns(8));
     game.SetButtons(PAD_BIT_START);
-    ASSERT_TRUE(game.RunTurns(1));
+    ASSERT_TRUE(game.RunTurns(3));
     game.SetButtons(0);
     ASSERT_TRUE(game.RunTurns(1));
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
@@ -119,8 +117,7 @@ void Pause(qztest::GameLoopHarness& game) {
     ASSERT_EQ(gameloop_mode_get(), GAME_MODE_PAUSE);
 }
 
-// Off for the controller-read race described above the first test.
-TEST(PauseTest, DISABLED_PauseAndUnpauseSoundsMusicAndWorldUpdates) {
+TEST(PauseTest, PauseAndUnpauseSoundsMusicAndWorldUpdates) {
     qztest::GameLoopHarness game;
     game.Boot();
     qztest::SeamLog::Clear();
@@ -146,8 +143,7 @@ TEST(PauseTest, DISABLED_PauseAndUnpauseSoundsMusicAndWorldUpdates) {
     EXPECT_EQ(gsworld_state_get(), WORLD_STATE_ACTIVE);
 }
 
-// Off for the controller-read race described above the first test.
-TEST(PauseTest, DISABLED_DelayedCallsWaitThroughThePauseAndSurviveIt) {
+TEST(PauseTest, DelayedCallsWaitThroughThePauseAndSurviveIt) {
     qztest::GameLoopHarness game;
     game.Boot();
     Pause(game);

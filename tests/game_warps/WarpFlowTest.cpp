@@ -124,16 +124,14 @@ TEST_F(WarpFlowTest, WarpTriggersDoNothingInADemo) {
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_DEMO);
 }
 
-// Off until the harness orders controller reads against the game's pad update: under
-// load a read answered after a release can overwrite the press before the game copies it.
-TEST_F(WarpFlowTest, DISABLED_StartEndsADemoAtTheFileSelect) {
+TEST_F(WarpFlowTest, StartEndsADemoAtTheFileSelect) {
     NextDemo(600);
     ASSERT_TRUE(game.RunTurns(2));
     ASSERT_EQ(gameloop_mode_get(), GAME_MODE_DEMO);
     // START counts once the demo has run a second.
     ASSERT_TRUE(game.RunTurns(40));
     game.SetButtons(PAD_BIT_START);
-    ASSERT_TRUE(game.RunTurns(1));
+    ASSERT_TRUE(game.RunTurns(3));
     game.SetButtons(0);
     ASSERT_TRUE(game.RunTurns(4));
     EXPECT_EQ(map_current_id(), 145);

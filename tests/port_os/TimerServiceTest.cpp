@@ -67,6 +67,16 @@ TEST_F(TimerServiceTest, ACountdownOfZeroFiresOnTheNextPassAndOnceOnly) {
     EXPECT_TRUE(Drain(mQueue).empty());
 }
 
+TEST_F(TimerServiceTest, TheNextDeadlineIsTheEarliestArmedOne) {
+    const int64_t start = mClock->NowNs();
+    EXPECT_FALSE(mTimers.NextDeadline().has_value());
+    mTimers.Set(&mTimer[0], 300 * kTicks, 0, mQueue, 1);
+    mTimers.Set(&mTimer[1], 100 * kTicks, 0, mQueue, 2);
+    EXPECT_EQ(mTimers.NextDeadline(), start + 6400);
+    mTimers.Stop(&mTimer[1]);
+    EXPECT_EQ(mTimers.NextDeadline(), start + 19200);
+}
+
 TEST_F(TimerServiceTest, AOneShotFiresWhenItsDeadlinePasses) {
     const int64_t start = mClock->NowNs();
     mTimers.Set(&mTimer[0], 100 * kTicks, 0, mQueue, 5);

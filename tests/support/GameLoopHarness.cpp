@@ -8,6 +8,7 @@
 #include "OS/OSTimer.h"
 #include "OS/OSVI.h"
 #include "OS/RetraceService.h"
+#include "OS/TimerService.h"
 #include "OS/ThreadRegistry.h"
 #include "core1/graphics_thread.h"
 #include "core1/init.h"
@@ -177,6 +178,7 @@ void GameLoopHarness::Boot() {
     // The retrace pulse has set up its grid on the clock, so every move by one period
     // from now on brings exactly one retrace.
     EXPECT_TRUE(mClock->Advance(0, 1));
+    mBootNs = mNowNs = mClock->NowNs();
     // A client of the retrace manager of its own tells when a retrace has been counted.
     mCounted = NewQueue(60);
     vimgr_register_client(mCounted, 1);
@@ -274,6 +276,24 @@ void GameLoopHarness::Present() {
     OS_SendEventMesg(OS_EVENT_SP);
 }
 
+// Moves the clock to the next timer deadline or, when none comes first, to the next
+// retrace, so that what fires at one moment has been handled before the next fires: a
+// controller poll timer due shortly before a retrace is not stopped by that retrace's
+// rearming before it could fire.
+void GameLoopHarness::AdvanceToNextEvent() {
+    const int64_t retrace = mBootNs + (mRetraces + 1) * kRetrace;
+    const std::optional<int64_t> timer = HostOs::Timers().NextDeadline();
+    if (timer && *timer > mNowNs && *timer < retrace) {
+        // Both the retrace thread and the timer thread wait again once the timer fired.
+        EXPECT_TRUE(mClock->Advance(*timer - mNowNs, 2));
+        mNowNs = *timer;
+        return;
+    }
+    EXPECT_TRUE(mClock->Advance(retrace - mNowNs, 1));
+    mNowNs = retrace;
+    mRetraces++;
+}
+
 bool GameLoopHarness::RunTurns(int count) {
     const int target = mTurnsDone.load() + count;
     {
@@ -289,16 +309,14 @@ bool GameLoopHarness::RunTurns(int count) {
                WaitsToReceive(vimgr_retrace_queue_get(), 0) && WaitsToReceive(sched_queue_get(), 0);
     };
     while (!finished()) {
-        // Controller reads are answered only while the game thread waits, so that each
-        // frame's read sees what the frames before it left.
-        if (GameThreadWaits()) {
-            OS_SiService();
-        }
         Present();
         mRetracesSeen += static_cast<int64_t>(Drain(mCounted).size());
         if (mRetracesSeen == mRetraces && GameWaitsForTime() && !finished()) {
-            EXPECT_TRUE(mClock->Advance(kRetrace, 1));
-            mRetraces++;
+            // A controller read is answered before time moves on, so the frame after it
+            // copies what the deck held when the read was asked for.
+            if (!OS_SiService()) {
+                AdvanceToNextEvent();
+            }
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,7 +87,10 @@ class GameLoopHarness {
     bool RunTurns(int count);
     // Runs action on the game thread before the next turn.
     void OnGameThread(std::function<void()> action);
-    // Sets controller 0's buttons from now on (PAD_BIT_* of core1/joy.h).
+    // Sets controller 0's buttons from now on (PAD_BIT_* of core1/joy.h). Controller
+    // reads are answered with them while the game waits for time; a frame copies the
+    // last read at its start, which may already have come from the turn that frame
+    // belongs to, so hold a press for two turns or more to be sure a frame sees it.
     void SetButtons(uint16_t buttons);
     // Ends the game thread and the console threads; the destructor calls it.
     void Shutdown();
@@ -108,6 +112,7 @@ class GameLoopHarness {
     bool GameWaitsForTime();
     bool GameThreadWaits();
     void Present();
+    void AdvanceToNextEvent();
 
     std::shared_ptr<ManualClock> mClock;
     ContextScope mContext;
@@ -127,6 +132,9 @@ class GameLoopHarness {
 
     int mPresented = 0;
     std::vector<int> mCommandCounts;
+    // Clock time (ns) when the retrace grid was set up at boot, and now.
+    int64_t mBootNs = 0;
+    int64_t mNowNs = 0;
     int64_t mRetraces = 0;
     int64_t mRetracesSeen = 0;
     struct MesgQueue* mCounted = nullptr;

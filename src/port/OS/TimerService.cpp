@@ -120,6 +120,17 @@ size_t TimerService::ArmedCount() const {
     return mTimers.size();
 }
 
+std::optional<int64_t> TimerService::NextDeadline() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::optional<int64_t> earliest;
+    for (const auto& [timer, record] : mTimers) {
+        if (!earliest || record.deadline < *earliest) {
+            earliest = record.deadline;
+        }
+    }
+    return earliest;
+}
+
 void TimerService::Changed() {
     mGeneration++;
     mChanged.notify_all();

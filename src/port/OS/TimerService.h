@@ -41,6 +41,8 @@ class TimerService {
     // The armed record of a timer.
     std::optional<OsTimerRecord> Find(const OSTimer* timer) const;
     size_t ArmedCount() const;
+    // The earliest deadline of the armed timers (steady-clock ns), none when no timer is armed.
+    std::optional<int64_t> NextDeadline() const;
 
   private:
     friend void OS_TimerThreadMain(TimerService& service);
