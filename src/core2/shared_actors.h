@@ -33,8 +33,14 @@ typedef const QZCollisionTri* (*CollisionLineFn)(const Vec3f* start, Vec3f* end,
 typedef const QZCollisionTri* (*CollisionSweptFn)(const Vec3f* start, Vec3f* end, float radius, Vec3f* normal,
                                                   int32_t steps, uint32_t mask);
 typedef const QZCollisionTri* (*CollisionSphereFn)(const Vec3f* centre, float radius, Vec3f* normal, uint32_t mask);
-/* Appends a provider to the list the collision queries answer from. */
+/* The owner object of a provider's last hit (which model or actor the triangle belongs
+ * to), or null. */
+typedef void* (*CollisionOwnerFn)(void);
+/* Appends a provider to the list the collision queries answer from; any test may be
+ * null. The _ex form also names the provider's owner function. */
 void collision_provider_add(CollisionLineFn line, CollisionSweptFn swept, CollisionSphereFn sphere);
+void collision_provider_add_ex(CollisionLineFn line, CollisionSweptFn swept, CollisionSphereFn sphere,
+                               CollisionOwnerFn owner);
 
 /* The player's ground probe of the current frame. */
 float groundprobe_water_height(void);

@@ -21,9 +21,10 @@ using Calls = std::vector<std::string>;
 
 // A map load after its "OnMapLoad", for a map with the given model fetches.
 Calls MapLoad(const Calls& fetches) {
-    Calls calls { "level_hooks_install", "shaman_hut_reset", "collision_providers_reset", "anim_texture_table_new",
-                  "mapmodel_load" };
+    Calls calls { "FrameInterpolation_InvalidatePreviousRecord", "level_hooks_install", "shaman_hut_reset",
+                  "collision_providers_reset", "anim_texture_table_new", "mapmodel_load" };
     calls.insert(calls.end(), fetches.begin(), fetches.end());
+    calls.push_back("collision_provider_add_ex");
     const Calls rest { "player_model_load", "hud_assets_load",   "warps_unblock",        "OnMapLoadStub",
                        "camera_init",       "fx_projectile_kinds_init", "map_scan_marker22", "player_map_start",
                        "mapevent_init",     "camera_map_start",  "level_visit_flag_set", "font_load_for_map" };
@@ -76,6 +77,18 @@ TEST_F(WorldOrderTest, GameStartResetsTheWorldLoadsTheFirstMapAndEntersPlay) {
     EXPECT_THAT(SeamLog::Calls(), ElementsAreArray(expected));
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
     EXPECT_EQ(gsworld_state_get(), WORLD_STATE_ACTIVE);
+}
+
+TEST_F(WorldOrderTest, TheMapModelRegistersItsCollisionQueriesWithItsLastHitAsOwner) {
+    const auto& providers = qztest::Seams().providers;
+    ASSERT_EQ(providers.size(), 1u);
+    EXPECT_EQ(providers[0].line, &mapmodel_collision_line);
+    EXPECT_EQ(providers[0].swept, &mapmodel_collision_swept_sphere);
+    EXPECT_EQ(providers[0].sphere, &mapmodel_collision_sphere);
+    ASSERT_NE(providers[0].owner, nullptr);
+    // Nothing hit yet: no owner.
+    EXPECT_EQ(mapmodel_last_hit_model(), -1);
+    EXPECT_EQ(providers[0].owner(), nullptr);
 }
 
 TEST_F(WorldOrderTest, FrameUpdatesTheWorldThenDrawsBothModelsWithTheTranslucentBetweenParticlePasses) {

@@ -14,6 +14,7 @@
 //
 // The host's console threads run once per process: a test program boots one harness
 // (CTest runs each test in a process of its own).
+#include "core2/shared_actors.h"
 #include "support/ContextFixture.h"
 #include "support/FakeControlDeck.h"
 #include "support/LogCapture.h"
@@ -66,6 +67,14 @@ struct SeamWorld {
     std::atomic<bool> pauseMenuCloses { false };
     // Frames the game submitted for presentation.
     std::atomic<int> framesSubmitted { 0 };
+    // The collision providers registered, in order (game thread; read between turns).
+    struct Provider {
+        CollisionLineFn line;
+        CollisionSweptFn swept;
+        CollisionSphereFn sphere;
+        CollisionOwnerFn owner;
+    };
+    std::vector<Provider> providers;
 
     int32_t LevelOf(int32_t map) const;
 };

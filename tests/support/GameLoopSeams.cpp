@@ -49,6 +49,7 @@ using qztest::Seams;
 #define QZ_SEAM_CUSTOM(name)
 
 // Map load.
+QZ_SEAM_VOID(FrameInterpolation_InvalidatePreviousRecord)
 QZ_SEAM_VOID(level_hooks_install)
 QZ_SEAM_VOID(shaman_hut_reset)
 QZ_SEAM_VOID(collision_providers_reset)
@@ -157,6 +158,13 @@ extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
         return nullptr;
     }
     return Seams().emptyModel.data();
+}
+
+QZ_SEAM_CUSTOM(collision_provider_add_ex)
+extern "C" void __wrap_collision_provider_add_ex(CollisionLineFn line, CollisionSweptFn swept,
+                                                 CollisionSphereFn sphere, CollisionOwnerFn owner) {
+    SeamLog::Add("collision_provider_add_ex");
+    Seams().providers.push_back({ line, swept, sphere, owner });
 }
 
 QZ_SEAM_CUSTOM(player_in_play)

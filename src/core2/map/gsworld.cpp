@@ -29,6 +29,7 @@
 #include "core2/text_menus_hud.h"
 #include "core2/zv/player.h"
 #include "libquillon/bridge/eventbridge.h"
+#include "port/Interpolation/FrameInterpolation.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/Retention/NoteRetention.h"
 #include "port/Interpolation/FrameInterpolation.h"
@@ -167,6 +168,8 @@ void gsworld_load_map(int32_t map, int32_t entrance, bool skipSetup) {
     EventSystemCallEvent(PortEventIds::OnMapLoad, &args, kSourceFile, kMapLoadLine, "gsworld.c:226");
 
     sWorld.map = map;
+    // A new map is a camera cut: the next frames do not blend from the old map's.
+    FrameInterpolation_InvalidatePreviousRecord();
     sWorld.entrance = entrance;
     level_hooks_install();
     sWorld.updateEnabled = true;

@@ -338,6 +338,11 @@ void DrawLayer(Gfx** gfx, Mtx** mtx, Vtx** vtx, int32_t layer, int32_t mode, flo
     model_draw(gfx, mtx, vtx, &origin, &origin, scale, nullptr, slot.model);
 }
 
+// The owner of the map's last collision hit: the model of the layer that answered.
+void* LastHitModel(void) {
+    return mapmodel_get(mapmodel_last_hit_model());
+}
+
 } // namespace
 
 const MapModelDesc* mapmodel_desc_find(int32_t map) {
@@ -367,7 +372,8 @@ void mapmodel_load(void) {
     LoadLayer(LAYER_OPAQUE, sMapModel.desc.opaqueAsset);
     LoadLayer(LAYER_TRANSLUCENT, sMapModel.desc.translucentAsset);
     sMapModel.nodes = model_nodes_new();
-    collision_provider_add(mapmodel_collision_line, mapmodel_collision_swept_sphere, mapmodel_collision_sphere);
+    collision_provider_add_ex(mapmodel_collision_line, mapmodel_collision_swept_sphere, mapmodel_collision_sphere,
+                              LastHitModel);
     sMapModel.lastHit = -1;
     sMapModel.loaded = true;
 }

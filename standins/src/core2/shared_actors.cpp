@@ -15,6 +15,7 @@ const QZCollisionTri* collision_query_all_sphere(const Vec3f*, float, Vec3f*, ui
 }
 
 void collision_provider_add(CollisionLineFn, CollisionSweptFn, CollisionSphereFn) {}
+void collision_provider_add_ex(CollisionLineFn, CollisionSweptFn, CollisionSphereFn, CollisionOwnerFn) {}
 float groundprobe_water_height(void) {
     return 0.0f;
 }
