@@ -330,7 +330,17 @@ TEST_F(GoldenPictureTest, TransparentTexelsOfACutOutTextureShowWhatLiesBehind) {
     }
 }
 
-TEST_F(GoldenPictureTest, TwoCyclesFeedTheFirstResultIntoTheSecond) {
+struct CycleCase {
+    const char* name;
+    uint32_t cycle;
+    // The colours of the two kinds of texel.
+    Rgb even;
+    Rgb odd;
+};
+
+class CombinerCycleTest : public GoldenPictureTest, public testing::WithParamInterface<CycleCase> {};
+
+TEST_P(CombinerCycleTest, TheSecondCycleWorksOnTheFirstOnlyInTwoCycleMode) {
     // Cycle 0: texel x shade. Cycle 1: primitive x combined + environment.
     constexpr CombineCycle kTexelTimesShade { kTexel0, kZeroAB, kShade, kSeven, kSeven, kSeven, kSeven, kShade };
     constexpr CombineCycle kPrimTimesCombinedPlusEnv { kPrimitive, kZeroAB, kCombined, kEnvironment,
@@ -345,7 +355,7 @@ TEST_F(GoldenPictureTest, TwoCyclesFeedTheFirstResultIntoTheSecond) {
     }
     scene.LoadImageByBlock(texels, 8, 8)
         .TextureOn()
-        .CycleType(kTwoCycles)
+        .CycleType(GetParam().cycle)
         .Combine(kTexelTimesShade, kPrimTimesCombinedPlusEnv)
         .PrimColor(255, 128, 255)
         .EnvColor(0, 0, 64)
@@ -353,17 +363,71 @@ TEST_F(GoldenPictureTest, TwoCyclesFeedTheFirstResultIntoTheSecond) {
         .Quad(0, 1, 2, 3);
     Draw(scene.Finish());
 
-    // Yellow texels: (255, 255, 0) x shade x primitive + environment.
-    const Rgb even { 128, 255 * 128 / 255.0, 64 };
-    // Cyan texels: (0, 255, 255) x shade x primitive + environment.
-    const Rgb odd { 0, 128, 64 + 64 };
     for (int row = 0; row < 8; row++) {
         for (int column = 0; column < 8; column++) {
             const Spot spot = TexelCentre(column, row);
-            ExpectPixel(spot.x, spot.y, (column + row) % 2 == 0 ? even : odd);
+            ExpectPixel(spot.x, spot.y, (column + row) % 2 == 0 ? GetParam().even : GetParam().odd);
         }
     }
 }
+
+// Yellow texels (255, 255, 0) and cyan ones (0, 255, 255), shade (128, 255, 64),
+// primitive (255, 128, 255), environment (0, 0, 64).
+INSTANTIATE_TEST_SUITE_P(CycleTypes, CombinerCycleTest,
+                         testing::Values(CycleCase { "TwoCycles", kTwoCycles, { 128, 128, 64 }, { 0, 128, 128 } },
+                                         CycleCase { "OneCycle", kOneCycle, { 128, 255, 0 }, { 0, 255, 64 } }),
+                         [](const testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
+
+struct ClipCase {
+    const char* name;
+    // Viewport and scissor: x, y, width, height in pixels.
+    int viewport[4];
+    int scissor[4];
+    // Where the picture is drawn: the two rectangles' intersection.
+    int drawn[4];
+};
+
+class ViewportTest : public GoldenPictureTest, public testing::WithParamInterface<ClipCase> {};
+
+TEST_P(ViewportTest, AQuadOverAllOfClipSpaceFillsTheViewportWithinTheScissor) {
+    const ClipCase& c = GetParam();
+    Scene scene;
+    scene.Viewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3])
+        .Scissor(c.scissor[0], c.scissor[1], c.scissor[2], c.scissor[3])
+        .Combine(kShadeOnly)
+        .Vertices(Rectangle(-1, 1, 1, -1, 0, { 255, 0, 0 }, 255))
+        .Quad(0, 1, 2, 3);
+    Draw(scene.Finish());
+
+    const int left = c.drawn[0];
+    const int top = c.drawn[1];
+    const int right = left + c.drawn[2];
+    const int bottom = top + c.drawn[3];
+    for (const auto& [x, y] : { std::pair { left + 3, top + 3 },
+                                { right - 4, top + 3 },
+                                { left + 3, bottom - 4 },
+                                { right - 4, bottom - 4 },
+                                { (left + right) / 2, (top + bottom) / 2 } }) {
+        ExpectPixel(x, y, { 255, 0, 0 });
+    }
+    const int middleX = (left + right) / 2;
+    const int middleY = (top + bottom) / 2;
+    for (const auto& [x, y] :
+         { std::pair { left - 3, middleY }, { right + 2, middleY }, { middleX, top - 3 }, { middleX, bottom + 2 } }) {
+        if (x >= 0 && y >= 0 && x < 320 && y < 240) {
+            ExpectPixel(x, y, kBlack);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, ViewportTest,
+    testing::Values(
+        ClipCase { "UpperLeftQuarter", { 0, 0, 160, 120 }, { 0, 0, 320, 240 }, { 0, 0, 160, 120 } },
+        ClipCase { "LowerRightPart", { 200, 150, 100, 60 }, { 0, 0, 320, 240 }, { 200, 150, 100, 60 } },
+        ClipCase { "ScissorInsideTheScreen", { 0, 0, 320, 240 }, { 40, 100, 120, 50 }, { 40, 100, 120, 50 } },
+        ClipCase { "ScissorAcrossTheViewport", { 100, 20, 200, 100 }, { 0, 60, 160, 160 }, { 100, 60, 60, 60 } }),
+    [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace qztest

@@ -49,15 +49,27 @@ Scene::Scene() {
     const Mtx& identity = mMatrices.emplace_back(Identity());
     mList.Op(op::kY3dex2Mtx, kMtxProjectionLoad, Pointer(&identity));
     mList.Op(op::kY3dex2Mtx, kMtxModelviewLoad, Pointer(&identity));
-    // Scale and translation in quarter pixels: the whole 320 x 240 screen.
-    const Vp& viewport = mViewports.emplace_back(Vp { { 640, 480, 511, 0 }, { 640, 480, 511, 0 } });
-    mList.Op(op::kY3dex2Movemem, kMovememViewport, Pointer(&viewport));
-    Gfx scissor;
-    GfxSetScissor(&scissor, 0, 0, 320, 240);
-    mList.Raw(scissor.w0, scissor.w1);
+    Viewport(0, 0, 320, 240);
+    Scissor(0, 0, 320, 240);
     GeometryMode(0, 0);
     OtherModeL(0);
     CycleType(kOneCycle);
+}
+
+Scene& Scene::Viewport(int x, int y, int width, int height) {
+    // Half sizes and centre in quarter pixels.
+    const auto quarter = [](int twice) { return static_cast<int16_t>(twice * 2); };
+    const Vp& viewport = mViewports.emplace_back(Vp { { quarter(width), quarter(height), 511, 0 },
+                                                      { quarter(2 * x + width), quarter(2 * y + height), 511, 0 } });
+    mList.Op(op::kY3dex2Movemem, kMovememViewport, Pointer(&viewport));
+    return *this;
+}
+
+Scene& Scene::Scissor(int x, int y, int width, int height) {
+    Gfx scissor;
+    GfxSetScissor(&scissor, x, y, x + width, y + height);
+    mList.Raw(scissor.w0, scissor.w1);
+    return *this;
 }
 
 Scene& Scene::Vertices(const std::vector<ShadeVertex>& vertices, uint32_t first) {

@@ -50,6 +50,9 @@ class Scene {
     // Two triangles: (a, b, c) and (a, c, d).
     Scene& Quad(uint8_t a, uint8_t b, uint8_t c, uint8_t d);
 
+    // The viewport and the scissor in screen pixels from the top left.
+    Scene& Viewport(int x, int y, int width, int height);
+    Scene& Scissor(int x, int y, int width, int height);
     Scene& GeometryMode(uint32_t clear, uint32_t set);
     // The whole low word of the other mode.
     Scene& OtherModeL(uint32_t word);
