@@ -145,6 +145,50 @@ INSTANTIATE_TEST_SUITE_P(Loads, TexturedQuadTest, testing::Values(Load::Block, L
                              return std::string(info.param == Load::Block ? "LoadBlock" : "LoadTile");
                          });
 
+struct RepeatCase {
+    const char* name;
+    uint8_t mode;
+    uint8_t mask;
+    // The texel column (or row) shown at column (or row) 0-15 of the quad.
+    int (*texel)(int);
+};
+
+class TextureRepeatTest : public GoldenPictureTest, public testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(TextureRepeatTest, SixteenTexelsOfAnEightTexelImageFollowTheTileMode) {
+    const RepeatCase& c = GetParam();
+    Scene scene;
+    const uint8_t* texels = scene.Texels(
+        Quadrants(8, Texel5551(31, 0, 0, 1), Texel5551(0, 31, 0, 1), Texel5551(0, 0, 31, 1), Texel5551(31, 31, 31, 1)));
+    std::vector<ShadeVertex> quad = TexturedQuad();
+    for (ShadeVertex& v : quad) {
+        v.s = static_cast<int16_t>(v.s * 2);
+        v.t = static_cast<int16_t>(v.t * 2);
+    }
+    scene.LoadImageByBlock(texels, 8, 8, c.mode, c.mask)
+        .TextureOn()
+        .Combine(kTexel0Only)
+        .Vertices(quad)
+        .Quad(0, 1, 2, 3);
+    Draw(scene.Finish());
+
+    const Rgb quadrants[2][2] = { { { 255, 0, 0 }, { 0, 255, 0 } }, { { 0, 0, 255 }, { 255, 255, 255 } } };
+    for (int row = 0; row < 16; row++) {
+        for (int column = 0; column < 16; column++) {
+            // Cells of 10 by 7.5 pixels.
+            const int x = 80 + 10 * column + 5;
+            const int y = 60 + (15 * row + 7) / 2;
+            ExpectPixel(x, y, quadrants[c.texel(row) / 4][c.texel(column) / 4]);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TextureRepeatTest,
+                         testing::Values(RepeatCase { "Wrap", kWrap, 3, [](int i) { return i % 8; } },
+                                         RepeatCase { "Mirror", kMirror, 3, [](int i) { return i < 8 ? i : 15 - i; } },
+                                         RepeatCase { "Clamp", kClamp, 0, [](int i) { return i < 8 ? i : 7; } }),
+                         [](const testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
+
 struct RectangleCase {
     const char* name;
     uint32_t cycle;
@@ -164,8 +208,8 @@ TEST_P(TextureRectangleTest, DrawsTheImageAtItsCorner) {
     // Copy mode includes the lower-right pixel; one cycle ends before it.
     const int inclusive = c.cycle == kCopyCycle ? 1 : 0;
     Scene scene;
-    const uint8_t* texels = scene.Texels(
-        Quadrants(Texel5551(31, 0, 0, 1), Texel5551(0, 31, 0, 1), Texel5551(0, 0, 31, 1), Texel5551(31, 31, 31, 1)));
+    const uint8_t* texels = scene.Texels(Quadrants(16, Texel5551(31, 0, 0, 1), Texel5551(0, 31, 0, 1),
+                                                   Texel5551(0, 0, 31, 1), Texel5551(31, 31, 31, 1)));
     scene.LoadImageByBlock(texels, 16, 16).CycleType(c.cycle).Combine(kTexel0Only);
     TexRect(scene.List(), op::kTexRect, kLeft * 4, kTop * 4, (kLeft + size - inclusive) * 4,
             (kTop + size - inclusive) * 4, 0, 0, 0, c.dsdx, c.dtdy);

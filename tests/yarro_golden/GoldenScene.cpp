@@ -175,18 +175,25 @@ const uint8_t* Scene::Texels(const std::vector<uint16_t>& texels) {
     return bytes.data();
 }
 
-Scene& Scene::RenderTile(uint32_t width, uint32_t height) {
-    // Rows in 64-bit words; no mask, so clamped in both directions.
-    SetTile(mList, { .format = kRgba, .size = kSize16, .line = width * 2 / 8, .tile = 0 });
+Scene& Scene::RenderTile(uint32_t width, uint32_t height, uint8_t mode, uint8_t mask) {
+    // Rows in 64-bit words.
+    SetTile(mList, { .format = kRgba,
+                     .size = kSize16,
+                     .line = width * 2 / 8,
+                     .tile = 0,
+                     .cmt = mode,
+                     .maskt = mask,
+                     .cms = mode,
+                     .masks = mask });
     SetTileSize(mList, 0, 0, 0, (width - 1) * 4, (height - 1) * 4);
     return *this;
 }
 
-Scene& Scene::LoadImageByBlock(const uint8_t* texels, uint32_t width, uint32_t height) {
+Scene& Scene::LoadImageByBlock(const uint8_t* texels, uint32_t width, uint32_t height, uint8_t mode, uint8_t mask) {
     SetTimg(mList, kRgba, kSize16, 1, Pointer(texels));
     SetTile(mList, { .format = kRgba, .size = kSize16, .tile = kLoadTileIndex });
     LoadBlock(mList, kLoadTileIndex, width * height - 1);
-    return RenderTile(width, height);
+    return RenderTile(width, height, mode, mask);
 }
 
 Scene& Scene::LoadImageByTile(const uint8_t* texels, uint32_t width, uint32_t height) {
@@ -211,11 +218,13 @@ std::vector<uint16_t> Checkerboard(uint16_t even, uint16_t odd) {
     return texels;
 }
 
-std::vector<uint16_t> Quadrants(uint16_t upperLeft, uint16_t upperRight, uint16_t lowerLeft, uint16_t lowerRight) {
+std::vector<uint16_t> Quadrants(uint32_t size, uint16_t upperLeft, uint16_t upperRight, uint16_t lowerLeft,
+                                uint16_t lowerRight) {
     std::vector<uint16_t> texels;
-    for (int y = 0; y < 16; y++) {
-        for (int x = 0; x < 16; x++) {
-            texels.push_back(y < 8 ? (x < 8 ? upperLeft : upperRight) : (x < 8 ? lowerLeft : lowerRight));
+    const uint32_t half = size / 2;
+    for (uint32_t y = 0; y < size; y++) {
+        for (uint32_t x = 0; x < size; x++) {
+            texels.push_back(y < half ? (x < half ? upperLeft : upperRight) : (x < half ? lowerLeft : lowerRight));
         }
     }
     return texels;

@@ -26,6 +26,11 @@ constexpr uint32_t kBlendWithMemory = 1u << 22;
 // Blender cycle 1: the fog colour in P, by the shade alpha (the fog factor).
 constexpr uint32_t kBlendFogShade = 3u << 30;
 
+// Texture coordinate modes of a tile.
+constexpr uint8_t kWrap = 0;
+constexpr uint8_t kMirror = 1;
+constexpr uint8_t kClamp = 2;
+
 // Cycle types (other-mode high word bits 20-21).
 constexpr uint32_t kOneCycle = 0;
 constexpr uint32_t kTwoCycles = 1;
@@ -74,8 +79,10 @@ class Scene {
     // 16-bit texels (5-5-5-1, stored big-endian) kept for the list's lifetime.
     const uint8_t* Texels(const std::vector<uint16_t>& texels);
     // Loads a width x height 16-bit RGBA image into tile 0 through G_LOADBLOCK on the
-    // load tile, or through G_LOADTILE.
-    Scene& LoadImageByBlock(const uint8_t* texels, uint32_t width, uint32_t height);
+    // load tile, or through G_LOADTILE. Tile 0 repeats the image as the mode (wrap,
+    // mirror or clamp) and mask (log2 of the repeat) say in both directions; without a
+    // mask it clamps.
+    Scene& LoadImageByBlock(const uint8_t* texels, uint32_t width, uint32_t height, uint8_t mode = 0, uint8_t mask = 0);
     Scene& LoadImageByTile(const uint8_t* texels, uint32_t width, uint32_t height);
 
     // Ends the list and returns it.
@@ -84,7 +91,7 @@ class Scene {
 
   private:
     Scene& Color(uint8_t opcode, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
-    Scene& RenderTile(uint32_t width, uint32_t height);
+    Scene& RenderTile(uint32_t width, uint32_t height, uint8_t mode = 0, uint8_t mask = 0);
 
     DisplayList mList;
     std::deque<Mtx> mMatrices;
@@ -101,7 +108,8 @@ constexpr uint16_t Texel5551(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
 
 // An 8 x 8 checkerboard: texel (x, y) has the first colour when x + y is even.
 std::vector<uint16_t> Checkerboard(uint16_t even, uint16_t odd);
-// A 16 x 16 image of four 8 x 8 squares: upper left, upper right, lower left, lower right.
-std::vector<uint16_t> Quadrants(uint16_t upperLeft, uint16_t upperRight, uint16_t lowerLeft, uint16_t lowerRight);
+// A size x size image of four squares: upper left, upper right, lower left, lower right.
+std::vector<uint16_t> Quadrants(uint32_t size, uint16_t upperLeft, uint16_t upperRight, uint16_t lowerLeft,
+                                uint16_t lowerRight);
 
 } // namespace qztest
