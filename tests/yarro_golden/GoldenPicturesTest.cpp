@@ -189,6 +189,48 @@ INSTANTIATE_TEST_SUITE_P(Modes, TextureRepeatTest,
                                          RepeatCase { "Clamp", kClamp, 0, [](int i) { return i < 8 ? i : 7; } }),
                          [](const testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
 
+class PaletteTextureTest : public GoldenPictureTest, public testing::WithParamInterface<uint8_t> {};
+
+TEST_P(PaletteTextureTest, IndicesTakeTheirColoursFromTheTilesPalette) {
+    // Palette p maps index 1 to red and 2 to green when p is the tile's, to blue and
+    // white otherwise; the image is a 16 x 16 board of 2 x 2 squares of indices 1 and 2.
+    const uint8_t chosen = GetParam();
+    Scene scene;
+    std::vector<uint16_t> palettes(32, Texel5551(0, 0, 0, 1));
+    for (int p = 0; p < 2; p++) {
+        palettes[16 * p + 1] = p == chosen ? Texel5551(31, 0, 0, 1) : Texel5551(0, 0, 31, 1);
+        palettes[16 * p + 2] = p == chosen ? Texel5551(0, 31, 0, 1) : Texel5551(31, 31, 31, 1);
+    }
+    std::vector<uint8_t> indices;
+    for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 16; x++) {
+            indices.push_back((x / 2 + y / 2) % 2 == 0 ? 1 : 2);
+        }
+    }
+    const uint8_t* entries = scene.Texels(palettes);
+    scene.LoadPalette(entries, 16, 0)
+        .LoadPalette(entries + 32, 16, 1)
+        .LoadPaletteImage(scene.Nibbles(indices), 16, 16, chosen)
+        .TextureOn()
+        .Combine(kTexel0Only)
+        .Vertices(TexturedQuad())
+        .Quad(0, 1, 2, 3);
+    Draw(scene.Finish());
+
+    // The quad shows the board's first 8 x 8 texels: squares of 2 x 2 texels.
+    for (int row = 0; row < 4; row++) {
+        for (int column = 0; column < 4; column++) {
+            const Spot spot = TexelCentre(2 * column, 2 * row);
+            ExpectPixel(spot.x + 10, spot.y + 7, (column + row) % 2 == 0 ? Rgb { 255, 0, 0 } : Rgb { 0, 255, 0 });
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, PaletteTextureTest, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<uint8_t>& info) {
+                             return "Palette" + std::to_string(info.param);
+                         });
+
 struct RectangleCase {
     const char* name;
     uint32_t cycle;
@@ -259,6 +301,18 @@ TEST_F(GoldenPictureTest, AFullScreenFillPaintsEveryPixelAndASmallFillOnlyItsRec
     }
 }
 
+// A quad of one colour and depth, corners in clip space.
+std::vector<ShadeVertex> Rectangle(float left, float top, float right, float bottom, float z, Rgb colour,
+                                   uint8_t alpha) {
+    const auto r = static_cast<uint8_t>(colour.r);
+    const auto g = static_cast<uint8_t>(colour.g);
+    const auto b = static_cast<uint8_t>(colour.b);
+    return { { left, top, z, r, g, b, alpha },
+             { left, bottom, z, r, g, b, alpha },
+             { right, bottom, z, r, g, b, alpha },
+             { right, top, z, r, g, b, alpha } };
+}
+
 TEST_F(GoldenPictureTest, FogTurnsFarVerticesToTheFogColour) {
     // Fog factor = 255 z / w + 128: none at z -0.5, full at z 0.5.
     auto column = [](float left, float right, float zLeft, float zRight) {
@@ -292,6 +346,26 @@ TEST_F(GoldenPictureTest, FogTurnsFarVerticesToTheFogColour) {
     }
 }
 
+TEST_F(GoldenPictureTest, TheBlendColourMixesInByTheFogAlphaAtEveryDepth) {
+    Scene scene;
+    scene.GeometryMode(0, kGeometryFogOn)
+        .Fog(255, 128)
+        .FogColor(0, 0, 255, 64)
+        .BlendColor(0, 255, 0)
+        .OtherModeL(kBlendBlendColour)
+        .Combine(kShadeOnly)
+        .Vertices(Rectangle(-0.9f, 0.5f, -0.4f, -0.5f, -0.5f, { 255, 0, 0 }, 255))
+        .Quad(0, 1, 2, 3)
+        .Vertices(Rectangle(0.4f, 0.5f, 0.9f, -0.5f, 0.5f, { 255, 0, 0 }, 255))
+        .Quad(0, 1, 2, 3);
+    Draw(scene.Finish());
+
+    const double amount = 64 / 255.0;
+    const Rgb mixed { 255 * (1 - amount), 255 * amount, 0 };
+    ExpectPixel(40, 120, mixed);
+    ExpectPixel(280, 120, mixed);
+}
+
 // A red quad in front (z -0.5) with the render mode under test and a green one behind
 // it (z 0.5), both updating depth: where the front one is discarded, green shows.
 struct AlphaCase {
@@ -302,17 +376,6 @@ struct AlphaCase {
 };
 
 class AlphaTestTest : public GoldenPictureTest, public testing::WithParamInterface<AlphaCase> {};
-
-std::vector<ShadeVertex> Rectangle(float left, float top, float right, float bottom, float z, Rgb colour,
-                                   uint8_t alpha) {
-    const auto r = static_cast<uint8_t>(colour.r);
-    const auto g = static_cast<uint8_t>(colour.g);
-    const auto b = static_cast<uint8_t>(colour.b);
-    return { { left, top, z, r, g, b, alpha },
-             { left, bottom, z, r, g, b, alpha },
-             { right, bottom, z, r, g, b, alpha },
-             { right, top, z, r, g, b, alpha } };
-}
 
 // Draws the green quad behind whatever the scene drew in front.
 void DrawBehind(Scene& scene) {

@@ -25,6 +25,8 @@ constexpr uint32_t kMtxModelviewLoad = 0x02 ^ 0x01;
 constexpr uint32_t kMovememViewport = 8;
 constexpr uint32_t kMovewordFog = 8;
 constexpr uint8_t kRgba = 0;
+constexpr uint8_t kColourIndex = 2;
+constexpr uint8_t kSize4 = 0;
 constexpr uint8_t kSize16 = 2;
 constexpr uint8_t kLoadTileIndex = 7;
 
@@ -173,6 +175,31 @@ const uint8_t* Scene::Texels(const std::vector<uint16_t>& texels) {
         bytes.push_back(static_cast<uint8_t>(texel));
     }
     return bytes.data();
+}
+
+const uint8_t* Scene::Nibbles(const std::vector<uint8_t>& texels) {
+    std::vector<uint8_t>& bytes = mTexels.emplace_back();
+    for (size_t i = 0; i + 1 < texels.size(); i += 2) {
+        bytes.push_back(static_cast<uint8_t>((texels[i] & 15) << 4 | (texels[i + 1] & 15)));
+    }
+    return bytes.data();
+}
+
+Scene& Scene::LoadPalette(const uint8_t* entries, uint32_t count, uint8_t palette) {
+    SetTimg(mList, kRgba, kSize16, 1, Pointer(entries));
+    SetTile(mList, { .format = kRgba, .size = kSize4, .tmem = 256 + 16u * palette, .tile = kLoadTileIndex });
+    LoadTlut(mList, kLoadTileIndex, count);
+    return *this;
+}
+
+Scene& Scene::LoadPaletteImage(const uint8_t* indices, uint32_t width, uint32_t height, uint8_t palette) {
+    // Loaded as 16-bit words, four indices each.
+    SetTimg(mList, kColourIndex, kSize16, 1, Pointer(indices));
+    SetTile(mList, { .format = kColourIndex, .size = kSize16, .tile = kLoadTileIndex });
+    LoadBlock(mList, kLoadTileIndex, width * height / 4 - 1);
+    SetTile(mList, { .format = kColourIndex, .size = kSize4, .line = width / 2 / 8, .tile = 0, .palette = palette });
+    SetTileSize(mList, 0, 0, 0, (width - 1) * 4, (height - 1) * 4);
+    return *this;
 }
 
 Scene& Scene::RenderTile(uint32_t width, uint32_t height, uint8_t mode, uint8_t mask) {

@@ -25,6 +25,8 @@ constexpr uint32_t kCoverageTimesAlpha = 1u << 12;
 constexpr uint32_t kBlendWithMemory = 1u << 22;
 // Blender cycle 1: the fog colour in P, by the shade alpha (the fog factor).
 constexpr uint32_t kBlendFogShade = 3u << 30;
+// Blender cycle 1: the blend colour in P, by the fog colour's alpha.
+constexpr uint32_t kBlendBlendColour = 2u << 30;
 
 // Texture coordinate modes of a tile.
 constexpr uint8_t kWrap = 0;
@@ -78,11 +80,18 @@ class Scene {
 
     // 16-bit texels (5-5-5-1, stored big-endian) kept for the list's lifetime.
     const uint8_t* Texels(const std::vector<uint16_t>& texels);
+    // 4-bit texels packed two a byte, kept for the list's lifetime.
+    const uint8_t* Nibbles(const std::vector<uint8_t>& texels);
     // Loads a width x height 16-bit RGBA image into tile 0 through G_LOADBLOCK on the
     // load tile, or through G_LOADTILE. Tile 0 repeats the image as the mode (wrap,
     // mirror or clamp) and mask (log2 of the repeat) say in both directions; without a
     // mask it clamps.
     Scene& LoadImageByBlock(const uint8_t* texels, uint32_t width, uint32_t height, uint8_t mode = 0, uint8_t mask = 0);
+    // Loads count 16-bit palette entries as palette number palette (16 entries each).
+    Scene& LoadPalette(const uint8_t* entries, uint32_t count, uint8_t palette);
+    // Loads a width x height image of 4-bit palette indices (two a byte, the first in the
+    // high half; width a multiple of 16) into tile 0, which reads palette number palette.
+    Scene& LoadPaletteImage(const uint8_t* indices, uint32_t width, uint32_t height, uint8_t palette);
     Scene& LoadImageByTile(const uint8_t* texels, uint32_t width, uint32_t height);
 
     // Ends the list and returns it.
