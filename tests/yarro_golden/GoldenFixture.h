@@ -56,10 +56,10 @@ class GoldenTest : public testing::Test {
 } // namespace qztest
 
 // Colours agree within the tolerance of software rasterisation and colour rounding.
-#define EXPECT_PIXEL_NEAR(actual, er, eg, eb)                                                                      \
-    do {                                                                                                            \
-        const qztest::Color px_ = (actual);                                                                         \
-        EXPECT_NEAR(px_.r, (er), 6) << "red";                                                                       \
-        EXPECT_NEAR(px_.g, (eg), 6) << "green";                                                                     \
-        EXPECT_NEAR(px_.b, (eb), 6) << "blue";                                                                      \
+#define EXPECT_PIXEL_NEAR(actual, er, eg, eb)                                                                          \
+    do {                                                                                                               \
+        const qztest::Color px_ = (actual);                                                                            \
+        EXPECT_NEAR(px_.r, (er), 6) << "red";                                                                          \
+        EXPECT_NEAR(px_.g, (eg), 6) << "green";                                                                        \
+        EXPECT_NEAR(px_.b, (eb), 6) << "blue";                                                                         \
     } while (0)

@@ -16,8 +16,7 @@ using testing::ElementsAre;
 using namespace Yarro;
 
 namespace op {
-constexpr uint8_t kTexRect = 0xE4;
-constexpr uint8_t kTexRectFlip = 0xE5;
+using namespace qztest::op;
 constexpr uint8_t kTexRectWide = 0x37;
 constexpr uint8_t kFillWideRect = 0x38;
 constexpr uint8_t kImageRect = 0x3C;
@@ -81,17 +80,6 @@ class RectangleTest : public TextureTest {
     // A colour image apart from the depth image, for colour fills.
     std::vector<uint16_t> colour = std::vector<uint16_t>(320 * 240);
 };
-
-void TexRect(DisplayList& list, uint8_t opcode, uint32_t ulx, uint32_t uly, uint32_t lrx, uint32_t lry, uint8_t tile,
-             int16_t uls, int16_t ult, int16_t dsdx, int16_t dtdy) {
-    list.Op(opcode, (lrx & 0xFFF) << 12 | (lry & 0xFFF), (tile & 7u) << 24 | (ulx & 0xFFF) << 12 | (uly & 0xFFF));
-    list.Raw(0, static_cast<uint64_t>(static_cast<uint16_t>(uls)) << 16 | static_cast<uint16_t>(ult));
-    list.Raw(0, static_cast<uint64_t>(static_cast<uint16_t>(dsdx)) << 16 | static_cast<uint16_t>(dtdy));
-}
-
-void FillRect(DisplayList& list, uint32_t ulx, uint32_t uly, uint32_t lrx, uint32_t lry) {
-    list.Op(0xF6, (lrx & 0xFFF) << 12 | (lry & 0xFFF), (ulx & 0xFFF) << 12 | (uly & 0xFFF));
-}
 
 TEST_F(RectangleTest, OneCycleTextureRectangleStepsTheTextureCoordinates) {
     SetCycle(kOneCycle);
@@ -219,9 +207,7 @@ TEST_F(RectangleTest, WidescreenCorrectionNarrowsTheRectangleUnlessTheFramebuffe
 TEST_F(RectangleTest, ImageRectangleDescribesItsTileAndSlot) {
     SetCycle(kOneCycle);
     DisplayList list;
-    list.Op(op::kImageRect, 2, 64u << 16 | 32)
-        .Raw(8u << 16 | 16, 0u << 16 | 0)
-        .Raw(72u << 16 | 48, 64u << 16 | 32);
+    list.Op(op::kImageRect, 2, 64u << 16 | 32).Raw(8u << 16 | 16, 0u << 16 | 0).Raw(72u << 16 | 48, 64u << 16 | 32);
     interpreter->Qdp.Tiles[2].Tmem = 0;
     Run(list);
     const TileDescriptor& t = Tile(2);
@@ -240,7 +226,9 @@ TEST_F(RectangleTest, ImageRectangleDescribesItsTileAndSlot) {
 // A background record laid out as the game's memory holds it.
 std::vector<uint8_t> BackgroundBytes(const BackgroundRecord& bg) {
     std::vector<uint8_t> bytes(32);
-    const auto put = [&bytes](size_t offset, const auto& value) { std::memcpy(bytes.data() + offset, &value, sizeof(value)); };
+    const auto put = [&bytes](size_t offset, const auto& value) {
+        std::memcpy(bytes.data() + offset, &value, sizeof(value));
+    };
     put(0, bg.ImageX);
     put(2, bg.ImageW);
     put(4, bg.FrameX);
