@@ -76,6 +76,12 @@ inline uint8_t EndDlOpcode(int32_t ucode) {
     return ucode <= 3 ? op::kY3dEndDl : op::kY3dex2EndDl;
 }
 
+inline Mtx IdentityMatrix() {
+    Mtx m {};
+    m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0f;
+    return m;
+}
+
 inline uint64_t Pointer(const void* pointer) {
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer));
 }

@@ -30,12 +30,6 @@ constexpr uint8_t kSize4 = 0;
 constexpr uint8_t kSize16 = 2;
 constexpr uint8_t kLoadTileIndex = 7;
 
-Mtx Identity() {
-    Mtx m {};
-    m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0f;
-    return m;
-}
-
 uint32_t Tri7(uint8_t a, uint8_t b, uint8_t c) {
     return uint32_t { a } << 17 | uint32_t { b } << 9 | uint32_t { c } << 1;
 }
@@ -48,7 +42,7 @@ uint32_t OtherModeOperand(uint32_t position, uint32_t length) {
 } // namespace
 
 Scene::Scene() {
-    const Mtx& identity = mMatrices.emplace_back(Identity());
+    const Mtx& identity = mMatrices.emplace_back(IdentityMatrix());
     mList.Op(op::kY3dex2Mtx, kMtxProjectionLoad, Pointer(&identity));
     mList.Op(op::kY3dex2Mtx, kMtxModelviewLoad, Pointer(&identity));
     Viewport(0, 0, 320, 240);

@@ -17,14 +17,8 @@ constexpr uint8_t kProjection = 0x04;
 constexpr uint8_t kLoad = 0x02;
 constexpr uint8_t kPush = 0x01;
 
-Mtx Identity() {
-    Mtx m {};
-    m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0f;
-    return m;
-}
-
 Mtx Translation(float x, float y, float z) {
-    Mtx m = Identity();
+    Mtx m = IdentityMatrix();
     m.m[12] = x;
     m.m[13] = y;
     m.m[14] = z;
@@ -59,7 +53,7 @@ class VertexTest : public InterpreterTest {
     VertexTest() {
         Open();
         interpreter->ResetFrameState();
-        const Mtx identity = Identity();
+        const Mtx identity = IdentityMatrix();
         interpreter->GfxSpMatrix(kProjection | kLoad, &identity);
         interpreter->GfxSpMatrix(kLoad, &identity);
     }
@@ -75,7 +69,7 @@ class VertexTest : public InterpreterTest {
 TEST_F(VertexTest, PositionsAreMultipliedByModelviewThenProjection) {
     Mtx modelview = Translation(1, 2, 3);
     modelview.m[0] = modelview.m[5] = modelview.m[10] = 2.0f;
-    Mtx projection = Identity();
+    Mtx projection = IdentityMatrix();
     projection.m[11] = 1.0f;  // W = z
     projection.m[14] = -1.0f; // Z = z - 1
     projection.m[15] = 0.0f;
@@ -259,7 +253,7 @@ TEST_F(VertexTest, FogReplacesAlphaWithTheFogFactor) {
         EXPECT_EQ(Load(Vertex(0, 0, c.z, 0, 0, 0, 99)).a, c.alpha) << c.z;
     }
 
-    Mtx flat = Identity();
+    Mtx flat = IdentityMatrix();
     flat.m[15] = 0.0f;
     interpreter->GfxSpMatrix(kProjection | kLoad, &flat);
     EXPECT_EQ(Load(Vertex(0, 0, 0.003f)).a, 255) << "W = 0 counts as 0.001";
@@ -306,7 +300,7 @@ TEST_F(VertexTest, AProjectionLoadLeavesTheModelviewAlone) {
     const Mtx top = Translation(5, 0, 0);
     interpreter->GfxSpMatrix(kLoad, &top);
     qsp().LightsChanged = false;
-    Mtx projection = Identity();
+    Mtx projection = IdentityMatrix();
     projection.m[0] = 3.0f;
     interpreter->GfxSpMatrix(kProjection | kLoad | kPush, &projection);
     EXPECT_EQ(qsp().ModelviewDepth, 1);
