@@ -58,17 +58,13 @@ TEST(HeadlessRunTest, PlaysPausesUnpausesAndChangesMap) {
 
     // START early in play does not pause.
     ASSERT_TRUE(game.RunTurns(8));
-    game.SetButtons(PAD_BIT_START);
-    ASSERT_TRUE(game.RunTurns(3));
-    game.SetButtons(0);
+    ASSERT_TRUE(game.Press(PAD_BIT_START, 3));
     ASSERT_TRUE(game.RunTurns(1));
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
 
     // Past 0.6 seconds it does.
     ASSERT_TRUE(game.RunTurns(10));
-    game.SetButtons(PAD_BIT_START);
-    ASSERT_TRUE(game.RunTurns(3));
-    game.SetButtons(0);
+    ASSERT_TRUE(game.Press(PAD_BIT_START, 3));
     ASSERT_TRUE(game.RunTurns(3));
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PAUSE);
 
@@ -107,13 +103,16 @@ void CountDelayedRun(void) {
     sDelayedRuns++;
 }
 
-// Opens the pause: START after more than 0.6 seconds of play.
-void Pause(qztest::GameLoopHarness& game) {
+// START after more than 0.6 seconds of play, and a few turns after it.
+void PressStartAfterPlay(qztest::GameLoopHarness& game) {
     ASSERT_TRUE(game.RunTurns(25));
-    game.SetButtons(PAD_BIT_START);
+    ASSERT_TRUE(game.Press(PAD_BIT_START, 3));
     ASSERT_TRUE(game.RunTurns(3));
-    game.SetButtons(0);
-    ASSERT_TRUE(game.RunTurns(3));
+}
+
+// Opens the pause.
+void Pause(qztest::GameLoopHarness& game) {
+    PressStartAfterPlay(game);
     ASSERT_EQ(gameloop_mode_get(), GAME_MODE_PAUSE);
 }
 
@@ -162,21 +161,13 @@ TEST(PauseTest, NoPauseWhileThePlayerIsNotInPlayOrOnLevelZero) {
     qztest::GameLoopHarness game;
     qztest::Seams().playerInPlay = false;
     game.Boot();
-    ASSERT_TRUE(game.RunTurns(25));
-    game.SetButtons(PAD_BIT_START);
-    ASSERT_TRUE(game.RunTurns(3));
-    game.SetButtons(0);
-    ASSERT_TRUE(game.RunTurns(3));
+    PressStartAfterPlay(game);
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
 
     qztest::Seams().playerInPlay = true;
     qztest::Seams().levelOfMap[31] = 0;
     game.OnGameThread([] { gameloop_map_change_request_reset(31, 0, 0); });
-    ASSERT_TRUE(game.RunTurns(25));
-    game.SetButtons(PAD_BIT_START);
-    ASSERT_TRUE(game.RunTurns(3));
-    game.SetButtons(0);
-    ASSERT_TRUE(game.RunTurns(3));
+    PressStartAfterPlay(game);
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
 }
 

@@ -130,9 +130,7 @@ TEST_F(WarpFlowTest, StartEndsADemoAtTheFileSelect) {
     ASSERT_EQ(gameloop_mode_get(), GAME_MODE_DEMO);
     // START counts once the demo has run a second.
     ASSERT_TRUE(game.RunTurns(40));
-    game.SetButtons(PAD_BIT_START);
-    ASSERT_TRUE(game.RunTurns(3));
-    game.SetButtons(0);
+    ASSERT_TRUE(game.Press(PAD_BIT_START, 3));
     ASSERT_TRUE(game.RunTurns(4));
     EXPECT_EQ(map_current_id(), 145);
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);

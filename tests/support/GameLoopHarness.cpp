@@ -223,8 +223,11 @@ void GameLoopHarness::OnGameThread(std::function<void()> action) {
     mWake.notify_all();
 }
 
-void GameLoopHarness::SetButtons(uint16_t buttons) {
+bool GameLoopHarness::Press(uint16_t buttons, int turns) {
     deck->SetPad(0, buttons);
+    const bool ran = RunTurns(turns);
+    deck->SetPad(0, 0);
+    return ran;
 }
 
 // Every thread of the game waits for the next retrace, or for what it brings: the

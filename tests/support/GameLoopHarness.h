@@ -96,11 +96,12 @@ class GameLoopHarness {
     bool RunTurns(int count);
     // Runs action on the game thread before the next turn.
     void OnGameThread(std::function<void()> action);
-    // Sets controller 0's buttons from now on (PAD_BIT_* of core1/joy.h). Controller
-    // reads are answered with them while the game waits for time; a frame copies the
-    // last read at its start, which may already have come from the turn that frame
-    // belongs to, so hold a press for two turns or more to be sure a frame sees it.
-    void SetButtons(uint16_t buttons);
+    // Holds controller 0's buttons (PAD_BIT_* of core1/joy.h) for `turns` turns, then
+    // releases them; false when the game stalled. Controller reads are answered while the
+    // game waits for time, and a frame copies the last read at its start, which may
+    // already have come from the turn that frame belongs to: hold a press for two turns
+    // or more to be sure a frame sees it.
+    bool Press(uint16_t buttons, int turns);
     // Ends the game thread and the console threads; the destructor calls it.
     void Shutdown();
 
