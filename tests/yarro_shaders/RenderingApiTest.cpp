@@ -1,4 +1,4 @@
-#include "yarro/backends/gfx_rendering_api.h"
+#include "support/NullRenderingApi.h"
 
 #include <gtest/gtest.h>
 
@@ -8,47 +8,9 @@ namespace {
 
 using namespace Yarro;
 
-// A back-end with no device: only the shared base behaviour is real, and the
-// base's state can be read.
-class BareRenderingAPI : public GfxRenderingAPI {
+// The back-end without a device, with the base's state readable.
+class BareRenderingAPI : public qztest::NullRenderingApi {
   public:
-    const char* GetName() override { return "bare"; }
-    int GetMaxTextureSize() override { return 0; }
-    GfxClipParameters GetClipParameters() override { return { false, false }; }
-    void UnloadShader(ShaderProgram*) override {}
-    void LoadShader(ShaderProgram*) override {}
-    void ClearShaderCache() override {}
-    ShaderProgram* CreateAndLoadNewShader(uint64_t, uint64_t) override { return nullptr; }
-    ShaderProgram* LookupShader(uint64_t, uint32_t) override { return nullptr; }
-    void ShaderGetInfo(ShaderProgram*, uint8_t*, bool[2]) override {}
-    uint32_t NewTexture() override { return 0; }
-    void SelectTexture(int, uint32_t) override {}
-    void UploadTexture(const uint8_t*, int, int) override {}
-    void UploadTextureMipLevel(const uint8_t*, int, int, int, int) override {}
-    void SetSamplerParameters(int, bool, uint32_t, uint32_t) override {}
-    void SetViewport(int, int, int, int) override {}
-    void SetScissor(int, int, int, int) override {}
-    void SetUseAlpha(bool) override {}
-    void DrawTriangles(float[], size_t, size_t) override {}
-    void Init() override {}
-    void StartFrame() override {}
-    void EndFrame() override {}
-    int CreateFramebuffer() override { return 0; }
-    void UpdateFramebufferParameters(int, uint32_t, uint32_t, uint32_t, bool, bool, bool, bool) override {}
-    void StartDrawToFramebuffer(int, float) override {}
-    void CopyFramebuffer(int, int, int, int, int, int, int, int, int, int) override {}
-    void ClearFramebuffer(bool, bool) override {}
-    void ClearDepthRegion(int, int, int, int) override {}
-    void ReadFramebufferToCPU(int, uint32_t, uint32_t, uint16_t*) override {}
-    void ResolveMSAAColorBuffer(int, int) override {}
-    std::map<GfxPixelPosition, uint16_t> GetPixelDepth(int, const std::set<GfxPixelPosition>&) override { return {}; }
-    void* GetFramebufferTextureId(int) override { return nullptr; }
-    void SelectTextureFb(int) override {}
-    void DeleteTexture(uint32_t) override {}
-    void SetTextureFilter(FilteringMode) override {}
-    FilteringMode GetTextureFilter() override { return FILTER_NONE; }
-    void* GetTextureIdFromHandle(int) override { return nullptr; }
-
     using GfxRenderingAPI::applied_decal;
     using GfxRenderingAPI::applied_depth_mask;
     using GfxRenderingAPI::applied_depth_test;
