@@ -3,6 +3,7 @@
 #include "corran/controller/ControllerContext.h"
 #include "corran/controller/RawPressGui.h"
 #include "corran/controller/controldeck/ControlDeck.h"
+#include "corran/controller/controldevice/controller/MappingEvents.h"
 #include "corran/controller/controldevice/controller/MappingIdList.h"
 #include "corran/controller/controldevice/controller/mapping/factories/ButtonMappingFactory.h"
 #include "corran/controller/controldevice/controller/mapping/keyboard/KeyboardKeyToButtonMapping.h"
@@ -123,22 +124,7 @@ bool ControllerButton::ProcessKeyboardEvent(KbEventType eventType, int32_t scanc
         }
         mKeyboardScancodeForNewMapping = 0;
     }
-    bool used = false;
-    for (const auto& [id, mapping] : mButtonMappings) {
-        if (mapping->GetMappingType() != MAPPING_TYPE_KEYBOARD) {
-            continue;
-        }
-        const auto keyboardMapping = std::dynamic_pointer_cast<KeyboardKeyToAnyMapping>(mapping);
-        if (keyboardMapping == nullptr) {
-            continue;
-        }
-        used = keyboardMapping->ProcessKeyboardEvent(eventType, scancode) || used;
-        // An all-keys-up must release every key, not only the first mapping's.
-        if (used && eventType != ALL_KEYS_UP) {
-            break;
-        }
-    }
-    return used;
+    return OfferKeyboardEvent(mButtonMappings, eventType, scancode);
 }
 
 bool ControllerButton::ProcessMouseButtonEvent(bool isPressed, MouseBtn button) {
@@ -149,16 +135,7 @@ bool ControllerButton::ProcessMouseButtonEvent(bool isPressed, MouseBtn button) 
         }
         mMouseButtonForNewMapping = MOUSE_BTN_UNKNOWN;
     }
-    for (const auto& [id, mapping] : mButtonMappings) {
-        if (mapping->GetMappingType() != MAPPING_TYPE_MOUSE) {
-            continue;
-        }
-        const auto mouseMapping = std::dynamic_pointer_cast<MouseButtonToAnyMapping>(mapping);
-        if (mouseMapping != nullptr && mouseMapping->ProcessMouseButtonEvent(isPressed, button)) {
-            return true;
-        }
-    }
-    return false;
+    return OfferMouseButtonEvent(mButtonMappings, isPressed, button);
 }
 
 void ControllerButton::ReloadAllMappingsFromConfig() {

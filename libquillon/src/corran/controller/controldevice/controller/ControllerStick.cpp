@@ -3,6 +3,7 @@
 #include "corran/config/ConsoleVariable.h"
 #include "corran/controller/ControllerContext.h"
 #include "corran/controller/RawPressGui.h"
+#include "corran/controller/controldevice/controller/MappingEvents.h"
 #include "corran/controller/controldevice/controller/MappingIdList.h"
 #include "corran/controller/controldevice/controller/mapping/factories/AxisDirectionMappingFactory.h"
 #include "corran/controller/controldevice/controller/mapping/keyboard/KeyboardKeyToAxisDirectionMapping.h"
@@ -199,19 +200,10 @@ bool ControllerStick::ProcessKeyboardEvent(KbEventType eventType, int32_t scanco
         if (table == mAxisDirectionMappings.end()) {
             continue;
         }
-        for (const auto& [id, mapping] : table->second) {
-            if (mapping->GetMappingType() != MAPPING_TYPE_KEYBOARD) {
-                continue;
-            }
-            const auto keyboardMapping = std::dynamic_pointer_cast<KeyboardKeyToAnyMapping>(mapping);
-            if (keyboardMapping == nullptr) {
-                continue;
-            }
-            used = keyboardMapping->ProcessKeyboardEvent(eventType, scancode) || used;
-            // An all-keys-up must release every key, not only the first mapping's.
-            if (used && eventType != ALL_KEYS_UP) {
-                return true;
-            }
+        used = OfferKeyboardEvent(table->second, eventType, scancode) || used;
+        // An all-keys-up must release every key, not only the first mapping's.
+        if (used && eventType != ALL_KEYS_UP) {
+            return true;
         }
     }
     return used;
@@ -230,14 +222,8 @@ bool ControllerStick::ProcessMouseButtonEvent(bool isPressed, MouseBtn button) {
         if (table == mAxisDirectionMappings.end()) {
             continue;
         }
-        for (const auto& [id, mapping] : table->second) {
-            if (mapping->GetMappingType() != MAPPING_TYPE_MOUSE) {
-                continue;
-            }
-            const auto mouseMapping = std::dynamic_pointer_cast<MouseButtonToAnyMapping>(mapping);
-            if (mouseMapping != nullptr && mouseMapping->ProcessMouseButtonEvent(isPressed, button)) {
-                return true;
-            }
+        if (OfferMouseButtonEvent(table->second, isPressed, button)) {
+            return true;
         }
     }
     return false;
