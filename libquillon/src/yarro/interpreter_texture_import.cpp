@@ -5,6 +5,7 @@
 
 #include "interpreter_log.h"
 #include "yarro/backends/gfx_rendering_api.h"
+#include "yarro/interpreter_texture_units.h"
 #include "yarro/resource/type/Texture.h"
 #include "yarro/texture_conversion.h"
 
@@ -19,11 +20,6 @@ namespace {
 
 constexpr const char* kImportFunction = "Yarro::Interpreter::ImportTexture";
 constexpr uint64_t kUnknownLength = std::numeric_limits<uint64_t>::max();
-
-// Tile size in texels from its quarter-texel corners; 0 when empty.
-uint32_t TileTexels(float upperLeft, float lowerRight) {
-    return lowerRight > upperLeft ? static_cast<uint32_t>(std::lroundf((lowerRight - upperLeft + 4) * 0.25f)) : 0;
-}
 
 // Bytes from address to the end of the slot's texture resource; unknown for images in
 // memory and for replacement images.
@@ -60,6 +56,10 @@ bool IsColourIndexed(TexelLayout layout) {
 }
 
 } // namespace
+
+uint32_t TileTexels(float upperLeft, float lowerRight) {
+    return lowerRight > upperLeft ? static_cast<uint32_t>(std::lroundf((lowerRight - upperLeft + 4) * 0.25f)) : 0;
+}
 
 // The texels an import reads: the slot's loaded bytes or the blended replacement.
 static const uint8_t* ImportSource(const Interpreter& interpreter, const TmemSlot& slot, bool replacement) {

@@ -22,28 +22,11 @@ uint32_t RoundToUint(double value) {
     return value <= 0.0 ? 0 : static_cast<uint32_t>(std::lround(value));
 }
 
-uint32_t TexelsPerLine(uint32_t lineBytes, uint8_t size) {
-    switch (size) {
-        case G_IM_SIZ_4b:
-            return lineBytes * 2;
-        case G_IM_SIZ_8b:
-            return lineBytes;
-        case G_IM_SIZ_16b:
-            return lineBytes / 2;
-        default:
-            return lineBytes / 4;
-    }
-}
-
 float ScaleOrOne(float scale) {
     return scale > 0.0f ? scale : 1.0f;
 }
 
 } // namespace
-
-uint32_t TileExtent(float upperLeft, float lowerRight) {
-    return lowerRight > upperLeft ? RoundToUint((lowerRight - upperLeft + 4.0f) / 4.0f) : 0;
-}
 
 float ApplyTileShift(float coordinate, uint8_t shift) {
     if (shift >= 1 && shift <= 10) {
@@ -88,9 +71,9 @@ uint32_t Interpreter::PrepareTextureUnit(int unit, uint32_t mipLevels, bool line
         lineBytes = std::max<uint32_t>(tile.Size == G_IM_SIZ_32b ? tile.LineSize * 2 : tile.LineSize, 1);
         height = data.UnscaledSize / lineBytes;
     }
-    uint32_t width = TexelsPerLine(lineBytes, tile.Size);
-    const uint32_t tileWidth = TileExtent(tile.Uls, tile.Lrs);
-    const uint32_t tileHeight = TileExtent(tile.Ult, tile.Lrt);
+    uint32_t width = lineBytes * 2 / TexelHalfBytes(tile.Size);
+    const uint32_t tileWidth = TileTexels(tile.Uls, tile.Lrs);
+    const uint32_t tileHeight = TileTexels(tile.Ult, tile.Lrt);
     if (scaled) {
         width = RoundToUint(width / ScaleOrOne(data.Info.LineScale));
         height = RoundToUint(height / ScaleOrOne(data.Info.RowScale));
@@ -148,8 +131,8 @@ uint32_t Interpreter::DetectMipLevels(int tileIndex) {
         return 0;
     }
     const TileDescriptor& base = Qdp.Tiles[tileIndex];
-    uint32_t levelWidth = TileExtent(base.Uls, base.Lrs);
-    uint32_t levelHeight = TileExtent(base.Ult, base.Lrt);
+    uint32_t levelWidth = TileTexels(base.Uls, base.Lrs);
+    uint32_t levelHeight = TileTexels(base.Ult, base.Lrt);
     if (levelWidth == 0 || levelHeight == 0) {
         return 0;
     }
@@ -171,8 +154,8 @@ uint32_t Interpreter::DetectMipLevels(int tileIndex) {
         levelWidth = std::max<uint32_t>(levelWidth / 2, 1);
         levelHeight = std::max<uint32_t>(levelHeight / 2, 1);
         const uint32_t halfLine = std::max<uint32_t>(line / 2, 8);
-        const bool exact = level.LineSize == line && TileExtent(level.Uls, level.Lrs) == levelWidth &&
-                           TileExtent(level.Ult, level.Lrt) == levelHeight;
+        const bool exact = level.LineSize == line && TileTexels(level.Uls, level.Lrs) == levelWidth &&
+                           TileTexels(level.Ult, level.Lrt) == levelHeight;
         if (level.LineSize > halfLine && !exact) {
             break;
         }

@@ -1,6 +1,6 @@
 #pragma once
 // How the triangle code sizes the texture of a texture unit and maps texture
-// coordinates onto it.
+// coordinates onto it; the texture import sizes tiles with TileTexels too.
 #include "yarro/texture_state.h"
 
 #include <cstdint>
@@ -22,7 +22,7 @@ inline int TextureUnitTile(int unit, uint8_t textureTile) {
 }
 
 // A tile's width or height in texels from its 10.2 coordinates; 0 when empty.
-uint32_t TileExtent(float upperLeft, float lowerRight);
+uint32_t TileTexels(float upperLeft, float lowerRight);
 // Applies a tile's coordinate shift: 1-10 divide, 11-15 multiply.
 float ApplyTileShift(float coordinate, uint8_t shift);
 
