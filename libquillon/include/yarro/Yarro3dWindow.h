@@ -101,8 +101,6 @@ class Yarro3dWindow : public Corran::Window {
   private:
     void InitWindowManager();
     void InstallCallbacks();
-    // Window back-end GetDimensions; zeros without a back-end.
-    void ReadDimensions(uint32_t& width, uint32_t& height, int32_t& posX, int32_t& posY);
 
     std::shared_ptr<Interpreter> mInterpreter;
     std::shared_ptr<GfxDebugger> mGfxDebugger;

@@ -83,6 +83,22 @@ int32_t ReadConfig(const std::shared_ptr<Corran::Config>& config, const char* ke
     return config != nullptr ? config->GetInt(key, defaultValue) : defaultValue;
 }
 
+struct WindowDimensions {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int32_t posX = 0;
+    int32_t posY = 0;
+};
+
+// The window back-end's size and position; zeros without a back-end.
+WindowDimensions ReadDimensions(GfxWindowBackend* backend) {
+    WindowDimensions dimensions;
+    if (backend != nullptr) {
+        backend->GetDimensions(dimensions.width, dimensions.height, dimensions.posX, dimensions.posY);
+    }
+    return dimensions;
+}
+
 } // namespace
 
 Yarro3dWindow::Yarro3dWindow(std::shared_ptr<Corran::Gui> gui,
@@ -217,42 +233,20 @@ void Yarro3dWindow::SetCursorVisibility(bool visible) {
     }
 }
 
-void Yarro3dWindow::ReadDimensions(uint32_t& width, uint32_t& height, int32_t& posX, int32_t& posY) {
-    width = 0;
-    height = 0;
-    posX = 0;
-    posY = 0;
-    if (mWindowBackend != nullptr) {
-        mWindowBackend->GetDimensions(width, height, posX, posY);
-    }
-}
-
 uint32_t Yarro3dWindow::GetWidth() {
-    uint32_t width, height;
-    int32_t posX, posY;
-    ReadDimensions(width, height, posX, posY);
-    return width;
+    return ReadDimensions(mWindowBackend.get()).width;
 }
 
 uint32_t Yarro3dWindow::GetHeight() {
-    uint32_t width, height;
-    int32_t posX, posY;
-    ReadDimensions(width, height, posX, posY);
-    return height;
+    return ReadDimensions(mWindowBackend.get()).height;
 }
 
 int32_t Yarro3dWindow::GetPosX() {
-    uint32_t width, height;
-    int32_t posX, posY;
-    ReadDimensions(width, height, posX, posY);
-    return posX;
+    return ReadDimensions(mWindowBackend.get()).posX;
 }
 
 int32_t Yarro3dWindow::GetPosY() {
-    uint32_t width, height;
-    int32_t posX, posY;
-    ReadDimensions(width, height, posX, posY);
-    return posY;
+    return ReadDimensions(mWindowBackend.get()).posY;
 }
 
 float Yarro3dWindow::GetCurrentAspectRatio() {
