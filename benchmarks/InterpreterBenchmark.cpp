@@ -29,6 +29,19 @@ struct Bench {
     std::shared_ptr<Yarro::Interpreter> interpreter;
 };
 
+// A perspective projection and a model-view 50 units back from the origin.
+void LoadCamera(Yarro::Interpreter& interpreter) {
+    Mtx projection {};
+    projection.m[0] = projection.m[5] = 1.2f;
+    projection.m[10] = -1.0f;
+    projection.m[11] = -1.0f;
+    projection.m[14] = -2.0f;
+    Mtx modelview = qztest::IdentityMatrix();
+    modelview.m[14] = -50.0f;
+    interpreter.GfxSpMatrix(0x04 | 0x02, &projection);
+    interpreter.GfxSpMatrix(0x02, &modelview);
+}
+
 void BM_Dispatch(benchmark::State& state) {
     Bench bench;
     const int64_t groups = state.range(0);
@@ -60,16 +73,7 @@ void BM_VertexTransform(benchmark::State& state) {
     Bench bench;
     Yarro::Interpreter& interpreter = *bench.interpreter;
     interpreter.ResetFrameState();
-    Mtx projection {};
-    projection.m[0] = projection.m[5] = 1.2f;
-    projection.m[10] = -1.0f;
-    projection.m[11] = -1.0f;
-    projection.m[14] = -2.0f;
-    Mtx modelview {};
-    modelview.m[0] = modelview.m[5] = modelview.m[10] = modelview.m[15] = 1.0f;
-    modelview.m[14] = -50.0f;
-    interpreter.GfxSpMatrix(0x04 | 0x02, &projection);
-    interpreter.GfxSpMatrix(0x02, &modelview);
+    LoadCamera(interpreter);
 
     const bool lit = state.range(0) != 0;
     if (lit) {
@@ -105,16 +109,7 @@ BENCHMARK(BM_VertexTransform)->ArgName("lit")->Arg(0)->Arg(1);
 void BM_Triangles(benchmark::State& state) {
     Bench bench;
     Yarro::Interpreter& interpreter = *bench.interpreter;
-    Mtx projection {};
-    projection.m[0] = projection.m[5] = 1.2f;
-    projection.m[10] = -1.0f;
-    projection.m[11] = -1.0f;
-    projection.m[14] = -2.0f;
-    Mtx modelview {};
-    modelview.m[0] = modelview.m[5] = modelview.m[10] = modelview.m[15] = 1.0f;
-    modelview.m[14] = -50.0f;
-    interpreter.GfxSpMatrix(0x04 | 0x02, &projection);
-    interpreter.GfxSpMatrix(0x02, &modelview);
+    LoadCamera(interpreter);
 
     constexpr int kVertices = 32;
     std::vector<Vtx> vertices(kVertices);
