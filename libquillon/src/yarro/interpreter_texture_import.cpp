@@ -61,6 +61,22 @@ uint32_t TileTexels(float upperLeft, float lowerRight) {
     return lowerRight > upperLeft ? static_cast<uint32_t>(std::lroundf((lowerRight - upperLeft + 4) * 0.25f)) : 0;
 }
 
+void LimitToTile(const TileDescriptor& tile, uint32_t tileWidth, uint32_t tileHeight, bool mismatch, uint32_t& width,
+                 uint32_t& height) {
+    if (tile.MaskS != 0 && tile.MaskS < 32 && (1u << tile.MaskS) >= tileWidth) {
+        width = std::min(width, 1u << tile.MaskS);
+    }
+    if (tile.MaskT != 0 && tile.MaskT < 32 && (1u << tile.MaskT) >= tileHeight) {
+        height = std::min(height, 1u << tile.MaskT);
+    }
+    if ((mismatch || (tile.ClampS & G_TX_CLAMP) != 0) && tileWidth != 0) {
+        width = std::min(width, tileWidth);
+    }
+    if ((mismatch || (tile.ClampT & G_TX_CLAMP) != 0) && tileHeight != 0) {
+        height = std::min(height, tileHeight);
+    }
+}
+
 // The texels an import reads: the slot's loaded bytes or the blended replacement.
 static const uint8_t* ImportSource(const Interpreter& interpreter, const TmemSlot& slot, bool replacement) {
     if (replacement && slot.Info.Texture != nullptr) {
@@ -222,18 +238,7 @@ static void ConvertTile(Interpreter& in, uint8_t tileIndex, bool replacement, Te
         const uint32_t tileHeight = TileTexels(tile.Ult, tile.Lrt);
         const bool mismatch = Interpreter::IsTextureSizeMismatch(width, rows, tileWidth, tileHeight,
                                                                  slot.Info.LineScale, slot.Info.RowScale);
-        if (tile.MaskS != 0 && tile.MaskS < 32 && (1u << tile.MaskS) >= tileWidth) {
-            width = std::min(width, 1u << tile.MaskS);
-        }
-        if (tile.MaskT != 0 && tile.MaskT < 32 && (1u << tile.MaskT) >= tileHeight) {
-            rows = std::min(rows, 1u << tile.MaskT);
-        }
-        if ((mismatch || (tile.ClampS & G_TX_CLAMP) != 0) && tileWidth != 0) {
-            width = std::min(width, tileWidth);
-        }
-        if ((mismatch || (tile.ClampT & G_TX_CLAMP) != 0) && tileHeight != 0) {
-            rows = std::min(rows, tileHeight);
-        }
+        LimitToTile(tile, tileWidth, tileHeight, mismatch, width, rows);
         if (!IsColourIndexed(layout) && slot.ImageLineSize == slot.Size) {
             stride = rowBytes(width);
         }

@@ -83,18 +83,7 @@ uint32_t Interpreter::PrepareTextureUnit(int unit, uint32_t mipLevels, bool line
     const uint64_t tileArea = uint64_t { tileWidth } * tileHeight;
     const bool nearMatch = tileArea != 0 && textureArea > tileArea && textureArea * 8 < tileArea * 13;
 
-    if (tile.MaskS != 0 && tile.MaskS < 32 && (1u << tile.MaskS) >= tileWidth && (1u << tile.MaskS) < width) {
-        width = 1u << tile.MaskS;
-    }
-    if (tile.MaskT != 0 && tile.MaskT < 32 && (1u << tile.MaskT) >= tileHeight && (1u << tile.MaskT) < height) {
-        height = 1u << tile.MaskT;
-    }
-    if ((nearMatch || (tile.ClampS & G_TX_CLAMP) != 0) && tileWidth != 0 && tileWidth < width) {
-        width = tileWidth;
-    }
-    if ((nearMatch || (tile.ClampT & G_TX_CLAMP) != 0) && tileHeight != 0 && tileHeight < height) {
-        height = tileHeight;
-    }
+    LimitToTile(tile, tileWidth, tileHeight, nearMatch, width, height);
 
     uint32_t shaderClamp = 0;
     uint8_t clampS = tile.ClampS;
