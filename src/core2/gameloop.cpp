@@ -217,15 +217,7 @@ void gameloop_enter_mode(int32_t newMode) {
     const int32_t map = sLoop.pendingMap;
     const int32_t entrance = sLoop.pendingEntrance;
 
-    if (ModeIsPlayOrSpecial(oldMode)) {
-        delaycall_clear();
-    }
-    if (oldMode == GAME_MODE_PAUSE) {
-        pausemenu_free();
-    }
-    framebuffer_grab_free();
-    sLoop.mode = GAME_MODE_CHANGING_MAP;
-    gsworld_set_state(kWorldInactive);
+    gameloop_mode_set(GAME_MODE_CHANGING_MAP, 0);
 
     const bool keepStatesFlag = flags_global_set_old(kFlagKeepPropStates, 0);
     const bool otherLevel = map_level_of(map) != map_level_of(map_current_id());
@@ -330,9 +322,7 @@ void UpdateMode() {
         case GAME_MODE_PLAY:
             sLoop.pauseTimer += frametime_delta();
             if (PauseMayOpen()) {
-                framebuffer_grab_free();
-                sLoop.mode = GAME_MODE_PAUSE;
-                EnterPause();
+                gameloop_mode_set(GAME_MODE_PAUSE, 0);
             }
             break;
         case GAME_MODE_PAUSE:
@@ -512,16 +502,7 @@ void gameloop_start(int32_t firstMap) {
 }
 
 void gameloop_shutdown(void) {
-    const int32_t mode = sLoop.mode;
-    if (ModeIsPlayOrSpecial(mode)) {
-        delaycall_clear();
-    }
-    if (mode == GAME_MODE_PAUSE) {
-        pausemenu_free();
-    }
-    framebuffer_grab_free();
-    sLoop.mode = GAME_MODE_CHANGING_MAP;
-    gsworld_set_state(kWorldInactive);
+    gameloop_mode_set(GAME_MODE_CHANGING_MAP, 0);
     defrag_thread_stop();
     printlist_free();
     font_free_all();
