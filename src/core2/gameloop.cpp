@@ -72,9 +72,6 @@ constexpr float kPauseDelay = 0.6f;
 constexpr int32_t kDefragPasses = 15;
 constexpr int32_t kIntroUndrawnFrames = 2;
 
-constexpr int32_t kWorldActive = 2;
-constexpr int32_t kWorldInactive = 3;
-
 constexpr uint32_t kPortResetFb = 0x22000000;
 constexpr uint32_t kPortReadFb = 0x3E000100;
 
@@ -430,10 +427,10 @@ static void gameloop_mode_set(int32_t newMode, int32_t withTransition) {
     sLoop.mode = newMode;
 
     if (newMode == GAME_MODE_CHANGING_MAP) {
-        gsworld_set_state(kWorldInactive);
+        gsworld_set_state(WORLD_STATE_INACTIVE);
     } else if (newMode == GAME_MODE_PLAY || ModeIsSpecial(newMode)) {
         if (oldMode != GAME_MODE_PAUSE) {
-            gsworld_set_state(kWorldActive);
+            gsworld_set_state(WORLD_STATE_ACTIVE);
         }
         if (withTransition != 0) {
             if (newMode == GAME_MODE_PLAY) {

@@ -24,7 +24,6 @@ constexpr int32_t kWarpNodeIds[] = { kNodeWalk, kNodeExitAtNode, kNodeExitAtPlay
 // Behaviour id of "VanillaBehavior" told about every warp (its answer is not used).
 constexpr int32_t kHookWarp = 105;
 constexpr int32_t kTransitionKindFade = 1;
-constexpr int32_t kRequestReenterMode = 11;
 
 uint8_t sWarpBlock;
 
@@ -60,7 +59,7 @@ void map_warp_ex(int32_t map, int32_t entrance, int32_t keep) {
     if (gameloop_mode_is_special()) {
         gameloop_map_target_set(map, entrance);
         gameloop_transition_out_start(kTransitionKindFade);
-        gameloop_request_set(kRequestReenterMode);
+        gameloop_request_set(MODE_REQUEST_RELOAD);
     } else {
         gameloop_map_change_request(map, entrance, kTransitionKindFade);
     }
