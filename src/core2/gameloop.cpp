@@ -241,7 +241,8 @@ void gameloop_enter_mode(int32_t newMode) {
     EventSystemCallEvent(PortEventIds::OnMapLoaded, &args, kSourceFile, kMapLoadedLine, "gameloop.c:323");
 }
 
-void ApplyRequest(int32_t request) {
+// Applies a filed request; false for the values that are taken and ignored.
+bool ApplyRequest(int32_t request) {
     const int32_t mode = sLoop.mode;
     switch (request) {
         case MODE_REQUEST_PLAY:
@@ -287,12 +288,9 @@ void ApplyRequest(int32_t request) {
             sLoop.noDrawFrames = kIntroUndrawnFrames;
             break;
         default:
-            break;
+            return false;
     }
-}
-
-bool RequestIsApplied(int32_t request) {
-    return (request >= 1 && request <= 3) || (request >= 6 && request <= 12);
+    return true;
 }
 
 bool PauseMayOpen() {
@@ -522,8 +520,7 @@ bool gameloop_update(void) {
     if (!transition_is_busy()) {
         const int32_t request = sLoop.request;
         sLoop.request = MODE_REQUEST_NONE;
-        if (RequestIsApplied(request)) {
-            ApplyRequest(request);
+        if (ApplyRequest(request)) {
             return false;
         }
     }
