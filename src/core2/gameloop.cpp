@@ -131,17 +131,9 @@ void StorePendingTarget(int32_t map, int32_t entrance, uint8_t forceReset) {
     sLoop.forceReset = forceReset;
 }
 
-void StartExitTransition(int32_t kind) {
-    if (kind != 0 && !transition_is_busy()) {
-        transition_start_map_out();
-    }
-}
-
 void MapChangeRequest(int32_t map, int32_t entrance, int32_t transition, uint8_t forceReset) {
     StorePendingTarget(map, entrance, forceReset);
-    sLoop.transitionKind = static_cast<uint8_t>(transition);
-    sLoop.transitionPreset = 0;
-    StartExitTransition(transition);
+    gameloop_transition_out_start(transition);
     sLoop.request = MODE_REQUEST_PLAY;
 }
 
@@ -158,12 +150,6 @@ void DefragPass() {
     texture_ref_relocate();
     delaycall_relocate();
     music_slots_relocate();
-}
-
-void DefragPasses() {
-    for (int32_t pass = 0; pass < kDefragPasses; pass++) {
-        DefragPass();
-    }
 }
 
 void EnterPause() {
@@ -489,8 +475,7 @@ void gameloop_start(int32_t firstMap) {
     world_reset(firstMap);
     section_enter(firstMap);
 
-    texture_ref_list_clear();
-    DefragPasses();
+    gameloop_defrag_full();
 
     gameloop_load_map(firstMap, 0, false);
     gameloop_mode_set(GAME_MODE_PLAY, 1);
@@ -584,7 +569,9 @@ float gameloop_timing_update(void) {
 
 void gameloop_defrag_full(void) {
     texture_ref_list_clear();
-    DefragPasses();
+    for (int32_t pass = 0; pass < kDefragPasses; pass++) {
+        DefragPass();
+    }
 }
 
 bool gameloop_defrag_step(void) {
@@ -656,7 +643,9 @@ void gameloop_transition_request(int32_t kind, int32_t preset) {
 void gameloop_transition_out_start(int32_t kind) {
     sLoop.transitionKind = static_cast<uint8_t>(kind);
     sLoop.transitionPreset = 0;
-    StartExitTransition(kind);
+    if (kind != 0 && !transition_is_busy()) {
+        transition_start_map_out();
+    }
 }
 
 int32_t gameloop_pending_map_get(void) {
