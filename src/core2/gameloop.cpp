@@ -25,6 +25,7 @@
 #include "core2/fx/effects.h"
 #include "core2/gamefile.h"
 #include "core2/gamestate.h"
+#include "core2/gc/section.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
 #include "core2/map/warp.h"

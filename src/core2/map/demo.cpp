@@ -9,6 +9,7 @@
 #include "core2/gameloop.h"
 #include "core2/gamestate.h"
 #include "core2/gc/fileselect.h"
+#include "core2/gc/section.h"
 #include "core2/shared_actors.h"
 #include "core2/text_menus_hud.h"
 #include "core2/zv/player.h"

@@ -13,6 +13,7 @@
 #include "core2/fx/effects.h"
 #include "core2/gameloop.h"
 #include "core2/gamestate.h"
+#include "core2/gc/section.h"
 #include "core2/map/mapmodel.h"
 #include "core2/map/maplights.h"
 #include "core2/map/mapspecificflags.h"
