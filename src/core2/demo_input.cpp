@@ -4,6 +4,7 @@
 #include "core2/assetfetch.h"
 #include "core2/flags_bitfield.h"
 #include "core2/gamefile.h"
+#include "core2/gc/section.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/warp.h"
 #include "core2/map/world_reset.h"

@@ -25,6 +25,7 @@
 #include "core2/fx/effects.h"
 #include "core2/gamefile.h"
 #include "core2/gamestate.h"
+#include "core2/gc/section.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
 #include "core2/map/warp.h"
@@ -71,9 +72,6 @@ constexpr int32_t kPauseTrack = 111;
 constexpr float kPauseDelay = 0.6f;
 constexpr int32_t kDefragPasses = 15;
 constexpr int32_t kIntroUndrawnFrames = 2;
-
-constexpr int32_t kWorldActive = 2;
-constexpr int32_t kWorldInactive = 3;
 
 constexpr uint32_t kPortResetFb = 0x22000000;
 constexpr uint32_t kPortReadFb = 0x3E000100;
@@ -134,17 +132,9 @@ void StorePendingTarget(int32_t map, int32_t entrance, uint8_t forceReset) {
     sLoop.forceReset = forceReset;
 }
 
-void StartExitTransition(int32_t kind) {
-    if (kind != 0 && !transition_is_busy()) {
-        transition_start_map_out();
-    }
-}
-
 void MapChangeRequest(int32_t map, int32_t entrance, int32_t transition, uint8_t forceReset) {
     StorePendingTarget(map, entrance, forceReset);
-    sLoop.transitionKind = static_cast<uint8_t>(transition);
-    sLoop.transitionPreset = 0;
-    StartExitTransition(transition);
+    gameloop_transition_out_start(transition);
     sLoop.request = MODE_REQUEST_PLAY;
 }
 
@@ -161,12 +151,6 @@ void DefragPass() {
     texture_ref_relocate();
     delaycall_relocate();
     music_slots_relocate();
-}
-
-void DefragPasses() {
-    for (int32_t pass = 0; pass < kDefragPasses; pass++) {
-        DefragPass();
-    }
 }
 
 void EnterPause() {
@@ -217,15 +201,7 @@ void gameloop_enter_mode(int32_t newMode) {
     const int32_t map = sLoop.pendingMap;
     const int32_t entrance = sLoop.pendingEntrance;
 
-    if (ModeIsPlayOrSpecial(oldMode)) {
-        delaycall_clear();
-    }
-    if (oldMode == GAME_MODE_PAUSE) {
-        pausemenu_free();
-    }
-    framebuffer_grab_free();
-    sLoop.mode = GAME_MODE_CHANGING_MAP;
-    gsworld_set_state(kWorldInactive);
+    gameloop_mode_set(GAME_MODE_CHANGING_MAP, 0);
 
     const bool keepStatesFlag = flags_global_set_old(kFlagKeepPropStates, 0);
     const bool otherLevel = map_level_of(map) != map_level_of(map_current_id());
@@ -252,7 +228,8 @@ void gameloop_enter_mode(int32_t newMode) {
     EventSystemCallEvent(PortEventIds::OnMapLoaded, &args, kSourceFile, kMapLoadedLine, "gameloop.c:323");
 }
 
-void ApplyRequest(int32_t request) {
+// Applies a filed request; false for the values that are taken and ignored.
+bool ApplyRequest(int32_t request) {
     const int32_t mode = sLoop.mode;
     switch (request) {
         case MODE_REQUEST_PLAY:
@@ -298,12 +275,9 @@ void ApplyRequest(int32_t request) {
             sLoop.noDrawFrames = kIntroUndrawnFrames;
             break;
         default:
-            break;
+            return false;
     }
-}
-
-bool RequestIsApplied(int32_t request) {
-    return (request >= 1 && request <= 3) || (request >= 6 && request <= 12);
+    return true;
 }
 
 bool PauseMayOpen() {
@@ -330,9 +304,7 @@ void UpdateMode() {
         case GAME_MODE_PLAY:
             sLoop.pauseTimer += frametime_delta();
             if (PauseMayOpen()) {
-                framebuffer_grab_free();
-                sLoop.mode = GAME_MODE_PAUSE;
-                EnterPause();
+                gameloop_mode_set(GAME_MODE_PAUSE, 0);
             }
             break;
         case GAME_MODE_PAUSE:
@@ -440,10 +412,10 @@ static void gameloop_mode_set(int32_t newMode, int32_t withTransition) {
     sLoop.mode = newMode;
 
     if (newMode == GAME_MODE_CHANGING_MAP) {
-        gsworld_set_state(kWorldInactive);
+        gsworld_set_state(WORLD_STATE_INACTIVE);
     } else if (newMode == GAME_MODE_PLAY || ModeIsSpecial(newMode)) {
         if (oldMode != GAME_MODE_PAUSE) {
-            gsworld_set_state(kWorldActive);
+            gsworld_set_state(WORLD_STATE_ACTIVE);
         }
         if (withTransition != 0) {
             if (newMode == GAME_MODE_PLAY) {
@@ -504,24 +476,14 @@ void gameloop_start(int32_t firstMap) {
     world_reset(firstMap);
     section_enter(firstMap);
 
-    texture_ref_list_clear();
-    DefragPasses();
+    gameloop_defrag_full();
 
     gameloop_load_map(firstMap, 0, false);
     gameloop_mode_set(GAME_MODE_PLAY, 1);
 }
 
 void gameloop_shutdown(void) {
-    const int32_t mode = sLoop.mode;
-    if (ModeIsPlayOrSpecial(mode)) {
-        delaycall_clear();
-    }
-    if (mode == GAME_MODE_PAUSE) {
-        pausemenu_free();
-    }
-    framebuffer_grab_free();
-    sLoop.mode = GAME_MODE_CHANGING_MAP;
-    gsworld_set_state(kWorldInactive);
+    gameloop_mode_set(GAME_MODE_CHANGING_MAP, 0);
     defrag_thread_stop();
     printlist_free();
     font_free_all();
@@ -544,8 +506,7 @@ bool gameloop_update(void) {
     if (!transition_is_busy()) {
         const int32_t request = sLoop.request;
         sLoop.request = MODE_REQUEST_NONE;
-        if (RequestIsApplied(request)) {
-            ApplyRequest(request);
+        if (ApplyRequest(request)) {
             return false;
         }
     }
@@ -609,7 +570,9 @@ float gameloop_timing_update(void) {
 
 void gameloop_defrag_full(void) {
     texture_ref_list_clear();
-    DefragPasses();
+    for (int32_t pass = 0; pass < kDefragPasses; pass++) {
+        DefragPass();
+    }
 }
 
 bool gameloop_defrag_step(void) {
@@ -681,7 +644,9 @@ void gameloop_transition_request(int32_t kind, int32_t preset) {
 void gameloop_transition_out_start(int32_t kind) {
     sLoop.transitionKind = static_cast<uint8_t>(kind);
     sLoop.transitionPreset = 0;
-    StartExitTransition(kind);
+    if (kind != 0 && !transition_is_busy()) {
+        transition_start_map_out();
+    }
 }
 
 int32_t gameloop_pending_map_get(void) {

@@ -15,8 +15,6 @@ bool transition_is_idle(void);
 /* 0 adds one pause-menu block, 1 removes one. */
 void pausemenu_block_adjust(int32_t remove);
 
-/* The LevelId a map belongs to (the level table). */
-int32_t map_level_of(int32_t map);
 /* Records the level of the entered map. */
 void section_enter(int32_t map);
 

@@ -9,6 +9,7 @@
 #include "core2/gameloop.h"
 #include "core2/gamestate.h"
 #include "core2/gc/fileselect.h"
+#include "core2/gc/section.h"
 #include "core2/shared_actors.h"
 #include "core2/text_menus_hud.h"
 #include "core2/zv/player.h"
@@ -39,12 +40,6 @@ constexpr DemoRow kIntroRows[DEMO_INTRO_ROW_COUNT] = {
 // The item-text progress flags every demo shows as seen.
 constexpr int32_t kDemoProgressFirst = 3;
 constexpr int32_t kDemoProgressLast = 12;
-
-constexpr int32_t kRequestPlay = 1;
-constexpr int32_t kRequestDemo = 6;
-constexpr int32_t kRequestBonusDemo = 7;
-constexpr int32_t kRequestParade = 8;
-constexpr int32_t kRequestIntro = 12;
 
 constexpr int32_t kGlobalInParade = 31;
 constexpr int32_t kGlobalEndedByDemo = 99;
@@ -145,7 +140,7 @@ void end_demo(int32_t mode) {
             player_music_mode_apply(5);
             gameloop_transition_request(1, 5);
             gameloop_map_target_set_reset(151, 0);
-            gameloop_request_set(kRequestPlay);
+            gameloop_request_set(MODE_REQUEST_PLAY);
             if (music_track_is_playing(5)) {
                 music_track_stop(5);
             }
@@ -196,7 +191,7 @@ int32_t demo_position_get(void) {
 void demo_start(const DemoRow* row) {
     gameloop_map_target_set_reset(row->map, row->entrance);
     const bool plain = row == kExitRow || map_level_of(row->map) == kTitleLevel;
-    gameloop_request_set(plain ? kRequestPlay : kRequestDemo);
+    gameloop_request_set(plain ? MODE_REQUEST_PLAY : MODE_REQUEST_DEMO);
     gameloop_transition_out_start(1);
 }
 
@@ -215,7 +210,7 @@ void demo_start_bonus(int32_t row) {
     gamestate_backup();
     gameloop_map_target_set_reset(kBonusRows[row].map, kBonusRows[row].entrance);
     gameloop_transition_request(1, 11);
-    gameloop_request_set(kRequestBonusDemo);
+    gameloop_request_set(MODE_REQUEST_BONUS_DEMO);
     sDemo.current = &kBonusRows[row];
     note_select_state();
 }
@@ -232,7 +227,7 @@ void demo_start_intro_step(void) {
     } else {
         gameloop_transition_out_start(0);
     }
-    gameloop_request_set(kRequestIntro);
+    gameloop_request_set(MODE_REQUEST_INTRO);
     sDemo.current = row;
     note_select_state();
     sDemo.position++;
@@ -241,7 +236,7 @@ void demo_start_intro_step(void) {
 void demo_start_parade(int32_t map, int32_t entrance) {
     gameloop_map_target_set_reset(map, entrance);
     gameloop_transition_request(1, 8);
-    gameloop_request_set(kRequestParade);
+    gameloop_request_set(MODE_REQUEST_PARADE);
     sDemo.current = &kParadeRow;
     note_select_state();
 }
@@ -310,7 +305,7 @@ void map_warp_fixed_exit(int32_t value) {
     sDemo.pendingExit = value;
     gameloop_transition_request(1, 3);
     gameloop_map_target_set_reset(140, 2);
-    gameloop_request_set(kRequestPlay);
+    gameloop_request_set(MODE_REQUEST_PLAY);
 }
 
 bool map_fixed_exit_take(void) {

@@ -13,6 +13,7 @@
 #include "core2/fx/effects.h"
 #include "core2/gameloop.h"
 #include "core2/gamestate.h"
+#include "core2/gc/section.h"
 #include "core2/map/mapmodel.h"
 #include "core2/map/maplights.h"
 #include "core2/map/mapspecificflags.h"
@@ -29,7 +30,6 @@
 #include "core2/text_menus_hud.h"
 #include "core2/zv/player.h"
 #include "libquillon/bridge/eventbridge.h"
-#include "port/Interpolation/FrameInterpolation.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/Retention/NoteRetention.h"
 #include "port/Interpolation/FrameInterpolation.h"
@@ -256,9 +256,7 @@ void gsworld_load_map(int32_t map, int32_t entrance, bool skipSetup) {
 
 void gsworld_unload(void) {
     heap_low_mark_clear();
-    sched_wait_gfx_idle();
-    TellStateChange(sWorld.state, WORLD_STATE_INACTIVE);
-    sWorld.state = WORLD_STATE_INACTIVE;
+    gsworld_set_state(WORLD_STATE_INACTIVE);
 
     mapfx_emitter_free();
     overlay11_flow_objects_free();

@@ -29,7 +29,6 @@ struct MapEvent {
 // attract map for the next demo even before its node is bound.
 constexpr int32_t kHookDemoSkipGate = 7;
 constexpr int32_t kAttractMap = 31;
-constexpr int32_t kWorldStateActive = 2;
 constexpr int32_t kInterruptFellBelow = 44;
 constexpr int32_t kInterruptHandled = 2;
 
@@ -162,5 +161,5 @@ void mapevent_free(void) {
 }
 
 void mapevent_set_active(int32_t, int32_t newState) {
-    sActive = newState == kWorldStateActive;
+    sActive = newState == WORLD_STATE_ACTIVE;
 }

@@ -205,6 +205,27 @@ bool HasCollision(int32_t layer) {
     return sMapModel.layers[layer].model != nullptr && sMapModel.layers[layer].collision != nullptr;
 }
 
+// One query on the layers that have collision, the opaque one first (unless skipped);
+// a translucent hit wins. With recordHit the answering layer is kept as the last hit.
+template <typename Query> const QZCollisionTri* QueryLayers(bool skipOpaque, bool recordHit, Query query) {
+    if (recordHit) {
+        sMapModel.lastHit = -1;
+    }
+    const QZCollisionTri* found = nullptr;
+    for (int32_t layer = LAYER_OPAQUE; layer < LAYER_COUNT; layer++) {
+        if (!HasCollision(layer) || (layer == LAYER_OPAQUE && skipOpaque)) {
+            continue;
+        }
+        if (const QZCollisionTri* hit = query(CollisionOf(layer), VerticesOf(layer))) {
+            found = hit;
+            if (recordHit) {
+                sMapModel.lastHit = layer;
+            }
+        }
+    }
+    return found;
+}
+
 void LoadLayer(int32_t layer, int32_t assetId) {
     LayerModel& slot = sMapModel.layers[layer];
     slot = {};
@@ -447,62 +468,23 @@ void mapmodel_cube_bounds_get(Vec3i* min, Vec3i* max) {
 }
 
 const QZCollisionTri* mapmodel_collision_line(const Vec3f* start, Vec3f* end, Vec3f* normal, uint32_t mask) {
-    sMapModel.lastHit = -1;
-    const QZCollisionTri* opaque = nullptr;
     const bool skipOpaque = HasCollision(LAYER_TRANSLUCENT) && (mask & 0x80001F00u) == 0x80001F00u;
-    if (HasCollision(LAYER_OPAQUE) && !skipOpaque) {
-        opaque = collision_mesh_line(CollisionOf(LAYER_OPAQUE), VerticesOf(LAYER_OPAQUE), start, end, normal, mask);
-        if (opaque != nullptr) {
-            sMapModel.lastHit = LAYER_OPAQUE;
-        }
-    }
-    if (HasCollision(LAYER_TRANSLUCENT)) {
-        const QZCollisionTri* translucent = collision_mesh_line(CollisionOf(LAYER_TRANSLUCENT),
-                                                                VerticesOf(LAYER_TRANSLUCENT), start, end, normal, mask);
-        if (translucent != nullptr) {
-            sMapModel.lastHit = LAYER_TRANSLUCENT;
-            return translucent;
-        }
-    }
-    return opaque;
+    return QueryLayers(skipOpaque, true, [&](const QZCollisionHeader* collision, const QZVertexList* vertices) {
+        return collision_mesh_line(collision, vertices, start, end, normal, mask);
+    });
 }
 
 const QZCollisionTri* mapmodel_collision_swept_sphere(const Vec3f* start, Vec3f* end, float radius, Vec3f* normal,
                                                       int32_t steps, uint32_t mask) {
-    sMapModel.lastHit = -1;
-    const QZCollisionTri* opaque = nullptr;
-    if (HasCollision(LAYER_OPAQUE)) {
-        opaque = collision_mesh_swept_sphere(CollisionOf(LAYER_OPAQUE), VerticesOf(LAYER_OPAQUE), start, end, radius,
-                                             normal, steps, mask);
-        if (opaque != nullptr) {
-            sMapModel.lastHit = LAYER_OPAQUE;
-        }
-    }
-    if (HasCollision(LAYER_TRANSLUCENT)) {
-        const QZCollisionTri* translucent = collision_mesh_swept_sphere(
-            CollisionOf(LAYER_TRANSLUCENT), VerticesOf(LAYER_TRANSLUCENT), start, end, radius, normal, steps, mask);
-        if (translucent != nullptr) {
-            sMapModel.lastHit = LAYER_TRANSLUCENT;
-            return translucent;
-        }
-    }
-    return opaque;
+    return QueryLayers(false, true, [&](const QZCollisionHeader* collision, const QZVertexList* vertices) {
+        return collision_mesh_swept_sphere(collision, vertices, start, end, radius, normal, steps, mask);
+    });
 }
 
 const QZCollisionTri* mapmodel_collision_sphere(const Vec3f* centre, float radius, Vec3f* normal, uint32_t mask) {
-    const QZCollisionTri* opaque = nullptr;
-    if (HasCollision(LAYER_OPAQUE)) {
-        opaque = collision_mesh_sphere(CollisionOf(LAYER_OPAQUE), VerticesOf(LAYER_OPAQUE), centre, radius, normal, mask);
-    }
-    if (HasCollision(LAYER_TRANSLUCENT)) {
-        const QZCollisionTri* translucent = collision_mesh_sphere(CollisionOf(LAYER_TRANSLUCENT),
-                                                                  VerticesOf(LAYER_TRANSLUCENT), centre, radius, normal,
-                                                                  mask);
-        if (translucent != nullptr) {
-            return translucent;
-        }
-    }
-    return opaque;
+    return QueryLayers(false, false, [&](const QZCollisionHeader* collision, const QZVertexList* vertices) {
+        return collision_mesh_sphere(collision, vertices, centre, radius, normal, mask);
+    });
 }
 
 int32_t mapmodel_last_hit_model(void) {

@@ -12,7 +12,6 @@
 #include "port/Enhancements/Events/PortEnhancements.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -24,20 +23,8 @@ constexpr int32_t kWarpNodeIds[] = { kNodeWalk, kNodeExitAtNode, kNodeExitAtPlay
 // Behaviour id of "VanillaBehavior" told about every warp (its answer is not used).
 constexpr int32_t kHookWarp = 105;
 constexpr int32_t kTransitionKindFade = 1;
-constexpr int32_t kRequestReenterMode = 11;
 
 uint8_t sWarpBlock;
-
-void node_position(const NodeProp* node, Vec3f* out) {
-    out->x = node->x;
-    out->y = node->y;
-    out->z = node->z;
-}
-
-float distance(const Vec3f* a, const Vec3f* b) {
-    const float dx = a->x - b->x, dy = a->y - b->y, dz = a->z - b->z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 } // namespace
 
@@ -60,7 +47,7 @@ void map_warp_ex(int32_t map, int32_t entrance, int32_t keep) {
     if (gameloop_mode_is_special()) {
         gameloop_map_target_set(map, entrance);
         gameloop_transition_out_start(kTransitionKindFade);
-        gameloop_request_set(kRequestReenterMode);
+        gameloop_request_set(MODE_REQUEST_RELOAD);
     } else {
         gameloop_map_change_request(map, entrance, kTransitionKindFade);
     }
@@ -96,9 +83,9 @@ void map_warp_at_point(const Vec3f* position, int32_t map, int32_t entrance) {
     const NodeProp* node = position != nullptr ? cubegrid_find_nearest_nodeprop(kWarpNodeIds, position) : nullptr;
     if (node != nullptr) {
         Vec3f nodeAt;
-        node_position(node, &nodeAt);
+        nodeprop_position_to_vec3f(node, &nodeAt);
         const float reach = node->actorId == kNodeExitAtPlayer ? 1000.0f : 500.0f;
-        if (distance(position, &nodeAt) < reach) {
+        if (vec3f_distance(position, &nodeAt) < reach) {
             if (node->actorId == kNodeWalk) {
                 camera_dynamic_set_active(false);
                 map_warp_ex(map, entrance, 1);

@@ -78,12 +78,6 @@ constexpr int32_t kTransformationA = 3;
 constexpr int32_t kTransformationB = 5;
 constexpr int32_t kTransformationC = 6;
 
-void trigger_position(const NodeProp* trigger, Vec3f* out) {
-    out->x = trigger->x;
-    out->y = trigger->y;
-    out->z = trigger->z;
-}
-
 void warp_from(NodeProp* trigger, int32_t map, int32_t entrance) {
     map_warp_from_object_parts(trigger, map, entrance);
 }
@@ -104,7 +98,7 @@ void WarpIntroCutscene(NodeProp*, ActorMarker*) {
 
 void WarpWhenActor232Ready(NodeProp* trigger, ActorMarker*) {
     Vec3f at;
-    trigger_position(trigger, &at);
+    nodeprop_position_to_vec3f(trigger, &at);
     if (overlay7_check_actor232_state3(&at)) {
         warp_from(trigger, 17, 1);
     }
@@ -112,7 +106,7 @@ void WarpWhenActor232Ready(NodeProp* trigger, ActorMarker*) {
 
 void WarpWhenActor279Ready(NodeProp* trigger, ActorMarker*) {
     Vec3f at;
-    trigger_position(trigger, &at);
+    nodeprop_position_to_vec3f(trigger, &at);
     if (overlay_check_actor279_state7(&at)) {
         warp_from(trigger, 6, 1);
     }
@@ -191,7 +185,7 @@ void WarpTransformedDive(NodeProp* trigger, ActorMarker*) {
         return;
     }
     Vec3f at;
-    trigger_position(trigger, &at);
+    nodeprop_position_to_vec3f(trigger, &at);
     player_interrupt_with_point(47, &at);
     delay_call(0.8f, WarpKeepingWorld47);
 }

@@ -4,6 +4,7 @@
 #include "core2/flags_bitfield.h"
 #include "core2/gameloop.h"
 #include "core2/gamestate.h"
+#include "core2/gc/section.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/overlay.h"
 #include "core2/plinketscore.h"

@@ -5,9 +5,6 @@ bool transition_is_idle(void) {
     return true;
 }
 void pausemenu_block_adjust(int32_t) {}
-int32_t map_level_of(int32_t map) {
-    return 0;
-}
 void section_enter(int32_t map) {}
 bool transition_is_busy(void) {
     return false;
