@@ -5,6 +5,7 @@
 #include "GameVersion/BaseGameVersion.h"
 #include "Resource/GameResourceFactories.h"
 #include "Romhack/ModMenu.h"
+#include "archive/ResourceHeader.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceLoader.h"
 #include "corran/resource/ResourceManager.h"
@@ -26,13 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<const char*, 3> kReservedModFolders = { "~romhacks", "~shared", "~lang" };
-
-constexpr Corran::ResourceType TypeCode(const char (&letters)[5]) {
-    return (static_cast<uint32_t>(static_cast<uint8_t>(letters[0])) << 24) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(letters[1])) << 16) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(letters[2])) << 8) |
-           static_cast<uint32_t>(static_cast<uint8_t>(letters[3]));
-}
 
 bool IsReservedModFolder(const std::string& name) {
     for (const char* reserved : kReservedModFolders) {
@@ -115,44 +109,43 @@ void GameEngine::RegisterResourceFactories(std::shared_ptr<Corran::ResourceLoade
         return;
     }
     using Corran::ResourceFormat;
+    using QZ64::FourCC;
     const auto add = [&loader](std::shared_ptr<Corran::ResourceFactory> factory, ResourceFormat format,
                                const char* typeName, Corran::ResourceType type, int32_t version) {
         loader->RegisterResourceFactory(std::move(factory), format, typeName, type, version);
     };
-    add(std::make_shared<Factories::ResourceFactoryBinarySpriteV0>(), ResourceFormat::Binary, "Sprite",
-        TypeCode("QZSP"), 0);
-    add(std::make_shared<Factories::ResourceFactoryBinaryModelV0>(), ResourceFormat::Binary, "Model", TypeCode("QZMO"),
+    add(std::make_shared<Factories::ResourceFactoryBinarySpriteV0>(), ResourceFormat::Binary, "Sprite", FourCC("QZSP"),
+        0);
+    add(std::make_shared<Factories::ResourceFactoryBinaryModelV0>(), ResourceFormat::Binary, "Model", FourCC("QZMO"),
         0);
     add(std::make_shared<Factories::ResourceFactoryBinaryQZAnimationV0>(), ResourceFormat::Binary, "QZAnimation",
-        TypeCode("QZAN"), 0);
+        FourCC("QZAN"), 0);
     add(std::make_shared<Factories::ResourceFactoryBinaryQZDialogV0>(), ResourceFormat::Binary, "QZDialog",
-        TypeCode("QZDL"), 0);
+        FourCC("QZDL"), 0);
     add(std::make_shared<Factories::ResourceFactoryBinaryQZQuizQuestionV0>(), ResourceFormat::Binary, "QZQuizQuestion",
-        TypeCode("QZQQ"), 0);
+        FourCC("QZQQ"), 0);
     add(std::make_shared<Factories::ResourceFactoryBinaryQZJelvyQuestionV0>(), ResourceFormat::Binary,
-        "QZJelvyQuestion", TypeCode("QZGQ"), 0);
+        "QZJelvyQuestion", FourCC("QZGQ"), 0);
     add(std::make_shared<Factories::ResourceFactoryBinaryQZDemoInputV0>(), ResourceFormat::Binary, "QZDemoInput",
-        TypeCode("QZDI"), 0);
-    add(std::make_shared<Factories::ResourceFactoryBinaryQZMapV0>(), ResourceFormat::Binary, "QZMap", TypeCode("QZMP"),
+        FourCC("QZDI"), 0);
+    add(std::make_shared<Factories::ResourceFactoryBinaryQZMapV0>(), ResourceFormat::Binary, "QZMap", FourCC("QZMP"),
         0);
     add(std::make_shared<Factories::ResourceFactoryBinaryQZSoundV0>(), ResourceFormat::Binary, "QZSound",
-        TypeCode("QZSN"), 0);
+        FourCC("QZSN"), 0);
     add(std::make_shared<Factories::ResourceFactoryBinaryQZSoundBankV0>(), ResourceFormat::Binary, "QZSoundBank",
-        TypeCode("QZSB"), 0);
+        FourCC("QZSB"), 0);
     add(std::make_shared<Factories::ResourceFactoryBinaryQZMusicV0>(), ResourceFormat::Binary, "QZMusic",
-        TypeCode("QZMU"), 0);
-    add(std::make_shared<Yarro::ResourceFactoryBinaryTextureV0>(), ResourceFormat::Binary, "Texture", TypeCode("OTEX"),
+        FourCC("QZMU"), 0);
+    add(std::make_shared<Yarro::ResourceFactoryBinaryTextureV0>(), ResourceFormat::Binary, "Texture", FourCC("OTEX"),
         0);
-    add(std::make_shared<Yarro::ResourceFactoryBinaryTextureV1>(), ResourceFormat::Binary, "Texture", TypeCode("OTEX"),
+    add(std::make_shared<Yarro::ResourceFactoryBinaryTextureV1>(), ResourceFormat::Binary, "Texture", FourCC("OTEX"),
         1);
-    add(std::make_shared<Yarro::ResourceFactoryBinaryVertexV0>(), ResourceFormat::Binary, "Vertex", TypeCode("OVTX"),
-        0);
-    add(std::make_shared<Yarro::ResourceFactoryXMLVertexV0>(), ResourceFormat::XML, "Vertex", TypeCode("OVTX"), 0);
+    add(std::make_shared<Yarro::ResourceFactoryBinaryVertexV0>(), ResourceFormat::Binary, "Vertex", FourCC("OVTX"), 0);
+    add(std::make_shared<Yarro::ResourceFactoryXMLVertexV0>(), ResourceFormat::XML, "Vertex", FourCC("OVTX"), 0);
     add(std::make_shared<Yarro::ResourceFactoryBinaryDisplayListV0>(), ResourceFormat::Binary, "DisplayList",
-        TypeCode("ODLT"), 0);
-    add(std::make_shared<Yarro::ResourceFactoryXMLDisplayListV0>(), ResourceFormat::XML, "DisplayList",
-        TypeCode("ODLT"), 0);
-    add(std::make_shared<Yarro::ResourceFactoryBinaryMatrixV0>(), ResourceFormat::Binary, "Matrix", TypeCode("OMTX"),
+        FourCC("ODLT"), 0);
+    add(std::make_shared<Yarro::ResourceFactoryXMLDisplayListV0>(), ResourceFormat::XML, "DisplayList", FourCC("ODLT"),
         0);
-    add(std::make_shared<Corran::ResourceFactoryBinaryBlobV0>(), ResourceFormat::Binary, "Blob", TypeCode("OBLB"), 0);
+    add(std::make_shared<Yarro::ResourceFactoryBinaryMatrixV0>(), ResourceFormat::Binary, "Matrix", FourCC("OMTX"), 0);
+    add(std::make_shared<Corran::ResourceFactoryBinaryBlobV0>(), ResourceFormat::Binary, "Blob", FourCC("OBLB"), 0);
 }

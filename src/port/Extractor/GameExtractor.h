@@ -37,11 +37,6 @@ extern std::atomic<bool> CustomCodePromptRequested;
 extern std::atomic<bool> CustomCodePromptPending;
 extern std::atomic<int> CustomCodePromptAnswer;
 
-// The port version every generated archive carries in its "portVersion" entry.
-inline constexpr uint16_t kPortVersionMajor = 1;
-inline constexpr uint16_t kPortVersionMinor = 2;
-inline constexpr uint16_t kPortVersionPatch = 2;
-
 // What a ROM holds of custom code: whether code was found, how (1 a blob at the known
 // place, 2 hooked into an overlay or found by search), the code's SHA-1 (may be
 // empty), and the class of an oversized ROM (0 at most 16 MiB, 1 standard code blob,

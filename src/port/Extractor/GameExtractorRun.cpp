@@ -2,6 +2,7 @@
 #include "Extractor/GameExtractor.h"
 
 #include "Companion.h"
+#include "EngineVersion.h"
 #include "Romhack/KnownHacks.h"
 #include "corran/Context.h"
 #include "factories/qz64/RomhackAnalysis.h"
@@ -61,6 +62,7 @@ void ReleaseCompanion() {
     QZ64::Companion::Instance = nullptr;
 }
 
+// The port version every generated archive carries in its "portVersion" entry.
 std::vector<char> PortVersionEntry() {
     QLN::BinaryWriter writer;
     writer.SetEndianness(QLN::Big);

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr size_t kOversizedRomBytes = 0x1000000;
 constexpr const char* kAssetTableType = "QZ64:ASSET_TABLE";
 
 std::string UpperCase(std::string text) {
@@ -87,7 +86,7 @@ void GameExtractor::CountAssets(const std::filesystem::path& sourceDirectory, st
         }
 
         const std::filesystem::path hashesPath = assetDirectory / "hashes.yaml";
-        if (mRomBytes.size() <= kOversizedRomBytes || !std::filesystem::exists(hashesPath)) {
+        if (!IsRomOversized() || !std::filesystem::exists(hashesPath)) {
             return;
         }
         const uint64_t baseline = CountBaselineSlots(hashesPath);

@@ -2,10 +2,12 @@
 
 #include "EngineVersion.h"
 
+#include "codecs/BigEndian.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "streams/ByteOrder.h"
 
 #include <spdlog/spdlog.h>
 #include <zip.h>
@@ -50,15 +52,6 @@ const KnownRelease* FindRelease(uint32_t code) {
         }
     }
     return nullptr;
-}
-
-uint32_t ReversedBytes(uint32_t code) {
-    return ((code & 0xFF) << 24) | ((code & 0xFF00) << 8) | ((code >> 8) & 0xFF00) | (code >> 24);
-}
-
-uint32_t BigEndianWord(const uint8_t* bytes) {
-    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-           (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
 }
 
 // Archives are mounted under relative or absolute paths; compare one form.
@@ -118,19 +111,19 @@ bool BaseGameVersion_ReadArchiveVersion(const std::string& path, uint32_t* versi
         if (file == nullptr || !file->IsLoaded || file->Buffer == nullptr || file->Buffer->size() <= 4) {
             return false;
         }
-        *version = BigEndianWord(reinterpret_cast<const uint8_t*>(file->Buffer->data()) + 1);
+        *version = QZ64::ReadBE32(reinterpret_cast<const uint8_t*>(file->Buffer->data()) + 1);
         return true;
     }
     std::array<uint8_t, kVersionEntrySize> bytes {};
     if (ReadZipEntry(path, kVersionEntry, bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size())) {
         return false;
     }
-    *version = BigEndianWord(bytes.data() + 1);
+    *version = QZ64::ReadBE32(bytes.data() + 1);
     return true;
 }
 
 bool BaseGameVersion_NormalizeRomCode(uint32_t code, uint32_t* normalized) {
-    for (const uint32_t candidate : { code, ReversedBytes(code) }) {
+    for (const uint32_t candidate : { code, QLN::SwapBytes(code) }) {
         if (FindRelease(candidate) != nullptr) {
             if (normalized != nullptr) {
                 *normalized = candidate;
