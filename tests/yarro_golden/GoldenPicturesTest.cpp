@@ -17,7 +17,6 @@ using namespace cc;
 
 constexpr int32_t kUcode = Yarro::UCODE_Y3DEX2;
 
-constexpr CombineCycle kShadeOnly { kZeroAB, kZeroAB, kZeroC, kShade, kSeven, kSeven, kSeven, kShade };
 constexpr CombineCycle kTexel0Only { kZeroAB, kZeroAB, kZeroC, kTexel0, kSeven, kSeven, kSeven, kTexel0 };
 
 struct Rgb {
