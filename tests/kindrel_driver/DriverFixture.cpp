@@ -1,6 +1,6 @@
 #include "DriverFixture.h"
 
-#include <zip.h>
+#include "support/ZipFixture.h"
 
 namespace kindreltest {
 
@@ -57,24 +57,9 @@ std::unordered_map<QZ64::ExportType, std::shared_ptr<QZ64::BaseExporter>> BytesF
 
 std::map<std::string, std::vector<uint8_t>> ReadArchive(const std::filesystem::path& path) {
     std::map<std::string, std::vector<uint8_t>> entries;
-    int error = 0;
-    zip_t* zip = zip_open(path.string().c_str(), ZIP_RDONLY, &error);
-    if (zip == nullptr) {
-        return entries;
+    for (const qztest::ZipEntry& entry : qztest::ReadZip(path)) {
+        entries[entry.name].assign(entry.bytes.begin(), entry.bytes.end());
     }
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
-    for (zip_int64_t i = 0; i < count; i++) {
-        zip_stat_t stat;
-        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat);
-        std::vector<uint8_t> bytes(stat.size);
-        zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
-        if (file != nullptr) {
-            zip_fread(file, bytes.data(), bytes.size());
-            zip_fclose(file);
-        }
-        entries[stat.name] = std::move(bytes);
-    }
-    zip_discard(zip);
     return entries;
 }
 

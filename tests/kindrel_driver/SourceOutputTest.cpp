@@ -1,9 +1,9 @@
 // Header and Code output: order of the blocks, overlap and gap checks, padding,
 // file layout and prologues; and the order of a Binary run's archive entries.
 #include "DriverFixture.h"
+#include "support/ZipFixture.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 namespace {
 
@@ -238,15 +238,9 @@ TEST_F(SourceOutput, IndividualIncludesGiveEachBlockItsOwnFile) {
 // The names of a zip's entries in the order they were written.
 std::vector<std::string> EntryOrder(const std::filesystem::path& path) {
     std::vector<std::string> names;
-    int error = 0;
-    zip_t* zip = zip_open(path.string().c_str(), ZIP_RDONLY, &error);
-    if (zip == nullptr) {
-        return names;
+    for (const qztest::ZipEntry& entry : qztest::ReadZip(path)) {
+        names.push_back(entry.name);
     }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); i++) {
-        names.emplace_back(zip_get_name(zip, static_cast<zip_uint64_t>(i), 0));
-    }
-    zip_discard(zip);
     return names;
 }
 

@@ -12,34 +12,11 @@
 
 #include <future>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 namespace {
 
 std::string ImageText(const std::vector<uint8_t>& image) {
     return std::string(image.begin(), image.end());
-}
-
-// The archive's entries by name; empty when it cannot be opened.
-std::map<std::string, std::string> ReadArchive(const std::filesystem::path& path) {
-    std::map<std::string, std::string> entries;
-    int error = 0;
-    zip_t* zip = zip_open(path.string().c_str(), ZIP_RDONLY, &error);
-    if (zip == nullptr) {
-        return entries;
-    }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); i++) {
-        zip_stat_t stat;
-        zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat);
-        std::string bytes(stat.size, '\0');
-        if (zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0)) {
-            zip_fread(file, bytes.data(), bytes.size());
-            zip_fclose(file);
-        }
-        entries[stat.name] = bytes;
-    }
-    zip_discard(zip);
-    return entries;
 }
 
 // An installation in a fresh working directory: "config.yml" beside the "assets"
@@ -88,7 +65,7 @@ TEST_F(GameExtraction, TheArchiveCarriesThePortVersionAndTheRomsByteOrderAndCrc)
     LoadRom(rom.Image());
     ASSERT_TRUE(Generate()) << ExtractionErrorText.Get() << log.Text();
 
-    const auto entries = ReadArchive("test.v2k");
+    const auto entries = qztest::ReadZipByName("test.v2k");
     EXPECT_EQ(entries.at("portVersion"), std::string("\x00\x01\x00\x02\x00\x02", 6));
     EXPECT_EQ(entries.at("version"), std::string("\x01\x1A\x2B\x3C\x4D", 5));
     EXPECT_EQ(std::filesystem::path(LastArchivePath.Get()), std::filesystem::path("./test.v2k"));
@@ -166,7 +143,7 @@ TEST_F(GameExtraction, ASuccessfulRunReplacesTheEarlierArchive) {
     qztest::WriteFile("test.v2k", "earlier archive");
     LoadRom(rom.Image());
     ASSERT_TRUE(Generate()) << log.Text();
-    EXPECT_TRUE(ReadArchive("test.v2k").contains("portVersion"));
+    EXPECT_TRUE(qztest::ReadZipByName("test.v2k").contains("portVersion"));
 }
 
 TEST_F(GameExtraction, ARomWithoutConfigurationIsAFailureWithAReason) {

@@ -32,6 +32,10 @@ constexpr uint8_t kZeroAB = 15;
 constexpr uint8_t kZeroC = 31;
 } // namespace cc
 
+// Shade alone in colour and alpha.
+constexpr CombineCycle kShadeOnly { cc::kZeroAB, cc::kZeroAB, cc::kZeroC, cc::kShade,
+                                    cc::kSeven,  cc::kSeven,  cc::kSeven, cc::kShade };
+
 // The interpreter's combine mode: cycle 0 in bits 0-27, cycle 1 in bits 28-55.
 constexpr uint64_t PackCycle(const CombineCycle& c) {
     return uint64_t { c.a } | uint64_t { c.b } << 4 | uint64_t { c.c } << 8 | uint64_t { c.d } << 13 |

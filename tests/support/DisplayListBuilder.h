@@ -76,6 +76,12 @@ inline uint8_t EndDlOpcode(int32_t ucode) {
     return ucode <= 3 ? op::kY3dEndDl : op::kY3dex2EndDl;
 }
 
+// Three vertex indices as the Y3DEX and Y3DEX2 triangle commands carry them: twice
+// each index, a byte apart from bit 16 down.
+constexpr uint32_t Tri7(uint32_t a, uint32_t b, uint32_t c) {
+    return a << 17 | b << 9 | c << 1;
+}
+
 inline Mtx IdentityMatrix() {
     Mtx m {};
     m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0f;

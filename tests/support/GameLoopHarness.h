@@ -6,7 +6,7 @@
 //
 // The calls of the game into the subsystems not built yet reach their logic-free
 // stand-ins through link-time seams (support/GameLoopSeams.cpp, linked with
-// --wrap for the symbols of support/GameLoopSeams.txt into the test areas listed in
+// --wrap for the symbols its QZ_SEAM_ lines name into the test areas listed in
 // tests/CMakeLists.txt). The seams write each call, in order, into the SeamLog, and
 // answer the few queries the game needs answered to play (the level of a map, an empty
 // map model, a player in play, a pause menu that opens and closes on cue) from

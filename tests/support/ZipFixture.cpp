@@ -1,6 +1,7 @@
 #include "support/ZipFixture.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace qztest {
 
@@ -32,6 +33,38 @@ void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntry>& en
         zip_discard(archive);
         throw std::runtime_error("cannot save " + path.string());
     }
+}
+
+std::vector<ZipEntry> ReadZip(const std::filesystem::path& path) {
+    std::vector<ZipEntry> entries;
+    int error = 0;
+    zip_t* archive = zip_open(path.string().c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) {
+        return entries;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; i++) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+        ZipEntry& entry = entries.emplace_back();
+        entry.name = stat.name;
+        entry.bytes.assign(stat.size, '\0');
+        entry.compression = stat.comp_method;
+        if (zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0)) {
+            zip_fread(file, entry.bytes.data(), entry.bytes.size());
+            zip_fclose(file);
+        }
+    }
+    zip_discard(archive);
+    return entries;
+}
+
+std::map<std::string, std::string> ReadZipByName(const std::filesystem::path& path) {
+    std::map<std::string, std::string> entries;
+    for (ZipEntry& entry : ReadZip(path)) {
+        entries[entry.name] = std::move(entry.bytes);
+    }
+    return entries;
 }
 
 std::string VersionEntry(uint8_t byteOrder, uint32_t version) {

@@ -17,7 +17,6 @@ using namespace cc;
 
 constexpr int32_t kUcode = Yarro::UCODE_Y3DEX2;
 
-constexpr CombineCycle kShadeOnly { kZeroAB, kZeroAB, kZeroC, kShade, kSeven, kSeven, kSeven, kShade };
 constexpr CombineCycle kTexel0Only { kZeroAB, kZeroAB, kZeroC, kTexel0, kSeven, kSeven, kSeven, kTexel0 };
 
 struct Rgb {
@@ -46,6 +45,9 @@ class GoldenPictureTest : public GoldenTest {
         SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
         EXPECT_PIXEL_NEAR(Pixel(x, y), std::lround(expected.r), std::lround(expected.g), std::lround(expected.b));
     }
+    // The centre of every texel of TexturedQuad (below) shows the even colour where
+    // column + row is even and the odd one elsewhere.
+    void ExpectBoard(const Rgb& even, const Rgb& odd);
 };
 
 TEST_F(GoldenPictureTest, AnEmptyListGivesAPictureClearedToOpaqueBlack) {
@@ -114,6 +116,15 @@ Spot TexelCentre(int column, int row) {
     return { 80 + 20 * column + 10, 60 + 15 * row + 7 };
 }
 
+void GoldenPictureTest::ExpectBoard(const Rgb& even, const Rgb& odd) {
+    for (int row = 0; row < 8; row++) {
+        for (int column = 0; column < 8; column++) {
+            const Spot spot = TexelCentre(column, row);
+            ExpectPixel(spot.x, spot.y, (column + row) % 2 == 0 ? even : odd);
+        }
+    }
+}
+
 enum class Load { Block, Tile };
 
 class TexturedQuadTest : public GoldenPictureTest, public testing::WithParamInterface<Load> {};
@@ -129,12 +140,7 @@ TEST_P(TexturedQuadTest, ShowsTheCheckerboardLoadedIntoTextureMemory) {
     scene.TextureOn().Combine(kTexel0Only).Vertices(TexturedQuad()).Quad(0, 1, 2, 3);
     Draw(scene.Finish());
 
-    for (int row = 0; row < 8; row++) {
-        for (int column = 0; column < 8; column++) {
-            const Spot spot = TexelCentre(column, row);
-            ExpectPixel(spot.x, spot.y, (column + row) % 2 == 0 ? kYellow : kBlue);
-        }
-    }
+    ExpectBoard(kYellow, kBlue);
     for (const auto& [x, y] : { std::pair { 70, 120 }, { 250, 120 }, { 160, 50 }, { 160, 190 } }) {
         ExpectPixel(x, y, kBlack);
     }
@@ -429,12 +435,7 @@ TEST_F(GoldenPictureTest, TransparentTexelsOfACutOutTextureShowWhatLiesBehind) {
     DrawBehind(scene);
     Draw(scene.Finish());
 
-    for (int row = 0; row < 8; row++) {
-        for (int column = 0; column < 8; column++) {
-            const Spot spot = TexelCentre(column, row);
-            ExpectPixel(spot.x, spot.y, (column + row) % 2 == 0 ? Rgb { 255, 0, 0 } : Rgb { 0, 255, 0 });
-        }
-    }
+    ExpectBoard({ 255, 0, 0 }, { 0, 255, 0 });
 }
 
 struct CycleCase {
@@ -470,12 +471,7 @@ TEST_P(CombinerCycleTest, TheSecondCycleWorksOnTheFirstOnlyInTwoCycleMode) {
         .Quad(0, 1, 2, 3);
     Draw(scene.Finish());
 
-    for (int row = 0; row < 8; row++) {
-        for (int column = 0; column < 8; column++) {
-            const Spot spot = TexelCentre(column, row);
-            ExpectPixel(spot.x, spot.y, (column + row) % 2 == 0 ? GetParam().even : GetParam().odd);
-        }
-    }
+    ExpectBoard(GetParam().even, GetParam().odd);
 }
 
 // Yellow texels (255, 255, 0) and cyan ones (0, 255, 255), shade (128, 255, 64),

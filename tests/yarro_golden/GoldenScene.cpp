@@ -30,10 +30,6 @@ constexpr uint8_t kSize4 = 0;
 constexpr uint8_t kSize16 = 2;
 constexpr uint8_t kLoadTileIndex = 7;
 
-uint32_t Tri7(uint8_t a, uint8_t b, uint8_t c) {
-    return uint32_t { a } << 17 | uint32_t { b } << 9 | uint32_t { c } << 1;
-}
-
 // The Y3DEX2 other-mode operands that replace length bits from position on.
 uint32_t OtherModeOperand(uint32_t position, uint32_t length) {
     return (32 - position - length) << 8 | (length - 1);

@@ -1,15 +1,13 @@
 // The game window on a real SDL window with OpenGL; needs a display (Xvfb).
 #include "libquillon/bridge/windowbridge.h"
 #include "libquillon/qln/ConsoleButtons.h"
-#include "libquillon/qln/ControlDeck.h"
-#include "port/OS/OSCont.h"
+#include "support/ConsoleDeck.h"
 #include "support/ContextFixture.h"
 #include "yarro/Yarro3dWindow.h"
 #include "yarro/backends/gfx_rendering_api.h"
 #include "yarro/interpreter.h"
 
 #include <SDL2/SDL.h>
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace qztest {
@@ -17,20 +15,7 @@ namespace {
 
 class RealWindowTest : public testing::Test {
   protected:
-    RealWindowTest() {
-        auto deck = std::make_shared<QLN::ControlDeck>();
-        mContext.Get()->InitControlDeck(deck);
-        uint8_t presence = 0;
-        deck->Init(&presence);
-    }
-
-    // The buttons the deck writes into port 1's record now.
-    uint16_t PortOneButtons() {
-        OSContPad pads[OS_MAX_CONTROLLERS];
-        std::memset(pads, 0, sizeof(pads));
-        mContext.Get()->GetControlDeck()->WriteToPad(pads);
-        return pads[0].button;
-    }
+    RealWindowTest() { InstallConsoleDeck(mContext); }
 
     Yarro::Yarro3dWindow& OpenReal() {
         mReal = Yarro::Yarro3dWindow::Create({});
@@ -68,7 +53,7 @@ TEST_F(RealWindowTest, AKeyOfTheWindowReachesTheDeck) {
     Push(key);
     window.HandleEvents();
     EXPECT_EQ(window.GetLastScancode(), 0x2D);
-    EXPECT_EQ(PortOneButtons(), QLN::A);
+    EXPECT_EQ(PortOneButtons(mContext), QLN::A);
 }
 
 class ClosingEventTest : public RealWindowTest, public testing::WithParamInterface<Uint32> {};

@@ -20,8 +20,6 @@ constexpr uint64_t kNoCustom = Yarro::kShaderNoCustomShader;
 constexpr uint64_t kTwoCycles = Yarro::SHADER_OPT_2CYC;
 constexpr uint64_t kMipLod = Yarro::SHADER_OPT_MIP_LOD;
 
-// Shade alone in colour and alpha.
-constexpr CombineCycle kShadeOnly { kZeroAB, kZeroAB, kZeroC, kShade, kSeven, kSeven, kSeven, kShade };
 constexpr CombineCycle kUnused {};
 
 struct GenerateCase {

@@ -13,7 +13,6 @@ namespace {
 using namespace cc;
 using Yarro::LoadedVertex;
 
-constexpr CombineCycle kShadeOnly { kZeroAB, kZeroAB, kZeroC, kShade, kSeven, kSeven, kSeven, kShade };
 // Y3DEX2 cull bits.
 constexpr uint32_t kCullFront = 0x200;
 constexpr uint32_t kCullBack = 0x400;
@@ -141,10 +140,10 @@ TEST_F(TriangleTest, TheTwoHundredFiftySeventhTriangleStartsASecondBatch) {
 TEST_F(TriangleTest, ADepthModeChangeBetweenTrianglesSplitsTheBatch) {
     DisplayList list;
     // Vertices are set directly; the list only draws and changes the mode.
-    list.Op(0x05, (0 << 17) | (1 << 9) | (2 << 1))
-        .Op(0x05, (0 << 17) | (1 << 9) | (2 << 1))
+    list.Op(0x05, Tri7(0, 1, 2))
+        .Op(0x05, Tri7(0, 1, 2))
         .Op(0xE2, (20 << 8) | 1, 0xC00) // depth mode bits 10-11 = decal
-        .Op(0x05, (0 << 17) | (1 << 9) | (2 << 1))
+        .Op(0x05, Tri7(0, 1, 2))
         .End(Yarro::UCODE_Y3DEX2);
     gfx.log.Clear();
     interpreter->Run(list.Data(), nullptr);
@@ -288,10 +287,6 @@ TEST_P(TriangleLayoutTest, IndicesComeFromTheDialectsPlaces) {
     const std::vector<float>& b = gfx.api.draws[0].Buffer;
     ASSERT_GE(b.size(), 21u);
     EXPECT_THAT((std::vector<float> { b[0], b[1], b[7], b[8], b[14], b[15] }), testing::ElementsAre(0, 0, 1, 0, 0, 1));
-}
-
-constexpr uint64_t Tri7(int a, int b, int c) {
-    return uint64_t(a) << 17 | uint64_t(b) << 9 | uint64_t(c) << 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(

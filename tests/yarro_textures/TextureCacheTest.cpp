@@ -30,18 +30,23 @@ class TextureCacheTest : public TextureTest {
 
     std::vector<std::string> Calls(std::initializer_list<std::string> names) { return gfx.log.Calls(names); }
 
+    // Loads a 4 x 4 16-bit image through load tile 7 and describes it as tile 0.
+    void LoadIntoTileZero(const std::vector<uint8_t>& image) {
+        DisplayList list;
+        SetTimg(list, 0, G_IM_SIZ_16b, 4, Pointer(image.data()));
+        SetTile(list, { .size = G_IM_SIZ_16b, .tile = 7 });
+        LoadBlock(list, 7, 15);
+        SetTile(list, { .size = G_IM_SIZ_16b, .line = 1, .tile = 0 });
+        SetTileSize(list, 0, 0, 0, 12, 12);
+        Run(list);
+    }
+
     std::vector<uint8_t> texels = std::vector<uint8_t>(4096);
 };
 
 TEST_F(TextureCacheTest, SameTextureDrawnTwiceIsConvertedOnce) {
     const std::vector<uint8_t> image(32, 0x55);
-    DisplayList list;
-    SetTimg(list, 0, G_IM_SIZ_16b, 4, Pointer(image.data()));
-    SetTile(list, { .size = G_IM_SIZ_16b, .tile = 7 });
-    LoadBlock(list, 7, 15);
-    SetTile(list, { .size = G_IM_SIZ_16b, .line = 1, .tile = 0 });
-    SetTileSize(list, 0, 0, 0, 12, 12);
-    Run(list);
+    LoadIntoTileZero(image);
     gfx.log.Clear();
     interpreter->ImportTexture(0, 0, false);
     interpreter->ImportTexture(0, 0, false);
@@ -169,13 +174,7 @@ TEST_F(TextureCacheTest, ExportedClearAndMipmapSwitchEmptyTheCache) {
 
 TEST_F(TextureCacheTest, RemovedEntryOfAUnitIsImportedAgain) {
     const std::vector<uint8_t> image(32, 0x55);
-    DisplayList list;
-    SetTimg(list, 0, G_IM_SIZ_16b, 4, Pointer(image.data()));
-    SetTile(list, { .size = G_IM_SIZ_16b, .tile = 7 });
-    LoadBlock(list, 7, 15);
-    SetTile(list, { .size = G_IM_SIZ_16b, .line = 1, .tile = 0 });
-    SetTileSize(list, 0, 0, 0, 12, 12);
-    Run(list);
+    LoadIntoTileZero(image);
     interpreter->ImportTexture(0, 0, false);
     interpreter->InvalidateTextureCacheEntry(image.data());
     EXPECT_EQ(interpreter->CurrentTexture[0], nullptr);

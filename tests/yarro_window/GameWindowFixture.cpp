@@ -1,11 +1,8 @@
 #include "GameWindowFixture.h"
 
 #include "corran/window/gui/Gui.h"
-#include "libquillon/qln/ControlDeck.h"
-#include "port/OS/OSCont.h"
+#include "support/ConsoleDeck.h"
 #include "yarro/YarroMouseStateManager.h"
-
-#include <cstring>
 
 namespace qztest {
 
@@ -22,10 +19,7 @@ void RecordingGameWindow::CreateBackends(Corran::WindowBackend backend) {
 }
 
 GameWindowTest::GameWindowTest() {
-    auto deck = std::make_shared<QLN::ControlDeck>();
-    mContext.Get()->InitControlDeck(deck);
-    uint8_t presence = 0;
-    deck->Init(&presence);
+    InstallConsoleDeck(mContext);
 }
 
 RecordingGameWindow& GameWindowTest::Open(bool failToOpen) {
@@ -35,10 +29,7 @@ RecordingGameWindow& GameWindowTest::Open(bool failToOpen) {
 }
 
 uint16_t GameWindowTest::PortOneButtons() {
-    OSContPad pads[OS_MAX_CONTROLLERS];
-    std::memset(pads, 0, sizeof(pads));
-    mContext.Get()->GetControlDeck()->WriteToPad(pads);
-    return pads[0].button;
+    return qztest::PortOneButtons(mContext);
 }
 
 } // namespace qztest
