@@ -55,7 +55,7 @@ TEST_P(Humanize, MakesDisplayText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Identifiers, Humanize,
-                         testing::Values(IdentifierCase { "RC_ZM_JIGGY_TREE_TOP", "Jiggy Tree Top" },
+                         testing::Values(IdentifierCase { "RC_ZM_PIECE_TREE_TOP", "Piece Tree Top" },
                                          IdentifierCase { "JQC_EXTRA_HP", "Extra HP" },
                                          IdentifierCase { "RC_LONELY", "Lonely" },
                                          // Only the first matching world prefix goes, and only with its underscore.

@@ -30,7 +30,7 @@ void Place(std::vector<uint8_t>& image, size_t at, const std::vector<uint8_t>& b
 
 // Repetitive bytes that the LZ encoders can shrink, different for each seed.
 std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
-    static const std::string words = "grunty bottles jiggy honeycomb note feather egg ";
+    static const std::string words = "lantern pebble quill marble note feather egg ";
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; i++) {
         bytes[i] = static_cast<uint8_t>(words[(i * 7 / 5 + seed) % words.size()] ^ (i / 64 == seed % 4 ? 1 : 0));
