@@ -6,7 +6,7 @@
 // keeps source and output in the second-level cache, 4096 (64 MiB of output) is larger
 // than the last-level cache. Times are processor time, so that waiting for a core on a
 // shared machine does not count, and one iteration converts, then copies, a batch of
-// images of at least four million texels. The resampling of mip levels is measured alone.
+// images of four million texels or more. The resampling of mip levels is measured alone.
 #include "yarro/texture_conversion.h"
 #include "yarro/texture_state.h"
 
@@ -114,7 +114,8 @@ void Resample(benchmark::State& state, uint32_t width, uint32_t height) {
 
 using namespace Yarro;
 
-#define CONVERT(name, ...) BENCHMARK_CAPTURE(ConvertImage, name, Case { __VA_ARGS__ })->Arg(256)->Arg(4096)->UseManualTime()
+#define CONVERT(name, ...)                                                                                             \
+    BENCHMARK_CAPTURE(ConvertImage, name, Case { __VA_ARGS__ })->Arg(256)->Arg(4096)->UseManualTime()
 
 CONVERT(rgba16, G_IM_FMT_RGBA, G_IM_SIZ_16b, 0, PaletteKind::None);
 CONVERT(rgba32, G_IM_FMT_RGBA, G_IM_SIZ_32b, 0, PaletteKind::None);

@@ -27,10 +27,14 @@ struct Format {
 };
 
 const Format kFormats[] = {
-    { "Rgba16", Yarro::G_IM_FMT_RGBA, Yarro::G_IM_SIZ_16b, 16 }, { "Rgba32", Yarro::G_IM_FMT_RGBA, Yarro::G_IM_SIZ_32b, 32 },
-    { "IA4", Yarro::G_IM_FMT_IA, Yarro::G_IM_SIZ_4b, 4 },        { "IA8", Yarro::G_IM_FMT_IA, Yarro::G_IM_SIZ_8b, 8 },
-    { "IA16", Yarro::G_IM_FMT_IA, Yarro::G_IM_SIZ_16b, 16 },     { "I4", Yarro::G_IM_FMT_I, Yarro::G_IM_SIZ_4b, 4 },
-    { "I8", Yarro::G_IM_FMT_I, Yarro::G_IM_SIZ_8b, 8 },          { "Ci4", Yarro::G_IM_FMT_CI, Yarro::G_IM_SIZ_4b, 4 },
+    { "Rgba16", Yarro::G_IM_FMT_RGBA, Yarro::G_IM_SIZ_16b, 16 },
+    { "Rgba32", Yarro::G_IM_FMT_RGBA, Yarro::G_IM_SIZ_32b, 32 },
+    { "IA4", Yarro::G_IM_FMT_IA, Yarro::G_IM_SIZ_4b, 4 },
+    { "IA8", Yarro::G_IM_FMT_IA, Yarro::G_IM_SIZ_8b, 8 },
+    { "IA16", Yarro::G_IM_FMT_IA, Yarro::G_IM_SIZ_16b, 16 },
+    { "I4", Yarro::G_IM_FMT_I, Yarro::G_IM_SIZ_4b, 4 },
+    { "I8", Yarro::G_IM_FMT_I, Yarro::G_IM_SIZ_8b, 8 },
+    { "Ci4", Yarro::G_IM_FMT_CI, Yarro::G_IM_SIZ_4b, 4 },
     { "Ci8", Yarro::G_IM_FMT_CI, Yarro::G_IM_SIZ_8b, 8 },
 };
 
@@ -96,9 +100,9 @@ class ReferenceComparison : public testing::Test {
     // destinationOffset bytes into a guarded buffer, and compares every texel and the guards.
     void Compare(const Format& f, const std::vector<uint8_t>& image, uint32_t lineBytes, uint32_t width,
                  uint32_t height, uint8_t palette, size_t destinationOffset) {
-        SCOPED_TRACE(std::string(f.name) + " " + std::to_string(width) + " x " + std::to_string(height) +
-                     ", line " + std::to_string(lineBytes) + ", palette " + std::to_string(palette) +
-                     ", destination offset " + std::to_string(destinationOffset));
+        SCOPED_TRACE(std::string(f.name) + " " + std::to_string(width) + " x " + std::to_string(height) + ", line " +
+                     std::to_string(lineBytes) + ", palette " + std::to_string(palette) + ", destination offset " +
+                     std::to_string(destinationOffset));
         constexpr size_t kGuard = 16;
         const size_t outputBytes = static_cast<size_t>(width) * height * 4;
         std::vector<uint8_t> out(destinationOffset + outputBytes + kGuard, 0xEE);
@@ -108,8 +112,8 @@ class ReferenceComparison : public testing::Test {
         for (uint32_t y = 0; y < height; y++) {
             for (uint32_t x = 0; x < width; x++) {
                 const uint8_t* texel = out.data() + destinationOffset + (static_cast<size_t>(y) * width + x) * 4;
-                const Rgba expected = ReferenceTexel(f, image.data() + static_cast<size_t>(y) * lineBytes, x, banks,
-                                                     palette);
+                const Rgba expected =
+                    ReferenceTexel(f, image.data() + static_cast<size_t>(y) * lineBytes, x, banks, palette);
                 ASSERT_EQ((Rgba { texel[0], texel[1], texel[2], texel[3] }), expected) << "texel " << x << ", " << y;
             }
         }
