@@ -1,9 +1,13 @@
 // The display-list interpreter: commands per second through dispatch (a long list of
 // state commands from every table, run as one frame) and vertices per second through
 // the vertex transform, unlit and with two lights and fog, and triangles per second from
-// display list to recorded draw call.
+// display list to draw call. The back-ends draw nothing and allocate nothing, so the
+// figures are the interpreter's own; the triangle benchmark also counts what a frame
+// allocates ("allocs_per_frame").
+#include "support/AllocationCounter.h"
 #include "support/DisplayListBuilder.h"
-#include "support/RecordingGfxBackend.h"
+#include "support/NullRenderingApi.h"
+#include "support/NullWindowBackend.h"
 #include "yarro/interpreter.h"
 #include "yarro/interpreter_handlers.h"
 
@@ -17,15 +21,35 @@ namespace {
 using qztest::DisplayList;
 namespace op = qztest::op;
 
+// One shader program serves every combiner; draws only count their triangles.
+class CountingRenderingApi : public qztest::NullRenderingApi {
+  public:
+    // Keeps the interpreter's upload buffer small.
+    int GetMaxTextureSize() override { return 256; }
+    Yarro::ShaderProgram* CreateAndLoadNewShader(uint64_t, uint64_t) override { return &mProgram; }
+    Yarro::ShaderProgram* LookupShader(uint64_t, uint32_t) override { return &mProgram; }
+    void ShaderGetInfo(Yarro::ShaderProgram*, uint8_t* numInputs, bool usedTextures[2]) override {
+        *numInputs = 1;
+        usedTextures[0] = usedTextures[1] = false;
+    }
+    void DrawTriangles(float[], size_t, size_t numTris) override { triangles += numTris; }
+
+    size_t triangles = 0;
+
+  private:
+    Yarro::ShaderProgram mProgram;
+};
+
 struct Bench {
     Bench() : interpreter(std::make_shared<Yarro::Interpreter>()) {
         Yarro::Interpreter::SetInstance(interpreter);
-        interpreter->Init(&gfx.window, &gfx.api, "Bench", false, 640, 480, 0, 0);
+        interpreter->Init(&window, &api, "Bench", false, 640, 480, 0, 0);
         interpreter->GameViewport = { 0, 0, 640, 480 };
     }
     ~Bench() { Yarro::Interpreter::SetInstance({}); }
 
-    qztest::RecordingGfxBackend gfx;
+    qztest::NullWindowBackend window;
+    CountingRenderingApi api;
     std::shared_ptr<Yarro::Interpreter> interpreter;
 };
 
@@ -63,7 +87,6 @@ void BM_Dispatch(benchmark::State& state) {
     const int64_t commands = groups * 9 + 1;
     for (auto _ : state) {
         bench.interpreter->Run(list.Data(), nullptr);
-        bench.gfx.log.Clear();
     }
     state.SetItemsProcessed(state.iterations() * commands);
 }
@@ -105,7 +128,7 @@ void BM_VertexTransform(benchmark::State& state) {
 BENCHMARK(BM_VertexTransform)->ArgName("lit")->Arg(0)->Arg(1);
 
 // A frame of groups of one vertex load and 64 G_TRI2 (128 triangles) under one
-// shade-only state; the recording back-end copies every drawn batch.
+// shade-only state.
 void BM_Triangles(benchmark::State& state) {
     Bench bench;
     Yarro::Interpreter& interpreter = *bench.interpreter;
@@ -137,21 +160,21 @@ void BM_Triangles(benchmark::State& state) {
     list.End(4);
     const int64_t triangles = groups * 128;
     bench.interpreter->Run(list.Data(), nullptr);
-    int64_t drawn = 0;
-    for (const qztest::RecordedDraw& draw : bench.gfx.api.draws) {
-        drawn += static_cast<int64_t>(draw.NumTris);
-    }
-    if (drawn != triangles) {
+    if (bench.api.triangles != static_cast<size_t>(triangles)) {
         state.SkipWithError("not every triangle reached a draw call");
         return;
     }
+    size_t allocations = 0;
     for (auto _ : state) {
+        StartCountingAllocations();
         bench.interpreter->Run(list.Data(), nullptr);
-        benchmark::DoNotOptimize(bench.gfx.api.draws.data());
-        bench.gfx.api.draws.clear();
-        bench.gfx.log.Clear();
+        allocations += StopCountingAllocations();
     }
-    state.SetItemsProcessed(state.iterations() * triangles);
+    benchmark::DoNotOptimize(bench.api.triangles);
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["triangles/s"] =
+        benchmark::Counter(frames * static_cast<double>(triangles), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
 }
 BENCHMARK(BM_Triangles)->Arg(64);
 

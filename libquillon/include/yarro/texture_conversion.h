@@ -36,11 +36,12 @@ struct TexelPalette {
 // One big-endian RGBA 5-5-5-1 texel as RGBA 8-8-8-8.
 void ConvertRgba16Texel(uint16_t texel, uint8_t* out);
 
-// Converts width texels starting at source (4-bit rows start at a byte's high nibble)
-// into width x 4 bytes at destination. Colour-index layouts read the palette banks,
-// which must not be null.
-void ConvertTexelRow(TexelLayout layout, const uint8_t* source, uint32_t width, const TexelPalette& palette,
-                     uint8_t* destination);
+// Converts rows of width texels, row y at source + y x stride (4-bit rows start at a
+// byte's high nibble), into rows of width x 4 bytes packed back to back at destination.
+// Colour-index layouts read the palette banks, which must not be null; their palette is
+// prepared once for all rows.
+void ConvertTexelRows(TexelLayout layout, const uint8_t* source, size_t stride, uint32_t width, uint32_t rows,
+                      const TexelPalette& palette, uint8_t* destination);
 
 // Converts height rows of width texels, row y at source + y x lineBytes, into rows
 // packed back to back at destination. Writes nothing for combinations TexelLayoutOf

@@ -267,9 +267,7 @@ static void ConvertTile(Interpreter& in, uint8_t tileIndex, bool replacement, Te
 
     const TexelPalette palette { { in.Qdp.PaletteBank[0], in.Qdp.PaletteBank[1] }, tile.Palette };
     uint8_t* destination = in.TextureUploadBuffer.get();
-    for (uint32_t y = 0; y < rows; y++) {
-        ConvertTexelRow(layout, source + y * stride, width, palette, destination + static_cast<size_t>(y) * width * 4);
-    }
+    ConvertTexelRows(layout, source, stride, width, rows, palette, destination);
     in.UploadTextureMip(destination, width, rows);
 }
 
