@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     Nodes, WarpExitWalk,
     testing::Values(ExitWalkCase { "WalkNodeNear", 388, { 300, 0, 0 }, 0, "player_state_from_path(300, 0, 0)" },
                     ExitWalkCase { "WalkNodeBeyond500", 388, { 600, 0, 0 }, 0, nullptr },
-                    ExitWalkCase { "ExitAtNodeHeight", 389, { 0, 250, 300 }, 200u << 9, "player_state_from_path(0, 250, 800)" },
+                    ExitWalkCase { "ExitAtNodeHeight", 389, { 0, 250, 300 }, 100u << 9, "player_state_from_path(0, 250, 405)" },
                     ExitWalkCase { "ExitAtNodeBeyond500", 389, { 0, 0, 520 }, 0, nullptr },
                     ExitWalkCase { "ExitAtPlayerHeightWithin1000", 390, { 0, 300, 850 }, 0, "player_state_from_path(0, 0, 10)" },
                     ExitWalkCase { "ExitAtPlayerBeyond1000", 390, { 0, 0, 1001 }, 0, nullptr }),
