@@ -1,6 +1,7 @@
 #include "core1/debugprint.h"
 
 #include "core1/framebuffer.h"
+#include "core1/rgba5551.h"
 #include "core1/screen.h"
 
 namespace {
@@ -261,10 +262,6 @@ const Rgb& palette_colour(int32_t colour) {
     return kPalette[kColourEntries[static_cast<uint32_t>(colour) % 8]];
 }
 
-uint16_t rgba5551(const Rgb& c) {
-    return static_cast<uint16_t>(((c.r >> 3) & 0x1F) << 11 | ((c.g >> 3) & 0x1F) << 6 | ((c.b >> 3) & 0x1F) << 1 | 1);
-}
-
 } // namespace
 
 void debugprint_number_first(int32_t colour, int32_t value) {
@@ -346,7 +343,7 @@ void debugprint_newline(void) {
 }
 
 void debugprint_fill_square(int32_t x, int32_t y, int32_t width, int32_t height) {
-    uint16_t colour = rgba5551(sFillColour);
+    uint16_t colour = rgba5551_opaque(sFillColour.r, sFillColour.g, sFillColour.b);
     uint16_t* buffers[2] = { framebuffer_pixels(0), framebuffer_pixels(1) };
     for (int32_t px = x; px < x + width; px++) {
         if (px < 0 || px >= SCREEN_WIDTH) {

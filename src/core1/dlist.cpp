@@ -2,6 +2,7 @@
 
 #include "core1/framebuffer.h"
 #include "core1/gfxbuf.h"
+#include "core1/rgba5551.h"
 #include "core1/screen.h"
 #include "core1/vimgr.h"
 #include "core1/zbuffer.h"
@@ -38,8 +39,7 @@ bool depth_image_skipped(void) {
 
 /* RGBA 5551 with alpha set, repeated in both halves. */
 uint32_t fill_colour(int32_t r, int32_t g, int32_t b) {
-    uint32_t c =
-        ((uint32_t)(r >> 3) & 0x1F) << 11 | ((uint32_t)(g >> 3) & 0x1F) << 6 | ((uint32_t)(b >> 3) & 0x1F) << 1 | 1;
+    uint32_t c = rgba5551_opaque(r, g, b);
     return c << 16 | c;
 }
 

@@ -86,10 +86,6 @@ SchedTask* ring_pop(TaskRing& ring) {
     return task;
 }
 
-bool hold_bit_set(void) {
-    return (OSCall_GetSignalStatus() & OS_SIGNAL_HOLD) != 0;
-}
-
 void fill_console_task(OSTask& console, uint32_t type, const SchedTask* task) {
     const uintptr_t start = reinterpret_cast<uintptr_t>(task->dataStart);
     const uintptr_t end = reinterpret_cast<uintptr_t>(task->dataEnd);
@@ -117,7 +113,7 @@ void start_next_gfx_task(void) {
     OSCall_StartSignalTask(&sGfxConsoleTask);
     sUnkFlag1 = static_cast<int32_t>(task->flags | SCHED_GFX_TASK);
     sSavedDisplayState = task->flags | 1;
-    if (!hold_bit_set()) {
+    if (!OS_SignalHoldIsSet()) {
         sUnkFlag2 = sSavedDisplayState;
     }
 }
@@ -153,7 +149,7 @@ void thread5_handleTask(SchedTask* task) {
 }
 
 void thread5_handleSyncEvent(void) {
-    if (sUnkFlag1 == SCHED_NO_TASK && sUnkFlag2 == SCHED_DISPLAY_IDLE && ring_empty(sGfxRing) && !hold_bit_set()) {
+    if (sUnkFlag1 == SCHED_NO_TASK && sUnkFlag2 == SCHED_DISPLAY_IDLE && ring_empty(sGfxRing) && !OS_SignalHoldIsSet()) {
         osSendMesg(&sThread5SyncMesgQueue, 0, OS_MESG_NOBLOCK);
         return;
     }
@@ -170,7 +166,7 @@ void thread5_handleDPEvent(void) {
     sSavedDisplayState = SCHED_DISPLAY_IDLE;
     if (sUnkFlag1 == SCHED_NO_TASK && !ring_empty(sGfxRing) && !sHoldGfx) {
         start_next_gfx_task();
-    } else if (sSyncCounter != 0 && ring_empty(sGfxRing) && !hold_bit_set()) {
+    } else if (sSyncCounter != 0 && ring_empty(sGfxRing) && !OS_SignalHoldIsSet()) {
         answer_sync();
     }
 }
@@ -179,7 +175,7 @@ void thread5_handleVIRetraceEvent(void) {
     const bool ready = sSyncCounter != 0 && ring_empty(sGfxRing) && sSavedDisplayState == SCHED_DISPLAY_IDLE &&
                        sUnkFlag1 == SCHED_NO_TASK;
     if (OSCall_GetShownFramebuffer() != sRememberedFramebuffer || ready) {
-        if (hold_bit_set()) {
+        if (OS_SignalHoldIsSet()) {
             OSCall_SetSignalStatus(OS_SIGNAL_CLEAR_HOLD);
             sUnkFlag2 = sSavedDisplayState;
         }
@@ -222,7 +218,7 @@ void thread5_handleSPEvent(void) {
     sUnkFlag1 = SCHED_NO_TASK;
     if (!ring_empty(sGfxRing) && !sHoldGfx) {
         start_next_gfx_task();
-    } else if (sSyncCounter != 0 && sUnkFlag2 == SCHED_DISPLAY_IDLE && !hold_bit_set()) {
+    } else if (sSyncCounter != 0 && sUnkFlag2 == SCHED_DISPLAY_IDLE && !OS_SignalHoldIsSet()) {
         answer_sync();
     }
 }

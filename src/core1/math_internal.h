@@ -17,3 +17,10 @@ static inline int32_t math_trunc_i32(float x) {
     }
     return (int32_t)x;
 }
+
+/* v kept between the smaller and the larger of bound0 and bound1. */
+static inline float keep_between(float v, float bound0, float bound1) {
+    float lo = bound0 < bound1 ? bound0 : bound1;
+    float hi = bound0 < bound1 ? bound1 : bound0;
+    return v < lo ? lo : (v > hi ? hi : v);
+}

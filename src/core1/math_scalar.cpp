@@ -1,5 +1,6 @@
 #include "core1/math_scalar.h"
 
+#include "core1/math_internal.h"
 #include "core2/frametime.h"
 
 #include <math.h>
@@ -9,12 +10,6 @@ namespace {
 constexpr float kPi = 3.141592654f;
 constexpr float kHalfPi = 1.570796327f;
 constexpr float kTwoPi = 6.283185308f;
-
-float keep_between(float v, float bound0, float bound1) {
-    float lo = bound0 < bound1 ? bound0 : bound1;
-    float hi = bound0 < bound1 ? bound1 : bound0;
-    return v < lo ? lo : (v > hi ? hi : v);
-}
 
 } // namespace
 

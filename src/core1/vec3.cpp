@@ -7,9 +7,6 @@
 
 namespace {
 
-/* Beyond this size a float angle no longer changes by a step of 360. */
-constexpr float kStepLimit = 1.0e6f;
-
 float length_of(float x, float y, float z) {
     return sqrtf(x * x + y * y + z * z);
 }
@@ -17,27 +14,6 @@ float length_of(float x, float y, float z) {
 void cross(Vec3f* out, const Vec3f* a, const Vec3f* b) {
     Vec3f r = { a->y * b->z - a->z * b->y, a->z * b->x - a->x * b->z, a->x * b->y - a->y * b->x };
     *out = r;
-}
-
-/* d into [-180, 180). */
-float wrap_signed_180(float d) {
-    if (fabsf(d) > kStepLimit) {
-        d = fmodf(d, 360.0f);
-    }
-    while (d >= 180.0f) {
-        d -= 360.0f;
-    }
-    while (d < -180.0f) {
-        d += 360.0f;
-    }
-    return d;
-}
-
-/* v kept between the smaller and the larger of bound0 and bound1. */
-float keep_between(float v, float bound0, float bound1) {
-    float lo = bound0 < bound1 ? bound0 : bound1;
-    float hi = bound0 < bound1 ? bound1 : bound0;
-    return v < lo ? lo : (v > hi ? hi : v);
 }
 
 float snap_component(float c, int32_t n) {
@@ -296,7 +272,11 @@ void vec3f_steer_components(float facing, const Vec3f* dir, Vec3f* out, float sc
     float yaw;
     vec3f_yaw_of(dir, &yaw);
     float g = math_asin_deg(horizontal) * scale;
-    float d = wrap_signed_180(facing - yaw);
+    /* The difference in [-180, 180): the half-open end of math_angle_diff turned over. */
+    float d = math_angle_diff(facing, yaw);
+    if (d == 180.0f) {
+        d = -180.0f;
+    }
     float m = fabsf(d);
     out->x = keep_between(g + (m / 180.0f) * (-g - g), g, -g);
     float side = m < 90.0f ? (m / 90.0f) * g : g - ((m - 90.0f) / 90.0f) * g;

@@ -38,10 +38,6 @@ int32_t sExtraRetraces = 0;
 int32_t sLastFrameRetraces = 1;
 std::atomic<int32_t> sFbIndex { 0 };
 
-bool hold_bit_set(void) {
-    return (OSCall_GetSignalStatus() & OS_SIGNAL_HOLD) != 0;
-}
-
 } // namespace
 
 void vimgr_init(void) {
@@ -121,7 +117,7 @@ void vimgr_swap_buffers(int32_t waitForToken) {
     OSCall_SwapFramebuffer(framebuffer_pixels(sFbIndex.load()));
 
     sExtraRetraces = 0;
-    while (open && !hold_bit_set() && OSCall_GetShownFramebuffer() != OSCall_GetQueuedFramebuffer()) {
+    while (open && !OS_SignalHoldIsSet() && OSCall_GetShownFramebuffer() != OSCall_GetQueuedFramebuffer()) {
         open = osRecvMesg(&sMesgQueue3, nullptr, OS_MESG_BLOCK) == 0;
         sExtraRetraces += open ? 1 : 0;
     }

@@ -6,7 +6,6 @@
 #include "core2/frametime.h"
 #include "core2/gameloop.h"
 #include "core2/gc/dialog.h"
-#include "core2/gc/transition.h"
 #include "core2/honeycombscore.h"
 #include "core2/hudcounters.h"
 #include "core2/level/levelspecificflags.h"
@@ -14,6 +13,7 @@
 #include "core2/map/world_reset.h"
 #include "core2/nc/camera.h"
 #include "core2/plinketscore.h"
+#include "core2/text_menus_hud.h"
 #include "core2/zv/player.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
@@ -58,12 +58,6 @@ float sBreathTimer;
 uint8_t sScoresStaging[8];
 uint8_t sTimesStaging[(kTimedLevelLast - kTimedLevelFirst + 1) * 2];
 uint8_t sCountersStaging[5];
-
-struct ScreenFade {
-    uint8_t r, g, b;
-    uint8_t alpha;
-};
-ScreenFade sFade;
 
 bool ItemInRange(int32_t item) {
     if (item >= 0 && item < ITEM_COUNT) {
@@ -621,18 +615,4 @@ void gamestate_counters_unpack(void) {
 void gamestate_level_scores_section(int32_t* size, uint8_t** data) {
     *size = sizeof(sLevelScores);
     *data = sLevelScores;
-}
-
-void screenfade_color_set(int32_t r, int32_t g, int32_t b) {
-    sFade.r = static_cast<uint8_t>(r);
-    sFade.g = static_cast<uint8_t>(g);
-    sFade.b = static_cast<uint8_t>(b);
-}
-
-void screenfade_alpha_set(int32_t value) {
-    sFade.alpha = static_cast<uint8_t>(std::clamp(value, 0, 255));
-}
-
-void screenfade_reset(void) {
-    sFade = {};
 }

@@ -115,7 +115,10 @@ void gamestate_counters_unpack(void);
 /* The raw 14-byte best-score array. */
 void gamestate_level_scores_section(int32_t* size, uint8_t** data);
 
-/* The full-screen fade: colour and opacity (0 to 255). */
+/* The full-screen fade: colour and opacity (0 to 255), drawn over the whole picture,
+ * from its left edge to its right edge however wide. screenfade_draw appends five
+ * commands. */
 void screenfade_color_set(int32_t r, int32_t g, int32_t b);
 void screenfade_alpha_set(int32_t value);
 void screenfade_reset(void);
+void screenfade_draw(struct Gfx** gfx);

@@ -4,6 +4,7 @@
 #include "GameStatus.h"
 #include "Romhack/GameConfig.h"
 #include "StartupTables.h"
+#include "core1/init.h"
 #include "core2/gameloop.h"
 #include "core2/gc/section.h"
 #include "core2/honeycombscore.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr size_t kMessageBufferSize = 512;
-constexpr int32_t kFileSelectMap = 145;
 constexpr int32_t kRomhackBootSequence = 2;
 constexpr float kStrengthWithoutController = 0.5f;
 constexpr float kStrengthWithoutMapping = 1.0f;
@@ -128,7 +128,7 @@ bool port_isFlagBit100(int32_t n) {
 }
 
 const char* port_getMapDisplayName(int32_t mapId) {
-    if (mapId == kFileSelectMap) {
+    if (mapId == FIRST_MAP_FILE_SELECT) {
         return "File Select";
     }
     return GameStatus_GetLevelName(map_level_of(mapId));

@@ -6,6 +6,7 @@
 #include "GameShims.h"
 #include "InitRegistry.h"
 #include "Romhack/GameConfig.h"
+#include "core1/init.h"
 #include "core2/gamestate.h"
 #include "core2/gc/pausemenu.h"
 #include "core2/gc/section.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kFileSelectMap = 145;
 constexpr int32_t kBossArenaLevel = 12;
 constexpr int32_t kCutsceneLevel = 13;
 constexpr size_t kNameBufferSize = 128;
@@ -145,7 +145,7 @@ std::string GameStatus_ComposeTitle(int32_t mapId, int32_t level, const std::str
     std::string plinkets = none;
     std::string honeycombs = none;
     std::string time = none;
-    if (mapId != kFileSelectMap && level != kCutsceneLevel) {
+    if (mapId != FIRST_MAP_FILE_SELECT && level != kCutsceneLevel) {
         const bool notesShown = level != HideCollectiblesLevel() && level != HidePlinketsLevel();
         int32_t notesTotal = 0;
         int32_t plinketsTotal = 0;
@@ -169,7 +169,7 @@ std::string GameStatus_ComposeTitle(int32_t mapId, int32_t level, const std::str
 }
 
 std::string GameStatus_BuildTitle(int32_t mapId) {
-    const std::string name = mapId == kFileSelectMap ? "FILE SELECT" : GameStatus_GetLevelNameForRoom(mapId);
+    const std::string name = mapId == FIRST_MAP_FILE_SELECT ? "FILE SELECT" : GameStatus_GetLevelNameForRoom(mapId);
     return GameStatus_ComposeTitle(mapId, map_level_of(mapId), name);
 }
 

@@ -13,10 +13,6 @@ namespace {
 // A record older than this many submissions is dropped with its slots.
 constexpr uint64_t kRecordLifetime = 4;
 
-bool HoldBitSet() {
-    return (OSCall_GetSignalStatus() & OS_SIGNAL_HOLD) != 0;
-}
-
 } // namespace
 
 GfxTaskPresenter& GfxTaskPresenter::Process() {
@@ -62,7 +58,7 @@ void GfxTaskPresenter::Record(OSMesg message, bool onGameThread) {
 
 bool GfxTaskPresenter::Service() {
     if (mDoneDeferred) {
-        if (HoldBitSet()) {
+        if (OS_SignalHoldIsSet()) {
             return false;
         }
         mDoneDeferred = false;
@@ -72,7 +68,7 @@ bool GfxTaskPresenter::Service() {
     if (pending == nullptr) {
         return false;
     }
-    if (HoldBitSet()) {
+    if (OS_SignalHoldIsSet()) {
         // Only an interpolated frame may be drawn while the done events are held.
         std::lock_guard lock(mMutex);
         const auto it = mRecords.find(pending->dataPtr);
@@ -109,7 +105,7 @@ void GfxTaskPresenter::SignalDone() {
         return;
     }
     mDoneSignalled = true;
-    if (HoldBitSet()) {
+    if (OS_SignalHoldIsSet()) {
         mDoneDeferred = true;
     } else {
         PostDoneEvents();

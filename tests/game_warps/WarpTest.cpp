@@ -2,10 +2,13 @@
 // and the warp block.
 #include "WarpsFixture.h"
 #include "core2/flags_bitfield.h"
+#include "core2/gameloop.h"
 #include "core2/map/warp.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "support/GameLoopHarness.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -110,6 +113,67 @@ TEST_F(WarpTest, TheBlockStopsEveryWarpUntilItIsCleared) {
     warps_unblock();
     EXPECT_TRUE(map_warp_allowed());
 }
+
+TEST_F(WarpTest, DemoModesRefuseEveryWarp) {
+    gameloop_map_target_set(0, 0);
+    for (const int32_t mode : { GAME_MODE_DEMO, GAME_MODE_BONUS_DEMO }) {
+        qztest::Seams().gameMode = mode;
+        EXPECT_FALSE(map_warp_allowed()) << mode;
+        map_warp_at_point(nullptr, 26, 2);
+        map_warp_ex(27, 3, 1);
+        EXPECT_NE(gameloop_pending_map_get(), 26) << mode;
+        EXPECT_NE(gameloop_pending_map_get(), 27) << mode;
+    }
+    qztest::Seams().gameMode = GAME_MODE_PLAY;
+    EXPECT_TRUE(map_warp_allowed());
+    map_warp_at_point(nullptr, 26, 2);
+    EXPECT_EQ(gameloop_pending_map_get(), 26);
+    qztest::Seams().gameMode.reset();
+}
+
+// The warp nodes near a warp's position: 388 walks to the node, 389 and 390 walk to an
+// exit point from the player (at the node's height, resp. the player's), each only
+// within its reach (500, or 1000 for 390).
+struct ExitWalkCase {
+    const char* name;
+    int32_t actorId;
+    Vec3s at;
+    uint32_t field; // angle in bits 0-8, distance code above
+    const char* walk;
+};
+
+class WarpExitWalk : public WarpTest, public testing::WithParamInterface<ExitWalkCase> {};
+
+TEST_P(WarpExitWalk, TheNearestNodeChoosesTheWalk) {
+    const ExitWalkCase& c = GetParam();
+    Grid();
+    NodeProp node = Node(6, c.actorId, c.at);
+    node.spawnWord = c.field;
+    AddNode(node);
+    qztest::Seams().gameMode = GAME_MODE_PLAY;
+    gameloop_map_target_set(0, 0);
+    qztest::SeamLog::Clear();
+    const Vec3f position = { 0, 0, 0 };
+    map_warp_at_point(&position, 26, 2);
+    qztest::Seams().gameMode.reset();
+    EXPECT_EQ(gameloop_pending_map_get(), 26);
+    const auto walks = qztest::SeamLog::Calls({ "player_state_from_path" });
+    if (c.walk == nullptr) {
+        EXPECT_THAT(walks, testing::IsEmpty());
+    } else {
+        EXPECT_THAT(walks, testing::ElementsAre(c.walk));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, WarpExitWalk,
+    testing::Values(ExitWalkCase { "WalkNodeNear", 388, { 300, 0, 0 }, 0, "player_state_from_path(300, 0, 0)" },
+                    ExitWalkCase { "WalkNodeBeyond500", 388, { 600, 0, 0 }, 0, nullptr },
+                    ExitWalkCase { "ExitAtNodeHeight", 389, { 0, 250, 300 }, 100u << 9, "player_state_from_path(0, 250, 405)" },
+                    ExitWalkCase { "ExitAtNodeBeyond500", 389, { 0, 0, 520 }, 0, nullptr },
+                    ExitWalkCase { "ExitAtPlayerHeightWithin1000", 390, { 0, 300, 850 }, 0, "player_state_from_path(0, 0, 10)" },
+                    ExitWalkCase { "ExitAtPlayerBeyond1000", 390, { 0, 0, 1001 }, 0, nullptr }),
+    [](const testing::TestParamInfo<ExitWalkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WarpTest, ABlockedLairEntryKeepsTheFirstVisitForLater) {
     warps_block_set(1);

@@ -6,6 +6,7 @@
 #include "core2/plinketscore.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "support/GameLoopHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,20 @@ TEST_F(WorldResetTest, AResetClearsTheLevelsVisitState) {
     puzzlepiece_visit_set(3, 1);
     world_entered_from_hub_set(true);
     world_reset(1);
-    EXPECT_EQ(sLevelResets, std::vector<int32_t>{ map_current_level() });
+    EXPECT_EQ(sLevelResets, std::vector<int32_t>{ 1 });
     EXPECT_EQ(flags_level_get(5), 0);
     EXPECT_FALSE(puzzlepiece_is_known(3));
     EXPECT_FALSE(world_entered_from_hub());
+}
+
+TEST_F(WorldResetTest, AResetEntersAndAnnouncesTheLevelOfItsMap) {
+    qztest::Seams().levelOfMap = { { 40, 2 }, { 90, 9 } };
+    world_reset(40);
+    EXPECT_EQ(map_current_level(), 2);
+    world_reset(90);
+    EXPECT_EQ(map_current_level(), 9);
+    EXPECT_EQ(sLevelResets, (std::vector<int32_t> { 2, 9 }));
+    qztest::Seams().levelOfMap.clear();
 }
 
 TEST_F(WorldResetTest, TheTitleFlagBecomesTheReturnFlagOnlyInAGame) {

@@ -108,6 +108,46 @@ TEST(DecompressRomAssetTable, ChecksumsAZeroAreaToTheSeedValues) {
     EXPECT_EQ(PeekBE32(image, 0x14), 0x303A4DDCu);
 }
 
+// The boot-code checksum over image bytes 0x1000 to 0x100FFF, worked out word by word in
+// 64-bit arithmetic: {t6 ^ t4 ^ t3, t5 ^ t2 ^ t1}.
+std::array<uint32_t, 2> ReferenceBootChecksum(const Bytes& image) {
+    const uint64_t seed = 0xF8CA4DDC;
+    uint64_t t1 = seed, t2 = seed, t3 = seed, t4 = seed, t5 = seed, t6 = seed;
+    const uint64_t mask = 0xFFFFFFFF;
+    for (size_t at = 0x1000; at < 0x101000; at += 4) {
+        const uint64_t d = uint64_t { image[at] } << 24 | uint64_t { image[at + 1] } << 16 |
+                           uint64_t { image[at + 2] } << 8 | image[at + 3];
+        if (t6 + d > mask) {
+            t4 = (t4 + 1) & mask;
+        }
+        t6 = (t6 + d) & mask;
+        t3 ^= d;
+        const unsigned turn = static_cast<unsigned>(d % 32);
+        const uint64_t r = turn == 0 ? d : ((d << turn) | (d >> (32 - turn))) & mask;
+        t5 = (t5 + r) & mask;
+        t2 ^= t2 > d ? r : (t6 ^ d);
+        t1 = (t1 + (t5 ^ d)) & mask;
+    }
+    return { static_cast<uint32_t>(t6 ^ t4 ^ t3), static_cast<uint32_t>(t5 ^ t2 ^ t1) };
+}
+
+TEST(DecompressRomAssetTable, ChecksumsVariedWordsAsTheBootCodeDoes) {
+    // Random words, and runs of large words whose sum overflows and of words with no
+    // rotation (a multiple of 32 in the low five bits).
+    RomKit kit(0x104000, 0x103000);
+    Bytes area = qztest::RandomBytes(0x102000 - 0x1050);
+    for (size_t i = 0; i < 0x4000; i += 4) {
+        area[i] = 0xFF;
+        area[0x8000 + i + 3] = 0xE0;
+    }
+    kit.Place(0x1050, area);
+    kit.AddEntry(0x1050, 0x1050, 0x102000, 0);
+    const Bytes image = QZ64::DecompressRomAssetTable(kit.Rom());
+    const std::array<uint32_t, 2> expected = ReferenceBootChecksum(image);
+    EXPECT_EQ(PeekBE32(image, 0x10), expected[0]);
+    EXPECT_EQ(PeekBE32(image, 0x14), expected[1]);
+}
+
 TEST(DecompressRomAssetTable, OnlyBytes0x1000To0x100FFFEnterTheChecksum) {
     RomKit kit(0x104000, 0x103000);
     const Bytes noise = qztest::RandomBytes(0x102000 - 0x1050);

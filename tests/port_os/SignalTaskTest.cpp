@@ -57,6 +57,7 @@ TEST_P(SignalStatus, AppliesSetThenClear) {
     ASSERT_EQ(OSCall_GetSignalStatus(), c.before);
     OSCall_SetSignalStatus(c.request);
     EXPECT_EQ(OSCall_GetSignalStatus(), c.after);
+    EXPECT_EQ(OS_SignalHoldIsSet(), (c.after & OS_SIGNAL_HOLD) != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, SignalStatus,

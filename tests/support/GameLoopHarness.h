@@ -55,8 +55,20 @@ class SeamLog {
 struct SeamWorld {
     // The LevelId of a map (map_level_of); maps not listed are in level 1.
     std::map<int32_t, int32_t> levelOfMap;
-    // The level the last world reset entered (map_current_level).
-    std::atomic<int32_t> currentLevel { 0 };
+    // The player's movement class (player_movement_class) and water state
+    // (player_water_mode: 0 land, 1 at the surface, 2 under water).
+    std::atomic<int32_t> movementClass { 0 };
+    std::atomic<int32_t> waterMode { 0 };
+    // The HUD counters that answer as active (hud_counter_is_active).
+    std::vector<int32_t> activeHudCounters;
+    // When set, the game mode and the current map the game reads instead of its own
+    // (gameloop_mode_get, map_current_id); for tests that run game code without the loop.
+    std::optional<int32_t> gameMode;
+    std::optional<int32_t> currentMap;
+    // The actor ids that exist (actor_find_by_id) and the hub pictures that are complete
+    // (hub_picture_is_complete); game thread, set between turns.
+    std::vector<int32_t> presentActors;
+    std::vector<int32_t> completeHubPictures;
     // Every model asset fetched answers this zero-filled model (no parts).
     std::vector<uint8_t> emptyModel = std::vector<uint8_t>(256, 0);
     // Asset ids that answer no model at all.

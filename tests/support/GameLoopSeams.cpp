@@ -3,6 +3,7 @@
 // wraps every symbol named by a QZ_SEAM_ line below with --wrap). A seam writes the
 // call into the SeamLog and passes it on to the stand-in, or answers it from the
 // SeamWorld where the game needs an answer to play. The stand-ins stay as they are.
+#include "core2/actor.h"
 #include "support/GameLoopHarness.h"
 
 #include "yarro/Gfx.h"
@@ -132,22 +133,66 @@ QZ_SEAM_INT2(demo_begin_playback)
 QZ_SEAM_VOID(demo_end_playback)
 QZ_SEAM_VOID(demo_update)
 
-QZ_SEAM_CUSTOM(world_reset)
-extern "C" void __real_world_reset(int32_t map);
-extern "C" void __wrap_world_reset(int32_t map) {
-    SeamLog::Add(fmt::format("world_reset({})", map));
-    Seams().currentLevel.store(Seams().LevelOf(map));
-    __real_world_reset(map);
-}
+// Map model drawing.
+QZ_SEAM_INT2(model_draw_selector_set)
+
+QZ_SEAM_INT(world_reset)
 
 QZ_SEAM_CUSTOM(map_level_of)
 extern "C" int32_t __wrap_map_level_of(int32_t map) {
     return Seams().LevelOf(map);
 }
 
-QZ_SEAM_CUSTOM(map_current_level)
-extern "C" int32_t __wrap_map_current_level(void) {
-    return Seams().currentLevel.load();
+QZ_SEAM_CUSTOM(player_movement_class)
+extern "C" int32_t __wrap_player_movement_class(void) {
+    return Seams().movementClass.load();
+}
+
+QZ_SEAM_CUSTOM(hub_picture_is_complete)
+extern "C" bool __wrap_hub_picture_is_complete(int32_t n) {
+    const auto& complete = Seams().completeHubPictures;
+    return std::find(complete.begin(), complete.end(), n) != complete.end();
+}
+
+QZ_SEAM_CUSTOM(player_state_from_path)
+extern "C" void __real_player_state_from_path(const Vec3f* target);
+extern "C" void __wrap_player_state_from_path(const Vec3f* target) {
+    SeamLog::Add(fmt::format("player_state_from_path({:.0f}, {:.0f}, {:.0f})", target->x, target->y, target->z));
+    __real_player_state_from_path(target);
+}
+
+QZ_SEAM_CUSTOM(player_water_mode)
+extern "C" int32_t __wrap_player_water_mode(void) {
+    return Seams().waterMode.load();
+}
+
+// hud_counter_is_active and actor_find_by_id have C++ linkage: their seams wrap the
+// mangled names.
+QZ_SEAM_CUSTOM(_Z21hud_counter_is_activei)
+extern "C" bool __wrap__Z21hud_counter_is_activei(int32_t n) {
+    const auto& active = Seams().activeHudCounters;
+    return std::find(active.begin(), active.end(), n) != active.end();
+}
+
+QZ_SEAM_CUSTOM(gameloop_mode_get)
+extern "C" int32_t __real_gameloop_mode_get(void);
+extern "C" int32_t __wrap_gameloop_mode_get(void) {
+    return Seams().gameMode.value_or(__real_gameloop_mode_get());
+}
+
+QZ_SEAM_CUSTOM(map_current_id)
+extern "C" int32_t __real_map_current_id(void);
+extern "C" int32_t __wrap_map_current_id(void) {
+    return Seams().currentMap.value_or(__real_map_current_id());
+}
+
+QZ_SEAM_CUSTOM(_Z16actor_find_by_idi)
+extern "C" ActorRecord* __wrap__Z16actor_find_by_idi(int32_t actorId) {
+    // Only whether an actor exists is answered: the record is an opaque stand-in.
+    static uint8_t present[64];
+    const auto& actors = Seams().presentActors;
+    return std::find(actors.begin(), actors.end(), actorId) != actors.end() ? reinterpret_cast<ActorRecord*>(present)
+                                                                           : nullptr;
 }
 
 QZ_SEAM_CUSTOM(asset_fetch_model)
@@ -165,6 +210,34 @@ extern "C" void __wrap_collision_provider_add_ex(CollisionLineFn line, Collision
                                                  CollisionSphereFn sphere, CollisionOwnerFn owner) {
     SeamLog::Add("collision_provider_add_ex");
     Seams().providers.push_back({ line, swept, sphere, owner });
+}
+
+// The collision query list over the providers registered above, as the shared actors
+// run it: each provider tests the segment as the earlier hits have shortened it, and
+// the last hit answers.
+QZ_SEAM_CUSTOM(collision_query_all_tri)
+extern "C" const QZCollisionTri* __wrap_collision_query_all_tri(const Vec3f* start, Vec3f* end, Vec3f* normal,
+                                                               uint32_t mask) {
+    const QZCollisionTri* last = nullptr;
+    for (const auto& provider : Seams().providers) {
+        if (const QZCollisionTri* hit = provider.line != nullptr ? provider.line(start, end, normal, mask) : nullptr) {
+            last = hit;
+        }
+    }
+    return last;
+}
+
+QZ_SEAM_CUSTOM(collision_query_all_swept)
+extern "C" const QZCollisionTri* __wrap_collision_query_all_swept(const Vec3f* start, Vec3f* end, float radius,
+                                                                 Vec3f* normal, int32_t steps, uint32_t mask) {
+    const QZCollisionTri* last = nullptr;
+    for (const auto& provider : Seams().providers) {
+        if (const QZCollisionTri* hit =
+                provider.swept != nullptr ? provider.swept(start, end, radius, normal, steps, mask) : nullptr) {
+            last = hit;
+        }
+    }
+    return last;
 }
 
 QZ_SEAM_CUSTOM(player_in_play)

@@ -15,7 +15,7 @@ class NullRenderingApi : public Yarro::GfxRenderingAPI {
     void LoadShader(Yarro::ShaderProgram*) override {}
     void ClearShaderCache() override {}
     Yarro::ShaderProgram* CreateAndLoadNewShader(uint64_t, uint64_t) override { return nullptr; }
-    Yarro::ShaderProgram* LookupShader(uint64_t, uint32_t) override { return nullptr; }
+    Yarro::ShaderProgram* LookupShader(uint64_t, uint64_t) override { return nullptr; }
     void ShaderGetInfo(Yarro::ShaderProgram*, uint8_t*, bool[2]) override {}
     uint32_t NewTexture() override { return 0; }
     void SelectTexture(int, uint32_t) override {}

@@ -89,7 +89,7 @@ Yarro::ShaderProgram* RecordingRenderingApi::CreateAndLoadNewShader(uint64_t sha
     return slot.get();
 }
 
-Yarro::ShaderProgram* RecordingRenderingApi::LookupShader(uint64_t shaderId0, uint32_t shaderId1) {
+Yarro::ShaderProgram* RecordingRenderingApi::LookupShader(uint64_t shaderId0, uint64_t shaderId1) {
     mLog.Add("LookupShader", fmt::format("0x{:X}, 0x{:X}", shaderId0, shaderId1));
     const auto it = mPrograms.find({ shaderId0, shaderId1 });
     return it != mPrograms.end() ? it->second.get() : nullptr;

@@ -68,7 +68,7 @@ class RecordingRenderingApi : public Yarro::GfxRenderingAPI {
     void LoadShader(Yarro::ShaderProgram* program) override;
     void ClearShaderCache() override;
     Yarro::ShaderProgram* CreateAndLoadNewShader(uint64_t shaderId0, uint64_t shaderId1) override;
-    Yarro::ShaderProgram* LookupShader(uint64_t shaderId0, uint32_t shaderId1) override;
+    Yarro::ShaderProgram* LookupShader(uint64_t shaderId0, uint64_t shaderId1) override;
     void ShaderGetInfo(Yarro::ShaderProgram* program, uint8_t* numInputs, bool usedTextures[2]) override;
     uint32_t NewTexture() override;
     void SelectTexture(int tile, uint32_t textureId) override;

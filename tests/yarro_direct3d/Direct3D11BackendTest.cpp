@@ -220,7 +220,7 @@ TEST_F(Direct3D11BackendTest, ProgramsThatDifferOnlyInTheirPixelStageShareOneVer
     EXPECT_EQ(Host().Count("CreateVertexShader"), 1u);
     EXPECT_EQ(static_cast<ShaderProgramD3D11*>(first)->vertex_shader,
               static_cast<ShaderProgramD3D11*>(second)->vertex_shader);
-    EXPECT_EQ(mRenderer.LookupShader(kTextureCombiner, static_cast<uint32_t>(Yarro::kShaderNoCustomShader)), second);
+    EXPECT_EQ(mRenderer.LookupShader(kTextureCombiner, Yarro::kShaderNoCustomShader), second);
     EXPECT_EQ(mRenderer.LookupShader(kTextureCombiner, 0), nullptr);
 
     uint8_t inputs = 0;
@@ -231,9 +231,21 @@ TEST_F(Direct3D11BackendTest, ProgramsThatDifferOnlyInTheirPixelStageShareOneVer
     EXPECT_FALSE(textures[1]);
 
     mRenderer.ClearShaderCache();
-    EXPECT_EQ(mRenderer.LookupShader(kTextureCombiner, static_cast<uint32_t>(Yarro::kShaderNoCustomShader)), nullptr);
+    EXPECT_EQ(mRenderer.LookupShader(kTextureCombiner, Yarro::kShaderNoCustomShader), nullptr);
     mRenderer.CreateAndLoadNewShader(kShadeCombiner, Yarro::kShaderNoCustomShader);
     EXPECT_EQ(Host().Count("CreateVertexShader"), 2u);
+}
+
+TEST_F(Direct3D11BackendTest, ShaderIdsThatDifferAboveBit31KeepTheirOwnPrograms) {
+    Start();
+    // Custom shader id 0x7FFF differs from "no custom shader" (0xFFFF) only in bit 33.
+    const uint64_t customId = Yarro::kShaderNoCustomShader & ~(uint64_t { 1 } << 33);
+    Yarro::ShaderProgram* plain = mRenderer.CreateAndLoadNewShader(kShadeCombiner, Yarro::kShaderNoCustomShader);
+    EXPECT_EQ(mRenderer.LookupShader(kShadeCombiner, customId), nullptr);
+    Yarro::ShaderProgram* custom = mRenderer.CreateAndLoadNewShader(kShadeCombiner, customId);
+    EXPECT_NE(custom, plain);
+    EXPECT_EQ(mRenderer.LookupShader(kShadeCombiner, Yarro::kShaderNoCustomShader), plain);
+    EXPECT_EQ(mRenderer.LookupShader(kShadeCombiner, customId), custom);
 }
 
 TEST_F(Direct3D11BackendTest, ASourceWithoutAVertexEntryIsCompiledWholeForTheVertexStage) {
@@ -258,7 +270,7 @@ TEST_F(Direct3D11BackendTest, ACompilerFailureShowsTheCompilersMessages) {
     EXPECT_EQ(Host().messageBoxes[0].text, "error X3000: syntax error in PSMain");
     EXPECT_EQ(Host().messageBoxes[0].caption, "Error");
     // Nothing half-made stays behind.
-    EXPECT_EQ(mRenderer.LookupShader(kShadeCombiner, static_cast<uint32_t>(Yarro::kShaderNoCustomShader)), nullptr);
+    EXPECT_EQ(mRenderer.LookupShader(kShadeCombiner, Yarro::kShaderNoCustomShader), nullptr);
 }
 
 TEST_F(Direct3D11BackendTest, BlendingBelongsToTheProgram) {

@@ -56,12 +56,14 @@ const GenerateCase kGenerateCases[] = {
           ShaderId0Equation(1, 0, Yarro::SHADER_TEXEL0, Yarro::SHADER_TEXEL1, Yarro::SHADER_COMBINED, 0) |
           ShaderId0Equation(1, 1, 0, 0, 0, Yarro::SHADER_COMBINED),
       { true, true }, { kShade }, { kShade } },
-    { "SecondCycleTexel0AloneSamplesUnit1", kShadeOnly,
+    // The program of two cycles samples both units once it reads any texel, so both are
+    // prepared.
+    { "SecondCycleTexel0AloneSamplesBothUnits", kShadeOnly,
       { kTexel0, kZeroAB, kCombined, kSeven, kSeven, kSeven, kSeven, kCombined }, kTwoCycles,
       ShaderId0Equation(0, 0, 0, 0, 0, 1) | ShaderId0Equation(0, 1, 0, 0, 0, 1) |
           ShaderId0Equation(1, 0, Yarro::SHADER_TEXEL0, 0, Yarro::SHADER_COMBINED, 0) |
           ShaderId0Equation(1, 1, 0, 0, 0, Yarro::SHADER_COMBINED),
-      { false, true }, { kShade }, { kShade } },
+      { true, true }, { kShade }, { kShade } },
     { "LodFractionIsAnInputWithoutMipmaps",
       { kPrimitive, kShade, kLodFraction, kEnvironment, kPrimitive, kShade, kCombined, kEnvironment }, kUnused, 0,
       ShaderId0Equation(0, 0, 1, 2, 3, 4) | ShaderId0Equation(0, 1, 1, 2, 3, 4), { false, false },

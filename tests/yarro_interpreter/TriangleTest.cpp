@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <vector>
 
 namespace qztest {
@@ -168,6 +169,9 @@ TEST_F(TriangleTest, EqualStateIsSentOnceAndTheProgramIsKeptPerCombiner) {
     const uint64_t options = Yarro::SHADER_OPT_ALPHA | Yarro::SHADER_OPT_TEXTURE_EDGE | Yarro::kShaderNoCustomShader;
     EXPECT_THAT(gfx.log.Calls({ "CreateAndLoadNewShader" }),
                 testing::ElementsAre(fmt::format("CreateAndLoadNewShader(0x10001000, 0x{:X})", options)));
+    // The lookup asks for the same 64-bit pair: custom shader ids reach past bit 31.
+    EXPECT_THAT(gfx.log.Calls({ "LookupShader" }),
+                testing::ElementsAre(fmt::format("LookupShader(0x10001000, 0x{:X})", options)));
 }
 
 TEST_F(TriangleTest, ShadeOnlyVertexIsPositionAndShadeColour) {
@@ -377,6 +381,16 @@ class TextureUnitTest : public TriangleTest {
         return tile;
     }
 
+    // TEXEL0 x SHADE, then COMBINED x PRIMITIVE: two cycles whose program samples both
+    // units.
+    void TwoCyclesReadingTexel0Once() {
+        interpreter->Qdp.CombineMode =
+            CombineMode({ kTexel0, kZeroAB, kShade, kSeven, kTexel0, kSeven, kShade, kSeven },
+                        { kCombined, kZeroAB, kPrimitive, kSeven, kCombined, kSeven, kPrimitive, kSeven });
+        interpreter->Qdp.OtherMode = uint64_t { Yarro::kCycleTypeTwoCycles } << Yarro::kOtherModeCycleTypeShift;
+        gfx.api.shaderTextures[1] = true;
+    }
+
     Yarro::CachedTexture entry {};
 };
 
@@ -455,6 +469,33 @@ TEST_F(TextureUnitTest, FromTile2BothUnitsSampleTheTextureTile) {
     ASSERT_EQ(buffer.size(), 3u * 8);
     EXPECT_FLOAT_EQ(buffer[4], 4.0f / 32);
     EXPECT_FLOAT_EQ(buffer[6], 4.0f / 32);
+}
+
+TEST_F(TextureUnitTest, TwoCyclesReadingOneTexelPrepareBothUnitsTheProgramSamples) {
+    // The program of two cycles samples both units, so unit 1's coordinates are
+    // normalised by its own texture.
+    TwoCyclesReadingTexel0Once();
+    // A 16 by 8 texture in slot 1 under tile 1.
+    auto& slot = interpreter->Qdp.TmemSlots[1];
+    slot.UnscaledSize = slot.Size = 16 * 8 * 2;
+    slot.LineSize = slot.ImageLineSize = 32;
+    SetTile(1, 16, 8).Slot = 1;
+    const std::vector<float> buffer = DrawOne();
+    ASSERT_EQ(buffer.size(), 3u * 8);
+    EXPECT_FLOAT_EQ(buffer[4], 8.0f / 32);
+    EXPECT_FLOAT_EQ(buffer[6], 8.0f / 16);
+    EXPECT_FLOAT_EQ(buffer[7], 4.0f / 8);
+}
+
+TEST_F(TextureUnitTest, AUnitWithoutAnImageGivesFiniteCoordinates) {
+    TwoCyclesReadingTexel0Once();
+    // Tile 1 reads the empty slot 1.
+    SetTile(1, 16, 8).Slot = 1;
+    const std::vector<float> buffer = DrawOne();
+    ASSERT_EQ(buffer.size(), 3u * 8);
+    for (const float value : buffer) {
+        EXPECT_TRUE(std::isfinite(value));
+    }
 }
 
 TEST_F(TextureUnitTest, AChangedClampBetweenBatchedTrianglesDrawsThemWithTheirOwnProgram) {

@@ -54,7 +54,7 @@ class Drawing : public qztest::GlTest {
 
     // Makes the program of the pair current the way the interpreter does.
     void Use(uint64_t id0, uint64_t id1) {
-        ShaderProgram* program = mApi->LookupShader(id0, static_cast<uint32_t>(id1));
+        ShaderProgram* program = mApi->LookupShader(id0, id1);
         if (program == nullptr) {
             program = mApi->CreateAndLoadNewShader(id0, id1);
         } else {
@@ -230,6 +230,25 @@ TEST_F(Drawing, DecalOffsetFollowsTheZFightingSetting) {
         DrawLowerLeft(kRed);
         EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
     }
+}
+
+TEST_F(Drawing, ADecalSwitchAloneChangesTheDepthComparison) {
+    StartOffscreen();
+    mApi->SetDepthTestAndMask(true, true);
+    DrawLowerLeft(kRed);
+    GLint function = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &function);
+    EXPECT_EQ(function, GL_LESS);
+
+    mApi->SetZmodeDecal(true);
+    DrawLowerLeft(kRed);
+    glGetIntegerv(GL_DEPTH_FUNC, &function);
+    EXPECT_EQ(function, GL_LEQUAL);
+
+    mApi->SetZmodeDecal(false);
+    DrawLowerLeft(kRed);
+    glGetIntegerv(GL_DEPTH_FUNC, &function);
+    EXPECT_EQ(function, GL_LESS);
 }
 
 TEST_F(Drawing, NoiseScaleZeroKeepsThePreviousScale) {

@@ -21,7 +21,7 @@ class Framebuffers : public qztest::GlTest {
         qztest::PushShadeVertex(vertices, -1, -1, 0, red, 3);
         qztest::PushShadeVertex(vertices, 1, -1, 0, red, 3);
         qztest::PushShadeVertex(vertices, -1, 1, 0, red, 3);
-        ShaderProgram* program = mApi->LookupShader(kShade, static_cast<uint32_t>(kNoOptions));
+        ShaderProgram* program = mApi->LookupShader(kShade, kNoOptions);
         program != nullptr ? mApi->LoadShader(program) : (void)mApi->CreateAndLoadNewShader(kShade, kNoOptions);
         mApi->DrawTriangles(vertices.data(), vertices.size(), 1);
     }

@@ -36,7 +36,7 @@ class ShaderFailure : public qztest::GlTest {
         const int fb = StartOffscreen();
         ShaderProgram* program = mApi->CreateAndLoadNewShader(kShade, kNoOptions);
         EXPECT_NE(program, nullptr);
-        EXPECT_EQ(mApi->LookupShader(kShade, static_cast<uint32_t>(kNoOptions)), program);
+        EXPECT_EQ(mApi->LookupShader(kShade, kNoOptions), program);
         std::vector<float> vertices;
         const float red[3] = { 1, 0, 0 };
         qztest::PushShadeVertex(vertices, -1, -1, 0, red, 3);
@@ -74,7 +74,7 @@ TEST_F(ShaderFailure, CompileErrorIsLoggedAndTheDrawSkipped) {
 
     // The pair is not built again: the interpreter finds the unusable program.
     mLog.Clear();
-    ShaderProgram* program = mApi->LookupShader(kShade, static_cast<uint32_t>(kNoOptions));
+    ShaderProgram* program = mApi->LookupShader(kShade, kNoOptions);
     ASSERT_NE(program, nullptr);
     mApi->LoadShader(program);
     uint8_t inputs = 0;

@@ -37,7 +37,7 @@ class StateShadowing : public qztest::GlTest {
             { "blending on", [](GfxRenderingAPIOGL& api) { api.SetUseAlpha(true); } },
             { "blending off", [](GfxRenderingAPIOGL& api) { api.SetUseAlpha(false); } },
             { "program", [](GfxRenderingAPIOGL& api) {
-                 ShaderProgram* program = api.LookupShader(kShade, static_cast<uint32_t>(kNoOptions));
+                 ShaderProgram* program = api.LookupShader(kShade, kNoOptions);
                  api.LoadShader(program != nullptr ? program : api.CreateAndLoadNewShader(kShade, kNoOptions));
              } },
         };
@@ -121,9 +121,9 @@ TEST_F(StateShadowing, EmptyUploadsChangeNothing) {
 
 TEST_F(StateShadowing, ProgramInfoAndLookup) {
     const uint64_t twoInputs = SameColorAndAlpha(SHADER_INPUT_1, SHADER_0, SHADER_INPUT_2, SHADER_TEXEL0);
-    EXPECT_EQ(mApi->LookupShader(twoInputs, static_cast<uint32_t>(kNoOptions)), nullptr);
+    EXPECT_EQ(mApi->LookupShader(twoInputs, kNoOptions), nullptr);
     ShaderProgram* program = mApi->CreateAndLoadNewShader(twoInputs, kNoOptions);
-    EXPECT_EQ(mApi->LookupShader(twoInputs, static_cast<uint32_t>(kNoOptions)), program);
+    EXPECT_EQ(mApi->LookupShader(twoInputs, kNoOptions), program);
     uint8_t inputs = 0;
     bool textures[2] = { false, true };
     mApi->ShaderGetInfo(program, &inputs, textures);
@@ -134,7 +134,18 @@ TEST_F(StateShadowing, ProgramInfoAndLookup) {
     EXPECT_EQ(static_cast<ShaderProgramOGL*>(program)->float_count, 12);
 
     mApi->ClearShaderCache();
-    EXPECT_EQ(mApi->LookupShader(twoInputs, static_cast<uint32_t>(kNoOptions)), nullptr);
+    EXPECT_EQ(mApi->LookupShader(twoInputs, kNoOptions), nullptr);
+}
+
+TEST_F(StateShadowing, ShaderIdsThatDifferAboveBit31KeepTheirOwnPrograms) {
+    // Custom shader id 0x7FFF differs from "no custom shader" (0xFFFF) only in bit 33.
+    const uint64_t customId = kNoOptions & ~(uint64_t { 1 } << 33);
+    ShaderProgram* plain = mApi->CreateAndLoadNewShader(kShade, kNoOptions);
+    EXPECT_EQ(mApi->LookupShader(kShade, customId), nullptr);
+    ShaderProgram* custom = mApi->CreateAndLoadNewShader(kShade, customId);
+    EXPECT_NE(custom, plain);
+    EXPECT_EQ(mApi->LookupShader(kShade, kNoOptions), plain);
+    EXPECT_EQ(mApi->LookupShader(kShade, customId), custom);
 }
 
 } // namespace

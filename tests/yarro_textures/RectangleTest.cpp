@@ -2,6 +2,7 @@
 // texture coordinates, colours and state each leaves for the triangle code.
 #include "TextureFixture.h"
 #include "support/LogCapture.h"
+#include "yarro/resource/type/Texture.h"
 #include "yarro/sprite_records.h"
 
 #include <gmock/gmock.h>
@@ -221,6 +222,35 @@ TEST_F(RectangleTest, ImageRectangleDescribesItsTileAndSlot) {
     EXPECT_THAT(Uv(66), ElementsAre(64 * 32, 32 * 32));
     EXPECT_THAT(Uv(65), ElementsAre(0, 32 * 32));
     ExpectCorners(8, 16, 72, 48);
+}
+
+TEST_F(RectangleTest, ImageRectangleUploadsTheWholeLoadedImage) {
+    // An 8 by 4 image resource whose texel (x, y) is (x, y, 7, 255), loaded whole.
+    std::vector<uint8_t> pixels;
+    for (uint8_t y = 0; y < 4; y++) {
+        for (uint8_t x = 0; x < 8; x++) {
+            pixels.insert(pixels.end(), { x, y, 7, 255 });
+        }
+    }
+    auto texture = MakeTexture("textures/panel", pixels, 8, 4, TEX_FLAG_LOAD_AS_IMG);
+    interpreter->GfxDpSetTextureImage(0, G_IM_SIZ_32b, 8, nullptr, TEX_FLAG_LOAD_AS_IMG,
+                                      { 8, 4, 2.0f, 2.0f, texture, texture->Type }, texture->ImageData);
+    interpreter->GfxDpSetTile(G_IM_FMT_RGBA, G_IM_SIZ_32b, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    interpreter->GfxDpLoadBlock(0, 0, 0, 31, 0);
+    TakeUploads();
+    // TEXEL0 alone.
+    interpreter->Qdp.CombineMode = uint64_t { 15 } | uint64_t { 15 } << 4 | uint64_t { 31 } << 8 |
+                                   uint64_t { 1 } << 13 | uint64_t { 7 } << 16 | uint64_t { 7 } << 19 |
+                                   uint64_t { 7 } << 22 | uint64_t { 1 } << 25;
+    SetCycle(kOneCycle);
+    DisplayList list;
+    list.Op(op::kImageRect, 0, 8u << 16 | 4).Raw(8u << 16 | 16, 0).Raw(72u << 16 | 48, 8u << 16 | 4);
+    Run(list);
+    const auto uploads = TakeUploads();
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].Width, 8);
+    EXPECT_EQ(uploads[0].Height, 4);
+    EXPECT_EQ(uploads[0].Pixels, pixels);
 }
 
 // A background record laid out as the game's memory holds it.

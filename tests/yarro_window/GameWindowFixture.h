@@ -23,6 +23,15 @@ class InputWindowBackend : public RecordingWindowBackend {
     void ReportFullscreen(bool on) { mOnFullscreenChanged(on); }
     // Opening fails: the back-end is closed when Init returns.
     bool failToOpen = false;
+    // Where the mouse is.
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+
+    void GetMousePos(int32_t& x, int32_t& y) override {
+        RecordingWindowBackend::GetMousePos(x, y);
+        x = mouseX;
+        y = mouseY;
+    }
 
     void Init(const char* title, const char* apiName, bool startFullscreen, uint32_t w, uint32_t h, int32_t x,
               int32_t y) override {

@@ -5,6 +5,7 @@
 
 #include "corran/config/Config.h"
 #include "corran/config/ConsoleVariable.h"
+#include "corran/window/MouseStateManager.h"
 #include "libquillon/qln/ConsoleButtons.h"
 #include "yarro/interpreter.h"
 
@@ -153,6 +154,24 @@ TEST_F(GameWindowTest, SetSizeKeepPositionResizesInPlaceAndRecordsTheGeometry) {
     EXPECT_EQ(mContext.Config()->GetInt("Window.Height", 0), 240);
     EXPECT_EQ(window.GetWidth(), 320u);
     EXPECT_FLOAT_EQ(window.GetAspectRatio(), 320.0f / 240.0f);
+}
+
+TEST_F(GameWindowTest, AtThirtyFramesASecondTheStillCursorHidesAfterThreeSeconds) {
+    RecordingGameWindow& window = Open();
+    window.SetTargetFps(30);
+    auto mouse = window.GetMouseStateManager();
+    ASSERT_NE(mouse, nullptr);
+    window.Backend().mouseX = 12;
+    mouse->UpdateCursor();
+    EXPECT_THAT(mLog.Calls({ "Window.SetCursorVisibility" }), ElementsAre("Window.SetCursorVisibility(true)"));
+    // 3 seconds of 30 frames: 90 still frames count down, the next one hides the cursor.
+    for (int i = 0; i < 90; i++) {
+        mouse->UpdateCursor();
+    }
+    EXPECT_EQ(mLog.Calls({ "Window.SetCursorVisibility" }).size(), 1u);
+    mouse->UpdateCursor();
+    EXPECT_THAT(mLog.Calls({ "Window.SetCursorVisibility" }),
+                ElementsAre("Window.SetCursorVisibility(true)", "Window.SetCursorVisibility(false)"));
 }
 
 TEST_F(GameWindowTest, TheBackEndNameFollowsTheId) {

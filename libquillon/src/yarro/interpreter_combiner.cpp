@@ -97,12 +97,6 @@ class InputAllocator {
     int mCount = 0;
 };
 
-// Texel codes name units by cycle: the second cycle reads the other unit under the same name.
-void MarkTexture(bool usedTextures[2], int cycle, int code) {
-    const int unit = (code == SHADER_TEXEL0 || code == SHADER_TEXEL0A) ? 0 : 1;
-    usedTextures[cycle == 0 ? unit : 1 - unit] = true;
-}
-
 int32_t ColorCode(uint8_t v, int input, bool mipLod, InputAllocator& inputs) {
     if (input == kInputB && (v == 6 || v == 7)) {
         v = v == 6 ? CC_SOURCE_KEY_CENTER : CC_SOURCE_K4;
@@ -205,9 +199,6 @@ void Interpreter::GenerateColorCombiner(ColorCombiner* combiner, const ColorComb
     for (int k = 0; k < (twoCycles ? 2 : 1); k++) {
         for (int j = 0; j < 4; j++) {
             const int32_t code = ColorCode(sel[k][kColor][j], j, mipLod, colourInputs);
-            if (code >= SHADER_TEXEL0 && code <= SHADER_TEXEL1A) {
-                MarkTexture(combiner->UsedTextures, k, code);
-            }
             shaderId0 |= static_cast<uint64_t>(code) << (4 * (8 * k + j));
         }
     }
@@ -215,19 +206,17 @@ void Interpreter::GenerateColorCombiner(ColorCombiner* combiner, const ColorComb
     for (int k = 0; k < 2; k++) {
         for (int j = 0; j < 4; j++) {
             const int32_t code = AlphaCode(sel[k][kAlpha][j], j, mipLod, alphaInputs);
-            if (code == SHADER_TEXEL0 || code == SHADER_TEXEL1) {
-                MarkTexture(combiner->UsedTextures, k, code);
-            }
             shaderId0 |= static_cast<uint64_t>(code) << (4 * (8 * k + j) + 16);
         }
     }
-    // Mip-mapped sampling reads every level from unit 0.
-    if (mipLod) {
-        combiner->UsedTextures[0] = true;
-        combiner->UsedTextures[1] = false;
-    }
     combiner->ShaderId0 = shaderId0;
     combiner->ShaderId1 = options;
+    // The units the program samples (in two cycles both, once any texel is read) are
+    // the units the triangle code prepares.
+    CCFeatures features {};
+    gfx_cc_get_features(shaderId0, options, &features);
+    combiner->UsedTextures[0] = features.UsedTextures[0];
+    combiner->UsedTextures[1] = features.UsedTextures[1];
 }
 
 ColorCombiner* Interpreter::LookupOrCreateColorCombiner(const ColorCombinerKey& key) {

@@ -10,6 +10,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -237,21 +238,28 @@ void Interpreter::GfxDpImageRectangle(uint8_t tile, int16_t imageWidth, int16_t 
     coordinates(kRectLowerRight, s1, t1);
     coordinates(kRectUpperRight, s1, t0);
 
+    // A negative size shows nothing.
+    const auto width = static_cast<uint16_t>(std::max<int16_t>(imageWidth, 0));
+    const auto height = static_cast<uint16_t>(std::max<int16_t>(imageHeight, 0));
     TileDescriptor& t = Qdp.Tiles[tile & 7];
     t.Format = G_IM_FMT_RGBA;
     t.Size = G_IM_SIZ_8b;
     t.ClampS = t.ClampT = 0;
     t.ShiftS = t.ShiftT = 0;
     t.Uls = t.Ult = 0.0f;
-    t.Lrs = static_cast<float>(imageWidth * 4);
-    t.Lrt = static_cast<float>(imageHeight * 4);
-    t.LineSize = static_cast<uint32_t>(imageWidth);
+    t.Lrs = static_cast<float>(width * 4);
+    t.Lrt = static_cast<float>(height * 4);
+    t.LineSize = width;
     StateGeneration++;
 
-    TmemSlot& slot = Qdp.TmemSlots[t.Slot];
-    slot.Info = {};
-    slot.ImageLineSize = slot.LineSize = static_cast<uint32_t>(imageWidth);
-    slot.UnscaledSize = slot.Size = static_cast<uint32_t>(imageWidth * imageHeight);
+    // The slot describes the whole loaded image at the command's size, unscaled; the
+    // resource it came from stays referenced, so the import uploads width x height.
+    TmemSlot& slot = Qdp.TmemSlots[t.Slot & 1];
+    slot.Info.Width = width;
+    slot.Info.Height = height;
+    slot.Info.LineScale = slot.Info.RowScale = 1.0f;
+    slot.ImageLineSize = slot.LineSize = width;
+    slot.UnscaledSize = slot.Size = uint32_t { width } * height;
     DrawRectangleWithTile(tile & 7, ulx, uly, lrx, lry);
 }
 

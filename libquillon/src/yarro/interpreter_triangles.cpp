@@ -247,7 +247,7 @@ void Interpreter::GfxSpTri1(uint8_t index1, uint8_t index2, uint8_t index3, bool
     ShaderProgram* program = combiner->Programs[shaderClamp];
     if (program == nullptr) {
         const uint64_t shaderId1 = combiner->ShaderId1 | static_cast<uint64_t>(shaderClamp) << 8;
-        program = RenderingApi->LookupShader(combiner->ShaderId0, static_cast<uint32_t>(shaderId1));
+        program = RenderingApi->LookupShader(combiner->ShaderId0, shaderId1);
         if (program == nullptr) {
             // The buffered triangles belong to the program that is current now.
             Flush();
@@ -333,19 +333,22 @@ void Interpreter::GfxSpTri1(uint8_t index1, uint8_t index2, uint8_t index3, bool
             }
             const TileDescriptor& tile = Qdp.Tiles[TextureUnitTile(unit, Qdp.TextureTile)];
             const TextureUnitSizes& size = sizes[unit];
+            // A unit sampled without an image (no rows loaded) reads texel 0, not infinity.
+            const auto width = static_cast<float>(std::max<uint32_t>(size.Width, 1));
+            const auto height = static_cast<float>(std::max<uint32_t>(size.Height, 1));
             float u = ApplyTileShift(v->u / 32.0f, tile.ShiftS) - tile.Uls / 4.0f;
             float t = ApplyTileShift(v->v / 32.0f, tile.ShiftT) - tile.Ult / 4.0f;
             if (!pointSampled && !isRect) {
                 u += 0.5f;
                 t += 0.5f;
             }
-            *out++ = u / static_cast<float>(size.Width);
-            *out++ = t / static_cast<float>(size.Height);
+            *out++ = u / width;
+            *out++ = t / height;
             if ((shaderClamp >> (2 * unit) & 1) != 0) {
-                *out++ = (static_cast<float>(size.TileWidth) - 0.5f) / static_cast<float>(size.Width);
+                *out++ = (static_cast<float>(size.TileWidth) - 0.5f) / width;
             }
             if ((shaderClamp >> (2 * unit + 1) & 1) != 0) {
-                *out++ = (static_cast<float>(size.TileHeight) - 0.5f) / static_cast<float>(size.Height);
+                *out++ = (static_cast<float>(size.TileHeight) - 0.5f) / height;
             }
         }
 

@@ -307,7 +307,8 @@ void SetOpaqueSelectors(int32_t map) {
         case 76:
         case 77: {
             static constexpr int32_t kMaps[] = { 48, 71, 72, 74, 75, 76, 77 };
-            const int32_t value = 2 + static_cast<int32_t>(std::find(std::begin(kMaps), std::end(kMaps), map) - kMaps);
+            static constexpr int32_t kValues[] = { 4, 2, 3, 5, 6, 7, 8 };
+            const int32_t value = kValues[std::find(std::begin(kMaps), std::end(kMaps), map) - kMaps];
             model_draw_selector_set(1, value);
             model_draw_selector_set(5, value);
             break;

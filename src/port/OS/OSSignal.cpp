@@ -24,6 +24,10 @@ uint32_t OSCall_GetSignalStatus(void) {
     return sStatus.load();
 }
 
+bool OS_SignalHoldIsSet(void) {
+    return (OSCall_GetSignalStatus() & OS_SIGNAL_HOLD) != 0;
+}
+
 void OSCall_SetSignalStatus(uint32_t request) {
     const uint32_t set =
         ((request & OS_SIGNAL_SET_HOLD) ? OS_SIGNAL_HOLD : 0) | ((request & OS_SIGNAL_SET_AUX) ? OS_SIGNAL_AUX : 0);

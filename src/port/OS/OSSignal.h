@@ -6,6 +6,7 @@
  * request completes at once too, and the later restart of the yielded task is absorbed.
  * Completion is OS event OS_EVENT_SP. All state is atomic; every call is thread-safe
  * and takes no lock. */
+#include <stdbool.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -35,6 +36,8 @@ enum {
 };
 
 uint32_t OSCall_GetSignalStatus(void);
+/* Whether the status has OS_SIGNAL_HOLD. */
+bool OS_SignalHoldIsSet(void);
 /* Applies the set requests, then the clear requests, of the request word. */
 void OSCall_SetSignalStatus(uint32_t request);
 

@@ -63,7 +63,7 @@ class GfxRenderingAPIDX11 : public GfxRenderingAPI {
     void ClearShaderCache() override;
     // Null when no source could be generated for the pair (logged).
     ShaderProgram* CreateAndLoadNewShader(uint64_t shaderId0, uint64_t shaderId1) override;
-    ShaderProgram* LookupShader(uint64_t shaderId0, uint32_t shaderId1) override;
+    ShaderProgram* LookupShader(uint64_t shaderId0, uint64_t shaderId1) override;
     void ShaderGetInfo(ShaderProgram* program, uint8_t* numInputs, bool usedTextures[2]) override;
     uint32_t NewTexture() override;
     void SelectTexture(int tile, uint32_t textureId) override;
@@ -175,7 +175,7 @@ class GfxRenderingAPIDX11 : public GfxRenderingAPI {
     ComRef<ID3D11ComputeShader> mComputeShaderMS;
     ComRef<ID3DBlob> mComputeShaderMSBlob;
 
-    std::map<std::pair<uint64_t, uint32_t>, ShaderProgramD3D11> mPrograms;
+    std::map<std::pair<uint64_t, uint64_t>, ShaderProgramD3D11> mPrograms;
     std::unordered_map<std::string, VertexShaderEntry, SourceHash> mVertexShaders;
     ShaderProgramD3D11* mCurrentProgram = nullptr;
     ShaderProgramD3D11* mLastProgram = nullptr;

@@ -94,7 +94,7 @@ class GfxRenderingAPIOGL : public GfxRenderingAPI {
     void LoadShader(ShaderProgram* program) override;
     void ClearShaderCache() override;
     ShaderProgram* CreateAndLoadNewShader(uint64_t shaderId0, uint64_t shaderId1) override;
-    ShaderProgram* LookupShader(uint64_t shaderId0, uint32_t shaderId1) override;
+    ShaderProgram* LookupShader(uint64_t shaderId0, uint64_t shaderId1) override;
     void ShaderGetInfo(ShaderProgram* program, uint8_t* numInputs, bool usedTextures[2]) override;
     uint32_t NewTexture() override;
     void SelectTexture(int tile, uint32_t textureId) override;
@@ -168,7 +168,7 @@ class GfxRenderingAPIOGL : public GfxRenderingAPI {
     std::optional<bool> mBlending;
     std::optional<bool> mScissorTest;
 
-    std::map<std::pair<uint64_t, uint32_t>, ShaderProgramOGL> mPrograms;
+    std::map<std::pair<uint64_t, uint64_t>, ShaderProgramOGL> mPrograms;
     ShaderProgramOGL* mCurrentProgram = nullptr;
     // The program whose vertex inputs are enabled (and which the device uses).
     ShaderProgramOGL* mEnabledProgram = nullptr;

@@ -57,7 +57,7 @@ class GfxRenderingAPI {
     // Generates, compiles and registers the program for a shader id pair and makes it current.
     virtual ShaderProgram* CreateAndLoadNewShader(uint64_t shaderId0, uint64_t shaderId1) = 0;
     // The registered program for shader id 0 and the low 32 bits of shader id 1, or null.
-    virtual ShaderProgram* LookupShader(uint64_t shaderId0, uint32_t shaderId1) = 0;
+    virtual ShaderProgram* LookupShader(uint64_t shaderId0, uint64_t shaderId1) = 0;
     // How many combiner inputs the program reads and which of the two textures it samples.
     virtual void ShaderGetInfo(ShaderProgram* program, uint8_t* numInputs, bool usedTextures[2]) = 0;
     // A new, empty texture.

@@ -306,7 +306,7 @@ ShaderProgram* GfxRenderingAPIDX11::CreateAndLoadNewShader(uint64_t shaderId0, u
         program.uses_blend[t] = features.UsedBlend[t];
     }
     // Built whole before it joins the table, so a failure leaves no half-made program.
-    const auto key = std::make_pair(shaderId0, static_cast<uint32_t>(shaderId1));
+    const auto key = std::make_pair(shaderId0, shaderId1);
     auto existing = mPrograms.find(key);
     if (existing != mPrograms.end() && mLastProgram == &existing->second) {
         mLastProgram = nullptr;
@@ -316,7 +316,7 @@ ShaderProgram* GfxRenderingAPIDX11::CreateAndLoadNewShader(uint64_t shaderId0, u
     return &stored;
 }
 
-ShaderProgram* GfxRenderingAPIDX11::LookupShader(uint64_t shaderId0, uint32_t shaderId1) {
+ShaderProgram* GfxRenderingAPIDX11::LookupShader(uint64_t shaderId0, uint64_t shaderId1) {
     auto found = mPrograms.find({ shaderId0, shaderId1 });
     return found != mPrograms.end() ? &found->second : nullptr;
 }

@@ -246,7 +246,10 @@ void GfxRenderingAPIOGL::SetUseAlpha(bool useAlpha) {
 }
 
 void GfxRenderingAPIOGL::ApplyDepthState() {
-    if (!mShadowing || requested_depth_test != applied_depth_test || requested_depth_mask != applied_depth_mask) {
+    // The comparison follows the decal mode too, so a decal switch alone sets it again.
+    const bool decalChanged = requested_decal != applied_decal;
+    if (!mShadowing || requested_depth_test != applied_depth_test || requested_depth_mask != applied_depth_mask ||
+        decalChanged) {
         applied_depth_test = requested_depth_test;
         applied_depth_mask = requested_depth_mask;
         if (requested_depth_test || requested_depth_mask) {
@@ -257,7 +260,7 @@ void GfxRenderingAPIOGL::ApplyDepthState() {
             glDisable(GL_DEPTH_TEST);
         }
     }
-    if (!mShadowing || requested_decal != applied_decal) {
+    if (!mShadowing || decalChanged) {
         applied_decal = requested_decal;
         if (requested_decal) {
             const OglFramebuffer* current = HasFramebuffer(mCurrentFramebuffer)

@@ -150,7 +150,8 @@ void GfxRenderingAPIOGL::CopyFramebuffer(int fbDstId, int fbSrcId, int srcX0, in
 
     int readId = fbSrcId;
     // A multisampled source is resolved at its own size before it is copied to a
-    // framebuffer of another size.
+    // framebuffer whose width or height differs: a multisampled blit must keep both,
+    // so a difference in either one alone needs the resolve.
     if (src.msaa_level > 1 && (src.width != dst.width || src.height != dst.height)) {
         const OglFramebuffer& fb0 = mFramebuffers[0];
         readId = fb0.width == src.width && fb0.height == src.height ? 0 : 2;

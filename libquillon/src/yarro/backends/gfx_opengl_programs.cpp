@@ -163,7 +163,7 @@ void GfxRenderingAPIOGL::BuildProgram(uint64_t shaderId0, uint64_t shaderId1, Sh
 }
 
 ShaderProgram* GfxRenderingAPIOGL::CreateAndLoadNewShader(uint64_t shaderId0, uint64_t shaderId1) {
-    const auto key = std::make_pair(shaderId0, static_cast<uint32_t>(shaderId1));
+    const auto key = std::make_pair(shaderId0, shaderId1);
     auto [entry, inserted] = mPrograms.try_emplace(key);
     ShaderProgramOGL& record = entry->second;
     if (!inserted) {
@@ -193,7 +193,7 @@ ShaderProgram* GfxRenderingAPIOGL::CreateAndLoadNewShader(uint64_t shaderId0, ui
     return &record;
 }
 
-ShaderProgram* GfxRenderingAPIOGL::LookupShader(uint64_t shaderId0, uint32_t shaderId1) {
+ShaderProgram* GfxRenderingAPIOGL::LookupShader(uint64_t shaderId0, uint64_t shaderId1) {
     const auto found = mPrograms.find(std::make_pair(shaderId0, shaderId1));
     return found != mPrograms.end() ? &found->second : nullptr;
 }
