@@ -4,6 +4,7 @@
 #include "corran/resource/ResourceLoader.h"
 #include "corran/resource/factory/BlobFactory.h"
 #include "corran/resource/type/Blob.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -75,13 +76,16 @@ std::vector<qztest::ZipEntry> RoundArchive(int round, int paths) {
 TEST(ContextShutdownTest, ContextGoesAndComesBackWithHundredsOfLoadsInFlight) {
     constexpr int kRounds = 12;
     constexpr int kPaths = 250;
+    // The archives outlive the contexts, for the managers kept.
+    const qztest::TempDir archives;
     for (int round = 0; round < kRounds; round++) {
         std::vector<std::shared_future<std::shared_ptr<IResource>>> loads;
         std::shared_ptr<Corran::ResourceManager> kept;
+        const auto archive = archives.Path() / ("round" + std::to_string(round) + ".v2k");
+        qztest::WriteZip(archive, RoundArchive(round, kPaths));
         {
             qztest::ContextScope scope;
-            qztest::WriteZip("data.v2k", RoundArchive(round, kPaths));
-            scope.Get()->InitResourceManager({ "data.v2k" }, {}, 0, true);
+            scope.Get()->InitResourceManager({ archive.string() }, {}, 0, true);
             const auto manager = scope.Get()->GetResourceManager();
             manager->GetResourceLoader()->RegisterResourceFactory(
                 std::make_shared<Corran::ResourceFactoryBinaryBlobV0>(), Corran::ResourceFormat::Binary, "Blob",

@@ -39,8 +39,10 @@ void ThreadPool::Shutdown() {
         mShutDown = true;
         dropped.swap(mQueue);
     }
+    // The dropped tasks break their promises outside the lock, and before the join: a
+    // running task may be waiting for one of them.
+    dropped.clear();
     JoinWorkers();
-    // The dropped tasks break their promises here, outside the lock.
 }
 
 void ThreadPool::JoinWorkers() {
