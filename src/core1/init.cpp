@@ -25,7 +25,8 @@ int32_t sCoreState = CORE_STATE_IDLE;
 // The requested state + 1; 0 when none. The request, the first map and the reset
 // flag are also written by the console's "reset" on the main thread.
 std::atomic<int32_t> sStateRequest = 0;
-int32_t sFrameCounter = 0;
+// Counted by the game thread, read by the host's other threads as well.
+std::atomic<int32_t> sFrameCounter = 0;
 std::atomic<int32_t> sFirstMap = FIRST_MAP_DEFAULT;
 bool sPadSkip = false;
 std::atomic<int32_t> sResetInProgress = 0;

@@ -118,10 +118,13 @@ TEST(ThreadPoolTest, ShutdownDropsTheQueuedTasksWaitsForTheRunningOneAndRefusesL
     // The running task ends only once the queued one's future is ready, which the
     // shutdown's drop makes it.
     std::promise<std::shared_future<int>> handOver;
-    auto running = pool.Submit(0, [next = handOver.get_future()]() mutable {
+    std::promise<void> started;
+    auto running = pool.Submit(0, [&started, next = handOver.get_future()]() mutable {
+        started.set_value();
         next.get().wait();
         return 1;
     });
+    started.get_future().wait();
     const std::shared_future<int> queued = pool.Submit(0, [] { return 2; }).share();
     handOver.set_value(queued);
     pool.Shutdown();
