@@ -35,10 +35,15 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
 export LIBGL_ALWAYS_SOFTWARE=1
 # The tests find their data relative to the directory ctest runs them in.
 cd "$build/tests"
+# This one counts the process's threads before and after a run, and the sanitizer
+# starts a thread of its own in between.
+declare -A skip=([test_port_engine]="-ProcessMainTest.QuitEndsBothLoopsAndTheProgramInOrder")
 failed=()
 for target in "${targets[@]}"; do
   echo "== $target"
-  if ! xvfb-run -a -s "-screen 0 1280x1024x24" "./$target" --gtest_brief=1 "$@"; then
+  filter=()
+  [ -n "${skip[$target]:-}" ] && filter=(--gtest_filter="${skip[$target]}")
+  if ! xvfb-run -a -s "-screen 0 1280x1024x24" "./$target" --gtest_brief=1 "${filter[@]}" "$@"; then
     failed+=("$target")
   fi
 done
