@@ -15,17 +15,21 @@
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/GameShims.h"
 
+#include <atomic>
+
 namespace {
 
 constexpr int32_t kEventLine = 286;
 
 int32_t sCoreState = CORE_STATE_IDLE;
-// The requested state + 1; 0 when none.
-int32_t sStateRequest = 0;
-int32_t sFrameCounter = 0;
-int32_t sFirstMap = FIRST_MAP_DEFAULT;
+// The requested state + 1; 0 when none. The request, the first map and the reset
+// flag are also written by the console's "reset" on the main thread.
+std::atomic<int32_t> sStateRequest = 0;
+// Counted by the game thread, read by the host's other threads as well.
+std::atomic<int32_t> sFrameCounter = 0;
+std::atomic<int32_t> sFirstMap = FIRST_MAP_DEFAULT;
 bool sPadSkip = false;
-int32_t sResetInProgress = 0;
+std::atomic<int32_t> sResetInProgress = 0;
 
 } // namespace
 
@@ -86,10 +90,12 @@ void game_frame_tick(void) {
             break;
     }
 
-    if (sStateRequest != 0) {
-        game_state_switch(sStateRequest - 1);
-        sStateRequest = 0;
-        sResetInProgress = 0;
+    if (int32_t request = sStateRequest; request != 0) {
+        game_state_switch(request - 1);
+        // A request made on another thread during the switch stays for the next tick.
+        if (sStateRequest.compare_exchange_strong(request, 0)) {
+            sResetInProgress = 0;
+        }
     }
 
     if (sCoreState != CORE_STATE_IDLE) {

@@ -31,8 +31,14 @@ RegisterInitFunc& Register(RegisterInitFunc& registration, const InitFunc& funct
 }
 
 void Run(const std::string& key) {
-    // Running a list may add an empty list for another key; map nodes stay put.
-    for (const InitFunc& function : GetMap()[key]) {
+    // Only looked up: the map is read from the game and GUI threads without a lock,
+    // so nothing may be added to it once main has started.
+    const auto& registry = GetMap();
+    const auto list = registry.find(key);
+    if (list == registry.end()) {
+        return;
+    }
+    for (const InitFunc& function : list->second) {
         function();
     }
 }

@@ -5,8 +5,11 @@
 #include "support/ContextFixture.h"
 #include "support/Files.h"
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -176,6 +179,50 @@ TEST_F(ConsoleVariableTest, ClearBlockRemovesTheGroupAndDropsUnsavedSets) {
     EXPECT_EQ(cvars.Get("gSettings.Deep.B"), nullptr);
     EXPECT_EQ(cvars.GetInteger("gOther.C", 0), 3);
     EXPECT_EQ(ReadFile("quorvane.cfg.json").find("gSettings"), std::string::npos);
+}
+
+// Menus save and reload on the main thread while other threads set, save and read:
+// saves and loads take turns on the configuration, and what was saved survives.
+TEST_F(ConsoleVariableTest, SavesAndLoadsOnSeveralThreadsTakeTurns) {
+    auto& cvars = Store();
+    cvars.SetInteger("gThreads.Count", 7);
+    cvars.SetString("gThreads.Name", "seven");
+    cvars.SetColor("gThreads.Tint", { 1, 2, 3, 4 });
+    cvars.Save();
+
+    constexpr int kRounds = 100;
+    std::atomic<int> misread = 0;
+    std::vector<std::thread> threads;
+    for (int saver = 0; saver < 2; saver++) {
+        threads.emplace_back([&cvars, saver] {
+            const std::string name = "gThreads.Saver" + std::to_string(saver);
+            for (int i = 0; i < kRounds; i++) {
+                cvars.SetInteger(name.c_str(), i);
+                cvars.Save();
+            }
+        });
+    }
+    threads.emplace_back([&cvars] {
+        for (int i = 0; i < kRounds; i++) {
+            cvars.Load();
+        }
+    });
+    threads.emplace_back([&cvars, &misread] {
+        for (int i = 0; i < 20 * kRounds; i++) {
+            // A reload may be half done: a variable is then either missing or intact.
+            const int32_t count = cvars.GetInteger("gThreads.Count", 7);
+            const auto tint = cvars.GetColor("gThreads.Tint", { 1, 2, 3, 4 });
+            misread += count != 7 || tint.r != 1 || tint.a != 4;
+        }
+    });
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(misread, 0);
+    cvars.Load();
+    EXPECT_EQ(cvars.GetInteger("gThreads.Count", 0), 7);
+    EXPECT_STREQ(cvars.GetString("gThreads.Name", ""), "seven");
+    EXPECT_EQ(cvars.GetColor("gThreads.Tint", {}).b, 3);
 }
 
 TEST_F(ConsoleVariableTest, LegacyFileIsReadOnceAndWins) {

@@ -5,16 +5,21 @@
 #include "corran/config/Config.h"
 #include "corran/config/ConsoleVariable.h"
 #include "corran/controller/controldevice/controller/ControllerButton.h"
+#include "corran/controller/controldevice/controller/ControllerGyro.h"
 #include "corran/controller/controldevice/controller/ControllerRumble.h"
 #include "corran/controller/controldevice/controller/ControllerStick.h"
+#include "corran/controller/controldevice/controller/mapping/keyboard/KeyboardKeyToAxisDirectionMapping.h"
+#include "corran/controller/controldevice/controller/mapping/keyboard/KeyboardKeyToButtonMapping.h"
 #include "corran/controller/controldevice/controller/mapping/mouse/MouseButtonToButtonMapping.h"
 #include "libquillon/qln/ConsoleButtons.h"
 #include "libquillon/qln/ControlDeck.h"
 #include "libquillon/qln/Controller.h"
 
+#include <atomic>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -310,6 +315,75 @@ TEST_F(ConsoleDeckTest, TheWheelIsUpdatedOnEveryReadAlsoWhileBlocked) {
     mWindow->wheel = { 0.0f, 1.0f };
     Read();
     EXPECT_EQ(mWindow->wheel.y, 0.0f) << "the deck took the wheel motion";
+}
+
+// The console-OS layer's controller probe runs the deck's Init on the game thread
+// while the main thread fills the pads and routes key events.
+TEST_F(ConsoleDeckTest, InitOnTheGameThreadWhileTheMainThreadFillsThePads) {
+    ConsoleDeck()->Init(&mPresence);
+    std::atomic<bool> done = false;
+    uint8_t gamePresence = 0;
+    std::thread game([&] {
+        for (int i = 0; i < 8; i++) {
+            // Every other round starts from no configuration: the defaults come again.
+            if (i % 2 == 1) {
+                CVars()->ClearBlock("gSettings.Controllers");
+            }
+            ConsoleDeck()->Init(&gamePresence);
+        }
+        done = true;
+    });
+    while (!done) {
+        Deck()->ProcessKeyboardEvent(KEY_DOWN, kKeyX);
+        Read();
+        Deck()->ProcessKeyboardEvent(KEY_UP, kKeyX);
+    }
+    game.join();
+    EXPECT_EQ(gamePresence, 1);
+    const auto first = Deck()->GetControllerByPort(0);
+    EXPECT_EQ(MappingIds(first).size(), 28u + 4u + 8u + 1u);
+    Deck()->ProcessKeyboardEvent(KEY_DOWN, kKeyX);
+    Read();
+    EXPECT_EQ(mPads[0].buttons, QLN::A);
+}
+
+// The mapping editor changes single parts (a button, a stick, the gyro) on one thread
+// while another fills the pads and routes key events.
+TEST_F(ConsoleDeckTest, PartEditsWhileThePadsAreFilled) {
+    ConsoleDeck()->Init(&mPresence);
+    const auto first = Deck()->GetControllerByPort(0);
+    const auto button = first->GetButton(QLN::B);
+    const auto stick = first->GetLeftStick();
+    std::atomic<bool> done = false;
+    std::thread editor([&] {
+        for (int i = 0; i < 40; i++) {
+            const int32_t scancode = 0x60 + i % 8;
+            auto press = std::make_shared<KeyboardKeyToButtonMapping>(0, QLN::B, scancode);
+            const std::string pressId = press->GetButtonMappingId();
+            button->AddButtonMapping(press);
+            auto push = std::make_shared<KeyboardKeyToAxisDirectionMapping>(0, LEFT_STICK, RIGHT, scancode);
+            const std::string pushId = push->GetAxisDirectionMappingId();
+            stick->AddAxisDirectionMapping(RIGHT, push);
+            stick->SetDeadzone(static_cast<uint8_t>(10 + i % 20));
+            button->ClearButtonMapping(pressId);
+            stick->ClearAxisDirectionMapping(RIGHT, pushId);
+            first->GetGyro()->ReloadGyroMappingFromConfig();
+        }
+        stick->SetDeadzone(20);
+        done = true;
+    });
+    while (!done) {
+        Deck()->ProcessKeyboardEvent(KEY_DOWN, 0x60);
+        Read();
+        Deck()->ProcessKeyboardEvent(ALL_KEYS_UP, 0);
+    }
+    editor.join();
+    EXPECT_EQ(MappingIds(first).size(), 28u + 4u + 8u + 1u);
+    EXPECT_EQ(first->GetGyro()->GetGyroMapping(), nullptr);
+    Deck()->ProcessKeyboardEvent(KEY_DOWN, 0x60);
+    Read();
+    EXPECT_EQ(mPads[0].buttons, 0);
+    EXPECT_EQ(mPads[0].stick_x, 0);
 }
 
 } // namespace

@@ -113,6 +113,36 @@ TEST(ThreadPoolTest, DestructionWhilePausedDropsTheQueuedTasks) {
     EXPECT_THROW(dropped.get(), std::future_error);
 }
 
+TEST(ThreadPoolTest, ShutdownDropsTheQueuedTasksWaitsForTheRunningOneAndRefusesLaterOnes) {
+    ThreadPool pool(1);
+    // The running task ends only once the queued one's future is ready, which the
+    // shutdown's drop makes it.
+    std::promise<std::shared_future<int>> handOver;
+    std::promise<void> started;
+    auto running = pool.Submit(0, [&started, next = handOver.get_future()]() mutable {
+        started.set_value();
+        next.get().wait();
+        return 1;
+    });
+    started.get_future().wait();
+    const std::shared_future<int> queued = pool.Submit(0, [] { return 2; }).share();
+    handOver.set_value(queued);
+    pool.Shutdown();
+    EXPECT_EQ(running.get(), 1);
+    EXPECT_THROW(queued.get(), std::future_error);
+    EXPECT_THROW(pool.Submit(0, [] { return 3; }).get(), std::future_error);
+    EXPECT_FALSE(pool.TryPost(0, [] {}));
+}
+
+TEST(ThreadPoolTest, TryPostQueuesOnlyWhereAWorkerMayStartTheTask) {
+    ThreadPool pool(1);
+    std::promise<void> ran;
+    EXPECT_TRUE(pool.TryPost(0, [&ran] { ran.set_value(); }));
+    ran.get_future().get();
+    pool.Pause();
+    EXPECT_FALSE(pool.TryPost(0, [] {}));
+}
+
 TEST(ThreadPoolTest, KnowsItsOwnWorkers) {
     ThreadPool pool(1);
     ThreadPool other(1);

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 int sFrameUpdates = 0;
@@ -80,6 +83,27 @@ TEST_F(CoreStateTest, AppliedRequestClearsTheResetFlag) {
     game_frame_tick();
     EXPECT_EQ(game_reset_in_progress_get(), 0);
     EXPECT_EQ(game_state_get(), CORE_STATE_GAME);
+}
+
+// The console's "reset" writes the request, the first map and the reset flag on the
+// main thread while the game thread ticks: the last request is applied and clears the flag.
+TEST_F(CoreStateTest, RequestsFromAnotherThreadAreAppliedByTheTick) {
+    std::atomic<bool> done = false;
+    std::thread console([&done] {
+        for (int i = 0; i < 200; i++) {
+            game_reset_in_progress_set(1);
+            game_first_map_set(game_first_map_get());
+            game_state_request(i % 2 == 0 ? CORE_STATE_STOPPED : CORE_STATE_BETWEEN);
+        }
+        done = true;
+    });
+    while (!done) {
+        game_frame_tick();
+    }
+    console.join();
+    game_frame_tick();
+    EXPECT_EQ(game_state_get(), CORE_STATE_BETWEEN);
+    EXPECT_EQ(game_reset_in_progress_get(), 0);
 }
 
 TEST_F(CoreStateTest, UnknownStateIsStoredAndRunsNoGameWork) {

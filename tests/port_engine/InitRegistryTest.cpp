@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,6 +76,35 @@ TEST(InitRegistryTest, RegisterFilesUnderEachKeyInKeyOrder) {
     InitRegistry::Register(registration, [] { Record("direct-again"); }, { "gTest.Registry.Direct" });
     EXPECT_EQ(map["gTest.Registry.Direct"].size(), before + 2);
     EXPECT_EQ(RunKey("gTest.Registry.Direct"), (std::vector<std::string> { "direct", "direct-again" }));
+}
+
+TEST(InitRegistryTest, RunningAKeyNobodyFiledAddsNothing) {
+    const auto& map = InitRegistry::GetMap();
+    const size_t keys = map.size();
+    InitRegistry::Run("gTest.Registry.NeverFiled");
+    EXPECT_EQ(map.size(), keys);
+    EXPECT_FALSE(map.contains("gTest.Registry.NeverFiled"));
+}
+
+// A setting's list runs on the game thread while the GUI thread runs others: both
+// only read the registry, whether or not the keys were filed.
+TEST(InitRegistryTest, ListsRunOnTwoThreadsAtOnce) {
+    static std::atomic<int> sCounted = 0;
+    RegisterInitFunc registration([] { sCounted++; }, { "BOOT", "gTest.Registry.Counted" });
+    sCounted = 0;
+    constexpr int kRounds = 500;
+    const auto runner = [](const std::string& unfiledPrefix) {
+        for (int i = 0; i < kRounds; i++) {
+            InitRegistry::Run("gTest.Registry.Counted");
+            InitRegistry::Run(unfiledPrefix + std::to_string(i));
+        }
+    };
+    std::thread game(runner, "gTest.Registry.GameOnly");
+    std::thread gui(runner, "gTest.Registry.GuiOnly");
+    game.join();
+    gui.join();
+    EXPECT_EQ(sCounted, 2 * kRounds);
+    EXPECT_FALSE(InitRegistry::GetMap().contains("gTest.Registry.GameOnly0"));
 }
 
 } // namespace

@@ -64,6 +64,11 @@ Context::Context(std::string name, std::string shortName, std::string configFile
 
 Context::~Context() {
     SPDLOG_TRACE("destruct context");
+    // Loads still running may use any service: they end before anything goes, and
+    // none can be left holding the last handle to the manager.
+    if (mResourceManager != nullptr) {
+        mResourceManager->Shutdown();
+    }
     if (mWindow != nullptr) {
         mWindow->SaveWindowToConfig();
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -69,7 +70,9 @@ class ConsoleVariable {
     void ClearVariable(const char* name);
     // Erases "CVars.<prefix>" from the file (saving it) and reloads the store.
     void ClearBlock(const char* prefix);
+    // Writes every variable into the configuration and saves the file.
     void Save();
+    // Rebuilds the store from the file (and "cvars.cfg"); unsaved sets are lost.
     void Load();
 
   private:
@@ -81,10 +84,15 @@ class ConsoleVariable {
 
     std::shared_ptr<CVar> Find(const char* name) const;
     CVar& Obtain(const char* name);
+    // Load, with mConfigMutex held.
+    void LoadLocked();
 
     Table mVariables;
     // The game thread reads while the main thread sets, loads and saves.
     mutable std::shared_mutex mMutex;
+    // Held by whatever reads or writes the configuration (saves, loads, clears), one
+    // at a time; taken before mMutex. A save does not hold up the readers.
+    std::mutex mConfigMutex;
 };
 
 } // namespace Corran

@@ -22,6 +22,21 @@ class XMLDocument;
 namespace Corran {
 
 class BinaryReader;
+class ResourceManager;
+
+// Names, for the calling thread and while it lives, the manager whose load runs
+// there: the loader finds ".meta" descriptions through that manager, so that a load
+// never reaches for the framework context's one (which may be going, or a newer one).
+class LoadingManagerScope {
+  public:
+    explicit LoadingManagerScope(ResourceManager& manager);
+    ~LoadingManagerScope();
+    LoadingManagerScope(const LoadingManagerScope&) = delete;
+    LoadingManagerScope& operator=(const LoadingManagerScope&) = delete;
+
+  private:
+    ResourceManager* mOuter;
+};
 
 struct ResourceFactoryKey {
     ResourceFormat Format;
@@ -73,8 +88,8 @@ class ResourceLoader {
     // Type from the root element's name, version from its "Version" attribute.
     std::shared_ptr<ResourceInitData> ReadResourceInitDataXml(const std::string& path,
                                                               std::shared_ptr<tinyxml2::XMLDocument> document);
-    // The description at path + ".meta", found through the framework context's
-    // resource manager. When it names a file served by the same archive as path or
+    // The description at path + ".meta", found through the manager whose load runs
+    // on this thread (none outside a manager's load). When it names a file served by the same archive as path or
     // by one added later, file is replaced by that one. Null when there is no
     // description, its file is missing or it is overridden. Throws the JSON
     // library's error for a malformed description.

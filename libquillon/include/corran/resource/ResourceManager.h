@@ -64,6 +64,13 @@ class ResourceManager {
     // releasing the archives, the loader and the cache.
     virtual ~ResourceManager();
 
+    // Ends the loading threads: queued loads are dropped (a caller waiting for one
+    // gets no resource, a future reports a broken promise), running ones finish.
+    // Later loads run on their callers' threads. The framework context calls it
+    // before it releases anything, so that no load outlives it or holds the last
+    // handle to the manager. Not to be called from a load.
+    void Shutdown();
+
     // Opens the archives (an archive added later serves the paths it shares with
     // earlier ones) and starts max(1, hardware threads - reservedThreadCount - 1)
     // loading threads. With no archive loaded the pool stays paused and every load
@@ -145,8 +152,13 @@ class ResourceManager {
     ResourceFilter FilterOf(const std::string& searchMask);
     std::shared_ptr<std::vector<std::string>> ListFiles(const ResourceFilter& filter);
     void StoreEntry(const ResourceIdentifier& identifier, ResourceCacheEntry entry);
+    // Caches what a load of identifier built (null: a failure) unless another load
+    // cached a live resource meanwhile; answers the resource the cache then holds,
+    // so that concurrent loads of one identifier share one object.
+    std::shared_ptr<IResource> StoreLoaded(const ResourceIdentifier& identifier, std::shared_ptr<IResource> resource);
     // Runs task on the pool, or on the calling thread when no worker could start it
-    // while the caller waits: the pool is paused or the caller is one of its workers.
+    // while the caller waits: the pool is paused or shut down, or the caller is one
+    // of its workers. Tasks refer to this manager, never to the context's handle.
     // A waiting caller takes the result out of the future, so that the finished task
     // holds no reference to it.
     template <typename Result, typename Task> std::future<Result> Schedule(int16_t priority, Task task);

@@ -25,18 +25,29 @@ class ThreadPool {
     // Starts threadCount workers (at least one).
     explicit ThreadPool(size_t threadCount);
     // Waits for the running tasks and, unless the pool is paused, for the queued
-    // ones; the futures of tasks still queued then report a broken promise.
+    // ones; the futures of tasks still queued then report a broken promise. Not to
+    // be destroyed by one of its own workers.
     ~ThreadPool();
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    // Queues task; the future holds its result or the exception it threw.
+    // Queues task; the future holds its result or the exception it threw. After
+    // Shutdown the task is dropped and the future reports a broken promise.
     template <typename Task> auto Submit(Priority priority, Task task) -> std::future<std::invoke_result_t<Task&>> {
         auto packaged = std::make_shared<std::packaged_task<std::invoke_result_t<Task&>()>>(std::move(task));
         auto future = packaged->get_future();
-        Enqueue(priority, [packaged] { (*packaged)(); });
+        Enqueue(priority, [packaged] { (*packaged)(); }, true);
         return future;
     }
+    // Queues run when a worker may start it, that is unless the pool is paused or
+    // shut down; false, with run left unqueued, otherwise. Checking and queuing are
+    // one step, so that no task is queued where it would never run.
+    bool TryPost(Priority priority, std::function<void()> run);
+
+    // Drops the queued tasks (their futures report a broken promise), waits for the
+    // running ones and joins the workers. Later tasks are refused. Not to be called
+    // from one of the pool's own workers.
+    void Shutdown();
 
     // While paused, tasks are queued but no worker starts one.
     void Pause();
@@ -59,8 +70,11 @@ class ThreadPool {
         }
     };
 
-    void Enqueue(Priority priority, std::function<void()> run);
+    // Queues run unless the pool is shut down, or paused and whilePaused is false;
+    // false when run was not queued (it is then destroyed outside the lock).
+    bool Enqueue(Priority priority, std::function<void()> run, bool whilePaused);
     void Work();
+    void JoinWorkers();
 
     std::mutex mMutex;
     std::condition_variable mWake;
@@ -69,6 +83,7 @@ class ThreadPool {
     uint64_t mNextSequence = 0;
     bool mPaused = false;
     bool mStopping = false;
+    bool mShutDown = false;
     std::vector<std::thread> mThreads;
 };
 

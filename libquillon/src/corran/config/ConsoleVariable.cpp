@@ -353,6 +353,7 @@ void ConsoleVariable::Copy(const char* from, const char* to) {
 
 void ConsoleVariable::ClearVariable(const char* name) {
     const auto config = GetConfig();
+    std::lock_guard configLock(mConfigMutex);
     std::unique_lock lock(mMutex);
     const std::string key = std::string("CVars.") + name;
     if (const auto var = Find(name)) {
@@ -373,10 +374,11 @@ void ConsoleVariable::ClearVariable(const char* name) {
 }
 
 void ConsoleVariable::ClearBlock(const char* prefix) {
+    std::lock_guard configLock(mConfigMutex);
     if (const auto config = GetConfig()) {
         config->EraseBlock(std::string("CVars.") + prefix);
     }
-    Load();
+    LoadLocked();
 }
 
 void ConsoleVariable::Save() {
@@ -384,6 +386,7 @@ void ConsoleVariable::Save() {
     if (config == nullptr) {
         return;
     }
+    std::lock_guard configLock(mConfigMutex);
     {
         std::shared_lock lock(mMutex);
         for (const auto& [name, var] : mVariables) {
@@ -430,6 +433,11 @@ void ConsoleVariable::Save() {
 }
 
 void ConsoleVariable::Load() {
+    std::lock_guard configLock(mConfigMutex);
+    LoadLocked();
+}
+
+void ConsoleVariable::LoadLocked() {
     const auto config = GetConfig();
     if (config != nullptr) {
         config->Reload();

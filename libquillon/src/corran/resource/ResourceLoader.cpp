@@ -1,6 +1,5 @@
 #include "corran/resource/ResourceLoader.h"
 
-#include "corran/Context.h"
 #include "corran/bytestream/BinaryReader.h"
 #include "corran/bytestream/MemoryStream.h"
 #include "corran/resource/JsonNumber.h"
@@ -55,12 +54,18 @@ std::shared_ptr<tinyxml2::XMLDocument> ParseXml(const std::shared_ptr<File>& fil
     return document;
 }
 
-std::shared_ptr<ResourceManager> ContextResourceManager() {
-    Context* context = Context::GetInstance();
-    return context != nullptr ? context->GetResourceManager() : nullptr;
-}
+// The manager whose load runs on this thread; null outside a load.
+thread_local ResourceManager* tLoadingManager = nullptr;
 
 } // namespace
+
+LoadingManagerScope::LoadingManagerScope(ResourceManager& manager) : mOuter(tLoadingManager) {
+    tLoadingManager = &manager;
+}
+
+LoadingManagerScope::~LoadingManagerScope() {
+    tLoadingManager = mOuter;
+}
 
 size_t ResourceFactoryKeyHash::operator()(const ResourceFactoryKey& key) const {
     return Fnv1a64Integer(static_cast<uint32_t>(key.Format)) ^ Fnv1a64Integer(key.Type) ^
@@ -260,7 +265,7 @@ ResourceLoader::ReadResourceInitDataXml(const std::string& path, std::shared_ptr
 
 std::shared_ptr<ResourceInitData> ResourceLoader::ReadResourceInitDataMeta(const std::string& path,
                                                                            std::shared_ptr<File>& file) {
-    const auto manager = ContextResourceManager();
+    ResourceManager* manager = tLoadingManager;
     const auto archives = manager != nullptr ? manager->GetArchiveManager() : nullptr;
     if (archives == nullptr) {
         return nullptr;

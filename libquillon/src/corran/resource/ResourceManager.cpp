@@ -37,6 +37,12 @@ ResourceManager::~ResourceManager() {
     mResourceCache.clear();
 }
 
+void ResourceManager::Shutdown() {
+    if (mThreadPool != nullptr) {
+        mThreadPool->Shutdown();
+    }
+}
+
 void ResourceManager::Init(const std::vector<std::string>& archivePaths,
                            const std::unordered_set<uint32_t>& validGameVersions, int32_t reservedThreadCount) {
     mLoader = std::make_shared<ResourceLoader>();
@@ -86,12 +92,14 @@ std::shared_ptr<File> ResourceManager::LoadFileProcess(const std::string& path) 
 }
 
 template <typename Result, typename Task> std::future<Result> ResourceManager::Schedule(int16_t priority, Task task) {
-    if (mThreadPool != nullptr && !mThreadPool->IsPaused() && !mThreadPool->IsWorkerThread()) {
-        return mThreadPool->Submit(priority, std::move(task));
+    auto packaged = std::make_shared<std::packaged_task<Result()>>(std::move(task));
+    auto future = packaged->get_future();
+    const bool queued = mThreadPool != nullptr && !mThreadPool->IsWorkerThread() &&
+                        mThreadPool->TryPost(priority, [packaged] { (*packaged)(); });
+    if (!queued) {
+        (*packaged)();
     }
-    std::packaged_task<Result()> inlineTask(std::move(task));
-    inlineTask();
-    return inlineTask.get_future();
+    return future;
 }
 
 std::shared_future<std::shared_ptr<IResource>>
@@ -127,6 +135,8 @@ std::shared_ptr<IResource> ResourceManager::LoadResource(const ResourceIdentifie
         try {
             // The result is moved out of the future: a finished task keeps no reference.
             resource = ScheduleLoad(identifier, loadExact, kWaitingPriority, std::move(initData)).get();
+        } catch (const std::future_error&) {
+            SPDLOG_DEBUG("Load of {} dropped: the resource manager shut down", identifier.Path);
         } catch (const std::exception& e) {
             SPDLOG_ERROR("Failed to load resource {}: {}", identifier.Path, e.what());
         }
@@ -180,20 +190,18 @@ std::shared_ptr<IResource> ResourceManager::LoadResourceProcess(const ResourceId
     const auto file = LoadFileProcess(identifier.Path);
     if (file == nullptr && (mArchives == nullptr || !mArchives->HasFile(identifier.Path + ".meta"))) {
         SPDLOG_TRACE("Failed to load resource file at path {}", identifier.Path);
-        StoreEntry(identifier, ResourceLoadError::LoadFailed);
-        return nullptr;
+        return StoreLoaded(identifier, nullptr);
     }
 
-    auto resource = mLoader->LoadResource(identifier.Path, file, std::move(initData));
-    // Another load of the same identifier may have finished meanwhile: all share its object.
-    if (auto other = GetCachedResource(CheckCache(identifier, true)); other != nullptr) {
-        resource = std::move(other);
+    std::shared_ptr<IResource> built;
+    {
+        const LoadingManagerScope scope(*this);
+        built = mLoader->LoadResource(identifier.Path, file, std::move(initData));
     }
+    const auto resource = StoreLoaded(identifier, std::move(built));
     if (resource != nullptr) {
-        StoreEntry(identifier, resource);
         SPDLOG_TRACE("Loaded Resource {} on ResourceManager", identifier.Path);
     } else {
-        StoreEntry(identifier, ResourceLoadError::LoadFailed);
         SPDLOG_TRACE("Resource load FAILED {} on ResourceManager", identifier.Path);
     }
     return resource;
@@ -227,6 +235,18 @@ std::shared_ptr<IResource> ResourceManager::GetCachedResource(const ResourceCach
 
 void ResourceManager::CacheResource(const std::string& path, std::shared_ptr<IResource> resource) {
     StoreEntry(IdentifierOf(path), std::move(resource));
+}
+
+std::shared_ptr<IResource> ResourceManager::StoreLoaded(const ResourceIdentifier& identifier,
+                                                        std::shared_ptr<IResource> resource) {
+    std::lock_guard lock(mCacheMutex);
+    auto& entry = mResourceCache.try_emplace(identifier, ResourceLoadError::NotCached).first->second;
+    if (auto other = GetCachedResource(entry); other != nullptr) {
+        return other;
+    }
+    // A dirty or failed entry that this load replaces may take its resource with it.
+    entry = resource != nullptr ? ResourceCacheEntry(resource) : ResourceCacheEntry(ResourceLoadError::LoadFailed);
+    return resource;
 }
 
 void ResourceManager::StoreEntry(const ResourceIdentifier& identifier, ResourceCacheEntry entry) {

@@ -28,19 +28,47 @@ ThreadPool::~ThreadPool() {
         std::lock_guard lock(mMutex);
         mStopping = true;
     }
+    JoinWorkers();
+}
+
+void ThreadPool::Shutdown() {
+    std::vector<QueuedTask> dropped;
+    {
+        std::lock_guard lock(mMutex);
+        mStopping = true;
+        mShutDown = true;
+        dropped.swap(mQueue);
+    }
+    // The dropped tasks break their promises outside the lock, and before the join: a
+    // running task may be waiting for one of them.
+    dropped.clear();
+    JoinWorkers();
+}
+
+void ThreadPool::JoinWorkers() {
     mWake.notify_all();
     for (auto& thread : mThreads) {
-        thread.join();
+        if (thread.joinable()) {
+            thread.join();
+        }
     }
 }
 
-void ThreadPool::Enqueue(Priority priority, std::function<void()> run) {
+bool ThreadPool::TryPost(Priority priority, std::function<void()> run) {
+    return Enqueue(priority, std::move(run), false);
+}
+
+bool ThreadPool::Enqueue(Priority priority, std::function<void()> run, bool whilePaused) {
     {
         std::lock_guard lock(mMutex);
+        if (mShutDown || (mPaused && !whilePaused)) {
+            return false;
+        }
         mQueue.push_back({ priority, mNextSequence++, std::move(run) });
         std::push_heap(mQueue.begin(), mQueue.end(), RunsLater());
     }
     mWake.notify_one();
+    return true;
 }
 
 void ThreadPool::Work() {

@@ -27,7 +27,7 @@ Controller::Controller(uint8_t portIndex, std::vector<uint16_t> bitmasks)
 void Controller::ReadToPad(PadRawInput* pad) {
     PadRawInput sample {};
     {
-        std::shared_lock lock(GetMappingMutex());
+        std::shared_lock lock(GetMappingLock());
         for (const auto& [bitmask, button] : mButtons) {
             button->UpdatePad(sample.buttons);
         }

@@ -2,21 +2,21 @@
 // A controller in a port of the deck: its buttons, sticks, gyro, rumble and LED parts
 // turn the port's mappings into one console controller record.
 //
-// Mapping lock: each controller has one shared mutex for the mappings of its buttons,
-// sticks and gyro. The whole-controller changes (defaults, clearing, reloading) hold it
-// uniquely, and the pad fill and the event routing hold it shared, because the deck's
-// Init may come from the game thread's controller probe while the main thread reads.
-// Other threads that read mappings (the game thread's input shaping) hold it shared;
-// the mapping editor, on the main thread, holds it uniquely while it changes a part.
-// The rumble part has a lock of its own for the rumble thread's pulses.
+// Mapping lock: each controller has one lock (MappingLock) over the mappings and
+// settings of its buttons, sticks and gyro, shared with those parts. Every change (of
+// the whole controller, or of one part by the mapping editor) holds it alone; the pad
+// fill, the event routing and the parts' table reads hold it shared, because the
+// deck's Init may come from the game thread's controller probe while the main thread
+// reads, and the game thread's input shaping copies the tables. The rumble part has a
+// lock of its own for the rumble thread's pulses.
 #include "corran/controller/controldevice/ControlDevice.h"
+#include "corran/controller/controldevice/controller/MappingLock.h"
 #include "corran/controller/controldevice/controller/mapping/InputNames.h"
 #include "corran/controller/controldevice/controller/mapping/keyboard/KeyboardKeyToAnyMapping.h"
 #include "libquillon/bridge/controllerbridge.h"
 
 #include <cstdint>
 #include <memory>
-#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -62,7 +62,11 @@ class Controller : public ControlDevice {
     bool ProcessKeyboardEvent(KbEventType eventType, int32_t scancode);
     bool ProcessMouseButtonEvent(bool isPressed, MouseBtn button);
 
-    std::shared_mutex& GetMappingMutex() { return mMappingMutex; }
+    MappingLock& GetMappingLock() { return *mMappingLock; }
+
+  private:
+    // Made before the parts, which share it.
+    std::shared_ptr<MappingLock> mMappingLock;
 
   protected:
     std::unordered_map<uint16_t, std::shared_ptr<ControllerButton>> mButtons;
@@ -71,9 +75,6 @@ class Controller : public ControlDevice {
     std::shared_ptr<ControllerGyro> mGyro;
     std::shared_ptr<ControllerRumble> mRumble;
     std::shared_ptr<ControllerLED> mLED;
-
-  private:
-    std::shared_mutex mMappingMutex;
 };
 
 } // namespace Corran

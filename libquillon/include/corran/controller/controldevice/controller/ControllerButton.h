@@ -1,7 +1,9 @@
 #pragma once
 // One console button of one port and every input mapping that can press it. Its
 // mapping ids are kept under "gSettings.Controllers.Port<n>.Buttons.<bitmask>ButtonMappingIds"
-// (n counts ports from 1, the bitmask in decimal digits). Main thread only.
+// (n counts ports from 1, the bitmask in decimal digits). Its changes hold the
+// controller's mapping lock alone, its table reads hold it shared (Controller.h).
+#include "corran/controller/controldevice/controller/MappingLock.h"
 #include "corran/controller/controldevice/controller/mapping/ControllerButtonMapping.h"
 #include "corran/controller/controldevice/controller/mapping/keyboard/KeyboardKeyToAnyMapping.h"
 
@@ -14,7 +16,10 @@ namespace Corran {
 
 class ControllerButton {
   public:
-    ControllerButton(uint8_t portIndex, uint16_t bitmask);
+    // lock: the mapping lock of the controller the button belongs to (a button on
+    // its own has one of its own).
+    ControllerButton(uint8_t portIndex, uint16_t bitmask,
+                     std::shared_ptr<MappingLock> lock = std::make_shared<MappingLock>());
 
     // Stores the mapping under its id, replacing one with the same id; saves nothing.
     void AddButtonMapping(std::shared_ptr<ControllerButtonMapping> mapping);
@@ -39,7 +44,8 @@ class ControllerButton {
 
     // While listening a key press (mouse button press) is captured and used here;
     // otherwise the event goes to the keyboard (mouse button) mappings until one uses
-    // it. An all-keys-up reaches every keyboard mapping. True when it was used.
+    // it. An all-keys-up reaches every keyboard mapping. True when it was used. The
+    // controller calls these and UpdatePad with its mapping lock held.
     bool ProcessKeyboardEvent(KbEventType eventType, int32_t scancode);
     bool ProcessMouseButtonEvent(bool isPressed, MouseBtn button);
 
@@ -55,6 +61,7 @@ class ControllerButton {
 
     uint8_t mPortIndex;
     uint16_t mBitmask;
+    std::shared_ptr<MappingLock> mLock;
     std::unordered_map<std::string, std::shared_ptr<ControllerButtonMapping>> mButtonMappings;
     bool mIsListening = false;
     int32_t mKeyboardScancodeForNewMapping = 0;

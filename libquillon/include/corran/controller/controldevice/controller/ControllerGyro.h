@@ -1,6 +1,8 @@
 #pragma once
 // The gyro part of a controller: the port's single gyro mapping, whose id is kept under
-// "gSettings.Controllers.Port<n>.Gyro.GyroMappingId". Main thread only.
+// "gSettings.Controllers.Port<n>.Gyro.GyroMappingId". Its changes hold the
+// controller's mapping lock alone, its reads hold it shared (Controller.h).
+#include "corran/controller/controldevice/controller/MappingLock.h"
 #include "corran/controller/controldevice/controller/mapping/ControllerGyroMapping.h"
 
 #include <cstdint>
@@ -11,9 +13,12 @@ namespace Corran {
 
 class ControllerGyro {
   public:
-    explicit ControllerGyro(uint8_t portIndex);
+    // lock: the mapping lock of the controller the part belongs to (a part on its
+    // own has one of its own).
+    explicit ControllerGyro(uint8_t portIndex, std::shared_ptr<MappingLock> lock = std::make_shared<MappingLock>());
 
-    // The mapping fills the pad's gyro pair; without one both stay as they are.
+    // The mapping fills the pad's gyro pair; without one both stay as they are. The
+    // controller calls it with its mapping lock held.
     void UpdatePad(float& x, float& y);
     // Learns a gyro gamepad of the port that shows a press, replacing the mapping;
     // false, changing nothing, when there is none.
@@ -32,6 +37,7 @@ class ControllerGyro {
     std::string GetMappingIdKey();
 
     uint8_t mPortIndex;
+    std::shared_ptr<MappingLock> mLock;
     std::shared_ptr<ControllerGyroMapping> mGyroMapping;
 };
 

@@ -3,7 +3,9 @@
 // into a signed pair within -85..85 and shaped like the console's stick (sensitivity,
 // radial deadzone, octagonal gate, optional snap to the eight notches). Its settings
 // and mapping ids are kept under "gSettings.Controllers.Port<n>.<LeftStick|RightStick>.".
-// Main thread only.
+// Its changes hold the controller's mapping lock alone, its reads hold it shared
+// (Controller.h).
+#include "corran/controller/controldevice/controller/MappingLock.h"
 #include "corran/controller/controldevice/controller/mapping/ControllerAxisDirectionMapping.h"
 #include "corran/controller/controldevice/controller/mapping/keyboard/KeyboardKeyToAnyMapping.h"
 
@@ -18,8 +20,11 @@ using AxisDirectionMappingTable = std::unordered_map<std::string, std::shared_pt
 
 class ControllerStick {
   public:
-    // Sensitivity 100 %, deadzone 20 %, no notch snapping, no mappings.
-    ControllerStick(uint8_t portIndex, StickIndex stick);
+    // Sensitivity 100 %, deadzone 20 %, no notch snapping, no mappings. lock: the
+    // mapping lock of the controller the stick belongs to (a stick on its own has
+    // one of its own).
+    ControllerStick(uint8_t portIndex, StickIndex stick,
+                    std::shared_ptr<MappingLock> lock = std::make_shared<MappingLock>());
 
     // Stores the mapping in the direction's table, replacing one with the same id.
     void AddAxisDirectionMapping(Direction direction, std::shared_ptr<ControllerAxisDirectionMapping> mapping);
@@ -42,7 +47,8 @@ class ControllerStick {
 
     // As a button's: while listening a press is captured; otherwise the event goes to
     // the stick's keyboard (mouse button) mappings until one uses it. An all-keys-up
-    // reaches every keyboard mapping.
+    // reaches every keyboard mapping. The controller calls these and UpdatePad with
+    // its mapping lock held.
     bool ProcessKeyboardEvent(KbEventType eventType, int32_t scancode);
     bool ProcessMouseButtonEvent(bool isPressed, MouseBtn button);
 
@@ -69,11 +75,15 @@ class ControllerStick {
     void UpdatePad(int8_t& x, int8_t& y);
 
   private:
+    // Process and GetAxisDirectionValue, with the lock held.
+    void Shape(int8_t& x, int8_t& y);
+    float DirectionValue(Direction direction);
     std::string GetConfigPrefix();
     std::string GetMappingIdsKey(Direction direction);
 
     uint8_t mPortIndex;
     StickIndex mStick;
+    std::shared_ptr<MappingLock> mLock;
     uint8_t mSensitivityPercentage = 100;
     float mSensitivity = 1.0f;
     uint8_t mDeadzonePercentage = 20;

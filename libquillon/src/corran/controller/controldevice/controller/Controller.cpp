@@ -16,12 +16,13 @@
 namespace Corran {
 
 Controller::Controller(uint8_t portIndex, std::vector<uint16_t> bitmasks)
-    : ControlDevice(portIndex), mLeftStick(std::make_shared<ControllerStick>(portIndex, LEFT_STICK)),
-      mRightStick(std::make_shared<ControllerStick>(portIndex, RIGHT_STICK)),
-      mGyro(std::make_shared<ControllerGyro>(portIndex)), mRumble(std::make_shared<ControllerRumble>(portIndex)),
-      mLED(std::make_shared<ControllerLED>(portIndex)) {
+    : ControlDevice(portIndex), mMappingLock(std::make_shared<MappingLock>()),
+      mLeftStick(std::make_shared<ControllerStick>(portIndex, LEFT_STICK, mMappingLock)),
+      mRightStick(std::make_shared<ControllerStick>(portIndex, RIGHT_STICK, mMappingLock)),
+      mGyro(std::make_shared<ControllerGyro>(portIndex, mMappingLock)),
+      mRumble(std::make_shared<ControllerRumble>(portIndex)), mLED(std::make_shared<ControllerLED>(portIndex)) {
     for (const uint16_t bitmask : bitmasks) {
-        mButtons[bitmask] = std::make_shared<ControllerButton>(portIndex, bitmask);
+        mButtons[bitmask] = std::make_shared<ControllerButton>(portIndex, bitmask, mMappingLock);
     }
 }
 
@@ -69,7 +70,7 @@ bool Controller::HasConfig() {
 
 void Controller::AddDefaultMappings(PhysicalDeviceType deviceType) {
     {
-        std::unique_lock lock(mMappingMutex);
+        std::unique_lock lock(*mMappingLock);
         for (const auto& [bitmask, button] : mButtons) {
             button->AddDefaultMappings(deviceType);
         }
@@ -83,7 +84,7 @@ void Controller::AddDefaultMappings(PhysicalDeviceType deviceType) {
 
 void Controller::ClearAllMappings() {
     {
-        std::unique_lock lock(mMappingMutex);
+        std::unique_lock lock(*mMappingLock);
         for (const auto& [bitmask, button] : mButtons) {
             button->ClearAllButtonMappings();
         }
@@ -97,7 +98,7 @@ void Controller::ClearAllMappings() {
 
 void Controller::ClearAllMappingsForDeviceType(PhysicalDeviceType deviceType) {
     {
-        std::unique_lock lock(mMappingMutex);
+        std::unique_lock lock(*mMappingLock);
         for (const auto& [bitmask, button] : mButtons) {
             button->ClearAllButtonMappingsForDeviceType(deviceType);
         }
@@ -114,7 +115,7 @@ void Controller::ClearAllMappingsForDeviceType(PhysicalDeviceType deviceType) {
 
 void Controller::ReloadAllMappingsFromConfig() {
     {
-        std::unique_lock lock(mMappingMutex);
+        std::unique_lock lock(*mMappingLock);
         for (const auto& [bitmask, button] : mButtons) {
             button->ReloadAllMappingsFromConfig();
         }
@@ -127,7 +128,7 @@ void Controller::ReloadAllMappingsFromConfig() {
 }
 
 bool Controller::ProcessKeyboardEvent(KbEventType eventType, int32_t scancode) {
-    std::shared_lock lock(mMappingMutex);
+    std::shared_lock lock(*mMappingLock);
     bool used = false;
     for (const auto& [bitmask, button] : mButtons) {
         used = button->ProcessKeyboardEvent(eventType, scancode) || used;
@@ -138,7 +139,7 @@ bool Controller::ProcessKeyboardEvent(KbEventType eventType, int32_t scancode) {
 }
 
 bool Controller::ProcessMouseButtonEvent(bool isPressed, MouseBtn button) {
-    std::shared_lock lock(mMappingMutex);
+    std::shared_lock lock(*mMappingLock);
     bool used = false;
     for (const auto& [bitmask, controllerButton] : mButtons) {
         used = controllerButton->ProcessMouseButtonEvent(isPressed, button) || used;

@@ -9,9 +9,12 @@
 #include "corran/controller/controldevice/controller/mapping/keyboard/KeyboardKeyToButtonMapping.h"
 #include "corran/controller/controldevice/controller/mapping/mouse/MouseButtonToButtonMapping.h"
 
+#include <mutex>
+
 namespace Corran {
 
-ControllerButton::ControllerButton(uint8_t portIndex, uint16_t bitmask) : mPortIndex(portIndex), mBitmask(bitmask) {}
+ControllerButton::ControllerButton(uint8_t portIndex, uint16_t bitmask, std::shared_ptr<MappingLock> lock)
+    : mPortIndex(portIndex), mBitmask(bitmask), mLock(std::move(lock)) {}
 
 uint16_t ControllerButton::GetBitmask() {
     return mBitmask;
@@ -25,10 +28,12 @@ std::string ControllerButton::GetMappingIdsKey() {
 }
 
 void ControllerButton::AddButtonMapping(std::shared_ptr<ControllerButtonMapping> mapping) {
+    std::unique_lock lock(*mLock);
     mButtonMappings[mapping->GetButtonMappingId()] = std::move(mapping);
 }
 
 void ControllerButton::AddDefaultMappings(PhysicalDeviceType deviceType) {
+    std::unique_lock lock(*mLock);
     if (deviceType == PhysicalDeviceType::SDLGamepad) {
         for (auto& mapping : CreateDefaultSDLButtonMappings(mPortIndex, mBitmask)) {
             AddButtonMapping(std::move(mapping));
@@ -45,6 +50,7 @@ void ControllerButton::AddDefaultMappings(PhysicalDeviceType deviceType) {
 }
 
 bool ControllerButton::AddOrEditButtonMappingFromRawPress(uint16_t bitmask, const std::string& idToEdit) {
+    std::unique_lock lock(*mLock);
     mIsListening = true;
     std::shared_ptr<ControllerButtonMapping> mapping;
     if (mKeyboardScancodeForNewMapping != 0) {
@@ -78,6 +84,7 @@ bool ControllerButton::AddOrEditButtonMappingFromRawPress(uint16_t bitmask, cons
 }
 
 void ControllerButton::ClearButtonMapping(const std::string& id) {
+    std::unique_lock lock(*mLock);
     const auto entry = mButtonMappings.find(id);
     if (entry == mButtonMappings.end()) {
         return;
@@ -88,6 +95,7 @@ void ControllerButton::ClearButtonMapping(const std::string& id) {
 }
 
 void ControllerButton::ClearAllButtonMappings() {
+    std::unique_lock lock(*mLock);
     for (const auto& [id, mapping] : mButtonMappings) {
         mapping->EraseFromConfig();
     }
@@ -96,6 +104,7 @@ void ControllerButton::ClearAllButtonMappings() {
 }
 
 void ControllerButton::ClearAllButtonMappingsForDeviceType(PhysicalDeviceType deviceType) {
+    std::unique_lock lock(*mLock);
     for (auto entry = mButtonMappings.begin(); entry != mButtonMappings.end();) {
         if (entry->second->GetPhysicalDeviceType() == deviceType) {
             entry->second->EraseFromConfig();
@@ -108,10 +117,12 @@ void ControllerButton::ClearAllButtonMappingsForDeviceType(PhysicalDeviceType de
 }
 
 std::unordered_map<std::string, std::shared_ptr<ControllerButtonMapping>> ControllerButton::GetAllButtonMappings() {
+    std::shared_lock lock(*mLock);
     return mButtonMappings;
 }
 
 std::shared_ptr<ControllerButtonMapping> ControllerButton::GetButtonMappingById(const std::string& id) {
+    std::shared_lock lock(*mLock);
     const auto entry = mButtonMappings.find(id);
     return entry != mButtonMappings.end() ? entry->second : nullptr;
 }
@@ -139,6 +150,7 @@ bool ControllerButton::ProcessMouseButtonEvent(bool isPressed, MouseBtn button) 
 }
 
 void ControllerButton::ReloadAllMappingsFromConfig() {
+    std::unique_lock lock(*mLock);
     mButtonMappings.clear();
     for (const auto& id : SplitMappingIds(LoadMappingIds(GetMappingIdsKey()))) {
         if (auto mapping = CreateButtonMappingFromConfig(mPortIndex, id)) {
@@ -148,6 +160,7 @@ void ControllerButton::ReloadAllMappingsFromConfig() {
 }
 
 void ControllerButton::SaveButtonMappingIdsToConfig() {
+    std::shared_lock lock(*mLock);
     std::vector<std::string> ids;
     ids.reserve(mButtonMappings.size());
     for (const auto& [id, mapping] : mButtonMappings) {

@@ -5,9 +5,12 @@
 #include "corran/controller/controldevice/controller/MappingIdList.h"
 #include "corran/controller/controldevice/controller/mapping/factories/GyroMappingFactory.h"
 
+#include <mutex>
+
 namespace Corran {
 
-ControllerGyro::ControllerGyro(uint8_t portIndex) : mPortIndex(portIndex) {}
+ControllerGyro::ControllerGyro(uint8_t portIndex, std::shared_ptr<MappingLock> lock)
+    : mPortIndex(portIndex), mLock(std::move(lock)) {}
 
 std::string ControllerGyro::GetMappingIdKey() {
     return PortConfigPrefix(mPortIndex) + "Gyro.GyroMappingId";
@@ -24,6 +27,7 @@ bool ControllerGyro::SetGyroMappingFromRawPress() {
     if (mapping == nullptr) {
         return false;
     }
+    std::unique_lock lock(*mLock);
     mGyroMapping = std::move(mapping);
     mGyroMapping->SaveToConfig();
     SaveGyroMappingIdToConfig();
@@ -33,6 +37,7 @@ bool ControllerGyro::SetGyroMappingFromRawPress() {
 }
 
 void ControllerGyro::ClearGyroMapping() {
+    std::unique_lock lock(*mLock);
     if (mGyroMapping == nullptr) {
         return;
     }
@@ -42,6 +47,7 @@ void ControllerGyro::ClearGyroMapping() {
 }
 
 void ControllerGyro::ReloadGyroMappingFromConfig() {
+    std::unique_lock lock(*mLock);
     const auto cvars = GetControllerConsoleVariables();
     const std::string id = cvars != nullptr ? cvars->GetString(GetMappingIdKey().c_str(), "") : "";
     if (id.empty()) {
@@ -57,6 +63,7 @@ void ControllerGyro::ReloadGyroMappingFromConfig() {
 }
 
 void ControllerGyro::SaveGyroMappingIdToConfig() {
+    std::shared_lock lock(*mLock);
     if (const auto cvars = GetControllerConsoleVariables()) {
         if (mGyroMapping != nullptr) {
             cvars->SetString(GetMappingIdKey().c_str(), mGyroMapping->GetGyroMappingId().c_str());
@@ -68,6 +75,7 @@ void ControllerGyro::SaveGyroMappingIdToConfig() {
 }
 
 std::shared_ptr<ControllerGyroMapping> ControllerGyro::GetGyroMapping() {
+    std::shared_lock lock(*mLock);
     return mGyroMapping;
 }
 

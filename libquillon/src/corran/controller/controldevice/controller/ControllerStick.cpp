@@ -10,6 +10,7 @@
 #include "corran/controller/controldevice/controller/mapping/mouse/MouseButtonToAxisDirectionMapping.h"
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -43,7 +44,8 @@ int8_t ToStickUnits(double value, bool negative) {
 
 } // namespace
 
-ControllerStick::ControllerStick(uint8_t portIndex, StickIndex stick) : mPortIndex(portIndex), mStick(stick) {}
+ControllerStick::ControllerStick(uint8_t portIndex, StickIndex stick, std::shared_ptr<MappingLock> lock)
+    : mPortIndex(portIndex), mStick(stick), mLock(std::move(lock)) {}
 
 std::string ControllerStick::GetConfigPrefix() {
     return PortConfigPrefix(mPortIndex) + StickConfigNames[mStick] + ".";
@@ -55,10 +57,12 @@ std::string ControllerStick::GetMappingIdsKey(Direction direction) {
 
 void ControllerStick::AddAxisDirectionMapping(Direction direction,
                                               std::shared_ptr<ControllerAxisDirectionMapping> mapping) {
+    std::unique_lock lock(*mLock);
     mAxisDirectionMappings[direction][mapping->GetAxisDirectionMappingId()] = std::move(mapping);
 }
 
 void ControllerStick::AddDefaultMappings(PhysicalDeviceType deviceType) {
+    std::unique_lock lock(*mLock);
     AxisDirectionMappingList defaults;
     if (deviceType == PhysicalDeviceType::SDLGamepad) {
         defaults = CreateDefaultSDLAxisDirectionMappings(mPortIndex, mStick);
@@ -77,6 +81,7 @@ void ControllerStick::AddDefaultMappings(PhysicalDeviceType deviceType) {
 }
 
 bool ControllerStick::AddOrEditAxisDirectionMappingFromRawPress(Direction direction, const std::string& idToEdit) {
+    std::unique_lock lock(*mLock);
     mIsListening = true;
     std::shared_ptr<ControllerAxisDirectionMapping> mapping;
     if (mKeyboardScancodeForNewMapping != 0) {
@@ -112,6 +117,7 @@ bool ControllerStick::AddOrEditAxisDirectionMappingFromRawPress(Direction direct
 }
 
 void ControllerStick::ClearAxisDirectionMapping(Direction direction, const std::string& id) {
+    std::unique_lock lock(*mLock);
     auto& mappings = mAxisDirectionMappings[direction];
     const auto entry = mappings.find(id);
     if (entry == mappings.end()) {
@@ -123,6 +129,7 @@ void ControllerStick::ClearAxisDirectionMapping(Direction direction, const std::
 }
 
 void ControllerStick::ClearAllMappings() {
+    std::unique_lock lock(*mLock);
     for (auto& [direction, mappings] : mAxisDirectionMappings) {
         for (const auto& [id, mapping] : mappings) {
             mapping->EraseFromConfig();
@@ -135,6 +142,7 @@ void ControllerStick::ClearAllMappings() {
 }
 
 void ControllerStick::ClearAllMappingsForDeviceType(PhysicalDeviceType deviceType) {
+    std::unique_lock lock(*mLock);
     for (auto& [direction, mappings] : mAxisDirectionMappings) {
         for (auto entry = mappings.begin(); entry != mappings.end();) {
             if (entry->second->GetPhysicalDeviceType() == deviceType) {
@@ -149,12 +157,14 @@ void ControllerStick::ClearAllMappingsForDeviceType(PhysicalDeviceType deviceTyp
 }
 
 AxisDirectionMappingTable ControllerStick::GetAllAxisDirectionMappingsByDirection(Direction direction) {
+    std::shared_lock lock(*mLock);
     const auto entry = mAxisDirectionMappings.find(direction);
     return entry != mAxisDirectionMappings.end() ? entry->second : AxisDirectionMappingTable {};
 }
 
 std::shared_ptr<ControllerAxisDirectionMapping> ControllerStick::GetAxisDirectionMappingById(Direction direction,
                                                                                             const std::string& id) {
+    std::shared_lock lock(*mLock);
     const auto table = mAxisDirectionMappings.find(direction);
     if (table == mAxisDirectionMappings.end()) {
         return nullptr;
@@ -164,6 +174,11 @@ std::shared_ptr<ControllerAxisDirectionMapping> ControllerStick::GetAxisDirectio
 }
 
 float ControllerStick::GetAxisDirectionValue(Direction direction) {
+    std::shared_lock lock(*mLock);
+    return DirectionValue(direction);
+}
+
+float ControllerStick::DirectionValue(Direction direction) {
     const auto table = mAxisDirectionMappings.find(direction);
     if (table == mAxisDirectionMappings.end()) {
         return 0.0f;
@@ -176,6 +191,7 @@ float ControllerStick::GetAxisDirectionValue(Direction direction) {
 }
 
 bool ControllerStick::HasMappingsForPhysicalDeviceType(PhysicalDeviceType deviceType) {
+    std::shared_lock lock(*mLock);
     for (const auto& [direction, mappings] : mAxisDirectionMappings) {
         for (const auto& [id, mapping] : mappings) {
             if (mapping->GetPhysicalDeviceType() == deviceType) {
@@ -230,6 +246,7 @@ bool ControllerStick::ProcessMouseButtonEvent(bool isPressed, MouseBtn button) {
 }
 
 void ControllerStick::ReloadAllMappingsFromConfig() {
+    std::unique_lock lock(*mLock);
     mAxisDirectionMappings.clear();
     for (const Direction direction : kDirections) {
         for (const auto& id : SplitMappingIds(LoadMappingIds(GetMappingIdsKey(direction)))) {
@@ -249,6 +266,7 @@ void ControllerStick::ReloadAllMappingsFromConfig() {
 }
 
 void ControllerStick::SaveAxisDirectionMappingIdsToConfig() {
+    std::shared_lock lock(*mLock);
     for (const Direction direction : kDirections) {
         std::vector<std::string> ids;
         if (const auto table = mAxisDirectionMappings.find(direction); table != mAxisDirectionMappings.end()) {
@@ -273,18 +291,21 @@ void StoreStickSetting(const std::string& key, uint8_t value) {
 } // namespace
 
 void ControllerStick::SetSensitivity(uint8_t sensitivityPercentage) {
+    std::unique_lock lock(*mLock);
     mSensitivityPercentage = sensitivityPercentage;
     mSensitivity = sensitivityPercentage / 100.0f;
     StoreStickSetting(GetConfigPrefix() + "SensitivityPercentage", mSensitivityPercentage);
 }
 
 void ControllerStick::SetDeadzone(uint8_t deadzonePercentage) {
+    std::unique_lock lock(*mLock);
     mDeadzonePercentage = deadzonePercentage;
     mDeadzone = deadzonePercentage / 100.0f * 85.0f;
     StoreStickSetting(GetConfigPrefix() + "DeadzonePercentage", mDeadzonePercentage);
 }
 
 void ControllerStick::SetNotchSnapAngle(uint8_t notchSnapAngle) {
+    std::unique_lock lock(*mLock);
     mNotchSnapAngle = notchSnapAngle;
     StoreStickSetting(GetConfigPrefix() + "NotchSnapAngle", mNotchSnapAngle);
 }
@@ -302,32 +323,43 @@ void ControllerStick::ResetNotchSnapAngleToDefault() {
 }
 
 bool ControllerStick::SensitivityIsDefault() {
+    std::shared_lock lock(*mLock);
     return mSensitivityPercentage == kDefaultSensitivityPercentage;
 }
 
 bool ControllerStick::DeadzoneIsDefault() {
+    std::shared_lock lock(*mLock);
     return mDeadzonePercentage == kDefaultDeadzonePercentage;
 }
 
 bool ControllerStick::NotchSnapAngleIsDefault() {
+    std::shared_lock lock(*mLock);
     return mNotchSnapAngle == kDefaultNotchSnapAngle;
 }
 
 uint8_t ControllerStick::GetSensitivityPercentage() {
+    std::shared_lock lock(*mLock);
     return mSensitivityPercentage;
 }
 
 uint8_t ControllerStick::GetDeadzonePercentage() {
+    std::shared_lock lock(*mLock);
     return mDeadzonePercentage;
 }
 
 uint8_t ControllerStick::GetNotchSnapAngle() {
+    std::shared_lock lock(*mLock);
     return mNotchSnapAngle;
 }
 
 void ControllerStick::Process(int8_t& x, int8_t& y) {
-    const double rawX = GetAxisDirectionValue(RIGHT) - GetAxisDirectionValue(LEFT);
-    const double rawY = GetAxisDirectionValue(UP) - GetAxisDirectionValue(DOWN);
+    std::shared_lock lock(*mLock);
+    Shape(x, y);
+}
+
+void ControllerStick::Shape(int8_t& x, int8_t& y) {
+    const double rawX = DirectionValue(RIGHT) - DirectionValue(LEFT);
+    const double rawY = DirectionValue(UP) - DirectionValue(DOWN);
 
     double ax = std::fabs(rawX) * mSensitivity;
     double ay = std::fabs(rawY) * mSensitivity;
@@ -377,7 +409,7 @@ void ControllerStick::Process(int8_t& x, int8_t& y) {
 }
 
 void ControllerStick::UpdatePad(int8_t& x, int8_t& y) {
-    Process(x, y);
+    Shape(x, y);
 }
 
 } // namespace Corran
