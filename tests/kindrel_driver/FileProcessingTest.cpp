@@ -123,19 +123,17 @@ TEST_F(FileProcessing, TheFirstPassGivesNodesTheirFilesDefaultPath) {
     EXPECT_EQ(std::as_const(second->first)["path"].as<std::string>(), "shared/b");
 }
 
-TEST_F(FileProcessing, AnAddressInAnUnknownSegmentFailsItsAssetAlone) {
+TEST_F(FileProcessing, AnAddressInAnUnknownSegmentStopsTheRunNamingTheAsset) {
     WriteConfig(rom.Config());
-    WriteAssets("level.yaml", "lost: {type: TEST:BYTES, offset: 0x07000010, size: 4}\n"
-                              "kept: {type: TEST:BYTES, offset: 0x1000, size: 4}\n");
-    EXPECT_EQ(Thrown(ExportType::Binary), "no error");
+    WriteAssets("level.yaml", "kept: {type: TEST:BYTES, offset: 0x1000, size: 4}\n"
+                              "lost: {type: TEST:BYTES, offset: 0x07000010, size: 4}\n");
+    EXPECT_EQ(Thrown(ExportType::Binary),
+              "Error parsing level/lost: Segment data missing from game config\nPlease add an entry for segment 7");
 
     EXPECT_TRUE(
         log.Has(spdlog::level::err, "Segment data missing from game config\nPlease add an entry for segment 7"));
     EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "Exception parsing level/lost: Segment data missing"));
-    const auto entries = kindreltest::ReadArchive("out/test.v2k");
-    EXPECT_FALSE(entries.contains("level/lost"));
-    EXPECT_EQ(kindreltest::Payload(entries.at("level/kept")),
-              std::vector<uint8_t>(rom.RawBytes().begin(), rom.RawBytes().begin() + 4));
+    EXPECT_FALSE(std::filesystem::exists("out/test.v2k"));
 }
 
 TEST_F(FileProcessing, NamesThatWouldLeaveTheOutputFolderAreRefused) {
