@@ -22,7 +22,9 @@ class RawBlock {
         mWords.assign((bytes + 7) / 8, 0);
         auto* out = reinterpret_cast<uint8_t*>(mWords.data());
         std::memcpy(out, &header, sizeof(header));
-        std::memcpy(out + sizeof(header), cubes.data(), cubes.size() * sizeof(QZGeoCube));
+        if (!cubes.empty()) {
+            std::memcpy(out + sizeof(header), cubes.data(), cubes.size() * sizeof(QZGeoCube));
+        }
     }
 
     const QZCollisionHeader* Header() const { return reinterpret_cast<const QZCollisionHeader*>(mWords.data()); }
