@@ -1,6 +1,6 @@
 // Collision blocks as a model file may carry them: the check made when a block is
 // registered, then every query, on the block whatever the check answered.
-// fuzz-links: qzgame
+// fuzz-links: qzgame quillon_bridge
 #include "GameFuzzing.h"
 #include "core2/collision_mesh.h"
 

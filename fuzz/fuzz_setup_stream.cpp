@@ -1,6 +1,6 @@
 // A map's setup data read through the stream: a script of tag tests and reads (the
 // first byte tells how many script bytes follow) over the rest of the input.
-// fuzz-links: qzgame
+// fuzz-links: qzgame quillon_bridge
 #include "GameFuzzing.h"
 #include "core2/setupstream.h"
 
