@@ -14,8 +14,13 @@ class FuzzInput {
     FuzzInput(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
 
     void Fill(void* out, size_t count) {
+        if (count == 0) {
+            return;
+        }
         const size_t taken = count < Left() ? count : Left();
-        std::memcpy(out, mData + mAt, taken);
+        if (taken != 0) {
+            std::memcpy(out, mData + mAt, taken);
+        }
         std::memset(static_cast<uint8_t*>(out) + taken, 0, count - taken);
         mAt += taken;
     }

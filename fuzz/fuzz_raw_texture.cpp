@@ -72,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         default: {
             std::vector<uint16_t> words(bytes.size() / 2);
-            std::memcpy(words.data(), bytes.data(), words.size() * 2);
+            if (!words.empty()) {
+                std::memcpy(words.data(), bytes.data(), words.size() * 2);
+            }
             try {
                 QZ64::ExpandOneBitMask(words.data(), words.size(), static_cast<int16_t>(width),
                                        static_cast<int16_t>(height));
