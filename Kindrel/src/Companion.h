@@ -254,6 +254,9 @@ class Companion {
     void ProcessExportFile();
     // True once the run has completed its archive and moved it into place.
     bool WroteArchive() const { return mArchiveWritten; }
+    // Assets the run left out after an error (each logged): nodes whose factory gave
+    // no data, names that would leave the output folder, sub-files whose export failed.
+    uint32_t GetFailedAssetCount() const { return mFailedAssets; }
 
     // --- What the byte layer reads ---
 
@@ -443,6 +446,8 @@ class Companion {
     // The "version" entry, prepared before the asset files and written at the end.
     std::vector<char> mVersionEntry;
     bool mArchiveWritten = false;
+    // Counted from the extraction thread and the parallel export's workers.
+    std::atomic<uint32_t> mFailedAssets = 0;
 };
 
 } // namespace QZ64

@@ -101,6 +101,7 @@ std::optional<YAML::Node> Companion::AddSubFileAsset(YAML::Node node, const std:
     // The sub-file's name becomes a folder of the output.
     if (!EntryPathStaysInside(name)) {
         KINDREL_LOG_ERROR("Sub-file {} of {} would leave the output folder, skipping", name, mCurrentFile);
+        mFailedAssets++;
         return std::nullopt;
     }
 

@@ -59,7 +59,20 @@ bool Companion::NodeHasChanges(const std::string& path) {
 
 void Companion::LoadHashCache() {
     const std::filesystem::path path = mDestination / kHashCacheName;
-    mHashCache = std::filesystem::exists(path) ? YAML::LoadFile(path.string()) : YAML::Node();
+    mHashCache = YAML::Node();
+    if (!std::filesystem::exists(path)) {
+        return;
+    }
+    // The cache only saves work: one that cannot be read is started afresh.
+    try {
+        YAML::Node loaded = YAML::LoadFile(path.string());
+        if (!loaded.IsMap() && !loaded.IsNull()) {
+            throw std::runtime_error("its top level is not a map");
+        }
+        mHashCache = loaded;
+    } catch (const std::exception& error) {
+        KINDREL_LOG_WARN("Ignoring the unreadable change cache {}: {}", path.string(), error.what());
+    }
 }
 
 void Companion::LoadModdingConfig() {

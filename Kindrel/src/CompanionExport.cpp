@@ -129,8 +129,10 @@ void Companion::ExportSubFiles(const std::filesystem::path& basePath) {
             ProcessExportFile();
         } catch (const std::exception& error) {
             KINDREL_LOG_ERROR("Sub-file export failed [{}] {}: {}", i, name, error.what());
+            mFailedAssets++;
         } catch (...) {
             KINDREL_LOG_ERROR("Sub-file export crashed [{}] {}", i, name);
+            mFailedAssets++;
         }
         if (mWriteOutput) {
             mProcessedFiles.insert(name);
@@ -173,8 +175,10 @@ void Companion::ParallelExportWorker(ParallelExportContext& context, size_t firs
             }
         } catch (const std::exception& error) {
             KINDREL_LOG_ERROR("Sub-file export failed [{}] {}: {}", i, name, error.what());
+            mFailedAssets++;
         } catch (...) {
             KINDREL_LOG_ERROR("Sub-file export crashed [{}] {}", i, name);
+            mFailedAssets++;
         }
     }
 }

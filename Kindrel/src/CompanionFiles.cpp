@@ -194,6 +194,7 @@ void Companion::ProcessParseFile(YAML::Node root, std::atomic<uint64_t>* progres
         const auto name = JoinEntryPath(mCurrentOutputPath, key);
         if (!name) {
             KINDREL_LOG_ERROR("Asset {} of {} would leave the output folder, skipping", key, mCurrentFile);
+            mFailedAssets++;
             continue;
         }
         mNodeSegments.clear();
@@ -205,8 +206,8 @@ void Companion::ProcessParseFile(YAML::Node root, std::atomic<uint64_t>* progres
 }
 
 std::optional<ParseResultData> Companion::ParseNode(YAML::Node& node, const std::string& name) {
-    // A node that cannot be read fails alone: the error is logged and the file goes
-    // on with its other nodes.
+    // A node whose reading throws stops the run, named in the error; one that its
+    // factory answers without data is counted as failed and the file goes on.
     try {
         const std::string type = ReadNodeTypeUpper(node);
         const YAML::Node& view = node;
@@ -252,13 +253,14 @@ std::optional<ParseResultData> Companion::ParseNode(YAML::Node& node, const std:
 
         if (!data) {
             KINDREL_LOG_ERROR("Failed to process {}", name);
+            mFailedAssets++;
             return std::nullopt;
         }
         KINDREL_LOG_INFO("Processed {}", name);
         return ParseResultData { name, type, node, data };
     } catch (const std::exception& error) {
         KINDREL_LOG_ERROR("Exception parsing {}: {}", name, error.what());
-        return std::nullopt;
+        throw std::runtime_error("Error parsing " + name + ": " + error.what());
     }
 }
 
@@ -270,6 +272,7 @@ std::optional<AddressEntry> Companion::RegisterAsset(const std::string& name, YA
     const auto path = JoinEntryPath(mCurrentOutputPath, name);
     if (!path) {
         KINDREL_LOG_ERROR("Asset {} of {} would leave the output folder, skipping", name, mCurrentFile);
+        mFailedAssets++;
         return std::nullopt;
     }
     const AddressEntry entry { node, *path };

@@ -6,6 +6,7 @@
 #include "factories/qz64/RomhackConfig.h"
 #include "utils/Decompressor.h"
 #include "utils/ExtractorLog.h"
+#include "utils/OutputFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -93,13 +94,19 @@ void Companion::BuildCartridge() {
 
 void Companion::Process(std::atomic<uint64_t>* progress) {
     mProgress = progress;
+    mFailedAssets = 0;
+    // Decoded blocks are keyed by ROM offset, so they belong to this run's ROM alone:
+    // the cache starts empty and is emptied again however the run ends.
+    Decompressor::ClearCache();
     try {
         RunProcess();
     } catch (...) {
         // A failed run leaves no archive behind: the writer goes without Close.
         mArchive.reset();
+        Decompressor::ClearCache();
         throw;
     }
+    Decompressor::ClearCache();
 }
 
 void Companion::RunProcess() {
@@ -268,13 +275,7 @@ void Companion::RunProcess() {
     SetStatusText("");
     // Moving the archive into place is the last step of the run that can fail, so a
     // failed run always leaves an earlier archive as it was.
-    {
-        std::ofstream out;
-        out.exceptions(std::ios::failbit | std::ios::badbit);
-        out.open(mDestination / kHashCacheName, std::ios::trunc);
-        out << YAML::Dump(mHashCache);
-        out.close();
-    }
+    ReplaceOutputFile(mDestination / kHashCacheName, YAML::Dump(mHashCache));
     if (mArchive && mWriteOutput) {
         FinishArchive();
     }
@@ -290,7 +291,6 @@ void Companion::RunProcess() {
     log->set_level(level);
     ExtractorLogSetPattern(ExtractorLogPattern);
 
-    Decompressor::ClearCache();
     mOrderedExtraFiles.clear();
     mCartridge.reset();
 }

@@ -15,6 +15,8 @@ constexpr float kNormalLimit = 100000.0f;
 
 const QZGeoCube* sScratch[COLLISION_SCRATCH_CUBES];
 int32_t sScratchCount;
+// Grid places the current gathering has visited, skipped ones included.
+int32_t sScratchVisited;
 CollisionCandidate sCandidates[COLLISION_SWEPT_CANDIDATES];
 int32_t sCandidateCount;
 float sLastHit[9];
@@ -92,10 +94,22 @@ int32_t CubeIndexInt(int32_t v, int32_t scale, int32_t lo, int32_t hi) {
 
 void ScratchBegin() {
     sScratchCount = 0;
+    sScratchVisited = 0;
 }
 
-// Adds the cube at grid offset; false once the list is full.
-bool ScratchAdd(const QZCollisionHeader* header, int32_t offset) {
+// Adds the cube at grid offset; false once the query has visited as many places as
+// the list holds, so that a grid whose places lie outside its cubes cannot keep a
+// query walking.
+bool ScratchAdd(const QZCollisionHeader* header, int64_t offset) {
+    if (sScratchVisited >= COLLISION_SCRATCH_CUBES) {
+        if (sScratchMessages < kMessageLimit) {
+            sScratchMessages++;
+            SPDLOG_DEBUG("[collision] geometry scratch list full ({} cells) - query truncated",
+                         COLLISION_SCRATCH_CUBES);
+        }
+        return false;
+    }
+    sScratchVisited++;
     if (offset < 0 || offset >= header->geoCubeCount) {
         if (sCubeMessages < kMessageLimit) {
             sCubeMessages++;
@@ -104,16 +118,12 @@ bool ScratchAdd(const QZCollisionHeader* header, int32_t offset) {
         }
         return true;
     }
-    if (sScratchCount >= COLLISION_SCRATCH_CUBES) {
-        if (sScratchMessages < kMessageLimit) {
-            sScratchMessages++;
-            SPDLOG_DEBUG("[collision] geometry scratch list full ({} cells) - query truncated",
-                         COLLISION_SCRATCH_CUBES);
-        }
-        return false;
-    }
     sScratch[sScratchCount++] = collision_cubes(header) + offset;
     return true;
+}
+
+int64_t GridOffset(const QZCollisionHeader* header, int64_t x, int64_t y, int64_t z) {
+    return x + y * header->yStride + z * header->zStride;
 }
 
 // Visits the relative cube ranges z outermost, then y, then x.
@@ -121,7 +131,7 @@ void GatherRanges(const QZCollisionHeader* header, const int32_t lo[3], const in
     for (int32_t z = lo[2]; z <= hi[2]; z++) {
         for (int32_t y = lo[1]; y <= hi[1]; y++) {
             for (int32_t x = lo[0]; x <= hi[0]; x++) {
-                if (!ScratchAdd(header, x + y * header->yStride + z * header->zStride)) {
+                if (!ScratchAdd(header, GridOffset(header, x, y, z))) {
                     return;
                 }
             }
@@ -141,9 +151,9 @@ bool GatherSingle(const QZCollisionHeader* header) {
 // The cube's triangles, or an empty range when they lie outside the triangle array.
 bool CubeTris(const QZCollisionHeader* header, const QZGeoCube* cube, const QZCollisionTri** first,
               const QZCollisionTri** last) {
-    int32_t begin = cube->firstTri;
-    int32_t count = cube->triCount;
-    if (begin < 0 || count < 0 || begin + count > header->triCount) {
+    const int32_t begin = cube->firstTri;
+    const int32_t count = cube->triCount;
+    if (begin + count > header->triCount) {
         if (sCubeMessages < kMessageLimit) {
             sCubeMessages++;
             SPDLOG_DEBUG("[collision] map 0x{:02X}: cube triangles {}+{} outside {} triangles - skipped",
@@ -328,8 +338,44 @@ const QZGeoCube* collision_cubes(const QZCollisionHeader* header) {
 }
 
 const QZCollisionTri* collision_tris(const QZCollisionHeader* header) {
-    int32_t cubes = header->geoCubeCount > 0 ? header->geoCubeCount : 0;
-    return reinterpret_cast<const QZCollisionTri*>(collision_cubes(header) + cubes);
+    return reinterpret_cast<const QZCollisionTri*>(collision_cubes(header) + header->geoCubeCount);
+}
+
+bool collision_block_validate(const QZCollisionHeader* header) {
+    if (header->geoCubeCount == 0) {
+        SPDLOG_ERROR("[collision] block refused: it has no cubes");
+        return false;
+    }
+    if (header->geoCubeScale != 0) {
+        // The offsets of the grid box's places run from the sum of the negative stride
+        // terms to the sum of the positive ones; both must fall inside the cubes.
+        int64_t lowest = 0, highest = 0;
+        const int64_t strides[3] = { 1, header->yStride, header->zStride };
+        for (int32_t axis = 0; axis < 3; axis++) {
+            const int64_t span = int64_t(header->maxIndex[axis]) - header->minIndex[axis];
+            if (span < 0) {
+                SPDLOG_ERROR("[collision] block refused: axis {} runs from {} down to {}", axis,
+                             header->minIndex[axis], header->maxIndex[axis]);
+                return false;
+            }
+            const int64_t term = span * strides[axis];
+            (term < 0 ? lowest : highest) += term;
+        }
+        if (lowest < 0 || highest >= header->geoCubeCount) {
+            SPDLOG_ERROR("[collision] block refused: its grid reaches cubes {}..{} of {} (strides {}, {})", lowest,
+                         highest, header->geoCubeCount, header->yStride, header->zStride);
+            return false;
+        }
+    }
+    const QZGeoCube* cubes = collision_cubes(header);
+    for (int32_t i = 0; i < header->geoCubeCount; i++) {
+        if (int32_t(cubes[i].firstTri) + cubes[i].triCount > header->triCount) {
+            SPDLOG_ERROR("[collision] block refused: cube {} lists triangles {}+{} of {}", i, cubes[i].firstTri,
+                         cubes[i].triCount, header->triCount);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool collision_triangle_valid(const QZCollisionTri* tri, const QZVertexList* vertices) {

@@ -4,11 +4,14 @@
  * in the world with a position, a rotation (degrees) and a uniform scale.
  *
  * A collision block is a header, a uniform grid of cubes and a triangle array; the
- * triangles index the model's vertex list. Every index and count read from the
- * block is checked against the block's own counts and the vertex list's vertex
- * count; triangles and cubes that fail are skipped with a debug message (each kind
- * of message at most 8 times while the program runs). A triangle whose surface
- * flags share a bit with a query's mask is ignored.
+ * triangles index the model's vertex list. Counts are unsigned 16-bit numbers. Its
+ * owner checks a block once with collision_block_validate before any query reads
+ * it. Queries still check every index and count read from the block against the
+ * block's own counts and the vertex list's vertex count; triangles and cubes that
+ * fail are skipped with a debug message (each kind of message at most 8 times while
+ * the program runs), and a query visits at most COLLISION_SCRATCH_CUBES grid places,
+ * skipped ones included. A triangle whose surface flags share a bit with a query's
+ * mask is ignored.
  *
  * The cube scratch list, the swept-sphere candidate list and the last-hit store are
  * shared by all queries: read a query's results before the next one. No query
@@ -28,17 +31,17 @@ typedef struct QZCollisionHeader {
     int16_t maxIndex[3];
     int16_t yStride;
     int16_t zStride;
-    int16_t geoCubeCount;
+    uint16_t geoCubeCount;
     /* Edge length of a cube; 0 makes the block one single cube. */
     int16_t geoCubeScale;
-    int16_t triCount;
+    uint16_t triCount;
     uint8_t reserved[2];
     /* QZGeoCube[geoCubeCount], then QZCollisionTri[triCount] follow. */
 } QZCollisionHeader;
 
 typedef struct QZGeoCube {
-    int16_t firstTri;
-    int16_t triCount;
+    uint16_t firstTri;
+    uint16_t triCount;
 } QZGeoCube;
 
 typedef struct QZCollisionTri {
@@ -73,6 +76,13 @@ typedef struct CollisionCandidate {
     const QZCollisionTri* tri;
     Vec3f vertex[3];
 } CollisionCandidate;
+
+/* Whether the queries may read the block: every place of the grid box
+ * (minIndex..maxIndex on each axis, through the strides) is a cube of the block, and
+ * every cube's triangles lie inside the triangle array. False, with one error line
+ * naming what is wrong, for any other block: its owner then gives the model no
+ * collision. */
+bool collision_block_validate(const QZCollisionHeader* header);
 
 /* Vertex i of a list; the caller has checked i against the count. */
 const QZVertex* collision_vertex_at(const QZVertexList* vertices, int32_t i);
@@ -125,8 +135,10 @@ const QZCollisionTri* collision_mesh_sphere_transformed(const QZCollisionHeader*
 /* Whether the segment may come within radius of centre. */
 bool collision_segment_near_sphere(const Vec3f* centre, float radius, const Vec3f* start, const Vec3f* end);
 
-/* Gathers the cubes of the grid that the box overlaps, z outermost, then y, then x,
- * at most COLLISION_SCRATCH_CUBES; *begin and *end delimit the scratch list. */
+/* Gathers the cubes of the grid that the box overlaps, z outermost, then y, then x;
+ * *begin and *end delimit the scratch list. The walk stops after
+ * COLLISION_SCRATCH_CUBES grid places, places outside the cube array (skipped)
+ * included. */
 void collision_grid_cells_box(const QZCollisionHeader* header, const Vec3f* boxMin, const Vec3f* boxMax,
                               const QZGeoCube*** begin, const QZGeoCube*** end);
 void collision_grid_cells_box_int(const QZCollisionHeader* header, const Vec3i* boxMin, const Vec3i* boxMax,

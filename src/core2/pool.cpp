@@ -59,6 +59,24 @@ bool IndexInPool(FreeListPool* pool, int32_t index, const char* operation) {
     return false;
 }
 
+// Whether index is on the free list. The walk takes at most count steps, so a list
+// that loops (which a free list never should) still ends.
+bool OnFreeList(FreeListPool* pool, int32_t index) {
+    const int32_t count = Count(pool);
+    int32_t free = Link(pool, 0);
+    for (int32_t steps = 0; free != 0 && steps < count; steps++) {
+        if (free == index) {
+            return true;
+        }
+        if (free < 1 || free >= count) {
+            SPDLOG_ERROR("[pool] free list holds index {} outside 1..{}", free, count - 1);
+            return false;
+        }
+        free = Link(pool, free);
+    }
+    return false;
+}
+
 } // namespace
 
 FreeListPool* pool_create(int32_t elementSize, int32_t n) {
@@ -116,6 +134,10 @@ void pool_free_item(FreeListPool* pool, int32_t index) {
     if (!IndexInPool(pool, index, "free")) {
         return;
     }
+    if (OnFreeList(pool, index)) {
+        SPDLOG_ERROR("[pool] free: index {} is already free; ignored", index);
+        return;
+    }
     SetLink(pool, index, Link(pool, 0));
     SetLink(pool, 0, index);
 }
@@ -131,12 +153,7 @@ bool pool_is_in_use(FreeListPool* pool, int32_t index) {
     if (!IndexInPool(pool, index, "in-use test")) {
         return false;
     }
-    for (int32_t free = Link(pool, 0); free != 0; free = Link(pool, free)) {
-        if (free == index) {
-            return false;
-        }
-    }
-    return true;
+    return !OnFreeList(pool, index);
 }
 
 int32_t pool_capacity_get(FreeListPool* pool) {

@@ -6,7 +6,8 @@
  * the list). Growing moves the block, so owners hold the pool through a pointer that
  * pool_alloc_item may replace; the owner frees the block with free().
  *
- * Indexes outside 1..count-1 are logged and ignored. Game thread only. */
+ * Indexes outside 1..count-1 are logged and ignored. Freeing and the in-use test walk
+ * the free list. Game thread only. */
 #include <stdint.h>
 
 typedef struct FreeListPool FreeListPool;
@@ -21,7 +22,8 @@ void pool_reset_free_list(FreeListPool* pool);
  * address is returned. An empty list first grows the pool by ten elements, which
  * replaces *pool. Null and *index 0, with a log line, when the pool cannot grow. */
 void* pool_alloc_item(FreeListPool** pool, int16_t* index);
-/* Puts element index back at the head of the free list. */
+/* Puts element index back at the head of the free list. Freeing an element that is
+ * already free is logged and ignored. */
 void pool_free_item(FreeListPool* pool, int32_t index);
 /* The element's address; null for an index outside the pool. */
 void* pool_item_get(FreeListPool* pool, int32_t index);

@@ -48,7 +48,9 @@ namespace {
 void Transfer(SetupStream* stream, void* out, size_t wanted) {
     const size_t available = stream->size - stream->cursor;
     const size_t taken = wanted < available ? wanted : available;
-    std::memcpy(out, stream->data + stream->cursor, taken);
+    if (taken != 0) {
+        std::memcpy(out, stream->data + stream->cursor, taken);
+    }
     std::memset(static_cast<uint8_t*>(out) + taken, 0, wanted - taken);
     stream->cursor += taken;
     if (taken < wanted) {

@@ -53,4 +53,18 @@ TEST(SetupStream, ReadsPastTheEndGiveZerosAndMarkTheStream) {
     setupstream_free(empty);
 }
 
+// Found by fuzzing: a read from a stream over no data at all copied from a null pointer.
+TEST(SetupStream, AStreamOverNoDataReadsZeros) {
+    SetupStream* empty = setupstream_open_buffer(nullptr, 0);
+    int32_t words[2] = { 5, 5 };
+    setupstream_transfer_words(empty, words, 2);
+    EXPECT_EQ(words[0], 0);
+    EXPECT_EQ(words[1], 0);
+    EXPECT_TRUE(setupstream_exhausted(empty));
+    uint8_t byte = 7;
+    setupstream_transfer_bytes(empty, &byte, 1);
+    EXPECT_EQ(byte, 0);
+    setupstream_free(empty);
+}
+
 } // namespace

@@ -95,6 +95,36 @@ TEST_F(PoolTest, IndexesOutsideThePoolAreLoggedAndIgnored) {
     EXPECT_TRUE(log.Has("error", "[pool] free: index 3 is outside 1..2; ignored"));
 }
 
+TEST_F(PoolTest, ADoubleFreeIsLoggedAndLeavesTheFreeListWhole) {
+    mPool = pool_create(4, 3);
+    for (int32_t i = 0; i < 3; i++) {
+        Alloc();
+    }
+    qztest::LogCapture log;
+    pool_free_item(mPool, 2);
+    pool_free_item(mPool, 2);
+    EXPECT_EQ(log.Count(spdlog::level::err, "[pool] free: index 2 is already free; ignored"), 1u);
+
+    // Each element is handed out once, and the in-use test answers for all of them.
+    std::vector<int16_t> indexes;
+    for (int32_t i = 0; i < 3; i++) {
+        indexes.push_back(Alloc());
+    }
+    EXPECT_EQ(indexes, (std::vector<int16_t> { 2, 4, 5 }));
+    for (int32_t i = 1; i < pool_capacity_get(mPool); i++) {
+        EXPECT_EQ(pool_is_in_use(mPool, i), i <= 5) << i;
+    }
+}
+
+TEST_F(PoolTest, TheInUseTestEndsOnAFreeListThatLoops) {
+    mPool = pool_create(4, 3);
+    // An owner that wrote into a freed element has made element 1 link to itself.
+    const int16_t self = 1;
+    std::memcpy(pool_item_get(mPool, 1), &self, sizeof(self));
+    EXPECT_TRUE(pool_is_in_use(mPool, 3));
+    EXPECT_FALSE(pool_is_in_use(mPool, 1));
+}
+
 TEST_F(PoolTest, ElementsTooSmallForALinkOrTooManyAreRefused) {
     qztest::LogCapture log;
     EXPECT_EQ(pool_create(1, 4), nullptr);

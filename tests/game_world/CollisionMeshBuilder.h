@@ -91,12 +91,12 @@ class CollisionMeshBuilder {
         std::vector<QZGeoCube> cubeRecords;
         std::vector<QZCollisionTri> triRecords;
         for (const auto& cube : cubes) {
-            cubeRecords.push_back({ static_cast<int16_t>(triRecords.size()), static_cast<int16_t>(cube.size()) });
+            cubeRecords.push_back({ static_cast<uint16_t>(triRecords.size()), static_cast<uint16_t>(cube.size()) });
             triRecords.insert(triRecords.end(), cube.begin(), cube.end());
         }
-        header.geoCubeCount = static_cast<int16_t>(cubeRecords.size());
+        header.geoCubeCount = static_cast<uint16_t>(cubeRecords.size());
         header.geoCubeScale = mScale;
-        header.triCount = static_cast<int16_t>(triRecords.size());
+        header.triCount = static_cast<uint16_t>(triRecords.size());
 
         size_t bytes =
             sizeof(header) + cubeRecords.size() * sizeof(QZGeoCube) + triRecords.size() * sizeof(QZCollisionTri);

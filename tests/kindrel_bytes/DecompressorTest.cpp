@@ -3,6 +3,7 @@
 #include "CodecInputs.h"
 #include "codecs/Mio0.h"
 #include "codecs/Yay.h"
+#include "utils/ExtractorLog.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -179,6 +180,36 @@ TEST_F(DecompressorTest, AMio0KeyWinsOverATkmk00Key) {
     YAML::Node oversized = Node("{offset: 0x20, mio0: 1, size: 0x1000}");
     EXPECT_EQ(Decompressor::AutoDecode(oversized, rom).size, 300u);
     EXPECT_EQ(log.CountContaining(spdlog::level::warn, "exceeds decoded MIO0 asset size"), 1u);
+}
+
+TEST_F(DecompressorTest, EmptyTkmk00ImagesAreRefused) {
+    // The header of a block whose image is 0x0 pixels.
+    const Bytes rom(0x40, 0);
+    for (const char* yaml : { "{offset: 0, tkmk00: true, alpha: 0, width: 0, height: 4}",
+                              "{offset: 0, tkmk00: true, alpha: 0, width: 4, height: 0}" }) {
+        YAML::Node node = Node(yaml);
+        Bytes buffer = rom;
+        const std::string error = Message([&] { Decompressor::AutoDecode(node, buffer); });
+        EXPECT_NE(error.find("image is empty"), std::string::npos) << yaml << ": " << error;
+    }
+    EXPECT_EQ(Message([&] { Decompressor::DecodeTKMK00(rom, 0, 0, 0); }), "[TKMK00] The block's 0x0 image is empty");
+}
+
+TEST_F(DecompressorTest, ByteLayerLinesGoThroughTheExtractorsLogger) {
+    spdlog::logger* extractor = QZ64::ExtractorLog();
+    const auto level = extractor->level();
+    qztest::LogCapture log;
+    extractor->set_level(spdlog::level::off);
+    const Bytes rom(0x10, 0);
+    YAML::Node past = Node("{offset: 0x20, size: 4}");
+    Bytes buffer = rom;
+    Decompressor::AutoDecode(past, buffer);
+    EXPECT_THROW(Decompressor::Decode(rom, 0x20, CompressionType::YAY0), std::runtime_error);
+    extractor->set_level(level);
+    EXPECT_EQ(log.Messages().size(), 0u) << log.Text();
+
+    Decompressor::AutoDecode(past, buffer);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "lies past file size"), 1u) << log.Text();
 }
 
 TEST_F(DecompressorTest, TheCacheIsKeyedByOffsetAlone) {

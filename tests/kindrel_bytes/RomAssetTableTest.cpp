@@ -200,6 +200,28 @@ TEST(DecompressRomAssetTable, RefusesWhatItCannotRead) {
     EXPECT_EQ(log.CountContaining(spdlog::level::err, ""), 3u) << log.Text();
 }
 
+TEST(DecompressRomAssetTable, TheImageCannotOutgrowEightTimesItsRom) {
+    // A 16-byte entry asks for a file at 0x0FFFFFF0: 256 MiB of image from 16 bytes.
+    RomKit far(0x3000, 0x1900);
+    far.AddFile(0x0FFFFFF0, 0x2000, qztest::TextLikeBytes(16), 0);
+    qztest::LogCapture log;
+    const std::string error = Message([&] { QZ64::DecompressRomAssetTable(far.Rom()); });
+    EXPECT_NE(error.find("would end at 0x10000000, past the 0x808000 bytes a ROM of 0x3000 bytes may decompress to"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "would end at"), 1u);
+
+    // A larger ROM may reach eight times its size, and no further.
+    const size_t size = 0x200000;
+    for (const uint32_t target : { static_cast<uint32_t>(size * 8 - 16), static_cast<uint32_t>(size * 8 - 15) }) {
+        RomKit large(size, 0x1900);
+        large.AddFile(0x1050, 0x2000, Bytes(0x100000, 0), 0);
+        large.AddFile(target, 0x2000, qztest::TextLikeBytes(16), 0);
+        const std::string result = Message([&] { QZ64::DecompressRomAssetTable(large.Rom()); });
+        EXPECT_EQ(result == "no error", target + 16 <= size * 8) << std::hex << target << ": " << result;
+    }
+}
+
 TEST(DecompressRomAssetTable, ItsPrivateDecodesLeaveTheSharedCacheAlone) {
     QZ64::Decompressor::ClearCache();
     const Bytes text = qztest::TextLikeBytes(400);

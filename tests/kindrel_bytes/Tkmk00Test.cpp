@@ -177,7 +177,9 @@ TEST(Tkmk00Decode, RefusesBlocksThatDoNotAddUp) {
                              Broken { "short header", header, 16, "Header needs" },
                              Broken { "size mismatch", good, 15, "the output holds" },
                              Broken { "run leaves the image", runaway.Build(), 4, "leaves the 2x2 image" },
-                             Broken { "runaway tree", hugeTree, 1, "inner nodes" } }) {
+                             Broken { "runaway tree", hugeTree, 1, "inner nodes" },
+                             Broken { "zero width", Painter(0, 4).Build(), 0, "The block's 0x4 image is empty" },
+                             Broken { "zero height", Painter(4, 0).Build(), 0, "The block's 4x0 image is empty" } }) {
         qztest::LogCapture log;
         EXPECT_EQ(Decode(b.block, b.pixels, 0xFFFF), std::nullopt) << b.name;
         EXPECT_EQ(log.CountContaining(spdlog::level::err, b.logged), 1u) << b.name << "\n" << log.Text();

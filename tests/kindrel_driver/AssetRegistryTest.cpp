@@ -67,9 +67,21 @@ INSTANTIATE_TEST_SUITE_P(
                     SymbolCase { "{type: qz64:model, offset: 0x2A0, size: 4}", "level_model_2A0" },
                     SymbolCase { "{type: TEXTURE, offset: 0x05001A40, size: 4}", "level_seg5_texture_1A40" },
                     SymbolCase { "{type: VTX, offset: 0x0, size: 4}", "level_vtx_0" },
-                    SymbolCase { "{type: TEXTURE, offset: 0x3000, size: 4, symbol: 'a:b'}", "a_b" },
-                    // Segment 9 is unknown: the plain form, and the asset fails alone.
-                    SymbolCase { "{type: TEXTURE, offset: 0x09000010, size: 4}", "level_texture_9000010" }));
+                    SymbolCase { "{type: TEXTURE, offset: 0x3000, size: 4, symbol: 'a:b'}", "a_b" }));
+
+TEST_F(AssetRegistry, AnAssetDeclaredInAnUnknownSegmentIsNamedPlainlyAndStopsTheRun) {
+    WriteAssets("level.yaml", "probe: {type: TEST:SCRIPT, offset: 0x100, steps: [{declare: "
+                              "{type: TEXTURE, offset: 0x09000010, size: 4}}]}\n");
+    std::string error = "no error";
+    try {
+        Run();
+    } catch (const std::runtime_error& thrown) {
+        error = thrown.what();
+    }
+    EXPECT_EQ(error, "Error parsing level/probe: Error parsing level/level_texture_9000010: Segment data missing from "
+                     "game config\nPlease add an entry for segment 9");
+    EXPECT_FALSE(std::filesystem::exists("out/test.v2k"));
+}
 
 TEST_F(AssetRegistry, AnAutomaticallyDeclaredAssetIsExportedWithItsBytes) {
     WriteAssets("level.yaml", "probe: {type: TEST:SCRIPT, offset: 0x100, steps: [{declare: {type: TEXTURE, "
@@ -116,7 +128,7 @@ TEST_F(AssetRegistry, StrictDeclarationsRefuseAnUndeclaredAddress) {
                               "0x1000}}]}\n"
                               "unknown: {type: TEST:SCRIPT, offset: 0x200, steps: [{declare: {type: TEXTURE, offset: "
                               "0x1A40}}]}\n");
-    Run();
+    EXPECT_THROW(Run(), std::runtime_error);
 
     EXPECT_EQ(LinesOf("level/known").size(), 1u);
     EXPECT_EQ(LinesOf("level/unknown"), Lines { "not parsed" });
@@ -124,6 +136,7 @@ TEST_F(AssetRegistry, StrictDeclarationsRefuseAnUndeclaredAddress) {
                         "Exception parsing level/unknown: AddAsset: undeclared TEXTURE at 1A40 (symbol: ) in "
                         "src/yaml/level.yaml \u2014 YAML declarations incomplete"))
         << log.Text();
+    EXPECT_FALSE(std::filesystem::exists("out/test.v2k"));
 }
 
 TEST_F(AssetRegistry, SubFilesAreReadThroughTheirOwnTranslationAndTheStateComesBack) {

@@ -85,6 +85,18 @@ TEST_F(ChangeDetection, AnEntryWithoutTheRunsModeFailsWithTheMissingKeyText) {
     }
 }
 
+TEST_F(ChangeDetection, AnUnreadableCacheIsStartedAfreshWithAWarningNamingIt) {
+    for (const char* text : { "levels/level1.yaml: {hash: [unclosed\n", "a line of text\n", "- a\n- list\n" }) {
+        WriteCache(text);
+        log.Clear();
+        auto driver = Driver(ExportType::Header);
+        EXPECT_TRUE(driver->NodeHasChanges(file)) << text;
+        EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Ignoring the unreadable change cache out/kindrel.hash.yml: "),
+                  1u)
+            << text << log.Text();
+    }
+}
+
 TEST_F(ChangeDetection, WithModdingOnEveryFileIsProcessedAndTheCacheIsLeftAlone) {
     WriteCache("levels/level1.yaml:\n  hash: " + Hash() +
                "\n  extracted: {Header: true, Code: false, Binary: false, Modding: false}\n");

@@ -3,6 +3,7 @@
 #include "codecs/RomAssetTable.h"
 #include "utils/Sha1.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
@@ -79,6 +80,23 @@ TEST_F(ExtractionRun, LogsTheBannerAndTheTimeTaken) {
     EXPECT_TRUE(log.Has(spdlog::level::info, "Processed assets/zip"));
 }
 
+TEST_F(ExtractionRun, TheChangeCacheIsReplacedThroughATemporaryFile) {
+    WriteDefault();
+    scope.Driver().Init(ExportType::Modding, nullptr, true);
+    const std::string before = qztest::ReadFile("out/kindrel.hash.yml");
+    ASSERT_NE(before.find("assets.yaml"), std::string::npos) << before;
+    EXPECT_FALSE(std::filesystem::exists("out/kindrel.hash.yml.tmp"));
+
+    // A write that cannot finish leaves the earlier cache whole.
+    YAML::Node assets = rom.Assets(kBytesType);
+    assets["raw"]["size"] = 0x80;
+    Write(rom.Config(), assets);
+    std::filesystem::create_directories("out/kindrel.hash.yml.tmp/in-the-way");
+    scope.Renew();
+    EXPECT_NE(Thrown(ExportType::Modding), "no error");
+    EXPECT_EQ(qztest::ReadFile("out/kindrel.hash.yml"), before);
+}
+
 TEST_F(ExtractionRun, ABinaryRunProcessesUnchangedFilesAgain) {
     WriteDefault();
     scope.Driver().Init(ExportType::Binary, nullptr, true);
@@ -126,22 +144,84 @@ TEST_F(ExtractionRun, AnImportingRunReadsEditedFilesInPlaceOfTheRom) {
     EXPECT_EQ(kindreltest::Payload(entries.at("assets/zip")), rom.ZipPayload());
 }
 
-TEST_F(ExtractionRun, ANodeMissingARequiredKeyFailsAloneWithItsMessage) {
+struct BrokenNode {
+    const char* name;
+    const char* yaml;
+    const char* error;
+};
+
+class BrokenNodes : public ExtractionRun, public testing::WithParamInterface<BrokenNode> {};
+
+TEST_P(BrokenNodes, StopTheRunWithTheAssetsNameAndLeaveNoArchive) {
+    YAML::Node assets = rom.Assets(kBytesType);
+    assets["broken"] = YAML::Load(GetParam().yaml);
+    Write(rom.Config(), assets);
+    const std::string error = Thrown(ExportType::Binary);
+
+    EXPECT_EQ(error.rfind(GetParam().error, 0), 0u) << error;
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::err, std::string("Exception parsing assets/broken: ") +
+                                                      (GetParam().error + std::strlen("Error parsing assets/broken: "))))
+        << log.Text();
+    EXPECT_FALSE(std::filesystem::exists("out/test.v2k"));
+    EXPECT_FALSE(std::filesystem::exists("out/test.v2k.tmp"));
+    EXPECT_FALSE(std::filesystem::exists("out/kindrel.hash.yml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RequiredKeys, BrokenNodes,
+    testing::Values(BrokenNode { "NoOffset", "{type: TEST:BYTES, symbol: broken_sym}",
+                                 "Error parsing assets/broken: Yaml asset missing the 'offset' node for "
+                                 "'broken_sym'\nProblematic YAML:\n" },
+                    BrokenNode { "NoType", "{offset: 0x1000}",
+                                 "Error parsing assets/broken: Yaml asset missing the 'type' node\n" }),
+    [](const testing::TestParamInfo<BrokenNode>& info) { return std::string(info.param.name); });
+
+TEST_F(ExtractionRun, ADecodedBlockOfAFailedRunIsNotReadForTheNextRom) {
+    // The failed run decodes the zip block at its offset, then stops at a broken node.
     YAML::Node assets = rom.Assets(kBytesType);
     assets["broken"]["type"] = kBytesType;
-    assets["broken"]["symbol"] = "broken_sym";
-    assets["untyped"]["offset"] = 0x1000;
+    Write(rom.Config(), assets);
+    EXPECT_NE(Thrown(ExportType::Binary), "no error");
+    ASSERT_TRUE(log.Has(spdlog::level::info, "Processed assets/zip")) << log.Text();
+
+    // Another ROM holds other bytes in a zip block at the same offset.
+    std::vector<uint8_t> image = rom.Image();
+    std::vector<uint8_t> payload(rom.ZipPayload().size());
+    for (size_t i = 0; i < payload.size(); i++) {
+        payload[i] = static_cast<uint8_t>(i * 13 + 7);
+    }
+    const std::vector<uint8_t> block = qztest::MakeZipBlock(payload);
+    std::copy(block.begin(), block.end(), image.begin() + qztest::SyntheticRom::kZipOffset);
+    const std::string hash = sha1::HashHex(image.data(), image.size());
+    YAML::Node config;
+    config[hash] = YAML::Clone(rom.Config()[rom.Sha1()]);
+    assets = rom.Assets(kBytesType);
+    assets["zip"]["compressed_size"] = block.size();
+    Write(config, assets);
+
+    QZ64::Companion second(image, QZ64::ArchiveType::V2K, false, false, scope.source.string(),
+                           scope.destination.string());
+    second.RegisterFactory(kBytesType, scope.Factory());
+    QZ64::Companion::Instance = &second;
+    second.Init(ExportType::Binary, nullptr, true);
+    QZ64::Companion::Instance = &scope.Driver();
+
+    const auto entries = kindreltest::ReadArchive("out/test.v2k");
+    ASSERT_TRUE(entries.contains("assets/zip")) << log.Text();
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/zip")), payload);
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/mio0")), rom.Mio0Payload());
+}
+
+TEST_F(ExtractionRun, AssetsLeftOutAfterAnErrorAreCountedAndTheRunGoesOn) {
+    YAML::Node assets = rom.Assets(kBytesType);
+    assets["../../escape"]["type"] = kBytesType;
+    assets["../../escape"]["offset"] = 0x1000;
     Write(rom.Config(), assets);
     scope.Driver().Init(ExportType::Binary, nullptr, true);
 
-    EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "Exception parsing assets/broken: Yaml asset missing the 'offset' "
-                                                  "node for 'broken_sym'\nProblematic YAML:\n"))
-        << log.Text();
-    EXPECT_TRUE(
-        log.HasPrefix(spdlog::level::err, "Exception parsing assets/untyped: Yaml asset missing the 'type' node\n"));
-    const auto entries = kindreltest::ReadArchive("out/test.v2k");
-    EXPECT_EQ(entries.size(), 5u);
-    EXPECT_FALSE(entries.contains("assets/broken"));
+    EXPECT_EQ(scope.Driver().GetFailedAssetCount(), 1u);
+    EXPECT_TRUE(scope.Driver().WroteArchive());
+    EXPECT_EQ(kindreltest::ReadArchive("out/test.v2k").size(), 5u);
 }
 
 TEST_F(ExtractionRun, NodesWithoutFactoryOrExporterAreSkippedWithAWarning) {

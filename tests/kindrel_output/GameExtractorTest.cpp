@@ -126,9 +126,8 @@ TEST_F(GameExtraction, AFailedRunLeavesTheEarlierArchiveAsItWas) {
 TEST_F(GameExtraction, ARunFailingAfterItsLastAssetStillLeavesTheEarlierArchive) {
     WriteInstall();
     qztest::WriteFile("test.v2k", "earlier archive");
-    // The change cache reads as missing and cannot be written: its name leads into a
-    // folder that does not exist.
-    std::filesystem::create_symlink("missing/cache.yml", "kindrel.hash.yml");
+    // The change cache cannot be written: a folder stands where its temporary file goes.
+    std::filesystem::create_directories("kindrel.hash.yml.tmp/in-the-way");
     LoadRom(rom.Image());
 
     EXPECT_FALSE(Generate());
@@ -136,6 +135,21 @@ TEST_F(GameExtraction, ARunFailingAfterItsLastAssetStillLeavesTheEarlierArchive)
     EXPECT_EQ(qztest::ReadFile("test.v2k"), "earlier archive");
     EXPECT_FALSE(std::filesystem::exists("test.v2k.tmp"));
     EXPECT_EQ(LastArchivePath.Get(), "");
+}
+
+TEST_F(GameExtraction, AssetsLeftOutAreCountedForTheFrontEnd) {
+    WriteInstall("../../escape: {type: BLOB, offset: 0x1000, size: 4}\n"
+                 "blob: {type: BLOB, offset: 0x1000, size: 4}\n");
+    ExtractionFailedAssets = 7;
+    LoadRom(rom.Image());
+    ASSERT_TRUE(Generate()) << ExtractionErrorText.Get() << log.Text();
+    EXPECT_EQ(ExtractionFailedAssets, 1u);
+    EXPECT_TRUE(log.Has(spdlog::level::warn, "[GameExtractor] 1 assets could not be extracted; the log names each"))
+        << log.Text();
+
+    WriteInstall();
+    ASSERT_TRUE(Generate());
+    EXPECT_EQ(ExtractionFailedAssets, 0u);
 }
 
 TEST_F(GameExtraction, ASuccessfulRunReplacesTheEarlierArchive) {

@@ -1,9 +1,9 @@
 #include "archive/ZWrapper.h"
 
 #include "utils/DriverState.h"
+#include "utils/ExtractorLog.h"
 
 #include <fstream>
-#include <spdlog/spdlog.h>
 #include <stdexcept>
 #include <zip.h>
 
@@ -52,14 +52,14 @@ int32_t ZWrapper::CreateArchive() {
     }
     mZip = zip;
     mOpen = true;
-    SPDLOG_INFO("Loaded ZIP (V2K) archive: {}", mPath);
+    KINDREL_LOG_INFO("Loaded ZIP (V2K) archive: {}", mPath);
     return 0;
 }
 
 void ZWrapper::WriteDebugCopy(const std::string& name, const std::vector<char>& data) {
-    SPDLOG_INFO("Creating debug file: debug/{}", name);
+    KINDREL_LOG_INFO("Creating debug file: debug/{}", name);
     if (!StaysInside(name)) {
-        SPDLOG_ERROR("[ZWrapper] Debug copy of '{}' refused: the name leads outside 'debug/'", name);
+        KINDREL_LOG_ERROR("[ZWrapper] Debug copy of '{}' refused: the name leads outside 'debug/'", name);
         return;
     }
     const std::filesystem::path target = std::filesystem::path("debug") / name;
@@ -85,7 +85,7 @@ bool ZWrapper::AddFile(const std::string& name, std::vector<char> data) {
         if (index < 0) {
             zip_source_free(source);
         }
-        SPDLOG_ERROR("[ZWrapper] Failed to add '{}' ({} bytes)", name, size);
+        KINDREL_LOG_ERROR("[ZWrapper] Failed to add '{}' ({} bytes)", name, size);
         throw std::runtime_error("[ZWrapper] Failed to add '" + name + "'");
     }
     return true;

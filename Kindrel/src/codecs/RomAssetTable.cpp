@@ -2,10 +2,10 @@
 
 #include "codecs/BigEndian.h"
 #include "streams/BinaryReader.h"
-#include "streams/BinaryWriter.h"
 #include "utils/ByteFault.h"
 #include "utils/Decompressor.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
@@ -25,6 +25,9 @@ constexpr uint32_t kChecksumSeed = 0xF8CA4DDC;
 constexpr size_t kChecksumStart = 0x1000;
 constexpr size_t kChecksumWords = 0x40000;
 constexpr size_t kChecksumEnd = kChecksumStart + kChecksumWords * 4;
+// How many times its ROM's size (or the checksummed area, for smaller ROMs) a
+// decompressed image may grow to.
+constexpr size_t kMaxImageGrowth = 8;
 
 size_t FindFileTable(const std::vector<uint8_t>& rom) {
     for (size_t i = 0; i + kEntrySize < rom.size(); i++) {
@@ -65,9 +68,17 @@ void WriteBootChecksum(std::vector<uint8_t>& image) {
 std::vector<uint8_t> DecompressRomAssetTable(std::vector<uint8_t> rom) {
     QLN::BinaryReader reader(reinterpret_cast<const char*>(rom.data()), rom.size());
     reader.SetEndianness(QLN::Big);
-    QLN::BinaryWriter writer;
-    writer.SetEndianness(QLN::Big);
-    writer.Write(static_cast<uint8_t>(0x80));
+    // The image is built in place, as long as the furthest byte written; it may not
+    // outgrow a fixed multiple of the ROM, so that a crafted table cannot claim
+    // gigabytes.
+    const size_t limit = std::max(rom.size(), kChecksumEnd) * kMaxImageGrowth;
+    std::vector<uint8_t> image = { 0x80 };
+    const auto place = [&](size_t at, const uint8_t* bytes, size_t count) {
+        if (at + count > image.size()) {
+            image.resize(at + count, 0);
+        }
+        std::copy(bytes, bytes + count, image.begin() + static_cast<std::ptrdiff_t>(at));
+    };
 
     const size_t table = FindFileTable(rom);
     for (size_t h = table;; h += kEntrySize) {
@@ -99,20 +110,19 @@ std::vector<uint8_t> DecompressRomAssetTable(std::vector<uint8_t> rom) {
             throw std::runtime_error("Invalid compression flag. There may be a problem with your ROM.");
         }
         const uint64_t targetEnd = static_cast<uint64_t>(target) + bytes.size();
-        if (targetEnd > INT32_MAX) {
-            ThrowByteFault(
-                fmt::format("[RomAssetTable] Entry at 0x{:X} would end at 0x{:X}, past any image", h, targetEnd));
+        if (targetEnd > limit || h + kEntrySize > limit) {
+            ThrowByteFault(fmt::format("[RomAssetTable] Entry at 0x{:X} would end at 0x{:X}, past the 0x{:X} bytes "
+                                       "a ROM of 0x{:X} bytes may decompress to",
+                                       h, targetEnd, limit, rom.size()));
         }
-        writer.Seek(static_cast<int32_t>(target), QLN::SeekOrigin::Start);
-        writer.Write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        writer.Seek(static_cast<int32_t>(h + 4), QLN::SeekOrigin::Start);
-        writer.Write(target);
-        writer.Write(static_cast<uint32_t>(targetEnd));
-        writer.Write(static_cast<uint32_t>(0));
+        place(target, bytes.data(), bytes.size());
+        uint8_t entry[12];
+        WriteBE32(entry, target);
+        WriteBE32(entry + 4, static_cast<uint32_t>(targetEnd));
+        WriteBE32(entry + 8, 0);
+        place(h + 4, entry, sizeof(entry));
     }
 
-    const std::vector<char> written = writer.ToVector();
-    std::vector<uint8_t> image(written.begin(), written.end());
     WriteBootChecksum(image);
     return image;
 }

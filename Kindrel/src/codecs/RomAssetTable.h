@@ -13,7 +13,9 @@ namespace QZ64 {
 // boot checksum over bytes 0x1000-0x100FFF recomputed into bytes 0x10-0x17. Failures
 // throw std::runtime_error ("Failed to find file table", "Invalid compression flag.
 // There may be a problem with your ROM.", or a byte fault for an entry whose range
-// ends below its start or lies outside the ROM, or an image too short to checksum).
+// ends below its start or lies outside the ROM, an image that would grow past eight
+// times the ROM's size (or the checksummed area's, for smaller ROMs), or an image too
+// short to checksum).
 std::vector<uint8_t> DecompressRomAssetTable(std::vector<uint8_t> rom);
 
 } // namespace QZ64

@@ -304,6 +304,10 @@ int Tkmk00Decode(const uint8_t* block, size_t blockSize, uint8_t* hints, uint8_t
         return 0;
     }
     const size_t pixels = static_cast<size_t>(header.width) * header.height;
+    if (pixels == 0) {
+        LogByteFault(fmt::format("[TKMK00] The block's {}x{} image is empty", header.width, header.height));
+        return 0;
+    }
     if (pixels * 2 != outSize) {
         LogByteFault(fmt::format("[TKMK00] The {}x{} image needs 0x{:X} bytes, the output holds 0x{:X}", header.width,
                                  header.height, pixels * 2, outSize));

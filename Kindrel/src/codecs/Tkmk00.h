@@ -21,8 +21,8 @@ int Tkmk00ReadHeader(const uint8_t* block, size_t blockSize, Tkmk00Header* heade
 // Decodes the block into out (outSize bytes, two per pixel), using hints (outSize / 2
 // bytes) as scratch; both are cleared first. alpha is the transparent colour: a new
 // colour equal to it keeps its alpha bit clear. Returns 1, or 0 (logged) when the
-// block does not add up: a read past it, an image size other than outSize, or a
-// colour run leaving the image.
+// block does not add up: a read past it, an empty image, an image size other than
+// outSize, or a colour run leaving the image.
 int Tkmk00Decode(const uint8_t* block, size_t blockSize, uint8_t* hints, uint8_t* out, size_t outSize, uint32_t alpha);
 
 } // namespace QZ64

@@ -1,16 +1,17 @@
 #include "utils/ByteFault.h"
 
-#include <spdlog/spdlog.h>
+#include "utils/ExtractorLog.h"
+
 #include <stdexcept>
 
 namespace QZ64 {
 
-void LogByteFault(const std::string& message, std::source_location where) {
-    spdlog::log(spdlog::source_loc { where.file_name(), static_cast<int>(where.line()), where.function_name() },
-                spdlog::level::err, "{}", message);
+void LogByteFault(const std::string& message, SourceLocation where) {
+    ExtractorLog()->log(spdlog::source_loc { where.File, where.Line, where.Function }, spdlog::level::err, "{}",
+                        message);
 }
 
-void ThrowByteFault(const std::string& message, std::source_location where) {
+void ThrowByteFault(const std::string& message, SourceLocation where) {
     LogByteFault(message, where);
     throw std::runtime_error(message);
 }

@@ -8,13 +8,13 @@
 #include "codecs/Yaz0.h"
 #include "utils/ByteFault.h"
 #include "utils/DriverState.h"
+#include "utils/ExtractorLog.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
 #include <mutex>
-#include <spdlog/spdlog.h>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -177,6 +177,9 @@ std::shared_ptr<DecompressedData> Decompressor::DecodeTKMK00(const std::vector<u
     if (Tkmk00ReadHeader(block, available, &header) == 0) {
         throw std::runtime_error("Failed to decode TKMK00");
     }
+    if (header.width == 0 || header.height == 0) {
+        ThrowByteFault(fmt::format("[TKMK00] The block's {}x{} image is empty", header.width, header.height));
+    }
     if (static_cast<uint64_t>(header.width) * header.height * 2 != outSize) {
         ThrowByteFault(fmt::format("[TKMK00] The block's {}x{} image disagrees with the asset's 0x{:X} bytes",
                                    header.width, header.height, outSize));
@@ -197,7 +200,7 @@ CompressionType Decompressor::GetCompressionType(const std::vector<uint8_t>& buf
         return CompressionType::None;
     }
     if (!FitsIn(offset, 4, buffer.size())) {
-        SPDLOG_WARN("No compression magic fits at 0x{:X}: the data ends at 0x{:X}", offset, buffer.size());
+        KINDREL_LOG_WARN("No compression magic fits at 0x{:X}: the data ends at 0x{:X}", offset, buffer.size());
         return CompressionType::None;
     }
     const char* magic = reinterpret_cast<const char*>(buffer.data() + offset);
@@ -227,7 +230,7 @@ uint32_t Decompressor::TranslateAddr(uint32_t address, bool baseAddress) {
         if (const auto range = state.GetSegmentOffset(segment)) {
             return baseAddress ? range->first : range->first + range->second + inFile;
         }
-        SPDLOG_ERROR("{}", MissingSegmentText(segment));
+        KINDREL_LOG_ERROR("{}", MissingSegmentText(segment));
         throw std::runtime_error(MissingSegmentText(segment));
     }
     if (const auto fixed = state.GetFixedAddress(); fixed && address >= fixed->address) {
@@ -245,7 +248,7 @@ bool Decompressor::IsSegmented(uint32_t address) {
     if (state.FindSegment(segment) || state.GetSegmentOffset(segment)) {
         return true;
     }
-    SPDLOG_ERROR("{}", MissingSegmentText(segment));
+    KINDREL_LOG_ERROR("{}", MissingSegmentText(segment));
     return false;
 }
 
@@ -265,7 +268,7 @@ DataChunk Decompressor::AutoDecode(YAML::Node& node, std::vector<uint8_t>& buffe
     if (node["mio0"].IsDefined()) {
         auto decoded = Decode(buffer, romOffset, CompressionType::MIO0);
         const size_t length = RequestedSize(node, size, decoded->size, [&](uint64_t requested) {
-            SPDLOG_WARN("Requested size 0x{:X} exceeds decoded MIO0 asset size 0x{:X} at offset 0x{:X}. Reducing to "
+            KINDREL_LOG_WARN("Requested size 0x{:X} exceeds decoded MIO0 asset size 0x{:X} at offset 0x{:X}. Reducing to "
                         "available size.",
                         requested, decoded->size, inFile);
         });
@@ -278,12 +281,15 @@ DataChunk Decompressor::AutoDecode(YAML::Node& node, std::vector<uint8_t>& buffe
         const uint32_t width = GetRequiredYamlValue<uint32_t>(node, "width");
         const uint32_t height = GetRequiredYamlValue<uint32_t>(node, "height");
         const uint64_t outSize = static_cast<uint64_t>(width) * height * 2;
+        if (outSize == 0) {
+            ThrowByteFault(fmt::format("[TKMK00] A {}x{} image is empty", width, height));
+        }
         if (outSize > UINT32_MAX) {
             ThrowByteFault(fmt::format("[TKMK00] A {}x{} image is larger than any texture", width, height));
         }
         auto decoded = DecodeTKMK00(buffer, romOffset, static_cast<uint32_t>(outSize), alpha);
         const size_t length = RequestedSize(node, size, decoded->size, [&](uint64_t requested) {
-            SPDLOG_WARN("Requested size 0x{:X} exceeds decoded TKMK00 asset size 0x{:X} at offset 0x{:X}. Reducing "
+            KINDREL_LOG_WARN("Requested size 0x{:X} exceeds decoded TKMK00 asset size 0x{:X} at offset 0x{:X}. Reducing "
                         "to available size.",
                         requested, decoded->size, romOffset);
         });
@@ -295,7 +301,7 @@ DataChunk Decompressor::AutoDecode(YAML::Node& node, std::vector<uint8_t>& buffe
         const uint32_t compressedSize = GetRequiredYamlValue<uint32_t>(node, "compressed_size");
         auto decoded = Decode(buffer, romOffset, CompressionType::QZZIP, compressedSize);
         const size_t length = RequestedSize(node, size, decoded->size, [&](uint64_t requested) {
-            SPDLOG_WARN("Requested size 0x{:X} exceeds decoded QZZIP asset size 0x{:X} at offset 0x{:X}. Reducing "
+            KINDREL_LOG_WARN("Requested size 0x{:X} exceeds decoded QZZIP asset size 0x{:X} at offset 0x{:X}. Reducing "
                         "to available size.",
                         requested, decoded->size, romOffset);
         });
@@ -307,13 +313,13 @@ DataChunk Decompressor::AutoDecode(YAML::Node& node, std::vector<uint8_t>& buffe
         case CompressionType::None: {
             size_t start = romOffset;
             if (start > buffer.size()) {
-                SPDLOG_WARN("AutoDecode: offset 0x{:X} lies past file size 0x{:X}; clamping to empty segment",
+                KINDREL_LOG_WARN("AutoDecode: offset 0x{:X} lies past file size 0x{:X}; clamping to empty segment",
                             romOffset, buffer.size());
                 start = buffer.size();
             }
             const size_t available = buffer.size() - start;
             const size_t length = RequestedSize(node, size, available, [&](uint64_t requested) {
-                SPDLOG_WARN("Requested size 0x{:X} exceeds available asset size 0x{:X} at offset 0x{:X}. Reducing to "
+                KINDREL_LOG_WARN("Requested size 0x{:X} exceeds available asset size 0x{:X} at offset 0x{:X}. Reducing to "
                             "available size.",
                             requested, available, romOffset);
             });
@@ -326,13 +332,13 @@ DataChunk Decompressor::AutoDecode(YAML::Node& node, std::vector<uint8_t>& buffe
             auto decoded = Decode(buffer, fileOffset, static_cast<CompressionType>(type));
             size_t start = inFile;
             if (start > decoded->size) {
-                SPDLOG_WARN("AutoDecode: offset 0x{:X} lies past decoded size 0x{:X}; clamping to empty segment",
+                KINDREL_LOG_WARN("AutoDecode: offset 0x{:X} lies past decoded size 0x{:X}; clamping to empty segment",
                             inFile, decoded->size);
                 start = decoded->size;
             }
             const size_t available = decoded->size - start;
             const size_t length = RequestedSize(node, size, available, [&](uint64_t requested) {
-                SPDLOG_WARN("Requested size 0x{:X} exceeds decoded asset size 0x{:X} at offset 0x{:X}. Reducing to "
+                KINDREL_LOG_WARN("Requested size 0x{:X} exceeds decoded asset size 0x{:X} at offset 0x{:X}. Reducing to "
                             "available size.",
                             requested, available, fileOffset);
             });
@@ -347,16 +353,16 @@ DataChunk Decompressor::AutoDecode(YAML::Node& node, std::vector<uint8_t>& buffe
             auto decoded = Decode(buffer, fileOffset, CompressionType::QZZIP, *compressedSize);
             size_t offsetFromFile = romOffset - fileOffset;
             if (offsetFromFile > decoded->size) {
-                SPDLOG_WARN("AutoDecode QZZIP: offset 0x{:X} lies past decoded size 0x{:X}; clamping to empty segment",
+                KINDREL_LOG_WARN("AutoDecode QZZIP: offset 0x{:X} lies past decoded size 0x{:X}; clamping to empty segment",
                             offsetFromFile, decoded->size);
                 offsetFromFile = decoded->size;
             }
             const size_t available = decoded->size - offsetFromFile;
             const size_t length = RequestedSize(node, size, available, [&](uint64_t requested) {
-                SPDLOG_WARN("AutoDecode QZZIP: requested size 0x{:X} exceeds available 0x{:X}; reducing", requested,
+                KINDREL_LOG_WARN("AutoDecode QZZIP: requested size 0x{:X} exceeds available 0x{:X}; reducing", requested,
                             available);
             });
-            SPDLOG_INFO("AutoDecode QZZIP: offset=0x{:X} fileOffset=0x{:X} offsetFromFile=0x{:X} compSize=0x{:X} "
+            KINDREL_LOG_INFO("AutoDecode QZZIP: offset=0x{:X} fileOffset=0x{:X} offsetFromFile=0x{:X} compSize=0x{:X} "
                         "decodedSize=0x{:X} segSize=0x{:X}",
                         offset, fileOffset, offsetFromFile, *compressedSize, decoded->size, length);
             const uint8_t* data = decoded->data + offsetFromFile;

@@ -12,6 +12,19 @@ void WriteOutputFile(const std::filesystem::path& path, const std::string& bytes
     out.close();
 }
 
+void ReplaceOutputFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    try {
+        WriteOutputFile(temporary, bytes);
+        std::filesystem::rename(temporary, path);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+}
+
 void CreateParentDirectory(const std::filesystem::path& path) {
     const auto parent = path.parent_path();
     if (!parent.empty() && !std::filesystem::exists(parent)) {

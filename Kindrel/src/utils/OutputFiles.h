@@ -9,6 +9,12 @@ namespace QZ64 {
 // throws std::ios_base::failure with the stream's error.
 void WriteOutputFile(const std::filesystem::path& path, const std::string& bytes);
 
+// Writes bytes to a temporary file beside path and then renames it over path, so that
+// an interrupted write leaves the earlier file whole. Failures throw
+// std::ios_base::failure or std::filesystem::filesystem_error; the temporary file is
+// removed.
+void ReplaceOutputFile(const std::filesystem::path& path, const std::string& bytes);
+
 // Creates the directories above path when they are missing.
 void CreateParentDirectory(const std::filesystem::path& path);
 

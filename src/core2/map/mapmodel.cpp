@@ -237,6 +237,10 @@ void LoadLayer(int32_t layer, int32_t assetId) {
         return;
     }
     slot.collision = model_collision_get(slot.model);
+    if (slot.collision != nullptr && !collision_block_validate(static_cast<const QZCollisionHeader*>(slot.collision))) {
+        // A block the queries cannot read safely gives the layer no collision.
+        slot.collision = nullptr;
+    }
     void* meshList = model_mesh_list_get(slot.model);
     if (meshList != nullptr) {
         slot.meshes = model_mesh_instance_new(meshList, model_vertex_block_get(slot.model));

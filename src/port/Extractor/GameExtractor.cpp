@@ -13,6 +13,7 @@
 std::atomic<int> ExtractionStep { 0 };
 SharedText ExtractionErrorText;
 SharedText LastArchivePath;
+std::atomic<uint64_t> ExtractionFailedAssets { 0 };
 std::atomic<bool> CustomCodePromptRequested { false };
 std::atomic<bool> CustomCodePromptPending { false };
 std::atomic<int> CustomCodePromptAnswer { -1 };

@@ -30,6 +30,9 @@ extern std::atomic<int> ExtractionStep;
 extern SharedText ExtractionErrorText;
 // The archive written by the last successful run.
 extern SharedText LastArchivePath;
+// Assets the last run left out after an error, each logged by the extractor; the run
+// may still have succeeded without them. 0 while a run starts.
+extern std::atomic<uint64_t> ExtractionFailedAssets;
 // The custom-code question: the run sets the answer to -1, then Pending and
 // Requested, and waits; the UI thread takes Requested back, asks, stores the answer
 // (0 cancel, 1 continue) and clears Pending.

@@ -131,6 +131,7 @@ bool GameExtractor::GenerateVRK(std::atomic<uint64_t>& current, std::atomic<uint
         std::filesystem::path(Corran::Context::FindFileInAppDirectories("assets")).parent_path();
     const std::string destination = Corran::Context::GetDefaultAppDirectory(shortName);
     total = 0;
+    ExtractionFailedAssets = 0;
     CountAssets(sourceDirectory, total);
 
     if (!ConfirmCustomCode()) {
@@ -151,6 +152,11 @@ bool GameExtractor::GenerateVRK(std::atomic<uint64_t>& current, std::atomic<uint
         sCompanion->SetDialogPack(mDialogPack);
         sCompanion->AddExtraFile("portVersion", PortVersionEntry());
         sCompanion->Init(QZ64::ExportType::Binary, &current, true);
+        ExtractionFailedAssets = sCompanion->GetFailedAssetCount();
+        if (ExtractionFailedAssets != 0) {
+            SPDLOG_WARN("[GameExtractor] {} assets could not be extracted; the log names each",
+                        ExtractionFailedAssets.load());
+        }
         if (!sCompanion->WroteArchive()) {
             ReleaseCompanion();
             return Fail(kNoArchiveError);

@@ -1,0 +1,11 @@
+#pragma once
+// Set-up of the drivers of the extractor's readers; each driver includes it once. The
+// readers log every input they refuse, and a fuzzing run would drown in the lines.
+#include "FuzzInput.h"
+#include "utils/ExtractorLog.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    spdlog::set_level(spdlog::level::off);
+    QZ64::ExtractorLog()->set_level(spdlog::level::off);
+    return 0;
+}
