@@ -13,7 +13,7 @@ packages=(
   # the fonts packed into the port archive, and the icon font built into the program
   fonts-inconsolata fonts-open-sans fonts-font-awesome
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libx11-dev
   # the reference compiler that checks the generated shaders
   glslang-tools
   # the Windows cross-compile check

@@ -3,7 +3,7 @@
 #include "core1/sfxplayer.h"
 #include "core2/frametime.h"
 #include "core2/rand.h"
-#include "port/OS/OSTime.h"
+#include "port/OS/OSTimer.h"
 
 #include <cmath>
 #include <cstring>
@@ -126,7 +126,7 @@ void FlickerUpdate(void* state, ModelMeshInstance* owner, int32_t meshId) {
 void TimeFlickerUpdate(void* state, ModelMeshInstance* owner, int32_t meshId) {
     auto* f = static_cast<Flicker*>(state);
     f->factor -= 0.04f;
-    f->factor += static_cast<float>(osGetTime() & 31) / 387.5f;
+    f->factor += static_cast<float>(OSCall_GetTime() & 31) / 387.5f;
     f->factor = Clamp(f->factor, 0.8f, 1.0f);
     ApplyColourFactor(owner, meshId, f->factor);
 }

@@ -39,6 +39,8 @@
 namespace {
 
 constexpr const char* kPortArchiveName = "quorvane.v2k";
+// The framework's shader templates; mounted first, so the port archive may override them.
+constexpr const char* kFrameworkArchiveName = "y3d.v2k";
 constexpr uint32_t kLoadingThreadsKeptBack = 3;
 constexpr uint32_t kNativeWidth = 292;
 constexpr uint32_t kNativeHeight = 216;
@@ -74,6 +76,28 @@ void StopAllRumble(const std::shared_ptr<Corran::ControlDeck>& deck) {
     }
 }
 
+// The application directory's "mods" folder, made when missing. Empty, with the reason
+// logged, when it is not there and cannot be made (a dangling link, a file in its place,
+// no permission): the program then runs without mods.
+std::string PrepareModsFolder() {
+    const std::filesystem::path mods = Corran::Context::MakePathInAppDirectory("mods");
+    std::error_code error;
+    if (std::filesystem::is_directory(mods, error)) {
+        return mods.string();
+    }
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(mods, error))) {
+        SPDLOG_ERROR("The mods folder {} links to {}, which is not a folder; no mods are loaded", mods.string(),
+                     std::filesystem::read_symlink(mods, error).string());
+        return {};
+    }
+    std::filesystem::create_directories(mods, error);
+    if (error) {
+        SPDLOG_ERROR("Cannot create the mods folder {}: {}; no mods are loaded", mods.string(), error.message());
+        return {};
+    }
+    return mods.string();
+}
+
 } // namespace
 
 GameEngine::GameEngine() {
@@ -86,7 +110,8 @@ GameEngine::GameEngine() {
     sPortArchivePresent = std::filesystem::exists(sPortArchivePath, error);
 
     context->InitControlDeck(std::make_shared<QLN::ControlDeck>());
-    context->InitResourceManager({ sPortArchivePath }, {}, kLoadingThreadsKeptBack, true);
+    const std::string frameworkArchivePath = Corran::Context::FindFileInAppDirectories(kFrameworkArchiveName);
+    context->InitResourceManager({ frameworkArchivePath, sPortArchivePath }, {}, kLoadingThreadsKeptBack, true);
     context->InitConsole();
     AddConsoleCommands();
 
@@ -126,14 +151,11 @@ GameEngine* GameEngine::GetInstance() {
 void GameEngine::FinishInit() {
     MountBaseArchives();
 
-    const std::filesystem::path mods = Corran::Context::MakePathInAppDirectory("mods");
-    if (!mods.empty() && !std::filesystem::exists(mods)) {
-        std::filesystem::create_directories(mods);
-    }
+    const std::string mods = PrepareModsFolder();
 
     LaunchArgs_SelectRomhack();
     UpdateModFiles(true, false);
-    LoadLooseModDirectories(mods.string());
+    LoadLooseModDirectories(mods);
     LoadLanguagePacks();
     ResourceHelpers_BuildOverlayRepoints();
 

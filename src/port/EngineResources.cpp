@@ -21,6 +21,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -37,6 +38,21 @@ bool IsReservedModFolder(const std::string& name) {
     return false;
 }
 
+// The entries of a folder; nothing when it is no folder, and nothing with the reason
+// logged when it cannot be read.
+std::optional<fs::directory_iterator> ReadableFolder(const fs::path& directory) {
+    std::error_code error;
+    if (directory.empty() || !fs::is_directory(directory, error)) {
+        return std::nullopt;
+    }
+    fs::directory_iterator entries(directory, error);
+    if (error) {
+        SPDLOG_ERROR("Cannot read the folder {}: {}", directory.string(), error.message());
+        return std::nullopt;
+    }
+    return entries;
+}
+
 std::shared_ptr<Corran::ArchiveManager> Archives() {
     Corran::Context* context = Corran::Context::GetInstance();
     const auto resources = context != nullptr ? context->GetResourceManager() : nullptr;
@@ -46,12 +62,14 @@ std::shared_ptr<Corran::ArchiveManager> Archives() {
 // Mounts the ".v2k" files directly in directory as language packs of one kind, except
 // those another port version extracted.
 void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
-    if (!fs::is_directory(directory)) {
+    const auto entries = ReadableFolder(directory);
+    if (!entries.has_value()) {
         return;
     }
     const auto archives = Archives();
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-        if (!entry.is_regular_file() || entry.path().extension().string() != ".v2k") {
+    std::error_code error;
+    for (const fs::directory_entry& entry : *entries) {
+        if (!entry.is_regular_file(error) || entry.path().extension().string() != ".v2k") {
             continue;
         }
         const std::string path = entry.path().string();
@@ -70,12 +88,14 @@ void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
 } // namespace
 
 void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
-    if (modsPath.empty() || !fs::is_directory(modsPath)) {
+    const auto entries = ReadableFolder(modsPath);
+    if (!entries.has_value()) {
         return;
     }
     const auto archives = Archives();
-    for (const fs::directory_entry& entry : fs::directory_iterator(modsPath)) {
-        if (!entry.is_directory()) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : *entries) {
+        if (!entry.is_directory(error)) {
             continue;
         }
         const std::string name = reinterpret_cast<const char*>(entry.path().filename().u8string().c_str());
@@ -94,7 +114,8 @@ void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
 
 void GameEngine::LoadLanguagePacks() {
     const fs::path directory = Corran::Context::MakePathInAppDirectory("mods/~lang");
-    if (!fs::is_directory(directory)) {
+    std::error_code error;
+    if (!fs::is_directory(directory, error)) {
         return;
     }
     MountLanguagePacks(directory, "base");

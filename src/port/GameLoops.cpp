@@ -27,12 +27,14 @@
 #include "core1/vimgr.h"
 #include "core2/map/gsworld.h"
 #include "corran/Context.h"
+#include "corran/EarlyLog.h"
 #include "yarro/Yarro3dWindow.h"
 
 #include <SDL2/SDL_net.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -120,6 +122,22 @@ void ExitProcess(std::thread& gameThread) {
     Process_EndTimerResolution();
     GameEngine::Shutdown();
     GameEngine::RelaunchIfRequested();
+}
+
+// The window did not open (no display, no OpenGL): nothing was started beyond the
+// engine, which goes down again. The window's back-end has logged why.
+int ExitWithoutWindow() {
+    std::error_code error;
+    const fs::path log = fs::absolute("logs/Quorvane.log", error);
+    const std::string message = "Quorvane cannot run without its window (is a display available?); " + log.string() +
+                                " tells why it did not open";
+    SPDLOG_CRITICAL("{}", message);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    SDLNet_Quit();
+    Process_EndTimerResolution();
+    GameEngine::Shutdown();
+    Corran::Context::DestroyInstance();
+    return 1;
 }
 
 } // namespace
@@ -210,11 +228,15 @@ void Game_ChooseWorkingDirectory() {
 }
 
 int Game_ProcessMain(int argc, char** argv) {
+    Corran::HoldEarlyLogMessages();
     Process_SetUtf8Locale();
     Process_BeginTimerResolution();
     Game_ChooseWorkingDirectory();
 
     GameEngine::Create(argc, argv);
+    if (!WindowRunning()) {
+        return ExitWithoutWindow();
+    }
     Game_RegisterWithHost();
     game_boot();
     ThreadWatchdog_Start();

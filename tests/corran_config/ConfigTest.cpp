@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -96,18 +97,33 @@ TEST_F(ConfigTest, LookupSkipsMissingLevels) {
     EXPECT_EQ(config.GetInt("Top", 0), 9);
 }
 
-TEST_F(ConfigTest, UnparsableFileIsLoggedAndLeftUntilTheNextWrite) {
+// The user's settings survive a file that does not parse: it is moved aside, and the
+// next save writes a fresh file beside it.
+TEST_F(ConfigTest, UnparsableFileIsMovedAsideAndTheDefaultsUsed) {
     const std::string broken = "{ \"Window\": // comment\n }";
     WriteFile(kPath, broken);
     qztest::LogCapture log;
     Config config(kPath);
     EXPECT_TRUE(log.Contains("error|Failed to parse config file ./quorvane.cfg.json: "));
     EXPECT_EQ(config.GetInt("Window.Width", 3), 3);
-    EXPECT_EQ(ReadFile(kPath), broken);
+    EXPECT_FALSE(std::filesystem::exists(kPath));
+    std::vector<std::filesystem::path> movedAside;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        if (entry.path().filename().string().starts_with("quorvane.cfg_invalid_")) {
+            movedAside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(movedAside.size(), 1u);
+    EXPECT_EQ(movedAside[0].extension(), ".json");
+    EXPECT_EQ(ReadFile(movedAside[0]), broken);
+    EXPECT_TRUE(log.Contains("warning|Moved the unreadable config file ./quorvane.cfg.json to ./" +
+                             movedAside[0].filename().string()))
+        << log.Text();
 
     config.SetInt("Window.Width", 4);
     config.Save();
     EXPECT_EQ(Config(kPath).GetInt("Window.Width", 0), 4);
+    EXPECT_EQ(ReadFile(movedAside[0]), broken);
 }
 
 TEST_F(ConfigTest, MissingFileAndNonePathStartEmpty) {

@@ -1,4 +1,5 @@
 #include "corran/Context.h"
+#include "corran/EarlyLog.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
@@ -57,6 +58,31 @@ TEST_F(ContextLoggingTest, WritesTheLinePatternWithSourceLocationIntoTheLogFile)
     const std::regex pattern(R"(\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3}\] \[[^\]]*ContextLoggingTest\.cpp:)" +
                              std::to_string(line) + R"(\] \[info\] hello 42\n)");
     EXPECT_TRUE(std::regex_match(log, pattern)) << log;
+}
+
+// What went wrong before the log file existed is found in it, above what came after,
+// within the logger's level; held messages are written once.
+TEST_F(ContextLoggingTest, MessagesHeldBeforeTheLogFileAreWrittenFirst) {
+    Corran::HoldEarlyLogMessages();
+    SPDLOG_ERROR("early trouble {}", 1);
+    SPDLOG_WARN("early warning");
+    SPDLOG_INFO("early news");
+    ASSERT_TRUE(mContext->InitLogging(3));
+    SPDLOG_ERROR("later trouble");
+    const std::string log = FinishAndReadLog();
+
+    const std::string troubleLine = "[error] early trouble 1\n";
+    const size_t trouble = log.find(troubleLine);
+    const size_t warning = log.find("[warning] early warning\n");
+    const size_t later = log.find("[error] later trouble\n");
+    ASSERT_NE(trouble, std::string::npos) << log;
+    ASSERT_NE(warning, std::string::npos) << log;
+    ASSERT_NE(later, std::string::npos) << log;
+    EXPECT_LT(trouble, warning);
+    EXPECT_LT(warning, later);
+    EXPECT_EQ(log.find("early news"), std::string::npos) << "below the level: " << log;
+    EXPECT_EQ(log.find("early trouble", trouble + troubleLine.size()), std::string::npos) << "written once: " << log;
+    EXPECT_NE(log.find("ContextLoggingTest.cpp:"), std::string::npos) << "with its source location: " << log;
 }
 
 struct LevelCase {

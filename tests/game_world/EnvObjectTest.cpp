@@ -3,6 +3,7 @@
 #include "core2/envobj_effects.h"
 #include "core2/frametime.h"
 #include "core2/rand.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,24 @@ TEST_F(ActorFxTest, APulseStaysBetweenPointThreeAndOne) {
     }
     EXPECT_FLOAT_EQ(lowest, 0.3f);
     EXPECT_FLOAT_EQ(highest, 1.0f);
+}
+
+// The time flicker follows the console OS clock: each update takes 0.04 off and adds
+// the clock's low five tick bits / 387.5.
+TEST_F(ActorFxTest, TheTimeFlickerReadsTheConsoleClock) {
+    // 2,048,000 ns are 96,000 ticks, a multiple of 32; one tick is 64/3 ns.
+    const auto clock = std::make_shared<qztest::ManualClock>(2'048'000);
+    HostOs::SetProcessClock(clock);
+    actorfx_add(&mList, nullptr, 200, vertexfx_actor_kind(VERTEXFX_FLICKER, true), 0);
+    actorfx_update_all(mList);
+    EXPECT_FLOAT_EQ(*State<float>(0), 0.96f);
+    actorfx_update_all(mList);
+    EXPECT_FLOAT_EQ(*State<float>(0), 0.92f);
+    // 31 ticks later the low bits add 31 / 387.5 = 0.08.
+    ASSERT_TRUE(clock->Advance(31 * 64 / 3 + 1, 0));
+    actorfx_update_all(mList);
+    EXPECT_FLOAT_EQ(*State<float>(0), 0.96f);
+    HostOs::SetProcessClock(HostOs::SteadyClock());
 }
 
 TEST_F(ActorFxTest, ABlinkWaitsOneSecondAtZeroBetweenCycles) {

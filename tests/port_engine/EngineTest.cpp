@@ -179,6 +179,21 @@ TEST_F(EngineTest, TheBuiltPortArchiveGivesSixFontsAndTheDefault) {
     ImGui::DestroyContext();
 }
 
+// The window builds its shaders from the framework archive's templates: it is mounted
+// before the window opens, found beside the port archive.
+TEST_F(EngineTest, TheFrameworkArchiveIsMountedBeforeTheWindowOpens) {
+    fs::copy_file(fs::path(QZ_BUILD_DIR) / "src" / "y3d.v2k", "y3d.v2k");
+    bool templatesFound = false;
+    GameEngine::SetWindowFactory([this, &templatesFound] {
+        const auto archives = Corran::Context::GetInstance()->GetResourceManager()->GetArchiveManager();
+        templatesFound = archives->HasFile("shaders/opengl/default.shader.glsl") &&
+                         archives->HasFile("shaders/directx/default.shader.hlsl");
+        return mWindow;
+    });
+    Build();
+    EXPECT_TRUE(templatesFound);
+}
+
 TEST_F(EngineTest, TheGuiOnlyFrameDrawsAClearedFrameUnlessTheFrameIsSkipped) {
     GameEngine& engine = Build();
     engine.RenderGuiOnlyFrame();

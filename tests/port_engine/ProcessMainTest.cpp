@@ -204,6 +204,76 @@ int MissingRomhackScenario() {
     return findings.ExitCode();
 }
 
+// A configuration that does not parse is moved aside before anything can overwrite it;
+// a "mods" link that leads nowhere is reported, and the program runs without mods. Both
+// happen before the log file exists and are found in it.
+int UnreadableFilesScenario() {
+    Findings findings;
+    qztest::TempDir dir;
+    const std::string broken = R"({"CVars": {"gSettings": )";
+    qztest::WriteFile("quorvane.cfg.json", broken);
+    fs::create_directory_symlink("nowhere", "mods");
+    auto window = std::make_shared<qztest::TestGameWindow>();
+    const int code = RunProgram(findings, window, {}, [&] { window->Close(); });
+    findings.Check(code == 0, "exit code 0, not " + std::to_string(code));
+    std::string movedAside;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        if (entry.path().filename().string().starts_with("quorvane.cfg_invalid_")) {
+            movedAside = entry.path().filename().string();
+        }
+    }
+    findings.Check(!movedAside.empty() && qztest::ReadFile(movedAside) == broken,
+                   "the unreadable configuration is kept aside");
+    findings.Check(qztest::ReadFile("quorvane.cfg.json") != broken, "a fresh configuration was saved");
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    findings.Check(log.find("[error] Failed to parse config file ./quorvane.cfg.json") != std::string::npos,
+                   "the parse error is in the log file: " + log);
+    findings.Check(log.find("to ./" + movedAside + "; starting with default settings") != std::string::npos,
+                   "where the configuration went is in the log file: " + log);
+    findings.Check(log.find("[error] The mods folder ./mods links to nowhere, which is not a folder") !=
+                       std::string::npos,
+                   "the dangling link is in the log file: " + log);
+    findings.Check(fs::is_symlink("mods"), "the link is left as it was");
+    return findings.ExitCode();
+}
+
+// A file where the mods folder belongs: reported, and the program runs on without mods.
+int ModsFolderBlockedScenario() {
+    Findings findings;
+    qztest::TempDir dir;
+    qztest::WriteFile("mods", "not a folder");
+    auto window = std::make_shared<qztest::TestGameWindow>();
+    const int code = RunProgram(findings, window, {}, [&] { window->Close(); });
+    findings.Check(code == 0, "exit code 0, not " + std::to_string(code));
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    findings.Check(log.find("[error] Cannot create the mods folder ./mods: ") != std::string::npos,
+                   "the blocked folder is in the log file: " + log);
+    findings.Check(qztest::ReadFile("mods") == "not a folder", "the file is left as it was");
+    return findings.ExitCode();
+}
+
+// Without a window (no display) the program ends at once with a non-zero code and
+// says so on standard error and in its log.
+int NoWindowScenario() {
+    Findings findings;
+    qztest::TempDir dir;
+    qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
+    setenv("CORRAN_HOME", fs::current_path().c_str(), 1);
+    auto window = std::make_shared<qztest::TestGameWindow>();
+    window->running = false;
+    GameEngine::SetWindowFactory([window] { return window; });
+    char name[] = "quorvane";
+    char* argv[] = { name, nullptr };
+    const int code = Game_ProcessMain(1, argv);
+    GameEngine::SetWindowFactory(nullptr);
+    findings.Check(code == 1, "exit code 1, not " + std::to_string(code));
+    findings.Check(game_frame_count() == 0, "the game did not run");
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    findings.Check(log.find("[critical] Quorvane cannot run without its window") != std::string::npos,
+                   "the reason is in the log file: " + log);
+    return findings.ExitCode();
+}
+
 class ProcessMainTest : public testing::Test {
   protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -219,6 +289,19 @@ TEST_F(ProcessMainTest, ClosingTheWindowEndsTheProgramEvenWithACallPosted) {
 
 TEST_F(ProcessMainTest, AMissingRomhackIsLoggedAndTheModListsStay) {
     EXPECT_EXIT(std::exit(MissingRomhackScenario()), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ProcessMainTest, UnreadableConfigurationAndDanglingModsLinkAreReportedInTheLog) {
+    EXPECT_EXIT(std::exit(UnreadableFilesScenario()), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ProcessMainTest, AFileInPlaceOfTheModsFolderIsReportedAndTheProgramRuns) {
+    EXPECT_EXIT(std::exit(ModsFolderBlockedScenario()), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ProcessMainTest, WithoutAWindowTheProgramEndsWithAnErrorCode) {
+    EXPECT_EXIT(std::exit(NoWindowScenario()), testing::ExitedWithCode(0),
+                "Quorvane cannot run without its window \\(is a display available\\?\\); .*logs/Quorvane.log");
 }
 
 } // namespace

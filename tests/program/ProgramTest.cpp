@@ -1,7 +1,10 @@
 // The program itself, started in a prepared folder with synthetic "quorvane.v2k" and
-// "qz.v2k": it opens its real window (Xvfb), runs until the window is asked to close,
-// and ends cleanly. An interrupt or a termination signal reaches the window as a quit
-// request, the same path as the window's close button.
+// "qz.v2k" (its shader templates come from "y3d.v2k" beside the executable): it opens
+// its real window (Xvfb), presents the game's frames, runs until the window is asked to
+// close, and ends cleanly. An interrupt or a termination signal reaches the window as
+// a quit request, the same path as the window's close button.
+#include "WindowPicture.h"
+
 #include "support/Files.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
@@ -11,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -40,11 +44,15 @@ class ProgramTest : public testing::TestWithParam<int> {
         }
     }
 
-    // Starts the program with its home in the test's folder.
+    // Starts the program with its home in the test's folder. The software OpenGL driver
+    // that compiles the program's shaders is unloaded at exit and leaves allocations
+    // the leak checker can no longer attribute, so the program's leak check is off here;
+    // the headless runs of the whole program (port_engine) keep it.
     void Start() {
-        std::vector<std::string> environment = { "CORRAN_HOME=" + mDir.Path().string() };
+        std::vector<std::string> environment = { "CORRAN_HOME=" + mDir.Path().string(), "LSAN_OPTIONS=detect_leaks=0" };
         for (char** entry = environ; *entry != nullptr; entry++) {
-            if (std::string(*entry).rfind("CORRAN_HOME=", 0) != 0) {
+            const std::string text(*entry);
+            if (text.rfind("CORRAN_HOME=", 0) != 0 && text.rfind("LSAN_OPTIONS=", 0) != 0) {
                 environment.emplace_back(*entry);
             }
         }
@@ -74,6 +82,25 @@ class ProgramTest : public testing::TestWithParam<int> {
         return false;
     }
 
+    // The window's picture once every pixel of it has the colour; the last capture (or
+    // nothing) when that did not happen within the guard.
+    std::optional<qztest::WindowPicture> WaitForPicture(qztest::Rgb colour) {
+        const auto giveUp = steady_clock::now() + kGuard;
+        std::optional<qztest::WindowPicture> picture;
+        while (steady_clock::now() < giveUp) {
+            if (waitpid(mPid, &mStatus, WNOHANG) == mPid) {
+                mPid = 0;
+                break;
+            }
+            picture = mScreen.Capture("Quorvane");
+            if (picture.has_value() && picture->Count(colour) == picture->pixels.size()) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return picture;
+    }
+
     // The exit status, or -1 when the program did not end within the guard.
     int WaitForExit() {
         const auto giveUp = steady_clock::now() + kGuard;
@@ -87,19 +114,36 @@ class ProgramTest : public testing::TestWithParam<int> {
         return mPid > 0 ? -1 : mStatus;
     }
 
+    qztest::XScreen mScreen;
     qztest::TempDir mDir;
     pid_t mPid = 0;
     int mStatus = 0;
 };
 
-TEST_P(ProgramTest, OpensItsWindowAndQuitsCleanlyWhenAskedToClose) {
+TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    // Where the window has no picture of its own yet, it shows the root's white.
+    mScreen.WhitenRoot();
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     // The window opened before the banner: the choice of its back-end is saved.
     const std::string startConfig = qztest::ReadFile("quorvane.cfg.json");
     EXPECT_NE(startConfig.find("\"Name\": \"OpenGL\""), std::string::npos) << startConfig;
-    // Both loops turn a while.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // The game's first frames fill its whole screen with black (no world is loaded),
+    // drawn through the generated shaders and scaled to the window: every pixel of the
+    // presented picture is that black, and it stays so while both loops turn.
+    const qztest::Rgb black { 0, 0, 0 };
+    for (int look = 0; look < 5; look++) {
+        const auto picture = WaitForPicture(black);
+        ASSERT_GT(mPid, 0) << "the program ended";
+        ASSERT_TRUE(picture.has_value()) << "the window never showed";
+        EXPECT_EQ(picture->width, 640);
+        EXPECT_EQ(picture->height, 480);
+        ASSERT_EQ(picture->Count(black), picture->pixels.size())
+            << "look " << look << ": " << picture->Count({ 255, 255, 255 }) << " pixels still show the root's white";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     ASSERT_EQ(kill(mPid, GetParam()), 0);
 
     const int status = WaitForExit();
@@ -109,8 +153,10 @@ TEST_P(ProgramTest, OpensItsWindowAndQuitsCleanlyWhenAskedToClose) {
     // The geometry of the moment of exit is saved.
     const std::string config = qztest::ReadFile("quorvane.cfg.json");
     EXPECT_NE(config.find("\"Width\": 640"), std::string::npos) << config;
-    EXPECT_EQ(qztest::ReadFile("logs/Quorvane.log").find("[error]"), std::string::npos)
-        << qztest::ReadFile("logs/Quorvane.log");
+    // Shaders, archives and start-up all went well: no line of the log is an error.
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_EQ(log.find("] [error] "), std::string::npos) << log;
+    EXPECT_EQ(log.find("] [critical] "), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, testing::Values(SIGINT, SIGTERM),

@@ -1,8 +1,10 @@
 // The application's log: one asynchronous logger writing through its own worker
 // thread into a size-rotated file, made the logging library's default logger.
 #include "corran/Context.h"
+#include "corran/EarlyLog.h"
 
 #include <spdlog/async.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -18,8 +20,37 @@ constexpr size_t kWorkerThreads = 1;
 constexpr size_t kMaxFileSize = 10485760;
 constexpr size_t kRotatedFiles = 10;
 constexpr const char* kPattern = "[%Y-%m-%d %H:%M:%S.%e] [%@] [%l] %v";
+constexpr size_t kEarlyMessages = 256;
+
+// What the default logger was told before the log file existed; main thread only.
+std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sEarlyMessages;
+
+// Writes the held messages the logger would write into its file, then stops holding.
+// The holding sink stays with the previous default logger (other threads may be
+// logging through it) but takes nothing more.
+void WriteEarlyMessages(const spdlog::logger& logger, spdlog::sinks::sink& file) {
+    if (sEarlyMessages == nullptr) {
+        return;
+    }
+    for (const auto& message : sEarlyMessages->last_raw()) {
+        if (logger.should_log(message.level)) {
+            file.log(message);
+        }
+    }
+    file.flush();
+    sEarlyMessages->set_level(spdlog::level::off);
+    sEarlyMessages.reset();
+}
 
 } // namespace
+
+void HoldEarlyLogMessages() {
+    if (sEarlyMessages != nullptr) {
+        return;
+    }
+    sEarlyMessages = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(kEarlyMessages);
+    spdlog::default_logger()->sinks().push_back(sEarlyMessages);
+}
 
 bool Context::InitLogging(int32_t level) {
     if (mLogger != nullptr) {
@@ -41,6 +72,7 @@ bool Context::InitLogging(int32_t level) {
             std::clamp<int32_t>(level, spdlog::level::trace, spdlog::level::off)));
         mLogger->flush_on(spdlog::level::info);
         mLogger->set_pattern(kPattern);
+        WriteEarlyMessages(*mLogger, *mLogger->sinks().front());
 
         spdlog::register_logger(mLogger);
         spdlog::set_default_logger(mLogger);

@@ -37,6 +37,9 @@ struct ShaderProgramD3D11 : ShaderProgram {
     bool uses_texture[2] = {};
     bool uses_mask[2] = {};
     bool uses_blend[2] = {};
+    // False when no source could be generated or a custom template did not compile:
+    // the program keeps its place in the table, and draws with it are skipped.
+    bool usable = false;
 
     // The six texture slots in order: texture 0, texture 1, mask 0, mask 1, blend 0, blend 1.
     bool UsesSlot(int slot) const;
@@ -61,7 +64,9 @@ class GfxRenderingAPIDX11 : public GfxRenderingAPI {
     void UnloadShader(ShaderProgram* program) override;
     void LoadShader(ShaderProgram* program) override;
     void ClearShaderCache() override;
-    // Null when no source could be generated for the pair (logged).
+    // An unusable program when no source could be generated for the pair or a custom
+    // template does not compile (logged); a default template that does not compile
+    // shows the compiler's messages and raises Corran::HResultException.
     ShaderProgram* CreateAndLoadNewShader(uint64_t shaderId0, uint64_t shaderId1) override;
     ShaderProgram* LookupShader(uint64_t shaderId0, uint64_t shaderId1) override;
     void ShaderGetInfo(ShaderProgram* program, uint8_t* numInputs, bool usedTextures[2]) override;
@@ -144,8 +149,13 @@ class GfxRenderingAPIDX11 : public GfxRenderingAPI {
         size_t operator()(const std::string& text) const;
     };
 
+    // The compiled code. On failure: with recoverable, the failure text and the
+    // compiler's messages are logged and nothing is answered; otherwise they are shown
+    // and Corran::HResultException is raised.
     ComRef<ID3DBlob> Compile(const std::string& source, const char* entry, const char* target, UINT flags,
-                             const char* failure);
+                             const char* failure, bool recoverable = false);
+    // Enters a program into the table under its shader ids and makes it current.
+    ShaderProgram* StoreProgram(ShaderProgramD3D11 program);
     void CreateConstantBuffer(UINT size, ComRef<ID3D11Buffer>& buffer, const char* failure);
     void WriteBuffer(ID3D11Buffer* buffer, const void* data, size_t size);
     void ApplyDepthAndRasterizerState();

@@ -2,13 +2,35 @@
 
 #include "corran/utils/StringHelper.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <spdlog/spdlog.h>
 
 namespace fs = std::filesystem;
 
 namespace Corran {
+
+namespace {
+
+// A file that does not parse is kept for the user under "<stem>_invalid_<seconds>.json"
+// beside it, as unreadable saves are, rather than replaced by the next save.
+void MoveAside(const std::string& file) {
+    const fs::path path(file);
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const fs::path target = path.parent_path() / fmt::format("{}_invalid_{}.json", path.stem().string(), seconds);
+    std::error_code error;
+    fs::rename(path, target, error);
+    if (error) {
+        SPDLOG_ERROR("Could not move the unreadable config file {} aside: {}", file, error.message());
+        return;
+    }
+    SPDLOG_WARN("Moved the unreadable config file {} to {}; starting with default settings", file, target.string());
+}
+
+} // namespace
 
 Config::Config(std::string path) : mPath(std::move(path)) {
     Reload();
@@ -82,10 +104,13 @@ void Config::Reload() {
         mPreviousFlattenedJson = mFlattenedJson;
     } catch (const nlohmann::json::exception& e) {
         SPDLOG_ERROR("Failed to parse config file {}: {}", mPath, e.what());
+        file.close();
+        MoveAside(mPath);
     } catch (const std::exception& e) {
         SPDLOG_ERROR("Unexpected error loading config file {}: {}", mPath, e.what());
     }
 }
+
 
 void Config::Save() {
     if (mFlattenedJson == mPreviousFlattenedJson) {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fmt/format.h>
 #include <limits>
 #include <spdlog/spdlog.h>
 
@@ -226,7 +227,7 @@ bool GfxRenderingAPIDX11::CreateDevice(bool software) {
 }
 
 ComRef<ID3DBlob> GfxRenderingAPIDX11::Compile(const std::string& source, const char* entry, const char* target,
-                                              UINT flags, const char* failure) {
+                                              UINT flags, const char* failure, bool recoverable) {
     ComRef<ID3DBlob> code;
     ComRef<ID3DBlob> errors;
     const HRESULT result = mCompile(source.data(), source.size(), nullptr, nullptr, nullptr, entry, target, flags, 0,
@@ -236,6 +237,10 @@ ComRef<ID3DBlob> GfxRenderingAPIDX11::Compile(const std::string& source, const c
         if (errors) {
             messages.assign(static_cast<const char*>(errors->GetBufferPointer()), errors->GetBufferSize());
             messages.resize(std::strlen(messages.c_str()));
+        }
+        if (recoverable) {
+            SPDLOG_ERROR("[gfx_dx11] {} (HRESULT {:#010x}): {}", failure, static_cast<uint32_t>(result), messages);
+            return {};
         }
         MessageBoxA(mWindowBackend->GetWindowHandle(), messages.c_str(), "Error", MB_OK | MB_ICONERROR);
         throw Corran::HResultException(static_cast<int32_t>(result), failure);
@@ -259,24 +264,47 @@ void GfxRenderingAPIDX11::ClearShaderCache() {
 ShaderProgram* GfxRenderingAPIDX11::CreateAndLoadNewShader(uint64_t shaderId0, uint64_t shaderId1) {
     CCFeatures features {};
     gfx_cc_get_features(shaderId0, shaderId1, &features);
+    ShaderProgramD3D11 program;
+    program.shader_id0 = shaderId0;
+    program.shader_id1 = shaderId1;
+    program.input_count = static_cast<uint8_t>(features.NumInputs);
+    for (int t = 0; t < 2; t++) {
+        program.uses_texture[t] = features.UsedTextures[t];
+        program.uses_mask[t] = features.UsedMasks[t];
+        program.uses_blend[t] = features.UsedBlend[t];
+    }
     size_t numFloats = 0;
     const auto source = mShaderSource(numFloats, features, mFilterMode == FILTER_THREE_POINT, srgb_mode);
     if (!source) {
-        SPDLOG_ERROR("[gfx_dx11] No shader source for the shader ids {:#018x} {:#018x}", shaderId0, shaderId1);
-        return nullptr;
+        SPDLOG_ERROR("[gfx_dx11] No shader source for the shader ids {:#018x} {:#018x}; its draws are skipped",
+                     shaderId0, shaderId1);
+        return StoreProgram(std::move(program));
     }
+    // A user's template that does not compile costs its draws, not the program.
+    const auto customName = gfx_get_custom_shader_name(features.ShaderId);
+    const std::string failure = customName.has_value()
+                                    ? fmt::format("The custom shader \"{}\" of the shader ids {:#018x} {:#018x} failed "
+                                                  "to compile; its draws are skipped",
+                                                  *customName, shaderId0, shaderId1)
+                                    : std::string();
 
     const std::string vertexText(D3D11VertexShaderText(*source));
     auto cached = mVertexShaders.find(vertexText);
     ComRef<ID3DBlob> vertexBlob;
     if (cached == mVertexShaders.end()) {
         vertexBlob = Compile(vertexText, "VSMain", "vs_4_0", D3DCOMPILE_OPTIMIZATION_LEVEL2,
-                             "Vertex shader compilation failed");
+                             customName ? failure.c_str() : "Vertex shader compilation failed", customName.has_value());
+        if (!vertexBlob) {
+            return StoreProgram(std::move(program));
+        }
     }
     const auto pixelBlob =
-        Compile(*source, "PSMain", "ps_4_0", D3DCOMPILE_SKIP_OPTIMIZATION, "Pixel shader compilation failed");
+        Compile(*source, "PSMain", "ps_4_0", D3DCOMPILE_SKIP_OPTIMIZATION,
+                customName ? failure.c_str() : "Pixel shader compilation failed", customName.has_value());
+    if (!pixelBlob) {
+        return StoreProgram(std::move(program));
+    }
 
-    ShaderProgramD3D11 program;
     if (cached == mVertexShaders.end()) {
         VertexShaderEntry entry;
         entry.blob = vertexBlob;
@@ -296,17 +324,14 @@ ShaderProgram* GfxRenderingAPIDX11::CreateAndLoadNewShader(uint64_t shaderId0, u
     const auto blendDesc = D3D11BlendDescFor(features.OptAlpha);
     ThrowIfFailed(mDevice->CreateBlendState(&blendDesc, program.blend_state.ReleaseAndGetAddressOf()));
 
-    program.shader_id0 = shaderId0;
-    program.shader_id1 = shaderId1;
-    program.input_count = static_cast<uint8_t>(features.NumInputs);
     program.float_count = static_cast<uint8_t>(numFloats);
-    for (int t = 0; t < 2; t++) {
-        program.uses_texture[t] = features.UsedTextures[t];
-        program.uses_mask[t] = features.UsedMasks[t];
-        program.uses_blend[t] = features.UsedBlend[t];
-    }
+    program.usable = true;
+    return StoreProgram(std::move(program));
+}
+
+ShaderProgram* GfxRenderingAPIDX11::StoreProgram(ShaderProgramD3D11 program) {
     // Built whole before it joins the table, so a failure leaves no half-made program.
-    const auto key = std::make_pair(shaderId0, shaderId1);
+    const auto key = std::make_pair(program.shader_id0, program.shader_id1);
     auto existing = mPrograms.find(key);
     if (existing != mPrograms.end() && mLastProgram == &existing->second) {
         mLastProgram = nullptr;
@@ -462,7 +487,8 @@ void GfxRenderingAPIDX11::BindTextures() {
 }
 
 void GfxRenderingAPIDX11::DrawTriangles(float buffer[], size_t bufferLength, size_t numTris) {
-    if (mCurrentProgram == nullptr) {
+    // An unusable program (no source, or a custom one that did not compile) draws nothing.
+    if (mCurrentProgram == nullptr || !mCurrentProgram->usable) {
         return;
     }
     const UINT stride = static_cast<UINT>(mCurrentProgram->float_count) * sizeof(float);

@@ -1,6 +1,0 @@
-// Stand-in for the console OS clock: no time has passed.
-#include "port/OS/OSTime.h"
-
-uint64_t osGetTime(void) {
-    return 0;
-}

@@ -1,0 +1,109 @@
+#include "WindowPicture.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <bit>
+
+namespace qztest {
+
+namespace {
+
+bool IsViewableWindowTitled(Display* display, Window window, const std::string& prefix) {
+    // The title's bytes whatever its encoding (SDL writes UTF-8): the prefix is ASCII.
+    XTextProperty name {};
+    if (XGetWMName(display, window, &name) == 0 || name.value == nullptr) {
+        return false;
+    }
+    const bool match = std::string(reinterpret_cast<const char*>(name.value), name.nitems).rfind(prefix, 0) == 0;
+    XFree(name.value);
+    XWindowAttributes attributes;
+    return match && XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+// The window below parent (parent included) whose title starts with prefix; 0 if none.
+Window FindWindow(Display* display, Window parent, const std::string& prefix) {
+    if (IsViewableWindowTitled(display, parent, prefix)) {
+        return parent;
+    }
+    Window root = 0;
+    Window parentOfParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &parentOfParent, &children, &count) == 0) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; i++) {
+        found = FindWindow(display, children[i], prefix);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+// A channel of a pixel value under its mask, widened to 8 bits.
+uint8_t Channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    const int shift = std::countr_zero(mask);
+    const int bits = std::popcount(mask);
+    const unsigned long value = (pixel & mask) >> shift;
+    return static_cast<uint8_t>(bits >= 8 ? value >> (bits - 8) : value * 255 / ((1ul << bits) - 1));
+}
+
+} // namespace
+
+size_t WindowPicture::Count(Rgb colour) const {
+    return static_cast<size_t>(std::count(pixels.begin(), pixels.end(), colour));
+}
+
+XScreen::XScreen() : mDisplay(XOpenDisplay(nullptr)) {
+    // A window that goes away between finding and reading it is not an error of the
+    // test: the capture simply finds nothing.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
+
+XScreen::~XScreen() {
+    if (mDisplay != nullptr) {
+        XCloseDisplay(mDisplay);
+    }
+}
+
+void XScreen::WhitenRoot() {
+    const Window root = DefaultRootWindow(mDisplay);
+    XSetWindowBackground(mDisplay, root, WhitePixel(mDisplay, DefaultScreen(mDisplay)));
+    XClearWindow(mDisplay, root);
+    XSync(mDisplay, False);
+}
+
+std::optional<WindowPicture> XScreen::Capture(const std::string& titlePrefix) {
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix);
+    XWindowAttributes attributes;
+    if (window == 0 || XGetWindowAttributes(mDisplay, window, &attributes) == 0) {
+        return std::nullopt;
+    }
+    XImage* image = XGetImage(mDisplay, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return std::nullopt;
+    }
+    WindowPicture picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.reserve(static_cast<size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; y++) {
+        for (int x = 0; x < picture.width; x++) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.pixels.push_back({ Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
+                                       Channel(pixel, image->blue_mask) });
+        }
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
+} // namespace qztest

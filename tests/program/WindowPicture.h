@@ -1,0 +1,50 @@
+#pragma once
+// The X display as a screenshot tool sees it: what a window shows, read back from the
+// X server, so a test checks the picture the program presented, not what it meant to
+// draw. The connection stays open while the object lives, which also keeps the
+// server from resetting what the test set up.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace qztest {
+
+struct Rgb {
+    uint8_t r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+struct WindowPicture {
+    int width = 0;
+    int height = 0;
+    // Rows from the top, each left to right.
+    std::vector<Rgb> pixels;
+
+    // How many pixels have exactly that colour.
+    size_t Count(Rgb colour) const;
+};
+
+class XScreen {
+  public:
+    // Connects to $DISPLAY; IsOpen answers whether that worked.
+    XScreen();
+    ~XScreen();
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    bool IsOpen() const { return mDisplay != nullptr; }
+    // Paints the root window white, so a new window whose program has not drawn yet
+    // shows white where it has no picture of its own.
+    void WhitenRoot();
+    // The picture of the first mapped window whose title starts with titlePrefix;
+    // nothing when there is no such window.
+    std::optional<WindowPicture> Capture(const std::string& titlePrefix);
+
+  private:
+    _XDisplay* mDisplay = nullptr;
+};
+
+} // namespace qztest
