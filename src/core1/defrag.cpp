@@ -51,7 +51,7 @@ void defrag_thread_priority_set(int32_t priority) {
 
 void defrag_thread_main(void*) {
     while (osRecvMesg(&sStartQueue, nullptr, OS_MESG_BLOCK) == 0 && !OS_ShouldThreadsExit()) {
-        while (sStopQueue.validCount == 0 && gameloop_defrag_step()) {
+        while (OS_QueueCount(&sStopQueue) == 0 && gameloop_defrag_step()) {
         }
         if (osRecvMesg(&sStopQueue, nullptr, OS_MESG_BLOCK) != 0) {
             return;

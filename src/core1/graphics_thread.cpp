@@ -392,8 +392,8 @@ void sched_debug_state_get(int32_t* record) {
     record[6] = sGfxRing.write;
     record[7] = sAudioRing.read;
     record[8] = sAudioRing.write;
-    record[9] = sThread5MesgQueue.validCount;
+    record[9] = OS_QueueCount(&sThread5MesgQueue);
     record[10] = sThread5MesgQueue.capacity;
-    record[11] = sThread5SyncMesgQueue.validCount;
+    record[11] = OS_QueueCount(&sThread5SyncMesgQueue);
     record[12] = sThread5SyncMesgQueue.capacity;
 }

@@ -78,7 +78,7 @@ void make_lock_queue(void) {
 // Gives the token back; the lock is free once the queue holds exactly one token.
 void release_lock(void) {
     osSendMesg(&sLockQueue, 0, OS_MESG_BLOCK);
-    if (sLockQueue.validCount == 1) {
+    if (OS_QueueCount(&sLockQueue) == 1) {
         sJoyBusy.store(PAD_LOCK_FREE);
     }
 }

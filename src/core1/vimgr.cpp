@@ -171,7 +171,7 @@ MesgQueue* vimgr_frame_queue_get(void) {
 
 void vimgr_debug_state_get(int32_t* record) {
     record[0] = sRetraceCount.load();
-    record[1] = sMesgQueue1.validCount;
-    record[2] = sMesgQueue2.validCount;
-    record[3] = sMesgQueue3.validCount;
+    record[1] = OS_QueueCount(&sMesgQueue1);
+    record[2] = OS_QueueCount(&sMesgQueue2);
+    record[3] = OS_QueueCount(&sMesgQueue3);
 }

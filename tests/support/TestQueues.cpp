@@ -50,7 +50,7 @@ bool AwaitBlockedWaits(const MesgQueue* queue, int32_t count) {
 }
 
 bool WaitsToReceive(MesgQueue* queue, int32_t thread) {
-    if (queue->validCount != 0) {
+    if (OS_QueueCount(queue) != 0) {
         return false;
     }
     BlockedWait waits[OS_BLOCKED_WAIT_SLOTS];
@@ -60,7 +60,7 @@ bool WaitsToReceive(MesgQueue* queue, int32_t thread) {
         listed |= waits[i].queue == queue && waits[i].kind == OS_WAIT_EMPTY &&
                   (thread == 0 || waits[i].threadId == thread);
     }
-    return listed && queue->validCount == 0;
+    return listed && OS_QueueCount(queue) == 0;
 }
 
 } // namespace qztest

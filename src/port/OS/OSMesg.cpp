@@ -162,6 +162,11 @@ int32_t osRecvMesg(MesgQueue* queue, OSMesg* message, int32_t flag) {
     return 0;
 }
 
+int32_t OS_QueueCount(const MesgQueue* queue) {
+    std::lock_guard<std::mutex> lock(Services().sMesgMutex);
+    return queue->validCount;
+}
+
 void OSCall_SetEventQueue(int32_t event, MesgQueue* queue, OSMesg message) {
     if (event < 0 || event >= OS_EVENT_COUNT) {
         return;

@@ -1,8 +1,8 @@
 #pragma once
 /* Console message queues and OS events on host threads.
  *
- * A queue record belongs to the game and keeps the console's layout: the game reads
- * validCount directly. The host keeps its own state for each queue (a not-empty and a
+ * A queue record belongs to the game and keeps the console's layout; the game reads
+ * its count through OS_QueueCount. The host keeps its own state for each queue (a not-empty and a
  * not-full condition variable and an open flag) beside it, keyed by the record's
  * address; that state is made on first use, starts closed and is never forgotten.
  *
@@ -68,6 +68,10 @@ int32_t osSendMesg(MesgQueue* queue, OSMesg message, int32_t flag);
 int32_t OSCall_PushMessageFront(MesgQueue* queue, OSMesg message, int32_t flag);
 /* Removes the oldest message into *message; a null message discards it. */
 int32_t osRecvMesg(MesgQueue* queue, OSMesg* message, int32_t flag);
+
+/* The number of messages in the queue, read under the queues' lock: the game's threads
+ * read counts through this, never validCount itself, while other threads send. */
+int32_t OS_QueueCount(const MesgQueue* queue);
 
 /* Files {queue, message} under event; events outside 0..14 are ignored. A null queue
  * unregisters the event. */
