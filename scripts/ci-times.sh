@@ -16,16 +16,16 @@ if [ "${1:-}" != "--last" ]; then
 fi
 
 echo
-echo "phase              seconds"
-awk '{ printf "%-18s %7d\n", $1, $2 }' "$build/phase-times.txt"
-[ -n "${total:-}" ] && printf "%-18s %7d\n" "whole run" "$total"
+echo "phase                            seconds"
+awk '{ printf "%-32s %7d\n", $1, $2 }' "$build/phase-times.txt"
+[ -n "${total:-}" ] && printf "%-32s %7d\n" "whole run" "$total"
 
-# Entries are named <area>.<Suite>; the others stand alone.
+# Entries are named <area>.<Suite>[.<Case>]; the others stand alone.
 echo
-echo "test executable    seconds  entries"
+echo "test executable                  seconds  entries"
 grep -o '<testcase [^>]*' "$build/ctest-results.xml" |
   sed -E 's/.* name="([^"]*)".* time="([^"]*)".*/\1 \2/' |
   awk '{ area = $1; sub(/\..*/, "", area); seconds[area] += $2; entries[area]++ }
-       END { for (a in seconds) printf "%-18s %7.1f  %7d\n", a == "" ? "?" : a, seconds[a], entries[a] }' |
+       END { for (a in seconds) printf "%-32s %7.1f  %7d\n", a, seconds[a], entries[a] }' |
   sort -k2 -rn
 exit "$status"

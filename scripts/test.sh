@@ -3,9 +3,9 @@
 # the whole test suite; tests that need a display run on a virtual X server with
 # Mesa's software OpenGL. Extra arguments go to ctest (for example -R Config). CTest
 # runs each test suite as one entry; arguments that pick tests by name (-R, -E) make
-# each test case an entry of its own, named Suite.Case, so that single cases can be
-# picked. Each phase's time goes to build/test/phase-times.txt and each entry's to
-# build/test/ctest-results.xml (scripts/ci-times.sh prints them).
+# each test case an entry of its own, named <area>.<Suite>.<Case>, so that single
+# cases can be picked. Each phase's time goes to build/test/phase-times.txt and each
+# entry's to build/test/ctest-results.xml (scripts/ci-times.sh prints them).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/test"
