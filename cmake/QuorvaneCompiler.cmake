@@ -24,4 +24,6 @@ if(QZ_SHARED_LIBS)
   if(QZ_LINKER_PACKS_RELOCATIONS)
     add_link_options(LINKER:-z,pack-relative-relocs)
   endif()
+  # A library needs only the libraries it calls, not all that its dependencies pass on.
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:--as-needed>")
 endif()
