@@ -30,3 +30,15 @@ endif()
 
 # Every log macro of the framework is compiled in; the logger's level filters at run time.
 add_compile_definitions(SPDLOG_ACTIVE_LEVEL=SPDLOG_LEVEL_TRACE)
+
+# With shared libraries, most of a sanitized test's start-up goes into the millions of
+# relative relocations of the sanitizers' data; packed, the loader applies them faster.
+if(QZ_SHARED_LIBS)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" QZ_LINKER_PACKS_RELOCATIONS)
+  if(QZ_LINKER_PACKS_RELOCATIONS)
+    add_link_options(LINKER:-z,pack-relative-relocs)
+  endif()
+  # A library needs only the libraries it calls, not all that its dependencies pass on.
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:--as-needed>")
+endif()

@@ -1,4 +1,4 @@
-# Source collection. Each library takes every source below its folders, so a new file
+# Source collection and library kind. Each library takes every source below its folders, so a new file
 # needs no edit here. Stand-ins for subsystems not built yet live under standins/,
 # mirroring the path of the real code, and join the library that owns that path.
 
@@ -20,4 +20,16 @@ function(qz_drop_windows_only var)
     list(FILTER ${var} EXCLUDE REGEX "/win32/")
   endif()
   set(${var} ${${var}} PARENT_SCOPE)
+endfunction()
+
+# A library of the project: shared or static as QZ_SHARED_LIBS says. A shared one
+# defines no <target>_EXPORTS macro, so its objects compile as they do for the
+# static build and share its compiler cache entries.
+function(qz_add_library target)
+  if(QZ_SHARED_LIBS)
+    add_library(${target} SHARED ${ARGN})
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+  else()
+    add_library(${target} STATIC ${ARGN})
+  endif()
 endfunction()

@@ -3,7 +3,8 @@
 # sources written against the Windows platform interfaces (the DXGI and Direct3D 11
 # back-ends, which build elsewhere on a stand-in of those interfaces) with the
 # mingw-w64 cross compiler, so that code this host cannot run still builds against
-# the real system headers.
+# the real system headers. It runs as the CTest test windows_sources_compile; the
+# objects it compiles go through the compiler cache and are thrown away.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cxx=x86_64-w64-mingw32-g++-posix
@@ -16,8 +17,13 @@ mapfile -t sources < <(cd "$root" && {
 [ ${#sources[@]} -eq 0 ] && { echo "check-windows: no Windows-only sources"; exit 0; }
 
 includes=(-I"$root/libquillon/include" -I"$root/libquillon/src" -I"$root/src" -I"$root/src/port" -I"$root/Kindrel/src")
+launcher=()
+command -v ccache > /dev/null && launcher=(ccache)
+objects="$(mktemp -d)"
+trap 'rm -rf "$objects"' EXIT
 # Header-only libraries (spdlog, fmt) come from the host, after the cross compiler's own headers.
-for s in "${sources[@]}"; do
-  "$cxx" -std=c++20 -fsyntax-only -Wall -DSPDLOG_ACTIVE_LEVEL=0 "${includes[@]}" -idirafter /usr/include "$root/$s"
+for i in "${!sources[@]}"; do
+  "${launcher[@]}" "$cxx" -std=c++20 -c -o "$objects/$i.o" -Wall -DSPDLOG_ACTIVE_LEVEL=0 "${includes[@]}" \
+    -idirafter /usr/include "$root/${sources[$i]}"
 done
 echo "check-windows: ${#sources[@]} Windows sources compile"

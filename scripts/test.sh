@@ -1,20 +1,45 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # the whole test suite; tests that need a display run on a virtual X server with
-# Mesa's software OpenGL. Extra arguments go to ctest (for example -R config).
+# Mesa's software OpenGL. Extra arguments go to ctest (for example -R Config). CTest
+# runs each test suite as one entry; arguments that pick tests by name (-R, -E) make
+# each test case an entry of its own, named <area>.<Suite>.<Case>, so that single
+# cases can be picked. Each phase's time goes to build/test/phase-times.txt and each
+# entry's to build/test/ctest-results.xml (scripts/ci-times.sh prints them).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
-
 build="$root/build/test"
+times="$build/phase-times.txt"
+mkdir -p "$build"
+: > "$times"
+
+# Runs a phase and notes its time in seconds, failed or not.
+phase() {
+  local name="$1" start="$SECONDS" status=0
+  shift
+  "$@" || status=$?
+  echo "$name $((SECONDS - start))" >> "$times"
+  return "$status"
+}
+
+phase dependencies "$root/scripts/install-deps.sh"
+
+# The compiler cache keys on paths below the checkout as relative ones, so a fresh
+# clone anywhere finds what another checkout built.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 jobs="$(nproc)"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON
-cmake --build "$build" -j "$jobs"
+phase configure cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON
+phase build cmake --build "$build" -j "$jobs"
 
-"$root/scripts/check-windows.sh"
-
+for argument in "$@"; do
+  case "$argument" in
+    -R*|-E*|--tests-regex*|--exclude-regex*) export QZ_TEST_CASES=1 ;;
+  esac
+done
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 export LIBGL_ALWAYS_SOFTWARE=1
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@"
+phase tests xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --output-on-failure --output-junit "$build/ctest-results.xml" -j "$jobs" "$@"

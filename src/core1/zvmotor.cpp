@@ -78,6 +78,13 @@ float from_fixed(uint64_t value) {
 } // namespace
 
 void rumble_init(void) {
+    // The motor starts off, with no rumble under way.
+    sDecision = 0;
+    sRetraceCounter = 0;
+    sStart.store(0.0f);
+    sEnd.store(0.0f);
+    sDuration.store(0.0f);
+    sElapsed.store(0.0f);
     pad_lock_set(PAD_LOCK_RUMBLE);
     sControllerQueue = pad_read_done_queue_get();
     const int32_t probe = OSCall_PakUnsupported(sControllerQueue);

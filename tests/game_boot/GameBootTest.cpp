@@ -118,7 +118,8 @@ class GameBootTest : public testing::Test {
             return true;
         }
         const int32_t game = mGameThreadId.load();
-        return qztest::WaitsToReceive(vimgr_frame_queue_get(), game) || qztest::WaitsToReceive(vimgr_swap_queue_get(), game);
+        return qztest::WaitsToReceive(vimgr_frame_queue_get(), game) ||
+               qztest::WaitsToReceive(vimgr_swap_queue_get(), game);
     }
 
     std::shared_ptr<qztest::ManualClock> mClock;
@@ -174,7 +175,7 @@ TEST_F(GameBootTest, BootsRunsThreeHundredFramesAndShutsDown) {
     std::thread game([this] { GameThread(); });
     int64_t retraces = 0;
     int64_t seen = 0;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    qztest::StallGuard guard;
     bool stalled = false;
     while (mFramesSubmitted.load() < kFrames || mPresented < kFrames) {
         OS_SiService();
@@ -186,7 +187,7 @@ TEST_F(GameBootTest, BootsRunsThreeHundredFramesAndShutsDown) {
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
-        if (std::chrono::steady_clock::now() > giveUp) {
+        if (guard.Stalled(mFramesSubmitted.load() + mPresented + retraces)) {
             ADD_FAILURE() << "stalled after " << mFramesSubmitted.load() << " frames and " << retraces << " retraces";
             stalled = true;
             break;

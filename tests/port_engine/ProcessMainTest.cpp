@@ -91,8 +91,18 @@ int RunProgram(Findings& findings, const std::shared_ptr<qztest::TestGameWindow>
     setenv("CORRAN_HOME", fs::current_path().c_str(), 1);
     GameEngine::SetWindowFactory([window] { return window; });
 
+    std::atomic<bool> ended { false };
     std::thread helper([&] {
-        const bool turning = qztest::WaitUntil([&] { return game_frame_count() >= 3 && window->eventTurns >= 20; });
+        // The start-up takes what the machine gives it, as long as the program works
+        // at it; from the game's first frame on, both loops must keep turning.
+        const bool started =
+            qztest::WaitUntil([&] { return game_frame_count() >= 1 || ended.load(); }, qztest::OtherThreadsCpuUs);
+        findings.Check(started && !ended.load(), "the program starts its game frames");
+        if (ended.load()) {
+            return;
+        }
+        const bool turning = qztest::WaitUntil([&] { return game_frame_count() >= 3 && window->eventTurns >= 20; },
+                                               [&] { return int64_t { game_frame_count() } + window->eventTurns; });
         findings.Check(turning, "both loops turn");
         during();
     });
@@ -103,6 +113,7 @@ int RunProgram(Findings& findings, const std::shared_ptr<qztest::TestGameWindow>
         argv.push_back(word.data());
     }
     const int code = Game_ProcessMain(static_cast<int>(argv.size()), argv.data());
+    ended = true;
     helper.join();
     GameEngine::SetWindowFactory(nullptr);
     return code;

@@ -8,29 +8,22 @@
 #include "OS/OSVI.h"
 #include "OS/TimerService.h"
 #include "support/TestQueues.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
 using qztest::NewQueue;
 
-constexpr auto kGuard = std::chrono::seconds(30);
-
 // Receives without waiting, retrying until a message comes or the guard runs out.
 bool ReceiveSoon(MesgQueue* queue, OSMesg* message) {
-    const auto giveUp = std::chrono::steady_clock::now() + kGuard;
-    while (std::chrono::steady_clock::now() < giveUp) {
-        if (osRecvMesg(queue, message, OS_MESG_NOBLOCK) == 0) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return qztest::WaitUntil([&] { return osRecvMesg(queue, message, OS_MESG_NOBLOCK) == 0; });
 }
 
 int64_t SteadyNs() {

@@ -1,11 +1,13 @@
 #include "OS/ThreadRegistry.h"
 #include "LogCapture.h"
 #include "support/ManualClock.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -42,18 +44,6 @@ void OtherEntry(void* argument) {
     GatedEntry(argument);
 }
 
-// Polls, with a generous real-time guard, until done() holds.
-template <typename Done> bool Eventually(Done done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 class ThreadRegistryTest : public testing::Test {
   protected:
     // The gate outlives the registry, whose destructor waits for the threads.
@@ -77,7 +67,7 @@ TEST_F(ThreadRegistryTest, StartRunsTheEntryOnceAndStopWaitsForIt) {
     mRegistry.Create(&mThread, 5, GatedEntry, &mGate, 60);
     mRegistry.Start(&mThread);
     mRegistry.Start(&mThread);
-    ASSERT_TRUE(Eventually([&] { return mGate.runs == 1; }));
+    ASSERT_TRUE(qztest::WaitUntil([&] { return mGate.runs == 1; }));
     EXPECT_TRUE(mRegistry.Find(&mThread)->started);
     EXPECT_EQ(mRegistry.LiveCount(), 1);
 
@@ -117,7 +107,7 @@ TEST_F(ThreadRegistryTest, CreatingAgainOverwritesTheRecordAndClearsStarted) {
     mRegistry.Create(&mThread, 4, GatedEntry, &mGate, 50);
     mRegistry.Start(&mThread);
     mGate.Open();
-    ASSERT_TRUE(Eventually([&] { return mRegistry.LiveCount() == 0; }));
+    ASSERT_TRUE(qztest::WaitUntil([&] { return mRegistry.LiveCount() == 0; }));
 
     Gate other;
     mRegistry.Create(&mThread, 7, OtherEntry, &other, 40);
@@ -137,7 +127,7 @@ TEST_F(ThreadRegistryTest, RestartingARecordWhoseThreadStillRunsKeepsBothThreads
     Gate second;
     mRegistry.Create(&mThread, 4, GatedEntry, &second, 50);
     mRegistry.Start(&mThread);
-    ASSERT_TRUE(Eventually([&] { return mGate.runs == 1 && second.runs == 1; }));
+    ASSERT_TRUE(qztest::WaitUntil([&] { return mGate.runs == 1 && second.runs == 1; }));
     EXPECT_EQ(mRegistry.LiveCount(), 2);
 
     mGate.Open();
@@ -193,7 +183,7 @@ TEST_F(ThreadRegistryTest, TheBoundedJoinDetachesLateThreadsWithAWarning) {
     }
     // The detached thread outlives its registry and still finishes cleanly.
     mGate.Open();
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(qztest::WaitUntil([&] {
         std::lock_guard<std::mutex> lock(live->mutex);
         return live->count == 0;
     }));
@@ -217,7 +207,7 @@ TEST_F(ThreadRegistryTest, AThreadStoppingItsOwnRecordIsDetachedNotJoined) {
     mRegistry.RegisterEntry(StopOwnRecordEntry);
     mRegistry.Create(&mThread, 8, StopOwnRecordEntry, &self, 25);
     mRegistry.Start(&mThread);
-    ASSERT_TRUE(Eventually([&] { return self.done && mRegistry.LiveCount() == 0; }));
+    ASSERT_TRUE(qztest::WaitUntil([&] { return self.done && mRegistry.LiveCount() == 0; }));
     EXPECT_FALSE(mRegistry.Find(&mThread).has_value());
 }
 

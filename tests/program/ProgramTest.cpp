@@ -7,6 +7,7 @@
 
 #include "support/Files.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 #include "support/ZipFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <optional>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -26,9 +28,24 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using std::chrono::steady_clock;
 
-constexpr auto kGuard = std::chrono::seconds(60);
+// The CPU time a process has used, in clock ticks (its progress); 0 once it is gone.
+int64_t CpuTicks(pid_t pid) {
+    const std::string stat = qztest::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    // The fields after the command's name, which ends with the last ')': the state
+    // first, user and system time 12th and 13th.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    std::string field;
+    int64_t user = 0, system = 0;
+    for (int i = 1; i <= 13 && fields >> field; i++) {
+        if (i == 12) {
+            user = std::stoll(field);
+        } else if (i == 13) {
+            system = std::stoll(field);
+        }
+    }
+    return user + system;
+}
 
 class ProgramTest : public testing::TestWithParam<int> {
   protected:
@@ -66,52 +83,46 @@ class ProgramTest : public testing::TestWithParam<int> {
         ASSERT_EQ(posix_spawn(&mPid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
     }
 
-    // The program's log once it holds text; empty when it never did within the guard.
+    // True once the program's log holds text; false when the program ended first or
+    // stood still (used no CPU time) for the guard.
     bool WaitForLog(const std::string& text) {
-        const auto giveUp = steady_clock::now() + kGuard;
-        while (steady_clock::now() < giveUp) {
-            if (qztest::ReadFile("logs/Quorvane.log").find(text) != std::string::npos) {
-                return true;
-            }
-            if (waitpid(mPid, &mStatus, WNOHANG) == mPid) {
-                mPid = 0;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return qztest::WaitUntil(
+                   [&] { return qztest::ReadFile("logs/Quorvane.log").find(text) != std::string::npos || Ended(); },
+                   [&] { return CpuTicks(mPid); }) &&
+               mPid > 0;
     }
 
     // The window's picture once every pixel of it has the colour; the last capture (or
-    // nothing) when that did not happen within the guard.
+    // nothing) when the program ended or stood still for the guard first.
     std::optional<qztest::WindowPicture> WaitForPicture(qztest::Rgb colour) {
-        const auto giveUp = steady_clock::now() + kGuard;
         std::optional<qztest::WindowPicture> picture;
-        while (steady_clock::now() < giveUp) {
-            if (waitpid(mPid, &mStatus, WNOHANG) == mPid) {
-                mPid = 0;
-                break;
-            }
-            picture = mScreen.Capture("Quorvane");
-            if (picture.has_value() && picture->Count(colour) == picture->pixels.size()) {
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        (void)qztest::WaitUntil(
+            [&] {
+                if (Ended()) {
+                    return true;
+                }
+                picture = mScreen.Capture("Quorvane");
+                if (picture.has_value() && picture->Count(colour) == picture->pixels.size()) {
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return false;
+            },
+            [&] { return CpuTicks(mPid); });
         return picture;
     }
 
-    // The exit status, or -1 when the program did not end within the guard.
+    // The exit status, or -1 when the program stood still for the guard without ending.
     int WaitForExit() {
-        const auto giveUp = steady_clock::now() + kGuard;
-        while (mPid > 0 && steady_clock::now() < giveUp) {
-            if (waitpid(mPid, &mStatus, WNOHANG) == mPid) {
-                mPid = 0;
-                return mStatus;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return qztest::WaitUntil([&] { return Ended(); }, [&] { return CpuTicks(mPid); }) ? mStatus : -1;
+    }
+
+    // Whether the program has ended (its status then in mStatus).
+    bool Ended() {
+        if (mPid > 0 && waitpid(mPid, &mStatus, WNOHANG) == mPid) {
+            mPid = 0;
         }
-        return mPid > 0 ? -1 : mStatus;
+        return mPid == 0;
     }
 
     qztest::XScreen mScreen;

@@ -8,8 +8,8 @@
 #include "OS/OSTimer.h"
 #include "OS/OSVI.h"
 #include "OS/RetraceService.h"
-#include "OS/TimerService.h"
 #include "OS/ThreadRegistry.h"
+#include "OS/TimerService.h"
 #include "core1/graphics_thread.h"
 #include "core1/init.h"
 #include "core1/joy.h"
@@ -304,7 +304,7 @@ bool GameLoopHarness::RunTurns(int count) {
         mTurnsGranted += count;
     }
     mWake.notify_all();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    StallGuard guard;
     // Turns are done once the game thread is idle again, every frame it submitted has
     // been presented and the retrace manager and the scheduler wait.
     const auto finished = [&] {
@@ -323,7 +323,7 @@ bool GameLoopHarness::RunTurns(int count) {
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
-        if (std::chrono::steady_clock::now() > giveUp) {
+        if (guard.Stalled(mTurnsDone.load() + mPresented + mRetraces + mRetracesSeen)) {
             ADD_FAILURE() << "stalled after " << mTurnsDone.load() << " turns and " << mRetraces << " retraces";
             return false;
         }

@@ -1,8 +1,8 @@
 #include "support/TestQueues.h"
 
-#include <chrono>
+#include "support/WaitUntil.h"
+
 #include <deque>
-#include <thread>
 
 namespace qztest {
 namespace {
@@ -33,20 +33,15 @@ std::vector<OSMesg> Drain(MesgQueue* queue) {
 }
 
 bool AwaitBlockedWaits(const MesgQueue* queue, int32_t count) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < giveUp) {
+    return WaitUntil([&] {
         BlockedWait waits[OS_BLOCKED_WAIT_SLOTS];
         const int32_t listed = OS_ListBlockedWaits(waits, OS_BLOCKED_WAIT_SLOTS);
         int32_t onQueue = 0;
         for (int32_t i = 0; i < listed; i++) {
             onQueue += waits[i].queue == queue ? 1 : 0;
         }
-        if (onQueue >= count) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+        return onQueue >= count;
+    });
 }
 
 bool WaitsToReceive(MesgQueue* queue, int32_t thread) {
@@ -57,8 +52,8 @@ bool WaitsToReceive(MesgQueue* queue, int32_t thread) {
     const int32_t count = OS_ListBlockedWaits(waits, OS_BLOCKED_WAIT_SLOTS);
     bool listed = false;
     for (int32_t i = 0; i < count; i++) {
-        listed |= waits[i].queue == queue && waits[i].kind == OS_WAIT_EMPTY &&
-                  (thread == 0 || waits[i].threadId == thread);
+        listed |=
+            waits[i].queue == queue && waits[i].kind == OS_WAIT_EMPTY && (thread == 0 || waits[i].threadId == thread);
     }
     return listed && OS_QueueCount(queue) == 0;
 }

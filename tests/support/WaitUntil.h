@@ -1,21 +1,65 @@
 #pragma once
-// Polls a condition that another thread makes true, with a generous real-time guard;
-// false when it never held (a fault in the code under test).
+// Polls for what another thread or process makes true. The real-time guards hold on a
+// loaded machine: a wait gives up only when the code under test has stood still for
+// a whole guard (a fault in it), never because it is merely slow.
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <functional>
 #include <thread>
 
 namespace qztest {
 
-[[nodiscard]] inline bool WaitUntil(const std::function<bool()>& condition) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+// How long the code under test may go without any progress.
+inline constexpr auto kStallGuard = std::chrono::seconds(60);
+
+// Tells when a measure of progress has kept one value for the whole guard.
+class StallGuard {
+  public:
+    bool Stalled(int64_t progress) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!mSeen || progress != mProgress) {
+            mSeen = true;
+            mProgress = progress;
+            mSince = now;
+            return false;
+        }
+        return now - mSince > kStallGuard;
+    }
+
+  private:
+    bool mSeen = false;
+    int64_t mProgress = 0;
+    std::chrono::steady_clock::time_point mSince;
+};
+
+// Polls `condition` for as long as `progress` keeps moving; false when it stood still
+// for the guard before the condition held.
+[[nodiscard]] inline bool WaitUntil(const std::function<bool()>& condition, const std::function<int64_t()>& progress) {
+    StallGuard guard;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > giveUp) {
+        if (guard.Stalled(progress())) {
             return false;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
+}
+
+// Polls `condition`; false when it has not held within the guard.
+[[nodiscard]] inline bool WaitUntil(const std::function<bool()>& condition) {
+    return WaitUntil(condition, [] { return int64_t { 0 }; });
+}
+
+// The CPU time, in microseconds, that the process's threads but the calling one have
+// used: the progress of code that runs on threads of its own.
+inline int64_t OtherThreadsCpuUs() {
+    const auto micros = [](clockid_t clock) {
+        timespec time {};
+        clock_gettime(clock, &time);
+        return static_cast<int64_t>(time.tv_sec) * 1'000'000 + time.tv_nsec / 1000;
+    };
+    return micros(CLOCK_PROCESS_CPUTIME_ID) - micros(CLOCK_THREAD_CPUTIME_ID);
 }
 
 } // namespace qztest
