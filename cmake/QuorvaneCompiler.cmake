@@ -13,5 +13,20 @@ if(QZ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build: libFuzzer is clang's, so the drivers build only with clang. Every
+# library gets coverage instrumentation and the sanitizers; fuzz/ links the drivers
+# with libFuzzer's main.
+set(QZ_FUZZING OFF)
+if(QZ_BUILD_FUZZERS)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(QZ_FUZZING ON)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+  else()
+    message(WARNING "QZ_BUILD_FUZZERS needs clang (CXX=clang++); the fuzz drivers are not built")
+  endif()
+endif()
+
 # Every log macro of the framework is compiled in; the logger's level filters at run time.
 add_compile_definitions(SPDLOG_ACTIVE_LEVEL=SPDLOG_LEVEL_TRACE)

@@ -5,12 +5,12 @@
 
 namespace QZ64 {
 
-void LogByteFault(const std::string& message, std::source_location where) {
-    spdlog::log(spdlog::source_loc { where.file_name(), static_cast<int>(where.line()), where.function_name() },
+void LogByteFault(const std::string& message, SourceLocation where) {
+    spdlog::log(spdlog::source_loc { where.File, where.Line, where.Function },
                 spdlog::level::err, "{}", message);
 }
 
-void ThrowByteFault(const std::string& message, std::source_location where) {
+void ThrowByteFault(const std::string& message, SourceLocation where) {
     LogByteFault(message, where);
     throw std::runtime_error(message);
 }

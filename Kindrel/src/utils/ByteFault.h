@@ -7,20 +7,31 @@
 // C-style codecs return their failure value. Nothing is read or written outside a
 // buffer.
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 namespace QZ64 {
+
+// The caller's file, line and function, filled in where a function with a defaulted
+// parameter of this type is called (std::source_location needs a newer clang than 14).
+struct SourceLocation {
+    const char* File;
+    int Line;
+    const char* Function;
+
+    static constexpr SourceLocation Current(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                                            const char* function = __builtin_FUNCTION()) {
+        return { file, line, function };
+    }
+};
 
 // True when count bytes starting at offset lie inside a buffer of size bytes.
 constexpr bool FitsIn(uint64_t offset, uint64_t count, uint64_t size) {
     return offset <= size && count <= size - offset;
 }
 
-void LogByteFault(const std::string& message, std::source_location where = std::source_location::current());
+void LogByteFault(const std::string& message, SourceLocation where = SourceLocation::Current());
 
 // Logs the fault, then throws it as std::runtime_error.
-[[noreturn]] void ThrowByteFault(const std::string& message,
-                                 std::source_location where = std::source_location::current());
+[[noreturn]] void ThrowByteFault(const std::string& message, SourceLocation where = SourceLocation::Current());
 
 } // namespace QZ64

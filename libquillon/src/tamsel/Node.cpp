@@ -7,6 +7,8 @@ namespace tamsel {
 namespace {
 
 template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+// Spelled out for compilers without deduction for aggregates (clang 14).
+template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 void ReleaseList(const std::shared_ptr<NodeList>& list) {
     if (list) {
