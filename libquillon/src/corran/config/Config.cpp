@@ -10,6 +10,25 @@ namespace fs = std::filesystem;
 
 namespace Corran {
 
+namespace {
+
+// Flattening and writing the document recurse once per level: deeper files are
+// refused as not parsing.
+constexpr int kMaxNestingDepth = 64;
+
+nlohmann::json ParseWithDepthLimit(std::istream& file) {
+    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxNestingDepth) {
+            throw nlohmann::json::out_of_range::create(
+                406, "nested deeper than " + std::to_string(kMaxNestingDepth) + " levels", nullptr);
+        }
+        return true;
+    };
+    return nlohmann::json::parse(file, limitDepth, true, false);
+}
+
+} // namespace
+
 Config::Config(std::string path) : mPath(std::move(path)) {
     Reload();
 }
@@ -77,7 +96,7 @@ void Config::Reload() {
     mNestedJson = nlohmann::json::object();
     mFlattenedJson = nlohmann::json::object();
     try {
-        mNestedJson = nlohmann::json::parse(file, nullptr, true, false);
+        mNestedJson = ParseWithDepthLimit(file);
         mFlattenedJson = mNestedJson.flatten();
         mPreviousFlattenedJson = mFlattenedJson;
     } catch (const nlohmann::json::exception& e) {

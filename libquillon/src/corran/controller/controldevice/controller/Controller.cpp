@@ -113,6 +113,7 @@ void Controller::ClearAllMappingsForDeviceType(PhysicalDeviceType deviceType) {
 }
 
 void Controller::ReloadAllMappingsFromConfig() {
+    const ControllerConfigSaveBatch batch;
     {
         std::unique_lock lock(mMappingMutex);
         for (const auto& [bitmask, button] : mButtons) {
