@@ -126,6 +126,28 @@ TEST_F(ConfigTest, UnparsableFileIsMovedAsideAndTheDefaultsUsed) {
     EXPECT_EQ(ReadFile(movedAside[0]), broken);
 }
 
+TEST_F(ConfigTest, DeeplyNestedFileIsRefusedLikeOneThatDoesNotParse) {
+    const size_t depth = 100000;
+    const std::string nested = "{\"Window\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    WriteFile(kPath, nested);
+    qztest::LogCapture log;
+    Config config(kPath);
+    EXPECT_TRUE(log.Contains("error|Failed to parse config file ./quorvane.cfg.json: ")) << log.Text();
+    EXPECT_TRUE(log.Contains("nested deeper than 64 levels"));
+    EXPECT_EQ(config.GetInt("Window.Width", 3), 3);
+    EXPECT_EQ(ReadFile(kPath), nested);
+}
+
+TEST_F(ConfigTest, NestingUpToTheLimitLoads) {
+    std::string nested = "1";
+    for (int level = 0; level < 63; level++) {
+        nested = "{\"a\":" + nested + "}";
+    }
+    WriteFile(kPath, "{\"Deep\":" + nested + "}");
+    Config config(kPath);
+    EXPECT_EQ(config.GetJsonRoot().flatten().size(), 1u);
+}
+
 TEST_F(ConfigTest, MissingFileAndNonePathStartEmpty) {
     std::filesystem::create_directory("folder.json");
     for (const char* path : { "./absent.json", "None", "./folder.json" }) {

@@ -157,4 +157,49 @@ TEST_F(FolderArchiveTest, DestructionLogsBothLevels) {
     EXPECT_EQ(messages[1].text, "destruct archive: pack");
 }
 
+class FolderArchiveLinkTest : public FolderArchiveTest {
+  protected:
+    void SetUp() override {
+        qztest::WriteFile("secret.txt", "outside");
+        qztest::WriteFile("mod/inside.txt", "inside");
+        std::filesystem::create_directories("elsewhere");
+    }
+};
+
+TEST_F(FolderArchiveLinkTest, LinkToAFileOutsideIsNeitherReadNorWrittenThrough) {
+    std::filesystem::create_symlink(std::filesystem::absolute("secret.txt"), "mod/link.txt");
+    qztest::LogCapture log;
+    auto archive = LoadedFolder("mod");
+    EXPECT_EQ(archive->LoadFile(std::string("link.txt")), nullptr);
+    EXPECT_FALSE(archive->WriteFile("link.txt", { 'x' }));
+    EXPECT_EQ(qztest::ReadFile("secret.txt"), "outside");
+    EXPECT_TRUE(log.Has(warn, "Refusing entry path \"link.txt\" of folder archive mod: a link leads outside the folder"))
+        << log.Text();
+}
+
+TEST_F(FolderArchiveLinkTest, LinkedDirectoryOutsideIsRefused) {
+    std::filesystem::create_directory_symlink(std::filesystem::absolute("elsewhere"), "mod/sub");
+    auto archive = LoadedFolder("mod");
+    EXPECT_FALSE(archive->WriteFile("sub/planted.txt", { 'x' }));
+    EXPECT_FALSE(std::filesystem::exists("elsewhere/planted.txt"));
+    EXPECT_FALSE(archive->WriteFile("sub/../../secret.txt", { 'x' }));
+}
+
+TEST_F(FolderArchiveLinkTest, DanglingLinkIsNotWrittenThrough) {
+    std::filesystem::create_symlink(std::filesystem::absolute("elsewhere/new.txt"), "mod/dangling.txt");
+    auto archive = LoadedFolder("mod");
+    EXPECT_FALSE(archive->WriteFile("dangling.txt", { 'x' }));
+    EXPECT_FALSE(std::filesystem::exists("elsewhere/new.txt"));
+}
+
+TEST_F(FolderArchiveLinkTest, LinkThatStaysInsideIsFollowed) {
+    std::filesystem::create_symlink("inside.txt", "mod/alias.txt");
+    auto archive = LoadedFolder("mod");
+    auto file = archive->LoadFile(std::string("alias.txt"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(Text(file), "inside");
+    EXPECT_TRUE(archive->WriteFile("fresh/new.txt", { 'n' }));
+    EXPECT_EQ(qztest::ReadFile("mod/fresh/new.txt"), "n");
+}
+
 } // namespace

@@ -228,4 +228,50 @@ TEST_F(V2kArchiveTest, DestructionLogsBothLevels) {
     EXPECT_EQ(messages[1].text, "destruct archive: data.v2k");
 }
 
+// A zip whose entries all declare declaredSize uncompressed bytes, in the local and
+// the central headers, whatever their data holds.
+void WriteZipDeclaring(const std::string& path, const std::vector<qztest::ZipEntry>& entries, uint32_t declaredSize) {
+    qztest::WriteZip(path, entries);
+    std::string bytes = qztest::ReadFile(path);
+    const auto patch = [&bytes, declaredSize](const std::string& signature, size_t sizeOffset) {
+        for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
+            for (size_t i = 0; i < 4; i++) {
+                bytes[at + sizeOffset + i] = static_cast<char>((declaredSize >> (8 * i)) & 0xFF);
+            }
+        }
+    };
+    patch(std::string("PK\x03\x04", 4), 22);
+    patch(std::string("PK\x01\x02", 4), 24);
+    qztest::WriteFile(path, bytes);
+}
+
+class V2kDeclaredSize : public testing::TestWithParam<int32_t> {
+  protected:
+    qztest::TempDir dir;
+};
+
+TEST_P(V2kDeclaredSize, EntryDeclaringMoreThanItsDataCanHoldIsRefusedBeforeAllocating) {
+    WriteZipDeclaring("mod.zip", { { "big.bin", std::string(64, 'x'), GetParam() } }, 0x40000000);
+    qztest::LogCapture log;
+    auto archive = LoadedZip("mod.zip");
+    ASSERT_TRUE(archive->IsLoaded());
+    EXPECT_EQ(archive->LoadFile(std::string("big.bin")), nullptr);
+    EXPECT_EQ(log.CountContaining(err, "Refusing file big.bin in zip archive mod.zip: it declares 1073741824 bytes"),
+              1u)
+        << log.Text();
+    // The handle went back to the pool for the next read.
+    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+}
+
+TEST_P(V2kDeclaredSize, HugeVersionEntryLeavesTheArchiveWithoutAGameVersion) {
+    WriteZipDeclaring("pack.zip", { { "version", qztest::VersionEntry(0, 7), GetParam() } }, 0xFFFFFFF0);
+    qztest::LogCapture log;
+    auto archive = LoadedZip("pack.zip");
+    EXPECT_TRUE(archive->IsLoaded());
+    EXPECT_FALSE(archive->HasGameVersion());
+    EXPECT_TRUE(log.Contains("Refusing file version in zip archive pack.zip")) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, V2kDeclaredSize, testing::Values(ZIP_CM_STORE, ZIP_CM_DEFLATE));
+
 } // namespace

@@ -144,6 +144,40 @@ TEST_F(Processing, IncludeErrors) {
     EXPECT_THROW(Run("@tamsel(type=a)\n@include(3)\n"), std::bad_variant_access);
 }
 
+// Templates from mods run under a budget: each of these would take minutes or
+// gigabytes without it.
+TEST_F(Processing, IncludeTreeStopsAtTheExpansionBudget) {
+    // Twenty levels, each including the next twice: a million expansions.
+    for (int level = 0; level < 20; level++) {
+        Library()["t" + std::to_string(level)] = "@tamsel(type=include)\n@include(\"t" + std::to_string(level + 1) +
+                                                 "\")\n@include(\"t" + std::to_string(level + 1) + "\")\n";
+    }
+    Library()["t20"] = "@tamsel(type=include)\nx\n";
+    EXPECT_EQ(MessageOf<tamsel::RuntimeError>([&] { Run("@tamsel(type=a)\n@include(\"t0\")\n"); }),
+              "Template splices in more than 256 includes");
+}
+
+TEST_F(Processing, IncludedTextStopsAtTheSizeBudget) {
+    Library()["big"] = "@tamsel(type=include)\n" + std::string(tamsel::kMaxTemplateBytes, 'x') + "\n";
+    EXPECT_EQ(MessageOf<tamsel::RuntimeError>([&] { Run("@tamsel(type=a)\n@include(\"big\")\n"); }),
+              "Template with its includes exceeds 1 MiB");
+}
+
+TEST_F(Processing, LoopsStopAtThePassBudget) {
+    EXPECT_EQ(MessageOf<tamsel::RuntimeError>([&] { Run("@tamsel(type=a)\n@for(i in 0..2000000000)\n@end\n"); }),
+              "Template runs more than 65536 loop passes");
+    tamsel::Engine fits;
+    fits.Load("@tamsel(type=a)\n@for(i in 0..65536)\n@end\nok\n");
+    EXPECT_EQ(fits.Process(), "ok\n");
+}
+
+TEST_F(Processing, OutputStopsAtTheSizeBudget) {
+    const std::string line(100, 'y');
+    EXPECT_EQ(MessageOf<tamsel::RuntimeError>(
+                  [&] { Run("@tamsel(type=a)\n@for(i in 0..60000)\n" + line + "\n@end\n@for(i in 0..1)\nz\n@end\n"); }),
+              "Template output exceeds 4 MiB");
+}
+
 TEST_F(Processing, IncludeWithoutLoader) {
     engine.Load("@tamsel(type=a)\n@include(\"x\")\n");
     EXPECT_EQ(MessageOf<tamsel::RuntimeError>([&] { engine.Process(); }), "Include loader not set");

@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -70,6 +71,7 @@ class ResourceCommandsTest : public InterpreterTest {
         WriteFile(dir / "geometry" / "real", VertexEntry({ { 3, -2, 1, 0, 0, 0, 0, 0, 0, 0 } }));
         const float doubled[16] = { 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1 };
         WriteFile(dir / "matrices" / "real", MatrixEntry(doubled));
+        WriteHostileLists(dir / "hostile");
         mContext.Get()->InitResourceManager({ "assets" }, {}, 100000, true);
         mContext.Get()->GetResourceManager()->GetResourceLoader()->RegisterResourceFactory(
             std::make_shared<Corran::ResourceFactoryBinaryBlobV0>(), Corran::ResourceFormat::Binary, "Blob", kBlobType,
@@ -80,6 +82,21 @@ class ResourceCommandsTest : public InterpreterTest {
         identity.m[0] = identity.m[5] = identity.m[10] = identity.m[15] = 1.0f;
         interpreter->GfxSpMatrix(0x04 | 0x02, &identity);
         interpreter->GfxSpMatrix(0x02, &identity);
+    }
+
+    // Display lists as an archive could hold them: one that calls itself, one without
+    // an end command and two that name host memory to write to.
+    static void WriteHostileLists(const std::filesystem::path& dir) {
+        DisplayList self;
+        self.Op(op::kDlHash).Hash(crc64_path_hash("hostile/self")).Probe(11).End(4);
+        WriteFile(dir / "self", DisplayListEntry(4, { self.Data(), self.Data() + self.Size() }));
+        // Binary lists are read up to their end command; XML ones may lack it.
+        WriteFile(dir / "open", "<DisplayList Version=\"0\"><PipeSync/><PipeSync/></DisplayList>");
+        DisplayList writes;
+        writes.Op(op::kReadFb, 0, 0x10000000).Raw(0, (4u << 16) | 4).Op(op::kCopyFb, 0, 0x20000000).Probe(11).End(4);
+        WriteFile(dir / "writes", DisplayListEntry(4, { writes.Data(), writes.Data() + writes.Size() }));
+        const uint8_t tiny[4] = {};
+        WriteFile(dir / "tiny", BlobOf(tiny, 4));
     }
 
     ContextScope mContext;
@@ -220,6 +237,101 @@ TEST_F(ResourceCommandsTest, GraphicsResourcesServeTheSameCommands) {
     EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[0].x, 6.0f);
     EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[0].y, -4.0f);
     EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[0].w, 1.0f);
+}
+
+TEST_F(ResourceCommandsTest, VertexLoadsPastTheEndOfTheirResourceAreSkipped) {
+    LogCapture log;
+    DisplayList list;
+    // Two vertices from the fourth of four, then one from past the end by path.
+    const char path[] = "__VRK__geometry/verts";
+    list.Op(op::kVtxHash, (2 << 12) | (2 << 1), 3 * sizeof(Vtx)).Hash(crc64_path_hash("geometry/verts"));
+    list.Op(op::kVtxFilepath, 0, Pointer(path)).Raw(1, 4).Probe(10).End(4);
+    interpreter->Qsp.Vertices[0].x = -1.0f;
+    RunFrame(list);
+    EXPECT_THAT(Probes(), ElementsAre(10));
+    EXPECT_FLOAT_EQ(interpreter->Qsp.Vertices[0].x, -1.0f);
+    // Not resolved: the offset stays for the next run to refuse again.
+    EXPECT_EQ(list.At(0)->w1, 3 * sizeof(Vtx));
+    // A blob holds its 96 bytes and 16 zero bytes.
+    EXPECT_TRUE(log.Contains("Vertex load of 2 vertices at byte 72 of a vertex array of 112 bytes")) << log.Text();
+    EXPECT_TRUE(log.Contains("Vertex load of 1 vertices at byte 96 of a vertex array of 112 bytes"));
+}
+
+TEST_F(ResourceCommandsTest, CommandsRefuseResourcesOfAnotherKind) {
+    LogCapture log;
+    const uint64_t vertices = crc64_path_hash("geometry/real");
+    DisplayList root;
+    root.Op(op::kMtxHash, 0x02 ^ 1).Hash(vertices).Op(op::kDlHash).Hash(vertices);
+    root.Op(op::kVtxHash, (1 << 12) | (1 << 1), 0).Hash(crc64_path_hash("matrices/real")).Probe(10).End(4);
+    RunFrame(root);
+    EXPECT_THAT(Probes(), ElementsAre(10));
+    EXPECT_TRUE(log.Contains("names geometry/real, which is not a matrix")) << log.Text();
+    EXPECT_TRUE(log.Contains("names geometry/real, which is not a display list"));
+    EXPECT_TRUE(log.Contains("names matrices/real, which is not a vertex array"));
+}
+
+TEST_F(ResourceCommandsTest, ShortMemoryMoveResourceIsRefused) {
+    LogCapture log;
+    DisplayList y3d;
+    y3d.Op(op::kMovememHash, 0, (0x88u << 24) | (1u << 8)).Hash(crc64_path_hash("hostile/tiny")).Probe(10).End(1);
+    RunFrame(y3d, 1);
+    EXPECT_THAT(Probes(), ElementsAre(10));
+    // A blob holds its bytes and 16 zero bytes.
+    EXPECT_TRUE(log.Contains("VRK_G_MOVEMEM_HASH: the resource holds 20 bytes, 24 are read")) << log.Text();
+}
+
+TEST_F(ResourceCommandsTest, ListThatCallsItselfStopsAtTheNestingLimit) {
+    LogCapture log;
+    DisplayList root;
+    root.Op(op::kDlHash).Hash(crc64_path_hash("hostile/self")).Probe(10).End(4);
+    RunFrame(root);
+    RunFrame(root);
+    const auto probes = Probes();
+    ASSERT_FALSE(probes.empty());
+    EXPECT_EQ(probes.back(), 10);
+    // Every nested copy but the refused innermost one runs its probe, in each frame.
+    const auto nested = std::count(probes.begin(), probes.end(), 11);
+    EXPECT_GT(nested, 0);
+    EXPECT_EQ(nested % static_cast<long>(Yarro::kMaxCommandStackDepth - 1), 0);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "nests deeper than 256 lists"), 1u) << log.Text();
+    EXPECT_TRUE(Yarro::gfx_command_state().Stack.empty());
+}
+
+TEST_F(ResourceCommandsTest, ListWithoutAnEndReturnsAtItsLastCommand) {
+    LogCapture log;
+    DisplayList root;
+    root.Probe(10).Op(op::kDlHash).Hash(crc64_path_hash("hostile/open")).Probe(12).End(4);
+    RunFrame(root);
+    EXPECT_THAT(Probes(), ElementsAre(10, 12));
+    EXPECT_TRUE(log.Contains("runs past its last command without an end")) << log.Text();
+}
+
+TEST_F(ResourceCommandsTest, ListsFromAnArchiveDoNotWriteThroughHostAddresses) {
+    LogCapture log;
+    DisplayList root;
+    root.Probe(10).Op(op::kDlHash).Hash(crc64_path_hash("hostile/writes")).Probe(12).End(4);
+    RunFrame(root);
+    EXPECT_THAT(Probes(), ElementsAre(10, 11, 12));
+    EXPECT_TRUE(log.Contains("G_READFB in a display list from an archive names host address 0x10000000")) << log.Text();
+    EXPECT_TRUE(log.Contains("G_COPYFB in a display list from an archive names host address 0x20000000"));
+}
+
+TEST_F(ResourceCommandsTest, ARunStopsAtItsCommandBudgetAndReportsOnce) {
+    LogCapture log;
+    auto& state = Yarro::gfx_command_state();
+    const uint64_t budget = state.CommandBudget;
+    state.CommandBudget = 1000;
+    DisplayList spin;
+    spin.Probe(10).Op(op::kDlHash, 1 << 16);
+    // A jump back to its own start, taken once the list is complete.
+    spin.At(1)->w1 = Pointer(spin.Data());
+    RunFrame(spin);
+    RunFrame(spin);
+    state.CommandBudget = budget;
+    EXPECT_GE(Probes().size(), 500u);
+    EXPECT_LE(Probes().size(), 1000u);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "ran more than 1000 commands in one frame"), 1u) << log.Text();
+    EXPECT_TRUE(state.Stack.empty());
 }
 
 } // namespace

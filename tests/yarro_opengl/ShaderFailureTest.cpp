@@ -59,6 +59,18 @@ TEST_F(ShaderFailure, AWorkingTemplateDraws) {
     EXPECT_FALSE(mLog.Contains("failed"));
 }
 
+TEST_F(ShaderFailure, TemplateDeclaringAnotherVertexSizeIsRefused) {
+    // Six floats past the position where the interpreter writes three: the draw would
+    // read past the vertices it was given.
+    const std::string text = std::string("@tamsel(type=glsl, name=test, description=test)\n") +
+                             "@if(VERTEX_SHADER)\n#version 110\nattribute vec4 aVtxPos;\nattribute vec3 aInput1;\n"
+                             "varying vec3 vInput1;\n@{update_floats(6)}\n"
+                             "void main() { vInput1 = aInput1; gl_Position = aVtxPos; }\n" +
+                             kGoodFragment;
+    EXPECT_COLOR_NEAR(DrawWith(text), 0, 0, 0);
+    EXPECT_TRUE(mLog.Contains("declares 10 floats per vertex where the interpreter writes 7")) << mLog.Text();
+}
+
 TEST_F(ShaderFailure, CompileErrorIsLoggedAndTheDrawSkipped) {
     const std::string text = std::string("@tamsel(type=glsl, name=test, description=test)\n") +
                              "@if(VERTEX_SHADER)\n#version 110\nattribute vec4 aVtxPos;\n"

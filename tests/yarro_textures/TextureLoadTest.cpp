@@ -284,6 +284,20 @@ TEST_F(TextureLoadTest, PaletteLoadPastTheEndOfATextureResourceCopiesOnlyWhatItH
     EXPECT_TRUE(logs.Contains("runs past its image"));
 }
 
+TEST_F(TextureLoadTest, PaletteLoadBelowThePaletteAreaCopiesATextureShorterThanABank) {
+    LogCapture logs;
+    auto texture = MakeTexture("textures/short", std::vector<uint8_t>(40, 0xCD), 20, 1);
+    TextureImageInfo info { 20, 1, 1.0f, 1.0f, texture, 2 };
+    interpreter->GfxDpSetTextureImage(0, G_IM_SIZ_16b, 1, nullptr, 0, info, texture->ImageData);
+    interpreter->Qdp.Tiles[7].Tmem = 10;
+    interpreter->GfxDpLoadTlut(7, 15);
+    // Bank 1 is read whole later: it may not point at the 40 bytes themselves.
+    EXPECT_EQ(interpreter->Qdp.PaletteBank[1], interpreter->Qdp.PaletteBuffer[1]);
+    EXPECT_EQ(interpreter->Qdp.PaletteBuffer[1][39], 0xCD);
+    EXPECT_EQ(interpreter->Qdp.PaletteSource[1], texture->ImageData);
+    EXPECT_TRUE(logs.Contains("runs past its image"));
+}
+
 TEST_F(TextureLoadTest, TileSizeInterpolationAppliesOnlyOnItsTargetFrame) {
     const auto bits = [](float f) {
         uint32_t b;

@@ -10,6 +10,7 @@
 #include "tamsel/Value.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -26,6 +27,13 @@ constexpr std::size_t kMaxHostArguments = 20;
 constexpr std::size_t kMaxIncludeDepth = 32;
 // Blocks nested deeper than this are an error.
 constexpr std::size_t kMaxBlockDepth = 256;
+// What one template may cost, so that a template from a mod cannot stall or exhaust
+// the program: includes spliced in, the text they add up to, passes of for blocks and
+// the bytes rendered. Going past any is a RuntimeError (whose texts name these numbers).
+constexpr std::size_t kMaxIncludeExpansions = 256;
+constexpr std::size_t kMaxTemplateBytes = 1 << 20;
+constexpr std::uint64_t kMaxLoopPasses = 1 << 16;
+constexpr std::size_t kMaxOutputBytes = 4 << 20;
 
 class Engine {
   public:
@@ -58,6 +66,12 @@ class Engine {
     std::ostringstream output;
     std::string body;
     IncludeLoader includeLoader = nullptr;
+    // Passes of for blocks rendered so far, against kMaxLoopPasses.
+    std::uint64_t loopPasses = 0;
+
+  private:
+    // Counts one pass of a for block and checks the budget of passes and of output.
+    void CountLoopPass();
 };
 
 // Calls a host function for the evaluator: arguments[0] is the processor, the rest point

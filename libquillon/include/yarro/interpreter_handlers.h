@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Yarro {
@@ -52,11 +54,32 @@ struct GfxOpenMarker {
     int32_t Line;
 };
 
+// Where a running list may execute: the commands [Begin, End) of a list loaded as a
+// resource, or nothing known (both null) for lists the game builds in memory.
+// FromArchive marks a list read from an archive and every list it reaches: host
+// addresses in them are not written through.
+struct GfxListBounds {
+    const Gfx* Begin = nullptr;
+    const Gfx* End = nullptr;
+    bool FromArchive = false;
+};
+
+// Nesting of calls and branches a run allows, and the commands it may execute.
+constexpr size_t kMaxCommandStackDepth = 256;
+constexpr uint64_t kDefaultCommandBudget = 4u << 20;
+
 // Process-wide state of the running display list.
 struct GfxCommandState {
     // Command pointers of the running list and its callers (last = current); a null
     // entry marks a branch.
     std::deque<Gfx*> Stack;
+    // The bounds of each entry of Stack.
+    std::deque<GfxListBounds> Bounds;
+    // Commands executed by the current run, and the most one run may execute.
+    uint64_t CommandsRun = 0;
+    uint64_t CommandBudget = kDefaultCommandBudget;
+    // (list, reason) pairs already logged, so that each list is reported once.
+    std::set<std::pair<const void*, std::string>> Reported;
     // The calling command of each nested list, for the graphics debugger.
     std::vector<Gfx*> DebuggerPath;
     std::vector<GfxOpenMarker> OpenMarkers;
@@ -86,10 +109,23 @@ bool gfx_is_resource_path(uint64_t word);
 // Whether word may be a host pointer at all.
 bool gfx_is_plausible_pointer(uint64_t word);
 
-// Calls, branches and returns on the command stack.
-void gfx_call(Gfx* target, Gfx* caller);
-void gfx_branch(Gfx* target, Gfx* brancher);
+// Calls, branches and returns on the command stack. A call or branch that would nest
+// deeper than kMaxCommandStackDepth is refused with a log line and returns false.
+bool gfx_call(Gfx* target, Gfx* caller, GfxListBounds bounds = {});
+bool gfx_branch(Gfx* target, Gfx* brancher, GfxListBounds bounds = {});
+// Moves the running list's pointer to target (a jump without a branch marker).
+void gfx_jump(Gfx* target);
 void gfx_return();
+// Starts a run at commands: empties the stack, pushes the list and resets the budget.
+void gfx_begin_run(Gfx* commands);
+// The bounds of the running list.
+const GfxListBounds& gfx_running_list();
+// Counts the command at pc against the run's budget and checks that it lies inside
+// the running list. False when it must not run: the run has ended (budget spent) or
+// the list has returned (it ran past its end).
+bool gfx_step_allowed(const Gfx* pc);
+// Logs message at warning level the first time it is given for list.
+void gfx_report_once(const void* list, const std::string& message);
 
 // Control commands.
 bool gfx_dl_handler_common(Gfx** cmd0, Gfx* cmd);

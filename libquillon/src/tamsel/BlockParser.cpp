@@ -175,11 +175,17 @@ class BlockParser {
         if (mIncludeEnds.size() >= kMaxIncludeDepth) {
             throw SyntaxError("Includes nested too deeply at " + name);
         }
+        if (++mIncludes > kMaxIncludeExpansions) {
+            throw RuntimeError("Template splices in more than 256 includes");
+        }
         const std::optional<std::string> text = mEngine.includeLoader(name);
         if (!text) {
             throw SyntaxError("Failed to load include from" + name);
         }
         const std::string inserted = Engine::ParseHeader(*text);
+        if (inserted.size() > kMaxTemplateBytes - std::min(mText.size(), kMaxTemplateBytes)) {
+            throw RuntimeError("Template with its includes exceeds 1 MiB");
+        }
         mText.insert(mPosition, inserted);
         for (std::size_t& end : mIncludeEnds) {
             end += inserted.size();
@@ -216,6 +222,8 @@ class BlockParser {
     bool mSeen = false;
     // Where each include being scanned ends, outermost first.
     std::vector<std::size_t> mIncludeEnds;
+    // Includes spliced in so far.
+    std::size_t mIncludes = 0;
 };
 
 } // namespace

@@ -28,8 +28,17 @@ void Write(std::ostream& output, const Value& value) {
 
 } // namespace
 
+void Engine::CountLoopPass() {
+    if (++loopPasses > kMaxLoopPasses) {
+        throw RuntimeError("Template runs more than 65536 loop passes");
+    }
+}
+
 void Engine::Render(const std::shared_ptr<NodeList>& children) {
     for (const std::shared_ptr<Node>& node : *children) {
+        if (static_cast<std::size_t>(output.tellp()) > kMaxOutputBytes) {
+            throw RuntimeError("Template output exceeds 4 MiB");
+        }
         if (const TextBlock* text = std::get_if<TextBlock>(&node->data)) {
             output << text->text;
         } else if (const CodeBlock* code = std::get_if<CodeBlock>(&node->data)) {
@@ -60,6 +69,7 @@ void Engine::Render(const std::shared_ptr<NodeList>& children) {
                 if (range->end >= range->start) {
                     const auto end = static_cast<std::uint64_t>(range->end);
                     for (auto i = static_cast<std::uint64_t>(range->start); i < end; i++) {
+                        CountLoopPass();
                         context[binding.variable] = static_cast<std::int32_t>(static_cast<std::uint32_t>(i));
                         Render(loop->children);
                     }
@@ -80,6 +90,7 @@ void Engine::Render(const std::shared_ptr<NodeList>& children) {
 template <typename T> void Engine::RenderFor(const ForBlock& block, const std::string& variable, const Array<T>& view) {
     const std::uint64_t count = view.shape.empty() ? 0 : view.shape[0];
     for (std::uint64_t i = 0; i < count; i++) {
+        CountLoopPass();
         context[variable] = ElementValue(view.element(static_cast<std::int32_t>(i)));
         Render(block.children);
     }

@@ -18,17 +18,25 @@ bool IsBranch(const Gfx* cmd) {
     return (cmd->w0 & kBranchBit) != 0;
 }
 
-// Calls target, or branches to it; a null target skips the command.
-bool CallOrBranch(Gfx* target, Gfx* cmd, bool branch) {
+// Calls target, or branches to it; a null target, or one nested too deep, skips the
+// command.
+bool CallOrBranch(Gfx* target, Gfx* cmd, bool branch, GfxListBounds bounds = {}) {
     if (target == nullptr) {
         return false;
     }
     if (branch) {
-        gfx_branch(target, cmd);
-        return true;
+        return gfx_branch(target, cmd, bounds);
     }
-    gfx_call(target, cmd);
+    gfx_call(target, cmd, bounds);
     return false;
+}
+
+// The display list resource a command names, with its bounds.
+bool CallOrBranchList(const GfxResourceData& list, Gfx* cmd, bool branch) {
+    if (list.Size < sizeof(Gfx)) {
+        return false;
+    }
+    return CallOrBranch(static_cast<Gfx*>(list.Data), cmd, branch, gfx_bounds_of(list));
 }
 
 } // namespace
@@ -46,8 +54,8 @@ bool gfx_end_dl_handler_common(Gfx**, Gfx*) {
 }
 
 bool gfx_dl_filepath_handler_custom(Gfx**, Gfx* cmd) {
-    Gfx* target = static_cast<Gfx*>(gfx_resource_by_path(reinterpret_cast<const char*>(cmd->w1)));
-    return CallOrBranch(target, cmd, IsBranch(cmd));
+    const auto list = gfx_resource_by_path(reinterpret_cast<const char*>(cmd->w1), GfxResourceKind::DisplayList);
+    return CallOrBranchList(list, cmd, IsBranch(cmd));
 }
 
 bool gfx_dl_hash_handler_custom(Gfx** cmd0, Gfx* cmd) {
@@ -56,12 +64,11 @@ bool gfx_dl_hash_handler_custom(Gfx** cmd0, Gfx* cmd) {
         if (target == nullptr) {
             return false;
         }
-        *cmd0 = target;
+        gfx_jump(target);
         return true;
     }
     ++(*cmd0);
-    Gfx* target = static_cast<Gfx*>(gfx_resource_by_hash(gfx_slot_hash(*cmd0)));
-    return CallOrBranch(target, cmd, false);
+    return CallOrBranchList(gfx_resource_by_hash(gfx_slot_hash(*cmd0), GfxResourceKind::DisplayList), cmd, false);
 }
 
 bool gfx_dl_index_handler(Gfx**, Gfx* cmd) {
@@ -89,12 +96,7 @@ bool gfx_branch_z_handler_custom(Gfx** cmd0, Gfx* cmd) {
     if (!always && !(depth >= interpreter->Qsp.Vertices[vertexIndex].z)) {
         return false;
     }
-    Gfx* target = static_cast<Gfx*>(gfx_resource_by_hash(gfx_slot_hash(*cmd0)));
-    if (target == nullptr) {
-        return false;
-    }
-    gfx_branch(target, cmd);
-    return true;
+    return CallOrBranchList(gfx_resource_by_hash(gfx_slot_hash(*cmd0), GfxResourceKind::DisplayList), cmd, true);
 }
 
 bool gfx_pushcd_handler_custom(Gfx**, Gfx* cmd) {

@@ -239,6 +239,9 @@ bool gfx_is_resource_path(uint64_t word) {
 void gfx_step() {
     GfxCommandState& state = gfx_command_state();
     Gfx*& pc = state.Stack.back();
+    if (!gfx_step_allowed(pc)) {
+        return;
+    }
     const uint8_t opcode = static_cast<uint8_t>(pc->w0 >> 24);
 
     if (opcode == kOpUcodeSwitch) {
@@ -285,18 +288,64 @@ void gfx_step() {
     Execute(table[opcode], pc);
 }
 
-void gfx_call(Gfx* target, Gfx* caller) {
-    GfxCommandState& state = gfx_command_state();
-    state.Stack.push_back(target);
-    state.DebuggerPath.push_back(caller);
+namespace {
+
+// The bounds of a list entered at target from the running list: a target inside the
+// running list keeps its bounds; every list reached from an archive's list counts as
+// one.
+GfxListBounds EnteredBounds(const GfxCommandState& state, const Gfx* target, GfxListBounds bounds) {
+    if (state.Bounds.empty()) {
+        return bounds;
+    }
+    const GfxListBounds& running = state.Bounds.back();
+    if (bounds.End == nullptr && running.End != nullptr && target >= running.Begin && target < running.End) {
+        bounds = running;
+    }
+    bounds.FromArchive = bounds.FromArchive || running.FromArchive;
+    return bounds;
 }
 
-void gfx_branch(Gfx* target, Gfx* brancher) {
+bool MayNest(GfxCommandState& state, const Gfx* target) {
+    if (state.Stack.size() < kMaxCommandStackDepth) {
+        return true;
+    }
+    gfx_report_once(target, fmt::format("Display list at {} nests deeper than {} lists; the call is skipped",
+                                        static_cast<const void*>(target), kMaxCommandStackDepth));
+    return false;
+}
+
+} // namespace
+
+bool gfx_call(Gfx* target, Gfx* caller, GfxListBounds bounds) {
     GfxCommandState& state = gfx_command_state();
+    if (!MayNest(state, target)) {
+        return false;
+    }
+    state.Bounds.push_back(EnteredBounds(state, target, bounds));
+    state.Stack.push_back(target);
+    state.DebuggerPath.push_back(caller);
+    return true;
+}
+
+bool gfx_branch(Gfx* target, Gfx* brancher, GfxListBounds bounds) {
+    GfxCommandState& state = gfx_command_state();
+    if (!MayNest(state, target)) {
+        return false;
+    }
+    const GfxListBounds entered = EnteredBounds(state, target, bounds);
     state.Stack.pop_back();
     state.Stack.push_back(nullptr);
     state.Stack.push_back(target);
+    // The branch marker has no bounds: the target takes over the running list's entry.
+    state.Bounds.back() = entered;
     state.DebuggerPath.push_back(brancher);
+    return true;
+}
+
+void gfx_jump(Gfx* target) {
+    GfxCommandState& state = gfx_command_state();
+    state.Bounds.back() = EnteredBounds(state, target, {});
+    state.Stack.back() = target;
 }
 
 void gfx_return() {
@@ -307,6 +356,9 @@ void gfx_return() {
         }
     };
     state.Stack.pop_back();
+    if (!state.Bounds.empty()) {
+        state.Bounds.pop_back();
+    }
     dropPathEntry();
     while (!state.Stack.empty() && state.Stack.back() == nullptr) {
         state.Stack.pop_back();

@@ -149,11 +149,7 @@ void Interpreter::Run(Gfx* commands, const MtxReplacementMap* replacements) {
     StartDrawing();
 
     GfxCommandState& state = gfx_command_state();
-    state.Stack.clear();
-    state.DebuggerPath.clear();
-    if (commands != nullptr) {
-        state.Stack.push_back(commands);
-    }
+    gfx_begin_run(commands);
     state.OpenMarkers.clear();
     while (!state.Stack.empty()) {
         if (Debugger != nullptr && Debugger->IsDebugging()) {

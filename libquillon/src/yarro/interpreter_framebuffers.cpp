@@ -7,6 +7,7 @@
 #include "yarro/backends/gfx_rendering_api.h"
 
 #include <algorithm>
+#include <spdlog/spdlog.h>
 
 namespace Yarro {
 
@@ -211,7 +212,26 @@ bool gfx_reset_fb_handler_custom(Gfx**, Gfx*) {
     return false;
 }
 
+namespace {
+
+// Whether the command may write through the host address in its word 1: lists read
+// from an archive may not name memory of the process.
+bool MayWriteThrough(const Gfx* cmd, const char* name) {
+    if (cmd->w1 == 0 || !gfx_running_list().FromArchive) {
+        return true;
+    }
+    gfx_report_once(cmd, fmt::format("{} in a display list from an archive names host address 0x{:X} to write to; the "
+                                     "command is skipped",
+                                     name, cmd->w1));
+    return false;
+}
+
+} // namespace
+
 bool gfx_copy_fb_handler_custom(Gfx**, Gfx* cmd) {
+    if (!MayWriteThrough(cmd, "G_COPYFB")) {
+        return false;
+    }
     Interp()->CopyFramebuffer(static_cast<int>((cmd->w0 >> 11) & 0x7FF), static_cast<int>(cmd->w0 & 0x7FF),
                               ((cmd->w0 >> 22) & 1) != 0, reinterpret_cast<uint8_t*>(cmd->w1));
     return false;
@@ -219,6 +239,9 @@ bool gfx_copy_fb_handler_custom(Gfx**, Gfx* cmd) {
 
 bool gfx_read_fb_handler_custom(Gfx** cmd0, Gfx* cmd) {
     ++(*cmd0);
+    if (!MayWriteThrough(cmd, "G_READFB")) {
+        return false;
+    }
     const Gfx* second = *cmd0;
     Interp()->ReadFramebuffer(static_cast<int>(cmd->w0 & 0xFF), ((cmd->w0 >> 8) & 1) != 0,
                               reinterpret_cast<uint16_t*>(cmd->w1), static_cast<uint32_t>(second->w1 & 0xFFFF),

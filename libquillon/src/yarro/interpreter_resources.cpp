@@ -3,7 +3,13 @@
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/resource/type/Blob.h"
+#include "yarro/resource/type/DisplayList.h"
+#include "yarro/resource/type/Matrix.h"
 #include "yarro/resource/type/Texture.h"
+#include "yarro/resource/type/Vertex.h"
+
+#include <spdlog/spdlog.h>
 
 namespace Yarro {
 
@@ -16,14 +22,70 @@ std::shared_ptr<Corran::ResourceManager> Manager() {
 
 } // namespace
 
-void* gfx_resource_by_path(const char* path) {
-    const auto manager = Manager();
-    return manager != nullptr && path != nullptr ? manager->GetResourceRawPointer(path) : nullptr;
+namespace {
+
+// Blobs are plain bytes that any command may read within their size; every other
+// resource must be of the kind the command needs.
+bool IsOfKind(Corran::IResource& resource, GfxResourceKind kind) {
+    if (dynamic_cast<Corran::Blob*>(&resource) != nullptr) {
+        return true;
+    }
+    switch (kind) {
+        case GfxResourceKind::DisplayList:
+            return dynamic_cast<DisplayList*>(&resource) != nullptr;
+        case GfxResourceKind::Vertices:
+            return dynamic_cast<Vertex*>(&resource) != nullptr;
+        case GfxResourceKind::Matrix:
+            return dynamic_cast<Matrix*>(&resource) != nullptr;
+        case GfxResourceKind::AnyData:
+            return true;
+    }
+    return false;
 }
 
-void* gfx_resource_by_hash(uint64_t pathHash) {
+const char* KindName(GfxResourceKind kind) {
+    switch (kind) {
+        case GfxResourceKind::DisplayList:
+            return "display list";
+        case GfxResourceKind::Vertices:
+            return "vertex array";
+        case GfxResourceKind::Matrix:
+            return "matrix";
+        case GfxResourceKind::AnyData:
+            break;
+    }
+    return "resource";
+}
+
+GfxResourceData DataOfKind(const std::shared_ptr<Corran::IResource>& resource, GfxResourceKind kind) {
+    if (resource == nullptr) {
+        return {};
+    }
+    if (!IsOfKind(*resource, kind)) {
+        gfx_report_once(resource.get(), fmt::format("Display-list command names {}, which is not a {}; the command "
+                                                    "is skipped",
+                                                    resource->GetInitData()->Path, KindName(kind)));
+        return {};
+    }
+    return { resource->GetRawPointer(), resource->GetPointerSize() };
+}
+
+} // namespace
+
+GfxResourceData gfx_resource_by_path(const char* path, GfxResourceKind kind) {
     const auto manager = Manager();
-    return manager != nullptr ? manager->GetResourceRawPointer(pathHash) : nullptr;
+    return manager != nullptr && path != nullptr ? DataOfKind(manager->LoadResource(std::string(path)), kind)
+                                                 : GfxResourceData {};
+}
+
+GfxResourceData gfx_resource_by_hash(uint64_t pathHash, GfxResourceKind kind) {
+    const auto manager = Manager();
+    return manager != nullptr ? DataOfKind(manager->LoadResource(pathHash), kind) : GfxResourceData {};
+}
+
+GfxListBounds gfx_bounds_of(const GfxResourceData& list) {
+    const auto* begin = static_cast<const Gfx*>(list.Data);
+    return { begin, begin + list.Size / sizeof(Gfx), true };
 }
 
 std::shared_ptr<Texture> gfx_load_texture(const std::string& path) {

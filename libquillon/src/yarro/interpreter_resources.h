@@ -2,6 +2,7 @@
 // The resources display-list commands name by path or path hash, looked up through
 // the framework's resource manager when the command runs.
 #include "yarro/Gfx.h"
+#include "yarro/interpreter_handlers.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,11 +12,23 @@ namespace Yarro {
 
 class Texture;
 
-// The data of the resource at path (a leading "__VRK__" is allowed), or null when
-// there is no resource manager or no such resource.
-void* gfx_resource_by_path(const char* path);
-// The same by path hash.
-void* gfx_resource_by_hash(uint64_t pathHash);
+// What a command needs the resource it names to be (a blob of plain bytes serves as
+// any kind, within its size).
+enum class GfxResourceKind { DisplayList, Vertices, Matrix, AnyData };
+
+// A named resource's data and its size in bytes; Data is null when there is no
+// resource manager, no such resource, or the resource is of another kind (logged once
+// per resource and kind).
+struct GfxResourceData {
+    void* Data = nullptr;
+    uint64_t Size = 0;
+};
+
+// By path (a leading "__VRK__" is allowed) and by path hash.
+GfxResourceData gfx_resource_by_path(const char* path, GfxResourceKind kind);
+GfxResourceData gfx_resource_by_hash(uint64_t pathHash, GfxResourceKind kind);
+// The bounds of a display list resource's commands, as an archive's list.
+GfxListBounds gfx_bounds_of(const GfxResourceData& list);
 // The texture resource at path, loaded on the calling thread; null when there is no
 // resource manager or the resource is not a texture.
 std::shared_ptr<Texture> gfx_load_texture(const std::string& path);

@@ -235,17 +235,6 @@ const TmemLoadRecord* Interpreter::FindTmemLoad(uint32_t tmem) const {
 void Interpreter::GfxDpLoadTlut(uint8_t tile, uint32_t highIndex) {
     const uint8_t* source = Qdp.TextureImage.Address;
     const uint32_t tmem = Qdp.Tiles[tile & 7].Tmem;
-    if (tmem < kTmemPaletteWord) {
-        Qdp.PaletteBank[1] = source;
-        Qdp.PaletteSource[1] = source;
-        return;
-    }
-    if (source == nullptr) {
-        SPDLOG_WARN("Palette load without a texture image, load ignored");
-        return;
-    }
-    const uint32_t offset = (tmem - kTmemPaletteWord) * 2;
-    const uint32_t count = (highIndex + 1) * 2;
     // Copies at most what the source image holds; the rest of the bank keeps its bytes.
     const auto copy = [this](uint8_t* destination, const uint8_t* from, uint32_t bytes) {
         const uint64_t available = BytesLeftInImage(Qdp.TextureImage.Info, from);
@@ -256,6 +245,23 @@ void Interpreter::GfxDpLoadTlut(uint8_t tile, uint32_t highIndex) {
         }
         std::memcpy(destination, from, bytes);
     };
+    if (tmem < kTmemPaletteWord) {
+        // Bank 1 is read whole: an image shorter than a bank is copied, not aliased.
+        if (source != nullptr && BytesLeftInImage(Qdp.TextureImage.Info, source) < kPaletteBankBytes) {
+            copy(Qdp.PaletteBuffer[1], source, kPaletteBankBytes);
+            Qdp.PaletteBank[1] = Qdp.PaletteBuffer[1];
+        } else {
+            Qdp.PaletteBank[1] = source;
+        }
+        Qdp.PaletteSource[1] = source;
+        return;
+    }
+    if (source == nullptr) {
+        SPDLOG_WARN("Palette load without a texture image, load ignored");
+        return;
+    }
+    const uint32_t offset = (tmem - kTmemPaletteWord) * 2;
+    const uint32_t count = (highIndex + 1) * 2;
     if (highIndex == 255 && offset == 0) {
         copy(Qdp.PaletteBuffer[0], source, kPaletteBankBytes);
         copy(Qdp.PaletteBuffer[1], source + kPaletteBankBytes, kPaletteBankBytes);

@@ -6,6 +6,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 namespace Yarro {
 
 namespace {
@@ -57,6 +59,18 @@ int64_t Y3dex2First(const Gfx* cmd) {
     return static_cast<int64_t>((cmd->w0 >> 1) & 0x7F) - static_cast<int64_t>(Y3dex2Count(cmd));
 }
 
+// Whether count whole vertices starting offset bytes into a vertex resource lie inside
+// it; logs once per resource when they do not.
+bool VerticesFit(const GfxResourceData& resource, uint64_t offset, uint64_t count) {
+    if (offset <= resource.Size && count <= (resource.Size - offset) / sizeof(Vtx)) {
+        return true;
+    }
+    gfx_report_once(resource.Data, fmt::format("Vertex load of {} vertices at byte {} of a vertex array of {} "
+                                               "bytes; the command is skipped",
+                                               count, offset, resource.Size));
+    return false;
+}
+
 } // namespace
 
 bool gfx_mtx_handler_y3d(Gfx**, Gfx* cmd) {
@@ -69,20 +83,20 @@ bool gfx_mtx_handler_y3dex2(Gfx**, Gfx* cmd) {
     return false;
 }
 
-bool gfx_mtx_filepath_handler_custom(Gfx**, Gfx* cmd) {
-    const auto* matrix = static_cast<const Mtx*>(gfx_resource_by_path(reinterpret_cast<const char*>(cmd->w1)));
-    if (matrix != nullptr) {
-        Interp()->GfxSpMatrix(MtxParamsForUcode(cmd), matrix);
+void ApplyMatrixResource(const GfxResourceData& matrix, const Gfx* cmd) {
+    if (matrix.Data != nullptr && matrix.Size >= sizeof(Mtx)) {
+        Interp()->GfxSpMatrix(MtxParamsForUcode(cmd), static_cast<const Mtx*>(matrix.Data));
     }
+}
+
+bool gfx_mtx_filepath_handler_custom(Gfx**, Gfx* cmd) {
+    ApplyMatrixResource(gfx_resource_by_path(reinterpret_cast<const char*>(cmd->w1), GfxResourceKind::Matrix), cmd);
     return false;
 }
 
 bool gfx_mtx_hash_handler_custom(Gfx** cmd0, Gfx* cmd) {
     ++(*cmd0);
-    const auto* matrix = static_cast<const Mtx*>(gfx_resource_by_hash(gfx_slot_hash(*cmd0)));
-    if (matrix != nullptr) {
-        Interp()->GfxSpMatrix(MtxParamsForUcode(cmd), matrix);
-    }
+    ApplyMatrixResource(gfx_resource_by_hash(gfx_slot_hash(*cmd0), GfxResourceKind::Matrix), cmd);
     return false;
 }
 
@@ -118,13 +132,22 @@ bool gfx_movemem_handler_y3dex2(Gfx**, Gfx* cmd) {
 
 bool gfx_movemem_hash_handler_custom(Gfx** cmd0, Gfx* cmd) {
     ++(*cmd0);
-    const auto* data = static_cast<const uint8_t*>(gfx_resource_by_hash(gfx_slot_hash(*cmd0)));
+    const auto resource = gfx_resource_by_hash(gfx_slot_hash(*cmd0), GfxResourceKind::AnyData);
+    const auto* data = static_cast<const uint8_t*>(resource.Data);
     if (data == nullptr) {
         return false;
     }
     const uint8_t index = static_cast<uint8_t>(cmd->w1 >> 24);
     const uint8_t offset = static_cast<uint8_t>(cmd->w1 >> 16);
     const uint8_t flag = static_cast<uint8_t>(cmd->w1 >> 8);
+    // A record read from the resource is at most a viewport or a light long.
+    const uint64_t needed = (flag == 1 ? 8 : 0) + std::max(sizeof(Vp), sizeof(LightRecord));
+    if (resource.Size < needed) {
+        gfx_report_once(data, fmt::format("VRK_G_MOVEMEM_HASH: the resource holds {} bytes, {} are read; the command "
+                                          "is skipped",
+                                          resource.Size, needed));
+        return false;
+    }
     if (gfx_command_state().Ucode == UCODE_Y3DEX2) {
         Interp()->GfxSpMovememY3dex2(index, offset, data);
     } else {
@@ -167,7 +190,8 @@ bool gfx_vtx_handler_y3dex2(Gfx**, Gfx* cmd) {
 bool gfx_vtx_filepath_handler_custom(Gfx** cmd0, Gfx* cmd) {
     ++(*cmd0);
     const Gfx* second = *cmd0;
-    const auto* base = static_cast<const Vtx*>(gfx_resource_by_path(reinterpret_cast<const char*>(cmd->w1)));
+    const auto resource = gfx_resource_by_path(reinterpret_cast<const char*>(cmd->w1), GfxResourceKind::Vertices);
+    const auto* base = static_cast<const Vtx*>(resource.Data);
     if (base == nullptr) {
         return false;
     }
@@ -176,15 +200,20 @@ bool gfx_vtx_filepath_handler_custom(Gfx** cmd0, Gfx* cmd) {
         SPDLOG_WARN("G_VTX_VRK_FILEPATH: first index {} out of range, command skipped", first);
         return false;
     }
-    Interp()->GfxSpVertex(second->w0, first, base + (second->w1 & 0xFFFF));
+    const uint64_t offset = second->w1 & 0xFFFF;
+    if (!VerticesFit(resource, offset * sizeof(Vtx), second->w0)) {
+        return false;
+    }
+    Interp()->GfxSpVertex(second->w0, first, base + offset);
     return false;
 }
 
 bool gfx_vtx_hash_handler_custom(Gfx** cmd0, Gfx* cmd) {
     ++(*cmd0);
     if (cmd->w1 < 0x100000) {
-        const auto* data = static_cast<const uint8_t*>(gfx_resource_by_hash(gfx_slot_hash(*cmd0)));
-        if (data == nullptr) {
+        const auto resource = gfx_resource_by_hash(gfx_slot_hash(*cmd0), GfxResourceKind::Vertices);
+        const auto* data = static_cast<const uint8_t*>(resource.Data);
+        if (data == nullptr || !VerticesFit(resource, cmd->w1, Y3dex2Count(cmd))) {
             return false;
         }
         // Later runs of this list find the resolved pointer and skip the lookup.

@@ -5,6 +5,7 @@
 // the program: the failure is logged with the template's path, a custom template
 // falls back on the default one, and a default one that fails gives no source.
 #include "tamsel/Engine.h"
+#include "yarro/ShaderIds.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,5 +51,10 @@ std::optional<std::string> ProcessShaderTemplate(const tamsel::Context& context,
 // Host function "update_floats" of a builder: (integer n) adds n to counter and
 // yields no value; any other argument raises std::bad_variant_access.
 tamsel::Value* UpdateFloats(int32_t& counter, std::span<tamsel::Value* const> arguments);
+
+// Floats per vertex that the interpreter writes for a program of features: the
+// position, then per used texture its coordinates and clamp flags, fog, grayscale and
+// the combiner inputs. A program whose template declares another size is refused.
+int32_t ExpectedVertexFloats(const CCFeatures& features);
 
 } // namespace Yarro

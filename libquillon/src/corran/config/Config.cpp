@@ -30,6 +30,21 @@ void MoveAside(const std::string& file) {
     SPDLOG_WARN("Moved the unreadable config file {} to {}; starting with default settings", file, target.string());
 }
 
+// Flattening and writing the document recurse once per level: deeper files are
+// refused as not parsing.
+constexpr int kMaxNestingDepth = 64;
+
+nlohmann::json ParseWithDepthLimit(std::istream& file) {
+    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxNestingDepth) {
+            throw nlohmann::json::out_of_range::create(
+                406, "nested deeper than " + std::to_string(kMaxNestingDepth) + " levels", nullptr);
+        }
+        return true;
+    };
+    return nlohmann::json::parse(file, limitDepth, true, false);
+}
+
 } // namespace
 
 Config::Config(std::string path) : mPath(std::move(path)) {
@@ -99,7 +114,7 @@ void Config::Reload() {
     mNestedJson = nlohmann::json::object();
     mFlattenedJson = nlohmann::json::object();
     try {
-        mNestedJson = nlohmann::json::parse(file, nullptr, true, false);
+        mNestedJson = ParseWithDepthLimit(file);
         mFlattenedJson = mNestedJson.flatten();
         mPreviousFlattenedJson = mFlattenedJson;
     } catch (const nlohmann::json::exception& e) {

@@ -149,6 +149,13 @@ void GfxRenderingAPIOGL::BuildProgram(uint64_t shaderId0, uint64_t shaderId1, Sh
         return;
     }
 
+    if (record.float_count != ExpectedVertexFloats(features)) {
+        SPDLOG_ERROR("OpenGL: the vertex template of {} declares {} floats per vertex where the interpreter writes {}; "
+                     "its draws are skipped",
+                     name, record.float_count, ExpectedVertexFloats(features));
+        glDeleteProgram(program);
+        return;
+    }
     record.program_object = program;
     const auto layout = VertexLayout(features);
     record.attribute_count = static_cast<uint8_t>(layout.size());

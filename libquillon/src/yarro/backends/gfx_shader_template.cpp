@@ -117,4 +117,15 @@ tamsel::Value* UpdateFloats(int32_t& counter, std::span<tamsel::Value* const> ar
     return nullptr;
 }
 
+int32_t ExpectedVertexFloats(const CCFeatures& features) {
+    int32_t floats = kPositionFloats + (features.OptFog ? 4 : 0) + (features.OptGrayscale ? 4 : 0) +
+                     features.NumInputs * (features.OptAlpha ? 4 : 3);
+    for (int unit = 0; unit < 2; unit++) {
+        if (features.UsedTextures[unit]) {
+            floats += 2 + (features.Clamp[unit][0] ? 1 : 0) + (features.Clamp[unit][1] ? 1 : 0);
+        }
+    }
+    return floats;
+}
+
 } // namespace Yarro

@@ -1,6 +1,7 @@
 #include "corran/controller/controldeck/ControlDeck.h"
 
 #include "corran/controller/controldevice/controller/Controller.h"
+#include "corran/controller/controldevice/controller/MappingIdList.h"
 #include "corran/controller/controldevice/controller/mapping/ControllerDefaultMappings.h"
 #include "corran/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
 #include "corran/controller/physicaldevice/GlobalSDLDeviceSettings.h"
@@ -21,6 +22,7 @@ void ControlDeck::Init(uint8_t* controllerBits) {
     if (mControllerBits != nullptr) {
         *mControllerBits |= 1;
     }
+    const ControllerConfigSaveBatch batch;
     for (const auto& port : mPorts) {
         const auto controller = port->GetConnectedController();
         if (controller != nullptr && controller->HasConfig()) {

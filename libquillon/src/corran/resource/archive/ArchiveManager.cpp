@@ -93,7 +93,13 @@ std::shared_ptr<Archive> ArchiveManager::AddArchive(const std::string& path) {
         SPDLOG_WARN("File extension \"{}\" not recognized, trying to create an v2k archive.", extension);
         archive = std::make_shared<V2kArchive>(path);
     }
-    archive->Load();
+    // An archive from outside that cannot be read is skipped; the program goes on.
+    try {
+        archive->Load();
+    } catch (const std::exception& e) {
+        SPDLOG_ERROR("Failed to load archive {}: {}", path, e.what());
+        return nullptr;
+    }
     return AddArchive(std::move(archive));
 }
 

@@ -28,6 +28,31 @@ bool StaysInsideFolder(const std::string& path) {
     return true;
 }
 
+// Whether the file at fullPath, with every symbolic link on the way resolved, is the
+// folder root or lies below it. A link that leads nowhere counts as leaving: writing
+// through it would create its target.
+bool ResolvesInsideFolder(const std::string& root, const std::string& fullPath) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path base = fs::weakly_canonical(root, error);
+    if (error) {
+        return false;
+    }
+    if (!base.has_filename()) {
+        base = base.parent_path();
+    }
+    const fs::path target = fs::weakly_canonical(fullPath, error);
+    if (error) {
+        return false;
+    }
+    std::error_code linkError;
+    if (fs::is_symlink(fs::symlink_status(fullPath, linkError)) && !fs::exists(fullPath, linkError)) {
+        return false;
+    }
+    const auto [baseEnd, targetAt] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    return baseEnd == base.end();
+}
+
 } // namespace
 
 FolderArchive::FolderArchive(const std::string& path) : Archive(path), mBasePath(path + "/") {}
@@ -53,7 +78,13 @@ std::string FolderArchive::ResolveEntryPath(const std::string& path) {
         SPDLOG_WARN("Refusing entry path \"{}\" outside folder archive {}", path, GetPath());
         return "";
     }
-    return mBasePath + path;
+    std::string fullPath = mBasePath + path;
+    if (!ResolvesInsideFolder(GetPath(), fullPath)) {
+        SPDLOG_WARN("Refusing entry path \"{}\" of folder archive {}: a link leads outside the folder", path,
+                    GetPath());
+        return "";
+    }
+    return fullPath;
 }
 
 std::shared_ptr<File> FolderArchive::LoadFile(uint64_t hash) {

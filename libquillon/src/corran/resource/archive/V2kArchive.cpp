@@ -2,10 +2,45 @@
 
 #include "corran/resource/archive/ArchiveManager.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <spdlog/spdlog.h>
 #include <zip.h>
 
 namespace Corran {
+
+namespace {
+
+// The first read of an entry; later reads double what has arrived.
+constexpr size_t kFirstReadBytes = 64 * 1024;
+// Deflate cannot expand data more than about 1032 times.
+constexpr zip_uint64_t kMaxDeflateRatio = 1100;
+
+uint64_t ArchiveFileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+// Whether an entry's declared sizes can be true of an archive of archiveSize bytes:
+// its compressed bytes lie inside the archive, a stored entry is as long as its
+// compressed bytes and a deflated one expands no more than deflate can.
+bool IsEntrySizePlausible(const zip_stat_t& stat, uint64_t archiveSize) {
+    if ((stat.valid & ZIP_STAT_COMP_SIZE) == 0 || stat.comp_size > archiveSize) {
+        return false;
+    }
+    if ((stat.valid & ZIP_STAT_COMP_METHOD) != 0) {
+        if (stat.comp_method == ZIP_CM_STORE && stat.size != stat.comp_size) {
+            return false;
+        }
+        if (stat.comp_method == ZIP_CM_DEFLATE && stat.size / kMaxDeflateRatio > stat.comp_size) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 V2kArchive::V2kArchive(const std::string& path) : Archive(path) {}
 
@@ -85,7 +120,12 @@ std::shared_ptr<File> V2kArchive::LoadFile(const std::string& path) {
         SPDLOG_TRACE("Failed to open file {} from zip archive {}. Archive not open.", path, GetPath());
         return nullptr;
     }
-    auto file = ReadEntry(handle, path);
+    std::shared_ptr<File> file;
+    try {
+        file = ReadEntry(handle, path);
+    } catch (const std::exception& e) {
+        SPDLOG_ERROR("Failed to read file {} from zip archive {}: {}", path, GetPath(), e.what());
+    }
     ReturnHandle(handle);
     return file;
 }
@@ -106,25 +146,35 @@ std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path
         SPDLOG_TRACE("Failed to load file {}; filesize 0", path);
         return nullptr;
     }
-    zip_file_t* entry = zip_fopen_index(handle, static_cast<zip_uint64_t>(index), 0);
+    if (!IsEntrySizePlausible(stat, ArchiveFileSize(GetPath()))) {
+        SPDLOG_ERROR("Refusing file {} in zip archive {}: it declares {} bytes from {} compressed bytes", path,
+                     GetPath(), stat.size, stat.comp_size);
+        return nullptr;
+    }
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(
+        zip_fopen_index(handle, static_cast<zip_uint64_t>(index), 0), &zip_fclose);
     if (entry == nullptr) {
         SPDLOG_TRACE("Failed to open file {} in zip archive  {}.", path, GetPath());
         return nullptr;
     }
 
     auto file = std::make_shared<File>();
-    file->Buffer = std::make_shared<std::vector<char>>(stat.size);
-    bool intact = true;
-    if (zip_fread(entry, file->Buffer->data(), stat.size) != static_cast<zip_int64_t>(stat.size)) {
-        SPDLOG_TRACE("Error reading file {} in zip archive  {}.", path, GetPath());
-        intact = false;
+    file->Buffer = std::make_shared<std::vector<char>>();
+    // The buffer grows with the bytes that actually arrive, so a declared size that the
+    // data does not back costs no memory.
+    auto& buffer = *file->Buffer;
+    while (buffer.size() < stat.size) {
+        const size_t offset = buffer.size();
+        buffer.resize(offset + std::min<zip_uint64_t>(stat.size - offset, std::max<size_t>(offset, kFirstReadBytes)));
+        const zip_int64_t read = zip_fread(entry.get(), buffer.data() + offset, buffer.size() - offset);
+        if (read != static_cast<zip_int64_t>(buffer.size() - offset)) {
+            SPDLOG_TRACE("Error reading file {} in zip archive  {}.", path, GetPath());
+            return nullptr;
+        }
     }
-    if (zip_fclose(entry) != 0) {
+    // Bytes that fail the entry's checks at close are not handed out.
+    if (zip_fclose(entry.release()) != 0) {
         SPDLOG_TRACE("Error closing file {} in zip archive  {}.", path, GetPath());
-        intact = false;
-    }
-    // Bytes that failed to read or to pass the entry's checks are not handed out.
-    if (!intact) {
         return nullptr;
     }
     file->IsLoaded = true;

@@ -114,6 +114,7 @@ void Controller::ClearAllMappingsForDeviceType(PhysicalDeviceType deviceType) {
 }
 
 void Controller::ReloadAllMappingsFromConfig() {
+    const ControllerConfigSaveBatch batch;
     {
         std::unique_lock lock(*mMappingLock);
         for (const auto& [bitmask, button] : mButtons) {

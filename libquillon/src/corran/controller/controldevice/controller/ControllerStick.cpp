@@ -284,8 +284,8 @@ namespace {
 void StoreStickSetting(const std::string& key, uint8_t value) {
     if (const auto cvars = GetControllerConsoleVariables()) {
         cvars->SetInteger(key.c_str(), value);
-        cvars->Save();
     }
+    SaveControllerConfig();
 }
 
 } // namespace

@@ -57,9 +57,35 @@ void MarkPortConfigured(uint8_t portIndex) {
     }
 }
 
-void SaveControllerConfig() {
+namespace {
+
+thread_local int tBatchDepth = 0;
+thread_local bool tSaveDue = false;
+
+void WriteControllerConfig() {
     if (const auto cvars = GetControllerConsoleVariables()) {
         cvars->Save();
+    }
+}
+
+} // namespace
+
+void SaveControllerConfig() {
+    if (tBatchDepth > 0) {
+        tSaveDue = true;
+        return;
+    }
+    WriteControllerConfig();
+}
+
+ControllerConfigSaveBatch::ControllerConfigSaveBatch() {
+    tBatchDepth++;
+}
+
+ControllerConfigSaveBatch::~ControllerConfigSaveBatch() {
+    if (--tBatchDepth == 0 && tSaveDue) {
+        tSaveDue = false;
+        WriteControllerConfig();
     }
 }
 

@@ -19,7 +19,19 @@ std::string LoadMappingIds(const std::string& key);
 std::string PortConfigPrefix(uint8_t portIndex);
 // Sets the port's "HasConfig" to 1; does not save.
 void MarkPortConfigured(uint8_t portIndex);
-// Writes the console variables to the configuration file.
+// Writes the console variables to the configuration file; inside a batch on this
+// thread, only notes that a write is due.
 void SaveControllerConfig();
+
+// While one lives on a thread, the controller's saves on that thread are gathered and
+// written once when the outermost batch ends (a reload that drops many records writes
+// the configuration once).
+class ControllerConfigSaveBatch {
+  public:
+    ControllerConfigSaveBatch();
+    ~ControllerConfigSaveBatch();
+    ControllerConfigSaveBatch(const ControllerConfigSaveBatch&) = delete;
+    ControllerConfigSaveBatch& operator=(const ControllerConfigSaveBatch&) = delete;
+};
 
 } // namespace Corran

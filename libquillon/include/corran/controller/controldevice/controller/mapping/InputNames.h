@@ -49,6 +49,11 @@ enum WheelDirection : int32_t {
     QLN_WHEEL_UNKNOWN = 5,
 };
 
+// Whether a stored wheel direction is one of the four motions a mapping can wait for.
+constexpr bool IsWheelMotion(int32_t direction) {
+    return direction >= QLN_WHEEL_LEFT && direction <= QLN_WHEEL_DOWN;
+}
+
 enum StickIndex : int32_t {
     LEFT_STICK = 0,
     RIGHT_STICK = 1,

@@ -2,10 +2,32 @@
 
 #include "corran/config/ConsoleVariable.h"
 #include "corran/controller/ControllerContext.h"
+#include "corran/controller/controldevice/controller/MappingIdList.h"
 
+#include <algorithm>
 #include <spdlog/spdlog.h>
 
 namespace Corran {
+
+namespace {
+
+// Far longer than any id a mapping makes.
+constexpr size_t kMaxMappingIdLength = 64;
+
+} // namespace
+
+bool IsUsableMappingId(const std::string& id) {
+    const bool usable = !id.empty() && id.size() <= kMaxMappingIdLength &&
+                        std::all_of(id.begin(), id.end(), [](char c) {
+                            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                   c == '-';
+                        });
+    if (!usable) {
+        SPDLOG_WARN("Ignoring controller mapping id \"{}\": ids hold only letters, digits and \"-\"",
+                    id.substr(0, kMaxMappingIdLength));
+    }
+    return usable;
+}
 
 MappingRecord::MappingRecord(const char* group, const std::string& id)
     : mName(group + id), mStore(GetControllerConsoleVariables()) {}
@@ -91,13 +113,11 @@ void MappingRecord::Drop(std::initializer_list<const char*> keys, const std::str
     for (const char* key : keys) {
         Clear(key);
     }
-    mStore->Save();
+    SaveControllerConfig();
 }
 
 void MappingRecord::Save() {
-    if (mStore != nullptr) {
-        mStore->Save();
-    }
+    SaveControllerConfig();
 }
 
 } // namespace Corran

@@ -18,6 +18,11 @@ inline constexpr const char* kRumbleMappingGroup = "gSettings.Controllers.Rumble
 inline constexpr const char* kGyroMappingGroup = "gSettings.Controllers.GyroMappings.";
 inline constexpr const char* kLEDMappingGroup = "gSettings.Controllers.LEDMappings.";
 
+// Whether id can name a record: the ids mappings make hold letters, digits and "-"
+// only, so that an id read from the configuration cannot reach into another record
+// (a "." would add a level). Logs a warning naming the id when it cannot.
+bool IsUsableMappingId(const std::string& id);
+
 class MappingRecord {
   public:
     MappingRecord(const char* group, const std::string& id);

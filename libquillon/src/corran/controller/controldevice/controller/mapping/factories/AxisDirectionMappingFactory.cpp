@@ -3,6 +3,7 @@
 #include "corran/controller/ControllerContext.h"
 #include "corran/controller/controldeck/ControlDeck.h"
 #include "corran/controller/controldevice/controller/mapping/ControllerDefaultMappings.h"
+#include "corran/controller/controldevice/controller/mapping/InputNames.h"
 #include "corran/controller/controldevice/controller/mapping/MappingRecord.h"
 #include "corran/controller/controldevice/controller/mapping/keyboard/KeyboardKeyToAxisDirectionMapping.h"
 #include "corran/controller/controldevice/controller/mapping/mouse/MouseButtonToAxisDirectionMapping.h"
@@ -38,6 +39,9 @@ std::shared_ptr<ControllerDefaultMappings> GetDefaultMappings() {
 std::shared_ptr<ControllerAxisDirectionMapping> CreateAxisDirectionMappingFromConfig(uint8_t portIndex,
                                                                                      StickIndex stick,
                                                                                      const std::string& id) {
+    if (!IsUsableMappingId(id)) {
+        return nullptr;
+    }
     MappingRecord record(kAxisDirectionMappingGroup, id);
     const std::string className = record.GetString("AxisDirectionMappingClass", "");
     if (!IsKnownClass(className)) {
@@ -76,8 +80,13 @@ std::shared_ptr<ControllerAxisDirectionMapping> CreateAxisDirectionMappingFromCo
         return std::make_shared<MouseButtonToAxisDirectionMapping>(
             portIndex, stick, direction, static_cast<MouseBtn>(record.GetInteger("MouseButton", 0)));
     }
-    return std::make_shared<MouseWheelToAxisDirectionMapping>(
-        portIndex, stick, direction, static_cast<WheelDirection>(record.GetInteger("WheelDirection", 0)));
+    const int32_t wheelDirection = record.GetInteger("WheelDirection", QLN_WHEEL_NONE);
+    if (!IsWheelMotion(wheelDirection)) {
+        DropAxisDirectionRecord(record, "it names no wheel direction");
+        return nullptr;
+    }
+    return std::make_shared<MouseWheelToAxisDirectionMapping>(portIndex, stick, direction,
+                                                              static_cast<WheelDirection>(wheelDirection));
 }
 
 AxisDirectionMappingList CreateDefaultKeyboardAxisDirectionMappings(uint8_t portIndex, StickIndex stick) {

@@ -3,6 +3,7 @@
 #include "corran/controller/ControllerContext.h"
 #include "corran/controller/controldeck/ControlDeck.h"
 #include "corran/controller/controldevice/controller/mapping/ControllerDefaultMappings.h"
+#include "corran/controller/controldevice/controller/mapping/InputNames.h"
 #include "corran/controller/controldevice/controller/mapping/MappingRecord.h"
 #include "corran/controller/controldevice/controller/mapping/keyboard/KeyboardKeyToButtonMapping.h"
 #include "corran/controller/controldevice/controller/mapping/mouse/MouseButtonToButtonMapping.h"
@@ -30,6 +31,9 @@ std::shared_ptr<ControllerDefaultMappings> GetDefaultMappings() {
 } // namespace
 
 std::shared_ptr<ControllerButtonMapping> CreateButtonMappingFromConfig(uint8_t portIndex, const std::string& id) {
+    if (!IsUsableMappingId(id)) {
+        return nullptr;
+    }
     MappingRecord record(kButtonMappingGroup, id);
     const std::string className = record.GetString("ButtonMappingClass", "");
     const auto bitmask = static_cast<uint16_t>(record.GetInteger("Bitmask", 0));
@@ -65,8 +69,13 @@ std::shared_ptr<ControllerButtonMapping> CreateButtonMappingFromConfig(uint8_t p
             portIndex, bitmask, static_cast<MouseBtn>(record.GetInteger("MouseButton", 0)));
     }
     if (className == "MouseWheelToButtonMapping") {
-        return std::make_shared<MouseWheelToButtonMapping>(
-            portIndex, bitmask, static_cast<WheelDirection>(record.GetInteger("WheelDirection", 0)));
+        const int32_t wheelDirection = record.GetInteger("WheelDirection", QLN_WHEEL_NONE);
+        if (!IsWheelMotion(wheelDirection)) {
+            DropButtonRecord(record, "it names no wheel direction");
+            return nullptr;
+        }
+        return std::make_shared<MouseWheelToButtonMapping>(portIndex, bitmask,
+                                                           static_cast<WheelDirection>(wheelDirection));
     }
     return nullptr;
 }

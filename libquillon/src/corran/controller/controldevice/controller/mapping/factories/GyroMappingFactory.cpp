@@ -11,6 +11,9 @@
 namespace Corran {
 
 std::shared_ptr<ControllerGyroMapping> CreateGyroMappingFromConfig(uint8_t portIndex, const std::string& id) {
+    if (!IsUsableMappingId(id)) {
+        return nullptr;
+    }
     MappingRecord record(kGyroMappingGroup, id);
     const std::string className = record.GetString("GyroMappingClass", "");
     // The default lies outside the valid range, so a record without it is invalid.

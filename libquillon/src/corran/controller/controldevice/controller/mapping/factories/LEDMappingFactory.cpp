@@ -11,6 +11,9 @@
 namespace Corran {
 
 std::shared_ptr<ControllerLEDMapping> CreateLEDMappingFromConfig(uint8_t portIndex, const std::string& id) {
+    if (!IsUsableMappingId(id)) {
+        return nullptr;
+    }
     MappingRecord record(kLEDMappingGroup, id);
     const std::string className = record.GetString("LEDMappingClass", "");
     // The default lies outside the valid range, so a record without it is invalid.

@@ -14,6 +14,9 @@ constexpr uint8_t kDefaultIntensityPercentage = 50;
 } // namespace
 
 std::shared_ptr<ControllerRumbleMapping> CreateRumbleMappingFromConfig(uint8_t portIndex, const std::string& id) {
+    if (!IsUsableMappingId(id)) {
+        return nullptr;
+    }
     MappingRecord record(kRumbleMappingGroup, id);
     const std::string className = record.GetString("RumbleMappingClass", "");
     const int32_t low = record.GetInteger("LowFrequencyIntensity", -1);
