@@ -97,6 +97,17 @@ TEST_F(ConfigTest, LookupSkipsMissingLevels) {
     EXPECT_EQ(config.GetInt("Top", 0), 9);
 }
 
+// The files that a configuration which did not parse was moved to.
+std::vector<std::filesystem::path> MovedAsideFiles() {
+    std::vector<std::filesystem::path> movedAside;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        if (entry.path().filename().string().starts_with("quorvane.cfg_invalid_")) {
+            movedAside.push_back(entry.path());
+        }
+    }
+    return movedAside;
+}
+
 // The user's settings survive a file that does not parse: it is moved aside, and the
 // next save writes a fresh file beside it.
 TEST_F(ConfigTest, UnparsableFileIsMovedAsideAndTheDefaultsUsed) {
@@ -107,12 +118,7 @@ TEST_F(ConfigTest, UnparsableFileIsMovedAsideAndTheDefaultsUsed) {
     EXPECT_TRUE(log.Contains("error|Failed to parse config file ./quorvane.cfg.json: "));
     EXPECT_EQ(config.GetInt("Window.Width", 3), 3);
     EXPECT_FALSE(std::filesystem::exists(kPath));
-    std::vector<std::filesystem::path> movedAside;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        if (entry.path().filename().string().starts_with("quorvane.cfg_invalid_")) {
-            movedAside.push_back(entry.path());
-        }
-    }
+    const std::vector<std::filesystem::path> movedAside = MovedAsideFiles();
     ASSERT_EQ(movedAside.size(), 1u);
     EXPECT_EQ(movedAside[0].extension(), ".json");
     EXPECT_EQ(ReadFile(movedAside[0]), broken);
@@ -135,7 +141,9 @@ TEST_F(ConfigTest, DeeplyNestedFileIsRefusedLikeOneThatDoesNotParse) {
     EXPECT_TRUE(log.Contains("error|Failed to parse config file ./quorvane.cfg.json: ")) << log.Text();
     EXPECT_TRUE(log.Contains("nested deeper than 64 levels"));
     EXPECT_EQ(config.GetInt("Window.Width", 3), 3);
-    EXPECT_EQ(ReadFile(kPath), nested);
+    const std::vector<std::filesystem::path> movedAside = MovedAsideFiles();
+    ASSERT_EQ(movedAside.size(), 1u) << "kept for the user, as a file that does not parse is";
+    EXPECT_EQ(ReadFile(movedAside[0]), nested);
 }
 
 TEST_F(ConfigTest, NestingUpToTheLimitLoads) {
