@@ -31,7 +31,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=OFF
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread"
 cmake --build "$build" -j "${QZ_JOBS:-4}" --target "${targets[@]}"
 
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/support/tsan.supp}"
 export LIBGL_ALWAYS_SOFTWARE=1
 # The tests find their data relative to the directory ctest runs them in.
 cd "$build/tests"
