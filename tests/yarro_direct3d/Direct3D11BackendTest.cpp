@@ -8,6 +8,7 @@
 #include "corran/config/ConsoleVariable.h"
 #include "yarro/backends/d3d11_host/host_recorder.h"
 #include "yarro/backends/gfx_direct3d11.h"
+#include "yarro/backends/gfx_shader_template.h"
 #include "yarro/backends/gfx_direct3d11_rules.h"
 #include "yarro/backends/gfx_dxgi.h"
 
@@ -34,18 +35,26 @@ class Direct3D11BackendTest : public testing::Test {
         mWindow.Init("Quorvane", "DirectX 11", false, 640, 480, 100, 100);
     }
 
-    // Generated sources: a vertex stage that names the float count, then a pixel
-    // stage that names the shader ids, so pixel stages differ and vertex stages are shared.
+    // Generated sources: one vertex stage for all, then a pixel stage that names the
+    // marker, so pixel stages differ and vertex stages are shared. The template declares
+    // the floats the interpreter writes unless the test says otherwise.
     std::optional<std::string> Source(size_t& numFloats, const Yarro::CCFeatures& features) {
-        numFloats = mFloats;
+        numFloats = mDeclaredFloats.value_or(Yarro::ExpectedVertexFloats(features));
         if (!mWithVertexEntry) {
             return fmt::format("float4 PSMain() : SV_Target {{ return {}; }}\n", features.NumInputs);
         }
         return fmt::format("struct PSInput {{ float4 p : SV_Position; }};\n"
                            "PSInput VSMain(float4 p : POSITION) {{\n    PSInput o;\n    {{ o.p = p; }}\n"
-                           "    return o; // {} floats\n}}\n"
+                           "    return o;\n}}\n"
                            "float4 PSMain(PSInput i) : SV_Target {{ return {}; }}\n",
-                           mFloats, mPixelMarker);
+                           mPixelMarker);
+    }
+
+    // The floats per vertex the interpreter writes for a combiner without a custom shader.
+    static size_t VertexFloats(uint64_t shaderId0) {
+        Yarro::CCFeatures features {};
+        Yarro::gfx_cc_get_features(shaderId0, Yarro::kShaderNoCustomShader, &features);
+        return static_cast<size_t>(Yarro::ExpectedVertexFloats(features));
     }
 
     void Start() {
@@ -81,7 +90,7 @@ class Direct3D11BackendTest : public testing::Test {
     qztest::ContextScope mContext;
     std::shared_ptr<qztest::StepClock> mClock = std::make_shared<qztest::StepClock>();
     Yarro::GfxWindowBackendDXGI mWindow { mClock };
-    size_t mFloats = 9;
+    std::optional<size_t> mDeclaredFloats;
     bool mWithVertexEntry = true;
     std::string mPixelMarker = "1";
     GfxRenderingAPIDX11 mRenderer { &mWindow, [this](size_t& numFloats, const Yarro::CCFeatures& features, bool,
@@ -212,7 +221,7 @@ TEST_F(Direct3D11BackendTest, ProgramsThatDifferOnlyInTheirPixelStageShareOneVer
     EXPECT_EQ(Host().compiles[2].entry, "VSMain");
     EXPECT_EQ(Host().compiles[2].target, "vs_4_0");
     EXPECT_EQ(Host().compiles[2].flags, 0xC000u);
-    EXPECT_TRUE(Host().compiles[2].source.ends_with("return o; // 9 floats\n}"));
+    EXPECT_TRUE(Host().compiles[2].source.ends_with("return o;\n}"));
     EXPECT_EQ(Host().compiles[3].entry, "PSMain");
     EXPECT_EQ(Host().compiles[3].target, "ps_4_0");
     EXPECT_EQ(Host().compiles[3].flags, 4u);
@@ -333,15 +342,16 @@ TEST_F(Direct3D11BackendTest, TheFrameCounterRunsFromZeroTo150) {
 TEST_F(Direct3D11BackendTest, VerticesStreamBehindTheLastDrawAlignedToTheirStride) {
     Start();
     DrawTarget(64, 64);
-    mFloats = 9;
+    const size_t narrow = VertexFloats(kShadeCombiner);
+    const size_t wide = VertexFloats(kTextureCombiner);
+    ASSERT_LT(narrow, wide);
     mRenderer.CreateAndLoadNewShader(kShadeCombiner, Yarro::kShaderNoCustomShader);
-    std::vector<float> vertices(9 * 3, 0.5f);
+    std::vector<float> vertices(narrow * 3, 0.5f);
     mRenderer.DrawTriangles(vertices.data(), vertices.size(), 1);
     mRenderer.DrawTriangles(vertices.data(), vertices.size(), 1);
-    mFloats = 11;
     mPixelMarker = "2";
     mRenderer.CreateAndLoadNewShader(kTextureCombiner, Yarro::kShaderNoCustomShader);
-    std::vector<float> wider(11 * 3, 0.25f);
+    std::vector<float> wider(wide * 3, 0.25f);
     mRenderer.DrawTriangles(wider.data(), wider.size(), 1);
 
     const auto maps = RingMaps();
@@ -353,16 +363,19 @@ TEST_F(Direct3D11BackendTest, VerticesStreamBehindTheLastDrawAlignedToTheirStrid
     ASSERT_EQ(Host().draws.size(), 3u);
     EXPECT_EQ(Host().draws[0].startVertex, 0u);
     EXPECT_EQ(Host().draws[1].startVertex, 3u);
-    // 216 bytes written at stride 36; the next multiple of 44 is 220.
-    EXPECT_EQ(Host().draws[2].startVertex, 5u);
+    // Six narrow vertices written; the wide ones start at the next multiple of their stride.
+    const size_t written = 6 * narrow * sizeof(float);
+    const size_t wideStride = wide * sizeof(float);
+    const size_t firstWide = (written + wideStride - 1) / wideStride;
+    EXPECT_EQ(Host().draws[2].startVertex, firstWide);
     EXPECT_EQ(Host().draws[2].vertexCount, 3u);
     EXPECT_EQ(Host().vertexBindings.size(), 2u);
-    EXPECT_EQ(Host().vertexBindings[1].stride, 44u);
+    EXPECT_EQ(Host().vertexBindings[1].stride, wideStride);
     EXPECT_EQ(Host().vertexBindings[1].offset, 0u);
     // The vertices reached the buffer where the draw reads them.
     auto& ring = *d3d11_host::ResourceMemory(maps[2].resource);
     float stored = 0.0f;
-    std::memcpy(&stored, ring.data() + 220, sizeof(float));
+    std::memcpy(&stored, ring.data() + firstWide * wideStride, sizeof(float));
     EXPECT_EQ(stored, 0.25f);
     EXPECT_EQ(Host().Count("IASetPrimitiveTopology 4"), 1u);
 }
@@ -370,11 +383,11 @@ TEST_F(Direct3D11BackendTest, VerticesStreamBehindTheLastDrawAlignedToTheirStrid
 TEST_F(Direct3D11BackendTest, AFullRingIsDiscardedAndRefilledFromTheStart) {
     Start();
     DrawTarget(64, 64);
-    mFloats = 4;
+    const size_t floats = VertexFloats(kShadeCombiner);
     mRenderer.CreateAndLoadNewShader(kShadeCombiner, Yarro::kShaderNoCustomShader);
     // Two draws of 5 MiB: the second does not fit behind the first.
-    const size_t triangles = 5 * 1024 * 1024 / 48;
-    std::vector<float> vertices(triangles * 12, 1.0f);
+    const size_t triangles = 5 * 1024 * 1024 / (3 * floats * sizeof(float));
+    std::vector<float> vertices(triangles * 3 * floats, 1.0f);
     mRenderer.DrawTriangles(vertices.data(), vertices.size(), triangles);
     mRenderer.DrawTriangles(vertices.data(), vertices.size(), triangles);
     const auto maps = RingMaps();
@@ -386,17 +399,18 @@ TEST_F(Direct3D11BackendTest, AFullRingIsDiscardedAndRefilledFromTheStart) {
 TEST_F(Direct3D11BackendTest, ADrawLargerThanTheRingIsDrawnInPassesWithinTheBuffer) {
     Start();
     DrawTarget(64, 64);
-    mFloats = 10;
+    const size_t triangleFloats = 3 * VertexFloats(kShadeCombiner);
+    const size_t triangleBytes = triangleFloats * sizeof(float);
     mRenderer.CreateAndLoadNewShader(kShadeCombiner, Yarro::kShaderNoCustomShader);
-    // 9 MiB of triangles of 120 bytes.
-    const size_t triangles = 9 * 1024 * 1024 / 120;
-    std::vector<float> vertices(triangles * 30);
+    // 9 MiB of triangles, each numbered in all its floats.
+    const size_t triangles = 9 * 1024 * 1024 / triangleBytes;
+    std::vector<float> vertices(triangles * triangleFloats);
     for (size_t i = 0; i < vertices.size(); i++) {
-        vertices[i] = static_cast<float>(i / 30);
+        vertices[i] = static_cast<float>(i / triangleFloats);
     }
     mRenderer.DrawTriangles(vertices.data(), vertices.size(), triangles);
 
-    const size_t perPass = Yarro::kD3D11VertexRingSize / 120;
+    const size_t perPass = Yarro::kD3D11VertexRingSize / triangleBytes;
     ASSERT_EQ(Host().draws.size(), 2u);
     EXPECT_EQ(Host().draws[0].vertexCount, perPass * 3);
     EXPECT_EQ(Host().draws[1].vertexCount, (triangles - perPass) * 3);

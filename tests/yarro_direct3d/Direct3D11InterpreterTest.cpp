@@ -7,6 +7,7 @@
 
 #include "yarro/backends/d3d11_host/host_recorder.h"
 #include "yarro/backends/gfx_direct3d11.h"
+#include "yarro/backends/gfx_shader_template.h"
 #include "yarro/backends/gfx_dxgi.h"
 #include "yarro/interpreter.h"
 
@@ -31,10 +32,10 @@ class Direct3D11InterpreterTest : public testing::Test {
     }
     void TearDown() override { Yarro::Interpreter::SetInstance({}); }
 
-    // Sources whose vertex and pixel stages compile unless the test says otherwise;
-    // nothing at all when mNoSource is set.
+    // Sources whose vertex and pixel stages compile and whose vertex layout is the
+    // interpreter's unless the test says otherwise; nothing at all when mNoSource is set.
     std::optional<std::string> Source(size_t& numFloats, const Yarro::CCFeatures& features) {
-        numFloats = 7;
+        numFloats = mDeclaredFloats.value_or(Yarro::ExpectedVertexFloats(features));
         if (mNoSource) {
             return std::nullopt;
         }
@@ -60,6 +61,7 @@ class Direct3D11InterpreterTest : public testing::Test {
     std::shared_ptr<qztest::StepClock> mClock = std::make_shared<qztest::StepClock>();
     Yarro::GfxWindowBackendDXGI mWindow { mClock };
     bool mNoSource = false;
+    std::optional<size_t> mDeclaredFloats;
     Yarro::GfxRenderingAPIDX11 mRenderer { &mWindow, [this](size_t& numFloats, const Yarro::CCFeatures& features, bool,
                                                             bool) { return Source(numFloats, features); } };
     std::shared_ptr<Yarro::Interpreter> mInterpreter = std::make_shared<Yarro::Interpreter>();
@@ -80,6 +82,19 @@ TEST_F(Direct3D11InterpreterTest, WithoutASourceTheDrawIsSkippedAndTheProgramKep
     DrawTriangle();
     EXPECT_TRUE(Host().draws.empty());
     EXPECT_EQ(log.CountContaining(spdlog::level::err, "No shader source"), 1u) << log.Text();
+}
+
+TEST_F(Direct3D11InterpreterTest, ATemplateDeclaringAnotherVertexLayoutIsRefused) {
+    // More floats than the interpreter writes would read past the uploaded vertices.
+    mDeclaredFloats = 64;
+    qztest::LogCapture log;
+    DrawTriangle();
+    DrawTriangle();
+    EXPECT_TRUE(Host().draws.empty());
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "declares 64 floats per vertex where the interpreter writes"),
+              1u)
+        << log.Text();
+    EXPECT_TRUE(Host().messageBoxes.empty());
 }
 
 struct FailingStage {

@@ -6,6 +6,7 @@
 #include "yarro/backends/gfx_direct3d11_rules.h"
 #include "yarro/backends/gfx_direct3d_common.h"
 #include "yarro/backends/gfx_dxgi.h"
+#include "yarro/backends/gfx_shader_template.h"
 #include "yarro/gui/Yarro3dGui.h"
 #include "yarro/interpreter.h"
 
@@ -278,6 +279,14 @@ ShaderProgram* GfxRenderingAPIDX11::CreateAndLoadNewShader(uint64_t shaderId0, u
     if (!source) {
         SPDLOG_ERROR("[gfx_dx11] No shader source for the shader ids {:#018x} {:#018x}; its draws are skipped",
                      shaderId0, shaderId1);
+        return StoreProgram(std::move(program));
+    }
+    // A template whose vertex layout is not the one the interpreter writes would make
+    // the draws read past the uploaded vertices.
+    if (numFloats != static_cast<size_t>(ExpectedVertexFloats(features))) {
+        SPDLOG_ERROR("[gfx_dx11] The vertex template of the shader ids {:#018x} {:#018x} declares {} floats per vertex "
+                     "where the interpreter writes {}; its draws are skipped",
+                     shaderId0, shaderId1, numFloats, ExpectedVertexFloats(features));
         return StoreProgram(std::move(program));
     }
     // A user's template that does not compile costs its draws, not the program.
