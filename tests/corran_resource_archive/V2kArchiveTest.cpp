@@ -1,5 +1,6 @@
 #include "corran/resource/archive/V2kArchive.h"
 #include "corran/utils/PathHash.h"
+#include "support/AllocationCounter.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -100,6 +101,22 @@ TEST_F(V2kArchiveTest, EntryThatFailsToReadIsNotReturned) {
     EXPECT_EQ(archive->LoadFile(std::string("broken")), nullptr);
     EXPECT_TRUE(log.Has(trace, "Error reading file broken in zip archive  data.v2k."));
     EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+}
+
+TEST_F(V2kArchiveTest, EntryWhoseReadThrowsIsLoggedAndItsHandleReturned) {
+    qztest::WriteZip("data.v2k", { { "large", std::string(1 << 20, 'z'), ZIP_CM_DEFLATE } });
+    auto archive = LoadedZip("data.v2k");
+    qztest::LogCapture log;
+    FailAllocationsFrom(256 * 1024);
+    const auto file = archive->LoadFile(std::string("large"));
+    FailAllocationsFrom(0);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_TRUE(log.Contains("Failed to read file large from zip archive data.v2k")) << log.Text();
+    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+    // The handle still reads.
+    const auto again = archive->LoadFile(std::string("large"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Buffer->size(), size_t { 1 << 20 });
 }
 
 TEST_F(V2kArchiveTest, MissingZipOpensEmptyAndWritesNothing) {

@@ -8,6 +8,7 @@
 namespace {
 thread_local bool tCounting = false;
 thread_local size_t tAllocations = 0;
+thread_local size_t tFailFrom = 0;
 } // namespace
 
 void StartCountingAllocations() {
@@ -20,9 +21,16 @@ size_t StopCountingAllocations() {
     return tAllocations;
 }
 
+void FailAllocationsFrom(size_t bytes) {
+    tFailFrom = bytes;
+}
+
 void* operator new(size_t size) {
     if (tCounting) {
         tAllocations++;
+    }
+    if (tFailFrom != 0 && size >= tFailFrom) {
+        throw std::bad_alloc();
     }
     if (void* memory = std::malloc(size != 0 ? size : 1)) {
         return memory;
