@@ -85,7 +85,8 @@ class ResourceCommandsTest : public InterpreterTest {
     }
 
     // Display lists as an archive could hold them: one that calls itself, one without
-    // an end command and two that name host memory to write to.
+    // an end command, two that name host memory to write to and one that names host
+    // memory to read from.
     static void WriteHostileLists(const std::filesystem::path& dir) {
         DisplayList self;
         self.Op(op::kDlHash).Hash(crc64_path_hash("hostile/self")).Probe(11).End(4);
@@ -95,6 +96,15 @@ class ResourceCommandsTest : public InterpreterTest {
         DisplayList writes;
         writes.Op(op::kReadFb, 0, 0x10000000).Raw(0, (4u << 16) | 4).Op(op::kCopyFb, 0, 0x20000000).Probe(11).End(4);
         WriteFile(dir / "writes", DisplayListEntry(4, { writes.Data(), writes.Data() + writes.Size() }));
+        DisplayList reads;
+        reads.Op(op::kY3dex2Vtx, (1 << 12) | (1 << 1), 0x30000000)
+            .Op(op::kY3dex2MoveWord, (6 << 16) | (5 * 4), 0x40000000)
+            .Op(op::kPushCd, 0, 0x50000000)
+            .Op(op::kVtxFilepath, 0, 0x60000000)
+            .Raw(0, 0)
+            .Probe(11)
+            .End(4);
+        WriteFile(dir / "reads", DisplayListEntry(4, { reads.Data(), reads.Data() + reads.Size() }));
         const uint8_t tiny[4] = {};
         WriteFile(dir / "tiny", BlobOf(tiny, 4));
     }
@@ -314,6 +324,20 @@ TEST_F(ResourceCommandsTest, ListsFromAnArchiveDoNotWriteThroughHostAddresses) {
     EXPECT_THAT(Probes(), ElementsAre(10, 11, 12));
     EXPECT_TRUE(log.Contains("G_READFB in a display list from an archive names host address 0x10000000")) << log.Text();
     EXPECT_TRUE(log.Contains("G_COPYFB in a display list from an archive names host address 0x20000000"));
+}
+
+TEST_F(ResourceCommandsTest, ListsFromAnArchiveReadOnlyThroughTheirOwnTexts) {
+    LogCapture log;
+    DisplayList root;
+    root.Probe(10).Op(op::kDlHash).Hash(crc64_path_hash("hostile/reads")).Probe(12).End(4);
+    RunFrame(root);
+    EXPECT_THAT(Probes(), ElementsAre(10, 11, 12));
+    for (const char* address : { "0x30000000", "0x40000000", "0x50000000", "0x60000000" }) {
+        EXPECT_TRUE(log.Contains(std::string("names host address ") + address + ", which is not its own"))
+            << address << "\n"
+            << log.Text();
+    }
+    EXPECT_EQ(interpreter->Segments[5], 0u);
 }
 
 TEST_F(ResourceCommandsTest, ARunStopsAtItsCommandBudgetAndReportsOnce) {

@@ -57,11 +57,13 @@ struct GfxOpenMarker {
 // Where a running list may execute: the commands [Begin, End) of a list loaded as a
 // resource, or nothing known (both null) for lists the game builds in memory.
 // FromArchive marks a list read from an archive and every list it reaches: host
-// addresses in them are not written through.
+// addresses in them are not written through. Strings are the texts an archive's list
+// owns, the only host addresses its own commands may read through.
 struct GfxListBounds {
     const Gfx* Begin = nullptr;
     const Gfx* End = nullptr;
     bool FromArchive = false;
+    const std::vector<char*>* Strings = nullptr;
 };
 
 // Nesting of calls and branches a run allows, and the commands it may execute.
@@ -124,6 +126,10 @@ const GfxListBounds& gfx_running_list();
 // the running list. False when it must not run: the run has ended (budget spent) or
 // the list has returned (it ran past its end).
 bool gfx_step_allowed(const Gfx* pc);
+// Whether the running command may read through the host address word: a command of a
+// list read from an archive may only name the texts that list owns (a refusal is
+// logged once per command). Segmented addresses are not host addresses.
+bool gfx_may_read_host_address(uint64_t word);
 // Logs message at warning level the first time it is given for list.
 void gfx_report_once(const void* list, const std::string& message);
 

@@ -166,6 +166,9 @@ uintptr_t Interpreter::SegAddr(uint64_t word) {
 }
 
 uintptr_t Interpreter::SegPointer(uint64_t word) {
+    if ((word & 1) == 0 && !gfx_may_read_host_address(word)) {
+        return 0;
+    }
     const uintptr_t address = SegAddr(word);
     if ((address & 1) != 0) {
         SPDLOG_WARN("Segment {} of address 0x{:X} has no base, command skipped", static_cast<uint32_t>(word >> 24),

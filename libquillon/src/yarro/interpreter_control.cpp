@@ -100,6 +100,9 @@ bool gfx_branch_z_handler_custom(Gfx** cmd0, Gfx* cmd) {
 }
 
 bool gfx_pushcd_handler_custom(Gfx**, Gfx* cmd) {
+    if (!gfx_may_read_host_address(cmd->w1)) {
+        return false;
+    }
     Interpreter::GetInstance()->PushCd(reinterpret_cast<const char*>(cmd->w1));
     return false;
 }
@@ -127,6 +130,9 @@ bool gfx_noop_handler_y3dex2(Gfx**, Gfx* cmd) {
     const int32_t line = static_cast<int32_t>(cmd->w0 & 0xFFFF);
     auto& markers = gfx_command_state().OpenMarkers;
     if (tag == kTagOpen) {
+        if (!gfx_may_read_host_address(cmd->w1)) {
+            return false;
+        }
         markers.push_back({ reinterpret_cast<const char*>(cmd->w1), line });
     } else if (tag == kTagClose) {
         if (markers.empty()) {

@@ -53,6 +53,9 @@ const std::string* Interpreter::CustomShaderName(int64_t id) const {
 
 bool gfx_push_shader_handler_custom(Gfx**, Gfx* cmd) {
     const auto interpreter = Interpreter::GetInstance();
+    if ((cmd->w1 & 1) == 0 && !gfx_may_read_host_address(cmd->w1)) {
+        return false;
+    }
     const auto* path = reinterpret_cast<const char*>(interpreter->SegAddr(cmd->w1));
     if (!interpreter->PushCustomShader(path)) {
         spdlog::default_logger_raw()->log(

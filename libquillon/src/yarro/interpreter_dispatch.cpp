@@ -259,7 +259,7 @@ void gfx_step() {
 
     const GfxOpcodeEntry& extension = kExtensionTable[opcode];
     if (extension.Name != nullptr) {
-        if (TakesPathWord(opcode) && !gfx_is_plausible_pointer(pc->w1)) {
+        if (TakesPathWord(opcode) && (!gfx_is_plausible_pointer(pc->w1) || !gfx_may_read_host_address(pc->w1))) {
             // G_VTX_VRK_FILEPATH is two slots long: both are skipped.
             pc += opcode == 0x24 ? 2 : 1;
             return;

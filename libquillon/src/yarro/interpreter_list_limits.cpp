@@ -2,6 +2,7 @@
 // loaded as resources, the command budget of a run and the one-time reports.
 #include "yarro/interpreter_handlers.h"
 
+#include <algorithm>
 #include <spdlog/spdlog.h>
 
 namespace Yarro {
@@ -98,6 +99,27 @@ bool gfx_step_allowed(const Gfx* pc) {
                                               "returns there",
                                               static_cast<const void*>(bounds.Begin)));
     gfx_return();
+    return false;
+}
+
+bool gfx_may_read_host_address(uint64_t word) {
+    const GfxCommandState& state = gfx_command_state();
+    if (state.Stack.empty() || state.Stack.back() == nullptr) {
+        return true;
+    }
+    const Gfx* pc = state.Stack.back();
+    const GfxListBounds& bounds = gfx_running_list();
+    if (!bounds.FromArchive || bounds.Begin == nullptr || pc < bounds.Begin || pc >= bounds.End) {
+        return true;
+    }
+    if (bounds.Strings != nullptr &&
+        std::find(bounds.Strings->begin(), bounds.Strings->end(), reinterpret_cast<char*>(static_cast<uintptr_t>(word))) !=
+            bounds.Strings->end()) {
+        return true;
+    }
+    gfx_report_once(pc, fmt::format("Command 0x{:02X} of the display list from an archive at {} names host address "
+                                    "0x{:X}, which is not its own; the command is skipped",
+                                    static_cast<uint8_t>(pc->w0 >> 24), static_cast<const void*>(bounds.Begin), word));
     return false;
 }
 

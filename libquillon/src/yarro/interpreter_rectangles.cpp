@@ -391,6 +391,9 @@ bool gfx_image_rect_handler_custom(Gfx** cmd0, Gfx* cmd) {
 
 // The record a sprite command points at, or null (logged) for a null pointer.
 static const uint8_t* SpriteRecord(const Gfx* cmd, const char* command) {
+    if (!gfx_may_read_host_address(cmd->w1)) {
+        return nullptr;
+    }
     const auto* record = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(cmd->w1));
     if (record == nullptr) {
         SPDLOG_WARN("{}: no record, command skipped", command);

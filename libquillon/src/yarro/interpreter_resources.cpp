@@ -67,7 +67,8 @@ GfxResourceData DataOfKind(const std::shared_ptr<Corran::IResource>& resource, G
                                                     resource->GetInitData()->Path, KindName(kind)));
         return {};
     }
-    return { resource->GetRawPointer(), resource->GetPointerSize() };
+    const auto* list = dynamic_cast<DisplayList*>(resource.get());
+    return { resource->GetRawPointer(), resource->GetPointerSize(), list != nullptr ? &list->Strings : nullptr };
 }
 
 } // namespace
@@ -85,7 +86,7 @@ GfxResourceData gfx_resource_by_hash(uint64_t pathHash, GfxResourceKind kind) {
 
 GfxListBounds gfx_bounds_of(const GfxResourceData& list) {
     const auto* begin = static_cast<const Gfx*>(list.Data);
-    return { begin, begin + list.Size / sizeof(Gfx), true };
+    return { begin, begin + list.Size / sizeof(Gfx), true, list.Strings };
 }
 
 std::shared_ptr<Texture> gfx_load_texture(const std::string& path) {

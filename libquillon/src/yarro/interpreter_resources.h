@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Yarro {
 
@@ -22,6 +23,8 @@ enum class GfxResourceKind { DisplayList, Vertices, Matrix, AnyData };
 struct GfxResourceData {
     void* Data = nullptr;
     uint64_t Size = 0;
+    // The texts a display list owns; null for other resources.
+    const std::vector<char*>* Strings = nullptr;
 };
 
 // By path (a leading "__VRK__" is allowed) and by path hash.

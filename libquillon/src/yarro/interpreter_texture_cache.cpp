@@ -129,6 +129,12 @@ bool gfx_register_blended_texture_handler_custom(Gfx** cmd0, Gfx* cmd) {
     if (interpreter == nullptr) {
         return false;
     }
+    // The name and both pictures are read through.
+    for (const uint64_t word : { cmd->w1, second->w0, second->w1 }) {
+        if (word != 0 && !gfx_may_read_host_address(word)) {
+            return false;
+        }
+    }
     if (!gfx_is_resource_path(cmd->w1)) {
         QZ_GFX_LOG(spdlog::level::err, "Yarro::gfx_register_blended_texture_handler_custom",
                    "VRK_G_REGBLENDEDTEX: Texture is not a valid VRK resource name, unable to register blended texture");

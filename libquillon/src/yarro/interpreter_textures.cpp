@@ -315,6 +315,9 @@ bool gfx_set_timg_handler_qdp(Gfx** cmd0, Gfx* cmd) {
     if (interpreter == nullptr) {
         return false;
     }
+    if ((cmd->w1 & 1) == 0 && !gfx_may_read_host_address(cmd->w1)) {
+        return false;
+    }
     const uintptr_t resolved = interpreter->SegAddr(cmd->w1);
     // Small addresses outside the program are console addresses no segment resolved;
     // they are tested before anything reads through them.

@@ -342,10 +342,15 @@ void Interpreter::GfxSpMoveWord(uint8_t index, uint16_t offset, uint64_t value, 
                 SPDLOG_WARN("Segment {} out of range, command skipped", offset / 4);
                 return;
             }
+            // A list from an archive cannot know where anything of the process lies.
+            if (value != 0 && (value & 1) == 0 && !gfx_may_read_host_address(value)) {
+                return;
+            }
             Segments[offset / 4] = value;
             break;
         case 7:
-            if (offset / 16 == CurrentInterpIndex) {
+            if (offset / 16 == CurrentInterpIndex &&
+                (value == 0 || (value & 1) != 0 || gfx_may_read_host_address(value))) {
                 Segments[offset % 16] = value;
             }
             break;
