@@ -1,4 +1,5 @@
 // The known ROM images and the extractor's name tables.
+#include "Cartridge.h"
 #include "Extractor/KnownRoms.h"
 #include "factories/ArrayTypeTables.h"
 #include "factories/OpcodeTables.h"
@@ -22,14 +23,21 @@ TEST(KnownRoms, HoldTheFourImagesByDigest) {
     EXPECT_EQ(KnownRomVersions, expected);
 }
 
-TEST(KnownRoms, AByteSwappedDumpHasAnotherDigest) {
+// Known images are looked up by the digest of the file as it is read: a byte-swapped
+// dump of an image keeps the digest of its own bytes, never the image's.
+TEST(KnownRoms, TheDigestIsOfTheBytesAsRead) {
     const qztest::SyntheticRom rom;
     std::vector<uint8_t> swapped = rom.Image();
     for (size_t i = 0; i + 1 < swapped.size(); i += 2) {
         std::swap(swapped[i], swapped[i + 1]);
     }
-    EXPECT_NE(sha1::HashHex(swapped.data(), swapped.size()), rom.Sha1());
-    EXPECT_FALSE(KnownRomVersions.contains(rom.Sha1()));
+    Q64::Cartridge image(rom.Image());
+    image.Initialize();
+    Q64::Cartridge dump(swapped);
+    dump.Initialize();
+    EXPECT_EQ(image.GetHash(), rom.Sha1());
+    EXPECT_EQ(dump.GetHash(), sha1::HashHex(swapped.data(), swapped.size()));
+    EXPECT_NE(dump.GetHash(), image.GetHash());
 }
 
 TEST(ExtractorLogPatterns, PlainAndIndented) {
