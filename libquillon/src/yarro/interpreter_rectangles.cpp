@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Yarro {
 
@@ -40,6 +41,17 @@ uint32_t Bits(uint64_t word, int first, int count) {
 int32_t SignExtend24(uint64_t word) {
     const uint32_t value = static_cast<uint32_t>(word & 0xFFFFFF);
     return static_cast<int32_t>(value << 8) >> 8;
+}
+
+// A coordinate truncated to an integer of type T and held to its range (NaN is 0):
+// commands can place rectangles far outside any screen.
+template <typename T> T TruncInto(float value) {
+    if (value != value) {
+        return 0;
+    }
+    const double held = std::clamp(static_cast<double>(value), static_cast<double>(std::numeric_limits<T>::min()),
+                                   static_cast<double>(std::numeric_limits<T>::max()));
+    return static_cast<T>(std::trunc(held));
 }
 
 int16_t Signed16(uint64_t word, int first) {
@@ -195,8 +207,7 @@ void Interpreter::GfxDpFillRectangle(int32_t ulx, int32_t uly, int32_t lrx, int3
         const float widescreen = RectangleWidescreenFactor();
         const float width = static_cast<float>(lrx - ulx + 4) * 0.25f * widescreen;
         const float x = (static_cast<float>(ulx) * 0.25f - centre) * widescreen;
-        GfxRect area { static_cast<int16_t>(std::trunc(x + centre)),
-                       static_cast<int16_t>(std::trunc(static_cast<float>(lry + 4) * 0.25f)),
+        GfxRect area { TruncInto<int16_t>(x + centre), TruncInto<int16_t>(static_cast<float>(lry + 4) * 0.25f),
                        static_cast<uint32_t>(std::max(0.0f, std::trunc(width))),
                        static_cast<uint32_t>(std::max(0.0f, std::trunc(static_cast<float>(lry - uly + 4) * 0.25f))) };
         AdjustViewportOrScissor(&area);
@@ -268,8 +279,8 @@ void Interpreter::GfxSpObjectRectangle(const SpriteObjectRecord& o) {
     const float sy = static_cast<float>(o.ScaleH) / 1024.0f;
     const int32_t x0 = o.ObjX >> 2;
     const int32_t y0 = o.ObjY >> 2;
-    const int32_t lrx = static_cast<int32_t>(static_cast<float>(o.ImageW >> 5) / sx + static_cast<float>(x0)) * 4;
-    const int32_t lry = static_cast<int32_t>(static_cast<float>(o.ImageH >> 5) / sy + static_cast<float>(y0)) * 4;
+    const int32_t lrx = TruncInto<int16_t>(static_cast<float>(o.ImageW >> 5) / sx + static_cast<float>(x0)) * 4;
+    const int32_t lry = TruncInto<int16_t>(static_cast<float>(o.ImageH >> 5) / sy + static_cast<float>(y0)) * 4;
     const TileDescriptor& tile0 = Qdp.Tiles[0];
     GfxDpTextureRectangle(x0 * 4, y0 * 4, lrx, lry, 0, static_cast<int16_t>(static_cast<int32_t>(tile0.Uls) * 8),
                           static_cast<int16_t>(static_cast<int32_t>(tile0.Ult) * 8),
