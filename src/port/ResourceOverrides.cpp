@@ -116,7 +116,8 @@ void ResourceHelpers_BuildOverlayRepoints(void) {
         return;
     }
     std::unordered_map<uint32_t, OverlayRepoint> repoints;
-    for (const auto& archive : *archives->GetArchives()) {
+    const auto list = archives->GetArchives();
+    for (const auto& archive : *list) {
         if (!archive->HasFile(kOverlayMarker) || archive->GetFileTable() == nullptr) {
             continue;
         }
