@@ -106,11 +106,6 @@ Manifest& LoadedManifest() {
     return manifest;
 }
 
-std::string WithForwardSlashes(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 void* DataOf(const std::shared_ptr<Corran::IResource>& resource) {
     return resource != nullptr ? resource->GetRawPointer() : nullptr;
 }
@@ -184,6 +179,12 @@ std::string ResourceHelpers_ResolveAssetPath(uint32_t id) {
     return ResourceHelpers_GetSymbolPath(id);
 }
 
+std::string ResourceHelpers_ResolveLoadPath(uint32_t id) {
+    std::string path = ResourceHelpers_ResolveAssetPath(id);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 std::shared_ptr<Corran::IResource> GetResourceByName(const std::string& path) {
     const auto resources = Resources();
     if (resources == nullptr) {
@@ -216,7 +217,7 @@ void* ResourceMgr_LoadByAssetId(uint32_t id) {
         }
         TakeCached(id);
     }
-    const std::string path = WithForwardSlashes(ResourceHelpers_ResolveAssetPath(id));
+    const std::string path = ResourceHelpers_ResolveLoadPath(id);
     if (path.empty()) {
         if (!LoadedManifest().removed.contains(id)) {
             port_traceBadAssetId(id);
@@ -232,7 +233,7 @@ void* ResourceMgr_LoadByAssetId(uint32_t id) {
 
 void* ResourceHelpers_ReloadAsset(uint32_t id) {
     const auto previous = TakeCached(id);
-    const std::string path = WithForwardSlashes(ResourceHelpers_ResolveAssetPath(id));
+    const std::string path = ResourceHelpers_ResolveLoadPath(id);
     if (path.empty()) {
         return nullptr;
     }

@@ -36,6 +36,9 @@ struct AssetState {
     uint32_t languageGeneration = 0;
 };
 
+// The id's resolved path with forward slashes, as it is loaded; empty when none.
+std::string ResourceHelpers_ResolveLoadPath(uint32_t id);
+
 // The process-wide state, created on first use.
 AssetState& ResourceHelpers_State();
 // Forgets the asset table, the cache and every override, as at process start, so
