@@ -193,9 +193,13 @@ TEST_P(AssetTableFaultTest, AFaultStopsTheReadAndKeepsWhatCameBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, AssetTableFaultTest,
-    testing::Values(CorruptCase { "NegativeLength", { { 1, "assets/one" }, { 2, "", -5 }, { 3, "assets/three" } },
-                                  1, "Asset manifest corrupt at entry 1" },
-                    CorruptCase { "LengthPastTheEnd", { { 1, "assets/one" }, { 2, "ab", 40 } }, 1,
+    testing::Values(CorruptCase { "NegativeLength",
+                                  { { 1, "assets/one" }, { 2, "", -5 }, { 3, "assets/three" } },
+                                  1,
+                                  "Asset manifest corrupt at entry 1" },
+                    CorruptCase { "LengthPastTheEnd",
+                                  { { 1, "assets/one" }, { 2, "ab", 40 } },
+                                  1,
                                   "Asset manifest corrupt at entry 1" },
                     CorruptCase { "FirstRowBad", { { 1, "x", 0x7FFFFFFF } }, 0, "Asset manifest corrupt at entry 0" }),
     [](const testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });

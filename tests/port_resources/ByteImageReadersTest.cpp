@@ -47,8 +47,8 @@ TextBlock DialogBlock(const std::string& bottom) {
 
 TEST_F(ReaderTest, ASingleLanguageDialogGetsTheConsoleLayout) {
     const std::string entry = Entry("QZDL", TextPayload(TextKind::Dialog, { DialogBlock("HI") }));
-    EXPECT_EQ(Image(entry), Bytes({ 0x01, 0x07, 0x00, 0x07, 0x00, 0x07, 0x00, 0x01, 0x80, 0x03, 0x48, 0x49, 0x00,
-                                    0x01, 0x04, 0x01, 0x00 }));
+    EXPECT_EQ(Image(entry), Bytes({ 0x01, 0x07, 0x00, 0x07, 0x00, 0x07, 0x00, 0x01, 0x80, 0x03, 0x48, 0x49, 0x00, 0x01,
+                                    0x04, 0x01, 0x00 }));
 }
 
 TEST_F(ReaderTest, ThreeLanguageTextsComeBackAsTheConsoleLayout) {
@@ -74,8 +74,9 @@ TEST_F(ReaderTest, TheOffsetTableRepeatsTheLastBlockUpToThreeLanguages) {
     const std::string two = Image(Entry("QZDL", TextPayload(TextKind::Dialog, { DialogBlock("A"), DialogBlock("B") })));
     // Marker 3, then offsets 7, 7 + block size, and that again.
     EXPECT_EQ(two.substr(0, 7), Bytes({ 3, 7, 0, 16, 0, 16, 0 }));
-    const std::string four = Image(Entry(
-        "QZDL", TextPayload(TextKind::Dialog, { DialogBlock("A"), DialogBlock("B"), DialogBlock("C"), DialogBlock("D") })));
+    const std::string four =
+        Image(Entry("QZDL", TextPayload(TextKind::Dialog,
+                                        { DialogBlock("A"), DialogBlock("B"), DialogBlock("C"), DialogBlock("D") })));
     EXPECT_EQ(four.substr(0, 9), Bytes({ 3, 9, 0, 18, 0, 27, 0, 36, 0 }));
 }
 
@@ -104,13 +105,14 @@ TEST_F(ReaderTest, TextsTheConsoleLayoutCannotHoldAreRefused) {
                                                   { { {}, {}, { { 0x80, 1, 2, std::string(254, 'o') } } } })) },
         { "ManyLines", Entry("QZDL", TextPayload(TextKind::Dialog,
                                                  { { std::vector<TextLine>(256, { 0x80, "a" }), kFiller, {} } })) },
-        { "ManyQuestionLines",
-          Entry("QZQQ", TextPayload(TextKind::Quiz, { { std::vector<TextLine>(200, { 0x80, "a" }),
-                                                        std::vector<TextLine>(56, { 0x81, "b" }), {} } })) },
+        { "ManyQuestionLines", Entry("QZQQ", TextPayload(TextKind::Quiz, { { std::vector<TextLine>(200, { 0x80, "a" }),
+                                                                             std::vector<TextLine>(56, { 0x81, "b" }),
+                                                                             {} } })) },
         { "PastTheOffsetRange",
-          Entry("QZDL", TextPayload(TextKind::Dialog, std::vector<TextBlock>(300, { std::vector<TextLine>(
-                                                                                         1, { 0x80, std::string(250, 'x') }),
-                                                                                     kFiller, {} }))) },
+          Entry("QZDL",
+                TextPayload(TextKind::Dialog,
+                            std::vector<TextBlock>(
+                                300, { std::vector<TextLine>(1, { 0x80, std::string(250, 'x') }), kFiller, {} }))) },
     };
     for (const Case& c : cases) {
         log.Clear();
@@ -153,14 +155,14 @@ TEST_F(ReaderTest, SoundsPassTheirPayloadUnchanged) {
 
 TEST_F(ReaderTest, MusicKeepsItsSequenceAndSlotVolume) {
     const std::string sequence(100, 's');
-    const auto music = std::dynamic_pointer_cast<Factories::QZMusic>(Read(Entry("QZMU", MusicPayload(20000, sequence))));
+    const auto music =
+        std::dynamic_pointer_cast<Factories::QZMusic>(Read(Entry("QZMU", MusicPayload(20000, sequence))));
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->GetPointerSize(), 100u);
     EXPECT_EQ(music->SlotVolume, 20000);
     EXPECT_EQ(std::string(static_cast<const char*>(music->GetRawPointer()), 100), sequence);
     // Bytes after the sequence are ignored.
-    const auto longer =
-        std::dynamic_pointer_cast<Factories::QZMusic>(Read(Entry("QZMU", MusicPayload(1, "abc", 2))));
+    const auto longer = std::dynamic_pointer_cast<Factories::QZMusic>(Read(Entry("QZMU", MusicPayload(1, "abc", 2))));
     ASSERT_NE(longer, nullptr);
     EXPECT_EQ(longer->Sequence, (std::vector<uint8_t> { 'a', 'b' }));
 }
@@ -174,8 +176,7 @@ TEST_F(ReaderTest, AnEmptySequenceHasNoData) {
 
 TEST_F(ReaderTest, AMusicFileShorterThanItsSequenceLoadsNothing) {
     EXPECT_EQ(Read(Entry("QZMU", MusicPayload(20000, std::string(99, 's'), 100)), "music/cut"), nullptr);
-    EXPECT_TRUE(log.Has(err, "[QZMusic] 'music/cut' claims 100 bytes of sequence but the file holds 99"))
-        << log.Text();
+    EXPECT_TRUE(log.Has(err, "[QZMusic] 'music/cut' claims 100 bytes of sequence but the file holds 99")) << log.Text();
 }
 
 TEST_F(ReaderTest, ShortEntriesAreRefusedWithALogLine) {
@@ -231,13 +232,13 @@ class MusicVolumeTest : public PortResourceTest {
   protected:
     void SetUp() override {
         PortResourceTest::SetUp();
-        WriteZip("music.v2k",
-                 { { kAssetTablePath, AssetTableEntry({ { 5398, "music/track0" },
-                                                        { 5399, "music\\track1" },
-                                                        { 5400, "music/plain" } }) },
-                   { "music/track0", Entry("QZMU", MusicPayload(20000, std::string(100, 's'))) },
-                   { "music/track1", Entry("QZMU", MusicPayload(0xFFFFFFFF, "s")) },
-                   { "music/plain", BlobEntry("not music") } });
+        WriteZip(
+            "music.v2k",
+            { { kAssetTablePath,
+                AssetTableEntry({ { 5398, "music/track0" }, { 5399, "music\\track1" }, { 5400, "music/plain" } }) },
+              { "music/track0", Entry("QZMU", MusicPayload(20000, std::string(100, 's'))) },
+              { "music/track1", Entry("QZMU", MusicPayload(0xFFFFFFFF, "s")) },
+              { "music/plain", BlobEntry("not music") } });
         Mount({ "music.v2k" });
     }
 };
@@ -259,8 +260,7 @@ TEST_F(MusicVolumeTest, ANegativeVolumeOrNoMusicFallsBackToTheGamesTable) {
 TEST_F(MusicVolumeTest, AnIdWithoutAPathWarnsOnce) {
     EXPECT_EQ(port_getMusicTrackVolume(5500), -1);
     EXPECT_EQ(port_getMusicTrackVolume(5500), -1);
-    EXPECT_EQ(log.Count(warn, "music: asset 5500 carries no slot volume; using the built-in table"), 1u)
-        << log.Text();
+    EXPECT_EQ(log.Count(warn, "music: asset 5500 carries no slot volume; using the built-in table"), 1u) << log.Text();
 }
 
 } // namespace

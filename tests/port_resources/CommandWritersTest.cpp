@@ -35,21 +35,18 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase { "SegmentSix", [](Gfx* g) { port_gfxSegment(g, 6, At(0x80001234)); }, 0xBC001806, 0x80001234 },
         CommandCase { "SegmentMasked", [](Gfx* g) { port_gfxSegment(g, 0x4003, nullptr); }, 0xBC000C06, 0 },
         CommandCase { "ThirtyTwoVertices", [](Gfx* g) { port_gfxVertex(g, At(0x1000), 32, 0); }, 0x040082FF, 0x1000 },
-        CommandCase { "VerticesFromSlotFive", [](Gfx* g) { port_gfxVertex(g, At(0x2000), 4, 5); }, 0x040A105F,
-                      0x2000 },
+        CommandCase { "VerticesFromSlotFive", [](Gfx* g) { port_gfxVertex(g, At(0x2000), 4, 5); }, 0x040A105F, 0x2000 },
         CommandCase { "SegmentedVertices", [](Gfx* g) { port_gfxVertexSegmented(g, 4, 0x123, 1, 0); }, 0x04000417,
                       0x04000123 },
-        CommandCase { "SegmentedVerticesMasked",
-                      [](Gfx* g) { port_gfxVertexSegmented(g, 0x13, 0x1FFFFFF, 2, 0); }, 0x0400082F, 0x03FFFFFF },
+        CommandCase { "SegmentedVerticesMasked", [](Gfx* g) { port_gfxVertexSegmented(g, 0x13, 0x1FFFFFF, 2, 0); },
+                      0x0400082F, 0x03FFFFFF },
         CommandCase { "Rgba16TextureImage", [](Gfx* g) { port_gfxSetTextureImage(g, 0, 2, 32, At(0x5000)); },
                       0xFD10001F, 0x5000 },
-        CommandCase { "Ia8TextureImage", [](Gfx* g) { port_gfxSetTextureImage(g, 3, 1, 64, nullptr); }, 0xFD68003F,
-                      0 },
-        CommandCase { "DisplayListByAddress", [](Gfx* g) { port_gfxDisplayList(g, At(0x7000)); }, 0x06000000,
-                      0x7000 },
+        CommandCase { "Ia8TextureImage", [](Gfx* g) { port_gfxSetTextureImage(g, 3, 1, 64, nullptr); }, 0xFD68003F, 0 },
+        CommandCase { "DisplayListByAddress", [](Gfx* g) { port_gfxDisplayList(g, At(0x7000)); }, 0x06000000, 0x7000 },
         // A small number is left alone whatever memory there would read.
-        CommandCase { "DisplayListBelowThePointerRange", [](Gfx* g) { port_gfxDisplayList(g, At(0x1234)); },
-                      0x06000000, 0x1234 }),
+        CommandCase { "DisplayListBelowThePointerRange", [](Gfx* g) { port_gfxDisplayList(g, At(0x1234)); }, 0x06000000,
+                      0x1234 }),
     [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
 TEST(TextureImageTest, APathPointerIsPassedOnForTheInterpreter) {
@@ -98,9 +95,9 @@ class PathPointerTest : public qztest::PortResourceTest {
   protected:
     void SetUp() override {
         PortResourceTest::SetUp();
-        qztest::WriteZip("gfx.v2k", { { "dl/tree", qztest::DisplayListEntry(0, { { 0xE7000000, 0 },
-                                                                                  { 0xB8000000, 0 } }) },
-                                      { "vtx/quad", qztest::VertexEntry({ { 1, 2, 3, 0, 0, 0, 0, 0, 0, 0 } }) } });
+        qztest::WriteZip("gfx.v2k",
+                         { { "dl/tree", qztest::DisplayListEntry(0, { { 0xE7000000, 0 }, { 0xB8000000, 0 } }) },
+                           { "vtx/quad", qztest::VertexEntry({ { 1, 2, 3, 0, 0, 0, 0, 0, 0, 0 } }) } });
         Mount({ "gfx.v2k" });
     }
 };

@@ -18,8 +18,7 @@ class GameMismatchTest : public testing::TestWithParam<MismatchCase> {};
 
 TEST_P(GameMismatchTest, DescribesWhatDiffers) {
     const MismatchCase& c = GetParam();
-    EXPECT_EQ(Kelsto_DescribeGameMismatch(c.localIsRomhack, c.localName, c.serverIsRomhack, c.serverName),
-              c.expected);
+    EXPECT_EQ(Kelsto_DescribeGameMismatch(c.localIsRomhack, c.localName, c.serverIsRomhack, c.serverName), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

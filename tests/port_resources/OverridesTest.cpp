@@ -25,15 +25,14 @@ class OverridesTest : public qztest::PortResourceTest {
   protected:
     // The base archive: the asset table names 0x1A2B, 0x30 and 0x31.
     void WriteBase() {
-        qztest::WriteZip("base.v2k",
-                         { { qztest::kAssetTablePath, qztest::AssetTableEntry({
-                                                          { 0x1A2B, "assets/models/ASSET_1A2B_MODEL" },
-                                                          { 0x30, "assets/text/ASSET_30_DIALOG" },
-                                                          { 0x31, "assets/text/ASSET_31_DIALOG" },
-                                                      }) },
-                           { "assets/models/ASSET_1A2B_MODEL", BlobEntry("base model") },
-                           { "assets/text/ASSET_30_DIALOG", BlobEntry("base thirty") },
-                           { "assets/text/ASSET_31_DIALOG", BlobEntry("base thirty-one") } });
+        qztest::WriteZip("base.v2k", { { qztest::kAssetTablePath, qztest::AssetTableEntry({
+                                                                      { 0x1A2B, "assets/models/ASSET_1A2B_MODEL" },
+                                                                      { 0x30, "assets/text/ASSET_30_DIALOG" },
+                                                                      { 0x31, "assets/text/ASSET_31_DIALOG" },
+                                                                  }) },
+                                       { "assets/models/ASSET_1A2B_MODEL", BlobEntry("base model") },
+                                       { "assets/text/ASSET_30_DIALOG", BlobEntry("base thirty") },
+                                       { "assets/text/ASSET_31_DIALOG", BlobEntry("base thirty-one") } });
     }
 
     std::string Loaded(uint32_t id, size_t size) {

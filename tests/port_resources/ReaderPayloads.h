@@ -112,7 +112,8 @@ inline std::string ConsoleTextImage(TextKind kind, const std::vector<TextBlock>&
     if (kind == TextKind::Dialog) {
         head = Bytes({ blocks.size() == 1 ? 1 : 3 });
     } else {
-        head = Bytes({ static_cast<int>(blocks.size()), kind == TextKind::Quiz ? 1 : 3, kind == TextKind::Quiz ? 2 : 0 });
+        head =
+            Bytes({ static_cast<int>(blocks.size()), kind == TextKind::Quiz ? 1 : 3, kind == TextKind::Quiz ? 2 : 0 });
     }
     const size_t slots = std::max<size_t>(blocks.size(), 3);
     size_t offset = head.size() + 2 * slots;

@@ -96,7 +96,8 @@ ByteImage QZOptionQuestionReader_ReadEntry(Corran::File& file) {
         PutText(file, lines, length);
     }
     ByteImage block;
-    ByteImage_PutU8(block, CountByte(uint64_t { lineCount } + optionCount, "A question of lines and options numbering"));
+    ByteImage_PutU8(block,
+                    CountByte(uint64_t { lineCount } + optionCount, "A question of lines and options numbering"));
     block.insert(block.end(), lines.begin(), lines.end());
     return block;
 }
@@ -125,7 +126,8 @@ void QZTextImage_WriteOffsets(ByteImage& image, const std::vector<ByteImage>& bl
             offset += blocks[k].size();
         }
         if (last > kMaxOffset) {
-            throw std::length_error(fmt::format("A language block at offset {} lies past the text layout's 65535", last));
+            throw std::length_error(
+                fmt::format("A language block at offset {} lies past the text layout's 65535", last));
         }
         ByteImage_PutU16(image, static_cast<uint16_t>(last));
     }
@@ -143,7 +145,8 @@ void PutBlocks(ByteImage& image, const std::vector<ByteImage>& blocks) {
 
 } // namespace
 
-ByteImage QZQuestionImage_Build(uint8_t countMarker, uint8_t kind1, uint8_t kind2, const std::vector<ByteImage>& blocks) {
+ByteImage QZQuestionImage_Build(uint8_t countMarker, uint8_t kind1, uint8_t kind2,
+                                const std::vector<ByteImage>& blocks) {
     ByteImage image { countMarker, kind1, kind2 };
     PutBlocks(image, blocks);
     return image;
@@ -163,47 +166,55 @@ template <typename ReadBlock> std::vector<ByteImage> ReadBlocks(Corran::File& fi
 
 } // namespace
 
+namespace {
+
+// The blocks of the asset, each read with readBlock, put into the image buildImage
+// makes of them; none for an asset without blocks.
+template <typename ReadBlock, typename BuildImage>
 std::shared_ptr<Corran::IResource>
-ResourceFactoryBinaryQZDialogV0::ReadResource(std::shared_ptr<Corran::File> file,
-                                              std::shared_ptr<Corran::ResourceInitData> initData) {
-    if (!FileHasValidFormatAndReader(file, initData)) {
+ReadTextAsset(Corran::ResourceFactoryBinary& factory, std::shared_ptr<Corran::File> file,
+              std::shared_ptr<Corran::ResourceInitData> initData, ReadBlock readBlock, BuildImage buildImage) {
+    if (!factory.FileHasValidFormatAndReader(file, initData)) {
         return nullptr;
     }
-    const std::vector<ByteImage> blocks = ReadBlocks(*file, QZDialogReader_ReadEntry);
+    const std::vector<ByteImage> blocks = ReadBlocks(*file, readBlock);
     if (blocks.empty()) {
         return nullptr;
     }
+    ByteImage image = buildImage(blocks);
+    return ResourceFactory_MakeBlob(std::move(initData), image);
+}
+
+ByteImage DialogImage(const std::vector<ByteImage>& blocks) {
     ByteImage image { static_cast<uint8_t>(blocks.size() == 1 ? 1 : 3) };
     PutBlocks(image, blocks);
-    return ResourceFactory_MakeBlob(std::move(initData), image);
+    return image;
+}
+
+} // namespace
+
+std::shared_ptr<Corran::IResource>
+ResourceFactoryBinaryQZDialogV0::ReadResource(std::shared_ptr<Corran::File> file,
+                                              std::shared_ptr<Corran::ResourceInitData> initData) {
+    return ReadTextAsset(*this, std::move(file), std::move(initData), QZDialogReader_ReadEntry, DialogImage);
 }
 
 std::shared_ptr<Corran::IResource>
 ResourceFactoryBinaryQZJelvyQuestionV0::ReadResource(std::shared_ptr<Corran::File> file,
                                                      std::shared_ptr<Corran::ResourceInitData> initData) {
-    if (!FileHasValidFormatAndReader(file, initData)) {
-        return nullptr;
-    }
-    const std::vector<ByteImage> blocks = ReadBlocks(*file, QZOptionQuestionReader_ReadEntry);
-    if (blocks.empty()) {
-        return nullptr;
-    }
-    ByteImage image = QZQuestionImage_Build(static_cast<uint8_t>(blocks.size()), 3, 0, blocks);
-    return ResourceFactory_MakeBlob(std::move(initData), image);
+    return ReadTextAsset(*this, std::move(file), std::move(initData), QZOptionQuestionReader_ReadEntry,
+                         [](const std::vector<ByteImage>& blocks) {
+                             return QZQuestionImage_Build(static_cast<uint8_t>(blocks.size()), 3, 0, blocks);
+                         });
 }
 
 std::shared_ptr<Corran::IResource>
 ResourceFactoryBinaryQZQuizQuestionV0::ReadResource(std::shared_ptr<Corran::File> file,
                                                     std::shared_ptr<Corran::ResourceInitData> initData) {
-    if (!FileHasValidFormatAndReader(file, initData)) {
-        return nullptr;
-    }
-    const std::vector<ByteImage> blocks = ReadBlocks(*file, QuizBlock);
-    if (blocks.empty()) {
-        return nullptr;
-    }
-    ByteImage image = QZQuestionImage_Build(static_cast<uint8_t>(blocks.size()), 1, 2, blocks);
-    return ResourceFactory_MakeBlob(std::move(initData), image);
+    return ReadTextAsset(*this, std::move(file), std::move(initData), QuizBlock,
+                         [](const std::vector<ByteImage>& blocks) {
+                             return QZQuestionImage_Build(static_cast<uint8_t>(blocks.size()), 1, 2, blocks);
+                         });
 }
 
 } // namespace Factories
