@@ -2,7 +2,10 @@
 // Game resource entries written by the tests themselves: the payloads of texts,
 // animations, demo input, music and sounds, and the console text layout the text
 // readers are expected to rebuild from them.
+#include "archive/ResourceHeader.h"
 #include "support/GraphicsResources.h"
+
+#include <algorithm>
 
 #include <cstdint>
 #include <string>
@@ -10,15 +13,8 @@
 
 namespace qztest {
 
-constexpr uint32_t Code(const char (&letters)[5]) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(letters[0])) << 24 |
-           static_cast<uint32_t>(static_cast<uint8_t>(letters[1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(letters[2])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(letters[3]));
-}
-
 inline std::string Entry(const char (&code)[5], const std::string& payload) {
-    return GraphicsHeader(Code(code), 0) + payload;
+    return GraphicsHeader(QZ64::FourCC(code), 0) + payload;
 }
 
 inline std::string Bytes(std::initializer_list<int> values) {
