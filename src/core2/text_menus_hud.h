@@ -45,6 +45,8 @@ void level_hook_transition(int32_t oldState, int32_t newState);
 
 /* Dialogs and the text bank. */
 void dialog_language_reset(void);
+/* Takes index as the text language when it is below the port's language count. */
+void dialog_language_set(int32_t index);
 void dialog_bank_reset(void);
 void dialog_reset(void);
 void dialog_tick(void);

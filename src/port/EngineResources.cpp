@@ -146,7 +146,7 @@ void GameEngine::RegisterResourceFactories(std::shared_ptr<Corran::ResourceLoade
     add(std::make_shared<Factories::ResourceFactoryBinaryQZQuizQuestionV0>(), ResourceFormat::Binary, "QZQuizQuestion",
         FourCC("QZQQ"), 0);
     add(std::make_shared<Factories::ResourceFactoryBinaryQZJelvyQuestionV0>(), ResourceFormat::Binary,
-        "QZJelvyQuestion", FourCC("QZGQ"), 0);
+        "QZJelvyQuestion", FourCC("QZJQ"), 0);
     add(std::make_shared<Factories::ResourceFactoryBinaryQZDemoInputV0>(), ResourceFormat::Binary, "QZDemoInput",
         FourCC("QZDI"), 0);
     add(std::make_shared<Factories::ResourceFactoryBinaryQZMapV0>(), ResourceFormat::Binary, "QZMap", FourCC("QZMP"),

@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         FactoryRow { ResourceFormat::Binary, "QZDialog", "QZDL", 0, Is<Factories::ResourceFactoryBinaryQZDialogV0> },
         FactoryRow { ResourceFormat::Binary, "QZQuizQuestion", "QZQQ", 0,
                      Is<Factories::ResourceFactoryBinaryQZQuizQuestionV0> },
-        FactoryRow { ResourceFormat::Binary, "QZJelvyQuestion", "QZGQ", 0,
+        FactoryRow { ResourceFormat::Binary, "QZJelvyQuestion", "QZJQ", 0,
                      Is<Factories::ResourceFactoryBinaryQZJelvyQuestionV0> },
         FactoryRow { ResourceFormat::Binary, "QZDemoInput", "QZDI", 0,
                      Is<Factories::ResourceFactoryBinaryQZDemoInputV0> },

@@ -31,12 +31,6 @@ constexpr DemoRow kBonusRows[DEMO_BONUS_ROW_COUNT] = {
 
 constexpr DemoRow kParadeRow = { 65, 6, 93, 7, 8, 3 };
 
-constexpr DemoRow kIntroRows[DEMO_INTRO_ROW_COUNT] = {
-    { 7, 0, 95, 6, 9, 9 },
-    { 39, 0, 95, 9, 9, 9 },
-    { 18, 0, 95, 9, 5, 9 },
-};
-
 // The item-text progress flags every demo shows as seen.
 constexpr int32_t kDemoProgressFirst = 3;
 constexpr int32_t kDemoProgressLast = 12;
@@ -176,6 +170,12 @@ const DemoRow* find_row(const DemoRow* rows, int32_t count, int32_t map, int32_t
 
 } // namespace
 
+DemoRow IntroSequenceTable[DEMO_INTRO_ROW_COUNT] = {
+    { 7, 0, 95, 6, 9, 9 },
+    { 39, 0, 95, 9, 9, 9 },
+    { 18, 0, 95, 9, 5, 9 },
+};
+
 const DemoRow* demo_row_get(int32_t n) {
     return n >= 0 && n <= DEMO_ROW_COUNT ? &kDemoRows[n] : nullptr;
 }
@@ -220,7 +220,7 @@ void demo_start_intro_step(void) {
         return;
     }
     player_music_mode_apply(5);
-    const DemoRow* row = &kIntroRows[sDemo.position];
+    const DemoRow* row = &IntroSequenceTable[sDemo.position];
     gameloop_map_target_set_reset(row->map, row->entrance);
     if (sDemo.position == 0) {
         gameloop_transition_request(1, 5);
@@ -292,7 +292,7 @@ int32_t demo_transition_kind(int32_t map, int32_t entrance) {
         row = find_row(kBonusRows, DEMO_BONUS_ROW_COUNT, map, entrance);
     }
     if (row == nullptr) {
-        row = find_row(kIntroRows, DEMO_INTRO_ROW_COUNT, map, entrance);
+        row = find_row(IntroSequenceTable, DEMO_INTRO_ROW_COUNT, map, entrance);
     }
     return row != nullptr ? row->entryPreset : 4;
 }

@@ -24,6 +24,9 @@ typedef struct DemoRow {
 #define DEMO_BONUS_ROW_COUNT 7
 #define DEMO_INTRO_ROW_COUNT 3
 
+/* The intro steps in order; the port sets their entrance for the release it runs. */
+extern DemoRow IntroSequenceTable[DEMO_INTRO_ROW_COUNT];
+
 /* Row n of the attract table (0 to 9), or the exit row for DEMO_ROW_COUNT; null
  * beyond. */
 const DemoRow* demo_row_get(int32_t n);

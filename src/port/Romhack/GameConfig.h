@@ -36,3 +36,7 @@ int32_t GameConfig_GetExtraHoneycombStart(void);
 const char* GameConfig_GetPauseMenuTitle(int32_t row);
 /* True while a romhack configuration is active. */
 bool GameConfig_IsRomhackActive(void);
+/* The configuration's ROM name; empty when it gives none. */
+const char* GameConfig_GetRomName(void);
+/* The name of the identified known romhack; null when there is none. */
+const char* GameConfig_GetKnownHackName(void);

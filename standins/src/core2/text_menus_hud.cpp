@@ -26,6 +26,7 @@ void level_hook_end_before(void) {}
 void level_hook_end_after(void) {}
 void level_hook_transition(int32_t oldState, int32_t newState) {}
 void dialog_language_reset(void) {}
+void dialog_language_set(int32_t) {}
 void dialog_bank_reset(void) {}
 void dialog_reset(void) {}
 void dialog_tick(void) {}

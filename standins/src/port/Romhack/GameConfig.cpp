@@ -60,3 +60,9 @@ const char* GameConfig_GetPauseMenuTitle(int32_t) {
 bool GameConfig_IsRomhackActive(void) {
     return false;
 }
+const char* GameConfig_GetRomName(void) {
+    return "";
+}
+const char* GameConfig_GetKnownHackName(void) {
+    return nullptr;
+}

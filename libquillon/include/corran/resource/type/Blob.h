@@ -2,6 +2,7 @@
 // An opaque byte array (type "Blob", code "OBLB").
 #include "corran/resource/Resource.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,9 @@ namespace Corran {
 
 class Blob : public Resource<void> {
   public:
+    // Zero bytes that follow the payload, so readers may run a little past its end.
+    static constexpr size_t kPadding = 16;
+
     using Resource::Resource;
 
     // The address of the first byte.

@@ -11,8 +11,6 @@ namespace Corran {
 
 namespace {
 
-// Zero bytes that follow the payload, so readers may run a little past its end.
-constexpr size_t kBlobPadding = 16;
 // The most bytes one ReadBytes call takes.
 constexpr uint64_t kReadChunk = 1u << 30;
 
@@ -34,7 +32,7 @@ std::shared_ptr<IResource> ResourceFactoryBinaryBlobV0::ReadResource(std::shared
         throw std::out_of_range(
             fmt::format("Blob {} holds {} payload bytes but its count is {}", initData->Path, available, count));
     }
-    blob->Data.resize(count + kBlobPadding);
+    blob->Data.resize(count + Blob::kPadding);
     for (uint64_t done = 0; done < count;) {
         const uint64_t chunk = std::min(count - done, kReadChunk);
         reader->ReadBytes(reinterpret_cast<char*>(blob->Data.data() + done), static_cast<int32_t>(chunk));

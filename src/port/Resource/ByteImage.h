@@ -1,0 +1,36 @@
+#pragma once
+// The byte images the readers build for the game: values appended little-endian, the
+// host's order, and the blob that hands an image to the game.
+#include "corran/resource/File.h"
+#include "corran/resource/ResourceInitData.h"
+#include "corran/resource/type/Blob.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+using ByteImage = std::vector<uint8_t>;
+
+inline void ByteImage_PutU8(ByteImage& image, uint8_t value) {
+    image.push_back(value);
+}
+
+inline void ByteImage_PutU16(ByteImage& image, uint16_t value) {
+    image.push_back(static_cast<uint8_t>(value));
+    image.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+inline void ByteImage_PutU32(ByteImage& image, uint32_t value) {
+    ByteImage_PutU16(image, static_cast<uint16_t>(value));
+    ByteImage_PutU16(image, static_cast<uint16_t>(value >> 16));
+}
+
+// A blob for initData holding bytes; the caller's vector is left empty.
+std::shared_ptr<Corran::Blob> ResourceFactory_MakeBlob(std::shared_ptr<Corran::ResourceInitData> initData,
+                                                       ByteImage& bytes);
+// A blob holding every byte of the file behind its header; null when the file holds
+// less than the header.
+std::shared_ptr<Corran::Blob> ResourceFactory_ReadRemainingBlob(std::shared_ptr<Corran::File> file,
+                                                                std::shared_ptr<Corran::ResourceInitData> initData);
+// The bytes of the file's buffer that the reader has not passed yet.
+uint64_t ResourceFactory_BytesLeft(const Corran::File& file);

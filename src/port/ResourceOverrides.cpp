@@ -1,0 +1,219 @@
+// The two kinds of archive that replace an asset id's entry: romhack overlays, whose
+// assets re-point ids onto their own entries, and language packs. Every id whose
+// answer may change leaves the asset cache at the moment of the change.
+#include "ResourceHelpers.h"
+
+#include "ResourceHelpersState.h"
+#include "core2/text_menus_hud.h"
+#include "corran/Context.h"
+#include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/Archive.h"
+#include "corran/resource/archive/ArchiveManager.h"
+
+#include <spdlog/spdlog.h>
+
+#include <optional>
+
+namespace {
+
+constexpr const char* kOverlayMarker = "assets/aGameConfig";
+constexpr const char* kAssetFolder = "assets/";
+constexpr const char* kIdPrefix = "ASSET_";
+constexpr size_t kIdPrefixLength = 6;
+
+template <typename Table> void EvictIds(AssetState& state, const Table& table) {
+    for (const auto& entry : table) {
+        state.cache.erase(entry.first);
+    }
+}
+
+std::optional<uint32_t> HexValue(const std::string& text) {
+    uint64_t value = 0;
+    size_t digits = 0;
+    for (const char c : text) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) {
+            break;
+        }
+        value = value * 16 + static_cast<uint64_t>(digit);
+        if (value > UINT32_MAX) {
+            return std::nullopt;
+        }
+        digits++;
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+// The id an overlay entry stands for: the hexadecimal number after its last "ASSET_",
+// up to the next "_" or the end of the name. idEnd receives where that number's text ends.
+std::optional<uint32_t> AssetEntryId(const std::string& path, size_t& idEnd) {
+    if (path.size() <= 6 || path.rfind(kAssetFolder, 0) != 0 || path.find("lang/") != std::string::npos) {
+        return std::nullopt;
+    }
+    const size_t prefix = path.rfind(kIdPrefix);
+    if (prefix == std::string::npos) {
+        return std::nullopt;
+    }
+    const size_t start = prefix + kIdPrefixLength;
+    idEnd = path.find('_', start);
+    if (idEnd == std::string::npos) {
+        idEnd = path.size();
+    }
+    return HexValue(path.substr(start, idEnd - start));
+}
+
+// Whether the entry extends the path of another entry (a model's geometry layout,
+// vertices, textures or palettes): a cut before one of its "_" from idEnd on exists.
+bool IsSubFile(const std::string& path, size_t idEnd, Corran::ArchiveManager& archives) {
+    for (size_t cut = idEnd; cut < path.size(); cut = path.find('_', cut + 1)) {
+        if (archives.HasFile(path.substr(0, cut))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The ids one overlay archive re-points, each onto its shortest entry.
+std::unordered_map<uint32_t, std::string> OverlayEntries(Corran::Archive& archive, Corran::ArchiveManager& archives) {
+    std::unordered_map<uint32_t, std::string> entries;
+    for (const auto& [hash, path] : *archive.GetFileTable()) {
+        size_t idEnd = 0;
+        const auto id = AssetEntryId(path, idEnd);
+        if (!id.has_value() || IsSubFile(path, idEnd, archives)) {
+            continue;
+        }
+        const auto [entry, added] = entries.emplace(*id, path);
+        if (!added && path.size() < entry->second.size()) {
+            entry->second = path;
+        }
+    }
+    return entries;
+}
+
+std::shared_ptr<Corran::ArchiveManager> Archives() {
+    Corran::Context* context = Corran::Context::GetInstance();
+    const auto resources = context != nullptr ? context->GetResourceManager() : nullptr;
+    return resources != nullptr ? resources->GetArchiveManager() : nullptr;
+}
+
+} // namespace
+
+void ResourceHelpers_BuildOverlayRepoints(void) {
+    AssetState& state = ResourceHelpers_State();
+    {
+        std::lock_guard lock(state.mutex);
+        EvictIds(state, state.repoints);
+        state.repoints.clear();
+    }
+    const auto archives = Archives();
+    if (archives == nullptr) {
+        return;
+    }
+    std::unordered_map<uint32_t, OverlayRepoint> repoints;
+    const auto list = archives->GetArchives();
+    for (const auto& archive : *list) {
+        if (!archive->HasFile(kOverlayMarker) || archive->GetFileTable() == nullptr) {
+            continue;
+        }
+        for (auto& [id, path] : OverlayEntries(*archive, *archives)) {
+            repoints[id] = OverlayRepoint { archive->GetPath(), std::move(path) };
+        }
+    }
+    std::lock_guard lock(state.mutex);
+    state.repoints = std::move(repoints);
+    EvictIds(state, state.repoints);
+    if (!state.repoints.empty()) {
+        SPDLOG_INFO("[ResourceHelpers] Re-pointed {} asset id(s) onto romhack overlays", state.repoints.size());
+    }
+}
+
+bool ResourceHelpers_GetOverlayRepoint(uint32_t id, std::string& archivePathOut, std::string& entryPathOut) {
+    AssetState& state = ResourceHelpers_State();
+    std::lock_guard lock(state.mutex);
+    const auto entry = state.repoints.find(id);
+    if (entry == state.repoints.end()) {
+        return false;
+    }
+    archivePathOut = entry->second.archivePath;
+    entryPathOut = entry->second.entryPath;
+    return true;
+}
+
+void ResourceHelpers_EvictTableIds(const LanguageOverrideTable& table) {
+    AssetState& state = ResourceHelpers_State();
+    std::lock_guard lock(state.mutex);
+    EvictIds(state, table);
+}
+
+void ResourceHelpers_ApplyLanguage(LanguageOverrideTable languageTable, LanguageOverrideTable overlayLanguageTable,
+                                   bool japaneseText, int32_t languageCount, int32_t languageIndex,
+                                   int32_t overlaySlot) {
+    AssetState& state = ResourceHelpers_State();
+    {
+        std::lock_guard lock(state.mutex);
+        EvictIds(state, state.languageTable);
+        EvictIds(state, state.overlayLanguageTable);
+        state.languageTable = std::move(languageTable);
+        state.overlayLanguageTable = std::move(overlayLanguageTable);
+        EvictIds(state, state.languageTable);
+        EvictIds(state, state.overlayLanguageTable);
+        state.languageGeneration++;
+        state.japaneseText = japaneseText;
+        state.languageCount = languageCount > 0 ? languageCount : 1;
+        if (languageIndex < 0 || languageIndex >= state.languageCount) {
+            SPDLOG_WARN("[ResourceHelpers] Dialog language index {} out of range for a {}-language source; using 0",
+                        languageIndex, state.languageCount);
+            languageIndex = 0;
+        }
+        state.languageIndex = languageIndex;
+        state.overlaySlot = overlaySlot > 0 ? overlaySlot : 0;
+    }
+    // Outside the lock: the text module asks for the language count.
+    dialog_language_set(languageIndex);
+}
+
+int32_t ResourceHelpers_GetLanguageIndex(void) {
+    AssetState& state = ResourceHelpers_State();
+    std::lock_guard lock(state.mutex);
+    return state.languageIndex;
+}
+
+int32_t ResourceHelpers_GetLanguageCount(void) {
+    AssetState& state = ResourceHelpers_State();
+    std::lock_guard lock(state.mutex);
+    return state.languageCount;
+}
+
+int32_t ResourceHelpers_GetAssetLanguageSlot(uint32_t id, int32_t fallback) {
+    AssetState& state = ResourceHelpers_State();
+    std::lock_guard lock(state.mutex);
+    return state.overlayLanguageTable.contains(id) ? state.overlaySlot : fallback;
+}
+
+uint32_t ResourceHelpers_GetLanguageGeneration(void) {
+    AssetState& state = ResourceHelpers_State();
+    std::lock_guard lock(state.mutex);
+    return state.languageGeneration;
+}
+
+bool ResourceHelpers_HasAssetOverride(uint32_t id) {
+    AssetState& state = ResourceHelpers_State();
+    std::lock_guard lock(state.mutex);
+    return state.languageTable.contains(id) || state.overlayLanguageTable.contains(id);
+}
+
+bool ResourceHelpers_IsJapaneseTextMode(void) {
+    AssetState& state = ResourceHelpers_State();
+    std::lock_guard lock(state.mutex);
+    return state.japaneseText;
+}
+
+bool ResourceHelpers_IsMultiLanguage(void) {
+    return ResourceHelpers_GetLanguageCount() > 1;
+}
