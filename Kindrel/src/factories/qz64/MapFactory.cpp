@@ -1,6 +1,8 @@
 #include "factories/qz64/MapFactory.h"
 
 #include "factories/qz64/MapRom.h"
+#include "factories/qz64/MapYaml.h"
+#include "factories/qz64/ModdingYaml.h"
 #include "utils/Decompressor.h"
 #include "utils/ExtractorLog.h"
 #include "utils/YamlValues.h"
@@ -23,11 +25,22 @@ std::optional<std::shared_ptr<IParsedData>> MapFactory::parse(std::vector<uint8_
     }
 }
 
+std::optional<std::shared_ptr<IParsedData>> MapFactory::parse_modding(std::vector<uint8_t>& buffer, YAML::Node& node) {
+    const std::string symbol = GetRequiredYamlValue<std::string>(node, "symbol");
+    auto map = std::make_shared<MapData>();
+    std::string error;
+    if (!MapFromYaml(std::string(buffer.begin(), buffer.end()), *map, error)) {
+        ThrowModdingError(symbol, error);
+    }
+    return map;
+}
+
 std::unordered_map<ExportType, std::shared_ptr<BaseExporter>> MapFactory::GetExporter() {
     return {
         { ExportType::Code, std::make_shared<MapCodeExporter>() },
         { ExportType::Header, std::make_shared<MapHeaderExporter>() },
         { ExportType::Binary, std::make_shared<MapBinaryExporter>() },
+        { ExportType::Modding, std::make_shared<MapModdingExporter>() },
     };
 }
 
