@@ -25,6 +25,18 @@ bool AtEnd(QLN::BinaryReader& reader) {
     return reader.GetPosition() >= reader.GetLength();
 }
 
+// Reads one marker byte; a wrong one is logged ("Expected <what> marker ...") and
+// false ends the caller's section.
+bool ExpectMarker(QLN::BinaryReader& reader, uint8_t expected, const char* what, const std::string& assetName) {
+    const uint8_t marker = ReadByte(reader);
+    if (marker != expected) {
+        KINDREL_LOG_WARN("[QZ64:MAP] Expected {} marker 0x{:02X}, got 0x{:02X} at offset 0x{:X} in asset {}", what,
+                         expected, marker, LastOffset(reader), assetName);
+        return false;
+    }
+    return true;
+}
+
 // Whether position + 1 lies below the file size: a section goes on only while two
 // bytes remain.
 bool SectionGoesOn(QLN::BinaryReader& reader) {
@@ -242,18 +254,12 @@ void ParseCameraSection(QLN::BinaryReader& reader, MapData& map, const std::stri
             ReadByte(reader);
             break;
         }
-        const uint8_t nodeMarker = ReadByte(reader);
-        if (nodeMarker != 0x01) {
-            KINDREL_LOG_WARN("[QZ64:MAP] Expected node marker 0x01, got 0x{:02X} at offset 0x{:X} in asset {}",
-                             nodeMarker, LastOffset(reader), assetName);
+        if (!ExpectMarker(reader, 0x01, "node", assetName)) {
             break;
         }
         MapCameraNodeData node;
         node.index = reader.ReadUInt16();
-        const uint8_t typeMarker = ReadByte(reader);
-        if (typeMarker != 0x02) {
-            KINDREL_LOG_WARN("[QZ64:MAP] Expected type marker 0x02, got 0x{:02X} at offset 0x{:X} in asset {}",
-                             typeMarker, LastOffset(reader), assetName);
+        if (!ExpectMarker(reader, 0x02, "type", assetName)) {
             break;
         }
         node.type = ReadByte(reader);
@@ -272,35 +278,26 @@ void ParseLightingSection(QLN::BinaryReader& reader, MapData& map, const std::st
             ReadByte(reader);
             break;
         }
-        uint8_t marker = ReadByte(reader);
+        const uint8_t marker = ReadByte(reader);
         if (marker != 0x01) {
             KINDREL_LOG_WARN("[QZ64:MAP] Unexpected marker 0x{:02X} in lighting section at offset 0x{:X} in asset {}",
                              marker, LastOffset(reader), assetName);
             break;
         }
         MapLightData light;
-        marker = ReadByte(reader);
-        if (marker != 0x02) {
-            KINDREL_LOG_WARN("[QZ64:MAP] Expected position marker 0x02, got 0x{:02X} at offset 0x{:X} in asset {}",
-                             marker, LastOffset(reader), assetName);
+        if (!ExpectMarker(reader, 0x02, "position", assetName)) {
             break;
         }
         for (float& value : light.position) {
             value = reader.ReadFloat();
         }
-        marker = ReadByte(reader);
-        if (marker != 0x03) {
-            KINDREL_LOG_WARN("[QZ64:MAP] Expected fade marker 0x03, got 0x{:02X} at offset 0x{:X} in asset {}", marker,
-                             LastOffset(reader), assetName);
+        if (!ExpectMarker(reader, 0x03, "fade", assetName)) {
             break;
         }
         for (float& value : light.fade) {
             value = reader.ReadFloat();
         }
-        marker = ReadByte(reader);
-        if (marker != 0x04) {
-            KINDREL_LOG_WARN("[QZ64:MAP] Expected RGB marker 0x04, got 0x{:02X} at offset 0x{:X} in asset {}", marker,
-                             LastOffset(reader), assetName);
+        if (!ExpectMarker(reader, 0x04, "RGB", assetName)) {
             break;
         }
         for (int32_t& value : light.color) {

@@ -21,14 +21,8 @@ std::string TextOf(const YAML::Node& node) {
 // Each element of map[key] converted by the YAML library.
 template <typename T>
 void ReadYamlList(const YAML::Node& map, const std::string& key, T* out, size_t count, const std::string& context) {
-    if (!Has(map, key)) {
-        ThrowModdingError(context, "needs a " + key);
-    }
+    const YAML::Node list = RequireYamlList(map, key, count, context);
     const std::string fieldContext = context + " " + key;
-    const YAML::Node list = map[key];
-    if (!list.IsSequence() || list.size() != count) {
-        ThrowModdingError(fieldContext, fmt::format("needs {} numbers", count));
-    }
     for (size_t i = 0; i < count; i++) {
         try {
             out[i] = list[i].as<T>();

@@ -125,18 +125,22 @@ int16_t RequireYamlSigned(const YAML::Node& map, const std::string& key, const s
     return ReadYamlSigned(map[key], context + " " + key);
 }
 
-void RequireYamlNumberList(const YAML::Node& map, const std::string& key, int16_t* out, size_t count,
-                           const std::string& context) {
+YAML::Node RequireYamlList(const YAML::Node& map, const std::string& key, size_t count, const std::string& context) {
     if (!HasEntry(map, key)) {
         ThrowModdingError(context, "needs a " + key);
     }
-    const std::string fieldContext = context + " " + key;
     const YAML::Node list = map[key];
     if (!list.IsSequence() || list.size() != count) {
-        ThrowModdingError(fieldContext, fmt::format("needs {} numbers", count));
+        ThrowModdingError(context + " " + key, fmt::format("needs {} numbers", count));
     }
+    return list;
+}
+
+void RequireYamlNumberList(const YAML::Node& map, const std::string& key, int16_t* out, size_t count,
+                           const std::string& context) {
+    const YAML::Node list = RequireYamlList(map, key, count, context);
     for (size_t i = 0; i < count; i++) {
-        out[i] = ReadYamlSigned(list[i], fieldContext);
+        out[i] = ReadYamlSigned(list[i], context + " " + key);
     }
 }
 

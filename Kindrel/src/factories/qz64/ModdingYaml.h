@@ -34,6 +34,10 @@ int16_t RequireYamlSigned(const YAML::Node& map, const std::string& key, const s
 void RequireYamlNumberList(const YAML::Node& map, const std::string& key, int16_t* out, size_t count,
                            const std::string& context);
 
+// map[key] after the checks of RequireYamlNumberList: present, and a list of count
+// elements under "<context> <key>".
+YAML::Node RequireYamlList(const YAML::Node& map, const std::string& key, size_t count, const std::string& context);
+
 // Game text from its YAML form: "\\" is one backslash, "\xNN" (two hex digits of
 // either case) one byte; every other byte, a lone backslash too, stays as it is.
 std::string UnescapeText(const std::string& text);
