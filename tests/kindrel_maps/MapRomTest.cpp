@@ -96,6 +96,26 @@ TEST(MapRom, NodePropFieldsSitWhereTheConsoleWordsPutThem) {
     EXPECT_EQ(full.packed4, 0xFFFFFFFFu);
 }
 
+struct CellOfPositionCase {
+    int16_t position;
+    int32_t cell;
+};
+
+class CellOfPosition : public testing::TestWithParam<CellOfPositionCase> {};
+
+TEST_P(CellOfPosition, CountsThousandsDownwardBelowZeroAndClampsToTheBounds) {
+    const std::array<int32_t, 6> bounds = { -3, 0, 0, 2, 0, 0 };
+    EXPECT_EQ(QZ64::MapCellOfPosition(bounds, 0, GetParam().position), GetParam().cell) << GetParam().position;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CellOfPosition,
+                         testing::Values(CellOfPositionCase { 0, 0 }, CellOfPositionCase { 999, 0 },
+                                         CellOfPositionCase { 1000, 1 }, CellOfPositionCase { 1999, 1 },
+                                         CellOfPositionCase { -1, -1 }, CellOfPositionCase { -999, -1 },
+                                         CellOfPositionCase { -1000, -2 }, CellOfPositionCase { -1001, -2 },
+                                         CellOfPositionCase { -2000, -3 }, CellOfPositionCase { -3500, -3 },
+                                         CellOfPositionCase { 32767, 2 }, CellOfPositionCase { -32768, -3 }));
+
 TEST(MapRom, TheSmallestFileIsAnEmptyMap) {
     const auto map = QZ64::ReadMapRom({ 0x00 }, "m");
     EXPECT_EQ(*map, QZ64::MapData {});
@@ -339,6 +359,13 @@ TEST_F(MapFactoryParse, ARecordCutShortFailsTheAsset) {
     rom.insert(rom.end(), 25, 0x00);
     EXPECT_FALSE(Parse(rom).has_value());
     EXPECT_TRUE(log.CountContaining(spdlog::level::err, "MapFactory parse error for map_sym: ") > 0);
+}
+
+TEST_F(MapFactoryParse, NoBytesGiveNoDataAndAnError) {
+    Bytes rom = { 0x00 };
+    YAML::Node node = YAML::Load("{symbol: map_sym, offset: 0, size: 0}");
+    EXPECT_FALSE(factory.parse(rom, node).has_value());
+    EXPECT_TRUE(log.Has("error", "Decompression returned null for symbol: map_sym"));
 }
 
 TEST_F(MapFactoryParse, ANodeWithoutSymbolThrowsTheRequiredKeyError) {
