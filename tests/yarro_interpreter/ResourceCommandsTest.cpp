@@ -105,6 +105,10 @@ class ResourceCommandsTest : public InterpreterTest {
             .Probe(11)
             .End(4);
         WriteFile(dir / "reads", DisplayListEntry(4, { reads.Data(), reads.Data() + reads.Size() }));
+        DisplayList dialect;
+        // Read up to its Y3DEX2 end; run in Y3D, it ends at the one before.
+        dialect.Op(op::kUcodeSwitch, Yarro::UCODE_Y3D).Probe(11).End(Yarro::UCODE_Y3D).End(Yarro::UCODE_Y3DEX2);
+        WriteFile(dir / "dialect", DisplayListEntry(4, { dialect.Data(), dialect.Data() + dialect.Size() }));
         const uint8_t tiny[4] = {};
         WriteFile(dir / "tiny", BlobOf(tiny, 4));
     }
@@ -338,6 +342,15 @@ TEST_F(ResourceCommandsTest, ListsFromAnArchiveReadOnlyThroughTheirOwnTexts) {
             << log.Text();
     }
     EXPECT_EQ(interpreter->Segments[5], 0u);
+}
+
+TEST_F(ResourceCommandsTest, AListFromAnArchiveThatSwitchesDialectsGivesItsCallerItsOwnBack) {
+    DisplayList root;
+    root.Probe(10).Op(op::kDlHash).Hash(crc64_path_hash("hostile/dialect")).Probe(12).End(Yarro::UCODE_Y3DEX2);
+    RunFrame(root);
+    // The caller's end command still ends it.
+    EXPECT_THAT(Probes(), ElementsAre(10, 11, 12));
+    EXPECT_EQ(Yarro::gfx_command_state().Ucode, Yarro::UCODE_Y3DEX2);
 }
 
 TEST_F(ResourceCommandsTest, ARunStopsAtItsCommandBudgetAndReportsOnce) {

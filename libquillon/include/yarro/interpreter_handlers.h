@@ -58,12 +58,15 @@ struct GfxOpenMarker {
 // resource, or nothing known (both null) for lists the game builds in memory.
 // FromArchive marks a list read from an archive and every list it reaches: host
 // addresses in them are not written through. Strings are the texts an archive's list
-// owns, the only host addresses its own commands may read through.
+// owns, the only host addresses its own commands may read through. EntryUcode is the
+// dialect the list was entered in: an archive's list that switches dialects gives its
+// caller back that one when it returns.
 struct GfxListBounds {
     const Gfx* Begin = nullptr;
     const Gfx* End = nullptr;
     bool FromArchive = false;
     const std::vector<char*>* Strings = nullptr;
+    int32_t EntryUcode = 0;
 };
 
 // Nesting of calls and branches a run allows, and the commands it may execute.

@@ -321,7 +321,9 @@ bool gfx_call(Gfx* target, Gfx* caller, GfxListBounds bounds) {
     if (!MayNest(state, target)) {
         return false;
     }
-    state.Bounds.push_back(EnteredBounds(state, target, bounds));
+    GfxListBounds entered = EnteredBounds(state, target, bounds);
+    entered.EntryUcode = state.Ucode;
+    state.Bounds.push_back(entered);
     state.Stack.push_back(target);
     state.DebuggerPath.push_back(caller);
     return true;
@@ -332,7 +334,9 @@ bool gfx_branch(Gfx* target, Gfx* brancher, GfxListBounds bounds) {
     if (!MayNest(state, target)) {
         return false;
     }
-    const GfxListBounds entered = EnteredBounds(state, target, bounds);
+    GfxListBounds entered = EnteredBounds(state, target, bounds);
+    // The target returns where the running list would have: to the same dialect.
+    entered.EntryUcode = state.Bounds.empty() ? state.Ucode : state.Bounds.back().EntryUcode;
     state.Stack.pop_back();
     state.Stack.push_back(nullptr);
     state.Stack.push_back(target);
@@ -344,7 +348,9 @@ bool gfx_branch(Gfx* target, Gfx* brancher, GfxListBounds bounds) {
 
 void gfx_jump(Gfx* target) {
     GfxCommandState& state = gfx_command_state();
+    const int32_t entryUcode = state.Bounds.back().EntryUcode;
     state.Bounds.back() = EnteredBounds(state, target, {});
+    state.Bounds.back().EntryUcode = entryUcode;
     state.Stack.back() = target;
 }
 
@@ -357,6 +363,10 @@ void gfx_return() {
     };
     state.Stack.pop_back();
     if (!state.Bounds.empty()) {
+        const GfxListBounds& leaving = state.Bounds.back();
+        if (leaving.FromArchive && leaving.Begin != nullptr) {
+            state.Ucode = leaving.EntryUcode;
+        }
         state.Bounds.pop_back();
     }
     dropPathEntry();

@@ -57,7 +57,9 @@ void gfx_begin_run(Gfx* commands) {
     state.CommandsRun = 0;
     if (commands != nullptr) {
         state.Stack.push_back(commands);
-        state.Bounds.push_back({});
+        GfxListBounds root;
+        root.EntryUcode = state.Ucode;
+        state.Bounds.push_back(root);
     }
 }
 
