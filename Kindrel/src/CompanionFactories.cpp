@@ -1,4 +1,10 @@
 #include "Companion.h"
+#include "factories/DisplayListFactory.h"
+#include "factories/IncludeFactory.h"
+#include "factories/LightsFactory.h"
+#include "factories/MtxFactory.h"
+#include "factories/ViewportFactory.h"
+#include "factories/VtxFactory.h"
 
 namespace QZ64 {
 
@@ -6,6 +12,13 @@ namespace QZ64 {
 // kinds ("BLOB", "TEXTURE", "VTX", ...) and then the game's ("QZ64:ANIM", ...).
 // The factories of the asset kinds join this list as they are built; a run with
 // none parses no node and writes only its identity entries.
-void Companion::RegisterFactories() {}
+void Companion::RegisterFactories() {
+    RegisterFactory("VTX", std::make_shared<VtxFactory>());
+    RegisterFactory("MTX", std::make_shared<MtxFactory>());
+    RegisterFactory("GFX", std::make_shared<DListFactory>());
+    RegisterFactory("LIGHTS", std::make_shared<LightsFactory>());
+    RegisterFactory("VP", std::make_shared<ViewportFactory>());
+    RegisterFactory("INC", std::make_shared<IncludeFactory>());
+}
 
 } // namespace QZ64
