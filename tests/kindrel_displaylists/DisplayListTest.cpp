@@ -177,12 +177,13 @@ TEST_F(DisplayListExtraction, VertexLoadsBecomeVertexAssetsWithTheirCount) {
 
 TEST_F(DisplayListExtraction, ALoadInsideAKnownArrayIsAnOffsetIntoIt) {
     // The array's symbol differs from its entry name: the reference names the entry.
+    // The load starts four vertices in: 0x60 bytes of the array as the framework holds it.
     rom.Words(0, { 0x01010020, 0x06000100, 0x01010020, 0x06000140, kEnd2, 0 });
     Run("verts: {type: VTX, offset: 0x06000100, count: 32, symbol: gVerts}\n"
         "list: {type: GFX, offset: 0x06000000}\n");
 
     EXPECT_THAT(CommandsOf("dl/list"), ElementsAreArray(Join({ { 0x32010020, 0 }, HashWords("dl/verts"),
-                                                               { 0x32010020, 0x40 }, HashWords("dl/verts"),
+                                                               { 0x32010020, 0x60 }, HashWords("dl/verts"),
                                                                { kEnd2, 0 } })));
     EXPECT_TRUE(log.Has(spdlog::level::info, "Found vtx at 0x6000140 matching last vtx at 0x6000100"));
     for (const auto& [name, bytes] : entries) {

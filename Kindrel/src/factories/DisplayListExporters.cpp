@@ -6,6 +6,7 @@
 #include "factories/ArchiveDeclaration.h"
 #include "factories/DisplayListFactory.h"
 #include "factories/DisplayListOverrides.h"
+#include "factories/VtxFactory.h"
 #include "utils/ExtractorLog.h"
 
 #include <stdexcept>
@@ -44,6 +45,15 @@ uint64_t NonZeroPathHash(const std::string& path, const std::string& what, const
         throw std::runtime_error(what + " hash is 0 for " + name);
     }
     return hash;
+}
+
+// The framework holds a loaded vertex array as 24-byte vertices (float positions), and
+// a vertex load's offset counts bytes of that array: a distance between two console
+// vertices (16 bytes each) is converted to it.
+constexpr uint32_t kLoadedVertexSize = 24;
+
+uint32_t LoadedVertexOffset(uint32_t romDistance) {
+    return romDistance / kVtxSize * kLoadedVertexSize;
 }
 
 bool InSegmentRange(uint32_t address) {
@@ -122,7 +132,7 @@ class ListWriter {
             const uint32_t start = overlap->node["offset"].as<uint32_t>();
             const uint32_t delta = StripSegment(address) - StripSegment(start);
             KINDREL_LOG_INFO("gsSPVertexVRK({}, {}, {})", delta, count, base);
-            Write({ command, delta });
+            Write({ command, LoadedVertexOffset(delta) });
             return HashPair(hash);
         }
 
