@@ -79,6 +79,17 @@ class DisplayListExtraction : public testing::Test {
         entries = rom.Run(QZ64::ExportType::Binary, { { "TEXTURE", std::make_shared<PlaceholderFactory>() } });
     }
 
+    // The error that ends the run.
+    std::string RunError(const std::string& assets, const std::string& ygx = "Y3DEX2") {
+        rom.WriteSource(assets, ygx);
+        try {
+            rom.Run();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "the run went through";
+    }
+
     qztest::TempDir dir;
     qztest::LogCapture log;
     GraphicsRom rom;
@@ -262,24 +273,14 @@ TEST_F(DisplayListExtraction, SegmentSevenCallsGoByIndexInOneDialect) {
 
 TEST_F(DisplayListExtraction, AMemoryMoveInADialectWithoutTableEndsTheRun) {
     rom.Words(0, { 0x00000000, 0x01000000, 0xB8000000, 0 });
-    rom.WriteSource("list: {type: GFX, offset: 0x06000000}\n", "Y3DB");
-    try {
-        rom.Run();
-        ADD_FAILURE() << "the run went through";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), testing::HasSubstr("Unsupported YGX version"));
-    }
+    EXPECT_THAT(RunError("list: {type: GFX, offset: 0x06000000}\n", "Y3DB"),
+                testing::HasSubstr("Unsupported YGX version"));
 }
 
 TEST_F(DisplayListExtraction, AReferenceToAnAssetOfAnotherKindFailsTheEntry) {
     rom.Words(0, { 0x01010020, 0x06000500, kEnd2, 0 });
-    rom.WriteSource("m: {type: MTX, offset: 0x06000500}\nlist: {type: GFX, offset: 0x06000000}\n");
-    try {
-        rom.Run();
-        ADD_FAILURE() << "the run went through";
-    } catch (const std::runtime_error& error) {
-        EXPECT_THAT(error.what(), testing::HasSubstr("Found: MTX Expected: VTX"));
-    }
+    EXPECT_THAT(RunError("m: {type: MTX, offset: 0x06000500}\nlist: {type: GFX, offset: 0x06000000}\n"),
+                testing::HasSubstr("Found: MTX Expected: VTX"));
 }
 
 TEST_F(DisplayListExtraction, HeaderOutputDeclaresTheList) {

@@ -3,6 +3,7 @@
 #include "Companion.h"
 #include "archive/ResourceHeader.h"
 #include "factories/ArchiveDeclaration.h"
+#include "factories/ExporterSet.h"
 #include "utils/AssetRegion.h"
 #include "utils/ExtractorLog.h"
 
@@ -33,11 +34,7 @@ std::optional<std::shared_ptr<IParsedData>> LightsFactory::parse(std::vector<uin
 }
 
 std::unordered_map<ExportType, std::shared_ptr<BaseExporter>> LightsFactory::GetExporter() {
-    return {
-        { ExportType::Code, std::make_shared<LightsCodeExporter>() },
-        { ExportType::Header, std::make_shared<LightsHeaderExporter>() },
-        { ExportType::Binary, std::make_shared<LightsBinaryExporter>() },
-    };
+    return CodeHeaderBinaryExporters<LightsCodeExporter, LightsHeaderExporter, LightsBinaryExporter>();
 }
 
 ExportResult LightsBinaryExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string&,

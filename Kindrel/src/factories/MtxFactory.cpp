@@ -3,6 +3,7 @@
 #include "Companion.h"
 #include "archive/ResourceHeader.h"
 #include "factories/ArchiveDeclaration.h"
+#include "factories/ExporterSet.h"
 #include "streams/BinaryReader.h"
 #include "utils/AssetRegion.h"
 #include "utils/ExtractorLog.h"
@@ -58,11 +59,7 @@ std::optional<std::shared_ptr<IParsedData>> MtxFactory::parse(std::vector<uint8_
 }
 
 std::unordered_map<ExportType, std::shared_ptr<BaseExporter>> MtxFactory::GetExporter() {
-    return {
-        { ExportType::Code, std::make_shared<MtxCodeExporter>() },
-        { ExportType::Header, std::make_shared<MtxHeaderExporter>() },
-        { ExportType::Binary, std::make_shared<MtxBinaryExporter>() },
-    };
+    return CodeHeaderBinaryExporters<MtxCodeExporter, MtxHeaderExporter, MtxBinaryExporter>();
 }
 
 ExportResult MtxBinaryExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string&,

@@ -2,6 +2,7 @@
 
 #include "archive/ResourceHeader.h"
 #include "factories/ArchiveDeclaration.h"
+#include "factories/ExporterSet.h"
 #include "streams/BinaryReader.h"
 #include "utils/AssetRegion.h"
 #include "utils/YamlValues.h"
@@ -29,11 +30,7 @@ std::optional<std::shared_ptr<IParsedData>> ViewportFactory::parse(std::vector<u
 }
 
 std::unordered_map<ExportType, std::shared_ptr<BaseExporter>> ViewportFactory::GetExporter() {
-    return {
-        { ExportType::Code, std::make_shared<ViewportCodeExporter>() },
-        { ExportType::Header, std::make_shared<ViewportHeaderExporter>() },
-        { ExportType::Binary, std::make_shared<ViewportBinaryExporter>() },
-    };
+    return CodeHeaderBinaryExporters<ViewportCodeExporter, ViewportHeaderExporter, ViewportBinaryExporter>();
 }
 
 ExportResult ViewportBinaryExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string&,

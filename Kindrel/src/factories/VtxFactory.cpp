@@ -3,6 +3,7 @@
 #include "Companion.h"
 #include "archive/ResourceHeader.h"
 #include "factories/ArchiveDeclaration.h"
+#include "factories/ExporterSet.h"
 #include "streams/BinaryReader.h"
 #include "utils/Decompressor.h"
 #include "utils/ExtractorLog.h"
@@ -57,11 +58,7 @@ std::optional<std::shared_ptr<IParsedData>> VtxFactory::parse(std::vector<uint8_
 }
 
 std::unordered_map<ExportType, std::shared_ptr<BaseExporter>> VtxFactory::GetExporter() {
-    return {
-        { ExportType::Code, std::make_shared<VtxCodeExporter>() },
-        { ExportType::Header, std::make_shared<VtxHeaderExporter>() },
-        { ExportType::Binary, std::make_shared<VtxBinaryExporter>() },
-    };
+    return CodeHeaderBinaryExporters<VtxCodeExporter, VtxHeaderExporter, VtxBinaryExporter>();
 }
 
 ExportResult VtxBinaryExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string&,
