@@ -5,6 +5,7 @@
 #include "factories/MtxFactory.h"
 #include "factories/ViewportFactory.h"
 #include "factories/VtxFactory.h"
+#include "factories/qz64/ModelFactory.h"
 
 namespace QZ64 {
 
@@ -19,6 +20,7 @@ void Companion::RegisterFactories() {
     RegisterFactory("LIGHTS", std::make_shared<LightsFactory>());
     RegisterFactory("VP", std::make_shared<ViewportFactory>());
     RegisterFactory("INC", std::make_shared<IncludeFactory>());
+    RegisterFactory("QZ64:MODEL", std::make_shared<ModelFactory>());
 }
 
 } // namespace QZ64
