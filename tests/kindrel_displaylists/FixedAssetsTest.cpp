@@ -1,6 +1,7 @@
 // Vertex arrays, matrices, light blocks, viewports and includes: their entries from a
 // ROM, their C source and declarations, and what a short region does to them.
 #include "Companion.h"
+#include "factories/DisplayListFactory.h"
 #include "factories/DisplayListOverrides.h"
 #include "factories/IncludeFactory.h"
 #include "factories/LightsFactory.h"
@@ -261,6 +262,13 @@ TEST_F(SourceText, ViewportsPrintScaleAndTranslate) {
               "Vp gView = {\n    640, 480, 511, 0,\n    640, 480, -511, 0,\n};\n\n");
     EXPECT_EQ(std::get<size_t>(*end), 0x310u);
     EXPECT_EQ(Export(factory, QZ64::ExportType::Header, data, "{offset: 0x300}"), "extern Vp name;\n");
+}
+
+TEST_F(SourceText, DisplayListsAreDeclaredAndHaveNoCode) {
+    QZ64::DListFactory factory;
+    const auto data = std::make_shared<QZ64::DListData>(std::vector<uint32_t> { 0xDF000000, 0 });
+    EXPECT_EQ(Export(factory, QZ64::ExportType::Header, data, "{offset: 0, symbol: gList}"), "extern Gfx gList[];\n");
+    EXPECT_FALSE(factory.GetExporter().contains(QZ64::ExportType::Code));
 }
 
 TEST_F(SourceText, IncludesWrapTheirFileInAnArray) {

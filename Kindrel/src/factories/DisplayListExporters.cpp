@@ -56,11 +56,6 @@ uint32_t LoadedVertexOffset(uint32_t romDistance) {
     return romDistance / kVtxSize * kLoadedVertexSize;
 }
 
-bool InSegmentRange(uint32_t address) {
-    const uint32_t segment = address >> 24;
-    return segment >= 1 && segment <= 0x1F;
-}
-
 // An address without its segment or its virtual-address top byte.
 uint32_t StripSegment(uint32_t address) {
     const uint32_t top = address >> 24;

@@ -15,11 +15,6 @@ namespace QZ64 {
 
 namespace {
 
-bool InSegmentRange(uint32_t address) {
-    const uint32_t segment = address >> 24;
-    return segment >= 1 && segment <= 0x1F;
-}
-
 // Whether a memory move loads a light block.
 bool MovesLight(uint32_t w0) {
     bool light = false;
@@ -87,6 +82,11 @@ void RegisterVertices(uint32_t w0, uint32_t w1) {
 }
 
 } // namespace
+
+bool InSegmentRange(uint32_t address) {
+    const uint32_t segment = address >> 24;
+    return segment >= 1 && segment <= 0x1F;
+}
 
 uint8_t GfxOpcode(const std::string& name) {
     if (Companion::Instance == nullptr) {
