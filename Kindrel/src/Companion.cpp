@@ -19,7 +19,13 @@ void Companion::Init(ExportType type, std::atomic<uint64_t>* progress, bool writ
     ExtractorLog()->set_level(spdlog::level::debug);
     ExtractorLogSetPattern(ExtractorLogPattern);
     mExportType = type;
+    // Factories registered before the run keep their type names.
+    auto registered = std::move(mFactories);
+    mFactories.clear();
     RegisterFactories();
+    for (auto& [name, factory] : registered) {
+        mFactories[name] = std::move(factory);
+    }
     Process(progress);
 }
 

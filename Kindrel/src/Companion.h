@@ -137,7 +137,8 @@ class Companion {
     // --- The run ---
 
     // Stores the mode and the write-output flag, sets the extractor's log level to
-    // debug and its pattern to the plain one, registers the factories and runs Process.
+    // debug and its pattern to the plain one, registers the factories (a factory
+    // registered before keeps its type name) and runs Process.
     void Init(ExportType type, std::atomic<uint64_t>* progress, bool writeOutput);
     // One extraction. Configuration problems end it with an error line; the errors
     // of malformed configuration and of parsing and export are thrown.

@@ -1,5 +1,12 @@
 #include "Companion.h"
 #include "factories/qz64/MapFactory.h"
+#include "factories/DisplayListFactory.h"
+#include "factories/IncludeFactory.h"
+#include "factories/LightsFactory.h"
+#include "factories/MtxFactory.h"
+#include "factories/ViewportFactory.h"
+#include "factories/VtxFactory.h"
+#include "factories/qz64/ModelFactory.h"
 
 namespace QZ64 {
 
@@ -9,6 +16,13 @@ namespace QZ64 {
 // none parses no node and writes only its identity entries.
 void Companion::RegisterFactories() {
     RegisterFactory("QZ64:MAP", std::make_shared<MapFactory>());
+    RegisterFactory("VTX", std::make_shared<VtxFactory>());
+    RegisterFactory("MTX", std::make_shared<MtxFactory>());
+    RegisterFactory("GFX", std::make_shared<DListFactory>());
+    RegisterFactory("LIGHTS", std::make_shared<LightsFactory>());
+    RegisterFactory("VP", std::make_shared<ViewportFactory>());
+    RegisterFactory("INC", std::make_shared<IncludeFactory>());
+    RegisterFactory("QZ64:MODEL", std::make_shared<ModelFactory>());
 }
 
 } // namespace QZ64

@@ -227,7 +227,7 @@ TEST_F(ExtractionRun, AssetsLeftOutAfterAnErrorAreCountedAndTheRunGoesOn) {
 
 TEST_F(ExtractionRun, NodesWithoutFactoryOrExporterAreSkippedWithAWarning) {
     YAML::Node assets = rom.Assets(kBytesType);
-    assets["unknown"]["type"] = "gfx";
+    assets["unknown"]["type"] = "test:none";
     assets["unknown"]["offset"] = 0x40;
     scope.Driver().RegisterFactory(
         "CODE:ONLY", std::make_shared<kindreltest::BytesFactory>(std::set<ExportType> { ExportType::Code }));
@@ -236,9 +236,9 @@ TEST_F(ExtractionRun, NodesWithoutFactoryOrExporterAreSkippedWithAWarning) {
     Write(rom.Config(), assets);
     scope.Driver().Init(ExportType::Binary, nullptr, true);
 
-    EXPECT_TRUE(log.Has(spdlog::level::warn, "No factory by the name 'GFX' found for 'assets/unknown', skipping"));
+    EXPECT_TRUE(log.Has(spdlog::level::warn, "No factory by the name 'TEST:NONE' found for 'assets/unknown', skipping"));
     EXPECT_TRUE(log.Has(spdlog::level::warn, "No exporter found for assets/code"));
-    EXPECT_TRUE(log.Has(spdlog::level::info, "- [GFX] Processing assets/unknown at 0x40"));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "- [TEST:NONE] Processing assets/unknown at 0x40"));
 }
 
 TEST_F(ExtractionRun, AnUnknownRomIsNamedByItsDigest) {
@@ -315,13 +315,15 @@ TEST_F(ExtractionRun, ReadsTheInterfaceAndOrderSettings) {
     EXPECT_TRUE(driver.StrictDeclarations());
     EXPECT_FALSE(driver.IncludeAutogen());
     EXPECT_EQ(driver.GetConfigSegments(), (std::map<uint32_t, uint32_t> { { 1, 0x10000 }, { 2, 0x12000 } }));
-    // The default order, then every registered type once, in no fixed order.
+    // The configured order first, then every other registered type.
     const auto& order = std::get<std::vector<std::string>>(driver.GetSortOrder());
-    ASSERT_GE(order.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
-              (std::vector<std::string> { "LIGHTS", "TEXTURE", "VTX", "GFX" }));
-    EXPECT_EQ(std::count(order.begin(), order.end(), kBytesType), 1);
-    EXPECT_EQ(std::set<std::string>(order.begin(), order.end()).size(), order.size());
+    const std::vector<std::string> configured { "LIGHTS", "TEXTURE", "VTX", "GFX", kBytesType };
+    ASSERT_GE(order.size(), configured.size());
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 5), configured);
+    for (auto type = order.begin() + 5; type != order.end(); ++type) {
+        EXPECT_TRUE(driver.GetFactory(*type)) << *type;
+        EXPECT_EQ(std::count(order.begin(), order.end(), *type), 1) << *type;
+    }
 }
 
 TEST_F(ExtractionRun, YgxFloatsAreReadOnlyWithAnInterfaceVersion) {

@@ -45,4 +45,14 @@ std::unordered_map<uint32_t, OpcodeTable> BuildTables(bool withLoadBlock) {
 const std::unordered_map<uint32_t, OpcodeTable> DisplayListOpcodeNames = BuildTables(false);
 const std::unordered_map<uint32_t, OpcodeTable> ModelOpcodeNames = BuildTables(true);
 
+uint8_t LookUpOpcode(const std::unordered_map<uint32_t, OpcodeTable>& tables, uint32_t version,
+                     const std::string& name) {
+    const auto table = tables.find(version);
+    if (table == tables.end()) {
+        return 0;
+    }
+    const auto opcode = table->second.find(name);
+    return opcode == table->second.end() ? 0 : opcode->second;
+}
+
 } // namespace QZ64

@@ -1,7 +1,0 @@
-#include "factories/DisplayListOverrides.h"
-
-namespace GFXDOverride {
-
-void ClearVtxOverlaps() {}
-
-} // namespace GFXDOverride
