@@ -1,4 +1,4 @@
-// Stand-in for the readers of the game's sprites, models and maps: every file is refused.
+// Stand-in for the readers of the game's sprites and models: every file is refused.
 #include "port/Resource/GameResourceFactories.h"
 
 namespace Factories {
@@ -10,11 +10,6 @@ ResourceFactoryBinarySpriteV0::ReadResource(std::shared_ptr<Corran::File>, std::
 
 std::shared_ptr<Corran::IResource>
 ResourceFactoryBinaryModelV0::ReadResource(std::shared_ptr<Corran::File>, std::shared_ptr<Corran::ResourceInitData>) {
-    return nullptr;
-}
-
-std::shared_ptr<Corran::IResource>
-ResourceFactoryBinaryQZMapV0::ReadResource(std::shared_ptr<Corran::File>, std::shared_ptr<Corran::ResourceInitData>) {
     return nullptr;
 }
 
