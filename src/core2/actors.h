@@ -37,6 +37,11 @@ void marker_pool_init(void);
 void marker_pool_free(void);
 void prop_asset_flags_init(void);
 void prop_system_free(void);
+/* The 2-bit class of a prop asset index (prop models 721 + n, prop sprites 1394 + n,
+ * marker model ids); 0 outside the table. */
+int32_t prop_asset_class_get(int32_t index);
+/* Clears the class byte that holds the index. */
+void prop_asset_flags_clear(int32_t index);
 void marker_draw_list_a(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void marker_draw_list_b(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
@@ -65,6 +70,13 @@ void model_cache_free_all(void);
 void model_render_init(void);
 void model_render_free(void);
 void model_render_relocate(void);
+
+typedef struct ActorMarker ActorMarker;
+typedef struct ActorRecord ActorRecord;
+/* The collision handler of every actor: hits lower its parts' health. */
+void actor_collision_default(ActorMarker* marker, ActorMarker* other, const void* attributes, int32_t extra);
+/* The eye-blink draw hook. */
+void actor_blink_frame_update(ActorRecord* actor);
 
 #ifdef __cplusplus
 }

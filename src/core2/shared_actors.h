@@ -107,6 +107,11 @@ typedef struct ActorMarker ActorMarker;
 /* The shaman hut's two hint triggers (event ids 76 and 77). */
 void shaman_hint_touch_a(NodeProp* node, ActorMarker* marker, int32_t argument);
 void shaman_hint_touch_b(NodeProp* node, ActorMarker* marker, int32_t argument);
+/* Map-start resets of the shaman hut's kind and of the shark. */
+void shaman_hut_detect_kind(void);
+void mawko_reset(void);
+/* Resets the carried level collectibles (the map's actors are about to be freed). */
+void levelcollectible_reset(void);
 /* Puts the mini-game actor into state 3. */
 void minigame_actor_finish(void);
 

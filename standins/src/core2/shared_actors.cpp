@@ -1,7 +1,5 @@
 #include "core2/shared_actors.h"
 
-void spawnqueue_frame_begin(void) {}
-void spawnqueue_run(void) {}
 
 
 const QZCollisionTri* collision_query_all_tri(const Vec3f*, Vec3f*, Vec3f*, uint32_t) {
@@ -44,16 +42,9 @@ SplinePath* splinepath_get(int32_t) {
     return nullptr;
 }
 void collision_providers_reset(void) {}
-void spawnqueue_alloc(void) {}
-void spawnqueue_free(void) {}
-void spawnqueue_forbid(void) {}
-void spawnqueue_allow(void) {}
-void spawnqueue_relocate(void) {}
 void splinepaths_build(void) {}
 void splinepaths_free(void) {}
 void splinepaths_relocate(void) {}
-void level_register_actors(void) {}
-void level_spawn_actors(void) {}
 void ring_objects_init(void) {}
 void ring_objects_free(void) {}
 void ring_objects_update(void) {}
@@ -66,3 +57,6 @@ void trajectory_clear_all(void) {}
 void shaman_hint_touch_a(NodeProp*, ActorMarker*, int32_t) {}
 void shaman_hint_touch_b(NodeProp*, ActorMarker*, int32_t) {}
 void minigame_actor_finish(void) {}
+void levelcollectible_reset(void) {}
+void shaman_hut_detect_kind(void) {}
+void mawko_reset(void) {}

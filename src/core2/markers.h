@@ -1,0 +1,60 @@
+#pragma once
+/* Markers: the handles by which the prop grid knows actors and scripted objects. A
+ * fixed pool of 512 made at map load; each marker owns one prop in one cube and keeps
+ * its orientation in whole degrees, its model or sprite id, its callbacks and, for an
+ * actor, its slot in the actor array. Game thread. The plain accessors the rest of
+ * the game uses are in core2/actor.h. */
+#include "core2/actor_record.h"
+
+#include <stdint.h>
+
+#define MARKER_POOL_SIZE 512
+
+/* Markers in use. */
+int32_t marker_pool_used_count(void);
+/* Takes the first free pool slot and attaches its prop in the global cube or the cube
+ * at position; null when the pool is used up or there is no pool. */
+ActorMarker* marker_new(const Vec3i* position, MarkerDrawFn draw, bool model, int32_t kind, bool global);
+ActorMarker* marker_new_at(const Vec3f* position, MarkerDrawFn draw, bool model, int32_t kind);
+/* Removes its prop and returns it to the pool. */
+void marker_free(ActorMarker* marker);
+
+int32_t marker_slot_get(const ActorMarker* marker);
+void marker_actor_slot_set(ActorMarker* marker, int32_t slot);
+int32_t marker_model_id_get(const ActorMarker* marker);
+void marker_model_id_set(ActorMarker* marker, int32_t modelId);
+/* Angles (pitch, yaw, roll) wrapped into 0..359 and stored, then the move. */
+void marker_pose_set(const Vec3i* position, ActorMarker* marker, const Vec3i* angles);
+void marker_position_set(const Vec3f* position, ActorMarker* marker);
+/* Moves the prop, into another cube when the position lies there; with the
+ * zone-tracked bit answers the zone test. */
+int32_t marker_move_to(const Vec3i* position, ActorMarker* marker);
+/* Pitch, yaw and roll of the marker's actor. */
+void marker_rotation_get(const ActorMarker* marker, Vec3f* out);
+
+void marker_update_set(ActorMarker* marker, ActorUpdateFn update);
+void marker_path_update_set(ActorMarker* marker, ActorUpdateFn update);
+void marker_collision_callbacks_set(ActorMarker* marker, MarkerCollisionFn a, MarkerCollisionFn b,
+                                    MarkerCollisionFn c);
+void marker_collision_handler_set(ActorMarker* marker, MarkerHandlerFn handler);
+void marker_collision_filter_set(ActorMarker* marker, MarkerFilterFn filter);
+void marker_user_value_set(ActorMarker* marker, int32_t value);
+ActorMarker* marker_collidable_set(ActorRecord* actor);
+void marker_seen_set(ActorMarker* marker);
+/* Forgets the cached collision radius, which is computed again when needed. */
+void marker_radius_cache_clear(ActorMarker* marker);
+
+/* Calls the marker's collision handler when both exist. */
+void marker_collision_call(ActorMarker* marker, ActorMarker* other, const void* attributes);
+/* Calls collision callback 0 or 1 (with 0) or 2 (with 1); other values call nothing. */
+void marker_collision_callback_call(ActorMarker* marker, ActorMarker* other, int32_t which);
+
+struct Gfx;
+struct Mtx;
+struct Vtx;
+/* The draw of one marker: an actor draws once it has been updated, unless its removal
+ * is pending, at its kind's distance scale. */
+void marker_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* Puts the marker on deferred list A or B instead of drawing it now. */
+void marker_draw_defer_a(ActorMarker* marker);
+void marker_draw_defer_b(ActorMarker* marker);
