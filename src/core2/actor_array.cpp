@@ -289,7 +289,12 @@ void UpdateOne(int32_t slot, bool removeKinds) {
     if (actor_removal_pending(actor)) {
         return;
     }
-    if (RunStep(actor)) {
+    const bool stepped = RunStep(actor);
+    // Removed at once by its own step (deferred removal off).
+    if (marker->serial == 0) {
+        return;
+    }
+    if (stepped) {
         // The step may have spawned actors and moved the array.
         actor = marker_get_actor(marker);
         if (actor->animator != nullptr) {
@@ -314,6 +319,9 @@ void UpdateOne(int32_t slot, bool removeKinds) {
     marker_pose_set(&position, marker, &angles);
     if (FadeMode(actor) != 0) {
         actor_fade_update(actor);
+        if (marker->serial == 0) {
+            return;
+        }
         actor = marker_get_actor(marker);
     }
     if (actor->descriptor->carryFollow != 0.0f && (actor->fadeWord & ACTOR_CARRY_FOLLOW) &&

@@ -1,6 +1,8 @@
 // The marker pool: 512 markers made at map load, each the handle of an actor or a
 // scripted object in the prop grid, with its orientation, its model id, its
-// callbacks and, for an actor, its slot in the actor array.
+// callbacks and, for an actor, its slot in the actor array. A map that uses up the
+// 512 gets a further block of 512 rather than refusing actors: markers never move,
+// since props, records and other actors point at them.
 #include "core1/heap.h"
 #include "core2/actor_record.h"
 #include "core2/actors.h"
@@ -25,14 +27,65 @@ constexpr float kDefaultDrawDistance = 30000.0f;
 constexpr float kFadeDrawDistance = 3700.0f;
 constexpr float kDrawScaleUnit = 1024.0f;
 
-ActorMarker* sPool;
-uint8_t sUsed[kBitmapBytes];
+struct MarkerBlock {
+    ActorMarker markers[kPoolSize];
+    // Marker n is bit 0x80 >> (n % 8) of byte n / 8.
+    uint8_t used[kBitmapBytes];
+};
+
+MarkerBlock** sBlocks;
+int32_t sBlockCount;
 int32_t sSerial;
 bool sNoDistanceLimit;
 
 int32_t WrapDegrees(int32_t angle) {
     int32_t wrapped = angle % 360;
     return wrapped < 0 ? wrapped + 360 : wrapped;
+}
+
+bool AddBlock() {
+    auto** blocks = static_cast<MarkerBlock**>(heap_realloc(sBlocks, sizeof(MarkerBlock*) * (sBlockCount + 1)));
+    if (blocks == nullptr) {
+        return false;
+    }
+    sBlocks = blocks;
+    sBlocks[sBlockCount] = static_cast<MarkerBlock*>(heap_calloc(sizeof(MarkerBlock)));
+    if (sBlocks[sBlockCount] == nullptr) {
+        return false;
+    }
+    sBlockCount++;
+    return true;
+}
+
+// The first free marker: the first byte of a block's bitmap that is not full, its
+// first clear bit from the most significant; marked used.
+ActorMarker* TakeFree() {
+    for (int32_t b = 0; b < sBlockCount || (sBlockCount > 0 && AddBlock()); b++) {
+        MarkerBlock* block = sBlocks[b];
+        for (int32_t byte = 0; byte < kBitmapBytes; byte++) {
+            if (block->used[byte] == 0xFF) {
+                continue;
+            }
+            int32_t bit = 0;
+            while (block->used[byte] & (0x80 >> bit)) {
+                bit++;
+            }
+            block->used[byte] |= static_cast<uint8_t>(0x80 >> bit);
+            return &block->markers[byte * 8 + bit];
+        }
+    }
+    return nullptr;
+}
+
+void Release(const ActorMarker* marker) {
+    for (int32_t b = 0; b < sBlockCount; b++) {
+        MarkerBlock* block = sBlocks[b];
+        const ptrdiff_t index = marker - block->markers;
+        if (index >= 0 && index < kPoolSize) {
+            block->used[index / 8] &= static_cast<uint8_t>(~(0x80 >> (index % 8)));
+            return;
+        }
+    }
 }
 
 Cube* CubeFor(const ActorMarker* marker, const Vec3i* position) {
@@ -42,40 +95,44 @@ Cube* CubeFor(const ActorMarker* marker, const Vec3i* position) {
 } // namespace
 
 void marker_pool_init(void) {
-    heap_free(sPool);
-    sPool = static_cast<ActorMarker*>(heap_calloc(sizeof(ActorMarker) * kPoolSize));
-    std::memset(sUsed, 0, sizeof(sUsed));
+    marker_pool_free();
+    AddBlock();
 }
 
 void marker_pool_free(void) {
-    heap_free(sPool);
-    sPool = nullptr;
+    for (int32_t b = 0; b < sBlockCount; b++) {
+        heap_free(sBlocks[b]);
+    }
+    heap_free(sBlocks);
+    sBlocks = nullptr;
+    sBlockCount = 0;
 }
 
 int32_t marker_pool_used_count(void) {
     int32_t used = 0;
-    for (uint8_t byte : sUsed) {
-        used += __builtin_popcount(byte);
+    for (int32_t b = 0; b < sBlockCount; b++) {
+        for (uint8_t byte : sBlocks[b]->used) {
+            used += __builtin_popcount(byte);
+        }
     }
     return used;
 }
 
+int32_t marker_pool_index(const ActorMarker* marker) {
+    for (int32_t b = 0; b < sBlockCount; b++) {
+        const ptrdiff_t index = marker - sBlocks[b]->markers;
+        if (index >= 0 && index < kPoolSize) {
+            return b * kPoolSize + static_cast<int32_t>(index);
+        }
+    }
+    return -1;
+}
+
 ActorMarker* marker_new(const Vec3i* position, MarkerDrawFn draw, bool model, int32_t kind, bool global) {
-    if (sPool == nullptr) {
+    ActorMarker* marker = TakeFree();
+    if (marker == nullptr) {
         return nullptr;
     }
-    int32_t byte = 0;
-    while (byte < kBitmapBytes && sUsed[byte] == 0xFF) {
-        byte++;
-    }
-    if (byte == kBitmapBytes) {
-        return nullptr;
-    }
-    int32_t bit = 0;
-    while (sUsed[byte] & (0x80 >> bit)) {
-        bit++;
-    }
-    ActorMarker* marker = &sPool[byte * 8 + bit];
     const uint16_t keptModelBit = marker->modelFlags & 1u;
     std::memset(marker, 0, sizeof(*marker));
     marker->serial = ++sSerial;
@@ -86,9 +143,9 @@ ActorMarker* marker_new(const Vec3i* position, MarkerDrawFn draw, bool model, in
     marker->slotWord = MARKER_COLLIDABLE;
     if (cube_prop_attach_marker(CubeFor(marker, position), position, marker, model) == nullptr) {
         marker->serial = 0;
+        Release(marker);
         return nullptr;
     }
-    sUsed[byte] |= static_cast<uint8_t>(0x80 >> bit);
     return marker;
 }
 
@@ -105,8 +162,7 @@ void marker_free(ActorMarker* marker) {
     marker->prop = nullptr;
     marker->cube = nullptr;
     marker->serial = 0;
-    const int32_t index = static_cast<int32_t>(marker - sPool);
-    sUsed[index / 8] &= static_cast<uint8_t>(~(0x80 >> (index % 8)));
+    Release(marker);
 }
 
 int32_t marker_slot_get(const ActorMarker* marker) {

@@ -10,10 +10,11 @@
 
 #define MARKER_POOL_SIZE 512
 
-/* Markers in use. */
+/* Markers in use, and a marker's index in the pool (-1 for none of its markers). */
 int32_t marker_pool_used_count(void);
-/* Takes the first free pool slot and attaches its prop in the global cube or the cube
- * at position; null when the pool is used up or there is no pool. */
+int32_t marker_pool_index(const ActorMarker* marker);
+/* Takes the first free pool slot (a full pool grows by another 512) and attaches its
+ * prop in the global cube or the cube at position; null without a pool or memory. */
 ActorMarker* marker_new(const Vec3i* position, MarkerDrawFn draw, bool model, int32_t kind, bool global);
 ActorMarker* marker_new_at(const Vec3f* position, MarkerDrawFn draw, bool model, int32_t kind);
 /* Removes its prop and returns it to the pool. */
