@@ -14,7 +14,9 @@
 //
 // The host's console threads run once per process: a test program boots one harness
 // (CTest runs each test in a process of its own).
+#include "core2/cube.h"
 #include "core2/shared_actors.h"
+#include "core2/spawnable.h"
 #include "support/ContextFixture.h"
 #include "support/FakeControlDeck.h"
 #include "support/LogCapture.h"
@@ -87,6 +89,12 @@ struct SeamWorld {
         CollisionOwnerFn owner;
     };
     std::vector<Provider> providers;
+    // Actor kinds registered after the map's own (game thread; set between turns), and
+    // the spawn points each map's cubes get before they spawn their actors: the map's
+    // set-up as far as the actors go. The nodes stay here while the cubes point at them.
+    std::vector<SpawnableActor> extraKinds;
+    std::map<int32_t, std::vector<NodeProp>> spawnNodes;
+    std::vector<std::vector<NodeProp>> placedNodes;
 
     int32_t LevelOf(int32_t map) const;
 };

@@ -4,6 +4,8 @@
 // call into the SeamLog and passes it on to the stand-in, or answers it from the
 // SeamWorld where the game needs an answer to play. The stand-ins stay as they are.
 #include "core2/actor.h"
+#include "core2/cubegrid.h"
+#include "core2/map/gsworld.h"
 #include "support/GameLoopHarness.h"
 
 #include "yarro/Gfx.h"
@@ -187,8 +189,13 @@ extern "C" int32_t __wrap_map_current_id(void) {
 }
 
 QZ_SEAM_CUSTOM(_Z16actor_find_by_idi)
+extern "C" ActorRecord* __real__Z16actor_find_by_idi(int32_t actorId);
 extern "C" ActorRecord* __wrap__Z16actor_find_by_idi(int32_t actorId) {
-    // Only whether an actor exists is answered: the record is an opaque stand-in.
+    if (ActorRecord* actor = __real__Z16actor_find_by_idi(actorId)) {
+        return actor;
+    }
+    // Actors the test says exist without spawning them: only whether one exists is
+    // answered, the record is an opaque stand-in.
     static uint8_t present[64];
     const auto& actors = Seams().presentActors;
     return std::find(actors.begin(), actors.end(), actorId) != actors.end() ? reinterpret_cast<ActorRecord*>(present)
@@ -282,4 +289,29 @@ extern "C" void __real_sched_submit_gfx_task_swap(const void* dataStart, const v
 extern "C" void __wrap_sched_submit_gfx_task_swap(const void* dataStart, const void* dataEnd) {
     Seams().framesSubmitted++;
     __real_sched_submit_gfx_task_swap(dataStart, dataEnd);
+}
+
+// The map's spawn points and the test's actor kinds, put in place just before the
+// cubes spawn their actors (cubegrid_all_props_init has C++ linkage).
+QZ_SEAM_CUSTOM(_Z23cubegrid_all_props_initv)
+extern "C" void __real__Z23cubegrid_all_props_initv(void);
+extern "C" void __wrap__Z23cubegrid_all_props_initv(void) {
+    qztest::SeamWorld& world = Seams();
+    for (const SpawnableActor& kind : world.extraKinds) {
+        spawnable_register(kind.descriptor, kind.create, kind.value);
+    }
+    const auto nodes = world.spawnNodes.find(map_current_id());
+    if (nodes != world.spawnNodes.end()) {
+        std::map<Cube*, std::vector<NodeProp>> byCube;
+        for (const NodeProp& node : nodes->second) {
+            const Vec3i at = { node.x, node.y, node.z };
+            byCube[cubegrid_at_position(&at)].push_back(node);
+        }
+        for (auto& [cube, list] : byCube) {
+            world.placedNodes.push_back(list);
+            cube->nodeProps = world.placedNodes.back().data();
+            cube->nodePropCount = static_cast<uint16_t>(list.size());
+        }
+    }
+    __real__Z23cubegrid_all_props_initv();
 }
