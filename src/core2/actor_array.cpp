@@ -36,6 +36,10 @@ constexpr int32_t kTickLine = 598;
 constexpr int32_t kDestroyLine = 1163;
 constexpr int32_t kFindLine = 721;
 constexpr int32_t kFindClosestLine = 686;
+constexpr int32_t kFindPieceLine = 2248;
+constexpr int32_t kPieceMarkerKind = 82;
+constexpr int32_t kItemMarkerKindA = 83;
+constexpr int32_t kItemMarkerKindB = 57;
 constexpr int32_t kUpdateGateBehaviour = 25;
 constexpr int32_t kFlagRemoveKinds = 101;
 constexpr int32_t kFlagActorsFrozen = 191;
@@ -647,6 +651,47 @@ ActorRecord** actor_list_kind70(void) {
     }
     sKind70List[n] = nullptr;
     return sKind70List;
+}
+
+namespace {
+
+// The marker of the first actor of the marker kind whose item index is n, pending
+// removal or not.
+ActorMarker* FindMarkerByItemIndex(int32_t kind, int32_t n) {
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        ActorRecord* actor = actor_array_at(slot);
+        if (marker_kind_get(actor->marker) == kind && item_get_id(actor) == n) {
+            return actor->marker;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ActorMarker* actor_find_marker_kind83_by_index(int32_t n) {
+    return FindMarkerByItemIndex(kItemMarkerKindA, n);
+}
+
+ActorMarker* actor_find_marker_kind57_by_index(int32_t n) {
+    return FindMarkerByItemIndex(kItemMarkerKindB, n);
+}
+
+ActorMarker* actor_find_marker_by_piece_id(int32_t n) {
+    ActorMarkerFindArgs args = { false, n, nullptr };
+    EventSystemCallEvent(PortEventIds::OnFindActorMarkerFromPlinketId, &args, kSource, kFindPieceLine,
+                         "actor_array:2248");
+    if (args.handled) {
+        return args.result;
+    }
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        ActorRecord* actor = actor_array_at(slot);
+        if (!actor_removal_pending(actor) && marker_kind_get(actor->marker) == kPieceMarkerKind &&
+            collectible_piece_index_get(actor) == n) {
+            return actor->marker;
+        }
+    }
+    return nullptr;
 }
 
 ActorRecord* actor_owner_get(const ActorRecord* actor) {

@@ -91,6 +91,12 @@ int32_t actor_count_by_id(int32_t actorId);
 /* The live actors of id 0x46, at most 13, ended by null. */
 ActorRecord** actor_list_kind70(void);
 ActorRecord* actor_owner_get(const ActorRecord* actor);
+/* The marker of the first actor of marker kind 83 (57) whose item index is n; these
+ * do not skip pending removals. */
+ActorMarker* actor_find_marker_kind83_by_index(int32_t n);
+ActorMarker* actor_find_marker_kind57_by_index(int32_t n);
+/* The marker of the piece actor (marker kind 82) of piece index n. */
+ActorMarker* actor_find_marker_by_piece_id(int32_t n);
 
 /* Whether the player is within radius (3D) of the actor. */
 bool actor_player_within(const ActorRecord* actor, float radius);

@@ -65,7 +65,10 @@ void anim_texture_setup(int32_t entry, void* header);
 
 /* The model cache and the model renderer's matrix list. */
 void model_cache_init(void);
-void model_cache_evict(void);
+/* Ages the cache when memory runs low: mode 1 visits 40 entries (the per-frame step),
+ * others all; mode 2 drops what was unused for 3 frames, others for 18; mode 3 all
+ * but the pinned entry. */
+void model_cache_evict(int32_t mode);
 void model_cache_free_all(void);
 void model_render_init(void);
 void model_render_free(void);

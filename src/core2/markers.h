@@ -56,6 +56,38 @@ struct Vtx;
 /* The draw of one marker: an actor draws once it has been updated, unless its removal
  * is pending, at its kind's distance scale. */
 void marker_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* The model cache: an entry per actor id below 981, made at map load. */
+#define MODEL_CACHE_ENTRIES 981
+
+typedef struct SpriteDrawState SpriteDrawState;
+typedef struct ModelCacheEntry {
+    void* model;
+    void* sprite;
+    SpriteDrawState* spriteState;
+    /* Animated-texture entry of the model (0 = none). */
+    int32_t animTexture;
+    /* Game frame of the last use. */
+    int32_t lastUsed;
+} ModelCacheEntry;
+
+/* The model of the marker's actor kind, loaded on first use (a listener of
+ * "OnModelLoad" may ask for a reload); null without a model id or when the id is not
+ * a model asset. */
+void* marker_model_get(ActorMarker* marker);
+/* The cached model without loading it. */
+void* marker_model_peek(const ActorMarker* marker);
+void* actor_model_cached(const ActorRecord* actor);
+/* The sprite of the marker's actor kind and its draw state, loaded on first use. */
+void* marker_sprite_get(ActorMarker* marker);
+SpriteDrawState* marker_sprite_state_get(ActorMarker* marker);
+int32_t actor_model_texture_handle(const ActorRecord* actor);
+/* The actor's current vertex copy, else its model's vertex block; null without a
+ * cached model. */
+void* actor_vertex_block_get(const ActorRecord* actor);
+/* Keeps the drawing actor's entry from a mode-3 eviction; true when it pinned. */
+bool model_cache_pin_begin(const ActorRecord* actor);
+void model_cache_pin_end(const ActorRecord* actor);
+
 /* Puts the marker on deferred list A or B instead of drawing it now. */
 void marker_draw_defer_a(ActorMarker* marker);
 void marker_draw_defer_b(ActorMarker* marker);

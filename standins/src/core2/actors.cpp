@@ -18,9 +18,6 @@ int32_t anim_texture_alloc(void) {
     return 0;
 }
 void anim_texture_setup(int32_t entry, void* header) {}
-void model_cache_init(void) {}
-void model_cache_evict(void) {}
-void model_cache_free_all(void) {}
 void model_render_init(void) {}
 void model_render_free(void) {}
 void model_render_relocate(void) {}

@@ -60,3 +60,9 @@ void minigame_actor_finish(void) {}
 void levelcollectible_reset(void) {}
 void shaman_hut_detect_kind(void) {}
 void mawko_reset(void) {}
+int32_t item_get_id(const ActorRecord*) {
+    return -1;
+}
+int32_t collectible_piece_index_get(const ActorRecord*) {
+    return -1;
+}

@@ -45,6 +45,7 @@ extern EventID OnActorDestroy;
 extern EventID OnFindActorFromActorId;
 extern EventID OnFindClosestActorFromActorId;
 extern EventID OnFindActorMarkerFromPlinketId;
+extern EventID OnModelLoad;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -191,3 +192,13 @@ typedef struct ActorMarkerFindArgs {
     int32_t pieceId;
     struct ActorMarker* result;
 } ActorMarkerFindArgs;
+
+/* Raised before an actor kind's model is taken from the model cache: the model id,
+ * the cache entry, and a flag a listener sets non-zero to have the model loaded
+ * again. */
+typedef struct ModelLoadArgs {
+    bool handled;
+    int32_t modelId;
+    void* entry;
+    int32_t* reload;
+} ModelLoadArgs;

@@ -37,4 +37,5 @@ EventID OnActorDestroy = EVENT_ID_NONE;
 EventID OnFindActorFromActorId = EVENT_ID_NONE;
 EventID OnFindClosestActorFromActorId = EVENT_ID_NONE;
 EventID OnFindActorMarkerFromPlinketId = EVENT_ID_NONE;
+EventID OnModelLoad = EVENT_ID_NONE;
 } // namespace PortEventIds
