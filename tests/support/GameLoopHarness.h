@@ -81,7 +81,8 @@ struct SeamWorld {
     std::atomic<bool> pauseMenuCloses { false };
     // Frames the game submitted for presentation.
     std::atomic<int> framesSubmitted { 0 };
-    // The collision providers registered, in order (game thread; read between turns).
+    // The collision providers registered with an owner function, in order (game thread;
+    // read between turns); they join the game's provider list as well.
     struct Provider {
         CollisionLineFn line;
         CollisionSweptFn swept;

@@ -213,38 +213,13 @@ extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
 }
 
 QZ_SEAM_CUSTOM(collision_provider_add_ex)
+extern "C" void __real_collision_provider_add_ex(CollisionLineFn line, CollisionSweptFn swept,
+                                                 CollisionSphereFn sphere, CollisionOwnerFn owner);
 extern "C" void __wrap_collision_provider_add_ex(CollisionLineFn line, CollisionSweptFn swept,
                                                  CollisionSphereFn sphere, CollisionOwnerFn owner) {
     SeamLog::Add("collision_provider_add_ex");
     Seams().providers.push_back({ line, swept, sphere, owner });
-}
-
-// The collision query list over the providers registered above, as the shared actors
-// run it: each provider tests the segment as the earlier hits have shortened it, and
-// the last hit answers.
-QZ_SEAM_CUSTOM(collision_query_all_tri)
-extern "C" const QZCollisionTri* __wrap_collision_query_all_tri(const Vec3f* start, Vec3f* end, Vec3f* normal,
-                                                               uint32_t mask) {
-    const QZCollisionTri* last = nullptr;
-    for (const auto& provider : Seams().providers) {
-        if (const QZCollisionTri* hit = provider.line != nullptr ? provider.line(start, end, normal, mask) : nullptr) {
-            last = hit;
-        }
-    }
-    return last;
-}
-
-QZ_SEAM_CUSTOM(collision_query_all_swept)
-extern "C" const QZCollisionTri* __wrap_collision_query_all_swept(const Vec3f* start, Vec3f* end, float radius,
-                                                                 Vec3f* normal, int32_t steps, uint32_t mask) {
-    const QZCollisionTri* last = nullptr;
-    for (const auto& provider : Seams().providers) {
-        if (const QZCollisionTri* hit =
-                provider.swept != nullptr ? provider.swept(start, end, radius, normal, steps, mask) : nullptr) {
-            last = hit;
-        }
-    }
-    return last;
+    __real_collision_provider_add_ex(line, swept, sphere, owner);
 }
 
 QZ_SEAM_CUSTOM(player_in_play)

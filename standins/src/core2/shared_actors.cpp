@@ -2,18 +2,7 @@
 
 
 
-const QZCollisionTri* collision_query_all_tri(const Vec3f*, Vec3f*, Vec3f*, uint32_t) {
-    return nullptr;
-}
-const QZCollisionTri* collision_query_all_swept(const Vec3f*, Vec3f*, float, Vec3f*, int32_t, uint32_t) {
-    return nullptr;
-}
-const QZCollisionTri* collision_query_all_sphere(const Vec3f*, float, Vec3f*, uint32_t) {
-    return nullptr;
-}
 
-void collision_provider_add(CollisionLineFn, CollisionSweptFn, CollisionSphereFn) {}
-void collision_provider_add_ex(CollisionLineFn, CollisionSweptFn, CollisionSphereFn, CollisionOwnerFn) {}
 float groundprobe_water_height(void) {
     return 0.0f;
 }
@@ -41,7 +30,6 @@ int32_t splinepath_find_at_point(const Vec3i*) {
 SplinePath* splinepath_get(int32_t) {
     return nullptr;
 }
-void collision_providers_reset(void) {}
 void splinepaths_build(void) {}
 void splinepaths_free(void) {}
 void splinepaths_relocate(void) {}
