@@ -1,8 +1,8 @@
 // One game tick of the actor framework with 512 actors of a simple kind: the frame's
 // deferred removal, the update from the last slot to the first (each actor turns
 // towards its target and moves its marker through the cube grid), the seen flags
-// cleared and the spawn queue's run with its flush. The counter tick_share is the
-// tick's time as a share of the game's 33.3 ms tick.
+// cleared and the spawn queue's run with its flush. The counter tick_percent is the
+// tick's CPU time in percent of the game's 33.3 ms tick.
 #include "core2/actor_array.h"
 #include "core2/actor_ops.h"
 #include "core2/actors.h"
@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kActors = 512;
-constexpr double kTickSeconds = 1.0 / 30.0;
+constexpr double kTickPercentSeconds = 1.0 / 30.0 / 100.0;
 
 void Turn(ActorRecord* actor) {
     actor_yaw_approach(actor, 5.0f);
@@ -43,7 +43,7 @@ void BM_ActorTick512(benchmark::State& state) {
         actor_seen_flags_clear();
         spawnqueue_run();
     }
-    state.counters["tick_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTickSeconds,
+    state.counters["tick_percent"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTickPercentSeconds,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     spawnqueue_free();
     prop_system_free();
