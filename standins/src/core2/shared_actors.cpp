@@ -40,8 +40,6 @@ void ring_objects_on_transition(int32_t oldState, int32_t newState) {}
 void shaman_hut_reset(void) {}
 void shaman_hut_frame_end(void) {}
 void bundle_reset(void) {}
-void trajectory_reset_all(void) {}
-void trajectory_clear_all(void) {}
 void shaman_hint_touch_a(NodeProp*, ActorMarker*, int32_t) {}
 void shaman_hint_touch_b(NodeProp*, ActorMarker*, int32_t) {}
 void minigame_actor_finish(void) {}
