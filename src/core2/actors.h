@@ -37,6 +37,11 @@ void marker_pool_init(void);
 void marker_pool_free(void);
 void prop_asset_flags_init(void);
 void prop_system_free(void);
+/* The 2-bit class of a prop asset index (prop models 721 + n, prop sprites 1394 + n,
+ * marker model ids); 0 outside the table. */
+int32_t prop_asset_class_get(int32_t index);
+/* Clears the class byte that holds the index. */
+void prop_asset_flags_clear(int32_t index);
 void marker_draw_list_a(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void marker_draw_list_b(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
@@ -60,11 +65,21 @@ void anim_texture_setup(int32_t entry, void* header);
 
 /* The model cache and the model renderer's matrix list. */
 void model_cache_init(void);
-void model_cache_evict(void);
+/* Ages the cache when memory runs low: mode 1 visits 40 entries (the per-frame step),
+ * others all; mode 2 drops what was unused for 3 frames, others for 18; mode 3 all
+ * but the pinned entry. */
+void model_cache_evict(int32_t mode);
 void model_cache_free_all(void);
 void model_render_init(void);
 void model_render_free(void);
 void model_render_relocate(void);
+
+typedef struct ActorMarker ActorMarker;
+typedef struct ActorRecord ActorRecord;
+/* The collision handler of every actor: hits lower its parts' health. */
+void actor_collision_default(ActorMarker* marker, ActorMarker* other, const void* attributes, int32_t extra);
+/* The eye-blink draw hook. */
+void actor_blink_frame_update(ActorRecord* actor);
 
 #ifdef __cplusplus
 }

@@ -20,6 +20,9 @@ void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state);
 /* Releases a sprite handed out by asset_fetch_sprite and clears both slots. */
 void asset_handle_clear(void** sprite, SpriteDrawState** state);
 
+/* The kind the asset table gives an asset id: 1 for sprites. */
+int32_t asset_kind_get(int32_t assetId);
+
 /* Loads the model asset id through the port's resource layer; null when it cannot be
  * loaded. */
 void* asset_fetch_model(int32_t assetId);

@@ -21,6 +21,14 @@ void cube_load_props(SetupStream* stream, Cube* cube);
 void cube_props_free(Cube* cube);
 /* Re-points the markers of the cube's props after its list moved. */
 void cube_props_relink(Cube* cube);
+/* Appends a cleared entry; null when the heap has no room. */
+Prop* cubeprop_entry_add(Cube* cube);
+/* Appends the marker's prop at position (model or sprite), enabled, with a random
+ * animation phase, and points the marker at it; null when the heap has no room. */
+Prop* cube_prop_attach_marker(Cube* cube, const Vec3i* position, ActorMarker* marker, bool model);
+/* Removes the prop from the cube's list; answers its model bit. A prop that is not in
+ * the list is logged and left, answering false. */
+bool cube_prop_remove(Cube* cube, Prop* prop);
 /* Sorts the props into canonical (origin distance) or camera-distance order. */
 void cube_props_sort_origin(Cube* cube);
 void cube_props_sort_camera(Cube* cube);

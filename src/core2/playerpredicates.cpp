@@ -9,6 +9,7 @@
 #include "core2/map/mapspecificflags.h"
 #include "core2/map/world_reset.h"
 #include "core2/shared_actors.h"
+#include "core2/timerslot.h"
 #include "core2/zv/player.h"
 
 #include <cmath>
@@ -213,7 +214,7 @@ bool player_flag19_get(void) {
 }
 
 bool player_timer5_active(void) {
-    return timer_slot_running(5) || player_fall_distance_get() == 1.0f;
+    return timer_slot_running(5) != 0 || player_fall_distance_get() == 1.0f;
 }
 
 bool player_in_water_sinking(void) {
@@ -244,7 +245,7 @@ bool player_entered_from_hub(void) {
 }
 
 bool player_timer6_active(void) {
-    return timer_slot_running(6) || (player_fall_distance_get() == 1.0f && groundprobe_floor_flags_test(0x40));
+    return timer_slot_running(6) != 0 || (player_fall_distance_get() == 1.0f && groundprobe_floor_flags_test(0x40));
 }
 
 bool player_global_flag157(void) {

@@ -107,6 +107,15 @@ typedef struct ActorMarker ActorMarker;
 /* The shaman hut's two hint triggers (event ids 76 and 77). */
 void shaman_hint_touch_a(NodeProp* node, ActorMarker* marker, int32_t argument);
 void shaman_hint_touch_b(NodeProp* node, ActorMarker* marker, int32_t argument);
+typedef struct ActorRecord ActorRecord;
+/* The item index of a dropped-item actor, and the piece index of a piece actor. */
+int32_t item_get_id(const ActorRecord* actor);
+int32_t collectible_piece_index_get(const ActorRecord* actor);
+/* Map-start resets of the shaman hut's kind and of the shark. */
+void shaman_hut_detect_kind(void);
+void mawko_reset(void);
+/* Resets the carried level collectibles (the map's actors are about to be freed). */
+void levelcollectible_reset(void);
 /* Puts the mini-game actor into state 3. */
 void minigame_actor_finish(void);
 

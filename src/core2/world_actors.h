@@ -14,6 +14,25 @@ extern "C" {
 typedef struct NodeProp NodeProp;
 typedef struct ActorMarker ActorMarker;
 
+/* The actor kinds of each level-code overlay (2 to 14), registered at map start, and
+ * the world-state resets of overlays 2, 4 and 7. */
+void overlay2_register_actors(void);
+void overlay3_register_actors(void);
+void overlay4_register_actors(void);
+void overlay5_register_actors(void);
+void overlay6_register_actors(void);
+void overlay7_register_actors(void);
+void overlay8_register_actors(void);
+void overlay9_register_actors(void);
+void overlay10_register_actors(void);
+void overlay11_register_actors(void);
+void overlay12_register_actors(void);
+void overlay13_register_actors(void);
+void overlay14_register_actors(void);
+void overlay2_reset_state(void);
+void overlay4_reset_state(void);
+void overlay7_reset_state(void);
+
 /* World resets of the level code overlays. */
 void overlay3_world_reset(void);
 void overlay5_reset_state(void);
@@ -40,4 +59,12 @@ void warpevent_final_battle(int32_t warpId, NodeProp* trigger, ActorMarker* mark
 
 #ifdef __cplusplus
 }
+#endif
+
+#ifdef __cplusplus
+typedef struct ActorDescriptor ActorDescriptor;
+/* The three kinds level code 9 registers after its own list. */
+extern const ActorDescriptor gLevel9Kind493;
+extern const ActorDescriptor gLevel9Kind495;
+extern const ActorDescriptor gLevel9Kind497;
 #endif

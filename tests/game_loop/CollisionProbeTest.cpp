@@ -35,11 +35,11 @@ class CollisionProbeTest : public testing::Test {
         mMesh.Tri(a, c, d, COLLISION_TRI_TWO_SIDED);
         mMesh.Build();
         sMesh = &mMesh;
-        qztest::Seams().providers.clear();
+        collision_providers_reset();
         collision_provider_add_ex(MeshLine, MeshSwept, MeshSphere, nullptr);
     }
     void TearDown() override {
-        qztest::Seams().providers.clear();
+        collision_providers_reset();
         sMesh = nullptr;
     }
 

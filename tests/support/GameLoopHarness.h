@@ -14,7 +14,9 @@
 //
 // The host's console threads run once per process: a test program boots one harness
 // (CTest runs each test in a process of its own).
+#include "core2/cube.h"
 #include "core2/shared_actors.h"
+#include "core2/spawnable.h"
 #include "support/ContextFixture.h"
 #include "support/FakeControlDeck.h"
 #include "support/LogCapture.h"
@@ -79,7 +81,8 @@ struct SeamWorld {
     std::atomic<bool> pauseMenuCloses { false };
     // Frames the game submitted for presentation.
     std::atomic<int> framesSubmitted { 0 };
-    // The collision providers registered, in order (game thread; read between turns).
+    // The collision providers registered with an owner function, in order (game thread;
+    // read between turns); they join the game's provider list as well.
     struct Provider {
         CollisionLineFn line;
         CollisionSweptFn swept;
@@ -87,6 +90,12 @@ struct SeamWorld {
         CollisionOwnerFn owner;
     };
     std::vector<Provider> providers;
+    // Actor kinds registered after the map's own (game thread; set between turns), and
+    // the spawn points each map's cubes get before they spawn their actors: the map's
+    // set-up as far as the actors go. The nodes stay here while the cubes point at them.
+    std::vector<SpawnableActor> extraKinds;
+    std::map<int32_t, std::vector<NodeProp>> spawnNodes;
+    std::vector<std::vector<NodeProp>> placedNodes;
 
     int32_t LevelOf(int32_t map) const;
 };

@@ -4,6 +4,8 @@
 // call into the SeamLog and passes it on to the stand-in, or answers it from the
 // SeamWorld where the game needs an answer to play. The stand-ins stay as they are.
 #include "core2/actor.h"
+#include "core2/cubegrid.h"
+#include "core2/map/gsworld.h"
 #include "support/GameLoopHarness.h"
 
 #include "yarro/Gfx.h"
@@ -187,8 +189,13 @@ extern "C" int32_t __wrap_map_current_id(void) {
 }
 
 QZ_SEAM_CUSTOM(_Z16actor_find_by_idi)
+extern "C" ActorRecord* __real__Z16actor_find_by_idi(int32_t actorId);
 extern "C" ActorRecord* __wrap__Z16actor_find_by_idi(int32_t actorId) {
-    // Only whether an actor exists is answered: the record is an opaque stand-in.
+    if (ActorRecord* actor = __real__Z16actor_find_by_idi(actorId)) {
+        return actor;
+    }
+    // Actors the test says exist without spawning them: only whether one exists is
+    // answered, the record is an opaque stand-in.
     static uint8_t present[64];
     const auto& actors = Seams().presentActors;
     return std::find(actors.begin(), actors.end(), actorId) != actors.end() ? reinterpret_cast<ActorRecord*>(present)
@@ -206,38 +213,13 @@ extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
 }
 
 QZ_SEAM_CUSTOM(collision_provider_add_ex)
+extern "C" void __real_collision_provider_add_ex(CollisionLineFn line, CollisionSweptFn swept,
+                                                 CollisionSphereFn sphere, CollisionOwnerFn owner);
 extern "C" void __wrap_collision_provider_add_ex(CollisionLineFn line, CollisionSweptFn swept,
                                                  CollisionSphereFn sphere, CollisionOwnerFn owner) {
     SeamLog::Add("collision_provider_add_ex");
     Seams().providers.push_back({ line, swept, sphere, owner });
-}
-
-// The collision query list over the providers registered above, as the shared actors
-// run it: each provider tests the segment as the earlier hits have shortened it, and
-// the last hit answers.
-QZ_SEAM_CUSTOM(collision_query_all_tri)
-extern "C" const QZCollisionTri* __wrap_collision_query_all_tri(const Vec3f* start, Vec3f* end, Vec3f* normal,
-                                                               uint32_t mask) {
-    const QZCollisionTri* last = nullptr;
-    for (const auto& provider : Seams().providers) {
-        if (const QZCollisionTri* hit = provider.line != nullptr ? provider.line(start, end, normal, mask) : nullptr) {
-            last = hit;
-        }
-    }
-    return last;
-}
-
-QZ_SEAM_CUSTOM(collision_query_all_swept)
-extern "C" const QZCollisionTri* __wrap_collision_query_all_swept(const Vec3f* start, Vec3f* end, float radius,
-                                                                 Vec3f* normal, int32_t steps, uint32_t mask) {
-    const QZCollisionTri* last = nullptr;
-    for (const auto& provider : Seams().providers) {
-        if (const QZCollisionTri* hit =
-                provider.swept != nullptr ? provider.swept(start, end, radius, normal, steps, mask) : nullptr) {
-            last = hit;
-        }
-    }
-    return last;
+    __real_collision_provider_add_ex(line, swept, sphere, owner);
 }
 
 QZ_SEAM_CUSTOM(player_in_play)
@@ -282,4 +264,29 @@ extern "C" void __real_sched_submit_gfx_task_swap(const void* dataStart, const v
 extern "C" void __wrap_sched_submit_gfx_task_swap(const void* dataStart, const void* dataEnd) {
     Seams().framesSubmitted++;
     __real_sched_submit_gfx_task_swap(dataStart, dataEnd);
+}
+
+// The map's spawn points and the test's actor kinds, put in place just before the
+// cubes spawn their actors (cubegrid_all_props_init has C++ linkage).
+QZ_SEAM_CUSTOM(_Z23cubegrid_all_props_initv)
+extern "C" void __real__Z23cubegrid_all_props_initv(void);
+extern "C" void __wrap__Z23cubegrid_all_props_initv(void) {
+    qztest::SeamWorld& world = Seams();
+    for (const SpawnableActor& kind : world.extraKinds) {
+        spawnable_register(kind.descriptor, kind.create, kind.value);
+    }
+    const auto nodes = world.spawnNodes.find(map_current_id());
+    if (nodes != world.spawnNodes.end()) {
+        std::map<Cube*, std::vector<NodeProp>> byCube;
+        for (const NodeProp& node : nodes->second) {
+            const Vec3i at = { node.x, node.y, node.z };
+            byCube[cubegrid_at_position(&at)].push_back(node);
+        }
+        for (auto& [cube, list] : byCube) {
+            world.placedNodes.push_back(list);
+            cube->nodeProps = world.placedNodes.back().data();
+            cube->nodePropCount = static_cast<uint16_t>(list.size());
+        }
+    }
+    __real__Z23cubegrid_all_props_initv();
 }

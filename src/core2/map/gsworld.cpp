@@ -351,7 +351,7 @@ bool gsworld_update(void) {
     world_level_update();
     cutscene_skip_update();
     shaman_hut_frame_end();
-    model_cache_evict();
+    model_cache_evict(1);
     actor_array_trim_unused();
     mapevent_update();
     if (map_level_of(sWorld.map) == kBlinkLevel) {

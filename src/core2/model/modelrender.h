@@ -35,6 +35,9 @@ float model_draw_distance_swap(float distance);
 void model_draw_always_set(bool on);
 void model_draw_mode_set(int32_t mode);
 void model_draw_selectors_clear(void);
+/* The distance fade of the next model draws, and their draw-distance scale. */
+void model_draw_fade_set(bool on);
+void model_draw_scale_set(float scale);
 /* Draws model at position with rotation (degrees) and scale into the buffers;
  * vertices, when not null, replaces the model's own vertex list. */
 void model_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, const Vec3f* position, const Vec3f* rotation,

@@ -10,6 +10,12 @@ extern "C" {
 
 /* Whether the player exists and is in play. */
 bool player_in_play(void);
+/* Whether the player's movement is its own (no cutscene or scripted control). */
+bool player_movement_free(void);
+/* The point actors measure their distance to the player from. */
+void player_pos_fetch(Vec3f* out);
+/* The player's position as the physics keeps it. */
+void player_pos_get_raw(Vec3f* out);
 /* The kind of the player's topmost lock, 0 when there is none. */
 int32_t player_lock_kind_get(void);
 /* Pushes a player lock of kind 1 to 3, or pops the topmost lock for 0. */
@@ -54,8 +60,6 @@ bool player_can_stand_here(void);
 float player_fall_distance_get(void);
 /* Water splash particles at the player for the vertical velocity. */
 void player_splash_effect(float velocityY);
-/* True while player countdown timer n has time left. */
-bool timer_slot_running(int32_t n);
 /* Pending exit override: the next map exit leads to map and exit. */
 void player_exit_override_set(int32_t map, int32_t exit);
 /* Hands the offset from the player to point to the player. */

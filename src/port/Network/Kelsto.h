@@ -11,3 +11,5 @@ class Kelsto {
 void Kelsto_Create();
 // The client; null before Kelsto_Create.
 Kelsto* Kelsto_GetInstance();
+// Removes the other players' puppet actors (the map's actors are about to be freed).
+void Kelsto_ClearPuppets();

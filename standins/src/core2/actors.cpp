@@ -2,9 +2,6 @@
 
 void anim_system_init(void) {}
 void texture_ref_swap(void) {}
-void actor_removals_enable(void) {}
-void actor_removals_disable(void) {}
-void actor_removals_flush(void) {}
 void framebuffer_fade_frame(void) {}
 void framebuffer_effect_free(void) {}
 void anim_pose_cache_reset(void) {}
@@ -12,17 +9,7 @@ void anim_pose_cache_age(void) {}
 void anim_pose_cache_free_all(void) {}
 void texture_ref_list_clear(void) {}
 void texture_ref_relocate(void) {}
-void marker_pool_init(void) {}
-void marker_pool_free(void) {}
-void prop_asset_flags_init(void) {}
-void prop_system_free(void) {}
-void marker_draw_list_a(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void marker_draw_list_b(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void actor_array_pool_reset(void) {}
-void actor_platform_update(void) {}
-void actor_array_trim_unused(void) {}
-void actor_seen_flags_clear(void) {}
-void actor_array_release_buffers(void) {}
 void actor_array_defrag_step(void) {}
 void anim_texture_table_new(void) {}
 void anim_texture_table_free(void) {}
@@ -31,9 +18,9 @@ int32_t anim_texture_alloc(void) {
     return 0;
 }
 void anim_texture_setup(int32_t entry, void* header) {}
-void model_cache_init(void) {}
-void model_cache_evict(void) {}
-void model_cache_free_all(void) {}
 void model_render_init(void) {}
 void model_render_free(void) {}
 void model_render_relocate(void) {}
+void actor_collision_default(ActorMarker*, ActorMarker*, const void*, int32_t) {}
+void actor_blink_frame_update(ActorRecord*) {}
+void actor_array_trim_unused(void) {}

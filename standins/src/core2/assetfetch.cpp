@@ -19,3 +19,6 @@ int32_t asset_size_get(void) {
     return 0;
 }
 void asset_release(void*) {}
+int32_t asset_kind_get(int32_t) {
+    return 0;
+}

@@ -4,11 +4,9 @@
 
 void cube_load_props(SetupStream*, Cube*) {}
 void cube_props_free(Cube*) {}
-void cube_props_relink(Cube*) {}
 void cube_props_sort_origin(Cube*) {}
 void cube_props_sort_camera(Cube*) {}
 void cube_draw_props(Cube*, Gfx**, Mtx**, Vtx**) {}
-void cube_spawn_actors(Cube*) {}
 void cube_special_nodes_register(Cube*) {}
 int32_t cube_collect_spawn_positions(Cube*, int32_t, Vec3f*, int32_t) {
     return 0;
@@ -35,8 +33,6 @@ const QZCollisionTri* cube_collision_swept(Cube*, const Vec3f*, Vec3f*, float, V
 const QZCollisionTri* cube_collision_sphere(Cube*, const Vec3f*, float, Vec3f*, uint32_t) {
     return nullptr;
 }
-void marker_draw_lists_clear(void) {}
-void marker_draw_distance_flag_set(bool) {}
 void platform_marker_clear(void) {}
 void* actor_array_save_state(void* block, int32_t) {
     return block;

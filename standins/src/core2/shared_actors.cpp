@@ -1,21 +1,8 @@
 #include "core2/shared_actors.h"
 
-void spawnqueue_frame_begin(void) {}
-void spawnqueue_run(void) {}
 
 
-const QZCollisionTri* collision_query_all_tri(const Vec3f*, Vec3f*, Vec3f*, uint32_t) {
-    return nullptr;
-}
-const QZCollisionTri* collision_query_all_swept(const Vec3f*, Vec3f*, float, Vec3f*, int32_t, uint32_t) {
-    return nullptr;
-}
-const QZCollisionTri* collision_query_all_sphere(const Vec3f*, float, Vec3f*, uint32_t) {
-    return nullptr;
-}
 
-void collision_provider_add(CollisionLineFn, CollisionSweptFn, CollisionSphereFn) {}
-void collision_provider_add_ex(CollisionLineFn, CollisionSweptFn, CollisionSphereFn, CollisionOwnerFn) {}
 float groundprobe_water_height(void) {
     return 0.0f;
 }
@@ -43,17 +30,9 @@ int32_t splinepath_find_at_point(const Vec3i*) {
 SplinePath* splinepath_get(int32_t) {
     return nullptr;
 }
-void collision_providers_reset(void) {}
-void spawnqueue_alloc(void) {}
-void spawnqueue_free(void) {}
-void spawnqueue_forbid(void) {}
-void spawnqueue_allow(void) {}
-void spawnqueue_relocate(void) {}
 void splinepaths_build(void) {}
 void splinepaths_free(void) {}
 void splinepaths_relocate(void) {}
-void level_register_actors(void) {}
-void level_spawn_actors(void) {}
 void ring_objects_init(void) {}
 void ring_objects_free(void) {}
 void ring_objects_update(void) {}
@@ -61,8 +40,15 @@ void ring_objects_on_transition(int32_t oldState, int32_t newState) {}
 void shaman_hut_reset(void) {}
 void shaman_hut_frame_end(void) {}
 void bundle_reset(void) {}
-void trajectory_reset_all(void) {}
-void trajectory_clear_all(void) {}
 void shaman_hint_touch_a(NodeProp*, ActorMarker*, int32_t) {}
 void shaman_hint_touch_b(NodeProp*, ActorMarker*, int32_t) {}
 void minigame_actor_finish(void) {}
+void levelcollectible_reset(void) {}
+void shaman_hut_detect_kind(void) {}
+void mawko_reset(void) {}
+int32_t item_get_id(const ActorRecord*) {
+    return -1;
+}
+int32_t collectible_piece_index_get(const ActorRecord*) {
+    return -1;
+}

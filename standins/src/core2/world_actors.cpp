@@ -1,5 +1,7 @@
 #include "core2/world_actors.h"
 
+#include "core2/actor.h"
+
 void overlay3_world_reset(void) {}
 void overlay5_reset_state(void) {}
 void overlay6_reset_state(void) {}
@@ -17,3 +19,22 @@ bool overlay_check_actor279_state7(const Vec3f*) {
 void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
 void warpevent_world_b(int32_t, NodeProp*, ActorMarker*) {}
 void warpevent_final_battle(int32_t, NodeProp*, ActorMarker*) {}
+void overlay2_register_actors(void) {}
+void overlay3_register_actors(void) {}
+void overlay4_register_actors(void) {}
+void overlay5_register_actors(void) {}
+void overlay6_register_actors(void) {}
+void overlay7_register_actors(void) {}
+void overlay8_register_actors(void) {}
+void overlay9_register_actors(void) {}
+void overlay10_register_actors(void) {}
+void overlay11_register_actors(void) {}
+void overlay12_register_actors(void) {}
+void overlay13_register_actors(void) {}
+void overlay14_register_actors(void) {}
+void overlay2_reset_state(void) {}
+void overlay4_reset_state(void) {}
+void overlay7_reset_state(void) {}
+const ActorDescriptor gLevel9Kind493 = { 0, 493, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0.0f, 0 };
+const ActorDescriptor gLevel9Kind495 = { 0, 495, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0.0f, 0 };
+const ActorDescriptor gLevel9Kind497 = { 0, 497, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0.0f, 0 };

@@ -40,6 +40,12 @@ extern EventID OnWarpDispatch;
 extern EventID OnLevelReset;
 extern EventID OnWarpResolveDest;
 extern EventID OnMiscCutscenesCheck;
+extern EventID OnActorTick;
+extern EventID OnActorDestroy;
+extern EventID OnFindActorFromActorId;
+extern EventID OnFindClosestActorFromActorId;
+extern EventID OnFindActorMarkerFromPlinketId;
+extern EventID OnModelLoad;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -162,3 +168,37 @@ typedef struct MiscCutscenesCheckArgs {
     bool handled;
     int32_t* skip;
 } MiscCutscenesCheckArgs;
+
+struct ActorMarker;
+/* Raised once per actor per frame after its update step, and at the start of every
+ * removal: the actor; the answer is not read. */
+typedef struct ActorEventArgs {
+    bool handled;
+    struct ActorRecord* actor;
+} ActorEventArgs;
+
+/* Raised at the start of the actor lookups by id: a listener that sets handled
+ * answers the lookup with result. */
+typedef struct ActorFindArgs {
+    bool handled;
+    int32_t actorId;
+    struct ActorRecord* result;
+} ActorFindArgs;
+
+/* Raised at the start of the marker lookup by piece id: a listener that sets handled
+ * answers it with result. */
+typedef struct ActorMarkerFindArgs {
+    bool handled;
+    int32_t pieceId;
+    struct ActorMarker* result;
+} ActorMarkerFindArgs;
+
+/* Raised before an actor kind's model is taken from the model cache: the model id,
+ * the cache entry, and a flag a listener sets non-zero to have the model loaded
+ * again. */
+typedef struct ModelLoadArgs {
+    bool handled;
+    int32_t modelId;
+    void* entry;
+    int32_t* reload;
+} ModelLoadArgs;

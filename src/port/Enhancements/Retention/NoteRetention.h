@@ -3,3 +3,5 @@
 
 /* Resets the per-level note-id allocator when a map's setup data is read. */
 void NoteRetention_ResetIds(void);
+/* Tells note retention that the map's actors are about to be freed. */
+void NoteRetention_OnLevelLoad(void);

@@ -52,3 +52,5 @@ void model_nodes_relocate(ModelNodeTable* table) {}
 void model_draw_nodes_set(ModelNodeTable* table) {}
 void model_draw_anim_texture_set(int32_t entry) {}
 void model_draw_colour_set(int32_t r, int32_t g, int32_t b, int32_t a) {}
+void model_draw_fade_set(bool) {}
+void model_draw_scale_set(float) {}

@@ -62,9 +62,6 @@ float player_fall_distance_get(void) {
     return 0.0f;
 }
 void player_splash_effect(float) {}
-bool timer_slot_running(int32_t) {
-    return false;
-}
 void player_exit_override_set(int32_t, int32_t) {}
 void player_offset_to(const Vec3f*) {}
 void player_interrupt_transform(int32_t) {}
@@ -114,3 +111,12 @@ int32_t player_transform_get_fwd(void) {
     return 1;
 }
 void player_spawn_override_set(int32_t, float, float) {}
+bool player_movement_free(void) {
+    return false;
+}
+void player_pos_fetch(Vec3f* out) {
+    vec3f_clear(out);
+}
+void player_pos_get_raw(Vec3f* out) {
+    vec3f_clear(out);
+}

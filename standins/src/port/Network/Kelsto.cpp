@@ -8,3 +8,5 @@ void Kelsto_Create() {}
 Kelsto* Kelsto_GetInstance() {
     return nullptr;
 }
+
+void Kelsto_ClearPuppets() {}

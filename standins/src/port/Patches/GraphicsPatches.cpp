@@ -6,3 +6,6 @@ float GraphicsPatches_GetDrawDistanceScale(void) {
 }
 
 void VertexCopy_SwapBuffers(void) {}
+int32_t GraphicsPatches_GetDrawDistanceSetting(void) {
+    return 1;
+}

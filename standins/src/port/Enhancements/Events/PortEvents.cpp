@@ -32,4 +32,10 @@ EventID OnWarpDispatch = EVENT_ID_NONE;
 EventID OnLevelReset = EVENT_ID_NONE;
 EventID OnWarpResolveDest = EVENT_ID_NONE;
 EventID OnMiscCutscenesCheck = EVENT_ID_NONE;
+EventID OnActorTick = EVENT_ID_NONE;
+EventID OnActorDestroy = EVENT_ID_NONE;
+EventID OnFindActorFromActorId = EVENT_ID_NONE;
+EventID OnFindClosestActorFromActorId = EVENT_ID_NONE;
+EventID OnFindActorMarkerFromPlinketId = EVENT_ID_NONE;
+EventID OnModelLoad = EVENT_ID_NONE;
 } // namespace PortEventIds

@@ -2,3 +2,4 @@
 #include "port/Enhancements/Retention/NoteRetention.h"
 
 void NoteRetention_ResetIds(void) {}
+void NoteRetention_OnLevelLoad(void) {}

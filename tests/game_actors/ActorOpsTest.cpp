@@ -1,0 +1,136 @@
+// The operations the actor kinds share: states, turning, phases and spawning.
+#include "ActorFixture.h"
+
+#include "core2/actor_ops.h"
+#include "core2/markers.h"
+
+#include <gtest/gtest.h>
+
+namespace qztest {
+namespace {
+
+class ActorOpsTest : public ActorTest {};
+
+TEST(ActorAngleTest, IntegerAnglesWrapIntoAWholeTurn) {
+    const std::pair<int32_t, int32_t> cases[] = { { -1, 359 }, { 720, 0 }, { 359, 359 }, { 360, 0 },
+                                                  { -360, 0 }, { -361, 359 }, { 725, 5 }, { 0, 0 } };
+    for (const auto& [angle, wrapped] : cases) {
+        EXPECT_EQ(actor_angle_wrap(angle), wrapped) << angle;
+    }
+}
+
+TEST(AnimPhaseTest, CrossingsForwardBackwardAndWrapped) {
+    struct Case {
+        float phase, previous;
+        bool forward;
+        float x;
+        bool crossed;
+    };
+    const Case cases[] = {
+        { 0.1f, 0.9f, true, 0.95f, true }, { 0.1f, 0.9f, true, 0.05f, true }, { 0.1f, 0.9f, true, 0.5f, false },
+        { 0.5f, 0.2f, true, 0.2f, true },  { 0.5f, 0.2f, true, 0.5f, false }, { 0.3f, 0.3f, true, 0.3f, false },
+        { 0.2f, 0.5f, false, 0.5f, true }, { 0.2f, 0.5f, false, 0.2f, false }, { 0.9f, 0.1f, false, 0.05f, true },
+        { 0.9f, 0.1f, false, 0.5f, false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(anim_phase_crossed(c.phase, c.previous, c.forward, c.x), c.crossed)
+            << c.previous << " -> " << c.phase << (c.forward ? " forward" : " backward") << " past " << c.x;
+    }
+}
+
+TEST_F(ActorOpsTest, TargetYawWraps) {
+    ActorRecord* actor = Spawn(1);
+    actor_target_yaw_set(actor, -1);
+    EXPECT_FLOAT_EQ(actor->targetYaw, 359.0f);
+    actor_target_yaw_set(actor, 720);
+    EXPECT_FLOAT_EQ(actor->targetYaw, 0.0f);
+    actor_target_pitch_set(actor, -90);
+    EXPECT_FLOAT_EQ(actor->targetPitch, 270.0f);
+}
+
+TEST_F(ActorOpsTest, TurningTakesTheShortWayInSteps) {
+    ActorRecord* actor = Spawn(1);
+    actor->yaw = 350.0f;
+    actor->targetYaw = 10.0f;
+    std::vector<float> yaws;
+    for (int i = 0; i < 3; i++) {
+        actor_yaw_approach(actor, 5.0f);
+        yaws.push_back(actor->yaw);
+    }
+    EXPECT_EQ(yaws, (std::vector<float> { 355.0f, 0.0f, 5.0f }));
+    EXPECT_FALSE(actor_yaw_at_target(actor));
+    EXPECT_TRUE(actor_yaw_near(actor, 5, 0.0f));
+    EXPECT_FALSE(actor_yaw_near(actor, 4, 0.0f));
+    actor_yaw_approach(actor, 5.0f);
+    EXPECT_FLOAT_EQ(actor->yaw, 10.0f);
+    EXPECT_TRUE(actor_yaw_at_target(actor));
+}
+
+TEST_F(ActorOpsTest, TurnSpeedClassDividesTheTurn) {
+    ActorRecord* actor = Spawn(1);
+    actor->stateWord = (actor->stateWord & ~(3u << ACTOR_TURN_CLASS_SHIFT)) | (1u << ACTOR_TURN_CLASS_SHIFT);
+    EXPECT_FLOAT_EQ(actor_angle_approach(actor, 0.0f, 100.0f, 50.0f), 5.0f);
+    EXPECT_FLOAT_EQ(actor_angle_approach(actor, 0.0f, 300.0f, 50.0f), 357.0f);
+}
+
+TEST_F(ActorOpsTest, APathFollowerFacesAWideTurnAtOnceUnlessOfMarkerKind18) {
+    ActorRecord* follower = Spawn(1);
+    marker_on_path_set(follower->marker);
+    EXPECT_FLOAT_EQ(actor_angle_approach(follower, 0.0f, 60.0f, 5.0f), 60.0f);
+    EXPECT_FLOAT_EQ(actor_angle_approach(follower, 0.0f, 40.0f, 5.0f), 5.0f);
+
+    ActorRecord* kind18 = Spawn(18);
+    marker_on_path_set(kind18->marker);
+    EXPECT_FLOAT_EQ(actor_angle_approach(kind18, 0.0f, 60.0f, 5.0f), 5.0f);
+}
+
+TEST_F(ActorOpsTest, StateSetWithoutATableChangesOnlyTheStateBits) {
+    ActorRecord* actor = Spawn(1);
+    const uint32_t before = actor->stateWord;
+    EXPECT_FALSE(actor_state_set(actor, 0x45));
+    EXPECT_EQ(actor_state_get(actor), 5);
+    EXPECT_EQ(actor->stateWord & ~ACTOR_STATE_MASK, before & ~ACTOR_STATE_MASK);
+
+    static const ActorStateAnim kAnims[] = { { 0, 0.0f }, { 0, 0.0f } };
+    actor->stateAnims = kAnims;
+    EXPECT_TRUE(actor_state_set(actor, 1));
+    EXPECT_EQ(actor_state_get(actor), 1);
+}
+
+TEST_F(ActorOpsTest, SmallOperations) {
+    ActorRecord* actor = Spawn(1);
+    actor->speed = 3.0f;
+    actor_velocity_decay(actor, 2.0f);
+    EXPECT_FLOAT_EQ(actor->speed, 1.0f);
+    actor_velocity_decay(actor, 2.0f);
+    EXPECT_FLOAT_EQ(actor->speed, 0.0f);
+
+    EXPECT_FALSE(actor_once_flag_take(actor));
+    EXPECT_TRUE(actor_once_flag_take(actor));
+
+    actor->marker->kindWord |= 0xFFE00000u;
+    actor_scale_set(actor, 2.5f);
+    EXPECT_FLOAT_EQ(actor->scale, 2.5f);
+    EXPECT_EQ(actor->marker->kindWord & 0xFFE00000u, 0u);
+}
+
+TEST_F(ActorOpsTest, SpawningByIdGoesThroughTheRegisteredKinds) {
+    Kind(12);
+    const Vec3f at = { 1.9f, -2.9f, 3.0f };
+    ActorRecord* spawned = actor_spawn_at(12, &at, 90);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_FLOAT_EQ(spawned->position.x, 1.0f);
+    EXPECT_FLOAT_EQ(spawned->position.y, -2.0f);
+    EXPECT_FLOAT_EQ(spawned->yaw, 90.0f);
+    EXPECT_EQ(actor_spawn_at(13, &at, 0), nullptr);
+
+    ActorRecord* original = actor_array_at(0);
+    ActorMarker* originalMarker = original->marker;
+    ActorRecord* copy = actor_respawn_in_place(12, &original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(original, marker_get_actor(originalMarker));
+    EXPECT_FLOAT_EQ(copy->position.y, -2.0f);
+}
+
+} // namespace
+} // namespace qztest

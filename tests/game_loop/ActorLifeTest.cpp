@@ -1,0 +1,147 @@
+// Actors in the running game: the map's spawn points create them at map start, they
+// update once every frame of play, and they leave with the map.
+#include "core2/actor_array.h"
+#include "core2/actors.h"
+#include "core2/ch/sharedkinds.h"
+#include "core2/flags_bitfield.h"
+#include "core2/gameloop.h"
+#include "core2/map/gsworld.h"
+#include "core2/map/world_reset.h"
+#include "core2/markers.h"
+#include "core2/shared_actors.h"
+#include "core2/spawnable.h"
+#include "corran/Context.h"
+#include "support/ContextFixture.h"
+#include "support/GameLoopHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+
+namespace {
+
+constexpr int32_t kTestKind = 1000;
+// The cubes of the harness's empty map model cover x and y from -1000 to 1999 and z
+// from 1000 to 1999.
+
+std::atomic<int> sUpdates;
+std::atomic<int> sFrees;
+std::map<int32_t, int> sUpdatesByX;
+
+void CountUpdate(ActorRecord* actor) {
+    sUpdates++;
+    sUpdatesByX[static_cast<int32_t>(actor->position.x)]++;
+}
+
+void CountFree(ActorRecord*) {
+    sFrees++;
+}
+
+ActorRecord* CreateCounted(const Vec3i* position, int32_t yaw, const ActorDescriptor* descriptor, uint32_t flags) {
+    ActorRecord* actor = actor_new(position, yaw, descriptor, flags);
+    if (actor != nullptr) {
+        marker_free_callback_set(actor->marker, CountFree);
+    }
+    return actor;
+}
+
+const ActorDescriptor kTestDescriptor = { 33, kTestKind, 0, 1, nullptr, CountUpdate, nullptr, nullptr, 0, 0, 0.0f, 0 };
+
+NodeProp SpawnPoint(int16_t x, int16_t z, uint32_t yaw) {
+    NodeProp node = {};
+    node.x = x;
+    node.z = z;
+    node.flags = static_cast<uint16_t>(6 << 9);
+    node.actorId = kTestKind;
+    node.spawnWord = yaw | (150u << 9);
+    return node;
+}
+
+TEST(ActorLifeTest, MapActorsSpawnUpdateEveryFrameAndLeaveWithTheMap) {
+    qztest::GameLoopHarness game;
+    sUpdates = 0;
+    sFrees = 0;
+    sUpdatesByX.clear();
+    qztest::Seams().extraKinds = { { &kTestDescriptor, CreateCounted, 0 } };
+    qztest::Seams().spawnNodes[31] = { SpawnPoint(100, 1200, 90), SpawnPoint(300, 1400, 0) };
+
+    game.Boot();
+    ASSERT_EQ(map_current_id(), 31);
+    ASSERT_EQ(actor_count_by_id(kTestKind), 2);
+    EXPECT_EQ(spawnable_count(), SHARED_KIND_COMMON_COUNT + SHARED_KIND_CONDITIONAL_COUNT + 1);
+    const ActorRecord* first = actor_find_by_id(kTestKind);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->idWord & ACTOR_FROM_MAP);
+    EXPECT_FLOAT_EQ(first->scale, 1.5f);
+    EXPECT_EQ(actor_state_get(first), 1);
+
+    ASSERT_TRUE(game.RunTurns(4));
+    const int afterFour = sUpdates;
+    ASSERT_TRUE(game.RunTurns(6));
+    EXPECT_EQ(sUpdates - afterFour, 12);
+    EXPECT_EQ(sUpdatesByX[100], sUpdatesByX[300]);
+    EXPECT_EQ(sFrees, 0);
+
+    game.OnGameThread([] { gameloop_map_change_request(32, 1, 0); });
+    ASSERT_TRUE(game.RunTurns(3));
+    EXPECT_EQ(map_current_id(), 32);
+    EXPECT_EQ(sFrees, 2);
+    EXPECT_EQ(actor_count_by_id(kTestKind), 0);
+    EXPECT_EQ(marker_pool_used_count(), 0);
+    const int beforeIdle = sUpdates;
+    ASSERT_TRUE(game.RunTurns(2));
+    EXPECT_EQ(sUpdates, beforeIdle);
+}
+
+TEST(ActorLifeTest, AnActorRemovedDuringPlayIsGoneAtTheEndOfThatFrame) {
+    qztest::GameLoopHarness game;
+    sFrees = 0;
+    qztest::Seams().extraKinds = { { &kTestDescriptor, CreateCounted, 0 } };
+    qztest::Seams().spawnNodes[31] = { SpawnPoint(100, 1200, 0) };
+    game.Boot();
+    ASSERT_TRUE(game.RunTurns(2));
+    ASSERT_EQ(actor_count_by_id(kTestKind), 1);
+    // Removed by a listener of the frame's last event: flagged, and carried out by the
+    // next frame's flush.
+    game.OnGameThread([] {
+        actor_removals_enable();
+        actor_remove(actor_find_by_id(kTestKind)->marker);
+        actor_removals_disable();
+    });
+    ASSERT_TRUE(game.RunTurns(1));
+    EXPECT_EQ(actor_array_count(), 0);
+    EXPECT_EQ(sFrees, 1);
+}
+
+// The hub registers the kinds of a world only once that world's map was visited.
+TEST(ActorLifeTest, OnTheHubAWorldsKindsWaitForItsVisit) {
+    qztest::ContextScope context;
+    context.Get()->InitEventSystem();
+    qztest::Seams().levelOfMap[99] = 6;
+    world_reset(99);
+    ASSERT_EQ(map_current_level(), 6);
+    marker_pool_init();
+    level_register_actors();
+    EXPECT_EQ(spawnable_count(), SHARED_KIND_COMMON_COUNT);
+    const Vec3i at = { 0, 0, 0 };
+    EXPECT_EQ(spawnable_spawn(202, &at, 0), nullptr);
+
+    flags_progress_set(183, 1);
+    level_register_actors();
+    EXPECT_EQ(spawnable_count(), SHARED_KIND_COMMON_COUNT + 5);
+    for (int32_t id : { 202, 199, 962, 355, 846 }) {
+        EXPECT_NE(spawnable_spawn(id, &at, 0), nullptr) << id;
+    }
+    EXPECT_EQ(spawnable_spawn(5, &at, 0), nullptr);
+
+    spawnqueue_free();
+    qztest::Seams().levelOfMap[98] = 2;
+    world_reset(98);
+    level_register_actors();
+    EXPECT_EQ(spawnable_count(), SHARED_KIND_COMMON_COUNT + SHARED_KIND_CONDITIONAL_COUNT);
+    spawnqueue_free();
+    marker_pool_free();
+}
+
+} // namespace
