@@ -1,4 +1,10 @@
 #include "Companion.h"
+#include "factories/AssetArrayFactory.h"
+#include "factories/BlobFactory.h"
+#include "factories/FloatFactory.h"
+#include "factories/GenericArrayFactory.h"
+#include "factories/Vec3fFactory.h"
+#include "factories/Vec3sFactory.h"
 
 namespace QZ64 {
 
@@ -6,6 +12,13 @@ namespace QZ64 {
 // kinds ("BLOB", "TEXTURE", "VTX", ...) and then the game's ("QZ64:ANIM", ...).
 // The factories of the asset kinds join this list as they are built; a run with
 // none parses no node and writes only its identity entries.
-void Companion::RegisterFactories() {}
+void Companion::RegisterFactories() {
+    RegisterFactory("BLOB", std::make_shared<BlobFactory>());
+    RegisterFactory("F32", std::make_shared<FloatFactory>());
+    RegisterFactory("VEC3F", std::make_shared<Vec3fFactory>());
+    RegisterFactory("VEC3S", std::make_shared<Vec3sFactory>());
+    RegisterFactory("ARRAY", std::make_shared<GenericArrayFactory>());
+    RegisterFactory("ASSET_ARRAY", std::make_shared<AssetArrayFactory>());
+}
 
 } // namespace QZ64

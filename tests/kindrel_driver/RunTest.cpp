@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
 #include <spdlog/sinks/ostream_sink.h>
 
 namespace {
@@ -314,8 +315,15 @@ TEST_F(ExtractionRun, ReadsTheInterfaceAndOrderSettings) {
     EXPECT_TRUE(driver.StrictDeclarations());
     EXPECT_FALSE(driver.IncludeAutogen());
     EXPECT_EQ(driver.GetConfigSegments(), (std::map<uint32_t, uint32_t> { { 1, 0x10000 }, { 2, 0x12000 } }));
-    EXPECT_EQ(std::get<std::vector<std::string>>(driver.GetSortOrder()),
-              (std::vector<std::string> { "LIGHTS", "TEXTURE", "VTX", "GFX", kBytesType }));
+    // The default order first, then every other registered type once.
+    const auto& order = std::get<std::vector<std::string>>(driver.GetSortOrder());
+    ASSERT_GE(order.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+              (std::vector<std::string> { "LIGHTS", "TEXTURE", "VTX", "GFX" }));
+    const std::set<std::string> appended(order.begin() + 4, order.end());
+    EXPECT_EQ(appended.size(), order.size() - 4);
+    EXPECT_TRUE(appended.contains(kBytesType));
+    EXPECT_TRUE(appended.contains("BLOB"));
 }
 
 TEST_F(ExtractionRun, YgxFloatsAreReadOnlyWithAnInterfaceVersion) {

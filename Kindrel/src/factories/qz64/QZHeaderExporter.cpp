@@ -1,18 +1,16 @@
 #include "factories/qz64/QZHeaderExporter.h"
 
-#include "Companion.h"
+#include "factories/ExportText.h"
+#include "utils/YamlValues.h"
 
 namespace QZ64 {
 
 ExportResult QZHeaderExporter::Export(std::ostream& write, std::shared_ptr<IParsedData>, std::string& entryName,
                                       YAML::Node& node, std::string* replacement) {
-    const Companion* driver = Companion::Instance;
-    if (driver == nullptr || driver->GetArchiveType() == ArchiveType::None) {
+    if (!WritesArchive()) {
         return std::nullopt;
     }
-    const std::string symbol = GetYamlValueOr(node, "symbol", entryName);
-    const std::string& path = replacement != nullptr ? *replacement : entryName;
-    write << "static const ALIGN_ASSET(2) char " << symbol << "[] = \"__VRK__" << path << "\";\n\n";
+    WriteArchiveDeclaration(write, GetYamlValueOr(node, "symbol", entryName), ArchivePathOf(entryName, replacement));
     return std::nullopt;
 }
 
