@@ -86,3 +86,24 @@ std::string HashHex(const void* data, size_t size) {
 }
 
 } // namespace sha1
+
+namespace QZ64 {
+
+void Sha1Digest(const uint8_t* bytes, size_t length, uint8_t out[20]) {
+    sha1::SHA1 hash;
+    hash.ProcessBytes(bytes, length);
+    const sha1::SHA1::Digest digest = hash.Finalize();
+    for (size_t i = 0; i < 20; i++) {
+        out[i] = static_cast<uint8_t>(digest[i / 4] >> (24 - 8 * (i % 4)));
+    }
+}
+
+std::string Sha1Text(const uint8_t digest[20]) {
+    std::string text;
+    for (size_t i = 0; i < 20; i++) {
+        text += fmt::format("{:02x}", digest[i]);
+    }
+    return text;
+}
+
+} // namespace QZ64
