@@ -20,7 +20,8 @@ std::shared_ptr<IParsedData> ParseBlob(const Bytes& rom, const std::string& node
 
 TEST(Blob, EntryIsTheHeaderTheCountAndTheBytes) {
     BlobBinaryExporter binary;
-    const std::string entry = Export(binary, ParseBlob({ 9, 1, 2, 3, 9 }, "{offset: 1, size: 3}"), "{offset: 1, size: 3}").text;
+    const std::string entry =
+        Export(binary, ParseBlob({ 9, 1, 2, 3, 9 }, "{offset: 1, size: 3}"), "{offset: 1, size: 3}").text;
     ASSERT_EQ(entry.size(), 71u);
     EXPECT_EQ(Bytes(entry.begin() + 4, entry.begin() + 8), (Bytes { 0x42, 0x4C, 0x42, 0x4F }));
     EXPECT_EQ(arraytest::Payload(entry), (Bytes { 3, 0, 0, 0, 1, 2, 3 }));

@@ -120,12 +120,12 @@ TEST_P(FixedArrayOverrun, FailsTheAssetWithALogLine) {
     EXPECT_TRUE(log.CountContaining(spdlog::level::err, "do not fit") > 0) << log.Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Factories, FixedArrayOverrun,
-    testing::Values(OverrunCase { std::make_shared<FloatFactory>(), "{offset: 0, count: 6}" },
-                    OverrunCase { std::make_shared<FloatFactory>(), "{offset: 0, count: 0x4000000000000001}" },
-                    OverrunCase { std::make_shared<Vec3fFactory>(), "{offset: 0, count: 2}" },
-                    OverrunCase { std::make_shared<Vec3sFactory>(), "{offset: 12, count: 2}" }));
+INSTANTIATE_TEST_SUITE_P(Factories, FixedArrayOverrun,
+                         testing::Values(OverrunCase { std::make_shared<FloatFactory>(), "{offset: 0, count: 6}" },
+                                         OverrunCase { std::make_shared<FloatFactory>(),
+                                                       "{offset: 0, count: 0x4000000000000001}" },
+                                         OverrunCase { std::make_shared<Vec3fFactory>(), "{offset: 0, count: 2}" },
+                                         OverrunCase { std::make_shared<Vec3sFactory>(), "{offset: 12, count: 2}" }));
 
 TEST(FixedArrayHeader, DeclaresTheElementType) {
     FloatHeaderExporter floats;

@@ -1,6 +1,6 @@
 #include "ArrayFixtures.h"
-#include "archive/ResourceHeader.h"
 #include "Companion.h"
+#include "archive/ResourceHeader.h"
 #include "factories/GenericArrayFactory.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@ using Bytes = std::vector<uint8_t>;
 
 std::shared_ptr<GenericArray> ParseArray(const Bytes& rom, const std::string& type, uint32_t count) {
     GenericArrayFactory factory;
-    return std::static_pointer_cast<GenericArray>(
-        Parse(factory, rom, "{offset: 0, symbol: tbl, array_type: " + type + ", count: " + std::to_string(count) + "}"));
+    return std::static_pointer_cast<GenericArray>(Parse(
+        factory, rom, "{offset: 0, symbol: tbl, array_type: " + type + ", count: " + std::to_string(count) + "}"));
 }
 
 std::string Code(const std::shared_ptr<GenericArray>& array, const std::string& type, const std::string& symbol,
@@ -64,8 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase { "u64", Bytes(32, 0xFF), 4, 20, 1,
                    "u64 tbl[] = {\n    18446744073709551615, 18446744073709551615, 18446744073709551615, "
                    "18446744073709551615, \n};\n" },
-        TextCase { "Vec3s", { 0x00, 0x01, 0xFF, 0xFF, 0x00, 0x02 }, 1, 2, 1, "Vec3s tbl[] = {\n    { 1, -1,  2}, \n};\n" },
-        TextCase { "Vec3f", { 0x3F, 0, 0, 0, 0x3F, 0x80, 0, 0, 0xBF, 0x80, 0, 0 }, 1, 4, 1,
+        TextCase {
+            "Vec3s", { 0x00, 0x01, 0xFF, 0xFF, 0x00, 0x02 }, 1, 2, 1, "Vec3s tbl[] = {\n    { 1, -1,  2}, \n};\n" },
+        TextCase { "Vec3f",
+                   { 0x3F, 0, 0, 0, 0x3F, 0x80, 0, 0, 0xBF, 0x80, 0, 0 },
+                   1,
+                   4,
+                   1,
                    "Vec3f tbl[] = {\n    { 0.5,  1.0, -1.0}, \n};\n" },
         TextCase { "u32", {}, 0, 1, 1, "u32 tbl[] = {\n};\n" }),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.type); });

@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WidthCase { "Vec3s (-300, 5, 0)", Vec3s(-300, 5, 0).GetWidth(), 4 },
                     WidthCase { "Vec4s (1, 2, 3, -32768)", Vec4s(1, 2, 3, -32768).GetWidth(), 6 },
                     WidthCase { "Vec3iu (4000000000, 0, 1)", Vec3iu(4000000000u, 0, 1).GetWidth(), 10 },
-                    WidthCase { "Vec3i (INT32_MIN, 0, 0)",
-                                Vec3i(std::numeric_limits<int32_t>::min(), 0, 0).GetWidth(), 11 }),
+                    WidthCase { "Vec3i (INT32_MIN, 0, 0)", Vec3i(std::numeric_limits<int32_t>::min(), 0, 0).GetWidth(),
+                                11 }),
     [](const testing::TestParamInfo<WidthCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(VectorPrecision, IsTheLargestOfTheComponents) {

@@ -1,5 +1,5 @@
-#include "RomhackRoms.h"
 #include "factories/qz64/AssetTableWalk.h"
+#include "RomhackRoms.h"
 #include "factories/qz64/BaselineData.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
@@ -44,7 +44,8 @@ std::string HashOf(const Bytes& rom, size_t start, size_t length) {
 
 Hashes Walk(const Bytes& rom, uint64_t* count = nullptr) {
     Hashes seen;
-    const uint64_t slots = QZ64::WalkAssetTable(rom, [&](uint32_t slot, const std::string& sha1) { seen[slot] = sha1; });
+    const uint64_t slots =
+        QZ64::WalkAssetTable(rom, [&](uint32_t slot, const std::string& sha1) { seen[slot] = sha1; });
     if (count != nullptr) {
         *count = slots;
     }
@@ -115,8 +116,8 @@ class ModifiedSlots : public testing::Test {
 
 TEST_F(ModifiedSlots, CountsSlotsThatDifferOrHaveNoBaseline) {
     const size_t data = DataStart(4);
-    qztest::WriteFile("hashes.yaml", "hashes:\n  0: " + HashOf(rom, data, 0x10) +
-                                         "\n  1: 0000000000000000000000000000000000000000\n");
+    qztest::WriteFile("hashes.yaml",
+                      "hashes:\n  0: " + HashOf(rom, data, 0x10) + "\n  1: 0000000000000000000000000000000000000000\n");
     EXPECT_EQ(QZ64::CountModifiedSlots(rom, "hashes.yaml"), 2u) << log.Text();
 }
 
@@ -127,8 +128,7 @@ TEST_F(ModifiedSlots, WithoutAHashesMapEverySlotCounts) {
 
 TEST_F(ModifiedSlots, AMissingOrBrokenFileCountsNothing) {
     EXPECT_EQ(QZ64::CountModifiedSlots(rom, "hashes.yaml"), 0u);
-    EXPECT_TRUE(log.Has("warning", "hashes.yaml not found at hashes.yaml; cannot count modified slots"))
-        << log.Text();
+    EXPECT_TRUE(log.Has("warning", "hashes.yaml not found at hashes.yaml; cannot count modified slots")) << log.Text();
     qztest::WriteFile("hashes.yaml", "hashes: [unclosed\n");
     EXPECT_EQ(QZ64::CountModifiedSlots(rom, "hashes.yaml"), 0u);
     EXPECT_TRUE(log.HasPrefix(spdlog::level::warn, "Failed to parse hashes.yaml: ")) << log.Text();

@@ -53,8 +53,8 @@ std::optional<std::shared_ptr<IParsedData>> AssetArrayFactory::parse(std::vector
     const YAML::Node additionalInfo = GetYamlEntry(node, "additional_info");
 
     const DataChunk chunk = Decompressor::AutoDecode(node, buffer);
-    QLN::BinaryReader reader = OpenElementReader(chunk, count, sizeof(uint32_t),
-                                                 "[ASSET_ARRAY] " + GetYamlValueOr(node, "symbol", std::string("table")));
+    QLN::BinaryReader reader = OpenElementReader(
+        chunk, count, sizeof(uint32_t), "[ASSET_ARRAY] " + GetYamlValueOr(node, "symbol", std::string("table")));
     std::vector<uint32_t> addresses;
     addresses.reserve(count);
     for (uint32_t i = 0; i < count; i++) {

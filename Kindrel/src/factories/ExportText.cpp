@@ -15,12 +15,12 @@ const std::string& ArchivePathOf(const std::string& entryName, const std::string
 }
 
 void WriteArchiveDeclaration(std::ostream& out, const std::string& symbol, const std::string& path, bool aligned) {
-    out << (aligned ? "static const ALIGN_ASSET(2) char " : "static const char ") << symbol << "[] = \"__VRK__"
-        << path << "\";\n\n";
+    out << (aligned ? "static const ALIGN_ASSET(2) char " : "static const char ") << symbol << "[] = \"__VRK__" << path
+        << "\";\n\n";
 }
 
-void WriteArrayDeclaration(std::ostream& out, const std::string& cType, const std::string& entryName,
-                           YAML::Node& node, const std::string* replacement) {
+void WriteArrayDeclaration(std::ostream& out, const std::string& cType, const std::string& entryName, YAML::Node& node,
+                           const std::string* replacement) {
     const std::string symbol = GetYamlValueOr(node, "symbol", entryName);
     if (WritesArchive()) {
         WriteArchiveDeclaration(out, symbol, ArchivePathOf(entryName, replacement));

@@ -23,8 +23,8 @@ void WriteArchiveDeclaration(std::ostream& out, const std::string& symbol, const
 // The declaration of a typed array: the archive declaration in a run that writes an
 // archive, else "extern <cType> <symbol>[];", symbol being the node's "symbol" or
 // else entryName.
-void WriteArrayDeclaration(std::ostream& out, const std::string& cType, const std::string& entryName,
-                           YAML::Node& node, const std::string* replacement);
+void WriteArrayDeclaration(std::ostream& out, const std::string& cType, const std::string& entryName, YAML::Node& node,
+                           const std::string* replacement);
 
 // Restores the stream's flags, fill, precision and width when it goes.
 class StreamFormatScope {

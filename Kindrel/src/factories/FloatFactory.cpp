@@ -14,8 +14,8 @@ namespace QZ64 {
 std::optional<std::shared_ptr<IParsedData>> FloatFactory::parse(std::vector<uint8_t>& buffer, YAML::Node& node) {
     const uint64_t count = GetRequiredYamlValue<uint64_t>(node, "count");
     const DataChunk chunk = Decompressor::AutoDecode(node, buffer);
-    QLN::BinaryReader reader =
-        OpenElementReader(chunk, count, sizeof(float), "[F32] " + GetYamlValueOr(node, "symbol", std::string("floats")));
+    QLN::BinaryReader reader = OpenElementReader(chunk, count, sizeof(float),
+                                                 "[F32] " + GetYamlValueOr(node, "symbol", std::string("floats")));
     std::vector<float> values;
     values.reserve(count);
     for (uint64_t i = 0; i < count; i++) {

@@ -106,8 +106,8 @@ struct ElementText {
 ElementText FloatText(double value) {
     const uint32_t precision = static_cast<uint32_t>(GetPrecision(static_cast<float>(value)));
     const double truncated = std::trunc(value);
-    const bool fits = truncated >= std::numeric_limits<int32_t>::min() &&
-                      truncated <= std::numeric_limits<int32_t>::max();
+    const bool fits =
+        truncated >= std::numeric_limits<int32_t>::min() && truncated <= std::numeric_limits<int32_t>::max();
     const uint32_t digits = fits ? Digits(Magnitude(static_cast<int32_t>(truncated))) : 1;
     return { digits + 1 + precision, precision };
 }
@@ -168,8 +168,8 @@ void PrintElement(std::ostream& out, const ArrayValue& value) {
 }
 
 bool IsFloating(ArrayType type) {
-    return type == ArrayType::F32 || type == ArrayType::F64 || type == ArrayType::Vec2f ||
-           type == ArrayType::Vec3f || type == ArrayType::Vec4f;
+    return type == ArrayType::F32 || type == ArrayType::F64 || type == ArrayType::Vec2f || type == ArrayType::Vec3f ||
+           type == ArrayType::Vec4f;
 }
 
 } // namespace
@@ -191,8 +191,7 @@ GenericArray::GenericArray(std::vector<ArrayValue> values) : data(std::move(valu
     }
 }
 
-std::optional<std::shared_ptr<IParsedData>> GenericArrayFactory::parse(std::vector<uint8_t>& buffer,
-                                                                       YAML::Node& node) {
+std::optional<std::shared_ptr<IParsedData>> GenericArrayFactory::parse(std::vector<uint8_t>& buffer, YAML::Node& node) {
     const uint32_t count = GetRequiredYamlValue<uint32_t>(node, "count");
     const ArrayType type = LookUpArrayType(GetRequiredYamlValue<std::string>(node, "array_type"));
     const uint64_t size = ArrayTypeByteSizes.at(static_cast<uint32_t>(type));

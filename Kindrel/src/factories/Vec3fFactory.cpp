@@ -1,10 +1,7 @@
 #include "factories/Vec3fFactory.h"
 
-#include "archive/ResourceHeader.h"
-#include "factories/ElementReader.h"
 #include "factories/ExportText.h"
-#include "factories/TripleArrayText.h"
-#include "utils/Decompressor.h"
+#include "factories/TripleArrays.h"
 #include "utils/DriverState.h"
 #include "utils/YamlValues.h"
 
@@ -20,19 +17,8 @@ Vec3fData::Vec3fData(std::vector<Vec3f> triples) : mVecs(std::move(triples)) {
 }
 
 std::optional<std::shared_ptr<IParsedData>> Vec3fFactory::parse(std::vector<uint8_t>& buffer, YAML::Node& node) {
-    // A negative count reads nothing.
-    const uint64_t count = static_cast<uint64_t>(std::max(0, GetRequiredYamlValue<int32_t>(node, "count")));
-    const DataChunk chunk = Decompressor::AutoDecode(node, buffer, count * 12);
-    QLN::BinaryReader reader =
-        OpenElementReader(chunk, count, 12, "[VEC3F] " + GetYamlValueOr(node, "symbol", std::string("triples")));
-    std::vector<Vec3f> triples;
-    triples.reserve(count);
-    for (uint64_t i = 0; i < count; i++) {
-        const auto x = reader.ReadFloat();
-        const auto y = reader.ReadFloat();
-        const auto z = reader.ReadFloat();
-        triples.emplace_back(x, y, z);
-    }
+    auto triples =
+        ReadTriples<Vec3f>(buffer, node, 4, "[VEC3F]", [](QLN::BinaryReader& reader) { return reader.ReadFloat(); });
     return std::make_shared<Vec3fData>(std::move(triples));
 }
 
@@ -46,16 +32,7 @@ std::unordered_map<ExportType, std::shared_ptr<BaseExporter>> Vec3fFactory::GetE
 
 ExportResult Vec3fBinaryExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string&,
                                          YAML::Node&, std::string*) {
-    const auto list = std::static_pointer_cast<Vec3fData>(data);
-    QLN::BinaryWriter writer;
-    WriteResourceHeader(writer, ResourceType::Vec3fArray, 0);
-    writer.Write(static_cast<uint32_t>(list->mVecs.size()));
-    for (const Vec3f& triple : list->mVecs) {
-        writer.Write(triple.x);
-        writer.Write(triple.y);
-        writer.Write(triple.z);
-    }
-    writer.Finish(write);
+    WriteTripleEntry(write, ResourceType::Vec3fArray, std::static_pointer_cast<Vec3fData>(data)->mVecs);
     return std::nullopt;
 }
 

@@ -1,10 +1,7 @@
 #include "factories/Vec3sFactory.h"
 
-#include "archive/ResourceHeader.h"
-#include "factories/ElementReader.h"
 #include "factories/ExportText.h"
-#include "factories/TripleArrayText.h"
-#include "utils/Decompressor.h"
+#include "factories/TripleArrays.h"
 #include "utils/DriverState.h"
 #include "utils/YamlValues.h"
 
@@ -19,19 +16,8 @@ Vec3sData::Vec3sData(std::vector<Vec3s> triples) : mVecs(std::move(triples)) {
 }
 
 std::optional<std::shared_ptr<IParsedData>> Vec3sFactory::parse(std::vector<uint8_t>& buffer, YAML::Node& node) {
-    // A negative count reads nothing.
-    const uint64_t count = static_cast<uint64_t>(std::max(0, GetRequiredYamlValue<int32_t>(node, "count")));
-    const DataChunk chunk = Decompressor::AutoDecode(node, buffer, count * 6);
-    QLN::BinaryReader reader =
-        OpenElementReader(chunk, count, 6, "[VEC3S] " + GetYamlValueOr(node, "symbol", std::string("triples")));
-    std::vector<Vec3s> triples;
-    triples.reserve(count);
-    for (uint64_t i = 0; i < count; i++) {
-        const auto x = reader.ReadInt16();
-        const auto y = reader.ReadInt16();
-        const auto z = reader.ReadInt16();
-        triples.emplace_back(x, y, z);
-    }
+    auto triples =
+        ReadTriples<Vec3s>(buffer, node, 2, "[VEC3S]", [](QLN::BinaryReader& reader) { return reader.ReadInt16(); });
     return std::make_shared<Vec3sData>(std::move(triples));
 }
 
@@ -45,16 +31,7 @@ std::unordered_map<ExportType, std::shared_ptr<BaseExporter>> Vec3sFactory::GetE
 
 ExportResult Vec3sBinaryExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string&,
                                          YAML::Node&, std::string*) {
-    const auto list = std::static_pointer_cast<Vec3sData>(data);
-    QLN::BinaryWriter writer;
-    WriteResourceHeader(writer, ResourceType::Vec3sArray, 0);
-    writer.Write(static_cast<uint32_t>(list->mVecs.size()));
-    for (const Vec3s& triple : list->mVecs) {
-        writer.Write(triple.x);
-        writer.Write(triple.y);
-        writer.Write(triple.z);
-    }
-    writer.Finish(write);
+    WriteTripleEntry(write, ResourceType::Vec3sArray, std::static_pointer_cast<Vec3sData>(data)->mVecs);
     return std::nullopt;
 }
 

@@ -1,6 +1,8 @@
 #include "utils/Sha1.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace sha1 {
@@ -18,8 +20,17 @@ void SHA1::ProcessByte(uint8_t byte) {
 
 void SHA1::ProcessBytes(const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; i++) {
-        ProcessByte(bytes[i]);
+    mBitCount += static_cast<uint64_t>(size) * 8;
+    while (size > 0) {
+        const size_t take = std::min(size, mBlock.size() - mBlockUsed);
+        std::memcpy(mBlock.data() + mBlockUsed, bytes, take);
+        mBlockUsed += take;
+        bytes += take;
+        size -= take;
+        if (mBlockUsed == mBlock.size()) {
+            ProcessBlock();
+            mBlockUsed = 0;
+        }
     }
 }
 
@@ -34,27 +45,25 @@ void SHA1::ProcessBlock() {
     }
 
     uint32_t a = mState[0], b = mState[1], c = mState[2], d = mState[3], e = mState[4];
-    for (size_t i = 0; i < 80; i++) {
-        uint32_t f, k;
-        if (i < 20) {
-            f = (b & c) | (~b & d);
-            k = 0x5A827999;
-        } else if (i < 40) {
-            f = b ^ c ^ d;
-            k = 0x6ED9EBA1;
-        } else if (i < 60) {
-            f = (b & c) | (b & d) | (c & d);
-            k = 0x8F1BBCDC;
-        } else {
-            f = b ^ c ^ d;
-            k = 0xCA62C1D6;
-        }
-        const uint32_t next = std::rotl(a, 5) + f + e + k + w[i];
+    const auto round = [&](uint32_t f, uint32_t k, uint32_t word) {
+        const uint32_t next = std::rotl(a, 5) + f + e + k + word;
         e = d;
         d = c;
         c = std::rotl(b, 30);
         b = a;
         a = next;
+    };
+    for (size_t i = 0; i < 20; i++) {
+        round((b & c) | (~b & d), 0x5A827999, w[i]);
+    }
+    for (size_t i = 20; i < 40; i++) {
+        round(b ^ c ^ d, 0x6ED9EBA1, w[i]);
+    }
+    for (size_t i = 40; i < 60; i++) {
+        round((b & c) | (b & d) | (c & d), 0x8F1BBCDC, w[i]);
+    }
+    for (size_t i = 60; i < 80; i++) {
+        round(b ^ c ^ d, 0xCA62C1D6, w[i]);
     }
     mState[0] += a;
     mState[1] += b;

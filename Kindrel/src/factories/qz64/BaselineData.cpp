@@ -13,8 +13,7 @@ namespace {
 // hashes.yaml of the running extraction's asset directory.
 std::filesystem::path BaselinePath() {
     const Companion* driver = Companion::Instance;
-    return driver != nullptr ? std::filesystem::path(driver->GetAssetPath()) / "hashes.yaml"
-                             : std::filesystem::path();
+    return driver != nullptr ? std::filesystem::path(driver->GetAssetPath()) / "hashes.yaml" : std::filesystem::path();
 }
 
 // Stores the entries of the map under key; returns how many were stored, or nothing

@@ -120,7 +120,7 @@ std::vector<Cluster> ClusterSites(const std::vector<uint64_t>& sites) {
 
 // The ROM region around a cluster that backs the hooks, when it does.
 std::optional<std::pair<uint64_t, uint64_t>> BackingBlob(const std::vector<uint8_t>& rom, const HookSet& hooks,
-                                                          uint64_t firstSite, uint64_t lastSite) {
+                                                         uint64_t firstSite, uint64_t lastSite) {
     uint64_t start = firstSite & ~(kPage - 1);
     while (start >= kPage && !IsFillerPage(rom, start - kPage)) {
         start -= kPage;
@@ -258,8 +258,8 @@ bool FindInjectedCustomCode(const std::vector<uint8_t>& rom, CustomCodeResult& r
             continue;
         }
         const auto block = InflateRomBlock(rom, at, size);
-        if (block && CheckCustomCodeBlob(block->bytes.data(), block->bytes.size(), result.jalCount,
-                                         result.firstTarget, result.ramBase, result.sha1)) {
+        if (block && CheckCustomCodeBlob(block->bytes.data(), block->bytes.size(), result.jalCount, result.firstTarget,
+                                         result.ramBase, result.sha1)) {
             result.romOffset = static_cast<uint32_t>(at);
             result.kind = 2;
             result.found = true;

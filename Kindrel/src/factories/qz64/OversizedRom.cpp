@@ -64,8 +64,9 @@ std::optional<InflatedBlock> FindPatchedOverlay(const std::vector<uint8_t>& rom)
         if (low + 2 > rom.size()) {
             continue;
         }
-        const uint32_t address = (static_cast<uint32_t>(ReadBE16(rom.data() + high)) << 16) +
-                                 static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(ReadBE16(rom.data() + low))));
+        const uint32_t address =
+            (static_cast<uint32_t>(ReadBE16(rom.data() + high)) << 16) +
+            static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(ReadBE16(rom.data() + low))));
         if (address == 0 || rom.size() < 6 || address >= rom.size() - 6) {
             continue;
         }

@@ -22,11 +22,11 @@ struct InflatedBlock {
 // Custom code found in a ROM.
 struct CustomCodeResult {
     bool found = false;
-    uint32_t romOffset = 0;  // 0 when the code has no ROM location
-    uint32_t jalCount = 0;   // jal words into high RAM, or overlay hooks
+    uint32_t romOffset = 0; // 0 when the code has no ROM location
+    uint32_t jalCount = 0;  // jal words into high RAM, or overlay hooks
     uint32_t firstTarget = 0;
-    uint32_t ramBase = 0;    // a multiple of 0x100000
-    uint16_t kind = 0;       // 1 the tool's raw blob at 0x3F00000; 2 other injected code
+    uint32_t ramBase = 0; // a multiple of 0x100000
+    uint16_t kind = 0;    // 1 the tool's raw blob at 0x3F00000; 2 other injected code
     uint8_t sha1[20] = {};
 };
 
