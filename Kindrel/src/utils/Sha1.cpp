@@ -13,7 +13,7 @@ void SHA1::ProcessByte(uint8_t byte) {
     mBlock[mBlockUsed++] = byte;
     mBitCount += 8;
     if (mBlockUsed == mBlock.size()) {
-        ProcessBlock();
+        ProcessBlock(mBlock.data());
         mBlockUsed = 0;
     }
 }
@@ -22,48 +22,57 @@ void SHA1::ProcessBytes(const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     mBitCount += static_cast<uint64_t>(size) * 8;
     while (size > 0) {
+        // Whole blocks are read where they lie.
+        if (mBlockUsed == 0 && size >= mBlock.size()) {
+            ProcessBlock(bytes);
+            bytes += mBlock.size();
+            size -= mBlock.size();
+            continue;
+        }
         const size_t take = std::min(size, mBlock.size() - mBlockUsed);
         std::memcpy(mBlock.data() + mBlockUsed, bytes, take);
         mBlockUsed += take;
         bytes += take;
         size -= take;
         if (mBlockUsed == mBlock.size()) {
-            ProcessBlock();
+            ProcessBlock(mBlock.data());
             mBlockUsed = 0;
         }
     }
 }
 
-void SHA1::ProcessBlock() {
+void SHA1::ProcessBlock(const uint8_t* block) {
     std::array<uint32_t, 80> w;
     for (size_t i = 0; i < 16; i++) {
-        w[i] = static_cast<uint32_t>(mBlock[i * 4]) << 24 | static_cast<uint32_t>(mBlock[i * 4 + 1]) << 16 |
-               static_cast<uint32_t>(mBlock[i * 4 + 2]) << 8 | static_cast<uint32_t>(mBlock[i * 4 + 3]);
+        w[i] = static_cast<uint32_t>(block[i * 4]) << 24 | static_cast<uint32_t>(block[i * 4 + 1]) << 16 |
+               static_cast<uint32_t>(block[i * 4 + 2]) << 8 | static_cast<uint32_t>(block[i * 4 + 3]);
     }
     for (size_t i = 16; i < 80; i++) {
         w[i] = std::rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
     }
 
     uint32_t a = mState[0], b = mState[1], c = mState[2], d = mState[3], e = mState[4];
-    const auto round = [&](uint32_t f, uint32_t k, uint32_t word) {
-        const uint32_t next = std::rotl(a, 5) + f + e + k + word;
+    for (size_t i = 0; i < 80; i++) {
+        uint32_t f, k;
+        if (i < 20) {
+            f = d ^ (b & (c ^ d));
+            k = 0x5A827999;
+        } else if (i < 40) {
+            f = b ^ c ^ d;
+            k = 0x6ED9EBA1;
+        } else if (i < 60) {
+            f = (b & c) | (d & (b | c));
+            k = 0x8F1BBCDC;
+        } else {
+            f = b ^ c ^ d;
+            k = 0xCA62C1D6;
+        }
+        const uint32_t next = std::rotl(a, 5) + f + e + k + w[i];
         e = d;
         d = c;
         c = std::rotl(b, 30);
         b = a;
         a = next;
-    };
-    for (size_t i = 0; i < 20; i++) {
-        round((b & c) | (~b & d), 0x5A827999, w[i]);
-    }
-    for (size_t i = 20; i < 40; i++) {
-        round(b ^ c ^ d, 0x6ED9EBA1, w[i]);
-    }
-    for (size_t i = 40; i < 60; i++) {
-        round((b & c) | (b & d) | (c & d), 0x8F1BBCDC, w[i]);
-    }
-    for (size_t i = 60; i < 80; i++) {
-        round(b ^ c ^ d, 0xCA62C1D6, w[i]);
     }
     mState[0] += a;
     mState[1] += b;

@@ -21,8 +21,8 @@ class SHA1 {
     Digest Finalize();
 
   private:
-    // Runs the compression function over the 64 bytes held in mBlock.
-    void ProcessBlock();
+    // Runs the compression function over 64 bytes.
+    void ProcessBlock(const uint8_t* block);
 
     Digest mState;
     std::array<uint8_t, 64> mBlock {};
