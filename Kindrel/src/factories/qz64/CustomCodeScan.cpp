@@ -15,7 +15,6 @@ namespace {
 constexpr uint64_t kBlobRegionStart = 0x3F00000;
 constexpr uint64_t kBlobRegionEnd = 0x4000000;
 constexpr uint64_t kMinRawBlob = 0x4000;
-constexpr uint32_t kToolOverlaySize = 0xDC600;
 constexpr uint32_t kSecondOverlaySize = 0x37BF0;
 constexpr uint32_t kSecondOverlayFallback = 0xF19250;
 constexpr uint32_t kMinHooks = 4;
@@ -65,7 +64,7 @@ struct HookSet {
 // The high-RAM jumps of the patched overlay and of its companion overlay.
 std::optional<HookSet> CollectOverlayHooks(const std::vector<uint8_t>& rom) {
     const auto overlay = FindPatchedOverlay(rom);
-    if (!overlay || overlay->bytes.size() != kToolOverlaySize) {
+    if (!overlay || overlay->bytes.size() != ToolOverlaySize) {
         return std::nullopt;
     }
     HookSet hooks;
@@ -83,7 +82,7 @@ std::optional<HookSet> CollectOverlayHooks(const std::vector<uint8_t>& rom) {
         second = kSecondOverlayFallback;
     }
     if (second) {
-        const auto block = InflateRomBlock(rom, *second, 0x100000);
+        const auto block = InflateRomBlock(rom, *second, MaxInflateInput);
         if (block && block->bytes.size() == kSecondOverlaySize) {
             CollectHighRamJumpTargets(block->bytes.data(), block->bytes.size(), hooks.targets);
         }

@@ -14,8 +14,6 @@ namespace QZ64 {
 namespace {
 
 constexpr uint64_t kVanillaRomSize = 0x1000000;
-constexpr uint32_t kToolOverlaySize = 0xDC600;
-constexpr uint64_t kMaxInflateInput = 0x100000;
 
 // ROM offsets of the 16-bit halves of the overlay address in the boot code's lui/addiu
 // pairs, in the order they are tried.
@@ -74,7 +72,7 @@ std::optional<InflatedBlock> FindPatchedOverlay(const std::vector<uint8_t>& rom)
         if (!size || *size < 800000 || *size > 1000000) {
             continue;
         }
-        if (auto overlay = InflateRomBlock(rom, address, kMaxInflateInput)) {
+        if (auto overlay = InflateRomBlock(rom, address, MaxInflateInput)) {
             return overlay;
         }
     }
@@ -89,7 +87,7 @@ int ClassifyOversizedRom(const std::vector<uint8_t>& rom) {
     if (!overlay) {
         return 3;
     }
-    return overlay->bytes.size() == kToolOverlaySize ? 1 : 2;
+    return overlay->bytes.size() == ToolOverlaySize ? 1 : 2;
 }
 
 std::optional<InflatedBlock> FindRelocatedF9CAE0(const std::vector<uint8_t>& rom, uint32_t searchStart) {
@@ -99,7 +97,7 @@ std::optional<InflatedBlock> FindRelocatedF9CAE0(const std::vector<uint8_t>& rom
         if (!size || *size < 80000 || *size > 100000) {
             continue;
         }
-        auto block = InflateRomBlock(rom, p, kMaxInflateInput);
+        auto block = InflateRomBlock(rom, p, MaxInflateInput);
         if (block) {
             KINDREL_LOG_INFO("[ConfigFactory] Found relocated F9CAE0 at ROM 0x{:X} ({} bytes)", p, block->bytes.size());
         }

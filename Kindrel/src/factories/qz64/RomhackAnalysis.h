@@ -13,6 +13,11 @@
 
 namespace QZ64 {
 
+// The inflated size of the patched overlay in builds of the romhack tool.
+inline constexpr uint32_t ToolOverlaySize = 0xDC600;
+// The most input one inflation of a ROM block is given.
+inline constexpr uint64_t MaxInflateInput = 0x100000;
+
 // One of the game's zip blocks, inflated.
 struct InflatedBlock {
     std::vector<uint8_t> bytes;
