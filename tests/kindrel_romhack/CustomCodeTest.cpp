@@ -173,4 +173,15 @@ TEST(HookedCode, TheRegionThatBacksTheHooksIsTheBlob) {
         << log.Text();
 }
 
+TEST(HookedCode, IsInjectedCodeOfKindTwoWhenNoBlobIsFound) {
+    Bytes rom(64 * kMiB, 0);
+    std::fill(rom.begin() + kBlobAt, rom.end(), 0xFF);
+    PlaceOverlay(rom, kOverlayAt, ToolOverlay(kHooks));
+    uint16_t kind = 0;
+    std::string text;
+    ASSERT_TRUE(QZ64::GetInjectedCodeSha1(rom, kind, text));
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(text, DetectHooks(rom).sha1);
+}
+
 } // namespace
