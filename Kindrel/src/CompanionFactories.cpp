@@ -7,6 +7,12 @@
 #include "factories/ViewportFactory.h"
 #include "factories/VtxFactory.h"
 #include "factories/qz64/ModelFactory.h"
+#include "factories/AssetArrayFactory.h"
+#include "factories/BlobFactory.h"
+#include "factories/FloatFactory.h"
+#include "factories/GenericArrayFactory.h"
+#include "factories/Vec3fFactory.h"
+#include "factories/Vec3sFactory.h"
 
 namespace QZ64 {
 
@@ -23,6 +29,12 @@ void Companion::RegisterFactories() {
     RegisterFactory("VP", std::make_shared<ViewportFactory>());
     RegisterFactory("INC", std::make_shared<IncludeFactory>());
     RegisterFactory("QZ64:MODEL", std::make_shared<ModelFactory>());
+    RegisterFactory("BLOB", std::make_shared<BlobFactory>());
+    RegisterFactory("F32", std::make_shared<FloatFactory>());
+    RegisterFactory("VEC3F", std::make_shared<Vec3fFactory>());
+    RegisterFactory("VEC3S", std::make_shared<Vec3sFactory>());
+    RegisterFactory("ARRAY", std::make_shared<GenericArrayFactory>());
+    RegisterFactory("ASSET_ARRAY", std::make_shared<AssetArrayFactory>());
 }
 
 } // namespace QZ64

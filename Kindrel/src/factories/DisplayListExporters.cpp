@@ -3,7 +3,7 @@
 #include "Companion.h"
 #include "archive/ResourceHeader.h"
 #include "corran/utils/PathHash.h"
-#include "factories/ArchiveDeclaration.h"
+#include "factories/ExportText.h"
 #include "factories/DisplayListFactory.h"
 #include "factories/DisplayListOverrides.h"
 #include "factories/VtxFactory.h"
@@ -277,7 +277,7 @@ ExportResult DListBinaryExporter::Export(std::ostream& write, std::shared_ptr<IP
 ExportResult DListHeaderExporter::Export(std::ostream& write, std::shared_ptr<IParsedData>, std::string& entryName,
                                          YAML::Node& node, std::string* replacement) {
     const std::string symbol = AssetSymbol(node, entryName);
-    if (!WriteArchiveDeclaration(write, symbol, entryName, replacement)) {
+    if (!DeclareArchiveEntry(write, symbol, entryName, replacement)) {
         write << "extern Gfx " << symbol << "[];\n";
     }
     return std::nullopt;

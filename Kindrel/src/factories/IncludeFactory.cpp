@@ -1,6 +1,6 @@
 #include "factories/IncludeFactory.h"
 
-#include "factories/ArchiveDeclaration.h"
+#include "factories/ExportText.h"
 #include "utils/ExtractorLog.h"
 #include "utils/YamlValues.h"
 
@@ -34,7 +34,7 @@ ExportResult IncludeHeaderExporter::Export(std::ostream& write, std::shared_ptr<
                                            YAML::Node& node, std::string* replacement) {
     const std::string symbol = AssetSymbol(node, entryName);
     const auto ctype = GetRequiredYamlValue<std::string>(node, "ctype");
-    if (!WriteArchiveDeclaration(write, symbol, entryName, replacement)) {
+    if (!DeclareArchiveEntry(write, symbol, entryName, replacement)) {
         write << "extern " << ctype << " " << symbol << "[];\n";
     }
     return std::nullopt;

@@ -2,7 +2,7 @@
 
 #include "Companion.h"
 #include "archive/ResourceHeader.h"
-#include "factories/ArchiveDeclaration.h"
+#include "factories/ExportText.h"
 #include "factories/ExporterSet.h"
 #include "utils/AssetRegion.h"
 #include "utils/ExtractorLog.h"
@@ -81,7 +81,7 @@ ExportResult LightsCodeExporter::Export(std::ostream& write, std::shared_ptr<IPa
 ExportResult LightsHeaderExporter::Export(std::ostream& write, std::shared_ptr<IParsedData>, std::string& entryName,
                                           YAML::Node& node, std::string* replacement) {
     const std::string symbol = AssetSymbol(node, entryName);
-    if (WriteArchiveDeclaration(write, symbol, entryName, replacement)) {
+    if (DeclareArchiveEntry(write, symbol, entryName, replacement)) {
         return std::nullopt;
     }
     const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");

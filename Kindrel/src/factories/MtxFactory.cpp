@@ -2,7 +2,7 @@
 
 #include "Companion.h"
 #include "archive/ResourceHeader.h"
-#include "factories/ArchiveDeclaration.h"
+#include "factories/ExportText.h"
 #include "factories/ExporterSet.h"
 #include "streams/BinaryReader.h"
 #include "utils/AssetRegion.h"
@@ -122,7 +122,7 @@ ExportResult MtxCodeExporter::Export(std::ostream& write, std::shared_ptr<IParse
 ExportResult MtxHeaderExporter::Export(std::ostream& write, std::shared_ptr<IParsedData>, std::string& entryName,
                                        YAML::Node& node, std::string* replacement) {
     const std::string symbol = AssetSymbol(node, entryName);
-    if (!WriteArchiveDeclaration(write, symbol, entryName, replacement)) {
+    if (!DeclareArchiveEntry(write, symbol, entryName, replacement)) {
         write << "extern Mtx " << symbol << ";\n";
     }
     return std::nullopt;

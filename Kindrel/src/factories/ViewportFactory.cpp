@@ -1,7 +1,7 @@
 #include "factories/ViewportFactory.h"
 
 #include "archive/ResourceHeader.h"
-#include "factories/ArchiveDeclaration.h"
+#include "factories/ExportText.h"
 #include "factories/ExporterSet.h"
 #include "streams/BinaryReader.h"
 #include "utils/AssetRegion.h"
@@ -62,7 +62,7 @@ ExportResult ViewportCodeExporter::Export(std::ostream& write, std::shared_ptr<I
 ExportResult ViewportHeaderExporter::Export(std::ostream& write, std::shared_ptr<IParsedData>, std::string& entryName,
                                             YAML::Node& node, std::string* replacement) {
     const std::string symbol = AssetSymbol(node, entryName);
-    if (!WriteArchiveDeclaration(write, symbol, entryName, replacement)) {
+    if (!DeclareArchiveEntry(write, symbol, entryName, replacement)) {
         write << "extern Vp " << symbol << ";\n";
     }
     return std::nullopt;

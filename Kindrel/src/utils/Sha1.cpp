@@ -1,6 +1,8 @@
 #include "utils/Sha1.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace sha1 {
@@ -11,23 +13,39 @@ void SHA1::ProcessByte(uint8_t byte) {
     mBlock[mBlockUsed++] = byte;
     mBitCount += 8;
     if (mBlockUsed == mBlock.size()) {
-        ProcessBlock();
+        ProcessBlock(mBlock.data());
         mBlockUsed = 0;
     }
 }
 
 void SHA1::ProcessBytes(const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; i++) {
-        ProcessByte(bytes[i]);
+    mBitCount += static_cast<uint64_t>(size) * 8;
+    while (size > 0) {
+        // Whole blocks are read where they lie.
+        if (mBlockUsed == 0 && size >= mBlock.size()) {
+            ProcessBlock(bytes);
+            bytes += mBlock.size();
+            size -= mBlock.size();
+            continue;
+        }
+        const size_t take = std::min(size, mBlock.size() - mBlockUsed);
+        std::memcpy(mBlock.data() + mBlockUsed, bytes, take);
+        mBlockUsed += take;
+        bytes += take;
+        size -= take;
+        if (mBlockUsed == mBlock.size()) {
+            ProcessBlock(mBlock.data());
+            mBlockUsed = 0;
+        }
     }
 }
 
-void SHA1::ProcessBlock() {
+void SHA1::ProcessBlock(const uint8_t* block) {
     std::array<uint32_t, 80> w;
     for (size_t i = 0; i < 16; i++) {
-        w[i] = static_cast<uint32_t>(mBlock[i * 4]) << 24 | static_cast<uint32_t>(mBlock[i * 4 + 1]) << 16 |
-               static_cast<uint32_t>(mBlock[i * 4 + 2]) << 8 | static_cast<uint32_t>(mBlock[i * 4 + 3]);
+        w[i] = static_cast<uint32_t>(block[i * 4]) << 24 | static_cast<uint32_t>(block[i * 4 + 1]) << 16 |
+               static_cast<uint32_t>(block[i * 4 + 2]) << 8 | static_cast<uint32_t>(block[i * 4 + 3]);
     }
     for (size_t i = 16; i < 80; i++) {
         w[i] = std::rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
@@ -37,13 +55,13 @@ void SHA1::ProcessBlock() {
     for (size_t i = 0; i < 80; i++) {
         uint32_t f, k;
         if (i < 20) {
-            f = (b & c) | (~b & d);
+            f = d ^ (b & (c ^ d));
             k = 0x5A827999;
         } else if (i < 40) {
             f = b ^ c ^ d;
             k = 0x6ED9EBA1;
         } else if (i < 60) {
-            f = (b & c) | (b & d) | (c & d);
+            f = (b & c) | (d & (b | c));
             k = 0x8F1BBCDC;
         } else {
             f = b ^ c ^ d;
@@ -86,3 +104,24 @@ std::string HashHex(const void* data, size_t size) {
 }
 
 } // namespace sha1
+
+namespace QZ64 {
+
+void Sha1Digest(const uint8_t* bytes, size_t length, uint8_t out[20]) {
+    sha1::SHA1 hash;
+    hash.ProcessBytes(bytes, length);
+    const sha1::SHA1::Digest digest = hash.Finalize();
+    for (size_t i = 0; i < 20; i++) {
+        out[i] = static_cast<uint8_t>(digest[i / 4] >> (24 - 8 * (i % 4)));
+    }
+}
+
+std::string Sha1Text(const uint8_t digest[20]) {
+    std::string text;
+    for (size_t i = 0; i < 20; i++) {
+        text += fmt::format("{:02x}", digest[i]);
+    }
+    return text;
+}
+
+} // namespace QZ64

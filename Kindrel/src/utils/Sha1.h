@@ -21,8 +21,8 @@ class SHA1 {
     Digest Finalize();
 
   private:
-    // Runs the compression function over the 64 bytes held in mBlock.
-    void ProcessBlock();
+    // Runs the compression function over 64 bytes.
+    void ProcessBlock(const uint8_t* block);
 
     Digest mState;
     std::array<uint8_t, 64> mBlock {};
@@ -37,3 +37,13 @@ std::string ToHex(const SHA1::Digest& digest);
 std::string HashHex(const void* data, size_t size);
 
 } // namespace sha1
+
+namespace QZ64 {
+
+// The SHA-1 of length bytes at bytes, as its 20 digest bytes in out.
+void Sha1Digest(const uint8_t* bytes, size_t length, uint8_t out[20]);
+
+// The 20 digest bytes as 40 lower-case hexadecimal digits.
+std::string Sha1Text(const uint8_t digest[20]);
+
+} // namespace QZ64

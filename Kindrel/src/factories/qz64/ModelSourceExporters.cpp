@@ -1,4 +1,4 @@
-#include "factories/ArchiveDeclaration.h"
+#include "factories/ExportText.h"
 #include "factories/qz64/ModelData.h"
 #include "factories/qz64/ModelFactory.h"
 #include "utils/YamlValues.h"
@@ -106,7 +106,7 @@ ExportResult ModelHeaderExporter::Export(std::ostream& write, std::shared_ptr<IP
                                          YAML::Node& node, std::string* replacement) {
     const ModelData& model = *std::static_pointer_cast<ModelData>(data);
     const std::string s = AssetSymbol(node, entryName);
-    if (WriteArchiveDeclaration(write, s, entryName, replacement)) {
+    if (DeclareArchiveEntry(write, s, entryName, replacement)) {
         return std::nullopt;
     }
     write << "extern QZModelHeader " << s << "_Header;\n";

@@ -1,12 +1,12 @@
 #include "factories/qz64/QZHeaderExporter.h"
 
-#include "factories/ArchiveDeclaration.h"
+#include "factories/ExportText.h"
 
 namespace QZ64 {
 
 ExportResult QZHeaderExporter::Export(std::ostream& write, std::shared_ptr<IParsedData>, std::string& entryName,
                                       YAML::Node& node, std::string* replacement) {
-    WriteArchiveDeclaration(write, AssetSymbol(node, entryName), entryName, replacement);
+    DeclareArchiveEntry(write, AssetSymbol(node, entryName), entryName, replacement);
     return std::nullopt;
 }
 
