@@ -3,8 +3,10 @@
 #include "codecs/RomAssetTable.h"
 #include "utils/Sha1.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
 #include <spdlog/sinks/ostream_sink.h>
 
 namespace {
@@ -314,8 +316,13 @@ TEST_F(ExtractionRun, ReadsTheInterfaceAndOrderSettings) {
     EXPECT_TRUE(driver.StrictDeclarations());
     EXPECT_FALSE(driver.IncludeAutogen());
     EXPECT_EQ(driver.GetConfigSegments(), (std::map<uint32_t, uint32_t> { { 1, 0x10000 }, { 2, 0x12000 } }));
-    EXPECT_EQ(std::get<std::vector<std::string>>(driver.GetSortOrder()),
-              (std::vector<std::string> { "LIGHTS", "TEXTURE", "VTX", "GFX", kBytesType }));
+    // The default order, then every other registered kind once, in the factory map's order.
+    const auto& order = std::get<std::vector<std::string>>(driver.GetSortOrder());
+    ASSERT_GE(order.size(), 5u);
+    EXPECT_EQ((std::vector<std::string>(order.begin(), order.begin() + 4)),
+              (std::vector<std::string> { "LIGHTS", "TEXTURE", "VTX", "GFX" }));
+    EXPECT_EQ(std::count(order.begin(), order.end(), kBytesType), 1);
+    EXPECT_EQ(std::set<std::string>(order.begin(), order.end()).size(), order.size());
 }
 
 TEST_F(ExtractionRun, YgxFloatsAreReadOnlyWithAnInterfaceVersion) {

@@ -1,6 +1,6 @@
 #include "factories/qz64/TexelFormats.h"
 
-#include "archive/ResourceHeader.h"
+#include "archive/TextureEntry.h"
 
 #include <array>
 #include <utility>
@@ -159,14 +159,7 @@ bool IsTexelVisible(const TexelFormat& format, uint32_t value, const std::vector
 
 std::vector<char> WriteTextureEntry(const TexelFormat& format, uint32_t width, uint32_t height,
                                     const std::vector<uint8_t>& texels) {
-    QLN::BinaryWriter writer;
-    WriteResourceHeader(writer, ResourceType::Texture, 0);
-    writer.Write(format.formatCode);
-    writer.Write(width);
-    writer.Write(height);
-    writer.Write(static_cast<uint32_t>(texels.size()));
-    writer.Write(reinterpret_cast<const char*>(texels.data()), texels.size());
-    return writer.ToVector();
+    return QZ64::WriteTextureEntry(format.formatCode, width, height, texels.data(), texels.size());
 }
 
 std::vector<char> WriteTlutEntry(const std::vector<uint8_t>& palette) {
