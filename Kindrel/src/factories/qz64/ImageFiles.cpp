@@ -1,13 +1,12 @@
 #include "factories/qz64/ImageFiles.h"
 
+#include "codecs/PngEncoder.h"
 #include "factories/qz64/GifLayout.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <fmt/format.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 namespace QZ64 {
 
@@ -78,22 +77,12 @@ bool ReadPng(const std::vector<uint8_t>& file, std::vector<RgbaImage>& frames, s
     return true;
 }
 
-void AppendToBytes(void* context, void* data, int size) {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-    const auto* start = static_cast<const uint8_t*>(data);
-    bytes->insert(bytes->end(), start, start + size);
-}
-
-std::vector<uint8_t> EncodePng(int32_t width, int32_t height, int channels, const std::vector<uint8_t>& pixels) {
-    std::vector<uint8_t> png;
-    if (width <= 0 || height <= 0 || width > INT32_MAX / channels ||
+std::vector<uint8_t> EncodeChannels(int32_t width, int32_t height, int channels, const std::vector<uint8_t>& pixels) {
+    if (width <= 0 || height <= 0 ||
         pixels.size() < static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * channels) {
-        return png;
+        return {};
     }
-    if (stbi_write_png_to_func(AppendToBytes, &png, width, height, channels, pixels.data(), width * channels) == 0) {
-        png.clear();
-    }
-    return png;
+    return EncodePng(static_cast<uint32_t>(width), static_cast<uint32_t>(height), channels, pixels.data());
 }
 
 } // namespace
@@ -123,11 +112,11 @@ bool ReadImageFile(const std::vector<uint8_t>& file, std::vector<RgbaImage>& fra
 }
 
 std::vector<uint8_t> EncodeGreyPng(int32_t width, int32_t height, const std::vector<uint8_t>& pixels, bool withAlpha) {
-    return EncodePng(width, height, withAlpha ? 2 : 1, pixels);
+    return EncodeChannels(width, height, withAlpha ? 2 : 1, pixels);
 }
 
 std::vector<uint8_t> EncodeRgbaPng(const RgbaImage& image) {
-    return EncodePng(image.width, image.height, 4, image.pixels);
+    return EncodeChannels(image.width, image.height, 4, image.pixels);
 }
 
 } // namespace QZ64
