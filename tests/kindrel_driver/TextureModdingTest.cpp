@@ -119,6 +119,18 @@ TEST_F(TextureModding, MissingPaletteOnExportIsNamed) {
                          "node"),
               std::string::npos)
         << error << log.Text();
+
+    // The compressed kind's message leaves the name out.
+    Write("ci4: {type: COMPRESSED_TEXTURE, offset: 0x14000, format: CI4, width: 40, height: 64, symbol: ci4, "
+          "compression: YAY0, tlut_symbol: nowhere}\n");
+    try {
+        Run(ExportType::Modding);
+    } catch (const std::exception& thrown) {
+        error = thrown.what();
+    }
+    EXPECT_NE(error.find("Could not convert ci8 'ci4' the tlut symbol name is probably wrong for tlut_symbol node"),
+              std::string::npos)
+        << error;
 }
 
 TEST_F(TextureModding, CompressedTexturesComeBackUncompressedAndCiIsNotImported) {

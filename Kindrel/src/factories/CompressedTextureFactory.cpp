@@ -111,58 +111,30 @@ ExportResult CompressedTextureCodeExporter::Export(std::ostream& write, std::sha
                                                    std::string& entryName, YAML::Node& node,
                                                    std::string* replacement) {
     const auto texture = std::static_pointer_cast<CompressedTextureData>(data);
-    const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
-    const std::string symbol = GetYamlValueOr(node, "symbol", entryName);
-    const std::string format = GetRequiredYamlValue<std::string>(node, "format");
-    std::string& path = replacement != nullptr ? *replacement : entryName;
-    const std::string file = PrepareTextureDataPath(path, format);
-    const uint32_t n = TextureElementWidth(texture->format);
-    WriteOutputFile(file + ".inc.c", TextureDataText(texture->buffer, n));
+    TextureSource source = BeginTextureSource(*texture, node, entryName, replacement, "u8");
+    WriteOutputFile(source.dataFile + ".inc.c", TextureDataText(texture->buffer, source.elementWidth));
     const std::vector<uint8_t> compressed = RecompressTexture(*texture);
-    WriteOutputFile(file + ".incbin.c", TextureDataText(compressed, 1));
-    const TextureSource source { offset,
-                                 "u8",
-                                 symbol,
-                                 static_cast<uint32_t>(texture->buffer.size() / n),
-                                 n,
-                                 texture->buffer.size(),
-                                 std::nullopt,
-                                 RelativeOutputPath() + "/" + path + ".incbin.c" };
+    WriteOutputFile(source.dataFile + ".incbin.c", TextureDataText(compressed, 1));
+    source.includeFile = source.includeBase + ".incbin.c";
     WriteTextureSource(write, source);
-    return static_cast<size_t>(offset) + compressed.size();
+    return static_cast<size_t>(source.offset) + compressed.size();
 }
 
 ExportResult CompressedTextureHeaderExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
                                                      std::string& entryName, YAML::Node& node,
                                                      std::string* replacement) {
     const auto texture = std::static_pointer_cast<CompressedTextureData>(data);
-    const std::string symbol = GetYamlValueOr(node, "symbol", entryName);
-    const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
-    GetRequiredYamlValue<std::string>(node, "format");
-    const uint32_t n = TextureElementWidth(texture->format);
-    const TextureDeclaration declaration { symbol,
-                                           offset,
-                                           texture->width,
-                                           texture->height,
-                                           static_cast<uint32_t>(texture->buffer.size() / n),
-                                           "u8",
-                                           replacement != nullptr ? *replacement : entryName };
     static std::vector<std::string> pending;
-    WriteTextureDeclaration(write, declaration, pending, [&texture] { return RecompressTexture(*texture).size(); });
+    WriteTextureDeclaration(write, DescribeTexture(*texture, node, entryName, replacement, "u8"), pending,
+                            [&texture] { return RecompressTexture(*texture).size(); });
     return std::nullopt;
 }
 
 ExportResult CompressedTextureModdingExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
                                                       std::string& entryName, YAML::Node& node,
                                                       std::string* replacement) {
-    AppendPictureSuffix(replacement != nullptr ? *replacement : entryName, node);
-    const std::vector<uint8_t> png = TexturePicture(
-        *std::static_pointer_cast<TextureData>(data), node, [](const std::string& symbol, const std::string& tlut) {
-            return tlut.empty() ? "Could not convert ci8 '" + symbol + "' the address is probably wrong for tlut address node"
-                                : "Could not convert ci8 '" + symbol +
-                                      "' the tlut symbol name is probably wrong for tlut_symbol node";
-        });
-    write.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    WriteTexturePicture(write, *std::static_pointer_cast<TextureData>(data), node,
+                        replacement != nullptr ? *replacement : entryName, false);
     return std::nullopt;
 }
 

@@ -7,10 +7,9 @@
 #include "factories/TextureSourceExporters.h"
 #include "utils/Decompressor.h"
 #include "utils/ExtractorLog.h"
+#include "utils/TextCase.h"
 #include "utils/YamlValues.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace QZ64 {
 
@@ -21,11 +20,6 @@ constexpr uint32_t kRgba16Id = 2;
 constexpr uint32_t kIa1Id = 10;
 // An IA1 texture of the ROM is one 8 x 16 mask of 16 bytes.
 constexpr size_t kIa1MaskBytes = 16;
-
-std::string UpperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -65,7 +59,7 @@ std::optional<TextureFormatInfo> FindTextureFormat(const std::string& name, uint
                           offset);
         return std::nullopt;
     }
-    const auto found = TextureFormatNames.find(UpperCase(name));
+    const auto found = TextureFormatNames.find(ToUpperAscii(name));
     if (found == TextureFormatNames.end()) {
         return std::nullopt;
     }
@@ -74,7 +68,7 @@ std::optional<TextureFormatInfo> FindTextureFormat(const std::string& name, uint
 
 std::optional<TextureNode> ReadTextureNode(YAML::Node& node) {
     const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
-    const std::string format = UpperCase(GetRequiredYamlValue<std::string>(node, "format"));
+    const std::string format = ToUpperAscii(GetRequiredYamlValue<std::string>(node, "format"));
     const std::string symbol = GetRequiredYamlValue<std::string>(node, "symbol");
     const auto info = FindTextureFormat(format, offset);
     if (!info) {

@@ -3,10 +3,9 @@
 #include "Companion.h"
 #include "codecs/RawTexture.h"
 #include "utils/ExtractorLog.h"
+#include "utils/TextCase.h"
 #include "utils/YamlValues.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace QZ64 {
@@ -21,11 +20,6 @@ struct FreeBytes {
     void operator()(uint8_t* bytes) const { std::free(bytes); }
 };
 using MallocBytes = std::unique_ptr<uint8_t, FreeBytes>;
-
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 bool IsRgbaId(uint32_t id) {
     return id == RGBA32 || id == RGBA16 || id == TLUT;
@@ -136,26 +130,22 @@ std::optional<std::vector<uint8_t>> IndexPicture(const Picture& picture, YAML::N
 
 } // namespace
 
-void AppendPictureSuffix(std::string& path, YAML::Node& node) {
-    path += "." + LowerCase(GetRequiredYamlValue<std::string>(node, "format")) + ".png";
-}
-
-std::vector<uint8_t> TexturePicture(
-    const TextureData& texture, YAML::Node& node,
-    const std::function<std::string(const std::string&, const std::string&)>& notFoundMessage) {
+void WriteTexturePicture(std::ostream& write, const TextureData& texture, YAML::Node& node, std::string& path,
+                         bool namePalette) {
+    path += "." + ToLowerAscii(GetRequiredYamlValue<std::string>(node, "format")) + ".png";
     std::vector<uint8_t> png;
-    const bool namesPalette = node["tlut_symbol"].IsDefined() || node["tlut"].IsDefined();
-    if (IsCiId(texture.format.format) && namesPalette) {
-        std::shared_ptr<TextureData> palette;
-        std::string tlutSymbol;
-        if (node["tlut_symbol"].IsDefined()) {
-            tlutSymbol = GetRequiredYamlValue<std::string>(node, "tlut_symbol");
-            palette = PaletteData(Companion::Instance->GetNodeBySymbol(tlutSymbol));
-        } else {
-            palette = PaletteData(Companion::Instance->GetParseDataByAddr(GetRequiredYamlValue<uint32_t>(node, "tlut")));
-        }
+    const bool byName = node["tlut_symbol"].IsDefined();
+    if (IsCiId(texture.format.format) && (byName || node["tlut"].IsDefined())) {
+        const std::string tlutSymbol = byName ? GetRequiredYamlValue<std::string>(node, "tlut_symbol") : "";
+        const auto palette =
+            PaletteData(byName ? Companion::Instance->GetNodeBySymbol(tlutSymbol)
+                               : Companion::Instance->GetParseDataByAddr(GetRequiredYamlValue<uint32_t>(node, "tlut")));
         if (palette == nullptr) {
-            throw std::runtime_error(notFoundMessage(GetRequiredYamlValue<std::string>(node, "symbol"), tlutSymbol));
+            const std::string symbol = GetRequiredYamlValue<std::string>(node, "symbol");
+            throw std::runtime_error(
+                !byName ? "Could not convert ci8 '" + symbol + "' the address is probably wrong for tlut address node"
+                        : "Could not convert ci8 '" + symbol + "' the tlut symbol name " +
+                              (namePalette ? tlutSymbol + " " : "") + "is probably wrong for tlut_symbol node");
         }
         png = PalettePicture(texture, *palette);
     } else {
@@ -164,7 +154,7 @@ std::vector<uint8_t> TexturePicture(
     if (png.empty()) {
         throw std::runtime_error("Could not write the PNG of texture '" + GetYamlValueOr(node, "symbol", "") + "'");
     }
-    return png;
+    write.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 std::optional<TextureData> ImportTexturePicture(const std::vector<uint8_t>& file, YAML::Node& node, bool allowPalette) {
@@ -214,14 +204,8 @@ std::optional<TextureData> ImportTexturePicture(const std::vector<uint8_t>& file
 
 ExportResult TextureModdingExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
                                             std::string& entryName, YAML::Node& node, std::string* replacement) {
-    AppendPictureSuffix(replacement != nullptr ? *replacement : entryName, node);
-    const std::vector<uint8_t> png = TexturePicture(
-        *std::static_pointer_cast<TextureData>(data), node, [](const std::string& symbol, const std::string& tlut) {
-            return tlut.empty() ? "Could not convert ci8 '" + symbol + "' the address is probably wrong for tlut address node"
-                                : "Could not convert ci8 '" + symbol + "' the tlut symbol name " + tlut +
-                                      " is probably wrong for tlut_symbol node";
-        });
-    write.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    WriteTexturePicture(write, *std::static_pointer_cast<TextureData>(data), node,
+                        replacement != nullptr ? *replacement : entryName, true);
     return std::nullopt;
 }
 

@@ -4,20 +4,15 @@
 // edited picture back into texels, re-indexing CI textures against their palette.
 #include "factories/TextureFactory.h"
 
-#include <functional>
-
 namespace QZ64 {
 
-// The texture's picture as PNG bytes; CI textures go through the palette that the
-// node's "tlut_symbol" or "tlut" names, or become a grey picture of their indices
-// when it names none. Throws when the palette is not found (notFoundMessage builds
-// the text from the symbol and the tlut symbol, or an empty tlut symbol for a lookup
-// by address) or the PNG cannot be written.
-std::vector<uint8_t> TexturePicture(const TextureData& texture, YAML::Node& node,
-                                    const std::function<std::string(const std::string&, const std::string&)>& notFoundMessage);
-
-// Appends "." and the lower-cased format and ".png" to the path.
-void AppendPictureSuffix(std::string& path, YAML::Node& node);
+// Writes the texture's picture as PNG bytes and appends "." and the lower-cased format
+// and ".png" to the path. CI textures go through the palette that the node's
+// "tlut_symbol" or "tlut" names, or become a grey picture of their indices when it
+// names none. Throws when the palette is not found (namePalette puts the tlut symbol
+// into that message) or the PNG cannot be written.
+void WriteTexturePicture(std::ostream& write, const TextureData& texture, YAML::Node& node, std::string& path,
+                         bool namePalette);
 
 // The texels of an edited picture, of the picture's own size. Gives nothing, with the
 // reason logged, when the format is unusable, the picture cannot be read or converted,

@@ -3,10 +3,10 @@
 #include "Companion.h"
 #include "factories/TextureFactory.h"
 #include "utils/OutputFiles.h"
+#include "utils/TextCase.h"
 #include "utils/YamlValues.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
@@ -18,11 +18,6 @@ namespace {
 
 // Guards the pending-symbol lists of the header exporters.
 std::mutex gPendingMutex;
-
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 std::string IncludeLine(const std::string& file, int tabs) {
     return std::string(tabs, '\t') + "#include \"" + file + "\"\n";
@@ -63,11 +58,40 @@ std::string RelativeOutputPath() {
     return driver->RelativeToSource(driver->GetOutputPath());
 }
 
-std::string PrepareTextureDataPath(std::string& replacement, std::string formatName) {
-    replacement += "." + LowerCase(std::move(formatName));
-    const std::filesystem::path file = Companion::Instance->GetOutputPath() + "/" + replacement;
+TextureSource BeginTextureSource(const TextureData& texture, YAML::Node& node, std::string& entryName,
+                                 std::string* replacement, std::string ctype) {
+    const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
+    std::string symbol = GetYamlValueOr(node, "symbol", entryName);
+    const std::string format = GetRequiredYamlValue<std::string>(node, "format");
+    std::string& path = replacement != nullptr ? *replacement : entryName;
+    path += "." + ToLowerAscii(format);
+    const std::string file = Companion::Instance->GetOutputPath() + "/" + path;
     CreateParentDirectory(file);
-    return file.string();
+    const uint32_t n = TextureElementWidth(texture.format);
+    return { offset,
+             std::move(ctype),
+             std::move(symbol),
+             static_cast<uint32_t>(texture.buffer.size() / n),
+             n,
+             texture.buffer.size(),
+             std::nullopt,
+             "",
+             file,
+             RelativeOutputPath() + "/" + path };
+}
+
+TextureDeclaration DescribeTexture(const TextureData& texture, YAML::Node& node, const std::string& entryName,
+                                   const std::string* replacement, std::string ctype) {
+    std::string symbol = GetYamlValueOr(node, "symbol", entryName);
+    const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
+    GetRequiredYamlValue<std::string>(node, "format");
+    return { std::move(symbol),
+             offset,
+             texture.width,
+             texture.height,
+             static_cast<uint32_t>(texture.buffer.size() / TextureElementWidth(texture.format)),
+             std::move(ctype),
+             replacement != nullptr ? *replacement : entryName };
 }
 
 uint32_t WriteTextureSource(std::ostream& write, const TextureSource& source) {
@@ -147,45 +171,26 @@ void WriteTextureDeclaration(std::ostream& write, const TextureDeclaration& text
 ExportResult TextureCodeExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
                                          std::string& entryName, YAML::Node& node, std::string* replacement) {
     const auto texture = std::static_pointer_cast<TextureData>(data);
-    const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
-    const std::string symbol = GetYamlValueOr(node, "symbol", entryName);
-    const std::string format = GetRequiredYamlValue<std::string>(node, "format");
-    std::string& path = replacement != nullptr ? *replacement : entryName;
-    const std::string file = PrepareTextureDataPath(path, format);
-    const uint32_t n = TextureElementWidth(texture->format);
-    const std::string text = TextureDataText(texture->buffer, n);
-    const bool inlineData = Companion::Instance->IsIndividualDataIncs();
-    if (!inlineData) {
-        WriteOutputFile(file + ".inc.c", text);
+    TextureSource source =
+        BeginTextureSource(*texture, node, entryName, replacement, GetYamlValueOr(node, "ctype", "u8"));
+    const std::string text = TextureDataText(texture->buffer, source.elementWidth);
+    if (Companion::Instance->IsIndividualDataIncs()) {
+        source.inlineText = text;
+    } else {
+        WriteOutputFile(source.dataFile + ".inc.c", text);
     }
-    const TextureSource source { offset,
-                                 GetYamlValueOr(node, "ctype", "u8"),
-                                 symbol,
-                                 static_cast<uint32_t>(texture->buffer.size() / n),
-                                 n,
-                                 texture->buffer.size(),
-                                 inlineData ? std::optional<std::string>(text) : std::nullopt,
-                                 RelativeOutputPath() + "/" + path + ".inc.c" };
+    source.includeFile = source.includeBase + ".inc.c";
     const uint32_t count = WriteTextureSource(write, source);
-    return static_cast<size_t>(offset) + static_cast<size_t>(count) * n;
+    return static_cast<size_t>(source.offset) + static_cast<size_t>(count) * source.elementWidth;
 }
 
 ExportResult TextureHeaderExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
                                            std::string& entryName, YAML::Node& node, std::string* replacement) {
     const auto texture = std::static_pointer_cast<TextureData>(data);
-    const std::string symbol = GetYamlValueOr(node, "symbol", entryName);
-    const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
-    GetRequiredYamlValue<std::string>(node, "format");
-    const uint32_t n = TextureElementWidth(texture->format);
-    const TextureDeclaration declaration { symbol,
-                                           offset,
-                                           texture->width,
-                                           texture->height,
-                                           static_cast<uint32_t>(texture->buffer.size() / n),
-                                           GetYamlValueOr(node, "ctype", "u8"),
-                                           replacement != nullptr ? *replacement : entryName };
     static std::vector<std::string> pending;
-    WriteTextureDeclaration(write, declaration, pending, nullptr);
+    WriteTextureDeclaration(write,
+                            DescribeTexture(*texture, node, entryName, replacement, GetYamlValueOr(node, "ctype", "u8")),
+                            pending, nullptr);
     return std::nullopt;
 }
 

@@ -20,10 +20,6 @@ std::string TextureDataText(const std::vector<uint8_t>& buffer, uint32_t element
 // The driver's output directory relative to its source directory, '/' separators.
 std::string RelativeOutputPath();
 
-// Appends "." and the lower-cased format name to the path and returns the full path of
-// its data files below the output directory (directories created).
-std::string PrepareTextureDataPath(std::string& path, std::string formatName);
-
 // One texture's C definition, or its row of a table range's array.
 struct TextureSource {
     uint32_t offset;
@@ -35,7 +31,19 @@ struct TextureSource {
     // The data text between the braces, or else an include of includeFile.
     std::optional<std::string> inlineText;
     std::string includeFile;
+    // Where the data files go, without their endings: below the output directory, and
+    // as the source includes them.
+    std::string dataFile;
+    std::string includeBase;
 };
+
+class TextureData;
+
+// Reads "offset", "symbol" (default the entry name) and "format", appends "." and the
+// lower-cased format to the replacement path, makes the data files' directory, and
+// fills the counts of the texture.
+TextureSource BeginTextureSource(const TextureData& texture, YAML::Node& node, std::string& entryName,
+                                 std::string* replacement, std::string ctype);
 
 // Writes the definition or row; returns the element count the array was declared
 // with (the range's index size when it gives one). A range in REFERENCE mode throws.
@@ -50,6 +58,10 @@ struct TextureDeclaration {
     std::string ctype;
     std::string path; // the archive path
 };
+
+// Reads "symbol", "offset" and "format" and the texture's sizes.
+TextureDeclaration DescribeTexture(const TextureData& texture, YAML::Node& node, const std::string& entryName,
+                                   const std::string* replacement, std::string ctype);
 
 // The header declarations; pendingSymbols collects a range's symbols in archive mode.
 // compressedSize, when given, adds the compressed-size define in front of the
