@@ -133,6 +133,19 @@ TEST_F(TextureModding, MissingPaletteOnExportIsNamed) {
         << error;
 }
 
+TEST_F(TextureModding, PictureThatCannotBeWrittenFailsTheExport) {
+    // Four bytes where 4 x 4 RGBA16 texels need 32: no picture can be made of them.
+    Write("short: {type: TEXTURE, offset: 0x1000, format: RGBA16, width: 4, height: 4, symbol: short, size: 4}\n");
+    std::string error;
+    try {
+        Run(ExportType::Modding);
+    } catch (const std::exception& thrown) {
+        error = thrown.what();
+    }
+    EXPECT_NE(error.find("Could not write the PNG of texture 'short'"), std::string::npos) << error << log.Text();
+    EXPECT_FALSE(std::filesystem::exists("out/modding/assets/short.rgba16.png"));
+}
+
 TEST_F(TextureModding, CompressedTexturesComeBackUncompressedAndCiIsNotImported) {
     const auto entries = RoundTrip(
         "packed: {type: COMPRESSED_TEXTURE, offset: 0x12000, format: I8, width: 32, height: 48, symbol: packed, "
