@@ -33,9 +33,8 @@ void Quantise(benchmark::State& state, uint32_t colours, uint32_t target) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(QZ64::QuantizePalette(picture, target));
     }
-    state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * state.range(0) *
-                                                        state.range(0),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["pixels/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * state.range(0) * state.range(0), benchmark::Counter::kIsRate);
 }
 
 void BM_QuantiseFewColours(benchmark::State& state) {
@@ -61,8 +60,8 @@ void BM_IndexedPngRoundTrip(benchmark::State& state) {
         QZ64::IndexedImage read;
         benchmark::DoNotOptimize(QZ64::ReadIndexedPng(png, read));
     }
-    state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * edge * edge,
-                                                    benchmark::Counter::kIsRate);
+    state.counters["pixels/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * edge * edge, benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_QuantiseFewColours)->Arg(64)->Arg(512);

@@ -37,13 +37,13 @@ TEST_F(TextureFactory, EveryFormatGetsItsIdAndByteCount) {
         uint32_t id;
         uint32_t bytes; // of a 4 x 4 texture
     };
-    const Case cases[] = { { "rgba32", 1, 64 }, { "Rgba16", 2, 32 }, { "CI4", 3, 8 }, { "ci8", 4, 16 },
-                           { "I4", 5, 8 },      { "I8", 6, 16 },     { "IA4", 7, 8 }, { "IA8", 8, 16 },
-                           { "IA16", 9, 32 } };
+    const Case cases[] = { { "rgba32", 1, 64 }, { "Rgba16", 2, 32 }, { "CI4", 3, 8 },  { "ci8", 4, 16 }, { "I4", 5, 8 },
+                           { "I8", 6, 16 },     { "IA4", 7, 8 },     { "IA8", 8, 16 }, { "IA16", 9, 32 } };
     std::string assets;
     for (const Case& c : cases) {
-        assets += std::string("t_") + c.format + ": {type: TEXTURE, offset: 0x1000, width: 4, height: 4, format: " +
-                  c.format + ", symbol: t_" + c.format + "}\n";
+        assets += std::string("t_") + c.format +
+                  ": {type: TEXTURE, offset: 0x1000, width: 4, height: 4, format: " + c.format + ", symbol: t_" +
+                  c.format + "}\n";
     }
     Write(assets);
     Run(ExportType::Binary);
@@ -101,13 +101,14 @@ TEST_F(TextureFactory, MissingDimensionStopsTheRunNamingTheKey) {
 }
 
 TEST_F(TextureFactory, ColourIndexedTextureDeclaresItsPalette) {
-    Write("tex: {type: TEXTURE, offset: 0x18400, format: CI8, width: 16, height: 16, symbol: tex, tlut: 0x18100, "
-          "colors: 256, tlut_ctype: u16}\n"
-          "named: {type: TEXTURE, offset: 0x18400, format: ci4, width: 4, height: 4, symbol: named, tlut: 0x18000, "
-          "colors: 16, tlut_symbol: pal_OFFSET_OFFSET}\n"
-          "nocount: {type: TEXTURE, offset: 0x18400, format: CI4, width: 4, height: 4, symbol: nocount, tlut: 0x18020}\n"
-          "grey: {type: TEXTURE, offset: 0x18400, format: I8, width: 4, height: 4, symbol: grey, tlut: 0x18040, "
-          "colors: 16}\n");
+    Write(
+        "tex: {type: TEXTURE, offset: 0x18400, format: CI8, width: 16, height: 16, symbol: tex, tlut: 0x18100, "
+        "colors: 256, tlut_ctype: u16}\n"
+        "named: {type: TEXTURE, offset: 0x18400, format: ci4, width: 4, height: 4, symbol: named, tlut: 0x18000, "
+        "colors: 16, tlut_symbol: pal_OFFSET_OFFSET}\n"
+        "nocount: {type: TEXTURE, offset: 0x18400, format: CI4, width: 4, height: 4, symbol: nocount, tlut: 0x18020}\n"
+        "grey: {type: TEXTURE, offset: 0x18400, format: I8, width: 4, height: 4, symbol: grey, tlut: 0x18040, "
+        "colors: 16}\n");
     Run(ExportType::Binary);
     const auto entries = Archive();
     ASSERT_TRUE(entries.contains("assets/tex_tlut")) << log.Text();
@@ -157,10 +158,9 @@ TEST_F(TextureFactory, CompressionThatDoesNotMatchTheBlockGivesNothing) {
                                             "type\n                      Passed In YAY0, expected MIO0"));
     EXPECT_TRUE(log.Has(spdlog::level::err, "Compressed Texture entry at 1000 in yaml uses mismatching compression "
                                             "type\n                      Passed In MIO0, expected None"));
-    EXPECT_TRUE(log.Has(spdlog::level::err,
-                        "Compresed Texture entry at 12000 in yaml missing compression type\n"
-                        "                      Please add one of the following compression types\n"
-                        "                      MIO0, YAY0, YAY1, YAZ0 (Unsupported)"));
+    EXPECT_TRUE(log.Has(spdlog::level::err, "Compresed Texture entry at 12000 in yaml missing compression type\n"
+                                            "                      Please add one of the following compression types\n"
+                                            "                      MIO0, YAY0, YAY1, YAZ0 (Unsupported)"));
 }
 
 } // namespace

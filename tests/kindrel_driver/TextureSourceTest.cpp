@@ -47,9 +47,9 @@ TEST_F(TextureSource, CodeIncludesTheDataFileOrHoldsTheDataInline) {
     EXPECT_NE(code.find("u16 tex_sky[] = {\n\t#include \"../out/code/assets/tex.rgba16.inc.c\"\n};\n\n"),
               std::string::npos)
         << code << log.Text();
-    EXPECT_EQ(qztest::ReadFile("out/code/assets/tex.rgba16.inc.c"),
-              fmt::format("0x{:02x}{:02x}, 0x{:02x}{:02x}, \n", image[0x1000], image[0x1001], image[0x1002],
-                          image[0x1003]));
+    EXPECT_EQ(
+        qztest::ReadFile("out/code/assets/tex.rgba16.inc.c"),
+        fmt::format("0x{:02x}{:02x}, 0x{:02x}{:02x}, \n", image[0x1000], image[0x1001], image[0x1002], image[0x1003]));
 
     std::filesystem::remove_all("out");
     Write(":config:\n  individual_data_incs: true\n"

@@ -1,5 +1,5 @@
-#include "PictureFixtures.h"
 #include "factories/qz64/ImageFiles.h"
+#include "PictureFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,8 @@ TEST(IndexedPng, ShortTransparencyLeavesLaterEntriesOpaqueAndPartialEntriesAreDr
     std::vector<uint8_t> rgb = { 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6 }; // 5 entries and 2 bytes
     QZ64::IndexedImage read;
     ASSERT_TRUE(QZ64::ReadIndexedPng(PalettedPng(1, 1, 8, { 0 }, rgb, { 10, 20 }), read));
-    EXPECT_EQ(read.palette, (std::vector<uint8_t> { 1, 1, 1, 10, 2, 2, 2, 20, 3, 3, 3, 255, 4, 4, 4, 255, 5, 5, 5, 255 }));
+    EXPECT_EQ(read.palette,
+              (std::vector<uint8_t> { 1, 1, 1, 10, 2, 2, 2, 20, 3, 3, 3, 255, 4, 4, 4, 255, 5, 5, 5, 255 }));
 }
 
 TEST(IndexedPng, SplitImageDataExtraChunksAndWrongChecksumsReadNormally) {
@@ -154,9 +155,9 @@ TEST(IndexedPng, RefusesWhatIsNotAPlainPalettisedPng) {
         { "overflowing size",
           AssemblePng({ { "IHDR", IhdrData(0x7FFFFFFF, 0x7FFFFFFF, 8, 3) }, { "PLTE", rgb }, { "IDAT", image } }) },
         { "short image data", AssemblePng({ { "IHDR", IhdrData(1, 2, 8, 3) }, { "PLTE", rgb }, { "IDAT", image } }) },
-        { "filter 5", AssemblePng({ { "IHDR", IhdrData(1, 1, 8, 3) },
-                                    { "PLTE", rgb },
-                                    { "IDAT", picturetest::Deflate({ 5, 0 }) } }) },
+        { "filter 5",
+          AssemblePng(
+              { { "IHDR", IhdrData(1, 1, 8, 3) }, { "PLTE", rgb }, { "IDAT", picturetest::Deflate({ 5, 0 }) } }) },
         { "not deflate", AssemblePng({ { "IHDR", IhdrData(1, 1, 8, 3) }, { "PLTE", rgb }, { "IDAT", { 1, 2, 3 } } }) },
         { "short", { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0 } },
     };

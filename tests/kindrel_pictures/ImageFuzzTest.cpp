@@ -19,10 +19,18 @@ struct Mutator {
         for (uint32_t e = 0; e < edits && !bytes.empty(); e++) {
             const size_t at = Next() % bytes.size();
             switch (Next() % 4) {
-                case 0: bytes[at] = static_cast<uint8_t>(Next()); break;
-                case 1: bytes[at] ^= static_cast<uint8_t>(1u << (Next() % 8)); break;
-                case 2: bytes.resize(at); break;
-                default: bytes.insert(bytes.begin() + at, static_cast<uint8_t>(Next())); break;
+                case 0:
+                    bytes[at] = static_cast<uint8_t>(Next());
+                    break;
+                case 1:
+                    bytes[at] ^= static_cast<uint8_t>(1u << (Next() % 8));
+                    break;
+                case 2:
+                    bytes.resize(at);
+                    break;
+                default:
+                    bytes.insert(bytes.begin() + at, static_cast<uint8_t>(Next()));
+                    break;
             }
         }
         return bytes;

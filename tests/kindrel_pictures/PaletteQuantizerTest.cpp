@@ -47,8 +47,7 @@ TEST(PaletteQuantizer, ColoursOfOneFiveBitKeyMerge) {
 }
 
 TEST(PaletteQuantizer, AllTransparentAndEmptyPictures) {
-    const QZ64::IndexedImage transparent =
-        QZ64::QuantizePalette(Picture({ { 9, 9, 9, 0 }, { 200, 1, 1, 127 } }), 16);
+    const QZ64::IndexedImage transparent = QZ64::QuantizePalette(Picture({ { 9, 9, 9, 0 }, { 200, 1, 1, 127 } }), 16);
     EXPECT_EQ(Entries(transparent), (std::vector<Pixel> { { 0, 0, 0, 0 } }));
     EXPECT_EQ(transparent.indices, (std::vector<uint8_t> { 0, 0 }));
 
@@ -60,8 +59,8 @@ TEST(PaletteQuantizer, AllTransparentAndEmptyPictures) {
 TEST(PaletteQuantizer, ManyColoursWithTransparencyStayWithinTheTarget) {
     std::vector<Pixel> pixels = { { 0, 0, 0, 0 } };
     for (int i = 0; i < 40; i++) {
-        pixels.push_back({ static_cast<uint8_t>(i * 6), static_cast<uint8_t>(255 - i * 5), static_cast<uint8_t>(i * 3),
-                           255 });
+        pixels.push_back(
+            { static_cast<uint8_t>(i * 6), static_cast<uint8_t>(255 - i * 5), static_cast<uint8_t>(i * 3), 255 });
     }
     const QZ64::IndexedImage result = QZ64::QuantizePalette(Picture(pixels), 16);
     const std::vector<Pixel> entries = Entries(result);

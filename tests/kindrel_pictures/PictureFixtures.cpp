@@ -108,7 +108,8 @@ std::vector<uint8_t> IhdrData(uint32_t width, uint32_t height, uint8_t depth, ui
     return data;
 }
 
-std::vector<uint8_t> FilterRows(const std::vector<uint8_t>& packed, size_t rowBytes, const std::vector<uint8_t>& filters) {
+std::vector<uint8_t> FilterRows(const std::vector<uint8_t>& packed, size_t rowBytes,
+                                const std::vector<uint8_t>& filters) {
     std::vector<uint8_t> out;
     const size_t rows = rowBytes == 0 ? 0 : packed.size() / rowBytes;
     for (size_t r = 0; r < rows; r++) {

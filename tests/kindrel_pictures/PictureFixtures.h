@@ -25,9 +25,11 @@ struct PngChunk {
 
 // The signature and the chunks (length, type, data, CRC).
 std::vector<uint8_t> AssemblePng(const std::vector<PngChunk>& chunks);
-std::vector<uint8_t> IhdrData(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType, uint8_t interlace = 0);
+std::vector<uint8_t> IhdrData(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType,
+                              uint8_t interlace = 0);
 // Rows of packed indices (rowBytes each), every row given the filter of filters[r % n].
-std::vector<uint8_t> FilterRows(const std::vector<uint8_t>& packed, size_t rowBytes, const std::vector<uint8_t>& filters);
+std::vector<uint8_t> FilterRows(const std::vector<uint8_t>& packed, size_t rowBytes,
+                                const std::vector<uint8_t>& filters);
 std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw);
 // A palettised PNG: IHDR, PLTE from RGB triples, tRNS when alphas is not empty, the
 // deflated filtered rows split into idatParts IDAT chunks.

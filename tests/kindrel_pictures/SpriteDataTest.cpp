@@ -51,7 +51,8 @@ TEST(SpritePayload, OneCi4FrameOfTwoChunksIs118Bytes) {
     EXPECT_EQ(Le16(bytes, p + 4), 0x5678);
     EXPECT_EQ(Le16(bytes, p + 6), 40);
     EXPECT_EQ(Le16(bytes, p + 8), 30);
-    EXPECT_EQ((std::vector<uint8_t>(bytes.begin() + p + 10, bytes.begin() + p + 14)), (std::vector<uint8_t> { 5, 2, 1, 3 }));
+    EXPECT_EQ((std::vector<uint8_t>(bytes.begin() + p + 10, bytes.begin() + p + 14)),
+              (std::vector<uint8_t> { 5, 2, 1, 3 }));
     EXPECT_EQ(Le32(bytes, p + 14), 2u);
     EXPECT_EQ(Le16(bytes, p + 18), 0xFFFE); // x = -2
     EXPECT_EQ(Le16(bytes, p + 20), 0);
@@ -79,8 +80,8 @@ TEST(SpritePayload, TablesFilledWithoutFramesAreWrittenAsTheyStand) {
 }
 
 TEST(SpriteFormats, CodesMapOntoTexelFormats) {
-    const std::pair<int32_t, const char*> codes[] = { { 0x0001, "CI4" }, { 0x0004, "CI8" }, { 0x0020, "I4" },
-                                                      { 0x0040, "I8" },  { 0x0080, "IA4" }, { 0x0100, "IA8" },
+    const std::pair<int32_t, const char*> codes[] = { { 0x0001, "CI4" },    { 0x0004, "CI8" },   { 0x0020, "I4" },
+                                                      { 0x0040, "I8" },     { 0x0080, "IA4" },   { 0x0100, "IA8" },
                                                       { 0x0400, "RGBA16" }, { 0x0800, "RGBA32" } };
     for (const auto& [code, name] : codes) {
         const QZ64::TexelFormat* format = QZ64::FindSpriteFormat(code);

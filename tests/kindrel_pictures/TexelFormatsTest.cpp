@@ -15,7 +15,7 @@ TEST(TexelFormats, TableNamesDepthsAndEntryCodes) {
         uint32_t bits;
         uint32_t code;
     };
-    const Row rows[] = { { "CI4", 4, 3 }, { "CI8", 8, 4 }, { "I4", 4, 5 },          { "I8", 8, 6 },
+    const Row rows[] = { { "CI4", 4, 3 }, { "CI8", 8, 4 }, { "I4", 4, 5 },      { "I8", 8, 6 },
                          { "IA4", 4, 7 }, { "IA8", 8, 8 }, { "RGBA16", 16, 2 }, { "RGBA32", 32, 1 } };
     for (const Row& row : rows) {
         const QZ64::TexelFormat* format = QZ64::FindTexelFormat(row.name);
@@ -110,8 +110,10 @@ TEST(TexelFormats, ConversionTable) {
 // Every value of every format without palette decodes to a colour that converts back
 // to the same value, the edges 0 and the largest value included.
 TEST(TexelFormats, EveryValueSurvivesDecodeAndEncode) {
-    const std::pair<TexelKind, uint32_t> ranges[] = { { TexelKind::I4, 16 },  { TexelKind::I8, 256 },
-                                                      { TexelKind::IA4, 16 }, { TexelKind::IA8, 256 },
+    const std::pair<TexelKind, uint32_t> ranges[] = { { TexelKind::I4, 16 },
+                                                      { TexelKind::I8, 256 },
+                                                      { TexelKind::IA4, 16 },
+                                                      { TexelKind::IA8, 256 },
                                                       { TexelKind::RGBA16, 65536 } };
     for (const auto& [kind, count] : ranges) {
         const auto& format = GetTexelFormat(kind);
@@ -144,11 +146,16 @@ TEST(TexelFormats, Visibility) {
         bool visible;
     };
     const Case cases[] = {
-        { TexelKind::RGBA32, 0xFFFFFF00, false }, { TexelKind::RGBA32, 0x00000001, true },
-        { TexelKind::RGBA16, 0xFFFE, false },     { TexelKind::RGBA16, 0x0001, true },
-        { TexelKind::IA4, 0xE, false },           { TexelKind::IA4, 0x1, true },
-        { TexelKind::IA8, 0xF0, false },          { TexelKind::IA8, 0x01, true },
-        { TexelKind::I4, 0, false },              { TexelKind::I8, 1, true },
+        { TexelKind::RGBA32, 0xFFFFFF00, false },
+        { TexelKind::RGBA32, 0x00000001, true },
+        { TexelKind::RGBA16, 0xFFFE, false },
+        { TexelKind::RGBA16, 0x0001, true },
+        { TexelKind::IA4, 0xE, false },
+        { TexelKind::IA4, 0x1, true },
+        { TexelKind::IA8, 0xF0, false },
+        { TexelKind::IA8, 0x01, true },
+        { TexelKind::I4, 0, false },
+        { TexelKind::I8, 1, true },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QZ64::IsTexelVisible(GetTexelFormat(c.kind), c.value, {}), c.visible)

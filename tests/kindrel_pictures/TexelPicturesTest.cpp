@@ -38,8 +38,8 @@ TEST(TexelPictures, FittingSourceKeepsItsIndicesAndPalette) {
     PutColour(c.source.palette, 0, 255, 0, 0); // a 17th entry, transparent
     c.source.indices[2] = 16;
     std::vector<uint8_t> palette;
-    const std::vector<uint32_t> texels = QZ64::ConvertImageToTexels(GetTexelFormat(TexelKind::CI4), c.picture,
-                                                                    c.source, palette);
+    const std::vector<uint32_t> texels =
+        QZ64::ConvertImageToTexels(GetTexelFormat(TexelKind::CI4), c.picture, c.source, palette);
     EXPECT_EQ(texels, (std::vector<uint32_t> { 1, 1, 3 })); // index 16 falls back to entry 3
     ASSERT_EQ(palette.size(), 32u);
     EXPECT_EQ(palette[0], 0x00); // blue 0x003F
@@ -54,8 +54,8 @@ TEST(TexelPictures, SourceWithAnOpaqueEntryPastTheFormatIsQuantisedInstead) {
     SourceCase c;
     PutColour(c.source.palette, 0, 255, 0, 255);
     std::vector<uint8_t> palette;
-    const std::vector<uint32_t> texels = QZ64::ConvertImageToTexels(GetTexelFormat(TexelKind::CI4), c.picture,
-                                                                    c.source, palette);
+    const std::vector<uint32_t> texels =
+        QZ64::ConvertImageToTexels(GetTexelFormat(TexelKind::CI4), c.picture, c.source, palette);
     EXPECT_EQ(texels, (std::vector<uint32_t> { 0, 0, 1 })); // red is the most frequent
     EXPECT_EQ(palette[0], 0xF8);
     EXPECT_EQ(palette[1], 0x01);
@@ -85,8 +85,10 @@ TEST(TexelPictures, FormatsWithoutPaletteLeaveThePaletteAlone) {
 // Every value of a format, as a frame written to PNG and read back, gives the same
 // texels: the modding round trip of sprite frames.
 TEST(TexelPictures, FramesSurviveThePngRoundTrip) {
-    const std::pair<TexelKind, uint32_t> ranges[] = { { TexelKind::I4, 16 },   { TexelKind::I8, 256 },
-                                                      { TexelKind::IA4, 16 },  { TexelKind::IA8, 256 },
+    const std::pair<TexelKind, uint32_t> ranges[] = { { TexelKind::I4, 16 },
+                                                      { TexelKind::I8, 256 },
+                                                      { TexelKind::IA4, 16 },
+                                                      { TexelKind::IA8, 256 },
                                                       { TexelKind::RGBA16, 65536 } };
     for (const auto& [kind, count] : ranges) {
         const auto& format = GetTexelFormat(kind);

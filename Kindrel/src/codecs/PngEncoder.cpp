@@ -22,8 +22,7 @@ std::vector<uint8_t> EncodePng(uint32_t width, uint32_t height, int channels, co
         return png;
     }
     const int w = static_cast<int>(width);
-    if (stbi_write_png_to_func(AppendToBytes, &png, w, static_cast<int>(height), channels, pixels, w * channels) ==
-        0) {
+    if (stbi_write_png_to_func(AppendToBytes, &png, w, static_cast<int>(height), channels, pixels, w * channels) == 0) {
         png.clear();
     }
     return png;

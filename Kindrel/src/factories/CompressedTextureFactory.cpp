@@ -28,18 +28,23 @@ std::optional<CompressionType> FindCompression(YAML::Node& node, uint32_t offset
 
 const char* CompressionName(CompressionType type) {
     switch (type) {
-        case CompressionType::MIO0: return "MIO0";
-        case CompressionType::YAY0: return "YAY0";
-        case CompressionType::YAY1: return "YAY1";
-        case CompressionType::YAZ0: return "YAZ0";
-        default: return "None";
+        case CompressionType::MIO0:
+            return "MIO0";
+        case CompressionType::YAY0:
+            return "YAY0";
+        case CompressionType::YAY1:
+            return "YAY1";
+        case CompressionType::YAZ0:
+            return "YAZ0";
+        default:
+            return "None";
     }
 }
 
 } // namespace
 
 std::optional<std::shared_ptr<IParsedData>> CompressedTextureFactory::parse(std::vector<uint8_t>& buffer,
-                                                                           YAML::Node& node) {
+                                                                            YAML::Node& node) {
     const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
     GetRequiredYamlValue<std::string>(node, "format");
     GetRequiredYamlValue<std::string>(node, "symbol");
@@ -60,9 +65,10 @@ std::optional<std::shared_ptr<IParsedData>> CompressedTextureFactory::parse(std:
     if (!texture) {
         return std::nullopt;
     }
-    const uint32_t byteSize = node["size"].IsDefined() ? GetRequiredYamlValue<uint32_t>(node, "size")
-                                                       : static_cast<uint32_t>(GetTextureByteSize(
-                                                             texture->format.format, texture->width, texture->height));
+    const uint32_t byteSize =
+        node["size"].IsDefined()
+            ? GetRequiredYamlValue<uint32_t>(node, "size")
+            : static_cast<uint32_t>(GetTextureByteSize(texture->format.format, texture->width, texture->height));
     std::vector<uint8_t> pixels = TextureBufferFromRom(texture->format, decoded->data, decoded->size);
     LogTexture(texture->formatName, texture->formatName == "TLUT", texture->width, texture->height, byteSize, offset);
     if (pixels.empty()) {
@@ -73,7 +79,7 @@ std::optional<std::shared_ptr<IParsedData>> CompressedTextureFactory::parse(std:
 }
 
 std::optional<std::shared_ptr<IParsedData>> CompressedTextureFactory::parse_modding(std::vector<uint8_t>& buffer,
-                                                                                   YAML::Node& node) {
+                                                                                    YAML::Node& node) {
     GetRequiredYamlValue<std::string>(node, "format");
     const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
     const auto compression = FindCompression(node, offset);
@@ -100,16 +106,19 @@ std::vector<uint8_t> RecompressTexture(const CompressedTextureData& texture) {
     const uint8_t* data = texture.buffer.data();
     const auto length = static_cast<uint32_t>(texture.buffer.size());
     switch (texture.compression) {
-        case CompressionType::MIO0: return Mio0Encode(data, length);
-        case CompressionType::YAY0: return Yay0Encode(data, length);
-        case CompressionType::YAY1: return Yay1Encode(data, length);
-        default: throw std::runtime_error("Unsupported Compressed Texture Type");
+        case CompressionType::MIO0:
+            return Mio0Encode(data, length);
+        case CompressionType::YAY0:
+            return Yay0Encode(data, length);
+        case CompressionType::YAY1:
+            return Yay1Encode(data, length);
+        default:
+            throw std::runtime_error("Unsupported Compressed Texture Type");
     }
 }
 
 ExportResult CompressedTextureCodeExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
-                                                   std::string& entryName, YAML::Node& node,
-                                                   std::string* replacement) {
+                                                   std::string& entryName, YAML::Node& node, std::string* replacement) {
     const auto texture = std::static_pointer_cast<CompressedTextureData>(data);
     TextureSource source = BeginTextureSource(*texture, node, entryName, replacement, "u8");
     WriteOutputFile(source.dataFile + ".inc.c", TextureDataText(texture->buffer, source.elementWidth));

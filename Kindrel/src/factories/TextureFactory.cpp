@@ -10,7 +10,6 @@
 #include "utils/TextCase.h"
 #include "utils/YamlValues.h"
 
-
 namespace QZ64 {
 
 namespace {
@@ -116,9 +115,10 @@ std::optional<std::shared_ptr<IParsedData>> TextureFactory::parse(std::vector<ui
     if (!texture) {
         return std::nullopt;
     }
-    const uint32_t byteSize = Has(node, "size") ? GetRequiredYamlValue<uint32_t>(node, "size")
-                                                : static_cast<uint32_t>(GetTextureByteSize(
-                                                      texture->format.format, texture->width, texture->height));
+    const uint32_t byteSize =
+        Has(node, "size")
+            ? GetRequiredYamlValue<uint32_t>(node, "size")
+            : static_cast<uint32_t>(GetTextureByteSize(texture->format.format, texture->width, texture->height));
     const DataChunk chunk = Decompressor::AutoDecode(node, buffer, byteSize);
     std::vector<uint8_t> pixels = TextureBufferFromRom(texture->format, chunk.data, chunk.size);
     LogTexture(texture->formatName, texture->format.format == kTlutId, texture->width, texture->height, byteSize,
@@ -130,7 +130,7 @@ std::optional<std::shared_ptr<IParsedData>> TextureFactory::parse(std::vector<ui
 }
 
 std::optional<std::shared_ptr<IParsedData>> TextureFactory::parse_modding(std::vector<uint8_t>& buffer,
-                                                                         YAML::Node& node) {
+                                                                          YAML::Node& node) {
     auto imported = ImportTexturePicture(buffer, node, true);
     if (!imported) {
         return std::nullopt;

@@ -13,7 +13,17 @@ namespace QZ64 {
 namespace {
 
 enum TextureId : uint32_t {
-    RGBA32 = 1, RGBA16 = 2, CI4 = 3, CI8 = 4, I4 = 5, I8 = 6, IA4 = 7, IA8 = 8, IA16 = 9, IA1 = 10, TLUT = 11,
+    RGBA32 = 1,
+    RGBA16 = 2,
+    CI4 = 3,
+    CI8 = 4,
+    I4 = 5,
+    I8 = 6,
+    IA4 = 7,
+    IA8 = 8,
+    IA16 = 9,
+    IA1 = 10,
+    TLUT = 11,
 };
 
 struct FreeBytes {
@@ -45,9 +55,8 @@ std::vector<uint8_t> PictureToPng(uint8_t* picture, const TextureData& texture, 
     const MallocBytes owned(picture);
     uint8_t* png = nullptr;
     int size = 0;
-    if (picture == nullptr ||
-        (rgba ? rgba_image_to_png(&png, &size, picture, texture.width, texture.height)
-              : ia_image_to_png(&png, &size, picture, texture.width, texture.height)) != 0) {
+    if (picture == nullptr || (rgba ? rgba_image_to_png(&png, &size, picture, texture.width, texture.height)
+                                    : ia_image_to_png(&png, &size, picture, texture.width, texture.height)) != 0) {
         return {};
     }
     const MallocBytes ownedPng(png);
@@ -109,15 +118,14 @@ std::vector<uint8_t> PackPicture(uint32_t id, const Picture& picture, int depth,
 std::optional<std::vector<uint8_t>> IndexPicture(const Picture& picture, YAML::Node& node, int depth,
                                                  uint32_t byteSize) {
     const std::string tlutSymbol = GetYamlValueOr(node, "tlut_symbol", "");
-    const auto palette =
-        tlutSymbol.empty() ? nullptr : PaletteData(Companion::Instance->GetNodeBySymbol(tlutSymbol));
+    const auto palette = tlutSymbol.empty() ? nullptr : PaletteData(Companion::Instance->GetNodeBySymbol(tlutSymbol));
     if (palette == nullptr) {
         KINDREL_LOG_ERROR("CI texture '{}': could not resolve palette '{}' for re-encode",
                           GetYamlValueOr(node, "symbol", ""), tlutSymbol);
         return std::nullopt;
     }
-    const MallocBytes colours(raw_rgba_to_rgba_image(palette->buffer.data(), palette->buffer.size(), palette->width,
-                                                     1, static_cast<int>(palette->format.bitsPerPixel)));
+    const MallocBytes colours(raw_rgba_to_rgba_image(palette->buffer.data(), palette->buffer.size(), palette->width, 1,
+                                                     static_cast<int>(palette->format.bitsPerPixel)));
     std::vector<uint8_t> indices(byteSize);
     if (colours == nullptr ||
         rgba_to_ci_indices(indices.data(), picture.pixels.get(), colours.get(), indices.size(), depth,

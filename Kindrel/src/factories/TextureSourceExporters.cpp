@@ -137,8 +137,7 @@ void WriteTextureDeclaration(std::ostream& write, const TextureDeclaration& text
     const uint32_t count = DeclaredCount(range, texture.elementCount);
     const bool defines = driver->TexturesAsAdditionalDefines();
     if (driver->GetArchiveType() != ArchiveType::None) {
-        write << "static const ALIGN_ASSET(2) char " << texture.symbol << "[] = \"__VRK__" << texture.path
-              << "\";\n\n";
+        write << "static const ALIGN_ASSET(2) char " << texture.symbol << "[] = \"__VRK__" << texture.path << "\";\n\n";
         if (range) {
             const std::lock_guard lock(gPendingMutex);
             pendingSymbols.push_back(texture.symbol);
@@ -168,8 +167,8 @@ void WriteTextureDeclaration(std::ostream& write, const TextureDeclaration& text
     }
 }
 
-ExportResult TextureCodeExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
-                                         std::string& entryName, YAML::Node& node, std::string* replacement) {
+ExportResult TextureCodeExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string& entryName,
+                                         YAML::Node& node, std::string* replacement) {
     const auto texture = std::static_pointer_cast<TextureData>(data);
     TextureSource source =
         BeginTextureSource(*texture, node, entryName, replacement, GetYamlValueOr(node, "ctype", "u8"));
@@ -188,9 +187,9 @@ ExportResult TextureHeaderExporter::Export(std::ostream& write, std::shared_ptr<
                                            std::string& entryName, YAML::Node& node, std::string* replacement) {
     const auto texture = std::static_pointer_cast<TextureData>(data);
     static std::vector<std::string> pending;
-    WriteTextureDeclaration(write,
-                            DescribeTexture(*texture, node, entryName, replacement, GetYamlValueOr(node, "ctype", "u8")),
-                            pending, nullptr);
+    WriteTextureDeclaration(
+        write, DescribeTexture(*texture, node, entryName, replacement, GetYamlValueOr(node, "ctype", "u8")), pending,
+        nullptr);
     return std::nullopt;
 }
 

@@ -62,8 +62,8 @@ bool ReadPng(const std::vector<uint8_t>& file, std::vector<RgbaImage>& frames, s
         const auto past = std::find_if(indexed.indices.begin(), indexed.indices.end(),
                                        [entries](uint8_t index) { return index >= entries; });
         if (past != indexed.indices.end()) {
-            error = fmt::format("the PNG doesn't decode: pixel index {} is past the palette of {} entries", *past,
-                                entries);
+            error =
+                fmt::format("the PNG doesn't decode: pixel index {} is past the palette of {} entries", *past, entries);
             return false;
         }
     }
@@ -72,7 +72,8 @@ bool ReadPng(const std::vector<uint8_t>& file, std::vector<RgbaImage>& frames, s
         error = std::string("the PNG doesn't decode: ") + stbi_failure_reason();
         return false;
     }
-    frames.push_back({ width, height, std::vector<uint8_t>(decoded, decoded + static_cast<size_t>(width) * height * 4) });
+    frames.push_back(
+        { width, height, std::vector<uint8_t>(decoded, decoded + static_cast<size_t>(width) * height * 4) });
     stbi_image_free(decoded);
     return true;
 }

@@ -22,8 +22,8 @@ constexpr uint64_t kMaxInflateRatio = 1032;
 constexpr int kCompressionQuality = 8;
 
 uint32_t BigEndian32(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
-           static_cast<uint32_t>(at[2]) << 8 | at[3];
+    return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 | static_cast<uint32_t>(at[2]) << 8 |
+           at[3];
 }
 
 void AppendBigEndian32(std::vector<uint8_t>& out, uint32_t value) {
@@ -99,11 +99,20 @@ bool Unfilter(std::vector<uint8_t>& rows, size_t rowBytes, size_t height) {
             const int upLeft = above != nullptr && i > 0 ? above[i - 1] : 0;
             int predicted = 0;
             switch (filter) {
-                case 1: predicted = left; break;
-                case 2: predicted = up; break;
-                case 3: predicted = (left + up) / 2; break;
-                case 4: predicted = Paeth(left, up, upLeft); break;
-                default: break;
+                case 1:
+                    predicted = left;
+                    break;
+                case 2:
+                    predicted = up;
+                    break;
+                case 3:
+                    predicted = (left + up) / 2;
+                    break;
+                case 4:
+                    predicted = Paeth(left, up, upLeft);
+                    break;
+                default:
+                    break;
             }
             row[i] = static_cast<uint8_t>(row[i] + predicted);
         }
@@ -132,17 +141,15 @@ bool ReadIndexedPng(const std::vector<uint8_t>& file, IndexedImage& image) {
         return false;
     }
     const uint32_t depth = parts.bitDepth;
-    if (static_cast<int32_t>(parts.width) <= 0 || static_cast<int32_t>(parts.height) <= 0 ||
-        parts.palette.size() < 3 || parts.compressed.empty() ||
-        (depth != 1 && depth != 2 && depth != 4 && depth != 8)) {
+    if (static_cast<int32_t>(parts.width) <= 0 || static_cast<int32_t>(parts.height) <= 0 || parts.palette.size() < 3 ||
+        parts.compressed.empty() || (depth != 1 && depth != 2 && depth != 4 && depth != 8)) {
         return false;
     }
     const uint64_t rowBytes = (static_cast<uint64_t>(depth) * parts.width + 7) / 8;
     const uint64_t needed = parts.height * (rowBytes + 1);
     // A stream too short to hold the picture is refused before anything that large
     // is allocated.
-    if (needed > parts.compressed.size() * kMaxInflateRatio || needed > INT_MAX ||
-        parts.compressed.size() > INT_MAX) {
+    if (needed > parts.compressed.size() * kMaxInflateRatio || needed > INT_MAX || parts.compressed.size() > INT_MAX) {
         return false;
     }
     std::vector<uint8_t> rows(needed);

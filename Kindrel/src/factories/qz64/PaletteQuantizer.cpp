@@ -39,9 +39,8 @@ Spread BoxSpread(const Box& box) {
         return spread;
     }
     for (int channel = 0; channel < 3; channel++) {
-        const auto [low, high] = std::minmax_element(box.begin(), box.end(), [channel](Key a, Key b) {
-            return Channel(a, channel) < Channel(b, channel);
-        });
+        const auto [low, high] = std::minmax_element(
+            box.begin(), box.end(), [channel](Key a, Key b) { return Channel(a, channel) < Channel(b, channel); });
         const uint32_t range = Channel(*high, channel) - Channel(*low, channel);
         if (range > spread.range) {
             spread = { range, channel };

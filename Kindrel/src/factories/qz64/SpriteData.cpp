@@ -34,8 +34,8 @@ void SpriteData::RebuildTables() {
 
 const TexelFormat* FindSpriteFormat(int32_t code) {
     static constexpr std::pair<int32_t, TexelKind> kCodes[] = {
-        { 0x0001, TexelKind::CI4 }, { 0x0004, TexelKind::CI8 },  { 0x0020, TexelKind::I4 },
-        { 0x0040, TexelKind::I8 },  { 0x0080, TexelKind::IA4 },  { 0x0100, TexelKind::IA8 },
+        { 0x0001, TexelKind::CI4 },    { 0x0004, TexelKind::CI8 },    { 0x0020, TexelKind::I4 },
+        { 0x0040, TexelKind::I8 },     { 0x0080, TexelKind::IA4 },    { 0x0100, TexelKind::IA8 },
         { 0x0400, TexelKind::RGBA16 }, { 0x0800, TexelKind::RGBA32 },
     };
     for (const auto& [known, kind] : kCodes) {
@@ -97,7 +97,8 @@ std::vector<std::pair<std::string, std::vector<char>>> BuildSpriteArchiveFiles(c
             const SpriteChunk& chunk = frame.chunks[j];
             files.emplace_back(frameSuffix + "_" + std::to_string(j),
                                WriteTextureEntry(*format, static_cast<uint32_t>(std::max<int16_t>(chunk.width, 0)),
-                                                 static_cast<uint32_t>(std::max<int16_t>(chunk.height, 0)), chunk.texels));
+                                                 static_cast<uint32_t>(std::max<int16_t>(chunk.height, 0)),
+                                                 chunk.texels));
         }
     }
     return files;

@@ -8,8 +8,8 @@
 namespace QZ64 {
 
 const TexelFormat TexelFormats[8] = {
-    { TexelKind::CI4, "CI4", 4, 3 },       { TexelKind::CI8, "CI8", 8, 4 },   { TexelKind::I4, "I4", 4, 5 },
-    { TexelKind::I8, "I8", 8, 6 },         { TexelKind::IA4, "IA4", 4, 7 },   { TexelKind::IA8, "IA8", 8, 8 },
+    { TexelKind::CI4, "CI4", 4, 3 },        { TexelKind::CI8, "CI8", 8, 4 },        { TexelKind::I4, "I4", 4, 5 },
+    { TexelKind::I8, "I8", 8, 6 },          { TexelKind::IA4, "IA4", 4, 7 },        { TexelKind::IA8, "IA8", 8, 8 },
     { TexelKind::RGBA16, "RGBA16", 16, 2 }, { TexelKind::RGBA32, "RGBA32", 32, 1 },
 };
 

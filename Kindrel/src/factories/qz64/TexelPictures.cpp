@@ -145,7 +145,8 @@ std::vector<uint8_t> EncodeTexelFramePng(const TexelFormat& format, const std::v
             std::vector<uint8_t> greyAlpha;
             greyAlpha.reserve(texels.size() * 2);
             for (const int64_t texel : texels) {
-                const RgbaPixel colour = texel < 0 ? RgbaPixel {} : DecodeTexel(format, static_cast<uint32_t>(texel), palette);
+                const RgbaPixel colour =
+                    texel < 0 ? RgbaPixel {} : DecodeTexel(format, static_cast<uint32_t>(texel), palette);
                 greyAlpha.insert(greyAlpha.end(), { colour.r, colour.a });
             }
             return EncodeGreyPng(width, height, greyAlpha, true);
@@ -154,7 +155,8 @@ std::vector<uint8_t> EncodeTexelFramePng(const TexelFormat& format, const std::v
             RgbaImage image { width, height, {} };
             image.pixels.reserve(texels.size() * 4);
             for (const int64_t texel : texels) {
-                const RgbaPixel colour = texel < 0 ? RgbaPixel {} : DecodeTexel(format, static_cast<uint32_t>(texel), palette);
+                const RgbaPixel colour =
+                    texel < 0 ? RgbaPixel {} : DecodeTexel(format, static_cast<uint32_t>(texel), palette);
                 image.pixels.insert(image.pixels.end(), { colour.r, colour.g, colour.b, colour.a });
             }
             return EncodeRgbaPng(image);
