@@ -13,6 +13,8 @@
 #include "factories/GenericArrayFactory.h"
 #include "factories/Vec3fFactory.h"
 #include "factories/Vec3sFactory.h"
+#include "factories/CompressedTextureFactory.h"
+#include "factories/TextureFactory.h"
 
 namespace QZ64 {
 
@@ -35,6 +37,8 @@ void Companion::RegisterFactories() {
     RegisterFactory("VEC3S", std::make_shared<Vec3sFactory>());
     RegisterFactory("ARRAY", std::make_shared<GenericArrayFactory>());
     RegisterFactory("ASSET_ARRAY", std::make_shared<AssetArrayFactory>());
+    RegisterFactory("TEXTURE", std::make_shared<TextureFactory>());
+    RegisterFactory("COMPRESSED_TEXTURE", std::make_shared<CompressedTextureFactory>());
 }
 
 } // namespace QZ64

@@ -12,13 +12,13 @@ using QZ64::ExportType;
 using Lines = std::vector<std::string>;
 
 // Runs over description files written as text under src/yaml. Segments 1 to 5 of the
-// configuration all start at the synthetic ROM's segment data; "TEXTURE", "VTX" and
+// configuration all start at the synthetic ROM's segment data; "PICTURE", "VTX" and
 // "QZ64:MODEL" are byte factories of their own.
 class AssetRegistry : public testing::Test {
   protected:
     AssetRegistry() {
         scope.Driver().RegisterFactory(kScriptType, script);
-        for (const char* type : { "TEXTURE", "VTX", "QZ64:MODEL" }) {
+        for (const char* type : { "PICTURE", "VTX", "QZ64:MODEL" }) {
             factories[type] = std::make_shared<kindreltest::BytesFactory>();
             scope.Driver().RegisterFactory(type, factories[type]);
         }
@@ -63,51 +63,51 @@ TEST_P(AutomaticSymbols, NameTheFileTheKindAndTheAddress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Declarations, AutomaticSymbols,
-    testing::Values(SymbolCase { "{type: TEXTURE, offset: 0x1A40, size: 4}", "level_texture_1A40" },
+    testing::Values(SymbolCase { "{type: PICTURE, offset: 0x1A40, size: 4}", "level_picture_1A40" },
                     SymbolCase { "{type: qz64:model, offset: 0x2A0, size: 4}", "level_model_2A0" },
-                    SymbolCase { "{type: TEXTURE, offset: 0x05001A40, size: 4}", "level_seg5_texture_1A40" },
+                    SymbolCase { "{type: PICTURE, offset: 0x05001A40, size: 4}", "level_seg5_picture_1A40" },
                     SymbolCase { "{type: VTX, offset: 0x0, size: 4}", "level_vtx_0" },
-                    SymbolCase { "{type: TEXTURE, offset: 0x3000, size: 4, symbol: 'a:b'}", "a_b" }));
+                    SymbolCase { "{type: PICTURE, offset: 0x3000, size: 4, symbol: 'a:b'}", "a_b" }));
 
 TEST_F(AssetRegistry, AnAssetDeclaredInAnUnknownSegmentIsNamedPlainlyAndStopsTheRun) {
     WriteAssets("level.yaml", "probe: {type: TEST:SCRIPT, offset: 0x100, steps: [{declare: "
-                              "{type: TEXTURE, offset: 0x09000010, size: 4}}]}\n");
+                              "{type: PICTURE, offset: 0x09000010, size: 4}}]}\n");
     std::string error = "no error";
     try {
         Run();
     } catch (const std::runtime_error& thrown) {
         error = thrown.what();
     }
-    EXPECT_EQ(error, "Error parsing level/probe: Error parsing level/level_texture_9000010: Segment data missing from "
+    EXPECT_EQ(error, "Error parsing level/probe: Error parsing level/level_picture_9000010: Segment data missing from "
                      "game config\nPlease add an entry for segment 9");
     EXPECT_FALSE(std::filesystem::exists("out/test.v2k"));
 }
 
 TEST_F(AssetRegistry, AnAutomaticallyDeclaredAssetIsExportedWithItsBytes) {
-    WriteAssets("level.yaml", "probe: {type: TEST:SCRIPT, offset: 0x100, steps: [{declare: {type: TEXTURE, "
+    WriteAssets("level.yaml", "probe: {type: TEST:SCRIPT, offset: 0x100, steps: [{declare: {type: PICTURE, "
                               "offset: 0x05000010, size: 8}}]}\n");
     Run();
     const auto entries = kindreltest::ReadArchive("out/test.v2k");
-    ASSERT_TRUE(entries.contains("level/level_seg5_texture_10")) << log.Text();
-    EXPECT_EQ(kindreltest::Payload(entries.at("level/level_seg5_texture_10")),
+    ASSERT_TRUE(entries.contains("level/level_seg5_picture_10")) << log.Text();
+    EXPECT_EQ(kindreltest::Payload(entries.at("level/level_seg5_picture_10")),
               std::vector<uint8_t>(rom.SegmentBytes().begin() + 0x10, rom.SegmentBytes().begin() + 0x18));
     EXPECT_EQ(kindreltest::ScriptLines(kindreltest::Payload(entries.at("level/probe"))),
-              Lines { "level_seg5_texture_10 level/level_seg5_texture_10" });
+              Lines { "level_seg5_picture_10 level/level_seg5_picture_10" });
 }
 
 TEST_F(AssetRegistry, TheFilesOutputDirectoryAndDefaultPathReachDeclaredAssets) {
     WriteAssets("level.yaml", ":config:\n  directory: objects/door\n  path: shared/door\n"
-                              "probe: {type: TEST:SCRIPT, offset: 0x100, steps: [{declare: {type: TEXTURE, offset: "
+                              "probe: {type: TEST:SCRIPT, offset: 0x100, steps: [{declare: {type: PICTURE, offset: "
                               "0x1A40, size: 4}}]}\n");
     Run();
-    EXPECT_EQ(LinesOf("objects/door/probe"), Lines { "level_texture_1A40 objects/door/level_texture_1A40" });
-    EXPECT_TRUE(kindreltest::ReadArchive("out/test.v2k").contains("objects/door/level_texture_1A40"));
+    EXPECT_EQ(LinesOf("objects/door/probe"), Lines { "level_picture_1A40 objects/door/level_picture_1A40" });
+    EXPECT_TRUE(kindreltest::ReadArchive("out/test.v2k").contains("objects/door/level_picture_1A40"));
 }
 
 TEST_F(AssetRegistry, ADeclarationOfAKnownAssetRegistersNothingAndAnotherTypeClashes) {
-    WriteAssets("level.yaml", "raw: {type: TEXTURE, offset: 0x1000, size: 4}\n"
+    WriteAssets("level.yaml", "raw: {type: PICTURE, offset: 0x1000, size: 4}\n"
                               "probe: {type: TEST:SCRIPT, offset: 0x100, steps: ["
-                              "{declare: {type: texture, offset: 0x1000}}, {path: 0x1000},"
+                              "{declare: {type: picture, offset: 0x1000}}, {path: 0x1000},"
                               "{declare: {type: QZ64:MODEL, offset: 0x1000, size: 4}}, {path: 0x1000}]}\n");
     Run();
 
@@ -116,24 +116,24 @@ TEST_F(AssetRegistry, ADeclarationOfAKnownAssetRegistersNothingAndAnotherTypeCla
     EXPECT_EQ(lines[1], "level/raw");
     EXPECT_EQ(lines[2], "level_model_1000 level/level_model_1000");
     EXPECT_EQ(lines[3], "level/level_model_1000");
-    EXPECT_EQ(factories["TEXTURE"]->parsed, Lines { "level/raw" });
+    EXPECT_EQ(factories["PICTURE"]->parsed, Lines { "level/raw" });
     EXPECT_EQ(factories["QZ64:MODEL"]->parsed, Lines { "level/level_model_1000" });
-    EXPECT_TRUE(log.Has(spdlog::level::err, "Asset clash detected QZ64:MODEL vs TEXTURE at 0x1000"));
+    EXPECT_TRUE(log.Has(spdlog::level::err, "Asset clash detected QZ64:MODEL vs PICTURE at 0x1000"));
 }
 
 TEST_F(AssetRegistry, StrictDeclarationsRefuseAnUndeclaredAddress) {
     config[rom.Sha1()]["config"]["strict_declarations"] = true;
-    WriteAssets("level.yaml", "raw: {type: TEXTURE, offset: 0x1000, size: 4}\n"
-                              "known: {type: TEST:SCRIPT, offset: 0x100, steps: [{declare: {type: TEXTURE, offset: "
+    WriteAssets("level.yaml", "raw: {type: PICTURE, offset: 0x1000, size: 4}\n"
+                              "known: {type: TEST:SCRIPT, offset: 0x100, steps: [{declare: {type: PICTURE, offset: "
                               "0x1000}}]}\n"
-                              "unknown: {type: TEST:SCRIPT, offset: 0x200, steps: [{declare: {type: TEXTURE, offset: "
+                              "unknown: {type: TEST:SCRIPT, offset: 0x200, steps: [{declare: {type: PICTURE, offset: "
                               "0x1A40}}]}\n");
     EXPECT_THROW(Run(), std::runtime_error);
 
     EXPECT_EQ(LinesOf("level/known").size(), 1u);
     EXPECT_EQ(LinesOf("level/unknown"), Lines { "not parsed" });
     EXPECT_TRUE(log.Has(spdlog::level::err,
-                        "Exception parsing level/unknown: AddAsset: undeclared TEXTURE at 1A40 (symbol: ) in "
+                        "Exception parsing level/unknown: AddAsset: undeclared PICTURE at 1A40 (symbol: ) in "
                         "src/yaml/level.yaml \u2014 YAML declarations incomplete"))
         << log.Text();
     EXPECT_FALSE(std::filesystem::exists("out/test.v2k"));
@@ -149,14 +149,14 @@ TEST_F(AssetRegistry, SubFilesAreReadThroughTheirOwnTranslationAndTheStateComesB
                                   "  {subfile: {name: slot0, node: {type: TEST:BYTES, offset: 0x1000}}},\n"
                                   "  {subfile: {name: slot2, node: {offset: 0x1000}}},\n"
                                   "  {subfile: {name: ../../slot3, node: {type: TEST:BYTES, offset: 0x1000}}},\n"
-                                  "  {subfile: {name: slot4, node: {type: TEXTURE, offset: 0x1000}}}]}\n");
+                                  "  {subfile: {name: slot4, node: {type: PICTURE, offset: 0x1000}}}]}\n");
     Run();
 
     const std::string after = " | src/yaml/level.yaml 0 " + std::to_string(0x80000000u) + "," + std::to_string(0x2000);
     EXPECT_EQ(
         LinesOf("level/table"),
         (Lines { "slot0_bytes_0 level/slot0_bytes_0" + after, "slot1_bytes_0 level/slot1_bytes_0" + after,
-                 "none" + after, "none" + after, "none" + after, "slot4_texture_0 level/slot4_texture_0" + after }))
+                 "none" + after, "none" + after, "none" + after, "slot4_picture_0 level/slot4_picture_0" + after }))
         << log.Text();
     EXPECT_TRUE(log.Has(spdlog::level::warn, "File with name slot0 already exists, skipping.."));
     EXPECT_TRUE(log.Has(spdlog::level::err,
@@ -170,7 +170,7 @@ TEST_F(AssetRegistry, SubFilesAreReadThroughTheirOwnTranslationAndTheStateComesB
 }
 
 TEST_F(AssetRegistry, ASubFileLooksItsAddressesUpInItself) {
-    WriteAssets("level.yaml", "raw: {type: TEXTURE, offset: 0x1000, size: 4}\n"
+    WriteAssets("level.yaml", "raw: {type: PICTURE, offset: 0x1000, size: 4}\n"
                               "table: {type: TEST:SCRIPT, offset: 0x100, steps: [{subfile: {name: slot0, node: "
                               "{type: TEST:SCRIPT, offset: 0x3000, steps: [{path: 0x1000}, {path: 0}]}}}]}\n");
     Run();
@@ -183,29 +183,29 @@ TEST_F(AssetRegistry, NodesByTypeAreCachedAndKeptCurrent) {
                               "probe: {type: TEST:SCRIPT, offset: 0x100, steps: ["
                               "{count: [VTX, true]}, {count: [VTX, false]},"
                               "{declare: {type: VTX, offset: 0x1100, size: 16}},"
-                              "{count: [VTX, true]}, {count: [VTX, false]}, {count: [TEXTURE, false]}]}\n");
+                              "{count: [VTX, true]}, {count: [VTX, false]}, {count: [PICTURE, false]}]}\n");
     Run();
     EXPECT_EQ(LinesOf("level/probe"), (Lines { "2", "2", "level_vtx_1100 level/level_vtx_1100", "3", "2", "0" }));
 }
 
 TEST_F(AssetRegistry, CheckedPathsTestTheTypeButNotAManualSegment) {
-    WriteAssets("level.yaml", ":config:\n  manual_segments:\n    - [0x05000000, textures/other]\n"
-                              "raw: {type: TEXTURE, offset: 0x1000, size: 4}\n"
+    WriteAssets("level.yaml", ":config:\n  manual_segments:\n    - [0x05000000, pictures/other]\n"
+                              "raw: {type: PICTURE, offset: 0x1000, size: 4}\n"
                               "seg: {type: VTX, offset: 0x05000000, size: 4}\n"
                               "probe: {type: TEST:SCRIPT, offset: 0x100, steps: ["
-                              "{checked: [0x1000, TEXTURE]}, {checked: [0x1000, VTX]},"
-                              "{checked: [0x05000000, TEXTURE]}, {checked: [0x2000, TEXTURE]},"
+                              "{checked: [0x1000, PICTURE]}, {checked: [0x1000, VTX]},"
+                              "{checked: [0x05000000, PICTURE]}, {checked: [0x2000, PICTURE]},"
                               "{path: 0x05000000}, {path: 0x2000}]}\n");
     Run();
     EXPECT_EQ(LinesOf("level/probe"),
               (Lines { "level/raw",
-                       "error: Requested node type does not match with the target node type at 1000 Found: TEXTURE "
+                       "error: Requested node type does not match with the target node type at 1000 Found: PICTURE "
                        "Expected: VTX",
-                       "textures/other", "none", "textures/other", "none" }));
+                       "pictures/other", "none", "pictures/other", "none" }));
 }
 
 TEST_F(AssetRegistry, SymbolAndParsedDataLookups) {
-    WriteAssets("level.yaml", "raw: {type: TEXTURE, offset: 0x1000, size: 4, symbol: level_raw}\n"
+    WriteAssets("level.yaml", "raw: {type: PICTURE, offset: 0x1000, size: 4, symbol: level_raw}\n"
                               "probe: {type: TEST:SCRIPT, offset: 0x100, steps: ["
                               "{symbol: level_raw}, {symbol: missing}, {data: 0x1000}, {data: 0x1001}]}\n");
     Run();

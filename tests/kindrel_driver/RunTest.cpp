@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
 #include <spdlog/sinks/ostream_sink.h>
 
 namespace {

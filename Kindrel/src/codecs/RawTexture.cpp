@@ -1,5 +1,6 @@
 #include "codecs/RawTexture.h"
 
+#include "codecs/PngEncoder.h"
 #include "utils/ByteFault.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <fmt/format.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 #include <vector>
 
 namespace QZ64 {
@@ -73,23 +73,11 @@ uint8_t* NewPicture(uint64_t pixels, int channels, const char* allocFailure) {
     return picture;
 }
 
-void AppendToVector(void* context, void* data, int size) {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-    const uint8_t* from = static_cast<const uint8_t*>(data);
-    bytes->insert(bytes->end(), from, from + size);
-}
-
 int PictureToPng(uint8_t** png, int* pngSize, const uint8_t* picture, uint32_t width, uint32_t height, int channels) {
     *png = nullptr;
     *pngSize = 0;
-    if (width > INT_MAX / static_cast<uint32_t>(channels) || height > INT_MAX) {
-        return -1;
-    }
-    std::vector<uint8_t> encoded;
-    const int w = static_cast<int>(width);
-    if (stbi_write_png_to_func(AppendToVector, &encoded, w, static_cast<int>(height), channels, picture,
-                               w * channels) == 0 ||
-        encoded.size() > INT_MAX) {
+    const std::vector<uint8_t> encoded = EncodePng(width, height, channels, picture);
+    if (encoded.empty() || encoded.size() > INT_MAX) {
         return -1;
     }
     *png = static_cast<uint8_t*>(std::malloc(encoded.size()));
