@@ -3,6 +3,8 @@
 void spawnqueue_frame_begin(void) {}
 void spawnqueue_run(void) {}
 
+uint8_t bonus_completed[BONUS_PUZZLE_COUNT];
+
 
 const QZCollisionTri* collision_query_all_tri(const Vec3f*, Vec3f*, Vec3f*, uint32_t) {
     return nullptr;
