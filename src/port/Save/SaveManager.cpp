@@ -48,14 +48,7 @@ bool IsSafeFolderName(const std::string& name) {
 
 std::string SaveFolder() {
     const std::string romhack = ModMenu_GetActiveRomhackName();
-    if (romhack.empty()) {
-        return sBaseFolder;
-    }
-    if (!IsSafeFolderName(romhack)) {
-        SPDLOG_ERROR("SaveManager: refusing the romhack save folder name \"{}\"", romhack);
-        return "";
-    }
-    return Corran::Context::MakePathInAppDirectory("saves/~romhacks/" + romhack);
+    return romhack.empty() ? sBaseFolder : SaveManager_RomhackSaveFolder(romhack);
 }
 
 void RemoveSlotFile(const std::string& path, const char* failure) {
@@ -178,6 +171,14 @@ void SaveManager_Init() {
             EventSystemRegisterListener(*listener.event, listener.function, listener.priority, kSource, __LINE__);
         }
     }
+}
+
+std::string SaveManager_RomhackSaveFolder(const std::string& romhackName) {
+    if (!IsSafeFolderName(romhackName)) {
+        SPDLOG_ERROR("SaveManager: refusing the romhack save folder name \"{}\"", romhackName);
+        return "";
+    }
+    return Corran::Context::MakePathInAppDirectory("saves/~romhacks/" + romhackName);
 }
 
 std::string SaveManager_GetSavePath(const std::string& fileName) {

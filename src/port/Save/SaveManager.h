@@ -12,6 +12,9 @@ void SaveManager_Init();
 // The path of a save file: under "saves/", or under the active romhack's save folder;
 // the folder is made when missing. Empty when the romhack's name cannot name a folder.
 std::string SaveManager_GetSavePath(const std::string& fileName);
+// The save folder of a romhack: "./saves/~romhacks/" + name; empty when the name
+// would reach outside that folder ("/", "\\" or "..", since it comes from a mod archive).
+std::string SaveManager_RomhackSaveFolder(const std::string& romhackName);
 // Writes text beside target as target + ".tmp" and moves it over target; on any
 // failure target is left as it was and the temporary file removed (logged).
 bool WriteFileAtomically(const std::filesystem::path& target, const std::string& text);
