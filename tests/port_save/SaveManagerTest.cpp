@@ -24,10 +24,14 @@ using nlohmann::json;
 constexpr const char* kBonusCVar = "gEnhancements.Saving.PersistDorrelsBonus";
 
 const std::pair<EventID*, const char*> kSaveEvents[] = {
-    { &PortEventIds::OnSaveFileLoad, "OnSaveFileLoad" },   { &PortEventIds::OnSaveFileSave, "OnSaveFileSave" },
-    { &PortEventIds::OnSaveClear, "OnSaveClear" },         { &PortEventIds::OnSaveLoad, "OnSaveLoad" },
-    { &PortEventIds::OnGameErase, "OnGameErase" },         { &PortEventIds::OnGameFileErase, "OnGameFileErase" },
-    { &PortEventIds::OnGameLoad, "OnGameLoad" },           { &PortEventIds::OnDorrelsBonusComplete, "OnDorrelsBonusComplete" },
+    { &PortEventIds::OnSaveFileLoad, "OnSaveFileLoad" },
+    { &PortEventIds::OnSaveFileSave, "OnSaveFileSave" },
+    { &PortEventIds::OnSaveClear, "OnSaveClear" },
+    { &PortEventIds::OnSaveLoad, "OnSaveLoad" },
+    { &PortEventIds::OnGameErase, "OnGameErase" },
+    { &PortEventIds::OnGameFileErase, "OnGameFileErase" },
+    { &PortEventIds::OnGameLoad, "OnGameLoad" },
+    { &PortEventIds::OnDorrelsBonusComplete, "OnDorrelsBonusComplete" },
 };
 
 // A slot file written by hand: only the members a file must have.
@@ -182,13 +186,15 @@ TEST_P(AtomicWriteFaultTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     for (const std::string& name : FilesIn("saves")) {
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
     }
-    const char* message = GetParam() == AtomicWriteFault::Write
-                              ? "SaveManager: failed writing \"./saves/file1.json.tmp\"; leaving the existing file alone"
-                              : "SaveManager: failed to replace \"./saves/file1.json\": ";
+    const char* message =
+        GetParam() == AtomicWriteFault::Write
+            ? "SaveManager: failed writing \"./saves/file1.json.tmp\"; leaving the existing file alone"
+            : "SaveManager: failed to replace \"./saves/file1.json\": ";
     EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, message)) << mLog.Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, AtomicWriteFaultTest, testing::Values(AtomicWriteFault::Write, AtomicWriteFault::Rename));
+INSTANTIATE_TEST_SUITE_P(Steps, AtomicWriteFaultTest,
+                         testing::Values(AtomicWriteFault::Write, AtomicWriteFault::Rename));
 
 TEST_F(SaveManagerTest, ATemporaryFileThatCannotBeOpenedLeavesTheTargetAlone) {
     qztest::WriteFile("saves/file1.json", "old");
@@ -294,7 +300,8 @@ TEST_F(SaveManagerTest, BonusPuzzlesAreRestoredOnlyWithTheEnhancement) {
 
     CVarSetInteger(kBonusCVar, 1);
     SaveManager_LoadGlobal();
-    EXPECT_EQ(std::vector<uint8_t>(bonus_completed, bonus_completed + 7), (std::vector<uint8_t> { 1, 0, 1, 0, 0, 1, 0 }));
+    EXPECT_EQ(std::vector<uint8_t>(bonus_completed, bonus_completed + 7),
+              (std::vector<uint8_t> { 1, 0, 1, 0, 0, 1, 0 }));
 }
 
 TEST_F(SaveManagerTest, AnUnreadableGlobalFileChangesNothingAndIsKeptAside) {

@@ -61,7 +61,9 @@ void PutConsumable(SaveBuffer& record, int index, uint8_t key, uint8_t extra, in
 
 class SaveSlotFormatTest : public testing::Test {
   protected:
-    SaveSlotFormatTest() : mRecord(std::make_unique<SaveBuffer>()) { std::memset(mRecord.get(), 0, sizeof(SaveBuffer)); }
+    SaveSlotFormatTest() : mRecord(std::make_unique<SaveBuffer>()) {
+        std::memset(mRecord.get(), 0, sizeof(SaveBuffer));
+    }
 
     // Writes slot 0's file through the production text form.
     void SaveSlot0(SaveBuffer& record) {
@@ -159,7 +161,8 @@ TEST_F(SaveSlotFormatTest, ConsumablesComeBackGroupedInTheFilesKeyOrder) {
     PutConsumable(*mRecord, 2, 2, 0, 3, 3, 3);
     Put<uint32_t>(*mRecord, kConsumableCount, 3);
     const json doc = SaveManager_BuildSlotJson(*mRecord);
-    EXPECT_EQ(doc["corran"]["consumableRetention"], json::parse(R"({"2": [[1, 1, 1], [3, 3, 3]], "10": [[2, 2, 2, 4]]})"));
+    EXPECT_EQ(doc["corran"]["consumableRetention"],
+              json::parse(R"({"2": [[1, 1, 1], [3, 3, 3]], "10": [[2, 2, 2, 4]]})"));
 
     SaveSlot0(*mRecord);
     const auto loaded = SaveManager_LoadSlot(0);
@@ -175,8 +178,12 @@ TEST_F(SaveSlotFormatTest, ConsumablesPastTheCapacityAreDropped) {
     for (int i = 0; i < 2049; i++) {
         entries.push_back({ i, 0, 0 });
     }
-    json doc = { { "savedItems", { { "zorbleTokens", 0 }, { "eggs", 0 }, { "redFeathers", 0 }, { "goldFeathers", 0 },
-                                   { "plinketTotal", 0 } } },
+    json doc = { { "savedItems",
+                   { { "zorbleTokens", 0 },
+                     { "eggs", 0 },
+                     { "redFeathers", 0 },
+                     { "goldFeathers", 0 },
+                     { "plinketTotal", 0 } } },
                  { "corran", { { "fileType", 0 }, { "consumableRetention", { { "5", entries } } } } } };
     const auto loaded = LoadText(doc.dump());
     EXPECT_EQ(Get<uint32_t>(*loaded, kConsumableCount), 2048u);
@@ -266,8 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "plinketTotal": 0}, "corran": {}})",
                     WithItems(R"("abilities": [])"), WithItems(R"("progress": {"HAS_DIED": "yes"})"),
                     WithItems(R"("worlds": {"ZM": {"plinkets": [1, 0]}})"),
-                    WithItems("", R"(, "noteRetention": {"3": 5})"),
-                    WithItems("", R"(, "wimbitRetention": {"x": 5})"),
+                    WithItems("", R"(, "noteRetention": {"3": 5})"), WithItems("", R"(, "wimbitRetention": {"x": 5})"),
                     WithItems("", R"(, "consumableRetention": {"1": [[1, 2]]})"),
                     // A randomizer file without its randomizer part.
                     R"({"savedItems": {"zorbleTokens": 0, "eggs": 0, "redFeathers": 0, "goldFeathers": 0,
@@ -314,8 +320,7 @@ TEST_F(SaveSlotFormatTest, NoteScoresPackSevenBitsPerLevelFromTheTop) {
 }
 
 TEST_F(SaveSlotFormatTest, CollectedItemNIsBitNMod8OfByteNMinus1Over8) {
-    const auto loaded = LoadText(WithItems(
-        R"("worlds": {"ZM": {"plinkets": [0, 0, 0, 0, 0, 0, 0, 1, 1, 0]}})"));
+    const auto loaded = LoadText(WithItems(R"("worlds": {"ZM": {"plinkets": [0, 0, 0, 0, 0, 0, 0, 1, 1, 0]}})"));
     EXPECT_EQ(loaded->game[kPlinkets + 0], 0x01);
     EXPECT_EQ(loaded->game[kPlinkets + 1], 0x02);
 }
@@ -332,7 +337,8 @@ TEST(SaveRandoState, ACheckStateIsSevenElementsOfFourNumbersAndThreeFlags) {
 
     RandoCheckState base = {};
     base.name = "kept";
-    const RandoCheckState read = SaveManager_ReadRandoCheckState(json::parse("[5, -1, 0, true, true, false, true]"), base);
+    const RandoCheckState read =
+        SaveManager_ReadRandoCheckState(json::parse("[5, -1, 0, true, true, false, true]"), base);
     EXPECT_STREQ(read.name, "kept");
     EXPECT_EQ(read.id, 5);
     EXPECT_EQ(read.second, -1);

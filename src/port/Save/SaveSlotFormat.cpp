@@ -94,8 +94,8 @@ void SaveManager_SetBits(uint8_t* bytes, int32_t first, int32_t count, int32_t v
 }
 
 void SaveManager_WriteRandoState(nlohmann::json& out, const RandoCheckState& state) {
-    out = nlohmann::json::array({ state.id, state.second, state.third, state.fourth, state.inPlay, state.secondFlag,
-                                  state.thirdFlag });
+    out = nlohmann::json::array(
+        { state.id, state.second, state.third, state.fourth, state.inPlay, state.secondFlag, state.thirdFlag });
 }
 
 RandoCheckState SaveManager_ReadRandoCheckState(const nlohmann::json& array, RandoCheckState base) {

@@ -40,20 +40,13 @@ const json& RequiredObject(const json& object, const char* key) {
     return *member;
 }
 
-bool InGroup(const SaveFlagRow& row, const char* group) {
-    if (group == nullptr || row.group == nullptr) {
-        return group == row.group;
-    }
-    return std::strcmp(row.group, group) == 0;
-}
-
 void ReadFlags(SaveBuffer& record, const json& flags, const char* group, bool clampPuzzles) {
     if (!flags.is_object()) {
         return;
     }
     uint8_t* bits = Bytes(record) + kProgressFlags;
     for (const SaveFlagRow& row : kSaveFlagRows) {
-        const json* member = InGroup(row, group) ? Member(flags, row.name) : nullptr;
+        const json* member = SaveFlagInGroup(row, group) ? Member(flags, row.name) : nullptr;
         if (member == nullptr) {
             continue;
         }
@@ -127,8 +120,7 @@ void ReadWorlds(SaveBuffer& record, const json& doc) {
         ReadFlags(record, !boss && progress != nullptr ? *progress : *w, world.key, true);
         const json* timeScore = world.hasTimeScore ? Member(*w, "timeScore") : nullptr;
         if (timeScore != nullptr) {
-            Put<uint16_t>(record, kLevelTimes + 2 * world.levelId,
-                          static_cast<uint16_t>(SaveJson::Number(*timeScore)));
+            Put<uint16_t>(record, kLevelTimes + 2 * world.levelId, static_cast<uint16_t>(SaveJson::Number(*timeScore)));
         }
     }
     Put<uint64_t>(record, kNoteScores, noteScores);

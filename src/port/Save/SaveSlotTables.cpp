@@ -1,10 +1,9 @@
 #include "Save/SaveSlotTables.h"
 
 const std::array<const char*, kSaveAbilityCount> kSaveAbilityNames = {
-    "BARGE",        "BEAK_BOMB",    "BEAK_BUSTER", "CAMERA_CONTROL",     "CLAW_SWIPE",
-    "CLIMB",        "EGGS",         "FEATHERY_FLAP", "FLAP_FLIP",        "FLIGHT",
-    "HOLD_A_JUMP_HIGHER", "RATATAT_RAP", "ROLL",   "SHOCK_JUMP",         "WADING_BOOTS",
-    "DIVE",         "TALON_TROT",   "TURBO_TALON", "SHIMMERGUARD",       "FIRST_NOTEDOOR",
+    "BARGE",         "BEAK_BOMB", "BEAK_BUSTER", "CAMERA_CONTROL",     "CLAW_SWIPE",   "CLIMB",          "EGGS",
+    "FEATHERY_FLAP", "FLAP_FLIP", "FLIGHT",      "HOLD_A_JUMP_HIGHER", "RATATAT_RAP",  "ROLL",           "SHOCK_JUMP",
+    "WADING_BOOTS",  "DIVE",      "TALON_TROT",  "TURBO_TALON",        "SHIMMERGUARD", "FIRST_NOTEDOOR",
 };
 
 const std::array<SaveWorld, kSaveWorldCount> kSaveWorlds = { {
@@ -23,10 +22,17 @@ const std::array<SaveWorld, kSaveWorldCount> kSaveWorlds = { {
 } };
 
 const std::array<const char*, kSavePuzzleCount> kSavePuzzleCounterNames = {
-    "ZM_PUZZLE_PIECES_PLACED",  "JQC_PUZZLE_PIECES_PLACED", "JV_PUZZLE_PIECES_PLACED",
-    "VQS_PUZZLE_PIECES_PLACED", "ZP_PUZZLE_PIECES_PLACED",  "QV_PUZZLE_PIECES_PLACED",
-    "ZWM_PUZZLE_PIECES_PLACED", "XQB_PUZZLE_PIECES_PLACED", "ZZW_PUZZLE_PIECES_PLACED",
-    "DOG_PUZZLE_PIECES_PLACED", "DOUBLE_HEALTH_PUZZLE_PIECES_PLACED",
+    "ZM_PUZZLE_PIECES_PLACED",
+    "JQC_PUZZLE_PIECES_PLACED",
+    "JV_PUZZLE_PIECES_PLACED",
+    "VQS_PUZZLE_PIECES_PLACED",
+    "ZP_PUZZLE_PIECES_PLACED",
+    "QV_PUZZLE_PIECES_PLACED",
+    "ZWM_PUZZLE_PIECES_PLACED",
+    "XQB_PUZZLE_PIECES_PLACED",
+    "ZZW_PUZZLE_PIECES_PLACED",
+    "DOG_PUZZLE_PIECES_PLACED",
+    "DOUBLE_HEALTH_PUZZLE_PIECES_PLACED",
 };
 
 const std::array<int32_t, 9> kSaveNoteScoreLevels = { 1, 2, 3, 4, 5, 7, 8, 9, 10 };

@@ -3,6 +3,7 @@
 // worlds with the ranges of their collected items.
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 // One progress flag: width bits from bit offset of the 37-byte flag array. group is
 // null for the top-level "progress" object, "CHEATS" for "cheats", else the key of
@@ -13,6 +14,14 @@ struct SaveFlagRow {
     const char* name;
     const char* group;
 };
+
+// Whether row belongs to group (null for the top-level "progress").
+inline bool SaveFlagInGroup(const SaveFlagRow& row, const char* group) {
+    if (group == nullptr || row.group == nullptr) {
+        return group == row.group;
+    }
+    return std::strcmp(row.group, group) == 0;
+}
 
 // An inclusive range of collected items, counted from 1; first 0 when the world has none.
 struct SaveItemRange {

@@ -11,18 +11,11 @@ using namespace SaveRecord;
 
 namespace {
 
-bool InGroup(const SaveFlagRow& row, const char* group) {
-    if (group == nullptr || row.group == nullptr) {
-        return group == row.group;
-    }
-    return std::strcmp(row.group, group) == 0;
-}
-
 json FlagGroup(const SaveBuffer& record, const char* group) {
     const uint8_t* flags = Bytes(record) + kProgressFlags;
     json object = json::object();
     for (const SaveFlagRow& row : kSaveFlagRows) {
-        if (!InGroup(row, group)) {
+        if (!SaveFlagInGroup(row, group)) {
             continue;
         }
         const SaveFlagPlacement place = ResolveFlag(row);
@@ -145,7 +138,8 @@ json Rando(SaveBuffer& record) {
     RandoSave_Pack(&record);
     json checks = json::object();
     for (int32_t id = 0; id < kRandoCheckCount; id++) {
-        const auto state = Get<RandoCheckState>(record, kCheckStates + id * static_cast<int32_t>(sizeof(RandoCheckState)));
+        const auto state =
+            Get<RandoCheckState>(record, kCheckStates + id * static_cast<int32_t>(sizeof(RandoCheckState)));
         SaveManager_WriteRandoState(checks[RandoSave_CheckName(id)], state);
     }
     json options = json::object();

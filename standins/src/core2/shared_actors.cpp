@@ -5,7 +5,6 @@ void spawnqueue_run(void) {}
 
 uint8_t bonus_completed[BONUS_PUZZLE_COUNT];
 
-
 const QZCollisionTri* collision_query_all_tri(const Vec3f*, Vec3f*, Vec3f*, uint32_t) {
     return nullptr;
 }
