@@ -1,8 +1,8 @@
 // The Direct3D 11 rendering back-end driven through the recording stand-in of
 // Direct3D 11, DXGI and the HLSL compiler.
+#include "support/StepClock.h"
 #include "support/ContextFixture.h"
 #include "support/LogCapture.h"
-#include "support/StepClock.h"
 
 #include "corran/audio/HResultException.h"
 #include "corran/config/ConsoleVariable.h"
@@ -22,8 +22,7 @@ using Yarro::GfxRenderingAPIDX11;
 using Yarro::ShaderProgramD3D11;
 
 // Shader id 0 of a combiner that outputs shade colour (input 1) in both channels.
-constexpr uint64_t kShadeCombiner =
-    Yarro::ShaderId0Equation(0, 0, 0, 0, 0, 1) | Yarro::ShaderId0Equation(0, 1, 0, 0, 0, 1);
+constexpr uint64_t kShadeCombiner = Yarro::ShaderId0Equation(0, 0, 0, 0, 0, 1) | Yarro::ShaderId0Equation(0, 1, 0, 0, 0, 1);
 // The same with texture 0 as the colour.
 constexpr uint64_t kTextureCombiner =
     Yarro::ShaderId0Equation(0, 0, 0, 0, 0, Yarro::SHADER_TEXEL0) | Yarro::ShaderId0Equation(0, 1, 0, 0, 0, 1);
@@ -85,9 +84,8 @@ class Direct3D11BackendTest : public testing::Test {
     size_t mFloats = 9;
     bool mWithVertexEntry = true;
     std::string mPixelMarker = "1";
-    GfxRenderingAPIDX11 mRenderer { &mWindow, [this](size_t& numFloats, const Yarro::CCFeatures& features, bool, bool) {
-                                       return Source(numFloats, features);
-                                   } };
+    GfxRenderingAPIDX11 mRenderer { &mWindow, [this](size_t& numFloats, const Yarro::CCFeatures& features, bool,
+                                                     bool) { return Source(numFloats, features); } };
 };
 
 TEST_F(Direct3D11BackendTest, InitCreatesTheRingTheConstantBuffersAndTheDepthShaders) {
@@ -155,9 +153,8 @@ TEST_F(Direct3D11BackendTest, AHardwareDeviceAtLevel10_0IsAcceptedWithAWarning) 
     Host().deviceLevels[0] = D3D_FEATURE_LEVEL_10_0;
     mRenderer.Init();
     EXPECT_EQ(mRenderer.GetFeatureLevel(), D3D_FEATURE_LEVEL_10_0);
-    EXPECT_TRUE(
-        log.Has(spdlog::level::warn,
-                "D3D adapter doesn't support D3D feature level 10_1 or greater. MSAA setting will be ignored."));
+    EXPECT_TRUE(log.Has(spdlog::level::warn,
+                        "D3D adapter doesn't support D3D feature level 10_1 or greater. MSAA setting will be ignored."));
     EXPECT_TRUE(log.Has(spdlog::level::info, "Using D3D adapter: Stand-in Adapter"));
     EXPECT_TRUE(Host().messageBoxes.empty());
     EXPECT_EQ(Host().Count("D3D11CreateDevice driver=1 adapter=false flags=0 levels=0 sdk=7"), 1u);
@@ -296,8 +293,8 @@ TEST_F(Direct3D11BackendTest, BlendingBelongsToTheProgram) {
 TEST_F(Direct3D11BackendTest, TheInputLayoutFollowsTheFeatures) {
     Start();
     // Texture 0 clamped in s, fog, two combiner inputs with alpha.
-    const uint64_t combiner =
-        Yarro::ShaderId0Equation(0, 0, Yarro::SHADER_TEXEL0, 0, 1, 2) | Yarro::ShaderId0Equation(0, 1, 0, 0, 0, 1);
+    const uint64_t combiner = Yarro::ShaderId0Equation(0, 0, Yarro::SHADER_TEXEL0, 0, 1, 2) |
+                              Yarro::ShaderId0Equation(0, 1, 0, 0, 0, 1);
     mRenderer.CreateAndLoadNewShader(combiner, Yarro::kShaderNoCustomShader | Yarro::SHADER_OPT_ALPHA |
                                                    Yarro::SHADER_OPT_FOG | Yarro::SHADER_OPT_TEXEL0_CLAMP_S);
     ASSERT_EQ(Host().inputLayouts.size(), 1u);

@@ -7,6 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
+
 namespace Yarro {
 
 namespace {

@@ -91,7 +91,7 @@ bool gfx_step_allowed(const Gfx* pc) {
         return true;
     }
     const uint8_t opcode = pc >= bounds.Begin && pc < bounds.End ? static_cast<uint8_t>(pc->w0 >> 24) : 0;
-    if (pc >= bounds.Begin && pc<bounds.End&& static_cast<size_t>(bounds.End - pc)> ExtraSlots(opcode)) {
+    if (pc >= bounds.Begin && pc < bounds.End && static_cast<size_t>(bounds.End - pc) > ExtraSlots(opcode)) {
         return true;
     }
     gfx_report_once(bounds.Begin, fmt::format("Display list at {} runs past its last command without an end; it "

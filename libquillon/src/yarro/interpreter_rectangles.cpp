@@ -55,8 +55,8 @@ template <typename T> T Read(const uint8_t* memory, size_t offset) {
 } // namespace
 
 SpriteObjectRecord gfx_read_sprite_object(const uint8_t* m) {
-    return { Read<int16_t>(m, 0), Read<uint16_t>(m, 2),  Read<uint16_t>(m, 4),
-             Read<int16_t>(m, 8), Read<uint16_t>(m, 10), Read<uint16_t>(m, 12) };
+    return { Read<int16_t>(m, 0),  Read<uint16_t>(m, 2),  Read<uint16_t>(m, 4),
+             Read<int16_t>(m, 8),  Read<uint16_t>(m, 10), Read<uint16_t>(m, 12) };
 }
 
 BackgroundRecord gfx_read_background(const uint8_t* m) {
@@ -71,12 +71,13 @@ uint32_t Interpreter::CycleType() const {
 }
 
 uint32_t Interpreter::RectangleReferenceWidth() const {
-    return CustomFramebufferActive && CurrentFramebuffer != nullptr ? CurrentFramebuffer->RequestedWidth : Native.Width;
+    return CustomFramebufferActive && CurrentFramebuffer != nullptr ? CurrentFramebuffer->RequestedWidth
+                                                                     : Native.Width;
 }
 
 uint32_t Interpreter::RectangleReferenceHeight() const {
     return CustomFramebufferActive && CurrentFramebuffer != nullptr ? CurrentFramebuffer->RequestedHeight
-                                                                    : Native.Height;
+                                                                     : Native.Height;
 }
 
 float Interpreter::RectangleWidescreenFactor() const {
@@ -287,10 +288,10 @@ bool Interpreter::SetBackgroundImage(const BackgroundRecord& bg, uint8_t format,
         SPDLOG_WARN("Background image {} did not load, background skipped", reinterpret_cast<const char*>(image));
         return false;
     }
-    GfxDpSetTextureImage(
-        format, size, width, nullptr, texture->Flags,
-        { texture->Width, texture->Height, texture->LineScale, texture->RowScale, texture, texture->Type },
-        texture->ImageData);
+    GfxDpSetTextureImage(format, size, width, nullptr, texture->Flags,
+                         { texture->Width, texture->Height, texture->LineScale, texture->RowScale, texture,
+                           texture->Type },
+                         texture->ImageData);
     return true;
 }
 
@@ -357,9 +358,10 @@ bool gfx_tex_rect_wide_handler_custom(Gfx** cmd0, Gfx* cmd) {
 
 bool gfx_fill_rect_handler_qdp(Gfx**, Gfx* cmd) {
     if (const auto interpreter = Interpreter::GetInstance()) {
-        interpreter->GfxDpFillRectangle(
-            static_cast<int32_t>(Bits(cmd->w1, 12, 12)), static_cast<int32_t>(Bits(cmd->w1, 0, 12)),
-            static_cast<int32_t>(Bits(cmd->w0, 12, 12)), static_cast<int32_t>(Bits(cmd->w0, 0, 12)));
+        interpreter->GfxDpFillRectangle(static_cast<int32_t>(Bits(cmd->w1, 12, 12)),
+                                        static_cast<int32_t>(Bits(cmd->w1, 0, 12)),
+                                        static_cast<int32_t>(Bits(cmd->w0, 12, 12)),
+                                        static_cast<int32_t>(Bits(cmd->w0, 0, 12)));
     }
     return false;
 }

@@ -131,13 +131,13 @@ void Interpreter::GfxDpLoadBlock(uint8_t tile, uint32_t, uint32_t, uint32_t lrs,
     const uint32_t unscaled = static_cast<uint32_t>(bytes);
     uint32_t size = unscaled;
     if (image.Info.IsScaled()) {
-        size =
-            TruncToUnsigned(static_cast<float>(TruncToUnsigned(unscaled * image.Info.LineScale)) * image.Info.RowScale);
+        size = TruncToUnsigned(static_cast<float>(TruncToUnsigned(unscaled * image.Info.LineScale)) *
+                               image.Info.RowScale);
     }
     uint32_t line = size;
     if (image.Width > 1) {
-        const uint32_t rowBytes =
-            image.Size == G_IM_SIZ_4b ? (image.Width + 1) / 2 : image.Width * TexelHalfBytes(image.Size) / 2;
+        const uint32_t rowBytes = image.Size == G_IM_SIZ_4b ? (image.Width + 1) / 2
+                                                            : image.Width * TexelHalfBytes(image.Size) / 2;
         if (image.Info.IsScaled() && image.Info.Height != 0 && size % image.Info.Height == 0) {
             line = size / image.Info.Height;
         } else if (rowBytes != 0 && rowBytes < size && size % rowBytes == 0) {
@@ -177,9 +177,9 @@ void Interpreter::GfxDpLoadTile(uint8_t tile, uint32_t uls, uint32_t ult, uint32
     uint32_t size = unscaled;
     const TextureImageInfo& info = image.Info;
     if (info.IsScaled()) {
-        start = TruncToUnsigned(
-            (static_cast<float>(y0) * info.RowScale * static_cast<float>(imageRow) + static_cast<float>(x0 << shift)) *
-            info.LineScale);
+        start = TruncToUnsigned((static_cast<float>(y0) * info.RowScale * static_cast<float>(imageRow) +
+                                 static_cast<float>(x0 << shift)) *
+                                info.LineScale);
         size = TruncToUnsigned(info.RowScale * info.LineScale * static_cast<float>(unscaled));
         imageRow = TruncToUnsigned(static_cast<float>(imageRow) * info.LineScale);
         rowBytes = TruncToUnsigned(static_cast<float>(rowBytes) * info.LineScale);
@@ -209,8 +209,8 @@ void Interpreter::RecordTmemLoad(uint16_t tmem, uint32_t bytes, const uint8_t* a
     const uint64_t words = (static_cast<uint64_t>(bytes) + 7) / 8;
     const uint32_t wordsLeft = tmem < kTmemWords ? kTmemWords - tmem : 0;
     if (words > wordsLeft) {
-        SPDLOG_DEBUG("Load of {} words at texture-memory word {} runs past texture memory, recorded as {} words", words,
-                     tmem, wordsLeft);
+        SPDLOG_DEBUG("Load of {} words at texture-memory word {} runs past texture memory, recorded as {} words",
+                     words, tmem, wordsLeft);
     }
     record.Tmem = tmem;
     record.Words = static_cast<uint16_t>(std::min<uint64_t>(words, wordsLeft));
@@ -225,8 +225,7 @@ const TmemLoadRecord* Interpreter::FindTmemLoad(uint32_t tmem) const {
     for (int i = 1; i <= kTmemLoadRecordCount; i++) {
         const TmemLoadRecord& record =
             Qdp.TmemLoads[(Qdp.NextTmemLoad + kTmemLoadRecordCount - i) % kTmemLoadRecordCount];
-        if (record.Address != nullptr && record.Tmem <= tmem &&
-            tmem < static_cast<uint32_t>(record.Tmem) + record.Words) {
+        if (record.Address != nullptr && record.Tmem <= tmem && tmem < static_cast<uint32_t>(record.Tmem) + record.Words) {
             return &record;
         }
     }
@@ -340,9 +339,8 @@ bool gfx_set_timg_handler_qdp(Gfx** cmd0, Gfx* cmd) {
     if (value != resolved && value <= kLargestModuleTestedAddress && !gfx_address_in_loaded_module(value)) {
         return false;
     }
-    interpreter->GfxDpSetTextureImage(static_cast<uint8_t>(Bits(cmd->w0, 21, 3)),
-                                      static_cast<uint8_t>(Bits(cmd->w0, 19, 2)), Bits(cmd->w0, 0, 12) + 1, nullptr,
-                                      flags, info, address);
+    interpreter->GfxDpSetTextureImage(static_cast<uint8_t>(Bits(cmd->w0, 21, 3)), static_cast<uint8_t>(Bits(cmd->w0, 19, 2)),
+                                      Bits(cmd->w0, 0, 12) + 1, nullptr, flags, info, address);
     return false;
 }
 
@@ -366,8 +364,9 @@ bool gfx_set_timg_vrk_hash_handler_custom(Gfx** cmd0, Gfx* cmd) {
         first->w1 = reinterpret_cast<uintptr_t>(texture->ImageData);
         if (const auto interpreter = Interpreter::GetInstance()) {
             interpreter->GfxDpSetTextureImage(static_cast<uint8_t>(Bits(first->w0, 21, 3)),
-                                              static_cast<uint8_t>(Bits(first->w0, 19, 2)), Bits(first->w0, 0, 12) + 1,
-                                              nullptr, texture->Flags, InfoOf(texture), texture->ImageData);
+                                              static_cast<uint8_t>(Bits(first->w0, 19, 2)),
+                                              Bits(first->w0, 0, 12) + 1, nullptr, texture->Flags, InfoOf(texture),
+                                              texture->ImageData);
         }
     }
     return false;
@@ -381,9 +380,9 @@ bool gfx_set_timg_vrk_filepath_handler_custom(Gfx**, Gfx* cmd) {
         return false;
     }
     if (const auto interpreter = Interpreter::GetInstance()) {
-        interpreter->GfxDpSetTextureImage(static_cast<uint8_t>(Bits(cmd->w0, 21, 3)),
-                                          static_cast<uint8_t>(Bits(cmd->w0, 19, 2)), Bits(cmd->w0, 0, 12) + 1, nullptr,
-                                          texture->Flags, InfoOf(texture), texture->ImageData);
+        interpreter->GfxDpSetTextureImage(static_cast<uint8_t>(Bits(cmd->w0, 21, 3)), static_cast<uint8_t>(Bits(cmd->w0, 19, 2)),
+                                          Bits(cmd->w0, 0, 12) + 1, nullptr, texture->Flags, InfoOf(texture),
+                                          texture->ImageData);
     }
     return false;
 }

@@ -39,8 +39,8 @@ HRESULT LastErrorResult() {
     return FAILED(result) ? result : E_FAIL;
 }
 
-std::optional<std::string> TemplateShaderSource(size_t& numFloats, const CCFeatures& features, bool threePointFiltering,
-                                                bool useSrgb) {
+std::optional<std::string> TemplateShaderSource(size_t& numFloats, const CCFeatures& features,
+                                                bool threePointFiltering, bool useSrgb) {
     return gfx_direct3d_common_build_shader(numFloats, features, false, threePointFiltering, useSrgb);
 }
 
@@ -55,8 +55,8 @@ int32_t TruncateCoordinate(float value) {
     return static_cast<int32_t>(value);
 }
 
-D3D11_TEXTURE2D_DESC TextureDesc(uint32_t width, uint32_t height, uint32_t levels, uint32_t samples, DXGI_FORMAT format,
-                                 D3D11_USAGE usage, UINT bind, UINT cpuAccess) {
+D3D11_TEXTURE2D_DESC TextureDesc(uint32_t width, uint32_t height, uint32_t levels, uint32_t samples,
+                                 DXGI_FORMAT format, D3D11_USAGE usage, UINT bind, UINT cpuAccess) {
     D3D11_TEXTURE2D_DESC desc {};
     desc.Width = width;
     desc.Height = height;
@@ -132,8 +132,9 @@ void GfxRenderingAPIDX11::Init() {
         GfxWindowBackendDXGI::ThrowIfFailedWithMessage(LastErrorResult(), window, "D3DCompiler_47.dll not found");
     }
 
-    mWindowBackend->CreateFactoryAndDevice(
-        false, 11, this, [](GfxRenderingAPIDX11* renderer, bool software) { return renderer->CreateDevice(software); });
+    mWindowBackend->CreateFactoryAndDevice(false, 11, this, [](GfxRenderingAPIDX11* renderer, bool software) {
+        return renderer->CreateDevice(software);
+    });
     mWindowBackend->CreateSwapChain(mDevice.Get(), [this] { BeforeResize(); });
 
     const int framebuffer = CreateFramebuffer();
@@ -172,9 +173,8 @@ void GfxRenderingAPIDX11::Init() {
 
 void GfxRenderingAPIDX11::CreateConstantBuffer(UINT size, ComRef<ID3D11Buffer>& buffer, const char* failure) {
     const auto desc = BufferDesc(size, D3D11_USAGE_DYNAMIC, D3D11_BIND_CONSTANT_BUFFER, D3D11_CPU_ACCESS_WRITE);
-    GfxWindowBackendDXGI::ThrowIfFailedWithMessage(
-        mDevice->CreateBuffer(&desc, nullptr, buffer.ReleaseAndGetAddressOf()), mWindowBackend->GetWindowHandle(),
-        failure);
+    GfxWindowBackendDXGI::ThrowIfFailedWithMessage(mDevice->CreateBuffer(&desc, nullptr, buffer.ReleaseAndGetAddressOf()),
+                                                   mWindowBackend->GetWindowHandle(), failure);
 }
 
 bool GfxRenderingAPIDX11::CreateDevice(bool software) {
@@ -205,8 +205,8 @@ bool GfxRenderingAPIDX11::CreateDevice(bool software) {
         SPDLOG_INFO("Using D3D adapter: {0}", adapterName);
         if (level >= D3D_FEATURE_LEVEL_10_1) {
             D3D11_FEATURE_DATA_D3D10_X_HARDWARE_OPTIONS options {};
-            if (SUCCEEDED(
-                    device->CheckFeatureSupport(D3D11_FEATURE_D3D10_X_HARDWARE_OPTIONS, &options, sizeof(options)))) {
+            if (SUCCEEDED(device->CheckFeatureSupport(D3D11_FEATURE_D3D10_X_HARDWARE_OPTIONS, &options,
+                                                      sizeof(options)))) {
                 computeShaders = options.ComputeShaders_Plus_RawAndStructuredBuffers_Via_Shader_4_x != 0;
             }
         }
@@ -317,9 +317,10 @@ ShaderProgram* GfxRenderingAPIDX11::CreateAndLoadNewShader(uint64_t shaderId0, u
                                              program.pixel_shader.ReleaseAndGetAddressOf()));
 
     const auto elements = D3D11InputElementsFor(features);
-    ThrowIfFailed(mDevice->CreateInputLayout(
-        elements.data(), static_cast<UINT>(elements.size()), cached->second.blob->GetBufferPointer(),
-        cached->second.blob->GetBufferSize(), program.input_layout.ReleaseAndGetAddressOf()));
+    ThrowIfFailed(mDevice->CreateInputLayout(elements.data(), static_cast<UINT>(elements.size()),
+                                             cached->second.blob->GetBufferPointer(),
+                                             cached->second.blob->GetBufferSize(),
+                                             program.input_layout.ReleaseAndGetAddressOf()));
     const auto blendDesc = D3D11BlendDescFor(features.OptAlpha);
     ThrowIfFailed(mDevice->CreateBlendState(&blendDesc, program.blend_state.ReleaseAndGetAddressOf()));
 
@@ -377,8 +378,8 @@ void GfxRenderingAPIDX11::UploadTexture(const uint8_t* rgba32Buf, int width, int
     data.pSysMem = rgba32Buf;
     data.SysMemPitch = static_cast<UINT>(width) * 4;
     ThrowIfFailed(mDevice->CreateTexture2D(&desc, &data, texture.texture.ReleaseAndGetAddressOf()));
-    ThrowIfFailed(mDevice->CreateShaderResourceView(texture.texture.Get(), nullptr,
-                                                    texture.resource_view.ReleaseAndGetAddressOf()));
+    ThrowIfFailed(
+        mDevice->CreateShaderResourceView(texture.texture.Get(), nullptr, texture.resource_view.ReleaseAndGetAddressOf()));
     texture.width = static_cast<uint32_t>(width);
     texture.height = static_cast<uint32_t>(height);
 }
@@ -452,9 +453,9 @@ void GfxRenderingAPIDX11::ApplyDepthAndRasterizerState() {
     }
     if (requested_decal != applied_decal) {
         applied_decal = requested_decal;
-        const float bias = requested_decal
-                               ? D3D11DecalSlopeBias(BackendCVarInteger("gSettings.ZFightingMode", 0), mCurrentHeight)
-                               : 0.0f;
+        const float bias =
+            requested_decal ? D3D11DecalSlopeBias(BackendCVarInteger("gSettings.ZFightingMode", 0), mCurrentHeight)
+                            : 0.0f;
         const auto desc = D3D11RasterizerDescFor(bias);
         ThrowIfFailed(mDevice->CreateRasterizerState(&desc, mRasterizerState.ReleaseAndGetAddressOf()));
         mContext->RSSetState(mRasterizerState.Get());
@@ -532,8 +533,8 @@ void GfxRenderingAPIDX11::DrawTriangles(float buffer[], size_t bufferLength, siz
 void GfxRenderingAPIDX11::DrawPass(const float* vertices, size_t bytes, size_t vertexCount, UINT stride) {
     const auto placement = D3D11PlaceInRing(mVertexBufferPos, stride, bytes, kD3D11VertexRingSize);
     D3D11_MAPPED_SUBRESOURCE mapped {};
-    mContext->Map(mVertexBuffer.Get(), 0, placement.discard ? D3D11_MAP_WRITE_DISCARD : D3D11_MAP_WRITE_NO_OVERWRITE, 0,
-                  &mapped);
+    mContext->Map(mVertexBuffer.Get(), 0, placement.discard ? D3D11_MAP_WRITE_DISCARD : D3D11_MAP_WRITE_NO_OVERWRITE,
+                  0, &mapped);
     if (mapped.pData != nullptr) {
         std::memcpy(static_cast<uint8_t*>(mapped.pData) + placement.offset, vertices, bytes);
     }
@@ -605,10 +606,9 @@ void GfxRenderingAPIDX11::UpdateFramebufferParameters(int fbId, uint32_t width, 
     if (changed || static_cast<bool>(framebuffer.render_target_view) != renderTarget) {
         bool makeView = true;
         if (fbId != 0) {
-            const UINT bind =
-                (samples == 1 ? D3D11_BIND_SHADER_RESOURCE : 0) | (renderTarget ? D3D11_BIND_RENDER_TARGET : 0);
-            const auto desc =
-                TextureDesc(width, height, 1, samples, DXGI_FORMAT_R8G8B8A8_UNORM, D3D11_USAGE_DEFAULT, bind, 0);
+            const UINT bind = (samples == 1 ? D3D11_BIND_SHADER_RESOURCE : 0) | (renderTarget ? D3D11_BIND_RENDER_TARGET : 0);
+            const auto desc = TextureDesc(width, height, 1, samples, DXGI_FORMAT_R8G8B8A8_UNORM, D3D11_USAGE_DEFAULT,
+                                          bind, 0);
             ThrowIfFailed(mDevice->CreateTexture2D(&desc, nullptr, texture.texture.ReleaseAndGetAddressOf()));
             if (samples == 1) {
                 ThrowIfFailed(mDevice->CreateShaderResourceView(texture.texture.Get(), nullptr,
@@ -641,9 +641,10 @@ void GfxRenderingAPIDX11::UpdateFramebufferParameters(int fbId, uint32_t width, 
     } else if (changed || !framebuffer.has_depth_buffer ||
                static_cast<bool>(framebuffer.depth_stencil_srv) != depthReadable) {
         const bool below10 = mFeatureLevel < D3D_FEATURE_LEVEL_10_0;
-        const auto desc = TextureDesc(
-            width, height, 1, samples, below10 ? DXGI_FORMAT_R24G8_TYPELESS : DXGI_FORMAT_R32_TYPELESS,
-            D3D11_USAGE_DEFAULT, D3D11_BIND_DEPTH_STENCIL | (depthReadable ? D3D11_BIND_SHADER_RESOURCE : 0), 0);
+        const auto desc = TextureDesc(width, height, 1, samples,
+                                      below10 ? DXGI_FORMAT_R24G8_TYPELESS : DXGI_FORMAT_R32_TYPELESS,
+                                      D3D11_USAGE_DEFAULT,
+                                      D3D11_BIND_DEPTH_STENCIL | (depthReadable ? D3D11_BIND_SHADER_RESOURCE : 0), 0);
         ComRef<ID3D11Texture2D> depthTexture;
         ThrowIfFailed(mDevice->CreateTexture2D(&desc, nullptr, depthTexture.ReleaseAndGetAddressOf()));
         D3D11_DEPTH_STENCIL_VIEW_DESC viewDesc {};
@@ -721,8 +722,8 @@ void GfxRenderingAPIDX11::CopyFramebuffer(int fbDstId, int fbSrcId, int srcX0, i
     box.right = static_cast<UINT>(srcX1);
     box.bottom = static_cast<UINT>(srcY1);
     box.back = 1;
-    mContext->CopySubresourceRegion(targetTexture.texture.Get(), 0, static_cast<UINT>(dstX0), static_cast<UINT>(dstY0),
-                                    0, copySource.Get(), 0, &box);
+    mContext->CopySubresourceRegion(targetTexture.texture.Get(), 0, static_cast<UINT>(dstX0),
+                                    static_cast<UINT>(dstY0), 0, copySource.Get(), 0, &box);
 }
 
 void GfxRenderingAPIDX11::ClearFramebuffer(bool color, bool depth) {
