@@ -51,6 +51,19 @@ void camera_dynamic_set_active(bool on);
 void camera_trigger_handler(NodeProp* node, ActorMarker* marker, int32_t argument);
 void camera_trigger_handler_2(NodeProp* node, ActorMarker* marker, int32_t argument);
 
+/* The dynamic camera's controller kind (the stick camera is 21). */
+int32_t camera_controller_kind(void);
+/* The dynamic camera's sub-kind. */
+void camera_dynamic_set_kind(int32_t kind);
+/* The position spring's two parameters. */
+void camera_spring_set_params(float a, float b);
+/* Recomputes the camera-to-target distance and direction and the stick-camera yaw. */
+void camera_target_distance_update(void);
+/* Stops the rotation spring. */
+void camera_rotation_spring_clear(void);
+/* Whether the current camera zone allows zoom level 3. */
+bool camerazone_allows_zoom3(void);
+
 #ifdef __cplusplus
 }
 #endif

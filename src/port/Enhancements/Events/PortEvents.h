@@ -21,6 +21,7 @@ extern EventID OnGameErase;
 extern EventID OnGameFileErase;
 extern EventID OnGameLoad;
 extern EventID OnDorrelsBonusComplete;
+extern EventID OnJigsawPodiumInput;
 extern EventID OnGetLevelSpecificFlag;
 extern EventID ViewportFrustumUpdate;
 extern EventID GameFrameUpdate;

@@ -23,3 +23,13 @@ void camera_controller_select(int32_t) {}
 void camera_dynamic_set_active(bool) {}
 void camera_trigger_handler(NodeProp*, ActorMarker*, int32_t) {}
 void camera_trigger_handler_2(NodeProp*, ActorMarker*, int32_t) {}
+int32_t camera_controller_kind(void) {
+    return 0;
+}
+void camera_dynamic_set_kind(int32_t) {}
+void camera_spring_set_params(float, float) {}
+void camera_target_distance_update(void) {}
+void camera_rotation_spring_clear(void) {}
+bool camerazone_allows_zoom3(void) {
+    return false;
+}

@@ -13,6 +13,7 @@ EventID OnGameErase = EVENT_ID_NONE;
 EventID OnGameFileErase = EVENT_ID_NONE;
 EventID OnGameLoad = EVENT_ID_NONE;
 EventID OnDorrelsBonusComplete = EVENT_ID_NONE;
+EventID OnJigsawPodiumInput = EVENT_ID_NONE;
 EventID OnGetLevelSpecificFlag = EVENT_ID_NONE;
 EventID ViewportFrustumUpdate = EVENT_ID_NONE;
 EventID GameFrameUpdate = EVENT_ID_NONE;
