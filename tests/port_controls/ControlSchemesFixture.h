@@ -31,6 +31,14 @@ class RecordingSchemesGame final : public ControlSchemesGame {
     bool zoneAllowsLevel3 = true;
     std::map<int32_t, float> timers;
     int32_t cameraKind = 11;
+    float frameDelta = 0.1f;
+    float stickYaw = 0.0f;
+    Vec3f target = { 0.0f, 0.0f, 0.0f };
+    float targetHeight = 0.0f;
+    float distance = 0.0f;
+    // The camera's wanted positions and its rotations as the hooks set them.
+    std::vector<Vec3f> snapshotTargets;
+    std::vector<Vec3f> lookedAt;
     // What the hooks told the game, in order ("name(args)").
     std::vector<std::string> calls;
 
@@ -81,6 +89,22 @@ class RecordingSchemesGame final : public ControlSchemesGame {
     }
     void UpdateCameraTargetDistance() override { calls.push_back("target_distance"); }
     void ClearRotationSpringVelocity() override { calls.push_back("rotation_spring_clear"); }
+    float FrameDelta() override { return frameDelta; }
+    float StickCameraYaw() override { return stickYaw; }
+    void SetStickCameraYaw(float degrees) override { stickYaw = degrees; }
+    void CameraPosition(Vec3f* out) override { *out = { 0.0f, 0.0f, 0.0f }; }
+    void SnapshotCameraPosition() override {}
+    void CameraTarget(Vec3f* out) override { *out = target; }
+    float CameraDistanceParam() override { return distance; }
+    float CameraTargetHeight() override { return targetHeight; }
+    void SetSnapshotTarget(const Vec3f* position) override { snapshotTargets.push_back(*position); }
+    void UpdateCameraSpring() override {}
+    bool AdjustCameraForCollision() override { return false; }
+    int32_t FollowCamera(int32_t) override { return 1; }
+    void CheckSnapshotPassed() override {}
+    // The "angles" recorded are the point looked at, so the test sees the smoothed target.
+    void CameraAnglesTo(const Vec3f*, const Vec3f* to, Vec3f* out) override { *out = *to; }
+    void SetCameraRotation(const Vec3f* rotation) override { lookedAt.push_back(*rotation); }
 
   private:
     static std::string Format(float value);

@@ -220,6 +220,49 @@ TEST_F(PocketScheme, TheZoomButtonIsBlockedOnlyWhileCrouching) {
     EXPECT_EQ(ControlSchemes_ShouldBlockCameraInput(), 0);
 }
 
+struct YawCase {
+    float push;
+    bool invert;
+    float yawBefore;
+    float yawAfter;
+};
+
+class StickCameraYaw : public ControlSchemesTest, public testing::WithParamInterface<YawCase> {};
+
+// Half a second a frame: a full push turns 80 degrees.
+TEST_P(StickCameraYaw, TurnsAtUpTo160DegreesASecondOutsideTheDeadZone) {
+    mGame.frameDelta = 0.5f;
+    mGame.rightStick[0] = GetParam().push;
+    mGame.stickYaw = GetParam().yawBefore;
+    CVarSetInteger("gEnhancements.Camera.InvertX", GetParam().invert ? 1 : 0);
+    ControlSchemes_UpdateStickCamera();
+    EXPECT_NEAR(mGame.stickYaw, GetParam().yawAfter, 1e-3);
+    CVarSetInteger("gEnhancements.Camera.InvertX", 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pushes, StickCameraYaw,
+                         testing::Values(YawCase { 0.2f, false, 100.0f, 100.0f }, YawCase { 1.0f, true, 100.0f, 20.0f },
+                                         YawCase { 1.0f, false, 300.0f, 20.0f },
+                                         YawCase { -0.6f, false, 10.0f, 330.0f }));
+
+TEST_F(ControlSchemesTest, TheStickCameraSmoothsItsHeightsFromTheSecondFrame) {
+    mGame.frameDelta = 0.1f;
+    mGame.distance = 100.0f;
+    mGame.target = { 0.0f, 50.0f, 0.0f };
+    mGame.targetHeight = 200.0f;
+    ControlSchemes_UpdateStickCamera();
+    mGame.target.y = 150.0f;
+    mGame.targetHeight = 300.0f;
+    ControlSchemes_UpdateStickCamera();
+    ASSERT_EQ(mGame.snapshotTargets.size(), 2u);
+    EXPECT_NEAR(mGame.snapshotTargets[0].y, 200.0f, 1e-3);
+    EXPECT_NEAR(mGame.snapshotTargets[0].z, 100.0f, 1e-3);
+    EXPECT_NEAR(mGame.snapshotTargets[1].y, 230.0f, 1e-3);
+    ASSERT_EQ(mGame.lookedAt.size(), 2u);
+    EXPECT_NEAR(mGame.lookedAt[0].y, 50.0f, 1e-3);
+    EXPECT_NEAR(mGame.lookedAt[1].y, 130.0f, 1e-3);
+}
+
 struct SignCase {
     const char* cvar;
     float (*sign)();

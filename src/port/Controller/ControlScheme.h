@@ -22,6 +22,9 @@ int32_t ControlSchemes_ShouldBlockCameraInput(void);
 /* Enters, keeps or leaves the stick camera; 1 while it has the camera (the rotation
  * buttons are then skipped). */
 int32_t ControlSchemes_CheckStickCamera(void);
+/* The stick camera's frame: turns it with the second stick's sideways push and moves
+ * it around the player, heights smoothed. */
+void ControlSchemes_UpdateStickCamera(void);
 /* Steps the zoom level from the second stick's vertical push. */
 void ControlSchemes_UpdateZoomSteps(void);
 

@@ -4,6 +4,8 @@
 #include "Controller/ControlSchemesGame.h"
 #include "Controller/ControlSchemesState.h"
 
+#include "core1/math_trig.h"
+#include "core1/vec3.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <algorithm>
@@ -30,6 +32,10 @@ constexpr float kZoomCooldown = 0.4f;
 constexpr int32_t kZoomInSound = 301;
 constexpr int32_t kZoomOutSound = 302;
 constexpr int32_t kZoomSoundParam = 12000;
+constexpr float kStickDeadZone = 0.2f;
+constexpr float kStickTurnRate = 160.0f;
+constexpr float kHeightSmoothing = 3.0f;
+constexpr float kTargetSmoothing = 8.0f;
 
 float Sign(const char* cvar) {
     return CVarGetInteger(cvar, 0) != 0 ? -1.0f : 1.0f;
@@ -67,6 +73,27 @@ float RightStickAxis(ControlSchemesGame& game, int axis) {
     float stick[2] = { 0.0f, 0.0f };
     game.RightStick(stick);
     return std::clamp(stick[axis], -1.0f, 1.0f);
+}
+
+// The push beyond the dead zone, rescaled to the full -1..1.
+float OutsideDeadZone(float x) {
+    if (x > kStickDeadZone) {
+        return (x - kStickDeadZone) / (1.0f - kStickDeadZone);
+    }
+    if (x < -kStickDeadZone) {
+        return (x + kStickDeadZone) / (1.0f - kStickDeadZone);
+    }
+    return 0.0f;
+}
+
+// value moved toward wanted by rate * dt of the way, once smoothing has started.
+float Smooth(bool& started, float& last, float wanted, float rate, float dt) {
+    if (started) {
+        wanted = last + (wanted - last) * std::clamp(dt * rate, 0.0f, 1.0f);
+    }
+    started = true;
+    last = wanted;
+    return wanted;
 }
 
 } // namespace
@@ -137,6 +164,41 @@ int32_t ControlSchemes_CheckStickCamera(void) {
     }
     LeaveStickCamera(game);
     return 0;
+}
+
+void ControlSchemes_UpdateStickCamera(void) {
+    ControlSchemesGame& game = ControlSchemes_Game();
+    ControlSchemesState& state = ControlSchemes_State();
+    const float dt = game.FrameDelta();
+    if (game.PlayerLockKind() == 0) {
+        const float turn =
+            OutsideDeadZone(RightStickAxis(game, 0)) * kStickTurnRate * dt * Sign("gEnhancements.Camera.InvertX");
+        game.SetStickCameraYaw(math_angle_wrap_360(game.StickCameraYaw() + turn));
+    }
+    game.SnapshotCameraPosition();
+    Vec3f target;
+    game.CameraTarget(&target);
+    Vec3f offset;
+    vec3f_rotate_pitch_yaw_deg(&offset, 0.0f, game.StickCameraYaw(), 0.0f, 0.0f, game.CameraDistanceParam());
+    Vec3f wanted;
+    vec3f_add(&wanted, &target, &offset);
+    wanted.y =
+        Smooth(state.heightSmoothingStarted, state.lastCameraHeight, game.CameraTargetHeight(), kHeightSmoothing, dt);
+    game.SetSnapshotTarget(&wanted);
+    game.UpdateCameraSpring();
+    if (game.AdjustCameraForCollision()) {
+        if (game.FollowCamera(1) == 0) {
+            game.CheckSnapshotPassed();
+        }
+        game.UpdateCameraTargetDistance();
+    }
+    game.CameraTarget(&target);
+    target.y = Smooth(state.targetSmoothingStarted, state.lastTargetHeight, target.y, kTargetSmoothing, dt);
+    Vec3f position;
+    game.CameraPosition(&position);
+    Vec3f rotation;
+    game.CameraAnglesTo(&position, &target, &rotation);
+    game.SetCameraRotation(&rotation);
 }
 
 void ControlSchemes_UpdateZoomSteps(void) {

@@ -4,6 +4,7 @@
 #include "Enhancements/Camera/FreeLook.h"
 #include "GameShims.h"
 #include "core1/joy.h"
+#include "core2/frametime.h"
 #include "core2/gameloop.h"
 #include "core2/nc/camera.h"
 #include "core2/zv/player.h"
@@ -40,6 +41,21 @@ class GameLink final : public ControlSchemesGame {
     void SetCameraSpringParams(float a, float b) override { camera_spring_set_params(a, b); }
     void UpdateCameraTargetDistance() override { camera_target_distance_update(); }
     void ClearRotationSpringVelocity() override { camera_rotation_spring_clear(); }
+    float FrameDelta() override { return frametime_delta(); }
+    float StickCameraYaw() override { return camera_stick_yaw_get(); }
+    void SetStickCameraYaw(float degrees) override { camera_stick_yaw_set(degrees); }
+    void CameraPosition(Vec3f* out) override { camera_position_get(out); }
+    void SnapshotCameraPosition() override { camera_snapshot_position(); }
+    void CameraTarget(Vec3f* out) override { camera_target_get(out); }
+    float CameraDistanceParam() override { return camera_height_param_get(); }
+    float CameraTargetHeight() override { return camera_target_height(); }
+    void SetSnapshotTarget(const Vec3f* position) override { camera_snapshot_target_set(position); }
+    void UpdateCameraSpring() override { camera_spring_update(); }
+    bool AdjustCameraForCollision() override { return camera_collision_adjust(); }
+    int32_t FollowCamera(int32_t mode) override { return camera_controller_follow(mode); }
+    void CheckSnapshotPassed() override { camera_snapshot_check_passed(); }
+    void CameraAnglesTo(const Vec3f* from, const Vec3f* to, Vec3f* out) override { camera_angles_to(from, to, out); }
+    void SetCameraRotation(const Vec3f* rotation) override { camera_rotation_set(rotation); }
 };
 
 GameLink sGameLink;

@@ -1,6 +1,8 @@
 #pragma once
 // What the control schemes and the camera stick hooks ask of the game and tell it. The
 // game's own answers are the default; tests put a recording stand-in in their place.
+#include "core1/vec3.h"
+
 #include <cstdint>
 
 class ControlSchemesGame {
@@ -37,6 +39,22 @@ class ControlSchemesGame {
     virtual void SetCameraSpringParams(float a, float b) = 0;
     virtual void UpdateCameraTargetDistance() = 0;
     virtual void ClearRotationSpringVelocity() = 0;
+    // The stick camera's frame: its yaw, the camera, its look target and springs.
+    virtual float FrameDelta() = 0;
+    virtual float StickCameraYaw() = 0;
+    virtual void SetStickCameraYaw(float degrees) = 0;
+    virtual void CameraPosition(Vec3f* out) = 0;
+    virtual void SnapshotCameraPosition() = 0;
+    virtual void CameraTarget(Vec3f* out) = 0;
+    virtual float CameraDistanceParam() = 0;
+    virtual float CameraTargetHeight() = 0;
+    virtual void SetSnapshotTarget(const Vec3f* position) = 0;
+    virtual void UpdateCameraSpring() = 0;
+    virtual bool AdjustCameraForCollision() = 0;
+    virtual int32_t FollowCamera(int32_t mode) = 0;
+    virtual void CheckSnapshotPassed() = 0;
+    virtual void CameraAnglesTo(const Vec3f* from, const Vec3f* to, Vec3f* out) = 0;
+    virtual void SetCameraRotation(const Vec3f* rotation) = 0;
 };
 
 // The game the hooks talk to.
