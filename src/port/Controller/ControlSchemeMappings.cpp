@@ -1,6 +1,7 @@
 // The gamepad mappings each control scheme gives port 0.
 #include "Controller/ControlScheme.h"
 
+#include "core1/joy.h"
 #include "corran/Context.h"
 #include "corran/config/ConsoleVariable.h"
 #include "corran/controller/controldeck/ControlDeck.h"
@@ -33,21 +34,6 @@ enum SdlButton : int32_t {
     kSdlDpadRight = 14,
 };
 enum SdlAxis : int32_t { kSdlRightX = 2, kSdlLeftTrigger = 4, kSdlRightTrigger = 5 };
-
-enum Button : uint16_t {
-    kB = 0x4000,
-    kZ = 0x2000,
-    kDUp = 0x0800,
-    kDDown = 0x0400,
-    kDLeft = 0x0200,
-    kDRight = 0x0100,
-    kL = 0x0020,
-    kR = 0x0010,
-    kCUp = 0x0008,
-    kCDown = 0x0004,
-    kCLeft = 0x0002,
-    kCRight = 0x0001,
-};
 
 void Clear(Corran::Controller& controller, uint16_t bitmask) {
     if (const auto button = controller.GetButton(bitmask)) {
@@ -88,26 +74,26 @@ void AddStickButton(Corran::Controller& controller, Corran::Direction direction,
 }
 
 void ApplyModern(Corran::Controller& controller) {
-    for (const uint16_t button : { kCLeft, kCRight, kCDown, kCUp }) {
+    for (const uint16_t button : { PAD_BIT_C_LEFT, PAD_BIT_C_RIGHT, PAD_BIT_C_DOWN, PAD_BIT_C_UP }) {
         Clear(controller, button);
     }
-    AddButton(controller, kCUp, kSdlY);
-    AddButton(controller, kCDown, kSdlB);
-    AddAxis(controller, kCLeft, kSdlRightX, Corran::NEGATIVE);
-    AddAxis(controller, kCRight, kSdlRightX, Corran::POSITIVE);
-    Clear(controller, kR);
-    AddButton(controller, kR, kSdlRightShoulder);
-    Clear(controller, kZ);
-    AddAxis(controller, kZ, kSdlLeftTrigger, Corran::POSITIVE);
-    AddAxis(controller, kZ, kSdlRightTrigger, Corran::POSITIVE);
-    Clear(controller, kB);
-    AddButton(controller, kB, kSdlX);
-    Clear(controller, kL);
-    AddButton(controller, kL, kSdlLeftShoulder);
+    AddButton(controller, PAD_BIT_C_UP, kSdlY);
+    AddButton(controller, PAD_BIT_C_DOWN, kSdlB);
+    AddAxis(controller, PAD_BIT_C_LEFT, kSdlRightX, Corran::NEGATIVE);
+    AddAxis(controller, PAD_BIT_C_RIGHT, kSdlRightX, Corran::POSITIVE);
+    Clear(controller, PAD_BIT_R);
+    AddButton(controller, PAD_BIT_R, kSdlRightShoulder);
+    Clear(controller, PAD_BIT_Z);
+    AddAxis(controller, PAD_BIT_Z, kSdlLeftTrigger, Corran::POSITIVE);
+    AddAxis(controller, PAD_BIT_Z, kSdlRightTrigger, Corran::POSITIVE);
+    Clear(controller, PAD_BIT_B);
+    AddButton(controller, PAD_BIT_B, kSdlX);
+    Clear(controller, PAD_BIT_L);
+    AddButton(controller, PAD_BIT_L, kSdlLeftShoulder);
 }
 
 void ApplyPocket(Corran::Controller& controller) {
-    for (const uint16_t button : { kDUp, kDDown, kDLeft, kDRight }) {
+    for (const uint16_t button : { PAD_BIT_D_UP, PAD_BIT_D_DOWN, PAD_BIT_D_LEFT, PAD_BIT_D_RIGHT }) {
         Clear(controller, button);
     }
     controller.GetLeftStick()->ClearAllMappingsForDeviceType(PhysicalDeviceType::SDLGamepad);
@@ -115,20 +101,20 @@ void ApplyPocket(Corran::Controller& controller) {
     AddStickButton(controller, Corran::DOWN, kSdlDpadDown);
     AddStickButton(controller, Corran::LEFT, kSdlDpadLeft);
     AddStickButton(controller, Corran::RIGHT, kSdlDpadRight);
-    Clear(controller, kCUp);
-    AddButton(controller, kCUp, kSdlY);
-    Clear(controller, kCLeft);
-    AddButton(controller, kCLeft, kSdlLeftShoulder);
-    Clear(controller, kCRight);
-    AddButton(controller, kCRight, kSdlRightShoulder);
-    Clear(controller, kCDown);
-    AddButton(controller, kCDown, kSdlB);
-    Clear(controller, kR);
-    AddAxis(controller, kR, kSdlRightTrigger, Corran::POSITIVE);
-    Clear(controller, kZ);
-    AddAxis(controller, kZ, kSdlLeftTrigger, Corran::POSITIVE);
-    Clear(controller, kB);
-    AddButton(controller, kB, kSdlX);
+    Clear(controller, PAD_BIT_C_UP);
+    AddButton(controller, PAD_BIT_C_UP, kSdlY);
+    Clear(controller, PAD_BIT_C_LEFT);
+    AddButton(controller, PAD_BIT_C_LEFT, kSdlLeftShoulder);
+    Clear(controller, PAD_BIT_C_RIGHT);
+    AddButton(controller, PAD_BIT_C_RIGHT, kSdlRightShoulder);
+    Clear(controller, PAD_BIT_C_DOWN);
+    AddButton(controller, PAD_BIT_C_DOWN, kSdlB);
+    Clear(controller, PAD_BIT_R);
+    AddAxis(controller, PAD_BIT_R, kSdlRightTrigger, Corran::POSITIVE);
+    Clear(controller, PAD_BIT_Z);
+    AddAxis(controller, PAD_BIT_Z, kSdlLeftTrigger, Corran::POSITIVE);
+    Clear(controller, PAD_BIT_B);
+    AddButton(controller, PAD_BIT_B, kSdlX);
 }
 
 } // namespace

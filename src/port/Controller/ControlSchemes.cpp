@@ -5,6 +5,7 @@
 
 #include "Enhancements/Events/PortEvents.h"
 #include "InitRegistry.h"
+#include "core1/joy.h"
 #include "corran/controller/controldevice/controller/Controller.h"
 #include "corran/controller/controldevice/controller/ControllerButton.h"
 #include "corran/controller/controldevice/controller/mapping/sdl/SDLAxisDirectionToButtonMapping.h"
@@ -28,15 +29,6 @@ constexpr int32_t kLongPressFrames = 12;
 constexpr int32_t kStickRadiusSquared = 576;
 constexpr float kTipToeScale = 0.25f;
 
-enum Button : uint16_t {
-    kZ = 0x2000,
-    kR = 0x0010,
-    kCUp = 0x0008,
-    kCDown = 0x0004,
-    kCLeft = 0x0002,
-    kCRight = 0x0001,
-};
-
 ControlSchemesState sState;
 
 RegisterInitFunc sPodiumHook(ControlSchemes_RegisterPodiumListener, {});
@@ -47,7 +39,7 @@ bool Has(const OSContPad* pad, uint16_t bits) {
 
 // How many of the Z button's sources are active now.
 int32_t ActiveZSources(Corran::Controller& controller) {
-    const auto button = controller.GetButton(kZ);
+    const auto button = controller.GetButton(PAD_BIT_Z);
     if (!button) {
         return 0;
     }
@@ -62,27 +54,27 @@ int32_t ActiveZSources(Corran::Controller& controller) {
 
 void ShapeModern(OSContPad* pad, Corran::Controller& controller, int32_t ms, bool podium, bool rightMapped) {
     if (ms != kMoveCrouch && ms != kMoveEggsBackward && !podium && rightMapped) {
-        pad->button &= ~kCDown;
+        pad->button &= ~PAD_BIT_C_DOWN;
     }
     const int32_t mode = ControlSchemes_Game().GameMode();
     if (mode != kModeBonusDemo && mode != kModeIntro && rightMapped) {
         uint16_t stickBits = 0;
         uint16_t otherBits = 0;
-        ControlSchemes_CollectButtonSources(kCLeft, stickBits, otherBits);
-        ControlSchemes_CollectButtonSources(kCRight, stickBits, otherBits);
-        uint16_t keep = otherBits & (kCLeft | kCRight);
-        if (!Has(pad, kCLeft | kCRight)) {
+        ControlSchemes_CollectButtonSources(PAD_BIT_C_LEFT, stickBits, otherBits);
+        ControlSchemes_CollectButtonSources(PAD_BIT_C_RIGHT, stickBits, otherBits);
+        uint16_t keep = otherBits & (PAD_BIT_C_LEFT | PAD_BIT_C_RIGHT);
+        if (!Has(pad, PAD_BIT_C_LEFT | PAD_BIT_C_RIGHT)) {
             sState.cRightArmed = true;
-        } else if (ms == kMoveCrouch && Has(pad, kCRight) && std::abs(pad->stick2_x) >= std::abs(pad->stick2_y) &&
-                   sState.cRightArmed) {
-            keep |= kCRight;
+        } else if (ms == kMoveCrouch && Has(pad, PAD_BIT_C_RIGHT) &&
+                   std::abs(pad->stick2_x) >= std::abs(pad->stick2_y) && sState.cRightArmed) {
+            keep |= PAD_BIT_C_RIGHT;
             sState.cRightArmed = false;
         }
-        pad->button = (pad->button & ~(kCLeft | kCRight)) | keep;
+        pad->button = (pad->button & ~(PAD_BIT_C_LEFT | PAD_BIT_C_RIGHT)) | keep;
     }
     const int32_t zCount = ActiveZSources(controller);
     if (ms == kMoveCrouch && zCount >= 2 && zCount > sState.previousZSources) {
-        pad->button |= kCLeft;
+        pad->button |= PAD_BIT_C_LEFT;
     }
     sState.previousZSources = zCount;
 }
@@ -95,15 +87,15 @@ uint16_t StickDirection(const OSContPad* pad) {
         return 0;
     }
     if (std::abs(rx) >= std::abs(ry)) {
-        return rx > 0 ? kCRight : kCLeft;
+        return rx > 0 ? PAD_BIT_C_RIGHT : PAD_BIT_C_LEFT;
     }
-    return ry > 0 ? kCUp : kCDown;
+    return ry > 0 ? PAD_BIT_C_UP : PAD_BIT_C_DOWN;
 }
 
 void ShapeStickCButtons(OSContPad* pad, bool podium, bool rightMapped) {
     uint16_t stickBits = 0;
     uint16_t otherBits = 0;
-    for (const uint16_t button : { kCRight, kCLeft, kCDown, kCUp }) {
+    for (const uint16_t button : { PAD_BIT_C_RIGHT, PAD_BIT_C_LEFT, PAD_BIT_C_DOWN, PAD_BIT_C_UP }) {
         ControlSchemes_CollectButtonSources(button, stickBits, otherBits);
     }
     const uint16_t stickOnly = stickBits & ~otherBits;
@@ -143,7 +135,7 @@ void ShapeStickCButtons(OSContPad* pad, bool podium, bool rightMapped) {
 }
 
 void ShapeTrotToggle(OSContPad* pad, int32_t ms) {
-    const bool zNow = Has(pad, kZ);
+    const bool zNow = Has(pad, PAD_BIT_Z);
     if (CVarGetInteger("gSettings.Controls.TalonTrotToggle", 0) != 0 && ControlSchemes_Game().MoveStateIsTrot(ms)) {
         if (!sState.trotStopped) {
             if (sState.trotHold && zNow && !sState.previousZ) {
@@ -153,7 +145,7 @@ void ShapeTrotToggle(OSContPad* pad, int32_t ms) {
                 sState.trotHold = true;
             }
             if (sState.trotHold) {
-                pad->button |= kZ;
+                pad->button |= PAD_BIT_Z;
             }
         }
     } else {
@@ -165,15 +157,15 @@ void ShapeTrotToggle(OSContPad* pad, int32_t ms) {
 
 // A tap of C-down gives C-down on release; a long hold gives R from its 12th frame.
 void ShapePocketCDown(OSContPad* pad, bool cDown) {
-    pad->button &= ~kCDown;
+    pad->button &= ~PAD_BIT_C_DOWN;
     if (cDown) {
         if (sState.cDownCounter >= kLongPressFrames || ++sState.cDownCounter == kLongPressFrames) {
-            pad->button |= kR;
+            pad->button |= PAD_BIT_R;
             sState.cDownLongPress = true;
         }
     } else {
         if (sState.previousCDown && !sState.cDownLongPress && sState.cDownCounter > 0) {
-            pad->button |= kCDown;
+            pad->button |= PAD_BIT_C_DOWN;
         }
         sState.cDownCounter = 0;
         sState.cDownLongPress = false;
@@ -184,7 +176,7 @@ void ShapePocketCDown(OSContPad* pad, bool cDown) {
 void ShapePocketTipToe(OSContPad* pad, int32_t ms, bool rPressed, bool zHeld) {
     if (zHeld) {
         if (ms == kMoveCrouch && rPressed && !sState.previousR) {
-            pad->button |= kCLeft;
+            pad->button |= PAD_BIT_C_LEFT;
         }
         sState.previousR = rPressed;
         sState.tipToe = false;
@@ -262,9 +254,9 @@ void port_shapeControllerInput(OSContPad* pad) {
     bool rPressed = false;
     bool zHeld = false;
     if (scheme == kSchemePocket) {
-        rPressed = Has(pad, kR);
-        zHeld = Has(pad, kZ);
-        pad->button &= ~kR;
+        rPressed = Has(pad, PAD_BIT_R);
+        zHeld = Has(pad, PAD_BIT_Z);
+        pad->button &= ~PAD_BIT_R;
     }
     const bool podium = sState.podiumCountdown > 0;
     if (podium) {
@@ -278,7 +270,7 @@ void port_shapeControllerInput(OSContPad* pad) {
     }
     ShapeTrotToggle(pad, ms);
 
-    const bool cDown = Has(pad, kCDown);
+    const bool cDown = Has(pad, PAD_BIT_C_DOWN);
     if (scheme == kSchemePocket && ms != kMoveCrouch && ms != kMoveEggsBackward) {
         ShapePocketCDown(pad, cDown);
     } else {
