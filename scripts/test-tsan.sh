@@ -3,8 +3,9 @@
 # context, console variables, resources and their loading pool, events, the
 # controller deck and its control schemes, the console OS services, frame
 # interpolation, the game's core threads, the init registry and the game-loop
-# harness) with ThreadSanitizer in build/tsan, and runs them; any reported race fails the run. Extra arguments go to
-# every test executable (for example --gtest_filter='*Concurrent*').
+# harness) with ThreadSanitizer in build/tsan, and runs them; any reported race
+# fails the run. Extra arguments go to every test executable (for example
+# --gtest_filter='*Concurrent*').
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
