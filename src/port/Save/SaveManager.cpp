@@ -252,7 +252,8 @@ void SaveManager_RegisterPersistBonusHook() {
         EventSystemUnregisterListener(PortEventIds::OnDorrelsBonusComplete, sPersistBonusListener);
         sPersistBonusListener = LISTENER_ID_NONE;
     }
-    if (CVarGetInteger(kPersistBonusCVar, 0) != 0 && PortEventIds::OnDorrelsBonusComplete != EVENT_ID_NONE) {
+    // Until start-up registers the port's events there is no bonus puzzle to hear.
+    if (PortEventIds::OnDorrelsBonusComplete != EVENT_ID_NONE && CVarGetInteger(kPersistBonusCVar, 0) != 0) {
         sPersistBonusListener = EventSystemRegisterListener(PortEventIds::OnDorrelsBonusComplete, OnBonusComplete,
                                                             EVENT_PRIORITY_NORMAL, kSource, __LINE__);
     }
