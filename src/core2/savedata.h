@@ -35,6 +35,20 @@ typedef struct SaveFileLoadEvent {
     int32_t result;
 } SaveFileLoadEvent;
 
+/* The record of "OnSaveFileSave": the record a save of slot (0 to 2) committed. */
+typedef struct SaveFileSaveEvent {
+    bool handled;
+    SaveBuffer* buffer;
+    int32_t slot;
+} SaveFileSaveEvent;
+
+/* The record of "OnGameErase" and "OnGameFileErase" (the slot) and of "OnGameLoad"
+ * (the index of the record about to be loaded). */
+typedef struct SaveSlotEvent {
+    bool handled;
+    int32_t slot;
+} SaveSlotEvent;
+
 /* Fills the section table from the owning modules' section sizes. Called once when
  * the game loop starts, before any pack or unpack. */
 void savedata_layout_init(void);

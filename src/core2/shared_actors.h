@@ -16,6 +16,10 @@ void spawnqueue_frame_begin(void);
  * the actors marked during the frame. */
 void spawnqueue_run(void);
 
+/* The seven bonus puzzles: byte i is 1 once puzzle i is completed. */
+#define BONUS_PUZZLE_COUNT 7
+extern uint8_t bonus_completed[BONUS_PUZZLE_COUNT];
+
 /* The next frame of the demo recording into controller 0's record (stick x, stick y,
  * buttons) and its retraces; past the recording's end the neutral frame with 2
  * retraces. True while the recording has a further frame. */

@@ -23,31 +23,28 @@ std::string SaveManager_SlotFileName(int32_t slot) {
     return "file" + std::to_string(kSlotFileNumbers[slot]) + ".json";
 }
 
-nlohmann::json SaveManager_ReadSlotFile(int32_t slot) {
+nlohmann::json SaveManager_ParseSlotFile(int32_t slot) {
     const std::string name = SaveManager_SlotFileName(slot);
     if (name.empty()) {
         return nullptr;
     }
     const std::string path = SaveManager_GetSavePath(name);
-    std::error_code error;
-    const bool exists = std::filesystem::exists(path, error);
-    if (error) {
-        SPDLOG_ERROR("[SaveManager] Cannot tell whether {} exists: {}", path, error.message());
-        return nullptr;
-    }
-    if (!exists) {
+    if (path.empty() || !std::filesystem::exists(path)) {
         return nullptr;
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        SPDLOG_ERROR("[SaveManager] Cannot open {}", path);
-        return nullptr;
+        throw std::runtime_error("cannot open " + path);
     }
+    return nlohmann::json::parse(file, nullptr, true, false);
+}
+
+nlohmann::json SaveManager_ReadSlotFile(int32_t slot) {
     try {
-        return nlohmann::json::parse(file, nullptr, true, false);
+        return SaveManager_ParseSlotFile(slot);
     } catch (const std::exception& e) {
         // Parse errors and read errors alike: the game gets no file instead of an exception.
-        SPDLOG_ERROR("[SaveManager] Save file {} cannot be read: {}", path, e.what());
+        SPDLOG_ERROR("[SaveManager] Save file {} cannot be read: {}", SaveManager_SlotFileName(slot), e.what());
         return nullptr;
     }
 }

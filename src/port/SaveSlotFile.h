@@ -8,6 +8,9 @@
 // The file name of slot 0, 1 or 2: "file1.json", "file3.json", "file2.json"; empty for
 // any other slot.
 std::string SaveManager_SlotFileName(int32_t slot);
+// The parsed save file of the slot; null when the slot does not exist or the file is
+// missing. Throws when the file cannot be read or parsed.
+nlohmann::json SaveManager_ParseSlotFile(int32_t slot);
 // The parsed save file of the slot; null when the slot does not exist, the file is
 // missing, or it cannot be read or parsed (logged).
 nlohmann::json SaveManager_ReadSlotFile(int32_t slot);

@@ -14,3 +14,10 @@ void fileselect_slot_load(int32_t state);
 bool gameselect_any_slot_flag(void);
 /* File-select state none. */
 void fileselect_state_clear(void);
+/* Commits a save of slot: its record becomes the spare one's copy and "OnSaveFileSave"
+ * is raised. */
+void fileselect_open_slot(int32_t slot);
+/* The game's four save records by index (0 to 3); null for another index. */
+struct SaveBuffer* fileselect_record_get(int32_t index);
+/* The index of the record the slot map gives slot 0 to 2; -1 for another slot. */
+int32_t fileselect_slot_record_index(int32_t slot);

@@ -1,5 +1,7 @@
 #pragma once
 /* The game camera. */
+#include "core1/vec3.h"
+
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -50,6 +52,42 @@ void camera_dynamic_set_active(bool on);
  * second trigger kind (event id 42). */
 void camera_trigger_handler(NodeProp* node, ActorMarker* marker, int32_t argument);
 void camera_trigger_handler_2(NodeProp* node, ActorMarker* marker, int32_t argument);
+
+/* The dynamic camera's controller kind (the stick camera is 21). */
+int32_t camera_controller_kind(void);
+/* The dynamic camera's sub-kind. */
+void camera_dynamic_set_kind(int32_t kind);
+/* The position spring's two parameters. */
+void camera_spring_set_params(float a, float b);
+/* Recomputes the camera-to-target distance and direction and the stick-camera yaw. */
+void camera_target_distance_update(void);
+/* Stops the rotation spring. */
+void camera_rotation_spring_clear(void);
+/* Whether the current camera zone allows zoom level 3. */
+bool camerazone_allows_zoom3(void);
+
+/* The stick camera's yaw in degrees. */
+float camera_stick_yaw_get(void);
+void camera_stick_yaw_set(float degrees);
+/* The camera's position; stored as the snapshot's end point. */
+void camera_position_get(Vec3f* out);
+void camera_snapshot_position(void);
+/* The point the camera looks at, and the height it wants above it. */
+void camera_target_get(Vec3f* out);
+float camera_target_height(void);
+/* The dynamic camera's distance parameter. */
+float camera_height_param_get(void);
+/* The snapshot's start point; moving the camera toward it on its spring. */
+void camera_snapshot_target_set(const Vec3f* position);
+void camera_spring_update(void);
+/* Pushes the camera out of geometry; true when it had to. */
+bool camera_collision_adjust(void);
+/* The controllers' common follow step; 0 when the snapshot must be checked. */
+int32_t camera_controller_follow(int32_t mode);
+void camera_snapshot_check_passed(void);
+/* The pitch and yaw that look from from at to (degrees); setting the camera's rotation. */
+void camera_angles_to(const Vec3f* from, const Vec3f* to, Vec3f* out);
+void camera_rotation_set(const Vec3f* rotation);
 
 #ifdef __cplusplus
 }

@@ -127,6 +127,26 @@ int32_t player_transform_get_fwd(void);
 /* A one-shot override for the next spawn on a map. */
 void player_spawn_override_set(int32_t kind, float a, float b);
 
+/* Whether movement state is one of the trot states. */
+bool movestate_is_trot(int32_t state);
+/* The kind of the player's top lock; 0 when the player has none. */
+int32_t player_lock_top_kind(void);
+/* The held-button checks the camera code makes. */
+bool player_button_held10(void);
+bool player_button_held13(void);
+bool player_button_ability12(void);
+/* The player camera state; the special camera mode. */
+int32_t player_camera_state_get(void);
+void player_camera_state_set(int32_t state);
+void player_camera_special_set(int32_t mode);
+/* The zoom level (1 to 3) and setting it. */
+int32_t player_camera_request_get(void);
+void player_camera_request_set(int32_t level);
+/* What player countdown timer n has left, in seconds. */
+float player_timer_get(int32_t n);
+/* Plays sound on the player's second sound source at volume with param. */
+void player_sound_param_set(int32_t sound, float volume, int32_t param);
+
 #ifdef __cplusplus
 }
 #endif

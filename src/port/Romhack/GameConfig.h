@@ -11,6 +11,10 @@ int32_t GameConfig_GetRedFeathersCheatMax(void);
 int32_t GameConfig_GetGoldFeathersNormalMax(void);
 int32_t GameConfig_GetGoldFeathersCheatMax(void);
 int32_t GameConfig_GetNotesMax(void);
+/* The bit offset and width of picture puzzle n's piece counter in the progress flags;
+ * -1 without a romhack layout or for n outside 0 to 10. */
+int32_t GameConfig_GetPuzzleFlag(int32_t puzzle);
+int32_t GameConfig_GetPuzzleSize(int32_t puzzle);
 /* The romhack's map-model row for map: 16-bit map, opaque and translucent asset ids,
  * three minimum and three maximum cube adjustments, pad, then the float scale. Null
  * when it supplies none. */

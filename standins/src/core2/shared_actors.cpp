@@ -1,6 +1,7 @@
 #include "core2/shared_actors.h"
 
 
+uint8_t bonus_completed[BONUS_PUZZLE_COUNT];
 
 
 float groundprobe_water_height(void) {

@@ -12,3 +12,10 @@ bool gameselect_any_slot_flag(void) {
     return false;
 }
 void fileselect_state_clear(void) {}
+void fileselect_open_slot(int32_t) {}
+struct SaveBuffer* fileselect_record_get(int32_t) {
+    return nullptr;
+}
+int32_t fileselect_slot_record_index(int32_t) {
+    return -1;
+}

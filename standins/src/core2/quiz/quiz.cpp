@@ -6,3 +6,6 @@ void quiz_relocate(void) {}
 bool hub_picture_is_complete(int32_t n) {
     return false;
 }
+int32_t hub_picture_get_piece_cost(int32_t) {
+    return -1;
+}

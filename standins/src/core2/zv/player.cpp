@@ -120,3 +120,31 @@ void player_pos_fetch(Vec3f* out) {
 void player_pos_get_raw(Vec3f* out) {
     vec3f_clear(out);
 }
+bool movestate_is_trot(int32_t) {
+    return false;
+}
+int32_t player_lock_top_kind(void) {
+    return 0;
+}
+bool player_button_held10(void) {
+    return false;
+}
+bool player_button_held13(void) {
+    return false;
+}
+bool player_button_ability12(void) {
+    return false;
+}
+int32_t player_camera_state_get(void) {
+    return 0;
+}
+void player_camera_state_set(int32_t) {}
+void player_camera_special_set(int32_t) {}
+int32_t player_camera_request_get(void) {
+    return 1;
+}
+void player_camera_request_set(int32_t) {}
+float player_timer_get(int32_t) {
+    return 0.0f;
+}
+void player_sound_param_set(int32_t, float, int32_t) {}

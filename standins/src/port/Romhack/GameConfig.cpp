@@ -21,6 +21,12 @@ int32_t GameConfig_GetGoldFeathersCheatMax(void) {
 int32_t GameConfig_GetNotesMax(void) {
     return -1;
 }
+int32_t GameConfig_GetPuzzleFlag(int32_t) {
+    return -1;
+}
+int32_t GameConfig_GetPuzzleSize(int32_t) {
+    return -1;
+}
 const void* GameConfig_GetMapModelRow(int32_t map) {
     return nullptr;
 }

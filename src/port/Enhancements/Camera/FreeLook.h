@@ -1,0 +1,5 @@
+#pragma once
+// Free look: the camera turned freely by the second stick or the mouse.
+
+// "gEnhancements.Camera.FreeLook.Enabled" is on.
+bool FreeLook_IsEnabled();

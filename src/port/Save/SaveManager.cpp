@@ -1,0 +1,260 @@
+// The save manager's folders, start-up and listeners on the game's save events.
+#include "Save/SaveManager.h"
+
+#include "Save/SaveRecordLayout.h"
+#include "Save/SaveSlotFormat.h"
+
+#include "Enhancements/Events/PortEvents.h"
+#include "GameShims.h"
+#include "InitRegistry.h"
+#include "Rando/RandoSave.h"
+#include "Romhack/ModMenu.h"
+#include "SaveSlotFile.h"
+#include "UI/Notification.h"
+#include "core2/gc/fileselect.h"
+#include "corran/Context.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "libquillon/bridge/eventbridge.h"
+
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kSource = "src/port/Save/SaveManager.cpp";
+constexpr const char* kPersistBonusCVar = "gEnhancements.Saving.PersistDorrelsBonus";
+constexpr const char* kGlobalFileName = "global.json";
+constexpr int32_t kRecordCount = 4;
+constexpr int32_t kSlotCount = 3;
+constexpr int32_t kResultLoaded = 0;
+constexpr int32_t kResultNothing = 2;
+
+const std::string sBaseFolder = Corran::Context::MakePathInAppDirectory("saves");
+const std::filesystem::path sBaseFolderPath = sBaseFolder;
+
+ListenerID sPersistBonusListener = LISTENER_ID_NONE;
+int32_t sLoadedRecordIndex = 0;
+
+RegisterInitFunc sPersistBonusHook(SaveManager_RegisterPersistBonusHook, { kPersistBonusCVar });
+
+// A romhack's name comes from its archive: it may name a folder below the romhack
+// saves and nothing else.
+bool IsSafeFolderName(const std::string& name) {
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+std::string SaveFolder() {
+    const std::string romhack = ModMenu_GetActiveRomhackName();
+    return romhack.empty() ? sBaseFolder : SaveManager_RomhackSaveFolder(romhack);
+}
+
+void RemoveSlotFile(const std::string& path, const char* failure) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (error) {
+        SPDLOG_ERROR(fmt::runtime(failure), path, error.message());
+    }
+}
+
+void OnSaveFileLoad(void* record) {
+    auto* event = static_cast<SaveFileLoadEvent*>(record);
+    const std::string name = SaveManager_SlotFileName(event->slot);
+    event->result = kResultNothing;
+    try {
+        const std::unique_ptr<SaveBuffer> loaded = SaveManager_LoadSlot(event->slot);
+        if (event->data != nullptr && loaded->game[SaveRecord::kSlotByte] != 0) {
+            loaded->game[0] = SAVEBUFFER_MARKER;
+            std::memcpy(event->data, loaded.get(), sizeof(SaveBuffer));
+            event->result = kResultLoaded;
+        }
+    } catch (const std::exception&) {
+        SaveManager_MoveInvalidSaveFile(name, "Something went wrong trying to load " + name +
+                                                  ". Original save file has been backed up.");
+    }
+    event->handled = true;
+}
+
+void OnSaveFileSave(void* record) {
+    auto* event = static_cast<SaveFileSaveEvent*>(record);
+    const std::string path = SaveManager_GetSavePath(SaveManager_SlotFileName(event->slot));
+    if (event->buffer->game[0] != 0) {
+        const nlohmann::json doc = SaveManager_BuildSlotJson(*event->buffer);
+        if (!doc.is_null() && !doc.empty()) {
+            WriteFileAtomically(path, SaveManager_JsonToString(doc));
+        }
+    } else {
+        RemoveSlotFile(path, "SaveManager: failed to remove erased save file \"{}\": {}");
+    }
+    SaveManager_SaveGlobal();
+    event->handled = true;
+}
+
+void OnSaveClear(void* record) {
+    auto* event = static_cast<SaveBufferEvent*>(record);
+    std::memset(event->buffer->game, 0, sizeof(event->buffer->game));
+    event->handled = true;
+}
+
+void OnGameErase(void* record) {
+    const int32_t slot = static_cast<SaveSlotEvent*>(record)->slot;
+    const std::string name = SaveManager_SlotFileName(slot);
+    std::error_code error;
+    const bool removed = std::filesystem::remove(SaveManager_GetSavePath(name), error);
+    if (error) {
+        SPDLOG_ERROR("SaveManager: failed to delete erased save file \"{}\": {}", name, error.message());
+    } else if (removed) {
+        SPDLOG_INFO("SaveManager: deleted erased save file \"{}\"", name);
+    }
+    if (slot >= 0 && slot < kSlotCount) {
+        if (SaveBuffer* buffer = fileselect_record_get(fileselect_slot_record_index(slot))) {
+            std::memset(buffer->extension, 0, sizeof(buffer->extension));
+        }
+    }
+}
+
+void OnGameFileErase(void* record) {
+    fileselect_open_slot(static_cast<SaveSlotEvent*>(record)->slot);
+}
+
+void OnGameLoad(void* record) {
+    sLoadedRecordIndex = static_cast<SaveSlotEvent*>(record)->slot;
+}
+
+void OnGameLoadGlobal(void*) {
+    SaveManager_LoadGlobal();
+}
+
+void OnSaveLoad(void* record) {
+    SaveBuffer* buffer = static_cast<SaveBufferEvent*>(record)->buffer;
+    if (buffer->game[0] == 0) {
+        SaveRecord::Put<uint64_t>(*buffer, SaveRecord::kCreatedAt,
+                                  static_cast<uint64_t>(static_cast<int64_t>(port_getTicksMs())));
+    }
+}
+
+void OnBonusComplete(void*) {
+    SaveManager_SaveGlobal();
+}
+
+struct Listener {
+    EventID* event;
+    EventCallback function;
+    int32_t priority;
+};
+
+const Listener kListeners[] = {
+    { &PortEventIds::OnSaveFileLoad, OnSaveFileLoad, EVENT_PRIORITY_NORMAL },
+    { &PortEventIds::OnSaveFileSave, OnSaveFileSave, EVENT_PRIORITY_NORMAL },
+    { &PortEventIds::OnGameErase, OnGameErase, EVENT_PRIORITY_NORMAL },
+    { &PortEventIds::OnSaveClear, OnSaveClear, EVENT_PRIORITY_NORMAL },
+    { &PortEventIds::OnGameFileErase, OnGameFileErase, EVENT_PRIORITY_NORMAL },
+    { &PortEventIds::OnGameLoad, OnGameLoad, EVENT_PRIORITY_NORMAL },
+    { &PortEventIds::OnSaveLoad, OnSaveLoad, EVENT_PRIORITY_NORMAL },
+    { &PortEventIds::OnGameLoad, OnGameLoadGlobal, EVENT_PRIORITY_LOW },
+};
+
+} // namespace
+
+void SaveManager_Init() {
+    SaveManager_LoadGlobal();
+    std::error_code error;
+    const std::string globalPath = SaveManager_GetSavePath(kGlobalFileName);
+    if (!globalPath.empty() && !std::filesystem::exists(globalPath, error) && !error) {
+        SaveManager_SaveGlobal();
+    }
+    for (const Listener& listener : kListeners) {
+        // An event start-up did not register has no raiser to listen to.
+        if (*listener.event != EVENT_ID_NONE) {
+            EventSystemRegisterListener(*listener.event, listener.function, listener.priority, kSource, __LINE__);
+        }
+    }
+}
+
+std::string SaveManager_RomhackSaveFolder(const std::string& romhackName) {
+    if (!IsSafeFolderName(romhackName)) {
+        SPDLOG_ERROR("SaveManager: refusing the romhack save folder name \"{}\"", romhackName);
+        return "";
+    }
+    return Corran::Context::MakePathInAppDirectory("saves/~romhacks/" + romhackName);
+}
+
+std::string SaveManager_GetSavePath(const std::string& fileName) {
+    const std::string folder = SaveFolder();
+    if (folder.empty()) {
+        return "";
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        SPDLOG_ERROR("SaveManager: failed to create save directory \"{}\": {}", folder, error.message());
+    }
+    return folder + "/" + fileName;
+}
+
+void SaveManager_MoveInvalidSaveFile(const std::filesystem::path& fileName, const std::string& message) {
+    const std::string path = SaveManager_GetSavePath(fileName.string());
+    if (path.empty()) {
+        SPDLOG_ERROR("Failed to move invalid save file");
+        return;
+    }
+    const std::filesystem::path source = path;
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::filesystem::path target =
+        source.parent_path() / (fileName.stem().string() + "_invalid_" + std::to_string(seconds) + ".json");
+    std::error_code error;
+    const bool exists = std::filesystem::exists(source, error);
+    if (error) {
+        SPDLOG_ERROR("Failed to move invalid save file");
+        return;
+    }
+    if (exists) {
+        std::filesystem::rename(source, target, error);
+        if (error) {
+            SPDLOG_ERROR("Failed to move invalid save file");
+            return;
+        }
+    }
+    SPDLOG_INFO("{}", message);
+    Notification::Emit({ .itemIcon = nullptr,
+                         .prefix = "",
+                         .prefixColor = ImVec4(0.5f, 0.5f, 1.0f, 1.0f),
+                         .message = message,
+                         .messageColor = ImVec4(0.7f, 0.7f, 0.7f, 1.0f),
+                         .suffix = "",
+                         .suffixColor = ImVec4(1.0f, 0.5f, 0.5f, 1.0f),
+                         .remainingTime = 0.0f });
+}
+
+int32_t SaveManager_GetActiveSlot() {
+    const auto index = static_cast<uint16_t>(RandoSave_ActiveRecordIndex());
+    if (index >= kRecordCount || fileselect_state_get() == -1) {
+        return -1;
+    }
+    return index;
+}
+
+uint8_t* SaveManager_GetActiveSlotSave() {
+    const int32_t index = SaveManager_GetActiveSlot();
+    SaveBuffer* record = index >= 0 ? fileselect_record_get(index) : nullptr;
+    return record != nullptr ? record->extension : nullptr;
+}
+
+int32_t SaveManager_GetLoadedRecordIndex() {
+    return sLoadedRecordIndex;
+}
+
+void SaveManager_RegisterPersistBonusHook() {
+    if (sPersistBonusListener != LISTENER_ID_NONE) {
+        EventSystemUnregisterListener(PortEventIds::OnDorrelsBonusComplete, sPersistBonusListener);
+        sPersistBonusListener = LISTENER_ID_NONE;
+    }
+    // Until start-up registers the port's events there is no bonus puzzle to hear.
+    if (PortEventIds::OnDorrelsBonusComplete != EVENT_ID_NONE && CVarGetInteger(kPersistBonusCVar, 0) != 0) {
+        sPersistBonusListener = EventSystemRegisterListener(PortEventIds::OnDorrelsBonusComplete, OnBonusComplete,
+                                                            EVENT_PRIORITY_NORMAL, kSource, __LINE__);
+    }
+}

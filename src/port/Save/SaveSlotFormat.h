@@ -1,0 +1,46 @@
+#pragma once
+// A save slot's JSON document: built from a game file's save record and read back
+// into one, with the text form the save files are written in.
+#include "Rando/RandoSave.h"
+#include "Save/SaveSlotTables.h"
+#include "core2/savedata.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Where a flag row lives for the active romhack; puzzle is the picture-puzzle number
+// of a piece counter, -1 for other flags.
+struct SaveFlagPlacement {
+    int32_t offset;
+    int32_t width;
+    int32_t puzzle;
+};
+
+// The slot document of record. A randomizer file first takes the randomizer's live
+// states into record.
+nlohmann::json SaveManager_BuildSlotJson(SaveBuffer& record);
+// A new record built from the slot's file: all zero with slot byte 0 when the file is
+// missing or empty. Throws when the file cannot be read as a save.
+std::unique_ptr<SaveBuffer> SaveManager_LoadSlot(int32_t slot);
+// Four spaces per level, arrays that start with a number or are empty on one line, no
+// final line break. Throws on a string that is not UTF-8.
+std::string SaveManager_JsonToString(const nlohmann::json& value);
+
+SaveFlagPlacement ResolveFlag(const SaveFlagRow& row);
+// count, or the picture's piece count when count is more (logged).
+uint32_t ClampPuzzleCount(int32_t puzzle, uint32_t count, const char* name);
+
+// Single bits and LSB-first values of width count in a bit array (bit b is bit b % 8
+// of byte b / 8).
+int32_t SaveManager_TestBit(const uint8_t* bytes, int32_t bit);
+int32_t SaveManager_GetBits(const uint8_t* bytes, int32_t first, int32_t count);
+void SaveManager_SetBit(uint8_t* bytes, int32_t bit, int32_t on);
+void SaveManager_SetBits(uint8_t* bytes, int32_t first, int32_t count, int32_t value);
+
+// A check state as the seven-element array [id, second, third, fourth, three flags].
+void SaveManager_WriteRandoState(nlohmann::json& out, const RandoCheckState& state);
+// base with the array's fields; throws on a short array or wrong element types.
+RandoCheckState SaveManager_ReadRandoCheckState(const nlohmann::json& array, RandoCheckState base);

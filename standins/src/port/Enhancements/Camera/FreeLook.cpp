@@ -1,0 +1,6 @@
+// Stand-in for free look: off.
+#include "port/Enhancements/Camera/FreeLook.h"
+
+bool FreeLook_IsEnabled() {
+    return false;
+}
