@@ -21,9 +21,10 @@ launcher=()
 command -v ccache > /dev/null && launcher=(ccache)
 objects="$(mktemp -d)"
 trap 'rm -rf "$objects"' EXIT
-# Header-only libraries (spdlog, fmt) come from the host, after the cross compiler's own headers.
+# Header-only libraries (spdlog, fmt) and the GUI library's headers come from the host, after the cross
+# compiler's own headers.
 for i in "${!sources[@]}"; do
   "${launcher[@]}" "$cxx" -std=c++20 -c -o "$objects/$i.o" -Wall -DSPDLOG_ACTIVE_LEVEL=0 "${includes[@]}" \
-    -idirafter /usr/include "$root/${sources[$i]}"
+    -idirafter /usr/include -idirafter /usr/include/imgui "$root/${sources[$i]}"
 done
 echo "check-windows: ${#sources[@]} Windows sources compile"

@@ -2,7 +2,7 @@
 // the game draws none, and the alternate-assets hotkey.
 #include "Engine.h"
 
-#include "IconFont.h"
+#include "corran/window/gui/IconFont.h"
 #include "corran/Context.h"
 #include "corran/resource/Resource.h"
 #include "corran/resource/ResourceInitData.h"

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -131,6 +132,8 @@ class ProgramTest : public testing::TestWithParam<int> {
     int mStatus = 0;
 };
 
+class ProgramGuiTest : public ProgramTest {};
+
 TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
     ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     // Where the window has no picture of its own yet, it shows the root's white.
@@ -168,6 +171,51 @@ TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
     EXPECT_EQ(log.find("] [error] "), std::string::npos) << log;
     EXPECT_EQ(log.find("] [critical] "), std::string::npos) << log;
+}
+
+// The GUI shell draws over the game: with the stats window open from the
+// configuration, its title bar (the GUI's default colour for a focused title) stands
+// where a new window is placed, 60 pixels in from the window's corner. (Escape toggles
+// the port's menu, which this program does not install yet; the headless shell tests
+// cover that key.)
+TEST_F(ProgramGuiTest, DrawsTheStatsWindowOverTheGame) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gOpenWindows": {"Stats": 1}}})");
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+
+    const qztest::Rgb titleBar { 41, 74, 122 };
+    std::optional<qztest::WindowPicture> picture;
+    ASSERT_TRUE(qztest::WaitUntil(
+        [&] {
+            picture = mScreen.Capture("Quorvane");
+            if (Ended() || (picture.has_value() && picture->Count(titleBar) > 0)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return false;
+        },
+        [&] { return CpuTicks(mPid); }));
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(picture.has_value());
+    int left = picture->width;
+    int top = picture->height;
+    for (int y = 0; y < picture->height; y++) {
+        for (int x = 0; x < picture->width; x++) {
+            if (picture->pixels[static_cast<size_t>(y * picture->width + x)] == titleBar) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+        }
+    }
+    // The title's fill starts inside the window's one-pixel border.
+    EXPECT_EQ(left, 61);
+    EXPECT_EQ(top, 61);
+    // Around the window the game's black picture stays.
+    EXPECT_EQ(picture->pixels[0], (qztest::Rgb { 0, 0, 0 }));
+    EXPECT_GT(picture->Count({ 0, 0, 0 }), picture->pixels.size() / 2);
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_NE(WaitForExit(), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, testing::Values(SIGINT, SIGTERM),

@@ -1,6 +1,7 @@
 #pragma once
-// The GUI bound to the window back-ends: it binds the GUI library's platform and
-// renderer layers to the SDL or the DXGI window and receives their native events.
+// The GUI bound to the window back-ends: it pairs the window's platform and renderer
+// with the GUI library's matching back-ends (SDL2 with OpenGL 3; on Windows also
+// Win32 with Direct3D 11) and receives their native events.
 #include "corran/window/gui/Gui.h"
 
 namespace Yarro {
@@ -8,11 +9,29 @@ namespace Yarro {
 class Yarro3dGui : public Corran::Gui {
   public:
     explicit Yarro3dGui(std::vector<std::shared_ptr<Corran::GuiWindow>> guiWindows = {});
+    // Shuts the back-ends down if the window has not.
+    ~Yarro3dGui() override;
 
     // Binds the GUI to the window described by the record and initialises it.
     void Init(Corran::GuiWindowInitData windowImpl);
     // Offers one native event to the GUI library's platform layer.
     void HandleWindowEvent(Corran::WindowEvent event);
+
+    bool SupportsViewports() override;
+    void UseAllGamepadsForNavigation() override;
+    void UpdatePlatformWindows() override;
+
+  protected:
+    void RendererNewFrame() override;
+    void PlatformNewFrame() override;
+    void PlatformInit() override;
+    void PlatformShutdown() override;
+    void RendererInit() override;
+    void RendererShutdown() override;
+    void RenderDrawData(ImDrawData* data) override;
+
+  private:
+    Corran::GuiWindowInitData mInitData {};
 };
 
 } // namespace Yarro

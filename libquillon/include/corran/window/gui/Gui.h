@@ -1,8 +1,12 @@
 #pragma once
-// The GUI shell that the window holds: menus, GUI windows and overlays drawn over
-// the game.
+// The GUI shell that the window holds: the GUI library's context, the registry of
+// named windows, the port's menu and the overlay drawn over the game. Everything
+// that touches a GUI library back-end is a virtual slot the back-end binding fills.
+#include "corran/window/gui/ImGuiCompat.h"
+
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,29 +44,91 @@ union WindowEvent {
 
 class Gui {
   public:
+    // Registers the given windows, then the built-in ones the list does not replace.
     explicit Gui(std::vector<std::shared_ptr<GuiWindow>> guiWindows = {});
     virtual ~Gui();
 
+    // Creates and configures the GUI library context, fonts and back-ends.
+    void Init();
     // Begin and end one GUI frame; the end draws the GUI over the game view.
     virtual void StartFrame();
     virtual void EndFrame();
+
+    void AddGuiWindow(std::shared_ptr<GuiWindow> guiWindow);
+    // The registered window, or null.
+    std::shared_ptr<GuiWindow> GetGuiWindow(const std::string& name);
+    void ClearGuiWindows();
+    void SetMenu(std::shared_ptr<GuiWindow> menu);
+    std::shared_ptr<GuiWindow> GetMenu();
 
     // True when the menu window or the menu bar window exists and is visible.
     virtual bool IsMenuOrMenuBarVisible();
     // The GUI library's id of the "Main Game" window that shows the game picture; 0
     // while that window does not exist.
     virtual uint32_t GetGameWindowId();
-    // The overlay that shows notifications over the game; null when there is none.
+    // The overlay that shows notifications over the game.
     virtual std::shared_ptr<GameOverlay> GetGameOverlay();
-    // The end of the next GUI frame saves every console variable to the configuration.
+    // The end of the current (or next) GUI frame saves every console variable to the
+    // configuration, once however often this was called.
     void SaveConsoleVariablesOnNextTick();
+
+    void DisableGamepadNavigation();
+    bool IsGamepadNavigationEnabled();
+    // Turns gamepad navigation on when "gSettings.ControlNav" is set and a menu shows;
+    // never turns it off.
+    void UpdateGamepadNavigation();
+    // A popup is open and the mouse is over the innermost one.
+    bool IsPopupHovered();
+    // The mouse is over some GUI item this frame or the last.
+    bool IsAnyItemHovered();
+
     // Loads the texture resource at path, coloured through the palette resource and
     // multiplied by tint, and registers it as the GUI texture name.
-    void LoadTextureFromResource(const std::string& name, const std::string& path, const std::string& palettePath,
-                                 const std::array<float, 4>& tint);
-    // Shuts the GUI library's platform and renderer bindings down; the window calls it
-    // before it closes.
+    virtual void LoadTextureFromResource(const std::string& name, const std::string& path,
+                                         const std::string& palettePath, const std::array<float, 4>& tint);
+    // Shuts the GUI library's platform and renderer bindings down and destroys the
+    // context; the window calls it before it closes.
     void ShutdownBackends();
+
+    virtual bool SupportsViewports();
+    virtual void UseAllGamepadsForNavigation();
+    virtual void UpdatePlatformWindows();
+
+  protected:
+    virtual void Draw();
+    virtual void DrawGame();
+    virtual void DrawGameWindowSetup();
+    virtual void RendererNewFrame();
+    virtual void PlatformNewFrame();
+    virtual void PlatformInit();
+    virtual void PlatformShutdown();
+    virtual void RendererInit();
+    virtual void RendererShutdown();
+    virtual void RenderDrawData(ImDrawData* data);
+
+    // Screen position of the full-screen dock window this frame.
+    ImVec2 mMainDockWindowPosition = { 0.0f, 0.0f };
+    // Where the game view goes: the dock window's content area this frame.
+    ImGuiCompat::DockArea mGameDockArea;
+    ImGuiIO* mImGuiIo = nullptr;
+    ImGuiContext* mContext = nullptr;
+
+  private:
+    void AddBuiltInWindow(std::shared_ptr<GuiWindow> guiWindow);
+    void HandleGameWindowInput();
+    void HandleMenuKeys();
+    void RunResetShortcut();
+    void DrawWindows();
+    void SetGamepadNavigation(bool enabled);
+    bool IsMenuBarVisible();
+
+    std::map<std::string, std::shared_ptr<GuiWindow>> mGuiWindows;
+    bool mNeedsConsoleVariableSave = false;
+    std::string mImGuiIniPath;
+    std::string mImGuiLogPath;
+    std::shared_ptr<GameOverlay> mGameOverlay;
+    std::shared_ptr<GuiWindow> mMenuBar;
+    std::shared_ptr<GuiWindow> mMenu;
 };
 
 } // namespace Corran

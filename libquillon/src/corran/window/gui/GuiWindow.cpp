@@ -1,0 +1,101 @@
+#include "corran/window/gui/GuiWindow.h"
+
+#include "corran/Context.h"
+#include "corran/config/ConsoleVariable.h"
+#include "corran/window/Window.h"
+#include "corran/window/gui/Gui.h"
+
+namespace Corran {
+
+namespace {
+
+const ImVec2 kNoInitialSize = { -1.0f, -1.0f };
+
+std::shared_ptr<ConsoleVariable> ContextConsoleVariables() {
+    auto* context = Context::GetInstance();
+    return context != nullptr ? context->GetConsoleVariables() : nullptr;
+}
+
+// Windows may be built before the shell exists; their save request then has nowhere
+// to go and the next change asks again.
+void RequestSave() {
+    auto* context = Context::GetInstance();
+    const auto window = context != nullptr ? context->GetWindow() : nullptr;
+    const auto gui = window != nullptr ? window->GetGui() : nullptr;
+    if (gui != nullptr) {
+        gui->SaveConsoleVariablesOnNextTick();
+    }
+}
+
+} // namespace
+
+GuiWindow::GuiWindow(const std::string& consoleVariable, const std::string& name)
+    : GuiWindow(consoleVariable, false, name, kNoInitialSize, 0) {}
+
+GuiWindow::GuiWindow(const std::string& consoleVariable, const std::string& name, ImVec2 initialSize)
+    : GuiWindow(consoleVariable, false, name, initialSize, 0) {}
+
+GuiWindow::GuiWindow(const std::string& consoleVariable, const std::string& name, ImVec2 initialSize,
+                     ImGuiWindowFlags windowFlags)
+    : GuiWindow(consoleVariable, false, name, initialSize, windowFlags) {}
+
+GuiWindow::GuiWindow(const std::string& consoleVariable, bool isVisible, const std::string& name)
+    : GuiWindow(consoleVariable, isVisible, name, kNoInitialSize, 0) {}
+
+GuiWindow::GuiWindow(const std::string& consoleVariable, bool isVisible, const std::string& name,
+                     ImVec2 initialSize, ImGuiWindowFlags windowFlags)
+    : GuiElement(isVisible), mName(name), mConsoleVariable(consoleVariable), mInitialSize(initialSize),
+      mWindowFlags(windowFlags) {
+    if (mConsoleVariable.empty()) {
+        return;
+    }
+    if (const auto cvars = ContextConsoleVariables(); cvars != nullptr) {
+        mIsVisible = cvars->GetInteger(mConsoleVariable.c_str(), isVisible ? 1 : 0) != 0;
+    }
+    SyncVisibilityConsoleVariable();
+}
+
+void GuiWindow::Draw() {
+    if (!mIsVisible) {
+        return;
+    }
+    if (mInitialSize.x != kNoInitialSize.x || mInitialSize.y != kNoInitialSize.y) {
+        ImGui::SetNextWindowSize(mInitialSize, ImGuiCond_FirstUseEver);
+    }
+    if (ImGui::Begin(mName.c_str(), &mIsVisible, mWindowFlags)) {
+        DrawElement();
+    }
+    ImGui::End();
+    SyncVisibilityConsoleVariable();
+}
+
+void GuiWindow::SetVisible(bool visible) {
+    mIsVisible = visible;
+    SyncVisibilityConsoleVariable();
+}
+
+std::string GuiWindow::GetName() {
+    return mName;
+}
+
+void GuiWindow::SyncVisibilityConsoleVariable() {
+    if (mConsoleVariable.empty()) {
+        return;
+    }
+    const auto cvars = ContextConsoleVariables();
+    if (cvars == nullptr) {
+        return;
+    }
+    const char* name = mConsoleVariable.c_str();
+    const int32_t old = cvars->GetInteger(name, 0);
+    if (mIsVisible) {
+        cvars->SetInteger(name, 1);
+    } else {
+        cvars->ClearVariable(name);
+    }
+    if (old != (mIsVisible ? 1 : 0)) {
+        RequestSave();
+    }
+}
+
+} // namespace Corran

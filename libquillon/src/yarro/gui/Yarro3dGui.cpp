@@ -1,0 +1,132 @@
+#include "yarro/gui/Yarro3dGui.h"
+
+#include "corran/Context.h"
+#include "corran/config/ConsoleVariable.h"
+#include "corran/window/Window.h"
+
+#include <SDL2/SDL.h>
+#include <imgui/backends/imgui_impl_opengl3.h>
+#include <imgui/backends/imgui_impl_sdl.h>
+
+namespace Yarro {
+
+namespace {
+
+constexpr uintptr_t kBackendDxgi = 1;
+constexpr uintptr_t kBackendSdl = 2;
+constexpr const char* kGlslVersion = "#version 120";
+
+int32_t CVarInteger(const char* name, int32_t defaultValue) {
+    auto* context = Corran::Context::GetInstance();
+    const auto cvars = context != nullptr ? context->GetConsoleVariables() : nullptr;
+    return cvars != nullptr ? cvars->GetInteger(name, defaultValue) : defaultValue;
+}
+
+// This release's SDL back-end reads no Back button for navigation; the shell's menu
+// toggle reads it from the first open game controller.
+bool IsAnyGamepadBackDown() {
+    for (int i = 0; i < SDL_NumJoysticks(); i++) {
+        if (!SDL_IsGameController(i)) {
+            continue;
+        }
+        SDL_GameController* controller = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+        if (controller != nullptr && SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_BACK) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The GUI library's key table has room for the scancodes SDL defines; a key event
+// beyond it (a device's own code) is not offered to it.
+bool IsKeyInTable(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) {
+        return true;
+    }
+    const int scancode = event.key.keysym.scancode;
+    return scancode >= 0 && scancode < IM_ARRAYSIZE(ImGuiIO::KeysDown);
+}
+
+} // namespace
+
+Yarro3dGui::Yarro3dGui(std::vector<std::shared_ptr<Corran::GuiWindow>> guiWindows) : Gui(std::move(guiWindows)) {}
+
+Yarro3dGui::~Yarro3dGui() {
+    ShutdownBackends();
+}
+
+void Yarro3dGui::Init(Corran::GuiWindowInitData windowImpl) {
+    mInitData = windowImpl;
+    Gui::Init();
+}
+
+void Yarro3dGui::HandleWindowEvent(Corran::WindowEvent event) {
+    if (mInitData.Backend != kBackendSdl || ImGui::GetCurrentContext() == nullptr || event.Sdl.Event == nullptr) {
+        return;
+    }
+    const auto* sdlEvent = static_cast<const SDL_Event*>(event.Sdl.Event);
+    if (IsKeyInTable(*sdlEvent)) {
+        ImGui_ImplSDL2_ProcessEvent(sdlEvent);
+    }
+}
+
+bool Yarro3dGui::SupportsViewports() {
+    return true;
+}
+
+// This release's SDL back-end already reads the first connected game controller
+// every frame; there is no gamepad list to refresh.
+void Yarro3dGui::UseAllGamepadsForNavigation() {}
+
+// This release has no multi-viewport mode: there are no platform windows to update.
+void Yarro3dGui::UpdatePlatformWindows() {}
+
+void Yarro3dGui::PlatformInit() {
+    if (mInitData.Backend == kBackendSdl) {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+        if (CVarInteger("gAllowBackgroundInputs", 1) != 0) {
+            SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        }
+        ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(mInitData.Window), mInitData.Context);
+    }
+    UseAllGamepadsForNavigation();
+}
+
+void Yarro3dGui::RendererInit() {
+    if (mInitData.Backend == kBackendSdl) {
+        ImGui_ImplOpenGL3_Init(kGlslVersion);
+    }
+}
+
+void Yarro3dGui::RendererNewFrame() {
+    if (mInitData.Backend == kBackendSdl) {
+        ImGui_ImplOpenGL3_NewFrame();
+    }
+}
+
+void Yarro3dGui::PlatformNewFrame() {
+    if (mInitData.Backend == kBackendSdl) {
+        ImGui_ImplSDL2_NewFrame();
+        ImGuiCompat::SetGamepadBackDown(IsAnyGamepadBackDown());
+    }
+}
+
+void Yarro3dGui::RenderDrawData(ImDrawData* data) {
+    if (mInitData.Backend == kBackendSdl) {
+        ImGui_ImplOpenGL3_RenderDrawData(data);
+    }
+}
+
+void Yarro3dGui::PlatformShutdown() {
+    if (mInitData.Backend == kBackendSdl) {
+        ImGui_ImplSDL2_Shutdown();
+    }
+}
+
+void Yarro3dGui::RendererShutdown() {
+    if (mInitData.Backend == kBackendSdl) {
+        ImGui_ImplOpenGL3_Shutdown();
+    }
+}
+
+} // namespace Yarro
