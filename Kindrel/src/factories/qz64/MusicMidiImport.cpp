@@ -26,7 +26,7 @@ bool HasNoSecondDataByte(uint8_t status) {
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                      [](char wanted, char seen) { return std::tolower(static_cast<unsigned char>(seen)) == wanted; });
 }
 
 // The first run of decimal digits from index 6 on ("volume" and what follows), held
