@@ -4,6 +4,7 @@
 #include "utils/Sha1.h"
 
 #include <cstring>
+#include <set>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
@@ -314,8 +315,18 @@ TEST_F(ExtractionRun, ReadsTheInterfaceAndOrderSettings) {
     EXPECT_TRUE(driver.StrictDeclarations());
     EXPECT_FALSE(driver.IncludeAutogen());
     EXPECT_EQ(driver.GetConfigSegments(), (std::map<uint32_t, uint32_t> { { 1, 0x10000 }, { 2, 0x12000 } }));
-    EXPECT_EQ(std::get<std::vector<std::string>>(driver.GetSortOrder()),
-              (std::vector<std::string> { "LIGHTS", "TEXTURE", "VTX", "GFX", kBytesType }));
+    // The default order, then every registered type once, in the registry's own order.
+    const auto& order = std::get<std::vector<std::string>>(driver.GetSortOrder());
+    ASSERT_GE(order.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+              (std::vector<std::string> { "LIGHTS", "TEXTURE", "VTX", "GFX" }));
+    const std::set<std::string> registered(order.begin() + 4, order.end());
+    EXPECT_EQ(registered.size(), order.size() - 4);
+    EXPECT_EQ(registered.count(kBytesType), 1u);
+    EXPECT_EQ(registered.count("QZ64:MUSIC"), 1u);
+    for (const std::string& type : registered) {
+        EXPECT_TRUE(driver.GetFactory(type).has_value()) << type;
+    }
 }
 
 TEST_F(ExtractionRun, YgxFloatsAreReadOnlyWithAnInterfaceVersion) {
