@@ -1,5 +1,7 @@
 #include "factories/qz64/MusicMidiExport.h"
 
+#include "factories/qz64/SequenceDecoder.h"
+
 #include <algorithm>
 
 namespace QZ64 {
@@ -67,12 +69,11 @@ std::vector<uint8_t> BuildMidiTrack(const SequenceTrack& track, const std::strin
         switch (event.kind) {
             case SequenceEventKind::ChannelMessage: {
                 std::vector<uint8_t> message = { event.status, event.data1 };
-                const uint8_t kind = event.status & 0xF0;
-                if (kind != 0xC0 && kind != 0xD0) {
+                if (!HasNoSecondDataByte(event.status)) {
                     message.push_back(event.data2);
                 }
                 records.push_back({ time, order, std::move(message) });
-                if (kind == 0x90) {
+                if ((event.status & 0xF0) == 0x90) {
                     const auto length = static_cast<uint32_t>(event.value);
                     records.push_back({ time + length, length != 0 ? kNoteOffOrder : order,
                                         { static_cast<uint8_t>(0x80 | (event.status & 0x0F)), event.data1, 0x00 } });

@@ -16,12 +16,6 @@ namespace {
 
 constexpr int32_t kNoChannel = -1;
 constexpr int32_t kSeveralChannels = -2;
-constexpr uint8_t kLoopForever = 255;
-
-bool HasNoSecondDataByte(uint8_t status) {
-    const uint8_t kind = status & 0xF0;
-    return kind == 0xC0 || kind == 0xD0;
-}
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() &&

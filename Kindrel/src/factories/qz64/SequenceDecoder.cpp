@@ -12,14 +12,8 @@ constexpr uint8_t kMetaTempo = 0x51;
 constexpr uint8_t kMetaLoopStart = 0x2E;
 constexpr uint8_t kMetaLoopEnd = 0x2D;
 constexpr uint8_t kMetaTrackEnd = 0x2F;
-constexpr uint8_t kLoopForever = 255;
 // Count, loops left and a 32-bit distance.
 constexpr uint32_t kLoopEndBytes = 6;
-
-bool HasNoSecondDataByte(uint8_t status) {
-    const uint8_t kind = status & 0xF0;
-    return kind == 0xC0 || kind == 0xD0;
-}
 
 } // namespace
 

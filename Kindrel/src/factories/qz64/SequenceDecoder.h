@@ -12,6 +12,14 @@ namespace QZ64 {
 
 inline constexpr size_t kSequenceHeaderSize = 68;
 inline constexpr size_t kSequenceTrackCount = 16;
+// Loops left of a loop that repeats for ever.
+inline constexpr uint8_t kLoopForever = 255;
+
+// Program change and channel pressure carry one data byte, other messages two.
+inline bool HasNoSecondDataByte(uint8_t status) {
+    const uint8_t kind = status & 0xF0;
+    return kind == 0xC0 || kind == 0xD0;
+}
 
 // The reading state over a whole sequence. Reads at or past its end fail the
 // cursor and give 0; nothing outside the sequence is touched.
