@@ -1,6 +1,7 @@
 #include "factories/qz64/MusicFactory.h"
 
 #include "Companion.h"
+#include "codecs/BigEndian.h"
 #include "factories/qz64/MusicBinaryExporter.h"
 #include "factories/qz64/MusicData.h"
 #include "factories/qz64/MusicMidiExport.h"
@@ -15,10 +16,6 @@
 namespace QZ64 {
 
 namespace {
-
-uint32_t ReadBigEndian32(const uint8_t* bytes) {
-    return uint32_t { bytes[0] } << 24 | uint32_t { bytes[1] } << 16 | uint32_t { bytes[2] } << 8 | bytes[3];
-}
 
 // The hexadecimal track id directly behind "COMUSIC_"; none without a digit there
 // or with more digits than an id can hold.
@@ -78,11 +75,11 @@ std::optional<std::shared_ptr<IParsedData>> MusicFactory::parse(std::vector<uint
     music->slotVolume = LookupMusicSlotVolume(node);
     const uint8_t* bytes = music->sequence.data();
     const size_t size = music->sequence.size();
-    music->division = ReadBigEndian32(bytes + kSequenceTrackCount * 4);
+    music->division = ReadBE32(bytes + kSequenceTrackCount * 4);
 
     uint32_t offsets[kSequenceTrackCount];
     for (size_t slot = 0; slot < kSequenceTrackCount; ++slot) {
-        offsets[slot] = ReadBigEndian32(bytes + slot * 4);
+        offsets[slot] = ReadBE32(bytes + slot * 4);
     }
     for (uint32_t slot = 0; slot < kSequenceTrackCount; ++slot) {
         SequenceTrack track { slot, offsets[slot] != 0, {} };

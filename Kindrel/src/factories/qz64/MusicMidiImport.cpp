@@ -1,5 +1,6 @@
 #include "factories/qz64/MusicMidiImport.h"
 
+#include "codecs/BigEndian.h"
 #include "factories/qz64/MusicFactory.h"
 #include "factories/qz64/MusicMidiExport.h"
 #include "factories/qz64/SequenceDecoder.h"
@@ -414,10 +415,7 @@ std::shared_ptr<MusicData> ImportMidiMusic(const std::vector<uint8_t>& file, con
         if (byChannel[channel].empty()) {
             continue;
         }
-        const auto offset = static_cast<uint32_t>(sequence.size());
-        for (size_t at = 0; at < 4; ++at) {
-            sequence[channel * 4 + at] = static_cast<uint8_t>(offset >> (24 - at * 8));
-        }
+        WriteBE32(sequence.data() + channel * 4, static_cast<uint32_t>(sequence.size()));
         WriteSequenceTrack(sequence, byChannel[channel], endTimes[channel]);
         ++written;
     }

@@ -1,5 +1,7 @@
 #include "factories/qz64/SequenceDecoder.h"
 
+#include "codecs/BigEndian.h"
+
 #include <optional>
 
 namespace QZ64 {
@@ -100,8 +102,7 @@ bool DecodeSequenceTrack(const uint8_t* data, size_t size, uint32_t start, uint3
                 event.kind = SequenceEventKind::LoopEnd;
                 event.data1 = bytes[0];
                 event.data2 = bytes[1];
-                event.value = static_cast<int32_t>(uint32_t { bytes[2] } << 24 | uint32_t { bytes[3] } << 16 |
-                                                   uint32_t { bytes[4] } << 8 | bytes[5]);
+                event.value = static_cast<int32_t>(ReadBE32(bytes + 2));
                 events.push_back(event);
                 if (event.data2 == kLoopForever) {
                     // Nothing behind an endless loop is ever played.
