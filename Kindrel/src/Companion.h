@@ -302,6 +302,8 @@ class Companion {
     const std::string& GetCurrentFile() const { return mCurrentFile; }
     // The edited file a factory's parse_modding is reading; empty otherwise.
     const std::string& GetCurrentModdedFile() const { return mCurrentModdedFile; }
+    // The current file's ":config" node; undefined when the file has none.
+    const YAML::Node& GetFileConfig() const { return mFileConfig; }
     // The SHA-1 of the asset file last given to the change test.
     const std::string& GetFileHash() const { return mFileHash; }
     // The current file's ":config" settings that shape its code and header output.

@@ -15,6 +15,7 @@
 #include "factories/Vec3sFactory.h"
 #include "factories/CompressedTextureFactory.h"
 #include "factories/TextureFactory.h"
+#include "factories/qz64/MusicFactory.h"
 
 namespace QZ64 {
 
@@ -39,6 +40,7 @@ void Companion::RegisterFactories() {
     RegisterFactory("ASSET_ARRAY", std::make_shared<AssetArrayFactory>());
     RegisterFactory("TEXTURE", std::make_shared<TextureFactory>());
     RegisterFactory("COMPRESSED_TEXTURE", std::make_shared<CompressedTextureFactory>());
+    RegisterFactory("QZ64:MUSIC", std::make_shared<MusicFactory>());
 }
 
 } // namespace QZ64

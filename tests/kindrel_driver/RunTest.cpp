@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <gtest/gtest.h>
 #include <set>
 #include <spdlog/sinks/ostream_sink.h>
