@@ -7,7 +7,6 @@
 #include <cstring>
 #include <set>
 #include <gtest/gtest.h>
-#include <set>
 #include <spdlog/sinks/ostream_sink.h>
 
 namespace {
