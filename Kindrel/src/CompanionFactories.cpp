@@ -1,5 +1,8 @@
 #include "Companion.h"
+#include "factories/qz64/DialogFactory.h"
+#include "factories/qz64/JelvyQuestionFactory.h"
 #include "factories/qz64/MapFactory.h"
+#include "factories/qz64/QuizQuestionFactory.h"
 
 namespace QZ64 {
 
@@ -9,6 +12,9 @@ namespace QZ64 {
 // none parses no node and writes only its identity entries.
 void Companion::RegisterFactories() {
     RegisterFactory("QZ64:MAP", std::make_shared<MapFactory>());
+    RegisterFactory("QZ64:DIALOG", std::make_shared<DialogFactory>());
+    RegisterFactory("QZ64:JELVYQ", std::make_shared<JelvyQuestionFactory>());
+    RegisterFactory("QZ64:QUIZQ", std::make_shared<QuizQuestionFactory>());
 }
 
 } // namespace QZ64
