@@ -9,7 +9,8 @@ namespace QZ64 {
 
 namespace {
 
-// A quiz option's text may start with this byte and one more, written as numbers.
+// A quiz option's text may start with this byte and one more, written as numbers; a
+// zero in second place stays in the text, which would otherwise read back longer.
 constexpr uint8_t kQuizOptionLead = 0xFD;
 
 void Number(YAML::Emitter& out, uint8_t value) {
@@ -41,7 +42,7 @@ void Option(YAML::Emitter& out, const JelvyQuestionOption& option) {
 
 void QuizOption(YAML::Emitter& out, const DialogString& option) {
     Number(out, option.command);
-    if (option.text.size() >= 2 && static_cast<uint8_t>(option.text[0]) == kQuizOptionLead) {
+    if (option.text.size() >= 2 && static_cast<uint8_t>(option.text[0]) == kQuizOptionLead && option.text[1] != '\0') {
         Number(out, static_cast<uint8_t>(option.text[0]));
         Number(out, static_cast<uint8_t>(option.text[1]));
         EscapeText(out, option.text.substr(2));
