@@ -35,6 +35,10 @@ inline TextBytes ConsoleOption(uint8_t command, uint8_t prefix1, uint8_t prefix2
     return bytes;
 }
 
+inline std::string Str(const TextBytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
 // A text with its zero byte, as the records hold it.
 inline std::string Z(const std::string& text) {
     return text + std::string(1, '\0');

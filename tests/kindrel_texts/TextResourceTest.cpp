@@ -84,10 +84,6 @@ std::string GameImage(const std::string& entry) {
     return blob != nullptr ? std::string(blob->Data.begin(), blob->Data.end()) : "<null>";
 }
 
-std::string Str(const TextBytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
 TEST(TextResource, ThePortRebuildsTheConsoleBlocksFromTheRomAsset) {
     LogCapture log;
     QZ64::DialogFactory dialogs;
