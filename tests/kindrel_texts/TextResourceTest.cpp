@@ -65,7 +65,8 @@ TEST(TextResource, QuestionPayloadsCarryTheirOptions) {
 
     auto quiz = std::make_shared<QZ64::QuizQuestionData>();
     quiz->question = { { 0x80, Z("Q") } };
-    quiz->options = { { 0x01, Z("\xFD" "lA") } };
+    quiz->options = { { 0x01, Z("\xFD"
+                                "lA") } };
     QZ64::QuizQuestionFactory quizFactory;
     const std::string quizEntry = ExportWith(quizFactory, ExportType::Binary, quiz);
     EXPECT_EQ(quizEntry.substr(4, 4), "QQZQ");
@@ -87,7 +88,8 @@ std::string GameImage(const std::string& entry) {
 TEST(TextResource, ThePortRebuildsTheConsoleBlocksFromTheRomAsset) {
     LogCapture log;
     QZ64::DialogFactory dialogs;
-    const TextBytes dialogBlock = TextBytes { 1 } + ConsoleEntry(0x80, "HI") + TextBytes { 1 } + ConsoleEntry(0x81, "X");
+    const TextBytes dialogBlock =
+        TextBytes { 1 } + ConsoleEntry(0x80, "HI") + TextBytes { 1 } + ConsoleEntry(0x81, "X");
     const std::string dialogImage =
         GameImage(ExportWith(dialogs, ExportType::Binary, *ParseRom(dialogs, TextBytes { 1, 3, 0 } + dialogBlock)));
     // One language: the count byte, a table of three offsets all pointing at the block.
@@ -101,7 +103,9 @@ TEST(TextResource, ThePortRebuildsTheConsoleBlocksFromTheRomAsset) {
     EXPECT_EQ(jelvyImage, Str(TextBytes { 1, 3, 0, 9, 0, 9, 0, 9, 0 } + jelvyBlock));
 
     QZ64::QuizQuestionFactory quizzes;
-    const TextBytes quizBlock = TextBytes { 4 } + ConsoleEntry(0x80, "Q") + ConsoleEntry(1, "\xFD" "lA") +
+    const TextBytes quizBlock = TextBytes { 4 } + ConsoleEntry(0x80, "Q") +
+                                ConsoleEntry(1, "\xFD"
+                                                "lA") +
                                 ConsoleEntry(2, "B") + ConsoleEntry(3, "C");
     const std::string quizImage =
         GameImage(ExportWith(quizzes, ExportType::Binary, *ParseRom(quizzes, TextBytes { 1, 1, 2, 0, 0 } + quizBlock)));

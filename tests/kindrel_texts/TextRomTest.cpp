@@ -31,17 +31,25 @@ struct DialogCase {
 
 TEST_F(DialogRom, OneLanguageBlocksReadWithTheirEmptyBoxes) {
     const std::vector<DialogCase> cases = {
-        { "TopEmpty", TextBytes { 1, 3, 0, 1 } + ConsoleEntry(0x80, "HI") + TextBytes { 0 }, { { 0x80, Z("HI") } },
+        { "TopEmpty",
+          TextBytes { 1, 3, 0, 1 } + ConsoleEntry(0x80, "HI") + TextBytes { 0 },
+          { { 0x80, Z("HI") } },
           { kFiller } },
-        { "MarkerAfterEmptyBottom", TextBytes { 1, 3, 0, 0, 4, 1, 0, 1 } + ConsoleEntry(0x81, "A"), { kFiller },
+        { "MarkerAfterEmptyBottom",
+          TextBytes { 1, 3, 0, 0, 4, 1, 0, 1 } + ConsoleEntry(0x81, "A"),
+          { kFiller },
           { { 0x81, Z("A") } } },
         { "NoMarker", TextBytes { 1, 3, 0, 0, 1 } + ConsoleEntry(0x81, "A"), { kFiller }, { { 0x81, Z("A") } } },
         // After an empty bottom box 04 01 00 is always the marker, even where it was a
         // top count of 4; the byte after it is the top count.
-        { "MarkerTakenOverTopCount", TextBytes { 1, 3, 0, 0, 4, 1, 0, 1 } + ConsoleEntry(0x82, "B"), { kFiller },
+        { "MarkerTakenOverTopCount",
+          TextBytes { 1, 3, 0, 0, 4, 1, 0, 1 } + ConsoleEntry(0x82, "B"),
+          { kFiller },
           { { 0x82, Z("B") } } },
         { "BothBoxesCutOff", TextBytes { 1, 3, 0 }, { kFiller }, { kFiller } },
-        { "TextWithInnerZero", TextBytes { 1, 3, 0, 1, 0x80, 3, 'A', 0, 'B', 0 }, { { 0x80, std::string("A\0B", 3) } },
+        { "TextWithInnerZero",
+          TextBytes { 1, 3, 0, 1, 0x80, 3, 'A', 0, 'B', 0 },
+          { { 0x80, std::string("A\0B", 3) } },
           { kFiller } },
     };
     for (const DialogCase& c : cases) {
@@ -90,7 +98,8 @@ TEST_F(DialogRom, ThreeLanguagesAreReadAtTheirTableOffsets) {
 }
 
 TEST_F(DialogRom, AnOffsetPastTheEndGivesAFillerBlock) {
-    const auto dialog = Parse(TextBytes { 3, 7, 0, 0xFF, 0, 0x00, 0x10, 1 } + ConsoleEntry(0x80, "EN") + TextBytes { 0 });
+    const auto dialog =
+        Parse(TextBytes { 3, 7, 0, 0xFF, 0, 0x00, 0x10, 1 } + ConsoleEntry(0x80, "EN") + TextBytes { 0 });
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->languages.size(), 2u);
     for (const QZ64::DialogLangBlock& block : dialog->languages) {
@@ -142,9 +151,9 @@ TEST_F(JelvyRom, AOneLanguageQuestionSkipsTheTwoBytesAfterItsHeader) {
     const auto question = Parse(TextBytes { 1, 3, 0, 0x55, 0x66, 4 } + ConsoleEntry(0x80, "Q") + kThreeOptions);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->question, (std::vector<DialogString> { { 0x80, Z("Q") } }));
-    const std::vector<QZ64::JelvyQuestionOption> options = {
-        { 0x01, { 0xFD, 0x6C }, Z("YES") }, { 0x02, { 0xAA, 0xBB }, Z("NO") }, { 0x03, { 0, 0 }, Z("") }
-    };
+    const std::vector<QZ64::JelvyQuestionOption> options = { { 0x01, { 0xFD, 0x6C }, Z("YES") },
+                                                             { 0x02, { 0xAA, 0xBB }, Z("NO") },
+                                                             { 0x03, { 0, 0 }, Z("") } };
     EXPECT_EQ(question->options, options);
     EXPECT_TRUE(question->languages.empty());
     EXPECT_TRUE(log.Texts().empty()) << log.Text();
@@ -166,9 +175,8 @@ TEST_F(JelvyRom, CountsBelowThreeHoldNeitherLinesNorOptions) {
 TEST_F(JelvyRom, AnOptionTooShortForItsPrefixEndsTheOptions) {
     for (const uint8_t length : { 0, 1 }) {
         log.Clear();
-        const auto question =
-            Parse(TextBytes { 1, 3, 0, 0, 0, 3 } + ConsoleOption(1, 0, 0, "A") + TextBytes { 2, length, 0, 0 } +
-                  ConsoleOption(3, 0, 0, "C"));
+        const auto question = Parse(TextBytes { 1, 3, 0, 0, 0, 3 } + ConsoleOption(1, 0, 0, "A") +
+                                    TextBytes { 2, length, 0, 0 } + ConsoleOption(3, 0, 0, "C"));
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->options.size(), 1u);
         EXPECT_EQ(log.Texts(), std::vector<std::string> { fmt::format(
@@ -196,9 +204,9 @@ TEST_F(JelvyRom, ThreeLanguagesUseTheSecondAndThirdOffsets) {
     const size_t secondAt = 9 + block.size();
     const size_t thirdAt = secondAt + second.size();
     // The first offset is not used: the first block follows the table.
-    const auto question = Parse(TextBytes { 3, 3, 0, 0xEE, 0xEE, static_cast<uint8_t>(secondAt), 0,
-                                            static_cast<uint8_t>(thirdAt), 0 } +
-                                block + second + third);
+    const auto question =
+        Parse(TextBytes { 3, 3, 0, 0xEE, 0xEE, static_cast<uint8_t>(secondAt), 0, static_cast<uint8_t>(thirdAt), 0 } +
+              block + second + third);
     ASSERT_NE(question, nullptr);
     EXPECT_TRUE(question->question.empty());
     ASSERT_EQ(question->languages.size(), 2u);
@@ -220,14 +228,18 @@ TEST(QuestionRom, EachKindRefusesTheOthersHeader) {
 TEST(QuestionRom, AQuizBlockOfFiveHoldsTwoLinesAndThreeOptions) {
     LogCapture log;
     QZ64::QuizQuestionFactory factory;
-    const auto parsed = ParseRom(factory,
-                                 TextBytes { 1, 1, 2, 0, 0, 5 } + ConsoleEntry(0x80, "L1") + ConsoleEntry(0x80, "L2") +
-                                     ConsoleEntry(1, "\xFD" "lA") + ConsoleEntry(2, "B") + ConsoleEntry(3, "C"));
+    const auto parsed =
+        ParseRom(factory, TextBytes { 1, 1, 2, 0, 0, 5 } + ConsoleEntry(0x80, "L1") + ConsoleEntry(0x80, "L2") +
+                              ConsoleEntry(1, "\xFD"
+                                              "lA") +
+                              ConsoleEntry(2, "B") + ConsoleEntry(3, "C"));
     ASSERT_TRUE(parsed.has_value());
     const auto quiz = std::static_pointer_cast<QZ64::QuizQuestionData>(*parsed);
     EXPECT_EQ(quiz->question, (std::vector<DialogString> { { 0x80, Z("L1") }, { 0x80, Z("L2") } }));
-    EXPECT_EQ(quiz->options,
-              (std::vector<DialogString> { { 1, Z("\xFD" "lA") }, { 2, Z("B") }, { 3, Z("C") } }));
+    EXPECT_EQ(quiz->options, (std::vector<DialogString> { { 1, Z("\xFD"
+                                                                 "lA") },
+                                                          { 2, Z("B") },
+                                                          { 3, Z("C") } }));
 }
 
 TEST(QuestionRom, CutOffQuizOptionsAreNamedAsOptions) {

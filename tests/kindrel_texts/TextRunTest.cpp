@@ -94,8 +94,9 @@ TEST_F(TextRun, ExtractsEachKindAndImportsEditedDocuments) {
     edited.replace(edited.find("\"HI\""), 4, "\"HEY\"");
     WriteFile("out/modding/assets/dialog.yaml", edited);
     Run(ExportType::Binary, true);
-    EXPECT_EQ(ArchiveEntry("assets/dialog").substr(64),
-              Str(TextBytes { 1, 0, 0, 0, 1, 0, 0, 0, 0x80, 4, 0, 0, 0, 'H', 'E', 'Y', 0, 1, 0, 0, 0, 4, 1, 0, 0, 0, 0 }))
+    EXPECT_EQ(
+        ArchiveEntry("assets/dialog").substr(64),
+        Str(TextBytes { 1, 0, 0, 0, 1, 0, 0, 0, 0x80, 4, 0, 0, 0, 'H', 'E', 'Y', 0, 1, 0, 0, 0, 4, 1, 0, 0, 0, 0 }))
         << log.Text();
 }
 

@@ -1,8 +1,8 @@
+#include "factories/qz64/TextYaml.h"
 #include "TextFixtures.h"
 #include "factories/qz64/DialogFactory.h"
 #include "factories/qz64/JelvyQuestionFactory.h"
 #include "factories/qz64/QuizQuestionFactory.h"
-#include "factories/qz64/TextYaml.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -24,7 +24,10 @@ TEST(TextYaml, AOneLanguageDialogIsFiveLines) {
 
 TEST(TextYaml, TextsWithBackslashesOrControlBytesReadBackUnchanged) {
     auto dialog = std::make_shared<QZ64::DialogData>();
-    dialog->bottom = { { 0x80, Z("A\\B") }, { 0x81, Z("A\x01" "B") }, { 0x82, Z("\xFD\xFF") } };
+    dialog->bottom = { { 0x80, Z("A\\B") },
+                       { 0x81, Z("A\x01"
+                                 "B") },
+                       { 0x82, Z("\xFD\xFF") } };
     dialog->top = { { 0x04, Z("") } };
     const std::string document = QZ64::WriteDialogYaml(*dialog, "d");
     EXPECT_NE(document.find("[0x80, 'A\\\\B']"), std::string::npos) << document;
@@ -102,8 +105,10 @@ TEST(TextYaml, QuizOptionsKeepTheirLeadingBytes) {
     QZ64::QuizQuestionFactory factory;
     const auto quiz = std::static_pointer_cast<QZ64::QuizQuestionData>(
         ParseDocument(factory, "q:\n  Options: [[0x1, 0xfd, 0x6c, \"YES\"], [0x1, \"YES\"], [2, 1, 2, \"\"]]\n", "q"));
-    EXPECT_EQ(quiz->options, (std::vector<DialogString> {
-                                 { 1, Z("\xFD" "lYES") }, { 1, Z("YES") }, { 2, Z(std::string("\x01\x02", 2)) } }));
+    EXPECT_EQ(quiz->options, (std::vector<DialogString> { { 1, Z("\xFD"
+                                                                 "lYES") },
+                                                          { 1, Z("YES") },
+                                                          { 2, Z(std::string("\x01\x02", 2)) } }));
     const std::string document = QZ64::WriteQuizQuestionYaml(*quiz, "q");
     EXPECT_NE(document.find("- [0x1, 0xfd, 0x6c, \"YES\"]"), std::string::npos) << document;
     EXPECT_NE(document.find("- [0x1, \"YES\"]"), std::string::npos) << document;
@@ -155,12 +160,15 @@ TEST(TextYaml, RomAssetsRoundTripThroughTheirDocuments) {
                ConsoleOption(2, 0, 1, "'B'") + ConsoleOption(3, 2, 3, "");
     };
     const auto quizBlock = [](const std::string& text) {
-        return TextBytes { 4 } + ConsoleEntry(0x80, text) + ConsoleEntry(1, "\xFD" "lA") + ConsoleEntry(2, "\xFD") +
-               ConsoleEntry(3, "C");
+        return TextBytes { 4 } + ConsoleEntry(0x80, text) +
+               ConsoleEntry(1, "\xFD"
+                               "lA") +
+               ConsoleEntry(2, "\xFD") + ConsoleEntry(3, "C");
     };
     const std::vector<RoundTrip> cases = {
         { "Dialog1", &dialogs, TextBytes { 1, 3, 0 } + dialogBlock("HI") },
-        { "Dialog3", &dialogs, ThreeLanguages({ 3, 7, 0 }, 2, { dialogBlock("EN"), dialogBlock("FR"), dialogBlock("DE") }) },
+        { "Dialog3", &dialogs,
+          ThreeLanguages({ 3, 7, 0 }, 2, { dialogBlock("EN"), dialogBlock("FR"), dialogBlock("DE") }) },
         { "DialogEmpty", &dialogs, TextBytes { 1, 3, 0, 0, 4, 1, 0, 0 } },
         { "Jelvy1", &jelvys, TextBytes { 1, 3, 0, 0, 0 } + jelvyBlock("Q") },
         { "Jelvy3", &jelvys, ThreeLanguages({ 3, 3, 0 }, 3, { jelvyBlock("EN"), jelvyBlock("FR"), jelvyBlock("DE") }) },
@@ -186,7 +194,10 @@ namespace {
 
 TEST(TextYaml, AQuizOptionOfTheLeadByteAloneReadsBackUnchanged) {
     auto quiz = std::make_shared<QZ64::QuizQuestionData>();
-    quiz->options = { { 1, qztest::Z("\xFD") }, { 2, qztest::Z("") }, { 3, qztest::Z("\xFD" "l") } };
+    quiz->options = { { 1, qztest::Z("\xFD") },
+                      { 2, qztest::Z("") },
+                      { 3, qztest::Z("\xFD"
+                                     "l") } };
     const std::string document = QZ64::WriteQuizQuestionYaml(*quiz, "q");
     EXPECT_NE(document.find("- [0x1, '\\xFD']"), std::string::npos) << document;
     QZ64::QuizQuestionFactory factory;

@@ -1,5 +1,6 @@
 #include "factories/qz64/QZDialogShared.h"
 
+#include "utils/Decompressor.h"
 #include "utils/ExtractorLog.h"
 
 namespace QZ64 {
@@ -56,6 +57,11 @@ uint8_t ReadBlockCount(TextReader& reader, const std::string& symbol, const std:
 }
 
 } // namespace
+
+std::vector<uint8_t> TextAssetBytes(std::vector<uint8_t>& buffer, YAML::Node& node) {
+    const DataChunk chunk = Decompressor::AutoDecode(node, buffer);
+    return std::vector<uint8_t>(chunk.data, chunk.data + chunk.size);
+}
 
 uint8_t TextReader::U8() {
     if (!Has(1)) {
@@ -204,8 +210,9 @@ JelvyLangBlock ParseJelvyBlock(TextReader& reader, const std::string& symbol) {
     }
     for (int32_t i = 1; i <= kOptionCount; i++) {
         if (!reader.Has(4)) {
-            KINDREL_LOG_WARN("[QZ64] JelvyQuestion {}: option {} of {} runs past the end of the blob; dropping the rest.",
-                             symbol, i, kOptionCount);
+            KINDREL_LOG_WARN(
+                "[QZ64] JelvyQuestion {}: option {} of {} runs past the end of the blob; dropping the rest.", symbol, i,
+                kOptionCount);
             break;
         }
         JelvyQuestionOption option;

@@ -12,8 +12,12 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <yaml-cpp/yaml.h>
 
 namespace QZ64 {
+
+// The asset's decoded bytes at the node's location.
+std::vector<uint8_t> TextAssetBytes(std::vector<uint8_t>& buffer, YAML::Node& node);
 
 // A read position over an asset's bytes; every read is checked against the end.
 struct TextReader {

@@ -67,8 +67,8 @@ ExportResult WriteArray(std::ostream& write, std::string& entryName, YAML::Node&
 
 } // namespace
 
-ExportResult DialogCodeExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
-                                        std::string& entryName, YAML::Node& node, std::string*) {
+ExportResult DialogCodeExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string& entryName,
+                                        YAML::Node& node, std::string*) {
     const auto dialog = std::static_pointer_cast<DialogData>(data);
     return WriteArray(write, entryName, node, "DIALOG_HEADER_", 3, [&] {
         write << kIndent << "/* Bottom Dialog */\n";

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,7 @@ struct QuizLangBlock {
 
 // Each record holds its first language inline and the further languages (none, or
 // French then German) in languages. A dialog's boxes are never empty.
+// MakeTextRecord builds one from its blocks, the first block first.
 class DialogData : public IParsedData {
   public:
     std::vector<DialogString> bottom;
@@ -61,6 +64,10 @@ class DialogData : public IParsedData {
     std::vector<DialogLangBlock> languages;
 
     DialogLangBlock First() const { return { bottom, top }; }
+    void SetFirst(DialogLangBlock block) {
+        bottom = std::move(block.bottom);
+        top = std::move(block.top);
+    }
     bool operator==(const DialogData& other) const {
         return bottom == other.bottom && top == other.top && languages == other.languages;
     }
@@ -73,6 +80,10 @@ class JelvyQuestionData : public IParsedData {
     std::vector<JelvyLangBlock> languages;
 
     JelvyLangBlock First() const { return { question, options }; }
+    void SetFirst(JelvyLangBlock block) {
+        question = std::move(block.question);
+        options = std::move(block.options);
+    }
     bool operator==(const JelvyQuestionData& other) const {
         return question == other.question && options == other.options && languages == other.languages;
     }
@@ -85,9 +96,20 @@ class QuizQuestionData : public IParsedData {
     std::vector<QuizLangBlock> languages;
 
     QuizLangBlock First() const { return { question, options }; }
+    void SetFirst(QuizLangBlock block) {
+        question = std::move(block.question);
+        options = std::move(block.options);
+    }
     bool operator==(const QuizQuestionData& other) const {
         return question == other.question && options == other.options && languages == other.languages;
     }
 };
+
+template <typename Record, typename Block> std::shared_ptr<Record> MakeTextRecord(std::vector<Block> blocks) {
+    auto record = std::make_shared<Record>();
+    record->SetFirst(std::move(blocks.front()));
+    record->languages.assign(std::make_move_iterator(blocks.begin() + 1), std::make_move_iterator(blocks.end()));
+    return record;
+}
 
 } // namespace QZ64

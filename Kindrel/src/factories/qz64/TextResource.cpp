@@ -45,7 +45,8 @@ void WriteBlocks(QLN::BinaryWriter& writer, ResourceType type, const Record& rec
 }
 
 template <typename Record, typename WriteResource>
-ExportResult ExportResource(std::ostream& write, const std::shared_ptr<IParsedData>& data, WriteResource writeResource) {
+ExportResult ExportResource(std::ostream& write, const std::shared_ptr<IParsedData>& data,
+                            WriteResource writeResource) {
     QLN::BinaryWriter writer;
     writeResource(writer, *std::static_pointer_cast<Record>(data));
     writer.Finish(write);

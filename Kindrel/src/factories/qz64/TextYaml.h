@@ -6,7 +6,9 @@
 // [command, prefix 1, prefix 2, "text"], a quiz option [command, 0xfd, 0x6c, "text"] or
 // [command, "text"]; numbers are written in lower-case hexadecimal, texts in the
 // escaped form of ModdingYaml.h with their zero byte left off.
+#include "factories/qz64/ModdingYaml.h"
 #include "factories/qz64/TextData.h"
+#include "utils/YamlValues.h"
 
 #include <optional>
 #include <string>
@@ -27,6 +29,21 @@ std::optional<std::pair<YAML::Node, YAML::Node>> GetLanguageNodes(const YAML::No
 // warning, fewer throw).
 JelvyLangBlock ReadJelvyLang(const YAML::Node& map);
 QuizLangBlock ReadQuizLang(const YAML::Node& map);
+
+// The record of a modding document under the node's "symbol": the first language
+// and, when given, French and German, each read with readBlock.
+template <typename Record, typename ReadBlock>
+std::shared_ptr<Record> ReadTextDocument(const std::vector<uint8_t>& bytes, YAML::Node& node, const std::string& kind,
+                                         ReadBlock readBlock) {
+    const std::string symbol = GetRequiredYamlValue<std::string>(node, "symbol");
+    const YAML::Node asset = LoadModdingAssetNode(bytes, symbol);
+    std::vector blocks { readBlock(asset) };
+    if (const auto languages = GetLanguageNodes(asset, symbol, kind)) {
+        blocks.push_back(readBlock(languages->first));
+        blocks.push_back(readBlock(languages->second));
+    }
+    return MakeTextRecord<Record>(std::move(blocks));
+}
 
 // The documents of the three records under symbol.
 std::string WriteDialogYaml(const DialogData& dialog, const std::string& symbol);
