@@ -4,6 +4,8 @@
 #include "factories/qz64/QuizQuestionFactory.h"
 #include "support/LogCapture.h"
 
+#include <random>
+
 namespace {
 
 using namespace qztest;
@@ -261,6 +263,34 @@ TEST(QuestionRom, AQuestionEndingAfterItsHeaderGivesAnEmptyRecord) {
     EXPECT_TRUE(quiz->question.empty());
     EXPECT_TRUE(quiz->options.empty());
     EXPECT_TRUE(log.Has("warning", "[QZ64] QuizQuestion q: blob ends before the block's count."));
+}
+
+} // namespace
+
+namespace {
+
+// Random bytes behind each valid header: every factory reads within the asset and
+// answers a record or nothing, whatever the counts, lengths and offsets say.
+TEST(TextRom, RandomAssetsAreReadWithinTheirBytes) {
+    qztest::LogCapture log;
+    QZ64::DialogFactory dialogs;
+    QZ64::JelvyQuestionFactory jelvys;
+    QZ64::QuizQuestionFactory quizzes;
+    const std::vector<std::pair<QZ64::BaseFactory*, qztest::TextBytes>> heads = {
+        { &dialogs, { 1, 3, 0 } }, { &dialogs, { 3, 7, 0 } }, { &jelvys, { 1, 3, 0 } },
+        { &jelvys, { 3, 3, 0 } },  { &quizzes, { 1, 1, 2 } }, { &quizzes, { 3, 1, 2 } },
+    };
+    std::mt19937 random(58);
+    for (int round = 0; round < 400; round++) {
+        for (const auto& [factory, head] : heads) {
+            qztest::TextBytes rom = head;
+            const size_t size = random() % 40;
+            for (size_t i = 0; i < size; i++) {
+                rom.push_back(static_cast<uint8_t>(random() % 8 == 0 ? random() : random() % 6));
+            }
+            EXPECT_TRUE(qztest::ParseRom(*factory, rom).has_value());
+        }
+    }
 }
 
 } // namespace
