@@ -4,30 +4,9 @@
 // modding document (TextYaml.h); its exporters write the "QZQQ" resource, a C byte
 // array and the modding document.
 #include "factories/BaseFactory.h"
-#include "factories/qz64/TextData.h"
+#include "factories/qz64/TextExporters.h"
 
 namespace QZ64 {
-
-// The resource header, then the payload (TextResource.h).
-class QuizQuestionBinaryExporter : public BaseExporter {
-  public:
-    ExportResult Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string& entryName,
-                        YAML::Node& node, std::string* replacement) override;
-};
-
-// The first language as one initialised C byte array; returns the node's "offset".
-class QuizQuestionCodeExporter : public BaseExporter {
-  public:
-    ExportResult Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string& entryName,
-                        YAML::Node& node, std::string* replacement) override;
-};
-
-// The modding document, in a file named after the entry plus ".yaml".
-class QuizQuestionModdingExporter : public BaseExporter {
-  public:
-    ExportResult Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string& entryName,
-                        YAML::Node& node, std::string* replacement) override;
-};
 
 class QuizQuestionFactory : public BaseFactory {
   public:

@@ -1,8 +1,6 @@
 // The text assets as C byte arrays of the console layout's first language, behind
 // header names that the code using them defines.
-#include "factories/qz64/DialogFactory.h"
-#include "factories/qz64/JelvyQuestionFactory.h"
-#include "factories/qz64/QuizQuestionFactory.h"
+#include "factories/qz64/TextExporters.h"
 #include "utils/YamlValues.h"
 
 #include <fmt/format.h>
@@ -65,39 +63,45 @@ ExportResult WriteArray(std::ostream& write, std::string& entryName, YAML::Node&
     return offset;
 }
 
-} // namespace
-
-ExportResult DialogCodeExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string& entryName,
-                                        YAML::Node& node, std::string*) {
-    const auto dialog = std::static_pointer_cast<DialogData>(data);
+ExportResult WriteTextArray(std::ostream& write, const DialogData& dialog, std::string& entryName, YAML::Node& node) {
     return WriteArray(write, entryName, node, "DIALOG_HEADER_", 3, [&] {
         write << kIndent << "/* Bottom Dialog */\n";
-        WriteDialogStringsCode(write, dialog->bottom);
+        WriteDialogStringsCode(write, dialog.bottom);
         write << kIndent << "/* Top Dialog */\n";
-        WriteDialogStringsCode(write, dialog->top);
+        WriteDialogStringsCode(write, dialog.top);
     });
 }
 
-ExportResult JelvyQuestionCodeExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
-                                               std::string& entryName, YAML::Node& node, std::string*) {
-    const auto question = std::static_pointer_cast<JelvyQuestionData>(data);
+ExportResult WriteTextArray(std::ostream& write, const JelvyQuestionData& question, std::string& entryName,
+                            YAML::Node& node) {
     return WriteArray(write, entryName, node, "JELVY_QUESTION_HEADER_", 5, [&] {
         write << kIndent << "/* JelvyQuestion */\n";
-        WriteDialogStringsCode(write, question->question);
+        WriteDialogStringsCode(write, question.question);
         write << kIndent << "/* Options */\n";
-        WriteOptionsCode(write, question->options);
+        WriteOptionsCode(write, question.options);
     });
 }
 
-ExportResult QuizQuestionCodeExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
-                                              std::string& entryName, YAML::Node& node, std::string*) {
-    const auto question = std::static_pointer_cast<QuizQuestionData>(data);
+ExportResult WriteTextArray(std::ostream& write, const QuizQuestionData& question, std::string& entryName,
+                            YAML::Node& node) {
     return WriteArray(write, entryName, node, "QUIZ_QUESTION_HEADER_", 5, [&] {
         write << kIndent << "/* QuizQuestion */\n";
-        WriteDialogStringsCode(write, question->question);
+        WriteDialogStringsCode(write, question.question);
         write << kIndent << "/* Options */\n";
-        WriteDialogStringsCode(write, question->options);
+        WriteDialogStringsCode(write, question.options);
     });
 }
+
+} // namespace
+
+template <typename Record>
+ExportResult TextCodeExporter<Record>::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
+                                              std::string& entryName, YAML::Node& node, std::string*) {
+    return WriteTextArray(write, *std::static_pointer_cast<Record>(data), entryName, node);
+}
+
+template class TextCodeExporter<DialogData>;
+template class TextCodeExporter<JelvyQuestionData>;
+template class TextCodeExporter<QuizQuestionData>;
 
 } // namespace QZ64

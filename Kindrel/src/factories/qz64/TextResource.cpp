@@ -1,9 +1,7 @@
 #include "factories/qz64/TextResource.h"
 
 #include "archive/ResourceHeader.h"
-#include "factories/qz64/DialogFactory.h"
-#include "factories/qz64/JelvyQuestionFactory.h"
-#include "factories/qz64/QuizQuestionFactory.h"
+#include "factories/qz64/TextExporters.h"
 
 namespace QZ64 {
 
@@ -44,51 +42,40 @@ void WriteBlocks(QLN::BinaryWriter& writer, ResourceType type, const Record& rec
     }
 }
 
-template <typename Record, typename WriteResource>
-ExportResult ExportResource(std::ostream& write, const std::shared_ptr<IParsedData>& data,
-                            WriteResource writeResource) {
-    QLN::BinaryWriter writer;
-    writeResource(writer, *std::static_pointer_cast<Record>(data));
-    writer.Finish(write);
-    return std::nullopt;
-}
-
 } // namespace
 
-void WriteDialogResource(QLN::BinaryWriter& writer, const DialogData& dialog) {
+void WriteTextResource(QLN::BinaryWriter& writer, const DialogData& dialog) {
     WriteBlocks(writer, ResourceType::Dialog, dialog, [&writer](const DialogLangBlock& block) {
         WriteStrings(writer, block.bottom);
         WriteStrings(writer, block.top);
     });
 }
 
-void WriteJelvyQuestionResource(QLN::BinaryWriter& writer, const JelvyQuestionData& question) {
+void WriteTextResource(QLN::BinaryWriter& writer, const JelvyQuestionData& question) {
     WriteBlocks(writer, ResourceType::VillainQuiz, question, [&writer](const JelvyLangBlock& block) {
         WriteStrings(writer, block.question);
         WriteOptions(writer, block.options);
     });
 }
 
-void WriteQuizQuestionResource(QLN::BinaryWriter& writer, const QuizQuestionData& question) {
+void WriteTextResource(QLN::BinaryWriter& writer, const QuizQuestionData& question) {
     WriteBlocks(writer, ResourceType::Quiz, question, [&writer](const QuizLangBlock& block) {
         WriteStrings(writer, block.question);
         WriteStrings(writer, block.options);
     });
 }
 
-ExportResult DialogBinaryExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string&,
-                                          YAML::Node&, std::string*) {
-    return ExportResource<DialogData>(write, data, WriteDialogResource);
-}
-
-ExportResult JelvyQuestionBinaryExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string&,
-                                                 YAML::Node&, std::string*) {
-    return ExportResource<JelvyQuestionData>(write, data, WriteJelvyQuestionResource);
-}
-
-ExportResult QuizQuestionBinaryExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string&,
+template <typename Record>
+ExportResult TextBinaryExporter<Record>::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string&,
                                                 YAML::Node&, std::string*) {
-    return ExportResource<QuizQuestionData>(write, data, WriteQuizQuestionResource);
+    QLN::BinaryWriter writer;
+    WriteTextResource(writer, *std::static_pointer_cast<Record>(data));
+    writer.Finish(write);
+    return std::nullopt;
 }
+
+template class TextBinaryExporter<DialogData>;
+template class TextBinaryExporter<JelvyQuestionData>;
+template class TextBinaryExporter<QuizQuestionData>;
 
 } // namespace QZ64

@@ -8,8 +8,8 @@
 
 namespace QZ64 {
 
-void WriteDialogResource(QLN::BinaryWriter& writer, const DialogData& dialog);
-void WriteJelvyQuestionResource(QLN::BinaryWriter& writer, const JelvyQuestionData& question);
-void WriteQuizQuestionResource(QLN::BinaryWriter& writer, const QuizQuestionData& question);
+void WriteTextResource(QLN::BinaryWriter& writer, const DialogData& dialog);
+void WriteTextResource(QLN::BinaryWriter& writer, const JelvyQuestionData& question);
+void WriteTextResource(QLN::BinaryWriter& writer, const QuizQuestionData& question);
 
 } // namespace QZ64

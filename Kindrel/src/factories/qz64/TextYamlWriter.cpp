@@ -1,7 +1,5 @@
-#include "factories/qz64/DialogFactory.h"
-#include "factories/qz64/JelvyQuestionFactory.h"
 #include "factories/qz64/ModdingYaml.h"
-#include "factories/qz64/QuizQuestionFactory.h"
+#include "factories/qz64/TextExporters.h"
 #include "factories/qz64/TextYaml.h"
 #include "utils/YamlValues.h"
 
@@ -84,15 +82,6 @@ template <typename Record> std::string Document(const Record& record, const std:
     return out.c_str();
 }
 
-template <typename Record>
-ExportResult ExportDocument(std::ostream& write, const std::shared_ptr<IParsedData>& data, std::string& entryName,
-                            YAML::Node& node, std::string* replacement) {
-    const std::string symbol = GetYamlValueOr(node, "symbol", entryName);
-    (replacement != nullptr ? *replacement : entryName) += ".yaml";
-    write << Document(*std::static_pointer_cast<Record>(data), symbol);
-    return std::nullopt;
-}
-
 } // namespace
 
 std::string WriteDialogYaml(const DialogData& dialog, const std::string& symbol) {
@@ -107,19 +96,17 @@ std::string WriteQuizQuestionYaml(const QuizQuestionData& question, const std::s
     return Document(question, symbol);
 }
 
-ExportResult DialogModdingExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
-                                           std::string& entryName, YAML::Node& node, std::string* replacement) {
-    return ExportDocument<DialogData>(write, data, entryName, node, replacement);
-}
-
-ExportResult JelvyQuestionModdingExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
-                                                  std::string& entryName, YAML::Node& node, std::string* replacement) {
-    return ExportDocument<JelvyQuestionData>(write, data, entryName, node, replacement);
-}
-
-ExportResult QuizQuestionModdingExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
+template <typename Record>
+ExportResult TextModdingExporter<Record>::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
                                                  std::string& entryName, YAML::Node& node, std::string* replacement) {
-    return ExportDocument<QuizQuestionData>(write, data, entryName, node, replacement);
+    const std::string symbol = GetYamlValueOr(node, "symbol", entryName);
+    (replacement != nullptr ? *replacement : entryName) += ".yaml";
+    write << Document(*std::static_pointer_cast<Record>(data), symbol);
+    return std::nullopt;
 }
+
+template class TextModdingExporter<DialogData>;
+template class TextModdingExporter<JelvyQuestionData>;
+template class TextModdingExporter<QuizQuestionData>;
 
 } // namespace QZ64
