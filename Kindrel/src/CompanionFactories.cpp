@@ -1,8 +1,6 @@
 #include "Companion.h"
-#include "factories/qz64/DialogFactory.h"
-#include "factories/qz64/JelvyQuestionFactory.h"
+#include "factories/qz64/TextFactory.h"
 #include "factories/qz64/MapFactory.h"
-#include "factories/qz64/QuizQuestionFactory.h"
 
 namespace QZ64 {
 
@@ -11,10 +9,10 @@ namespace QZ64 {
 // The factories of the asset kinds join this list as they are built; a run with
 // none parses no node and writes only its identity entries.
 void Companion::RegisterFactories() {
-    RegisterFactory("QZ64:MAP", std::make_shared<MapFactory>());
     RegisterFactory("QZ64:DIALOG", std::make_shared<DialogFactory>());
     RegisterFactory("QZ64:JELVYQ", std::make_shared<JelvyQuestionFactory>());
     RegisterFactory("QZ64:QUIZQ", std::make_shared<QuizQuestionFactory>());
+    RegisterFactory("QZ64:MAP", std::make_shared<MapFactory>());
 }
 
 } // namespace QZ64

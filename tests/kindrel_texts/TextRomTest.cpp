@@ -1,7 +1,5 @@
 #include "TextFixtures.h"
-#include "factories/qz64/DialogFactory.h"
-#include "factories/qz64/JelvyQuestionFactory.h"
-#include "factories/qz64/QuizQuestionFactory.h"
+#include "factories/qz64/TextFactory.h"
 #include "support/LogCapture.h"
 
 #include <random>

@@ -1,8 +1,6 @@
 #include "factories/qz64/TextYaml.h"
 #include "TextFixtures.h"
-#include "factories/qz64/DialogFactory.h"
-#include "factories/qz64/JelvyQuestionFactory.h"
-#include "factories/qz64/QuizQuestionFactory.h"
+#include "factories/qz64/TextFactory.h"
 #include "support/LogCapture.h"
 
 namespace {
