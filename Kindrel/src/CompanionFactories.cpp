@@ -1,4 +1,5 @@
 #include "Companion.h"
+#include "factories/qz64/TextFactory.h"
 #include "factories/qz64/MapFactory.h"
 #include "factories/DisplayListFactory.h"
 #include "factories/IncludeFactory.h"
@@ -24,6 +25,9 @@ namespace QZ64 {
 // The factories of the asset kinds join this list as they are built; a run with
 // none parses no node and writes only its identity entries.
 void Companion::RegisterFactories() {
+    RegisterFactory("QZ64:DIALOG", std::make_shared<DialogFactory>());
+    RegisterFactory("QZ64:JELVYQ", std::make_shared<JelvyQuestionFactory>());
+    RegisterFactory("QZ64:QUIZQ", std::make_shared<QuizQuestionFactory>());
     RegisterFactory("QZ64:MAP", std::make_shared<MapFactory>());
     RegisterFactory("VTX", std::make_shared<VtxFactory>());
     RegisterFactory("MTX", std::make_shared<MtxFactory>());
