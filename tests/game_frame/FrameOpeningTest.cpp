@@ -4,7 +4,6 @@
 #include "core1/screen.h"
 #include "core1/vimgr.h"
 #include "core1/zbuffer.h"
-#include "port/ResourceHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -56,14 +55,13 @@ TEST_F(FrameOpeningTest, OpensAFrameWithTheFixedSequence) {
     const void* colour = framebuffer_pixels(1);
     uint64_t c = Address(colour);
     uint64_t z = Address(zbuffer_get());
-    Gfx segment;
-    port_gfxSegment(&segment, 0, nullptr);
 
     Gfx* g = mStart;
     dlist_begin_frame(&g, colour);
 
     const std::vector<Words> expected = {
-        { segment.w0, segment.w1 },
+        // Segment 0 at address 0.
+        { 0xBC000006, 0 },
         { 0xB900031D, 0 },
         { 0xB6000000, 0x1F3205 },
         { 0xE7000000, 0 },
