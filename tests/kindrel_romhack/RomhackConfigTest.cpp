@@ -72,7 +72,7 @@ TEST_P(RomhackSlug, KeepsLettersAndDigitsWithOneDashBetweenRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Names, RomhackSlug,
                          testing::Values(SlugCase { "My Hack (Ver 2.1).z64", "my-hack-ver-2-1" },
-                                         SlugCase { "--Lead--.n64", "lead" }, SlugCase { ".hidden", "hidden" },
+                                         SlugCase { "--Lead--.rom", "lead" }, SlugCase { ".hidden", "hidden" },
                                          SlugCase { "a.b.z64", "a-b" }, SlugCase { "!!! ???.z64", "01234567" },
                                          SlugCase { "\xC3\xA9\xC3\xA8.z64", "01234567" },
                                          SlugCase { "Caf\xC3\xA9 2.z64", "caf-2" }));
