@@ -1,15 +1,9 @@
-#include "Companion.h"
 #include "factories/qz64/MapResource.h"
 #include "factories/qz64/MapRom.h"
 #include "factories/qz64/MapYaml.h"
+#include "support/ExtractorRun.h"
 #include "support/Files.h"
-#include "support/LogCapture.h"
 #include "support/SyntheticMap.h"
-#include "support/SyntheticRom.h"
-#include "support/TempDir.h"
-#include "support/ZipFixture.h"
-#include "utils/Decompressor.h"
-#include "utils/Sha1.h"
 
 #include <gtest/gtest.h>
 
@@ -21,46 +15,19 @@ constexpr uint32_t kMapOffset = 0x18000;
 
 // The synthetic ROM with the synthetic map at kMapOffset, described as one asset of
 // type "QZ64:MAP", and a driver over it in a fresh working directory.
-class MapModdingRun : public testing::Test {
+class MapModdingRun : public qztest::ExtractorRunTest {
   protected:
     void SetUp() override {
-        image = qztest::SyntheticRom().Image();
         std::copy(mapRom.begin(), mapRom.end(), image.begin() + kMapOffset);
-        const qztest::SyntheticRom rom;
-        YAML::Node config;
-        config[sha1::HashHex(image.data(), image.size())] = rom.Config()[rom.Sha1()];
         YAML::Node assets;
         assets["level_map"]["type"] = "QZ64:MAP";
         assets["level_map"]["offset"] = kMapOffset;
         assets["level_map"]["size"] = mapRom.size();
         assets["level_map"]["symbol"] = "level_map_sym";
-        qztest::SyntheticRom::WriteSourceTree("src", config, assets);
+        WriteSources(assets);
     }
 
-    void TearDown() override {
-        QZ64::Companion::Instance = nullptr;
-        QZ64::Decompressor::ClearCache();
-    }
-
-    void Run(ExportType mode, bool modding) {
-        QZ64::Companion::Instance = nullptr;
-        driver = std::make_unique<QZ64::Companion>(image, QZ64::ArchiveType::V2K, false, modding, "src", "out");
-        QZ64::Companion::Instance = driver.get();
-        driver->Init(mode, nullptr, true);
-    }
-
-    std::vector<uint8_t> ArchiveEntry(const std::string& name) {
-        const auto entries = qztest::ReadZipByName("out/test.v2k");
-        const auto entry = entries.find(name);
-        return entry != entries.end() ? std::vector<uint8_t>(entry->second.begin(), entry->second.end())
-                                      : std::vector<uint8_t> {};
-    }
-
-    qztest::TempDir dir;
-    qztest::LogCapture log;
     std::vector<uint8_t> mapRom = qztest::MakeSyntheticMap().Rom();
-    std::vector<uint8_t> image;
-    std::unique_ptr<QZ64::Companion> driver;
 };
 
 TEST_F(MapModdingRun, ExportsTheMapAsYamlAndImportsTheEditedFileIntoTheArchive) {

@@ -1,12 +1,6 @@
-#include "Companion.h"
 #include "TextFixtures.h"
+#include "support/ExtractorRun.h"
 #include "support/Files.h"
-#include "support/LogCapture.h"
-#include "support/SyntheticRom.h"
-#include "support/TempDir.h"
-#include "support/ZipFixture.h"
-#include "utils/Decompressor.h"
-#include "utils/Sha1.h"
 
 namespace {
 
@@ -23,12 +17,9 @@ struct TextAsset {
 
 // The synthetic ROM with one asset of each text kind and one dialog with a bad
 // header, and a driver over it in a fresh working directory.
-class TextRun : public testing::Test {
+class TextRun : public ExtractorRunTest {
   protected:
     void SetUp() override {
-        image = SyntheticRom().Image();
-        const SyntheticRom rom;
-        YAML::Node config;
         YAML::Node assets;
         uint32_t offset = kTextsOffset;
         for (const TextAsset& asset : kAssets) {
@@ -39,26 +30,13 @@ class TextRun : public testing::Test {
             assets[asset.name]["symbol"] = std::string(asset.name) + "_sym";
             offset += 0x100;
         }
-        config[sha1::HashHex(image.data(), image.size())] = rom.Config()[rom.Sha1()];
-        SyntheticRom::WriteSourceTree("src", config, assets);
+        WriteSources(assets);
     }
 
-    void TearDown() override {
-        QZ64::Companion::Instance = nullptr;
-        QZ64::Decompressor::ClearCache();
-    }
-
-    void Run(ExportType mode, bool modding) {
-        QZ64::Companion::Instance = nullptr;
-        driver = std::make_unique<QZ64::Companion>(image, QZ64::ArchiveType::V2K, false, modding, "src", "out");
-        QZ64::Companion::Instance = driver.get();
-        driver->Init(mode, nullptr, true);
-    }
-
-    std::string ArchiveEntry(const std::string& name) {
-        const auto entries = ReadZipByName("out/test.v2k");
-        const auto entry = entries.find(name);
-        return entry != entries.end() ? std::string(entry->second.begin(), entry->second.end()) : "<none>";
+    // An archive entry as text; "<none>" when there is none.
+    std::string ArchiveText(const std::string& name) {
+        const auto bytes = ArchiveEntry(name);
+        return bytes.empty() ? "<none>" : std::string(bytes.begin(), bytes.end());
     }
 
     const std::vector<TextAsset> kAssets = {
@@ -70,19 +48,15 @@ class TextRun : public testing::Test {
           TextBytes { 1, 1, 2, 0, 0, 3 } + ConsoleEntry(1, "A") + ConsoleEntry(2, "B") + ConsoleEntry(3, "C") },
         { "broken", "QZ64:DIALOG", TextBytes { 2, 3, 0, 0, 0 } },
     };
-    TempDir dir;
-    LogCapture log;
-    std::vector<uint8_t> image;
-    std::unique_ptr<QZ64::Companion> driver;
 };
 
 TEST_F(TextRun, ExtractsEachKindAndImportsEditedDocuments) {
     Run(ExportType::Binary, false);
-    EXPECT_EQ(ArchiveEntry("assets/dialog").substr(64),
+    EXPECT_EQ(ArchiveText("assets/dialog").substr(64),
               Str(TextBytes { 1, 0, 0, 0, 1, 0, 0, 0, 0x80, 3, 0, 0, 0, 'H', 'I', 0, 1, 0, 0, 0, 4, 1, 0, 0, 0, 0 }));
-    EXPECT_EQ(ArchiveEntry("assets/villain").substr(4, 4), "QJZQ");
-    EXPECT_EQ(ArchiveEntry("assets/quiz").substr(4, 4), "QQZQ");
-    EXPECT_EQ(ArchiveEntry("assets/broken"), "<none>");
+    EXPECT_EQ(ArchiveText("assets/villain").substr(4, 4), "QJZQ");
+    EXPECT_EQ(ArchiveText("assets/quiz").substr(4, 4), "QQZQ");
+    EXPECT_EQ(ArchiveText("assets/broken"), "<none>");
     EXPECT_TRUE(log.Has("error", "Invalid Header For QZ64 Dialog broken_sym: 02 03 00")) << log.Text();
 
     Run(ExportType::Modding, false);
@@ -95,7 +69,7 @@ TEST_F(TextRun, ExtractsEachKindAndImportsEditedDocuments) {
     WriteFile("out/modding/assets/dialog.yaml", edited);
     Run(ExportType::Binary, true);
     EXPECT_EQ(
-        ArchiveEntry("assets/dialog").substr(64),
+        ArchiveText("assets/dialog").substr(64),
         Str(TextBytes { 1, 0, 0, 0, 1, 0, 0, 0, 0x80, 4, 0, 0, 0, 'H', 'E', 'Y', 0, 1, 0, 0, 0, 4, 1, 0, 0, 0, 0 }))
         << log.Text();
 }
