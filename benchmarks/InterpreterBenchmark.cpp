@@ -27,7 +27,7 @@ class CountingRenderingApi : public qztest::NullRenderingApi {
     // Keeps the interpreter's upload buffer small.
     int GetMaxTextureSize() override { return 256; }
     Yarro::ShaderProgram* CreateAndLoadNewShader(uint64_t, uint64_t) override { return &mProgram; }
-    Yarro::ShaderProgram* LookupShader(uint64_t, uint32_t) override { return &mProgram; }
+    Yarro::ShaderProgram* LookupShader(uint64_t, uint64_t) override { return &mProgram; }
     void ShaderGetInfo(Yarro::ShaderProgram*, uint8_t* numInputs, bool usedTextures[2]) override {
         *numInputs = 1;
         usedTextures[0] = usedTextures[1] = false;
