@@ -1,11 +1,21 @@
 #pragma once
 // Test-side writers of picture files, apart from the extractor's own: GIF files with
-// uncompressed image streams and PNG files assembled chunk by chunk.
+// uncompressed image streams and PNG files assembled chunk by chunk; the plain texel
+// formats' value counts.
+#include "factories/qz64/TexelFormats.h"
+
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace picturetest {
+
+// The formats without palette and their number of values, for tests over every value.
+inline const std::pair<QZ64::TexelKind, uint32_t> kPlainFormatValues[] = {
+    { QZ64::TexelKind::I4, 16 },   { QZ64::TexelKind::I8, 256 },        { QZ64::TexelKind::IA4, 16 },
+    { QZ64::TexelKind::IA8, 256 }, { QZ64::TexelKind::RGBA16, 65536 },
+};
 
 struct GifFrame {
     // One colour-table index per pixel of the full screen.

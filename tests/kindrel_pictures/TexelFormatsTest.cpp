@@ -1,3 +1,4 @@
+#include "PictureFixtures.h"
 #include "factories/qz64/TexelFormats.h"
 #include "factories/qz64/TexelPictures.h"
 
@@ -110,12 +111,7 @@ TEST(TexelFormats, ConversionTable) {
 // Every value of every format without palette decodes to a colour that converts back
 // to the same value, the edges 0 and the largest value included.
 TEST(TexelFormats, EveryValueSurvivesDecodeAndEncode) {
-    const std::pair<TexelKind, uint32_t> ranges[] = { { TexelKind::I4, 16 },
-                                                      { TexelKind::I8, 256 },
-                                                      { TexelKind::IA4, 16 },
-                                                      { TexelKind::IA8, 256 },
-                                                      { TexelKind::RGBA16, 65536 } };
-    for (const auto& [kind, count] : ranges) {
+    for (const auto& [kind, count] : picturetest::kPlainFormatValues) {
         const auto& format = GetTexelFormat(kind);
         for (uint32_t value = 0; value < count; value++) {
             const RgbaPixel colour = QZ64::DecodeTexel(format, value, {});

@@ -1,3 +1,4 @@
+#include "PictureFixtures.h"
 #include "factories/qz64/TexelPictures.h"
 
 #include <gtest/gtest.h>
@@ -85,12 +86,7 @@ TEST(TexelPictures, FormatsWithoutPaletteLeaveThePaletteAlone) {
 // Every value of a format, as a frame written to PNG and read back, gives the same
 // texels: the modding round trip of sprite frames.
 TEST(TexelPictures, FramesSurviveThePngRoundTrip) {
-    const std::pair<TexelKind, uint32_t> ranges[] = { { TexelKind::I4, 16 },
-                                                      { TexelKind::I8, 256 },
-                                                      { TexelKind::IA4, 16 },
-                                                      { TexelKind::IA8, 256 },
-                                                      { TexelKind::RGBA16, 65536 } };
-    for (const auto& [kind, count] : ranges) {
+    for (const auto& [kind, count] : picturetest::kPlainFormatValues) {
         const auto& format = GetTexelFormat(kind);
         const int32_t width = count >= 256 ? 256 : static_cast<int32_t>(count);
         const int32_t height = static_cast<int32_t>(count) / width;
