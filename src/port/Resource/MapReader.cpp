@@ -4,10 +4,11 @@
 #include "Resource/ByteImage.h"
 #include "Resource/GameResourceFactories.h"
 
+#include "codecs/BigEndian.h"
 #include "factories/qz64/MapResource.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 #include <spdlog/spdlog.h>
 
 namespace {
@@ -31,20 +32,6 @@ const std::vector<CameraGroup>& CameraGroups(uint8_t type) {
         { { 1, 1, 1 } },
     };
     return type < std::size(kGroups) ? kGroups[type] : kNone;
-}
-
-void PutFloat(ByteImage& image, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    ByteImage_PutU32(image, bits);
-}
-
-uint32_t BigEndian32(const uint8_t* bytes) {
-    return (uint32_t { bytes[0] } << 24) | (uint32_t { bytes[1] } << 16) | (uint32_t { bytes[2] } << 8) | bytes[3];
-}
-
-uint16_t BigEndian16(const uint8_t* bytes) {
-    return static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
 }
 
 // How many of a cube's count records the stream carries, warning when some are dropped.
@@ -85,9 +72,9 @@ void PutCube(ByteImage& image, const QZ64::MapCubeData& cube) {
         ByteImage_PutU8(image, 9);
         for (size_t i = 0; i < props; i++) {
             const uint8_t* bytes = cube.props[i].data();
-            ByteImage_PutU32(image, BigEndian32(bytes));
+            ByteImage_PutU32(image, QZ64::ReadBE32(bytes));
             for (size_t at = 4; at < 12; at += 2) {
-                ByteImage_PutU16(image, BigEndian16(bytes + at));
+                ByteImage_PutU16(image, QZ64::ReadBE16(bytes + at));
             }
         }
     }
@@ -114,11 +101,11 @@ void PutLight(ByteImage& image, const QZ64::MapLightData& light) {
     ByteImage_PutU8(image, 1);
     ByteImage_PutU8(image, 2);
     for (const float value : light.position) {
-        PutFloat(image, value);
+        ByteImage_PutU32(image, std::bit_cast<uint32_t>(value));
     }
     ByteImage_PutU8(image, 3);
     for (const float value : light.fade) {
-        PutFloat(image, value);
+        ByteImage_PutU32(image, std::bit_cast<uint32_t>(value));
     }
     ByteImage_PutU8(image, 4);
     for (const int32_t value : light.color) {
