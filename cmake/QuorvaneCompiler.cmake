@@ -8,8 +8,13 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# Undefined behaviour traps where it happens instead of calling the runtime: the
+# runtime's descriptor of every check site, each instrumented as a global by the address
+# sanitizer, made up nearly all of the libraries' data, copied and relocated at the
+# start of every test process. The address sanitizer reports the trap with its stack
+# (handle_sigill, set for the tests).
 if(QZ_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-fsanitize=address,undefined -fsanitize-undefined-trap-on-error -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

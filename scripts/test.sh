@@ -38,7 +38,6 @@ for argument in "$@"; do
   esac
 done
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 export LIBGL_ALWAYS_SOFTWARE=1
 cd "$build"
 # Suites open and close windows one after another in one process: the virtual X
