@@ -32,7 +32,9 @@ class AnimData : public IParsedData {
     int16_t endFrame = 0;
     std::vector<AnimElement> elements;
 
-    bool operator==(const AnimData&) const = default;
+    bool operator==(const AnimData& other) const {
+        return startFrame == other.startFrame && endFrame == other.endFrame && elements == other.elements;
+    }
 };
 
 } // namespace QZ64

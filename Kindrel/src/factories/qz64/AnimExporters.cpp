@@ -15,6 +15,13 @@ const AnimData& AnimOf(const std::shared_ptr<IParsedData>& data) {
     return static_cast<const AnimData&>(*data);
 }
 
+// An empty list is written "[]" on the line of its key.
+void EmptyListOnItsKeyLine(YAML::Emitter& out, bool empty) {
+    if (empty) {
+        out << YAML::Flow;
+    }
+}
+
 } // namespace
 
 std::string AnimToCode(const AnimData& anim, const std::string& symbol) {
@@ -40,12 +47,16 @@ std::string AnimToYaml(const AnimData& anim, const std::string& symbol) {
     out << YAML::BeginMap << YAML::Key << symbol << YAML::Value << YAML::BeginMap;
     out << YAML::Key << "StartFrame" << YAML::Value << anim.startFrame;
     out << YAML::Key << "EndFrame" << YAML::Value << anim.endFrame;
-    out << YAML::Key << "Elements" << YAML::Value << YAML::BeginSeq;
+    out << YAML::Key << "Elements" << YAML::Value;
+    EmptyListOnItsKeyLine(out, anim.elements.empty());
+    out << YAML::BeginSeq;
     for (const AnimElement& element : anim.elements) {
         out << YAML::BeginMap;
         out << YAML::Key << "BoneIndex" << YAML::Value << element.boneIndex;
         out << YAML::Key << "TransformType" << YAML::Value << element.transformType;
-        out << YAML::Key << "Data" << YAML::Value << YAML::BeginSeq;
+        out << YAML::Key << "Data" << YAML::Value;
+        EmptyListOnItsKeyLine(out, element.keyframes.empty());
+        out << YAML::BeginSeq;
         for (const AnimKeyframe& key : element.keyframes) {
             out << YAML::Flow << YAML::BeginSeq << static_cast<uint32_t>(key.flagA) << static_cast<uint32_t>(key.flagB)
                 << key.frame << key.value << YAML::EndSeq;
