@@ -19,6 +19,7 @@
 #include "factories/qz64/MusicFactory.h"
 #include "factories/qz64/GeoLayoutFactory.h"
 #include "factories/qz64/AnimFactory.h"
+#include "factories/qz64/SpriteFactory.h"
 
 namespace QZ64 {
 
@@ -49,6 +50,7 @@ void Companion::RegisterFactories() {
     RegisterFactory("QZ64:MUSIC", std::make_shared<MusicFactory>());
     RegisterFactory("QZ64:GEO_LAYOUT", std::make_shared<GeoLayoutFactory>());
     RegisterFactory("QZ64:ANIM", std::make_shared<AnimFactory>());
+    RegisterFactory("QZ64:SPRITE", std::make_shared<SpriteFactory>());
 }
 
 } // namespace QZ64
