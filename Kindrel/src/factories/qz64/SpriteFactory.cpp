@@ -44,9 +44,23 @@ const std::string* FindModdingFile(const std::string& name) {
     return nullptr;
 }
 
+struct ChunkSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
 bool FindModdingPngSize(const std::string& name, int32_t& width, int32_t& height) {
     const std::string* file = FindModdingFile(name);
     return file != nullptr && ReadPngSize((ModdingDirectory() / *file).string(), width, height);
+}
+
+// The size of the picture of chunk k of the sprite's only frame, when one is indexed.
+std::optional<ChunkSize> FindChunkSize(const std::string& symbol, size_t k) {
+    ChunkSize size;
+    if (!FindModdingPngSize(fmt::format("{}_0_{}", symbol, k), size.width, size.height)) {
+        return std::nullopt;
+    }
+    return size;
 }
 
 bool ReadFileFromDirectory(const std::filesystem::path& directory, const std::string& name,
@@ -58,11 +72,6 @@ bool ReadFileFromDirectory(const std::filesystem::path& directory, const std::st
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
-
-struct ChunkSize {
-    int32_t width = 0;
-    int32_t height = 0;
-};
 
 // The layout-only file's one frame: its chunk positions, checked against ChunkCount.
 std::vector<SpriteChunkPosition> ReadLayoutChunks(YAML::Node& frame) {
@@ -142,18 +151,21 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse_modding(std::ve
     result->chunkCounts = { static_cast<uint16_t>(positions.size()) };
     result->chunkPositions = positions;
 
-    std::vector<ChunkSize> sizes(positions.size());
+    // Chunks without a picture keep their position but get no texture: there is
+    // nothing to read one from.
+    std::vector<std::optional<ChunkSize>> sizes(positions.size());
     size_t firstNew = 0;
     if (GetYamlValueOr(node, "additive", false)) {
         int32_t width = 0, height = 0;
         for (size_t k = 0; k < positions.size(); k++) {
-            if (!FindModdingPngSize(fmt::format("{}_0_{}", symbol, k), sizes[k].width, sizes[k].height)) {
+            sizes[k] = FindChunkSize(symbol, k);
+            if (!sizes[k]) {
                 KINDREL_LOG_WARN("Sprite modding: no PNG found for additive chunk {}_0_{}; frame size may be wrong",
                                  symbol, k);
-                sizes[k] = {};
             }
-            width = std::max(width, positions[k].x + sizes[k].width);
-            height = std::max(height, positions[k].y + sizes[k].height);
+            const ChunkSize size = sizes[k].value_or(ChunkSize {});
+            width = std::max(width, positions[k].x + size.width);
+            height = std::max(height, positions[k].y + size.height);
         }
         if (width < 1 || height < 1) {
             throw std::runtime_error(fmt::format("Sprite modding: additive sprite {} has no readable chunk artwork",
@@ -182,9 +194,9 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse_modding(std::ve
         result->frameHeaders = base.frameHeaders;
         firstNew = base.chunkPositions.size();
         for (size_t k = firstNew; k < positions.size(); k++) {
-            if (!FindModdingPngSize(fmt::format("{}_0_{}", symbol, k), sizes[k].width, sizes[k].height)) {
+            sizes[k] = FindChunkSize(symbol, k);
+            if (!sizes[k]) {
                 KINDREL_LOG_WARN("Sprite modding: no PNG found for added chunk {}_0_{}", symbol, k);
-                sizes[k] = {};
             }
         }
     }
@@ -192,13 +204,16 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse_modding(std::ve
     const TexelFormat* texelFormat = FindSpriteFormat(result->formatCode);
     const char* formatName = texelFormat != nullptr ? texelFormat->name : GetTexelFormat(TexelKind::IA8).name;
     for (size_t k = firstNew; k < positions.size(); k++) {
+        if (!sizes[k]) {
+            continue;
+        }
         YAML::Node texture;
         texture["type"] = "TEXTURE";
         texture["offset"] = kAddedChunkOffset + static_cast<uint32_t>(k);
         texture["format"] = formatName;
         texture["ctype"] = "u16";
-        texture["width"] = sizes[k].width;
-        texture["height"] = sizes[k].height;
+        texture["width"] = sizes[k]->width;
+        texture["height"] = sizes[k]->height;
         texture["symbol"] = fmt::format("{}_0_{}", symbol, k);
         Companion::Instance->AddAsset(texture);
     }
