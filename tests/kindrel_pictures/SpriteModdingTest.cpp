@@ -47,6 +47,16 @@ QZ64::SpriteFileReader FilesReader(const QZ64::SpritePictureFiles& files) {
     };
 }
 
+// The sprite exported and read back from its descriptor and pictures.
+SpriteData ExportedAndRead(const SpriteData& sprite) {
+    QZ64::SpritePictureFiles files;
+    const std::string text = QZ64::WriteSpriteYaml(sprite, "flame", files);
+    SpriteData read;
+    std::string error;
+    EXPECT_TRUE(QZ64::ReadSpriteYaml(text, FilesReader(files), read, error)) << error;
+    return read;
+}
+
 void ExpectSameFrames(const SpriteData& read, const SpriteData& written) {
     ASSERT_EQ(read.frames.size(), written.frames.size());
     for (size_t i = 0; i < read.frames.size(); i++) {
@@ -154,11 +164,7 @@ TEST(SpriteModdingExport, ASpriteWithoutFramesWritesItsLayout) {
 
 TEST(SpriteDescriptor, AnExportedSpriteReadsBackToTheSameRecord) {
     const auto sprite = Ci4Sprite();
-    QZ64::SpritePictureFiles files;
-    const std::string text = QZ64::WriteSpriteYaml(*sprite, "flame", files);
-    SpriteData read;
-    std::string error;
-    ASSERT_TRUE(QZ64::ReadSpriteYaml(text, FilesReader(files), read, error)) << error;
+    const SpriteData read = ExportedAndRead(*sprite);
     ExpectSameFrames(read, *sprite);
     EXPECT_EQ(read.formatCode, sprite->formatCode);
     EXPECT_EQ(read.unk4, sprite->unk4);
@@ -173,12 +179,7 @@ TEST(SpriteDescriptor, AnExportedSpriteReadsBackToTheSameRecord) {
 TEST(SpriteDescriptor, ChunkPicturesReadBackToTheSameChunks) {
     auto sprite = Ci4Sprite();
     sprite->frames[0].chunks[1].texels[0] = 0x55;
-    QZ64::SpritePictureFiles files;
-    const std::string text = QZ64::WriteSpriteYaml(*sprite, "flame", files);
-    SpriteData read;
-    std::string error;
-    ASSERT_TRUE(QZ64::ReadSpriteYaml(text, FilesReader(files), read, error)) << error;
-    ExpectSameFrames(read, *sprite);
+    ExpectSameFrames(ExportedAndRead(*sprite), *sprite);
 }
 
 TEST(SpriteDescriptor, AnEnlargedPictureIsCutAnew) {

@@ -145,16 +145,11 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse_modding(std::ve
     }
     YAML::Node frame = frames[0];
     const std::vector<SpriteChunkPosition> positions = ReadLayoutChunks(frame);
-    auto result = std::make_shared<SpriteData>();
-    result->frameCount = GetYamlValueOr<int16_t>(sprite, "FrameCount", 1);
-    result->formatCode = GetYamlValueOr<int16_t>(sprite, "FormatCode", kDefaultFormatCode);
-    result->chunkCounts = { static_cast<uint16_t>(positions.size()) };
-    result->chunkPositions = positions;
-
     // Chunks without a picture keep their position but get no texture: there is
     // nothing to read one from.
     std::vector<std::optional<ChunkSize>> sizes(positions.size());
     size_t firstNew = 0;
+    auto result = std::make_shared<SpriteData>();
     if (GetYamlValueOr(node, "additive", false)) {
         int32_t width = 0, height = 0;
         for (size_t k = 0; k < positions.size(); k++) {
@@ -182,17 +177,12 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse_modding(std::ve
         if (!rom) {
             throw std::runtime_error("Sprite modding: " + symbol + " isn't in the ROM to build on");
         }
+        // The sprite of the ROM with its header fields and frame headers, without its
+        // pictures.
         const auto& base = static_cast<const SpriteData&>(**rom);
-        result->unk4 = base.unk4;
-        result->unk6 = base.unk6;
-        result->displayWidth = base.displayWidth;
-        result->displayHeight = base.displayHeight;
-        result->animationSpeed = base.animationSpeed;
-        result->animationType = base.animationType;
-        result->animationDirection = base.animationDirection;
-        result->flip = base.flip;
-        result->frameHeaders = base.frameHeaders;
         firstNew = base.chunkPositions.size();
+        *result = base;
+        result->frames.clear();
         for (size_t k = firstNew; k < positions.size(); k++) {
             sizes[k] = FindChunkSize(symbol, k);
             if (!sizes[k]) {
@@ -200,6 +190,10 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse_modding(std::ve
             }
         }
     }
+    result->frameCount = GetYamlValueOr<int16_t>(sprite, "FrameCount", 1);
+    result->formatCode = GetYamlValueOr<int16_t>(sprite, "FormatCode", kDefaultFormatCode);
+    result->chunkCounts = { static_cast<uint16_t>(positions.size()) };
+    result->chunkPositions = positions;
 
     const TexelFormat* texelFormat = FindSpriteFormat(result->formatCode);
     const char* formatName = texelFormat != nullptr ? texelFormat->name : GetTexelFormat(TexelKind::IA8).name;
