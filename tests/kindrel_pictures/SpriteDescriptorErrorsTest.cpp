@@ -93,6 +93,8 @@ TEST_F(SpriteDescriptorErrors, EveryFaultNamesWhereItIs) {
         { head + "    - {Image: wide.png}\n", "Frames 0 Image: is too big" },
         { head + "    - {Image: anim.gif#3}\n", "Frames 0 Image: anim.gif has 3 frames" },
         { head + "    - {Image: p.png, Chunks: [{Position: [0, 0]}]}\n", "Frames 0 Chunks 0: needs 4 numbers" },
+        { head + "    - {Image: p.png, Chunks: [[0, 0, 32767, 32767]]}\n",
+          "Frames 0 Chunks: cover more than 16777216 texels" },
         { head + "    - {Image: p.png, Size: [2, 2], Chunks: [[0, 0, 2, 2]], Bounds: [1, 2]}\n",
           "Frames 0 Bounds: needs 4 numbers" },
         { head + "    - {Image: p.png}\n  DisplaySize: [1, 2, 3]\n", "DisplaySize: needs 2 numbers" },

@@ -135,6 +135,14 @@ TEST(ComposeSpriteFrame, GapsStayEmptyAndNegativePositionsWidenTheCanvas) {
     EXPECT_EQ(canvas.cells, (std::vector<int64_t> { 7, -1, -1, 8 }));
 }
 
+TEST(ComposeSpriteFrame, ChunksSpreadTooFarForOnePictureAreLeftApart) {
+    QZ64::SpriteFrame frame;
+    frame.chunks = { { -32768, 0, 1, 1, { 7 } }, { 32000, 32000, 1, 1, { 8 } } };
+    const auto canvas = QZ64::ComposeSpriteFrame(GetTexelFormat(TexelKind::I8), frame);
+    EXPECT_TRUE(canvas.conflict);
+    EXPECT_TRUE(canvas.cells.empty());
+}
+
 TEST(CutChunk, CellsOutsideTheGridStayZero) {
     const auto& format = GetTexelFormat(TexelKind::I8);
     const std::vector<uint32_t> grid = { 1, 2, 3, 4 };

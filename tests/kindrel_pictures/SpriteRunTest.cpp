@@ -203,6 +203,30 @@ TEST_F(SpriteRun, AnAdditiveSpriteTakesItsSizeFromItsChunkPictures) {
     const std::string& payload = entries.at("assets/spr");
     EXPECT_EQ(static_cast<uint8_t>(payload[64 + 6]), 96); // display width
     EXPECT_EQ(static_cast<uint8_t>(payload[64 + 8]), 32); // display height
+    // A format code of no sprite format names its textures IA8.
+    ASSERT_TRUE(entries.contains("assets/spr_0_2")) << Names(entries);
+    EXPECT_EQ(static_cast<uint8_t>(entries.at("assets/spr_0_2")[64]),
+              QZ64::GetTexelFormat(QZ64::TexelKind::IA8).formatCode);
+}
+
+TEST_F(SpriteRun, ALayoutFileOfMoreThanOneFrameLeavesTheRomSpriteAsItIs) {
+    Place(Ci4().Bytes());
+    Run(ExportType::Binary, false);
+    const std::string original = Archive().at("assets/spr");
+    Run(ExportType::Modding, false);
+    qztest::WriteFile("out/modding/assets/spr.yaml", "spr:\n  Frames:\n    - ChunkCount: 1\n      Chunks: [{X: 5, Y: 5}]\n"
+                                                    "    - ChunkCount: 1\n      Chunks: [{X: 6, Y: 6}]\n");
+    Run(ExportType::Binary, true);
+    EXPECT_EQ(Archive().at("assets/spr"), original) << log.Text();
+}
+
+TEST_F(SpriteRun, ALayoutFileNeedsTheRomSpriteItExtends) {
+    Place(ConsoleSprite().At(0, SpriteHeader(1, 0x0002)).Bytes());
+    qztest::WriteFile("out/modding/assets/spr.yaml", "spr:\n  Frames:\n    - ChunkCount: 1\n      Chunks: [{X: 5, Y: 5}]\n");
+    qztest::WriteFile("out/modding/modding.yml", "assets:\n  assets/spr: assets/spr.yaml\n");
+    EXPECT_NE(RunError(ExportType::Binary, true).find("Sprite modding: spr isn't in the ROM to build on"),
+              std::string::npos)
+        << log.Text();
 }
 
 } // namespace

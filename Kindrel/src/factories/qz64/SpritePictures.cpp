@@ -190,6 +190,11 @@ SpriteCanvas ComposeSpriteFrame(const TexelFormat& format, const SpriteFrame& fr
     }
     canvas.width = std::max(0, right - canvas.originX);
     canvas.height = std::max(0, bottom - canvas.originY);
+    if (uint64_t { static_cast<uint32_t>(canvas.width) } * static_cast<uint32_t>(canvas.height) > MaxDecodedPixels) {
+        // Chunks spread too far apart for one picture: each becomes its own.
+        canvas.conflict = true;
+        return canvas;
+    }
     canvas.cells.assign(static_cast<size_t>(canvas.width) * canvas.height, -1);
     for (const SpriteChunk& chunk : frame.chunks) {
         const int64_t count = std::max<int64_t>(0, int64_t { chunk.width } * chunk.height);

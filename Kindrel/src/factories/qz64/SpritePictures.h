@@ -55,7 +55,8 @@ void ChunkFrameImage(const TexelFormat& format, SpriteFrame& frame, const RgbaIm
 void ComputeFrameBounds(const TexelFormat& format, SpriteFrame& frame);
 
 // A frame's chunks laid onto one grid covering the frame and every chunk; -1 marks an
-// empty cell. conflict tells that two chunks put different texels into one cell.
+// empty cell. conflict tells that two chunks put different texels into one cell, or
+// that the grid would hold more than MaxDecodedPixels cells (it is then left empty).
 struct SpriteCanvas {
     int32_t originX = 0;
     int32_t originY = 0;

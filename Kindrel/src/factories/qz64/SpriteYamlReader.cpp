@@ -184,11 +184,16 @@ class DescriptorReader {
             rects.push_back({ rect[0], rect[1], rect[2], rect[3] });
         }
         int32_t left = 0, top = 0, right = size[0], bottom = size[1];
+        uint64_t texels = 0;
         for (const ChunkRect& rect : rects) {
+            texels += uint64_t { static_cast<uint32_t>(std::max(0, rect.width)) } * static_cast<uint32_t>(std::max(0, rect.height));
             left = std::min(left, rect.x);
             top = std::min(top, rect.y);
             right = std::max(right, rect.x + rect.width);
             bottom = std::max(bottom, rect.y + rect.height);
+        }
+        if (texels > MaxDecodedPixels) {
+            ThrowModdingError(context + " Chunks", "cover more than " + std::to_string(MaxDecodedPixels) + " texels");
         }
         if (!rects.empty() && hasSize && picture.image.width == right - left && picture.image.height == bottom - top) {
             // The picture still fits the layout it was exported with.
