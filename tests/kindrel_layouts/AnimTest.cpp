@@ -66,7 +66,8 @@ AnimData Sample() {
     AnimData anim;
     anim.startFrame = -3;
     anim.endFrame = 40;
-    anim.elements = { { 0x123, 4, { { 1, 0, 5, -64 }, { 0, 1, 16383, 32767 } } }, { 4095, 15, {} },
+    anim.elements = { { 0x123, 4, { { 1, 0, 5, -64 }, { 0, 1, 16383, 32767 } } },
+                      { 4095, 15, {} },
                       { 0, 0, { { 1, 1, 0, -32768 } } } };
     return anim;
 }
@@ -79,8 +80,8 @@ TEST(AnimConsole, HeaderAndElementsUnpack) {
     EXPECT_TRUE(empty->elements.empty());
     EXPECT_EQ(Entry(*empty).size(), 72u);
 
-    const auto one = ReadConsole({ 0x00, 0x00, 0x00, 0x10, 0x00, 0x01, 0xAB, 0xCD, 0x12, 0x34, 0x00, 0x01, 0x80,
-                                   0x05, 0xFF, 0xC0 });
+    const auto one =
+        ReadConsole({ 0x00, 0x00, 0x00, 0x10, 0x00, 0x01, 0xAB, 0xCD, 0x12, 0x34, 0x00, 0x01, 0x80, 0x05, 0xFF, 0xC0 });
     ASSERT_TRUE(one);
     ASSERT_EQ(one->elements.size(), 1u);
     EXPECT_EQ(one->elements[0], (AnimElement { 0x123, 4, { { 1, 0, 5, -64 } } }));
@@ -124,8 +125,18 @@ TEST(AnimEntry, FieldsAreWidenedLittleEndian) {
 }
 
 TEST(AnimEntry, RepackingThePayloadGivesBackTheConsoleBytes) {
-    const auto rom = Bytes(Be().U16(0xFFFD).U16(40).U16(2).U16(0).U16(0x1234).U16(2).U16(0x8005).U16(0xFFC0)
-                               .U16(0x4000 | 16383).U16(0x7FFF).U16(0xFFFF).U16(0));
+    const auto rom = Bytes(Be().U16(0xFFFD)
+                               .U16(40)
+                               .U16(2)
+                               .U16(0)
+                               .U16(0x1234)
+                               .U16(2)
+                               .U16(0x8005)
+                               .U16(0xFFC0)
+                               .U16(0x4000 | 16383)
+                               .U16(0x7FFF)
+                               .U16(0xFFFF)
+                               .U16(0));
     const auto anim = ReadConsole(rom);
     ASSERT_TRUE(anim);
     EXPECT_EQ(RepackConsole(Entry(*anim)), rom);
@@ -207,7 +218,8 @@ TEST(AnimYaml, ImportErrorsCarryTheSymbolAndWhereTheProblemIs) {
         { "anim_sym: {Elements: []}\nb: 2\n", "anim_sym: animation: needs one top-level key, the asset's name" },
         { "a:\n  StartFrame: 0\n  EndFrame: 0\n", "anim_sym: animation: needs Elements" },
         { element("BoneIndex: 1, TransformType: 1"), "anim_sym: Elements 0: needs Data" },
-        { element("BoneIndex: 1, TransformType: 1, Data: [[0, 0, 1]]"), "anim_sym: Elements 0 Data 0: needs 4 numbers" },
+        { element("BoneIndex: 1, TransformType: 1, Data: [[0, 0, 1]]"),
+          "anim_sym: Elements 0 Data 0: needs 4 numbers" },
         { element("BoneIndex: 1, TransformType: 1, Data: [[0, 0, 1, 2], 5]"),
           "anim_sym: Elements 0 Data 1: needs 4 numbers" },
         { element("BoneIndex: 1, TransformType: 1, Data: [[2, 0, 1, 2]]"), "anim_sym: Elements 0 Data 0: 2 is over 1" },
@@ -233,7 +245,8 @@ TEST(AnimYaml, ImportErrorsCarryTheSymbolAndWhereTheProblemIs) {
           "anim_sym: animation StartFrame: 32768 is out of range" },
         { "a:\n  StartFrame: 0\n  EndFrame: end\n  Elements: []\n",
           "anim_sym: animation EndFrame: \"end\" isn't a number" },
-        { "a:\n  StartFrame: 0\n  EndFrame: 0\n  Elements: 5\n", "anim_sym: animation Elements: needs a list of elements" },
+        { "a:\n  StartFrame: 0\n  EndFrame: 0\n  Elements: 5\n",
+          "anim_sym: animation Elements: needs a list of elements" },
     };
     YAML::Node node;
     node["symbol"] = "anim_sym";

@@ -27,9 +27,8 @@ TEST(GeoLayoutImage, ALoadDLIsTwelveLittleEndianBytes) {
 }
 
 TEST(GeoLayoutImage, SortWidensItsOrderAndSecondChild) {
-    const auto image = Image({ Command(1, 0, 0,
-                                       { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, uint8_t { 1 }, uint16_t { 40 },
-                                         uint16_t { 96 } }) });
+    const auto image = Image(
+        { Command(1, 0, 0, { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, uint8_t { 1 }, uint16_t { 40 }, uint16_t { 96 } }) });
     ASSERT_EQ(image.size(), 40u);
     EXPECT_EQ(Slice(image, 32, 8), (std::vector<uint8_t> { 0x01, 0x00, 0x28, 0x00, 0x60, 0x00, 0x00, 0x00 }));
 }
@@ -38,13 +37,12 @@ TEST(GeoLayoutImage, VariableCommandsWriteTheirLists) {
     const auto skinning = Image({ Command(5, 0, 0, { uint16_t { 5 }, uint16_t { 16 }, uint16_t { 32 } }) });
     EXPECT_EQ(skinning, (std::vector<uint8_t> { 5, 0, 0, 0, 0, 0, 0, 0, 0x05, 0, 0x10, 0, 0x20, 0, 0, 0 }));
 
-    const auto selector = Image({ Command(12, 0, 0,
-                                          { uint16_t { 3 }, uint16_t { 7 }, uint32_t { 0x18 }, uint32_t { 0 },
-                                            uint32_t { 0x30 } }) });
+    const auto selector = Image({ Command(
+        12, 0, 0, { uint16_t { 3 }, uint16_t { 7 }, uint32_t { 0x18 }, uint32_t { 0 }, uint32_t { 0x30 } }) });
     EXPECT_EQ(Slice(selector, 8, 16), (std::vector<uint8_t> { 3, 0, 7, 0, 0x18, 0, 0, 0, 0, 0, 0, 0, 0x30, 0, 0, 0 }));
 
-    const auto ids = Image({ Command(15, 0, 0, { uint16_t { 0 }, uint8_t { 2 }, uint8_t { 0x81 }, uint8_t { 7 },
-                                                 uint8_t { 9 } }) });
+    const auto ids =
+        Image({ Command(15, 0, 0, { uint16_t { 0 }, uint8_t { 2 }, uint8_t { 0x81 }, uint8_t { 7 }, uint8_t { 9 } }) });
     EXPECT_EQ(Slice(ids, 8, 6), (std::vector<uint8_t> { 0, 0, 2, 0x81, 7, 9 }));
 
     // The first half of an UnknownCmd7 is not kept and writes as 0.

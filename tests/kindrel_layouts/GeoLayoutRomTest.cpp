@@ -49,13 +49,12 @@ TEST(GeoLayoutRom, ChildChainsComeBeforeTheSuccessor) {
 
 TEST(GeoLayoutRom, SortKeepsTheConsoleFieldsAndWalksItsSecondChildFirst) {
     ConsoleLayout console;
-    console.At(0, kSort, 0,
-               Be().F32(1).F32(2).F32(3).F32(4).F32(5).F32(6).U8(0xEE).U8(9).U16(40).U16(0xFFFF).U16(56));
+    console.At(0, kSort, 0, Be().F32(1).F32(2).F32(3).F32(4).F32(5).F32(6).U8(0xEE).U8(9).U16(40).U16(0xFFFF).U16(56));
     console.At(40, kLoadDL, 0, Be().U16(1).U16(1));
     console.At(56, kLoadDL, 0, Be().U16(2).U16(2));
     const auto layout = Walk(console);
     EXPECT_THAT(Positions(*layout), ElementsAre(0, 56, 40));
-    const std::vector<GeoValue> sort = { 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, uint8_t { 9 }, uint16_t { 40 },
+    const std::vector<GeoValue> sort = { 1.0f,           2.0f, 3.0f, 4.0f, 5.0f, 6.0f, uint8_t { 9 }, uint16_t { 40 },
                                          uint16_t { 56 } };
     EXPECT_EQ(layout->commands[0].values, sort);
 }
@@ -67,9 +66,8 @@ TEST(GeoLayoutRom, SelectorWalksItsOptionsLastFirstAndKeepsEmptyOnes) {
     console.At(0x40, kLoadDL, 0, Be().U16(2).U16(2));
     const auto layout = Walk(console);
     EXPECT_THAT(Positions(*layout), ElementsAre(0, 0x40, 0x20));
-    EXPECT_EQ(layout->commands[0].values,
-              (std::vector<GeoValue> { uint16_t { 3 }, uint16_t { 5 }, uint32_t { 0x20 }, uint32_t { 0 },
-                                       uint32_t { 0x40 } }));
+    EXPECT_EQ(layout->commands[0].values, (std::vector<GeoValue> { uint16_t { 3 }, uint16_t { 5 }, uint32_t { 0x20 },
+                                                                   uint32_t { 0 }, uint32_t { 0x40 } }));
 }
 
 TEST(GeoLayoutRom, ABranchTargetIsKeptButNeverWalked) {

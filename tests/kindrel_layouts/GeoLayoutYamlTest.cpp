@@ -101,7 +101,8 @@ TEST(GeoLayoutYaml, ASelectorWithoutOptionsWritesAnEmptyChildrenList) {
 }
 
 TEST(GeoLayoutYaml, NopBytesAreNotWrittenAndReadBackAsZeros) {
-    const std::string text = Export({ Command(4, 0, 0, { uint8_t { 1 }, uint8_t { 2 }, uint8_t { 3 }, uint8_t { 4 } }) });
+    const std::string text =
+        Export({ Command(4, 0, 0, { uint8_t { 1 }, uint8_t { 2 }, uint8_t { 3 }, uint8_t { 4 } }) });
     EXPECT_EQ(text, "geo_sym:\n  - NOP: {}");
     EXPECT_EQ(Import(text)->commands[0].values, std::vector<GeoValue>(4, GeoValue { uint8_t { 0 } }));
 }

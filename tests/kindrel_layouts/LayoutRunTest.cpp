@@ -44,9 +44,20 @@ class LayoutRun : public qztest::ExtractorRunTest {
 
     static std::vector<uint8_t> AnimRom() {
         const std::string bytes = qztest::ByteWriter(true)
-                                      .U16(1).U16(30).U16(2).U16(0)
-                                      .U16(0x0010).U16(2).U16(0x8001).U16(64).U16(0x001E).U16(0xFF80)
-                                      .U16(0x0027).U16(1).U16(0x4005).U16(32)
+                                      .U16(1)
+                                      .U16(30)
+                                      .U16(2)
+                                      .U16(0)
+                                      .U16(0x0010)
+                                      .U16(2)
+                                      .U16(0x8001)
+                                      .U16(64)
+                                      .U16(0x001E)
+                                      .U16(0xFF80)
+                                      .U16(0x0027)
+                                      .U16(1)
+                                      .U16(0x4005)
+                                      .U16(32)
                                       .Data();
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     }

@@ -39,7 +39,10 @@ inline qztest::ByteWriter FrameHeader(int16_t pivotX, int16_t pivotY, int16_t wi
 }
 
 inline qztest::ByteWriter ChunkHeader(int16_t x, int16_t y, int16_t width, int16_t height) {
-    return Be().U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y)).U16(static_cast<uint16_t>(width))
+    return Be()
+        .U16(static_cast<uint16_t>(x))
+        .U16(static_cast<uint16_t>(y))
+        .U16(static_cast<uint16_t>(width))
         .U16(static_cast<uint16_t>(height));
 }
 

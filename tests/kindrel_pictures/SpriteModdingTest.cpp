@@ -1,8 +1,8 @@
+#include "factories/qz64/SpriteModding.h"
 #include "ConsoleSprite.h"
 #include "PictureFixtures.h"
 #include "factories/qz64/ImageFiles.h"
 #include "factories/qz64/SpriteFactory.h"
-#include "factories/qz64/SpriteModding.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@ using spritetest::SpriteHeader;
 // A CI4 sprite of two frames: the first cut into two chunks that share a row, the
 // second one chunk at a negative position; animation and unk4 set.
 std::shared_ptr<SpriteData> Ci4Sprite() {
-    const std::string palette = qztest::ByteWriter(true)
-                                    .U16(0x0000).U16(0xF801).U16(0x07C1).U16(0x003F).U16(0xFFFF).U16(0x8421)
-                                    .Data() + std::string(20, '\0');
+    const std::string palette =
+        qztest::ByteWriter(true).U16(0x0000).U16(0xF801).U16(0x07C1).U16(0x003F).U16(0xFFFF).U16(0x8421).Data() +
+        std::string(20, '\0');
     ConsoleSprite console;
     console.At(0, SpriteHeader(2, 0x0001, 0x52A00000, 7, 0, 8, 5)).At(16, qztest::ByteWriter(true).U32(0).U32(0x58));
     // Frame 0 at 0x18: 4 x 3, chunks (0, 0, 4, 2) and (0, 1, 4, 2) sharing row 1.
@@ -63,11 +63,11 @@ void ExpectSameFrames(const SpriteData& read, const SpriteData& written) {
         const SpriteFrame& a = read.frames[i];
         const SpriteFrame& b = written.frames[i];
         EXPECT_EQ(std::vector<int16_t>({ a.header.pivotX, a.header.pivotY, a.header.width, a.header.height,
-                                         a.header.unkA, a.header.boundsLeft, a.header.boundsTop,
-                                         a.header.boundsRight, a.header.boundsBottom }),
+                                         a.header.unkA, a.header.boundsLeft, a.header.boundsTop, a.header.boundsRight,
+                                         a.header.boundsBottom }),
                   std::vector<int16_t>({ b.header.pivotX, b.header.pivotY, b.header.width, b.header.height,
-                                         b.header.unkA, b.header.boundsLeft, b.header.boundsTop,
-                                         b.header.boundsRight, b.header.boundsBottom }))
+                                         b.header.unkA, b.header.boundsLeft, b.header.boundsTop, b.header.boundsRight,
+                                         b.header.boundsBottom }))
             << "frame " << i;
         EXPECT_EQ(a.palette, b.palette) << "frame " << i;
         ASSERT_EQ(a.chunks.size(), b.chunks.size()) << "frame " << i;
@@ -187,7 +187,8 @@ TEST(SpriteDescriptor, AnEnlargedPictureIsCutAnew) {
     QZ64::SpritePictureFiles files;
     const std::string text = QZ64::WriteSpriteYaml(*sprite, "flame", files);
     // Frame 0 drawn again at twice the size: a 8 x 6 picture of palette entry 1.
-    files[0].second = picturetest::PalettedPng(8, 6, 8, std::vector<uint8_t>(48, 1), { 0, 0, 0, 255, 0, 0 }, { 0, 255 });
+    files[0].second =
+        picturetest::PalettedPng(8, 6, 8, std::vector<uint8_t>(48, 1), { 0, 0, 0, 255, 0, 0 }, { 0, 255 });
     SpriteData read;
     std::string error;
     ASSERT_TRUE(QZ64::ReadSpriteYaml(text, FilesReader(files), read, error)) << error;

@@ -1,5 +1,5 @@
-#include "PictureFixtures.h"
 #include "factories/qz64/SpritePictures.h"
+#include "PictureFixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -167,8 +167,8 @@ class LoadSpriteImageTest : public testing::Test {
     }
 
     std::map<std::string, std::vector<uint8_t>> files = {
-        { "anim.gif", picturetest::WriteGif(1, 1, { 0, 0, 0, 255, 255, 255, 9, 9, 9 },
-                                            { { { 0 } }, { { 1 } }, { { 2 } } }) },
+        { "anim.gif",
+          picturetest::WriteGif(1, 1, { 0, 0, 0, 255, 255, 255, 9, 9, 9 }, { { { 0 } }, { { 1 } }, { { 2 } } }) },
         { "bad.png", { 1, 2, 3 } },
     };
     int reads = 0;

@@ -24,7 +24,9 @@ ConsoleSprite OneFrame(uint16_t format) {
 
 TEST(SpriteRom, ACi4FramesPaletteAndTexelsStandAtTheNextMultiplesOfEight) {
     ConsoleSprite console = OneFrame(0x0001);
-    console.At(0x30, ConsoleSprite::Counting(32)).At(0x50, ChunkHeader(0, 0, 8, 2)).At(0x58, ConsoleSprite::Counting(8, 0x80));
+    console.At(0x30, ConsoleSprite::Counting(32))
+        .At(0x50, ChunkHeader(0, 0, 8, 2))
+        .At(0x58, ConsoleSprite::Counting(8, 0x80));
     const auto sprite = QZ64::ReadConsoleSprite(console.Bytes());
     ASSERT_NE(sprite, nullptr);
     ASSERT_EQ(sprite->frames.size(), 1u);
@@ -54,10 +56,16 @@ TEST(SpriteRom, SpritesItCannotReadWholeGiveNothing) {
         { "15 bytes", std::vector<uint8_t>(15, 0) },
         { "a plain picture", ConsoleSprite().At(0, SpriteHeader(257, 0x0400)).Bytes() },
         { "an unknown format", ConsoleSprite().At(0, SpriteHeader(0, 0x0002)).Bytes() },
-        { "a frame table past the end", ConsoleSprite().At(0, SpriteHeader(2, 0x0040)).At(16, std::string(4, '\0')).Bytes() },
-        { "a frame header past the end", ConsoleSprite().At(0, SpriteHeader(1, 0x0040)).At(16, std::string(4, '\0')).At(20, std::string(19, '\0')).Bytes() },
+        { "a frame table past the end",
+          ConsoleSprite().At(0, SpriteHeader(2, 0x0040)).At(16, std::string(4, '\0')).Bytes() },
+        { "a frame header past the end", ConsoleSprite()
+                                             .At(0, SpriteHeader(1, 0x0040))
+                                             .At(16, std::string(4, '\0'))
+                                             .At(20, std::string(19, '\0'))
+                                             .Bytes() },
         { "a palette past the end", OneFrame(0x0004).At(0x30, std::string(511, '\0')).Bytes() },
-        { "texels past the end", OneFrame(0x0040).At(0x2C, ChunkHeader(0, 0, 4, 2)).At(0x38, std::string(7, '\0')).Bytes() },
+        { "texels past the end",
+          OneFrame(0x0040).At(0x2C, ChunkHeader(0, 0, 4, 2)).At(0x38, std::string(7, '\0')).Bytes() },
     };
     for (const auto& test : cases) {
         EXPECT_EQ(QZ64::ReadConsoleSprite(test.bytes), nullptr) << test.name;

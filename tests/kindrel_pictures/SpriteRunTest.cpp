@@ -69,8 +69,8 @@ class SpriteRun : public qztest::ExtractorRunTest {
 
     // A white picture.
     void WritePng(const std::string& path, uint32_t width, uint32_t height) {
-        const auto png = picturetest::PalettedPng(width, height, 8, std::vector<uint8_t>(width * height, 0),
-                                                  { 255, 255, 255 }, {});
+        const auto png =
+            picturetest::PalettedPng(width, height, 8, std::vector<uint8_t>(width * height, 0), { 255, 255, 255 }, {});
         qztest::WriteFile(path, std::string(png.begin(), png.end()));
     }
 
@@ -137,8 +137,9 @@ TEST_F(SpriteRun, ADescriptorWhosePictureIsMissingFailsNamingIt) {
     Place(Ci4().Bytes());
     Run(ExportType::Modding, false);
     std::filesystem::remove("out/modding/assets/spr_0.png");
-    EXPECT_NE(RunError(ExportType::Binary, true).find("Sprite modding: assets/spr: Frames 0 Image: can't read spr_0.png"),
-              std::string::npos)
+    EXPECT_NE(
+        RunError(ExportType::Binary, true).find("Sprite modding: assets/spr: Frames 0 Image: can't read spr_0.png"),
+        std::string::npos)
         << log.Text();
 }
 
@@ -146,11 +147,14 @@ TEST_F(SpriteRun, LayoutOnlyFilesExtendTheRomSprite) {
     // One I8 frame of one 4 x 2 chunk; the file adds two chunks, one with a picture.
     ConsoleSprite console;
     console.At(0, SpriteHeader(1, 0x0040)).At(16, qztest::ByteWriter(true).U32(4));
-    console.At(0x18, FrameHeader(0, 0, 12, 2, 1)).At(0x2C, ChunkHeader(0, 0, 4, 2)).At(0x38, ConsoleSprite::Counting(8));
+    console.At(0x18, FrameHeader(0, 0, 12, 2, 1))
+        .At(0x2C, ChunkHeader(0, 0, 4, 2))
+        .At(0x38, ConsoleSprite::Counting(8));
     Place(console.Bytes());
     Run(ExportType::Modding, false);
-    qztest::WriteFile("out/modding/assets/spr.yaml", "spr:\n  FrameCount: 1\n  FormatCode: 64\n  Frames:\n"
-                                                    "    - ChunkCount: 3\n      Chunks: [{X: 0, Y: 0}, {X: 4, Y: 0}, {X: 8, Y: 0}]\n");
+    qztest::WriteFile("out/modding/assets/spr.yaml",
+                      "spr:\n  FrameCount: 1\n  FormatCode: 64\n  Frames:\n"
+                      "    - ChunkCount: 3\n      Chunks: [{X: 0, Y: 0}, {X: 4, Y: 0}, {X: 8, Y: 0}]\n");
     WritePng("out/modding/assets/spr_0_1.png", 4, 2);
     AddToModdingIndex("assets/spr_0_1", "assets/spr_0_1.png");
     Run(ExportType::Binary, true);
@@ -170,7 +174,8 @@ TEST_F(SpriteRun, LayoutOnlyFilesThatCannotBeUsedSayWhy) {
         std::string text;
         std::string error;
     } cases[] = {
-        { "spr:\n  Frames:\n    - ChunkCount: 0\n      Chunks: []\n", "Sprite modding: ChunkCount 0 != Chunks listed 0" },
+        { "spr:\n  Frames:\n    - ChunkCount: 0\n      Chunks: []\n",
+          "Sprite modding: ChunkCount 0 != Chunks listed 0" },
         { "spr:\n  Frames:\n    - ChunkCount: 2\n      Chunks: [{X: 0, Y: 0}]\n",
           "Sprite modding: ChunkCount 2 != Chunks listed 1" },
         { "spr:\n  Frames:\n    - ChunkCount: 1\n      Chunks: [{X: 0, Y: 0}]\n",
@@ -189,9 +194,8 @@ TEST_F(SpriteRun, LayoutOnlyFilesThatCannotBeUsedSayWhy) {
 TEST_F(SpriteRun, AnAdditiveSpriteTakesItsSizeFromItsChunkPictures) {
     Place(Ci4().Bytes(), "additive");
     Run(ExportType::Modding, false);
-    qztest::WriteFile("out/modding/assets/spr.yaml",
-                      "spr:\n  FormatCode: 3\n  Frames:\n    - ChunkCount: 3\n"
-                      "      Chunks: [{X: 0, Y: 0}, {X: 32, Y: 0}, {X: 64, Y: 0}]\n");
+    qztest::WriteFile("out/modding/assets/spr.yaml", "spr:\n  FormatCode: 3\n  Frames:\n    - ChunkCount: 3\n"
+                                                     "      Chunks: [{X: 0, Y: 0}, {X: 32, Y: 0}, {X: 64, Y: 0}]\n");
     for (int k = 0; k < 3; k++) {
         const std::string name = "assets/spr_0_" + std::to_string(k);
         WritePng("out/modding/" + name + ".png", 32, 32);
@@ -214,15 +218,17 @@ TEST_F(SpriteRun, ALayoutFileOfMoreThanOneFrameLeavesTheRomSpriteAsItIs) {
     Run(ExportType::Binary, false);
     const std::string original = Archive().at("assets/spr");
     Run(ExportType::Modding, false);
-    qztest::WriteFile("out/modding/assets/spr.yaml", "spr:\n  Frames:\n    - ChunkCount: 1\n      Chunks: [{X: 5, Y: 5}]\n"
-                                                    "    - ChunkCount: 1\n      Chunks: [{X: 6, Y: 6}]\n");
+    qztest::WriteFile("out/modding/assets/spr.yaml",
+                      "spr:\n  Frames:\n    - ChunkCount: 1\n      Chunks: [{X: 5, Y: 5}]\n"
+                      "    - ChunkCount: 1\n      Chunks: [{X: 6, Y: 6}]\n");
     Run(ExportType::Binary, true);
     EXPECT_EQ(Archive().at("assets/spr"), original) << log.Text();
 }
 
 TEST_F(SpriteRun, ALayoutFileNeedsTheRomSpriteItExtends) {
     Place(ConsoleSprite().At(0, SpriteHeader(1, 0x0002)).Bytes());
-    qztest::WriteFile("out/modding/assets/spr.yaml", "spr:\n  Frames:\n    - ChunkCount: 1\n      Chunks: [{X: 5, Y: 5}]\n");
+    qztest::WriteFile("out/modding/assets/spr.yaml",
+                      "spr:\n  Frames:\n    - ChunkCount: 1\n      Chunks: [{X: 5, Y: 5}]\n");
     qztest::WriteFile("out/modding/modding.yml", "assets:\n  assets/spr: assets/spr.yaml\n");
     EXPECT_NE(RunError(ExportType::Binary, true).find("Sprite modding: spr isn't in the ROM to build on"),
               std::string::npos)

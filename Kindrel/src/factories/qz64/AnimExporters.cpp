@@ -30,8 +30,8 @@ std::string AnimToCode(const AnimData& anim, const std::string& symbol) {
     code += fmt::format("AnimationFileElement {}_Data[] = {{\n", symbol);
     for (const AnimElement& element : anim.elements) {
         code += "    {\n";
-        code += fmt::format("        {}, {}, {},\n", element.boneIndex, element.transformType,
-                            element.keyframes.size());
+        code +=
+            fmt::format("        {}, {}, {},\n", element.boneIndex, element.transformType, element.keyframes.size());
         for (const AnimKeyframe& key : element.keyframes) {
             code += fmt::format("        {{ {}, {}, {}, {} }},\n", key.flagA, key.flagB, key.frame, key.value);
         }
@@ -97,8 +97,8 @@ ExportResult AnimCodeExporter::Export(std::ostream& write, std::shared_ptr<IPars
     return static_cast<size_t>(offset);
 }
 
-ExportResult AnimModdingExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
-                                         std::string& entryName, YAML::Node& node, std::string*) {
+ExportResult AnimModdingExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string& entryName,
+                                         YAML::Node& node, std::string*) {
     const std::string symbol = GetYamlValueOr(node, "symbol", entryName);
     entryName += ".yaml";
     write << AnimToYaml(AnimOf(data), symbol);

@@ -80,8 +80,7 @@ std::optional<std::shared_ptr<IParsedData>> AnimFactory::parse(std::vector<uint8
     return std::make_shared<AnimData>(std::move(*anim));
 }
 
-std::optional<std::shared_ptr<IParsedData>> AnimFactory::parse_modding(std::vector<uint8_t>& buffer,
-                                                                       YAML::Node& node) {
+std::optional<std::shared_ptr<IParsedData>> AnimFactory::parse_modding(std::vector<uint8_t>& buffer, YAML::Node& node) {
     try {
         return std::make_shared<AnimData>(AnimFromYaml(buffer));
     } catch (const YAML::Exception&) {

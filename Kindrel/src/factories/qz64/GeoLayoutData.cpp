@@ -27,11 +27,15 @@ constexpr std::array kUnknownCmd0 = { Child(K::U16, 8), Plain("shouldRotatePitch
 // The console keeps the order in the second byte of a u16 and the second child in the
 // second half of a u32; the image widens both.
 constexpr std::array kSort = {
-    Plain("x1", K::F32, 8),  Plain("y1", K::F32, 12),
-    Plain("z1", K::F32, 16), Plain("x2", K::F32, 20),
-    Plain("y2", K::F32, 24), Plain("z2", K::F32, 28),
+    Plain("x1", K::F32, 8),
+    Plain("y1", K::F32, 12),
+    Plain("z1", K::F32, 16),
+    Plain("x2", K::F32, 20),
+    Plain("y2", K::F32, 24),
+    Plain("z2", K::F32, 28),
     GeoField { "layoutOrder", K::U8, 32, 2, 33, false },
-    Child(K::U16, 34),       GeoField { nullptr, K::U16, 36, 4, 38, true },
+    Child(K::U16, 34),
+    GeoField { nullptr, K::U16, 36, 4, 38, true },
 };
 constexpr std::array kBone = { Child(K::U8, 8), Plain("boneId", K::U8, 9), Plain("unkBoneInfo", K::U16, 10) };
 constexpr std::array kLoadDL = { Plain("dlIndex", K::U16, 8), Plain("triCount", K::U16, 10) };
@@ -42,9 +46,8 @@ constexpr std::array kBranch = { Plain("cmdTargetOffset", K::U32, 8) };
 // The first u16 is not kept: it reads and writes as 0.
 constexpr std::array kUnknownCmd7 = { GeoField { nullptr, K::U16, 8, 2, kGeoNotKept, false },
                                       Plain("dlIndex", K::U16, 10) };
-constexpr std::array kLod = { Plain("maxDistance", K::F32, 8), Plain("minDistance", K::F32, 12),
-                              Plain("x", K::F32, 16),           Plain("y", K::F32, 20),
-                              Plain("z", K::F32, 24),           Child(K::U32, 28) };
+constexpr std::array kLod = { Plain("maxDistance", K::F32, 8), Plain("minDistance", K::F32, 12), Plain("x", K::F32, 16),
+                              Plain("y", K::F32, 20),          Plain("z", K::F32, 24),           Child(K::U32, 28) };
 constexpr std::array kReferencePoint = { Plain("referencePointIndex", K::U16, 8), Plain("boneIndex", K::U16, 10),
                                          Plain("boneOffsetX", K::F32, 12), Plain("boneOffsetY", K::F32, 16),
                                          Plain("boneOffsetZ", K::F32, 20) };
@@ -52,8 +55,9 @@ constexpr std::array kSelector = { Plain(nullptr, K::U16, 8), Plain("selectorInd
 constexpr std::array kDrawDistance = { Plain("negX", K::S16, 8),  Plain("negY", K::S16, 10), Plain("negZ", K::S16, 12),
                                        Plain("posX", K::S16, 14), Plain("posY", K::S16, 16), Plain("posZ", K::S16, 18),
                                        Child(K::S16, 20),         Plain("unk16", K::S16, 22) };
-constexpr std::array kUnknownCmdE = { Plain("x", K::S16, 8),  Plain("y", K::S16, 10),        Plain("z", K::S16, 12),
-                                      Plain("distance", K::S16, 14), Child(K::S16, 16), Plain("animMtxId", K::S16, 18) };
+constexpr std::array kUnknownCmdE = { Plain("x", K::S16, 8),  Plain("y", K::S16, 10),
+                                      Plain("z", K::S16, 12), Plain("distance", K::S16, 14),
+                                      Child(K::S16, 16),      Plain("animMtxId", K::S16, 18) };
 constexpr std::array kUnknownCmdF = { Child(K::U16, 8), Plain(nullptr, K::U8, 10), Plain("flags", K::U8, 11) };
 constexpr std::array kUnknownCmd10 = { Plain("wrapMode", K::S32, 8) };
 

@@ -97,8 +97,8 @@ ExportResult GeoLayoutBinaryExporter::Export(std::ostream& write, std::shared_pt
     return std::nullopt;
 }
 
-ExportResult GeoLayoutCodeExporter::Export(std::ostream&, std::shared_ptr<IParsedData>, std::string&,
-                                           YAML::Node& node, std::string*) {
+ExportResult GeoLayoutCodeExporter::Export(std::ostream&, std::shared_ptr<IParsedData>, std::string&, YAML::Node& node,
+                                           std::string*) {
     return static_cast<size_t>(GetRequiredYamlValue<uint32_t>(node, "offset"));
 }
 

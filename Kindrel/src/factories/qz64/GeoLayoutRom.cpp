@@ -89,8 +89,9 @@ class GeoWalk {
                                          std::to_string(command.opcode));
             }
             if (!ReadFields(command)) {
-                KINDREL_LOG_ERROR("[QZ64:GEO] {}: the {} at 0x{:X} runs past the end of the layout, the walk ends there",
-                                  mName, GeoCommandName(command.opcode), at);
+                KINDREL_LOG_ERROR(
+                    "[QZ64:GEO] {}: the {} at 0x{:X} runs past the end of the layout, the walk ends there", mName,
+                    GeoCommandName(command.opcode), at);
                 break;
             }
             for (const size_t slot : GeoChildSlots(command)) {

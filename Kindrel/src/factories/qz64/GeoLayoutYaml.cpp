@@ -49,8 +49,7 @@ void EmitNumbers(YAML::Emitter& out, const char* key, const GeoCommand& command,
 
 void EmitGeoChain(YAML::Emitter& out, const CommandsByPosition& commands, uint32_t start, size_t depth);
 
-void EmitGeoCommand(YAML::Emitter& out, const CommandsByPosition& commands, const GeoCommand& command,
-                    size_t depth) {
+void EmitGeoCommand(YAML::Emitter& out, const CommandsByPosition& commands, const GeoCommand& command, size_t depth) {
     const GeoCommandShape& shape = GeoShapeOf(command.opcode);
     out << YAML::BeginMap << YAML::Key << GeoCommandName(command.opcode) << YAML::Value;
     // The NOP kinds have nothing to write: "{}" on the line of their name.
@@ -167,8 +166,8 @@ GeoValue ReadGeoField(const YAML::Node& fields, const GeoCommand& command, size_
         default:
             break;
     }
-    return MakeGeoValue(field.kind, RequireYamlUnsigned(fields, field.key, context,
-                                                        static_cast<uint32_t>(GeoKindMax(field.kind))));
+    return MakeGeoValue(field.kind,
+                        RequireYamlUnsigned(fields, field.key, context, static_cast<uint32_t>(GeoKindMax(field.kind))));
 }
 
 // The list a tail is read from, checked before the fixed fields; its length is the

@@ -6,8 +6,8 @@
 namespace QZ64 {
 
 std::string SpriteToCode(const SpriteData& sprite, const std::string& symbol) {
-    std::string code = fmt::format("QZSpriteHeader {}_Header = {{ {}, {} }};\n\n", symbol, sprite.frameCount,
-                                   sprite.formatCode);
+    std::string code =
+        fmt::format("QZSpriteHeader {}_Header = {{ {}, {} }};\n\n", symbol, sprite.frameCount, sprite.formatCode);
     if (!sprite.chunkCounts.empty()) {
         code += fmt::format("u16 {}_ChunkCounts[] = {{\n    {}\n}};\n\n", symbol, fmt::join(sprite.chunkCounts, ", "));
     }

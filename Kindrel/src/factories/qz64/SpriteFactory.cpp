@@ -83,8 +83,8 @@ std::vector<SpriteChunkPosition> ReadLayoutChunks(YAML::Node& frame) {
         positions.push_back({ GetRequiredYamlValue<int16_t>(chunk, "X"), GetRequiredYamlValue<int16_t>(chunk, "Y") });
     }
     if (positions.empty() || positions.size() != count) {
-        throw std::runtime_error(fmt::format("Sprite modding: ChunkCount {} != Chunks listed {}", count,
-                                             positions.size()));
+        throw std::runtime_error(
+            fmt::format("Sprite modding: ChunkCount {} != Chunks listed {}", count, positions.size()));
     }
     return positions;
 }
@@ -94,8 +94,10 @@ SpriteFrameHeader ReadAdditiveFrameHeader(YAML::Node& frame, int16_t width, int1
     if (!header.IsMap()) {
         return { 0, 0, width, height, 0, 0, 0, 0, 0 };
     }
-    const auto value = [&](const char* key, int16_t fallback) { return GetYamlValueOr<int16_t>(header, key, fallback); };
-    return { value("x", 0),    value("y", 0),    value("w", width),  value("h", height), value("unkA", 0),
+    const auto value = [&](const char* key, int16_t fallback) {
+        return GetYamlValueOr<int16_t>(header, key, fallback);
+    };
+    return { value("x", 0),    value("y", 0),    value("w", width), value("h", height), value("unkA", 0),
              value("unkC", 0), value("unkE", 0), value("unk10", 0), value("unk12", 0) };
 }
 
@@ -124,7 +126,7 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse_modding(std::ve
     if (format.IsDefined() && !format.IsNull()) {
         const std::string vpath = GetYamlValueOr(node, "vpath", "");
         const std::string* indexed = FindModdingFile(vpath);
-        const std::string relative = indexed != nullptr ? *indexed
+        const std::string relative = indexed != nullptr               ? *indexed
                                      : Companion::Instance != nullptr ? Companion::Instance->GetCurrentFile()
                                                                       : std::string();
         const std::filesystem::path directory = ModdingDirectory() / std::filesystem::path(relative).parent_path();
@@ -163,8 +165,8 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse_modding(std::ve
             height = std::max(height, positions[k].y + size.height);
         }
         if (width < 1 || height < 1) {
-            throw std::runtime_error(fmt::format("Sprite modding: additive sprite {} has no readable chunk artwork",
-                                                 symbol));
+            throw std::runtime_error(
+                fmt::format("Sprite modding: additive sprite {} has no readable chunk artwork", symbol));
         }
         result->unk4 = static_cast<uint16_t>(GetYamlValueOr<int16_t>(sprite, "Unk4", 0));
         result->unk6 = static_cast<uint16_t>(GetYamlValueOr<int16_t>(sprite, "Unk6", 0));

@@ -14,8 +14,8 @@ constexpr size_t kPaletteChunkBudget = 2048;
 constexpr size_t kChunkBudget = 4096;
 constexpr int32_t kMaxChunkTexels = 4096;
 
-std::vector<RgbaImage>& GifFrames(SpriteImageLoader& loader, const std::string& file,
-                                  const std::vector<uint8_t>& bytes, const std::string& context) {
+std::vector<RgbaImage>& GifFrames(SpriteImageLoader& loader, const std::string& file, const std::vector<uint8_t>& bytes,
+                                  const std::string& context) {
     const auto cached = loader.gifFrames.find(file);
     if (cached != loader.gifFrames.end()) {
         return cached->second;
@@ -49,8 +49,8 @@ RgbaImage WidenedByOneColumn(const RgbaImage& picture) {
 
 } // namespace
 
-void LoadSpriteImage(SpriteImageLoader& loader, const YAML::Node& reference, uint32_t defaultFrame,
-                     RgbaImage& picture, IndexedImage& source, bool& palettised, const std::string& context) {
+void LoadSpriteImage(SpriteImageLoader& loader, const YAML::Node& reference, uint32_t defaultFrame, RgbaImage& picture,
+                     IndexedImage& source, bool& palettised, const std::string& context) {
     const std::string text = reference.as<std::string>();
     std::string file = text;
     uint32_t frameNumber = defaultFrame;
@@ -106,13 +106,11 @@ std::vector<ChunkRect> LayoutChunks(const TexelFormat& format, int32_t width, in
         return rects;
     }
     const size_t budget = IsPaletteFormat(format) ? kPaletteChunkBudget : kChunkBudget;
-    const int32_t chunkWidth = TexelByteSize(format, width, 1) > budget
-                                   ? static_cast<int32_t>(budget * 8 / format.bitsPerTexel) & ~1
-                                   : width;
+    const int32_t chunkWidth =
+        TexelByteSize(format, width, 1) > budget ? static_cast<int32_t>(budget * 8 / format.bitsPerTexel) & ~1 : width;
     const size_t rowBytes = std::max<size_t>(1, TexelByteSize(format, chunkWidth, 1));
-    const int32_t chunkHeight =
-        std::max<int32_t>(1, std::min<int32_t>(kMaxChunkTexels / std::max(chunkWidth, 1),
-                                               static_cast<int32_t>(budget / rowBytes)));
+    const int32_t chunkHeight = std::max<int32_t>(
+        1, std::min<int32_t>(kMaxChunkTexels / std::max(chunkWidth, 1), static_cast<int32_t>(budget / rowBytes)));
     for (int32_t y = 0; y < height;) {
         const int32_t rowHeight = std::min(chunkHeight, height - y);
         for (int32_t x = 0; x < width; x += chunkWidth) {
@@ -145,7 +143,8 @@ void ChunkFrameImage(const TexelFormat& format, SpriteFrame& frame, const RgbaIm
         frame.chunks.push_back(CutChunk(format, grid, width, height, 0, 0, 0, 0, width, height));
     } else {
         for (const ChunkRect& rect : LayoutChunks(format, width, height)) {
-            frame.chunks.push_back(CutChunk(format, grid, width, height, 0, 0, rect.x, rect.y, rect.width, rect.height));
+            frame.chunks.push_back(
+                CutChunk(format, grid, width, height, 0, 0, rect.x, rect.y, rect.width, rect.height));
         }
     }
     ComputeFrameBounds(format, frame);

@@ -26,8 +26,8 @@ struct SpriteImageLoader {
 // defaultFrame). A palettised PNG also fills source and sets palettised. Throws
 // "<context>: can't read <file>", "<context>: <file>: <decoder message>" or
 // "<context>: <file> has <n> frames".
-void LoadSpriteImage(SpriteImageLoader& loader, const YAML::Node& reference, uint32_t defaultFrame,
-                     RgbaImage& picture, IndexedImage& source, bool& palettised, const std::string& context);
+void LoadSpriteImage(SpriteImageLoader& loader, const YAML::Node& reference, uint32_t defaultFrame, RgbaImage& picture,
+                     IndexedImage& source, bool& palettised, const std::string& context);
 
 // A chunk of the grid (gridWidth x gridHeight texel values whose top left cell stands
 // at originX, originY) at x, y of width x height; cells outside the grid give 0.

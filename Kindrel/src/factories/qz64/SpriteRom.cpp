@@ -36,9 +36,12 @@ struct ConsoleHeader {
 };
 
 ConsoleHeader ReadHeader(const uint8_t* bytes) {
-    return { static_cast<int16_t>(ReadBE16(bytes)),     static_cast<int16_t>(ReadBE16(bytes + 2)),
-             ReadBE16(bytes + 4),                       ReadBE16(bytes + 6),
-             ReadBE16(bytes + 8),                       ReadBE16(bytes + 10),
+    return { static_cast<int16_t>(ReadBE16(bytes)),
+             static_cast<int16_t>(ReadBE16(bytes + 2)),
+             ReadBE16(bytes + 4),
+             ReadBE16(bytes + 6),
+             ReadBE16(bytes + 8),
+             ReadBE16(bytes + 10),
              ReadBE32(bytes + 12) };
 }
 
@@ -48,7 +51,7 @@ int16_t S16(const std::vector<uint8_t>& bytes, uint64_t at) {
 
 SpriteFrameHeader ReadFrameHeader(const std::vector<uint8_t>& bytes, uint64_t at) {
     // The chunk count at +8 is not part of the header record.
-    return { S16(bytes, at),      S16(bytes, at + 2),  S16(bytes, at + 4),  S16(bytes, at + 6),  S16(bytes, at + 10),
+    return { S16(bytes, at),      S16(bytes, at + 2),  S16(bytes, at + 4),  S16(bytes, at + 6), S16(bytes, at + 10),
              S16(bytes, at + 12), S16(bytes, at + 14), S16(bytes, at + 16), S16(bytes, at + 18) };
 }
 
@@ -104,14 +107,15 @@ struct ConsoleChunk {
     uint64_t end;
 };
 
-std::optional<ConsoleChunk> ReadChunkAt(const std::vector<uint8_t>& bytes, const TexelFormat& format,
-                                        uint64_t cursor) {
+std::optional<ConsoleChunk> ReadChunkAt(const std::vector<uint8_t>& bytes, const TexelFormat& format, uint64_t cursor) {
     if (cursor + kChunkHeaderSize > bytes.size()) {
         return std::nullopt;
     }
-    ConsoleChunk read { { S16(bytes, cursor), S16(bytes, cursor + 2), S16(bytes, cursor + 4), S16(bytes, cursor + 6),
-                          {} },
-                        AlignTo8(cursor + kChunkHeaderSize), 0 };
+    ConsoleChunk read {
+        { S16(bytes, cursor), S16(bytes, cursor + 2), S16(bytes, cursor + 4), S16(bytes, cursor + 6), {} },
+        AlignTo8(cursor + kChunkHeaderSize),
+        0
+    };
     read.end = read.texelsAt + TexelByteSize(format, read.chunk.width, read.chunk.height);
     return read;
 }
@@ -254,7 +258,8 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse(std::vector<uin
     const auto offset = GetRequiredYamlValue<uint32_t>(node, "offset");
     const std::vector<uint8_t> bytes(chunk.data, chunk.data + (chunk.data != nullptr ? chunk.size : 0));
     const std::shared_ptr<SpriteData> whole = ReadConsoleSprite(bytes);
-    const bool moddingRun = Companion::Instance != nullptr && Companion::Instance->GetExportType() == ExportType::Modding;
+    const bool moddingRun =
+        Companion::Instance != nullptr && Companion::Instance->GetExportType() == ExportType::Modding;
     const bool registering = whole == nullptr || !moddingRun;
     if (bytes.size() < kHeaderSize) {
         KINDREL_LOG_ERROR("Sprite {}: {} bytes are too few for a sprite header", symbol, bytes.size());

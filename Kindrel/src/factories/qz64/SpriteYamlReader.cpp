@@ -186,7 +186,8 @@ class DescriptorReader {
         int32_t left = 0, top = 0, right = size[0], bottom = size[1];
         uint64_t texels = 0;
         for (const ChunkRect& rect : rects) {
-            texels += uint64_t { static_cast<uint32_t>(std::max(0, rect.width)) } * static_cast<uint32_t>(std::max(0, rect.height));
+            texels += uint64_t { static_cast<uint32_t>(std::max(0, rect.width)) } *
+                      static_cast<uint32_t>(std::max(0, rect.height));
             left = std::min(left, rect.x);
             top = std::min(top, rect.y);
             right = std::max(right, rect.x + rect.width);
@@ -218,8 +219,8 @@ class DescriptorReader {
         return frame;
     }
 
-    void ReadChunkPicture(const YAML::Node& node, uint32_t frameIndex, const std::string& context,
-                          SpriteFrame& frame, bool first) {
+    void ReadChunkPicture(const YAML::Node& node, uint32_t frameIndex, const std::string& context, SpriteFrame& frame,
+                          bool first) {
         CheckYamlKeys(node, { "Position", "Image" }, context);
         if (!Present(node, "Position") || !Present(node, "Image")) {
             ThrowModdingError(context, "needs a Position and an Image");

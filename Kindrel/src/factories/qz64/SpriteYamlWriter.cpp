@@ -34,8 +34,7 @@ void WriteSpriteKeys(YAML::Emitter& out, const SpriteData& sprite, const TexelFo
     if (sprite.unk6 != 0) {
         out << YAML::Key << "Unk6" << YAML::Value << static_cast<int16_t>(sprite.unk6);
     }
-    if (sprite.animationSpeed != 0 || sprite.animationType != 0 || sprite.animationDirection != 0 ||
-        sprite.flip != 0) {
+    if (sprite.animationSpeed != 0 || sprite.animationType != 0 || sprite.animationDirection != 0 || sprite.flip != 0) {
         out << YAML::Key << "Animation" << YAML::Value << YAML::Flow << YAML::BeginMap;
         out << YAML::Key << "Speed" << YAML::Value << static_cast<uint32_t>(sprite.animationSpeed);
         out << YAML::Key << "Type" << YAML::Value << static_cast<uint32_t>(sprite.animationType);
