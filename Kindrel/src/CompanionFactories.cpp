@@ -17,6 +17,9 @@
 #include "factories/CompressedTextureFactory.h"
 #include "factories/TextureFactory.h"
 #include "factories/qz64/MusicFactory.h"
+#include "factories/qz64/GeoLayoutFactory.h"
+#include "factories/qz64/AnimFactory.h"
+#include "factories/qz64/SpriteFactory.h"
 
 namespace QZ64 {
 
@@ -45,6 +48,9 @@ void Companion::RegisterFactories() {
     RegisterFactory("TEXTURE", std::make_shared<TextureFactory>());
     RegisterFactory("COMPRESSED_TEXTURE", std::make_shared<CompressedTextureFactory>());
     RegisterFactory("QZ64:MUSIC", std::make_shared<MusicFactory>());
+    RegisterFactory("QZ64:GEO_LAYOUT", std::make_shared<GeoLayoutFactory>());
+    RegisterFactory("QZ64:ANIM", std::make_shared<AnimFactory>());
+    RegisterFactory("QZ64:SPRITE", std::make_shared<SpriteFactory>());
 }
 
 } // namespace QZ64

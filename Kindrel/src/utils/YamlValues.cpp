@@ -46,6 +46,8 @@ template int32_t GetRequiredYamlValue<int32_t>(YAML::Node&, const std::string&);
 template uint64_t GetRequiredYamlValue<uint64_t>(YAML::Node&, const std::string&);
 template bool GetRequiredYamlValue<bool>(YAML::Node&, const std::string&);
 template std::string GetRequiredYamlValue<std::string>(YAML::Node&, const std::string&);
+template int16_t GetRequiredYamlValue<int16_t>(YAML::Node&, const std::string&);
+template uint16_t GetRequiredYamlValue<uint16_t>(YAML::Node&, const std::string&);
 
 template <typename T> T GetYamlValueOr(YAML::Node& node, const std::string& key, T fallback) {
     return Present(node, key) ? Entry(node, key).as<T>() : fallback;
@@ -55,6 +57,7 @@ template int32_t GetYamlValueOr<int32_t>(YAML::Node&, const std::string&, int32_
 template uint32_t GetYamlValueOr<uint32_t>(YAML::Node&, const std::string&, uint32_t);
 template bool GetYamlValueOr<bool>(YAML::Node&, const std::string&, bool);
 template std::string GetYamlValueOr<std::string>(YAML::Node&, const std::string&, std::string);
+template int16_t GetYamlValueOr<int16_t>(YAML::Node&, const std::string&, int16_t);
 
 std::string GetYamlValueOr(YAML::Node& node, const std::string& key, const char* fallback) {
     return GetYamlValueOr<std::string>(node, key, std::string(fallback));

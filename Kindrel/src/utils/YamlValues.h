@@ -12,13 +12,13 @@ namespace QZ64 {
 // node[key] as T. An absent key throws std::runtime_error "Yaml asset missing the
 // '<key>' node for '<symbol>'" (or without " for '<symbol>'" when the node has no
 // "symbol"), then "\nProblematic YAML:\n" and the node written out as YAML.
-// Instances: uint32_t, int32_t, uint64_t, bool, std::string and YAML::Node (the
-// entry itself, sharing its data with the node).
+// Instances: uint32_t, int32_t, uint64_t, int16_t, uint16_t, bool, std::string and
+// YAML::Node (the entry itself, sharing its data with the node).
 template <typename T> T GetRequiredYamlValue(YAML::Node& node, const std::string& key);
 template <> YAML::Node GetRequiredYamlValue<YAML::Node>(YAML::Node& node, const std::string& key);
 
 // node[key] as T, or fallback when the key is absent. Instances: int32_t, uint32_t,
-// bool and std::string.
+// int16_t, bool and std::string.
 template <typename T> T GetYamlValueOr(YAML::Node& node, const std::string& key, T fallback);
 std::string GetYamlValueOr(YAML::Node& node, const std::string& key, const char* fallback);
 

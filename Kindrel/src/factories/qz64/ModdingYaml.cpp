@@ -96,17 +96,21 @@ uint32_t ReadYamlUnsigned(const YAML::Node& node, const std::string& context, ui
     return value;
 }
 
-int16_t ReadYamlSigned(const YAML::Node& node, const std::string& context) {
+int32_t ReadYamlInt32(const YAML::Node& node, const std::string& context) {
     const std::string text = node.as<std::string>();
     // A signed 32-bit conversion: up to 2^31 below zero, 2^31 - 1 above.
     const auto number = ParseWholeNumber(text, 0x80000000ull);
     if (!number || (!number->negative && number->magnitude > 0x7FFFFFFFull)) {
         ThrowNotANumber(context, text);
     }
-    const int64_t value =
-        number->negative ? -static_cast<int64_t>(number->magnitude) : static_cast<int64_t>(number->magnitude);
+    return static_cast<int32_t>(number->negative ? -static_cast<int64_t>(number->magnitude)
+                                                 : static_cast<int64_t>(number->magnitude));
+}
+
+int16_t ReadYamlSigned(const YAML::Node& node, const std::string& context) {
+    const int32_t value = ReadYamlInt32(node, context);
     if (value < -32768 || value > 32767) {
-        ThrowModdingError(context, text + " is out of range");
+        ThrowModdingError(context, node.as<std::string>() + " is out of range");
     }
     return static_cast<int16_t>(value);
 }

@@ -22,6 +22,8 @@ namespace QZ64 {
 uint32_t ReadYamlUnsigned(const YAML::Node& node, const std::string& context, uint32_t max);
 // The same, signed: a value outside 16 bits gives "<text> is out of range".
 int16_t ReadYamlSigned(const YAML::Node& node, const std::string& context);
+// A signed 32-bit number; anything else gives "\"<text>\" isn't a number".
+int32_t ReadYamlInt32(const YAML::Node& node, const std::string& context);
 
 // map[key] read as above under the context "<context> <key>"; an absent key gives
 // "needs <key>" under the caller's context.

@@ -32,18 +32,32 @@ void SpriteData::RebuildTables() {
     }
 }
 
+namespace {
+
+constexpr std::pair<int16_t, TexelKind> kSpriteFormatCodes[] = {
+    { 0x0001, TexelKind::CI4 },    { 0x0004, TexelKind::CI8 },    { 0x0020, TexelKind::I4 },
+    { 0x0040, TexelKind::I8 },     { 0x0080, TexelKind::IA4 },    { 0x0100, TexelKind::IA8 },
+    { 0x0400, TexelKind::RGBA16 }, { 0x0800, TexelKind::RGBA32 },
+};
+
+} // namespace
+
 const TexelFormat* FindSpriteFormat(int32_t code) {
-    static constexpr std::pair<int32_t, TexelKind> kCodes[] = {
-        { 0x0001, TexelKind::CI4 },    { 0x0004, TexelKind::CI8 },    { 0x0020, TexelKind::I4 },
-        { 0x0040, TexelKind::I8 },     { 0x0080, TexelKind::IA4 },    { 0x0100, TexelKind::IA8 },
-        { 0x0400, TexelKind::RGBA16 }, { 0x0800, TexelKind::RGBA32 },
-    };
-    for (const auto& [known, kind] : kCodes) {
+    for (const auto& [known, kind] : kSpriteFormatCodes) {
         if (code == known) {
             return &GetTexelFormat(kind);
         }
     }
     return nullptr;
+}
+
+int16_t SpriteFormatCode(TexelKind kind) {
+    for (const auto& [code, known] : kSpriteFormatCodes) {
+        if (kind == known) {
+            return code;
+        }
+    }
+    return 0;
 }
 
 std::vector<char> WriteSpritePayload(const SpriteData& sprite) {

@@ -76,6 +76,8 @@ class SpriteData : public IParsedData {
 // The texel format of a sprite format code: 0x0001 CI4, 0x0004 CI8, 0x0020 I4,
 // 0x0040 I8, 0x0080 IA4, 0x0100 IA8, 0x0400 RGBA16, 0x0800 RGBA32; null otherwise.
 const TexelFormat* FindSpriteFormat(int32_t code);
+// The sprite format code of a texel format, the reverse of FindSpriteFormat.
+int16_t SpriteFormatCode(TexelKind kind);
 
 // The resource header with type "QZSP" and the little-endian payload.
 std::vector<char> WriteSpritePayload(const SpriteData& sprite);
