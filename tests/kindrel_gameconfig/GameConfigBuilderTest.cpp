@@ -53,8 +53,8 @@ TEST(GameConfigBuilder, ClassTwoRomsCarryNothingButTheirHash) {
 
 TEST(GameConfigBuilder, ChangedCodeConstantsAreEntries) {
     HackParts parts;
-    configtest::PutHalf(parts.patchedOverlay, 0x4ADA, 120);   // NOTES_MAX
-    parts.patchedOverlay[0x3E17B] = 0x8C;                     // NEW_GAME_MAP
+    configtest::PutHalf(parts.patchedOverlay, 0x4ADA, 120);     // NOTES_MAX
+    parts.patchedOverlay[0x3E17B] = 0x8C;                       // NEW_GAME_MAP
     configtest::PutHalf(parts.patchedOverlay, 0x986FA, 0x0207); // START_LEVEL_1 and WARP_EXIT_TOLVARS_HOUSE
     qztest::LogCapture log;
     const auto config = Built(parts.Rom());
@@ -66,12 +66,12 @@ TEST(GameConfigBuilder, ChangedCodeConstantsAreEntries) {
 TEST(GameConfigBuilder, InDiffModeOnlyWhatTheHackChangedIsWritten) {
     HackParts parts;
     Bytes& data = parts.hackData;
-    PutHalf(data, 0x8288 + 26, 2);     // map 0x8C moves to world 2
-    PutHalf(data, 0x8288 + 40, 0x33);  // after the end of the table: never read
-    PutHalf(data, 0x8FD0 + 16, 0x70);  // return-to-lair 4
+    PutHalf(data, 0x8288 + 26, 2);    // map 0x8C moves to world 2
+    PutHalf(data, 0x8288 + 40, 0x33); // after the end of the table: never read
+    PutHalf(data, 0x8FD0 + 16, 0x70); // return-to-lair 4
     PutHalf(data, 0x8FD2 + 16, 9);
     PutHalf(data, 0xA8F0 + 8 + 4, 0x44); // the second map's alternate track
-    PutHalf(data, 0x87B0 + 40, 0x14);  // map 0x13's skybox replaced by one of map 0x14
+    PutHalf(data, 0x87B0 + 40, 0x14);    // map 0x13's skybox replaced by one of map 0x14
     PutHalf(data, 0x87B0 + 40 + 4, 5);
     PutWord(data, 0x87B0 + 40 + 8, 0x3F800000);
     PutWord(data, 0x87B0 + 40 + 12, 0x3F000000);
@@ -102,12 +102,12 @@ TEST(GameConfigBuilder, InDiffModeOnlyWhatTheHackChangedIsWritten) {
               (std::vector<QZ64::GameConfigLevelModels> { { 0x40, 0x14A1, -1, {}, {}, 2.0f } }));
     EXPECT_EQ(config.pauseMenuTitles, (std::vector<QZ64::GameConfigTitle> { { 2, haunted } }));
     EXPECT_EQ(config.warps, (std::vector<QZ64::GameConfigWarp> { { 0, 0x8C05 } }));
-    for (const char* line : { "[ConfigFactory] scene_remap: map 0x8C level 11 -> 2",
-                              "[ConfigFactory] return_to_lair[4]: 0x6D/0x4 -> 0x70/0x9",
-                              "[ConfigFactory] skybox: scene 0x14 models [5,0,0]",
-                              "[ConfigFactory] skybox: scene 0x13 removed by hack -> none",
-                              "[ConfigFactory] level_name[2] = \"HAUNTED HILL\"",
-                              "[ConfigFactory] warp[0]: 0x8C03 -> 0x8C05" }) {
+    for (const char* line :
+         { "[ConfigFactory] scene_remap: map 0x8C level 11 -> 2",
+           "[ConfigFactory] return_to_lair[4]: 0x6D/0x4 -> 0x70/0x9",
+           "[ConfigFactory] skybox: scene 0x14 models [5,0,0]",
+           "[ConfigFactory] skybox: scene 0x13 removed by hack -> none",
+           "[ConfigFactory] level_name[2] = \"HAUNTED HILL\"", "[ConfigFactory] warp[0]: 0x8C03 -> 0x8C05" }) {
         EXPECT_TRUE(log.Has("info", line)) << line << "\n" << log.Text();
     }
 }
@@ -197,8 +197,8 @@ TEST_F(GameConfigDoors, AFirstDoorAbove10000FailsValidation) {
 TEST_F(GameConfigDoors, AZeroedRegionIsSkipped) {
     qztest::LogCapture log;
     EXPECT_EQ(Built(Rom(0, true)), HashOnly());
-    EXPECT_TRUE(log.Has("warning",
-                        "[ConfigFactory] FCF698 region is zeroed; skipping note door / plinket puzzle sections"));
+    EXPECT_TRUE(
+        log.Has("warning", "[ConfigFactory] FCF698 region is zeroed; skipping note door / plinket puzzle sections"));
 }
 
 // The warp scan over one function's code.

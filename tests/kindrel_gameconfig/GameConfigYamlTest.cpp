@@ -1,5 +1,5 @@
-#include "ConfigBlobBytes.h"
 #include "factories/qz64/GameConfigYaml.h"
+#include "ConfigBlobBytes.h"
 #include "factories/qz64/ModdingYaml.h"
 #include "support/LogCapture.h"
 
@@ -37,14 +37,13 @@ TEST(GameConfigYaml, ARecordSurvivesTheDocumentAndBack) {
 
 TEST(GameConfigYaml, TheWriterNamesMapsWorldsAndTheGamesValues) {
     const std::string text = QZ64::GameConfigToYaml(FullRecord());
-    for (const char* expected : { "NEW_GAME_MAP: 0x8c  # QM_TOLVARS_HOUSE", "KNOW_ALL_MOVES: true",
-                                  "HIDE_PLINKETS_LEVEL: 0x7  # QUASBIS_VALLEY",
-                                  "WARP_EXIT_TOLVARS_HOUSE: {Map: 0x8c, Entrance: 3}  # QM_TOLVARS_HOUSE",
-                                  "0x8c: 0x2  # QM_TOLVARS_HOUSE -> JEZZEL_QUELMISH_COVE",
-                                  "0x1f0: 0xff  # unknown map -> unknown world", "# was JELVESSA'S LAIR",
-                                  "11: 1000  # door 12, was 882", "Opaque: 0x14a1, Translucent: -1",
-                                  "{Cost: 40, Size: 5, Flag: 0xffff}", "RomName: 'Plinket Hunt \\\\ v2'",
-                                  "2: 'HAUNTED \\xA7 HILL'" }) {
+    for (const char* expected :
+         { "NEW_GAME_MAP: 0x8c  # QM_TOLVARS_HOUSE", "KNOW_ALL_MOVES: true",
+           "HIDE_PLINKETS_LEVEL: 0x7  # QUASBIS_VALLEY",
+           "WARP_EXIT_TOLVARS_HOUSE: {Map: 0x8c, Entrance: 3}  # QM_TOLVARS_HOUSE",
+           "0x8c: 0x2  # QM_TOLVARS_HOUSE -> JEZZEL_QUELMISH_COVE", "0x1f0: 0xff  # unknown map -> unknown world",
+           "# was JELVESSA'S LAIR", "11: 1000  # door 12, was 882", "Opaque: 0x14a1, Translucent: -1",
+           "{Cost: 40, Size: 5, Flag: 0xffff}", "RomName: 'Plinket Hunt \\\\ v2'", "2: 'HAUNTED \\xA7 HILL'" }) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
 }
@@ -60,8 +59,8 @@ TEST(GameConfigYaml, AnEmptyRecordIsAnEmptyMap) {
 
 TEST(GameConfigYaml, EveryFormOfAMapReadsTheSame) {
     for (const char* form : { "QM_TOLVARS_HOUSE", "MAP_8C_QM_TOLVARS_HOUSE", "0x8C", "140", "0214" }) {
-        const auto config = FromYaml(std::string("  Constants:\n    NEW_GAME_MAP: ") + form + "\n  WorldByMap:\n    " +
-                                     form + ": 1\n");
+        const auto config =
+            FromYaml(std::string("  Constants:\n    NEW_GAME_MAP: ") + form + "\n  WorldByMap:\n    " + form + ": 1\n");
         ASSERT_EQ(config.constants.size(), 1u) << form;
         EXPECT_EQ(config.constants[0].value, 140) << form;
         ASSERT_EQ(config.worldByMap.size(), 1u) << form;
@@ -113,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ErrorCase { "something: 1\n", "no aGameConfig map" }, ErrorCase { "aGameConfig: 3\n", "no aGameConfig map" },
         ErrorCase { "- aGameConfig\n", "no aGameConfig map" },
-        ErrorCase { "aGameConfig:\n  RomName: '" "\\x41\\x42" "' \n  Constants: {NOTES_MAXX: 3}\n",
+        ErrorCase { "aGameConfig:\n  RomName: '"
+                    "\\x41\\x42"
+                    "' \n  Constants: {NOTES_MAXX: 3}\n",
                     "Constants: NOTES_MAXX isn't a setting" },
         ErrorCase { "aGameConfig:\n  Constants: {NOTES_MAX: 0x10000}\n", "Constants NOTES_MAX: 0x10000 is over 65535" },
         ErrorCase { "aGameConfig:\n  Constants: {START_LEVEL_1: NOWHERE}\n",
@@ -131,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Spin: 0}]\n",
                     "SkyboxByMap 0x12: needs three layers" },
         ErrorCase { "aGameConfig:\n  ReturnToLair: {3: {Map: 0x69}}\n", "ReturnToLair 3: needs Exit" },
-        ErrorCase { "aGameConfig:\n  ReturnToLair: {256: {Map: 0x69, Exit: 1}}\n", "ReturnToLair 256: 256 is over 255" },
+        ErrorCase { "aGameConfig:\n  ReturnToLair: {256: {Map: 0x69, Exit: 1}}\n",
+                    "ReturnToLair 256: 256 is over 255" },
         ErrorCase { "aGameConfig:\n  MusicByMap: {0x1: {Track: 0x22}}\n", "MusicByMap 0x1: needs Alternate" },
         ErrorCase { "aGameConfig:\n  LevelModelsByMap: {0x40: {Opaque: 1, Translucent: 2, CubeMin: [1, 2], "
                     "CubeMax: [1, 2, 3], Scale: 1}}\n",
@@ -172,8 +174,7 @@ TEST(GameConfigYaml, APuzzleNoWorldCanFinishIsStoredWithAWarning) {
     qztest::LogCapture log;
     const auto config = FromYaml("  PlinketPuzzles:\n    8: {Cost: 33, Size: 4, Flag: 0x76}\n"
                                  "    9: {Cost: 40, Size: 5, Flag: 0x7A}\n");
-    EXPECT_EQ(config.plinketPuzzles,
-              (std::vector<QZ64::GameConfigPuzzle> { { 8, 33, 4, 0x76 }, { 9, 40, 5, 0x7A } }));
+    EXPECT_EQ(config.plinketPuzzles, (std::vector<QZ64::GameConfigPuzzle> { { 8, 33, 4, 0x76 }, { 9, 40, 5, 0x7A } }));
     EXPECT_EQ(log.CountContaining(spdlog::level::warn, "plinkets can't be finished"), 1u) << log.Text();
     EXPECT_TRUE(log.Has("warning", "[aGameConfig] PlinketPuzzles 8: a picture needing more than 32 plinkets can't be "
                                    "finished"))

@@ -53,8 +53,8 @@ struct HackParts {
         const uint32_t offsets[24] = { 0x3E17B, 0x986FA, 0x98BAE, 0xE84E,  0x4A7E6, 0x4A7EE, 0x4A7F6, 0x4A7FE,
                                        0x4A806, 0xBF21E, 0xBF23E, 0xBF25A, 0xBF216, 0xBF236, 0xBF256, 0x4ADA,
                                        0x8AC5E, 0x8ACAA, 0x8ACAE, 0x986FA, 0x98BAE, 0x8AC9F, 0x8B4AB, 0x8B753 };
-        const uint16_t values[24] = { 133, 1,   105, 0xC3A0, 5,   10, 15, 20,  25,    100, 50, 10,
-                                      200, 100, 20,  100,    10,  2,  6,  274, 26898, 11,  11, 6 };
+        const uint16_t values[24] = { 133, 1,   105, 0xC3A0, 5,  10, 15, 20,  25,    100, 50, 10,
+                                      200, 100, 20,  100,    10, 2,  6,  274, 26898, 11,  11, 6 };
         const bool bytes[24] = { true,  true,  true,  false, false, false, false, false, false, false, false, false,
                                  false, false, false, false, false, false, false, false, false, true,  true,  true };
         for (int i = 0; i < 24; i++) {

@@ -22,19 +22,18 @@ struct CodeConstant {
 
 // By constant index: where the patched overlay keeps each value, and the game's own.
 constexpr std::array<CodeConstant, kConfigConstantCount> kCodeConstants = { {
-    { 0x3E17B, 1, 133 },   { 0x986FA, 1, 1 },    { 0x98BAE, 1, 105 },  { 0xE84E, 2, 0xC3A0 }, { 0x4A7E6, 2, 5 },
-    { 0x4A7EE, 2, 10 },    { 0x4A7F6, 2, 15 },   { 0x4A7FE, 2, 20 },   { 0x4A806, 2, 25 },    { 0xBF21E, 2, 100 },
-    { 0xBF23E, 2, 50 },    { 0xBF25A, 2, 10 },   { 0xBF216, 2, 200 },  { 0xBF236, 2, 100 },   { 0xBF256, 2, 20 },
-    { 0x4ADA, 2, 100 },    { 0x8AC5E, 2, 10 },   { 0x8ACAA, 2, 2 },    { 0x8ACAE, 2, 6 },     { 0x986FA, 2, 274 },
-    { 0x98BAE, 2, 26898 }, { 0x8AC9F, 1, 11 },   { 0x8B4AB, 1, 11 },   { 0x8B753, 1, 6 },
+    { 0x3E17B, 1, 133 },   { 0x986FA, 1, 1 },  { 0x98BAE, 1, 105 }, { 0xE84E, 2, 0xC3A0 }, { 0x4A7E6, 2, 5 },
+    { 0x4A7EE, 2, 10 },    { 0x4A7F6, 2, 15 }, { 0x4A7FE, 2, 20 },  { 0x4A806, 2, 25 },    { 0xBF21E, 2, 100 },
+    { 0xBF23E, 2, 50 },    { 0xBF25A, 2, 10 }, { 0xBF216, 2, 200 }, { 0xBF236, 2, 100 },   { 0xBF256, 2, 20 },
+    { 0x4ADA, 2, 100 },    { 0x8AC5E, 2, 10 }, { 0x8ACAA, 2, 2 },   { 0x8ACAE, 2, 6 },     { 0x986FA, 2, 274 },
+    { 0x98BAE, 2, 26898 }, { 0x8AC9F, 1, 11 }, { 0x8B4AB, 1, 11 },  { 0x8B753, 1, 6 },
 } };
 
 uint8_t HexNibble(char c) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) {
         return 0;
     }
-    return static_cast<uint8_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                             : std::tolower(c) - 'a' + 10);
+    return static_cast<uint8_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
 }
 
 void LogCustomCode(const CustomCodeResult& code) {
@@ -167,8 +166,7 @@ std::vector<uint8_t> BuildGameConfigBlob(const std::vector<uint8_t>& rom, const 
         return {};
     }
     std::vector<uint8_t> blob = out.Finish();
-    KINDREL_LOG_INFO("[ConfigFactory] Built aGameConfig blob: {} bytes, {} sections", blob.size(),
-                     out.SectionCount());
+    KINDREL_LOG_INFO("[ConfigFactory] Built aGameConfig blob: {} bytes, {} sections", blob.size(), out.SectionCount());
     return blob;
 }
 

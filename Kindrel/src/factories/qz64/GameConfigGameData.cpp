@@ -52,8 +52,7 @@ void AppendWorldByMap(ConfigBlobWriter& out, const std::vector<uint8_t>& hack, c
     out.EndSection(entries);
 }
 
-void AppendReturnToLair(ConfigBlobWriter& out, const std::vector<uint8_t>& hack,
-                        const std::vector<uint8_t>* vanilla) {
+void AppendReturnToLair(ConfigBlobWriter& out, const std::vector<uint8_t>& hack, const std::vector<uint8_t>* vanilla) {
     uint16_t entries = 0;
     out.BeginSection(kConfigReturnToLair);
     for (uint8_t index = 0; index < 11; index++) {

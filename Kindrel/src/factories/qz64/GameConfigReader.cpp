@@ -45,8 +45,8 @@ class ConfigCursor {
 };
 
 // Keeps an entry whose index lies inside its table; warns about and drops the others.
-template <typename T> void AppendIndexed(std::vector<T>& list, T entry, uint32_t index, size_t tableSize,
-                                         uint16_t section) {
+template <typename T>
+void AppendIndexed(std::vector<T>& list, T entry, uint32_t index, size_t tableSize, uint16_t section) {
     if (index >= tableSize) {
         KINDREL_LOG_WARN("[ConfigFactory] Game config section {} names index {} outside 0-{}; entry ignored", section,
                          index, tableSize - 1);

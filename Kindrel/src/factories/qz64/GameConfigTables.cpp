@@ -47,19 +47,9 @@ const std::array<VanillaPuzzle, kConfigPuzzleCount> VanillaPlinketPuzzles = { {
 } };
 
 const std::array<const char*, kConfigTitleCount> VanillaPauseMenuTitles = {
-    "GAME TOTAL",
-    "QUENDLE MOUNTAIN",
-    "JELVESSA'S LAIR",
-    "ZORBLE'S MOUNTAIN",
-    "JEZZEL QUELMISH COVE",
-    "JORRUM'S CAVERN",
-    "VORBLEQUIP SWAMP",
-    "ZILBERY PEAK",
-    "QUASBI'S VALLEY",
-    "ZOBBLY WEMPLE MANSION",
-    "XANDRY QODDLE BAY",
-    "ZICKLE ZOCKLE WOOD",
-    "STOP 'N' JUBB",
+    "GAME TOTAL",        "QUENDLE MOUNTAIN",   "JELVESSA'S LAIR", "ZORBLE'S MOUNTAIN", "JEZZEL QUELMISH COVE",
+    "JORRUM'S CAVERN",   "VORBLEQUIP SWAMP",   "ZILBERY PEAK",    "QUASBI'S VALLEY",   "ZOBBLY WEMPLE MANSION",
+    "XANDRY QODDLE BAY", "ZICKLE ZOCKLE WOOD", "STOP 'N' JUBB",
 };
 
 } // namespace QZ64

@@ -135,8 +135,8 @@ void AppendWarpSection(ConfigBlobWriter& out, const std::vector<uint8_t>& hack, 
     }
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    const uint32_t limit = static_cast<uint32_t>(warpDiff ? std::min(patchedOverlay.size(), gameOverlay->size())
-                                                          : patchedOverlay.size());
+    const uint32_t limit =
+        static_cast<uint32_t>(warpDiff ? std::min(patchedOverlay.size(), gameOverlay->size()) : patchedOverlay.size());
 
     uint16_t entries = 0;
     out.BeginSection(kConfigWarps);

@@ -148,12 +148,11 @@ void ReadMapTables(const YAML::Node& root, GameConfigData& config) {
 }
 
 void ReadIndexedTables(const YAML::Node& root, GameConfigData& config) {
-    ForEachEntry(root, "PauseMenuTitles",
-                 [&](const YAML::Node& key, const std::string& text, const YAML::Node& value) {
-                     const std::string context = "PauseMenuTitles " + text;
-                     const uint32_t index = ReadYamlUnsigned(key, context, kConfigTitleCount - 1);
-                     config.pauseMenuTitles.push_back({ static_cast<uint8_t>(index), ReadText(value, context) });
-                 });
+    ForEachEntry(root, "PauseMenuTitles", [&](const YAML::Node& key, const std::string& text, const YAML::Node& value) {
+        const std::string context = "PauseMenuTitles " + text;
+        const uint32_t index = ReadYamlUnsigned(key, context, kConfigTitleCount - 1);
+        config.pauseMenuTitles.push_back({ static_cast<uint8_t>(index), ReadText(value, context) });
+    });
     ForEachEntry(root, "Warps", [&](const YAML::Node& key, const std::string& text, const YAML::Node& value) {
         const std::string context = "Warps " + text;
         const uint32_t warp = ReadYamlUnsigned(key, context, kConfigWarpCount - 1);
@@ -165,20 +164,19 @@ void ReadIndexedTables(const YAML::Node& root, GameConfigData& config) {
         const uint32_t cost = ReadYamlUnsigned(value, context, 0xFFFF);
         config.noteDoors.push_back({ static_cast<uint8_t>(door), static_cast<uint16_t>(cost) });
     });
-    ForEachEntry(root, "PlinketPuzzles",
-                 [&](const YAML::Node& key, const std::string& text, const YAML::Node& value) {
-                     const std::string context = "PlinketPuzzles " + text;
-                     GameConfigPuzzle entry;
-                     entry.index = static_cast<uint8_t>(ReadYamlUnsigned(key, context, kConfigPuzzleCount - 1));
-                     entry.cost = static_cast<uint8_t>(RequireYamlUnsigned(value, "Cost", context, 255));
-                     entry.size = static_cast<uint8_t>(RequireYamlUnsigned(value, "Size", context, 255));
-                     entry.flag = static_cast<uint16_t>(RequireYamlUnsigned(value, "Flag", context, 0xFFFF));
-                     if (entry.index < 9 && entry.cost > kPuzzleCostLimit) {
-                         KINDREL_LOG_WARN("[aGameConfig] {}: a picture needing more than {} plinkets can't be finished",
-                                          context, kPuzzleCostLimit);
-                     }
-                     config.plinketPuzzles.push_back(entry);
-                 });
+    ForEachEntry(root, "PlinketPuzzles", [&](const YAML::Node& key, const std::string& text, const YAML::Node& value) {
+        const std::string context = "PlinketPuzzles " + text;
+        GameConfigPuzzle entry;
+        entry.index = static_cast<uint8_t>(ReadYamlUnsigned(key, context, kConfigPuzzleCount - 1));
+        entry.cost = static_cast<uint8_t>(RequireYamlUnsigned(value, "Cost", context, 255));
+        entry.size = static_cast<uint8_t>(RequireYamlUnsigned(value, "Size", context, 255));
+        entry.flag = static_cast<uint16_t>(RequireYamlUnsigned(value, "Flag", context, 0xFFFF));
+        if (entry.index < 9 && entry.cost > kPuzzleCostLimit) {
+            KINDREL_LOG_WARN("[aGameConfig] {}: a picture needing more than {} plinkets can't be finished", context,
+                             kPuzzleCostLimit);
+        }
+        config.plinketPuzzles.push_back(entry);
+    });
 }
 
 void ReadFingerprints(const YAML::Node& root, GameConfigData& config) {
