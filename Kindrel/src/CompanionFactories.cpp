@@ -17,6 +17,8 @@
 #include "factories/CompressedTextureFactory.h"
 #include "factories/TextureFactory.h"
 #include "factories/qz64/MusicFactory.h"
+#include "factories/qz64/QZAssetFactory.h"
+#include "factories/qz64/DemoInputFactory.h"
 
 namespace QZ64 {
 
@@ -45,6 +47,8 @@ void Companion::RegisterFactories() {
     RegisterFactory("TEXTURE", std::make_shared<TextureFactory>());
     RegisterFactory("COMPRESSED_TEXTURE", std::make_shared<CompressedTextureFactory>());
     RegisterFactory("QZ64:MUSIC", std::make_shared<MusicFactory>());
+    RegisterFactory("QZ64:ASSET_TABLE", std::make_shared<QZAssetFactory>());
+    RegisterFactory("QZ64:DEMO", std::make_shared<DemoInputFactory>());
 }
 
 } // namespace QZ64
