@@ -126,8 +126,8 @@ void ApplyLanguagePackConfig(YAML::Node& config, const Q64::Cartridge* cartridge
     const YAML::Node view = config;
     const YAML::Node pack = view["dialog_pack"];
     const Companion* driver = Companion::Instance;
-    const bool wanted = (pack.IsDefined() && !pack.IsNull() && pack.as<bool>()) ||
-                        (driver != nullptr && driver->IsDialogPack());
+    const bool wanted =
+        (pack.IsDefined() && !pack.IsNull() && pack.as<bool>()) || (driver != nullptr && driver->IsDialogPack());
     if (!wanted) {
         return;
     }
@@ -220,8 +220,7 @@ void AddLanguageAssets(std::unordered_map<uint32_t, std::string>& assetPaths) {
             continue;
         }
         // Dots and doubled slashes in a modder's path must not reach the entry name.
-        const std::string name =
-            std::filesystem::path(assetPath.substr(lang)).lexically_normal().generic_string();
+        const std::string name = std::filesystem::path(assetPath.substr(lang)).lexically_normal().generic_string();
         const std::vector<std::string> parts = SplitPath(name);
         if (parts.size() < 4 || parts[0] != "lang") {
             continue;

@@ -7,8 +7,8 @@
 
 namespace QZ64 {
 
-ExportResult QZAssetBinaryExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string& entryName,
-                                           YAML::Node&, std::string*) {
+ExportResult QZAssetBinaryExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
+                                           std::string& entryName, YAML::Node&, std::string*) {
     const auto& table = *std::static_pointer_cast<QZAssetData>(data);
     const size_t slash = entryName.rfind('/');
     const std::string prefix = slash != std::string::npos ? entryName.substr(0, slash + 1) : std::string();

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace QZ64 {
 
@@ -191,6 +192,10 @@ std::optional<std::shared_ptr<IParsedData>> QZAssetFactory::parse(std::vector<ui
             if (languagePack && !IsTextAssetKind(kind) && !IsLanguagePackExtraSlot(i, japanese)) {
                 continue;
             }
+            // Kinds whose factory is not built in are skipped like a failed slot.
+            if (!driver.GetFactory(AssetKindNames[kind].type)) {
+                throw std::runtime_error(std::string("no factory for ") + AssetKindNames[kind].type);
+            }
             const uint32_t id = naming.IdOf(i);
             std::string symbol = SymbolOf(naming, i, id, kind);
             if (languagePack) {
@@ -204,8 +209,12 @@ std::optional<std::shared_ptr<IParsedData>> QZAssetFactory::parse(std::vector<ui
             if (kind == kAssetKindModel) {
                 slot["asset_id"] = i;
             }
-            const uint32_t compression = static_cast<uint32_t>(entry.compFlag != 0 ? CompressionType::QZZIP
-                                                                                   : CompressionType::None);
+            // A stored slot ends where the next one starts, not at the ROM's end.
+            if (entry.compFlag == 0) {
+                slot["size"] = size;
+            }
+            const uint32_t compression =
+                static_cast<uint32_t>(entry.compFlag != 0 ? CompressionType::QZZIP : CompressionType::None);
             driver.AddSubFileAsset(slot, symbol, compression, size);
         } catch (const std::exception& error) {
             failures++;
