@@ -145,17 +145,21 @@ void ApplyLanguagePackConfig(YAML::Node& config, const Q64::Cartridge* cartridge
 
 void WriteLanguagePack(const YAML::Node& tableNode) {
     Companion& driver = *Companion::Instance;
+    // Nodes are rebound (reset), not assigned, and never to an absent key's node.
     YAML::Node list;
     YAML::Node strings;
     if (const auto modders = LoadModdersLangInfo(driver)) {
-        list = (*modders)["langinfo"].IsDefined() ? (*modders)["langinfo"] : *modders;
-        strings = (*modders)["strings"];
+        const YAML::Node file = *modders;
+        list.reset(file["langinfo"].IsDefined() ? file["langinfo"] : file);
+        if (file["strings"].IsDefined()) {
+            strings.reset(file["strings"]);
+        }
     }
     if (!list.IsDefined() && tableNode["langinfo"].IsDefined() && !tableNode["langinfo"].IsNull()) {
-        list = tableNode["langinfo"];
+        list.reset(tableNode["langinfo"]);
     }
     if (!strings.IsDefined() && tableNode["strings"].IsDefined() && !tableNode["strings"].IsNull()) {
-        strings = tableNode["strings"];
+        strings.reset(tableNode["strings"]);
     }
 
     std::vector<std::pair<std::string, std::string>> pairs;
