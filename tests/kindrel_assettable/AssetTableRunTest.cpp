@@ -1,9 +1,12 @@
 #include "factories/qz64/DemoInputFactory.h"
+#include "factories/qz64/GameConfig.h"
+#include "factories/qz64/GameConfigHandOff.h"
 #include "factories/qz64/MapResource.h"
 #include "factories/qz64/MapRom.h"
 #include "factories/qz64/QZAssetFactory.h"
 #include "support/AssetTable.h"
 #include "support/ExtractorRun.h"
+#include "support/Files.h"
 #include "support/SyntheticAssetTable.h"
 #include "support/SyntheticMap.h"
 
@@ -156,6 +159,36 @@ TEST_F(AssetTableRun, OneWorkerOrManyGiveTheSameArchive) {
     EXPECT_TRUE(log.Has("info", "Pre-decompressing 4 assets using 5 threads"));
     ASSERT_FALSE(one.empty());
     EXPECT_EQ(one, many);
+}
+
+TEST_F(AssetTableRun, AnEditedGameConfigReplacesTheBuiltOne) {
+    RunWith(0);
+    qztest::WriteFile("out/modding/modding.yml", "assets: {assets/aGameConfig: assets/aGameConfig.yaml}\n");
+    qztest::WriteFile("out/modding/assets/aGameConfig.yaml",
+                      "aGameConfig:\n  Constants: {NOTES_MAX: 120}\n  NoteDoors: {0: 10}\n");
+    Run(QZ64::ExportType::Binary, true);
+    QZ64::GameConfigData expected;
+    expected.romName = "test"; // the archive's name, as the document names none
+    expected.constants = { { 15, 120 } };
+    expected.noteDoors = { { 0, 10 } };
+    const Bytes blob = ArchiveEntry("assets/aGameConfig");
+    EXPECT_EQ(blob, QZ64::WriteGameConfig(expected)) << log.Text();
+    EXPECT_TRUE(log.Contains("QB romhack config detected (")) << log.Text();
+
+    // A document the reader refuses fails the table, naming the file.
+    qztest::WriteFile("out/modding/assets/aGameConfig.yaml", "aGameConfig:\n  Constants: {NOTES: 1}\n");
+    try {
+        Run(QZ64::ExportType::Binary, true);
+    } catch (const std::exception&) {
+    }
+    EXPECT_TRUE(log.Contains("assets/aGameConfig.yaml: Constants: NOTES isn't a setting")) << log.Text();
+}
+
+TEST(GameConfigHandOff, TheRomNameIsTheArchivesFileStem) {
+    EXPECT_EQ(QZ64::ArchiveStem("mods/~romhacks/my-hack.v2k"), "my-hack");
+    EXPECT_EQ(QZ64::ArchiveStem("C:\\games\\qz.v2k"), "qz");
+    EXPECT_EQ(QZ64::ArchiveStem("a.b.v2k"), "a.b");
+    EXPECT_EQ(QZ64::ArchiveStem("plain"), "plain");
 }
 
 } // namespace
