@@ -1,3 +1,4 @@
+#include "corran/resource/archive/ArchiveManager.h"
 #include "factories/qz64/DemoInputFactory.h"
 #include "factories/qz64/GameConfig.h"
 #include "factories/qz64/GameConfigHandOff.h"
@@ -83,8 +84,16 @@ class AssetTableRun : public qztest::ExtractorRunTest {
         return qztest::ReadZipByName("out/test.v2k");
     }
 
+    // An entry as the framework's archive manager loads it.
+    Bytes FrameworkEntry(const std::string& path) {
+        Corran::ArchiveManager manager;
+        manager.Init({ "out/test.v2k" }, {});
+        const auto file = manager.LoadFile(path);
+        return file != nullptr ? Bytes(file->Buffer->begin(), file->Buffer->end()) : Bytes {};
+    }
+
     std::map<uint32_t, std::vector<std::string>> ManifestPaths() {
-        const Bytes manifest = ArchiveEntry(qztest::kAssetTablePath);
+        const Bytes manifest = FrameworkEntry(qztest::kAssetTablePath);
         std::map<uint32_t, std::vector<std::string>> paths;
         if (manifest.size() < 72) {
             ADD_FAILURE() << "no manifest\n" << log.Text();
@@ -118,7 +127,7 @@ TEST_F(AssetTableRun, EverySlotLandsInTheArchiveAndTheManifestNamesIt) {
     EXPECT_EQ(ManifestPaths(), expected) << log.Text();
 
     // The maps load, the stored one as the compressed one.
-    const auto map = QZ64::ReadMapResource(ArchiveEntry("assets/D_MAP_1"));
+    const auto map = QZ64::ReadMapResource(FrameworkEntry("assets/D_MAP_1"));
     ASSERT_NE(map, nullptr) << log.Text();
     const auto plain = QZ64::ReadMapResource(ArchiveEntry("assets/plain_map"));
     ASSERT_NE(plain, nullptr);
