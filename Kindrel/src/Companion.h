@@ -297,6 +297,8 @@ class Companion {
     const std::map<uint32_t, uint32_t>& GetConfigSegments() const { return mConfigSegments; }
     const std::map<std::string, std::vector<YAML::Node>>& GetMetadataTables() const { return mMetadataTables; }
     const std::unordered_map<std::string, std::string>& GetModdingMap() const { return mModdingMap; }
+    // Names the modding file (relative to the modding directory) of an asset path.
+    void SetModdingFile(const std::string& assetPath, const std::string& file) { mModdingMap[assetPath] = file; }
     // The current file's output location, '/' separators.
     std::string GetCurrentOutputPath() const { return mCurrentOutputPath.generic_string(); }
     const std::string& GetCurrentFile() const { return mCurrentFile; }

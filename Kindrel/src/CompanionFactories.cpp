@@ -20,6 +20,8 @@
 #include "factories/qz64/GeoLayoutFactory.h"
 #include "factories/qz64/AnimFactory.h"
 #include "factories/qz64/SpriteFactory.h"
+#include "factories/qz64/QZAssetFactory.h"
+#include "factories/qz64/DemoInputFactory.h"
 
 namespace QZ64 {
 
@@ -51,6 +53,8 @@ void Companion::RegisterFactories() {
     RegisterFactory("QZ64:GEO_LAYOUT", std::make_shared<GeoLayoutFactory>());
     RegisterFactory("QZ64:ANIM", std::make_shared<AnimFactory>());
     RegisterFactory("QZ64:SPRITE", std::make_shared<SpriteFactory>());
+    RegisterFactory("QZ64:ASSET_TABLE", std::make_shared<QZAssetFactory>());
+    RegisterFactory("QZ64:DEMO", std::make_shared<DemoInputFactory>());
 }
 
 } // namespace QZ64

@@ -140,12 +140,21 @@ YAML::Node RequireYamlList(const YAML::Node& map, const std::string& key, size_t
     return list;
 }
 
+void ReadYamlShortList(const YAML::Node& node, int16_t* out, size_t count, const std::string& context) {
+    if (!node.IsSequence() || node.size() != count) {
+        ThrowModdingError(context, fmt::format("needs {} numbers", count));
+    }
+    for (size_t i = 0; i < count; i++) {
+        out[i] = ReadYamlSigned(node[i], context);
+    }
+}
+
 void RequireYamlNumberList(const YAML::Node& map, const std::string& key, int16_t* out, size_t count,
                            const std::string& context) {
-    const YAML::Node list = RequireYamlList(map, key, count, context);
-    for (size_t i = 0; i < count; i++) {
-        out[i] = ReadYamlSigned(list[i], context + " " + key);
+    if (!HasEntry(map, key)) {
+        ThrowModdingError(context, "needs a " + key);
     }
+    ReadYamlShortList(map[key], out, count, context + " " + key);
 }
 
 std::string UnescapeText(const std::string& text) {

@@ -36,6 +36,10 @@ int16_t RequireYamlSigned(const YAML::Node& map, const std::string& key, const s
 void RequireYamlNumberList(const YAML::Node& map, const std::string& key, int16_t* out, size_t count,
                            const std::string& context);
 
+// A list of exactly count signed 16-bit numbers into out; anything else "needs
+// <count> numbers". Elements read before a bad one stay in out.
+void ReadYamlShortList(const YAML::Node& node, int16_t* out, size_t count, const std::string& context);
+
 // map[key] after the checks of RequireYamlNumberList: present, and a list of count
 // elements under "<context> <key>".
 YAML::Node RequireYamlList(const YAML::Node& map, const std::string& key, size_t count, const std::string& context);
