@@ -52,6 +52,9 @@ extern EventID OnFindActorFromActorId;
 extern EventID OnFindClosestActorFromActorId;
 extern EventID OnFindActorMarkerFromPlinketId;
 extern EventID OnModelLoad;
+extern EventID OnModelDisplayListLoad;
+extern EventID OnModelBinBuilt;
+extern EventID ResolveAnimTextureHd;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -208,3 +211,37 @@ typedef struct ModelLoadArgs {
     void* entry;
     int32_t* reload;
 } ModelLoadArgs;
+
+/* "OnModelDisplayListLoad": raised by the model reader before it converts a model's
+ * display list: the model's path, its command words (two per command), which
+ * listeners may rewrite in place, and the width and height byte pair of each of its
+ * textures. */
+typedef struct ModelDisplayListLoadArgs {
+    bool handled;
+    const char* path;
+    uint32_t* words;
+    uint32_t wordCount;
+    const uint8_t* textureSizes;
+    uint16_t textureCount;
+} ModelDisplayListLoadArgs;
+
+/* "OnModelBinBuilt": raised when a model's image has been built: its path and its
+ * first byte. */
+typedef struct ModelBinBuiltArgs {
+    bool handled;
+    const char* path;
+    uint8_t* model;
+} ModelBinBuiltArgs;
+
+/* "ResolveAnimTextureHd": raised while a model with animated textures is drawn, per
+ * active slot (0 to 3): the address of the model's first texture byte, the byte
+ * offset of the slot's current frame and the variable holding the base address the
+ * slot's segment gets, preset to textureData + frameOffset; a listener may replace
+ * that base. */
+typedef struct ResolveAnimTextureHdArgs {
+    bool handled;
+    uint64_t textureData;
+    int32_t slot;
+    uint32_t frameOffset;
+    uint64_t* outAddress;
+} ResolveAnimTextureHdArgs;
