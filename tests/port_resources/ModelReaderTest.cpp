@@ -209,6 +209,18 @@ TEST_F(ModelReaderTest, AnimatedTexturesMoveToTheirPortSegmentsAndAreRecorded) {
     }
 }
 
+TEST_F(ModelReaderTest, AnAnimatedFrameOfTheBuiltImageFindsItsHdCopy) {
+    const std::string frame = std::string(kPath) + "_tex_1_frame_3";
+    MountModel(AnimatedModel(), { { "alt/" + frame, BlobEntry("hd") } });
+    Manager()->SetAltAssetsEnabled(true);
+    const auto blob = Load();
+    ASSERT_NE(blob, nullptr) << log.Text();
+    const uint64_t textureData = reinterpret_cast<uint64_t>(blob->Data.data() + 56 + 8 + 2 * 16);
+    uint64_t answer = textureData + 3 * 0x200;
+    AltAnimTextures_ResolveHd(textureData, 1, 3 * 0x200, &answer);
+    EXPECT_EQ(answer + 0x200, reinterpret_cast<uint64_t>(HdPathPool_Intern("__VRK__" + frame)));
+}
+
 TEST_F(ModelReaderTest, TheSmallSectionsFollowInTheirOrder) {
     QZ64::ModelData model(0, 0, 0);
     model.hasBones = true;
