@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 using ByteImage = std::vector<uint8_t>;
@@ -43,3 +44,7 @@ inline size_t ResourceFactory_BlobPayloadSize(const Corran::Blob& blob) {
 }
 // The bytes of the file's buffer that the reader has not passed yet.
 uint64_t ResourceFactory_BytesLeft(const Corran::File& file);
+// Throws, naming owner and what, when the rest of the file cannot hold count items of
+// itemSize bytes: checked before anything is made for them.
+void ResourceFactory_ExpectItems(const Corran::File& file, uint64_t count, uint64_t itemSize, const std::string& owner,
+                                 const char* what);

@@ -103,11 +103,7 @@ class PayloadReader {
     // Refuses a count of items that the rest of the payload cannot hold, before
     // anything is allocated for them.
     void Expect(uint64_t count, uint64_t itemSize, const char* what) {
-        const uint64_t left = ResourceFactory_BytesLeft(mFile);
-        if (count > left / itemSize) {
-            throw std::out_of_range(fmt::format("[QZModel] '{}' claims {} {} but only {} bytes follow", mPath, count,
-                                                what, left));
-        }
+        ResourceFactory_ExpectItems(mFile, count, itemSize, fmt::format("[QZModel] '{}'", mPath), what);
     }
     Corran::BinaryReader& Raw() { return mReader; }
 

@@ -55,6 +55,11 @@ extern EventID OnModelLoad;
 extern EventID OnModelDisplayListLoad;
 extern EventID OnModelBinBuilt;
 extern EventID ResolveAnimTextureHd;
+extern EventID ResolveSpriteHdPath;
+extern EventID OnWimbitHeadDraw;
+extern EventID OnBoldFontLetterBuilt;
+extern EventID ResolveBoldFontHd;
+extern EventID OnBoldFontReset;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -245,3 +250,36 @@ typedef struct ResolveAnimTextureHdArgs {
     uint32_t frameOffset;
     uint64_t* outAddress;
 } ResolveAnimTextureHdArgs;
+
+/* "ResolveSpriteHdPath" (for every sprite chunk drawn and every letter printed) and
+ * "ResolveBoldFontHd" (for every letter printed, after the first): the chunk's header
+ * and the answer, preset to null; a non-null answer is a path pointer drawn in place
+ * of the chunk's texels. */
+typedef struct ResolveSpriteHdArgs {
+    bool handled;
+    const void* chunk;
+    const char** answer;
+} ResolveSpriteHdArgs;
+
+/* "OnWimbitHeadDraw": raised right before one of the HUD's five creature heads is
+ * drawn, with its colour index (0 to 4). */
+typedef struct WimbitHeadDrawArgs {
+    bool handled;
+    int32_t colour;
+} WimbitHeadDrawArgs;
+
+/* "OnBoldFontLetterBuilt": raised per letter the game composes from the bold font's
+ * alpha-mask sprite: the letter buffer, the mask chunk's header and the header of the
+ * colour sprite's first chunk. */
+typedef struct BoldFontLetterBuiltArgs {
+    bool handled;
+    const void* letter;
+    const void* maskChunk;
+    const void* colourChunk;
+} BoldFontLetterBuiltArgs;
+
+/* "OnBoldFontReset": raised before the game throws its bold-font letters away and
+ * builds new ones. */
+typedef struct BoldFontResetArgs {
+    bool handled;
+} BoldFontResetArgs;
