@@ -47,17 +47,6 @@ TEST(ChunkNameRegistry, RemembersPooledNamesByChunkAddress) {
 // Each test uses paths of its own: the answers about "alt/" files last for the process.
 class AltAnimTexturesTest : public PortResourceTest {
   protected:
-    // Mounts "alt/" copies of the given paths and switches alternate assets on.
-    void MountAlt(const std::vector<std::string>& paths) {
-        std::vector<ZipEntry> entries = { { "nothing", BlobEntry("") } };
-        for (const std::string& path : paths) {
-            entries.push_back({ "alt/" + path, BlobEntry("hd") });
-        }
-        WriteZip("hd.v2k", entries);
-        Mount({ "hd.v2k" });
-        Manager()->SetAltAssetsEnabled(true);
-    }
-
     // Records model at a key of its own: slot 1 shows texture 2 at offset 0x100 in
     // frames of 0x40 bytes, slot 2 has no frame size.
     uint64_t Record(const std::string& model) {
@@ -85,7 +74,7 @@ class AltAnimTexturesTest : public PortResourceTest {
 };
 
 TEST_F(AltAnimTexturesTest, AnHdFrameAnswersWithItsPooledPathLessTheSegmentOffset) {
-    MountAlt({ "m/hd_tex_2_frame_3", "m/hd_tex_2" });
+    MountAltCopies({ "m/hd_tex_2_frame_3", "m/hd_tex_2" });
     const uint64_t key = Record("m/hd");
     EXPECT_EQ(Resolve(key, 1, 3 * 0x40), Hd("m/hd_tex_2_frame_3", 0x100));
     EXPECT_EQ(Resolve(key, 1, 3 * 0x40 + 0x3F), Hd("m/hd_tex_2_frame_3", 0x100)) << "within frame 3";
@@ -94,7 +83,7 @@ TEST_F(AltAnimTexturesTest, AnHdFrameAnswersWithItsPooledPathLessTheSegmentOffse
 }
 
 TEST_F(AltAnimTexturesTest, WithAlternateAssetsOffTheAnswerIsUntouched) {
-    MountAlt({ "m/off_tex_2_frame_3" });
+    MountAltCopies({ "m/off_tex_2_frame_3" });
     const uint64_t key = Record("m/off");
     Manager()->SetAltAssetsEnabled(false);
     EXPECT_EQ(Resolve(key, 1, 3 * 0x40), kPreset);
@@ -103,7 +92,7 @@ TEST_F(AltAnimTexturesTest, WithAlternateAssetsOffTheAnswerIsUntouched) {
 }
 
 TEST_F(AltAnimTexturesTest, UnusableSlotsAndUnknownModelsGetNoAnswer) {
-    MountAlt({ "m/none_tex_2", "m/none_tex_3" });
+    MountAltCopies({ "m/none_tex_2", "m/none_tex_3" });
     const uint64_t key = Record("m/none");
     struct Case {
         const char* name;
@@ -119,7 +108,7 @@ TEST_F(AltAnimTexturesTest, UnusableSlotsAndUnknownModelsGetNoAnswer) {
 }
 
 TEST_F(AltAnimTexturesTest, RecordingAKeyAgainKeepsOnlyTheSecondRecord) {
-    MountAlt({ "m/first_tex_2", "m/second_tex_5" });
+    MountAltCopies({ "m/first_tex_2", "m/second_tex_5" });
     const uint64_t key = Record("m/first");
     ModelAnimTextureSlots slots {};
     slots[3] = { 5, 0x20, 0x10 };
@@ -132,7 +121,7 @@ TEST_F(AltAnimTexturesTest, TheListenerAnswersTheGamesEvent) {
     mContext.Get()->InitEventSystem();
     PortEventIds::ResolveAnimTextureHd = EventSystemRegisterEvent("ResolveAnimTextureHd");
     AltAnimTextures_Register();
-    MountAlt({ "m/event_tex_2_frame_1" });
+    MountAltCopies({ "m/event_tex_2_frame_1" });
     const uint64_t key = Record("m/event");
     uint64_t answer = key + 0x40;
     ResolveAnimTextureHdArgs args { false, key, 1, 0x40, &answer };
@@ -143,7 +132,7 @@ TEST_F(AltAnimTexturesTest, TheListenerAnswersTheGamesEvent) {
 
 // The loader records models while the game thread resolves their frames.
 TEST_F(AltAnimTexturesTest, RecordingWhileResolvingIsSafe) {
-    MountAlt({ "m/busy_tex_2_frame_1" });
+    MountAltCopies({ "m/busy_tex_2_frame_1" });
     constexpr uint64_t kFirst = 0x900000;
     constexpr int kModels = 3000;
     std::atomic<bool> done = false;

@@ -181,9 +181,9 @@ class AltBoldFontMaskTest : public AltBoldFontTest {
 };
 
 TEST_F(AltBoldFontMaskTest, ARegionCopyIsStoredAsTheChunksAltCopy) {
-    MountMask("assets/sprite/MASK_A", { { "assets/sprite/MASK_A_0_0", Filled(kRgba32, 4, 2, Rgba(0, 0, 0, 0)) },
-                                        { "alt/assets/lang/us/sprite/MASK_A_0_0",
-                                          Filled(kRgba32, 8, 4, Rgba(9, 9, 9, 9), true) } });
+    MountMask("assets/sprite/MASK_A",
+              { { "assets/sprite/MASK_A_0_0", Filled(kRgba32, 4, 2, Rgba(0, 0, 0, 0)) },
+                { "alt/assets/lang/us/sprite/MASK_A_0_0", Filled(kRgba32, 8, 4, Rgba(9, 9, 9, 9), true) } });
     AltBoldFont_PrepareMask();
     const auto prepared = Cached("alt/assets/sprite/MASK_A_0_0");
     ASSERT_NE(prepared, nullptr);
@@ -194,9 +194,9 @@ TEST_F(AltBoldFontMaskTest, ARegionCopyIsStoredAsTheChunksAltCopy) {
 }
 
 TEST_F(AltBoldFontMaskTest, AShortCandidateGetsZeroRowsOnTop) {
-    MountMask("assets/sprite/MASK_B", { { "assets/sprite/MASK_B_0_0", Filled(kRgba32, 4, 2, Rgba(0, 0, 0, 0)) },
-                                        { "alt/assets/lang/us/sprite/MASK_B_0_0",
-                                          Filled(kRgba32, 8, 3, Rgba(9, 9, 9, 9), true) } });
+    MountMask("assets/sprite/MASK_B",
+              { { "assets/sprite/MASK_B_0_0", Filled(kRgba32, 4, 2, Rgba(0, 0, 0, 0)) },
+                { "alt/assets/lang/us/sprite/MASK_B_0_0", Filled(kRgba32, 8, 3, Rgba(9, 9, 9, 9), true) } });
     AltBoldFont_PrepareMask();
     const auto prepared = Cached("alt/assets/sprite/MASK_B_0_0");
     ASSERT_NE(prepared, nullptr);
@@ -206,11 +206,11 @@ TEST_F(AltBoldFontMaskTest, AShortCandidateGetsZeroRowsOnTop) {
 }
 
 TEST_F(AltBoldFontMaskTest, AnExactOwnCopyStaysAndOddWidthsAreIgnored) {
-    MountMask("assets/sprite/MASK_C", { { "assets/sprite/MASK_C_0_0", Filled(kRgba32, 4, 2, Rgba(0, 0, 0, 0)) },
-                                        { "alt/assets/sprite/MASK_C_0_0", Filled(kRgba32, 12, 6, Rgba(7, 7, 7, 7), true) },
-                                        { "assets/sprite/MASK_C_0_1", Filled(kRgba32, 4, 2, Rgba(0, 0, 0, 0)) },
-                                        { "alt/assets/lang/us/sprite/MASK_C_0_1",
-                                          Filled(kRgba32, 6, 3, Rgba(7, 7, 7, 7), true) } });
+    MountMask("assets/sprite/MASK_C",
+              { { "assets/sprite/MASK_C_0_0", Filled(kRgba32, 4, 2, Rgba(0, 0, 0, 0)) },
+                { "alt/assets/sprite/MASK_C_0_0", Filled(kRgba32, 12, 6, Rgba(7, 7, 7, 7), true) },
+                { "assets/sprite/MASK_C_0_1", Filled(kRgba32, 4, 2, Rgba(0, 0, 0, 0)) },
+                { "alt/assets/lang/us/sprite/MASK_C_0_1", Filled(kRgba32, 6, 3, Rgba(7, 7, 7, 7), true) } });
     EXPECT_FALSE(AltBoldFont_PrepareMaskChunk("assets/sprite/MASK_C_0_0", "assets/sprite/MASK_C_0_0"));
     EXPECT_EQ(Cached("alt/assets/sprite/MASK_C_0_0")->RowScale, 1.0f) << "the pack's own texture";
     EXPECT_FALSE(AltBoldFont_PrepareMaskChunk("assets/sprite/MASK_C_0_1", "assets/sprite/MASK_C_0_1"))
@@ -233,15 +233,13 @@ TEST_F(AltBoldFontMaskTest, AWalkThatFindsNothingIsTriedAgain) {
 // builds the letters of its second font. A pack whose HD mask is a region copy gives
 // HD letters only to letters built after the mask was prepared.
 TEST_F(AltBoldFontMaskTest, OnlyLettersBuiltAfterTheMaskIsPreparedFindIt) {
-    MountMask("assets/sprite/MASK_E", { { "assets/sprite/MASK_E_0_0", Filled(kRgba32, 2, 2, Rgba(0, 0, 0, 0)) },
-                                        { "alt/assets/lang/us/sprite/MASK_E_0_0",
-                                          Filled(kRgba32, 4, 4, Rgba(0, 0, 255, 255), true) },
-                                        { "assets/sprite/ASSET_F0_0_0", Filled(kRgba32, 1, 1, Rgba(0, 0, 0, 0)) },
-                                        { "alt/assets/sprite/ASSET_F0_0_0",
-                                          Filled(kRgba32, 2, 2, Rgba(255, 255, 255, 255), true) },
-                                        { "assets/sprite/ASSET_F1_0_0", Filled(kRgba32, 1, 1, Rgba(0, 0, 0, 0)) },
-                                        { "alt/assets/sprite/ASSET_F1_0_0",
-                                          Filled(kRgba32, 2, 2, Rgba(255, 255, 255, 255), true) } });
+    MountMask("assets/sprite/MASK_E",
+              { { "assets/sprite/MASK_E_0_0", Filled(kRgba32, 2, 2, Rgba(0, 0, 0, 0)) },
+                { "alt/assets/lang/us/sprite/MASK_E_0_0", Filled(kRgba32, 4, 4, Rgba(0, 0, 255, 255), true) },
+                { "assets/sprite/ASSET_F0_0_0", Filled(kRgba32, 1, 1, Rgba(0, 0, 0, 0)) },
+                { "alt/assets/sprite/ASSET_F0_0_0", Filled(kRgba32, 2, 2, Rgba(255, 255, 255, 255), true) },
+                { "assets/sprite/ASSET_F1_0_0", Filled(kRgba32, 1, 1, Rgba(0, 0, 0, 0)) },
+                { "alt/assets/sprite/ASSET_F1_0_0", Filled(kRgba32, 2, 2, Rgba(255, 255, 255, 255), true) } });
     const auto* mask = Chunk("assets/sprite/MASK_E_0_0", 2, 2);
     const int firstFontLetter = 0;
     const int secondFontLetter = 0;

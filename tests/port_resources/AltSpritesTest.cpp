@@ -19,16 +19,6 @@ using namespace qztest;
 // process.
 class AltSpritesTest : public PortResourceTest {
   protected:
-    void MountAlt(const std::vector<std::string>& paths) {
-        std::vector<ZipEntry> entries = { { "nothing", BlobEntry("") } };
-        for (const std::string& path : paths) {
-            entries.push_back({ "alt/" + path, BlobEntry("hd") });
-        }
-        WriteZip("hd.v2k", entries);
-        Mount({ "hd.v2k" });
-        Manager()->SetAltAssetsEnabled(true);
-    }
-
     // A chunk header registered under "__VRK__" + path.
     const void* Chunk(const std::string& path) {
         mChunks.push_back(std::make_unique<GameSpriteChunkHeader>());
@@ -56,7 +46,7 @@ class AltSpritesTest : public PortResourceTest {
 };
 
 TEST_F(AltSpritesTest, AChunkWithAnAltCopyAnswersWithItsPooledName) {
-    MountAlt({ "s/plain_0_0" });
+    MountAltCopies({ "s/plain_0_0" });
     const void* chunk = Chunk("s/plain_0_0");
     const void* other = Chunk("s/plain_0_1");
     EXPECT_EQ(AltSprites_ResolveChunk(chunk), Pooled("s/plain_0_0"));
@@ -69,14 +59,14 @@ TEST_F(AltSpritesTest, AChunkWithAnAltCopyAnswersWithItsPooledName) {
 }
 
 TEST_F(AltSpritesTest, AHeadsColourNamesTheCopyOfTheNextChunkOnly) {
-    MountAlt({ "s/head_0_0", "s/head_0_0_BLUE", "s/head_0_0_YELLOW" });
+    MountAltCopies({ "s/head_0_0", "s/head_0_0_BLUE", "s/head_0_0_YELLOW" });
     const void* chunk = Chunk("s/head_0_0");
     struct Case {
         int32_t colour;
         const char* answer;
     };
-    for (const Case& c : { Case { 0, "s/head_0_0_BLUE" }, Case { 4, "s/head_0_0_YELLOW" },
-                           Case { 1, "s/head_0_0" }, Case { 5, "s/head_0_0" }, Case { -1, "s/head_0_0" } }) {
+    for (const Case& c : { Case { 0, "s/head_0_0_BLUE" }, Case { 4, "s/head_0_0_YELLOW" }, Case { 1, "s/head_0_0" },
+                           Case { 5, "s/head_0_0" }, Case { -1, "s/head_0_0" } }) {
         Head(c.colour);
         EXPECT_EQ(AltSprites_ResolveChunk(chunk), Pooled(c.answer)) << c.colour;
         EXPECT_EQ(AltSprites_ResolveChunk(chunk), Pooled("s/head_0_0")) << "consumed, colour " << c.colour;
@@ -84,7 +74,7 @@ TEST_F(AltSpritesTest, AHeadsColourNamesTheCopyOfTheNextChunkOnly) {
 }
 
 TEST_F(AltSpritesTest, TheColourIsConsumedWhateverTheChunkAndWithAlternateAssetsOff) {
-    MountAlt({ "s/used_0_0", "s/used_0_0_GREEN" });
+    MountAltCopies({ "s/used_0_0", "s/used_0_0_GREEN" });
     const void* chunk = Chunk("s/used_0_0");
     Head(1);
     EXPECT_EQ(AltSprites_ResolveChunk(nullptr), nullptr);
@@ -97,7 +87,7 @@ TEST_F(AltSpritesTest, TheColourIsConsumedWhateverTheChunkAndWithAlternateAssets
 }
 
 TEST_F(AltSpritesTest, AColourStaysWithTheThreadThatDrewTheHead) {
-    MountAlt({ "s/thread_0_0", "s/thread_0_0_ORANGE" });
+    MountAltCopies({ "s/thread_0_0", "s/thread_0_0_ORANGE" });
     const void* chunk = Chunk("s/thread_0_0");
     Head(2);
     const char* elsewhere = nullptr;
@@ -108,7 +98,7 @@ TEST_F(AltSpritesTest, AColourStaysWithTheThreadThatDrewTheHead) {
 }
 
 TEST_F(AltSpritesTest, ANameWithoutThePathMarkNeverAnswers) {
-    MountAlt({ "s/bare_0_0" });
+    MountAltCopies({ "s/bare_0_0" });
     GameSpriteChunkHeader chunk {};
     ChunkNameRegistry_Remember(&chunk, "s/bare_0_0");
     EXPECT_EQ(AltSprites_ResolveChunk(&chunk), nullptr);
@@ -120,7 +110,7 @@ TEST_F(AltSpritesTest, TheListenersAnswerTheGamesEvents) {
     PortEventIds::ResolveSpriteHdPath = EventSystemRegisterEvent("ResolveSpriteHdPath");
     PortEventIds::OnWimbitHeadDraw = EventSystemRegisterEvent("OnWimbitHeadDraw");
     AltSprites_Register();
-    MountAlt({ "s/event_0_0", "s/event_0_0_PURPLE" });
+    MountAltCopies({ "s/event_0_0", "s/event_0_0_PURPLE" });
     const void* chunk = Chunk("s/event_0_0");
     WimbitHeadDrawArgs head { false, 3 };
     EventSystemCallEvent(PortEventIds::OnWimbitHeadDraw, &head, "test", 1, "test:1");

@@ -101,7 +101,8 @@ TEST_F(ModelReaderTest, TheDisplayListIsWidenedAndRepointed) {
     EXPECT_EQ(ImageView::Text(texture), std::string("__VRK__") + kPath + "_tex_1");
     EXPECT_EQ(texture, reinterpret_cast<uint64_t>(HdPathPool_Intern(std::string("__VRK__") + kPath + "_tex_1")));
     const std::vector<Expected> rest = {
-        { 0x06000000, 0x03000021 }, { 0x04004010, 0x04000061 }, { 0xE7000000, 0 }, { 0xB8000000, 0 } };
+        { 0x06000000, 0x03000021 }, { 0x04004010, 0x04000061 }, { 0xE7000000, 0 }, { 0xB8000000, 0 }
+    };
     for (size_t i = 0; i < rest.size(); i++) {
         EXPECT_EQ(image.U64(first + 16 * (i + 1)), rest[i].w0) << i;
         EXPECT_EQ(image.U64(first + 16 * (i + 1) + 8), rest[i].w1) << i;
@@ -171,10 +172,10 @@ QZ64::ModelData AnimatedModel() {
     model.textureBytes.assign(0x400, 0);
     model.animTextures = { { 0, 2, 1.0f }, { 0x200, 4, 0.5f }, { 0x100, 2, 1.0f }, { 0, 0, 0.0f } };
     SetCommands(model, { 0xFD100000, 0x0E000200, 0xF5000000, 0, 0xF3000000, 0, // slot 1
-                         0xFD100000, 0x0F000000, 0xF3000000, 0,                 // slot 0
-                         0xFD100000, 0x0D000000, 0xF3000000, 0,                 // slot 2 ...
-                         0xFD100000, 0x0D000100, 0xF4000000, 0,                 // ... at another offset
-                         0xFD100000, 0x0C000000, 0xF0000000, 0 });              // slot 3: no texel load
+                         0xFD100000, 0x0F000000, 0xF3000000, 0,                // slot 0
+                         0xFD100000, 0x0D000000, 0xF3000000, 0,                // slot 2 ...
+                         0xFD100000, 0x0D000100, 0xF4000000, 0,                // ... at another offset
+                         0xFD100000, 0x0C000000, 0xF0000000, 0 });             // slot 3: no texel load
     return model;
 }
 
@@ -311,16 +312,7 @@ TEST_F(ModelReaderTest, ListenersSeeTheCommandsBeforeAndTheImageAfter) {
     EXPECT_EQ(builtImage, blob->Data.data());
 }
 
-class ModelEntryRefusal : public ModelReaderTest {
-  protected:
-    // Reads entry as the model at kPath, its parts mounted, past the manager's cache.
-    std::shared_ptr<Corran::IResource> Read(const std::string& entry) {
-        auto file = std::make_shared<Corran::File>();
-        file->Buffer = std::make_shared<std::vector<char>>(entry.begin(), entry.end());
-        file->IsLoaded = true;
-        return Manager()->GetResourceLoader()->LoadResource(kPath, file);
-    }
-};
+using ModelEntryRefusal = ModelReaderTest;
 
 TEST_F(ModelEntryRefusal, EveryCutOfAModelIsRefused) {
     QZ64::ModelData model = FullModel();
@@ -331,9 +323,9 @@ TEST_F(ModelEntryRefusal, EveryCutOfAModelIsRefused) {
     model.animTextures.resize(4);
     MountModel(model, FullModelParts());
     const std::string entry = ModelEntry(model);
-    ASSERT_NE(Read(entry), nullptr) << log.Text();
+    ASSERT_NE(ReadEntry(kPath, entry), nullptr) << log.Text();
     for (size_t size = 64; size < entry.size(); size++) {
-        EXPECT_EQ(Read(entry.substr(0, size)), nullptr) << size;
+        EXPECT_EQ(ReadEntry(kPath, entry.substr(0, size)), nullptr) << size;
     }
 }
 
@@ -365,7 +357,7 @@ TEST_F(ModelEntryRefusal, CountsBeyondThePayloadAreRefusedBeforeAnythingIsMade) 
     };
     for (const Case& c : cases) {
         log.Clear();
-        EXPECT_EQ(Read(c.entry), nullptr) << c.name;
+        EXPECT_EQ(ReadEntry(kPath, c.entry), nullptr) << c.name;
         EXPECT_NE(log.Text().find(c.message), std::string::npos) << c.name << "\n" << log.Text();
     }
 }
@@ -375,11 +367,11 @@ TEST_F(ModelEntryRefusal, AMeshListCutShortIsLeftOut) {
     model.meshes = { { 1, { 1, 2, 3 } }, { 2, { 4, 5, 6 } } };
     MountModel(model);
     const std::string entry = ModelEntry(model);
-    const auto blob = std::dynamic_pointer_cast<Corran::Blob>(Read(entry.substr(0, entry.size() - 2)));
+    const auto blob = std::dynamic_pointer_cast<Corran::Blob>(ReadEntry(kPath, entry.substr(0, entry.size() - 2)));
     ASSERT_NE(blob, nullptr) << log.Text();
     EXPECT_EQ(blob->Data.size(), 56u);
-    EXPECT_TRUE(log.HasPrefix(spdlog::level::warn, std::string("[QZModel] Truncated mesh list in ") + kPath +
-                                                       ", ignoring it: "))
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::warn,
+                              std::string("[QZModel] Truncated mesh list in ") + kPath + ", ignoring it: "))
         << log.Text();
 }
 

@@ -162,8 +162,7 @@ TEST_F(SpriteReaderTest, APlainPictureBecomesOneFrameOfItsPositions) {
     ASSERT_EQ(sprite->Frames[0].chunks.size(), 3u);
     EXPECT_EQ(ChunkOf(*sprite, 0, 2).header.y, 16);
     EXPECT_EQ(sprite->Frames[0].header.chunkCount, 3);
-    const std::string line =
-        std::string("[port] Special sprite detected: fmt=0x400 positions=3 path='") + kPath + "'";
+    const std::string line = std::string("[port] Special sprite detected: fmt=0x400 positions=3 path='") + kPath + "'";
     size_t seen = 0;
     for (const auto& message : log.Messages()) {
         seen += message.level == spdlog::level::info && message.text == line;
@@ -205,9 +204,9 @@ TEST_F(SpriteReaderTest, RowsOfA32BitChunkAreWidenedToFourTexels) {
 }
 
 TEST_F(SpriteReaderTest, ChunksOfMoreThan4096TexelsAreCutIntoOverlappingStrips) {
-    MountSprite(Rgba32Frame(3), { { Part("_0_0"), Rgba32(64, 64) },
-                                  { Part("_0_1"), Rgba32(64, 65) },
-                                  { Part("_0_2"), Rgba32(64, 128) } });
+    MountSprite(
+        Rgba32Frame(3),
+        { { Part("_0_0"), Rgba32(64, 64) }, { Part("_0_1"), Rgba32(64, 65) }, { Part("_0_2"), Rgba32(64, 128) } });
     const auto sprite = Load();
     ASSERT_NE(sprite, nullptr);
     const auto& chunks = sprite->Frames[0].chunks;
@@ -216,7 +215,9 @@ TEST_F(SpriteReaderTest, ChunksOfMoreThan4096TexelsAreCutIntoOverlappingStrips) 
         int16_t height;
     };
     // Position y of chunk i is i.
-    const std::vector<Strip> expected = { { 0, 64 }, { 1, 64 }, { 1 + 63, 2 }, { 2, 64 }, { 2 + 63, 64 }, { 2 + 126, 2 } };
+    const std::vector<Strip> expected = {
+        { 0, 64 }, { 1, 64 }, { 1 + 63, 2 }, { 2, 64 }, { 2 + 63, 64 }, { 2 + 126, 2 }
+    };
     ASSERT_EQ(chunks.size(), expected.size());
     for (size_t i = 0; i < expected.size(); i++) {
         EXPECT_EQ(chunks[i].header.y, expected[i].y) << i;
@@ -256,24 +257,16 @@ TEST_F(SpriteReaderTest, ABuiltSpriteNamesItsWholeChunksUntilItGoes) {
     EXPECT_EQ(ChunkNameRegistry_Lookup(chunks[0]), nullptr);
 }
 
-class SpriteEntryRefusal : public SpriteReaderTest {
-  protected:
-    std::shared_ptr<Corran::IResource> Read(const std::string& entry) {
-        auto file = std::make_shared<Corran::File>();
-        file->Buffer = std::make_shared<std::vector<char>>(entry.begin(), entry.end());
-        file->IsLoaded = true;
-        return Manager()->GetResourceLoader()->LoadResource(kPath, file);
-    }
-};
+using SpriteEntryRefusal = SpriteReaderTest;
 
 TEST_F(SpriteEntryRefusal, CutsAndCountsBeyondTheEntryAreRefused) {
     SpriteFixture fixture = Rgba32Frame(2);
     fixture.frameHeaders = { { 1, 2, 3, 4, 5, 6, 7, 8, 9 } };
     MountSprite(fixture);
     const std::string entry = SpriteEntry(fixture);
-    ASSERT_NE(Read(entry), nullptr);
+    ASSERT_NE(ReadEntry(kPath, entry), nullptr);
     for (size_t size = 64; size < entry.size(); size++) {
-        EXPECT_EQ(Read(entry.substr(0, size)), nullptr) << size;
+        EXPECT_EQ(ReadEntry(kPath, entry.substr(0, size)), nullptr) << size;
     }
     // A count word replaced by a huge one, at each of the three tables.
     const size_t positions = 64 + 14;
@@ -283,7 +276,7 @@ TEST_F(SpriteEntryRefusal, CutsAndCountsBeyondTheEntryAreRefused) {
         std::string hostile = entry;
         hostile.replace(at, 4, std::string("\xF0\xFF\xFF\x7F", 4));
         log.Clear();
-        EXPECT_EQ(Read(hostile), nullptr) << at;
+        EXPECT_EQ(ReadEntry(kPath, hostile), nullptr) << at;
         EXPECT_NE(log.Text().find("claims 2147483632"), std::string::npos) << at << "\n" << log.Text();
     }
 }
@@ -292,10 +285,10 @@ TEST_F(SpriteEntryRefusal, MoreFramesThanTheGameCountsAreRefused) {
     SpriteFixture fixture = Rgba32Frame(0);
     fixture.chunkCounts.assign(32768, 0);
     MountSprite(Rgba32Frame(0));
-    EXPECT_EQ(Read(SpriteEntry(fixture)), nullptr);
+    EXPECT_EQ(ReadEntry(kPath, SpriteEntry(fixture)), nullptr);
     EXPECT_NE(log.Text().find("lists 32768 frames"), std::string::npos) << log.Text();
     fixture.chunkCounts.resize(32767);
-    const auto sprite = std::dynamic_pointer_cast<Factories::Sprite>(Read(SpriteEntry(fixture)));
+    const auto sprite = std::dynamic_pointer_cast<Factories::Sprite>(ReadEntry(kPath, SpriteEntry(fixture)));
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->GetPointer()->frameCount, 32767);
 }

@@ -31,8 +31,8 @@ QZ64::ModelData TriangleModel() {
     model.hasVertices = true;
     model.vertexHeader[10] = 3;
     model.hasDisplayList = true;
-    model.commandWords = { 0x04000C2F, 0x01000000, 0x06000000, 0x03000018, 0xB8000000, 0,
-                           0xBF000000, Tri7(0, 1, 2), 0xB8000000, 0 };
+    model.commandWords = { 0x04000C2F, 0x01000000, 0x06000000,    0x03000018, 0xB8000000,
+                           0,          0xBF000000, Tri7(0, 1, 2), 0xB8000000, 0 };
     model.commandCount = 5;
     return model;
 }
@@ -51,10 +51,9 @@ class ModelDrawTest : public InterpreterTest {
     std::shared_ptr<Corran::Blob> LoadModel() {
         WriteZip("models.v2k",
                  { { kPath, ModelEntry(TriangleModel()) },
-                   { std::string(kPath) + "_VTX",
-                     VertexEntry({ { 0, 0, 0, 0, 0, 0, 255, 255, 255, 255 },
-                                   { 1, 0, 0, 0, 0, 0, 255, 255, 255, 255 },
-                                   { 0, 1, 0, 0, 0, 0, 255, 255, 255, 255 } }) } });
+                   { std::string(kPath) + "_VTX", VertexEntry({ { 0, 0, 0, 0, 0, 0, 255, 255, 255, 255 },
+                                                                { 1, 0, 0, 0, 0, 0, 255, 255, 255, 255 },
+                                                                { 0, 1, 0, 0, 0, 0, 255, 255, 255, 255 } }) } });
         mContext.Get()->InitResourceManager({ "models.v2k" }, {}, 100000, true);
         GameEngine::RegisterResourceFactories(mContext.Get()->GetResourceManager()->GetResourceLoader());
         return std::dynamic_pointer_cast<Corran::Blob>(mContext.Get()->GetResourceManager()->LoadResource(kPath));

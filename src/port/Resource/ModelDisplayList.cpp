@@ -74,16 +74,16 @@ int32_t TextureAtOrBelow(const std::vector<ModelTextureEntry>& textures, uint32_
 
 bool IsSegmentedAddressOp(uint8_t op) {
     switch (op) {
-    case 0x01:
-    case 0x03:
-    case 0x04:
-    case 0x06:
-    case 0xFD:
-    case 0xFE:
-    case 0xFF:
-        return true;
-    default:
-        return false;
+        case 0x01:
+        case 0x03:
+        case 0x04:
+        case 0x06:
+        case 0xFD:
+        case 0xFE:
+        case 0xFF:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -3,10 +3,10 @@
 // sections, each on an 8-byte boundary.
 #include "Enhancements/Events/PortEvents.h"
 #include "Resource/Alt/AltAnimTextures.h"
+#include "Resource/Alt/AltAssets.h"
 #include "Resource/GameResourceFactories.h"
 #include "Resource/ModelImage.h"
 
-#include "corran/Context.h"
 #include "corran/bytestream/BinaryReader.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
@@ -143,8 +143,12 @@ void RaiseDisplayListLoad(const std::string& path, ModelPayload& model) {
         sizes.push_back(texture.width);
         sizes.push_back(texture.height);
     }
-    ModelDisplayListLoadArgs args { false,       path.c_str(), model.words.data(), static_cast<uint32_t>(model.words.size()),
-                                    sizes.data(), model.summary.textureCount };
+    ModelDisplayListLoadArgs args { false,
+                                    path.c_str(),
+                                    model.words.data(),
+                                    static_cast<uint32_t>(model.words.size()),
+                                    sizes.data(),
+                                    model.summary.textureCount };
     Raise(PortEventIds::OnModelDisplayListLoad, &args, __LINE__);
 }
 
@@ -354,15 +358,10 @@ void PutSection(ByteImage& image, size_t field, const ByteImage& section) {
     image.insert(image.end(), section.begin(), section.end());
 }
 
-std::shared_ptr<Corran::ResourceManager> Resources() {
-    Corran::Context* context = Corran::Context::GetInstance();
-    return context != nullptr ? context->GetResourceManager() : nullptr;
-}
-
 // The palettes of the model's textures that the loaded archives hold.
 ModelPaletteMap FindPalettes(const std::string& path, const std::vector<ModelTextureEntry>& textures) {
     ModelPaletteMap palettes;
-    const auto resources = Resources();
+    const auto resources = AltAssets_Resources();
     const auto archives = resources != nullptr ? resources->GetArchiveManager() : nullptr;
     for (size_t i = 0; i < textures.size(); i++) {
         const std::string palette = path + "_tex_" + std::to_string(i) + "_TLUT";
@@ -374,7 +373,7 @@ ModelPaletteMap FindPalettes(const std::string& path, const std::vector<ModelTex
 }
 
 std::shared_ptr<Corran::IResource> LoadPart(const std::string& path) {
-    const auto resources = Resources();
+    const auto resources = AltAssets_Resources();
     return resources != nullptr ? resources->LoadResourceProcess(path) : nullptr;
 }
 

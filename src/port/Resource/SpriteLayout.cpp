@@ -67,7 +67,12 @@ void Sprite::BuildGameSprite() {
     uint8_t* base = mBuffer[0].bytes;
     std::memset(base, 0, size);
 
-    qz_sprite_s header { static_cast<int16_t>(frames), Format, Unk4, Unk6, DisplayWidth, DisplayHeight,
+    qz_sprite_s header { static_cast<int16_t>(frames),
+                         Format,
+                         Unk4,
+                         Unk6,
+                         DisplayWidth,
+                         DisplayHeight,
                          static_cast<uint32_t>((Speed & 0xF) | (Type & 0x7) << 4 | (Direction & 0x3) << 7 |
                                                (Flip & 0x3) << 9) };
     std::memcpy(base, &header, sizeof(header));

@@ -5,9 +5,7 @@
 #include "Resource/GameResourceFactories.h"
 #include "Resource/SpriteResource.h"
 
-#include "corran/Context.h"
 #include "corran/bytestream/BinaryReader.h"
-#include "corran/resource/ResourceManager.h"
 #include "yarro/resource/type/Texture.h"
 
 #include <spdlog/spdlog.h>
@@ -34,30 +32,21 @@ struct SpritePayload {
 // Texel bits of a format; 0 for a code the game does not know.
 uint32_t TexelBits(uint16_t format) {
     switch (format) {
-    case kSpriteCI4:
-    case kSpriteI4:
-    case kSpriteIA4:
-        return 4;
-    case kSpriteCI8:
-    case kSpriteI8:
-    case kSpriteIA8:
-        return 8;
-    case kSpriteRGBA16:
-        return 16;
-    case kSpriteRGBA32:
-        return 32;
-    default:
-        return 0;
+        case kSpriteCI4:
+        case kSpriteI4:
+        case kSpriteIA4:
+            return 4;
+        case kSpriteCI8:
+        case kSpriteI8:
+        case kSpriteIA8:
+            return 8;
+        case kSpriteRGBA16:
+            return 16;
+        case kSpriteRGBA32:
+            return 32;
+        default:
+            return 0;
     }
-}
-
-std::shared_ptr<Yarro::Texture> LoadTexture(const std::string& path) {
-    Corran::Context* context = Corran::Context::GetInstance();
-    const auto resources = context != nullptr ? context->GetResourceManager() : nullptr;
-    auto texture =
-        resources != nullptr ? std::dynamic_pointer_cast<Yarro::Texture>(resources->LoadResourceProcess(path, true))
-                             : nullptr;
-    return texture != nullptr && texture->ImageData != nullptr ? texture : nullptr;
 }
 
 SpritePayload ReadTables(const Corran::File& file, Corran::BinaryReader& reader, const std::string& path) {
@@ -101,7 +90,7 @@ SpritePayload ReadTables(const Corran::File& file, Corran::BinaryReader& reader,
 std::vector<uint8_t> ReadPalette(const std::string& path, size_t frame, uint16_t format) {
     const size_t size = format == kSpriteCI4 ? kCI4PaletteSize : kCI8PaletteSize;
     std::vector<uint8_t> palette;
-    if (const auto texture = LoadTexture(path + "_" + std::to_string(frame) + "_TLUT")) {
+    if (const auto texture = AltAssets_LoadTexture(path + "_" + std::to_string(frame) + "_TLUT", true)) {
         palette.assign(texture->ImageData, texture->ImageData + texture->ImageDataSize);
     }
     if (palette.size() < size) {
@@ -150,7 +139,8 @@ void AddStrips(std::vector<Sprite::Chunk>& chunks, const Sprite::Chunk& whole) {
 
 // The chunk's texels made at least as long as the game reads for its size.
 void PadTexels(Sprite::Chunk& chunk, uint16_t format) {
-    const size_t texels = size_t { static_cast<uint16_t>(chunk.header.width) } * static_cast<uint16_t>(chunk.header.height);
+    const size_t texels =
+        size_t { static_cast<uint16_t>(chunk.header.width) } * static_cast<uint16_t>(chunk.header.height);
     const size_t bytes = (texels * TexelBits(format) + 7) / 8;
     if (chunk.texels.size() < bytes) {
         chunk.texels.resize(bytes, 0);
@@ -199,11 +189,12 @@ ResourceFactoryBinarySpriteV0::ReadResource(std::shared_ptr<Corran::File> file,
         }
         for (uint16_t j = 0; j < payload.chunkCounts[i]; j++) {
             const std::string chunkPath = path + "_" + std::to_string(i) + "_" + std::to_string(j);
-            const auto texture = LoadTexture(chunkPath);
+            const auto texture = AltAssets_LoadTexture(chunkPath, true);
             if (texture == nullptr) {
                 continue;
             }
-            const GameSpriteChunkHeader at = cursor < payload.positions.size() ? payload.positions[cursor] : GameSpriteChunkHeader {};
+            const GameSpriteChunkHeader at =
+                cursor < payload.positions.size() ? payload.positions[cursor] : GameSpriteChunkHeader {};
             cursor++;
             Sprite::Chunk chunk;
             chunk.header = { at.x, at.y, static_cast<int16_t>(texture->Width), static_cast<int16_t>(texture->Height) };

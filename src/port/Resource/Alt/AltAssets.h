@@ -5,12 +5,25 @@
 //
 // Lock order: a module may pool a text while it holds its own mutex (its mutex first,
 // then the pool's); the pool takes no other lock.
+#include <memory>
 #include <mutex>
 #include <string>
+
+namespace Corran {
+class ResourceManager;
+}
+namespace Yarro {
+class Texture;
+}
 
 // The "__VRK__" text that marks a resource path kept where an address is expected.
 inline constexpr char kAltPathPointerPrefix[] = "__VRK__";
 
+// The context's resource manager; null without one.
+std::shared_ptr<Corran::ResourceManager> AltAssets_Resources();
+// The texture at path loaded on this thread (exact: without its "alt/" copy); null when
+// none loads or it has no image.
+std::shared_ptr<Yarro::Texture> AltAssets_LoadTexture(const std::string& path, bool exact);
 // Whether the resource manager prefers "alt/" copies; false without a resource manager.
 bool AltAssets_IsEnabled();
 // Whether a loaded archive holds "alt/" followed by path; false without archives.

@@ -5,7 +5,6 @@
 #include "Resource/Alt/AltAssets.h"
 #include "Resource/SpriteResource.h"
 
-#include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "yarro/resource/type/Texture.h"
@@ -79,8 +78,8 @@ std::vector<uint8_t> ComposeLetter(const Yarro::Texture& mask, const Yarro::Text
                 blue = TexelByte(colour, texel, kTexelBytes, 2) >> 3;
             }
             const uint32_t eighths = intensity / 31u;
-            uint8_t* out = &texels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-                                   kTexelBytes];
+            uint8_t* out =
+                &texels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * kTexelBytes];
             out[0] = static_cast<uint8_t>(red * eighths);
             out[1] = static_cast<uint8_t>(green * eighths);
             out[2] = static_cast<uint8_t>(blue * eighths);
@@ -146,16 +145,11 @@ std::shared_ptr<Yarro::Texture> AltBoldFont_LoadTexture(const char* path) {
 }
 
 std::shared_ptr<Yarro::Texture> AltBoldFont_LoadResource(const std::string& path, bool exact) {
-    Corran::Context* context = Corran::Context::GetInstance();
-    const auto resources = context != nullptr ? context->GetResourceManager() : nullptr;
-    auto texture = resources != nullptr
-                       ? std::dynamic_pointer_cast<Yarro::Texture>(resources->LoadResourceProcess(path, exact))
-                       : nullptr;
-    return texture != nullptr && texture->ImageData != nullptr ? texture : nullptr;
+    return AltAssets_LoadTexture(path, exact);
 }
 
-void AltBoldFont_CacheTexture(const std::string& path, uint16_t width, uint16_t height, float lineScale,
-                              float rowScale, const std::vector<uint8_t>& texels) {
+void AltBoldFont_CacheTexture(const std::string& path, uint16_t width, uint16_t height, float lineScale, float rowScale,
+                              const std::vector<uint8_t>& texels) {
     auto initData = std::make_shared<Corran::ResourceInitData>();
     initData->Path = path;
     initData->ResourceVersion = 0;
@@ -170,8 +164,7 @@ void AltBoldFont_CacheTexture(const std::string& path, uint16_t width, uint16_t 
     texture->ImageDataSize = static_cast<uint32_t>(texels.size());
     texture->ImageData = new uint8_t[texels.size()];
     std::copy(texels.begin(), texels.end(), texture->ImageData);
-    Corran::Context* context = Corran::Context::GetInstance();
-    if (const auto resources = context != nullptr ? context->GetResourceManager() : nullptr) {
+    if (const auto resources = AltAssets_Resources()) {
         resources->CacheResource(path, texture);
     }
 }
@@ -199,7 +192,7 @@ void AltBoldFont_BuildLetter(const void* letter, const void* maskChunk, const vo
     const auto& maskHeader = *static_cast<const GameSpriteChunkHeader*>(maskChunk);
     const int32_t scale = ScaleAgainst(mask, maskHeader);
     if (scale == 0 || scale != ScaleAgainst(colour, *static_cast<const GameSpriteChunkHeader*>(colourChunk)) ||
-        maskHeader.width <= 0) {
+        maskHeader.width <= 0 || colour->Width == 0) {
         return;
     }
     const int32_t width = maskHeader.width * scale;

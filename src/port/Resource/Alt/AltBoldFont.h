@@ -28,8 +28,8 @@ std::string AltBoldFont_StripPathPrefix(const std::string& text);
 std::string AltBoldFont_LetterKey(const std::string& maskChunkName, const std::string& colourChunkName);
 std::shared_ptr<Yarro::Texture> AltBoldFont_LoadTexture(const char* path);
 // Puts a 32-bit texture of texels (used as they stand) into the resource cache at path.
-void AltBoldFont_CacheTexture(const std::string& path, uint16_t width, uint16_t height, float lineScale,
-                              float rowScale, const std::vector<uint8_t>& texels);
+void AltBoldFont_CacheTexture(const std::string& path, uint16_t width, uint16_t height, float lineScale, float rowScale,
+                              const std::vector<uint8_t>& texels);
 
 // Stores, for every chunk texture of the alpha-mask sprite, its best HD candidate under
 // "alt/" + the chunk's path, scaled to an exact multiple of the chunk. Once per path.

@@ -70,7 +70,7 @@ bool AltBoldFont_PrepareMaskChunk(const std::string& chunkPath, const std::strin
     bool fallback = false;
     const auto hd = AltBoldFont_FindHdCandidate(chunkPath, symbolChunkPath, console, &fallback);
     if (hd == nullptr || hd->Type != static_cast<uint32_t>(Yarro::TextureType::RGBA32bpp) ||
-        (hd->Flags & Yarro::TEX_FLAG_LOAD_AS_RAW) == 0 || hd->Width % console->Width != 0) {
+        (hd->Flags & Yarro::TEX_FLAG_LOAD_AS_RAW) == 0 || hd->Width == 0 || hd->Width % console->Width != 0) {
         return false;
     }
     const uint32_t scale = std::max(1, hd->Width / console->Width);
@@ -90,8 +90,8 @@ bool AltBoldFont_PrepareMaskChunk(const std::string& chunkPath, const std::strin
         std::memcpy(&texels[(to + row) * rowBytes], hd->ImageData + (from + row) * rowBytes, rowBytes);
     }
 
-    AltBoldFont_CacheTexture(Alt(chunkPath), static_cast<uint16_t>(width), static_cast<uint16_t>(height),
-                             hd->LineScale, static_cast<float>(scale), texels);
+    AltBoldFont_CacheTexture(Alt(chunkPath), static_cast<uint16_t>(width), static_cast<uint16_t>(height), hd->LineScale,
+                             static_cast<float>(scale), texels);
     return true;
 }
 

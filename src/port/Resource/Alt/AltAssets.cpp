@@ -3,6 +3,7 @@
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "yarro/resource/type/Texture.h"
 
 #include <deque>
 #include <unordered_map>
@@ -21,20 +22,28 @@ PathPool& Pool() {
     return *pool;
 }
 
-std::shared_ptr<Corran::ResourceManager> Resources() {
+} // namespace
+
+std::shared_ptr<Corran::ResourceManager> AltAssets_Resources() {
     Corran::Context* context = Corran::Context::GetInstance();
     return context != nullptr ? context->GetResourceManager() : nullptr;
 }
 
-} // namespace
+std::shared_ptr<Yarro::Texture> AltAssets_LoadTexture(const std::string& path, bool exact) {
+    const auto resources = AltAssets_Resources();
+    auto texture = resources != nullptr
+                       ? std::dynamic_pointer_cast<Yarro::Texture>(resources->LoadResourceProcess(path, exact))
+                       : nullptr;
+    return texture != nullptr && texture->ImageData != nullptr ? texture : nullptr;
+}
 
 bool AltAssets_IsEnabled() {
-    const auto resources = Resources();
+    const auto resources = AltAssets_Resources();
     return resources != nullptr && resources->IsAltAssetsEnabled();
 }
 
 bool AltAssets_HasAltFile(const std::string& path) {
-    const auto resources = Resources();
+    const auto resources = AltAssets_Resources();
     const auto archives = resources != nullptr ? resources->GetArchiveManager() : nullptr;
     return archives != nullptr && archives->HasFile(Corran::ResourceManager::kAltAssetPrefix + path);
 }
