@@ -4,6 +4,7 @@
 
 #include "GameVersion/BaseGameVersion.h"
 #include "Resource/AssetTrace.h"
+#include "Resource/ByteImage.h"
 #include "ResourceHelpersState.h"
 #include "archive/ResourceHeader.h"
 #include "core2/map/demo.h"
@@ -86,8 +87,7 @@ void LoadManifest(Manifest& manifest) {
         return;
     }
     const auto blob = std::dynamic_pointer_cast<Corran::Blob>(resource);
-    const size_t size =
-        blob != nullptr && blob->Data.size() > Corran::Blob::kPadding ? blob->Data.size() - Corran::Blob::kPadding : 0;
+    const size_t size = blob != nullptr ? ResourceFactory_BlobPayloadSize(*blob) : 0;
     if (size == 0) {
         SPDLOG_ERROR("Asset manifest blob is empty or wrong type");
         return;

@@ -3,6 +3,7 @@
 // counts and misplaced collision blocks, and models that do not add up.
 #include "Companion.h"
 #include "ConsoleModel.h"
+#include "factories/qz64/ModelFactory.h"
 #include "support/GraphicsRom.h"
 #include "support/LogCapture.h"
 #include "support/SyntheticRom.h"
@@ -47,6 +48,22 @@ class SlotFactory : public QZ64::BaseFactory {
     std::unordered_map<QZ64::ExportType, std::shared_ptr<QZ64::BaseExporter>> GetExporter() override { return {}; }
 
     std::vector<std::string> errors;
+};
+
+// The model factory, noting the animated-texture segments mapped once a model is read.
+class SegmentNotingModelFactory : public QZ64::ModelFactory {
+  public:
+    std::optional<std::shared_ptr<QZ64::IParsedData>> parse(std::vector<uint8_t>& buffer, YAML::Node& node) override {
+        auto result = ModelFactory::parse(buffer, node);
+        for (const uint8_t segment : { 12, 13, 14, 15 }) {
+            if (const auto range = QZ64::Companion::Instance->GetSegmentOffset(segment)) {
+                animSegments[segment] = *range;
+            }
+        }
+        return result;
+    }
+
+    std::map<uint8_t, std::pair<uint32_t, uint32_t>> animSegments;
 };
 
 // Records the nodes it is given and the segments mapped when it was.
@@ -177,6 +194,7 @@ class ModelExtraction : public testing::Test {
             { "TEST:SLOT", slot },
             { "TEXTURE", std::make_shared<RecordingFactory>(seen) },
             { "QZ64:GEO_LAYOUT", std::make_shared<RecordingFactory>(seen) },
+            { "QZ64:MODEL", models },
         };
         if (recordAll) {
             factories["VTX"] = std::make_shared<RecordingFactory>(seen);
@@ -209,6 +227,7 @@ class ModelExtraction : public testing::Test {
     qztest::LogCapture log;
     GraphicsRom rom;
     std::shared_ptr<SlotFactory> slot = std::make_shared<SlotFactory>();
+    std::shared_ptr<SegmentNotingModelFactory> models = std::make_shared<SegmentNotingModelFactory>();
     std::vector<RecordingFactory::Seen> seen;
     std::map<std::string, std::vector<uint8_t>> entries;
 };
@@ -302,6 +321,31 @@ TEST_F(ModelExtraction, SubAssetsComeInOrderWithTheirSegmentsMapped) {
     EXPECT_EQ(segments.at(1), std::make_pair(kSlotRom, full.verticesAt + 24));
     EXPECT_EQ(segments.at(2), std::make_pair(kSlotRom, data));
     EXPECT_EQ(segments.at(3), std::make_pair(kSlotRom, commands));
+}
+
+TEST_F(ModelExtraction, AnimatedTexturesMapSegments15To12OntoTheTextureData) {
+    FullModel full;
+    // Entries 0, 2 and 3 animate (segments 15, 13 and 12); entry 1 does not.
+    full.model.Add(Section::AnimTextures,
+                   Be().U16(32).U16(2).F32(0.5f).U16(0).U16(3).F32(1.0f).U16(16).U16(4).F32(1.0f).U16(8).U16(2).F32(
+                       0.25f));
+    Run(full.model);
+    const uint32_t data = full.texturesAt + 8 + 2 * 16;
+    const auto& segments = models->animSegments;
+    for (const uint8_t segment : { 15, 13, 12 }) {
+        ASSERT_TRUE(segments.contains(segment)) << int { segment } << "\n" << log.Text();
+        EXPECT_EQ(segments.at(segment), std::make_pair(kSlotRom, data)) << int { segment };
+    }
+    EXPECT_FALSE(segments.contains(14));
+}
+
+TEST_F(ModelExtraction, AnimatedTexturesWithoutTexturesMapNoSegment) {
+    ConsoleModel model(0x0B, 1, 2, 3);
+    model.Add(Section::AnimTextures,
+              Be().U16(32).U16(2).F32(0.5f).U16(32).U16(2).F32(0.5f).U16(32).U16(2).F32(0.5f).U16(32).U16(2).F32(0.5f));
+    Run(model);
+    ASSERT_TRUE(entries.contains("dl/mdl")) << log.Text();
+    EXPECT_TRUE(models->animSegments.empty());
 }
 
 TEST_F(ModelExtraction, TheDisplayListsAndVerticesOfAModelAreExtractedFromItsSlot) {

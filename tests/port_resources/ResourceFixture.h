@@ -9,6 +9,7 @@
 #include "support/LogCapture.h"
 #include "support/ZipFixture.h"
 
+#include "corran/resource/File.h"
 #include "corran/resource/ResourceLoader.h"
 #include "corran/resource/ResourceManager.h"
 
@@ -34,6 +35,25 @@ class PortResourceTest : public ContextTest {
     }
 
     std::shared_ptr<Corran::ResourceManager> Manager() { return mContext.Get()->GetResourceManager(); }
+
+    // Mounts an archive of "alt/" copies of the paths and switches alternate assets on.
+    void MountAltCopies(const std::vector<std::string>& paths) {
+        std::vector<ZipEntry> entries = { { "nothing", BlobEntry("") } };
+        for (const std::string& path : paths) {
+            entries.push_back({ "alt/" + path, BlobEntry("hd") });
+        }
+        WriteZip("hd.v2k", entries);
+        Mount({ "hd.v2k" });
+        Manager()->SetAltAssetsEnabled(true);
+    }
+
+    // Reads entry as the resource at path with the mounted readers, past the cache.
+    std::shared_ptr<Corran::IResource> ReadEntry(const std::string& path, const std::string& entry) {
+        auto file = std::make_shared<Corran::File>();
+        file->Buffer = std::make_shared<std::vector<char>>(entry.begin(), entry.end());
+        file->IsLoaded = true;
+        return Manager()->GetResourceLoader()->LoadResource(path, file);
+    }
 
     // The messages at warning level and above, one "level|text" line each.
     std::string Problems() const {

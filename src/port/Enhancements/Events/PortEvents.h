@@ -52,6 +52,14 @@ extern EventID OnFindActorFromActorId;
 extern EventID OnFindClosestActorFromActorId;
 extern EventID OnFindActorMarkerFromPlinketId;
 extern EventID OnModelLoad;
+extern EventID OnModelDisplayListLoad;
+extern EventID OnModelBinBuilt;
+extern EventID ResolveAnimTextureHd;
+extern EventID ResolveSpriteHdPath;
+extern EventID OnWimbitHeadDraw;
+extern EventID OnBoldFontLetterBuilt;
+extern EventID ResolveBoldFontHd;
+extern EventID OnBoldFontReset;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -208,3 +216,70 @@ typedef struct ModelLoadArgs {
     void* entry;
     int32_t* reload;
 } ModelLoadArgs;
+
+/* "OnModelDisplayListLoad": raised by the model reader before it converts a model's
+ * display list: the model's path, its command words (two per command), which
+ * listeners may rewrite in place, and the width and height byte pair of each of its
+ * textures. */
+typedef struct ModelDisplayListLoadArgs {
+    bool handled;
+    const char* path;
+    uint32_t* words;
+    uint32_t wordCount;
+    const uint8_t* textureSizes;
+    uint16_t textureCount;
+} ModelDisplayListLoadArgs;
+
+/* "OnModelBinBuilt": raised when a model's image has been built: its path and its
+ * first byte. */
+typedef struct ModelBinBuiltArgs {
+    bool handled;
+    const char* path;
+    uint8_t* model;
+} ModelBinBuiltArgs;
+
+/* "ResolveAnimTextureHd": raised while a model with animated textures is drawn, per
+ * active slot (0 to 3): the address of the model's first texture byte, the byte
+ * offset of the slot's current frame and the variable holding the base address the
+ * slot's segment gets, preset to textureData + frameOffset; a listener may replace
+ * that base. */
+typedef struct ResolveAnimTextureHdArgs {
+    bool handled;
+    uint64_t textureData;
+    int32_t slot;
+    uint32_t frameOffset;
+    uint64_t* outAddress;
+} ResolveAnimTextureHdArgs;
+
+/* "ResolveSpriteHdPath" (for every sprite chunk drawn and every letter printed) and
+ * "ResolveBoldFontHd" (for every letter printed, after the first): the chunk's header
+ * and the answer, preset to null; a non-null answer is a path pointer drawn in place
+ * of the chunk's texels. */
+typedef struct ResolveSpriteHdArgs {
+    bool handled;
+    const void* chunk;
+    const char** answer;
+} ResolveSpriteHdArgs;
+
+/* "OnWimbitHeadDraw": raised right before one of the HUD's five creature heads is
+ * drawn, with its colour index (0 to 4). */
+typedef struct WimbitHeadDrawArgs {
+    bool handled;
+    int32_t colour;
+} WimbitHeadDrawArgs;
+
+/* "OnBoldFontLetterBuilt": raised per letter the game composes from the bold font's
+ * alpha-mask sprite: the letter buffer, the mask chunk's header and the header of the
+ * colour sprite's first chunk. */
+typedef struct BoldFontLetterBuiltArgs {
+    bool handled;
+    const void* letter;
+    const void* maskChunk;
+    const void* colourChunk;
+} BoldFontLetterBuiltArgs;
+
+/* "OnBoldFontReset": raised before the game throws its bold-font letters away and
+ * builds new ones. */
+typedef struct BoldFontResetArgs {
+    bool handled;
+} BoldFontResetArgs;

@@ -44,4 +44,12 @@ EventID OnFindActorFromActorId = EVENT_ID_NONE;
 EventID OnFindClosestActorFromActorId = EVENT_ID_NONE;
 EventID OnFindActorMarkerFromPlinketId = EVENT_ID_NONE;
 EventID OnModelLoad = EVENT_ID_NONE;
+EventID OnModelDisplayListLoad = EVENT_ID_NONE;
+EventID OnModelBinBuilt = EVENT_ID_NONE;
+EventID ResolveAnimTextureHd = EVENT_ID_NONE;
+EventID ResolveSpriteHdPath = EVENT_ID_NONE;
+EventID OnWimbitHeadDraw = EVENT_ID_NONE;
+EventID OnBoldFontLetterBuilt = EVENT_ID_NONE;
+EventID ResolveBoldFontHd = EVENT_ID_NONE;
+EventID OnBoldFontReset = EVENT_ID_NONE;
 } // namespace PortEventIds

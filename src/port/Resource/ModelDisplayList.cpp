@@ -1,0 +1,192 @@
+#include "Resource/Alt/AltAssets.h"
+#include "Resource/ModelImage.h"
+
+namespace {
+
+constexpr uint8_t kOpVertex = 0x04;
+constexpr uint8_t kOpDisplayList = 0x06;
+constexpr uint8_t kOpLoadPalette = 0xF0;
+constexpr uint8_t kOpLoadBlock = 0xF3;
+constexpr uint8_t kOpLoadTile = 0xF4;
+constexpr uint8_t kOpSetTextureImage = 0xFD;
+constexpr uint64_t kEndDisplayList = 0xB8000000;
+// Texture numbers the extractor put in place of the model's texture addresses.
+constexpr uint32_t kTextureNumber = 0xFF000000;
+constexpr uint32_t kPaletteSegment = 2;
+// Segments 15 down to 12 carry the animated textures of slots 0 to 3.
+constexpr uint32_t kFirstAnimSegment = 12;
+constexpr uint32_t kLastAnimSegment = 15;
+// The port's segments of those slots: 7 for segment 15 up to 10 for segment 12.
+constexpr uint32_t kAnimSegmentSum = 22;
+constexpr uint32_t kConsoleVertexSize = 16;
+constexpr uint32_t kPortVertexSize = 24;
+// The interpreter's mark of a segmented address.
+constexpr uint64_t kSegmentedMark = 1;
+
+struct Command {
+    uint32_t w0;
+    uint32_t w1;
+
+    uint8_t Op() const { return static_cast<uint8_t>(w0 >> 24); }
+    uint32_t Segment() const { return w1 >> 24; }
+    uint32_t Offset() const { return w1 & 0xFFFFFF; }
+};
+
+Command At(const std::vector<uint32_t>& words, size_t index) {
+    return { words[2 * index], words[2 * index + 1] };
+}
+
+bool IsAnimSegment(uint32_t segment) {
+    return segment >= kFirstAnimSegment && segment <= kLastAnimSegment;
+}
+
+// The first command after start that ends a texture's set-up (a palette load or the
+// next texture image) or is a load of the given kind; count when none.
+size_t FindAfter(const std::vector<uint32_t>& words, size_t start, size_t count, bool (*wanted)(uint8_t)) {
+    for (size_t i = start + 1; i < count; i++) {
+        const uint8_t op = At(words, i).Op();
+        if (op == kOpLoadPalette || op == kOpSetTextureImage || wanted(op)) {
+            return i;
+        }
+    }
+    return count;
+}
+
+bool IsTexelLoad(uint8_t op) {
+    return op == kOpLoadBlock || op == kOpLoadTile;
+}
+
+bool IsNothingElse(uint8_t) {
+    return false;
+}
+
+// The texture whose data offset is the greatest not above offset (the first of equals).
+int32_t TextureAtOrBelow(const std::vector<ModelTextureEntry>& textures, uint32_t offset) {
+    int32_t best = -1;
+    for (size_t i = 0; i < textures.size(); i++) {
+        const uint32_t start = textures[i].dataOffset;
+        if (start <= offset && (best < 0 || start > textures[static_cast<size_t>(best)].dataOffset)) {
+            best = static_cast<int32_t>(i);
+        }
+    }
+    return best;
+}
+
+bool IsSegmentedAddressOp(uint8_t op) {
+    switch (op) {
+        case 0x01:
+        case 0x03:
+        case 0x04:
+        case 0x06:
+        case 0xFD:
+        case 0xFE:
+        case 0xFF:
+            return true;
+        default:
+            return false;
+    }
+}
+
+uint64_t Pooled(const std::string& path) {
+    return reinterpret_cast<uint64_t>(HdPathPool_Intern(kAltPathPointerPrefix + path));
+}
+
+// The second word of command index, converted; sets *final when no mark applies.
+uint64_t ConvertSecondWord(const std::vector<uint32_t>& words, size_t index, size_t count, const std::string& path,
+                           const ModelPaletteMap& palettes, const ModelAnimTextureSlots& slots, bool* final) {
+    const Command command = At(words, index);
+    uint64_t next = command.w1;
+    const uint8_t op = command.Op();
+    *final = false;
+    if (op == kOpSetTextureImage && command.w1 >= kTextureNumber) {
+        *final = true;
+        return Pooled(path + "_tex_" + std::to_string(command.Offset()));
+    }
+    if (op == kOpSetTextureImage && command.Segment() == kPaletteSegment) {
+        if (const auto palette = palettes.find(command.Offset()); palette != palettes.end()) {
+            const size_t load = FindAfter(words, index, count, IsNothingElse);
+            if (load < count && At(words, load).Op() == kOpLoadPalette) {
+                const uint32_t colors = ((At(words, load).w1 >> 14) & 0x3FF) + 1;
+                if (colors <= palette->second.colors) {
+                    *final = true;
+                    return Pooled(palette->second.path);
+                }
+            }
+        }
+    }
+    const bool segmented = command.w1 >= 0x01000000;
+    if (op == kOpSetTextureImage && IsAnimSegment(command.Segment())) {
+        const ModelAnimTextureSlot& slot = slots[kLastAnimSegment - command.Segment()];
+        if (slot.textureIndex >= 0 && slot.segmentOffset == command.Offset()) {
+            next = (kAnimSegmentSum - command.Segment()) << 24 | command.Offset();
+        }
+    } else if (op == kOpDisplayList && segmented) {
+        next = (command.w1 & 0xFF000000) | ((command.Offset() * 2) & 0xFFFFFF);
+    } else if (op == kOpVertex && segmented) {
+        const uint32_t vertex = (command.w1 >> 4) & 0xFFFFF;
+        next = (command.w1 & 0xFF000000) | ((vertex * kPortVertexSize) & 0xFFFFFF);
+    }
+    return next;
+}
+
+} // namespace
+
+ModelAnimTextureSlots ModelImage_FindAnimTextureSlots(const std::vector<uint32_t>& words,
+                                                      const std::vector<ModelTextureEntry>& textures,
+                                                      const std::array<ModelAnimTextureEntry, 4>& entries) {
+    ModelAnimTextureSlots slots {};
+    std::array<bool, 4> loaded {};
+    std::array<bool, 4> conflicting {};
+    const size_t count = words.size() / 2;
+    for (size_t i = 0; i < count; i++) {
+        const Command command = At(words, i);
+        if (command.Op() != kOpSetTextureImage || !IsAnimSegment(command.Segment())) {
+            continue;
+        }
+        const size_t load = FindAfter(words, i, count, IsTexelLoad);
+        if (load == count || !IsTexelLoad(At(words, load).Op())) {
+            continue;
+        }
+        const size_t s = kLastAnimSegment - command.Segment();
+        ModelAnimTextureSlot& slot = slots[s];
+        if (loaded[s] && slot.segmentOffset != command.Offset()) {
+            // A slot that loads two different offsets cannot tell its frames apart.
+            conflicting[s] = true;
+        }
+        loaded[s] = true;
+        if (!conflicting[s]) {
+            slot.segmentOffset = command.Offset();
+            slot.frameSize = entries[s].frameSize;
+            slot.textureIndex = TextureAtOrBelow(textures, command.Offset());
+        }
+    }
+    for (size_t s = 0; s < slots.size(); s++) {
+        if (conflicting[s]) {
+            slots[s].textureIndex = -1;
+        }
+    }
+    for (ModelAnimTextureSlot& slot : slots) {
+        if (slot.textureIndex < 0 || slot.frameSize == 0) {
+            slot.textureIndex = -1;
+        }
+    }
+    return slots;
+}
+
+void ModelImage_PutDisplayList(ByteImage& image, const std::string& path, const std::vector<uint32_t>& words,
+                               uint32_t unkInfo, const ModelPaletteMap& palettes, const ModelAnimTextureSlots& slots) {
+    const size_t count = words.size() / 2;
+    ByteImage_PutU32(image, static_cast<uint32_t>(count));
+    ByteImage_PutU32(image, unkInfo);
+    for (size_t i = 0; i < count; i++) {
+        bool final = false;
+        uint64_t next = ConvertSecondWord(words, i, count, path, palettes, slots, &final);
+        if (!final && IsSegmentedAddressOp(At(words, i).Op()) && next >= 0x01000000 && next <= 0xFFFFFFFF) {
+            next |= kSegmentedMark;
+        }
+        ByteImage_PutU64(image, At(words, i).w0);
+        ByteImage_PutU64(image, next);
+    }
+    ByteImage_PutU64(image, kEndDisplayList);
+    ByteImage_PutU64(image, 0);
+}
