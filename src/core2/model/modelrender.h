@@ -62,11 +62,16 @@ typedef struct ModelNodeTable ModelNodeTable;
 ModelNodeTable* model_nodes_new(void);
 void model_nodes_free(ModelNodeTable* table);
 void model_nodes_relocate(ModelNodeTable* table);
+/* The position node n of the table was last drawn at; false when it has none. */
+bool model_node_position_get(const ModelNodeTable* table, int32_t n, Vec3f* out);
 
 /* State of the next draws: node table, animated-texture entry (0 none) and colour. */
 void model_draw_nodes_set(ModelNodeTable* table);
 void model_draw_anim_texture_set(int32_t entry);
 void model_draw_colour_set(int32_t r, int32_t g, int32_t b, int32_t a);
+typedef struct BonePose BonePose;
+/* The bone pose the next drawn model's bones take. */
+void model_draw_pose_set(BonePose* pose);
 
 #ifdef __cplusplus
 }

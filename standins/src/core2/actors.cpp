@@ -1,14 +1,7 @@
 #include "core2/actors.h"
 
-void anim_system_init(void) {}
-void texture_ref_swap(void) {}
 void framebuffer_fade_frame(void) {}
 void framebuffer_effect_free(void) {}
-void anim_pose_cache_reset(void) {}
-void anim_pose_cache_age(void) {}
-void anim_pose_cache_free_all(void) {}
-void texture_ref_list_clear(void) {}
-void texture_ref_relocate(void) {}
 void actor_array_pool_reset(void) {}
 void actor_array_defrag_step(void) {}
 void anim_texture_table_new(void) {}

@@ -54,3 +54,7 @@ void model_draw_anim_texture_set(int32_t entry) {}
 void model_draw_colour_set(int32_t r, int32_t g, int32_t b, int32_t a) {}
 void model_draw_fade_set(bool) {}
 void model_draw_scale_set(float) {}
+void model_draw_pose_set(BonePose*) {}
+bool model_node_position_get(const ModelNodeTable*, int32_t, Vec3f*) {
+    return false;
+}
