@@ -52,6 +52,8 @@ extern EventID OnFindActorFromActorId;
 extern EventID OnFindClosestActorFromActorId;
 extern EventID OnFindActorMarkerFromPlinketId;
 extern EventID OnModelLoad;
+extern EventID OnModelDraw;
+extern EventID ResolveAnimTextureHd;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -208,3 +210,20 @@ typedef struct ModelLoadArgs {
     void* entry;
     int32_t* reload;
 } ModelLoadArgs;
+
+/* A model drawn by asset id, before its draw. */
+typedef struct ModelDrawArgs {
+    bool handled;
+    int32_t assetId;
+    void* model;
+} ModelDrawArgs;
+
+/* An animated texture channel's frame about to be bound: listeners may put another
+ * texture into *frameData. */
+typedef struct ResolveAnimTextureHdArgs {
+    bool handled;
+    void* textureData;
+    int32_t channel;
+    int32_t frameOffset;
+    void** frameData;
+} ResolveAnimTextureHdArgs;

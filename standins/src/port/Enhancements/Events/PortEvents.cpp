@@ -44,4 +44,6 @@ EventID OnFindActorFromActorId = EVENT_ID_NONE;
 EventID OnFindClosestActorFromActorId = EVENT_ID_NONE;
 EventID OnFindActorMarkerFromPlinketId = EVENT_ID_NONE;
 EventID OnModelLoad = EVENT_ID_NONE;
+EventID OnModelDraw = EVENT_ID_NONE;
+EventID ResolveAnimTextureHd = EVENT_ID_NONE;
 } // namespace PortEventIds
