@@ -23,8 +23,14 @@ const int16_t* model_mesh_instance_list_get(const ModelMeshInstance* instance);
 /* Calls fn with each vertex of mesh meshId: its source copy and its output vertex;
  * nothing when the instance has no such mesh. */
 void model_mesh_vertex_foreach(ModelMeshInstance* instance, int32_t meshId, ModelMeshVertexFn fn, void* state);
-/* Bounding box of the mesh's vertices. */
+/* Bounding box of the mesh's vertices (zeros for an id not in the list), and its
+ * centre. */
 void model_mesh_bounds_get2(ModelMeshInstance* instance, int32_t meshId, int16_t min[3], int16_t max[3]);
+void model_mesh_bounds_get(ModelMeshInstance* instance, int32_t meshId, Vec3i* centre);
+/* The id of the first mesh (ids from 0, or first <= id < end) whose x and z bounds
+ * hold the point strictly inside; 0 when none. */
+int32_t model_mesh_find_at_point(ModelMeshInstance* instance, const Vec3f* point);
+int32_t model_mesh_find_at_point_range(ModelMeshInstance* instance, const Vec3f* point, int32_t first, int32_t end);
 
 struct Gfx;
 struct Mtx;
