@@ -5,7 +5,7 @@
 #include "core1/heap.h"
 #include "core2/vararray.h"
 
-#include <cstring>
+#include <bit>
 
 namespace {
 
@@ -56,16 +56,11 @@ void fire(AnimCue& cue) {
 } // namespace
 
 uint64_t anim_cue_float_arg(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
+    return std::bit_cast<uint32_t>(value);
 }
 
 float anim_cue_arg_float(uint64_t word) {
-    const auto bits = static_cast<uint32_t>(word);
-    float value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
+    return std::bit_cast<float>(static_cast<uint32_t>(word));
 }
 
 AnimCueList* anim_cue_list_new(void) {

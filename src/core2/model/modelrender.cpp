@@ -8,6 +8,7 @@
 #include "core2/assetfetch.h"
 #include "core2/bonepose.h"
 #include "core2/model/modelrender_internal.h"
+#include "core2/sprite/spritedraw.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/Events/PortEvents.h"
@@ -209,6 +210,7 @@ void* Draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, f
     if (s.predraw != nullptr) {
         s.predraw(s.predrawArgument);
     }
+    sprite_draw_state_reset();
     if (model == nullptr) {
         model = asset_fetch(s.assetId);
         ModelDrawArgs args = { false, s.assetId, model };

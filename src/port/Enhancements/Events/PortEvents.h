@@ -54,6 +54,7 @@ extern EventID OnFindActorMarkerFromPlinketId;
 extern EventID OnModelLoad;
 extern EventID OnModelDraw;
 extern EventID ResolveAnimTextureHd;
+extern EventID ResolveSpriteHdPath;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -227,3 +228,11 @@ typedef struct ResolveAnimTextureHdArgs {
     int32_t frameOffset;
     void** frameData;
 } ResolveAnimTextureHdArgs;
+
+/* A sprite chunk about to be loaded: listeners may put other texels into
+ * *replacement. */
+typedef struct SpriteHdPathArgs {
+    bool handled;
+    const void* chunk;
+    void** replacement;
+} SpriteHdPathArgs;

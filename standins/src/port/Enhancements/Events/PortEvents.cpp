@@ -46,4 +46,5 @@ EventID OnFindActorMarkerFromPlinketId = EVENT_ID_NONE;
 EventID OnModelLoad = EVENT_ID_NONE;
 EventID OnModelDraw = EVENT_ID_NONE;
 EventID ResolveAnimTextureHd = EVENT_ID_NONE;
+EventID ResolveSpriteHdPath = EVENT_ID_NONE;
 } // namespace PortEventIds
