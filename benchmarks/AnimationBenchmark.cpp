@@ -20,13 +20,14 @@ constexpr double kTickPercentSeconds = 1.0 / 30.0 / 100.0;
 // Rotation about all three axes and a translation per bone, keyed every 10 frames,
 // half of the keys smooth.
 std::vector<uint8_t> WalkCycle() {
-    qztest::AnimImage image{ 0, static_cast<int16_t>((kKeys - 1) * 10), {} };
+    qztest::AnimImage image { 0, static_cast<int16_t>((kKeys - 1) * 10), {} };
     for (int bone = 1; bone <= kBones; bone++) {
         for (const int channel : { 0, 1, 2, 6 }) {
-            qztest::AnimElement element{ bone, channel, {} };
+            qztest::AnimElement element { bone, channel, {} };
             for (int k = 0; k < kKeys; k++) {
                 const bool smooth = (k % 2) == 1;
-                element.keys.push_back({ k * 10, static_cast<float>((bone * 13 + k * 29 + channel * 7) % 90), smooth, smooth });
+                element.keys.push_back(
+                    { k * 10, static_cast<float>((bone * 13 + k * 29 + channel * 7) % 90), smooth, smooth });
             }
             image.elements.push_back(element);
         }
@@ -67,7 +68,7 @@ void BM_AnimationTick512(benchmark::State& state) {
         benchmark::DoNotOptimize(lists.back()->matrices[kBones - 1].m[12]);
     }
     state.counters["tick_percent"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTickPercentSeconds,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     for (int i = 0; i < kActors; i++) {
         bone_pose_free(poses[i]);
         anim_mtx_list_free(lists[i]);

@@ -26,12 +26,13 @@ struct ScriptRow {
 
 // Script A; script B is its first blink (rows 0 to 3) and the end.
 constexpr ScriptRow kScriptA[] = {
-    { 2.0f, 1, 1.0f, 0.1f },    { 0.034f, 0, 1.0f, 0.1f },  { 0.1f, 1, 0.0f, 0.1f },   { 0.034f, 0, 0.0f, 0.1f },
-    { 5.0f, 1, 1.0f, 0.06f },   { 0.034f, 0, 1.0f, 0.06f }, { 0.06f, 1, 0.0f, 0.06f }, { 0.034f, 0, 0.0f, 0.06f },
-    { 0.2f, 1, 1.0f, 0.09f },   { 0.034f, 0, 1.0f, 0.09f }, { 0.09f, 1, 0.0f, 0.09f }, { 0.034f, 0, 0.0f, 0.09f },
-    { 1.0f, 1, 1.0f, 0.1f },    { 0.034f, 0, 1.0f, 0.1f },  { 0.1f, 1, 0.0f, 0.1f },   { 0.034f, 0, 0.0f, 0.1f },
-    { 5.0f, 1, 1.0f, 0.1f },    { 0.034f, 0, 1.0f, 0.1f },  { 0.1f, 1, 0.0f, 0.1f },   { 0.034f, 0, 0.0f, 0.1f },
-    { 0.0f, kEndChannel, 0.0f, 0.0f },
+    { 2.0f, 1, 1.0f, 0.1f },    { 0.034f, 0, 1.0f, 0.1f },  { 0.1f, 1, 0.0f, 0.1f },
+    { 0.034f, 0, 0.0f, 0.1f },  { 5.0f, 1, 1.0f, 0.06f },   { 0.034f, 0, 1.0f, 0.06f },
+    { 0.06f, 1, 0.0f, 0.06f },  { 0.034f, 0, 0.0f, 0.06f }, { 0.2f, 1, 1.0f, 0.09f },
+    { 0.034f, 0, 1.0f, 0.09f }, { 0.09f, 1, 0.0f, 0.09f },  { 0.034f, 0, 0.0f, 0.09f },
+    { 1.0f, 1, 1.0f, 0.1f },    { 0.034f, 0, 1.0f, 0.1f },  { 0.1f, 1, 0.0f, 0.1f },
+    { 0.034f, 0, 0.0f, 0.1f },  { 5.0f, 1, 1.0f, 0.1f },    { 0.034f, 0, 1.0f, 0.1f },
+    { 0.1f, 1, 0.0f, 0.1f },    { 0.034f, 0, 0.0f, 0.1f },  { 0.0f, kEndChannel, 0.0f, 0.0f },
 };
 constexpr ScriptRow kScriptB[] = {
     kScriptA[0], kScriptA[1], kScriptA[2], kScriptA[3], { 0.0f, kEndChannel, 0.0f, 0.0f },
@@ -54,12 +55,12 @@ constexpr int32_t kEventGroupB[] = { 172 };
 
 float ramp_seconds(int32_t speedClass) {
     switch (speedClass) {
-    case 0:
-        return 0.35f;
-    case 2:
-        return 0.09f;
-    default:
-        return 0.2f;
+        case 0:
+            return 0.35f;
+        case 2:
+            return 0.09f;
+        default:
+            return 0.2f;
     }
 }
 
@@ -116,7 +117,9 @@ template <size_t N> bool group_event(int32_t event, int32_t first, const int32_t
         for_ids(ids, [step](ActorRecord* actor, int32_t) { actor->blinkSpeedClass = step; });
     } else if (step <= 5) {
         for_ids(ids, [step](ActorRecord*, int32_t id) {
-            step == 3 ? actor_blink_close_by_id(id) : step == 4 ? actor_blink_open_by_id(id) : actor_blink_half_by_id(id);
+            step == 3   ? actor_blink_close_by_id(id)
+            : step == 4 ? actor_blink_open_by_id(id)
+                        : actor_blink_half_by_id(id);
         });
     } else if (step == 6) {
         for_ids(ids, [](ActorRecord* actor, int32_t) { actor_blink_mode_set(actor, ACTOR_BLINK_ONCE); });
@@ -128,17 +131,17 @@ template <size_t N> bool group_event(int32_t event, int32_t first, const int32_t
 
 bool run_event(int32_t event) {
     switch (event) {
-    case 13:
-        shake(10.0f);
-        return true;
-    case 14:
-        shake(35.0f);
-        return true;
-    case 15:
-        camera_shake_set_decay(0, 0.8f);
-        return true;
-    default:
-        return group_event(event, 16, kEventGroupA) || group_event(event, 24, kEventGroupB);
+        case 13:
+            shake(10.0f);
+            return true;
+        case 14:
+            shake(35.0f);
+            return true;
+        case 15:
+            camera_shake_set_decay(0, 0.8f);
+            return true;
+        default:
+            return group_event(event, 16, kEventGroupA) || group_event(event, 24, kEventGroupB);
     }
 }
 
@@ -159,8 +162,8 @@ int32_t actor_blink_mode_get(const ActorRecord* actor) {
 }
 
 void actor_blink_mode_set(ActorRecord* actor, int32_t mode) {
-    actor->fadeWord = (actor->fadeWord & ~(kModeMask << kModeShift)) |
-                      ((static_cast<uint32_t>(mode) & kModeMask) << kModeShift);
+    actor->fadeWord =
+        (actor->fadeWord & ~(kModeMask << kModeShift)) | ((static_cast<uint32_t>(mode) & kModeMask) << kModeShift);
     actor->blinkRow = 0;
     actor->blinkTimer = 0.0f;
 }
@@ -213,7 +216,8 @@ void actor_blink_frame_select(ActorRecord* actor) {
                 continue;
             }
             for (int i = 0; i < 2; i++) {
-                model_draw_selector_set(frames.slots[i], static_cast<int32_t>(1.0f + frames.frames * actor->blinkValue[i]));
+                model_draw_selector_set(frames.slots[i],
+                                        static_cast<int32_t>(1.0f + frames.frames * actor->blinkValue[i]));
             }
             return;
         }

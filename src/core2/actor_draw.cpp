@@ -4,8 +4,8 @@
 #include "core2/actor_draw.h"
 
 #include "core1/heap.h"
-#include "core2/actors.h"
 #include "core2/actor_array.h"
+#include "core2/actors.h"
 #include "core2/animctrl.h"
 #include "core2/assetfetch.h"
 #include "core2/bonepose.h"
@@ -148,26 +148,26 @@ void actor_blink_frame_update(ActorRecord* actor) {
     uint32_t phase = (actor->fadeWord >> kBlinkPhaseShift) & 0x3;
     uint32_t frame = (actor->fadeWord >> kBlinkFrameShift) & 0x7;
     switch (phase) {
-    case 0:
-        if (rand_unit() < kBlinkChance) {
-            phase = 1;
-        }
-        break;
-    case 1:
-        if (frame == 3) {
-            phase = 2;
-        } else {
-            frame++;
-        }
-        break;
-    default:
-        if (frame > 0) {
-            frame--;
-        }
-        if (frame == 0) {
-            phase = 0;
-        }
-        break;
+        case 0:
+            if (rand_unit() < kBlinkChance) {
+                phase = 1;
+            }
+            break;
+        case 1:
+            if (frame == 3) {
+                phase = 2;
+            } else {
+                frame++;
+            }
+            break;
+        default:
+            if (frame > 0) {
+                frame--;
+            }
+            if (frame == 0) {
+                phase = 0;
+            }
+            break;
     }
     actor->fadeWord = (actor->fadeWord & ~(0x3u << kBlinkPhaseShift) & ~(0x7u << kBlinkFrameShift)) |
                       phase << kBlinkPhaseShift | frame << kBlinkFrameShift;

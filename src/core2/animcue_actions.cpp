@@ -65,8 +65,7 @@ void anim_cue_fn_tint(uint64_t rgb, uint64_t seconds, uint64_t) {
 
 void anim_cue_fn_shake_ramp(uint64_t axis, uint64_t delta, uint64_t seconds) {
     const float amplitude = camera_shake_amplitude_get(int_arg(axis));
-    camera_shake_ramp_set(int_arg(axis), amplitude, amplitude + anim_cue_arg_float(delta),
-                          anim_cue_arg_float(seconds));
+    camera_shake_ramp_set(int_arg(axis), amplitude, amplitude + anim_cue_arg_float(delta), anim_cue_arg_float(seconds));
 }
 
 void anim_cue_fn_shake_start(uint64_t axis, uint64_t amplitude, uint64_t decay) {
@@ -152,8 +151,7 @@ AnimCue* anim_cue_add_shake_kick(AnimCueList* list, float phase, int32_t axis, f
                          anim_cue_float_arg(amplitude));
 }
 AnimCue* anim_cue_add_shake_decay(AnimCueList* list, float phase, int32_t axis, float decay) {
-    return anim_cue_add2(list, phase, anim_cue_fn_shake_decay, static_cast<uint64_t>(axis),
-                         anim_cue_float_arg(decay));
+    return anim_cue_add2(list, phase, anim_cue_fn_shake_decay, static_cast<uint64_t>(axis), anim_cue_float_arg(decay));
 }
 AnimCue* anim_cue_add_sfx(AnimCueList* list, float phase, uint32_t sound) {
     return anim_cue_add1(list, phase, anim_cue_fn_sfx, sound);
@@ -175,8 +173,7 @@ AnimCue* anim_cue_add_fade_in(AnimCueList* list, float phase, ActorMarker* marke
     return anim_cue_add3(list, phase, anim_cue_fade, pointer_arg(marker), anim_cue_float_arg(seconds), ACTOR_FADE_IN);
 }
 AnimCue* anim_cue_add_fade_out(AnimCueList* list, float phase, ActorMarker* marker, float seconds) {
-    return anim_cue_add3(list, phase, anim_cue_fade, pointer_arg(marker), anim_cue_float_arg(seconds),
-                         ACTOR_FADE_OUT);
+    return anim_cue_add3(list, phase, anim_cue_fade, pointer_arg(marker), anim_cue_float_arg(seconds), ACTOR_FADE_OUT);
 }
 AnimCue* anim_cue_add_sfx_at_node(AnimCueList* list, float phase, ActorMarker* marker, int32_t node, uint32_t sound) {
     return anim_cue_add3(list, phase, anim_cue_sfx_at_node, pointer_arg(marker), static_cast<uint64_t>(node), sound);

@@ -76,7 +76,7 @@ void anim_mtx_list_from_pose(AnimMtxList** cell, const QZAnimHeader* bones, cons
         if (!quat_is_identity(values.rotation)) {
             MtxF rotation;
             quat_to_matrix(values.rotation, &rotation);
-            const float r[9] = { rotation.m[0], rotation.m[1], rotation.m[2], rotation.m[4],  rotation.m[5],
+            const float r[9] = { rotation.m[0], rotation.m[1], rotation.m[2], rotation.m[4], rotation.m[5],
                                  rotation.m[6], rotation.m[8], rotation.m[9], rotation.m[10] };
             mtxstack_rotate_by_3x3(r);
         }

@@ -3,9 +3,9 @@
 #include "core2/bonepose.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -56,7 +56,7 @@ int32_t start_frame(const QZAnimation* asset) {
 } // namespace
 
 float anim_sample_bone(const QZAnimation* asset, const void* at, float x) {
-    const Element element{ static_cast<const uint8_t*>(at) };
+    const Element element { static_cast<const uint8_t*>(at) };
     const int32_t channel = element.channel();
     const float fallback = channel < kChannels ? kChannelDefaults[channel] : 0.0f;
     const int32_t n = element.keyCount();
@@ -116,7 +116,7 @@ void anim_sample_pose(const QZAnimation* asset, float phase, BonePose* pose) {
             bone_pose_set_bone(pose, bone, values);
         }
     };
-    Element element{ bytes + kHeaderSize };
+    Element element { bytes + kHeaderSize };
     for (int32_t e = 0; e < elements; e++, element.at = element.next()) {
         if (element.bone() != bone) {
             write_bone();

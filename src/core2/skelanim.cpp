@@ -42,8 +42,8 @@ void free_cues(SkeletalAnimPlayer* player) {
 void run_cues(SkeletalAnimPlayer* player) {
     for (int32_t i = 0; player->cues != nullptr && i < vararray_count(player->cues); i++) {
         const TimeCue cue = *static_cast<const TimeCue*>(vararray_at(player->cues, i));
-        const bool passed = player->time >= cue.time &&
-                            (cue.time > player->previousTime || player->previousTime > player->time);
+        const bool passed =
+            player->time >= cue.time && (cue.time > player->previousTime || player->previousTime > player->time);
         if (!passed) {
             continue;
         }
@@ -57,29 +57,29 @@ void run_cues(SkeletalAnimPlayer* player) {
 
 void step_time(SkeletalAnimPlayer* player, float step) {
     switch (player->mode) {
-    case SKEL_ANIM_LOOP:
-        player->time += step;
-        while (player->time >= 1.0f) {
-            player->time -= 1.0f;
-            player->loopCount++;
-        }
-        break;
-    case SKEL_ANIM_ONCE:
-        if (player->loopCount == 0) {
+        case SKEL_ANIM_LOOP:
             player->time += step;
-            if (player->time >= 1.0f) {
-                player->time = SKEL_ANIM_END;
-                player->loopCount = 1;
+            while (player->time >= 1.0f) {
+                player->time -= 1.0f;
+                player->loopCount++;
             }
-        }
-        break;
-    case SKEL_ANIM_REVERSE:
-        if (player->time > 0.0f) {
-            player->time = std::max(0.0f, player->time - step);
-        }
-        break;
-    default:
-        break;
+            break;
+        case SKEL_ANIM_ONCE:
+            if (player->loopCount == 0) {
+                player->time += step;
+                if (player->time >= 1.0f) {
+                    player->time = SKEL_ANIM_END;
+                    player->loopCount = 1;
+                }
+            }
+            break;
+        case SKEL_ANIM_REVERSE:
+            if (player->time > 0.0f) {
+                player->time = std::max(0.0f, player->time - step);
+            }
+            break;
+        default:
+            break;
     }
 }
 

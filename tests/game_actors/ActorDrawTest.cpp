@@ -35,7 +35,7 @@ TEST_F(ActorDrawTest, BlinkClosesOverThreeFramesAndOpensAgain) {
         shown.push_back(model_draw_selector_get(1));
         EXPECT_EQ(model_draw_selector_get(2), shown.back());
     }
-    EXPECT_EQ(shown, (std::vector<int32_t>{ 2, 3, 4, 4, 3, 2, 1 }));
+    EXPECT_EQ(shown, (std::vector<int32_t> { 2, 3, 4, 4, 3, 2, 1 }));
     EXPECT_EQ((actor->fadeWord >> kBlinkPhaseShift) & 3u, 0u);
     actor_blink_fixed(actor);
     EXPECT_EQ(model_draw_selector_get(1), 4);

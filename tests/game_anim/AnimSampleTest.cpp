@@ -39,7 +39,7 @@ TEST(AnimSampleTest, OneKeyRisesFromTheChannelDefaultThenHolds) {
     for (const int32_t channel : { kTranslationX, kScaleY }) {
         SCOPED_TRACE(channel);
         const float fallback = channel == kScaleY ? 1.0f : 0.0f;
-        const AnimImage image{ 0, 30, { { 1, channel, { { 10, 4.0f } } } } };
+        const AnimImage image { 0, 30, { { 1, channel, { { 10, 4.0f } } } } };
         EXPECT_FLOAT_EQ(Sample(image, 0.0f), fallback);
         EXPECT_FLOAT_EQ(Sample(image, 5.0f), CatmullRom(0.5f, fallback, fallback, 4.0f, 4.0f));
         EXPECT_FLOAT_EQ(Sample(image, 10.0f), 4.0f);
@@ -48,7 +48,7 @@ TEST(AnimSampleTest, OneKeyRisesFromTheChannelDefaultThenHolds) {
 }
 
 TEST(AnimSampleTest, PlainKeysInterpolateLinearlyAndSmoothKeysBend) {
-    AnimImage image{ 0, 30, { { 1, kTranslationX, { { 0, 0.0f }, { 10, 10.0f }, { 20, 40.0f } } } } };
+    AnimImage image { 0, 30, { { 1, kTranslationX, { { 0, 0.0f }, { 10, 10.0f }, { 20, 40.0f } } } } };
     EXPECT_FLOAT_EQ(Sample(image, 5.0f), 5.0f);
     EXPECT_FLOAT_EQ(Sample(image, 2.5f), 2.5f);
     EXPECT_FLOAT_EQ(Sample(image, 15.0f), 25.0f);
@@ -64,11 +64,11 @@ TEST(AnimSampleTest, PlainKeysInterpolateLinearlyAndSmoothKeysBend) {
 }
 
 TEST(AnimSampleTest, BisectionFindsTheSegmentAmongManyKeys) {
-    AnimElement element{ 1, kTranslationX, {} };
+    AnimElement element { 1, kTranslationX, {} };
     for (int32_t k = 0; k <= 40; k++) {
         element.keys.push_back({ k * 3, static_cast<float>(k * k) / 4.0f });
     }
-    const AnimImage image{ 0, 120, { element } };
+    const AnimImage image { 0, 120, { element } };
     for (const int32_t k : { 0, 1, 17, 38, 39 }) {
         SCOPED_TRACE(k);
         const float a = static_cast<float>(k * k) / 4.0f;
@@ -78,7 +78,7 @@ TEST(AnimSampleTest, BisectionFindsTheSegmentAmongManyKeys) {
 }
 
 TEST(AnimSampleTest, PhaseMapsOntoTheFramesOfTheAnimation) {
-    const AnimImage image{ 0, 30, { { 3, kTranslationX, { { 0, 0.0f }, { 30, 30.0f } } } } };
+    const AnimImage image { 0, 30, { { 3, kTranslationX, { { 0, 0.0f }, { 30, 30.0f } } } } };
     const std::vector<uint8_t> bytes = image.Bytes();
     PosePtr pose(bone_pose_new());
     anim_sample_pose(reinterpret_cast<const QZAnimation*>(bytes.data()), 0.5f, pose.get());
@@ -91,10 +91,11 @@ TEST(AnimSampleTest, PhaseMapsOntoTheFramesOfTheAnimation) {
 }
 
 TEST(AnimSampleTest, PoseSamplingWritesNamedBonesAndLeavesTheRest) {
-    const AnimImage image{ 0, 10,
-                           { { 2, kRotationZ, { { 0, 90.0f } } },
-                             { 2, kTranslationX, { { 0, -3.0f } } },
-                             { 5, kScaleY, { { 0, 2.0f } } } } };
+    const AnimImage image {
+        0,
+        10,
+        { { 2, kRotationZ, { { 0, 90.0f } } }, { 2, kTranslationX, { { 0, -3.0f } } }, { 5, kScaleY, { { 0, 2.0f } } } }
+    };
     const std::vector<uint8_t> bytes = image.Bytes();
     PosePtr pose(bone_pose_new());
     const float marked[3] = { 7.0f, 7.0f, 7.0f };
@@ -120,7 +121,9 @@ TEST(AnimSampleTest, PoseSamplingWritesNamedBonesAndLeavesTheRest) {
 }
 
 TEST(AnimSampleTest, BonesBeyondThePoseAreNotWritten) {
-    const AnimImage image{ 0, 10, { { 4000, kTranslationX, { { 0, 5.0f } } }, { 1, kTranslationX, { { 0, 2.0f } } } } };
+    const AnimImage image { 0,
+                            10,
+                            { { 4000, kTranslationX, { { 0, 5.0f } } }, { 1, kTranslationX, { { 0, 2.0f } } } } };
     const std::vector<uint8_t> bytes = image.Bytes();
     PosePtr pose(bone_pose_new());
     anim_sample_pose(reinterpret_cast<const QZAnimation*>(bytes.data()), 0.0f, pose.get());

@@ -67,7 +67,7 @@ TEST_F(PoseCacheTest, IdlePosesAreFreedAfterSixtyFramesAndComeBackAsIdentity) {
 }
 
 TEST_F(PoseCacheTest, CacheRefusesIdsBeyondTheTableWithoutLoading) {
-    const AnimImage image{ 0, 10, { { 1, kTranslationX, { { 0, 1.0f } } } } };
+    const AnimImage image { 0, 10, { { 1, kTranslationX, { { 0, 1.0f } } } } };
     qztest::CacheAnimation(714, image);
     qztest::LogCapture log;
     EXPECT_EQ(animcommoncache_get(714), nullptr);
@@ -76,7 +76,7 @@ TEST_F(PoseCacheTest, CacheRefusesIdsBeyondTheTableWithoutLoading) {
 }
 
 TEST_F(PoseCacheTest, CacheForgetsUnusedAnimationsAfterThirtyFramesButKeepsPermanentOnes) {
-    const AnimImage image{ 0, 10, { { 1, kTranslationX, { { 0, 1.0f } } } } };
+    const AnimImage image { 0, 10, { { 1, kTranslationX, { { 0, 1.0f } } } } };
     const void* temporary = qztest::CacheAnimation(40, image);
     const void* permanent = qztest::CacheAnimation(12, image);
     animcommoncache_init();
@@ -108,8 +108,8 @@ TEST_F(PoseCacheTest, MissingAnimationIsLoggedAndSamplesNothing) {
 
 TEST_F(PoseCacheTest, StartBlendsFromTheShowingPoseToTheNewAnimation) {
     frametime_set_step(0.05f);
-    qztest::CacheAnimation(50, AnimImage{ 0, 10, { { 1, kTranslationX, { { 0, 10.0f } } } } });
-    qztest::CacheAnimation(51, AnimImage{ 0, 10, { { 1, kTranslationX, { { 0, 30.0f } } } } });
+    qztest::CacheAnimation(50, AnimImage { 0, 10, { { 1, kTranslationX, { { 0, 10.0f } } } } });
+    qztest::CacheAnimation(51, AnimImage { 0, 10, { { 1, kTranslationX, { { 0, 30.0f } } } } });
     AnimController* ctl = anim_controller_new();
     AnimState* state = anim_controller_state_get(ctl);
     anim_controller_anim_id_set(ctl, 50);
@@ -141,7 +141,7 @@ TEST_F(PoseCacheTest, StartBlendsFromTheShowingPoseToTheNewAnimation) {
 }
 
 TEST_F(PoseCacheTest, PostSampleCallbackSeesTheSampledPose) {
-    qztest::CacheAnimation(60, AnimImage{ 0, 10, { { 2, kTranslationX, { { 0, 4.0f } } } } });
+    qztest::CacheAnimation(60, AnimImage { 0, 10, { { 2, kTranslationX, { { 0, 4.0f } } } } });
     AnimController* ctl = anim_controller_new();
     struct Seen {
         float x = 0.0f;

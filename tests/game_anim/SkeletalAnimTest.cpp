@@ -95,8 +95,8 @@ TEST_F(SkeletalAnimTest, NeverSampledPlayerDoesNotBlend) {
 }
 
 TEST_F(SkeletalAnimTest, SwitchBlendsFromTheLastPose) {
-    qztest::CacheAnimation(70, AnimImage{ 0, 10, { { 1, kTranslationX, { { 0, 10.0f } } } } });
-    qztest::CacheAnimation(71, AnimImage{ 0, 10, { { 1, kTranslationX, { { 0, 20.0f } } } } });
+    qztest::CacheAnimation(70, AnimImage { 0, 10, { { 1, kTranslationX, { { 0, 10.0f } } } } });
+    qztest::CacheAnimation(71, AnimImage { 0, 10, { { 1, kTranslationX, { { 0, 20.0f } } } } });
     skel_anim_switch(mPlayer, 70, 0.0f, 1.0f);
     float translation[3];
     bone_pose_translation_get(skel_anim_pose(mPlayer), 1, translation);
@@ -115,7 +115,7 @@ TEST_F(SkeletalAnimTest, SwitchBlendsFromTheLastPose) {
 }
 
 TEST_F(SkeletalAnimTest, TenUndrawnFramesReleaseThePoseAndTheNextDrawSamplesAgain) {
-    qztest::CacheAnimation(72, AnimImage{ 0, 10, { { 1, kTranslationX, { { 0, 6.0f } } } } });
+    qztest::CacheAnimation(72, AnimImage { 0, 10, { { 1, kTranslationX, { { 0, 6.0f } } } } });
     skel_anim_switch(mPlayer, 72, 0.0f, 1.0f);
     ASSERT_NE(skel_anim_pose(mPlayer), nullptr);
     for (int i = 0; i < SKEL_ANIM_IDLE_FRAMES - 1; i++) {
@@ -132,7 +132,7 @@ TEST_F(SkeletalAnimTest, TenUndrawnFramesReleaseThePoseAndTheNextDrawSamplesAgai
 }
 
 TEST_F(SkeletalAnimTest, FreezeHoldsThePoseForOneDraw) {
-    qztest::CacheAnimation(73, AnimImage{ 0, 10, { { 1, kTranslationX, { { 0, 0.0f }, { 10, 10.0f } } } } });
+    qztest::CacheAnimation(73, AnimImage { 0, 10, { { 1, kTranslationX, { { 0, 0.0f }, { 10, 10.0f } } } } });
     skel_anim_switch(mPlayer, 73, 0.0f, 1.0f);
     skel_anim_pose(mPlayer);
     skel_anim_update(mPlayer, 0.5f, 1);

@@ -14,7 +14,7 @@ std::vector<uint8_t> VertexBlock(const std::vector<Vec3f>& positions) {
     const uint16_t count = static_cast<uint16_t>(positions.size());
     std::memcpy(block.data() + 20, &count, 2);
     for (size_t i = 0; i < positions.size(); i++) {
-        QZVertex v{};
+        QZVertex v {};
         v.x = positions[i].x;
         v.y = positions[i].y;
         v.z = positions[i].z;
@@ -60,8 +60,8 @@ TEST(MeshQueryTest, BoundsAndCentresComeFromTheMeshVertices) {
     MeshFixture f;
     int16_t min[3], max[3];
     model_mesh_bounds_get2(f.instance, 9, min, max);
-    EXPECT_EQ(std::vector<int16_t>(min, min + 3), (std::vector<int16_t>{ 5, -2, 5 }));
-    EXPECT_EQ(std::vector<int16_t>(max, max + 3), (std::vector<int16_t>{ 20, 8, 20 }));
+    EXPECT_EQ(std::vector<int16_t>(min, min + 3), (std::vector<int16_t> { 5, -2, 5 }));
+    EXPECT_EQ(std::vector<int16_t>(max, max + 3), (std::vector<int16_t> { 20, 8, 20 }));
     Vec3i centre;
     model_mesh_bounds_get(f.instance, 9, &centre);
     EXPECT_EQ(centre.x, 12);
@@ -86,7 +86,7 @@ TEST(MeshQueryTest, VertexWalkHandsTheCopyAndTheLiveVertex) {
             s->calls++;
         },
         &seen);
-    EXPECT_EQ(seen.copies, (std::vector<int>{ 2, 3 }));
+    EXPECT_EQ(seen.copies, (std::vector<int> { 2, 3 }));
     QZVertex third;
     std::memcpy(&third, f.vertices.data() + 24 + sizeof(QZVertex) * 3, sizeof(third));
     EXPECT_EQ(third.r, 200);
@@ -98,7 +98,7 @@ TEST(MeshQueryTest, VertexWalkHandsTheCopyAndTheLiveVertex) {
             static_cast<Seen*>(state)->copies.push_back(copy->r);
         },
         &seen);
-    EXPECT_EQ(seen.copies, (std::vector<int>{ 2, 3 }));
+    EXPECT_EQ(seen.copies, (std::vector<int> { 2, 3 }));
     EXPECT_EQ(model_mesh_instance_list_get(f.instance), f.list.data());
 }
 

@@ -125,16 +125,18 @@ TEST_F(ModelDrawTest, TranslucentDrawWritesTheWholeCommandStream) {
     const std::vector<Command> written = Written();
     ASSERT_EQ(written.size(), 11u);
     const std::vector<Command> expected = {
-        { 0xBC000406, vertices }, { 0xBC000806, textures }, { 0xB6000000, 1 },
+        { 0xBC000406, vertices },      { 0xBC000806, textures },   { 0xB6000000, 1 },
         { 0x06000000, written[3].w1 }, { 0xFB000000, 0xFFFFFFFE }, { 0xBC000C06, written[5].w1 },
-        { 0x01060040, matrix }, { 0x06000000, list(0) }, { 0x06000000, list(1) },
-        { 0x06000000, list(3) }, { 0xBD000000, 0 },
+        { 0x01060040, matrix },        { 0x06000000, list(0) },    { 0x06000000, list(1) },
+        { 0x06000000, list(3) },       { 0xBD000000, 0 },
     };
     EXPECT_EQ(written, expected);
 
     // The colour list of the alpha mode and the translucent table of draw mode 0.
-    const std::vector<Command> colourList = { { 0xE7000000, 0 }, { 0xBA001701, 0x00800000 },
-                                              { 0xBA001402, 0x00100000 }, { 0xF9000000, 0x80 },
+    const std::vector<Command> colourList = { { 0xE7000000, 0 },
+                                              { 0xBA001701, 0x00800000 },
+                                              { 0xBA001402, 0x00100000 },
+                                              { 0xF9000000, 0x80 },
                                               { 0xB8000000, 0 } };
     EXPECT_EQ(ListCommands(reinterpret_cast<const Gfx*>(written[3].w1)), colourList);
     const auto* table = reinterpret_cast<const Gfx*>(written[5].w1);
@@ -142,7 +144,7 @@ TEST_F(ModelDrawTest, TranslucentDrawWritesTheWholeCommandStream) {
                                         0x0C1841C8, 0x0C184240, 0x0C1841C8, 0x0C184240, 0x0C1841C8,
                                         0x0C184240, 0x0C1841C8, 0x0C1843C8 };
     for (int k = 0; k < 13; k++) {
-        EXPECT_EQ((Command{ table[2 * k].w0, table[2 * k].w1 }), (Command{ 0xB900031D, translucent0[k] })) << k;
+        EXPECT_EQ((Command { table[2 * k].w0, table[2 * k].w1 }), (Command { 0xB900031D, translucent0[k] })) << k;
         EXPECT_EQ(table[2 * k + 1].w0, 0xB8000000u);
     }
     // The model matrix is the camera-relative placement.
@@ -157,7 +159,7 @@ TEST_F(ModelDrawTest, OpaqueDrawTakesTheWhiteColourListAndTheOpaqueTable) {
     model_draw_frustum_test_set(false);
     ASSERT_NE(Draw(image, { 0.0f, 0.0f, -100.0f }), nullptr);
     const std::vector<Command> written = Written();
-    EXPECT_EQ(written[2], (Command{ 0xB7000000, 1 }));
+    EXPECT_EQ(written[2], (Command { 0xB7000000, 1 }));
     const std::vector<Command> white = { { 0xE7000000, 0 },          { 0xBA001701, 0x00800000 },
                                          { 0xBA001402, 0x00100000 }, { 0xFB000000, 0xFFFFFFFF },
                                          { 0xF9000000, 0x80 },       { 0xB8000000, 0 } };
@@ -174,7 +176,7 @@ TEST_F(ModelDrawTest, RgbaColourSetsTheEnvironmentColour) {
     model_draw_frustum_test_set(false);
     ASSERT_NE(Draw(image, { 0.0f, 0.0f, -100.0f }), nullptr);
     const std::vector<Command> written = Written();
-    EXPECT_EQ(written[4], (Command{ 0xFB000000, 0x0A14FF80 }));
+    EXPECT_EQ(written[4], (Command { 0xFB000000, 0x0A14FF80 }));
     const auto* table = reinterpret_cast<const Gfx*>(written[5].w1);
     EXPECT_EQ(table[0].w1, 0x0C184240u);
 }
@@ -244,8 +246,10 @@ TEST_F(ModelDrawTest, SortOrdersItsChildrenByTheCameraSide) {
     };
     // The model lies at z -100 before the camera: a point at model z 10 is nearer.
     const Case cases[] = {
-        { 10.0f, 0.0f, 1, { 1 } },    { 0.0f, 10.0f, 1, { 2 } },
-        { 10.0f, 0.0f, 0, { 2, 1 } }, { 0.0f, 10.0f, 0, { 1, 2 } },
+        { 10.0f, 0.0f, 1, { 1 } },
+        { 0.0f, 10.0f, 1, { 2 } },
+        { 10.0f, 0.0f, 0, { 2, 1 } },
+        { 0.0f, 10.0f, 0, { 1, 2 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.az << " " << c.bz << " " << int(c.flags));
@@ -308,9 +312,9 @@ TEST_F(ModelDrawTest, BonesApplyThePoseAndReferencePointsStoreWorldPositions) {
     EXPECT_FLOAT_EQ(mMtxBuffer[1].m[14], -100.0f);
     const std::vector<Command> written = Written();
     ASSERT_GE(written.size(), 4u);
-    EXPECT_EQ(written[written.size() - 4], (Command{ 0x01060040, reinterpret_cast<uintptr_t>(&mMtxBuffer[1]) }));
-    EXPECT_EQ(written[written.size() - 2], (Command{ 0xBD000000, 0 }));
-    EXPECT_EQ(written[written.size() - 1], (Command{ 0xBD000000, 0 }));
+    EXPECT_EQ(written[written.size() - 4], (Command { 0x01060040, reinterpret_cast<uintptr_t>(&mMtxBuffer[1]) }));
+    EXPECT_EQ(written[written.size() - 2], (Command { 0xBD000000, 0 }));
+    EXPECT_EQ(written[written.size() - 1], (Command { 0xBD000000, 0 }));
     Vec3i at;
     model_node_position_int(nodes, 5, &at);
     EXPECT_EQ(at.x, 1);
@@ -340,7 +344,7 @@ TEST_F(ModelDrawTest, AnimatedTextureChannelsStepAtTheirRateAndWrap) {
             offsets.push_back(offset);
         }
     }
-    EXPECT_EQ(offsets, (std::vector<int32_t>{ 64, 128, 192, 0 }));
+    EXPECT_EQ(offsets, (std::vector<int32_t> { 64, 128, 192, 0 }));
 }
 
 } // namespace

@@ -80,7 +80,7 @@ class SpriteDrawTest : public testing::Test {
 TEST_F(SpriteDrawTest, FiveChunksLoadSixteenAndFourVerticesForTenTriangles) {
     const SpriteImage sprite(kRgba16, 5, 0, 16);
     sprite_draw_3d(&mGfx, &mVtx, sprite.Data(), 0);
-    EXPECT_EQ(VertexLoads(), (std::vector<int>{ 16, 4 }));
+    EXPECT_EQ(VertexLoads(), (std::vector<int> { 16, 4 }));
     EXPECT_EQ(Count(0xB1), 5);
     EXPECT_EQ(mVtx - mVtxBuffer, 20);
     // Each chunk loads its texels once.

@@ -36,7 +36,7 @@ Entry* entry_at(int32_t n) {
 } // namespace
 
 void anim_texture_table_new(void) {
-    sEntries.assign(1, Entry{});
+    sEntries.assign(1, Entry {});
     sEntries.reserve(kFirstRoom);
 }
 
@@ -47,14 +47,14 @@ void anim_texture_table_free(void) {
 int32_t anim_texture_alloc(void) {
     for (size_t n = 1; n < sEntries.size(); n++) {
         if (!sEntries[n].used) {
-            sEntries[n] = Entry{ true, {}, {} };
+            sEntries[n] = Entry { true, {}, {} };
             return static_cast<int32_t>(n);
         }
     }
     if (sEntries.empty()) {
-        sEntries.assign(1, Entry{});
+        sEntries.assign(1, Entry {});
     }
-    sEntries.push_back(Entry{ true, {}, {} });
+    sEntries.push_back(Entry { true, {}, {} });
     return static_cast<int32_t>(sEntries.size() - 1);
 }
 

@@ -21,14 +21,31 @@ constexpr Gfx kColourListWhite[] = {
 };
 
 constexpr Gfx kMipTiles1[] = {
-    { 0xF5101000, 0x02000000 }, { 0xF2000000, 0x0207C07C }, { 0xF5101100, 0x03000401 }, { 0xF2000000, 0x0303C03C },
-    { 0xF5101104, 0x04000802 }, { 0xF2000000, 0x0401C01C }, { 0xF5101106, 0x05000C03 }, { 0xF2000000, 0x0500C00C },
-    { 0xF5101107, 0x06001004 }, { 0xF2000000, 0x06004004 }, kEnd,
+    { 0xF5101000, 0x02000000 },
+    { 0xF2000000, 0x0207C07C },
+    { 0xF5101100, 0x03000401 },
+    { 0xF2000000, 0x0303C03C },
+    { 0xF5101104, 0x04000802 },
+    { 0xF2000000, 0x0401C01C },
+    { 0xF5101106, 0x05000C03 },
+    { 0xF2000000, 0x0500C00C },
+    { 0xF5101107, 0x06001004 },
+    { 0xF2000000, 0x06004004 },
+    kEnd,
 };
 constexpr Gfx kMipTiles2[] = {
-    { 0xF5101000, 0x02014050 }, { 0xF2000000, 0x0207C07C }, { 0xF5101100, 0x03010441 }, { 0xF2000000, 0x0303C03C },
-    { 0xF5101104, 0x0400C832 }, { 0xF2000000, 0x0401C01C }, { 0xF5101106, 0x05008C23 }, { 0xF2000000, 0x0500C00C },
-    { 0xF5101107, 0x06005014 }, { 0xF2000000, 0x06004004 }, { 0xBA001102, 0 },          { 0xBA001001, 0x00010000 },
+    { 0xF5101000, 0x02014050 },
+    { 0xF2000000, 0x0207C07C },
+    { 0xF5101100, 0x03010441 },
+    { 0xF2000000, 0x0303C03C },
+    { 0xF5101104, 0x0400C832 },
+    { 0xF2000000, 0x0401C01C },
+    { 0xF5101106, 0x05008C23 },
+    { 0xF2000000, 0x0500C00C },
+    { 0xF5101107, 0x06005014 },
+    { 0xF2000000, 0x06004004 },
+    { 0xBA001102, 0 },
+    { 0xBA001001, 0x00010000 },
     kEnd,
 };
 
@@ -37,7 +54,7 @@ using ModeWords = std::array<uint32_t, kEntries>;
 using ModeTable = std::array<Gfx, kEntries * 2>;
 
 constexpr ModeTable MakeTable(const ModeWords& words) {
-    ModeTable table{};
+    ModeTable table {};
     for (int i = 0; i < kEntries; i++) {
         table[i * 2] = { 0xB900031D, words[i] };
         table[i * 2 + 1] = kEnd;
@@ -65,12 +82,12 @@ constexpr ModeTable kModeTables[3][2] = {
 
 const Gfx* ColourList(int32_t mode) {
     switch (mode) {
-    case 1:
-        return kColourListPrimitive;
-    case 2:
-        return kColourListWhite;
-    default:
-        return kColourListPlain;
+        case 1:
+            return kColourListPrimitive;
+        case 2:
+            return kColourListWhite;
+        default:
+            return kColourListPlain;
     }
 }
 

@@ -242,7 +242,8 @@ void SphereCull(Gfx** gfx, Mtx** mtx, const void* node) {
     if (bone != -1) {
         const Vec3f raw = { static_cast<float>(Read<int16_t>(node, 8)), static_cast<float>(Read<int16_t>(node, 10)),
                             static_cast<float>(Read<int16_t>(node, 12)) };
-        centre = Context().matrices != nullptr ? Transform(BoneWorld(bone), raw) : Transform(Context().modelMatrix, raw);
+        centre =
+            Context().matrices != nullptr ? Transform(BoneWorld(bone), raw) : Transform(Context().modelMatrix, raw);
         centre.x += Context().camera.x;
         centre.y += Context().camera.y;
         centre.z += Context().camera.z;
@@ -264,55 +265,55 @@ void VolumeCull(Gfx** gfx, Mtx** mtx, const void* node) {
 
 void RunNode(Gfx** gfx, Mtx** mtx, const void* node, int32_t opcode) {
     switch (opcode) {
-    case kBillboard:
-        Billboard(gfx, mtx, node);
-        break;
-    case kSort:
-        Sort(gfx, mtx, node);
-        break;
-    case kBone:
-        Bone(gfx, mtx, node);
-        break;
-    case kLoadDL:
-        CallList(gfx, Read<int16_t>(node, 8));
-        break;
-    case kLoadDL7:
-        CallList(gfx, Read<int16_t>(node, 10));
-        break;
-    case kSkinning:
-        Skinning(gfx, mtx, node);
-        break;
-    case kBranch:
-        RunChild(gfx, mtx, node, Read<int32_t>(node, 8));
-        break;
-    case kLod:
-        Lod(gfx, mtx, node);
-        break;
-    case kReferencePoint:
-        ReferencePoint(node);
-        break;
-    case kSelector:
-        Selector(gfx, mtx, node);
-        break;
-    case kDrawDistance:
-        DrawDistance(gfx, mtx, node);
-        break;
-    case kSphereCull:
-        SphereCull(gfx, mtx, node);
-        break;
-    case kVolumeCull:
-        VolumeCull(gfx, mtx, node);
-        break;
-    case kMipTiles: {
-        const int32_t wrap = Read<int32_t>(node, 8);
-        if (wrap == 1 || wrap == 2) {
-            EmitCall(gfx, MipTileList(wrap));
+        case kBillboard:
+            Billboard(gfx, mtx, node);
+            break;
+        case kSort:
+            Sort(gfx, mtx, node);
+            break;
+        case kBone:
+            Bone(gfx, mtx, node);
+            break;
+        case kLoadDL:
+            CallList(gfx, Read<int16_t>(node, 8));
+            break;
+        case kLoadDL7:
+            CallList(gfx, Read<int16_t>(node, 10));
+            break;
+        case kSkinning:
+            Skinning(gfx, mtx, node);
+            break;
+        case kBranch:
+            RunChild(gfx, mtx, node, Read<int32_t>(node, 8));
+            break;
+        case kLod:
+            Lod(gfx, mtx, node);
+            break;
+        case kReferencePoint:
+            ReferencePoint(node);
+            break;
+        case kSelector:
+            Selector(gfx, mtx, node);
+            break;
+        case kDrawDistance:
+            DrawDistance(gfx, mtx, node);
+            break;
+        case kSphereCull:
+            SphereCull(gfx, mtx, node);
+            break;
+        case kVolumeCull:
+            VolumeCull(gfx, mtx, node);
+            break;
+        case kMipTiles: {
+            const int32_t wrap = Read<int32_t>(node, 8);
+            if (wrap == 1 || wrap == 2) {
+                EmitCall(gfx, MipTileList(wrap));
+            }
+            break;
         }
-        break;
-    }
-    default:
-        // The no-operation nodes and opcodes beyond 16.
-        break;
+        default:
+            // The no-operation nodes and opcodes beyond 16.
+            break;
     }
 }
 

@@ -89,12 +89,12 @@ ModelMeshInstance* model_mesh_instance_new(void* meshList, void* vertexBlock) {
     if (meshList == nullptr || vertexBlock == nullptr) {
         return nullptr;
     }
-    auto* instance = new ModelMeshInstance{ static_cast<const int16_t*>(meshList), vertexBlock, {} };
+    auto* instance = new ModelMeshInstance { static_cast<const int16_t*>(meshList), vertexBlock, {} };
     const QZVertex* vertices = Vertices(vertexBlock);
     for (const MeshEntry& mesh : Meshes(instance->list)) {
         std::vector<QZVertex>& copy = instance->copies.emplace_back();
         for (int16_t k = 0; k < mesh.count; k++) {
-            copy.push_back(InBlock(vertexBlock, mesh.indices[k]) ? vertices[mesh.indices[k]] : QZVertex{});
+            copy.push_back(InBlock(vertexBlock, mesh.indices[k]) ? vertices[mesh.indices[k]] : QZVertex {});
         }
     }
     return instance;

@@ -84,21 +84,21 @@ void ApplyDistanceFade(float distance) {
     int32_t fade = static_cast<int32_t>((1.0f - (distance - (s.maxDistance - kFadeSpan)) / kFadeSpan) * 255.0f);
     PortEnhancements_VanillaBehavior(kHookDistanceFade, 1, &fade);
     switch (s.colourMode) {
-    case 0:
-        s.twoColours[1][3] = s.twoColours[1][3] * fade / 255;
-        break;
-    case 1:
-        s.colour[3] = s.colour[3] * fade / 255;
-        break;
-    case 2:
-        if (fade != 255) {
-            s.alpha = static_cast<uint8_t>(fade);
-            s.colourMode = 3;
-        }
-        break;
-    default:
-        s.alpha = static_cast<uint8_t>(s.alpha * fade / 255);
-        break;
+        case 0:
+            s.twoColours[1][3] = s.twoColours[1][3] * fade / 255;
+            break;
+        case 1:
+            s.colour[3] = s.colour[3] * fade / 255;
+            break;
+        case 2:
+            if (fade != 255) {
+                s.alpha = static_cast<uint8_t>(fade);
+                s.colourMode = 3;
+            }
+            break;
+        default:
+            s.alpha = static_cast<uint8_t>(s.alpha * fade / 255);
+            break;
     }
 }
 
@@ -128,22 +128,22 @@ bool EmitColours(Gfx** gfx) {
     DrawState& s = sState;
     EmitCall(gfx, ColourList(s.colourMode));
     switch (s.colourMode) {
-    case 0: {
-        const uint32_t a1 = s.twoColours[0][3];
-        const uint32_t a2 = s.twoColours[1][3];
-        const uint32_t alpha = a2 + (255 - a2) * a1 / 255;
-        GfxWrite((*gfx)++, 0xFB000000, Rgba(s.twoColours[0][0], s.twoColours[0][1], s.twoColours[0][2], alpha));
-        GfxWrite((*gfx)++, 0xFA000000, Rgba(s.twoColours[1][0], s.twoColours[1][1], s.twoColours[1][2], 0));
-        return alpha != 255;
-    }
-    case 1:
-        GfxWrite((*gfx)++, 0xFB000000, Rgba(s.colour[0], s.colour[1], s.colour[2], s.colour[3]));
-        return s.colour[3] != 255;
-    case 2:
-        return false;
-    default:
-        GfxWrite((*gfx)++, 0xFB000000, Rgba(255, 255, 255, s.alpha));
-        return true;
+        case 0: {
+            const uint32_t a1 = s.twoColours[0][3];
+            const uint32_t a2 = s.twoColours[1][3];
+            const uint32_t alpha = a2 + (255 - a2) * a1 / 255;
+            GfxWrite((*gfx)++, 0xFB000000, Rgba(s.twoColours[0][0], s.twoColours[0][1], s.twoColours[0][2], alpha));
+            GfxWrite((*gfx)++, 0xFA000000, Rgba(s.twoColours[1][0], s.twoColours[1][1], s.twoColours[1][2], 0));
+            return alpha != 255;
+        }
+        case 1:
+            GfxWrite((*gfx)++, 0xFB000000, Rgba(s.colour[0], s.colour[1], s.colour[2], s.colour[3]));
+            return s.colour[3] != 255;
+        case 2:
+            return false;
+        default:
+            GfxWrite((*gfx)++, 0xFB000000, Rgba(255, 255, 255, s.alpha));
+            return true;
     }
 }
 
@@ -184,7 +184,7 @@ void* Draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, f
     s.visible = false;
     viewport_position_get(&c.camera);
     viewport_rotation_get(&c.cameraRotation);
-    const Vec3f at = position != nullptr ? *position : Vec3f{ 0.0f, 0.0f, 0.0f };
+    const Vec3f at = position != nullptr ? *position : Vec3f { 0.0f, 0.0f, 0.0f };
     const Vec3f delta = { at.x - c.camera.x, at.y - c.camera.y, at.z - c.camera.z };
     if (std::fabs(delta.x) > kCameraBox || std::fabs(delta.y) > kCameraBox || std::fabs(delta.z) > kCameraBox) {
         return nullptr;
@@ -258,7 +258,7 @@ void* Draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, f
     mtxstack_get(c.modelMatrix.m);
     ExportAndLoad(gfx, mtx);
     c.scale = scale;
-    c.rotation = rotation != nullptr ? *rotation : Vec3f{ 0.0f, 0.0f, 0.0f };
+    c.rotation = rotation != nullptr ? *rotation : Vec3f { 0.0f, 0.0f, 0.0f };
     model_geo_run(gfx, mtx, Block(model, kGeometry));
     EmitPop(gfx);
     if (s.postdraw != nullptr) {

@@ -33,9 +33,9 @@ struct Format {
 
 // In the order the first set flag decides.
 constexpr Format kFormats[] = {
-    { 0x0020, kFmtI, kSiz4, 1 },     { 0x0080, kFmtIa, kSiz4, 1 },    { 0x0040, kFmtI, kSiz8, 2 },
-    { 0x0100, kFmtIa, kSiz8, 2 },    { 0x0400, kFmtRgba, kSiz16, 4 }, { 0x0800, kFmtRgba, kSiz32, 8 },
-    { 0x0001, kFmtCi, kSiz4, 1 },    { 0x0004, kFmtCi, kSiz8, 2 },
+    { 0x0020, kFmtI, kSiz4, 1 },  { 0x0080, kFmtIa, kSiz4, 1 },    { 0x0040, kFmtI, kSiz8, 2 },
+    { 0x0100, kFmtIa, kSiz8, 2 }, { 0x0400, kFmtRgba, kSiz16, 4 }, { 0x0800, kFmtRgba, kSiz32, 8 },
+    { 0x0001, kFmtCi, kSiz4, 1 }, { 0x0004, kFmtCi, kSiz8, 2 },
 };
 constexpr uint16_t kFlagCi4 = 0x0001;
 constexpr uint16_t kFlagCi8 = 0x0004;
@@ -110,8 +110,9 @@ uint32_t SetTileWord(uint32_t fmt, uint32_t siz, uint32_t line, uint32_t tmem) {
 }
 
 uint64_t TileWord(uint32_t tile, int32_t width, int32_t height, uint32_t sFlags, uint32_t tFlags) {
-    return static_cast<uint64_t>(tile & 7) << 24 | (tFlags & 3) << 18 | static_cast<uint32_t>(Log2(height) & 0xF) << 14 |
-           (sFlags & 3) << 8 | static_cast<uint32_t>(Log2(width) & 0xF) << 4;
+    return static_cast<uint64_t>(tile & 7) << 24 | (tFlags & 3) << 18 |
+           static_cast<uint32_t>(Log2(height) & 0xF) << 14 | (sFlags & 3) << 8 |
+           static_cast<uint32_t>(Log2(width) & 0xF) << 4;
 }
 
 // The standard block load of width x height texels of the format at texture-memory
@@ -128,8 +129,8 @@ void LoadBlock(Gfx** gfx, const Format& format, const void* texels, int32_t widt
     port_gfxSetTextureImage((*gfx)++, static_cast<int32_t>(format.fmt), static_cast<int32_t>(loadSiz), 1, texels);
     Emit(gfx, SetTileWord(format.fmt, loadSiz, 0, tmem), TileWord(kLoadTile, width, height, sFlags, tFlags));
     Emit(gfx, 0xE6000000, 0);
-    Emit(gfx, 0xF3000000, static_cast<uint64_t>(kLoadTile) << 24 | static_cast<uint32_t>((loadCount - 1) & 0xFFF) << 12 |
-                              (dxt & 0xFFF));
+    Emit(gfx, 0xF3000000,
+         static_cast<uint64_t>(kLoadTile) << 24 | static_cast<uint32_t>((loadCount - 1) & 0xFFF) << 12 | (dxt & 0xFFF));
     Emit(gfx, 0xE7000000, 0);
     Emit(gfx, SetTileWord(format.fmt, format.siz, static_cast<uint32_t>(lineWords), tmem),
          TileWord(tile, width, height, sFlags, tFlags));
@@ -207,50 +208,50 @@ void sprite_render_mode_begin(Gfx** gfx) {
     port_gfxDisplayList((*gfx)++, type == 14 ? kBaseList3 : second ? kBaseList2 : kBaseList1);
     const int32_t* c = s.colour;
     switch (type) {
-    case 0:
-        Emit(gfx, 0xFC119623, 0xFF2FFFFF);
-        Primitive(gfx, 0, 0, 0, 255);
-        break;
-    case 1:
-    case 10:
-        Emit(gfx, 0xFCFF97FF, 0xFF2DFEFF);
-        Primitive(gfx, 0, 0, 0, s.alpha);
-        break;
-    case 2:
-    case 4:
-    case 6:
-    case 11:
-        Emit(gfx, 0xFC119623, 0xFF2FFFFF);
-        Primitive(gfx, c[0], c[1], c[2], 255);
-        break;
-    case 3:
-        Emit(gfx, 0xFC119623, 0xFF2FFFFF);
-        Primitive(gfx, s.env[0], s.env[1], s.env[2], s.env[3]);
-        break;
-    case 5:
-    case 7:
-    case 12:
-        Emit(gfx, 0xFC119623, 0xFF2FFFFF);
-        Primitive(gfx, c[0], c[1], c[2], s.alpha);
-        break;
-    case 8:
-    case 13:
-        Emit(gfx, 0xFC119623, 0xFF2FFFFF);
-        Primitive(gfx, 0, 0, 0, s.alpha);
-        break;
-    case 9:
-    case 15:
-        Emit(gfx, 0xFC309661, 0x552EFF7F);
-        Primitive(gfx, c[0], c[1], c[2], s.alpha);
-        Emit(gfx, 0xFB000000, Rgba(s.env[0], s.env[1], s.env[2], 255));
-        break;
-    case 14:
-        Primitive(gfx, c[0], c[1], c[2], 255);
-        break;
-    default:
-        Emit(gfx, 0xFCFFFFFF, 0xFFFCF67B);
-        Primitive(gfx, 0, 0, 0, 255);
-        break;
+        case 0:
+            Emit(gfx, 0xFC119623, 0xFF2FFFFF);
+            Primitive(gfx, 0, 0, 0, 255);
+            break;
+        case 1:
+        case 10:
+            Emit(gfx, 0xFCFF97FF, 0xFF2DFEFF);
+            Primitive(gfx, 0, 0, 0, s.alpha);
+            break;
+        case 2:
+        case 4:
+        case 6:
+        case 11:
+            Emit(gfx, 0xFC119623, 0xFF2FFFFF);
+            Primitive(gfx, c[0], c[1], c[2], 255);
+            break;
+        case 3:
+            Emit(gfx, 0xFC119623, 0xFF2FFFFF);
+            Primitive(gfx, s.env[0], s.env[1], s.env[2], s.env[3]);
+            break;
+        case 5:
+        case 7:
+        case 12:
+            Emit(gfx, 0xFC119623, 0xFF2FFFFF);
+            Primitive(gfx, c[0], c[1], c[2], s.alpha);
+            break;
+        case 8:
+        case 13:
+            Emit(gfx, 0xFC119623, 0xFF2FFFFF);
+            Primitive(gfx, 0, 0, 0, s.alpha);
+            break;
+        case 9:
+        case 15:
+            Emit(gfx, 0xFC309661, 0x552EFF7F);
+            Primitive(gfx, c[0], c[1], c[2], s.alpha);
+            Emit(gfx, 0xFB000000, Rgba(s.env[0], s.env[1], s.env[2], 255));
+            break;
+        case 14:
+            Primitive(gfx, c[0], c[1], c[2], 255);
+            break;
+        default:
+            Emit(gfx, 0xFCFFFFFF, 0xFFFCF67B);
+            Primitive(gfx, 0, 0, 0, 255);
+            break;
     }
 }
 

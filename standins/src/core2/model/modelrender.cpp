@@ -10,4 +10,3 @@ bool model_bounds_get(void* model, int16_t min[3], int16_t max[3]) {
 bool model_collision_probe(void* model, const Vec3f* point, uint32_t flags) {
     return false;
 }
-
