@@ -55,6 +55,8 @@ void sfx_keyslot_init(void);
 void sfx_keyslots_free(void);
 /* The map's sound markers and ambience emitters. */
 void map_scan_marker22(void);
+/* 1 when the current map has no node prop of actor id 22, else 0. */
+int32_t map_marker22_missing(void);
 void mapfx_emitter_init(void);
 void mapfx_emitter_update(void);
 void mapfx_emitter_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

@@ -11,6 +11,8 @@
 
 typedef struct AnimController AnimController;
 typedef struct VarArray VarArray;
+typedef struct AnimCueList AnimCueList;
+typedef struct ActorCueEntry ActorCueEntry;
 
 typedef void (*MarkerCollisionFn)(ActorMarker* marker, ActorMarker* other, int32_t flag);
 typedef void (*MarkerHandlerFn)(ActorMarker* marker, ActorMarker* other, const void* attributes, int32_t extra);
@@ -197,6 +199,22 @@ struct ActorRecord {
     float fallSpeed;
     float drawRadius, viewExtent;
     uint32_t shareWord;
+    /* Animation cues of the cutscene kinds (core2/animcue.h): the kind's cue-table
+     * entry, its cue list, the animation id the list was built for and the 16 model
+     * selector overrides (255 = unset). */
+    const ActorCueEntry* cueEntry;
+    AnimCueList* cueList;
+    int32_t cueAnimId;
+    uint8_t* cueOptions;
+    /* Eyelids of the blinking kinds (core2/actor_blink.h): ramp rates, the script
+     * timer, values and targets (0 open, 1 closed), the speed class and the next
+     * script row. */
+    float blinkRate[2];
+    float blinkTimer;
+    float blinkValue[2];
+    float blinkTarget[2];
+    int32_t blinkSpeedClass;
+    int64_t blinkRow;
 };
 
 /* The actor id of a record (idWord bits 8-17). */

@@ -12,13 +12,28 @@ typedef struct SpriteDrawState SpriteDrawState;
 void* asset_fetch(int32_t assetId);
 /* The size in bytes recorded by the last fetch that found its asset. */
 int32_t asset_size_get(void);
-/* Releases an asset handed out by asset_fetch. */
+/* Releases an asset handed out by asset_fetch: enters it into the frame's release
+ * list (anim_texture_ref). */
 void asset_release(void* asset);
 /* The loaded sprite asset, its draw state written to *state; null when it cannot be
  * loaded. */
 void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state);
-/* Releases a sprite handed out by asset_fetch_sprite and clears both slots. */
-void asset_handle_clear(void** sprite, SpriteDrawState** state);
+/* When *sprite is set: clears both slots and answers true. */
+bool asset_handle_clear(void** sprite, SpriteDrawState** state);
+
+/* Where the console freed an asset: the pointer enters the current frame's release
+ * list (an entry with the same pointer counts one more). The lists change roles once
+ * per frame (texture_ref_swap), so a release is forgotten a frame later. */
+void anim_texture_ref(void* pointer);
+void texture_ref_take(void* pointer);
+/* Enters *cell into the release list and clears it. */
+void texture_ref_release(void** cell);
+/* When *sprite is set: enters it into the release list, clears both slots and
+ * answers true. */
+bool asset_sprite_release(void** sprite, SpriteDrawState** state);
+/* The count of the release entry of pointer in the current (0) or previous (1) list;
+ * 0 when it has none. */
+int32_t texture_ref_count(int32_t list, const void* pointer);
 
 /* The kind the asset table gives an asset id: 1 for sprites. */
 int32_t asset_kind_get(int32_t assetId);

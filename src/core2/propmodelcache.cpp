@@ -119,7 +119,7 @@ void propmodel_draw(Gfx** gfx, Mtx** mtx, Vtx** vtx, const Vec3f* position, cons
     model_draw_always_set(true);
     model_draw_mode_set(kPropDrawMode);
     model_draw_selectors_clear();
-    model_draw(gfx, mtx, vtx, position, rotation, scale, nullptr, model);
+    model_draw(gfx, mtx, position, rotation, scale, nullptr, model);
     model_draw_always_set(false);
     model_draw_distance_swap(previous);
 }

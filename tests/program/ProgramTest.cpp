@@ -5,6 +5,7 @@
 // a quit request, the same path as the window's close button.
 #include "WindowPicture.h"
 
+#include "support/AssetTable.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
@@ -52,7 +53,10 @@ class ProgramTest : public testing::TestWithParam<int> {
   protected:
     void SetUp() override {
         qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
-        qztest::WriteZip("qz.v2k", { { "entry", "game bytes" } });
+        // The game archive holds an empty asset table: the game finds none of its
+        // assets, which the asset layer reports as warnings.
+        qztest::WriteZip("qz.v2k",
+                         { { "entry", "game bytes" }, { qztest::kAssetTablePath, qztest::AssetTableEntry({}) } });
     }
 
     void TearDown() override {

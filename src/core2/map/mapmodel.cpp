@@ -361,7 +361,7 @@ void DrawLayer(Gfx** gfx, Mtx** mtx, Vtx** vtx, int32_t layer, int32_t mode, flo
     model_draw_anim_texture_set(slot.animTexture);
     model_draw_colour_set(sMapModel.tint[0], sMapModel.tint[1], sMapModel.tint[2], 255);
     const Vec3f origin = { 0.0f, 0.0f, 0.0f };
-    model_draw(gfx, mtx, vtx, &origin, &origin, scale, nullptr, slot.model);
+    model_draw(gfx, mtx, &origin, &origin, scale, nullptr, slot.model);
 }
 
 // The owner of the map's last collision hit: the model of the layer that answered.

@@ -8,6 +8,16 @@
 extern "C" {
 #endif
 
+/* Camera shake, per axis (0 to 3): start with an amplitude and decay, set either,
+ * trigger, read the amplitude, and ramp the amplitude from start to end over
+ * seconds. */
+void camera_shake_start(int32_t axis, float amplitude, float decay);
+void camera_shake_set_amplitude(int32_t axis, float amplitude);
+void camera_shake_set_decay(int32_t axis, float decay);
+void camera_shake_trigger(int32_t axis);
+float camera_shake_amplitude_get(int32_t axis);
+void camera_shake_ramp_set(int32_t axis, float start, float end, float seconds);
+
 /* The camera mode: 1, 2 dynamic, 3 static, 4 random; other values none. */
 int32_t camera_get_mode(void);
 /* Gives the view back to the player: the camera takes the current view and

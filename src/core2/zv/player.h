@@ -90,6 +90,9 @@ void actor_blink_map_events(void);
 void animcommoncache_init(void);
 void animcommoncache_age(void);
 void animcommoncache_free_all(void);
+typedef struct AnimController AnimController;
+/* Told of every animation controller start; acts only for the player's. */
+void player_anim_change_notify(AnimController* ctl);
 /* Heap compaction step of the player. */
 void player_relocate_step(void);
 /* Whether the movement state is 65. */

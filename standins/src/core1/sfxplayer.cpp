@@ -39,6 +39,9 @@ void sfx_sources_relocate(void) {}
 void sfx_keyslot_init(void) {}
 void sfx_keyslots_free(void) {}
 void map_scan_marker22(void) {}
+int32_t map_marker22_missing(void) {
+    return 0;
+}
 void mapfx_emitter_init(void) {}
 void mapfx_emitter_update(void) {}
 void mapfx_emitter_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}

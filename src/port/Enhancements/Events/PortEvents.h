@@ -60,6 +60,7 @@ extern EventID OnWimbitHeadDraw;
 extern EventID OnBoldFontLetterBuilt;
 extern EventID ResolveBoldFontHd;
 extern EventID OnBoldFontReset;
+extern EventID OnModelDraw;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -283,3 +284,10 @@ typedef struct BoldFontLetterBuiltArgs {
 typedef struct BoldFontResetArgs {
     bool handled;
 } BoldFontResetArgs;
+/* A model drawn by asset id, before its draw. */
+typedef struct ModelDrawArgs {
+    bool handled;
+    int32_t assetId;
+    void* model;
+} ModelDrawArgs;
+

@@ -63,3 +63,11 @@ void camera_angles_to(const Vec3f*, const Vec3f*, Vec3f* out) {
     *out = {};
 }
 void camera_rotation_set(const Vec3f*) {}
+void camera_shake_start(int32_t, float, float) {}
+void camera_shake_set_amplitude(int32_t, float) {}
+void camera_shake_set_decay(int32_t, float) {}
+void camera_shake_trigger(int32_t) {}
+float camera_shake_amplitude_get(int32_t) {
+    return 0.0f;
+}
+void camera_shake_ramp_set(int32_t, float, float, float) {}

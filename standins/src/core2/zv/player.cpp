@@ -78,10 +78,6 @@ void player_sound_a(void) {}
 void player_frame_update(void) {}
 void player_music_timer_check(void) {}
 void player_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void actor_blink_map_events(void) {}
-void animcommoncache_init(void) {}
-void animcommoncache_age(void) {}
-void animcommoncache_free_all(void) {}
 void player_relocate_step(void) {}
 bool player_state_is_65(void) {
     return false;
@@ -148,3 +144,4 @@ float player_timer_get(int32_t) {
     return 0.0f;
 }
 void player_sound_param_set(int32_t, float, int32_t) {}
+void player_anim_change_notify(AnimController*) {}

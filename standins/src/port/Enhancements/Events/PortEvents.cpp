@@ -52,4 +52,5 @@ EventID OnWimbitHeadDraw = EVENT_ID_NONE;
 EventID OnBoldFontLetterBuilt = EVENT_ID_NONE;
 EventID ResolveBoldFontHd = EVENT_ID_NONE;
 EventID OnBoldFontReset = EVENT_ID_NONE;
+EventID OnModelDraw = EVENT_ID_NONE;
 } // namespace PortEventIds

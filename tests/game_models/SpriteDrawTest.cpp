@@ -1,0 +1,161 @@
+#include "core2/sprite/spritedraw.h"
+#include "yarro/Gfx.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kRgba16 = 0x0400;
+constexpr uint16_t kCi4 = 0x0001;
+
+// A sprite asset of one frame: the header with its frame pointer, then the frame's
+// head, the palette of the CI formats and the chunks, each 4 x 2 texels.
+class SpriteImage {
+  public:
+    SpriteImage(uint16_t flags, int chunks, int paletteBytes, int texelBytes) : mFrame(2048, 0) {
+        mHeader.assign(16 + sizeof(void*), 0);
+        Put16(mHeader, 0, 1);
+        Put16(mHeader, 2, static_cast<int16_t>(flags));
+        Put16(mHeader, 8, 32);
+        Put16(mHeader, 10, 16);
+        const uint8_t* frame = mFrame.data();
+        std::memcpy(mHeader.data() + 16, &frame, sizeof(frame));
+        Put16(mFrame, 0, 0);
+        Put16(mFrame, 2, 8);
+        Put16(mFrame, 4, 16);
+        Put16(mFrame, 6, 8);
+        Put16(mFrame, 8, static_cast<int16_t>(chunks));
+        size_t at = paletteBytes > 0 ? 24 + paletteBytes : 20;
+        for (int i = 0; i < chunks; i++) {
+            Put16(mFrame, at, static_cast<int16_t>(i * 4));
+            Put16(mFrame, at + 2, 0);
+            Put16(mFrame, at + 4, 4);
+            Put16(mFrame, at + 6, 2);
+            at += 8 + ((texelBytes + 7) & ~7);
+        }
+    }
+    const void* Data() const { return mHeader.data(); }
+
+  private:
+    static void Put16(std::vector<uint8_t>& out, size_t at, int16_t v) { std::memcpy(out.data() + at, &v, 2); }
+    std::vector<uint8_t> mHeader;
+    std::vector<uint8_t> mFrame;
+};
+
+class SpriteDrawTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        sprite_render_mode_reset();
+        sprite_param_set(32, 16);
+        sprite_type_set(11);
+        mGfx = mGfxBuffer;
+        mVtx = mVtxBuffer;
+    }
+    int Count(uint32_t opcode) const {
+        int n = 0;
+        for (const Gfx* g = mGfxBuffer; g < mGfx; g++) {
+            n += (g->w0 >> 24) == opcode ? 1 : 0;
+        }
+        return n;
+    }
+    std::vector<int> VertexLoads() const {
+        std::vector<int> counts;
+        for (const Gfx* g = mGfxBuffer; g < mGfx; g++) {
+            if ((g->w0 >> 24) == 0x04) {
+                counts.push_back(static_cast<int>((g->w0 >> 10) & 0x3F));
+            }
+        }
+        return counts;
+    }
+
+    Gfx mGfxBuffer[512] = {};
+    Vtx mVtxBuffer[64] = {};
+    Gfx* mGfx = nullptr;
+    Vtx* mVtx = nullptr;
+};
+
+TEST_F(SpriteDrawTest, FiveChunksLoadSixteenAndFourVerticesForTenTriangles) {
+    const SpriteImage sprite(kRgba16, 5, 0, 16);
+    sprite_draw_3d(&mGfx, &mVtx, sprite.Data(), 0);
+    EXPECT_EQ(VertexLoads(), (std::vector<int> { 16, 4 }));
+    EXPECT_EQ(Count(0xB1), 5);
+    EXPECT_EQ(mVtx - mVtxBuffer, 20);
+    // Each chunk loads its texels once.
+    EXPECT_EQ(Count(0xF3), 5);
+    // Each vertex load comes before its batch's triangles.
+    const Gfx* firstLoad = nullptr;
+    const Gfx* firstTriangle = nullptr;
+    for (const Gfx* g = mGfxBuffer; g < mGfx; g++) {
+        if ((g->w0 >> 24) == 0x04 && firstLoad == nullptr) {
+            firstLoad = g;
+        }
+        if ((g->w0 >> 24) == 0xB1 && firstTriangle == nullptr) {
+            firstTriangle = g;
+        }
+    }
+    EXPECT_LT(firstLoad, firstTriangle);
+    EXPECT_EQ(firstLoad->w1, reinterpret_cast<uintptr_t>(&mVtxBuffer[0]));
+    // The first chunk's quad: scaled by 32 / 16 and 16 / 8 around the origin (0, 8).
+    EXPECT_EQ(mVtxBuffer[0].pos[0], 0.0f);
+    EXPECT_EQ(mVtxBuffer[0].pos[1], 16.0f);
+    EXPECT_EQ(mVtxBuffer[3].pos[0], 6.0f);
+    EXPECT_EQ(mVtxBuffer[3].pos[1], 14.0f);
+    EXPECT_EQ(mVtxBuffer[3].texCoord[0], 4 * 64 - 32);
+    EXPECT_EQ(mVtxBuffer[1].colour[0], 0x80);
+    EXPECT_EQ(mVtxBuffer[1].colour[1], 0x7F);
+    // Triangles of the second chunk of a batch.
+    int seen = 0;
+    for (const Gfx* g = mGfxBuffer; g < mGfx; g++) {
+        if ((g->w0 >> 24) == 0xB1 && ++seen == 2) {
+            EXPECT_EQ(g->w0 & 0xFFFFFF, (7u * 2) << 16 | (4u * 2) << 8 | 5u * 2);
+            EXPECT_EQ(g->w1, (6u * 2) << 16 | (4u * 2) << 8 | 7u * 2);
+        }
+    }
+}
+
+TEST_F(SpriteDrawTest, PaletteSpriteLoadsItsPaletteAtLine256First) {
+    const SpriteImage sprite(kCi4, 1, 32, 4);
+    sprite_draw_3d(&mGfx, &mVtx, sprite.Data(), 0);
+    const Gfx* tlut = nullptr;
+    const Gfx* block = nullptr;
+    for (const Gfx* g = mGfxBuffer; g < mGfx; g++) {
+        if (g->w0 == 0xF0000000 && tlut == nullptr) {
+            tlut = g;
+        }
+        if ((g->w0 >> 24) == 0xF3 && block == nullptr) {
+            block = g;
+        }
+    }
+    ASSERT_NE(tlut, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_LT(tlut, block);
+    EXPECT_EQ(tlut->w1, 0x0703C000u);
+    EXPECT_EQ((tlut - 2)->w0 & 0x1FF, 256u);
+    EXPECT_EQ(Count(0xBA) >= 2, true);
+}
+
+TEST_F(SpriteDrawTest, TypeMinusOneLeavesTheCombineAloneAndType14ComparesAlpha) {
+    sprite_type_set(-1);
+    sprite_render_mode_begin(&mGfx);
+    EXPECT_EQ(mGfx - mGfxBuffer, 2);
+    EXPECT_EQ(mGfxBuffer[1].w0, 0xBA000602u);
+    EXPECT_EQ(mGfxBuffer[1].w1, 0xC0u);
+    sprite_render_mode_end(&mGfx);
+    EXPECT_EQ(Count(0xB9), 0);
+
+    mGfx = mGfxBuffer;
+    sprite_type_set(14);
+    sprite_colour_set(10, 20, 30);
+    sprite_render_mode_begin(&mGfx);
+    // The dither mode was set by the first draw: no dither command now.
+    EXPECT_EQ(mGfxBuffer[1].w0, 0x06000000u);
+    EXPECT_EQ(mGfxBuffer[2].w0, 0xFA000000u);
+    EXPECT_EQ(mGfxBuffer[2].w1, 0x0A141EFFu);
+    sprite_render_mode_end(&mGfx);
+    EXPECT_EQ((mGfx - 1)->w0, 0xB9000002u);
+}
+
+} // namespace
