@@ -92,10 +92,9 @@ struct SeamWorld {
     std::vector<Provider> providers;
     // Actor kinds registered after the map's own (game thread; set between turns), and
     // the spawn points each map's cubes get before they spawn their actors: the map's
-    // set-up as far as the actors go. The nodes stay here while the cubes point at them.
+    // set-up as far as the actors go.
     std::vector<SpawnableActor> extraKinds;
     std::map<int32_t, std::vector<NodeProp>> spawnNodes;
-    std::vector<std::vector<NodeProp>> placedNodes;
 
     int32_t LevelOf(int32_t map) const;
 };

@@ -3,6 +3,7 @@
 // wraps every symbol named by a QZ_SEAM_ line below with --wrap). A seam writes the
 // call into the SeamLog and passes it on to the stand-in, or answers it from the
 // SeamWorld where the game needs an answer to play. The stand-ins stay as they are.
+#include "core1/heap.h"
 #include "core2/actor.h"
 #include "core2/cubegrid.h"
 #include "core2/map/gsworld.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 using qztest::SeamLog;
 using qztest::Seams;
@@ -282,9 +284,11 @@ extern "C" void __wrap__Z23cubegrid_all_props_initv(void) {
             const Vec3i at = { node.x, node.y, node.z };
             byCube[cubegrid_at_position(&at)].push_back(node);
         }
+        // The cube keeps them as a heap block of its own, as if read from the map.
         for (auto& [cube, list] : byCube) {
-            world.placedNodes.push_back(list);
-            cube->nodeProps = world.placedNodes.back().data();
+            heap_free(cube->nodeProps);
+            cube->nodeProps = static_cast<NodeProp*>(heap_calloc(sizeof(NodeProp) * list.size()));
+            std::memcpy(cube->nodeProps, list.data(), sizeof(NodeProp) * list.size());
             cube->nodePropCount = static_cast<uint16_t>(list.size());
         }
     }

@@ -44,4 +44,7 @@ EventID OnFindActorFromActorId = EVENT_ID_NONE;
 EventID OnFindClosestActorFromActorId = EVENT_ID_NONE;
 EventID OnFindActorMarkerFromPlinketId = EVENT_ID_NONE;
 EventID OnModelLoad = EVENT_ID_NONE;
+EventID OnPropInit = EVENT_ID_NONE;
+EventID OnPropTick = EVENT_ID_NONE;
+EventID OnSpritePropTick = EVENT_ID_NONE;
 } // namespace PortEventIds
