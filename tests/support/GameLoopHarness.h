@@ -41,6 +41,8 @@ class Interpreter;
 
 namespace qztest {
 
+class WorldKitMap;
+
 // The calls the seams and the harness's event listeners saw, in order ("name" or
 // "name(arg, ...)"). Any thread.
 class SeamLog {
@@ -95,6 +97,9 @@ struct SeamWorld {
     // set-up as far as the actors go.
     std::vector<SpawnableActor> extraKinds;
     std::map<int32_t, std::vector<NodeProp>> spawnNodes;
+    // Maps of the headless world kit by MapId: the game reads the kit's setup asset
+    // (asset 1820 + map), cube bounds and collision mesh instead of the map's own.
+    std::map<int32_t, std::shared_ptr<const WorldKitMap>> kitMaps;
 
     int32_t LevelOf(int32_t map) const;
 };

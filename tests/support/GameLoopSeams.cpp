@@ -8,6 +8,7 @@
 #include "core2/cubegrid.h"
 #include "core2/map/gsworld.h"
 #include "support/GameLoopHarness.h"
+#include "support/WorldKit.h"
 
 #include "yarro/Gfx.h"
 
@@ -268,12 +269,82 @@ extern "C" void __wrap_sched_submit_gfx_task_swap(const void* dataStart, const v
     __real_sched_submit_gfx_task_swap(dataStart, dataEnd);
 }
 
+namespace {
+
+// A map's setup data is asset kSetupAssetBase + map.
+constexpr int32_t kSetupAssetBase = 1820;
+
+// The setup asset of the last kit map fetched, and whether the last fetch was one.
+std::vector<uint8_t> sKitSetupAsset;
+bool sLastFetchWasKit = false;
+// The collision mesh of the kit map in play.
+std::shared_ptr<const qztest::WorldKitMap> sKitMap;
+
+const qztest::WorldKitMap* KitMapOf(int32_t map) {
+    const auto& maps = Seams().kitMaps;
+    const auto found = maps.find(map);
+    return found != maps.end() ? found->second.get() : nullptr;
+}
+
+const QZCollisionTri* KitLine(const Vec3f* start, Vec3f* end, Vec3f* normal, uint32_t mask) {
+    auto& mesh = sKitMap->Mesh();
+    return collision_mesh_line(mesh.Header(), mesh.VertexList(), start, end, normal, mask);
+}
+
+const QZCollisionTri* KitSwept(const Vec3f* start, Vec3f* end, float radius, Vec3f* normal, int32_t steps,
+                               uint32_t mask) {
+    auto& mesh = sKitMap->Mesh();
+    return collision_mesh_swept_sphere(mesh.Header(), mesh.VertexList(), start, end, radius, normal, steps, mask);
+}
+
+const QZCollisionTri* KitSphere(const Vec3f* centre, float radius, Vec3f* normal, uint32_t mask) {
+    auto& mesh = sKitMap->Mesh();
+    return collision_mesh_sphere(mesh.Header(), mesh.VertexList(), centre, radius, normal, mask);
+}
+
+} // namespace
+
+QZ_SEAM_CUSTOM(asset_fetch)
+extern "C" void* __real_asset_fetch(int32_t assetId);
+extern "C" void* __wrap_asset_fetch(int32_t assetId) {
+    if (const qztest::WorldKitMap* kit = KitMapOf(assetId - kSetupAssetBase)) {
+        sKitSetupAsset = kit->SetupAsset();
+        sLastFetchWasKit = true;
+        return sKitSetupAsset.data();
+    }
+    sLastFetchWasKit = false;
+    return __real_asset_fetch(assetId);
+}
+
+QZ_SEAM_CUSTOM(asset_size_get)
+extern "C" int32_t __real_asset_size_get(void);
+extern "C" int32_t __wrap_asset_size_get(void) {
+    return sLastFetchWasKit ? static_cast<int32_t>(sKitSetupAsset.size()) : __real_asset_size_get();
+}
+
+QZ_SEAM_CUSTOM(mapmodel_cube_bounds_get)
+extern "C" void __real_mapmodel_cube_bounds_get(Vec3i* min, Vec3i* max);
+extern "C" void __wrap_mapmodel_cube_bounds_get(Vec3i* min, Vec3i* max) {
+    if (const qztest::WorldKitMap* kit = KitMapOf(map_current_id())) {
+        *min = kit->CubeMin();
+        *max = kit->CubeMax();
+        return;
+    }
+    __real_mapmodel_cube_bounds_get(min, max);
+}
+
 // The map's spawn points and the test's actor kinds, put in place just before the
-// cubes spawn their actors (cubegrid_all_props_init has C++ linkage).
+// cubes spawn their actors (cubegrid_all_props_init has C++ linkage); a kit map's
+// collision mesh joins the collision queries.
 QZ_SEAM_CUSTOM(_Z23cubegrid_all_props_initv)
 extern "C" void __real__Z23cubegrid_all_props_initv(void);
 extern "C" void __wrap__Z23cubegrid_all_props_initv(void) {
     qztest::SeamWorld& world = Seams();
+    const auto kit = world.kitMaps.find(map_current_id());
+    if (kit != world.kitMaps.end()) {
+        sKitMap = kit->second;
+        collision_provider_add_ex(KitLine, KitSwept, KitSphere, nullptr);
+    }
     for (const SpawnableActor& kind : world.extraKinds) {
         spawnable_register(kind.descriptor, kind.create, kind.value);
     }
