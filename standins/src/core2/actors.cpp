@@ -9,8 +9,6 @@ void anim_pose_cache_age(void) {}
 void anim_pose_cache_free_all(void) {}
 void texture_ref_list_clear(void) {}
 void texture_ref_relocate(void) {}
-void actor_array_pool_reset(void) {}
-void actor_array_defrag_step(void) {}
 void anim_texture_table_new(void) {}
 void anim_texture_table_free(void) {}
 void anim_texture_update_all(void) {}
@@ -23,4 +21,3 @@ void model_render_free(void) {}
 void model_render_relocate(void) {}
 void actor_collision_default(ActorMarker*, ActorMarker*, const void*, int32_t) {}
 void actor_blink_frame_update(ActorRecord*) {}
-void actor_array_trim_unused(void) {}
