@@ -1,6 +1,7 @@
 // The headless world kit: a synthetic map loaded through the game's own setup reading,
 // its actors run frame by frame, on the kit's collision mesh.
 #include "core2/actor_array.h"
+#include "core2/ch/collisionproviders.h"
 #include "core2/cubegrid.h"
 #include "core2/map/gsworld.h"
 #include "core2/setupstream.h"
@@ -89,6 +90,32 @@ TEST(WorldKitTest, TheSetupAssetFillsTheCubes) {
     // by the runner: here nothing spawns it).
     EXPECT_EQ(actor_count_by_id(kWorldKitWalkerId), 0);
     ASSERT_TRUE(game.RunTurns(2));
+}
+
+// The kit's mesh is the map model's collision: the map model's own queries meet it.
+TEST(WorldKitTest, TheFloorRayFindsTheKitsFloorUnderAPoint) {
+    qztest::GameLoopHarness game;
+    WorldKitMap map({ -1, -1, -1 }, { 0, 0, 0 });
+    map.Floor(-1000, -1000, 0, 0, 50);
+    qztest::Seams().kitMaps[qztest::kWorldKitMap] = std::make_shared<WorldKitMap>(std::move(map));
+    game.Boot();
+    struct Case {
+        Vec3f point;
+        bool found;
+        float height;
+    };
+    // Searched 100 below the point first, then 2000 below; the hit is raised by 6.
+    for (const Case& c : { Case { { -500, 120, -500 }, true, 64 }, Case { { -500, 1500, -500 }, true, 1444 },
+                           Case { { -500, 2500, -500 }, false, 0 }, Case { { 500, 120, 500 }, false, 0 } }) {
+        Vec3f hit = {}, angles = {};
+        float height = -1;
+        EXPECT_EQ(touch_ray_floor(&hit, &angles, &height, &c.point), c.found) << c.point.y;
+        EXPECT_FLOAT_EQ(height, c.height) << c.point.y;
+        if (c.found) {
+            EXPECT_FLOAT_EQ(hit.y, 56) << c.point.y;
+            EXPECT_FLOAT_EQ(angles.x, 0) << c.point.y;
+        }
+    }
 }
 
 TEST(WorldKitTest, AMapWithoutSetupDataLoadsEmpty) {

@@ -98,7 +98,8 @@ struct SeamWorld {
     std::vector<SpawnableActor> extraKinds;
     std::map<int32_t, std::vector<NodeProp>> spawnNodes;
     // Maps of the headless world kit by MapId: the game reads the kit's setup asset
-    // (asset 1820 + map), cube bounds and collision mesh instead of the map's own.
+    // (asset 1820 + map) and cube bounds instead of the map's own, and its opaque map
+    // model has the kit's collision mesh.
     std::map<int32_t, std::shared_ptr<const WorldKitMap>> kitMaps;
 
     int32_t LevelOf(int32_t map) const;

@@ -7,6 +7,7 @@
 #include "core2/actor.h"
 #include "core2/cubegrid.h"
 #include "core2/map/gsworld.h"
+#include "core2/map/mapmodel.h"
 #include "support/GameLoopHarness.h"
 #include "support/WorldKit.h"
 
@@ -53,6 +54,27 @@ using qztest::Seams;
 
 // A seam written out by hand just below.
 #define QZ_SEAM_CUSTOM(name)
+
+namespace {
+
+// A map's setup data is asset kSetupAssetBase + map.
+constexpr int32_t kSetupAssetBase = 1820;
+
+// The setup asset of the last kit map fetched, and whether the last fetch was one.
+std::vector<uint8_t> sKitSetupAsset;
+bool sLastFetchWasKit = false;
+// The opaque map model of a kit map: an empty model whose collision and vertex list
+// are the kit's mesh.
+std::vector<uint8_t> sKitMapModel(256, 0);
+std::shared_ptr<const qztest::WorldKitMap> sKitMap;
+
+const qztest::WorldKitMap* KitMapOf(int32_t map) {
+    const auto& maps = Seams().kitMaps;
+    const auto found = maps.find(map);
+    return found != maps.end() ? found->second.get() : nullptr;
+}
+
+} // namespace
 
 // Map load.
 QZ_SEAM_VOID(FrameInterpolation_InvalidatePreviousRecord)
@@ -208,6 +230,12 @@ extern "C" ActorRecord* __wrap__Z16actor_find_by_idi(int32_t actorId) {
 QZ_SEAM_CUSTOM(asset_fetch_model)
 extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
     SeamLog::Add(fmt::format("asset_fetch_model({})", assetId));
+    const auto kit = Seams().kitMaps.find(map_current_id());
+    const MapModelDesc* desc = mapmodel_desc_find(map_current_id());
+    if (kit != Seams().kitMaps.end() && desc != nullptr && desc->opaqueAsset == assetId) {
+        sKitMap = kit->second;
+        return sKitMapModel.data();
+    }
     auto& missing = Seams().missingModels;
     if (std::find(missing.begin(), missing.end(), assetId) != missing.end()) {
         return nullptr;
@@ -269,41 +297,6 @@ extern "C" void __wrap_sched_submit_gfx_task_swap(const void* dataStart, const v
     __real_sched_submit_gfx_task_swap(dataStart, dataEnd);
 }
 
-namespace {
-
-// A map's setup data is asset kSetupAssetBase + map.
-constexpr int32_t kSetupAssetBase = 1820;
-
-// The setup asset of the last kit map fetched, and whether the last fetch was one.
-std::vector<uint8_t> sKitSetupAsset;
-bool sLastFetchWasKit = false;
-// The collision mesh of the kit map in play.
-std::shared_ptr<const qztest::WorldKitMap> sKitMap;
-
-const qztest::WorldKitMap* KitMapOf(int32_t map) {
-    const auto& maps = Seams().kitMaps;
-    const auto found = maps.find(map);
-    return found != maps.end() ? found->second.get() : nullptr;
-}
-
-const QZCollisionTri* KitLine(const Vec3f* start, Vec3f* end, Vec3f* normal, uint32_t mask) {
-    auto& mesh = sKitMap->Mesh();
-    return collision_mesh_line(mesh.Header(), mesh.VertexList(), start, end, normal, mask);
-}
-
-const QZCollisionTri* KitSwept(const Vec3f* start, Vec3f* end, float radius, Vec3f* normal, int32_t steps,
-                               uint32_t mask) {
-    auto& mesh = sKitMap->Mesh();
-    return collision_mesh_swept_sphere(mesh.Header(), mesh.VertexList(), start, end, radius, normal, steps, mask);
-}
-
-const QZCollisionTri* KitSphere(const Vec3f* centre, float radius, Vec3f* normal, uint32_t mask) {
-    auto& mesh = sKitMap->Mesh();
-    return collision_mesh_sphere(mesh.Header(), mesh.VertexList(), centre, radius, normal, mask);
-}
-
-} // namespace
-
 QZ_SEAM_CUSTOM(asset_fetch)
 extern "C" void* __real_asset_fetch(int32_t assetId);
 extern "C" void* __wrap_asset_fetch(int32_t assetId) {
@@ -333,18 +326,24 @@ extern "C" void __wrap_mapmodel_cube_bounds_get(Vec3i* min, Vec3i* max) {
     __real_mapmodel_cube_bounds_get(min, max);
 }
 
+QZ_SEAM_CUSTOM(model_collision_get)
+extern "C" void* __real_model_collision_get(void* model);
+extern "C" void* __wrap_model_collision_get(void* model) {
+    return model == sKitMapModel.data() ? sKitMap->Mesh().Header() : __real_model_collision_get(model);
+}
+
+QZ_SEAM_CUSTOM(model_vertex_block_get)
+extern "C" void* __real_model_vertex_block_get(void* model);
+extern "C" void* __wrap_model_vertex_block_get(void* model) {
+    return model == sKitMapModel.data() ? sKitMap->Mesh().VertexList() : __real_model_vertex_block_get(model);
+}
+
 // The map's spawn points and the test's actor kinds, put in place just before the
-// cubes spawn their actors (cubegrid_all_props_init has C++ linkage); a kit map's
-// collision mesh joins the collision queries.
+// cubes spawn their actors (cubegrid_all_props_init has C++ linkage).
 QZ_SEAM_CUSTOM(_Z23cubegrid_all_props_initv)
 extern "C" void __real__Z23cubegrid_all_props_initv(void);
 extern "C" void __wrap__Z23cubegrid_all_props_initv(void) {
     qztest::SeamWorld& world = Seams();
-    const auto kit = world.kitMaps.find(map_current_id());
-    if (kit != world.kitMaps.end()) {
-        sKitMap = kit->second;
-        collision_provider_add_ex(KitLine, KitSwept, KitSphere, nullptr);
-    }
     for (const SpawnableActor& kind : world.extraKinds) {
         spawnable_register(kind.descriptor, kind.create, kind.value);
     }
