@@ -101,7 +101,7 @@ int Usage(const std::string& problem) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qztest::WorldKitRunSpec spec;
+    qztest::WorldKitScript script;
     std::vector<Walker> walkers;
     for (int i = 1; i < argc; i++) {
         const std::string option = argv[i];
@@ -114,13 +114,13 @@ int main(int argc, char** argv) {
             if (!frames || *frames < 0 || *frames > 100000) {
                 return Usage("bad frame count " + value);
             }
-            spec.frames = *frames;
+            script.frames = *frames;
         } else if (option == "--actor") {
             const auto id = Number(value);
             if (!id) {
                 return Usage("bad actor id " + value);
             }
-            spec.actorIds.push_back(*id);
+            script.actorIds.push_back(*id);
         } else if (option == "--walker") {
             const auto walker = WalkerAt(value);
             if (!walker) {
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
             if (!step) {
                 return Usage("bad pad step " + value);
             }
-            spec.pad.push_back(*step);
+            script.pad.push_back(*step);
         } else {
             return Usage("unknown option " + option);
         }
@@ -144,5 +144,5 @@ int main(int argc, char** argv) {
     for (const Walker& walker : walkers) {
         map->Spawn(qztest::kWorldKitWalkerId, { walker.x, 0, walker.z }, walker.yaw);
     }
-    return qztest::RunWorldKit(map, spec, std::cout) ? 0 : 1;
+    return qztest::RunWorldKit(map, script, std::cout) ? 0 : 1;
 }

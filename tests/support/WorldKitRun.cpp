@@ -42,9 +42,9 @@ ActorRecord* CreateWalker(const Vec3i* position, int32_t yaw, const ActorDescrip
     return actor_new(position, yaw, descriptor, flags);
 }
 
-bool Reported(const WorldKitRunSpec& spec, const ActorRecord* actor) {
-    return spec.actorIds.empty() || std::find(spec.actorIds.begin(), spec.actorIds.end(),
-                                              actor->descriptor->actorId) != spec.actorIds.end();
+bool Reported(const WorldKitScript& script, const ActorRecord* actor) {
+    return script.actorIds.empty() || std::find(script.actorIds.begin(), script.actorIds.end(),
+                                              actor->descriptor->actorId) != script.actorIds.end();
 }
 
 // One decimal, without the sign of values that round to zero.
@@ -56,9 +56,9 @@ std::string Vec(const Vec3f& v) {
     return fmt::format("({:.1f}, {:.1f}, {:.1f})", Shown(v.x), Shown(v.y), Shown(v.z));
 }
 
-uint16_t PadFor(const WorldKitRunSpec& spec, int32_t frame) {
+uint16_t PadFor(const WorldKitScript& script, int32_t frame) {
     uint16_t buttons = 0;
-    for (const WorldKitPadStep& step : spec.pad) {
+    for (const WorldKitPadStep& step : script.pad) {
         if (frame >= step.first && frame <= step.last) {
             buttons |= step.buttons;
         }
@@ -68,7 +68,7 @@ uint16_t PadFor(const WorldKitRunSpec& spec, int32_t frame) {
 
 } // namespace
 
-bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitRunSpec& spec, std::ostream& out) {
+bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& script, std::ostream& out) {
     GameLoopHarness game;
     Seams().kitMaps[kWorldKitMap] = std::move(map);
     Seams().extraKinds = { { &kWalker, CreateWalker, 0 } };
@@ -82,16 +82,16 @@ bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitRunSpec& 
         const ActorRecord* actor = actor_array_at(slot);
         out << fmt::format("actor {} slot {} at {}\n", actor->descriptor->actorId, slot, Vec(actor->position));
     }
-    for (int32_t frame = 1; frame <= spec.frames; frame++) {
-        game.deck->SetPad(0, PadFor(spec, frame));
+    for (int32_t frame = 1; frame <= script.frames; frame++) {
+        game.deck->SetPad(0, PadFor(script, frame));
         if (!game.RunTurns(1)) {
             out << fmt::format("the game stalled on frame {}\n", frame);
             return false;
         }
-        std::string line = fmt::format("frame {} pad 0x{:04X}", frame, PadFor(spec, frame));
+        std::string line = fmt::format("frame {} pad 0x{:04X}", frame, PadFor(script, frame));
         for (int32_t slot = 0; slot < actor_array_count(); slot++) {
             const ActorRecord* actor = actor_array_at(slot);
-            if (Reported(spec, actor)) {
+            if (Reported(script, actor)) {
                 line += fmt::format(" | {}#{} state {} pos {} vel {}", actor->descriptor->actorId, slot,
                                     actor_state_get(actor), Vec(actor->position), Vec(actor->velocity));
             }

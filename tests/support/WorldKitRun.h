@@ -25,7 +25,7 @@ struct WorldKitPadStep {
     uint16_t buttons;
 };
 
-struct WorldKitRunSpec {
+struct WorldKitScript {
     int32_t frames = 3;
     // Actor ids reported each frame; empty reports every actor.
     std::vector<int32_t> actorIds;
@@ -35,8 +35,8 @@ struct WorldKitRunSpec {
 // The map the kit boots into.
 constexpr int32_t kWorldKitMap = 31;
 
-// Runs the spec on the map; false (with a line saying why) when the game stalled or
+// Runs the script on the map; false (with a line saying why) when the game stalled or
 // the map did not load.
-bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitRunSpec& spec, std::ostream& out);
+bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& script, std::ostream& out);
 
 } // namespace qztest
