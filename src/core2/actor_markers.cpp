@@ -165,6 +165,13 @@ void marker_free(ActorMarker* marker) {
     Release(marker);
 }
 
+void marker_pool_release(ActorMarker* marker) {
+    marker->prop = nullptr;
+    marker->cube = nullptr;
+    marker->serial = 0;
+    Release(marker);
+}
+
 int32_t marker_slot_get(const ActorMarker* marker) {
     return static_cast<int32_t>(marker->slotWord & MARKER_SLOT_MASK);
 }

@@ -18,13 +18,24 @@ typedef void (*MarkerCollisionFn)(ActorMarker* marker, ActorMarker* other, int32
 typedef void (*MarkerHandlerFn)(ActorMarker* marker, ActorMarker* other, const void* attributes, int32_t extra);
 typedef bool (*MarkerFilterFn)(ActorMarker* marker, ActorMarker* other);
 
+typedef struct QZCollisionTri QZCollisionTri;
+/* The collision queries against a marker, as the world's queries (the end point of a
+ * hit moves to it), and the overlap test of a sphere (non-zero on overlap). */
+typedef const QZCollisionTri* (*MarkerSegmentFn)(ActorMarker* marker, const Vec3f* start, Vec3f* end,
+                                                 Vec3f* normal, uint32_t mask);
+typedef const QZCollisionTri* (*MarkerSweptFn)(ActorMarker* marker, const Vec3f* start, Vec3f* end, float radius,
+                                               Vec3f* normal, int32_t steps, uint32_t mask);
+typedef const QZCollisionTri* (*MarkerProbeFn)(ActorMarker* marker, const Vec3f* centre, float radius,
+                                               Vec3f* normal, uint32_t mask);
+typedef int32_t (*MarkerOverlapFn)(ActorMarker* marker, const Vec3f* centre, float radius, void* hit);
+
 /* The four collision queries against a marker, in order: segment, swept sphere,
- * static sphere, overlap. */
+ * static sphere, overlap; any may be null. */
 typedef struct MarkerQueryOps {
-    void* segment;
-    void* swept;
-    void* probe;
-    void* overlap;
+    MarkerSegmentFn segment;
+    MarkerSweptFn swept;
+    MarkerProbeFn probe;
+    MarkerOverlapFn overlap;
 } MarkerQueryOps;
 
 struct ActorStateAnim {

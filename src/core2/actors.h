@@ -49,7 +49,9 @@ void marker_draw_list_b(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
  * step. */
 void actor_array_pool_reset(void);
 void actor_platform_update(void);
-void actor_array_trim_unused(void);
+/* Frees the vertex copies and pose matrices of actors whose model is not cached:
+ * 15 actors round robin in mode 1, every actor otherwise. */
+void actor_array_trim_unused(int32_t mode);
 void actor_seen_flags_clear(void);
 void actor_array_release_buffers(void);
 void actor_array_defrag_step(void);

@@ -121,7 +121,9 @@ int32_t cubegrid_collect_prop_positions(int32_t kind, Vec3f* out, int32_t room);
  * false, out cleared, when there is none. */
 bool cubegrid_prop_within_distance_3d(Vec3f* out, int32_t kind, const Vec3f* reference);
 bool cubegrid_prop_within_distance_xz(Vec3f* out, int32_t kind, const Vec3f* reference);
-bool cubegrid_find_nearest_prop(const Vec3i* point, Cube** outCube, Prop** outProp, int32_t kind, int32_t radius);
+/* The nearest entry of the class (1 sprite props, 2 model props, 3 node props) within
+ * radius of point; answers the class, 0 when nothing was found. */
+int32_t cubegrid_find_nearest_prop(const Vec3i* point, Cube** outCube, void** outEntry, int32_t kind, int32_t radius);
 /* The prop system's per-cube walk over every cube; false when a cube's walk was. */
 bool cubegrid_all_props_for_each(bool (*nodeFn)(NodeProp*), bool (*propFn)(Prop*));
 /* Spawns every cube's actors. */

@@ -338,12 +338,12 @@ bool cubegrid_prop_within_distance_xz(Vec3f* out, int32_t kind, const Vec3f* ref
     return NearestPosition(out, kind, reference, vec2f_distance_sq_xz);
 }
 
-bool cubegrid_find_nearest_prop(const Vec3i* point, Cube** outCube, Prop** outProp, int32_t kind, int32_t radius) {
+int32_t cubegrid_find_nearest_prop(const Vec3i* point, Cube** outCube, void** outEntry, int32_t kind, int32_t radius) {
     prop_nearest_begin(point, kind, radius);
     for (int32_t i = 0; i < gCubeGrid.total; i++) {
         cube_prop_nearest_step(&gCubeGrid.cubes[i]);
     }
-    return prop_nearest_result(outCube, outProp);
+    return prop_nearest_result(outCube, outEntry);
 }
 
 bool cubegrid_all_props_for_each(bool (*nodeFn)(NodeProp*), bool (*propFn)(Prop*)) {

@@ -17,6 +17,9 @@ typedef bool (*CubePropFn)(Prop* prop);
 
 /* Reads a cube's node props and props from the setup stream, replacing its lists. */
 void cube_load_props(SetupStream* stream, Cube* cube);
+/* Places count loaded node props in the cube, the spawn-type ones (kinds 6 to 10 and
+ * the always-active) last in reverse order, and sets the split count. */
+void cubeprop_nodeprops_load_sorted(const NodeProp* loaded, Cube* cube, int32_t count);
 /* Frees both lists and returns their markers to the pool. */
 void cube_props_free(Cube* cube);
 /* Re-points the markers of the cube's props after its list moved. */
@@ -29,23 +32,42 @@ Prop* cube_prop_attach_marker(Cube* cube, const Vec3i* position, ActorMarker* ma
 /* Removes the prop from the cube's list; answers its model bit. A prop that is not in
  * the list is logged and left, answering false. */
 bool cube_prop_remove(Cube* cube, Prop* prop);
-/* Sorts the props into canonical (origin distance) or camera-distance order. */
+/* Sorts the props by distance from the origin or the viewport, farthest first; equal
+ * distances keep their order. Cubes with fewer than 2 or more than 1024 props stay
+ * as they are. The markers are relinked either way. */
+void cubeprop_sort_by_distance(Cube* cube, bool fromOrigin);
 void cube_props_sort_origin(Cube* cube);
 void cube_props_sort_camera(Cube* cube);
 /* Draws the cube's props nearest first. */
 void cube_draw_props(Cube* cube, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* Steps the animation frame of a sprite prop (static or marker) from its sprite's
+ * animation word and the frame counter. */
+void prop_anim_frame_update(Prop* prop);
 void cube_spawn_actors(Cube* cube);
 /* Registers the cube's zone nodes with the zone lists. */
 void cube_special_nodes_register(Cube* cube);
-/* Writes the positions of the spawn points of the kind, at most room; answers the
+/* The first active spawn point of the actor id, or null. */
+NodeProp* cube_find_spawn_nodeprop(Cube* cube, int32_t actorId);
+/* The active spawn points whose actor id is in ids (ended by -1), at most room;
+ * answers the count. */
+int32_t cube_find_spawn_nodeprops(Cube* cube, const int32_t* ids, NodeProp** out, int32_t room);
+/* Writes the positions of the spawn points of the actor id, at most room; answers the
  * count written. */
-int32_t cube_collect_spawn_positions(Cube* cube, int32_t kind, Vec3f* out, int32_t room);
+int32_t cube_collect_spawn_positions(Cube* cube, int32_t actorId, Vec3f* out, int32_t room);
 /* Calls nodeFn per node prop and propFn per prop; false as soon as one answers false. */
 bool cube_foreach_props(Cube* cube, CubeNodePropFn nodeFn, CubePropFn propFn);
-/* The nearest-prop search: begin, one step per cube, result. */
-void prop_nearest_begin(const Vec3i* point, int32_t kind, int32_t radius);
-void cube_prop_nearest_step(Cube* cube);
-bool prop_nearest_result(Cube** cube, Prop** prop);
+/* The nearest-prop search: begin with the point, the class (1 sprite props, 2 model
+ * props, 3 node props) and the radius; one step per cube answers the best squared
+ * distance so far; the result gives the cube and the entry (a Prop, or a NodeProp for
+ * class 3) and answers the class, 0 when nothing was found. */
+void prop_nearest_begin(const Vec3i* point, int32_t propClass, int32_t radius);
+int64_t cube_prop_nearest_step(Cube* cube);
+int32_t prop_nearest_result(Cube** cube, void** entry);
+/* A node-prop filter of the nearest search: it must accept (entry, value, squared
+ * distance) for the entry to count. */
+typedef bool (*PropHitFilterFn)(NodeProp* node, int32_t value, float distance);
+void prop_hit_filter_set(PropHitFilterFn filter, int32_t value);
+void prop_hit_filter_clear(void);
 /* The next prop of the cube after *cursor (0 to start) overlapping the marker within
  * radius, or null. */
 Prop* cube_prop_overlap_next(Cube* cube, ActorMarker* marker, int32_t radius, int32_t flags, int32_t* cursor);

@@ -19,6 +19,8 @@ ActorMarker* marker_new(const Vec3i* position, MarkerDrawFn draw, bool model, in
 ActorMarker* marker_new_at(const Vec3f* position, MarkerDrawFn draw, bool model, int32_t kind);
 /* Removes its prop and returns it to the pool. */
 void marker_free(ActorMarker* marker);
+/* Returns it to the pool, leaving its prop to the cube that is freeing its list. */
+void marker_pool_release(ActorMarker* marker);
 
 int32_t marker_slot_get(const ActorMarker* marker);
 void marker_actor_slot_set(ActorMarker* marker, int32_t slot);

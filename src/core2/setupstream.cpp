@@ -1,8 +1,16 @@
 #include "core2/setupstream.h"
 
 #include "core1/heap.h"
+#include "core2/assetfetch.h"
 
 #include <cstring>
+
+namespace {
+
+// A map's setup data is asset kSetupAssetBase + map.
+constexpr int32_t kSetupAssetBase = 1820;
+
+} // namespace
 
 struct SetupStream {
     const uint8_t* data;
@@ -82,4 +90,13 @@ bool setupstream_read_tagged_words(SetupStream* stream, int32_t tag, void* out, 
 
 bool setupstream_exhausted(const SetupStream* stream) {
     return stream->exhausted;
+}
+
+SetupStream* setupstream_open_map(int32_t map) {
+    const void* data = asset_fetch(kSetupAssetBase + map);
+    if (data == nullptr) {
+        return nullptr;
+    }
+    const int32_t size = asset_size_get();
+    return setupstream_open_buffer(data, size > 0 ? static_cast<size_t>(size) : 0);
 }

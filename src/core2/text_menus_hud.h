@@ -91,6 +91,8 @@ void parade_enter(void);
 void parade_return_to_save(void);
 void parade_update(void);
 void credits_parade_check_start(void);
+/* Whether the current parade entry carries its high flag bit. */
+bool parade_current_is_flagged(void);
 
 /* The pending warp's per-frame step, its arrival and its sound. */
 void warp_update(void);

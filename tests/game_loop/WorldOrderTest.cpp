@@ -40,8 +40,10 @@ Calls Join(std::initializer_list<Calls> parts) {
     return all;
 }
 
-const Calls kWorldUpdate { "warp_update",          "hud_items_update",   "weather_update",  "camera_script_end_check",
-                           "actor_platform_update", "player_frame_update", "mapevent_update", "actor_seen_flags_clear" };
+// The actor array's step at the start of the actor work forwards to spawnqueue_forbid.
+const Calls kWorldUpdate { "warp_update",           "hud_items_update",    "weather_update",
+                           "camera_script_end_check", "spawnqueue_forbid", "actor_platform_update",
+                           "player_frame_update",   "mapevent_update",     "actor_seen_flags_clear" };
 
 const Calls kFrameAfterWorld { "OnWorldDraw", "printlist_draw", "marker_draw_list_a", "pausemenu_draw", "dialog_draw",
                                "hud_items_draw", "OnHudDraw", "font_print_draw", "transition_draw" };

@@ -1,7 +1,11 @@
 #include "PropGridFixture.h"
 
+#include "core1/heap.h"
+#include "core2/cubeprop.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
+
+#include <cstring>
 
 namespace qztest {
 
@@ -17,6 +21,15 @@ const GridEvent kGridEvents[] = {
     { &PortEventIds::DrawDistanceCubeWidth, "DrawDistanceCubeWidth" },
     { &PortEventIds::OnActorSpawn, "OnActorSpawn" },
 };
+
+// The cube's list as the game keeps it: a heap block the grid frees with the cube.
+template <typename T>
+T* HeapCopy(T* old, const std::vector<T>& list) {
+    heap_free(old);
+    auto* block = static_cast<T*>(heap_calloc(sizeof(T) * list.size()));
+    std::memcpy(block, list.data(), sizeof(T) * list.size());
+    return block;
+}
 
 } // namespace
 
@@ -38,11 +51,6 @@ void PropGridTest::TearDown() {
 
 void PropGridTest::Grid(Vec3i min, Vec3i max, int32_t map) {
     cubegrid_create_bounds(&min, &max, map);
-    mNodes.clear();
-    mProps.clear();
-    const int32_t total = cubegrid_cube_count();
-    mNodes.resize(total);
-    mProps.resize(total);
 }
 
 Cube* PropGridTest::At(int32_t x, int32_t y, int32_t z) {
@@ -51,28 +59,29 @@ Cube* PropGridTest::At(int32_t x, int32_t y, int32_t z) {
 }
 
 NodeProp* PropGridTest::AddNode(Cube* cube, const NodeProp& node, bool leading) {
-    auto& list = mNodes[cubegrid_cube_index_of(cube)];
+    std::vector<NodeProp> list(cube->nodeProps, cube->nodeProps + cube->nodePropCount);
     int32_t split = static_cast<int32_t>((cube->word >> CUBE_SPLIT_SHIFT) & CUBE_SPLIT_MASK);
+    size_t at = list.size();
     if (leading) {
-        list.insert(list.begin() + split, node);
+        at = static_cast<size_t>(split);
         split++;
         cube->word = (cube->word & ~(CUBE_SPLIT_MASK << CUBE_SPLIT_SHIFT)) | (static_cast<uint32_t>(split) << 15);
-    } else {
-        list.push_back(node);
     }
-    cube->nodeProps = list.data();
+    list.insert(list.begin() + static_cast<ptrdiff_t>(at), node);
+    cube->nodeProps = HeapCopy(cube->nodeProps, list);
     cube->nodePropCount = static_cast<uint16_t>(list.size());
-    return leading ? &list[split - 1] : &list.back();
+    return &cube->nodeProps[at];
 }
 
 Prop* PropGridTest::AddProp(Cube* cube, uint16_t flags) {
-    auto& list = mProps[cubegrid_cube_index_of(cube)];
+    std::vector<Prop> list(cube->props, cube->props + cube->propCount);
     Prop prop = {};
     prop.flags = flags;
     list.push_back(prop);
-    cube->props = list.data();
+    cube->props = HeapCopy(cube->props, list);
     cube->propCount = static_cast<uint16_t>(list.size());
-    return &list.back();
+    cube_props_relink(cube);
+    return &cube->props[list.size() - 1];
 }
 
 NodeProp PropGridTest::Spawn(int32_t actorId, Vec3s at, bool active) {

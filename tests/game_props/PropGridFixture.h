@@ -1,11 +1,9 @@
 #pragma once
 // A test of the map's cube grid: the game-state fixture with the grid's port events
-// registered, a grid built from given bounds, and cube lists that the test owns.
+// registered, a grid built from given bounds, and cube lists filled by hand (heap
+// blocks, which the grid frees with its cubes).
 #include "core2/cubegrid.h"
 #include "support/GameStateFixture.h"
-
-#include <deque>
-#include <vector>
 
 namespace qztest {
 
@@ -26,10 +24,6 @@ class PropGridTest : public GameStateTest {
 
     static NodeProp Spawn(int32_t actorId, Vec3s at, bool active = true);
     static NodeProp PathNode(int32_t own, int32_t next, bool active, Vec3s at = { 0, 0, 0 });
-
-  private:
-    std::deque<std::vector<NodeProp>> mNodes;
-    std::deque<std::vector<Prop>> mProps;
 };
 
 } // namespace qztest

@@ -1,10 +1,13 @@
 #include "WarpsFixture.h"
 
+#include "core1/heap.h"
 #include "core1/init.h"
 #include "core2/map/warp.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "support/ProcessClock.h"
+
+#include <cstring>
 
 namespace qztest {
 
@@ -49,21 +52,22 @@ void WarpsTest::Grid() {
     const Vec3i min = { -1, -1, -1 };
     const Vec3i max = { 1, 1, 1 };
     cubegrid_create_bounds(&min, &max, 1);
-    mNodes.clear();
-    mNodes.resize(cubegrid_cube_count());
 }
 
 NodeProp* WarpsTest::AddNode(const NodeProp& node) {
     const Vec3i at = { node.x, node.y, node.z };
     Cube* cube = cubegrid_at_position(&at);
-    auto& list = mNodes[cubegrid_cube_index_of(cube)];
+    std::vector<NodeProp> list(cube->nodeProps, cube->nodeProps + cube->nodePropCount);
     int32_t split = static_cast<int32_t>((cube->word >> CUBE_SPLIT_SHIFT) & CUBE_SPLIT_MASK);
     list.insert(list.begin() + split, node);
     split++;
     cube->word = (cube->word & ~(CUBE_SPLIT_MASK << CUBE_SPLIT_SHIFT)) | (static_cast<uint32_t>(split) << 15);
-    cube->nodeProps = list.data();
+    // The cube keeps its list as a heap block, which the grid frees with it.
+    heap_free(cube->nodeProps);
+    cube->nodeProps = static_cast<NodeProp*>(heap_calloc(sizeof(NodeProp) * list.size()));
+    std::memcpy(cube->nodeProps, list.data(), sizeof(NodeProp) * list.size());
     cube->nodePropCount = static_cast<uint16_t>(list.size());
-    return &list[split - 1];
+    return &cube->nodeProps[split - 1];
 }
 
 void WarpsTest::StepFrames(int n) {

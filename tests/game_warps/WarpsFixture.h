@@ -6,7 +6,6 @@
 #include "core2/cubegrid.h"
 #include "support/GameStateFixture.h"
 
-#include <deque>
 #include <vector>
 
 namespace qztest {
@@ -24,9 +23,6 @@ class WarpsTest : public GameStateTest {
     static void StepFrames(int n);
 
     static NodeProp Node(int32_t kind, int32_t actorId, Vec3s at = { 0, 0, 0 }, bool active = true);
-
-  private:
-    std::deque<std::vector<NodeProp>> mNodes;
 };
 
 } // namespace qztest

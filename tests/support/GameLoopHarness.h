@@ -41,6 +41,8 @@ class Interpreter;
 
 namespace qztest {
 
+class WorldKitMap;
+
 // The calls the seams and the harness's event listeners saw, in order ("name" or
 // "name(arg, ...)"). Any thread.
 class SeamLog {
@@ -92,10 +94,13 @@ struct SeamWorld {
     std::vector<Provider> providers;
     // Actor kinds registered after the map's own (game thread; set between turns), and
     // the spawn points each map's cubes get before they spawn their actors: the map's
-    // set-up as far as the actors go. The nodes stay here while the cubes point at them.
+    // set-up as far as the actors go.
     std::vector<SpawnableActor> extraKinds;
     std::map<int32_t, std::vector<NodeProp>> spawnNodes;
-    std::vector<std::vector<NodeProp>> placedNodes;
+    // Maps of the headless world kit by MapId: the game reads the kit's setup asset
+    // (asset 1820 + map) and cube bounds instead of the map's own, and its opaque map
+    // model has the kit's collision mesh.
+    std::map<int32_t, std::shared_ptr<const WorldKitMap>> kitMaps;
 
     int32_t LevelOf(int32_t map) const;
 };

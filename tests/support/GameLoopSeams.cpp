@@ -3,10 +3,13 @@
 // wraps every symbol named by a QZ_SEAM_ line below with --wrap). A seam writes the
 // call into the SeamLog and passes it on to the stand-in, or answers it from the
 // SeamWorld where the game needs an answer to play. The stand-ins stay as they are.
+#include "core1/heap.h"
 #include "core2/actor.h"
 #include "core2/cubegrid.h"
 #include "core2/map/gsworld.h"
+#include "core2/map/mapmodel.h"
 #include "support/GameLoopHarness.h"
+#include "support/WorldKit.h"
 
 #include "yarro/Gfx.h"
 
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 using qztest::SeamLog;
 using qztest::Seams;
@@ -50,6 +54,27 @@ using qztest::Seams;
 
 // A seam written out by hand just below.
 #define QZ_SEAM_CUSTOM(name)
+
+namespace {
+
+// A map's setup data is asset kSetupAssetBase + map.
+constexpr int32_t kSetupAssetBase = 1820;
+
+// The setup asset of the last kit map fetched, and whether the last fetch was one.
+std::vector<uint8_t> sKitSetupAsset;
+bool sLastFetchWasKit = false;
+// The opaque map model of a kit map: an empty model whose collision and vertex list
+// are the kit's mesh.
+std::vector<uint8_t> sKitMapModel(256, 0);
+std::shared_ptr<const qztest::WorldKitMap> sKitMap;
+
+const qztest::WorldKitMap* KitMapOf(int32_t map) {
+    const auto& maps = Seams().kitMaps;
+    const auto found = maps.find(map);
+    return found != maps.end() ? found->second.get() : nullptr;
+}
+
+} // namespace
 
 // Map load.
 QZ_SEAM_VOID(FrameInterpolation_InvalidatePreviousRecord)
@@ -205,6 +230,12 @@ extern "C" ActorRecord* __wrap__Z16actor_find_by_idi(int32_t actorId) {
 QZ_SEAM_CUSTOM(asset_fetch_model)
 extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
     SeamLog::Add(fmt::format("asset_fetch_model({})", assetId));
+    const auto kit = Seams().kitMaps.find(map_current_id());
+    const MapModelDesc* desc = mapmodel_desc_find(map_current_id());
+    if (kit != Seams().kitMaps.end() && desc != nullptr && desc->opaqueAsset == assetId) {
+        sKitMap = kit->second;
+        return sKitMapModel.data();
+    }
     auto& missing = Seams().missingModels;
     if (std::find(missing.begin(), missing.end(), assetId) != missing.end()) {
         return nullptr;
@@ -266,6 +297,47 @@ extern "C" void __wrap_sched_submit_gfx_task_swap(const void* dataStart, const v
     __real_sched_submit_gfx_task_swap(dataStart, dataEnd);
 }
 
+QZ_SEAM_CUSTOM(asset_fetch)
+extern "C" void* __real_asset_fetch(int32_t assetId);
+extern "C" void* __wrap_asset_fetch(int32_t assetId) {
+    if (const qztest::WorldKitMap* kit = KitMapOf(assetId - kSetupAssetBase)) {
+        sKitSetupAsset = kit->SetupAsset();
+        sLastFetchWasKit = true;
+        return sKitSetupAsset.data();
+    }
+    sLastFetchWasKit = false;
+    return __real_asset_fetch(assetId);
+}
+
+QZ_SEAM_CUSTOM(asset_size_get)
+extern "C" int32_t __real_asset_size_get(void);
+extern "C" int32_t __wrap_asset_size_get(void) {
+    return sLastFetchWasKit ? static_cast<int32_t>(sKitSetupAsset.size()) : __real_asset_size_get();
+}
+
+QZ_SEAM_CUSTOM(mapmodel_cube_bounds_get)
+extern "C" void __real_mapmodel_cube_bounds_get(Vec3i* min, Vec3i* max);
+extern "C" void __wrap_mapmodel_cube_bounds_get(Vec3i* min, Vec3i* max) {
+    if (const qztest::WorldKitMap* kit = KitMapOf(map_current_id())) {
+        *min = kit->CubeMin();
+        *max = kit->CubeMax();
+        return;
+    }
+    __real_mapmodel_cube_bounds_get(min, max);
+}
+
+QZ_SEAM_CUSTOM(model_collision_get)
+extern "C" void* __real_model_collision_get(void* model);
+extern "C" void* __wrap_model_collision_get(void* model) {
+    return model == sKitMapModel.data() ? sKitMap->Mesh().Header() : __real_model_collision_get(model);
+}
+
+QZ_SEAM_CUSTOM(model_vertex_block_get)
+extern "C" void* __real_model_vertex_block_get(void* model);
+extern "C" void* __wrap_model_vertex_block_get(void* model) {
+    return model == sKitMapModel.data() ? sKitMap->Mesh().VertexList() : __real_model_vertex_block_get(model);
+}
+
 // The map's spawn points and the test's actor kinds, put in place just before the
 // cubes spawn their actors (cubegrid_all_props_init has C++ linkage).
 QZ_SEAM_CUSTOM(_Z23cubegrid_all_props_initv)
@@ -282,9 +354,11 @@ extern "C" void __wrap__Z23cubegrid_all_props_initv(void) {
             const Vec3i at = { node.x, node.y, node.z };
             byCube[cubegrid_at_position(&at)].push_back(node);
         }
+        // The cube keeps them as a heap block of its own, as if read from the map.
         for (auto& [cube, list] : byCube) {
-            world.placedNodes.push_back(list);
-            cube->nodeProps = world.placedNodes.back().data();
+            heap_free(cube->nodeProps);
+            cube->nodeProps = static_cast<NodeProp*>(heap_calloc(sizeof(NodeProp) * list.size()));
+            std::memcpy(cube->nodeProps, list.data(), sizeof(NodeProp) * list.size());
             cube->nodePropCount = static_cast<uint16_t>(list.size());
         }
     }

@@ -352,7 +352,7 @@ bool gsworld_update(void) {
     cutscene_skip_update();
     shaman_hut_frame_end();
     model_cache_evict(1);
-    actor_array_trim_unused();
+    actor_array_trim_unused(1);
     mapevent_update();
     if (map_level_of(sWorld.map) == kBlinkLevel) {
         actor_blink_map_events();

@@ -66,6 +66,9 @@ void pausemenu_relocate(void) {}
 void parade_enter(void) {}
 void parade_return_to_save(void) {}
 void parade_update(void) {}
+bool parade_current_is_flagged(void) {
+    return false;
+}
 void credits_parade_check_start(void) {}
 void warp_update(void) {}
 void warp_arrival_update(void) {}

@@ -61,6 +61,9 @@ extern EventID OnBoldFontLetterBuilt;
 extern EventID ResolveBoldFontHd;
 extern EventID OnBoldFontReset;
 extern EventID OnModelDraw;
+extern EventID OnPropInit;
+extern EventID OnPropTick;
+extern EventID OnSpritePropTick;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -291,3 +294,22 @@ typedef struct ModelDrawArgs {
     void* model;
 } ModelDrawArgs;
 
+/* Raised once for every static prop a cube keeps when its map loads. */
+typedef struct PropInitArgs {
+    bool handled;
+    struct Prop* prop;
+} PropInitArgs;
+
+/* Raised for every marker prop drawn: its marker and its position (three int32). */
+typedef struct PropTickArgs {
+    bool handled;
+    struct ActorMarker* marker;
+    int32_t* position;
+} PropTickArgs;
+
+/* Raised for every static sprite prop drawn: the sprite asset id and its position. */
+typedef struct SpritePropTickArgs {
+    bool handled;
+    int32_t spriteAssetId;
+    int32_t* position;
+} SpritePropTickArgs;

@@ -53,4 +53,7 @@ EventID OnBoldFontLetterBuilt = EVENT_ID_NONE;
 EventID ResolveBoldFontHd = EVENT_ID_NONE;
 EventID OnBoldFontReset = EVENT_ID_NONE;
 EventID OnModelDraw = EVENT_ID_NONE;
+EventID OnPropInit = EVENT_ID_NONE;
+EventID OnPropTick = EVENT_ID_NONE;
+EventID OnSpritePropTick = EVENT_ID_NONE;
 } // namespace PortEventIds

@@ -1,0 +1,132 @@
+// The headless world kit: a synthetic map loaded through the game's own setup reading,
+// its actors run frame by frame, on the kit's collision mesh.
+#include "core2/actor_array.h"
+#include "core2/ch/collisionproviders.h"
+#include "core2/cubegrid.h"
+#include "core2/map/gsworld.h"
+#include "core2/setupstream.h"
+#include "support/GameLoopHarness.h"
+#include "support/WorldKitRun.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qztest::kWorldKitWalkerId;
+using qztest::WorldKitMap;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(WorldKitTest, AFlatMapRunsThreeFramesAndListsItsActors) {
+    auto map = std::make_shared<WorldKitMap>(WorldKitMap::Flat());
+    map->Spawn(kWorldKitWalkerId, { 100, 0, 200 }, 90);
+    std::ostringstream out;
+    ASSERT_TRUE(qztest::RunWorldKit(map, { 3, { kWorldKitWalkerId }, {} }, out)) << out.str();
+    const auto lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 5u) << out.str();
+    EXPECT_EQ(lines[0], "map 31: 1 actors");
+    EXPECT_EQ(lines[1], "actor 1000 slot 0 at (100.0, 0.0, 200.0)");
+    for (int frame = 1; frame <= 3; frame++) {
+        const std::string& line = lines[1 + frame];
+        EXPECT_EQ(line.rfind("frame " + std::to_string(frame) + " pad 0x0000 | 1000#0 state 1 pos (", 0), 0u) << line;
+        EXPECT_NE(line.find("vel (100.0, 0.0, 0.0)"), std::string::npos) << line;
+    }
+}
+
+TEST(WorldKitTest, WalkersStandOnTheKitsFloorAndThePadFollowsTheScript) {
+    WorldKitMap map({ -1, -1, -1 }, { 0, 0, 0 });
+    map.Floor(-1000, -1000, 1000, 1000, 50);
+    map.Spawn(kWorldKitWalkerId, { -500, 0, -500 });
+    std::ostringstream out;
+    ASSERT_TRUE(qztest::RunWorldKit(std::make_shared<WorldKitMap>(std::move(map)), { 3, {}, { { 2, 3, 0x8000 } } },
+                                    out))
+        << out.str();
+    const auto lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 5u) << out.str();
+    EXPECT_NE(lines[2].find("pad 0x0000 | 1000#0 state 1 pos (-500.0, 50.0, "), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("pad 0x8000"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[4].find("pos (-500.0, 50.0, "), std::string::npos) << lines[4];
+}
+
+// The map's setup asset goes through the game's own reading: node props sorted into
+// the cubes, props converted, the spawn points spawning.
+TEST(WorldKitTest, TheSetupAssetFillsTheCubes) {
+    qztest::GameLoopHarness game;
+    auto map = std::make_shared<WorldKitMap>(WorldKitMap::Flat());
+    map->Node(qztest::KitNode(1, 5, { 100, 10, 100 }))
+        .Spawn(kWorldKitWalkerId, { 150, 10, 100 })
+        .Node(qztest::KitNode(3, 6, { 120, 10, 100 }))
+        .Node(qztest::KitNode(9, 7, { 130, 10, 100 }, 300))
+        .Prop(qztest::KitModelProp(12, { 140, 10, 100 }))
+        .Prop(qztest::KitSpriteProp(13, { 160, 10, 100 }));
+    qztest::Seams().kitMaps[qztest::kWorldKitMap] = map;
+    game.Boot();
+    ASSERT_EQ(map_current_id(), qztest::kWorldKitMap);
+    const Vec3i at = { 100, 10, 100 };
+    const Cube* cube = cubegrid_at_position(&at);
+    ASSERT_NE(cube, nullptr);
+    ASSERT_EQ(cube->nodePropCount, 4);
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < cube->nodePropCount; i++) {
+        ids.push_back(cube->nodeProps[i].actorId);
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t> { 5, 6, 7, kWorldKitWalkerId }));
+    EXPECT_EQ((cube->word >> CUBE_SPLIT_SHIFT) & CUBE_SPLIT_MASK, 2u);
+    ASSERT_EQ(cube->propCount, 2);
+    EXPECT_TRUE(cube->props[0].flags & PROP_FLAG_MODEL);
+    EXPECT_EQ(cube->props[1].ref.word & 0xFFFu, 13u);
+    // The walker's spawn point made its actor (its kind is the kit's, registered only
+    // by the runner: here nothing spawns it).
+    EXPECT_EQ(actor_count_by_id(kWorldKitWalkerId), 0);
+    ASSERT_TRUE(game.RunTurns(2));
+}
+
+// The kit's mesh is the map model's collision: the map model's own queries meet it.
+TEST(WorldKitTest, TheFloorRayFindsTheKitsFloorUnderAPoint) {
+    qztest::GameLoopHarness game;
+    WorldKitMap map({ -1, -1, -1 }, { 0, 0, 0 });
+    map.Floor(-1000, -1000, 0, 0, 50);
+    qztest::Seams().kitMaps[qztest::kWorldKitMap] = std::make_shared<WorldKitMap>(std::move(map));
+    game.Boot();
+    struct Case {
+        Vec3f point;
+        bool found;
+        float height;
+    };
+    // Searched 100 below the point first, then 2000 below; the hit is raised by 6.
+    for (const Case& c : { Case { { -500, 120, -500 }, true, 64 }, Case { { -500, 1500, -500 }, true, 1444 },
+                           Case { { -500, 2500, -500 }, false, 0 }, Case { { 500, 120, 500 }, false, 0 } }) {
+        Vec3f hit = {}, angles = {};
+        float height = -1;
+        EXPECT_EQ(touch_ray_floor(&hit, &angles, &height, &c.point), c.found) << c.point.y;
+        EXPECT_FLOAT_EQ(height, c.height) << c.point.y;
+        if (c.found) {
+            EXPECT_FLOAT_EQ(hit.y, 56) << c.point.y;
+            EXPECT_FLOAT_EQ(angles.x, 0) << c.point.y;
+        }
+    }
+}
+
+TEST(WorldKitTest, AMapWithoutSetupDataLoadsEmpty) {
+    qztest::GameLoopHarness game;
+    EXPECT_EQ(setupstream_open_map(32), nullptr);
+    game.Boot();
+    const Vec3i at = { 0, 0, 1500 };
+    const Cube* cube = cubegrid_at_position(&at);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->nodePropCount, 0);
+    EXPECT_EQ(cube->propCount, 0);
+}
+
+} // namespace

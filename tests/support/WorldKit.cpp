@@ -1,0 +1,192 @@
+#include "support/WorldKit.h"
+
+#include "core2/cubegrid.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace qztest {
+
+namespace {
+
+enum : uint8_t {
+    kSectionEnd = 0,
+    kSectionCubes = 1,
+    kRange = 1,
+    kRangesEnd = 0,
+    kCubeContents = 3,
+    kCubeEnd = 1,
+};
+
+template <typename T>
+void Append(std::vector<uint8_t>& bytes, const T& value) {
+    const auto* raw = reinterpret_cast<const uint8_t*>(&value);
+    bytes.insert(bytes.end(), raw, raw + sizeof(T));
+}
+
+} // namespace
+
+SetupBytes& SetupBytes::Byte(uint8_t value) {
+    bytes.push_back(value);
+    return *this;
+}
+
+SetupBytes& SetupBytes::Word(uint32_t value) {
+    Append(bytes, value);
+    return *this;
+}
+
+SetupBytes& SetupBytes::Words(std::initializer_list<int32_t> values) {
+    for (int32_t value : values) {
+        Word(static_cast<uint32_t>(value));
+    }
+    return *this;
+}
+
+SetupBytes& SetupBytes::Node(const NodeProp& node) {
+    Append(bytes, node.x);
+    Append(bytes, node.y);
+    Append(bytes, node.z);
+    Append(bytes, node.flags);
+    Append(bytes, node.actorId);
+    Append(bytes, node.triggerId);
+    Append(bytes, node.pad);
+    Append(bytes, node.spawnWord);
+    Append(bytes, node.linkWord);
+    return *this;
+}
+
+SetupBytes& SetupBytes::PropRecord(uint32_t data, Vec3s at, uint16_t flags) {
+    Append(bytes, data);
+    Append(bytes, at.x);
+    Append(bytes, at.y);
+    Append(bytes, at.z);
+    Append(bytes, flags);
+    return *this;
+}
+
+SetupBytes& SetupBytes::CubeContents(const std::vector<NodeProp>& nodes, const std::vector<StoredProp>& props,
+                                     bool oldFormat) {
+    Tag(kCubeContents);
+    if (!nodes.empty()) {
+        Tag(oldFormat ? 6 : 10).Byte(static_cast<uint8_t>(nodes.size())).Tag(oldFormat ? 7 : 11);
+        for (const NodeProp& node : nodes) {
+            Node(node);
+        }
+    }
+    if (!props.empty()) {
+        Tag(8).Byte(static_cast<uint8_t>(props.size())).Tag(9);
+        for (const StoredProp& prop : props) {
+            PropRecord(prop.data, prop.at, prop.flags);
+        }
+    }
+    return *this;
+}
+
+SetupStream* SetupBytes::Open() {
+    mExact = std::make_unique<uint8_t[]>(bytes.size());
+    if (!bytes.empty()) {
+        std::memcpy(mExact.get(), bytes.data(), bytes.size());
+    }
+    return setupstream_open_buffer(mExact.get(), bytes.size());
+}
+
+NodeProp KitNode(int32_t kind, int32_t actorId, Vec3i at, int32_t radius) {
+    NodeProp node = {};
+    node.x = static_cast<int16_t>(at.x);
+    node.y = static_cast<int16_t>(at.y);
+    node.z = static_cast<int16_t>(at.z);
+    node.flags = static_cast<uint16_t>((kind << 9) | (radius & 0x1FF));
+    node.actorId = static_cast<uint16_t>(actorId);
+    return node;
+}
+
+NodeProp KitSpawn(int32_t actorId, Vec3i at, int32_t yaw, int32_t scalePercent) {
+    NodeProp node = KitNode(6, actorId, at);
+    node.spawnWord = static_cast<uint32_t>(yaw & 0x1FF) | (static_cast<uint32_t>(scalePercent) << 9);
+    return node;
+}
+
+SetupBytes::StoredProp KitModelProp(int32_t index, Vec3i at, int32_t scalePercent, int32_t yRotation,
+                                    int32_t zRotation) {
+    const uint32_t data = (static_cast<uint32_t>(index) << 20) | ((yRotation & 0xFF) << 8) | (zRotation & 0xFF);
+    return { data, { static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), static_cast<int16_t>(at.z) },
+             static_cast<uint16_t>(0x2 | ((scalePercent & 0xFF) << 8)) };
+}
+
+SetupBytes::StoredProp KitSpriteProp(int32_t index, Vec3i at, int32_t scalePercent) {
+    const uint32_t data = (static_cast<uint32_t>(index) << 20) | ((scalePercent & 0xFF) << 2);
+    return { data, { static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), static_cast<int16_t>(at.z) }, 0 };
+}
+
+WorldKitMap::WorldKitMap(Vec3i cubeMin, Vec3i cubeMax) : mMin(cubeMin), mMax(cubeMax) {
+    const int64_t count = static_cast<int64_t>(mMax.x - mMin.x + 1) * (mMax.y - mMin.y + 1) * (mMax.z - mMin.z + 1);
+    if (count <= 0) {
+        throw std::invalid_argument("world kit map: empty cube bounds");
+    }
+    mCubes.resize(static_cast<size_t>(count));
+}
+
+WorldKitMap WorldKitMap::Flat() {
+    WorldKitMap map({ -2, -1, -2 }, { 1, 0, 1 });
+    map.Floor(-2000, -2000, 2000, 2000, 0);
+    return map;
+}
+
+WorldKitMap::KitCube& WorldKitMap::CubeAt(Vec3i at) {
+    const int32_t x = cubegrid_cube_index(at.x) - mMin.x;
+    const int32_t y = cubegrid_cube_index(at.y) - mMin.y;
+    const int32_t z = cubegrid_cube_index(at.z) - mMin.z;
+    const int32_t nx = mMax.x - mMin.x + 1, ny = mMax.y - mMin.y + 1, nz = mMax.z - mMin.z + 1;
+    if (x < 0 || y < 0 || z < 0 || x >= nx || y >= ny || z >= nz) {
+        throw std::out_of_range("world kit map: a node or prop lies outside the map's cubes");
+    }
+    // The stream visits x outermost, then y, then z.
+    return mCubes[static_cast<size_t>((x * ny + y) * nz + z)];
+}
+
+WorldKitMap& WorldKitMap::Node(const NodeProp& node) {
+    CubeAt({ node.x, node.y, node.z }).nodes.push_back(node);
+    return *this;
+}
+
+WorldKitMap& WorldKitMap::Spawn(int32_t actorId, Vec3i at, int32_t yaw) {
+    return Node(KitSpawn(actorId, at, yaw));
+}
+
+WorldKitMap& WorldKitMap::Prop(const SetupBytes::StoredProp& prop) {
+    CubeAt({ prop.at.x, prop.at.y, prop.at.z }).props.push_back(prop);
+    return *this;
+}
+
+WorldKitMap& WorldKitMap::Floor(float x0, float z0, float x1, float z1, float y) {
+    mFloors.push_back({ x0, z0, x1, z1, y });
+    mMesh.reset();
+    return *this;
+}
+
+std::vector<uint8_t> WorldKitMap::SetupAsset() const {
+    SetupBytes out;
+    out.Tag(kSectionCubes).Tag(kRange).Words({ mMin.x, mMin.y, mMin.z, mMax.x, mMax.y, mMax.z });
+    for (const KitCube& cube : mCubes) {
+        if (!cube.nodes.empty() || !cube.props.empty()) {
+            out.CubeContents(cube.nodes, cube.props);
+        }
+        out.Tag(kCubeEnd);
+    }
+    out.Tag(kRangesEnd).Tag(kSectionEnd);
+    return out.bytes;
+}
+
+CollisionMeshBuilder& WorldKitMap::Mesh() const {
+    if (mMesh == nullptr) {
+        mMesh = std::make_unique<CollisionMeshBuilder>(1000);
+        for (const Square& floor : mFloors) {
+            mMesh->Floor(floor.x0, floor.z0, floor.x1, floor.z1, floor.y);
+        }
+        mMesh->Build();
+    }
+    return *mMesh;
+}
+
+} // namespace qztest

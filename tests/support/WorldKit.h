@@ -1,0 +1,98 @@
+#pragma once
+// The headless world kit: synthetic maps made in code. A map names its cube bounds,
+// holds node props (spawn points, zones, path nodes) and props (static models and
+// sprites) at world positions, and a collision mesh; it writes the setup asset the
+// game reads when it loads the map (values in the host's byte order, as the port's
+// map reader delivers them). Written apart from the port's map reader.
+#include "../game_world/CollisionMeshBuilder.h"
+#include "core1/vec3.h"
+#include "core2/cube.h"
+#include "core2/setupstream.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qztest {
+
+// Setup-stream bytes: one-byte tags, bytes and 32-bit words in host order.
+class SetupBytes {
+  public:
+    SetupBytes& Tag(uint8_t tag) { return Byte(tag); }
+    SetupBytes& Byte(uint8_t value);
+    SetupBytes& Word(uint32_t value);
+    SetupBytes& Words(std::initializer_list<int32_t> values);
+    // A node prop as its 20 bytes lie.
+    SetupBytes& Node(const NodeProp& node);
+    // A stored prop record: the data word, the position and the flag word (12 bytes).
+    SetupBytes& PropRecord(uint32_t data, Vec3s at, uint16_t flags);
+    // The contents of one cube (tag 3): its node props in the current format (tags
+    // 10 and 11; the old format's 6 and 7 with oldFormat) and its prop records (tags 8
+    // and 9), each part only when it holds anything.
+    struct StoredProp {
+        uint32_t data;
+        Vec3s at;
+        uint16_t flags;
+    };
+    SetupBytes& CubeContents(const std::vector<NodeProp>& nodes, const std::vector<StoredProp>& props,
+                             bool oldFormat = false);
+
+    // A stream over a heap copy of exactly the bytes so far, so that a read past their
+    // end is caught; the copy lives until the next Open or the writer's end.
+    SetupStream* Open();
+
+    std::vector<uint8_t> bytes;
+
+  private:
+    std::unique_ptr<uint8_t[]> mExact;
+};
+
+// Node props by kind (kind 6 spawns actorId, yaw in the spawn word; scale percent in
+// the bits above it; 0 means 1.0).
+NodeProp KitNode(int32_t kind, int32_t actorId, Vec3i at, int32_t radius = 0);
+NodeProp KitSpawn(int32_t actorId, Vec3i at, int32_t yaw = 0, int32_t scalePercent = 0);
+// Stored props: model index with rotations in 2-degree units and scale in percent;
+// sprite index with scale in percent.
+SetupBytes::StoredProp KitModelProp(int32_t index, Vec3i at, int32_t scalePercent = 100, int32_t yRotation = 0,
+                                    int32_t zRotation = 0);
+SetupBytes::StoredProp KitSpriteProp(int32_t index, Vec3i at, int32_t scalePercent = 100);
+
+class WorldKitMap {
+  public:
+    // A map over the cubes cubeMin..cubeMax (cube indexes of 1000 units).
+    WorldKitMap(Vec3i cubeMin, Vec3i cubeMax);
+    // A flat map: cubes -2..1 on x and z, -1..0 on y, with a floor at y 0 from -2000 to
+    // 2000 on x and z.
+    static WorldKitMap Flat();
+
+    WorldKitMap& Node(const NodeProp& node);
+    WorldKitMap& Spawn(int32_t actorId, Vec3i at, int32_t yaw = 0);
+    WorldKitMap& Prop(const SetupBytes::StoredProp& prop);
+    // A floor square at height y from (x0, z0) to (x1, z1).
+    WorldKitMap& Floor(float x0, float z0, float x1, float z1, float y);
+
+    Vec3i CubeMin() const { return mMin; }
+    Vec3i CubeMax() const { return mMax; }
+    // The setup asset: the cube section (one range over the bounds), then the end tag.
+    std::vector<uint8_t> SetupAsset() const;
+    // The collision mesh built from the floors (built on first use).
+    CollisionMeshBuilder& Mesh() const;
+
+  private:
+    struct KitCube {
+        std::vector<NodeProp> nodes;
+        std::vector<SetupBytes::StoredProp> props;
+    };
+    KitCube& CubeAt(Vec3i at);
+
+    Vec3i mMin;
+    Vec3i mMax;
+    std::vector<KitCube> mCubes;
+    struct Square {
+        float x0, z0, x1, z1, y;
+    };
+    std::vector<Square> mFloors;
+    mutable std::unique_ptr<CollisionMeshBuilder> mMesh;
+};
+
+} // namespace qztest

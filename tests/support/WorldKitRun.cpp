@@ -1,0 +1,105 @@
+#include "support/WorldKitRun.h"
+
+#include "core2/actor_array.h"
+#include "core2/actor_ops.h"
+#include "core2/frametime.h"
+#include "core2/gameloop.h"
+#include "core2/groundprobe.h"
+#include "core2/map/gsworld.h"
+#include "support/GameLoopHarness.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace qztest {
+
+namespace {
+
+// How far above and below itself a walker looks for the floor.
+constexpr float kFloorReachUp = 100.0f;
+constexpr float kFloorReachDown = -1000.0f;
+
+void WalkerUpdate(ActorRecord* actor) {
+    const float yaw = actor->yaw * std::numbers::pi_v<float> / 180.0f;
+    actor->velocity = { kWorldKitWalkerSpeed * std::sin(yaw), 0.0f, kWorldKitWalkerSpeed * std::cos(yaw) };
+    Vec3f position;
+    actor_position_get(actor, &position);
+    const float dt = frametime_delta();
+    position.x += actor->velocity.x * dt;
+    position.z += actor->velocity.z * dt;
+    Vec3f normal;
+    collision_probe_height(&position, &normal, kFloorReachUp, kFloorReachDown, 0);
+    actor_position_set(actor, &position);
+}
+
+const ActorDescriptor kWalker = { 1, kWorldKitWalkerId, 0, 1, nullptr, WalkerUpdate, nullptr, nullptr, 0, 0, 0.0f,
+                                  0 };
+
+ActorRecord* CreateWalker(const Vec3i* position, int32_t yaw, const ActorDescriptor* descriptor, uint32_t flags) {
+    return actor_new(position, yaw, descriptor, flags);
+}
+
+bool Reported(const WorldKitScript& script, const ActorRecord* actor) {
+    return script.actorIds.empty() || std::find(script.actorIds.begin(), script.actorIds.end(),
+                                              actor->descriptor->actorId) != script.actorIds.end();
+}
+
+// One decimal, without the sign of values that round to zero.
+float Shown(float v) {
+    return std::fabs(v) < 0.05f ? 0.0f : v;
+}
+
+std::string Vec(const Vec3f& v) {
+    return fmt::format("({:.1f}, {:.1f}, {:.1f})", Shown(v.x), Shown(v.y), Shown(v.z));
+}
+
+uint16_t PadFor(const WorldKitScript& script, int32_t frame) {
+    uint16_t buttons = 0;
+    for (const WorldKitPadStep& step : script.pad) {
+        if (frame >= step.first && frame <= step.last) {
+            buttons |= step.buttons;
+        }
+    }
+    return buttons;
+}
+
+} // namespace
+
+bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& script, std::ostream& out) {
+    GameLoopHarness game;
+    Seams().kitMaps[kWorldKitMap] = std::move(map);
+    Seams().extraKinds = { { &kWalker, CreateWalker, 0 } };
+    game.Boot();
+    if (map_current_id() != kWorldKitMap) {
+        out << fmt::format("the game did not load the kit map (map {})\n", map_current_id());
+        return false;
+    }
+    out << fmt::format("map {}: {} actors\n", kWorldKitMap, actor_array_count());
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        const ActorRecord* actor = actor_array_at(slot);
+        out << fmt::format("actor {} slot {} at {}\n", actor->descriptor->actorId, slot, Vec(actor->position));
+    }
+    for (int32_t frame = 1; frame <= script.frames; frame++) {
+        game.deck->SetPad(0, PadFor(script, frame));
+        if (!game.RunTurns(1)) {
+            out << fmt::format("the game stalled on frame {}\n", frame);
+            return false;
+        }
+        std::string line = fmt::format("frame {} pad 0x{:04X}", frame, PadFor(script, frame));
+        for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+            const ActorRecord* actor = actor_array_at(slot);
+            if (Reported(script, actor)) {
+                line += fmt::format(" | {}#{} state {} pos {} vel {}", actor->descriptor->actorId, slot,
+                                    actor_state_get(actor), Vec(actor->position), Vec(actor->velocity));
+            }
+        }
+        out << line << '\n';
+    }
+    game.deck->SetPad(0, 0);
+    return true;
+}
+
+} // namespace qztest

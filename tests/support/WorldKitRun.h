@@ -1,0 +1,42 @@
+#pragma once
+// The headless world kit's runner: boots the game with a kit map as its first map (31),
+// plays a number of frames with a scripted controller and reports, as text, the actors
+// the map spawned and one line per frame with the state, position and velocity of the
+// actors asked for. Used by tests and by the world-kit-run program; it boots the
+// game-loop harness, so it runs once per process.
+#include "support/WorldKit.h"
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace qztest {
+
+// The kit's own actor kind: walks along its yaw at 100 units a second and keeps to
+// the floor of the map's collision mesh below it.
+constexpr int32_t kWorldKitWalkerId = 1000;
+constexpr float kWorldKitWalkerSpeed = 100.0f;
+
+// Controller 0 holds buttons (PAD_BIT_* of core1/joy.h) on frames first to last.
+struct WorldKitPadStep {
+    int32_t first;
+    int32_t last;
+    uint16_t buttons;
+};
+
+struct WorldKitScript {
+    int32_t frames = 3;
+    // Actor ids reported each frame; empty reports every actor.
+    std::vector<int32_t> actorIds;
+    std::vector<WorldKitPadStep> pad;
+};
+
+// The map the kit boots into.
+constexpr int32_t kWorldKitMap = 31;
+
+// Runs the script on the map; false (with a line saying why) when the game stalled or
+// the map did not load.
+bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& script, std::ostream& out);
+
+} // namespace qztest

@@ -1,0 +1,148 @@
+// world-kit-run [--frames N] [--actor ID]... [--walker X,Z[,YAW]]... [--pad FIRST-LAST:BUTTONS]...
+//
+// Runs the game headless for N frames (3 by default) on the world kit's flat map with
+// the given walkers (two by default) and a scripted controller, and prints the actors
+// the map spawned, then one line per frame with the state, position and velocity of
+// the actors asked for (every actor by default). BUTTONS is a hex mask of the
+// controller's bits (0x8000 A, 0x4000 B, 0x2000 Z, 0x1000 START) or names joined by
+// '+' (A+B). Exits 0 after a full run, 1 when the game stalled, 2 on bad arguments.
+#include "core1/joy.h"
+#include "support/WorldKitRun.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Walker {
+    int32_t x;
+    int32_t z;
+    int32_t yaw;
+};
+
+std::optional<int32_t> Number(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 0);
+    if (*end != '\0' || value < INT32_MIN || value > INT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(value);
+}
+
+std::optional<uint16_t> Buttons(const std::string& text) {
+    static const std::map<std::string, uint16_t> kNames = {
+        { "A", PAD_BIT_A },         { "B", PAD_BIT_B },         { "Z", PAD_BIT_Z },         { "START", PAD_BIT_START },
+        { "L", PAD_BIT_L },         { "R", PAD_BIT_R },         { "CU", PAD_BIT_C_UP },     { "CD", PAD_BIT_C_DOWN },
+        { "CL", PAD_BIT_C_LEFT },   { "CR", PAD_BIT_C_RIGHT },  { "DU", PAD_BIT_D_UP },     { "DD", PAD_BIT_D_DOWN },
+        { "DL", PAD_BIT_D_LEFT },   { "DR", PAD_BIT_D_RIGHT },
+    };
+    if (const auto mask = Number(text)) {
+        return *mask >= 0 && *mask <= 0xFFFF ? std::optional<uint16_t>(static_cast<uint16_t>(*mask)) : std::nullopt;
+    }
+    uint16_t mask = 0;
+    std::stringstream names(text);
+    for (std::string name; std::getline(names, name, '+');) {
+        const auto found = kNames.find(name);
+        if (found == kNames.end()) {
+            return std::nullopt;
+        }
+        mask |= found->second;
+    }
+    return mask;
+}
+
+std::optional<qztest::WorldKitPadStep> PadStep(const std::string& text) {
+    const size_t dash = text.find('-');
+    const size_t colon = text.find(':');
+    if (dash == std::string::npos || colon == std::string::npos || colon < dash) {
+        return std::nullopt;
+    }
+    const auto first = Number(text.substr(0, dash));
+    const auto last = Number(text.substr(dash + 1, colon - dash - 1));
+    const auto buttons = Buttons(text.substr(colon + 1));
+    if (!first || !last || !buttons || *first < 1 || *last < *first) {
+        return std::nullopt;
+    }
+    return qztest::WorldKitPadStep { *first, *last, *buttons };
+}
+
+std::optional<Walker> WalkerAt(const std::string& text) {
+    std::stringstream parts(text);
+    std::vector<int32_t> values;
+    for (std::string part; std::getline(parts, part, ',');) {
+        const auto value = Number(part);
+        if (!value) {
+            return std::nullopt;
+        }
+        values.push_back(*value);
+    }
+    if (values.size() < 2 || values.size() > 3 || values[0] < -1999 || values[0] > 1999 || values[1] < -1999 ||
+        values[1] > 1999) {
+        return std::nullopt;
+    }
+    return Walker { values[0], values[1], values.size() == 3 ? values[2] : 0 };
+}
+
+int Usage(const std::string& problem) {
+    std::cerr << "world-kit-run: " << problem << "\n"
+              << "usage: world-kit-run [--frames N] [--actor ID]... [--walker X,Z[,YAW]]... "
+                 "[--pad FIRST-LAST:BUTTONS]...\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qztest::WorldKitScript script;
+    std::vector<Walker> walkers;
+    for (int i = 1; i < argc; i++) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) {
+            return Usage("missing value after " + option);
+        }
+        const std::string value = argv[++i];
+        if (option == "--frames") {
+            const auto frames = Number(value);
+            if (!frames || *frames < 0 || *frames > 100000) {
+                return Usage("bad frame count " + value);
+            }
+            script.frames = *frames;
+        } else if (option == "--actor") {
+            const auto id = Number(value);
+            if (!id) {
+                return Usage("bad actor id " + value);
+            }
+            script.actorIds.push_back(*id);
+        } else if (option == "--walker") {
+            const auto walker = WalkerAt(value);
+            if (!walker) {
+                return Usage("bad walker " + value + " (X,Z[,YAW] within -1999..1999)");
+            }
+            walkers.push_back(*walker);
+        } else if (option == "--pad") {
+            const auto step = PadStep(value);
+            if (!step) {
+                return Usage("bad pad step " + value);
+            }
+            script.pad.push_back(*step);
+        } else {
+            return Usage("unknown option " + option);
+        }
+    }
+    if (walkers.empty()) {
+        walkers = { { 0, 0, 0 }, { 500, -500, 90 } };
+    }
+    auto map = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    for (const Walker& walker : walkers) {
+        map->Spawn(qztest::kWorldKitWalkerId, { walker.x, 0, walker.z }, walker.yaw);
+    }
+    return qztest::RunWorldKit(map, script, std::cout) ? 0 : 1;
+}
