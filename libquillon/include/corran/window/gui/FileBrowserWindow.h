@@ -74,6 +74,11 @@ class FileBrowserWindow : public GuiWindow {
     static bool EndsWithNoCase(const std::string& name, const std::string& suffix);
     // Whether the file name passes the filter; an empty list passes everything.
     static bool MatchesPatterns(const std::vector<std::string>& patterns, const std::string& name);
+    // The folder's listing: ".." when it has a parent, then its folders, then the
+    // files the patterns pass (all when null), each by NameLessNoCase; names that
+    // begin with "." are left out. error tells why the folder could not be read.
+    static std::vector<Entry> ListFolder(const std::filesystem::path& directory,
+                                         const std::vector<std::string>* patterns, std::string& error);
     // The text, or its longest start followed by "..." that fits in width.
     static std::string FitLabel(const std::string& text, float width);
 
@@ -87,7 +92,6 @@ class FileBrowserWindow : public GuiWindow {
     void NavigateTo(const std::filesystem::path& path);
     void RefreshPlaces();
     void RefreshListing();
-    bool MatchesFilter(const std::string& name) const;
     void DrawBrowser();
     void Finish(std::optional<std::filesystem::path> path);
 

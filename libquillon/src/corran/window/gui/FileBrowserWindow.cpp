@@ -210,18 +210,29 @@ void FileBrowserWindow::RefreshPlaces() {
 }
 
 void FileBrowserWindow::RefreshListing() {
-    mListing.clear();
-    mListingError.clear();
     mFocusFirst = true;
-    if (HasUsableParent(mCurrentDirectory)) {
-        mListing.push_back({ "..", mCurrentDirectory.parent_path(), true });
+    const auto& filters = mRequest.filters;
+    const std::vector<std::string>* patterns = nullptr;
+    if (!filters.empty()) {
+        patterns = &filters[std::min(static_cast<size_t>(std::max(mCurrentFilter, 0)), filters.size() - 1)].patterns;
+    }
+    mListing = ListFolder(mCurrentDirectory, patterns, mListingError);
+}
+
+std::vector<FileBrowserWindow::Entry> FileBrowserWindow::ListFolder(const fs::path& directory,
+                                                                    const std::vector<std::string>* patterns,
+                                                                    std::string& error) {
+    std::vector<Entry> listing;
+    error.clear();
+    if (HasUsableParent(directory)) {
+        listing.push_back({ "..", directory.parent_path(), true });
     }
 
     std::vector<Entry> folders;
     std::vector<Entry> files;
-    std::error_code error;
-    fs::directory_iterator it(mCurrentDirectory, fs::directory_options::skip_permission_denied, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+    std::error_code readError;
+    fs::directory_iterator it(directory, fs::directory_options::skip_permission_denied, readError);
+    for (; !readError && it != fs::directory_iterator(); it.increment(readError)) {
         const std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.') {
             continue;
@@ -229,19 +240,20 @@ void FileBrowserWindow::RefreshListing() {
         std::error_code statusError;
         if (fs::is_directory(it->path(), statusError)) {
             folders.push_back({ name, it->path(), true });
-        } else if (MatchesFilter(name)) {
+        } else if (patterns == nullptr || MatchesPatterns(*patterns, name)) {
             files.push_back({ name, it->path(), false });
         }
     }
-    if (error) {
-        mListingError = "This folder cannot be read: " + error.message();
-        SPDLOG_WARN("File browser: cannot list {}: {}", mCurrentDirectory.string(), error.message());
+    if (readError) {
+        error = "This folder cannot be read: " + readError.message();
+        SPDLOG_WARN("File browser: cannot list {}: {}", directory.string(), readError.message());
     }
     const auto byName = [](const Entry& a, const Entry& b) { return NameLessNoCase(a.name, b.name); };
     std::sort(folders.begin(), folders.end(), byName);
     std::sort(files.begin(), files.end(), byName);
-    mListing.insert(mListing.end(), folders.begin(), folders.end());
-    mListing.insert(mListing.end(), files.begin(), files.end());
+    listing.insert(listing.end(), folders.begin(), folders.end());
+    listing.insert(listing.end(), files.begin(), files.end());
+    return listing;
 }
 
 bool FileBrowserWindow::NameLessNoCase(const std::string& a, const std::string& b) {
@@ -274,15 +286,6 @@ bool FileBrowserWindow::MatchesPatterns(const std::vector<std::string>& patterns
         }
     }
     return false;
-}
-
-bool FileBrowserWindow::MatchesFilter(const std::string& name) const {
-    const auto& filters = mRequest.filters;
-    if (filters.empty()) {
-        return true;
-    }
-    const size_t current = std::min(static_cast<size_t>(std::max(mCurrentFilter, 0)), filters.size() - 1);
-    return MatchesPatterns(filters[current].patterns, name);
 }
 
 std::string FileBrowserWindow::FitLabel(const std::string& text, float width) {
