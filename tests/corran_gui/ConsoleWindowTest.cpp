@@ -128,6 +128,15 @@ TEST_F(ConsoleWindowTest, UnknownWordsAndClearLines) {
     EXPECT_EQ(Lines(), (std::vector<Shown> { { "[QLN] Command Success!", 2 } }));
 }
 
+TEST_F(ConsoleWindowTest, CtrlRDispatchesResetThroughTheConsole) {
+    int resets = 0;
+    Commands()->AddCommand("reset", { [&](auto, const auto&, std::string*) { return ++resets, 0; }, "", {} });
+    mShell.Press(SDL_SCANCODE_R, true);
+    mShell.Step();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(Lines(), (std::vector<Shown> { { "> reset", 2 }, { "[QLN] Command Success!", 2 } }));
+}
+
 TEST_F(ConsoleWindowTest, TextAppendsKeepPercentSigns) {
     mConsole->AppendInfoText("100% done %s");
     mConsole->AppendErrorText("50%");

@@ -138,6 +138,16 @@ TEST_F(WidgetFrames, TheMinusButtonStopsAtTheMinimumUnlessClampingIsOff) {
     EXPECT_EQ(value, 1) << "clamping raises it to the minimum";
 }
 
+TEST_F(WidgetFrames, LabelsBecomeIdsAsTheyAreShown) {
+    bool value = false;
+    UIWidgets::CheckboxOptions hidden;
+    hidden.labelPosition = UIWidgets::LabelPosition::None;
+    Frame([&] {
+        UIWidgets::Checkbox("Quiet", &value, hidden);
+        EXPECT_EQ(ImGui::GetItemID(), ImGui::GetID("##Quiet")) << "no label: the id hides it";
+    });
+}
+
 TEST_F(WidgetFrames, TheFloatSliderRoundsWhatItsButtonsStore) {
     float value = 0.5f;
     UIWidgets::FloatSliderOptions options;
@@ -242,6 +252,20 @@ TEST_F(CVarWidgetTest, ACommitSavesOnceAtTheEndOfTheFrameAndRunsTheInitFunctions
     EXPECT_EQ(threads[0], gameId);
     EXPECT_EQ(threads[1], gameId);
     EXPECT_FALSE(InitRegistry::GetMap().contains("gTest.Nothing")) << "a commit files nothing";
+}
+
+TEST_F(CVarWidgetTest, AWindowButtonShowsWhetherItsWindowIsOpen) {
+    mShell.Gui().AddGuiWindow(std::make_shared<DrawingWindow>(&mDraw, &mStart));
+    std::string expectedLabel;
+    mDraw = [&] {
+        UIWidgets::WindowButton("Target", "gOpenWindows.Target", nullptr);
+        EXPECT_EQ(ImGui::GetItemID(), ImGui::GetID(expectedLabel.c_str()));
+    };
+    expectedLabel = "\xef\x85\x8c Target";
+    Frame(mDraw);
+    CVars()->SetInteger("gOpenWindows.Target", 1);
+    expectedLabel = "\xef\x8b\x93 Target";
+    Frame(mDraw);
 }
 
 TEST_F(CVarWidgetTest, ColourPickerResetAndRandom) {

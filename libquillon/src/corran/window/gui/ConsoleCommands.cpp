@@ -45,10 +45,34 @@ const char* KeyName(int32_t key) {
     return SDL_GetScancodeName(static_cast<SDL_Scancode>(key));
 }
 
-// A key word that names no key is refused rather than reported as a success.
-int32_t UnknownKey(const std::string& word, std::string* output) {
-    Output(output, "Unknown key '" + word + "'");
-    return 1;
+// What a binding command works on: the console window and the key its second word
+// names. Without them the failure is in output and result.
+struct BindingTarget {
+    std::shared_ptr<ConsoleWindow> window;
+    int32_t key = -1;
+    int32_t result = 1;
+};
+
+BindingTarget FindBindingTarget(const std::vector<std::string>& words, size_t wordsNeeded, const char* tooFew,
+                                const char* commandName, std::string* output) {
+    BindingTarget target;
+    if (words.size() < wordsNeeded) {
+        Output(output, tooFew);
+        return target;
+    }
+    const auto window = FindConsoleWindow();
+    if (window == nullptr) {
+        Output(output, std::string("A console window is necessary for ") + commandName);
+        return target;
+    }
+    target.key = ConsoleWindow::FindKey(words[1]);
+    if (target.key < 0) {
+        // A key word that names no key is refused rather than reported as a success.
+        Output(output, "Unknown key '" + words[1] + "'");
+        return target;
+    }
+    target.window = window;
+    return target;
 }
 
 enum class ValueKind { Text, Integer, Fraction };
@@ -217,18 +241,9 @@ int32_t ConsoleWindow::ClearCommand(std::shared_ptr<Console>, const std::vector<
 
 int32_t ConsoleWindow::BindCommand(std::shared_ptr<Console>, const std::vector<std::string>& words,
                                    std::string* output) {
-    if (words.size() < 3) {
-        Output(output, "Not enough arguments");
-        return 1;
-    }
-    const auto window = FindConsoleWindow();
+    const auto [window, key, failure] = FindBindingTarget(words, 3, "Not enough arguments", "Bind", output);
     if (window == nullptr) {
-        Output(output, "A console window is necessary for Bind");
-        return 1;
-    }
-    const int32_t key = FindKey(words[1]);
-    if (key < 0) {
-        return UnknownKey(words[1], output);
+        return failure;
     }
     std::string line;
     for (size_t i = 2; i < words.size(); i++) {
@@ -242,18 +257,9 @@ int32_t ConsoleWindow::BindCommand(std::shared_ptr<Console>, const std::vector<s
 
 int32_t ConsoleWindow::BindToggleCommand(std::shared_ptr<Console>, const std::vector<std::string>& words,
                                          std::string* output) {
-    if (words.size() < 3) {
-        Output(output, "Missing arguments");
-        return 1;
-    }
-    const auto window = FindConsoleWindow();
+    const auto [window, key, failure] = FindBindingTarget(words, 3, "Missing arguments", "BindToggle", output);
     if (window == nullptr) {
-        Output(output, "A console window is necessary for BindToggle");
-        return 1;
-    }
-    const int32_t key = FindKey(words[1]);
-    if (key < 0) {
-        return UnknownKey(words[1], output);
+        return failure;
     }
     window->mToggleBindings[key] = words[2];
     window->SaveBindings();
@@ -263,18 +269,9 @@ int32_t ConsoleWindow::BindToggleCommand(std::shared_ptr<Console>, const std::ve
 
 int32_t ConsoleWindow::UnbindCommand(std::shared_ptr<Console>, const std::vector<std::string>& words,
                                      std::string* output) {
-    if (words.size() < 2) {
-        Output(output, "Not enough arguments");
-        return 1;
-    }
-    const auto window = FindConsoleWindow();
+    const auto [window, key, failure] = FindBindingTarget(words, 2, "Not enough arguments", "Unbind", output);
     if (window == nullptr) {
-        Output(output, "A console window is necessary for Unbind");
-        return 1;
-    }
-    const int32_t key = FindKey(words[1]);
-    if (key < 0) {
-        return UnknownKey(words[1], output);
+        return failure;
     }
     bool removed = false;
     if (const auto found = window->mKeyBindings.find(key); found != window->mKeyBindings.end()) {
