@@ -249,6 +249,25 @@ TEST_F(ConsoleWindowTest, TypingShowsTheUsageFromThreeBytesAndTabCompletes) {
     EXPECT_FALSE(mConsole->IsCompletionOpen());
 }
 
+TEST_F(ConsoleWindowTest, EnterRunsTheLineAndTheCommandLineKeepsTheKeyboard) {
+    ActivateInput();
+    ImGui::GetIO().AddInputCharactersUTF8("help");
+    mShell.Step();
+    mShell.Press(SDL_SCANCODE_RETURN);
+    mShell.Steps(3);
+    ASSERT_EQ(mConsole->GetHistory().size(), 1u);
+    EXPECT_EQ(mConsole->GetHistory()[0], "help");
+    EXPECT_EQ(InputText(), "");
+    EXPECT_EQ(ImGui::GetActiveID(), mInputId);
+
+    ImGui::GetIO().AddInputCharactersUTF8(" x");
+    mShell.Step();
+    mShell.Press(SDL_SCANCODE_RETURN);
+    mShell.Steps(2);
+    EXPECT_EQ(mConsole->GetHistory().size(), 1u) << "a line starting with a space is not run";
+    EXPECT_EQ(InputText(), "");
+}
+
 TEST_F(ConsoleWindowTest, FilterAndChannelSelectorsDrawWithoutLosingLines) {
     mConsole->Show();
     for (int i = 0; i < 50; i++) {

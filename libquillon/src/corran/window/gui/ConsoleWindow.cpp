@@ -318,9 +318,14 @@ void ConsoleWindow::DrawLines() {
     ImGui::EndChild();
 }
 
+// The command line keeps the keyboard after Enter and after a completion is chosen,
+// so typing goes on there.
 void ConsoleWindow::DrawInputLine(ImVec2 windowPosition, ImVec2 windowSize, bool focusInput) {
     ImGui::PushItemWidth(-53.0f);
     const float inputY = ImGui::GetCursorPosY();
+    if (focusInput) {
+        ImGui::SetKeyboardFocusHere();
+    }
     const ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackCompletion |
                                       ImGuiInputTextFlags_CallbackHistory | ImGuiInputTextFlags_CallbackEdit;
     if (ImGui::InputTextWithHint("##CMDInput", ">", mInputBuffer.data(), mInputBuffer.size(), flags, InputCallback,
@@ -329,10 +334,12 @@ void ConsoleWindow::DrawInputLine(ImVec2 windowPosition, ImVec2 windowSize, bool
             Dispatch(mInputBuffer.data());
         }
         mInputBuffer[0] = '\0';
+        ImGui::SetKeyboardFocusHere(-1);
         focusInput = true;
     }
     if (mHint != kNoHint && ImGui::IsItemFocused()) {
-        ImGui::SetNextWindowPos(ImVec2(windowPosition.x, windowPosition.y + windowSize.y - 2.0f * (windowSize.y - inputY)));
+        ImGui::SetNextWindowPos(
+            ImVec2(windowPosition.x, windowPosition.y + windowSize.y - 2.0f * (windowSize.y - inputY)));
         ImGui::BeginTooltip();
         ImGui::PushTextWrapPos(ImGui::GetFontSize() * 35.0f);
         ImGui::TextUnformatted(mHint.c_str());
@@ -345,9 +352,6 @@ void ConsoleWindow::DrawInputLine(ImVec2 windowPosition, ImVec2 windowSize, bool
         mInputBuffer[0] = '\0';
     }
     ImGui::SetItemDefaultFocus();
-    if (focusInput) {
-        ImGui::SetKeyboardFocusHere(-1);
-    }
     ImGui::PopItemWidth();
 }
 
