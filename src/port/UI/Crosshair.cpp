@@ -6,6 +6,7 @@
 #include "port/InitRegistry.h"
 
 #include <imgui.h>
+#include <spdlog/spdlog.h>
 
 #include <cmath>
 #include <numbers>
@@ -24,7 +25,12 @@ void OnGameFrameUpdate(void*) {
     Crosshair_StepFade();
 }
 
+// Without the frame event the reticle stays at level 0.
 void RegisterFrameListener() {
+    if (PortEventIds::GameFrameUpdate == EVENT_ID_NONE) {
+        SPDLOG_WARN("The game frame event is not registered: the crosshair does not fade");
+        return;
+    }
     EventSystemRegisterListener(PortEventIds::GameFrameUpdate, OnGameFrameUpdate, EVENT_PRIORITY_LOW, __FILE__,
                                 __LINE__);
 }
