@@ -48,6 +48,20 @@ void DrawTrailingLabel(const char* label, ComponentAlignment alignment, LabelPos
     }
 }
 
+// Every labelled control is one group under its own id, disabled as asked.
+void BeginLabelledWidget(const char* id, const WidgetOptions& options) {
+    ImGui::PushID(id);
+    ImGui::BeginGroup();
+    ImGui::BeginDisabled(options.disabled);
+}
+
+void EndLabelledWidget(const WidgetOptions& options, bool hasError = false, const char* errorText = "") {
+    ImGui::EndDisabled();
+    ImGui::EndGroup();
+    WidgetTooltip(options.tooltip, options.disabled, options.disabledTooltip, hasError, errorText);
+    ImGui::PopID();
+}
+
 float AvailableOr(ImVec2 size) {
     return size.x == 0.0f && size.y == 0.0f ? ImGui::GetContentRegionAvail().x : size.x;
 }
@@ -70,9 +84,7 @@ template <typename Entries>
 bool DrawCombobox(const char* label, int32_t* value, const ComboboxOptions& options, const Entries& entries,
                   const char* preview) {
     bool changed = false;
-    ImGui::PushID(label);
-    ImGui::BeginGroup();
-    ImGui::BeginDisabled(options.disabled);
+    BeginLabelledWidget(label, options);
     PushStyleCombobox(options.color);
     const float width = CalcComboWidth(LongestText(entries), options.comboFlags);
     DrawLeadingLabel(label, options.alignment, options.labelPosition, width);
@@ -95,10 +107,7 @@ bool DrawCombobox(const char* label, int32_t* value, const ComboboxOptions& opti
     DrawTrailingLabel(label, options.alignment, options.labelPosition,
                       ImGui::GetContentRegionAvail().x - (2.0f * style.FramePadding.x + ImGui::CalcTextSize(preview).x));
     PopStyleCombobox();
-    ImGui::EndDisabled();
-    ImGui::EndGroup();
-    WidgetTooltip(options.tooltip, options.disabled, options.disabledTooltip, false, "");
-    ImGui::PopID();
+    EndLabelledWidget(options);
     return changed;
 }
 
@@ -271,9 +280,7 @@ bool ComboboxMap(const char* label, int32_t* value, const ComboboxOptions& optio
 bool SliderInt(const char* label, int32_t* value, const IntSliderOptions& options) {
     bool changed = false;
     const std::string id = "##" + std::string(label);
-    ImGui::PushID(id.c_str());
-    ImGui::BeginGroup();
-    ImGui::BeginDisabled(options.disabled);
+    BeginLabelledWidget(id.c_str(), options);
     PushStyleSlider(options.color);
     const ImGuiStyle& style = ImGui::GetStyle();
     float width = AvailableOr(options.size);
@@ -318,10 +325,7 @@ bool SliderInt(const char* label, int32_t* value, const IntSliderOptions& option
     DrawTrailingLabel(label, options.alignment, options.labelPosition,
                       ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(label).x + style.ItemSpacing.x);
     PopStyleSlider();
-    ImGui::EndDisabled();
-    ImGui::EndGroup();
-    WidgetTooltip(options.tooltip, options.disabled, options.disabledTooltip, false, "");
-    ImGui::PopID();
+    EndLabelledWidget(options);
     return changed;
 }
 
@@ -336,9 +340,7 @@ bool SliderFloat(const char* label, float* value, const FloatSliderOptions& opti
         }
         changed = true;
     };
-    ImGui::PushID(id.c_str());
-    ImGui::BeginGroup();
-    ImGui::BeginDisabled(options.disabled);
+    BeginLabelledWidget(id.c_str(), options);
     PushStyleSlider(options.color);
     const ImGuiStyle& style = ImGui::GetStyle();
     const float labelWidth = ImGui::CalcTextSize(label).x;
@@ -397,10 +399,7 @@ bool SliderFloat(const char* label, float* value, const FloatSliderOptions& opti
         }
     }
     PopStyleSlider();
-    ImGui::EndDisabled();
-    ImGui::EndGroup();
-    WidgetTooltip(options.tooltip, options.disabled, options.disabledTooltip, false, "");
-    ImGui::PopID();
+    EndLabelledWidget(options);
     return changed;
 }
 
@@ -418,9 +417,7 @@ int InputStringResizeCallback(ImGuiInputTextCallbackData* data) {
 } // namespace
 
 bool InputString(const char* label, std::string* value, const InputOptions& options) {
-    ImGui::PushID(label);
-    ImGui::BeginGroup();
-    ImGui::BeginDisabled(options.disabled);
+    BeginLabelledWidget(label, options);
     PushStyleInput(options.color);
     if (options.hasError) {
         ImGui::PushStyleColor(ImGuiCol_Border, ThemeColors().at(ThemeColorId::Red));
@@ -451,10 +448,7 @@ bool InputString(const char* label, std::string* value, const InputOptions& opti
         ImGui::PopStyleColor();
     }
     PopStyleInput();
-    ImGui::EndDisabled();
-    ImGui::EndGroup();
-    WidgetTooltip(options.tooltip, options.disabled, options.disabledTooltip, options.hasError, options.errorText);
-    ImGui::PopID();
+    EndLabelledWidget(options, options.hasError, options.errorText);
     return changed;
 }
 
