@@ -1,12 +1,13 @@
 #include "CrosshairFade.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
 constexpr int32_t kFullLevel = 5;
 
-int32_t sFadeLevel = 0;
+std::atomic<int32_t> sFadeLevel = 0;
 bool sShowRequested = false;
 
 } // namespace
@@ -16,7 +17,12 @@ void Crosshair_ShowThisFrame(void) {
 }
 
 int32_t Crosshair_StepFade(void) {
-    sFadeLevel = sShowRequested ? std::min(sFadeLevel + 1, kFullLevel) : std::max(sFadeLevel - 1, 0);
+    const int32_t level = sFadeLevel.load();
+    sFadeLevel = sShowRequested ? std::min(level + 1, kFullLevel) : std::max(level - 1, 0);
     sShowRequested = false;
     return sFadeLevel;
+}
+
+int32_t Crosshair_GetFadeLevel(void) {
+    return sFadeLevel.load();
 }

@@ -1,6 +1,6 @@
 // Named GUI windows: visibility kept in "gOpenWindows." console variables, written to
 // the configuration once at the end of the frame that changed it.
-#include "ConfigWrites.h"
+#include "support/ConfigWrites.h"
 #include "GuiTestWindows.h"
 
 #include "support/Files.h"

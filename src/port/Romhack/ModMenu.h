@@ -19,3 +19,6 @@ std::string ModMenu_GetActiveRomhackName();
 bool ModMenu_IsRomhackOverlay(const std::string& modName);
 // Lists an archive refused as extracted by another version, for the start-up report.
 void ModMenu_RecordLanguagePack(const std::string& fileName);
+// One step of the pending romhack extraction, run by the modal window every GUI
+// frame; it may queue pop-ups. Main thread.
+void ModMenu_ExtractRomhackOverlay();

@@ -4,7 +4,11 @@
 // Win32 with Direct3D 11) and receives their native events.
 #include "corran/window/gui/Gui.h"
 
+#include <memory>
+
 namespace Yarro {
+
+class Interpreter;
 
 class Yarro3dGui : public Corran::Gui {
   public:
@@ -22,6 +26,11 @@ class Yarro3dGui : public Corran::Gui {
     void UpdatePlatformWindows() override;
 
   protected:
+    // Sizes the game's render from the "Main Game" window before the interpreter
+    // starts its frame.
+    void DrawGameWindowSetup() override;
+    // Shows the overlay and the rendered game picture in "Main Game".
+    void DrawGame() override;
     void RendererNewFrame() override;
     void PlatformNewFrame() override;
     void PlatformInit() override;
@@ -31,7 +40,12 @@ class Yarro3dGui : public Corran::Gui {
     void RenderDrawData(ImDrawData* data) override;
 
   private:
+    // Begins "Main Game" over the dock area, behind every other window.
+    void BeginGameWindow();
+    std::shared_ptr<Interpreter> GameInterpreter();
+
     Corran::GuiWindowInitData mInitData {};
+    std::weak_ptr<Interpreter> mInterpreter;
 };
 
 } // namespace Yarro

@@ -3,6 +3,10 @@
 #include "corran/Context.h"
 #include "corran/config/ConsoleVariable.h"
 #include "corran/window/Window.h"
+#include "corran/window/gui/GameOverlay.h"
+#include "yarro/Yarro3dWindow.h"
+#include "yarro/gui/GameView.h"
+#include "yarro/interpreter.h"
 
 #include <SDL2/SDL.h>
 #include <imgui/backends/imgui_impl_opengl3.h>
@@ -93,6 +97,7 @@ void Yarro3dGui::PlatformInit() {
 }
 
 void Yarro3dGui::RendererInit() {
+    GameInterpreter();
     if (mInitData.Backend == kBackendSdl) {
         ImGui_ImplOpenGL3_Init(kGlslVersion);
     }
@@ -115,6 +120,73 @@ void Yarro3dGui::RenderDrawData(ImDrawData* data) {
     if (mInitData.Backend == kBackendSdl) {
         ImGui_ImplOpenGL3_RenderDrawData(data);
     }
+}
+
+// Taken from the context's window once it has one.
+std::shared_ptr<Interpreter> Yarro3dGui::GameInterpreter() {
+    if (auto interpreter = mInterpreter.lock(); interpreter != nullptr) {
+        return interpreter;
+    }
+    auto* context = Corran::Context::GetInstance();
+    const auto window = std::dynamic_pointer_cast<Yarro3dWindow>(context != nullptr ? context->GetWindow() : nullptr);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    mInterpreter = window->GetInterpreterWeak();
+    return mInterpreter.lock();
+}
+
+// The game's window neither takes focus nor comes to the front, so the tool windows
+// stay over it and keep their focus.
+void Yarro3dGui::BeginGameWindow() {
+    ImGuiCompat::SetNextWindowDocked(mGameDockArea);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+    ImGui::Begin("Main Game", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoSavedSettings);
+    ImGuiCompat::KeepCurrentWindowBehind();
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor();
+}
+
+void Yarro3dGui::DrawGameWindowSetup() {
+    BeginGameWindow();
+    const auto interpreter = GameInterpreter();
+    if (interpreter != nullptr) {
+        const ImVec2 windowPosition = ImGui::GetWindowPos();
+        const ImVec2 area = ImGui::GetContentRegionAvail();
+        const GameRenderSize size =
+            CalculateGameRenderSize(area, interpreter->CurDimensions.InternalMultiplier, ReadGameViewSettings());
+        interpreter->CurDimensions.Width = size.width;
+        interpreter->CurDimensions.Height = size.height;
+        interpreter->GameViewport = { static_cast<int16_t>(windowPosition.x - mMainDockWindowPosition.x),
+                                      static_cast<int16_t>(windowPosition.y - mMainDockWindowPosition.y),
+                                      static_cast<uint32_t>(static_cast<int16_t>(area.x)),
+                                      static_cast<uint32_t>(static_cast<int16_t>(area.y)) };
+    }
+    ImGui::End();
+}
+
+void Yarro3dGui::DrawGame() {
+    BeginGameWindow();
+    GetGameOverlay()->Draw();
+    const auto interpreter = GameInterpreter();
+    auto* context = Corran::Context::GetInstance();
+    const auto window = context != nullptr ? context->GetWindow() : nullptr;
+    const uintptr_t texture = window != nullptr ? window->GetGameFramebufferTexture() : 0;
+    if (interpreter != nullptr && texture != 0) {
+        const GameImagePlacement placement =
+            PlaceGameImage(ImGui::GetContentRegionAvail(),
+                           { interpreter->CurDimensions.Width, interpreter->CurDimensions.Height },
+                           ReadGameViewSettings());
+        ImGui::SetCursorPos(placement.position);
+        ImGui::Image(reinterpret_cast<ImTextureID>(texture), placement.size, ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f));
+    }
+    ImGui::End();
 }
 
 void Yarro3dGui::PlatformShutdown() {

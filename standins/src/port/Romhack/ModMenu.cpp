@@ -22,3 +22,5 @@ bool ModMenu_IsRomhackOverlay(const std::string&) {
 }
 
 void ModMenu_RecordLanguagePack(const std::string&) {}
+
+void ModMenu_ExtractRomhackOverlay() {}

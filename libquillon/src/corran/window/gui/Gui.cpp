@@ -7,6 +7,8 @@
 #include "corran/resource/ResourceManager.h"
 #include "corran/window/MouseStateManager.h"
 #include "corran/window/Window.h"
+#include "corran/window/gui/ConsoleWindow.h"
+#include "corran/window/gui/FileBrowserWindow.h"
 #include "corran/window/gui/GameOverlay.h"
 #include "corran/window/gui/GuiWindow.h"
 #include "corran/window/gui/IconFont.h"
@@ -64,6 +66,8 @@ Gui::Gui(std::vector<std::shared_ptr<GuiWindow>> guiWindows) : mGameOverlay(std:
         AddGuiWindow(std::move(guiWindow));
     }
     AddBuiltInWindow(std::make_shared<StatsWindow>("gOpenWindows.Stats", "Stats"));
+    AddBuiltInWindow(std::make_shared<ConsoleWindow>("gOpenWindows.Console", "Console"));
+    AddBuiltInWindow(std::make_shared<FileBrowserWindow>());
     AddBuiltInWindow(std::make_shared<SDLAddRemoveDeviceEventHandler>("gOpenWindows.SDLAddRemoveDeviceEventHandler",
                                                                       "SDLAddRemoveDeviceEventHandler"));
 }
@@ -216,6 +220,12 @@ void Gui::HandleMenuKeys() {
 void Gui::RunResetShortcut() {
     const ImGuiIO& io = ImGui::GetIO();
     if (!io.KeyCtrl || !ImGuiCompat::IsKeyPressed(ImGuiCompat::Key::R)) {
+        return;
+    }
+    // Through the console window, so the reset's echo and result show there.
+    if (const auto consoleWindow = std::dynamic_pointer_cast<ConsoleWindow>(GetGuiWindow("Console"));
+        consoleWindow != nullptr) {
+        consoleWindow->Dispatch("reset");
         return;
     }
     auto* context = Context::GetInstance();

@@ -1,0 +1,114 @@
+#include "Notification.h"
+
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace Notification {
+
+namespace {
+
+struct Queue {
+    std::mutex mutex;
+    std::vector<Options> notifications;
+    int32_t nextId = 0;
+};
+
+Queue& Process() {
+    static Queue queue;
+    return queue;
+}
+
+constexpr float kCornerMargin = 30.0f;
+constexpr float kStackGap = 10.0f;
+constexpr int32_t kHidden = 4;
+
+} // namespace
+
+void Emit(Options notification) {
+    if (notification.remainingTime == 0.0f) {
+        notification.remainingTime = CVarGetFloat("gSettings.Notifications.Duration", 10.0f);
+    }
+    std::lock_guard lock(Process().mutex);
+    notification.id = Process().nextId++;
+    Process().notifications.push_back(std::move(notification));
+}
+
+std::vector<Options> GetQueued() {
+    std::lock_guard lock(Process().mutex);
+    return Process().notifications;
+}
+
+float FadeAlpha(float remainingTime) {
+    return remainingTime < 4.0f ? (remainingTime - 1.0f) / 3.0f : 1.0f;
+}
+
+void Window::UpdateElement() {
+    const float elapsed = ImGui::GetIO().DeltaTime;
+    std::lock_guard lock(Process().mutex);
+    auto& queue = Process().notifications;
+    for (auto it = queue.begin(); it != queue.end();) {
+        it->remainingTime -= elapsed;
+        it = it->remainingTime <= 0.0f ? queue.erase(it) : it + 1;
+    }
+}
+
+void Window::Draw() {
+    const int32_t corner = CVarGetInteger("gSettings.Notifications.Position", 3);
+    if (corner == kHidden) {
+        return;
+    }
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const bool left = corner == 0 || corner == 2;
+    const bool top = corner == 0 || corner == 1;
+    const ImVec2 anchor(left ? viewport->Pos.x + kCornerMargin : viewport->Pos.x + viewport->Size.x - kCornerMargin,
+                        top ? viewport->Pos.y + kCornerMargin : viewport->Pos.y + viewport->Size.y - kCornerMargin);
+    const float scale = CVarGetFloat("gSettings.Notifications.Size", 1.8f);
+
+    ImGui::PushStyleColor(ImGuiCol_WindowBg,
+                          ImVec4(0.0f, 0.0f, 0.0f, CVarGetFloat("gSettings.Notifications.BgOpacity", 0.5f)));
+    ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 4.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f * scale, 6.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f * scale, 8.0f));
+
+    const std::vector<Options> queued = GetQueued();
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                                   ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMouseInputs |
+                                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNavInputs |
+                                   ImGuiWindowFlags_NoNavFocus;
+    for (size_t i = 0; i < queued.size(); i++) {
+        const Options& notification = queued[i];
+        // In its last second a notification is fully transparent.
+        ImGui::PushStyleVar(ImGuiStyleVar_Alpha, std::max(FadeAlpha(notification.remainingTime), 0.0f));
+        ImGui::Begin(("notification#" + std::to_string(notification.id)).c_str(), nullptr, flags);
+        ImGui::SetWindowFontScale(scale);
+        const ImVec2 size = ImGui::GetWindowSize();
+        const float offset = (size.y + kStackGap) * static_cast<float>(i);
+        ImGui::SetWindowPos(ImVec2(left ? anchor.x : anchor.x - size.x,
+                                   top ? anchor.y + offset : anchor.y - offset - size.y));
+        ImGui::AlignTextToFramePadding();
+        if (notification.itemIcon != nullptr) {
+            // GUI textures are not registered yet: the icon keeps its place empty.
+            ImGui::Dummy(ImVec2(22.0f * scale, 22.0f * scale));
+            ImGui::SameLine();
+        }
+        if (!notification.prefix.empty()) {
+            ImGui::TextColored(notification.prefixColor, "%s", notification.prefix.c_str());
+            ImGui::SameLine();
+        }
+        ImGui::TextColored(notification.messageColor, "%s", notification.message.c_str());
+        if (!notification.suffix.empty()) {
+            ImGui::SameLine();
+            ImGui::TextColored(notification.suffixColor, "%s", notification.suffix.c_str());
+        }
+        ImGui::End();
+        ImGui::PopStyleVar();
+    }
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(2);
+}
+
+} // namespace Notification

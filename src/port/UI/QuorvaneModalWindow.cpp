@@ -1,0 +1,90 @@
+#include "QuorvaneModalWindow.h"
+
+#include "UIWidgets.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "port/Romhack/ModMenu.h"
+
+#include <imgui_internal.h>
+
+namespace {
+
+std::vector<ModalPopup>& Popups() {
+    static std::vector<ModalPopup> popups;
+    return popups;
+}
+
+// The menu's theme colour; a value outside the table falls back to its default.
+int ThemeColor() {
+    const int32_t theme = CVarGetInteger("gSettings.Menu.Theme", ThemeColorId::LightBlue);
+    return UIWidgets::ThemeColors().contains(theme) ? theme : ThemeColorId::LightBlue;
+}
+
+// The answered popup leaves the queue before its callback runs, so a callback that
+// queues another popup puts it behind the remaining ones.
+void Answer(const std::function<void()>& callback) {
+    ImGui::CloseCurrentPopup();
+    Popups().erase(Popups().begin());
+    if (callback) {
+        callback();
+    }
+}
+
+} // namespace
+
+void QuorvaneModalWindow::RegisterPopup(std::string title, std::string message, std::string button1,
+                                        std::string button2, std::function<void()> button1Callback,
+                                        std::function<void()> button2Callback) {
+    Popups().push_back({ std::move(title), std::move(message), std::move(button1), std::move(button2),
+                         std::move(button1Callback), std::move(button2Callback) });
+}
+
+size_t QuorvaneModalWindow::GetPopupCount() {
+    return Popups().size();
+}
+
+void QuorvaneModalWindow::Draw() {
+    if (!mIsVisible) {
+        return;
+    }
+    DrawElement();
+    SyncVisibilityConsoleVariable();
+}
+
+void QuorvaneModalWindow::DrawElement() {
+    ModMenu_ExtractRomhackOverlay();
+    if (Popups().empty()) {
+        return;
+    }
+    const ModalPopup popup = Popups().front();
+    if (!ImGui::IsPopupOpen(popup.title.c_str())) {
+        const ImGuiViewport* viewport = ImGui::GetMainViewport();
+        ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x + viewport->WorkSize.x * 0.5f,
+                                       viewport->WorkPos.y + viewport->WorkSize.y * 0.5f),
+                                ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+        ImGui::OpenPopup(popup.title.c_str());
+    }
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
+                                   ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
+    if (!ImGui::BeginPopupModal(popup.title.c_str(), nullptr, flags)) {
+        return;
+    }
+    if (ImGui::IsWindowAppearing()) {
+        ImGui::GetCurrentContext()->NavDisableHighlight = false;
+    }
+    ImGui::Text("%s", popup.message.c_str());
+    UIWidgets::PushStyleButton(ThemeColor());
+    if (ImGui::Button(popup.button1.c_str())) {
+        Answer(popup.button1Callback);
+    }
+    ImGui::SetItemDefaultFocus();
+    UIWidgets::PopStyleButton();
+    if (!popup.button2.empty()) {
+        ImGui::SameLine();
+        UIWidgets::PushStyleButton(ThemeColor());
+        if (ImGui::Button(popup.button2.c_str())) {
+            Answer(popup.button2Callback);
+        }
+        UIWidgets::PopStyleButton();
+    }
+    ImGui::EndPopup();
+}

@@ -1,0 +1,226 @@
+#pragma once
+// The port's themed widgets: every menu entry and port window draws its controls
+// through these, so all share one look (a theme colour from a fixed table, rounded
+// frames, fixed paddings, labels near, far, above or not drawn, tooltips wrapped at
+// 80 characters). Main thread, inside a GUI frame; every function leaves the GUI
+// library's style, id and disabled stacks as it found them.
+#include "corran/color.h"
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Corran {
+class GuiWindow;
+}
+
+enum ThemeColorId : int {
+    Red,
+    DarkRed,
+    Orange,
+    Green,
+    DarkGreen,
+    LightBlue,
+    SkyBlue,
+    Blue,
+    DarkBlue,
+    Indigo,
+    Violet,
+    Purple,
+    Brown,
+    Gray,
+    DarkGray,
+    Pink,
+    Yellow,
+    Cyan,
+    Black,
+    LightGray,
+    White,
+    NoColor,
+};
+
+namespace UIWidgets {
+
+// The theme colours by id; the style functions throw std::out_of_range for an id
+// outside the table.
+const std::unordered_map<int, ImVec4>& ThemeColors();
+
+enum LabelPosition : int { Near, Far, Above, None };
+enum ComponentAlignment : int { Left, Right };
+
+struct WidgetOptions {
+    const char* tooltip = "";
+    bool disabled = false;
+    const char* disabledTooltip = "";
+};
+
+struct CheckboxOptions : WidgetOptions {
+    bool defaultValue = false;
+    ComponentAlignment alignment = ComponentAlignment::Left;
+    LabelPosition labelPosition = LabelPosition::Near;
+    ImVec2 padding = ImVec2(10.0f, 8.0f);
+    int color = ThemeColorId::LightBlue;
+};
+
+struct ComboboxOptions : WidgetOptions {
+    std::unordered_map<int32_t, const char*> comboMap;
+    int32_t defaultIndex = 0;
+    ComponentAlignment alignment = ComponentAlignment::Left;
+    LabelPosition labelPosition = LabelPosition::Above;
+    ImGuiComboFlags comboFlags = 0;
+    int color = ThemeColorId::LightBlue;
+};
+
+struct IntSliderOptions : WidgetOptions {
+    bool showButtons = true;
+    const char* format = "%d";
+    int32_t step = 1;
+    int32_t min = 1;
+    int32_t max = 10;
+    int32_t defaultValue = 1;
+    bool clamp = true;
+    ComponentAlignment alignment = ComponentAlignment::Left;
+    LabelPosition labelPosition = LabelPosition::Above;
+    int color = ThemeColorId::Gray;
+    ImGuiSliderFlags flags = 0;
+    ImVec2 size = ImVec2(0.0f, 0.0f);
+};
+
+struct FloatSliderOptions : WidgetOptions {
+    bool showButtons = true;
+    const char* format = "%f";
+    float step = 0.01f;
+    float min = 0.01f;
+    float max = 10.0f;
+    float defaultValue = 1.0f;
+    bool clamp = true;
+    bool isPercentage = false;
+    ComponentAlignment alignment = ComponentAlignment::Left;
+    LabelPosition labelPosition = LabelPosition::Above;
+    int color = ThemeColorId::Gray;
+    ImGuiSliderFlags flags = 0;
+    ImVec2 size = ImVec2(0.0f, 0.0f);
+};
+
+struct ButtonOptions : WidgetOptions {
+    ImVec2 size = ImVec2(-1.0f, 0.0f);
+    ImVec2 padding = ImVec2(10.0f, 8.0f);
+    int color = ThemeColorId::Gray;
+};
+
+struct WindowButtonOptions : WidgetOptions {
+    ImVec2 size = ImVec2(0.0f, 0.0f);
+    ImVec2 padding = ImVec2(10.0f, 8.0f);
+    int color = ThemeColorId::Gray;
+    bool showButton = true;
+    bool embedWindow = true;
+};
+
+struct ColorPickerOptions : WidgetOptions {
+    ImVec2 size = ImVec2(-1.0f, 0.0f);
+    ImVec2 padding = ImVec2(10.0f, 8.0f);
+    int color = ThemeColorId::Gray;
+    ColorRGBA defaultColor = { 255, 255, 255, 255 };
+    bool useAlpha = false;
+    bool showReset = false;
+    bool showRandom = false;
+    bool showRainbow = false;
+    bool showLock = false;
+};
+
+struct TextOptions : WidgetOptions {
+    int color = ThemeColorId::NoColor;
+};
+
+struct InputOptions : WidgetOptions {
+    ComponentAlignment alignment = ComponentAlignment::Left;
+    LabelPosition labelPosition = LabelPosition::Above;
+    int color = ThemeColorId::Gray;
+    ImVec2 size = ImVec2(0.0f, 0.0f);
+    std::string placeholder;
+    bool isSecret = false;
+    ImGuiInputTextFlags flags = 0;
+    bool hasError = false;
+    const char* errorText = "";
+};
+
+// Colour picker buttons, or-ed into the flags of CVarColorPicker.
+enum ColorPickerButton : uint8_t {
+    ColorPickerResetButton = 1,
+    ColorPickerRandomButton = 2,
+    ColorPickerRainbowCheck = 4,
+    ColorPickerLockCheck = 8,
+};
+
+// Style functions: each push has its pop (the checkbox pops inside itself).
+void PushStyleButton(int colorId, ImVec2 padding = ImVec2(10.0f, 8.0f));
+void PushStyleMenuButton(ImVec4 color, ImVec2 padding = ImVec2(10.0f, 8.0f));
+void PopStyleButton();
+void PushStyleCheckbox(int colorId, ImVec2 padding = ImVec2(10.0f, 8.0f));
+void PushStyleCombobox(int colorId);
+void PopStyleCombobox();
+void PushStyleHeader(int colorId);
+void PopStyleHeader();
+void PushStyleInput(int colorId);
+void PopStyleInput();
+void PushStyleSlider(int colorId);
+void PopStyleSlider();
+void PushStyleTabs(int colorId);
+void PopStyleTabs();
+
+// Every widget answers true when the user changed the value or pressed the button.
+bool Button(const char* label, const ButtonOptions& options = {});
+// Toggles the window's visibility; the label shows an open or closed mark from the
+// visibility console variable.
+bool WindowButton(const char* label, const char* consoleVariable, std::shared_ptr<Corran::GuiWindow> window,
+                  const WindowButtonOptions& options = {});
+bool StateButton(const char* id, const char* label, ImVec2 size, const ButtonOptions& options,
+                 ImGuiButtonFlags flags = 0);
+bool Checkbox(const char* label, bool* value, const CheckboxOptions& options = {});
+// Lists the map's entries longer than one character.
+bool Combobox(const char* label, int32_t* value, const ComboboxOptions& options,
+              const std::unordered_map<int32_t, const char*>& comboMap);
+// The same over a list whose positions are the values.
+bool ComboboxMap(const char* label, int32_t* value, const ComboboxOptions& options,
+                 const std::vector<const char*>& comboList);
+bool SliderInt(const char* label, int32_t* value, const IntSliderOptions& options = {});
+bool SliderFloat(const char* label, float* value, const FloatSliderOptions& options = {});
+bool InputString(const char* label, std::string* value, const InputOptions& options = {});
+
+void Tooltip(const char* text);
+void WidgetTooltip(const char* tooltip, bool disabled, const char* disabledTooltip, bool hasError,
+                   const char* errorText);
+// The text with the last space seen once maxPerLine characters are counted turned
+// into a line break; words longer than a line stay whole.
+std::string WrappedText(const std::string& text, size_t maxPerLine = 80);
+
+void Spacer(float height = 0.0f);
+void PaddedSeparator(bool padTop = true, bool padBottom = true, float extraTop = 0.0f, float extraBottom = 0.0f);
+void RenderText(ImVec2 position, const char* text, const char* textEnd, bool hideAfterHashes);
+// Red from the low byte, then green, blue and alpha.
+ImVec4 ColorFromU32(uint32_t color);
+float CalcComboWidth(const char* longestText, ImGuiComboFlags flags);
+// Bounds the value and rounds it to the decimals the step has.
+void ClampAndRoundFloat(float* value, float min, float max, float step);
+
+// Widgets bound to console variables: a change writes the variable and commits it.
+bool CVarCheckbox(const char* label, const char* consoleVariable, const CheckboxOptions& options = {});
+bool CVarSliderInt(const char* label, const char* consoleVariable, const IntSliderOptions& options = {});
+bool CVarSliderFloat(const char* label, const char* consoleVariable, const FloatSliderOptions& options = {});
+bool CVarCombobox(const char* label, const char* consoleVariable, const std::unordered_map<int32_t, const char*>& comboMap,
+                  const ComboboxOptions& options = {});
+// The colour under base + ".Value", with its ".Rainbow" and ".Locked" flags; buttons
+// are ColorPickerButton flags.
+bool CVarColorPicker(const char* label, const char* base, ColorRGBA defaultColor, bool useAlpha, uint8_t buttons,
+                     int themeColor);
+// Red, green and blue from 0 to 254/255; alpha 0.
+ImVec4 RandomColor();
+// Asks for a configuration save at the end of the GUI frame and runs the init
+// functions filed under the variable, in filing order, on the game thread.
+void CommitCVar(const char* consoleVariable);
+
+} // namespace UIWidgets

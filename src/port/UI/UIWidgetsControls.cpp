@@ -1,0 +1,455 @@
+// The themed controls over plain values: buttons, checkbox, comboboxes, sliders and
+// the text input.
+#include "UIWidgets.h"
+
+#include "corran/window/gui/GuiWindow.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace UIWidgets {
+
+namespace {
+
+constexpr const char* kIconWindowOpen = "\xef\x8b\x93";
+constexpr const char* kIconWindowClosed = "\xef\x85\x8c";
+const ImVec2 kButtonPadding = { 10.0f, 8.0f };
+
+// A label placed before the control: above it, or beside it at the right.
+void DrawLeadingLabel(const char* label, ComponentAlignment alignment, LabelPosition position, float controlWidth) {
+    if (alignment == ComponentAlignment::Right && position != LabelPosition::None) {
+        ImGui::Text("%s", label);
+        if (position == LabelPosition::Above) {
+            ImGui::SetCursorPosX(ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x - controlWidth);
+        } else if (position == LabelPosition::Near) {
+            ImGui::SameLine();
+        } else {
+            ImGui::SameLine(ImGui::GetContentRegionAvail().x - controlWidth);
+        }
+    } else if (alignment == ComponentAlignment::Left && position == LabelPosition::Above) {
+        ImGui::Text("%s", label);
+    }
+}
+
+// A label after the control, Near directly beside it, Far at farX.
+void DrawTrailingLabel(const char* label, ComponentAlignment alignment, LabelPosition position, float farX) {
+    if (alignment != ComponentAlignment::Left) {
+        return;
+    }
+    if (position == LabelPosition::Near) {
+        ImGui::SameLine();
+        ImGui::Text("%s", label);
+    } else if (position == LabelPosition::Far) {
+        ImGui::SameLine(farX);
+        ImGui::Text("%s", label);
+    }
+}
+
+// Every labelled control is one group under its own id, disabled as asked.
+void BeginLabelledWidget(const char* id, const WidgetOptions& options) {
+    ImGui::PushID(id);
+    ImGui::BeginGroup();
+    ImGui::BeginDisabled(options.disabled);
+}
+
+void EndLabelledWidget(const WidgetOptions& options, bool hasError = false, const char* errorText = "") {
+    ImGui::EndDisabled();
+    ImGui::EndGroup();
+    WidgetTooltip(options.tooltip, options.disabled, options.disabledTooltip, hasError, errorText);
+    ImGui::PopID();
+}
+
+float AvailableOr(ImVec2 size) {
+    return size.x == 0.0f && size.y == 0.0f ? ImGui::GetContentRegionAvail().x : size.x;
+}
+
+template <typename Entries> const char* LongestText(const Entries& entries) {
+    const char* longest = "";
+    size_t longestLength = 0;
+    for (const auto& entry : entries) {
+        const char* text = entry.second;
+        if (text != nullptr && std::strlen(text) > longestLength) {
+            longest = text;
+            longestLength = std::strlen(text);
+        }
+    }
+    return longest;
+}
+
+// The combobox over (value, text) pairs in the order given.
+template <typename Entries>
+bool DrawCombobox(const char* label, int32_t* value, const ComboboxOptions& options, const Entries& entries,
+                  const char* preview) {
+    bool changed = false;
+    BeginLabelledWidget(label, options);
+    PushStyleCombobox(options.color);
+    const float width = CalcComboWidth(LongestText(entries), options.comboFlags);
+    DrawLeadingLabel(label, options.alignment, options.labelPosition, width);
+    ImGui::SetNextItemWidth(width);
+    if (ImGui::BeginCombo(("##" + std::string(label)).c_str(), preview, options.comboFlags)) {
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10.0f, 10.0f));
+        for (const auto& [key, text] : entries) {
+            if (text == nullptr || std::strlen(text) <= 1) {
+                continue;
+            }
+            if (ImGui::Selectable(text, key == *value)) {
+                *value = key;
+                changed = true;
+            }
+        }
+        ImGui::PopStyleVar();
+        ImGui::EndCombo();
+    }
+    const ImGuiStyle& style = ImGui::GetStyle();
+    DrawTrailingLabel(label, options.alignment, options.labelPosition,
+                      ImGui::GetContentRegionAvail().x - (2.0f * style.FramePadding.x + ImGui::CalcTextSize(preview).x));
+    PopStyleCombobox();
+    EndLabelledWidget(options);
+    return changed;
+}
+
+} // namespace
+
+bool Button(const char* label, const ButtonOptions& options) {
+    ImGui::BeginDisabled(options.disabled);
+    PushStyleButton(options.color, options.padding);
+    const bool pressed = ImGui::Button(label, options.size);
+    PopStyleButton();
+    ImGui::EndDisabled();
+    WidgetTooltip(options.tooltip, options.disabled, options.disabledTooltip, false, "");
+    return pressed;
+}
+
+bool WindowButton(const char* label, const char* consoleVariable, std::shared_ptr<Corran::GuiWindow> window,
+                  const WindowButtonOptions& options) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.0f));
+    const std::string shown =
+        std::string(CVarGetInteger(consoleVariable, 0) != 0 ? kIconWindowOpen : kIconWindowClosed) + " " + label;
+    ButtonOptions button;
+    button.tooltip = options.tooltip;
+    button.disabled = options.disabled;
+    button.disabledTooltip = options.disabledTooltip;
+    button.size = options.size;
+    button.padding = options.padding;
+    button.color = options.color;
+    const bool pressed = Button(shown.c_str(), button);
+    if (pressed && window != nullptr) {
+        window->ToggleVisibility();
+    }
+    ImGui::PopStyleVar();
+    return pressed;
+}
+
+bool StateButton(const char* id, const char* label, ImVec2 size, const ButtonOptions& options,
+                 ImGuiButtonFlags flags) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window->SkipItems) {
+        return false;
+    }
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiStyle& style = g.Style;
+    const ImGuiID itemId = window->GetID(id);
+    const ImVec2 position = window->DC.CursorPos;
+    const ImRect box(position, ImVec2(position.x + size.x, position.y + size.y));
+    ImGui::ItemSize(size, size.y >= ImGui::GetFrameHeight() ? style.FramePadding.y : -1.0f);
+    if (!ImGui::ItemAdd(box, itemId)) {
+        return false;
+    }
+    if ((g.CurrentItemFlags & ImGuiItemFlags_ButtonRepeat) != 0) {
+        flags |= ImGuiButtonFlags_Repeat;
+    }
+    bool hovered = false;
+    bool held = false;
+    const bool pressed = ImGui::ButtonBehavior(box, itemId, &hovered, &held, flags);
+    PushStyleButton(options.color, kButtonPadding);
+    const ImU32 color = ImGui::GetColorU32(held && hovered ? ImGuiCol_ButtonActive
+                                           : hovered       ? ImGuiCol_ButtonHovered
+                                                           : ImGuiCol_Button);
+    ImGui::RenderNavHighlight(box, itemId);
+    ImGui::RenderFrame(box.Min, box.Max, color, true, g.Style.FrameRounding);
+    const ImVec2 padding = g.Style.FramePadding;
+    const ImVec2 textSize = ImGui::CalcTextSize(label, nullptr, true);
+    ImGui::RenderTextClipped(ImVec2(box.Min.x + padding.x * 0.35f, box.Min.y + padding.y * 0.35f),
+                             ImVec2(box.Max.x - padding.x * 0.25f, box.Max.y - padding.y * 0.25f), label, nullptr,
+                             &textSize, g.Style.ButtonTextAlign, &box);
+    PopStyleButton();
+    return pressed;
+}
+
+bool Checkbox(const char* label, bool* value, const CheckboxOptions& options) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window->SkipItems) {
+        return false;
+    }
+    ImGui::BeginDisabled(options.disabled);
+    const std::string shownLabel = options.labelPosition == LabelPosition::None ? "##" + std::string(label) : label;
+    PushStyleCheckbox(options.color, options.padding);
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiStyle& style = g.Style;
+    const ImGuiID id = window->GetID(shownLabel.c_str());
+    const ImVec2 labelSize = ImGui::CalcTextSize(shownLabel.c_str(), nullptr, true);
+    const float side = ImGui::GetFrameHeight();
+    ImVec2 start = window->DC.CursorPos;
+    const float available = ImGui::GetContentRegionAvail().x;
+    const bool above = options.labelPosition == LabelPosition::Above;
+    const bool right = options.alignment == ComponentAlignment::Right;
+    float width = options.labelPosition == LabelPosition::Far ? available
+                  : above                                      ? labelSize.x
+                                                               : labelSize.x + side + style.ItemInnerSpacing.x * 2.0f;
+    if (right && options.labelPosition != LabelPosition::Far) {
+        start.x += available - width;
+    }
+    const float height = style.FramePadding.y * 2.0f + labelSize.y + (above ? side : 0.0f);
+    const ImRect box(start, ImVec2(start.x + std::max(width, side), start.y + std::max(height, side)));
+    ImGui::ItemSize(box, style.FramePadding.y);
+    bool pressed = false;
+    if (ImGui::ItemAdd(box, id)) {
+        bool hovered = false;
+        bool held = false;
+        pressed = ImGui::ButtonBehavior(box, id, &hovered, &held);
+        if (pressed) {
+            *value = !*value;
+            ImGui::MarkItemEdited(id);
+        }
+        ImVec2 boxPosition = start;
+        if (above) {
+            boxPosition.y = start.y + style.ItemInnerSpacing.y * 2.0f + labelSize.y;
+        }
+        if (right) {
+            boxPosition.x = box.Max.x - side;
+        }
+        ImVec2 labelPosition = ImVec2(start.x, start.y + style.FramePadding.y);
+        if (above) {
+            labelPosition.y = start.y;
+        } else if (right) {
+            labelPosition.x = start.x;
+        } else if (options.labelPosition == LabelPosition::Far) {
+            labelPosition.x = start.x + available - labelSize.x;
+        } else {
+            labelPosition.x = start.x + side + style.ItemInnerSpacing.x * 2.0f;
+        }
+        const ImRect check(boxPosition, ImVec2(boxPosition.x + side, boxPosition.y + side));
+        ImGui::RenderNavHighlight(check, id);
+        ImGui::RenderFrame(check.Min, check.Max,
+                           ImGui::GetColorU32(held && hovered ? ImGuiCol_FrameBgActive
+                                              : hovered       ? ImGuiCol_FrameBgHovered
+                                                              : ImGuiCol_FrameBg),
+                           true, style.FrameRounding);
+        const ImU32 mark = ImGui::GetColorU32(ImGuiCol_CheckMark);
+        if ((g.CurrentItemFlags & ImGuiItemFlags_MixedValue) != 0) {
+            const float pad = std::max(1.0f, std::trunc(side / 3.6f));
+            window->DrawList->AddRectFilled(ImVec2(check.Min.x + pad, check.Min.y + pad),
+                                            ImVec2(check.Max.x - pad, check.Max.y - pad), mark, style.FrameRounding);
+        } else if (*value) {
+            const float pad = std::max(1.0f, std::trunc(side / 6.0f));
+            ImGui::RenderCheckMark(window->DrawList, ImVec2(check.Min.x + pad, check.Min.y + pad), mark,
+                                   side - pad * 2.0f);
+        }
+        RenderText(labelPosition, shownLabel.c_str(), nullptr, true);
+    }
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(5);
+    ImGui::EndDisabled();
+    WidgetTooltip(options.tooltip, options.disabled, options.disabledTooltip, false, "");
+    return pressed;
+}
+
+bool Combobox(const char* label, int32_t* value, const ComboboxOptions& options,
+              const std::unordered_map<int32_t, const char*>& comboMap) {
+    const auto found = comboMap.find(*value);
+    const char* preview = found != comboMap.end() && found->second != nullptr ? found->second : "";
+    return DrawCombobox(label, value, options, comboMap, preview);
+}
+
+bool ComboboxMap(const char* label, int32_t* value, const ComboboxOptions& options,
+                 const std::vector<const char*>& comboList) {
+    std::vector<std::pair<int32_t, const char*>> entries;
+    for (size_t i = 0; i < comboList.size(); i++) {
+        entries.emplace_back(static_cast<int32_t>(i), comboList[i]);
+    }
+    const bool inRange = *value >= 0 && static_cast<size_t>(*value) < comboList.size();
+    const char* preview = inRange && comboList[static_cast<size_t>(*value)] != nullptr
+                              ? comboList[static_cast<size_t>(*value)]
+                              : "";
+    return DrawCombobox(label, value, options, entries, preview);
+}
+
+bool SliderInt(const char* label, int32_t* value, const IntSliderOptions& options) {
+    bool changed = false;
+    const std::string id = "##" + std::string(label);
+    BeginLabelledWidget(id.c_str(), options);
+    PushStyleSlider(options.color);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    float width = AvailableOr(options.size);
+    if (options.labelPosition == LabelPosition::Near || options.labelPosition == LabelPosition::Far) {
+        width -= ImGui::CalcTextSize(label).x + style.FramePadding.x;
+    }
+    ImGui::AlignTextToFramePadding();
+    DrawLeadingLabel(label, options.alignment, options.labelPosition, width);
+    ButtonOptions stepButton;
+    stepButton.size = ImVec2(0.0f, 0.0f);
+    stepButton.color = options.color;
+    if (options.showButtons) {
+        if (Button("-", stepButton) && *value > options.min) {
+            *value -= options.step;
+            if (options.clamp && *value < options.min) {
+                *value = options.min;
+            }
+            changed = true;
+        }
+        ImGui::SameLine(0.0f, 3.0f);
+        width -= 2.0f * (2.0f * style.FramePadding.x + ImGui::CalcTextSize("+").x + 3.0f);
+    }
+    ImGui::SetNextItemWidth(width);
+    if (ImGui::SliderScalar(id.c_str(), ImGuiDataType_S32, value, &options.min, &options.max, options.format,
+                            options.flags)) {
+        if (options.clamp) {
+            *value = std::clamp(*value, options.min, options.max);
+        }
+        changed = true;
+    }
+    if (options.showButtons) {
+        ImGui::SameLine(0.0f, 3.0f);
+        ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
+        if (Button("+", stepButton) && *value < options.max) {
+            *value += options.step;
+            if (options.clamp && *value > options.max) {
+                *value = options.max;
+            }
+            changed = true;
+        }
+    }
+    DrawTrailingLabel(label, options.alignment, options.labelPosition,
+                      ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(label).x + style.ItemSpacing.x);
+    PopStyleSlider();
+    EndLabelledWidget(options);
+    return changed;
+}
+
+bool SliderFloat(const char* label, float* value, const FloatSliderOptions& options) {
+    bool changed = false;
+    const std::string id = "##" + std::string(label);
+    const float scale = options.isPercentage ? 100.0f : 1.0f;
+    const auto store = [&](float newValue) {
+        *value = newValue;
+        if (options.clamp) {
+            ClampAndRoundFloat(value, options.min, options.max, options.step);
+        }
+        changed = true;
+    };
+    BeginLabelledWidget(id.c_str(), options);
+    PushStyleSlider(options.color);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float labelWidth = ImGui::CalcTextSize(label).x;
+    float width = AvailableOr(options.size);
+    if (options.labelPosition == LabelPosition::Near || options.labelPosition == LabelPosition::Far) {
+        width -= labelWidth + style.FramePadding.x;
+    }
+    ImGui::AlignTextToFramePadding();
+    if (options.alignment == ComponentAlignment::Right) {
+        ImGui::Text("%s", label);
+        if (options.labelPosition == LabelPosition::Above) {
+            ImGui::SetCursorPosX(ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x - width);
+        } else {
+            width -= style.ItemSpacing.x + labelWidth;
+            if (options.labelPosition == LabelPosition::Near) {
+                ImGui::SameLine();
+            } else {
+                ImGui::SameLine(ImGui::GetContentRegionAvail().x - width);
+            }
+        }
+    } else if (options.labelPosition == LabelPosition::Above) {
+        ImGui::Text("%s", label);
+    }
+    ButtonOptions stepButton;
+    stepButton.size = ImVec2(0.0f, 0.0f);
+    stepButton.color = options.color;
+    if (options.showButtons) {
+        if (Button("-", stepButton) && *value > options.min) {
+            store(*value - options.step);
+        }
+        ImGui::SameLine(0.0f, 3.0f);
+        width -= 2.0f * (2.0f * style.FramePadding.x + ImGui::CalcTextSize("+").x + 3.0f);
+    }
+    ImGui::SetNextItemWidth(width);
+    float shown = *value * scale;
+    const float shownMin = options.min * scale;
+    const float shownMax = options.max * scale;
+    if (ImGui::SliderScalar(id.c_str(), ImGuiDataType_Float, &shown, &shownMin, &shownMax, options.format,
+                            options.flags)) {
+        store(shown / scale);
+    }
+    if (options.showButtons) {
+        ImGui::SameLine(0.0f, 3.0f);
+        ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
+        if (Button("+", stepButton) && *value < options.max) {
+            store(*value + options.step);
+        }
+    }
+    if (options.alignment == ComponentAlignment::Left) {
+        if (options.labelPosition == LabelPosition::Near) {
+            ImGui::SameLine();
+            ImGui::Text("%s", label);
+        } else if (options.labelPosition == LabelPosition::Far || options.labelPosition == LabelPosition::None) {
+            ImGui::SameLine(ImGui::GetContentRegionAvail().x - labelWidth - style.ItemSpacing.x);
+            ImGui::Text("%s", label);
+        }
+    }
+    PopStyleSlider();
+    EndLabelledWidget(options);
+    return changed;
+}
+
+namespace {
+
+int InputStringResizeCallback(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        auto* text = static_cast<std::string*>(data->UserData);
+        text->resize(static_cast<size_t>(data->BufTextLen));
+        data->Buf = text->data();
+    }
+    return 0;
+}
+
+} // namespace
+
+bool InputString(const char* label, std::string* value, const InputOptions& options) {
+    BeginLabelledWidget(label, options);
+    PushStyleInput(options.color);
+    if (options.hasError) {
+        ImGui::PushStyleColor(ImGuiCol_Border, ThemeColors().at(ThemeColorId::Red));
+    }
+    const float width = AvailableOr(options.size);
+    const char* labelEnd = ImGui::FindRenderedTextEnd(label);
+    if (labelEnd != label && options.labelPosition == LabelPosition::Above) {
+        if (options.alignment == ComponentAlignment::Left) {
+            ImGui::TextUnformatted(label, labelEnd);
+        } else {
+            ImGui::NewLine();
+            ImGui::SameLine(width - ImGui::CalcTextSize(label, labelEnd).x);
+            ImGui::TextUnformatted(label, labelEnd);
+        }
+    }
+    ImGui::SetNextItemWidth(width);
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackResize | options.flags;
+    if (options.isSecret) {
+        flags |= ImGuiInputTextFlags_Password;
+    }
+    const bool changed =
+        ImGui::InputText(label, value->data(), value->capacity() + 1, flags, InputStringResizeCallback, value);
+    if (value->empty() && !options.placeholder.empty()) {
+        ImGui::SameLine(17.0f);
+        ImGui::TextColored(ImVec4(1.0f, 1.0f, 1.0f, 0.4f), "%s", options.placeholder.c_str());
+    }
+    if (options.hasError) {
+        ImGui::PopStyleColor();
+    }
+    PopStyleInput();
+    EndLabelledWidget(options, options.hasError, options.errorText);
+    return changed;
+}
+
+} // namespace UIWidgets

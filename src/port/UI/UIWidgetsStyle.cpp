@@ -1,0 +1,269 @@
+// The theme colours, the style pushes of the themed widgets, tooltips and the small
+// text and layout helpers.
+#include "UIWidgets.h"
+
+#include <imgui_internal.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace UIWidgets {
+
+namespace {
+
+const ImVec4 kBlack = { 0.0f, 0.0f, 0.0f, 1.0f };
+const ImVec4 kWhite = { 1.0f, 1.0f, 1.0f, 1.0f };
+
+ImVec4 WithAlpha(ImVec4 color, float alpha) {
+    return ImVec4(color.x, color.y, color.z, alpha);
+}
+
+ImVec4 Theme(int colorId, float alpha) {
+    return WithAlpha(ThemeColors().at(colorId), alpha);
+}
+
+void PushFrameStyle(ImVec2 padding) {
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 3.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, padding);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 5.0f);
+}
+
+void PushPopupStyle() {
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 3.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_PopupRounding, 3.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 6.0f));
+}
+
+void PushButtonColors(ImVec4 color) {
+    ImGui::PushStyleColor(ImGuiCol_Button, WithAlpha(color, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, WithAlpha(color, 0.8f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, WithAlpha(color, 0.6f));
+    ImGui::PushStyleColor(ImGuiCol_Border, WithAlpha(kBlack, 0.3f));
+}
+
+} // namespace
+
+const std::unordered_map<int, ImVec4>& ThemeColors() {
+    static const std::unordered_map<int, ImVec4> colors = {
+        { ThemeColorId::Red, { 0.55f, 0.0f, 0.0f, 1.0f } },     { ThemeColorId::DarkRed, { 0.3f, 0.0f, 0.0f, 1.0f } },
+        { ThemeColorId::Orange, { 0.85f, 0.55f, 0.0f, 1.0f } }, { ThemeColorId::Green, { 0.0f, 0.55f, 0.0f, 1.0f } },
+        { ThemeColorId::DarkGreen, { 0.0f, 0.3f, 0.0f, 1.0f } }, { ThemeColorId::LightBlue, { 0.0f, 0.24f, 0.8f, 1.0f } },
+        { ThemeColorId::SkyBlue, { 0.0f, 0.75f, 1.0f, 1.0f } },  { ThemeColorId::Blue, { 0.08f, 0.03f, 0.65f, 1.0f } },
+        { ThemeColorId::DarkBlue, { 0.03f, 0.0f, 0.5f, 1.0f } }, { ThemeColorId::Indigo, { 0.35f, 0.0f, 0.87f, 1.0f } },
+        { ThemeColorId::Violet, { 0.5f, 0.0f, 0.9f, 1.0f } },   { ThemeColorId::Purple, { 0.31f, 0.0f, 0.67f, 1.0f } },
+        { ThemeColorId::Brown, { 0.37f, 0.18f, 0.0f, 1.0f } },  { ThemeColorId::Gray, { 0.45f, 0.45f, 0.45f, 1.0f } },
+        { ThemeColorId::DarkGray, { 0.15f, 0.15f, 0.15f, 1.0f } }, { ThemeColorId::Pink, { 0.87f, 0.3f, 0.87f, 1.0f } },
+        { ThemeColorId::Yellow, { 0.95f, 0.95f, 0.0f, 1.0f } }, { ThemeColorId::Cyan, { 0.0f, 0.9f, 0.9f, 1.0f } },
+        { ThemeColorId::Black, { 0.0f, 0.0f, 0.0f, 1.0f } },    { ThemeColorId::LightGray, { 0.75f, 0.75f, 0.75f, 1.0f } },
+        { ThemeColorId::White, { 1.0f, 1.0f, 1.0f, 1.0f } },    { ThemeColorId::NoColor, { 0.0f, 0.0f, 0.0f, 0.0f } },
+    };
+    return colors;
+}
+
+void PushStyleButton(int colorId, ImVec2 padding) {
+    PushStyleMenuButton(ThemeColors().at(colorId), padding);
+}
+
+void PushStyleMenuButton(ImVec4 color, ImVec2 padding) {
+    PushButtonColors(color);
+    PushFrameStyle(padding);
+}
+
+void PopStyleButton() {
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(4);
+}
+
+void PushStyleCheckbox(int colorId, ImVec2 padding) {
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, Theme(colorId, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Theme(colorId, 0.8f));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, Theme(colorId, 0.6f));
+    ImGui::PushStyleColor(ImGuiCol_Border, WithAlpha(kBlack, 0.3f));
+    ImGui::PushStyleColor(ImGuiCol_CheckMark, WithAlpha(kWhite, 0.7f));
+    PushFrameStyle(padding);
+}
+
+void PushStyleCombobox(int colorId) {
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, Theme(colorId, 0.8f));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Theme(colorId, 0.6f));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, Theme(colorId, 0.6f));
+    ImGui::PushStyleColor(ImGuiCol_Button, Theme(colorId, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Theme(colorId, 0.8f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, Theme(colorId, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_Header, Theme(colorId, 0.5f));
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, Theme(colorId, 0.6f));
+    ImGui::PushStyleColor(ImGuiCol_HeaderActive, Theme(colorId, 0.6f));
+    PushPopupStyle();
+}
+
+void PopStyleCombobox() {
+    ImGui::PopStyleVar(4);
+    ImGui::PopStyleColor(9);
+}
+
+void PushStyleHeader(int colorId) {
+    ImGui::PushStyleColor(ImGuiCol_Header, Theme(colorId, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, Theme(colorId, 0.8f));
+    ImGui::PushStyleColor(ImGuiCol_HeaderActive, Theme(colorId, 0.6f));
+}
+
+void PopStyleHeader() {
+    ImGui::PopStyleColor(3);
+}
+
+void PushStyleInput(int colorId) {
+    ImGui::PushStyleColor(ImGuiCol_Button, Theme(colorId, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, Theme(colorId, 0.8f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, Theme(colorId, 0.6f));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, Theme(colorId, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Theme(colorId, 0.8f));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, Theme(colorId, 0.6f));
+    ImGui::PushStyleColor(ImGuiCol_Border, WithAlpha(kBlack, 0.3f));
+    PushFrameStyle(ImVec2(10.0f, 6.0f));
+}
+
+void PopStyleInput() {
+    ImGui::PopStyleVar(3);
+    ImGui::PopStyleColor(7);
+}
+
+void PushStyleSlider(int colorId) {
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, Theme(colorId, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, Theme(colorId, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, Theme(colorId, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_Border, Theme(colorId, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_SliderGrab, WithAlpha(kWhite, 0.4f));
+    ImGui::PushStyleColor(ImGuiCol_SliderGrabActive, WithAlpha(kWhite, 0.5f));
+    ImGui::PushStyleVar(ImGuiStyleVar_GrabRounding, 3.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 3.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 8.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+}
+
+void PopStyleSlider() {
+    ImGui::PopStyleVar(4);
+    ImGui::PopStyleColor(6);
+}
+
+// This GUI release calls the selected tab's colour TabActive.
+void PushStyleTabs(int colorId) {
+    ImGui::PushStyleColor(ImGuiCol_Tab, Theme(colorId, 0.8f));
+    ImGui::PushStyleColor(ImGuiCol_TabHovered, Theme(colorId, 0.6f));
+    ImGui::PushStyleColor(ImGuiCol_TabActive, Theme(colorId, 0.6f));
+    ImGui::PushStyleColor(ImGuiCol_Header, Theme(colorId, 0.5f));
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, Theme(colorId, 0.6f));
+    ImGui::PushStyleColor(ImGuiCol_HeaderActive, Theme(colorId, 0.6f));
+    PushPopupStyle();
+}
+
+void PopStyleTabs() {
+    ImGui::PopStyleColor(6);
+    ImGui::PopStyleVar(4);
+}
+
+std::string WrappedText(const std::string& text, size_t maxPerLine) {
+    std::string wrapped = text;
+    size_t count = 0;
+    std::optional<size_t> lastSpace;
+    for (size_t i = 0; i < wrapped.size(); i++) {
+        if (wrapped[i] == '\n') {
+            count = 0;
+            lastSpace.reset();
+            continue;
+        }
+        if (wrapped[i] == ' ') {
+            lastSpace = i;
+        }
+        if (count >= maxPerLine && lastSpace.has_value()) {
+            wrapped[*lastSpace] = '\n';
+            count = i - *lastSpace;
+            lastSpace.reset();
+        }
+        count++;
+    }
+    return wrapped;
+}
+
+void Tooltip(const char* text) {
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetTooltip("%s", WrappedText(text).c_str());
+    }
+}
+
+void WidgetTooltip(const char* tooltip, bool disabled, const char* disabledTooltip, bool hasError,
+                   const char* errorText) {
+    if (!ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
+        return;
+    }
+    const char* text = tooltip != nullptr ? tooltip : "";
+    if (disabled && disabledTooltip != nullptr && disabledTooltip[0] != '\0') {
+        text = disabledTooltip;
+    }
+    if (hasError && errorText != nullptr && errorText[0] != '\0') {
+        text = errorText;
+    }
+    if (text[0] != '\0') {
+        ImGui::SetTooltip("%s", WrappedText(text).c_str());
+    }
+}
+
+void Spacer(float height) {
+    ImGui::Dummy(ImVec2(0.0f, height));
+}
+
+void PaddedSeparator(bool padTop, bool padBottom, float extraTop, float extraBottom) {
+    if (padTop) {
+        Spacer(extraTop);
+    }
+    ImGui::Separator();
+    if (padBottom) {
+        Spacer(extraBottom);
+    }
+}
+
+void RenderText(ImVec2 position, const char* text, const char* textEnd, bool hideAfterHashes) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ImGuiWindow* window = g.CurrentWindow;
+    const char* end = hideAfterHashes ? ImGui::FindRenderedTextEnd(text, textEnd) : textEnd;
+    if (end == nullptr) {
+        end = text + std::strlen(text);
+    }
+    if (text != end) {
+        window->DrawList->AddText(g.Font, g.FontSize, position, ImGui::GetColorU32(ImGuiCol_Text), text, end);
+        if (g.LogEnabled) {
+            ImGui::LogRenderedText(&position, text, end);
+        }
+    }
+}
+
+ImVec4 ColorFromU32(uint32_t color) {
+    return ImVec4(static_cast<float>(color & 0xFF) / 255.0f, static_cast<float>((color >> 8) & 0xFF) / 255.0f,
+                  static_cast<float>((color >> 16) & 0xFF) / 255.0f, static_cast<float>((color >> 24) & 0xFF) / 255.0f);
+}
+
+float CalcComboWidth(const char* longestText, ImGuiComboFlags flags) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float arrow = (flags & ImGuiComboFlags_NoArrowButton) != 0 ? 0.0f : ImGui::GetFrameHeight();
+    return arrow + ImGui::CalcTextSize(longestText).x + style.FramePadding.x * 2.0f;
+}
+
+void ClampAndRoundFloat(float* value, float min, float max, float step) {
+    int multiplier = step >= 1.0f ? 1 : 10;
+    for (const float threshold : { 0.1f, 0.01f, 0.001f, 0.0001f, 0.00001f }) {
+        if (step < threshold) {
+            multiplier *= 10;
+        }
+    }
+    if (*value < min) {
+        *value = min;
+    } else if (*value > max) {
+        *value = max;
+    } else {
+        const float m = static_cast<float>(multiplier);
+        *value = std::trunc(std::round(*value * m)) / m;
+    }
+}
+
+} // namespace UIWidgets

@@ -1,0 +1,202 @@
+// Notifications, modal popups and the aiming reticle, drawn by the GUI shell.
+#include "support/HeadlessGui.h"
+
+#include "corran/config/ConsoleVariable.h"
+#include "port/CrosshairFade.h"
+#include "port/UI/Crosshair.h"
+#include "port/UI/Notification.h"
+#include "port/UI/QuorvaneModalWindow.h"
+
+#include <imgui_internal.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+namespace {
+
+constexpr float kHeight = 720.0f;
+
+// Steps until every queued notification has expired, so tests start from none.
+void DrainNotifications(qztest::HeadlessShell& shell) {
+    for (int i = 0; i < 2000 && !Notification::GetQueued().empty(); i++) {
+        shell.Step();
+    }
+    ASSERT_TRUE(Notification::GetQueued().empty());
+}
+
+Notification::Options Toast(const char* message, float seconds) {
+    Notification::Options options;
+    options.message = message;
+    options.messageColor = ImVec4(1.0f, 1.0f, 1.0f, 1.0f);
+    options.remainingTime = seconds;
+    return options;
+}
+
+class NotificationTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        mShell.Bind({ std::make_shared<Notification::Window>("gOpenWindows.Notifications", "Notifications Window") });
+        DrainNotifications(mShell);
+    }
+    void TearDown() override { DrainNotifications(mShell); }
+
+    qztest::HeadlessShell mShell;
+};
+
+TEST(NotificationFade, FadesFromFourSecondsToOneBeforeExpiry) {
+    EXPECT_FLOAT_EQ(Notification::FadeAlpha(2.5f), 0.5f);
+    EXPECT_FLOAT_EQ(Notification::FadeAlpha(4.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Notification::FadeAlpha(10.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Notification::FadeAlpha(1.0f), 0.0f);
+}
+
+TEST_F(NotificationTest, ANotificationLastsItsTimeOrTheConfiguredDuration) {
+    Notification::Emit(Toast("short", 2.5f));
+    Notification::Emit(Toast("default", 0.0f));
+    auto queued = Notification::GetQueued();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_FLOAT_EQ(queued[1].remainingTime, 10.0f);
+    EXPECT_EQ(queued[1].id, queued[0].id + 1);
+
+    mShell.Steps(148);
+    EXPECT_EQ(Notification::GetQueued().size(), 2u);
+    mShell.Steps(4);
+    queued = Notification::GetQueued();
+    ASSERT_EQ(queued.size(), 1u) << "2.5 seconds at 60 frames a second";
+    EXPECT_EQ(queued[0].message, "default");
+}
+
+TEST_F(NotificationTest, ThreeNotificationsStackUpFromTheBottomRightCorner) {
+    for (const char* message : { "one", "two", "three" }) {
+        Notification::Emit(Toast(message, 5.0f));
+    }
+    mShell.Steps(3);
+    const auto queued = Notification::GetQueued();
+    ASSERT_EQ(queued.size(), 3u);
+    for (size_t i = 0; i < queued.size(); i++) {
+        ImGuiWindow* window = ImGui::FindWindowByName(("notification#" + std::to_string(queued[i].id)).c_str());
+        ASSERT_NE(window, nullptr);
+        const float lift = (window->Size.y + 10.0f) * static_cast<float>(i);
+        EXPECT_NEAR(window->Pos.y + window->Size.y, kHeight - 30.0f - lift, 1.0f) << i;
+        // The GUI library places windows on whole pixels.
+        EXPECT_NEAR(window->Pos.x + window->Size.x, 1280.0f - 30.0f, 1.0f) << i;
+    }
+}
+
+TEST_F(NotificationTest, HiddenNotificationsStillAge) {
+    mShell.Context().CVars()->SetInteger("gSettings.Notifications.Position", 4);
+    Notification::Emit(Toast("hidden", 0.5f));
+    mShell.Steps(2);
+    EXPECT_EQ(ImGui::FindWindowByName(("notification#" + std::to_string(Notification::GetQueued()[0].id)).c_str()),
+              nullptr);
+    mShell.Steps(30);
+    EXPECT_TRUE(Notification::GetQueued().empty());
+    mShell.Context().CVars()->ClearVariable("gSettings.Notifications.Position");
+}
+
+TEST_F(NotificationTest, NotificationsFromManyThreadsAllArrive) {
+    constexpr int kThreads = 8;
+    constexpr int kEach = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++) {
+        threads.emplace_back([] {
+            for (int i = 0; i < kEach; i++) {
+                Notification::Emit(Toast("busy", 1.0f));
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    const auto queued = Notification::GetQueued();
+    ASSERT_EQ(queued.size(), static_cast<size_t>(kThreads * kEach));
+    std::set<int32_t> ids;
+    for (const auto& notification : queued) {
+        ids.insert(notification.id);
+    }
+    EXPECT_EQ(ids.size(), queued.size());
+    EXPECT_EQ(*ids.rbegin() - *ids.begin() + 1, kThreads * kEach);
+}
+
+class ModalTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        mShell.Bind({ std::make_shared<QuorvaneModalWindow>("gOpenWindows.ModalWindow", true, "Modal Window") });
+    }
+
+    // Clicks the first or second button of the open popup.
+    void Press(const char* title, int button) {
+        ImGuiWindow* popup = ImGui::FindWindowByName(title);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->Active) << title;
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float rowY = popup->Pos.y + popup->Size.y - style.WindowPadding.y - 8.0f;
+        const float x = button == 1 ? popup->Pos.x + style.WindowPadding.x + 6.0f
+                                    : popup->Pos.x + popup->Size.x - style.WindowPadding.x - 6.0f;
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(x, rowY);
+        io.MouseDown[0] = true;
+        mShell.Step();
+        io.MouseDown[0] = false;
+        mShell.Step();
+    }
+
+    qztest::HeadlessShell mShell;
+};
+
+TEST_F(ModalTest, PopupsAreAnsweredFirstInFirstOut) {
+    std::vector<std::string> answers;
+    QuorvaneModalWindow::RegisterPopup("First", "Go on?", "Yes", "No", [&] { answers.push_back("first yes"); },
+                                       [&] { answers.push_back("first no"); });
+    QuorvaneModalWindow::RegisterPopup("Second", "Only one button", "OK", "", [&] {
+        answers.push_back("second ok");
+        QuorvaneModalWindow::RegisterPopup("Third", "Queued by a callback", "OK", "", nullptr, nullptr);
+    });
+    EXPECT_EQ(QuorvaneModalWindow::GetPopupCount(), 2u);
+    mShell.Steps(3);
+    EXPECT_EQ(ImGui::FindWindowByName("Second"), nullptr) << "one popup at a time";
+    Press("First", 2);
+    EXPECT_EQ(answers, (std::vector<std::string> { "first no" }));
+    mShell.Steps(2);
+    Press("Second", 1);
+    EXPECT_EQ(answers, (std::vector<std::string> { "first no", "second ok" }));
+    EXPECT_EQ(QuorvaneModalWindow::GetPopupCount(), 1u);
+    mShell.Steps(2);
+    Press("Third", 1);
+    EXPECT_EQ(QuorvaneModalWindow::GetPopupCount(), 0u) << "an empty callback only closes the popup";
+    mShell.Steps(2);
+}
+
+TEST(CrosshairSize, ShrinksAndFadesInOverFiveLevels) {
+    EXPECT_FLOAT_EQ(Crosshair::SideFor(1), 844.8f);
+    EXPECT_FLOAT_EQ(Crosshair::AlphaFor(1), 0.1f);
+    EXPECT_FLOAT_EQ(Crosshair::SideFor(5), 128.0f);
+    EXPECT_FLOAT_EQ(Crosshair::AlphaFor(5), 0.5f);
+}
+
+TEST(CrosshairWindow, DrawsCentredAtItsLevelWhateverItsVisibility) {
+    qztest::HeadlessShell shell;
+    shell.Bind({ std::make_shared<Crosshair::Window>("gOpenWindows.Crosshair", "Crosshair") });
+    while (Crosshair_StepFade() != 0) {
+    }
+    shell.Steps(2);
+    EXPECT_EQ(ImGui::FindWindowByName("Crosshair"), nullptr) << "nothing at level 0";
+
+    Crosshair_ShowThisFrame();
+    ASSERT_EQ(Crosshair_StepFade(), 1);
+    shell.Steps(2);
+    ImGuiWindow* window = ImGui::FindWindowByName("Crosshair");
+    ASSERT_NE(window, nullptr);
+    // The GUI library sizes and places windows on whole pixels.
+    EXPECT_NEAR(window->Size.x, 844.8f, 1.0f);
+    EXPECT_NEAR(window->Pos.x + window->Size.x * 0.5f, 640.0f, 1.0f);
+    EXPECT_NEAR(window->Pos.y + window->Size.y * 0.5f, kHeight * 0.5f, 1.0f);
+
+    Crosshair_StepFade();
+    shell.Steps(2);
+    EXPECT_FALSE(window->Active) << "one game frame later it is gone";
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+// The themed widgets: rounding, wrapping, comboboxes and slider buttons, the widgets
+// bound to console variables and their commit.
+#include "support/ConfigWrites.h"
+#include "support/HeadlessGui.h"
+
+#include "corran/config/ConsoleVariable.h"
+#include "corran/window/gui/GuiWindow.h"
+#include "port/Game.h"
+#include "port/InitRegistry.h"
+#include "port/UI/UIWidgets.h"
+
+#include <imgui_internal.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+TEST(ClampAndRoundFloat, RoundsToTheStepsDecimalsAndBoundsTheValue) {
+    struct Case {
+        float value;
+        float step;
+        float expected;
+    };
+    const Case cases[] = {
+        { 1.23456f, 0.05f, 1.23f },        { 1.23456789f, 0.000001f, 1.234568f }, { 1.4f, 1.0f, 1.0f },
+        { 2.5f, 1.0f, 3.0f },              { 1.26f, 0.1f, 1.3f },                 { 1.2345f, 0.01f, 1.23f },
+        { 1.23456f, 0.001f, 1.235f },      { 1.234567f, 0.0001f, 1.2346f },       { 1.234567f, 0.00001f, 1.23457f },
+        { -3.0f, 0.05f, 0.5f },            { 11.0f, 0.05f, 10.0f },
+    };
+    for (const Case& c : cases) {
+        float value = c.value;
+        UIWidgets::ClampAndRoundFloat(&value, 0.5f, 10.0f, c.step);
+        EXPECT_FLOAT_EQ(value, c.expected) << c.value << " step " << c.step;
+    }
+}
+
+TEST(WrappedText, BreaksAtTheLastSpaceOnceTheLineIsFull) {
+    const std::string longWord(100, 'a');
+    EXPECT_EQ(UIWidgets::WrappedText(longWord), longWord) << "a word longer than a line stays whole";
+
+    const std::string line = std::string(70, 'a') + " " + std::string(20, 'b');
+    EXPECT_EQ(UIWidgets::WrappedText(line), std::string(70, 'a') + "\n" + std::string(20, 'b'));
+
+    const std::string afterBreak = std::string(50, 'a') + "\n" + std::string(50, 'a') + " b";
+    EXPECT_EQ(UIWidgets::WrappedText(afterBreak), afterBreak) << "a line break starts the count again";
+
+    EXPECT_EQ(UIWidgets::WrappedText("one two three", 4), "one\ntwo\nthree");
+}
+
+TEST(ThemeColors, TheTableHoldsTwentyTwoColoursAndRefusesOthers) {
+    EXPECT_EQ(UIWidgets::ThemeColors().size(), 22u);
+    const ImVec4 gray = UIWidgets::ThemeColors().at(ThemeColorId::Gray);
+    EXPECT_FLOAT_EQ(gray.x, 0.45f);
+    EXPECT_FLOAT_EQ(UIWidgets::ThemeColors().at(ThemeColorId::NoColor).w, 0.0f);
+    qztest::HeadlessImGui gui;
+    gui.Frame([] { EXPECT_THROW(UIWidgets::PushStyleHeader(22), std::out_of_range); });
+    const ImVec4 color = UIWidgets::ColorFromU32(0x80402010);
+    EXPECT_FLOAT_EQ(color.x, 16.0f / 255.0f);
+    EXPECT_FLOAT_EQ(color.w, 128.0f / 255.0f);
+}
+
+class WidgetFrames : public testing::Test {
+  protected:
+    // One frame inside a plain window at the top left.
+    void Frame(const std::function<void()>& draw) {
+        mGui.Frame([&] {
+            ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+            ImGui::SetNextWindowSize(ImVec2(600.0f, 400.0f));
+            ImGui::Begin("Widgets", nullptr, ImGuiWindowFlags_NoTitleBar);
+            mStart = ImGui::GetCursorScreenPos();
+            draw();
+            mLast = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+            ImGui::End();
+        });
+    }
+
+    // Clicks at position over two frames of draw.
+    void Click(ImVec2 position, const std::function<void()>& draw) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = position;
+        io.MouseDown[0] = true;
+        Frame(draw);
+        io.MouseDown[0] = false;
+        Frame(draw);
+    }
+
+    qztest::HeadlessImGui mGui;
+    ImVec2 mStart;
+    ImRect mLast;
+};
+
+TEST_F(WidgetFrames, ComboboxesLeaveOutEntriesOfOneCharacterOrNone) {
+    int32_t value = 0;
+    bool changed = false;
+    UIWidgets::ComboboxOptions options;
+    options.labelPosition = UIWidgets::LabelPosition::None;
+    const std::vector<const char*> entries = { "A", "Bb", "", "Cc" };
+    const auto draw = [&] { changed = UIWidgets::ComboboxMap("Pick", &value, options, entries) || changed; };
+    Frame(draw);
+    Click(mLast.GetCenter(), draw);
+    Frame(draw);
+    ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->Active);
+    const float row = ImGui::GetFontSize();
+    EXPECT_FLOAT_EQ(popup->ContentSize.y, 2.0f * row + 10.0f) << "two rows, 10 apart";
+
+    Click(ImVec2(popup->Pos.x + popup->Size.x * 0.5f, popup->InnerRect.Min.y + popup->WindowPadding.y + row * 0.5f),
+          draw);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(value, 1) << "the first row is the first entry longer than one character";
+}
+
+TEST_F(WidgetFrames, TheMinusButtonStopsAtTheMinimumUnlessClampingIsOff) {
+    int32_t value = 1;
+    bool changed = false;
+    UIWidgets::IntSliderOptions options;
+    options.labelPosition = UIWidgets::LabelPosition::None;
+    const auto draw = [&] { changed = UIWidgets::SliderInt("Count", &value, options) || changed; };
+    Frame(draw);
+    const ImVec2 minus(mStart.x + 5.0f, mStart.y + 5.0f);
+    Click(minus, draw);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(value, 1);
+
+    value = 2;
+    options.step = 5;
+    options.clamp = false;
+    Click(minus, draw);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(value, -3);
+
+    value = 2;
+    options.clamp = true;
+    Click(minus, draw);
+    EXPECT_EQ(value, 1) << "clamping raises it to the minimum";
+}
+
+TEST_F(WidgetFrames, LabelsBecomeIdsAsTheyAreShown) {
+    bool value = false;
+    UIWidgets::CheckboxOptions hidden;
+    hidden.labelPosition = UIWidgets::LabelPosition::None;
+    Frame([&] {
+        UIWidgets::Checkbox("Quiet", &value, hidden);
+        EXPECT_EQ(ImGui::GetItemID(), ImGui::GetID("##Quiet")) << "no label: the id hides it";
+    });
+}
+
+TEST_F(WidgetFrames, TheFloatSliderRoundsWhatItsButtonsStore) {
+    float value = 0.5f;
+    UIWidgets::FloatSliderOptions options;
+    options.labelPosition = UIWidgets::LabelPosition::None;
+    options.step = 0.05f;
+    options.min = 0.0f;
+    const auto draw = [&] { UIWidgets::SliderFloat("Scale", &value, options); };
+    Frame(draw);
+    Click(ImVec2(mStart.x + 5.0f, mStart.y + 5.0f), draw);
+    EXPECT_FLOAT_EQ(value, 0.45f);
+}
+
+class CVarWidgetTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        mShell.Bind();
+        mShell.Step();
+    }
+
+    // One GUI frame in which draw runs inside a window at the top left.
+    void Frame(const std::function<void()>& draw) {
+        mDraw = draw;
+        mShell.Step();
+    }
+
+    std::shared_ptr<Corran::ConsoleVariable> CVars() { return mShell.Context().CVars(); }
+
+    class DrawingWindow : public Corran::GuiWindow {
+      public:
+        DrawingWindow(std::function<void()>* draw, ImVec2* start)
+            : GuiWindow("", true, "Widgets"), mDraw(draw), mStart(start) {}
+        void Draw() override {
+            ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+            ImGui::SetNextWindowSize(ImVec2(600.0f, 400.0f));
+            ImGui::Begin("Widgets", nullptr, ImGuiWindowFlags_NoTitleBar);
+            *mStart = ImGui::GetCursorScreenPos();
+            if (*mDraw) {
+                (*mDraw)();
+            }
+            ImGui::End();
+        }
+
+      protected:
+        void DrawElement() override {}
+        void InitElement() override {}
+        void UpdateElement() override {}
+
+      private:
+        std::function<void()>* mDraw;
+        ImVec2* mStart;
+    };
+
+    std::function<void()> mDraw;
+    ImVec2 mStart;
+    qztest::HeadlessShell mShell;
+};
+
+TEST_F(CVarWidgetTest, ACheckboxOnTwoShowsCheckedAndTogglingWritesZero) {
+    mShell.Gui().AddGuiWindow(std::make_shared<DrawingWindow>(&mDraw, &mStart));
+    CVars()->SetInteger("gTest.Box", 2);
+    bool changed = false;
+    const auto draw = [&] { changed = UIWidgets::CVarCheckbox("Box", "gTest.Box") || changed; };
+    Frame(draw);
+    qztest::ConfigWrites writes;
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(mStart.x + 5.0f, mStart.y + 5.0f);
+    io.MouseDown[0] = true;
+    Frame(draw);
+    io.MouseDown[0] = false;
+    Frame(draw);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(CVars()->GetInteger("gTest.Box", -1), 0);
+    EXPECT_EQ(writes.Take(), 1);
+    Game_DrainGameThreadTasks();
+}
+
+TEST_F(CVarWidgetTest, ACommitSavesOnceAtTheEndOfTheFrameAndRunsTheInitFunctionsOnTheGameThread) {
+    static std::vector<int> calls;
+    static std::vector<std::thread::id> threads;
+    static RegisterInitFunc first([] { calls.push_back(1), threads.push_back(std::this_thread::get_id()); },
+                                  { "gTest.Committed" });
+    static RegisterInitFunc second([] { calls.push_back(2), threads.push_back(std::this_thread::get_id()); },
+                                   { "gTest.Committed" });
+    qztest::ConfigWrites writes;
+    mDraw = [] {
+        UIWidgets::CommitCVar("gTest.Committed");
+        UIWidgets::CommitCVar("gTest.Nothing");
+    };
+    mShell.Gui().AddGuiWindow(std::make_shared<DrawingWindow>(&mDraw, &mStart));
+    mShell.Step();
+    mDraw = nullptr;
+    EXPECT_EQ(writes.Take(), 1) << "one write for the frame's commits";
+    EXPECT_TRUE(calls.empty()) << "nothing runs inside the GUI frame";
+    mShell.Step();
+    EXPECT_EQ(writes.Take(), 0);
+
+    std::thread game([] { Game_DrainGameThreadTasks(); });
+    const auto gameId = game.get_id();
+    game.join();
+    EXPECT_EQ(calls, (std::vector<int> { 1, 2 }));
+    ASSERT_EQ(threads.size(), 2u);
+    EXPECT_EQ(threads[0], gameId);
+    EXPECT_EQ(threads[1], gameId);
+    EXPECT_FALSE(InitRegistry::GetMap().contains("gTest.Nothing")) << "a commit files nothing";
+}
+
+TEST_F(CVarWidgetTest, AWindowButtonShowsWhetherItsWindowIsOpen) {
+    mShell.Gui().AddGuiWindow(std::make_shared<DrawingWindow>(&mDraw, &mStart));
+    std::string expectedLabel;
+    mDraw = [&] {
+        UIWidgets::WindowButton("Target", "gOpenWindows.Target", nullptr);
+        EXPECT_EQ(ImGui::GetItemID(), ImGui::GetID(expectedLabel.c_str()));
+    };
+    expectedLabel = "\xef\x85\x8c Target";
+    Frame(mDraw);
+    CVars()->SetInteger("gOpenWindows.Target", 1);
+    expectedLabel = "\xef\x8b\x93 Target";
+    Frame(mDraw);
+}
+
+TEST_F(CVarWidgetTest, ColourPickerResetAndRandom) {
+    mShell.Gui().AddGuiWindow(std::make_shared<DrawingWindow>(&mDraw, &mStart));
+    CVars()->SetColor("gTest.Tint.Value", { 1, 2, 3, 128 });
+    CVars()->SetInteger("gTest.Tint.Rainbow", 1);
+    CVars()->SetInteger("gTest.Tint.R", 9);
+    const auto draw = [&] {
+        UIWidgets::CVarColorPicker("Tint", "gTest.Tint", { 255, 255, 255, 255 }, true,
+                                   UIWidgets::ColorPickerRandomButton, ThemeColorId::Gray);
+    };
+    Frame(draw);
+    ImGuiWindow* window = ImGui::FindWindowByName("Widgets");
+    ASSERT_NE(window, nullptr);
+    // The Random button fills the rest of the row after the colour swatch.
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(mStart.x + 300.0f, mStart.y + 8.0f);
+    io.MouseDown[0] = true;
+    Frame(draw);
+    io.MouseDown[0] = false;
+    Frame(draw);
+    EXPECT_EQ(CVars()->GetColor("gTest.Tint.Value", {}).a, 128) << "Random keeps the alpha";
+    EXPECT_EQ(CVars()->GetInteger("gTest.Tint.Rainbow", -1), 0);
+    Game_DrainGameThreadTasks();
+
+    const auto reset = [&] {
+        UIWidgets::CVarColorPicker("Tint", "gTest.Tint", { 255, 255, 255, 255 }, true,
+                                   UIWidgets::ColorPickerResetButton, ThemeColorId::Gray);
+    };
+    Frame(reset);
+    io.MouseDown[0] = true;
+    Frame(reset);
+    io.MouseDown[0] = false;
+    Frame(reset);
+    EXPECT_EQ(CVars()->Get("gTest.Tint.Value"), nullptr);
+    EXPECT_EQ(CVars()->Get("gTest.Tint.R"), nullptr);
+}
+
+TEST(RandomColor, ChannelsStayBelowOneAndAlphaIsZero) {
+    for (int i = 0; i < 50; i++) {
+        const ImVec4 color = UIWidgets::RandomColor();
+        for (const float channel : { color.x, color.y, color.z }) {
+            EXPECT_GE(channel, 0.0f);
+            EXPECT_LE(channel, 254.0f / 255.0f);
+        }
+        EXPECT_EQ(color.w, 0.0f);
+    }
+}
+
+} // namespace
