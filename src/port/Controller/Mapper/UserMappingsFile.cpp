@@ -100,8 +100,12 @@ bool WriteUserMappingLines(const std::vector<std::string>& lines) {
 }
 
 std::string FindUserMappingLine(const std::string& guidText) {
+    return FindMappingLine(ReadUserMappingLines(), guidText);
+}
+
+std::string FindMappingLine(const std::vector<std::string>& lines, const std::string& guidText) {
     const std::string key = NormalizeGuid(guidText);
-    for (const std::string& line : ReadUserMappingLines()) {
+    for (const std::string& line : lines) {
         if (IsMappingCandidate(line) && LineGuid(line) == key && !key.empty()) {
             return line;
         }

@@ -18,6 +18,8 @@ std::vector<std::string> ReadUserMappingLines();
 bool WriteUserMappingLines(const std::vector<std::string>& lines);
 // The first mapping line whose GUID matches guidText apart from its CRC digits, or "".
 std::string FindUserMappingLine(const std::string& guidText);
+// The same among lines already read.
+std::string FindMappingLine(const std::vector<std::string>& lines, const std::string& guidText);
 // Hands the line to SDL, then replaces the line of the same device (GUID and CRC
 // field) in the file or appends it; false when the line has no GUID, SDL refuses it
 // (the file is then left alone) or the file cannot be written.
