@@ -1,7 +1,7 @@
 // The user gamepad mappings file: any bytes as "usergamepadmappings.txt", read line by
 // line, every line parsed into bindings and rebuilt into tokens, the file searched,
 // rewritten without one device and handed to SDL.
-// fuzz-links: qzgame
+// fuzz-links: qzgame quillon_bridge
 #include "FuzzSupport.h"
 
 #include "Controller/Mapper/MappingStrings.h"
