@@ -9,9 +9,19 @@
 
 #include <SDL2/SDL.h>
 
+namespace {
+
+bool sSdlReady = false;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    sSdlReady = SDL_Init(SDL_INIT_GAMECONTROLLER) == 0;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qzfuzz::ScratchDir();
-    static const bool sdlReady = SDL_Init(SDL_INIT_GAMECONTROLLER) == 0;
     qzfuzz::WriteBytes(Mapper::kUserMappingsFileName, data, size);
     const std::vector<std::string> lines = Mapper::ReadUserMappingLines();
     Mapper::BindingTable table {};
@@ -28,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Mapper::FindUserMappingLine(guid);
         Mapper::RemoveUserMapping(guid);
     }
-    if (sdlReady) {
+    if (sSdlReady) {
         Mapper::LoadUserMappings();
     }
     return 0;
