@@ -219,6 +219,26 @@ TEST_F(MapperWindowTest, AFileEditedByHandIsReloadedWithinASecondUnlessEditsAreP
     EXPECT_EQ(mWindow->ControllerName(), "Pending");
 }
 
+TEST_F(MapperWindowTest, ExtraButtonsAreWalkedOnlyWhenIncludedAndKeepTheirBindingsOtherwise) {
+    WriteUserFile(PadLine("a:b1,guide:b9,"));
+    Open();
+    ASSERT_EQ(mWindow->Bindings()[5].index, 9);
+    mWindow->StartCapture(mWindow->MapAllSteps());
+    for (int step = 0; step < 24; step++) {
+        mShell.Press(SDL_SCANCODE_SPACE);
+        Step();
+        Step();
+    }
+    EXPECT_FALSE(mWindow->Capture().capturing);
+    EXPECT_EQ(mWindow->Bindings()[0], Binding {});
+    EXPECT_EQ(mWindow->Bindings()[5], (Binding { BindingKind::BUTTON, 9, 0, 0, true }));
+
+    mWindow->SetIncludeExtraButtons(true);
+    const std::vector<int32_t> steps = mWindow->MapAllSteps();
+    ASSERT_EQ(steps.size(), 31u);
+    EXPECT_EQ(std::vector<int32_t>(steps.begin() + 24, steps.end()), Mapper::kExtraButtonSteps);
+}
+
 TEST_F(MapperWindowTest, HidingTheWindowEndsTheCaptureAndClosesTheDevice) {
     Open();
     mWindow->StartCapture(Mapper::kMapAllSteps);

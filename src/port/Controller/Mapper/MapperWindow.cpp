@@ -305,6 +305,14 @@ void MapperWindow::SetControllerName(const std::string& name) {
     mUnsaved = true;
 }
 
+std::vector<int32_t> MapperWindow::MapAllSteps() const {
+    std::vector<int32_t> steps = kMapAllSteps;
+    if (mIncludeExtraButtons) {
+        steps.insert(steps.end(), kExtraButtonSteps.begin(), kExtraButtonSteps.end());
+    }
+    return steps;
+}
+
 std::string MapperWindow::CurrentMappingString() const {
     return BuildMappingString(mJoystick, mBindings, mControllerName);
 }

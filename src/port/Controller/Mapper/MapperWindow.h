@@ -67,6 +67,8 @@ class MapperWindow : public Corran::GuiWindow {
     bool HasUnsavedChanges() const { return mUnsaved; }
     void SetControllerName(const std::string& name);
     void SetIncludeExtraButtons(bool include) { mIncludeExtraButtons = include; }
+    // The controls "Map All" walks: the extra buttons follow when they are included.
+    std::vector<int32_t> MapAllSteps() const;
     // The mapping line of the open joystick as it stands.
     std::string CurrentMappingString() const;
 

@@ -320,11 +320,7 @@ void MapperWindow::DrawActions() {
     Tooltip("Name saved into usergamepadmappings.txt for this device. Commas are replaced with spaces.");
 
     if (ActionButton("Map All", open && idle)) {
-        std::vector<int32_t> steps = kMapAllSteps;
-        if (mIncludeExtraButtons) {
-            steps.insert(steps.end(), kExtraButtonSteps.begin(), kExtraButtonSteps.end());
-        }
-        StartCapture(steps);
+        StartCapture(MapAllSteps());
     }
     Tooltip(open ? "Walks every control on the pad, asking for one input at a time." : "Select a device first.");
     ImGui::SameLine();
