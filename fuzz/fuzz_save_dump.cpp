@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t block = 0; (block + 1) * SaveConverter::kBlockSize <= dump.size(); block++) {
         uint8_t* bytes = dump.data() + block * SaveConverter::kBlockSize;
         if (block < SaveConverter::kBlockCount && bytes[SaveConverter::kBlockCheckOffset] % 2 == 0) {
-            SaveConverter::WriteBigEndian32(bytes + SaveConverter::kBlockCheckOffset,
-                                            SaveConverter::BlockCheckWord(bytes, bytes + SaveConverter::kBlockCheckOffset));
+            SaveConverter::WriteBigEndian32(
+                bytes + SaveConverter::kBlockCheckOffset,
+                SaveConverter::BlockCheckWord(bytes, bytes + SaveConverter::kBlockCheckOffset));
         }
     }
     qzfuzz::WriteBytes("dump.bin", dump.data(), dump.size());

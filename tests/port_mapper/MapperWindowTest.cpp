@@ -186,7 +186,8 @@ TEST_F(MapperWindowTest, SavingWritesTheLineAndSavingNothingRemovesIt) {
 
     mWindow->ClearAllBindings();
     mWindow->SaveMapping();
-    EXPECT_EQ(mWindow->Status(), "Removed from usergamepadmappings.txt. SDL keeps the device registered until you restart.");
+    EXPECT_EQ(mWindow->Status(),
+              "Removed from usergamepadmappings.txt. SDL keeps the device registered until you restart.");
     EXPECT_EQ(Mapper::FindUserMappingLine(mPad->GuidText()), "");
     EXPECT_FALSE(mWindow->Devices()[0].hasUserMapping);
 

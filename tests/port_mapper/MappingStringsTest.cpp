@@ -83,10 +83,22 @@ TEST(BindingSourceTest, FormatsAndDescribesEachKind) {
 
 TEST(BindingSourceTest, TargetsNameTheirSlots) {
     const std::pair<const char*, int32_t> cases[] = {
-        { "a", 0 },           { "start", 6 },        { "dpright", 14 },     { "touchpad", 20 },
-        { "leftx", 21 },      { "-leftx", 21 },      { "+leftx", 22 },      { "-lefty", 23 },
-        { "+righty", 28 },    { "rightx", 25 },      { "lefttrigger", 29 }, { "-lefttrigger", 29 },
-        { "+righttrigger", 30 }, { "+start", -1 },   { "-a", -1 },          { "nothing", -1 },
+        { "a", 0 },
+        { "start", 6 },
+        { "dpright", 14 },
+        { "touchpad", 20 },
+        { "leftx", 21 },
+        { "-leftx", 21 },
+        { "+leftx", 22 },
+        { "-lefty", 23 },
+        { "+righty", 28 },
+        { "rightx", 25 },
+        { "lefttrigger", 29 },
+        { "-lefttrigger", 29 },
+        { "+righttrigger", 30 },
+        { "+start", -1 },
+        { "-a", -1 },
+        { "nothing", -1 },
         { "", -1 },
     };
     for (const auto& [target, slot] : cases) {

@@ -197,11 +197,13 @@ TEST_F(SaveConverterTest, ExportingOneSlotTakesItsFirstBlockAndClearsItsOlderCop
     // The older copy and its area are cleared; everything else is as it was.
     EXPECT_TRUE(std::all_of(after.begin() + 360, after.begin() + 480, [](uint8_t b) { return b == 0; }));
     const size_t olderArea = kAreas + 3 * kArea;
-    EXPECT_TRUE(std::all_of(after.begin() + olderArea, after.begin() + olderArea + kArea, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(after.begin() + olderArea, after.begin() + olderArea + kArea, [](uint8_t b) { return b == 0; }));
     EXPECT_TRUE(std::equal(after.begin(), after.begin() + 120, dump.begin()));
     EXPECT_TRUE(std::equal(after.begin() + 240, after.begin() + 360, dump.begin() + 240));
     EXPECT_TRUE(std::equal(after.begin() + 480, after.begin() + kAreas + kArea, dump.begin() + 480));
-    EXPECT_TRUE(std::equal(after.begin() + kAreas + 2 * kArea, after.begin() + olderArea, dump.begin() + kAreas + 2 * kArea));
+    EXPECT_TRUE(
+        std::equal(after.begin() + kAreas + 2 * kArea, after.begin() + olderArea, dump.begin() + kAreas + 2 * kArea));
     EXPECT_TRUE(std::equal(after.begin() + 1792, after.end(), dump.begin() + 1792));
 }
 

@@ -30,8 +30,29 @@ const LevelNotes kLevelNotes[] = {
     { 4, { { 13, 88 }, { 16, 6 }, { 17, 6 } } },
     { 5, { { 39, 82 }, { 72, 6 }, { 83, 12 } } },
     { 7, { { 18, 70 }, { 19, 4 }, { 20, 7 }, { 21, 4 }, { 22, 8 }, { 26, 7 } } },
-    { 10, { { 27, 47 }, { 28, 10 }, { 29, 4 }, { 36, 4 }, { 37, 7 }, { 38, 8 }, { 41, 9 }, { 45, 4 }, { 47, 5 }, { 48, 2 } } },
-    { 9, { { 49, 43 }, { 52, 16 }, { 53, 4 }, { 55, 8 }, { 56, 4 }, { 57, 4 }, { 59, 5 }, { 60, 5 }, { 61, 4 }, { 63, 3 }, { 139, 4 } } },
+    { 10,
+      { { 27, 47 },
+        { 28, 10 },
+        { 29, 4 },
+        { 36, 4 },
+        { 37, 7 },
+        { 38, 8 },
+        { 41, 9 },
+        { 45, 4 },
+        { 47, 5 },
+        { 48, 2 } } },
+    { 9,
+      { { 49, 43 },
+        { 52, 16 },
+        { 53, 4 },
+        { 55, 8 },
+        { 56, 4 },
+        { 57, 4 },
+        { 59, 5 },
+        { 60, 5 },
+        { 61, 4 },
+        { 63, 3 },
+        { 139, 4 } } },
     { 8, { { 64, 4 }, { 67, 16 }, { 68, 16 }, { 69, 37 }, { 70, 16 }, { 76, 4 }, { 92, 4 }, { 96, 3 } } },
 };
 
@@ -93,7 +114,8 @@ void ReadRetentionArea(const uint8_t* area, SaveBuffer& record) {
     for (int32_t level = 1; level <= kWimbitLevels; level++) {
         const int32_t first = kWimbitBits + kWimbitsPerLevel * (level - 1);
         const int32_t bits = SaveManager_GetBits(area, first, kWimbitsPerLevel);
-        bytes[WimbitOffset(level)] = (bits >> kAllWimbitsBit) & 1 ? kAllWimbits : static_cast<uint8_t>(bits & kAllWimbits);
+        bytes[WimbitOffset(level)] =
+            (bits >> kAllWimbitsBit) & 1 ? kAllWimbits : static_cast<uint8_t>(bits & kAllWimbits);
     }
 }
 

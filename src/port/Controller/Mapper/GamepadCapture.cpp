@@ -158,8 +158,8 @@ void GamepadCapture::Accept(const Binding& binding) {
         if (IsDpadSlot(slot) && current.kind == BindingKind::HAT) {
             return;
         }
-        const bool sameAxis = binding.kind == BindingKind::AXIS && current.kind == BindingKind::AXIS &&
-                              binding.index == current.index;
+        const bool sameAxis =
+            binding.kind == BindingKind::AXIS && current.kind == BindingKind::AXIS && binding.index == current.index;
         if (HasSlotsOwnKind(slot, current) && !sameAxis) {
             return;
         }

@@ -12,16 +12,36 @@ namespace Mapper {
 namespace {
 
 constexpr std::array<const char*, kControlSlotCount> kSlotLabels = {
-    "A",           "B",           "X",
-    "Y",           "Back",        "Guide",
-    "Start",       "Left Stick Click", "Right Stick Click",
-    "Left Bumper", "Right Bumper", "D-Pad Up",
-    "D-Pad Down",  "D-Pad Left",  "D-Pad Right",
-    "Misc 1",      "Paddle 1",    "Paddle 2",
-    "Paddle 3",    "Paddle 4",    "Touchpad",
-    "Left Stick Left",  "Left Stick Right",  "Left Stick Up",
-    "Left Stick Down",  "Right Stick Left",  "Right Stick Right",
-    "Right Stick Up",   "Right Stick Down",  "Left Trigger",
+    "A",
+    "B",
+    "X",
+    "Y",
+    "Back",
+    "Guide",
+    "Start",
+    "Left Stick Click",
+    "Right Stick Click",
+    "Left Bumper",
+    "Right Bumper",
+    "D-Pad Up",
+    "D-Pad Down",
+    "D-Pad Left",
+    "D-Pad Right",
+    "Misc 1",
+    "Paddle 1",
+    "Paddle 2",
+    "Paddle 3",
+    "Paddle 4",
+    "Touchpad",
+    "Left Stick Left",
+    "Left Stick Right",
+    "Left Stick Up",
+    "Left Stick Down",
+    "Right Stick Left",
+    "Right Stick Right",
+    "Right Stick Up",
+    "Right Stick Down",
+    "Left Trigger",
     "Right Trigger",
 };
 
@@ -189,8 +209,8 @@ std::string DescribeBinding(const Binding& binding) {
 }
 
 bool IsFullAxisBinding(const Binding& binding) {
-    return binding.kind == BindingKind::AXIS &&
-           ((binding.from == kAxisMin && binding.to == kAxisMax) || (binding.from == kAxisMax && binding.to == kAxisMin));
+    return binding.kind == BindingKind::AXIS && ((binding.from == kAxisMin && binding.to == kAxisMax) ||
+                                                 (binding.from == kAxisMax && binding.to == kAxisMin));
 }
 
 void ClearBindings(BindingTable& table) {

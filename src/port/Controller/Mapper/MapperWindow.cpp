@@ -331,8 +331,8 @@ void MapperWindow::SaveMapping() {
         }
         mStatus = fmt::format("Saved to {}.", kUserMappingsFileName);
     } else if (RemoveUserMapping(GuidText(SDL_JoystickGetGUID(mJoystick)))) {
-        mStatus = fmt::format("Removed from {}. SDL keeps the device registered until you restart.",
-                              kUserMappingsFileName);
+        mStatus =
+            fmt::format("Removed from {}. SDL keeps the device registered until you restart.", kUserMappingsFileName);
     } else {
         mStatus = "Nothing to remove; this device has no saved mapping.";
     }

@@ -26,12 +26,12 @@ struct DiagramRow {
 };
 
 constexpr std::array<DiagramRow, 24> kDiagramRows = { {
-    { 29, 0.081f, 0.11f, 0 },   { 9, 0.234f, 0.092f, 0 },   { 4, 0.426f, 0.408f, 0 },  { 23, 0.241f, 0.315f, 0 },
-    { 21, 0.185f, 0.401f, 0 },  { 22, 0.297f, 0.401f, 0 },  { 24, 0.241f, 0.487f, 0 }, { 7, 0.241f, 0.401f, 0 },
-    { 11, 0.368f, 0.54f, 0 },   { 13, 0.31f, 0.614f, 0 },   { 14, 0.416f, 0.614f, 0 }, { 12, 0.368f, 0.69f, 0 },
-    { 30, 0.919f, 0.11f, 1 },   { 10, 0.766f, 0.092f, 1 },  { 6, 0.57f, 0.408f, 1 },   { 3, 0.752f, 0.328f, 1 },
-    { 2, 0.689f, 0.412f, 1 },   { 1, 0.816f, 0.412f, 1 },   { 0, 0.752f, 0.497f, 1 },  { 27, 0.628f, 0.518f, 1 },
-    { 25, 0.57f, 0.595f, 1 },   { 26, 0.686f, 0.595f, 1 },  { 28, 0.628f, 0.682f, 1 }, { 8, 0.628f, 0.595f, 1 },
+    { 29, 0.081f, 0.11f, 0 },  { 9, 0.234f, 0.092f, 0 },  { 4, 0.426f, 0.408f, 0 },  { 23, 0.241f, 0.315f, 0 },
+    { 21, 0.185f, 0.401f, 0 }, { 22, 0.297f, 0.401f, 0 }, { 24, 0.241f, 0.487f, 0 }, { 7, 0.241f, 0.401f, 0 },
+    { 11, 0.368f, 0.54f, 0 },  { 13, 0.31f, 0.614f, 0 },  { 14, 0.416f, 0.614f, 0 }, { 12, 0.368f, 0.69f, 0 },
+    { 30, 0.919f, 0.11f, 1 },  { 10, 0.766f, 0.092f, 1 }, { 6, 0.57f, 0.408f, 1 },   { 3, 0.752f, 0.328f, 1 },
+    { 2, 0.689f, 0.412f, 1 },  { 1, 0.816f, 0.412f, 1 },  { 0, 0.752f, 0.497f, 1 },  { 27, 0.628f, 0.518f, 1 },
+    { 25, 0.57f, 0.595f, 1 },  { 26, 0.686f, 0.595f, 1 }, { 28, 0.628f, 0.682f, 1 }, { 8, 0.628f, 0.595f, 1 },
 } };
 constexpr int32_t kRowsPerSide = 12;
 // The controller picture's width over its height.
@@ -157,7 +157,8 @@ void MapperWindow::DrawDeviceSelector() {
                             SDL_JoystickNumAxes(mJoystick), SDL_JoystickNumHats(mJoystick));
     }
     if (!entry.hasSdlMapping) {
-        ImGui::TextColored(kWarningColour, "This device has no SDL mapping, so the game cannot see it yet. Map it below.");
+        ImGui::TextColored(kWarningColour,
+                           "This device has no SDL mapping, so the game cannot see it yet. Map it below.");
     } else if (entry.hasUserMapping) {
         ImGui::TextColored(kGoodColour, "Using a mapping from %s.", kUserMappingsFileName);
     }

@@ -40,7 +40,8 @@ void AppendSticks(std::string& line, BindingTable table) {
             positive = Binding {};
         }
         if (negative.kind != BindingKind::NONE) {
-            line += fmt::format("{}{}:{},", IsFullAxisBinding(negative) ? "" : "-", name, FormatBindingSource(negative));
+            line +=
+                fmt::format("{}{}:{},", IsFullAxisBinding(negative) ? "" : "-", name, FormatBindingSource(negative));
         }
         if (positive.kind != BindingKind::NONE) {
             line += fmt::format("+{}:{},", name, FormatBindingSource(positive));
