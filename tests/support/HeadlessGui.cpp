@@ -21,6 +21,7 @@ void PrepareHeadlessImGui(ImVec2 displaySize) {
     io.KeyMap[ImGuiKey_Escape] = SDL_SCANCODE_ESCAPE;
     io.KeyMap[ImGuiKey_Enter] = SDL_SCANCODE_RETURN;
     io.KeyMap[ImGuiKey_Tab] = SDL_SCANCODE_TAB;
+    io.KeyMap[ImGuiKey_Space] = SDL_SCANCODE_SPACE;
 }
 
 HeadlessImGui::HeadlessImGui(ImVec2 displaySize) : mContext(ImGui::CreateContext()) {

@@ -35,6 +35,7 @@ const std::string sBaseFolder = Corran::Context::MakePathInAppDirectory("saves")
 const std::filesystem::path sBaseFolderPath = sBaseFolder;
 
 ListenerID sPersistBonusListener = LISTENER_ID_NONE;
+std::recursive_mutex sSaveFolderMutex;
 int32_t sLoadedRecordIndex = 0;
 
 RegisterInitFunc sPersistBonusHook(SaveManager_RegisterPersistBonusHook, { kPersistBonusCVar });
@@ -60,6 +61,7 @@ void RemoveSlotFile(const std::string& path, const char* failure) {
 }
 
 void OnSaveFileLoad(void* record) {
+    const auto folder = SaveManager_LockSaveFolder();
     auto* event = static_cast<SaveFileLoadEvent*>(record);
     const std::string name = SaveManager_SlotFileName(event->slot);
     event->result = kResultNothing;
@@ -78,6 +80,7 @@ void OnSaveFileLoad(void* record) {
 }
 
 void OnSaveFileSave(void* record) {
+    const auto folder = SaveManager_LockSaveFolder();
     auto* event = static_cast<SaveFileSaveEvent*>(record);
     const std::string path = SaveManager_GetSavePath(SaveManager_SlotFileName(event->slot));
     if (event->buffer->game[0] != 0) {
@@ -99,6 +102,7 @@ void OnSaveClear(void* record) {
 }
 
 void OnGameErase(void* record) {
+    const auto folder = SaveManager_LockSaveFolder();
     const int32_t slot = static_cast<SaveSlotEvent*>(record)->slot;
     const std::string name = SaveManager_SlotFileName(slot);
     std::error_code error;
@@ -157,6 +161,10 @@ const Listener kListeners[] = {
 };
 
 } // namespace
+
+std::unique_lock<std::recursive_mutex> SaveManager_LockSaveFolder() {
+    return std::unique_lock<std::recursive_mutex>(sSaveFolderMutex);
+}
 
 void SaveManager_Init() {
     SaveManager_LoadGlobal();

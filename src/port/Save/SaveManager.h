@@ -4,6 +4,7 @@
 #include "core2/savedata.h"
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 // Loads or creates the global save file and registers the save listeners; once, after
@@ -15,6 +16,10 @@ std::string SaveManager_GetSavePath(const std::string& fileName);
 // The save folder of a romhack: "./saves/~romhacks/" + name; empty when the name
 // would reach outside that folder ("/", "\\" or "..", since it comes from a mod archive).
 std::string SaveManager_RomhackSaveFolder(const std::string& romhackName);
+// The save folder has one owner at a time: the save listeners on the game thread and
+// the save dump converter on the main thread hold this lock while they read or write
+// slot files.
+std::unique_lock<std::recursive_mutex> SaveManager_LockSaveFolder();
 // Writes text beside target as target + ".tmp" and moves it over target; on any
 // failure target is left as it was and the temporary file removed (logged).
 bool WriteFileAtomically(const std::filesystem::path& target, const std::string& text);

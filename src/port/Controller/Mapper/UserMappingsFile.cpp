@@ -1,0 +1,180 @@
+// Reading, rewriting and loading the user's gamepad mappings file.
+#include "Controller/Mapper/UserMappingsFile.h"
+
+#include "Controller/Mapper/MappingStrings.h"
+
+#include "corran/Context.h"
+#include "corran/controller/controldeck/ControlDeck.h"
+#include "corran/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
+
+#include <SDL2/SDL_error.h>
+#include <SDL2/SDL_gamecontroller.h>
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace Mapper {
+
+namespace {
+
+constexpr const char* kHeaderLines[] = {
+    "# Quorvane user gamepad mappings, written by the built-in gamepad mapper.",
+    "# Loaded on top of gamecontrollerdb.txt, so entries here win.",
+};
+
+bool IsMappingCandidate(const std::string& line) {
+    return !line.empty() && line[0] != '#';
+}
+
+// The line's first field normalised, or "" for a line without one.
+std::string LineGuid(const std::string& line) {
+    const size_t comma = line.find(',');
+    if (comma == std::string::npos || comma == 0) {
+        return "";
+    }
+    return NormalizeGuid(line.substr(0, comma));
+}
+
+// Lets the game see pads whose mapping just changed.
+void RefreshGamepads() {
+    auto* context = Corran::Context::GetInstance();
+    auto deck = context != nullptr ? context->GetControlDeck() : nullptr;
+    if (deck != nullptr && deck->GetConnectedPhysicalDeviceManager() != nullptr) {
+        deck->GetConnectedPhysicalDeviceManager()->RefreshConnectedSDLGamepads();
+    }
+}
+
+} // namespace
+
+std::string GetUserMappingsPath() {
+    return Corran::Context::MakePathInAppDirectory(kUserMappingsFileName);
+}
+
+std::vector<std::string> ReadUserMappingLines() {
+    std::vector<std::string> lines;
+    std::ifstream file(GetUserMappingsPath());
+    if (!file) {
+        return lines;
+    }
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+bool WriteUserMappingLines(const std::vector<std::string>& lines) {
+    const std::string path = GetUserMappingsPath();
+    const std::string temp = path + ".tmp";
+    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        SPDLOG_ERROR("Failed to open \"{}\" for writing", temp);
+        return false;
+    }
+    for (const char* header : kHeaderLines) {
+        file << header << '\n';
+    }
+    for (const std::string& line : lines) {
+        file << line << '\n';
+    }
+    // Closing writes what is still buffered: a full disk may show only here.
+    file.close();
+    if (!file) {
+        SPDLOG_ERROR("Failed while writing \"{}\"", temp);
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temp, path, error);
+    if (error) {
+        SPDLOG_ERROR("Failed to move \"{}\" into place: {}", temp, error.message());
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return false;
+    }
+    return true;
+}
+
+std::string FindUserMappingLine(const std::string& guidText) {
+    return FindMappingLine(ReadUserMappingLines(), guidText);
+}
+
+std::string FindMappingLine(const std::vector<std::string>& lines, const std::string& guidText) {
+    const std::string key = NormalizeGuid(guidText);
+    for (const std::string& line : lines) {
+        if (IsMappingCandidate(line) && LineGuid(line) == key && !key.empty()) {
+            return line;
+        }
+    }
+    return "";
+}
+
+bool SaveUserMapping(const std::string& line) {
+    const std::string key = MakeMappingKey(line);
+    if (key.empty()) {
+        SPDLOG_ERROR("Refusing to save a gamepad mapping with no GUID");
+        return false;
+    }
+    std::vector<std::string> kept;
+    for (std::string& existing : ReadUserMappingLines()) {
+        if (IsMappingCandidate(existing) && MakeMappingKey(existing) != key) {
+            kept.push_back(std::move(existing));
+        }
+    }
+    kept.push_back(line);
+    // SDL sees the line first: a line it cannot read must not reach the file, where it
+    // would be offered again at every start.
+    if (SDL_GameControllerAddMapping(line.c_str()) < 0) {
+        SPDLOG_ERROR("SDL rejected the generated mapping \"{}\": {}", line, SDL_GetError());
+        return false;
+    }
+    if (!WriteUserMappingLines(kept)) {
+        return false;
+    }
+    RefreshGamepads();
+    return true;
+}
+
+bool RemoveUserMapping(const std::string& guidText) {
+    const std::string key = NormalizeGuid(guidText);
+    std::vector<std::string> kept;
+    bool dropped = false;
+    for (std::string& line : ReadUserMappingLines()) {
+        if (!IsMappingCandidate(line)) {
+            continue;
+        }
+        const std::string guid = LineGuid(line);
+        if (!guid.empty() && guid == key) {
+            dropped = true;
+            continue;
+        }
+        kept.push_back(std::move(line));
+    }
+    if (!dropped || !WriteUserMappingLines(kept)) {
+        return false;
+    }
+    RefreshGamepads();
+    return true;
+}
+
+bool LoadUserMappings() {
+    const std::string path = GetUserMappingsPath();
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        return false;
+    }
+    const int added = SDL_GameControllerAddMappingsFromRW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+    if (added < 0) {
+        SPDLOG_ERROR("Failed to add user gamepad mappings from \"{}\": {}", path, SDL_GetError());
+        return false;
+    }
+    SPDLOG_INFO("Added {} user gamepad mapping(s) from \"{}\"", added, path);
+    RefreshGamepads();
+    return true;
+}
+
+} // namespace Mapper

@@ -1,0 +1,190 @@
+// Exporting slot files into a console save dump and importing them back.
+#include "Save/SaveConverter.h"
+
+#include "Save/SaveDump.h"
+#include "Save/SaveManager.h"
+#include "Save/SaveRecordLayout.h"
+#include "Save/SaveSlotFormat.h"
+#include "SaveSlotFile.h"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+namespace SaveConverter {
+
+namespace {
+
+// The file numbers of slot indexes 0, 1 and 2.
+constexpr int kFileNumbers[kSlotCount] = { 1, 3, 2 };
+
+int SlotOfFileNumber(int fileNumber) {
+    for (int32_t slot = 0; slot < kSlotCount; slot++) {
+        if (kFileNumbers[slot] == fileNumber) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+// At most the dump's size from the start of the file: the rest means nothing to the
+// converter. Nothing when the file cannot be opened.
+std::optional<Dump> ReadDumpFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    Dump bytes(kDumpSize);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(file.gcount()));
+    return bytes;
+}
+
+// The slot's record from its file; null when the slot is empty or its file cannot be
+// read (logged).
+std::unique_ptr<SaveBuffer> LoadSlotRecord(int32_t slot) {
+    try {
+        std::unique_ptr<SaveBuffer> record = SaveManager_LoadSlot(slot);
+        if (record->game[SaveRecord::kSlotByte] == 0) {
+            return nullptr;
+        }
+        return record;
+    } catch (const std::exception& error) {
+        SPDLOG_ERROR("SaveConverter: could not read \"{}\"; not exported: {}", SaveManager_SlotFileName(slot),
+                     error.what());
+        return nullptr;
+    }
+}
+
+void WriteBlock(const SaveBuffer& record, uint8_t* block) {
+    std::memcpy(block, record.game, kBlockSize);
+    block[0] = SAVEBUFFER_MARKER;
+    block[114] = 0;
+    block[115] = 0;
+    SwapBlockBytes(block);
+    WriteBigEndian32(block + kBlockCheckOffset, BlockCheckWord(block, block + kBlockCheckOffset));
+}
+
+bool IsImportable(const Dump& dump, int32_t block) {
+    return BlockSlotIndex(dump, block) != -1 && dump[block * kBlockSize] == SAVEBUFFER_MARKER;
+}
+
+bool ImportSlotToGame(const uint8_t* block, const uint8_t* area, int fileNumber, const std::string& dumpName) {
+    if (block[0] != SAVEBUFFER_MARKER) {
+        return false;
+    }
+    auto record = std::make_unique<SaveBuffer>();
+    std::memset(record.get(), 0, sizeof(SaveBuffer));
+    std::memcpy(record->game, block, kBlockSize);
+    SwapBlockBytes(record->game);
+    record->game[0] = SAVEBUFFER_MARKER;
+    if (area != nullptr) {
+        ReadRetentionArea(area, *record);
+    }
+    const std::string path = SaveManager_GetSavePath(fmt::format("file{}.json", fileNumber));
+    try {
+        nlohmann::json doc = SaveManager_BuildSlotJson(*record);
+        if (doc.is_null() || doc.empty()) {
+            return false;
+        }
+        doc["corran"]["importedFrom"] = dumpName;
+        if (!path.empty() && WriteFileAtomically(path, SaveManager_JsonToString(doc))) {
+            return true;
+        }
+    } catch (const std::exception& error) {
+        // A file name that is not UTF-8 cannot go into the document.
+        SPDLOG_ERROR("SaveConverter: could not build the save of \"{}\": {}", dumpName, error.what());
+    }
+    SPDLOG_ERROR("SaveConverter: failed to write \"{}\"", path);
+    return false;
+}
+
+} // namespace
+
+Result ExportToFile(const std::string& path, int fileNumber) {
+    const auto folder = SaveManager_LockSaveFolder();
+    Dump dump(kDumpSize, 0);
+    if (std::optional<Dump> existing = ReadDumpFile(path)) {
+        std::copy(existing->begin(), existing->end(), dump.begin());
+    } else {
+        WriteEmptyGlobalBlock(dump);
+    }
+
+    std::array<bool, kSlotCount> selected = {};
+    for (int32_t slot = 0; slot < kSlotCount; slot++) {
+        selected[slot] = fileNumber == 0 || kFileNumbers[slot] == fileNumber;
+    }
+    const std::array<int32_t, kSlotCount> blocks = AssignDumpBlocks(dump, selected);
+    int count = 0;
+    for (int32_t slot = 0; slot < kSlotCount; slot++) {
+        if (blocks[slot] == -1) {
+            continue;
+        }
+        const std::unique_ptr<SaveBuffer> record = LoadSlotRecord(slot);
+        if (record == nullptr) {
+            continue;
+        }
+        const int32_t block = blocks[slot];
+        WriteBlock(*record, dump.data() + block * kBlockSize);
+        WriteRetentionArea(*record, dump.data() + kRetentionOffset + block * kRetentionSize);
+        ClearDumpSlot(dump, slot, block);
+        count++;
+    }
+    if (count == 0) {
+        return { false, 0, "No saves were found to export." };
+    }
+    if (!WriteFileAtomically(path, std::string(dump.begin(), dump.end()))) {
+        return { false, count, "Couldn't write to that location." };
+    }
+    return { true, count, fmt::format("Exported {} save file(s).", count) };
+}
+
+Result ImportFromFile(const std::string& path, int fileNumber) {
+    const auto folder = SaveManager_LockSaveFolder();
+    const std::optional<Dump> dump = ReadDumpFile(path);
+    if (!dump) {
+        return { false, 0, "Could not open the selected file." };
+    }
+    if (dump->size() < kDumpBlocksSize) {
+        return { false, 0, "That file doesn't look like a Tolvar-Ripsy save." };
+    }
+    const std::string dumpName = std::filesystem::path(path).filename().string();
+    const bool hasRetention = dump->size() >= kDumpSize;
+    const auto area = [&](int32_t block) {
+        return hasRetention ? dump->data() + kRetentionOffset + block * kRetentionSize : nullptr;
+    };
+    const auto import = [&](int32_t block, int target) {
+        return ImportSlotToGame(dump->data() + block * kBlockSize, area(block), target, dumpName);
+    };
+
+    int count = 0;
+    if (fileNumber == 0) {
+        std::array<bool, kSlotCount> imported = {};
+        for (int32_t block = 0; block < kBlockCount; block++) {
+            const int32_t slot = BlockSlotIndex(*dump, block);
+            if (!IsImportable(*dump, block) || imported[slot]) {
+                continue;
+            }
+            imported[slot] = import(block, kFileNumbers[slot]);
+            count += imported[slot] ? 1 : 0;
+        }
+    } else if (SlotOfFileNumber(fileNumber) != -1) {
+        for (int32_t block = 0; block < kBlockCount; block++) {
+            if (IsImportable(*dump, block)) {
+                count += import(block, fileNumber) ? 1 : 0;
+                break;
+            }
+        }
+    }
+    if (count == 0) {
+        return { true, 0, "No save files were found in that file." };
+    }
+    return { true, count, fmt::format("Imported {} save file(s).\n\nRestart Quorvane to see them.", count) };
+}
+
+} // namespace SaveConverter

@@ -1,0 +1,117 @@
+// The user's gamepad mappings file: reading, safe rewriting, SDL's part.
+#include "MapperFixture.h"
+
+#include "Controller/Mapper/MappingStrings.h"
+#include "Controller/Mapper/UserMappingsFile.h"
+
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHeader = "# Quorvane user gamepad mappings, written by the built-in gamepad mapper.\n"
+                            "# Loaded on top of gamecontrollerdb.txt, so entries here win.\n";
+// Two GUIDs, the first with a CRC in digits 5 to 8.
+const std::string kGuidA = "0300aaaa514200000100000000000000";
+const std::string kGuidB = "03000000514200000200000000000000";
+const std::string kLineA = kGuidA + ",Pad A,platform:Linux,crc:aaaa,a:b0,";
+const std::string kLineB = kGuidB + ",Pad B,platform:Linux,a:b1,";
+
+class UserMappingsFileTest : public qztest::MapperTest {};
+
+TEST_F(UserMappingsFileTest, ReadsEveryLineWithoutCarriageReturns) {
+    EXPECT_TRUE(Mapper::ReadUserMappingLines().empty());
+    WriteUserFile("# note\r\n\r\n" + kLineA + "\r\n" + kLineB);
+    EXPECT_EQ(Mapper::ReadUserMappingLines(), (std::vector<std::string> { "# note", "", kLineA, kLineB }));
+}
+
+TEST_F(UserMappingsFileTest, SaveReplacesOnlyTheSameDeviceAndWritesFreshComments) {
+    const std::string sameGuidOtherCrc = Mapper::NormalizeGuid(kGuidA) + ",Pad A old,platform:Linux,crc:bbbb,a:b5,";
+    WriteUserFile("# my own note\n" + kLineA + "\n\n" + kLineB + "\n" + sameGuidOtherCrc + "\nstray line\n");
+    const std::string replacement = kGuidA + ",Pad A,platform:Linux,crc:aaaa,a:b3,";
+
+    ASSERT_TRUE(Mapper::SaveUserMapping(replacement));
+    EXPECT_EQ(UserFileText(), kHeader + kLineB + "\n" + sameGuidOtherCrc + "\nstray line\n" + replacement + "\n");
+    EXPECT_FALSE(fs::exists(Mapper::GetUserMappingsPath() + ".tmp"));
+    // SDL took the line.
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(kGuidA.c_str()));
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("a:b3"), std::string::npos) << mapping;
+    SDL_free(mapping);
+}
+
+TEST_F(UserMappingsFileTest, SaveRefusesLinesWithoutAGuidOrThatSdlCannotRead) {
+    WriteUserFile(kLineB + "\n");
+    qztest::LogCapture log;
+    EXPECT_FALSE(Mapper::SaveUserMapping(",Pad,a:b0,"));
+    EXPECT_TRUE(log.Has("error", "Refusing to save a gamepad mapping with no GUID"));
+
+    // No name field: SDL refuses the line, which must not reach the file.
+    const std::string unreadable = kGuidA + ",Pad";
+    EXPECT_FALSE(Mapper::SaveUserMapping(unreadable));
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "SDL rejected the generated mapping \"" + unreadable + "\": "));
+    EXPECT_EQ(UserFileText(), kLineB + "\n");
+}
+
+TEST_F(UserMappingsFileTest, RemoveDropsEveryLineOfTheDeviceOrLeavesTheFileAlone) {
+    const std::string otherCrc = kGuidA.substr(0, 4) + "cccc" + kGuidA.substr(8) + ",Pad A2,crc:cccc,a:b2,";
+    const std::string original = "# note\n" + kLineA + "\n" + kLineB + "\n" + otherCrc + "\n";
+    WriteUserFile(original);
+    const auto before = fs::last_write_time(Mapper::GetUserMappingsPath());
+
+    EXPECT_FALSE(Mapper::RemoveUserMapping("03000000514200000300000000000000"));
+    EXPECT_EQ(UserFileText(), original);
+    EXPECT_EQ(fs::last_write_time(Mapper::GetUserMappingsPath()), before);
+
+    EXPECT_TRUE(Mapper::RemoveUserMapping(kGuidA));
+    EXPECT_EQ(UserFileText(), kHeader + kLineB + "\n");
+    EXPECT_FALSE(Mapper::RemoveUserMapping(kGuidA));
+}
+
+TEST_F(UserMappingsFileTest, FindsTheFirstLineOfTheGuidWhateverItsCrc) {
+    WriteUserFile("# " + kLineB + "\n,no guid\n" + kLineA + "\n" + kLineB + "\n");
+    EXPECT_EQ(Mapper::FindUserMappingLine(kGuidB), kLineB);
+    EXPECT_EQ(Mapper::FindUserMappingLine("0300ffff514200000100000000000000"), kLineA);
+    EXPECT_EQ(Mapper::FindUserMappingLine("03000000514200000900000000000000"), "");
+    EXPECT_EQ(Mapper::FindUserMappingLine(""), "");
+}
+
+TEST_F(UserMappingsFileTest, AFailedWriteLeavesTheOldFile) {
+    const std::string path = Mapper::GetUserMappingsPath();
+    WriteUserFile(kLineB + "\n");
+    qztest::LogCapture log;
+
+    // The temporary file's place is taken by a folder: it cannot be opened.
+    fs::create_directory(path + ".tmp");
+    EXPECT_FALSE(Mapper::WriteUserMappingLines({ kLineA }));
+    EXPECT_TRUE(log.Has("error", "Failed to open \"" + path + ".tmp\" for writing"));
+    EXPECT_EQ(UserFileText(), kLineB + "\n");
+    fs::remove(path + ".tmp");
+
+    // The target is a folder with something in it: the move fails, the temporary goes.
+    fs::remove(path);
+    fs::create_directories(fs::path(path) / "inside");
+    EXPECT_FALSE(Mapper::WriteUserMappingLines({ kLineA }));
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "Failed to move \"" + path + ".tmp\" into place: "));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(UserMappingsFileTest, LoadHandsTheFileToSdl) {
+    qztest::LogCapture log;
+    EXPECT_FALSE(Mapper::LoadUserMappings());
+    EXPECT_TRUE(log.Texts().empty());
+
+    WriteUserFile(kHeader + kLineB + "\n");
+    EXPECT_TRUE(Mapper::LoadUserMappings());
+    EXPECT_TRUE(log.Has("info", "Added 1 user gamepad mapping(s) from \"" + Mapper::GetUserMappingsPath() + "\""));
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(kGuidB.c_str()));
+    ASSERT_NE(mapping, nullptr);
+    SDL_free(mapping);
+}
+
+} // namespace
