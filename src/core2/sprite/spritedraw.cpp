@@ -320,7 +320,7 @@ void sprite_draw_3d_ex(Gfx** gfx, Vtx** vtx, const void* sprite, int32_t frame, 
         ResolveSpriteHdArgs args = { false, chunk, &replacement };
         EventSystemCallEvent(PortEventIds::ResolveSpriteHdPath, &args, kSource, kResolveLine, "screenoverlay");
         if (loads) {
-            LoadBlock(gfx, *load, replacement != nullptr ? replacement : texels, w, h, 0, 0, 0, 0, 0, 0);
+            LoadBlock(gfx, *load, replacement != nullptr ? static_cast<const void*>(replacement) : texels, w, h, 0, 0, 0, 0, 0, 0);
         }
         const int32_t x0 = static_cast<int32_t>((x - originX) * k);
         const int32_t x1 = static_cast<int32_t>((w + x - originX - 1) * k);
