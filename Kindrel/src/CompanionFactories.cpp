@@ -17,6 +17,7 @@
 #include "factories/CompressedTextureFactory.h"
 #include "factories/TextureFactory.h"
 #include "factories/qz64/MusicFactory.h"
+#include "factories/qz64/SoundfontFactory.h"
 
 namespace QZ64 {
 
@@ -45,6 +46,7 @@ void Companion::RegisterFactories() {
     RegisterFactory("TEXTURE", std::make_shared<TextureFactory>());
     RegisterFactory("COMPRESSED_TEXTURE", std::make_shared<CompressedTextureFactory>());
     RegisterFactory("QZ64:MUSIC", std::make_shared<MusicFactory>());
+    RegisterFactory("QZ64:SOUNDFONT", std::make_shared<SoundfontFactory>());
 }
 
 } // namespace QZ64
