@@ -36,8 +36,7 @@ std::vector<std::string> CollectSoundPaths(SoundExportContext& context, const st
                                            uint32_t instrument);
 
 // Builds the sound resource of sound and queues it as an extra file named name.
-void WriteSoundResource(const SoundfontData& data, const SoundfontSound& sound, const std::string& name,
-                        uint32_t user);
+void WriteSoundResource(const SoundfontData& data, const SoundfontSound& sound, const std::string& name, uint32_t user);
 
 // The sample bytes of a wave table: its range of the sample area, or nothing when the
 // length is not positive or the range ends past the sample area.

@@ -114,9 +114,8 @@ void CtlWalker::WalkEnvelope(SoundfontData& data, uint32_t offset) const {
     }
     RequireCtlBytes(14, offset, "ALEnvelope");
     const uint8_t* at = mCtl + offset;
-    data.envelopes.emplace(offset,
-                           SoundfontEnvelope { ReadSigned32(at), ReadSigned32(at + 4), ReadSigned32(at + 8), at[12],
-                                               at[13] });
+    data.envelopes.emplace(
+        offset, SoundfontEnvelope { ReadSigned32(at), ReadSigned32(at + 4), ReadSigned32(at + 8), at[12], at[13] });
 }
 
 void CtlWalker::WalkKeyMap(SoundfontData& data, uint32_t offset) const {
@@ -160,8 +159,8 @@ void CtlWalker::WalkAdpcmLoop(SoundfontData& data, uint32_t offset) const {
     }
     RequireCtlBytes(44, offset, "ALADPCMloop");
     const uint8_t* at = mCtl + offset;
-    data.loops.emplace(offset,
-                       SoundfontAdpcmLoop { ReadBE32(at), ReadBE32(at + 4), ReadBE32(at + 8), ReadShorts(at + 12, 16) });
+    data.loops.emplace(
+        offset, SoundfontAdpcmLoop { ReadBE32(at), ReadBE32(at + 4), ReadBE32(at + 8), ReadShorts(at + 12, 16) });
 }
 
 void CtlWalker::WalkAdpcmBook(SoundfontData& data, uint32_t offset) const {
@@ -180,7 +179,8 @@ void CtlWalker::WalkAdpcmBook(SoundfontData& data, uint32_t offset) const {
     const uint64_t rows = static_cast<uint64_t>(order) * static_cast<uint64_t>(predictors);
     const uint64_t count = rows * 8;
     RequireCtlBytes(rows <= mLength ? 2 * count : UINT64_MAX, offset + 8ull, "ALADPCMBook table");
-    data.books.emplace(offset, SoundfontAdpcmBook { order, predictors, ReadShorts(at + 8, static_cast<size_t>(count)) });
+    data.books.emplace(offset,
+                       SoundfontAdpcmBook { order, predictors, ReadShorts(at + 8, static_cast<size_t>(count)) });
 }
 
 SoundfontData ParseSoundfontCtl(const uint8_t* ctl, size_t length) {

@@ -69,8 +69,9 @@ uint32_t LocateSoundfontCtl(const std::vector<uint8_t>& rom, uint32_t vanillaOff
             chosen = candidate;
         }
     }
-    KINDREL_LOG_WARN("SoundfontCtl: ctl not at vanilla offset 0x{:X}; relocated to 0x{:X} (delta 0x{:X}, {} candidates)",
-                     vanillaOffset, chosen, chosen - vanillaOffset, candidates.size());
+    KINDREL_LOG_WARN(
+        "SoundfontCtl: ctl not at vanilla offset 0x{:X}; relocated to 0x{:X} (delta 0x{:X}, {} candidates)",
+        vanillaOffset, chosen, chosen - vanillaOffset, candidates.size());
     return chosen;
 }
 

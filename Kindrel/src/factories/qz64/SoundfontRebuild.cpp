@@ -140,9 +140,9 @@ void VerifySoundfont(const SoundfontData& data, uint32_t ctlOffset) {
     }
     KINDREL_LOG_INFO("Soundfont ctl@0x{:X}: {} bank(s), {} instruments, {} sounds, {} wavetables, {} books, {} loops, "
                      "{} envelopes, {} keymaps; sample data ends at 0x{:X}",
-                     ctlOffset, data.banks.size(), data.instruments.size(), data.sounds.size(),
-                     data.waveTables.size(), data.books.size(), data.loops.size(), data.envelopes.size(),
-                     data.keyMaps.size(), SoundfontSampleEnd(data));
+                     ctlOffset, data.banks.size(), data.instruments.size(), data.sounds.size(), data.waveTables.size(),
+                     data.books.size(), data.loops.size(), data.envelopes.size(), data.keyMaps.size(),
+                     SoundfontSampleEnd(data));
     if (differences > 0) {
         KINDREL_LOG_ERROR("Soundfont ctl@0x{:X}: rebuild differs from the ROM in {} byte(s), first at 0x{:X}",
                           ctlOffset, differences, firstDifference);
