@@ -1,8 +1,11 @@
 #include "factories/qz64/SoundfontFactory.h"
 
+#include "Companion.h"
 #include "codecs/BigEndian.h"
 #include "factories/qz64/SoundfontBinaryExporter.h"
 #include "factories/qz64/SoundfontCtl.h"
+#include "factories/qz64/SoundfontModdingExporter.h"
+#include "factories/qz64/SoundfontModdingImport.h"
 #include "factories/qz64/SoundfontRebuild.h"
 #include "utils/ExtractorLog.h"
 #include "utils/YamlValues.h"
@@ -100,9 +103,19 @@ std::optional<std::shared_ptr<IParsedData>> SoundfontFactory::parse(std::vector<
     return data;
 }
 
+std::optional<std::shared_ptr<IParsedData>> SoundfontFactory::parse_modding(std::vector<uint8_t>& buffer, YAML::Node&) {
+    std::filesystem::path directory;
+    if (Companion::Instance != nullptr) {
+        directory =
+            std::filesystem::path(Companion::Instance->GetModdingPath()) / Companion::Instance->GetCurrentOutputPath();
+    }
+    return ImportSoundfontModding(buffer, directory);
+}
+
 std::unordered_map<ExportType, std::shared_ptr<BaseExporter>> SoundfontFactory::GetExporter() {
     return {
         { ExportType::Binary, std::make_shared<SoundfontBinaryExporter>() },
+        { ExportType::Modding, std::make_shared<SoundfontModdingExporter>() },
     };
 }
 

@@ -15,6 +15,10 @@ class SoundfontFactory : public BaseFactory {
     // The bank at the node's "offset" ("size" bytes, samples at "tbl_offset"), or at
     // the nearest plausible bank file. Failures throw with their message.
     std::optional<std::shared_ptr<IParsedData>> parse(std::vector<uint8_t>& buffer, YAML::Node& node) override;
+    // The bank rebuilt from its modding files, which lie in the modding directory under
+    // the asset file's output directory. Failures throw with their message.
+    std::optional<std::shared_ptr<IParsedData>> parse_modding(std::vector<uint8_t>& buffer, YAML::Node& node) override;
+    bool SupportsModding() override { return true; }
     std::unordered_map<ExportType, std::shared_ptr<BaseExporter>> GetExporter() override;
 };
 
