@@ -22,6 +22,11 @@ constexpr size_t kLoopStateWords = 16;
     throw std::runtime_error("Soundfont: " + message);
 }
 
+bool FlagOr(const YAML::Node& node, const std::string& key, bool fallback) {
+    const YAML::Node value = GetYamlEntry(node, key);
+    return value.IsDefined() ? value.as<bool>() : fallback;
+}
+
 uint8_t ByteOr(const YAML::Node& node, const std::string& key, int32_t fallback) {
     return static_cast<uint8_t>(GetYamlIntOr(node, key, fallback));
 }
@@ -118,8 +123,8 @@ SoundSample EncodeAudioSample(BankImport& bank, const YAML::Node& file, const st
     if (!DecodeAudioFile(path.string(), rate, samples, error)) {
         Fail(error.empty() ? "no samples at " + std::to_string(rate) + " Hz from " + audio : error);
     }
-    const bool looped = file["Loop"].IsDefined();
-    if (file["TrimSilence"].IsDefined() ? file["TrimSilence"].as<bool>() : !looped) {
+    const bool looped = GetYamlEntry(file, "Loop").IsDefined();
+    if (FlagOr(file, "TrimSilence", !looped)) {
         double start = 0;
         double end = 0;
         TrimSampleSilence(samples, rate, start, end);
@@ -128,15 +133,15 @@ SoundSample EncodeAudioSample(BankImport& bank, const YAML::Node& file, const st
                              start, end);
         }
     }
-    const int64_t loopStart = looped ? static_cast<int64_t>(LoopValue(file["Loop"], "Start")) : -1;
+    const int64_t loopStart = looped ? static_cast<int64_t>(LoopValue(GetYamlEntry(file, "Loop"), "Start")) : -1;
     AdpcmEncoding encoding = AdpcmEncode(samples, 1, loopStart);
     ++bank.reencoded;
     KINDREL_LOG_INFO("Soundfont: encoded {} from {} -- {} samples, {:.1f} dB", name, path.filename().string(),
                      samples.size(), encoding.signalToNoise);
 
-    if (!file["FitEnvelope"].IsDefined() || file["FitEnvelope"].as<bool>()) {
-        if (file["Envelope"].IsDefined()) {
-            const YAML::Node times = file["Envelope"];
+    if (FlagOr(file, "FitEnvelope", true)) {
+        if (GetYamlEntry(file, "Envelope").IsDefined()) {
+            const YAML::Node times = GetYamlEntry(file, "Envelope");
             const int64_t length = static_cast<int64_t>(samples.size()) * 1000000 / bank.sampleRate;
             const int64_t attack = times["AttackTime"].as<int64_t>();
             const int64_t release = times["ReleaseTime"].as<int64_t>();
@@ -161,7 +166,7 @@ SoundSample EncodeAudioSample(BankImport& bank, const YAML::Node& file, const st
 
 SoundfontEnvelope ReadEnvelope(const YAML::Node& file) {
     SoundfontEnvelope envelope;
-    if (YAML::Node times = file["Envelope"]; times.IsDefined()) {
+    if (YAML::Node times = GetYamlEntry(file, "Envelope"); times.IsDefined()) {
         envelope.attackTime = GetRequiredYamlValue<int32_t>(times, "AttackTime");
         envelope.attackVolume = static_cast<uint8_t>(GetRequiredYamlValue<int32_t>(times, "AttackVolume"));
         envelope.decayTime = GetRequiredYamlValue<int32_t>(times, "DecayTime");
@@ -179,7 +184,8 @@ uint32_t ImportSound(BankImport& bank, const std::string& name) {
         Fail("cannot read " + name + ".yaml: " + error.what());
     }
     SoundfontEnvelope envelope = ReadEnvelope(file);
-    const std::string source = file["Sample"].IsDefined() ? file["Sample"].as<std::string>() : "raw";
+    const std::string source =
+        GetYamlEntry(file, "Sample").IsDefined() ? GetYamlEntry(file, "Sample").as<std::string>() : "raw";
     SoundSample sample;
     if (source == "raw") {
         sample = ReadRawSample(bank.directory, name);
@@ -196,7 +202,7 @@ uint32_t ImportSound(BankImport& bank, const std::string& name) {
     data.tbl.insert(data.tbl.end(), sample.bytes.begin(), sample.bytes.end());
     table.book = bank.Key();
     data.books[table.book] = std::move(sample.book);
-    if (const YAML::Node loop = file["Loop"]; loop.IsDefined()) {
+    if (const YAML::Node loop = GetYamlEntry(file, "Loop"); loop.IsDefined()) {
         table.loop = bank.Key();
         data.loops[table.loop] = { LoopValue(loop, "Start"), LoopValue(loop, "End"), LoopValue(loop, "Count"),
                                    sample.loopState.size() == kLoopStateWords ? sample.loopState
@@ -237,7 +243,7 @@ void ReadModulation(const YAML::Node& node, uint8_t& type, uint8_t& rate, uint8_
 }
 
 uint32_t ImportInstrument(BankImport& bank, const YAML::Node& entry) {
-    if (entry["Present"].IsDefined() && !entry["Present"].as<bool>()) {
+    if (!FlagOr(entry, "Present", true)) {
         return 0;
     }
     SoundfontInstrument instrument;
@@ -246,11 +252,11 @@ uint32_t ImportInstrument(BankImport& bank, const YAML::Node& entry) {
     instrument.priority = ByteOr(entry, "Priority", 5);
     instrument.bendRange = static_cast<int16_t>(GetYamlIntOr(entry, "BendRange", 200));
     instrument.flags = ByteOr(entry, "Flags", 0);
-    ReadModulation(entry["Tremolo"], instrument.tremoloType, instrument.tremoloRate, instrument.tremoloDepth,
-                   instrument.tremoloDelay);
-    ReadModulation(entry["Vibrato"], instrument.vibratoType, instrument.vibratoRate, instrument.vibratoDepth,
-                   instrument.vibratoDelay);
-    if (const YAML::Node sounds = entry["Sounds"]; sounds.IsDefined()) {
+    ReadModulation(GetYamlEntry(entry, "Tremolo"), instrument.tremoloType, instrument.tremoloRate,
+                   instrument.tremoloDepth, instrument.tremoloDelay);
+    ReadModulation(GetYamlEntry(entry, "Vibrato"), instrument.vibratoType, instrument.vibratoRate,
+                   instrument.vibratoDepth, instrument.vibratoDelay);
+    if (const YAML::Node sounds = GetYamlEntry(entry, "Sounds"); sounds.IsDefined()) {
         for (const YAML::Node& soundName : sounds) {
             const std::string name = soundName.IsNull() ? "" : soundName.as<std::string>();
             if (name.empty()) {
