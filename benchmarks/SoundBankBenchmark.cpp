@@ -3,11 +3,16 @@
 // also with a plausible header) and the bank itself near the end. Reports the
 // offsets that passed the signature test ("signatures") and the banks found
 // ("candidates").
+// The console ADPCM codec on ten seconds of a tone: samples per second and, as
+// "realtime", the multiple of playing time at the banks' 22050 Hz.
+#include "factories/qz64/AdpcmCodec.h"
 #include "factories/qz64/SoundfontFactory.h"
+#include "factories/qz64/SoundfontModdingExporter.h"
 #include "kindrel_sounds/BankWriter.h"
 #include "utils/ExtractorLog.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 namespace {
 
@@ -61,6 +66,48 @@ void BM_SearchMovedSoundBank(benchmark::State& state) {
     state.counters["candidates"] = static_cast<double>(candidates);
 }
 BENCHMARK(BM_SearchMovedSoundBank)->Unit(benchmark::kMillisecond);
+
+constexpr double kBankRate = 22050;
+
+const std::vector<int16_t>& TenSecondTone() {
+    static const std::vector<int16_t> samples = [] {
+        std::vector<int16_t> made(static_cast<size_t>(kBankRate * 10));
+        for (size_t n = 0; n < made.size(); ++n) {
+            made[n] = static_cast<int16_t>(12000 * std::sin(n * 0.07) + 3000 * std::sin(n * 0.31));
+        }
+        return made;
+    }();
+    return samples;
+}
+
+void ReportRate(benchmark::State& state, size_t samples) {
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * samples));
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(samples) / kBankRate, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_AdpcmDecode(benchmark::State& state) {
+    const QZ64::AdpcmEncoding encoding = QZ64::AdpcmEncode(TenSecondTone(), 1, -1);
+    const QZ64::SoundfontAdpcmBook book { encoding.order, encoding.predictors, encoding.book };
+    size_t decoded = 0;
+    for (auto _ : state) {
+        const std::vector<int16_t> samples = QZ64::DecodeSampleToPcm(encoding.frames, book);
+        decoded = samples.size();
+        benchmark::DoNotOptimize(samples.data());
+    }
+    ReportRate(state, decoded);
+}
+BENCHMARK(BM_AdpcmDecode)->Unit(benchmark::kMillisecond);
+
+void BM_AdpcmEncode(benchmark::State& state) {
+    const std::vector<int16_t>& samples = TenSecondTone();
+    for (auto _ : state) {
+        const QZ64::AdpcmEncoding encoding = QZ64::AdpcmEncode(samples, 1, -1);
+        benchmark::DoNotOptimize(encoding.frames.data());
+    }
+    ReportRate(state, samples.size());
+}
+BENCHMARK(BM_AdpcmEncode)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
