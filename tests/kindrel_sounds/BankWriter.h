@@ -115,7 +115,8 @@ class BankWriter {
 
 // The bank of the tests: one bank at 22050 Hz with six instruments.
 // Instrument 0 (sound effects): six sounds sharing one envelope, each with a 18-byte
-// sample; sound 1 has a loop and sound 2 is also instrument 1's only sound.
+// sample; sound 1 has a loop, sound 2 is also instrument 1's only sound and sound 4
+// has every key map field set.
 // Instruments 2 to 4: empty slots. Instrument 5: three sounds with key ranges 24-35,
 // 36-47 and 48-59. All wave tables share one order-2 book of one predictor.
 struct SyntheticBank {
@@ -144,7 +145,8 @@ inline SyntheticBank MakeSyntheticBank() {
     const uint32_t book = writer.Book(2, 1, coefficients);
     const uint32_t loop = writer.Loop(16, 32, 0xFFFFFFFF, -3);
     for (uint8_t i = 0; i < 6; ++i) {
-        const uint32_t keyMap = writer.KeyMap({ 0, 0, 0, 127, static_cast<uint8_t>(60 + i), 0 });
+        const uint32_t keyMap = i == 4 ? writer.KeyMap({ 0x12, 0x05, 0xC7, 0x3A, 64, 0xFB })
+                                       : writer.KeyMap({ 0, 0, 0, 127, static_cast<uint8_t>(60 + i), 0 });
         const uint32_t table = writer.WaveTable(SampleBytes(i, 18), i == 3 ? 1 : 0, i == 1 ? loop : 0, book);
         bank.sfxSounds.push_back(writer.Sound(envelope, keyMap, table, 64, 100 + i, 0));
     }

@@ -71,6 +71,14 @@ TEST_F(SoundBankModdingRun, AnUneditedExportImportsToTheSameEntries) {
     EXPECT_EQ(looped["Loop"]["Count"].as<uint32_t>(), 0xFFFFFFFFu);
     EXPECT_EQ(looped["Envelope"]["DecayTime"].as<int>(), 200000);
     EXPECT_EQ(looped["KeyBase"].as<int>(), 61);
+    const YAML::Node chained = YAML::LoadFile("out/modding/assets/sfx/0A4_UNNAMED.yaml");
+    EXPECT_EQ(chained["ChainNext"].as<int>(), 786); // 0x12 + 0xC0 × 4
+    EXPECT_EQ(chained["ChainDelayFrames"].as<int>(), 5);
+    EXPECT_EQ(chained["VolumeGroup"].as<int>(), 7);
+    EXPECT_EQ(chained["ReverbSend"].as<int>(), 10);
+    EXPECT_EQ(chained["KeyMaxFlags"].as<int>(), 48);
+    EXPECT_EQ(chained["KeyBase"].as<int>(), 64);
+    EXPECT_EQ(chained["Detune"].as<int>(), -5);
     const YAML::Node flute = YAML::LoadFile("out/modding/assets/music/program5_Flute_keys36-47.yaml");
     EXPECT_EQ(flute["Detune"].as<int>(), -5);
     EXPECT_FALSE(flute["Loop"].IsDefined());
