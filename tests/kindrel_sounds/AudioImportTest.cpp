@@ -1,29 +1,15 @@
 // Audio files decoded to mono 16-bit samples at the rate a bank plays them at. The
 // files are written by libsndfile's own writer.
 #include "factories/qz64/AudioImport.h"
+#include "AudioFiles.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 namespace {
 
-// Writes interleaved frames in the given format; false when the library cannot.
-bool WriteAudio(const std::string& path, int format, int rate, int channels, const std::vector<float>& frames) {
-    SF_INFO info {};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (file == nullptr) {
-        return false;
-    }
-    const sf_count_t count = static_cast<sf_count_t>(frames.size() / channels);
-    const bool written = sf_writef_float(file, frames.data(), count) == count;
-    sf_close(file);
-    return written;
-}
+using soundtest::WriteAudio;
 
 std::vector<float> Ramp(size_t count) {
     std::vector<float> frames;

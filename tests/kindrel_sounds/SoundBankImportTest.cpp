@@ -1,12 +1,12 @@
 // Sound banks rebuilt from modding files written by hand: defaults, sharing, the side
 // file, re-encoded samples and the refusals.
+#include "AudioFiles.h"
 #include "factories/qz64/SoundfontModdingImport.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 namespace {
 
@@ -38,18 +38,6 @@ Bytes SideFile(const std::vector<int16_t>& book, const std::vector<int16_t>& sta
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {
     qztest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
-}
-
-void WriteConstantWave(const std::string& path, int rate, size_t count, float level) {
-    SF_INFO info {};
-    info.samplerate = rate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr);
-    const std::vector<float> frames(count, level);
-    sf_writef_float(file, frames.data(), static_cast<sf_count_t>(count));
-    sf_close(file);
 }
 
 class SoundBankImport : public testing::Test {
@@ -200,7 +188,7 @@ TEST_F(SoundBankImport, AnAudioFileIsEncodedAndTheDecayFitted) {
                                 "DecayTime: 9, DecayVolume: 0, ReleaseTime: 200000}}");
     // Key base 72 decodes at twice the bank's rate; the sample plays for its length
     // at the bank's rate, here half a second.
-    WriteConstantWave("tone.wav", 88200, 22050, 0.25f);
+    ASSERT_TRUE(soundtest::WriteMonoWave("tone.wav", 88200, std::vector<float>(22050, 0.25f)));
     const auto data = Import("Instruments: [{Sounds: [a]}]");
     const QZ64::SoundfontSound& sound = OnlySound(*data);
     EXPECT_EQ(data->envelopes.at(sound.envelope).decayTime, 200000);
@@ -212,7 +200,7 @@ TEST_F(SoundBankImport, AnAudioFileIsEncodedAndTheDecayFitted) {
     EXPECT_TRUE(log.Contains("Soundfont: encoded a from tone.wav -- 11025 samples, ")) << log.Text();
     EXPECT_TRUE(log.Has("info", "Soundfont: rebuilt 1 sounds from modding files -- 1 re-encoded, 0 verbatim"));
 
-    WriteConstantWave("tone.wav", 88200, 8820, 0.25f); // 0.2 s
+    ASSERT_TRUE(soundtest::WriteMonoWave("tone.wav", 88200, std::vector<float>(8820, 0.25f))); // 0.2 s
     log.Clear();
     const auto shorter = Import("Instruments: [{Sounds: [a]}]");
     EXPECT_EQ(shorter->envelopes.at(OnlySound(*shorter).envelope).decayTime, 0);

@@ -1,11 +1,10 @@
 // A sound bank exported as modding files and read back: unedited it gives the same
 // archive entries; a sample replaced by an audio file is re-encoded.
-#include "BankWriter.h"
-#include "support/ExtractorRun.h"
+#include "AudioFiles.h"
+#include "SoundBankRun.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cmath>
 
@@ -14,23 +13,11 @@ namespace {
 using namespace soundtest;
 using QZ64::ExportType;
 
-constexpr uint32_t kCtlOffset = 0x18000;
-constexpr uint32_t kTblOffset = 0x19000;
-
-class SoundBankModdingRun : public qztest::ExtractorRunTest {
+class SoundBankModdingRun : public SoundBankRunTest {
   protected:
     void SetUp() override {
-        std::copy(bank.ctl.begin(), bank.ctl.end(), image.begin() + kCtlOffset);
-        std::copy(bank.tbl.begin(), bank.tbl.end(), image.begin() + kTblOffset);
-        YAML::Node assets;
-        assets[":config"]["instrument_names"][5] = "Flute";
-        YAML::Node node = assets["sfx_bank"];
-        node["type"] = "QZ64:SOUNDFONT";
-        node["offset"] = kCtlOffset;
-        node["size"] = bank.ctl.size();
-        node["tbl_offset"] = kTblOffset;
-        node["sfx_base"] = 160;
-        WriteSources(assets);
+        Place(0);
+        Describe();
     }
 
     std::map<std::string, Bytes> Entries() {
@@ -42,8 +29,6 @@ class SoundBankModdingRun : public qztest::ExtractorRunTest {
         }
         return entries;
     }
-
-    SyntheticBank bank = MakeSyntheticBank();
 };
 
 TEST_F(SoundBankModdingRun, AnUneditedExportImportsToTheSameEntries) {
@@ -96,20 +81,13 @@ TEST_F(SoundBankModdingRun, AnUneditedExportImportsToTheSameEntries) {
     EXPECT_EQ(Entries(), extracted);
 }
 
-// A mono 16-bit wave of a decaying tone, written by libsndfile.
-void WriteTone(const std::string& path, int rate, size_t count) {
-    SF_INFO info {};
-    info.samplerate = rate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr);
+// A decaying tone.
+std::vector<float> Tone(size_t count) {
     std::vector<float> frames;
     for (size_t i = 0; i < count; ++i) {
         frames.push_back(static_cast<float>(0.5 * std::sin(i * 0.2) * std::exp(-double(i) / count)));
     }
-    sf_writef_float(file, frames.data(), static_cast<sf_count_t>(count));
-    sf_close(file);
+    return frames;
 }
 
 TEST_F(SoundBankModdingRun, AReplacedSampleIsReEncoded) {
@@ -122,7 +100,7 @@ TEST_F(SoundBankModdingRun, AReplacedSampleIsReEncoded) {
     sound.replace(sound.find("Sample: raw"), 11, "Sample: chime.wav");
     qztest::WriteFile(path, sound);
     // Key base 65 plays at 22050 × 2^(5/12) = 29433 Hz: the file is at that rate.
-    WriteTone("out/modding/assets/sfx/chime.wav", 29433, 1000);
+    ASSERT_TRUE(WriteMonoWave("out/modding/assets/sfx/chime.wav", 29433, Tone(1000)));
 
     Run(ExportType::Binary, true);
     EXPECT_TRUE(log.Has("info", "Soundfont: rebuilt 9 sounds from modding files -- 1 re-encoded, 8 verbatim"))

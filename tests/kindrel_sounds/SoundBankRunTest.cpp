@@ -1,9 +1,8 @@
 // A sound bank extracted from a ROM by a driver run: found at its offset or where a
 // modified ROM moved it, checked, and written as the bank descriptor and its sounds.
-#include "BankWriter.h"
+#include "SoundBankRun.h"
 #include "factories/qz64/SoundfontData.h"
 #include "factories/qz64/SoundfontFactory.h"
-#include "support/ExtractorRun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +10,6 @@ namespace {
 
 using namespace soundtest;
 using QZ64::ExportType;
-
-constexpr uint32_t kCtlOffset = 0x18000;
-constexpr uint32_t kTblOffset = 0x19000;
 
 // Little-endian reads of an archive entry's payload, refusing to pass its end.
 class PayloadReader {
@@ -67,28 +63,7 @@ std::vector<std::vector<std::string>> DescriptorPaths(const Bytes& entry) {
     return instruments;
 }
 
-class SoundBankRun : public qztest::ExtractorRunTest {
-  protected:
-    // The synthetic bank placed delta bytes from where its asset says it is.
-    void Place(int32_t delta) {
-        std::copy(bank.ctl.begin(), bank.ctl.end(), image.begin() + kCtlOffset + delta);
-        std::copy(bank.tbl.begin(), bank.tbl.end(), image.begin() + kTblOffset + delta);
-    }
-    void Describe() {
-        YAML::Node assets;
-        assets[":config"]["instrument_names"][5] = "Flute";
-        YAML::Node node = assets["sfx_bank"];
-        node["type"] = "QZ64:SOUNDFONT";
-        node["offset"] = kCtlOffset;
-        node["size"] = bank.ctl.size();
-        node["tbl_offset"] = kTblOffset;
-        node["sfx_base"] = 160;
-        node["symbol"] = "sfx_bank_sym";
-        WriteSources(assets);
-    }
-
-    SyntheticBank bank = MakeSyntheticBank();
-};
+using SoundBankRun = SoundBankRunTest;
 
 TEST_F(SoundBankRun, WritesTheDescriptorAndOneResourcePerSound) {
     Place(0);

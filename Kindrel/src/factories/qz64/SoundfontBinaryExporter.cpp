@@ -12,10 +12,7 @@ namespace QZ64 {
 namespace {
 
 void WriteInstrumentParameters(QLN::BinaryWriter& writer, const SoundfontInstrument& instrument) {
-    for (uint8_t parameter :
-         { instrument.volume, instrument.pan, instrument.priority, instrument.flags, instrument.tremoloType,
-           instrument.tremoloRate, instrument.tremoloDepth, instrument.tremoloDelay, instrument.vibratoType,
-           instrument.vibratoRate, instrument.vibratoDepth, instrument.vibratoDelay }) {
+    for (uint8_t parameter : InstrumentParameters(instrument)) {
         writer.Write(parameter);
     }
     writer.Write(instrument.bendRange);

@@ -79,13 +79,7 @@ void CtlWalker::WalkInstrument(SoundfontData& data, uint32_t offset) const {
     }
     RequireCtlBytes(4ull * count, offset + 16ull, "ALInstrument soundArray");
     SoundfontInstrument instrument;
-    uint8_t* parameters[] = { &instrument.volume,       &instrument.pan,          &instrument.priority,
-                              &instrument.flags,        &instrument.tremoloType,  &instrument.tremoloRate,
-                              &instrument.tremoloDepth, &instrument.tremoloDelay, &instrument.vibratoType,
-                              &instrument.vibratoRate,  &instrument.vibratoDepth, &instrument.vibratoDelay };
-    for (size_t i = 0; i < 12; ++i) {
-        *parameters[i] = at[i];
-    }
+    SetInstrumentParameters(instrument, at);
     instrument.bendRange = static_cast<int16_t>(ReadBE16(at + 12));
     instrument.sounds = ReadOffsets(at + 16, static_cast<size_t>(count));
     const std::vector<uint32_t> sounds = instrument.sounds;

@@ -5,6 +5,7 @@
 // it points to, 0 meaning none; and the sample bytes the wave tables point into.
 #include "factories/BaseFactory.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -35,6 +36,24 @@ struct SoundfontInstrument {
     int16_t bendRange = 0;
     std::vector<uint32_t> sounds;
 };
+
+// The twelve parameter bytes of an instrument in the console's order: volume, pan,
+// priority, flags, then tremolo and vibrato type, rate, depth and delay.
+inline std::array<uint8_t, 12> InstrumentParameters(const SoundfontInstrument& instrument) {
+    return { instrument.volume,      instrument.pan,         instrument.priority,     instrument.flags,
+             instrument.tremoloType, instrument.tremoloRate, instrument.tremoloDepth, instrument.tremoloDelay,
+             instrument.vibratoType, instrument.vibratoRate, instrument.vibratoDepth, instrument.vibratoDelay };
+}
+
+inline void SetInstrumentParameters(SoundfontInstrument& instrument, const uint8_t* bytes) {
+    uint8_t* fields[] = { &instrument.volume,       &instrument.pan,          &instrument.priority,
+                          &instrument.flags,        &instrument.tremoloType,  &instrument.tremoloRate,
+                          &instrument.tremoloDepth, &instrument.tremoloDelay, &instrument.vibratoType,
+                          &instrument.vibratoRate,  &instrument.vibratoDepth, &instrument.vibratoDelay };
+    for (size_t i = 0; i < 12; ++i) {
+        *fields[i] = bytes[i];
+    }
+}
 
 struct SoundfontSound {
     uint32_t envelope = 0;

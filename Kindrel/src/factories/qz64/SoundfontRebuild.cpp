@@ -64,10 +64,7 @@ CtlRebuild SerializeSoundfontCtl(const SoundfontData& data) {
         out.Words(p + 12ull, bank.instruments);
     }
     for (const auto& [p, instrument] : data.instruments) {
-        const uint8_t parameters[] = { instrument.volume,       instrument.pan,          instrument.priority,
-                                       instrument.flags,        instrument.tremoloType,  instrument.tremoloRate,
-                                       instrument.tremoloDepth, instrument.tremoloDelay, instrument.vibratoType,
-                                       instrument.vibratoRate,  instrument.vibratoDepth, instrument.vibratoDelay };
+        const std::array<uint8_t, 12> parameters = InstrumentParameters(instrument);
         for (uint64_t i = 0; i < 12; ++i) {
             out.Byte(p + i, parameters[i]);
         }
