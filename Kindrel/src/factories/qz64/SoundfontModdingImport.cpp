@@ -139,24 +139,22 @@ SoundSample EncodeAudioSample(BankImport& bank, const YAML::Node& file, const st
     KINDREL_LOG_INFO("Soundfont: encoded {} from {} -- {} samples, {:.1f} dB", name, path.filename().string(),
                      samples.size(), encoding.signalToNoise);
 
-    if (FlagOr(file, "FitEnvelope", true)) {
-        if (GetYamlEntry(file, "Envelope").IsDefined()) {
-            const YAML::Node times = GetYamlEntry(file, "Envelope");
-            const int64_t length = static_cast<int64_t>(samples.size()) * 1000000 / bank.sampleRate;
-            const int64_t attack = times["AttackTime"].as<int64_t>();
-            const int64_t release = times["ReleaseTime"].as<int64_t>();
-            const int64_t decay = times["DecayTime"].as<int64_t>();
-            const int64_t fitted = std::max<int64_t>(length - attack - release, 0);
-            if (fitted != decay) {
-                KINDREL_LOG_INFO("Soundfont: {} envelope fitted to the new sample -- DecayTime {} -> {} ({:.3f}s)",
-                                 name, decay, fitted, static_cast<double>(length) / 1000000);
-                envelope.decayTime = static_cast<int32_t>(fitted);
-            }
-            if (length < attack + release) {
-                KINDREL_LOG_WARN("Soundfont: {} is shorter than its attack and release together; it will be "
-                                 "clipped whatever the decay",
-                                 name);
-            }
+    if (const YAML::Node times = GetYamlEntry(file, "Envelope");
+        times.IsDefined() && FlagOr(file, "FitEnvelope", true)) {
+        const int64_t length = static_cast<int64_t>(samples.size()) * 1000000 / bank.sampleRate;
+        const int64_t attack = times["AttackTime"].as<int64_t>();
+        const int64_t release = times["ReleaseTime"].as<int64_t>();
+        const int64_t decay = times["DecayTime"].as<int64_t>();
+        const int64_t fitted = std::max<int64_t>(length - attack - release, 0);
+        if (fitted != decay) {
+            KINDREL_LOG_INFO("Soundfont: {} envelope fitted to the new sample -- DecayTime {} -> {} ({:.3f}s)", name,
+                             decay, fitted, static_cast<double>(length) / 1000000);
+            envelope.decayTime = static_cast<int32_t>(fitted);
+        }
+        if (length < attack + release) {
+            KINDREL_LOG_WARN("Soundfont: {} is shorter than its attack and release together; it will be "
+                             "clipped whatever the decay",
+                             name);
         }
     }
     return { { encoding.order, encoding.predictors, std::move(encoding.book) },
