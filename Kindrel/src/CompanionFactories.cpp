@@ -22,6 +22,7 @@
 #include "factories/qz64/SpriteFactory.h"
 #include "factories/qz64/QZAssetFactory.h"
 #include "factories/qz64/DemoInputFactory.h"
+#include "factories/qz64/SoundfontFactory.h"
 
 namespace QZ64 {
 
@@ -55,6 +56,7 @@ void Companion::RegisterFactories() {
     RegisterFactory("QZ64:SPRITE", std::make_shared<SpriteFactory>());
     RegisterFactory("QZ64:ASSET_TABLE", std::make_shared<QZAssetFactory>());
     RegisterFactory("QZ64:DEMO", std::make_shared<DemoInputFactory>());
+    RegisterFactory("QZ64:SOUNDFONT", std::make_shared<SoundfontFactory>());
 }
 
 } // namespace QZ64

@@ -119,8 +119,9 @@ TEST_F(AssetTableRun, EverySlotLandsInTheArchiveAndTheManifestNamesIt) {
     const std::map<uint32_t, Paths> expected = {
         { 0, Paths { "assets/D_MODEL_0" } }, { 1, Paths { "assets/D_MAP_1" } },
         { 2, Paths { "assets/plain_map" } }, { 3, Paths { "" } },
-        { 5, Paths { "assets/D_DEMO_5" } },  { 6, Paths { "assets/D_DEMO_6" } },
-        { 7, Paths { "assets/D_MODEL_7" } }, { 8, Paths { "assets/D_MIDI_8" } },
+        { 4, Paths { "assets/D_SPRITE_4" } }, { 5, Paths { "assets/D_DEMO_5" } },
+        { 6, Paths { "assets/D_DEMO_6" } },  { 7, Paths { "assets/D_MODEL_7" } },
+        { 8, Paths { "assets/D_MIDI_8" } },  { 9, Paths { "assets/D_SPRITE_9" } },
         { 11, Paths { "assets/D_BIN_11" } }, { 13, Paths { "" } }, // the closing entry is empty too
         { 100, Paths { "assets/D_MAP_1" } }, { 0x200, Paths { "assets/D_BIN_10" } },
     };
@@ -155,10 +156,11 @@ TEST_F(AssetTableRun, EverySlotLandsInTheArchiveAndTheManifestNamesIt) {
     EXPECT_TRUE(ArchiveEntry("assets/D_BIN_12").empty());
     EXPECT_TRUE(ArchiveEntry("aGameConfig").empty()); // no romhack
 
-    // Kinds without a factory yet are counted and skipped, slot by slot.
-    EXPECT_TRUE(log.Contains("[QZAssetFactory] skipping slot 4 (compFlag=0 tFlag=1 mode=3 offset=0x")) << log.Text();
-    EXPECT_TRUE(log.Contains("): no factory for QZ64:SPRITE"));
-    EXPECT_TRUE(log.Contains("[QZAssetFactory] skipping slot 9 "));
+    // Every kind of slot has its factory: none is skipped.
+    for (const char* sprite : { "assets/D_SPRITE_4", "assets/D_SPRITE_9" }) {
+        EXPECT_GE(ArchiveEntry(sprite).size(), 64u) << sprite;
+    }
+    EXPECT_FALSE(log.Contains("[QZAssetFactory] skipping slot")) << log.Text();
 }
 
 TEST_F(AssetTableRun, OneWorkerOrManyGiveTheSameArchive) {
