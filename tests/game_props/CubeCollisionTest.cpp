@@ -111,6 +111,24 @@ TEST_F(CubeCollisionTest, TheLastCubeHitAnswersUnlessTheGlobalCubeHits) {
     EXPECT_EQ(cubegrid_collision_sphere(&centre, 10, &normal, 0), &sTris[9]);
 }
 
+TEST_F(CubeCollisionTest, OnceTheGridIsFreedNoPropIsAskedAndNothingIsHit) {
+    sHitting = { 0, 1, 2, 3, 4, 5, 6, 7 };
+    Vec3f from = { 100, 100, 100 }, to = { 1900, 1900, 1900 }, normal = {};
+    const Vec3f centre = { 1000, 1000, 1000 };
+    ASSERT_NE(cubegrid_collision_line(&from, &to, &normal, 0), nullptr);
+    ASSERT_NE(cubegrid_collision_sphere(&centre, 10, &normal, 0), nullptr);
+    ASSERT_NE(cubegrid_collision_swept_sphere(&from, &to, 10, &normal, 4, 0), nullptr);
+
+    // Freeing the grid gives its props' markers back to the pool.
+    cubegrid_free();
+    mMarkers.clear();
+    sAsked.clear();
+    EXPECT_EQ(cubegrid_collision_line(&from, &to, &normal, 0), nullptr);
+    EXPECT_EQ(cubegrid_collision_sphere(&centre, 10, &normal, 0), nullptr);
+    EXPECT_EQ(cubegrid_collision_swept_sphere(&from, &to, 10, &normal, 4, 0), nullptr);
+    EXPECT_TRUE(sAsked.empty());
+}
+
 TEST_F(CubeCollisionTest, EveryMarkerWithQueriesIsAskedEnabledOrNotInListOrder) {
     const Vec3i at = { 600, 600, 600 };
     Cube* cube = cubegrid_at_position(&at);

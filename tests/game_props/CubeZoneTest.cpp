@@ -164,11 +164,8 @@ TEST_F(CubeZoneTest, BuildingTheGridEmptiesTheSpawnables) {
 }
 
 TEST_F(CubeZoneTest, QueriesWithoutAGridFindNothing) {
+    // The collision queries over a freed grid: CubeCollisionTest.
     cubegrid_free();
-    Vec3f from = { 0, 0, 0 }, to = { 10, 0, 0 }, normal = {};
-    EXPECT_EQ(cubegrid_collision_line(&from, &to, &normal, 0), nullptr);
-    EXPECT_EQ(cubegrid_collision_sphere(&from, 5, &normal, 0), nullptr);
-    EXPECT_EQ(cubegrid_collision_swept_sphere(&from, &to, 5, &normal, 3, 0), nullptr);
     EXPECT_EQ(nodeprop_find(1, nullptr), nullptr);
     EXPECT_EQ(cubegrid_find_path_node(1), nullptr);
     const Vec3i at = { 0, 0, 0 };
