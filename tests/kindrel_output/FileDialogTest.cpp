@@ -1,4 +1,4 @@
-// The open-file dialog through a desktop dialog program: its arguments, finding it,
+// The file dialogs through a desktop dialog program: their arguments, finding it,
 // running it without a shell, and the message when there is none. The programs here
 // are small scripts standing in for zenity.
 #include "Extractor/FileDialogPrograms.h"
@@ -12,6 +12,23 @@ namespace {
 
 const std::vector<FileDialogFilter> kFilters = { { "Q64 ROMs (.z64)", "*.z64" }, { "All files", "*" } };
 
+FileDialogRequest RomRequest() {
+    FileDialogRequest request;
+    request.title = "Select a Q64 ROM";
+    request.filters = kFilters;
+    request.missingDialogMessage = "Name the ROM another way.";
+    return request;
+}
+
+FileDialogRequest SaveRequest() {
+    FileDialogRequest request;
+    request.title = "Export save";
+    request.filters = { { "Save files (*.bin)", "*.bin" } };
+    request.saveMode = true;
+    request.proposedName = "dump one.bin";
+    return request;
+}
+
 void WriteProgram(const std::filesystem::path& path, const std::string& script, bool executable = true) {
     qztest::WriteFile(path, "#!/bin/sh\n" + script);
     std::filesystem::permissions(path, executable
@@ -20,15 +37,21 @@ void WriteProgram(const std::filesystem::path& path, const std::string& script, 
 }
 
 TEST(FileDialogArguments, ZenityTakesTitleAndFiltersAsOptions) {
-    EXPECT_EQ(FileDialog_BuildArguments("/usr/bin/zenity", "Select a Q64 ROM", kFilters),
+    EXPECT_EQ(FileDialog_BuildArguments("/usr/bin/zenity", RomRequest()),
               (std::vector<std::string> { "/usr/bin/zenity", "--file-selection", "--title=Select a Q64 ROM",
                                           "--file-filter=Q64 ROMs (.z64) | *.z64", "--file-filter=All files | *" }));
+    EXPECT_EQ(FileDialog_BuildArguments("/usr/bin/zenity", SaveRequest()),
+              (std::vector<std::string> { "/usr/bin/zenity", "--file-selection", "--title=Export save", "--save",
+                                          "--filename=dump one.bin", "--file-filter=Save files (*.bin) | *.bin" }));
 }
 
 TEST(FileDialogArguments, KdialogTakesTheFiltersAsOneList) {
-    EXPECT_EQ(FileDialog_BuildArguments("/usr/bin/kdialog", "Select a Q64 ROM", kFilters),
+    EXPECT_EQ(FileDialog_BuildArguments("/usr/bin/kdialog", RomRequest()),
               (std::vector<std::string> { "/usr/bin/kdialog", "--title", "Select a Q64 ROM", "--getopenfilename", ".",
                                           "*.z64|Q64 ROMs (.z64)\n*|All files" }));
+    EXPECT_EQ(FileDialog_BuildArguments("/usr/bin/kdialog", SaveRequest()),
+              (std::vector<std::string> { "/usr/bin/kdialog", "--title", "Export save", "--getsavefilename",
+                                          "dump one.bin", "*.bin|Save files (*.bin)" }));
 }
 
 TEST(FileDialogPrograms, TheFirstExecutableOfTheSearchPathIsTaken) {
@@ -71,7 +94,7 @@ TEST(FileDialogPrograms, TheDialogProgramsChoiceIsReturned) {
     WriteProgram("bin/zenity", "case \"$3\" in --file-filter=*) echo '/roms/my rom.z64';; *) exit 2;; esac\n");
     std::vector<std::string> told;
     const auto chosen =
-        FileDialog_OpenWithPrograms("Select a Q64 ROM", kFilters, (std::filesystem::current_path() / "bin").string(),
+        FileDialog_ShowWithPrograms(RomRequest(), (std::filesystem::current_path() / "bin").string(),
                                     [&](const std::string& message) { told.push_back(message); });
     EXPECT_EQ(chosen, std::optional<std::string>("/roms/my rom.z64"));
     EXPECT_TRUE(told.empty());
@@ -82,12 +105,10 @@ TEST(FileDialogPrograms, WithoutADialogProgramTheUserIsAskedForThePath) {
     std::filesystem::create_directories("empty");
     std::vector<std::string> told;
     const auto chosen =
-        FileDialog_OpenWithPrograms("Select a Q64 ROM", kFilters, (std::filesystem::current_path() / "empty").string(),
+        FileDialog_ShowWithPrograms(RomRequest(), (std::filesystem::current_path() / "empty").string(),
                                     [&](const std::string& message) { told.push_back(message); });
     EXPECT_FALSE(chosen);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], kFileDialogMissingMessage);
-    EXPECT_NE(told[0].find("path of your ROM"), std::string::npos);
+    EXPECT_EQ(told, std::vector<std::string> { "Name the ROM another way." });
 }
 
 } // namespace

@@ -116,18 +116,20 @@ TEST_F(RomChoice, OnlyMoreThanSixteenMebibytesIsOversized) {
 
 TEST_F(RomChoice, TheDialogAsksForAZ64RomAndLoadsTheChosenFile) {
     qztest::WriteFile("chosen.z64", ImageText(rom.Image()));
-    std::string title;
-    std::vector<FileDialogFilter> filters;
-    FileDialog_SetHandler([&](const std::string& t, const std::vector<FileDialogFilter>& f) {
-        title = t;
-        filters = f;
+    FileDialogRequest asked;
+    FileDialog_SetHandler([&](const FileDialogRequest& request) {
+        asked = request;
         return std::optional<std::string>("chosen.z64");
     });
     std::vector<bool> results;
     extractor.SelectGameFromUI([&](bool loaded) { results.push_back(loaded); });
 
     EXPECT_EQ(results, std::vector<bool> { true });
-    EXPECT_EQ(title, "Select a Q64 ROM");
+    EXPECT_EQ(asked.title, "Select a Q64 ROM");
+    EXPECT_FALSE(asked.saveMode);
+    // Without a dialog program the user is told how to name the ROM instead.
+    EXPECT_NE(asked.missingDialogMessage.find("path of your ROM"), std::string::npos);
+    const std::vector<FileDialogFilter>& filters = asked.filters;
     ASSERT_EQ(filters.size(), 2u);
     EXPECT_EQ(filters[0].label, "Q64 ROMs (.z64)");
     EXPECT_EQ(filters[0].pattern, "*.z64");
@@ -138,7 +140,7 @@ TEST_F(RomChoice, TheDialogAsksForAZ64RomAndLoadsTheChosenFile) {
 
 TEST_F(RomChoice, ACancelledOrVanishedChoiceLoadsNothing) {
     std::optional<std::string> answer;
-    FileDialog_SetHandler([&](const std::string&, const std::vector<FileDialogFilter>&) { return answer; });
+    FileDialog_SetHandler([&](const FileDialogRequest&) { return answer; });
     std::vector<bool> results;
     extractor.SelectGameFromUI([&](bool loaded) { results.push_back(loaded); });
     answer = "gone.z64";

@@ -1,5 +1,6 @@
 // The console save dump converter: slot files into a 2048-byte dump and back, block
 // assignment, retention areas, refused files and the save folder's single owner.
+#include "Extractor/FileDialog.h"
 #include "port/Save/SaveConverter.h"
 #include "port/Save/SaveManager.h"
 #include "port/Save/SaveSlotFormat.h"
@@ -302,6 +303,56 @@ TEST_F(SaveConverterTest, TheConverterWaitsWhileTheSaveManagerOwnsTheFolder) {
     }
     converter.join();
     EXPECT_TRUE(sawRelease);
+}
+
+// The file dialogs ask as the converter's buttons need; the chosen path is converted,
+// and a cancel answers an empty result without touching anything.
+TEST_F(SaveConverterTest, PickingAFileConvertsItAndACancelGivesAnEmptyResult) {
+    WriteSlot(0, 1);
+    std::vector<FileDialogRequest> asked;
+    std::optional<std::string> answer = "picked.bin";
+    FileDialog_SetHandler([&](const FileDialogRequest& request) {
+        asked.push_back(request);
+        return answer;
+    });
+    std::vector<SaveConverter::Result> results;
+    const auto collect = [&](const SaveConverter::Result& result) { results.push_back(result); };
+
+    SaveConverter::PickAndExport(1, collect);
+    fs::remove_all("saves");
+    SaveConverter::PickAndImport(0, collect);
+    answer.reset();
+    SaveConverter::PickAndExport(0, collect);
+    SaveConverter::PickAndImport(0, collect);
+    SaveConverter::PickAndImport(0, nullptr);
+    FileDialog_SetHandler(nullptr);
+
+    ASSERT_EQ(asked.size(), 5u);
+    EXPECT_EQ(asked[0].title, "Export save");
+    EXPECT_TRUE(asked[0].saveMode);
+    EXPECT_EQ(asked[0].proposedName, "qz.q64.us.1.0.bin");
+    ASSERT_EQ(asked[0].filters.size(), 2u);
+    EXPECT_EQ(asked[0].filters[0].label, "Save files (*.bin)");
+    EXPECT_EQ(asked[0].filters[0].pattern, "*.bin");
+    EXPECT_EQ(asked[0].filters[1].label, "All Files");
+    EXPECT_EQ(asked[0].filters[1].pattern, "*");
+    EXPECT_EQ(asked[1].title, "Select a save to import");
+    EXPECT_FALSE(asked[1].saveMode);
+    ASSERT_EQ(asked[1].filters.size(), 1u);
+    EXPECT_EQ(asked[1].filters[0].label, "All Files");
+    EXPECT_EQ(asked[1].filters[0].pattern, "*");
+
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[0].message, "Exported 1 save file(s).");
+    EXPECT_EQ(ReadBytes("picked.bin").size(), kDump);
+    EXPECT_TRUE(results[1].success);
+    EXPECT_EQ(results[1].count, 1);
+    EXPECT_TRUE(fs::exists("saves/file1.json"));
+    for (int i = 2; i < 4; i++) {
+        EXPECT_FALSE(results[i].success);
+        EXPECT_EQ(results[i].count, 0);
+        EXPECT_EQ(results[i].message, "");
+    }
 }
 
 } // namespace

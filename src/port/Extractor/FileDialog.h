@@ -1,8 +1,8 @@
 #pragma once
-// The native open-file dialog. Windows shows the system's common dialog; other
-// systems run the desktop's dialog program (zenity, else kdialog) with its arguments
-// as an argument vector, never through a shell. The call blocks the calling thread
-// until the dialog closes.
+// The native file dialogs. Windows shows the system's common dialogs; other systems
+// run the desktop's dialog program (zenity, else kdialog) with its arguments as an
+// argument vector, never through a shell. The calls block the calling thread until
+// the dialog closes.
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,17 +13,26 @@ struct FileDialogFilter {
     std::string pattern; // "*.z64"
 };
 
-using FileDialogHandler =
-    std::function<std::optional<std::string>(const std::string& title, const std::vector<FileDialogFilter>& filters)>;
+struct FileDialogRequest {
+    std::string title = "Select a file";
+    std::vector<FileDialogFilter> filters;
+    // A save dialog, which proposes proposedName and accepts a file that does not exist.
+    bool saveMode = false;
+    std::string proposedName;
+    // Told to the user when no dialog can be shown: how to name the file instead.
+    std::string missingDialogMessage = "No file dialog program (zenity or kdialog) is installed, so no file can be "
+                                       "chosen here.";
+};
+
+using FileDialogHandler = std::function<std::optional<std::string>(const FileDialogRequest& request)>;
 
 // The chosen file's path (narrow, in the system's code page on Windows), or nothing
 // when the user cancelled or no dialog could be shown; in that case the user has been
-// told how to name the file instead.
-std::optional<std::string> FileDialog_OpenFile(const std::string& title, const std::vector<FileDialogFilter>& filters);
+// told the request's missingDialogMessage.
+std::optional<std::string> FileDialog_Show(const FileDialogRequest& request);
 
-// Puts handler in place of the native dialog; an empty handler brings it back.
+// Puts handler in place of the native dialogs; an empty handler brings them back.
 void FileDialog_SetHandler(FileDialogHandler handler);
 
-// The platform's dialog, for FileDialog_OpenFile.
-std::optional<std::string> FileDialog_OpenNative(const std::string& title,
-                                                 const std::vector<FileDialogFilter>& filters);
+// The platform's dialog, for FileDialog_Show.
+std::optional<std::string> FileDialog_ShowNative(const FileDialogRequest& request);

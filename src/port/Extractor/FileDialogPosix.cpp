@@ -16,11 +16,6 @@
 
 extern char** environ;
 
-const char* const kFileDialogMissingMessage =
-    "No file dialog program (zenity or kdialog) is installed, so the ROM cannot be chosen here.\n"
-    "Please give the path of your ROM: start Quorvane with it as its argument, or place the ROM "
-    "beside Quorvane as \"baserom.z64\".";
-
 namespace {
 
 const std::vector<std::string> kDialogPrograms = { "zenity", "kdialog" };
@@ -43,28 +38,38 @@ std::string ReadAll(int fd) {
     }
 }
 
-void ShowMessage(const std::string& message) {
-    SPDLOG_ERROR("[GameExtractor] {}", message);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Select a ROM", message.c_str(), nullptr);
+void ShowMessage(const std::string& title, const std::string& message) {
+    SPDLOG_ERROR("[FileDialog] {}", message);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), nullptr);
 }
 
 } // namespace
 
-std::vector<std::string> FileDialog_BuildArguments(const std::string& programPath, const std::string& title,
-                                                   const std::vector<FileDialogFilter>& filters) {
+std::vector<std::string> FileDialog_BuildArguments(const std::string& programPath, const FileDialogRequest& request) {
     if (std::filesystem::path(programPath).filename() == "kdialog") {
         std::string filterText;
-        for (const FileDialogFilter& filter : filters) {
+        for (const FileDialogFilter& filter : request.filters) {
             filterText += (filterText.empty() ? "" : "\n") + filter.pattern + "|" + filter.label;
         }
-        std::vector<std::string> arguments = { programPath, "--title", title, "--getopenfilename", "." };
+        std::vector<std::string> arguments = { programPath, "--title", request.title };
+        if (request.saveMode) {
+            arguments.insert(arguments.end(), { "--getsavefilename", request.proposedName.empty() ? "." : request.proposedName });
+        } else {
+            arguments.insert(arguments.end(), { "--getopenfilename", "." });
+        }
         if (!filterText.empty()) {
             arguments.push_back(filterText);
         }
         return arguments;
     }
-    std::vector<std::string> arguments = { programPath, "--file-selection", "--title=" + title };
-    for (const FileDialogFilter& filter : filters) {
+    std::vector<std::string> arguments = { programPath, "--file-selection", "--title=" + request.title };
+    if (request.saveMode) {
+        arguments.push_back("--save");
+        if (!request.proposedName.empty()) {
+            arguments.push_back("--filename=" + request.proposedName);
+        }
+    }
+    for (const FileDialogFilter& filter : request.filters) {
         arguments.push_back("--file-filter=" + filter.label + " | " + filter.pattern);
     }
     return arguments;
@@ -116,7 +121,7 @@ std::optional<std::string> FileDialog_RunProgram(const std::vector<std::string>&
     close(output[1]);
     if (spawned != 0) {
         close(output[0]);
-        SPDLOG_ERROR("[GameExtractor] Could not start {}: {}", arguments[0], std::strerror(spawned));
+        SPDLOG_ERROR("[FileDialog] Could not start {}: {}", arguments[0], std::strerror(spawned));
         return std::nullopt;
     }
     std::string text = ReadAll(output[0]);
@@ -134,21 +139,19 @@ std::optional<std::string> FileDialog_RunProgram(const std::vector<std::string>&
     return text.empty() ? std::nullopt : std::optional(text);
 }
 
-std::optional<std::string> FileDialog_OpenWithPrograms(const std::string& title,
-                                                       const std::vector<FileDialogFilter>& filters,
-                                                       const std::string& searchPath,
+std::optional<std::string> FileDialog_ShowWithPrograms(const FileDialogRequest& request, const std::string& searchPath,
                                                        const std::function<void(const std::string&)>& tellUser) {
     const std::string program = FileDialog_FindProgram(kDialogPrograms, searchPath);
     if (program.empty()) {
-        tellUser(kFileDialogMissingMessage);
+        tellUser(request.missingDialogMessage);
         return std::nullopt;
     }
-    return FileDialog_RunProgram(FileDialog_BuildArguments(program, title, filters));
+    return FileDialog_RunProgram(FileDialog_BuildArguments(program, request));
 }
 
-std::optional<std::string> FileDialog_OpenNative(const std::string& title,
-                                                 const std::vector<FileDialogFilter>& filters) {
+std::optional<std::string> FileDialog_ShowNative(const FileDialogRequest& request) {
     const char* searchPath = std::getenv("PATH");
-    return FileDialog_OpenWithPrograms(title, filters, searchPath != nullptr ? searchPath : "", ShowMessage);
+    return FileDialog_ShowWithPrograms(request, searchPath != nullptr ? searchPath : "",
+                                       [&](const std::string& message) { ShowMessage(request.title, message); });
 }
 #endif

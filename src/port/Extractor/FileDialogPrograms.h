@@ -1,7 +1,7 @@
 #pragma once
-// The open-file dialog of systems without a native one: a dialog program of the
-// desktop (zenity, kdialog) started directly with an argument vector; the chosen path
-// is what it prints.
+// The file dialogs of systems without native ones: a dialog program of the desktop
+// (zenity, kdialog) started directly with an argument vector; the chosen path is what
+// it prints.
 #include "Extractor/FileDialog.h"
 
 #include <functional>
@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-// The argument vector (program path first) that opens the dialog of the program whose
-// file name is "zenity" or "kdialog".
-std::vector<std::string> FileDialog_BuildArguments(const std::string& programPath, const std::string& title,
-                                                   const std::vector<FileDialogFilter>& filters);
+// The argument vector (program path first) that opens the request's dialog in the
+// program whose file name is "zenity" or "kdialog".
+std::vector<std::string> FileDialog_BuildArguments(const std::string& programPath, const FileDialogRequest& request);
 
 // The full path of the first of names found as an executable file in the directories
 // of searchPath (':'-separated, as PATH; empty parts are skipped); empty when none.
@@ -22,12 +21,7 @@ std::string FileDialog_FindProgram(const std::vector<std::string>& names, const 
 // last line end, when it exited with status 0 and printed something; else nothing.
 std::optional<std::string> FileDialog_RunProgram(const std::vector<std::string>& arguments);
 
-// The dialog through the first program of searchPath; without one, tellUser gets a
-// message that asks for the path another way and the result is nothing.
-std::optional<std::string> FileDialog_OpenWithPrograms(const std::string& title,
-                                                       const std::vector<FileDialogFilter>& filters,
-                                                       const std::string& searchPath,
+// The dialog through the first program of searchPath; without one, tellUser gets the
+// request's missingDialogMessage and the result is nothing.
+std::optional<std::string> FileDialog_ShowWithPrograms(const FileDialogRequest& request, const std::string& searchPath,
                                                        const std::function<void(const std::string&)>& tellUser);
-
-// The message given when no dialog program is installed.
-extern const char* const kFileDialogMissingMessage;

@@ -1,7 +1,6 @@
 #include "Extractor/GameExtractor.h"
 
 #include "Cartridge.h"
-#include "DevTools/ThreadWatchdog.h"
 #include "Extractor/FileDialog.h"
 #include "Extractor/KnownRoms.h"
 #include "utils/Sha1.h"
@@ -22,7 +21,6 @@ namespace {
 
 constexpr size_t kOversizedRomBytes = 0x1000000;
 constexpr size_t kCartridgeHeaderBytes = 0x40;
-constexpr const char* kDialogStallReason = "native file dialog";
 
 // The stream's bytes from its end's offset; false when the size or the read fails.
 bool ReadWholeStream(std::ifstream& in, std::vector<uint8_t>& bytes) {
@@ -95,10 +93,14 @@ bool GameExtractor::RunStandalone(const std::string& path) {
 }
 
 void GameExtractor::SelectGameFromUI(const std::function<void(bool)>& callback) {
-    ThreadWatchdog_BeginExpectedStall(kDialogStallReason);
-    const std::optional<std::string> chosen =
-        FileDialog_OpenFile("Select a Q64 ROM", { { "Q64 ROMs (.z64)", "*.z64" }, { "All files", "*" } });
-    ThreadWatchdog_EndExpectedStall(kDialogStallReason);
+    FileDialogRequest request;
+    request.title = "Select a Q64 ROM";
+    request.filters = { { "Q64 ROMs (.z64)", "*.z64" }, { "All files", "*" } };
+    request.missingDialogMessage =
+        "No file dialog program (zenity or kdialog) is installed, so the ROM cannot be chosen here.\n"
+        "Please give the path of your ROM: start Quorvane with it as its argument, or place the ROM "
+        "beside Quorvane as \"baserom.z64\".";
+    const std::optional<std::string> chosen = FileDialog_Show(request);
     callback(chosen ? LoadRomFromPath(*chosen) : false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Converting between the port's slot files and the console's 2048-byte save dump, so
 // progress can move both ways. The dump's global block is not converted.
+#include <functional>
 #include <string>
 
 namespace SaveConverter {
@@ -20,5 +21,13 @@ Result ExportToFile(const std::string& path, int fileNumber);
 // 0, else the first game found into the file of fileNumber. Slot files it writes are
 // replaced.
 Result ImportFromFile(const std::string& path, int fileNumber);
+
+// Asks for the dump to write through the native save dialog, then exports into it;
+// onResult (skipped when empty) gets the export's result, or an empty one when the
+// user cancelled. Blocks until the dialog closes.
+void PickAndExport(int fileNumber, const std::function<void(const Result&)>& onResult);
+// Asks for the dump to read through the native open dialog, then imports it, as
+// PickAndExport.
+void PickAndImport(int fileNumber, const std::function<void(const Result&)>& onResult);
 
 } // namespace SaveConverter

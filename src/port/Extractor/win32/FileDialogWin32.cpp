@@ -1,4 +1,4 @@
-// The system's common open-file dialog.
+// The system's common open-file and save-file dialogs.
 #include "Extractor/FileDialog.h"
 
 // windows.h first: commdlg.h builds on its types.
@@ -25,11 +25,10 @@ std::string Narrow(const std::wstring& text) {
 
 } // namespace
 
-std::optional<std::string> FileDialog_OpenNative(const std::string& title,
-                                                 const std::vector<FileDialogFilter>& filters) {
+std::optional<std::string> FileDialog_ShowNative(const FileDialogRequest& request) {
     // Label and pattern pairs, each ended by a null character, the list by another.
     std::wstring filterText;
-    for (const FileDialogFilter& filter : filters) {
+    for (const FileDialogFilter& filter : request.filters) {
         filterText += Widen(filter.label);
         filterText.push_back(L'\0');
         filterText += Widen(filter.pattern);
@@ -37,15 +36,26 @@ std::optional<std::string> FileDialog_OpenNative(const std::string& title,
     }
     filterText.push_back(L'\0');
 
-    const std::wstring wideTitle = Widen(title);
+    const std::wstring wideTitle = Widen(request.title);
     wchar_t file[MAX_PATH] = {};
+    if (request.saveMode) {
+        const std::wstring proposed = Widen(request.proposedName);
+        proposed.copy(file, MAX_PATH - 1);
+    }
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof(dialog);
-    dialog.lpstrFilter = filters.empty() ? nullptr : filterText.c_str();
+    dialog.lpstrFilter = request.filters.empty() ? nullptr : filterText.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file;
     dialog.nMaxFile = MAX_PATH;
     dialog.lpstrTitle = wideTitle.c_str();
+    if (request.saveMode) {
+        dialog.Flags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+        if (!GetSaveFileNameW(&dialog)) {
+            return std::nullopt;
+        }
+        return Narrow(file);
+    }
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
     if (!GetOpenFileNameW(&dialog)) {
         return std::nullopt;
