@@ -1,7 +1,13 @@
 #pragma once
 // The port's menus and GUI windows as the engine builds and tears them down.
+#include <memory>
 
 namespace QuorvaneGui {
+class QuorvaneMenu;
+
+// The port menu; empty until SetupMenu.
+extern std::shared_ptr<QuorvaneMenu> portMenu;
+
 // Creates the port menu window and the modal window while the engine is built.
 void SetupMenu();
 // Creates the port's other GUI windows in the second start-up phase.

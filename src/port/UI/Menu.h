@@ -1,0 +1,72 @@
+#pragma once
+// The generic menu window: a registry of entries filed under headers, sidebar
+// entries and columns, drawn either over the game or as a free window, with a
+// search over every entry. The concrete menu fills the registry in InitElement.
+// Main thread only.
+#include "corran/window/gui/GuiWindow.h"
+#include "port/UI/MenuTypes.h"
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Corran {
+
+class Menu : public GuiWindow {
+  public:
+    // Not visible, no initial size; the search sidebar entry is made ready here.
+    Menu(const std::string& consoleVariable, const std::string& name, uint8_t searchSidebarIndex = 0,
+         int defaultThemeIndex = ThemeColorId::LightBlue);
+
+    void Draw() override;
+    // Adds a header; a second header of the same name keeps the first record but
+    // is listed again in the order.
+    void AddHeader(const std::string& name, const char* sidebarCvar);
+
+    // Draws one entry by its kind; the result is true when the user changed it.
+    bool MenuDrawItem(WidgetInfo& widget, int32_t wrapWidth, int32_t themeIndex);
+    // Draws every entry that matches the search text; returns how many it drew.
+    int DrawSearchResults(std::string searchText);
+    void AddSearchSidebar();
+    void RemoveSearchSidebar();
+    void RefreshWindowBackends();
+    void RefreshAudioBackends();
+
+    std::unordered_map<std::string, MenuHeader> headers;
+    std::vector<std::string> headerOrder;
+    ImGuiTextFilter searchFilter;
+    uint8_t searchSidebarIndex;
+    int defaultThemeIndex;
+    std::shared_ptr<std::vector<int32_t>> availableWindowBackends;
+    std::unordered_map<int32_t, const char*> windowBackendNames;
+    int32_t configuredWindowBackend = -1;
+    std::shared_ptr<std::vector<int32_t>> availableAudioBackends;
+    std::unordered_map<int32_t, const char*> audioBackendNames;
+    // The reason table; builders look reasons up with at(), which throws
+    // std::out_of_range for a missing key.
+    std::unordered_map<DisableOption, disabledInfo> disabledMap;
+    SidebarEntry searchSidebarEntry;
+    bool allowPopout = true;
+    bool popped = false;
+    ImVec2 poppedSize = { 0.0f, 0.0f };
+    ImVec2 poppedPos = { 0.0f, 0.0f };
+    struct {
+        float height = 0.0f;
+        float width = 0.0f;
+    } menuSize;
+    int menuThemeIndex;
+
+  protected:
+    void DrawElement() override;
+    void InitElement() override;
+    // Every frame, visible or not: menuThemeIndex follows "gSettings.Menu.Theme".
+    void UpdateElement() override;
+    bool DrawHeaderButton(std::string name);
+    bool DrawSidebarButton(std::string name);
+};
+
+} // namespace Corran

@@ -1,0 +1,6 @@
+// Stand-in for the Settings header: nothing is added.
+#include "port/UI/QuorvaneMenu.h"
+
+namespace QuorvaneGui {
+void QuorvaneMenu::AddMenuSettings() {}
+} // namespace QuorvaneGui
