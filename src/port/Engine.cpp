@@ -8,7 +8,7 @@
 #include "HookRegistry.h"
 #include "InitRegistry.h"
 #include "LaunchArgs.h"
-#include "Localization/Localization.h"
+#include "Localization/Language.h"
 #include "Network/Kelsto.h"
 #include "ProcessPlatform.h"
 #include "ResourceHelpers.h"
