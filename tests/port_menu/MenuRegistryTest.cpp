@@ -1,5 +1,10 @@
 // The port menu's registry: headers, sidebar entries, entries and their defaults.
+#include "port/Controller/Mapper/MapperMenu.h"
+#include "port/Enhancements/PresetsMenu.h"
+#include "port/Network/Kelsto.h"
+#include "port/Romhack/ModMenu.h"
 #include "port/UI/QuorvaneMenu.h"
+#include "port/UI/ResolutionEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +92,20 @@ TEST(MenuRegistry, TheSearchSidebarEntryIsReadyMade) {
     EXPECT_STREQ(search.options->tooltip, "Searches all menus for the given text, including tooltips.");
     EXPECT_EQ(menu.defaultThemeIndex, ThemeColorId::LightBlue);
     EXPECT_TRUE(menu.allowPopout);
+}
+
+TEST(MenuRegistry, FeatureModulesRegisterTheirMenuFunctionsInTheFixedOrder) {
+    using Function = void (*)();
+    const Function expected[] = { Mapper::AddMenuEntries, RegisterPresetsMenuWidgets, RegisterModMenuWidgets,
+                                  QuorvaneGui::RegisterResolutionWidgets, RegisterKelstoMenuWidgets };
+    const auto& registered = MenuInitFunctions();
+    ASSERT_EQ(registered.size(), std::size(expected));
+    for (size_t i = 0; i < registered.size(); ++i) {
+        const Function* target = registered[i].target<Function>();
+        ASSERT_NE(target, nullptr) << i;
+        EXPECT_EQ(*target, expected[i]) << i;
+    }
+    EXPECT_EQ(MenuUpdateFunctions().at("Settings").at("Graphics").size(), 1u);
 }
 
 } // namespace

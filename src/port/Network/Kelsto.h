@@ -13,3 +13,5 @@ void Kelsto_Create();
 Kelsto* Kelsto_GetInstance();
 // Removes the other players' puppet actors (the map's actors are about to be freed).
 void Kelsto_ClearPuppets();
+// Adds the co-op entries to the "Network" header; run once when the menu initialises.
+void RegisterKelstoMenuWidgets();

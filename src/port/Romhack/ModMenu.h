@@ -22,3 +22,6 @@ void ModMenu_RecordLanguagePack(const std::string& fileName);
 // One step of the pending romhack extraction, run by the modal window every GUI
 // frame; it may queue pop-ups. Main thread.
 void ModMenu_ExtractRomhackOverlay();
+// Adds the mod menu's switches to the port menu as search-only entries; run once
+// when the menu initialises.
+void RegisterModMenuWidgets();

@@ -10,3 +10,4 @@ Kelsto* Kelsto_GetInstance() {
 }
 
 void Kelsto_ClearPuppets() {}
+void RegisterKelstoMenuWidgets() {}

@@ -24,3 +24,4 @@ bool ModMenu_IsRomhackOverlay(const std::string&) {
 void ModMenu_RecordLanguagePack(const std::string&) {}
 
 void ModMenu_ExtractRomhackOverlay() {}
+void RegisterModMenuWidgets() {}

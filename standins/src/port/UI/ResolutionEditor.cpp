@@ -1,0 +1,7 @@
+// Stand-in for the resolution editor: no entry, no working values.
+#include "port/UI/ResolutionEditor.h"
+
+namespace QuorvaneGui {
+void RegisterResolutionWidgets() {}
+void UpdateResolutionVars() {}
+} // namespace QuorvaneGui
