@@ -26,7 +26,7 @@ class ResolutionEditorTest : public testing::Test {
         ResolutionState() = {};
         QuorvaneGui::portMenu = std::make_shared<QuorvaneGui::QuorvaneMenu>("gOpenWindows.Menu", "Port Menu");
         for (int reason = 0; reason <= static_cast<int>(DisableOption::KelstoConnected); reason++) {
-            Menu().disabledMap[static_cast<DisableOption>(reason)] = disabledInfo{};
+            Menu().disabledMap[static_cast<DisableOption>(reason)] = disabledInfo {};
         }
         Menu().AddMenuSettings();
         QuorvaneGui::RegisterResolutionWidgets();
@@ -130,7 +130,8 @@ TEST_F(ResolutionEditorTest, TheAspectEntriesAreDisabledWithTheEditor) {
     for (const char* name : { "AspectSep", "Force aspect ratio:", "(Select \"Off\" to disable.)", "Aspect Ratio" }) {
         WidgetInfo& info = Entry(name);
         info.preDrawFunction(info);
-        EXPECT_EQ(info.activeDisables, std::vector<DisableOption>{ DisableOption::AdvancedResolutionDisabled }) << name;
+        EXPECT_EQ(info.activeDisables, std::vector<DisableOption> { DisableOption::AdvancedResolutionDisabled })
+            << name;
     }
 }
 
@@ -224,8 +225,8 @@ TEST_F(ResolutionEditorTest, TheIntegerScaleBoundIsTheFactorThatFits) {
         int16_t bound;
     };
     const Case cases[] = {
-        { 1280, 720, 320, 240, 3 },  // wider than the render: the height decides
-        { 640, 960, 320, 240, 2 },   // taller: the width decides
+        { 1280, 720, 320, 240, 3 }, // wider than the render: the height decides
+        { 640, 960, 320, 240, 2 },  // taller: the width decides
         { 1920, 1080, 320, 240, 4 }, { 200, 100, 320, 240, 1 }, { 1280, 720, 0, 0, 1 }, { 0, 0, 320, 240, 1 },
     };
     for (const Case& c : cases) {

@@ -55,15 +55,6 @@ class SettingsActionsTest : public testing::Test {
 
     Corran::ConsoleVariable& CVars() { return *mShell.Context().CVars(); }
 
-    void ClickAt(ImVec2 position) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = position;
-        io.MouseDown[0] = true;
-        mShell.Step();
-        io.MouseDown[0] = false;
-        mShell.Step();
-    }
-
     // Presses the first button of the open popup of that title, or the second one,
     // which follows the first on its row.
     void Press(const char* title, const char* firstButton, int button) {
@@ -77,7 +68,7 @@ class SettingsActionsTest : public testing::Test {
         if (button == 2) {
             x += ImGui::CalcTextSize(firstButton).x + 2.0f * kButtonPadding + style.ItemSpacing.x;
         }
-        ClickAt(ImVec2(x, rowY));
+        mShell.Click(ImVec2(x, rowY));
     }
 
     nlohmann::json SavedVariables() {
@@ -90,9 +81,10 @@ class SettingsActionsTest : public testing::Test {
     std::shared_ptr<TestPanel> mPanel = std::make_shared<TestPanel>();
 };
 
-const char* const kFamilies[] = { "gSettings",      "gEnhancements",      "gAudioEditor",   "gCosmetics",
-                                  "gCheats",        "gRemote",            "gDeveloperTools", "gRandoSettings",
-                                  "gRandoEnhancements", "gGameplayStats", "gTimeDisplay",   "gTrackers",
+const char* const kFamilies[] = { "gSettings",       "gEnhancements",  "gAudioEditor",
+                                  "gCosmetics",      "gCheats",        "gRemote",
+                                  "gDeveloperTools", "gRandoSettings", "gRandoEnhancements",
+                                  "gGameplayStats",  "gTimeDisplay",   "gTrackers",
                                   "gOpenWindows" };
 
 class ResetAllOptionsTest : public SettingsActionsTest {
@@ -115,11 +107,11 @@ class ResetAllOptionsTest : public SettingsActionsTest {
 };
 
 TEST_F(ResetAllOptionsTest, TwoPressesRemoveEveryFamilyFromTheSavedConfiguration) {
-    ClickAt(mButton);
+    mShell.Click(mButton);
     for (const char* family : kFamilies) {
         EXPECT_TRUE(SavedVariables().contains(family)) << family << " survives the first press";
     }
-    ClickAt(mButton);
+    mShell.Click(mButton);
     const nlohmann::json saved = SavedVariables();
     for (const char* family : kFamilies) {
         EXPECT_FALSE(saved.contains(family)) << family;
@@ -130,10 +122,10 @@ TEST_F(ResetAllOptionsTest, TwoPressesRemoveEveryFamilyFromTheSavedConfiguration
 }
 
 TEST_F(ResetAllOptionsTest, LeavingTheButtonAfterOnePressDisarmsIt) {
-    ClickAt(mButton);
+    mShell.Click(mButton);
     ImGui::GetIO().MousePos = ImVec2(mButton.x, 280.0f);
     mShell.Step();
-    ClickAt(mButton);
+    mShell.Click(mButton);
     const nlohmann::json saved = SavedVariables();
     for (const char* family : kFamilies) {
         EXPECT_TRUE(saved.contains(family)) << family;

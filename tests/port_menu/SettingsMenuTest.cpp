@@ -19,7 +19,7 @@ class SettingsMenuTest : public qztest::ContextTest {
   protected:
     void SetUp() override {
         for (int reason = 0; reason <= static_cast<int>(DisableOption::KelstoConnected); reason++) {
-            mMenu.disabledMap[static_cast<DisableOption>(reason)] = disabledInfo{};
+            mMenu.disabledMap[static_cast<DisableOption>(reason)] = disabledInfo {};
         }
         mMenu.AddMenuSettings();
     }
@@ -37,7 +37,7 @@ class SettingsMenuTest : public qztest::ContextTest {
 
     void SetActive(DisableOption reason, bool active) { mMenu.disabledMap.at(reason).active = active; }
 
-    QuorvaneGui::QuorvaneMenu mMenu{ "gOpenWindows.Menu", "Port Menu" };
+    QuorvaneGui::QuorvaneMenu mMenu { "gOpenWindows.Menu", "Port Menu" };
 };
 
 // The default an entry's options carry: the checkbox's value, the combobox's index or
@@ -122,13 +122,17 @@ const std::vector<Row> kSettingsTable = {
     { "Input Viewer", 0, "Input Viewer", T::SeparatorText, nullptr, {}, kLocked },
     { "Input Viewer", 0, "Toggle Input Viewer", T::WindowButton, "gOpenWindows.InputViewer", {}, kExempt },
     { "Input Viewer", 0, "Input Viewer Settings", T::SeparatorText, nullptr, {}, kLocked },
-    { "Input Viewer", 0, "Popout Input Viewer Settings", T::WindowButton, "gOpenWindows.InputViewerSettings", {},
+    { "Input Viewer",
+      0,
+      "Popout Input Viewer Settings",
+      T::WindowButton,
+      "gOpenWindows.InputViewerSettings",
+      {},
       kExempt },
     { "Notifications", 0, "Position", T::CVarCombobox, "gSettings.Notifications.Position", 3, kExempt },
     { "Notifications", 0, "Duration (seconds):", T::CVarSliderFloat, "gSettings.Notifications.Duration", 10.0,
       kExempt },
-    { "Notifications", 0, "Background Opacity", T::CVarSliderFloat, "gSettings.Notifications.BgOpacity", 0.5,
-      kExempt },
+    { "Notifications", 0, "Background Opacity", T::CVarSliderFloat, "gSettings.Notifications.BgOpacity", 0.5, kExempt },
     { "Notifications", 0, "Size:", T::CVarSliderFloat, "gSettings.Notifications.Size", 1.8, kExempt },
     { "Notifications", 0, "Test Notification", T::Button, nullptr, {}, kExempt },
     { "Romhack Menu", 0, "Popout Romhack Menu Window", T::WindowButton, "gOpenWindows.RomhackMenu", {}, kLocked },
@@ -136,11 +140,11 @@ const std::vector<Row> kSettingsTable = {
 };
 
 TEST_F(SettingsMenuTest, TheSidebarEntriesFollowInOrderWithTheirColumnCounts) {
-    EXPECT_EQ(mMenu.headerOrder, std::vector<std::string>{ "Settings" });
+    EXPECT_EQ(mMenu.headerOrder, std::vector<std::string> { "Settings" });
     const MenuHeader& header = mMenu.headers.at("Settings");
     EXPECT_STREQ(header.sidebarCvar, "gSettings.Menu.SettingsSidebarSection");
-    const std::vector<std::string> order = { "General",       "Audio",        "Graphics", "Controls", "Input Viewer",
-                                             "Notifications", "Romhack Menu", "Mod Menu" };
+    const std::vector<std::string> order = { "General",      "Audio",         "Graphics",     "Controls",
+                                             "Input Viewer", "Notifications", "Romhack Menu", "Mod Menu" };
     EXPECT_EQ(header.sidebarOrder, order);
     const std::vector<uint32_t> columns = { 2, 3, 2, 2, 2, 3, 1, 1 };
     for (size_t i = 0; i < order.size(); i++) {
@@ -236,7 +240,10 @@ TEST_F(SettingsMenuTest, ComboboxesListTheirChoicesAndPlaceTheirLabels) {
     const Case cases[] = {
         { "General", "Boot Sequence", { { 0, "Default" }, { 1, "Authentic" }, { 2, "File Select" } }, true },
         { "General", "Save Slot", { { 0, "All games" }, { 1, "Game 1" }, { 2, "Game 2" }, { 3, "Game 3" } }, false },
-        { "General", "ImGui Menu Scaling", { { 0, "Small" }, { 1, "Normal" }, { 2, "Large" }, { 3, "X-Large" } }, true },
+        { "General",
+          "ImGui Menu Scaling",
+          { { 0, "Small" }, { 1, "Normal" }, { 2, "Large" }, { 3, "X-Large" } },
+          true },
         { "Graphics", "Texture Filter", { { 0, "Three-Point" }, { 1, "Linear" }, { 2, "None" } }, false },
         { "Controls", "Control Scheme", { { 0, "Retro" }, { 1, "Modern" }, { 2, "Pocket" } }, false },
         { "Notifications",
@@ -293,18 +300,20 @@ TEST_F(SettingsMenuTest, PreDrawChecksCollectTheActiveReasons) {
     WidgetInfo& resolution = Find("Graphics", "Internal Resolution");
     SetActive(D::LowResModeEnabled, true);
     SetActive(D::AdvancedResolutionEnabled, true);
-    EXPECT_EQ(reasonsOf(resolution), std::vector<D>{ D::LowResModeEnabled })
+    EXPECT_EQ(reasonsOf(resolution), std::vector<D> { D::LowResModeEnabled })
         << "with the vertical toggle off only the low-resolution mode disables the slider";
     SetActive(D::VerticalResolutionToggleEnabled, true);
-    EXPECT_EQ(reasonsOf(resolution), (std::vector<D>{ D::AdvancedResolutionEnabled, D::VerticalResolutionToggleEnabled }));
+    EXPECT_EQ(reasonsOf(resolution),
+              (std::vector<D> { D::AdvancedResolutionEnabled, D::VerticalResolutionToggleEnabled }));
 
     SetActive(D::MatchRefreshRateEnabled, true);
-    EXPECT_EQ(reasonsOf(Find("Graphics", "Current FPS")), std::vector<D>{ D::MatchRefreshRateEnabled });
+    EXPECT_EQ(reasonsOf(Find("Graphics", "Current FPS")), std::vector<D> { D::MatchRefreshRateEnabled });
     SetActive(D::BootToDebugWarpScreenEnabled, true);
-    EXPECT_EQ(reasonsOf(Find("General", "Boot Sequence")), std::vector<D>{ D::BootToDebugWarpScreenEnabled });
+    EXPECT_EQ(reasonsOf(Find("General", "Boot Sequence")), std::vector<D> { D::BootToDebugWarpScreenEnabled });
     SetActive(D::SingleLanguage, true);
     SetActive(D::CharacterParade, true);
-    EXPECT_EQ(reasonsOf(Find("General", "Dialog Language")), (std::vector<D>{ D::SingleLanguage, D::CharacterParade }));
+    EXPECT_EQ(reasonsOf(Find("General", "Dialog Language")),
+              (std::vector<D> { D::SingleLanguage, D::CharacterParade }));
 }
 
 TEST_F(SettingsMenuTest, MissingFeaturesHideTheirCheckboxes) {
@@ -326,7 +335,9 @@ TEST_F(SettingsMenuTest, MissingFeaturesHideTheirCheckboxes) {
 
 TEST_F(SettingsMenuTest, TheFrameRateFormatNamesTheOriginalRate) {
     WidgetInfo& fps = Find("Graphics", "Current FPS");
-    const auto format = [&fps] { return std::string(static_cast<UIWidgets::IntSliderOptions*>(fps.options.get())->format); };
+    const auto format = [&fps] {
+        return std::string(static_cast<UIWidgets::IntSliderOptions*>(fps.options.get())->format);
+    };
     mContext.CVars()->SetInteger("gSettings.InterpolationFPS", 60);
     fps.callback(fps);
     EXPECT_EQ(format(), "%d");

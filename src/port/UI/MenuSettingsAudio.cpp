@@ -4,7 +4,7 @@
 namespace QuorvaneGui {
 
 void AddSettingsAudio(QuorvaneMenu& menu) {
-    WidgetPath path{ "Settings", "Audio", 0 };
+    WidgetPath path { "Settings", "Audio", 0 };
     AddSettingsEntry(menu, path, "Master Volume", WidgetType::CVarSliderInt, "gSettings.Volume.Master")
         .Options(SettingsIntSlider(0, 100, 40, "%d%%", ""));
     AddSettingsEntry(menu, path, "Music Volume", WidgetType::CVarSliderInt, "gSettings.Volume.Music")

@@ -26,9 +26,8 @@ void ClearDevices() {
 
 void AskToClearDevices() {
     QuorvaneModalWindow::RegisterPopup(
-        "Clear Config",
-        "This will completely erase the controls config, including registered devices.\nContinue?", "Clear",
-        "Cancel", ClearDevices);
+        "Clear Config", "This will completely erase the controls config, including registered devices.\nContinue?",
+        "Clear", "Cancel", ClearDevices);
 }
 
 int32_t& LastAppliedControlScheme() {
@@ -48,8 +47,8 @@ void AskToApplyControlScheme() {
         return;
     }
     QuorvaneModalWindow::RegisterPopup(
-        "Apply Control Scheme", "This overwrites your gamepad bindings with the selected preset.\nContinue?",
-        "Apply", "Cancel",
+        "Apply Control Scheme", "This overwrites your gamepad bindings with the selected preset.\nContinue?", "Apply",
+        "Cancel",
         [picked] {
             ControlSchemes_BuildMappings(picked);
             LastAppliedControlScheme() = picked;

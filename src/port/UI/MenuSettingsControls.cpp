@@ -29,7 +29,7 @@ WidgetInfo& AddWindowButton(QuorvaneMenu& menu, WidgetPath& path, const char* la
 } // namespace
 
 void AddSettingsControls(QuorvaneMenu& menu) {
-    WidgetPath bindings{ "Settings", "Controls", 0 };
+    WidgetPath bindings { "Settings", "Controls", 0 };
     menu.AddWidget(bindings, "Controller Bindings", WidgetType::SeparatorText);
     UIWidgets::ButtonOptions clear;
     clear.size = ImVec2(0.0f, 0.0f);
@@ -39,7 +39,7 @@ void AddSettingsControls(QuorvaneMenu& menu) {
     AddWindowButton(menu, bindings, "Popout Bindings Window", "gOpenWindows.ControllerConfiguration",
                     "Configure Controller", SettingsWindowButton("Enables the separate Bindings Window."));
 
-    WidgetPath additional{ "Settings", "Controls", 1 };
+    WidgetPath additional { "Settings", "Controls", 1 };
     menu.AddWidget(additional, "Additional Control Settings", WidgetType::SeparatorText);
     AddSettingsEntry(menu, additional, "Control Scheme", WidgetType::CVarCombobox, "gSettings.Controls.Scheme")
         .Options(SettingsCombobox(
@@ -62,7 +62,7 @@ void AddSettingsControls(QuorvaneMenu& menu) {
 }
 
 void AddSettingsInputViewer(QuorvaneMenu& menu) {
-    WidgetPath path{ "Settings", "Input Viewer", 0 };
+    WidgetPath path { "Settings", "Input Viewer", 0 };
     menu.AddWidget(path, "Input Viewer", WidgetType::SeparatorText);
     // The viewer draws over the game only; its contents never go into the menu.
     AddWindowButton(menu, path, "Toggle Input Viewer", "gOpenWindows.InputViewer", "Input Viewer",
@@ -74,14 +74,14 @@ void AddSettingsInputViewer(QuorvaneMenu& menu) {
 }
 
 void AddSettingsRomhackMenu(QuorvaneMenu& menu) {
-    WidgetPath path{ "Settings", "Romhack Menu", 0 };
+    WidgetPath path { "Settings", "Romhack Menu", 0 };
     AddWindowButton(menu, path, "Popout Romhack Menu Window", "gOpenWindows.RomhackMenu", "Romhack Menu",
                     SettingsWindowButton("Enables the separate Romhack Menu Window."))
         .raceLockout = true;
 }
 
 void AddSettingsModMenu(QuorvaneMenu& menu) {
-    WidgetPath path{ "Settings", "Mod Menu", 0 };
+    WidgetPath path { "Settings", "Mod Menu", 0 };
     AddWindowButton(menu, path, "Popout Mod Menu Window", "gOpenWindows.ModMenu", "Mod Menu",
                     SettingsWindowButton("Enables the separate Mod Menu Window."))
         .raceLockout = true;

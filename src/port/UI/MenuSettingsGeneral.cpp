@@ -12,9 +12,9 @@ namespace {
 
 // Id 6 and the ids past 14 of the colour table are not offered.
 const std::unordered_map<int32_t, const char*> kMenuThemes = {
-    { 0, "Red" },     { 1, "Dark Red" },  { 2, "Orange" },  { 3, "Green" },   { 4, "Dark Green" },
-    { 5, "Light Blue" }, { 7, "Blue" },   { 8, "Dark Blue" }, { 9, "Indigo" }, { 10, "Violet" },
-    { 11, "Purple" }, { 12, "Brown" },    { 13, "Gray" },   { 14, "Dark Gray" },
+    { 0, "Red" },        { 1, "Dark Red" }, { 2, "Orange" },    { 3, "Green" },      { 4, "Dark Green" },
+    { 5, "Light Blue" }, { 7, "Blue" },     { 8, "Dark Blue" }, { 9, "Indigo" },     { 10, "Violet" },
+    { 11, "Purple" },    { 12, "Brown" },   { 13, "Gray" },     { 14, "Dark Gray" },
 };
 const std::unordered_map<int32_t, const char*> kBootSequences = {
     { 0, "Default" },
@@ -44,14 +44,14 @@ UIWidgets::ComboboxOptions FarCombobox(const std::unordered_map<int32_t, const c
 }
 
 void AddFirstColumn(QuorvaneMenu& menu) {
-    WidgetPath path{ "Settings", "General", 0 };
+    WidgetPath path { "Settings", "General", 0 };
     menu.AddWidget(path, "Menu Settings", WidgetType::SeparatorText);
     AddSettingsEntry(menu, path, "Menu Theme", WidgetType::CVarCombobox, "gSettings.Menu.Theme")
         .Options(SettingsCombobox(kMenuThemes, ThemeColorId::LightBlue, "Changes the Theme of the Menu Widgets."));
     AddSettingsEntry(menu, path, "Menu Controller Navigation", WidgetType::CVarCheckbox, "gSettings.ControlNav")
         .Options(SettingsCheckbox("Allows controller navigation of the port menu (Settings, Enhancements,...)\n"
-                          "CAUTION: This will disable game inputs while the menu is visible.\n\n"
-                          "D-pad to move between items, A to select, B to move up in scope."));
+                                  "CAUTION: This will disable game inputs while the menu is visible.\n\n"
+                                  "D-pad to move between items, A to select, B to move up in scope."));
     UIWidgets::FloatSliderOptions opacity =
         SettingsFloatSlider(0.0f, 1.0f, 0.85f, 0.01f, "%.0f%%", "Sets the opacity of the background of the port menu.");
     opacity.isPercentage = true;
@@ -67,9 +67,9 @@ void AddFirstColumn(QuorvaneMenu& menu) {
     AddSettingsEntry(menu, path, "Search In Sidebar", WidgetType::CVarCheckbox, "gSettings.Menu.SidebarSearch")
         .Options(SettingsCheckbox("Displays the Search menu as a sidebar entry in Settings instead of in the header."))
         .SetCallback([](WidgetInfo&) { ApplySidebarSearch(); });
-    AddSettingsEntry(menu, path, "Search Input Autofocus", WidgetType::CVarCheckbox,
-                     "gSettings.Menu.SearchAutofocus")
-        .Options(SettingsCheckbox("Search input box gets autofocus when visible. Does not affect using other widgets."));
+    AddSettingsEntry(menu, path, "Search Input Autofocus", WidgetType::CVarCheckbox, "gSettings.Menu.SearchAutofocus")
+        .Options(
+            SettingsCheckbox("Search input box gets autofocus when visible. Does not affect using other widgets."));
     AddSettingsEntry(menu, path, "Open App Files Folder", WidgetType::Button, nullptr)
         .Options(SettingsButton("Opens the folder that contains the save and mods folders, etc."))
         .SetCallback([](WidgetInfo&) { OpenAppFilesFolder(); });
@@ -81,26 +81,26 @@ void AddFirstColumn(QuorvaneMenu& menu) {
                              "Default: Replace the Q64 branding with QLN branding\n"
                              "Authentic: Keep the authentic Q64 branding\n"
                              "File Select: Skip to file select menu"))
-        .SetPreDrawFunction([&menu](WidgetInfo& info) {
-            AppendIfActive(menu, info, DisableOption::BootToDebugWarpScreenEnabled);
-        });
+        .SetPreDrawFunction(
+            [&menu](WidgetInfo& info) { AppendIfActive(menu, info, DisableOption::BootToDebugWarpScreenEnabled); });
 }
 
 void AddSecondColumn(QuorvaneMenu& menu) {
-    WidgetPath path{ "Settings", "General", 1 };
+    WidgetPath path { "Settings", "General", 1 };
     menu.AddWidget(path, "Save Conversion", WidgetType::SeparatorText);
     AddSettingsEntry(menu, path, "Save Slot", WidgetType::CVarCombobox, "gSettings.SaveConvertSlot")
         .Options(SettingsCombobox(kSaveSlots, 0,
-                          "Which game the Import and Export buttons act on. \"All games\" covers every slot."));
+                                  "Which game the Import and Export buttons act on. \"All games\" covers every slot."));
     AddSettingsEntry(menu, path, "Import Save File", WidgetType::Button, nullptr)
         .Options(SettingsButton("Import a save from another platform into the game you're playing. Works for the base "
-                        "game and romhacks, using whichever you currently have loaded.\n\n"
-                        "This overwrites your existing saves. Stop 'n' Jubb items aren't carried over."))
+                                "game and romhacks, using whichever you currently have loaded.\n\n"
+                                "This overwrites your existing saves. Stop 'n' Jubb items aren't carried over."))
         .SetCallback([](WidgetInfo&) { AskToImportSave(); });
     AddSettingsEntry(menu, path, "Export Save File", WidgetType::Button, nullptr)
-        .Options(SettingsButton("Export the save for the game you're playing to a Tolvar: Recompiled file. Use the slot "
-                        "above to pick a single game, or All for every slot.\n\n"
-                        "Stop 'n' Jubb items aren't carried over."))
+        .Options(
+            SettingsButton("Export the save for the game you're playing to a Tolvar: Recompiled file. Use the slot "
+                           "above to pick a single game, or All for every slot.\n\n"
+                           "Stop 'n' Jubb items aren't carried over."))
         .SetCallback([](WidgetInfo&) { ExportSave(); });
 
     menu.AddWidget(path, "Languages", WidgetType::SeparatorText);
@@ -124,7 +124,7 @@ void AddSecondColumn(QuorvaneMenu& menu) {
     menu.AddWidget(path, "Accessibility", WidgetType::SeparatorText);
     AddSettingsEntry(menu, path, "Disable Screen Shake", WidgetType::CVarCheckbox, "gSettings.A11yDisableScreenShake")
         .Options(SettingsCheckbox("Stops the camera shaking on impacts such as Beak Buster landings, boulders and boss "
-                          "attacks. Controller rumble is unaffected."));
+                                  "attacks. Controller rumble is unaffected."));
 
     UIWidgets::TextOptions experimental;
     experimental.color = ThemeColorId::Orange;

@@ -71,9 +71,8 @@ void AddOptions(QuorvaneMenu& menu, WidgetPath& path) {
             auto* options = static_cast<UIWidgets::IntSliderOptions*>(info.options.get());
             options->format = FrameRateFormat(CVarGetInteger(info.cvar, options->defaultValue), options->defaultValue);
         })
-        .SetPreDrawFunction([&menu](WidgetInfo& info) {
-            AppendIfActive(menu, info, DisableOption::MatchRefreshRateEnabled);
-        });
+        .SetPreDrawFunction(
+            [&menu](WidgetInfo& info) { AppendIfActive(menu, info, DisableOption::MatchRefreshRateEnabled); });
     AddSettingsEntry(menu, path, "Match Refresh Rate", WidgetType::CVarCheckbox, "gSettings.MatchRefreshRate")
         .Options(SettingsCheckbox("Matches interpolation value to the refresh rate of your display."));
     // Drawn by the menu from the back-ends the window offers.
@@ -85,8 +84,8 @@ void AddOptions(QuorvaneMenu& menu, WidgetPath& path) {
         .Options(SettingsCheckbox("Enables Windowed Fullscreen Mode."))
         .SetPreDrawFunction(HiddenWhile(menu, DisableOption::WindowedFullscreenUnsupported));
     AddSettingsEntry(menu, path, "Allow multi-windows", WidgetType::CVarCheckbox, "gSettings.EnableMultiViewports")
-        .Options(SettingsCheckbox(
-            "Allows multiple windows to be opened at once. Requires a reload to take effect.", true))
+        .Options(
+            SettingsCheckbox("Allows multiple windows to be opened at once. Requires a reload to take effect.", true))
         .SetPreDrawFunction(HiddenWhile(menu, DisableOption::MultiViewportsUnsupported));
     AddSettingsEntry(menu, path, "Enable Mipmaps", WidgetType::CVarCheckbox, "gSettings.Mipmaps")
         .Options(SettingsCheckbox("Draws distant textures at lower detail so they don't shimmer. Off draws every "
@@ -101,10 +100,10 @@ void AddOptions(QuorvaneMenu& menu, WidgetPath& path) {
 } // namespace
 
 void AddSettingsGraphics(QuorvaneMenu& menu) {
-    WidgetPath options{ "Settings", "Graphics", 0 };
+    WidgetPath options { "Settings", "Graphics", 0 };
     menu.AddWidget(options, "Graphics Options", WidgetType::SeparatorText);
     AddOptions(menu, options);
-    WidgetPath advanced{ "Settings", "Graphics", 1 };
+    WidgetPath advanced { "Settings", "Graphics", 1 };
     menu.AddWidget(advanced, "Advanced Graphics Options", WidgetType::SeparatorText);
 }
 

@@ -30,17 +30,15 @@ void EmitTestNotification() {
 }
 
 void AddSettingsNotifications(QuorvaneMenu& menu) {
-    WidgetPath path{ "Settings", "Notifications", 0 };
+    WidgetPath path { "Settings", "Notifications", 0 };
     AddSettingsEntry(menu, path, "Position", WidgetType::CVarCombobox, "gSettings.Notifications.Position")
         .Options(SettingsCombobox(kNotificationPositions, 3, "Which corner of the screen notifications appear in."));
-    AddSettingsEntry(menu, path, "Duration (seconds):", WidgetType::CVarSliderFloat,
-                     "gSettings.Notifications.Duration")
+    AddSettingsEntry(menu, path, "Duration (seconds):", WidgetType::CVarSliderFloat, "gSettings.Notifications.Duration")
         .Options(SettingsFloatSlider(3.0f, 30.0f, 10.0f, 0.1f, "%.1f", "How long notifications are displayed for."));
-    UIWidgets::FloatSliderOptions opacity = SettingsFloatSlider(0.0f, 1.0f, 0.5f, 0.01f, "%.0f%%",
-                                                                "How opaque the background of notifications is.");
+    UIWidgets::FloatSliderOptions opacity =
+        SettingsFloatSlider(0.0f, 1.0f, 0.5f, 0.01f, "%.0f%%", "How opaque the background of notifications is.");
     opacity.isPercentage = true;
-    AddSettingsEntry(menu, path, "Background Opacity", WidgetType::CVarSliderFloat,
-                     "gSettings.Notifications.BgOpacity")
+    AddSettingsEntry(menu, path, "Background Opacity", WidgetType::CVarSliderFloat, "gSettings.Notifications.BgOpacity")
         .Options(opacity);
     AddSettingsEntry(menu, path, "Size:", WidgetType::CVarSliderFloat, "gSettings.Notifications.Size")
         .Options(SettingsFloatSlider(1.0f, 5.0f, 1.8f, 0.1f, "%.1f", "How large notifications are."));

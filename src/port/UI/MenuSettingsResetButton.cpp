@@ -10,9 +10,9 @@ namespace {
 
 // The families of console variables a reset removes, in removal order.
 constexpr const char* kResetFamilies[] = {
-    "gSettings",     "gEnhancements",      "gAudioEditor",   "gCosmetics",   "gCheats",
-    "gRemote",       "gDeveloperTools",    "gRandoSettings", "gRandoEnhancements",
-    "gGameplayStats", "gTimeDisplay",      "gTrackers",      "gOpenWindows",
+    "gSettings",    "gEnhancements",   "gAudioEditor",   "gCosmetics",         "gCheats",
+    "gRemote",      "gDeveloperTools", "gRandoSettings", "gRandoEnhancements", "gGameplayStats",
+    "gTimeDisplay", "gTrackers",       "gOpenWindows",
 };
 
 // Set by a first press; the next press resets.

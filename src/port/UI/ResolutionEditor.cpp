@@ -47,7 +47,8 @@ void RegisterResolutionWidgets() {
     auto* context = Corran::Context::GetInstance();
     const auto window =
         std::dynamic_pointer_cast<Yarro::Yarro3dWindow>(context != nullptr ? context->GetWindow() : nullptr);
-    ResolutionState().interpreter = window != nullptr ? window->GetInterpreterWeak() : std::weak_ptr<Yarro::Interpreter>();
+    ResolutionState().interpreter =
+        window != nullptr ? window->GetInterpreterWeak() : std::weak_ptr<Yarro::Interpreter>();
 
     QuorvaneMenu* menu = portMenu.get();
     if (menu == nullptr) {
@@ -58,7 +59,7 @@ void RegisterResolutionWidgets() {
             info.activeDisables.push_back(DisableOption::AdvancedResolutionDisabled);
         }
     };
-    WidgetPath path{ "Settings", "Graphics", 1 };
+    WidgetPath path { "Settings", "Graphics", 1 };
     const auto add = [menu, &path](const char* name, WidgetType type) -> WidgetInfo& {
         WidgetInfo& info = menu->AddWidget(path, name, type);
         info.raceLockout = false;

@@ -100,16 +100,16 @@ void DrawPixelCounts(ResolutionEditorState& state, int theme) {
 void DrawIntegerScaling(const ResolutionEditorState& state, int theme) {
     UIWidgets::PushStyleHeader(theme);
     // The GUI library honours the default only the first time the header is shown.
-    const bool open = ImGui::CollapsingHeader("Integer Scaling Settings",
-                                              IsOn(kPixelPerfect) ? ImGuiTreeNodeFlags_DefaultOpen : 0);
+    const bool open =
+        ImGui::CollapsingHeader("Integer Scaling Settings", IsOn(kPixelPerfect) ? ImGuiTreeNodeFlags_DefaultOpen : 0);
     UIWidgets::PopStyleHeader();
     if (!open) {
         return;
     }
     const bool inactive = !IsOn(kPixelPerfect) || state.editorDisabled;
-    UIWidgets::CVarCheckbox("Pixel Perfect Mode", kPixelPerfect,
-                            EditorCheckbox("Don't scale image to fill window.",
-                                           state.verticalToggleOff || state.editorDisabled, theme));
+    UIWidgets::CVarCheckbox(
+        "Pixel Perfect Mode", kPixelPerfect,
+        EditorCheckbox("Don't scale image to fill window.", state.verticalToggleOff || state.editorDisabled, theme));
     if (state.verticalToggleOff && IsOn(kPixelPerfect)) {
         SetAndSave(kPixelPerfect, 0);
     }
@@ -134,8 +134,8 @@ void DrawIntegerScaling(const ResolutionEditorState& state, int theme) {
 
     UIWidgets::CVarCheckbox(
         "Automatically scale image to fit viewport", kFitAutomatically,
-        EditorCheckbox("Automatically sets scale factor to fit window. Only available in Pixel Perfect Mode.",
-                       inactive, theme));
+        EditorCheckbox("Automatically sets scale factor to fit window. Only available in Pixel Perfect Mode.", inactive,
+                       theme));
     // Only a changed factor is written, so an open page does not save every frame.
     if (IsOn(kFitAutomatically) && CVarGetInteger(kScaleFactor, 1) != state.integerScaleBound) {
         SetAndSave(kScaleFactor, state.integerScaleBound);
@@ -179,7 +179,8 @@ void DrawAdditionalSettings(ResolutionEditorState& state, int theme) {
                             EditorCheckbox("", pixelPerfectOff || state.editorDisabled, theme));
 
     if (!IsOn(kNeverExceedBounds, 1) || IsOn(kExceedBoundsBy)) {
-        ImGui::TextColored(kScrollNoteColor, " \xef\x81\x9a A scroll bar may become visible if screen bounds are exceeded.");
+        ImGui::TextColored(kScrollNoteColor,
+                           " \xef\x81\x9a A scroll bar may become visible if screen bounds are exceeded.");
         if (IsOn(kExceedBoundsBy)) {
             UIWidgets::ButtonOptions reset;
             reset.color = theme;
@@ -198,8 +199,10 @@ void DrawAspectRatioCustom() {
     ResolutionEditorState& state = ResolutionState();
     const int theme = GetMenuThemeIndex();
     if (state.aspectRatioItem == kCustomAspectRatioItem && !state.showHorizontalField) {
-        const bool changedX = UIWidgets::SliderFloat("X", &state.aspectRatioX, AspectSlider(32.0f, state.editorDisabled, theme));
-        const bool changedY = UIWidgets::SliderFloat("Y", &state.aspectRatioY, AspectSlider(24.0f, state.editorDisabled, theme));
+        const bool changedX =
+            UIWidgets::SliderFloat("X", &state.aspectRatioX, AspectSlider(32.0f, state.editorDisabled, theme));
+        const bool changedY =
+            UIWidgets::SliderFloat("Y", &state.aspectRatioY, AspectSlider(24.0f, state.editorDisabled, theme));
         if (changedX || changedY) {
             state.updateAspectRatioX = true;
             state.updateAspectRatioY = true;

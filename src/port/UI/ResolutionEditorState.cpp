@@ -1,7 +1,7 @@
 // The resolution editor's working state: presets, loading and storing the console
 // variables, and the edits its controls make.
-#include "ResolutionEditor.h"
 #include "ResolutionEditorState.h"
+#include "ResolutionEditor.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/UI/UIWidgets.h"
@@ -70,8 +70,8 @@ int16_t IntegerScaleBoundFor(uint32_t viewportWidth, uint32_t viewportHeight, ui
     if (viewportWidth == 0 || viewportHeight == 0 || renderWidth == 0 || renderHeight == 0) {
         return 1;
     }
-    const bool viewportWider = static_cast<uint64_t>(viewportWidth) * renderHeight >
-                               static_cast<uint64_t>(renderWidth) * viewportHeight;
+    const bool viewportWider =
+        static_cast<uint64_t>(viewportWidth) * renderHeight > static_cast<uint64_t>(renderWidth) * viewportHeight;
     const uint32_t bound = viewportWider ? viewportHeight / renderHeight : viewportWidth / renderWidth;
     return static_cast<int16_t>(std::clamp<uint32_t>(bound, 1, std::numeric_limits<int16_t>::max()));
 }
@@ -113,12 +113,11 @@ void UpdateResolutionVars() {
     // Where more than six times the render size fits, the slider reaches the bound,
     // and one more when the bounds may be exceeded.
     const int exceedBy = CVarGetInteger("gSettings.AdvancedResolution.IntegerScale.ExceedBoundsBy", 0) != 0 ? 1 : 0;
-    state.integerScaleMax = static_cast<int16_t>(
-        std::max<int>(kIntegerScaleMax, std::min<int>(state.integerScaleBound + exceedBy,
-                                                      std::numeric_limits<int16_t>::max())));
+    state.integerScaleMax = static_cast<int16_t>(std::max<int>(
+        kIntegerScaleMax, std::min<int>(state.integerScaleBound + exceedBy, std::numeric_limits<int16_t>::max())));
 
-    state.aspectRatioItem = ItemWithin("gSettings.AdvancedResolution.UIComboItem.AspectRatio",
-                                       kDefaultAspectRatioItem, AspectRatioPresets.size());
+    state.aspectRatioItem = ItemWithin("gSettings.AdvancedResolution.UIComboItem.AspectRatio", kDefaultAspectRatioItem,
+                                       AspectRatioPresets.size());
     state.pixelCountItem =
         ItemWithin("gSettings.AdvancedResolution.UIComboItem.PixelCount", 0, PixelCountPresets.size());
     const AspectRatioPreset& aspect = AspectRatioPresets[static_cast<size_t>(state.aspectRatioItem)];
@@ -212,7 +211,8 @@ void ToggleHorizontalField() {
     };
     if (!state.showHorizontalField && state.aspectRatioX > 0.0f) {
         ratioFromCounts();
-        state.horizontalPixelCount = HorizontalPixelsFor(state.verticalPixelCount, state.aspectRatioX, state.aspectRatioY);
+        state.horizontalPixelCount =
+            HorizontalPixelsFor(state.verticalPixelCount, state.aspectRatioX, state.aspectRatioY);
     } else {
         state.aspectRatioItem = kCustomAspectRatioItem;
         if (state.aspectRatioX > 0.0f) {
