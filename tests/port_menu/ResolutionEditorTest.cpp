@@ -12,6 +12,8 @@
 #include "port/UI/ResolutionEditorState.h"
 #include "yarro/interpreter.h"
 
+#include <imgui_internal.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -262,6 +264,43 @@ class ResolutionEditorDrawTest : public ResolutionEditorTest {
 
     qztest::HeadlessImGui mGui;
 };
+
+// Typing into the editor's integer fields: the field is activated by its id, then the
+// text is typed, one character a frame, replacing what it showed.
+class TypedCountTest : public ResolutionEditorDrawTest {
+  protected:
+    void Type(const char* field, const std::string& text) {
+        mGui.Frame([field] {
+            // A text field takes activation from the keyboard's navigation.
+            ImGui::GetCurrentContext()->NavInputSource = ImGuiInputSource_Keyboard;
+            ImGui::ActivateItem(ImGui::GetID(field));
+        });
+        Frame();
+        for (const char character : text) {
+            ImGui::GetIO().AddInputCharacter(static_cast<unsigned int>(character));
+            Frame();
+        }
+        Frame();
+    }
+};
+
+TEST_F(TypedCountTest, AHorizontalCountOfOneHundredIsStoredAsThreeHundredTwenty) {
+    CVars().SetInteger("gSettings.AdvancedResolution.Enabled", 1);
+    ResolutionState().showHorizontalField = true;
+    Frame();
+    Type("Horiz. Pixel Count", "100");
+    EXPECT_FLOAT_EQ(Float(kAspectX), 320.0f);
+    EXPECT_FLOAT_EQ(Float(kAspectY), 432.0f);
+    EXPECT_EQ(Int(kAspectItem), 1);
+}
+
+TEST_F(TypedCountTest, AVerticalCountOfNineThousandIsStoredAsTheMaximum) {
+    CVars().SetInteger("gSettings.AdvancedResolution.Enabled", 1);
+    Frame();
+    Type("Vertical Pixel Count", "9000");
+    EXPECT_EQ(Int(kVertical), 4320);
+    EXPECT_EQ(ResolutionState().verticalPixelCount, 4320);
+}
 
 TEST_F(ResolutionEditorDrawTest, PixelPerfectModeIsSwitchedOffWithoutAFixedVerticalResolution) {
     CVars().SetInteger("gSettings.AdvancedResolution.Enabled", 1);
