@@ -54,12 +54,15 @@ const KnownHackEntry* FindKnownHack(const KnownHackEntry* hacks, const std::stri
     return nullptr;
 }
 
-// The driver of the run in progress; Companion::Instance points at it.
+// The driver of the run in progress; Companion::Instance points at it. The mutex
+// keeps it alive while another thread reads its status.
+std::mutex sCompanionMutex;
 std::unique_ptr<QZ64::Companion> sCompanion;
 
 void ReleaseCompanion() {
-    sCompanion.reset();
+    std::lock_guard lock(sCompanionMutex);
     QZ64::Companion::Instance = nullptr;
+    sCompanion.reset();
 }
 
 // The port version every generated archive carries in its "portVersion" entry.
@@ -95,6 +98,11 @@ std::string GameExtractor_CustomCodeReason(const CustomCodeScan& scan, const Kno
         return "";
     }
     return scan.romClass == 2 ? "rebuilt code overlay, non-QB build" : "injected MIPS code blob";
+}
+
+std::string GameExtractor_RunStatusText() {
+    std::lock_guard lock(sCompanionMutex);
+    return sCompanion != nullptr ? sCompanion->GetStatusText() : std::string();
 }
 
 void GameExtractor::SetCustomCodeScanner(CustomCodeScanner scanner) {
@@ -141,9 +149,12 @@ bool GameExtractor::GenerateVRK(std::atomic<uint64_t>& current, std::atomic<uint
     try {
         ExtractionStep = 1;
         ReleaseCompanion();
-        sCompanion = std::make_unique<QZ64::Companion>(std::vector<uint8_t>(mRomBytes), QZ64::ArchiveType::V2K, false,
-                                                       false, sourceDirectory.string(), destination);
-        QZ64::Companion::Instance = sCompanion.get();
+        {
+            std::lock_guard lock(sCompanionMutex);
+            sCompanion = std::make_unique<QZ64::Companion>(std::vector<uint8_t>(mRomBytes), QZ64::ArchiveType::V2K,
+                                                           false, false, sourceDirectory.string(), destination);
+            QZ64::Companion::Instance = sCompanion.get();
+        }
         if (!mRomPath.empty()) {
             sCompanion->SetRomFilePath(mRomPath);
         }
