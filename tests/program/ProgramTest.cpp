@@ -7,6 +7,7 @@
 
 #include "support/AssetTable.h"
 #include "support/Files.h"
+#include "support/GameInstall.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 #include "support/ZipFixture.h"
@@ -55,8 +56,9 @@ class ProgramTest : public testing::TestWithParam<int> {
         qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
         // The game archive holds an empty asset table: the game finds none of its
         // assets, which the asset layer reports as warnings.
-        qztest::WriteZip("qz.v2k",
-                         { { "entry", "game bytes" }, { qztest::kAssetTablePath, qztest::AssetTableEntry({}) } });
+        qztest::WriteZip("qz.v2k", { { "entry", "game bytes" },
+                                     { qztest::kAssetTablePath, qztest::AssetTableEntry({}) },
+                                     qztest::CurrentPortVersionEntry() });
     }
 
     void TearDown() override {

@@ -29,6 +29,18 @@ constexpr const char* kDefaultRoms[] = { "baserom.us.z64",     "baserom.z64",   
 std::mutex sPromptsMutex;
 std::shared_ptr<ExtractionPrompts> sPrompts;
 
+// Ends the process before the engine's second phase: the window and the framework
+// context go first, so that nothing of them is left to the static destructors, which
+// run after the loggers are gone.
+[[noreturn]] void EndStartUp(int status) {
+    GameEngine::ReleaseWindow();
+    if (GameEngine* engine = GameEngine::GetInstance()) {
+        engine->context = nullptr;
+    }
+    Corran::Context::DestroyInstance();
+    std::exit(status);
+}
+
 bool SameDirectory(const std::string& a, const std::string& b) {
     std::error_code error;
     const bool same = fs::equivalent(a, b, error);
@@ -107,13 +119,7 @@ void ExtractionFlow::Enter(int argc, char** argv) {
         Ask("Extractor assets not found",
             "No V2K files found. Missing 'assets/' folder needed to generate V2K file.\nPlease re-extract them from "
             "the download or.\n\nExiting...",
-            "OK", "", [] {
-                GameEngine::ReleaseWindow();
-                if (GameEngine* engine = GameEngine::GetInstance()) {
-                    engine->context = nullptr;
-                }
-                std::exit(1);
-            });
+            "OK", "", [] { EndStartUp(1); });
     }
 
     mPool = std::make_unique<Corran::ThreadPool>(1);
@@ -174,7 +180,7 @@ bool ExtractionFlow::Advance() {
                 const bool exists = fs::exists(GameEngine::GetPortArchivePath(), error);
                 Ask(exists ? "quorvane.v2k is outdated" : "Missing quorvane.v2k",
                     "Please extract the quorvane.v2k from the Quorvane download to your folder.\n\nExiting...", "OK",
-                    "", [] { std::exit(1); });
+                    "", [] { EndStartUp(1); });
             }
             return false;
         case Stage::Install:
@@ -387,9 +393,5 @@ void ExtractionFlow::AskThenEnd(std::string title, std::string message, int stat
 void ExtractionFlow::EndProcess(int status) {
     mPool.reset();
     mWindow.reset();
-    GameEngine::ReleaseWindow();
-    if (GameEngine* engine = GameEngine::GetInstance()) {
-        engine->context = nullptr;
-    }
-    std::exit(status);
+    EndStartUp(status);
 }

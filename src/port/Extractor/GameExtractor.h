@@ -67,7 +67,8 @@ class GameExtractor {
     // Takes the file at path whatever it holds; false when it is missing (logged) or
     // cannot be opened.
     bool LoadRomFromPath(const std::string& path);
-    // Takes the file at path only when it is one of the known ROM images.
+    // Takes the file at path only when it is one of the known ROM images, or an image
+    // the extraction configuration ("config.yml" beside "assets") has an entry for.
     bool RunStandalone(const std::string& path);
     // Opens the native file dialog and blocks until it closes; callback gets whether
     // a ROM was loaded from the chosen file (false when cancelled).
