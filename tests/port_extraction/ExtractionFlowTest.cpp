@@ -75,12 +75,7 @@ class FlowScenario {
   public:
     FlowScenario() {
         qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
-        YAML::Node config = mRom.Config();
-        config[mRom.Sha1()]["path"] = "assets";
-        config[mRom.Sha1()]["config"]["output"]["binary"] = "qz.v2k";
-        qztest::WriteFile("config.yml", YAML::Dump(config));
-        qztest::WriteFile("assets/main.yaml", "blob: {type: BLOB, offset: 0x1000, size: 4}\n");
-        qztest::WriteFile(kRomPath, ImageText(mRom.Image()));
+        qztest::WriteExtractableRom(mRom, kRomPath);
         sPrompts = mPrompts.get();
         ExtractionFlow::SetPrompts(mPrompts);
         GameEngine::SetWindowFactory([this] { return mWindow; });
