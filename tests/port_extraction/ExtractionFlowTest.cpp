@@ -215,6 +215,32 @@ TEST_F(ExtractionFlowTest, WithoutThePortArchiveTheProgramEndsWithStatusOne) {
         "questions: \\[Missing quorvane.v2k\\]\narchive: none\n.*last message: Please extract the quorvane.v2k");
 }
 
+TEST_F(ExtractionFlowTest, AProgramInsideTheTemporaryFolderIsRefused) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            const fs::path executableDirectory = Corran::Context::GetExecutableDirectory();
+            setenv("TEMP", executableDirectory.parent_path().c_str(), 1);
+            scenario.Prompts().Answer("Quorvane Path Error", { 1 });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0),
+        "questions: \\[Quorvane Path Error\\]\narchive: none\n.*last message: Quorvane is running in a temp folder.");
+}
+
+TEST_F(ExtractionFlowTest, AFolderWithoutWritePermissionIsRefusedAndTheUsersFileStays) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            // The probe's folder cannot be made where a file of that name stands.
+            qztest::WriteFile("test", "mine");
+            scenario.Prompts().Answer("Quorvane Permissions Error", { 1 });
+            std::atexit([] { std::fprintf(stderr, "file kept: %d\n", qztest::ReadFile("test") == "mine" ? 1 : 0); });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0), "file kept: 1\n.*questions: \\[Quorvane Permissions Error\\]");
+}
+
 TEST_F(ExtractionFlowTest, ACancelledChoiceAsksAgainAndNoEndsTheProgramWithoutAnArchive) {
     EXPECT_EXIT(
         {

@@ -29,10 +29,11 @@ constexpr const char* kDefaultRoms[] = { "baserom.us.z64",     "baserom.z64",   
 std::mutex sPromptsMutex;
 std::shared_ptr<ExtractionPrompts> sPrompts;
 
-// Ends the process before the engine's second phase: the window and the framework
-// context go first, so that nothing of them is left to the static destructors, which
-// run after the loggers are gone.
+// Ends the process before the engine's second phase: the window, an opened game
+// archive and the framework context go first, so that nothing of them is left to the
+// static destructors, which run after the loggers are gone.
 [[noreturn]] void EndStartUp(int status) {
+    GameEngine::SetPreOpenedBaseArchive(nullptr);
     GameEngine::ReleaseWindow();
     if (GameEngine* engine = GameEngine::GetInstance()) {
         engine->context = nullptr;
