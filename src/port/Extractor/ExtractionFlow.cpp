@@ -267,12 +267,11 @@ bool ExtractionFlow::AdvanceListedRoms() {
             "OK");
         return false;
     }
+    const std::string& archiveName = GameEngine::GetBaseArchiveNames().front();
     std::error_code error;
-    if (fs::exists(std::string(".") + "/" + GameEngine::GetBaseArchiveNames().front(), error)) {
-        Ask("Confirm Re-extract",
-            "Archive for current ROM, " + GameEngine::GetBaseArchiveNames().front() + ", already exists.\nExtract "
-                                                                                     "again?",
-            "Yes", "No", [this] { StartExtraction(); });
+    if (fs::exists("./" + archiveName, error)) {
+        Ask("Confirm Re-extract", "Archive for current ROM, " + archiveName + ", already exists.\nExtract again?", "Yes",
+            "No", [this] { StartExtraction(); });
         return false;
     }
     StartExtraction();
