@@ -39,8 +39,7 @@ bool ReadWholeStream(std::ifstream& in, std::vector<uint8_t>& bytes) {
 // Whether the extraction configuration beside the extractor's "assets" folder has an
 // entry for the image; the shipped configuration lists the known images.
 bool ExtractionConfigListsRom(const std::string& sha1) {
-    const std::filesystem::path config =
-        std::filesystem::path(Corran::Context::FindFileInAppDirectories("assets")).parent_path() / "config.yml";
+    const std::filesystem::path config = GameExtractor_SourceDirectory() / "config.yml";
     std::error_code error;
     if (!std::filesystem::is_regular_file(config, error)) {
         return false;
@@ -54,6 +53,10 @@ bool ExtractionConfigListsRom(const std::string& sha1) {
 }
 
 } // namespace
+
+std::filesystem::path GameExtractor_SourceDirectory() {
+    return std::filesystem::path(Corran::Context::FindFileInAppDirectories("assets")).parent_path();
+}
 
 std::string SharedText::Get() const {
     std::lock_guard lock(mMutex);

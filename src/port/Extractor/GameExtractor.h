@@ -56,6 +56,10 @@ struct CustomCodeScan {
 // is known to be ported or there is none. hacks ends with a row whose SHA-1 is null.
 std::string GameExtractor_CustomCodeReason(const CustomCodeScan& scan, const KnownHackEntry* hacks);
 
+// The folder of the extractor's input: "config.yml" beside the "assets" folder found
+// in the application directories.
+std::filesystem::path GameExtractor_SourceDirectory();
+
 // What the run in progress is doing (its driver's status text); empty between runs.
 // Any thread.
 std::string GameExtractor_RunStatusText();

@@ -135,8 +135,7 @@ bool GameExtractor::GenerateVRK(std::atomic<uint64_t>& current, std::atomic<uint
         return Fail(kByteOrderError);
     }
 
-    const std::filesystem::path sourceDirectory =
-        std::filesystem::path(Corran::Context::FindFileInAppDirectories("assets")).parent_path();
+    const std::filesystem::path sourceDirectory = GameExtractor_SourceDirectory();
     const std::string destination = Corran::Context::GetDefaultAppDirectory(shortName);
     total = 0;
     ExtractionFailedAssets = 0;
