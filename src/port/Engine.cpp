@@ -256,6 +256,10 @@ std::shared_ptr<Yarro::Yarro3dWindow> GameEngine::GetWindow() {
     return sWindow;
 }
 
+void GameEngine::ReleaseWindow() {
+    sWindow.reset();
+}
+
 void GameEngine::SetWindowFactory(WindowFactory factory) {
     sWindowFactory = std::move(factory);
 }

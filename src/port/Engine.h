@@ -62,6 +62,8 @@ class GameEngine {
 
     // The process-wide game window; null before construction and after shutdown.
     static std::shared_ptr<Yarro::Yarro3dWindow> GetWindow();
+    // Lets go of the process-wide game window before the process ends early.
+    static void ReleaseWindow();
     // Replaces how the constructor makes its window (Yarro3dWindow::Create by default).
     static void SetWindowFactory(WindowFactory factory);
     // Where "quorvane.v2k" was looked up, and whether it existed then.

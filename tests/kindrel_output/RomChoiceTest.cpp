@@ -3,6 +3,7 @@
 #include "Extractor/FileDialog.h"
 #include "Extractor/GameExtractor.h"
 #include "support/Files.h"
+#include "support/GameInstall.h"
 #include "support/LogCapture.h"
 #include "support/SyntheticRom.h"
 #include "support/TempDir.h"
@@ -56,6 +57,22 @@ TEST_F(RomChoice, TheStandaloneRouteRefusesImagesItDoesNotKnow) {
     EXPECT_TRUE(log.Messages().empty()) << log.Text();
     // The same image is still taken by the path route.
     EXPECT_TRUE(extractor.LoadRomFromPath("rom.z64"));
+}
+
+TEST_F(RomChoice, TheStandaloneRouteTakesAnImageTheExtractionConfigurationNames) {
+    qztest::WriteExtractableRom(rom, "rom.z64");
+    EXPECT_TRUE(extractor.RunStandalone("rom.z64"));
+    EXPECT_EQ(extractor.GetRomPath(), "rom.z64");
+    // Another image stays refused.
+    qztest::SyntheticRom::Options options;
+    options.country = 'J';
+    qztest::WriteFile("other.z64", ImageText(qztest::SyntheticRom(options).Image()));
+    EXPECT_FALSE(extractor.RunStandalone("other.z64"));
+    // A configuration that cannot be read names no image.
+    qztest::WriteFile("config.yml", "{ not: [ yaml");
+    EXPECT_FALSE(extractor.RunStandalone("rom.z64"));
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::warn, "Cannot read the extraction configuration ./config.yml: "))
+        << log.Text();
 }
 
 TEST_F(RomChoice, AFolderScanTakesOnlyFilesEndingInLowerCaseZ64) {

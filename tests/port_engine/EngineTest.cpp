@@ -15,6 +15,7 @@
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "support/Files.h"
+#include "support/GameInstall.h"
 #include "support/ZipFixture.h"
 
 #include <imgui.h>
@@ -208,7 +209,9 @@ TEST_F(EngineTest, TheGuiOnlyFrameDrawsAClearedFrameUnlessTheFrameIsSkipped) {
 }
 
 TEST_F(EngineTest, CreateMountsTheGameArchiveAndShutdownReleasesTheEngine) {
-    qztest::WriteZip("qz.v2k", { { "entry", "bytes" } });
+    qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
+    qztest::WriteZip("qz.v2k", { { "entry", "bytes" }, qztest::CurrentPortVersionEntry() });
+    qztest::WriteExtractorAssetsFolder();
     char name[] = "quorvane";
     char* argv[] = { name };
     GameEngine::Create(1, argv);

@@ -16,6 +16,7 @@
 #include "port/Game.h"
 #include "port/InitRegistry.h"
 #include "support/Files.h"
+#include "support/GameInstall.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 #include "support/ZipFixture.h"
@@ -87,7 +88,8 @@ class Findings {
 int RunProgram(Findings& findings, const std::shared_ptr<qztest::TestGameWindow>& window,
                const std::vector<std::string>& arguments, const std::function<void()>& during) {
     qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
-    qztest::WriteZip("qz.v2k", { { "entry", "game bytes" } });
+    qztest::WriteZip("qz.v2k", { { "entry", "game bytes" }, qztest::CurrentPortVersionEntry() });
+    qztest::WriteExtractorAssetsFolder();
     setenv("CORRAN_HOME", fs::current_path().c_str(), 1);
     GameEngine::SetWindowFactory([window] { return window; });
 

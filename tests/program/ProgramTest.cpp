@@ -7,6 +7,8 @@
 
 #include "support/AssetTable.h"
 #include "support/Files.h"
+#include "support/GameInstall.h"
+#include "support/SyntheticRom.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 #include "support/ZipFixture.h"
@@ -55,8 +57,9 @@ class ProgramTest : public testing::TestWithParam<int> {
         qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
         // The game archive holds an empty asset table: the game finds none of its
         // assets, which the asset layer reports as warnings.
-        qztest::WriteZip("qz.v2k",
-                         { { "entry", "game bytes" }, { qztest::kAssetTablePath, qztest::AssetTableEntry({}) } });
+        qztest::WriteZip("qz.v2k", { { "entry", "game bytes" },
+                                     { qztest::kAssetTablePath, qztest::AssetTableEntry({}) },
+                                     qztest::CurrentPortVersionEntry() });
     }
 
     void TearDown() override {
@@ -70,7 +73,7 @@ class ProgramTest : public testing::TestWithParam<int> {
     // that compiles the program's shaders is unloaded at exit and leaves allocations
     // the leak checker can no longer attribute, so the program's leak check is off here;
     // the headless runs of the whole program (port_engine) keep it.
-    void Start() {
+    void Start(std::vector<std::string> arguments = {}) {
         std::vector<std::string> environment = { "CORRAN_HOME=" + mDir.Path().string(), "LSAN_OPTIONS=detect_leaks=0" };
         for (char** entry = environ; *entry != nullptr; entry++) {
             const std::string text(*entry);
@@ -84,8 +87,13 @@ class ProgramTest : public testing::TestWithParam<int> {
         }
         envp.push_back(nullptr);
         std::string program = fs::path(QZ_BUILD_DIR) / "src" / "quorvane";
-        char* argv[] = { program.data(), nullptr };
-        ASSERT_EQ(posix_spawn(&mPid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+        arguments.insert(arguments.begin(), program);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&mPid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
     }
 
     // True once the program's log holds text; false when the program ended first or
@@ -220,6 +228,44 @@ TEST_F(ProgramGuiTest, DrawsTheStatsWindowOverTheGame) {
     EXPECT_GT(picture->Count({ 0, 0, 0 }), picture->pixels.size() / 2);
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_NE(WaitForExit(), -1);
+}
+
+class ProgramExtractionTest : public ProgramTest {};
+
+// Started with a ROM's path and no game archive, the program extracts the ROM into
+// "qz.v2k" in its home (the extraction configuration there names the synthetic ROM)
+// and then asks whether to go on, which the window's close answers by ending the
+// program. Started again, it boots with that archive without asking and without
+// extracting again.
+TEST_F(ProgramExtractionTest, ExtractsTheRomGivenOnTheCommandLineThenBootsWithItsArchive) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    fs::remove("qz.v2k");
+    qztest::WriteExtractableRom(qztest::SyntheticRom(), "my rom.z64");
+    Start({ "my rom.z64" });
+    ASSERT_TRUE(qztest::WaitUntil([&] { return fs::exists("qz.v2k") || Ended(); }, [&] { return CpuTicks(mPid); }));
+    ASSERT_GT(mPid, 0) << "the program ended before the archive appeared; exit status " << mStatus;
+    const auto entries = qztest::ReadZipByName("qz.v2k");
+    ASSERT_TRUE(entries.contains("portVersion"));
+    EXPECT_EQ(entries.at("portVersion"), qztest::PortVersionBytes(1, 2, 2));
+    EXPECT_TRUE(entries.contains("main/blob"));
+    EXPECT_FALSE(fs::exists("qz.v2k.tmp"));
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    const int status = WaitForExit();
+    ASSERT_NE(status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const std::string archive = qztest::ReadFile("qz.v2k");
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+    const auto picture = WaitForPicture({ 0, 0, 0 });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(picture.has_value()) << "the window never showed";
+    EXPECT_EQ(picture->Count({ 0, 0, 0 }), picture->pixels.size());
+    EXPECT_EQ(qztest::ReadFile("qz.v2k"), archive);
+    EXPECT_TRUE(fs::is_directory("mods/~lang"));
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, testing::Values(SIGINT, SIGTERM),

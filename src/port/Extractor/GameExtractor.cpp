@@ -3,11 +3,13 @@
 #include "Cartridge.h"
 #include "Extractor/FileDialog.h"
 #include "Extractor/KnownRoms.h"
+#include "corran/Context.h"
 #include "utils/Sha1.h"
 
 #include <fstream>
 #include <spdlog/spdlog.h>
 #include <system_error>
+#include <yaml-cpp/yaml.h>
 
 std::atomic<int> ExtractionStep { 0 };
 SharedText ExtractionErrorText;
@@ -34,7 +36,27 @@ bool ReadWholeStream(std::ifstream& in, std::vector<uint8_t>& bytes) {
     return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)));
 }
 
+// Whether the extraction configuration beside the extractor's "assets" folder has an
+// entry for the image; the shipped configuration lists the known images.
+bool ExtractionConfigListsRom(const std::string& sha1) {
+    const std::filesystem::path config = GameExtractor_SourceDirectory() / "config.yml";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(config, error)) {
+        return false;
+    }
+    try {
+        return YAML::LoadFile(config.string())[sha1].IsDefined();
+    } catch (const std::exception& exception) {
+        SPDLOG_WARN("Cannot read the extraction configuration {}: {}", config.string(), exception.what());
+        return false;
+    }
+}
+
 } // namespace
+
+std::filesystem::path GameExtractor_SourceDirectory() {
+    return std::filesystem::path(Corran::Context::FindFileInAppDirectories("assets")).parent_path();
+}
 
 std::string SharedText::Get() const {
     std::lock_guard lock(mMutex);
@@ -84,7 +106,8 @@ bool GameExtractor::RunStandalone(const std::string& path) {
         SPDLOG_INFO("Failed to read ROM at path: {}, continuing", path);
         return false;
     }
-    if (!KnownRomVersions.contains(sha1::HashHex(bytes.data(), bytes.size()))) {
+    const std::string sha1 = sha1::HashHex(bytes.data(), bytes.size());
+    if (!KnownRomVersions.contains(sha1) && !ExtractionConfigListsRom(sha1)) {
         return false;
     }
     mRomPath = path;

@@ -56,6 +56,14 @@ struct CustomCodeScan {
 // is known to be ported or there is none. hacks ends with a row whose SHA-1 is null.
 std::string GameExtractor_CustomCodeReason(const CustomCodeScan& scan, const KnownHackEntry* hacks);
 
+// The folder of the extractor's input: "config.yml" beside the "assets" folder found
+// in the application directories.
+std::filesystem::path GameExtractor_SourceDirectory();
+
+// What the run in progress is doing (its driver's status text); empty between runs.
+// Any thread.
+std::string GameExtractor_RunStatusText();
+
 class GameExtractor {
   public:
     using CustomCodeScanner = std::function<CustomCodeScan(const std::vector<uint8_t>& rom)>;
@@ -63,7 +71,8 @@ class GameExtractor {
     // Takes the file at path whatever it holds; false when it is missing (logged) or
     // cannot be opened.
     bool LoadRomFromPath(const std::string& path);
-    // Takes the file at path only when it is one of the known ROM images.
+    // Takes the file at path only when it is one of the known ROM images, or an image
+    // the extraction configuration ("config.yml" beside "assets") has an entry for.
     bool RunStandalone(const std::string& path);
     // Opens the native file dialog and blocks until it closes; callback gets whether
     // a ROM was loaded from the chosen file (false when cancelled).

@@ -54,12 +54,15 @@ const KnownHackEntry* FindKnownHack(const KnownHackEntry* hacks, const std::stri
     return nullptr;
 }
 
-// The driver of the run in progress; Companion::Instance points at it.
+// The driver of the run in progress; Companion::Instance points at it. The mutex
+// keeps it alive while another thread reads its status.
+std::mutex sCompanionMutex;
 std::unique_ptr<QZ64::Companion> sCompanion;
 
 void ReleaseCompanion() {
-    sCompanion.reset();
+    std::lock_guard lock(sCompanionMutex);
     QZ64::Companion::Instance = nullptr;
+    sCompanion.reset();
 }
 
 // The port version every generated archive carries in its "portVersion" entry.
@@ -97,6 +100,11 @@ std::string GameExtractor_CustomCodeReason(const CustomCodeScan& scan, const Kno
     return scan.romClass == 2 ? "rebuilt code overlay, non-QB build" : "injected MIPS code blob";
 }
 
+std::string GameExtractor_RunStatusText() {
+    std::lock_guard lock(sCompanionMutex);
+    return sCompanion != nullptr ? sCompanion->GetStatusText() : std::string();
+}
+
 void GameExtractor::SetCustomCodeScanner(CustomCodeScanner scanner) {
     std::lock_guard lock(sScannerMutex);
     sScanner = std::move(scanner);
@@ -127,8 +135,7 @@ bool GameExtractor::GenerateVRK(std::atomic<uint64_t>& current, std::atomic<uint
         return Fail(kByteOrderError);
     }
 
-    const std::filesystem::path sourceDirectory =
-        std::filesystem::path(Corran::Context::FindFileInAppDirectories("assets")).parent_path();
+    const std::filesystem::path sourceDirectory = GameExtractor_SourceDirectory();
     const std::string destination = Corran::Context::GetDefaultAppDirectory(shortName);
     total = 0;
     ExtractionFailedAssets = 0;
@@ -141,9 +148,12 @@ bool GameExtractor::GenerateVRK(std::atomic<uint64_t>& current, std::atomic<uint
     try {
         ExtractionStep = 1;
         ReleaseCompanion();
-        sCompanion = std::make_unique<QZ64::Companion>(std::vector<uint8_t>(mRomBytes), QZ64::ArchiveType::V2K, false,
-                                                       false, sourceDirectory.string(), destination);
-        QZ64::Companion::Instance = sCompanion.get();
+        {
+            std::lock_guard lock(sCompanionMutex);
+            sCompanion = std::make_unique<QZ64::Companion>(std::vector<uint8_t>(mRomBytes), QZ64::ArchiveType::V2K,
+                                                           false, false, sourceDirectory.string(), destination);
+            QZ64::Companion::Instance = sCompanion.get();
+        }
         if (!mRomPath.empty()) {
             sCompanion->SetRomFilePath(mRomPath);
         }

@@ -1,0 +1,446 @@
+// The extraction at start-up, driven through the real engine start-up over a
+// screenless window, with the synthetic ROM as the user's ROM and scripted answers to
+// its questions. Each scenario runs in a child process, since the flow may end the
+// process; the child reports at exit what it was asked and which archive it left.
+#include "Extractor/ExtractionFlow.h"
+#include "Extractor/GameExtractor.h"
+#include "ScriptedPrompts.h"
+#include "port/Engine.h"
+#include "port_engine/TestGameWindow.h"
+#include "support/Files.h"
+#include "support/GameInstall.h"
+#include "support/SyntheticRom.h"
+#include "support/TempDir.h"
+#include "support/ZipFixture.h"
+
+#include "corran/Context.h"
+#include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/Archive.h"
+#include "corran/resource/archive/ArchiveManager.h"
+#include "yarro/Yarro3dWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fmt/format.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRomPath = "roms/game.z64";
+
+std::string ImageText(const std::vector<uint8_t>& image) {
+    return std::string(image.begin(), image.end());
+}
+
+// The one scenario of this process; read by the report at exit.
+qztest::ScriptedPrompts* sPrompts = nullptr;
+
+// "none", "unreadable" or the archive's "portVersion" as "major.minor.patch".
+std::string ArchiveState() {
+    if (!fs::exists("qz.v2k")) {
+        return "none";
+    }
+    const auto entries = qztest::ReadZipByName("qz.v2k");
+    const auto version = entries.find("portVersion");
+    if (version == entries.end() || version->second.size() != 6) {
+        return "unreadable";
+    }
+    const auto& bytes = version->second;
+    const auto part = [&](size_t i) {
+        return (static_cast<uint8_t>(bytes[i]) << 8) | static_cast<uint8_t>(bytes[i + 1]);
+    };
+    return fmt::format("{}.{}.{}", part(0), part(2), part(4));
+}
+
+void Report() {
+    std::string titles;
+    for (const std::string& title : sPrompts->Titles()) {
+        titles += (titles.empty() ? "" : " | ") + title;
+    }
+    std::fprintf(stderr, "questions: [%s]\narchive: %s\ntemporary file: %s\nfile choices: %d\n", titles.c_str(),
+                 ArchiveState().c_str(), fs::exists("qz.v2k.tmp") ? "left" : "none", sPrompts->fileChoices);
+    if (!sPrompts->asked.empty()) {
+        std::fprintf(stderr, "last message: %s\n", sPrompts->asked.back().message.c_str());
+    }
+}
+
+// An installation in a fresh folder: the port archive, the extractor's "config.yml"
+// (naming the synthetic ROM, its archive "qz.v2k") beside its "assets" folder, and the
+// ROM under "roms/", where no scan looks.
+class FlowScenario {
+  public:
+    FlowScenario() {
+        qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
+        qztest::WriteExtractableRom(mRom, kRomPath);
+        sPrompts = mPrompts.get();
+        ExtractionFlow::SetPrompts(mPrompts);
+        GameEngine::SetWindowFactory([this] { return mWindow; });
+        std::atexit(Report);
+    }
+
+    qztest::ScriptedPrompts& Prompts() { return *mPrompts; }
+    const qztest::SyntheticRom& Rom() const { return mRom; }
+
+    // The whole start-up with these arguments after the program's name; ends the
+    // process with 0 when it came through with the game archive mounted, else 2.
+    [[noreturn]] void StartUp(std::vector<std::string> arguments = {}) {
+        arguments.insert(arguments.begin(), "quorvane");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        GameEngine::Create(static_cast<int>(argv.size()), argv.data());
+        std::fprintf(stderr, "start-up went on\n");
+        std::exit(GameArchiveMounted() ? 0 : 2);
+    }
+
+  private:
+    static bool GameArchiveMounted() {
+        const auto archives = Corran::Context::GetInstance()->GetResourceManager()->GetArchiveManager()->GetArchives();
+        for (const auto& archive : *archives) {
+            if (archive->GetPath().ends_with("qz.v2k")) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    qztest::TempDir mDir;
+    qztest::SyntheticRom mRom;
+    std::shared_ptr<qztest::ScriptedPrompts> mPrompts = std::make_shared<qztest::ScriptedPrompts>();
+    std::shared_ptr<qztest::TestGameWindow> mWindow = std::make_shared<qztest::TestGameWindow>();
+};
+
+class ExtractionFlowTest : public testing::Test {
+  protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(ExtractionFlowTest, WithoutAnArchiveTheChosenRomIsExtractedAndStartUpGoesOn) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            scenario.Prompts().Answer("No V2K Files", { 1 });
+            scenario.Prompts().ChooseFiles({ kRomPath });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0),
+        "start-up went on\nquestions: \\[No V2K Files\\]\narchive: 1.2.2\ntemporary file: none\nfile choices: 1");
+}
+
+TEST_F(ExtractionFlowTest, AFirstStartPreparesTheModsFolder) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            scenario.Prompts().Answer("No V2K Files", { 1 });
+            scenario.Prompts().ChooseFiles({ kRomPath });
+            std::atexit([] {
+                const bool prepared = fs::is_regular_file("mods/custom_mod_files_go_here.txt") &&
+                                      fs::is_directory("mods/~romhacks") && fs::is_directory("mods/~lang") &&
+                                      fs::is_directory("mods/~shared");
+                std::fprintf(stderr, "mods prepared: %s\n", prepared ? "yes" : "no");
+            });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0), "mods prepared: yes");
+}
+
+TEST_F(ExtractionFlowTest, ACurrentArchiveIsTakenWithoutAQuestion) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            qztest::WriteZip("qz.v2k", { { "portVersion", qztest::PortVersionBytes(1, 2, 7) } });
+            // A mods folder of the user's own stays as it is.
+            fs::create_directories("mods");
+            std::atexit([] { std::fprintf(stderr, "lang folder: %d\n", fs::exists("mods/~lang") ? 1 : 0); });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0), "lang folder: 0\n.*questions: \\[\\]\narchive: 1.2.7\n.*file choices: 0");
+}
+
+struct OutdatedCase {
+    const char* name;
+    std::vector<qztest::ZipEntry> entries;
+};
+
+class OutdatedArchive : public ExtractionFlowTest, public testing::WithParamInterface<OutdatedCase> {};
+
+TEST_P(OutdatedArchive, IsRemovedAndTheRomExtractedAgain) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            qztest::WriteZip("qz.v2k", GetParam().entries);
+            scenario.Prompts().Answer("Outdated ROM Archives", { 1 });
+            scenario.Prompts().Answer("No V2K Files", { 1 });
+            scenario.Prompts().ChooseFiles({ kRomPath });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0),
+        "questions: \\[Outdated ROM Archives \\| No V2K Files\\]\narchive: 1.2.2\ntemporary file: none");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, OutdatedArchive,
+    testing::Values(OutdatedCase { "NewerMinor", { { "portVersion", qztest::PortVersionBytes(1, 3, 0) } } },
+                    OutdatedCase { "OtherMajor", { { "portVersion", qztest::PortVersionBytes(2, 2, 0) } } },
+                    OutdatedCase { "NoPortVersion", { { "entry", "bytes" } } },
+                    OutdatedCase { "ShortPortVersion", { { "portVersion", std::string("\x00\x01", 2) } } }),
+    [](const testing::TestParamInfo<OutdatedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ExtractionFlowTest, WithoutTheAssetsFolderTheProgramEndsWithStatusOne) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            qztest::WriteZip("qz.v2k", { { "portVersion", qztest::PortVersionBytes(1, 2, 2) } });
+            fs::remove_all("assets");
+            scenario.Prompts().Answer("Extractor assets not found", { 1 });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(1), "questions: \\[Extractor assets not found\\]\narchive: 1.2.2");
+}
+
+TEST_F(ExtractionFlowTest, WithoutThePortArchiveTheProgramEndsWithStatusOne) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            fs::remove("quorvane.v2k");
+            scenario.Prompts().Answer("Missing quorvane.v2k", { 1 });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(1),
+        "questions: \\[Missing quorvane.v2k\\]\narchive: none\n.*last message: Please extract the quorvane.v2k");
+}
+
+TEST_F(ExtractionFlowTest, AProgramInsideTheTemporaryFolderIsRefused) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            const fs::path executableDirectory = Corran::Context::GetExecutableDirectory();
+            setenv("TEMP", executableDirectory.parent_path().c_str(), 1);
+            scenario.Prompts().Answer("Quorvane Path Error", { 1 });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0),
+        "questions: \\[Quorvane Path Error\\]\narchive: none\n.*last message: Quorvane is running in a temp folder.");
+}
+
+TEST_F(ExtractionFlowTest, AFolderWithoutWritePermissionIsRefusedAndTheUsersFileStays) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            // The probe's folder cannot be made where a file of that name stands.
+            qztest::WriteFile("test", "mine");
+            scenario.Prompts().Answer("Quorvane Permissions Error", { 1 });
+            std::atexit([] { std::fprintf(stderr, "file kept: %d\n", qztest::ReadFile("test") == "mine" ? 1 : 0); });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0), "file kept: 1\n.*questions: \\[Quorvane Permissions Error\\]");
+}
+
+TEST_F(ExtractionFlowTest, ACancelledChoiceAsksAgainAndNoEndsTheProgramWithoutAnArchive) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            scenario.Prompts().Answer("No V2K Files", { 1, 2 });
+            scenario.Prompts().ChooseFiles({ std::nullopt });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0),
+        "questions: \\[No V2K Files \\| No V2K Files\\]\narchive: none\ntemporary file: none\nfile choices: 1");
+}
+
+TEST_F(ExtractionFlowTest, CancellingAtTheCustomCodeQuestionEndsWithTheRunsReason) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            GameExtractor::SetCustomCodeScanner([](const std::vector<uint8_t>&) {
+                CustomCodeScan scan;
+                scan.found = true;
+                scan.kind = 2;
+                return scan;
+            });
+            scenario.Prompts().Answer("No V2K Files", { 1 });
+            scenario.Prompts().Answer("Code-Modified Romhack Detected", { 2 });
+            scenario.Prompts().Answer("Extraction Error", { 1 });
+            scenario.Prompts().ChooseFiles({ kRomPath });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0),
+        "questions: \\[No V2K Files \\| Code-Modified Romhack Detected \\| Extraction Error\\]\narchive: none\n"
+        "temporary file: none\n.*last message: ROM extraction failed:\n\nExtraction cancelled by user "
+        "\\(custom-code romhack warning\\).\n\nCheck logs/Quorvane.log for full details.");
+}
+
+TEST_F(ExtractionFlowTest, ContinuingAtTheCustomCodeQuestionExtracts) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            GameExtractor::SetCustomCodeScanner([](const std::vector<uint8_t>&) {
+                CustomCodeScan scan;
+                scan.romClass = 2;
+                return scan;
+            });
+            scenario.Prompts().Answer("No V2K Files", { 1 });
+            scenario.Prompts().Answer("Code-Modified Romhack Detected", { 1 });
+            scenario.Prompts().ChooseFiles({ kRomPath });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0), "questions: \\[No V2K Files \\| Code-Modified Romhack Detected\\]\narchive: 1.2.2");
+}
+
+// A ROM image that no configuration names.
+qztest::SyntheticRom::Options OtherCountry() {
+    qztest::SyntheticRom::Options options;
+    options.country = 'P';
+    return options;
+}
+
+// Files chosen in the GUI that cannot be extracted: the final check shows the run's
+// reason, and nothing is written.
+struct BadChoice {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+};
+
+class BadChosenFile : public ExtractionFlowTest, public testing::WithParamInterface<BadChoice> {};
+
+TEST_P(BadChosenFile, EndsWithTheRunsReasonAndNoArchive) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            qztest::WriteFile("roms/bad.z64", GetParam().bytes);
+            scenario.Prompts().Answer("No V2K Files", { 1 });
+            scenario.Prompts().Answer("Extraction Error", { 1 });
+            scenario.Prompts().ChooseFiles({ "roms/bad.z64" });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0),
+        std::string("questions: \\[No V2K Files \\| Extraction Error\\]\narchive: none\ntemporary file: none\n.*"
+                    "last message: ROM extraction failed:\n\n") +
+            GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadChosenFile,
+    testing::Values(BadChoice { "ByteSwapped", std::string("\x37\x80\x40\x12", 4) + std::string(0x2000, '\0'),
+                                "This ROM is a byte-swapped \\(.v64\\) or little-endian \\(.q64\\) dump. Convert it "
+                                "to\n .z64 and try again." },
+                    BadChoice { "LittleEndian", std::string("\x40\x12\x37\x80", 4) + std::string(0x2000, '\0'),
+                                "This ROM is a byte-swapped" },
+                    BadChoice { "NotARom", "just some text", "ROM image of 14 bytes is too short" },
+                    BadChoice { "UnknownRom", ImageText(qztest::SyntheticRom(OtherCountry()).Image()),
+                                "The extractor finished without writing an archive" }),
+    [](const testing::TestParamInfo<BadChoice>& info) { return std::string(info.param.name); });
+
+// ROMs named on the command line that are not taken: each is refused by name, then
+// the user is asked whether to go on; "No" ends the program with nothing written.
+struct RefusedArgument {
+    const char* name;
+    std::string bytes;
+};
+
+class RefusedCommandLineRom : public ExtractionFlowTest, public testing::WithParamInterface<RefusedArgument> {};
+
+TEST_P(RefusedCommandLineRom, IsNamedInTheRomErrorAndNothingIsWritten) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            qztest::WriteFile("given.z64", GetParam().bytes);
+            scenario.Prompts().Answer("Quorvane ROM Error", { 1 });
+            scenario.Prompts().Answer("Run Quorvane", { 2 });
+            scenario.StartUp({ "given.z64" });
+        },
+        testing::ExitedWithCode(0),
+        "questions: \\[Quorvane ROM Error \\| Run Quorvane\\]\narchive: none\ntemporary file: none\n.*");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedCommandLineRom,
+    testing::Values(
+        RefusedArgument { "ByteSwapped",
+                          [] {
+                              std::string image = ImageText(qztest::SyntheticRom().Image());
+                              for (size_t i = 0; i + 1 < image.size(); i += 2) {
+                                  std::swap(image[i], image[i + 1]);
+                              }
+                              return image;
+                          }() },
+        RefusedArgument { "NotARom", "just some text" },
+        RefusedArgument { "UnknownRom", ImageText(qztest::SyntheticRom(OtherCountry()).Image()) }),
+    [](const testing::TestParamInfo<RefusedArgument>& info) { return std::string(info.param.name); });
+
+TEST_F(ExtractionFlowTest, TheRomErrorNamesTheFileAndHackOptionsAreNoRoms) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            qztest::WriteFile("given.z64", "just some text");
+            scenario.Prompts().Answer("Quorvane ROM Error", { 1 });
+            scenario.Prompts().Answer("Run Quorvane", { 2 });
+            scenario.StartUp({ "-hack", "somehack", "--romhack=other", "given.z64" });
+        },
+        testing::ExitedWithCode(0),
+        "questions: \\[Quorvane ROM Error \\| Run Quorvane\\]\n.*last message: All files have been processed. Run "
+        "Quorvane\\?");
+}
+
+TEST_F(ExtractionFlowTest, ARomOnTheCommandLineIsExtractedAndYesGoesOn) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            scenario.Prompts().Answer("Run Quorvane", { 1 });
+            scenario.StartUp({ kRomPath });
+        },
+        testing::ExitedWithCode(0), "start-up went on\nquestions: \\[Run Quorvane\\]\narchive: 1.2.2\ntemporary file: none");
+}
+
+TEST_F(ExtractionFlowTest, AnExistingArchiveIsExtractedAgainOnlyWhenConfirmed) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            qztest::WriteZip("qz.v2k", { { "portVersion", qztest::PortVersionBytes(1, 2, 0) } });
+            scenario.Prompts().Answer("Confirm Re-extract", { 2, 1 });
+            scenario.Prompts().Answer("Run Quorvane", { 1 });
+            scenario.StartUp({ kRomPath, kRomPath });
+        },
+        testing::ExitedWithCode(0),
+        "questions: \\[Confirm Re-extract \\| Confirm Re-extract \\| Run Quorvane\\]\narchive: 1.2.2");
+}
+
+TEST_F(ExtractionFlowTest, RomsFoundInTheFolderAreOfferedAndTheFirstDefaultNameIsTakenOtherwise) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            // Both are default names; the list's order, not the region, decides.
+            fs::copy_file(kRomPath, "baserom.us.v11.z64");
+            qztest::WriteFile("baserom.pal.z64", "not the one");
+            scenario.Prompts().Answer("No V2K Files", { 1 });
+            scenario.Prompts().Answer("ROMs found", { 2 });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0), "questions: \\[No V2K Files \\| ROMs found\\]\narchive: 1.2.2\n.*file choices: 0");
+}
+
+TEST_F(ExtractionFlowTest, ClosingTheWindowDuringARunEndsTheProgramOnceTheRunIsOver) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            GameExtractor::SetCustomCodeScanner([](const std::vector<uint8_t>&) {
+                // The run goes on after the window has closed.
+                if (auto engineWindow = GameEngine::GetWindow()) {
+                    engineWindow->Close();
+                }
+                return CustomCodeScan {};
+            });
+            scenario.Prompts().Answer("No V2K Files", { 1 });
+            scenario.Prompts().ChooseFiles({ kRomPath });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0), "questions: \\[No V2K Files\\]\narchive: 1.2.2\ntemporary file: none");
+}
+
+} // namespace
