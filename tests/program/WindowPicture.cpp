@@ -106,4 +106,24 @@ std::optional<WindowPicture> XScreen::Capture(const std::string& titlePrefix) {
     return picture;
 }
 
+bool XScreen::SendKey(const std::string& titlePrefix, unsigned long keysym, bool press) {
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix);
+    if (window == 0) {
+        return false;
+    }
+    XKeyEvent event {};
+    event.type = press ? KeyPress : KeyRelease;
+    event.display = mDisplay;
+    event.window = window;
+    event.root = DefaultRootWindow(mDisplay);
+    event.subwindow = None;
+    event.time = CurrentTime;
+    event.same_screen = True;
+    event.keycode = XKeysymToKeycode(mDisplay, static_cast<KeySym>(keysym));
+    const long mask = press ? KeyPressMask : KeyReleaseMask;
+    const bool sent = XSendEvent(mDisplay, window, True, mask, reinterpret_cast<XEvent*>(&event)) != 0;
+    XSync(mDisplay, False);
+    return sent;
+}
+
 } // namespace qztest
