@@ -178,15 +178,15 @@ TEST_P(ReasonConditionTest, AReasonFollowsItsVariable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Variables, ReasonConditionTest,
-    testing::Values(ReasonCase{ DisableOption::MatchRefreshRateEnabled, "gSettings.MatchRefreshRate", true },
-                    ReasonCase{ DisableOption::AdvancedResolutionEnabled, "gSettings.AdvancedResolution.Enabled", true },
-                    ReasonCase{ DisableOption::AdvancedResolutionDisabled, "gSettings.AdvancedResolution.Enabled",
-                                false },
-                    ReasonCase{ DisableOption::VerticalResolutionToggleOff,
-                                "gSettings.AdvancedResolution.VerticalResolutionToggle", false },
-                    ReasonCase{ DisableOption::LowResModeEnabled, "gSettings.LowResMode", true },
-                    ReasonCase{ DisableOption::DebugModeDisabled, "gDeveloperTools.DebugEnabled", false },
-                    ReasonCase{ DisableOption::RandomizerActive, "gRandoSettings.Enable", true }));
+    testing::Values(
+        ReasonCase { DisableOption::MatchRefreshRateEnabled, "gSettings.MatchRefreshRate", true },
+        ReasonCase { DisableOption::AdvancedResolutionEnabled, "gSettings.AdvancedResolution.Enabled", true },
+        ReasonCase { DisableOption::AdvancedResolutionDisabled, "gSettings.AdvancedResolution.Enabled", false },
+        ReasonCase { DisableOption::VerticalResolutionToggleOff,
+                     "gSettings.AdvancedResolution.VerticalResolutionToggle", false },
+        ReasonCase { DisableOption::LowResModeEnabled, "gSettings.LowResMode", true },
+        ReasonCase { DisableOption::DebugModeDisabled, "gDeveloperTools.DebugEnabled", false },
+        ReasonCase { DisableOption::RandomizerActive, "gRandoSettings.Enable", true }));
 
 TEST_F(GuiSetupTest, SomeReasonsAlwaysHoldAndTheBackEndOnesFollowTheWindow) {
     QuorvaneGui::SetupMenu();

@@ -36,12 +36,12 @@ class MenuDrawItemTest : public testing::Test {
         QuorvaneGui::QuorvaneMenu menu("", "Scratch");
         menu.AddHeader("H", "gTest.Sidebar");
         menu.AddSidebarEntry("H", "S", 1);
-        WidgetPath path{ "H", "S", 0 };
+        WidgetPath path { "H", "S", 0 };
         return menu.AddWidget(path, name, type);
     }
 
     qztest::HeadlessShell mShell;
-    QuorvaneGui::QuorvaneMenu mMenu{ "gOpenWindows.Menu", "Port Menu" };
+    QuorvaneGui::QuorvaneMenu mMenu { "gOpenWindows.Menu", "Port Menu" };
     qztest::LogCapture mLog;
 };
 
@@ -71,11 +71,11 @@ TEST_P(MissingPointerTest, APlainEntryWithoutItsValueIsLoggedEveryFrameAndSkippe
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MissingPointerTest,
     testing::Values(
-        MissingPointerCase{ WidgetType::Checkbox, "Checkbox Widget requires a value pointer, currently nullptr" },
-        MissingPointerCase{ WidgetType::Combobox, "Combobox Widget requires a value pointer, currently nullptr" },
-        MissingPointerCase{ WidgetType::SliderInt, "int32 Slider Widget requires a value pointer, currently nullptr" },
-        MissingPointerCase{ WidgetType::SliderFloat,
-                            "float Slider Widget requires a value pointer, currently nullptr" }));
+        MissingPointerCase { WidgetType::Checkbox, "Checkbox Widget requires a value pointer, currently nullptr" },
+        MissingPointerCase { WidgetType::Combobox, "Combobox Widget requires a value pointer, currently nullptr" },
+        MissingPointerCase { WidgetType::SliderInt, "int32 Slider Widget requires a value pointer, currently nullptr" },
+        MissingPointerCase { WidgetType::SliderFloat,
+                             "float Slider Widget requires a value pointer, currently nullptr" }));
 
 TEST_F(MenuDrawItemTest, AValueOfTheWrongKindIsLoggedAndNothingElseRuns) {
     WidgetInfo widget = Entry("Scale", WidgetType::SliderFloat);
@@ -110,9 +110,8 @@ TEST_F(MenuDrawItemTest, APreDrawStartsFromAClearState) {
     widget.options->disabled = true;
     widget.activeDisables = { DisableOption::SaveNotLoaded };
     bool sawClear = false;
-    widget.SetPreDrawFunction([&](WidgetInfo& self) {
-        sawClear = !self.hidden && !self.options->disabled && self.activeDisables.empty();
-    });
+    widget.SetPreDrawFunction(
+        [&](WidgetInfo& self) { sawClear = !self.hidden && !self.options->disabled && self.activeDisables.empty(); });
     widget.raceLockout = false;
     Draw(widget);
     EXPECT_TRUE(sawClear);
@@ -126,7 +125,7 @@ TEST_F(MenuDrawItemTest, TheRendererBoxListsTheWindowsBackEnds) {
     mMenu.RefreshWindowBackends();
     EXPECT_EQ(mMenu.configuredWindowBackend, 1);
     ASSERT_NE(mMenu.availableWindowBackends, nullptr);
-    EXPECT_EQ(*mMenu.availableWindowBackends, (std::vector<int32_t>{ 2, 1 }));
+    EXPECT_EQ(*mMenu.availableWindowBackends, (std::vector<int32_t> { 2, 1 }));
     EXPECT_STREQ(mMenu.windowBackendNames.at(1), "DirectX");
     EXPECT_STREQ(mMenu.windowBackendNames.at(2), "OpenGL");
 

@@ -4,9 +4,9 @@
 // sidebar entries and steps frames.
 #include "support/HeadlessGui.h"
 
+#include "libquillon/bridge/consolevariablebridge.h"
 #include "port/UI/QuorvaneGui.h"
 #include "port/UI/QuorvaneMenu.h"
-#include "libquillon/bridge/consolevariablebridge.h"
 
 #include <imgui_internal.h>
 
@@ -35,7 +35,7 @@ class MenuFixture : public testing::Test {
     void AddSidebar(const std::string& name, int32_t columns = 1) { mMenu->AddSidebarEntry("Test", name, columns); }
 
     WidgetInfo& AddWidget(const std::string& sidebar, const std::string& name, WidgetType type, uint8_t column = 0) {
-        WidgetPath path{ "Test", sidebar, column };
+        WidgetPath path { "Test", sidebar, column };
         return mMenu->AddWidget(path, name, type);
     }
 

@@ -49,7 +49,7 @@ class MenuSearchTest : public testing::Test {
     }
 
     qztest::HeadlessShell mShell;
-    QuorvaneGui::QuorvaneMenu mMenu{ "gOpenWindows.Menu", "Port Menu" };
+    QuorvaneGui::QuorvaneMenu mMenu { "gOpenWindows.Menu", "Port Menu" };
 };
 
 TEST_F(MenuSearchTest, CaseAndSpacesAreIgnoredOnBothSides) {
@@ -113,7 +113,7 @@ TEST_F(MenuSearchTest, TheSearchEntryStandsFirstAndLeavesTheSelectionAlone) {
     CVarSetString("gSettings.Menu.SettingsSidebarSection", "Graphics");
     mMenu.AddSearchSidebar();
     const MenuHeader& settings = mMenu.headers.at("Settings");
-    EXPECT_EQ(settings.sidebarOrder, (std::vector<std::string>{ "Search", "General", "Graphics" }));
+    EXPECT_EQ(settings.sidebarOrder, (std::vector<std::string> { "Search", "General", "Graphics" }));
     ASSERT_TRUE(settings.sidebars.contains("Search"));
     EXPECT_EQ(settings.sidebars.at("Search").columnWidgets[0][0].type, WidgetType::Search);
     EXPECT_STREQ(CVarGetString("gSettings.Menu.SettingsSidebarSection", ""), "Graphics");
@@ -131,14 +131,14 @@ TEST_P(SearchRemovalTest, RemovingTheSearchEntryKeepsOrMovesTheSelection) {
     CVarSetString("gSettings.Menu.SettingsSidebarSection", GetParam().selected);
     mMenu.RemoveSearchSidebar();
     const MenuHeader& settings = mMenu.headers.at("Settings");
-    EXPECT_EQ(settings.sidebarOrder, (std::vector<std::string>{ "General", "Graphics" }));
+    EXPECT_EQ(settings.sidebarOrder, (std::vector<std::string> { "General", "Graphics" }));
     EXPECT_FALSE(settings.sidebars.contains("Search"));
     EXPECT_STREQ(CVarGetString("gSettings.Menu.SettingsSidebarSection", ""), GetParam().selectedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, SearchRemovalTest,
-                         testing::Values(RemovalCase{ "Search", "General" }, RemovalCase{ "General", "General" },
-                                         RemovalCase{ "Graphics", "Graphics" }));
+                         testing::Values(RemovalCase { "Search", "General" }, RemovalCase { "General", "General" },
+                                         RemovalCase { "Graphics", "Graphics" }));
 
 TEST_F(MenuSearchTest, TheSidebarSearchInvitesTypingUntilThereIsText) {
     WidgetInfo search = mMenu.searchSidebarEntry.columnWidgets[0][0];

@@ -31,10 +31,10 @@ TEST_P(MenuBlockTest, TheBlockKeepsToNinetyPercentAndAWideAspect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, MenuBlockTest,
-                         testing::Values(BlockCase{ { 1920, 1080 }, { 1728, 972 } },
-                                         BlockCase{ { 1920, 600 }, { 1062, 600 } },
-                                         BlockCase{ { 1280, 720 }, { 1280, 720 } },
-                                         BlockCase{ { 1200, 900 }, { 1200, 810 } }));
+                         testing::Values(BlockCase { { 1920, 1080 }, { 1728, 972 } },
+                                         BlockCase { { 1920, 600 }, { 1062, 600 } },
+                                         BlockCase { { 1280, 720 }, { 1280, 720 } },
+                                         BlockCase { { 1200, 900 }, { 1200, 810 } }));
 
 class MenuWindowTest : public qztest::MenuFixture {};
 

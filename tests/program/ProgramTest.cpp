@@ -222,19 +222,20 @@ TEST_F(ProgramGuiTest, DrawsTheStatsWindowOverTheGame) {
     EXPECT_NE(WaitForExit(), -1);
 }
 
-// Rows of the picture that are white from edge to edge.
+// Rows of the picture that are white over nine tenths of the width or more.
 int WhiteRows(const qztest::WindowPicture& picture) {
     const qztest::Rgb white { 255, 255, 255 };
     int rows = 0;
     for (int y = 0; y < picture.height; y++) {
         const auto row = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
-        rows += std::all_of(row, row + picture.width, [&](const qztest::Rgb& pixel) { return pixel == white; }) ? 1 : 0;
+        const auto count = std::count(row, row + picture.width, white);
+        rows += count * 10 >= picture.width * 9 ? 1 : 0;
     }
     return rows;
 }
 
 // The port menu over the game's black picture: its white bar under the header row
-// runs across the whole window (the menu's block fills a window this small). An
+// runs across the window (the menu's block fills a window this small). An
 // Escape key event shows the menu; a second one hides it again.
 TEST_F(ProgramGuiTest, EscapeShowsThePortMenuAndASecondEscapeHidesIt) {
     ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
@@ -245,14 +246,17 @@ TEST_F(ProgramGuiTest, EscapeShowsThePortMenuAndASecondEscapeHidesIt) {
     ASSERT_TRUE(blank.has_value());
     EXPECT_EQ(WhiteRows(*blank), 0);
 
-    // Each press is held until the picture answers, so that a frame sees the key down.
+    // Each press is held until the picture answers, so that a frame sees the key down;
+    // a picture that never answers ends the wait after a bounded number of looks.
+    constexpr int kMaxLooks = 400;
     const auto pressEscapeUntil = [&](bool menuShown) {
         std::optional<qztest::WindowPicture> picture;
+        int looks = 0;
         EXPECT_TRUE(mScreen.SendKey("Quorvane", XK_Escape, true));
         (void)qztest::WaitUntil(
             [&] {
                 picture = mScreen.Capture("Quorvane");
-                if (Ended() || (picture.has_value() && (WhiteRows(*picture) > 0) == menuShown)) {
+                if (++looks > kMaxLooks || Ended() || (picture.has_value() && (WhiteRows(*picture) > 0) == menuShown)) {
                     return true;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -22,9 +22,8 @@ namespace {
 constexpr const char* kDisabledHeading = "This setting is disabled because: \n";
 
 // Every record of the drawer names the drawer, wherever in it the record is made.
-template <typename... Args>
-void LogError(int line, spdlog::format_string_t<Args...> format, Args&&... args) {
-    spdlog::default_logger_raw()->log(spdlog::source_loc{ __FILE__, line, "Corran::Menu::MenuDrawItem" },
+template <typename... Args> void LogError(int line, spdlog::format_string_t<Args...> format, Args&&... args) {
+    spdlog::default_logger_raw()->log(spdlog::source_loc { __FILE__, line, "Corran::Menu::MenuDrawItem" },
                                       spdlog::level::err, format, std::forward<Args>(args)...);
 }
 
@@ -179,11 +178,10 @@ bool Menu::MenuDrawItem(WidgetInfo& widget, int32_t wrapWidth, int32_t themeInde
                 break;
             case WidgetType::CVarColorPicker: {
                 const auto& options = static_cast<const UIWidgets::ColorPickerOptions&>(*widget.options);
-                const uint8_t buttons =
-                    (options.showReset ? UIWidgets::ColorPickerResetButton : 0) |
-                    (options.showRandom ? UIWidgets::ColorPickerRandomButton : 0) |
-                    (options.showRainbow ? UIWidgets::ColorPickerRainbowCheck : 0) |
-                    (options.showLock ? UIWidgets::ColorPickerLockCheck : 0);
+                const uint8_t buttons = (options.showReset ? UIWidgets::ColorPickerResetButton : 0) |
+                                        (options.showRandom ? UIWidgets::ColorPickerRandomButton : 0) |
+                                        (options.showRainbow ? UIWidgets::ColorPickerRainbowCheck : 0) |
+                                        (options.showLock ? UIWidgets::ColorPickerLockCheck : 0);
                 UIWidgets::CVarColorPicker(name, widget.cvar, options.defaultColor, options.useAlpha, buttons,
                                            options.color);
                 break;

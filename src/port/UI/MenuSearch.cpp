@@ -78,7 +78,8 @@ int Menu::DrawSearchResults(std::string searchText) {
                                       ? static_cast<UIWidgets::ComboboxOptions*>(widget.options.get())
                                       : nullptr;
                     const auto alignment = combo != nullptr ? combo->alignment : UIWidgets::ComponentAlignment::Left;
-                    const auto labelPosition = combo != nullptr ? combo->labelPosition : UIWidgets::LabelPosition::Above;
+                    const auto labelPosition =
+                        combo != nullptr ? combo->labelPosition : UIWidgets::LabelPosition::Above;
                     if (combo != nullptr) {
                         combo->alignment = UIWidgets::ComponentAlignment::Left;
                         combo->labelPosition = UIWidgets::LabelPosition::Above;
@@ -107,8 +108,7 @@ int Menu::DrawSearchResults(std::string searchText) {
         if (HiddenNow(widget)) {
             continue;
         }
-        DrawLocation(
-            fmt::format("  ({} -> {}, {})", moduleEntry.header, moduleEntry.sidebar, moduleEntry.groupLabel));
+        DrawLocation(fmt::format("  ({} -> {}, {})", moduleEntry.header, moduleEntry.sidebar, moduleEntry.groupLabel));
         count++;
     }
     ImGui::EndChild();

@@ -123,17 +123,17 @@ void Menu::DrawElement() {
     }
     if (!popped) {
         ImGui::SetNextWindowSize(viewport->WorkSize, ImGuiCond_Always);
-        ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + viewport->Size.x * 0.5f,
-                                       viewport->Pos.y + viewport->Size.y * 0.5f),
-                                ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+        ImGui::SetNextWindowPos(
+            ImVec2(viewport->Pos.x + viewport->Size.x * 0.5f, viewport->Pos.y + viewport->Size.y * 0.5f),
+            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
         ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     }
     ImGui::PushStyleColor(ImGuiCol_WindowBg,
                           ImVec4(0.0f, 0.0f, 0.0f, CVarGetFloat("gSettings.Menu.BackgroundOpacity", 0.85f)));
-    const ImGuiWindowFlags windowFlags =
-        popped ? ImGuiWindowFlags_NoScrollbar | ImGuiCompat::WindowFlags_NoDocking
-               : ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+    const ImGuiWindowFlags windowFlags = popped ? ImGuiWindowFlags_NoScrollbar | ImGuiCompat::WindowFlags_NoDocking
+                                                : ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
+                                                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
     if (!ImGui::Begin("Main Menu", nullptr, windowFlags)) {
         if (!popped) {
             ImGui::PopStyleVar();
@@ -285,8 +285,8 @@ void Menu::DrawElement() {
     const float contentWidth = block.x - sidebarWidth - 4.0f - 4.0f * style.ItemSpacing.x;
     const uint32_t columnCount = entry != nullptr ? std::max<uint32_t>(entry->columnCount, 1) : 1;
     const uint32_t shownColumns = menuSize.width < 800.0f ? 1 : columnCount;
-    const float columnWidth = (contentWidth - static_cast<float>(shownColumns) * style.ItemSpacing.x) /
-                              static_cast<float>(shownColumns);
+    const float columnWidth =
+        (contentWidth - static_cast<float>(shownColumns) * style.ItemSpacing.x) / static_cast<float>(shownColumns);
     const bool contentChild = shownColumns == 1 || !searchText.empty();
     if (contentChild) {
         ImGui::SameLine();
@@ -437,9 +437,9 @@ bool Menu::DrawSidebarButton(std::string name) {
     const ImVec2 textSize = ImGui::CalcTextSize(name.c_str(), nullptr, true);
     const float centre = (window->InnerRect.Min.x + window->InnerRect.Max.x) / 2.0f;
     const float top = window->DC.CursorPos.y;
-    const ImRect box(ImVec2(centre - textSize.x / 2.0f - style.FramePadding.x, top),
-                     ImVec2(centre + textSize.x / 2.0f + style.FramePadding.x,
-                            top + textSize.y + 2.0f * style.FramePadding.y));
+    const ImRect box(
+        ImVec2(centre - textSize.x / 2.0f - style.FramePadding.x, top),
+        ImVec2(centre + textSize.x / 2.0f + style.FramePadding.x, top + textSize.y + 2.0f * style.FramePadding.y));
     ImGui::ItemSize(box.GetSize(), style.FramePadding.y);
     if (!ImGui::ItemAdd(box, id)) {
         return false;
@@ -452,8 +452,7 @@ bool Menu::DrawSidebarButton(std::string name) {
     }
     const ImGuiCol fill = hovered && held ? ImGuiCol_ButtonActive : hovered ? ImGuiCol_ButtonHovered : ImGuiCol_Button;
     window->DrawList->AddRectFilled(box.Min, box.Max, ImGui::GetColorU32(fill), 3.0f);
-    UIWidgets::RenderText(ImVec2(centre - textSize.x / 2.0f, top + style.FramePadding.y), name.c_str(), nullptr,
-                          true);
+    UIWidgets::RenderText(ImVec2(centre - textSize.x / 2.0f, top + style.FramePadding.y), name.c_str(), nullptr, true);
     return pressed;
 }
 

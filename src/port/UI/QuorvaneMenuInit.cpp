@@ -89,8 +89,7 @@ const Reason kReasons[] = {
       [] { return !IsOn("gSettings.AdvancedResolution.Enabled"); } },
     { DisableOption::VerticalResolutionToggleOff, "Vertical Resolution Toggle is Off",
       [] { return !IsOn("gSettings.AdvancedResolution.VerticalResolutionToggle"); } },
-    { DisableOption::BootToDebugWarpScreenEnabled,
-      "\"Boot To Debug Warp Screen\" Enabled (see Dev Tools -> General)",
+    { DisableOption::BootToDebugWarpScreenEnabled, "\"Boot To Debug Warp Screen\" Enabled (see Dev Tools -> General)",
       [] { return IsOn("gDeveloperTools.DebugEnabled") && IsOn("gDeveloperTools.BootToDebugWarpScreen"); } },
     { DisableOption::SingleLanguage, "Only one language available. Add a language pack to enable more.",
       [] { return Language_GetCount() < 2; } },
@@ -98,9 +97,7 @@ const Reason kReasons[] = {
       [] { return GameFixes_IsFlagSet(); } },
     { DisableOption::RomhackActive, "Not available with romhacks", [] { return GameConfig_IsRomhackActive(); } },
     { DisableOption::RandomizerActive, "Not available with the randomizer",
-      [] {
-          return !GameConfig_IsRomhackActive() && (RandomizerFileInPlay() || IsOn("gRandoSettings.Enable"));
-      } },
+      [] { return !GameConfig_IsRomhackActive() && (RandomizerFileInPlay() || IsOn("gRandoSettings.Enable")); } },
     { DisableOption::KelstoConnected, "Forced on while connected to Kelsto",
       [] {
           Kelsto* client = Kelsto_GetInstance();
@@ -125,8 +122,8 @@ void QuorvaneMenu::InitElement() {
     }
     disabledMap.clear();
     for (const Reason& reason : kReasons) {
-        disabledMap.emplace(reason.option,
-                            disabledInfo{ [active = reason.active](disabledInfo&) { return active(); }, reason.text, false });
+        disabledMap.emplace(reason.option, disabledInfo { [active = reason.active](disabledInfo&) { return active(); },
+                                                          reason.text, false });
     }
 }
 
