@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 namespace qztest {
 
@@ -61,7 +64,14 @@ size_t WindowPicture::Count(Rgb colour) const {
     return static_cast<size_t>(std::count(pixels.begin(), pixels.end(), colour));
 }
 
-XScreen::XScreen() : mDisplay(XOpenDisplay(nullptr)) {
+XScreen::XScreen() {
+    // The server resets when its last client leaves, as the previous test's did, and
+    // refuses connections while it does: a few tries bridge the reset.
+    mDisplay = XOpenDisplay(nullptr);
+    for (int attempt = 0; attempt < 50 && mDisplay == nullptr && std::getenv("DISPLAY") != nullptr; attempt++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        mDisplay = XOpenDisplay(nullptr);
+    }
     // A window that goes away between finding and reading it is not an error of the
     // test: the capture simply finds nothing.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });

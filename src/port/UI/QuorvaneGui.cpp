@@ -41,7 +41,11 @@ void AddPlainWindow(Corran::Gui& gui, std::shared_ptr<Corran::GuiWindow>& handle
     gui.AddGuiWindow(handle);
 }
 
+// The GUI library's context exists once the window has opened its GUI.
 void ApplyStyle() {
+    if (ImGui::GetCurrentContext() == nullptr) {
+        return;
+    }
     ImGuiStyle& style = ImGui::GetStyle();
     style.FramePadding = ImVec2(4.0f, 6.0f);
     style.ItemSpacing = ImVec2(8.0f, 6.0f);
