@@ -77,40 +77,42 @@ TEST_F(MenuWindowTest, UpdateFunctionsRunOnlyForTheShownSidebarEntry) {
     EXPECT_EQ(audioUpdates, 0);
 }
 
-TEST_F(MenuWindowTest, TwoColumnEntriesStandSideBySideAndHalveTheWrapWidth) {
-    AddSidebar("Columns", 2);
-    ImVec2 first;
-    ImVec2 second;
-    AddWidget("Columns", "left", WidgetType::Custom, 0).SetCustomFunction([&](WidgetInfo&) {
-        first = ImGui::GetCursorScreenPos();
-        ImGui::Text("left");
-    });
-    AddWidget("Columns", "right", WidgetType::Custom, 1).SetCustomFunction([&](WidgetInfo&) {
-        second = ImGui::GetCursorScreenPos();
-        ImGui::Text("right");
-    });
-    mShell.Step();
-    EXPECT_FLOAT_EQ(first.y, second.y);
-    EXPECT_GT(second.x, first.x + 200.0f);
+// Where the first entries of a two-column sidebar entry's columns are drawn.
+struct ColumnStarts {
+    ImVec2 left;
+    ImVec2 right;
+};
+
+class ColumnLayoutTest : public qztest::MenuFixture {
+  protected:
+    ColumnStarts DrawTwoColumns() {
+        AddSidebar("Columns", 2);
+        ColumnStarts starts;
+        AddWidget("Columns", "left", WidgetType::Custom, 0).SetCustomFunction([&](WidgetInfo&) {
+            starts.left = ImGui::GetCursorScreenPos();
+            ImGui::Text("left");
+        });
+        AddWidget("Columns", "right", WidgetType::Custom, 1).SetCustomFunction([&](WidgetInfo&) {
+            starts.right = ImGui::GetCursorScreenPos();
+            ImGui::Text("right");
+        });
+        mShell.Step();
+        return starts;
+    }
+};
+
+TEST_F(ColumnLayoutTest, TwoColumnEntriesStandSideBySide) {
+    const ColumnStarts starts = DrawTwoColumns();
+    EXPECT_FLOAT_EQ(starts.left.y, starts.right.y);
+    EXPECT_GT(starts.right.x, starts.left.x + 200.0f);
     EXPECT_NE(ChildWindow("Columns Settings Column 1"), nullptr);
 }
 
-TEST_F(MenuWindowTest, ANarrowMenuDrawsEveryColumnIntoOne) {
+TEST_F(ColumnLayoutTest, ANarrowMenuDrawsEveryColumnIntoOne) {
     mShell.Window().width = 700;
-    AddSidebar("Columns", 2);
-    ImVec2 first;
-    ImVec2 second;
-    AddWidget("Columns", "left", WidgetType::Custom, 0).SetCustomFunction([&](WidgetInfo&) {
-        first = ImGui::GetCursorScreenPos();
-        ImGui::Text("left");
-    });
-    AddWidget("Columns", "right", WidgetType::Custom, 1).SetCustomFunction([&](WidgetInfo&) {
-        second = ImGui::GetCursorScreenPos();
-        ImGui::Text("right");
-    });
-    mShell.Step();
-    EXPECT_FLOAT_EQ(first.x, second.x);
-    EXPECT_GT(second.y, first.y);
+    const ColumnStarts starts = DrawTwoColumns();
+    EXPECT_FLOAT_EQ(starts.left.x, starts.right.x);
+    EXPECT_GT(starts.right.y, starts.left.y);
     EXPECT_EQ(ChildWindow("Columns Settings Column 1"), nullptr);
 }
 

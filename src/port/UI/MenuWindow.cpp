@@ -402,6 +402,25 @@ void Menu::DrawHeaderSearchResults(const std::string& searchText) {
     }
 }
 
+namespace {
+
+// A tab or sidebar button over the box, its text at textPosition; true when pressed.
+bool BoxButton(ImGuiWindow* window, ImGuiID id, const ImRect& box, ImVec2 textPosition, const std::string& name) {
+    ImGui::ItemSize(box.GetSize(), ImGui::GetStyle().FramePadding.y);
+    if (!ImGui::ItemAdd(box, id)) {
+        return false;
+    }
+    bool hovered = false;
+    bool held = false;
+    const bool pressed = ImGui::ButtonBehavior(box, id, &hovered, &held, 0);
+    const ImGuiCol fill = hovered && held ? ImGuiCol_ButtonActive : hovered ? ImGuiCol_ButtonHovered : ImGuiCol_Button;
+    window->DrawList->AddRectFilled(box.Min, box.Max, ImGui::GetColorU32(fill), 3.0f);
+    UIWidgets::RenderText(textPosition, name.c_str(), nullptr, true);
+    return pressed;
+}
+
+} // namespace
+
 bool Menu::DrawHeaderButton(std::string name) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) {
@@ -413,18 +432,8 @@ bool Menu::DrawHeaderButton(std::string name) {
     const ImVec2 position = window->DC.CursorPos;
     const ImRect box(position, ImVec2(position.x + textSize.x + 2.0f * style.FramePadding.x,
                                       position.y + textSize.y + 2.0f * style.FramePadding.y));
-    ImGui::ItemSize(box.GetSize(), style.FramePadding.y);
-    if (!ImGui::ItemAdd(box, id)) {
-        return false;
-    }
-    bool hovered = false;
-    bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(box, id, &hovered, &held, 0);
-    const ImGuiCol fill = hovered && held ? ImGuiCol_ButtonActive : hovered ? ImGuiCol_ButtonHovered : ImGuiCol_Button;
-    window->DrawList->AddRectFilled(box.Min, box.Max, ImGui::GetColorU32(fill), 3.0f);
-    UIWidgets::RenderText(ImVec2(position.x + style.FramePadding.x, position.y + style.FramePadding.y), name.c_str(),
-                          nullptr, true);
-    return pressed;
+    return BoxButton(window, id, box, ImVec2(position.x + style.FramePadding.x, position.y + style.FramePadding.y),
+                     name);
 }
 
 bool Menu::DrawSidebarButton(std::string name) {
@@ -440,19 +449,11 @@ bool Menu::DrawSidebarButton(std::string name) {
     const ImRect box(
         ImVec2(centre - textSize.x / 2.0f - style.FramePadding.x, top),
         ImVec2(centre + textSize.x / 2.0f + style.FramePadding.x, top + textSize.y + 2.0f * style.FramePadding.y));
-    ImGui::ItemSize(box.GetSize(), style.FramePadding.y);
-    if (!ImGui::ItemAdd(box, id)) {
-        return false;
-    }
-    bool hovered = false;
-    bool held = false;
-    const bool pressed = ImGui::ButtonBehavior(box, id, &hovered, &held, 0);
+    const bool pressed =
+        BoxButton(window, id, box, ImVec2(centre - textSize.x / 2.0f, top + style.FramePadding.y), name);
     if (pressed) {
         ImGui::MarkItemEdited(id);
     }
-    const ImGuiCol fill = hovered && held ? ImGuiCol_ButtonActive : hovered ? ImGuiCol_ButtonHovered : ImGuiCol_Button;
-    window->DrawList->AddRectFilled(box.Min, box.Max, ImGui::GetColorU32(fill), 3.0f);
-    UIWidgets::RenderText(ImVec2(centre - textSize.x / 2.0f, top + style.FramePadding.y), name.c_str(), nullptr, true);
     return pressed;
 }
 
