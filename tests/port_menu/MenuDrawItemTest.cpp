@@ -118,6 +118,50 @@ TEST_F(MenuDrawItemTest, APreDrawStartsFromAClearState) {
     EXPECT_FALSE(widget.options->disabled);
 }
 
+// Clicks the entry: frames to place it, one with the button down over it, one with
+// it released.
+void Click(MenuDrawItemTest& test, WidgetInfo& widget, const std::function<bool(WidgetInfo&)>& draw) {
+    ImRect box;
+    widget.postDrawFunction = [&](WidgetInfo&) { box = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()); };
+    for (int frame = 0; frame < 3; frame++) {
+        qztest::RenderedText([&] { draw(widget); });
+    }
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = box.GetCenter();
+    io.MouseDown[0] = true;
+    qztest::RenderedText([&] { draw(widget); });
+    io.MouseDown[0] = false;
+    qztest::RenderedText([&] { draw(widget); });
+    widget.postDrawFunction = nullptr;
+}
+
+TEST_F(MenuDrawItemTest, AChangeRunsTheCallbackWithTheEntry) {
+    WidgetInfo widget = Entry("Toggle", WidgetType::Checkbox);
+    bool value = false;
+    widget.valuePointer = &value;
+    std::string calledWith;
+    widget.SetCallback([&](WidgetInfo& self) { calledWith = self.name; });
+    Click(*this, widget, [&](WidgetInfo& self) { return mMenu.MenuDrawItem(self, 90, ThemeColorId::LightBlue); });
+    EXPECT_TRUE(value);
+    EXPECT_EQ(calledWith, "Toggle");
+}
+
+TEST_F(MenuDrawItemTest, AButtonPressRunsTheCallbackAndADisabledOneDoesNot) {
+    WidgetInfo widget = Entry("Press", WidgetType::Button);
+    widget.raceLockout = false;
+    int presses = 0;
+    widget.SetCallback([&](WidgetInfo&) { presses++; });
+    const auto draw = [&](WidgetInfo& self) { return mMenu.MenuDrawItem(self, 90, ThemeColorId::LightBlue); };
+    Click(*this, widget, draw);
+    EXPECT_EQ(presses, 1);
+
+    mMenu.disabledMap[DisableOption::SaveNotLoaded] = disabledInfo { nullptr, "Save Not Loaded", true };
+    widget.SetPreDrawFunction([](WidgetInfo& self) { self.activeDisables.push_back(DisableOption::SaveNotLoaded); });
+    Click(*this, widget, draw);
+    EXPECT_EQ(presses, 1);
+    EXPECT_STREQ(widget.options->disabledTooltip, "This setting is disabled because: \n\n- Save Not Loaded");
+}
+
 TEST_F(MenuDrawItemTest, TheRendererBoxListsTheWindowsBackEnds) {
     mShell.Window().AddAvailableWindowBackend(Corran::WindowBackend::OPENGL_SDL);
     mShell.Window().AddAvailableWindowBackend(Corran::WindowBackend::DX11_DXGI);
