@@ -122,12 +122,32 @@ TEST_F(GuiSetupTest, DestroyEmptiesEveryHandleAndTheRegistry) {
     EXPECT_EQ(mShell.Gui().GetGuiWindow("Crosshair"), nullptr);
 }
 
-TEST_F(GuiSetupTest, ModalsQueueInCallOrder) {
+// Answers the open popup of that title with its first button.
+void PressFirstButton(qztest::HeadlessShell& shell, const char* title) {
+    shell.Steps(2);
+    ImGuiWindow* popup = ImGui::FindWindowByName(title);
+    ASSERT_NE(popup, nullptr) << title;
+    ASSERT_TRUE(popup->Active) << title;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    shell.Click(ImVec2(popup->Pos.x + style.WindowPadding.x + 6.0f,
+                       popup->Pos.y + popup->Size.y - style.WindowPadding.y - 8.0f));
+}
+
+TEST_F(GuiSetupTest, ModalsAreShownOneAfterTheOtherInCallOrder) {
     SetUpAll();
-    const size_t before = QuorvaneGui::GetModalPopupCount();
-    QuorvaneGui::ShowModal("First", "one", "OK", "", nullptr, nullptr);
-    QuorvaneGui::ShowModal("Second", "two", "Yes", "No", nullptr, nullptr);
-    EXPECT_EQ(QuorvaneGui::GetModalPopupCount(), before + 2);
+    ASSERT_EQ(QuorvaneGui::GetModalPopupCount(), 0u);
+    std::vector<std::string> answers;
+    QuorvaneGui::ShowModal(
+        "First", "one", "OK", "", [&] { answers.push_back("first"); }, nullptr);
+    QuorvaneGui::ShowModal(
+        "Second", "two", "Yes", "No", [&] { answers.push_back("second"); }, nullptr);
+    EXPECT_EQ(QuorvaneGui::GetModalPopupCount(), 2u);
+
+    PressFirstButton(mShell, "First");
+    EXPECT_EQ(QuorvaneGui::GetModalPopupCount(), 1u);
+    PressFirstButton(mShell, "Second");
+    EXPECT_EQ(QuorvaneGui::GetModalPopupCount(), 0u);
+    EXPECT_EQ(answers, (std::vector<std::string> { "first", "second" }));
 }
 
 TEST_F(GuiSetupTest, TheThemeIndexFollowsTheMenusVariable) {
