@@ -212,7 +212,7 @@ void GameEngine::Shutdown() {
     if (context != nullptr && context->GetControlDeck() != nullptr) {
         StopAllRumble(context->GetControlDeck());
     }
-    QuorvaneGui::DestroyGuiElements();
+    QuorvaneGui::Destroy();
     sWindow.reset();
 
     ResourceHelpers_ClearCache();

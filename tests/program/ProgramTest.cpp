@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -187,9 +189,7 @@ TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
 
 // The GUI shell draws over the game: with the stats window open from the
 // configuration, its title bar (the GUI's default colour for a focused title) stands
-// where a new window is placed, 60 pixels in from the window's corner. (Escape toggles
-// the port's menu, which this program does not install yet; the headless shell tests
-// cover that key.)
+// where a new window is placed, 60 pixels in from the window's corner.
 TEST_F(ProgramGuiTest, DrawsTheStatsWindowOverTheGame) {
     ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gOpenWindows": {"Stats": 1}}})");
@@ -266,6 +266,67 @@ TEST_F(ProgramExtractionTest, ExtractsTheRomGivenOnTheCommandLineThenBootsWithIt
     EXPECT_TRUE(fs::is_directory("mods/~lang"));
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);
+}
+
+// Rows of the picture that are white over nine tenths of the width or more.
+int WhiteRows(const qztest::WindowPicture& picture) {
+    const qztest::Rgb white { 255, 255, 255 };
+    int rows = 0;
+    for (int y = 0; y < picture.height; y++) {
+        const auto row = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
+        const auto count = std::count(row, row + picture.width, white);
+        rows += count * 10 >= picture.width * 9 ? 1 : 0;
+    }
+    return rows;
+}
+
+// The port menu over the game's black picture: its white bar under the header row
+// runs across the window (the menu's block fills a window this small). An
+// Escape key event shows the menu; a second one hides it again.
+TEST_F(ProgramGuiTest, EscapeShowsThePortMenuAndASecondEscapeHidesIt) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+    const auto blank = WaitForPicture({ 0, 0, 0 });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(blank.has_value());
+    EXPECT_EQ(WhiteRows(*blank), 0);
+
+    // Each press is held until the picture answers, so that a frame sees the key down;
+    // a picture that never answers ends the wait after a bounded number of looks.
+    constexpr int kMaxLooks = 400;
+    const auto pressEscapeUntil = [&](bool menuShown) {
+        std::optional<qztest::WindowPicture> picture;
+        int looks = 0;
+        EXPECT_TRUE(mScreen.SendKey("Quorvane", XK_Escape, true));
+        (void)qztest::WaitUntil(
+            [&] {
+                picture = mScreen.Capture("Quorvane");
+                if (++looks > kMaxLooks || Ended() || (picture.has_value() && (WhiteRows(*picture) > 0) == menuShown)) {
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return false;
+            },
+            [&] { return CpuTicks(mPid); });
+        EXPECT_TRUE(mScreen.SendKey("Quorvane", XK_Escape, false));
+        return picture;
+    };
+
+    const auto shown = pressEscapeUntil(true);
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_GE(WhiteRows(*shown), 3) << "the bar is four pixels high";
+    EXPECT_GT(shown->Count({ 0, 0, 0 }), shown->pixels.size() / 2) << "the menu's dark background";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    const auto hidden = pressEscapeUntil(false);
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(hidden.has_value());
+    EXPECT_EQ(WhiteRows(*hidden), 0);
+    EXPECT_EQ(hidden->Count({ 0, 0, 0 }), hidden->pixels.size()) << "the game's black picture alone";
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_NE(WaitForExit(), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, testing::Values(SIGINT, SIGTERM),

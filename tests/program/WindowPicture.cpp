@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 namespace qztest {
 
@@ -61,7 +64,14 @@ size_t WindowPicture::Count(Rgb colour) const {
     return static_cast<size_t>(std::count(pixels.begin(), pixels.end(), colour));
 }
 
-XScreen::XScreen() : mDisplay(XOpenDisplay(nullptr)) {
+XScreen::XScreen() {
+    // The server resets when its last client leaves, as the previous test's did, and
+    // refuses connections while it does: a few tries bridge the reset.
+    mDisplay = XOpenDisplay(nullptr);
+    for (int attempt = 0; attempt < 50 && mDisplay == nullptr && std::getenv("DISPLAY") != nullptr; attempt++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        mDisplay = XOpenDisplay(nullptr);
+    }
     // A window that goes away between finding and reading it is not an error of the
     // test: the capture simply finds nothing.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -104,6 +114,26 @@ std::optional<WindowPicture> XScreen::Capture(const std::string& titlePrefix) {
     }
     XDestroyImage(image);
     return picture;
+}
+
+bool XScreen::SendKey(const std::string& titlePrefix, unsigned long keysym, bool press) {
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix);
+    if (window == 0) {
+        return false;
+    }
+    XKeyEvent event {};
+    event.type = press ? KeyPress : KeyRelease;
+    event.display = mDisplay;
+    event.window = window;
+    event.root = DefaultRootWindow(mDisplay);
+    event.subwindow = None;
+    event.time = CurrentTime;
+    event.same_screen = True;
+    event.keycode = XKeysymToKeycode(mDisplay, static_cast<KeySym>(keysym));
+    const long mask = press ? KeyPressMask : KeyReleaseMask;
+    const bool sent = XSendEvent(mDisplay, window, True, mask, reinterpret_cast<XEvent*>(&event)) != 0;
+    XSync(mDisplay, False);
+    return sent;
 }
 
 } // namespace qztest

@@ -42,6 +42,9 @@ class XScreen {
     // The picture of the first mapped window whose title starts with titlePrefix;
     // nothing when there is no such window.
     std::optional<WindowPicture> Capture(const std::string& titlePrefix);
+    // Delivers a key press or release (an X keysym) to that window, as the keyboard
+    // would; false when there is no such window.
+    bool SendKey(const std::string& titlePrefix, unsigned long keysym, bool press);
 
   private:
     _XDisplay* mDisplay = nullptr;

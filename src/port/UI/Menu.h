@@ -14,6 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
+// Display names of the audio back-end ids (0 WASAPI, 1 SDL, 2 Core Audio, 3 null)
+// and of the window back-end ids (1 DirectX, 2 OpenGL, 3 Metal).
+extern const std::unordered_map<int32_t, const char*> AudioBackendNames;
+extern const std::unordered_map<int32_t, const char*> WindowBackendNames;
+
 namespace Corran {
 
 class Menu : public GuiWindow {
@@ -67,6 +72,27 @@ class Menu : public GuiWindow {
     void UpdateElement() override;
     bool DrawHeaderButton(std::string name);
     bool DrawSidebarButton(std::string name);
+
+  private:
+    // Sets the entry's disabled state from its pre-draw reasons and the race
+    // lockout; false when the pre-draw function hid the entry.
+    bool PrepareDisabledState(WidgetInfo& widget);
+    void DrawWindowEntry(WidgetInfo& widget, int32_t themeIndex);
+    void DrawAudioBackendCombo(int32_t themeIndex);
+    void DrawVideoBackendCombo(int32_t themeIndex);
+    void DrawSidebarSearch(int32_t themeIndex);
+    void DrawHeaderSearchResults(const std::string& searchText);
+    void DrawMenuButtons(float blockWidth, float iconButtonWidth);
+    void ClearSearch();
+
+    // Each entry's disabled tooltip, kept as long as the menu so that the options
+    // never point at freed text.
+    std::unordered_map<const UIWidgets::WidgetOptions*, std::string> mDisabledTooltips;
+    // "gSettings.DisableChanges", read at the start of each drawn frame.
+    bool mRaceLockout = false;
+    // Set while the menu window could not be drawn; the search box then takes the
+    // keyboard focus when autofocus is on.
+    bool mFocusSearch = true;
 };
 
 } // namespace Corran

@@ -3,6 +3,14 @@
 
 void Kelsto::Disable() {}
 
+bool Kelsto::IsConnected() {
+    return false;
+}
+
+bool Kelsto_IsGlobalRoom() {
+    return false;
+}
+
 void Kelsto_Create() {}
 
 Kelsto* Kelsto_GetInstance() {

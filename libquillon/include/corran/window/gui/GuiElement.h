@@ -21,6 +21,9 @@ class GuiElement {
     virtual void SetVisible(bool visible);
 
   protected:
+    // The port menu draws closed windows' contents inside its own columns.
+    friend class Menu;
+
     virtual void DrawElement() = 0;
     virtual void InitElement() = 0;
     virtual void UpdateElement() = 0;

@@ -1,0 +1,143 @@
+// The port's GUI set-up: the menu and the modal window while the engine is built,
+// the GUI style and every other port window in the second start-up phase, and
+// their release at shutdown.
+#include "QuorvaneGui.h"
+#include "PlainWindow.h"
+#include "QuorvaneMenu.h"
+#include "QuorvaneModalWindow.h"
+
+#include "Controller/Mapper/MapperWindow.h"
+#include "Crosshair.h"
+#include "Notification.h"
+#include "corran/Context.h"
+#include "corran/window/Window.h"
+#include "corran/window/gui/ConsoleWindow.h"
+#include "corran/window/gui/Gui.h"
+#include "corran/window/gui/StatsWindow.h"
+
+#include <spdlog/spdlog.h>
+
+namespace QuorvaneGui {
+
+namespace {
+
+std::shared_ptr<Corran::Gui> ContextGui() {
+    auto* context = Corran::Context::GetInstance();
+    const auto window = context != nullptr ? context->GetWindow() : nullptr;
+    return window != nullptr ? window->GetGui() : nullptr;
+}
+
+// Creates the window, keeps it in its handle and registers it with the shell.
+template <typename Handle, typename... Args>
+void AddWindow(Corran::Gui& gui, std::shared_ptr<Handle>& handle, Args&&... args) {
+    handle = std::make_shared<Handle>(std::forward<Args>(args)...);
+    gui.AddGuiWindow(handle);
+}
+
+// The window of a feature not built yet, with the initial size its feature gives it.
+template <typename... Args>
+void AddPlainWindow(Corran::Gui& gui, std::shared_ptr<Corran::GuiWindow>& handle, Args&&... args) {
+    handle = std::make_shared<PlainWindow>(std::forward<Args>(args)...);
+    gui.AddGuiWindow(handle);
+}
+
+// The GUI library's context exists once the window has opened its GUI.
+void ApplyStyle() {
+    if (ImGui::GetCurrentContext() == nullptr) {
+        return;
+    }
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.FramePadding = ImVec2(4.0f, 6.0f);
+    style.ItemSpacing = ImVec2(8.0f, 6.0f);
+    style.Colors[ImGuiCol_MenuBarBg] = UIWidgets::ThemeColors().at(ThemeColorId::DarkGray);
+}
+
+} // namespace
+
+void SetupMenu() {
+    const auto gui = ContextGui();
+    portMenu = std::make_shared<QuorvaneMenu>("gOpenWindows.Menu", "Port Menu");
+    modalWindow = std::make_shared<QuorvaneModalWindow>("gOpenWindows.ModalWindow", "Modal Window");
+    if (gui == nullptr) {
+        return;
+    }
+    gui->SetMenu(portMenu);
+    gui->AddGuiWindow(modalWindow);
+    modalWindow->Show();
+}
+
+void SetupGuiElements() {
+    const auto gui = ContextGui();
+    if (gui == nullptr) {
+        return;
+    }
+    ApplyStyle();
+
+    statsWindow = std::dynamic_pointer_cast<Corran::StatsWindow>(gui->GetGuiWindow("Stats"));
+    if (statsWindow == nullptr) {
+        SPDLOG_ERROR("Could not find stats window");
+    }
+    consoleWindow = std::dynamic_pointer_cast<Corran::ConsoleWindow>(gui->GetGuiWindow("Console"));
+    if (consoleWindow == nullptr) {
+        SPDLOG_ERROR("Could not find console window");
+    }
+
+    AddPlainWindow(*gui, inputEditorWindow, "gOpenWindows.ControllerConfiguration", "Configure Controller");
+    AddWindow(*gui, gamepadMapperWindow);
+    AddPlainWindow(*gui, modMenuWindow, "gOpenWindows.ModMenu", "Mod Menu");
+    AddPlainWindow(*gui, romhackMenuWindow, "gOpenWindows.RomhackMenu", "Romhack Menu");
+    AddPlainWindow(*gui, saveEditorWindow, "gOpenWindows.SaveEditor", "Save Editor", ImVec2(480, 600));
+    AddPlainWindow(*gui, gameplayToolsWindow, "gOpenWindows.GameplayTools", "Gameplay Tools", ImVec2(480, 600));
+    AddPlainWindow(*gui, cosmeticsEditorWindow, "gOpenWindows.CosmeticsEditor", "Cosmetics Editor", ImVec2(550, 520));
+    AddPlainWindow(*gui, displayOverlayWindow, "gOpenWindows.DisplayOverlay", "Display Overlay");
+    AddWindow(*gui, notificationWindow, "gOpenWindows.Notifications", "Notifications Window");
+    notificationWindow->Show();
+    AddPlainWindow(*gui, checkTrackerWindow, "gOpenWindows.CheckTracker", "Check Tracker", ImVec2(375, 460));
+    AddPlainWindow(*gui, checkTrackerSettingsWindow, "gOpenWindows.CheckTrackerSettings", "Check Tracker Settings");
+    AddPlainWindow(*gui, worldTrackerWindow, "gOpenWindows.WorldTracker", "World Tracker", ImVec2(375, 460));
+    AddPlainWindow(*gui, worldTrackerSettingsWindow, "gOpenWindows.WorldTrackerSettings", "World Tracker Settings");
+    AddWindow(*gui, crosshairWindow, "gOpenWindows.Crosshair", "Crosshair");
+    crosshairWindow->Show();
+    AddPlainWindow(*gui, inputViewerWindow, "gOpenWindows.InputViewer", "Input Viewer");
+    AddPlainWindow(*gui, inputViewerSettingsWindow, "gOpenWindows.InputViewerSettings", "Input Viewer Settings",
+                   ImVec2(500, 525));
+    AddPlainWindow(*gui, eventDebuggerWindow, "gOpenWindows.EventDebugger", "Event Debugger");
+    AddPlainWindow(*gui, occlusionDebugWindow, "gOpenWindows.OcclusionDebug", "Occlusion Debugger");
+    AddPlainWindow(*gui, kelstoRoomWindow, "gOpenWindows.KelstoRoom", "Kelsto Room");
+}
+
+void Destroy() {
+    if (const auto gui = ContextGui(); gui != nullptr) {
+        gui->ClearGuiWindows();
+    }
+    portMenu.reset();
+    modalWindow.reset();
+    statsWindow.reset();
+    consoleWindow.reset();
+    for (auto* handle :
+         { &inputEditorWindow, &modMenuWindow, &romhackMenuWindow, &saveEditorWindow, &gameplayToolsWindow,
+           &cosmeticsEditorWindow, &displayOverlayWindow, &checkTrackerWindow, &checkTrackerSettingsWindow,
+           &worldTrackerWindow, &worldTrackerSettingsWindow, &inputViewerWindow, &inputViewerSettingsWindow,
+           &eventDebuggerWindow, &occlusionDebugWindow, &kelstoRoomWindow }) {
+        handle->reset();
+    }
+    gamepadMapperWindow.reset();
+    notificationWindow.reset();
+    crosshairWindow.reset();
+}
+
+void ShowModal(std::string title, std::string message, std::string button1, std::string button2,
+               std::function<void()> button1Callback, std::function<void()> button2Callback) {
+    QuorvaneModalWindow::RegisterPopup(std::move(title), std::move(message), std::move(button1), std::move(button2),
+                                       std::move(button1Callback), std::move(button2Callback));
+}
+
+int GetMenuThemeIndex() {
+    return portMenu != nullptr ? portMenu->menuThemeIndex : ThemeColorId::LightBlue;
+}
+
+size_t GetModalPopupCount() {
+    return QuorvaneModalWindow::GetPopupCount();
+}
+
+} // namespace QuorvaneGui
