@@ -47,6 +47,8 @@ void level_hook_transition(int32_t oldState, int32_t newState);
 void dialog_language_reset(void);
 /* Takes index as the text language when it is below the port's language count. */
 void dialog_language_set(int32_t index);
+/* The text language index in use. */
+int32_t dialog_language_get(void);
 void dialog_bank_reset(void);
 void dialog_reset(void);
 void dialog_tick(void);

@@ -27,6 +27,9 @@ void level_hook_end_after(void) {}
 void level_hook_transition(int32_t oldState, int32_t newState) {}
 void dialog_language_reset(void) {}
 void dialog_language_set(int32_t) {}
+int32_t dialog_language_get(void) {
+    return 0;
+}
 void dialog_bank_reset(void) {}
 void dialog_reset(void) {}
 void dialog_tick(void) {}
