@@ -1,6 +1,8 @@
 #include "LocalizationHooks.h"
 
 #include "Localization.h"
+#include "LocalizedFonts.h"
+#include "LocalizedParade.h"
 
 #include "core2/gamestate.h"
 #include "core2/gc/fileselect.h"
@@ -80,14 +82,9 @@ void OnPresentDialogId(void* event) {
     *args->dialogId = Localization_PresentDialogId(*args->dialogId, flagsSet);
 }
 
-// The parade follows the language only where the language has parade texts.
-bool IsParadeLocalized() {
-    return IsJapanese() || ResourceHelpers_IsMultiLanguage() || ResourceHelpers_HasAssetOverride(kInsertedParadeDialog);
-}
-
 void OnParadeCreditDialogId(void* event) {
     auto* args = static_cast<ParadeCreditDialogIdArgs*>(event);
-    if (args->dialogId != nullptr && IsParadeLocalized()) {
+    if (args->dialogId != nullptr && LocalizedParade_IsActive()) {
         *args->dialogId = Localization_ParadeCreditDialogId(args->entry, *args->dialogId);
     }
 }
@@ -261,11 +258,14 @@ int32_t Localization_ParadeCreditDialogId(int32_t entry, int32_t dialogId) {
 }
 
 void Localization_RegisterHooks() {
+    Listen(PortEventIds::GameFrameUpdate, "GameFrameUpdate", LocalizedFonts_OnGameFrame);
+    Listen(PortEventIds::ResolveBoldFontSlot, "ResolveBoldFontSlot", LocalizedFonts_OnResolveBoldFontSlot);
     Listen(PortEventIds::OnModelLoad, "OnModelLoad", AskModelReload);
     Listen(PortEventIds::LocalizeUiString, "LocalizeUiString", OnLocalizeUiString);
     Listen(PortEventIds::OnFileSelectInfoBuild, "OnFileSelectInfoBuild", RewriteSlotSummary);
     Listen(PortEventIds::LocalizeFileSelectPrompt, "LocalizeFileSelectPrompt", OnFileSelectPrompt);
     Listen(PortEventIds::OnFileSelectLanguageRefresh, "OnFileSelectLanguageRefresh", RefreshFileSelect);
+    Listen(PortEventIds::LocalizeParade, "LocalizeParade", LocalizedParade_OnLocalizeParade);
     Listen(PortEventIds::ParadeCreditDialogId, "ParadeCreditDialogId", OnParadeCreditDialogId);
     Listen(PortEventIds::PresentDialogId, "PresentDialogId", OnPresentDialogId);
     sGameStartListener = Relisten(sGameStartListener, OnGameStart);

@@ -71,6 +71,7 @@ extern EventID OnFileSelectInfoBuild;
 extern EventID LocalizeFileSelectPrompt;
 extern EventID OnFileSelectLanguageRefresh;
 extern EventID ParadeCreditDialogId;
+extern EventID LocalizeParade;
 extern EventID PresentDialogId;
 extern EventID OnDialogUpdate;
 extern EventID OnQuizUpdate;
@@ -383,6 +384,16 @@ typedef struct ParadeCreditDialogIdArgs {
     int32_t entry;
     int32_t* dialogId;
 } ParadeCreditDialogIdArgs;
+
+struct ParadeEntry;
+/* "LocalizeParade": the parade group about to run (0 after the quiz, else the
+ * ending) with the table and count it will use, which listeners may replace. */
+typedef struct LocalizeParadeArgs {
+    bool handled;
+    int32_t group;
+    const struct ParadeEntry** table;
+    uint8_t* count;
+} LocalizeParadeArgs;
 
 /* "PresentDialogId": a present dialog about to open. */
 typedef struct PresentDialogIdArgs {

@@ -62,6 +62,7 @@ EventID OnFileSelectInfoBuild = EVENT_ID_NONE;
 EventID LocalizeFileSelectPrompt = EVENT_ID_NONE;
 EventID OnFileSelectLanguageRefresh = EVENT_ID_NONE;
 EventID ParadeCreditDialogId = EVENT_ID_NONE;
+EventID LocalizeParade = EVENT_ID_NONE;
 EventID PresentDialogId = EVENT_ID_NONE;
 EventID OnDialogUpdate = EVENT_ID_NONE;
 EventID OnQuizUpdate = EVENT_ID_NONE;
