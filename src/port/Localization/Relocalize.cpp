@@ -41,14 +41,19 @@ bool IsShownLine(const DialogLine& line) {
     return line.type < 0 && line.type != -8 && line.type != -9;
 }
 
+// True when the language changed since tracker was last updated and it was set
+// before: the first event after start-up only records.
+bool LanguageChangedSince(int64_t& tracker) {
+    const int64_t generation = ResourceHelpers_GetLanguageGeneration();
+    if (generation == tracker) {
+        return false;
+    }
+    return std::exchange(tracker, generation) != kUnset;
+}
+
 void RelocalizeDialog(void* event) {
     auto* args = static_cast<DialogUpdateArgs*>(event);
-    const int64_t generation = ResourceHelpers_GetLanguageGeneration();
-    if (generation == sDialogGeneration) {
-        return;
-    }
-    const int64_t previous = std::exchange(sDialogGeneration, generation);
-    if (previous == kUnset || args->dialogId == -1 || args->lines[0] == nullptr || *args->lines[0] == nullptr) {
+    if (!LanguageChangedSince(sDialogGeneration) || args->dialogId == -1 || args->lines[0] == nullptr || *args->lines[0] == nullptr) {
         return;
     }
     int32_t shown[kDialogBoxes] = {};
@@ -94,12 +99,7 @@ void ShowQuizSlot(ZoomBox* box, const char** lines, uint8_t count) {
 
 void RelocalizeQuiz(void* event) {
     auto* args = static_cast<QuizUpdateArgs*>(event);
-    const int64_t generation = ResourceHelpers_GetLanguageGeneration();
-    if (generation == sQuizGeneration) {
-        return;
-    }
-    const int64_t previous = std::exchange(sQuizGeneration, generation);
-    if (previous == kUnset || args->shown == 0 || args->questionKind == -1 || args->lines == nullptr ||
+    if (!LanguageChangedSince(sQuizGeneration) || args->shown == 0 || args->questionKind == -1 || args->lines == nullptr ||
         args->lineCounts == nullptr) {
         return;
     }
