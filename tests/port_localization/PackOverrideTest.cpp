@@ -141,6 +141,22 @@ TEST_F(PackOverrideTest, APackNamingAssetsOutsideItsLanguageFolderIsRefused) {
     }
 }
 
+TEST_F(PackOverrideTest, ARomhackPackIsComparedWithTheOverlayThatRepointsTheId) {
+    WriteBase();
+    qztest::WriteZip("hack.v2k", { { "assets/aGameConfig", "config" },
+                                   { "assets/sprite/ASSET_6EB_HACK_FONT", BlobEntry("hack font") } });
+    WritePack(kPack, LangInfoBytes(2, { { 1, 0, "French" } }),
+              { { "lang/hack/sprite/ASSET_6EB_FONT", BlobEntry("hack font") },
+                { "lang/hack/model/ASSET_3B1_UNNAMED", BlobEntry("model") },
+                { "lang/hack/model/ASSET_3B1_UNNAMED_tex_6", BlobEntry("texture") } });
+    Mount({ "qz.v2k", "hack.v2k", kPack });
+    ResourceHelpers_BuildOverlayRepoints();
+    EXPECT_TRUE(Build(PackOverrideMode::Romhack).empty())
+        << "the font equals the overlay's, the model the base game's";
+    EXPECT_EQ(Build(PackOverrideMode::Base), (LanguageOverrideTable { { 0x6EB, "lang/hack/sprite/ASSET_6EB_FONT" } }))
+        << "in base mode the font is compared with the base game's";
+}
+
 TEST_F(PackOverrideTest, EntriesWithoutAnAssetIdAreNoOverrides) {
     WritePack(kPack, LangInfoBytes(2, { { 0, 0, "French" } }),
               { { "manifest.json", "{}" }, { "readme.txt", "hello" }, { "lang/pal/dialog/ASSET_C20_TEXT", "t" } });
