@@ -31,10 +31,9 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, AssetIdString,
     testing::Values(AssetIdCase { "assets/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", 0x6EB },
                     AssetIdCase { "lang/pal/dialog/ASSET_c20_TEXT", 0xC20 },
-                    AssetIdCase { "assets/model/ASSET_3B1_UNNAMED_tex_6", 0x3B1 },
-                    AssetIdCase { "ASSET_0x1F_X", 0x1F }, AssetIdCase { "ASSET_ 7_X", 0x7 },
-                    AssetIdCase { "ASSET_0xZ_X", 0x0 }, AssetIdCase { "ASSET_4fQ_X", 0x4F },
-                    AssetIdCase { "ASSET_FFFFFFFF_X", 0xFFFFFFFF },
+                    AssetIdCase { "assets/model/ASSET_3B1_UNNAMED_tex_6", 0x3B1 }, AssetIdCase { "ASSET_0x1F_X", 0x1F },
+                    AssetIdCase { "ASSET_ 7_X", 0x7 }, AssetIdCase { "ASSET_0xZ_X", 0x0 },
+                    AssetIdCase { "ASSET_4fQ_X", 0x4F }, AssetIdCase { "ASSET_FFFFFFFF_X", 0xFFFFFFFF },
                     AssetIdCase { "a/ASSET_1_b/ASSET_2_c", 0x1 },
                     // Failures: no id, no digits, no closing underscore, beyond 32 bits.
                     AssetIdCase { "assets/sprite/ASSET_", std::nullopt }, AssetIdCase { "a/ASSET__X", std::nullopt },

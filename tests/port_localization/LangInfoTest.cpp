@@ -39,9 +39,9 @@ TEST(LangInfo, ALaterPairOfTheSameKeyWins) {
 }
 
 TEST(LangInfo, UnknownVersionsAndShortDataGiveNothing) {
-    for (const std::string& bytes : { LangInfoBytes(0, { { 0, 0, "X" } }, { { "K", "V" } }),
-                                      LangInfoBytes(3, { { 0, 0, "X" } }, { { "K", "V" } }), std::string("\x02\0\0\0", 4),
-                                      std::string("\x02\0\0\0\x01\0\0", 7), std::string() }) {
+    for (const std::string& bytes :
+         { LangInfoBytes(0, { { 0, 0, "X" } }, { { "K", "V" } }), LangInfoBytes(3, { { 0, 0, "X" } }, { { "K", "V" } }),
+           std::string("\x02\0\0\0", 4), std::string("\x02\0\0\0\x01\0\0", 7), std::string() }) {
         const LangInfo info = Parse(bytes);
         EXPECT_TRUE(info.languages.empty()) << bytes.size();
         EXPECT_TRUE(info.strings->empty()) << bytes.size();

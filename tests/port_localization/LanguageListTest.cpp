@@ -52,7 +52,8 @@ TEST_F(LanguageListTest, TheBaseReleaseGivesTheBuiltInLanguages) {
 }
 
 TEST_F(LanguageListTest, PackLanguagesFollowInArchiveOrderAndTheFirstSourceOfANameWins) {
-    WritePack("mods/~lang/a.v2k", LangInfoBytes(2, { { 0, 0, "Spanish" }, { 1, 0, "French" } }, { { "GAME ", "JUEGO " } }));
+    WritePack("mods/~lang/a.v2k",
+              LangInfoBytes(2, { { 0, 0, "Spanish" }, { 1, 0, "French" } }, { { "GAME ", "JUEGO " } }));
     WritePack("mods/~lang/b.v2k", LangInfoBytes(2, { { 0, 0, "Spanish" }, { 3, 0, "Italian" } }));
     Mount({ "mods/~lang/a.v2k", "mods/~lang/b.v2k" });
     const LanguageList list = Language_BuildList(kPal, AllLoaded(), false);
@@ -101,8 +102,9 @@ TEST_F(LanguageListTest, AJapanesePackWithoutItsFontIsLeftOutWithAnError) {
     const LanguageList list = Language_BuildList(kUs, AllLoaded(), false);
     EXPECT_EQ(Names(list), (std::vector<std::string> { "English (US)", "Romaji", "Nihongo" }));
     EXPECT_FALSE(list.tables.contains("Japanese"));
-    EXPECT_TRUE(log.Has(err, "[Lang] Pack '" + Loaded("mods/~lang/jp.v2k")->GetPath() + "' declares Japanese ('Japanese') but is missing the JP "
-                             "font sprite (0x6EA); excluding it. Re-extract the pack from a Japanese ROM."))
+    EXPECT_TRUE(log.Has(err, "[Lang] Pack '" + Loaded("mods/~lang/jp.v2k")->GetPath() +
+                                 "' declares Japanese ('Japanese') but is missing the JP "
+                                 "font sprite (0x6EA); excluding it. Re-extract the pack from a Japanese ROM."))
         << log.Text();
 }
 

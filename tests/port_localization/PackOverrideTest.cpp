@@ -8,11 +8,11 @@
 
 namespace {
 
+using Quorvane::PackOverrideMode;
 using qztest::AssetTableEntry;
 using qztest::BlobEntry;
 using qztest::LangInfoBytes;
 using qztest::VersionEntry;
-using Quorvane::PackOverrideMode;
 using spdlog::level::err;
 using spdlog::level::info;
 
@@ -90,9 +90,9 @@ TEST_F(PackOverrideTest, AVersionOnePackIsAcceptedOnlyFromTheUs10Release) {
     WriteBase();
     const std::vector<std::string> packs = { "mods/~lang/big.v2k", "mods/~lang/little.v2k" };
     for (const uint8_t byteOrder : { 0, 1 }) {
-        WritePack(packs[byteOrder], LangInfoBytes(1, { { 0, 0, "French" } }),
-                  { { "version", VersionEntry(byteOrder, kUs10) },
-                    { "lang/us/dialog/ASSET_C20_TEXT", BlobEntry("texte") } });
+        WritePack(
+            packs[byteOrder], LangInfoBytes(1, { { 0, 0, "French" } }),
+            { { "version", VersionEntry(byteOrder, kUs10) }, { "lang/us/dialog/ASSET_C20_TEXT", BlobEntry("texte") } });
     }
     Mount({ "qz.v2k", packs[0], packs[1] });
     for (const std::string& pack : packs) {
@@ -151,8 +151,7 @@ TEST_F(PackOverrideTest, ARomhackPackIsComparedWithTheOverlayThatRepointsTheId) 
                 { "lang/hack/model/ASSET_3B1_UNNAMED_tex_6", BlobEntry("texture") } });
     Mount({ "qz.v2k", "hack.v2k", kPack });
     ResourceHelpers_BuildOverlayRepoints();
-    EXPECT_TRUE(Build(PackOverrideMode::Romhack).empty())
-        << "the font equals the overlay's, the model the base game's";
+    EXPECT_TRUE(Build(PackOverrideMode::Romhack).empty()) << "the font equals the overlay's, the model the base game's";
     EXPECT_EQ(Build(PackOverrideMode::Base), (LanguageOverrideTable { { 0x6EB, "lang/hack/sprite/ASSET_6EB_FONT" } }))
         << "in base mode the font is compared with the base game's";
 }

@@ -13,8 +13,8 @@ std::vector<ParadeEntry> Group(int32_t count, uint32_t base, std::vector<std::st
         names.push_back("CAST " + std::to_string(base + i));
     }
     for (int32_t i = 0; i < count; i++) {
-        entries.push_back({ base + static_cast<uint32_t>(i), names[names.size() - count + i].c_str(),
-                            static_cast<uint8_t>(i & 1) });
+        entries.push_back(
+            { base + static_cast<uint32_t>(i), names[names.size() - count + i].c_str(), static_cast<uint8_t>(i & 1) });
     }
     return entries;
 }

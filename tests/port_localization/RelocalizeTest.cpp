@@ -17,8 +17,8 @@ constexpr int32_t kChoice = -9;
 constexpr int32_t kCommand = 4;
 
 TEST(DialogLines, ShownLinesBeforeTheCurrentOneAreCounted) {
-    const DialogLine lines[] = { { kShown, "a" }, { kEvent, "e" }, { kShown, "b" }, { kChoice, "c" },
-                                 { kCommand, "x" }, { -2, "d" } };
+    const DialogLine lines[] = { { kShown, "a" },  { kEvent, "e" },   { kShown, "b" },
+                                 { kChoice, "c" }, { kCommand, "x" }, { -2, "d" } };
     EXPECT_EQ(Relocalize_CountShownLines(lines, 6, 0), 0);
     EXPECT_EQ(Relocalize_CountShownLines(lines, 6, 2), 1);
     EXPECT_EQ(Relocalize_CountShownLines(lines, 6, 5), 2);
@@ -28,8 +28,9 @@ TEST(DialogLines, ShownLinesBeforeTheCurrentOneAreCounted) {
 }
 
 TEST(DialogLines, ThePositionAfterTheShownLinesIsFoundInTheNewList) {
-    const DialogLine lines[] = { { kEvent, "e" }, { kShown, "a" }, { kShown, "b" }, { kCommand, "x" },
-                                 { kShown, "c" } };
+    const DialogLine lines[] = {
+        { kEvent, "e" }, { kShown, "a" }, { kShown, "b" }, { kCommand, "x" }, { kShown, "c" }
+    };
     EXPECT_EQ(Relocalize_LineAfterShown(lines, 5, 0), 0) << "no shown line: the first line";
     EXPECT_EQ(Relocalize_LineAfterShown(lines, 5, 1), 2);
     EXPECT_EQ(Relocalize_LineAfterShown(lines, 5, 2), 3);
@@ -69,8 +70,12 @@ struct QuizSlots {
 
 TEST(QuizLines, EachEntryGoesToTheSlotsOfItsTag) {
     const std::string asset = QuizAsset({ { { 0x10, "QUESTION" } },
-                                          { { 0x10, "FRAGE" }, { 0x20, "JA" }, { 0x21, "NEIN" },
-                                            { 0x10, "ZWEI" }, { 0x10, "DREI" }, { 0x10, "VIER" },
+                                          { { 0x10, "FRAGE" },
+                                            { 0x20, "JA" },
+                                            { 0x21, "NEIN" },
+                                            { 0x10, "ZWEI" },
+                                            { 0x10, "DREI" },
+                                            { 0x10, "VIER" },
                                             { 0x10, "FUNF" } } });
     QuizSlots slots;
     const QuizSlotTags tags = { 0x10, 0x21, std::nullopt, 0x33 };

@@ -71,8 +71,8 @@ void AddPackLanguages(LanguageList& list, const std::shared_ptr<Corran::Archive>
 
 bool Language_IsRomhackPackPath(const std::string& path) {
     const size_t folder = path.find(kPackFolder);
-    return folder != std::string::npos && path.find('/', folder + std::char_traits<char>::length(kPackFolder)) !=
-                                              std::string::npos;
+    return folder != std::string::npos &&
+           path.find('/', folder + std::char_traits<char>::length(kPackFolder)) != std::string::npos;
 }
 
 LanguageList Language_BuildList(uint32_t baseVersion, const std::vector<std::shared_ptr<Corran::Archive>>& archives,

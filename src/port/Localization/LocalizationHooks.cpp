@@ -1,5 +1,6 @@
 #include "LocalizationHooks.h"
 
+#include "HookListen.h"
 #include "Localization.h"
 #include "LocalizedFonts.h"
 #include "LocalizedParade.h"
@@ -16,8 +17,6 @@
 #include "port/ResourceHelpers.h"
 
 #include "libquillon/bridge/eventbridge.h"
-
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <array>
@@ -208,14 +207,6 @@ void OnZoomBoxText(void* event) {
     }
 }
 
-void Listen(EventID event, const char* name, EventCallback listener) {
-    if (event == EVENT_ID_NONE) {
-        SPDLOG_WARN("[Lang] Event '{}' is not registered; its texts do not follow the language", name);
-        return;
-    }
-    EventSystemRegisterListener(event, listener, EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
-}
-
 ListenerID Relisten(ListenerID previous, EventCallback listener) {
     if (PortEventIds::VanillaBehavior == EVENT_ID_NONE) {
         return LISTENER_ID_NONE;
@@ -258,16 +249,16 @@ int32_t Localization_ParadeCreditDialogId(int32_t entry, int32_t dialogId) {
 }
 
 void Localization_RegisterHooks() {
-    Listen(PortEventIds::GameFrameUpdate, "GameFrameUpdate", LocalizedFonts_OnGameFrame);
-    Listen(PortEventIds::ResolveBoldFontSlot, "ResolveBoldFontSlot", LocalizedFonts_OnResolveBoldFontSlot);
-    Listen(PortEventIds::OnModelLoad, "OnModelLoad", AskModelReload);
-    Listen(PortEventIds::LocalizeUiString, "LocalizeUiString", OnLocalizeUiString);
-    Listen(PortEventIds::OnFileSelectInfoBuild, "OnFileSelectInfoBuild", RewriteSlotSummary);
-    Listen(PortEventIds::LocalizeFileSelectPrompt, "LocalizeFileSelectPrompt", OnFileSelectPrompt);
-    Listen(PortEventIds::OnFileSelectLanguageRefresh, "OnFileSelectLanguageRefresh", RefreshFileSelect);
-    Listen(PortEventIds::LocalizeParade, "LocalizeParade", LocalizedParade_OnLocalizeParade);
-    Listen(PortEventIds::ParadeCreditDialogId, "ParadeCreditDialogId", OnParadeCreditDialogId);
-    Listen(PortEventIds::PresentDialogId, "PresentDialogId", OnPresentDialogId);
+    Localization_Listen(PortEventIds::GameFrameUpdate, "GameFrameUpdate", LocalizedFonts_OnGameFrame);
+    Localization_Listen(PortEventIds::ResolveBoldFontSlot, "ResolveBoldFontSlot", LocalizedFonts_OnResolveBoldFontSlot);
+    Localization_Listen(PortEventIds::OnModelLoad, "OnModelLoad", AskModelReload);
+    Localization_Listen(PortEventIds::LocalizeUiString, "LocalizeUiString", OnLocalizeUiString);
+    Localization_Listen(PortEventIds::OnFileSelectInfoBuild, "OnFileSelectInfoBuild", RewriteSlotSummary);
+    Localization_Listen(PortEventIds::LocalizeFileSelectPrompt, "LocalizeFileSelectPrompt", OnFileSelectPrompt);
+    Localization_Listen(PortEventIds::OnFileSelectLanguageRefresh, "OnFileSelectLanguageRefresh", RefreshFileSelect);
+    Localization_Listen(PortEventIds::LocalizeParade, "LocalizeParade", LocalizedParade_OnLocalizeParade);
+    Localization_Listen(PortEventIds::ParadeCreditDialogId, "ParadeCreditDialogId", OnParadeCreditDialogId);
+    Localization_Listen(PortEventIds::PresentDialogId, "PresentDialogId", OnPresentDialogId);
     sGameStartListener = Relisten(sGameStartListener, OnGameStart);
     sTextScaleListener = Relisten(sTextScaleListener, OnZoomBoxText);
 }

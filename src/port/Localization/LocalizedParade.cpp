@@ -21,10 +21,9 @@ bool sBuilt = false;
 
 } // namespace
 
-bool LocalizedParade_Build(const ParadeEntry* first, int32_t firstCount, const ParadeEntry* second,
-                           int32_t secondCount, ParadeTables& out) {
-    if (first == nullptr || second == nullptr || firstCount != kFirstGroupLength ||
-        secondCount != kSecondGroupLength) {
+bool LocalizedParade_Build(const ParadeEntry* first, int32_t firstCount, const ParadeEntry* second, int32_t secondCount,
+                           ParadeTables& out) {
+    if (first == nullptr || second == nullptr || firstCount != kFirstGroupLength || secondCount != kSecondGroupLength) {
         return false;
     }
     out.first.assign(first, first + firstCount);

@@ -15,8 +15,8 @@ struct ParadeTables {
 
 // Builds the tables from the game's two groups; false, leaving out untouched, when
 // the game's groups are not 27 and 58 entries long.
-bool LocalizedParade_Build(const ParadeEntry* first, int32_t firstCount, const ParadeEntry* second,
-                           int32_t secondCount, ParadeTables& out);
+bool LocalizedParade_Build(const ParadeEntry* first, int32_t firstCount, const ParadeEntry* second, int32_t secondCount,
+                           ParadeTables& out);
 // Whether the parades follow the language: in Japanese, with a multi-language dialog
 // source, or when the added credit dialog has an override.
 bool LocalizedParade_IsActive();

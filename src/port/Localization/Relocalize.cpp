@@ -1,5 +1,6 @@
 #include "Relocalize.h"
 
+#include "HookListen.h"
 #include "core2/assetfetch.h"
 #include "core2/gc/dialog.h"
 #include "core2/gc/pausemenu.h"
@@ -9,9 +10,6 @@
 #include "port/ResourceHelpers.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
-#include "libquillon/bridge/eventbridge.h"
-
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <utility>
@@ -53,7 +51,8 @@ bool LanguageChangedSince(int64_t& tracker) {
 
 void RelocalizeDialog(void* event) {
     auto* args = static_cast<DialogUpdateArgs*>(event);
-    if (!LanguageChangedSince(sDialogGeneration) || args->dialogId == -1 || args->lines[0] == nullptr || *args->lines[0] == nullptr) {
+    if (!LanguageChangedSince(sDialogGeneration) || args->dialogId == -1 || args->lines[0] == nullptr ||
+        *args->lines[0] == nullptr) {
         return;
     }
     int32_t shown[kDialogBoxes] = {};
@@ -99,8 +98,8 @@ void ShowQuizSlot(ZoomBox* box, const char** lines, uint8_t count) {
 
 void RelocalizeQuiz(void* event) {
     auto* args = static_cast<QuizUpdateArgs*>(event);
-    if (!LanguageChangedSince(sQuizGeneration) || args->shown == 0 || args->questionKind == -1 || args->lines == nullptr ||
-        args->lineCounts == nullptr) {
+    if (!LanguageChangedSince(sQuizGeneration) || args->shown == 0 || args->questionKind == -1 ||
+        args->lines == nullptr || args->lineCounts == nullptr) {
         return;
     }
     QuizSlotTags tags;
@@ -139,14 +138,6 @@ void NoteQuizState(void* event) {
     if (static_cast<QuizStateChangeArgs*>(event)->state == kQuizStarting) {
         sQuizGeneration = ResourceHelpers_GetLanguageGeneration();
     }
-}
-
-void Listen(EventID event, const char* name, EventCallback listener) {
-    if (event == EVENT_ID_NONE) {
-        SPDLOG_WARN("[Lang] Event '{}' is not registered; open texts keep their language", name);
-        return;
-    }
-    EventSystemRegisterListener(event, listener, EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
 }
 
 RegisterInitFunc sRegisterHooks(Relocalize_RegisterHooks, {});
@@ -197,9 +188,9 @@ void Relocalize_ReadQuizLines(const uint8_t* asset, size_t size, int32_t languag
 }
 
 void Relocalize_RegisterHooks() {
-    Listen(PortEventIds::OnDialogUpdate, "OnDialogUpdate", RelocalizeDialog);
-    Listen(PortEventIds::OnQuizUpdate, "OnQuizUpdate", RelocalizeQuiz);
-    Listen(PortEventIds::OnQuizStateChange, "OnQuizStateChange", NoteQuizState);
+    Localization_Listen(PortEventIds::OnDialogUpdate, "OnDialogUpdate", RelocalizeDialog);
+    Localization_Listen(PortEventIds::OnQuizUpdate, "OnQuizUpdate", RelocalizeQuiz);
+    Localization_Listen(PortEventIds::OnQuizStateChange, "OnQuizStateChange", NoteQuizState);
 }
 
 int32_t Relocalize_PauseMenuNeedsRebuild(void) {
