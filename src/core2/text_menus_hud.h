@@ -47,6 +47,8 @@ void level_hook_transition(int32_t oldState, int32_t newState);
 void dialog_language_reset(void);
 /* Takes index as the text language when it is below the port's language count. */
 void dialog_language_set(int32_t index);
+/* The text language index in use. */
+int32_t dialog_language_get(void);
 void dialog_bank_reset(void);
 void dialog_reset(void);
 void dialog_tick(void);
@@ -62,6 +64,19 @@ void font_free_map_texture(void);
 void font_map_texture_tick(void);
 void font_print_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void font_relocate(void);
+/* Font slots (0 the dialog font, 2 the Japanese font): whether the slot holds a
+ * sprite, giving it a sprite from asset_fetch (the slot releases the one it held),
+ * and its glyph set, built against a font texture. */
+bool font_slot_has_sprite(int32_t slot);
+void font_slot_set_sprite(int32_t slot, void* sprite);
+void font_slot_free_glyphs(int32_t slot);
+void font_build_glyphs(int32_t slot, int32_t texture);
+/* The current map's font texture. */
+int32_t font_map_texture_id(void);
+/* Builds the pause menu's font against a font texture. */
+void font_load_pause_texture(int32_t texture);
+/* Sets the scale of the print buffer's most recent request; nothing without one. */
+void font_print_set_last_scale(float scale);
 
 /* The screen print list: queued screen prints drawn once per frame. */
 void printlist_create(void);
@@ -93,6 +108,15 @@ void parade_update(void);
 void credits_parade_check_start(void);
 /* Whether the current parade entry carries its high flag bit. */
 bool parade_current_is_flagged(void);
+/* One character of a parade: its packed placement value, its cast name and flags. */
+typedef struct ParadeEntry {
+    uint32_t packed;
+    const char* name;
+    uint8_t flags;
+} ParadeEntry;
+/* The game's own parade table of group 0 (after the quiz) or 1 (the ending); *count
+ * receives its length. */
+const ParadeEntry* parade_group_table(int32_t group, int32_t* count);
 
 /* The pending warp's per-frame step, its arrival and its sound. */
 void warp_update(void);

@@ -14,3 +14,9 @@ typedef void (*DialogEventCallback)(struct ActorMarker* speaker, int32_t textId,
  * Answers whether the dialog opened or was queued. */
 bool dialog_start(int32_t textId, int32_t flags, const float* position, struct ActorMarker* speaker,
                   DialogCloseCallback onClose, DialogEventCallback onEvent);
+/* Frees the open dialog's text and line lists. */
+void dialog_free_text(void);
+/* Loads dialog text textId again into the open dialog (in the current language). */
+void dialog_reload_text(int32_t textId);
+/* Switches the open dialog to state (2 types its current line). */
+void dialog_set_state(int32_t state);

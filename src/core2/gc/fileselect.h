@@ -21,3 +21,13 @@ void fileselect_open_slot(int32_t slot);
 struct SaveBuffer* fileselect_record_get(int32_t index);
 /* The index of the record the slot map gives slot 0 to 2; -1 for another slot. */
 int32_t fileselect_slot_record_index(int32_t slot);
+/* Whether save slot slot (0 to 2) holds a game. */
+bool fileselect_slot_used(int32_t slot);
+/* Enters the file-select state of slot again, rebuilding its texts. */
+void fileselect_enter(int32_t slot);
+struct ZoomBox;
+/* The file select's prompt box; null while it has none. */
+struct ZoomBox* fileselect_prompt_box(void);
+/* The game's prompt lines for a language index (0 English, 1 French, 2 German): the
+ * first and second main prompt lines; null where the game has none. */
+const char* fileselect_prompt_line(int32_t line, int32_t languageIndex);

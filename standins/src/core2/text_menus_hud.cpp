@@ -27,6 +27,9 @@ void level_hook_end_after(void) {}
 void level_hook_transition(int32_t oldState, int32_t newState) {}
 void dialog_language_reset(void) {}
 void dialog_language_set(int32_t) {}
+int32_t dialog_language_get(void) {
+    return 0;
+}
 void dialog_bank_reset(void) {}
 void dialog_reset(void) {}
 void dialog_tick(void) {}
@@ -40,6 +43,17 @@ void font_free_map_texture(void) {}
 void font_map_texture_tick(void) {}
 void font_print_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void font_relocate(void) {}
+bool font_slot_has_sprite(int32_t) {
+    return false;
+}
+void font_slot_set_sprite(int32_t, void*) {}
+void font_slot_free_glyphs(int32_t) {}
+void font_build_glyphs(int32_t, int32_t) {}
+int32_t font_map_texture_id(void) {
+    return 0;
+}
+void font_load_pause_texture(int32_t) {}
+void font_print_set_last_scale(float) {}
 void printlist_create(void) {}
 void printlist_free(void) {}
 void printlist_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
@@ -70,6 +84,12 @@ bool parade_current_is_flagged(void) {
     return false;
 }
 void credits_parade_check_start(void) {}
+const ParadeEntry* parade_group_table(int32_t, int32_t* count) {
+    if (count != nullptr) {
+        *count = 0;
+    }
+    return nullptr;
+}
 void warp_update(void) {}
 void warp_arrival_update(void) {}
 void warp_sound_stop(void) {}

@@ -7,6 +7,7 @@
  * its global. Every record begins with the handled flag, false when raised. */
 #include "corran/events/EventTypes.h"
 
+#include <stdarg.h>
 #include <stdint.h>
 
 namespace PortEventIds {
@@ -64,6 +65,17 @@ extern EventID OnModelDraw;
 extern EventID OnPropInit;
 extern EventID OnPropTick;
 extern EventID OnSpritePropTick;
+extern EventID ResolveBoldFontSlot;
+extern EventID LocalizeUiString;
+extern EventID OnFileSelectInfoBuild;
+extern EventID LocalizeFileSelectPrompt;
+extern EventID OnFileSelectLanguageRefresh;
+extern EventID ParadeCreditDialogId;
+extern EventID LocalizeParade;
+extern EventID PresentDialogId;
+extern EventID OnDialogUpdate;
+extern EventID OnQuizUpdate;
+extern EventID OnQuizStateChange;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -313,3 +325,123 @@ typedef struct SpritePropTickArgs {
     int32_t spriteAssetId;
     int32_t* position;
 } SpritePropTickArgs;
+
+/* "VanillaBehavior": the behaviour id, the answer (true runs the game's own code)
+ * and the raiser's further arguments, read in the order its behaviour defines. */
+typedef struct VanillaBehaviorArgs {
+    bool handled;
+    int32_t behaviourId;
+    bool* answer;
+    va_list* arguments;
+} VanillaBehaviorArgs;
+
+/* "ResolveBoldFontSlot": the font slot and glyph index a bold letter is taken from. */
+typedef struct ResolveBoldFontSlotArgs {
+    bool handled;
+    int32_t* fontSlot;
+    int32_t* glyphIndex;
+} ResolveBoldFontSlotArgs;
+
+/* "LocalizeUiString": an interface text about to be printed; listeners may point
+ * it at a translation that outlives the frame. */
+typedef struct LocalizeUiStringArgs {
+    bool handled;
+    const char** text;
+} LocalizeUiStringArgs;
+
+/* File-select slot summary lines. */
+#define FILESELECT_INFO_LINE_SIZE 64
+
+/* "OnFileSelectInfoBuild": the slot (0 to 2) and its two summary lines, already
+ * written by the game; each buffer holds FILESELECT_INFO_LINE_SIZE bytes. */
+typedef struct FileSelectInfoBuildArgs {
+    bool handled;
+    int32_t slot;
+    char* firstLine;
+    char* secondLine;
+} FileSelectInfoBuildArgs;
+
+struct ZoomBox;
+/* "LocalizeFileSelectPrompt": the prompt kind (1 the erase confirmation, else the
+ * main prompt) and its box; a listener that fills the box sets handled. */
+typedef struct FileSelectPromptArgs {
+    bool handled;
+    int32_t kind;
+    struct ZoomBox* box;
+} FileSelectPromptArgs;
+
+/* "OnFileSelectLanguageRefresh": raised every frame for the slot the file select
+ * shows; selected is not 0 for the slot under the cursor. */
+typedef struct FileSelectLanguageRefreshArgs {
+    bool handled;
+    int32_t slot;
+    int32_t selected;
+} FileSelectLanguageRefreshArgs;
+
+/* "ParadeCreditDialogId": the parade entry and the dialog id it will show. */
+typedef struct ParadeCreditDialogIdArgs {
+    bool handled;
+    int32_t entry;
+    int32_t* dialogId;
+} ParadeCreditDialogIdArgs;
+
+struct ParadeEntry;
+/* "LocalizeParade": the parade group about to run (0 after the quiz, else the
+ * ending) with the table and count it will use, which listeners may replace. */
+typedef struct LocalizeParadeArgs {
+    bool handled;
+    int32_t group;
+    const struct ParadeEntry** table;
+    uint8_t* count;
+} LocalizeParadeArgs;
+
+/* "PresentDialogId": a present dialog about to open. */
+typedef struct PresentDialogIdArgs {
+    bool handled;
+    int32_t* dialogId;
+} PresentDialogIdArgs;
+
+/* One line of an open dialog: a shown text line has a negative type other than -8
+ * and -9. */
+typedef struct DialogLine {
+    int32_t type;
+    const char* text;
+} DialogLine;
+
+/* "OnDialogUpdate": raised every frame while the dialog module runs, with its state
+ * for both boxes (index 0 and 1). */
+typedef struct DialogUpdateArgs {
+    bool handled;
+    int32_t dialogId;
+    int32_t state;
+    int32_t activeBox;
+    DialogLine** lines[2];
+    uint8_t* lineCounts[2];
+    uint8_t* currentTypes[2];
+    uint8_t* currentLines[2];
+    const char** currentTexts[2];
+    struct ZoomBox** boxes;
+    uint8_t* typingProgress;
+} DialogUpdateArgs;
+
+#define QUIZ_TEXT_SLOTS 4
+#define QUIZ_SLOT_LINES 4
+
+/* "OnQuizUpdate": raised every frame while a quiz question may be shown. */
+typedef struct QuizUpdateArgs {
+    bool handled;
+    int32_t shown;
+    int32_t questionKind;
+    int32_t assetId;
+    void** assetSlot;
+    uint8_t* lineCounts;
+    int8_t* boxSlots;
+    const char* (*lines)[QUIZ_SLOT_LINES];
+    struct ZoomBox** boxes;
+} QuizUpdateArgs;
+
+/* "OnQuizStateChange": the quiz's new state. */
+typedef struct QuizStateChangeArgs {
+    bool handled;
+    int32_t state;
+} QuizStateChangeArgs;

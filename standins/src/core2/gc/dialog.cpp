@@ -4,3 +4,6 @@ bool dialog_start(int32_t textId, int32_t flags, const float* position, struct A
                   DialogCloseCallback onClose, DialogEventCallback onEvent) {
     return false;
 }
+void dialog_free_text(void) {}
+void dialog_reload_text(int32_t) {}
+void dialog_set_state(int32_t) {}

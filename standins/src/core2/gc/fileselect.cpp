@@ -19,3 +19,13 @@ struct SaveBuffer* fileselect_record_get(int32_t) {
 int32_t fileselect_slot_record_index(int32_t) {
     return -1;
 }
+bool fileselect_slot_used(int32_t) {
+    return false;
+}
+void fileselect_enter(int32_t) {}
+struct ZoomBox* fileselect_prompt_box(void) {
+    return nullptr;
+}
+const char* fileselect_prompt_line(int32_t, int32_t) {
+    return nullptr;
+}

@@ -56,4 +56,15 @@ EventID OnModelDraw = EVENT_ID_NONE;
 EventID OnPropInit = EVENT_ID_NONE;
 EventID OnPropTick = EVENT_ID_NONE;
 EventID OnSpritePropTick = EVENT_ID_NONE;
+EventID ResolveBoldFontSlot = EVENT_ID_NONE;
+EventID LocalizeUiString = EVENT_ID_NONE;
+EventID OnFileSelectInfoBuild = EVENT_ID_NONE;
+EventID LocalizeFileSelectPrompt = EVENT_ID_NONE;
+EventID OnFileSelectLanguageRefresh = EVENT_ID_NONE;
+EventID ParadeCreditDialogId = EVENT_ID_NONE;
+EventID LocalizeParade = EVENT_ID_NONE;
+EventID PresentDialogId = EVENT_ID_NONE;
+EventID OnDialogUpdate = EVENT_ID_NONE;
+EventID OnQuizUpdate = EVENT_ID_NONE;
+EventID OnQuizStateChange = EVENT_ID_NONE;
 } // namespace PortEventIds

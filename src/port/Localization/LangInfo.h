@@ -1,0 +1,42 @@
+#pragma once
+// The "langinfo" entry of a language pack: the languages it declares and the
+// interface strings it translates. Little-endian, read with every length checked
+// against what remains.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// 64-bit FNV-1a over a text's bytes.
+struct Fnv1a64Hash {
+    size_t operator()(std::string_view text) const;
+};
+
+// English interface text, as the game passes it, to its translation in the game's
+// own text encoding.
+using UiStringTable = std::unordered_map<std::string, std::string, Fnv1a64Hash>;
+
+struct LangInfoRecord {
+    // The language's index inside the pack's dialog assets.
+    int32_t index = 0;
+    // 1 for Japanese, 0 for a Latin-alphabet language.
+    int32_t script = 0;
+    std::string name;
+};
+
+struct LangInfo {
+    std::vector<LangInfoRecord> languages;
+    // Shared by every language of the pack; never null.
+    std::shared_ptr<UiStringTable> strings = std::make_shared<UiStringTable>();
+};
+
+// Format versions 1 and 2 are read; any other version, or fewer than 8 bytes, gives
+// no languages and no strings. A record or pair cut off by the end of the data ends
+// its section; what was read before the cut is kept. A key given twice keeps its
+// later value.
+LangInfo LangInfo_Parse(const char* data, size_t size);
+// The format version (the first 32-bit word); 0 when there are fewer than 4 bytes.
+uint32_t LangInfo_Version(const char* data, size_t size);

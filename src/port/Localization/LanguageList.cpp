@@ -1,0 +1,95 @@
+#include "LanguageList.h"
+
+#include "PackOverride.h"
+
+#include "corran/resource/archive/Archive.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kLangInfoEntry = "langinfo";
+constexpr const char* kPackFolder = "/~lang/";
+constexpr uint32_t kPalRomCode = 0xB1CC3F73;
+constexpr uint32_t kJpRomCode = 0x20D56851;
+constexpr int32_t kJapaneseScript = 1;
+constexpr uint32_t kJapaneseFontAsset = 0x6EA;
+
+std::vector<LanguageEntry> BuiltInEntries(uint32_t baseVersion) {
+    if (baseVersion == kPalRomCode) {
+        return { { "English (UK)", nullptr, 0, 3, 0, nullptr, 0 },
+                 { "French", nullptr, 1, 3, 0, nullptr, 0 },
+                 { "German", nullptr, 2, 3, 0, nullptr, 0 } };
+    }
+    if (baseVersion == kJpRomCode) {
+        return { { "Japanese", nullptr, 0, 1, kJapaneseScript, nullptr, 0 } };
+    }
+    return { { "English (US)", nullptr, 0, 1, 0, nullptr, 0 } };
+}
+
+bool HasJapaneseFont(Corran::Archive& archive) {
+    const auto files = archive.GetFileTable();
+    if (files == nullptr) {
+        return false;
+    }
+    return std::any_of(files->begin(), files->end(), [](const auto& file) {
+        uint32_t id = 0;
+        return ParseAssetIdString(file.second, id) && id == kJapaneseFontAsset;
+    });
+}
+
+void AddPackLanguages(LanguageList& list, const std::shared_ptr<Corran::Archive>& archive, const LangInfo& info) {
+    const bool romhackPack = Language_IsRomhackPackPath(archive->GetPath());
+    for (const LangInfoRecord& record : info.languages) {
+        if (record.script == kJapaneseScript && !HasJapaneseFont(*archive)) {
+            SPDLOG_ERROR("[Lang] Pack '{}' declares Japanese ('{}') but is missing the JP font sprite (0x6EA); "
+                         "excluding it. Re-extract the pack from a Japanese ROM.",
+                         archive->GetPath(), record.name);
+            continue;
+        }
+        const auto existing = std::find_if(list.entries.begin(), list.entries.end(),
+                                           [&](const LanguageEntry& entry) { return entry.name == record.name; });
+        if (existing != list.entries.end()) {
+            if (romhackPack && existing->romhackPack == nullptr) {
+                existing->romhackPack = archive;
+                existing->romhackLanguageIndex = record.index;
+            }
+        } else {
+            list.entries.push_back({ record.name, romhackPack ? nullptr : archive, record.index,
+                                     static_cast<int32_t>(info.languages.size()), record.script,
+                                     romhackPack ? archive : nullptr, romhackPack ? record.index : 0 });
+        }
+        if (!info.strings->empty()) {
+            list.tables.emplace(record.name, info.strings);
+        }
+    }
+}
+
+} // namespace
+
+bool Language_IsRomhackPackPath(const std::string& path) {
+    const size_t folder = path.find(kPackFolder);
+    return folder != std::string::npos &&
+           path.find('/', folder + std::char_traits<char>::length(kPackFolder)) != std::string::npos;
+}
+
+LanguageList Language_BuildList(uint32_t baseVersion, const std::vector<std::shared_ptr<Corran::Archive>>& archives,
+                                bool romhackActive) {
+    LanguageList list;
+    list.entries = BuiltInEntries(baseVersion);
+    for (const auto& archive : archives) {
+        const auto file = archive != nullptr ? archive->LoadFile(kLangInfoEntry) : nullptr;
+        if (file == nullptr || !file->IsLoaded || file->Buffer == nullptr || file->Buffer->empty()) {
+            continue;
+        }
+        AddPackLanguages(list, archive, LangInfo_Parse(file->Buffer->data(), file->Buffer->size()));
+    }
+    if (romhackActive) {
+        std::erase_if(list.entries, [](const LanguageEntry& entry) {
+            return entry.basePack != nullptr && entry.romhackPack == nullptr;
+        });
+    }
+    return list;
+}

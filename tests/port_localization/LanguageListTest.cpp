@@ -1,0 +1,198 @@
+// The list of dialog languages from the base release and the mounted packs, the
+// active language and its interface strings.
+#include "LanguagePacks.h"
+
+#include "port/Localization/Language.h"
+#include "port/Localization/LanguageList.h"
+#include "port/Localization/Localization.h"
+
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qztest::BlobEntry;
+using qztest::LangInfoBytes;
+using spdlog::level::err;
+using spdlog::level::info;
+
+constexpr uint32_t kPal = 0xB1CC3F73;
+constexpr uint32_t kJp = 0x20D56851;
+constexpr uint32_t kUs = 0x0693BFA4;
+constexpr const char* kLanguageCVar = "gSettings.DialogLanguage";
+
+std::vector<std::string> Names(const LanguageList& list) {
+    std::vector<std::string> names;
+    for (const LanguageEntry& entry : list.entries) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
+class LanguageListTest : public qztest::LanguagePackTest {};
+
+TEST_F(LanguageListTest, TheBaseReleaseGivesTheBuiltInLanguages) {
+    const LanguageList us = Language_BuildList(kUs, {}, false);
+    EXPECT_EQ(Names(us), std::vector<std::string> { "English (US)" });
+    EXPECT_EQ(Names(Language_BuildList(0, {}, false)), std::vector<std::string> { "English (US)" });
+
+    const LanguageList pal = Language_BuildList(kPal, {}, false);
+    ASSERT_EQ(Names(pal), (std::vector<std::string> { "English (UK)", "French", "German" }));
+    for (int32_t i = 0; i < 3; i++) {
+        EXPECT_EQ(pal.entries[i].languageIndex, i);
+        EXPECT_EQ(pal.entries[i].languageCount, 3);
+        EXPECT_EQ(pal.entries[i].script, 0);
+        EXPECT_EQ(pal.entries[i].basePack, nullptr);
+    }
+
+    const LanguageList jp = Language_BuildList(kJp, {}, false);
+    ASSERT_EQ(Names(jp), std::vector<std::string> { "Japanese" });
+    EXPECT_EQ(jp.entries[0].script, 1);
+}
+
+TEST_F(LanguageListTest, PackLanguagesFollowInArchiveOrderAndTheFirstSourceOfANameWins) {
+    WritePack("mods/~lang/a.v2k",
+              LangInfoBytes(2, { { 0, 0, "Spanish" }, { 1, 0, "French" } }, { { "GAME ", "JUEGO " } }));
+    WritePack("mods/~lang/b.v2k", LangInfoBytes(2, { { 0, 0, "Spanish" }, { 3, 0, "Italian" } }));
+    Mount({ "mods/~lang/a.v2k", "mods/~lang/b.v2k" });
+    const LanguageList list = Language_BuildList(kPal, AllLoaded(), false);
+    ASSERT_EQ(Names(list), (std::vector<std::string> { "English (UK)", "French", "German", "Spanish", "Italian" }));
+    // The built-in French keeps no pack, yet the pack's strings serve it.
+    EXPECT_EQ(list.entries[1].basePack, nullptr);
+    ASSERT_TRUE(list.tables.contains("French"));
+    EXPECT_EQ(list.tables.at("French")->at("GAME "), "JUEGO ");
+    EXPECT_EQ(list.entries[3].basePack, Loaded("mods/~lang/a.v2k"));
+    EXPECT_EQ(list.entries[3].languageCount, 2);
+    EXPECT_EQ(list.entries[4].basePack, Loaded("mods/~lang/b.v2k"));
+    EXPECT_EQ(list.entries[4].languageIndex, 3);
+    EXPECT_FALSE(list.tables.contains("Italian")) << "a pack without strings registers no table";
+}
+
+TEST_F(LanguageListTest, ARomhackPackFillsTheRomhackSideOfAnExistingLanguage) {
+    WritePack("mods/~lang/es.v2k", LangInfoBytes(2, { { 0, 0, "Spanish" } }));
+    WritePack("mods/~lang/MyHack/es.v2k", LangInfoBytes(2, { { 4, 0, "Spanish" }, { 1, 0, "Dutch" } }));
+    Mount({ "mods/~lang/es.v2k", "mods/~lang/MyHack/es.v2k" });
+    for (const bool romhackActive : { false, true }) {
+        const LanguageList list = Language_BuildList(kUs, AllLoaded(), romhackActive);
+        ASSERT_EQ(Names(list), (std::vector<std::string> { "English (US)", "Spanish", "Dutch" })) << romhackActive;
+        EXPECT_EQ(list.entries[1].basePack, Loaded("mods/~lang/es.v2k"));
+        EXPECT_EQ(list.entries[1].romhackPack, Loaded("mods/~lang/MyHack/es.v2k"));
+        EXPECT_EQ(list.entries[1].romhackLanguageIndex, 4);
+        EXPECT_EQ(list.entries[2].basePack, nullptr);
+        EXPECT_EQ(list.entries[2].romhackPack, Loaded("mods/~lang/MyHack/es.v2k"));
+        EXPECT_EQ(list.entries[2].romhackLanguageIndex, 1);
+    }
+}
+
+TEST_F(LanguageListTest, WithARomhackActiveBasePackOnlyLanguagesLeave) {
+    WritePack("mods/~lang/it.v2k", LangInfoBytes(2, { { 0, 0, "Italian" } }));
+    WritePack("mods/~lang/Hack/nl.v2k", LangInfoBytes(2, { { 0, 0, "Dutch" } }));
+    Mount({ "mods/~lang/it.v2k", "mods/~lang/Hack/nl.v2k" });
+    EXPECT_EQ(Names(Language_BuildList(kPal, AllLoaded(), true)),
+              (std::vector<std::string> { "English (UK)", "French", "German", "Dutch" }));
+}
+
+TEST_F(LanguageListTest, AJapanesePackWithoutItsFontIsLeftOutWithAnError) {
+    WritePack("mods/~lang/jp.v2k", LangInfoBytes(2, { { 0, 1, "Japanese" }, { 1, 0, "Romaji" } }, { { "K", "V" } }),
+              { { "lang/jp/dialog/ASSET_C20_TEXT", BlobEntry("text") } });
+    WritePack("mods/~lang/jp2.v2k", LangInfoBytes(2, { { 0, 1, "Nihongo" } }),
+              { { "lang/jp/sprite/ASSET_6EA_JP_FONT", BlobEntry("font") } });
+    Mount({ "mods/~lang/jp.v2k", "mods/~lang/jp2.v2k" });
+    const LanguageList list = Language_BuildList(kUs, AllLoaded(), false);
+    EXPECT_EQ(Names(list), (std::vector<std::string> { "English (US)", "Romaji", "Nihongo" }));
+    EXPECT_FALSE(list.tables.contains("Japanese"));
+    EXPECT_TRUE(log.Has(err, "[Lang] Pack '" + Loaded("mods/~lang/jp.v2k")->GetPath() +
+                                 "' declares Japanese ('Japanese') but is missing the JP "
+                                 "font sprite (0x6EA); excluding it. Re-extract the pack from a Japanese ROM."))
+        << log.Text();
+}
+
+TEST_F(LanguageListTest, ArchivesWithoutUsableLanguageInfoAddNothing) {
+    qztest::WriteZip("plain.v2k", { { "assets/x", BlobEntry("x") } });
+    WritePack("empty.v2k", "");
+    WritePack("future.v2k", LangInfoBytes(9, { { 0, 0, "Klingon" } }));
+    Mount({ "plain.v2k", "empty.v2k", "future.v2k" });
+    EXPECT_EQ(Names(Language_BuildList(kUs, AllLoaded(), false)), std::vector<std::string> { "English (US)" });
+}
+
+// The module's own list, rebuilt from the mounted archives (the base release is
+// unknown here, so the built-in language is "English (US)").
+class ActiveLanguageTest : public qztest::LanguagePackTest {
+  protected:
+    void MountSpanish(const std::vector<std::pair<std::string, std::string>>& strings) {
+        WritePack("mods/~lang/es.v2k", LangInfoBytes(2, { { 0, 0, "Spanish" } }, strings),
+                  { { "lang/us/dialog/ASSET_C20_TEXT", BlobEntry("texto") } });
+        Mount({ "mods/~lang/es.v2k" });
+    }
+};
+
+TEST_F(ActiveLanguageTest, AUsBaseAloneListsOneLanguageAndActivatesIt) {
+    Mount({});
+    Quorvane::RescanLanguages();
+    EXPECT_EQ(Language_GetCount(), 1);
+    EXPECT_EQ(Language_GetNames(), std::vector<std::string> { "English (US)" });
+    const auto options = Language_GetOptions();
+    ASSERT_EQ(options.size(), 1u);
+    EXPECT_EQ(options[0].first, 1582200838);
+    EXPECT_STREQ(options[0].second, "English (US)");
+    EXPECT_EQ(CVarGetInteger(kLanguageCVar, 0), 1582200838) << "0 chooses the first and stores its id";
+    EXPECT_TRUE(log.Has(info, "[Lang] Active language 'English (US)'")) << log.Text();
+    EXPECT_FALSE(Localization_HasStringTable());
+}
+
+TEST_F(ActiveLanguageTest, TheConfiguredLanguageIsActivatedWithItsStringsAndOverrides) {
+    MountSpanish({ { "GAME ", "PARTIDA " }, { ": EMPTY", "" } });
+    CVarSetInteger(kLanguageCVar, Language_NameId("Spanish"));
+    const uint32_t generation = ResourceHelpers_GetLanguageGeneration();
+    Quorvane::RescanLanguages();
+    EXPECT_EQ(Language_GetCount(), 2);
+    EXPECT_TRUE(log.Has(info, "[Lang] Active language 'Spanish'")) << log.Text();
+    EXPECT_EQ(ResourceHelpers_GetLanguageGeneration(), generation + 1);
+    EXPECT_TRUE(ResourceHelpers_HasAssetOverride(0xC20));
+    EXPECT_TRUE(Localization_HasStringTable());
+    EXPECT_STREQ(Localization_Translate("GAME "), "PARTIDA ");
+    const char* empty = ": EMPTY";
+    EXPECT_EQ(Localization_Translate(empty), empty) << "an empty translation keeps the text";
+    const char* unknown = "VIEW TOTALS";
+    EXPECT_EQ(Localization_Translate(unknown), unknown);
+    EXPECT_EQ(Localization_Translate(nullptr), nullptr);
+}
+
+TEST_F(ActiveLanguageTest, AnUnknownIdFallsBackToTheFirstLanguageAndRewritesIt) {
+    MountSpanish({});
+    CVarSetInteger(kLanguageCVar, 12345);
+    Quorvane::RescanLanguages();
+    EXPECT_EQ(CVarGetInteger(kLanguageCVar, 0), Language_NameId("English (US)"));
+}
+
+TEST_F(ActiveLanguageTest, SwitchingLanguagesMovesStringsOverridesAndTheVariable) {
+    MountSpanish({ { "GAME ", "PARTIDA " } });
+    Quorvane::RescanLanguages();
+    Quorvane::SetActiveLanguage("Spanish");
+    const char* translated = Localization_Translate("GAME ");
+    EXPECT_STREQ(translated, "PARTIDA ");
+    EXPECT_EQ(CVarGetInteger(kLanguageCVar, 0), Language_NameId("Spanish"));
+
+    Quorvane::SetActiveLanguage("English (US)");
+    EXPECT_FALSE(Localization_HasStringTable());
+    EXPECT_FALSE(ResourceHelpers_HasAssetOverride(0xC20));
+    EXPECT_STREQ(Localization_Translate("GAME "), "GAME ");
+    // A rescan drops the list, yet a translation handed out before stays readable.
+    Quorvane::RescanLanguages();
+    EXPECT_STREQ(translated, "PARTIDA ");
+}
+
+TEST_F(ActiveLanguageTest, AnUnknownNameChangesNothing) {
+    MountSpanish({ { "GAME ", "PARTIDA " } });
+    CVarSetInteger(kLanguageCVar, Language_NameId("Spanish"));
+    Quorvane::RescanLanguages();
+    const uint32_t generation = ResourceHelpers_GetLanguageGeneration();
+    Quorvane::SetActiveLanguage("spanish");
+    Quorvane::SetActiveLanguage("Klingon");
+    EXPECT_EQ(ResourceHelpers_GetLanguageGeneration(), generation);
+    EXPECT_EQ(CVarGetInteger(kLanguageCVar, 0), Language_NameId("Spanish"));
+    EXPECT_TRUE(Localization_HasStringTable());
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// A language pack's entries turned into asset overrides: shortest entries, pruning
+// of entries identical to the base game's, and refused packs.
+#include "LanguagePacks.h"
+
+#include "port/Localization/PackOverride.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Quorvane::PackOverrideMode;
+using qztest::AssetTableEntry;
+using qztest::BlobEntry;
+using qztest::LangInfoBytes;
+using qztest::VersionEntry;
+using spdlog::level::err;
+using spdlog::level::info;
+
+constexpr const char* kPack = "mods/~lang/fr.v2k";
+constexpr uint32_t kUs10 = 0x0693BFA4;
+constexpr uint32_t kPal = 0xB1CC3F73;
+
+class PackOverrideTest : public qztest::LanguagePackTest {
+  protected:
+    // The base game archive "qz.v2k": the asset table and the entries packs compare with.
+    void WriteBase() {
+        qztest::WriteZip("qz.v2k", { { qztest::kAssetTablePath,
+                                       AssetTableEntry({ { 0x6EB, "assets/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK" },
+                                                         { 0xC20, "assets/dialog/ASSET_C20_TEXT" },
+                                                         { 0x3B1, "assets/model/ASSET_3B1_UNNAMED" },
+                                                         { 0x81B, "assets/sprite/ASSET_81B_NOTE" } }) },
+                                     { "assets/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", BlobEntry("font mask") },
+                                     { "assets/dialog/ASSET_C20_TEXT", BlobEntry("same text") },
+                                     { "assets/model/ASSET_3B1_UNNAMED", BlobEntry("model") },
+                                     { "assets/model/ASSET_3B1_UNNAMED_tex_6", BlobEntry("texture") },
+                                     { "assets/sprite/ASSET_81B_NOTE_1_0", BlobEntry("frame") } });
+    }
+
+    LanguageOverrideTable Build(PackOverrideMode mode = PackOverrideMode::Base, bool expectAccepted = true,
+                                const std::string& pack = kPack) {
+        LanguageOverrideTable table;
+        EXPECT_EQ(Quorvane::BuildPackOverride(Loaded(pack), "French", mode, table), expectAccepted) << log.Text();
+        return table;
+    }
+};
+
+TEST_F(PackOverrideTest, IdenticalAssetsArePrunedWhileTextsStay) {
+    WriteBase();
+    WritePack(kPack, LangInfoBytes(2, { { 1, 0, "French" } }),
+              { { "lang/pal/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", BlobEntry("font mask") },
+                { "lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("same text") },
+                { "lang/pal/model/ASSET_3B1_UNNAMED", BlobEntry("model") },
+                { "lang/pal/model/ASSET_3B1_UNNAMED_tex_6", BlobEntry("TEXTURE") } });
+    Mount({ "qz.v2k", kPack });
+    const LanguageOverrideTable table = Build();
+    EXPECT_EQ(table, (LanguageOverrideTable { { 0xC20, "lang/pal/dialog/ASSET_C20_TEXT" },
+                                              { 0x3B1, "lang/pal/model/ASSET_3B1_UNNAMED" } }))
+        << "the model stays: one of its textures differs";
+    EXPECT_TRUE(log.Has(info, "[Lang] 'French': 1 pack asset(s) are identical to the base game and were left "
+                              "un-repointed"))
+        << log.Text();
+}
+
+TEST_F(PackOverrideTest, SameSizeButAnotherCrcStays) {
+    WriteBase();
+    WritePack(kPack, LangInfoBytes(2, { { 1, 0, "French" } }),
+              { { "lang/pal/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", BlobEntry("font MASK") } });
+    Mount({ "qz.v2k", kPack });
+    EXPECT_EQ(Build().count(0x6EB), 1u);
+    EXPECT_FALSE(log.Contains("left un-repointed"));
+}
+
+TEST_F(PackOverrideTest, TheShortestEntryOfAnIdIsItsTargetAndASuffixThatDoesNotExtendItIsNeverPruned) {
+    WriteBase();
+    WritePack(kPack, LangInfoBytes(2, { { 1, 0, "French" } }),
+              { { "lang/pal/sprite/ASSET_81B_NOTE_1_0", BlobEntry("frame") },
+                { "lang/pal/sprite/ASSET_81B_NOTE_1_TLUT", BlobEntry("palette") } });
+    Mount({ "qz.v2k", kPack });
+    EXPECT_EQ(Build(), (LanguageOverrideTable { { 0x81B, "lang/pal/sprite/ASSET_81B_NOTE_1_0" } }));
+}
+
+TEST_F(PackOverrideTest, WithoutABaseArchiveNothingIsPruned) {
+    WritePack(kPack, LangInfoBytes(2, { { 1, 0, "French" } }),
+              { { "lang/pal/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", BlobEntry("font mask") } });
+    Mount({ kPack });
+    EXPECT_EQ(Build().count(0x6EB), 1u);
+}
+
+TEST_F(PackOverrideTest, AVersionOnePackIsAcceptedOnlyFromTheUs10Release) {
+    WriteBase();
+    const std::vector<std::string> packs = { "mods/~lang/big.v2k", "mods/~lang/little.v2k" };
+    for (const uint8_t byteOrder : { 0, 1 }) {
+        WritePack(
+            packs[byteOrder], LangInfoBytes(1, { { 0, 0, "French" } }),
+            { { "version", VersionEntry(byteOrder, kUs10) }, { "lang/us/dialog/ASSET_C20_TEXT", BlobEntry("texte") } });
+    }
+    Mount({ "qz.v2k", packs[0], packs[1] });
+    for (const std::string& pack : packs) {
+        EXPECT_EQ(Build(PackOverrideMode::Base, true, pack).count(0xC20), 1u) << pack;
+    }
+}
+
+TEST_F(PackOverrideTest, AVersionOnePalPackIsRefusedWithTheReExportMessage) {
+    WritePack(kPack, LangInfoBytes(1, { { 0, 0, "French" } }),
+              { { "version", VersionEntry(1, kPal) }, { "lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") } });
+    WritePack("mods/~lang/none.v2k", LangInfoBytes(1, { { 0, 0, "French" } }));
+    WritePack("mods/~lang/v2.v2k", LangInfoBytes(2, { { 0, 0, "French" } }), { { "version", VersionEntry(1, kPal) } });
+    Mount({ kPack, "mods/~lang/none.v2k", "mods/~lang/v2.v2k" });
+    LanguageOverrideTable table = { { 1, "kept" } };
+    EXPECT_FALSE(Quorvane::BuildPackOverride(Loaded(kPack), "French", PackOverrideMode::Base, table));
+    EXPECT_EQ(table, (LanguageOverrideTable { { 1, "kept" } })) << "untouched";
+    EXPECT_TRUE(log.Has(err, "[Lang] 'French': pack was built for ROM 0xb1cc3f73 by an older Kindrel; re-export it "
+                             "with the current one."))
+        << log.Text();
+    // A version-1 pack that names no release is refused too; version 2 passes.
+    EXPECT_TRUE(Build(PackOverrideMode::Base, false, "mods/~lang/none.v2k").empty());
+    EXPECT_TRUE(log.Contains("pack was built for ROM 0xffffffff"));
+    Build(PackOverrideMode::Base, true, "mods/~lang/v2.v2k");
+    // The romhack side takes no version check.
+    EXPECT_EQ(Build(PackOverrideMode::Romhack, true).count(0xC20), 1u);
+}
+
+TEST_F(PackOverrideTest, APackNamingAssetsOutsideItsLanguageFolderIsRefused) {
+    const std::vector<std::string> outside = { "assets/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK",
+                                               "lang/../assets/ASSET_6EB_X", "lang//ASSET_6EB_X",
+                                               "lang/pal\\..\\ASSET_6EB_X", "x/lang/ASSET_6EB_X" };
+    std::vector<std::string> packs;
+    for (size_t i = 0; i < outside.size(); i++) {
+        packs.push_back("mods/~lang/p" + std::to_string(i) + ".v2k");
+        WritePack(packs[i], LangInfoBytes(2, { { 0, 0, "French" } }),
+                  { { "lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") }, { outside[i], BlobEntry("outside") } });
+    }
+    Mount(packs);
+    for (size_t i = 0; i < outside.size(); i++) {
+        for (const PackOverrideMode mode : { PackOverrideMode::Base, PackOverrideMode::Romhack }) {
+            EXPECT_TRUE(Build(mode, false, packs[i]).empty()) << outside[i];
+        }
+        EXPECT_TRUE(log.Has(err, "[Lang] 'French': pack entry '" + outside[i] +
+                                     "' lies outside \"lang/\"; the pack is refused."))
+            << log.Text();
+    }
+}
+
+TEST_F(PackOverrideTest, ARomhackPackIsComparedWithTheOverlayThatRepointsTheId) {
+    WriteBase();
+    qztest::WriteZip("hack.v2k", { { "assets/aGameConfig", "config" },
+                                   { "assets/sprite/ASSET_6EB_HACK_FONT", BlobEntry("hack font") } });
+    WritePack(kPack, LangInfoBytes(2, { { 1, 0, "French" } }),
+              { { "lang/hack/sprite/ASSET_6EB_FONT", BlobEntry("hack font") },
+                { "lang/hack/model/ASSET_3B1_UNNAMED", BlobEntry("model") },
+                { "lang/hack/model/ASSET_3B1_UNNAMED_tex_6", BlobEntry("texture") } });
+    Mount({ "qz.v2k", "hack.v2k", kPack });
+    ResourceHelpers_BuildOverlayRepoints();
+    EXPECT_TRUE(Build(PackOverrideMode::Romhack).empty()) << "the font equals the overlay's, the model the base game's";
+    EXPECT_EQ(Build(PackOverrideMode::Base), (LanguageOverrideTable { { 0x6EB, "lang/hack/sprite/ASSET_6EB_FONT" } }))
+        << "in base mode the font is compared with the base game's";
+}
+
+TEST_F(PackOverrideTest, EntriesWithoutAnAssetIdAreNoOverrides) {
+    WritePack(kPack, LangInfoBytes(2, { { 0, 0, "French" } }),
+              { { "manifest.json", "{}" }, { "readme.txt", "hello" }, { "lang/pal/dialog/ASSET_C20_TEXT", "t" } });
+    Mount({ kPack });
+    EXPECT_EQ(Build(), (LanguageOverrideTable { { 0xC20, "lang/pal/dialog/ASSET_C20_TEXT" } }));
+}
+
+} // namespace
