@@ -1,29 +1,23 @@
 // A GUI texture on screen: the game window opened on SDL2 and OpenGL, a console
 // texture registered with its GUI, and a GUI window that shows it over the game view.
-// The frame is read back before it is presented and kept as "gui-texture.png" in the
-// build folder. Needs a display (Xvfb with Mesa).
-#include "support/ContextFixture.h"
-#include "support/MesaDriver.h"
+// The frame is kept as "gui-texture.png" in the build folder.
+#include "support/GuiScreenshot.h"
 
+#include "corran/resource/ResourceInitData.h"
 #include "corran/window/gui/GuiWindow.h"
 #include "yarro/Yarro3dWindow.h"
 #include "yarro/gui/Yarro3dGui.h"
 #include "yarro/resource/type/Texture.h"
 
-#include <GL/gl.h>
 #include <imgui.h>
-#include <stb_image_write.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-constexpr int kImageSide = 48;
+constexpr float kImageSide = 48.0f;
 
 // Shows the texture "Swatch" at a fixed place and remembers where its image went.
 class SwatchWindow : public Corran::GuiWindow {
@@ -49,52 +43,12 @@ class SwatchWindow : public Corran::GuiWindow {
     void DrawElement() override {}
 };
 
-class GuiTextureScreenshotTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        mContext.Get()->InitResourceManager({ QZ_BUILD_DIR "/src/y3d.v2k" }, {}, 3, true);
-        mSwatch = std::make_shared<SwatchWindow>();
-        mWindow = Yarro::Yarro3dWindow::Create({ mSwatch });
-        mContext.Get()->InitWindow(mWindow);
-        ASSERT_TRUE(mWindow->IsRunning()) << "no display; run the tests under xvfb-run";
-        qztest::KeepMesaDriverLoaded();
-    }
+TEST(GuiTextureScreenshot, ARegisteredTextureShowsItsColourWhereItsImageIsDrawn) {
+    qztest::ContextScope context;
+    const auto swatchWindow = std::make_shared<SwatchWindow>();
+    qztest::GuiScreenshotWindow window(context, { QZ_BUILD_DIR "/src/y3d.v2k" }, { swatchWindow }, 640, 480);
+    ASSERT_TRUE(window.IsOpen()) << "no display; run the tests under xvfb-run";
 
-    void TearDown() override {
-        if (mWindow != nullptr) {
-            mWindow->Close();
-        }
-    }
-
-    // One frame of the GUI over a cleared game view, read back before it is presented;
-    // rows from the top.
-    std::vector<uint8_t> Frame() {
-        const auto gui = mWindow->GetGui();
-        mWindow->HandleEvents();
-        EXPECT_TRUE(mWindow->StartFrame());
-        gui->StartFrame();
-        mWindow->SetupFrame();
-        mWindow->RenderClearedFrame();
-        gui->EndFrame();
-        std::vector<uint8_t> rows(static_cast<size_t>(kWidth) * kHeight * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        mWindow->EndFrame();
-        std::vector<uint8_t> picture(rows.size());
-        for (int y = 0; y < kHeight; y++) {
-            std::copy_n(rows.begin() + static_cast<ptrdiff_t>(y) * kWidth * 4, kWidth * 4,
-                        picture.begin() + static_cast<ptrdiff_t>(kHeight - 1 - y) * kWidth * 4);
-        }
-        return picture;
-    }
-
-    qztest::ContextScope mContext;
-    std::shared_ptr<SwatchWindow> mSwatch;
-    std::shared_ptr<Yarro::Yarro3dWindow> mWindow;
-};
-
-TEST_F(GuiTextureScreenshotTest, ARegisteredTextureShowsItsColourWhereItsImageIsDrawn) {
     // A 4 x 4 console texture of one 16-bit colour: red 4, green 25, blue 12, opaque,
     // which the GUI turns into (32, 205, 98).
     std::vector<uint8_t> texels;
@@ -107,29 +61,25 @@ TEST_F(GuiTextureScreenshotTest, ARegisteredTextureShowsItsColourWhereItsImageIs
     swatch.Height = 4;
     swatch.ImageData = texels.data();
     swatch.ImageDataSize = static_cast<uint32_t>(texels.size());
-    auto gui = std::dynamic_pointer_cast<Yarro::Yarro3dGui>(mWindow->GetGui());
+    const auto gui = std::dynamic_pointer_cast<Yarro::Yarro3dGui>(window.Window().GetGui());
     ASSERT_NE(gui, nullptr);
     gui->LoadGuiTexture("Swatch", swatch, "", { 1.0f, 1.0f, 1.0f, 1.0f });
     swatch.ImageData = nullptr;
     ASSERT_TRUE(gui->HasTexture("Swatch"));
 
-    Frame();
-    const std::vector<uint8_t> picture = Frame();
-    const std::string path = QZ_BUILD_DIR "/gui-texture.png";
-    EXPECT_NE(stbi_write_png(path.c_str(), kWidth, kHeight, 4, picture.data(), kWidth * 4), 0) << path;
+    window.Frame();
+    const qztest::Screenshot shot = window.Frame();
+    EXPECT_TRUE(shot.Save(QZ_BUILD_DIR "/gui-texture.png"));
 
-    ASSERT_GE(mSwatch->imagePosition.x, 0.0f);
-    const auto pixelAt = [&](float x, float y) {
-        const size_t at = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
-        return std::vector<int>(picture.begin() + static_cast<ptrdiff_t>(at), picture.begin() + static_cast<ptrdiff_t>(at) + 3);
-    };
-    const ImVec2 at = mSwatch->imagePosition;
-    for (const ImVec2 offset : { ImVec2(4, 4), ImVec2(kImageSide / 2, kImageSide / 2), ImVec2(kImageSide - 5, kImageSide - 5) }) {
-        EXPECT_EQ(pixelAt(at.x + offset.x, at.y + offset.y), (std::vector<int> { 32, 205, 98 }))
-            << "at " << at.x + offset.x << ", " << at.y + offset.y;
+    const ImVec2 at = swatchWindow->imagePosition;
+    ASSERT_GE(at.x, 0.0f);
+    const std::vector<int> colour = { 32, 205, 98 };
+    for (const float offset : { 4.0f, kImageSide / 2.0f, kImageSide - 5.0f }) {
+        EXPECT_EQ(shot.Rgb(at.x + offset, at.y + offset), colour) << "at " << at.x + offset << ", " << at.y + offset;
     }
-    // Outside the image the game view's cleared picture or the window shows, not the swatch.
-    EXPECT_NE(pixelAt(at.x + kImageSide + 20, at.y + kImageSide + 40), (std::vector<int> { 32, 205, 98 }));
+    // Beyond the image the window's background shows.
+    EXPECT_NE(shot.Rgb(at.x + kImageSide + 20.0f, at.y + kImageSide / 2.0f), colour);
+    EXPECT_EQ(shot.Count(32, 205, 98), static_cast<size_t>(kImageSide * kImageSide));
 }
 
 } // namespace
