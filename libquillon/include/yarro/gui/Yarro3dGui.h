@@ -1,7 +1,8 @@
 #pragma once
 // The GUI bound to the window back-ends: it pairs the window's platform and renderer
-// with the GUI library's matching back-ends (SDL2 with OpenGL 3; on Windows also
-// Win32 with Direct3D 11) and receives their native events.
+// with matching GUI back-ends (the GUI library's SDL2 and OpenGL 3 ones; our own
+// Win32 and Direct3D 11 layers, GuiWin32.h and GuiDirect3D11.h), receives their
+// native events and keeps the named GUI textures.
 #include "corran/resource/type/GuiTexture.h"
 #include "corran/window/gui/Gui.h"
 

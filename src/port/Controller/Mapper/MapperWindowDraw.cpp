@@ -10,7 +10,6 @@
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
-#include "corran/window/Window.h"
 #include "yarro/gui/Yarro3dGui.h"
 
 #include <SDL2/SDL.h>
@@ -103,17 +102,11 @@ bool ActionButton(const char* label, bool enabled, int colour = MenuTheme()) {
     return clicked && enabled;
 }
 
-std::shared_ptr<Corran::Gui> WindowGui() {
-    auto* context = Corran::Context::GetInstance();
-    const auto window = context != nullptr ? context->GetWindow() : nullptr;
-    return window != nullptr ? window->GetGui() : nullptr;
-}
-
 // The controller picture is filed with the GUI once per run, by the first window
 // drawn on a GUI that can upload it, when the archives hold it.
-void LoadDiagramOnce() {
+void LoadDiagramOnce(const std::shared_ptr<Corran::Gui>& windowGui) {
     static bool sLoaded = false;
-    const auto gui = std::dynamic_pointer_cast<Yarro::Yarro3dGui>(WindowGui());
+    const auto gui = std::dynamic_pointer_cast<Yarro::Yarro3dGui>(windowGui);
     if (sLoaded || gui == nullptr) {
         return;
     }
@@ -147,7 +140,7 @@ void DrawPicture(ImDrawList* draw, const std::shared_ptr<Corran::Gui>& gui, ImVe
 } // namespace
 
 void MapperWindow::DrawElement() {
-    LoadDiagramOnce();
+    LoadDiagramOnce(ContextGui());
     auto* engine = GameEngine::GetInstance();
     ImFont* font = engine != nullptr ? engine->fontMono20 : nullptr;
     if (font != nullptr) {
@@ -241,7 +234,7 @@ void MapperWindow::DrawControllerDiagram() {
     const float sides = (3.0f * fs + bindingColumn + labelColumn + gap) * 2.0f;
     const float width = std::max(sides + 360.0f, ImGui::GetContentRegionAvail().x);
     const float pictureWidth = std::min(0.52f * width, width - sides);
-    const auto gui = WindowGui();
+    const auto gui = ContextGui();
     const float pictureHeight = pictureWidth / PictureAspect(gui);
     const float height = std::max(1.35f * ImGui::GetTextLineHeightWithSpacing() * kRowsPerSide, pictureHeight);
 
