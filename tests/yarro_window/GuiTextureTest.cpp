@@ -233,6 +233,8 @@ TEST_F(GuiTextureRegistryTest, PlainPicturesDecodeAndAReloadReplacesTheEntry) {
     EXPECT_EQ(mGui.GetTextureSize("picture").y, 2.0f);
 
     mGui.LoadTextureFromRawImage("picture", "pictures/wide.png");
+    // The first picture's renderer texture is let go.
+    EXPECT_THAT(mLog.Calls({ "DeleteTexture" }), ElementsAre("DeleteTexture(1)"));
     EXPECT_EQ(mGui.GetTextureSize("picture").x, 5.0f);
     EXPECT_EQ(mGui.GetTextureSize("picture").y, 1.0f);
     EXPECT_EQ(mGui.GetTextureId("picture"), reinterpret_cast<ImTextureID>(2));

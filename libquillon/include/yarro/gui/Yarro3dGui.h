@@ -62,6 +62,7 @@ class Yarro3dGui : public Corran::Gui {
     std::shared_ptr<Interpreter> GameInterpreter();
     // Uploads RGBA pixels as a new renderer texture; 0 when there is no renderer.
     uint32_t UploadGuiTexture(const uint8_t* rgba, int32_t width, int32_t height);
+    void FileGuiTexture(const std::string& name, const Corran::GuiTextureMetadata& metadata);
 
     Corran::GuiWindowInitData mInitData {};
     std::weak_ptr<Interpreter> mInterpreter;

@@ -56,6 +56,18 @@ uint32_t Yarro3dGui::UploadGuiTexture(const uint8_t* rgba, int32_t width, int32_
     return id;
 }
 
+// A name filed again lets go of the renderer texture it had.
+void Yarro3dGui::FileGuiTexture(const std::string& name, const Corran::GuiTextureMetadata& metadata) {
+    const auto previous = mTextures.find(name);
+    if (previous != mTextures.end()) {
+        const auto interpreter = GameInterpreter();
+        if (GfxRenderingAPI* api = interpreter != nullptr ? interpreter->GetCurrentRenderingAPI() : nullptr) {
+            api->DeleteTexture(previous->second.rendererTextureId);
+        }
+    }
+    mTextures[name] = metadata;
+}
+
 void Yarro3dGui::LoadGuiTexture(const std::string& name, const Texture& texture, const std::string& palettePath,
                                 const std::array<float, 4>& tint) {
     GuiTextureSource source { texture.Type,      texture.Width, texture.Height, texture.Flags,
@@ -89,7 +101,7 @@ void Yarro3dGui::LoadGuiTexture(const std::string& name, const Texture& texture,
     TintGuiTexture(&rgba, tint);
     const uint32_t id = UploadGuiTexture(rgba.data(), texture.Width, texture.Height);
     if (id != 0) {
-        mTextures[name] = { id, texture.Width, texture.Height };
+        FileGuiTexture(name, { id, texture.Width, texture.Height });
     }
 }
 
@@ -125,7 +137,7 @@ void Yarro3dGui::LoadTextureFromRawImage(const std::string& name, const std::str
     const uint32_t id = UploadGuiTexture(texture->Data, texture->Metadata.width, texture->Metadata.height);
     if (id != 0) {
         texture->Metadata.rendererTextureId = id;
-        mTextures[name] = texture->Metadata;
+        FileGuiTexture(name, texture->Metadata);
     }
 }
 
