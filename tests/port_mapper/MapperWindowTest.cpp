@@ -195,6 +195,20 @@ TEST_F(MapperWindowTest, SavingWritesTheLineAndSavingNothingRemovesIt) {
     EXPECT_EQ(mWindow->Status(), "No saved mapping to remove.");
 }
 
+TEST_F(MapperWindowTest, TheFirstFrameLoadsTheUserFileIntoSdlWhileTheWindowIsHidden) {
+    const std::string guid = Mapper::NormalizeGuid(mPad->GuidText());
+    WriteUserFile(PadLine("a:b3,b:b2,platform:Linux,"));
+    ASSERT_FALSE(SDL_IsGameController(0));
+    mShell.Bind({ mWindow });
+    Step();
+    EXPECT_FALSE(mWindow->IsVisible());
+    EXPECT_TRUE(SDL_IsGameController(0));
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid.c_str()));
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("a:b3,"), std::string::npos) << mapping;
+    SDL_free(mapping);
+}
+
 TEST_F(MapperWindowTest, AFileEditedByHandIsReloadedWithinASecondUnlessEditsArePending) {
     WriteUserFile(PadLine("a:b1,"));
     Open();

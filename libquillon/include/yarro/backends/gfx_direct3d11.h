@@ -101,6 +101,9 @@ class GfxRenderingAPIDX11 : public GfxRenderingAPI {
     void SetTextureFilter(FilteringMode mode) override;
     FilteringMode GetTextureFilter() override;
     void* GetTextureIdFromHandle(int id) override;
+    // Something else (the GUI) drew on the device context with its own pipeline
+    // state: the next draw binds program, buffers, views and states again.
+    void ForgetBoundState();
 
     // The device factory the window back-end calls (hardware, then software).
     bool CreateDevice(bool software);

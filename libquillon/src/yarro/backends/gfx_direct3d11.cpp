@@ -885,6 +885,20 @@ void* GfxRenderingAPIDX11::GetTextureIdFromHandle(int id) {
     return id >= 0 && static_cast<size_t>(id) < mTextures.size() ? mTextures[id].resource_view.Get() : nullptr;
 }
 
+void GfxRenderingAPIDX11::ForgetBoundState() {
+    mLastProgram = nullptr;
+    mLastStride = 0;
+    mLastBlendState.Reset();
+    mLastTopology = D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED;
+    for (size_t slot = 0; slot < std::size(mLastResourceViews); slot++) {
+        mLastResourceViews[slot].Reset();
+        mLastSamplers[slot].Reset();
+    }
+    applied_depth_test = 0xFF;
+    applied_depth_mask = 0xFF;
+    applied_decal = 0xFF;
+}
+
 void GfxRenderingAPIDX11::SelectTextureFb(int fbId) {
     if (!HasFramebuffer(fbId)) {
         return;

@@ -6,6 +6,8 @@
 #include "corran/window/gui/GameOverlay.h"
 #include "yarro/Yarro3dWindow.h"
 #include "yarro/gui/GameView.h"
+#include "yarro/gui/GuiDirect3D11.h"
+#include "yarro/gui/GuiWin32.h"
 #include "yarro/interpreter.h"
 
 #include <SDL2/SDL.h>
@@ -65,7 +67,14 @@ void Yarro3dGui::Init(Corran::GuiWindowInitData windowImpl) {
 }
 
 void Yarro3dGui::HandleWindowEvent(Corran::WindowEvent event) {
-    if (mInitData.Backend != kBackendSdl || ImGui::GetCurrentContext() == nullptr || event.Sdl.Event == nullptr) {
+    if (ImGui::GetCurrentContext() == nullptr) {
+        return;
+    }
+    if (mInitData.Backend == kBackendDxgi) {
+        GuiWin32HandleMessage(event.Win32.Handle, event.Win32.Msg, event.Win32.Param1, event.Win32.Param2);
+        return;
+    }
+    if (mInitData.Backend != kBackendSdl || event.Sdl.Event == nullptr) {
         return;
     }
     const auto* sdlEvent = static_cast<const SDL_Event*>(event.Sdl.Event);
@@ -86,7 +95,9 @@ void Yarro3dGui::UseAllGamepadsForNavigation() {}
 void Yarro3dGui::UpdatePlatformWindows() {}
 
 void Yarro3dGui::PlatformInit() {
-    if (mInitData.Backend == kBackendSdl) {
+    if (mInitData.Backend == kBackendDxgi) {
+        GuiWin32Init(mInitData.Window);
+    } else if (mInitData.Backend == kBackendSdl) {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
         if (CVarInteger("gAllowBackgroundInputs", 1) != 0) {
             SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -98,26 +109,35 @@ void Yarro3dGui::PlatformInit() {
 
 void Yarro3dGui::RendererInit() {
     GameInterpreter();
-    if (mInitData.Backend == kBackendSdl) {
+    if (mInitData.Backend == kBackendDxgi) {
+        GuiDirect3D11Init(mInitData.Device, mInitData.Context);
+    } else if (mInitData.Backend == kBackendSdl) {
         ImGui_ImplOpenGL3_Init(kGlslVersion);
     }
 }
 
 void Yarro3dGui::RendererNewFrame() {
-    if (mInitData.Backend == kBackendSdl) {
+    if (mInitData.Backend == kBackendDxgi) {
+        GuiDirect3D11NewFrame();
+    } else if (mInitData.Backend == kBackendSdl) {
         ImGui_ImplOpenGL3_NewFrame();
     }
 }
 
 void Yarro3dGui::PlatformNewFrame() {
-    if (mInitData.Backend == kBackendSdl) {
+    if (mInitData.Backend == kBackendDxgi) {
+        GuiWin32NewFrame();
+    } else if (mInitData.Backend == kBackendSdl) {
         ImGui_ImplSDL2_NewFrame();
         ImGuiCompat::SetGamepadBackDown(IsAnyGamepadBackDown());
     }
 }
 
 void Yarro3dGui::RenderDrawData(ImDrawData* data) {
-    if (mInitData.Backend == kBackendSdl) {
+    if (mInitData.Backend == kBackendDxgi) {
+        const auto interpreter = GameInterpreter();
+        GuiDirect3D11RenderDrawData(data, interpreter != nullptr ? interpreter->GetCurrentRenderingAPI() : nullptr);
+    } else if (mInitData.Backend == kBackendSdl) {
         ImGui_ImplOpenGL3_RenderDrawData(data);
     }
 }
@@ -190,13 +210,17 @@ void Yarro3dGui::DrawGame() {
 }
 
 void Yarro3dGui::PlatformShutdown() {
-    if (mInitData.Backend == kBackendSdl) {
+    if (mInitData.Backend == kBackendDxgi) {
+        GuiWin32Shutdown();
+    } else if (mInitData.Backend == kBackendSdl) {
         ImGui_ImplSDL2_Shutdown();
     }
 }
 
 void Yarro3dGui::RendererShutdown() {
-    if (mInitData.Backend == kBackendSdl) {
+    if (mInitData.Backend == kBackendDxgi) {
+        GuiDirect3D11Shutdown();
+    } else if (mInitData.Backend == kBackendSdl) {
         ImGui_ImplOpenGL3_Shutdown();
     }
 }

@@ -30,12 +30,6 @@ std::shared_ptr<Corran::ControlDeck> Deck() {
     return context != nullptr ? context->GetControlDeck() : nullptr;
 }
 
-std::shared_ptr<Corran::Gui> Gui() {
-    auto* context = Corran::Context::GetInstance();
-    auto window = context != nullptr ? context->GetWindow() : nullptr;
-    return window != nullptr ? window->GetGui() : nullptr;
-}
-
 std::string GuidText(SDL_JoystickGUID guid) {
     char text[33] = {};
     SDL_JoystickGetGUIDString(guid, text, sizeof(text));
@@ -53,6 +47,12 @@ std::string NameField(const std::string& line) {
 }
 
 } // namespace
+
+std::shared_ptr<Corran::Gui> MapperWindow::ContextGui() {
+    auto* context = Corran::Context::GetInstance();
+    auto window = context != nullptr ? context->GetWindow() : nullptr;
+    return window != nullptr ? window->GetGui() : nullptr;
+}
 
 MapperWindow::MapperWindow(std::function<uint32_t()> ticks)
     : Corran::GuiWindow("gOpenWindows.GamepadMapper", "Gamepad Mapper", ImVec2(1280, 820)), mTicks(std::move(ticks)) {
@@ -94,7 +94,7 @@ void MapperWindow::UpdateElement() {
     if (auto deck = Deck()) {
         deck->BlockGameInput(kMapperInputBlockId);
     }
-    if (auto gui = Gui()) {
+    if (auto gui = ContextGui()) {
         gui->DisableGamepadNavigation();
     }
     PollCaptureDevice();
@@ -159,7 +159,7 @@ void MapperWindow::StartCapture(const std::vector<int32_t>& steps) {
     if (auto deck = Deck()) {
         deck->BlockGameInput(kMapperInputBlockId);
     }
-    if (auto gui = Gui()) {
+    if (auto gui = ContextGui()) {
         gui->DisableGamepadNavigation();
     }
 }
@@ -177,7 +177,7 @@ void MapperWindow::StopCapture(bool commit) {
     mButtonSnapshot.clear();
     mHatSnapshot.clear();
     mUnblockCountdown = kUnblockFrames;
-    if (auto gui = Gui()) {
+    if (auto gui = ContextGui()) {
         gui->UpdateGamepadNavigation();
     }
 }

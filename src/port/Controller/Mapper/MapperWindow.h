@@ -12,8 +12,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace Corran {
+class Gui;
+}
 
 namespace Mapper {
 
@@ -84,6 +89,8 @@ class MapperWindow : public Corran::GuiWindow {
     void CountDownUnblock();
     // The user file's last write time, or 0 when it cannot be read.
     static int64_t UserFileTime();
+    // The GUI of the context's window, or null.
+    static std::shared_ptr<Corran::Gui> ContextGui();
 
     void DrawDeviceSelector();
     void DrawControllerDiagram();

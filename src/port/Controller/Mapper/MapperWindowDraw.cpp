@@ -4,6 +4,13 @@
 
 #include "Controller/Mapper/UserMappingsFile.h"
 #include "Engine.h"
+#include "UI/UIWidgets.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include "corran/Context.h"
+#include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/ArchiveManager.h"
+#include "yarro/gui/Yarro3dGui.h"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
@@ -35,8 +42,10 @@ constexpr std::array<DiagramRow, 24> kDiagramRows = { {
     { 25, 0.57f, 0.595f, 1 },  { 26, 0.686f, 0.595f, 1 }, { 28, 0.628f, 0.682f, 1 }, { 8, 0.628f, 0.595f, 1 },
 } };
 constexpr int32_t kRowsPerSide = 12;
-// The controller picture's width over its height.
+// The controller picture's width over its height while it is not loaded.
 constexpr float kPictureAspect = 1.4208909f;
+constexpr const char* kDiagramTexture = "Gamepad-Mapper-Diagram";
+constexpr const char* kDiagramFile = "textures/mapping-xbox.png";
 
 const ImVec4 kWarningColour(1.0f, 0.75f, 0.2f, 1.0f);
 const ImVec4 kGoodColour(0.4f, 0.85f, 0.4f, 1.0f);
@@ -76,17 +85,62 @@ void Tooltip(const char* text) {
     }
 }
 
-// A button that is greyed out and does nothing unless enabled.
-bool ActionButton(const char* label, bool enabled) {
+// The menu's theme colour; a stored id the colour table lacks gives the default.
+int MenuTheme() {
+    const int theme = CVarGetInteger("gSettings.Menu.Theme", ThemeColorId::LightBlue);
+    return UIWidgets::ThemeColors().contains(theme) ? theme : ThemeColorId::LightBlue;
+}
+
+// A button in the menu's style and the given theme colour that is greyed out and
+// does nothing unless enabled.
+bool ActionButton(const char* label, bool enabled, int colour = MenuTheme()) {
     ImGui::BeginDisabled(!enabled);
+    UIWidgets::PushStyleButton(colour);
     const bool clicked = ImGui::Button(label);
+    UIWidgets::PopStyleButton();
     ImGui::EndDisabled();
     return clicked && enabled;
+}
+
+// The controller picture is filed with the GUI once per run, by the first window
+// drawn on a GUI that can upload it, when the archives hold it.
+void LoadDiagramOnce(const std::shared_ptr<Corran::Gui>& windowGui) {
+    static bool sLoaded = false;
+    const auto gui = std::dynamic_pointer_cast<Yarro::Yarro3dGui>(windowGui);
+    if (sLoaded || gui == nullptr) {
+        return;
+    }
+    sLoaded = true;
+    auto* context = Corran::Context::GetInstance();
+    const auto resources = context->GetResourceManager();
+    const auto archives = resources != nullptr ? resources->GetArchiveManager() : nullptr;
+    if (archives != nullptr && archives->HasFile(kDiagramFile)) {
+        gui->LoadTextureFromRawImage(kDiagramTexture, kDiagramFile);
+    }
+}
+
+// The picture's width over its height, from the loaded texture when it has a size.
+float PictureAspect(const std::shared_ptr<Corran::Gui>& gui) {
+    const ImVec2 size = gui != nullptr ? gui->GetTextureSize(kDiagramTexture) : ImVec2(0.0f, 0.0f);
+    return size.x > 0.0f && size.y > 0.0f ? size.x / size.y : kPictureAspect;
+}
+
+void DrawPicture(ImDrawList* draw, const std::shared_ptr<Corran::Gui>& gui, ImVec2 min, ImVec2 max) {
+    if (gui != nullptr && gui->HasTexture(kDiagramTexture)) {
+        draw->AddImage(gui->GetTextureId(kDiagramTexture), min, max);
+        return;
+    }
+    draw->AddRectFilled(min, max, IM_COL32(40, 44, 52, 255), 12.0f);
+    draw->AddRect(min, max, IM_COL32(90, 96, 110, 255), 12.0f, 0, 2.0f);
+    const ImVec2 textSize = ImGui::CalcTextSize("controller image");
+    draw->AddText(ImVec2((min.x + max.x - textSize.x) / 2.0f, (min.y + max.y - textSize.y) / 2.0f),
+                  IM_COL32(120, 126, 140, 255), "controller image");
 }
 
 } // namespace
 
 void MapperWindow::DrawElement() {
+    LoadDiagramOnce(ContextGui());
     auto* engine = GameEngine::GetInstance();
     ImFont* font = engine != nullptr ? engine->fontMono20 : nullptr;
     if (font != nullptr) {
@@ -133,6 +187,7 @@ void MapperWindow::DrawDeviceSelector() {
     const bool hasSelection = mSelected >= 0 && mSelected < static_cast<int32_t>(mDevices.size());
     const char* preview = hasSelection ? mDevices[mSelected].name.c_str() : "No joysticks detected";
     ImGui::BeginDisabled(mCapture.capturing || mDevices.empty());
+    UIWidgets::PushStyleCombobox(MenuTheme());
     if (ImGui::BeginCombo("##mapperDevice", preview)) {
         for (int32_t i = 0; i < static_cast<int32_t>(mDevices.size()); i++) {
             const DeviceEntry& entry = mDevices[i];
@@ -144,6 +199,7 @@ void MapperWindow::DrawDeviceSelector() {
         }
         ImGui::EndCombo();
     }
+    UIWidgets::PopStyleCombobox();
     ImGui::EndDisabled();
 
     if (!hasSelection) {
@@ -178,19 +234,15 @@ void MapperWindow::DrawControllerDiagram() {
     const float sides = (3.0f * fs + bindingColumn + labelColumn + gap) * 2.0f;
     const float width = std::max(sides + 360.0f, ImGui::GetContentRegionAvail().x);
     const float pictureWidth = std::min(0.52f * width, width - sides);
-    const float pictureHeight = pictureWidth / kPictureAspect;
+    const auto gui = ContextGui();
+    const float pictureHeight = pictureWidth / PictureAspect(gui);
     const float height = std::max(1.35f * ImGui::GetTextLineHeightWithSpacing() * kRowsPerSide, pictureHeight);
 
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const ImVec2 pictureMin(origin.x + (width - pictureWidth) / 2.0f, origin.y + (height - pictureHeight) / 2.0f);
     const ImVec2 pictureMax(pictureMin.x + pictureWidth, pictureMin.y + pictureHeight);
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(pictureMin, pictureMax, IM_COL32(40, 44, 52, 255), 12.0f);
-    draw->AddRect(pictureMin, pictureMax, IM_COL32(90, 96, 110, 255), 12.0f, 0, 2.0f);
-    const ImVec2 placeholderSize = ImGui::CalcTextSize("controller image");
-    draw->AddText(ImVec2((pictureMin.x + pictureMax.x - placeholderSize.x) / 2.0f,
-                         (pictureMin.y + pictureMax.y - placeholderSize.y) / 2.0f),
-                  IM_COL32(120, 126, 140, 255), "controller image");
+    DrawPicture(draw, gui, pictureMin, pictureMax);
 
     const int32_t currentSlot = mCapture.capturing ? mCapture.CurrentSlot() : -1;
     const float pulse = 0.55f + 0.45f * std::sin(6.0f * static_cast<float>(ImGui::GetTime()));
@@ -263,14 +315,9 @@ void MapperWindow::DrawExtraButtons(const BindingTable& shown, int32_t currentSl
         }
         const std::string label = fmt::format("{}: {}##extra{}", ControlSlotLabel(slot), RowText(shown[slot]), i);
         const bool current = mCapture.capturing && slot == currentSlot;
-        if (current) {
-            ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-        }
-        if (ActionButton(label.c_str(), !mCapture.capturing && mJoystick != nullptr)) {
+        if (ActionButton(label.c_str(), !mCapture.capturing && mJoystick != nullptr,
+                         current ? ThemeColorId::Orange : MenuTheme())) {
             StartCapture({ slot });
-        }
-        if (current) {
-            ImGui::PopStyleColor();
         }
     }
 }
@@ -309,15 +356,17 @@ void MapperWindow::DrawCapturePrompt() {
 void MapperWindow::DrawActions() {
     const bool idle = !mCapture.capturing;
     const bool open = mJoystick != nullptr;
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 8.0f));
+    const int theme = MenuTheme();
 
     std::array<char, 128> name {};
     mControllerName.copy(name.data(), name.size() - 1);
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.45f);
     ImGui::BeginDisabled(!open || !idle);
+    UIWidgets::PushStyleInput(theme);
     if (ImGui::InputText("Controller Name", name.data(), name.size())) {
         SetControllerName(name.data());
     }
+    UIWidgets::PopStyleInput();
     ImGui::EndDisabled();
     Tooltip("Name saved into usergamepadmappings.txt for this device. Commas are replaced with spaces.");
 
@@ -341,23 +390,21 @@ void MapperWindow::DrawActions() {
 
     const bool hasUserMapping =
         mSelected >= 0 && mSelected < static_cast<int32_t>(mDevices.size()) && mDevices[mSelected].hasUserMapping;
-    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.6f, 0.2f, 0.2f, 1.0f));
-    if (ActionButton("Delete Saved Mapping", hasUserMapping && idle)) {
+    if (ActionButton("Delete Saved Mapping", hasUserMapping && idle, ThemeColorId::DarkRed)) {
         DeleteSavedMapping();
     }
-    ImGui::PopStyleColor();
     Tooltip("SDL keeps the mapping in memory until the game restarts, so the device stays usable this session.");
     ImGui::SameLine();
     if (ActionButton("Reload From File", idle)) {
         ReloadFromFile();
     }
     ImGui::SameLine();
-    ImGui::BeginDisabled(!idle);
-    ImGui::Checkbox("Include extra buttons", &mIncludeExtraButtons);
-    ImGui::EndDisabled();
-    Tooltip("Adds Guide, Misc and paddle/touchpad buttons - which most pads do not have - to the diagram and the Map "
-            "All walk.");
-    ImGui::PopStyleVar();
+    UIWidgets::CheckboxOptions extras;
+    extras.tooltip = "Adds Guide, Misc and paddle/touchpad buttons - which most pads do not have - to the diagram and "
+                     "the Map All walk.";
+    extras.disabled = !idle;
+    extras.color = theme;
+    UIWidgets::Checkbox("Include extra buttons", &mIncludeExtraButtons, extras);
 }
 
 } // namespace Mapper

@@ -82,10 +82,21 @@ class Gui {
     // The mouse is over some GUI item this frame or the last.
     bool IsAnyItemHovered();
 
+    // GUI textures: images uploaded through the game's renderer and filed by name;
+    // loading a name again replaces its entry. This shell has no renderer: it loads
+    // nothing and knows no name. Failures are logged and leave the names unchanged.
     // Loads the texture resource at path, coloured through the palette resource and
     // multiplied by tint, and registers it as the GUI texture name.
     virtual void LoadTextureFromResource(const std::string& name, const std::string& path,
                                          const std::string& palettePath, const std::array<float, 4>& tint);
+    // Decodes the image file at path in the archives (PNG and the like) and registers
+    // it as the GUI texture name.
+    virtual void LoadTextureFromRawImage(const std::string& name, const std::string& path);
+    virtual bool HasTexture(const std::string& name);
+    // The id the GUI library's image calls take; null for an unknown name.
+    virtual ImTextureID GetTextureId(const std::string& name);
+    // Width and height in pixels; (0, 0) for an unknown name.
+    virtual ImVec2 GetTextureSize(const std::string& name);
     // Shuts the GUI library's platform and renderer bindings down and destroys the
     // context; the window calls it before it closes.
     void ShutdownBackends();

@@ -16,6 +16,7 @@ constexpr UINT D3D11_SDK_VERSION = 7;
 enum D3D11_USAGE { D3D11_USAGE_DEFAULT = 0, D3D11_USAGE_DYNAMIC = 2, D3D11_USAGE_STAGING = 3 };
 enum D3D11_BIND_FLAG {
     D3D11_BIND_VERTEX_BUFFER = 0x1,
+    D3D11_BIND_INDEX_BUFFER = 0x2,
     D3D11_BIND_CONSTANT_BUFFER = 0x4,
     D3D11_BIND_SHADER_RESOURCE = 0x8,
     D3D11_BIND_RENDER_TARGET = 0x20,
@@ -48,7 +49,11 @@ enum D3D11_COMPARISON_FUNC {
 enum D3D11_STENCIL_OP { D3D11_STENCIL_OP_KEEP = 1 };
 enum D3D11_FILL_MODE { D3D11_FILL_SOLID = 3 };
 enum D3D11_CULL_MODE { D3D11_CULL_NONE = 1 };
-enum D3D11_FILTER { D3D11_FILTER_MIN_MAG_MIP_POINT = 0, D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT = 0x14 };
+enum D3D11_FILTER {
+    D3D11_FILTER_MIN_MAG_MIP_POINT = 0,
+    D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT = 0x14,
+    D3D11_FILTER_MIN_MAG_MIP_LINEAR = 0x15,
+};
 enum D3D11_TEXTURE_ADDRESS_MODE {
     D3D11_TEXTURE_ADDRESS_WRAP = 1,
     D3D11_TEXTURE_ADDRESS_MIRROR = 2,
@@ -313,6 +318,9 @@ struct ID3D11DeviceContext : ID3D11DeviceChild {
     virtual void PSSetSamplers(UINT startSlot, UINT count, ID3D11SamplerState* const* samplers) = 0;
     virtual void VSSetShader(ID3D11VertexShader* shader, ID3D11ClassInstance* const* instances, UINT count) = 0;
     virtual void Draw(UINT vertexCount, UINT startVertex) = 0;
+    virtual void DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) = 0;
+    virtual void IASetIndexBuffer(ID3D11Buffer* buffer, DXGI_FORMAT format, UINT offset) = 0;
+    virtual void VSSetConstantBuffers(UINT startSlot, UINT count, ID3D11Buffer* const* buffers) = 0;
     virtual HRESULT Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP mapType, UINT mapFlags,
                         D3D11_MAPPED_SUBRESOURCE* mapped) = 0;
     virtual void Unmap(ID3D11Resource* resource, UINT subresource) = 0;

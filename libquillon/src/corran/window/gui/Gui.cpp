@@ -4,6 +4,7 @@
 #include "corran/config/ConsoleVariable.h"
 #include "corran/debug/Console.h"
 #include "corran/resource/ResourceLoader.h"
+#include "corran/resource/factory/GuiTextureFactory.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/window/MouseStateManager.h"
 #include "corran/window/Window.h"
@@ -59,6 +60,17 @@ void AddFonts(ImGuiIO& io) {
                                    kIconFontSize, &icons, kIconGlyphs);
 }
 
+// Plain image files load as GUI textures through this factory.
+void RegisterGuiTextureFactory() {
+    auto* context = Context::GetInstance();
+    const auto resources = context != nullptr ? context->GetResourceManager() : nullptr;
+    const auto loader = resources != nullptr ? resources->GetResourceLoader() : nullptr;
+    if (loader != nullptr && loader->GetResourceType("GuiTexture") == 0) {
+        loader->RegisterResourceFactory(std::make_shared<ResourceFactoryBinaryGuiTextureV0>(), ResourceFormat::Binary,
+                                        "GuiTexture", kGuiTextureType, 0);
+    }
+}
+
 } // namespace
 
 Gui::Gui(std::vector<std::shared_ptr<GuiWindow>> guiWindows) : mGameOverlay(std::make_shared<GameOverlay>()) {
@@ -106,6 +118,7 @@ void Gui::Init() {
         }
     }
     mGameOverlay->Init();
+    RegisterGuiTextureFactory();
     PlatformInit();
     RendererInit();
 }
@@ -344,6 +357,19 @@ bool Gui::IsAnyItemHovered() {
 
 void Gui::LoadTextureFromResource(const std::string&, const std::string&, const std::string&,
                                   const std::array<float, 4>&) {}
+void Gui::LoadTextureFromRawImage(const std::string&, const std::string&) {}
+
+bool Gui::HasTexture(const std::string&) {
+    return false;
+}
+
+ImTextureID Gui::GetTextureId(const std::string&) {
+    return nullptr;
+}
+
+ImVec2 Gui::GetTextureSize(const std::string&) {
+    return ImVec2(0.0f, 0.0f);
+}
 
 void Gui::ShutdownBackends() {
     if (mContext == nullptr) {

@@ -181,6 +181,15 @@ class Context final : public Object<ID3D11DeviceContext> {
         Record(fmt::format("Draw {} {}", vertexCount, startVertex));
         Host().draws.push_back({ vertexCount, startVertex });
     }
+    void DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) override {
+        Record(fmt::format("DrawIndexed {} {} {}", indexCount, startIndex, baseVertex));
+    }
+    void IASetIndexBuffer(ID3D11Buffer*, DXGI_FORMAT format, UINT offset) override {
+        Record(fmt::format("IASetIndexBuffer {} {}", static_cast<int>(format), offset));
+    }
+    void VSSetConstantBuffers(UINT startSlot, UINT count, ID3D11Buffer* const*) override {
+        Record(fmt::format("VSSetConstantBuffers {} {}", startSlot, count));
+    }
     HRESULT Map(ID3D11Resource* resource, UINT, D3D11_MAP mapType, UINT, D3D11_MAPPED_SUBRESOURCE* mapped) override {
         Record(fmt::format("Map {}", static_cast<int>(mapType)));
         Host().maps.push_back({ resource, mapType });

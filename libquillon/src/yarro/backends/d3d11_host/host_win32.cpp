@@ -355,6 +355,11 @@ BOOL GetCursorPos(LPPOINT point) {
     return TRUE;
 }
 
+BOOL GetClientRect(HWND, LPRECT rect) {
+    *rect = { 0, 0, static_cast<LONG>(Host().clientWidth), static_cast<LONG>(Host().clientHeight) };
+    return TRUE;
+}
+
 BOOL ScreenToClient(HWND, LPPOINT) {
     // The stand-in window's client area starts at the screen's origin.
     return TRUE;
