@@ -10,6 +10,7 @@
 #include "core2/actors.h"
 #include "core2/assetfetch.h"
 #include "core2/ch/spawnqueue.h"
+#include "core2/cubeprop.h"
 #include "core2/cubezone.h"
 #include "core2/envobj.h"
 #include "core2/flags_bitfield.h"
@@ -316,11 +317,7 @@ void UpdateOne(int32_t slot, bool removeKinds) {
     if (marker->vertexEffects != nullptr) {
         actorfx_update_all(marker->vertexEffects);
     }
-    const Vec3i position = { static_cast<int32_t>(actor->position.x), static_cast<int32_t>(actor->position.y),
-                             static_cast<int32_t>(actor->position.z) };
-    const Vec3i angles = { static_cast<int32_t>(actor->pitch), static_cast<int32_t>(actor->yaw),
-                           static_cast<int32_t>(actor->roll) };
-    marker_pose_set(&position, marker, &angles);
+    actor_marker_pose_sync(actor);
     if (FadeMode(actor) != 0) {
         actor_fade_update(actor);
         if (marker->serial == 0) {
@@ -500,6 +497,15 @@ void actor_platform_update(void) {
         return;
     }
     actors_update_and_check(frametime_delta());
+    platform_marker_clear();
+}
+
+void actor_marker_pose_sync(ActorRecord* actor) {
+    const Vec3i position = { static_cast<int32_t>(actor->position.x), static_cast<int32_t>(actor->position.y),
+                             static_cast<int32_t>(actor->position.z) };
+    const Vec3i angles = { static_cast<int32_t>(actor->pitch), static_cast<int32_t>(actor->yaw),
+                           static_cast<int32_t>(actor->roll) };
+    marker_pose_set(&position, actor->marker, &angles);
 }
 
 void actor_seen_flags_clear(void) {

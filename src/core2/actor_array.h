@@ -70,6 +70,9 @@ void actor_array_init(void);
 void actor_array_free_all(void);
 void actor_array_update(void);
 
+/* Moves the actor's marker to the actor's position and angles, in whole units. */
+void actor_marker_pose_sync(ActorRecord* actor);
+
 /* The actor's vertex copies and node matrices. */
 void actor_buffers_release(ActorRecord* actor);
 

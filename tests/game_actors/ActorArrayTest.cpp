@@ -6,6 +6,7 @@
 #include "core2/actors.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/cubegrid.h"
+#include "core2/cubeprop.h"
 #include "core2/flags_bitfield.h"
 #include "core2/markers.h"
 #include "core2/shared_actors.h"
@@ -289,6 +290,18 @@ TEST_F(ActorArrayTest, MapEndReleasesEveryActorAndItsMarker) {
     EXPECT_EQ(marker_pool_used_count(), 0);
     EXPECT_EQ(cubegrid_outside_get()->propCount, 0);
     EXPECT_EQ(actor_find_by_id(1), nullptr);
+}
+
+// The platform the ground probe found lasts until the next platform step, which
+// updates the actors and then forgets it.
+TEST_F(ActorArrayTest, ThePlatformStepUpdatesTheActorsAndForgetsThePlatform) {
+    ActorRecord* platform = Spawn(6);
+    const Vec3f contact = { 1.0f, 2.0f, 3.0f };
+    platform_marker_remember(platform->marker, nullptr, &contact);
+    EXPECT_EQ(platform_marker_get(), platform->marker);
+    actor_platform_update();
+    EXPECT_THAT(sUpdates, ElementsAre(6));
+    EXPECT_EQ(platform_marker_get(), nullptr);
 }
 
 } // namespace
