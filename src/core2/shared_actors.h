@@ -123,6 +123,18 @@ void levelcollectible_reset(void);
 /* Puts the mini-game actor into state 3. */
 void minigame_actor_finish(void);
 
+/* Bundles: a ring of actors launched from one point. The angle sets where the next
+ * ring starts; a spawn answers its last member (null when none came); a member in
+ * flight takes one flight step per frame. */
+void bundle_set_angle(float degrees);
+ActorRecord* bundle_spawn_at(int32_t bundle, const Vec3f* point);
+ActorRecord* bundle_spawn_from_actor(int32_t bundle, ActorRecord* actor);
+void bundle_member_update(ActorRecord* actor);
+/* Whether every move the teacher gives has been learned. */
+bool moves_all_learned(void);
+/* A zeroed platform contact cache for an actor's marker (freed with heap_free). */
+void* touch_sphere_new(void);
+
 #ifdef __cplusplus
 }
 #endif

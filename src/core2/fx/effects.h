@@ -51,6 +51,14 @@ void particle_set_update_enabled(int32_t oldState, int32_t newState);
 /* The trail sets. */
 void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void trail_sets_relocate(void);
+/* One set of up to 32 segments: made, aged once per frame, freed. */
+typedef struct TrailSet TrailSet;
+TrailSet* trail_set_new(void);
+void trail_set_update(TrailSet* set);
+void trail_set_free(TrailSet* set);
+/* Frees the projectile slots the marker owns. */
+struct ActorMarker;
+void fx_projectiles_free_owned(struct ActorMarker* marker);
 
 /* The map's weather effects. */
 void weather_reset(void);

@@ -30,6 +30,12 @@ void particle_pool_relocate(void) {}
 void particle_set_update_enabled(int32_t oldState, int32_t newState) {}
 void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void trail_sets_relocate(void) {}
+TrailSet* trail_set_new(void) {
+    return nullptr;
+}
+void trail_set_update(TrailSet*) {}
+void trail_set_free(TrailSet*) {}
+void fx_projectiles_free_owned(struct ActorMarker*) {}
 void weather_reset(void) {}
 void weather_update(void) {}
 void weather_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
