@@ -80,3 +80,25 @@ void actor_velocity_decay(ActorRecord* actor, float amount);
 void actor_scale_set(ActorRecord* actor, float scale);
 /* Whether the one-shot flag was set; sets it. */
 bool actor_once_flag_take(ActorRecord* actor);
+
+/* Whether the actor's movement step of kind n (of kind n + 4) met nothing. */
+bool actor_collision_kind_blocked(ActorRecord* actor, int32_t n);
+bool actor_collision_kind4_blocked(ActorRecord* actor, int32_t n);
+/* The position node n of the marker's node table was last drawn at; (0, 0, 0) when
+ * the marker has no table. */
+void actor_node_position(const ActorRecord* actor, int32_t n, Vec3f* out);
+/* Fades the main track to volume over step through the actor's music channel,
+ * keeping the channel the fade leaves. */
+void actor_music_channel_set(ActorRecord* actor, int32_t volume, int32_t step);
+/* For kind 2 and an actor with a shock kind: queues the shock bundle (shock kind +
+ * 21) at node 32 of its own node table, or 50 above it, along the player's facing. */
+void actor_shock_effect_spawn(ActorRecord* actor, int32_t kind);
+/* The hint mole's callback: opens the way out of its hole once, and leaves (once)
+ * as soon as every move has been learned. */
+void actor_hint_mole_callback(ActorRecord* actor);
+
+/* Spline paths: the default path update, a hidden start (not collidable, tracked by
+ * zone) and a path set from the actor's own place. */
+void actor_path_follow_update(ActorRecord* actor);
+void actor_path_start_hidden(ActorRecord* actor);
+void actor_path_set(ActorRecord* actor, int32_t path);

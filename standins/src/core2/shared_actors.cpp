@@ -53,6 +53,11 @@ ActorRecord* bundle_spawn_from_actor(int32_t, ActorRecord*) {
     return nullptr;
 }
 void bundle_member_update(ActorRecord*) {}
+uint32_t actor_movement_step(ActorRecord*, int32_t) {
+    return 0;
+}
+void actor_path_step(ActorRecord*) {}
+void splinepath_set_first_point(int32_t, const Vec3f*) {}
 bool moves_all_learned(void) {
     return false;
 }
