@@ -569,6 +569,10 @@ int32_t actor_last_hit_damage_get(void) {
     return sLastHitDamage;
 }
 
+void actor_last_hit_damage_set(int32_t damageClass) {
+    sLastHitDamage = damageClass;
+}
+
 void actor_array_update(void) {
     if (sArray == nullptr) {
         return;

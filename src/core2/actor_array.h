@@ -81,6 +81,7 @@ typedef struct TrailSet TrailSet;
 ModelNodeTable* actor_shared_node_table_get(void);
 TrailSet* actor_trail_set_get(void);
 int32_t actor_last_hit_damage_get(void);
+void actor_last_hit_damage_set(int32_t damageClass);
 
 /* Moves the actor's marker to the actor's position and angles, in whole units. */
 void actor_marker_pose_sync(ActorRecord* actor);
