@@ -11,6 +11,7 @@
 #include "core2/cubezone.h"
 #include "core2/envobj.h"
 #include "core2/flags_bitfield.h"
+#include "core2/map/mapmodel.h"
 #include "core2/markers.h"
 #include "core2/model/modelrender.h"
 #include "core2/rand.h"
@@ -76,6 +77,16 @@ Vec3f PlayerPosition() {
     Vec3f position;
     player_pos_get(&position);
     return position;
+}
+
+// The point distance ahead of the actor along angle: (distance, 0, 0) turned about y
+// by angle - 90 degrees.
+Vec3f PointAhead(const ActorRecord* actor, float angle, float distance) {
+    const Vec3f step = { distance, 0.0f, 0.0f };
+    Vec3f ahead;
+    vec3f_rotate_y_deg(&ahead, &step, angle - 90.0f);
+    vec3f_add(&ahead, &ahead, &actor->position);
+    return ahead;
 }
 
 void MoverSet(int32_t meshId, float height) {
@@ -403,11 +414,22 @@ bool actor_player_in_volume(const ActorRecord* actor) {
 }
 
 bool actor_move_allowed_at_yaw(const ActorRecord* actor, float angle, float distance) {
-    const Vec3f step = { distance, 0.0f, 0.0f };
-    Vec3f ahead;
-    vec3f_rotate_y_deg(&ahead, &step, angle - 90.0f);
-    vec3f_add(&ahead, &ahead, &actor->position);
+    const Vec3f ahead = PointAhead(actor, angle, distance);
     return actor_point_in_volume(actor, &ahead);
+}
+
+bool actor_volume_update(ActorRecord* actor, const Vec3f* point) {
+    const uint32_t index = (actor->stateWord >> ACTOR_VOLUME2_SHIFT) & ACTOR_VOLUME2_MASK;
+    const bool inside = mapmodel_point_hit(point, index);
+    if (index == 0) {
+        actor->stateWord |= (inside ? 1u : 0u) << ACTOR_VOLUME2_SHIFT;
+    }
+    return inside || ((actor->stateWord >> ACTOR_VOLUME2_SHIFT) & ACTOR_VOLUME2_MASK) == 0;
+}
+
+bool actor_move_allowed_at_yaw_vol(ActorRecord* actor, float angle, float distance) {
+    const Vec3f ahead = PointAhead(actor, angle, distance);
+    return actor_volume_update(actor, &ahead);
 }
 
 ActorRecord* actor_spawn_at_int(int32_t actorId, const Vec3i* position, int32_t yaw) {

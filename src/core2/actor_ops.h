@@ -67,6 +67,11 @@ int32_t actor_player_distance_sq(const ActorRecord* actor);
 bool actor_point_in_volume(const ActorRecord* actor, const Vec3f* point);
 bool actor_player_in_volume(const ActorRecord* actor);
 bool actor_move_allowed_at_yaw(const ActorRecord* actor, float angle, float distance);
+/* Whether the point lies in the map model's collision region of the actor's second
+ * volume index; an actor without one takes the answer (1 inside) as its index, and
+ * passes while it still has none. */
+bool actor_volume_update(ActorRecord* actor, const Vec3f* point);
+bool actor_move_allowed_at_yaw_vol(ActorRecord* actor, float angle, float distance);
 
 /* Spawning by actor id through the spawnable list; null when nothing came. */
 ActorRecord* actor_spawn_at(int32_t actorId, const Vec3f* position, int32_t yaw);

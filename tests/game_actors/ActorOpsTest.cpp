@@ -188,5 +188,20 @@ TEST_F(ActorOpsTest, SettingAPathStartsTheActorOnItAtItsOwnPlace) {
     EXPECT_TRUE(hidden->marker->slotWord & MARKER_ZONE_TRACKED);
 }
 
+// Without a map model no point lies in a collision region: an actor without a
+// region index keeps none and passes, one with an index is held.
+TEST_F(ActorOpsTest, TheMapModelRegionHoldsOnlyActorsThatHaveOne) {
+    ActorRecord* free = Spawn(1);
+    const Vec3f ahead = { 10.0f, 0.0f, 0.0f };
+    EXPECT_TRUE(actor_volume_update(free, &ahead));
+    EXPECT_EQ((free->stateWord >> ACTOR_VOLUME2_SHIFT) & ACTOR_VOLUME2_MASK, 0u);
+    EXPECT_TRUE(actor_move_allowed_at_yaw_vol(free, 90.0f, 100.0f));
+
+    ActorRecord* held = Spawn(2);
+    held->stateWord |= 3u << ACTOR_VOLUME2_SHIFT;
+    EXPECT_FALSE(actor_volume_update(held, &ahead));
+    EXPECT_FALSE(actor_move_allowed_at_yaw_vol(held, 90.0f, 100.0f));
+}
+
 } // namespace
 } // namespace qztest
