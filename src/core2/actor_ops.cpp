@@ -8,6 +8,7 @@
 #include "core2/actor_array.h"
 #include "core2/animctrl.h"
 #include "core2/ch/spawnqueue.h"
+#include "core2/cubegrid.h"
 #include "core2/cubezone.h"
 #include "core2/envobj.h"
 #include "core2/flags_bitfield.h"
@@ -20,6 +21,7 @@
 #include "core2/zv/player.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -568,4 +570,21 @@ void actor_path_set(ActorRecord* actor, int32_t path) {
     marker_on_path_set(actor->marker);
     actor->idWord |= ACTOR_PATH_STARTED;
     actor->stateWord &= ~(ACTOR_TURN_CLASS_MASK << ACTOR_TURN_CLASS_SHIFT);
+}
+
+bool actor_path_attach(ActorRecord* actor, int32_t nodeId) {
+    const NodeProp* node = nodeprop_find_near_actor(nodeId, actor);
+    if (node == nullptr) {
+        return false;
+    }
+    Vec3f at;
+    nodeprop_position_to_vec3f(node, &at);
+    std::memcpy(&actor->local[0], &at.x, sizeof(float));
+    std::memcpy(&actor->local[1], &at.y, sizeof(float));
+    std::memcpy(&actor->local[2], &at.z, sizeof(float));
+    Vec3i point;
+    nodeprop_position_to_vec3i(node, &point);
+    const auto path = static_cast<uint32_t>(splinepath_find_at_point(&point));
+    actor->local[3] = (static_cast<uint32_t>(nodeprop_angle_get(node)) & 0xFFFFu) | (path << 16);
+    return true;
 }

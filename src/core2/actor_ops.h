@@ -107,3 +107,8 @@ void actor_hint_mole_callback(ActorRecord* actor);
 void actor_path_follow_update(ActorRecord* actor);
 void actor_path_start_hidden(ActorRecord* actor);
 void actor_path_set(ActorRecord* actor, int32_t path);
+/* Ties the actor to the nearest map node of the id: its position (floats) into local
+ * words 0-2, its angle into the low half of word 3 and the index of the path with a
+ * node there (-1 none) into the high half. False, with nothing written, when the map
+ * has no such node. */
+bool actor_path_attach(ActorRecord* actor, int32_t nodeId);

@@ -182,6 +182,11 @@ TEST_F(ActorOpsTest, SettingAPathStartsTheActorOnItAtItsOwnPlace) {
     EXPECT_TRUE(actor->marker->slotWord & MARKER_ON_PATH);
     EXPECT_EQ((actor->stateWord >> ACTOR_TURN_CLASS_SHIFT) & ACTOR_TURN_CLASS_MASK, 0u);
 
+    // A map without the node leaves the actor's words alone.
+    actor->local[3] = 0x1234;
+    EXPECT_FALSE(actor_path_attach(actor, 77));
+    EXPECT_EQ(actor->local[3], 0x1234u);
+
     ActorRecord* hidden = Spawn(2);
     actor_path_start_hidden(hidden);
     EXPECT_FALSE(hidden->marker->slotWord & MARKER_COLLIDABLE);
