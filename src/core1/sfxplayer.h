@@ -44,6 +44,9 @@ void sfx_slots_reset(void);
 void sfx_update(void);
 /* Plays a packed sound request word. */
 void sfx_play_packed(uint32_t request);
+/* Plays a packed sound request word at position; distances holds the near distance
+ * in its low 16 bits and the far distance in its high 16 bits. */
+void sfx_play_packed_at(uint32_t request, const Vec3f* position, uint32_t distances);
 /* The sound sources. */
 void sfx_sources_init(void);
 void sfx_sources_update(void);

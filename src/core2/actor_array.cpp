@@ -5,11 +5,13 @@
 #include "core2/actor_array.h"
 
 #include "core1/heap.h"
+#include "core1/music.h"
 #include "core1/sfxplayer.h"
 #include "core2/animctrl.h"
 #include "core2/actors.h"
 #include "core2/assetfetch.h"
 #include "core2/ch/spawnqueue.h"
+#include "core2/cubeprop.h"
 #include "core2/cubezone.h"
 #include "core2/envobj.h"
 #include "core2/flags_bitfield.h"
@@ -17,7 +19,9 @@
 #include "core2/fx/effects.h"
 #include "core2/map/gsworld.h"
 #include "core2/markers.h"
+#include "core2/model/modelrender.h"
 #include "core2/shared_actors.h"
+#include "core2/skelanim.h"
 #include "core2/zv/player.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
@@ -51,6 +55,9 @@ constexpr int32_t kFadeStep = 7;
 // World state 1: the world is not set up for actors.
 constexpr int32_t kWorldStateIdle = 1;
 constexpr uint32_t kAlphaOpaque = 255;
+// The main track's fade when an actor holding a music channel goes.
+constexpr int32_t kMusicReleaseVolume = -1;
+constexpr int32_t kMusicReleaseStep = 8000;
 
 struct ActorArray {
     int32_t count;
@@ -64,6 +71,9 @@ bool sSpawningFromMap;
 bool sDeferred;
 bool sPending;
 ActorRecord* sKind70List[ACTOR_KIND70_LIST_ROOM];
+ModelNodeTable* sSharedNodes;
+TrailSet* sTrailSet;
+int32_t sLastHitDamage;
 
 void RaiseActorEvent(EventID id, ActorRecord* actor, int32_t line, const char* location) {
     ActorEventArgs args = { false, actor };
@@ -130,6 +140,21 @@ void FindVolume(ActorRecord* actor) {
     }
 }
 
+// The marker's mesh instance over its model and the vertex-effect list on it; none
+// while the model cannot be had.
+void MakeMeshEffects(ActorMarker* marker) {
+    void* model = marker_model_get(marker);
+    if (model == nullptr) {
+        return;
+    }
+    ModelMeshInstance* instance = model_mesh_instance_new(model_mesh_list_get(model), model_vertex_block_get(model));
+    if (instance == nullptr) {
+        return;
+    }
+    marker->meshInstance = instance;
+    actorfx_build(&marker->vertexEffects, instance);
+}
+
 void ApplySpawnFlags(ActorRecord* actor, uint32_t flags) {
     ActorMarker* marker = actor->marker;
     if (flags & ACTOR_SPAWN_FIND_VOLUME) {
@@ -137,6 +162,17 @@ void ApplySpawnFlags(ActorRecord* actor, uint32_t flags) {
     }
     if (flags & ACTOR_SPAWN_SHARED_NODES) {
         marker->nodeTable = MARKER_SHARED_NODE_TABLE;
+    } else if (flags & ACTOR_SPAWN_OWN_NODES) {
+        marker->nodeTable = model_nodes_new();
+    }
+    if (flags & ACTOR_SPAWN_SKELETAL) {
+        actor->skeletal = skel_anim_new();
+    }
+    if (flags & ACTOR_SPAWN_MESH_EFFECTS) {
+        MakeMeshEffects(marker);
+    }
+    if (flags & ACTOR_SPAWN_TOUCH_CACHE) {
+        marker->touchCache = touch_sphere_new();
     }
     if (flags & ACTOR_SPAWN_NOT_PERSISTENT) {
         actor->stateWord &= ~ACTOR_PERSISTENT;
@@ -226,14 +262,34 @@ void ReleaseResources(ActorRecord* actor) {
         sfx_slot_release(slot);
         actor->idWord &= ~ACTOR_SOUND_SLOT_MASK;
     }
+    if (actor->flagWord & (ACTOR_FLAG_MUSIC_MASK << ACTOR_FLAG_MUSIC_SHIFT)) {
+        auto handle = static_cast<uint8_t>((actor->flagWord >> ACTOR_FLAG_MUSIC_SHIFT) & ACTOR_FLAG_MUSIC_MASK);
+        music_main_fade_handle(kMusicReleaseVolume, kMusicReleaseStep, &handle);
+        actor->flagWord &= ~(ACTOR_FLAG_MUSIC_MASK << ACTOR_FLAG_MUSIC_SHIFT);
+    }
     if (marker->freeCallback != nullptr) {
         MarkerFreeFn callback = marker->freeCallback;
         marker->freeCallback = nullptr;
         callback(actor);
     }
+    if (marker->nodeTable != nullptr && marker->nodeTable != MARKER_SHARED_NODE_TABLE) {
+        fx_projectiles_free_owned(marker);
+        model_nodes_free(static_cast<ModelNodeTable*>(marker->nodeTable));
+    }
+    marker->nodeTable = nullptr;
     if (marker->vertexEffects != nullptr) {
         actorfx_free_all(&marker->vertexEffects);
     }
+    if (marker->meshInstance != nullptr) {
+        model_mesh_instance_free(static_cast<ModelMeshInstance*>(marker->meshInstance));
+        marker->meshInstance = nullptr;
+    }
+    if (actor->skeletal != nullptr) {
+        skel_anim_free(static_cast<SkeletalAnimPlayer*>(actor->skeletal));
+        actor->skeletal = nullptr;
+    }
+    heap_free(marker->touchCache);
+    marker->touchCache = nullptr;
     actor_buffers_release(actor);
 }
 
@@ -316,11 +372,7 @@ void UpdateOne(int32_t slot, bool removeKinds) {
     if (marker->vertexEffects != nullptr) {
         actorfx_update_all(marker->vertexEffects);
     }
-    const Vec3i position = { static_cast<int32_t>(actor->position.x), static_cast<int32_t>(actor->position.y),
-                             static_cast<int32_t>(actor->position.z) };
-    const Vec3i angles = { static_cast<int32_t>(actor->pitch), static_cast<int32_t>(actor->yaw),
-                           static_cast<int32_t>(actor->roll) };
-    marker_pose_set(&position, marker, &angles);
+    actor_marker_pose_sync(actor);
     if (FadeMode(actor) != 0) {
         actor_fade_update(actor);
         if (marker->serial == 0) {
@@ -328,9 +380,20 @@ void UpdateOne(int32_t slot, bool removeKinds) {
         }
         actor = marker_get_actor(marker);
     }
+    if (auto* skeletal = static_cast<SkeletalAnimPlayer*>(actor->skeletal); skeletal != nullptr) {
+        if (actor_removal_pending(actor)) {
+            skel_anim_switch(skeletal, 0, 0.0f, 0.0f);
+        } else {
+            skel_anim_update(skeletal, frametime_delta(), (marker->kindWord & MARKER_SEEN) ? 1 : 0);
+        }
+    }
     if (actor->descriptor->carryFollow != 0.0f && (actor->fadeWord & ACTOR_CARRY_FOLLOW) &&
         (marker->kindWord & MARKER_SEEN)) {
         actor_carry_follow_update(actor, actor->descriptor->carryFollow);
+        actor = marker_get_actor(marker);
+    }
+    if (actor->stateWord & ACTOR_BUNDLE_FLIGHT) {
+        bundle_member_update(actor);
     }
 }
 
@@ -463,6 +526,12 @@ bool actor_removals_deferred(void) {
 }
 
 void actor_array_init(void) {
+    // A map start without the last map's end keeps no tables of it.
+    model_nodes_free(sSharedNodes);
+    trail_set_free(sTrailSet);
+    sSharedNodes = model_nodes_new();
+    sTrailSet = trail_set_new();
+    sLastHitDamage = 0;
     sArray = nullptr;
     sBuilding = nullptr;
     sDeferred = false;
@@ -473,16 +542,35 @@ void actor_array_free_all(void) {
     NoteRetention_OnLevelLoad();
     levelcollectible_reset();
     Kelsto_ClearPuppets();
-    if (sArray == nullptr) {
-        return;
+    if (sArray != nullptr) {
+        for (int32_t slot = 0; slot < sArray->count; slot++) {
+            FreeRecord(&sArray->records[slot]);
+        }
+        heap_free(sArray->records);
+        heap_free(sArray);
     }
-    for (int32_t slot = 0; slot < sArray->count; slot++) {
-        FreeRecord(&sArray->records[slot]);
-    }
-    heap_free(sArray->records);
-    heap_free(sArray);
     sArray = nullptr;
     sBuilding = nullptr;
+    model_nodes_free(sSharedNodes);
+    sSharedNodes = nullptr;
+    trail_set_free(sTrailSet);
+    sTrailSet = nullptr;
+}
+
+ModelNodeTable* actor_shared_node_table_get(void) {
+    return sSharedNodes;
+}
+
+TrailSet* actor_trail_set_get(void) {
+    return sTrailSet;
+}
+
+int32_t actor_last_hit_damage_get(void) {
+    return sLastHitDamage;
+}
+
+void actor_last_hit_damage_set(int32_t damageClass) {
+    sLastHitDamage = damageClass;
 }
 
 void actor_array_update(void) {
@@ -493,6 +581,7 @@ void actor_array_update(void) {
     for (int32_t slot = sArray->count - 1; slot >= 0; slot--) {
         UpdateOne(slot, removeKinds);
     }
+    trail_set_update(sTrailSet);
 }
 
 void actor_platform_update(void) {
@@ -500,6 +589,15 @@ void actor_platform_update(void) {
         return;
     }
     actors_update_and_check(frametime_delta());
+    platform_marker_clear();
+}
+
+void actor_marker_pose_sync(ActorRecord* actor) {
+    const Vec3i position = { static_cast<int32_t>(actor->position.x), static_cast<int32_t>(actor->position.y),
+                             static_cast<int32_t>(actor->position.z) };
+    const Vec3i angles = { static_cast<int32_t>(actor->pitch), static_cast<int32_t>(actor->yaw),
+                           static_cast<int32_t>(actor->roll) };
+    marker_pose_set(&position, actor->marker, &angles);
 }
 
 void actor_seen_flags_clear(void) {

@@ -19,11 +19,15 @@
 #define ACTOR_SPAWN_NOT_PERSISTENT 0x4u
 #define ACTOR_SPAWN_TWO_COPIES 0x8u
 #define ACTOR_SPAWN_LINK_PENDING 0x10u
+#define ACTOR_SPAWN_OWN_NODES 0x40u
 #define ACTOR_SPAWN_NO_RESTORE 0x80u
 #define ACTOR_SPAWN_BLINK 0x100u
 #define ACTOR_SPAWN_FAR_DRAW 0x200u
 #define ACTOR_SPAWN_GLOBAL_CUBE 0x400u
+#define ACTOR_SPAWN_SKELETAL 0x800u
+#define ACTOR_SPAWN_MESH_EFFECTS 0x1000u
 #define ACTOR_SPAWN_MAP_LIGHTS 0x2000u
+#define ACTOR_SPAWN_TOUCH_CACHE 0x4000u
 #define ACTOR_SPAWN_OPTION_800 0x8000u
 #define ACTOR_SPAWN_PART_ALWAYS 0x10000u
 #define ACTOR_SPAWN_DEFERRED_B 0x20000u
@@ -69,6 +73,18 @@ bool actor_removals_deferred(void);
 void actor_array_init(void);
 void actor_array_free_all(void);
 void actor_array_update(void);
+
+/* The node table of the markers with spawn flag 0x2, the trail set the actors share
+ * and the damage class of the last hit any actor took; made at map start. */
+typedef struct ModelNodeTable ModelNodeTable;
+typedef struct TrailSet TrailSet;
+ModelNodeTable* actor_shared_node_table_get(void);
+TrailSet* actor_trail_set_get(void);
+int32_t actor_last_hit_damage_get(void);
+void actor_last_hit_damage_set(int32_t damageClass);
+
+/* Moves the actor's marker to the actor's position and angles, in whole units. */
+void actor_marker_pose_sync(ActorRecord* actor);
 
 /* The actor's vertex copies and node matrices. */
 void actor_buffers_release(ActorRecord* actor);

@@ -116,8 +116,10 @@ void actor_model_predraw(ActorRecord* actor) {
         model_draw_alpha_set(static_cast<int32_t>(alpha));
     }
     model_draw_mode_set(static_cast<int32_t>((actor->fadeWord >> ACTOR_DRAW_MODE_SHIFT) & kDrawModeMask));
-    if (marker->nodeTable != nullptr && marker->nodeTable != MARKER_SHARED_NODE_TABLE) {
-        model_draw_nodes_set(static_cast<ModelNodeTable*>(marker->nodeTable));
+    if (marker->nodeTable != nullptr) {
+        model_draw_nodes_set(marker->nodeTable == MARKER_SHARED_NODE_TABLE
+                                 ? actor_shared_node_table_get()
+                                 : static_cast<ModelNodeTable*>(marker->nodeTable));
     }
     if (actor->optionWord & ACTOR_OPTION_TWO_COPIES) {
         void* copy = actor->vertexCopies[(actor->optionWord & ACTOR_OPTION_COPY_SELECT) ? 1 : 0];

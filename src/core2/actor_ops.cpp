@@ -4,16 +4,24 @@
 #include "core2/actor_ops.h"
 
 #include "core1/math_trig.h"
+#include "core1/music.h"
 #include "core2/actor_array.h"
 #include "core2/animctrl.h"
+#include "core2/ch/spawnqueue.h"
+#include "core2/cubegrid.h"
 #include "core2/cubezone.h"
+#include "core2/envobj.h"
 #include "core2/flags_bitfield.h"
+#include "core2/map/mapmodel.h"
 #include "core2/markers.h"
+#include "core2/model/modelrender.h"
 #include "core2/rand.h"
+#include "core2/shared_actors.h"
 #include "core2/spawnable.h"
 #include "core2/zv/player.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -28,6 +36,20 @@ constexpr int32_t kModeLoop = 2;
 constexpr int32_t kModeStopped = 3;
 constexpr int32_t kForward = 1;
 constexpr int32_t kBackward = 0;
+constexpr int32_t kExtraMoveKinds = 4;
+constexpr int32_t kShockKindShift = 4;
+constexpr uint32_t kShockKindMask = 0x3u;
+constexpr int32_t kShockHitKind = 2;
+constexpr int32_t kShockBundleBase = 21;
+constexpr int32_t kShockNode = 32;
+constexpr float kShockRaise = 50.0f;
+// The hint mole's hole: the movers of its exit (497), its closed way (498) and its
+// open way (499), raised or lowered at once.
+constexpr int32_t kMoleExit = 497;
+constexpr int32_t kMoleWayClosed = 498;
+constexpr int32_t kMoleWayOpen = 499;
+constexpr float kMoverAway = -5000.0f;
+constexpr float kMoverHome = 0.0f;
 
 float WrapFloat(float angle) {
     while (angle < 0.0f) {
@@ -57,6 +79,22 @@ Vec3f PlayerPosition() {
     Vec3f position;
     player_pos_get(&position);
     return position;
+}
+
+// The point distance ahead of the actor along angle: (distance, 0, 0) turned about y
+// by angle - 90 degrees.
+Vec3f PointAhead(const ActorRecord* actor, float angle, float distance) {
+    const Vec3f step = { distance, 0.0f, 0.0f };
+    Vec3f ahead;
+    vec3f_rotate_y_deg(&ahead, &step, angle - 90.0f);
+    vec3f_add(&ahead, &ahead, &actor->position);
+    return ahead;
+}
+
+void MoverSet(int32_t meshId, float height) {
+    if (EnvMover* mover = envobj_find_mover(meshId); mover != nullptr) {
+        envobj_tween_set(mover, height);
+    }
 }
 
 void StartState(ActorRecord* actor, int32_t state, float phase) {
@@ -378,11 +416,22 @@ bool actor_player_in_volume(const ActorRecord* actor) {
 }
 
 bool actor_move_allowed_at_yaw(const ActorRecord* actor, float angle, float distance) {
-    const Vec3f step = { distance, 0.0f, 0.0f };
-    Vec3f ahead;
-    vec3f_rotate_y_deg(&ahead, &step, angle - 90.0f);
-    vec3f_add(&ahead, &ahead, &actor->position);
+    const Vec3f ahead = PointAhead(actor, angle, distance);
     return actor_point_in_volume(actor, &ahead);
+}
+
+bool actor_volume_update(ActorRecord* actor, const Vec3f* point) {
+    const uint32_t index = (actor->stateWord >> ACTOR_VOLUME2_SHIFT) & ACTOR_VOLUME2_MASK;
+    const bool inside = mapmodel_point_hit(point, index);
+    if (index == 0) {
+        actor->stateWord |= (inside ? 1u : 0u) << ACTOR_VOLUME2_SHIFT;
+    }
+    return inside || ((actor->stateWord >> ACTOR_VOLUME2_SHIFT) & ACTOR_VOLUME2_MASK) == 0;
+}
+
+bool actor_move_allowed_at_yaw_vol(ActorRecord* actor, float angle, float distance) {
+    const Vec3f ahead = PointAhead(actor, angle, distance);
+    return actor_volume_update(actor, &ahead);
 }
 
 ActorRecord* actor_spawn_at_int(int32_t actorId, const Vec3i* position, int32_t yaw) {
@@ -435,4 +484,107 @@ bool actor_once_flag_take(ActorRecord* actor) {
     const bool was = (actor->miscWord & ACTOR_MISC_ONCE) != 0;
     actor->miscWord |= ACTOR_MISC_ONCE;
     return was;
+}
+
+bool actor_collision_kind_blocked(ActorRecord* actor, int32_t n) {
+    return actor_movement_step(actor, n) == 0;
+}
+
+bool actor_collision_kind4_blocked(ActorRecord* actor, int32_t n) {
+    return actor_movement_step(actor, n + kExtraMoveKinds) == 0;
+}
+
+void actor_node_position(const ActorRecord* actor, int32_t n, Vec3f* out) {
+    const void* table = actor->marker->nodeTable;
+    if (table == MARKER_SHARED_NODE_TABLE) {
+        table = actor_shared_node_table_get();
+    }
+    if (table == nullptr || !model_node_position_get(static_cast<const ModelNodeTable*>(table), n, out)) {
+        *out = { 0.0f, 0.0f, 0.0f };
+    }
+}
+
+void actor_music_channel_set(ActorRecord* actor, int32_t volume, int32_t step) {
+    constexpr uint32_t bits = ACTOR_FLAG_MUSIC_MASK << ACTOR_FLAG_MUSIC_SHIFT;
+    auto handle = static_cast<uint8_t>((actor->flagWord & bits) >> ACTOR_FLAG_MUSIC_SHIFT);
+    music_main_fade_handle(volume, step, &handle);
+    actor->flagWord = (actor->flagWord & ~bits) | ((static_cast<uint32_t>(handle) << ACTOR_FLAG_MUSIC_SHIFT) & bits);
+}
+
+void actor_shock_effect_spawn(ActorRecord* actor, int32_t kind) {
+    const auto shock = static_cast<int32_t>((actor->flagWord >> kShockKindShift) & kShockKindMask);
+    if (kind != kShockHitKind || shock == 0) {
+        return;
+    }
+    Vec3f at = { 0.0f, 0.0f, 0.0f };
+    const void* table = actor->marker->nodeTable;
+    if (table != nullptr && table != MARKER_SHARED_NODE_TABLE) {
+        actor_node_position(actor, kShockNode, &at);
+    }
+    if (at.x == 0.0f && at.y == 0.0f && at.z == 0.0f) {
+        at = actor->position;
+        at.y += kShockRaise;
+    }
+    spawnqueue_add5(spawn_bundle_at_angle, static_cast<uintptr_t>(shock + kShockBundleBase),
+                    spawnqueue_float_word(at.x), spawnqueue_float_word(at.y), spawnqueue_float_word(at.z),
+                    spawnqueue_float_word(player_facing_get()));
+}
+
+void actor_hint_mole_callback(ActorRecord* actor) {
+    if (actor_removal_pending(actor)) {
+        return;
+    }
+    const bool first = !actor_once_flag_take(actor);
+    if (first && !moves_all_learned()) {
+        MoverSet(kMoleWayOpen, kMoverAway);
+        MoverSet(kMoleWayClosed, kMoverHome);
+        return;
+    }
+    if (!moves_all_learned()) {
+        return;
+    }
+    if (first) {
+        MoverSet(kMoleExit, kMoverAway);
+    } else {
+        MoverSet(kMoleWayClosed, kMoverAway);
+        MoverSet(kMoleExit, kMoverAway);
+        MoverSet(kMoleWayOpen, kMoverHome);
+    }
+    actor_remove(actor->marker);
+}
+
+void actor_path_follow_update(ActorRecord* actor) {
+    actor_path_step(actor);
+}
+
+void actor_path_start_hidden(ActorRecord* actor) {
+    marker_collidable_clear(actor);
+    actor->marker->slotWord |= MARKER_ZONE_TRACKED;
+    actor_path_step(actor);
+}
+
+void actor_path_set(ActorRecord* actor, int32_t path) {
+    splinepath_set_first_point(path, &actor->position);
+    actor->pathProgress = 0.0f;
+    actor_path_index_set(actor, path);
+    marker_on_path_set(actor->marker);
+    actor->idWord |= ACTOR_PATH_STARTED;
+    actor->stateWord &= ~(ACTOR_TURN_CLASS_MASK << ACTOR_TURN_CLASS_SHIFT);
+}
+
+bool actor_path_attach(ActorRecord* actor, int32_t nodeId) {
+    const NodeProp* node = nodeprop_find_near_actor(nodeId, actor);
+    if (node == nullptr) {
+        return false;
+    }
+    Vec3f at;
+    nodeprop_position_to_vec3f(node, &at);
+    std::memcpy(&actor->local[0], &at.x, sizeof(float));
+    std::memcpy(&actor->local[1], &at.y, sizeof(float));
+    std::memcpy(&actor->local[2], &at.z, sizeof(float));
+    Vec3i point;
+    nodeprop_position_to_vec3i(node, &point);
+    const auto path = static_cast<uint32_t>(splinepath_find_at_point(&point));
+    actor->local[3] = (static_cast<uint32_t>(nodeprop_angle_get(node)) & 0xFFFFu) | (path << 16);
+    return true;
 }

@@ -67,6 +67,11 @@ int32_t actor_player_distance_sq(const ActorRecord* actor);
 bool actor_point_in_volume(const ActorRecord* actor, const Vec3f* point);
 bool actor_player_in_volume(const ActorRecord* actor);
 bool actor_move_allowed_at_yaw(const ActorRecord* actor, float angle, float distance);
+/* Whether the point lies in the map model's collision region of the actor's second
+ * volume index; an actor without one takes the answer (1 inside) as its index, and
+ * passes while it still has none. */
+bool actor_volume_update(ActorRecord* actor, const Vec3f* point);
+bool actor_move_allowed_at_yaw_vol(ActorRecord* actor, float angle, float distance);
 
 /* Spawning by actor id through the spawnable list; null when nothing came. */
 ActorRecord* actor_spawn_at(int32_t actorId, const Vec3f* position, int32_t yaw);
@@ -80,3 +85,30 @@ void actor_velocity_decay(ActorRecord* actor, float amount);
 void actor_scale_set(ActorRecord* actor, float scale);
 /* Whether the one-shot flag was set; sets it. */
 bool actor_once_flag_take(ActorRecord* actor);
+
+/* Whether the actor's movement step of kind n (of kind n + 4) met nothing. */
+bool actor_collision_kind_blocked(ActorRecord* actor, int32_t n);
+bool actor_collision_kind4_blocked(ActorRecord* actor, int32_t n);
+/* The position node n of the marker's node table was last drawn at; (0, 0, 0) when
+ * the marker has no table. */
+void actor_node_position(const ActorRecord* actor, int32_t n, Vec3f* out);
+/* Fades the main track to volume over step through the actor's music channel,
+ * keeping the channel the fade leaves. */
+void actor_music_channel_set(ActorRecord* actor, int32_t volume, int32_t step);
+/* For kind 2 and an actor with a shock kind: queues the shock bundle (shock kind +
+ * 21) at node 32 of its own node table, or 50 above it, along the player's facing. */
+void actor_shock_effect_spawn(ActorRecord* actor, int32_t kind);
+/* The hint mole's callback: opens the way out of its hole once, and leaves (once)
+ * as soon as every move has been learned. */
+void actor_hint_mole_callback(ActorRecord* actor);
+
+/* Spline paths: the default path update, a hidden start (not collidable, tracked by
+ * zone) and a path set from the actor's own place. */
+void actor_path_follow_update(ActorRecord* actor);
+void actor_path_start_hidden(ActorRecord* actor);
+void actor_path_set(ActorRecord* actor, int32_t path);
+/* Ties the actor to the nearest map node of the id: its position (floats) into local
+ * words 0-2, its angle into the low half of word 3 and the index of the path with a
+ * node there (-1 none) into the high half. False, with nothing written, when the map
+ * has no such node. */
+bool actor_path_attach(ActorRecord* actor, int32_t nodeId);

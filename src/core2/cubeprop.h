@@ -82,6 +82,10 @@ const QZCollisionTri* cube_collision_sphere(Cube* cube, const Vec3f* centre, flo
 void marker_draw_lists_clear(void);
 void marker_draw_distance_flag_set(bool on);
 void platform_marker_clear(void);
+/* The actor model the ground probe stands on, the triangle hit and the contact point,
+ * remembered until the next platform step (null marker: none). */
+void platform_marker_remember(ActorMarker* marker, const QZCollisionTri* triangle, const Vec3f* contact);
+ActorMarker* platform_marker_get(void);
 
 /* Appends the actor array's saved state to block at byte offset (the block holding
  * offset bytes); answers the block, which may have moved. */

@@ -123,6 +123,25 @@ void levelcollectible_reset(void);
 /* Puts the mini-game actor into state 3. */
 void minigame_actor_finish(void);
 
+/* Bundles: a ring of actors launched from one point. The angle sets where the next
+ * ring starts; a spawn answers its last member (null when none came); a member in
+ * flight takes one flight step per frame. */
+void bundle_set_angle(float degrees);
+ActorRecord* bundle_spawn_at(int32_t bundle, const Vec3f* point);
+ActorRecord* bundle_spawn_from_actor(int32_t bundle, ActorRecord* actor);
+void bundle_member_update(ActorRecord* actor);
+/* One step of movement kind n (0-19) of the actor: the bits of what it met (0 for
+ * nothing). */
+uint32_t actor_movement_step(ActorRecord* actor, int32_t kind);
+/* The default path step of an actor on a spline path; the first control point of
+ * path n (nothing for -1). */
+void actor_path_step(ActorRecord* actor);
+void splinepath_set_first_point(int32_t path, const Vec3f* point);
+/* Whether every move the teacher gives has been learned. */
+bool moves_all_learned(void);
+/* A zeroed platform contact cache for an actor's marker (freed with heap_free). */
+void* touch_sphere_new(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -6,9 +6,12 @@
 #include "core2/actors.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/cubegrid.h"
+#include "core2/cubeprop.h"
 #include "core2/flags_bitfield.h"
+#include "core2/frametime.h"
 #include "core2/markers.h"
 #include "core2/shared_actors.h"
+#include "core2/skelanim.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -289,6 +292,52 @@ TEST_F(ActorArrayTest, MapEndReleasesEveryActorAndItsMarker) {
     EXPECT_EQ(marker_pool_used_count(), 0);
     EXPECT_EQ(cubegrid_outside_get()->propCount, 0);
     EXPECT_EQ(actor_find_by_id(1), nullptr);
+}
+
+// The platform the ground probe found lasts until the next platform step, which
+// updates the actors and then forgets it.
+TEST_F(ActorArrayTest, ThePlatformStepUpdatesTheActorsAndForgetsThePlatform) {
+    ActorRecord* platform = Spawn(6);
+    const Vec3f contact = { 1.0f, 2.0f, 3.0f };
+    platform_marker_remember(platform->marker, nullptr, &contact);
+    EXPECT_EQ(platform_marker_get(), platform->marker);
+    actor_platform_update();
+    EXPECT_THAT(sUpdates, ElementsAre(6));
+    EXPECT_EQ(platform_marker_get(), nullptr);
+}
+
+TEST_F(ActorArrayTest, SpawnFlagsGiveTheActorTheBlocksItOwns) {
+    ActorRecord* own = Spawn(1, { 0, 0, 0 }, ACTOR_SPAWN_OWN_NODES);
+    ActorRecord* shared = Spawn(2, { 0, 0, 0 }, ACTOR_SPAWN_OWN_NODES | ACTOR_SPAWN_SHARED_NODES);
+    ActorRecord* skeletal = Spawn(3, { 0, 0, 0 }, ACTOR_SPAWN_SKELETAL);
+    ASSERT_NE(own->marker->nodeTable, nullptr);
+    EXPECT_NE(own->marker->nodeTable, MARKER_SHARED_NODE_TABLE);
+    EXPECT_EQ(shared->marker->nodeTable, MARKER_SHARED_NODE_TABLE);
+    EXPECT_NE(actor_shared_node_table_get(), nullptr);
+    EXPECT_NE(skeletal->skeletal, nullptr);
+    EXPECT_EQ(own->skeletal, nullptr);
+    // The blocks go with their actors (the leak check of the sanitizer build sees
+    // any that stay).
+    actor_remove(own->marker);
+    actor_array_free_all();
+    EXPECT_EQ(actor_shared_node_table_get(), nullptr);
+}
+
+TEST_F(ActorArrayTest, TheSkeletalPlayerAdvancesAndStopsOnceItsActorIsFlagged) {
+    frametime_set_step(0.04f);
+    ActorRecord* walking = Spawn(1, { 0, 0, 0 }, ACTOR_SPAWN_SKELETAL);
+    ActorRecord* leaving = Spawn(2, { 0, 0, 0 }, ACTOR_SPAWN_SKELETAL);
+    leaving->marker->update = RemoveSelf;
+    auto* walkingPlayer = static_cast<SkeletalAnimPlayer*>(walking->skeletal);
+    auto* leavingPlayer = static_cast<SkeletalAnimPlayer*>(leaving->skeletal);
+    skel_anim_switch(walkingPlayer, 5, 0.0f, 2.0f);
+    skel_anim_switch(leavingPlayer, 6, 0.0f, 2.0f);
+    spawnqueue_frame_begin();
+    actor_array_update();
+    EXPECT_FLOAT_EQ(skel_anim_time_get(walkingPlayer), 0.02f);
+    EXPECT_EQ(skel_anim_id_get(leavingPlayer), 0);
+    spawnqueue_run();
+    frametime_reset();
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 #include "ActorFixture.h"
 
 #include "core2/actor_ops.h"
+#include "core2/ch/spawnqueue.h"
 #include "core2/markers.h"
+#include "core2/model/modelrender.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,80 @@ TEST_F(ActorOpsTest, SpawningByIdGoesThroughTheRegisteredKinds) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(original, marker_get_actor(originalMarker));
     EXPECT_FLOAT_EQ(copy->position.y, -2.0f);
+}
+
+TEST_F(ActorOpsTest, NodePositionsComeFromTheMarkersOwnOrTheSharedTable) {
+    ActorRecord* own = Spawn(1, { 0, 0, 0 }, ACTOR_SPAWN_OWN_NODES);
+    ActorRecord* shared = Spawn(2, { 0, 0, 0 }, ACTOR_SPAWN_SHARED_NODES);
+    ActorRecord* none = Spawn(3);
+    const Vec3f ownAt = { 1.0f, 2.0f, 3.0f };
+    const Vec3f sharedAt = { -4.0f, 5.0f, 6.0f };
+    model_node_position_set(static_cast<ModelNodeTable*>(own->marker->nodeTable), 32, &ownAt);
+    model_node_position_set(actor_shared_node_table_get(), 7, &sharedAt);
+
+    Vec3f at;
+    actor_node_position(own, 32, &at);
+    EXPECT_FLOAT_EQ(at.z, 3.0f);
+    actor_node_position(shared, 7, &at);
+    EXPECT_FLOAT_EQ(at.x, -4.0f);
+    actor_node_position(none, 7, &at);
+    EXPECT_FLOAT_EQ(at.x, 0.0f);
+}
+
+TEST_F(ActorOpsTest, AShockBundleIsQueuedOnlyForKind2AndAShockedActor) {
+    ActorRecord* plain = Spawn(1);
+    ActorRecord* shocked = Spawn(2);
+    shocked->flagWord |= 1u << 4;
+    actor_shock_effect_spawn(plain, 2);
+    actor_shock_effect_spawn(shocked, 1);
+    EXPECT_EQ(spawnqueue_count(), 0);
+    actor_shock_effect_spawn(shocked, 2);
+    EXPECT_EQ(spawnqueue_count(), 1);
+}
+
+TEST_F(ActorOpsTest, TheHintMoleStaysWhileMovesAreLeftToLearn) {
+    ActorRecord* mole = Spawn(1);
+    actor_hint_mole_callback(mole);
+    EXPECT_TRUE(mole->miscWord & ACTOR_MISC_ONCE);
+    actor_hint_mole_callback(mole);
+    EXPECT_EQ(actor_array_count(), 1);
+    EXPECT_TRUE(sDestroys.empty());
+}
+
+TEST_F(ActorOpsTest, SettingAPathStartsTheActorOnItAtItsOwnPlace) {
+    ActorRecord* actor = Spawn(1);
+    actor->pathProgress = 0.7f;
+    actor_path_set(actor, 4);
+    EXPECT_FLOAT_EQ(actor->pathProgress, 0.0f);
+    EXPECT_EQ((actor->idWord >> ACTOR_PATH_SHIFT) & ACTOR_PATH_MASK, 4u);
+    EXPECT_TRUE(actor->idWord & ACTOR_PATH_STARTED);
+    EXPECT_TRUE(actor->marker->slotWord & MARKER_ON_PATH);
+    EXPECT_EQ((actor->stateWord >> ACTOR_TURN_CLASS_SHIFT) & ACTOR_TURN_CLASS_MASK, 0u);
+
+    // A map without the node leaves the actor's words alone.
+    actor->local[3] = 0x1234;
+    EXPECT_FALSE(actor_path_attach(actor, 77));
+    EXPECT_EQ(actor->local[3], 0x1234u);
+
+    ActorRecord* hidden = Spawn(2);
+    actor_path_start_hidden(hidden);
+    EXPECT_FALSE(hidden->marker->slotWord & MARKER_COLLIDABLE);
+    EXPECT_TRUE(hidden->marker->slotWord & MARKER_ZONE_TRACKED);
+}
+
+// Without a map model no point lies in a collision region: an actor without a
+// region index keeps none and passes, one with an index is held.
+TEST_F(ActorOpsTest, TheMapModelRegionHoldsOnlyActorsThatHaveOne) {
+    ActorRecord* free = Spawn(1);
+    const Vec3f ahead = { 10.0f, 0.0f, 0.0f };
+    EXPECT_TRUE(actor_volume_update(free, &ahead));
+    EXPECT_EQ((free->stateWord >> ACTOR_VOLUME2_SHIFT) & ACTOR_VOLUME2_MASK, 0u);
+    EXPECT_TRUE(actor_move_allowed_at_yaw_vol(free, 90.0f, 100.0f));
+
+    ActorRecord* held = Spawn(2);
+    held->stateWord |= 3u << ACTOR_VOLUME2_SHIFT;
+    EXPECT_FALSE(actor_volume_update(held, &ahead));
+    EXPECT_FALSE(actor_move_allowed_at_yaw_vol(held, 90.0f, 100.0f));
 }
 
 } // namespace

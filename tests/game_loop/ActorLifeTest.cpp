@@ -1,6 +1,7 @@
 // Actors in the running game: the map's spawn points create them at map start, they
 // update once every frame of play, and they leave with the map.
 #include "core2/actor_array.h"
+#include "core2/actor_ops.h"
 #include "core2/actors.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/flags_bitfield.h"
@@ -142,6 +143,68 @@ TEST(ActorLifeTest, OnTheHubAWorldsKindsWaitForItsVisit) {
     EXPECT_EQ(spawnable_count(), SHARED_KIND_COMMON_COUNT + SHARED_KIND_CONDITIONAL_COUNT);
     spawnqueue_free();
     marker_pool_free();
+}
+
+// An actor's own count of its updates, kept in its record.
+void CountInRecord(ActorRecord* actor) {
+    actor->local[0]++;
+}
+
+constexpr int32_t kRecordKind = 1001;
+const ActorDescriptor kRecordDescriptor = { 34, kRecordKind, 0, 0, nullptr, CountInRecord, nullptr, nullptr, 0, 0,
+                                            0.0f, 0 };
+
+// Leaving a map saves its persistent actors; on return the map's linked actors take
+// their saved records back and an actor spawned during play comes back where it was.
+TEST(ActorLifeTest, ActorsComeBackAsTheyWereWhenTheMapIsEnteredAgain) {
+    qztest::GameLoopHarness game;
+    qztest::Seams().extraKinds = { { &kRecordDescriptor, actor_new, 0 } };
+    NodeProp linked = SpawnPoint(100, 1200, 0);
+    linked.actorId = kRecordKind;
+    linked.linkWord = 7;
+    qztest::Seams().spawnNodes[31] = { linked };
+    game.Boot();
+    ASSERT_TRUE(game.RunTurns(3));
+    game.OnGameThread([] {
+        const Vec3f at = { 400.0f, 0.0f, 1500.0f };
+        actor_spawn_at(kRecordKind, &at, 45);
+    });
+    ASSERT_TRUE(game.RunTurns(2));
+    uint32_t linkedCount = 0;
+    uint32_t spawnedCount = 0;
+    game.OnGameThread([&] {
+        for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+            const ActorRecord* actor = actor_array_at(slot);
+            (actor->position.x == 100.0f ? linkedCount : spawnedCount) = actor->local[0];
+        }
+    });
+    ASSERT_TRUE(game.RunTurns(1));
+    ASSERT_GT(spawnedCount, 0u);
+    ASSERT_GT(linkedCount, spawnedCount);
+
+    game.OnGameThread([] { gameloop_map_change_request(32, 1, 0); });
+    ASSERT_TRUE(game.RunTurns(3));
+    ASSERT_EQ(actor_count_by_id(kRecordKind), 0);
+    game.OnGameThread([] { gameloop_map_change_request(31, 1, 0); });
+    ASSERT_TRUE(game.RunTurns(3));
+    ASSERT_EQ(map_current_id(), 31);
+
+    int32_t back = 0;
+    game.OnGameThread([&] {
+        back = actor_count_by_id(kRecordKind);
+        for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+            const ActorRecord* actor = actor_array_at(slot);
+            if (actor->position.x == 100.0f) {
+                EXPECT_GE(actor->local[0], linkedCount);
+            } else {
+                EXPECT_FLOAT_EQ(actor->position.x, 400.0f);
+                EXPECT_FLOAT_EQ(actor->yaw, 45.0f);
+                EXPECT_GE(actor->local[0], spawnedCount);
+            }
+        }
+    });
+    ASSERT_TRUE(game.RunTurns(1));
+    EXPECT_EQ(back, 2);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core2/ch/sharedkinds.h"
 
 #include "core2/actor_array.h"
+#include "core2/actor_snapshot.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/cubegrid.h"
 #include "core2/cubezone.h"
@@ -273,4 +274,5 @@ void level_register_actors(void) {
 void level_spawn_actors(void) {
     cubegrid_all_props_init();
     cubegrid_row_counters_init(1);
+    actor_links_resolve();
 }

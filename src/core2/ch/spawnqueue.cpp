@@ -138,6 +138,16 @@ void spawn_actor_at_int(uintptr_t actorId, uintptr_t x, uintptr_t y, uintptr_t z
     actor_spawn_at_int(static_cast<int32_t>(actorId), &at, 0);
 }
 
+void spawn_bundle_at(uintptr_t bundle, uintptr_t x, uintptr_t y, uintptr_t z) {
+    const Vec3f at = { spawnqueue_word_float(x), spawnqueue_word_float(y), spawnqueue_word_float(z) };
+    bundle_spawn_at(static_cast<int32_t>(bundle), &at);
+}
+
+void spawn_bundle_at_angle(uintptr_t bundle, uintptr_t x, uintptr_t y, uintptr_t z, uintptr_t angle) {
+    bundle_set_angle(spawnqueue_word_float(angle));
+    spawn_bundle_at(bundle, x, y, z);
+}
+
 void spawnqueue_alloc(void) {
     heap_free(sEntries);
     const int32_t room = map_current_id() == SPAWNQUEUE_BIG_MAP ? SPAWNQUEUE_ROOM_BIG_MAP : SPAWNQUEUE_ROOM;

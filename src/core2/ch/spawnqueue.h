@@ -40,6 +40,10 @@ float spawnqueue_word_float(uintptr_t word);
 void spawn_actor_at_float(uintptr_t actorId, uintptr_t x, uintptr_t y, uintptr_t z);
 void spawn_actor_at_short(uintptr_t actorId, uintptr_t x, uintptr_t y, uintptr_t z);
 void spawn_actor_at_int(uintptr_t actorId, uintptr_t x, uintptr_t y, uintptr_t z);
+/* Ready-made queued bundle spawns: the bundle number, then x, y, z (and the ring's
+ * start angle in degrees) as float patterns. */
+void spawn_bundle_at(uintptr_t bundle, uintptr_t x, uintptr_t y, uintptr_t z);
+void spawn_bundle_at_angle(uintptr_t bundle, uintptr_t x, uintptr_t y, uintptr_t z, uintptr_t angle);
 
 /* Runs the actor array's per-frame update. */
 void actors_update_and_check(float dt);

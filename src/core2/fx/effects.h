@@ -51,6 +51,19 @@ void particle_set_update_enabled(int32_t oldState, int32_t newState);
 /* The trail sets. */
 void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void trail_sets_relocate(void);
+/* One set of up to 32 segments: made, aged once per frame, freed. */
+typedef struct TrailSet TrailSet;
+TrailSet* trail_set_new(void);
+void trail_set_update(TrailSet* set);
+void trail_set_free(TrailSet* set);
+/* A burst of particles at position in colour (r, g, b, a), the flag choosing its
+ * render mode, with its scale and four shape values; a bigger burst of kind 0 to 2. */
+void fx_burst_spawn(const Vec3f* position, const int32_t colour[4], bool flag, float scale, int32_t a, int32_t b,
+                    int32_t c, int32_t d);
+void fx_burst_big_spawn(const Vec3f* position, bool flag, int32_t kind);
+/* Frees the projectile slots the marker owns. */
+struct ActorMarker;
+void fx_projectiles_free_owned(struct ActorMarker* marker);
 
 /* The map's weather effects. */
 void weather_reset(void);

@@ -12,6 +12,10 @@ extern "C" {
 bool player_in_play(void);
 /* Whether the player's movement is its own (no cutscene or scripted control). */
 bool player_movement_free(void);
+/* The player's hurt immunity (3: cannot be hurt at all), and whether the current
+ * movement state has an interrupt handler. */
+int32_t player_hurt_immunity_get(void);
+bool player_state_interruptible(void);
 /* The point actors measure their distance to the player from. */
 void player_pos_fetch(Vec3f* out);
 /* The player's position as the physics keeps it. */

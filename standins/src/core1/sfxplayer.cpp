@@ -5,6 +5,7 @@ void sfx_play_at_no_water(int32_t id, float pitch, int32_t volume, const Vec3f* 
                           float farDistance) {}
 
 void sfx_play_id_pitch_volume(int32_t, float, int32_t) {}
+void sfx_play_packed_at(uint32_t, const Vec3f*, uint32_t) {}
 uint8_t sfx_slot_alloc(void) {
     return 0;
 }

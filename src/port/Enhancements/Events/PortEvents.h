@@ -52,6 +52,8 @@ extern EventID OnActorDestroy;
 extern EventID OnFindActorFromActorId;
 extern EventID OnFindClosestActorFromActorId;
 extern EventID OnFindActorMarkerFromPlinketId;
+extern EventID OnSaveActorSaveState;
+extern EventID OnLoadActorSaveState;
 extern EventID OnModelLoad;
 extern EventID OnModelDisplayListLoad;
 extern EventID OnModelBinBuilt;
@@ -222,6 +224,14 @@ typedef struct ActorMarkerFindArgs {
     int32_t pieceId;
     struct ActorMarker* result;
 } ActorMarkerFindArgs;
+
+/* Raised before an actor of a map's saved state is spawned again: the saved record
+ * and its position; a listener that sets handled keeps it from being spawned. */
+typedef struct ActorSaveStateLoadArgs {
+    bool handled;
+    struct ActorRecord* entry;
+    int32_t x, y, z;
+} ActorSaveStateLoadArgs;
 
 /* Raised before an actor kind's model is taken from the model cache: the model id,
  * the cache entry, and a flag a listener sets non-zero to have the model loaded

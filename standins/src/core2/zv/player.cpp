@@ -110,6 +110,12 @@ void player_spawn_override_set(int32_t, float, float) {}
 bool player_movement_free(void) {
     return false;
 }
+int32_t player_hurt_immunity_get(void) {
+    return 0;
+}
+bool player_state_interruptible(void) {
+    return false;
+}
 void player_pos_fetch(Vec3f* out) {
     vec3f_clear(out);
 }
