@@ -121,6 +121,10 @@ void* marker_model_get(ActorMarker* marker) {
         }
         actor_buffers_release(marker_get_actor(marker));
     }
+    if (marker->queryOps == nullptr && marker->prop != nullptr && (marker->prop->flags & PROP_FLAG_MODEL) &&
+        model_collision_get(entry->model) != nullptr) {
+        marker->queryOps = &gMarkerDefaultQueryOps;
+    }
     entry->lastUsed = game_frame_count();
     return entry->model;
 }

@@ -72,5 +72,12 @@ void sprite_draw_3d_ex(struct Gfx** gfx, struct Vtx** vtx, const void* sprite, i
 /* Draws frame of the sprite facing the viewport at position with the scale vector. */
 void sprite_viewport_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, SpriteDrawState* state, int32_t frame,
                           bool mirror, const Vec3f* position, const Vec3f* scale);
+/* Draws frame of the sprite as a 3D quad at position, turned by rotation (degrees). */
+void sprite_quad_draw_3d(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, SpriteDrawState* state, int32_t frame,
+                         bool mirror, const Vec3f* position, const Vec3f* rotation, const Vec3f* scale);
+/* Called with the marker when the next viewport sprite draw culls the sprite. */
+typedef struct ActorMarker ActorMarker;
+typedef void (*SpriteCullFn)(ActorMarker* marker);
+void sprite_set_cull_callback(SpriteCullFn callback, ActorMarker* marker);
 /* The frame field of the sprite's record. */
 int32_t sprite_record_frame(const SpriteDrawState* state);
