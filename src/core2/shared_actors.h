@@ -123,6 +123,12 @@ void levelcollectible_reset(void);
 /* Puts the mini-game actor into state 3. */
 void minigame_actor_finish(void);
 
+/* Updates of small kinds: the objects of Plinket 46 (on their first update: the
+ * collected look with a random animation phase once the piece is taken, else the
+ * plain one; never collidable) and the small item (kept at 3/7 of its size). */
+void piece46_marker_update(ActorRecord* actor);
+void small_item_update(ActorRecord* actor);
+
 #ifdef __cplusplus
 }
 #endif
