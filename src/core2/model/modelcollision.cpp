@@ -93,19 +93,19 @@ Vec3f ToModel(const Vec3f* position, const Vec3f* rotation, float scale, const V
 
 // p brought into a shape's frame: the inverse rotation about the centre (boxes) or
 // the inverse of the move to the centre and the rotation (cylinders).
-Vec3f InBoxFrame(const Box& box, const Vec3f& p) {
+Vec3f InFrame(void (*inverse)(const Vec3f*, const Vec3f*), const Vec3f& centre, const Vec3f& rotation,
+              const Vec3f& p) {
     mtxstack_reset();
-    mtxstack_inverse_rotate_about_point(&box.centre, &box.rotation);
+    inverse(&centre, &rotation);
     Vec3f q;
     mtxstack_transform_point(&q, &p);
     return q;
 }
+Vec3f InBoxFrame(const Box& box, const Vec3f& p) {
+    return InFrame(mtxstack_inverse_rotate_about_point, box.centre, box.rotation, p);
+}
 Vec3f InCylinderFrame(const Cylinder& cylinder, const Vec3f& p) {
-    mtxstack_reset();
-    mtxstack_inverse_translate_rotate(&cylinder.centre, &cylinder.rotation);
-    Vec3f q;
-    mtxstack_transform_point(&q, &p);
-    return q;
+    return InFrame(mtxstack_inverse_translate_rotate, cylinder.centre, cylinder.rotation, p);
 }
 
 bool BoxHolds(const Box& box, const Vec3f& q, float r) {
