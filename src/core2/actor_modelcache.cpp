@@ -114,6 +114,11 @@ void* marker_model_get(ActorMarker* marker) {
             entry->lastUsed = game_frame_count();
             return nullptr;
         }
+        // A model whose blocks leave its bytes is not read at all.
+        if (!model_layout_check(model, asset_size_get())) {
+            asset_release(model);
+            return nullptr;
+        }
         entry->model = model;
         if (void* header = model_anim_texture_header_get(model)) {
             entry->animTexture = anim_texture_alloc();
