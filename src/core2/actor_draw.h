@@ -28,6 +28,10 @@ void actor_visibility_hook(ActorMarker* marker);
 void actor_model_extent_update(ActorMarker* marker);
 /* Draw callback of invisible collidable kinds: keeps their collision model cached. */
 void marker_model_draw_if_loaded(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* The sprite draws: a quad turned with the view and the actor's roll, and one facing
+ * the viewport; both in the actor's fade, 16 units higher with a partner. */
+void actor_sprite_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void actor_sprite_draw_alt(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 /* Eye-blink draw hooks: the random blink, and eyes held at frame 4. */
 void actor_blink_fixed(ActorRecord* actor);
 /* The actor's two vertex copies of its model (actors made with two copies), and

@@ -114,12 +114,21 @@ void* marker_model_get(ActorMarker* marker) {
             entry->lastUsed = game_frame_count();
             return nullptr;
         }
+        // A model whose blocks leave its bytes is not read at all.
+        if (!model_layout_check(model, asset_size_get())) {
+            asset_release(model);
+            return nullptr;
+        }
         entry->model = model;
         if (void* header = model_anim_texture_header_get(model)) {
             entry->animTexture = anim_texture_alloc();
             anim_texture_setup(entry->animTexture, header);
         }
         actor_buffers_release(marker_get_actor(marker));
+    }
+    if (marker->queryOps == nullptr && marker->prop != nullptr && (marker->prop->flags & PROP_FLAG_MODEL) &&
+        model_collision_get(entry->model) != nullptr) {
+        marker->queryOps = &gMarkerDefaultQueryOps;
     }
     entry->lastUsed = game_frame_count();
     return entry->model;

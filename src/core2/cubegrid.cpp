@@ -112,6 +112,11 @@ bool ReadRange(SetupStream* stream) {
         SPDLOG_WARN("[cubegrid] the setup stream ends inside a cube range; the map's props stop there");
         return false;
     }
+    // A range empty along one axis holds no cubes; it would otherwise walk the other
+    // axes without reading anything.
+    if (second[0] < first[0] || second[1] < first[1] || second[2] < first[2]) {
+        return true;
+    }
     // Every cube takes at least one byte of the stream, so a range far larger than the
     // stream stops when the stream ends.
     for (int64_t x = first[0]; x <= second[0]; x++) {

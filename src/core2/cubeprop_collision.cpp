@@ -34,7 +34,7 @@ bool MeshOfModel(void* model, const void* vertices, PlacedMesh* out) {
     if (model == nullptr) {
         return false;
     }
-    out->header = static_cast<const QZCollisionHeader*>(model_collision_get(model));
+    out->header = static_cast<const QZCollisionHeader*>(model_collision_mesh_get(model));
     out->vertices = static_cast<const QZVertexList*>(vertices != nullptr ? vertices : model_vertex_block_get(model));
     return out->header != nullptr && out->vertices != nullptr;
 }

@@ -49,6 +49,24 @@ void marker_seen_set(ActorMarker* marker);
 int32_t marker_radius_get(ActorMarker* marker);
 /* Forgets the cached collision radius, which is computed again when needed. */
 void marker_radius_cache_clear(ActorMarker* marker);
+/* Collision radii. A sprite's: its display size over the extent of frame 0, at least
+ * 1 (1 without a sprite); prop sprite n's (1 when not loaded); prop model n's: the
+ * view extent of its vertex block (0 past the prop models or without one; a sprite
+ * asset's radius when the asset is no model). */
+int32_t sprite_asset_radius(const void* sprite);
+int32_t prop_sprite_radius(int32_t n);
+int32_t prop_model_radius(int32_t n);
+/* A marker's radius from its sprite (0 without a model id), setting boundsY, and
+ * twice its model's bounding radius, setting the bounds to the model's centre (times
+ * the actor's scale); without a model, the sprite's. */
+int32_t marker_sprite_radius_update(ActorMarker* marker);
+int32_t marker_model_bounds_update(ActorMarker* marker);
+/* The cached radius, computed on first use; times the scale for actors. */
+float marker_radius_get(ActorMarker* marker);
+/* The default overlap query of markers whose model has collision shapes: the kind of
+ * the shape the sphere hits, 0 for none. */
+int32_t marker_collision_test(ActorMarker* marker, const Vec3f* centre, float radius, void* hit);
+extern const MarkerQueryOps gMarkerDefaultQueryOps;
 
 /* Calls the marker's collision handler when both exist. */
 void marker_collision_call(ActorMarker* marker, ActorMarker* other, const void* attributes);

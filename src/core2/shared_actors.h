@@ -142,6 +142,12 @@ bool moves_all_learned(void);
 /* A zeroed platform contact cache for an actor's marker (freed with heap_free). */
 void* touch_sphere_new(void);
 
+/* Updates of small kinds: the objects of Plinket 46 (on their first update: the
+ * collected look with a random animation phase once the piece is taken, else the
+ * plain one; never collidable) and the small item (kept at 3/7 of its size). */
+void piece46_marker_update(ActorRecord* actor);
+void small_item_update(ActorRecord* actor);
+
 #ifdef __cplusplus
 }
 #endif

@@ -4,6 +4,7 @@
 #include "core2/actors.h"
 #include "core2/markers.h"
 #include "core2/model/modelrender.h"
+#include "yarro/Gfx.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,20 @@ TEST_F(ActorDrawTest, VisibilityHookMarksTheMarkerAtFourByThree) {
     // Without a window the aspect ratio is 4:3.
     actor_visibility_hook(actor->marker);
     EXPECT_TRUE(actor->marker->kindWord & MARKER_SEEN);
+}
+
+TEST_F(ActorDrawTest, ASpriteActorWithoutItsSpriteDrawsNothingAndKeepsItsPlace) {
+    ActorRecord* actor = Spawn(300, { 10, 20, 30 });
+    actor->partnerMarker = actor->marker;
+    Gfx commands[8] = {};
+    Gfx* gfx = commands;
+    Mtx* mtx = nullptr;
+    Vtx* vtx = nullptr;
+    actor_sprite_draw(actor->marker, &gfx, &mtx, &vtx);
+    actor_sprite_draw_alt(actor->marker, &gfx, &mtx, &vtx);
+    EXPECT_EQ(gfx, commands);
+    EXPECT_FLOAT_EQ(actor->position.y, 20.0f);
+    actor->partnerMarker = nullptr;
 }
 
 } // namespace

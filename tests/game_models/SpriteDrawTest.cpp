@@ -159,3 +159,139 @@ TEST_F(SpriteDrawTest, TypeMinusOneLeavesTheCombineAloneAndType14ComparesAlpha) 
 }
 
 } // namespace
+
+namespace {
+
+constexpr uint16_t kCi8 = 0x0004;
+
+class SpriteFrameLoadTest : public SpriteDrawTest {
+  protected:
+    void SetUp() override {
+        SpriteDrawTest::SetUp();
+        sprite_draw_state_reset();
+    }
+    const Gfx* Find(uint32_t w0) const {
+        for (const Gfx* g = mGfxBuffer; g < mGfx; g++) {
+            if (g->w0 == w0) {
+                return g;
+            }
+        }
+        return nullptr;
+    }
+    void Clear() { mGfx = mGfxBuffer; }
+};
+
+TEST_F(SpriteFrameLoadTest, EightBitPaletteFramesWalkTheirChunksFromTheLast) {
+    const SpriteImage sprite(kCi8, 3, 512, 8);
+    SpriteChunkLoad load = {};
+    load.counter = -1;
+    ASSERT_NE(sprite_draw_frame_ex(&mGfx, sprite.Data(), 0, 0, 0, 0, 0, 0, 0, &load), nullptr);
+    EXPECT_EQ(load.counter, 2);
+    EXPECT_EQ(load.chunkX, 8);
+    EXPECT_EQ(load.chunkWidth, 4);
+    EXPECT_EQ(load.chunkHeight, 2);
+    EXPECT_EQ(load.frameWidth, 16);
+    EXPECT_EQ(load.frameHeight, 8);
+    const Gfx* palette8 = Find(0xBA001701);
+    const Gfx* tlut = Find(0xF0000000);
+    ASSERT_NE(palette8, nullptr);
+    ASSERT_NE(tlut, nullptr);
+    EXPECT_EQ(palette8->w1, 0x800000u);
+    EXPECT_EQ(tlut->w1, 0x073FC000u);
+    for (int32_t expected : { 4, 0 }) {
+        sprite_draw_frame_ex(&mGfx, sprite.Data(), 0, 0, 0, 0, 0, 0, 0, &load);
+        EXPECT_EQ(load.chunkX, expected);
+    }
+    EXPECT_EQ(load.counter, 0);
+}
+
+TEST_F(SpriteFrameLoadTest, AFrameLoadDrawsThroughTheGivenTileAndTheEndTurnsThePaletteOff) {
+    const SpriteImage sprite(kCi4, 2, 32, 4);
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_NE(sprite_draw_frame(&mGfx, sprite.Data(), 0, 64, 3, 0, 0, 2, 1, &width, &height), nullptr);
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(Find(0xF0000000)->w1, 0x0703C000u);
+    const Gfx* tileSize = nullptr;
+    for (const Gfx* g = mGfxBuffer; g < mGfx; g++) {
+        if ((g->w0 >> 24) == 0xF2) {
+            tileSize = g;
+        }
+    }
+    ASSERT_NE(tileSize, nullptr);
+    const Gfx* drawTile = tileSize - 1;
+    EXPECT_EQ(drawTile->w0 & 0x1FF, 64u);
+    EXPECT_EQ((drawTile->w1 >> 24) & 7, 3u);
+    EXPECT_EQ((drawTile->w1 >> 8) & 3, 2u);
+    EXPECT_EQ((drawTile->w1 >> 18) & 3, 1u);
+    EXPECT_EQ(tileSize->w1, (3u << 24) | (12u << 12) | 4u);
+
+    Clear();
+    sprite_draw_end(&mGfx);
+    ASSERT_EQ(mGfx - mGfxBuffer, 2);
+    EXPECT_EQ(mGfxBuffer[0].w0, 0xE7000000u);
+    EXPECT_EQ(mGfxBuffer[1].w0, 0xBA000E02u);
+    EXPECT_EQ(mGfxBuffer[1].w1, 0u);
+    Clear();
+    sprite_draw_end(&mGfx);
+    EXPECT_EQ(mGfx, mGfxBuffer);
+
+    const SpriteImage ci8(kCi8, 1, 512, 8);
+    sprite_draw_frame(&mGfx, ci8.Data(), 0, 0, 0, 0, 0, 0, 0, &width, &height);
+    Clear();
+    sprite_draw_end(&mGfx);
+    ASSERT_EQ(mGfx - mGfxBuffer, 3);
+    EXPECT_EQ(mGfxBuffer[2].w0, 0xBA001701u);
+    EXPECT_EQ(mGfxBuffer[2].w1, 0u);
+}
+
+TEST_F(SpriteFrameLoadTest, LoadsAreRecordedInTwoSlotsAndAnOverlappingSecondIsForgotten) {
+    const SpriteImage sprite(kRgba16, 1, 0, 16);
+    int32_t width = 0;
+    int32_t height = 0;
+    SpriteLoadedTexture loaded = {};
+    EXPECT_FALSE(sprite_loaded_texture_get(0, &loaded));
+    sprite_draw_frame(&mGfx, sprite.Data(), 0, 0, 0, 0, 0, 0, 0, &width, &height);
+    ASSERT_TRUE(sprite_loaded_texture_get(0, &loaded));
+    EXPECT_EQ(loaded.tmem, 0u);
+    // 4 x 2 texels of 16 bits: two 64-bit words.
+    EXPECT_EQ(loaded.sizeWords, 2);
+    EXPECT_NE(loaded.frame, nullptr);
+    EXPECT_FALSE(sprite_loaded_texture_get(1, &loaded));
+
+    sprite_draw_frame(&mGfx, sprite.Data(), 0, 256, 1, 0, 0, 0, 0, &width, &height);
+    ASSERT_TRUE(sprite_loaded_texture_get(1, &loaded));
+    EXPECT_EQ(loaded.tmem, 256u);
+    sprite_draw_frame(&mGfx, sprite.Data(), 0, 1, 1, 0, 0, 0, 0, &width, &height);
+    EXPECT_FALSE(sprite_loaded_texture_get(1, &loaded));
+    ASSERT_TRUE(sprite_loaded_texture_get(0, &loaded));
+    EXPECT_EQ(loaded.tmem, 0u);
+
+    sprite_draw_state_reset();
+    EXPECT_FALSE(sprite_loaded_texture_get(0, &loaded));
+}
+
+TEST_F(SpriteFrameLoadTest, AFrameTheSpriteLacksLoadsNothing) {
+    const SpriteImage sprite(kRgba16, 1, 0, 16);
+    SpriteChunkLoad load = {};
+    load.counter = -1;
+    for (int32_t frame : { -1, 1 }) {
+        EXPECT_EQ(sprite_draw_frame_ex(&mGfx, sprite.Data(), frame, 0, 0, 0, 0, 0, 0, &load), nullptr);
+    }
+    EXPECT_EQ(mGfx, mGfxBuffer);
+}
+
+TEST(SpriteAssetTest, HeaderAccessorsReadTheCountTheDisplaySizeAndTheFrames) {
+    const SpriteImage sprite(kRgba16, 1, 0, 16);
+    EXPECT_EQ(sprite_frame_count(sprite.Data()), 1);
+    EXPECT_EQ(sprite_width(sprite.Data()), 32);
+    EXPECT_EQ(sprite_height(sprite.Data()), 16);
+    ASSERT_NE(sprite_get_frame(sprite.Data(), 0), nullptr);
+    EXPECT_EQ(*static_cast<const int16_t*>(sprite_get_frame(sprite.Data(), 0)), 0);
+    EXPECT_EQ(sprite_get_frame(sprite.Data(), 1), nullptr);
+    EXPECT_EQ(sprite_get_frame(nullptr, 0), nullptr);
+    EXPECT_EQ(sprite_frame_count(nullptr), 0);
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -149,6 +151,21 @@ TEST_F(PropGridTest, ReadsCubeRangesAndLeavesTheNextSectionToTheLoader) {
     qztest::LogCapture log;
     cubegrid_read(stream);
     EXPECT_TRUE(log.Texts().empty());
+    EXPECT_FALSE(setupstream_exhausted(stream));
+    EXPECT_TRUE(setupstream_expect_tag(stream, 4));
+    setupstream_free(stream);
+}
+
+TEST_F(PropGridTest, ARangeEmptyAlongOneAxisHoldsNoCubesHoweverWideTheOthers) {
+    Grid({ 0, 0, 0 }, { 1, 0, 0 });
+    StreamBytes bytes;
+    // x and y span the whole 32-bit range, z none: no cube is read.
+    bytes.Tag(1).Words({ INT32_MIN, INT32_MIN, 5 }).Words({ INT32_MAX, INT32_MAX, 4 });
+    bytes.Tag(1).Words({ 0, 0, 0 }).Words({ 0, 0, 0 }).Tag(1);
+    bytes.Tag(0);
+    bytes.Tag(4);
+    SetupStream* stream = bytes.Open();
+    cubegrid_read(stream);
     EXPECT_FALSE(setupstream_exhausted(stream));
     EXPECT_TRUE(setupstream_expect_tag(stream, 4));
     setupstream_free(stream);

@@ -6,6 +6,7 @@
 #include "corran/resource/File.h"
 #include "corran/resource/type/Blob.h"
 #include "factories/qz64/MapResource.h"
+#include "core2/setupstream.h"
 #include "port/Resource/MapReader.h"
 #include "streams/BinaryWriter.h"
 
@@ -212,6 +213,32 @@ TEST_F(MapReaderTest, AnEntryCutShortGivesNothing) {
     LogCapture log;
     EXPECT_EQ(Read(entry), nullptr);
     EXPECT_TRUE(log.Contains("[QZ64:MAP]")) << log.Text();
+}
+
+// The game opens a map's setup by asset id 1820 + map; an archive that holds the map's
+// entry under that id hands the game its setup image.
+TEST_F(PortResourceTest, TheGameOpensTheSetupOfAMapTheArchiveHolds) {
+    QZ64::MapData map;
+    map.bounds = { -2, 0, 3, 1, 0, 4 };
+    map.cubes.resize(1);
+    QLN::BinaryWriter writer;
+    QZ64::WriteMapResource(writer, map);
+    const std::vector<char> entry = writer.ToVector();
+    WriteZip("game.v2k", { { kAssetTablePath, AssetTableEntry({ { 1820 + 5, "assets/maps/SETUP_5" } }) },
+                           { "assets/maps/SETUP_5", std::string(entry.begin(), entry.end()) } });
+    Mount({ "game.v2k" });
+
+    EXPECT_EQ(setupstream_open_map(6), nullptr);
+    SetupStream* stream = setupstream_open_map(5);
+    ASSERT_NE(stream, nullptr);
+    // The cube section opens with a range of the map's bounds.
+    EXPECT_TRUE(setupstream_expect_tag(stream, 1));
+    EXPECT_TRUE(setupstream_expect_tag(stream, 1));
+    int32_t bounds[6] = {};
+    setupstream_transfer_words(stream, bounds, 6);
+    EXPECT_EQ(std::vector<int32_t>(bounds, bounds + 6), (std::vector<int32_t> { -2, 0, 3, 1, 0, 4 }));
+    EXPECT_FALSE(setupstream_exhausted(stream));
+    setupstream_free(stream);
 }
 
 } // namespace

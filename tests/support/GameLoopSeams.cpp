@@ -326,10 +326,10 @@ extern "C" void __wrap_mapmodel_cube_bounds_get(Vec3i* min, Vec3i* max) {
     __real_mapmodel_cube_bounds_get(min, max);
 }
 
-QZ_SEAM_CUSTOM(model_collision_get)
-extern "C" void* __real_model_collision_get(void* model);
-extern "C" void* __wrap_model_collision_get(void* model) {
-    return model == sKitMapModel.data() ? sKitMap->Mesh().Header() : __real_model_collision_get(model);
+QZ_SEAM_CUSTOM(model_collision_mesh_get)
+extern "C" void* __real_model_collision_mesh_get(void* model);
+extern "C" void* __wrap_model_collision_mesh_get(void* model) {
+    return model == sKitMapModel.data() ? sKitMap->Mesh().Header() : __real_model_collision_mesh_get(model);
 }
 
 QZ_SEAM_CUSTOM(model_vertex_block_get)

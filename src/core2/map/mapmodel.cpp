@@ -236,7 +236,7 @@ void LoadLayer(int32_t layer, int32_t assetId) {
     if (slot.model == nullptr) {
         return;
     }
-    slot.collision = model_collision_get(slot.model);
+    slot.collision = model_collision_mesh_get(slot.model);
     if (slot.collision != nullptr && !collision_block_validate(static_cast<const QZCollisionHeader*>(slot.collision))) {
         // A block the queries cannot read safely gives the layer no collision.
         slot.collision = nullptr;
@@ -498,7 +498,10 @@ int32_t mapmodel_last_hit_model(void) {
 
 bool mapmodel_point_hit(const Vec3f* point, uint32_t flags) {
     void* model = sMapModel.layers[LAYER_OPAQUE].model;
-    return model != nullptr && model_collision_probe(model, point, flags);
+    const Vec3f origin = { 0.0f, 0.0f, 0.0f };
+    return model != nullptr &&
+           model_collision_probe(model_collision_get(model), &origin, nullptr, 1.0f, nullptr, point,
+                                 static_cast<int32_t>(flags)) != 0;
 }
 
 float mapmodel_height_at(const Vec3f* point, uint32_t mask) {

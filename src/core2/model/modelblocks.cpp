@@ -27,3 +27,15 @@ void* model_mesh_list_get(void* model) {
 void* model_anim_texture_header_get(void* model) {
     return Block(model, modelrender::kAnimTextures);
 }
+void* model_effects_block_get(void* model) {
+    return Block(model, modelrender::kCollisionMesh);
+}
+
+bool model_bounds_get(void* model, int16_t min[3], int16_t max[3]) {
+    const void* vertices = Block(model, modelrender::kVertices);
+    for (uint32_t axis = 0; axis < 3; axis++) {
+        min[axis] = vertices != nullptr ? modelrender::Read<int16_t>(vertices, 2 * axis) : 0;
+        max[axis] = vertices != nullptr ? modelrender::Read<int16_t>(vertices, 6 + 2 * axis) : 0;
+    }
+    return vertices != nullptr;
+}

@@ -101,8 +101,35 @@ void* model_vertex_block_get(void* model);
 void* model_anim_texture_header_get(void* model);
 /* The model's 16-bit bounding box; false (and zeroes) when it has none. */
 bool model_bounds_get(void* model, int16_t min[3], int16_t max[3]);
-/* Probes the model's collision at point; true on a hit. */
-bool model_collision_probe(void* model, const Vec3f* point, uint32_t flags);
+
+/* Collision shapes of a model (model_collision_get): u16 box, cylinder and sphere
+ * counts, i16 bounding radius (0: no early rejection), then 24-byte boxes (i16 min,
+ * max and centre; rotation bytes in 2-degree units; kind; bone), 16-byte cylinders
+ * (i16 radius, height, centre; rotation; kind; bone) and 12-byte spheres (i16 radius,
+ * centre; kind; bone). A shape of kind 0 reports nothing. The tests use the matrix
+ * stack and leave it reset. */
+/* The kind of the shape that the sphere (point, radius) hits, 0 for none, with the
+ * model placed at position, rotated (degrees), scaled and moved by -pivot (may be
+ * null); with matrices the shapes ride on their bones. A hit sets normal to
+ * (0, 1, 0). */
+int32_t model_collision_test(const void* list, const Vec3f* position, const Vec3f* rotation, float scale,
+                             const Vec3f* pivot, AnimMtxList* matrices, const Vec3f* point, float radius,
+                             Vec3f* normal);
+bool model_collision_hit(const void* list, const Vec3f* position, const Vec3f* rotation, float scale,
+                         const Vec3f* pivot, const Vec3f* point, float radius, Vec3f* normal);
+/* The kind of the first box, cylinder or sphere (in that order) holding the point;
+ * a non-zero filter takes only shapes of that kind. */
+int32_t model_collision_probe(const void* list, const Vec3f* position, const Vec3f* rotation, float scale,
+                              const Vec3f* pivot, const Vec3f* point, int32_t filter);
+/* Sphere n placed in the world: its centre, and its radius divided by the scale;
+ * false when the list has no sphere n. */
+bool model_collision_sphere_get(const void* list, int32_t n, const Vec3f* position, const Vec3f* rotation,
+                                float scale, const Vec3f* pivot, Vec3f* centre, float* radius);
+/* Whether the list's shapes lie within room bytes. */
+bool model_collision_list_fits(const void* list, int32_t room);
+/* Whether every block the header names and the shape, mesh and vertex lists lie
+ * within the model's size bytes; logs what does not. */
+bool model_layout_check(const void* model, int32_t size);
 /* A mesh instance over a model's mesh list and vertex block, and its release. */
 ModelMeshInstance* model_mesh_instance_new(void* meshList, void* vertexBlock);
 void model_mesh_instance_free(ModelMeshInstance* instance);

@@ -16,6 +16,8 @@ namespace {
 constexpr int32_t kHookAlphaCompare = 58;
 constexpr const char* kSource = "screenoverlay";
 constexpr int32_t kResolveLine = 300;
+constexpr const char* kFrameSource = "rendertex";
+constexpr int32_t kFrameResolveLine = 202;
 constexpr int32_t kChunksPerBatch = 4;
 constexpr int32_t kLoadTile = 7;
 constexpr int32_t kPaletteLine = 256;
@@ -50,9 +52,12 @@ struct SpriteState {
     int32_t displayHeight;
     bool paletteMode;
     bool ditherSet;
+    bool palette8;
+    // The two textures loaded into texture memory by frame loads.
+    SpriteLoadedTexture loaded[2];
 };
 
-SpriteState sState = { -1, { 255, 255, 255 }, { 255, 255, 255, 255 }, 255, 0, 0, false, false };
+SpriteState sState = { -1, { 255, 255, 255 }, { 255, 255, 255, 255 }, 255, 0, 0, false, false, false, {} };
 
 constexpr Gfx kEnd = { 0xB8000000, 0 };
 constexpr Gfx kBaseList1[] = {
@@ -86,6 +91,46 @@ void Emit(Gfx** gfx, uint32_t w0, uint64_t w1) {
 
 void Primitive(Gfx** gfx, int32_t r, int32_t g, int32_t b, int32_t a) {
     Emit(gfx, 0xFA000000, Rgba(r, g, b, a));
+}
+
+const uint8_t* FrameOf(const void* sprite, int32_t frame) {
+    return static_cast<const uint8_t*>(sprite_get_frame(sprite, frame));
+}
+
+// The first chunk of a frame; for palette formats also the palette before it.
+const uint8_t* FirstChunk(const uint8_t* frameData, const Format& format, const uint8_t** palette) {
+    if (format.fmt != kFmtCi) {
+        *palette = nullptr;
+        return frameData + 20;
+    }
+    *palette = frameData + 24;
+    return *palette + (format.siz == kSiz4 ? 32 : 512);
+}
+
+// The chunk after chunk, whose texels take pairBytes per two texels.
+const uint8_t* NextChunk(const uint8_t* chunk, int32_t pairBytes) {
+    const size_t texels = static_cast<size_t>(Read<int16_t>(chunk, 4)) * Read<int16_t>(chunk, 6);
+    return chunk + 8 + ((texels * pairBytes / 2 + 7) & ~static_cast<size_t>(7));
+}
+
+// The texels of a chunk, or what a listener of "ResolveSpriteHdPath" hands over.
+const void* ResolveTexels(const uint8_t* chunk, const char* source, int32_t line) {
+    const char* replacement = nullptr;
+    ResolveSpriteHdArgs args = { false, chunk, &replacement };
+    EventSystemCallEvent(PortEventIds::ResolveSpriteHdPath, &args, source, line, source);
+    return replacement != nullptr ? static_cast<const void*>(replacement) : chunk + 8;
+}
+
+// Records a load at tmem: the first slot unless it holds another address (CI4 loads
+// always take the first); a second slot overlapping the first is forgotten.
+void RecordLoad(const void* frame, uint32_t tmem, int32_t sizeWords, bool ci4) {
+    SpriteLoadedTexture* loaded = sState.loaded;
+    const bool second = !ci4 && loaded[0].frame != nullptr && loaded[0].tmem != tmem;
+    loaded[second ? 1 : 0] = { tmem, frame, sizeWords };
+    if (loaded[0].frame != nullptr && loaded[1].frame != nullptr &&
+        loaded[1].tmem < loaded[0].tmem + static_cast<uint32_t>(loaded[0].sizeWords)) {
+        loaded[1] = {};
+    }
 }
 
 const Format* FormatOf(uint16_t flags) {
@@ -192,6 +237,81 @@ void sprite_render_mode_reset(void) {
 }
 void sprite_draw_state_reset(void) {
     sState.paletteMode = false;
+    sState.palette8 = false;
+    sState.loaded[0] = {};
+    sState.loaded[1] = {};
+}
+
+bool sprite_loaded_texture_get(int32_t n, SpriteLoadedTexture* out) {
+    if (n < 0 || n > 1 || sState.loaded[n].frame == nullptr) {
+        return false;
+    }
+    *out = sState.loaded[n];
+    return true;
+}
+
+void* sprite_draw_frame(Gfx** gfx, const void* sprite, int32_t frame, uint32_t tmem, uint32_t tile, int32_t sLow,
+                        int32_t tLow, uint32_t sFlags, uint32_t tFlags, int32_t* width, int32_t* height) {
+    SpriteChunkLoad load = {};
+    load.counter = -1;
+    void* frameData = sprite_draw_frame_ex(gfx, sprite, frame, tmem, tile, sLow, tLow, sFlags, tFlags, &load);
+    *width = load.chunkWidth;
+    *height = load.chunkHeight;
+    return frameData;
+}
+
+void* sprite_draw_frame_ex(Gfx** gfx, const void* sprite, int32_t frame, uint32_t tmem, uint32_t tile, int32_t sLow,
+                           int32_t tLow, uint32_t sFlags, uint32_t tFlags, SpriteChunkLoad* load) {
+    const Format* format = sprite != nullptr ? FormatOf(Read<uint16_t>(sprite, 2)) : nullptr;
+    const uint8_t* frameData = FrameOf(sprite, frame);
+    if (format == nullptr || frameData == nullptr) {
+        *load = {};
+        return nullptr;
+    }
+    const int16_t chunks = Read<int16_t>(frameData, 8);
+    load->frameWidth = Read<int16_t>(frameData, 4);
+    load->frameHeight = Read<int16_t>(frameData, 6);
+    if (load->counter == -1) {
+        load->counter = chunks;
+    }
+    load->counter--;
+    const uint8_t* palette = nullptr;
+    const uint8_t* chunk = FirstChunk(frameData, *format, &palette);
+    const bool ci4 = format->flag == kFlagCi4;
+    const bool ci8 = format->flag == kFlagCi8;
+    if (ci4) {
+        LoadPalette(gfx, palette, 16);
+    } else if (ci8) {
+        Emit(gfx, 0xBA001701, 0x800000);
+        sState.palette8 = true;
+        LoadPalette(gfx, palette, 256);
+        // The counter walks the chunks from the last to the first.
+        for (int32_t i = 0; i < load->counter && i < chunks - 1; i++) {
+            chunk = NextChunk(chunk, format->pairBytes);
+        }
+    }
+    load->chunkX = Read<int16_t>(chunk, 0);
+    load->chunkY = Read<int16_t>(chunk, 2);
+    load->chunkWidth = Read<int16_t>(chunk, 4);
+    load->chunkHeight = Read<int16_t>(chunk, 6);
+    const void* texels = ResolveTexels(chunk, kFrameSource, kFrameResolveLine);
+    LoadBlock(gfx, *format, texels, load->chunkWidth, load->chunkHeight, tmem, tile, sLow, tLow, sFlags, tFlags);
+    RecordLoad(frameData, tmem, (load->chunkWidth * load->chunkHeight) >> (4 - static_cast<int32_t>(format->siz)),
+               ci4);
+    return const_cast<uint8_t*>(frameData);
+}
+
+void sprite_draw_end(Gfx** gfx) {
+    if (!sState.paletteMode) {
+        return;
+    }
+    Emit(gfx, 0xE7000000, 0);
+    Emit(gfx, 0xBA000E02, 0);
+    sState.paletteMode = false;
+    if (sState.palette8) {
+        Emit(gfx, 0xBA001701, 0);
+        sState.palette8 = false;
+    }
 }
 
 void sprite_render_mode_begin(Gfx** gfx) {
@@ -273,11 +393,10 @@ void sprite_draw_3d(Gfx** gfx, Vtx** vtx, const void* sprite, int32_t frame) {
 void sprite_draw_3d_ex(Gfx** gfx, Vtx** vtx, const void* sprite, int32_t frame, int32_t texelSize) {
     const uint16_t flags = Read<uint16_t>(sprite, 2);
     const Format* format = FormatOf(flags);
-    const int16_t frames = Read<int16_t>(sprite, 0);
-    if (format == nullptr || frame < 0 || frame >= frames) {
+    const uint8_t* frameData = FrameOf(sprite, frame);
+    if (format == nullptr || frameData == nullptr) {
         return;
     }
-    const auto* frameData = Read<const uint8_t*>(sprite, 16 + sizeof(void*) * static_cast<size_t>(frame));
     const bool ci4 = (flags & kFlagCi4) != 0 && format->flag == kFlagCi4;
     const bool ci8 = format->flag == kFlagCi8;
     sprite_draw_state_reset();
@@ -285,11 +404,10 @@ void sprite_draw_3d_ex(Gfx** gfx, Vtx** vtx, const void* sprite, int32_t frame, 
     if (ci8) {
         Emit(gfx, 0xBA001701, 0x800000);
     }
-    const uint8_t* chunk = frameData + 20;
+    const uint8_t* palette = nullptr;
+    const uint8_t* chunk = FirstChunk(frameData, *format, &palette);
     if (ci4 || ci8) {
-        const uint8_t* palette = frameData + 24;
         LoadPalette(gfx, palette, ci4 ? 16 : 256);
-        chunk = palette + (ci4 ? 32 : 512);
     }
     const int16_t originX = Read<int16_t>(frameData, 0);
     const int16_t originY = Read<int16_t>(frameData, 2);
@@ -315,12 +433,9 @@ void sprite_draw_3d_ex(Gfx** gfx, Vtx** vtx, const void* sprite, int32_t frame, 
         const int16_t y = Read<int16_t>(chunk, 2);
         const int16_t w = Read<int16_t>(chunk, 4);
         const int16_t h = Read<int16_t>(chunk, 6);
-        const uint8_t* texels = chunk + 8;
-        const char* replacement = nullptr;
-        ResolveSpriteHdArgs args = { false, chunk, &replacement };
-        EventSystemCallEvent(PortEventIds::ResolveSpriteHdPath, &args, kSource, kResolveLine, "screenoverlay");
+        const void* texels = ResolveTexels(chunk, kSource, kResolveLine);
         if (loads) {
-            LoadBlock(gfx, *load, replacement != nullptr ? static_cast<const void*>(replacement) : texels, w, h, 0, 0, 0, 0, 0, 0);
+            LoadBlock(gfx, *load, texels, w, h, 0, 0, 0, 0, 0, 0);
         }
         const int32_t x0 = static_cast<int32_t>((x - originX) * k);
         const int32_t x1 = static_cast<int32_t>((w + x - originX - 1) * k);
@@ -340,7 +455,7 @@ void sprite_draw_3d_ex(Gfx** gfx, Vtx** vtx, const void* sprite, int32_t frame, 
         } else {
             Emit(gfx, 0xB1000000 | TriangleWord(c + 3, c, c + 1), TriangleWord(c + 2, c, c + 3));
         }
-        chunk = texels + ((static_cast<size_t>(w) * h * pairBytes / 2 + 7) & ~static_cast<size_t>(7));
+        chunk = NextChunk(chunk, pairBytes);
         inBatch++;
         if (inBatch == kChunksPerBatch || i == chunks - 1) {
             port_gfxVertex(vertexSlot, batch, inBatch * 4, 0);

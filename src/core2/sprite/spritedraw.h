@@ -21,6 +21,45 @@ void sprite_param_set(int32_t displayWidth, int32_t displayHeight);
 void sprite_render_mode_reset(void);
 /* Forgets the loaded textures and the palette mode. */
 void sprite_draw_state_reset(void);
+/* A texture loaded by a frame load: its texture-memory address, its frame and its
+ * size in 64-bit words. */
+typedef struct SpriteLoadedTexture {
+    uint32_t tmem;
+    const void* frame;
+    int32_t sizeWords;
+} SpriteLoadedTexture;
+/* Loaded texture n (0 or 1); false when that slot holds none. */
+bool sprite_loaded_texture_get(int32_t n, SpriteLoadedTexture* out);
+
+/* What a frame load tells about the frame and the chunk it loaded. counter is in and
+ * out: -1 starts at the frame's chunk count; each load decrements it, and 8-bit
+ * palette frames load the chunk it then names, so repeated loads walk the chunks
+ * from the last to the first. */
+typedef struct SpriteChunkLoad {
+    int32_t chunkWidth, chunkHeight;
+    int32_t frameWidth, frameHeight;
+    int32_t chunkX, chunkY;
+    int32_t counter;
+} SpriteChunkLoad;
+/* Loads the palette (CI formats) and one chunk of frame into texture memory at tmem,
+ * drawn through tile with the s and t low coordinates and clamp or mirror flags;
+ * answers the frame, or null (and a cleared load) for a frame the sprite lacks. */
+void* sprite_draw_frame_ex(struct Gfx** gfx, const void* sprite, int32_t frame, uint32_t tmem, uint32_t tile,
+                           int32_t sLow, int32_t tLow, uint32_t sFlags, uint32_t tFlags, SpriteChunkLoad* load);
+/* The same from a fresh counter; the chunk's size through width and height. */
+void* sprite_draw_frame(struct Gfx** gfx, const void* sprite, int32_t frame, uint32_t tmem, uint32_t tile,
+                        int32_t sLow, int32_t tLow, uint32_t sFlags, uint32_t tFlags, int32_t* width,
+                        int32_t* height);
+/* After a palette load: palette mode off (and the 8-bit palette mode). */
+void sprite_draw_end(struct Gfx** gfx);
+
+/* A sprite asset's header: its frame count, display width and height, and frame n
+ * (null outside the frames or without a sprite). */
+int32_t sprite_frame_count(const void* sprite);
+int32_t sprite_width(const void* sprite);
+int32_t sprite_height(const void* sprite);
+void* sprite_get_frame(const void* sprite, int32_t n);
+
 /* Open and close a sprite draw: sync, dither, and the render type's combine and
  * colours. */
 void sprite_render_mode_begin(struct Gfx** gfx);
@@ -33,5 +72,12 @@ void sprite_draw_3d_ex(struct Gfx** gfx, struct Vtx** vtx, const void* sprite, i
 /* Draws frame of the sprite facing the viewport at position with the scale vector. */
 void sprite_viewport_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, SpriteDrawState* state, int32_t frame,
                           bool mirror, const Vec3f* position, const Vec3f* scale);
+/* Draws frame of the sprite as a 3D quad at position, turned by rotation (degrees). */
+void sprite_quad_draw_3d(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, SpriteDrawState* state, int32_t frame,
+                         bool mirror, const Vec3f* position, const Vec3f* rotation, const Vec3f* scale);
+/* Called with the marker when the next viewport sprite draw culls the sprite. */
+typedef struct ActorMarker ActorMarker;
+typedef void (*SpriteCullFn)(ActorMarker* marker);
+void sprite_set_cull_callback(SpriteCullFn callback, ActorMarker* marker);
 /* The frame field of the sprite's record. */
 int32_t sprite_record_frame(const SpriteDrawState* state);

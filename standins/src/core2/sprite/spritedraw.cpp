@@ -2,6 +2,9 @@
 #include "core2/sprite/spritedraw.h"
 
 void sprite_viewport_draw(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t, bool, const Vec3f*, const Vec3f*) {}
+void sprite_quad_draw_3d(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t, bool, const Vec3f*, const Vec3f*,
+                         const Vec3f*) {}
+void sprite_set_cull_callback(SpriteCullFn, ActorMarker*) {}
 int32_t sprite_record_frame(const SpriteDrawState*) {
     return 0;
 }
