@@ -44,9 +44,6 @@ void marker_collision_filter_set(ActorMarker* marker, MarkerFilterFn filter);
 void marker_user_value_set(ActorMarker* marker, int32_t value);
 ActorMarker* marker_collidable_set(ActorRecord* actor);
 void marker_seen_set(ActorMarker* marker);
-/* The marker's collision radius in whole units (computed once and cached), times
- * the actor's scale for actors. */
-int32_t marker_radius_get(ActorMarker* marker);
 /* Forgets the cached collision radius, which is computed again when needed. */
 void marker_radius_cache_clear(ActorMarker* marker);
 /* Collision radii. A sprite's: its display size over the extent of frame 0, at least
