@@ -5,12 +5,16 @@ class Kelsto {
   public:
     // Disables the transport and posts the client's disconnect work to the game thread.
     void Disable();
+    // True while the connection to the room server is up.
+    bool IsConnected() const;
 };
 
 // Creates the process-wide client at start-up.
 void Kelsto_Create();
 // The client; null before Kelsto_Create.
 Kelsto* Kelsto_GetInstance();
+// True when the configured room ("gRemote.Kelsto.RoomId") is the public room.
+bool Kelsto_IsGlobalRoom();
 // Removes the other players' puppet actors (the map's actors are about to be freed).
 void Kelsto_ClearPuppets();
 // Adds the co-op entries to the "Network" header; run once when the menu initialises.

@@ -3,10 +3,18 @@
 
 void Kelsto::Disable() {}
 
+bool Kelsto::IsConnected() const {
+    return false;
+}
+
 void Kelsto_Create() {}
 
 Kelsto* Kelsto_GetInstance() {
     return nullptr;
+}
+
+bool Kelsto_IsGlobalRoom() {
+    return false;
 }
 
 void Kelsto_ClearPuppets() {}

@@ -56,4 +56,5 @@ EventID OnModelDraw = EVENT_ID_NONE;
 EventID OnPropInit = EVENT_ID_NONE;
 EventID OnPropTick = EVENT_ID_NONE;
 EventID OnSpritePropTick = EVENT_ID_NONE;
+EventID CameraRotationAuthored = EVENT_ID_NONE;
 } // namespace PortEventIds

@@ -1,0 +1,69 @@
+// The header builders' shared checks and row tables.
+#include "MenuBuilders.h"
+
+#include "QuorvaneGui.h"
+
+namespace QuorvaneGui {
+
+namespace {
+
+void AppendIfActive(WidgetInfo& widget, DisableOption option) {
+    if (portMenu->disabledMap.at(option).active) {
+        widget.activeDisables.push_back(option);
+    }
+}
+
+} // namespace
+
+WidgetFunc PreDrawCheck(MenuCheck check) {
+    switch (check) {
+        case MenuCheck::Romhack:
+            return [](WidgetInfo& widget) { AppendIfActive(widget, DisableOption::RomhackActive); };
+        case MenuCheck::RomhackAndRandomizer:
+            return [](WidgetInfo& widget) {
+                AppendIfActive(widget, DisableOption::RomhackActive);
+                AppendIfActive(widget, DisableOption::RandomizerActive);
+            };
+        case MenuCheck::KelstoConnected:
+            return [](WidgetInfo& widget) { AppendIfActive(widget, DisableOption::KelstoConnected); };
+        case MenuCheck::None:
+            break;
+    }
+    return {};
+}
+
+void AddCheckboxRows(QuorvaneMenu& menu, const std::string& header, const std::string& sidebar,
+                     std::span<const CheckboxRow> rows) {
+    for (const CheckboxRow& row : rows) {
+        WidgetPath path{ header, sidebar, row.column };
+        if (row.key == nullptr) {
+            AddHeading(menu, path, row.label);
+            continue;
+        }
+        UIWidgets::CheckboxOptions options;
+        options.tooltip = row.tooltip;
+        options.defaultValue = row.defaultValue;
+        WidgetInfo& widget = menu.AddWidget(path, row.label, WidgetType::CVarCheckbox);
+        widget.cvar = row.key;
+        widget.raceLockout = row.raceLockout;
+        widget.Options(options).SetPreDrawFunction(PreDrawCheck(row.check));
+    }
+}
+
+WidgetInfo& AddHeading(QuorvaneMenu& menu, WidgetPath& path, const char* label) {
+    return menu.AddWidget(path, label, WidgetType::SeparatorText);
+}
+
+WidgetInfo& AddWindowEntry(QuorvaneMenu& menu, WidgetPath& path, const char* label, const char* key,
+                           const char* windowName, const char* tooltip, bool raceLockout) {
+    UIWidgets::WindowButtonOptions options;
+    options.tooltip = tooltip;
+    WidgetInfo& widget = menu.AddWidget(path, label, WidgetType::WindowButton);
+    widget.cvar = key;
+    widget.windowName = windowName;
+    widget.raceLockout = raceLockout;
+    widget.excludeFromSearch = true;
+    return widget.Options(options);
+}
+
+} // namespace QuorvaneGui

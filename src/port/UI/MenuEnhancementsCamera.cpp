@@ -1,0 +1,84 @@
+// "Enhancements" > "Camera": inversion, free look and the follow camera.
+#include "MenuBuilders.h"
+#include "MenuEnhancements.h"
+
+namespace QuorvaneGui {
+
+namespace {
+
+constexpr const char* kSidebar = "Camera";
+
+const CheckboxRow kInversionRows[] = {
+    { 0, "Camera Settings", nullptr, "" },
+    { 0, "Invert Camera X", "gEnhancements.Camera.InvertX",
+      "Inverts horizontal camera. First-person has its own setting." },
+    { 0, "Invert First-Person X", "gEnhancements.Camera.FirstPerson.InvertX",
+      "Inverts horizontal camera in first-person, including Egg Aim." },
+    { 0, "Invert First-Person Y", "gEnhancements.Camera.InvertY",
+      "Inverts vertical camera in first-person, including Egg Aim." },
+    { 1, "Free Look Camera", nullptr, "" },
+    { 1, "Free Look (Right Stick)", "gEnhancements.Camera.FreeLook.Enabled",
+      "Use the right stick to freely orbit the camera around Tolvar (yaw and pitch). The camera holds its angle "
+      "until you use a C-button camera control, which returns to the normal camera. While enabled, the right stick "
+      "no longer acts as the C-buttons." },
+};
+
+const CheckboxRow kFreeLookInvertRows[] = {
+    { 1, "Free Look Invert X", "gEnhancements.Camera.FreeLook.InvertX", "Inverts the horizontal free look direction." },
+    { 1, "Free Look Invert Y", "gEnhancements.Camera.FreeLook.InvertY", "Inverts the vertical free look direction." },
+};
+
+void AddFloatSlider(QuorvaneMenu& menu, const char* label, const char* key, UIWidgets::FloatSliderOptions options) {
+    WidgetPath path{ kEnhancementsHeader, kSidebar, 1 };
+    WidgetInfo& widget = menu.AddWidget(path, label, WidgetType::CVarSliderFloat);
+    widget.cvar = key;
+    widget.raceLockout = false;
+    widget.Options(options);
+}
+
+UIWidgets::FloatSliderOptions Sensitivity(const char* tooltip) {
+    UIWidgets::FloatSliderOptions options;
+    options.tooltip = tooltip;
+    options.min = 0.25f;
+    options.max = 3.0f;
+    options.defaultValue = 1.0f;
+    options.step = 0.1f;
+    options.format = "%.1f";
+    return options;
+}
+
+} // namespace
+
+void AddEnhancementsCamera(QuorvaneMenu& menu) {
+    menu.AddSidebarEntry(kEnhancementsHeader, kSidebar, 2);
+    AddCheckboxRows(menu, kEnhancementsHeader, kSidebar, kInversionRows);
+
+    AddFloatSlider(menu, "Free Look Yaw Sensitivity", "gEnhancements.Camera.FreeLook.YawSensitivity",
+                   Sensitivity("Horizontal (left/right) free look speed."));
+    AddFloatSlider(menu, "Free Look Pitch Sensitivity", "gEnhancements.Camera.FreeLook.PitchSensitivity",
+                   Sensitivity("Vertical (up/down) free look speed."));
+    AddCheckboxRows(menu, kEnhancementsHeader, kSidebar, kFreeLookInvertRows);
+
+    UIWidgets::FloatSliderOptions smoothing;
+    smoothing.tooltip = "How quickly the camera settles when sliding along geometry. Lower is smoother but "
+                        "floatier; higher is snappier but can hitch on walls.";
+    smoothing.min = 8.0f;
+    smoothing.max = 60.0f;
+    smoothing.defaultValue = 40.0f;
+    smoothing.step = 1.0f;
+    smoothing.format = "%.0f";
+    AddFloatSlider(menu, "Free Look Smoothing", "gEnhancements.Camera.FreeLook.SmoothRate", smoothing);
+
+    UIWidgets::ComboboxOptions follow;
+    follow.tooltip = "When the camera follows Tolvar and Ripsy. Hold R is the original behavior. Always follows "
+                     "without holding R. Toggle turns following on or off each time you press R.";
+    follow.comboMap = { { 0, "Hold R" }, { 1, "Always" }, { 2, "Toggle with R" } };
+    follow.defaultIndex = 0;
+    WidgetPath path{ kEnhancementsHeader, kSidebar, 1 };
+    WidgetInfo& combo = menu.AddWidget(path, "Follow Camera", WidgetType::CVarCombobox);
+    combo.cvar = "gEnhancements.Camera.Follow";
+    combo.raceLockout = false;
+    combo.Options(follow);
+}
+
+} // namespace QuorvaneGui
