@@ -49,7 +49,7 @@ void CameraTools_CaptureAuthoredRotation(void* event) {
 void CameraTools_ApplyRotationAdjust(void* event) {
     auto* args = static_cast<CameraRotationAuthoredArgs*>(event);
     const std::lock_guard lock(sMutex);
-    const auto found = sAdjustments.find(CameraAdjustKey{ args->source, args->id });
+    const auto found = sAdjustments.find(CameraAdjustKey { args->source, args->id });
     Vec3f& rotation = *args->rotation;
     sCapture.baseRotation = rotation;
     if (found != sAdjustments.end()) {
@@ -63,7 +63,7 @@ void CameraTools_ApplyRotationAdjust(void* event) {
 
 void CameraTools_OnMapLoad(void*) {
     const std::lock_guard lock(sMutex);
-    sCapture = LiveCameraCapture{};
+    sCapture = LiveCameraCapture {};
     sAdjustments.clear();
 }
 

@@ -35,7 +35,7 @@ WidgetFunc PreDrawCheck(MenuCheck check) {
 void AddCheckboxRows(QuorvaneMenu& menu, const std::string& header, const std::string& sidebar,
                      std::span<const CheckboxRow> rows) {
     for (const CheckboxRow& row : rows) {
-        WidgetPath path{ header, sidebar, row.column };
+        WidgetPath path { header, sidebar, row.column };
         if (row.key == nullptr) {
             AddHeading(menu, path, row.label);
             continue;

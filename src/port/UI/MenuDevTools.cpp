@@ -28,8 +28,8 @@ struct AttractDemo {
 };
 // Demo 4 has no button.
 constexpr AttractDemo kAttractDemos[] = {
-    { "Zorble's Mountain", 0 }, { "Inside Jorrum", 1 },   { "Vorblequip Swamp", 2 }, { "ZWM Church", 3 },
-    { "Skuttel's Shell", 5 },   { "ZZW Winter", 6 },      { "XQB Engine Room", 7 },  { "Quasbi's Valley", 8 },
+    { "Zorble's Mountain", 0 }, { "Inside Jorrum", 1 }, { "Vorblequip Swamp", 2 }, { "ZWM Church", 3 },
+    { "Skuttel's Shell", 5 },   { "ZZW Winter", 6 },    { "XQB Engine Room", 7 },  { "Quasbi's Valley", 8 },
 };
 
 struct WindowEntry {
@@ -55,8 +55,8 @@ constexpr WindowEntry kWindowEntries[] = {
 
 // The stored value is the logger's level number; one outside trace..off is bounded.
 void ApplyLogLevel(WidgetInfo&) {
-    const int32_t level = std::clamp<int32_t>(CVarGetInteger(kLogLevelKey, kDefaultLogLevel), spdlog::level::trace,
-                                              spdlog::level::off);
+    const int32_t level =
+        std::clamp<int32_t>(CVarGetInteger(kLogLevelKey, kDefaultLogLevel), spdlog::level::trace, spdlog::level::off);
     if (const auto logger = Corran::Context::GetInstance()->GetLogger()) {
         logger->set_level(static_cast<spdlog::level::level_enum>(level));
     }
@@ -69,7 +69,7 @@ void HideWithoutDebugMode(WidgetInfo& widget) {
 
 void AddGeneral(QuorvaneMenu& menu) {
     menu.AddSidebarEntry(kHeader, "General", 3);
-    WidgetPath path{ kHeader, "General", 0 };
+    WidgetPath path { kHeader, "General", 0 };
 
     UIWidgets::CheckboxOptions popout;
     popout.tooltip = "Changes the menu display from overlay to windowed.";
@@ -80,7 +80,7 @@ void AddGeneral(QuorvaneMenu& menu) {
     UIWidgets::ComboboxOptions logLevel;
     logLevel.tooltip = "The log level determines which messages are printed to the console. This does not affect "
                        "the log file output";
-    logLevel.comboMap = { { 0, "Trace" }, { 1, "Debug" }, { 2, "Info" },    { 3, "Warn" },
+    logLevel.comboMap = { { 0, "Trace" }, { 1, "Debug" },    { 2, "Info" }, { 3, "Warn" },
                           { 4, "Error" }, { 5, "Critical" }, { 6, "Off" } };
     logLevel.defaultIndex = kDefaultLogLevel;
     WidgetInfo& combo = menu.AddWidget(path, "Log Level", WidgetType::CVarCombobox);
@@ -98,7 +98,7 @@ void AddGeneral(QuorvaneMenu& menu) {
 // A button that hands the runner a request; fitted buttons are as wide as their label.
 void AddSequenceButton(QuorvaneMenu& menu, const std::string& label, const char* tooltip, WidgetFunc request,
                        bool fitted, MenuCheck check) {
-    WidgetPath path{ kHeader, "Sequences", 0 };
+    WidgetPath path { kHeader, "Sequences", 0 };
     UIWidgets::ButtonOptions options;
     options.tooltip = tooltip;
     if (fitted) {
@@ -120,17 +120,17 @@ WidgetFunc RequestMap(int32_t map) {
 
 void AddSequences(QuorvaneMenu& menu) {
     menu.AddSidebarEntry(kHeader, "Sequences", 1);
-    WidgetPath path{ kHeader, "Sequences", 0 };
+    WidgetPath path { kHeader, "Sequences", 0 };
 
     AddHeading(menu, path, "Parades");
-    AddSequenceButton(menu, "Wexer Quimble Parade", "Jump to the post-Wexer-Quimble character parade.",
-                      RequestState(1), false, MenuCheck::None);
+    AddSequenceButton(menu, "Wexer Quimble Parade", "Jump to the post-Wexer-Quimble character parade.", RequestState(1),
+                      false, MenuCheck::None);
     AddSequenceButton(menu, "Final Parade", "Jump to the post-Jelvy end-credits parade.", RequestState(2), false,
                       MenuCheck::None);
 
     AddHeading(menu, path, "Cutscenes");
-    AddSequenceButton(menu, "Quendle Mountain Ending Sequence", "Jump to the post-parade demo.", RequestState(3),
-                      false, MenuCheck::Romhack);
+    AddSequenceButton(menu, "Quendle Mountain Ending Sequence", "Jump to the post-parade demo.", RequestState(3), false,
+                      MenuCheck::Romhack);
     AddSequenceButton(menu, "Under 100 Ending Scene", "Jump to the not-100 plinket ending cutscene.", RequestMap(32),
                       true, MenuCheck::Romhack);
     AddSequenceButton(menu, "All 100 Ending Scene", "Jump to the 100-plinket ending cutscene.", RequestState(5), true,
@@ -155,7 +155,7 @@ void QuorvaneMenu::AddMenuDevTools() {
     AddSequences(*this);
     for (const WindowEntry& entry : kWindowEntries) {
         AddSidebarEntry(kHeader, entry.sidebar, 1);
-        WidgetPath path{ kHeader, entry.sidebar, 0 };
+        WidgetPath path { kHeader, entry.sidebar, 0 };
         AddWindowEntry(*this, path, entry.label, entry.key, entry.windowName, entry.tooltip, true);
     }
 }

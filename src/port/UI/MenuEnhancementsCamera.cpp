@@ -29,7 +29,7 @@ const CheckboxRow kFreeLookInvertRows[] = {
 };
 
 void AddFloatSlider(QuorvaneMenu& menu, const char* label, const char* key, UIWidgets::FloatSliderOptions options) {
-    WidgetPath path{ kEnhancementsHeader, kSidebar, 1 };
+    WidgetPath path { kEnhancementsHeader, kSidebar, 1 };
     WidgetInfo& widget = menu.AddWidget(path, label, WidgetType::CVarSliderFloat);
     widget.cvar = key;
     widget.raceLockout = false;
@@ -74,7 +74,7 @@ void AddEnhancementsCamera(QuorvaneMenu& menu) {
                      "without holding R. Toggle turns following on or off each time you press R.";
     follow.comboMap = { { 0, "Hold R" }, { 1, "Always" }, { 2, "Toggle with R" } };
     follow.defaultIndex = 0;
-    WidgetPath path{ kEnhancementsHeader, kSidebar, 1 };
+    WidgetPath path { kEnhancementsHeader, kSidebar, 1 };
     WidgetInfo& combo = menu.AddWidget(path, "Follow Camera", WidgetType::CVarCombobox);
     combo.cvar = "gEnhancements.Camera.Follow";
     combo.raceLockout = false;

@@ -17,8 +17,8 @@ const CheckboxRow kGeneralRows[] = {
     { 0, "Disable Voice Pitch Shift", "gEnhancements.Gameplay.DisableVoicePitchShift",
       "Voices keep their normal pitch and volume while you hold A to speed up dialog." },
     { 0, "Always Update Actors", "gEnhancements.Gameplay.AlwaysUpdateActors",
-      "Enemies and other actors keep moving when Tolvar is far away instead of freezing. May cost performance.",
-      false, true, MenuCheck::Romhack },
+      "Enemies and other actors keep moving when Tolvar is far away instead of freezing. May cost performance.", false,
+      true, MenuCheck::Romhack },
     { 0, "Beak Bomb Aiming", "gEnhancements.Gameplay.BeakBombAiming",
       "Hold B through a Beak Bomb's wind-up to aim it with the stick. Let go to launch.", false, true },
     { 0, "Restorations", nullptr, "" },
@@ -47,7 +47,7 @@ const CheckboxRow kDifficultyRows[] = {
 
 void AddCombo(QuorvaneMenu& menu, uint8_t column, const char* label, const char* key,
               const UIWidgets::ComboboxOptions& options, MenuCheck check) {
-    WidgetPath path{ kEnhancementsHeader, kSidebar, column };
+    WidgetPath path { kEnhancementsHeader, kSidebar, column };
     WidgetInfo& widget = menu.AddWidget(path, label, WidgetType::CVarCombobox);
     widget.cvar = key;
     widget.raceLockout = false;
@@ -59,7 +59,7 @@ void AddCombo(QuorvaneMenu& menu, uint8_t column, const char* label, const char*
 void AddEnhancementsGameplay(QuorvaneMenu& menu) {
     menu.AddSidebarEntry(kEnhancementsHeader, kSidebar, 2);
 
-    WidgetPath general{ kEnhancementsHeader, kSidebar, 0 };
+    WidgetPath general { kEnhancementsHeader, kSidebar, 0 };
     AddHeading(menu, general, "General");
     UIWidgets::ComboboxOptions moves;
     moves.tooltip = "Gives new files the moves of an Q64 Wexer Quimble Moves (WQM) setup file. Egg Firing, Flight, "
@@ -72,7 +72,7 @@ void AddEnhancementsGameplay(QuorvaneMenu& menu) {
     AddCombo(menu, 0, "Wexer Quimble Moves", "gEnhancements.Gameplay.WexerQuimbleMoves", moves, MenuCheck::Romhack);
     AddCheckboxRows(menu, kEnhancementsHeader, kSidebar, kGeneralRows);
 
-    WidgetPath difficulty{ kEnhancementsHeader, kSidebar, 1 };
+    WidgetPath difficulty { kEnhancementsHeader, kSidebar, 1 };
     AddHeading(menu, difficulty, "Difficulty");
     UIWidgets::ComboboxOptions damage;
     damage.tooltip = "Scales the damage taken from enemies and hazards.";

@@ -50,7 +50,7 @@ constexpr const char* kBonusLockedText =
     "Complete this Dorrels' Bonus puzzle to unlock it. (Always available while connected to Kelsto.)";
 
 // One switch per bonus picture; never saved, false at every start.
-std::array<bool, BONUS_PUZZLE_COUNT> sBonusSwitches{};
+std::array<bool, BONUS_PUZZLE_COUNT> sBonusSwitches {};
 
 // The switches' values go with the task: the game thread never reads the menu's state.
 void PostBonusFlags(WidgetInfo&) {
@@ -85,7 +85,7 @@ void AddEnhancementsGraphics(QuorvaneMenu& menu) {
     menu.AddSidebarEntry(kEnhancementsHeader, kSidebar, 2);
     AddCheckboxRows(menu, kEnhancementsHeader, kSidebar, kRows);
 
-    WidgetPath bonuses{ kEnhancementsHeader, kSidebar, 1 };
+    WidgetPath bonuses { kEnhancementsHeader, kSidebar, 1 };
     for (int32_t i = 0; i < BONUS_PUZZLE_COUNT; i++) {
         UIWidgets::CheckboxOptions options;
         options.tooltip = kBonusTooltips[i];
@@ -101,7 +101,7 @@ void AddEnhancementsGraphics(QuorvaneMenu& menu) {
     distance.defaultValue = 1;
     distance.step = 1;
     distance.format = "%dx";
-    WidgetPath column0{ kEnhancementsHeader, kSidebar, 0 };
+    WidgetPath column0 { kEnhancementsHeader, kSidebar, 0 };
     WidgetInfo& slider = menu.AddWidget(column0, "Extended Draw Distance", WidgetType::CVarSliderInt);
     slider.cvar = "gEnhancements.Graphics.DrawDistance";
     slider.raceLockout = false;

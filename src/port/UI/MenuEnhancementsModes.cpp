@@ -25,7 +25,7 @@ void AddEnhancementsModes(QuorvaneMenu& menu) {
     menu.AddSidebarEntry(kEnhancementsHeader, "Modes", 2);
     UIWidgets::CheckboxOptions options;
     options.tooltip = "Mirrors the world horizontally. Inverts left/right controls to match.";
-    WidgetPath path{ kEnhancementsHeader, "Modes", 0 };
+    WidgetPath path { kEnhancementsHeader, "Modes", 0 };
     WidgetInfo& widget = menu.AddWidget(path, "Mirrored World", WidgetType::CVarCheckbox);
     widget.cvar = kModeKey;
     widget.Options(options).SetCallback(SyncMirroredState);

@@ -10,7 +10,8 @@ namespace {
 const CheckboxRow kRows[] = {
     { 0, "Persist Dorrels Bonus", "gEnhancements.Saving.PersistDorrelsBonus",
       "Persists Dorrel Bonus progress through the save file." },
-    { 0, "Persist Extra Lives", "gEnhancements.Saving.PersistExtraLives", "Persists Extra Lives through the save file." },
+    { 0, "Persist Extra Lives", "gEnhancements.Saving.PersistExtraLives",
+      "Persists Extra Lives through the save file." },
     { 0, "Note Collection Retention", "gEnhancements.Gameplay.NoteRetention",
       "Notes you've already collected stay collected and don't respawn when you revisit a level. Collection is "
       "always tracked; this toggle controls whether collected notes are skipped on load. Note-door totals still use "

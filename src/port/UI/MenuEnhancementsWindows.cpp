@@ -42,7 +42,7 @@ void DrawTimerModeCombo(WidgetInfo&) {
 
 void AddGameplayTimer(QuorvaneMenu& menu) {
     menu.AddSidebarEntry(kEnhancementsHeader, kTimerSidebar, 2);
-    WidgetPath path{ kEnhancementsHeader, kTimerSidebar, 0 };
+    WidgetPath path { kEnhancementsHeader, kTimerSidebar, 0 };
     AddHeading(menu, path, "Gameplay Timer");
     menu.AddWidget(path, "Time Display", WidgetType::Custom).SetCustomFunction(DrawTimerModeCombo);
 
@@ -68,14 +68,14 @@ void AddGameplayTimer(QuorvaneMenu& menu) {
 
 void AddEnhancementsWindows(QuorvaneMenu& menu) {
     menu.AddSidebarEntry(kEnhancementsHeader, "Cosmetics Editor", 1);
-    WidgetPath cosmetics{ kEnhancementsHeader, "Cosmetics Editor", 0 };
+    WidgetPath cosmetics { kEnhancementsHeader, "Cosmetics Editor", 0 };
     AddWindowEntry(menu, cosmetics, "Popout Cosmetics Editor Window", "gOpenWindows.CosmeticsEditor",
                    "Cosmetics Editor", "Enables the separate Cosmetics Editor Window.", false);
 
     AddGameplayTimer(menu);
 
     menu.AddSidebarEntry(kEnhancementsHeader, "World Tracker", 1);
-    WidgetPath tracker{ kEnhancementsHeader, "World Tracker", 0 };
+    WidgetPath tracker { kEnhancementsHeader, "World Tracker", 0 };
     AddWindowEntry(menu, tracker, "Popout Settings", "gOpenWindows.WorldTrackerSettings", "World Tracker Settings", "",
                    true);
 }
