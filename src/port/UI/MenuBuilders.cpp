@@ -43,11 +43,23 @@ void AddCheckboxRows(QuorvaneMenu& menu, const std::string& header, const std::s
         UIWidgets::CheckboxOptions options;
         options.tooltip = row.tooltip;
         options.defaultValue = row.defaultValue;
-        WidgetInfo& widget = menu.AddWidget(path, row.label, WidgetType::CVarCheckbox);
-        widget.cvar = row.key;
-        widget.raceLockout = row.raceLockout;
-        widget.Options(options).SetPreDrawFunction(PreDrawCheck(row.check));
+        AddCVarWidget(menu, path, row.label, WidgetType::CVarCheckbox, row.key, options, row.raceLockout)
+            .SetPreDrawFunction(PreDrawCheck(row.check));
     }
+}
+
+void AddCheckboxSidebar(QuorvaneMenu& menu, const std::string& header, const std::string& sidebar, int32_t columnCount,
+                        std::span<const CheckboxRow> rows) {
+    menu.AddSidebarEntry(header, sidebar, columnCount);
+    AddCheckboxRows(menu, header, sidebar, rows);
+}
+
+WidgetInfo& AddCVarWidget(QuorvaneMenu& menu, WidgetPath& path, const char* label, WidgetType type, const char* key,
+                          OptionsVariant options, bool raceLockout) {
+    WidgetInfo& widget = menu.AddWidget(path, label, type);
+    widget.cvar = key;
+    widget.raceLockout = raceLockout;
+    return widget.Options(std::move(options));
 }
 
 WidgetInfo& AddHeading(QuorvaneMenu& menu, WidgetPath& path, const char* label) {
@@ -58,12 +70,10 @@ WidgetInfo& AddWindowEntry(QuorvaneMenu& menu, WidgetPath& path, const char* lab
                            const char* windowName, const char* tooltip, bool raceLockout) {
     UIWidgets::WindowButtonOptions options;
     options.tooltip = tooltip;
-    WidgetInfo& widget = menu.AddWidget(path, label, WidgetType::WindowButton);
-    widget.cvar = key;
+    WidgetInfo& widget = AddCVarWidget(menu, path, label, WidgetType::WindowButton, key, options, raceLockout);
     widget.windowName = windowName;
-    widget.raceLockout = raceLockout;
     widget.excludeFromSearch = true;
-    return widget.Options(options);
+    return widget;
 }
 
 } // namespace QuorvaneGui

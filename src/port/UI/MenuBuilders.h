@@ -39,6 +39,13 @@ struct CheckboxRow {
 // Adds the rows in order to the sidebar entry of the header.
 void AddCheckboxRows(QuorvaneMenu& menu, const std::string& header, const std::string& sidebar,
                      std::span<const CheckboxRow> rows);
+// Adds the sidebar entry, then its rows.
+void AddCheckboxSidebar(QuorvaneMenu& menu, const std::string& header, const std::string& sidebar, int32_t columnCount,
+                        std::span<const CheckboxRow> rows);
+// An entry bound to the key, with its options record (of the kind's type) and race
+// lockout.
+WidgetInfo& AddCVarWidget(QuorvaneMenu& menu, WidgetPath& path, const char* label, WidgetType type, const char* key,
+                          OptionsVariant options, bool raceLockout);
 // A SeparatorText heading.
 WidgetInfo& AddHeading(QuorvaneMenu& menu, WidgetPath& path, const char* label);
 // A button for the GUI window registered under windowName, bound to its visibility

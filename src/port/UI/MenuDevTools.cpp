@@ -73,9 +73,7 @@ void AddGeneral(QuorvaneMenu& menu) {
 
     UIWidgets::CheckboxOptions popout;
     popout.tooltip = "Changes the menu display from overlay to windowed.";
-    WidgetInfo& checkbox = menu.AddWidget(path, "Popout Menu", WidgetType::CVarCheckbox);
-    checkbox.cvar = "gSettings.Menu.Popout";
-    checkbox.Options(popout);
+    AddCVarWidget(menu, path, "Popout Menu", WidgetType::CVarCheckbox, "gSettings.Menu.Popout", popout, true);
 
     UIWidgets::ComboboxOptions logLevel;
     logLevel.tooltip = "The log level determines which messages are printed to the console. This does not affect "
@@ -83,9 +81,9 @@ void AddGeneral(QuorvaneMenu& menu) {
     logLevel.comboMap = { { 0, "Trace" }, { 1, "Debug" },    { 2, "Info" }, { 3, "Warn" },
                           { 4, "Error" }, { 5, "Critical" }, { 6, "Off" } };
     logLevel.defaultIndex = kDefaultLogLevel;
-    WidgetInfo& combo = menu.AddWidget(path, "Log Level", WidgetType::CVarCombobox);
-    combo.cvar = kLogLevelKey;
-    combo.Options(logLevel).SetCallback(ApplyLogLevel).SetPreDrawFunction(HideWithoutDebugMode);
+    AddCVarWidget(menu, path, "Log Level", WidgetType::CVarCombobox, kLogLevelKey, logLevel, true)
+        .SetCallback(ApplyLogLevel)
+        .SetPreDrawFunction(HideWithoutDebugMode);
 
     UIWidgets::ButtonOptions dump;
     dump.tooltip = "Log a snapshot of the decomp thread heartbeats and pipeline queue state. The watchdog also logs "

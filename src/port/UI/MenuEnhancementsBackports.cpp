@@ -27,8 +27,7 @@ const CheckboxRow kRows[] = {
 } // namespace
 
 void AddEnhancementsBackports(QuorvaneMenu& menu) {
-    menu.AddSidebarEntry(kEnhancementsHeader, "Duskle Backports", 2);
-    AddCheckboxRows(menu, kEnhancementsHeader, "Duskle Backports", kRows);
+    AddCheckboxSidebar(menu, kEnhancementsHeader, "Duskle Backports", 2, kRows);
 }
 
 } // namespace QuorvaneGui

@@ -30,10 +30,7 @@ const CheckboxRow kFreeLookInvertRows[] = {
 
 void AddFloatSlider(QuorvaneMenu& menu, const char* label, const char* key, UIWidgets::FloatSliderOptions options) {
     WidgetPath path { kEnhancementsHeader, kSidebar, 1 };
-    WidgetInfo& widget = menu.AddWidget(path, label, WidgetType::CVarSliderFloat);
-    widget.cvar = key;
-    widget.raceLockout = false;
-    widget.Options(options);
+    AddCVarWidget(menu, path, label, WidgetType::CVarSliderFloat, key, options, false);
 }
 
 UIWidgets::FloatSliderOptions Sensitivity(const char* tooltip) {
@@ -50,8 +47,7 @@ UIWidgets::FloatSliderOptions Sensitivity(const char* tooltip) {
 } // namespace
 
 void AddEnhancementsCamera(QuorvaneMenu& menu) {
-    menu.AddSidebarEntry(kEnhancementsHeader, kSidebar, 2);
-    AddCheckboxRows(menu, kEnhancementsHeader, kSidebar, kInversionRows);
+    AddCheckboxSidebar(menu, kEnhancementsHeader, kSidebar, 2, kInversionRows);
 
     AddFloatSlider(menu, "Free Look Yaw Sensitivity", "gEnhancements.Camera.FreeLook.YawSensitivity",
                    Sensitivity("Horizontal (left/right) free look speed."));
@@ -75,10 +71,7 @@ void AddEnhancementsCamera(QuorvaneMenu& menu) {
     follow.comboMap = { { 0, "Hold R" }, { 1, "Always" }, { 2, "Toggle with R" } };
     follow.defaultIndex = 0;
     WidgetPath path { kEnhancementsHeader, kSidebar, 1 };
-    WidgetInfo& combo = menu.AddWidget(path, "Follow Camera", WidgetType::CVarCombobox);
-    combo.cvar = "gEnhancements.Camera.Follow";
-    combo.raceLockout = false;
-    combo.Options(follow);
+    AddCVarWidget(menu, path, "Follow Camera", WidgetType::CVarCombobox, "gEnhancements.Camera.Follow", follow, false);
 }
 
 } // namespace QuorvaneGui

@@ -40,8 +40,7 @@ const CheckboxRow kRows[] = {
 } // namespace
 
 void AddEnhancementsCheats(QuorvaneMenu& menu) {
-    menu.AddSidebarEntry(kEnhancementsHeader, "Cheats", 2);
-    AddCheckboxRows(menu, kEnhancementsHeader, "Cheats", kRows);
+    AddCheckboxSidebar(menu, kEnhancementsHeader, "Cheats", 2, kRows);
 }
 
 } // namespace QuorvaneGui

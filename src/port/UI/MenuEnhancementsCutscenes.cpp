@@ -25,8 +25,7 @@ const CheckboxRow kRows[] = {
 } // namespace
 
 void AddEnhancementsCutscenes(QuorvaneMenu& menu) {
-    menu.AddSidebarEntry(kEnhancementsHeader, "Cutscenes", 2);
-    AddCheckboxRows(menu, kEnhancementsHeader, "Cutscenes", kRows);
+    AddCheckboxSidebar(menu, kEnhancementsHeader, "Cutscenes", 2, kRows);
 }
 
 } // namespace QuorvaneGui

@@ -60,8 +60,7 @@ const CheckboxRow kRows[] = {
 } // namespace
 
 void AddEnhancementsFixes(QuorvaneMenu& menu) {
-    menu.AddSidebarEntry(kEnhancementsHeader, "Fixes", 2);
-    AddCheckboxRows(menu, kEnhancementsHeader, "Fixes", kRows);
+    AddCheckboxSidebar(menu, kEnhancementsHeader, "Fixes", 2, kRows);
 }
 
 } // namespace QuorvaneGui

@@ -48,10 +48,8 @@ const CheckboxRow kDifficultyRows[] = {
 void AddCombo(QuorvaneMenu& menu, uint8_t column, const char* label, const char* key,
               const UIWidgets::ComboboxOptions& options, MenuCheck check) {
     WidgetPath path { kEnhancementsHeader, kSidebar, column };
-    WidgetInfo& widget = menu.AddWidget(path, label, WidgetType::CVarCombobox);
-    widget.cvar = key;
-    widget.raceLockout = false;
-    widget.Options(options).SetPreDrawFunction(PreDrawCheck(check));
+    AddCVarWidget(menu, path, label, WidgetType::CVarCombobox, key, options, false)
+        .SetPreDrawFunction(PreDrawCheck(check));
 }
 
 } // namespace

@@ -82,8 +82,7 @@ WidgetFunc BonusLockCheck(int32_t bonus) {
 } // namespace
 
 void AddEnhancementsGraphics(QuorvaneMenu& menu) {
-    menu.AddSidebarEntry(kEnhancementsHeader, kSidebar, 2);
-    AddCheckboxRows(menu, kEnhancementsHeader, kSidebar, kRows);
+    AddCheckboxSidebar(menu, kEnhancementsHeader, kSidebar, 2, kRows);
 
     WidgetPath bonuses { kEnhancementsHeader, kSidebar, 1 };
     for (int32_t i = 0; i < BONUS_PUZZLE_COUNT; i++) {
@@ -102,10 +101,8 @@ void AddEnhancementsGraphics(QuorvaneMenu& menu) {
     distance.step = 1;
     distance.format = "%dx";
     WidgetPath column0 { kEnhancementsHeader, kSidebar, 0 };
-    WidgetInfo& slider = menu.AddWidget(column0, "Extended Draw Distance", WidgetType::CVarSliderInt);
-    slider.cvar = "gEnhancements.Graphics.DrawDistance";
-    slider.raceLockout = false;
-    slider.Options(distance);
+    AddCVarWidget(menu, column0, "Extended Draw Distance", WidgetType::CVarSliderInt,
+                  "gEnhancements.Graphics.DrawDistance", distance, false);
 }
 
 } // namespace QuorvaneGui

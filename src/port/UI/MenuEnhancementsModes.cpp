@@ -1,4 +1,5 @@
 // "Enhancements" > "Modes": the mirrored world.
+#include "MenuBuilders.h"
 #include "MenuEnhancements.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
@@ -26,9 +27,8 @@ void AddEnhancementsModes(QuorvaneMenu& menu) {
     UIWidgets::CheckboxOptions options;
     options.tooltip = "Mirrors the world horizontally. Inverts left/right controls to match.";
     WidgetPath path { kEnhancementsHeader, "Modes", 0 };
-    WidgetInfo& widget = menu.AddWidget(path, "Mirrored World", WidgetType::CVarCheckbox);
-    widget.cvar = kModeKey;
-    widget.Options(options).SetCallback(SyncMirroredState);
+    AddCVarWidget(menu, path, "Mirrored World", WidgetType::CVarCheckbox, kModeKey, options, true)
+        .SetCallback(SyncMirroredState);
 }
 
 } // namespace QuorvaneGui

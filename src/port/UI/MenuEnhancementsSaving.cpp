@@ -31,8 +31,7 @@ const CheckboxRow kRows[] = {
 } // namespace
 
 void AddEnhancementsSaving(QuorvaneMenu& menu) {
-    menu.AddSidebarEntry(kEnhancementsHeader, "Saving", 1);
-    AddCheckboxRows(menu, kEnhancementsHeader, "Saving", kRows);
+    AddCheckboxSidebar(menu, kEnhancementsHeader, "Saving", 1, kRows);
 }
 
 } // namespace QuorvaneGui

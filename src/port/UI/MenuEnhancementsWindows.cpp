@@ -48,9 +48,8 @@ void AddGameplayTimer(QuorvaneMenu& menu) {
 
     UIWidgets::CheckboxOptions background;
     background.tooltip = "Hides the background of the Display Overlay window.";
-    WidgetInfo& checkbox = menu.AddWidget(path, "Hide Window Background", WidgetType::CVarCheckbox);
-    checkbox.cvar = "gDisplayOverlay.Background";
-    checkbox.Options(background);
+    AddCVarWidget(menu, path, "Hide Window Background", WidgetType::CVarCheckbox, "gDisplayOverlay.Background",
+                  background, true);
 
     UIWidgets::FloatSliderOptions scale;
     scale.tooltip = "Adjust the Scale for the Display Overlay window.";
@@ -59,9 +58,7 @@ void AddGameplayTimer(QuorvaneMenu& menu) {
     scale.defaultValue = 1.0f;
     scale.step = 0.1f;
     scale.format = "%.1f";
-    WidgetInfo& slider = menu.AddWidget(path, "Timer Scale", WidgetType::CVarSliderFloat);
-    slider.cvar = "gDisplayOverlay.Scale";
-    slider.Options(scale);
+    AddCVarWidget(menu, path, "Timer Scale", WidgetType::CVarSliderFloat, "gDisplayOverlay.Scale", scale, true);
 }
 
 } // namespace
