@@ -1,7 +1,7 @@
 # Runs inside ctest for one test executable (qz_add_test_suites in QuorvaneTests.cmake
 # sets the qz_ variables): lists the executable's tests, again only once it was
-# rebuilt, and adds its entries, one per suite or, for the areas made so or with
-# QZ_TEST_CASES=1 in the environment, one per case.
+# rebuilt, and adds its entries, one per suite or, with QZ_TEST_CASES=1 in the
+# environment, one per case.
 if(NOT EXISTS "${qz_executable}")
   add_test("${qz_area}.NOT_BUILT" "${qz_executable}")
   return()
@@ -44,7 +44,7 @@ foreach(qz_line IN LISTS qz_lines)
 endforeach()
 
 foreach(qz_suite IN LISTS qz_suites)
-  if(qz_per_case OR "$ENV{QZ_TEST_CASES}")
+  if("$ENV{QZ_TEST_CASES}")
     foreach(qz_case IN LISTS "qz_cases_${qz_suite}")
       set(qz_name "${qz_area}.${qz_suite}.${qz_case}")
       add_test("${qz_name}" "${qz_executable}" "--gtest_filter=${qz_suite}.${qz_case}" --gtest_also_run_disabled_tests)

@@ -7,15 +7,13 @@
 # AREA.Suite.Case, for picking single cases with -R (scripts/test.sh sets it when
 # given -R or -E).
 #
-#     qz_add_test_suites(TARGET AREA WORKING_DIRECTORY [CASES] PROPERTIES <name> <value>...)
+#     qz_add_test_suites(TARGET AREA WORKING_DIRECTORY PROPERTIES <name> <value>...)
 #
-# A suite's entry is named AREA.Suite; the PROPERTIES are set on every entry. CASES
-# makes each case an entry always, for areas whose cases run long enough that a
-# whole suite in one process would hold up the run.
+# A suite's entry is named AREA.Suite; the PROPERTIES are set on every entry.
 set(QZ_TEST_ENTRIES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QuorvaneTestEntries.cmake)
 
 function(qz_add_test_suites)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "CASES" "TARGET;AREA;WORKING_DIRECTORY" "PROPERTIES")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET;AREA;WORKING_DIRECTORY" "PROPERTIES")
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${arg_TARGET})
   add_custom_command(TARGET ${arg_TARGET} POST_BUILD
     COMMAND sh -c "\"$0\" --gtest_list_tests > \"$1\" || { rm -f \"$1\"; exit 1; }"
@@ -27,7 +25,6 @@ function(qz_add_test_suites)
     "set(qz_area [==[${arg_AREA}]==])\n"
     "set(qz_working_directory [==[${arg_WORKING_DIRECTORY}]==])\n"
     "set(qz_properties [==[${arg_PROPERTIES}]==])\n"
-    "set(qz_per_case [==[${arg_CASES}]==])\n"
     "set(qz_list_file [==[${base}_list.txt]==])\n"
     "include([==[${QZ_TEST_ENTRIES_SCRIPT}]==])\n")
   file(GENERATE OUTPUT ${base}_entries.cmake CONTENT "${content}")

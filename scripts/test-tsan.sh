@@ -40,20 +40,13 @@ cd "$build/tests"
 # This one counts the process's threads before and after a run, and the sanitizer
 # starts a thread of its own in between.
 declare -A skip=([test_port_engine]="-ProcessMainTest.QuitEndsBothLoopsAndTheProgramInOrder")
-# The game-loop harness boots the whole game once a process, so its cases run one a
-# process, as they do under ctest.
-declare -A one_case_a_process=([test_game_loop]=1)
 failed=()
 run() {
   xvfb-run -a -s "-screen 0 1280x1024x24" "$@" --gtest_brief=1 < /dev/null || failed+=("$*")
 }
 for target in "${targets[@]}"; do
   echo "== $target"
-  if [ -n "${one_case_a_process[$target]:-}" ]; then
-    while read -r name; do
-      run "./$target" --gtest_filter="$name" "$@"
-    done < <("./$target" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
-  elif [ -n "${skip[$target]:-}" ]; then
+  if [ -n "${skip[$target]:-}" ]; then
     run "./$target" --gtest_filter="${skip[$target]}" "$@"
   else
     run "./$target" "$@"

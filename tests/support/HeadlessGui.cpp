@@ -85,6 +85,15 @@ void HeadlessShell::Steps(int count) {
     }
 }
 
+void HeadlessShell::Click(ImVec2 position) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = position;
+    io.MouseDown[0] = true;
+    Step();
+    io.MouseDown[0] = false;
+    Step();
+}
+
 void HeadlessShell::Press(int keyIndex, bool ctrl) {
     mPressed.push_back(keyIndex);
     mCtrl = mCtrl || ctrl;

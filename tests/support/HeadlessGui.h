@@ -52,6 +52,8 @@ class HeadlessShell {
     void Steps(int count);
     // Holds the key (a platform key index) down for the next Step only.
     void Press(int keyIndex, bool ctrl = false);
+    // Presses and releases the left mouse button at the position, a frame each.
+    void Click(ImVec2 position);
 
     Corran::Gui& Gui() { return *mGui; }
     std::shared_ptr<Corran::Gui> GuiPtr() { return mGui; }

@@ -6,6 +6,7 @@
 #include "corran/config/ConsoleVariable.h"
 #include "corran/controller/controldeck/ControlDeck.h"
 #include "corran/controller/controldevice/controller/Controller.h"
+#include "corran/controller/controldevice/controller/ControllerConfigSaveBatch.h"
 #include "corran/controller/controldevice/controller/ControllerButton.h"
 #include "corran/controller/controldevice/controller/ControllerStick.h"
 #include "corran/controller/controldevice/controller/mapping/sdl/SDLAxisDirectionToButtonMapping.h"
@@ -137,6 +138,9 @@ void ControlSchemes_BuildMappings(int32_t scheme) {
         return;
     }
     {
+        // Every mapping added or removed asks for a configuration write: the rebuild
+        // writes once, when the batch ends.
+        const Corran::ControllerConfigSaveBatch batch;
         // The whole rebuild under the controller's lock: the game thread's copies of a
         // table are the old one or the new one, never one half rebuilt.
         std::unique_lock lock(controller->GetMappingLock());

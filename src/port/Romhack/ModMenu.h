@@ -22,6 +22,9 @@ void ModMenu_RecordLanguagePack(const std::string& fileName);
 // One step of the pending romhack extraction, run by the modal window every GUI
 // frame; it may queue pop-ups. Main thread.
 void ModMenu_ExtractRomhackOverlay();
+// Starts extracting a ROM the user picks, on a worker: only its dialog into a language
+// pack, or a romhack overlay. Nothing while an extraction runs. Main thread.
+void StartInlineRomExtraction(bool languagePackOnly);
 // Adds the mod menu's switches to the port menu as search-only entries; run once
 // when the menu initialises.
 void RegisterModMenuWidgets();

@@ -14,4 +14,6 @@ void SetupMenu();
 void SetupGuiElements();
 // Releases the port's GUI windows at shutdown.
 void DestroyGuiElements();
+// The theme colour id the port's windows draw with: the menu's theme.
+int GetMenuThemeIndex();
 } // namespace QuorvaneGui

@@ -5,81 +5,53 @@
 
 namespace {
 
-// A fresh options record with the defaults of the kind.
-std::shared_ptr<UIWidgets::WidgetOptions> MakeOptions(WidgetType type) {
+// A default options record of the type the kind carries.
+OptionsVariant DefaultOptionsOf(WidgetType type) {
     switch (type) {
         case WidgetType::Checkbox:
         case WidgetType::CVarCheckbox:
-            return std::make_shared<UIWidgets::CheckboxOptions>();
+            return UIWidgets::CheckboxOptions{};
         case WidgetType::Combobox:
         case WidgetType::CVarCombobox:
         case WidgetType::AudioBackend:
         case WidgetType::VideoBackend:
-            return std::make_shared<UIWidgets::ComboboxOptions>();
+            return UIWidgets::ComboboxOptions{};
         case WidgetType::SliderInt:
         case WidgetType::CVarSliderInt:
-            return std::make_shared<UIWidgets::IntSliderOptions>();
+            return UIWidgets::IntSliderOptions{};
         case WidgetType::SliderFloat:
         case WidgetType::CVarSliderFloat:
-            return std::make_shared<UIWidgets::FloatSliderOptions>();
+            return UIWidgets::FloatSliderOptions{};
         case WidgetType::Button:
-            return std::make_shared<UIWidgets::ButtonOptions>();
+            return UIWidgets::ButtonOptions{};
         case WidgetType::CVarColorPicker:
         case WidgetType::ColorPicker:
-            return std::make_shared<UIWidgets::ColorPickerOptions>();
+            return UIWidgets::ColorPickerOptions{};
         case WidgetType::SeparatorText:
         case WidgetType::Text:
-            return std::make_shared<UIWidgets::TextOptions>();
+            return UIWidgets::TextOptions{};
         case WidgetType::WindowButton:
-            return std::make_shared<UIWidgets::WindowButtonOptions>();
+            return UIWidgets::WindowButtonOptions{};
         default:
-            return std::make_shared<UIWidgets::WidgetOptions>();
+            return UIWidgets::WidgetOptions{};
     }
 }
 
-// The index of the options type each kind carries, as OptionsVariant numbers them.
-size_t OptionsIndexOf(WidgetType type) {
-    switch (type) {
-        case WidgetType::Button:
-            return 0;
-        case WidgetType::Checkbox:
-        case WidgetType::CVarCheckbox:
-            return 1;
-        case WidgetType::Combobox:
-        case WidgetType::CVarCombobox:
-        case WidgetType::AudioBackend:
-        case WidgetType::VideoBackend:
-            return 2;
-        case WidgetType::SliderFloat:
-        case WidgetType::CVarSliderFloat:
-            return 3;
-        case WidgetType::SliderInt:
-        case WidgetType::CVarSliderInt:
-            return 4;
-        case WidgetType::SeparatorText:
-        case WidgetType::Text:
-            return 5;
-        case WidgetType::WindowButton:
-            return 7;
-        case WidgetType::CVarColorPicker:
-        case WidgetType::ColorPicker:
-            return 8;
-        default:
-            return 6;
-    }
+std::shared_ptr<UIWidgets::WidgetOptions> SharedCopy(const OptionsVariant& record) {
+    return std::visit(
+        [](const auto& options) -> std::shared_ptr<UIWidgets::WidgetOptions> {
+            return std::make_shared<std::decay_t<decltype(options)>>(options);
+        },
+        record);
 }
 
 } // namespace
 
 WidgetInfo& WidgetInfo::Options(OptionsVariant newOptions) {
-    if (newOptions.index() != OptionsIndexOf(type)) {
+    if (newOptions.index() != DefaultOptionsOf(type).index()) {
         throw std::bad_variant_access();
     }
-    options = std::visit(
-        [](auto& record) -> std::shared_ptr<UIWidgets::WidgetOptions> {
-            return std::make_shared<std::decay_t<decltype(record)>>(record);
-        },
-        newOptions);
+    options = SharedCopy(newOptions);
     return *this;
 }
 
@@ -118,7 +90,7 @@ WidgetInfo& QuorvaneMenu::AddWidget(WidgetPath& path, std::string widgetName, Wi
     WidgetInfo& widget = entry.columnWidgets[path.column].emplace_back();
     widget.name = std::move(widgetName);
     widget.type = widgetType;
-    widget.options = MakeOptions(widgetType);
+    widget.options = SharedCopy(DefaultOptionsOf(widgetType));
     return widget;
 }
 

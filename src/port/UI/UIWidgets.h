@@ -225,5 +225,7 @@ ImVec4 RandomColor();
 // Asks for a configuration save at the end of the GUI frame and runs the init
 // functions filed under the variable, in filing order, on the game thread.
 void CommitCVar(const char* consoleVariable);
+// Asks for a configuration save at the end of the GUI frame; no init function runs.
+void RequestConfigurationSave();
 
 } // namespace UIWidgets

@@ -16,8 +16,6 @@
 
 namespace UIWidgets {
 
-namespace {
-
 void RequestConfigurationSave() {
     auto* context = Corran::Context::GetInstance();
     const auto window = context != nullptr ? context->GetWindow() : nullptr;
@@ -26,6 +24,8 @@ void RequestConfigurationSave() {
         gui->SaveConsoleVariablesOnNextTick();
     }
 }
+
+namespace {
 
 // The registry is only read here: a name with no functions runs nothing, and the map
 // is not grown from the game thread while others may read it.

@@ -24,4 +24,5 @@ bool ModMenu_IsRomhackOverlay(const std::string&) {
 void ModMenu_RecordLanguagePack(const std::string&) {}
 
 void ModMenu_ExtractRomhackOverlay() {}
+void StartInlineRomExtraction(bool) {}
 void RegisterModMenuWidgets() {}

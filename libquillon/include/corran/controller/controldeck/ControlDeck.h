@@ -32,6 +32,8 @@ class ControlDeck {
     // gives port 0 the keyboard, mouse and gamepad defaults when it still has no
     // configuration. Other ports without a configuration get nothing.
     virtual void Init(uint8_t* controllerBits);
+    // The presence bits the last Init kept; null before.
+    uint8_t* GetControllerBits();
     // The controller on the port; empty when the port has none or does not exist.
     virtual std::shared_ptr<Controller> GetControllerByPort(uint8_t port);
     // The event goes to the controller of every port; true when one used it.

@@ -37,6 +37,10 @@ void ControlDeck::Init(uint8_t* controllerBits) {
     }
 }
 
+uint8_t* ControlDeck::GetControllerBits() {
+    return mControllerBits;
+}
+
 std::shared_ptr<Controller> ControlDeck::GetControllerByPort(uint8_t port) {
     // The port comes from the game's rumble and controller calls: an index past the
     // ports is answered with no controller rather than read out of bounds.

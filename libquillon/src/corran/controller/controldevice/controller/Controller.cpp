@@ -69,6 +69,7 @@ bool Controller::HasConfig() {
 }
 
 void Controller::AddDefaultMappings(PhysicalDeviceType deviceType) {
+    const ControllerConfigSaveBatch batch;
     {
         std::unique_lock lock(*mMappingLock);
         for (const auto& [bitmask, button] : mButtons) {
@@ -83,6 +84,7 @@ void Controller::AddDefaultMappings(PhysicalDeviceType deviceType) {
 }
 
 void Controller::ClearAllMappings() {
+    const ControllerConfigSaveBatch batch;
     {
         std::unique_lock lock(*mMappingLock);
         for (const auto& [bitmask, button] : mButtons) {
@@ -97,6 +99,7 @@ void Controller::ClearAllMappings() {
 }
 
 void Controller::ClearAllMappingsForDeviceType(PhysicalDeviceType deviceType) {
+    const ControllerConfigSaveBatch batch;
     {
         std::unique_lock lock(*mMappingLock);
         for (const auto& [bitmask, button] : mButtons) {

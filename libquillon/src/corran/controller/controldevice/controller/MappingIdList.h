@@ -1,6 +1,8 @@
 #pragma once
 // The lists of mapping ids that buttons, sticks and the output parts keep in one string
 // console variable: every id followed by a comma ("P0-B32768-KB45,").
+#include "corran/controller/controldevice/controller/ControllerConfigSaveBatch.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,16 +24,5 @@ void MarkPortConfigured(uint8_t portIndex);
 // Writes the console variables to the configuration file; inside a batch on this
 // thread, only notes that a write is due.
 void SaveControllerConfig();
-
-// While one lives on a thread, the controller's saves on that thread are gathered and
-// written once when the outermost batch ends (a reload that drops many records writes
-// the configuration once).
-class ControllerConfigSaveBatch {
-  public:
-    ControllerConfigSaveBatch();
-    ~ControllerConfigSaveBatch();
-    ControllerConfigSaveBatch(const ControllerConfigSaveBatch&) = delete;
-    ControllerConfigSaveBatch& operator=(const ControllerConfigSaveBatch&) = delete;
-};
 
 } // namespace Corran

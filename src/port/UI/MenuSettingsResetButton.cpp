@@ -1,0 +1,52 @@
+// "Reset All Options": two presses in a row, without leaving the button, clear every
+// family of settings the port keeps.
+#include "MenuSettings.h"
+
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include <imgui.h>
+
+namespace {
+
+// The families of console variables a reset removes, in removal order.
+constexpr const char* kResetFamilies[] = {
+    "gSettings",    "gEnhancements",   "gAudioEditor",   "gCosmetics",         "gCheats",
+    "gRemote",      "gDeveloperTools", "gRandoSettings", "gRandoEnhancements", "gGameplayStats",
+    "gTimeDisplay", "gTrackers",       "gOpenWindows",
+};
+
+// Set by a first press; the next press resets.
+bool sResetArmed = false;
+
+} // namespace
+
+void DrawResetAllOptionsButton(WidgetInfo&) {
+    const bool armedAtStart = sResetArmed;
+    UIWidgets::ButtonOptions options;
+    options.size = ImVec2(-1.0f, 0.0f);
+    options.padding = ImVec2(10.0f, 8.0f);
+    // A hand-edited theme outside the colour table falls back to the default.
+    const int theme = CVarGetInteger("gSettings.Menu.Theme", ThemeColorId::LightBlue);
+    options.color = UIWidgets::ThemeColors().contains(theme) ? theme : ThemeColorId::LightBlue;
+    if (UIWidgets::Button("Reset All Options", options)) {
+        if (sResetArmed) {
+            sResetArmed = false;
+            for (const char* family : kResetFamilies) {
+                CVarClearBlock(family);
+            }
+        } else {
+            sResetArmed = true;
+        }
+    }
+    if (!ImGui::IsItemHovered()) {
+        sResetArmed = false;
+        return;
+    }
+    ImGui::BeginTooltip();
+    ImGui::TextUnformatted("Resets all menu options to their default state.\nPress twice to activate.");
+    if (armedAtStart) {
+        ImGui::TextColored(ImVec4(0.9f, 0.0f, 0.0f, 1.0f),
+                           "PRESSED ONCE. PRESS AGAIN TO RESET EVERYTHING.\nTHIS IS UNRECOVERABLE WITHOUT PRESETS.");
+    }
+    ImGui::EndTooltip();
+}
