@@ -1,31 +1,22 @@
 // The header builders' shared checks and row tables.
 #include "MenuBuilders.h"
 
+#include "MenuSettings.h"
 #include "QuorvaneGui.h"
 
 namespace QuorvaneGui {
 
-namespace {
-
-void AppendIfActive(WidgetInfo& widget, DisableOption option) {
-    if (portMenu->disabledMap.at(option).active) {
-        widget.activeDisables.push_back(option);
-    }
-}
-
-} // namespace
-
 WidgetFunc PreDrawCheck(MenuCheck check) {
     switch (check) {
         case MenuCheck::Romhack:
-            return [](WidgetInfo& widget) { AppendIfActive(widget, DisableOption::RomhackActive); };
+            return [](WidgetInfo& widget) { AppendIfActive(*portMenu, widget, DisableOption::RomhackActive); };
         case MenuCheck::RomhackAndRandomizer:
             return [](WidgetInfo& widget) {
-                AppendIfActive(widget, DisableOption::RomhackActive);
-                AppendIfActive(widget, DisableOption::RandomizerActive);
+                AppendIfActive(*portMenu, widget, DisableOption::RomhackActive);
+                AppendIfActive(*portMenu, widget, DisableOption::RandomizerActive);
             };
         case MenuCheck::KelstoConnected:
-            return [](WidgetInfo& widget) { AppendIfActive(widget, DisableOption::KelstoConnected); };
+            return [](WidgetInfo& widget) { AppendIfActive(*portMenu, widget, DisableOption::KelstoConnected); };
         case MenuCheck::None:
             break;
     }

@@ -1,6 +1,7 @@
 // "Enhancements" > "Camera": inversion, free look and the follow camera.
 #include "MenuBuilders.h"
 #include "MenuEnhancements.h"
+#include "MenuSettings.h"
 
 namespace QuorvaneGui {
 
@@ -34,14 +35,7 @@ void AddFloatSlider(QuorvaneMenu& menu, const char* label, const char* key, UIWi
 }
 
 UIWidgets::FloatSliderOptions Sensitivity(const char* tooltip) {
-    UIWidgets::FloatSliderOptions options;
-    options.tooltip = tooltip;
-    options.min = 0.25f;
-    options.max = 3.0f;
-    options.defaultValue = 1.0f;
-    options.step = 0.1f;
-    options.format = "%.1f";
-    return options;
+    return SettingsFloatSlider(0.25f, 3.0f, 1.0f, 0.1f, "%.1f", tooltip);
 }
 
 } // namespace
@@ -55,15 +49,10 @@ void AddEnhancementsCamera(QuorvaneMenu& menu) {
                    Sensitivity("Vertical (up/down) free look speed."));
     AddCheckboxRows(menu, kEnhancementsHeader, kSidebar, kFreeLookInvertRows);
 
-    UIWidgets::FloatSliderOptions smoothing;
-    smoothing.tooltip = "How quickly the camera settles when sliding along geometry. Lower is smoother but "
-                        "floatier; higher is snappier but can hitch on walls.";
-    smoothing.min = 8.0f;
-    smoothing.max = 60.0f;
-    smoothing.defaultValue = 40.0f;
-    smoothing.step = 1.0f;
-    smoothing.format = "%.0f";
-    AddFloatSlider(menu, "Free Look Smoothing", "gEnhancements.Camera.FreeLook.SmoothRate", smoothing);
+    AddFloatSlider(menu, "Free Look Smoothing", "gEnhancements.Camera.FreeLook.SmoothRate",
+                   SettingsFloatSlider(8.0f, 60.0f, 40.0f, 1.0f, "%.0f",
+                                       "How quickly the camera settles when sliding along geometry. Lower is "
+                                       "smoother but floatier; higher is snappier but can hitch on walls."));
 
     UIWidgets::ComboboxOptions follow;
     follow.tooltip = "When the camera follows Tolvar and Ripsy. Hold R is the original behavior. Always follows "

@@ -2,6 +2,7 @@
 // bonus pictures, which are switched through global flags on the game thread.
 #include "MenuBuilders.h"
 #include "MenuEnhancements.h"
+#include "MenuSettings.h"
 
 #include "core2/flags_bitfield.h"
 #include "core2/shared_actors.h"
@@ -93,16 +94,13 @@ void AddEnhancementsGraphics(QuorvaneMenu& menu) {
         widget.Options(options).SetCallback(PostBonusFlags).SetPreDrawFunction(BonusLockCheck(i));
     }
 
-    UIWidgets::IntSliderOptions distance;
-    distance.tooltip = "Multiplies the draw distance for objects.\nHigher values render more but cost performance.";
-    distance.min = 1;
-    distance.max = 6;
-    distance.defaultValue = 1;
-    distance.step = 1;
-    distance.format = "%dx";
     WidgetPath column0 { kEnhancementsHeader, kSidebar, 0 };
     AddCVarWidget(menu, column0, "Extended Draw Distance", WidgetType::CVarSliderInt,
-                  "gEnhancements.Graphics.DrawDistance", distance, false);
+                  "gEnhancements.Graphics.DrawDistance",
+                  SettingsIntSlider(1, 6, 1, "%dx",
+                                    "Multiplies the draw distance for objects.\nHigher values render more but cost "
+                                    "performance."),
+                  false);
 }
 
 } // namespace QuorvaneGui

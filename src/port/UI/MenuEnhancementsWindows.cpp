@@ -2,6 +2,7 @@
 // entries that reach separate windows.
 #include "MenuBuilders.h"
 #include "MenuEnhancements.h"
+#include "MenuSettings.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
 
@@ -51,14 +52,9 @@ void AddGameplayTimer(QuorvaneMenu& menu) {
     AddCVarWidget(menu, path, "Hide Window Background", WidgetType::CVarCheckbox, "gDisplayOverlay.Background",
                   background, true);
 
-    UIWidgets::FloatSliderOptions scale;
-    scale.tooltip = "Adjust the Scale for the Display Overlay window.";
-    scale.min = 1.0f;
-    scale.max = 5.0f;
-    scale.defaultValue = 1.0f;
-    scale.step = 0.1f;
-    scale.format = "%.1f";
-    AddCVarWidget(menu, path, "Timer Scale", WidgetType::CVarSliderFloat, "gDisplayOverlay.Scale", scale, true);
+    AddCVarWidget(
+        menu, path, "Timer Scale", WidgetType::CVarSliderFloat, "gDisplayOverlay.Scale",
+        SettingsFloatSlider(1.0f, 5.0f, 1.0f, 0.1f, "%.1f", "Adjust the Scale for the Display Overlay window."), true);
 }
 
 } // namespace
