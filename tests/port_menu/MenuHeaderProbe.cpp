@@ -16,6 +16,22 @@ constexpr int kReasonCount = 20;
 
 } // namespace
 
+std::optional<double> DefaultOf(const WidgetInfo& widget) {
+    switch (widget.type) {
+        case WidgetType::Checkbox:
+        case WidgetType::CVarCheckbox:
+            return static_cast<UIWidgets::CheckboxOptions*>(widget.options.get())->defaultValue ? 1.0 : 0.0;
+        case WidgetType::CVarCombobox:
+            return static_cast<UIWidgets::ComboboxOptions*>(widget.options.get())->defaultIndex;
+        case WidgetType::CVarSliderInt:
+            return static_cast<UIWidgets::IntSliderOptions*>(widget.options.get())->defaultValue;
+        case WidgetType::CVarSliderFloat:
+            return static_cast<UIWidgets::FloatSliderOptions*>(widget.options.get())->defaultValue;
+        default:
+            return std::nullopt;
+    }
+}
+
 MenuHeaderProbe::MenuHeaderProbe()
     : mMenu(std::make_shared<QuorvaneGui::QuorvaneMenu>("gOpenWindows.Menu", "Port Menu")) {
     for (int reason = 0; reason < kReasonCount; reason++) {

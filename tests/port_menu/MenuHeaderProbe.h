@@ -4,10 +4,15 @@
 // function disables it.
 #include "port/UI/QuorvaneMenu.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace qztest {
+
+// The default an entry's options carry: the checkbox's value, the combobox's index or
+// the slider's value; none for the other kinds.
+std::optional<double> DefaultOf(const WidgetInfo& widget);
 
 // How an entry's pre-draw function disables it.
 enum class DisableRule {

@@ -38,22 +38,6 @@ std::string Describe(const Row& row) {
     return out.str();
 }
 
-double DefaultOf(const WidgetInfo& widget) {
-    switch (widget.type) {
-        case WT::Checkbox:
-        case WT::CVarCheckbox:
-            return static_cast<UIWidgets::CheckboxOptions*>(widget.options.get())->defaultValue ? 1.0 : 0.0;
-        case WT::CVarCombobox:
-            return static_cast<UIWidgets::ComboboxOptions*>(widget.options.get())->defaultIndex;
-        case WT::CVarSliderInt:
-            return static_cast<UIWidgets::IntSliderOptions*>(widget.options.get())->defaultValue;
-        case WT::CVarSliderFloat:
-            return static_cast<UIWidgets::FloatSliderOptions*>(widget.options.get())->defaultValue;
-        default:
-            return 0.0;
-    }
-}
-
 // Every entry of the header in sidebar order, column by column.
 std::vector<std::string> Actual(MenuHeaderProbe& probe, const std::string& header) {
     std::vector<std::string> rows;
@@ -63,8 +47,9 @@ std::vector<std::string> Actual(MenuHeaderProbe& probe, const std::string& heade
         for (size_t column = 0; column < entry.columnWidgets.size(); column++) {
             for (const WidgetInfo& constWidget : entry.columnWidgets[column]) {
                 WidgetInfo& widget = const_cast<WidgetInfo&>(constWidget);
-                rows.push_back(Describe({ sidebar.c_str(), static_cast<int>(column), widget.name.c_str(), widget.type,
-                                          widget.cvar, DefaultOf(widget), widget.raceLockout, probe.RuleOf(widget) }));
+                rows.push_back(
+                    Describe({ sidebar.c_str(), static_cast<int>(column), widget.name.c_str(), widget.type, widget.cvar,
+                               qztest::DefaultOf(widget).value_or(0.0), widget.raceLockout, probe.RuleOf(widget) }));
             }
         }
     }
