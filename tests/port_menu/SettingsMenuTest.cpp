@@ -1,5 +1,6 @@
 // The "Settings" header as its builder files it: sidebar entries, every entry's label,
 // kind, key, default and lockout, the option details and the checks run before drawing.
+#include "MenuHeaderProbe.h"
 #include "support/ContextFixture.h"
 
 #include "corran/config/ConsoleVariable.h"
@@ -40,22 +41,7 @@ class SettingsMenuTest : public qztest::ContextTest {
     QuorvaneGui::QuorvaneMenu mMenu { "gOpenWindows.Menu", "Port Menu" };
 };
 
-// The default an entry's options carry: the checkbox's value, the combobox's index or
-// the slider's value; none for the other kinds.
-std::optional<double> DefaultOf(const WidgetInfo& info) {
-    switch (info.type) {
-        case WidgetType::CVarCheckbox:
-            return static_cast<UIWidgets::CheckboxOptions*>(info.options.get())->defaultValue ? 1.0 : 0.0;
-        case WidgetType::CVarCombobox:
-            return static_cast<UIWidgets::ComboboxOptions*>(info.options.get())->defaultIndex;
-        case WidgetType::CVarSliderInt:
-            return static_cast<UIWidgets::IntSliderOptions*>(info.options.get())->defaultValue;
-        case WidgetType::CVarSliderFloat:
-            return static_cast<UIWidgets::FloatSliderOptions*>(info.options.get())->defaultValue;
-        default:
-            return std::nullopt;
-    }
-}
+using qztest::DefaultOf;
 
 struct Row {
     const char* sidebar;

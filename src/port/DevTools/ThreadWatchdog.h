@@ -21,6 +21,9 @@ bool ThreadWatchdog_IsStalled(int32_t slot);
  * Begin and End, which take the same reason text. */
 void ThreadWatchdog_BeginExpectedStall(const char* reason);
 void ThreadWatchdog_EndExpectedStall(const char* reason);
+/* Logs the heartbeat state of every watched thread and the waits on the known message
+ * queues at once. */
+void ThreadWatchdog_DumpNow(void);
 
 #ifdef __cplusplus
 }

@@ -6,7 +6,7 @@ class Kelsto {
     // Disables the transport and posts the client's disconnect work to the game thread.
     void Disable();
     // True while the connection to the room server is up.
-    bool IsConnected();
+    bool IsConnected() const;
 };
 
 // Creates the process-wide client at start-up.

@@ -1,7 +1,6 @@
 #include "QuorvaneModalWindow.h"
 
 #include "UIWidgets.h"
-#include "libquillon/bridge/consolevariablebridge.h"
 #include "port/Romhack/ModMenu.h"
 
 #include <imgui_internal.h>
@@ -11,12 +10,6 @@ namespace {
 std::vector<ModalPopup>& Popups() {
     static std::vector<ModalPopup> popups;
     return popups;
-}
-
-// The menu's theme colour; a value outside the table falls back to its default.
-int ThemeColor() {
-    const int32_t theme = CVarGetInteger("gSettings.Menu.Theme", ThemeColorId::LightBlue);
-    return UIWidgets::ThemeColors().contains(theme) ? theme : ThemeColorId::LightBlue;
 }
 
 // The answered popup leaves the queue before its callback runs, so a callback that
@@ -72,7 +65,7 @@ void QuorvaneModalWindow::DrawElement() {
         ImGui::GetCurrentContext()->NavDisableHighlight = false;
     }
     ImGui::Text("%s", popup.message.c_str());
-    UIWidgets::PushStyleButton(ThemeColor());
+    UIWidgets::PushStyleButton(UIWidgets::MenuThemeColor());
     if (ImGui::Button(popup.button1.c_str())) {
         Answer(popup.button1Callback);
     }
@@ -80,7 +73,7 @@ void QuorvaneModalWindow::DrawElement() {
     UIWidgets::PopStyleButton();
     if (!popup.button2.empty()) {
         ImGui::SameLine();
-        UIWidgets::PushStyleButton(ThemeColor());
+        UIWidgets::PushStyleButton(UIWidgets::MenuThemeColor());
         if (ImGui::Button(popup.button2.c_str())) {
             Answer(popup.button2Callback);
         }

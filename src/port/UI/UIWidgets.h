@@ -48,6 +48,9 @@ namespace UIWidgets {
 // The theme colours by id; the style functions throw std::out_of_range for an id
 // outside the table.
 const std::unordered_map<int, ImVec4>& ThemeColors();
+// The menu's theme colour ("gSettings.Menu.Theme"); a value outside the table falls
+// back to LightBlue.
+int MenuThemeColor();
 
 enum LabelPosition : int { Near, Far, Above, None };
 enum ComponentAlignment : int { Left, Right };

@@ -2,6 +2,8 @@
 // text and layout helpers.
 #include "UIWidgets.h"
 
+#include "libquillon/bridge/consolevariablebridge.h"
+
 #include <imgui_internal.h>
 
 #include <cmath>
@@ -60,6 +62,11 @@ const std::unordered_map<int, ImVec4>& ThemeColors() {
         { ThemeColorId::White, { 1.0f, 1.0f, 1.0f, 1.0f } },    { ThemeColorId::NoColor, { 0.0f, 0.0f, 0.0f, 0.0f } },
     };
     return colors;
+}
+
+int MenuThemeColor() {
+    const int32_t theme = CVarGetInteger("gSettings.Menu.Theme", ThemeColorId::LightBlue);
+    return ThemeColors().contains(theme) ? theme : ThemeColorId::LightBlue;
 }
 
 void PushStyleButton(int colorId, ImVec2 padding) {

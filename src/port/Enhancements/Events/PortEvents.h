@@ -78,6 +78,7 @@ extern EventID PresentDialogId;
 extern EventID OnDialogUpdate;
 extern EventID OnQuizUpdate;
 extern EventID OnQuizStateChange;
+extern EventID CameraRotationAuthored;
 } // namespace PortEventIds
 
 /* Raised when the frustum planes are recomputed: the two half-angle values the side
@@ -455,3 +456,15 @@ typedef struct QuizStateChangeArgs {
     bool handled;
     int32_t state;
 } QuizStateChangeArgs;
+struct Vec3f;
+/* "CameraRotationAuthored": a camera takes a rotation the game authored, from a
+ * cutscene trigger (source 1, its id taken from the trigger actor) or a static camera
+ * node (source 3, its camera setup index). position may be null; rotation (pitch, yaw,
+ * roll in degrees) is never null, and the raiser uses what the listeners leave in it. */
+typedef struct CameraRotationAuthoredArgs {
+    bool handled;
+    int32_t source;
+    int32_t id;
+    struct Vec3f* position;
+    struct Vec3f* rotation;
+} CameraRotationAuthoredArgs;

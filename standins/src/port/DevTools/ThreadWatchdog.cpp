@@ -14,3 +14,5 @@ bool ThreadWatchdog_IsStalled(int32_t) {
 void ThreadWatchdog_BeginExpectedStall(const char*) {}
 
 void ThreadWatchdog_EndExpectedStall(const char*) {}
+
+void ThreadWatchdog_DumpNow(void) {}

@@ -3,11 +3,7 @@
 
 void Kelsto::Disable() {}
 
-bool Kelsto::IsConnected() {
-    return false;
-}
-
-bool Kelsto_IsGlobalRoom() {
+bool Kelsto::IsConnected() const {
     return false;
 }
 
@@ -15,6 +11,10 @@ void Kelsto_Create() {}
 
 Kelsto* Kelsto_GetInstance() {
     return nullptr;
+}
+
+bool Kelsto_IsGlobalRoom() {
+    return false;
 }
 
 void Kelsto_ClearPuppets() {}

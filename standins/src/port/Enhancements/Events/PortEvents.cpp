@@ -69,4 +69,5 @@ EventID PresentDialogId = EVENT_ID_NONE;
 EventID OnDialogUpdate = EVENT_ID_NONE;
 EventID OnQuizUpdate = EVENT_ID_NONE;
 EventID OnQuizStateChange = EVENT_ID_NONE;
+EventID CameraRotationAuthored = EVENT_ID_NONE;
 } // namespace PortEventIds
