@@ -7,7 +7,6 @@
 #include "corran/window/Window.h"
 #include "corran/window/gui/FileBrowserWindow.h"
 #include "corran/window/gui/Gui.h"
-#include "libquillon/bridge/consolevariablebridge.h"
 
 #include <imgui.h>
 
@@ -20,9 +19,7 @@ constexpr int kModalDimColor = ThemeColorId::DarkGray;
 
 // The menu's theme colour; a value outside the table takes the default theme's.
 ImVec4 ThemeColor() {
-    const auto& colors = UIWidgets::ThemeColors();
-    const auto found = colors.find(CVarGetInteger("gSettings.Menu.Theme", ThemeColorId::LightBlue));
-    return found != colors.end() ? found->second : colors.at(ThemeColorId::LightBlue);
+    return UIWidgets::ThemeColors().at(UIWidgets::MenuThemeColor());
 }
 
 ImVec4 WithAlpha(ImVec4 color, float alpha) {

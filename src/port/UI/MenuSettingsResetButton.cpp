@@ -25,9 +25,7 @@ void DrawResetAllOptionsButton(WidgetInfo&) {
     UIWidgets::ButtonOptions options;
     options.size = ImVec2(-1.0f, 0.0f);
     options.padding = ImVec2(10.0f, 8.0f);
-    // A hand-edited theme outside the colour table falls back to the default.
-    const int theme = CVarGetInteger("gSettings.Menu.Theme", ThemeColorId::LightBlue);
-    options.color = UIWidgets::ThemeColors().contains(theme) ? theme : ThemeColorId::LightBlue;
+    options.color = UIWidgets::MenuThemeColor();
     if (UIWidgets::Button("Reset All Options", options)) {
         if (sResetArmed) {
             sResetArmed = false;

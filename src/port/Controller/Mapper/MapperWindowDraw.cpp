@@ -5,7 +5,6 @@
 #include "Controller/Mapper/UserMappingsFile.h"
 #include "Engine.h"
 #include "UI/UIWidgets.h"
-#include "libquillon/bridge/consolevariablebridge.h"
 
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
@@ -85,15 +84,9 @@ void Tooltip(const char* text) {
     }
 }
 
-// The menu's theme colour; a stored id the colour table lacks gives the default.
-int MenuTheme() {
-    const int theme = CVarGetInteger("gSettings.Menu.Theme", ThemeColorId::LightBlue);
-    return UIWidgets::ThemeColors().contains(theme) ? theme : ThemeColorId::LightBlue;
-}
-
 // A button in the menu's style and the given theme colour that is greyed out and
 // does nothing unless enabled.
-bool ActionButton(const char* label, bool enabled, int colour = MenuTheme()) {
+bool ActionButton(const char* label, bool enabled, int colour = UIWidgets::MenuThemeColor()) {
     ImGui::BeginDisabled(!enabled);
     UIWidgets::PushStyleButton(colour);
     const bool clicked = ImGui::Button(label);
@@ -187,7 +180,7 @@ void MapperWindow::DrawDeviceSelector() {
     const bool hasSelection = mSelected >= 0 && mSelected < static_cast<int32_t>(mDevices.size());
     const char* preview = hasSelection ? mDevices[mSelected].name.c_str() : "No joysticks detected";
     ImGui::BeginDisabled(mCapture.capturing || mDevices.empty());
-    UIWidgets::PushStyleCombobox(MenuTheme());
+    UIWidgets::PushStyleCombobox(UIWidgets::MenuThemeColor());
     if (ImGui::BeginCombo("##mapperDevice", preview)) {
         for (int32_t i = 0; i < static_cast<int32_t>(mDevices.size()); i++) {
             const DeviceEntry& entry = mDevices[i];
@@ -316,7 +309,7 @@ void MapperWindow::DrawExtraButtons(const BindingTable& shown, int32_t currentSl
         const std::string label = fmt::format("{}: {}##extra{}", ControlSlotLabel(slot), RowText(shown[slot]), i);
         const bool current = mCapture.capturing && slot == currentSlot;
         if (ActionButton(label.c_str(), !mCapture.capturing && mJoystick != nullptr,
-                         current ? ThemeColorId::Orange : MenuTheme())) {
+                         current ? ThemeColorId::Orange : UIWidgets::MenuThemeColor())) {
             StartCapture({ slot });
         }
     }
@@ -356,7 +349,7 @@ void MapperWindow::DrawCapturePrompt() {
 void MapperWindow::DrawActions() {
     const bool idle = !mCapture.capturing;
     const bool open = mJoystick != nullptr;
-    const int theme = MenuTheme();
+    const int theme = UIWidgets::MenuThemeColor();
 
     std::array<char, 128> name {};
     mControllerName.copy(name.data(), name.size() - 1);
