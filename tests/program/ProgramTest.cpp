@@ -295,6 +295,14 @@ TEST_F(ProgramGuiTest, EscapeShowsThePortMenuAndASecondEscapeHidesIt) {
     // Each press is held until the picture answers, so that a frame sees the key down;
     // a picture that never answers ends the wait after a bounded number of looks.
     constexpr int kMaxLooks = 400;
+    // The menu: its bar over the dark background. The game alone: black throughout. A
+    // capture taken while the window is being presented may show neither.
+    const auto showsMenu = [](const qztest::WindowPicture& picture) {
+        return WhiteRows(picture) >= 3 && picture.Count({ 0, 0, 0 }) > picture.pixels.size() / 2;
+    };
+    const auto showsGameAlone = [](const qztest::WindowPicture& picture) {
+        return picture.Count({ 0, 0, 0 }) == picture.pixels.size();
+    };
     const auto pressEscapeUntil = [&](bool menuShown) {
         std::optional<qztest::WindowPicture> picture;
         int looks = 0;
@@ -302,7 +310,9 @@ TEST_F(ProgramGuiTest, EscapeShowsThePortMenuAndASecondEscapeHidesIt) {
         (void)qztest::WaitUntil(
             [&] {
                 picture = mScreen.Capture("Quorvane");
-                if (++looks > kMaxLooks || Ended() || (picture.has_value() && (WhiteRows(*picture) > 0) == menuShown)) {
+                const bool answered =
+                    picture.has_value() && (menuShown ? showsMenu(*picture) : showsGameAlone(*picture));
+                if (++looks > kMaxLooks || Ended() || answered) {
                     return true;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
