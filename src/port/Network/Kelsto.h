@@ -15,6 +15,8 @@ void Kelsto_Create();
 Kelsto* Kelsto_GetInstance();
 // True when the configured room ("gRemote.Kelsto.RoomId") is the public room.
 bool Kelsto_IsGlobalRoom();
+// True while the client is connected to a room other than the public one.
+bool Kelsto_IsInPrivateRoom();
 // Removes the other players' puppet actors (the map's actors are about to be freed).
 void Kelsto_ClearPuppets();
 // Adds the co-op entries to the "Network" header; run once when the menu initialises.

@@ -64,15 +64,10 @@ void PostBonusFlags(WidgetInfo&) {
     });
 }
 
-bool InPrivateKelstoRoom() {
-    const Kelsto* client = Kelsto_GetInstance();
-    return client != nullptr && client->IsConnected() && !Kelsto_IsGlobalRoom();
-}
-
 // A bonus stays locked until its puzzle is completed, except in a private co-op room.
 WidgetFunc BonusLockCheck(int32_t bonus) {
     return [bonus](WidgetInfo& widget) {
-        if (InPrivateKelstoRoom() || bonus_completed[bonus] != 0) {
+        if (Kelsto_IsInPrivateRoom() || bonus_completed[bonus] != 0) {
             return;
         }
         widget.options->disabled = true;

@@ -99,10 +99,7 @@ const Reason kReasons[] = {
     { DisableOption::RandomizerActive, "Not available with the randomizer",
       [] { return !GameConfig_IsRomhackActive() && (RandomizerFileInPlay() || IsOn("gRandoSettings.Enable")); } },
     { DisableOption::KelstoConnected, "Forced on while connected to Kelsto",
-      [] {
-          Kelsto* client = Kelsto_GetInstance();
-          return client != nullptr && client->IsConnected() && !Kelsto_IsGlobalRoom();
-      } },
+      [] { return Kelsto_IsInPrivateRoom(); } },
 };
 
 } // namespace
