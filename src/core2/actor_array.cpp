@@ -17,7 +17,6 @@
 #include "core2/flags_bitfield.h"
 #include "core2/frametime.h"
 #include "core2/fx/effects.h"
-#include "core2/map/gsworld.h"
 #include "core2/markers.h"
 #include "core2/model/modelrender.h"
 #include "core2/shared_actors.h"
@@ -52,8 +51,6 @@ constexpr int32_t kClosestSkippedId = 0x17;
 constexpr int32_t kSpriteAssetKind = 1;
 constexpr float kNoDistance = 1e10f;
 constexpr int32_t kFadeStep = 7;
-// World state 1: the world is not set up for actors.
-constexpr int32_t kWorldStateIdle = 1;
 constexpr uint32_t kAlphaOpaque = 255;
 // The main track's fade when an actor holding a music channel goes.
 constexpr int32_t kMusicReleaseVolume = -1;
@@ -143,16 +140,10 @@ void FindVolume(ActorRecord* actor) {
 // The marker's mesh instance over its model and the vertex-effect list on it; none
 // while the model cannot be had.
 void MakeMeshEffects(ActorMarker* marker) {
-    void* model = marker_model_get(marker);
-    if (model == nullptr) {
-        return;
+    marker_model_mesh_init(marker);
+    if (marker->meshInstance != nullptr) {
+        actorfx_build(&marker->vertexEffects, static_cast<ModelMeshInstance*>(marker->meshInstance));
     }
-    ModelMeshInstance* instance = model_mesh_instance_new(model_mesh_list_get(model), model_vertex_block_get(model));
-    if (instance == nullptr) {
-        return;
-    }
-    marker->meshInstance = instance;
-    actorfx_build(&marker->vertexEffects, instance);
 }
 
 void ApplySpawnFlags(ActorRecord* actor, uint32_t flags) {
@@ -280,10 +271,7 @@ void ReleaseResources(ActorRecord* actor) {
     if (marker->vertexEffects != nullptr) {
         actorfx_free_all(&marker->vertexEffects);
     }
-    if (marker->meshInstance != nullptr) {
-        model_mesh_instance_free(static_cast<ModelMeshInstance*>(marker->meshInstance));
-        marker->meshInstance = nullptr;
-    }
+    marker_model_mesh_free(marker);
     if (actor->skeletal != nullptr) {
         skel_anim_free(static_cast<SkeletalAnimPlayer*>(actor->skeletal));
         actor->skeletal = nullptr;
@@ -370,6 +358,7 @@ void UpdateOne(int32_t slot, bool removeKinds) {
         anim_controller_update(actor->animator);
     }
     if (marker->vertexEffects != nullptr) {
+        marker_model_mesh_rebind(marker, actor_vertex_block_get(actor));
         actorfx_update_all(marker->vertexEffects);
     }
     actor_marker_pose_sync(actor);
@@ -582,14 +571,6 @@ void actor_array_update(void) {
         UpdateOne(slot, removeKinds);
     }
     trail_set_update(sTrailSet);
-}
-
-void actor_platform_update(void) {
-    if (gsworld_state_get() == kWorldStateIdle) {
-        return;
-    }
-    actors_update_and_check(frametime_delta());
-    platform_marker_clear();
 }
 
 void actor_marker_pose_sync(ActorRecord* actor) {

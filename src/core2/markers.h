@@ -104,6 +104,12 @@ int32_t actor_model_texture_handle(const ActorRecord* actor);
 /* The actor's current vertex copy, else its model's vertex block; null without a
  * cached model. */
 void* actor_vertex_block_get(const ActorRecord* actor);
+/* The mesh instance over the marker's model (none while the model cannot be had),
+ * its release, and its rebind to the mesh list of the marker's cached model and the
+ * given vertex block (nothing while the model is not cached). */
+void marker_model_mesh_init(ActorMarker* marker);
+void marker_model_mesh_free(ActorMarker* marker);
+void marker_model_mesh_rebind(ActorMarker* marker, void* vertexBlock);
 /* Keeps the drawing actor's entry from a mode-3 eviction; true when it pinned. */
 bool model_cache_pin_begin(const ActorRecord* actor);
 void model_cache_pin_end(const ActorRecord* actor);

@@ -141,6 +141,14 @@ void splinepath_set_first_point(int32_t path, const Vec3f* point);
 bool moves_all_learned(void);
 /* A zeroed platform contact cache for an actor's marker (freed with heap_free). */
 void* touch_sphere_new(void);
+/* Records where contact lies on the hit triangle of a platform placed at position with
+ * angles (degrees), scale and pivot (may be null), over its vertex list. */
+void touch_sphere_sweep(void* cache, const Vec3f* position, const Vec3f* angles, float scale, const Vec3f* pivot,
+                        const QZCollisionTri* hit, void* vertices, const Vec3f* contact);
+/* Once per recording: when reference lies at the recorded contact, the recorded place
+ * on the platform in its current pose into out; false otherwise. */
+bool touch_sphere_test(void* cache, const Vec3f* position, const Vec3f* angles, float scale, const Vec3f* pivot,
+                       void* vertices, const Vec3f* reference, Vec3f* out);
 
 /* Updates of small kinds: the objects of Plinket 46 (on their first update: the
  * collected look with a random animation phase once the piece is taken, else the

@@ -1,8 +1,10 @@
 // Actors in the running game: the map's spawn points create them at map start, they
 // update once every frame of play, and they leave with the map.
+#include "core1/heap.h"
 #include "core2/actor_array.h"
 #include "core2/actor_ops.h"
 #include "core2/actors.h"
+#include "core2/cubeprop.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/flags_bitfield.h"
 #include "core2/gameloop.h"
@@ -15,6 +17,7 @@
 #include "support/ContextFixture.h"
 #include "support/GameLoopHarness.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -205,6 +208,63 @@ TEST(ActorLifeTest, ActorsComeBackAsTheyWereWhenTheMapIsEnteredAgain) {
     });
     ASSERT_TRUE(game.RunTurns(1));
     EXPECT_EQ(back, 2);
+}
+
+// A platform that slides 10 units along x each update.
+void SlideAlong(ActorRecord* actor) {
+    qztest::SeamLog::Add("slide");
+    actor->position.x += 10.0f;
+}
+
+constexpr int32_t kPlatformKind = 1002;
+const ActorDescriptor kPlatformDescriptor = { 35, kPlatformKind, 0, 0, nullptr, SlideAlong, nullptr, nullptr, 0, 0,
+                                              0.0f, 0 };
+
+// A heap block whose first byte names it.
+void* NamedBlock(uint8_t name) {
+    auto* block = static_cast<uint8_t*>(heap_calloc(32));
+    block[0] = name;
+    return block;
+}
+
+// The player stands on a platform: its contact is recorded on vertex copy 0 before the
+// actors update and looked up on copy 1 after, and the player is sent 10 below the
+// place the contact moved to. The platform is forgotten afterwards.
+TEST(ActorLifeTest, APlatformCarriesThePlayerAcrossTheActorUpdate) {
+    qztest::GameLoopHarness game;
+    qztest::Seams().extraKinds = { { &kPlatformDescriptor, actor_new, 0 } };
+    NodeProp point = SpawnPoint(100, 1200, 0);
+    point.actorId = kPlatformKind;
+    qztest::Seams().spawnNodes[31] = { point };
+    game.Boot();
+    ASSERT_TRUE(game.RunTurns(2));
+    static QZCollisionTri triangle = {};
+    int32_t before = 0;
+    game.OnGameThread([&] {
+        ActorRecord* platform = actor_find_by_id(kPlatformKind);
+        ASSERT_NE(platform, nullptr);
+        platform->vertexCopies[0] = NamedBlock(0xA0);
+        platform->vertexCopies[1] = NamedBlock(0xA1);
+        platform->marker->touchCache = heap_calloc(32);
+        before = platform->marker->prop->x;
+        const Vec3f contact = { 105.0f, 20.0f, 1200.0f };
+        platform_marker_remember(platform->marker, &triangle, &contact);
+        qztest::SeamLog::Clear();
+    });
+    qztest::Seams().platformContact = Vec3f { 115.0f, 20.0f, 1200.0f };
+    ASSERT_TRUE(game.RunTurns(1));
+    const int32_t after = before + 10;
+    EXPECT_EQ(qztest::SeamLog::Calls({ "touch_sphere_sweep", "slide", "touch_sphere_test", "player_offset_to" }),
+              (std::vector<std::string> { fmt::format("touch_sphere_sweep(0xa0, {}, 105)", before), "slide",
+                                          fmt::format("touch_sphere_test(0xa1, {}, 105)", after),
+                                          "player_offset_to(115, 10, 1200)" }));
+
+    qztest::SeamLog::Clear();
+    ASSERT_TRUE(game.RunTurns(1));
+    EXPECT_EQ(qztest::SeamLog::Count("player_offset_to(115, 10, 1200)"), 0u);
+    EXPECT_TRUE(qztest::SeamLog::Calls({ "touch_sphere_sweep", "touch_sphere_test" }).empty());
+    game.OnGameThread([] { EXPECT_EQ(platform_marker_get(), nullptr); });
+    ASSERT_TRUE(game.RunTurns(1));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -100,6 +101,60 @@ TEST(MeshQueryTest, VertexWalkHandsTheCopyAndTheLiveVertex) {
         &seen);
     EXPECT_EQ(seen.copies, (std::vector<int> { 2, 3 }));
     EXPECT_EQ(model_mesh_instance_list_get(f.instance), f.list.data());
+}
+
+// The red channels a walk over mesh 9 hands as copies; the walk paints the live
+// vertices with paint.
+std::vector<int> WalkMesh9(ModelMeshInstance* instance, uint8_t paint) {
+    struct Walk {
+        std::vector<int> copies;
+        uint8_t paint;
+    } walk { {}, paint };
+    model_mesh_vertex_foreach(
+        instance, 9,
+        [](int32_t, const QZVertex* copy, QZVertex* live, void* state) {
+            auto* w = static_cast<Walk*>(state);
+            w->copies.push_back(copy->r);
+            live->g = w->paint;
+        },
+        &walk);
+    return walk.copies;
+}
+
+uint8_t GreenOf(const std::vector<uint8_t>& block, int index) {
+    QZVertex v;
+    std::memcpy(&v, block.data() + 24 + sizeof(QZVertex) * index, sizeof(v));
+    return v.g;
+}
+
+TEST(MeshQueryTest, RebindingWritesIntoTheNewBlockAndKeepsTheCopies) {
+    MeshFixture f;
+    // A second copy of the block whose vertices read differently.
+    std::vector<uint8_t> other = f.vertices;
+    for (int i = 0; i < 8; i++) {
+        other[24 + sizeof(QZVertex) * i + offsetof(QZVertex, r)] = static_cast<uint8_t>(50 + i);
+    }
+    model_mesh_instance_rebind(f.instance, f.list.data(), other.data());
+    EXPECT_EQ(WalkMesh9(f.instance, 77), (std::vector<int> { 2, 3 }));
+    EXPECT_EQ(GreenOf(other, 2), 77);
+    EXPECT_EQ(GreenOf(other, 3), 77);
+    EXPECT_EQ(GreenOf(f.vertices, 2), 0);
+
+    // Null arguments leave the binding as it was.
+    model_mesh_instance_rebind(f.instance, nullptr, f.vertices.data());
+    model_mesh_instance_rebind(f.instance, f.list.data(), nullptr);
+    model_mesh_instance_rebind(nullptr, f.list.data(), f.vertices.data());
+    WalkMesh9(f.instance, 88);
+    EXPECT_EQ(GreenOf(other, 2), 88);
+}
+
+TEST(MeshQueryTest, RebindingToAListOfOtherMeshesCopiesThemAnew) {
+    MeshFixture f;
+    // Mesh 9 now holds four vertices: the old copies of two would be walked past.
+    std::vector<int16_t> wider = { 1, 9, 4, 4, 5, 6, 7 };
+    model_mesh_instance_rebind(f.instance, wider.data(), f.vertices.data());
+    EXPECT_EQ(WalkMesh9(f.instance, 1), (std::vector<int> { 4, 5, 6, 7 }));
+    EXPECT_EQ(model_mesh_instance_list_get(f.instance), wider.data());
 }
 
 } // namespace

@@ -72,6 +72,9 @@ struct SeamWorld {
     // The actor ids that exist (actor_find_by_id) and the hub pictures that are complete
     // (hub_picture_is_complete); game thread, set between turns.
     std::vector<int32_t> presentActors;
+    // Where the platform contact cache places the recorded contact after the actors
+    // moved (touch_sphere_test); none: it cannot place it.
+    std::optional<Vec3f> platformContact;
     std::vector<int32_t> completeHubPictures;
     // Every model asset fetched answers this zero-filled model (no parts).
     std::vector<uint8_t> emptyModel = std::vector<uint8_t>(256, 0);

@@ -227,6 +227,32 @@ extern "C" ActorRecord* __wrap__Z16actor_find_by_idi(int32_t actorId) {
                                                                            : nullptr;
 }
 
+// The platform contact cache: each call is logged with the first byte of the vertex
+// list it got, the platform's position and the contact point.
+QZ_SEAM_CUSTOM(touch_sphere_sweep)
+extern "C" void __wrap_touch_sphere_sweep(void*, const Vec3f* position, const Vec3f*, float, const Vec3f*,
+                                          const QZCollisionTri*, void* vertices, const Vec3f* contact) {
+    SeamLog::Add(fmt::format("touch_sphere_sweep({:#x}, {:.0f}, {:.0f})", *static_cast<const uint8_t*>(vertices),
+                             position->x, contact->x));
+}
+
+QZ_SEAM_CUSTOM(touch_sphere_test)
+extern "C" bool __wrap_touch_sphere_test(void*, const Vec3f* position, const Vec3f*, float, const Vec3f*,
+                                         void* vertices, const Vec3f* reference, Vec3f* out) {
+    SeamLog::Add(fmt::format("touch_sphere_test({:#x}, {:.0f}, {:.0f})", *static_cast<const uint8_t*>(vertices),
+                             position->x, reference->x));
+    if (!Seams().platformContact) {
+        return false;
+    }
+    *out = *Seams().platformContact;
+    return true;
+}
+
+QZ_SEAM_CUSTOM(player_offset_to)
+extern "C" void __wrap_player_offset_to(const Vec3f* point) {
+    SeamLog::Add(fmt::format("player_offset_to({:.0f}, {:.0f}, {:.0f})", point->x, point->y, point->z));
+}
+
 QZ_SEAM_CUSTOM(asset_fetch_model)
 extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
     SeamLog::Add(fmt::format("asset_fetch_model({})", assetId));

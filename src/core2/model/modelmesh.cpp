@@ -85,19 +85,54 @@ struct ModelMeshInstance {
     std::vector<std::vector<QZVertex>> copies;
 };
 
+namespace {
+
+void CopyMeshes(ModelMeshInstance* instance) {
+    instance->copies.clear();
+    const QZVertex* vertices = Vertices(instance->vertexBlock);
+    for (const MeshEntry& mesh : Meshes(instance->list)) {
+        std::vector<QZVertex>& copy = instance->copies.emplace_back();
+        for (int16_t k = 0; k < mesh.count; k++) {
+            copy.push_back(InBlock(instance->vertexBlock, mesh.indices[k]) ? vertices[mesh.indices[k]] : QZVertex {});
+        }
+    }
+}
+
+// Whether the copies were made for a list of this shape: as many meshes, each of as
+// many vertices.
+bool CopiesFit(const ModelMeshInstance* instance, const std::vector<MeshEntry>& meshes) {
+    if (meshes.size() != instance->copies.size()) {
+        return false;
+    }
+    for (size_t m = 0; m < meshes.size(); m++) {
+        if (instance->copies[m].size() != static_cast<size_t>(meshes[m].count)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 ModelMeshInstance* model_mesh_instance_new(void* meshList, void* vertexBlock) {
     if (meshList == nullptr || vertexBlock == nullptr) {
         return nullptr;
     }
     auto* instance = new ModelMeshInstance { static_cast<const int16_t*>(meshList), vertexBlock, {} };
-    const QZVertex* vertices = Vertices(vertexBlock);
-    for (const MeshEntry& mesh : Meshes(instance->list)) {
-        std::vector<QZVertex>& copy = instance->copies.emplace_back();
-        for (int16_t k = 0; k < mesh.count; k++) {
-            copy.push_back(InBlock(vertexBlock, mesh.indices[k]) ? vertices[mesh.indices[k]] : QZVertex {});
-        }
-    }
+    CopyMeshes(instance);
     return instance;
+}
+
+void model_mesh_instance_rebind(ModelMeshInstance* instance, void* meshList, void* vertexBlock) {
+    if (instance == nullptr || meshList == nullptr || vertexBlock == nullptr) {
+        return;
+    }
+    instance->list = static_cast<const int16_t*>(meshList);
+    instance->vertexBlock = vertexBlock;
+    // Copies made for another model's meshes would be walked past their ends.
+    if (!CopiesFit(instance, Meshes(instance->list))) {
+        CopyMeshes(instance);
+    }
 }
 
 void model_mesh_instance_free(ModelMeshInstance* instance) {

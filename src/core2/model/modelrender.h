@@ -133,6 +133,10 @@ bool model_layout_check(const void* model, int32_t size);
 /* A mesh instance over a model's mesh list and vertex block, and its release. */
 ModelMeshInstance* model_mesh_instance_new(void* meshList, void* vertexBlock);
 void model_mesh_instance_free(ModelMeshInstance* instance);
+/* Points the instance at another mesh list and vertex block, keeping its copies; when
+ * the list's meshes differ in number or size from the copies, the copies are made
+ * anew from the block. Nothing changes when either is null. */
+void model_mesh_instance_rebind(ModelMeshInstance* instance, void* meshList, void* vertexBlock);
 
 /* The 33 positions (0 to 32) that reference-point nodes of the drawn models fill. */
 ModelNodeTable* model_nodes_new(void);

@@ -64,6 +64,11 @@ bool moves_all_learned(void) {
 void* touch_sphere_new(void) {
     return nullptr;
 }
+void touch_sphere_sweep(void*, const Vec3f*, const Vec3f*, float, const Vec3f*, const QZCollisionTri*, void*,
+                        const Vec3f*) {}
+bool touch_sphere_test(void*, const Vec3f*, const Vec3f*, float, const Vec3f*, void*, const Vec3f*, Vec3f*) {
+    return false;
+}
 void shaman_hut_detect_kind(void) {}
 void mawko_reset(void) {}
 int32_t item_get_id(const ActorRecord*) {
