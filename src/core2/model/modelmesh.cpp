@@ -127,10 +127,11 @@ void model_mesh_instance_rebind(ModelMeshInstance* instance, void* meshList, voi
     if (instance == nullptr || meshList == nullptr || vertexBlock == nullptr) {
         return;
     }
+    const bool sameList = instance->list == meshList;
     instance->list = static_cast<const int16_t*>(meshList);
     instance->vertexBlock = vertexBlock;
     // Copies made for another model's meshes would be walked past their ends.
-    if (!CopiesFit(instance, Meshes(instance->list))) {
+    if (!sameList && !CopiesFit(instance, Meshes(instance->list))) {
         CopyMeshes(instance);
     }
 }
