@@ -34,6 +34,7 @@ constexpr BurstCue kSingleCues[] = { { 0.05f, 5, 6 } };
 constexpr BurstCue kVolleyCues[] = { { 0.3f, 5, 6 }, { 0.4f, 6, 4 }, { 0.45f, 7, 4 }, { 0.5f, 8, 4 }, { 0.55f, 9, 4 } };
 
 constexpr int32_t kBurstSprite = 836;
+// The bursts keep their sprite's own colours.
 constexpr int32_t kBurstColour[3] = { 255, 255, 255 };
 constexpr float kBurstFall = -600.0f;
 constexpr float kBurstSpeed = 600.0f;
@@ -86,6 +87,7 @@ template <size_t N> void PlayCues(ActorRecord* actor, const BurstCue (&cues)[N])
 
 void node_burst_prop_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     ActorRecord* actor = marker_get_actor(marker);
+    // Nothing until the first update has taken the one-shot flag.
     if ((actor->miscWord & ACTOR_MISC_ONCE) == 0) {
         return;
     }
