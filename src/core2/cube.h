@@ -38,6 +38,8 @@ typedef struct Prop {
 } Prop;
 
 #define PROP_FLAG_VISIBLE 0x0800u
+/* Marker props: the collision queries test the model's mesh. */
+#define PROP_FLAG_MESH_COLLISION 0x1000u
 #define PROP_FLAG_MODEL 0x4000u
 #define PROP_FLAG_MARKER 0x8000u
 

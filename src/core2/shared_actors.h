@@ -155,6 +155,16 @@ bool touch_sphere_test(void* cache, const Vec3f* position, const Vec3f* angles, 
  * plain one; never collidable) and the small item (kept at 3/7 of its size). */
 void piece46_marker_update(ActorRecord* actor);
 void small_item_update(ActorRecord* actor);
+/* The scripted prop that waits for bit 8 of the map's flag word (placed on its first
+ * update, gone once Plinket 83 is known), and the effect prop that throws particle
+ * bursts from its model's nodes 5-9 in states 2 and 3, falling back to state 1 at
+ * the end of either. */
+void flag8_prop_update(ActorRecord* actor);
+void node_burst_prop_update(ActorRecord* actor);
+struct Gfx;
+struct Mtx;
+struct Vtx;
+void node_burst_prop_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
 #ifdef __cplusplus
 }
@@ -163,3 +173,11 @@ void small_item_update(ActorRecord* actor);
 typedef struct SplinePath SplinePath;
 /* Path n; null for -1. */
 SplinePath* splinepath_get(int32_t n);
+
+typedef struct ActorDescriptor ActorDescriptor;
+/* The kinds of the small actors that level code registers: the Plinket 46 objects
+ * (actor ids 826-828) and the map-flag prop (actor id 457). */
+extern const ActorDescriptor gPiece46Marker826;
+extern const ActorDescriptor gPiece46Marker827;
+extern const ActorDescriptor gPiece46Marker828;
+extern const ActorDescriptor gFlag8Prop;

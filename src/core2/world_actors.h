@@ -57,6 +57,12 @@ void warpevent_world_a(int32_t warpId, NodeProp* trigger, ActorMarker* marker);
 void warpevent_world_b(int32_t warpId, NodeProp* trigger, ActorMarker* marker);
 void warpevent_final_battle(int32_t warpId, NodeProp* trigger, ActorMarker* marker);
 
+struct Gfx;
+struct Mtx;
+struct Vtx;
+/* The first world group's draw of the objects that show whether Plinket 46 was taken. */
+void piece46_marker_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
 #ifdef __cplusplus
 }
 #endif

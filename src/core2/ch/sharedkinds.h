@@ -3,7 +3,12 @@
  * own module defines its descriptor; the kinds not built yet have neutral ones. */
 #include "core2/actor.h"
 
-#define SHARED_KIND_IDS(X) \
+/* The kinds built so far, and those still neutral. */
+#define SHARED_KIND_BUILT_IDS(X) \
+    X(81) \
+    X(300)
+
+#define SHARED_KIND_STANDIN_IDS(X) \
     X(102) \
     X(106) \
     X(4) \
@@ -23,7 +28,6 @@
     X(101) \
     X(71) \
     X(80) \
-    X(81) \
     X(82) \
     X(74) \
     X(75) \
@@ -52,7 +56,6 @@
     X(511) \
     X(512) \
     X(890) \
-    X(300) \
     X(954) \
     X(849) \
     X(104) \
@@ -142,6 +145,8 @@
     X(671) \
     X(896) \
     X(292)
+
+#define SHARED_KIND_IDS(X) SHARED_KIND_BUILT_IDS(X) SHARED_KIND_STANDIN_IDS(X)
 
 #define SHARED_KIND_DECLARE(id) extern const ActorDescriptor gSharedKind##id;
 SHARED_KIND_IDS(SHARED_KIND_DECLARE)

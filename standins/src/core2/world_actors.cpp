@@ -19,6 +19,7 @@ bool overlay_check_actor279_state7(const Vec3f*) {
 void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
 void warpevent_world_b(int32_t, NodeProp*, ActorMarker*) {}
 void warpevent_final_battle(int32_t, NodeProp*, ActorMarker*) {}
+void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay2_register_actors(void) {}
 void overlay3_register_actors(void) {}
 void overlay4_register_actors(void) {}

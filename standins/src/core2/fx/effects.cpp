@@ -28,6 +28,18 @@ void particle_pool_update(void) {}
 void particle_pool_free_all(void) {}
 void particle_pool_relocate(void) {}
 void particle_set_update_enabled(int32_t oldState, int32_t newState) {}
+ParticleEmitter* particle_emitter_new(uint32_t) {
+    return nullptr;
+}
+void particle_emitter_set_position(ParticleEmitter*, const Vec3f*) {}
+void particle_emitter_set_sprite(ParticleEmitter*, int32_t) {}
+void particle_emitter_set_color(ParticleEmitter*, const int32_t[3]) {}
+void particle_emitter_set_acceleration_range(ParticleEmitter*, float, float, float, float, float, float) {}
+void particle_emitter_set_velocity_range(ParticleEmitter*, float, float, float, float, float, float) {}
+void particle_emitter_set_spin_range(ParticleEmitter*, float, float, float, float, float, float) {}
+void particle_emitter_set_scale_range(ParticleEmitter*, float, float) {}
+void particle_emitter_set_draw_mode(ParticleEmitter*, int32_t) {}
+void particle_emitter_spawn(ParticleEmitter*, int32_t) {}
 void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void trail_sets_relocate(void) {}
 TrailSet* trail_set_new(void) {
