@@ -18,7 +18,6 @@ namespace {
 constexpr int32_t kMarkerPiece = 46;
 constexpr uint32_t kAnimFrameBits = 0x3FF;
 constexpr uint32_t kAnimFrameBitsAboveFirst = 0x3FE;
-constexpr uint16_t kPropFlagCollected = 0x1000;
 constexpr float kSmallItemScale = 3.0f / 7.0f;
 
 // The map-flag prop: where it stands, what it waits for and what it plays.
@@ -71,13 +70,13 @@ void piece46_marker_update(ActorRecord* actor) {
     marker->slotWord &= ~MARKER_COLLIDABLE;
     if (puzzlepiece_is_collected(kMarkerPiece)) {
         actor->animWord &= ~kAnimFrameBits;
-        marker->prop->flags |= kPropFlagCollected;
+        marker->prop->flags |= PROP_FLAG_MESH_COLLISION;
         if (actor->animator != nullptr) {
             anim_controller_phase_set(actor->animator, rand_unit());
         }
     } else {
         actor->animWord = (actor->animWord & ~kAnimFrameBitsAboveFirst) | 1u;
-        marker->prop->flags &= ~kPropFlagCollected;
+        marker->prop->flags &= ~PROP_FLAG_MESH_COLLISION;
     }
 }
 
