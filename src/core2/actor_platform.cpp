@@ -52,8 +52,9 @@ struct PlatformPose {
 };
 
 bool PoseOf(ActorMarker* marker, int32_t copy, PlatformPose* out) {
-    ActorRecord* actor = marker_get_actor(marker);
-    if (actor == nullptr || actor_removal_pending(actor)) {
+    // A platform removed at once during the update has given up its marker.
+    ActorRecord* actor = marker->serial != 0 ? marker_get_actor(marker) : nullptr;
+    if (actor == nullptr || actor->marker != marker || actor_removal_pending(actor)) {
         return false;
     }
     out->vertices = actor->vertexCopies[copy] != nullptr ? actor->vertexCopies[copy] : actor_vertex_block_get(actor);
