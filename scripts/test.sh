@@ -41,6 +41,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LIBGL_ALWAYS_SOFTWARE=1
 cd "$build"
 # Suites open and close windows one after another in one process: the virtual X
-# server accepts more clients than its default.
-phase tests xvfb-run -a -s "-screen 0 1280x1024x24 -maxclients 2048" \
+# server accepts more clients than its default. It never resets either: a reset
+# after the last client leaves refuses the next one that connects meanwhile.
+phase tests xvfb-run -a -s "-screen 0 1280x1024x24 -maxclients 2048 -noreset" \
   ctest --output-on-failure --output-junit "$build/ctest-results.xml" -j "$jobs" "$@"
