@@ -27,22 +27,6 @@ struct PlatformMemory {
 
 PlatformMemory sPlatform;
 
-} // namespace
-
-void platform_marker_remember(ActorMarker* marker, const QZCollisionTri* triangle, const Vec3f* contact) {
-    sPlatform = { marker, triangle, *contact };
-}
-
-ActorMarker* platform_marker_get(void) {
-    return sPlatform.marker;
-}
-
-void platform_marker_clear(void) {
-    sPlatform = {};
-}
-
-namespace {
-
 // The platform's pose and vertex copy n (its model's block without copies).
 struct PlatformPose {
     Vec3f position;
@@ -69,6 +53,18 @@ bool PoseOf(ActorMarker* marker, int32_t copy, PlatformPose* out) {
 }
 
 } // namespace
+
+void platform_marker_remember(ActorMarker* marker, const QZCollisionTri* triangle, const Vec3f* contact) {
+    sPlatform = { marker, triangle, *contact };
+}
+
+ActorMarker* platform_marker_get(void) {
+    return sPlatform.marker;
+}
+
+void platform_marker_clear(void) {
+    sPlatform = {};
+}
 
 void actor_platform_update(void) {
     if (gsworld_state_get() == kWorldStateIdle) {
