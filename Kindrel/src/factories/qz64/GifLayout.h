@@ -1,7 +1,8 @@
 #pragma once
 // A walk over the blocks of a GIF file that checks its layout before the picture
-// decoder sees it: every block must end inside the file, so a truncated image stream
-// is refused instead of being decoded as far as it goes.
+// decoder sees it: every block must end inside the file and every image's codes must
+// cover all of its pixels, so a truncated image stream is refused instead of being
+// decoded as far as it goes.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "factories/qz64/ImageFiles.h"
 
+#include "codecs/BigEndian.h"
 #include "codecs/PngEncoder.h"
 #include "factories/qz64/GifLayout.h"
 
@@ -48,16 +49,22 @@ bool ReadGif(const std::vector<uint8_t>& file, std::vector<RgbaImage>& frames, s
 }
 
 bool ReadPng(const std::vector<uint8_t>& file, std::vector<RgbaImage>& frames, std::string& error) {
-    int width = 0, height = 0, channels = 0;
-    const int size = static_cast<int>(file.size());
-    if (stbi_info_from_memory(file.data(), size, &width, &height, &channels) != 0 &&
-        static_cast<uint64_t>(width) * height > MaxDecodedPixels) {
-        error = "the PNG doesn't decode: " + TooLarge(width, height, 1);
+    // The size is checked before either decoder allocates: the picture decoder refuses
+    // some huge headers only after the palettised reader would have inflated them.
+    PngHeader header;
+    if (ReadPngHeader(file, header) && uint64_t { header.width } * header.height > MaxDecodedPixels) {
+        error = "the PNG doesn't decode: " + TooLarge(header.width, header.height, 1);
         return false;
     }
-    // The decoder reads an index past the palette as whatever its palette buffer holds.
-    IndexedImage indexed;
-    if (ReadIndexedPng(file, indexed)) {
+    // The decoder reads an index past the palette as whatever its palette buffer
+    // holds, interlaced or not; a palettised file whose indices cannot be read is not
+    // handed to it.
+    if (header.colourType == PngPalettised) {
+        IndexedImage indexed;
+        if (!ReadAnyIndexedPng(file, indexed)) {
+            error = "the PNG doesn't decode: its palettised pixels don't read";
+            return false;
+        }
         const size_t entries = indexed.palette.size() / 4;
         const auto past = std::find_if(indexed.indices.begin(), indexed.indices.end(),
                                        [entries](uint8_t index) { return index >= entries; });
@@ -67,7 +74,8 @@ bool ReadPng(const std::vector<uint8_t>& file, std::vector<RgbaImage>& frames, s
             return false;
         }
     }
-    stbi_uc* decoded = stbi_load_from_memory(file.data(), size, &width, &height, &channels, 4);
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* decoded = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 4);
     if (decoded == nullptr) {
         error = std::string("the PNG doesn't decode: ") + stbi_failure_reason();
         return false;
@@ -90,6 +98,17 @@ std::vector<uint8_t> EncodeChannels(int32_t width, int32_t height, int channels,
 
 bool IsPngFile(const std::vector<uint8_t>& file) {
     return file.size() >= sizeof(PngSignature) && std::memcmp(file.data(), PngSignature, sizeof(PngSignature)) == 0;
+}
+
+bool ReadPngHeader(const std::vector<uint8_t>& file, PngHeader& header) {
+    constexpr size_t kIhdrEnd = 8 + 8 + 13;
+    if (!IsPngFile(file) || file.size() < kIhdrEnd || std::memcmp(&file[12], "IHDR", 4) != 0) {
+        return false;
+    }
+    header.width = ReadBE32(&file[16]);
+    header.height = ReadBE32(&file[20]);
+    header.colourType = file[25];
+    return true;
 }
 
 bool IsGifFile(const std::vector<uint8_t>& file) {

@@ -43,6 +43,18 @@ bool ReadImageFile(const std::vector<uint8_t>& file, std::vector<RgbaImage>& fra
 // True only for a palettised, non-interlaced PNG that decodes cleanly; on false the
 // image holds nothing usable.
 bool ReadIndexedPng(const std::vector<uint8_t>& file, IndexedImage& image);
+// The same for interlaced files too, whose passes are put back in place.
+bool ReadAnyIndexedPng(const std::vector<uint8_t>& file, IndexedImage& image);
+
+// The size and colour type of a PNG's leading IHDR chunk, read before anything is
+// decoded; false when the file does not start with one.
+struct PngHeader {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint8_t colourType = 0;
+};
+bool ReadPngHeader(const std::vector<uint8_t>& file, PngHeader& header);
+constexpr uint8_t PngPalettised = 3;
 
 // An 8-bit palettised PNG; empty when the indices do not cover the picture, the
 // palette holds more than 256 entries or compression fails.

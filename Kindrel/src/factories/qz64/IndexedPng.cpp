@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <stb_image.h>
 #include <zlib.h>
 
@@ -36,6 +37,7 @@ struct PngParts {
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t bitDepth = 0;
+    bool interlaced = false;
     std::vector<uint8_t> palette;
     std::vector<uint8_t> transparency;
     std::vector<uint8_t> compressed;
@@ -52,12 +54,13 @@ bool ReadChunks(const std::vector<uint8_t>& file, PngParts& parts) {
         }
         const uint8_t* data = &file[dataStart];
         if (std::memcmp(type, "IHDR", 4) == 0) {
-            if (length < 13 || data[9] != 3 || data[12] != 0) {
+            if (length < 13 || data[9] != PngPalettised || data[12] > 1) {
                 return false;
             }
             parts.width = BigEndian32(data);
             parts.height = BigEndian32(data + 4);
             parts.bitDepth = data[8];
+            parts.interlaced = data[12] == 1;
         } else if (std::memcmp(type, "PLTE", 4) == 0) {
             parts.palette.assign(data, data + length);
         } else if (std::memcmp(type, "tRNS", 4) == 0) {
@@ -85,7 +88,7 @@ uint8_t Paeth(int left, int up, int upLeft) {
 
 // Undoes the row filters in place: row r starts at r x (rowBytes + 1) with its filter
 // byte. The reconstructed rows are left where the filtered ones were.
-bool Unfilter(std::vector<uint8_t>& rows, size_t rowBytes, size_t height) {
+bool Unfilter(uint8_t* rows, size_t rowBytes, size_t height) {
     for (size_t r = 0; r < height; r++) {
         uint8_t* row = &rows[r * (rowBytes + 1) + 1];
         const uint8_t* above = r > 0 ? &rows[(r - 1) * (rowBytes + 1) + 1] : nullptr;
@@ -129,24 +132,43 @@ void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const std::ve
     AppendBigEndian32(out, static_cast<uint32_t>(crc));
 }
 
-} // namespace
+// One pass of an interlaced picture (or the whole of a plain one): the pixels from
+// x0, y0 in steps of dx, dy.
+struct Pass {
+    uint32_t x0, y0, dx, dy;
+};
+constexpr Pass kWholePicture[] = { { 0, 0, 1, 1 } };
+constexpr Pass kAdam7[] = { { 0, 0, 8, 8 }, { 4, 0, 8, 8 }, { 0, 4, 4, 8 }, { 2, 0, 4, 4 },
+                            { 0, 2, 2, 4 }, { 1, 0, 2, 2 }, { 0, 1, 1, 2 } };
 
-bool ReadIndexedPng(const std::vector<uint8_t>& file, IndexedImage& image) {
+uint64_t PassSpan(uint32_t size, uint32_t start, uint32_t step) {
+    return size > start ? (uint64_t { size } - start + step - 1) / step : 0;
+}
+
+bool ReadIndices(const std::vector<uint8_t>& file, IndexedImage& image, bool interlaceAllowed) {
     image = {};
     if (!IsPngFile(file) || file.size() < 20) {
         return false;
     }
     PngParts parts;
-    if (!ReadChunks(file, parts)) {
+    if (!ReadChunks(file, parts) || (parts.interlaced && !interlaceAllowed)) {
         return false;
     }
     const uint32_t depth = parts.bitDepth;
     if (static_cast<int32_t>(parts.width) <= 0 || static_cast<int32_t>(parts.height) <= 0 || parts.palette.size() < 3 ||
-        parts.compressed.empty() || (depth != 1 && depth != 2 && depth != 4 && depth != 8)) {
+        parts.compressed.empty() || (depth != 1 && depth != 2 && depth != 4 && depth != 8) ||
+        uint64_t { parts.width } * parts.height > MaxDecodedPixels) {
         return false;
     }
-    const uint64_t rowBytes = (static_cast<uint64_t>(depth) * parts.width + 7) / 8;
-    const uint64_t needed = parts.height * (rowBytes + 1);
+    const std::span<const Pass> passes =
+        parts.interlaced ? std::span<const Pass>(kAdam7) : std::span<const Pass>(kWholePicture);
+    const auto rowBytesOf = [depth](uint64_t width) { return (depth * width + 7) / 8; };
+    uint64_t needed = 0;
+    for (const Pass& pass : passes) {
+        const uint64_t width = PassSpan(parts.width, pass.x0, pass.dx);
+        const uint64_t height = PassSpan(parts.height, pass.y0, pass.dy);
+        needed += width == 0 ? 0 : height * (rowBytesOf(width) + 1);
+    }
     // A stream too short to hold the picture is refused before anything that large
     // is allocated.
     if (needed > parts.compressed.size() * kMaxInflateRatio || needed > INT_MAX || parts.compressed.size() > INT_MAX) {
@@ -156,7 +178,7 @@ bool ReadIndexedPng(const std::vector<uint8_t>& file, IndexedImage& image) {
     const int inflated = stbi_zlib_decode_buffer(reinterpret_cast<char*>(rows.data()), static_cast<int>(needed),
                                                  reinterpret_cast<const char*>(parts.compressed.data()),
                                                  static_cast<int>(parts.compressed.size()));
-    if (inflated < 0 || static_cast<uint64_t>(inflated) < needed || !Unfilter(rows, rowBytes, parts.height)) {
+    if (inflated < 0 || static_cast<uint64_t>(inflated) < needed) {
         return false;
     }
     IndexedImage result;
@@ -164,13 +186,25 @@ bool ReadIndexedPng(const std::vector<uint8_t>& file, IndexedImage& image) {
     result.height = static_cast<int32_t>(parts.height);
     result.indices.resize(static_cast<size_t>(parts.width) * parts.height);
     const uint32_t mask = (1u << depth) - 1;
-    for (size_t r = 0; r < parts.height; r++) {
-        const uint8_t* row = &rows[r * (rowBytes + 1) + 1];
-        for (size_t i = 0; i < parts.width; i++) {
-            const size_t bit = depth * i;
-            const uint32_t shift = 8 - depth - bit % 8;
-            result.indices[r * parts.width + i] = static_cast<uint8_t>(row[bit / 8] >> shift & mask);
+    uint8_t* passRows = rows.data();
+    for (const Pass& pass : passes) {
+        const uint64_t width = PassSpan(parts.width, pass.x0, pass.dx);
+        const uint64_t height = width == 0 ? 0 : PassSpan(parts.height, pass.y0, pass.dy);
+        const uint64_t rowBytes = rowBytesOf(width);
+        if (!Unfilter(passRows, rowBytes, height)) {
+            return false;
         }
+        for (uint64_t r = 0; r < height; r++) {
+            const uint8_t* row = passRows + r * (rowBytes + 1) + 1;
+            const uint64_t y = pass.y0 + r * pass.dy;
+            for (uint64_t i = 0; i < width; i++) {
+                const uint64_t bit = depth * i;
+                const uint32_t shift = 8 - depth - bit % 8;
+                result.indices[y * parts.width + pass.x0 + i * pass.dx] =
+                    static_cast<uint8_t>(row[bit / 8] >> shift & mask);
+            }
+        }
+        passRows += height * (rowBytes + 1);
     }
     const size_t entries = parts.palette.size() / 3;
     for (size_t e = 0; e < entries; e++) {
@@ -179,6 +213,16 @@ bool ReadIndexedPng(const std::vector<uint8_t>& file, IndexedImage& image) {
     }
     image = std::move(result);
     return true;
+}
+
+} // namespace
+
+bool ReadIndexedPng(const std::vector<uint8_t>& file, IndexedImage& image) {
+    return ReadIndices(file, image, false);
+}
+
+bool ReadAnyIndexedPng(const std::vector<uint8_t>& file, IndexedImage& image) {
+    return ReadIndices(file, image, true);
 }
 
 std::vector<uint8_t> WriteIndexedPng(const IndexedImage& image) {
