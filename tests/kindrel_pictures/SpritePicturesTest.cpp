@@ -135,6 +135,18 @@ TEST(ComposeSpriteFrame, GapsStayEmptyAndNegativePositionsWidenTheCanvas) {
     EXPECT_EQ(canvas.cells, (std::vector<int64_t> { 7, -1, -1, 8 }));
 }
 
+TEST(ComposeSpriteFrame, AChunkWithoutTexelsTakesNoPlaceOnTheCanvas) {
+    const auto& format = GetTexelFormat(TexelKind::I8);
+    QZ64::SpriteFrame frame;
+    frame.header.width = 2;
+    frame.header.height = 1;
+    frame.chunks = { { 0, 0, 2, 1, { 1, 2 } }, { 40, 40, -100, -100, {} }, { -30, 0, 0, 5, {} } };
+    const auto canvas = QZ64::ComposeSpriteFrame(format, frame);
+    EXPECT_FALSE(canvas.conflict);
+    EXPECT_EQ(canvas.originX, 0);
+    EXPECT_EQ(canvas.cells, (std::vector<int64_t> { 1, 2 }));
+}
+
 TEST(ComposeSpriteFrame, ChunksSpreadTooFarForOnePictureAreLeftApart) {
     QZ64::SpriteFrame frame;
     frame.chunks = { { -32768, 0, 1, 1, { 7 } }, { 32000, 32000, 1, 1, { 8 } } };

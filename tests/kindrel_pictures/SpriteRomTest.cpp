@@ -137,4 +137,21 @@ TEST_F(SpriteFactoryParse, ASpriteThatDoesNotReadWholeKeepsItsTablesAsFarAsTheyG
         << log.Text();
 }
 
+TEST_F(SpriteFactoryParse, AChunkOfNegativeSizeEndsTheWalkAndDeclaresNoTexture) {
+    for (const auto& [width, height] : { std::pair<int16_t, int16_t> { -100, -100 }, { -4, 2 }, { 4, -2 } }) {
+        ConsoleSprite console = OneFrame(0x0040);
+        console.At(0x18, FrameHeader(0, 0, 4, 2, 1)).At(0x2C, ChunkHeader(0, 0, width, height));
+        console.At(0x38, std::string(64, '\x11'));
+        EXPECT_EQ(QZ64::ReadConsoleSprite(console.Bytes()), nullptr);
+        log.Clear();
+        const auto sprite = Parse(console.Bytes());
+        ASSERT_TRUE(sprite);
+        EXPECT_TRUE((*sprite)->frames.empty());
+        EXPECT_TRUE((*sprite)->chunkPositions.empty());
+        EXPECT_TRUE(log.Has(spdlog::level::err, "Sprite spr: chunk 0 of frame 0 has a negative size, " +
+                                                    std::to_string(width) + " x " + std::to_string(height)))
+            << log.Text();
+    }
+}
+
 } // namespace

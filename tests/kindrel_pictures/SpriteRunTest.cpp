@@ -1,12 +1,15 @@
 #include "ConsoleSprite.h"
 #include "PictureFixtures.h"
 #include "factories/qz64/SpriteFactory.h"
+#include "factories/qz64/SpriteModding.h"
 #include "support/ExtractorRun.h"
 #include "support/Files.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -233,6 +236,92 @@ TEST_F(SpriteRun, ALayoutFileNeedsTheRomSpriteItExtends) {
     EXPECT_NE(RunError(ExportType::Binary, true).find("Sprite modding: spr isn't in the ROM to build on"),
               std::string::npos)
         << log.Text();
+}
+
+TEST_F(SpriteRun, ADescriptorPictureOutsideTheModdingFolderIsNotRead) {
+    Place(Ci4().Bytes());
+    Run(ExportType::Modding, false);
+    const std::string exported = qztest::ReadFile("out/modding/assets/spr.yaml");
+    ASSERT_NE(exported.find("Image: spr_0.png"), std::string::npos) << exported;
+    qztest::WriteFile("outside.png", qztest::ReadFile("out/modding/assets/spr_0.png"));
+    const std::string absolute = std::filesystem::absolute("outside.png").string();
+    const struct {
+        std::string image;
+        std::string reason;
+    } cases[] = {
+        { "/dev/zero", "\"/dev/zero\" lies outside the modding folder" },
+        { absolute, "\"" + absolute + "\" lies outside the modding folder" },
+        { "../../outside.png", "\"../../outside.png\" lies outside the modding folder" },
+        { "..", "\"..\" lies outside the modding folder" },
+        { ".", "\".\" isn't a regular file" },
+    };
+    for (const auto& test : cases) {
+        std::string descriptor = exported;
+        descriptor.replace(descriptor.find("spr_0.png"), 9, "'" + test.image + "'");
+        qztest::WriteFile("out/modding/assets/spr.yaml", descriptor);
+        log.Clear();
+        EXPECT_NE(RunError(ExportType::Binary, true).find("can't read " + test.image), std::string::npos)
+            << test.image << "\n"
+            << log.Text();
+        EXPECT_TRUE(log.Has(spdlog::level::err, "Sprite modding: assets/spr: " + test.reason))
+            << test.image << "\n"
+            << log.Text();
+    }
+}
+
+TEST_F(SpriteRun, ADescriptorPictureLinkedOrPipedFromOutsideIsNotRead) {
+    Place(Ci4().Bytes());
+    Run(ExportType::Modding, false);
+    qztest::WriteFile("outside.png", qztest::ReadFile("out/modding/assets/spr_0.png"));
+    const std::string exported = qztest::ReadFile("out/modding/assets/spr.yaml");
+    std::filesystem::create_symlink(std::filesystem::absolute("outside.png"), "out/modding/assets/linked.png");
+    ASSERT_EQ(mkfifo("out/modding/assets/pipe.png", 0600), 0);
+    const struct {
+        std::string image;
+        std::string reason;
+    } cases[] = {
+        { "linked.png", "\"linked.png\" leads outside the modding folder" },
+        { "pipe.png", "\"pipe.png\" isn't a regular file" },
+    };
+    for (const auto& test : cases) {
+        std::string descriptor = exported;
+        descriptor.replace(descriptor.find("spr_0.png"), 9, test.image);
+        qztest::WriteFile("out/modding/assets/spr.yaml", descriptor);
+        log.Clear();
+        EXPECT_NE(RunError(ExportType::Binary, true).find("can't read " + test.image), std::string::npos)
+            << log.Text();
+        EXPECT_TRUE(log.Has(spdlog::level::err, "Sprite modding: assets/spr: " + test.reason)) << log.Text();
+    }
+}
+
+TEST_F(SpriteRun, AnAdditiveSpriteLargerThanAFrameHoldsIsRefused) {
+    Place(Ci4().Bytes(), "additive");
+    Run(ExportType::Modding, false);
+    qztest::WriteFile("out/modding/assets/spr.yaml", "spr:\n  FormatCode: 3\n  Frames:\n    - ChunkCount: 1\n"
+                                                     "      Chunks: [{X: 32767, Y: 0}]\n");
+    WritePng("out/modding/assets/spr_0_0.png", 32767, 1);
+    AddToModdingIndex("assets/spr_0_0", "assets/spr_0_0.png");
+    EXPECT_NE(RunError(ExportType::Binary, true)
+                  .find("Sprite modding: additive sprite spr would be 65534 x 1 texels, more than a sprite frame "
+                        "holds"),
+              std::string::npos)
+        << log.Text();
+}
+
+TEST(PngSize, AHeaderOfMoreThan32767PixelsASideIsNoChunkSize) {
+    qztest::TempDir folder;
+    const auto write = [](uint32_t width, uint32_t height) {
+        const auto png = picturetest::AssemblePng({ { "IHDR", picturetest::IhdrData(width, height, 8, 3) } });
+        qztest::WriteFile("size.png", std::string(png.begin(), png.end()));
+    };
+    int32_t width = 0, height = 0;
+    write(32767, 2);
+    EXPECT_TRUE(QZ64::ReadPngSize("size.png", width, height));
+    EXPECT_EQ(width, 32767);
+    for (const auto& [w, h] : { std::pair<uint32_t, uint32_t> { 32768, 1 }, { 1, 0x7FFFFFFF }, { 0x80000000, 1 } }) {
+        write(w, h);
+        EXPECT_FALSE(QZ64::ReadPngSize("size.png", width, height)) << w << " x " << h;
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "factories/qz64/QZHeaderExporter.h"
 #include "factories/qz64/SpriteModding.h"
 #include "utils/ExtractorLog.h"
+#include "utils/ModdingFiles.h"
 #include "utils/YamlValues.h"
 
 #include <cstring>
@@ -51,7 +52,16 @@ struct ChunkSize {
 
 bool FindModdingPngSize(const std::string& name, int32_t& width, int32_t& height) {
     const std::string* file = FindModdingFile(name);
-    return file != nullptr && ReadPngSize((ModdingDirectory() / *file).string(), width, height);
+    if (file == nullptr) {
+        return false;
+    }
+    std::string reason;
+    const auto path = ResolveModdingFile(ModdingDirectory(), {}, *file, kMaxModdingFileBytes, reason);
+    if (!path) {
+        KINDREL_LOG_ERROR("Sprite modding: chunk picture {} is not read: {}", name, reason);
+        return false;
+    }
+    return ReadPngSize(path->string(), width, height);
 }
 
 // The size of the picture of chunk k of the sprite's only frame, when one is indexed.
@@ -61,16 +71,6 @@ std::optional<ChunkSize> FindChunkSize(const std::string& symbol, size_t k) {
         return std::nullopt;
     }
     return size;
-}
-
-bool ReadFileFromDirectory(const std::filesystem::path& directory, const std::string& name,
-                           std::vector<uint8_t>& bytes) {
-    std::ifstream in(directory / name, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
 }
 
 // The layout-only file's one frame: its chunk positions, checked against ChunkCount.
@@ -114,7 +114,7 @@ bool ReadPngSize(const std::string& path, int32_t& width, int32_t& height) {
     }
     width = static_cast<int32_t>(ReadBE32(head + 16));
     height = static_cast<int32_t>(ReadBE32(head + 20));
-    return width > 0 && height > 0;
+    return width > 0 && height > 0 && width <= INT16_MAX && height <= INT16_MAX;
 }
 
 std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse_modding(std::vector<uint8_t>& buffer,
@@ -129,11 +129,16 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse_modding(std::ve
         const std::string relative = indexed != nullptr               ? *indexed
                                      : Companion::Instance != nullptr ? Companion::Instance->GetCurrentFile()
                                                                       : std::string();
-        const std::filesystem::path directory = ModdingDirectory() / std::filesystem::path(relative).parent_path();
+        const std::filesystem::path directory = std::filesystem::path(relative).parent_path();
         auto read = std::make_shared<SpriteData>();
         std::string error;
         const auto reader = [&](const std::string& name, std::vector<uint8_t>& bytes) {
-            return ReadFileFromDirectory(directory, name, bytes);
+            std::string reason;
+            if (!ReadModdingFile(ModdingDirectory(), directory, name, bytes, reason)) {
+                KINDREL_LOG_ERROR("Sprite modding: {}: {}", vpath, reason);
+                return false;
+            }
+            return true;
         };
         if (!ReadSpriteYaml(std::string(buffer.begin(), buffer.end()), reader, *read, error)) {
             throw std::runtime_error(fmt::format("Sprite modding: {}: {}", vpath, error));
@@ -153,7 +158,7 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse_modding(std::ve
     size_t firstNew = 0;
     auto result = std::make_shared<SpriteData>();
     if (GetYamlValueOr(node, "additive", false)) {
-        int32_t width = 0, height = 0;
+        int64_t width = 0, height = 0;
         for (size_t k = 0; k < positions.size(); k++) {
             sizes[k] = FindChunkSize(symbol, k);
             if (!sizes[k]) {
@@ -161,8 +166,14 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse_modding(std::ve
                                  symbol, k);
             }
             const ChunkSize size = sizes[k].value_or(ChunkSize {});
-            width = std::max(width, positions[k].x + size.width);
-            height = std::max(height, positions[k].y + size.height);
+            width = std::max<int64_t>(width, int64_t { positions[k].x } + size.width);
+            height = std::max<int64_t>(height, int64_t { positions[k].y } + size.height);
+        }
+        // The frame's size is a signed 16-bit field of the sprite.
+        if (width > INT16_MAX || height > INT16_MAX) {
+            throw std::runtime_error(fmt::format(
+                "Sprite modding: additive sprite {} would be {} x {} texels, more than a sprite frame holds", symbol,
+                width, height));
         }
         if (width < 1 || height < 1) {
             throw std::runtime_error(

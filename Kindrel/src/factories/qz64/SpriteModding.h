@@ -27,7 +27,7 @@ std::string WriteSpriteLayoutYaml(const SpriteData& sprite, const std::string& s
 bool ReadSpriteYaml(const std::string& text, const SpriteFileReader& reader, SpriteData& sprite, std::string& error);
 
 // The size in a PNG file's header: true when its first 24 bytes hold the signature,
-// "IHDR" and a positive width and height.
+// "IHDR" and a width and height from 1 to 32767 (a sprite's sizes are 16-bit).
 bool ReadPngSize(const std::string& path, int32_t& width, int32_t& height);
 
 } // namespace QZ64

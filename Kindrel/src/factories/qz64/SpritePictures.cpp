@@ -35,6 +35,11 @@ int32_t ScalePivot(int16_t pivot, int32_t pictureSize, int16_t frameSize) {
     return static_cast<int32_t>(std::round(static_cast<double>(pivot) * pictureSize / frameSize));
 }
 
+// The texels of a chunk of the given size: none unless both sides are positive.
+int64_t TexelCount(int32_t width, int32_t height) {
+    return width > 0 && height > 0 ? int64_t { width } * height : 0;
+}
+
 // The picture one transparent black column wider.
 RgbaImage WidenedByOneColumn(const RgbaImage& picture) {
     RgbaImage wider { picture.width + 1, picture.height, {} };
@@ -86,7 +91,7 @@ SpriteChunk CutChunk(const TexelFormat& format, const std::vector<uint32_t>& gri
                      int32_t height) {
     SpriteChunk chunk { static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(width),
                         static_cast<int16_t>(height), std::vector<uint8_t>(TexelByteSize(format, width, height), 0) };
-    const int64_t count = std::max<int64_t>(0, int64_t { width } * height);
+    const int64_t count = TexelCount(width, height);
     for (int64_t t = 0; t < count; t++) {
         const int64_t column = x + t % width - originX;
         const int64_t row = y + t / width - originY;
@@ -153,7 +158,7 @@ void ChunkFrameImage(const TexelFormat& format, SpriteFrame& frame, const RgbaIm
 void ComputeFrameBounds(const TexelFormat& format, SpriteFrame& frame) {
     int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
     for (const SpriteChunk& chunk : frame.chunks) {
-        const int64_t count = std::max<int64_t>(0, int64_t { chunk.width } * chunk.height);
+        const int64_t count = TexelCount(chunk.width, chunk.height);
         for (int64_t t = 0; t < count; t++) {
             if (!IsTexelVisible(format, ReadTexel(format, chunk.texels, static_cast<size_t>(t)), frame.palette)) {
                 continue;
@@ -182,6 +187,9 @@ SpriteCanvas ComposeSpriteFrame(const TexelFormat& format, const SpriteFrame& fr
     int32_t right = frame.header.width;
     int32_t bottom = frame.header.height;
     for (const SpriteChunk& chunk : frame.chunks) {
+        if (TexelCount(chunk.width, chunk.height) == 0) {
+            continue;
+        }
         canvas.originX = std::min<int32_t>(canvas.originX, chunk.x);
         canvas.originY = std::min<int32_t>(canvas.originY, chunk.y);
         right = std::max<int32_t>(right, chunk.x + chunk.width);
@@ -196,7 +204,7 @@ SpriteCanvas ComposeSpriteFrame(const TexelFormat& format, const SpriteFrame& fr
     }
     canvas.cells.assign(static_cast<size_t>(canvas.width) * canvas.height, -1);
     for (const SpriteChunk& chunk : frame.chunks) {
-        const int64_t count = std::max<int64_t>(0, int64_t { chunk.width } * chunk.height);
+        const int64_t count = TexelCount(chunk.width, chunk.height);
         for (int64_t t = 0; t < count; t++) {
             const int64_t column = chunk.x + t % chunk.width - canvas.originX;
             const int64_t row = chunk.y + t / chunk.width - canvas.originY;

@@ -54,7 +54,8 @@ void ChunkFrameImage(const TexelFormat& format, SpriteFrame& frame, const RgbaIm
 // The frame's bounds of visible texels relative to its pivot; all 0 when none is.
 void ComputeFrameBounds(const TexelFormat& format, SpriteFrame& frame);
 
-// A frame's chunks laid onto one grid covering the frame and every chunk; -1 marks an
+// A frame's chunks laid onto one grid covering the frame and every chunk (a chunk
+// without texels, a side 0 or negative, takes no place); -1 marks an
 // empty cell. conflict tells that two chunks put different texels into one cell, or
 // that the grid would hold more than MaxDecodedPixels cells (it is then left empty).
 struct SpriteCanvas {

@@ -99,16 +99,18 @@ class SpriteWalk {
     size_t mFrames;
 };
 
-// The chunk header at cursor, its texels at the next multiple of 8; nothing when
-// either lies past the end.
+// The chunk header at cursor, its texels at the next multiple of 8; nothing, with the
+// fault, when the header lies past the end or a size is negative.
 struct ConsoleChunk {
     SpriteChunk chunk;
     uint64_t texelsAt;
     uint64_t end;
 };
 
-std::optional<ConsoleChunk> ReadChunkAt(const std::vector<uint8_t>& bytes, const TexelFormat& format, uint64_t cursor) {
+std::optional<ConsoleChunk> ReadChunkAt(const std::vector<uint8_t>& bytes, const TexelFormat& format, uint64_t cursor,
+                                        std::string& fault) {
     if (cursor + kChunkHeaderSize > bytes.size()) {
+        fault = fmt::format("lies past the end of its {} bytes", bytes.size());
         return std::nullopt;
     }
     ConsoleChunk read {
@@ -116,6 +118,10 @@ std::optional<ConsoleChunk> ReadChunkAt(const std::vector<uint8_t>& bytes, const
         AlignTo8(cursor + kChunkHeaderSize),
         0
     };
+    if (read.chunk.width < 0 || read.chunk.height < 0) {
+        fault = fmt::format("has a negative size, {} x {}", read.chunk.width, read.chunk.height);
+        return std::nullopt;
+    }
     read.end = read.texelsAt + TexelByteSize(format, read.chunk.width, read.chunk.height);
     return read;
 }
@@ -138,7 +144,7 @@ class RegisteringWalk {
         for (size_t i = 0; i < walk.FrameCount(); i++) {
             const auto at = walk.FramePosition(i);
             if (!at) {
-                return Stop(fmt::format("frame {}", i));
+                return Stop(fmt::format("frame {} lies past the end of its {} bytes", i, mBytes.size()));
             }
             const int16_t chunkCount = S16(mBytes, *at + 8);
             sprite.chunkCounts.push_back(static_cast<uint16_t>(chunkCount));
@@ -158,8 +164,9 @@ class RegisteringWalk {
                 cursor = palette + walk.PaletteBytes();
             }
             for (int16_t j = 0; j < chunkCount; j++) {
-                if (!Chunk(sprite, cursor, walk.Format(), prefix, j, mRegistering)) {
-                    return Stop(fmt::format("chunk {} of frame {}", j, i));
+                std::string fault;
+                if (!Chunk(sprite, cursor, walk.Format(), prefix, j, mRegistering, fault)) {
+                    return Stop(fmt::format("chunk {} of frame {} {}", j, i, fault));
                 }
             }
         }
@@ -167,17 +174,18 @@ class RegisteringWalk {
 
     void PlainPicture(SpriteData& sprite) {
         uint64_t cursor = kPlainPictureChunk;
-        if (!Chunk(sprite, cursor, GetTexelFormat(TexelKind::RGBA16), mSymbol + "_0_", 0, true)) {
-            Stop("its picture");
+        std::string fault;
+        if (!Chunk(sprite, cursor, GetTexelFormat(TexelKind::RGBA16), mSymbol + "_0_", 0, true, fault)) {
+            Stop("its picture " + fault);
         }
     }
 
   private:
     // Reads the chunk header at cursor, declares its texture and moves the cursor past
-    // its texels; false when the header lies past the end.
+    // its texels; false, with the fault, when the chunk cannot be read.
     bool Chunk(SpriteData& sprite, uint64_t& cursor, const TexelFormat& format, const std::string& prefix,
-               int16_t index, bool registering) {
-        const auto read = ReadChunkAt(mBytes, format, cursor);
+               int16_t index, bool registering, std::string& fault) {
+        const auto read = ReadChunkAt(mBytes, format, cursor, fault);
         if (!read) {
             return false;
         }
@@ -198,8 +206,8 @@ class RegisteringWalk {
         return true;
     }
 
-    void Stop(const std::string& part) const {
-        KINDREL_LOG_ERROR("Sprite {}: {} lies past the end of its {} bytes", mSymbol, part, mBytes.size());
+    void Stop(const std::string& fault) const {
+        KINDREL_LOG_ERROR("Sprite {}: {}", mSymbol, fault);
     }
 
     const std::vector<uint8_t>& mBytes;
@@ -238,7 +246,8 @@ std::shared_ptr<SpriteData> ReadConsoleSprite(const std::vector<uint8_t>& bytes)
             cursor = palette + walk.PaletteBytes();
         }
         for (int16_t j = 0; j < chunkCount; j++) {
-            auto read = ReadChunkAt(bytes, *format, cursor);
+            std::string fault;
+            auto read = ReadChunkAt(bytes, *format, cursor, fault);
             if (!read || read->end > bytes.size()) {
                 return nullptr;
             }
