@@ -97,4 +97,21 @@ TEST_F(AudioImport, OtherExtensionsAndUnreadableFilesAreRefused) {
     EXPECT_EQ(error, "");
 }
 
+TEST_F(AudioImport, AFileDecodingToMoreThanTheCapIsRefused) {
+    // Well-compressed silence can claim any length: the values are counted as they come.
+    constexpr int kChannels = 64;
+    const size_t frames = QZ64::MaxDecodedAudioValues / kChannels;
+    ASSERT_TRUE(WriteAudio("fits.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8000, kChannels,
+                           std::vector<float>(frames * kChannels, 0.0f)));
+    EXPECT_TRUE(QZ64::DecodeAudioFile("fits.wav", 8000, samples, error)) << error;
+    EXPECT_EQ(samples.size(), frames);
+
+    ASSERT_TRUE(WriteAudio("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8000, kChannels,
+                           std::vector<float>((frames + 1) * kChannels, 0.0f)));
+    samples = { 1 };
+    EXPECT_FALSE(QZ64::DecodeAudioFile("long.wav", 8000, samples, error));
+    EXPECT_EQ(error, "long.wav decodes to more than 16777216 values");
+    EXPECT_EQ(samples, std::vector<int16_t> { 1 });
+}
+
 } // namespace

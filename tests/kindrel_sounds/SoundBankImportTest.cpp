@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -213,11 +216,13 @@ TEST_F(SoundBankImport, RefusesWhatItCannotRead) {
     EXPECT_EQ(ImportError("Instruments: [").rfind("Soundfont: modding yaml is malformed: ", 0), 0u);
     EXPECT_EQ(ImportError("Instruments: [{Sounds: [gone]}]").rfind("Soundfont: cannot read gone.yaml: ", 0), 0u);
     qztest::WriteFile("a.yaml", "Sample: raw");
-    EXPECT_EQ(ImportError("Instruments: [{Sounds: [a]}]"), "Soundfont: a.bin is missing or malformed");
+    EXPECT_EQ(ImportError("Instruments: [{Sounds: [a]}]"),
+              "Soundfont: a.bin is missing or malformed: \"a.bin\" isn't there");
     WriteBytes("a.bin", Bytes(11, 0));
     EXPECT_EQ(ImportError("Instruments: [{Sounds: [a]}]"), "Soundfont: a.bin is missing or malformed");
     qztest::WriteFile("a.yaml", "Sample: RAW");
-    EXPECT_EQ(ImportError("Instruments: [{Sounds: [a]}]"), "Soundfont: a names sample 'RAW', which is not next to it");
+    EXPECT_EQ(ImportError("Instruments: [{Sounds: [a]}]"),
+              "Soundfont: a names sample 'RAW', which is not next to it: \"RAW\" isn't there");
     qztest::WriteFile("a.yaml", "Sample: a.ogg");
     qztest::WriteFile("a.ogg", "OggS");
     EXPECT_EQ(ImportError("Instruments: [{Sounds: [a]}]"),
@@ -231,6 +236,42 @@ TEST_F(SoundBankImport, RefusesWhatItCannotRead) {
     EXPECT_NE(ImportError("Instruments: [{Sounds: [a]}]").find("'Start'"), std::string::npos);
     qztest::WriteFile("a.yaml", "Envelope: {AttackTime: 1}");
     EXPECT_NE(ImportError("Instruments: [{Sounds: [a]}]").find("'AttackVolume'"), std::string::npos);
+}
+
+TEST_F(SoundBankImport, FilesOutsideTheBanksFolderAreNotRead) {
+    qztest::WriteFile("a.yaml", "Sample: raw");
+    WriteBytes("a.bin", SideFile({}, {}, Bytes(9, 1)));
+    std::filesystem::create_directory("bank");
+    const auto importFrom = [](const std::string& text) {
+        try {
+            QZ64::ImportSoundfontModding(Bytes(text.begin(), text.end()), "bank");
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+        return std::string("(accepted)");
+    };
+    EXPECT_EQ(importFrom("Instruments: [{Sounds: [../a]}]"),
+              "Soundfont: cannot read ../a.yaml: \"../a.yaml\" lies outside the modding folder");
+    EXPECT_EQ(importFrom("Instruments: [{Sounds: [" + std::filesystem::absolute("a").string() + "]}]"),
+              "Soundfont: cannot read " + std::filesystem::absolute("a.yaml").string() + ": \"" +
+                  std::filesystem::absolute("a.yaml").string() + "\" lies outside the modding folder");
+
+    std::filesystem::create_symlink(std::filesystem::absolute("a.yaml"), "bank/b.yaml");
+    EXPECT_EQ(importFrom("Instruments: [{Sounds: [b]}]"),
+              "Soundfont: cannot read b.yaml: \"b.yaml\" leads outside the modding folder");
+
+    ASSERT_EQ(mkfifo("bank/c.yaml", 0600), 0);
+    EXPECT_EQ(importFrom("Instruments: [{Sounds: [c]}]"),
+              "Soundfont: cannot read c.yaml: \"c.yaml\" isn't a regular file");
+
+    qztest::WriteFile("bank/d.yaml", "Sample: /dev/zero");
+    EXPECT_EQ(importFrom("Instruments: [{Sounds: [d]}]"),
+              "Soundfont: d names sample '/dev/zero', which is not next to it: \"/dev/zero\" lies outside the "
+              "modding folder");
+    ASSERT_EQ(mkfifo("bank/e.wav", 0600), 0);
+    qztest::WriteFile("bank/e.yaml", "Sample: e.wav");
+    EXPECT_EQ(importFrom("Instruments: [{Sounds: [e]}]"),
+              "Soundfont: e names sample 'e.wav', which is not next to it: \"e.wav\" isn't a regular file");
 }
 
 } // namespace

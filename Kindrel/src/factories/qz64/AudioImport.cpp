@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <sndfile.h>
 #include <strings.h>
 
@@ -22,23 +23,33 @@ int16_t ToSample(float value) {
     return static_cast<int16_t>(std::min(std::trunc(scaled), 32767.0f));
 }
 
+enum class ReadOutcome { Read, Unreadable, TooLong };
+
 // Every frame of the file as interleaved floats, read in blocks so that a header
-// promising more frames than the file holds costs nothing.
-bool ReadAllFrames(const std::string& path, std::vector<float>& frames, SF_INFO& info) {
+// promising more frames than the file holds costs nothing, and no more than
+// MaxDecodedAudioValues of them, however well a file of silence compresses.
+ReadOutcome ReadAllFrames(const std::string& path, std::vector<float>& frames, SF_INFO& info) {
     info = {};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
-        return false;
+        return ReadOutcome::Unreadable;
     }
+    ReadOutcome outcome = ReadOutcome::Read;
     if (info.channels > 0 && info.samplerate > 0) {
         constexpr sf_count_t kBlockFrames = 4096;
         std::vector<float> block(static_cast<size_t>(kBlockFrames) * static_cast<size_t>(info.channels));
         for (sf_count_t read; (read = sf_readf_float(file, block.data(), kBlockFrames)) > 0;) {
-            frames.insert(frames.end(), block.begin(), block.begin() + read * info.channels);
+            const uint64_t values = static_cast<uint64_t>(read) * static_cast<uint64_t>(info.channels);
+            if (frames.size() + values > MaxDecodedAudioValues) {
+                outcome = ReadOutcome::TooLong;
+                frames.clear();
+                break;
+            }
+            frames.insert(frames.end(), block.begin(), block.begin() + static_cast<ptrdiff_t>(values));
         }
     }
     sf_close(file);
-    return true;
+    return outcome;
 }
 
 } // namespace
@@ -86,7 +97,12 @@ bool DecodeAudioFile(const std::string& path, int32_t targetRate, std::vector<in
     }
     std::vector<float> frames;
     SF_INFO info {};
-    if (!ReadAllFrames(path, frames, info) || frames.empty() || info.channels <= 0 || info.samplerate <= 0) {
+    const ReadOutcome outcome = ReadAllFrames(path, frames, info);
+    if (outcome == ReadOutcome::TooLong) {
+        error = fmt::format("{} decodes to more than {} values", path, MaxDecodedAudioValues);
+        return false;
+    }
+    if (outcome == ReadOutcome::Unreadable || frames.empty() || info.channels <= 0 || info.samplerate <= 0) {
         error = "could not decode " + path;
         return false;
     }

@@ -8,10 +8,15 @@
 
 namespace QZ64 {
 
+// The most values (frames times channels) a decoded file may give: about three minutes
+// of stereo at 48 kHz, far longer than any sound of a bank.
+constexpr uint64_t MaxDecodedAudioValues = uint64_t { 1 } << 24;
+
 // True when the file gave at least one sample, then in out. False with error set to
 // "unsupported audio format (use .wav, .mp3 or .flac)" for another extension, or
 // "could not decode <path>" when the file does not open or decode or reports no
-// frames, channels or rate; out then stays as it was. A decoded file always replaces
+// frames, channels or rate, or "<path> decodes to more than <n> values" past
+// MaxDecodedAudioValues; out then stays as it was. A decoded file always replaces
 // out, also when the conversion gave no sample (a target rate of 0).
 bool DecodeAudioFile(const std::string& path, int32_t targetRate, std::vector<int16_t>& out, std::string& error);
 

@@ -177,10 +177,9 @@ void CtlWalker::WalkAdpcmBook(SoundfontData& data, uint32_t offset) const {
                        SoundfontAdpcmBook { order, predictors, ReadShorts(at + 8, static_cast<size_t>(count)) });
 }
 
-SoundfontData ParseSoundfontCtl(const uint8_t* ctl, size_t length) {
+SoundfontData WalkSoundfontCtl(const uint8_t* ctl, size_t length) {
     SoundfontData data;
-    data.ctl.assign(ctl, ctl + length);
-    const CtlWalker walker(data.ctl.data(), data.ctl.size());
+    const CtlWalker walker(ctl, length);
     walker.RequireCtlBytes(4, 0, "ALBankFile header");
     data.revision = ReadBE16(ctl);
     const int16_t count = static_cast<int16_t>(ReadBE16(ctl + 2));
@@ -192,6 +191,12 @@ SoundfontData ParseSoundfontCtl(const uint8_t* ctl, size_t length) {
     for (uint32_t bank : data.banks) {
         walker.WalkBank(data, bank);
     }
+    return data;
+}
+
+SoundfontData ParseSoundfontCtl(const uint8_t* ctl, size_t length) {
+    SoundfontData data = WalkSoundfontCtl(ctl, length);
+    data.ctl.assign(ctl, ctl + length);
     return data;
 }
 

@@ -16,6 +16,9 @@ namespace QZ64 {
 // runs past the end, a count or length is negative, a wave table is not ADPCM, a
 // book's order or predictor count is not positive, or a bank has percussion.
 SoundfontData ParseSoundfontCtl(const uint8_t* ctl, size_t length);
+// The same walk without the copy of the bytes (ctl stays empty), for testing places
+// of the ROM that may hold a bank file.
+SoundfontData WalkSoundfontCtl(const uint8_t* ctl, size_t length);
 
 // The end of the sample data: the largest base + length of the wave tables, 0 when
 // there is none.

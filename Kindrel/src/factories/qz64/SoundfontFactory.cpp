@@ -35,7 +35,7 @@ bool IsPlausibleBankFile(const uint8_t* bytes, size_t length) {
         return false;
     }
     try {
-        return SoundfontSampleEnd(ParseSoundfontCtl(bytes, length)) != 0;
+        return SoundfontSampleEnd(WalkSoundfontCtl(bytes, length)) != 0;
     } catch (const std::exception&) {
         return false;
     }

@@ -3,11 +3,10 @@
 #include "factories/qz64/AdpcmCodec.h"
 #include "factories/qz64/AudioImport.h"
 #include "utils/ExtractorLog.h"
+#include "utils/ModdingFiles.h"
 #include "utils/YamlValues.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 
@@ -97,9 +96,23 @@ struct SoundSample {
     std::vector<uint8_t> bytes;
 };
 
-SoundSample ReadRawSample(const std::filesystem::path& directory, const std::string& name) {
+// The bytes of a file the bank's files name, inside the bank's folder.
+std::vector<uint8_t> ReadBankFile(const BankImport& bank, const std::string& name) {
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!ReadModdingFile(bank.directory, {}, name, bytes, reason)) {
+        Fail("cannot read " + name + ": " + reason);
+    }
+    return bytes;
+}
+
+SoundSample ReadRawSample(const BankImport& bank, const std::string& name) {
     SoundSample sample;
-    const std::vector<uint8_t> side = ReadFileBytes(directory / (name + ".bin"));
+    std::vector<uint8_t> side;
+    std::string reason;
+    if (!ReadModdingFile(bank.directory, {}, name + ".bin", side, reason)) {
+        Fail(name + ".bin is missing or malformed: " + reason);
+    }
     if (side.empty() || !ParseSampleSideFile(side, sample.book, sample.loopState, sample.bytes)) {
         Fail(name + ".bin is missing or malformed");
     }
@@ -109,11 +122,14 @@ SoundSample ReadRawSample(const std::filesystem::path& directory, const std::str
 SoundSample EncodeAudioSample(BankImport& bank, const YAML::Node& file, const std::string& name,
                               const std::string& audio, SoundfontEnvelope& envelope) {
     const size_t slash = name.find_last_of("/\\");
-    const std::filesystem::path path =
-        bank.directory / (slash == std::string::npos ? std::string() : name.substr(0, slash)) / audio;
-    if (!std::filesystem::exists(path)) {
-        Fail(name + " names sample '" + audio + "', which is not next to it");
+    std::string reason;
+    const auto found =
+        ResolveModdingFile(bank.directory, slash == std::string::npos ? std::string() : name.substr(0, slash), audio,
+                           kMaxModdingFileBytes, reason);
+    if (!found) {
+        Fail(name + " names sample '" + audio + "', which is not next to it: " + reason);
     }
+    const std::filesystem::path& path = *found;
     SoundfontKeyMap keyMap;
     keyMap.bytes[4] = ByteOr(file, "KeyBase", 60);
     keyMap.bytes[5] = ByteOr(file, "Detune", 0);
@@ -176,8 +192,9 @@ SoundfontEnvelope ReadEnvelope(const YAML::Node& file) {
 
 uint32_t ImportSound(BankImport& bank, const std::string& name) {
     YAML::Node file;
+    const std::vector<uint8_t> text = ReadBankFile(bank, name + ".yaml");
     try {
-        file = YAML::LoadFile((bank.directory / (name + ".yaml")).string());
+        file = YAML::Load(std::string(text.begin(), text.end()));
     } catch (const YAML::Exception& error) {
         Fail("cannot read " + name + ".yaml: " + error.what());
     }
@@ -186,7 +203,7 @@ uint32_t ImportSound(BankImport& bank, const std::string& name) {
         GetYamlEntry(file, "Sample").IsDefined() ? GetYamlEntry(file, "Sample").as<std::string>() : "raw";
     SoundSample sample;
     if (source == "raw") {
-        sample = ReadRawSample(bank.directory, name);
+        sample = ReadRawSample(bank, name);
         ++bank.verbatim;
     } else {
         sample = EncodeAudioSample(bank, file, name, source, envelope);
@@ -277,14 +294,6 @@ uint32_t ImportInstrument(BankImport& bank, const YAML::Node& entry) {
 int32_t GetYamlIntOr(const YAML::Node& node, const std::string& key, int32_t fallback) {
     const YAML::Node value = GetYamlEntry(node, key);
     return value.IsDefined() ? value.as<int32_t>() : fallback;
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return {};
-    }
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 bool ParseSampleSideFile(const std::vector<uint8_t>& bytes, SoundfontAdpcmBook& book, std::vector<int16_t>& loopState,

@@ -18,7 +18,8 @@ namespace QZ64 {
 // Throws std::runtime_error ("Soundfont: ...") for a malformed bank file, a sound file
 // that does not load, a missing or truncated side file, a missing or undecodable audio
 // file; other malformed values raise the YAML library's errors. directory holds the
-// sound files.
+// sound files: a name that leads outside it, or to anything but a regular file, is
+// refused like a missing file.
 std::shared_ptr<SoundfontData> ImportSoundfontModding(const std::vector<uint8_t>& bankFile,
                                                       const std::filesystem::path& directory);
 
@@ -35,9 +36,6 @@ int32_t KeyMapSampleRate(uint32_t rate, const SoundfontKeyMap* keyMap);
 // Cuts silence (magnitude up to 512) from both ends, keeping 2 ms of margin; the
 // seconds cut at each end go to cutStart and cutEnd. An all-silent sample stays.
 void TrimSampleSilence(std::vector<int16_t>& samples, int32_t rate, double& cutStart, double& cutEnd);
-
-// The file's bytes; empty when it cannot be opened.
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 
 // node[key] as a 32-bit integer, or fallback when the key is absent.
 int32_t GetYamlIntOr(const YAML::Node& node, const std::string& key, int32_t fallback);
