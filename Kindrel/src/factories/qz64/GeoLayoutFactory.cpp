@@ -4,6 +4,7 @@
 #include "factories/qz64/QZHeaderExporter.h"
 #include "streams/BinaryWriter.h"
 #include "utils/Decompressor.h"
+#include "utils/ExtractorLog.h"
 #include "utils/YamlValues.h"
 
 #include <algorithm>
@@ -105,8 +106,15 @@ ExportResult GeoLayoutCodeExporter::Export(std::ostream&, std::shared_ptr<IParse
 ExportResult GeoLayoutModdingExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
                                               std::string& entryName, YAML::Node& node, std::string*) {
     const std::string symbol = GetYamlValueOr(node, "symbol", entryName);
+    std::string text;
+    try {
+        text = GeoLayoutToYaml(static_cast<const GeoLayoutData&>(*data), symbol);
+    } catch (const std::length_error& tooLong) {
+        KINDREL_LOG_ERROR("[QZ64:GEO] {}: no modding file written: {}", symbol, tooLong.what());
+        return std::nullopt;
+    }
     entryName += ".yaml";
-    write << GeoLayoutToYaml(static_cast<const GeoLayoutData&>(*data), symbol);
+    write << text;
     return std::nullopt;
 }
 

@@ -29,7 +29,7 @@ class GeoLayoutCodeExporter : public BaseExporter {
 
 // The layout as a YAML tree of named commands with their fields and child lists, in a
 // file named after the entry plus ".yaml"; its top key is the node's "symbol" or else
-// the entry name.
+// the entry name. A layout too large for the file is logged and nothing is written.
 class GeoLayoutModdingExporter : public BaseExporter {
   public:
     ExportResult Export(std::ostream& write, std::shared_ptr<IParsedData> data, std::string& entryName,
@@ -62,7 +62,10 @@ std::shared_ptr<GeoLayoutData> ReadGeoLayout(const std::vector<uint8_t>& bytes, 
 std::vector<uint8_t> GeoLayoutImage(const GeoLayoutData& layout);
 
 // The modding file's text, and the layout read back from one (throws the modding
-// error of the first problem, "<context>: <message>").
+// error of the first problem, "<context>: <message>"; a file that lays out more than
+// kGeoMaxCommands commands or 16 MiB is refused). The text holds no references: a
+// chain reached from several commands is written out at each, so writing throws
+// std::length_error past kGeoMaxCommands commands written.
 std::string GeoLayoutToYaml(const GeoLayoutData& layout, const std::string& symbol);
 std::shared_ptr<GeoLayoutData> GeoLayoutFromYaml(const std::vector<uint8_t>& bytes, const std::string& symbol);
 

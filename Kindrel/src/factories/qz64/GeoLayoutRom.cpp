@@ -5,31 +5,41 @@
 #include "utils/ExtractorLog.h"
 
 #include <stdexcept>
+#include <unordered_set>
 
 namespace QZ64 {
 
 namespace {
 
-// The commands read on the way to a chain position, newest first, shared between the
-// chains that branch off the same way.
-struct Visit {
-    uint32_t position;
-    std::shared_ptr<const Visit> before;
-};
-
+// A chain waiting to be walked, with the number of commands on the way to it.
 struct PendingChain {
     uint32_t position;
-    std::shared_ptr<const Visit> way;
+    size_t depth;
 };
 
-bool OnTheWay(const std::shared_ptr<const Visit>& way, uint32_t position) {
-    for (const Visit* visit = way.get(); visit != nullptr; visit = visit->before.get()) {
-        if (visit->position == position) {
-            return true;
+// The positions of the commands on the way to the chain being walked, with a set of
+// them for the cycle check. The walk is depth first, so a chain taken from the stack
+// of pending chains lies on a way that is a beginning of the current one: cutting the
+// way back to its depth keeps the whole walk linear.
+class Way {
+  public:
+    void CutTo(size_t depth) {
+        while (mPositions.size() > depth) {
+            mOnTheWay.erase(mPositions.back());
+            mPositions.pop_back();
         }
     }
-    return false;
-}
+    bool Holds(uint32_t position) const { return mOnTheWay.contains(position); }
+    void Add(uint32_t position) {
+        mPositions.push_back(position);
+        mOnTheWay.insert(position);
+    }
+    size_t Depth() const { return mPositions.size(); }
+
+  private:
+    std::vector<uint32_t> mPositions;
+    std::unordered_set<uint32_t> mOnTheWay;
+};
 
 GeoValue ReadGeoValue(QLN::BinaryReader& reader, GeoKind kind) {
     switch (kind) {
@@ -60,14 +70,16 @@ class GeoWalk {
 
     std::shared_ptr<GeoLayoutData> Run() {
         auto layout = std::make_shared<GeoLayoutData>();
-        std::vector<PendingChain> pending { { 0, nullptr } };
+        std::vector<PendingChain> pending { { 0, 0 } };
+        Way way;
         while (!pending.empty()) {
             const PendingChain top = pending.back();
             const uint32_t at = top.position;
             if (at + uint64_t { 8 } > mSize) {
                 break;
             }
-            if (OnTheWay(top.way, at)) {
+            way.CutTo(top.depth);
+            if (way.Holds(at)) {
                 KINDREL_LOG_ERROR("[QZ64:GEO] {}: the command at 0x{:X} leads back to itself, the walk ends there",
                                   mName, at);
                 break;
@@ -78,11 +90,11 @@ class GeoWalk {
             }
             Seek(at);
             GeoCommand command { mReader.ReadUInt32(), mReader.ReadUInt32(), {}, at };
-            const auto way = std::make_shared<const Visit>(Visit { at, top.way });
+            way.Add(at);
             if (command.next == 0) {
                 pending.pop_back();
             } else {
-                pending.back() = { at + command.next, way };
+                pending.back() = { at + command.next, way.Depth() };
             }
             if (command.opcode > kGeoLastOpcode) {
                 throw std::runtime_error("QZ64::GeoLayoutFactory: Unknown OpCode Found " +
@@ -97,7 +109,7 @@ class GeoWalk {
             for (const size_t slot : GeoChildSlots(command)) {
                 const int64_t child = GeoValueNumber(command.values[slot]);
                 if (child != 0) {
-                    pending.push_back({ at + static_cast<uint32_t>(child), way });
+                    pending.push_back({ at + static_cast<uint32_t>(child), way.Depth() });
                 }
             }
             layout->commands.push_back(std::move(command));

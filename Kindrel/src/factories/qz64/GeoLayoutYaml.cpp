@@ -17,10 +17,27 @@ namespace QZ64 {
 namespace {
 
 constexpr size_t kMaxGeoDepth = 64;
+// The largest layout image a modding file may lay out.
+constexpr uint64_t kMaxGeoImageBytes = uint64_t { 16 } << 20;
 constexpr uint32_t kMaxSelectorOptions = 65535;
 constexpr uint32_t kMaxIds = 255;
 
 using CommandsByPosition = std::map<uint32_t, const GeoCommand*>;
+
+// The commands the file holds so far: a chain reached from several places is written
+// out at each of them, so the count is kept against kGeoMaxCommands.
+struct EmitBudget {
+    size_t written = 0;
+
+    void Take() {
+        if (++written > kGeoMaxCommands) {
+            throw std::length_error(fmt::format(
+                "the modding file would hold more than {} commands (chains shared between several places are "
+                "written out at each)",
+                kGeoMaxCommands));
+        }
+    }
+};
 
 bool HasOneChildField(const GeoCommand& command) {
     return command.opcode != kGeoSelector && GeoFixedChildCount(command.opcode) == 1;
@@ -37,6 +54,30 @@ const GeoValue& Checked(const GeoValue& value, GeoKind kind) {
         throw std::bad_variant_access();
     }
     return value;
+}
+
+// Counts the commands the chain at start is written with, as EmitGeoChain walks it,
+// before anything is written.
+void CountGeoChain(const CommandsByPosition& commands, uint32_t start, size_t depth, EmitBudget& budget) {
+    uint32_t position = start;
+    for (size_t i = 0; depth < kMaxGeoDepth && i < commands.size(); i++) {
+        const auto found = commands.find(position);
+        if (found == commands.end()) {
+            return;
+        }
+        const GeoCommand& command = *found->second;
+        budget.Take();
+        for (const size_t slot : GeoChildSlots(command)) {
+            const int64_t child = GeoValueNumber(command.values.at(slot));
+            if (child != 0) {
+                CountGeoChain(commands, command.offset + static_cast<uint32_t>(child), depth + 1, budget);
+            }
+        }
+        if (command.next == 0) {
+            return;
+        }
+        position += command.next;
+    }
 }
 
 void EmitNumbers(YAML::Emitter& out, const char* key, const GeoCommand& command, size_t from, GeoKind kind) {
@@ -274,10 +315,15 @@ uint32_t LayoutGeoChain(const YAML::Node& list, uint32_t position, std::vector<G
             }
         }
 
-        uint32_t end = position + (GeoCommandSize(command) + 7) / 8 * 8;
-        if (command.opcode == kGeoSkinning) {
-            end += 8;
+        if (commands.size() >= kGeoMaxCommands) {
+            ThrowModdingError(itemContext, fmt::format("makes the layout longer than {} commands", kGeoMaxCommands));
         }
+        const uint64_t wideEnd =
+            uint64_t { position } + (GeoCommandSize(command) + 7) / 8 * 8 + (command.opcode == kGeoSkinning ? 8 : 0);
+        if (wideEnd > kMaxGeoImageBytes) {
+            ThrowModdingError(itemContext, fmt::format("makes the layout larger than {} bytes", kMaxGeoImageBytes));
+        }
+        uint32_t end = static_cast<uint32_t>(wideEnd);
         command.offset = position;
         const size_t index = commands.size();
         commands.push_back(std::move(command));
@@ -311,6 +357,8 @@ std::string GeoLayoutToYaml(const GeoLayoutData& layout, const std::string& symb
     YAML::Emitter out;
     out.SetIndent(2);
     out << YAML::BeginMap << YAML::Key << symbol << YAML::Value;
+    EmitBudget budget;
+    CountGeoChain(commands, 0, 0, budget);
     EmitGeoChain(out, commands, 0, 0);
     out << YAML::EndMap;
     return out.c_str();
