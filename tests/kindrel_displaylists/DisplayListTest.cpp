@@ -150,6 +150,39 @@ TEST_F(DisplayListExtraction, ACountKeepsThatManyCommandsButRegistersTheNext) {
     EXPECT_TRUE(entries.contains("dl/dl_seg6_gfx_1000"));
 }
 
+TEST_F(DisplayListExtraction, SubListsNestDeeperThan64ListsAreNotFollowed) {
+    // List i at 16 i calls list i + 1; the last one only ends.
+    constexpr uint32_t kLists = 100;
+    for (uint32_t i = 0; i + 1 < kLists; i++) {
+        rom.Words(16 * i, { 0xDE000000, 0x06000000 + 16 * (i + 1), kEnd2, 0 });
+    }
+    rom.Words(16 * (kLists - 1), { kEnd2, 0 });
+    Run("list: {type: GFX, offset: 0x06000000}\n");
+
+    EXPECT_TRUE(entries.contains("dl/dl_seg6_gfx_3F0")) << log.Text();
+    EXPECT_FALSE(entries.contains("dl/dl_seg6_gfx_400"));
+    EXPECT_TRUE(log.Has(spdlog::level::err,
+                        "DL at 0x60003F0: 1 list call(s) nest deeper than 64 lists and are not followed"))
+        << log.Text();
+}
+
+TEST_F(DisplayListExtraction, ListsStartingInsideEachOtherReadABoundedNumberOfCommands) {
+    // List i at 8 i calls list i + 1 and goes on into it: each list reads all the rest.
+    constexpr uint32_t kLists = 800;
+    for (uint32_t i = 0; i < kLists; i++) {
+        rom.Words(8 * i, { 0xDE000000, 0x06000000 + 8 * (i + 1) });
+    }
+    rom.Words(8 * kLists, { kEnd2, 0 });
+    // Declarations only: the run walks every list without writing its commands.
+    rom.WriteSource("list: {type: GFX, offset: 0x06000000}\n");
+    rom.Run(QZ64::ExportType::Header);
+
+    EXPECT_GT(log.CountContaining(spdlog::level::err, "the lists reached from one list read more than 262144 "
+                                                      "commands; this one ends here"),
+              0u)
+        << log.Text().substr(0, 2000);
+}
+
 TEST_F(DisplayListExtraction, SubListsInAnotherSegmentAreNotRegistered) {
     rom.Words(0, { 0xDE000000, 0x05000040, kEnd2, 0 });
     Run("list: {type: GFX, offset: 0x06000000}\n");

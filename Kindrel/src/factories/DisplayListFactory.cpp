@@ -43,6 +43,28 @@ uint32_t VertexCount(uint32_t w0) {
     }
 }
 
+// The walks in progress on this thread: a sub-list is walked inside the list that
+// calls it, so the nesting is held to kMaxDisplayListNesting, and all the lists one
+// outermost walk reaches read at most kMaxDisplayListCommandsPerWalk commands
+// together (lists that start inside one another would otherwise each read the rest).
+struct NestedWalks {
+    size_t depth = 0;
+    uint64_t commandsRead = 0;
+};
+thread_local NestedWalks nestedWalks;
+
+class NestedWalk {
+  public:
+    NestedWalk() {
+        if (nestedWalks.depth++ == 0) {
+            nestedWalks.commandsRead = 0;
+        }
+    }
+    ~NestedWalk() { nestedWalks.depth--; }
+    NestedWalk(const NestedWalk&) = delete;
+    NestedWalk& operator=(const NestedWalk&) = delete;
+};
+
 bool Holds(const YAML::Node& node, uint32_t address, bool inclusiveEnd) {
     const uint64_t start = node["offset"].as<uint32_t>();
     const uint64_t end = start + static_cast<uint64_t>(node["count"].as<uint32_t>()) * kVtxSize;
@@ -128,10 +150,23 @@ std::optional<std::shared_ptr<IParsedData>> DListFactory::parse(std::vector<uint
     reader.SetEndianness(QLN::Big);
 
     const uint8_t endOpcode = GfxOpcode("G_ENDDL");
+    const uint8_t callOpcode = GfxOpcode("G_DL");
+    const uint8_t moveOpcode = GfxOpcode("G_MOVEMEM");
+    const uint8_t vertexOpcode = GfxOpcode("G_VTX");
+    const NestedWalk nested;
+    size_t unfollowed = 0;
     std::vector<uint32_t> words;
     uint64_t kept = 0;
     bool walking = true;
     while (walking) {
+        if (++nestedWalks.commandsRead > kMaxDisplayListCommandsPerWalk) {
+            KINDREL_LOG_ERROR("DL at 0x{:X}: the lists reached from one list read more than {} commands; this one "
+                              "ends here",
+                              listOffset, kMaxDisplayListCommandsPerWalk);
+            words.push_back(static_cast<uint32_t>(endOpcode) << 24);
+            words.push_back(0);
+            break;
+        }
         if (reader.GetPosition() + 8 > chunk.size) {
             KINDREL_LOG_WARN("DL at 0x{:X} ran off the end of its buffer without G_ENDDL; truncating", listOffset);
             words.push_back(static_cast<uint32_t>(endOpcode) << 24);
@@ -145,25 +180,27 @@ std::optional<std::shared_ptr<IParsedData>> DListFactory::parse(std::vector<uint
         if (op == endOpcode) {
             walking = false;
         }
-        if (op == GfxOpcode("G_DL")) {
+        if (op == callOpcode) {
             if ((w0 >> 16) & 1) {
                 KINDREL_LOG_INFO("Branch List Command Found");
                 walking = false;
             }
-            if ((listOffset >> 24) == (w1 >> 24)) {
+            if ((listOffset >> 24) == (w1 >> 24) && nestedWalks.depth >= kMaxDisplayListNesting) {
+                unfollowed++;
+            } else if ((listOffset >> 24) == (w1 >> 24)) {
                 YAML::Node sub;
                 sub["type"] = "GFX";
                 sub["offset"] = w1;
                 driver.AddAsset(sub);
             }
         }
-        if (op == GfxOpcode("G_MOVEMEM") && MovesLight(w0)) {
+        if (op == moveOpcode && MovesLight(w0)) {
             YAML::Node lights;
             lights["type"] = "LIGHTS";
             lights["offset"] = w1;
             driver.AddAsset(lights);
         }
-        if (op == GfxOpcode("G_VTX")) {
+        if (op == vertexOpcode) {
             RegisterVertices(w0, w1);
         }
 
@@ -175,6 +212,10 @@ std::optional<std::shared_ptr<IParsedData>> DListFactory::parse(std::vector<uint
         }
         words.push_back(w0);
         words.push_back(w1);
+    }
+    if (unfollowed != 0) {
+        KINDREL_LOG_ERROR("DL at 0x{:X}: {} list call(s) nest deeper than {} lists and are not followed", listOffset,
+                          unfollowed, kMaxDisplayListNesting);
     }
     return std::make_shared<DListData>(std::move(words));
 }

@@ -41,6 +41,12 @@ std::optional<FoundVtx> SearchVtx(uint32_t address);
 
 // Keys: "offset" (required), "count" (the most commands kept), "symbol". A list that
 // reaches the end of its region without an end command is ended there, with a warning.
+// A sub-list is walked inside the list that calls it, at most kMaxDisplayListNesting
+// lists deep (a deeper call is logged and not followed); a list and all the lists it
+// reaches read at most kMaxDisplayListCommandsPerWalk commands together, past which
+// the list being read is ended where it stands, with an error.
+inline constexpr size_t kMaxDisplayListNesting = 64;
+inline constexpr uint64_t kMaxDisplayListCommandsPerWalk = uint64_t { 1 } << 18;
 class DListFactory : public BaseFactory {
   public:
     std::optional<std::shared_ptr<IParsedData>> parse(std::vector<uint8_t>& buffer, YAML::Node& node) override;
