@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 
 #include <algorithm>
+#include <sstream>
 #include <tuple>
 
 namespace {
@@ -89,7 +90,7 @@ TEST(MidiImport, RefusesFilesItCannotReadWithAClearMessage) {
     }
 }
 
-TEST(MidiImport, PairsNoteOffsWithTheMostRecentNoteOfTheirKey) {
+TEST(MidiImport, PairsNoteOffsWithTheEarliestSoundingNoteOfTheirKey) {
     std::vector<MidiImportEvent> events = {
         { 10, 0, 1, SequenceEventKind::ChannelMessage, 0x91, 60, 100 },
         { 20, 1, 1, SequenceEventKind::ChannelMessage, 0x91, 60, 100 },
@@ -101,8 +102,8 @@ TEST(MidiImport, PairsNoteOffsWithTheMostRecentNoteOfTheirKey) {
     };
     QZ64::PairMidiNotes(events);
     ASSERT_EQ(events.size(), 5u);
-    EXPECT_EQ(events[0].value, 30u);  // from 10, closed at 40
-    EXPECT_EQ(events[1].value, 10u);  // from 20, closed at 30
+    EXPECT_EQ(events[0].value, 20u);  // from 10, closed at 30
+    EXPECT_EQ(events[1].value, 20u);  // from 20, closed at 40
     EXPECT_EQ(events[2].value, 910u); // open: to the last tick
     EXPECT_EQ(events[3].value, 1u);   // open at the last tick
     EXPECT_EQ(events[4].kind, SequenceEventKind::Tempo);
@@ -251,9 +252,10 @@ std::vector<std::vector<TimedEvent>> Timeline(const QZ64::MusicData& music) {
 }
 
 TEST(MidiImport, ExportThenImportGivesTheSameNotesLengthsAndTempos) {
+    // The run (0xFE) repeats the second note, delta and all.
     const Bytes original = MakeSequence(
         { { 0, { 0x00, 0xFF, 0x51, 0x07, 0xA1, 0x20, 0x00, 0x90, 0x3C, 0x40, 0x60, 0x60, 0x3E, 0x41, 0x00,
-                 0xFE, 0x00, 0x05, 0x05, 0x00, 0xFF, 0x51, 0x06, 0x1A, 0x80, 0x00, 0xFF, 0x2F } },
+                 0xFE, 0x00, 0x04, 0x04, 0x00, 0xFF, 0x51, 0x06, 0x1A, 0x80, 0x00, 0xFF, 0x2F } },
           { 1, { 0x00, 0xC1, 0x05, 0x30, 0x91, 0x30, 0x50, 0x81, 0x00, 0x10, 0x91, 0x32, 0x50, 0x00, 0x00, 0xFF,
                  0x2F } } },
         480);
@@ -266,6 +268,98 @@ TEST(MidiImport, ExportThenImportGivesTheSameNotesLengthsAndTempos) {
     EXPECT_EQ(decoded->division, 480u);
     EXPECT_EQ(Timeline(*decoded), Timeline(*parsed));
     EXPECT_FALSE(Timeline(*parsed)[0].empty());
+}
+
+TEST(MidiImport, OverlappingNotesOfOneKeyKeepTheirLengths) {
+    // Two notes of key 60: the first from 0 for 96 ticks, the second from 48 for 96.
+    const Bytes file = File(0, 96,
+                            { Chunk(Join({ { 0x00, 0x90, 60, 100 },
+                                           { 0x30, 0x90, 60, 90 },
+                                           { 0x30, 0x80, 60, 0 },
+                                           { 0x30, 0x80, 60, 0 },
+                                           kEnd })) });
+    const auto decoded = ParseMusic(Import(file)->sequence);
+    ASSERT_NE(decoded, nullptr);
+    std::vector<int32_t> lengths;
+    for (const auto& event : decoded->tracks[0].events) {
+        if (event.kind == SequenceEventKind::ChannelMessage && (event.status & 0xF0) == 0x90) {
+            lengths.push_back(event.value);
+        }
+    }
+    EXPECT_EQ(lengths, (std::vector<int32_t> { 96, 96 }));
+}
+
+TEST(MidiImport, AHugeTextEventIsSkippedAndOnlyItsStartRead) {
+    // A 2 MB marker text that starts like the volume text.
+    const std::string text = "volume 1234" + std::string(2 << 20, '5');
+    Bytes event = { 0x00, 0xFF, 0x06 };
+    QZ64::AppendVarLen(event, static_cast<uint32_t>(text.size()));
+    event.insert(event.end(), text.begin(), text.end());
+    const auto imported = Import(File(0, 96, { Chunk(Join({ event, { 0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0 }, kEnd })) }));
+    EXPECT_EQ(imported->slotVolume, QZ64::kMaxSlotVolume);
+    EXPECT_NE(ParseMusic(imported->sequence), nullptr);
+}
+
+TEST(MidiExport, ConsoleDataAMidiFileCannotCarryIsRefusedNamingTheTrack) {
+    struct Case {
+        const char* name;
+        std::vector<QZ64::SequenceEvent> events;
+        uint32_t division;
+        std::string error;
+    };
+    const Case cases[] = {
+        { "a data byte of 0x80", { Message(0, 0xB0, 0x80, 1) }, 96,
+          "track 3: event 0: data byte 0x80 doesn't fit a standard MIDI file" },
+        { "a second data byte of 0xFF", { Note(0, 0x90, 60, 0xFF, 10) }, 96,
+          "track 3: event 0: data byte 0xFF doesn't fit a standard MIDI file" },
+        { "a system status", { Message(0, 0xF3, 1) }, 96,
+          "track 3: event 0: status 0xF3 doesn't fit a standard MIDI file" },
+        { "a gap of 2^28 ticks", { Message(0, 0xB0, 1, 1), Message(1u << 28, 0xB0, 1, 2) }, 96,
+          "track 3: an event at tick 268435456 doesn't fit a standard MIDI file" },
+        { "a tick past 32 bits", std::vector<QZ64::SequenceEvent>(17, Message(0x0FFFFFFF, 0xB0, 1, 1)), 96,
+          "track 3: an event at tick 4563402735 doesn't fit a standard MIDI file" },
+        { "a tempo above 24 bits", { Tempo(0, 0x1000000) }, 96,
+          "track 3: event 0: tempo 16777216 doesn't fit a standard MIDI file" },
+        { "a division of 0x8000", { Message(0, 0xB0, 1, 1) }, 0x8000, "division 32768 doesn't fit a standard MIDI file" },
+    };
+    for (const Case& test : cases) {
+        QZ64::MusicData music;
+        music.division = test.division;
+        music.tracks = { { 3, true, test.events } };
+        try {
+            QZ64::BuildMidiFile(music);
+            ADD_FAILURE() << test.name << " was written";
+        } catch (const QZ64::MidiExportError& error) {
+            EXPECT_EQ(std::string(error.what()), test.error) << test.name;
+        }
+    }
+}
+
+TEST(MidiExport, TheModdingExporterLogsARefusedFileAndWritesNothing) {
+    auto music = std::make_shared<QZ64::MusicData>();
+    music->division = 96;
+    music->tracks = { { 0, true, { Message(0, 0xB0, 0x90, 1) } } };
+    QZ64::MusicModdingExporter exporter;
+    std::ostringstream out;
+    std::string name = "music/track";
+    YAML::Node node;
+    qztest::LogCapture log;
+    exporter.Export(out, music, name, node, &name);
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_TRUE(log.Has(spdlog::level::err, "Music music/track: no MIDI file written: track 0: event 0: data byte "
+                                            "0x90 doesn't fit a standard MIDI file"))
+        << log.Text();
+}
+
+TEST(MidiExport, WhatTheExportWritesTheImportReads) {
+    QZ64::MusicData music;
+    music.division = 0x7FFF;
+    music.tracks = { { 0, true,
+                       { Tempo(0, 0xFFFFFF), Note(0x0FFFFFFF, 0x90, 0x7F, 0x7F, 0x0FFFFFFF), Message(0, 0xEF, 0x7F, 0x7F),
+                         Message(0, 0xC0, 0x7F) } } };
+    const Bytes midi = QZ64::BuildMidiFile(music);
+    const auto imported = Import(midi);
+    EXPECT_EQ(imported->division, 0x7FFFu);
 }
 
 } // namespace

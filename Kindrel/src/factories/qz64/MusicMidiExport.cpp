@@ -1,16 +1,27 @@
 #include "factories/qz64/MusicMidiExport.h"
 
 #include "factories/qz64/SequenceDecoder.h"
+#include "utils/ExtractorLog.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace QZ64 {
 
 namespace {
 
+// The longest gap a variable-length number of four bytes holds.
+constexpr uint64_t kMaxMidiDelta = 0x0FFFFFFF;
+constexpr uint32_t kMaxTempo = 0xFFFFFF;
+constexpr uint32_t kMaxDivision = 0x7FFF;
+
+[[noreturn]] void Refuse(const std::string& what) {
+    throw MidiExportError(what + " doesn't fit a standard MIDI file");
+}
+
 // An event of the chunk being assembled, at its absolute tick.
 struct TimedRecord {
-    uint32_t time;
+    uint64_t time;
     int32_t order;
     std::vector<uint8_t> bytes;
 };
@@ -20,9 +31,27 @@ constexpr int32_t kNameOrder = -2;
 constexpr int32_t kNoteOffOrder = -1;
 
 std::vector<uint8_t> Marker(const std::string& text) {
-    std::vector<uint8_t> bytes = { 0xFF, 0x06, static_cast<uint8_t>(text.size()) };
+    std::vector<uint8_t> bytes = { 0xFF, 0x06 };
+    AppendVarLen(bytes, static_cast<uint32_t>(text.size()));
     bytes.insert(bytes.end(), text.begin(), text.end());
     return bytes;
+}
+
+// A channel message as the file holds it: a channel status and data bytes under 0x80.
+std::vector<uint8_t> ChannelMessage(const SequenceEvent& event, size_t index) {
+    if (event.status < 0x80 || event.status >= 0xF0) {
+        Refuse(fmt::format("event {}: status 0x{:02X}", index, event.status));
+    }
+    std::vector<uint8_t> message = { event.status, event.data1 };
+    if (!HasNoSecondDataByte(event.status)) {
+        message.push_back(event.data2);
+    }
+    for (size_t i = 1; i < message.size(); i++) {
+        if (message[i] >= 0x80) {
+            Refuse(fmt::format("event {}: data byte 0x{:02X}", index, message[i]));
+        }
+    }
+    return message;
 }
 
 const char* MarkerText(SequenceEventKind kind) {
@@ -62,17 +91,14 @@ std::vector<uint8_t> BuildMidiTrack(const SequenceTrack& track, const std::strin
     if (!name.empty()) {
         records.push_back({ 0, kNameOrder, Marker(name) });
     }
-    uint32_t time = 0;
+    uint64_t time = 0;
     int32_t order = 1;
-    for (const SequenceEvent& event : track.events) {
+    for (size_t index = 0; index < track.events.size(); index++) {
+        const SequenceEvent& event = track.events[index];
         time += event.delta;
         switch (event.kind) {
             case SequenceEventKind::ChannelMessage: {
-                std::vector<uint8_t> message = { event.status, event.data1 };
-                if (!HasNoSecondDataByte(event.status)) {
-                    message.push_back(event.data2);
-                }
-                records.push_back({ time, order, std::move(message) });
+                records.push_back({ time, order, ChannelMessage(event, index) });
                 if ((event.status & 0xF0) == 0x90) {
                     const auto length = static_cast<uint32_t>(event.value);
                     records.push_back({ time + length, length != 0 ? kNoteOffOrder : order,
@@ -81,6 +107,9 @@ std::vector<uint8_t> BuildMidiTrack(const SequenceTrack& track, const std::strin
                 break;
             }
             case SequenceEventKind::Tempo: {
+                if (event.value < 0 || static_cast<uint32_t>(event.value) > kMaxTempo) {
+                    Refuse(fmt::format("event {}: tempo {}", index, event.value));
+                }
                 std::vector<uint8_t> tempo = { 0xFF, 0x51, 0x03 };
                 AppendBigEndian(tempo, static_cast<uint32_t>(event.value), 3);
                 records.push_back({ time, order, std::move(tempo) });
@@ -97,9 +126,13 @@ std::vector<uint8_t> BuildMidiTrack(const SequenceTrack& track, const std::strin
     });
 
     std::vector<uint8_t> data;
-    uint32_t previous = 0;
+    uint64_t previous = 0;
     for (const TimedRecord& record : records) {
-        AppendVarLen(data, record.time - previous);
+        // The reader adds the gaps up in 32 bits.
+        if (record.time - previous > kMaxMidiDelta || record.time > UINT32_MAX) {
+            Refuse(fmt::format("an event at tick {}", record.time));
+        }
+        AppendVarLen(data, static_cast<uint32_t>(record.time - previous));
         previous = record.time;
         data.insert(data.end(), record.bytes.begin(), record.bytes.end());
     }
@@ -112,12 +145,19 @@ std::vector<uint8_t> BuildMidiTrack(const SequenceTrack& track, const std::strin
 }
 
 std::vector<uint8_t> BuildMidiFile(const MusicData& music) {
+    if (music.division > kMaxDivision) {
+        Refuse(fmt::format("division {}", music.division));
+    }
     std::vector<std::vector<uint8_t>> chunks;
     for (const SequenceTrack& track : music.tracks) {
         if (track.present) {
             const std::string name =
                 chunks.empty() ? "volume " + std::to_string(static_cast<uint32_t>(music.slotVolume)) : "";
-            chunks.push_back(BuildMidiTrack(track, name));
+            try {
+                chunks.push_back(BuildMidiTrack(track, name));
+            } catch (const MidiExportError& error) {
+                throw MidiExportError(fmt::format("track {}: {}", track.index, error.what()));
+            }
         }
     }
     std::vector<uint8_t> file = { 'M', 'T', 'h', 'd' };
@@ -133,7 +173,13 @@ std::vector<uint8_t> BuildMidiFile(const MusicData& music) {
 
 ExportResult MusicModdingExporter::Export(std::ostream& write, std::shared_ptr<IParsedData> data,
                                           std::string& entryName, YAML::Node&, std::string* replacement) {
-    const std::vector<uint8_t> file = BuildMidiFile(static_cast<const MusicData&>(*data));
+    std::vector<uint8_t> file;
+    try {
+        file = BuildMidiFile(static_cast<const MusicData&>(*data));
+    } catch (const MidiExportError& error) {
+        KINDREL_LOG_ERROR("Music {}: no MIDI file written: {}", entryName, error.what());
+        return std::nullopt;
+    }
     // The driver names the modding file after the replacement name.
     (replacement != nullptr ? *replacement : entryName) += ".mid";
     write.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));

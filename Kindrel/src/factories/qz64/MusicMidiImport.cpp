@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <map>
 #include <stdexcept>
 
@@ -16,6 +17,8 @@ namespace QZ64 {
 namespace {
 
 constexpr int32_t kNoChannel = -1;
+// The texts the import looks for are short: no more of a text event is looked at.
+constexpr uint32_t kTextBytesRead = 64;
 constexpr int32_t kSeveralChannels = -2;
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
@@ -140,7 +143,7 @@ bool ParseMidiTrack(MidiReader& reader, uint64_t chunkEnd, std::vector<MidiImpor
                 tempo.value = uint32_t { bytes[0] } << 16 | uint32_t { bytes[1] } << 8 | bytes[2];
                 chunk.push_back(tempo);
             } else if (type == 0x01 || type == 0x06) {
-                const std::string text(bytes, bytes + length);
+                const std::string text(bytes, bytes + std::min(length, kTextBytesRead));
                 if (StartsWithNoCase(text, "loopstart")) {
                     chunk.push_back({ time, number, kNoChannel, SequenceEventKind::LoopStart });
                 } else if (StartsWithNoCase(text, "volume")) {
@@ -196,7 +199,9 @@ void PairMidiNotes(std::vector<MidiImportEvent>& events) {
     for (const MidiImportEvent& event : events) {
         last = std::max(last, event.time);
     }
-    std::map<int32_t, std::vector<size_t>> open;
+    // The notes of one key still sounding, the earliest first: a note off ends the
+    // note of its key that started first, so overlapping notes keep their lengths.
+    std::map<int32_t, std::deque<size_t>> open;
     std::vector<MidiImportEvent> kept;
     kept.reserve(events.size());
     for (const MidiImportEvent& event : events) {
@@ -207,18 +212,18 @@ void PairMidiNotes(std::vector<MidiImportEvent>& events) {
             open[key].push_back(kept.size());
             kept.push_back(event);
         } else if (message && (kind == 0x80 || kind == 0x90)) {
-            auto& stack = open[key];
-            if (!stack.empty()) {
-                MidiImportEvent& note = kept[stack.back()];
+            auto& sounding = open[key];
+            if (!sounding.empty()) {
+                MidiImportEvent& note = kept[sounding.front()];
                 note.value = event.time - note.time;
-                stack.pop_back();
+                sounding.pop_front();
             }
         } else {
             kept.push_back(event);
         }
     }
-    for (auto& [key, stack] : open) {
-        for (size_t index : stack) {
+    for (auto& [key, sounding] : open) {
+        for (size_t index : sounding) {
             MidiImportEvent& note = kept[index];
             note.value = last > note.time ? last - note.time : 1;
         }

@@ -52,7 +52,8 @@ struct MidiImportEvent {
 // data byte came without a running status.
 bool ParseMidiTrack(MidiReader& reader, uint64_t chunkEnd, std::vector<MidiImportEvent>& events, int32_t& order,
                     uint32_t (&endTimes)[16], std::optional<int32_t>& slotVolume);
-// Turns note offs into the lengths of the notes they end, removing them.
+// Turns note offs into the lengths of the notes they end, removing them; of several
+// notes of one key sounding at once, a note off ends the one that started first.
 void PairMidiNotes(std::vector<MidiImportEvent>& events);
 // The tick written directly behind the first "LP " of the name.
 std::optional<uint32_t> LoopTickFromFileName(const std::string& name);
