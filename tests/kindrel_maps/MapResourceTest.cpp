@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstring>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
@@ -252,6 +253,24 @@ INSTANTIATE_TEST_SUITE_P(Table, BoundsWithoutAGrid,
                                          GridCase { "WrappingZ", { 0, 0, INT32_MIN, 0, 0, INT32_MAX } },
                                          GridCase { "Overflowing", { 0, 0, 0, 65535, 65535, 1 } }),
                          [](const testing::TestParamInfo<GridCase>& info) { return info.param.name; });
+
+TEST(MapResource, AnEntryListingOtherThanOneCellPerCellOfItsBoundsIsRefused) {
+    QZ64::MapData map;
+    map.bounds = { 0, 0, 0, 1, 0, 0 };
+    map.cubes.resize(2);
+    map.cubes[1].x = 1;
+    const Bytes entry = Export(map);
+    ASSERT_NE(QZ64::ReadMapResource(entry), nullptr);
+    for (const uint32_t count : { 1u, 3u, 1000u }) {
+        Bytes changed = entry;
+        PokeLE32(changed, 64, count);
+        qztest::LogCapture log;
+        EXPECT_EQ(QZ64::ReadMapResource(changed), nullptr) << count;
+        EXPECT_TRUE(log.Has(spdlog::level::err,
+                            fmt::format("[QZ64:MAP] the resource lists {} cells where its bounds hold 2", count)))
+            << log.Text();
+    }
+}
 
 TEST(MapResource, BoundsWithoutAGridAreFineWhenNoCellIsListed) {
     QZ64::MapData map;

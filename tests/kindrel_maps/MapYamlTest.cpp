@@ -5,6 +5,7 @@
 #include "support/SyntheticMap.h"
 
 #include <bit>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,6 +145,18 @@ TEST(MapYaml, AnEventWaypointOfKindZeroWritesEventZero) {
               "{Category: Waypoint, Event: PlaySound, Fraction: 0, Cell: [0, 0, 0]}");
 }
 
+TEST(MapYaml, ANaNFractionKeepsItsBitsThroughTheYaml) {
+    for (const uint32_t bits : { 0x7FA00001u, 0xFFC00000u, 0x7FC00000u }) {
+        const QZ64::MapData map = OneCell({ { bits, 1, 0, 0, 0 } });
+        EXPECT_EQ(FirstElement(map, "Nodes"), fmt::format("{{Category: Waypoint, Fraction: 0x{:08X}, Cell: [0, 0, 0]}}",
+                                                          bits));
+        EXPECT_EQ(ReadBack(QZ64::MapToYaml(map, "m")), map);
+    }
+    // A number stays a number, whatever its value.
+    EXPECT_EQ(FirstElement(OneCell({ { std::bit_cast<uint32_t>(-2.5f), 1, 0, 0, 0 } }), "Nodes"),
+              "{Category: Waypoint, Fraction: -2.5, Cell: [0, 0, 0]}");
+}
+
 TEST(MapYaml, ATopLevelKeyOtherThanTheSymbolIsAccepted) {
     const QZ64::MapData map = ReadBack("anything:\n  Bounds: {Min: [0, 0, 0], Max: [1, 0, 2]}\n");
     ASSERT_EQ(map.cubes.size(), 6u);
@@ -231,6 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MapYamlErrors,
     testing::Values(
         ErrorCase { "UnknownTopKey", "  Walls: []\n", "setup: has no field called Walls" },
+        ErrorCase { "RepeatedTopKey", "  Bounds: {Min: [0, 0, 0], Max: [0, 0, 0]}\n", "setup: has Bounds twice" },
+        ErrorCase { "RepeatedNodeKey", kNode + "{Category: Warp, Id: 1, Id: 2, Position: [0, 0, 0]}\n",
+                    "Nodes[1]: has Id twice" },
+        ErrorCase { "RepeatedFraction", kNode + "{Category: Waypoint, Cell: [0, 0, 0], Fraction: 0, Fraction: 1}\n",
+                    "Nodes[1]: has Fraction twice" },
         ErrorCase { "EmptyCellShape", "  EmptyCells: [[0, 0]]\n", "EmptyCells[0]: needs 3 numbers" },
         ErrorCase { "EmptyCellOutside", "  EmptyCells: [[0, 0, 0], [2, 0, 0]]\n",
                     "EmptyCells[1]: Cell is outside the Bounds" },

@@ -6,6 +6,7 @@
 #include "utils/ExtractorLog.h"
 
 #include <cstring>
+#include <fmt/format.h>
 #include <stdexcept>
 
 namespace QZ64 {
@@ -114,8 +115,9 @@ MapNodePropData ReadNodeProp(EntryCursor& cursor) {
 }
 
 // The grid's shape as the reader needs it: positive extents whose product is a
-// signed 32-bit number, since cell coordinates are computed from a cell's index.
-void CheckGrid(const std::array<int32_t, 6>& bounds) {
+// signed 32-bit number, since cell coordinates are computed from a cell's index, and
+// one cell listed for every cell of the bounds, so that every cell lies inside them.
+void CheckGrid(const std::array<int32_t, 6>& bounds, uint32_t cubeCount) {
     for (int axis = 0; axis < 3; axis++) {
         const int64_t extent = static_cast<int64_t>(bounds[axis + 3]) - bounds[axis] + 1;
         if (extent <= 0) {
@@ -124,6 +126,10 @@ void CheckGrid(const std::array<int32_t, 6>& bounds) {
     }
     if (MapCellCount(bounds) > INT32_MAX) {
         throw std::runtime_error("the resource's bounds hold too many cells");
+    }
+    if (MapCellCount(bounds) != cubeCount) {
+        throw std::runtime_error(
+            fmt::format("the resource lists {} cells where its bounds hold {}", cubeCount, MapCellCount(bounds)));
     }
 }
 
@@ -135,7 +141,7 @@ std::shared_ptr<MapData> ReadPayload(const std::vector<uint8_t>& entry) {
         bound = cursor.Read<int32_t>();
     }
     if (cubeCount != 0) {
-        CheckGrid(map->bounds);
+        CheckGrid(map->bounds, cubeCount);
     }
     const int64_t extentY = MapExtent(map->bounds, 1);
     const int64_t extentZ = MapExtent(map->bounds, 2);

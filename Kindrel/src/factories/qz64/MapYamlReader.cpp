@@ -167,7 +167,7 @@ class MapReader {
         if (!Has(node, "Cell")) {
             ThrowModdingError(context, "needs a Cell");
         }
-        MapNodeWords words = { std::bit_cast<uint32_t>(RequireYamlFloat(node, "Fraction", context)), 1, 0, 0, 0 };
+        MapNodeWords words = { ReadFractionBits(node, context), 1, 0, 0, 0 };
         ReadMapFields(node, words, WaypointFields(), context);
         if (event) {
             words[1] |= ReadEventKind(node["Event"], context + " Event") << 1;
@@ -338,10 +338,16 @@ void CheckMapKeys(const YAML::Node& node, const std::set<std::string>& allowed, 
     if (!node.IsMap()) {
         ThrowModdingError(context, "isn't a map");
     }
+    // The YAML library keeps both of two equal keys and answers with the first: a
+    // second one would be silently ignored.
+    std::set<std::string> seen;
     for (const auto& entry : node) {
         const std::string key = TextOf(entry.first);
         if (!allowed.contains(key)) {
             ThrowModdingError(context, "has no field called " + key);
+        }
+        if (!seen.insert(key).second) {
+            ThrowModdingError(context, "has " + key + " twice");
         }
     }
 }
@@ -365,6 +371,16 @@ float RequireYamlFloat(const YAML::Node& map, const std::string& key, const std:
     } catch (const YAML::Exception&) {
         ThrowModdingError(context + " " + key, "\"" + TextOf(map[key]) + "\" isn't a number");
     }
+}
+
+uint32_t ReadFractionBits(const YAML::Node& map, const std::string& context) {
+    if (Has(map, "Fraction") && map["Fraction"].IsScalar()) {
+        const std::string& text = map["Fraction"].Scalar();
+        if (text.starts_with("0x") || text.starts_with("0X")) {
+            return ReadYamlUnsigned(map["Fraction"], context + " Fraction", 0xFFFFFFFF);
+        }
+    }
+    return std::bit_cast<uint32_t>(RequireYamlFloat(map, "Fraction", context));
 }
 
 uint32_t ReadMapCategory(const YAML::Node& node, const std::string& context) {

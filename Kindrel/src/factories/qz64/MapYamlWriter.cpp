@@ -3,6 +3,8 @@
 #include "utils/YamlValues.h"
 
 #include <bit>
+#include <cmath>
+#include <fmt/format.h>
 
 namespace QZ64 {
 
@@ -21,6 +23,17 @@ void WriteNameOrNumber(YAML::Emitter& out, const std::optional<std::string>& nam
         out << *name;
     } else {
         out << number;
+    }
+}
+
+// A waypoint's fraction as a number, or a NaN as its bits in hexadecimal: a NaN's
+// payload would not survive the text form of a float.
+void WriteFraction(YAML::Emitter& out, uint32_t bits) {
+    const float fraction = std::bit_cast<float>(bits);
+    if (std::isnan(fraction)) {
+        out << fmt::format("0x{:08X}", bits);
+    } else {
+        out << fraction;
     }
 }
 
@@ -64,7 +77,8 @@ void WriteNode(YAML::Emitter& out, const std::array<int32_t, 6>& bounds, const M
             WriteNameOrNumber(out, MapEventKindName(kind), kind);
         }
         WriteMapFields(out, w, WaypointFields());
-        out << YAML::Key << "Fraction" << YAML::Value << std::bit_cast<float>(w[0]);
+        out << YAML::Key << "Fraction" << YAML::Value;
+        WriteFraction(out, w[0]);
         WriteCellIfMoved(out, bounds, cube, {}, true);
         WriteMapFields(out, w, event ? EventWaypointFields() : PathWaypointFields());
     }
