@@ -49,7 +49,17 @@ INSTANTIATE_TEST_SUITE_P(
                     WidthCase { "Vec4s (1, 2, 3, -32768)", Vec4s(1, 2, 3, -32768).GetWidth(), 6 },
                     WidthCase { "Vec3iu (4000000000, 0, 1)", Vec3iu(4000000000u, 0, 1).GetWidth(), 10 },
                     WidthCase { "Vec3i (INT32_MIN, 0, 0)", Vec3i(std::numeric_limits<int32_t>::min(), 0, 0).GetWidth(),
-                                11 }),
+                                11 },
+                    // "inf" and "-inf", without decimals.
+                    WidthCase { "Vec3f (inf, -inf, 1)",
+                                Vec3f(std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                      1.0f)
+                                    .GetWidth(),
+                                5 },
+                    WidthCase { "Vec4f (-inf, 0, 0, 0)",
+                                Vec4f(-std::numeric_limits<float>::infinity(), 0, 0, 0).GetWidth(), 5 },
+                    WidthCase { "Vec2f (nan, 0)", Vec2f(std::numeric_limits<float>::quiet_NaN(), 0.0f).GetWidth(),
+                                16 }),
     [](const testing::TestParamInfo<WidthCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(VectorPrecision, IsTheLargestOfTheComponents) {

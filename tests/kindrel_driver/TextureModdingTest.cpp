@@ -133,6 +133,23 @@ TEST_F(TextureModding, MissingPaletteOnExportIsNamed) {
         << error;
 }
 
+TEST_F(TextureModding, APaletteSymbolNamingAnotherKindOfAssetIsRefused) {
+    // A layout too short for one command: parsed, and holding nothing.
+    Write("pal: {type: QZ64:GEO_LAYOUT, offset: 0x18000, size: 4, symbol: pal}\n"
+          "ci4: {type: TEXTURE, offset: 0x18400, format: CI4, width: 16, height: 16, symbol: ci4, tlut_symbol: pal}\n");
+    std::string error;
+    try {
+        Run(ExportType::Modding);
+    } catch (const std::exception& thrown) {
+        error = thrown.what();
+    }
+    EXPECT_TRUE(log.Has(spdlog::level::err, "Palette pal is a QZ64:GEO_LAYOUT asset, not a texture")) << error << log.Text();
+    EXPECT_NE(error.find("Could not convert ci8 'ci4' the tlut symbol name pal is probably wrong for tlut_symbol "
+                         "node"),
+              std::string::npos)
+        << error << log.Text();
+}
+
 TEST_F(TextureModding, PictureThatCannotBeWrittenFailsTheExport) {
     // Four bytes where 4 x 4 RGBA16 texels need 32: no picture can be made of them.
     Write("short: {type: TEXTURE, offset: 0x1000, format: RGBA16, width: 4, height: 4, symbol: short, size: 4}\n");

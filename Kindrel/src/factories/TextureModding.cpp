@@ -43,8 +43,17 @@ bool IsIntensityId(uint32_t id) {
     return id == I4 || id == I8;
 }
 
+// The texture a palette reference names; null when it names nothing parsed or an
+// asset of a kind whose record is no texture.
 std::shared_ptr<TextureData> PaletteData(const std::optional<ParseResultData>& found) {
     if (!found || !found->data || !*found->data) {
+        return nullptr;
+    }
+    const std::string type = ToUpperAscii(found->type);
+    if (type != "TEXTURE" && type != "COMPRESSED_TEXTURE") {
+        YAML::Node node = found->node;
+        KINDREL_LOG_ERROR("Palette {} is a {} asset, not a texture", GetYamlValueOr(node, "symbol", found->name),
+                          found->type);
         return nullptr;
     }
     return std::static_pointer_cast<TextureData>(*found->data);

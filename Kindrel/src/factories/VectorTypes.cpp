@@ -8,8 +8,14 @@ namespace QZ64 {
 
 namespace {
 
+// The characters a stream writes for an infinity or a NaN ("inf", "nan").
+constexpr int kNonFiniteWidth = 3;
+
 // Digits of the integer part of a component, in single precision: 1 below 1.
 int Digits(float value) {
+    if (!std::isfinite(value)) {
+        return kNonFiniteWidth;
+    }
     const float magnitude = std::fabs(value);
     return magnitude < 1.0f ? 1 : static_cast<int>(std::log10(magnitude) + 1.0f);
 }
