@@ -3,6 +3,7 @@
 // also with a plausible header) and the bank itself near the end. Reports the
 // offsets that passed the signature test ("signatures") and the banks found
 // ("candidates").
+// A ROM of bank file headers every 8 bytes, searched for a bank as large as the ROM.
 // The console ADPCM codec on ten seconds of a tone: samples per second and, as
 // "realtime", the multiple of playing time at the banks' 22050 Hz.
 #include "factories/qz64/AdpcmCodec.h"
@@ -66,6 +67,24 @@ void BM_SearchMovedSoundBank(benchmark::State& state) {
     state.counters["candidates"] = static_cast<double>(candidates);
 }
 BENCHMARK(BM_SearchMovedSoundBank)->Unit(benchmark::kMillisecond);
+
+// A hostile ROM of 4 MiB whose every 8 bytes start a bank file header with no bank,
+// searched for a bank file as large as the ROM: each place is tested without copying
+// the bank's size of bytes.
+void BM_SearchHostileSoundBankRom(benchmark::State& state) {
+    constexpr size_t kHostileSize = 4u << 20;
+    soundtest::Bytes image(kHostileSize, 0);
+    for (size_t at = 0; at + 8 <= kHostileSize; at += 8) {
+        image[at] = 0x42;
+        image[at + 1] = 0x31;
+        image[at + 3] = 1;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QZ64::FindSoundfontCtlCandidates(image, static_cast<uint32_t>(kHostileSize)));
+    }
+    state.counters["places"] = static_cast<double>(kHostileSize / 8);
+}
+BENCHMARK(BM_SearchHostileSoundBankRom)->Unit(benchmark::kMillisecond);
 
 constexpr double kBankRate = 22050;
 
