@@ -51,33 +51,32 @@ bool LanguageChangedSince(int64_t& tracker) {
 
 void RelocalizeDialog(void* event) {
     auto* args = static_cast<DialogUpdateArgs*>(event);
-    if (!LanguageChangedSince(sDialogGeneration) || args->dialogId == -1 || args->lines[0] == nullptr ||
-        *args->lines[0] == nullptr) {
+    if (!LanguageChangedSince(sDialogGeneration) || args->textId == -1 || args->boxStringLists == nullptr ||
+        args->stringCounts == nullptr || args->currentIndices == nullptr || args->boxStringLists[0] == nullptr) {
         return;
     }
     int32_t shown[kDialogBoxes] = {};
     for (int32_t k = 0; k < kDialogBoxes; k++) {
-        if (args->lines[k] != nullptr && args->lineCounts[k] != nullptr && args->currentLines[k] != nullptr) {
-            shown[k] = Relocalize_CountShownLines(*args->lines[k], *args->lineCounts[k], *args->currentLines[k]);
-        }
+        shown[k] = Relocalize_CountShownLines(args->boxStringLists[k], args->stringCounts[k], args->currentIndices[k]);
     }
     dialog_free_text();
-    dialog_reload_text(args->dialogId);
+    dialog_reload_text(args->textId);
     for (int32_t k = 0; k < kDialogBoxes; k++) {
-        if (args->lines[k] == nullptr || args->lineCounts[k] == nullptr || args->currentLines[k] == nullptr) {
-            continue;
-        }
-        const DialogLine* lines = *args->lines[k];
-        const int32_t count = lines != nullptr ? *args->lineCounts[k] : 0;
+        const DialogLine* lines = args->boxStringLists[k];
+        const int32_t count = lines != nullptr ? args->stringCounts[k] : 0;
         const int32_t index = Relocalize_LineAfterShown(lines, count, shown[k]);
-        *args->currentLines[k] = static_cast<uint8_t>(index);
+        args->currentIndices[k] = static_cast<uint8_t>(index);
         if (index < count) {
-            *args->currentTypes[k] = static_cast<uint8_t>(lines[index].type & 0xFF);
-            *args->currentTexts[k] = lines[index].text;
+            if (args->currentCodes != nullptr) {
+                args->currentCodes[k] = static_cast<uint8_t>(lines[index].type & 0xFF);
+            }
+            if (args->currentTexts != nullptr) {
+                args->currentTexts[k] = lines[index].text;
+            }
         }
     }
-    if (args->typingProgress != nullptr) {
-        *args->typingProgress = 0;
+    if (args->stateFlag != nullptr) {
+        *args->stateFlag = 0;
     }
     const int32_t box = std::clamp(args->activeBox, 0, kDialogBoxes - 1);
     if (args->state == kDialogShowing && args->boxes != nullptr && zoombox_reset(args->boxes[box])) {
