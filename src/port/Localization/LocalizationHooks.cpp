@@ -13,6 +13,7 @@
 #include "core2/plinketscore.h"
 #include "core2/text_menus_hud.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Enhancements/PortFeature.h"
 #include "port/InitRegistry.h"
 #include "port/ResourceHelpers.h"
 
@@ -203,15 +204,6 @@ void OnZoomBoxText(void* event) {
     }
 }
 
-ListenerID Relisten(ListenerID previous, EventCallback listener) {
-    if (PortEventIds::VanillaBehavior == EVENT_ID_NONE) {
-        return LISTENER_ID_NONE;
-    }
-    EventSystemUnregisterListener(PortEventIds::VanillaBehavior, previous);
-    return EventSystemRegisterListener(PortEventIds::VanillaBehavior, listener, EVENT_PRIORITY_NORMAL, __FILE__,
-                                       __LINE__);
-}
-
 RegisterInitFunc sRegisterHooks(Localization_RegisterHooks, {});
 
 } // namespace
@@ -255,6 +247,8 @@ void Localization_RegisterHooks() {
     Localization_Listen(PortEventIds::LocalizeParade, "LocalizeParade", LocalizedParade_OnLocalizeParade);
     Localization_Listen(PortEventIds::ParadeCreditDialogId, "ParadeCreditDialogId", OnParadeCreditDialogId);
     Localization_Listen(PortEventIds::PresentDialogId, "PresentDialogId", OnPresentDialogId);
-    sGameStartListener = Relisten(sGameStartListener, OnGameStart);
-    sTextScaleListener = Relisten(sTextScaleListener, OnZoomBoxText);
+    PortFeature_Switch(&sGameStartListener, PortEventIds::VanillaBehavior, OnGameStart, EVENT_PRIORITY_NORMAL, true,
+                       __FILE__, __LINE__);
+    PortFeature_Switch(&sTextScaleListener, PortEventIds::VanillaBehavior, OnZoomBoxText, EVENT_PRIORITY_NORMAL, true,
+                       __FILE__, __LINE__);
 }
