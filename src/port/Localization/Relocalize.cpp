@@ -97,37 +97,37 @@ void ShowQuizSlot(ZoomBox* box, const char** lines, uint8_t count) {
 
 void RelocalizeQuiz(void* event) {
     auto* args = static_cast<QuizUpdateArgs*>(event);
-    if (!LanguageChangedSince(sQuizGeneration) || args->shown == 0 || args->questionKind == -1 ||
-        args->lines == nullptr || args->lineCounts == nullptr) {
+    if (!LanguageChangedSince(sQuizGeneration) || args->questionFlag == 0 || args->category == -1 ||
+        args->lines == nullptr || args->lineCount == nullptr) {
         return;
     }
     QuizSlotTags tags;
     for (int32_t k = 0; k < QUIZ_TEXT_SLOTS; k++) {
-        if (args->lineCounts[k] > 0 && args->lines[k][0] != nullptr) {
+        if (args->lineCount[k] > 0 && args->lines[k][0] != nullptr) {
             tags[k] = static_cast<uint8_t>(args->lines[k][0][-2]);
         }
-        args->lineCounts[k] = 0;
+        args->lineCount[k] = 0;
     }
-    void* asset = asset_fetch(args->assetId);
-    if (args->assetSlot != nullptr) {
-        *args->assetSlot = asset;
+    void* asset = asset_fetch(args->textBankId);
+    if (args->bankText != nullptr) {
+        *args->bankText = asset;
     }
     if (asset == nullptr) {
         return;
     }
-    const uint32_t id = static_cast<uint32_t>(args->assetId);
+    const uint32_t id = static_cast<uint32_t>(args->textBankId);
     const size_t size = ResourceHelpers_GetCachedAssetSize(id);
     const int32_t languageSlot = ResourceHelpers_GetAssetLanguageSlot(id, dialog_language_get());
     Relocalize_ReadQuizLines(static_cast<const uint8_t*>(asset), size, languageSlot, tags, args->lines,
-                             args->lineCounts);
+                             args->lineCount);
     if (args->boxes == nullptr) {
         return;
     }
-    ShowQuizSlot(args->boxes[0], args->lines[0], args->lineCounts[0]);
+    ShowQuizSlot(args->boxes[0], args->lines[0], args->lineCount[0]);
     for (int32_t box = 1; box < kQuizBoxes; box++) {
-        const int8_t slot = args->boxSlots != nullptr ? args->boxSlots[box - 1] : -1;
+        const int32_t slot = args->answerOrder != nullptr ? args->answerOrder[box - 1] : -1;
         if (slot >= 0 && slot < QUIZ_TEXT_SLOTS) {
-            ShowQuizSlot(args->boxes[box], args->lines[slot], args->lineCounts[slot]);
+            ShowQuizSlot(args->boxes[box], args->lines[slot], args->lineCount[slot]);
         }
     }
 }

@@ -641,18 +641,26 @@ PORT_EVENT_MEMBER_AT(QuizStateChangeArgs, answerOrder, 24);
 #define QUIZ_TEXT_SLOTS 4
 #define QUIZ_SLOT_LINES 4
 
-/* "OnQuizUpdate": raised every frame while a quiz question may be shown. */
+/* "OnQuizUpdate": a question is put on screen. questionFlag is non-zero when it
+ * carries text; its category (-1 none) and its text bank's asset id; the slot
+ * holding the loaded bank; the line count of each of its QUIZ_TEXT_SLOTS text slots
+ * and their lines; the text slot each answer box (1 to 3) shows, from the order
+ * bytes; and the four zoom boxes (question, three answers). */
 typedef struct QuizUpdateArgs {
     bool handled;
-    int32_t shown;
-    int32_t questionKind;
-    int32_t assetId;
-    void** assetSlot;
-    uint8_t* lineCounts;
-    int8_t* boxSlots;
+    int32_t questionFlag;
+    int32_t category;
+    int32_t textBankId;
+    void** bankText;
+    uint8_t* lineCount;
+    uint8_t* answerOrder;
     const char* (*lines)[QUIZ_SLOT_LINES];
     struct ZoomBox** boxes;
 } QuizUpdateArgs;
+PORT_EVENT_MEMBER_AT(QuizUpdateArgs, textBankId, 12);
+PORT_EVENT_MEMBER_AT(QuizUpdateArgs, bankText, 16);
+PORT_EVENT_MEMBER_AT(QuizUpdateArgs, answerOrder, 32);
+PORT_EVENT_MEMBER_AT(QuizUpdateArgs, boxes, 48);
 
 /* "OnGeoCull": a model geometry command (kind 1 distance range, 2 bone sphere,
  * 0 map volumes) at nodeOffset of the model's geometry block; volumes is null for
