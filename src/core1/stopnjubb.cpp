@@ -43,7 +43,7 @@ bool secretitem_has(int32_t item, int32_t which) {
     query.item = item;
     EventSystemCallEvent(PortEventIds::OnSnJItemState, &query, "stopnjubb.c", 269, "stopnjubb.c:269");
     if (query.handled) {
-        return query.answer != 0;
+        return query.result != 0;
     }
     return IsItem(item) && (sWord & Bit(item, which)) != 0;
 }

@@ -12,11 +12,11 @@
 #define SECRETITEM_LAST 7
 
 /* The record of "OnSnJItemState": a listener that sets handled answers for the
- * item as a whole with answer (not 0 = yes). */
+ * item as a whole with result (not 0 = yes). */
 typedef struct SecretItemQueryEvent {
     bool handled;
     int32_t item;
-    int32_t answer;
+    int32_t result;
 } SecretItemQueryEvent;
 
 /* The unlocked bit (which not 0) or the collected bit (which 0) of item, unless

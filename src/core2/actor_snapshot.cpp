@@ -148,7 +148,7 @@ ActorRecord ReadEntry(const uint8_t* entries, uint32_t n) {
 void RespawnFromEntry(ActorRecord& entry) {
     const Vec3i at = { static_cast<int32_t>(entry.position.x), static_cast<int32_t>(entry.position.y),
                        static_cast<int32_t>(entry.position.z) };
-    ActorSaveStateLoadArgs args = { false, &entry, at.x, at.y, at.z };
+    ActorSaveStateLoadArgs args = { false, &entry, { at.x, at.y, at.z } };
     EventSystemCallEvent(PortEventIds::OnLoadActorSaveState, &args, kSource, kLoadLine, "actor_array:1941");
     if (args.handled) {
         return;

@@ -178,14 +178,14 @@ void cubegrid_draw_visible(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     CutBehindCamera(pitch, yaw, c, lo, hi);
 
     CubeDrawRangeArgs range = {};
-    range.counts = gCubeGrid.count;
-    range.lo = lo;
-    range.hi = hi;
+    range.gridSize = gCubeGrid.count;
+    range.minCube = lo;
+    range.maxCube = hi;
     EventSystemCallEvent(PortEventIds::CubeDrawRange, &range, kSourceFile, kDrawRangeLine, "cubegrid.c:444");
     for (int axis = 0; axis < 3; axis++) {
         int32_t width = CUBEGRID_DRAW_WIDTH;
         DrawDistanceCubeWidthArgs args = {};
-        args.axisCount = gCubeGrid.count[axis];
+        args.gridSize = gCubeGrid.count[axis];
         args.width = &width;
         EventSystemCallEvent(PortEventIds::DrawDistanceCubeWidth, &args, kSourceFile, kCubeWidthLine, "cubegrid.c:449");
         if (lo[axis] < c[axis] - width) {

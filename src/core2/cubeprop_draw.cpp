@@ -2,6 +2,7 @@
 // deferred list), static models and sprites are drawn here, and sprites step their
 // animation frame.
 #include "core1/init.h"
+#include "core2/actor.h"
 #include "core2/actor_record.h"
 #include "core2/assetfetch.h"
 #include "core2/cubeprop.h"
@@ -80,8 +81,8 @@ bool SteppedByAnimation(const Prop* prop) {
 
 void DrawMarkerProp(Prop* prop, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     ActorMarker* marker = prop->ref.marker;
-    int32_t position[3] = { prop->x, prop->y, prop->z };
-    PropTickArgs args = { false, marker, position };
+    Vec3f position = { static_cast<float>(prop->x), static_cast<float>(prop->y), static_cast<float>(prop->z) };
+    PropTickArgs args = { false, marker_get_actor(marker), &position };
     EventSystemCallEvent(PortEventIds::OnPropTick, &args, kSource, kPropTickLine, "actor_cubepropsystem:424");
     if (marker->drawOptions & MARKER_DEFERRED_B) {
         marker_draw_defer_b(marker);
@@ -105,12 +106,11 @@ void DrawStaticModel(const Prop* prop, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     FrameInterpolation_RecordCloseChild();
 }
 
-void DrawStaticSprite(const Prop* prop, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
+void DrawStaticSprite(Cube* cube, const Prop* prop, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     const uint32_t word = prop->ref.word;
     const int32_t index = static_cast<int32_t>(word & 0xFFFu);
     FrameInterpolation_RecordOpenChildIds("prop_sprite", index, PackedXY(prop), static_cast<uint16_t>(prop->z));
-    int32_t position[3] = { prop->x, prop->y, prop->z };
-    SpritePropTickArgs args = { false, PROPSPRITE_ASSET_BASE + index, position };
+    SpritePropTickArgs args = { false, PROPSPRITE_ASSET_BASE + index, cube };
     EventSystemCallEvent(PortEventIds::OnSpritePropTick, &args, kSource, kSpritePropTickLine,
                          "actor_cubepropsystem:467");
     const Vec3f at = { static_cast<float>(prop->x), static_cast<float>(prop->y), static_cast<float>(prop->z) };
@@ -195,7 +195,7 @@ void cube_draw_props(Cube* cube, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
         } else if (prop->flags & PROP_FLAG_MODEL) {
             DrawStaticModel(prop, gfx, mtx, vtx);
         } else {
-            DrawStaticSprite(prop, gfx, mtx, vtx);
+            DrawStaticSprite(cube, prop, gfx, mtx, vtx);
         }
     }
 }

@@ -27,7 +27,7 @@ bool piecebits_query(EventID eventId, int32_t n, const char* file, int32_t line,
     query.piece = n;
     EventSystemCallEvent(eventId, &query, file, line, location);
     if (query.handled) {
-        *answer = query.answer != 0;
+        *answer = query.result != 0;
     }
     return query.handled;
 }

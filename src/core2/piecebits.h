@@ -8,12 +8,12 @@
 #include <stdint.h>
 
 /* The record of "OnIsPlinketScoreCollected", "OnIsPlinketScoreSpawned" and
- * "OnIsHoneycombScoreCollected": a listener that sets handled answers with answer
+ * "OnIsHoneycombScoreCollected": a listener that sets handled answers with result
  * (not 0 = yes). */
 typedef struct PieceQueryEvent {
     bool handled;
     int32_t piece;
-    int32_t answer;
+    int32_t result;
 } PieceQueryEvent;
 
 /* The caller keeps n within the array. */

@@ -35,11 +35,13 @@ typedef struct SaveFileLoadEvent {
     int32_t result;
 } SaveFileLoadEvent;
 
-/* The record of "OnSaveFileSave": the record a save of slot (0 to 2) committed. */
+/* The record of "OnSaveFileSave": the record a save of slot (0 to 2) committed;
+ * reserved is 0. */
 typedef struct SaveFileSaveEvent {
     bool handled;
-    SaveBuffer* buffer;
+    SaveBuffer* record;
     int32_t slot;
+    uint64_t reserved;
 } SaveFileSaveEvent;
 
 /* The record of "OnGameErase" and "OnGameFileErase" (the slot) and of "OnGameLoad"

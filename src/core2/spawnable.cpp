@@ -85,11 +85,11 @@ int32_t spawnable_count(void) {
 
 ActorRecord* spawnable_spawn(int32_t actorId, const Vec3i* position, int32_t argument) {
     ActorSpawnArgs args = {};
-    args.actorId = actorId;
-    args.x = position->x;
-    args.y = position->y;
-    args.z = position->z;
-    args.argument = argument;
+    args.actorKind = actorId;
+    args.position[0] = position->x;
+    args.position[1] = position->y;
+    args.position[2] = position->z;
+    args.spawnArg = argument;
     EventSystemCallEvent(PortEventIds::OnActorSpawn, &args, "cubegrid.c", kSpawnLine, "cubegrid.c:1302");
     if (args.handled) {
         return args.result;

@@ -4,9 +4,9 @@
 #include "EngineHelpers.h"
 #include "EngineVersion.h"
 #include "Enhancements/Events/PortEnhancements.h"
+#include "Enhancements/PortFeature.h"
 #include "GameShims.h"
 #include "HookRegistry.h"
-#include "InitRegistry.h"
 #include "LaunchArgs.h"
 #include "Localization/Language.h"
 #include "Network/Kelsto.h"
@@ -136,8 +136,7 @@ void GameEngine::Create(int argc, char** argv) {
     port_loadItemIconTextures();
     Kelsto_Create();
     SaveManager_Init();
-    InitRegistry::Run("*");
-    InitRegistry::Run("BOOT");
+    PortFeature_RunStartup();
     if (!sDestroyRegistered) {
         sDestroyRegistered = true;
         std::atexit(GameEngine::Destroy);

@@ -1,5 +1,7 @@
 #include "InitRegistry.h"
 
+#include <spdlog/spdlog.h>
+
 namespace {
 
 constexpr const char* kAllKey = "*";
@@ -39,7 +41,11 @@ void Run(const std::string& key) {
         return;
     }
     for (const InitFunc& function : list->second) {
-        function();
+        if (function) {
+            function();
+        } else {
+            SPDLOG_ERROR("An empty init function is filed under {}", key);
+        }
     }
 }
 

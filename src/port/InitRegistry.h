@@ -27,6 +27,7 @@ namespace InitRegistry {
 std::map<std::string, std::vector<InitFunc>>& GetMap();
 // Files function under "*" (unless keys hold "BOOT") and under each key in order.
 RegisterInitFunc& Register(RegisterInitFunc& registration, const InitFunc& function, const std::set<std::string>& keys);
-// Runs the functions filed under key in filing order; an unknown key runs nothing.
+// Runs the functions filed under key in filing order; an unknown key runs nothing,
+// and an empty function is skipped with an error.
 void Run(const std::string& key);
 } // namespace InitRegistry

@@ -41,7 +41,7 @@ void CountSave(void*) {
 
 void AnswerLoad(void* record) {
     auto* args = static_cast<ActorSaveStateLoadArgs*>(record);
-    sRespawnAsked.push_back({ args->x, args->y, args->z });
+    sRespawnAsked.push_back({ args->position[0], args->position[1], args->position[2] });
     args->handled = sRefuseRespawn;
 }
 

@@ -38,7 +38,7 @@ void CommitSave(int32_t slot) {
     savedata_pack(record.get());
     record->game[1] = static_cast<uint8_t>(slot + 1);
     SaveFileSaveEvent event = {};
-    event.buffer = record.get();
+    event.record = record.get();
     event.slot = slot;
     EventSystemCallEvent(PortEventIds::OnSaveFileSave, &event, __FILE__, __LINE__, "SaveRoundTripTest");
 }

@@ -24,7 +24,8 @@ int32_t sWidth = -1;
 
 void RecordRange(void* record) {
     const auto* args = static_cast<CubeDrawRangeArgs*>(record);
-    sRanges.push_back({ { args->lo[0], args->lo[1], args->lo[2] }, { args->hi[0], args->hi[1], args->hi[2] } });
+    sRanges.push_back({ { args->minCube[0], args->minCube[1], args->minCube[2] },
+                        { args->maxCube[0], args->maxCube[1], args->maxCube[2] } });
 }
 
 void SetWidth(void* record) {

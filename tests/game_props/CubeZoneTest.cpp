@@ -135,7 +135,7 @@ ActorRecord* Create(const Vec3i*, int32_t argument, const ActorDescriptor* descr
 
 void TakeOver(void* record) {
     auto* args = static_cast<ActorSpawnArgs*>(record);
-    if (args->actorId == 56) {
+    if (args->actorKind == 56) {
         args->handled = true;
         args->result = kListenerActor;
     }

@@ -22,7 +22,7 @@ void AnswerPieces(void* record) {
     sQueried.push_back(query->piece);
     if (sAnswerYes.count(query->piece) != 0 || sAnswerNo.count(query->piece) != 0) {
         query->handled = true;
-        query->answer = sAnswerYes.count(query->piece);
+        query->result = sAnswerYes.count(query->piece);
     }
 }
 

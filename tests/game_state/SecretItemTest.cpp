@@ -17,7 +17,7 @@ void AnswerItems(void* record) {
     const auto answer = sAnswers.find(query->item);
     if (answer != sAnswers.end()) {
         query->handled = true;
-        query->answer = answer->second;
+        query->result = answer->second;
     }
 }
 

@@ -24,9 +24,9 @@ int32_t sOverride = -1;
 
 void RecordResolve(void* record) {
     auto* event = static_cast<WarpResolveDestArgs*>(record);
-    sResolves.push_back({ event->kind, event->defaultCode, event->romhackValue });
+    sResolves.push_back({ event->warpKind, event->defaultCode, event->overrideCode });
     if (sOverride >= 0) {
-        *event->code = sOverride;
+        *event->destination = sOverride;
     }
 }
 

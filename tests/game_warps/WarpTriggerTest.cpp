@@ -21,7 +21,7 @@ std::vector<Dispatch> sDispatches;
 
 void RecordDispatch(void* record) {
     const auto* event = static_cast<WarpDispatchArgs*>(record);
-    sDispatches.push_back({ event->id, event->code });
+    sDispatches.push_back({ event->trigger, event->returnToLair });
 }
 
 class WarpTriggerTest : public qztest::WarpsTest {

@@ -7,11 +7,9 @@
 
 #include "core2/level/levelspecificflags.h"
 #include "libquillon/bridge/eventbridge.h"
-#include "port/Enhancements/Events/PortEvents.h"
+#include "port/Enhancements/Events/PortEnhancements.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdarg>
 
 namespace {
 
@@ -35,15 +33,6 @@ const EventSlot kEvents[] = {
 
 void Raise(EventID event, void* args) {
     EventSystemCallEvent(event, args, __FILE__, __LINE__, "test");
-}
-
-bool RaiseBehaviour(int32_t behaviour, bool answer, ...) {
-    va_list arguments;
-    va_start(arguments, answer);
-    VanillaBehaviorArgs args = { false, behaviour, &answer, &arguments };
-    Raise(PortEventIds::VanillaBehavior, &args);
-    va_end(arguments);
-    return answer;
 }
 
 // The events registered and the localization listeners on them, a Latin-alphabet
@@ -162,19 +151,19 @@ TEST_F(LocalizedTextsTest, InterfaceStringsAreTranslatedThroughTheStringTable) {
 }
 
 TEST_F(LocalizedTextsTest, TheGameStartKeepsThePortsLanguage) {
-    EXPECT_FALSE(RaiseBehaviour(51, true));
-    EXPECT_TRUE(RaiseBehaviour(50, true)) << "other behaviours are left alone";
+    EXPECT_FALSE(PortEnhancements_VanillaBehavior(51, true));
+    EXPECT_TRUE(PortEnhancements_VanillaBehavior(50, true)) << "other behaviours are left alone";
 }
 
 TEST_F(LocalizedTextsTest, SmallJapaneseZoomBoxTextSitsLower) {
     float textScale = 1.0f;
     int32_t offset = 10;
-    RaiseBehaviour(2, true, 0.5, &textScale, &offset);
+    PortEnhancements_VanillaBehavior(2, true, 0.5, &textScale, &offset);
     EXPECT_EQ(offset, 10) << "not Japanese";
     Apply(true, 1, 0);
-    RaiseBehaviour(2, true, 1.0, &textScale, &offset);
+    PortEnhancements_VanillaBehavior(2, true, 1.0, &textScale, &offset);
     EXPECT_EQ(offset, 10) << "full scale";
-    RaiseBehaviour(2, true, 0.75, &textScale, &offset);
+    PortEnhancements_VanillaBehavior(2, true, 0.75, &textScale, &offset);
     EXPECT_EQ(offset, 14);
     EXPECT_EQ(textScale, 1.0f);
 }

@@ -132,31 +132,20 @@ class DialogRelocalizeTest : public qztest::PortResourceTest {
         PortResourceTest::TearDown();
     }
 
+    // The dialog module's state for its two boxes; the second box is empty.
     DialogLine lines[4] = { { kShown, "one" }, { kEvent, "event" }, { kShown, "two" }, { kShown, "three" } };
-    DialogLine* list = lines;
-    DialogLine* noList = nullptr;
-    uint8_t count = 4;
-    uint8_t noCount = 0;
-    uint8_t type = 0;
-    uint8_t otherType = 0;
-    uint8_t current = 3;
-    uint8_t otherCurrent = 0;
-    const char* text = "stale";
-    const char* otherText = nullptr;
+    DialogLine* lists[2] = { lines, nullptr };
+    uint8_t counts[2] = { 4, 0 };
+    uint8_t types[2] = {};
+    uint8_t currents[2] = { 3, 0 };
+    const char* texts[2] = { "stale", nullptr };
     uint8_t typing = 9;
+    uint8_t& type = types[0];
+    uint8_t& current = currents[0];
+    const char*& text = texts[0];
 
     void Update() {
-        DialogUpdateArgs args = { false,
-                                  1200,
-                                  1,
-                                  0,
-                                  { &list, &noList },
-                                  { &count, &noCount },
-                                  { &type, &otherType },
-                                  { &current, &otherCurrent },
-                                  { &text, &otherText },
-                                  nullptr,
-                                  &typing };
+        DialogUpdateArgs args = { false, 1200, 1, 0, lists, counts, types, currents, texts, nullptr, &typing };
         EventSystemCallEvent(PortEventIds::OnDialogUpdate, &args, __FILE__, __LINE__, "test");
     }
 };

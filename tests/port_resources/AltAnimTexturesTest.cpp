@@ -123,11 +123,11 @@ TEST_F(AltAnimTexturesTest, TheListenerAnswersTheGamesEvent) {
     AltAnimTextures_Register();
     MountAltCopies({ "m/event_tex_2_frame_1" });
     const uint64_t key = Record("m/event");
-    uint64_t answer = key + 0x40;
-    ResolveAnimTextureHdArgs args { false, key, 1, 0x40, &answer };
+    const void* answer = reinterpret_cast<const void*>(key + 0x40);
+    ResolveAnimTextureHdArgs args { false, reinterpret_cast<const uint8_t*>(key), 1, 0x40, &answer };
     EventSystemCallEvent(PortEventIds::ResolveAnimTextureHd, &args, "test", 1, "test:1");
     PortEventIds::ResolveAnimTextureHd = EVENT_ID_NONE;
-    EXPECT_EQ(answer, Hd("m/event_tex_2_frame_1", 0x100));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(answer), Hd("m/event_tex_2_frame_1", 0x100));
 }
 
 // The loader records models while the game thread resolves their frames.

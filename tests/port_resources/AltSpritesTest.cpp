@@ -119,7 +119,7 @@ TEST_F(AltSpritesTest, TheListenersAnswerTheGamesEvents) {
     EventSystemCallEvent(PortEventIds::ResolveSpriteHdPath, &resolve, "test", 2, "test:2");
     EXPECT_EQ(answer, Pooled("s/event_0_0_PURPLE"));
     GameSpriteChunkHeader unknown {};
-    resolve.chunk = &unknown;
+    resolve.sprite = &unknown;
     EventSystemCallEvent(PortEventIds::ResolveSpriteHdPath, &resolve, "test", 3, "test:3");
     EXPECT_EQ(answer, nullptr) << "a miss is written too";
     PortEventIds::ResolveSpriteHdPath = EVENT_ID_NONE;

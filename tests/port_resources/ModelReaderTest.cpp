@@ -289,14 +289,14 @@ TEST_F(ModelReaderTest, ListenersSeeTheCommandsBeforeAndTheImageAfter) {
         [](void* event) {
             auto* args = static_cast<ModelDisplayListLoadArgs*>(event);
             sizes.assign(args->textureSizes, args->textureSizes + 2 * args->textureCount);
-            args->words[args->wordCount - 1] = 0x12345678;
+            args->displayList[args->wordCount - 1] = 0x12345678;
         },
         1, "test", 1);
     EventSystemRegisterListener(
         PortEventIds::OnModelBinBuilt,
         [](void* event) {
             auto* args = static_cast<ModelBinBuiltArgs*>(event);
-            builtPath = args->path;
+            builtPath = args->resourcePath;
             builtImage = args->model;
         },
         1, "test", 2);

@@ -85,7 +85,7 @@ class SaveManagerTest : public testing::Test {
 
     void Commit(int32_t slot, SaveBuffer* record) {
         SaveFileSaveEvent event = {};
-        event.buffer = record;
+        event.record = record;
         event.slot = slot;
         Raise(PortEventIds::OnSaveFileSave, &event);
         EXPECT_TRUE(event.handled);

@@ -44,7 +44,7 @@ std::string NameOf(const std::string& call) {
 
 void LogMapLoad(const char* name, void* record) {
     const auto* args = static_cast<MapLoadArgs*>(record);
-    SeamLog::Add(fmt::format("{}({}, {}, {})", name, args->previousMap, args->map, args->entrance));
+    SeamLog::Add(fmt::format("{}({}, {}, {})", name, args->previousMap, args->map, args->exit));
 }
 
 void OnMapLoad(void* record) {

@@ -11,7 +11,8 @@
 #include "core2/savedata.h"
 #include "corran/Context.h"
 #include "libquillon/bridge/eventbridge.h"
-#include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Enhancements/Events/PortEvents.h"
+#include "support/NullPortHooks.h"
 
 namespace qztest {
 
@@ -19,25 +20,6 @@ std::vector<FlagEventCopy> GameStateTest::sFlagEvents;
 std::vector<ItemEventCopy> GameStateTest::sItemEvents;
 
 namespace {
-
-struct PortEvent {
-    EventID* id;
-    const char* name;
-};
-
-const PortEvent kPortEvents[] = {
-    { &PortEventIds::VanillaBehavior, "VanillaBehavior" },
-    { &PortEventIds::OnGameFlagSet, "OnGameFlagSet" },
-    { &PortEventIds::OnItemCountChanged, "OnItemCountChanged" },
-    { &PortEventIds::OnSaveFileLoad, "OnSaveFileLoad" },
-    { &PortEventIds::OnSaveClear, "OnSaveClear" },
-    { &PortEventIds::OnSaveLoad, "OnSaveLoad" },
-    { &PortEventIds::OnGetLevelSpecificFlag, "OnGetLevelSpecificFlag" },
-    { &PortEventIds::OnSnJItemState, "OnSnJItemState" },
-    { &PortEventIds::OnIsHoneycombScoreCollected, "OnIsHoneycombScoreCollected" },
-    { &PortEventIds::OnIsPlinketScoreCollected, "OnIsPlinketScoreCollected" },
-    { &PortEventIds::OnIsPlinketScoreSpawned, "OnIsPlinketScoreSpawned" },
-};
 
 void RecordFlagEvent(void* record) {
     const auto* event = static_cast<FlagChangedEvent*>(record);
@@ -54,10 +36,7 @@ void RecordItemEvent(void* record) {
 
 void GameStateTest::SetUp() {
     Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json")->InitEventSystem();
-    // Start-up registers the port's events by name and keeps each id in its global.
-    for (const PortEvent& event : kPortEvents) {
-        *event.id = EventSystemRegisterEvent(event.name);
-    }
+    RegisterPortEvents();
     EventSystemRegisterListener(PortEventIds::OnGameFlagSet, RecordFlagEvent, EVENT_PRIORITY_NORMAL, __FILE__,
                                 __LINE__);
     EventSystemRegisterListener(PortEventIds::OnItemCountChanged, RecordItemEvent, EVENT_PRIORITY_NORMAL, __FILE__,
@@ -83,9 +62,7 @@ void GameStateTest::SetUp() {
 
 void GameStateTest::TearDown() {
     Corran::Context::DestroyInstance();
-    for (const PortEvent& event : kPortEvents) {
-        *event.id = EVENT_ID_NONE;
-    }
+    ForgetPortEvents();
 }
 
 } // namespace qztest

@@ -1,6 +1,6 @@
 #pragma once
 // A test of the game's world state: a framework context with its event system,
-// the port events the game state raises registered by name as start-up does, and
+// every port event registered by name as start-up does, and
 // every game-state record (flags, counters, collected pieces, hidden items) reset
 // to a new game. Raised flag and item events are recorded.
 #include "support/TempDir.h"

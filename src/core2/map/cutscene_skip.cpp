@@ -52,10 +52,10 @@ bool start_pressed(void) {
 }
 
 int32_t misc_cutscenes_check(int32_t line, const char* location) {
-    int32_t skip = 0;
+    bool skip = false;
     MiscCutscenesCheckArgs event = { false, &skip };
     EventSystemCallEvent(PortEventIds::OnMiscCutscenesCheck, &event, CUTSCENE_SKIP_SOURCE, line, location);
-    return skip;
+    return skip ? 1 : 0;
 }
 
 int32_t resolve_event(int32_t kind, int32_t code, int32_t romhackValue, int32_t line, const char* location) {

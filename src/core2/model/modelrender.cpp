@@ -116,11 +116,10 @@ void EmitSegments(Gfx** gfx, const void* vertices, void* textures) {
             continue;
         }
         EmitSegment(gfx, 15 - k, textureData + offset);
-        uint64_t frame = reinterpret_cast<uintptr_t>(textureData) + static_cast<uint32_t>(offset);
-        ResolveAnimTextureHdArgs args = { false, reinterpret_cast<uintptr_t>(textureData), k,
-                                          static_cast<uint32_t>(offset), &frame };
+        const void* frame = textureData + offset;
+        ResolveAnimTextureHdArgs args = { false, textureData, k, offset, &frame };
         EventSystemCallEvent(PortEventIds::ResolveAnimTextureHd, &args, kSource, kAnimTextureLine, "modelRender");
-        EmitSegment(gfx, 7 + k, reinterpret_cast<const void*>(static_cast<uintptr_t>(frame)));
+        EmitSegment(gfx, 7 + k, frame);
     }
 }
 

@@ -12,7 +12,8 @@
 #include "core2/level/levelspecificflags.h"
 #include "core2/plinketscore.h"
 #include "core2/text_menus_hud.h"
-#include "port/Enhancements/Events/PortEvents.h"
+#include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Enhancements/PortFeature.h"
 #include "port/InitRegistry.h"
 #include "port/ResourceHelpers.h"
 
@@ -99,7 +100,7 @@ void AskModelReload(void* event) {
         return;
     }
     const uint32_t generation = ResourceHelpers_GetLanguageGeneration();
-    uint32_t& checked = sCheckedModels.try_emplace(args->entry, 0).first->second;
+    uint32_t& checked = sCheckedModels.try_emplace(args->cacheEntry, 0).first->second;
     if (checked != generation) {
         checked = generation;
         *args->reload = 1;
@@ -129,7 +130,7 @@ void RewriteSlotSummary(void* event) {
         summary.pieces = puzzlepiece_total();
         summary.notes = gamestate_level_scores_total();
     }
-    Localization_BuildSlotSummary(summary, args->firstLine, args->secondLine, FILESELECT_INFO_LINE_SIZE);
+    Localization_BuildSlotSummary(summary, args->line1, args->line2, FILESELECT_INFO_LINE_SIZE);
 }
 
 // Gives box the main prompt: from the string table when there is one, else, when
@@ -156,7 +157,7 @@ void OnFileSelectPrompt(void* event) {
     if (args->box == nullptr) {
         return;
     }
-    if (args->kind == kEraseConfirmationPrompt) {
+    if (args->promptKind == kEraseConfirmationPrompt) {
         if (Localization_HasStringTable()) {
             zoombox_set_text(args->box, Localization_Translate("ARE YOU SURE? PRESS A TO CONFIRM, OR B TO CANCEL."));
             args->handled = true;
@@ -171,7 +172,7 @@ void OnFileSelectPrompt(void* event) {
 void RefreshFileSelect(void* event) {
     auto* args = static_cast<FileSelectLanguageRefreshArgs*>(event);
     const uint32_t generation = ResourceHelpers_GetLanguageGeneration();
-    if (args->selected == 0 || generation == sRefreshGeneration) {
+    if (args->isCurrent == 0 || generation == sRefreshGeneration) {
         return;
     }
     sRefreshGeneration = generation;
@@ -185,35 +186,22 @@ void RefreshFileSelect(void* event) {
 // The game resets its text language when a game starts; the port's choice stays.
 void OnGameStart(void* event) {
     auto* args = static_cast<VanillaBehaviorArgs*>(event);
-    if (args->behaviourId == kGameStartBehaviour && args->answer != nullptr) {
-        *args->answer = false;
+    if (args->behaviourId == kGameStartBehaviour && args->result != nullptr) {
+        *args->result = false;
     }
 }
 
 // Small Japanese text in a zoom box sits a little lower.
 void OnZoomBoxText(void* event) {
     auto* args = static_cast<VanillaBehaviorArgs*>(event);
-    if (args->behaviourId != kZoomBoxTextBehaviour || args->arguments == nullptr || !IsJapanese()) {
+    if (args->behaviourId != kZoomBoxTextBehaviour || !IsJapanese()) {
         return;
     }
-    va_list arguments;
-    va_copy(arguments, *args->arguments);
-    const double boxScale = va_arg(arguments, double);
-    va_arg(arguments, float*);
-    int32_t* offset = va_arg(arguments, int32_t*);
-    va_end(arguments);
+    const double boxScale = PortEnhancements_ExtraDouble(args, 0);
+    auto* offset = static_cast<int32_t*>(PortEnhancements_ExtraPointer(args, 2));
     if (boxScale < 1.0 && offset != nullptr) {
         *offset += kJapaneseSmallTextOffset;
     }
-}
-
-ListenerID Relisten(ListenerID previous, EventCallback listener) {
-    if (PortEventIds::VanillaBehavior == EVENT_ID_NONE) {
-        return LISTENER_ID_NONE;
-    }
-    EventSystemUnregisterListener(PortEventIds::VanillaBehavior, previous);
-    return EventSystemRegisterListener(PortEventIds::VanillaBehavior, listener, EVENT_PRIORITY_NORMAL, __FILE__,
-                                       __LINE__);
 }
 
 RegisterInitFunc sRegisterHooks(Localization_RegisterHooks, {});
@@ -259,6 +247,8 @@ void Localization_RegisterHooks() {
     Localization_Listen(PortEventIds::LocalizeParade, "LocalizeParade", LocalizedParade_OnLocalizeParade);
     Localization_Listen(PortEventIds::ParadeCreditDialogId, "ParadeCreditDialogId", OnParadeCreditDialogId);
     Localization_Listen(PortEventIds::PresentDialogId, "PresentDialogId", OnPresentDialogId);
-    sGameStartListener = Relisten(sGameStartListener, OnGameStart);
-    sTextScaleListener = Relisten(sTextScaleListener, OnZoomBoxText);
+    PortFeature_Switch(&sGameStartListener, PortEventIds::VanillaBehavior, OnGameStart, EVENT_PRIORITY_NORMAL, true,
+                       __FILE__, __LINE__);
+    PortFeature_Switch(&sTextScaleListener, PortEventIds::VanillaBehavior, OnZoomBoxText, EVENT_PRIORITY_NORMAL, true,
+                       __FILE__, __LINE__);
 }

@@ -52,11 +52,11 @@ void LocalizedFonts_OnGameFrame(void*) {
 
 void LocalizedFonts_OnResolveBoldFontSlot(void* event) {
     auto* args = static_cast<ResolveBoldFontSlotArgs*>(event);
-    if (args->fontSlot == nullptr || args->glyphIndex == nullptr || font_slot_has_sprite(*args->fontSlot)) {
+    if (args->fontSlot == nullptr || args->character == nullptr || font_slot_has_sprite(*args->fontSlot)) {
         return;
     }
     *args->fontSlot = kDialogFontSlot;
-    *args->glyphIndex = 0;
+    *args->character = 0;
 }
 
 void Localization_ApplyTextScale(float scale) {

@@ -40,7 +40,7 @@ bool LocalizedParade_IsActive() {
 
 void LocalizedParade_OnLocalizeParade(void* event) {
     auto* args = static_cast<LocalizeParadeArgs*>(event);
-    if (args->table == nullptr || args->count == nullptr || !LocalizedParade_IsActive()) {
+    if (args->entries == nullptr || args->entryCount == nullptr || !LocalizedParade_IsActive()) {
         return;
     }
     if (!sBuilt) {
@@ -56,7 +56,7 @@ void LocalizedParade_OnLocalizeParade(void* event) {
         }
         sBuilt = true;
     }
-    const std::vector<ParadeEntry>& table = args->group != 0 ? sTables.second : sTables.first;
-    *args->table = table.data();
-    *args->count = static_cast<uint8_t>(table.size());
+    const std::vector<ParadeEntry>& table = args->parade != 0 ? sTables.second : sTables.first;
+    *args->entries = table.data();
+    *args->entryCount = static_cast<uint8_t>(table.size());
 }

@@ -51,33 +51,32 @@ bool LanguageChangedSince(int64_t& tracker) {
 
 void RelocalizeDialog(void* event) {
     auto* args = static_cast<DialogUpdateArgs*>(event);
-    if (!LanguageChangedSince(sDialogGeneration) || args->dialogId == -1 || args->lines[0] == nullptr ||
-        *args->lines[0] == nullptr) {
+    if (!LanguageChangedSince(sDialogGeneration) || args->textId == -1 || args->boxStringLists == nullptr ||
+        args->stringCounts == nullptr || args->currentIndices == nullptr || args->boxStringLists[0] == nullptr) {
         return;
     }
     int32_t shown[kDialogBoxes] = {};
     for (int32_t k = 0; k < kDialogBoxes; k++) {
-        if (args->lines[k] != nullptr && args->lineCounts[k] != nullptr && args->currentLines[k] != nullptr) {
-            shown[k] = Relocalize_CountShownLines(*args->lines[k], *args->lineCounts[k], *args->currentLines[k]);
-        }
+        shown[k] = Relocalize_CountShownLines(args->boxStringLists[k], args->stringCounts[k], args->currentIndices[k]);
     }
     dialog_free_text();
-    dialog_reload_text(args->dialogId);
+    dialog_reload_text(args->textId);
     for (int32_t k = 0; k < kDialogBoxes; k++) {
-        if (args->lines[k] == nullptr || args->lineCounts[k] == nullptr || args->currentLines[k] == nullptr) {
-            continue;
-        }
-        const DialogLine* lines = *args->lines[k];
-        const int32_t count = lines != nullptr ? *args->lineCounts[k] : 0;
+        const DialogLine* lines = args->boxStringLists[k];
+        const int32_t count = lines != nullptr ? args->stringCounts[k] : 0;
         const int32_t index = Relocalize_LineAfterShown(lines, count, shown[k]);
-        *args->currentLines[k] = static_cast<uint8_t>(index);
+        args->currentIndices[k] = static_cast<uint8_t>(index);
         if (index < count) {
-            *args->currentTypes[k] = static_cast<uint8_t>(lines[index].type & 0xFF);
-            *args->currentTexts[k] = lines[index].text;
+            if (args->currentCodes != nullptr) {
+                args->currentCodes[k] = static_cast<uint8_t>(lines[index].type & 0xFF);
+            }
+            if (args->currentTexts != nullptr) {
+                args->currentTexts[k] = lines[index].text;
+            }
         }
     }
-    if (args->typingProgress != nullptr) {
-        *args->typingProgress = 0;
+    if (args->stateFlag != nullptr) {
+        *args->stateFlag = 0;
     }
     const int32_t box = std::clamp(args->activeBox, 0, kDialogBoxes - 1);
     if (args->state == kDialogShowing && args->boxes != nullptr && zoombox_reset(args->boxes[box])) {
@@ -98,37 +97,37 @@ void ShowQuizSlot(ZoomBox* box, const char** lines, uint8_t count) {
 
 void RelocalizeQuiz(void* event) {
     auto* args = static_cast<QuizUpdateArgs*>(event);
-    if (!LanguageChangedSince(sQuizGeneration) || args->shown == 0 || args->questionKind == -1 ||
-        args->lines == nullptr || args->lineCounts == nullptr) {
+    if (!LanguageChangedSince(sQuizGeneration) || args->questionFlag == 0 || args->category == -1 ||
+        args->lines == nullptr || args->lineCount == nullptr) {
         return;
     }
     QuizSlotTags tags;
     for (int32_t k = 0; k < QUIZ_TEXT_SLOTS; k++) {
-        if (args->lineCounts[k] > 0 && args->lines[k][0] != nullptr) {
+        if (args->lineCount[k] > 0 && args->lines[k][0] != nullptr) {
             tags[k] = static_cast<uint8_t>(args->lines[k][0][-2]);
         }
-        args->lineCounts[k] = 0;
+        args->lineCount[k] = 0;
     }
-    void* asset = asset_fetch(args->assetId);
-    if (args->assetSlot != nullptr) {
-        *args->assetSlot = asset;
+    void* asset = asset_fetch(args->textBankId);
+    if (args->bankText != nullptr) {
+        *args->bankText = asset;
     }
     if (asset == nullptr) {
         return;
     }
-    const uint32_t id = static_cast<uint32_t>(args->assetId);
+    const uint32_t id = static_cast<uint32_t>(args->textBankId);
     const size_t size = ResourceHelpers_GetCachedAssetSize(id);
     const int32_t languageSlot = ResourceHelpers_GetAssetLanguageSlot(id, dialog_language_get());
     Relocalize_ReadQuizLines(static_cast<const uint8_t*>(asset), size, languageSlot, tags, args->lines,
-                             args->lineCounts);
+                             args->lineCount);
     if (args->boxes == nullptr) {
         return;
     }
-    ShowQuizSlot(args->boxes[0], args->lines[0], args->lineCounts[0]);
+    ShowQuizSlot(args->boxes[0], args->lines[0], args->lineCount[0]);
     for (int32_t box = 1; box < kQuizBoxes; box++) {
-        const int8_t slot = args->boxSlots != nullptr ? args->boxSlots[box - 1] : -1;
+        const int32_t slot = args->answerOrder != nullptr ? args->answerOrder[box - 1] : -1;
         if (slot >= 0 && slot < QUIZ_TEXT_SLOTS) {
-            ShowQuizSlot(args->boxes[box], args->lines[slot], args->lineCounts[slot]);
+            ShowQuizSlot(args->boxes[box], args->lines[slot], args->lineCount[slot]);
         }
     }
 }

@@ -15,7 +15,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace Factories {
@@ -143,12 +145,15 @@ void RaiseDisplayListLoad(const std::string& path, ModelPayload& model) {
         sizes.push_back(texture.width);
         sizes.push_back(texture.height);
     }
+    // The counts the record carries are those of the lists handed over, which the
+    // reader bounded.
+    const size_t textureCount = std::min<size_t>(model.textures.size(), INT16_MAX);
     ModelDisplayListLoadArgs args { false,
                                     path.c_str(),
                                     model.words.data(),
-                                    static_cast<uint32_t>(model.words.size()),
+                                    static_cast<int32_t>(std::min<size_t>(model.words.size(), INT32_MAX)),
                                     sizes.data(),
-                                    model.summary.textureCount };
+                                    static_cast<int16_t>(textureCount) };
     Raise(PortEventIds::OnModelDisplayListLoad, &args, __LINE__);
 }
 

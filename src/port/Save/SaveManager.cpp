@@ -83,8 +83,8 @@ void OnSaveFileSave(void* record) {
     const auto folder = SaveManager_LockSaveFolder();
     auto* event = static_cast<SaveFileSaveEvent*>(record);
     const std::string path = SaveManager_GetSavePath(SaveManager_SlotFileName(event->slot));
-    if (event->buffer->game[0] != 0) {
-        const nlohmann::json doc = SaveManager_BuildSlotJson(*event->buffer);
+    if (event->record->game[0] != 0) {
+        const nlohmann::json doc = SaveManager_BuildSlotJson(*event->record);
         if (!doc.is_null() && !doc.empty()) {
             WriteFileAtomically(path, SaveManager_JsonToString(doc));
         }

@@ -6,10 +6,8 @@
 #include "corran/window/Window.h"
 #include "corran/window/gui/Gui.h"
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "port/Enhancements/PortFeature.h"
 #include "port/Game.h"
-#include "port/InitRegistry.h"
-
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <random>
@@ -26,23 +24,6 @@ void RequestConfigurationSave() {
 }
 
 namespace {
-
-// The registry is only read here: a name with no functions runs nothing, and the map
-// is not grown from the game thread while others may read it.
-void RunInitFunctions(const std::string& name) {
-    const auto& registry = InitRegistry::GetMap();
-    const auto found = registry.find(name);
-    if (found == registry.end()) {
-        return;
-    }
-    for (const InitFunc& function : found->second) {
-        if (function) {
-            function();
-        } else {
-            SPDLOG_ERROR("An empty init function is filed under {}", name);
-        }
-    }
-}
 
 uint8_t ToByte(float channel) {
     return static_cast<uint8_t>(std::clamp(channel * 255.0f, 0.0f, 255.0f));
@@ -63,7 +44,7 @@ CheckboxOptions PickerCheckbox(const char* tooltip, int themeColor) {
 
 void CommitCVar(const char* consoleVariable) {
     RequestConfigurationSave();
-    Game_PostToGameThread([name = std::string(consoleVariable)] { RunInitFunctions(name); });
+    Game_PostToGameThread([name = std::string(consoleVariable)] { PortFeature_RunCommitted(name.c_str()); });
 }
 
 bool CVarCheckbox(const char* label, const char* consoleVariable, const CheckboxOptions& options) {

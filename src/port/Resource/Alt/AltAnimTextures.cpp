@@ -38,7 +38,13 @@ void AltAnimTextures_Register() {
 
 void AltAnimTextures_OnResolve(void* event) {
     auto* args = static_cast<ResolveAnimTextureHdArgs*>(event);
-    AltAnimTextures_ResolveHd(args->textureData, args->slot, args->frameOffset, args->outAddress);
+    if (args->texture == nullptr) {
+        return;
+    }
+    uint64_t address = reinterpret_cast<uintptr_t>(*args->texture);
+    AltAnimTextures_ResolveHd(reinterpret_cast<uintptr_t>(args->textureData), args->slot,
+                              static_cast<uint32_t>(args->frameOffset), &address);
+    *args->texture = reinterpret_cast<const void*>(static_cast<uintptr_t>(address));
 }
 
 bool AltAnimTextures_HasEntry(const std::string& path) {

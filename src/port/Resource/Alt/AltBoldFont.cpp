@@ -110,12 +110,12 @@ void AltBoldFont_Register() {
 
 void AltBoldFont_OnLetterBuilt(void* event) {
     const auto* args = static_cast<BoldFontLetterBuiltArgs*>(event);
-    AltBoldFont_BuildLetter(args->letter, args->maskChunk, args->colourChunk);
+    AltBoldFont_BuildLetter(args->glyph, args->frame, args->chunk);
 }
 
 void AltBoldFont_OnResolveHd(void* event) {
-    const auto* args = static_cast<ResolveSpriteHdArgs*>(event);
-    AltBoldFont_ResolveHd(args->chunk, args->answer);
+    const auto* args = static_cast<ResolveBoldFontHdArgs*>(event);
+    AltBoldFont_ResolveHd(args->letter, args->hdTexture);
 }
 
 void AltBoldFont_OnReset(void*) {

@@ -45,14 +45,14 @@ void AltSprites_Register() {
 }
 
 void AltSprites_OnWimbitHeadDraw(void* event) {
-    sPendingColour = static_cast<WimbitHeadDrawArgs*>(event)->colour;
+    sPendingColour = static_cast<WimbitHeadDrawArgs*>(event)->index;
 }
 
 void AltSprites_OnResolveSpriteHdPath(void* event) {
     auto* args = static_cast<ResolveSpriteHdArgs*>(event);
-    const char* answer = AltSprites_ResolveChunk(args->chunk);
-    if (args->answer != nullptr) {
-        *args->answer = answer;
+    const char* answer = AltSprites_ResolveChunk(args->sprite);
+    if (args->hdTexture != nullptr) {
+        *args->hdTexture = answer;
     }
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+/* What the port's features read and change of the game: its flags, item counters,
+ * current map and game mode, the player's position and the live actors. Features
+ * call these rather than the game's functions, so that their tests can put a fake
+ * game in place (GameServices_Use); by default the game's own functions answer.
+ *
+ * The table is not copied: the one in use must outlive its use. No call fails; an
+ * index the game does not have reads 0 and writes nothing, as the game's own
+ * functions do. Game thread, like the game state itself. */
+#include "core1/vec3.h"
+
+#include <stdint.h>
+
+struct ActorRecord;
+
+/* The flag families, as "OnGameFlagSet" numbers them. */
+typedef enum GameFlagKind {
+    GAME_FLAG_PROGRESS = 0,
+    GAME_FLAG_GLOBAL = 1,
+    GAME_FLAG_LEVEL = 2,
+    GAME_FLAG_MAP = 3,
+} GameFlagKind;
+
+typedef struct GameServices {
+    /* The flag at index of the family: 0 or 1 (a level flag as a listener may answer it). */
+    int32_t (*flagGet)(GameFlagKind kind, int32_t index);
+    /* Writes the flag as the game does, raising "OnGameFlagSet" when it changes. */
+    void (*flagSet)(GameFlagKind kind, int32_t index, int32_t value);
+    int32_t (*itemGet)(int32_t item);
+    /* Sets the counter through the game's item routine ("OnItemCountChanged"). */
+    void (*itemSet)(int32_t item, int32_t value);
+    int32_t (*currentMap)(void);
+    /* 3 is normal play. */
+    int32_t (*gameMode)(void);
+    void (*playerPosition)(Vec3f* out);
+    void (*setPlayerPosition)(const Vec3f* position);
+    int32_t (*actorCount)(void);
+    /* The actor in a live slot (0 to actorCount - 1), else null. */
+    struct ActorRecord* (*actorAt)(int32_t slot);
+} GameServices;
+
+/* The table in use; never null. */
+const GameServices* GameServices_Get(void);
+/* Puts services in place of the game's own functions; null puts the game's back. */
+void GameServices_Use(const GameServices* services);

@@ -1,0 +1,52 @@
+// The game services features use: the game's own by default, the test's fake while
+// one exists.
+#include "port/Enhancements/GameServices.h"
+#include "support/FakeGameServices.h"
+#include "support/NullPortHooks.h"
+
+#include "core2/flags_bitfield.h"
+#include "core2/gamestate.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameServicesTest : public qztest::NullPortHooksTest {};
+
+TEST_F(GameServicesTest, TheFakeAnswersWhileItExists) {
+    {
+        qztest::FakeGameServices game;
+        game.map = 105;
+        game.flags[{ GAME_FLAG_PROGRESS, 252 }] = 1;
+        game.player = { 1.0f, 2.0f, 3.0f };
+        const GameServices* services = GameServices_Get();
+        EXPECT_EQ(services->currentMap(), 105);
+        EXPECT_EQ(services->gameMode(), 3);
+        EXPECT_EQ(services->flagGet(GAME_FLAG_PROGRESS, 252), 1);
+        EXPECT_EQ(services->flagGet(GAME_FLAG_GLOBAL, 252), 0);
+        services->itemSet(14, 9);
+        EXPECT_EQ(services->itemGet(14), 9);
+        EXPECT_EQ(game.itemWrites, (std::vector<qztest::FakeGameServices::ItemWrite> { { 14, 9 } }));
+        Vec3f at {};
+        services->playerPosition(&at);
+        EXPECT_EQ(at.z, 3.0f);
+        EXPECT_EQ(services->actorCount(), 0);
+        EXPECT_EQ(services->actorAt(0), nullptr);
+    }
+    flags_progress_clear_all();
+    EXPECT_EQ(GameServices_Get()->flagGet(GAME_FLAG_PROGRESS, 252), 0) << "the game's own flags again";
+}
+
+TEST_F(GameServicesTest, TheGamesOwnServicesReachItsState) {
+    flags_progress_clear_all();
+    gamestate_reset_all();
+    const GameServices* services = GameServices_Get();
+    services->flagSet(GAME_FLAG_PROGRESS, 40, 1);
+    EXPECT_TRUE(flags_progress_get(40));
+    EXPECT_EQ(services->flagGet(GAME_FLAG_PROGRESS, 40), 1);
+    EXPECT_EQ(services->flagGet(GAME_FLAG_PROGRESS, -1), 0) << "an index the game does not have";
+    services->itemSet(14, 3);
+    EXPECT_EQ(gamestate_item_get(14), 3);
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// A game for the port's features to talk to without booting one: flags, item
+// counters, the current map and game mode, the player's position and the live
+// actors are plain values the test sets and reads. While it exists it stands in
+// for the game's own services (GameServices_Use); one at a time. Writes the
+// features make are also kept in order.
+#include "port/Enhancements/GameServices.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace qztest {
+
+class FakeGameServices {
+  public:
+    struct FlagWrite {
+        GameFlagKind kind;
+        int32_t index;
+        int32_t value;
+        bool operator==(const FlagWrite&) const = default;
+    };
+    struct ItemWrite {
+        int32_t item;
+        int32_t value;
+        bool operator==(const ItemWrite&) const = default;
+    };
+
+    FakeGameServices();
+    ~FakeGameServices();
+    FakeGameServices(const FakeGameServices&) = delete;
+    FakeGameServices& operator=(const FakeGameServices&) = delete;
+
+    // Flags and items not set read 0.
+    std::map<std::pair<GameFlagKind, int32_t>, int32_t> flags;
+    std::map<int32_t, int32_t> items;
+    int32_t map = 0;
+    // Normal play.
+    int32_t mode = 3;
+    Vec3f player {};
+    std::vector<ActorRecord*> actors;
+
+    std::vector<FlagWrite> flagWrites;
+    std::vector<ItemWrite> itemWrites;
+
+  private:
+    static FakeGameServices* sCurrent;
+    static const GameServices kTable;
+};
+
+} // namespace qztest
