@@ -1,7 +1,7 @@
 // The romhack analysis over a 64 MiB ROM made in memory: oversize classification, the
 // custom-code scan (which walks the whole ROM when the overlay's hooks have no backing
 // blob), and the ROM's SHA-1 next to the system's sha1sum over the same bytes. The
-// SHA-1 run reports "ours_ms", "sha1sum_ms" and "ratio" (ours / sha1sum).
+// SHA-1 run (libcrypto's) reports "ours_ms", "sha1sum_ms" and "ratio" (ours / sha1sum).
 #include "factories/qz64/RomhackAnalysis.h"
 #include "kindrel_romhack/RomhackRoms.h"
 #include "utils/ExtractorLog.h"

@@ -9,7 +9,7 @@ packages=(
   # libraries
   libsdl2-dev libsdl2-net-dev libimgui-dev libglew-dev libgl-dev libstb-dev
   libzip-dev zlib1g-dev libbz2-dev libtinyxml2-dev libspdlog-dev libfmt-dev
-  nlohmann-json3-dev libyaml-cpp-dev libsndfile1-dev
+  nlohmann-json3-dev libyaml-cpp-dev libsndfile1-dev libssl-dev
   # the fonts packed into the port archive, and the icon font built into the program
   fonts-inconsolata fonts-open-sans fonts-font-awesome
   # tests and benchmarks

@@ -3,6 +3,7 @@
 #include "streams/BinaryReader.h"
 #include "utils/Sha1.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@ namespace Q64 {
 namespace {
 
 constexpr size_t kHeaderSize = 0x40;
+constexpr size_t kTitleOffset = 0x20;
 
 CountryCode CountryFromByte(char country) {
     switch (country) {
@@ -34,18 +36,16 @@ void Cartridge::Initialize() {
         throw std::runtime_error(fmt::format("ROM image of {} bytes is too short to hold a cartridge header ({} bytes)",
                                              mRomData.size(), kHeaderSize));
     }
-    QLN::BinaryReader reader(reinterpret_cast<const char*>(mRomData.data()), mRomData.size());
+    // The reader takes a copy of its bytes: the header's, not the whole image's.
+    QLN::BinaryReader reader(reinterpret_cast<const char*>(mRomData.data()), kHeaderSize);
     reader.SetEndianness(QLN::Big);
 
     reader.Seek(0x10, QLN::SeekOrigin::Start);
     mCrc = reader.ReadUInt32();
 
-    reader.Seek(0x20, QLN::SeekOrigin::Start);
-    std::string title = reader.ReadCString();
-    if (!title.empty() && title.back() == '\0') {
-        title.pop_back();
-    }
-    mGameTitle = title;
+    // The title runs from 0x20 to the first zero byte, or to the end of the image.
+    const auto titleStart = mRomData.begin() + kTitleOffset;
+    mGameTitle.assign(titleStart, std::find(titleStart, mRomData.end(), uint8_t { 0 }));
 
     reader.Seek(0x3E, QLN::SeekOrigin::Start);
     const char country = static_cast<char>(reader.ReadInt8());

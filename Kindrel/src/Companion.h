@@ -126,7 +126,11 @@ class Companion {
     void SetRomFilePath(const std::filesystem::path& path) { mRomFilePath = path; }
     // Receives the number of parsed assets; may be null.
     void SetTotalCounter(std::atomic<uint64_t>* total) { mTotal = total; }
-    // Called with 2 when a file's export begins.
+    // The stage the run reports when it writes the archive; the progress and total
+    // counters then count the entries written and the archive's entries.
+    static constexpr int WritingArchiveStage = 4;
+
+    // Called with 2 when a file's export begins and with WritingArchiveStage.
     void SetStageCallback(std::function<void(int)> callback) { mStageCallback = std::move(callback); }
     // A language-pack run: only the nodes of factories that belong to it are parsed.
     void SetDialogPack(bool dialogPack) { mDialogPack = dialogPack; }

@@ -1,6 +1,8 @@
 #include "Companion.h"
 
+#include "RunningTableRange.h"
 #include "utils/EntryPath.h"
+#include "utils/SegmentAddress.h"
 
 #include <stdexcept>
 
@@ -8,8 +10,7 @@ namespace QZ64 {
 
 ResolvedAddress Companion::ResolveVirtualAddress(uint32_t address) {
     if (address < 0x80000000) {
-        const uint32_t top = address >> 24;
-        return { address, top >= 1 && top <= 31 ? AddressKind::Segmented : AddressKind::Plain };
+        return { address, IsSegmentAddress(address) ? AddressKind::Segmented : AddressKind::Plain };
     }
     const auto mapping = mVirtualMap.find(mCurrentFile);
     if (mapping == mVirtualMap.end()) {
@@ -43,6 +44,10 @@ std::optional<TableRange> Companion::FindTableRange(uint32_t offset) const {
         }
     }
     return std::nullopt;
+}
+
+std::optional<TableRange> FindRunningTableRange(uint32_t offset) {
+    return Companion::Instance != nullptr ? Companion::Instance->FindTableRange(offset) : std::nullopt;
 }
 
 void Companion::SetSegmentRange(uint32_t segment, uint32_t fileOffset, uint32_t segmentBase) {

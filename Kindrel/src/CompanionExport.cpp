@@ -198,6 +198,18 @@ void Companion::FinishArchive() {
         WriteArchiveEntry(name, std::move(bytes));
     }
     SetStatusText("Writing archive to disk...");
+    if (mStageCallback) {
+        mStageCallback(WritingArchiveStage);
+    }
+    // From here the progress counters count the archive's entries.
+    mArchive->SetWriteProgress([this](uint64_t written, uint64_t total) {
+        if (mProgress != nullptr) {
+            mProgress->store(written);
+        }
+        if (mTotal != nullptr) {
+            mTotal->store(total);
+        }
+    });
     mArchive->Close();
     mArchiveWritten = true;
 }

@@ -7,12 +7,11 @@
 #include "utils/Decompressor.h"
 #include "utils/ExtractorLog.h"
 #include "utils/OutputFiles.h"
+#include "utils/RomFile.h"
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -66,11 +65,11 @@ const char* ArchiveExtension(ArchiveType type) {
 }
 
 std::vector<uint8_t> ReadBinaryFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("Could not read the ROM file '" + path.string() + "'");
+    RomFile rom = ReadRomFile(path);
+    if (rom.error != RomFileError::None) {
+        throw std::runtime_error(rom.message);
     }
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::move(rom.bytes);
 }
 
 void CreateMissingDirectories(const std::filesystem::path& path) {

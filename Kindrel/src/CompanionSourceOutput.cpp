@@ -7,6 +7,7 @@
 #include "utils/ExtractorLog.h"
 #include "utils/HexFormat.h"
 #include "utils/OutputFiles.h"
+#include "utils/SegmentAddress.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,13 +17,6 @@
 namespace QZ64 {
 
 namespace {
-
-// Segmented (top byte 1 to 31) and virtual (top byte 0x80 and above) addresses are
-// shown and compared by their low 24 bits.
-uint32_t ShownAddress(uint32_t address) {
-    const uint32_t top = address >> 24;
-    return (top >= 1 && top <= 31) || top >= 0x80 ? address & 0xFFFFFF : address;
-}
 
 std::string OffsetComment(uint32_t address) {
     return "// 0x" + FormatHex(address) + "\n";
@@ -171,19 +165,19 @@ bool Companion::WriteSourceOutput() {
             text += "// " + *entry.comment + "\n";
         }
         if (entry.endOffset && mDebug) {
-            text += OffsetComment(ShownAddress(entry.offset));
+            text += OffsetComment(InFileOffset(entry.offset));
             upperHex = true;
         }
         text += entry.text;
         if (entry.endOffset) {
-            const uint32_t end = ShownAddress(*entry.endOffset);
+            const uint32_t end = InFileOffset(*entry.endOffset);
             if (mDebug) {
                 text += OffsetComment(end) + "\n";
                 upperHex = true;
             }
             if (code && !individual && i + 1 < entries.size()) {
                 const ExportEntry& next = entries[i + 1];
-                text += DescribeGap(end, ShownAddress(next.offset), next.alignment, upperHex);
+                text += DescribeGap(end, InFileOffset(next.offset), next.alignment, upperHex);
             }
         }
         if (individual) {

@@ -79,7 +79,7 @@ void StopAllRumble(const std::shared_ptr<Corran::ControlDeck>& deck) {
 // The application directory's "mods" folder, made when missing. Empty, with the reason
 // logged, when it is not there and cannot be made (a dangling link, a file in its place,
 // no permission): the program then runs without mods.
-std::string PrepareModsFolder() {
+std::string FindOrCreateModsFolder() {
     const std::filesystem::path mods = Corran::Context::MakePathInAppDirectory("mods");
     std::error_code error;
     if (std::filesystem::is_directory(mods, error)) {
@@ -150,7 +150,7 @@ GameEngine* GameEngine::GetInstance() {
 void GameEngine::FinishInit() {
     MountBaseArchives();
 
-    const std::string mods = PrepareModsFolder();
+    const std::string mods = FindOrCreateModsFolder();
 
     LaunchArgs_SelectRomhack();
     UpdateModFiles(true, false);

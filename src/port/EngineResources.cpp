@@ -3,6 +3,7 @@
 #include "Engine.h"
 
 #include "GameVersion/BaseGameVersion.h"
+#include "Resource/ContextResources.h"
 #include "Resource/GameResourceFactories.h"
 #include "Romhack/ModMenu.h"
 #include "archive/ResourceHeader.h"
@@ -53,12 +54,6 @@ std::optional<fs::directory_iterator> ReadableFolder(const fs::path& directory) 
     return entries;
 }
 
-std::shared_ptr<Corran::ArchiveManager> Archives() {
-    Corran::Context* context = Corran::Context::GetInstance();
-    const auto resources = context != nullptr ? context->GetResourceManager() : nullptr;
-    return resources != nullptr ? resources->GetArchiveManager() : nullptr;
-}
-
 // Mounts the ".v2k" files directly in directory as language packs of one kind, except
 // those another port version extracted.
 void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
@@ -66,7 +61,7 @@ void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
     if (!entries.has_value()) {
         return;
     }
-    const auto archives = Archives();
+    const auto archives = ContextResources_Archives();
     std::error_code error;
     for (const fs::directory_entry& entry : *entries) {
         if (!entry.is_regular_file(error) || entry.path().extension().string() != ".v2k") {
@@ -92,7 +87,7 @@ void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
     if (!entries.has_value()) {
         return;
     }
-    const auto archives = Archives();
+    const auto archives = ContextResources_Archives();
     std::error_code error;
     for (const fs::directory_entry& entry : *entries) {
         if (!entry.is_directory(error)) {

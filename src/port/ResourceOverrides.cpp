@@ -3,6 +3,8 @@
 // answer may change leaves the asset cache at the moment of the change.
 #include "ResourceHelpers.h"
 
+#include "Resource/AssetIdText.h"
+#include "Resource/ContextResources.h"
 #include "ResourceHelpersState.h"
 #include "core2/text_menus_hud.h"
 #include "corran/Context.h"
@@ -27,29 +29,6 @@ template <typename Table> void EvictIds(AssetState& state, const Table& table) {
     }
 }
 
-std::optional<uint32_t> HexValue(const std::string& text) {
-    uint64_t value = 0;
-    size_t digits = 0;
-    for (const char c : text) {
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0) {
-            break;
-        }
-        value = value * 16 + static_cast<uint64_t>(digit);
-        if (value > UINT32_MAX) {
-            return std::nullopt;
-        }
-        digits++;
-    }
-    if (digits == 0) {
-        return std::nullopt;
-    }
-    return static_cast<uint32_t>(value);
-}
-
 // The id an overlay entry stands for: the hexadecimal number after its last "ASSET_",
 // up to the next "_" or the end of the name. idEnd receives where that number's text ends.
 std::optional<uint32_t> AssetEntryId(const std::string& path, size_t& idEnd) {
@@ -65,7 +44,7 @@ std::optional<uint32_t> AssetEntryId(const std::string& path, size_t& idEnd) {
     if (idEnd == std::string::npos) {
         idEnd = path.size();
     }
-    return HexValue(path.substr(start, idEnd - start));
+    return AssetIdText_LeadingHex(std::string_view(path).substr(start, idEnd - start));
 }
 
 // Whether the entry extends the path of another entry (a model's geometry layout,
@@ -96,12 +75,6 @@ std::unordered_map<uint32_t, std::string> OverlayEntries(Corran::Archive& archiv
     return entries;
 }
 
-std::shared_ptr<Corran::ArchiveManager> Archives() {
-    Corran::Context* context = Corran::Context::GetInstance();
-    const auto resources = context != nullptr ? context->GetResourceManager() : nullptr;
-    return resources != nullptr ? resources->GetArchiveManager() : nullptr;
-}
-
 } // namespace
 
 void ResourceHelpers_BuildOverlayRepoints(void) {
@@ -111,7 +84,7 @@ void ResourceHelpers_BuildOverlayRepoints(void) {
         EvictIds(state, state.repoints);
         state.repoints.clear();
     }
-    const auto archives = Archives();
+    const auto archives = ContextResources_Archives();
     if (archives == nullptr) {
         return;
     }

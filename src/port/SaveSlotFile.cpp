@@ -5,16 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include <array>
 #include <filesystem>
 #include <fstream>
-
-namespace {
-
-// The game's slots 1 and 2 are stored the other way round.
-constexpr std::array<int, 3> kSlotFileNumbers = { 1, 3, 2 };
-
-} // namespace
 
 std::string SaveManager_SlotFileName(int32_t slot) {
     if (slot < 0 || slot >= static_cast<int32_t>(kSlotFileNumbers.size())) {

@@ -225,6 +225,46 @@ TEST(ZWrapper, EntriesMayBeAddedFromSeveralThreads) {
     EXPECT_EQ(entries.at("t3/24").bytes, "t3/24");
 }
 
+// A writer of "qz.v2k" whose write progress is noted.
+struct ProgressWriter {
+    ProgressWriter() {
+        writer.SetWriteProgress([this](uint64_t written, uint64_t total) { reports.emplace_back(written, total); });
+        writer.CreateArchive();
+    }
+
+    qztest::TempDir dir;
+    QZ64::ZWrapper writer { "qz.v2k" };
+    std::vector<std::pair<uint64_t, uint64_t>> reports;
+};
+
+TEST(ZWrapper, ClosingTellsEveryEntryWrittenInOrder) {
+    ProgressWriter archive;
+    constexpr uint64_t kEntries = 40;
+    for (uint64_t i = 0; i < kEntries; i++) {
+        archive.writer.AddFile("entry" + std::to_string(i),
+                               Chars(std::string(100 + i * 50, static_cast<char>('a' + i % 26))));
+    }
+    EXPECT_TRUE(archive.reports.empty()) << "nothing is written before Close";
+    ASSERT_EQ(archive.writer.Close(), 0);
+
+    const auto& reports = archive.reports;
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front(), std::make_pair(uint64_t { 0 }, kEntries));
+    EXPECT_EQ(reports.back(), std::make_pair(kEntries, kEntries));
+    for (size_t i = 1; i < reports.size(); i++) {
+        EXPECT_EQ(reports[i].second, kEntries);
+        EXPECT_GT(reports[i].first, reports[i - 1].first) << "each report counts more entries";
+    }
+    // The entries are told as they are written, not all at once at the end.
+    EXPECT_GT(reports.size(), kEntries / 2);
+}
+
+TEST(ZWrapper, ClosingAnArchiveWithoutEntriesTellsNoneOfNone) {
+    ProgressWriter archive;
+    ASSERT_EQ(archive.writer.Close(), 0);
+    EXPECT_EQ(archive.reports, (std::vector<std::pair<uint64_t, uint64_t>> { { 0, 0 } }));
+}
+
 TEST(SWrapper, EveryOperationFails) {
     QZ64::SWrapper writer("qz.vrk");
     EXPECT_EQ(Message([&] { writer.CreateArchive(); }), "StormLib is not enabled. Cannot create archive");

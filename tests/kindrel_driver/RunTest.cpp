@@ -62,9 +62,35 @@ TEST_F(ExtractionRun, WritesEveryAssetTheVersionAndTheQueuedFilesIntoTheArchive)
     EXPECT_EQ(entries.at("extras/last"), (std::vector<uint8_t> { 'z' }));
     EXPECT_FALSE(std::filesystem::exists("out/test.v2k.tmp"));
     EXPECT_TRUE(std::filesystem::exists("out/kindrel.hash.yml"));
-    EXPECT_EQ(progress.load(), 4u);
-    EXPECT_EQ(total.load(), 4u);
+    // The counters end counting the archive's entries, all of them written.
+    EXPECT_EQ(progress.load(), 7u);
+    EXPECT_EQ(total.load(), 7u);
     EXPECT_EQ(scope.Driver().GetStatusText(), "Writing archive to disk...");
+}
+
+TEST_F(ExtractionRun, WritingTheArchiveIsAStageOfItsOwnThatCountsEntries) {
+    WriteDefault();
+    std::atomic<uint64_t> progress { 0 };
+    std::atomic<uint64_t> total { 0 };
+    struct Seen {
+        int stage;
+        uint64_t progress;
+        uint64_t total;
+    };
+    std::vector<Seen> stages;
+    scope.Driver().SetTotalCounter(&total);
+    scope.Driver().SetStageCallback([&](int stage) { stages.push_back({ stage, progress.load(), total.load() }); });
+    scope.Driver().Init(ExportType::Binary, &progress, true);
+
+    ASSERT_EQ(stages.size(), 2u) << log.Text();
+    EXPECT_EQ(stages[0].stage, 2);
+    EXPECT_EQ(stages[1].stage, QZ64::Companion::WritingArchiveStage);
+    // Writing begins once every asset is exported.
+    EXPECT_EQ(stages[1].progress, 4u);
+    EXPECT_EQ(stages[1].total, 4u);
+    // The four assets and the version entry.
+    EXPECT_EQ(progress.load(), 5u);
+    EXPECT_EQ(total.load(), 5u);
 }
 
 TEST_F(ExtractionRun, LogsTheBannerAndTheTimeTaken) {

@@ -10,6 +10,7 @@
 #include "support/WaitUntil.h"
 #include "support/ZipFixture.h"
 
+#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,15 @@ TEST_F(GameExtraction, TheArchiveCarriesThePortVersionAndTheRomsByteOrderAndCrc)
     EXPECT_EQ(ExtractionStep, 0);
     EXPECT_EQ(QZ64::Companion::Instance, nullptr);
     EXPECT_EQ(ExtractionErrorText.Get(), "");
+}
+
+TEST_F(GameExtraction, AFileLargerThanAnyKnownRomIsRefusedUnread) {
+    { std::ofstream("huge.z64"); }
+    std::filesystem::resize_file("huge.z64", uint64_t { 1 } << 40);
+    EXPECT_FALSE(extractor.LoadRomFromPath("huge.z64"));
+    EXPECT_FALSE(extractor.RunStandalone("huge.z64"));
+    EXPECT_TRUE(extractor.GetRomBytes().empty());
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "more than the largest known ROM"), 2u) << log.Text();
 }
 
 struct WrongOrder {

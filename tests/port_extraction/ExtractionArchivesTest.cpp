@@ -77,7 +77,7 @@ TEST_F(ExtractionArchivesTest, RemovingTakesTheArchiveAndStopsAtOneThatCannotGo)
 }
 
 TEST_F(ExtractionArchivesTest, AFirstStartMakesTheModsFolderWithItsSubFolders) {
-    PrepareModsFolder();
+    CreateModsFolderOnFirstStart();
     EXPECT_TRUE(fs::is_regular_file("mods/custom_mod_files_go_here.txt"));
     EXPECT_EQ(fs::file_size("mods/custom_mod_files_go_here.txt"), 0u);
     for (const char* folder : { "mods/~romhacks", "mods/~lang", "mods/~shared" }) {
@@ -87,13 +87,13 @@ TEST_F(ExtractionArchivesTest, AFirstStartMakesTheModsFolderWithItsSubFolders) {
 
 TEST_F(ExtractionArchivesTest, AnExistingModsFolderIsLeftAsItIs) {
     fs::create_directories("mods/~romhacks");
-    PrepareModsFolder();
+    CreateModsFolderOnFirstStart();
     EXPECT_FALSE(fs::exists("mods/~lang"));
     EXPECT_FALSE(fs::exists("mods/custom_mod_files_go_here.txt"));
     // A file in its place is no folder to fill.
     fs::remove_all("mods");
     qztest::WriteFile("mods", "a file");
-    PrepareModsFolder();
+    CreateModsFolderOnFirstStart();
     EXPECT_EQ(qztest::ReadFile("mods"), "a file");
 }
 

@@ -43,12 +43,16 @@ struct ProgressCase {
 TEST(ExtractionTextTest, TheProgressFollowsTheRunsCountersAndStep) {
     for (const ProgressCase& c : {
              ProgressCase { 0, 0, 0, 0.0f, "Starting up...", "Starting up..." },
-             ProgressCase { 1, 0, 40, 0.0f, "Processing game.z64... (Step 1/2)", "Reading ROM, please wait..." },
-             ProgressCase { 1, 10, 40, 25.0f, "Processing game.z64... (Step 1/2)", "25%" },
-             ProgressCase { 2, 30, 40, 75.0f, "Processing game.z64... (Step 2/2)", "75%" },
+             ProgressCase { 1, 0, 40, 0.0f, "Processing game.z64... (Step 1/3)", "Reading ROM, please wait..." },
+             ProgressCase { 1, 10, 40, 25.0f, "Processing game.z64... (Step 1/3)", "25%" },
+             ProgressCase { 2, 30, 40, 75.0f, "Processing game.z64... (Step 2/3)", "75%" },
              // More assets done than expected stays at a full bar.
-             ProgressCase { 2, 50, 40, 100.0f, "Processing game.z64... (Step 2/2)", "100%" },
-             ProgressCase { 2, 5, 0, 0.0f, "Processing game.z64... (Step 2/2)", "Reading ROM, please wait..." },
+             ProgressCase { 2, 50, 40, 100.0f, "Processing game.z64... (Step 2/3)", "100%" },
+             ProgressCase { 2, 5, 0, 0.0f, "Processing game.z64... (Step 2/3)", "Reading ROM, please wait..." },
+             // Writing the archive counts its entries.
+             ProgressCase { 4, 0, 20000, 0.0f, "Processing game.z64... (Step 3/3)", "0 of 20000 entries written" },
+             ProgressCase { 4, 5000, 20000, 25.0f, "Processing game.z64... (Step 3/3)",
+                            "5000 of 20000 entries written" },
              ProgressCase { 3, 0, 0, 100.0f, "Done!", "Reading ROM, please wait..." },
              ProgressCase { 3, 40, 40, 100.0f, "Done!", "100%" },
          }) {

@@ -3,6 +3,7 @@
 // closes it at the end of the run. Failures throw std::runtime_error.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,8 +20,13 @@ class BinaryWrapper {
     virtual bool AddFile(const std::string& name, std::vector<char> data) = 0;
     virtual int32_t Close() = 0;
 
+    // Told, while Close writes the archive, how many of its entries are written.
+    using WriteProgress = std::function<void(uint64_t written, uint64_t total)>;
+    void SetWriteProgress(WriteProgress progress) { mWriteProgress = std::move(progress); }
+
   protected:
     std::mutex mMutex;
+    WriteProgress mWriteProgress;
     std::string mPath;
 };
 

@@ -3,6 +3,7 @@
 #include "utils/DriverState.h"
 #include "utils/ExtractorLog.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <zip.h>
@@ -25,6 +26,23 @@ bool StaysInside(const std::filesystem::path& name) {
         }
     }
     return true;
+}
+
+// Turns the zip library's share of the archive written into whole entries. The
+// library advances its share by one entry's part as each entry is written.
+struct EntryProgress {
+    const BinaryWrapper::WriteProgress& report;
+    uint64_t total;
+    uint64_t written = 0;
+};
+
+void ReportEntries(zip_t*, double share, void* state) {
+    auto& progress = *static_cast<EntryProgress*>(state);
+    const auto written = std::min(progress.total, static_cast<uint64_t>(share * progress.total + 1e-6));
+    if (written != progress.written) {
+        progress.written = written;
+        progress.report(written, progress.total);
+    }
 }
 
 } // namespace
@@ -96,7 +114,15 @@ int32_t ZWrapper::Close() {
     if (mZip == nullptr || !mOpen) {
         return -1;
     }
-    const bool hasEntries = zip_get_num_entries(mZip, 0) > 0;
+    const zip_int64_t entries = zip_get_num_entries(mZip, 0);
+    const bool hasEntries = entries > 0;
+    EntryProgress progress { mWriteProgress, static_cast<uint64_t>(std::max<zip_int64_t>(entries, 0)) };
+    if (mWriteProgress) {
+        mWriteProgress(0, progress.total);
+        // Called again for every half entry's share, so no entry boundary is missed.
+        const double precision = hasEntries ? 0.5 / static_cast<double>(entries) : 1.0;
+        zip_register_progress_callback_with_state(mZip, precision, ReportEntries, nullptr, &progress);
+    }
     const bool written = zip_close(mZip) == 0;
     if (!written) {
         zip_discard(mZip);
@@ -118,6 +144,9 @@ int32_t ZWrapper::Close() {
                                  "': " + error.message());
     }
     mFinalized = true;
+    if (mWriteProgress && progress.written != progress.total) {
+        mWriteProgress(progress.total, progress.total);
+    }
     return 0;
 }
 

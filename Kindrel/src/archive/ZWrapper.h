@@ -22,7 +22,8 @@ class ZWrapper : public BinaryWrapper {
     // Adds data, deflated at level 9, under name ('/' separators); a later entry of
     // the same name replaces an earlier one. Throws when the archive is not open.
     bool AddFile(const std::string& name, std::vector<char> data) override;
-    // Completes the archive and moves it into place; 0 on success, -1 when not open.
+    // Compresses and writes every entry (telling the write progress as it goes),
+    // completes the archive and moves it into place; 0 on success, -1 when not open.
     int32_t Close() override;
 
   private:

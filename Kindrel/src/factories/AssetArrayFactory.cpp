@@ -8,17 +8,12 @@
 #include "utils/Decompressor.h"
 #include "utils/ExtractorLog.h"
 #include "utils/HexFormat.h"
+#include "utils/TextReplace.h"
 #include "utils/YamlValues.h"
 
 namespace QZ64 {
 
 namespace {
-
-void ReplaceAll(std::string& text, const std::string& pattern, const std::string& replacement) {
-    for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + replacement.size())) {
-        text.replace(at, pattern.size(), replacement);
-    }
-}
 
 // The node of the asset an entry points to: the factory type, the address, then the
 // table's "additional_info" keys, which may override both.

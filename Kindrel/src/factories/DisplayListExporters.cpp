@@ -8,6 +8,7 @@
 #include "factories/DisplayListOverrides.h"
 #include "factories/VtxFactory.h"
 #include "utils/ExtractorLog.h"
+#include "utils/SegmentAddress.h"
 
 #include <stdexcept>
 
@@ -54,12 +55,6 @@ constexpr uint32_t kLoadedVertexSize = 24;
 
 uint32_t LoadedVertexOffset(uint32_t romDistance) {
     return romDistance / kVtxSize * kLoadedVertexSize;
-}
-
-// An address without its segment or its virtual-address top byte.
-uint32_t StripSegment(uint32_t address) {
-    const uint32_t top = address >> 24;
-    return (top >= 1 && top <= 0x1F) || top >= 0x80 ? address & 0xFFFFFF : address;
 }
 
 class ListWriter {
@@ -114,7 +109,7 @@ class ListWriter {
 
         uint32_t address = mDriver.ResolveVirtualAddressValue(w1);
         auto overlap = GFXDOverride::GetVtxOverlap(address);
-        if (uint32_t romOffset = address; !overlap && InSegmentRange(address) && mDriver.HasSegment(romOffset)) {
+        if (uint32_t romOffset = address; !overlap && IsSegmentAddress(address) && mDriver.HasSegment(romOffset)) {
             overlap = GFXDOverride::GetVtxOverlap(romOffset);
             if (overlap) {
                 address = romOffset;
@@ -125,7 +120,7 @@ class ListWriter {
             const uint64_t hash = NonZeroPathHash(overlap->path, "Vtx", overlap->symbol);
             KINDREL_LOG_INFO("Found vtx: 0x{:X} Hash: 0x{:X} Path: {}", address, hash, overlap->path);
             const uint32_t start = overlap->node["offset"].as<uint32_t>();
-            const uint32_t delta = StripSegment(address) - StripSegment(start);
+            const uint32_t delta = InFileOffset(address) - InFileOffset(start);
             KINDREL_LOG_INFO("gsSPVertexVRK({}, {}, {})", delta, count, base);
             Write({ command, LoadedVertexOffset(delta) });
             return HashPair(hash);

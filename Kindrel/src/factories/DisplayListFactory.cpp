@@ -8,6 +8,7 @@
 #include "streams/BinaryReader.h"
 #include "utils/Decompressor.h"
 #include "utils/ExtractorLog.h"
+#include "utils/SegmentAddress.h"
 
 #include <filesystem>
 
@@ -97,18 +98,13 @@ void RegisterVertices(uint32_t w0, uint32_t w1) {
         GFXDOverride::RegisterVTXOverlap(address, overlap);
     }
     uint32_t romOffset = address;
-    if (InSegmentRange(address) && driver.HasSegment(romOffset) && Holds(found->node, romOffset, false)) {
+    if (IsSegmentAddress(address) && driver.HasSegment(romOffset) && Holds(found->node, romOffset, false)) {
         KINDREL_LOG_INFO("Found vtx at 0x{:X} matching last vtx at 0x{:X}", romOffset, start);
         GFXDOverride::RegisterVTXOverlap(romOffset, overlap);
     }
 }
 
 } // namespace
-
-bool InSegmentRange(uint32_t address) {
-    const uint32_t segment = address >> 24;
-    return segment >= 1 && segment <= 0x1F;
-}
 
 uint8_t GfxOpcode(const std::string& name) {
     if (Companion::Instance == nullptr) {
@@ -124,7 +120,7 @@ std::optional<FoundVtx> SearchVtx(uint32_t address) {
         return std::nullopt;
     }
     std::optional<uint32_t> romOffset;
-    if (uint32_t translated = address; InSegmentRange(address) && driver.HasSegment(translated)) {
+    if (uint32_t translated = address; IsSegmentAddress(address) && driver.HasSegment(translated)) {
         romOffset = translated;
     }
     for (const auto& [node, path] : *nodes) {

@@ -23,9 +23,6 @@ class DListData : public IParsedData {
     std::vector<uint32_t> mGfxs;
 };
 
-// Whether an address's top byte names a segment (1 to 31).
-bool InSegmentRange(uint32_t address);
-
 // The opcode of a command name under the running driver's dialect (0 for a dialect
 // without a table, or with no driver).
 uint8_t GfxOpcode(const std::string& name);

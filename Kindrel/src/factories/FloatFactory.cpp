@@ -4,6 +4,7 @@
 #include "factories/ExportText.h"
 #include "utils/Decompressor.h"
 #include "utils/DriverState.h"
+#include "utils/SegmentAddress.h"
 #include "utils/YamlValues.h"
 
 #include <fmt/format.h>
@@ -41,11 +42,7 @@ ExportResult FloatCodeExporter::Export(std::ostream& write, std::shared_ptr<IPar
                                        YAML::Node& node, std::string*) {
     const auto floats = std::static_pointer_cast<FloatData>(data);
     const std::string symbol = GetYamlValueOr(node, "symbol", entryName);
-    uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
-    const uint32_t segment = offset >> 24;
-    if (segment >= 1 && segment <= 0x1F) {
-        offset &= 0x00FFFFFF;
-    }
+    const uint32_t offset = WithoutSegment(GetRequiredYamlValue<uint32_t>(node, "offset"));
     const bool debug = GetDriverState().IsDebug();
     const size_t end = offset + floats->mFloats.size() * sizeof(float);
 

@@ -1,6 +1,7 @@
 #include "factories/LightsFactory.h"
 
 #include "Companion.h"
+#include "RunningTableRange.h"
 #include "archive/ResourceHeader.h"
 #include "factories/ExportText.h"
 #include "factories/ExporterSet.h"
@@ -12,10 +13,6 @@
 namespace QZ64 {
 
 namespace {
-
-std::optional<TableRange> RangeOf(uint32_t offset) {
-    return Companion::Instance != nullptr ? Companion::Instance->FindTableRange(offset) : std::nullopt;
-}
 
 int Signed(uint8_t byte) {
     return static_cast<int8_t>(byte);
@@ -52,7 +49,7 @@ ExportResult LightsCodeExporter::Export(std::ostream& write, std::shared_ptr<IPa
     const auto& b = std::static_pointer_cast<LightsData>(data)->mBytes;
     const std::string symbol = AssetSymbol(node, entryName);
     const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
-    const auto range = RangeOf(offset);
+    const auto range = FindRunningTableRange(offset);
     KINDREL_LOG_INFO("Read light: {:X} {:X} {:X} {:X} {:X}", b[0], b[1], b[2], b[8], b[9]);
 
     const std::string indent = range ? "        " : "    ";
@@ -85,7 +82,7 @@ ExportResult LightsHeaderExporter::Export(std::ostream& write, std::shared_ptr<I
         return std::nullopt;
     }
     const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
-    if (const auto range = RangeOf(offset)) {
+    if (const auto range = FindRunningTableRange(offset)) {
         if (offset == range->start) {
             write << "extern Lights1 " << range->name << "[];\n";
         }

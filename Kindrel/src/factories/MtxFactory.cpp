@@ -6,8 +6,10 @@
 #include "factories/ExporterSet.h"
 #include "streams/BinaryReader.h"
 #include "utils/AssetRegion.h"
+#include "utils/DriverState.h"
 #include "utils/ExtractorLog.h"
 #include "utils/HexFormat.h"
+#include "utils/SegmentAddress.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -25,16 +27,6 @@ std::string MatrixValueText(float value) {
         precision = 7;
     }
     return fmt::format("{:.{}f}", value, precision);
-}
-
-bool IsDebugRun() {
-    return Companion::Instance != nullptr && Companion::Instance->IsDebug();
-}
-
-// An address of segments 1 to 31 without its segment.
-uint32_t WithoutSegment(uint32_t offset) {
-    const uint32_t segment = offset >> 24;
-    return segment >= 1 && segment <= 0x1F ? offset & 0xFFFFFF : offset;
 }
 
 } // namespace
@@ -88,7 +80,7 @@ ExportResult MtxCodeExporter::Export(std::ostream& write, std::shared_ptr<IParse
     const uint32_t offset = WithoutSegment(GetRequiredYamlValue<uint32_t>(node, "offset"));
     const size_t end = static_cast<size_t>(offset) + matrices.size() * kMtxSize;
 
-    if (IsDebugRun()) {
+    if (GetDriverState().IsDebug()) {
         write << "// 0x" << FormatHex(offset) << "\n";
     }
     write << "Mtx " << symbol << " = {\n";
@@ -111,7 +103,7 @@ ExportResult MtxCodeExporter::Export(std::ostream& write, std::shared_ptr<IParse
         }
     }
     write << "};\n";
-    if (IsDebugRun()) {
+    if (GetDriverState().IsDebug()) {
         write << "// count: " << matrices.size() << " Mtxs\n";
         write << "// 0x" << fmt::format("{:X}", end) << "\n";
     }

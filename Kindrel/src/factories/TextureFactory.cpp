@@ -8,6 +8,7 @@
 #include "utils/Decompressor.h"
 #include "utils/ExtractorLog.h"
 #include "utils/TextCase.h"
+#include "utils/TextReplace.h"
 #include "utils/YamlValues.h"
 
 namespace QZ64 {
@@ -19,12 +20,6 @@ constexpr uint32_t kRgba16Id = 2;
 constexpr uint32_t kIa1Id = 10;
 // An IA1 texture of the ROM is one 8 x 16 mask of 16 bytes.
 constexpr size_t kIa1MaskBytes = 16;
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-}
 
 bool Has(const YAML::Node& node, const char* key) {
     return node[key].IsDefined();

@@ -2,7 +2,9 @@
 
 #include "Companion.h"
 #include "factories/TextureFactory.h"
+#include "utils/DriverState.h"
 #include "utils/OutputFiles.h"
+#include "utils/SegmentAddress.h"
 #include "utils/TextCase.h"
 #include "utils/YamlValues.h"
 
@@ -102,7 +104,7 @@ uint32_t WriteTextureSource(std::ostream& write, const TextureSource& source) {
     };
     if (!range) {
         write << source.ctype << " " << source.symbol << "[] = {\n" << body(1) << "};\n";
-        if (driver->IsDebug()) {
+        if (GetDriverState().IsDebug()) {
             write << fmt::format("// size: 0x{:X}", source.byteCount);
         }
         write << "\n";
@@ -118,12 +120,8 @@ uint32_t WriteTextureSource(std::ostream& write, const TextureSource& source) {
     write << "\t{\n" << body(2) << "\t},\n";
     if (source.offset == range->end) {
         write << "};\n";
-        if (driver->IsDebug()) {
-            uint32_t size = range->end - range->start + count * source.elementWidth;
-            const uint32_t top = size >> 24;
-            if ((top >= 1 && top <= 31) || top >= 0x80) {
-                size &= 0xFFFFFF;
-            }
+        if (GetDriverState().IsDebug()) {
+            const uint32_t size = InFileOffset(range->end - range->start + count * source.elementWidth);
             write << fmt::format("// size: 0x{:X}\n", size);
         }
     }

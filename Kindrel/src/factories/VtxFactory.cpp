@@ -1,11 +1,13 @@
 #include "factories/VtxFactory.h"
 
 #include "Companion.h"
+#include "RunningTableRange.h"
 #include "archive/ResourceHeader.h"
 #include "factories/ExportText.h"
 #include "factories/ExporterSet.h"
 #include "streams/BinaryReader.h"
 #include "utils/Decompressor.h"
+#include "utils/DriverState.h"
 #include "utils/ExtractorLog.h"
 
 #include <fmt/format.h>
@@ -17,10 +19,6 @@ namespace {
 std::string VertexText(const Vtx& v) {
     return fmt::format("{{{{{{{:6}, {:6}, {:6}}}, {}, {{{:6}, {:6}}}, {{{:3}, {:3}, {:3}, {:3}", v.x, v.y, v.z, v.flag,
                        v.s, v.t, v.r, v.g, v.b, v.a);
-}
-
-std::optional<TableRange> RangeOf(uint32_t offset) {
-    return Companion::Instance != nullptr ? Companion::Instance->FindTableRange(offset) : std::nullopt;
 }
 
 } // namespace
@@ -89,7 +87,7 @@ ExportResult VtxCodeExporter::Export(std::ostream& write, std::shared_ptr<IParse
     const std::string symbol = AssetSymbol(node, entryName);
     const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
 
-    if (const auto range = RangeOf(offset)) {
+    if (const auto range = FindRunningTableRange(offset)) {
         if (offset == range->start) {
             write << "Vtx " << range->name << "[][" << vertices.size() << "] = {\n";
         }
@@ -107,7 +105,7 @@ ExportResult VtxCodeExporter::Export(std::ostream& write, std::shared_ptr<IParse
             write << "    " << VertexText(v) << "}}},\n";
         }
         write << "};\n";
-        if (Companion::Instance != nullptr && Companion::Instance->IsDebug()) {
+        if (GetDriverState().IsDebug()) {
             write << "// count: " << vertices.size() << " Vtxs\n";
         } else {
             write << "\n";
@@ -123,7 +121,7 @@ ExportResult VtxHeaderExporter::Export(std::ostream& write, std::shared_ptr<IPar
         return std::nullopt;
     }
     const uint32_t offset = GetRequiredYamlValue<uint32_t>(node, "offset");
-    if (const auto range = RangeOf(offset)) {
+    if (const auto range = FindRunningTableRange(offset)) {
         if (offset == range->start) {
             write << "extern Vtx " << range->name << "[][" << std::static_pointer_cast<VtxData>(data)->mVtxs.size()
                   << "];\n";

@@ -9,6 +9,7 @@
 #include "utils/ByteFault.h"
 #include "utils/DriverState.h"
 #include "utils/ExtractorLog.h"
+#include "utils/SegmentAddress.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -107,16 +108,6 @@ std::shared_ptr<DecompressedData> DecodeZipBlock(const std::vector<uint8_t>& buf
         throw std::runtime_error(
             fmt::format("{} (ROM offset 0x{:X} compressed size 0x{:X})", e.what(), offset, compressedSize));
     }
-}
-
-bool IsSegmentedOrVirtual(uint32_t address) {
-    const uint32_t segment = address >> 24;
-    return (segment >= 0x01 && segment <= 0x1F) || segment >= 0x80;
-}
-
-// The in-file offset of an address: its low 24 bits when segmented or virtual.
-uint32_t InFileOffset(uint32_t address) {
-    return IsSegmentedOrVirtual(address) ? address & 0xFFFFFF : address;
 }
 
 std::string MissingSegmentText(uint32_t segment) {

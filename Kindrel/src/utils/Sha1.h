@@ -1,10 +1,15 @@
 #pragma once
-// SHA-1 (FIPS 180-1) over bytes fed in any number of chunks. The extractor names
-// ROM images and asset description files by it; it is not used for security.
+// SHA-1 over bytes fed in any number of chunks, computed by OpenSSL's libcrypto (its
+// hand-tuned code uses the processor's SHA instructions where they exist). The
+// extractor names ROM images and asset description files by it, the romhack analysis
+// names custom code by it; it is not used for security.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+struct evp_md_ctx_st;
 
 namespace sha1 {
 
@@ -13,21 +18,20 @@ class SHA1 {
     using Digest = std::array<uint32_t, 5>;
 
     SHA1();
+    ~SHA1();
+    SHA1(const SHA1&) = delete;
+    SHA1& operator=(const SHA1&) = delete;
 
-    void ProcessByte(uint8_t byte);
     void ProcessBytes(const void* data, size_t size);
     // Pads the message and returns the five digest words. The object is spent
     // afterwards: feed a new one for the next message.
     Digest Finalize();
 
   private:
-    // Runs the compression function over 64 bytes.
-    void ProcessBlock(const uint8_t* block);
-
-    Digest mState;
-    std::array<uint8_t, 64> mBlock {};
-    size_t mBlockUsed = 0;
-    uint64_t mBitCount = 0;
+    struct ContextDeleter {
+        void operator()(evp_md_ctx_st* context) const;
+    };
+    std::unique_ptr<evp_md_ctx_st, ContextDeleter> mContext;
 };
 
 // The digest as 40 lower-case hexadecimal digits ("%08x" for each word, in order).

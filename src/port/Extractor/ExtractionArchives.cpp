@@ -82,7 +82,7 @@ void RemoveBaseArchives() {
     }
 }
 
-void PrepareModsFolder() {
+void CreateModsFolderOnFirstStart() {
     std::error_code error;
     if (fs::exists(Corran::Context::FindFileInAppDirectories("mods"), error)) {
         return;

@@ -32,4 +32,4 @@ bool AnyBaseArchiveExists();
 void RemoveBaseArchives();
 // First start: "mods" with its note file and its "~romhacks", "~lang" and "~shared"
 // folders; nothing when "mods" exists. File-system errors end it silently.
-void PrepareModsFolder();
+void CreateModsFolderOnFirstStart();

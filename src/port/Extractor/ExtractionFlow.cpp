@@ -130,7 +130,7 @@ void ExtractionFlow::Run() {
     for (;;) {
         if (mDone) {
             mPool.reset();
-            PrepareModsFolder();
+            CreateModsFolderOnFirstStart();
             if (mMenuWasVisible) {
                 if (const auto gui = mWindow->GetGui(); gui != nullptr && gui->GetMenu() != nullptr) {
                     gui->GetMenu()->Show();

@@ -7,6 +7,9 @@ namespace {
 
 constexpr int kCleanUpStep = 3;
 constexpr int kStartingStep = 0;
+constexpr int kWritingArchiveStep = 4;
+// Writing the archive comes after exporting and is shown as the last step.
+constexpr int kShownSteps = 3;
 
 } // namespace
 
@@ -49,10 +52,14 @@ std::string ExtractionText_StepLine(int step, const std::string& romFileName) {
     if (step <= kStartingStep) {
         return "Starting up...";
     }
-    return fmt::format("Processing {}... (Step {}/2)", romFileName, step);
+    const int shown = step == kWritingArchiveStep ? kShownSteps : step;
+    return fmt::format("Processing {}... (Step {}/{})", romFileName, shown, kShownSteps);
 }
 
 std::string ExtractionText_BarLabel(int step, uint64_t current, uint64_t total, float percentage) {
+    if (step == kWritingArchiveStep) {
+        return fmt::format("{} of {} entries written", current, total);
+    }
     if (current != 0 && total != 0) {
         return fmt::format("{:.0f}%", percentage);
     }

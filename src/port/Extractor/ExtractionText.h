@@ -14,8 +14,10 @@ std::string ExtractionText_FinalError(const std::string& errorText);
 // 100 at the clean-up step; else current / total as a percentage up to 100, 0 without
 // a total.
 float ExtractionText_Percentage(int step, uint64_t current, uint64_t total);
-// "Done!", "Starting up..." or "Processing <file>... (Step <step>/2)".
+// "Done!", "Starting up..." or "Processing <file>... (Step <n>/3)", the archive's
+// writing being step 3.
 std::string ExtractionText_StepLine(int step, const std::string& romFileName);
-// The bar's label: the rounded percentage once both counters run, else what the run
-// is doing.
+// The bar's label: while the archive is written "<current> of <total> entries
+// written"; else the rounded percentage once both counters run, else what the run is
+// doing.
 std::string ExtractionText_BarLabel(int step, uint64_t current, uint64_t total, float percentage);

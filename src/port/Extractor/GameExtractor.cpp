@@ -4,6 +4,7 @@
 #include "Extractor/FileDialog.h"
 #include "Extractor/KnownRoms.h"
 #include "corran/Context.h"
+#include "utils/RomFile.h"
 #include "utils/Sha1.h"
 
 #include <fstream>
@@ -23,18 +24,6 @@ namespace {
 
 constexpr size_t kOversizedRomBytes = 0x1000000;
 constexpr size_t kCartridgeHeaderBytes = 0x40;
-
-// The stream's bytes from its end's offset; false when the size or the read fails.
-bool ReadWholeStream(std::ifstream& in, std::vector<uint8_t>& bytes) {
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) {
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size));
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)));
-}
 
 // Whether the extraction configuration beside the extractor's "assets" folder has an
 // entry for the image; the shipped configuration lists the known images.
@@ -74,17 +63,13 @@ bool GameExtractor::LoadRomFromPath(const std::string& path) {
         SPDLOG_ERROR("Failed to find ROM at path: {}", path);
         return false;
     }
-    // A folder or a device opens on some systems but holds no image.
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, error)) {
-        in.open(path, std::ios::binary);
-    }
-    std::vector<uint8_t> bytes;
-    if (!in.is_open() || !ReadWholeStream(in, bytes)) {
+    QZ64::RomFile rom = QZ64::ReadRomFile(path);
+    if (rom.error != QZ64::RomFileError::None) {
+        SPDLOG_ERROR("{}", rom.message);
         return false;
     }
     mRomPath = path;
-    mRomBytes = std::move(bytes);
+    mRomBytes = std::move(rom.bytes);
     return true;
 }
 
@@ -93,25 +78,26 @@ bool GameExtractor::RunStandalone(const std::string& path) {
     if (!std::filesystem::exists(path, error)) {
         return false;
     }
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, error)) {
-        in.open(path, std::ios::binary);
+    QZ64::RomFile rom = QZ64::ReadRomFile(path);
+    switch (rom.error) {
+        case QZ64::RomFileError::None:
+            break;
+        case QZ64::RomFileError::CannotOpen:
+            SPDLOG_INFO("Failed to open ROM at path: {}, continuing", path);
+            return false;
+        case QZ64::RomFileError::TooLarge:
+            SPDLOG_ERROR("{}", rom.message);
+            return false;
+        case QZ64::RomFileError::CannotRead:
+            SPDLOG_INFO("Failed to read ROM at path: {}, continuing", path);
+            return false;
     }
-    if (!in.is_open()) {
-        SPDLOG_INFO("Failed to open ROM at path: {}, continuing", path);
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeStream(in, bytes)) {
-        SPDLOG_INFO("Failed to read ROM at path: {}, continuing", path);
-        return false;
-    }
-    const std::string sha1 = sha1::HashHex(bytes.data(), bytes.size());
+    const std::string sha1 = sha1::HashHex(rom.bytes.data(), rom.bytes.size());
     if (!KnownRomVersions.contains(sha1) && !ExtractionConfigListsRom(sha1)) {
         return false;
     }
     mRomPath = path;
-    mRomBytes = std::move(bytes);
+    mRomBytes = std::move(rom.bytes);
     return true;
 }
 

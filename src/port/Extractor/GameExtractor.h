@@ -24,7 +24,8 @@ class SharedText {
     std::string mText;
 };
 
-// 0 idle or starting, 1 reading and parsing, 2 exporting, 3 cleaning up.
+// 0 idle or starting, 1 reading and parsing, 2 exporting, 4 writing the archive
+// (the run's counters then count its entries), 3 cleaning up.
 extern std::atomic<int> ExtractionStep;
 // The message of the last failed run; a later successful run leaves it.
 extern SharedText ExtractionErrorText;

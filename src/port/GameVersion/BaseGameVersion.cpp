@@ -2,6 +2,7 @@
 
 #include "EngineVersion.h"
 
+#include "Resource/ContextResources.h"
 #include "codecs/BigEndian.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
@@ -86,9 +87,7 @@ std::string BaseGameVersion_GetArchivePath() {
 }
 
 std::shared_ptr<Corran::Archive> BaseGameVersion_FindLoadedArchive(const std::string& path) {
-    Corran::Context* context = Corran::Context::GetInstance();
-    const auto resources = context != nullptr ? context->GetResourceManager() : nullptr;
-    const auto archives = resources != nullptr ? resources->GetArchiveManager() : nullptr;
+    const auto archives = ContextResources_Archives();
     if (archives == nullptr) {
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "PackOverride.h"
 
 #include "port/GameVersion/BaseGameVersion.h"
+#include "port/Resource/ContextResources.h"
 #include "port/ResourceHelpers.h"
 #include "port/Romhack/GameConfig.h"
 
@@ -32,9 +33,7 @@ LanguageList& List() {
 }
 
 std::vector<std::shared_ptr<Corran::Archive>> LoadedArchives() {
-    Corran::Context* context = Corran::Context::GetInstance();
-    const auto resources = context != nullptr ? context->GetResourceManager() : nullptr;
-    const auto manager = resources != nullptr ? resources->GetArchiveManager() : nullptr;
+    const auto manager = ContextResources_Archives();
     const auto archives = manager != nullptr ? manager->GetArchives() : nullptr;
     return archives != nullptr ? *archives : std::vector<std::shared_ptr<Corran::Archive>>();
 }

@@ -16,6 +16,7 @@
 #include "port/Enhancements/PortFeature.h"
 #include "port/InitRegistry.h"
 #include "port/ResourceHelpers.h"
+#include "port/SaveSlotFile.h"
 
 #include "libquillon/bridge/eventbridge.h"
 
@@ -37,8 +38,6 @@ constexpr int32_t kPresentFlags[] = { 42, 43, 44 };
 constexpr int32_t kInsertedParadeEntry = 20;
 constexpr int32_t kInsertedParadeDialog = 4554;
 constexpr int32_t kParadeDialogShift = 4526;
-// The game numbers its files 1, 3, 2 for slots 0, 1, 2.
-constexpr int32_t kShownSlotNumbers[] = { 1, 3, 2 };
 
 // Game thread only.
 ListenerID sGameStartListener = LISTENER_ID_NONE;
@@ -209,7 +208,7 @@ RegisterInitFunc sRegisterHooks(Localization_RegisterHooks, {});
 } // namespace
 
 void Localization_BuildSlotSummary(const SlotSummary& summary, char* firstLine, char* secondLine, size_t size) {
-    std::string first = T("GAME ") + Number(kShownSlotNumbers[std::clamp(summary.slot, 0, 2)]);
+    std::string first = T("GAME ") + Number(kSlotFileNumbers[std::clamp(summary.slot, 0, 2)]);
     std::string second;
     if (!summary.used) {
         first += T(": EMPTY");

@@ -3,6 +3,7 @@
 #include "LangInfo.h"
 
 #include "port/GameVersion/BaseGameVersion.h"
+#include "port/Resource/AssetIdText.h"
 #include "port/ResourceHelpers.h"
 
 #include "corran/resource/archive/Archive.h"
@@ -24,19 +25,6 @@ constexpr size_t kIdPrefixLength = 6;
 constexpr uint32_t kUs10RomCode = 0x0693BFA4;
 // Text assets differ with the language even where their bytes agree.
 constexpr const char* kTextFolders[] = { "/dialog/", "/quizq/", "/jelvyq/" };
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -173,21 +161,14 @@ bool ParseAssetIdString(const std::string& path, uint32_t& id) {
         at++;
     }
     if (end - at > 2 && path[at] == '0' && (path[at + 1] == 'x' || path[at + 1] == 'X') &&
-        HexDigit(path[at + 2]) >= 0) {
+        AssetIdText_HexDigit(path[at + 2]) >= 0) {
         at += 2;
     }
-    uint64_t value = 0;
-    const size_t first = at;
-    for (; at < end && HexDigit(path[at]) >= 0; at++) {
-        value = value * 16 + static_cast<uint64_t>(HexDigit(path[at]));
-        if (value > UINT32_MAX) {
-            return false;
-        }
-    }
-    if (at == first) {
+    const std::optional<uint32_t> value = AssetIdText_LeadingHex(std::string_view(path).substr(at, end - at));
+    if (!value) {
         return false;
     }
-    id = static_cast<uint32_t>(value);
+    id = *value;
     return true;
 }
 

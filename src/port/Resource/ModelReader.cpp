@@ -4,6 +4,7 @@
 #include "Enhancements/Events/PortEvents.h"
 #include "Resource/Alt/AltAnimTextures.h"
 #include "Resource/Alt/AltAssets.h"
+#include "Resource/ContextResources.h"
 #include "Resource/GameResourceFactories.h"
 #include "Resource/ModelImage.h"
 
@@ -366,8 +367,7 @@ void PutSection(ByteImage& image, size_t field, const ByteImage& section) {
 // The palettes of the model's textures that the loaded archives hold.
 ModelPaletteMap FindPalettes(const std::string& path, const std::vector<ModelTextureEntry>& textures) {
     ModelPaletteMap palettes;
-    const auto resources = AltAssets_Resources();
-    const auto archives = resources != nullptr ? resources->GetArchiveManager() : nullptr;
+    const auto archives = ContextResources_Archives();
     for (size_t i = 0; i < textures.size(); i++) {
         const std::string palette = path + "_tex_" + std::to_string(i) + "_TLUT";
         if (textures[i].tlutColors > 0 && archives != nullptr && archives->HasFile(palette)) {
@@ -378,7 +378,7 @@ ModelPaletteMap FindPalettes(const std::string& path, const std::vector<ModelTex
 }
 
 std::shared_ptr<Corran::IResource> LoadPart(const std::string& path) {
-    const auto resources = AltAssets_Resources();
+    const auto resources = ContextResources_Manager();
     return resources != nullptr ? resources->LoadResourceProcess(path) : nullptr;
 }
 

@@ -20,12 +20,9 @@ namespace SaveConverter {
 
 namespace {
 
-// The file numbers of slot indexes 0, 1 and 2.
-constexpr int kFileNumbers[kSlotCount] = { 1, 3, 2 };
-
 int SlotOfFileNumber(int fileNumber) {
     for (int32_t slot = 0; slot < kSlotCount; slot++) {
-        if (kFileNumbers[slot] == fileNumber) {
+        if (kSlotFileNumbers[slot] == fileNumber) {
             return slot;
         }
     }
@@ -117,7 +114,7 @@ Result ExportToFile(const std::string& path, int fileNumber) {
 
     std::array<bool, kSlotCount> selected = {};
     for (int32_t slot = 0; slot < kSlotCount; slot++) {
-        selected[slot] = fileNumber == 0 || kFileNumbers[slot] == fileNumber;
+        selected[slot] = fileNumber == 0 || kSlotFileNumbers[slot] == fileNumber;
     }
     const std::array<int32_t, kSlotCount> blocks = AssignDumpBlocks(dump, selected);
     int count = 0;
@@ -170,7 +167,7 @@ Result ImportFromFile(const std::string& path, int fileNumber) {
             if (!IsImportable(*dump, block) || imported[slot]) {
                 continue;
             }
-            imported[slot] = import(block, kFileNumbers[slot]);
+            imported[slot] = import(block, kSlotFileNumbers[slot]);
             count += imported[slot] ? 1 : 0;
         }
     } else if (SlotOfFileNumber(fileNumber) != -1) {

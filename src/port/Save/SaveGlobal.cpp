@@ -1,6 +1,7 @@
 // "global.json": what belongs to every game file together, the secret items and the
 // completed bonus puzzles.
 #include "Save/SaveJsonValues.h"
+#include "Save/SaveFileNames.h"
 #include "Save/SaveManager.h"
 #include "Save/SaveSlotFormat.h"
 
@@ -17,8 +18,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kGlobalFileName = "global.json";
-constexpr const char* kPersistBonusCVar = "gEnhancements.Saving.PersistDorrelsBonus";
 constexpr int32_t kCollectedShift = 7;
 
 const std::array<const char*, 7> kSecretItemKeys = { "eggYellow", "eggRed",  "eggGreen", "eggBlue",

@@ -1,6 +1,7 @@
 // The save manager's folders, start-up and listeners on the game's save events.
 #include "Save/SaveManager.h"
 
+#include "Save/SaveFileNames.h"
 #include "Save/SaveRecordLayout.h"
 #include "Save/SaveSlotFormat.h"
 
@@ -24,8 +25,6 @@
 namespace {
 
 constexpr const char* kSource = "src/port/Save/SaveManager.cpp";
-constexpr const char* kPersistBonusCVar = "gEnhancements.Saving.PersistDorrelsBonus";
-constexpr const char* kGlobalFileName = "global.json";
 constexpr int32_t kRecordCount = 4;
 constexpr int32_t kSlotCount = 3;
 constexpr int32_t kResultLoaded = 0;

@@ -4,6 +4,7 @@
 
 #include "Controller/Mapper/UserMappingsFile.h"
 #include "Engine.h"
+#include "Resource/ContextResources.h"
 #include "UI/UIWidgets.h"
 
 #include "corran/Context.h"
@@ -104,9 +105,7 @@ void LoadDiagramOnce(const std::shared_ptr<Corran::Gui>& windowGui) {
         return;
     }
     sLoaded = true;
-    auto* context = Corran::Context::GetInstance();
-    const auto resources = context->GetResourceManager();
-    const auto archives = resources != nullptr ? resources->GetArchiveManager() : nullptr;
+    const auto archives = ContextResources_Archives();
     if (archives != nullptr && archives->HasFile(kDiagramFile)) {
         gui->LoadTextureFromRawImage(kDiagramTexture, kDiagramFile);
     }

@@ -1,5 +1,6 @@
 #include "Resource/Alt/AltAssets.h"
 
+#include "Resource/ContextResources.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
@@ -24,13 +25,8 @@ PathPool& Pool() {
 
 } // namespace
 
-std::shared_ptr<Corran::ResourceManager> AltAssets_Resources() {
-    Corran::Context* context = Corran::Context::GetInstance();
-    return context != nullptr ? context->GetResourceManager() : nullptr;
-}
-
 std::shared_ptr<Yarro::Texture> AltAssets_LoadTexture(const std::string& path, bool exact) {
-    const auto resources = AltAssets_Resources();
+    const auto resources = ContextResources_Manager();
     auto texture = resources != nullptr
                        ? std::dynamic_pointer_cast<Yarro::Texture>(resources->LoadResourceProcess(path, exact))
                        : nullptr;
@@ -38,13 +34,12 @@ std::shared_ptr<Yarro::Texture> AltAssets_LoadTexture(const std::string& path, b
 }
 
 bool AltAssets_IsEnabled() {
-    const auto resources = AltAssets_Resources();
+    const auto resources = ContextResources_Manager();
     return resources != nullptr && resources->IsAltAssetsEnabled();
 }
 
 bool AltAssets_HasAltFile(const std::string& path) {
-    const auto resources = AltAssets_Resources();
-    const auto archives = resources != nullptr ? resources->GetArchiveManager() : nullptr;
+    const auto archives = ContextResources_Archives();
     return archives != nullptr && archives->HasFile(Corran::ResourceManager::kAltAssetPrefix + path);
 }
 

@@ -9,9 +9,6 @@
 #include <mutex>
 #include <string>
 
-namespace Corran {
-class ResourceManager;
-}
 namespace Yarro {
 class Texture;
 }
@@ -19,8 +16,6 @@ class Texture;
 // The "__VRK__" text that marks a resource path kept where an address is expected.
 inline constexpr char kAltPathPointerPrefix[] = "__VRK__";
 
-// The context's resource manager; null without one.
-std::shared_ptr<Corran::ResourceManager> AltAssets_Resources();
 // The texture at path loaded on this thread (exact: without its "alt/" copy); null when
 // none loads or it has no image.
 std::shared_ptr<Yarro::Texture> AltAssets_LoadTexture(const std::string& path, bool exact);

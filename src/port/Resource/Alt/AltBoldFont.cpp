@@ -3,6 +3,7 @@
 #include "Enhancements/Events/PortEvents.h"
 #include "InitRegistry.h"
 #include "Resource/Alt/AltAssets.h"
+#include "Resource/ContextResources.h"
 #include "Resource/SpriteResource.h"
 
 #include "corran/resource/ResourceManager.h"
@@ -164,7 +165,7 @@ void AltBoldFont_CacheTexture(const std::string& path, uint16_t width, uint16_t 
     texture->ImageDataSize = static_cast<uint32_t>(texels.size());
     texture->ImageData = new uint8_t[texels.size()];
     std::copy(texels.begin(), texels.end(), texture->ImageData);
-    if (const auto resources = AltAssets_Resources()) {
+    if (const auto resources = ContextResources_Manager()) {
         resources->CacheResource(path, texture);
     }
 }
