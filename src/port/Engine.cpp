@@ -104,6 +104,14 @@ GameEngine::GameEngine() {
     context = Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json");
     context->InitConfiguration();
     context->InitConsoleVariables();
+    // The log file exists before anything can point the user to it, the start-up's
+    // extraction dialogs included.
+    context->InitLogging(CVarGetInteger("gDeveloperTools.LogLevel", kDefaultLogLevel));
+    if (const auto logger = context->GetLogger()) {
+        logger->set_pattern(kPortLogPattern, spdlog::pattern_time_type::local);
+    }
+    SPDLOG_INFO("Starting Quorvane version {} (Branch: {} | Commit: {})", EngineVersion_Text(), EngineVersion_Branch(),
+                EngineVersion_Commit());
 
     sPortArchivePath = Corran::Context::FindFileInAppDirectories(kPortArchiveName);
     std::error_code error;
@@ -159,12 +167,6 @@ void GameEngine::FinishInit() {
     LoadLanguagePacks();
     ResourceHelpers_BuildOverlayRepoints();
 
-    context->InitLogging(CVarGetInteger("gDeveloperTools.LogLevel", kDefaultLogLevel));
-    if (const auto logger = context->GetLogger()) {
-        logger->set_pattern(kPortLogPattern, spdlog::pattern_time_type::local);
-    }
-    SPDLOG_INFO("Starting Quorvane version {} (Branch: {} | Commit: {})", EngineVersion_Text(), EngineVersion_Branch(),
-                EngineVersion_Commit());
     Quorvane::FlushLaunchHackLog();
 
     context->InitFileDropMgr();

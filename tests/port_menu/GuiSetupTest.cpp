@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -248,6 +249,34 @@ TEST_F(GuiSetupTest, WithSidebarSearchOnTheSearchEntryStandsFirstInSettings) {
     ASSERT_GE(settings.sidebarOrder.size(), 2u);
     EXPECT_EQ(settings.sidebarOrder[0], "Search");
     EXPECT_EQ(settings.sidebarOrder[1], "General");
+}
+
+TEST_F(GuiSetupTest, SearchInSidebarSetFromTheConsoleMovesTheSearchAtTheNextFrame) {
+    SetUpAll();
+    const MenuHeader& settings = QuorvaneGui::portMenu->headers.at("Settings");
+    ASSERT_FALSE(settings.sidebars.contains("Search"));
+    CVarSetInteger("gSettings.Menu.SidebarSearch", 1);
+    mShell.Step();
+    EXPECT_EQ(settings.sidebarOrder.front(), "Search");
+    EXPECT_EQ(std::count(settings.sidebarOrder.begin(), settings.sidebarOrder.end(), "Search"), 1);
+    mShell.Step();
+    EXPECT_EQ(std::count(settings.sidebarOrder.begin(), settings.sidebarOrder.end(), "Search"), 1);
+    CVarSetInteger("gSettings.Menu.SidebarSearch", 0);
+    mShell.Step();
+    EXPECT_FALSE(settings.sidebars.contains("Search"));
+    EXPECT_EQ(std::count(settings.sidebarOrder.begin(), settings.sidebarOrder.end(), "Search"), 0);
+}
+
+TEST_F(GuiSetupTest, AThemeOutsideTheColourTableReadsAsTheDefault) {
+    for (const int32_t theme : { 30, 999, 22, -1 }) {
+        mShell.Context().CVars()->SetInteger("gSettings.Menu.Theme", theme);
+        SetUpAll();
+        EXPECT_EQ(QuorvaneGui::GetMenuThemeIndex(), ThemeColorId::LightBlue) << theme;
+        QuorvaneGui::portMenu->Show();
+        mShell.Step();
+        EXPECT_EQ(QuorvaneGui::GetMenuThemeIndex(), ThemeColorId::LightBlue) << theme;
+        QuorvaneGui::Destroy();
+    }
 }
 
 } // namespace

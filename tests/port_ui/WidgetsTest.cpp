@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -111,6 +114,41 @@ TEST_F(WidgetFrames, ComboboxesLeaveOutEntriesOfOneCharacterOrNone) {
           draw);
     EXPECT_TRUE(changed);
     EXPECT_EQ(value, 1) << "the first row is the first entry longer than one character";
+}
+
+TEST_F(WidgetFrames, AComboboxOfAMapListsItsEntriesByKey) {
+    int32_t value = 17;
+    UIWidgets::ComboboxOptions options;
+    options.labelPosition = UIWidgets::LabelPosition::None;
+    const std::vector<int32_t> keys = { 30, 3, 17, 0, 22, 9, 41 };
+    std::vector<std::string> texts;
+    for (int32_t key : keys) {
+        texts.push_back("Entry <" + std::to_string(key) + ">");
+    }
+    std::unordered_map<int32_t, const char*> entries;
+    for (size_t i = 0; i < keys.size(); i++) {
+        entries[keys[i]] = texts[i].c_str();
+    }
+    const auto draw = [&] { UIWidgets::Combobox("Pick", &value, options, entries); };
+    Frame(draw);
+    Click(mLast.GetCenter(), draw);
+    std::string listed;
+    Frame([&] {
+        ImGui::LogToBuffer();
+        draw();
+        listed = GImGui->LogBuffer.c_str();
+        ImGui::LogFinish();
+    });
+    std::vector<int32_t> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    size_t last = 0;
+    for (int32_t key : sorted) {
+        // The last mention: the preview names the chosen entry first.
+        const size_t at = listed.rfind("Entry <" + std::to_string(key) + ">");
+        ASSERT_NE(at, std::string::npos) << key << " in " << listed;
+        EXPECT_GE(at, last) << key << " in " << listed;
+        last = at;
+    }
 }
 
 TEST_F(WidgetFrames, TheMinusButtonStopsAtTheMinimumUnlessClampingIsOff) {

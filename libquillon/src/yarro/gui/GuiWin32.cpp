@@ -2,6 +2,7 @@
 
 #include "yarro/backends/d3d11_host/platform.h"
 
+#include <SDL2/SDL_scancode.h>
 #include <imgui.h>
 
 #include <cfloat>
@@ -12,29 +13,77 @@ namespace Yarro {
 
 namespace {
 
-// Virtual-key codes of the keys the GUI library asks for.
-constexpr int kKeyBackspace = 0x08;
-constexpr int kKeyTab = 0x09;
-constexpr int kKeyEnter = 0x0D;
-constexpr int kKeyShift = 0x10;
-constexpr int kKeyControl = 0x11;
-constexpr int kKeyAlt = 0x12;
-constexpr int kKeyEscape = 0x1B;
-constexpr int kKeySpace = 0x20;
-constexpr int kKeyPageUp = 0x21;
-constexpr int kKeyPageDown = 0x22;
-constexpr int kKeyEnd = 0x23;
-constexpr int kKeyHome = 0x24;
-constexpr int kKeyLeft = 0x25;
-constexpr int kKeyUp = 0x26;
-constexpr int kKeyRight = 0x27;
-constexpr int kKeyDown = 0x28;
-constexpr int kKeyInsert = 0x2D;
-constexpr int kKeyDelete = 0x2E;
-// Enter on the keypad is Enter with the extended-key bit; it gets a slot of its own.
-constexpr int kKeyKeypadEnter = kKeyEnter + 256;
 constexpr int64_t kExtendedKeyBit = 1 << 24;
 constexpr float kWheelDelta = 120.0f;
+
+// The virtual-key codes outside the letter, digit and function-key ranges.
+constexpr std::pair<uint64_t, SDL_Scancode> kOtherKeys[] = {
+    { 0x08, SDL_SCANCODE_BACKSPACE },    { 0x09, SDL_SCANCODE_TAB },
+    { 0x0D, SDL_SCANCODE_RETURN },       { 0x10, SDL_SCANCODE_LSHIFT },
+    { 0x11, SDL_SCANCODE_LCTRL },        { 0x12, SDL_SCANCODE_LALT },
+    { 0x13, SDL_SCANCODE_PAUSE },        { 0x14, SDL_SCANCODE_CAPSLOCK },
+    { 0x1B, SDL_SCANCODE_ESCAPE },       { 0x20, SDL_SCANCODE_SPACE },
+    { 0x21, SDL_SCANCODE_PAGEUP },       { 0x22, SDL_SCANCODE_PAGEDOWN },
+    { 0x23, SDL_SCANCODE_END },          { 0x24, SDL_SCANCODE_HOME },
+    { 0x25, SDL_SCANCODE_LEFT },         { 0x26, SDL_SCANCODE_UP },
+    { 0x27, SDL_SCANCODE_RIGHT },        { 0x28, SDL_SCANCODE_DOWN },
+    { 0x2C, SDL_SCANCODE_PRINTSCREEN },  { 0x2D, SDL_SCANCODE_INSERT },
+    { 0x2E, SDL_SCANCODE_DELETE },       { '0', SDL_SCANCODE_0 },
+    { 0x5B, SDL_SCANCODE_LGUI },         { 0x5C, SDL_SCANCODE_RGUI },
+    { 0x60, SDL_SCANCODE_KP_0 },         { 0x6A, SDL_SCANCODE_KP_MULTIPLY },
+    { 0x6B, SDL_SCANCODE_KP_PLUS },      { 0x6D, SDL_SCANCODE_KP_MINUS },
+    { 0x6E, SDL_SCANCODE_KP_PERIOD },    { 0x6F, SDL_SCANCODE_KP_DIVIDE },
+    { 0x90, SDL_SCANCODE_NUMLOCKCLEAR }, { 0x91, SDL_SCANCODE_SCROLLLOCK },
+    { 0xA0, SDL_SCANCODE_LSHIFT },       { 0xA1, SDL_SCANCODE_RSHIFT },
+    { 0xA2, SDL_SCANCODE_LCTRL },        { 0xA3, SDL_SCANCODE_RCTRL },
+    { 0xA4, SDL_SCANCODE_LALT },         { 0xA5, SDL_SCANCODE_RALT },
+    { 0xBA, SDL_SCANCODE_SEMICOLON },    { 0xBB, SDL_SCANCODE_EQUALS },
+    { 0xBC, SDL_SCANCODE_COMMA },        { 0xBD, SDL_SCANCODE_MINUS },
+    { 0xBE, SDL_SCANCODE_PERIOD },       { 0xBF, SDL_SCANCODE_SLASH },
+    { 0xC0, SDL_SCANCODE_GRAVE },        { 0xDB, SDL_SCANCODE_LEFTBRACKET },
+    { 0xDC, SDL_SCANCODE_BACKSLASH },    { 0xDD, SDL_SCANCODE_RIGHTBRACKET },
+    { 0xDE, SDL_SCANCODE_APOSTROPHE },
+};
+
+// The SDL scancode of a virtual-key code, or SDL_SCANCODE_UNKNOWN. The GUI's key table
+// is indexed by SDL scancode on every binding: the console's key bindings and the
+// shortcuts read it at those numbers. The extended-key bit tells the right-hand
+// modifiers and the keypad's Enter apart.
+SDL_Scancode ScancodeOf(uint64_t virtualKey, bool extended) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') {
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (virtualKey - 'A'));
+    }
+    if (virtualKey >= '1' && virtualKey <= '9') {
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (virtualKey - '1'));
+    }
+    if (virtualKey >= 0x61 && virtualKey <= 0x69) {
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_KP_1 + (virtualKey - 0x61));
+    }
+    if (virtualKey >= 0x70 && virtualKey <= 0x7B) {
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (virtualKey - 0x70));
+    }
+    if (virtualKey >= 0x7C && virtualKey <= 0x87) {
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_F13 + (virtualKey - 0x7C));
+    }
+    if (extended) {
+        switch (virtualKey) {
+            case 0x0D:
+                return SDL_SCANCODE_KP_ENTER;
+            case 0x11:
+                return SDL_SCANCODE_RCTRL;
+            case 0x12:
+                return SDL_SCANCODE_RALT;
+            default:
+                break;
+        }
+    }
+    for (const auto& [code, scancode] : kOtherKeys) {
+        if (code == virtualKey) {
+            return scancode;
+        }
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
 
 struct Platform {
     HWND window = nullptr;
@@ -47,17 +96,32 @@ Platform* Current() {
 }
 
 void MapKeys(ImGuiIO& io) {
-    const std::pair<ImGuiKey_, int> keys[] = {
-        { ImGuiKey_Tab, kKeyTab },           { ImGuiKey_LeftArrow, kKeyLeft },    { ImGuiKey_RightArrow, kKeyRight },
-        { ImGuiKey_UpArrow, kKeyUp },        { ImGuiKey_DownArrow, kKeyDown },    { ImGuiKey_PageUp, kKeyPageUp },
-        { ImGuiKey_PageDown, kKeyPageDown }, { ImGuiKey_Home, kKeyHome },         { ImGuiKey_End, kKeyEnd },
-        { ImGuiKey_Insert, kKeyInsert },     { ImGuiKey_Delete, kKeyDelete },     { ImGuiKey_Backspace, kKeyBackspace },
-        { ImGuiKey_Space, kKeySpace },       { ImGuiKey_Enter, kKeyEnter },       { ImGuiKey_Escape, kKeyEscape },
-        { ImGuiKey_KeyPadEnter, kKeyKeypadEnter }, { ImGuiKey_A, 'A' }, { ImGuiKey_C, 'C' }, { ImGuiKey_V, 'V' },
-        { ImGuiKey_X, 'X' }, { ImGuiKey_Y, 'Y' }, { ImGuiKey_Z, 'Z' },
+    const std::pair<ImGuiKey_, SDL_Scancode> keys[] = {
+        { ImGuiKey_Tab, SDL_SCANCODE_TAB },
+        { ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT },
+        { ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT },
+        { ImGuiKey_UpArrow, SDL_SCANCODE_UP },
+        { ImGuiKey_DownArrow, SDL_SCANCODE_DOWN },
+        { ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP },
+        { ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN },
+        { ImGuiKey_Home, SDL_SCANCODE_HOME },
+        { ImGuiKey_End, SDL_SCANCODE_END },
+        { ImGuiKey_Insert, SDL_SCANCODE_INSERT },
+        { ImGuiKey_Delete, SDL_SCANCODE_DELETE },
+        { ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE },
+        { ImGuiKey_Space, SDL_SCANCODE_SPACE },
+        { ImGuiKey_Enter, SDL_SCANCODE_RETURN },
+        { ImGuiKey_Escape, SDL_SCANCODE_ESCAPE },
+        { ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER },
+        { ImGuiKey_A, SDL_SCANCODE_A },
+        { ImGuiKey_C, SDL_SCANCODE_C },
+        { ImGuiKey_V, SDL_SCANCODE_V },
+        { ImGuiKey_X, SDL_SCANCODE_X },
+        { ImGuiKey_Y, SDL_SCANCODE_Y },
+        { ImGuiKey_Z, SDL_SCANCODE_Z },
     };
-    for (const auto& [key, code] : keys) {
-        io.KeyMap[key] = code;
+    for (const auto& [key, scancode] : keys) {
+        io.KeyMap[key] = scancode;
     }
 }
 
@@ -71,16 +135,13 @@ int HighWord(int64_t value) {
 }
 
 void SetKey(ImGuiIO& io, uint64_t wParam, int64_t lParam, bool down) {
-    int key = static_cast<int>(wParam);
-    if (key == kKeyEnter && (lParam & kExtendedKeyBit) != 0) {
-        key = kKeyKeypadEnter;
+    const SDL_Scancode scancode = ScancodeOf(wParam, (lParam & kExtendedKeyBit) != 0);
+    if (scancode != SDL_SCANCODE_UNKNOWN && scancode < IM_ARRAYSIZE(io.KeysDown)) {
+        io.KeysDown[scancode] = down;
     }
-    if (key >= 0 && key < IM_ARRAYSIZE(io.KeysDown)) {
-        io.KeysDown[key] = down;
-    }
-    io.KeyCtrl = io.KeysDown[kKeyControl];
-    io.KeyShift = io.KeysDown[kKeyShift];
-    io.KeyAlt = io.KeysDown[kKeyAlt];
+    io.KeyCtrl = io.KeysDown[SDL_SCANCODE_LCTRL] || io.KeysDown[SDL_SCANCODE_RCTRL];
+    io.KeyShift = io.KeysDown[SDL_SCANCODE_LSHIFT] || io.KeysDown[SDL_SCANCODE_RSHIFT];
+    io.KeyAlt = io.KeysDown[SDL_SCANCODE_LALT] || io.KeysDown[SDL_SCANCODE_RALT];
 }
 
 } // namespace
