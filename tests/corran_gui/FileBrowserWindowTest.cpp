@@ -181,11 +181,10 @@ TEST_F(FileBrowserTest, AFolderWithoutReadPermissionSaysSo) {
     fs::permissions(locked, fs::perms::owner_all);
     EXPECT_EXIT(
         {
-            if (geteuid() == 0 && setuid(65534) != 0) {
-                std::_Exit(2);
-            }
             if (geteuid() != 0) {
                 fs::permissions(locked, fs::perms::none);
+            } else if (setuid(65534) != 0) {
+                std::_Exit(2);
             }
             std::string error;
             const auto listing = FileBrowserWindow::ListFolder(locked, nullptr, error);

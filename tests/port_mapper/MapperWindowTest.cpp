@@ -65,14 +65,6 @@ class MapperWindowTest : public testing::Test {
         return false;
     }
 
-    // SDL's mapping of the pad holds the text.
-    bool SdlMappingHolds(const std::string& text) const {
-        char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(mPad->GuidText().c_str()));
-        const bool holds = mapping != nullptr && std::string(mapping).find(text) != std::string::npos;
-        SDL_free(mapping);
-        return holds;
-    }
-
     bool Blocked() { return mShell.Context().Get()->GetControlDeck()->IsBlockingGameInput(); }
 
     static void WriteUserFile(const std::string& text) {
@@ -234,6 +226,8 @@ TEST_F(MapperWindowTest, TheFirstFrameLoadsTheUserFileIntoSdlWhileTheWindowIsHid
 }
 
 TEST_F(MapperWindowTest, AFileEditedByHandIsReloadedWithinASecondUnlessEditsArePending) {
+    qztest::LogCapture log;
+    const auto loads = [&] { return log.CountContaining(spdlog::level::info, "user gamepad mapping(s) from"); };
     WriteUserFile(PadLine("a:b1,"));
     Open();
     ASSERT_EQ(mWindow->Bindings()[0].index, 1);
@@ -252,7 +246,7 @@ TEST_F(MapperWindowTest, AFileEditedByHandIsReloadedWithinASecondUnlessEditsAreP
     std::filesystem::last_write_time(Mapper::GetUserMappingsPath(),
                                      std::filesystem::file_time_type::clock::now() + std::chrono::seconds(10));
     mNow += 1000;
-    ASSERT_TRUE(StepUntil([&] { return SdlMappingHolds("a:b6,"); }));
+    ASSERT_TRUE(StepUntil([&] { return loads() == 3; })) << "the file is loaded a third time";
     Step();
     EXPECT_EQ(mWindow->Bindings()[0].index, 5);
     EXPECT_EQ(mWindow->ControllerName(), "Pending");

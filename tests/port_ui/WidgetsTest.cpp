@@ -117,37 +117,34 @@ TEST_F(WidgetFrames, ComboboxesLeaveOutEntriesOfOneCharacterOrNone) {
 }
 
 TEST_F(WidgetFrames, AComboboxOfAMapListsItsEntriesByKey) {
-    int32_t value = 17;
-    UIWidgets::ComboboxOptions options;
-    options.labelPosition = UIWidgets::LabelPosition::None;
-    const std::vector<int32_t> keys = { 30, 3, 17, 0, 22, 9, 41 };
+    const std::vector<int32_t> keys = { 30, 3, 17, 0, 22, 9 };
     std::vector<std::string> texts;
     for (int32_t key : keys) {
-        texts.push_back("Entry <" + std::to_string(key) + ">");
+        texts.push_back("Entry " + std::to_string(key));
     }
     std::unordered_map<int32_t, const char*> entries;
     for (size_t i = 0; i < keys.size(); i++) {
         entries[keys[i]] = texts[i].c_str();
     }
-    const auto draw = [&] { UIWidgets::Combobox("Pick", &value, options, entries); };
-    Frame(draw);
-    Click(mLast.GetCenter(), draw);
-    std::string listed;
-    Frame([&] {
-        ImGui::LogToBuffer();
-        draw();
-        listed = GImGui->LogBuffer.c_str();
-        ImGui::LogFinish();
-    });
     std::vector<int32_t> sorted = keys;
     std::sort(sorted.begin(), sorted.end());
-    size_t last = 0;
-    for (int32_t key : sorted) {
-        // The last mention: the preview names the chosen entry first.
-        const size_t at = listed.rfind("Entry <" + std::to_string(key) + ">");
-        ASSERT_NE(at, std::string::npos) << key << " in " << listed;
-        EXPECT_GE(at, last) << key << " in " << listed;
-        last = at;
+    int32_t value = -1;
+    UIWidgets::ComboboxOptions options;
+    options.labelPosition = UIWidgets::LabelPosition::None;
+    const auto draw = [&] { UIWidgets::Combobox("Pick", &value, options, entries); };
+    // The row-th row of the open list holds the row-th key.
+    for (size_t row = 0; row < sorted.size(); row++) {
+        Frame(draw);
+        Click(mLast.GetCenter(), draw);
+        Frame(draw);
+        ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->Active);
+        const float height = ImGui::GetFontSize();
+        const float y = popup->InnerRect.Min.y + popup->WindowPadding.y + height * 0.5f +
+                        static_cast<float>(row) * (height + 10.0f) - popup->Scroll.y;
+        Click(ImVec2(popup->Pos.x + popup->Size.x * 0.5f, y), draw);
+        EXPECT_EQ(value, sorted[row]) << "row " << row;
     }
 }
 

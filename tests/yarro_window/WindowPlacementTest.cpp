@@ -5,18 +5,18 @@
 
 #include <limits>
 
-namespace {
-
-using Yarro::FitWindowToDisplays;
-using Yarro::WindowRect;
-
-bool operator==(const WindowRect& a, const WindowRect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
+namespace Yarro {
 
 void PrintTo(const WindowRect& r, std::ostream* out) {
     *out << r.width << "x" << r.height << " at " << r.x << "," << r.y;
 }
+
+} // namespace Yarro
+
+namespace {
+
+using Yarro::FitWindowToDisplays;
+using Yarro::WindowRect;
 
 struct PlacementCase {
     const char* name;

@@ -11,6 +11,8 @@ struct WindowRect {
     int32_t y = 0;
     int32_t width = 0;
     int32_t height = 0;
+
+    bool operator==(const WindowRect&) const = default;
 };
 
 // The smallest window opened from a saved geometry (smaller displays give their size).
