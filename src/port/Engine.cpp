@@ -104,14 +104,6 @@ GameEngine::GameEngine() {
     context = Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json");
     context->InitConfiguration();
     context->InitConsoleVariables();
-    // The log file exists before anything can point the user to it, the start-up's
-    // extraction dialogs included.
-    context->InitLogging(CVarGetInteger("gDeveloperTools.LogLevel", kDefaultLogLevel));
-    if (const auto logger = context->GetLogger()) {
-        logger->set_pattern(kPortLogPattern, spdlog::pattern_time_type::local);
-    }
-    SPDLOG_INFO("Starting Quorvane version {} (Branch: {} | Commit: {})", EngineVersion_Text(), EngineVersion_Branch(),
-                EngineVersion_Commit());
 
     sPortArchivePath = Corran::Context::FindFileInAppDirectories(kPortArchiveName);
     std::error_code error;
@@ -137,6 +129,9 @@ GameEngine::GameEngine() {
 void GameEngine::Create(int argc, char** argv) {
     LaunchArgs_Parse(argc, argv);
     sEngine = new GameEngine();
+    // The log file exists before anything can point the user to it, the start-up's
+    // extraction dialogs included.
+    sEngine->StartLogging();
     GfxSetNativeDimensions(kNativeWidth, kNativeHeight);
     sEngine->RunExtract(argc, argv);
     sEngine->FinishInit();
@@ -150,6 +145,15 @@ void GameEngine::Create(int argc, char** argv) {
         sDestroyRegistered = true;
         std::atexit(GameEngine::Destroy);
     }
+}
+
+void GameEngine::StartLogging() {
+    context->InitLogging(CVarGetInteger("gDeveloperTools.LogLevel", kDefaultLogLevel));
+    if (const auto logger = context->GetLogger()) {
+        logger->set_pattern(kPortLogPattern, spdlog::pattern_time_type::local);
+    }
+    SPDLOG_INFO("Starting Quorvane version {} (Branch: {} | Commit: {})", EngineVersion_Text(), EngineVersion_Branch(),
+                EngineVersion_Commit());
 }
 
 GameEngine* GameEngine::GetInstance() {
