@@ -2,7 +2,6 @@
 
 #include "yarro/backends/d3d11_host/platform.h"
 
-#include <SDL2/SDL_scancode.h>
 #include <imgui.h>
 
 #include <cfloat>
@@ -16,63 +15,119 @@ namespace {
 constexpr int64_t kExtendedKeyBit = 1 << 24;
 constexpr float kWheelDelta = 120.0f;
 
-// The virtual-key codes outside the letter, digit and function-key ranges.
-constexpr std::pair<uint64_t, SDL_Scancode> kOtherKeys[] = {
-    { 0x08, SDL_SCANCODE_BACKSPACE },    { 0x09, SDL_SCANCODE_TAB },
-    { 0x0D, SDL_SCANCODE_RETURN },       { 0x10, SDL_SCANCODE_LSHIFT },
-    { 0x11, SDL_SCANCODE_LCTRL },        { 0x12, SDL_SCANCODE_LALT },
-    { 0x13, SDL_SCANCODE_PAUSE },        { 0x14, SDL_SCANCODE_CAPSLOCK },
-    { 0x1B, SDL_SCANCODE_ESCAPE },       { 0x20, SDL_SCANCODE_SPACE },
-    { 0x21, SDL_SCANCODE_PAGEUP },       { 0x22, SDL_SCANCODE_PAGEDOWN },
-    { 0x23, SDL_SCANCODE_END },          { 0x24, SDL_SCANCODE_HOME },
-    { 0x25, SDL_SCANCODE_LEFT },         { 0x26, SDL_SCANCODE_UP },
-    { 0x27, SDL_SCANCODE_RIGHT },        { 0x28, SDL_SCANCODE_DOWN },
-    { 0x2C, SDL_SCANCODE_PRINTSCREEN },  { 0x2D, SDL_SCANCODE_INSERT },
-    { 0x2E, SDL_SCANCODE_DELETE },       { '0', SDL_SCANCODE_0 },
-    { 0x5B, SDL_SCANCODE_LGUI },         { 0x5C, SDL_SCANCODE_RGUI },
-    { 0x60, SDL_SCANCODE_KP_0 },         { 0x6A, SDL_SCANCODE_KP_MULTIPLY },
-    { 0x6B, SDL_SCANCODE_KP_PLUS },      { 0x6D, SDL_SCANCODE_KP_MINUS },
-    { 0x6E, SDL_SCANCODE_KP_PERIOD },    { 0x6F, SDL_SCANCODE_KP_DIVIDE },
-    { 0x90, SDL_SCANCODE_NUMLOCKCLEAR }, { 0x91, SDL_SCANCODE_SCROLLLOCK },
-    { 0xA0, SDL_SCANCODE_LSHIFT },       { 0xA1, SDL_SCANCODE_RSHIFT },
-    { 0xA2, SDL_SCANCODE_LCTRL },        { 0xA3, SDL_SCANCODE_RCTRL },
-    { 0xA4, SDL_SCANCODE_LALT },         { 0xA5, SDL_SCANCODE_RALT },
-    { 0xBA, SDL_SCANCODE_SEMICOLON },    { 0xBB, SDL_SCANCODE_EQUALS },
-    { 0xBC, SDL_SCANCODE_COMMA },        { 0xBD, SDL_SCANCODE_MINUS },
-    { 0xBE, SDL_SCANCODE_PERIOD },       { 0xBF, SDL_SCANCODE_SLASH },
-    { 0xC0, SDL_SCANCODE_GRAVE },        { 0xDB, SDL_SCANCODE_LEFTBRACKET },
-    { 0xDC, SDL_SCANCODE_BACKSLASH },    { 0xDD, SDL_SCANCODE_RIGHTBRACKET },
-    { 0xDE, SDL_SCANCODE_APOSTROPHE },
+// The key numbers of SDL's scancode table (the USB keyboard usage ids), which the
+// GUI's key table is indexed by on every binding. Spelled out here: this layer builds
+// against the Windows headers alone.
+enum Scancode : int {
+    Unknown = 0,
+    A = 4,
+    C = 6,
+    V = 25,
+    X = 27,
+    Y = 28,
+    Z = 29,
+    Digit1 = 30,
+    Digit0 = 39,
+    Return = 40,
+    Escape = 41,
+    Backspace = 42,
+    Tab = 43,
+    Space = 44,
+    Minus = 45,
+    Equals = 46,
+    Leftbracket = 47,
+    Rightbracket = 48,
+    Backslash = 49,
+    Semicolon = 51,
+    Apostrophe = 52,
+    Grave = 53,
+    Comma = 54,
+    Period = 55,
+    Slash = 56,
+    Capslock = 57,
+    F1 = 58,
+    Printscreen = 70,
+    Scrolllock = 71,
+    Pause = 72,
+    Insert = 73,
+    Home = 74,
+    Pageup = 75,
+    Delete = 76,
+    End = 77,
+    Pagedown = 78,
+    Right = 79,
+    Left = 80,
+    Down = 81,
+    Up = 82,
+    Numlockclear = 83,
+    KpDivide = 84,
+    KpMultiply = 85,
+    KpMinus = 86,
+    KpPlus = 87,
+    KpEnter = 88,
+    Kp1 = 89,
+    Kp0 = 98,
+    KpPeriod = 99,
+    F13 = 104,
+    Lctrl = 224,
+    Lshift = 225,
+    Lalt = 226,
+    Lgui = 227,
+    Rctrl = 228,
+    Rshift = 229,
+    Ralt = 230,
+    Rgui = 231,
 };
 
-// The SDL scancode of a virtual-key code, or SDL_SCANCODE_UNKNOWN. The GUI's key table
+// The virtual-key codes outside the letter, digit and function-key ranges.
+constexpr std::pair<uint64_t, Scancode> kOtherKeys[] = {
+    { 0x08, Scancode::Backspace },    { 0x09, Scancode::Tab },        { 0x0D, Scancode::Return },
+    { 0x10, Scancode::Lshift },       { 0x11, Scancode::Lctrl },      { 0x12, Scancode::Lalt },
+    { 0x13, Scancode::Pause },        { 0x14, Scancode::Capslock },   { 0x1B, Scancode::Escape },
+    { 0x20, Scancode::Space },        { 0x21, Scancode::Pageup },     { 0x22, Scancode::Pagedown },
+    { 0x23, Scancode::End },          { 0x24, Scancode::Home },       { 0x25, Scancode::Left },
+    { 0x26, Scancode::Up },           { 0x27, Scancode::Right },      { 0x28, Scancode::Down },
+    { 0x2C, Scancode::Printscreen },  { 0x2D, Scancode::Insert },     { 0x2E, Scancode::Delete },
+    { '0', Scancode::Digit0 },        { 0x5B, Scancode::Lgui },       { 0x5C, Scancode::Rgui },
+    { 0x60, Scancode::Kp0 },          { 0x6A, Scancode::KpMultiply }, { 0x6B, Scancode::KpPlus },
+    { 0x6D, Scancode::KpMinus },      { 0x6E, Scancode::KpPeriod },   { 0x6F, Scancode::KpDivide },
+    { 0x90, Scancode::Numlockclear }, { 0x91, Scancode::Scrolllock }, { 0xA0, Scancode::Lshift },
+    { 0xA1, Scancode::Rshift },       { 0xA2, Scancode::Lctrl },      { 0xA3, Scancode::Rctrl },
+    { 0xA4, Scancode::Lalt },         { 0xA5, Scancode::Ralt },       { 0xBA, Scancode::Semicolon },
+    { 0xBB, Scancode::Equals },       { 0xBC, Scancode::Comma },      { 0xBD, Scancode::Minus },
+    { 0xBE, Scancode::Period },       { 0xBF, Scancode::Slash },      { 0xC0, Scancode::Grave },
+    { 0xDB, Scancode::Leftbracket },  { 0xDC, Scancode::Backslash },  { 0xDD, Scancode::Rightbracket },
+    { 0xDE, Scancode::Apostrophe },
+};
+
+// The SDL scancode of a virtual-key code, or Scancode::Unknown. The GUI's key table
 // is indexed by SDL scancode on every binding: the console's key bindings and the
 // shortcuts read it at those numbers. The extended-key bit tells the right-hand
 // modifiers and the keypad's Enter apart.
-SDL_Scancode ScancodeOf(uint64_t virtualKey, bool extended) {
+Scancode ScancodeOf(uint64_t virtualKey, bool extended) {
     if (virtualKey >= 'A' && virtualKey <= 'Z') {
-        return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (virtualKey - 'A'));
+        return static_cast<Scancode>(Scancode::A + (virtualKey - 'A'));
     }
     if (virtualKey >= '1' && virtualKey <= '9') {
-        return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (virtualKey - '1'));
+        return static_cast<Scancode>(Scancode::Digit1 + (virtualKey - '1'));
     }
     if (virtualKey >= 0x61 && virtualKey <= 0x69) {
-        return static_cast<SDL_Scancode>(SDL_SCANCODE_KP_1 + (virtualKey - 0x61));
+        return static_cast<Scancode>(Scancode::Kp1 + (virtualKey - 0x61));
     }
     if (virtualKey >= 0x70 && virtualKey <= 0x7B) {
-        return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (virtualKey - 0x70));
+        return static_cast<Scancode>(Scancode::F1 + (virtualKey - 0x70));
     }
     if (virtualKey >= 0x7C && virtualKey <= 0x87) {
-        return static_cast<SDL_Scancode>(SDL_SCANCODE_F13 + (virtualKey - 0x7C));
+        return static_cast<Scancode>(Scancode::F13 + (virtualKey - 0x7C));
     }
     if (extended) {
         switch (virtualKey) {
             case 0x0D:
-                return SDL_SCANCODE_KP_ENTER;
+                return Scancode::KpEnter;
             case 0x11:
-                return SDL_SCANCODE_RCTRL;
+                return Scancode::Rctrl;
             case 0x12:
-                return SDL_SCANCODE_RALT;
+                return Scancode::Ralt;
             default:
                 break;
         }
@@ -82,7 +137,7 @@ SDL_Scancode ScancodeOf(uint64_t virtualKey, bool extended) {
             return scancode;
         }
     }
-    return SDL_SCANCODE_UNKNOWN;
+    return Scancode::Unknown;
 }
 
 struct Platform {
@@ -96,29 +151,29 @@ Platform* Current() {
 }
 
 void MapKeys(ImGuiIO& io) {
-    const std::pair<ImGuiKey_, SDL_Scancode> keys[] = {
-        { ImGuiKey_Tab, SDL_SCANCODE_TAB },
-        { ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT },
-        { ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT },
-        { ImGuiKey_UpArrow, SDL_SCANCODE_UP },
-        { ImGuiKey_DownArrow, SDL_SCANCODE_DOWN },
-        { ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP },
-        { ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN },
-        { ImGuiKey_Home, SDL_SCANCODE_HOME },
-        { ImGuiKey_End, SDL_SCANCODE_END },
-        { ImGuiKey_Insert, SDL_SCANCODE_INSERT },
-        { ImGuiKey_Delete, SDL_SCANCODE_DELETE },
-        { ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE },
-        { ImGuiKey_Space, SDL_SCANCODE_SPACE },
-        { ImGuiKey_Enter, SDL_SCANCODE_RETURN },
-        { ImGuiKey_Escape, SDL_SCANCODE_ESCAPE },
-        { ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER },
-        { ImGuiKey_A, SDL_SCANCODE_A },
-        { ImGuiKey_C, SDL_SCANCODE_C },
-        { ImGuiKey_V, SDL_SCANCODE_V },
-        { ImGuiKey_X, SDL_SCANCODE_X },
-        { ImGuiKey_Y, SDL_SCANCODE_Y },
-        { ImGuiKey_Z, SDL_SCANCODE_Z },
+    const std::pair<ImGuiKey_, Scancode> keys[] = {
+        { ImGuiKey_Tab, Scancode::Tab },
+        { ImGuiKey_LeftArrow, Scancode::Left },
+        { ImGuiKey_RightArrow, Scancode::Right },
+        { ImGuiKey_UpArrow, Scancode::Up },
+        { ImGuiKey_DownArrow, Scancode::Down },
+        { ImGuiKey_PageUp, Scancode::Pageup },
+        { ImGuiKey_PageDown, Scancode::Pagedown },
+        { ImGuiKey_Home, Scancode::Home },
+        { ImGuiKey_End, Scancode::End },
+        { ImGuiKey_Insert, Scancode::Insert },
+        { ImGuiKey_Delete, Scancode::Delete },
+        { ImGuiKey_Backspace, Scancode::Backspace },
+        { ImGuiKey_Space, Scancode::Space },
+        { ImGuiKey_Enter, Scancode::Return },
+        { ImGuiKey_Escape, Scancode::Escape },
+        { ImGuiKey_KeyPadEnter, Scancode::KpEnter },
+        { ImGuiKey_A, Scancode::A },
+        { ImGuiKey_C, Scancode::C },
+        { ImGuiKey_V, Scancode::V },
+        { ImGuiKey_X, Scancode::X },
+        { ImGuiKey_Y, Scancode::Y },
+        { ImGuiKey_Z, Scancode::Z },
     };
     for (const auto& [key, scancode] : keys) {
         io.KeyMap[key] = scancode;
@@ -135,13 +190,13 @@ int HighWord(int64_t value) {
 }
 
 void SetKey(ImGuiIO& io, uint64_t wParam, int64_t lParam, bool down) {
-    const SDL_Scancode scancode = ScancodeOf(wParam, (lParam & kExtendedKeyBit) != 0);
-    if (scancode != SDL_SCANCODE_UNKNOWN && scancode < IM_ARRAYSIZE(io.KeysDown)) {
+    const Scancode scancode = ScancodeOf(wParam, (lParam & kExtendedKeyBit) != 0);
+    if (scancode != Scancode::Unknown && scancode < IM_ARRAYSIZE(io.KeysDown)) {
         io.KeysDown[scancode] = down;
     }
-    io.KeyCtrl = io.KeysDown[SDL_SCANCODE_LCTRL] || io.KeysDown[SDL_SCANCODE_RCTRL];
-    io.KeyShift = io.KeysDown[SDL_SCANCODE_LSHIFT] || io.KeysDown[SDL_SCANCODE_RSHIFT];
-    io.KeyAlt = io.KeysDown[SDL_SCANCODE_LALT] || io.KeysDown[SDL_SCANCODE_RALT];
+    io.KeyCtrl = io.KeysDown[Scancode::Lctrl] || io.KeysDown[Scancode::Rctrl];
+    io.KeyShift = io.KeysDown[Scancode::Lshift] || io.KeysDown[Scancode::Rshift];
+    io.KeyAlt = io.KeysDown[Scancode::Lalt] || io.KeysDown[Scancode::Ralt];
 }
 
 } // namespace
