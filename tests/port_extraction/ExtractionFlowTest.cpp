@@ -67,6 +67,11 @@ void Report() {
     if (!sPrompts->asked.empty()) {
         std::fprintf(stderr, "last message: %s\n", sPrompts->asked.back().message.c_str());
     }
+    const auto& named = sPrompts->logFileWhenNamed;
+    if (!named.empty()) {
+        const bool present = std::find(named.begin(), named.end(), false) == named.end();
+        std::fprintf(stderr, "log file when named: %s\n", present ? "present" : "missing");
+    }
 }
 
 // An installation in a fresh folder: the port archive, the extractor's "config.yml"
@@ -273,31 +278,8 @@ TEST_F(ExtractionFlowTest, CancellingAtTheCustomCodeQuestionEndsWithTheRunsReaso
         testing::ExitedWithCode(0),
         "questions: \\[No V2K Files \\| Code-Modified Romhack Detected \\| Extraction Error\\]\narchive: none\n"
         "temporary file: none\n.*last message: ROM extraction failed:\n\nExtraction cancelled by user "
-        "\\(custom-code romhack warning\\).\n\nCheck logs/Quorvane.log for full details.");
-}
-
-TEST_F(ExtractionFlowTest, TheLogFileAnErrorNamesExistsWhenTheErrorShows) {
-    EXPECT_EXIT(
-        {
-            FlowScenario scenario;
-            GameExtractor::SetCustomCodeScanner([](const std::vector<uint8_t>&) {
-                CustomCodeScan scan;
-                scan.found = true;
-                scan.kind = 2;
-                return scan;
-            });
-            scenario.Prompts().Answer("No V2K Files", { 1 });
-            scenario.Prompts().Answer("Code-Modified Romhack Detected", { 2 });
-            scenario.Prompts().Answer("Extraction Error", { 1 });
-            scenario.Prompts().ChooseFiles({ kRomPath });
-            std::atexit([] {
-                const auto& seen = sPrompts->logFileWhenNamed;
-                const bool allPresent = !seen.empty() && std::find(seen.begin(), seen.end(), false) == seen.end();
-                std::fprintf(stderr, "log file when named: %s\n", allPresent ? "present" : "missing");
-            });
-            scenario.StartUp();
-        },
-        testing::ExitedWithCode(0), "log file when named: present");
+        "\\(custom-code romhack warning\\).\n\nCheck logs/Quorvane.log for full details.\n"
+        "log file when named: present");
 }
 
 TEST_F(ExtractionFlowTest, ContinuingAtTheCustomCodeQuestionExtracts) {

@@ -16,27 +16,6 @@
 
 namespace {
 
-constexpr std::array kPortWindows = { "Modal Window",
-                                      "Configure Controller",
-                                      "Gamepad Mapper",
-                                      "Mod Menu",
-                                      "Romhack Menu",
-                                      "Save Editor",
-                                      "Gameplay Tools",
-                                      "Cosmetics Editor",
-                                      "Display Overlay",
-                                      "Notifications Window",
-                                      "Check Tracker",
-                                      "Check Tracker Settings",
-                                      "World Tracker",
-                                      "World Tracker Settings",
-                                      "Crosshair",
-                                      "Input Viewer",
-                                      "Input Viewer Settings",
-                                      "Event Debugger",
-                                      "Occlusion Debugger",
-                                      "Kelsto Room" };
-
 class GuiSetupTest : public testing::Test {
   protected:
     void SetUp() override { mShell.Bind(); }
@@ -53,7 +32,7 @@ class GuiSetupTest : public testing::Test {
 
 TEST_F(GuiSetupTest, EveryPortWindowIsRegisteredAndTheMenuOnlyInstalled) {
     SetUpAll();
-    for (const char* name : kPortWindows) {
+    for (const char* name : qztest::kPortWindows) {
         EXPECT_NE(mShell.Gui().GetGuiWindow(name), nullptr) << name;
     }
     EXPECT_EQ(mShell.Gui().GetGuiWindow("Port Menu"), nullptr);

@@ -19,31 +19,6 @@
 
 namespace {
 
-// Every window the port registers.
-const std::vector<const char*> kWindows = {
-    "Modal Window",
-    "Configure Controller",
-    "Gamepad Mapper",
-    "Mod Menu",
-    "Romhack Menu",
-    "Save Editor",
-    "Gameplay Tools",
-    "Cosmetics Editor",
-    "Display Overlay",
-    "Notifications Window",
-    "Check Tracker",
-    "Check Tracker Settings",
-    "World Tracker",
-    "World Tracker Settings",
-    "Crosshair",
-    "Input Viewer",
-    "Input Viewer Settings",
-    "Event Debugger",
-    "Occlusion Debugger",
-    "Kelsto Room",
-
-};
-
 // Settings the windows read without a menu entry of their own kind.
 const std::vector<const char*> kExtraIntegers = {
     "gSettings.AdvancedResolution.VerticalPixelCount",
@@ -139,7 +114,7 @@ TEST_P(SettingsBoundsTest, EveryWindowAndMenuPageDrawsWithTheValue) {
     QuorvaneGui::SetupMenu();
     QuorvaneGui::SetupGuiElements();
 
-    for (const char* name : kWindows) {
+    for (const char* name : qztest::kPortWindows) {
         const auto window = mShell.Gui().GetGuiWindow(name);
         ASSERT_NE(window, nullptr) << name;
         window->Show();

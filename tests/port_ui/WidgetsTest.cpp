@@ -89,6 +89,15 @@ class WidgetFrames : public testing::Test {
         Frame(draw);
     }
 
+    // Opens the combobox draw shows at the top and answers its list.
+    ImGuiWindow* OpenCombo(const std::function<void()>& draw) {
+        Frame(draw);
+        Click(mLast.GetCenter(), draw);
+        Frame(draw);
+        ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
+        return popup != nullptr && popup->Active ? popup : nullptr;
+    }
+
     qztest::HeadlessImGui mGui;
     ImVec2 mStart;
     ImRect mLast;
@@ -101,12 +110,8 @@ TEST_F(WidgetFrames, ComboboxesLeaveOutEntriesOfOneCharacterOrNone) {
     options.labelPosition = UIWidgets::LabelPosition::None;
     const std::vector<const char*> entries = { "A", "Bb", "", "Cc" };
     const auto draw = [&] { changed = UIWidgets::ComboboxMap("Pick", &value, options, entries) || changed; };
-    Frame(draw);
-    Click(mLast.GetCenter(), draw);
-    Frame(draw);
-    ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
+    ImGuiWindow* popup = OpenCombo(draw);
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(popup->Active);
     const float row = ImGui::GetFontSize();
     EXPECT_FLOAT_EQ(popup->ContentSize.y, 2.0f * row + 10.0f) << "two rows, 10 apart";
 
@@ -134,12 +139,8 @@ TEST_F(WidgetFrames, AComboboxOfAMapListsItsEntriesByKey) {
     const auto draw = [&] { UIWidgets::Combobox("Pick", &value, options, entries); };
     // The row-th row of the open list holds the row-th key.
     for (size_t row = 0; row < sorted.size(); row++) {
-        Frame(draw);
-        Click(mLast.GetCenter(), draw);
-        Frame(draw);
-        ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
+        ImGuiWindow* popup = OpenCombo(draw);
         ASSERT_NE(popup, nullptr);
-        ASSERT_TRUE(popup->Active);
         const float height = ImGui::GetFontSize();
         const float y = popup->InnerRect.Min.y + popup->WindowPadding.y + height * 0.5f +
                         static_cast<float>(row) * (height + 10.0f) - popup->Scroll.y;
