@@ -129,6 +129,9 @@ GameEngine::GameEngine() {
 void GameEngine::Create(int argc, char** argv) {
     LaunchArgs_Parse(argc, argv);
     sEngine = new GameEngine();
+    // The log file exists before anything can point the user to it, the start-up's
+    // extraction dialogs included.
+    sEngine->StartLogging();
     GfxSetNativeDimensions(kNativeWidth, kNativeHeight);
     sEngine->RunExtract(argc, argv);
     sEngine->FinishInit();
@@ -141,6 +144,15 @@ void GameEngine::Create(int argc, char** argv) {
         sDestroyRegistered = true;
         std::atexit(GameEngine::Destroy);
     }
+}
+
+void GameEngine::StartLogging() {
+    context->InitLogging(CVarGetInteger("gDeveloperTools.LogLevel", kDefaultLogLevel));
+    if (const auto logger = context->GetLogger()) {
+        logger->set_pattern(kPortLogPattern, spdlog::pattern_time_type::local);
+    }
+    SPDLOG_INFO("Starting Quorvane version {} (Branch: {} | Commit: {})", EngineVersion_Text(), EngineVersion_Branch(),
+                EngineVersion_Commit());
 }
 
 GameEngine* GameEngine::GetInstance() {
@@ -158,12 +170,6 @@ void GameEngine::FinishInit() {
     LoadLanguagePacks();
     ResourceHelpers_BuildOverlayRepoints();
 
-    context->InitLogging(CVarGetInteger("gDeveloperTools.LogLevel", kDefaultLogLevel));
-    if (const auto logger = context->GetLogger()) {
-        logger->set_pattern(kPortLogPattern, spdlog::pattern_time_type::local);
-    }
-    SPDLOG_INFO("Starting Quorvane version {} (Branch: {} | Commit: {})", EngineVersion_Text(), EngineVersion_Branch(),
-                EngineVersion_Commit());
     Quorvane::FlushLaunchHackLog();
 
     context->InitFileDropMgr();

@@ -34,9 +34,11 @@ class GameEngine {
     static void Create(int argc, char** argv);
     // The engine made by Create; null before.
     static GameEngine* GetInstance();
+    // Opens the log file, with the held start-up messages and the version line.
+    void StartLogging();
     // Ends the process unless a current game archive exists afterwards.
     void RunExtract(int argc, char** argv);
-    // Second start-up phase: game and mod archives, logging, services, factories.
+    // Second start-up phase: game and mod archives, services, factories.
     void FinishInit();
     // Teardown before the process ends (after both loops have stopped).
     static void Shutdown();

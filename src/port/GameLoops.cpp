@@ -10,6 +10,7 @@
 #include "GameStatus.h"
 #include "Interpolation/FrameInterpolation.h"
 #include "Interpolation/FramePacing.h"
+#include "LaunchArgs.h"
 #include "Network/Kelsto.h"
 #include "OS/OSCont.h"
 #include "OS/OSMesg.h"
@@ -38,6 +39,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -231,9 +233,16 @@ int Game_ProcessMain(int argc, char** argv) {
     Corran::HoldEarlyLogMessages();
     Process_SetUtf8Locale();
     Process_BeginTimerResolution();
+    std::error_code error;
+    std::vector<std::string> arguments = LaunchArgs_ResolvePaths(argc, argv, fs::current_path(error));
+    std::vector<char*> resolvedArgv;
+    for (std::string& argument : arguments) {
+        resolvedArgv.push_back(argument.data());
+    }
+    resolvedArgv.push_back(nullptr);
     Game_ChooseWorkingDirectory();
 
-    GameEngine::Create(argc, argv);
+    GameEngine::Create(static_cast<int>(arguments.size()), resolvedArgv.data());
     if (!WindowRunning()) {
         return ExitWithoutWindow();
     }

@@ -1,5 +1,6 @@
 #include "LaunchArgs.h"
 
+#include "Game.h"
 #include "Romhack/ModMenu.h"
 #include "corran/Context.h"
 #include "corran/window/Window.h"
@@ -163,6 +164,29 @@ bool LaunchArgs_MatchHackOption(const std::string& argument, std::string& value,
         }
     }
     return false;
+}
+
+std::vector<std::string> LaunchArgs_ResolvePaths(int argc, char** argv, const std::filesystem::path& startFolder) {
+    std::vector<std::string> resolved;
+    for (int i = 0; i < argc; i++) {
+        std::string argument = argv[i] != nullptr ? argv[i] : "";
+        std::string value;
+        bool needsNext = false;
+        if (i == 0 || argument.empty() || Game_IsAppModeName(argument)) {
+            resolved.push_back(std::move(argument));
+            continue;
+        }
+        if (LaunchArgs_MatchHackOption(argument, value, needsNext)) {
+            resolved.push_back(std::move(argument));
+            if (needsNext && i + 1 < argc) {
+                resolved.emplace_back(argv[++i] != nullptr ? argv[i] : "");
+            }
+            continue;
+        }
+        const fs::path path(argument);
+        resolved.push_back(path.is_relative() && !startFolder.empty() ? (startFolder / path).string() : argument);
+    }
+    return resolved;
 }
 
 void LaunchArgs_Parse(int argc, char** argv) {

@@ -5,7 +5,9 @@
 // and applied while the mods are mounted, and the user's own mod lists are put back
 // at the end of start-up, so the choice never reaches the configuration file. The one
 // message this produces waits until logging is set up.
+#include <filesystem>
 #include <string>
+#include <vector>
 
 class LaunchOptions {
   public:
@@ -41,6 +43,11 @@ class LaunchOptions {
 // next argument) or joined by "=" (needsNext cleared; value is the text after "=").
 // Case-sensitive.
 bool LaunchArgs_MatchHackOption(const std::string& argument, std::string& value, bool& needsNext);
+
+// The command line with every relative path argument (a ROM to extract) made
+// absolute against startFolder, the folder the program was started from: start-up
+// then leaves it for the program's home. The hack options and their names stay.
+std::vector<std::string> LaunchArgs_ResolvePaths(int argc, char** argv, const std::filesystem::path& startFolder);
 
 // The process-wide steps, in start-up order.
 void LaunchArgs_Parse(int argc, char** argv);

@@ -1,6 +1,7 @@
 // The console window: its lines and channels, dispatching command lines, the
 // history on the arrow keys, completion and usage hints, and the built-in commands
 // with their key bindings.
+#include "support/ConfigWrites.h"
 #include "support/HeadlessGui.h"
 
 #include "corran/config/Config.h"
@@ -352,6 +353,17 @@ TEST_F(ConsoleWindowTest, BindingsSurviveASaveAndAReloadOfTheConfiguration) {
     mShell.Gui().AddGuiWindow(emptied);
     EXPECT_TRUE(emptied->GetKeyBindings().empty());
     EXPECT_TRUE(emptied->GetToggleBindings().empty());
+}
+
+TEST_F(ConsoleWindowTest, EachBindingCommandWritesTheConfigurationOnce) {
+    Run("bind-toggle F2 flag");
+    qztest::ConfigWrites writes;
+    for (const char* line : { "bind F1 help", "bind F1 clear", "bind-toggle F4 other", "unbind F1", "unbind F4" }) {
+        Run(line);
+        EXPECT_EQ(writes.Take(), 1) << line;
+    }
+    Run("unbind F9");
+    EXPECT_EQ(writes.Take(), 0) << "nothing was bound";
 }
 
 TEST(ConsoleCommandsWithoutWindow, CommandsNeedingTheWindowFail) {

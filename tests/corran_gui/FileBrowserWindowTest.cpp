@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -168,6 +170,29 @@ TEST_F(FileBrowserTest, AFolderThatCannotBeReadGivesAMessageAndTheParent) {
     const auto fileListing = FileBrowserWindow::ListFolder(mFolder / "b.txt", nullptr, error);
     EXPECT_EQ(Names(fileListing), (std::vector<std::string> { ".." }));
     EXPECT_FALSE(error.empty());
+}
+
+// A folder its reader may not enter: said so, not shown as empty. The superuser may
+// read anything, so the listing is taken by an unprivileged child process then.
+TEST_F(FileBrowserTest, AFolderWithoutReadPermissionSaysSo) {
+    const fs::path locked = mFolder / "locked";
+    fs::create_directory(locked);
+    Touch(locked / "inside.txt");
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EXIT(
+        {
+            if (geteuid() != 0) {
+                fs::permissions(locked, fs::perms::none);
+            } else if (setuid(65534) != 0) {
+                std::_Exit(2);
+            }
+            std::string error;
+            const auto listing = FileBrowserWindow::ListFolder(locked, nullptr, error);
+            std::fprintf(stderr, "entries: %zu\nerror: %s\n", listing.size(), error.c_str());
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "entries: 1\nerror: This folder cannot be read: Permission denied");
+    fs::permissions(locked, fs::perms::owner_all);
 }
 
 TEST_F(FileBrowserTest, WithoutHomeOnlyTheDevicesShow) {

@@ -100,6 +100,21 @@ TEST(Sdl2WindowGeometryTest, OpensWithTheSavedSizeAndSavesTheNewOneAtExit) {
     EXPECT_EQ(saved["Fullscreen"]["Enabled"], false);
 }
 
+// The configuration file may hold any size: the window opens on the display, at most
+// its usable size and at least the least one.
+TEST(Sdl2WindowGeometryTest, ASavedSizeBeyondTheDisplayOpensFittedToIt) {
+    qztest::ContextScope context;
+    context.Config()->SetInt("Window.Width", 100000);
+    context.Config()->SetInt("Window.Height", -20);
+    context.Config()->SetInt("Window.PositionX", 50);
+    auto window = std::make_shared<SdlWindow>();
+    context.Get()->InitWindow(window);
+    ASSERT_TRUE(window->IsRunning()) << "the window opened";
+    SDL_Rect usable {};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    EXPECT_TRUE(window->WaitForSize(static_cast<uint32_t>(usable.w), 240));
+}
+
 TEST(Sdl2WindowGeometryTest, FullscreenAtExitKeepsTheWindowedGeometry) {
     qztest::ContextScope context;
     context.Config()->SetInt("Window.Width", 700);

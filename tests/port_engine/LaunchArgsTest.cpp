@@ -34,6 +34,23 @@ LaunchOptions Parsed(std::vector<std::string> words) {
     return options;
 }
 
+// A ROM named on the command line is found from the folder the program was started
+// in, though start-up then enters the program's home.
+TEST(LaunchArgsTest, RelativePathsResolveAgainstTheStartFolder) {
+    std::vector<std::string> words = { "quorvane", "roms/my rom.z64", "/abs/game.z64", "-hack",
+                                       "name",     "--hack=other",    "../up.z64" };
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    const fs::path start = "/start/here";
+    EXPECT_EQ(LaunchArgs_ResolvePaths(static_cast<int>(argv.size()), argv.data(), start),
+              (std::vector<std::string> { "quorvane", (start / "roms/my rom.z64").string(), "/abs/game.z64", "-hack",
+                                          "name", "--hack=other", (start / "../up.z64").string() }));
+    EXPECT_EQ(LaunchArgs_ResolvePaths(static_cast<int>(argv.size()), argv.data(), fs::path()), words)
+        << "without a start folder the arguments stay";
+}
+
 TEST(LaunchArgsTest, MatchesEveryOptionFormAloneOrJoined) {
     struct Case {
         const char* argument;

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +66,11 @@ void Report() {
                  ArchiveState().c_str(), fs::exists("qz.v2k.tmp") ? "left" : "none", sPrompts->fileChoices);
     if (!sPrompts->asked.empty()) {
         std::fprintf(stderr, "last message: %s\n", sPrompts->asked.back().message.c_str());
+    }
+    const auto& named = sPrompts->logFileWhenNamed;
+    if (!named.empty()) {
+        const bool present = std::find(named.begin(), named.end(), false) == named.end();
+        std::fprintf(stderr, "log file when named: %s\n", present ? "present" : "missing");
     }
 }
 
@@ -272,7 +278,8 @@ TEST_F(ExtractionFlowTest, CancellingAtTheCustomCodeQuestionEndsWithTheRunsReaso
         testing::ExitedWithCode(0),
         "questions: \\[No V2K Files \\| Code-Modified Romhack Detected \\| Extraction Error\\]\narchive: none\n"
         "temporary file: none\n.*last message: ROM extraction failed:\n\nExtraction cancelled by user "
-        "\\(custom-code romhack warning\\).\n\nCheck logs/Quorvane.log for full details.");
+        "\\(custom-code romhack warning\\).\n\nCheck logs/Quorvane.log for full details.\n"
+        "log file when named: present");
 }
 
 TEST_F(ExtractionFlowTest, ContinuingAtTheCustomCodeQuestionExtracts) {

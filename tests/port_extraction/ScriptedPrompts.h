@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ class ScriptedPrompts : public ExtractionPrompts {
     void ChooseFiles(std::vector<std::optional<std::string>> files) { mFiles = { files.begin(), files.end() }; }
 
     void Ask(ExtractionQuestion question) override {
+        if (question.message.find("logs/Quorvane.log") != std::string::npos) {
+            logFileWhenNamed.push_back(std::filesystem::exists("logs/Quorvane.log"));
+        }
         asked.push_back(question);
         mQueue.push_back(std::move(question));
     }
@@ -59,6 +63,8 @@ class ScriptedPrompts : public ExtractionPrompts {
 
     std::vector<ExtractionQuestion> asked;
     int fileChoices = 0;
+    // For each question that sends the user to the log file: whether it existed then.
+    std::vector<bool> logFileWhenNamed;
 
   private:
     void AnswerFront() {

@@ -7,13 +7,17 @@
 
 #include "support/DeckFixtures.h"
 #include "support/HeadlessGui.h"
+#include "support/LogCapture.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -46,6 +50,19 @@ class MapperWindowTest : public testing::Test {
     void Step() {
         SDL_JoystickUpdate();
         mShell.Step();
+    }
+
+    // Steps frames until done holds: the user file loads on a thread of its own. False
+    // when it still does not after many frames.
+    bool StepUntil(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 2000; frame++) {
+            Step();
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
     }
 
     bool Blocked() { return mShell.Context().Get()->GetControlDeck()->IsBlockingGameInput(); }
@@ -200,9 +217,8 @@ TEST_F(MapperWindowTest, TheFirstFrameLoadsTheUserFileIntoSdlWhileTheWindowIsHid
     WriteUserFile(PadLine("a:b3,b:b2,platform:Linux,"));
     ASSERT_FALSE(SDL_IsGameController(0));
     mShell.Bind({ mWindow });
-    Step();
+    EXPECT_TRUE(StepUntil([] { return SDL_IsGameController(0) == SDL_TRUE; }));
     EXPECT_FALSE(mWindow->IsVisible());
-    EXPECT_TRUE(SDL_IsGameController(0));
     char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid.c_str()));
     ASSERT_NE(mapping, nullptr);
     EXPECT_NE(std::string(mapping).find("a:b3,"), std::string::npos) << mapping;
@@ -210,6 +226,8 @@ TEST_F(MapperWindowTest, TheFirstFrameLoadsTheUserFileIntoSdlWhileTheWindowIsHid
 }
 
 TEST_F(MapperWindowTest, AFileEditedByHandIsReloadedWithinASecondUnlessEditsArePending) {
+    qztest::LogCapture log;
+    const auto loads = [&] { return log.CountContaining(spdlog::level::info, "user gamepad mapping(s) from"); };
     WriteUserFile(PadLine("a:b1,"));
     Open();
     ASSERT_EQ(mWindow->Bindings()[0].index, 1);
@@ -221,17 +239,34 @@ TEST_F(MapperWindowTest, AFileEditedByHandIsReloadedWithinASecondUnlessEditsAreP
     Step();
     EXPECT_EQ(mWindow->Bindings()[0].index, 1);
     mNow += 1;
-    Step();
-    EXPECT_EQ(mWindow->Bindings()[0].index, 5);
+    EXPECT_TRUE(StepUntil([&] { return mWindow->Bindings()[0].index == 5; }));
 
     mWindow->SetControllerName("Pending");
     WriteUserFile(PadLine("a:b6,"));
     std::filesystem::last_write_time(Mapper::GetUserMappingsPath(),
                                      std::filesystem::file_time_type::clock::now() + std::chrono::seconds(10));
     mNow += 1000;
+    ASSERT_TRUE(StepUntil([&] { return loads() == 3; })) << "the file is loaded a third time";
     Step();
     EXPECT_EQ(mWindow->Bindings()[0].index, 5);
     EXPECT_EQ(mWindow->ControllerName(), "Pending");
+}
+
+TEST_F(MapperWindowTest, WithoutAPadAnOversizedFileIsReadOnceAndNotEveryFrame) {
+    mPad.reset();
+    SDL_JoystickUpdate();
+    WriteUserFile(std::string(Mapper::kMaxUserMappingsBytes + 1, '#'));
+    qztest::LogCapture log;
+    const auto refusals = [&] { return log.CountContaining(spdlog::level::err, "is not read"); };
+    Open();
+    // Once by the load into SDL, once for the device list.
+    ASSERT_TRUE(StepUntil([&] { return refusals() == 2; }));
+    for (int frame = 0; frame < 30; frame++) {
+        mNow += 600;
+        Step();
+    }
+    EXPECT_EQ(refusals(), 2u);
+    EXPECT_TRUE(mWindow->Devices().empty());
 }
 
 TEST_F(MapperWindowTest, ExtraButtonsAreWalkedOnlyWhenIncludedAndKeepTheirBindingsOtherwise) {

@@ -25,7 +25,7 @@ const std::string kLineB = kGuidB + ",Pad B,platform:Linux,a:b1,";
 class UserMappingsFileTest : public qztest::MapperTest {};
 
 TEST_F(UserMappingsFileTest, ReadsEveryLineWithoutCarriageReturns) {
-    EXPECT_TRUE(Mapper::ReadUserMappingLines().empty());
+    EXPECT_EQ(Mapper::ReadUserMappingLines(), std::vector<std::string> {});
     WriteUserFile("# note\r\n\r\n" + kLineA + "\r\n" + kLineB);
     EXPECT_EQ(Mapper::ReadUserMappingLines(), (std::vector<std::string> { "# note", "", kLineA, kLineB }));
 }
@@ -99,6 +99,29 @@ TEST_F(UserMappingsFileTest, AFailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(Mapper::WriteUserMappingLines({ kLineA }));
     EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "Failed to move \"" + path + ".tmp\" into place: "));
     EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(UserMappingsFileTest, AFileOverTheLimitIsNeitherLoadedNorRewritten) {
+    const std::string oversized = kLineB + "\n" + std::string(Mapper::kMaxUserMappingsBytes, '#');
+    WriteUserFile(oversized);
+    qztest::LogCapture log;
+    EXPECT_EQ(Mapper::ReadUserMappingLines(), std::nullopt);
+    EXPECT_FALSE(Mapper::LoadUserMappings());
+    EXPECT_EQ(Mapper::AddUserMappingsToSdl(), -1);
+    EXPECT_FALSE(Mapper::SaveUserMapping(kLineA));
+    EXPECT_FALSE(Mapper::RemoveUserMapping(kGuidB));
+    EXPECT_EQ(UserFileText(), oversized) << "the user's file is left as it was";
+    EXPECT_GE(log.CountContaining(spdlog::level::err, "is larger than 1048576 bytes; it is not read"), 1u);
+    EXPECT_EQ(SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(kGuidB.c_str())), nullptr);
+
+    // At the limit it is read.
+    WriteUserFile(kLineB + "\n" + std::string(Mapper::kMaxUserMappingsBytes - kLineB.size() - 1, '#'));
+    EXPECT_TRUE(Mapper::ReadUserMappingLines().has_value());
+}
+
+TEST_F(UserMappingsFileTest, AnEmptyFileLoadsNoMapping) {
+    WriteUserFile("");
+    EXPECT_EQ(Mapper::AddUserMappingsToSdl(), 0);
 }
 
 TEST_F(UserMappingsFileTest, LoadHandsTheFileToSdl) {

@@ -11,30 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
-
-constexpr std::array kPortWindows = { "Modal Window",
-                                      "Configure Controller",
-                                      "Gamepad Mapper",
-                                      "Mod Menu",
-                                      "Romhack Menu",
-                                      "Save Editor",
-                                      "Gameplay Tools",
-                                      "Cosmetics Editor",
-                                      "Display Overlay",
-                                      "Notifications Window",
-                                      "Check Tracker",
-                                      "Check Tracker Settings",
-                                      "World Tracker",
-                                      "World Tracker Settings",
-                                      "Crosshair",
-                                      "Input Viewer",
-                                      "Input Viewer Settings",
-                                      "Event Debugger",
-                                      "Occlusion Debugger",
-                                      "Kelsto Room" };
 
 class GuiSetupTest : public testing::Test {
   protected:
@@ -52,7 +32,7 @@ class GuiSetupTest : public testing::Test {
 
 TEST_F(GuiSetupTest, EveryPortWindowIsRegisteredAndTheMenuOnlyInstalled) {
     SetUpAll();
-    for (const char* name : kPortWindows) {
+    for (const char* name : qztest::kPortWindows) {
         EXPECT_NE(mShell.Gui().GetGuiWindow(name), nullptr) << name;
     }
     EXPECT_EQ(mShell.Gui().GetGuiWindow("Port Menu"), nullptr);
@@ -248,6 +228,34 @@ TEST_F(GuiSetupTest, WithSidebarSearchOnTheSearchEntryStandsFirstInSettings) {
     ASSERT_GE(settings.sidebarOrder.size(), 2u);
     EXPECT_EQ(settings.sidebarOrder[0], "Search");
     EXPECT_EQ(settings.sidebarOrder[1], "General");
+}
+
+TEST_F(GuiSetupTest, SearchInSidebarSetFromTheConsoleMovesTheSearchAtTheNextFrame) {
+    SetUpAll();
+    const MenuHeader& settings = QuorvaneGui::portMenu->headers.at("Settings");
+    ASSERT_FALSE(settings.sidebars.contains("Search"));
+    CVarSetInteger("gSettings.Menu.SidebarSearch", 1);
+    mShell.Step();
+    EXPECT_EQ(settings.sidebarOrder.front(), "Search");
+    EXPECT_EQ(std::count(settings.sidebarOrder.begin(), settings.sidebarOrder.end(), "Search"), 1);
+    mShell.Step();
+    EXPECT_EQ(std::count(settings.sidebarOrder.begin(), settings.sidebarOrder.end(), "Search"), 1);
+    CVarSetInteger("gSettings.Menu.SidebarSearch", 0);
+    mShell.Step();
+    EXPECT_FALSE(settings.sidebars.contains("Search"));
+    EXPECT_EQ(std::count(settings.sidebarOrder.begin(), settings.sidebarOrder.end(), "Search"), 0);
+}
+
+TEST_F(GuiSetupTest, AThemeOutsideTheColourTableReadsAsTheDefault) {
+    for (const int32_t theme : { 30, 999, 22, -1 }) {
+        mShell.Context().CVars()->SetInteger("gSettings.Menu.Theme", theme);
+        SetUpAll();
+        EXPECT_EQ(QuorvaneGui::GetMenuThemeIndex(), ThemeColorId::LightBlue) << theme;
+        QuorvaneGui::portMenu->Show();
+        mShell.Step();
+        EXPECT_EQ(QuorvaneGui::GetMenuThemeIndex(), ThemeColorId::LightBlue) << theme;
+        QuorvaneGui::Destroy();
+    }
 }
 
 } // namespace

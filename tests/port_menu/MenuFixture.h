@@ -12,9 +12,32 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace qztest {
+
+// The name of every window the port's GUI set-up registers.
+inline constexpr std::array kPortWindows = { "Modal Window",
+                                             "Configure Controller",
+                                             "Gamepad Mapper",
+                                             "Mod Menu",
+                                             "Romhack Menu",
+                                             "Save Editor",
+                                             "Gameplay Tools",
+                                             "Cosmetics Editor",
+                                             "Display Overlay",
+                                             "Notifications Window",
+                                             "Check Tracker",
+                                             "Check Tracker Settings",
+                                             "World Tracker",
+                                             "World Tracker Settings",
+                                             "Crosshair",
+                                             "Input Viewer",
+                                             "Input Viewer Settings",
+                                             "Event Debugger",
+                                             "Occlusion Debugger",
+                                             "Kelsto Room" };
 
 class MenuFixture : public testing::Test {
   protected:

@@ -202,4 +202,52 @@ TEST_F(MenuWindowTest, PoppingOutOpensAFreeWindowAndPoppingBackStoresItsSize) {
     EXPECT_FLOAT_EQ(window->Size.x, 1280.0f);
 }
 
+// A free window at the display's own size: its title bar takes the top rows, and the
+// header row (tabs, search box, icon buttons) stands below it.
+class PoppedMenuTest : public qztest::MenuFixture {
+  protected:
+    PoppedMenuTest() : MenuFixture({ 1280.0f, 800.0f }) {}
+};
+
+TEST_F(PoppedMenuTest, TheHeaderRowStandsBelowTheTitleBar) {
+    AddSidebar("General");
+    mMenu->poppedSize = { 1280.0f, 800.0f };
+    CVarSetInteger("gSettings.Menu.Popout", 1);
+    mShell.Step();
+    ImGuiWindow* window = ImGui::FindWindowByName("Main Menu");
+    ASSERT_NE(window, nullptr);
+    const float titleBottom = window->TitleBarRect().Max.y;
+    ASSERT_GT(titleBottom, window->Pos.y);
+    ImGuiWindow* block = ChildWindow("Menu Block");
+    ImGuiWindow* headerRow = ChildWindow("Header Selection");
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(headerRow, nullptr);
+    EXPECT_GE(block->Pos.y, titleBottom);
+    EXPECT_GE(headerRow->Pos.y, titleBottom);
+    EXPECT_LE(block->Pos.y + block->Size.y, window->Pos.y + window->Size.y + 0.5f);
+}
+
+TEST_F(PoppedMenuTest, StartedPoppedOutTheStoredGeometryAppliesWithinTheDisplay) {
+    CVarSetFloat("gSettings.Menu.PoppedWidth", 900.0f);
+    CVarSetFloat("gSettings.Menu.PoppedHeight", 100000.0f);
+    CVarSetFloat("gSettings.Menu.PoppedPos.x", 200.0f);
+    CVarSetFloat("gSettings.Menu.PoppedPos.y", -50.0f);
+    CVarSetInteger("gSettings.Menu.Popout", 1);
+    QuorvaneGui::Destroy();
+    QuorvaneGui::SetupMenu();
+    mMenu = QuorvaneGui::portMenu;
+    mMenu->Show();
+    ASSERT_TRUE(mMenu->popped);
+    mShell.Step();
+    ImGuiWindow* window = ImGui::FindWindowByName("Main Menu");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FLOAT_EQ(window->Size.x, 900.0f);
+    EXPECT_FLOAT_EQ(window->Size.y, 800.0f);
+    EXPECT_FLOAT_EQ(window->Pos.x, 200.0f);
+    EXPECT_FLOAT_EQ(window->Pos.y, 0.0f);
+    // Afterwards the user moves and sizes it.
+    mShell.Step();
+    EXPECT_FLOAT_EQ(window->Size.x, 900.0f);
+}
+
 } // namespace

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -86,6 +89,15 @@ class WidgetFrames : public testing::Test {
         Frame(draw);
     }
 
+    // Opens the combobox draw shows at the top and answers its list.
+    ImGuiWindow* OpenCombo(const std::function<void()>& draw) {
+        Frame(draw);
+        Click(mLast.GetCenter(), draw);
+        Frame(draw);
+        ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
+        return popup != nullptr && popup->Active ? popup : nullptr;
+    }
+
     qztest::HeadlessImGui mGui;
     ImVec2 mStart;
     ImRect mLast;
@@ -98,12 +110,8 @@ TEST_F(WidgetFrames, ComboboxesLeaveOutEntriesOfOneCharacterOrNone) {
     options.labelPosition = UIWidgets::LabelPosition::None;
     const std::vector<const char*> entries = { "A", "Bb", "", "Cc" };
     const auto draw = [&] { changed = UIWidgets::ComboboxMap("Pick", &value, options, entries) || changed; };
-    Frame(draw);
-    Click(mLast.GetCenter(), draw);
-    Frame(draw);
-    ImGuiWindow* popup = ImGui::FindWindowByName("##Combo_00");
+    ImGuiWindow* popup = OpenCombo(draw);
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(popup->Active);
     const float row = ImGui::GetFontSize();
     EXPECT_FLOAT_EQ(popup->ContentSize.y, 2.0f * row + 10.0f) << "two rows, 10 apart";
 
@@ -111,6 +119,34 @@ TEST_F(WidgetFrames, ComboboxesLeaveOutEntriesOfOneCharacterOrNone) {
           draw);
     EXPECT_TRUE(changed);
     EXPECT_EQ(value, 1) << "the first row is the first entry longer than one character";
+}
+
+TEST_F(WidgetFrames, AComboboxOfAMapListsItsEntriesByKey) {
+    const std::vector<int32_t> keys = { 30, 3, 17, 0, 22, 9 };
+    std::vector<std::string> texts;
+    for (int32_t key : keys) {
+        texts.push_back("Entry " + std::to_string(key));
+    }
+    std::unordered_map<int32_t, const char*> entries;
+    for (size_t i = 0; i < keys.size(); i++) {
+        entries[keys[i]] = texts[i].c_str();
+    }
+    std::vector<int32_t> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    int32_t value = -1;
+    UIWidgets::ComboboxOptions options;
+    options.labelPosition = UIWidgets::LabelPosition::None;
+    const auto draw = [&] { UIWidgets::Combobox("Pick", &value, options, entries); };
+    // The row-th row of the open list holds the row-th key.
+    for (size_t row = 0; row < sorted.size(); row++) {
+        ImGuiWindow* popup = OpenCombo(draw);
+        ASSERT_NE(popup, nullptr);
+        const float height = ImGui::GetFontSize();
+        const float y = popup->InnerRect.Min.y + popup->WindowPadding.y + height * 0.5f +
+                        static_cast<float>(row) * (height + 10.0f) - popup->Scroll.y;
+        Click(ImVec2(popup->Pos.x + popup->Size.x * 0.5f, y), draw);
+        EXPECT_EQ(value, sorted[row]) << "row " << row;
+    }
 }
 
 TEST_F(WidgetFrames, TheMinusButtonStopsAtTheMinimumUnlessClampingIsOff) {

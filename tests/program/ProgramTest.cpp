@@ -256,6 +256,9 @@ TEST_F(ProgramExtractionTest, ExtractsTheRomGivenOnTheCommandLineThenBootsWithIt
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
     const std::string archive = qztest::ReadFile("qz.v2k");
+    // The first run wrote its start-up line before the extraction: the wait below is
+    // for the second run's.
+    fs::remove("logs/Quorvane.log");
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     const auto picture = WaitForPicture({ 0, 0, 0 });

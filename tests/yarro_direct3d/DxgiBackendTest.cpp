@@ -97,6 +97,14 @@ TEST_F(DxgiBackendTest, AWindowSavedOutsideEveryMonitorOpensAtOneHundred) {
               "CreateWindowExW Q64GAME \"Quorvane (DirectX 11)\" style=0xcf0000 92 69 656 519");
 }
 
+TEST_F(DxgiBackendTest, ASavedSizeLargerThanTheMonitorOpensAtTheMonitorsSize) {
+    Host().monitors = { { { 0, 0, 1920, 1080 }, true, 60 } };
+    mBackend.Init("Quorvane", "DirectX 11", false, 100000, static_cast<uint32_t>(-20), 100, 100);
+    // The client area: the whole width from the monitor's left edge, the least height.
+    EXPECT_EQ(Host().Matching("CreateWindowExW")[0],
+              "CreateWindowExW Q64GAME \"Quorvane (DirectX 11)\" style=0xcf0000 -8 69 1936 279");
+}
+
 TEST_F(DxgiBackendTest, SizeAndMoveMessagesUpdateTheGeometryAndFollowTheMonitor) {
     Host().monitors = { { { 0, 0, 1920, 1080 }, true, 60 }, { { 1920, 0, 3840, 1080 }, false, 144 } };
     Open();

@@ -13,9 +13,11 @@
 #include "yarro/backends/gfx_dxgi.h"
 #include "yarro/backends/gfx_shader_template.h"
 #include "yarro/gui/GuiDirect3D11.h"
+#include "yarro/gui/GuiGamepadNavigation.h"
 #include "yarro/gui/GuiWin32.h"
 #include "yarro/gui/Yarro3dGui.h"
 
+#include <SDL2/SDL_scancode.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -183,6 +185,71 @@ TEST_F(GuiDirect3D11Test, WindowMessagesReachTheGuiInput) {
     // Messages of another window are not the GUI's.
     Yarro::GuiWin32HandleMessage(reinterpret_cast<HWND>(0x1234), WM_MOUSEMOVE, 0, (1 << 16) | 1);
     EXPECT_EQ(io.MousePos.x, 70.0f);
+}
+
+// The shell's shortcuts and the console's bindings read the key table at SDL's
+// scancodes, whichever binding fills it.
+TEST_F(GuiDirect3D11Test, KeysLandAtTheScancodesTheShortcutsRead) {
+    const HWND window = mWindow.GetWindowHandle();
+    ImGuiIO& io = ImGui::GetIO();
+    EXPECT_EQ(io.KeyMap[ImGuiKey_Enter], SDL_SCANCODE_RETURN);
+    EXPECT_EQ(io.KeyMap[ImGuiKey_Escape], SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(io.KeyMap[ImGuiKey_Tab], SDL_SCANCODE_TAB);
+    struct Case {
+        uint64_t virtualKey;
+        int64_t lParam;
+        SDL_Scancode scancode;
+    };
+    const Case cases[] = {
+        { 0x70, 0, SDL_SCANCODE_F1 },
+        { 0x7B, 0, SDL_SCANCODE_F12 },
+        { 'R', 0, SDL_SCANCODE_R },
+        { '0', 0, SDL_SCANCODE_0 },
+        { '7', 0, SDL_SCANCODE_7 },
+        { 0x1B, 0, SDL_SCANCODE_ESCAPE },
+        { 0x11, 1 << 24, SDL_SCANCODE_RCTRL },
+        { 0x60, 0, SDL_SCANCODE_KP_0 },
+        { 0xC0, 0, SDL_SCANCODE_GRAVE },
+    };
+    for (const Case& c : cases) {
+        Yarro::GuiWin32HandleMessage(window, WM_KEYDOWN, c.virtualKey, c.lParam);
+        EXPECT_TRUE(io.KeysDown[c.scancode]) << std::hex << c.virtualKey;
+        Yarro::GuiWin32HandleMessage(window, WM_KEYUP, c.virtualKey, c.lParam);
+        EXPECT_FALSE(io.KeysDown[c.scancode]) << std::hex << c.virtualKey;
+    }
+    // Ctrl+R as the shell's reset shortcut sees it.
+    Yarro::GuiWin32HandleMessage(window, WM_KEYDOWN, 0x11, 1 << 24);
+    Yarro::GuiWin32HandleMessage(window, WM_KEYDOWN, 'R', 0);
+    EXPECT_TRUE(io.KeyCtrl);
+    EXPECT_TRUE(io.KeysDown[SDL_SCANCODE_R]);
+}
+
+TEST(GamepadNavigation, TheFirstPadsButtonsAndStickBecomeNavigationInputs) {
+    qztest::HeadlessImGui gui;
+    ImGuiIO& io = ImGui::GetIO();
+    Yarro::NavigationPad pad;
+    pad.buttons[SDL_CONTROLLER_BUTTON_A] = true;
+    pad.buttons[SDL_CONTROLLER_BUTTON_LEFTSHOULDER] = true;
+    pad.axes[SDL_CONTROLLER_AXIS_LEFTX] = 32767;
+    pad.axes[SDL_CONTROLLER_AXIS_LEFTY] = 3000;
+
+    Yarro::FeedGamepadNavigation(io, pad);
+    EXPECT_EQ(io.NavInputs[ImGuiNavInput_Activate], 0.0f) << "navigation by gamepad is off";
+
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+    Yarro::FeedGamepadNavigation(io, pad);
+    EXPECT_EQ(io.NavInputs[ImGuiNavInput_Activate], 1.0f);
+    EXPECT_EQ(io.NavInputs[ImGuiNavInput_Cancel], 0.0f);
+    EXPECT_EQ(io.NavInputs[ImGuiNavInput_FocusPrev], 1.0f);
+    EXPECT_EQ(io.NavInputs[ImGuiNavInput_TweakSlow], 1.0f);
+    EXPECT_EQ(io.NavInputs[ImGuiNavInput_LStickRight], 1.0f);
+    EXPECT_EQ(io.NavInputs[ImGuiNavInput_LStickLeft], 0.0f);
+    EXPECT_EQ(io.NavInputs[ImGuiNavInput_LStickDown], 0.0f) << "inside the dead zone";
+    EXPECT_NE(io.BackendFlags & ImGuiBackendFlags_HasGamepad, 0);
+
+    Yarro::FeedGamepadNavigation(io, std::nullopt);
+    EXPECT_EQ(io.NavInputs[ImGuiNavInput_Activate], 0.0f);
+    EXPECT_EQ(io.BackendFlags & ImGuiBackendFlags_HasGamepad, 0);
 }
 
 TEST_F(GuiDirect3D11Test, TheDisplayTakesTheClientAreaAndTimeMovesOn) {

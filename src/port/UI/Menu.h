@@ -23,6 +23,11 @@ namespace Corran {
 
 class Menu : public GuiWindow {
   public:
+    // The bounds of the free window's stored size.
+    static constexpr float kMinPoppedWidth = 320.0f;
+    static constexpr float kMinPoppedHeight = 240.0f;
+    static constexpr float kMaxPoppedSide = 16384.0f;
+
     // Not visible, no initial size; the search sidebar entry is made ready here.
     Menu(const std::string& consoleVariable, const std::string& name, uint8_t searchSidebarIndex = 0,
          int defaultThemeIndex = ThemeColorId::LightBlue);
@@ -74,6 +79,9 @@ class Menu : public GuiWindow {
     bool DrawSidebarButton(std::string name);
 
   private:
+    // menuThemeIndex from "gSettings.Menu.Theme"; an id outside the colour table
+    // reads as the default theme.
+    void ReadThemeIndex();
     // Sets the entry's disabled state from its pre-draw reasons and the race
     // lockout; false when the pre-draw function hid the entry.
     bool PrepareDisabledState(WidgetInfo& widget);
@@ -90,6 +98,9 @@ class Menu : public GuiWindow {
     std::unordered_map<const UIWidgets::WidgetOptions*, std::string> mDisabledTooltips;
     // "gSettings.DisableChanges", read at the start of each drawn frame.
     bool mRaceLockout = false;
+    // Set at start-up with the menu already popped out: the free window takes its
+    // stored geometry at the first drawn frame.
+    bool mPlacePoppedWindow = false;
     // Set while the menu window could not be drawn; the search box then takes the
     // keyboard focus when autofocus is on.
     bool mFocusSearch = true;

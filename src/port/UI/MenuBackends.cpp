@@ -7,6 +7,7 @@
 #include "corran/config/Config.h"
 #include "corran/window/Window.h"
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "port/UI/BoundedSettings.h"
 
 const std::unordered_map<int32_t, const char*> AudioBackendNames = {
     { 0, "Windows Audio Session API" },
@@ -25,10 +26,15 @@ namespace Corran {
 
 void Menu::InitElement() {
     popped = CVarGetInteger("gSettings.Menu.Popout", 0) != 0;
-    poppedSize = { CVarGetFloat("gSettings.Menu.PoppedWidth", 1280.0f),
-                   CVarGetFloat("gSettings.Menu.PoppedHeight", 800.0f) };
-    poppedPos = { CVarGetFloat("gSettings.Menu.PoppedPos.x", 0.0f), CVarGetFloat("gSettings.Menu.PoppedPos.y", 0.0f) };
-    menuThemeIndex = CVarGetInteger("gSettings.Menu.Theme", defaultThemeIndex);
+    // The free window is placed at its first drawn frame, within the display then.
+    mPlacePoppedWindow = popped;
+    poppedSize = {
+        QuorvaneGui::BoundedCVarFloat("gSettings.Menu.PoppedWidth", 1280.0f, kMinPoppedWidth, kMaxPoppedSide),
+        QuorvaneGui::BoundedCVarFloat("gSettings.Menu.PoppedHeight", 800.0f, kMinPoppedHeight, kMaxPoppedSide)
+    };
+    poppedPos = { QuorvaneGui::BoundedCVarFloat("gSettings.Menu.PoppedPos.x", 0.0f, -kMaxPoppedSide, kMaxPoppedSide),
+                  QuorvaneGui::BoundedCVarFloat("gSettings.Menu.PoppedPos.y", 0.0f, -kMaxPoppedSide, kMaxPoppedSide) };
+    ReadThemeIndex();
     RefreshWindowBackends();
     RefreshAudioBackends();
 }

@@ -33,7 +33,12 @@ void Menu::AddHeader(const std::string& name, const char* sidebarCvar) {
 }
 
 void Menu::UpdateElement() {
-    menuThemeIndex = CVarGetInteger("gSettings.Menu.Theme", defaultThemeIndex);
+    ReadThemeIndex();
+}
+
+void Menu::ReadThemeIndex() {
+    menuThemeIndex =
+        UIWidgets::ThemeColorOr(CVarGetInteger("gSettings.Menu.Theme", defaultThemeIndex), defaultThemeIndex);
 }
 
 } // namespace Corran

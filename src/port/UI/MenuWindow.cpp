@@ -14,6 +14,7 @@
 #include "corran/window/gui/Gui.h"
 #include "corran/window/gui/ImGuiCompat.h"
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "port/UI/BoundedSettings.h"
 
 #include <fmt/format.h>
 
@@ -92,6 +93,21 @@ ImVec2 BlockSize(float width, float height) {
     return block;
 }
 
+struct Placement {
+    ImVec2 size;
+    ImVec2 position;
+};
+
+// The free window's size and position brought within the viewport's work area.
+Placement PlaceInside(ImVec2 size, ImVec2 position, const ImGuiViewport* viewport) {
+    const ImVec2 work = viewport->WorkSize;
+    const ImVec2 origin = viewport->WorkPos;
+    size = { std::min(size.x, work.x), std::min(size.y, work.y) };
+    position = { std::clamp(position.x, origin.x, origin.x + work.x - size.x),
+                 std::clamp(position.y, origin.y, origin.y + work.y - size.y) };
+    return { size, position };
+}
+
 ImU32 White() {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(1.0f, 1.0f, 1.0f, 1.0f));
 }
@@ -108,18 +124,20 @@ void Menu::DrawElement() {
     menuSize.height = viewport->WorkSize.y;
 
     const bool wantPopped = CVarGetInteger("gSettings.Menu.Popout", 0) != 0 && allowPopout;
-    if (wantPopped != popped) {
+    if (wantPopped != popped || (wantPopped && mPlacePoppedWindow)) {
         if (wantPopped) {
-            menuSize.width = poppedSize.x;
-            menuSize.height = poppedSize.y;
-            ImGui::SetNextWindowSize(poppedSize, ImGuiCond_Always);
-            ImGui::SetNextWindowPos(poppedPos, ImGuiCond_Always, ImVec2(0.0f, 0.0f));
+            const auto [size, position] = PlaceInside(poppedSize, poppedPos, viewport);
+            menuSize.width = size.x;
+            menuSize.height = size.y;
+            ImGui::SetNextWindowSize(size, ImGuiCond_Always);
+            ImGui::SetNextWindowPos(position, ImGuiCond_Always, ImVec2(0.0f, 0.0f));
         } else {
             CVarSetFloat("gSettings.Menu.PoppedWidth", poppedSize.x);
             CVarSetFloat("gSettings.Menu.PoppedHeight", poppedSize.y);
             CVarSave();
         }
         popped = wantPopped;
+        mPlacePoppedWindow = false;
     }
     if (!popped) {
         ImGui::SetNextWindowSize(viewport->WorkSize, ImGuiCond_Always);
@@ -128,8 +146,9 @@ void Menu::DrawElement() {
             ImGuiCond_Always, ImVec2(0.5f, 0.5f));
         ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     }
-    ImGui::PushStyleColor(ImGuiCol_WindowBg,
-                          ImVec4(0.0f, 0.0f, 0.0f, CVarGetFloat("gSettings.Menu.BackgroundOpacity", 0.85f)));
+    ImGui::PushStyleColor(
+        ImGuiCol_WindowBg,
+        ImVec4(0.0f, 0.0f, 0.0f, QuorvaneGui::BoundedCVarFloat("gSettings.Menu.BackgroundOpacity", 0.85f, 0.0f, 1.0f)));
     const ImGuiWindowFlags windowFlags = popped ? ImGuiWindowFlags_NoScrollbar | ImGuiCompat::WindowFlags_NoDocking
                                                 : ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                                                       ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
@@ -173,8 +192,9 @@ void Menu::DrawElement() {
     }
 
     const ImVec2 block = BlockSize(menuSize.width, menuSize.height);
-    const float x0 = menuWindow->Pos.x + (innerSize.x - block.x) / 2.0f;
-    const float y0 = menuWindow->Pos.y + (innerSize.y - block.y) / 2.0f;
+    // Centred in the inner rectangle: a free window's title bar covers no header.
+    const float x0 = menuWindow->InnerRect.Min.x + (innerSize.x - block.x) / 2.0f;
+    const float y0 = menuWindow->InnerRect.Min.y + (innerSize.y - block.y) / 2.0f;
     ImGui::SetNextWindowPos(ImVec2(x0, y0), ImGuiCond_Always, ImVec2(0.0f, 0.0f));
     ImGui::BeginChild("Menu Block", block, false, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoScrollbar);
 

@@ -1,6 +1,7 @@
 #include "Notification.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "port/UI/BoundedSettings.h"
 
 #include <algorithm>
 #include <mutex>
@@ -23,12 +24,18 @@ Queue& Process() {
 constexpr float kCornerMargin = 30.0f;
 constexpr float kStackGap = 10.0f;
 constexpr int32_t kHidden = 4;
+// The ranges of the menu's sliders.
+constexpr float kMinDuration = 3.0f;
+constexpr float kMaxDuration = 30.0f;
+constexpr float kMinSize = 1.0f;
+constexpr float kMaxSize = 5.0f;
 
 } // namespace
 
 void Emit(Options notification) {
     if (notification.remainingTime == 0.0f) {
-        notification.remainingTime = CVarGetFloat("gSettings.Notifications.Duration", 10.0f);
+        notification.remainingTime =
+            QuorvaneGui::BoundedCVarFloat("gSettings.Notifications.Duration", 10.0f, kMinDuration, kMaxDuration);
     }
     std::lock_guard lock(Process().mutex);
     notification.id = Process().nextId++;
@@ -64,10 +71,10 @@ void Window::Draw() {
     const bool top = corner == 0 || corner == 1;
     const ImVec2 anchor(left ? viewport->Pos.x + kCornerMargin : viewport->Pos.x + viewport->Size.x - kCornerMargin,
                         top ? viewport->Pos.y + kCornerMargin : viewport->Pos.y + viewport->Size.y - kCornerMargin);
-    const float scale = CVarGetFloat("gSettings.Notifications.Size", 1.8f);
+    const float scale = QuorvaneGui::BoundedCVarFloat("gSettings.Notifications.Size", 1.8f, kMinSize, kMaxSize);
+    const float opacity = QuorvaneGui::BoundedCVarFloat("gSettings.Notifications.BgOpacity", 0.5f, 0.0f, 1.0f);
 
-    ImGui::PushStyleColor(ImGuiCol_WindowBg,
-                          ImVec4(0.0f, 0.0f, 0.0f, CVarGetFloat("gSettings.Notifications.BgOpacity", 0.5f)));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.0f, 0.0f, 0.0f, opacity));
     ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 4.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f * scale, 6.0f));

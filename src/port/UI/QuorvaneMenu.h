@@ -34,6 +34,7 @@ class QuorvaneMenu : public Corran::Menu {
 
   protected:
     void InitElement() override;
+    void UpdateElement() override;
 };
 
 } // namespace QuorvaneGui

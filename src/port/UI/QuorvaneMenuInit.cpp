@@ -1,6 +1,7 @@
 // The port menu's one-time build: the framework menu's start-up state, the five
 // headers, the search entry when it is a sidebar entry, the functions feature
 // modules registered, and the table of reasons that disable entries.
+#include "MenuSettingsActions.h"
 #include "QuorvaneMenu.h"
 
 #include "Enhancements/GameFixes.h"
@@ -121,6 +122,17 @@ void QuorvaneMenu::InitElement() {
     for (const Reason& reason : kReasons) {
         disabledMap.emplace(reason.option, disabledInfo { [active = reason.active](disabledInfo&) { return active(); },
                                                           reason.text, false });
+    }
+}
+
+void QuorvaneMenu::UpdateElement() {
+    Corran::Menu::UpdateElement();
+    // The console and the configuration file change "Search In Sidebar" without its
+    // entry: the menu follows the variable itself.
+    const auto settings = headers.find("Settings");
+    const bool wanted = CVarGetInteger("gSettings.Menu.SidebarSearch", 0) != 0;
+    if (settings != headers.end() && settings->second.sidebars.contains("Search") != wanted) {
+        ApplySidebarSearch();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ResolutionEditor.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "port/UI/BoundedSettings.h"
 #include "port/UI/UIWidgets.h"
 #include "yarro/interpreter.h"
 
@@ -121,11 +122,15 @@ void UpdateResolutionVars() {
     state.pixelCountItem =
         ItemWithin("gSettings.AdvancedResolution.UIComboItem.PixelCount", 0, PixelCountPresets.size());
     const AspectRatioPreset& aspect = AspectRatioPresets[static_cast<size_t>(state.aspectRatioItem)];
-    state.aspectRatioX = CVarGetFloat("gSettings.AdvancedResolution.AspectRatioX", aspect.x);
-    state.aspectRatioY = CVarGetFloat("gSettings.AdvancedResolution.AspectRatioY", aspect.y);
+    // A custom ratio is stored as the two pixel counts, so neither side exceeds the
+    // largest count.
+    const auto maxSide = static_cast<float>(kMaxHorizontalPixels);
+    state.aspectRatioX = BoundedCVarFloat("gSettings.AdvancedResolution.AspectRatioX", aspect.x, 0.0f, maxSide);
+    state.aspectRatioY = BoundedCVarFloat("gSettings.AdvancedResolution.AspectRatioY", aspect.y, 0.0f, maxSide);
     state.verticalPixelCount =
-        CVarGetInteger("gSettings.AdvancedResolution.VerticalPixelCount",
-                       PixelCountPresets[static_cast<size_t>(state.pixelCountItem)].verticalPixels);
+        BoundedCVarInteger("gSettings.AdvancedResolution.VerticalPixelCount",
+                           PixelCountPresets[static_cast<size_t>(state.pixelCountItem)].verticalPixels,
+                           kMinVerticalPixels, kMaxVerticalPixels);
     state.horizontalPixelCount = HorizontalPixelsFor(state.verticalPixelCount, state.aspectRatioX, state.aspectRatioY);
     state.editorDisabled = CVarGetInteger("gSettings.AdvancedResolution.Enabled", 0) == 0;
     state.verticalToggleOff = CVarGetInteger("gSettings.AdvancedResolution.VerticalResolutionToggle", 0) == 0;
@@ -171,7 +176,7 @@ void PickPixelCountPreset() {
 void EditHorizontalPixelCount() {
     ResolutionEditorState& state = ResolutionState();
     state.aspectRatioItem = kCustomAspectRatioItem;
-    state.horizontalPixelCount = std::max(state.horizontalPixelCount, kMinHorizontalPixels);
+    state.horizontalPixelCount = std::clamp(state.horizontalPixelCount, kMinHorizontalPixels, kMaxHorizontalPixels);
     state.aspectRatioX = static_cast<float>(state.horizontalPixelCount);
     state.aspectRatioY = static_cast<float>(state.verticalPixelCount);
     state.updateAspectRatioX = true;

@@ -30,6 +30,7 @@ constexpr int32_t kCustomAspectRatioItem = 1;
 constexpr int32_t kMinVerticalPixels = 240;
 constexpr int32_t kMaxVerticalPixels = 4320;
 constexpr int32_t kMinHorizontalPixels = 320;
+constexpr int32_t kMaxHorizontalPixels = 16384;
 
 // Loaded from the console variables before each draw of the page; the marks say
 // which values the next store writes back.

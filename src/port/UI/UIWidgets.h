@@ -48,6 +48,8 @@ namespace UIWidgets {
 // The theme colours by id; the style functions throw std::out_of_range for an id
 // outside the table.
 const std::unordered_map<int, ImVec4>& ThemeColors();
+// The colour id itself when the table holds it, else the fallback.
+int ThemeColorOr(int32_t colorId, int fallback);
 // The menu's theme colour ("gSettings.Menu.Theme"); a value outside the table falls
 // back to LightBlue.
 int MenuThemeColor();

@@ -261,7 +261,10 @@ bool Combobox(const char* label, int32_t* value, const ComboboxOptions& options,
               const std::unordered_map<int32_t, const char*>& comboMap) {
     const auto found = comboMap.find(*value);
     const char* preview = found != comboMap.end() && found->second != nullptr ? found->second : "";
-    return DrawCombobox(label, value, options, comboMap, preview);
+    // Listed by key, so that the order never depends on the map's hashing.
+    std::vector<std::pair<int32_t, const char*>> entries(comboMap.begin(), comboMap.end());
+    std::ranges::sort(entries, {}, &std::pair<int32_t, const char*>::first);
+    return DrawCombobox(label, value, options, entries, preview);
 }
 
 bool ComboboxMap(const char* label, int32_t* value, const ComboboxOptions& options,

@@ -64,9 +64,12 @@ const std::unordered_map<int, ImVec4>& ThemeColors() {
     return colors;
 }
 
+int ThemeColorOr(int32_t colorId, int fallback) {
+    return ThemeColors().contains(colorId) ? colorId : fallback;
+}
+
 int MenuThemeColor() {
-    const int32_t theme = CVarGetInteger("gSettings.Menu.Theme", ThemeColorId::LightBlue);
-    return ThemeColors().contains(theme) ? theme : ThemeColorId::LightBlue;
+    return ThemeColorOr(CVarGetInteger("gSettings.Menu.Theme", ThemeColorId::LightBlue), ThemeColorId::LightBlue);
 }
 
 void PushStyleButton(int colorId, ImVec2 padding) {

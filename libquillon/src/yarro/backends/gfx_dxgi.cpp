@@ -5,6 +5,7 @@
 #include "corran/controller/controldeck/ControlDeck.h"
 #include "corran/window/FileDropMgr.h"
 #include "gfx_framework_access.h"
+#include "yarro/backends/gfx_window_placement.h"
 #include "yarro/gui/Yarro3dGui.h"
 
 #include <cmath>
@@ -90,6 +91,23 @@ void OfferDroppedFile(HDROP drop) {
     }
 }
 
+// A saved client area on the monitor it lies on; one that lies on none opens at
+// (100, 100) on the primary monitor. The configuration may hold any size: it is
+// brought within the monitor.
+WindowRect PlaceOnMonitor(const std::vector<DxgiMonitor>& monitors, WindowRect saved) {
+    const auto match = DxgiFindMonitor(monitors, saved.x, saved.y, saved.width, saved.height);
+    if (!match.found) {
+        saved.x = 100;
+        saved.y = 100;
+    }
+    std::vector<WindowRect> area;
+    if (match.monitor.handle != nullptr) {
+        const RECT& rect = match.monitor.rect;
+        area.push_back({ rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top });
+    }
+    return FitWindowToDisplays(saved, area);
+}
+
 } // namespace
 
 GfxWindowBackendDXGI::GfxWindowBackendDXGI(std::shared_ptr<PacingClock> clock)
@@ -145,17 +163,17 @@ void GfxWindowBackendDXGI::Init(const char* title, const char* apiName, bool sta
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
 
-    RECT frame = { 0, 0, static_cast<LONG>(width), static_cast<LONG>(height) };
+    EnumerateMonitors();
+    const WindowRect placed =
+        PlaceOnMonitor(mMonitors, { posX, posY, static_cast<int32_t>(width), static_cast<int32_t>(height) });
+    RECT frame = { 0, 0, static_cast<LONG>(placed.width), static_cast<LONG>(placed.height) };
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
     mWidth = frame.right - frame.left;
     mHeight = frame.bottom - frame.top;
 
-    EnumerateMonitors();
-    const auto match =
-        DxgiFindMonitor(mMonitors, posX, posY, static_cast<int32_t>(width), static_cast<int32_t>(height));
-    mCurrentMonitor = match.monitor;
-    const int32_t x = (match.found ? posX : 100) + frame.left;
-    const int32_t y = (match.found ? posY : 100) + frame.top;
+    mCurrentMonitor = DxgiFindMonitor(mMonitors, placed.x, placed.y, placed.width, placed.height).monitor;
+    const int32_t x = placed.x + frame.left;
+    const int32_t y = placed.y + frame.top;
     mHWnd = CreateWindowExW(0, kWindowClass, wideTitle, WS_OVERLAPPEDWINDOW, x, y, mWidth, mHeight, nullptr, nullptr,
                             instance, this);
 
@@ -251,14 +269,13 @@ void GfxWindowBackendDXGI::SetFullscreenImpl(bool on, bool notify) {
             SetWindowPos(mHWnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE);
             ShowWindow(mHWnd, SW_MAXIMIZE);
         } else {
-            mWidth = BackendConfigInt("Window.Width", 640);
-            mHeight = BackendConfigInt("Window.Height", 480);
-            mPosX = BackendConfigInt("Window.PositionX", 100);
-            mPosY = BackendConfigInt("Window.PositionY", 100);
-            if (!DxgiFindMonitor(mMonitors, mPosX, mPosY, mWidth, mHeight).found) {
-                mPosX = 100;
-                mPosY = 100;
-            }
+            const WindowRect placed = PlaceOnMonitor(
+                mMonitors, { BackendConfigInt("Window.PositionX", 100), BackendConfigInt("Window.PositionY", 100),
+                             BackendConfigInt("Window.Width", 640), BackendConfigInt("Window.Height", 480) });
+            mWidth = placed.width;
+            mHeight = placed.height;
+            mPosX = placed.x;
+            mPosY = placed.y;
             MoveWindowToClientRect(mPosX, mPosY, mWidth, mHeight, SWP_FRAMECHANGED);
             ShowWindow(mHWnd, SW_RESTORE);
         }

@@ -7,6 +7,7 @@
 #include "corran/window/FileDropMgr.h"
 #include "corran/window/Window.h"
 #include "yarro/backends/gfx_sdl2_native.h"
+#include "yarro/backends/gfx_window_placement.h"
 #include "yarro/gui/Yarro3dGui.h"
 
 #include <SDL2/SDL.h>
@@ -17,6 +18,7 @@
 #include <spdlog/spdlog.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Yarro {
 
@@ -38,6 +40,19 @@ std::shared_ptr<Corran::Gui> WindowGui() {
     auto* context = Corran::Context::GetInstance();
     auto window = context != nullptr ? context->GetWindow() : nullptr;
     return window != nullptr ? window->GetGui() : nullptr;
+}
+
+// The saved geometry brought onto the usable areas of the connected displays.
+WindowRect FitToDisplays(WindowRect saved) {
+    std::vector<WindowRect> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; i++) {
+        SDL_Rect bounds {};
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+            displays.push_back({ bounds.x, bounds.y, bounds.w, bounds.h });
+        }
+    }
+    return FitWindowToDisplays(saved, displays);
 }
 
 void* NativeWindowHandle(SDL_Window* window) {
@@ -110,9 +125,13 @@ void GfxWindowBackendSDL2::Init(const char* title, const char* apiName, bool sta
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
+    const WindowRect placed = FitToDisplays({ posX, posY, mWidth, mHeight });
+    mWidth = placed.width;
+    mHeight = placed.height;
+
     char fullTitle[512];
     std::snprintf(fullTitle, sizeof(fullTitle), "%s (%s)", title, apiName);
-    mWnd = SDL_CreateWindow(fullTitle, posX, posY, mWidth, mHeight,
+    mWnd = SDL_CreateWindow(fullTitle, placed.x, placed.y, mWidth, mHeight,
                             SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (mWnd == nullptr) {
         FailInit(title, "The window could not be created");
@@ -204,15 +223,13 @@ void GfxWindowBackendSDL2::SetFullscreenImpl(bool on, bool notify) {
 
     if (!on) {
         // Leaving full screen always puts back the saved windowed geometry.
-        mWidth = ReadConfigInt("Window.Width", 640);
-        mHeight = ReadConfigInt("Window.Height", 480);
-        const int32_t posX = ReadConfigInt("Window.PositionX", 100);
-        const int32_t posY = ReadConfigInt("Window.PositionY", 100);
-        if (displayIndex < 0) {
-            SDL_SetWindowPosition(mWnd, 100, 100);
-        } else {
-            SDL_SetWindowPosition(mWnd, posX, posY);
-        }
+        const WindowRect placed =
+            FitToDisplays({ displayIndex < 0 ? 100 : ReadConfigInt("Window.PositionX", 100),
+                            displayIndex < 0 ? 100 : ReadConfigInt("Window.PositionY", 100),
+                            ReadConfigInt("Window.Width", 640), ReadConfigInt("Window.Height", 480) });
+        mWidth = placed.width;
+        mHeight = placed.height;
+        SDL_SetWindowPosition(mWnd, placed.x, placed.y);
         SDL_SetWindowSize(mWnd, mWidth, mHeight);
     }
 

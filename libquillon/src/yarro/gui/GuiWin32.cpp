@@ -12,29 +12,133 @@ namespace Yarro {
 
 namespace {
 
-// Virtual-key codes of the keys the GUI library asks for.
-constexpr int kKeyBackspace = 0x08;
-constexpr int kKeyTab = 0x09;
-constexpr int kKeyEnter = 0x0D;
-constexpr int kKeyShift = 0x10;
-constexpr int kKeyControl = 0x11;
-constexpr int kKeyAlt = 0x12;
-constexpr int kKeyEscape = 0x1B;
-constexpr int kKeySpace = 0x20;
-constexpr int kKeyPageUp = 0x21;
-constexpr int kKeyPageDown = 0x22;
-constexpr int kKeyEnd = 0x23;
-constexpr int kKeyHome = 0x24;
-constexpr int kKeyLeft = 0x25;
-constexpr int kKeyUp = 0x26;
-constexpr int kKeyRight = 0x27;
-constexpr int kKeyDown = 0x28;
-constexpr int kKeyInsert = 0x2D;
-constexpr int kKeyDelete = 0x2E;
-// Enter on the keypad is Enter with the extended-key bit; it gets a slot of its own.
-constexpr int kKeyKeypadEnter = kKeyEnter + 256;
 constexpr int64_t kExtendedKeyBit = 1 << 24;
 constexpr float kWheelDelta = 120.0f;
+
+// The key numbers of SDL's scancode table (the USB keyboard usage ids), which the
+// GUI's key table is indexed by on every binding. Spelled out here: this layer builds
+// against the Windows headers alone.
+enum Scancode : int {
+    Unknown = 0,
+    A = 4,
+    C = 6,
+    V = 25,
+    X = 27,
+    Y = 28,
+    Z = 29,
+    Digit1 = 30,
+    Digit0 = 39,
+    Return = 40,
+    Escape = 41,
+    Backspace = 42,
+    Tab = 43,
+    Space = 44,
+    Minus = 45,
+    Equals = 46,
+    Leftbracket = 47,
+    Rightbracket = 48,
+    Backslash = 49,
+    Semicolon = 51,
+    Apostrophe = 52,
+    Grave = 53,
+    Comma = 54,
+    Period = 55,
+    Slash = 56,
+    Capslock = 57,
+    F1 = 58,
+    Printscreen = 70,
+    Scrolllock = 71,
+    Pause = 72,
+    Insert = 73,
+    Home = 74,
+    Pageup = 75,
+    Delete = 76,
+    End = 77,
+    Pagedown = 78,
+    Right = 79,
+    Left = 80,
+    Down = 81,
+    Up = 82,
+    Numlockclear = 83,
+    KpDivide = 84,
+    KpMultiply = 85,
+    KpMinus = 86,
+    KpPlus = 87,
+    KpEnter = 88,
+    Kp1 = 89,
+    Kp0 = 98,
+    KpPeriod = 99,
+    F13 = 104,
+    Lctrl = 224,
+    Lshift = 225,
+    Lalt = 226,
+    Lgui = 227,
+    Rctrl = 228,
+    Rshift = 229,
+    Ralt = 230,
+    Rgui = 231,
+};
+
+// The virtual-key codes outside the letter, digit and function-key ranges.
+constexpr std::pair<uint64_t, Scancode> kOtherKeys[] = {
+    { 0x08, Scancode::Backspace },    { 0x09, Scancode::Tab },        { 0x0D, Scancode::Return },
+    { 0x10, Scancode::Lshift },       { 0x11, Scancode::Lctrl },      { 0x12, Scancode::Lalt },
+    { 0x13, Scancode::Pause },        { 0x14, Scancode::Capslock },   { 0x1B, Scancode::Escape },
+    { 0x20, Scancode::Space },        { 0x21, Scancode::Pageup },     { 0x22, Scancode::Pagedown },
+    { 0x23, Scancode::End },          { 0x24, Scancode::Home },       { 0x25, Scancode::Left },
+    { 0x26, Scancode::Up },           { 0x27, Scancode::Right },      { 0x28, Scancode::Down },
+    { 0x2C, Scancode::Printscreen },  { 0x2D, Scancode::Insert },     { 0x2E, Scancode::Delete },
+    { '0', Scancode::Digit0 },        { 0x5B, Scancode::Lgui },       { 0x5C, Scancode::Rgui },
+    { 0x60, Scancode::Kp0 },          { 0x6A, Scancode::KpMultiply }, { 0x6B, Scancode::KpPlus },
+    { 0x6D, Scancode::KpMinus },      { 0x6E, Scancode::KpPeriod },   { 0x6F, Scancode::KpDivide },
+    { 0x90, Scancode::Numlockclear }, { 0x91, Scancode::Scrolllock }, { 0xA0, Scancode::Lshift },
+    { 0xA1, Scancode::Rshift },       { 0xA2, Scancode::Lctrl },      { 0xA3, Scancode::Rctrl },
+    { 0xA4, Scancode::Lalt },         { 0xA5, Scancode::Ralt },       { 0xBA, Scancode::Semicolon },
+    { 0xBB, Scancode::Equals },       { 0xBC, Scancode::Comma },      { 0xBD, Scancode::Minus },
+    { 0xBE, Scancode::Period },       { 0xBF, Scancode::Slash },      { 0xC0, Scancode::Grave },
+    { 0xDB, Scancode::Leftbracket },  { 0xDC, Scancode::Backslash },  { 0xDD, Scancode::Rightbracket },
+    { 0xDE, Scancode::Apostrophe },
+};
+
+// The SDL scancode of a virtual-key code, or Scancode::Unknown. The GUI's key table
+// is indexed by SDL scancode on every binding: the console's key bindings and the
+// shortcuts read it at those numbers. The extended-key bit tells the right-hand
+// modifiers and the keypad's Enter apart.
+Scancode ScancodeOf(uint64_t virtualKey, bool extended) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') {
+        return static_cast<Scancode>(Scancode::A + (virtualKey - 'A'));
+    }
+    if (virtualKey >= '1' && virtualKey <= '9') {
+        return static_cast<Scancode>(Scancode::Digit1 + (virtualKey - '1'));
+    }
+    if (virtualKey >= 0x61 && virtualKey <= 0x69) {
+        return static_cast<Scancode>(Scancode::Kp1 + (virtualKey - 0x61));
+    }
+    if (virtualKey >= 0x70 && virtualKey <= 0x7B) {
+        return static_cast<Scancode>(Scancode::F1 + (virtualKey - 0x70));
+    }
+    if (virtualKey >= 0x7C && virtualKey <= 0x87) {
+        return static_cast<Scancode>(Scancode::F13 + (virtualKey - 0x7C));
+    }
+    if (extended) {
+        switch (virtualKey) {
+            case 0x0D:
+                return Scancode::KpEnter;
+            case 0x11:
+                return Scancode::Rctrl;
+            case 0x12:
+                return Scancode::Ralt;
+            default:
+                break;
+        }
+    }
+    for (const auto& [code, scancode] : kOtherKeys) {
+        if (code == virtualKey) {
+            return scancode;
+        }
+    }
+    return Scancode::Unknown;
+}
 
 struct Platform {
     HWND window = nullptr;
@@ -47,17 +151,32 @@ Platform* Current() {
 }
 
 void MapKeys(ImGuiIO& io) {
-    const std::pair<ImGuiKey_, int> keys[] = {
-        { ImGuiKey_Tab, kKeyTab },           { ImGuiKey_LeftArrow, kKeyLeft },    { ImGuiKey_RightArrow, kKeyRight },
-        { ImGuiKey_UpArrow, kKeyUp },        { ImGuiKey_DownArrow, kKeyDown },    { ImGuiKey_PageUp, kKeyPageUp },
-        { ImGuiKey_PageDown, kKeyPageDown }, { ImGuiKey_Home, kKeyHome },         { ImGuiKey_End, kKeyEnd },
-        { ImGuiKey_Insert, kKeyInsert },     { ImGuiKey_Delete, kKeyDelete },     { ImGuiKey_Backspace, kKeyBackspace },
-        { ImGuiKey_Space, kKeySpace },       { ImGuiKey_Enter, kKeyEnter },       { ImGuiKey_Escape, kKeyEscape },
-        { ImGuiKey_KeyPadEnter, kKeyKeypadEnter }, { ImGuiKey_A, 'A' }, { ImGuiKey_C, 'C' }, { ImGuiKey_V, 'V' },
-        { ImGuiKey_X, 'X' }, { ImGuiKey_Y, 'Y' }, { ImGuiKey_Z, 'Z' },
+    const std::pair<ImGuiKey_, Scancode> keys[] = {
+        { ImGuiKey_Tab, Scancode::Tab },
+        { ImGuiKey_LeftArrow, Scancode::Left },
+        { ImGuiKey_RightArrow, Scancode::Right },
+        { ImGuiKey_UpArrow, Scancode::Up },
+        { ImGuiKey_DownArrow, Scancode::Down },
+        { ImGuiKey_PageUp, Scancode::Pageup },
+        { ImGuiKey_PageDown, Scancode::Pagedown },
+        { ImGuiKey_Home, Scancode::Home },
+        { ImGuiKey_End, Scancode::End },
+        { ImGuiKey_Insert, Scancode::Insert },
+        { ImGuiKey_Delete, Scancode::Delete },
+        { ImGuiKey_Backspace, Scancode::Backspace },
+        { ImGuiKey_Space, Scancode::Space },
+        { ImGuiKey_Enter, Scancode::Return },
+        { ImGuiKey_Escape, Scancode::Escape },
+        { ImGuiKey_KeyPadEnter, Scancode::KpEnter },
+        { ImGuiKey_A, Scancode::A },
+        { ImGuiKey_C, Scancode::C },
+        { ImGuiKey_V, Scancode::V },
+        { ImGuiKey_X, Scancode::X },
+        { ImGuiKey_Y, Scancode::Y },
+        { ImGuiKey_Z, Scancode::Z },
     };
-    for (const auto& [key, code] : keys) {
-        io.KeyMap[key] = code;
+    for (const auto& [key, scancode] : keys) {
+        io.KeyMap[key] = scancode;
     }
 }
 
@@ -71,16 +190,13 @@ int HighWord(int64_t value) {
 }
 
 void SetKey(ImGuiIO& io, uint64_t wParam, int64_t lParam, bool down) {
-    int key = static_cast<int>(wParam);
-    if (key == kKeyEnter && (lParam & kExtendedKeyBit) != 0) {
-        key = kKeyKeypadEnter;
+    const Scancode scancode = ScancodeOf(wParam, (lParam & kExtendedKeyBit) != 0);
+    if (scancode != Scancode::Unknown && scancode < IM_ARRAYSIZE(io.KeysDown)) {
+        io.KeysDown[scancode] = down;
     }
-    if (key >= 0 && key < IM_ARRAYSIZE(io.KeysDown)) {
-        io.KeysDown[key] = down;
-    }
-    io.KeyCtrl = io.KeysDown[kKeyControl];
-    io.KeyShift = io.KeysDown[kKeyShift];
-    io.KeyAlt = io.KeysDown[kKeyAlt];
+    io.KeyCtrl = io.KeysDown[Scancode::Lctrl] || io.KeysDown[Scancode::Rctrl];
+    io.KeyShift = io.KeysDown[Scancode::Lshift] || io.KeysDown[Scancode::Rshift];
+    io.KeyAlt = io.KeysDown[Scancode::Lalt] || io.KeysDown[Scancode::Ralt];
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "yarro/Yarro3dWindow.h"
 #include "yarro/gui/GameView.h"
 #include "yarro/gui/GuiDirect3D11.h"
+#include "yarro/gui/GuiGamepadNavigation.h"
 #include "yarro/gui/GuiWin32.h"
 #include "yarro/interpreter.h"
 
@@ -127,6 +128,9 @@ void Yarro3dGui::RendererNewFrame() {
 void Yarro3dGui::PlatformNewFrame() {
     if (mInitData.Backend == kBackendDxgi) {
         GuiWin32NewFrame();
+        // The Win32 layer reads no gamepad: navigation comes from SDL's controllers.
+        FeedGamepadNavigation(ImGui::GetIO(), ReadFirstGameController());
+        ImGuiCompat::SetGamepadBackDown(IsAnyGamepadBackDown());
     } else if (mInitData.Backend == kBackendSdl) {
         ImGui_ImplSDL2_NewFrame();
         ImGuiCompat::SetGamepadBackDown(IsAnyGamepadBackDown());

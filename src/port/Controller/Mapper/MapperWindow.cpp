@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace Mapper {
@@ -82,9 +83,10 @@ void MapperWindow::UpdateElement() {
             mSelected = -1;
             mDevices.clear();
         }
+        mDevicesListed = false;
         return;
     }
-    if (!mCapture.capturing && (mDevices.empty() || now - mLastDeviceRefresh >= kDeviceRefreshMs)) {
+    if (!mCapture.capturing && (!mDevicesListed || now - mLastDeviceRefresh >= kDeviceRefreshMs)) {
         mLastDeviceRefresh = now;
         RefreshDeviceList();
     }
@@ -114,7 +116,8 @@ int64_t MapperWindow::UserFileTime() {
 }
 
 void MapperWindow::WatchUserFile(uint32_t now) {
-    if (mFileChecked && now - mLastFileCheck <= kFileCheckMs) {
+    FinishUserFileLoad();
+    if (mLoading.valid() || (mFileChecked && now - mLastFileCheck <= kFileCheckMs)) {
         return;
     }
     mFileChecked = true;
@@ -128,12 +131,33 @@ void MapperWindow::WatchUserFile(uint32_t now) {
     if (time == 0 || time == mFileTime) {
         return;
     }
-    const bool knownBefore = mFileTime != 0;
+    mReloadBindingsAfterLoad = mFileTime != 0;
     mFileTime = time;
-    LoadUserMappings();
-    if (knownBefore && !mCapture.capturing && !mUnsaved) {
+    // SDL takes long over a long file: the GUI goes on drawing meanwhile.
+    mLoading = std::async(std::launch::async, AddUserMappingsToSdl);
+}
+
+void MapperWindow::FinishUserFileLoad() {
+    if (!mLoading.valid() || mLoading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    if (mLoading.get() < 0) {
+        return;
+    }
+    RefreshGamepads();
+    if (mReloadBindingsAfterLoad && !mCapture.capturing && !mUnsaved) {
         LoadBindingsFromSdl();
     }
+}
+
+const std::vector<std::string>& MapperWindow::UserLines() {
+    const int64_t time = UserFileTime();
+    if (!mUserLinesRead || time != mUserLinesTime) {
+        mUserLines = ReadUserMappingLines().value_or(std::vector<std::string> {});
+        mUserLinesTime = time;
+        mUserLinesRead = true;
+    }
+    return mUserLines;
 }
 
 void MapperWindow::CountDownUnblock() {
@@ -229,7 +253,8 @@ void MapperWindow::RefreshDeviceList() {
     const int32_t selectedId =
         mSelected >= 0 && mSelected < static_cast<int32_t>(mDevices.size()) ? mDevices[mSelected].instanceId : -1;
     mDevices.clear();
-    const std::vector<std::string> lines = ReadUserMappingLines();
+    mDevicesListed = true;
+    const std::vector<std::string>& lines = UserLines();
     for (int32_t i = 0; i < SDL_NumJoysticks(); i++) {
         DeviceEntry entry;
         entry.deviceIndex = i;
@@ -286,7 +311,7 @@ void MapperWindow::LoadBindingsFromSdl() {
         return;
     }
     const SDL_JoystickGUID guid = SDL_JoystickGetGUID(mJoystick);
-    const std::string line = FindUserMappingLine(GuidText(guid));
+    const std::string line = FindMappingLine(UserLines(), GuidText(guid));
     if (!line.empty()) {
         ParseMappingBindings(line, mBindings);
         mControllerName = NameField(line);
@@ -338,6 +363,7 @@ void MapperWindow::SaveMapping() {
     }
     mUnsaved = false;
     mFileTime = UserFileTime();
+    mUserLinesRead = false;
     RefreshDeviceList();
 }
 
@@ -359,6 +385,7 @@ void MapperWindow::DeleteSavedMapping() {
         return;
     }
     mStatus = fmt::format("Removed from {}. Restart to fall back to gamecontrollerdb.txt.", kUserMappingsFileName);
+    mUserLinesRead = false;
     RefreshDeviceList();
 }
 
@@ -367,6 +394,7 @@ void MapperWindow::ReloadFromFile() {
         mStatus = fmt::format("No {} to load.", kUserMappingsFileName);
         return;
     }
+    mUserLinesRead = false;
     LoadBindingsFromSdl();
     mUnsaved = false;
     RefreshDeviceList();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +86,12 @@ class MapperWindow : public Corran::GuiWindow {
   private:
     void PollCaptureDevice();
     void SnapshotDeviceState();
+    // Starts loading the user file into SDL on a thread of its own when it changed.
     void WatchUserFile(uint32_t now);
+    // Takes the finished load: the game sees the new mappings, the window its pad's.
+    void FinishUserFileLoad();
+    // The user file's lines, read again only when its write time changed.
+    const std::vector<std::string>& UserLines();
     void CountDownUnblock();
     // The user file's last write time, or 0 when it cannot be read.
     static int64_t UserFileTime();
@@ -116,6 +122,12 @@ class MapperWindow : public Corran::GuiWindow {
     int64_t mFileTime = 0;
     uint32_t mLastFileCheck = 0;
     bool mFileChecked = false;
+    bool mDevicesListed = false;
+    std::future<int> mLoading;
+    bool mReloadBindingsAfterLoad = false;
+    std::vector<std::string> mUserLines;
+    int64_t mUserLinesTime = 0;
+    bool mUserLinesRead = false;
 
     static constexpr int32_t kUnblockIdle = INT32_MAX;
 };

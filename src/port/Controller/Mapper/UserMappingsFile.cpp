@@ -9,10 +9,12 @@
 
 #include <SDL2/SDL_error.h>
 #include <SDL2/SDL_gamecontroller.h>
+#include <SDL2/SDL_rwops.h>
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace Mapper {
@@ -37,7 +39,35 @@ std::string LineGuid(const std::string& line) {
     return NormalizeGuid(line.substr(0, comma));
 }
 
-// Lets the game see pads whose mapping just changed.
+// The whole file, at most kMaxUserMappingsBytes of it; nothing (logged) when it is
+// larger or cannot be read.
+std::optional<std::string> ReadUserFileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        SPDLOG_ERROR("Could not read \"{}\"", path);
+        return std::nullopt;
+    }
+    std::string text(kMaxUserMappingsBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) {
+        SPDLOG_ERROR("Could not read \"{}\"", path);
+        return std::nullopt;
+    }
+    text.resize(static_cast<size_t>(file.gcount()));
+    if (text.size() > kMaxUserMappingsBytes) {
+        SPDLOG_ERROR("\"{}\" is larger than {} bytes; it is not read", path, kMaxUserMappingsBytes);
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool UserFileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+} // namespace
+
 void RefreshGamepads() {
     auto* context = Corran::Context::GetInstance();
     auto deck = context != nullptr ? context->GetControlDeck() : nullptr;
@@ -46,20 +76,23 @@ void RefreshGamepads() {
     }
 }
 
-} // namespace
-
 std::string GetUserMappingsPath() {
     return Corran::Context::MakePathInAppDirectory(kUserMappingsFileName);
 }
 
-std::vector<std::string> ReadUserMappingLines() {
+std::optional<std::vector<std::string>> ReadUserMappingLines() {
     std::vector<std::string> lines;
-    std::ifstream file(GetUserMappingsPath());
-    if (!file) {
+    const std::string path = GetUserMappingsPath();
+    if (!UserFileExists(path)) {
         return lines;
     }
+    const std::optional<std::string> text = ReadUserFileText(path);
+    if (!text) {
+        return std::nullopt;
+    }
+    std::istringstream stream(*text);
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(stream, line)) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
@@ -100,7 +133,8 @@ bool WriteUserMappingLines(const std::vector<std::string>& lines) {
 }
 
 std::string FindUserMappingLine(const std::string& guidText) {
-    return FindMappingLine(ReadUserMappingLines(), guidText);
+    const auto lines = ReadUserMappingLines();
+    return lines ? FindMappingLine(*lines, guidText) : "";
 }
 
 std::string FindMappingLine(const std::vector<std::string>& lines, const std::string& guidText) {
@@ -119,8 +153,13 @@ bool SaveUserMapping(const std::string& line) {
         SPDLOG_ERROR("Refusing to save a gamepad mapping with no GUID");
         return false;
     }
+    // A file that cannot be read is not replaced: its mappings would be lost.
+    auto existingLines = ReadUserMappingLines();
+    if (!existingLines) {
+        return false;
+    }
     std::vector<std::string> kept;
-    for (std::string& existing : ReadUserMappingLines()) {
+    for (std::string& existing : *existingLines) {
         if (IsMappingCandidate(existing) && MakeMappingKey(existing) != key) {
             kept.push_back(std::move(existing));
         }
@@ -141,9 +180,13 @@ bool SaveUserMapping(const std::string& line) {
 
 bool RemoveUserMapping(const std::string& guidText) {
     const std::string key = NormalizeGuid(guidText);
+    auto lines = ReadUserMappingLines();
+    if (!lines) {
+        return false;
+    }
     std::vector<std::string> kept;
     bool dropped = false;
-    for (std::string& line : ReadUserMappingLines()) {
+    for (std::string& line : *lines) {
         if (!IsMappingCandidate(line)) {
             continue;
         }
@@ -161,18 +204,32 @@ bool RemoveUserMapping(const std::string& guidText) {
     return true;
 }
 
-bool LoadUserMappings() {
+int AddUserMappingsToSdl() {
     const std::string path = GetUserMappingsPath();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        return false;
+    if (!UserFileExists(path)) {
+        return -1;
     }
-    const int added = SDL_GameControllerAddMappingsFromRW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+    const std::optional<std::string> text = ReadUserFileText(path);
+    if (!text) {
+        return -1;
+    }
+    // SDL refuses a memory stream of no bytes; an empty file holds no mappings.
+    const int added =
+        text->empty()
+            ? 0
+            : SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())), 1);
     if (added < 0) {
         SPDLOG_ERROR("Failed to add user gamepad mappings from \"{}\": {}", path, SDL_GetError());
-        return false;
+        return -1;
     }
     SPDLOG_INFO("Added {} user gamepad mapping(s) from \"{}\"", added, path);
+    return added;
+}
+
+bool LoadUserMappings() {
+    if (AddUserMappingsToSdl() < 0) {
+        return false;
+    }
     RefreshGamepads();
     return true;
 }

@@ -75,6 +75,15 @@ BindingTarget FindBindingTarget(const std::vector<std::string>& words, size_t wo
     return target;
 }
 
+// An empty list leaves no block behind.
+void StoreBindingBlock(Config& config, const char* key, nlohmann::json list) {
+    if (list.empty()) {
+        config.EraseBlock(key);
+    } else {
+        config.SetBlock(key, std::move(list));
+    }
+}
+
 enum class ValueKind { Text, Integer, Fraction };
 
 ValueKind ClassifyValue(const std::string& value) {
@@ -327,14 +336,10 @@ void ConsoleWindow::SaveBindings() {
     for (const auto& [key, name] : mToggleBindings) {
         toggles.push_back({ { "key", KeyName(key) }, { "variable", name } });
     }
-    config->EraseBlock(kKeyBindingsKey);
-    config->EraseBlock(kToggleBindingsKey);
-    if (!keys.empty()) {
-        config->SetBlock(kKeyBindingsKey, keys);
-    }
-    if (!toggles.empty()) {
-        config->SetBlock(kToggleBindingsKey, toggles);
-    }
+    // Each block is replaced in place: the configuration only writes its file for
+    // the block that changed, so one binding command writes it once.
+    StoreBindingBlock(*config, kKeyBindingsKey, std::move(keys));
+    StoreBindingBlock(*config, kToggleBindingsKey, std::move(toggles));
 }
 
 // Entries that name no key, or lack their texts, are passed over.

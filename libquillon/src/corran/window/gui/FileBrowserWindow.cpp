@@ -231,7 +231,9 @@ std::vector<FileBrowserWindow::Entry> FileBrowserWindow::ListFolder(const fs::pa
     std::vector<Entry> folders;
     std::vector<Entry> files;
     std::error_code readError;
-    fs::directory_iterator it(directory, fs::directory_options::skip_permission_denied, readError);
+    // Without skip_permission_denied: a folder that may not be read is an error to
+    // show, not an empty folder.
+    fs::directory_iterator it(directory, readError);
     for (; !readError && it != fs::directory_iterator(); it.increment(readError)) {
         const std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.') {
