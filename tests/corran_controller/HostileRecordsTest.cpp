@@ -121,6 +121,8 @@ TEST_F(HostileRecordsTest, IdsWithoutAMappingLeaveTheListAtTheFirstReload) {
                                                  "gSettings.Controllers.Port1.Buttons.32768ButtonMappingIds"),
                   1u)
             << log.Text();
+        // Records that are not stored at all have nothing to drop and add no line of their own.
+        EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Dropping controller mapping record"), 0u);
     }
     // The next start finds nothing to remove and says nothing.
     mContext.Config()->Reload();
