@@ -341,7 +341,18 @@ const QZCollisionTri* collision_tris(const QZCollisionHeader* header) {
     return reinterpret_cast<const QZCollisionTri*>(collision_cubes(header) + header->geoCubeCount);
 }
 
-bool collision_block_validate(const QZCollisionHeader* header) {
+bool collision_block_validate(const QZCollisionHeader* header, size_t size) {
+    if (size < sizeof(QZCollisionHeader)) {
+        SPDLOG_ERROR("[collision] block refused: {} bytes cannot hold its header", size);
+        return false;
+    }
+    const size_t needed = sizeof(QZCollisionHeader) + size_t { header->geoCubeCount } * sizeof(QZGeoCube) +
+                          size_t { header->triCount } * sizeof(QZCollisionTri);
+    if (needed > size) {
+        SPDLOG_ERROR("[collision] block refused: {} cubes and {} triangles need {} bytes, it has {}",
+                     header->geoCubeCount, header->triCount, needed, size);
+        return false;
+    }
     if (header->geoCubeCount == 0) {
         SPDLOG_ERROR("[collision] block refused: it has no cubes");
         return false;

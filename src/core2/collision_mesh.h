@@ -18,6 +18,7 @@
  * allocates. Game thread only. */
 #include "core1/vec3.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 /* Surface flag of a triangle that is solid from both sides. */
@@ -77,12 +78,12 @@ typedef struct CollisionCandidate {
     Vec3f vertex[3];
 } CollisionCandidate;
 
-/* Whether the queries may read the block: every place of the grid box
- * (minIndex..maxIndex on each axis, through the strides) is a cube of the block, and
- * every cube's triangles lie inside the triangle array. False, with one error line
- * naming what is wrong, for any other block: its owner then gives the model no
- * collision. */
-bool collision_block_validate(const QZCollisionHeader* header);
+/* Whether the queries may read the block of size bytes: its header, cubes and
+ * triangles lie inside those bytes, every place of the grid box (minIndex..maxIndex
+ * on each axis, through the strides) is a cube of the block, and every cube's
+ * triangles lie inside the triangle array. False, with one error line naming what is
+ * wrong, for any other block: its owner then gives the model no collision. */
+bool collision_block_validate(const QZCollisionHeader* header, size_t size);
 
 /* Vertex i of a list; the caller has checked i against the count. */
 const QZVertex* collision_vertex_at(const QZVertexList* vertices, int32_t i);

@@ -63,6 +63,28 @@ TEST_F(ConfigTest, ReadsBackWhatItSaved) {
     EXPECT_EQ(config.GetJsonRoot()["Window"]["Width"], 800);
 }
 
+// Names are written as they stand and read back the same, also those holding the two
+// characters a flattened key escapes; a save after them still works.
+TEST_F(ConfigTest, NamesWithTildeAndSlashRoundTrip) {
+    {
+        Config config(kPath);
+        config.SetString("CVars.a~b.c/d", "first");
+        config.SetInt("CVars.~0.~1/", 7);
+        config.Save();
+        config.SetString("Later.Key", "saved too");
+        config.Save();
+    }
+    EXPECT_NE(ReadFile(kPath).find("\"a~b\": {\n            \"c/d\": \"first\""), std::string::npos) << ReadFile(kPath);
+    Config config(kPath);
+    EXPECT_EQ(config.GetString("CVars.a~b.c/d", ""), "first");
+    EXPECT_EQ(config.GetInt("CVars.~0.~1/", 0), 7);
+    EXPECT_EQ(config.GetString("Later.Key", ""), "saved too");
+    config.SetString("CVars.a~b.c/d", "second");
+    config.Save();
+    EXPECT_EQ(Config(kPath).GetString("CVars.a~b.c/d", ""), "second");
+    EXPECT_EQ(config.GetJsonRoot()["CVars"].size(), 2u);
+}
+
 TEST_F(ConfigTest, SavesOnlyWhatChanged) {
     Config config(kPath);
     config.SetInt("Window.Width", 1);
@@ -220,7 +242,6 @@ TEST_F(ConfigTest, UnwritableDocumentsLeaveTheFileAlone) {
         void (*damage)(Config&);
     } cases[] = {
         { "value and group at once", [](Config& c) { c.SetInt("A.B.C", 2); } },
-        { "bad escape in a key", [](Config& c) { c.SetInt("A.~2", 2); } },
         { "invalid UTF-8", [](Config& c) { c.SetString("A.Text", "\xFF\xFE"); } },
     };
     for (const auto& c : cases) {

@@ -53,7 +53,7 @@ TEST_F(ControllerPartsTest, ClearingRumbleByTypeRemovesOnlyThatType) {
     EXPECT_FALSE(ConfigHas(kRumbleIds));
 }
 
-TEST_F(ControllerPartsTest, AListNamingAnIdTwiceReloadsToOneMappingAndWritesNothing) {
+TEST_F(ControllerPartsTest, AListNamingAnIdTwiceReloadsToOneMappingAndLosesOnlyItsStaleId) {
     SDLRumbleMapping(0, 30, 70).SaveToConfig();
     CVars()->SetString(kRumbleIds, "P0,P0,gone,");
     ControllerRumble rumble(0);
@@ -61,7 +61,7 @@ TEST_F(ControllerPartsTest, AListNamingAnIdTwiceReloadsToOneMappingAndWritesNoth
     const auto mappings = rumble.GetAllRumbleMappings();
     ASSERT_EQ(mappings.size(), 1u);
     EXPECT_EQ(mappings.at("P0")->GetHighFrequencyIntensityPercentage(), 70);
-    EXPECT_STREQ(CVars()->GetString(kRumbleIds, ""), "P0,P0,gone,");
+    EXPECT_STREQ(CVars()->GetString(kRumbleIds, ""), "P0,P0,");
 }
 
 TEST_F(ControllerPartsTest, StartAndStopReachEveryGamepadOfThePortAndNothingWithoutMappings) {

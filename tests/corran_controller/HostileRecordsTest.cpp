@@ -101,6 +101,39 @@ TEST_F(HostileRecordsTest, ReloadThatDropsManyRecordsWritesTheConfigurationOnce)
     EXPECT_EQ(counter.Writes(), 1u);
 }
 
+TEST_F(HostileRecordsTest, IdsWithoutAMappingLeaveTheListAtTheFirstReload) {
+    std::make_shared<KeyboardKeyToButtonMapping>(0, QLN::A, 45)->SaveToConfig();
+    std::string ids = "P0-B32768-KB45,";
+    for (int i = 0; i < 2000; i++) {
+        ids += "P0-B32768-KB" + std::to_string(2000 + i) + ",";
+    }
+    CVars()->SetString(kIdsOfA, ids.c_str());
+    CVars()->Save();
+    {
+        qztest::LogCapture log;
+        const auto controller = std::make_shared<QLN::Controller>(0, std::vector<uint16_t> { QLN::A });
+        ConfigWriteCounter counter(mContext.Dir().Path());
+        controller->ReloadAllMappingsFromConfig();
+        EXPECT_EQ(controller->GetButton(QLN::A)->GetAllButtonMappings().size(), 1u);
+        EXPECT_STREQ(CVars()->GetString(kIdsOfA, ""), "P0-B32768-KB45,");
+        EXPECT_EQ(counter.Writes(), 1u);
+        EXPECT_EQ(log.Count(spdlog::level::warn, "Removed 2000 controller mapping ids without a usable mapping from "
+                                                 "gSettings.Controllers.Port1.Buttons.32768ButtonMappingIds"),
+                  1u)
+            << log.Text();
+        // Records that are not stored at all have nothing to drop and add no line of their own.
+        EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Dropping controller mapping record"), 0u);
+    }
+    // The next start finds nothing to remove and says nothing.
+    mContext.Config()->Reload();
+    CVars()->Load();
+    qztest::LogCapture log;
+    const auto controller = std::make_shared<QLN::Controller>(0, std::vector<uint16_t> { QLN::A });
+    controller->ReloadAllMappingsFromConfig();
+    EXPECT_EQ(controller->GetButton(QLN::A)->GetAllButtonMappings().size(), 1u);
+    EXPECT_EQ(log.Messages().size(), 0u) << log.Text();
+}
+
 TEST_F(HostileRecordsTest, SavesOutsideABatchStillWrite) {
     ConfigWriteCounter counter(mContext.Dir().Path());
     std::make_shared<KeyboardKeyToButtonMapping>(0, QLN::A, 45)->SaveToConfig();

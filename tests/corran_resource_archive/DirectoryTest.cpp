@@ -4,7 +4,9 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +39,73 @@ TEST(Directory, ListFilesFollowsLinksToFilesButDoesNotEnterLinkedDirectories) {
     std::filesystem::create_symlink(std::filesystem::absolute("root/file"), "root/filelink");
     std::filesystem::create_directory_symlink(std::filesystem::absolute("target"), "root/dirlink");
     EXPECT_EQ(Sorted(Directory::ListFiles("root")), (std::vector<std::string> { "root/file", "root/filelink" }));
+}
+
+TEST(Directory, ALinkLoopIsSkippedWithOneWarning) {
+    qztest::TempDir dir;
+    qztest::WriteFile("root/file", "");
+    std::filesystem::create_symlink("loop", "root/loop");
+    qztest::LogCapture log;
+    EXPECT_EQ(Directory::ListFiles("root"), (std::vector<std::string> { "root/file" }));
+    EXPECT_EQ(log.Messages().size(), 1u) << log.Text();
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::warn, "Skipping root/loop while listing its folder: ")) << log.Text();
+}
+
+// Folders nested past the system's path length limit, made and removed one level at a
+// time through directory descriptors, as no path can name the deepest ones.
+class TooDeepFolders {
+  public:
+    static constexpr int kLevels = 24;
+
+    TooDeepFolders() {
+        const std::string name(200, 'd');
+        int folder = open(".", O_RDONLY | O_DIRECTORY);
+        for (int level = 0; level < kLevels && folder >= 0; level++) {
+            mkdirat(folder, name.c_str(), 0755);
+            const int next = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY);
+            close(folder);
+            folder = next;
+        }
+        if (folder >= 0) {
+            close(openat(folder, "deepest", O_CREAT | O_WRONLY, 0644));
+            close(folder);
+        }
+    }
+
+    ~TooDeepFolders() { Remove(open(".", O_RDONLY | O_DIRECTORY), std::string(200, 'd'), kLevels); }
+
+  private:
+    static void Remove(int parent, const std::string& name, int levels) {
+        if (parent < 0) {
+            return;
+        }
+        const int folder = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY);
+        if (folder >= 0) {
+            if (levels > 1) {
+                Remove(dup(folder), name, levels - 1);
+            }
+            unlinkat(folder, "deepest", 0);
+            close(folder);
+        }
+        unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+        close(parent);
+    }
+};
+
+TEST(Directory, FoldersPastThePathLengthLimitAreSkippedWithAWarning) {
+    qztest::TempDir dir;
+    qztest::WriteFile("root/file", "");
+    std::filesystem::current_path("root");
+    {
+        TooDeepFolders deep;
+        std::filesystem::current_path("..");
+        qztest::LogCapture log;
+        EXPECT_EQ(Directory::ListFiles("root"), (std::vector<std::string> { "root/file" }));
+        EXPECT_EQ(log.Messages().size(), 1u) << log.Text();
+        EXPECT_TRUE(log.Contains("File name too long")) << log.Text();
+        std::filesystem::current_path("root");
+    }
+    std::filesystem::current_path("..");
 }
 
 TEST(Directory, CreateDirectoryMakesEveryParent) {

@@ -5,6 +5,7 @@
 #include "support/ZipFixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -155,6 +156,53 @@ TEST_F(FolderArchiveTest, DestructionLogsBothLevels) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].text, "destruct folderarchive: pack");
     EXPECT_EQ(messages[1].text, "destruct archive: pack");
+}
+
+TEST_F(FolderArchiveTest, ALinkLoopInTheFolderIsSkippedAndTheRestLoads) {
+    qztest::WriteFile("mods/evil/a.txt", "A");
+    std::filesystem::create_symlink("loop", "mods/evil/loop");
+    qztest::LogCapture log;
+    auto archive = LoadedFolder("mods/evil");
+    ASSERT_TRUE(archive->IsLoaded());
+    EXPECT_EQ(archive->GetFileTable()->size(), 1u);
+    EXPECT_TRUE(archive->HasFile("a.txt"));
+    EXPECT_TRUE(log.HasPrefix(warn, "Skipping mods/evil/loop while listing its folder")) << log.Text();
+}
+
+TEST_F(FolderArchiveTest, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+    std::filesystem::create_directories("mods/evil");
+    ASSERT_EQ(mkfifo("mods/evil/manifest.json", 0644), 0);
+    qztest::LogCapture log;
+    // Opening the pipe for reading would wait here for good.
+    auto archive = LoadedFolder("mods/evil");
+    EXPECT_TRUE(archive->IsLoaded());
+    EXPECT_EQ(archive->GetManifest().Name, "");
+    EXPECT_EQ(log.CountContaining(err, "Refusing file manifest.json of folder archive mods/evil: it is not a regular "
+                                       "file"),
+              1u)
+        << log.Text();
+}
+
+TEST_F(FolderArchiveTest, AFileOverItsSizeCapIsRefusedBeforeAnyAllocation) {
+    std::filesystem::create_directories("mods/evil");
+    qztest::WriteFile("mods/evil/huge.bin", "");
+    std::error_code error;
+    // Sparse: 1.5 TiB that take no disk space.
+    std::filesystem::resize_file("mods/evil/huge.bin", 3ull << 39, error);
+    if (error) {
+        GTEST_SKIP() << "no sparse file here: " << error.message();
+    }
+    qztest::WriteFile("mods/evil/manifest.json", "{\"name\": \"" + std::string(Corran::kMaxManifestBytes, 'n') + "\"}");
+    qztest::LogCapture log;
+    auto archive = LoadedFolder("mods/evil");
+    EXPECT_EQ(archive->LoadFile(std::string("huge.bin")), nullptr);
+    EXPECT_TRUE(log.Has(err, "Refusing file huge.bin of folder archive mods/evil: 1649267441664 bytes, more than the "
+                             "268435456 it may hold"))
+        << log.Text();
+    EXPECT_EQ(archive->GetManifest().Name, "");
+    EXPECT_TRUE(log.HasPrefix(err, "Refusing file manifest.json of folder archive mods/evil: 1048588 bytes, more than "
+                                   "the 1048576 it may hold"))
+        << log.Text();
 }
 
 class FolderArchiveLinkTest : public FolderArchiveTest {

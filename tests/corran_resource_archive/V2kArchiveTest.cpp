@@ -71,7 +71,92 @@ TEST_P(V2kCompression, ReadsEveryBuiltInMethod) {
     EXPECT_EQ(Text(file), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, V2kCompression, testing::Values(ZIP_CM_STORE, ZIP_CM_DEFLATE, ZIP_CM_BZIP2));
+INSTANTIATE_TEST_SUITE_P(Methods, V2kCompression, testing::Values(ZIP_CM_STORE, ZIP_CM_DEFLATE));
+
+// bzip2 packs a gibibyte of zeros into under a kilobyte: no size check can bound what
+// such an entry costs, so only the methods whose expansion is bounded are read.
+TEST_F(V2kArchiveTest, AnEntryInAnotherCompressionMethodIsRefused) {
+    if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1)) {
+        GTEST_SKIP() << "libzip lacks bzip2";
+    }
+    qztest::WriteZip("lang.v2k", { { "version", std::string(1 << 20, '\0'), ZIP_CM_BZIP2 },
+                                   { "text", "words", ZIP_CM_BZIP2 } });
+    qztest::LogCapture log;
+    auto archive = LoadedZip("lang.v2k");
+    EXPECT_TRUE(archive->IsLoaded());
+    EXPECT_FALSE(archive->HasGameVersion());
+    EXPECT_EQ(archive->LoadFile(std::string("text")), nullptr);
+    EXPECT_EQ(log.CountContaining(err, "Refusing file version in zip archive lang.v2k: compression method 12"), 1u)
+        << log.Text();
+    EXPECT_TRUE(log.Has(err, "Refusing file text in zip archive lang.v2k: compression method 12 (only stored and "
+                             "deflated entries are read)"))
+        << log.Text();
+}
+
+TEST_F(V2kArchiveTest, TheEntriesThatDescribeAnArchiveHaveSmallCaps) {
+    const std::string manifest = "{\"name\": \"" + std::string(Corran::kMaxManifestBytes, 'n') + "\"}";
+    qztest::WriteZip("mod.zip", { { "version", std::string(Corran::kMaxVersionEntryBytes + 1, '\0'), ZIP_CM_STORE },
+                                  { "manifest.json", manifest, ZIP_CM_STORE },
+                                  { "data.bin", std::string(Corran::kMaxVersionEntryBytes + 1, '\0') } });
+    qztest::LogCapture log;
+    auto archive = LoadedZip("mod.zip");
+    EXPECT_TRUE(archive->IsLoaded());
+    EXPECT_FALSE(archive->HasGameVersion());
+    EXPECT_EQ(archive->GetManifest().Name, "");
+    EXPECT_TRUE(log.Has(err, "Refusing file version in zip archive mod.zip: it declares 4097 bytes, more than the "
+                             "4096 it may hold"))
+        << log.Text();
+    EXPECT_TRUE(log.Has(err, "Refusing file manifest.json in zip archive mod.zip: it declares 1048588 bytes, more "
+                             "than the 1048576 it may hold"))
+        << log.Text();
+    // Any other entry may be as large as the absolute cap.
+    const auto data = archive->LoadFile(std::string("data.bin"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->Buffer->size(), Corran::kMaxVersionEntryBytes + 1);
+    EXPECT_EQ(Corran::EntryByteLimit("data.bin"), Corran::kMaxEntryBytes);
+}
+
+// A zip written by libzip with each entry's name replaced in its bytes by one of the
+// same length: libzip itself refuses to write two entries of one name.
+void WriteZipRenaming(const std::string& path, const std::vector<std::pair<std::string, std::string>>& renames) {
+    std::vector<qztest::ZipEntry> entries;
+    for (const auto& [from, to] : renames) {
+        entries.push_back({ from, "bytes of " + to, ZIP_CM_STORE });
+    }
+    qztest::WriteZip(path, entries);
+    std::string bytes = qztest::ReadFile(path);
+    for (const auto& [from, to] : renames) {
+        ASSERT_EQ(from.size(), to.size());
+        for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + from.size())) {
+            bytes.replace(at, from.size(), to);
+        }
+    }
+    qztest::WriteFile(path, bytes);
+}
+
+TEST_F(V2kArchiveTest, DuplicateAndEscapingEntryNamesAreRefusedWithALine) {
+    WriteZipRenaming("mod.zip", { { "kept.bin", "kept.bin" },
+                                  { "twice_1", "twice.b" },
+                                  { "twice_2", "twice.b" },
+                                  { "upupu/x", "../../x" },
+                                  { "absolu", "/abs/x" } });
+    qztest::LogCapture log;
+    auto archive = LoadedZip("mod.zip");
+    ASSERT_TRUE(archive->IsLoaded());
+    EXPECT_EQ(archive->GetFileTable()->size(), 1u);
+    EXPECT_TRUE(archive->HasFile("kept.bin"));
+    EXPECT_NE(archive->LoadFile(std::string("kept.bin")), nullptr);
+    for (const char* refused : { "twice.b", "../../x", "/abs/x" }) {
+        EXPECT_FALSE(archive->HasFile(refused)) << refused;
+        EXPECT_EQ(archive->LoadFile(std::string(refused)), nullptr) << refused;
+    }
+    EXPECT_EQ(log.CountContaining(err, "Refusing entry \"twice.b\" of zip archive mod.zip: the archive holds it "
+                                       "twice"),
+              1u)
+        << log.Text();
+    EXPECT_TRUE(log.Has(err, "Refusing entry \"../../x\" of zip archive mod.zip: its path leaves the archive"));
+    EXPECT_TRUE(log.Has(err, "Refusing entry \"/abs/x\" of zip archive mod.zip: its path leaves the archive"));
+}
 
 TEST_F(V2kArchiveTest, EntryThatCannotBeFoundOrIsEmptyIsNotLoaded) {
     qztest::WriteZip("data.v2k", { { "Textures/A", "x" }, { "empty", "" }, { "dir/", "" } });

@@ -63,6 +63,24 @@ TEST_F(ManagerTest, EmbeddedPathPrefixNamesTheSameEntry) {
     EXPECT_FALSE(Corran::ResourceManager::HasResourcePathPrefix(nullptr));
 }
 
+// A path from a mod may repeat the prefix without end: all of it goes at once, without
+// a call or a copy per prefix (a deep recursion would overflow the stack here).
+TEST_F(ManagerTest, EveryRepeatedPrefixIsStrippedInOnePass) {
+    StartWith({ { "a/blob", qztest::BlobEntry("hello") } });
+    const auto plain = Manager()->LoadResource("a/blob");
+    ASSERT_NE(plain, nullptr);
+    std::string repeated;
+    for (int i = 0; i < 100000; i++) {
+        repeated += Corran::ResourceManager::kEmbeddedPathPrefix;
+    }
+    EXPECT_EQ(Manager()->LoadResource(repeated + "a/blob"), plain);
+    EXPECT_EQ(Manager()->LoadResourceProcess(repeated + "a/blob"), plain);
+    EXPECT_EQ(Manager()->LoadResourceAsync(ResourceIdentifier(repeated + "a/blob", 0, nullptr)).get(), plain);
+    // What is left after the prefixes is the path, even when it is empty.
+    EXPECT_EQ(Manager()->LoadResource(repeated), nullptr);
+    EXPECT_EQ(Manager()->LoadResource(repeated + "__VRK_a/blob"), nullptr);
+}
+
 TEST_F(ManagerTest, UnknownHashLoadsNothing) {
     StartWith({ { "a/blob", qztest::BlobEntry("hello") } });
     qztest::LogCapture log;

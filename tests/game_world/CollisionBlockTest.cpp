@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -28,6 +29,7 @@ class RawBlock {
     }
 
     const QZCollisionHeader* Header() const { return reinterpret_cast<const QZCollisionHeader*>(mWords.data()); }
+    size_t Bytes() const { return mWords.size() * sizeof(mWords[0]); }
 
   private:
     std::vector<uint64_t> mWords;
@@ -62,7 +64,7 @@ TEST_P(HostileBlocks, AreRefusedWithOneLine) {
     cubes.resize(header.geoCubeCount);
     RawBlock block(header, cubes);
     qztest::LogCapture log;
-    EXPECT_FALSE(collision_block_validate(block.Header()));
+    EXPECT_FALSE(collision_block_validate(block.Header(), block.Bytes()));
     EXPECT_EQ(log.Messages().size(), 1u) << log.Text();
     EXPECT_TRUE(log.HasPrefix(spdlog::level::err, c.message)) << log.Text();
 }
@@ -103,12 +105,38 @@ INSTANTIATE_TEST_SUITE_P(
                       { { 0, 3 }, { 2, 2 } }, "[collision] block refused: cube 1 lists triangles 2+2 of 3" }),
     [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
+// Blocks whose counts claim more than their bytes hold; the address sanitizer catches
+// any read past the bytes given.
+TEST(CollisionBlockValidation, CountsBeyondTheBlocksBytesAreRefusedUnread) {
+    struct Case {
+        size_t bytes;
+        uint16_t cubes;
+        uint16_t tris;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case { 40, 65535, 0, "[collision] block refused: 65535 cubes and 0 triangles need 262164 bytes, it has 40" },
+             Case { 40, 2, 2, "[collision] block refused: 2 cubes and 2 triangles need 56 bytes, it has 40" },
+             Case { 12, 1, 0, "[collision] block refused: 12 bytes cannot hold its header" },
+         }) {
+        std::vector<uint8_t> bytes(c.bytes, 0);
+        QZCollisionHeader header = Grid(1, 1, 1, 1, 1, c.cubes);
+        header.triCount = c.tris;
+        // A block too short for its header is not read at all.
+        std::memcpy(bytes.data(), &header, std::min(sizeof(header), bytes.size()));
+        qztest::LogCapture log;
+        EXPECT_FALSE(collision_block_validate(reinterpret_cast<const QZCollisionHeader*>(bytes.data()), c.bytes));
+        EXPECT_EQ(log.Messages().size(), 1u) << log.Text();
+        EXPECT_TRUE(log.HasPrefix(spdlog::level::err, c.message)) << log.Text();
+    }
+}
+
 TEST(CollisionBlockValidation, BuiltBlocksOfEveryShapeAreAccepted) {
     for (const int16_t scale : { 0, 100, 1000 }) {
         CollisionMeshBuilder mesh(scale);
         mesh.Floor(-2500, -400, 2500, 400, 0);
         mesh.Build();
-        EXPECT_TRUE(collision_block_validate(mesh.Header())) << scale;
+        EXPECT_TRUE(collision_block_validate(mesh.Header(), mesh.Bytes())) << scale;
     }
 }
 
@@ -122,7 +150,7 @@ TEST(CollisionBlockValidation, BlocksOfMoreThan32767TrianglesKeepTheirCollision)
     mesh.Floor(-50, -50, 50, 50, -5);
     mesh.Build();
     ASSERT_EQ(mesh.Header()->triCount, 40002);
-    ASSERT_TRUE(collision_block_validate(mesh.Header()));
+    ASSERT_TRUE(collision_block_validate(mesh.Header(), mesh.Bytes()));
 
     Vec3f start = { 10, 10, 10 }, end = { 10, -10, 10 }, normal = {};
     const QZCollisionTri* hit = collision_mesh_line(mesh.Header(), mesh.VertexList(), &start, &end, &normal, kIgnored);

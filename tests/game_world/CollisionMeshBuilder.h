@@ -122,6 +122,8 @@ class CollisionMeshBuilder {
     }
 
     QZCollisionHeader* Header() { return reinterpret_cast<QZCollisionHeader*>(mBlock.data()); }
+    // The block's size in bytes (rounded up to whole 8-byte words).
+    size_t Bytes() const { return mBlock.size() * sizeof(mBlock[0]); }
     QZVertexList* VertexList() { return reinterpret_cast<QZVertexList*>(mVertexBlock.data()); }
     QZVertex* Vertices() { return reinterpret_cast<QZVertex*>(VertexList() + 1); }
     int16_t Extent() const { return mExtent; }

@@ -121,9 +121,8 @@ TEST_F(PackOverrideTest, AVersionOnePalPackIsRefusedWithTheReExportMessage) {
 }
 
 TEST_F(PackOverrideTest, APackNamingAssetsOutsideItsLanguageFolderIsRefused) {
-    const std::vector<std::string> outside = { "assets/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK",
-                                               "lang/../assets/ASSET_6EB_X", "lang//ASSET_6EB_X",
-                                               "lang/pal\\..\\ASSET_6EB_X", "x/lang/ASSET_6EB_X" };
+    const std::vector<std::string> outside = { "assets/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", "lang//ASSET_6EB_X",
+                                               "x/lang/ASSET_6EB_X" };
     std::vector<std::string> packs;
     for (size_t i = 0; i < outside.size(); i++) {
         packs.push_back("mods/~lang/p" + std::to_string(i) + ".v2k");
@@ -138,6 +137,25 @@ TEST_F(PackOverrideTest, APackNamingAssetsOutsideItsLanguageFolderIsRefused) {
         EXPECT_TRUE(log.Has(err, "[Lang] 'French': pack entry '" + outside[i] +
                                      "' lies outside \"lang/\"; the pack is refused."))
             << log.Text();
+    }
+}
+
+// Names that climb out of the archive are refused by the archive itself: the pack
+// keeps its other entries.
+TEST_F(PackOverrideTest, EntriesClimbingOutOfThePackAreLeftOutOfIt) {
+    const std::vector<std::string> climbing = { "lang/../assets/ASSET_6EB_X", "lang/pal\\..\\ASSET_6EB_X" };
+    std::vector<std::string> packs;
+    for (size_t i = 0; i < climbing.size(); i++) {
+        packs.push_back("mods/~lang/c" + std::to_string(i) + ".v2k");
+        WritePack(packs[i], LangInfoBytes(2, { { 0, 0, "French" } }),
+                  { { "lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") }, { climbing[i], BlobEntry("outside") } });
+    }
+    Mount(packs);
+    for (size_t i = 0; i < climbing.size(); i++) {
+        EXPECT_EQ(Build(PackOverrideMode::Romhack, true, packs[i]),
+                  (LanguageOverrideTable { { 0xC20, "lang/pal/dialog/ASSET_C20_TEXT" } }))
+            << climbing[i];
+        EXPECT_TRUE(log.Contains("Refusing entry \"" + climbing[i] + "\" of zip archive ")) << log.Text();
     }
 }
 

@@ -358,6 +358,13 @@ extern "C" void* __wrap_model_collision_mesh_get(void* model) {
     return model == sKitMapModel.data() ? sKitMap->Mesh().Header() : __real_model_collision_mesh_get(model);
 }
 
+QZ_SEAM_CUSTOM(model_collision_mesh_size_get)
+extern "C" int32_t __real_model_collision_mesh_size_get(void* model, int32_t modelSize);
+extern "C" int32_t __wrap_model_collision_mesh_size_get(void* model, int32_t modelSize) {
+    return model == sKitMapModel.data() ? static_cast<int32_t>(sKitMap->Mesh().Bytes())
+                                        : __real_model_collision_mesh_size_get(model, modelSize);
+}
+
 QZ_SEAM_CUSTOM(model_vertex_block_get)
 extern "C" void* __real_model_vertex_block_get(void* model);
 extern "C" void* __wrap_model_vertex_block_get(void* model) {

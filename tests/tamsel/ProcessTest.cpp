@@ -171,6 +171,38 @@ TEST_F(Processing, LoopsStopAtThePassBudget) {
     EXPECT_EQ(fits.Process(), "ok\n");
 }
 
+// The most work a template can ask for within every other budget: every pass of the
+// loop budget over a large body of code. It ends at the step budget, its count of
+// steps showing where.
+TEST_F(Processing, WorkStopsAtTheStepBudget) {
+    std::string body;
+    while (body.size() < 64 << 10) {
+        body += "@{x = 1 + 2 * 3}";
+    }
+    body += "\n";
+    EXPECT_EQ(MessageOf<tamsel::RuntimeError>([&] { Run("@tamsel(type=a)\n@for(i in 0..65536)\n" + body + "@end\n"); }),
+              "Template takes more than 1048576 evaluation steps");
+    EXPECT_EQ(engine.steps, tamsel::kMaxEvaluationSteps + 1);
+    EXPECT_LT(engine.loopPasses, 200u);
+}
+
+TEST_F(Processing, StringValuesCountByTheirSize) {
+    const std::string big(512 << 10, 's');
+    EXPECT_EQ(MessageOf<tamsel::RuntimeError>(
+                  [&] { Run("@tamsel(type=a)\n@for(i in 0..65536)\n@if(0 && \"" + big + "\")\n@end\n@end\n"); }),
+              "Template takes more than 1048576 evaluation steps");
+    // Each pass copies the text once: 8192 steps for it, a few for the rest.
+    EXPECT_LE(engine.loopPasses, tamsel::kMaxEvaluationSteps / (big.size() / tamsel::kStringBytesPerStep) + 1);
+}
+
+TEST_F(Processing, AShaderSizedTemplateTakesAFewStepsOfTheBudget) {
+    engine.SetContext(tamsel::MakeContext({ { "count", 8 } }));
+    Run("@tamsel(type=a)\n@for(i in 0..count)\n@for(j in 0..count)\n@if(i == j)\nx@{i * count + j}\n@end\n@end\n"
+        "@end\n");
+    EXPECT_GT(engine.steps, 64u);
+    EXPECT_LT(engine.steps, tamsel::kMaxEvaluationSteps / 100);
+}
+
 TEST_F(Processing, OutputStopsAtTheSizeBudget) {
     const std::string line(100, 'y');
     EXPECT_EQ(MessageOf<tamsel::RuntimeError>(

@@ -7,6 +7,9 @@ namespace qztest {
 InterpreterTest::InterpreterTest() : interpreter(std::make_shared<Yarro::Interpreter>()) {
     Yarro::Interpreter::SetInstance(interpreter);
     Yarro::gfx_set_ucode(Yarro::kInitialUcode);
+    // Reports are made once per list: a list of this test may sit where an earlier
+    // test's list was.
+    Yarro::gfx_command_state().Reported.clear();
 }
 
 InterpreterTest::~InterpreterTest() {

@@ -111,6 +111,20 @@ class ResourceCommandsTest : public InterpreterTest {
         WriteFile(dir / "dialect", DisplayListEntry(4, { dialect.Data(), dialect.Data() + dialect.Size() }));
         const uint8_t tiny[4] = {};
         WriteFile(dir / "tiny", BlobOf(tiny, 4));
+        // A list that calls itself twice by path, the path behind a hundred prefixes:
+        // two calls at each of the 256 levels the stack allows would run for ever.
+        std::string call = "<CallDisplayList Path=\"";
+        for (int i = 0; i < 100; i++) {
+            call += "__VRK__";
+        }
+        call += "hostile/loop\"/>";
+        WriteFile(dir / "loop", "<DisplayList Version=\"0\">" + call + call + "</DisplayList>");
+        DisplayList unknown;
+        for (int i = 0; i < 1000; i++) {
+            unknown.Op(0x04);
+        }
+        unknown.Probe(11).End(4);
+        WriteFile(dir / "unknown", DisplayListEntry(4, { unknown.Data(), unknown.Data() + unknown.Size() }));
     }
 
     ContextScope mContext;
@@ -369,6 +383,45 @@ TEST_F(ResourceCommandsTest, ARunStopsAtItsCommandBudgetAndReportsOnce) {
     EXPECT_LE(Probes().size(), 1000u);
     EXPECT_EQ(log.CountContaining(spdlog::level::warn, "ran more than 1000 commands in one frame"), 1u) << log.Text();
     EXPECT_TRUE(state.Stack.empty());
+}
+
+// The most a list from an archive can ask of one frame: a resource found by path at
+// every command, without end. The run ends at the archive work budget, counted in plain
+// commands, which the frame's commands show.
+TEST_F(ResourceCommandsTest, AListFromAnArchiveStopsAtTheArchiveWorkBudget) {
+    LogCapture log;
+    auto& state = Yarro::gfx_command_state();
+    DisplayList root;
+    root.Probe(10).Op(op::kDlHash).Hash(crc64_path_hash("hostile/loop")).Probe(12).End(4);
+    RunFrame(root);
+    EXPECT_THAT(Probes(), ElementsAre(10));
+    // Every command of the list finds a resource by a path of 712 bytes: the run ends
+    // at the first one past the budget.
+    const uint64_t commandWork = Yarro::kResourceCommandWork + 712 / Yarro::kPathBytesPerWork;
+    EXPECT_GT(state.ArchiveWork, Yarro::kDefaultArchiveWorkBudget);
+    EXPECT_LE(state.ArchiveWork, Yarro::kDefaultArchiveWorkBudget + commandWork);
+    EXPECT_LE(state.CommandsRun, 2 * (Yarro::kDefaultArchiveWorkBudget / commandWork) + 2);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Display lists from archives did more than 1048576 commands' "
+                                                       "work in the frame"),
+              1u)
+        << log.Text();
+    EXPECT_TRUE(state.Stack.empty());
+
+    // The next frame starts with the whole budget and reports nothing again.
+    RunFrame(root);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Display lists from archives did more than"), 1u);
+}
+
+TEST_F(ResourceCommandsTest, UnknownCommandsAreLoggedOncePerList) {
+    LogCapture log;
+    DisplayList root;
+    root.Op(0x04).Op(0x04).Op(op::kDlHash).Hash(crc64_path_hash("hostile/unknown")).Probe(12).End(4);
+    RunFrame(root);
+    RunFrame(root);
+    EXPECT_THAT(Probes(), ElementsAre(11, 12, 11, 12));
+    // One line for the test's own list, one for the archive's.
+    EXPECT_EQ(log.CountContaining(spdlog::level::critical, "Unhandled OP code: 0x4, for loaded ucode: 4"), 2u)
+        << log.Text();
 }
 
 } // namespace

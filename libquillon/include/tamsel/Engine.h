@@ -34,6 +34,12 @@ constexpr std::size_t kMaxIncludeExpansions = 256;
 constexpr std::size_t kMaxTemplateBytes = 1 << 20;
 constexpr std::uint64_t kMaxLoopPasses = 1 << 16;
 constexpr std::size_t kMaxOutputBytes = 4 << 20;
+// The work of one template, counted in steps: every node rendered and every
+// expression node evaluated is one, a string value one more per kStringBytesPerStep
+// bytes it holds. A template that takes more is a RuntimeError. The count stands in
+// for time: a template at the limit renders well inside a frame.
+constexpr std::uint64_t kMaxEvaluationSteps = 1 << 20;
+constexpr std::size_t kStringBytesPerStep = 64;
 
 class Engine {
   public:
@@ -68,6 +74,11 @@ class Engine {
     IncludeLoader includeLoader = nullptr;
     // Passes of for blocks rendered so far, against kMaxLoopPasses.
     std::uint64_t loopPasses = 0;
+    // Steps of work done so far, against kMaxEvaluationSteps.
+    std::uint64_t steps = 0;
+
+    // Counts count steps of work; RuntimeError once they pass kMaxEvaluationSteps.
+    void CountSteps(std::uint64_t count);
 
   private:
     // Counts one pass of a for block and checks the budget of passes and of output.

@@ -72,6 +72,16 @@ struct GfxListBounds {
 // Nesting of calls and branches a run allows, and the commands it may execute.
 constexpr size_t kMaxCommandStackDepth = 256;
 constexpr uint64_t kDefaultCommandBudget = 4u << 20;
+// The work lists from archives (mods among them) may do in one run, counted in plain
+// commands, each weighed by what it costs: finding a resource by path or hash, loading
+// up to 64 vertices, drawing triangles or a rectangle. A command naming a resource by
+// path also counts one plain command per kPathBytesPerWork bytes of the path. Sized
+// so that a run at the limit stays inside a frame's time.
+constexpr uint64_t kDefaultArchiveWorkBudget = 1u << 20;
+constexpr uint64_t kResourceCommandWork = 64;
+constexpr uint64_t kVertexCommandWork = 128;
+constexpr uint64_t kDrawCommandWork = 128;
+constexpr uint64_t kPathBytesPerWork = 64;
 
 // Process-wide state of the running display list.
 struct GfxCommandState {
@@ -83,6 +93,10 @@ struct GfxCommandState {
     // Commands executed by the current run, and the most one run may execute.
     uint64_t CommandsRun = 0;
     uint64_t CommandBudget = kDefaultCommandBudget;
+    // Work done by commands of lists from archives in the current run, and the most
+    // one run may do.
+    uint64_t ArchiveWork = 0;
+    uint64_t ArchiveWorkBudget = kDefaultArchiveWorkBudget;
     // (list, reason) pairs already logged, so that each list is reported once.
     std::set<std::pair<const void*, std::string>> Reported;
     // The calling command of each nested list, for the graphics debugger.
@@ -125,16 +139,23 @@ void gfx_return();
 void gfx_begin_run(Gfx* commands);
 // The bounds of the running list.
 const GfxListBounds& gfx_running_list();
-// Counts the command at pc against the run's budget and checks that it lies inside
-// the running list. False when it must not run: the run has ended (budget spent) or
-// the list has returned (it ran past its end).
+// Counts the command at pc against the run's budgets (the archive work budget for a
+// list from an archive) and checks that it lies inside the running list. False when
+// it must not run: the run has ended (a budget spent) or the list has returned (it
+// ran past its end).
 bool gfx_step_allowed(const Gfx* pc);
+// Counts work done by a list from an archive against the run's archive work budget;
+// past the budget the run ends (reported once) and the answer is false.
+bool gfx_charge_archive_work(uint64_t work);
 // Whether the running command may read through the host address word: a command of a
 // list read from an archive may only name the texts that list owns (a refusal is
 // logged once per command). Segmented addresses are not host addresses.
 bool gfx_may_read_host_address(uint64_t word);
 // Logs message at warning level the first time it is given for list.
 void gfx_report_once(const void* list, const std::string& message);
+// True the first time reason is given for list (the memory of reports is bounded, so
+// a report may come again after thousands of others).
+bool gfx_first_report(const void* list, const std::string& reason);
 
 // Control commands.
 bool gfx_dl_handler_common(Gfx** cmd0, Gfx* cmd);

@@ -254,7 +254,12 @@ Value Evaluator::Evaluate(Engine& engine, const ast::NodePtr& node) {
     if (!node) {
         return static_cast<std::int32_t>(0);
     }
-    return std::visit(ExpressionVisitor(engine), node->value);
+    engine.CountSteps(1);
+    Value value = std::visit(ExpressionVisitor(engine), node->value);
+    if (value.Holds<std::string>()) {
+        engine.CountSteps(value.Get<std::string>().size() / kStringBytesPerStep);
+    }
+    return value;
 }
 
 } // namespace tamsel

@@ -34,8 +34,16 @@ void Engine::CountLoopPass() {
     }
 }
 
+void Engine::CountSteps(std::uint64_t count) {
+    steps += count;
+    if (steps > kMaxEvaluationSteps) {
+        throw RuntimeError("Template takes more than 1048576 evaluation steps");
+    }
+}
+
 void Engine::Render(const std::shared_ptr<NodeList>& children) {
     for (const std::shared_ptr<Node>& node : *children) {
+        CountSteps(1);
         if (static_cast<std::size_t>(output.tellp()) > kMaxOutputBytes) {
             throw RuntimeError("Template output exceeds 4 MiB");
         }

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include <array>
+#include <cstring>
 
 namespace Yarro {
 
@@ -178,7 +179,22 @@ bool TakesPathWord(uint8_t opcode) {
     return opcode == 0x24 || opcode == 0x25 || opcode == 0x27 || opcode == 0x28 || opcode == 0x29;
 }
 
-void LogUnhandled(const char* format, uint8_t opcode, int32_t ucode) {
+// The list the running command belongs to: its first command when it was loaded as a
+// resource, else the command that called it (null for the run's own list).
+const void* RunningListKey(const GfxCommandState& state) {
+    const GfxListBounds& bounds = gfx_running_list();
+    if (bounds.Begin != nullptr) {
+        return bounds.Begin;
+    }
+    return state.DebuggerPath.empty() ? nullptr : state.DebuggerPath.back();
+}
+
+// Logged for the first unknown command of each list only: a list of nothing else
+// would otherwise flood the log and rotate the start-up messages away.
+void LogUnhandled(GfxCommandState& state, const char* format, uint8_t opcode, int32_t ucode) {
+    if (!gfx_first_report(RunningListKey(state), "unhandled opcode")) {
+        return;
+    }
     spdlog::default_logger_raw()->log(spdlog::source_loc { __FILE__, __LINE__, "Yarro::gfx_step" },
                                       spdlog::level::critical, fmt::runtime(format), opcode, ucode);
 }
@@ -259,10 +275,17 @@ void gfx_step() {
 
     const GfxOpcodeEntry& extension = kExtensionTable[opcode];
     if (extension.Name != nullptr) {
-        if (TakesPathWord(opcode) && (!gfx_is_plausible_pointer(pc->w1) || !gfx_may_read_host_address(pc->w1))) {
-            // G_VTX_VRK_FILEPATH is two slots long: both are skipped.
-            pc += opcode == 0x24 ? 2 : 1;
-            return;
+        if (TakesPathWord(opcode)) {
+            if (!gfx_is_plausible_pointer(pc->w1) || !gfx_may_read_host_address(pc->w1)) {
+                // G_VTX_VRK_FILEPATH is two slots long: both are skipped.
+                pc += opcode == 0x24 ? 2 : 1;
+                return;
+            }
+            // A long path costs its length in every copy and hash made of it.
+            if (gfx_running_list().FromArchive &&
+                !gfx_charge_archive_work(std::strlen(reinterpret_cast<const char*>(pc->w1)) / kPathBytesPerWork)) {
+                return;
+            }
         }
         Execute(extension, pc);
         return;
@@ -276,12 +299,12 @@ void gfx_step() {
 
     const GfxOpcodeEntry* table = gfx_ucode_table(state.Ucode);
     if (table == nullptr) {
-        LogUnhandled("Unhandled OP code: 0x{:X}, invalid ucode: {}", opcode, state.Ucode);
+        LogUnhandled(state, "Unhandled OP code: 0x{:X}, invalid ucode: {}", opcode, state.Ucode);
         ++pc;
         return;
     }
     if (table[opcode].Name == nullptr) {
-        LogUnhandled("Unhandled OP code: 0x{:X}, for loaded ucode: {}", opcode, state.Ucode);
+        LogUnhandled(state, "Unhandled OP code: 0x{:X}, for loaded ucode: {}", opcode, state.Ucode);
         ++pc;
         return;
     }

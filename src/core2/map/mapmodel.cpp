@@ -237,7 +237,9 @@ void LoadLayer(int32_t layer, int32_t assetId) {
         return;
     }
     slot.collision = model_collision_mesh_get(slot.model);
-    if (slot.collision != nullptr && !collision_block_validate(static_cast<const QZCollisionHeader*>(slot.collision))) {
+    const int32_t collisionBytes = model_collision_mesh_size_get(slot.model, asset_size_get());
+    if (slot.collision != nullptr &&
+        !collision_block_validate(static_cast<const QZCollisionHeader*>(slot.collision), collisionBytes)) {
         // A block the queries cannot read safely gives the layer no collision.
         slot.collision = nullptr;
     }

@@ -21,6 +21,14 @@ void* model_bone_table_get(void* model) {
 void* model_collision_mesh_get(void* model) {
     return Block(model, modelrender::kCollisionMesh);
 }
+int32_t model_collision_mesh_size_get(void* model, int32_t modelSize) {
+    const void* block = Block(model, modelrender::kCollisionMesh);
+    if (block == nullptr) {
+        return 0;
+    }
+    const int64_t offset = static_cast<const uint8_t*>(block) - static_cast<const uint8_t*>(model);
+    return offset > 0 && offset < modelSize ? static_cast<int32_t>(modelSize - offset) : 0;
+}
 void* model_mesh_list_get(void* model) {
     return Block(model, modelrender::kMeshes);
 }

@@ -153,6 +153,9 @@ void* model_texture_block_get(void* model);
 void* model_dlist_block_get(void* model);
 void* model_bone_table_get(void* model);
 void* model_collision_mesh_get(void* model);
+/* The bytes from the collision-mesh block to the end of a model of modelSize bytes;
+ * 0 when the model has no such block or it lies outside those bytes. */
+int32_t model_collision_mesh_size_get(void* model, int32_t modelSize);
 
 /* Camera volumes of a model's volume block: each volume's flag becomes whether the
  * point divided by scale lies inside it; whether any of the listed (0-based) volumes

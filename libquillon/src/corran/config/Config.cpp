@@ -56,9 +56,20 @@ Config::~Config() {
 }
 
 std::string Config::ToPointerKey(const std::string& key) {
+    // Each member name escaped as a JSON pointer token ("~" as "~0", "/" as "~1"), as
+    // flattening a loaded file writes it: a name holding either keeps its meaning.
     std::string pointer;
     for (const auto& piece : StringHelper::Split(key, ".")) {
-        pointer += "/" + piece;
+        pointer += '/';
+        for (const char c : piece) {
+            if (c == '~') {
+                pointer += "~0";
+            } else if (c == '/') {
+                pointer += "~1";
+            } else {
+                pointer += c;
+            }
+        }
     }
     return pointer;
 }

@@ -5,6 +5,7 @@
 #include "corran/utils/ThreadPool.h"
 
 #include <cstring>
+#include <string_view>
 #include <spdlog/spdlog.h>
 #include <thread>
 
@@ -16,9 +17,15 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// Every leading prefix goes at once: a path made of thousands of them costs one pass
+// and one copy, not one call and one copy each.
 ResourceIdentifier WithoutEmbeddedPathPrefix(const ResourceIdentifier& identifier) {
-    return ResourceIdentifier(identifier.Path.substr(std::strlen(ResourceManager::kEmbeddedPathPrefix)),
-                              identifier.Owner, identifier.Parent);
+    const std::string_view prefix = ResourceManager::kEmbeddedPathPrefix;
+    size_t start = 0;
+    while (identifier.Path.compare(start, prefix.size(), prefix) == 0) {
+        start += prefix.size();
+    }
+    return ResourceIdentifier(identifier.Path.substr(start), identifier.Owner, identifier.Parent);
 }
 
 } // namespace

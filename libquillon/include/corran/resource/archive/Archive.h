@@ -15,6 +15,18 @@ namespace Corran {
 
 class ArchiveManager;
 
+// The most bytes an entry may hold: archives come from mods, and an entry is read
+// into memory whole. The two entries that describe an archive are small.
+constexpr uint64_t kMaxEntryBytes = 256ull << 20;
+constexpr uint64_t kMaxVersionEntryBytes = 4096;
+constexpr uint64_t kMaxManifestBytes = 1 << 20;
+
+// The most bytes the entry at path may hold.
+uint64_t EntryByteLimit(const std::string& path);
+// Whether an entry path stays below its archive: relative, with no ".." component
+// (either separator counts, so that the check holds on every host).
+bool IsRelativeEntryPath(const std::string& path);
+
 class Archive : public std::enable_shared_from_this<Archive> {
   public:
     explicit Archive(const std::string& path);
@@ -36,6 +48,8 @@ class Archive : public std::enable_shared_from_this<Archive> {
 
     // Files path under its hash, replacing the path filed there before.
     void IndexFile(const std::string& path);
+    // Removes path from the table.
+    void UnindexFile(const std::string& path);
     bool HasFile(const std::string& path);
     // The table itself, not a copy.
     std::shared_ptr<std::unordered_map<uint64_t, std::string>> GetFileTable();

@@ -13,8 +13,9 @@ class FolderArchive : public virtual Archive {
     ~FolderArchive() override;
 
     std::shared_ptr<File> LoadFile(uint64_t hash) override;
-    // Any file below the folder, also one made after Open; null when it cannot be
-    // read or when path is absolute or has a ".." component (never outside the folder).
+    // Any regular file below the folder, also one made after Open; null when it cannot
+    // be read, is larger than EntryByteLimit allows, is no regular file (a named pipe)
+    // or when path is absolute or has a ".." component (never outside the folder).
     std::shared_ptr<File> LoadFile(const std::string& path) override;
     // Indexes every file below the folder; a missing folder has no entries.
     bool Open() override;

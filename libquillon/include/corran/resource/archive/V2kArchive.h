@@ -5,6 +5,7 @@
 #include "corran/resource/archive/Archive.h"
 
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 struct zip;
@@ -19,10 +20,14 @@ class V2kArchive : public virtual Archive {
     ~V2kArchive() override;
 
     std::shared_ptr<File> LoadFile(uint64_t hash) override;
-    // Null when the entry is missing, empty, a directory or fails to read.
+    // Null when the entry is missing, empty, a directory or fails to read, and with an
+    // error line when it is compressed other than stored or deflated, declares more
+    // than EntryByteLimit allows, or is one the listing refused.
     std::shared_ptr<File> LoadFile(const std::string& path) override;
     // Lists the entries and keeps the listing handle as the first pooled one. A
-    // missing file opens as an archive without entries.
+    // missing file opens as an archive without entries. Names that would leave the
+    // archive ("../x", "/x") and names the zip holds twice are refused with an error
+    // line: they are not indexed and not read.
     bool Open() override;
     // Closes the pooled handles; a later LoadFile opens a new one.
     bool Close() override;
@@ -40,6 +45,8 @@ class V2kArchive : public virtual Archive {
     // Reads the entry at path through handle; null on failure.
     std::shared_ptr<File> ReadEntry(zip* handle, const std::string& path);
 
+    // Names the zip holds more than once; filled by Open before the archive is shared.
+    std::unordered_set<std::string> mRefusedEntries;
     std::mutex mPoolMutex;
     std::vector<zip*> mHandlePool;
 };

@@ -7,8 +7,9 @@ class Directory {
   public:
     // Every entry below path that is not a directory (symbolic links followed),
     // recursively, in the order of the walk, written with "/" separators and
-    // starting with path as given. Empty when path does not exist; other file-system
-    // errors throw std::filesystem::filesystem_error.
+    // starting with path as given. Empty when path does not exist. Never throws: an
+    // entry that cannot be examined (a link loop) or a folder that cannot be read (a
+    // path too long for the system) is skipped with a warning.
     static std::vector<std::string> ListFiles(const std::string& path);
     // Creates path and every missing parent; failures are logged, not returned.
     static void CreateDirectory(const std::string& path);

@@ -8,6 +8,8 @@
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/utils/PathHash.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
@@ -54,6 +56,27 @@ void ReadManifestFields(const nlohmann::json& json, ArchiveManifest& manifest) {
 }
 
 } // namespace
+
+uint64_t EntryByteLimit(const std::string& path) {
+    if (path == "version") {
+        return kMaxVersionEntryBytes;
+    }
+    return path == "manifest.json" ? kMaxManifestBytes : kMaxEntryBytes;
+}
+
+bool IsRelativeEntryPath(const std::string& path) {
+    if (std::filesystem::path(path).has_root_path() || path.starts_with('/') || path.starts_with('\\')) {
+        return false;
+    }
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find_first_of("/\\", start), path.size());
+        if (path.compare(start, end - start, "..") == 0) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
 
 Archive::Archive(const std::string& path)
     : mPath(path), mFileTable(std::make_shared<std::unordered_map<uint64_t, std::string>>()) {}
@@ -132,6 +155,10 @@ std::shared_ptr<ArchiveManager> Archive::GetContextArchiveManager() {
 
 void Archive::IndexFile(const std::string& path) {
     (*mFileTable)[crc64_path_hash(path.c_str())] = path;
+}
+
+void Archive::UnindexFile(const std::string& path) {
+    mFileTable->erase(crc64_path_hash(path.c_str()));
 }
 
 bool Archive::HasFile(const std::string& path) {

@@ -55,13 +55,18 @@ std::vector<std::string> ArchiveManager::GetArchiveListInPaths(const std::vector
             SPDLOG_WARN("No archive path supplied");
             continue;
         }
-        const auto status = std::filesystem::status(path);
+        std::error_code error;
+        const auto status = std::filesystem::status(path, error);
         if (std::filesystem::is_directory(status)) {
             const size_t before = archives.size();
-            for (const auto& entry : std::filesystem::directory_iterator(path)) {
-                if (IsArchiveExtension(entry.path().extension().string())) {
-                    archives.push_back(std::filesystem::absolute(entry.path()).string());
+            std::filesystem::directory_iterator entry(path, error);
+            for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+                if (IsArchiveExtension(entry->path().extension().string())) {
+                    archives.push_back(std::filesystem::absolute(entry->path()).string());
                 }
+            }
+            if (error) {
+                SPDLOG_WARN("Could not list the archives in {}: {}", path, error.message());
             }
             if (archives.size() == before) {
                 archives.push_back(std::filesystem::absolute(path).string());

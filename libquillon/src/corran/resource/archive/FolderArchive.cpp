@@ -12,22 +12,6 @@ namespace Corran {
 
 namespace {
 
-// Whether an entry path stays below the folder: relative, with no ".." component
-// (either separator counts, so that the check holds on every host).
-bool StaysInsideFolder(const std::string& path) {
-    if (std::filesystem::path(path).has_root_path() || path.starts_with('/') || path.starts_with('\\')) {
-        return false;
-    }
-    for (size_t start = 0; start <= path.size();) {
-        const size_t end = std::min(path.find_first_of("/\\", start), path.size());
-        if (path.compare(start, end - start, "..") == 0) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
 // Whether the file at fullPath, with every symbolic link on the way resolved, is the
 // folder root or lies below it. A link that leads nowhere counts as leaving: writing
 // through it would create its target.
@@ -74,7 +58,7 @@ bool FolderArchive::Close() {
 }
 
 std::string FolderArchive::ResolveEntryPath(const std::string& path) {
-    if (!StaysInsideFolder(path)) {
+    if (!IsRelativeEntryPath(path)) {
         SPDLOG_WARN("Refusing entry path \"{}\" outside folder archive {}", path, GetPath());
         return "";
     }
@@ -95,24 +79,37 @@ std::shared_ptr<File> FolderArchive::LoadFile(uint64_t hash) {
 
 std::shared_ptr<File> FolderArchive::LoadFile(const std::string& path) {
     const std::string fullPath = ResolveEntryPath(path);
-    std::error_code error;
-    if (fullPath.empty() || std::filesystem::is_directory(fullPath, error)) {
+    if (fullPath.empty()) {
         return nullptr;
     }
-    std::ifstream stream(fullPath, std::ios::binary | std::ios::ate);
+    std::error_code error;
+    const auto status = std::filesystem::status(fullPath, error);
+    if (error || std::filesystem::is_directory(status)) {
+        return nullptr;
+    }
+    // Opening a named pipe or a device would wait for a writer or read without end.
+    if (!std::filesystem::is_regular_file(status)) {
+        SPDLOG_ERROR("Refusing file {} of folder archive {}: it is not a regular file", path, GetPath());
+        return nullptr;
+    }
+    const uintmax_t size = std::filesystem::file_size(fullPath, error);
+    if (error) {
+        return nullptr;
+    }
+    if (size > EntryByteLimit(path)) {
+        SPDLOG_ERROR("Refusing file {} of folder archive {}: {} bytes, more than the {} it may hold", path,
+                     GetPath(), size, EntryByteLimit(path));
+        return nullptr;
+    }
+    std::ifstream stream(fullPath, std::ios::binary);
     if (!stream.is_open()) {
         return nullptr;
     }
-    const std::streamoff size = stream.tellg();
-    if (size < 0) {
-        return nullptr;
-    }
-    stream.seekg(0);
-
     auto file = std::make_shared<File>();
     file->Buffer = std::make_shared<std::vector<char>>(static_cast<size_t>(size));
-    stream.read(file->Buffer->data(), size);
-    // A file that shrank while it was read keeps only the bytes that were read.
+    stream.read(file->Buffer->data(), static_cast<std::streamsize>(size));
+    // A file that shrank while it was read keeps only the bytes that were read; one
+    // that grew keeps the size it had.
     file->Buffer->resize(static_cast<size_t>(stream.gcount()));
     file->IsLoaded = true;
     return file;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <spdlog/spdlog.h>
+#include <unordered_set>
 #include <zip.h>
 
 namespace Corran {
@@ -22,6 +23,13 @@ uint64_t ArchiveFileSize(const std::string& path) {
     return error ? 0 : size;
 }
 
+// The methods whose expansion the size checks below bound; others (bzip2 expands
+// millions of times) are refused.
+bool IsReadableMethod(const zip_stat_t& stat) {
+    return (stat.valid & ZIP_STAT_COMP_METHOD) != 0 &&
+           (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE);
+}
+
 // Whether an entry's declared sizes can be true of an archive of archiveSize bytes:
 // its compressed bytes lie inside the archive, a stored entry is as long as its
 // compressed bytes and a deflated one expands no more than deflate can.
@@ -29,15 +37,10 @@ bool IsEntrySizePlausible(const zip_stat_t& stat, uint64_t archiveSize) {
     if ((stat.valid & ZIP_STAT_COMP_SIZE) == 0 || stat.comp_size > archiveSize) {
         return false;
     }
-    if ((stat.valid & ZIP_STAT_COMP_METHOD) != 0) {
-        if (stat.comp_method == ZIP_CM_STORE && stat.size != stat.comp_size) {
-            return false;
-        }
-        if (stat.comp_method == ZIP_CM_DEFLATE && stat.size / kMaxDeflateRatio > stat.comp_size) {
-            return false;
-        }
+    if (stat.comp_method == ZIP_CM_STORE) {
+        return stat.size == stat.comp_size;
     }
-    return true;
+    return stat.size / kMaxDeflateRatio <= stat.comp_size;
 }
 
 } // namespace
@@ -79,15 +82,28 @@ bool V2kArchive::Open() {
         return false;
     }
     const zip_int64_t count = zip_get_num_entries(handle, 0);
+    std::unordered_set<std::string> seen;
     for (zip_int64_t i = 0; i < count; i++) {
         const char* name = zip_get_name(handle, static_cast<zip_uint64_t>(i), 0);
         if (name == nullptr) {
             continue;
         }
         const std::string entry(name);
-        if (!entry.empty() && entry.back() != '/') {
+        if (entry.empty() || entry.back() == '/') {
+            continue;
+        }
+        if (!IsRelativeEntryPath(entry)) {
+            SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: its path leaves the archive", entry, GetPath());
+        } else if (!seen.insert(entry).second) {
+            // Which of the two a reader would get depends on the reader: neither is served.
+            SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: the archive holds it twice", entry, GetPath());
+            mRefusedEntries.insert(entry);
+        } else {
             IndexFile(entry);
         }
+    }
+    for (const auto& refused : mRefusedEntries) {
+        UnindexFile(refused);
     }
     ReturnHandle(handle);
     return true;
@@ -131,6 +147,10 @@ std::shared_ptr<File> V2kArchive::LoadFile(const std::string& path) {
 }
 
 std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path) {
+    if (!IsRelativeEntryPath(path) || mRefusedEntries.contains(path)) {
+        SPDLOG_TRACE("Refusing file {} of zip archive {}.", path, GetPath());
+        return nullptr;
+    }
     const zip_int64_t index = zip_name_locate(handle, path.c_str(), 0);
     if (index < 0) {
         SPDLOG_TRACE("Failed to find file {} in zip archive  {}.", path, GetPath());
@@ -146,9 +166,20 @@ std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path
         SPDLOG_TRACE("Failed to load file {}; filesize 0", path);
         return nullptr;
     }
+    if (!IsReadableMethod(stat)) {
+        SPDLOG_ERROR("Refusing file {} in zip archive {}: compression method {} (only stored and deflated entries "
+                     "are read)",
+                     path, GetPath(), stat.comp_method);
+        return nullptr;
+    }
     if (!IsEntrySizePlausible(stat, ArchiveFileSize(GetPath()))) {
         SPDLOG_ERROR("Refusing file {} in zip archive {}: it declares {} bytes from {} compressed bytes", path,
                      GetPath(), stat.size, stat.comp_size);
+        return nullptr;
+    }
+    if (stat.size > EntryByteLimit(path)) {
+        SPDLOG_ERROR("Refusing file {} in zip archive {}: it declares {} bytes, more than the {} it may hold", path,
+                     GetPath(), stat.size, EntryByteLimit(path));
         return nullptr;
     }
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(

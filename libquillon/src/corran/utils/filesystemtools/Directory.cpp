@@ -3,14 +3,50 @@
 #include <filesystem>
 #include <spdlog/spdlog.h>
 
+namespace fs = std::filesystem;
+
+namespace {
+
+void LogSkipped(const fs::path& path, const std::error_code& error) {
+    SPDLOG_WARN("Skipping {} while listing its folder: {}", path.generic_string(), error.message());
+}
+
+} // namespace
+
 std::vector<std::string> Directory::ListFiles(const std::string& path) {
     std::vector<std::string> files;
-    if (!std::filesystem::exists(path)) {
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        if (error && error != std::errc::no_such_file_or_directory) {
+            LogSkipped(path, error);
+        }
         return files;
     }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
-        if (!entry.is_directory()) {
-            files.push_back(entry.path().generic_string());
+    // Depth-first, one folder at a time, so that a folder that cannot be read (a path
+    // past the system's length limit, a lost permission) costs only its own entries.
+    std::vector<fs::path> pending { fs::path(path) };
+    while (!pending.empty()) {
+        const fs::path folder = std::move(pending.back());
+        pending.pop_back();
+        fs::directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error);
+        for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+            std::error_code statusError;
+            const fs::file_status status = entry->status(statusError);
+            if (status.type() == fs::file_type::not_found) {
+                // A link to nothing is listed; reading it fails later like any missing file.
+                files.push_back(entry->path().generic_string());
+            } else if (statusError) {
+                // A link loop, or a target that cannot be examined.
+                LogSkipped(entry->path(), statusError);
+            } else if (!fs::is_directory(status)) {
+                files.push_back(entry->path().generic_string());
+            } else if (!entry->is_symlink(statusError) && !statusError) {
+                pending.push_back(entry->path());
+            }
+        }
+        if (error) {
+            LogSkipped(folder, error);
+            error.clear();
         }
     }
     return files;

@@ -152,11 +152,14 @@ bool ControllerButton::ProcessMouseButtonEvent(bool isPressed, MouseBtn button) 
 void ControllerButton::ReloadAllMappingsFromConfig() {
     std::unique_lock lock(*mLock);
     mButtonMappings.clear();
-    for (const auto& id : SplitMappingIds(LoadMappingIds(GetMappingIdsKey()))) {
-        if (auto mapping = CreateButtonMappingFromConfig(mPortIndex, id)) {
-            AddButtonMapping(std::move(mapping));
+    LoadMappingIdList(GetMappingIdsKey(), [this](const std::string& id) {
+        auto mapping = CreateButtonMappingFromConfig(mPortIndex, id);
+        if (mapping == nullptr) {
+            return false;
         }
-    }
+        AddButtonMapping(std::move(mapping));
+        return true;
+    });
 }
 
 void ControllerButton::SaveButtonMappingIdsToConfig() {

@@ -62,11 +62,14 @@ bool ControllerLED::AddLEDMappingFromRawPress() {
 
 void ControllerLED::ReloadAllMappingsFromConfig() {
     mLEDMappings.clear();
-    for (const auto& id : SplitMappingIds(LoadMappingIds(GetMappingIdsKey()))) {
-        if (auto mapping = CreateLEDMappingFromConfig(mPortIndex, id)) {
-            AddLEDMapping(std::move(mapping));
+    LoadMappingIdList(GetMappingIdsKey(), [this](const std::string& id) {
+        auto mapping = CreateLEDMappingFromConfig(mPortIndex, id);
+        if (mapping == nullptr) {
+            return false;
         }
-    }
+        AddLEDMapping(std::move(mapping));
+        return true;
+    });
 }
 
 void ControllerLED::SaveLEDMappingIdsToConfig() {

@@ -95,11 +95,14 @@ bool ControllerRumble::AddRumbleMappingFromRawPress() {
 void ControllerRumble::ReloadAllMappingsFromConfig() {
     std::lock_guard lock(mMutex);
     mRumbleMappings.clear();
-    for (const auto& id : SplitMappingIds(LoadMappingIds(GetMappingIdsKey()))) {
-        if (auto mapping = CreateRumbleMappingFromConfig(mPortIndex, id)) {
-            AddRumbleMapping(std::move(mapping));
+    LoadMappingIdList(GetMappingIdsKey(), [this](const std::string& id) {
+        auto mapping = CreateRumbleMappingFromConfig(mPortIndex, id);
+        if (mapping == nullptr) {
+            return false;
         }
-    }
+        AddRumbleMapping(std::move(mapping));
+        return true;
+    });
 }
 
 void ControllerRumble::SaveRumbleMappingIdsToConfig() {

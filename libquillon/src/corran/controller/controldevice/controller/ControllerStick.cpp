@@ -249,12 +249,15 @@ void ControllerStick::ReloadAllMappingsFromConfig() {
     std::unique_lock lock(*mLock);
     mAxisDirectionMappings.clear();
     for (const Direction direction : kDirections) {
-        for (const auto& id : SplitMappingIds(LoadMappingIds(GetMappingIdsKey(direction)))) {
-            if (auto mapping = CreateAxisDirectionMappingFromConfig(mPortIndex, mStick, id)) {
-                const Direction mappedDirection = mapping->GetDirection();
-                AddAxisDirectionMapping(mappedDirection, std::move(mapping));
+        LoadMappingIdList(GetMappingIdsKey(direction), [this](const std::string& id) {
+            auto mapping = CreateAxisDirectionMappingFromConfig(mPortIndex, mStick, id);
+            if (mapping == nullptr) {
+                return false;
             }
-        }
+            const Direction mappedDirection = mapping->GetDirection();
+            AddAxisDirectionMapping(mappedDirection, std::move(mapping));
+            return true;
+        });
     }
     const auto cvars = GetControllerConsoleVariables();
     const auto readSetting = [&](const char* key, int32_t defaultValue) {

@@ -3,6 +3,8 @@
 #include "corran/config/ConsoleVariable.h"
 #include "corran/controller/ControllerContext.h"
 
+#include <spdlog/spdlog.h>
+
 namespace Corran {
 
 std::vector<std::string> SplitMappingIds(const std::string& list) {
@@ -45,6 +47,22 @@ std::string LoadMappingIds(const std::string& key) {
     const auto cvars = GetControllerConsoleVariables();
     // The store's text lives only until the variable changes: copy it.
     return cvars != nullptr ? std::string(cvars->GetString(key.c_str(), "")) : std::string();
+}
+
+void LoadMappingIdList(const std::string& key, const std::function<bool(const std::string&)>& make) {
+    const auto ids = SplitMappingIds(LoadMappingIds(key));
+    std::vector<std::string> kept;
+    for (const auto& id : ids) {
+        if (make(id)) {
+            kept.push_back(id);
+        }
+    }
+    if (kept.size() == ids.size()) {
+        return;
+    }
+    SPDLOG_WARN("Removed {} controller mapping ids without a usable mapping from {}", ids.size() - kept.size(), key);
+    StoreMappingIds(key, kept);
+    SaveControllerConfig();
 }
 
 std::string PortConfigPrefix(uint8_t portIndex) {

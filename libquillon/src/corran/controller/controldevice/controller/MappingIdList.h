@@ -4,6 +4,7 @@
 #include "corran/controller/controldevice/controller/ControllerConfigSaveBatch.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ std::string JoinMappingIds(const std::vector<std::string>& ids);
 void StoreMappingIds(const std::string& key, const std::vector<std::string>& ids);
 // The text of the list stored under key, empty when there is none.
 std::string LoadMappingIds(const std::string& key);
+// Calls make with every id of the list stored under key; make answers whether the id
+// gave a mapping. Ids that gave none are removed from the stored list and the
+// configuration saved, with one warning that counts them, so that stale ids cost
+// their messages at one start only.
+void LoadMappingIdList(const std::string& key, const std::function<bool(const std::string&)>& make);
 // "gSettings.Controllers.Port<port + 1>.": every per-port key starts so.
 std::string PortConfigPrefix(uint8_t portIndex);
 // Sets the port's "HasConfig" to 1; does not save.

@@ -103,6 +103,12 @@ void MappingRecord::ClearFields(const MappingRecordFields& fields) {
 }
 
 void MappingRecord::Drop(std::initializer_list<const char*> keys, const std::string& reason) {
+    // A stale id names no stored record: there is nothing to drop, and its list loses
+    // the id with one line for all of them.
+    if (mStore != nullptr && mStore->Get(mName.c_str()) == nullptr &&
+        std::none_of(keys.begin(), keys.end(), [this](const char* key) { return mStore->Get(Key(key).c_str()) != nullptr; })) {
+        return;
+    }
     SPDLOG_WARN("Dropping controller mapping record {}: {}", mName, reason);
     if (mStore == nullptr) {
         return;

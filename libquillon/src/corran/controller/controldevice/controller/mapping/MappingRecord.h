@@ -45,7 +45,7 @@ class MappingRecord {
     void ClearFields(const MappingRecordFields& fields);
     // Removes a record that cannot become a mapping, so that it is not read again: logs
     // the reason as a warning, clears the variable named by the record itself and each
-    // of its keys, and saves.
+    // of its keys, and saves. Does nothing when none of them is stored.
     void Drop(std::initializer_list<const char*> keys, const std::string& reason);
     // Writes the console variables to the configuration file.
     void Save();
