@@ -22,7 +22,6 @@
 
 #include <array>
 #include <filesystem>
-#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -39,63 +38,57 @@ bool IsReservedModFolder(const std::string& name) {
     return false;
 }
 
-// The entries of a folder; nothing when it is no folder, and nothing with the reason
-// logged when it cannot be read.
-std::optional<fs::directory_iterator> ReadableFolder(const fs::path& directory) {
+// Calls visit with each entry of a folder, nothing when it is no folder. An error while
+// listing (an unreadable folder, an entry that vanished) ends the walk with the reason
+// logged instead of throwing out of start-up.
+template <typename Visit> void ForEachFolderEntry(const fs::path& directory, Visit visit) {
     std::error_code error;
     if (directory.empty() || !fs::is_directory(directory, error)) {
-        return std::nullopt;
+        return;
     }
-    fs::directory_iterator entries(directory, error);
+    const fs::directory_iterator end;
+    for (fs::directory_iterator entry(directory, error); !error && entry != end; entry.increment(error)) {
+        visit(*entry);
+    }
     if (error) {
         SPDLOG_ERROR("Cannot read the folder {}: {}", directory.string(), error.message());
-        return std::nullopt;
     }
-    return entries;
 }
 
 // Mounts the ".v2k" files directly in directory as language packs of one kind, except
 // those another port version extracted.
 void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
-    const auto entries = ReadableFolder(directory);
-    if (!entries.has_value()) {
-        return;
-    }
     const auto archives = ContextResources_Archives();
-    std::error_code error;
-    for (const fs::directory_entry& entry : *entries) {
+    ForEachFolderEntry(directory, [&](const fs::directory_entry& entry) {
+        std::error_code error;
         if (!entry.is_regular_file(error) || entry.path().extension().string() != ".v2k") {
-            continue;
+            return;
         }
         const std::string path = entry.path().string();
         if (BaseGameVersion_ReadPortVersion(path) == PORT_VERSION_OTHER) {
             SPDLOG_WARN("Refusing {} language pack extracted by another version of Quorvane: {}", kind, path);
             ModMenu_RecordLanguagePack(entry.path().filename().string());
-            continue;
+            return;
         }
         SPDLOG_INFO("Loading {} language pack: {}", kind, path);
         if (archives != nullptr) {
             archives->AddArchive(path);
         }
-    }
+    });
 }
 
 } // namespace
 
 void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
-    const auto entries = ReadableFolder(modsPath);
-    if (!entries.has_value()) {
-        return;
-    }
     const auto archives = ContextResources_Archives();
-    std::error_code error;
-    for (const fs::directory_entry& entry : *entries) {
+    ForEachFolderEntry(modsPath, [&](const fs::directory_entry& entry) {
+        std::error_code error;
         if (!entry.is_directory(error)) {
-            continue;
+            return;
         }
         const std::string name = reinterpret_cast<const char*>(entry.path().filename().u8string().c_str());
         if (IsReservedModFolder(name) || ModMenu_IsRomhackOverlay(name)) {
-            continue;
+            return;
         }
         SPDLOG_INFO("Found mod directory: {}", entry.path().string());
         if (archives != nullptr) {
@@ -104,7 +97,7 @@ void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
             folder->Load();
             archives->AddArchive(std::move(folder));
         }
-    }
+    });
 }
 
 void GameEngine::LoadLanguagePacks() {
