@@ -6,6 +6,7 @@
 #include "port/ResourceHelpers.h"
 
 #include "corran/resource/archive/Archive.h"
+#include "factories/qz64/AssetNames.h"
 
 #include <spdlog/spdlog.h>
 #include <zip.h>
@@ -17,13 +18,10 @@
 namespace {
 
 constexpr const char* kLangInfoEntry = "langinfo";
-constexpr const char* kLangFolder = "lang/";
 constexpr const char* kIdPrefix = "ASSET_";
 constexpr size_t kIdPrefixLength = 6;
 // The release an older extractor's packs were right for.
 constexpr uint32_t kUs10RomCode = 0x0693BFA4;
-// Text assets differ with the language even where their bytes agree.
-constexpr const char* kTextFolders[] = { "/dialog/", "/quizq/", "/jelvyq/" };
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -42,9 +40,9 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// A pack's asset entries live below "lang/", as plain relative paths.
+// A pack's asset entries live below "assets/lang/", as plain relative paths.
 bool IsInsideLangFolder(const std::string& path) {
-    if (path.rfind(kLangFolder, 0) != 0 || path.find('\\') != std::string::npos) {
+    if (!QZ64::AssetNames::IsLanguageEntry(path) || path.find('\\') != std::string::npos) {
         return false;
     }
     size_t start = 0;
@@ -57,15 +55,6 @@ bool IsInsideLangFolder(const std::string& path) {
         start = slash + 1;
     }
     return true;
-}
-
-bool IsTextAsset(const std::string& path) {
-    for (const char* folder : kTextFolders) {
-        if (path.find(folder) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // A version-1 pack is right only for the release the older extractor assumed.
@@ -130,7 +119,8 @@ class ZipHandles {
 // overlay that re-points the id (romhack mode), else in the base archive.
 bool MatchesReplaced(zip_t* pack, ZipHandles& archives, const std::string& basePath, Quorvane::PackOverrideMode mode,
                      uint32_t id, const std::string& path, const std::vector<std::string>& candidates) {
-    if (IsTextAsset(path)) {
+    // Text assets differ with the language even where their bytes agree.
+    if (QZ64::AssetNames::IsTextEntry(path)) {
         return false;
     }
     std::string otherArchive;
@@ -237,7 +227,7 @@ bool BuildPackOverride(const std::shared_ptr<Corran::Archive>& pack, const std::
             }
             if (!IsInsideLangFolder(path)) {
                 SPDLOG_ERROR("[Lang] '{}': pack entry '{}' lies outside \"{}\"; the pack is refused.", languageName,
-                             path, kLangFolder);
+                             path, QZ64::AssetNames::kLanguageEntryFolder);
                 return false;
             }
             candidates[id].push_back(path);

@@ -1,0 +1,72 @@
+#include "factories/qz64/AssetNames.h"
+
+#include <fmt/format.h>
+
+namespace QZ64::AssetNames {
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+bool HoldsFolder(std::string_view path, std::string_view folder) {
+    for (size_t at = path.find(folder); at != std::string_view::npos; at = path.find(folder, at + 1)) {
+        const bool startsPart = at == 0 || path[at - 1] == '/';
+        const size_t end = at + folder.size();
+        if (startsPart && end < path.size() && path[end] == '/') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string SlotSymbol(std::string_view folder, std::string_view word, uint32_t id) {
+    return fmt::format("{}/{}{:X}_{}", folder, kIdPrefix, id, word);
+}
+
+std::string LanguageSymbol(std::string_view region, std::string_view symbol) {
+    return fmt::format("{}{}/{}", kLanguageFolder, region, symbol);
+}
+
+std::optional<uint32_t> AssetIdOf(std::string_view name) {
+    const size_t prefix = name.find(kIdPrefix);
+    if (prefix == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const size_t start = prefix + kIdPrefix.size();
+    size_t end = start;
+    uint32_t id = 0;
+    for (; end < name.size() && HexDigit(name[end]) >= 0; end++) {
+        if (end - start == 8) {
+            return std::nullopt;
+        }
+        id = id << 4 | static_cast<uint32_t>(HexDigit(name[end]));
+    }
+    if (end == start || (end < name.size() && name[end] != '_')) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+bool IsLanguageEntry(std::string_view path) {
+    return path.starts_with(kLanguageEntryFolder);
+}
+
+bool IsTextEntry(std::string_view path) {
+    return HoldsFolder(path, kDialogFolder) || HoldsFolder(path, kQuizQuestionFolder) ||
+           HoldsFolder(path, kVillainQuestionFolder);
+}
+
+} // namespace QZ64::AssetNames
