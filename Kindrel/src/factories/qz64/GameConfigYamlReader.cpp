@@ -226,12 +226,21 @@ void ReadYamlHexBytes(const YAML::Node& node, const std::string& context, uint8_
     if (text.size() != 2 * count) {
         ThrowModdingError(context, "needs " + std::to_string(2 * count) + " hex digits");
     }
-    for (size_t i = 0; i < count; i++) {
-        try {
-            out[i] = static_cast<uint8_t>(std::stoul(text.substr(2 * i, 2), nullptr, 16));
-        } catch (const std::invalid_argument&) {
-            throw std::invalid_argument("invalid stoul argument");
+    const auto digit = [&](size_t at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            return c - '0';
         }
+        if (c >= 'a' && c <= 'f') {
+            return c - 'a' + 10;
+        }
+        if (c >= 'A' && c <= 'F') {
+            return c - 'A' + 10;
+        }
+        ThrowModdingError(context, "character " + std::to_string(at + 1) + " isn't a hex digit");
+    };
+    for (size_t i = 0; i < count; i++) {
+        out[i] = static_cast<uint8_t>(digit(2 * i) << 4 | digit(2 * i + 1));
     }
 }
 
