@@ -145,9 +145,10 @@ Bytes Demo() {
     return demo;
 }
 
-// One track: a note, a loop and the end.
+// One track: a note, the same again by a reference back over its five bytes, and the
+// end 96 ticks on.
 Bytes Music() {
-    return musictest::MakeSequence({ { 0, { 0x00, 0x90, 0x3C, 0x40, 0x30, 0xFE, 0x00, 0x05, 0x05, 0x00, 0xFF, 0x2F } } });
+    return musictest::MakeSequence({ { 0, { 0x00, 0x90, 0x3C, 0x40, 0x30, 0xFE, 0x00, 0x05, 0x05, 0x60, 0xFF, 0x2F } } });
 }
 
 } // namespace

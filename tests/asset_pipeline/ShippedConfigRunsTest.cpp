@@ -4,6 +4,8 @@
 #include "PipelineRom.h"
 
 #include "kindrel_music/SequenceFixtures.h"
+#include "port/ResourceHelpers.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,34 @@ TEST_P(ShippedConfigRuns, ACodeRunWritesTheTableAndItsSlots) {
     Extract(image, QZ64::ExportType::Code);
     EXPECT_EQ(Errors(), "");
     EXPECT_TRUE(std::filesystem::exists("out/src/assets")) << log.Text();
+}
+
+// A music file named with "LP <tick>" loops from that tick when its MIDI marks no loop.
+TEST_P(ShippedConfigRuns, AMusicFileNamedWithALoopTickLoopsInTheGame) {
+    Extract(image, QZ64::ExportType::Modding);
+    const std::string music = SlotPath("music", kMusicId, "MIDI");
+    const std::filesystem::path folder = "out/src/assets";
+    ASSERT_TRUE(std::filesystem::exists(folder / (music + ".mid"))) << log.Text();
+    std::filesystem::rename(folder / (music + ".mid"), folder / (music + " LP 12.mid"));
+    YAML::Node config = YAML::LoadFile((folder / "modding.yml").string());
+    config["assets"][music] = music + " LP 12.mid";
+    qztest::WriteFile(folder / "modding.yml", YAML::Dump(config));
+
+    Extract(image, QZ64::ExportType::Binary, true);
+    Mount({ "out/qz.v2k" });
+    const auto* sequence = static_cast<const uint8_t*>(ResourceMgr_LoadByAssetId(kMusicId));
+    ASSERT_NE(sequence, nullptr) << log.Text();
+    const auto played = musictest::ParseMusic(Bytes(sequence, sequence + ResourceHelpers_GetCachedAssetSize(kMusicId)));
+    ASSERT_NE(played, nullptr);
+    std::vector<QZ64::SequenceEventKind> loops;
+    for (const QZ64::SequenceTrack& track : played->tracks) {
+        for (const QZ64::SequenceEvent& event : track.events) {
+            if (event.kind == QZ64::SequenceEventKind::LoopStart || event.kind == QZ64::SequenceEventKind::LoopEnd) {
+                loops.push_back(event.kind);
+            }
+        }
+    }
+    EXPECT_EQ(loops, (std::vector { QZ64::SequenceEventKind::LoopStart, QZ64::SequenceEventKind::LoopEnd }));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKnownRelease, ShippedConfigRuns, testing::ValuesIn(kReleases),
