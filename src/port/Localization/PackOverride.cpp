@@ -7,6 +7,7 @@
 
 #include "corran/resource/archive/Archive.h"
 #include "factories/qz64/AssetNames.h"
+#include "utils/HexFormat.h"
 
 #include <spdlog/spdlog.h>
 #include <zip.h>
@@ -22,19 +23,6 @@ constexpr const char* kIdPrefix = "ASSET_";
 constexpr size_t kIdPrefixLength = 6;
 // The release an older extractor's packs were right for.
 constexpr uint32_t kUs10RomCode = 0x0693BFA4;
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -163,13 +151,13 @@ bool ParseAssetIdString(const std::string& path, uint32_t& id) {
         at++;
     }
     if (end - at > 2 && path[at] == '0' && (path[at + 1] == 'x' || path[at + 1] == 'X') &&
-        HexDigit(path[at + 2]) >= 0) {
+        QZ64::HexDigitValue(path[at + 2]) >= 0) {
         at += 2;
     }
     uint64_t value = 0;
     const size_t first = at;
-    for (; at < end && HexDigit(path[at]) >= 0; at++) {
-        value = value * 16 + static_cast<uint64_t>(HexDigit(path[at]));
+    for (; at < end && QZ64::HexDigitValue(path[at]) >= 0; at++) {
+        value = value * 16 + static_cast<uint64_t>(QZ64::HexDigitValue(path[at]));
         if (value > UINT32_MAX) {
             return false;
         }

@@ -1,23 +1,12 @@
 #include "factories/qz64/AssetNames.h"
 
+#include "utils/HexFormat.h"
+
 #include <fmt/format.h>
 
 namespace QZ64::AssetNames {
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool HoldsFolder(std::string_view path, std::string_view folder) {
     for (size_t at = path.find(folder); at != std::string_view::npos; at = path.find(folder, at + 1)) {
@@ -48,11 +37,11 @@ std::optional<uint32_t> AssetIdOf(std::string_view name) {
     const size_t start = prefix + kIdPrefix.size();
     size_t end = start;
     uint32_t id = 0;
-    for (; end < name.size() && HexDigit(name[end]) >= 0; end++) {
+    for (; end < name.size() && HexDigitValue(name[end]) >= 0; end++) {
         if (end - start == 8) {
             return std::nullopt;
         }
-        id = id << 4 | static_cast<uint32_t>(HexDigit(name[end]));
+        id = id << 4 | static_cast<uint32_t>(HexDigitValue(name[end]));
     }
     if (end == start || (end < name.size() && name[end] != '_')) {
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "factories/qz64/GameNames.h"
 #include "factories/qz64/ModdingYaml.h"
 #include "utils/ExtractorLog.h"
+#include "utils/HexFormat.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -227,17 +228,11 @@ void ReadYamlHexBytes(const YAML::Node& node, const std::string& context, uint8_
         ThrowModdingError(context, "needs " + std::to_string(2 * count) + " hex digits");
     }
     const auto digit = [&](size_t at) {
-        const char c = text[at];
-        if (c >= '0' && c <= '9') {
-            return c - '0';
+        const int value = HexDigitValue(text[at]);
+        if (value < 0) {
+            ThrowModdingError(context, "character " + std::to_string(at + 1) + " isn't a hex digit");
         }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
-        }
-        ThrowModdingError(context, "character " + std::to_string(at + 1) + " isn't a hex digit");
+        return value;
     };
     for (size_t i = 0; i < count; i++) {
         out[i] = static_cast<uint8_t>(digit(2 * i) << 4 | digit(2 * i + 1));
