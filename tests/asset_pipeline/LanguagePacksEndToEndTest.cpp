@@ -6,6 +6,7 @@
 #include "port/Localization/LanguageList.h"
 #include "port/Resource/SpriteResource.h"
 #include "port/ResourceHelpers.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,16 @@ class LanguagePacksEndToEnd : public PipelineTest {
   protected:
     // Extracts the release's ROM with the given dialog texts: the base archive
     // "out/qz.v2k", or the release's language pack below "out/mods/~lang/".
-    void ExtractRelease(const Release& release, const std::vector<std::string>& texts, bool pack) {
+    // With modding, the run reads the modding files of "out/src/assets" too.
+    void ExtractRelease(const Release& release, const std::vector<std::string>& texts, bool pack,
+                        bool modding = false) {
         const Bytes image = MakePipelineRom(release, MakeSlotContents(texts), release.country == 'J');
         YAML::Node extra;
         if (pack) {
             extra["dialog_pack"] = true;
         }
         WriteShippedSources(release, image, extra);
-        Extract(image, QZ64::ExportType::Binary);
+        Extract(image, QZ64::ExportType::Binary, modding);
     }
 
     // The game's dialog holds the one-line block of text.
@@ -63,6 +66,25 @@ TEST_F(LanguagePacksEndToEnd, AnotherReleasesTextsReplaceTheBaseGamesWhileTheirL
     EXPECT_FALSE(ResourceHelpers_HasAssetOverride(kDialogId));
     EXPECT_TRUE(DialogSays("HELLO"));
     EXPECT_FALSE(log.Contains("is refused")) << log.Text();
+}
+
+TEST_F(LanguagePacksEndToEnd, ATextAddedAsAModdingFileTravelsWithItsPack) {
+    constexpr uint32_t kAddedId = 0x1A2B;
+    const std::string added = "lang/pal/dialog/ASSET_1A2B_EXTRA";
+    ExtractRelease(kUs10, { "HELLO" }, false);
+    qztest::WriteFile("out/src/assets/modding.yml", "assets: {assets/" + added + ": extra.yaml}\n");
+    qztest::WriteFile("out/src/assets/extra.yaml",
+                      added + ":\n  Bottom:\n    - [0x80, \"EXTRA\"]\n  Top:\n    - [0x4, \"\"]\n");
+    ExtractRelease(kPal, { "HELLO UK", "BONJOUR", "HALLO" }, true, true);
+    ASSERT_TRUE(Entries("out/mods/~lang/qzpal.v2k").contains("assets/" + added)) << log.Text();
+
+    Mount({ "out/qz.v2k", "out/mods/~lang/qzpal.v2k" });
+    Quorvane::RescanLanguages();
+    EXPECT_EQ(ResourceMgr_LoadByAssetId(kAddedId), nullptr) << "the base game has no such asset";
+    Quorvane::SetActiveLanguage("French");
+    EXPECT_EQ(ResourceHelpers_ResolveAssetPath(kAddedId), "assets/" + added);
+    EXPECT_TRUE(Holds(GameBytes(kAddedId), { 1, 0x80, 6, 'E', 'X', 'T', 'R', 'A', 0 }));
+    EXPECT_TRUE(DialogSays("BONJOUR")) << "the slots from the ROM come with it";
 }
 
 TEST_F(LanguagePacksEndToEnd, AJapanesePackBringsItsFontAndSwitchesToJapaneseText) {
