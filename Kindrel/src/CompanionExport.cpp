@@ -1,6 +1,7 @@
 #include "Companion.h"
 
 #include "archive/BinaryWrapper.h"
+#include "factories/ExportText.h"
 #include "utils/ExtractorLog.h"
 #include "utils/OutputFiles.h"
 
@@ -76,7 +77,7 @@ void Companion::ExportAsset(ParseResultData& result, BaseFactory& factory, BaseE
         case ExportType::Header:
         case ExportType::Code: {
             const ExportResult exported = exporter.Export(stream, *result.data, result.name, result.node, &result.name);
-            AddSourceEntry(result, factory, stream.str(), exported);
+            AddSourceEntry(result, factory, FlattenSymbolFolders(stream.str()), exported);
             break;
         }
     }

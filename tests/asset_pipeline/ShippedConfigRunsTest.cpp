@@ -72,7 +72,15 @@ TEST_P(ShippedConfigRuns, ModdingFilesReadBackGiveTheArchiveTheRomGives) {
 TEST_P(ShippedConfigRuns, ACodeRunWritesTheTableAndItsSlots) {
     Extract(image, QZ64::ExportType::Code);
     EXPECT_EQ(Errors(), "");
-    EXPECT_TRUE(std::filesystem::exists("out/src/assets")) << log.Text();
+    const std::filesystem::path code = "out/src/assets/assets";
+    EXPECT_NE(qztest::ReadFile(code / "assets.c").find("QZAssetTableEntry aQZAssetTable[] = {"), std::string::npos)
+        << log.Text();
+    // A slot's C name is its symbol with the folder joined by "_"; its archive path keeps the folder.
+    EXPECT_NE(qztest::ReadFile(code / "anim/ASSET_0_ANIM/ASSET_0_ANIM.c").find("AnimationFile anim_ASSET_0_ANIM_File"),
+              std::string::npos);
+    EXPECT_NE(qztest::ReadFile(code / "bin/ASSET_9_BIN/ASSET_9_BIN.c")
+                  .find("char bin_ASSET_9_BIN[] = \"__VRK__assets/bin/ASSET_9_BIN\";"),
+              std::string::npos);
 }
 
 // A music file named with "LP <tick>" loops from that tick when its MIDI marks no loop.
