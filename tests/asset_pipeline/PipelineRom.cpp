@@ -3,6 +3,7 @@
 #include "kindrel_music/SequenceFixtures.h"
 #include "kindrel_pictures/ConsoleSprite.h"
 #include "port/ResourceHelpers.h"
+#include "support/ConsoleAnim.h"
 #include "support/ConsoleModel.h"
 #include "support/Files.h"
 #include "support/SyntheticAssetTable.h"
@@ -29,24 +30,6 @@ Bytes Of(const qztest::ByteWriter& writer) {
 
 qztest::ByteWriter Be() {
     return qztest::ByteWriter(true);
-}
-
-// Two keyframed elements.
-Bytes Anim() {
-    return Of(Be().U16(1)
-                  .U16(30)
-                  .U16(2)
-                  .U16(0)
-                  .U16(0x0010)
-                  .U16(2)
-                  .U16(0x8001)
-                  .U16(64)
-                  .U16(0x001E)
-                  .U16(0xFF80)
-                  .U16(0x0027)
-                  .U16(1)
-                  .U16(0x4005)
-                  .U16(32));
 }
 
 // One CI4 frame of 8 x 2 pixels in one chunk: header, frame table, frame header,
@@ -168,7 +151,7 @@ std::string SlotPath(const char* folder, uint32_t id, const char* word) {
 SlotContents MakeSlotContents(const std::vector<std::string>& dialogTexts) {
     SlotContents contents;
     contents.dialogTexts = dialogTexts;
-    contents.anim = Anim();
+    contents.anim = qztest::ConsoleAnimBytes();
     contents.sprite = Sprite();
     contents.map = qztest::MakeSyntheticMap().Rom();
     contents.geoLayout = GeoLayout();
