@@ -84,7 +84,8 @@ TEST_F(KindsEndToEnd, AnExtractedRomhackOverlayRepointsEverySlotButNotItsParts) 
     qztest::WriteZip("hack.v2k", overlay);
     Manager()->GetArchiveManager()->AddArchive((mContext.Dir().Path() / "hack.v2k").string());
     ResourceHelpers_BuildOverlayRepoints();
-    for (const uint32_t id : std::vector<uint32_t> { kAnimId, kSpriteId, kMapId, kModelId, kDialogId, kDemoId, kMusicId, blobId }) {
+    for (const uint32_t id :
+         std::vector<uint32_t> { kAnimId, kSpriteId, kMapId, kModelId, kDialogId, kDemoId, kMusicId, blobId }) {
         std::string archive;
         std::string entry;
         ASSERT_TRUE(ResourceHelpers_GetOverlayRepoint(id, archive, entry)) << id;
@@ -125,8 +126,8 @@ TEST_F(KindsEndToEnd, SpritesReachTheGameAsItsSpriteRecord) {
         EXPECT_EQ(frame->width, 8);
         EXPECT_EQ(frame->height, 2);
         EXPECT_EQ(frame->chunkCount, 1);
-        const auto read = std::dynamic_pointer_cast<Factories::Sprite>(
-            Manager()->LoadResource(ResourceHelpers_ResolveAssetPath(id)));
+        const auto read =
+            std::dynamic_pointer_cast<Factories::Sprite>(Manager()->LoadResource(ResourceHelpers_ResolveAssetPath(id)));
         ASSERT_NE(read, nullptr);
         ASSERT_EQ(read->Frames.size(), 1u);
         ASSERT_EQ(read->Frames[0].chunks.size(), 1u);
@@ -162,10 +163,10 @@ TEST_F(KindsEndToEnd, AnimationsReachTheGameInItsPackedForm) {
     // bits 15 and 14 over the frame; the game as bone | transform << 12 and as frame << 2
     // over the flags. Little-endian words.
     const std::vector<uint16_t> words = {
-        1,     30, 2, 0,                 // frames 1 to 30, two elements
-        0x001, 2,                        // bone 1, transform 0, two keyframes
-        5,     64, 30 << 2, 0xFF80,      // frame 1 with the first flag; frame 30
-        0x7002, 1,                       // bone 2, transform 7, one keyframe
+        1,          30, 2,       0,      // frames 1 to 30, two elements
+        0x001,      2,                   // bone 1, transform 0, two keyframes
+        5,          64, 30 << 2, 0xFF80, // frame 1 with the first flag; frame 30
+        0x7002,     1,                   // bone 2, transform 7, one keyframe
         5 << 2 | 2, 32,                  // frame 5 with the second flag
     };
     Bytes expected;

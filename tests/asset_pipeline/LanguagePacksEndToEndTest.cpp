@@ -49,8 +49,7 @@ TEST_F(LanguagePacksEndToEnd, AnotherReleasesTextsReplaceTheBaseGamesWhileTheirL
 
     Mount({ "out/qz.v2k", "out/mods/~lang/qzpal.v2k" });
     Quorvane::RescanLanguages();
-    EXPECT_EQ(Language_GetNames(),
-              (std::vector<std::string> { "English (US)", "English (UK)", "French", "German" }));
+    EXPECT_EQ(Language_GetNames(), (std::vector<std::string> { "English (US)", "English (UK)", "French", "German" }));
     EXPECT_TRUE(DialogSays("HELLO"));
 
     Quorvane::SetActiveLanguage("French");
@@ -91,8 +90,7 @@ TEST_F(LanguagePacksEndToEnd, AJapanesePackBringsItsFontAndSwitchesToJapaneseTex
     ExtractRelease(kUs10, { "HELLO" }, false);
     ExtractRelease(kJapan, { "KONNICHIWA" }, true);
     const auto pack = Entries("out/mods/~lang/qzjp.v2k");
-    EXPECT_TRUE(pack.contains(std::string("assets/lang/jp/") +
-                              SlotPath("sprite", kJapaneseFontId, "SPRITE").substr(7)))
+    EXPECT_TRUE(pack.contains(std::string("assets/lang/jp/") + SlotPath("sprite", kJapaneseFontId, "SPRITE").substr(7)))
         << log.Text();
 
     Mount({ "out/qz.v2k", "out/mods/~lang/qzjp.v2k" });

@@ -131,7 +131,8 @@ Bytes Demo() {
 // One track: a note, the same again by a reference back over its five bytes, and the
 // end 96 ticks on.
 Bytes Music() {
-    return musictest::MakeSequence({ { 0, { 0x00, 0x90, 0x3C, 0x40, 0x30, 0xFE, 0x00, 0x05, 0x05, 0x60, 0xFF, 0x2F } } });
+    return musictest::MakeSequence(
+        { { 0, { 0x00, 0x90, 0x3C, 0x40, 0x30, 0xFE, 0x00, 0x05, 0x05, 0x60, 0xFF, 0x2F } } });
 }
 
 } // namespace
@@ -163,8 +164,7 @@ SlotContents MakeSlotContents(const std::vector<std::string>& dialogTexts) {
     return contents;
 }
 
-Bytes MakePipelineRom(const Release& release, const SlotContents& contents, bool fontAtJapaneseSlot,
-                      uint32_t* blobId) {
+Bytes MakePipelineRom(const Release& release, const SlotContents& contents, bool fontAtJapaneseSlot, uint32_t* blobId) {
     qztest::SyntheticRom::Options options;
     options.country = release.country;
     options.version = release.version;
@@ -174,14 +174,13 @@ Bytes MakePipelineRom(const Release& release, const SlotContents& contents, bool
     // the kinds a slot may hold.
     qztest::SyntheticAssetTable table;
     table.slots = {
-        { 3, contents.anim, false },   // run 0: animations
-        { 1, contents.sprite, false }, // run 1: sprites or models by their bytes
-        { 3, contents.map, true },     // run 2: maps
-        { 1, contents.model, true },   // run 3
-        { 3, contents.dialog, false }, // run 4: texts and demos by their bytes
-        { 3, contents.demo, false },
-        { 1, contents.model, false }, // run 5: models
-        { 3, contents.music, false }, // run 6: music
+        { 3, contents.anim, false },                                 // run 0: animations
+        { 1, contents.sprite, false },                               // run 1: sprites or models by their bytes
+        { 3, contents.map, true },                                   // run 2: maps
+        { 1, contents.model, true },                                 // run 3
+        { 3, contents.dialog, false },                               // run 4: texts and demos by their bytes
+        { 3, contents.demo, false },   { 1, contents.model, false }, // run 5: models
+        { 3, contents.music, false },                                // run 6: music
     };
     while (fontAtJapaneseSlot && table.slots.size() < kJapaneseFontId) {
         table.slots.push_back({ 4, {}, false });

@@ -32,9 +32,10 @@ class ShippedConfigRuns : public PipelineTest, public testing::WithParamInterfac
     void SetUp() override {
         PipelineTest::SetUp();
         const Release release = GetParam();
-        image = MakePipelineRom(release, MakeSlotContents(release.country == 'P'
-                                                             ? std::vector<std::string> { "HELLO", "SALUT", "HALLO" }
-                                                             : std::vector<std::string> { "HELLO" }),
+        image = MakePipelineRom(release,
+                                MakeSlotContents(release.country == 'P'
+                                                     ? std::vector<std::string> { "HELLO", "SALUT", "HALLO" }
+                                                     : std::vector<std::string> { "HELLO" }),
                                 false);
         WriteShippedSources(release, image);
     }

@@ -35,17 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
                     IdCase { "ASSET_ 12_X", std::nullopt }, IdCase { "assets/aQZAssetTable", std::nullopt },
                     IdCase { "", std::nullopt }));
 
-TEST(AssetNames, LanguageAndTextEntriesAreToldByTheirFolders) {
+TEST(AssetNames, LanguagePackEntriesAreToldByTheirFolder) {
     EXPECT_TRUE(names::IsLanguageEntry("assets/lang/pal/dialog/ASSET_4D2_DIALOG"));
     EXPECT_FALSE(names::IsLanguageEntry("lang/pal/dialog/ASSET_4D2_DIALOG"));
     EXPECT_FALSE(names::IsLanguageEntry("assets/dialog/ASSET_4D2_DIALOG"));
-    for (const char* text : { "assets/dialog/ASSET_1_DIALOG", "assets/lang/jp/quizq/ASSET_2_QUIZQ", "jelvyq/x" }) {
-        EXPECT_TRUE(names::IsTextEntry(text)) << text;
-    }
-    for (const char* other : { "assets/sprite/ASSET_1_SPRITE", "assets/mydialog/ASSET_1_X", "assets/dialog",
-                               "assets/dialogs/ASSET_1_X" }) {
-        EXPECT_FALSE(names::IsTextEntry(other)) << other;
-    }
 }
 
 } // namespace

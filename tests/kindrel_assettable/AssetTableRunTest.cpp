@@ -117,13 +117,20 @@ TEST_F(AssetTableRun, EverySlotLandsInTheArchiveAndTheManifestNamesIt) {
     RunWith(0);
     using Paths = std::vector<std::string>;
     const std::map<uint32_t, Paths> expected = {
-        { 0, Paths { "assets/model/ASSET_0_MODEL" } }, { 1, Paths { "assets/setup/ASSET_1_MAP" } },
-        { 2, Paths { "assets/plain_map" } }, { 3, Paths { "" } },
-        { 4, Paths { "assets/sprite/ASSET_4_SPRITE" } }, { 5, Paths { "assets/demo/ASSET_5_DEMO" } },
-        { 6, Paths { "assets/demo/ASSET_6_DEMO" } },  { 7, Paths { "assets/model/ASSET_7_MODEL" } },
-        { 8, Paths { "assets/music/ASSET_8_MIDI" } },  { 9, Paths { "assets/sprite/ASSET_9_SPRITE" } },
-        { 11, Paths { "assets/bin/ASSET_B_BIN" } }, { 13, Paths { "" } }, // the closing entry is empty too
-        { 100, Paths { "assets/setup/ASSET_1_MAP" } }, { 0x200, Paths { "assets/bin/ASSET_200_BIN" } },
+        { 0, Paths { "assets/model/ASSET_0_MODEL" } },
+        { 1, Paths { "assets/setup/ASSET_1_MAP" } },
+        { 2, Paths { "assets/plain_map" } },
+        { 3, Paths { "" } },
+        { 4, Paths { "assets/sprite/ASSET_4_SPRITE" } },
+        { 5, Paths { "assets/demo/ASSET_5_DEMO" } },
+        { 6, Paths { "assets/demo/ASSET_6_DEMO" } },
+        { 7, Paths { "assets/model/ASSET_7_MODEL" } },
+        { 8, Paths { "assets/music/ASSET_8_MIDI" } },
+        { 9, Paths { "assets/sprite/ASSET_9_SPRITE" } },
+        { 11, Paths { "assets/bin/ASSET_B_BIN" } },
+        { 13, Paths { "" } }, // the closing entry is empty too
+        { 100, Paths { "assets/setup/ASSET_1_MAP" } },
+        { 0x200, Paths { "assets/bin/ASSET_200_BIN" } },
     };
     EXPECT_EQ(ManifestPaths(), expected) << log.Text();
 

@@ -159,8 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "RomHash: character 3 isn't a hex digit" },
         ErrorCase { "aGameConfig:\n  RomHash: 0123-56789012345678901234567890123456789\n",
                     "RomHash: character 5 isn't a hex digit" },
-        ErrorCase { "aGameConfig:\n  CustomCode: {RamBase: 1, Kind: 1, Sha1: 012345678901234567890123456789012345678g}\n",
-                    "CustomCode Sha1: character 40 isn't a hex digit" },
+        ErrorCase {
+            "aGameConfig:\n  CustomCode: {RamBase: 1, Kind: 1, Sha1: 012345678901234567890123456789012345678g}\n",
+            "CustomCode Sha1: character 40 isn't a hex digit" },
         ErrorCase { "aGameConfig:\n  CustomCode: {RamBase: 1, Sha1: 00, Kind: 1}\n",
                     "CustomCode Sha1: needs 40 hex digits" },
         ErrorCase { "aGameConfig:\n  CustomCode: {Sha1: 0123456789012345678901234567890123456789, Kind: 1}\n",

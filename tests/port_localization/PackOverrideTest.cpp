@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using Quorvane::PackOverrideMode;
@@ -90,9 +92,9 @@ TEST_F(PackOverrideTest, AVersionOnePackIsAcceptedOnlyFromTheUs10Release) {
     WriteBase();
     const std::vector<std::string> packs = { "mods/~lang/big.v2k", "mods/~lang/little.v2k" };
     for (const uint8_t byteOrder : { 0, 1 }) {
-        WritePack(
-            packs[byteOrder], LangInfoBytes(1, { { 0, 0, "French" } }),
-            { { "version", VersionEntry(byteOrder, kUs10) }, { "assets/lang/us/dialog/ASSET_C20_TEXT", BlobEntry("texte") } });
+        WritePack(packs[byteOrder], LangInfoBytes(1, { { 0, 0, "French" } }),
+                  { { "version", VersionEntry(byteOrder, kUs10) },
+                    { "assets/lang/us/dialog/ASSET_C20_TEXT", BlobEntry("texte") } });
     }
     Mount({ "qz.v2k", packs[0], packs[1] });
     for (const std::string& pack : packs) {
@@ -101,8 +103,9 @@ TEST_F(PackOverrideTest, AVersionOnePackIsAcceptedOnlyFromTheUs10Release) {
 }
 
 TEST_F(PackOverrideTest, AVersionOnePalPackIsRefusedWithTheReExportMessage) {
-    WritePack(kPack, LangInfoBytes(1, { { 0, 0, "French" } }),
-              { { "version", VersionEntry(1, kPal) }, { "assets/lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") } });
+    WritePack(
+        kPack, LangInfoBytes(1, { { 0, 0, "French" } }),
+        { { "version", VersionEntry(1, kPal) }, { "assets/lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") } });
     WritePack("mods/~lang/none.v2k", LangInfoBytes(1, { { 0, 0, "French" } }));
     WritePack("mods/~lang/v2.v2k", LangInfoBytes(2, { { 0, 0, "French" } }), { { "version", VersionEntry(1, kPal) } });
     Mount({ kPack, "mods/~lang/none.v2k", "mods/~lang/v2.v2k" });
@@ -123,13 +126,13 @@ TEST_F(PackOverrideTest, AVersionOnePalPackIsRefusedWithTheReExportMessage) {
 TEST_F(PackOverrideTest, APackNamingAssetsOutsideItsLanguageFolderIsRefused) {
     const std::vector<std::string> outside = { "assets/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK",
                                                "lang/../assets/ASSET_6EB_X", "lang//ASSET_6EB_X",
-                                               "lang/pal\\..\\ASSET_6EB_X", "x/lang/ASSET_6EB_X",
-                                               "lang/pal/sprite/ASSET_6EB_X", "assets/lang/../sprite/ASSET_6EB_X" };
+                                               "lang/pal\\..\\ASSET_6EB_X", "x/lang/ASSET_6EB_X" };
     std::vector<std::string> packs;
     for (size_t i = 0; i < outside.size(); i++) {
         packs.push_back("mods/~lang/p" + std::to_string(i) + ".v2k");
-        WritePack(packs[i], LangInfoBytes(2, { { 0, 0, "French" } }),
-                  { { "assets/lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") }, { outside[i], BlobEntry("outside") } });
+        WritePack(
+            packs[i], LangInfoBytes(2, { { 0, 0, "French" } }),
+            { { "assets/lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") }, { outside[i], BlobEntry("outside") } });
     }
     Mount(packs);
     for (size_t i = 0; i < outside.size(); i++) {
@@ -139,6 +142,20 @@ TEST_F(PackOverrideTest, APackNamingAssetsOutsideItsLanguageFolderIsRefused) {
         EXPECT_TRUE(log.Has(err, "[Lang] 'French': pack entry '" + outside[i] +
                                      "' lies outside \"assets/lang/\"; the pack is refused."))
             << log.Text();
+    }
+}
+
+TEST_F(PackOverrideTest, APackEntryBelowLangButOutsideAssetsIsRefused) {
+    const std::map<std::string, std::string> packs = { { "mods/~lang/bare.v2k", "lang/pal/sprite/ASSET_6EB_X" },
+                                                       { "mods/~lang/dots.v2k", "assets/lang/../sprite/ASSET_6EB_X" } };
+    for (const auto& [pack, outside] : packs) {
+        WritePack(pack, LangInfoBytes(2, { { 0, 0, "French" } }),
+                  { { "assets/lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") }, { outside, BlobEntry("x") } });
+    }
+    Mount({ "mods/~lang/bare.v2k", "mods/~lang/dots.v2k" });
+    for (const auto& [pack, outside] : packs) {
+        EXPECT_TRUE(Build(PackOverrideMode::Base, false, pack).empty()) << outside;
+        EXPECT_TRUE(log.Contains("pack entry '" + outside + "' lies outside")) << log.Text();
     }
 }
 
@@ -153,13 +170,15 @@ TEST_F(PackOverrideTest, ARomhackPackIsComparedWithTheOverlayThatRepointsTheId) 
     Mount({ "qz.v2k", "hack.v2k", kPack });
     ResourceHelpers_BuildOverlayRepoints();
     EXPECT_TRUE(Build(PackOverrideMode::Romhack).empty()) << "the font equals the overlay's, the model the base game's";
-    EXPECT_EQ(Build(PackOverrideMode::Base), (LanguageOverrideTable { { 0x6EB, "assets/lang/hack/sprite/ASSET_6EB_FONT" } }))
+    EXPECT_EQ(Build(PackOverrideMode::Base),
+              (LanguageOverrideTable { { 0x6EB, "assets/lang/hack/sprite/ASSET_6EB_FONT" } }))
         << "in base mode the font is compared with the base game's";
 }
 
 TEST_F(PackOverrideTest, EntriesWithoutAnAssetIdAreNoOverrides) {
-    WritePack(kPack, LangInfoBytes(2, { { 0, 0, "French" } }),
-              { { "manifest.json", "{}" }, { "readme.txt", "hello" }, { "assets/lang/pal/dialog/ASSET_C20_TEXT", "t" } });
+    WritePack(
+        kPack, LangInfoBytes(2, { { 0, 0, "French" } }),
+        { { "manifest.json", "{}" }, { "readme.txt", "hello" }, { "assets/lang/pal/dialog/ASSET_C20_TEXT", "t" } });
     Mount({ kPack });
     EXPECT_EQ(Build(), (LanguageOverrideTable { { 0xC20, "assets/lang/pal/dialog/ASSET_C20_TEXT" } }));
 }

@@ -7,7 +7,6 @@
 
 #include "corran/resource/archive/Archive.h"
 #include "factories/qz64/AssetNames.h"
-#include "utils/HexFormat.h"
 
 #include <spdlog/spdlog.h>
 #include <zip.h>
@@ -19,10 +18,26 @@
 namespace {
 
 constexpr const char* kLangInfoEntry = "langinfo";
+constexpr std::string_view kLangFolder = QZ64::AssetNames::kLanguageEntryFolder;
 constexpr const char* kIdPrefix = "ASSET_";
 constexpr size_t kIdPrefixLength = 6;
 // The release an older extractor's packs were right for.
 constexpr uint32_t kUs10RomCode = 0x0693BFA4;
+// Text assets differ with the language even where their bytes agree.
+constexpr const char* kTextFolders[] = { "/dialog/", "/quizq/", "/jelvyq/" };
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -43,6 +58,15 @@ bool IsInsideLangFolder(const std::string& path) {
         start = slash + 1;
     }
     return true;
+}
+
+bool IsTextAsset(const std::string& path) {
+    for (const char* folder : kTextFolders) {
+        if (path.find(folder) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A version-1 pack is right only for the release the older extractor assumed.
@@ -107,8 +131,7 @@ class ZipHandles {
 // overlay that re-points the id (romhack mode), else in the base archive.
 bool MatchesReplaced(zip_t* pack, ZipHandles& archives, const std::string& basePath, Quorvane::PackOverrideMode mode,
                      uint32_t id, const std::string& path, const std::vector<std::string>& candidates) {
-    // Text assets differ with the language even where their bytes agree.
-    if (QZ64::AssetNames::IsTextEntry(path)) {
+    if (IsTextAsset(path)) {
         return false;
     }
     std::string otherArchive;
@@ -151,13 +174,13 @@ bool ParseAssetIdString(const std::string& path, uint32_t& id) {
         at++;
     }
     if (end - at > 2 && path[at] == '0' && (path[at + 1] == 'x' || path[at + 1] == 'X') &&
-        QZ64::HexDigitValue(path[at + 2]) >= 0) {
+        HexDigit(path[at + 2]) >= 0) {
         at += 2;
     }
     uint64_t value = 0;
     const size_t first = at;
-    for (; at < end && QZ64::HexDigitValue(path[at]) >= 0; at++) {
-        value = value * 16 + static_cast<uint64_t>(QZ64::HexDigitValue(path[at]));
+    for (; at < end && HexDigit(path[at]) >= 0; at++) {
+        value = value * 16 + static_cast<uint64_t>(HexDigit(path[at]));
         if (value > UINT32_MAX) {
             return false;
         }
@@ -215,7 +238,7 @@ bool BuildPackOverride(const std::shared_ptr<Corran::Archive>& pack, const std::
             }
             if (!IsInsideLangFolder(path)) {
                 SPDLOG_ERROR("[Lang] '{}': pack entry '{}' lies outside \"{}\"; the pack is refused.", languageName,
-                             path, QZ64::AssetNames::kLanguageEntryFolder);
+                             path, kLangFolder);
                 return false;
             }
             candidates[id].push_back(path);

@@ -6,21 +6,6 @@
 
 namespace QZ64::AssetNames {
 
-namespace {
-
-bool HoldsFolder(std::string_view path, std::string_view folder) {
-    for (size_t at = path.find(folder); at != std::string_view::npos; at = path.find(folder, at + 1)) {
-        const bool startsPart = at == 0 || path[at - 1] == '/';
-        const size_t end = at + folder.size();
-        if (startsPart && end < path.size() && path[end] == '/') {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 std::string SlotSymbol(std::string_view folder, std::string_view word, uint32_t id) {
     return fmt::format("{}/{}{:X}_{}", folder, kIdPrefix, id, word);
 }
@@ -51,11 +36,6 @@ std::optional<uint32_t> AssetIdOf(std::string_view name) {
 
 bool IsLanguageEntry(std::string_view path) {
     return path.starts_with(kLanguageEntryFolder);
-}
-
-bool IsTextEntry(std::string_view path) {
-    return HoldsFolder(path, kDialogFolder) || HoldsFolder(path, kQuizQuestionFolder) ||
-           HoldsFolder(path, kVillainQuestionFolder);
 }
 
 } // namespace QZ64::AssetNames

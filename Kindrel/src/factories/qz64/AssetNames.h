@@ -47,7 +47,5 @@ std::string LanguageSymbol(std::string_view region, std::string_view symbol);
 std::optional<uint32_t> AssetIdOf(std::string_view name);
 // Whether an archive path lies in a language pack's folder ("assets/lang/...").
 bool IsLanguageEntry(std::string_view path);
-// Whether the path holds a text (dialog, villain's question or quiz question) folder.
-bool IsTextEntry(std::string_view path);
 
 } // namespace QZ64::AssetNames

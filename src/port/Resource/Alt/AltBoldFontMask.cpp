@@ -39,8 +39,8 @@ std::string AltBoldFont_RegionPath(const std::string& path) {
     if (!path.starts_with(kAssetsDirectory)) {
         return "";
     }
-    return kAssetsDirectory +
-           QZ64::AssetNames::LanguageSymbol(BaseGameVersion_GetRegionName(), path.substr(std::strlen(kAssetsDirectory)));
+    return kAssetsDirectory + QZ64::AssetNames::LanguageSymbol(BaseGameVersion_GetRegionName(),
+                                                               path.substr(std::strlen(kAssetsDirectory)));
 }
 
 std::shared_ptr<Yarro::Texture> AltBoldFont_FindHdCandidate(const std::string& chunkPath,
