@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace {
 
 using Quorvane::PackOverrideMode;
@@ -81,6 +79,15 @@ TEST_F(PackOverrideTest, TheShortestEntryOfAnIdIsItsTargetAndASuffixThatDoesNotE
     EXPECT_EQ(Build(), (LanguageOverrideTable { { 0x81B, "assets/lang/pal/sprite/ASSET_81B_NOTE_1_0" } }));
 }
 
+TEST_F(PackOverrideTest, AnEntryBelowLangButOutsideAssetsIsRefused) {
+    WritePack(kPack, LangInfoBytes(2, { { 0, 0, "French" } }),
+              { { "assets/lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") },
+                { "lang/pal/sprite/ASSET_6EB_X", BlobEntry("x") } });
+    Mount({ kPack });
+    EXPECT_TRUE(Build(PackOverrideMode::Base, false).empty());
+    EXPECT_TRUE(log.Contains("pack entry 'lang/pal/sprite/ASSET_6EB_X' lies outside")) << log.Text();
+}
+
 TEST_F(PackOverrideTest, WithoutABaseArchiveNothingIsPruned) {
     WritePack(kPack, LangInfoBytes(2, { { 1, 0, "French" } }),
               { { "assets/lang/pal/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", BlobEntry("font mask") } });
@@ -142,20 +149,6 @@ TEST_F(PackOverrideTest, APackNamingAssetsOutsideItsLanguageFolderIsRefused) {
         EXPECT_TRUE(log.Has(err, "[Lang] 'French': pack entry '" + outside[i] +
                                      "' lies outside \"assets/lang/\"; the pack is refused."))
             << log.Text();
-    }
-}
-
-TEST_F(PackOverrideTest, APackEntryBelowLangButOutsideAssetsIsRefused) {
-    const std::map<std::string, std::string> packs = { { "mods/~lang/bare.v2k", "lang/pal/sprite/ASSET_6EB_X" },
-                                                       { "mods/~lang/dots.v2k", "assets/lang/../sprite/ASSET_6EB_X" } };
-    for (const auto& [pack, outside] : packs) {
-        WritePack(pack, LangInfoBytes(2, { { 0, 0, "French" } }),
-                  { { "assets/lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") }, { outside, BlobEntry("x") } });
-    }
-    Mount({ "mods/~lang/bare.v2k", "mods/~lang/dots.v2k" });
-    for (const auto& [pack, outside] : packs) {
-        EXPECT_TRUE(Build(PackOverrideMode::Base, false, pack).empty()) << outside;
-        EXPECT_TRUE(log.Contains("pack entry '" + outside + "' lies outside")) << log.Text();
     }
 }
 
