@@ -83,8 +83,24 @@ std::optional<std::pair<uint32_t, uint32_t>> Companion::GetSegmentOffset(uint8_t
     return found->second;
 }
 
+namespace {
+
+// Where the exporters on a worker of the parallel modding export queue their extra
+// files; null elsewhere.
+thread_local std::map<std::string, std::vector<char>>* tWorkerExtraFiles = nullptr;
+
+} // namespace
+
 void Companion::AddExtraFile(const std::string& name, std::vector<char> data) {
-    mExtraFiles[name] = std::move(data);
+    (tWorkerExtraFiles != nullptr ? *tWorkerExtraFiles : mExtraFiles)[name] = std::move(data);
+}
+
+Companion::WorkerExtraFiles::WorkerExtraFiles() {
+    tWorkerExtraFiles = &files;
+}
+
+Companion::WorkerExtraFiles::~WorkerExtraFiles() {
+    tWorkerExtraFiles = nullptr;
 }
 
 void Companion::AddOrderedExtraFile(const std::string& name, std::vector<char> data) {

@@ -343,6 +343,15 @@ class Companion {
     void ExportSubFiles(const std::filesystem::path& basePath);
     struct ParallelExportContext;
     void ParallelExportWorker(ParallelExportContext& context, size_t first, size_t last);
+    // While it lives, AddExtraFile on this thread queues into files: the workers of the
+    // parallel export write each asset's extra files beside it.
+    struct WorkerExtraFiles {
+        WorkerExtraFiles();
+        ~WorkerExtraFiles();
+        WorkerExtraFiles(const WorkerExtraFiles&) = delete;
+        WorkerExtraFiles& operator=(const WorkerExtraFiles&) = delete;
+        std::map<std::string, std::vector<char>> files;
+    };
     void ReleaseFileData(const std::string& file);
     void ExportAsset(ParseResultData& result, BaseFactory& factory, BaseExporter& exporter);
     void WriteArchiveEntry(const std::string& name, std::vector<char> data);

@@ -1,6 +1,7 @@
 #include "Companion.h"
 
 #include "archive/BinaryWrapper.h"
+#include "factories/ExportText.h"
 #include "utils/ExtractorLog.h"
 #include "utils/OutputFiles.h"
 
@@ -76,7 +77,7 @@ void Companion::ExportAsset(ParseResultData& result, BaseFactory& factory, BaseE
         case ExportType::Header:
         case ExportType::Code: {
             const ExportResult exported = exporter.Export(stream, *result.data, result.name, result.node, &result.name);
-            AddSourceEntry(result, factory, stream.str(), exported);
+            AddSourceEntry(result, factory, FlattenSymbolFolders(stream.str()), exported);
             break;
         }
     }
@@ -89,7 +90,10 @@ void Companion::WriteModdingConfig() {
     }
     YAML::Node config;
     config["assets"] = assets;
-    WriteOutputFile(std::filesystem::path(mOutputPath) / "modding.yml", YAML::Dump(config));
+    // A run that exported no file has not made the folder yet.
+    const std::filesystem::path file = std::filesystem::path(mOutputPath) / "modding.yml";
+    CreateParentDirectory(file);
+    WriteOutputFile(file, YAML::Dump(config));
 }
 
 void Companion::ExportSubFiles(const std::filesystem::path& basePath) {
@@ -156,6 +160,7 @@ void Companion::ParallelExportWorker(ParallelExportContext& context, size_t firs
                 }
                 const std::string before = result.name;
                 std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+                WorkerExtraFiles extras;
                 (*exporter)->Export(stream, *result.data, result.name, result.node, &result.name);
                 const std::string bytes = stream.str();
                 if (bytes.empty()) {
@@ -167,6 +172,13 @@ void Companion::ParallelExportWorker(ParallelExportContext& context, size_t firs
                     CreateParentDirectory(file);
                 }
                 WriteOutputFile(file, bytes);
+                // An exporter names its extra files by its symbol's folder: they stand
+                // beside the file it wrote.
+                for (const auto& [name, extra] : extras.files) {
+                    const std::filesystem::path target =
+                        file.parent_path() / std::filesystem::path(WithForwardSlashes(name)).filename();
+                    WriteOutputFile(target, std::string(extra.begin(), extra.end()));
+                }
                 std::lock_guard lock(context.moddingMapMutex);
                 mModdingMap[before] = result.name;
             }

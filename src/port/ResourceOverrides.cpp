@@ -11,6 +11,7 @@
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "factories/qz64/AssetNames.h"
 
 #include <spdlog/spdlog.h>
 
@@ -19,9 +20,9 @@
 namespace {
 
 constexpr const char* kOverlayMarker = "assets/aGameConfig";
-constexpr const char* kAssetFolder = "assets/";
-constexpr const char* kIdPrefix = "ASSET_";
-constexpr size_t kIdPrefixLength = 6;
+using QZ64::AssetNames::kAssetFolder;
+using QZ64::AssetNames::kIdPrefix;
+using QZ64::AssetNames::kLanguageFolder;
 
 template <typename Table> void EvictIds(AssetState& state, const Table& table) {
     for (const auto& entry : table) {
@@ -32,14 +33,14 @@ template <typename Table> void EvictIds(AssetState& state, const Table& table) {
 // The id an overlay entry stands for: the hexadecimal number after its last "ASSET_",
 // up to the next "_" or the end of the name. idEnd receives where that number's text ends.
 std::optional<uint32_t> AssetEntryId(const std::string& path, size_t& idEnd) {
-    if (path.size() <= 6 || path.rfind(kAssetFolder, 0) != 0 || path.find("lang/") != std::string::npos) {
+    if (path.size() <= 6 || !path.starts_with(kAssetFolder) || path.find(kLanguageFolder) != std::string::npos) {
         return std::nullopt;
     }
     const size_t prefix = path.rfind(kIdPrefix);
     if (prefix == std::string::npos) {
         return std::nullopt;
     }
-    const size_t start = prefix + kIdPrefixLength;
+    const size_t start = prefix + kIdPrefix.size();
     idEnd = path.find('_', start);
     if (idEnd == std::string::npos) {
         idEnd = path.size();

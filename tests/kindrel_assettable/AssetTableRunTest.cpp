@@ -117,18 +117,25 @@ TEST_F(AssetTableRun, EverySlotLandsInTheArchiveAndTheManifestNamesIt) {
     RunWith(0);
     using Paths = std::vector<std::string>;
     const std::map<uint32_t, Paths> expected = {
-        { 0, Paths { "assets/D_MODEL_0" } }, { 1, Paths { "assets/D_MAP_1" } },
-        { 2, Paths { "assets/plain_map" } }, { 3, Paths { "" } },
-        { 4, Paths { "assets/D_SPRITE_4" } }, { 5, Paths { "assets/D_DEMO_5" } },
-        { 6, Paths { "assets/D_DEMO_6" } },  { 7, Paths { "assets/D_MODEL_7" } },
-        { 8, Paths { "assets/D_MIDI_8" } },  { 9, Paths { "assets/D_SPRITE_9" } },
-        { 11, Paths { "assets/D_BIN_11" } }, { 13, Paths { "" } }, // the closing entry is empty too
-        { 100, Paths { "assets/D_MAP_1" } }, { 0x200, Paths { "assets/D_BIN_10" } },
+        { 0, Paths { "assets/model/ASSET_0_MODEL" } },
+        { 1, Paths { "assets/setup/ASSET_1_MAP" } },
+        { 2, Paths { "assets/plain_map" } },
+        { 3, Paths { "" } },
+        { 4, Paths { "assets/sprite/ASSET_4_SPRITE" } },
+        { 5, Paths { "assets/demo/ASSET_5_DEMO" } },
+        { 6, Paths { "assets/demo/ASSET_6_DEMO" } },
+        { 7, Paths { "assets/model/ASSET_7_MODEL" } },
+        { 8, Paths { "assets/music/ASSET_8_MIDI" } },
+        { 9, Paths { "assets/sprite/ASSET_9_SPRITE" } },
+        { 11, Paths { "assets/bin/ASSET_B_BIN" } },
+        { 13, Paths { "" } }, // the closing entry is empty too
+        { 100, Paths { "assets/setup/ASSET_1_MAP" } },
+        { 0x200, Paths { "assets/bin/ASSET_200_BIN" } },
     };
     EXPECT_EQ(ManifestPaths(), expected) << log.Text();
 
     // The maps load, the stored one as the compressed one.
-    const auto map = QZ64::ReadMapResource(FrameworkEntry("assets/D_MAP_1"));
+    const auto map = QZ64::ReadMapResource(FrameworkEntry("assets/setup/ASSET_1_MAP"));
     ASSERT_NE(map, nullptr) << log.Text();
     const auto plain = QZ64::ReadMapResource(ArchiveEntry("assets/plain_map"));
     ASSERT_NE(plain, nullptr);
@@ -136,7 +143,7 @@ TEST_F(AssetTableRun, EverySlotLandsInTheArchiveAndTheManifestNamesIt) {
     EXPECT_EQ(map->cubes.size(), QZ64::ReadMapRom(mapRom, "m")->cubes.size());
 
     // Demos: two records each, whatever the byte count said.
-    for (const char* demo : { "assets/D_DEMO_5", "assets/D_DEMO_6" }) {
+    for (const char* demo : { "assets/demo/ASSET_5_DEMO", "assets/demo/ASSET_6_DEMO" }) {
         const Bytes entry = ArchiveEntry(demo);
         ASSERT_EQ(entry.size(), 64u + 4 + 12) << demo;
         EXPECT_EQ(LittleU32(entry, 4), 0x515A4449u); // "QZDI"
@@ -144,23 +151,23 @@ TEST_F(AssetTableRun, EverySlotLandsInTheArchiveAndTheManifestNamesIt) {
         EXPECT_EQ(entry[68], 0xFF);
         EXPECT_EQ(entry[70] | entry[71] << 8, 0x1F);
     }
-    for (const char* model : { "assets/D_MODEL_0", "assets/D_MODEL_7" }) {
+    for (const char* model : { "assets/model/ASSET_0_MODEL", "assets/model/ASSET_7_MODEL" }) {
         const Bytes entry = ArchiveEntry(model);
         ASSERT_GE(entry.size(), 64u) << model;
         EXPECT_EQ(LittleU32(entry, 4), 0x515A4D4Fu); // "QZMO"
     }
-    const Bytes blob = ArchiveEntry("assets/D_BIN_11");
+    const Bytes blob = ArchiveEntry("assets/bin/ASSET_B_BIN");
     ASSERT_EQ(blob.size(), 64u + 4 + 300);
     EXPECT_EQ(blob[68], 0x5A);
-    EXPECT_EQ(ArchiveEntry("assets/D_BIN_10").size(), 64u + 4 + 4);
-    EXPECT_TRUE(ArchiveEntry("assets/D_BIN_12").empty());
+    EXPECT_EQ(ArchiveEntry("assets/bin/ASSET_200_BIN").size(), 64u + 4 + 4);
+    EXPECT_TRUE(ArchiveEntry("assets/bin/ASSET_C_BIN").empty());
     EXPECT_TRUE(ArchiveEntry("aGameConfig").empty()); // no romhack
 
     // Every kind of slot has its factory, none is skipped: the sprite slots, a few bytes
     // each, reach the sprite factory, which refuses them.
     EXPECT_FALSE(log.Contains("[QZAssetFactory] skipping slot")) << log.Text();
-    EXPECT_TRUE(log.Contains("Sprite D_SPRITE_4: 6 bytes are too few for a sprite header"));
-    EXPECT_TRUE(log.Contains("Sprite D_SPRITE_9: 4 bytes are too few for a sprite header"));
+    EXPECT_TRUE(log.Contains("Sprite sprite/ASSET_4_SPRITE: 6 bytes are too few for a sprite header"));
+    EXPECT_TRUE(log.Contains("Sprite sprite/ASSET_9_SPRITE: 4 bytes are too few for a sprite header"));
 }
 
 TEST_F(AssetTableRun, OneWorkerOrManyGiveTheSameArchive) {

@@ -16,6 +16,8 @@ TEST(ExtractionConfig, EveryKnownRomHasItsAssetTable) {
         const YAML::Node entry = config[sha1];
         ASSERT_TRUE(entry.IsMap()) << version;
         EXPECT_EQ(entry["config"]["output"]["binary"].as<std::string>(), "qz.v2k") << version;
+        // The port reads matrices as floats.
+        EXPECT_TRUE(entry["config"]["ygx_floats"].as<bool>()) << version;
         const auto assets = kConfigDirectory / entry["path"].as<std::string>() / "assets.yaml";
         ASSERT_TRUE(std::filesystem::exists(assets)) << version;
         const YAML::Node table = YAML::LoadFile(assets.string())["aQZAssetTable"];

@@ -91,9 +91,9 @@ TEST_F(LanguagePackRun, KeepsTheTextsUnderTheRegionAndDescribesTheLanguages) {
     Run(QZ64::ExportType::Binary, false);
     const auto pack = Pack();
     ASSERT_FALSE(pack.empty()) << log.Text();
-    EXPECT_TRUE(pack.contains("assets/lang/pal/D_DIALOG_3")) << log.Text();
-    EXPECT_FALSE(pack.contains("assets/D_MAP_1"));
-    EXPECT_FALSE(pack.contains("assets/lang/pal/D_MAP_1"));
+    EXPECT_TRUE(pack.contains("assets/lang/pal/dialog/ASSET_3_DIALOG")) << log.Text();
+    EXPECT_FALSE(pack.contains("assets/setup/ASSET_1_MAP"));
+    EXPECT_FALSE(pack.contains("assets/lang/pal/setup/ASSET_1_MAP"));
     EXPECT_FALSE(pack.contains("assets/aQZAssetTable"));
 
     std::string expected;

@@ -56,6 +56,26 @@ TEST_F(TextureModding, EveryFormatButOneBitMasksSurvivesExportAndImport) {
     EXPECT_EQ(log.CountContaining(spdlog::level::err, "PNG"), 0u) << log.Text();
 }
 
+TEST_F(TextureModding, AOneBitMaskKeepsOneBytePerPixelThroughExportAndImport) {
+    const auto entries =
+        RoundTrip("ia1: {type: TEXTURE, offset: 0x1000, format: IA1, width: 8, height: 16, symbol: ia1}\n");
+    ASSERT_TRUE(entries.contains("assets/ia1")) << log.Text();
+    const auto rom = ReadTextureEntry(rom_entries.at("assets/ia1"));
+    EXPECT_EQ(rom.bytes.size(), 128u);
+    EXPECT_EQ(ReadTextureEntry(entries.at("assets/ia1")), rom);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "IA1"), 0u) << log.Text();
+}
+
+TEST_F(TextureModding, APaletteNamedWithTheOffsetPlaceholderIsFoundUnderItsDeclaredName) {
+    const auto entries = RoundTrip("ci4: {type: TEXTURE, offset: 0x18400, format: CI4, width: 16, height: 16, "
+                                   "symbol: ci4, tlut: 0x18000, colors: 16, tlut_symbol: pal_OFFSET}\n");
+    EXPECT_TRUE(rom_entries.contains("assets/pal_18000")) << log.Text();
+    EXPECT_TRUE(std::filesystem::exists("out/modding/assets/ci4.ci4.png")) << log.Text();
+    ASSERT_TRUE(entries.contains("assets/ci4"));
+    EXPECT_EQ(entries.at("assets/ci4"), rom_entries.at("assets/ci4"));
+    EXPECT_FALSE(log.Contains("pal_OFFSET")) << log.Text();
+}
+
 TEST_F(TextureModding, EditedPictureTakesThePicturesSize) {
     const auto entries = RoundTrip(kEveryFormat, [] {
         // The 8 x 8 colour picture in place of the 16 x 16 grey one.

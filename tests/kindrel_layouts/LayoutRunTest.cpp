@@ -1,6 +1,7 @@
 #include "GeoLayoutFixtures.h"
 #include "factories/qz64/AnimFactory.h"
 #include "factories/qz64/GeoLayoutFactory.h"
+#include "support/ConsoleAnim.h"
 #include "support/ExtractorRun.h"
 #include "support/Files.h"
 
@@ -42,33 +43,13 @@ class LayoutRun : public qztest::ExtractorRunTest {
         return console.Bytes();
     }
 
-    static std::vector<uint8_t> AnimRom() {
-        const std::string bytes = qztest::ByteWriter(true)
-                                      .U16(1)
-                                      .U16(30)
-                                      .U16(2)
-                                      .U16(0)
-                                      .U16(0x0010)
-                                      .U16(2)
-                                      .U16(0x8001)
-                                      .U16(64)
-                                      .U16(0x001E)
-                                      .U16(0xFF80)
-                                      .U16(0x0027)
-                                      .U16(1)
-                                      .U16(0x4005)
-                                      .U16(32)
-                                      .Data();
-        return std::vector<uint8_t>(bytes.begin(), bytes.end());
-    }
-
     std::string EntryText(const std::string& name) {
         const auto bytes = ArchiveEntry(name);
         return std::string(bytes.begin(), bytes.end());
     }
 
     std::vector<uint8_t> geoRom = GeoRom();
-    std::vector<uint8_t> animRom = AnimRom();
+    std::vector<uint8_t> animRom = qztest::ConsoleAnimBytes();
 };
 
 TEST_F(LayoutRun, BinaryRunWritesTheLayoutBlobAndTheAnimationEntry) {

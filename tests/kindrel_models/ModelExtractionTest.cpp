@@ -2,8 +2,8 @@
 // in their order with the segments mapped for them, the recovery of short vertex
 // counts and misplaced collision blocks, and models that do not add up.
 #include "Companion.h"
-#include "ConsoleModel.h"
 #include "factories/qz64/ModelFactory.h"
+#include "support/ConsoleModel.h"
 #include "support/GraphicsRom.h"
 #include "support/LogCapture.h"
 #include "support/SyntheticRom.h"

@@ -27,7 +27,7 @@ TEST_F(RomhackConfig, AToolBuildGetsAnEntryOfItsOwn) {
     const YAML::Node entry = root[kSha1];
     EXPECT_EQ(entry["name"].as<std::string>(), "QB Romhack (auto-detected: My Hack (Ver 2.1))");
     EXPECT_EQ(entry["path"].as<std::string>(), "assets/yaml/us/rev0");
-    EXPECT_EQ(YAML::Dump(entry["config"]), "ygx: Y3DEX_QZ64\nsort: OFFSET\nlogging: WARN\ntextures: "
+    EXPECT_EQ(YAML::Dump(entry["config"]), "ygx: Y3DEX_QZ64\nygx_floats: true\nsort: OFFSET\nlogging: WARN\ntextures: "
                                            "ADDITIONAL_DEFINES\ninclude_autogen: true\noutput:\n  binary: "
                                            "mods/~romhacks/my-hack-ver-2-1.v2k\n  code: src/assets\n  headers: "
                                            "include/assets\n  modding: src/assets");

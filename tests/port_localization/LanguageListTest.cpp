@@ -95,9 +95,9 @@ TEST_F(LanguageListTest, WithARomhackActiveBasePackOnlyLanguagesLeave) {
 
 TEST_F(LanguageListTest, AJapanesePackWithoutItsFontIsLeftOutWithAnError) {
     WritePack("mods/~lang/jp.v2k", LangInfoBytes(2, { { 0, 1, "Japanese" }, { 1, 0, "Romaji" } }, { { "K", "V" } }),
-              { { "lang/jp/dialog/ASSET_C20_TEXT", BlobEntry("text") } });
+              { { "assets/lang/jp/dialog/ASSET_C20_TEXT", BlobEntry("text") } });
     WritePack("mods/~lang/jp2.v2k", LangInfoBytes(2, { { 0, 1, "Nihongo" } }),
-              { { "lang/jp/sprite/ASSET_6EA_JP_FONT", BlobEntry("font") } });
+              { { "assets/lang/jp/sprite/ASSET_6EA_JP_FONT", BlobEntry("font") } });
     Mount({ "mods/~lang/jp.v2k", "mods/~lang/jp2.v2k" });
     const LanguageList list = Language_BuildList(kUs, AllLoaded(), false);
     EXPECT_EQ(Names(list), (std::vector<std::string> { "English (US)", "Romaji", "Nihongo" }));
@@ -122,7 +122,7 @@ class ActiveLanguageTest : public qztest::LanguagePackTest {
   protected:
     void MountSpanish(const std::vector<std::pair<std::string, std::string>>& strings) {
         WritePack("mods/~lang/es.v2k", LangInfoBytes(2, { { 0, 0, "Spanish" } }, strings),
-                  { { "lang/us/dialog/ASSET_C20_TEXT", BlobEntry("texto") } });
+                  { { "assets/lang/us/dialog/ASSET_C20_TEXT", BlobEntry("texto") } });
         Mount({ "mods/~lang/es.v2k" });
     }
 };

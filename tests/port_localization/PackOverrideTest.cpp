@@ -47,14 +47,14 @@ class PackOverrideTest : public qztest::LanguagePackTest {
 TEST_F(PackOverrideTest, IdenticalAssetsArePrunedWhileTextsStay) {
     WriteBase();
     WritePack(kPack, LangInfoBytes(2, { { 1, 0, "French" } }),
-              { { "lang/pal/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", BlobEntry("font mask") },
-                { "lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("same text") },
-                { "lang/pal/model/ASSET_3B1_UNNAMED", BlobEntry("model") },
-                { "lang/pal/model/ASSET_3B1_UNNAMED_tex_6", BlobEntry("TEXTURE") } });
+              { { "assets/lang/pal/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", BlobEntry("font mask") },
+                { "assets/lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("same text") },
+                { "assets/lang/pal/model/ASSET_3B1_UNNAMED", BlobEntry("model") },
+                { "assets/lang/pal/model/ASSET_3B1_UNNAMED_tex_6", BlobEntry("TEXTURE") } });
     Mount({ "qz.v2k", kPack });
     const LanguageOverrideTable table = Build();
-    EXPECT_EQ(table, (LanguageOverrideTable { { 0xC20, "lang/pal/dialog/ASSET_C20_TEXT" },
-                                              { 0x3B1, "lang/pal/model/ASSET_3B1_UNNAMED" } }))
+    EXPECT_EQ(table, (LanguageOverrideTable { { 0xC20, "assets/lang/pal/dialog/ASSET_C20_TEXT" },
+                                              { 0x3B1, "assets/lang/pal/model/ASSET_3B1_UNNAMED" } }))
         << "the model stays: one of its textures differs";
     EXPECT_TRUE(log.Has(info, "[Lang] 'French': 1 pack asset(s) are identical to the base game and were left "
                               "un-repointed"))
@@ -64,7 +64,7 @@ TEST_F(PackOverrideTest, IdenticalAssetsArePrunedWhileTextsStay) {
 TEST_F(PackOverrideTest, SameSizeButAnotherCrcStays) {
     WriteBase();
     WritePack(kPack, LangInfoBytes(2, { { 1, 0, "French" } }),
-              { { "lang/pal/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", BlobEntry("font MASK") } });
+              { { "assets/lang/pal/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", BlobEntry("font MASK") } });
     Mount({ "qz.v2k", kPack });
     EXPECT_EQ(Build().count(0x6EB), 1u);
     EXPECT_FALSE(log.Contains("left un-repointed"));
@@ -73,15 +73,24 @@ TEST_F(PackOverrideTest, SameSizeButAnotherCrcStays) {
 TEST_F(PackOverrideTest, TheShortestEntryOfAnIdIsItsTargetAndASuffixThatDoesNotExtendItIsNeverPruned) {
     WriteBase();
     WritePack(kPack, LangInfoBytes(2, { { 1, 0, "French" } }),
-              { { "lang/pal/sprite/ASSET_81B_NOTE_1_0", BlobEntry("frame") },
-                { "lang/pal/sprite/ASSET_81B_NOTE_1_TLUT", BlobEntry("palette") } });
+              { { "assets/lang/pal/sprite/ASSET_81B_NOTE_1_0", BlobEntry("frame") },
+                { "assets/lang/pal/sprite/ASSET_81B_NOTE_1_TLUT", BlobEntry("palette") } });
     Mount({ "qz.v2k", kPack });
-    EXPECT_EQ(Build(), (LanguageOverrideTable { { 0x81B, "lang/pal/sprite/ASSET_81B_NOTE_1_0" } }));
+    EXPECT_EQ(Build(), (LanguageOverrideTable { { 0x81B, "assets/lang/pal/sprite/ASSET_81B_NOTE_1_0" } }));
+}
+
+TEST_F(PackOverrideTest, AnEntryBelowLangButOutsideAssetsIsRefused) {
+    WritePack(kPack, LangInfoBytes(2, { { 0, 0, "French" } }),
+              { { "assets/lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") },
+                { "lang/pal/sprite/ASSET_6EB_X", BlobEntry("x") } });
+    Mount({ kPack });
+    EXPECT_TRUE(Build(PackOverrideMode::Base, false).empty());
+    EXPECT_TRUE(log.Contains("pack entry 'lang/pal/sprite/ASSET_6EB_X' lies outside")) << log.Text();
 }
 
 TEST_F(PackOverrideTest, WithoutABaseArchiveNothingIsPruned) {
     WritePack(kPack, LangInfoBytes(2, { { 1, 0, "French" } }),
-              { { "lang/pal/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", BlobEntry("font mask") } });
+              { { "assets/lang/pal/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", BlobEntry("font mask") } });
     Mount({ kPack });
     EXPECT_EQ(Build().count(0x6EB), 1u);
 }
@@ -90,9 +99,9 @@ TEST_F(PackOverrideTest, AVersionOnePackIsAcceptedOnlyFromTheUs10Release) {
     WriteBase();
     const std::vector<std::string> packs = { "mods/~lang/big.v2k", "mods/~lang/little.v2k" };
     for (const uint8_t byteOrder : { 0, 1 }) {
-        WritePack(
-            packs[byteOrder], LangInfoBytes(1, { { 0, 0, "French" } }),
-            { { "version", VersionEntry(byteOrder, kUs10) }, { "lang/us/dialog/ASSET_C20_TEXT", BlobEntry("texte") } });
+        WritePack(packs[byteOrder], LangInfoBytes(1, { { 0, 0, "French" } }),
+                  { { "version", VersionEntry(byteOrder, kUs10) },
+                    { "assets/lang/us/dialog/ASSET_C20_TEXT", BlobEntry("texte") } });
     }
     Mount({ "qz.v2k", packs[0], packs[1] });
     for (const std::string& pack : packs) {
@@ -101,8 +110,9 @@ TEST_F(PackOverrideTest, AVersionOnePackIsAcceptedOnlyFromTheUs10Release) {
 }
 
 TEST_F(PackOverrideTest, AVersionOnePalPackIsRefusedWithTheReExportMessage) {
-    WritePack(kPack, LangInfoBytes(1, { { 0, 0, "French" } }),
-              { { "version", VersionEntry(1, kPal) }, { "lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") } });
+    WritePack(
+        kPack, LangInfoBytes(1, { { 0, 0, "French" } }),
+        { { "version", VersionEntry(1, kPal) }, { "assets/lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") } });
     WritePack("mods/~lang/none.v2k", LangInfoBytes(1, { { 0, 0, "French" } }));
     WritePack("mods/~lang/v2.v2k", LangInfoBytes(2, { { 0, 0, "French" } }), { { "version", VersionEntry(1, kPal) } });
     Mount({ kPack, "mods/~lang/none.v2k", "mods/~lang/v2.v2k" });
@@ -126,8 +136,9 @@ TEST_F(PackOverrideTest, APackNamingAssetsOutsideItsLanguageFolderIsRefused) {
     std::vector<std::string> packs;
     for (size_t i = 0; i < outside.size(); i++) {
         packs.push_back("mods/~lang/p" + std::to_string(i) + ".v2k");
-        WritePack(packs[i], LangInfoBytes(2, { { 0, 0, "French" } }),
-                  { { "lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") }, { outside[i], BlobEntry("outside") } });
+        WritePack(
+            packs[i], LangInfoBytes(2, { { 0, 0, "French" } }),
+            { { "assets/lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") }, { outside[i], BlobEntry("outside") } });
     }
     Mount(packs);
     for (size_t i = 0; i < outside.size(); i++) {
@@ -135,7 +146,7 @@ TEST_F(PackOverrideTest, APackNamingAssetsOutsideItsLanguageFolderIsRefused) {
             EXPECT_TRUE(Build(mode, false, packs[i]).empty()) << outside[i];
         }
         EXPECT_TRUE(log.Has(err, "[Lang] 'French': pack entry '" + outside[i] +
-                                     "' lies outside \"lang/\"; the pack is refused."))
+                                     "' lies outside \"assets/lang/\"; the pack is refused."))
             << log.Text();
     }
 }
@@ -164,21 +175,23 @@ TEST_F(PackOverrideTest, ARomhackPackIsComparedWithTheOverlayThatRepointsTheId) 
     qztest::WriteZip("hack.v2k", { { "assets/aGameConfig", "config" },
                                    { "assets/sprite/ASSET_6EB_HACK_FONT", BlobEntry("hack font") } });
     WritePack(kPack, LangInfoBytes(2, { { 1, 0, "French" } }),
-              { { "lang/hack/sprite/ASSET_6EB_FONT", BlobEntry("hack font") },
-                { "lang/hack/model/ASSET_3B1_UNNAMED", BlobEntry("model") },
-                { "lang/hack/model/ASSET_3B1_UNNAMED_tex_6", BlobEntry("texture") } });
+              { { "assets/lang/hack/sprite/ASSET_6EB_FONT", BlobEntry("hack font") },
+                { "assets/lang/hack/model/ASSET_3B1_UNNAMED", BlobEntry("model") },
+                { "assets/lang/hack/model/ASSET_3B1_UNNAMED_tex_6", BlobEntry("texture") } });
     Mount({ "qz.v2k", "hack.v2k", kPack });
     ResourceHelpers_BuildOverlayRepoints();
     EXPECT_TRUE(Build(PackOverrideMode::Romhack).empty()) << "the font equals the overlay's, the model the base game's";
-    EXPECT_EQ(Build(PackOverrideMode::Base), (LanguageOverrideTable { { 0x6EB, "lang/hack/sprite/ASSET_6EB_FONT" } }))
+    EXPECT_EQ(Build(PackOverrideMode::Base),
+              (LanguageOverrideTable { { 0x6EB, "assets/lang/hack/sprite/ASSET_6EB_FONT" } }))
         << "in base mode the font is compared with the base game's";
 }
 
 TEST_F(PackOverrideTest, EntriesWithoutAnAssetIdAreNoOverrides) {
-    WritePack(kPack, LangInfoBytes(2, { { 0, 0, "French" } }),
-              { { "manifest.json", "{}" }, { "readme.txt", "hello" }, { "lang/pal/dialog/ASSET_C20_TEXT", "t" } });
+    WritePack(
+        kPack, LangInfoBytes(2, { { 0, 0, "French" } }),
+        { { "manifest.json", "{}" }, { "readme.txt", "hello" }, { "assets/lang/pal/dialog/ASSET_C20_TEXT", "t" } });
     Mount({ kPack });
-    EXPECT_EQ(Build(), (LanguageOverrideTable { { 0xC20, "lang/pal/dialog/ASSET_C20_TEXT" } }));
+    EXPECT_EQ(Build(), (LanguageOverrideTable { { 0xC20, "assets/lang/pal/dialog/ASSET_C20_TEXT" } }));
 }
 
 } // namespace

@@ -40,4 +40,56 @@ void WriteArrayDeclaration(std::ostream& out, const std::string& cType, const st
     }
 }
 
+namespace {
+
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+} // namespace
+
+std::string FlattenSymbolFolders(const std::string& code) {
+    std::string out = code;
+    enum class State { Code, String, Character, LineComment, BlockComment } state = State::Code;
+    for (size_t i = 0; i < out.size(); i++) {
+        const char c = out[i];
+        const char next = i + 1 < out.size() ? out[i + 1] : '\0';
+        switch (state) {
+            case State::Code:
+                if (c == '"') {
+                    state = State::String;
+                } else if (c == '\'') {
+                    state = State::Character;
+                } else if (c == '/' && next == '/') {
+                    state = State::LineComment;
+                } else if (c == '/' && next == '*') {
+                    state = State::BlockComment;
+                } else if (c == '/' && i > 0 && IsNameCharacter(out[i - 1]) && IsNameCharacter(next)) {
+                    out[i] = '_';
+                }
+                break;
+            case State::String:
+            case State::Character:
+                if (c == '\\') {
+                    i++;
+                } else if (c == (state == State::String ? '"' : '\'')) {
+                    state = State::Code;
+                }
+                break;
+            case State::LineComment:
+                if (c == '\n') {
+                    state = State::Code;
+                }
+                break;
+            case State::BlockComment:
+                if (c == '*' && next == '/') {
+                    state = State::Code;
+                    i++;
+                }
+                break;
+        }
+    }
+    return out;
+}
+
 } // namespace QZ64

@@ -34,6 +34,10 @@ bool DeclareArchiveEntry(std::ostream& out, const std::string& symbol, const std
 void WriteArrayDeclaration(std::ostream& out, const std::string& cType, const std::string& entryName, YAML::Node& node,
                            const std::string* replacement);
 
+// C text whose names may carry a symbol's folder ("model/ASSET_3_MODEL"): each "/"
+// between two name characters, outside string literals and comments, becomes "_".
+std::string FlattenSymbolFolders(const std::string& code);
+
 // Restores the stream's flags, fill, precision and width when it goes.
 class StreamFormatScope {
   public:

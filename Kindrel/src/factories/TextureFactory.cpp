@@ -27,7 +27,7 @@ bool Has(const YAML::Node& node, const char* key) {
 
 void DeclarePalette(YAML::Node& node, const std::string& symbol) {
     const uint32_t tlut = GetRequiredYamlValue<uint32_t>(node, "tlut");
-    std::string name = GetYamlValueOr(node, "tlut_symbol", symbol + "_tlut");
+    std::string name = node["tlut_symbol"].IsDefined() ? PaletteSymbol(node) : symbol + "_tlut";
     ReplaceAll(name, "OFFSET", fmt::format("{:X}", tlut));
     YAML::Node palette;
     palette["symbol"] = name;
@@ -44,6 +44,14 @@ void DeclarePalette(YAML::Node& node, const std::string& symbol) {
 }
 
 } // namespace
+
+std::string PaletteSymbol(YAML::Node& node) {
+    std::string name = GetRequiredYamlValue<std::string>(node, "tlut_symbol");
+    if (node["tlut"].IsDefined()) {
+        ReplaceAll(name, "OFFSET", fmt::format("{:X}", GetRequiredYamlValue<uint32_t>(node, "tlut")));
+    }
+    return name;
+}
 
 std::optional<TextureFormatInfo> FindTextureFormat(const std::string& name, uint32_t offset) {
     if (name.empty()) {

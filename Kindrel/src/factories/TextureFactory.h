@@ -45,6 +45,10 @@ std::optional<TextureNode> ReadTextureNode(YAML::Node& node);
 void LogTexture(const std::string& formatName, bool isPalette, uint32_t width, uint32_t height, uint32_t byteSize,
                 uint32_t offset);
 
+// The palette a CI texture node names by "tlut_symbol", with "OFFSET" in it standing for
+// the node's "tlut" in upper-case hexadecimal: the name the palette is declared under.
+std::string PaletteSymbol(YAML::Node& node);
+
 // The ROM buffer of a texture: IA1 expanded from its 1-bit mask to one byte for each of
 // 8 x 16 pixels, every other format as fetched.
 std::vector<uint8_t> TextureBufferFromRom(const TextureFormatInfo& format, const uint8_t* data, size_t size);

@@ -85,11 +85,30 @@ std::vector<uint8_t> PalettePicture(const TextureData& texture, const TextureDat
     return std::vector<uint8_t>(png, png + size);
 }
 
+// An IA1 texture keeps one byte per pixel (0 or not): the picture's grey and alpha
+// follow it. Null when the buffer is short of the picture.
+uint8_t* OneBytePixelsToIa(const TextureData& texture) {
+    const size_t pixels = static_cast<size_t>(texture.width) * texture.height;
+    if (pixels == 0 || texture.buffer.size() < pixels) {
+        KINDREL_LOG_ERROR("IA1 texture of {} x {} pixels holds {} bytes", texture.width, texture.height,
+                          texture.buffer.size());
+        return nullptr;
+    }
+    auto* ia = static_cast<uint8_t*>(std::malloc(pixels * 2));
+    for (size_t i = 0; ia != nullptr && i < pixels; i++) {
+        ia[i * 2] = ia[i * 2 + 1] = texture.buffer[i] != 0 ? 0xFF : 0x00;
+    }
+    return ia;
+}
+
 std::vector<uint8_t> ConvertPicture(const TextureData& texture) {
     const int depth = static_cast<int>(texture.format.bitsPerPixel);
     const uint8_t* raw = texture.buffer.data();
     const size_t size = texture.buffer.size();
     const uint32_t id = texture.format.format;
+    if (id == IA1) {
+        return PictureToPng(OneBytePixelsToIa(texture), texture, false);
+    }
     if (IsRgbaId(id)) {
         return PictureToPng(raw_rgba_to_rgba_image(raw, size, texture.width, texture.height, depth), texture, true);
     }
@@ -126,7 +145,7 @@ std::vector<uint8_t> PackPicture(uint32_t id, const Picture& picture, int depth,
 // Re-indexes the picture against the palette the node's "tlut_symbol" names.
 std::optional<std::vector<uint8_t>> IndexPicture(const Picture& picture, YAML::Node& node, int depth,
                                                  uint32_t byteSize) {
-    const std::string tlutSymbol = GetYamlValueOr(node, "tlut_symbol", "");
+    const std::string tlutSymbol = node["tlut_symbol"].IsDefined() ? PaletteSymbol(node) : "";
     const auto palette = tlutSymbol.empty() ? nullptr : PaletteData(Companion::Instance->GetNodeBySymbol(tlutSymbol));
     if (palette == nullptr) {
         KINDREL_LOG_ERROR("CI texture '{}': could not resolve palette '{}' for re-encode",
@@ -153,7 +172,7 @@ void WriteTexturePicture(std::ostream& write, const TextureData& texture, YAML::
     std::vector<uint8_t> png;
     const bool byName = node["tlut_symbol"].IsDefined();
     if (IsCiId(texture.format.format) && (byName || node["tlut"].IsDefined())) {
-        const std::string tlutSymbol = byName ? GetRequiredYamlValue<std::string>(node, "tlut_symbol") : "";
+        const std::string tlutSymbol = byName ? PaletteSymbol(node) : "";
         const auto palette =
             PaletteData(byName ? Companion::Instance->GetNodeBySymbol(tlutSymbol)
                                : Companion::Instance->GetParseDataByAddr(GetRequiredYamlValue<uint32_t>(node, "tlut")));
@@ -209,6 +228,12 @@ std::optional<TextureData> ImportTexturePicture(const std::vector<uint8_t>& file
             return std::nullopt;
         }
         texels = std::move(*indices);
+    } else if (id == IA1) {
+        // As the ROM's mask is read: one byte for each pixel, set where the grey is.
+        texels.resize(static_cast<size_t>(picture.width) * picture.height);
+        for (size_t i = 0; i < texels.size(); i++) {
+            texels[i] = picture.pixels.get()[i * 2] != 0 ? 0xFF : 0x00;
+        }
     } else {
         texels = PackPicture(id, picture, depth, byteSize);
     }

@@ -7,6 +7,7 @@
 #include "port/ResourceHelpers.h"
 
 #include "corran/resource/archive/Archive.h"
+#include "factories/qz64/AssetNames.h"
 
 #include <spdlog/spdlog.h>
 #include <zip.h>
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr const char* kLangInfoEntry = "langinfo";
-constexpr const char* kLangFolder = "lang/";
+constexpr std::string_view kLangFolder = QZ64::AssetNames::kLanguageEntryFolder;
 constexpr const char* kIdPrefix = "ASSET_";
 constexpr size_t kIdPrefixLength = 6;
 // The release an older extractor's packs were right for.
@@ -30,9 +31,9 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// A pack's asset entries live below "lang/", as plain relative paths.
+// A pack's asset entries live below "assets/lang/", as plain relative paths.
 bool IsInsideLangFolder(const std::string& path) {
-    if (path.rfind(kLangFolder, 0) != 0 || path.find('\\') != std::string::npos) {
+    if (!QZ64::AssetNames::IsLanguageEntry(path) || path.find('\\') != std::string::npos) {
         return false;
     }
     size_t start = 0;

@@ -24,7 +24,8 @@ using PackCandidates = std::unordered_map<uint32_t, std::vector<std::string>>;
 
 // Fills out with the pack's id-to-entry table (each id's shortest entry). False, with
 // out untouched and the reason logged, when the pack is refused: a version-1 pack
-// made for another release than US 1.0 (base mode), or an asset entry outside "lang/".
+// made for another release than US 1.0 (base mode), or an asset entry outside
+// "assets/lang/".
 bool BuildPackOverride(const std::shared_ptr<Corran::Archive>& pack, const std::string& languageName,
                        PackOverrideMode mode, LanguageOverrideTable& out);
 

@@ -4,6 +4,7 @@
 #include "factories/qz64/GameNames.h"
 #include "factories/qz64/ModdingYaml.h"
 #include "utils/ExtractorLog.h"
+#include "utils/HexFormat.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -226,12 +227,15 @@ void ReadYamlHexBytes(const YAML::Node& node, const std::string& context, uint8_
     if (text.size() != 2 * count) {
         ThrowModdingError(context, "needs " + std::to_string(2 * count) + " hex digits");
     }
-    for (size_t i = 0; i < count; i++) {
-        try {
-            out[i] = static_cast<uint8_t>(std::stoul(text.substr(2 * i, 2), nullptr, 16));
-        } catch (const std::invalid_argument&) {
-            throw std::invalid_argument("invalid stoul argument");
+    const auto digit = [&](size_t at) {
+        const int value = HexDigitValue(text[at]);
+        if (value < 0) {
+            ThrowModdingError(context, "character " + std::to_string(at + 1) + " isn't a hex digit");
         }
+        return value;
+    };
+    for (size_t i = 0; i < count; i++) {
+        out[i] = static_cast<uint8_t>(digit(2 * i) << 4 | digit(2 * i + 1));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Cartridge.h"
 #include "Companion.h"
+#include "factories/qz64/AssetNames.h"
 #include "streams/BinaryWriter.h"
 #include "utils/ExtractorLog.h"
 #include "utils/YamlValues.h"
@@ -64,16 +65,16 @@ void CheckRegionWord(const std::string& region) {
 }
 
 const char* LanguageAssetType(const std::string& word) {
-    if (word == "dialog") {
+    if (word == AssetNames::kDialogFolder) {
         return "QZ64:DIALOG";
     }
-    if (word == "quizq") {
+    if (word == AssetNames::kQuizQuestionFolder) {
         return "QZ64:QUIZQ";
     }
-    if (word == "jelvyq") {
+    if (word == AssetNames::kVillainQuestionFolder) {
         return "QZ64:JELVYQ";
     }
-    if (word == "sprite") {
+    if (word == AssetNames::kSpriteFolder) {
         return "QZ64:SPRITE";
     }
     return nullptr;
@@ -218,7 +219,7 @@ void AddLanguageAssets(std::unordered_map<uint32_t, std::string>& assetPaths) {
     const auto moddingMap = driver.GetModdingMap();
     size_t added = 0;
     for (const auto& [assetPath, file] : moddingMap) {
-        const size_t lang = assetPath.find("lang/");
+        const size_t lang = assetPath.find(AssetNames::kLanguageFolder);
         if (assetPath.size() <= 4 || lang == std::string::npos || file.size() <= 4 ||
             file.compare(file.size() - 5, 5, ".yaml") != 0) {
             continue;
@@ -230,28 +231,19 @@ void AddLanguageAssets(std::unordered_map<uint32_t, std::string>& assetPaths) {
             continue;
         }
         const char* type = LanguageAssetType(parts[2]);
-        if (type == nullptr || parts[3].rfind("ASSET_", 0) != 0) {
-            continue;
-        }
-        uint32_t id;
-        try {
-            const std::string digits = parts[3].substr(6, parts[3].find('_', 6) - 6);
-            id = static_cast<uint32_t>(std::stoul(digits, nullptr, 16));
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (assetPaths.contains(id)) {
+        const auto id = parts[3].starts_with(AssetNames::kIdPrefix) ? AssetNames::AssetIdOf(parts[3]) : std::nullopt;
+        if (type == nullptr || !id.has_value() || assetPaths.contains(*id)) {
             continue;
         }
         YAML::Node node;
-        node["offset"] = id;
+        node["offset"] = *id;
         node["symbol"] = name;
         node["type"] = type;
         node["additive"] = true;
         if (driver.AddSubFileAsset(node, name, 0, 0)) {
-            assetPaths[id] = name;
+            assetPaths[*id] = name;
             added++;
-            KINDREL_LOG_INFO("[QZAssetFactory] additive lang asset 0x{:X} -> {}", id, name);
+            KINDREL_LOG_INFO("[QZAssetFactory] additive lang asset 0x{:X} -> {}", *id, name);
         }
     }
     if (added != 0) {

@@ -3,6 +3,7 @@
 #include "factories/qz64/QZAssetFactory.h"
 
 #include "Companion.h"
+#include "factories/qz64/AssetNames.h"
 #include "factories/qz64/AssetTableWalk.h"
 #include "factories/qz64/BaselineData.h"
 #include "factories/qz64/GameConfigHandOff.h"
@@ -81,7 +82,7 @@ std::string SymbolOf(const SlotNaming& naming, uint32_t slot, uint32_t id, uint3
     if (named != naming.names.end()) {
         return named->second;
     }
-    return std::string("D_") + AssetKindNames[kind].word + "_" + key;
+    return AssetNames::SlotSymbol(AssetKindNames[kind].folder, AssetKindNames[kind].word, id);
 }
 
 // The slot's kind, decoding its data only when the mode alone does not decide.
@@ -199,7 +200,7 @@ std::optional<std::shared_ptr<IParsedData>> QZAssetFactory::parse(std::vector<ui
             const uint32_t id = naming.IdOf(i);
             std::string symbol = SymbolOf(naming, i, id, kind);
             if (languagePack) {
-                symbol = "lang/" + region + "/" + symbol;
+                symbol = AssetNames::LanguageSymbol(region, symbol);
             }
             data->assetPaths[id] = symbol;
             YAML::Node slot;

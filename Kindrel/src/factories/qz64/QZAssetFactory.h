@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -35,8 +36,9 @@ class QZAssetData : public IParsedData {
 // What a slot holds: 0 animation, 1 blob, 2 demo, 3 dialog, 4 model, 5 sprite, 6 map,
 // 7 music, 8 the villain's question, 9 quiz question.
 struct AssetKind {
-    const char* type; // the driver's type name
-    const char* word; // in default symbols
+    const char* type;        // the driver's type name
+    std::string_view folder; // below "assets/" (AssetNames.h)
+    std::string_view word;   // ends default symbols
 };
 extern const std::array<AssetKind, 10> AssetKindNames;
 inline constexpr uint32_t kAssetKindBlob = 1;

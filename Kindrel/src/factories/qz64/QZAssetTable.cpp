@@ -1,5 +1,6 @@
 // The asset table's entries, the kinds of its slots and the decoding ahead of them.
 #include "codecs/BigEndian.h"
+#include "factories/qz64/AssetNames.h"
 #include "factories/qz64/QZAssetFactory.h"
 
 #include <algorithm>
@@ -9,16 +10,16 @@
 namespace QZ64 {
 
 const std::array<AssetKind, 10> AssetKindNames = { {
-    { "QZ64:ANIM", "ANIM" },
-    { "BLOB", "BIN" },
-    { "QZ64:DEMO", "DEMO" },
-    { "QZ64:DIALOG", "DIALOG" },
-    { "QZ64:MODEL", "MODEL" },
-    { "QZ64:SPRITE", "SPRITE" },
-    { "QZ64:MAP", "MAP" },
-    { "QZ64:MUSIC", "MIDI" },
-    { "QZ64:JELVYQ", "JELVYQ" },
-    { "QZ64:QUIZQ", "QUIZQ" },
+    { "QZ64:ANIM", AssetNames::kAnimFolder, "ANIM" },
+    { "BLOB", AssetNames::kBlobFolder, "BIN" },
+    { "QZ64:DEMO", AssetNames::kDemoFolder, "DEMO" },
+    { "QZ64:DIALOG", AssetNames::kDialogFolder, "DIALOG" },
+    { "QZ64:MODEL", AssetNames::kModelFolder, "MODEL" },
+    { "QZ64:SPRITE", AssetNames::kSpriteFolder, "SPRITE" },
+    { "QZ64:MAP", AssetNames::kMapFolder, "MAP" },
+    { "QZ64:MUSIC", AssetNames::kMusicFolder, "MIDI" },
+    { "QZ64:JELVYQ", AssetNames::kVillainQuestionFolder, "JELVYQ" },
+    { "QZ64:QUIZQ", AssetNames::kQuizQuestionFolder, "QUIZQ" },
 } };
 
 bool IsTextAssetKind(uint32_t kind) {

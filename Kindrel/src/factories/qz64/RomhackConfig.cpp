@@ -52,6 +52,8 @@ bool TrySynthesizeRomConfig(YAML::Node& root, const std::string& sha1, const std
     entry["path"] = "assets/yaml/us/rev0";
     YAML::Node config;
     config["ygx"] = "Y3DEX_QZ64";
+    // The port reads matrices as floats.
+    config["ygx_floats"] = true;
     config["sort"] = "OFFSET";
     config["logging"] = "WARN";
     config["textures"] = "ADDITIONAL_DEFINES";

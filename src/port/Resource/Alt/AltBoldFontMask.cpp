@@ -7,6 +7,7 @@
 #include "ResourceHelpers.h"
 
 #include "corran/resource/ResourceManager.h"
+#include "factories/qz64/AssetNames.h"
 #include "yarro/resource/type/Texture.h"
 
 #include <cstring>
@@ -38,8 +39,8 @@ std::string AltBoldFont_RegionPath(const std::string& path) {
     if (!path.starts_with(kAssetsDirectory)) {
         return "";
     }
-    return kAssetsDirectory + std::string("lang/") + BaseGameVersion_GetRegionName() + "/" +
-           path.substr(std::strlen(kAssetsDirectory));
+    return kAssetsDirectory + QZ64::AssetNames::LanguageSymbol(BaseGameVersion_GetRegionName(),
+                                                               path.substr(std::strlen(kAssetsDirectory)));
 }
 
 std::shared_ptr<Yarro::Texture> AltBoldFont_FindHdCandidate(const std::string& chunkPath,

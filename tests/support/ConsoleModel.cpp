@@ -1,4 +1,4 @@
-#include "ConsoleModel.h"
+#include "support/ConsoleModel.h"
 
 namespace modeltest {
 
