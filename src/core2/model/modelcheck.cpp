@@ -15,12 +15,11 @@ namespace {
 constexpr int64_t kHeaderSize = 48;
 constexpr int64_t kVertexHeaderSize = 24;
 constexpr int64_t kVertexSize = 24;
-constexpr int64_t kTextureHeaderSize = 8;
+constexpr int64_t kTableHeaderSize = 8;
 constexpr int64_t kTextureEntrySize = 16;
 constexpr int64_t kListHeaderSize = 8;
 constexpr int64_t kCommandSize = 16;
 constexpr uint32_t kEndListOp = 0xB8;
-constexpr int64_t kBoneHeaderSize = 8;
 constexpr int64_t kBoneSize = 16;
 constexpr int64_t kCollisionHeaderSize = 24;
 constexpr int64_t kGeoCubeSize = 4;
@@ -82,13 +81,13 @@ bool MeshesFit(const void* model, int64_t at, int64_t size) {
     return cursor <= size;
 }
 
-// i16 at 4: the texture count; 16-byte entries follow the 8-byte head.
-bool TexturesFit(const void* model, int64_t at, int64_t size) {
-    if (!Inside(at, kTextureHeaderSize, size)) {
+// An 8-byte head with the i16 entry count at 4, then the entries (textures, bones).
+bool TableFits(const void* model, int64_t at, int64_t size, int64_t entrySize) {
+    if (!Inside(at, kTableHeaderSize, size)) {
         return false;
     }
     const int16_t count = Read<int16_t>(model, static_cast<uint32_t>(at + 4));
-    return count >= 0 && Inside(at, kTextureHeaderSize + kTextureEntrySize * count, size);
+    return count >= 0 && Inside(at, kTableHeaderSize + entrySize * count, size);
 }
 
 // u32 command count K, a word, then K commands and the end command that closes them.
@@ -102,14 +101,6 @@ int64_t ListCount(const void* model, int64_t at, int64_t size) {
         return -1;
     }
     return count;
-}
-
-bool BonesFit(const void* model, int64_t at, int64_t size) {
-    if (!Inside(at, kBoneHeaderSize, size)) {
-        return false;
-    }
-    const int16_t count = Read<int16_t>(model, static_cast<uint32_t>(at + 4));
-    return count >= 0 && Inside(at, kBoneHeaderSize + kBoneSize * count, size);
 }
 
 bool CollisionMeshFits(const void* model, int64_t at, int64_t size) {
@@ -335,11 +326,11 @@ bool model_layout_check(const void* model, int32_t size) {
     }
     const int64_t vertexCount = vertices != 0 ? Read<uint16_t>(model, static_cast<uint32_t>(vertices + 20)) : 0;
     const int64_t textures = offset(modelrender::kTextures);
-    if (textures != 0 && !TexturesFit(model, textures, size)) {
+    if (textures != 0 && !TableFits(model, textures, size, kTextureEntrySize)) {
         return Refuse("the texture entries", textures, size);
     }
     const int64_t bones = offset(modelrender::kBones);
-    if (bones != 0 && !BonesFit(model, bones, size)) {
+    if (bones != 0 && !TableFits(model, bones, size, kBoneSize)) {
         return Refuse("the bone table", bones, size);
     }
     const int64_t mesh = offset(modelrender::kCollisionMesh);
