@@ -166,6 +166,20 @@ TEST_F(ActorDrawTest, SpawnFlag20GivesTheMarkerAMatrixListWhenTheModelLoads) {
     EXPECT_EQ(plain->marker->animMtxList, nullptr);
 }
 
+TEST_F(ActorDrawTest, ASpriteActorLoadsItsSpriteOnce) {
+    // A sprite of one frame: frame count, format, display size, animation word.
+    std::vector<uint8_t> bytes(24, 0);
+    bytes[0] = 1;
+    const void* sprite = CacheAsset(330, bytes);
+    ActorRecord* actor = SpawnModelled(330, { 0, 0, -500 });
+    ActorRecord* other = SpawnModelled(330, { 10, 0, -500 });
+    EXPECT_EQ(marker_sprite_get(actor->marker), sprite);
+    EXPECT_EQ(marker_sprite_get(other->marker), sprite);
+    ActorRecord* missing = SpawnModelled(331, { 0, 0, -500 });
+    EXPECT_EQ(marker_sprite_get(missing->marker), nullptr);
+    EXPECT_EQ(marker_sprite_state_get(missing->marker), nullptr);
+}
+
 TEST_F(ActorDrawTest, VisibilityHookMarksTheMarkerAtFourByThree) {
     ActorRecord* actor = Spawn(300);
     actor->marker->kindWord &= ~MARKER_SEEN;
