@@ -39,9 +39,9 @@ constexpr uint32_t kFlagMipTiles = 0x2;
 constexpr uint32_t kFlagReflection = 0x4;
 constexpr uint32_t kDepthBit = 1;
 constexpr uint32_t kVertexHeaderSize = 24;
+constexpr uint32_t kVertexCountAt = 20;
 // The most commands a draw writes besides its geometry's.
 constexpr int32_t kSetupCommands = 32;
-constexpr uint32_t kVertexCountAt = 20;
 // The port's commands around a mirrored model's geometry.
 constexpr uint32_t kMirrorBegin = 0x3AFFFFFE;
 constexpr uint32_t kMirrorEnd = 0x3AFFFFFF;
@@ -282,7 +282,7 @@ void* Draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, f
         GfxWrite((*gfx)++, kMirrorBegin, 0);
     }
     model_geo_run(gfx, mtx, Block(model, kGeometry));
-    if (mirrored) {
+    if (mirrored && gfxbuf_gfx_reserve(*gfx, 1)) {
         GfxWrite((*gfx)++, kMirrorEnd, 1);
     }
     EmitPop(gfx);
