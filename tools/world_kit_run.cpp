@@ -1,11 +1,13 @@
 // world-kit-run [--frames N] [--actor ID]... [--walker X,Z[,YAW]]... [--pad FIRST-LAST:BUTTONS]...
+// world-kit-run --help
 //
 // Runs the game headless for N frames (3 by default) on the world kit's flat map with
 // the given walkers (two by default) and a scripted controller, and prints the actors
 // the map spawned, then one line per frame with the state, position and velocity of
 // the actors asked for (every actor by default). BUTTONS is a hex mask of the
 // controller's bits (0x8000 A, 0x4000 B, 0x2000 Z, 0x1000 START) or names joined by
-// '+' (A+B). Exits 0 after a full run, 1 when the game stalled, 2 on bad arguments.
+// '+' (A+B). Exits 0 after a full run or --help (which prints the usage), 1 when the
+// game stalled, 2 on bad arguments.
 #include "core1/joy.h"
 #include "support/WorldKitRun.h"
 
@@ -91,10 +93,12 @@ std::optional<Walker> WalkerAt(const std::string& text) {
     return Walker { values[0], values[1], values.size() == 3 ? values[2] : 0 };
 }
 
+constexpr const char* kUsage = "usage: world-kit-run [--frames N] [--actor ID]... [--walker X,Z[,YAW]]... "
+                                "[--pad FIRST-LAST:BUTTONS]...\n"
+                                "       world-kit-run --help\n";
+
 int Usage(const std::string& problem) {
-    std::cerr << "world-kit-run: " << problem << "\n"
-              << "usage: world-kit-run [--frames N] [--actor ID]... [--walker X,Z[,YAW]]... "
-                 "[--pad FIRST-LAST:BUTTONS]...\n";
+    std::cerr << "world-kit-run: " << problem << "\n" << kUsage;
     return 2;
 }
 
@@ -105,6 +109,10 @@ int main(int argc, char** argv) {
     std::vector<Walker> walkers;
     for (int i = 1; i < argc; i++) {
         const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
         if (i + 1 >= argc) {
             return Usage("missing value after " + option);
         }

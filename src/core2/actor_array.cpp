@@ -7,6 +7,7 @@
 #include "core1/heap.h"
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
+#include "core2/actor_draw.h"
 #include "core2/animctrl.h"
 #include "core2/actors.h"
 #include "core2/assetfetch.h"
@@ -278,7 +279,7 @@ void ReleaseResources(ActorRecord* actor) {
     }
     heap_free(marker->touchCache);
     marker->touchCache = nullptr;
-    actor_buffers_release(actor);
+    actor_vertex_copies_free(actor);
 }
 
 void FreeRecord(ActorRecord* actor) {
@@ -333,6 +334,10 @@ void UpdateOne(int32_t slot, bool removeKinds) {
     const uint16_t removeFlag = actor->descriptor->removeFlag;
     if (removeKinds && removeFlag != 0 && flags_global_get(removeFlag)) {
         actor_remove(marker);
+        // Removed at once: the slot now holds the last actor, already updated.
+        if (marker->serial == 0) {
+            return;
+        }
     }
     if (actor_removal_pending(actor)) {
         return;
@@ -390,6 +395,11 @@ void UpdateOne(int32_t slot, bool removeKinds) {
 
 ActorRecord* actor_new(const Vec3i* position, int32_t yaw, const ActorDescriptor* descriptor, uint32_t flags) {
     HackShared_ApplyActorFlagOverride(descriptor, &flags);
+    if (actor_array_count() > static_cast<int32_t>(MARKER_SLOT_MASK)) {
+        SPDLOG_ERROR("[subaddie] actor {} not spawned: all {} actor slots are in use", descriptor->actorId,
+                     MARKER_SLOT_MASK + 1);
+        return nullptr;
+    }
     if (!MakeRoom()) {
         SPDLOG_ERROR("[subaddie] no memory for actor {}; not spawned", descriptor->actorId);
         return nullptr;
@@ -587,22 +597,9 @@ void actor_seen_flags_clear(void) {
     }
 }
 
-void actor_buffers_release(ActorRecord* actor) {
-    if (actor->vertexCopies[0] != nullptr) {
-        heap_free(actor->vertexCopies[0]);
-    }
-    if (actor->vertexCopies[1] != nullptr && !(actor->shareWord & 1u)) {
-        heap_free(actor->vertexCopies[1]);
-    }
-    actor->vertexCopies[0] = nullptr;
-    actor->vertexCopies[1] = nullptr;
-    heap_free(actor->marker->animMtxList);
-    actor->marker->animMtxList = nullptr;
-}
-
 void actor_array_release_buffers(void) {
     for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-        actor_buffers_release(&sArray->records[slot]);
+        actor_vertex_copies_free(&sArray->records[slot]);
     }
 }
 

@@ -19,6 +19,7 @@
 #define ACTOR_SPAWN_NOT_PERSISTENT 0x4u
 #define ACTOR_SPAWN_TWO_COPIES 0x8u
 #define ACTOR_SPAWN_LINK_PENDING 0x10u
+#define ACTOR_SPAWN_MATRIX_LIST 0x20u
 #define ACTOR_SPAWN_OWN_NODES 0x40u
 #define ACTOR_SPAWN_NO_RESTORE 0x80u
 #define ACTOR_SPAWN_BLINK 0x100u
@@ -51,7 +52,8 @@ enum {
 
 /* The creation callback of every framework kind (the spawnable list calls it): a new
  * record in the next slot with the descriptor's defaults, its marker and the spawn
- * flags applied; null, with a log line, when no marker or memory is left. */
+ * flags applied; null, with a log line, when no marker or memory is left or the
+ * array already holds MARKER_SLOT_MASK + 1 actors (the slots a marker can name). */
 ActorRecord* actor_new(const Vec3i* position, int32_t yaw, const ActorDescriptor* descriptor, uint32_t flags);
 /* The record actor_new is building. */
 ActorRecord* actor_building_get(void);
@@ -85,9 +87,6 @@ void actor_last_hit_damage_set(int32_t damageClass);
 
 /* Moves the actor's marker to the actor's position and angles, in whole units. */
 void actor_marker_pose_sync(ActorRecord* actor);
-
-/* The actor's vertex copies and node matrices. */
-void actor_buffers_release(ActorRecord* actor);
 
 /* Fades: alpha 0 to 255 in the fade word. A fade-out ends in the actor's removal,
  * except for actors on a spline path, which fade by time and stay. */

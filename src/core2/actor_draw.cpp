@@ -9,6 +9,7 @@
 #include "core2/animctrl.h"
 #include "core2/assetfetch.h"
 #include "core2/bonepose.h"
+#include "core2/map/maplights.h"
 #include "core2/markers.h"
 #include "core2/model/modelrender.h"
 #include "core2/rand.h"
@@ -26,7 +27,6 @@ constexpr float kBlinkChance = 0.03f;
 constexpr uint32_t kBlinkPhaseShift = 26;
 constexpr uint32_t kBlinkFrameShift = 28;
 constexpr uint32_t kDrawModeMask = 0x3;
-constexpr uint32_t kSpawnMatrixList = 0x20;
 constexpr size_t kVertexHeaderSize = 24;
 const Vec3f kPartnerPivot = { 0.0f, -8.0f, 0.0f };
 
@@ -57,7 +57,7 @@ void actor_model_extent_update(ActorMarker* marker) {
     ActorRecord* actor = marker_get_actor(marker);
     const int32_t modelId = marker_model_id_get(marker);
     if (actor->drawRadius == 0.0f || actor->viewExtent == 0.0f) {
-        if (void* model = asset_fetch(modelId)) {
+        if (void* model = asset_fetch_model(modelId)) {
             if (const void* vertices = model_vertex_block_get(model)) {
                 int16_t radius, extent;
                 std::memcpy(&radius, static_cast<const uint8_t*>(vertices) + 18, sizeof(radius));
@@ -124,6 +124,11 @@ void actor_model_predraw(ActorRecord* actor) {
     if (actor->optionWord & ACTOR_OPTION_TWO_COPIES) {
         void* copy = actor->vertexCopies[(actor->optionWord & ACTOR_OPTION_COPY_SELECT) ? 1 : 0];
         if (copy != nullptr) {
+            if ((actor->flagWord & ACTOR_FLAG_MAP_LIGHTS) && model != nullptr) {
+                const Vec3f rotation = { actor->pitch, actor->yaw, actor->roll };
+                maplights_apply_to_model(static_cast<QZVertexList*>(copy), &actor->position, &rotation, actor->scale,
+                                         nullptr, static_cast<const QZVertexList*>(model_vertex_block_get(model)));
+            }
             model_draw_vertices_set(copy);
         }
         actor->optionWord ^= ACTOR_OPTION_COPY_SELECT;
@@ -183,21 +188,17 @@ void actor_blink_fixed(ActorRecord*) {
 }
 
 void actor_vertex_copies_alloc(ActorRecord* actor) {
-    if (!(actor->optionWord & ACTOR_OPTION_TWO_COPIES)) {
-        return;
-    }
     void* model = actor_model_cached(actor);
     void* block = model != nullptr ? model_vertex_block_get(model) : nullptr;
-    if (block == nullptr) {
-        return;
+    if ((actor->optionWord & ACTOR_OPTION_TWO_COPIES) && block != nullptr) {
+        if (actor->vertexCopies[0] == nullptr) {
+            actor->vertexCopies[0] = CloneVertexBlock(block);
+        }
+        if (actor->vertexCopies[1] == nullptr) {
+            actor->vertexCopies[1] = (actor->shareWord & 1u) ? block : CloneVertexBlock(block);
+        }
     }
-    if (actor->vertexCopies[0] == nullptr) {
-        actor->vertexCopies[0] = CloneVertexBlock(block);
-    }
-    if (actor->vertexCopies[1] == nullptr) {
-        actor->vertexCopies[1] = (actor->shareWord & 1u) ? block : CloneVertexBlock(block);
-    }
-    if (actor->marker->animMtxList == nullptr && (actor->spawnFlags & kSpawnMatrixList)) {
+    if (actor->marker->animMtxList == nullptr && (actor->spawnFlags & ACTOR_SPAWN_MATRIX_LIST)) {
         actor->marker->animMtxList = anim_mtx_list_new();
     }
 }

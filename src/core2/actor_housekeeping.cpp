@@ -1,6 +1,7 @@
 // The actor array's housekeeping: the buffers of actors whose model has left the cache
 // are freed a few at a time.
 #include "core2/actor_array.h"
+#include "core2/actor_draw.h"
 #include "core2/actors.h"
 #include "core2/markers.h"
 #include "core2/shared_actors.h"
@@ -32,7 +33,7 @@ void actor_array_trim_unused(int32_t mode) {
         sTrimCursor = sTrimCursor < count - 1 ? sTrimCursor + 1 : 0;
         ActorRecord* actor = actor_array_at(sTrimCursor);
         if (HasBuffers(actor) && actor_model_cached(actor) == nullptr) {
-            actor_buffers_release(actor);
+            actor_vertex_copies_free(actor);
         }
     }
 }

@@ -4,6 +4,7 @@
 // 512 gets a further block of 512 rather than refusing actors: markers never move,
 // since props, records and other actors point at them.
 #include "core1/heap.h"
+#include "core2/actor_array.h"
 #include "core2/actor_record.h"
 #include "core2/actors.h"
 #include "core2/cubegrid.h"
@@ -283,6 +284,14 @@ ActorMarker* marker_collidable_clear(ActorRecord* actor) {
 
 void marker_seen_set(ActorMarker* marker) {
     marker->kindWord |= MARKER_SEEN;
+}
+
+bool marker_node_position(const ActorMarker* marker, int32_t n, Vec3f* out) {
+    const auto* table = marker->nodeTable == MARKER_SHARED_NODE_TABLE
+                            ? actor_shared_node_table_get()
+                            : static_cast<const ModelNodeTable*>(marker->nodeTable);
+    model_node_position_get(table, n, out);
+    return (marker->kindWord & MARKER_SEEN) != 0;
 }
 
 void marker_radius_cache_clear(ActorMarker* marker) {

@@ -3,6 +3,7 @@
 #include "core1/heap.h"
 #include "core1/init.h"
 #include "core2/actor_array.h"
+#include "core2/actor_draw.h"
 #include "core2/actors.h"
 #include "core2/assetfetch.h"
 #include "core2/markers.h"
@@ -48,6 +49,20 @@ void DropSprite(ModelCacheEntry* entry) {
     if (entry->sprite != nullptr) {
         asset_handle_clear(&entry->sprite, &entry->spriteState);
     }
+}
+
+// The actor's vertex copy (the other one when flipped) or its model's vertex block.
+void* VertexBlockOf(const ActorRecord* actor, void* model, bool flip) {
+    if (model == nullptr || !IsModelAsset(marker_model_id_get(actor->marker))) {
+        return nullptr;
+    }
+    if (actor->optionWord & ACTOR_OPTION_TWO_COPIES) {
+        const bool second = ((actor->optionWord & ACTOR_OPTION_COPY_SELECT) != 0) != flip;
+        if (void* copy = actor->vertexCopies[second ? 1 : 0]) {
+            return copy;
+        }
+    }
+    return model_vertex_block_get(model);
 }
 
 } // namespace
@@ -124,8 +139,9 @@ void* marker_model_get(ActorMarker* marker) {
             entry->animTexture = anim_texture_alloc();
             anim_texture_setup(entry->animTexture, header);
         }
-        actor_buffers_release(marker_get_actor(marker));
+        actor_vertex_copies_free(marker_get_actor(marker));
     }
+    actor_vertex_copies_alloc(marker_get_actor(marker));
     if (marker->queryOps == nullptr && marker->prop != nullptr && (marker->prop->flags & PROP_FLAG_MODEL) &&
         model_collision_get(entry->model) != nullptr) {
         marker->queryOps = &gMarkerDefaultQueryOps;
@@ -167,16 +183,11 @@ int32_t actor_model_texture_handle(const ActorRecord* actor) {
 }
 
 void* actor_vertex_block_get(const ActorRecord* actor) {
-    void* model = actor_model_cached(actor);
-    if (model == nullptr || !IsModelAsset(marker_model_id_get(actor->marker))) {
-        return nullptr;
-    }
-    if (actor->optionWord & ACTOR_OPTION_TWO_COPIES) {
-        if (void* copy = actor->vertexCopies[(actor->optionWord & ACTOR_OPTION_COPY_SELECT) ? 1 : 0]) {
-            return copy;
-        }
-    }
-    return model_vertex_block_get(model);
+    return VertexBlockOf(actor, actor_model_cached(actor), false);
+}
+
+void* actor_vertex_block_get_alt(ActorRecord* actor, int32_t which) {
+    return VertexBlockOf(actor, marker_model_get(actor->marker), which == 1);
 }
 
 bool model_cache_pin_begin(const ActorRecord* actor) {

@@ -12,13 +12,19 @@ namespace {
 constexpr int32_t kChannels = 9;
 constexpr float kChannelDefaults[kChannels] = { 0, 0, 0, 1, 1, 1, 0, 0, 0 };
 constexpr size_t kHeaderSize = 8;
-constexpr size_t kElementHeaderSize = 4;
+constexpr size_t kElementHeaderSize = 8;
 constexpr size_t kKeySize = 4;
 constexpr float kValueUnit = 64.0f;
 constexpr int32_t kNoBone = -1;
 
 uint16_t read_u16(const uint8_t* at) {
     uint16_t value;
+    std::memcpy(&value, at, sizeof(value));
+    return value;
+}
+
+uint32_t read_u32(const uint8_t* at) {
+    uint32_t value;
     std::memcpy(&value, at, sizeof(value));
     return value;
 }
@@ -33,12 +39,12 @@ struct Element {
     const uint8_t* at;
     int32_t bone() const { return read_u16(at) & 0xFFF; }
     int32_t channel() const { return read_u16(at) >> 12; }
-    int32_t keyCount() const { return std::max<int32_t>(read_i16(at + 2), 0); }
-    const uint8_t* key(int32_t i) const { return at + kElementHeaderSize + kKeySize * static_cast<size_t>(i); }
-    int32_t frame(int32_t i) const { return read_u16(key(i)) >> 2; }
-    bool smoothEnd(int32_t i) const { return (read_u16(key(i)) & 1) != 0; }
-    bool smoothStart(int32_t i) const { return (read_u16(key(i)) & 2) != 0; }
-    float value(int32_t i) const { return read_i16(key(i) + 2) / kValueUnit; }
+    uint32_t keyCount() const { return read_u32(at + 4); }
+    const uint8_t* key(uint32_t i) const { return at + kElementHeaderSize + kKeySize * size_t { i }; }
+    int32_t frame(uint32_t i) const { return read_u16(key(i)) >> 2; }
+    bool smoothEnd(uint32_t i) const { return (read_u16(key(i)) & 1) != 0; }
+    bool smoothStart(uint32_t i) const { return (read_u16(key(i)) & 2) != 0; }
+    float value(uint32_t i) const { return read_i16(key(i) + 2) / kValueUnit; }
     const uint8_t* next() const { return key(keyCount()); }
 };
 
@@ -59,12 +65,12 @@ float anim_sample_bone(const QZAnimation* asset, const void* at, float x) {
     const Element element { static_cast<const uint8_t*>(at) };
     const int32_t channel = element.channel();
     const float fallback = channel < kChannels ? kChannelDefaults[channel] : 0.0f;
-    const int32_t n = element.keyCount();
+    const uint32_t n = element.keyCount();
     if (n == 0) {
         return fallback;
     }
     const int32_t f = static_cast<int32_t>(x);
-    const int32_t last = n - 1;
+    const uint32_t last = n - 1;
     if (f < element.frame(0)) {
         const float p2 = element.value(0);
         const float p3 = element.smoothEnd(0) && n >= 2 ? element.value(1) : p2;
@@ -77,10 +83,10 @@ float anim_sample_bone(const QZAnimation* asset, const void* at, float x) {
         const float p0 = element.smoothStart(last) && n >= 2 ? element.value(last - 1) : v;
         return catmull_rom(x - static_cast<float>(element.frame(last)), p0, v, v, v);
     }
-    int32_t q = 0;
-    int32_t r = last;
+    uint32_t q = 0;
+    uint32_t r = last;
     while (r - q > 1) {
-        const int32_t middle = (q + r) / 2;
+        const uint32_t middle = q + (r - q) / 2;
         if (element.frame(middle) > f) {
             r = middle;
         } else {
@@ -106,7 +112,7 @@ void anim_sample_pose(const QZAnimation* asset, float phase, BonePose* pose) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(asset);
     const float start = static_cast<float>(read_i16(bytes));
     const float end = static_cast<float>(read_i16(bytes + 2));
-    const int32_t elements = read_i16(bytes + 4);
+    const uint32_t elements = read_u32(bytes + 4);
     const float frame = start + (end - start) * phase;
     float values[kChannels];
     int32_t bone = kNoBone;
@@ -117,7 +123,7 @@ void anim_sample_pose(const QZAnimation* asset, float phase, BonePose* pose) {
         }
     };
     Element element { bytes + kHeaderSize };
-    for (int32_t e = 0; e < elements; e++, element.at = element.next()) {
+    for (uint32_t e = 0; e < elements; e++, element.at = element.next()) {
         if (element.bone() != bone) {
             write_bone();
             std::copy(std::begin(kChannelDefaults), std::end(kChannelDefaults), values);

@@ -5,8 +5,12 @@
 #include "core1/graphics_thread.h"
 #include "core1/heap.h"
 #include "core2/actors.h"
+#include "core2/model/modelrender.h"
 #include "core2/vararray.h"
+#include "port/Patches/SpritePatches.h"
 #include "port/ResourceHelpers.h"
+
+#include <spdlog/spdlog.h>
 
 namespace {
 
@@ -56,7 +60,29 @@ void* asset_fetch(int32_t assetId) {
 }
 
 void* asset_fetch_model(int32_t assetId) {
-    return asset_fetch(assetId);
+    void* model = asset_fetch(assetId);
+    if (model == nullptr) {
+        return nullptr;
+    }
+    // The last model refused, so that a model drawn every frame is reported once.
+    static const void* sRefused = nullptr;
+    static int32_t sRefusedSize = 0;
+    if (model == sRefused && sLastSize == sRefusedSize) {
+        return nullptr;
+    }
+    if (!model_layout_check(model, sLastSize)) {
+        spdlog::warn("Model asset {} is not drawn", assetId);
+        sRefused = model;
+        sRefusedSize = sLastSize;
+        return nullptr;
+    }
+    return model;
+}
+
+void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {
+    void* sprite = asset_fetch(assetId);
+    *state = sprite != nullptr ? SpritePatches_FindReplacement(sprite) : nullptr;
+    return sprite;
 }
 
 int32_t asset_size_get(void) {

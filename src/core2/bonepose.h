@@ -33,8 +33,8 @@ struct BonePose {
 };
 
 /* The animation asset as the port hands it over (native byte order): i16 start
- * frame, i16 end frame, i16 element count, 2 bytes, then the elements: u16 channel
- * word (bits 12-15 channel type, 0-11 bone), i16 key count, keys of {u16 word: bits
+ * frame, i16 end frame, u32 element count, then the elements: u16 channel word
+ * (bits 12-15 channel type, 0-11 bone), 2 bytes, u32 key count, keys of {u16 word: bits
  * 2-15 frame, bit 1 smooth start, bit 0 smooth end; i16 value in 1/64 units}. */
 typedef struct QZAnimation QZAnimation;
 

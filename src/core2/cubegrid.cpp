@@ -195,6 +195,11 @@ int32_t cubegrid_split_count(const Cube* cube) {
     return split < cube->nodePropCount ? split : cube->nodePropCount;
 }
 
+void cubegrid_split_set(Cube* cube, int32_t split) {
+    cube->word = (cube->word & ~(CUBE_SPLIT_MASK << CUBE_SPLIT_SHIFT)) |
+                 ((static_cast<uint32_t>(split) & CUBE_SPLIT_MASK) << CUBE_SPLIT_SHIFT);
+}
+
 int32_t cubegrid_cube_index(int32_t v) {
     return v / CUBE_SIZE - (v < 0 ? 1 : 0);
 }

@@ -37,3 +37,4 @@ Cube* cubegrid_cube_rel(int32_t x, int32_t y, int32_t z);
 void cubegrid_clamped_cell(const Vec3i* position, int32_t out[3]);
 bool cubegrid_cell_inside(int32_t x, int32_t y, int32_t z);
 int32_t cubegrid_split_count(const Cube* cube);
+void cubegrid_split_set(Cube* cube, int32_t split);

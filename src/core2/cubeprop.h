@@ -32,6 +32,9 @@ Prop* cube_prop_attach_marker(Cube* cube, const Vec3i* position, ActorMarker* ma
 /* Removes the prop from the cube's list; answers its model bit. A prop that is not in
  * the list is logged and left, answering false. */
 bool cube_prop_remove(Cube* cube, Prop* prop);
+/* Removes the path node of the id from its cube's node-prop list (the split count
+ * follows when it stood before the split); nothing when no node has the id. */
+void nodeprop_remove(int32_t pathId);
 /* Sorts the props by distance from the origin or the viewport, farthest first; equal
  * distances keep their order. Cubes with fewer than 2 or more than 1024 props stay
  * as they are. The markers are relinked either way. */
@@ -68,6 +71,19 @@ int32_t prop_nearest_result(Cube** cube, void** entry);
 typedef bool (*PropHitFilterFn)(NodeProp* node, int32_t value, float distance);
 void prop_hit_filter_set(PropHitFilterFn filter, int32_t value);
 void prop_hit_filter_clear(void);
+/* Starts the walk over the props collected near a marker (cubegrid_actors_near_next)
+ * and remembers whether it had one; answers that. */
+bool cube_props_nearby_collect(void);
+/* Plain fields: a prop's position; a node prop's actor id, trigger byte, spawn word,
+ * position (answering its radius bits) and entry i of a cube's node props (null out
+ * of range). */
+void prop_position_get(const Prop* prop, Vec3i* out);
+int32_t nodeprop_actor_id_get(const NodeProp* node);
+int32_t nodeprop_byte_get(const NodeProp* node);
+uint32_t nodeprop_spawn_word_get(const NodeProp* node);
+void nodeprop_spawn_word_set(NodeProp* node, uint32_t word);
+int32_t nodeprop_position_get(const NodeProp* node, Vec3i* out);
+NodeProp* nodeprop_list_item(Cube* cube, int32_t i);
 /* The next prop of the cube after *cursor (0 to start) overlapping the marker within
  * radius, or null. */
 Prop* cube_prop_overlap_next(Cube* cube, ActorMarker* marker, int32_t radius, int32_t flags, int32_t* cursor);

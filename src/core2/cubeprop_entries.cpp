@@ -4,6 +4,7 @@
 #include "core1/heap.h"
 #include "core2/actor_record.h"
 #include "core2/cubegrid.h"
+#include "core2/cubegrid_internal.h"
 #include "core2/cubeprop.h"
 #include "core2/gameloop.h"
 #include "core2/rand.h"
@@ -87,4 +88,29 @@ bool cube_prop_remove(Cube* cube, Prop* prop) {
         cube_props_relink(cube);
     }
     return model;
+}
+
+void nodeprop_remove(int32_t pathId) {
+    NodeProp* node = cubegrid_find_path_node(pathId);
+    Cube* cube = node != nullptr ? cubegrid_last_found_prop_get() : nullptr;
+    if (cube == nullptr) {
+        return;
+    }
+    const ptrdiff_t index = node - cube->nodeProps;
+    if (index < 0 || index >= cube->nodePropCount) {
+        return;
+    }
+    const int32_t split = cubegrid_split_count(cube);
+    const int32_t count = cube->nodePropCount - 1;
+    std::memmove(node, node + 1, (count - index) * sizeof(NodeProp));
+    cube->nodePropCount = static_cast<uint16_t>(count);
+    if (index < split) {
+        cubegrid_split_set(cube, split - 1);
+    }
+    if (count == 0) {
+        heap_free(cube->nodeProps);
+        cube->nodeProps = nullptr;
+    } else if (auto* shrunk = static_cast<NodeProp*>(heap_realloc(cube->nodeProps, count * sizeof(NodeProp)))) {
+        cube->nodeProps = shrunk;
+    }
 }

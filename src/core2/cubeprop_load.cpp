@@ -3,6 +3,7 @@
 // freed with the map.
 #include "core1/heap.h"
 #include "core2/cubegrid.h"
+#include "core2/cubegrid_internal.h"
 #include "core2/cubeprop.h"
 #include "core2/flags_bitfield.h"
 #include "core2/markers.h"
@@ -47,11 +48,6 @@ constexpr uint32_t kOldClearedLinkBits = 0x78000000u;
 bool PlacedLast(const NodeProp& node) {
     const int32_t kind = nodeprop_kind_get(&node);
     return (kind >= 6 && kind <= 10) || (node.flags & NODEPROP_FLAG_ACTIVE);
-}
-
-void SplitSet(Cube* cube, int32_t split) {
-    cube->word = (cube->word & ~(CUBE_SPLIT_MASK << CUBE_SPLIT_SHIFT)) |
-                 ((static_cast<uint32_t>(split) & CUBE_SPLIT_MASK) << CUBE_SPLIT_SHIFT);
 }
 
 void ConvertOldNodes(NodeProp* nodes, int32_t count) {
@@ -216,7 +212,7 @@ void cubeprop_nodeprops_load_sorted(const NodeProp* loaded, Cube* cube, int32_t 
     heap_free(cube->nodeProps);
     cube->nodeProps = nullptr;
     cube->nodePropCount = 0;
-    SplitSet(cube, 0);
+    cubegrid_split_set(cube, 0);
     if (count <= 0) {
         return;
     }
@@ -231,7 +227,7 @@ void cubeprop_nodeprops_load_sorted(const NodeProp* loaded, Cube* cube, int32_t 
     }
     cube->nodeProps = nodes;
     cube->nodePropCount = static_cast<uint16_t>(count);
-    SplitSet(cube, front);
+    cubegrid_split_set(cube, front);
     if (front > kOldSplitLimit) {
         SPDLOG_WARN("cube node-prop split {} of {} exceeds the old 31 limit", front, count);
     }
@@ -250,7 +246,7 @@ void cube_props_free(Cube* cube) {
     cube->nodeProps = nullptr;
     cube->propCount = 0;
     cube->nodePropCount = 0;
-    SplitSet(cube, 0);
+    cubegrid_split_set(cube, 0);
 }
 
 void cube_load_props(SetupStream* stream, Cube* cube) {

@@ -23,6 +23,7 @@ struct NearestSearch {
 };
 
 NearestSearch sNearest;
+bool sNearbyFound;
 PropHitFilterFn sHitFilter;
 int32_t sHitFilterValue;
 
@@ -170,4 +171,9 @@ int32_t prop_nearest_result(Cube** cube, void** entry) {
     *cube = sNearest.cube;
     *entry = sNearest.entry;
     return sNearest.entry != nullptr ? sNearest.propClass : kClassNone;
+}
+
+bool cube_props_nearby_collect(void) {
+    sNearbyFound = cubegrid_actors_near_next(nullptr, 0, 0, 1) != nullptr;
+    return sNearbyFound;
 }

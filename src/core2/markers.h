@@ -44,6 +44,10 @@ void marker_collision_filter_set(ActorMarker* marker, MarkerFilterFn filter);
 void marker_user_value_set(ActorMarker* marker, int32_t value);
 ActorMarker* marker_collidable_set(ActorRecord* actor);
 void marker_seen_set(ActorMarker* marker);
+/* Position n of the marker's node table (the shared one for MARKER_SHARED_NODE_TABLE)
+ * into out, left alone without a table or such a position; answers whether the
+ * marker was seen on screen this frame. */
+bool marker_node_position(const ActorMarker* marker, int32_t n, Vec3f* out);
 /* Forgets the cached collision radius, which is computed again when needed. */
 void marker_radius_cache_clear(ActorMarker* marker);
 /* Collision radii. A sprite's: its display size over the extent of frame 0, at least
@@ -102,8 +106,10 @@ void* marker_sprite_get(ActorMarker* marker);
 SpriteDrawState* marker_sprite_state_get(ActorMarker* marker);
 int32_t actor_model_texture_handle(const ActorRecord* actor);
 /* The actor's current vertex copy, else its model's vertex block; null without a
- * cached model. */
+ * cached model. The alternative loads the model when needed and, for which = 1,
+ * takes the other copy. */
 void* actor_vertex_block_get(const ActorRecord* actor);
+void* actor_vertex_block_get_alt(ActorRecord* actor, int32_t which);
 /* The mesh instance over the marker's model (none while the model cannot be had),
  * its release, and its rebind to the mesh list of the marker's cached model and the
  * given vertex block (nothing while the model is not cached). */

@@ -80,7 +80,7 @@ void* propmodel_get(int32_t n) {
         return nullptr;
     }
     if (entry->model == nullptr) {
-        entry->model = asset_fetch(PROPMODEL_ASSET_BASE + n);
+        entry->model = asset_fetch_model(PROPMODEL_ASSET_BASE + n);
     }
     entry->lastUsed = game_frame_count();
     return entry->model;

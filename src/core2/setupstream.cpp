@@ -68,10 +68,18 @@ void Transfer(SetupStream* stream, void* out, size_t wanted) {
 
 } // namespace
 
-void setupstream_transfer_bytes(SetupStream* stream, void* out, int32_t n) {
+void setupstream_transfer(SetupStream* stream, void* out, int32_t n) {
     if (n > 0) {
         Transfer(stream, out, static_cast<size_t>(n));
     }
+}
+
+void setupstream_transfer_word(SetupStream* stream, void* out) {
+    Transfer(stream, out, 4);
+}
+
+void setupstream_transfer_bytes(SetupStream* stream, void* out, int32_t n) {
+    setupstream_transfer(stream, out, n);
 }
 
 void setupstream_transfer_words(SetupStream* stream, void* out, int32_t n) {
@@ -80,12 +88,32 @@ void setupstream_transfer_words(SetupStream* stream, void* out, int32_t n) {
     }
 }
 
+bool setupstream_read_tagged_bytes(SetupStream* stream, int32_t tag, void* out, int32_t n) {
+    if (!setupstream_expect_tag(stream, tag)) {
+        return false;
+    }
+    setupstream_transfer_bytes(stream, out, n);
+    return true;
+}
+
 bool setupstream_read_tagged_words(SetupStream* stream, int32_t tag, void* out, int32_t n) {
     if (!setupstream_expect_tag(stream, tag)) {
         return false;
     }
     setupstream_transfer_words(stream, out, n);
     return true;
+}
+
+bool setupstream_read_tagged_byte(SetupStream* stream, int32_t tag, void* out) {
+    return setupstream_read_tagged_bytes(stream, tag, out, 1);
+}
+
+bool setupstream_read_tagged_short(SetupStream* stream, int32_t tag, void* out) {
+    return setupstream_read_tagged_bytes(stream, tag, out, 2);
+}
+
+bool setupstream_read_tagged_word(SetupStream* stream, int32_t tag, void* out) {
+    return setupstream_read_tagged_words(stream, tag, out, 1);
 }
 
 bool setupstream_exhausted(const SetupStream* stream) {

@@ -21,12 +21,19 @@ void setupstream_free(SetupStream* stream);
 /* True, consuming the tag, when the next tag is tag; otherwise false and the tag
  * stays pending for the next test. */
 bool setupstream_expect_tag(SetupStream* stream, int32_t tag);
-/* Reads n words after a matching tag; false, reading nothing, on another tag. */
-bool setupstream_read_tagged_words(SetupStream* stream, int32_t tag, void* out, int32_t n);
-/* Reads n words into out. */
-void setupstream_transfer_words(SetupStream* stream, void* out, int32_t n);
-/* Reads n bytes into out. */
+/* Copy the next bytes into out: n bytes (transfer and transfer_bytes), one 4-byte
+ * word, or n words. */
+void setupstream_transfer(SetupStream* stream, void* out, int32_t n);
+void setupstream_transfer_word(SetupStream* stream, void* out);
 void setupstream_transfer_bytes(SetupStream* stream, void* out, int32_t n);
+void setupstream_transfer_words(SetupStream* stream, void* out, int32_t n);
+/* After a matching tag, read one byte, a 2-byte short, one word, n bytes or n words
+ * into out and answer true; on another tag answer false and read nothing. */
+bool setupstream_read_tagged_byte(SetupStream* stream, int32_t tag, void* out);
+bool setupstream_read_tagged_short(SetupStream* stream, int32_t tag, void* out);
+bool setupstream_read_tagged_word(SetupStream* stream, int32_t tag, void* out);
+bool setupstream_read_tagged_bytes(SetupStream* stream, int32_t tag, void* out, int32_t n);
+bool setupstream_read_tagged_words(SetupStream* stream, int32_t tag, void* out, int32_t n);
 /* Whether a read has met the end of the data. */
 bool setupstream_exhausted(const SetupStream* stream);
 

@@ -12,6 +12,7 @@
 #include "core2/markers.h"
 #include "core2/shared_actors.h"
 #include "core2/skelanim.h"
+#include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -203,6 +204,28 @@ TEST_F(ActorArrayTest, The513thActorGrowsTheArrayTo640AndKeepsEverySlot) {
     EXPECT_EQ(marker_pool_used_count(), 513);
 }
 
+// A marker keeps its actor's slot in 11 bits: an actor past slot 2047 would name
+// another actor's record, so it is refused.
+TEST_F(ActorArrayTest, AnActorPastTheLastSlotAMarkerCanNameIsRefused) {
+    constexpr int32_t kSlots = MARKER_SLOT_MASK + 1;
+    for (int32_t i = 0; i < kSlots; i++) {
+        ASSERT_NE(Spawn(i % 900 + 1, { i % 1000, 0, i / 1000 }), nullptr) << i;
+    }
+    LogCapture log;
+    EXPECT_EQ(Spawn(950), nullptr);
+    EXPECT_TRUE(log.Contains("actor 950 not spawned: all 2048 actor slots are in use")) << log.Text();
+    EXPECT_EQ(actor_array_count(), kSlots);
+    EXPECT_EQ(marker_pool_used_count(), kSlots);
+    ActorRecord* last = actor_array_at(kSlots - 1);
+    ActorRecord* first = actor_array_at(0);
+    EXPECT_EQ(marker_get_actor(last->marker), last);
+    const int32_t firstId = actor_id_of(first);
+    actor_remove(last->marker);
+    EXPECT_EQ(actor_array_count(), kSlots - 1);
+    EXPECT_EQ(actor_id_of(actor_array_at(0)), firstId);
+    EXPECT_NE(Spawn(951), nullptr);
+}
+
 TEST_F(ActorArrayTest, AnActorWithAnUpdateRadiusRunsItsFirstUpdateWhenThePlayerIsFar) {
     // No player is in play here, so after the first frame the gate stays shut.
     const Vec3i far = { 100000, 0, 0 };
@@ -226,6 +249,26 @@ TEST_F(ActorArrayTest, KindsNamingASetFlagGoWhileGlobalFlag101IsSet) {
     flags_global_set(101, 1);
     actor_array_update();
     EXPECT_THAT(IdsBySlot(), ElementsAre(7));
+}
+
+// Removed at once (deferred removal off) by its kind's flag, an actor's slot takes the
+// last actor, which the update from the last slot down has already run this frame.
+TEST_F(ActorArrayTest, AnActorRemovedByItsFlagLeavesTheOthersUpdatedOnce) {
+    ActorDescriptor removable = *Kind(6);
+    removable.removeFlag = 40;
+    const Vec3i at = { 0, 0, 0 };
+    actor_new(&at, 0, &removable, 0);
+    Spawn(7);
+    Spawn(8);
+    flags_global_set(40, 1);
+    flags_global_set(101, 1);
+    ASSERT_FALSE(actor_removals_deferred());
+    sUpdates.clear();
+    sTicks.clear();
+    actor_array_update();
+    EXPECT_THAT(IdsBySlot(), ElementsAre(8, 7));
+    EXPECT_THAT(sUpdates, ElementsAre(8, 7));
+    EXPECT_THAT(sTicks, ElementsAre(8, 7));
 }
 
 TEST_F(ActorArrayTest, FadingOutRemovesAnActorButStopsAPathFollowerAtZero) {

@@ -1,9 +1,14 @@
 #include "ActorFixture.h"
 
+#include "core1/viewport.h"
 #include "core2/actor_draw.h"
 #include "core2/actors.h"
+#include "core2/collision_mesh.h"
+#include "core2/map/maplights.h"
 #include "core2/markers.h"
 #include "core2/model/modelrender.h"
+#include "support/CachedAssets.h"
+#include "support/ModelImage.h"
 #include "yarro/Gfx.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +23,58 @@ class ActorDrawTest : public ActorTest {
     void SetUp() override {
         ActorTest::SetUp();
         model_render_init();
+        model_cache_init();
+        viewport_init();
+        viewport_position_set_xyz(0.0f, 0.0f, 0.0f);
+        viewport_rotation_set_xyz(0.0f, 0.0f, 0.0f);
+        viewport_update_frustum();
     }
     void TearDown() override {
+        model_cache_free_all();
         model_render_free();
+        ClearCachedAssets();
         ActorTest::TearDown();
     }
+
+    // An actor of a kind whose model is asset id, drawn by actor_draw.
+    ActorRecord* SpawnModelled(int32_t id, Vec3i at, uint32_t flags = 0) {
+        auto [entry, added] = mModelled.try_emplace(id, *Kind(id));
+        entry->second.modelId = static_cast<int16_t>(id);
+        entry->second.draw = actor_draw;
+        return actor_new(&at, 0, &entry->second, flags);
+    }
+
+    // Draws the actor as its kind would and answers the vertex data its draw used.
+    const void* DrawnVertices(ActorRecord* actor) {
+        Gfx commands[64] = {};
+        Mtx matrices[8] = {};
+        Gfx* gfx = commands;
+        Mtx* mtx = matrices;
+        Vtx* vtx = nullptr;
+        model_draw_frustum_test_set(false);
+        actor_draw(actor->marker, &gfx, &mtx, &vtx);
+        // Segment 1 (the vertex data) is the first command of a draw.
+        return gfx > commands && commands[0].w0 == 0xBC000406 ? reinterpret_cast<const void*>(commands[0].w1)
+                                                               : nullptr;
+    }
+
+  private:
+    std::map<int32_t, ActorDescriptor> mModelled;
 };
+
+const QZVertex* VertexOf(const void* block, int32_t i) {
+    return collision_vertex_at(static_cast<const QZVertexList*>(block), i);
+}
+
+// A model of two white vertices whose geometry calls its one display list.
+std::vector<uint8_t> TwoVertexModel() {
+    ModelImage image(100, 100, 1, { 0.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f });
+    image.Geometry(image.Node(3, Fields16({ 0, 0 })));
+    for (uint32_t v = 0; v < 2; v++) {
+        image.Put<uint32_t>(image.VertexBlock() + 24 + 24 * v, 18, 0xFFFFFFFF);
+    }
+    return image.Bytes();
+}
 
 TEST_F(ActorDrawTest, BlinkClosesOverThreeFramesAndOpensAgain) {
     ActorRecord* actor = Spawn(142, { 0, 0, 0 }, ACTOR_SPAWN_BLINK);
@@ -51,6 +102,82 @@ TEST_F(ActorDrawTest, PredrawAlternatesTheVertexCopies) {
     EXPECT_NE(actor->optionWord & ACTOR_OPTION_COPY_SELECT, before);
     actor_model_predraw(actor);
     EXPECT_EQ(actor->optionWord & ACTOR_OPTION_COPY_SELECT, before);
+}
+
+// Two actors of one model, one with a vertex effect: the effect moves a vertex of that
+// actor's own copy, which its draw uses, and the other actor and the model stay as
+// they were.
+TEST_F(ActorDrawTest, AVertexEffectMovesOnlyItsOwnActorsCopy) {
+    const void* model = CacheAsset(310, TwoVertexModel(), true);
+    ActorRecord* moved = SpawnModelled(310, { 0, 0, -500 }, ACTOR_SPAWN_TWO_COPIES);
+    ActorRecord* still = SpawnModelled(310, { 50, 0, -500 }, ACTOR_SPAWN_TWO_COPIES);
+    ASSERT_EQ(marker_model_get(moved->marker), model);
+    ASSERT_EQ(marker_model_get(still->marker), model);
+    for (ActorRecord* actor : { moved, still }) {
+        ASSERT_NE(actor->vertexCopies[0], nullptr);
+        ASSERT_NE(actor->vertexCopies[1], nullptr);
+    }
+    const void* modelBlock = model_vertex_block_get(const_cast<void*>(model));
+    // What a vertex effect does: move a vertex of the actor's current block.
+    auto* block = static_cast<uint8_t*>(actor_vertex_block_get(moved));
+    ASSERT_NE(block, modelBlock);
+    const_cast<QZVertex*>(VertexOf(block, 1))->y = 25.0f;
+
+    const auto* drawn = static_cast<const uint8_t*>(DrawnVertices(moved));
+    ASSERT_EQ(drawn, block + 24);
+    EXPECT_FLOAT_EQ(VertexOf(block, 1)->y, 25.0f);
+    const auto* other = static_cast<const uint8_t*>(DrawnVertices(still));
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, drawn);
+    EXPECT_NE(other, static_cast<const uint8_t*>(modelBlock) + 24);
+    EXPECT_FLOAT_EQ(VertexOf(static_cast<const uint8_t*>(other) - 24, 1)->y, 0.0f);
+    EXPECT_FLOAT_EQ(VertexOf(modelBlock, 1)->y, 0.0f);
+    // The next frame draws from the other copy, the alternative names the next one.
+    EXPECT_EQ(actor_vertex_block_get_alt(moved, 1), moved->vertexCopies[0]);
+    EXPECT_EQ(actor_vertex_block_get_alt(moved, 0), moved->vertexCopies[1]);
+}
+
+TEST_F(ActorDrawTest, AMapLitActorsCopyTakesTheLightsColourAndTheModelKeepsItsOwn) {
+    const void* model = CacheAsset(311, TwoVertexModel(), true);
+    maplights_init();
+    const Vec3f light = { 0.0f, 0.0f, -500.0f };
+    maplights_store(&light, 1000.0f, 2000.0f, 200, 100, 50);
+    ActorRecord* actor = SpawnModelled(311, { 0, 0, -500 }, ACTOR_SPAWN_TWO_COPIES | ACTOR_SPAWN_MAP_LIGHTS);
+    ASSERT_TRUE(actor->flagWord & ACTOR_FLAG_MAP_LIGHTS);
+    const auto* drawn = static_cast<const uint8_t*>(DrawnVertices(actor));
+    ASSERT_NE(drawn, nullptr);
+    // Within the light's inner radius: the light's whole colour over the white vertex.
+    const QZVertex* lit = VertexOf(drawn - 24, 0);
+    EXPECT_EQ(lit->r, 255 * 200 / 256);
+    EXPECT_EQ(lit->g, 255 * 100 / 256);
+    EXPECT_EQ(lit->b, 255 * 50 / 256);
+    const QZVertex* own = VertexOf(model_vertex_block_get(const_cast<void*>(model)), 0);
+    EXPECT_EQ(own->r, 255);
+    maplights_free();
+}
+
+TEST_F(ActorDrawTest, SpawnFlag20GivesTheMarkerAMatrixListWhenTheModelLoads) {
+    CacheAsset(312, TwoVertexModel(), true);
+    ActorRecord* listed = SpawnModelled(312, { 0, 0, -500 }, ACTOR_SPAWN_MATRIX_LIST);
+    ActorRecord* plain = SpawnModelled(312, { 0, 0, -500 });
+    marker_model_get(listed->marker);
+    marker_model_get(plain->marker);
+    EXPECT_NE(listed->marker->animMtxList, nullptr);
+    EXPECT_EQ(plain->marker->animMtxList, nullptr);
+}
+
+TEST_F(ActorDrawTest, ASpriteActorLoadsItsSpriteOnce) {
+    // A sprite of one frame: frame count, format, display size, animation word.
+    std::vector<uint8_t> bytes(24, 0);
+    bytes[0] = 1;
+    const void* sprite = CacheAsset(330, bytes);
+    ActorRecord* actor = SpawnModelled(330, { 0, 0, -500 });
+    ActorRecord* other = SpawnModelled(330, { 10, 0, -500 });
+    EXPECT_EQ(marker_sprite_get(actor->marker), sprite);
+    EXPECT_EQ(marker_sprite_get(other->marker), sprite);
+    ActorRecord* missing = SpawnModelled(331, { 0, 0, -500 });
+    EXPECT_EQ(marker_sprite_get(missing->marker), nullptr);
+    EXPECT_EQ(marker_sprite_state_get(missing->marker), nullptr);
 }
 
 TEST_F(ActorDrawTest, VisibilityHookMarksTheMarkerAtFourByThree) {

@@ -6,6 +6,7 @@
 #include "core2/cubegrid.h"
 #include "core2/cubeprop.h"
 #include "core2/markers.h"
+#include "core2/model/modelrender.h"
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -133,6 +134,29 @@ TEST_F(MarkerTest, DeferredListsDrawTheirMarkersUntilCleared) {
     marker_draw_list_a(nullptr, nullptr, nullptr);
     marker_draw_list_b(nullptr, nullptr, nullptr);
     EXPECT_EQ(sDraws, 3);
+}
+
+TEST_F(MarkerTest, ANodePositionComesFromTheMarkersTableWithItsSeenBit) {
+    ActorRecord* own = Spawn(1, { 0, 0, 0 }, ACTOR_SPAWN_OWN_NODES);
+    ActorRecord* shared = Spawn(2, { 0, 0, 0 }, ACTOR_SPAWN_OWN_NODES | ACTOR_SPAWN_SHARED_NODES);
+    ActorRecord* none = Spawn(3);
+    const Vec3f ownAt = { 1.0f, 2.0f, 3.0f };
+    const Vec3f sharedAt = { -4.0f, 5.0f, 6.0f };
+    model_node_position_set(static_cast<ModelNodeTable*>(own->marker->nodeTable), 7, &ownAt);
+    model_node_position_set(actor_shared_node_table_get(), 7, &sharedAt);
+    own->marker->kindWord &= ~MARKER_SEEN;
+    shared->marker->kindWord |= MARKER_SEEN;
+    Vec3f out = {};
+    EXPECT_FALSE(marker_node_position(own->marker, 7, &out));
+    EXPECT_FLOAT_EQ(out.z, 3.0f);
+    EXPECT_TRUE(marker_node_position(shared->marker, 7, &out));
+    EXPECT_FLOAT_EQ(out.x, -4.0f);
+    // Without a table, or past its 33 positions, out stays as it was.
+    none->marker->kindWord |= MARKER_SEEN;
+    EXPECT_TRUE(marker_node_position(none->marker, 7, &out));
+    EXPECT_FLOAT_EQ(out.x, -4.0f);
+    marker_node_position(own->marker, 33, &out);
+    EXPECT_FLOAT_EQ(out.x, -4.0f);
 }
 
 TEST_F(MarkerTest, CollisionCallbacksByNumber) {

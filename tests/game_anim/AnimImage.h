@@ -2,6 +2,8 @@
 // Animation assets written by the tests: the byte image the game samples (start and
 // end frame, elements of a channel word and keys), and their entry in the port's
 // asset cache under an id.
+#include "support/CachedAssets.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -30,10 +32,7 @@ struct AnimImage {
     std::vector<uint8_t> Bytes() const;
 };
 
-// Puts the image into the port's asset cache as the data of asset id; the cache
-// keeps it until the port's resource state is reset.
+// Puts the image into the port's asset cache as the data of asset id (CacheAsset).
 const void* CacheAnimation(uint32_t id, const AnimImage& image);
-// Forgets every cached asset.
-void ClearCachedAssets();
 
 } // namespace qztest

@@ -90,6 +90,24 @@ TEST(AnimSampleTest, PhaseMapsOntoTheFramesOfTheAnimation) {
     EXPECT_FLOAT_EQ(translation[0], 0.0f);
 }
 
+// An element of more keys than a signed 16-bit count holds still samples its own keys,
+// and the element after it is found where it lies.
+TEST(AnimSampleTest, AnElementOfMoreThan32767KeysKeepsTheNextElementInPlace) {
+    AnimElement many { 3, kTranslationX, {} };
+    for (int32_t k = 0; k < 40000; k++) {
+        many.keys.push_back({ k / 4, 3.0f });
+    }
+    const AnimImage image { 0, 10000, { many, { 4, kTranslationX, { { 0, 7.0f } } } } };
+    const std::vector<uint8_t> bytes = image.Bytes();
+    PosePtr pose(bone_pose_new());
+    anim_sample_pose(reinterpret_cast<const QZAnimation*>(bytes.data()), 0.5f, pose.get());
+    float translation[3];
+    bone_pose_translation_get(pose.get(), 3, translation);
+    EXPECT_FLOAT_EQ(translation[0], 3.0f);
+    bone_pose_translation_get(pose.get(), 4, translation);
+    EXPECT_FLOAT_EQ(translation[0], 7.0f);
+}
+
 TEST(AnimSampleTest, PoseSamplingWritesNamedBonesAndLeavesTheRest) {
     const AnimImage image {
         0,

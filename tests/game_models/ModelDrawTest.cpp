@@ -1,4 +1,4 @@
-#include "ModelImage.h"
+#include "support/ModelImage.h"
 
 #include "core1/viewport.h"
 #include "core2/actors.h"

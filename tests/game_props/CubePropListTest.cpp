@@ -47,7 +47,10 @@ class CubePropListTest : public qztest::PropGridTest {
         return kinds;
     }
 
-    int32_t Split() const { return static_cast<int32_t>((mCube.word >> CUBE_SPLIT_SHIFT) & CUBE_SPLIT_MASK); }
+    int32_t Split() const { return Split(&mCube); }
+    static int32_t Split(const Cube* cube) {
+        return static_cast<int32_t>((cube->word >> CUBE_SPLIT_SHIFT) & CUBE_SPLIT_MASK);
+    }
 
     Cube mCube = {};
 };
@@ -331,6 +334,48 @@ TEST_F(CubePropSearchTest, SpawnPointsAreFoundByActorId) {
     const int32_t ids[] = { 51, 50, -1 };
     NodeProp* found[4];
     EXPECT_EQ(cube_find_spawn_nodeprops(cube, ids, found, 4), 2);
+}
+
+TEST_F(CubePropSearchTest, APathNodeIsRemovedFromItsCubeWithTheSplit) {
+    Fill(0, { PathNode(5, 6, false, { 10, 20, 30 }), KitNode(1, 7, { 0, 0, 0 }), KitSpawn(50, { 100, 0, 0 }) }, {});
+    Cube* cube = At(0, 0, 0);
+    ASSERT_EQ(cube->nodePropCount, 3);
+    ASSERT_EQ(Split(cube), 2);
+    nodeprop_remove(9);
+    EXPECT_EQ(cube->nodePropCount, 3);
+    nodeprop_remove(5);
+    ASSERT_EQ(cube->nodePropCount, 2);
+    EXPECT_EQ(Split(cube), 1);
+    EXPECT_EQ(nodeprop_kind_get(nodeprop_list_item(cube, 0)), 1);
+    EXPECT_EQ(nodeprop_actor_id_get(nodeprop_list_item(cube, 1)), 50);
+    EXPECT_EQ(cubegrid_find_path_node(5), nullptr);
+}
+
+TEST_F(CubePropSearchTest, NodeAndPropFieldsReadAsTheyLie) {
+    NodeProp node = KitSpawn(50, { 100, -20, 300 });
+    node.flags = static_cast<uint16_t>((node.flags & ~0x1FFu) | 77);
+    node.triggerId = 9;
+    node.spawnWord = 0x12345;
+    Fill(0, { node }, { KitSpriteProp(1, { 7, 8, 9 }) });
+    Cube* cube = At(0, 0, 0);
+    NodeProp* first = nodeprop_list_item(cube, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(nodeprop_list_item(cube, 1), nullptr);
+    EXPECT_EQ(nodeprop_list_item(cube, -1), nullptr);
+    Vec3i at;
+    EXPECT_EQ(nodeprop_position_get(first, &at), 77);
+    EXPECT_EQ(at.x, 100);
+    EXPECT_EQ(at.y, -20);
+    EXPECT_EQ(at.z, 300);
+    EXPECT_EQ(nodeprop_actor_id_get(first), 50);
+    EXPECT_EQ(nodeprop_byte_get(first), 9);
+    EXPECT_EQ(nodeprop_kind_get(first), 6);
+    EXPECT_EQ(nodeprop_spawn_word_get(first), 0x12345u);
+    nodeprop_spawn_word_set(first, 0x42);
+    EXPECT_EQ(first->spawnWord, 0x42u);
+    prop_position_get(&cube->props[0], &at);
+    EXPECT_EQ(at.x, 7);
+    EXPECT_EQ(at.z, 9);
 }
 
 TEST_F(CubePropSearchTest, TheWalkStopsAtTheFirstRefusal) {

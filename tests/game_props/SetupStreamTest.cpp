@@ -68,3 +68,37 @@ TEST(SetupStream, AStreamOverNoDataReadsZeros) {
 }
 
 } // namespace
+
+TEST(SetupStream, TaggedReadsTakeTheirWidthAfterTheirTag) {
+    // Tag 1 + a byte, tag 2 + a short, tag 3 + a word, tag 4 + three bytes, then
+    // an untagged word and five untagged bytes.
+    const uint8_t bytes[] = { 1, 0xAB, 2, 0x34, 0x12, 3, 0x78, 0x56, 0x34, 0x12, 4, 7, 8, 9,
+                              0x01, 0x00, 0x00, 0x80, 10, 11, 12, 13, 14 };
+    SetupStream* stream = setupstream_open_buffer(bytes, sizeof(bytes));
+    uint8_t byte = 0;
+    int16_t half = 0;
+    uint32_t word = 0;
+    uint8_t three[3] = {};
+    EXPECT_FALSE(setupstream_read_tagged_short(stream, 2, &half));
+    EXPECT_TRUE(setupstream_read_tagged_byte(stream, 1, &byte));
+    EXPECT_EQ(byte, 0xAB);
+    EXPECT_TRUE(setupstream_read_tagged_short(stream, 2, &half));
+    EXPECT_EQ(half, 0x1234);
+    EXPECT_FALSE(setupstream_read_tagged_bytes(stream, 4, three, 3));
+    EXPECT_TRUE(setupstream_read_tagged_word(stream, 3, &word));
+    EXPECT_EQ(word, 0x12345678u);
+    EXPECT_TRUE(setupstream_read_tagged_bytes(stream, 4, three, 3));
+    EXPECT_EQ(three[0], 7);
+    EXPECT_EQ(three[2], 9);
+    setupstream_transfer_word(stream, &word);
+    EXPECT_EQ(word, 0x80000001u);
+    uint8_t five[5] = {};
+    setupstream_transfer(stream, five, 5);
+    EXPECT_EQ(five[0], 10);
+    EXPECT_EQ(five[4], 14);
+    EXPECT_FALSE(setupstream_exhausted(stream));
+    setupstream_transfer(stream, five, 1);
+    EXPECT_EQ(five[0], 0);
+    EXPECT_TRUE(setupstream_exhausted(stream));
+    setupstream_free(stream);
+}

@@ -7,6 +7,7 @@
 #include "corran/resource/type/Blob.h"
 #include "port/Resource/MusicResource.h"
 
+#include <cstring>
 #include <random>
 
 namespace {
@@ -129,11 +130,25 @@ TEST_F(ReaderTest, AnAnimationGetsItsPackedWords) {
         Image(Entry("QZAN", AnimationPayload(-1, 9, { { 3, 7, { { 1, 0, 5, -2 }, { 0, 3, 0x3FFF, 300 } } } })));
     EXPECT_EQ(image, Bytes({ 0xFF, 0xFF, 9, 0, 1, 0, 0, 0,
                              // Bone 3, transform 7; two keyframes.
-                             0x03, 0x70, 2, 0,
+                             0x03, 0x70, 0, 0, 2, 0, 0, 0,
                              // Flag A, frame 5: 0x0015; value -2.
                              0x15, 0x00, 0xFE, 0xFF,
                              // Flag B only (its low bit), frame 0x3FFF; value 300.
                              0xFE, 0xFF, 0x2C, 0x01 }));
+}
+
+// Key counts keep their 32 bits: 40000 keys are counted as such, and the next element
+// starts right after them.
+TEST_F(ReaderTest, AnElementOfMoreThan32767KeysKeepsItsCount) {
+    std::vector<Keyframe> keys(40000, { 0, 0, 1, 2 });
+    const std::string image =
+        Image(Entry("QZAN", AnimationPayload(0, 9, { { 1, 2, keys }, { 3, 4, { { 0, 0, 5, 6 } } } })));
+    ASSERT_EQ(image.size(), 8u + 8 + 4 * 40000 + 8 + 4);
+    uint32_t count = 0;
+    std::memcpy(&count, image.data() + 8 + 4, 4);
+    EXPECT_EQ(count, 40000u);
+    const size_t next = 8 + 8 + 4 * 40000;
+    EXPECT_EQ(image.substr(next, 8), Bytes({ 0x03, 0x40, 0, 0, 1, 0, 0, 0 }));
 }
 
 TEST_F(ReaderTest, ABoneIndexKeepsItsTwelveBits) {

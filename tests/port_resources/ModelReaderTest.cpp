@@ -376,3 +376,63 @@ TEST_F(ModelEntryRefusal, AMeshListCutShortIsLeftOut) {
 }
 
 } // namespace
+
+namespace {
+
+// Commands whose addresses leave what the model holds (3 vertices, 64 texture bytes,
+// two textures) refuse the model with a line naming the command.
+TEST_F(ModelEntryRefusal, AddressesBeyondTheModelAreRefused) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> command;
+        const char* message;
+    };
+    // Vertex loads: first index in bits 17-23, count in bits 10-15 of the first word.
+    const std::vector<Case> cases = {
+        { "VertexLoadPastTheVertices", { 0x04000800, 0x01000020 }, "reads 48 bytes at 48 of 72" },
+        { "VertexLoadOfFourFromThree", { 0x04001000, 0x01000000 }, "reads 96 bytes at 0 of 72" },
+        { "ListCallIntoTheVertices", { 0x06000000, 0x01000000 }, "calls the model's vertex or texture data" },
+        { "ListCallPastTheRenderModes", { 0x06000000, 0x03000000 | 13 * 16 }, "calls past the render-mode tables" },
+        { "TextureImagePastTheTextureBytes", { 0xFD100000, 0x02000040 }, "reads 1 bytes at 64 of 64" },
+        { "AnimatedTexturePastTheTextureBytes", { 0xFD100000, 0x0E001000 }, "reads 1 bytes at 4096 of 64" },
+        { "MatrixFromTheTextureBytes", { 0x01000040, 0x02000010 }, "reads 64 bytes at 16 of 64" },
+        { "SegmentAbove15", { 0x06000000, 0x80001000 }, "addresses segment 128" },
+        { "TextureNumberPastTheTextures", { 0xFD100000, 0xFF000002 }, "names a texture the model lacks" },
+        { "FrameBufferInTheModel", { 0xFF100000, 0x02000000 }, "points a frame buffer into the model" },
+    };
+    MountModel(FullModel(), FullModelParts());
+    for (const Case& c : cases) {
+        log.Clear();
+        QZ64::ModelData model = FullModel();
+        std::vector<uint32_t> words = model.commandWords;
+        words.insert(words.end(), c.command.begin(), c.command.end());
+        SetCommands(model, words);
+        EXPECT_EQ(ReadEntry(kPath, ModelEntry(model)), nullptr) << c.name;
+        EXPECT_NE(log.Text().find(std::string("display-list command 4 (")), std::string::npos)
+            << c.name << "\n"
+            << log.Text();
+        EXPECT_NE(log.Text().find(c.message), std::string::npos) << c.name << "\n" << log.Text();
+    }
+}
+
+TEST_F(ModelEntryRefusal, ATextureStartingPastTheTextureBytesIsRefused) {
+    QZ64::ModelData model = FullModel();
+    model.textures[1].dataOffset = 65;
+    MountModel(model, FullModelParts());
+    EXPECT_EQ(Load(), nullptr);
+    EXPECT_NE(log.Text().find("texture 1 starts at 65 past its 64 texture bytes"), std::string::npos) << log.Text();
+}
+
+// The last vertex and the last texture byte are still the model's.
+TEST_F(ModelReaderTest, AddressesAtTheModelsLastBytesAreKept) {
+    QZ64::ModelData model = FullModel();
+    std::vector<uint32_t> words = model.commandWords;
+    for (const uint32_t word : { 0x04000400u, 0x01000020u, 0xFD100000u, 0x0200003Fu, 0x06000000u, 0x030000C0u }) {
+        words.push_back(word);
+    }
+    SetCommands(model, words);
+    MountModel(model, FullModelParts());
+    EXPECT_NE(Load(), nullptr) << log.Text();
+}
+
+} // namespace

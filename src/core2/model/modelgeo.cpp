@@ -7,6 +7,8 @@
 #include "core2/model/modelrender_internal.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Interpolation/FrameInterpolation.h"
+#include "port/Patches/GeoCull.h"
+#include "port/Patches/GraphicsPatches.h"
 
 #include <cmath>
 
@@ -171,9 +173,15 @@ void Lod(Gfx** gfx, Mtx** mtx, const void* node) {
     if (child == 0) {
         return;
     }
-    const Vec3f centre = Transform(CurrentMatrix(), ReadVec3f(node, 16));
-    const float d = std::sqrt(centre.x * centre.x + centre.y * centre.y + centre.z * centre.z);
-    if (d > Read<float>(node, 12) && d <= Read<float>(node, 8)) {
+    float d = 1.0f;
+    if (GraphicsPatches_GetDisableLod() == 0) {
+        const Vec3f centre = Transform(CurrentMatrix(), ReadVec3f(node, 16));
+        d = std::sqrt(centre.x * centre.x + centre.y * centre.y + centre.z * centre.z);
+    }
+    const float max = Read<float>(node, 8);
+    const float min = Read<float>(node, 12);
+    if (GeoCull_Check(GEOCULL_KIND_LOD, node, Context().model, d > min && d <= max, nullptr, 0,
+                      static_cast<int32_t>(min), static_cast<int32_t>(max))) {
         RunChild(gfx, mtx, node, child);
     }
 }
@@ -248,8 +256,10 @@ void SphereCull(Gfx** gfx, Mtx** mtx, const void* node) {
         centre.y += Context().camera.y;
         centre.z += Context().camera.z;
     }
-    if (viewport_sphere_visible(&centre, radius)) {
-        RunChild(gfx, mtx, node, Read<int16_t>(node, 16));
+    const int16_t child = Read<int16_t>(node, 16);
+    const bool answer = viewport_sphere_visible(&centre, radius) && child != 0;
+    if (GeoCull_Check(GEOCULL_KIND_SPHERE, node, Context().model, answer, nullptr, 0, 0, 0)) {
+        RunChild(gfx, mtx, node, child);
     }
 }
 
@@ -258,7 +268,8 @@ void VolumeCull(Gfx** gfx, Mtx** mtx, const void* node) {
     const uint8_t flags = Read<uint8_t>(node, 11);
     const bool any = Context().volumes != nullptr &&
                      model_volume_any_flagged(Context().volumes, At(node, 12), static_cast<int32_t>(count));
-    if (any ? (flags & 2) != 0 : (flags & 1) != 0) {
+    const bool answer = any ? (flags & 2) != 0 : (flags & 1) != 0;
+    if (GeoCull_Check(GEOCULL_KIND_VOLUMES, node, Context().model, answer, At(node, 12), count, flags, 0)) {
         RunChild(gfx, mtx, node, Read<int16_t>(node, 8));
     }
 }
@@ -323,9 +334,19 @@ void RunNode(Gfx** gfx, Mtx** mtx, const void* node, int32_t opcode) {
 
 void model_geo_run(Gfx** gfx, Mtx** mtx, const void* node) {
     using namespace modelrender;
-    while (node != nullptr) {
+    DrawContext& c = Context();
+    if (c.geoDepth == 0) {
+        c.geoNodesLeft = MODEL_GEO_NODE_BUDGET;
+    }
+    if (c.geoDepth >= MODEL_GEO_DEPTH_LIMIT) {
+        return;
+    }
+    c.geoDepth++;
+    while (node != nullptr && c.geoNodesLeft > 0) {
+        c.geoNodesLeft--;
         RunNode(gfx, mtx, node, Read<int32_t>(node, 0));
         const int32_t next = Read<int32_t>(node, 4);
         node = next != 0 ? At(node, next) : nullptr;
     }
+    c.geoDepth--;
 }

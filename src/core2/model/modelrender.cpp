@@ -1,6 +1,7 @@
 // model_draw: the distance, level-of-detail and view tests, the segments, colours
 // and render modes of a model, its camera-relative matrix, and the one-shot options
 // every draw puts back when it ends.
+#include "core1/gfxbuf.h"
 #include "core1/mtx.h"
 #include "core1/mtxstack.h"
 #include "core1/viewport.h"
@@ -12,6 +13,8 @@
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "port/Enhancements/Modes/MirroredWorld.h"
+#include "port/Patches/GraphicsPatches.h"
 #include "port/ResourceHelpers.h"
 
 #include <algorithm>
@@ -35,6 +38,13 @@ constexpr int32_t kAnimChannels = 4;
 constexpr uint32_t kFlagMipTiles = 0x2;
 constexpr uint32_t kFlagReflection = 0x4;
 constexpr uint32_t kDepthBit = 1;
+constexpr uint32_t kVertexHeaderSize = 24;
+constexpr uint32_t kVertexCountAt = 20;
+// The most commands a draw writes besides its geometry's.
+constexpr int32_t kSetupCommands = 32;
+// The port's commands around a mirrored model's geometry.
+constexpr uint32_t kMirrorBegin = 0x3AFFFFFE;
+constexpr uint32_t kMirrorEnd = 0x3AFFFFFF;
 
 DrawState sState;
 DrawContext sContext;
@@ -181,6 +191,7 @@ void* Draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, f
     if ((model != nullptr) == (s.assetId != 0)) {
         return nullptr;
     }
+    GraphicsPatches_ScaleDrawDistance(s.fade, &s.distanceScale, &s.maxDistance);
     s.visible = false;
     viewport_position_get(&c.camera);
     viewport_rotation_get(&c.cameraRotation);
@@ -197,7 +208,7 @@ void* Draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, f
         factor = vertices != nullptr ? Read<int16_t>(vertices, 18) : 0.0f;
         extent = vertices != nullptr ? Read<int16_t>(vertices, 22) : 0.0f;
     }
-    if (distance >= kLodDistance) {
+    if (GraphicsPatches_GetDisableLod() == 0 && distance >= kLodDistance) {
         s.maxDistance = std::min(s.maxDistance, factor * scale * s.distanceScale * kLodFactor);
     }
     if (distance >= s.maxDistance) {
@@ -212,7 +223,7 @@ void* Draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, f
     }
     sprite_draw_state_reset();
     if (model == nullptr) {
-        model = asset_fetch(s.assetId);
+        model = asset_fetch_model(s.assetId);
         ModelDrawArgs args = { false, s.assetId, model };
         EventSystemCallEvent(PortEventIds::OnModelDraw, &args, kSource, kModelDrawLine, "modelRender");
         // A model that does not load has nothing to draw.
@@ -224,6 +235,11 @@ void* Draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, f
     void* textures = s.textures != nullptr ? s.textures : Block(model, kTextures);
     void* vertices = s.vertices != nullptr ? s.vertices : Block(model, kVertices);
     if (dlists == nullptr || textures == nullptr || vertices == nullptr) {
+        return nullptr;
+    }
+    // The set-up ahead of the geometry; the geometry's own commands each take room as
+    // they come, so a frame that runs out loses the model's later commands.
+    if (!gfxbuf_gfx_reserve(*gfx, kSetupCommands)) {
         return nullptr;
     }
     c.model = model;
@@ -248,6 +264,7 @@ void* Draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, f
     }
     if (void* skin = Block(model, kSkinning); skin != nullptr && c.matrices != nullptr) {
         model_vertices_skin(skin, vertices, c.matrices);
+        VertexCopy_Record(gfx, At(vertices, kVertexHeaderSize), Read<uint16_t>(vertices, kVertexCountAt));
     }
 
     mtxstack_reset();
@@ -255,12 +272,20 @@ void* Draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, f
     if (s.viewOverride) {
         mtxstack_rotate_yxz(s.viewAngles.x, s.viewAngles.y, s.viewAngles.z);
     }
+    const bool mirrored = MirroredWorld_ConsumeToggle(c.matrices != nullptr);
     mtxstack_get(c.modelMatrix.m);
     ExportAndLoad(gfx, mtx);
     c.scale = scale;
     c.rotation = rotation != nullptr ? *rotation : Vec3f { 0.0f, 0.0f, 0.0f };
+    if (mirrored) {
+        GfxWrite((*gfx)++, kMirrorBegin, 0);
+    }
     model_geo_run(gfx, mtx, Block(model, kGeometry));
+    if (mirrored && gfxbuf_gfx_reserve(*gfx, 1)) {
+        GfxWrite((*gfx)++, kMirrorEnd, 1);
+    }
     EmitPop(gfx);
+    GraphicsPatches_EmitLodOverride(gfx);
     if (s.postdraw != nullptr) {
         s.postdraw(s.postdrawArgument);
     }
@@ -281,18 +306,27 @@ DrawContext& Context() {
 }
 
 void EmitPushLoad(Gfx** gfx, const Mtx* matrix) {
-    GfxWrite((*gfx)++, 0x01060040, GfxPointerWord(matrix));
+    if (gfxbuf_gfx_reserve(*gfx, 1)) {
+        GfxWrite((*gfx)++, 0x01060040, GfxPointerWord(matrix));
+    }
 }
 
 void EmitPop(Gfx** gfx) {
-    GfxWrite((*gfx)++, 0xBD000000, 0);
+    if (gfxbuf_gfx_reserve(*gfx, 1)) {
+        GfxWrite((*gfx)++, 0xBD000000, 0);
+    }
 }
 
 void EmitCall(Gfx** gfx, const void* list) {
-    port_gfxDisplayList((*gfx)++, list);
+    if (gfxbuf_gfx_reserve(*gfx, 1)) {
+        port_gfxDisplayList((*gfx)++, list);
+    }
 }
 
 void ExportAndLoad(Gfx** gfx, Mtx** mtx) {
+    if (!gfxbuf_mtx_reserve(*mtx, 1) || !gfxbuf_gfx_reserve(*gfx, 1)) {
+        return;
+    }
     Mtx* slot = (*mtx)++;
     mtxstack_export(slot);
     EmitPushLoad(gfx, slot);

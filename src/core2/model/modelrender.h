@@ -90,7 +90,11 @@ bool model_draw_last_visible(void);
  * drawn, or null when nothing was drawn. */
 void* model_draw(struct Gfx** gfx, struct Mtx** mtx, const Vec3f* position, const Vec3f* rotation, float scale,
                  const Vec3f* pivot, void* model);
-/* Runs the geometry command list that starts at node. */
+/* Runs the geometry command list that starts at node. A walk (the outermost call and
+ * the child lists it runs) visits at most MODEL_GEO_NODE_BUDGET nodes and nests at
+ * most MODEL_GEO_DEPTH_LIMIT lists; what lies beyond is not run. */
+#define MODEL_GEO_NODE_BUDGET 16384
+#define MODEL_GEO_DEPTH_LIMIT 128
 void model_geo_run(struct Gfx** gfx, struct Mtx** mtx, const void* node);
 
 /* A model asset's parts; null when the model has none. */
@@ -127,8 +131,12 @@ bool model_collision_sphere_get(const void* list, int32_t n, const Vec3f* positi
                                 float scale, const Vec3f* pivot, Vec3f* centre, float* radius);
 /* Whether the list's shapes lie within room bytes. */
 bool model_collision_list_fits(const void* list, int32_t room);
-/* Whether every block the header names and the shape, mesh and vertex lists lie
- * within the model's size bytes; logs what does not. */
+/* Whether the game may read the model of size bytes: every block the header names
+ * lies inside it with the counts it states (textures, display lists closed by an end
+ * command, vertices, bones, shapes, collision mesh, camera volumes, meshes, skinning
+ * groups and their vertices, texture animation), and the geometry list is a tree of
+ * whole nodes within the node budget and depth whose display-list indices, children
+ * and volume ids name what the model holds. Logs what does not fit. */
 bool model_layout_check(const void* model, int32_t size);
 /* A mesh instance over a model's mesh list and vertex block, and its release. */
 ModelMeshInstance* model_mesh_instance_new(void* meshList, void* vertexBlock);

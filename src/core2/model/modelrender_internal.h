@@ -90,6 +90,9 @@ struct DrawContext {
     MtxF modelMatrix;
     AnimMtxList* matrices;
     void* volumes;
+    // The geometry walk's nesting and the nodes it may still visit.
+    int32_t geoDepth;
+    int32_t geoNodesLeft;
 };
 
 DrawState& State();

@@ -1,6 +1,8 @@
 #pragma once
+#include "yarro/Gfx.h"
+
 #include <stdint.h>
-/* Graphics patches the game consults while it culls. Game thread. */
+/* Graphics patches the game consults while it culls and draws models. Game thread. */
 
 /* Factor on the game's culling distances (1 at the game's own distance). */
 float GraphicsPatches_GetDrawDistanceScale(void);
@@ -8,3 +10,15 @@ float GraphicsPatches_GetDrawDistanceScale(void);
 int32_t GraphicsPatches_GetDrawDistanceSetting(void);
 /* Swaps the two vertex-copy buffers; the game host calls it before each game frame. */
 void VertexCopy_SwapBuffers(void);
+/* Multiplies a model draw's distance scale and maximum distance by the draw-distance
+ * factor (1 outside play and at the game's own distance); fade is the draw's distance
+ * fade switch. */
+void GraphicsPatches_ScaleDrawDistance(bool fade, float* distanceScale, float* maxDistance);
+/* Not 0 while levels of detail are switched off during play. */
+int32_t GraphicsPatches_GetDisableLod(void);
+/* Appends the level-of-detail override command after a model draw when a romhack asks
+ * for it. */
+void GraphicsPatches_EmitLodOverride(Gfx** gfx);
+/* Keeps the count vertices a model draw moved (skinning) in the frame's vertex-copy
+ * buffer, so interpolated frames draw them as the game did. */
+void VertexCopy_Record(Gfx** gfx, const void* vertices, int32_t count);

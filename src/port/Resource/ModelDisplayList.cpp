@@ -1,6 +1,10 @@
 #include "Resource/Alt/AltAssets.h"
 #include "Resource/ModelImage.h"
 
+#include <fmt/format.h>
+
+#include <optional>
+
 namespace {
 
 constexpr uint8_t kOpVertex = 0x04;
@@ -20,6 +24,17 @@ constexpr uint32_t kLastAnimSegment = 15;
 constexpr uint32_t kAnimSegmentSum = 22;
 constexpr uint32_t kConsoleVertexSize = 16;
 constexpr uint32_t kPortVertexSize = 24;
+constexpr uint8_t kOpMatrix = 0x01;
+constexpr uint8_t kOpMoveMemory = 0x03;
+constexpr uint32_t kVertexSegment = 1;
+constexpr uint32_t kTextureSegment = 2;
+constexpr uint32_t kRenderModeSegment = 3;
+constexpr uint32_t kLastSegment = 15;
+// The renderer's render-mode tables: 13 variants of two port commands, called at
+// console offset 16 k.
+constexpr uint32_t kRenderModeVariants = 13;
+constexpr uint32_t kRenderModeStride = 16;
+constexpr uint32_t kMatrixSize = 64;
 // The interpreter's mark of a segmented address.
 constexpr uint64_t kSegmentedMark = 1;
 
@@ -129,7 +144,69 @@ uint64_t ConvertSecondWord(const std::vector<uint32_t>& words, size_t index, siz
     return next;
 }
 
+// The bytes the renderer puts behind a segment of the model; nullopt for a segment the
+// model does not fill.
+std::optional<uint64_t> SegmentBytes(uint32_t segment, const ModelContents& contents) {
+    if (segment == kVertexSegment) {
+        return uint64_t { contents.vertexCount } * kPortVertexSize;
+    }
+    if (segment == kTextureSegment || IsAnimSegment(segment)) {
+        return contents.textureBytes;
+    }
+    return std::nullopt;
+}
+
+// Empty when the command's address stays inside what the model holds.
+std::string CheckCommand(const Command& command, const ModelContents& contents) {
+    const uint8_t op = command.Op();
+    if (!IsSegmentedAddressOp(op) || command.w1 < 0x01000000) {
+        return {};
+    }
+    if (op == kOpSetTextureImage && command.w1 >= kTextureNumber) {
+        return command.Offset() < contents.textureCount ? std::string {} : "names a texture the model lacks";
+    }
+    const uint32_t segment = command.Segment();
+    if (segment > kLastSegment) {
+        return fmt::format("addresses segment {}", segment);
+    }
+    const uint64_t offset = command.Offset();
+    if (op == kOpDisplayList) {
+        if (segment == kRenderModeSegment) {
+            return offset % kRenderModeStride == 0 && offset / kRenderModeStride < kRenderModeVariants
+                       ? std::string {}
+                       : "calls past the render-mode tables";
+        }
+        return SegmentBytes(segment, contents) ? "calls the model's vertex or texture data as a list" : std::string {};
+    }
+    const std::optional<uint64_t> room = SegmentBytes(segment, contents);
+    if (!room) {
+        return {};
+    }
+    uint64_t start = offset;
+    uint64_t length = 1;
+    if (op == kOpVertex) {
+        start = (offset / kConsoleVertexSize) * kPortVertexSize;
+        length = uint64_t { (command.w0 >> 10) & 0x3F } * kPortVertexSize;
+    } else if (op == kOpMatrix || op == kOpMoveMemory) {
+        length = kMatrixSize;
+    } else if (op != kOpSetTextureImage) {
+        return "points a frame buffer into the model";
+    }
+    return start + length <= *room ? std::string {} : fmt::format("reads {} bytes at {} of {}", length, start, *room);
+}
+
 } // namespace
+
+std::string ModelImage_CheckDisplayList(const std::vector<uint32_t>& words, const ModelContents& contents) {
+    const size_t count = words.size() / 2;
+    for (size_t i = 0; i < count; i++) {
+        const Command command = At(words, i);
+        if (std::string fault = CheckCommand(command, contents); !fault.empty()) {
+            return fmt::format("command {} ({:08X} {:08X}) {}", i, command.w0, command.w1, fault);
+        }
+    }
+    return {};
+}
 
 ModelAnimTextureSlots ModelImage_FindAnimTextureSlots(const std::vector<uint32_t>& words,
                                                       const std::vector<ModelTextureEntry>& textures,

@@ -40,6 +40,20 @@ ModelAnimTextureSlots ModelImage_FindAnimTextureSlots(const std::vector<uint32_t
                                                       const std::vector<ModelTextureEntry>& textures,
                                                       const std::array<ModelAnimTextureEntry, 4>& entries);
 
+// What the model holds for its display list to address: its vertices (segment 1), its
+// texture bytes (segment 2 and the animated segments 12 to 15) and its textures.
+struct ModelContents {
+    uint32_t vertexCount;
+    uint32_t textureBytes;
+    uint32_t textureCount;
+};
+
+// Empty when every address of the console commands stays inside what the model holds
+// (vertex loads, list calls, texture images, matrices and memory moves in its
+// segments, extractor texture numbers below the texture count, and no segment above
+// 15); else the first command that does not, described.
+std::string ModelImage_CheckDisplayList(const std::vector<uint32_t>& words, const ModelContents& contents);
+
 // Appends the display-list section: the count, unkInfo, each console command widened
 // to the port's 16 bytes with its addresses rewritten for the model at path, and an
 // end command.

@@ -412,15 +412,37 @@ void PutGeoLayout(ByteImage& image, const std::string& path) {
     PutSection(image, kGeoLayoutOffset, ByteImage(layout->Data.begin(), layout->Data.begin() + size));
 }
 
-// False when the vertices the model's display list draws are missing.
-bool PutVertices(ByteImage& image, const std::string& path, ModelPayload& model) {
-    const auto vertices = std::dynamic_pointer_cast<Yarro::Vertex>(LoadPart(path + "_VTX"));
+// The model's "_VTX" resource; null (with a warning) when missing.
+std::shared_ptr<Yarro::Vertex> LoadVertices(const std::string& path) {
+    auto vertices = std::dynamic_pointer_cast<Yarro::Vertex>(LoadPart(path + "_VTX"));
     if (vertices == nullptr) {
         SPDLOG_WARN("[QZModel] _VTX not found: {}", path);
-        return false;
     }
-    const uint64_t bytes = vertices->GetPointerSize();
-    const auto count = static_cast<uint16_t>(bytes / sizeof(Vtx));
+    return vertices;
+}
+
+uint16_t VertexCount(Yarro::Vertex& vertices) {
+    return static_cast<uint16_t>(vertices.GetPointerSize() / sizeof(Vtx));
+}
+
+// Refuses, throwing, a model whose display list or textures address more than it holds.
+void CheckContents(const std::string& path, const ModelPayload& model, Yarro::Vertex* vertices) {
+    const ModelContents contents { vertices != nullptr ? VertexCount(*vertices) : 0u, model.textureByteCount,
+                                   static_cast<uint32_t>(model.textures.size()) };
+    for (size_t i = 0; i < model.textures.size(); i++) {
+        if (model.textures[i].dataOffset > contents.textureBytes) {
+            throw std::out_of_range(fmt::format("[QZModel] '{}' texture {} starts at {} past its {} texture bytes",
+                                                path, i, model.textures[i].dataOffset, contents.textureBytes));
+        }
+    }
+    if (const std::string fault = ModelImage_CheckDisplayList(model.words, contents); !fault.empty()) {
+        throw std::out_of_range(fmt::format("[QZModel] '{}' display-list {}", path, fault));
+    }
+}
+
+void PutVertices(ByteImage& image, const std::string& path, ModelPayload& model, Yarro::Vertex& vertices) {
+    const uint64_t bytes = vertices.GetPointerSize();
+    const uint16_t count = VertexCount(vertices);
     if (count != model.vertexHeader[kVertexCountIndex]) {
         SPDLOG_TRACE("[QZModel] {} VTX count mismatch: model v2k says {} but _VTX resource has {} vertices ({} bytes, "
                      "sizeof(Vtx)={}) — using resource-derived count.",
@@ -431,11 +453,10 @@ bool PutVertices(ByteImage& image, const std::string& path, ModelPayload& model)
     for (const uint16_t value : model.vertexHeader) {
         ByteImage_PutU16(image, value);
     }
-    const auto* first = reinterpret_cast<const uint8_t*>(vertices->GetPointer());
+    const auto* first = reinterpret_cast<const uint8_t*>(vertices.GetPointer());
     if (count > 0) {
         image.insert(image.end(), first, first + size_t { count } * sizeof(Vtx));
     }
-    return true;
 }
 
 } // namespace
@@ -449,6 +470,12 @@ ResourceFactoryBinaryModelV0::ReadResource(std::shared_ptr<Corran::File> file,
     const std::string path = initData->Path;
     ModelPayload model = ReadPayload(*file, path);
     const Summary& s = model.summary;
+    // The vertices the display list draws must be there.
+    const auto vertices = s.vtx ? LoadVertices(path) : nullptr;
+    if (s.vtx && vertices == nullptr) {
+        return nullptr;
+    }
+    CheckContents(path, model, vertices.get());
 
     ByteImage image(kHeaderSize, 0);
     PutAt16(image, kGeoType, s.geoType);
@@ -473,8 +500,8 @@ ResourceFactoryBinaryModelV0::ReadResource(std::shared_ptr<Corran::File> file,
         PutAt32(image, kDisplayListOffset, StartSection(image));
         ModelImage_PutDisplayList(image, path, model.words, model.unkInfo, FindPalettes(path, model.textures), slots);
     }
-    if (s.vtx && !PutVertices(image, path, model)) {
-        return nullptr;
+    if (vertices != nullptr) {
+        PutVertices(image, path, model, *vertices);
     }
 
     const uint16_t textureSection = static_cast<uint16_t>(image[kTextureOffset] | image[kTextureOffset + 1] << 8);

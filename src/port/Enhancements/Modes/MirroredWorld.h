@@ -12,3 +12,7 @@ void MirroredWorld_BeginFrame(void);
 void MirroredWorld_EndFrame(void);
 /* Appends the command that restores the face culling when a mirrored draw inverted it. */
 void MirroredWorld_RestoreCull(Gfx** gfx);
+/* A model draw's mirror: when a mirror toggle is pending and the draw uses no bone
+ * matrix list, scales the matrix stack's current matrix by (-1, 1, 1) and answers
+ * true; the draw then brackets its geometry with the mirror commands. */
+bool MirroredWorld_ConsumeToggle(bool matrixListInUse);

@@ -9,3 +9,13 @@ void VertexCopy_SwapBuffers(void) {}
 int32_t GraphicsPatches_GetDrawDistanceSetting(void) {
     return 1;
 }
+
+void GraphicsPatches_ScaleDrawDistance(bool, float*, float*) {}
+
+int32_t GraphicsPatches_GetDisableLod(void) {
+    return 0;
+}
+
+void GraphicsPatches_EmitLodOverride(Gfx**) {}
+
+void VertexCopy_Record(Gfx**, const void*, int32_t) {}

@@ -9,3 +9,6 @@ int32_t MirroredWorld_GetState(void) {
 void MirroredWorld_BeginFrame(void) {}
 void MirroredWorld_EndFrame(void) {}
 void MirroredWorld_RestoreCull(Gfx** gfx) {}
+bool MirroredWorld_ConsumeToggle(bool) {
+    return false;
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Model assets written by the tests in the layout the game reads: the header, an empty
-// texture block, a display-list block, a vertex block and a geometry command list
-// built node by node.
+// texture block, a display-list block (its count, the lists and the closing end
+// command), a vertex block and a geometry command list built node by node.
 #include <cstdint>
 #include <cstring>
 #include <vector>

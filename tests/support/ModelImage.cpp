@@ -1,4 +1,4 @@
-#include "ModelImage.h"
+#include "support/ModelImage.h"
 
 namespace qztest {
 
@@ -45,6 +45,10 @@ ModelImage::ModelImage(int16_t radius, int16_t extent, int32_t lists, const std:
         Append<uint64_t>(mBytes, kListMarker + static_cast<uint32_t>(i));
         Append<uint64_t>(mBytes, 0);
     }
+    // The command count, and the end command that closes the block.
+    Put<uint32_t>(0, mLists, static_cast<uint32_t>(lists));
+    Append<uint64_t>(mBytes, 0xB8000000);
+    Append<uint64_t>(mBytes, 0);
     Put<int32_t>(0, 12, static_cast<int32_t>(mLists));
     mVertices = static_cast<uint32_t>(mBytes.size());
     const int16_t count = static_cast<int16_t>(positions.size() / 3);
