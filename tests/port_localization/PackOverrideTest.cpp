@@ -159,12 +159,12 @@ TEST_F(PackOverrideTest, EntriesClimbingOutOfThePackAreLeftOutOfIt) {
     for (size_t i = 0; i < climbing.size(); i++) {
         packs.push_back("mods/~lang/c" + std::to_string(i) + ".v2k");
         WritePack(packs[i], LangInfoBytes(2, { { 0, 0, "French" } }),
-                  { { "lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") }, { climbing[i], BlobEntry("outside") } });
+                  { { "assets/lang/pal/dialog/ASSET_C20_TEXT", BlobEntry("texte") }, { climbing[i], BlobEntry("outside") } });
     }
     Mount(packs);
     for (size_t i = 0; i < climbing.size(); i++) {
         EXPECT_EQ(Build(PackOverrideMode::Romhack, true, packs[i]),
-                  (LanguageOverrideTable { { 0xC20, "lang/pal/dialog/ASSET_C20_TEXT" } }))
+                  (LanguageOverrideTable { { 0xC20, "assets/lang/pal/dialog/ASSET_C20_TEXT" } }))
             << climbing[i];
         EXPECT_TRUE(log.Contains("Refusing entry \"" + climbing[i] + "\" of zip archive ")) << log.Text();
     }
