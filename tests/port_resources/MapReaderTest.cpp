@@ -220,7 +220,7 @@ TEST_F(MapReaderTest, AnEntryCutShortGivesNothing) {
 TEST_F(PortResourceTest, TheGameOpensTheSetupOfAMapTheArchiveHolds) {
     QZ64::MapData map;
     map.bounds = { -2, 0, 3, 1, 0, 4 };
-    map.cubes.resize(1);
+    map.cubes.resize(8); // one for each cell of the bounds
     QLN::BinaryWriter writer;
     QZ64::WriteMapResource(writer, map);
     const std::vector<char> entry = writer.ToVector();
