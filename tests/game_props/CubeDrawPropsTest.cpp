@@ -62,11 +62,11 @@ class CubeDrawPropsTest : public qztest::PropGridTest {
         PortEventIds::OnSpritePropTick = EventSystemRegisterEvent("OnSpritePropTick");
         EventSystemRegisterListener(
             PortEventIds::OnPropTick,
-            [](void* args) { sPropTicks.push_back(static_cast<PropTickArgs*>(args)->marker); },
+            [](void* args) { sPropTicks.push_back(static_cast<PropTickArgs*>(args)->position->x); },
             EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
         EventSystemRegisterListener(
             PortEventIds::OnSpritePropTick,
-            [](void* args) { sSpriteTicks.push_back(static_cast<SpritePropTickArgs*>(args)->spriteAssetId); },
+            [](void* args) { sSpriteTicks.push_back(static_cast<SpritePropTickArgs*>(args)->spriteId); },
             EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
         sPropTicks.clear();
         sSpriteTicks.clear();
@@ -102,12 +102,12 @@ class CubeDrawPropsTest : public qztest::PropGridTest {
 
     static void Record(ActorMarker* marker, Gfx**, Mtx**, Vtx**) { sDrawn.push_back(marker); }
 
-    static std::vector<ActorMarker*> sPropTicks;
+    static std::vector<float> sPropTicks;
     static std::vector<int32_t> sSpriteTicks;
     static std::vector<ActorMarker*> sDrawn;
 };
 
-std::vector<ActorMarker*> CubeDrawPropsTest::sPropTicks;
+std::vector<float> CubeDrawPropsTest::sPropTicks;
 std::vector<int32_t> CubeDrawPropsTest::sSpriteTicks;
 std::vector<ActorMarker*> CubeDrawPropsTest::sDrawn;
 
@@ -184,7 +184,7 @@ TEST_F(CubeDrawPropsTest, AWholeCubeDrawsAnnouncesAndDefersItsProps) {
     cube_draw_props(TheCube(), &gfx, &mtx, &vtx);
 
     EXPECT_THAT(sDrawn, ElementsAre(now));
-    EXPECT_THAT(sPropTicks, UnorderedElementsAre(now, listA, listB));
+    EXPECT_THAT(sPropTicks, UnorderedElementsAre(100.0f, 200.0f, 300.0f)) << "each marker prop is announced at its place";
     EXPECT_THAT(sSpriteTicks, ElementsAre(PROPSPRITE_ASSET_BASE + 4));
     EXPECT_NE(propmodel_peek(2), nullptr) << "the static model was fetched for its draw";
     // The model's draw set its vertex segment.
