@@ -3,6 +3,7 @@
 // its real window (Xvfb), presents the game's frames, runs until the window is asked to
 // close, and ends cleanly. An interrupt or a termination signal reaches the window as
 // a quit request, the same path as the window's close button.
+#include "BootMapModel.h"
 #include "WindowPicture.h"
 
 #include "support/AssetTable.h"
@@ -53,15 +54,39 @@ int64_t CpuTicks(pid_t pid) {
     return user + system;
 }
 
+// The smallest box around the pixels of a colour, right and bottom included; empty
+// (left past right) when there are none.
+struct Box {
+    int left, top, right, bottom;
+    int Area() const { return left > right ? 0 : (right - left + 1) * (bottom - top + 1); }
+};
+
+Box BoxOf(const qztest::WindowPicture& picture, qztest::Rgb colour) {
+    Box box { picture.width, picture.height, -1, -1 };
+    for (int y = 0; y < picture.height; y++) {
+        for (int x = 0; x < picture.width; x++) {
+            if (picture.pixels[static_cast<size_t>(y * picture.width + x)] == colour) {
+                box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y) };
+            }
+        }
+    }
+    return box;
+}
+
 class ProgramTest : public testing::TestWithParam<int> {
   protected:
     void SetUp() override {
         qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
         // The game archive holds an empty asset table: the game finds none of its
         // assets, which the asset layer reports as warnings.
-        qztest::WriteZip("qz.v2k", { { "entry", "game bytes" },
-                                     { qztest::kAssetTablePath, qztest::AssetTableEntry({}) },
-                                     qztest::CurrentPortVersionEntry() });
+        WriteGameArchive({}, {});
+    }
+
+    static void WriteGameArchive(const std::vector<qztest::AssetTableRow>& rows, std::vector<qztest::ZipEntry> assets) {
+        assets.push_back({ "entry", "game bytes" });
+        assets.push_back({ qztest::kAssetTablePath, qztest::AssetTableEntry(rows) });
+        assets.push_back(qztest::CurrentPortVersionEntry());
+        qztest::WriteZip("qz.v2k", assets);
     }
 
     void TearDown() override {
@@ -107,17 +132,28 @@ class ProgramTest : public testing::TestWithParam<int> {
                mPid > 0;
     }
 
+    // A picture that never answers ends a wait after this many looks.
+    static constexpr int kMaxLooks = 400;
+
     // The window's picture once every pixel of it has the colour; the last capture (or
-    // nothing) when the program ended or stood still for the guard first.
+    // nothing) when the program ended, stood still for the guard or showed another
+    // picture for kMaxLooks looks first.
     std::optional<qztest::WindowPicture> WaitForPicture(qztest::Rgb colour) {
+        return WaitForPicture(
+            [&](const qztest::WindowPicture& picture) { return picture.Count(colour) == picture.pixels.size(); });
+    }
+
+    // The same for the first picture that shows what the test expects.
+    template <typename Shows> std::optional<qztest::WindowPicture> WaitForPicture(Shows shows) {
         std::optional<qztest::WindowPicture> picture;
+        int looks = 0;
         (void)qztest::WaitUntil(
             [&] {
-                if (Ended()) {
+                if (Ended() || ++looks > kMaxLooks) {
                     return true;
                 }
                 picture = mScreen.Capture("Quorvane");
-                if (picture.has_value() && picture->Count(colour) == picture->pixels.size()) {
+                if (picture.has_value() && shows(*picture)) {
                     return true;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -150,6 +186,12 @@ class ProgramGuiTest : public ProgramTest {};
 
 TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
     ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    // The map the game boots into has a model in the archive: its display list fills
+    // a rectangle of the game's 292 by 216 screen with yellow. Scaled to the 640 by
+    // 480 window, its edges fall on whole pixels: x 160 to 319, y 60 to 179.
+    const qztest::FillRectangle fill { 73, 27, 145, 80, 255, 255, 0 };
+    WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" } },
+                     qztest::BootMapModelEntries("assets/models/BOOT_MAP", fill));
     // Where the window has no picture of its own yet, it shows the root's white.
     mScreen.WhitenRoot();
     Start();
@@ -158,18 +200,29 @@ TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
     const std::string startConfig = qztest::ReadFile("quorvane.cfg.json");
     EXPECT_NE(startConfig.find("\"Name\": \"OpenGL\""), std::string::npos) << startConfig;
 
-    // The game's first frames fill its whole screen with black (no world is loaded),
-    // drawn through the generated shaders and scaled to the window: every pixel of the
-    // presented picture is that black, and it stays so while both loops turn.
+    // The game's frames, drawn through the generated shaders and scaled to the window:
+    // the map model's rectangle in yellow over black, and no other colour, while both
+    // loops turn. A frame that draws nothing is black throughout.
+    const qztest::Rgb yellow { 255, 255, 0 };
     const qztest::Rgb black { 0, 0, 0 };
     for (int look = 0; look < 5; look++) {
-        const auto picture = WaitForPicture(black);
+        const auto picture = WaitForPicture([&](const qztest::WindowPicture& shown) {
+            return shown.Count(yellow) > 0 && shown.Count(yellow) + shown.Count(black) == shown.pixels.size();
+        });
         ASSERT_GT(mPid, 0) << "the program ended";
         ASSERT_TRUE(picture.has_value()) << "the window never showed";
         EXPECT_EQ(picture->width, 640);
         EXPECT_EQ(picture->height, 480);
-        ASSERT_EQ(picture->Count(black), picture->pixels.size())
-            << "look " << look << ": " << picture->Count({ 255, 255, 255 }) << " pixels still show the root's white";
+        const Box box = BoxOf(*picture, yellow);
+        ASSERT_GT(picture->Count(yellow), 0u) << "look " << look << ": " << picture->Count(black) << " pixels black, "
+                                              << picture->Count({ 255, 255, 255 }) << " the root's white";
+        // The rectangle, whole and where the screen's scale puts it.
+        EXPECT_EQ(picture->Count(yellow), static_cast<size_t>(box.Area())) << "look " << look;
+        EXPECT_EQ(box.left, 160) << "look " << look;
+        EXPECT_EQ(box.top, 60) << "look " << look;
+        EXPECT_EQ(box.right, 319) << "look " << look;
+        EXPECT_EQ(box.bottom, 179) << "look " << look;
+        EXPECT_EQ(picture->Count(yellow) + picture->Count(black), picture->pixels.size()) << "look " << look;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_EQ(kill(mPid, GetParam()), 0);
@@ -297,7 +350,6 @@ TEST_F(ProgramGuiTest, EscapeShowsThePortMenuAndASecondEscapeHidesIt) {
 
     // Each press is held until the picture answers, so that a frame sees the key down;
     // a picture that never answers ends the wait after a bounded number of looks.
-    constexpr int kMaxLooks = 400;
     // The menu: its bar over the dark background. The game alone: black throughout. A
     // capture taken while the window is being presented may show neither.
     const auto showsMenu = [](const qztest::WindowPicture& picture) {
