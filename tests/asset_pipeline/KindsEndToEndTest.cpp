@@ -161,12 +161,12 @@ TEST_F(KindsEndToEnd, ModelsBringTheirVerticesLayoutAndTextures) {
 TEST_F(KindsEndToEnd, AnimationsReachTheGameInItsPackedForm) {
     // The console packs an element as bone << 4 | transform and a keyframe as flags in
     // bits 15 and 14 over the frame; the game as bone | transform << 12 and as frame << 2
-    // over the flags. Little-endian words.
+    // over the flags. Little-endian words; the element and key counts take 32 bits.
     const std::vector<uint16_t> words = {
         1,          30, 2,       0,      // frames 1 to 30, two elements
-        0x001,      2,                   // bone 1, transform 0, two keyframes
+        0x001,      0,  2,       0,      // bone 1, transform 0, two keyframes
         5,          64, 30 << 2, 0xFF80, // frame 1 with the first flag; frame 30
-        0x7002,     1,                   // bone 2, transform 7, one keyframe
+        0x7002,     0,  1,       0,      // bone 2, transform 7, one keyframe
         5 << 2 | 2, 32,                  // frame 5 with the second flag
     };
     Bytes expected;

@@ -23,6 +23,7 @@ constexpr uint32_t kLastAnimSegment = 15;
 // The port's segments of those slots: 7 for segment 15 up to 10 for segment 12.
 constexpr uint32_t kAnimSegmentSum = 22;
 constexpr uint32_t kConsoleVertexSize = 16;
+constexpr uint32_t kConsoleCommandSize = 8;
 constexpr uint32_t kPortVertexSize = 24;
 constexpr uint8_t kOpMatrix = 0x01;
 constexpr uint8_t kOpMoveMemory = 0x03;
@@ -156,8 +157,17 @@ std::optional<uint64_t> SegmentBytes(uint32_t segment, const ModelContents& cont
     return std::nullopt;
 }
 
+// Whether a list call through segment 3 lands on a command: the renderer points that
+// segment at its render-mode tables, and a model's own list calls into itself through
+// it (the extractor splits the list at such calls).
+bool IsRenderModeSegmentCall(uint64_t offset, size_t commandCount) {
+    const bool renderMode = offset % kRenderModeStride == 0 && offset / kRenderModeStride < kRenderModeVariants;
+    const bool ownList = offset % kConsoleCommandSize == 0 && offset < commandCount * kConsoleCommandSize;
+    return renderMode || ownList;
+}
+
 // Empty when the command's address stays inside what the model holds.
-std::string CheckCommand(const Command& command, const ModelContents& contents) {
+std::string CheckCommand(const Command& command, const ModelContents& contents, size_t commandCount) {
     const uint8_t op = command.Op();
     if (!IsSegmentedAddressOp(op) || command.w1 < 0x01000000) {
         return {};
@@ -172,9 +182,8 @@ std::string CheckCommand(const Command& command, const ModelContents& contents) 
     const uint64_t offset = command.Offset();
     if (op == kOpDisplayList) {
         if (segment == kRenderModeSegment) {
-            return offset % kRenderModeStride == 0 && offset / kRenderModeStride < kRenderModeVariants
-                       ? std::string {}
-                       : "calls past the render-mode tables";
+            return IsRenderModeSegmentCall(offset, commandCount) ? std::string {}
+                                                                 : "calls past the render-mode tables and its own list";
         }
         return SegmentBytes(segment, contents) ? "calls the model's vertex or texture data as a list" : std::string {};
     }
@@ -201,7 +210,7 @@ std::string ModelImage_CheckDisplayList(const std::vector<uint32_t>& words, cons
     const size_t count = words.size() / 2;
     for (size_t i = 0; i < count; i++) {
         const Command command = At(words, i);
-        if (std::string fault = CheckCommand(command, contents); !fault.empty()) {
+        if (std::string fault = CheckCommand(command, contents, count); !fault.empty()) {
             return fmt::format("command {} ({:08X} {:08X}) {}", i, command.w0, command.w1, fault);
         }
     }
