@@ -12,6 +12,8 @@
 #include "corran/window/FileDropMgr.h"
 #include "corran/window/Window.h"
 
+#include "RetireLogger.h"
+
 #include <SDL2/SDL.h>
 #include <spdlog/async_logger.h>
 #include <spdlog/spdlog.h>
@@ -86,6 +88,7 @@ Context::~Context() {
     mConfig.reset();
     if (mLogger != nullptr) {
         mLogger->flush();
+        RetireLogger(*mLogger);
     }
     mLogger.reset();
     mLoggerThreadPool.reset();
