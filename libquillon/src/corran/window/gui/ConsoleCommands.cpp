@@ -327,6 +327,8 @@ void ConsoleWindow::SaveBindings() {
     for (const auto& [key, name] : mToggleBindings) {
         toggles.push_back({ { "key", KeyName(key) }, { "variable", name } });
     }
+    // No other thread writes the configuration between these steps.
+    const auto lock = config->Lock();
     config->EraseBlock(kKeyBindingsKey);
     config->EraseBlock(kToggleBindingsKey);
     if (!keys.empty()) {
