@@ -7,6 +7,7 @@
 #include "corran/window/FileDropMgr.h"
 #include "corran/window/Window.h"
 #include "yarro/backends/gfx_sdl2_native.h"
+#include "gfx_sdl2_display_loss.h"
 #include "yarro/gui/Yarro3dGui.h"
 
 #include <SDL2/SDL.h>
@@ -118,6 +119,7 @@ void GfxWindowBackendSDL2::Init(const char* title, const char* apiName, bool sta
         FailInit(title, "The window could not be created");
         return;
     }
+    gfx_sdl2_watch_display(mWnd);
     mNativeWindow = NativeWindowHandle(mWnd);
     gfx_sdl2_install_native_hook(mNativeWindow, this);
     ReadDrawableSize();
