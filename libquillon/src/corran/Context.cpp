@@ -90,8 +90,10 @@ Context::~Context() {
         mLogger->flush();
         RetireLogger(*mLogger);
     }
-    mLogger.reset();
+    // The pool first: its worker ends once it has written the queue, and with it go
+    // the queued messages' hold on the logger, which then ends here, not on the worker.
     mLoggerThreadPool.reset();
+    mLogger.reset();
 }
 
 std::shared_ptr<spdlog::async_logger> Context::GetLogger() {
