@@ -2,10 +2,12 @@
 
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/RecordingFileLayer.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -272,6 +274,51 @@ TEST_F(ConfigTest, UnopenableTemporaryFileKeepsTheChangePending) {
     std::filesystem::remove(std::string(kPath) + ".tmp");
     config.Save();
     EXPECT_EQ(Config(kPath).GetInt("A", 0), 1);
+}
+
+// A save survives a power loss: the text is written beside the file, forced to the
+// disk, moved over the file, and the folder's new entry is forced to the disk too.
+TEST_F(ConfigTest, SaveWritesFlushesRenamesAndFlushesTheFolder) {
+    qztest::RecordingFileLayer layer;
+    Config config(kPath);
+    config.SetInt("Window.Width", 640);
+    config.Save();
+
+    EXPECT_EQ(layer.Steps(), (std::vector<std::string> { "create quorvane.cfg.json.tmp", "write quorvane.cfg.json.tmp",
+                                                         "sync quorvane.cfg.json.tmp", "close quorvane.cfg.json.tmp",
+                                                         "replace quorvane.cfg.json.tmp quorvane.cfg.json",
+                                                         "sync folder ." }));
+    EXPECT_EQ(Config(kPath).GetInt("Window.Width", 0), 640);
+}
+
+// Whichever step fails, the previous file stays whole, no temporary file is left, and
+// the change stays pending for the next save.
+TEST_F(ConfigTest, AFailedStepOfASaveKeepsThePreviousFile) {
+    using Fault = qztest::RecordingFileLayer::Fault;
+    const struct {
+        Fault fault;
+        const char* message;
+    } cases[] = {
+        { Fault::Create, "error|Could not open \"./quorvane.cfg.json.tmp\" to save config" },
+        { Fault::Write, "error|Could not write \"./quorvane.cfg.json.tmp\"; keeping the existing config" },
+        { Fault::Sync, "error|Could not write \"./quorvane.cfg.json.tmp\"; keeping the existing config" },
+        { Fault::Replace, "error|Could not replace config \"./quorvane.cfg.json\": " },
+    };
+    for (const auto& c : cases) {
+        WriteFile(kPath, R"({"Window": {"Width": 320}})");
+        Config config(kPath);
+        config.SetInt("Window.Width", 640);
+        {
+            qztest::RecordingFileLayer layer(c.fault);
+            qztest::LogCapture log;
+            config.Save();
+            EXPECT_TRUE(log.Contains(c.message)) << c.message << "\n" << log.Text();
+        }
+        EXPECT_EQ(ReadFile(kPath), R"({"Window": {"Width": 320}})") << c.message;
+        EXPECT_FALSE(std::filesystem::exists(std::string(kPath) + ".tmp")) << c.message;
+        config.Save();
+        EXPECT_EQ(Config(kPath).GetInt("Window.Width", 0), 640) << c.message;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 
@@ -223,6 +224,49 @@ TEST_F(ConsoleVariableTest, SavesAndLoadsOnSeveralThreadsTakeTurns) {
     EXPECT_EQ(cvars.GetInteger("gThreads.Count", 0), 7);
     EXPECT_STREQ(cvars.GetString("gThreads.Name", ""), "seven");
     EXPECT_EQ(cvars.GetColor("gThreads.Tint", {}).b, 3);
+}
+
+// The window, the menu and the console's bindings write the configuration directly,
+// beside the console variables: all of them go through the configuration's own lock.
+// Two threads save (the variables, and a group of window keys) while a third sets
+// values of both kinds; afterwards the file holds every last value.
+TEST_F(ConsoleVariableTest, SavesOnTwoThreadsWhileAThirdSetsValues) {
+    auto& cvars = Store();
+    auto& config = Settings();
+    constexpr int kRounds = 100;
+    std::thread variableSaver([&cvars] {
+        for (int i = 0; i < kRounds; i++) {
+            cvars.Save();
+        }
+    });
+    std::thread windowSaver([&config] {
+        for (int i = 0; i <= kRounds; i++) {
+            const auto lock = config.Lock();
+            config.SetInt("Window.Width", 600 + i);
+            config.SetInt("Window.Height", 400 + i);
+            config.Save();
+        }
+    });
+    std::thread setter([&cvars, &config] {
+        for (int i = 0; i <= kRounds; i++) {
+            cvars.SetInteger("gRace.Count", i);
+            config.SetString("Window.Backend.Name", "backend " + std::to_string(i));
+            config.SetBool("Window.Fullscreen.Enabled", i % 2 == 0);
+            (void)config.GetInt("Window.Width", 0);
+        }
+    });
+    for (std::thread* thread : { &variableSaver, &windowSaver, &setter }) {
+        thread->join();
+    }
+    cvars.Save();
+
+    const auto saved = nlohmann::json::parse(ReadFile("quorvane.cfg.json"));
+    EXPECT_EQ(saved["CVars"]["gRace"]["Count"], kRounds);
+    EXPECT_EQ(saved["Window"]["Width"], 600 + kRounds);
+    EXPECT_EQ(saved["Window"]["Height"], 400 + kRounds);
+    EXPECT_EQ(saved["Window"]["Backend"]["Name"], "backend " + std::to_string(kRounds));
+    EXPECT_EQ(saved["Window"]["Fullscreen"]["Enabled"], true);
+    EXPECT_FALSE(std::filesystem::exists("quorvane.cfg.json.tmp"));
 }
 
 TEST_F(ConsoleVariableTest, LegacyFileIsReadOnceAndWins) {

@@ -194,4 +194,24 @@ TEST_F(ContextLoggingTest, CreatesAMissingLogDirectory) {
     EXPECT_TRUE(fs::is_regular_file("logs/Quorvane.log"));
 }
 
+// The library keeps handing the logger out after the context, and with it the
+// logger's worker pool, has gone: what is logged then, with or without arguments,
+// goes to standard error and never throws into the code that logged it.
+TEST_F(ContextLoggingTest, MessagesAfterTheLoggersShutdownGoToStandardError) {
+    ASSERT_TRUE(mContext->InitLogging(2));
+    SPDLOG_INFO("before the end");
+    const std::string log = FinishAndReadLog();
+
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(SPDLOG_INFO("a plain message after the end"));
+    EXPECT_NO_THROW(SPDLOG_WARN("a message with {} after the end", "arguments"));
+    EXPECT_NO_THROW(spdlog::default_logger()->flush());
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(errors.find("[info] a plain message after the end\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("[warning] a message with arguments after the end\n"), std::string::npos) << errors;
+    EXPECT_NE(log.find("before the end"), std::string::npos) << log;
+    EXPECT_EQ(log.find("after the end"), std::string::npos) << log;
+}
+
 } // namespace

@@ -6,12 +6,15 @@
 #include "port/Save/SaveSlotFormat.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/RecordingFileLayer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
+#include <regex>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -223,8 +226,89 @@ TEST_F(SaveConverterTest, ExportWithoutGamesOrWritableTargetSaysSo) {
     fs::create_directories("folder/inside");
     const SaveConverter::Result result = SaveConverter::ExportToFile("folder", 1);
     EXPECT_FALSE(result.success);
-    EXPECT_EQ(result.count, 1);
+    EXPECT_EQ(result.count, 0);
     EXPECT_EQ(result.message, "Couldn't write to that location.");
+}
+
+// A pipe would block the reader (the main thread) for good: anything but a regular
+// file is refused before it is opened, and left as it is.
+TEST_F(SaveConverterTest, AnythingButARegularFileIsRefusedWithoutBlocking) {
+    WriteSlot(0, 1);
+    ASSERT_EQ(mkfifo("pipe.bin", 0600), 0);
+    const SaveConverter::Result exported = SaveConverter::ExportToFile("pipe.bin", 0);
+    EXPECT_FALSE(exported.success);
+    EXPECT_EQ(exported.message, "Couldn't write to that location.");
+    const SaveConverter::Result imported = SaveConverter::ImportFromFile("pipe.bin", 0);
+    EXPECT_FALSE(imported.success);
+    EXPECT_EQ(imported.message, "Could not open the selected file.");
+    EXPECT_EQ(fs::status("pipe.bin").type(), fs::file_type::fifo);
+    EXPECT_EQ(SaveConverter::ImportFromFile("saves", 0).message, "Could not open the selected file.");
+}
+
+// Only a save dump (or an empty file) is replaced without a word: any other file is
+// replaced only once the player agrees.
+TEST_F(SaveConverterTest, ExportAsksBeforeReplacingAFileThatIsNotADump) {
+    WriteSlot(0, 1);
+    const std::string other(4 << 20, 'x');
+    qztest::WriteFile("other.bin", other);
+    const SaveConverter::Result asked = SaveConverter::ExportToFile("other.bin", 0);
+    EXPECT_FALSE(asked.success);
+    EXPECT_EQ(asked.message, "That file doesn't look like a save. Replace it with the exported saves?");
+    ASSERT_TRUE(asked.confirm);
+    EXPECT_EQ(qztest::ReadFile("other.bin"), other);
+
+    const SaveConverter::Result agreed = asked.confirm();
+    EXPECT_TRUE(agreed.success);
+    EXPECT_EQ(agreed.message, "Exported 1 save file(s).");
+    const Bytes dump = ReadBytes("other.bin");
+    ASSERT_EQ(dump.size(), kDump);
+    EXPECT_EQ(dump[0], 0x11);
+    EXPECT_EQ(dump[kDump - 1], 0);
+
+    Bytes otherBytes(kDump);
+    for (size_t i = 0; i < otherBytes.size(); i++) {
+        otherBytes[i] = static_cast<uint8_t>(i * 7 + 1);
+    }
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool asks;
+    } cases[] = {
+        { "a dump, written before", dump, false },
+        { "an empty file", {}, false },
+        { "a blank dump", Bytes(kDump, 0xFF), false },
+        { "a dump's size of other bytes", otherBytes, true },
+        { "a short text", { 'h', 'i', '\n' }, true },
+    };
+    for (const auto& c : cases) {
+        WriteBytes("target.bin", c.bytes);
+        const SaveConverter::Result result = SaveConverter::ExportToFile("target.bin", 1);
+        EXPECT_EQ(static_cast<bool>(result.confirm), c.asks) << c.name;
+        EXPECT_EQ(result.success, !c.asks) << c.name;
+        if (c.asks) {
+            EXPECT_EQ(ReadBytes("target.bin"), c.bytes) << c.name;
+        }
+    }
+}
+
+// An import replaces slot files, each kept first beside itself.
+TEST_F(SaveConverterTest, ImportKeepsABackupOfTheSlotFileItReplaces) {
+    WriteSlot(0, 1);
+    ASSERT_TRUE(SaveConverter::ExportToFile("dump.bin", 1).success);
+    qztest::WriteFile("saves/file1.json", "the game that was there");
+    EXPECT_EQ(SaveConverter::ImportFromFile("dump.bin", 0).count, 1);
+
+    std::vector<std::string> backups;
+    for (const auto& entry : fs::directory_iterator("saves")) {
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, std::regex("file1_backup_[0-9]+\\.json"))) {
+            backups.push_back(name);
+        }
+    }
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(qztest::ReadFile("saves/" + backups[0]), "the game that was there");
+    EXPECT_EQ(SlotJson("file1.json")["corran"]["importedFrom"], "dump.bin");
+    EXPECT_TRUE(mLog.Contains("SaveConverter: kept \"./saves/file1.json\" as \"./saves/file1_backup_"));
 }
 
 TEST_F(SaveConverterTest, ShortFilesAreRefusedAndBlocksAloneImportWithoutRetention) {
@@ -277,9 +361,10 @@ TEST_F(SaveConverterTest, AFailedSlotWriteLeavesTheOldFileAndIsNotCounted) {
     WriteSlot(0, 1);
     ASSERT_TRUE(SaveConverter::ExportToFile("dump.bin", 1).success);
     qztest::WriteFile("saves/file1.json", "old");
-    SaveManager_SetAtomicWriteFault(AtomicWriteFault::Rename);
-    const SaveConverter::Result result = SaveConverter::ImportFromFile("dump.bin", 0);
-    SaveManager_SetAtomicWriteFault(AtomicWriteFault::None);
+    const SaveConverter::Result result = [] {
+        qztest::RecordingFileLayer layer(qztest::RecordingFileLayer::Fault::Replace);
+        return SaveConverter::ImportFromFile("dump.bin", 0);
+    }();
     EXPECT_EQ(result.count, 0);
     EXPECT_EQ(qztest::ReadFile("saves/file1.json"), "old");
     EXPECT_FALSE(fs::exists("saves/file1.json.tmp"));

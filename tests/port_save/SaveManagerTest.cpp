@@ -9,12 +9,15 @@
 #include "support/ContextFixture.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/RecordingFileLayer.h"
+#include "port/UI/Notification.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstring>
 #include <regex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,6 +45,16 @@ void Raise(EventID id, void* record) {
     EventSystemCallEvent(id, record, "test", 1, "test:1");
 }
 
+// Whether a notification waiting to be shown holds text.
+bool Notified(const std::string& text) {
+    for (const Notification::Options& notification : Notification::GetQueued()) {
+        if (notification.message.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -66,7 +79,6 @@ class SaveManagerTest : public testing::Test {
     }
 
     void TearDown() override {
-        SaveManager_SetAtomicWriteFault(AtomicWriteFault::None);
         CVarSetInteger(kBonusCVar, 0);
         SaveManager_RegisterPersistBonusHook();
         for (const auto& [id, name] : kSaveEvents) {
@@ -175,26 +187,116 @@ TEST_F(SaveManagerTest, ACommitOfAnEmptyRecordRemovesTheFile) {
     EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "erased"), 0u) << mLog.Text();
 }
 
-class AtomicWriteFaultTest : public SaveManagerTest, public testing::WithParamInterface<AtomicWriteFault> {};
-
-TEST_P(AtomicWriteFaultTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
-    qztest::WriteFile("saves/file1.json", kMinimalSlot);
-    SaveManager_SetAtomicWriteFault(GetParam());
+// A save survives a power loss: each file is written beside itself, forced to the
+// disk, moved over the old one, and the folder's new entry forced to the disk.
+TEST_F(SaveManagerTest, ACommitWritesFlushesRenamesAndFlushesTheFolder) {
+    qztest::RecordingFileLayer layer;
     mRecord->game[0] = 17;
     Commit(0, mRecord.get());
-    EXPECT_EQ(qztest::ReadFile("saves/file1.json"), kMinimalSlot);
+    const auto replaced = [](const std::string& name) {
+        return std::vector<std::string> { "create " + name + ".tmp", "write " + name + ".tmp", "sync " + name + ".tmp",
+                                          "close " + name + ".tmp", "replace " + name + ".tmp " + name,
+                                          "sync folder saves" };
+    };
+    std::vector<std::string> expected = replaced("file1.json");
+    for (const std::string& step : replaced("global.json")) {
+        expected.push_back(step);
+    }
+    EXPECT_EQ(layer.Steps(), expected);
+    SaveBuffer destination = {};
+    EXPECT_EQ(QuerySlot(0, &destination), 0);
+}
+
+class SaveWriteFaultTest : public SaveManagerTest,
+                           public testing::WithParamInterface<qztest::RecordingFileLayer::Fault> {};
+
+// Whichever step fails, the old file stays whole, nothing temporary is left, and the
+// player is told which game was not saved and why.
+TEST_P(SaveWriteFaultTest, AFailedSaveKeepsTheOldFileAndTellsThePlayer) {
+    using Fault = qztest::RecordingFileLayer::Fault;
+    qztest::WriteFile("saves/file3.json", kMinimalSlot);
+    qztest::RecordingFileLayer layer(GetParam());
+    mRecord->game[0] = 17;
+    Commit(1, mRecord.get());
+    EXPECT_EQ(qztest::ReadFile("saves/file3.json"), kMinimalSlot);
     for (const std::string& name : FilesIn("saves")) {
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
     }
     const char* message =
-        GetParam() == AtomicWriteFault::Write
-            ? "SaveManager: failed writing \"./saves/file1.json.tmp\"; leaving the existing file alone"
-            : "SaveManager: failed to replace \"./saves/file1.json\": ";
+        GetParam() == Fault::Create    ? "SaveManager: failed to open \"./saves/file3.json.tmp\" for writing"
+        : GetParam() == Fault::Replace ? "SaveManager: failed to replace \"./saves/file3.json\": "
+                                       : "SaveManager: failed writing \"./saves/file3.json.tmp\"; leaving the existing file alone";
     EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, message)) << mLog.Text();
+    const std::string reason = GetParam() == Fault::Create    ? std::make_error_code(std::errc::permission_denied).message()
+                               : GetParam() == Fault::Replace ? std::make_error_code(std::errc::io_error).message()
+                                                              : std::make_error_code(std::errc::no_space_on_device).message();
+    EXPECT_TRUE(Notified("Game 3 was not saved: " + reason + ". Its previous save is kept.")) << reason;
+    EXPECT_TRUE(Notified("The shared save data was not saved: " + reason + ". The previous global.json is kept."));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, AtomicWriteFaultTest,
-                         testing::Values(AtomicWriteFault::Write, AtomicWriteFault::Rename));
+INSTANTIATE_TEST_SUITE_P(Steps, SaveWriteFaultTest,
+                         testing::Values(qztest::RecordingFileLayer::Fault::Create,
+                                         qztest::RecordingFileLayer::Fault::Write,
+                                         qztest::RecordingFileLayer::Fault::Sync,
+                                         qztest::RecordingFileLayer::Fault::Replace));
+
+// A file of a later version loads by the same rules, but this version would drop what
+// it does not know: the first save over it keeps a copy with the version in its name.
+TEST_F(SaveManagerTest, AFileOfANewerVersionIsCopiedAsideBeforeTheFirstSaveOverIt) {
+    const std::string newer = R"({"version": 3, "later": {"kept": true}, "savedItems": {"zorbleTokens": 1, "eggs": 2,
+        "redFeathers": 3, "goldFeathers": 4, "plinketTotal": 5}, "corran": {"fileType": 0}})";
+    qztest::WriteFile("saves/file1.json", newer);
+    SaveBuffer destination = {};
+    ASSERT_EQ(QuerySlot(0, &destination), 0);
+    Commit(0, &destination);
+
+    std::vector<std::string> copies;
+    for (const std::string& name : FilesIn("saves")) {
+        if (std::regex_match(name, std::regex("file1_version3_[0-9]+\\.json"))) {
+            copies.push_back(name);
+        }
+    }
+    ASSERT_EQ(copies.size(), 1u) << testing::PrintToString(FilesIn("saves"));
+    EXPECT_EQ(qztest::ReadFile("saves/" + copies[0]), newer);
+    EXPECT_TRUE(mLog.HasPrefix(spdlog::level::info,
+                               "SaveManager: \"./saves/file1.json\" was written by a newer version (3); kept a copy as"))
+        << mLog.Text();
+    EXPECT_EQ(json::parse(qztest::ReadFile("saves/file1.json"))["version"], 1);
+    EXPECT_EQ(json::parse(qztest::ReadFile("saves/file1.json"))["savedItems"]["eggs"], 2);
+
+    // The file is now this version's own: the next save makes no further copy.
+    Commit(0, &destination);
+    EXPECT_EQ(FilesIn("saves").size(), 3u) << testing::PrintToString(FilesIn("saves"));
+}
+
+// A slot file that cannot be opened is no sign of a damaged save: it stays where it
+// is, the player is told, the slot shows empty, and no save replaces it. (A pipe under
+// the file's name would block a reader; it is not even opened.)
+TEST_F(SaveManagerTest, ASlotFileThatCannotBeOpenedIsLeftAloneAndReported) {
+    for (const bool pipe : { false, true }) {
+        fs::remove_all("saves/file1.json");
+        if (pipe) {
+            ASSERT_EQ(mkfifo("saves/file1.json", 0600), 0);
+        } else {
+            fs::create_directories("saves/file1.json");
+        }
+        SaveBuffer destination = {};
+        EXPECT_EQ(QuerySlot(0, &destination), 2);
+        EXPECT_EQ(fs::status("saves/file1.json").type(), pipe ? fs::file_type::fifo : fs::file_type::directory);
+        EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, "SaveManager: could not open \"file1.json\"; leaving it as it is"))
+            << mLog.Text();
+        EXPECT_TRUE(Notified("Could not open file1.json (it is not a regular file). It was left as it is; Game 1 shows "
+                             "as empty."));
+        for (const std::string& name : FilesIn("saves")) {
+            EXPECT_EQ(name.find("_invalid_"), std::string::npos) << name;
+        }
+
+        mRecord->game[0] = 17;
+        Commit(0, mRecord.get());
+        EXPECT_EQ(fs::status("saves/file1.json").type(), pipe ? fs::file_type::fifo : fs::file_type::directory);
+        EXPECT_TRUE(Notified("Game 1 was not saved: file1.json is there but cannot be read. Its previous save is kept."));
+    }
+}
 
 TEST_F(SaveManagerTest, ATemporaryFileThatCannotBeOpenedLeavesTheTargetAlone) {
     qztest::WriteFile("saves/file1.json", "old");
@@ -319,7 +421,7 @@ TEST_F(SaveManagerTest, ThePersistedBonusListenerExistsOnceWhileTheEnhancementIs
         SaveManager_RegisterPersistBonusHook();
     }
     // Each listener's write fails and says so: one message, one listener.
-    SaveManager_SetAtomicWriteFault(AtomicWriteFault::Rename);
+    qztest::RecordingFileLayer layer(qztest::RecordingFileLayer::Fault::Replace);
     FrameDrawEndArgs event = {};
     Raise(PortEventIds::OnDorrelsBonusComplete, &event);
     EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "global.json"), 1u) << mLog.Text();

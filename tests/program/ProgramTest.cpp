@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -28,6 +29,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -73,7 +75,8 @@ Box BoxOf(const qztest::WindowPicture& picture, qztest::Rgb colour) {
     return box;
 }
 
-class ProgramTest : public testing::TestWithParam<int> {
+// The program started in the test's folder, watched through its log, window and exit.
+class ProgramHarness : public testing::Test {
   protected:
     void SetUp() override {
         qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
@@ -102,9 +105,13 @@ class ProgramTest : public testing::TestWithParam<int> {
     // the headless runs of the whole program (port_engine) keep it.
     void Start(std::vector<std::string> arguments = {}) {
         std::vector<std::string> environment = { "CORRAN_HOME=" + mDir.Path().string(), "LSAN_OPTIONS=detect_leaks=0" };
+        if (!mDisplayName.empty()) {
+            environment.push_back("DISPLAY=" + mDisplayName);
+        }
         for (char** entry = environ; *entry != nullptr; entry++) {
             const std::string text(*entry);
-            if (text.rfind("CORRAN_HOME=", 0) != 0 && text.rfind("LSAN_OPTIONS=", 0) != 0) {
+            if (text.rfind("CORRAN_HOME=", 0) != 0 && text.rfind("LSAN_OPTIONS=", 0) != 0 &&
+                (mDisplayName.empty() || text.rfind("DISPLAY=", 0) != 0)) {
                 environment.emplace_back(*entry);
             }
         }
@@ -178,9 +185,13 @@ class ProgramTest : public testing::TestWithParam<int> {
 
     qztest::XScreen mScreen;
     qztest::TempDir mDir;
+    // The display the program is started on; empty for the test's own.
+    std::string mDisplayName;
     pid_t mPid = 0;
     int mStatus = 0;
 };
+
+class ProgramTest : public ProgramHarness, public testing::WithParamInterface<int> {};
 
 class ProgramGuiTest : public ProgramTest {};
 
@@ -393,6 +404,149 @@ TEST_F(ProgramGuiTest, EscapeShowsThePortMenuAndASecondEscapeHidesIt) {
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_NE(WaitForExit(), -1);
 }
+
+// Where the program is when its display goes away.
+enum class DisplayLossMoment { FirstQuestion, Menu, Game };
+
+// The program on a virtual X server of its own, which the test ends under it: at the
+// first question (no game archive yet), with the port menu open, or in the game, the
+// program notices, says so in its log, saves its configuration and ends with status 0,
+// instead of being ended by the X library's exit() under its running threads.
+class ProgramDisplayLossTest : public ProgramHarness, public testing::WithParamInterface<DisplayLossMoment> {
+  protected:
+    void TearDown() override {
+        mScreenOfTheProgram.reset();
+        EndServer();
+        ProgramHarness::TearDown();
+    }
+
+    // Starts a private Xvfb on a free display number, which it picks and reports.
+    void StartServer() {
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, report[1], 3);
+        posix_spawn_file_actions_addclose(&actions, report[0]);
+        std::vector<std::string> arguments = { "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
+                                               "tcp", "-noreset" };
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        const int spawned = posix_spawnp(&mServer, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(report[1]);
+        ASSERT_EQ(spawned, 0);
+        std::string number;
+        char c = 0;
+        while (read(report[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(report[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb reported no display";
+        mDisplayName = ":" + number;
+        mScreenOfTheProgram.emplace(mDisplayName);
+        ASSERT_TRUE(mScreenOfTheProgram->IsOpen());
+    }
+
+    void EndServer() {
+        if (mServer > 0) {
+            kill(mServer, SIGTERM);
+            waitpid(mServer, nullptr, 0);
+            mServer = 0;
+        }
+    }
+
+    // The program's window picture once check accepts it; nothing when the program
+    // ended or stood still first.
+    std::optional<qztest::WindowPicture> WaitForPictureWhere(
+        const std::function<bool(const qztest::WindowPicture&)>& check) {
+        std::optional<qztest::WindowPicture> picture;
+        (void)qztest::WaitUntil(
+            [&] {
+                picture = mScreenOfTheProgram->Capture("Quorvane");
+                if (Ended() || (picture.has_value() && check(*picture))) {
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return false;
+            },
+            [&] { return CpuTicks(mPid); });
+        return picture;
+    }
+
+    std::optional<qztest::XScreen> mScreenOfTheProgram;
+    pid_t mServer = 0;
+};
+
+TEST_P(ProgramDisplayLossTest, ClosesInOrderWhenTheDisplayGoesAway) {
+    StartServer();
+    ASSERT_FALSE(mDisplayName.empty());
+    const auto isBlack = [](const qztest::WindowPicture& picture) {
+        return picture.Count({ 0, 0, 0 }) == picture.pixels.size();
+    };
+    switch (GetParam()) {
+        case DisplayLossMoment::FirstQuestion: {
+            fs::remove("qz.v2k");
+            Start();
+            // The question is drawn over the cleared frame: more than one colour.
+            const auto asked = WaitForPictureWhere([](const qztest::WindowPicture& picture) {
+                return !picture.pixels.empty() && picture.Count(picture.pixels.front()) != picture.pixels.size();
+            });
+            ASSERT_GT(mPid, 0) << "the program ended";
+            ASSERT_TRUE(asked.has_value());
+            break;
+        }
+        case DisplayLossMoment::Menu: {
+            Start();
+            ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+            ASSERT_TRUE(WaitForPictureWhere(isBlack).has_value());
+            ASSERT_TRUE(mScreenOfTheProgram->SendKey("Quorvane", XK_Escape, true));
+            const auto menu = WaitForPictureWhere([](const qztest::WindowPicture& picture) {
+                return WhiteRows(picture) >= 3 && picture.Count({ 0, 0, 0 }) > picture.pixels.size() / 2;
+            });
+            ASSERT_GT(mPid, 0) << "the program ended";
+            ASSERT_TRUE(menu.has_value());
+            break;
+        }
+        case DisplayLossMoment::Game:
+            Start();
+            ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+            ASSERT_TRUE(WaitForPictureWhere(isBlack).has_value());
+            ASSERT_GT(mPid, 0) << "the program ended";
+            break;
+    }
+
+    // The test's own connection goes first: the X library would end this process too.
+    mScreenOfTheProgram.reset();
+    EndServer();
+
+    const int status = WaitForExit();
+    ASSERT_NE(status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_NE(log.find("[error] The connection to the display was lost; closing"), std::string::npos) << log;
+    const std::string config = qztest::ReadFile("quorvane.cfg.json");
+    EXPECT_NE(config.find("\"Width\": 640"), std::string::npos) << config;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ProgramDisplayLossTest,
+                         testing::Values(DisplayLossMoment::FirstQuestion, DisplayLossMoment::Menu,
+                                         DisplayLossMoment::Game),
+                         [](const testing::TestParamInfo<DisplayLossMoment>& info) {
+                             switch (info.param) {
+                                 case DisplayLossMoment::FirstQuestion:
+                                     return std::string("AtTheFirstQuestion");
+                                 case DisplayLossMoment::Menu:
+                                     return std::string("InTheMenu");
+                                 case DisplayLossMoment::Game:
+                                     return std::string("InTheGame");
+                             }
+                             return std::string();
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, testing::Values(SIGINT, SIGTERM),
                          [](const testing::TestParamInfo<int>& info) {

@@ -64,13 +64,15 @@ size_t WindowPicture::Count(Rgb colour) const {
     return static_cast<size_t>(std::count(pixels.begin(), pixels.end(), colour));
 }
 
-XScreen::XScreen() {
+XScreen::XScreen() : XScreen(std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "") {}
+
+XScreen::XScreen(const std::string& displayName) {
     // The server resets when its last client leaves, as the previous test's did, and
     // refuses connections while it does: a few tries bridge the reset.
-    mDisplay = XOpenDisplay(nullptr);
-    for (int attempt = 0; attempt < 50 && mDisplay == nullptr && std::getenv("DISPLAY") != nullptr; attempt++) {
+    mDisplay = XOpenDisplay(displayName.c_str());
+    for (int attempt = 0; attempt < 50 && mDisplay == nullptr && !displayName.empty(); attempt++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        mDisplay = XOpenDisplay(nullptr);
+        mDisplay = XOpenDisplay(displayName.c_str());
     }
     // A window that goes away between finding and reading it is not an error of the
     // test: the capture simply finds nothing.

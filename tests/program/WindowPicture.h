@@ -29,8 +29,9 @@ struct WindowPicture {
 
 class XScreen {
   public:
-    // Connects to $DISPLAY; IsOpen answers whether that worked.
+    // Connects to $DISPLAY, or to the display named; IsOpen answers whether that worked.
     XScreen();
+    explicit XScreen(const std::string& displayName);
     ~XScreen();
     XScreen(const XScreen&) = delete;
     XScreen& operator=(const XScreen&) = delete;

@@ -12,6 +12,8 @@
 #include "corran/window/FileDropMgr.h"
 #include "corran/window/Window.h"
 
+#include "RetireLogger.h"
+
 #include <SDL2/SDL.h>
 #include <spdlog/async_logger.h>
 #include <spdlog/spdlog.h>
@@ -86,9 +88,12 @@ Context::~Context() {
     mConfig.reset();
     if (mLogger != nullptr) {
         mLogger->flush();
+        RetireLogger(*mLogger);
     }
-    mLogger.reset();
+    // The pool first: its worker ends once it has written the queue, and with it go
+    // the queued messages' hold on the logger, which then ends here, not on the worker.
     mLoggerThreadPool.reset();
+    mLogger.reset();
 }
 
 std::shared_ptr<spdlog::async_logger> Context::GetLogger() {

@@ -2,10 +2,12 @@
 // thread into a size-rotated file, made the logging library's default logger.
 #include "corran/Context.h"
 #include "corran/EarlyLog.h"
+#include "RetireLogger.h"
 
 #include <spdlog/async.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -82,6 +84,20 @@ bool Context::InitLogging(int32_t level) {
         return false;
     }
     return true;
+}
+
+void RetireLogger(const spdlog::logger& logger) {
+    auto fallback = std::make_shared<spdlog::logger>(logger.name(), std::make_shared<spdlog::sinks::stderr_sink_mt>());
+    fallback->set_level(logger.level());
+    fallback->set_pattern("[%l] %v");
+    // The default is replaced in one step (it takes the name over too): a log call on
+    // another thread never finds the library without one.
+    if (spdlog::default_logger_raw() == &logger) {
+        spdlog::set_default_logger(fallback);
+    } else if (spdlog::get(logger.name()).get() == &logger) {
+        spdlog::drop(logger.name());
+        spdlog::register_logger(fallback);
+    }
 }
 
 } // namespace Corran

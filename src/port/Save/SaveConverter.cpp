@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,19 @@ int SlotOfFileNumber(int fileNumber) {
         }
     }
     return -1;
+}
+
+// What a path names: missing, a regular file, or something else (a folder, a pipe
+// that would block the reader, a device).
+enum class PathKind { Missing, RegularFile, Other };
+
+PathKind KindOf(const std::string& path) {
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::not_found) {
+        return PathKind::Missing;
+    }
+    return !error && type == std::filesystem::file_type::regular ? PathKind::RegularFile : PathKind::Other;
 }
 
 // At most the dump's size from the start of the file: the rest means nothing to the
@@ -56,6 +71,57 @@ std::unique_ptr<SaveBuffer> LoadSlotRecord(int32_t slot) {
                      error.what());
         return nullptr;
     }
+}
+
+// Whether replacing the file at path loses nothing but a save dump: it is empty, or
+// has a dump's size and holds a game, a right global block or only one byte value
+// (a blank dump).
+bool MayReplaceAsDump(const std::string& path, const Dump& head) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        return false;
+    }
+    if (size == 0) {
+        return true;
+    }
+    if (size < kDumpBlocksSize || size > kDumpSize) {
+        return false;
+    }
+    for (int32_t block = 0; block < kBlockCount; block++) {
+        if (BlockSlotIndex(head, block) != -1) {
+            return true;
+        }
+    }
+    if (head.size() >= kGlobalBlockOffset + kGlobalDataSize + 4) {
+        const uint8_t* global = head.data() + kGlobalBlockOffset;
+        if (BlockCheckWord(global, global + kGlobalDataSize) == ReadBigEndian32(global + kGlobalDataSize)) {
+            return true;
+        }
+    }
+    return std::all_of(head.begin(), head.end(), [&](uint8_t byte) { return byte == head.front(); });
+}
+
+// Keeps the slot file an import is about to replace as <stem>_backup_<seconds>.json;
+// false when it exists and could not be kept.
+bool BackUpSlotFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) {
+        return true;
+    }
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::filesystem::path backup =
+        path.parent_path() / fmt::format("{}_backup_{}.json", path.stem().string(), seconds);
+    if (!error) {
+        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
+    }
+    if (error) {
+        SPDLOG_ERROR("SaveConverter: could not keep \"{}\" before replacing it: {}", path.string(), error.message());
+        return false;
+    }
+    SPDLOG_INFO("SaveConverter: kept \"{}\" as \"{}\"", path.string(), backup.string());
+    return true;
 }
 
 void WriteBlock(const SaveBuffer& record, uint8_t* block) {
@@ -90,7 +156,7 @@ bool ImportSlotToGame(const uint8_t* block, const uint8_t* area, int fileNumber,
             return false;
         }
         doc["corran"]["importedFrom"] = dumpName;
-        if (!path.empty() && WriteFileAtomically(path, SaveManager_JsonToString(doc))) {
+        if (!path.empty() && BackUpSlotFile(path) && WriteFileAtomically(path, SaveManager_JsonToString(doc))) {
             return true;
         }
     } catch (const std::exception& error) {
@@ -103,10 +169,20 @@ bool ImportSlotToGame(const uint8_t* block, const uint8_t* area, int fileNumber,
 
 } // namespace
 
-Result ExportToFile(const std::string& path, int fileNumber) {
+Result ExportToFile(const std::string& path, int fileNumber, bool replaceOtherFile) {
     const auto folder = SaveManager_LockSaveFolder();
+    const PathKind kind = KindOf(path);
+    if (kind == PathKind::Other) {
+        return { false, 0, "Couldn't write to that location." };
+    }
     Dump dump(kDumpSize, 0);
-    if (std::optional<Dump> existing = ReadDumpFile(path)) {
+    const std::optional<Dump> existing = kind == PathKind::RegularFile ? ReadDumpFile(path) : std::nullopt;
+    if (kind == PathKind::RegularFile && !replaceOtherFile && (!existing || !MayReplaceAsDump(path, *existing))) {
+        return { false, 0, "That file doesn't look like a save. Replace it with the exported saves?",
+                 [path, fileNumber] { return ExportToFile(path, fileNumber, true); } };
+    }
+    // A file that is not a dump, replaced on the player's word, leaves nothing of itself.
+    if (existing && !existing->empty() && MayReplaceAsDump(path, *existing)) {
         std::copy(existing->begin(), existing->end(), dump.begin());
     } else {
         WriteEmptyGlobalBlock(dump);
@@ -143,6 +219,9 @@ Result ExportToFile(const std::string& path, int fileNumber) {
 
 Result ImportFromFile(const std::string& path, int fileNumber) {
     const auto folder = SaveManager_LockSaveFolder();
+    if (KindOf(path) == PathKind::Other) {
+        return { false, 0, "Could not open the selected file." };
+    }
     const std::optional<Dump> dump = ReadDumpFile(path);
     if (!dump) {
         return { false, 0, "Could not open the selected file." };

@@ -82,7 +82,7 @@ void ApplyGlobal(const json& doc) {
 
 } // namespace
 
-void SaveManager_SaveGlobal() {
+bool SaveManager_SaveGlobal() {
     const uint32_t mask = secretitem_word_get();
     json unlocked = json::object();
     json collected = json::object();
@@ -96,7 +96,13 @@ void SaveManager_SaveGlobal() {
     }
     const json doc = { { "snjItems", { { "unlocked", unlocked }, { "collected", collected } } },
                        { "dorrelsBonusCompleted", completed } };
-    WriteFileAtomically(SaveManager_GetSavePath(kGlobalFileName), SaveManager_JsonToString(doc));
+    std::string reason;
+    if (WriteFileAtomically(SaveManager_GetSavePath(kGlobalFileName), SaveManager_JsonToString(doc), &reason)) {
+        return true;
+    }
+    SaveManager_Notify(std::string("The shared save data was not saved: ") + reason + ". The previous " +
+                       kGlobalFileName + " is kept.");
+    return false;
 }
 
 void SaveManager_LoadGlobal() {

@@ -71,6 +71,11 @@ void OnSaveFileLoad(void* record) {
             std::memcpy(event->data, loaded.get(), sizeof(SaveBuffer));
             event->result = kResultLoaded;
         }
+    } catch (const SaveFileOpenError& error) {
+        // Nothing says the file is damaged: it stays as it is, and no save replaces it.
+        SPDLOG_ERROR("SaveManager: could not open \"{}\"; leaving it as it is: {}", name, error.what());
+        SaveManager_Notify("Could not open " + name + " (" + error.what() + "). It was left as it is; Game " +
+                           std::to_string(SaveManager_SlotFileNumber(event->slot)) + " shows as empty.");
     } catch (const std::exception&) {
         SaveManager_MoveInvalidSaveFile(name, "Something went wrong trying to load " + name +
                                                   ". Original save file has been backed up.");
@@ -84,8 +89,13 @@ void OnSaveFileSave(void* record) {
     const std::string path = SaveManager_GetSavePath(SaveManager_SlotFileName(event->slot));
     if (event->record->game[0] != 0) {
         const nlohmann::json doc = SaveManager_BuildSlotJson(*event->record);
-        if (!doc.is_null() && !doc.empty()) {
-            WriteFileAtomically(path, SaveManager_JsonToString(doc));
+        std::string reason;
+        if (!doc.is_null() && !doc.empty() &&
+            (!SaveManager_PrepareToReplace(path, reason) ||
+             !WriteFileAtomically(path, SaveManager_JsonToString(doc), &reason))) {
+            SPDLOG_ERROR("SaveManager: game {} was not saved: {}", SaveManager_SlotFileNumber(event->slot), reason);
+            SaveManager_Notify("Game " + std::to_string(SaveManager_SlotFileNumber(event->slot)) +
+                               " was not saved: " + reason + ". Its previous save is kept.");
         }
     } else {
         RemoveSlotFile(path, "SaveManager: failed to remove erased save file \"{}\": {}");
@@ -226,6 +236,10 @@ void SaveManager_MoveInvalidSaveFile(const std::filesystem::path& fileName, cons
         }
     }
     SPDLOG_INFO("{}", message);
+    SaveManager_Notify(message);
+}
+
+void SaveManager_Notify(const std::string& message) {
     Notification::Emit({ .itemIcon = nullptr,
                          .prefix = "",
                          .prefixColor = ImVec4(0.5f, 0.5f, 1.0f, 1.0f),

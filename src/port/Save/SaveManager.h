@@ -20,9 +20,16 @@ std::string SaveManager_RomhackSaveFolder(const std::string& romhackName);
 // the save dump converter on the main thread hold this lock while they read or write
 // slot files.
 std::unique_lock<std::recursive_mutex> SaveManager_LockSaveFolder();
-// Writes text beside target as target + ".tmp" and moves it over target; on any
-// failure target is left as it was and the temporary file removed (logged).
-bool WriteFileAtomically(const std::filesystem::path& target, const std::string& text);
+// Writes text beside target as target + ".tmp", flushes it to the disk and moves it
+// over target; on any failure target is left as it was, the temporary file removed,
+// the failure logged and its reason put in reason when given.
+bool WriteFileAtomically(const std::filesystem::path& target, const std::string& text, std::string* reason = nullptr);
+// Whether the slot file at path may be replaced: it is missing, or it could be read. A
+// file written by a newer version is first copied aside as
+// <stem>_version<N>_<seconds>.json (logged). When it may not be replaced, reason says why.
+bool SaveManager_PrepareToReplace(const std::filesystem::path& path, std::string& reason);
+// Tells the player message in a notification (and nothing else). Any thread.
+void SaveManager_Notify(const std::string& message);
 // Moves an unreadable save file aside as <stem>_invalid_<seconds>.json and tells the
 // player message.
 void SaveManager_MoveInvalidSaveFile(const std::filesystem::path& fileName, const std::string& message);
@@ -32,14 +39,10 @@ uint8_t* SaveManager_GetActiveSlotSave();
 int32_t SaveManager_GetActiveSlot();
 // The index of the record most recently loaded into play (0 until one is).
 int32_t SaveManager_GetLoadedRecordIndex();
-// Writes and reads "global.json": the secret-item word and the bonus-puzzle flags.
-void SaveManager_SaveGlobal();
+// Writes and reads "global.json": the secret-item word and the bonus-puzzle flags. A
+// failed write is told to the player; the previous file stays.
+bool SaveManager_SaveGlobal();
 void SaveManager_LoadGlobal();
 // Registers or removes the listener that keeps the global file up to date when a
 // bonus puzzle is completed, as "gEnhancements.Saving.PersistDorrelsBonus" says.
 void SaveManager_RegisterPersistBonusHook();
-
-// A failure injected into the next atomic writes, for tests: the file cannot be
-// written, or it cannot replace its target.
-enum class AtomicWriteFault { None, Write, Rename };
-void SaveManager_SetAtomicWriteFault(AtomicWriteFault fault);

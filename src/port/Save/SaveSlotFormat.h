@@ -19,6 +19,10 @@ struct SaveFlagPlacement {
     int32_t puzzle;
 };
 
+// The version the slot files are written with; a file of a later one may hold members
+// this version does not know.
+constexpr int32_t kSlotFileVersion = 1;
+
 // The slot document of record. A randomizer file first takes the randomizer's live
 // states into record.
 nlohmann::json SaveManager_BuildSlotJson(SaveBuffer& record);

@@ -160,7 +160,7 @@ json Rando(SaveBuffer& record) {
 
 json SaveManager_BuildSlotJson(SaveBuffer& record) {
     json doc = json::object();
-    doc["version"] = 1;
+    doc["version"] = kSlotFileVersion;
     doc["abilities"] = { { "learned", Abilities(record, kLearnedAbilities) },
                          { "used", Abilities(record, kUsedAbilities) } };
     doc["progress"] = FlagGroup(record, nullptr);

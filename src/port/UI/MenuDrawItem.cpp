@@ -286,6 +286,7 @@ void Menu::DrawVideoBackendCombo(int32_t themeIndex) {
     auto* context = Context::GetInstance();
     const auto config = context != nullptr ? context->GetConfig() : nullptr;
     if (config != nullptr) {
+        const auto lock = config->Lock();
         config->SetInt("Window.Backend.Id", configuredWindowBackend);
         config->SetString("Window.Backend.Name", WindowBackendNames.at(configuredWindowBackend));
         config->Save();

@@ -14,10 +14,18 @@ int32_t ChosenSlot() {
     return CVarGetInteger("gSettings.SaveConvertSlot", 0);
 }
 
-// Shows what the converter has to say; a result without a message shows nothing.
-auto ReportResult(const char* successTitle, const char* failureTitle) {
+// Shows what the converter has to say; a result without a message shows nothing. A
+// question of the converter is asked, and its answer reported the same way.
+std::function<void(const SaveConverter::Result&)> ReportResult(const char* successTitle, const char* failureTitle) {
     return [successTitle, failureTitle](const SaveConverter::Result& result) {
         if (result.message.empty()) {
+            return;
+        }
+        if (result.confirm) {
+            QuorvaneModalWindow::RegisterPopup("Replace File?", result.message, "Replace", "Cancel",
+                                               [confirm = result.confirm, successTitle, failureTitle] {
+                                                   ReportResult(successTitle, failureTitle)(confirm());
+                                               });
             return;
         }
         QuorvaneModalWindow::RegisterPopup(result.success ? successTitle : failureTitle, result.message, "OK", "");

@@ -2,6 +2,7 @@
 // The settings file ("quorvane.cfg.json"): one JSON document kept in memory in
 // flat form (every member a JSON pointer to a primitive) and written back nested.
 // Keys are dotted names ("Window.Fullscreen.Enabled"); they must not hold "/" or "~".
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -13,10 +14,15 @@ class Config {
     explicit Config(std::string path);
     ~Config();
 
+    // Every read and write of the object takes this lock, from any thread. Hold it
+    // across a group of changes that must reach the file together, ending with Save:
+    // no other thread's save can then write half of them.
+    std::unique_lock<std::recursive_mutex> Lock();
+
     // Reads the file again; unsaved changes are lost. A missing file, the path
     // "None" or one that does not parse leaves the configuration empty.
     void Reload();
-    // Writes the file (through "<path>.tmp" and a rename) when something changed
+    // Writes the file (through "<path>.tmp", flushed to the disk, and a rename) when something changed
     // since it was last read or written. Failures are logged; the file on disk is
     // then left as it was and the next call tries again.
     void Save();
@@ -51,6 +57,7 @@ class Config {
     bool Unflatten(nlohmann::json& out, const char* what);
     void SetFlat(const std::string& key, nlohmann::json value);
 
+    std::recursive_mutex mMutex;
     nlohmann::json mFlattenedJson;
     nlohmann::json mNestedJson;
     nlohmann::json mPreviousFlattenedJson;

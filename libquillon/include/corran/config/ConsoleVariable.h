@@ -13,6 +13,8 @@
 
 namespace Corran {
 
+class Config;
+
 enum class CVarType : int32_t { Integer, Float, String, Color, Color24 };
 
 // One variable. A String record owns its text.
@@ -84,15 +86,14 @@ class ConsoleVariable {
 
     std::shared_ptr<CVar> Find(const char* name) const;
     CVar& Obtain(const char* name);
-    // Load, with mConfigMutex held.
-    void LoadLocked();
+    // Load, with the configuration's lock held.
+    void LoadLocked(Config* config);
 
     Table mVariables;
-    // The game thread reads while the main thread sets, loads and saves.
+    // The game thread reads while the main thread sets, loads and saves. Saves, loads
+    // and clears hold the configuration's own lock first; a save does not hold up the
+    // readers.
     mutable std::shared_mutex mMutex;
-    // Held by whatever reads or writes the configuration (saves, loads, clears), one
-    // at a time; taken before mMutex. A save does not hold up the readers.
-    std::mutex mConfigMutex;
 };
 
 } // namespace Corran

@@ -1,11 +1,13 @@
 #include "corran/config/Config.h"
 
 #include "corran/utils/StringHelper.h"
+#include "corran/utils/filesystemtools/DurableFile.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
+#include <mutex>
 #include <spdlog/spdlog.h>
 
 namespace fs = std::filesystem;
@@ -49,6 +51,10 @@ nlohmann::json ParseWithDepthLimit(std::istream& file) {
 
 Config::Config(std::string path) : mPath(std::move(path)) {
     Reload();
+}
+
+std::unique_lock<std::recursive_mutex> Config::Lock() {
+    return std::unique_lock(mMutex);
 }
 
 Config::~Config() {
@@ -110,6 +116,7 @@ nlohmann::json Config::Lookup(const std::string& key) {
 }
 
 void Config::Reload() {
+    const auto lock = Lock();
     try {
         if (mPath == "None" || !fs::exists(mPath) || !fs::is_regular_file(mPath)) {
             mFlattenedJson = nlohmann::json::object();
@@ -139,6 +146,7 @@ void Config::Reload() {
 
 
 void Config::Save() {
+    const auto lock = Lock();
     if (mFlattenedJson == mPreviousFlattenedJson) {
         return;
     }
@@ -158,48 +166,36 @@ void Config::Save() {
     mNestedJson = std::move(nested);
 
     const fs::path path(mPath);
-    const fs::path tempPath = path.parent_path() / (path.filename().string() + ".tmp");
-    std::ofstream out(tempPath, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) {
-        SPDLOG_ERROR("Could not open \"{}\" to save config", tempPath.string());
-        return;
-    }
-    out << text;
-    out.flush();
-
-    std::error_code ec;
-    if (!out.good()) {
-        SPDLOG_ERROR("Could not write \"{}\"; keeping the existing config", tempPath.string());
-        out.close();
-        fs::remove(tempPath, ec);
-        return;
-    }
-    out.close();
-    fs::rename(tempPath, path, ec);
-    if (ec) {
-        // Another volume: copy over the target, then drop the temporary file.
-        std::error_code copyError;
-        fs::copy_file(tempPath, path, fs::copy_options::overwrite_existing, copyError);
-        if (copyError) {
-            SPDLOG_ERROR("Could not replace config \"{}\": {}", mPath, ec.message());
-            fs::remove(tempPath, ec);
+    const ReplaceResult written = ReplaceFileDurably(path, text);
+    switch (written.failure) {
+        case ReplaceFailure::None:
+            break;
+        case ReplaceFailure::Open:
+            SPDLOG_ERROR("Could not open \"{}\" to save config", written.temporary.string());
             return;
-        }
-        fs::remove(tempPath, ec);
+        case ReplaceFailure::Write:
+            SPDLOG_ERROR("Could not write \"{}\"; keeping the existing config", written.temporary.string());
+            return;
+        case ReplaceFailure::Replace:
+            SPDLOG_ERROR("Could not replace config \"{}\": {}", mPath, written.error.message());
+            return;
     }
     mPreviousFlattenedJson = mFlattenedJson;
 }
 
 nlohmann::json Config::GetJsonRoot() {
+    const auto lock = Lock();
     return mNestedJson;
 }
 
 bool Config::GetBool(const std::string& key, bool defaultValue) {
+    const auto lock = Lock();
     const auto value = Lookup(key);
     return value.is_boolean() ? value.get<bool>() : defaultValue;
 }
 
 int32_t Config::GetInt(const std::string& key, int32_t defaultValue) {
+    const auto lock = Lock();
     const auto value = Lookup(key);
     if (value.is_number_unsigned()) {
         return static_cast<int32_t>(value.get<uint64_t>());
@@ -211,6 +207,7 @@ int32_t Config::GetInt(const std::string& key, int32_t defaultValue) {
 }
 
 std::string Config::GetString(const std::string& key, const std::string& defaultValue) {
+    const auto lock = Lock();
     const auto value = Lookup(key);
     if (value.is_string() && !value.get_ref<const std::string&>().empty()) {
         return value.get<std::string>();
@@ -219,6 +216,7 @@ std::string Config::GetString(const std::string& key, const std::string& default
 }
 
 void Config::SetFlat(const std::string& key, nlohmann::json value) {
+    const auto lock = Lock();
     if (!mFlattenedJson.is_object()) {
         mFlattenedJson = nlohmann::json::object();
     }
@@ -246,12 +244,14 @@ void Config::SetString(const std::string& key, const std::string& value) {
 }
 
 void Config::Erase(const std::string& key) {
+    const auto lock = Lock();
     if (mFlattenedJson.is_object()) {
         mFlattenedJson.erase(ToPointerKey(key));
     }
 }
 
 void Config::EraseBlock(const std::string& key) {
+    const auto lock = Lock();
     nlohmann::json root;
     if (!Unflatten(root, "erasing a block")) {
         return;
@@ -279,6 +279,7 @@ void Config::EraseBlock(const std::string& key) {
 }
 
 void Config::SetBlock(const std::string& key, nlohmann::json value) {
+    const auto lock = Lock();
     nlohmann::json root;
     if (!Unflatten(root, "storing a block")) {
         return;

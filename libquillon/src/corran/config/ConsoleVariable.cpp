@@ -24,6 +24,12 @@ std::shared_ptr<Config> GetConfig() {
     return context != nullptr ? context->GetConfig() : nullptr;
 }
 
+// The configuration's own lock, held by whatever here reads or writes it (saves, loads,
+// clears); taken before mMutex. Empty without a configuration.
+std::unique_lock<std::recursive_mutex> LockConfig(const std::shared_ptr<Config>& config) {
+    return config != nullptr ? config->Lock() : std::unique_lock<std::recursive_mutex>();
+}
+
 // A colour component as the JSON library turns a number into a byte: booleans
 // give 0 or 1, integers keep their low 8 bits, floats are truncated first.
 uint8_t ComponentByte(const nlohmann::json& value) {
@@ -353,7 +359,7 @@ void ConsoleVariable::Copy(const char* from, const char* to) {
 
 void ConsoleVariable::ClearVariable(const char* name) {
     const auto config = GetConfig();
-    std::lock_guard configLock(mConfigMutex);
+    const auto configLock = LockConfig(config);
     std::unique_lock lock(mMutex);
     const std::string key = std::string("CVars.") + name;
     if (const auto var = Find(name)) {
@@ -374,11 +380,12 @@ void ConsoleVariable::ClearVariable(const char* name) {
 }
 
 void ConsoleVariable::ClearBlock(const char* prefix) {
-    std::lock_guard configLock(mConfigMutex);
-    if (const auto config = GetConfig()) {
+    const auto config = GetConfig();
+    const auto configLock = LockConfig(config);
+    if (config != nullptr) {
         config->EraseBlock(std::string("CVars.") + prefix);
     }
-    LoadLocked();
+    LoadLocked(config.get());
 }
 
 void ConsoleVariable::Save() {
@@ -386,7 +393,7 @@ void ConsoleVariable::Save() {
     if (config == nullptr) {
         return;
     }
-    std::lock_guard configLock(mConfigMutex);
+    const auto configLock = config->Lock();
     {
         std::shared_lock lock(mMutex);
         for (const auto& [name, var] : mVariables) {
@@ -433,12 +440,12 @@ void ConsoleVariable::Save() {
 }
 
 void ConsoleVariable::Load() {
-    std::lock_guard configLock(mConfigMutex);
-    LoadLocked();
+    const auto config = GetConfig();
+    const auto configLock = LockConfig(config);
+    LoadLocked(config.get());
 }
 
-void ConsoleVariable::LoadLocked() {
-    const auto config = GetConfig();
+void ConsoleVariable::LoadLocked(Config* config) {
     if (config != nullptr) {
         config->Reload();
     }

@@ -76,6 +76,7 @@ void Window::SetWindowBackend(WindowBackend backend) {
     if (mConfig == nullptr) {
         return;
     }
+    const auto lock = mConfig->Lock();
     mConfig->SetInt("Window.Backend.Id", static_cast<int32_t>(backend));
     mConfig->SetString("Window.Backend.Name", GetWindowBackendName());
     mConfig->Save();
@@ -97,6 +98,7 @@ void Window::SaveWindowToConfig() {
         return;
     }
     const bool fullscreen = IsFullscreen();
+    const auto lock = mConfig->Lock();
     mConfig->SetBool("Window.Fullscreen.Enabled", fullscreen);
     if (fullscreen) {
         mConfig->SetInt("Window.Fullscreen.Width", static_cast<int32_t>(GetWidth()));

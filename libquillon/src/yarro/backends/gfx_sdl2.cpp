@@ -8,6 +8,7 @@
 #include "corran/window/Window.h"
 #include "yarro/backends/gfx_sdl2_native.h"
 #include "yarro/backends/gfx_window_placement.h"
+#include "gfx_sdl2_display_loss.h"
 #include "yarro/gui/Yarro3dGui.h"
 
 #include <SDL2/SDL.h>
@@ -137,6 +138,7 @@ void GfxWindowBackendSDL2::Init(const char* title, const char* apiName, bool sta
         FailInit(title, "The window could not be created");
         return;
     }
+    gfx_sdl2_watch_display(mWnd);
     mNativeWindow = NativeWindowHandle(mWnd);
     gfx_sdl2_install_native_hook(mNativeWindow, this);
     ReadDrawableSize();

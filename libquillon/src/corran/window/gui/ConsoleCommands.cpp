@@ -337,7 +337,9 @@ void ConsoleWindow::SaveBindings() {
         toggles.push_back({ { "key", KeyName(key) }, { "variable", name } });
     }
     // Each block is replaced in place: the configuration only writes its file for
-    // the block that changed, so one binding command writes it once.
+    // the block that changed, so one binding command writes it once. No other thread
+    // writes the configuration between these steps.
+    const auto lock = config->Lock();
     StoreBindingBlock(*config, kKeyBindingsKey, std::move(keys));
     StoreBindingBlock(*config, kToggleBindingsKey, std::move(toggles));
 }

@@ -1,0 +1,69 @@
+#pragma once
+// Replacing a file so that after a crash or a power loss its name holds either the
+// whole old content or the whole new one: the bytes go to "<name>.tmp" beside it, are
+// forced to the storage device, the temporary file is moved over the target, and the
+// move itself is forced to the device.
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+namespace Corran {
+
+// A file open for writing.
+class WritableFile {
+  public:
+    virtual ~WritableFile() = default;
+    virtual std::error_code Write(std::string_view bytes) = 0;
+    // Forces what was written to the storage device.
+    virtual std::error_code Sync() = 0;
+    virtual std::error_code Close() = 0;
+};
+
+// The file-system operations a durable replacement is made of.
+class FileLayer {
+  public:
+    virtual ~FileLayer() = default;
+    // Creates path, or empties it, for writing; null with error set on failure.
+    virtual std::unique_ptr<WritableFile> Create(const std::filesystem::path& path, std::error_code& error) = 0;
+    // Moves from over to, replacing it; written through to the device where the
+    // platform's move can do so itself.
+    virtual std::error_code Replace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Forces the folder's entries (a move into it) to the device; nothing to do where
+    // Replace writes through.
+    virtual std::error_code SyncFolder(const std::filesystem::path& folder) = 0;
+    virtual void Remove(const std::filesystem::path& path) = 0;
+};
+
+// The platform's own operations.
+FileLayer& SystemFileLayer();
+// The layer durable replacements use: the platform's unless a test put its own in.
+FileLayer& ActiveFileLayer();
+// Puts layer in (null: the platform's again) and answers the one it replaces.
+FileLayer* UseFileLayer(FileLayer* layer);
+
+enum class ReplaceFailure {
+    None,
+    // The temporary file could not be created.
+    Open,
+    // Writing or syncing it failed; it was removed.
+    Write,
+    // It could not be moved over the target; it was removed.
+    Replace,
+};
+
+struct ReplaceResult {
+    ReplaceFailure failure = ReplaceFailure::None;
+    std::error_code error;
+    // The temporary file used: target + ".tmp".
+    std::filesystem::path temporary;
+
+    explicit operator bool() const { return failure == ReplaceFailure::None; }
+};
+
+// Replaces target with bytes through the active layer. On any failure target is left
+// as it was. A folder that cannot be synced after the move is only logged: the new
+// content is already in place.
+ReplaceResult ReplaceFileDurably(const std::filesystem::path& target, std::string_view bytes);
+
+} // namespace Corran
