@@ -22,6 +22,11 @@ namespace Corran {
 
 namespace {
 
+// The logging library's registry is made before the instance's holder so that it is
+// destroyed after it: a context still alive when the process exits retires its logger
+// into a registry that still exists.
+const bool sLoggingRegistryFirst = (spdlog::details::registry::instance(), true);
+
 std::unique_ptr<Context> sContext;
 
 // The shape shared by the Init operations that create their service.

@@ -86,9 +86,11 @@ class PosixFileLayer final : public FileLayer {
 
 } // namespace
 
+// Never destroyed: a context still alive when the process exits saves its
+// configuration through it from the static destructors.
 FileLayer& SystemFileLayer() {
-    static PosixFileLayer layer;
-    return layer;
+    static PosixFileLayer* const layer = new PosixFileLayer();
+    return *layer;
 }
 
 } // namespace Corran

@@ -71,9 +71,11 @@ class Win32FileLayer final : public FileLayer {
 
 } // namespace
 
+// Never destroyed: a context still alive when the process exits saves its
+// configuration through it from the static destructors.
 FileLayer& SystemFileLayer() {
-    static Win32FileLayer layer;
-    return layer;
+    static Win32FileLayer* const layer = new Win32FileLayer();
+    return *layer;
 }
 
 } // namespace Corran
