@@ -8,6 +8,7 @@
 
 #include "corran/resource/archive/Archive.h"
 #include "factories/qz64/AssetNames.h"
+#include "utils/HexFormat.h"
 
 #include <spdlog/spdlog.h>
 #include <zip.h>
@@ -162,7 +163,7 @@ bool ParseAssetIdString(const std::string& path, uint32_t& id) {
         at++;
     }
     if (end - at > 2 && path[at] == '0' && (path[at + 1] == 'x' || path[at + 1] == 'X') &&
-        AssetIdText_HexDigit(path[at + 2]) >= 0) {
+        QZ64::HexDigitValue(path[at + 2]) >= 0) {
         at += 2;
     }
     const std::optional<uint32_t> value = AssetIdText_LeadingHex(std::string_view(path).substr(at, end - at));

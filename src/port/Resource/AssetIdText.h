@@ -4,9 +4,6 @@
 #include <optional>
 #include <string_view>
 
-// The value of a hexadecimal digit (either case); -1 for any other character.
-int AssetIdText_HexDigit(char c);
-
 // The hexadecimal number that text begins with, read up to its first character that
 // is not a digit; nothing when text begins with no digit or the number exceeds 32 bits.
 std::optional<uint32_t> AssetIdText_LeadingHex(std::string_view text);
