@@ -1,6 +1,7 @@
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include "support/ContextFixture.h"
+#include "corran/Context.h"
 
 #include <cstring>
 
@@ -51,6 +52,22 @@ TEST_F(ConsoleVariableBridgeTest, SaveThenLoadGivesEverythingBack) {
 
 TEST_F(ConsoleVariableBridgeTest, CallableFromC) {
     EXPECT_EQ(CallConsoleVariablesFromC(), 42 + 4);
+}
+
+// Feature hooks may run before the context exists or after it has ended (a start-up
+// function run again in a later test): reads answer their default, writes do nothing.
+TEST(ConsoleVariableBridgeWithoutContextTest, ReadsAnswerTheirDefaultAndWritesChangeNothing) {
+    ASSERT_EQ(Corran::Context::GetInstance(), nullptr);
+    static const char kDefault[] = "default";
+    CVarSetInteger("gSettings.Lost", 3);
+    CVarSetString("gSettings.LostText", "value");
+    CVarRegisterFloat("gSettings.LostFloat", 2.0f);
+    CVarClearBlock("gSettings");
+    CVarSave();
+    EXPECT_EQ(CVarGetInteger("gSettings.Lost", 8), 8);
+    EXPECT_EQ(CVarGetString("gSettings.LostText", kDefault), kDefault);
+    EXPECT_EQ(CVarGetFloat("gSettings.LostFloat", 1.5f), 1.5f);
+    EXPECT_EQ(CVarGetColor24("gSettings.LostColour", { 1, 2, 3 }).g, 2);
 }
 
 } // namespace
