@@ -260,6 +260,31 @@ TEST_F(CVarWidgetTest, ACheckboxOnTwoShowsCheckedAndTogglingWritesZero) {
     Game_DrainGameThreadTasks();
 }
 
+TEST_F(CVarWidgetTest, AComboboxShowsTheDefaultEntryForAStoredValueItDoesNotList) {
+    mShell.Gui().AddGuiWindow(std::make_shared<DrawingWindow>(&mDraw, &mStart));
+    const std::unordered_map<int32_t, const char*> entries = { { 0, "Lighthouse" }, { 1, "Ox" } };
+    UIWidgets::ComboboxOptions options;
+    options.defaultIndex = 0;
+    int vertices = 0;
+    // The preview's glyphs are what differs between the entries' frames.
+    const auto verticesShownFor = [&](int32_t stored) {
+        CVars()->SetInteger("gTest.Pick", stored);
+        mDraw = [&] {
+            UIWidgets::CVarCombobox("Pick", "gTest.Pick", entries, options);
+            vertices = ImGui::GetWindowDrawList()->VtxBuffer.Size;
+        };
+        Frame(mDraw);
+        return vertices;
+    };
+    const int defaultShown = verticesShownFor(0);
+    EXPECT_NE(verticesShownFor(1), defaultShown) << "the two entries draw differently";
+    qztest::ConfigWrites writes;
+    EXPECT_EQ(verticesShownFor(30), defaultShown);
+    EXPECT_EQ(CVars()->GetInteger("gTest.Pick", -1), 30) << "showing the default stores nothing";
+    EXPECT_EQ(writes.Take(), 0);
+    mDraw = nullptr;
+}
+
 TEST_F(CVarWidgetTest, ACommitSavesOnceAtTheEndOfTheFrameAndRunsTheInitFunctionsOnTheGameThread) {
     static std::vector<int> calls;
     static std::vector<std::thread::id> threads;

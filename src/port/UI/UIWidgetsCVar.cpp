@@ -80,6 +80,11 @@ bool CVarSliderFloat(const char* label, const char* consoleVariable, const Float
 bool CVarCombobox(const char* label, const char* consoleVariable, const std::unordered_map<int32_t, const char*>& comboMap,
                   const ComboboxOptions& options) {
     int32_t value = CVarGetInteger(consoleVariable, options.defaultIndex);
+    // A stored value the list doesn't know shows as the default, which is what its readers fall back to;
+    // the stored value is only replaced when the user picks an entry.
+    if (!comboMap.contains(value)) {
+        value = options.defaultIndex;
+    }
     if (!Combobox(label, &value, options, comboMap)) {
         return false;
     }
