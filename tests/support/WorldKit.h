@@ -68,8 +68,12 @@ class WorldKitMap {
     WorldKitMap& Node(const NodeProp& node);
     WorldKitMap& Spawn(int32_t actorId, Vec3i at, int32_t yaw = 0);
     WorldKitMap& Prop(const SetupBytes::StoredProp& prop);
-    // A floor square at height y from (x0, z0) to (x1, z1).
-    WorldKitMap& Floor(float x0, float z0, float x1, float z1, float y);
+    // A floor square at height y from (x0, z0) to (x1, z1), its triangles with flags.
+    WorldKitMap& Floor(float x0, float z0, float x1, float z1, float y, uint32_t flags = 0);
+    // A water surface: a square whose triangles carry water bit 17.
+    WorldKitMap& Water(float x0, float z0, float x1, float z1, float y);
+    // One triangle; its normal is (b - a) x (c - a).
+    WorldKitMap& Tri(const Vec3f& a, const Vec3f& b, const Vec3f& c, uint32_t flags = 0);
 
     Vec3i CubeMin() const { return mMin; }
     Vec3i CubeMax() const { return mMax; }
@@ -90,8 +94,14 @@ class WorldKitMap {
     std::vector<KitCube> mCubes;
     struct Square {
         float x0, z0, x1, z1, y;
+        uint32_t flags;
     };
     std::vector<Square> mFloors;
+    struct Triangle {
+        Vec3f a, b, c;
+        uint32_t flags;
+    };
+    std::vector<Triangle> mTris;
     mutable std::unique_ptr<CollisionMeshBuilder> mMesh;
 };
 
