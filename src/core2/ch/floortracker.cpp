@@ -138,8 +138,8 @@ void DrySearch(FloorTracker* t) {
 
 void ShallowSearch(FloorTracker* t) {
     VerticalHit hit;
-    const QZCollisionTri* floor = vertical_probe_split(&t->point, kShallowFloorReach, kDryFloorDepth,
-                                                       t->floorMask | WATER_SURFACE_BITS, &hit);
+    const QZCollisionTri* floor =
+        vertical_probe_split(&t->point, kShallowFloorReach, kDryFloorDepth, t->floorMask | WATER_SURFACE_BITS, &hit);
     if (floor != nullptr && hit.normal.y >= 0.0f) {
         RecordFloor(t, floor, hit);
     }
@@ -164,8 +164,8 @@ void DeepSearch(FloorTracker* t) {
     const bool odd = (game_frame_count_masked(1) & 1) != 0;
     if (!high || odd) {
         t->waterFresh = t->waterFreshPrev;
-        const QZCollisionTri* floor = vertical_probe(&t->point, kDeepFloorReach, kDeepFloorDepth,
-                                                     t->floorMask | WATER_SURFACE_BITS, &hit);
+        const QZCollisionTri* floor =
+            vertical_probe(&t->point, kDeepFloorReach, kDeepFloorDepth, t->floorMask | WATER_SURFACE_BITS, &hit);
         if (floor == nullptr) {
             ClearFloor(t);
         } else if (hit.normal.y >= 0.0f) {

@@ -49,7 +49,8 @@ class Sweep {
         StopAtLine(from, to);
         const bool landed = Land(to);
         Vec3f h = {};
-        const QZCollisionTri* hit = collision_swept_sphere_raised(&from, &to, p.height, p.radius, &h, kSweepSteps, mask);
+        const QZCollisionTri* hit =
+            collision_swept_sphere_raised(&from, &to, p.height, p.radius, &h, kSweepSteps, mask);
         if (hit == nullptr) {
             return false;
         }

@@ -121,8 +121,9 @@ void StepSlideFactor(void) {
 void TrackHeight(void) {
     const float y = player_pos_y();
     const int32_t movementClass = player_movement_class();
-    const bool restart = player_landed() || player_is_underwater() || movementClass == kMovementClassScripted ||
-                         (movementClass == kMovementClassFlying && player_attack_kind(nullptr) != kAttackKindFlyingPeck);
+    const bool restart =
+        player_landed() || player_is_underwater() || movementClass == kMovementClassScripted ||
+        (movementClass == kMovementClassFlying && player_attack_kind(nullptr) != kAttackKindFlyingPeck);
     if (restart || y > sSlide.heightB) {
         sSlide.heightA = sSlide.heightB;
         sSlide.heightB = y;
