@@ -158,6 +158,14 @@ typedef struct ActorMarker ActorMarker;
 /* The kind of harm the player deals to the marker (or to anything, for null) right
  * now: 0 none, 1 to 10 by the movement state. */
 int32_t player_attack_kind(ActorMarker* marker);
+/* Interrupt 31 (lose one health, hurt from ahead) with its argument; answers the
+ * handler's result (2 = handled). */
+int32_t player_interrupt31(int32_t argument);
+/* Sends the player back after it left the map: a respawn, or the change to the
+ * respawn map. */
+void player_void_out(void);
+/* Stops the player's step sound slot (it stays allocated). */
+void player_step_stop(void);
 
 #ifdef __cplusplus
 }

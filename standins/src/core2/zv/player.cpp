@@ -149,3 +149,8 @@ uint32_t player_collision_mask_get(void) {
 int32_t player_attack_kind(ActorMarker*) {
     return 0;
 }
+int32_t player_interrupt31(int32_t) {
+    return 0;
+}
+void player_void_out(void) {}
+void player_step_stop(void) {}
