@@ -240,8 +240,12 @@ void player_motion_integrate(void) {
 }
 
 void player_motion_reset(void) {
-    sMotion = {};
     sMotion.groundMode = GROUND_MODE_NONE;
+    sMotion.velocity = {};
+    sMotion.targetVelocity = {};
+    sMotion.displacement = {};
+    sMotion.working = {};
+    player_gravity_terminal_reset();
 }
 
 void player_ground_mode_set(int32_t mode) {
