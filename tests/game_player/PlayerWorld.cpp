@@ -1,5 +1,6 @@
 #include "PlayerWorld.h"
 
+#include "core1/math_trig.h"
 #include "core2/ch/collisionproviders.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/frametime.h"
@@ -13,6 +14,7 @@
 namespace playertest {
 
 void PlayerWorldTest::SetUp() {
+    math_asin_table_init();
     frametime_reset();
     frametime_set_step(1.0f / 30.0f);
     heading_reset();

@@ -5,6 +5,7 @@
 #include "core1/heap.h"
 #include "core2/ch/floortracker.h"
 #include "core2/ch/playerprobe.h"
+#include "core2/heading.h"
 #include "core2/zv/physics.h"
 
 #include <cmath>
@@ -233,6 +234,36 @@ TEST_F(ProbeTest, AHeldProbePutsThePlayerBackAndReportsNoDisplacement) {
     groundprobe_displacement_get(&displacement);
     EXPECT_EQ(displacement.x, 40.0f);
     EXPECT_FALSE(groundprobe_busy());
+}
+
+TEST_F(ProbeTest, InsideMap52sBoxTheFloorSearchReachesHigher) {
+    // A floor 100 above the feet: found from 150 above inside the box only.
+    struct Case {
+        int32_t map;
+        Vec3f at;
+        float landsAt;
+    };
+    for (const Case& c : { Case { 52, { 0, 0, 500 }, 100.0f }, Case { 52, { 0, 0, 1000 }, FLOOR_HEIGHT_NONE },
+                           Case { 31, { 0, 0, 500 }, FLOOR_HEIGHT_NONE } }) {
+        WorldKitMap map({ -2, -2, -2 }, { 1, 1, 1 });
+        map.Floor(-2000, -2000, 2000, 2000, 100, kSolid);
+        Load(std::move(map), c.map);
+        groundprobe_set_size(80, 10);
+        Place(c.at);
+        Frame();
+        EXPECT_EQ(groundprobe_floor_height(), c.landsAt) << c.map << " z " << c.at.z;
+        EXPECT_EQ(groundprobe_on_floor(), c.landsAt != FLOOR_HEIGHT_NONE);
+    }
+}
+
+TEST_F(ProbeTest, AClimberIsKeptBetweenThePolesHeightsAndTurnedTowardItsBase) {
+    // No pole has been offered: its base and top both lie at the origin.
+    Load(playertest::SolidFlat());
+    groundprobe_set_mode(GROUND_PROBE_CLIMB);
+    Place({ 100, 50, 0 });
+    Frame();
+    EXPECT_EQ(player_pos_y(), 0.0f);
+    EXPECT_NEAR(heading_current(), 270.0f, 0.01f);
 }
 
 TEST_F(ProbeTest, WithoutAProbeTheQueriesAnswerNoFloorAndNoWater) {
