@@ -13,7 +13,6 @@
 
 namespace {
 
-using playertest::kSolid;
 using playertest::PlayerWorldTest;
 using qztest::WorldKitMap;
 
@@ -31,9 +30,9 @@ class FallSlideTest : public PlayerWorldTest {
         const float fall = std::tan(slope * 3.14159265f / 180.0f);
         WorldKitMap map({ -2, -2, -2 }, { 1, 1, 1 });
         map.Tri({ -1000, 1000 * fall, -1000 }, { -1000, 1000 * fall, 1000 }, { 1000, -1000 * fall, 1000 },
-                kSolid | flags);
+                qztest::kWorldKitSolid | flags);
         map.Tri({ -1000, 1000 * fall, -1000 }, { 1000, -1000 * fall, 1000 }, { 1000, -1000 * fall, -1000 },
-                kSolid | flags);
+                qztest::kWorldKitSolid | flags);
         return map;
     }
 
@@ -83,7 +82,7 @@ TEST_F(FallSlideTest, TheDropFromTheTakeOffPointIsTruncatedToWholeUnits) {
 }
 
 TEST_F(FallSlideTest, SwimmingFlyingAndLandingKeepTheTakeOffPointAtThePlayer) {
-    Load(playertest::SolidFlat());
+    Load(WorldKitMap::Flat());
     struct Case {
         const char* name;
         int32_t waterMode;

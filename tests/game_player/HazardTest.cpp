@@ -10,7 +10,6 @@
 
 namespace {
 
-using playertest::kSolid;
 using playertest::PlayerWorldTest;
 using qztest::WorldKitMap;
 
@@ -75,7 +74,7 @@ TEST_F(HazardTest, TheHazardHurtsOnlyTheUnprotectedNormalFormOnAHazardMap) {
 
 TEST_F(HazardTest, OnASwampMapTheGroundHurtsALandedPlayerOnItsFloorBits) {
     WorldKitMap map({ -2, -2, -2 }, { 1, 1, 1 });
-    map.Floor(-2000, -2000, 0, 2000, 0, kSolid | kSwampFloor).Floor(0, -2000, 2000, 2000, 0, kSolid);
+    map.Floor(-2000, -2000, 0, 2000, 0, qztest::kWorldKitSolid | kSwampFloor).Floor(0, -2000, 2000, 2000, 0);
     Load(std::move(map), 13);
     Stand({ -500, 0, 0 });
     EXPECT_TRUE(player_in_hazard_water());
@@ -87,7 +86,7 @@ TEST_F(HazardTest, OnASwampMapTheGroundHurtsALandedPlayerOnItsFloorBits) {
 
 TEST_F(HazardTest, TheSameSwampIsHarmlessOnAMapWithoutHazard) {
     WorldKitMap map({ -2, -2, -2 }, { 1, 1, 1 });
-    map.Floor(-2000, -2000, 2000, 2000, 0, kSolid | kSwampFloor);
+    map.Floor(-2000, -2000, 2000, 2000, 0, qztest::kWorldKitSolid | kSwampFloor);
     Load(std::move(map), 31);
     Stand({ 0, 0, 0 });
     EXPECT_FALSE(player_in_hazard_water());
@@ -103,7 +102,7 @@ TEST_F(HazardTest, OnAWaterMapTheWaterHurtsOnlyUnderItsSurfaceAndOnMap49OnlyInIt
     for (const Case& c : { Case { 39, { 0, -100, 0 }, true }, Case { 39, { 0, -30, 0 }, false },
                            Case { 49, { -8000, -1000, -2000 }, true }, Case { 49, { 0, -1000, 0 }, false } }) {
         WorldKitMap map({ -10, -4, -4 }, { 1, 1, 1 });
-        map.Floor(-9500, -4000, 1000, 1000, -2000, kSolid);
+        map.Floor(-9500, -4000, 1000, 1000, -2000);
         map.Water(-9500, -4000, 1000, 1000, 0);
         Load(std::move(map), c.map);
         Place(c.at);
@@ -116,7 +115,7 @@ TEST_F(HazardTest, OnAWaterMapTheWaterHurtsOnlyUnderItsSurfaceAndOnMap49OnlyInIt
 
 TEST_F(HazardTest, AboveTheSurfaceThePlayerIsNotBelowIt) {
     WorldKitMap map({ -2, -2, -2 }, { 1, 1, 1 });
-    map.Floor(-2000, -2000, 2000, 2000, 200, kSolid);
+    map.Floor(-2000, -2000, 2000, 2000, 200);
     map.Water(-2000, -2000, 2000, 2000, 80);
     Load(std::move(map));
     Stand({ 0, 200, 0 });
@@ -124,7 +123,7 @@ TEST_F(HazardTest, AboveTheSurfaceThePlayerIsNotBelowIt) {
 }
 
 TEST_F(HazardTest, LeavingTheMapsBoxSendsThePlayerBackOnceAndThenFreezesIt) {
-    Load(playertest::SolidFlat());
+    Load(WorldKitMap::Flat());
     player_bounds_init();
     player_ground_mode_set(GROUND_MODE_FALL);
     Place({ 0, -7990, 0 }); // the box reaches down to -8000

@@ -10,7 +10,6 @@
 
 namespace {
 
-using playertest::kSolid;
 using playertest::PlayerWorldTest;
 using qztest::WorldKitMap;
 
@@ -31,7 +30,7 @@ TEST_F(PhysicsTest, FallingReachesGravityAfterOneSecondAndStopsAtTheTerminalSpee
 }
 
 TEST_F(PhysicsTest, TheFirstSteeredStepOnLevelGroundClosesTheGripsShareOfTheSpeed) {
-    Load(playertest::SolidFlat());
+    Load(WorldKitMap::Flat());
     Place({ 0, 0, 0 });
     player_ground_mode_set(GROUND_MODE_FALL);
     Frame(); // the probe lands the player: contact 2, grip 0.29
@@ -137,8 +136,8 @@ TEST_F(PhysicsTest, SlopesScaleTheSteeredTarget) {
     // A ramp rising toward +x (normal y 0.8): uphill slows by half the slope's share,
     // downhill speeds up by a fifth of it. Grip 1 makes the step reach the target.
     WorldKitMap map({ -2, -2, -2 }, { 1, 1, 1 });
-    map.Tri({ -1000, -750, -1000 }, { -1000, -750, 1000 }, { 1000, 750, 1000 }, kSolid);
-    map.Tri({ -1000, -750, -1000 }, { 1000, 750, 1000 }, { 1000, 750, -1000 }, kSolid);
+    map.Tri({ -1000, -750, -1000 }, { -1000, -750, 1000 }, { 1000, 750, 1000 });
+    map.Tri({ -1000, -750, -1000 }, { 1000, 750, 1000 }, { 1000, 750, -1000 });
     Load(std::move(map));
     surface_grip_override_set(GROUND_CONTACT_FLOOR, true, 1.0f);
     struct Case {

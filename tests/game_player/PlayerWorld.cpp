@@ -63,10 +63,4 @@ Vec3f PlayerWorldTest::Position() const {
     return p;
 }
 
-qztest::WorldKitMap SolidFlat() {
-    qztest::WorldKitMap map({ -2, -1, -2 }, { 1, 0, 1 });
-    map.Floor(-2000, -2000, 2000, 2000, 0, kSolid);
-    return map;
-}
-
 } // namespace playertest

@@ -27,12 +27,4 @@ class PlayerWorldTest : public testing::Test {
     Vec3f Position() const;
 };
 
-// A flag bit every solid surface of the tests' maps carries, as the game's surfaces
-// do: the water-surface query skips triangles with any of the bits 0-3, 8-15 and
-// 27-31, so only the water bits' triangles answer it.
-constexpr uint32_t kSolid = 0x100;
-
-// A flat solid floor at y 0 from -2000 to 2000 on x and z.
-qztest::WorldKitMap SolidFlat();
-
 } // namespace playertest

@@ -14,7 +14,6 @@
 
 namespace {
 
-using playertest::kSolid;
 using playertest::PlayerWorldTest;
 using qztest::WorldKitMap;
 
@@ -43,14 +42,14 @@ class ProbeTest : public PlayerWorldTest {
 // Floor at 0 everywhere; a pool whose floor lies at -300 (x above 500) under water at 80.
 WorldKitMap Pool() {
     WorldKitMap map({ -2, -2, -2 }, { 1, 1, 1 });
-    map.Floor(-2000, -2000, 500, 2000, 0, kSolid);
-    map.Floor(500, -2000, 2000, 2000, -300, kSolid);
+    map.Floor(-2000, -2000, 500, 2000, 0);
+    map.Floor(500, -2000, 2000, 2000, -300);
     map.Water(-2000, -2000, 2000, 2000, 80);
     return map;
 }
 
 TEST_F(ProbeTest, ATrackerInTheOpenGoesDryAndReportsNoWater) {
-    Load(playertest::SolidFlat());
+    Load(WorldKitMap::Flat());
     FloorTracker* t = Track({ 100, 0, 100 });
     EXPECT_EQ(t->mode, FLOOR_TRACKER_DRY);
     EXPECT_EQ(floortracker_water_height(t), WATER_HEIGHT_NONE);
@@ -63,7 +62,7 @@ TEST_F(ProbeTest, ATrackerInTheOpenGoesDryAndReportsNoWater) {
 }
 
 TEST_F(ProbeTest, NothingBelowClearsTheFloor) {
-    Load(playertest::SolidFlat());
+    Load(WorldKitMap::Flat());
     FloorTracker* t = Track({ 3000, 0, 3000 });
     EXPECT_EQ(floortracker_floor_height(t), FLOOR_HEIGHT_NONE);
     EXPECT_EQ(floortracker_floor_flags(t), 0u);
@@ -73,9 +72,7 @@ TEST_F(ProbeTest, NothingBelowClearsTheFloor) {
 TEST_F(ProbeTest, WaterUpToAHundredAboveTheFloorIsShallowAndDeeperIsDeep) {
     // Water at 80 over floor strips at 0, -20 and -21 (depths 80, 100 and 101).
     WorldKitMap map({ -2, -2, -2 }, { 1, 1, 1 });
-    map.Floor(-2000, -2000, -500, 2000, 0, kSolid)
-        .Floor(-500, -2000, 500, 2000, -20, kSolid)
-        .Floor(500, -2000, 2000, 2000, -21, kSolid);
+    map.Floor(-2000, -2000, -500, 2000, 0).Floor(-500, -2000, 500, 2000, -20).Floor(500, -2000, 2000, 2000, -21);
     map.Water(-2000, -2000, 2000, 2000, 80);
     Load(std::move(map));
     struct Case {
@@ -121,8 +118,8 @@ TEST_F(ProbeTest, AFloorNeedsANormalOfAtLeast0432ToLandOn) {
         // A plane through the origin rising toward +x with that normal.
         const float rise = std::sqrt(1.0f - c.normalY * c.normalY) / c.normalY;
         WorldKitMap map({ -2, -2, -2 }, { 1, 1, 1 });
-        map.Tri({ -200, -200 * rise, -200 }, { -200, -200 * rise, 200 }, { 200, 200 * rise, 200 }, kSolid);
-        map.Tri({ -200, -200 * rise, -200 }, { 200, 200 * rise, 200 }, { 200, 200 * rise, -200 }, kSolid);
+        map.Tri({ -200, -200 * rise, -200 }, { -200, -200 * rise, 200 }, { 200, 200 * rise, 200 });
+        map.Tri({ -200, -200 * rise, -200 }, { 200, 200 * rise, 200 }, { 200, 200 * rise, -200 });
         Load(std::move(map));
         groundprobe_set_size(80, 10);
         Place({ 0, 0, 0 });
@@ -146,13 +143,13 @@ TEST_F(ProbeTest, AStandingPlayerFollowsASteepFloorDownThirtyUnitsAndAFlatOneFiv
     for (const Case& c : { Case { "flat step of 3", false, -3, true }, Case { "flat step of 20", false, -20, false },
                            Case { "slope (normal y 0.8) 20 below", true, -20, true } }) {
         WorldKitMap map({ -2, -2, -2 }, { 1, 1, 1 });
-        map.Floor(-1000, -1000, 0, 1000, 0, kSolid);
+        map.Floor(-1000, -1000, 0, 1000, 0);
         if (c.slope) {
             // y = -16.25 - 0.75 x: -20 at x 5, falling toward +x.
-            map.Tri({ 0, -16.25f, -1000 }, { 0, -16.25f, 1000 }, { 1000, -766.25f, 1000 }, kSolid);
-            map.Tri({ 0, -16.25f, -1000 }, { 1000, -766.25f, 1000 }, { 1000, -766.25f, -1000 }, kSolid);
+            map.Tri({ 0, -16.25f, -1000 }, { 0, -16.25f, 1000 }, { 1000, -766.25f, 1000 });
+            map.Tri({ 0, -16.25f, -1000 }, { 1000, -766.25f, 1000 }, { 1000, -766.25f, -1000 });
         } else {
-            map.Floor(0, -1000, 1000, 1000, c.floorAtTarget, kSolid);
+            map.Floor(0, -1000, 1000, 1000, c.floorAtTarget);
         }
         Load(std::move(map));
         groundprobe_set_size(80, 10);
@@ -194,7 +191,7 @@ TEST_F(ProbeTest, DeepBelowTheSurfaceTheContactIsThree) {
 }
 
 TEST_F(ProbeTest, AWallStopsTheSphereAndTheLastHitIsKept) {
-    WorldKitMap map = playertest::SolidFlat();
+    WorldKitMap map = WorldKitMap::Flat();
     // A wall at x 100 facing -x, flagged 0x1.
     map.Tri({ 100, 0, -500 }, { 100, 0, 500 }, { 100, 300, 500 }, 0x1);
     map.Tri({ 100, 0, -500 }, { 100, 300, 500 }, { 100, 300, -500 }, 0x1);
@@ -222,7 +219,7 @@ TEST_F(ProbeTest, AWallStopsTheSphereAndTheLastHitIsKept) {
 }
 
 TEST_F(ProbeTest, AHeldProbePutsThePlayerBackAndReportsNoDisplacement) {
-    Load(playertest::SolidFlat());
+    Load(WorldKitMap::Flat());
     Place({ 0, 0, 0 });
     Frame();
     groundprobe_set_hold_position(true);
@@ -246,7 +243,7 @@ TEST_F(ProbeTest, InsideMap52sBoxTheFloorSearchReachesHigher) {
     for (const Case& c : { Case { 52, { 0, 0, 500 }, 100.0f }, Case { 52, { 0, 0, 1000 }, FLOOR_HEIGHT_NONE },
                            Case { 31, { 0, 0, 500 }, FLOOR_HEIGHT_NONE } }) {
         WorldKitMap map({ -2, -2, -2 }, { 1, 1, 1 });
-        map.Floor(-2000, -2000, 2000, 2000, 100, kSolid);
+        map.Floor(-2000, -2000, 2000, 2000, 100);
         Load(std::move(map), c.map);
         groundprobe_set_size(80, 10);
         Place(c.at);
@@ -258,7 +255,7 @@ TEST_F(ProbeTest, InsideMap52sBoxTheFloorSearchReachesHigher) {
 
 TEST_F(ProbeTest, AClimberIsKeptBetweenThePolesHeightsAndTurnedTowardItsBase) {
     // No pole has been offered: its base and top both lie at the origin.
-    Load(playertest::SolidFlat());
+    Load(WorldKitMap::Flat());
     groundprobe_set_mode(GROUND_PROBE_CLIMB);
     Place({ 100, 50, 0 });
     Frame();
