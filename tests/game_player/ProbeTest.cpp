@@ -48,6 +48,28 @@ WorldKitMap Pool() {
     return map;
 }
 
+TEST_F(ProbeTest, AFallingPlayerLandsOnTheFloorAndStaysThere) {
+    Load(WorldKitMap::Flat());
+    Place({ 100, 500, -100 });
+    player_ground_mode_set(GROUND_MODE_FALL);
+    int frames = 0;
+    while (!groundprobe_on_floor() && frames < 60) {
+        Frame();
+        frames++;
+    }
+    ASSERT_TRUE(groundprobe_on_floor());
+    EXPECT_GT(frames, 10); // about 0.6 s for 500 units
+    for (int frame = 0; frame < 30; frame++) {
+        Frame();
+        EXPECT_NEAR(player_pos_y(), 0.0f, 0.001f);
+        EXPECT_EQ(groundprobe_contact(), GROUND_CONTACT_FLOOR);
+    }
+    // Standing keeps the fall from building up: each frame starts again from -1.
+    EXPECT_GT(player_velocity_y_get(), -100.0f);
+    EXPECT_EQ(Position().x, 100.0f);
+    EXPECT_EQ(groundprobe_hit_count(), 0);
+}
+
 TEST_F(ProbeTest, ATrackerInTheOpenGoesDryAndReportsNoWater) {
     Load(WorldKitMap::Flat());
     FloorTracker* t = Track({ 100, 0, 100 });
