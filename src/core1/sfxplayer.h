@@ -2,6 +2,7 @@
 /* The game's sound effects. */
 #include "core1/vec3.h"
 
+#include <stdbool.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -30,6 +31,9 @@ float sfx_slot_get_pitch(uint8_t slot);
 int32_t sfx_slot_get_volume(uint8_t slot);
 void sfx_slot_play(uint8_t slot);
 void sfx_slot_release(uint8_t slot);
+/* Stops the slot's sound and keeps the slot. */
+void sfx_slot_stop(uint8_t slot);
+bool sfx_slot_is_playing(uint8_t slot);
 
 /* Looping sound sources: made by sound id, kept alive a number of frames at a time,
  * shaped by an envelope in seconds. */

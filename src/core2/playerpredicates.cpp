@@ -10,6 +10,7 @@
 #include "core2/map/world_reset.h"
 #include "core2/shared_actors.h"
 #include "core2/timerslot.h"
+#include "core2/zv/fallslide.h"
 #include "core2/zv/player.h"
 
 #include <cmath>
@@ -72,9 +73,9 @@ bool player_water_step(const PlayerWaterInput* input) {
 
 void player_water_update(void) {
     PlayerWaterInput input = {};
-    input.waterStatus = groundprobe_value_b();
+    input.waterStatus = groundprobe_water_fresh() ? 1 : 0;
     input.waterHeight = groundprobe_water_height();
-    input.inWater = groundprobe_flag_enabled();
+    input.inWater = groundprobe_on_floor();
     input.playerY = player_pos_y();
     input.velocityY = player_velocity_y_get();
     input.movementClass = player_movement_class();
@@ -176,6 +177,10 @@ bool player_water_flag_get(void) {
     return sWaterFlag;
 }
 
+bool player_landed(void) {
+    return groundprobe_on_floor() && player_velocity_y_get() < 0.0f;
+}
+
 bool player_is_underwater(void) {
     return sUnderWater;
 }
@@ -214,7 +219,7 @@ bool player_flag19_get(void) {
 }
 
 bool player_timer5_active(void) {
-    return timer_slot_running(5) != 0 || player_fall_distance_get() == 1.0f;
+    return timer_slot_running(5) != 0 || player_slide_factor_get() == 1.0f;
 }
 
 bool player_in_water_sinking(void) {
@@ -245,7 +250,7 @@ bool player_entered_from_hub(void) {
 }
 
 bool player_timer6_active(void) {
-    return timer_slot_running(6) != 0 || (player_fall_distance_get() == 1.0f && groundprobe_floor_flags_test(0x40));
+    return timer_slot_running(6) != 0 || (player_slide_factor_get() == 1.0f && groundprobe_floor_flags_test(0x40));
 }
 
 bool player_global_flag157(void) {

@@ -9,10 +9,10 @@
 
 /* What one water update reads from the ground probe and the player. */
 typedef struct PlayerWaterInput {
-    /* The probe's water status word; 0 when no water was found. */
+    /* Not 0 when the probe refreshed the water height in its last update. */
     int32_t waterStatus;
     float waterHeight;
-    /* The probe's in-water flag. */
+    /* Whether the probe has the player on a floor. */
     bool inWater;
     float playerY;
     float velocityY;
@@ -56,6 +56,8 @@ bool player_state_bit4(void);
 /* The heading target lies more than 135 degrees from the current heading. */
 bool player_turning_around(void);
 bool player_water_flag_get(void);
+/* The probe has the player on a floor while the vertical velocity is below 0. */
+bool player_landed(void);
 bool player_is_underwater(void);
 bool player_floor_kind_check(void);
 bool player_on_ground(void);

@@ -1,5 +1,6 @@
 #pragma once
 /* Shared actors: the operations the game core calls. */
+#include "core2/ch/playerprobe.h"
 #include "core2/collision_mesh.h"
 #include "port/OS/OSCont.h"
 
@@ -46,14 +47,12 @@ void collision_provider_add(CollisionLineFn line, CollisionSweptFn swept, Collis
 void collision_provider_add_ex(CollisionLineFn line, CollisionSweptFn swept, CollisionSphereFn sphere,
                                CollisionOwnerFn owner);
 
-/* The player's ground probe of the current frame. */
-float groundprobe_water_height(void);
-float groundprobe_floor_height(void);
-/* The in-water flag. */
-bool groundprobe_flag_enabled(void);
-/* The water status word. */
-int32_t groundprobe_value_b(void);
-bool groundprobe_floor_flags_test(uint32_t mask);
+/* The climb target a pole offered: its base point, base and top heights and value
+ * (the pole's radius). */
+void climb_target_base_get(Vec3f* out);
+float climb_target_base_height(void);
+float climb_target_top_height(void);
+float climb_target_value(void);
 /* The first-person view state (3 while sinking). */
 int32_t firstperson_state_get(void);
 

@@ -144,6 +144,8 @@ void cutscene_actor_d_remove(void);
 void cutscene_stage_flag_set(void);
 /* Moves the running character parade to state 6. */
 void parade_set_state6(void);
+/* Shows the hint bound to progress flag n, once. */
+void dialog_hint_progress(int32_t n);
 
 #ifdef __cplusplus
 }

@@ -18,6 +18,9 @@ enum : uint8_t {
     kCubeEnd = 1,
 };
 
+// The water-surface bit of a collision triangle's flags.
+constexpr uint32_t kWaterSurfaceBit = 0x20000;
+
 template <typename T>
 void Append(std::vector<uint8_t>& bytes, const T& value) {
     const auto* raw = reinterpret_cast<const uint8_t*>(&value);
@@ -159,8 +162,18 @@ WorldKitMap& WorldKitMap::Prop(const SetupBytes::StoredProp& prop) {
     return *this;
 }
 
-WorldKitMap& WorldKitMap::Floor(float x0, float z0, float x1, float z1, float y) {
-    mFloors.push_back({ x0, z0, x1, z1, y });
+WorldKitMap& WorldKitMap::Floor(float x0, float z0, float x1, float z1, float y, uint32_t flags) {
+    mFloors.push_back({ x0, z0, x1, z1, y, flags });
+    mMesh.reset();
+    return *this;
+}
+
+WorldKitMap& WorldKitMap::Water(float x0, float z0, float x1, float z1, float y) {
+    return Floor(x0, z0, x1, z1, y, kWaterSurfaceBit);
+}
+
+WorldKitMap& WorldKitMap::Tri(const Vec3f& a, const Vec3f& b, const Vec3f& c, uint32_t flags) {
+    mTris.push_back({ a, b, c, flags });
     mMesh.reset();
     return *this;
 }
@@ -182,7 +195,11 @@ CollisionMeshBuilder& WorldKitMap::Mesh() const {
     if (mMesh == nullptr) {
         mMesh = std::make_unique<CollisionMeshBuilder>(1000);
         for (const Square& floor : mFloors) {
-            mMesh->Floor(floor.x0, floor.z0, floor.x1, floor.z1, floor.y);
+            mMesh->Floor(floor.x0, floor.z0, floor.x1, floor.z1, floor.y, floor.flags);
+        }
+        for (const Triangle& t : mTris) {
+            mMesh->Tri(mMesh->Vertex(t.a.x, t.a.y, t.a.z), mMesh->Vertex(t.b.x, t.b.y, t.b.z),
+                       mMesh->Vertex(t.c.x, t.c.y, t.c.z), t.flags);
         }
         mMesh->Build();
     }

@@ -57,6 +57,11 @@ SetupBytes::StoredProp KitModelProp(int32_t index, Vec3i at, int32_t scalePercen
                                     int32_t zRotation = 0);
 SetupBytes::StoredProp KitSpriteProp(int32_t index, Vec3i at, int32_t scalePercent = 100);
 
+// The flag bit the kit's solid surfaces carry unless told otherwise, as the game's
+// surfaces carry flags: the water-surface query skips triangles with any of the bits
+// 0-3, 8-15 and 27-31, so only water triangles answer it.
+constexpr uint32_t kWorldKitSolid = 0x100;
+
 class WorldKitMap {
   public:
     // A map over the cubes cubeMin..cubeMax (cube indexes of 1000 units).
@@ -68,8 +73,12 @@ class WorldKitMap {
     WorldKitMap& Node(const NodeProp& node);
     WorldKitMap& Spawn(int32_t actorId, Vec3i at, int32_t yaw = 0);
     WorldKitMap& Prop(const SetupBytes::StoredProp& prop);
-    // A floor square at height y from (x0, z0) to (x1, z1).
-    WorldKitMap& Floor(float x0, float z0, float x1, float z1, float y);
+    // A floor square at height y from (x0, z0) to (x1, z1), its triangles with flags.
+    WorldKitMap& Floor(float x0, float z0, float x1, float z1, float y, uint32_t flags = kWorldKitSolid);
+    // A water surface: a square whose triangles carry water bit 17.
+    WorldKitMap& Water(float x0, float z0, float x1, float z1, float y);
+    // One triangle; its normal is (b - a) x (c - a).
+    WorldKitMap& Tri(const Vec3f& a, const Vec3f& b, const Vec3f& c, uint32_t flags = kWorldKitSolid);
 
     Vec3i CubeMin() const { return mMin; }
     Vec3i CubeMax() const { return mMax; }
@@ -90,8 +99,14 @@ class WorldKitMap {
     std::vector<KitCube> mCubes;
     struct Square {
         float x0, z0, x1, z1, y;
+        uint32_t flags;
     };
     std::vector<Square> mFloors;
+    struct Triangle {
+        Vec3f a, b, c;
+        uint32_t flags;
+    };
+    std::vector<Triangle> mTris;
     mutable std::unique_ptr<CollisionMeshBuilder> mMesh;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 /* The player as the rest of the game queries and steers it. */
 #include "core1/vec3.h"
+#include "core2/zv/physics.h"
 
 #include <stdint.h>
 
@@ -18,8 +19,6 @@ int32_t player_hurt_immunity_get(void);
 bool player_state_interruptible(void);
 /* The point actors measure their distance to the player from. */
 void player_pos_fetch(Vec3f* out);
-/* The player's position as the physics keeps it. */
-void player_pos_get_raw(Vec3f* out);
 /* The kind of the player's topmost lock, 0 when there is none. */
 int32_t player_lock_kind_get(void);
 /* Pushes a player lock of kind 1 to 3, or pops the topmost lock for 0. */
@@ -48,8 +47,6 @@ void path_spline_point_clamped(const SplinePath* path, float fraction, Vec3f* ou
 float path_spline_nearest(const SplinePath* path, const Vec3f* point);
 
 void player_pos_get(Vec3f* out);
-float player_pos_y(void);
-float player_velocity_y_get(void);
 /* The player's facing in degrees. */
 float player_facing_get(void);
 /* The movement class of the current state (0 to 13). */
@@ -61,7 +58,6 @@ bool player_is_carry_kind(int32_t kind);
 void player_wall_info_get(uint32_t* out);
 /* Whether the player may stand at the current spot. */
 bool player_can_stand_here(void);
-float player_fall_distance_get(void);
 /* Water splash particles at the player for the vertical velocity. */
 void player_splash_effect(float velocityY);
 /* Pending exit override: the next map exit leads to map and exit. */
@@ -109,7 +105,6 @@ bool player_timer_step(int32_t n);
 void player_jingle_reset(void);
 void movestate_set(int32_t state);
 void player_model_mode_set(int32_t mode);
-void player_ground_mode_set(int32_t mode);
 void player_camera_fixed_set(int32_t n);
 void player_respawn_or_game_over(void);
 
@@ -121,7 +116,6 @@ void player_music_reset(void);
 void player_music_restore(void);
 /* Music for player mode n. */
 void player_music_mode_apply(int32_t mode);
-void player_pos_set(const Vec3f* position);
 /* Sends interrupt n to the current movement state; answers the handler's result
  * (2 = handled). */
 int32_t movestate_interrupt(int32_t n);
@@ -153,6 +147,25 @@ void player_camera_request_set(int32_t level);
 float player_timer_get(int32_t n);
 /* Plays sound on the player's second sound source at volume with param. */
 void player_sound_param_set(int32_t sound, float volume, int32_t param);
+
+/* The stick's magnitude (0 to 1) and its direction as a world yaw in degrees. */
+float player_stick_magnitude_get(void);
+float player_stick_world_yaw(void);
+/* The surface mask of the player's ground probe: 0x400000 with at most one of the
+ * bits 27 to 30. */
+uint32_t player_collision_mask_get(void);
+typedef struct ActorMarker ActorMarker;
+/* The kind of harm the player deals to the marker (or to anything, for null) right
+ * now: 0 none, 1 to 10 by the movement state. */
+int32_t player_attack_kind(ActorMarker* marker);
+/* Interrupt 31 (lose one health, hurt from ahead) with its argument; answers the
+ * handler's result (2 = handled). */
+int32_t player_interrupt31(int32_t argument);
+/* Sends the player back after it left the map: a respawn, or the change to the
+ * respawn map. */
+void player_void_out(void);
+/* Stops the player's step sound slot (it stays allocated). */
+void player_step_stop(void);
 
 #ifdef __cplusplus
 }

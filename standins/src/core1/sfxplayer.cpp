@@ -21,6 +21,10 @@ int32_t sfx_slot_get_volume(uint8_t) {
 }
 void sfx_slot_play(uint8_t) {}
 void sfx_slot_release(uint8_t) {}
+void sfx_slot_stop(uint8_t) {}
+bool sfx_slot_is_playing(uint8_t) {
+    return false;
+}
 int32_t sfx_source_new(int32_t) {
     return 0;
 }

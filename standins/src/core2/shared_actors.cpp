@@ -4,20 +4,17 @@
 uint8_t bonus_completed[BONUS_PUZZLE_COUNT];
 
 
-float groundprobe_water_height(void) {
+void climb_target_base_get(Vec3f* out) {
+    vec3f_clear(out);
+}
+float climb_target_base_height(void) {
     return 0.0f;
 }
-float groundprobe_floor_height(void) {
+float climb_target_top_height(void) {
     return 0.0f;
 }
-bool groundprobe_flag_enabled(void) {
-    return false;
-}
-int32_t groundprobe_value_b(void) {
-    return 0;
-}
-bool groundprobe_floor_flags_test(uint32_t) {
-    return false;
+float climb_target_value(void) {
+    return 0.0f;
 }
 int32_t firstperson_state_get(void) {
     return 0;
@@ -59,14 +56,6 @@ uint32_t actor_movement_step(ActorRecord*, int32_t) {
 void actor_path_step(ActorRecord*) {}
 void splinepath_set_first_point(int32_t, const Vec3f*) {}
 bool moves_all_learned(void) {
-    return false;
-}
-void* touch_sphere_new(void) {
-    return nullptr;
-}
-void touch_sphere_sweep(void*, const Vec3f*, const Vec3f*, float, const Vec3f*, const QZCollisionTri*, void*,
-                        const Vec3f*) {}
-bool touch_sphere_test(void*, const Vec3f*, const Vec3f*, float, const Vec3f*, void*, const Vec3f*, Vec3f*) {
     return false;
 }
 void shaman_hut_detect_kind(void) {}

@@ -109,3 +109,4 @@ void cutscene_actor_d_spawn(void) {}
 void cutscene_actor_d_remove(void) {}
 void cutscene_stage_flag_set(void) {}
 void parade_set_state6(void) {}
+void dialog_hint_progress(int32_t) {}

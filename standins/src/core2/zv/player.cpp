@@ -34,12 +34,6 @@ float path_spline_nearest(const SplinePath*, const Vec3f*) {
 void player_pos_get(Vec3f* out) {
     vec3f_clear(out);
 }
-float player_pos_y(void) {
-    return 0.0f;
-}
-float player_velocity_y_get(void) {
-    return 0.0f;
-}
 float player_facing_get(void) {
     return 0.0f;
 }
@@ -57,9 +51,6 @@ void player_wall_info_get(uint32_t* out) {
 }
 bool player_can_stand_here(void) {
     return false;
-}
-float player_fall_distance_get(void) {
-    return 0.0f;
 }
 void player_splash_effect(float) {}
 void player_exit_override_set(int32_t, int32_t) {}
@@ -90,14 +81,12 @@ bool player_timer_step(int32_t n) {
 void player_jingle_reset(void) {}
 void movestate_set(int32_t state) {}
 void player_model_mode_set(int32_t mode) {}
-void player_ground_mode_set(int32_t mode) {}
 void player_camera_fixed_set(int32_t n) {}
 void player_respawn_or_game_over(void) {}
 void player_saved_timers_clear(void) {}
 void player_music_reset(void) {}
 void player_music_restore(void) {}
 void player_music_mode_apply(int32_t) {}
-void player_pos_set(const Vec3f*) {}
 int32_t movestate_interrupt(int32_t) {
     return 0;
 }
@@ -117,9 +106,6 @@ bool player_state_interruptible(void) {
     return false;
 }
 void player_pos_fetch(Vec3f* out) {
-    vec3f_clear(out);
-}
-void player_pos_get_raw(Vec3f* out) {
     vec3f_clear(out);
 }
 bool movestate_is_trot(int32_t) {
@@ -151,3 +137,20 @@ float player_timer_get(int32_t) {
 }
 void player_sound_param_set(int32_t, float, int32_t) {}
 void player_anim_change_notify(AnimController*) {}
+float player_stick_magnitude_get(void) {
+    return 0.0f;
+}
+float player_stick_world_yaw(void) {
+    return 0.0f;
+}
+uint32_t player_collision_mask_get(void) {
+    return 0x400000;
+}
+int32_t player_attack_kind(ActorMarker*) {
+    return 0;
+}
+int32_t player_interrupt31(int32_t) {
+    return 0;
+}
+void player_void_out(void) {}
+void player_step_stop(void) {}

@@ -1,0 +1,136 @@
+// The touch-interaction table: the index of first rows, the common word ORed into the
+// first ten columns only, and the dispatch of one column's word to both handlers.
+#include "core2/ch/touchtable.h"
+#include "core2/actor_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Call {
+    ActorMarker* marker;
+    ActorMarker* other;
+    uint16_t word;
+};
+std::vector<Call> sCalls;
+
+void Record(ActorMarker* marker, ActorMarker* other, const void* attributes, int32_t) {
+    uint16_t word;
+    std::memcpy(&word, attributes, sizeof(word));
+    sCalls.push_back({ marker, other, word });
+}
+
+ActorMarker Marker(int32_t kind, bool withHandler = true) {
+    ActorMarker marker = {};
+    marker.kindWord = static_cast<uint32_t>(kind) << MARKER_KIND_SHIFT;
+    marker.handler = withHandler ? Record : nullptr;
+    return marker;
+}
+
+class TouchTableTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        actor_touch_table_init();
+        sCalls.clear();
+    }
+};
+
+TEST_F(TouchTableTest, TheFirstRowOfAKindIsTheOneFound) {
+    const TouchInteraction* row = actor_touch_row(422);
+    ASSERT_NE(row, nullptr);
+    const uint16_t expected[TOUCH_TABLE_COLUMNS] = { 0x3020, 0x3020, 0x3020, 0x3020, 0x3020, 0x3020,
+                                                     0x3020, 0,      0,      0x3020, 0x3020 };
+    for (int c = 0; c < TOUCH_TABLE_COLUMNS; c++) {
+        EXPECT_EQ(row->cell[c], expected[c]) << "column " << c + 1;
+    }
+    EXPECT_EQ(actor_touch_row(0), nullptr);
+    EXPECT_EQ(actor_touch_row(680), nullptr);
+    EXPECT_EQ(actor_touch_row(681), nullptr);
+    EXPECT_EQ(actor_touch_row(-1), nullptr);
+    // A kind of the table whose reactions are not known answers none in every column.
+    const TouchInteraction* plain = actor_touch_row(297);
+    ASSERT_NE(plain, nullptr);
+    for (uint16_t cell : plain->cell) {
+        EXPECT_EQ(cell, 0);
+    }
+}
+
+TEST_F(TouchTableTest, TheCommonWordJoinsTheFirstTenColumnsOnlyAndOnlyOnce) {
+    actor_touch_table_init(); // a second run changes nothing
+    const TouchInteraction* row = actor_touch_row(101);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->cell[0], 0x5040 | 0x0804);
+    EXPECT_EQ(row->cell[7], 0x090E | 0x0804);
+    EXPECT_EQ(row->cell[9], 0x0804); // empty, made active by the common word
+    EXPECT_EQ(row->cell[10], 0x5844);
+    const TouchInteraction* four = actor_touch_row(4);
+    ASSERT_NE(four, nullptr);
+    EXPECT_EQ(four->cell[9], 0x0001);
+    EXPECT_EQ(four->cell[10], 0x1020); // no common word in the plain-touch column
+}
+
+TEST_F(TouchTableTest, ThePlayersPlainTouchTakesTheLastColumnForBothHandlers) {
+    ActorMarker player = Marker(0);
+    ActorMarker touched = Marker(298);
+    EXPECT_TRUE(actor_touch_dispatch(&player, &touched));
+    ASSERT_EQ(sCalls.size(), 2u);
+    EXPECT_EQ(sCalls[0].marker, &touched);
+    EXPECT_EQ(sCalls[0].other, &player);
+    EXPECT_EQ(sCalls[1].marker, &player);
+    EXPECT_EQ(sCalls[1].other, &touched);
+    EXPECT_EQ(sCalls[0].word, 0x7484);
+    EXPECT_EQ(sCalls[1].word, 0x7484);
+}
+
+TEST_F(TouchTableTest, AToucherOfKindOneTakesColumnEightAndNoToucherColumnNine) {
+    ActorMarker other = Marker(1);
+    ActorMarker touched = Marker(4);
+    EXPECT_TRUE(actor_touch_dispatch(&other, &touched));
+    ASSERT_EQ(sCalls.size(), 2u);
+    EXPECT_EQ(sCalls[0].word, 0x0988 | 0x0001);
+    sCalls.clear();
+    EXPECT_TRUE(actor_touch_dispatch(nullptr, &touched));
+    ASSERT_EQ(sCalls.size(), 1u); // a missing toucher gets no call
+    EXPECT_EQ(sCalls[0].word, 0x0A04 | 0x0001);
+}
+
+TEST_F(TouchTableTest, KindsWithoutARowAndEmptyCellsGiveNoReaction) {
+    ActorMarker player = Marker(0);
+    ActorMarker stranger = Marker(999 & MARKER_KIND_MASK); // 999: no index entry
+    EXPECT_FALSE(actor_touch_dispatch(&player, &stranger));
+    ActorMarker unknown = Marker(2);
+    EXPECT_FALSE(actor_touch_dispatch(&player, &unknown));
+    ActorMarker plain = Marker(297);
+    EXPECT_TRUE(actor_touch_dispatch(&player, &plain)); // a row, but no column holds
+    ActorMarker quiet = Marker(298, false);
+    EXPECT_TRUE(actor_touch_dispatch(&player, &quiet)); // only the toucher's handler runs
+    EXPECT_TRUE(sCalls.size() == 1u && sCalls[0].marker == &player);
+    EXPECT_FALSE(actor_touch_dispatch(&player, nullptr));
+}
+
+TEST_F(TouchTableTest, TheAttributeFieldsOfAWord) {
+    const uint16_t word = 0xB5A6; // 1011 01 011 01 001 10
+    EXPECT_EQ(touchattr_bits_0_1(&word), 2);
+    EXPECT_EQ(touchattr_bits_2_4(&word), 1);
+    EXPECT_EQ(touchattr_bits_5_6(&word), 1);
+    EXPECT_EQ(touchattr_bits_7_9(&word), 3);
+    EXPECT_EQ(touchattr_bits_10_11(&word), 1);
+    EXPECT_EQ(touchattr_bits_12_15(&word), 11);
+    EXPECT_EQ(touchattr_bits_12_15(nullptr), 0);
+}
+
+TEST_F(TouchTableTest, TheConditions) {
+    ActorMarker player = Marker(0);
+    ActorMarker other = Marker(7);
+    ActorMarker touched = Marker(3);
+    EXPECT_EQ(touch_cond_attack(nullptr, &touched), 6);
+    EXPECT_EQ(touch_cond_attack(&other, &touched), 0);
+    EXPECT_EQ(touch_cond_toucher_kind(&other, &touched), 7);
+    EXPECT_EQ(touch_cond_toucher_kind(nullptr, &touched), -1);
+    EXPECT_EQ(touch_cond_toucher_kind(&player, &touched), 0); // attack kind 0, not 6
+}
+
+} // namespace
