@@ -67,6 +67,8 @@ void mapfx_emitter_free(void);
 
 /* Plays sound id at full volume. */
 void sfx_play_id(int32_t id);
+/* Whether the sound banks know sound id. */
+bool sfx_sound_exists(int32_t id);
 /* Stops keyed sound slot n. */
 void sfx_keyslot_stop(int32_t n);
 /* The global reverb amount of the slot effect mixes. */

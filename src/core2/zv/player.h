@@ -1,6 +1,7 @@
 #pragma once
 /* The player as the rest of the game queries and steers it. */
 #include "core1/vec3.h"
+#include "core2/zv/splineops.h"
 
 #include <stdint.h>
 
@@ -41,11 +42,6 @@ void player_rotation_get(Vec3f* out);
 /* New game: abilities, transformation and the values carried between maps. */
 void player_carry_state_reset(void);
 
-typedef struct SplinePath SplinePath;
-/* The point of the path's spline at fraction, kept to 0..1. */
-void path_spline_point_clamped(const SplinePath* path, float fraction, Vec3f* out);
-/* Parameter (0 to 1) of the point of the path's spline nearest to point. */
-float path_spline_nearest(const SplinePath* path, const Vec3f* point);
 
 void player_pos_get(Vec3f* out);
 float player_pos_y(void);

@@ -50,3 +50,6 @@ void mapfx_emitter_free(void) {}
 void sfx_play_id(int32_t) {}
 void sfx_keyslot_stop(int32_t) {}
 void sfx_set_global_reverb(float) {}
+bool sfx_sound_exists(int32_t) {
+    return false;
+}
