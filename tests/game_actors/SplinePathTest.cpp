@@ -1,0 +1,288 @@
+// The map's spline paths built from path nodes, their event tables, and actors
+// stepping along them and running the events they pass.
+#include "ActorFixture.h"
+
+#include "core1/heap.h"
+#include "core1/math_trig.h"
+#include "core2/actor_record.h"
+#include "core2/ch/splinepath.h"
+#include "core2/cubegrid.h"
+#include "core2/frametime.h"
+#include "core2/shared_actors.h"
+#include "core2/spawnable.h"
+#include "core2/zv/splineops.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace qztest {
+namespace {
+
+constexpr uint16_t kEventFlag = 0x8000;
+
+uint32_t Rotl9(uint32_t word) {
+    return (word << 9) | (word >> 23);
+}
+
+// A path node as the map stores it: own id, next id, position.
+NodeProp PlainNode(int32_t own, int32_t next, Vec3s at) {
+    NodeProp node = {};
+    node.x = at.x;
+    node.y = at.y;
+    node.z = at.z;
+    node.linkWord = static_cast<uint32_t>(own) | (static_cast<uint32_t>(next) << 12);
+    return node;
+}
+
+// An event node: its t in the x and y halves, the event flag, and the words the
+// event reads from the node's fields.
+NodeProp EventNode(int32_t own, int32_t next, float t) {
+    uint32_t bits;
+    std::memcpy(&bits, &t, sizeof(bits));
+    NodeProp node = PlainNode(own, next, { static_cast<int16_t>(bits >> 16), static_cast<int16_t>(bits & 0xFFFF), 0 });
+    node.flags = kEventFlag;
+    return node;
+}
+
+// Special event 6: sets map flag n.
+NodeProp MapFlagEvent(int32_t own, int32_t next, float t, int32_t flag, bool backward = false) {
+    NodeProp node = EventNode(own, next, t);
+    node.flags |= 6 << 9;
+    node.z = static_cast<int16_t>(flag);
+    node.spawnWord = Rotl9(0x1u);
+    if (backward) {
+        node.linkWord |= 1u << 30;
+    }
+    return node;
+}
+
+// An ordinary event that waits quarters / 4 seconds.
+NodeProp WaitEvent(int32_t own, int32_t next, float t, int32_t quarters) {
+    NodeProp node = EventNode(own, next, t);
+    node.triggerId = 1;
+    node.spawnWord = Rotl9(static_cast<uint32_t>(quarters) << 1);
+    return node;
+}
+
+class SplinePathTest : public ActorTest {
+  protected:
+    void SetUp() override {
+        ActorTest::SetUp();
+        math_asin_table_init();
+        const Vec3i min = { -2, -1, -2 };
+        const Vec3i max = { 1, 0, 1 };
+        cubegrid_create_bounds(&min, &max, 1);
+        spawnable_init();
+    }
+    void TearDown() override {
+        splinepaths_free();
+        frametime_reset();
+        cubegrid_free();
+        ActorTest::TearDown();
+    }
+
+    // Appends the nodes to the cube that holds the first one.
+    void AddNodes(const std::vector<NodeProp>& nodes) {
+        for (const NodeProp& node : nodes) {
+            const Vec3i at = { 0, 0, 0 };
+            Cube* cube = cubegrid_at_position(&at);
+            std::vector<NodeProp> list(cube->nodeProps, cube->nodeProps + cube->nodePropCount);
+            list.push_back(node);
+            heap_free(cube->nodeProps);
+            cube->nodeProps = static_cast<NodeProp*>(heap_calloc(sizeof(NodeProp) * list.size()));
+            std::memcpy(cube->nodeProps, list.data(), sizeof(NodeProp) * list.size());
+            cube->nodePropCount = static_cast<uint16_t>(list.size());
+        }
+    }
+
+    // A straight path along x: nodes 1 -> 2 -> 3 -> 4 at x 0, 1000, 2000, 3000 with
+    // the given event nodes between 1 and 2 (their own ids from 10).
+    void StraightPath(std::vector<NodeProp> events = {}) {
+        std::vector<NodeProp> nodes;
+        int32_t firstEvent = events.empty() ? 2 : 10;
+        nodes.push_back(PlainNode(1, firstEvent, { 0, 0, 0 }));
+        for (size_t i = 0; i < events.size(); i++) {
+            NodeProp event = events[i];
+            event.linkWord = (event.linkWord & ~0xFFFFFFu) | static_cast<uint32_t>(10 + i) |
+                             (static_cast<uint32_t>(i + 1 < events.size() ? 11 + i : 2) << 12);
+            nodes.push_back(event);
+        }
+        nodes.push_back(PlainNode(2, 3, { 1000, 0, 0 }));
+        nodes.push_back(PlainNode(3, 4, { 2000, 0, 0 }));
+        nodes.push_back(PlainNode(4, 0, { 3000, 0, 0 }));
+        AddNodes(nodes);
+        splinepaths_build();
+    }
+
+    ActorRecord* OnPath(int32_t path, float progress, float speed) {
+        ActorRecord* actor = Spawn(600);
+        actor_path_index_set(actor, path);
+        actor->pathProgress = progress;
+        actor->pathSpeed = speed;
+        return actor;
+    }
+
+    std::vector<int32_t> MapFlagsRaised() const {
+        std::vector<int32_t> flags;
+        for (const FlagEventCopy& event : sFlagEvents) {
+            if (event.flagKind == 3) {
+                flags.push_back(event.index);
+            }
+        }
+        return flags;
+    }
+};
+
+TEST_F(SplinePathTest, AChainNeedsANextNodeAndEndsOnAControlPoint) {
+    AddNodes({ PlainNode(7, 0, { 10, 20, 30 }) });
+    splinepaths_build();
+    EXPECT_EQ(splinepaths_count(), 0);
+
+    splinepaths_free();
+    AddNodes({ PlainNode(1, 2, { 0, 0, 0 }), PlainNode(2, 3, { 100, 0, 0 }), EventNode(3, 0, 0.5f) });
+    splinepaths_build();
+    ASSERT_EQ(splinepaths_count(), 1);
+    // The last node stays a control point even when it is an event node.
+    const SplinePath* path = splinepath_get(0);
+    ASSERT_EQ(path->pointCount, 3);
+    EXPECT_EQ(splinepath_events_get(0)->count, 0);
+    EXPECT_EQ(splinepath_get(-1), nullptr);
+    EXPECT_EQ(splinepath_get(1), nullptr);
+}
+
+TEST_F(SplinePathTest, EventNodesBecomeTheTableSortedByTheirPlace) {
+    StraightPath({ MapFlagEvent(0, 0, 0.6f, 3), MapFlagEvent(0, 0, 0.2f, 4), MapFlagEvent(0, 0, 0.6f, 5) });
+    ASSERT_EQ(splinepaths_count(), 1);
+    EXPECT_EQ(splinepath_get(0)->pointCount, 4);
+    const PathEventTable* table = splinepath_events_get(0);
+    ASSERT_EQ(table->count, 3);
+    // Sorted by t; the two at 0.6 keep their chain order (nodes 10, then 12).
+    EXPECT_EQ(table->events[0].nodeWord >> 20, 11u);
+    EXPECT_EQ(table->events[1].nodeWord >> 20, 10u);
+    EXPECT_EQ(table->events[2].nodeWord >> 20, 12u);
+    const PathEvent& event = table->events[0];
+    EXPECT_EQ(event.t, 0.2f);
+    EXPECT_EQ(event.actionWord, (4u << 16) | (6u << 1) | 1u);
+    EXPECT_EQ(event.motionWord, 1u);
+    EXPECT_EQ((event.nodeWord >> 8) & 0xFFFu, 12u);
+    EXPECT_EQ(splinepath_event_index_at(0, 0.6f), 1);
+    EXPECT_EQ(splinepath_event_index_at(0, 0.61f), 3);
+    EXPECT_EQ(splinepath_event_index_at(-1, 0.5f), 0);
+}
+
+TEST_F(SplinePathTest, AnEventNodeOnNoChainLeavesTheMap) {
+    StraightPath();
+    AddNodes({ MapFlagEvent(20, 0, 0.5f, 3) });
+    ASSERT_NE(cubegrid_find_path_node(20), nullptr);
+    splinepaths_build();
+    EXPECT_EQ(cubegrid_find_path_node(20), nullptr);
+    EXPECT_EQ(splinepaths_count(), 1);
+}
+
+TEST_F(SplinePathTest, PathsAreFoundByTheirPoints) {
+    StraightPath();
+    AddNodes({ PlainNode(30, 31, { 0, 500, 0 }), PlainNode(31, 0, { 1000, 0, 0 }) });
+    splinepaths_build();
+    ASSERT_EQ(splinepaths_count(), 2);
+    const Vec3i a = { 1000, 0, 0 };
+    const Vec3i b = { 2000, 0, 0 };
+    const Vec3i c = { 0, 500, 0 };
+    const Vec3i nowhere = { 1, 2, 3 };
+    EXPECT_EQ(splinepath_find_at_point(&a), 0);
+    EXPECT_EQ(splinepath_find_at_point(&c), 1);
+    EXPECT_EQ(splinepath_find_at_point(&nowhere), -1);
+    EXPECT_EQ(splinepath_find_between(&a, &b), 0);
+    EXPECT_EQ(splinepath_find_between(&c, &a), 1);
+    EXPECT_EQ(splinepath_find_between(&b, &a), -1);
+    const Vec3f near = { 0.7f, 500.9f, 0.2f };
+    EXPECT_EQ(splinepath_find_near(&near), 1);
+
+    const Vec3f start = { -50, 0, 0 };
+    splinepath_set_first_point(0, &start);
+    EXPECT_EQ(splinepath_get(0)->points[0].x, -50.0f);
+    splinepath_set_first_point(-1, &start);
+}
+
+TEST_F(SplinePathTest, AnActorMovesAlongThePathBySpeedAndFrameTime) {
+    StraightPath();
+    frametime_set_step(0.05f);
+    ActorRecord* actor = OnPath(0, 0.0f, 2000.0f);
+    actor_path_step(actor);
+    EXPECT_NEAR(actor->position.x, 100.0f, 0.2f);
+    EXPECT_NEAR(actor->position.y, 0.0f, 0.01f);
+    EXPECT_TRUE(actor->idWord & ACTOR_PATH_STARTED);
+    // Facing class 0 takes the yaw from the curve (along +x is 90 degrees); the default
+    // flags do not face forward, so the actor turns around.
+    EXPECT_NEAR(actor->targetYaw, 270.0f, 0.5f);
+
+    actor->pathWait = 0.12f;
+    actor_path_step(actor);
+    EXPECT_NEAR(actor->position.x, 100.0f, 0.2f);
+    EXPECT_NEAR(actor->pathWait, 0.07f, 0.0001f);
+}
+
+TEST_F(SplinePathTest, AForwardActorRunsOnlyForwardEventsInOrder) {
+    StraightPath({ MapFlagEvent(0, 0, 0.05f, 3), MapFlagEvent(0, 0, 0.1f, 4, true), MapFlagEvent(0, 0, 0.15f, 5) });
+    frametime_set_step(0.05f);
+    ActorRecord* actor = OnPath(0, 0.01f, 20000.0f);
+    actor_path_step(actor);
+    EXPECT_EQ(MapFlagsRaised(), (std::vector<int32_t>{ 3, 5 }));
+}
+
+TEST_F(SplinePathTest, ABackwardActorRunsOnlyBackwardEventsInDescendingOrder) {
+    StraightPath({ MapFlagEvent(0, 0, 0.05f, 3, true), MapFlagEvent(0, 0, 0.1f, 4), MapFlagEvent(0, 0, 0.15f, 5, true) });
+    frametime_set_step(0.05f);
+    ActorRecord* actor = OnPath(0, 0.3f, -20000.0f);
+    actor_path_step(actor);
+    EXPECT_EQ(MapFlagsRaised(), (std::vector<int32_t>{ 5, 3 }));
+}
+
+TEST_F(SplinePathTest, AWaitEventHoldsTheActor) {
+    StraightPath({ WaitEvent(0, 0, 0.02f, 6) });
+    frametime_set_step(0.05f);
+    ActorRecord* actor = OnPath(0, 0.0f, 2000.0f);
+    actor_path_step(actor);
+    EXPECT_FLOAT_EQ(actor->pathWait, 1.5f);
+    const float held = actor->pathProgress;
+    actor_path_step(actor);
+    EXPECT_EQ(actor->pathProgress, held);
+}
+
+TEST_F(SplinePathTest, AJumpEventPutsTheActorOnTheTargetNode) {
+    StraightPath();
+    // A second path whose event node 41 lies at 0.5; an event on it jumps to 41.
+    NodeProp jump = MapFlagEvent(40, 42, 0.1f, 9);
+    jump.spawnWord = Rotl9(0x1u | (41u << 1));
+    AddNodes({ PlainNode(39, 40, { 0, 0, 500 }), jump, PlainNode(42, 41, { 0, 0, 900 }), EventNode(41, 43, 0.5f),
+               PlainNode(43, 0, { 0, 0, 1500 }) });
+    splinepaths_build();
+    ASSERT_EQ(splinepaths_count(), 2);
+    const Vec3i start = { 0, 0, 500 };
+    const int32_t second = splinepath_find_at_point(&start);
+    ASSERT_GE(second, 0);
+
+    frametime_set_step(0.05f);
+    ActorRecord* actor = OnPath(second, 0.05f, 1000.0f);
+    actor_path_step(actor);
+    EXPECT_EQ(MapFlagsRaised(), (std::vector<int32_t>{ 9 }));
+    // The step went on from the jump target.
+    EXPECT_GT(actor->pathProgress, 0.5f);
+    Vec3f expected;
+    path_spline_point_clamped(splinepath_get(second), actor->pathProgress, &expected);
+    EXPECT_FLOAT_EQ(actor->position.z, expected.z);
+    EXPECT_EQ(actor->position.x, 0.0f);
+}
+
+TEST_F(SplinePathTest, TheDefaultFlagsFollowTheFacingClass) {
+    ActorRecord* actor = Spawn(600);
+    const uint32_t expected[] = { 0x300, 0xA00, 0x1100, 0x1800 };
+    for (uint32_t facing = 0; facing < 4; facing++) {
+        actor->stateWord = (actor->stateWord & ~(3u << 23)) | (facing << 23);
+        EXPECT_EQ(actor_path_flags_default(actor), expected[facing]);
+    }
+}
+
+} // namespace
+} // namespace qztest
