@@ -6,7 +6,9 @@
 /* The kinds built so far, and those still neutral. */
 #define SHARED_KIND_BUILT_IDS(X) \
     X(81) \
-    X(300)
+    X(300) \
+    X(23) \
+    X(73)
 
 #define SHARED_KIND_STANDIN_IDS(X) \
     X(102) \
@@ -42,7 +44,6 @@
     X(78) \
     X(79) \
     X(108) \
-    X(73) \
     X(243) \
     X(264) \
     X(45) \
@@ -59,7 +60,6 @@
     X(954) \
     X(849) \
     X(104) \
-    X(23) \
     X(38) \
     X(42) \
     X(41) \

@@ -31,6 +31,12 @@ int32_t movestate_current(void);
 int32_t movestate_by_form_a(void);
 /* 0 on land, 1 swimming at the surface, 2 under water. */
 int32_t player_water_mode(void);
+/* The floor height and normal under the player from the ground probe. */
+float player_probe_floor_height(void);
+void player_floor_normal_get(Vec3f* out);
+/* Whether the player model is drawn, and the player's option byte. */
+bool player_model_visible(void);
+int32_t player_option_get(void);
 /* Sends movement interrupt n to the player's current movement state. */
 void player_interrupt(int32_t n);
 /* Clears player flag n (0 to 27). */

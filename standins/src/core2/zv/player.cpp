@@ -145,3 +145,15 @@ float player_timer_get(int32_t) {
 }
 void player_sound_param_set(int32_t, float, int32_t) {}
 void player_anim_change_notify(AnimController*) {}
+float player_probe_floor_height(void) {
+    return 0.0f;
+}
+void player_floor_normal_get(Vec3f* out) {
+    vec3f_set(out, 0.0f, 1.0f, 0.0f);
+}
+bool player_model_visible(void) {
+    return false;
+}
+int32_t player_option_get(void) {
+    return 0;
+}
