@@ -124,6 +124,8 @@ void bundle_member_update(ActorRecord* actor);
 /* One step of movement kind n (0-19) of the actor: the bits of what it met (0 for
  * nothing). */
 uint32_t actor_movement_step(ActorRecord* actor, int32_t kind);
+/* Queues a sparkle spurt (silver or gold) beside the player. */
+void fxactor_spawn_near_player(bool silver);
 /* The default path step of an actor on a spline path (steps 25, 25 with the
  * default flags of its facing class). */
 void actor_path_step(ActorRecord* actor);

@@ -65,6 +65,12 @@ void particle_emitter_set_spin_range(ParticleEmitter* emitter, float minX, float
 /* The particles' size when they start. */
 void particle_emitter_set_scale_range(ParticleEmitter* emitter, float min, float max);
 void particle_emitter_set_draw_mode(ParticleEmitter* emitter, int32_t mode);
+/* A model instead of a sprite, the sprite or model frames drawn, the cull distance
+ * class, and the seconds of continuous emission. */
+void particle_emitter_set_model(ParticleEmitter* emitter, int32_t assetId);
+void particle_emitter_set_frame_range(ParticleEmitter* emitter, int32_t first, int32_t last);
+void particle_emitter_set_cull_distance(ParticleEmitter* emitter, int32_t distance);
+void particle_emitter_set_duration(ParticleEmitter* emitter, float seconds);
 /* Starts up to n particles at the emitter. */
 void particle_emitter_spawn(ParticleEmitter* emitter, int32_t n);
 
