@@ -1,15 +1,14 @@
 // The map's spline paths built from path nodes, their event tables, and actors
 // stepping along them and running the events they pass.
 #include "ActorFixture.h"
+#include "MapNodes.h"
 
-#include "core1/heap.h"
 #include "core1/math_trig.h"
 #include "core2/actor_record.h"
 #include "core2/ch/splinepath.h"
 #include "core2/cubegrid.h"
 #include "core2/frametime.h"
 #include "core2/shared_actors.h"
-#include "core2/spawnable.h"
 #include "core2/zv/splineops.h"
 
 #include <gtest/gtest.h>
@@ -71,31 +70,16 @@ class SplinePathTest : public ActorTest {
     void SetUp() override {
         ActorTest::SetUp();
         math_asin_table_init();
-        const Vec3i min = { -2, -1, -2 };
-        const Vec3i max = { 1, 0, 1 };
-        cubegrid_create_bounds(&min, &max, 1);
-        spawnable_init();
+        MapNodesGrid();
     }
     void TearDown() override {
         splinepaths_free();
         frametime_reset();
-        cubegrid_free();
+        MapNodesFree();
         ActorTest::TearDown();
     }
 
-    // Appends the nodes to the cube that holds the first one.
-    void AddNodes(const std::vector<NodeProp>& nodes) {
-        for (const NodeProp& node : nodes) {
-            const Vec3i at = { 0, 0, 0 };
-            Cube* cube = cubegrid_at_position(&at);
-            std::vector<NodeProp> list(cube->nodeProps, cube->nodeProps + cube->nodePropCount);
-            list.push_back(node);
-            heap_free(cube->nodeProps);
-            cube->nodeProps = static_cast<NodeProp*>(heap_calloc(sizeof(NodeProp) * list.size()));
-            std::memcpy(cube->nodeProps, list.data(), sizeof(NodeProp) * list.size());
-            cube->nodePropCount = static_cast<uint16_t>(list.size());
-        }
-    }
+    void AddNodes(const std::vector<NodeProp>& nodes) { MapNodesAdd(nodes); }
 
     // A straight path along x: nodes 1 -> 2 -> 3 -> 4 at x 0, 1000, 2000, 3000 with
     // the given event nodes between 1 and 2 (their own ids from 10).

@@ -53,3 +53,5 @@ void sfx_set_global_reverb(float) {}
 bool sfx_sound_exists(int32_t) {
     return false;
 }
+void sfx_play_at(int32_t, float, int32_t, const Vec3f*, float, float) {}
+void sfx_play_at_water1(int32_t, float, int32_t, const Vec3f*, float, float) {}

@@ -83,3 +83,4 @@ void particle_emitter_set_model(ParticleEmitter*, int32_t) {}
 void particle_emitter_set_frame_range(ParticleEmitter*, int32_t, int32_t) {}
 void particle_emitter_set_cull_distance(ParticleEmitter*, int32_t) {}
 void particle_emitter_set_duration(ParticleEmitter*, float) {}
+void trail_set_add(TrailSet*, const Vec3f*, float, struct ActorMarker*, TrailStepFn) {}
