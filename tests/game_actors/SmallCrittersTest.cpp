@@ -7,10 +7,13 @@
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/smallcritters.h"
 #include "core2/frametime.h"
+#include "core2/level/levelspecificflags.h"
+#include "core2/skelanim.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 namespace qztest {
 namespace {
@@ -116,6 +119,74 @@ TEST_F(SmallCrittersTest, APoleWithoutEndMarkersHasItsTopAtTheOrigin) {
     EXPECT_EQ(top.y, 0.0f);
     EXPECT_EQ(top.z, 0.0f);
     EXPECT_EQ(pole->local[3], 0u);
+}
+
+float PopupTimer(const ActorRecord* actor) {
+    float timer;
+    std::memcpy(&timer, &actor->local[1], sizeof(timer));
+    return timer;
+}
+
+void RunToLunge(ActorRecord* attacker) {
+    for (int32_t step = 0; step < 40 && actor_state_get(attacker) != 4; step++) {
+        popup_update(attacker);
+    }
+}
+
+// Runs the attacker until it lunges, then through the lunge; answers the lunge's
+// animation and the wait that follows it.
+std::pair<int32_t, float> Lunge(ActorRecord* attacker) {
+    auto* player = static_cast<SkeletalAnimPlayer*>(attacker->skeletal);
+    RunToLunge(attacker);
+    EXPECT_EQ(actor_state_get(attacker), 4);
+    EXPECT_EQ(marker_kind_get(attacker->marker), 434);
+    EXPECT_TRUE(attacker->marker->slotWord & MARKER_COLLIDABLE);
+    const int32_t anim = skel_anim_id_get(player);
+    skel_anim_update(player, 5.0f, 1);
+    popup_update(attacker);
+    EXPECT_EQ(actor_state_get(attacker), 2);
+    EXPECT_EQ(marker_kind_get(attacker->marker), 464);
+    return { anim, PopupTimer(attacker) };
+}
+
+TEST_F(SmallCrittersTest, ThePopUpAttackerMakesABigLungeEveryThirdTimeAndWaitsLongerAfterIt) {
+    frametime_set_step(0.05f);
+    ActorRecord* attacker = New(gSharedKind671, { 500, 0, 0 }, kSkeletalPlayer);
+    popup_update(attacker);
+    EXPECT_EQ(actor_state_get(attacker), 2);
+
+    const int32_t expected[] = { 388, 389, 388, 388, 389 };
+    for (int32_t lunge = 0; lunge < 5; lunge++) {
+        SCOPED_TRACE(lunge);
+        const auto [anim, wait] = Lunge(attacker);
+        EXPECT_EQ(anim, expected[lunge]);
+        if (anim == 389) {
+            EXPECT_GE(wait, 0.5f);
+            EXPECT_LE(wait, 0.75f);
+        } else {
+            EXPECT_GE(wait, 0.25f);
+            EXPECT_LE(wait, 0.35f);
+        }
+    }
+}
+
+TEST_F(SmallCrittersTest, APopUpAttackerWakesOnlyNearThePlayerAndStaysGoneOnceKnockedOut) {
+    ActorRecord* far = New(gSharedKind671, { 900, 0, 0 }, kSkeletalPlayer);
+    popup_update(far);
+    EXPECT_EQ(actor_state_get(far), 1);
+
+    // It can be hit while it lunges.
+    frametime_set_step(0.05f);
+    ActorRecord* attacker = New(gSharedKind671, { 500, 0, 0 }, kSkeletalPlayer);
+    RunToLunge(attacker);
+    attacker->marker->collision2(attacker->marker, nullptr, 0);
+    EXPECT_EQ(actor_state_get(attacker), 5);
+    EXPECT_EQ(flags_level_get(20), 1);
+    skel_anim_update(static_cast<SkeletalAnimPlayer*>(attacker->skeletal), 5.0f, 1);
+    popup_update(attacker);
+    EXPECT_EQ(actor_state_get(attacker), 6);
+    popup_update(attacker);
+    EXPECT_EQ(actor_state_get(attacker), 6);
 }
 
 } // namespace

@@ -10,3 +10,5 @@ void trailrider_update(ActorRecord* actor);
 bool trailrider_step(ActorMarker* marker, const Vec3f* point, float size);
 void stirring_update(ActorRecord* actor);
 void climbpole_update(ActorRecord* actor);
+void popup_update(ActorRecord* actor);
+void popup_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

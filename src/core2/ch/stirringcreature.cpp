@@ -31,13 +31,7 @@ void Play(ActorRecord* actor, int32_t animId, int32_t state) {
 
 bool Passed(const ActorRecord* actor, float time) {
     const auto* player = static_cast<const SkeletalAnimPlayer*>(actor->skeletal);
-    if (player == nullptr) {
-        return false;
-    }
-    float previous;
-    float now;
-    skel_anim_times_get(player, &previous, &now);
-    return previous < time && time <= now;
+    return player != nullptr && skel_anim_passed(player, time);
 }
 
 void Rustle(ActorRecord* actor) {
