@@ -21,18 +21,22 @@
 
 namespace {
 
+using splinepath::Bits;
+using splinepath::kNoAngle;
+using splinepath::kTurnedMarkerKind;
+using splinepath::kWalkToLast;
+using splinepath::NodeId;
+using splinepath::Turned;
+
 using splinepath::FloatWord;
 using splinepath::WordFloat;
 
 constexpr const char* kSource = "glspline";
 constexpr int32_t kAnimStartLine = 1349;
 constexpr int32_t kSoundBehaviour = 23;
-constexpr float kNoAngle = -9999.0f;
-constexpr int32_t kTurnedMarkerKind = 18;
 constexpr int32_t kFineMeasureActor = 291;
 constexpr int32_t kFineMeasureSteps = 500;
 constexpr int32_t kWindowKeepsGoingActor = 102;
-constexpr int32_t kWalkToLast = -9999;
 
 // stateWord bits of the path modes.
 constexpr uint32_t kFaceYaw = 1u << 23;
@@ -45,20 +49,9 @@ constexpr uint32_t kFlagNodeBit = 0x2u;
 constexpr uint32_t kOptionWindowAngles = 1u << 7;
 constexpr uint32_t kOptionWindowSpeed = 1u << 8;
 
-uint32_t Bits(uint32_t word, int32_t first, int32_t count) {
-    return (word >> first) & ((1u << count) - 1u);
-}
-
-int32_t NodeId(const PathEvent& event) {
-    return static_cast<int32_t>(event.nodeWord >> 20);
-}
-
 // Turned kinds face away from their direction of travel.
 float KindYaw(const ActorRecord* actor, float yaw) {
-    if (marker_kind_get(actor->marker) != kTurnedMarkerKind) {
-        return yaw;
-    }
-    return yaw < 180.0f ? yaw + 180.0f : yaw - 180.0f;
+    return marker_kind_get(actor->marker) == kTurnedMarkerKind ? Turned(yaw) : yaw;
 }
 
 float NodeYaw(const PathEvent& event) {

@@ -16,7 +16,10 @@
 
 namespace {
 
-constexpr float kNoAngle = -9999.0f;
+using splinepath::Bits;
+using splinepath::kNoAngle;
+using splinepath::NodeId;
+
 // An actor keeps its path index in 10 bits, all ones meaning none.
 constexpr size_t kMaxPaths = ACTOR_PATH_MASK;
 constexpr uint32_t kEventSpecial = 0x1u;
@@ -36,14 +39,6 @@ struct LinkEntry {
     bool hasPredecessor = false;
     bool visited = false;
 };
-
-uint32_t Bits(uint32_t word, int32_t first, int32_t count) {
-    return (word >> first) & ((1u << count) - 1u);
-}
-
-int32_t NodeId(const PathEvent& event) {
-    return static_cast<int32_t>(event.nodeWord >> 20);
-}
 
 // The event of a node as the map packs it into the node's fields.
 PathEvent EventFromNode(const NodeProp& node) {

@@ -15,11 +15,13 @@
 
 namespace {
 
+using splinepath::kTurnedMarkerKind;
+using splinepath::kWalkToLast;
+using splinepath::Turned;
+
 using splinepath::WordFloat;
 
 constexpr int32_t kFixedStepMarkerKind = 176;
-constexpr int32_t kTurnedMarkerKind = 18;
-constexpr int32_t kWalkToLast = -9999;
 constexpr float kDefaultTurnStep = 25.0f;
 constexpr uint32_t kFacingClassShift = 23;
 constexpr uint32_t kFacePlayer = 1u << 27;
@@ -39,10 +41,6 @@ uint32_t FacingClass(const ActorRecord* actor) {
 
 uint32_t MusicWait(const ActorRecord* actor) {
     return (actor->flagWord >> kMusicWaitShift) & kMusicWaitMask;
-}
-
-float Turned(float yaw) {
-    return yaw >= 180.0f ? yaw - 180.0f : yaw + 180.0f;
 }
 
 // The angle from start toward end by f, the short way round.
