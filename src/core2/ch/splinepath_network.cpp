@@ -21,14 +21,17 @@ using splinepath::kNoAngle;
 using splinepath::NodeId;
 
 // An actor keeps its path index in 10 bits, all ones meaning none.
-constexpr size_t kMaxPaths = ACTOR_PATH_MASK;
+constexpr int32_t kMaxPaths = ACTOR_PATH_MASK;
 constexpr uint32_t kEventSpecial = 0x1u;
 constexpr uint32_t kEventNode = 0x1u;
 constexpr uint32_t kPathModeShift = 4;
 constexpr uint32_t kPathModeFaceNode = 7;
 
-std::vector<SplinePath*> sPaths;
-std::vector<PathEventTable*> sTables;
+// Parallel arrays grown one entry per path; plain heap blocks, so that they outlive
+// nothing at the program's exit.
+SplinePath** sPaths;
+PathEventTable** sTables;
+int32_t sPathCount;
 int16_t sKeyed[splinepath::kKeyedSlots];
 int32_t sStopFlag;
 
@@ -73,7 +76,7 @@ void SortByT(PathEvent* events, int32_t count) {
 }
 
 void AddPath(const std::vector<LinkEntry>& links, const std::vector<int32_t>& walked, int32_t last) {
-    const auto index = static_cast<int32_t>(sPaths.size());
+    const int32_t index = sPathCount;
     std::vector<int32_t> plain;
     std::vector<PathEvent> events;
     for (int32_t id : walked) {
@@ -89,21 +92,40 @@ void AddPath(const std::vector<LinkEntry>& links, const std::vector<int32_t>& wa
     }
     plain.push_back(last);
 
+    // Both arrays grow first, so that a path made is always kept.
+    const size_t grown = sizeof(void*) * static_cast<size_t>(sPathCount + 1);
+    auto* paths = static_cast<SplinePath**>(heap_realloc(sPaths, grown));
+    sPaths = paths != nullptr ? paths : sPaths;
+    auto* tables = static_cast<PathEventTable**>(heap_realloc(sTables, grown));
+    sTables = tables != nullptr ? tables : sTables;
     auto* path = static_cast<SplinePath*>(heap_calloc(sizeof(SplinePath)));
-    path->pointCount = static_cast<int32_t>(plain.size());
-    path->points = static_cast<Vec3f*>(heap_calloc(sizeof(Vec3f) * plain.size()));
-    for (size_t i = 0; i < plain.size(); i++) {
-        path->points[i] = links[plain[i]].position;
-    }
     auto* table = static_cast<PathEventTable*>(heap_calloc(sizeof(PathEventTable)));
-    table->count = static_cast<int32_t>(events.size());
-    if (!events.empty()) {
-        table->events = static_cast<PathEvent*>(heap_calloc(sizeof(PathEvent) * events.size()));
-        std::memcpy(table->events, events.data(), sizeof(PathEvent) * events.size());
-        SortByT(table->events, table->count);
+    auto* points = static_cast<Vec3f*>(heap_calloc(sizeof(Vec3f) * plain.size()));
+    auto* sorted = events.empty() ? nullptr : static_cast<PathEvent*>(heap_calloc(sizeof(PathEvent) * events.size()));
+    const bool room = paths != nullptr && tables != nullptr && path != nullptr && table != nullptr &&
+                      points != nullptr && (events.empty() || sorted != nullptr);
+    if (!room) {
+        SPDLOG_ERROR("[glspline] no memory for path {}; its chain is left out", index);
+        heap_free(path);
+        heap_free(table);
+        heap_free(points);
+        heap_free(sorted);
+        return;
     }
-    sPaths.push_back(path);
-    sTables.push_back(table);
+    path->pointCount = static_cast<int32_t>(plain.size());
+    path->points = points;
+    for (size_t i = 0; i < plain.size(); i++) {
+        points[i] = links[plain[i]].position;
+    }
+    table->count = static_cast<int32_t>(events.size());
+    table->events = sorted;
+    if (sorted != nullptr) {
+        std::memcpy(sorted, events.data(), sizeof(PathEvent) * events.size());
+        SortByT(sorted, table->count);
+    }
+    sPaths[sPathCount] = path;
+    sTables[sPathCount] = table;
+    sPathCount++;
 }
 
 bool SamePoint(const Vec3f& p, const Vec3i& q) {
@@ -111,7 +133,7 @@ bool SamePoint(const Vec3f& p, const Vec3i& q) {
 }
 
 bool ValidPath(int32_t n) {
-    return n >= 0 && n < static_cast<int32_t>(sPaths.size());
+    return n >= 0 && n < sPathCount;
 }
 
 } // namespace
@@ -190,7 +212,7 @@ void splinepaths_build(void) {
         if (first.next <= 0 || first.hasPredecessor || first.event) {
             continue;
         }
-        if (sPaths.size() == kMaxPaths) {
+        if (sPathCount == kMaxPaths) {
             SPDLOG_WARN("[glspline] more than {} paths; the chain from node {} and later ones are left out",
                         kMaxPaths, start);
             break;
@@ -205,7 +227,7 @@ void splinepaths_build(void) {
         links[id].visited = true;
         AddPath(links, walked, id);
     }
-    SPDLOG_DEBUG("[glspline] {} paths from {} node ids", sPaths.size(), count - 1);
+    SPDLOG_DEBUG("[glspline] {} paths from {} node ids", sPathCount, count - 1);
 }
 
 void splinepaths_free(void) {
@@ -221,16 +243,17 @@ void splinepaths_free(void) {
         }
     }
     splinepath::KeyedSlotsClear();
-    for (SplinePath* path : sPaths) {
-        heap_free(path->points);
-        heap_free(path);
+    for (int32_t n = 0; n < sPathCount; n++) {
+        heap_free(sPaths[n]->points);
+        heap_free(sPaths[n]);
+        heap_free(sTables[n]->events);
+        heap_free(sTables[n]);
     }
-    for (PathEventTable* table : sTables) {
-        heap_free(table->events);
-        heap_free(table);
-    }
-    sPaths.clear();
-    sTables.clear();
+    heap_free(sPaths);
+    heap_free(sTables);
+    sPaths = nullptr;
+    sTables = nullptr;
+    sPathCount = 0;
     sStopFlag = 0;
 }
 
@@ -238,7 +261,7 @@ void splinepaths_free(void) {
 void splinepaths_relocate(void) {}
 
 int32_t splinepaths_count(void) {
-    return static_cast<int32_t>(sPaths.size());
+    return sPathCount;
 }
 
 SplinePath* splinepath_get(int32_t n) {
@@ -250,11 +273,11 @@ PathEventTable* splinepath_events_get(int32_t n) {
 }
 
 int32_t splinepath_find_at_point(const Vec3i* point) {
-    for (size_t n = 0; n < sPaths.size(); n++) {
+    for (int32_t n = 0; n < sPathCount; n++) {
         const SplinePath* path = sPaths[n];
         for (int32_t i = 0; i < path->pointCount; i++) {
             if (SamePoint(path->points[i], *point)) {
-                return static_cast<int32_t>(n);
+                return n;
             }
         }
     }
@@ -262,11 +285,11 @@ int32_t splinepath_find_at_point(const Vec3i* point) {
 }
 
 int32_t splinepath_find_between(const Vec3i* a, const Vec3i* b) {
-    for (size_t n = 0; n < sPaths.size(); n++) {
+    for (int32_t n = 0; n < sPathCount; n++) {
         const SplinePath* path = sPaths[n];
         for (int32_t i = 0; i + 1 < path->pointCount; i++) {
             if (SamePoint(path->points[i], *a) && SamePoint(path->points[i + 1], *b)) {
-                return static_cast<int32_t>(n);
+                return n;
             }
         }
     }
@@ -310,9 +333,8 @@ bool spline_node_event_find(int32_t nodeId, int32_t currentPath, int32_t* outPat
                             float* outYaw, float* outPitch) {
     *outYaw = kNoAngle;
     *outPitch = kNoAngle;
-    const auto paths = static_cast<int32_t>(sPaths.size());
     // The current path first, then the others in index order.
-    for (int32_t turn = -1; turn < paths; turn++) {
+    for (int32_t turn = -1; turn < sPathCount; turn++) {
         const int32_t n = turn < 0 ? currentPath : turn;
         if (!ValidPath(n) || (turn >= 0 && n == currentPath)) {
             continue;
