@@ -259,6 +259,37 @@ TEST_F(SplinePathTest, AJumpEventPutsTheActorOnTheTargetNode) {
     EXPECT_EQ(actor->position.x, 0.0f);
 }
 
+TEST_F(SplinePathTest, BrokenChainsInMapDataEndWithoutHanging) {
+    AddNodes({
+        // A ring with no start makes no path.
+        PlainNode(1, 2, { 0, 0, 0 }), PlainNode(2, 3, { 100, 0, 0 }), PlainNode(3, 1, { 200, 0, 0 }),
+        // A node that names itself as next.
+        PlainNode(5, 5, { 0, 100, 0 }),
+        // A next id beyond every node ends the chain.
+        PlainNode(7, 8, { 0, 200, 0 }), PlainNode(8, 4000, { 100, 200, 0 }),
+        // A lasso: a tail into a ring closes at the joint.
+        PlainNode(10, 11, { 0, 300, 0 }), PlainNode(11, 12, { 100, 300, 0 }), PlainNode(12, 13, { 200, 300, 0 }),
+        PlainNode(13, 11, { 200, 300, 100 }),
+    });
+    splinepaths_build();
+    ASSERT_EQ(splinepaths_count(), 2);
+    EXPECT_EQ(splinepath_get(0)->pointCount, 2);
+    const SplinePath* lasso = splinepath_get(1);
+    ASSERT_EQ(lasso->pointCount, 5);
+    EXPECT_EQ(lasso->points[4].x, lasso->points[1].x);
+    EXPECT_EQ(lasso->points[4].z, lasso->points[1].z);
+}
+
+TEST_F(SplinePathTest, AnEventThatJumpsToItselfDoesNotHoldTheStepForever) {
+    NodeProp jump = MapFlagEvent(0, 0, 0.05f, 6);
+    jump.spawnWord = Rotl9(0x1u | (10u << 1));
+    StraightPath({ jump });
+    frametime_set_step(0.05f);
+    ActorRecord* actor = OnPath(0, 0.01f, 20000.0f);
+    EXPECT_TRUE(actor_path_step_ex(actor, actor_path_flags_default(actor), 25.0f, 25.0f));
+    EXPECT_FALSE(MapFlagsRaised().empty());
+}
+
 TEST_F(SplinePathTest, TheDefaultFlagsFollowTheFacingClass) {
     ActorRecord* actor = Spawn(600);
     const uint32_t expected[] = { 0x300, 0xA00, 0x1100, 0x1800 };
