@@ -290,6 +290,62 @@ TEST_F(SplinePathTest, AnEventThatJumpsToItselfDoesNotHoldTheStepForever) {
     EXPECT_FALSE(MapFlagsRaised().empty());
 }
 
+struct CommandCase {
+    uint32_t pathMode;
+    uint32_t direction;
+    uint32_t setBits;
+    uint32_t clearBits;
+    float speed;
+};
+
+TEST_F(SplinePathTest, OrdinaryEventsSetFacingModesAndDirection) {
+    constexpr uint32_t kYaw = 1u << 23, kPitch = 1u << 24, kLoopA = 1u << 25, kLoopB = 1u << 26,
+                       kPlayer = 1u << 27;
+    const CommandCase cases[] = {
+        { 1, 0, kYaw | kPitch | kPlayer, 0, 50.0f },
+        { 6, 2, 0, kYaw | kPitch | kPlayer | kLoopA | kLoopB, 50.0f },
+        { 3, 3, kYaw, kPlayer | kLoopA | kLoopB, -50.0f },
+        { 5, 5, kPitch | kLoopA, kPlayer | kLoopB, -50.0f },
+        { 7, 6, kYaw | kPitch | kLoopB, kPlayer | kLoopA, 50.0f },
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.pathMode * 10 + c.direction);
+        ActorRecord* actor = Spawn(600);
+        actor->stateWord |= kLoopA | kLoopB | kPlayer;
+        actor->pathSpeed = 50.0f;
+        const PathEvent event = { 0.5f, 1u | (c.direction << 1) | (c.pathMode << 4), 0, 0, 0 };
+        const PathEventTable table = { 1, const_cast<PathEvent*>(&event) };
+        EXPECT_EQ(splinepath_node_event(actor, &event, &table), PATH_EVENT_NONE);
+        EXPECT_EQ(actor->stateWord & c.setBits, c.setBits);
+        EXPECT_EQ(actor->stateWord & c.clearBits, 0u);
+        EXPECT_FLOAT_EQ(actor->pathSpeed, c.speed);
+    }
+}
+
+TEST_F(SplinePathTest, ATargetNodeOpensAWindowThatTurnsTheActorBetweenTheNodes) {
+    StraightPath();
+    // Node 20 at 0.2 facing 350 aims at node 21 at 0.6 facing 30, angles interpolated.
+    const PathEvent events[] = {
+        { 0.2f, 1u | (1u << 16) | (21u << 20), 0, 350u << 23, 20u << 20 },
+        { 0.6f, 1u, 0, 30u << 23, 21u << 20 },
+    };
+    const PathEventTable table = { 2, const_cast<PathEvent*>(events) };
+    ActorRecord* actor = OnPath(0, 0.2f, 100.0f);
+    splinepath_node_event(actor, &events[0], &table);
+    EXPECT_FLOAT_EQ(actor->yaw, 350.0f);
+    EXPECT_FLOAT_EQ(actor->targetYaw, 350.0f);
+
+    // Halfway through the window the target is halfway round the short way.
+    actor->pathProgress = 0.4f;
+    splinepath_apply_motion(actor, PATH_STEP_WINDOW_YAW, 0.0f, 0.0f);
+    EXPECT_NEAR(actor->targetYaw, 10.0f, 0.001f);
+    // Past the window it closes.
+    actor->pathProgress = 0.7f;
+    splinepath_apply_motion(actor, PATH_STEP_WINDOW_YAW, 0.0f, 0.0f);
+    EXPECT_EQ(actor->kindWordB, 0u);
+    EXPECT_EQ(actor->kindWordC, 0u);
+}
+
 TEST_F(SplinePathTest, TheDefaultFlagsFollowTheFacingClass) {
     ActorRecord* actor = Spawn(600);
     const uint32_t expected[] = { 0x300, 0xA00, 0x1100, 0x1800 };
