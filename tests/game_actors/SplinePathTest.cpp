@@ -10,6 +10,7 @@
 #include "core2/frametime.h"
 #include "core2/shared_actors.h"
 #include "core2/zv/splineops.h"
+#include "support/PathNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,22 +26,12 @@ uint32_t Rotl9(uint32_t word) {
     return (word << 9) | (word >> 23);
 }
 
-// A path node as the map stores it: own id, next id, position.
-NodeProp PlainNode(int32_t own, int32_t next, Vec3s at) {
-    NodeProp node = {};
-    node.x = at.x;
-    node.y = at.y;
-    node.z = at.z;
-    node.linkWord = static_cast<uint32_t>(own) | (static_cast<uint32_t>(next) << 12);
-    return node;
-}
-
 // An event node: its t in the x and y halves, the event flag, and the words the
 // event reads from the node's fields.
 NodeProp EventNode(int32_t own, int32_t next, float t) {
     uint32_t bits;
     std::memcpy(&bits, &t, sizeof(bits));
-    NodeProp node = PlainNode(own, next, { static_cast<int16_t>(bits >> 16), static_cast<int16_t>(bits & 0xFFFF), 0 });
+    NodeProp node = KitPathNode(own, next, { static_cast<int16_t>(bits >> 16), static_cast<int16_t>(bits & 0xFFFF), 0 });
     node.flags = kEventFlag;
     return node;
 }
@@ -86,16 +77,16 @@ class SplinePathTest : public ActorTest {
     void StraightPath(std::vector<NodeProp> events = {}) {
         std::vector<NodeProp> nodes;
         int32_t firstEvent = events.empty() ? 2 : 10;
-        nodes.push_back(PlainNode(1, firstEvent, { 0, 0, 0 }));
+        nodes.push_back(KitPathNode(1, firstEvent, { 0, 0, 0 }));
         for (size_t i = 0; i < events.size(); i++) {
             NodeProp event = events[i];
             event.linkWord = (event.linkWord & ~0xFFFFFFu) | static_cast<uint32_t>(10 + i) |
                              (static_cast<uint32_t>(i + 1 < events.size() ? 11 + i : 2) << 12);
             nodes.push_back(event);
         }
-        nodes.push_back(PlainNode(2, 3, { 1000, 0, 0 }));
-        nodes.push_back(PlainNode(3, 4, { 2000, 0, 0 }));
-        nodes.push_back(PlainNode(4, 0, { 3000, 0, 0 }));
+        nodes.push_back(KitPathNode(2, 3, { 1000, 0, 0 }));
+        nodes.push_back(KitPathNode(3, 4, { 2000, 0, 0 }));
+        nodes.push_back(KitPathNode(4, 0, { 3000, 0, 0 }));
         AddNodes(nodes);
         splinepaths_build();
     }
@@ -120,12 +111,12 @@ class SplinePathTest : public ActorTest {
 };
 
 TEST_F(SplinePathTest, AChainNeedsANextNodeAndEndsOnAControlPoint) {
-    AddNodes({ PlainNode(7, 0, { 10, 20, 30 }) });
+    AddNodes({ KitPathNode(7, 0, { 10, 20, 30 }) });
     splinepaths_build();
     EXPECT_EQ(splinepaths_count(), 0);
 
     splinepaths_free();
-    AddNodes({ PlainNode(1, 2, { 0, 0, 0 }), PlainNode(2, 3, { 100, 0, 0 }), EventNode(3, 0, 0.5f) });
+    AddNodes({ KitPathNode(1, 2, { 0, 0, 0 }), KitPathNode(2, 3, { 100, 0, 0 }), EventNode(3, 0, 0.5f) });
     splinepaths_build();
     ASSERT_EQ(splinepaths_count(), 1);
     // The last node stays a control point even when it is an event node.
@@ -167,7 +158,7 @@ TEST_F(SplinePathTest, AnEventNodeOnNoChainLeavesTheMap) {
 
 TEST_F(SplinePathTest, PathsAreFoundByTheirPoints) {
     StraightPath();
-    AddNodes({ PlainNode(30, 31, { 0, 500, 0 }), PlainNode(31, 0, { 1000, 0, 0 }) });
+    AddNodes({ KitPathNode(30, 31, { 0, 500, 0 }), KitPathNode(31, 0, { 1000, 0, 0 }) });
     splinepaths_build();
     ASSERT_EQ(splinepaths_count(), 2);
     const Vec3i a = { 1000, 0, 0 };
@@ -239,8 +230,8 @@ TEST_F(SplinePathTest, AJumpEventPutsTheActorOnTheTargetNode) {
     // A second path whose event node 41 lies at 0.5; an event on it jumps to 41.
     NodeProp jump = MapFlagEvent(40, 42, 0.1f, 9);
     jump.spawnWord = Rotl9(0x1u | (41u << 1));
-    AddNodes({ PlainNode(39, 40, { 0, 0, 500 }), jump, PlainNode(42, 41, { 0, 0, 900 }), EventNode(41, 43, 0.5f),
-               PlainNode(43, 0, { 0, 0, 1500 }) });
+    AddNodes({ KitPathNode(39, 40, { 0, 0, 500 }), jump, KitPathNode(42, 41, { 0, 0, 900 }), EventNode(41, 43, 0.5f),
+               KitPathNode(43, 0, { 0, 0, 1500 }) });
     splinepaths_build();
     ASSERT_EQ(splinepaths_count(), 2);
     const Vec3i start = { 0, 0, 500 };
@@ -262,14 +253,14 @@ TEST_F(SplinePathTest, AJumpEventPutsTheActorOnTheTargetNode) {
 TEST_F(SplinePathTest, BrokenChainsInMapDataEndWithoutHanging) {
     AddNodes({
         // A ring with no start makes no path.
-        PlainNode(1, 2, { 0, 0, 0 }), PlainNode(2, 3, { 100, 0, 0 }), PlainNode(3, 1, { 200, 0, 0 }),
+        KitPathNode(1, 2, { 0, 0, 0 }), KitPathNode(2, 3, { 100, 0, 0 }), KitPathNode(3, 1, { 200, 0, 0 }),
         // A node that names itself as next.
-        PlainNode(5, 5, { 0, 100, 0 }),
+        KitPathNode(5, 5, { 0, 100, 0 }),
         // A next id beyond every node ends the chain.
-        PlainNode(7, 8, { 0, 200, 0 }), PlainNode(8, 4000, { 100, 200, 0 }),
+        KitPathNode(7, 8, { 0, 200, 0 }), KitPathNode(8, 4000, { 100, 200, 0 }),
         // A lasso: a tail into a ring closes at the joint.
-        PlainNode(10, 11, { 0, 300, 0 }), PlainNode(11, 12, { 100, 300, 0 }), PlainNode(12, 13, { 200, 300, 0 }),
-        PlainNode(13, 11, { 200, 300, 100 }),
+        KitPathNode(10, 11, { 0, 300, 0 }), KitPathNode(11, 12, { 100, 300, 0 }), KitPathNode(12, 13, { 200, 300, 0 }),
+        KitPathNode(13, 11, { 200, 300, 100 }),
     });
     splinepaths_build();
     ASSERT_EQ(splinepaths_count(), 2);

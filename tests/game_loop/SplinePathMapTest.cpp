@@ -6,6 +6,7 @@
 #include "core2/ch/splinepath.h"
 #include "core2/map/gsworld.h"
 #include "support/GameLoopHarness.h"
+#include "support/PathNodes.h"
 #include "support/WorldKitRun.h"
 
 #include <gtest/gtest.h>
@@ -15,22 +16,13 @@ namespace {
 // A shared kind whose second update is the default path step.
 constexpr int32_t kPathActor = 81;
 
-NodeProp PathNode(int32_t own, int32_t next, Vec3s at) {
-    NodeProp node = {};
-    node.x = at.x;
-    node.y = at.y;
-    node.z = at.z;
-    node.linkWord = static_cast<uint32_t>(own) | (static_cast<uint32_t>(next) << 12);
-    return node;
-}
-
 TEST(SplinePathMapTest, AnActorSpawnedOnAPathTravelsAlongIt) {
     qztest::GameLoopHarness game;
     auto map = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-    map->Node(PathNode(1, 2, { -1500, 100, 300 }))
-        .Node(PathNode(2, 3, { -500, 100, 300 }))
-        .Node(PathNode(3, 4, { 500, 100, 300 }))
-        .Node(PathNode(4, 0, { 1500, 100, 300 }))
+    map->Node(qztest::KitPathNode(1, 2, { -1500, 100, 300 }))
+        .Node(qztest::KitPathNode(2, 3, { -500, 100, 300 }))
+        .Node(qztest::KitPathNode(3, 4, { 500, 100, 300 }))
+        .Node(qztest::KitPathNode(4, 0, { 1500, 100, 300 }))
         .Spawn(kPathActor, { -500, 100, 300 });
     qztest::Seams().kitMaps[qztest::kWorldKitMap] = map;
     game.Boot();
