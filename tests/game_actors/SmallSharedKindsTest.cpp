@@ -2,6 +2,7 @@
 #include "ActorFixture.h"
 
 #include "core2/actor_record.h"
+#include "core1/viewport.h"
 #include "core2/actor_array.h"
 #include "core2/animctrl.h"
 #include "core2/ch/pathdropper.h"
@@ -58,12 +59,17 @@ int32_t LiveCount(int32_t actorId) {
     return count;
 }
 
-TEST_F(SmallSharedKindsTest, TheShadowIsNeverCollidable) {
+TEST_F(SmallSharedKindsTest, TheShadowStaysBetweenThePlayerAndTheCameraAndIsNeverCollidable) {
     const Vec3i at = { 0, 0, 0 };
     ActorRecord* shadow = actor_new(&at, 0, &gSharedKind23, 0);
     shadow->marker->slotWord |= MARKER_COLLIDABLE;
+    // The player stands at the origin; the shadow's marker sits 180 toward the camera.
+    viewport_position_set_xyz(0.0f, 600.0f, 800.0f);
     shadow_update(shadow);
     EXPECT_FALSE(shadow->marker->slotWord & MARKER_COLLIDABLE);
+    EXPECT_NEAR(shadow->position.x, 0.0f, 0.001f);
+    EXPECT_NEAR(shadow->position.y, 108.0f, 0.01f);
+    EXPECT_NEAR(shadow->position.z, 144.0f, 0.01f);
 }
 
 TEST_F(SmallSharedKindsTest, ThePlainSpriteTakesItsSizeOnceAndLeavesSpecialModes) {
