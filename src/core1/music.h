@@ -52,6 +52,12 @@ void music_location_lock_adjust(int32_t remove);
 void music_location_set_variant(int32_t variant);
 /* Two float parameters of music player n (0 to 4). */
 void music_player_set_float_params(int32_t player, float a, float b);
+/* Fades the channels of music player n outside the 16-bit mask to 0 and those in it
+ * to 127 over time. */
+void music_channel_mask_set(int32_t player, uint32_t mask, int32_t time);
+/* Sequence-marker flag marker of music player n. */
+void music_player_marker_get(int32_t player, int32_t marker, int32_t* value);
+void music_player_marker_set(int32_t player, int32_t marker, int32_t value);
 
 #ifdef __cplusplus
 }

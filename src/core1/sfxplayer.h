@@ -16,6 +16,12 @@ void sfx_play_id_pitch_volume_no_water(int32_t id, float pitch, int32_t volume);
 void sfx_play_at_no_water(int32_t id, float pitch, int32_t volume, const Vec3f* position, float nearDistance,
                           float farDistance);
 
+/* Plays sound id once at position as sfx_play_at_no_water does, muffled by water,
+ * or in water mode 1 (muffled above water). */
+void sfx_play_at(int32_t id, float pitch, int32_t volume, const Vec3f* position, float nearDistance,
+                 float farDistance);
+void sfx_play_at_water1(int32_t id, float pitch, int32_t volume, const Vec3f* position, float nearDistance,
+                        float farDistance);
 /* Plays sound id at pitch. */
 void sfx_play_id_pitch(int32_t id, float pitch);
 /* Plays sound id at pitch and volume. */
@@ -71,6 +77,8 @@ void mapfx_emitter_free(void);
 
 /* Plays sound id at full volume. */
 void sfx_play_id(int32_t id);
+/* Whether the sound banks know sound id. */
+bool sfx_sound_exists(int32_t id);
 /* Stops keyed sound slot n. */
 void sfx_keyslot_stop(int32_t n);
 /* The global reverb amount of the slot effect mixes. */

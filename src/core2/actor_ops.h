@@ -55,6 +55,8 @@ float actor_yaw_to_player(const ActorRecord* actor, float* yaw, float* pitch);
 int32_t actor_yaw_to_player_xz(const ActorRecord* actor);
 int32_t actor_yaw_to_point_xz(const ActorRecord* actor, const Vec3f* point);
 
+/* Whether the player lies within radius of the actor (3D). */
+bool actor_player_within(const ActorRecord* actor, float radius);
 bool actor_player_within_active(const ActorRecord* actor, float radius);
 /* True before the actor's first update, else as actor_player_within_active. */
 bool actor_update_gate_test(const ActorRecord* actor, float radius);

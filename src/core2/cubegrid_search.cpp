@@ -356,6 +356,11 @@ bool cubegrid_all_props_for_each(bool (*nodeFn)(NodeProp*), bool (*propFn)(Prop*
 }
 
 NodeProp* cubegrid_find_path_node(int32_t id) {
+    // Every node that is no path node has id 0: a spawn point's path argument 0
+    // names none.
+    if (id <= 0) {
+        return nullptr;
+    }
     Cube* cube = nullptr;
     NodeProp* node = FindPathNode(id, &cube);
     if (node != nullptr) {

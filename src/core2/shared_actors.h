@@ -1,6 +1,8 @@
 #pragma once
 /* Shared actors: the operations the game core calls. */
+#include "core2/ch/climbtarget.h"
 #include "core2/ch/playerprobe.h"
+#include "core2/ch/splinepath.h"
 #include "core2/collision_mesh.h"
 #include "port/OS/OSCont.h"
 
@@ -47,19 +49,8 @@ void collision_provider_add(CollisionLineFn line, CollisionSweptFn swept, Collis
 void collision_provider_add_ex(CollisionLineFn line, CollisionSweptFn swept, CollisionSphereFn sphere,
                                CollisionOwnerFn owner);
 
-/* The climb target a pole offered: its base point, base and top heights and value
- * (the pole's radius). */
-void climb_target_base_get(Vec3f* out);
-float climb_target_base_height(void);
-float climb_target_top_height(void);
-float climb_target_value(void);
 /* The first-person view state (3 while sinking). */
 int32_t firstperson_state_get(void);
-
-/* Spline paths: the path whose nodes match two points, or that has a node at the
- * point; -1 when none. */
-int32_t splinepath_find_between(const Vec3i* a, const Vec3i* b);
-int32_t splinepath_find_at_point(const Vec3i* point);
 
 /* Empties the list of collision providers (map load). */
 void collision_providers_reset(void);
@@ -71,11 +62,6 @@ void spawnqueue_free(void);
 void spawnqueue_forbid(void);
 void spawnqueue_allow(void);
 void spawnqueue_relocate(void);
-
-/* The map's spline path network. */
-void splinepaths_build(void);
-void splinepaths_free(void);
-void splinepaths_relocate(void);
 
 /* Registers the actor kinds of the level and spawns the map's actors. */
 void level_register_actors(void);
@@ -132,10 +118,11 @@ void bundle_member_update(ActorRecord* actor);
 /* One step of movement kind n (0-19) of the actor: the bits of what it met (0 for
  * nothing). */
 uint32_t actor_movement_step(ActorRecord* actor, int32_t kind);
-/* The default path step of an actor on a spline path; the first control point of
- * path n (nothing for -1). */
+/* Queues a sparkle spurt (silver or gold) beside the player. */
+void fxactor_spawn_near_player(bool silver);
+/* The default path step of an actor on a spline path (steps 25, 25 with the
+ * default flags of its facing class). */
 void actor_path_step(ActorRecord* actor);
-void splinepath_set_first_point(int32_t path, const Vec3f* point);
 /* Whether every move the teacher gives has been learned. */
 bool moves_all_learned(void);
 /* A zeroed platform contact cache for an actor's marker (freed with heap_free). */
@@ -168,10 +155,6 @@ void node_burst_prop_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mt
 #ifdef __cplusplus
 }
 #endif
-
-typedef struct SplinePath SplinePath;
-/* Path n; null for -1. */
-SplinePath* splinepath_get(int32_t n);
 
 typedef struct ActorDescriptor ActorDescriptor;
 /* The kinds of the small actors that level code registers: the Plinket 46 objects

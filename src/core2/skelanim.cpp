@@ -225,6 +225,10 @@ void skel_anim_times_get(const SkeletalAnimPlayer* player, float* previous, floa
     *time = player->time;
 }
 
+bool skel_anim_passed(const SkeletalAnimPlayer* player, float time) {
+    return player->previousTime < time && time <= player->time;
+}
+
 void skel_anim_cue_add0(SkeletalAnimPlayer* player, float time, SkelAnimTimeFn fn) {
     add_cue(player, { time, kCueTime, fn, nullptr, nullptr });
 }

@@ -69,6 +69,8 @@ int32_t skel_anim_id_get(const SkeletalAnimPlayer* player);
 int32_t skel_anim_ended(const SkeletalAnimPlayer* player);
 float skel_anim_time_get(const SkeletalAnimPlayer* player);
 void skel_anim_times_get(const SkeletalAnimPlayer* player, float* previous, float* time);
+/* Whether the last step moved the time forward past time (previous < time <= now). */
+bool skel_anim_passed(const SkeletalAnimPlayer* player, float time);
 void skel_anim_cue_add0(SkeletalAnimPlayer* player, float time, SkelAnimTimeFn fn);
 void skel_anim_cue_add2(SkeletalAnimPlayer* player, float time, SkelAnimUserFn fn, void* user);
 void skel_anim_cues_clear(SkeletalAnimPlayer* player);

@@ -63,6 +63,11 @@ struct Vtx;
 /* The first world group's draw of the objects that show whether Plinket 46 was taken. */
 void piece46_marker_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
+/* The hub's cutscene hook of a path jump that gave the actor a node angle: the game
+ * camera's cutscene mode and the cutscene-trigger port event. */
+typedef struct ActorRecord ActorRecord;
+void cutscene_trigger_on_path_end(ActorRecord* actor);
+
 #ifdef __cplusplus
 }
 #endif

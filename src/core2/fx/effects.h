@@ -65,6 +65,12 @@ void particle_emitter_set_spin_range(ParticleEmitter* emitter, float minX, float
 /* The particles' size when they start. */
 void particle_emitter_set_scale_range(ParticleEmitter* emitter, float min, float max);
 void particle_emitter_set_draw_mode(ParticleEmitter* emitter, int32_t mode);
+/* A model instead of a sprite, the sprite or model frames drawn, the cull distance
+ * class, and the seconds of continuous emission. */
+void particle_emitter_set_model(ParticleEmitter* emitter, int32_t assetId);
+void particle_emitter_set_frame_range(ParticleEmitter* emitter, int32_t first, int32_t last);
+void particle_emitter_set_cull_distance(ParticleEmitter* emitter, int32_t distance);
+void particle_emitter_set_duration(ParticleEmitter* emitter, float seconds);
 /* Starts up to n particles at the emitter. */
 void particle_emitter_spawn(ParticleEmitter* emitter, int32_t n);
 
@@ -76,6 +82,12 @@ typedef struct TrailSet TrailSet;
 TrailSet* trail_set_new(void);
 void trail_set_update(TrailSet* set);
 void trail_set_free(TrailSet* set);
+/* Called by a trail set for the segment of marker with its point and size; true
+ * when the segment is finished. */
+struct ActorMarker;
+typedef bool (*TrailStepFn)(struct ActorMarker* marker, const Vec3f* point, float size);
+/* Adds a segment at position of the size that follows marker through step. */
+void trail_set_add(TrailSet* set, const Vec3f* position, float size, struct ActorMarker* marker, TrailStepFn step);
 /* A burst of particles at position in colour (r, g, b, a), the flag choosing its
  * render mode, with its scale and four shape values; a bigger burst of kind 0 to 2. */
 void fx_burst_spawn(const Vec3f* position, const int32_t colour[4], bool flag, float scale, int32_t a, int32_t b,

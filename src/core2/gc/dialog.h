@@ -20,3 +20,7 @@ void dialog_free_text(void);
 void dialog_reload_text(int32_t textId);
 /* Switches the open dialog to state (2 types its current line). */
 void dialog_set_state(int32_t state);
+/* Opens the dialog of a path event: text 3671 + index with its argument, speed and
+ * option, numbers taken from numberSource. */
+void dialog_start_path_event(int32_t textIndex, int32_t argument, int32_t speed, int32_t option,
+                             int32_t numberSource);

@@ -27,6 +27,8 @@ void camera_reset_to_player(void);
 void camera_set_mode_dynamic(void);
 /* Switches to the static camera with the position and rotation of setup n. */
 void camera_static_use_setup(int32_t n);
+/* Switches to the static camera with this position and rotation. */
+void camera_static_set(const Vec3f* position, const Vec3f* rotation);
 
 /* Map load: the camera system reset, the set-ups read from the map's setup data and
  * the start at the entrance; map unload: the set-ups freed, the mode left, the script

@@ -2,6 +2,7 @@
 /* The player as the rest of the game queries and steers it. */
 #include "core1/vec3.h"
 #include "core2/zv/physics.h"
+#include "core2/zv/splineops.h"
 
 #include <stdint.h>
 
@@ -29,6 +30,10 @@ int32_t movestate_current(void);
 int32_t movestate_by_form_a(void);
 /* 0 on land, 1 swimming at the surface, 2 under water. */
 int32_t player_water_mode(void);
+/* The floor height and normal under the player from the ground probe. */
+/* Whether the player model is drawn, and the player's option byte. */
+bool player_model_visible(void);
+int32_t player_option_get(void);
 /* Sends movement interrupt n to the player's current movement state. */
 void player_interrupt(int32_t n);
 /* Clears player flag n (0 to 27). */
@@ -40,11 +45,6 @@ void player_rotation_get(Vec3f* out);
 /* New game: abilities, transformation and the values carried between maps. */
 void player_carry_state_reset(void);
 
-typedef struct SplinePath SplinePath;
-/* The point of the path's spline at fraction, kept to 0..1. */
-void path_spline_point_clamped(const SplinePath* path, float fraction, Vec3f* out);
-/* Parameter (0 to 1) of the point of the path's spline nearest to point. */
-float path_spline_nearest(const SplinePath* path, const Vec3f* point);
 
 void player_pos_get(Vec3f* out);
 /* The player's facing in degrees. */

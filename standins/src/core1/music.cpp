@@ -30,3 +30,8 @@ void music_main_fade_handle(int32_t, int32_t, uint8_t*) {}
 void music_location_lock_adjust(int32_t) {}
 void music_location_set_variant(int32_t) {}
 void music_player_set_float_params(int32_t, float, float) {}
+void music_channel_mask_set(int32_t, uint32_t, int32_t) {}
+void music_player_marker_get(int32_t, int32_t, int32_t* value) {
+    *value = 0;
+}
+void music_player_marker_set(int32_t, int32_t, int32_t) {}

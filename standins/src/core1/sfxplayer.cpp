@@ -54,3 +54,8 @@ void mapfx_emitter_free(void) {}
 void sfx_play_id(int32_t) {}
 void sfx_keyslot_stop(int32_t) {}
 void sfx_set_global_reverb(float) {}
+bool sfx_sound_exists(int32_t) {
+    return false;
+}
+void sfx_play_at(int32_t, float, int32_t, const Vec3f*, float, float) {}
+void sfx_play_at_water1(int32_t, float, int32_t, const Vec3f*, float, float) {}

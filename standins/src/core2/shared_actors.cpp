@@ -3,34 +3,9 @@
 
 uint8_t bonus_completed[BONUS_PUZZLE_COUNT];
 
-
-void climb_target_base_get(Vec3f* out) {
-    vec3f_clear(out);
-}
-float climb_target_base_height(void) {
-    return 0.0f;
-}
-float climb_target_top_height(void) {
-    return 0.0f;
-}
-float climb_target_value(void) {
-    return 0.0f;
-}
 int32_t firstperson_state_get(void) {
     return 0;
 }
-int32_t splinepath_find_between(const Vec3i*, const Vec3i*) {
-    return -1;
-}
-int32_t splinepath_find_at_point(const Vec3i*) {
-    return -1;
-}
-SplinePath* splinepath_get(int32_t) {
-    return nullptr;
-}
-void splinepaths_build(void) {}
-void splinepaths_free(void) {}
-void splinepaths_relocate(void) {}
 void ring_objects_init(void) {}
 void ring_objects_free(void) {}
 void ring_objects_update(void) {}
@@ -53,8 +28,6 @@ void bundle_member_update(ActorRecord*) {}
 uint32_t actor_movement_step(ActorRecord*, int32_t) {
     return 0;
 }
-void actor_path_step(ActorRecord*) {}
-void splinepath_set_first_point(int32_t, const Vec3f*) {}
 bool moves_all_learned(void) {
     return false;
 }

@@ -79,3 +79,8 @@ ActorRecord* effect_actor_create_7(const Vec3i*, int32_t, const ActorDescriptor*
 ActorRecord* effect_actor_create_8(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
     return nullptr;
 }
+void particle_emitter_set_model(ParticleEmitter*, int32_t) {}
+void particle_emitter_set_frame_range(ParticleEmitter*, int32_t, int32_t) {}
+void particle_emitter_set_cull_distance(ParticleEmitter*, int32_t) {}
+void particle_emitter_set_duration(ParticleEmitter*, float) {}
+void trail_set_add(TrailSet*, const Vec3f*, float, struct ActorMarker*, TrailStepFn) {}

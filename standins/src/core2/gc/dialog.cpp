@@ -7,3 +7,4 @@ bool dialog_start(int32_t textId, int32_t flags, const float* position, struct A
 void dialog_free_text(void) {}
 void dialog_reload_text(int32_t) {}
 void dialog_set_state(int32_t) {}
+void dialog_start_path_event(int32_t, int32_t, int32_t, int32_t, int32_t) {}

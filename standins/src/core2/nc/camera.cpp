@@ -6,6 +6,7 @@ int32_t camera_get_mode(void) {
 void camera_reset_to_player(void) {}
 void camera_set_mode_dynamic(void) {}
 void camera_static_use_setup(int32_t n) {}
+void camera_static_set(const Vec3f*, const Vec3f*) {}
 void camera_init(void) {}
 void camera_setups_reset_flags(void) {}
 void camera_setups_load(struct SetupStream* stream) {}

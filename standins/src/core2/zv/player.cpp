@@ -25,12 +25,6 @@ void player_rotation_get(Vec3f* out) {
     *out = {};
 }
 void player_carry_state_reset(void) {}
-void path_spline_point_clamped(const SplinePath*, float, Vec3f* out) {
-    vec3f_clear(out);
-}
-float path_spline_nearest(const SplinePath*, const Vec3f*) {
-    return 0.0f;
-}
 void player_pos_get(Vec3f* out) {
     vec3f_clear(out);
 }
@@ -154,3 +148,9 @@ int32_t player_interrupt31(int32_t) {
 }
 void player_void_out(void) {}
 void player_step_stop(void) {}
+bool player_model_visible(void) {
+    return false;
+}
+int32_t player_option_get(void) {
+    return 0;
+}
