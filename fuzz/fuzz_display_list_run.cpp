@@ -4,10 +4,10 @@
 // rendering back-end with no device.
 #include "FuzzSupport.h"
 
+#include "bytestream/PathHash.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceLoader.h"
 #include "corran/resource/ResourceManager.h"
-#include "corran/utils/PathHash.h"
 #include "support/NullRenderingApi.h"
 #include "support/NullWindowBackend.h"
 #include "yarro/interpreter.h"

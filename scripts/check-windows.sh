@@ -16,7 +16,7 @@ mapfile -t sources < <(cd "$root" && {
 } | sort -u)
 [ ${#sources[@]} -eq 0 ] && { echo "check-windows: no Windows-only sources"; exit 0; }
 
-includes=(-I"$root/libquillon/include" -I"$root/libquillon/src" -I"$root/src" -I"$root/src/port" -I"$root/Kindrel/src")
+includes=(-I"$root/bytestream/include" -I"$root/libquillon/include" -I"$root/libquillon/src" -I"$root/src" -I"$root/src/port" -I"$root/Kindrel/src")
 launcher=()
 command -v ccache > /dev/null && launcher=(ccache)
 objects="$(mktemp -d)"

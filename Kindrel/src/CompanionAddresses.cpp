@@ -55,15 +55,14 @@ void Companion::SetSegmentRange(uint32_t segment, uint32_t fileOffset, uint32_t 
 }
 
 bool Companion::HasSegment(uint32_t& address) {
-    const uint32_t top = address >> 24;
-    if (top == 0 || top >= 32) {
+    if (!IsSegmentAddress(address)) {
         return false;
     }
-    const auto range = GetSegmentOffset(static_cast<uint8_t>(top));
+    const auto range = GetSegmentOffset(static_cast<uint8_t>(SegmentOf(address)));
     if (!range) {
         return false;
     }
-    address = range->second + (address & 0xFFFFFF);
+    address = range->second + WithoutSegment(address);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "utils/EntryPath.h"
 #include "utils/ExtractorLog.h"
 #include "utils/HexFormat.h"
+#include "utils/SegmentAddress.h"
 
 #include <algorithm>
 #include <cctype>
@@ -65,7 +66,7 @@ std::optional<YAML::Node> Companion::AddAsset(YAML::Node node) {
     if (symbol.empty()) {
         const std::string kind = SymbolKind(type);
         if (Decompressor::IsSegmented(offset)) {
-            symbol = "seg" + std::to_string(offset >> 24) + "_" + kind + "_" + FormatHex(offset & 0xFFFFFF);
+            symbol = "seg" + std::to_string(SegmentOf(offset)) + "_" + kind + "_" + FormatHex(WithoutSegment(offset));
         } else {
             symbol = kind + "_" + FormatHex(offset);
         }
@@ -152,24 +153,22 @@ std::optional<AddressEntry> Companion::GetNodeByAddr(uint32_t address) {
         return found->second;
     }
 
-    if (address >= 0x01000000 && address <= 0x1FFFFFFF) {
-        if (const auto range = GetSegmentOffset(static_cast<uint8_t>(address >> 24))) {
-            if (const auto found = addresses.find(range->second + (address & 0xFFFFFF)); found != addresses.end()) {
-                return found->second;
-            }
+    if (uint32_t inRom = address; HasSegment(inRom)) {
+        if (const auto found = addresses.find(inRom); found != addresses.end()) {
+            return found->second;
         }
     }
 
     // Two segmented addresses may name the same ROM byte.
     if (resolved.kind == AddressKind::Segmented && mVirtualMap.contains(mCurrentFile)) {
-        if (const auto segmentStart = FindSegment(static_cast<uint8_t>(resolved.address >> 24))) {
-            const uint32_t romByte = (resolved.address & 0xFFFFFF) + *segmentStart;
+        if (const auto segmentStart = FindSegment(static_cast<uint8_t>(SegmentOf(resolved.address)))) {
+            const uint32_t romByte = WithoutSegment(resolved.address) + *segmentStart;
             for (const auto& [key, entry] : addresses) {
-                if (key == resolved.address || key < 0x01000000 || key > 0x1FFFFFFF) {
+                if (key == resolved.address || !IsSegmentAddress(key)) {
                     continue;
                 }
-                const auto keyStart = FindSegment(static_cast<uint8_t>(key >> 24));
-                if (keyStart && (key & 0xFFFFFF) + *keyStart == romByte) {
+                const auto keyStart = FindSegment(static_cast<uint8_t>(SegmentOf(key)));
+                if (keyStart && WithoutSegment(key) + *keyStart == romByte) {
                     return entry;
                 }
             }

@@ -1,4 +1,4 @@
-#include "corran/utils/PathHash.h"
+#include "bytestream/PathHash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "bytestream/PathHash.h"
 #include "corran/resource/archive/Archive.h"
-#include "corran/utils/PathHash.h"
 #include "support/LogCapture.h"
 #include "support/ZipFixture.h"
 

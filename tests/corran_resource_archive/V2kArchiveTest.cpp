@@ -1,5 +1,5 @@
 #include "corran/resource/archive/V2kArchive.h"
-#include "corran/utils/PathHash.h"
+#include "bytestream/PathHash.h"
 #include "support/AllocationCounter.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"

@@ -1,8 +1,8 @@
 #include "ResourceFixture.h"
+#include "bytestream/PathHash.h"
 #include "corran/resource/ResourceLoader.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/type/Blob.h"
-#include "corran/utils/PathHash.h"
 #include "support/LogCapture.h"
 
 #include <algorithm>

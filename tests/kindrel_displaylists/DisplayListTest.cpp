@@ -1,12 +1,12 @@
 // Display lists extracted from a ROM: the walk over their commands, the assets it
 // registers, and the "ODLT" entries with references rewritten to path hashes.
-#include "corran/utils/PathHash.h"
+#include "archive/ResourceHeader.h"
+#include "bytestream/PathHash.h"
+#include "streams/BinaryWriter.h"
 #include "support/Files.h"
 #include "support/GraphicsRom.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "streams/BinaryWriter.h"
-#include "archive/ResourceHeader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

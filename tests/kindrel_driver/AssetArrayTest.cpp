@@ -1,7 +1,7 @@
 // Tables of asset addresses ("ASSET_ARRAY") in whole runs: the assets they point to
 // are registered and extracted, and the table names them by path hash or symbol.
 #include "DriverFixture.h"
-#include "corran/utils/PathHash.h"
+#include "bytestream/PathHash.h"
 #include "utils/Sha1.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "bytestream/PathHash.h"
 #include "corran/resource/ResourceLoader.h"
 #include "corran/resource/ResourceManager.h"
-#include "corran/utils/PathHash.h"
 #include "libquillon/bridge/resourcebridge.h"
 #include "support/ContextFixture.h"
 #include "support/GraphicsResources.h"

@@ -1,10 +1,10 @@
 // The commands that name display lists, vertices, matrices and light blocks by
 // resource path or path hash, over a folder archive of blob resources.
 #include "InterpreterFixture.h"
+#include "bytestream/PathHash.h"
 #include "corran/resource/ResourceLoader.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/factory/BlobFactory.h"
-#include "corran/utils/PathHash.h"
 #include "support/ContextFixture.h"
 #include "support/Files.h"
 #include "support/GraphicsResources.h"

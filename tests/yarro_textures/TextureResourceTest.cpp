@@ -1,9 +1,9 @@
 // Texture images named by resource path or path hash, over a folder archive of
 // texture resources.
 #include "TextureFixture.h"
+#include "bytestream/PathHash.h"
 #include "corran/resource/ResourceLoader.h"
 #include "corran/resource/ResourceManager.h"
-#include "corran/utils/PathHash.h"
 #include "support/ContextFixture.h"
 #include "support/Files.h"
 #include "support/GraphicsResources.h"

@@ -2,7 +2,7 @@
 
 #include "Companion.h"
 #include "archive/ResourceHeader.h"
-#include "corran/utils/PathHash.h"
+#include "bytestream/PathHash.h"
 #include "factories/ElementReader.h"
 #include "factories/ExportText.h"
 #include "utils/Decompressor.h"

@@ -2,10 +2,10 @@
 
 #include "Companion.h"
 #include "archive/ResourceHeader.h"
-#include "corran/utils/PathHash.h"
-#include "factories/ExportText.h"
+#include "bytestream/PathHash.h"
 #include "factories/DisplayListFactory.h"
 #include "factories/DisplayListOverrides.h"
+#include "factories/ExportText.h"
 #include "factories/VtxFactory.h"
 #include "utils/ExtractorLog.h"
 #include "utils/SegmentAddress.h"

@@ -1,31 +1,22 @@
 #pragma once
-// A Stream over a growable byte vector. Writes past the end grow it (a gap left by
-// a seek past the end reads as zeros); reads past the end fail.
+// The extractor's memory stream: the byte layer's (bytestream/MemoryStream.h) over a
+// buffer of its own, with the extractor's rule for bytes that do not add up
+// (utils/ByteFault.h): a read past the end, or a seek before the start, is logged and
+// fails with std::runtime_error (a refused read leaves the position as the byte
+// layer says; a refused seek leaves it unchanged). Seeking from the end counts from
+// the length, so offset 0 lies one past the last byte.
+#include "bytestream/MemoryStream.h"
 #include "streams/Stream.h"
 
 namespace QLN {
 
-class MemoryStream : public Stream {
+class MemoryStream : public Bytestream::MemoryStream {
   public:
-    MemoryStream() = default;
+    MemoryStream();
     // Holds a copy of the size bytes at data.
     MemoryStream(const char* data, size_t size);
 
-    uint64_t GetLength() override;
     void Seek(int32_t offset, SeekOrigin origin) override;
-    void Read(char* dest, size_t n) override;
-    std::unique_ptr<char[]> Read(size_t n) override;
-    uint8_t ReadByte() override;
-    void Write(const char* src, size_t n) override;
-    void WriteByte(uint8_t value) override;
-    std::vector<char> ToVector() override;
-    void Flush() override {}
-    void Close() override {}
-
-  private:
-    void CheckRead(size_t n);
-
-    std::vector<char> mBuffer;
 };
 
 } // namespace QLN

@@ -212,9 +212,9 @@ CompressionType Decompressor::GetCompressionType(const std::vector<uint8_t>& buf
 
 uint32_t Decompressor::TranslateAddr(uint32_t address, bool baseAddress) {
     DriverState& state = GetDriverState();
-    const uint32_t inFile = address & 0xFFFFFF;
     if (IsSegmentedOrVirtual(address)) {
-        const uint8_t segment = static_cast<uint8_t>(address >> 24);
+        const uint32_t inFile = InFileOffset(address);
+        const uint8_t segment = static_cast<uint8_t>(SegmentOf(address));
         if (const auto start = state.FindSegment(segment)) {
             return baseAddress ? *start : *start + inFile;
         }
@@ -231,11 +231,11 @@ uint32_t Decompressor::TranslateAddr(uint32_t address, bool baseAddress) {
 }
 
 bool Decompressor::IsSegmented(uint32_t address) {
-    if (address < 0x01000000 || address > 0x1FFFFFFF) {
+    if (!IsSegmentAddress(address)) {
         return false;
     }
     DriverState& state = GetDriverState();
-    const uint8_t segment = static_cast<uint8_t>(address >> 24);
+    const uint8_t segment = static_cast<uint8_t>(SegmentOf(address));
     if (state.FindSegment(segment) || state.GetSegmentOffset(segment)) {
         return true;
     }

@@ -1,44 +1,11 @@
 #pragma once
-// A stream over an in-memory byte vector, which may be shared with other streams.
+// The framework's name for the byte layer's memory stream (bytestream/MemoryStream.h):
+// its reads past the end throw std::out_of_range.
+#include "bytestream/MemoryStream.h"
 #include "corran/bytestream/Stream.h"
-
-#include <memory>
-#include <vector>
 
 namespace Corran {
 
-class MemoryStream : public Stream {
-  public:
-    // An empty buffer of its own.
-    MemoryStream();
-    // A copy of count bytes at data.
-    MemoryStream(const char* data, uint64_t count);
-    // Reads and writes buffer in place, starting at startPosition; nothing is copied.
-    explicit MemoryStream(std::shared_ptr<std::vector<char>> buffer, uint64_t startPosition = 0);
-
-    // The buffer's current size.
-    uint64_t GetLength() override;
-    // No bounds are checked: a position outside the buffer makes the next read fail.
-    // From End, offset 0 addresses the last byte.
-    void Seek(int32_t offset, SeekOrigin origin) override;
-    // Throws std::out_of_range, copying nothing, when the position is at or past the
-    // end (also for a count of 0) or fewer than count bytes remain.
-    void Read(char* destination, uint64_t count) override;
-    std::unique_ptr<char[]> Read(uint64_t count) override;
-    // Throws std::out_of_range past the end; the position still advances by one.
-    int8_t ReadByte() override;
-    // Grows the buffer with zero bytes as needed.
-    void Write(const char* source, uint64_t count) override;
-    void WriteByte(int8_t value) override;
-    std::vector<char> ToVector() override;
-    void Flush() override;
-    void Close() override;
-
-  private:
-    std::shared_ptr<std::vector<char>> mBuffer;
-    // The size the buffer had when the stream was made, or after the last write
-    // that grew it; seeking from the end counts from here.
-    uint64_t mRecordedLength;
-};
+using Bytestream::MemoryStream;
 
 } // namespace Corran

@@ -9,9 +9,13 @@ namespace tinyxml2 {
 class XMLDocument;
 }
 
+namespace Bytestream {
+class BinaryReader;
+}
+
 namespace Corran {
 
-class BinaryReader;
+using Bytestream::BinaryReader;
 
 struct File {
     // Every byte of the entry as stored, header included.

@@ -21,7 +21,6 @@ class XMLDocument;
 
 namespace Corran {
 
-class BinaryReader;
 class ResourceManager;
 
 // Names, for the calling thread and while it lives, the manager whose load runs

@@ -1,9 +1,9 @@
 #include "libquillon/bridge/resourcebridge.h"
 
+#include "bytestream/PathHash.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
-#include "corran/utils/PathHash.h"
 #include "yarro/resource/type/Texture.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "corran/resource/archive/Archive.h"
 
+#include "bytestream/PathHash.h"
 #include "corran/Context.h"
 #include "corran/bytestream/BinaryReader.h"
 #include "corran/bytestream/MemoryStream.h"
 #include "corran/resource/JsonNumber.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
-#include "corran/utils/PathHash.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "corran/resource/archive/ArchiveManager.h"
 
+#include "bytestream/PathHash.h"
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/FolderArchive.h"
 #include "corran/resource/archive/V2kArchive.h"
-#include "corran/utils/PathHash.h"
 #include "corran/utils/StringHelper.h"
 #include "corran/utils/WildcardMatch.h"
 

@@ -1,24 +1,23 @@
-#include "corran/bytestream/BinaryReader.h"
+#include "bytestream/BinaryReader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <stdexcept>
 
-namespace Corran {
+namespace Bytestream {
 
 BinaryReader::BinaryReader(std::shared_ptr<Stream> stream) : mStream(std::move(stream)) {}
 
-void BinaryReader::SetEndianness(Endianness endianness) {
-    mEndianness = endianness;
+void BinaryReader::Seek(int32_t offset, SeekOrigin origin) {
+    mStream->Seek(offset, origin);
 }
 
 uint64_t BinaryReader::GetPosition() {
     return mStream->GetPosition();
 }
 
-void BinaryReader::Seek(int32_t offset, SeekOrigin origin) {
-    mStream->Seek(offset, origin);
+uint64_t BinaryReader::GetLength() {
+    return mStream->GetLength();
 }
 
 void BinaryReader::ReadBytes(char* destination, int32_t count) {
@@ -26,13 +25,9 @@ void BinaryReader::ReadBytes(char* destination, int32_t count) {
 }
 
 template <typename T> T BinaryReader::ReadValue() {
-    T value {};
-    auto* bytes = reinterpret_cast<char*>(&value);
-    mStream->Read(bytes, sizeof(T));
-    if (mEndianness != Endianness::Little) {
-        std::reverse(bytes, bytes + sizeof(T));
-    }
-    return value;
+    T value = 0;
+    mStream->Read(reinterpret_cast<char*>(&value), sizeof(T));
+    return mEndianness != Little ? SwapBytes(value) : value;
 }
 
 int8_t BinaryReader::ReadInt8() {
@@ -71,16 +66,40 @@ float BinaryReader::ReadFloat() {
     return value;
 }
 
+double BinaryReader::ReadDouble() {
+    const double value = std::bit_cast<double>(ReadValue<uint64_t>());
+    if (std::isnan(value)) {
+        throw std::runtime_error("BinaryReader::ReadDouble(): Error reading stream");
+    }
+    return value;
+}
+
+std::string BinaryReader::ReadString(size_t count) {
+    std::string text;
+    // Never more room than the stream has bytes left, whatever the count says.
+    const uint64_t position = mStream->GetPosition();
+    const uint64_t length = mStream->GetLength();
+    text.reserve(std::min<uint64_t>(count, position < length ? length - position : 0));
+    for (size_t i = 0; i < count; i++) {
+        text += static_cast<char>(mStream->ReadByte());
+    }
+    return text;
+}
+
 std::string BinaryReader::ReadCString() {
     std::string text;
     while (mStream->GetPosition() < mStream->GetLength()) {
         const char c = static_cast<char>(mStream->ReadByte());
-        text.push_back(c);
-        if (c == 0) {
+        text += c;
+        if (c == '\0') {
             break;
         }
     }
     return text;
 }
 
-} // namespace Corran
+void BinaryReader::Close() {
+    mStream->Close();
+}
+
+} // namespace Bytestream
