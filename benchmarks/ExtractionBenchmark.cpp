@@ -92,13 +92,12 @@ const std::vector<uint8_t>& MixedRom() {
     return image;
 }
 
-// Blobs only, every one compressed and 32 KiB inflated: about 12 MiB to inflate.
+// Blobs only, every one compressed and 32 KiB inflated: about 12 MiB to inflate and
+// to deflate again into the archive. Seven one-slot runs lead to the eighth, the blobs'.
 const std::vector<uint8_t>& CompressedRom() {
     static const std::vector<uint8_t> image = [] {
         qztest::SyntheticAssetTable table;
-        table.slots.push_back({ 1, { 0, 0, 0, 0x0C }, false });
-        table.slots.push_back({ 1, { 0, 0, 0, 0x0C }, false });
-        for (uint16_t run = 0; run < 4; run++) {
+        for (uint16_t run = 0; run < 7; run++) {
             table.slots.push_back({ static_cast<uint16_t>(run % 2 == 0 ? 1 : 3), { 1, 2, 3, 4 }, false });
         }
         for (int i = 0; i < 400; i++) {
@@ -125,7 +124,7 @@ double Extract(const std::vector<uint8_t>& image, size_t threads, double& archiv
     QZ64::Decompressor::ClearCache();
     auto driver = std::make_unique<QZ64::Companion>(image, QZ64::ArchiveType::V2K, false, false, "src", "out");
     QZ64::Companion::Instance = driver.get();
-    driver->RegisterFactory("QZ64:ASSET_TABLE", std::make_shared<QZ64::QZAssetFactory>(threads));
+    driver->SetWorkerThreads(threads);
     std::atomic<int64_t> writingTicks = 0;
     driver->SetStageCallback([&](int stage) {
         if (stage == QZ64::Companion::WritingArchiveStage) {
@@ -215,7 +214,7 @@ void BM_WriteArchive(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        QZ64::ZWrapper writer("out.v2k");
+        QZ64::ZWrapper writer("out.v2k", QZ64::PredecompressionThreads());
         writer.CreateArchive();
         for (int i = 0; i < entries; i++) {
             writer.AddFile("assets/entry" + std::to_string(i), payloads[static_cast<size_t>(i)]);
