@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <zlib.h>
 
 namespace QZ64 {
@@ -19,23 +20,47 @@ constexpr zip_uint8_t kVersionNeeded = 20;
 constexpr zip_uint16_t kMaximumCompressionFlag = 1 << 1;
 constexpr zip_uint16_t kCompressionFlagsMask = 3 << 1;
 
-} // namespace
-
-bool DeflateLevel9(const char* data, size_t size, std::vector<char>& stream) {
-    z_stream z {};
-    if (size > UINT32_MAX || deflateInit2(&z, kLevel, Z_DEFLATED, -MAX_WBITS, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
-        return false;
+// Deflates entries at level 9 into raw deflate streams (no zlib header or trailer),
+// one after the other on one zlib state, which a reset makes as good as new: a state
+// made afresh for every entry costs more than deflating a small one.
+class Level9Deflater {
+  public:
+    Level9Deflater() {
+        mReady = deflateInit2(&mStream, kLevel, Z_DEFLATED, -MAX_WBITS, kMemoryLevel, Z_DEFAULT_STRATEGY) == Z_OK;
     }
-    stream.resize(deflateBound(&z, static_cast<uLong>(size)));
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    z.avail_in = static_cast<uInt>(size);
-    z.next_out = reinterpret_cast<Bytef*>(stream.data());
-    z.avail_out = static_cast<uInt>(stream.size());
-    const bool finished = deflate(&z, Z_FINISH) == Z_STREAM_END;
-    stream.resize(z.total_out);
-    deflateEnd(&z);
-    return finished;
-}
+    ~Level9Deflater() {
+        if (mReady) {
+            deflateEnd(&mStream);
+        }
+    }
+    Level9Deflater(const Level9Deflater&) = delete;
+    Level9Deflater& operator=(const Level9Deflater&) = delete;
+
+    // The stream of data; nothing when zlib fails.
+    std::optional<std::vector<char>> Deflate(const std::vector<char>& data) {
+        if (!mReady || data.size() > UINT32_MAX || deflateReset(&mStream) != Z_OK) {
+            return std::nullopt;
+        }
+        const size_t bound = deflateBound(&mStream, static_cast<uLong>(data.size()));
+        // Grown, never shrunk: only the stream's own bytes are copied out of it.
+        mBuffer.resize(std::max(mBuffer.size(), std::min<size_t>(bound, UINT32_MAX)));
+        mStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        mStream.avail_in = static_cast<uInt>(data.size());
+        mStream.next_out = reinterpret_cast<Bytef*>(mBuffer.data());
+        mStream.avail_out = static_cast<uInt>(mBuffer.size());
+        if (deflate(&mStream, Z_FINISH) != Z_STREAM_END) {
+            return std::nullopt;
+        }
+        return std::vector<char>(mBuffer.begin(), mBuffer.begin() + static_cast<ptrdiff_t>(mStream.total_out));
+    }
+
+  private:
+    z_stream mStream {};
+    bool mReady = false;
+    std::vector<char> mBuffer;
+};
+
+} // namespace
 
 EntryDeflater::Entry::Entry(EntryDeflater* deflater, std::vector<char> bytes)
     : owner(deflater), data(std::move(bytes)), size(data.size()), mtime(std::time(nullptr)) {
@@ -70,6 +95,7 @@ zip_source_t* EntryDeflater::Add(zip_t* zip, std::vector<char> data) {
 }
 
 void EntryDeflater::Work() {
+    Level9Deflater deflater;
     std::unique_lock lock(mMutex);
     while (true) {
         mQueued.wait(lock, [this] { return mStopping || mNext < mEntries.size(); });
@@ -79,15 +105,14 @@ void EntryDeflater::Work() {
         Entry& entry = mEntries[mNext++];
         lock.unlock();
         // Only this worker touches the entry until it is marked done.
-        std::vector<char> stream;
-        const bool deflated = DeflateLevel9(entry.data.data(), entry.data.size(), stream);
+        std::optional<std::vector<char>> stream = deflater.Deflate(entry.data);
         const uint32_t crc = static_cast<uint32_t>(
             crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(entry.data.data()), entry.data.size()));
         std::vector<char>().swap(entry.data);
         lock.lock();
-        entry.stream = std::move(stream);
+        entry.failed = !stream;
+        entry.stream = std::move(stream).value_or(std::vector<char>());
         entry.crc = crc;
-        entry.failed = !deflated;
         entry.done = true;
         mDone.notify_all();
     }

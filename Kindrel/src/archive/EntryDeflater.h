@@ -14,10 +14,6 @@
 
 namespace QZ64 {
 
-// data deflated at level 9 into a raw deflate stream (no zlib header or trailer);
-// false when zlib fails.
-bool DeflateLevel9(const char* data, size_t size, std::vector<char>& stream);
-
 class EntryDeflater {
   public:
     // threads: how many workers deflate; at least one is started.
