@@ -19,6 +19,10 @@ constexpr int kMemoryLevel = 9;
 constexpr zip_uint8_t kVersionNeeded = 20;
 constexpr zip_uint16_t kMaximumCompressionFlag = 1 << 1;
 constexpr zip_uint16_t kCompressionFlagsMask = 3 << 1;
+// Idle workers are woken once this many entries wait for them, and then wake each
+// other while entries remain: waking a thread costs the adding thread about what
+// deflating a small entry costs a worker.
+constexpr size_t kWakeBatch = 16;
 
 // Deflates entries at level 9 into raw deflate streams (no zlib header or trailer),
 // one after the other on one zlib state, which a reset makes as good as new: a state
@@ -86,11 +90,15 @@ EntryDeflater::~EntryDeflater() {
 
 zip_source_t* EntryDeflater::Add(zip_t* zip, std::vector<char> data) {
     Entry* entry;
+    bool wake = false;
     {
         std::lock_guard lock(mMutex);
         entry = &mEntries.emplace_back(this, std::move(data));
+        wake = mIdle == mWorkers.size() && mEntries.size() - mNext >= kWakeBatch;
     }
-    mQueued.notify_one();
+    if (wake) {
+        mQueued.notify_one();
+    }
     return zip_source_function(zip, Source, entry);
 }
 
@@ -98,12 +106,18 @@ void EntryDeflater::Work() {
     Level9Deflater deflater;
     std::unique_lock lock(mMutex);
     while (true) {
+        mIdle++;
         mQueued.wait(lock, [this] { return mStopping || mNext < mEntries.size(); });
+        mIdle--;
         if (mStopping) {
             return;
         }
         Entry& entry = mEntries[mNext++];
+        const bool more = mNext < mEntries.size() && mIdle > 0;
         lock.unlock();
+        if (more) {
+            mQueued.notify_one();
+        }
         // Only this worker touches the entry until it is marked done.
         std::optional<std::vector<char>> stream = deflater.Deflate(entry.data);
         const uint32_t crc = static_cast<uint32_t>(
@@ -120,6 +134,10 @@ void EntryDeflater::Work() {
 
 bool EntryDeflater::Wait(const Entry& entry) {
     std::unique_lock lock(mMutex);
+    if (!entry.done && mIdle > 0 && mNext < mEntries.size()) {
+        // Entries short of a batch may still wait for a worker.
+        mQueued.notify_all();
+    }
     mDone.wait(lock, [&entry] { return entry.done; });
     return !entry.failed;
 }

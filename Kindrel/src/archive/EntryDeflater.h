@@ -54,6 +54,7 @@ class EntryDeflater {
     std::condition_variable mDone;
     std::deque<Entry> mEntries; // never moves an entry
     size_t mNext = 0;           // the first entry no worker has taken
+    size_t mIdle = 0;           // workers waiting for entries
     bool mStopping = false;
     std::vector<std::thread> mWorkers;
 };
