@@ -161,6 +161,8 @@ int32_t ZWrapper::Close() {
     }
     // The zip library leaves no bytes for an archive without entries.
     const bool saved = hasEntries ? SaveMemory() : SaveBytes(kEmptyZip, sizeof(kEmptyZip));
+    zip_source_free(mMemory);
+    mMemory = nullptr;
     if (!saved) {
         throw std::runtime_error("[ZWrapper] Could not write '" + mTempPath + "'");
     }
