@@ -2,14 +2,17 @@
 // - BM_ExtractSyntheticRom: a 16 MiB ROM with an asset table of 3000 slots (maps,
 //   demo recordings and blobs, half of them compressed) turned into an archive, next
 //   to `unzip -t` of that archive plus `sha1sum` of the ROM, the cost of merely
-//   reading the same bytes back ("ratio" = extraction / (unzip + sha1sum)).
+//   reading the same bytes back ("ratio" = extraction / (unzip + sha1sum), in wall
+//   time; "cpu_ratio" the same in processor time, all threads, which a loaded
+//   machine disturbs less).
 // - BM_ExtractCompressedRom: a ROM whose slots are all compressed and large, so that
-//   decoding dominates; the table's decoding runs ahead on one worker (Arg 1) or on
-//   all but one hardware thread (Arg 0).
+//   decoding and deflating dominate; the run's workers (decoding ahead, deflating
+//   the archive's entries) are one (Arg 1) or all but one hardware thread (Arg 0).
 // - BM_WriteArchive: the archive writer alone, 3000 and 20000 entries, reported as
 //   milliseconds per 1000 entries (the same for both when writing is linear).
-// Each extraction reports its peak resident memory and the time spent writing the
-// archive after the last asset was exported.
+// Each extraction reports its peak resident memory, the time spent writing the
+// archive after the last asset was exported (mostly waiting for the workers'
+// deflating) and the processor time of the extracting thread alone ("CPU").
 #include "Companion.h"
 #include "archive/ZWrapper.h"
 #include "factories/qz64/QZAssetFactory.h"
@@ -92,13 +95,12 @@ const std::vector<uint8_t>& MixedRom() {
     return image;
 }
 
-// Blobs only, every one compressed and 32 KiB inflated: about 12 MiB to inflate.
+// Blobs only, every one compressed and 32 KiB inflated: about 12 MiB to inflate and
+// to deflate again into the archive. Seven one-slot runs lead to the eighth, the blobs'.
 const std::vector<uint8_t>& CompressedRom() {
     static const std::vector<uint8_t> image = [] {
         qztest::SyntheticAssetTable table;
-        table.slots.push_back({ 1, { 0, 0, 0, 0x0C }, false });
-        table.slots.push_back({ 1, { 0, 0, 0, 0x0C }, false });
-        for (uint16_t run = 0; run < 4; run++) {
+        for (uint16_t run = 0; run < 7; run++) {
             table.slots.push_back({ static_cast<uint16_t>(run % 2 == 0 ? 1 : 3), { 1, 2, 3, 4 }, false });
         }
         for (int i = 0; i < 400; i++) {
@@ -125,7 +127,7 @@ double Extract(const std::vector<uint8_t>& image, size_t threads, double& archiv
     QZ64::Decompressor::ClearCache();
     auto driver = std::make_unique<QZ64::Companion>(image, QZ64::ArchiveType::V2K, false, false, "src", "out");
     QZ64::Companion::Instance = driver.get();
-    driver->RegisterFactory("QZ64:ASSET_TABLE", std::make_shared<QZ64::QZAssetFactory>(threads));
+    driver->SetWorkerThreads(threads);
     std::atomic<int64_t> writingTicks = 0;
     driver->SetStageCallback([&](int stage) {
         if (stage == QZ64::Companion::WritingArchiveStage) {
@@ -140,6 +142,15 @@ double Extract(const std::vector<uint8_t>& image, size_t threads, double& archiv
         archiveSeconds += Seconds(end - Clock::time_point(Clock::duration(writingTicks.load())));
     }
     return Seconds(end - start);
+}
+
+// Processor seconds used so far by this process (who = RUSAGE_SELF) or its
+// finished children (RUSAGE_CHILDREN).
+double CpuSeconds(int who) {
+    rusage usage {};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double RunCommand(benchmark::State& state, const std::string& command) {
@@ -166,12 +177,18 @@ void BM_ExtractSyntheticRom(benchmark::State& state) {
     double archive = 0;
     double unzip = 0;
     double sha1sum = 0;
+    double extractionCpu = 0;
+    double commandsCpu = 0;
     for (auto _ : state) {
+        const double selfCpu = CpuSeconds(RUSAGE_SELF);
         const double seconds = Extract(image, 0, archive);
+        extractionCpu += CpuSeconds(RUSAGE_SELF) - selfCpu;
         extraction += seconds;
         state.SetIterationTime(seconds);
+        const double childrenCpu = CpuSeconds(RUSAGE_CHILDREN);
         unzip += RunCommand(state, "unzip -tqq out/test.v2k > /dev/null");
         sha1sum += RunCommand(state, "sha1sum rom.z64 > /dev/null");
+        commandsCpu += CpuSeconds(RUSAGE_CHILDREN) - childrenCpu;
     }
     const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["extraction_ms"] = extraction * 1000.0 / runs;
@@ -179,6 +196,9 @@ void BM_ExtractSyntheticRom(benchmark::State& state) {
     state.counters["unzip_t_ms"] = unzip * 1000.0 / runs;
     state.counters["sha1sum_ms"] = sha1sum * 1000.0 / runs;
     state.counters["ratio"] = unzip + sha1sum > 0 ? extraction / (unzip + sha1sum) : 0;
+    state.counters["extraction_cpu_ms"] = extractionCpu * 1000.0 / runs;
+    state.counters["unzip_sha1sum_cpu_ms"] = commandsCpu * 1000.0 / runs;
+    state.counters["cpu_ratio"] = commandsCpu > 0 ? extractionCpu / commandsCpu : 0;
     state.counters["archive_mib"] =
         static_cast<double>(std::filesystem::file_size("out/test.v2k")) / (1024.0 * 1024.0);
     ReportPeakMemory(state);
@@ -196,7 +216,7 @@ void BM_ExtractCompressedRom(benchmark::State& state) {
         state.SetIterationTime(Extract(image, threads, archive));
     }
     state.counters["archive_write_ms"] = benchmark::Counter(archive * 1000.0, benchmark::Counter::kAvgIterations);
-    state.counters["predecompress_threads"] =
+    state.counters["workers"] =
         static_cast<double>(threads != 0 ? threads : QZ64::PredecompressionThreads());
     ReportPeakMemory(state);
 }
@@ -215,7 +235,7 @@ void BM_WriteArchive(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        QZ64::ZWrapper writer("out.v2k");
+        QZ64::ZWrapper writer("out.v2k", QZ64::PredecompressionThreads());
         writer.CreateArchive();
         for (int i = 0; i < entries; i++) {
             writer.AddFile("assets/entry" + std::to_string(i), payloads[static_cast<size_t>(i)]);

@@ -29,7 +29,7 @@ CountryCode CountryFromByte(char country) {
 
 } // namespace
 
-Cartridge::Cartridge(const std::vector<uint8_t>& rom) : mRomData(rom) {}
+Cartridge::Cartridge(std::span<const uint8_t> rom) : mRomData(rom) {}
 
 void Cartridge::Initialize() {
     if (mRomData.size() < kHeaderSize) {
@@ -55,7 +55,7 @@ void Cartridge::Initialize() {
     mCountry = CountryFromByte(country);
 
     reader.Close();
-    mRomData = std::vector<uint8_t>();
+    mRomData = {};
 }
 
 std::string Cartridge::GetCountryCode() const {

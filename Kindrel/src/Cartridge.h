@@ -3,6 +3,7 @@
 // order: CRC at 0x10, title at 0x20, country at 0x3E, version at 0x3F, and the
 // SHA-1 of the whole image, by which the extractor knows the ROM.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,14 @@ enum class CountryCode : uint32_t {
 
 class Cartridge {
   public:
-    // Keeps a copy of the image until Initialize.
-    explicit Cartridge(const std::vector<uint8_t>& rom);
+    // Looks at the image, which must live until Initialize; the image is not copied
+    // (a whole ROM copied is tens of milliseconds of page faults).
+    explicit Cartridge(std::span<const uint8_t> rom);
+    explicit Cartridge(std::vector<uint8_t>&& rom) = delete;
 
-    // Reads the header fields and the hash, then drops the copy of the image; call it
-    // once. An image too short to hold the header (0x40 bytes) throws
-    // std::runtime_error and leaves every field as constructed.
+    // Reads the header fields and the hash, then forgets the image; call it once. An
+    // image too short to hold the header (0x40 bytes) throws std::runtime_error and
+    // leaves every field as constructed.
     void Initialize();
 
     uint32_t GetCRC() const { return mCrc; }
@@ -37,7 +40,7 @@ class Cartridge {
     static std::string ComputeSha1(const Cartridge& cartridge);
 
   private:
-    std::vector<uint8_t> mRomData;
+    std::span<const uint8_t> mRomData;
     CountryCode mCountry = CountryCode::Unknown;
     uint8_t mVersion = 0;
     std::string mGameTitle = "Unknown";

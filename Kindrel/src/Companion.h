@@ -134,6 +134,11 @@ class Companion {
     void SetStageCallback(std::function<void(int)> callback) { mStageCallback = std::move(callback); }
     // A language-pack run: only the nodes of factories that belong to it are parsed.
     void SetDialogPack(bool dialogPack) { mDialogPack = dialogPack; }
+    // How many workers the run decodes and deflates on (the asset table's slots ahead
+    // of their parse, the archive's entries); 0, the default, for
+    // PredecompressionThreads().
+    void SetWorkerThreads(size_t threads) { mWorkerThreads = threads; }
+    size_t WorkerThreads() const;
     // What the run is doing ("Parsing: ...", "Exporting: ...", "Writing archive to
     // disk..."); safe to read from another thread.
     std::string GetStatusText() const;
@@ -461,6 +466,7 @@ class Companion {
     std::atomic<uint64_t>* mProgress = nullptr;
     std::atomic<uint64_t>* mTotal = nullptr;
     std::function<void(int)> mStageCallback;
+    size_t mWorkerThreads = 0;
     // The "version" entry, prepared before the asset files and written at the end.
     std::vector<char> mVersionEntry;
     bool mArchiveWritten = false;

@@ -24,8 +24,12 @@ std::string RelativeStem(const std::filesystem::path& path, const std::filesyste
     return relative.replace_extension().generic_string();
 }
 
-// Logs a line in the plain pattern and goes back to the indented one.
+// Logs a line in the plain pattern and goes back to the indented one. Patterns are
+// compiled when set, so a line the log level drops sets none.
 template <typename... Args> void LogPlain(spdlog::format_string_t<Args...> format, Args&&... args) {
+    if (!ExtractorLog()->should_log(spdlog::level::info)) {
+        return;
+    }
     ExtractorLogSetPattern(ExtractorLogPattern);
     KINDREL_LOG_INFO(format, std::forward<Args>(args)...);
     ExtractorLogSetPattern(ExtractorRunLogPattern);

@@ -3,6 +3,7 @@
 #include "archive/SWrapper.h"
 #include "archive/ZWrapper.h"
 #include "codecs/RomAssetTable.h"
+#include "factories/qz64/QZAssetFactory.h"
 #include "factories/qz64/RomhackConfig.h"
 #include "utils/Decompressor.h"
 #include "utils/ExtractorLog.h"
@@ -89,6 +90,10 @@ void Companion::BuildCartridge() {
     mCartridge = std::make_shared<Q64::Cartridge>(mRomData);
     mCartridge->Initialize();
     mGameTitle = mCartridge->GetGameTitle();
+}
+
+size_t Companion::WorkerThreads() const {
+    return mWorkerThreads != 0 ? mWorkerThreads : PredecompressionThreads();
 }
 
 void Companion::Process(std::atomic<uint64_t>* progress) {
@@ -208,7 +213,7 @@ void Companion::RunProcess() {
             if (mArchiveType == ArchiveType::VRK) {
                 mArchive = std::make_unique<SWrapper>(mOutputPath);
             } else if (mArchiveType == ArchiveType::V2K) {
-                mArchive = std::make_unique<ZWrapper>(mOutputPath);
+                mArchive = std::make_unique<ZWrapper>(mOutputPath, WorkerThreads());
             } else {
                 throw std::runtime_error("Invalid archive type for export type Binary");
             }

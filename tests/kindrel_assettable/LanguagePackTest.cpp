@@ -16,7 +16,8 @@ using Bytes = std::vector<uint8_t>;
 Q64::Cartridge Cartridge(char country) {
     qztest::SyntheticRom::Options options;
     options.country = country;
-    Q64::Cartridge cartridge(qztest::SyntheticRom(options).Image());
+    const qztest::SyntheticRom rom(options);
+    Q64::Cartridge cartridge(rom.Image());
     cartridge.Initialize();
     return cartridge;
 }

@@ -57,7 +57,7 @@ std::string Message(const std::function<void()>& action) {
 
 TEST(ZWrapper, WritesUnderTheTemporaryNameUntilClosed) {
     qztest::TempDir dir;
-    QZ64::ZWrapper writer("qz.v2k");
+    QZ64::ZWrapper writer("qz.v2k", 2);
     ASSERT_EQ(writer.CreateArchive(), 0);
     EXPECT_TRUE(fs::exists("qz.v2k.tmp"));
     EXPECT_FALSE(fs::exists("qz.v2k"));
@@ -87,7 +87,7 @@ TEST(ZWrapper, UnzipListsWhatWasWritten) {
     }
     qztest::TempDir dir;
     {
-        QZ64::ZWrapper writer("list.v2k");
+        QZ64::ZWrapper writer("list.v2k", 2);
         writer.CreateArchive();
         writer.AddFile("assets/a", Chars("first"));
         writer.AddFile("assets/sub/b", Chars("second"));
@@ -103,7 +103,7 @@ TEST(ZWrapper, UnzipListsWhatWasWritten) {
 
 TEST(ZWrapper, ALaterEntryOfTheSameNameReplacesTheEarlierOne) {
     qztest::TempDir dir;
-    QZ64::ZWrapper writer("qz.v2k");
+    QZ64::ZWrapper writer("qz.v2k", 2);
     writer.CreateArchive();
     writer.AddFile("version", Chars("old"));
     writer.AddFile("version", Chars("new"));
@@ -116,7 +116,7 @@ TEST(ZWrapper, ALaterEntryOfTheSameNameReplacesTheEarlierOne) {
 TEST(ZWrapper, CloseReplacesAnEarlierArchive) {
     qztest::TempDir dir;
     qztest::WriteFile("qz.v2k", "an older archive");
-    QZ64::ZWrapper writer("qz.v2k");
+    QZ64::ZWrapper writer("qz.v2k", 2);
     writer.CreateArchive();
     writer.AddFile("version", Chars("1"));
     ASSERT_EQ(writer.Close(), 0);
@@ -125,7 +125,7 @@ TEST(ZWrapper, CloseReplacesAnEarlierArchive) {
 
 TEST(ZWrapper, AnArchiveWithoutEntriesIsStillWritten) {
     qztest::TempDir dir;
-    QZ64::ZWrapper writer("empty.v2k");
+    QZ64::ZWrapper writer("empty.v2k", 2);
     writer.CreateArchive();
     ASSERT_EQ(writer.Close(), 0);
     EXPECT_FALSE(fs::exists("empty.v2k.tmp"));
@@ -135,7 +135,7 @@ TEST(ZWrapper, AnArchiveWithoutEntriesIsStillWritten) {
 
 TEST(ZWrapper, RefusesEntriesWhenNotOpen) {
     qztest::TempDir dir;
-    QZ64::ZWrapper writer("qz.v2k");
+    QZ64::ZWrapper writer("qz.v2k", 2);
     EXPECT_EQ(Message([&] { writer.AddFile("assets/x", Chars("x")); }),
               "[ZWrapper] Cannot add 'assets/x': the archive is not open");
     EXPECT_EQ(writer.Close(), -1);
@@ -151,7 +151,7 @@ TEST(ZWrapper, RefusesEntriesWhenNotOpen) {
 TEST(ZWrapper, DestroyedBeforeCloseLeavesNoFile) {
     qztest::TempDir dir;
     {
-        QZ64::ZWrapper writer("qz.v2k");
+        QZ64::ZWrapper writer("qz.v2k", 2);
         writer.CreateArchive();
         writer.AddFile("a", Chars("a"));
     }
@@ -160,7 +160,7 @@ TEST(ZWrapper, DestroyedBeforeCloseLeavesNoFile) {
 
 TEST(ZWrapper, CannotOpenWhereNoFileCanBeMade) {
     qztest::TempDir dir;
-    QZ64::ZWrapper writer("missing/folder/qz.v2k");
+    QZ64::ZWrapper writer("missing/folder/qz.v2k", 2);
     EXPECT_EQ(Message([&] { writer.CreateArchive(); }),
               "[ZWrapper] Could not open 'missing/folder/qz.v2k.tmp' for writing");
 }
@@ -170,7 +170,7 @@ TEST(ZWrapper, DebugRunsCopyEveryEntryBelowDebug) {
     qztest::FakeDriverState state;
     state.debug = true;
     qztest::LogCapture log;
-    QZ64::ZWrapper writer("qz.v2k");
+    QZ64::ZWrapper writer("qz.v2k", 2);
     writer.CreateArchive();
     writer.AddFile("assets/models/bear", Chars("QZMO"));
     writer.AddFile("top", Chars("T"));
@@ -190,7 +190,7 @@ TEST(ZWrapper, DebugCopiesNeverLeaveTheDebugFolder) {
     state.debug = true;
     qztest::LogCapture log;
     {
-        QZ64::ZWrapper writer("qz.v2k");
+        QZ64::ZWrapper writer("qz.v2k", 2);
         writer.CreateArchive();
         writer.AddFile("../../escaped", Chars("x"));
         writer.AddFile("/abs/escaped", Chars("x"));
@@ -205,7 +205,7 @@ TEST(ZWrapper, DebugCopiesNeverLeaveTheDebugFolder) {
 
 TEST(ZWrapper, EntriesMayBeAddedFromSeveralThreads) {
     qztest::TempDir dir;
-    QZ64::ZWrapper writer("qz.v2k");
+    QZ64::ZWrapper writer("qz.v2k", 2);
     writer.CreateArchive();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; t++) {
@@ -233,7 +233,7 @@ struct ProgressWriter {
     }
 
     qztest::TempDir dir;
-    QZ64::ZWrapper writer { "qz.v2k" };
+    QZ64::ZWrapper writer { "qz.v2k", 2 };
     std::vector<std::pair<uint64_t, uint64_t>> reports;
 };
 

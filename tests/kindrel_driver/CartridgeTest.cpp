@@ -21,7 +21,8 @@ TEST(Cartridge, ReadsTheHeaderOfTheSyntheticRom) {
 TEST(Cartridge, KeepsAllTwentyTitleCharactersWithTheirTrailingSpaces) {
     qztest::SyntheticRom::Options options;
     options.title = "SHORT";
-    Q64::Cartridge cartridge(qztest::SyntheticRom(options).Image());
+    const qztest::SyntheticRom rom(options);
+    Q64::Cartridge cartridge(rom.Image());
     cartridge.Initialize();
     EXPECT_EQ(cartridge.GetGameTitle(), "SHORT               ");
 }
@@ -37,7 +38,8 @@ class CartridgeCountry : public testing::TestWithParam<CountryCase> {};
 TEST_P(CartridgeCountry, MapsTheHeaderByte) {
     qztest::SyntheticRom::Options options;
     options.country = GetParam().byte;
-    Q64::Cartridge cartridge(qztest::SyntheticRom(options).Image());
+    const qztest::SyntheticRom rom(options);
+    Q64::Cartridge cartridge(rom.Image());
     cartridge.Initialize();
     EXPECT_EQ(cartridge.GetCountry(), GetParam().country);
     EXPECT_EQ(cartridge.GetCountryCode(), GetParam().code);
@@ -51,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, CartridgeCountry,
                                          CountryCase { '\0', Q64::CountryCode::Unknown, "unk" }));
 
 TEST(Cartridge, StartsUnknownUntilInitialised) {
-    const Q64::Cartridge cartridge(qztest::SyntheticRom().Image());
+    const qztest::SyntheticRom rom;
+    const Q64::Cartridge cartridge(rom.Image());
     EXPECT_EQ(cartridge.GetGameTitle(), "Unknown");
     EXPECT_EQ(cartridge.GetCountry(), Q64::CountryCode::Unknown);
     EXPECT_EQ(cartridge.GetVersion(), 0);
@@ -59,12 +62,12 @@ TEST(Cartridge, StartsUnknownUntilInitialised) {
     EXPECT_EQ(cartridge.GetHash(), "");
 }
 
-TEST(Cartridge, DropsItsCopyOfTheImageOnceInitialised) {
+TEST(Cartridge, ForgetsTheImageOnceInitialised) {
     const qztest::SyntheticRom rom;
     Q64::Cartridge cartridge(rom.Image());
     EXPECT_EQ(Q64::Cartridge::ComputeSha1(cartridge), rom.Sha1());
     cartridge.Initialize();
-    // The hash still describes the whole image; the copy it came from is gone.
+    // The hash still describes the whole image; the image is no longer looked at.
     EXPECT_EQ(cartridge.GetHash(), rom.Sha1());
     EXPECT_EQ(Q64::Cartridge::ComputeSha1(cartridge), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
 }

@@ -1,5 +1,6 @@
 #include "archive/ZWrapper.h"
 
+#include "archive/EntryDeflater.h"
 #include "utils/DriverState.h"
 #include "utils/ExtractorLog.h"
 
@@ -47,12 +48,14 @@ void ReportEntries(zip_t*, double share, void* state) {
 
 } // namespace
 
-ZWrapper::ZWrapper(const std::string& path) : BinaryWrapper(path), mTempPath(path + ".tmp") {}
+ZWrapper::ZWrapper(const std::string& path, size_t threads)
+    : BinaryWrapper(path), mTempPath(path + ".tmp"), mThreads(threads) {}
 
 ZWrapper::~ZWrapper() {
     if (mZip != nullptr && mOpen) {
         zip_discard(mZip);
     }
+    zip_source_free(mMemory);
     if (!mFinalized) {
         std::error_code ignored;
         std::filesystem::remove(mTempPath, ignored);
@@ -63,13 +66,21 @@ int32_t ZWrapper::CreateArchive() {
     // The file is made now, so that the path's folder is known to be writable and
     // the temporary name is taken while the archive is open.
     const bool created = std::ofstream(mTempPath, std::ios::binary | std::ios::trunc).good();
-    int error = 0;
-    zip_t* zip = created ? zip_open(mTempPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* memory = created ? zip_source_buffer_create(nullptr, 0, 0, &error) : nullptr;
+    zip_t* zip = memory != nullptr ? zip_open_from_source(memory, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    zip_error_fini(&error);
     if (zip == nullptr) {
+        zip_source_free(memory);
         throw std::runtime_error("[ZWrapper] Could not open '" + mTempPath + "' for writing");
     }
+    // Kept past zip_close, which completes the archive in it.
+    zip_source_keep(memory);
+    mMemory = memory;
     mZip = zip;
     mOpen = true;
+    mDeflater = std::make_unique<EntryDeflater>(mThreads);
     KINDREL_LOG_INFO("Loaded ZIP (V2K) archive: {}", mPath);
     return 0;
 }
@@ -95,18 +106,33 @@ bool ZWrapper::AddFile(const std::string& name, std::vector<char> data) {
         throw std::runtime_error("[ZWrapper] Cannot add '" + name + "': the archive is not open");
     }
     const size_t size = data.size();
-    const std::vector<char>& held = mEntries.emplace_back(std::move(data));
-    zip_source_t* source = zip_source_buffer(mZip, held.data(), held.size(), 0);
-    const zip_int64_t index =
-        source != nullptr ? zip_file_add(mZip, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
-    if (index < 0 || zip_set_file_compression(mZip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9) != 0) {
-        if (index < 0) {
-            zip_source_free(source);
-        }
+    zip_source_t* source = mDeflater->Add(mZip, std::move(data));
+    if (source == nullptr || zip_file_add(mZip, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(source);
         KINDREL_LOG_ERROR("[ZWrapper] Failed to add '{}' ({} bytes)", name, size);
         throw std::runtime_error("[ZWrapper] Failed to add '" + name + "'");
     }
     return true;
+}
+
+bool ZWrapper::SaveBytes(const char* bytes, size_t size) {
+    std::ofstream out(mTempPath, std::ios::binary | std::ios::trunc);
+    out.write(bytes, static_cast<std::streamsize>(size));
+    return out.good();
+}
+
+bool ZWrapper::SaveMemory() {
+    std::ofstream out(mTempPath, std::ios::binary | std::ios::trunc);
+    if (!out || zip_source_open(mMemory) != 0) {
+        return false;
+    }
+    std::vector<char> chunk(1 << 20);
+    zip_int64_t count = 0;
+    while ((count = zip_source_read(mMemory, chunk.data(), chunk.size())) > 0) {
+        out.write(chunk.data(), count);
+    }
+    zip_source_close(mMemory);
+    return count == 0 && out.good();
 }
 
 int32_t ZWrapper::Close() {
@@ -129,13 +155,16 @@ int32_t ZWrapper::Close() {
     }
     mZip = nullptr;
     mOpen = false;
-    mEntries.clear();
+    mDeflater.reset();
     if (!written) {
         throw std::runtime_error("[ZWrapper] Failed to finalize '" + mPath + "'");
     }
-    if (!hasEntries) {
-        // The zip library leaves no file for an archive without entries.
-        std::ofstream(mTempPath, std::ios::binary | std::ios::trunc).write(kEmptyZip, sizeof(kEmptyZip));
+    // The zip library leaves no bytes for an archive without entries.
+    const bool saved = hasEntries ? SaveMemory() : SaveBytes(kEmptyZip, sizeof(kEmptyZip));
+    zip_source_free(mMemory);
+    mMemory = nullptr;
+    if (!saved) {
+        throw std::runtime_error("[ZWrapper] Could not write '" + mTempPath + "'");
     }
     std::error_code error;
     std::filesystem::rename(mTempPath, mPath, error);

@@ -162,7 +162,7 @@ std::optional<std::shared_ptr<IParsedData>> QZAssetFactory::parse(std::vector<ui
             jobs.push_back({ static_cast<uint32_t>(romOffset), size });
         }
     }
-    const size_t threads = mThreads != 0 ? mThreads : PredecompressionThreads();
+    const size_t threads = mThreads != 0 ? mThreads : driver.WorkerThreads();
     KINDREL_LOG_INFO("Pre-decompressing {} assets using {} threads", jobs.size(), threads);
     RunPredecompression(jobs, threads, [&buffer](const PredecompressJob& job) {
         Decompressor::Decode(buffer, job.romOffset, CompressionType::QZZIP, job.size, false);

@@ -96,7 +96,7 @@ class QZAssetHeaderExporter : public BaseExporter {
 
 class QZAssetFactory : public BaseFactory {
   public:
-    // threads: how many workers decompress ahead; 0 for PredecompressionThreads().
+    // threads: how many workers decompress ahead; 0 for the driver's WorkerThreads().
     explicit QZAssetFactory(size_t threads = 0) : mThreads(threads) {}
 
     std::optional<std::shared_ptr<IParsedData>> parse(std::vector<uint8_t>& buffer, YAML::Node& node) override;
