@@ -23,13 +23,17 @@ struct VolumeRegisters {
 };
 
 struct WorkBuffer {
-    alignas(16) uint8_t memory[kMemoryBytes];
+    alignas(16) int16_t samples[kMemoryBytes / 2];
     int16_t book[kBookWords];
     VolumeRegisters volume;
     const AdpcmState* loopState;
 };
 
 WorkBuffer sWork {};
+
+uint8_t* Memory() {
+    return reinterpret_cast<uint8_t*>(sWork.samples);
+}
 
 constexpr std::array<uint32_t, 7> kBufferTable = { AUDIO_EXEC_LOAD,      AUDIO_EXEC_DECODE,     AUDIO_EXEC_TAP,
                                                    AUDIO_EXEC_MAIN_LEFT, AUDIO_EXEC_MAIN_RIGHT, AUDIO_EXEC_AUX_LEFT,
@@ -77,7 +81,7 @@ int16_t Get(uint32_t address) {
         return 0;
     }
     int16_t value;
-    std::memcpy(&value, sWork.memory + address, sizeof(value));
+    std::memcpy(&value, Memory() + address, sizeof(value));
     return value;
 }
 
@@ -85,11 +89,36 @@ void Set(uint32_t address, int16_t value) {
     if (address > kMemoryBytes - 2) {
         return;
     }
-    std::memcpy(sWork.memory + address, &value, sizeof(value));
+    std::memcpy(Memory() + address, &value, sizeof(value));
 }
 
 uint8_t Byte(uint32_t address) {
-    return address < kMemoryBytes ? sWork.memory[address] : 0;
+    return address < kMemoryBytes ? Memory()[address] : 0;
+}
+
+// Sample access for a command whose ranges were checked to lie inside sample memory
+// at even addresses, and for one whose ranges were not.
+struct DirectSamples {
+    int16_t Get(uint32_t address) const { return sWork.samples[address >> 1]; }
+    void Set(uint32_t address, int16_t value) const { sWork.samples[address >> 1] = value; }
+};
+
+struct CheckedSamples {
+    int16_t Get(uint32_t address) const { return ::Get(address); }
+    void Set(uint32_t address, int16_t value) const { ::Set(address, value); }
+};
+
+bool Fits(uint32_t address, uint32_t bytes) {
+    return (address & 1) == 0 && address <= kMemoryBytes && bytes <= kMemoryBytes - address;
+}
+
+// Runs body with direct access when every range fits, else with checked access.
+template <typename Body> void WithSamples(bool fits, Body body) {
+    if (fits) {
+        body(DirectSamples {});
+    } else {
+        body(CheckedSamples {});
+    }
 }
 
 // How many bytes of [address, address + count) lie inside sample memory, from address on.
@@ -110,21 +139,23 @@ int16_t Nibble(uint8_t value, uint8_t scale) {
 }
 
 // One half-frame: 8 samples from 4 bytes, predicted from the two samples before it.
-uint32_t DecodeGroup(uint32_t input, uint32_t output, uint8_t scale, const int16_t* rowOlder, const int16_t* rowNewer) {
+template <typename Samples>
+uint32_t DecodeGroup(Samples samples, uint32_t input, uint32_t output, uint8_t scale, const int16_t* rowOlder,
+                     const int16_t* rowNewer) {
     int32_t x[8];
     for (int b = 0; b < 4; b++) {
         const uint8_t byte = Byte(input + b);
         x[2 * b] = Nibble(byte >> 4, scale);
         x[2 * b + 1] = Nibble(byte & 15, scale);
     }
-    const int32_t previous = Get(output - 2);
-    const int32_t beforePrevious = Get(output - 4);
+    const int32_t previous = samples.Get(output - 2);
+    const int32_t beforePrevious = samples.Get(output - 4);
     for (int i = 0; i < 8; i++) {
         int64_t acc = static_cast<int64_t>(x[i]) * 2048 + rowOlder[i] * beforePrevious + rowNewer[i] * previous;
         for (int j = 0; j < i; j++) {
             acc += x[j] * rowNewer[i - 1 - j];
         }
-        Set(output + 2 * i, Saturate(Wrap(acc) >> 11));
+        samples.Set(output + 2 * i, Saturate(Wrap(acc) >> 11));
     }
     return output + 16;
 }
@@ -162,8 +193,8 @@ int16_t Gain(int32_t volume, int16_t gain) {
     return Saturate((volume * gain + 0x4000) >> 15);
 }
 
-void AddScaled(uint32_t address, int16_t gain, int16_t sample) {
-    Set(address, Saturate(Get(address) + ((gain * sample) >> 15)));
+void AddScaled(int16_t& out, int16_t gain, int16_t sample) {
+    out = Saturate(out + ((gain * sample) >> 15));
 }
 
 } // namespace
@@ -180,7 +211,7 @@ uint32_t audio_exec_buffer_address(uint8_t selector) {
 void audio_exec_load_buffer(const void* source, uint32_t address, uint32_t count) {
     const uint32_t bytes = Inside(address, RoundUp(count, 8));
     if (bytes != 0 && source != nullptr) {
-        std::memcpy(sWork.memory + address, source, bytes);
+        std::memcpy(Memory() + address, source, bytes);
     }
 }
 
@@ -191,7 +222,7 @@ void audio_exec_save_buffer(uint32_t address, void* destination, uint32_t count)
     }
     const uint32_t bytes = Inside(address, rounded);
     if (bytes != 0) {
-        std::memcpy(destination, sWork.memory + address, bytes);
+        std::memcpy(destination, Memory() + address, bytes);
     }
     std::memset(static_cast<uint8_t*>(destination) + bytes, 0, rounded - bytes);
 }
@@ -199,14 +230,14 @@ void audio_exec_save_buffer(uint32_t address, void* destination, uint32_t count)
 void audio_exec_clear(uint32_t address, uint32_t count) {
     const uint32_t bytes = Inside(address, RoundUp(count, 16));
     if (bytes != 0) {
-        std::memset(sWork.memory + address, 0, bytes);
+        std::memset(Memory() + address, 0, bytes);
     }
 }
 
 void audio_exec_move(uint32_t from, uint32_t to, uint32_t count) {
     const uint32_t bytes = std::min(Inside(from, RoundUp(count, 16)), Inside(to, RoundUp(count, 16)));
     if (bytes != 0) {
-        std::memmove(sWork.memory + to, sWork.memory + from, bytes);
+        std::memmove(Memory() + to, Memory() + from, bytes);
     }
 }
 
@@ -249,14 +280,16 @@ void audio_exec_adpcm(uint8_t flags, AdpcmState* state, uint32_t byteCount, uint
     }
     const uint32_t frames = byteCount / 32 + (byteCount % 32 != 0 ? 1 : 0);
     uint32_t out = output + 32;
-    for (uint32_t frame = 0; frame < frames; frame++) {
-        const uint8_t header = Byte(input);
-        const uint8_t scale = header >> 4;
-        const int16_t* rows = sWork.book + 16 * (header & 15);
-        out = DecodeGroup(input + 1, out, scale, rows, rows + 8);
-        out = DecodeGroup(input + 5, out, scale, rows, rows + 8);
-        input += 9;
-    }
+    WithSamples(Fits(output, 32 + frames * 32), [&](auto samples) {
+        for (uint32_t frame = 0; frame < frames; frame++) {
+            const uint8_t header = Byte(input);
+            const uint8_t scale = header >> 4;
+            const int16_t* rows = sWork.book + 16 * (header & 15);
+            out = DecodeGroup(samples, input + 1, out, scale, rows, rows + 8);
+            out = DecodeGroup(samples, input + 5, out, scale, rows, rows + 8);
+            input += 9;
+        }
+    });
     for (uint32_t i = 0; i < 16; i++) {
         state->samples[i] = Get(out - 32 + 2 * i);
     }
@@ -271,17 +304,20 @@ void audio_exec_resample(uint8_t flags, uint16_t pitch, ResamplerState* state, u
     uint32_t phase = init ? 0 : state->phase;
     const uint32_t step = static_cast<uint32_t>(pitch) * 2;
     const uint32_t output = audio_exec_buffer_address(outputSelector);
-    for (int32_t i = 0; i < kBlock; i++) {
-        const auto& taps = kResampleTable[phase >> 10];
-        int32_t sum = 0;
-        for (uint32_t k = 0; k < 4; k++) {
-            sum += (taps[k] * Get(read + 2 * k) + 0x4000) >> 15;
+    const uint32_t span = ((phase + kBlock * step) >> 16) + 4;
+    WithSamples(Fits(read, 2 * span) && Fits(output, 2 * kBlock), [&](auto samples) {
+        for (int32_t i = 0; i < kBlock; i++) {
+            const auto& taps = kResampleTable[phase >> 10];
+            int32_t sum = 0;
+            for (uint32_t k = 0; k < 4; k++) {
+                sum += (taps[k] * samples.Get(read + 2 * k) + 0x4000) >> 15;
+            }
+            samples.Set(output + 2 * i, Saturate(sum));
+            phase += step;
+            read += (phase >> 16) * 2;
+            phase &= 0xFFFF;
         }
-        Set(output + 2 * i, Saturate(sum));
-        phase += step;
-        read += (phase >> 16) * 2;
-        phase &= 0xFFFF;
-    }
+    });
     state->phase = static_cast<uint16_t>(phase);
     for (uint32_t k = 0; k < 4; k++) {
         state->history[k] = Get(read + 2 * k);
@@ -301,53 +337,78 @@ void audio_exec_envmixer(uint8_t flags, EnvMixerState* state, int16_t rightStart
         s.stepLeft = FirstStep(reg.leftRate, s.targetLeft, s.volumeLeft);
         s.stepRight = FirstStep(reg.rightRate, s.targetRight, s.volumeRight);
     }
+    int16_t* input = sWork.samples + AUDIO_EXEC_LOAD / 2;
+    int16_t* mainLeft = sWork.samples + AUDIO_EXEC_MAIN_LEFT / 2;
+    int16_t* mainRight = sWork.samples + AUDIO_EXEC_MAIN_RIGHT / 2;
+    int16_t* auxLeft = sWork.samples + AUDIO_EXEC_AUX_LEFT / 2;
+    int16_t* auxRight = sWork.samples + AUDIO_EXEC_AUX_RIGHT / 2;
     for (int32_t i = 0; i < kBlock; i++) {
-        const uint32_t offset = 2 * static_cast<uint32_t>(i ^ 1);
+        if (i != 0 && s.stepLeft == 0 && s.stepRight == 0) {
+            // Both ramps are over: the gains hold for the rest of the block.
+            const int32_t left = s.volumeLeft >> 16;
+            const int32_t right = s.volumeRight >> 16;
+            const int16_t gains[4] = { Gain(left, s.dryGain), Gain(right, s.dryGain), Gain(left, s.wetGain),
+                                       Gain(right, s.wetGain) };
+            for (; i < kBlock; i++) {
+                const int32_t k = i ^ 1;
+                AddScaled(mainLeft[k], gains[0], input[k]);
+                AddScaled(mainRight[k], gains[1], input[k]);
+                AddScaled(auxLeft[k], gains[2], input[k]);
+                AddScaled(auxRight[k], gains[3], input[k]);
+            }
+            break;
+        }
+        const int32_t k = i ^ 1;
         StepVolume(s.volumeLeft, s.stepLeft, s.targetLeft);
         StepVolume(s.volumeRight, s.stepRight, s.targetRight);
         const int32_t left = s.volumeLeft >> 16;
         const int32_t right = s.volumeRight >> 16;
-        const int16_t sample = Get(AUDIO_EXEC_LOAD + offset);
-        AddScaled(AUDIO_EXEC_MAIN_LEFT + offset, Gain(left, s.dryGain), sample);
-        AddScaled(AUDIO_EXEC_MAIN_RIGHT + offset, Gain(right, s.dryGain), sample);
-        AddScaled(AUDIO_EXEC_AUX_LEFT + offset, Gain(left, s.wetGain), sample);
-        AddScaled(AUDIO_EXEC_AUX_RIGHT + offset, Gain(right, s.wetGain), sample);
+        const int16_t sample = input[k];
+        AddScaled(mainLeft[k], Gain(left, s.dryGain), sample);
+        AddScaled(mainRight[k], Gain(right, s.dryGain), sample);
+        AddScaled(auxLeft[k], Gain(left, s.wetGain), sample);
+        AddScaled(auxRight[k], Gain(right, s.wetGain), sample);
     }
     *state = s;
 }
 
 void audio_exec_mix(int16_t gain, uint32_t input, uint32_t output) {
-    for (uint32_t i = 0; i < kBlock; i++) {
-        const int32_t in = Get(input + 2 * i);
-        const int32_t out = Get(output + 2 * i);
-        if (gain == -32768) {
-            Set(output + 2 * i, Saturate(out - in));
-        } else {
-            Set(output + 2 * i, Saturate((out * 32767 + in * gain + 0x4000) >> 15));
+    WithSamples(Fits(input, 2 * kBlock) && Fits(output, 2 * kBlock), [&](auto samples) {
+        for (uint32_t i = 0; i < kBlock; i++) {
+            const int32_t in = samples.Get(input + 2 * i);
+            const int32_t out = samples.Get(output + 2 * i);
+            if (gain == -32768) {
+                samples.Set(output + 2 * i, Saturate(out - in));
+            } else {
+                samples.Set(output + 2 * i, Saturate((out * 32767 + in * gain + 0x4000) >> 15));
+            }
         }
-    }
+    });
 }
 
 void audio_exec_pole_filter(uint8_t flags, int16_t gain, uint8_t selector, int16_t* state) {
     const uint32_t address = audio_exec_buffer_address(selector);
     const int32_t coefficient = sWork.book[kPoleCoefficient];
     int32_t previous = ((flags & AUDIO_EXEC_INIT) != 0 || state == nullptr) ? 0 : *state;
-    for (uint32_t i = 0; i < kBlock; i++) {
-        const int64_t acc = static_cast<int64_t>(Get(address + 2 * i)) * gain + coefficient * previous;
-        previous = Saturate(Wrap(acc) >> 14);
-        Set(address + 2 * i, static_cast<int16_t>(previous));
-    }
+    WithSamples(Fits(address, 2 * kBlock), [&](auto samples) {
+        for (uint32_t i = 0; i < kBlock; i++) {
+            const int64_t acc = static_cast<int64_t>(samples.Get(address + 2 * i)) * gain + coefficient * previous;
+            previous = Saturate(Wrap(acc) >> 14);
+            samples.Set(address + 2 * i, static_cast<int16_t>(previous));
+        }
+    });
     if (state != nullptr) {
         *state = static_cast<int16_t>(previous);
     }
 }
 
 void audio_exec_interleave(void) {
+    const int16_t* left = sWork.samples + AUDIO_EXEC_MAIN_LEFT / 2;
+    const int16_t* right = sWork.samples + AUDIO_EXEC_MAIN_RIGHT / 2;
+    int16_t* frames = sWork.samples + AUDIO_EXEC_LOAD / 2;
     for (uint32_t k = 0; k < kBlock; k++) {
-        const int16_t left = Get(AUDIO_EXEC_MAIN_LEFT + 2 * k);
-        const int16_t right = Get(AUDIO_EXEC_MAIN_RIGHT + 2 * k);
-        Set(AUDIO_EXEC_LOAD + 4 * k, left);
-        Set(AUDIO_EXEC_LOAD + 4 * k + 2, right);
+        frames[2 * k] = left[k];
+        frames[2 * k + 1] = right[k];
     }
 }
 
