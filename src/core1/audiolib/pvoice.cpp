@@ -263,12 +263,15 @@ void Stop(PhysVoice* voice) {
     pvoice_set_wavetable(voice, false, voice->wavetable);
 }
 
+const BankWaveTable* WaveTableOf(const VoiceUpdate* update) {
+    return update->kind == VOICE_UPDATE_START ? update->data.wavetable : update->data.start.wavetable;
+}
+
 void Start(PhysVoice* voice, const VoiceUpdate* update) {
     if (update->unityPitch != 0) {
         voice->unityPitch = 1;
     }
-    pvoice_set_wavetable(voice, true,
-                         update->kind == VOICE_UPDATE_START ? update->data.wavetable : update->data.start.wavetable);
+    pvoice_set_wavetable(voice, true, WaveTableOf(update));
     voice->active = 1;
     if (update->kind == VOICE_UPDATE_START) {
         return;
@@ -317,14 +320,12 @@ SynthCommandCursor Apply(PhysVoice* voice, VoiceUpdate* update, int32_t n, Synth
             voice->firstEnvelope = 1;
             break;
         case VOICE_UPDATE_START_PARAMS:
-        case VOICE_UPDATE_START: {
-            const BankWaveTable* wavetable =
-                update->kind == VOICE_UPDATE_START ? update->data.wavetable : update->data.start.wavetable;
-            if (wavetable != nullptr) {
+        case VOICE_UPDATE_START:
+            // A sound without a wave table never starts.
+            if (WaveTableOf(update) != nullptr) {
                 Start(voice, update);
             }
             break;
-        }
         case VOICE_UPDATE_STOP:
             cursor = EnvPull(voice, n, cursor);
             Stop(voice);
