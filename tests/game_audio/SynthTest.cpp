@@ -84,6 +84,21 @@ TEST(Synth, AClientRunsInTheFirstFrameThatReachesItsDueTimeOnA16SampleBase) {
     EXPECT_EQ(bases, (std::vector<uint32_t> { 0, 1088, 2200 & ~15u }));
 }
 
+TEST(Synth, AClientThatAlwaysAsksToRunAgainAtOnceCannotHoldTheFrame) {
+    qztest::LogCapture log;
+    SynthScene scene;
+    int32_t runs = 0;
+    scene.AddClient([&] {
+        runs++;
+        return 0;
+    });
+    int32_t commands = 0;
+    scene.Render(kFrame, &commands);
+    EXPECT_EQ(runs, 4096);
+    EXPECT_GT(commands, 0);
+    EXPECT_TRUE(log.Contains("asked to run 4096 times in one frame"));
+}
+
 TEST(Synth, TheSoundPlayerRunsFirstThenSequencePlayersInSlotOrder) {
     SynthScene scene;
     std::vector<char> order;
