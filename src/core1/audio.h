@@ -1,5 +1,6 @@
 #pragma once
 /* The game's audio: the operations the game core and the host start-up call. */
+#include "core1/overlayid.h"
 #include "port/OS/OSMesg.h"
 
 #ifdef __cplusplus
@@ -11,8 +12,6 @@ extern "C" {
 void audio_init(void);
 /* The audio manager's thread (console thread 4). */
 void audioManagerThread_entry(void* argument);
-/* Boot: forgets the loaded level-code overlay. */
-void overlay_reset(void);
 /* The audio manager's frame-tick queue (the scheduler posts one message per audio
  * tick) and its task-done queue; null before audio_init. */
 MesgQueue* audio_tick_queue_get(void);

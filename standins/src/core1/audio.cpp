@@ -2,7 +2,6 @@
 
 void audio_init(void) {}
 void audioManagerThread_entry(void*) {}
-void overlay_reset(void) {}
 MesgQueue* audio_tick_queue_get(void) {
     return nullptr;
 }

@@ -1,0 +1,149 @@
+#pragma once
+/* The sequence player: plays one compact sequence through the synthesizer with the
+ * instruments of a sound bank, as a synthesizer client driven by its time-ordered
+ * event queue. The music players post their requests into that queue through the
+ * posters below (each posts with delta 0 and takes the audio lock). */
+#include "core1/audiolib/audioevtq.h"
+#include "core1/audiolib/cseq.h"
+#include "core1/audiolib/soundbank.h"
+#include "core1/audiolib/synth.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Request and event types of the queue. */
+#define SEQP_EVENT_NEXT 0
+#define SEQP_EVENT_MIDI 2
+#define SEQP_EVENT_NOTE_END 5
+#define SEQP_EVENT_DECAY 6
+#define SEQP_EVENT_META 7
+#define SEQP_EVENT_TICK 9
+#define SEQP_EVENT_VOLUME 10
+#define SEQP_EVENT_PRIORITY 12
+#define SEQP_EVENT_SEQUENCE 13
+#define SEQP_EVENT_BANK 14
+#define SEQP_EVENT_PLAY 15
+#define SEQP_EVENT_STOP 16
+#define SEQP_EVENT_STOP_REQUEST 17
+#define SEQP_EVENT_NOTE_OFF 21
+#define SEQP_EVENT_TREMOLO 22
+#define SEQP_EVENT_VIBRATO 23
+#define SEQP_EVENT_FLOATS 24
+
+/* MIDI controllers the music players send. */
+#define SEQP_CONTROLLER_CHANNEL_VOLUME 125
+#define SEQP_CONTROLLER_CHANNEL_OFF 126
+#define SEQP_CONTROLLER_CHANNEL_ON 127
+
+/* A queued request of a sequence player: a 32-byte event payload whose 16-bit type
+ * comes first; a pointer it carries (sequence, bank, voice) sits in bytes 8 to 15. */
+typedef union SeqPlayerEvent {
+    int16_t type;
+    /* Types 2, 7 and 21: as the sequence reader gives them (delta 0). */
+    SeqEvent midi;
+    struct {
+        int16_t type;
+        int16_t volume;
+    } volume;
+    struct {
+        int16_t type;
+        void* object;
+    } target;
+    struct {
+        int16_t type;
+        float a;
+        float b;
+    } floats;
+    AudioEventPayload payload;
+} SeqPlayerEvent;
+
+typedef struct SeqChannelState {
+    SoundInstrument* instrument;
+    int16_t bendRange;
+    uint8_t reserved;
+    uint8_t pan;
+    uint8_t priority;
+    uint8_t volume;
+    uint8_t secondVolume;
+    uint8_t fxmix;
+    uint8_t sustain;
+    float pitchBend;
+} SeqChannelState;
+
+typedef struct SeqVoiceState {
+    struct SeqVoiceState* next;
+    SynthVoice voice;
+    BankSound* sound;
+    int32_t envelopeEndTime;
+    float pitch;
+    float vibrato;
+    uint8_t envelopeGain;
+    uint8_t channel;
+    uint8_t key;
+    uint8_t velocity;
+    uint8_t envelopePhase;
+    uint8_t notePhase;
+    uint8_t tremolo;
+    uint8_t oscillatorFlags;
+} SeqVoiceState;
+
+typedef int32_t (*SeqOscillatorStart)(void** oscillator, float* value, uint8_t type, uint8_t rate, uint8_t depth,
+                                      uint8_t delay);
+typedef int32_t (*SeqOscillatorStep)(void* oscillator, float* value);
+typedef void (*SeqOscillatorStop)(void* oscillator);
+
+typedef struct SeqPlayerConfig {
+    int32_t maxVoices;
+    int32_t maxEvents;
+    int32_t maxChannels;
+    int32_t debugFlags;
+    AudioHeap* heap;
+    SeqOscillatorStart oscillatorStart;
+    SeqOscillatorStep oscillatorStep;
+    SeqOscillatorStop oscillatorStop;
+} SeqPlayerConfig;
+
+typedef struct SeqPlayer {
+    SynthClient client;
+    Synthesizer* synth;
+    CompactSeq* sequence;
+    int32_t currentTime;
+    SoundBank* bank;
+    int32_t usecPerTick;
+    int32_t nextDelta;
+    int32_t state;
+    uint16_t channelMask;
+    int16_t volume;
+    int32_t channelCount;
+    int32_t debugFlags;
+    SeqPlayerEvent event;
+    AudioEventQueue queue;
+    int32_t queuePeriod;
+    SeqChannelState* channels;
+    SeqVoiceState* activeHead;
+    SeqVoiceState* activeTail;
+    SeqVoiceState* freeVoices;
+    SeqOscillatorStart oscillatorStart;
+    SeqOscillatorStep oscillatorStep;
+    SeqOscillatorStop oscillatorStop;
+} SeqPlayer;
+
+void seqplayer_post_channel_on(SeqPlayer* player, uint8_t channel);
+void seqplayer_post_channel_off(SeqPlayer* player, uint8_t channel);
+void seqplayer_post_channel_volume(SeqPlayer* player, uint8_t channel, uint8_t value);
+/* tempo: microseconds per quarter note (24 bits). */
+void seqplayer_post_tempo(SeqPlayer* player, int32_t tempo);
+void seqplayer_post_volume(SeqPlayer* player, int16_t volume);
+void seqplayer_post_sequence(SeqPlayer* player, CompactSeq* sequence);
+void seqplayer_post_bank(SeqPlayer* player, SoundBank* bank);
+void seqplayer_post_play(SeqPlayer* player);
+void seqplayer_post_stop(SeqPlayer* player);
+/* Two floats the player takes no action on. */
+void seqplayer_post_float_params(SeqPlayer* player, float a, float b);
+/* The channel's current volume; 0 for a channel the player lacks. */
+uint8_t seqplayer_get_channel_volume(const SeqPlayer* player, uint8_t channel);
+
+#ifdef __cplusplus
+}
+#endif
