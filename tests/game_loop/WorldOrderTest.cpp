@@ -81,10 +81,14 @@ TEST_F(WorldOrderTest, GameStartResetsTheWorldLoadsTheFirstMapAndEntersPlay) {
     EXPECT_EQ(gsworld_state_get(), WORLD_STATE_ACTIVE);
 }
 
+// The camera's tests seam the segment query: the map model registers the real one.
+extern "C" const QZCollisionTri* __real_mapmodel_collision_line(const Vec3f* start, Vec3f* end, Vec3f* normal,
+                                                                 uint32_t mask);
+
 TEST_F(WorldOrderTest, TheMapModelRegistersItsCollisionQueriesWithItsLastHitAsOwner) {
     const auto& providers = qztest::Seams().providers;
     ASSERT_EQ(providers.size(), 1u);
-    EXPECT_EQ(providers[0].line, &mapmodel_collision_line);
+    EXPECT_EQ(providers[0].line, &__real_mapmodel_collision_line);
     EXPECT_EQ(providers[0].swept, &mapmodel_collision_swept_sphere);
     EXPECT_EQ(providers[0].sphere, &mapmodel_collision_sphere);
     ASSERT_NE(providers[0].owner, nullptr);
