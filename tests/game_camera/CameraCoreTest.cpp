@@ -1,10 +1,15 @@
 #include "CameraFixture.h"
 
 #include "core1/viewport.h"
+#include "core2/actors.h"
 #include "core2/ch/spawnqueue.h"
+#include "core2/cubegrid.h"
 #include "core2/flags_bitfield.h"
 #include "core2/nc/camera.h"
+#include "core2/propmodelcache.h"
+#include "core2/setupstream.h"
 #include "core2/shared_actors.h"
+#include "support/WorldKit.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +99,64 @@ TEST_F(CameraCoreTest, EntrancesWithoutAStartPointLeaveTheView) {
     camera_map_start(128);
     EXPECT_EQ(ViewportPosition(), kStart) << "global flag 14 skips the start point";
     EXPECT_FALSE(flags_global_get(14));
+}
+
+// A map whose prop grid holds the start node of entrances 26 to 34 (node id 888).
+class CameraStartNodeTest : public CameraCoreTest {
+  protected:
+    void Place(int32_t angle, int32_t param) {
+        WorldKitMap map = WorldKitMap::Flat();
+        map.Node(KitSpawn(888, { 400, 100, -600 }, angle, param));
+        SetupBytes setup;
+        setup.bytes = map.SetupAsset();
+        const Vec3i min = map.CubeMin();
+        const Vec3i max = map.CubeMax();
+        marker_pool_init();
+        prop_asset_flags_init();
+        propmodel_cache_init();
+        cubegrid_create_bounds(&min, &max, 1);
+        SetupStream* stream = setup.Open();
+        ASSERT_TRUE(setupstream_expect_tag(stream, 1));
+        cubegrid_read(stream);
+        setupstream_free(stream);
+        spawnqueue_alloc();
+    }
+
+    void TearDown() override {
+        spawnqueue_free();
+        cubegrid_free();
+        propmodel_cache_free();
+        prop_system_free();
+        marker_pool_free();
+        CameraCoreTest::TearDown();
+    }
+};
+
+TEST_F(CameraStartNodeTest, AnEntranceStartsAtItsNodeFacingAwayFromItsAngle) {
+    Place(30, 0);
+    camera_set_mode(CAMERA_MODE_STATIC);
+    for (int32_t entrance : { 26, 101, 91, 98 }) {
+        viewport_position_set(&kStart);
+        camera_map_start(entrance);
+        EXPECT_EQ(ViewportPosition(), (Vec3f { 400, 100, -600 })) << entrance;
+        EXPECT_EQ(ViewportRotation(), (Vec3f { 0, 210, 0 })) << entrance;
+    }
+}
+
+TEST_F(CameraStartNodeTest, ANodeWithParameter99GetsNoImmediateUpdate) {
+    Place(0, 99);
+    camera_shake_start(3, 30.0f, 0.65f);
+    camera_map_start(26);
+    EXPECT_EQ(camera_shake_state(3), CAMERA_SHAKE_START) << "no update ran";
+    EXPECT_EQ(ViewportPosition(), (Vec3f { 400, 100, -600 }));
+}
+
+TEST_F(CameraStartNodeTest, OtherNodesGetTwoImmediateUpdates) {
+    Place(0, 5);
+    camera_shake_start(3, 30.0f, 0.65f);
+    camera_map_start(26);
+    EXPECT_EQ(camera_shake_state(3), CAMERA_SHAKE_RUNNING);
+    EXPECT_FLOAT_EQ(ViewportPosition().y, 100.0f + 30.0f + 19.5f) << "both updates shook it";
 }
 
 TEST_F(CameraCoreTest, UnloadingTheMapLeavesModeNone) {

@@ -180,10 +180,6 @@ float camera_probe_clearance(const Vec3f* eye, const Vec3f* rotation, float dist
     return nearest;
 }
 
-bool camera_probe_in_water(void) {
-    return sProbe.water;
-}
-
 void camera_probe_point_ahead(const Vec3f* rotation, const Vec3f* eye, float distance, Vec3f* out) {
     ProbeEnd(0, rotation, eye, distance, out);
 }

@@ -26,8 +26,6 @@ void camera_probe_frustum_init(void);
 /* With cast set, casts the current probe's ray (distance long, surfaces of mask)
  * and moves on to the next; answers the nearest remembered distance, at most 1000. */
 float camera_probe_clearance(const Vec3f* eye, const Vec3f* rotation, float distance, int32_t cast, uint32_t mask);
-/* Whether every remembered hit lies on water. */
-bool camera_probe_in_water(void);
 /* The ray ends: straight ahead, the four corners, and the low centre. */
 void camera_probe_point_ahead(const Vec3f* rotation, const Vec3f* eye, float distance, Vec3f* out);
 void camera_probe_corner_points(const Vec3f* rotation, const Vec3f* eye, float distance, Vec3f* a, Vec3f* b, Vec3f* c,

@@ -21,6 +21,15 @@ constexpr float kFullDepth = 3000.0f;
 // How much of its colour the tint loses at full depth.
 constexpr float kDarkening = 0.4f;
 
+// One row of the tint table; the row with map 0 ends it and serves every other map.
+struct UnderwaterTint {
+    uint8_t map;
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+    uint8_t alpha;
+};
+
 const UnderwaterTint kTints[] = {
     { 3, 0, 208, 191, 80 },   { 11, 120, 109, 57, 80 }, { 34, 120, 109, 57, 80 }, { 49, 50, 50, 50, 160 },
     { 139, 50, 50, 50, 160 }, { 53, 50, 50, 50, 160 },  { 0, 52, 110, 239, 90 },
@@ -76,10 +85,6 @@ void camera_fog_update(void) {
 
 bool camera_is_under_surface(void) {
     return sTint.surfaceAbove;
-}
-
-const UnderwaterTint* camera_fog_tint(void) {
-    return sTint.row;
 }
 
 void camera_fog_draw_hook(Gfx** gfx, Mtx** mtx, Vtx** vtx) {

@@ -11,22 +11,11 @@
 extern "C" {
 #endif
 
-/* One row of the tint table; the row with map 0 ends it and serves every other map. */
-typedef struct UnderwaterTint {
-    uint8_t map;
-    uint8_t red;
-    uint8_t green;
-    uint8_t blue;
-    uint8_t alpha;
-} UnderwaterTint;
-
 /* Map load: chooses the map's row and clears the surface-above flag. */
 void camera_fog_init(void);
 /* Every camera update: looks for a surface up to 10000 above the viewport. */
 void camera_fog_update(void);
 bool camera_is_under_surface(void);
-/* The chosen row. */
-const UnderwaterTint* camera_fog_tint(void);
 /* The world draw's hook: the tint's rectangle while a surface lies above. */
 void camera_fog_draw_hook(Gfx** gfx, Mtx** mtx, Vtx** vtx);
 
