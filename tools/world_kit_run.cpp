@@ -1,10 +1,13 @@
 // world-kit-run [--frames N] [--actor ID]... [--walker X,Z[,YAW]]... [--pad FIRST-LAST:BUTTONS]...
+//               [--static-camera N:X,Y,Z:PITCH,YAW,ROLL] [--camera]
 // world-kit-run --help
 //
 // Runs the game headless for N frames (3 by default) on the world kit's flat map with
 // the given walkers (two by default) and a scripted controller, and prints the actors
 // the map spawned, then one line per frame with the state, position and velocity of
-// the actors asked for (every actor by default). BUTTONS is a hex mask of the
+// the actors asked for (every actor by default). --static-camera puts a static camera
+// setup N (0 to 69) with that view in the map's camera section and shows it from the
+// first frame; --camera adds the camera's mode, position and target to each line. BUTTONS is a hex mask of the
 // controller's bits (0x8000 A, 0x4000 B, 0x2000 Z, 0x1000 START) or names joined by
 // '+' (A+B). Exits 0 after a full run or --help (which prints the usage), 1 when the
 // game stalled, 2 on bad arguments.
@@ -76,6 +79,42 @@ std::optional<qztest::WorldKitPadStep> PadStep(const std::string& text) {
     return qztest::WorldKitPadStep { *first, *last, *buttons };
 }
 
+struct StaticCamera {
+    int32_t index;
+    Vec3f position;
+    Vec3f rotation;
+};
+
+// Three numbers "X,Y,Z", each within +-100000.
+std::optional<Vec3f> Triple(const std::string& text) {
+    std::stringstream parts(text);
+    std::vector<float> values;
+    for (std::string part; std::getline(parts, part, ',');) {
+        char* end = nullptr;
+        const float value = std::strtof(part.c_str(), &end);
+        if (part.empty() || *end != '\0' || !(value >= -100000.0f && value <= 100000.0f)) {
+            return std::nullopt;
+        }
+        values.push_back(value);
+    }
+    return values.size() == 3 ? std::optional<Vec3f>(Vec3f { values[0], values[1], values[2] }) : std::nullopt;
+}
+
+std::optional<StaticCamera> StaticCameraAt(const std::string& text) {
+    const size_t first = text.find(':');
+    const size_t second = first == std::string::npos ? std::string::npos : text.find(':', first + 1);
+    if (second == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto index = Number(text.substr(0, first));
+    const auto position = Triple(text.substr(first + 1, second - first - 1));
+    const auto rotation = Triple(text.substr(second + 1));
+    if (!index || *index < 0 || *index > 69 || !position || !rotation) {
+        return std::nullopt;
+    }
+    return StaticCamera { *index, *position, *rotation };
+}
+
 std::optional<Walker> WalkerAt(const std::string& text) {
     std::stringstream parts(text);
     std::vector<int32_t> values;
@@ -95,6 +134,7 @@ std::optional<Walker> WalkerAt(const std::string& text) {
 
 constexpr const char* kUsage = "usage: world-kit-run [--frames N] [--actor ID]... [--walker X,Z[,YAW]]... "
                                 "[--pad FIRST-LAST:BUTTONS]...\n"
+                                "                     [--static-camera N:X,Y,Z:PITCH,YAW,ROLL] [--camera]\n"
                                 "       world-kit-run --help\n";
 
 int Usage(const std::string& problem) {
@@ -107,11 +147,16 @@ int Usage(const std::string& problem) {
 int main(int argc, char** argv) {
     qztest::WorldKitScript script;
     std::vector<Walker> walkers;
+    std::optional<StaticCamera> staticCamera;
     for (int i = 1; i < argc; i++) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
             std::cout << kUsage;
             return 0;
+        }
+        if (option == "--camera") {
+            script.camera = true;
+            continue;
         }
         if (i + 1 >= argc) {
             return Usage("missing value after " + option);
@@ -135,6 +180,11 @@ int main(int argc, char** argv) {
                 return Usage("bad walker " + value + " (X,Z[,YAW] within -1999..1999)");
             }
             walkers.push_back(*walker);
+        } else if (option == "--static-camera") {
+            staticCamera = StaticCameraAt(value);
+            if (!staticCamera) {
+                return Usage("bad static camera " + value + " (N:X,Y,Z:PITCH,YAW,ROLL, N within 0..69)");
+            }
         } else if (option == "--pad") {
             const auto step = PadStep(value);
             if (!step) {
@@ -151,6 +201,10 @@ int main(int argc, char** argv) {
     auto map = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
     for (const Walker& walker : walkers) {
         map->Spawn(qztest::kWorldKitWalkerId, { walker.x, 0, walker.z }, walker.yaw);
+    }
+    if (staticCamera) {
+        map->StaticCamera(staticCamera->index, staticCamera->position, staticCamera->rotation);
+        script.cameraSetup = staticCamera->index;
     }
     return qztest::RunWorldKit(map, script, std::cout) ? 0 : 1;
 }

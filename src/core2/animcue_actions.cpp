@@ -64,8 +64,7 @@ void anim_cue_fn_tint(uint64_t rgb, uint64_t seconds, uint64_t) {
 }
 
 void anim_cue_fn_shake_ramp(uint64_t axis, uint64_t delta, uint64_t seconds) {
-    const float amplitude = camera_shake_amplitude_get(int_arg(axis));
-    camera_shake_ramp_set(int_arg(axis), amplitude, amplitude + anim_cue_arg_float(delta), anim_cue_arg_float(seconds));
+    camera_shake_ramp(int_arg(axis), anim_cue_arg_float(delta), anim_cue_arg_float(seconds));
 }
 
 void anim_cue_fn_shake_start(uint64_t axis, uint64_t amplitude, uint64_t decay) {

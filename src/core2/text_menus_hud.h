@@ -11,6 +11,11 @@ extern "C" {
 void transition_init(void);
 /* True while no screen transition runs. */
 bool transition_is_idle(void);
+/* The far clip distance of the transition camera, which the camera's near distance
+ * keeps below while a transition runs. */
+float transition_far_clip(void);
+/* Whether the pending warp leads to the current map. */
+bool warp_pending_is_current_map(void);
 
 /* 0 adds one pause-menu block, 1 removes one. */
 void pausemenu_block_adjust(int32_t remove);

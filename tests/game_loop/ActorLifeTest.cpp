@@ -92,7 +92,8 @@ TEST(ActorLifeTest, MapActorsSpawnUpdateEveryFrameAndLeaveWithTheMap) {
     EXPECT_EQ(map_current_id(), 32);
     EXPECT_EQ(sFrees, 2);
     EXPECT_EQ(actor_count_by_id(kTestKind), 0);
-    EXPECT_EQ(marker_pool_used_count(), 0);
+    // The old map's markers are gone; the new map's camera may hold its clearance probe's.
+    EXPECT_LE(marker_pool_used_count(), 1);
     const int beforeIdle = sUpdates;
     ASSERT_TRUE(game.RunTurns(2));
     EXPECT_EQ(sUpdates, beforeIdle);

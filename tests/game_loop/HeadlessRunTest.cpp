@@ -138,7 +138,7 @@ TEST(PauseTest, PauseAndUnpauseSoundsMusicAndWorldUpdates) {
                 ElementsAre("sfx_play_packed(0x731FF8C9)", "music_all_fade_request(-1, 2000, 3)", "music_slot5_stop",
                             "pausemenu_free"));
     // Entering play from the pause keeps the world state as it was.
-    EXPECT_THAT(qztest::SeamLog::Calls({ "camera_set_world_mode" }), testing::IsEmpty());
+    EXPECT_THAT(qztest::SeamLog::Calls({ "camera_set_world_state" }), testing::IsEmpty());
     EXPECT_EQ(gsworld_state_get(), WORLD_STATE_ACTIVE);
 }
 

@@ -71,20 +71,24 @@ class WorldOrderTest : public testing::Test {
 
 TEST_F(WorldOrderTest, GameStartResetsTheWorldLoadsTheFirstMapAndEntersPlay) {
     const Calls expected = Join({ { "world_reset(31)", "section_enter(31)", "level_leave_cleanup(1)",
-                                    "section_enter(31)", "camera_set_world_mode(3, 3)", "mapevent_set_active(3, 3)",
+                                    "section_enter(31)", "camera_set_world_state(3, 3)", "mapevent_set_active(3, 3)",
                                     "OnMapLoad(0, 31, 0)" },
                                   MapLoad({ "asset_fetch_model(5278)", "asset_fetch_model(5280)" }),
-                                  { "camera_set_world_mode(3, 2)", "mapevent_set_active(3, 2)",
+                                  { "camera_set_world_state(3, 2)", "mapevent_set_active(3, 2)",
                                     "transition_start_map_in" } });
     EXPECT_THAT(SeamLog::Calls(), ElementsAreArray(expected));
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
     EXPECT_EQ(gsworld_state_get(), WORLD_STATE_ACTIVE);
 }
 
+// The camera's tests seam the segment query: the map model registers the real one.
+extern "C" const QZCollisionTri* __real_mapmodel_collision_line(const Vec3f* start, Vec3f* end, Vec3f* normal,
+                                                                 uint32_t mask);
+
 TEST_F(WorldOrderTest, TheMapModelRegistersItsCollisionQueriesWithItsLastHitAsOwner) {
     const auto& providers = qztest::Seams().providers;
     ASSERT_EQ(providers.size(), 1u);
-    EXPECT_EQ(providers[0].line, &mapmodel_collision_line);
+    EXPECT_EQ(providers[0].line, &__real_mapmodel_collision_line);
     EXPECT_EQ(providers[0].swept, &mapmodel_collision_swept_sphere);
     EXPECT_EQ(providers[0].sphere, &mapmodel_collision_sphere);
     ASSERT_NE(providers[0].owner, nullptr);
@@ -127,14 +131,14 @@ TEST_F(WorldOrderTest, FrameUpdatesTheWorldThenDrawsBothModelsWithTheTranslucent
 TEST_F(WorldOrderTest, MapChangeUnloadsLoadsAndDrawsAnOpaqueOnlyMapWithThePlayerBeforeTheProps) {
     SeamLog::Clear();
     ChangeMap(143, 2);
-    const Calls change = Join({ { "camera_set_world_mode(2, 3)", "mapevent_set_active(2, 3)", "gsworld_unload",
-                                  "camera_set_world_mode(3, 3)", "mapevent_set_active(3, 3)", "mapfx_emitter_free",
+    const Calls change = Join({ { "camera_set_world_state(2, 3)", "mapevent_set_active(2, 3)", "gsworld_unload",
+                                  "camera_set_world_state(3, 3)", "mapevent_set_active(3, 3)", "mapfx_emitter_free",
                                   "mapevent_free", "player_end", "mapmodel_free", "marker_pool_free",
                                   "player_model_free", "anim_texture_table_free", "level_leave_cleanup(1)",
-                                  "section_enter(143)", "camera_set_world_mode(3, 3)", "mapevent_set_active(3, 3)",
+                                  "section_enter(143)", "camera_set_world_state(3, 3)", "mapevent_set_active(3, 3)",
                                   "OnMapLoad(31, 143, 2)" },
                                 MapLoad({ "asset_fetch_model(5235)" }),
-                                { "camera_set_world_mode(3, 2)", "mapevent_set_active(3, 2)",
+                                { "camera_set_world_state(3, 2)", "mapevent_set_active(3, 2)",
                                   "OnMapLoaded(31, 143, 2)" } });
     // The turn that changes the map updates and draws nothing else.
     EXPECT_THAT(SeamLog::Calls(), ElementsAreArray(change));

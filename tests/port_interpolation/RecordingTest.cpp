@@ -437,4 +437,17 @@ TEST(Recording, ASteadyTickAllocatesNothing) {
     EXPECT_EQ(StopCountingAllocations(), 0u);
 }
 
+TEST(Recording, ACameraCutClearsTheTicksCameraOnlyWhileRecording) {
+    FrameInterpolationRecorder recorder;
+    const float camera[3] = { 1, 2, 3 };
+    const auto cut = RecordTick(recorder, [&](FrameInterpolationRecorder& r) {
+        r.RecordCamera(camera);
+        r.ClearCurrentCameraFlag();
+    });
+    EXPECT_FALSE(recorder.Slot(cut.slot).cameraSet);
+    const auto kept = RecordTick(recorder, [&](FrameInterpolationRecorder& r) { r.RecordCamera(camera); });
+    recorder.ClearCurrentCameraFlag();
+    EXPECT_TRUE(recorder.Slot(kept.slot).cameraSet) << "no recording ran";
+}
+
 } // namespace

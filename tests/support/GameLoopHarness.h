@@ -33,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Yarro {
@@ -104,6 +105,16 @@ struct SeamWorld {
     // (asset 1820 + map) and cube bounds instead of the map's own, and its opaque map
     // model has the kit's collision mesh.
     std::map<int32_t, std::shared_ptr<const WorldKitMap>> kitMaps;
+    // When set, what the camera's queries of the world answer instead of the game's own:
+    // the current level (map_current_level), the map models' bounds
+    // (mapmodel_bounds_get), the height of a map surface that every upward segment
+    // through it hits (mapmodel_collision_line), the player's position (player_pos_get).
+    std::optional<int32_t> currentLevel;
+    std::optional<std::pair<Vec3i, Vec3i>> mapBounds;
+    std::optional<float> ceilingHeight;
+    std::optional<Vec3f> playerPosition;
+    // The player flag that pulls the camera's near distance in (player_flag_2964_get).
+    std::atomic<bool> playerCameraFlag { false };
 
     int32_t LevelOf(int32_t map) const;
 };

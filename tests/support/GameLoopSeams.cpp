@@ -91,7 +91,6 @@ QZ_SEAM_VOID(fx_projectile_kinds_init)
 QZ_SEAM_VOID(map_scan_marker22)
 QZ_SEAM_VOID(player_map_start)
 QZ_SEAM_VOID(mapevent_init)
-QZ_SEAM_VOID(camera_map_start)
 QZ_SEAM_VOID(level_visit_flag_set)
 QZ_SEAM_VOID(font_load_for_map)
 
@@ -106,7 +105,7 @@ QZ_SEAM_VOID(player_model_free)
 QZ_SEAM_VOID(anim_texture_table_free)
 
 // World state changes.
-QZ_SEAM_INT2(camera_set_world_mode)
+QZ_SEAM_INT2(camera_set_world_state)
 QZ_SEAM_INT2(mapevent_set_active)
 
 // World update.
@@ -164,6 +163,72 @@ QZ_SEAM_VOID(demo_update)
 QZ_SEAM_INT2(model_draw_selector_set)
 
 QZ_SEAM_INT(world_reset)
+
+// Logged by name alone, as the map load's other steps.
+QZ_SEAM_CUSTOM(camera_map_start)
+extern "C" void __real_camera_map_start(int32_t entrance);
+extern "C" void __wrap_camera_map_start(int32_t entrance) {
+    SeamLog::Add("camera_map_start");
+    __real_camera_map_start(entrance);
+}
+
+QZ_SEAM_CUSTOM(map_current_level)
+extern "C" int32_t __real_map_current_level(void);
+extern "C" int32_t __wrap_map_current_level(void) {
+    return Seams().currentLevel.value_or(__real_map_current_level());
+}
+
+QZ_SEAM_CUSTOM(mapmodel_bounds_get)
+extern "C" void __real_mapmodel_bounds_get(Vec3i* min, Vec3i* max);
+extern "C" void __wrap_mapmodel_bounds_get(Vec3i* min, Vec3i* max) {
+    if (const auto& bounds = Seams().mapBounds) {
+        *min = bounds->first;
+        *max = bounds->second;
+        return;
+    }
+    __real_mapmodel_bounds_get(min, max);
+}
+
+// An upward segment through the ceiling ends on it.
+QZ_SEAM_CUSTOM(mapmodel_collision_line)
+extern "C" const QZCollisionTri* __real_mapmodel_collision_line(const Vec3f* start, Vec3f* end, Vec3f* normal,
+                                                                 uint32_t mask);
+extern "C" const QZCollisionTri* __wrap_mapmodel_collision_line(const Vec3f* start, Vec3f* end, Vec3f* normal,
+                                                                 uint32_t mask) {
+    const std::optional<float> ceiling = Seams().ceilingHeight;
+    if (!ceiling) {
+        return __real_mapmodel_collision_line(start, end, normal, mask);
+    }
+    if (start->y > *ceiling || end->y < *ceiling) {
+        return nullptr;
+    }
+    static const QZCollisionTri kCeiling = {};
+    end->y = *ceiling;
+    *normal = { 0.0f, -1.0f, 0.0f };
+    return &kCeiling;
+}
+
+QZ_SEAM_CUSTOM(rumble_start_const)
+extern "C" void __real_rumble_start_const(float strength, float duration);
+extern "C" void __wrap_rumble_start_const(float strength, float duration) {
+    SeamLog::Add(fmt::format("rumble_start_const({:.3f})", strength));
+    __real_rumble_start_const(strength, duration);
+}
+
+QZ_SEAM_CUSTOM(player_flag_2964_get)
+extern "C" bool __wrap_player_flag_2964_get(void) {
+    return Seams().playerCameraFlag.load();
+}
+
+QZ_SEAM_CUSTOM(player_pos_get)
+extern "C" void __real_player_pos_get(Vec3f* out);
+extern "C" void __wrap_player_pos_get(Vec3f* out) {
+    if (const auto& position = Seams().playerPosition) {
+        *out = *position;
+        return;
+    }
+    __real_player_pos_get(out);
+}
 
 QZ_SEAM_CUSTOM(map_level_of)
 extern "C" int32_t __wrap_map_level_of(int32_t map) {

@@ -16,6 +16,13 @@ enum : uint8_t {
     kRangesEnd = 0,
     kCubeContents = 3,
     kCubeEnd = 1,
+    kSectionCameras = 3,
+    kCameraIndex = 1,
+    kCameraKind = 2,
+    kCameraKindStatic = 2,
+    kStaticPosition = 1,
+    kStaticRotation = 2,
+    kFieldsEnd = 0,
 };
 
 // The water-surface bit of a collision triangle's flags.
@@ -36,6 +43,18 @@ SetupBytes& SetupBytes::Byte(uint8_t value) {
 
 SetupBytes& SetupBytes::Word(uint32_t value) {
     Append(bytes, value);
+    return *this;
+}
+
+SetupBytes& SetupBytes::Short(int16_t value) {
+    Append(bytes, value);
+    return *this;
+}
+
+SetupBytes& SetupBytes::Floats(std::initializer_list<float> values) {
+    for (float value : values) {
+        Append(bytes, value);
+    }
     return *this;
 }
 
@@ -178,6 +197,11 @@ WorldKitMap& WorldKitMap::Tri(const Vec3f& a, const Vec3f& b, const Vec3f& c, ui
     return *this;
 }
 
+WorldKitMap& WorldKitMap::StaticCamera(int32_t index, const Vec3f& position, const Vec3f& rotation) {
+    mCameras.push_back({ index, position, rotation });
+    return *this;
+}
+
 std::vector<uint8_t> WorldKitMap::SetupAsset() const {
     SetupBytes out;
     out.Tag(kSectionCubes).Tag(kRange).Words({ mMin.x, mMin.y, mMin.z, mMax.x, mMax.y, mMax.z });
@@ -187,7 +211,18 @@ std::vector<uint8_t> WorldKitMap::SetupAsset() const {
         }
         out.Tag(kCubeEnd);
     }
-    out.Tag(kRangesEnd).Tag(kSectionEnd);
+    out.Tag(kRangesEnd);
+    if (!mCameras.empty()) {
+        out.Tag(kSectionCameras);
+        for (const StaticSetup& camera : mCameras) {
+            out.Tag(kCameraIndex).Short(static_cast<int16_t>(camera.index)).Tag(kCameraKind).Byte(kCameraKindStatic);
+            out.Tag(kStaticPosition).Floats({ camera.position.x, camera.position.y, camera.position.z });
+            out.Tag(kStaticRotation).Floats({ camera.rotation.x, camera.rotation.y, camera.rotation.z });
+            out.Tag(kFieldsEnd);
+        }
+        out.Tag(kSectionEnd);
+    }
+    out.Tag(kSectionEnd);
     return out.bytes;
 }
 

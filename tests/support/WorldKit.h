@@ -21,6 +21,8 @@ class SetupBytes {
     SetupBytes& Tag(uint8_t tag) { return Byte(tag); }
     SetupBytes& Byte(uint8_t value);
     SetupBytes& Word(uint32_t value);
+    SetupBytes& Short(int16_t value);
+    SetupBytes& Floats(std::initializer_list<float> values);
     SetupBytes& Words(std::initializer_list<int32_t> values);
     // A node prop as its 20 bytes lie.
     SetupBytes& Node(const NodeProp& node);
@@ -79,10 +81,13 @@ class WorldKitMap {
     WorldKitMap& Water(float x0, float z0, float x1, float z1, float y);
     // One triangle; its normal is (b - a) x (c - a).
     WorldKitMap& Tri(const Vec3f& a, const Vec3f& b, const Vec3f& c, uint32_t flags = kWorldKitSolid);
+    // A static camera setup (kind 2) at index in the map's camera section.
+    WorldKitMap& StaticCamera(int32_t index, const Vec3f& position, const Vec3f& rotation);
 
     Vec3i CubeMin() const { return mMin; }
     Vec3i CubeMax() const { return mMax; }
-    // The setup asset: the cube section (one range over the bounds), then the end tag.
+    // The setup asset: the cube section (one range over the bounds), the camera section
+    // when the map has camera setups, then the end tag.
     std::vector<uint8_t> SetupAsset() const;
     // The collision mesh built from the floors (built on first use).
     CollisionMeshBuilder& Mesh() const;
@@ -107,6 +112,12 @@ class WorldKitMap {
         uint32_t flags;
     };
     std::vector<Triangle> mTris;
+    struct StaticSetup {
+        int32_t index;
+        Vec3f position;
+        Vec3f rotation;
+    };
+    std::vector<StaticSetup> mCameras;
     mutable std::unique_ptr<CollisionMeshBuilder> mMesh;
 };
 

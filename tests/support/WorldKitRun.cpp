@@ -1,11 +1,13 @@
 #include "support/WorldKitRun.h"
 
+#include "core1/viewport.h"
 #include "core2/actor_array.h"
 #include "core2/actor_ops.h"
 #include "core2/frametime.h"
 #include "core2/gameloop.h"
 #include "core2/groundprobe.h"
 #include "core2/map/gsworld.h"
+#include "core2/nc/camera.h"
 #include "support/GameLoopHarness.h"
 
 #include <fmt/format.h>
@@ -56,6 +58,19 @@ std::string Vec(const Vec3f& v) {
     return fmt::format("({:.1f}, {:.1f}, {:.1f})", Shown(v.x), Shown(v.y), Shown(v.z));
 }
 
+// How far ahead of the camera its target is reported.
+constexpr float kCameraTargetAhead = 100.0f;
+
+std::string CameraLine() {
+    Vec3f position;
+    Vec3f look;
+    viewport_position_get(&position);
+    viewport_look_dir_get(&look);
+    const Vec3f target = { position.x + look.x * kCameraTargetAhead, position.y + look.y * kCameraTargetAhead,
+                           position.z + look.z * kCameraTargetAhead };
+    return fmt::format(" | camera mode {} pos {} target {}", camera_get_mode(), Vec(position), Vec(target));
+}
+
 uint16_t PadFor(const WorldKitScript& script, int32_t frame) {
     uint16_t buttons = 0;
     for (const WorldKitPadStep& step : script.pad) {
@@ -82,6 +97,10 @@ bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& s
         const ActorRecord* actor = actor_array_at(slot);
         out << fmt::format("actor {} slot {} at {}\n", actor->descriptor->actorId, slot, Vec(actor->position));
     }
+    if (script.cameraSetup >= 0) {
+        const int32_t setup = script.cameraSetup;
+        game.OnGameThread([setup] { camera_static_use_setup(setup); });
+    }
     for (int32_t frame = 1; frame <= script.frames; frame++) {
         game.deck->SetPad(0, PadFor(script, frame));
         if (!game.RunTurns(1)) {
@@ -95,6 +114,9 @@ bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& s
                 line += fmt::format(" | {}#{} state {} pos {} vel {}", actor->descriptor->actorId, slot,
                                     actor_state_get(actor), Vec(actor->position), Vec(actor->velocity));
             }
+        }
+        if (script.camera) {
+            line += CameraLine();
         }
         out << line << '\n';
     }

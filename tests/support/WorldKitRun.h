@@ -2,7 +2,7 @@
 // The headless world kit's runner: boots the game with a kit map as its first map (31),
 // plays a number of frames with a scripted controller and reports, as text, the actors
 // the map spawned and one line per frame with the state, position and velocity of the
-// actors asked for. Used by tests and by the world-kit-run program; it boots the
+// actors asked for, and of the camera when asked. Used by tests and by the world-kit-run program; it boots the
 // game-loop harness, so it runs once per process.
 #include "support/WorldKit.h"
 
@@ -30,6 +30,11 @@ struct WorldKitScript {
     // Actor ids reported each frame; empty reports every actor.
     std::vector<int32_t> actorIds;
     std::vector<WorldKitPadStep> pad;
+    // Switch to the map's static camera setup n before the first frame (-1: none).
+    int32_t cameraSetup = -1;
+    // Also report the camera each frame: its mode, position and target (the point 100
+    // ahead along its view).
+    bool camera = false;
 };
 
 // The map the kit boots into.

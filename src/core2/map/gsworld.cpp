@@ -66,7 +66,7 @@ World sWorld = { 0, 0, WORLD_STATE_INACTIVE, false, false };
 
 // Every listener of a world state change, in order.
 void TellStateChange(int32_t oldState, int32_t newState) {
-    camera_set_world_mode(oldState, newState);
+    camera_set_world_state(oldState, newState);
     player_sound_pair(oldState, newState);
     ring_objects_on_transition(oldState, newState);
     mapevent_set_active(oldState, newState);
@@ -245,7 +245,7 @@ void gsworld_load_map(int32_t map, int32_t entrance, bool skipSetup) {
     overlay11_flow_objects_init();
     credits_parade_check_start();
     ring_objects_init();
-    camera_map_start();
+    camera_map_start(entrance);
     warp_arrival_update();
     heap_low_mark_set();
     level_visit_flag_set();

@@ -52,6 +52,8 @@ float player_facing_get(void);
 /* The movement class of the current state (0 to 13). */
 int32_t player_movement_class(void);
 bool player_flag_test(int32_t n);
+/* The player flag that lets the camera pull its near distance in toward the player. */
+bool player_flag_2964_get(void);
 /* Whether the carried object is of the kind. */
 bool player_is_carry_kind(int32_t kind);
 /* The player's contact word: not 0 while in contact. */

@@ -70,6 +70,10 @@ void FrameInterpolation_UnregisterId(const void* pointer) {
     Recorder().UnregisterId(pointer);
 }
 
+void FrameInterpolation_ClearCurrentCameraFlag(void) {
+    Recorder().ClearCurrentCameraFlag();
+}
+
 void FrameInterpolation_InvalidatePreviousRecord(void) {
     Recorder().InvalidatePreviousRecord();
 }

@@ -31,6 +31,9 @@ void FrameInterpolation_RecordTransform(Mtx* destination0, float angle0, Mtx* de
                                         Mtx* destination2, float angle2);
 /* The camera position of the tick. */
 void FrameInterpolation_RecordCamera(const float position[3]);
+/* The tick being recorded keeps no camera position: the camera cut, so the frames
+ * in between do not blend it. */
+void FrameInterpolation_ClearCurrentCameraFlag(void);
 /* A sprite placement: mode 0, 1 or 2 chooses the rotations the replay applies;
  * position is relative to the camera; second may be null (zeroes). */
 void FrameInterpolation_RecordSprite(int32_t mode, Mtx* destination, const float position[3], const float scale[3],

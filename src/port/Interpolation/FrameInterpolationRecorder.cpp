@@ -249,6 +249,12 @@ void FrameInterpolationRecorder::RecordCamera(const float position[3]) {
     slot.cameraSet = true;
 }
 
+void FrameInterpolationRecorder::ClearCurrentCameraFlag() {
+    if (mRecording) {
+        Current().cameraSet = false;
+    }
+}
+
 void FrameInterpolationRecorder::RecordSprite(int32_t mode, Mtx* destination, const float position[3],
                                               const float scale[3], float angleA, float angleB, float angleC,
                                               const float* second, int32_t mirror) {

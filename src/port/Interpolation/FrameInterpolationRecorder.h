@@ -141,6 +141,8 @@ class FrameInterpolationRecorder {
     void RecordTransform(Mtx* destination0, float angle0, Mtx* destination1, float angle1, Mtx* destination2,
                          float angle2);
     void RecordCamera(const float position[3]);
+    // The tick being recorded has no camera (a cut); nothing while not recording.
+    void ClearCurrentCameraFlag();
     void RecordSprite(int32_t mode, Mtx* destination, const float position[3], const float scale[3], float angleA,
                       float angleB, float angleC, const float* second, int32_t mirror);
     void RecordVertices(Vtx* destination, const Vtx* source, int32_t count);

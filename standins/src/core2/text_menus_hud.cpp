@@ -4,6 +4,12 @@ void transition_init(void) {}
 bool transition_is_idle(void) {
     return true;
 }
+float transition_far_clip(void) {
+    return 300.0f;
+}
+bool warp_pending_is_current_map(void) {
+    return false;
+}
 void pausemenu_block_adjust(int32_t) {}
 void section_enter(int32_t map) {}
 bool transition_is_busy(void) {

@@ -37,6 +37,9 @@ int32_t player_movement_class(void) {
 bool player_flag_test(int32_t) {
     return false;
 }
+bool player_flag_2964_get(void) {
+    return false;
+}
 bool player_is_carry_kind(int32_t) {
     return false;
 }
