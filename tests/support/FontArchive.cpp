@@ -59,7 +59,10 @@ void AddFontEntries(std::vector<ZipEntry>& entries, const std::string& path, con
         texture.type = TextureTypeOf(font.format);
         texture.width = static_cast<uint32_t>(glyph.width);
         texture.height = static_cast<uint32_t>(glyph.height);
-        texture.image = Repeated(glyph.texel, static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height));
+        texture.image =
+            !glyph.image.empty()
+                ? glyph.image
+                : Repeated(glyph.texel, static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height));
         const std::string frame = fmt::format("{}_{}", path, i);
         entries.push_back({ frame + "_0", TextureEntry(texture) });
         if (font.format == kFontCI8) {

@@ -19,11 +19,12 @@ constexpr uint16_t kFontRGBA16 = 0x0400;
 constexpr uint16_t kFontRGBA32 = 0x0800;
 
 // One glyph: a frame of one chunk whose texels all hold the texel bytes (the bytes of
-// one texel, two texels a byte for 4-bit formats).
+// one texel), or the whole image when one is given.
 struct GlyphFixture {
     int16_t width;
     int16_t height;
     std::string texel;
+    std::string image = {};
 };
 
 struct FontFixture {
