@@ -5,6 +5,9 @@
 
 #include "core2/assetfetch.h"
 #include "core2/font/print.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEvents.h"
+#include "support/NullPortHooks.h"
 
 #include <cstring>
 #include <string>
@@ -252,6 +255,115 @@ TEST_F(ColourFontTest, WithoutFontsNothingIsDrawn) {
     font_print_add(100, 50, "!1A");
     font_print_add_small(100, 50, "!1A");
     EXPECT_TRUE(FlushGlyphs().empty());
+}
+
+TEST_F(FontPrintTest, FixedSpacingAdvancesByTheModesFixedAdvance) {
+    font_print_add(100, 50, "\xFDp!!\xFDp!");
+    const auto glyphs = FlushGlyphs();
+    ASSERT_EQ(glyphs.size(), 3u);
+    // The first glyph centred in its 8 wide cell, then 8 on; proportional again after.
+    EXPECT_FLOAT_EQ(glyphs[0].left, 100.0f - 4.0f + 2.0f);
+    EXPECT_FLOAT_EQ(glyphs[1].left - glyphs[0].left, 8.0f);
+    EXPECT_FLOAT_EQ(glyphs[2].left - glyphs[1].left, 8.0f - 2.0f);
+}
+
+TEST_F(FontPrintTest, JitterMovesEachGlyphByLessThanTwoPixels) {
+    font_print_add(100, 50, "\xFDh!!!!!!!!\xFDl!");
+    const auto glyphs = FlushGlyphs();
+    ASSERT_EQ(glyphs.size(), 9u);
+    for (size_t i = 0; i < 8; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(glyphs[i].left, 98.0f + 4.0f * static_cast<float>(i) - 2.0f);
+        EXPECT_LT(glyphs[i].left, 98.0f + 4.0f * static_cast<float>(i) + 2.0f);
+        EXPECT_GE(glyphs[i].top, 47.0f - 2.0f);
+        EXPECT_LT(glyphs[i].top, 47.0f + 2.0f);
+    }
+    EXPECT_FLOAT_EQ(glyphs[8].left, 98.0f + 32.0f) << "jitter off";
+    EXPECT_FLOAT_EQ(glyphs[8].top, 47.0f);
+}
+
+TEST_F(FontPrintTest, TheBoxIsAFixedAdvanceAroundEachCharacter) {
+    // A text's own commands stay in force for the next requests.
+    font_print_add(0, 0,
+                   "\xFD"
+                   "b");
+    font_print_add(100, 80, "!!!");
+    font_print_add(0, 0,
+                   "\xFD"
+                   "b");
+    font_print_add(100, 50, "!!!");
+    std::vector<Gfx> fills;
+    for (const Gfx& command : Flush()) {
+        if (command.w0 >> 24 == 0xF6) {
+            fills.push_back(command);
+        }
+    }
+    // The text that turns the box off is still boxed; the last request is not.
+    ASSERT_EQ(fills.size(), 2u);
+    // From (100 - 4 - 1, 80 - 4 - 1) to (100 + 2 * 8 + 4, 80 + 4 + 1).
+    EXPECT_EQ(fills[0].w1, uint64_t { 95u << 14 | 75u << 2 });
+    EXPECT_EQ(fills[0].w0 & 0xFFFFFF, uint64_t { 120u << 14 | 85u << 2 });
+}
+
+TEST_F(FontPrintTest, ANewMapEmptiesTheBuffer) {
+    font_print_add(100, 50, "!");
+    font_load_for_map();
+    EXPECT_TRUE(FlushGlyphs().empty());
+    font_print_add(100, 50, "!");
+    font_load_pause_texture(kDefaultColour);
+    EXPECT_EQ(FlushGlyphs().size(), 1u) << "the pause menu's texture keeps it";
+}
+
+class FontEventTest : public FontPrintTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(mContext.Get()->InitEventSystem());
+        RegisterPortEvents();
+        FontPrintTest::SetUp();
+    }
+    void TearDown() override {
+        FontPrintTest::TearDown();
+        ForgetPortEvents();
+    }
+};
+
+const char kSpriteHd[] = "sprite hd";
+const char kLetterHd[] = "letter hd";
+
+void GiveSpriteHd(void* event) {
+    *static_cast<ResolveSpriteHdArgs*>(event)->hdTexture = kSpriteHd;
+}
+
+void GiveLetterHd(void* event) {
+    *static_cast<ResolveBoldFontHdArgs*>(event)->hdTexture = kLetterHd;
+}
+
+// Takes every glyph from the small font's glyph 2.
+void RedirectToSmallGlyph2(void* event) {
+    auto* args = static_cast<ResolveBoldFontSlotArgs*>(event);
+    *args->fontSlot = FONT_SMALL;
+    *args->character = 2;
+}
+
+TEST_F(FontEventTest, AReplacementImageIsDrawnTheLetterHdWinning) {
+    EventSystemRegisterListener(PortEventIds::ResolveSpriteHdPath, GiveSpriteHd, 0, __FILE__, __LINE__);
+    font_print_add(100, 50, "!");
+    auto glyphs = FlushGlyphs();
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_EQ(glyphs[0].firstTexel, static_cast<uint8_t>('s'));
+    EventSystemRegisterListener(PortEventIds::ResolveBoldFontHd, GiveLetterHd, 0, __FILE__, __LINE__);
+    font_print_add(100, 50, "!");
+    glyphs = FlushGlyphs();
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_EQ(glyphs[0].firstTexel, static_cast<uint8_t>('l'));
+}
+
+TEST_F(FontEventTest, ListenersMayResolveAGlyphFromAnotherSlot) {
+    EventSystemRegisterListener(PortEventIds::ResolveBoldFontSlot, RedirectToSmallGlyph2, 0, __FILE__, __LINE__);
+    font_print_add_small(100, 50, "1");
+    const auto glyphs = FlushGlyphs();
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_EQ(glyphs[0].firstTexel, 3);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // in the picture where the print buffer placed it, in the request's colour.
 #include "GoldenFixture.h"
 
+#include "core1/gfxbuf.h"
+#include "core1/viewport.h"
 #include "core2/font/print.h"
 #include "port/Engine.h"
 #include "port/ResourceHelpers.h"
@@ -55,8 +57,12 @@ class PrintPictureTest : public GoldenTest {
     // The print buffer's commands as one frame's list.
     void DrawPrintBuffer() {
         std::vector<Gfx> commands(4096);
+        std::vector<Mtx> matrices(16);
+        std::vector<Vtx> vertices(64);
         Gfx* cursor = commands.data();
-        font_print_draw(&cursor, nullptr, nullptr);
+        Mtx* matrix = matrices.data();
+        Vtx* vertex = vertices.data();
+        font_print_draw(&cursor, &matrix, &vertex);
         DisplayList list;
         list.Raw(kUcodeSwitch, 0);
         for (const Gfx* command = commands.data(); command != cursor; command++) {
@@ -89,6 +95,28 @@ TEST_F(PrintPictureTest, EachGlyphShowsWhereTheLineWasPrintedInItsColour) {
     EXPECT_PIXEL_NEAR(Pixel(202, 152), 0, 255, 0);
     EXPECT_PIXEL_NEAR(Pixel(205, 150), 0, 0, 0);
     EXPECT_PIXEL_NEAR(Pixel(194, 150), 0, 0, 0);
+}
+
+TEST_F(PrintPictureTest, GradientGlyphsFadeFromTheTopAlphaToTheBottomAlpha) {
+    viewport_init();
+    // Opaque at the top, clear at the bottom: the glyph's upper rows are white, its
+    // lower rows dark. The clipped adder gives the two alphas; the text turns its
+    // clipping off and the gradient on.
+    font_print_add_clipped(160, 120, "\xFDn\xFDv!", 255, 0);
+    DrawPrintBuffer();
+    const Color top = Pixel(160, 117);
+    const Color bottom = Pixel(160, 123);
+    EXPECT_GT(top.r, 150);
+    EXPECT_LT(bottom.r, top.r - 60);
+    EXPECT_PIXEL_NEAR(Pixel(150, 120), 0, 0, 0);
+}
+
+TEST_F(PrintPictureTest, ClippedTextFadesOutAboveItsClipTop) {
+    // The glyph covers rows 116 to 123; the clip top is row 120.
+    font_print_add_clipped(160, 120, "!", 120, -1);
+    DrawPrintBuffer();
+    EXPECT_PIXEL_NEAR(Pixel(158, 122), 255, 255, 255);
+    EXPECT_PIXEL_NEAR(Pixel(158, 116), 0, 0, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // frame's display list by font_print_draw, with the style commands that change the
 // drawing state between and inside texts.
 #include "core1/gfxbuf.h"
+#include "core1/screen.h"
 #include "core1/viewport.h"
 #include "core2/font/font_internal.h"
 #include "core2/rand.h"
@@ -57,6 +58,9 @@ constexpr int32_t kRampRows = 3;
 constexpr uint32_t kOpCall = 0x06;
 constexpr uint32_t kOpWideTextureRect = 0x37;
 constexpr uint32_t kOpSetPrimColour = 0xFA;
+constexpr uint32_t kOpTwoTriangles = 0xB1;
+// Gradient quads lie between the orthographic projection's near and far planes.
+constexpr float kQuadDepth = -10.0f;
 constexpr uint32_t kWideCoordinateMask = 0xFFFFFF;
 // The most commands one glyph or one box takes.
 constexpr int32_t kGlyphCommands = 28;
@@ -137,6 +141,7 @@ uint32_t Rgba(const uint8_t colour[4]) {
 struct Pen {
     Gfx** gfx;
     Mtx** mtx;
+    Vtx** vtx;
     const PrintRequest& request;
     float x;
     float y;
@@ -157,6 +162,10 @@ template <size_t N> void EmitAll(Pen& pen, const Gfx (&commands)[N]) {
 
 void EmitWords(Pen& pen, uint32_t w0, uint64_t w1) {
     GfxWrite((*pen.gfx)++, w0, w1);
+}
+
+uint32_t TriangleWord(uint32_t a, uint32_t b, uint32_t c) {
+    return (a * 2) << 16 | (b * 2) << 8 | c * 2;
 }
 
 uint32_t SetTileWord(uint32_t fmt, uint32_t siz, uint32_t lineWords, uint32_t tmem) {
@@ -222,6 +231,38 @@ void EmitTextureRect(Pen& pen, float left, float top, float right, float bottom,
               static_cast<uint32_t>(static_cast<uint16_t>(step)) << 16 | static_cast<uint16_t>(dtdy));
 }
 
+// A glyph as a textured quad of four coloured vertices under the orthographic
+// projection of the screen (four units a pixel, y up, origin in the middle): the top
+// row's alpha is the request's clip-top field, the bottom row's its gradient bottom.
+void EmitGradientQuad(Pen& pen, float left, float top, float right, float bottom, int32_t width, int32_t height,
+                      bool mirrored) {
+    const auto halfWidth = static_cast<float>(screen_width()) / 2.0f;
+    const auto halfHeight = static_cast<float>(screen_height()) / 2.0f;
+    // Texture coordinates at the texel centres, at the set-up's texture scale of one half.
+    const auto sLeft = static_cast<int16_t>(mirrored ? width * 64 - 32 : -32);
+    const auto sRight = static_cast<int16_t>(mirrored ? -32 : width * 64 - 32);
+    const auto tBottom = static_cast<int16_t>(height * 64 - 32);
+    const auto alpha = [](int16_t field) { return static_cast<uint8_t>(std::clamp<int32_t>(field, 0, 255)); };
+    const auto corner = [&](Vtx& v, float x, float y, int16_t s, int16_t t, uint8_t a) {
+        v = {};
+        v.pos[0] = (x - halfWidth) * 4.0f;
+        v.pos[1] = (halfHeight - y) * 4.0f;
+        v.pos[2] = kQuadDepth;
+        v.texCoord[0] = s;
+        v.texCoord[1] = t;
+        v.colour[0] = v.colour[1] = v.colour[2] = 255;
+        v.colour[3] = a;
+    };
+    Vtx* v = *pen.vtx;
+    corner(v[0], left, top, sLeft, -32, alpha(pen.request.clipTop));
+    corner(v[1], right, top, sRight, -32, alpha(pen.request.clipTop));
+    corner(v[2], left, bottom, sLeft, tBottom, alpha(pen.request.gradientBottom));
+    corner(v[3], right, bottom, sRight, tBottom, alpha(pen.request.gradientBottom));
+    *pen.vtx += 4;
+    port_gfxVertex((*pen.gfx)++, v, 4, 0);
+    EmitWords(pen, kOpTwoTriangles << 24 | TriangleWord(0, 1, 3), TriangleWord(0, 3, 2));
+}
+
 // The image drawn for a glyph: a replacement a listener gives ("ResolveBoldFontHd"
 // wins over "ResolveSpriteHdPath"), else its own texels.
 const void* GlyphImage(const FontGlyph& glyph) {
@@ -284,7 +325,11 @@ void DrawGlyph(Pen& pen, int32_t index, bool mirrored = false) {
     }
     const float right = left + static_cast<float>(width) * size;
     const float bottom = top + static_cast<float>(height) * size;
-    EmitTextureRect(pen, left, top, right, bottom, mirrored ? width - 1 : 0, rowOrigin, mirrored ? -size : size);
+    if (state.gradient && pen.vtx != nullptr && *pen.vtx != nullptr) {
+        EmitGradientQuad(pen, left, top, right, bottom, width, height, mirrored);
+    } else {
+        EmitTextureRect(pen, left, top, right, bottom, mirrored ? width - 1 : 0, rowOrigin, mirrored ? -size : size);
+    }
     if (kind == FONT_IMAGE_CI8) {
         Emit(pen, kPaletteOff);
     }
@@ -345,7 +390,9 @@ void ApplyCommand(Pen& pen, uint8_t letter) {
         case 'v':
             state.gradient = !state.gradient;
             if (state.gradient) {
-                viewport_setup_ortho(pen.gfx, pen.mtx);
+                if (pen.mtx != nullptr) {
+                    viewport_setup_ortho(pen.gfx, pen.mtx);
+                }
                 EmitAll(pen, kGradientOn);
             } else {
                 EmitAll(pen, kGradientOff);
@@ -486,16 +533,16 @@ void DrawBox(Pen& pen, size_t length) {
         return;
     }
     const float advance = static_cast<float>(kFontFixedAdvance[font_draw_state().mode]);
-    const auto clampQuarter = [](float pixels) { return std::max(static_cast<int32_t>(pixels), 0); };
+    const auto pixel = [](float at) { return static_cast<int32_t>(at); };
     Emit(pen, kBoxCombine);
     EmitWords(pen, kOpSetPrimColour << 24, kBoxColour);
-    GfxFillRect((*pen.gfx)++, clampQuarter(pen.x - advance / 2.0f - 1.0f), clampQuarter(pen.y - advance / 2.0f - 1.0f),
-                clampQuarter(pen.x + static_cast<float>(length - 1) * advance + advance / 2.0f),
-                clampQuarter(pen.y + advance / 2.0f + 1.0f));
+    GfxFillRect((*pen.gfx)++, pixel(pen.x - advance / 2.0f - 1.0f), pixel(pen.y - advance / 2.0f - 1.0f),
+                pixel(pen.x + (static_cast<float>(length) - 1.0f) * advance + advance / 2.0f),
+                pixel(pen.y + advance / 2.0f + 1.0f));
 }
 
-void DrawRequest(Gfx** gfx, Mtx** mtx, PrintRequest& request) {
-    Pen pen { gfx, mtx, request, static_cast<float>(request.x), static_cast<float>(request.y), request.scale };
+void DrawRequest(Gfx** gfx, Mtx** mtx, Vtx** vtx, PrintRequest& request) {
+    Pen pen { gfx, mtx, vtx, request, static_cast<float>(request.x), static_cast<float>(request.y), request.scale };
     ApplyStyle(pen);
     FontDrawState& state = font_draw_state();
     const auto* text = reinterpret_cast<const uint8_t*>(request.text);
@@ -594,14 +641,14 @@ void font_print_set_last_scale(float scale) {
     }
 }
 
-void font_print_draw(Gfx** gfx, Mtx** mtx, Vtx**) {
+void font_print_draw(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     FrameInterpolation_RecordOpenChild(kScope, 0);
     if (gfxbuf_gfx_reserve(*gfx, 1)) {
         GfxWrite((*gfx)++, kOpCall << 24, GfxPointerWord(kPrintSetup));
     }
     for (PrintRequest& request : sBuffer.slots) {
         if (request.text != nullptr) {
-            DrawRequest(gfx, mtx, request);
+            DrawRequest(gfx, mtx, vtx, request);
         }
     }
     if (gfxbuf_gfx_reserve(*gfx, static_cast<int32_t>(std::size(kPrintClosing)))) {
