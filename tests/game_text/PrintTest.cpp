@@ -314,6 +314,38 @@ TEST_F(FontPrintTest, ANewMapEmptiesTheBuffer) {
     EXPECT_EQ(FlushGlyphs().size(), 1u) << "the pause menu's texture keeps it";
 }
 
+TEST_F(ColourFontTest, ColourIndexedGlyphsLoadTheirPaletteFirst) {
+    FontFixture small;
+    small.format = kFontCI8;
+    small.glyphs = { { 4, 2, "\x07" } };
+    small.palette = std::string(512, '\x5A');
+    StartFonts({ { kSmallFont, small } });
+    font_print_add(100, 50, "!");
+    const auto list = Flush();
+    size_t paletteOn = list.size();
+    size_t rect = list.size();
+    const uint8_t* palette = nullptr;
+    for (size_t i = 0; i < list.size(); i++) {
+        if (list[i].w0 == 0xBA000E02 && list[i].w1 == 0x8000 && paletteOn == list.size()) {
+            paletteOn = i;
+            palette = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(list[i + 1].w1));
+        }
+        if (list[i].w0 >> 24 == 0x37 && rect == list.size()) {
+            rect = i;
+        }
+    }
+    ASSERT_LT(paletteOn, rect);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette[0], 0x5A);
+    EXPECT_EQ(palette[511], 0x5A);
+    ASSERT_LT(rect + 3, list.size());
+    EXPECT_EQ(list[rect + 3].w0, 0xBA000E02u) << "palette mode off after the glyph";
+    EXPECT_EQ(list[rect + 3].w1, 0u);
+    const auto glyphs = GlyphsOf(list);
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_EQ(glyphs[0].firstTexel, 7);
+}
+
 class FontEventTest : public FontPrintTest {
   protected:
     void SetUp() override {
