@@ -139,9 +139,7 @@ void MapChangeRequest(int32_t map, int32_t entrance, int32_t transition, uint8_t
 }
 
 void DefragPass() {
-    for (int32_t i = 0; i < 5; i++) {
-        printlist_relocate();
-    }
+    text_overlay_relocate(5);
     model_render_relocate();
     map_prop_states_relocate();
     transition_relocate();
@@ -348,8 +346,10 @@ void DrawFrame(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     MirroredWorld_EndFrame();
     MirroredWorld_RestoreCull(gfx);
 
+    text_overlay_busy_set();
     framebuffer_set_target(fb);
-    printlist_draw(gfx, mtx, vtx);
+    text_overlay_busy_clear();
+    text_overlay_draw(gfx);
 
     if (IntroOwnTransition()) {
         DrawTransition(gfx, mtx, vtx);
@@ -454,7 +454,7 @@ void gameloop_start(int32_t firstMap) {
     if (!gameloop_mode_is_special()) {
         font_init();
     }
-    printlist_create();
+    text_overlay_alloc();
     defrag_thread_start();
     model_render_init();
     zbuffer_enable(true);
@@ -485,7 +485,7 @@ void gameloop_start(int32_t firstMap) {
 void gameloop_shutdown(void) {
     gameloop_mode_set(GAME_MODE_CHANGING_MAP, 0);
     defrag_thread_stop();
-    printlist_free();
+    text_overlay_free();
     font_free_all();
     delaycall_free();
     model_render_free();

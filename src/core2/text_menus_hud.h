@@ -1,5 +1,9 @@
 #pragma once
 /* Game text, menus and HUD: the operations the game core calls. */
+#include "core2/dialog/binload.h"
+#include "core2/font/print.h"
+#include "core2/textoverlay.h"
+
 #include <stdbool.h>
 #include <stdint.h>
 
@@ -48,46 +52,12 @@ void level_hook_end_before(void);
 void level_hook_end_after(void);
 void level_hook_transition(int32_t oldState, int32_t newState);
 
-/* Dialogs and the text bank. */
-void dialog_language_reset(void);
-/* Takes index as the text language when it is below the port's language count. */
-void dialog_language_set(int32_t index);
-/* The text language index in use. */
-int32_t dialog_language_get(void);
-void dialog_bank_reset(void);
+/* Dialogs (the text bank and the text language: core2/dialog/binload.h). */
 void dialog_reset(void);
 void dialog_tick(void);
 void dialog_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void dialog_map_unload(void);
 void dialog_relocate(void);
-
-/* Fonts, the per-map font texture and the print buffer. */
-void font_init(void);
-void font_free_all(void);
-void font_load_for_map(void);
-void font_free_map_texture(void);
-void font_map_texture_tick(void);
-void font_print_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void font_relocate(void);
-/* Font slots (0 the dialog font, 2 the Japanese font): whether the slot holds a
- * sprite, giving it a sprite from asset_fetch (the slot releases the one it held),
- * and its glyph set, built against a font texture. */
-bool font_slot_has_sprite(int32_t slot);
-void font_slot_set_sprite(int32_t slot, void* sprite);
-void font_slot_free_glyphs(int32_t slot);
-void font_build_glyphs(int32_t slot, int32_t texture);
-/* The current map's font texture. */
-int32_t font_map_texture_id(void);
-/* Builds the pause menu's font against a font texture. */
-void font_load_pause_texture(int32_t texture);
-/* Sets the scale of the print buffer's most recent request; nothing without one. */
-void font_print_set_last_scale(float scale);
-
-/* The screen print list: queued screen prints drawn once per frame. */
-void printlist_create(void);
-void printlist_free(void);
-void printlist_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void printlist_relocate(void);
 
 /* HUD assets and items. */
 void hud_assets_load(void);

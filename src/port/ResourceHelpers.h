@@ -43,6 +43,8 @@ int32_t ResourceHelpers_GetAssetLanguageSlot(uint32_t id, int32_t fallback);
 uint32_t ResourceHelpers_GetLanguageGeneration(void);
 /* True when the active language pack replaces the id. */
 bool ResourceHelpers_HasAssetOverride(uint32_t id);
+/* True while a language pack overrides any asset. */
+bool ResourceHelpers_IsLanguageOverrideActive(void);
 /* True while the active language uses the game's Japanese text handling. */
 bool ResourceHelpers_IsJapaneseTextMode(void);
 bool ResourceHelpers_IsMultiLanguage(void);

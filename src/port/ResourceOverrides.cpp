@@ -182,6 +182,12 @@ bool ResourceHelpers_HasAssetOverride(uint32_t id) {
     return state.languageTable.contains(id) || state.overlayLanguageTable.contains(id);
 }
 
+bool ResourceHelpers_IsLanguageOverrideActive(void) {
+    AssetState& state = ResourceHelpers_State();
+    std::lock_guard lock(state.mutex);
+    return !state.languageTable.empty() || !state.overlayLanguageTable.empty();
+}
+
 bool ResourceHelpers_IsJapaneseTextMode(void) {
     AssetState& state = ResourceHelpers_State();
     std::lock_guard lock(state.mutex);

@@ -45,8 +45,9 @@ const Calls kWorldUpdate { "warp_update",           "hud_items_update",    "weat
                            "camera_script_end_check", "spawnqueue_forbid", "actor_platform_update",
                            "player_frame_update",   "mapevent_update",     "actor_seen_flags_clear" };
 
-const Calls kFrameAfterWorld { "OnWorldDraw", "printlist_draw", "marker_draw_list_a", "pausemenu_draw", "dialog_draw",
-                               "hud_items_draw", "OnHudDraw", "font_print_draw", "transition_draw" };
+const Calls kFrameAfterWorld { "OnWorldDraw", "text_overlay_draw", "marker_draw_list_a", "pausemenu_draw", "dialog_draw",
+                               "hud_items_draw", "OnHudDraw", "font_print_draw", "pass:printbuffer",
+                               "transition_draw" };
 
 class WorldOrderTest : public testing::Test {
   protected:

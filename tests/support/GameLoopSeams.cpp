@@ -136,7 +136,12 @@ QZ_SEAM_DRAW(mapfx_emitter_draw)
 QZ_SEAM_DRAW(hub_overlay_draw)
 QZ_SEAM_DRAW(lensflare_draw)
 QZ_SEAM_DRAW(camera_fog_draw_hook)
-QZ_SEAM_DRAW(printlist_draw)
+QZ_SEAM_CUSTOM(text_overlay_draw)
+extern "C" void __real_text_overlay_draw(Gfx** gfx);
+extern "C" void __wrap_text_overlay_draw(Gfx** gfx) {
+    SeamLog::Add("text_overlay_draw");
+    __real_text_overlay_draw(gfx);
+}
 QZ_SEAM_DRAW(marker_draw_list_a)
 QZ_SEAM_DRAW(pausemenu_draw)
 QZ_SEAM_DRAW(dialog_draw)

@@ -31,39 +31,11 @@ void level_hook_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void level_hook_end_before(void) {}
 void level_hook_end_after(void) {}
 void level_hook_transition(int32_t oldState, int32_t newState) {}
-void dialog_language_reset(void) {}
-void dialog_language_set(int32_t) {}
-int32_t dialog_language_get(void) {
-    return 0;
-}
-void dialog_bank_reset(void) {}
 void dialog_reset(void) {}
 void dialog_tick(void) {}
 void dialog_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void dialog_map_unload(void) {}
 void dialog_relocate(void) {}
-void font_init(void) {}
-void font_free_all(void) {}
-void font_load_for_map(void) {}
-void font_free_map_texture(void) {}
-void font_map_texture_tick(void) {}
-void font_print_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void font_relocate(void) {}
-bool font_slot_has_sprite(int32_t) {
-    return false;
-}
-void font_slot_set_sprite(int32_t, void*) {}
-void font_slot_free_glyphs(int32_t) {}
-void font_build_glyphs(int32_t, int32_t) {}
-int32_t font_map_texture_id(void) {
-    return 0;
-}
-void font_load_pause_texture(int32_t) {}
-void font_print_set_last_scale(float) {}
-void printlist_create(void) {}
-void printlist_free(void) {}
-void printlist_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void printlist_relocate(void) {}
 void hud_assets_load(void) {}
 void hud_assets_release(void) {}
 void hud_items_init(void) {}
