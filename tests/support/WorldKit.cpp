@@ -165,6 +165,12 @@ WorldKitMap& WorldKitMap::Floor(float x0, float z0, float x1, float z1, float y)
     return *this;
 }
 
+WorldKitMap& WorldKitMap::Wall(float x0, float z0, float x1, float z1, float y0, float y1) {
+    mWalls.push_back({ x0, z0, x1, z1, y0, y1 });
+    mMesh.reset();
+    return *this;
+}
+
 std::vector<uint8_t> WorldKitMap::SetupAsset() const {
     SetupBytes out;
     out.Tag(kSectionCubes).Tag(kRange).Words({ mMin.x, mMin.y, mMin.z, mMax.x, mMax.y, mMax.z });
@@ -183,6 +189,12 @@ CollisionMeshBuilder& WorldKitMap::Mesh() const {
         mMesh = std::make_unique<CollisionMeshBuilder>(1000);
         for (const Square& floor : mFloors) {
             mMesh->Floor(floor.x0, floor.z0, floor.x1, floor.z1, floor.y);
+        }
+        for (const Upright& wall : mWalls) {
+            const int32_t a = mMesh->Vertex(wall.x0, wall.y0, wall.z0), b = mMesh->Vertex(wall.x0, wall.y1, wall.z0);
+            const int32_t c = mMesh->Vertex(wall.x1, wall.y1, wall.z1), d = mMesh->Vertex(wall.x1, wall.y0, wall.z1);
+            mMesh->Tri(a, c, b);
+            mMesh->Tri(a, d, c);
         }
         mMesh->Build();
     }

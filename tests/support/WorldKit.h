@@ -70,6 +70,9 @@ class WorldKitMap {
     WorldKitMap& Prop(const SetupBytes::StoredProp& prop);
     // A floor square at height y from (x0, z0) to (x1, z1).
     WorldKitMap& Floor(float x0, float z0, float x1, float z1, float y);
+    // A vertical wall from (x0, z0) to (x1, z1) between heights y0 and y1, facing
+    // (z0 - z1, 0, x1 - x0).
+    WorldKitMap& Wall(float x0, float z0, float x1, float z1, float y0, float y1);
 
     Vec3i CubeMin() const { return mMin; }
     Vec3i CubeMax() const { return mMax; }
@@ -92,6 +95,10 @@ class WorldKitMap {
         float x0, z0, x1, z1, y;
     };
     std::vector<Square> mFloors;
+    struct Upright {
+        float x0, z0, x1, z1, y0, y1;
+    };
+    std::vector<Upright> mWalls;
     mutable std::unique_ptr<CollisionMeshBuilder> mMesh;
 };
 
