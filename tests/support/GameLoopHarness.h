@@ -42,6 +42,7 @@ class Interpreter;
 namespace qztest {
 
 class WorldKitMap;
+class CollisionMeshBuilder;
 
 // The calls the seams and the harness's event listeners saw, in order ("name" or
 // "name(arg, ...)"). Any thread.
@@ -104,6 +105,13 @@ struct SeamWorld {
     // (asset 1820 + map) and cube bounds instead of the map's own, and its opaque map
     // model has the kit's collision mesh.
     std::map<int32_t, std::shared_ptr<const WorldKitMap>> kitMaps;
+    // Models with a collision mesh by asset id: a fetch of the id answers a model of its
+    // own whose collision mesh and vertex list are the builder's (built).
+    std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>> meshModels;
+    // The player's position as the physics keeps it (player_pos_get) and whether the
+    // ground probe's update is running (groundprobe_busy); set between turns.
+    Vec3f playerPosition {};
+    bool groundProbeBusy = false;
 
     int32_t LevelOf(int32_t map) const;
 };

@@ -30,6 +30,8 @@ int32_t movestate_current(void);
 int32_t movestate_by_form_a(void);
 /* 0 on land, 1 swimming at the surface, 2 under water. */
 int32_t player_water_mode(void);
+/* Whether the ground pound hit the ground this frame. */
+bool buster_impact_get(void);
 /* Sends movement interrupt n to the player's current movement state. */
 void player_interrupt(int32_t n);
 /* Clears player flag n (0 to 27). */

@@ -13,6 +13,9 @@ float groundprobe_floor_height(void) {
 bool groundprobe_flag_enabled(void) {
     return false;
 }
+bool groundprobe_busy(void) {
+    return false;
+}
 int32_t groundprobe_value_b(void) {
     return 0;
 }
@@ -34,10 +37,6 @@ SplinePath* splinepath_get(int32_t) {
 void splinepaths_build(void) {}
 void splinepaths_free(void) {}
 void splinepaths_relocate(void) {}
-void ring_objects_init(void) {}
-void ring_objects_free(void) {}
-void ring_objects_update(void) {}
-void ring_objects_on_transition(int32_t oldState, int32_t newState) {}
 void shaman_hut_reset(void) {}
 void shaman_hut_frame_end(void) {}
 void shaman_hint_touch_a(NodeProp*, ActorMarker*, int32_t) {}
