@@ -54,6 +54,10 @@ bool groundprobe_flag_enabled(void);
 /* Whether the ground probe's update is running (its segment tests find what the
  * player stands on). */
 bool groundprobe_busy(void);
+typedef struct ActorMarker ActorMarker;
+/* The touch-interaction table: runs the row of the touched marker's kind against the
+ * toucher; false when that kind has no row. */
+bool actor_touch_dispatch(ActorMarker* toucher, ActorMarker* touched);
 /* The water status word. */
 int32_t groundprobe_value_b(void);
 bool groundprobe_floor_flags_test(uint32_t mask);

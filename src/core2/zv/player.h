@@ -30,6 +30,9 @@ int32_t movestate_current(void);
 int32_t movestate_by_form_a(void);
 /* 0 on land, 1 swimming at the surface, 2 under water. */
 int32_t player_water_mode(void);
+typedef struct ActorMarker ActorMarker;
+/* The player's marker in the prop grid; null before the player exists. */
+ActorMarker* player_marker_get(void);
 /* Whether the ground pound hit the ground this frame. */
 bool buster_impact_get(void);
 /* Sends movement interrupt n to the player's current movement state. */

@@ -16,6 +16,9 @@ bool groundprobe_flag_enabled(void) {
 bool groundprobe_busy(void) {
     return false;
 }
+bool actor_touch_dispatch(ActorMarker*, ActorMarker*) {
+    return false;
+}
 int32_t groundprobe_value_b(void) {
     return 0;
 }

@@ -98,6 +98,9 @@ void player_music_reset(void) {}
 void player_music_restore(void) {}
 void player_music_mode_apply(int32_t) {}
 void player_pos_set(const Vec3f*) {}
+ActorMarker* player_marker_get(void) {
+    return nullptr;
+}
 bool buster_impact_get(void) {
     return false;
 }
