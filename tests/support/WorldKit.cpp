@@ -171,6 +171,11 @@ WorldKitMap& WorldKitMap::Wall(float x0, float z0, float x1, float z1, float y0,
     return *this;
 }
 
+WorldKitMap& WorldKitMap::PropMesh(int32_t n, std::shared_ptr<CollisionMeshBuilder> mesh) {
+    mPropMeshes[n] = std::move(mesh);
+    return *this;
+}
+
 std::vector<uint8_t> WorldKitMap::SetupAsset() const {
     SetupBytes out;
     out.Tag(kSectionCubes).Tag(kRange).Words({ mMin.x, mMin.y, mMin.z, mMax.x, mMax.y, mMax.z });

@@ -10,6 +10,7 @@
 #include "core2/setupstream.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,9 @@ class WorldKitMap {
     // A vertical wall from (x0, z0) to (x1, z1) between heights y0 and y1, facing
     // (z0 - z1, 0, x1 - x0).
     WorldKitMap& Wall(float x0, float z0, float x1, float z1, float y0, float y1);
+    // The collision mesh (built) of prop model n, asset 721 + n, for the runner to serve.
+    WorldKitMap& PropMesh(int32_t n, std::shared_ptr<CollisionMeshBuilder> mesh);
+    const std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>>& PropMeshes() const { return mPropMeshes; }
 
     Vec3i CubeMin() const { return mMin; }
     Vec3i CubeMax() const { return mMax; }
@@ -100,6 +104,7 @@ class WorldKitMap {
     };
     std::vector<Upright> mWalls;
     mutable std::unique_ptr<CollisionMeshBuilder> mMesh;
+    std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>> mPropMeshes;
 };
 
 } // namespace qztest
