@@ -33,8 +33,13 @@ constexpr int32_t kSweptSteps = 3;
 constexpr float kBlockingCosine = 0.93969262f;
 constexpr float kVerticalWallNormalY = 0.02f;
 
-// The prop the last prop-contact callback took.
-Prop* sCritterTarget;
+// Where the prop the last prop-contact callback took stood. A copy rather than the
+// prop itself: the cube lists that hold props are freed with the map.
+struct CritterTarget {
+    bool set;
+    Vec3f position;
+};
+CritterTarget sCritterTarget;
 
 Vec3f Raised(const Vec3f& p, float height) {
     return { p.x, p.y + height, p.z };
@@ -127,7 +132,7 @@ bool KeepBelowGround(ActorRecord* actor, Vec3f*, int32_t, uint32_t) {
 bool PropPush(ActorRecord* actor, const Vec3f* start, bool anyProp) {
     ActorMarker* marker = actor->marker;
     const auto radius = static_cast<int32_t>(marker_radius_get(marker) * 0.5f);
-    sCritterTarget = nullptr;
+    sCritterTarget.set = false;
     const uint32_t collidable = marker->slotWord & MARKER_COLLIDABLE;
     marker->slotWord |= MARKER_COLLIDABLE;
     marker_push_from_cube(marker, radius, kPushPropKind);
@@ -143,7 +148,8 @@ bool PropPush(ActorRecord* actor, const Vec3f* start, bool anyProp) {
     if (taken == nullptr) {
         return false;
     }
-    sCritterTarget = taken;
+    sCritterTarget = { true, { static_cast<float>(taken->x), static_cast<float>(taken->y),
+                               static_cast<float>(taken->z) } };
     actor->position = *start;
     return true;
 }
@@ -319,8 +325,7 @@ uint32_t actor_movement_step(ActorRecord* actor, int32_t kind) {
 }
 
 void critter_target_get(Vec3f* out) {
-    if (sCritterTarget != nullptr) {
-        *out = { static_cast<float>(sCritterTarget->x), static_cast<float>(sCritterTarget->y),
-                 static_cast<float>(sCritterTarget->z) };
+    if (sCritterTarget.set) {
+        *out = sCritterTarget.position;
     }
 }
