@@ -6,33 +6,25 @@
 #include "core2/actors.h"
 #include "core2/ch/movekinds.h"
 #include "core2/markers.h"
-#include "core2/propmodelcache.h"
 #include "core2/shared_actors.h"
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace {
 
 // A model id of prop asset class 3, which the pushes' class mask 2 meets.
 constexpr int32_t kClass3Id = 900;
-constexpr uint32_t kRadiusShift = 21;
 constexpr int32_t kOwnKind = 1;
 constexpr int32_t kOtherKind = 2;
 
-class MovePropPushTest : public qztest::PropGridTest {
+class MovePropPushTest : public qztest::PropMarkerTest {
   protected:
     void SetUp() override {
-        PropGridTest::SetUp();
-        Grid({ 0, 0, 0 }, { 0, 0, 0 });
-        marker_pool_init();
-        prop_asset_flags_init();
-        propmodel_cache_init();
+        PropMarkerTest::SetUp();
         collision_providers_reset();
         // The mover: a marker of radius 80 (pushes search 40 around it), not collidable
         // between steps.
-        mActor.marker = Marker({ 500, 100, 500 }, kOwnKind, 80);
+        mActor.marker = Marker({ 500, 100, 500 }, kClass3Id, false, 80, kOwnKind);
         mActor.marker->slotWord &= ~MARKER_COLLIDABLE;
         mActor.position = { 500, 100, 500 };
         mActor.yaw = 90;
@@ -40,36 +32,19 @@ class MovePropPushTest : public qztest::PropGridTest {
         mActor.fallSpeed = -10;
         mActor.moveCollisionMask = 0x5E0000;
     }
-    void TearDown() override {
-        for (ActorMarker* marker : mMarkers) {
-            marker_free(marker);
-        }
-        propmodel_cache_free();
-        prop_system_free();
-        marker_pool_free();
-        PropGridTest::TearDown();
-    }
 
-    ActorMarker* Marker(Vec3i at, int32_t kind, uint32_t cachedRadius) {
-        ActorMarker* marker = marker_new(&at, nullptr, false, kind, false);
-        marker_model_id_set(marker, kClass3Id);
-        marker->slotWord |= MARKER_COLLIDABLE;
-        marker->kindWord |= cachedRadius << kRadiusShift;
-        mMarkers.push_back(marker);
-        return marker;
-    }
+    ActorMarker* Neighbour(Vec3i at, int32_t kind) { return Marker(at, kClass3Id, false, 10, kind); }
 
     ActorRecord mActor {};
-    std::vector<ActorMarker*> mMarkers;
 };
 
 TEST_F(MovePropPushTest, KindSeventeenTakesOnlyAPropOfItsOwnMarkerKind) {
-    Marker({ 520, 100, 500 }, kOtherKind, 10);
+    Neighbour({ 520, 100, 500 }, kOtherKind);
     EXPECT_EQ(actor_movement_step(&mActor, 17) & MOVE_RESULT_PROP, 0u);
     EXPECT_FLOAT_EQ(mActor.position.x, 510.0f); // moved on
     EXPECT_EQ(mActor.marker->slotWord & MARKER_COLLIDABLE, 0u);
 
-    Marker({ 480, 100, 510 }, kOwnKind, 10);
+    Neighbour({ 480, 100, 510 }, kOwnKind);
     mActor.position = { 500, 100, 500 };
     EXPECT_EQ(actor_movement_step(&mActor, 17) & MOVE_RESULT_PROP, MOVE_RESULT_PROP);
     EXPECT_FLOAT_EQ(mActor.position.x, 500.0f); // back at the start
@@ -81,7 +56,7 @@ TEST_F(MovePropPushTest, KindSeventeenTakesOnlyAPropOfItsOwnMarkerKind) {
 }
 
 TEST_F(MovePropPushTest, KindEighteenTakesAnyTouchedProp) {
-    Marker({ 520, 100, 500 }, kOtherKind, 10);
+    Neighbour({ 520, 100, 500 }, kOtherKind);
     EXPECT_EQ(actor_movement_step(&mActor, 18) & MOVE_RESULT_PROP, MOVE_RESULT_PROP);
     EXPECT_FLOAT_EQ(mActor.position.x, 500.0f);
     Vec3f target = {};
