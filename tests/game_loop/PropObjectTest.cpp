@@ -3,6 +3,7 @@
 // probe finds on the plank rides it up and down.
 #include "../game_world/CollisionMeshBuilder.h"
 #include "core2/ch/propobjects.h"
+#include "core2/actor_record.h"
 #include "core2/cubegrid.h"
 #include "core2/map/gsworld.h"
 #include "core2/shared_actors.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -129,6 +131,22 @@ TEST_F(PropObjectTest, AFloatThatIgnoresCollisionCannotBeStoodOn) {
     SeamLog::Clear();
     ASSERT_TRUE(mGame.RunTurns(1));
     EXPECT_TRUE(SeamLog::Calls({ "player_offset_to" }).empty());
+}
+
+TEST_F(PropObjectTest, ASpawnedObjectTakesTheNextIndexAndOutsideNumbersSpawnNothing) {
+    for (int32_t n : { -1, INT32_MIN, INT32_MAX }) {
+        EXPECT_EQ(propobject_spawn(n, 0), -1) << n;
+    }
+    ASSERT_EQ(propobject_count(), 1);
+    ASSERT_EQ(propobject_spawn(3, 7), 1);
+    const PropObject* spawned = propobject_get(1);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->kind, 4);
+    EXPECT_NE(spawned->marker, nullptr);
+    EXPECT_EQ(spawned->marker->slotWord & MARKER_SLOT_MASK, 1u);
+    EXPECT_EQ(spawned->marker->slotWord & MARKER_COLLIDABLE, 0u);
+    EXPECT_NE(SeamLog::Count("asset_fetch_model(2183)"), 0u);
+    ASSERT_TRUE(mGame.RunTurns(1));
 }
 
 } // namespace

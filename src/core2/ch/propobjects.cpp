@@ -19,6 +19,7 @@
 #include "core2/world_actors.h"
 #include "core2/zv/player.h"
 
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -337,6 +338,10 @@ int32_t propobject_add(int32_t modelId, float scale, int32_t kind, const Vec3f* 
 }
 
 int32_t propobject_spawn(int32_t n, int32_t argument) {
+    // n comes from world actors and mods: the model id it makes must exist as a number.
+    if (n < 0 || n > INT32_MAX - kSpawnModelBase) {
+        return -1;
+    }
     const Vec3f origin = { 0.0f, 0.0f, 0.0f };
     const int32_t index = propobject_add(kSpawnModelBase + n, 1.0f, kSpawnKind, &origin, &origin);
     PropObject* object = propobject_get(index);
