@@ -9,6 +9,7 @@
 #include "core2/actor_ops.h"
 #include "core2/actors.h"
 #include "core2/ch/spawnqueue.h"
+#include "core2/ch/touchtable.h"
 #include "core2/cubegrid.h"
 #include "core2/cubeprop.h"
 #include "core2/fx/effects.h"
@@ -234,4 +235,32 @@ void actor_hit_effect_at_node(ActorRecord* actor, ActorMarker* other, int32_t no
 
 bool nodeprop_is_hit_spot(const NodeProp* node) {
     return node->actorId == kHitSpotActorId;
+}
+
+bool actor_area_hit(const Vec3f* point, float radius, int32_t attackKind, ActorAreaFilterFn filter,
+                    ActorMarker* attacker) {
+    bool any = false;
+    // A hit may remove actors or spawn others: the array is read again each turn.
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        ActorRecord* actor = actor_array_at(slot);
+        ActorMarker* marker = actor->marker;
+        if (actor_removal_pending(actor) || !(marker->slotWord & MARKER_COLLIDABLE) ||
+            (filter != nullptr && !filter(actor, slot)) || !vec3f_within_radius(&actor->position, point, radius) ||
+            (marker->filter != nullptr && !marker->filter(marker, attacker))) {
+            continue;
+        }
+        any = true;
+        if (!actor_touch_dispatch(attacker, marker)) {
+            marker_collision_callback_call(marker, attacker, attackKind);
+        }
+    }
+    return any;
+}
+
+bool actor_area_hit_by_player(const Vec3f* point, float radius, int32_t attackKind, ActorAreaFilterFn filter) {
+    return actor_area_hit(point, radius, attackKind, filter, player_marker_get());
+}
+
+bool actor_area_hit_anon(const Vec3f* point, float radius, int32_t attackKind, ActorAreaFilterFn filter) {
+    return actor_area_hit(point, radius, attackKind, filter, nullptr);
 }

@@ -1,12 +1,14 @@
 // The collision of one cube's props, as the grid's queries ask it cube by cube: actor
 // models that collide, enabled static model props, and markers with queries of their
 // own. Every prop is tested in order; each hit moves the query's end point, and the
-// last hit found answers.
+// last hit found answers. The ground probe's segments load the models they need, and
+// an actor model they hit becomes the platform the player stands on.
 #include "core2/actor_array.h"
 #include "core2/cubeprop.h"
 #include "core2/markers.h"
 #include "core2/model/modelrender.h"
 #include "core2/propmodelcache.h"
+#include "core2/shared_actors.h"
 
 namespace {
 
@@ -40,7 +42,8 @@ bool MeshOfModel(void* model, const void* vertices, PlacedMesh* out) {
 }
 
 // The mesh of a marker prop whose actor's model collides: segment queries load the
-// model of actors that ask for it; otherwise only a cached one counts.
+// model of actors that ask for it, and any missing one while the ground probe runs;
+// otherwise only a cached one counts.
 bool ActorMesh(const Prop* prop, bool segment, PlacedMesh* out) {
     ActorMarker* marker = prop->ref.marker;
     ActorRecord* actor = marker_get_actor(marker);
@@ -49,6 +52,9 @@ bool ActorMesh(const Prop* prop, bool segment, PlacedMesh* out) {
     }
     void* model = segment && (actor->spawnFlags & kSpawnLoadsModel) ? marker_model_get(marker)
                                                                      : marker_model_peek(marker);
+    if (model == nullptr && segment && groundprobe_busy()) {
+        model = marker_model_get(marker);
+    }
     if (!MeshOfModel(model, actor_vertex_block_get(actor), out)) {
         return false;
     }
@@ -58,8 +64,10 @@ bool ActorMesh(const Prop* prop, bool segment, PlacedMesh* out) {
     return true;
 }
 
-bool StaticModelMesh(const Prop* prop, PlacedMesh* out) {
-    if (!MeshOfModel(propmodel_peek(static_cast<int32_t>(prop->ref.word & 0xFFFu)), nullptr, out)) {
+bool StaticModelMesh(const Prop* prop, bool segment, PlacedMesh* out) {
+    const auto index = static_cast<int32_t>(prop->ref.word & 0xFFFu);
+    void* model = segment && groundprobe_busy() ? propmodel_get(index) : propmodel_peek(index);
+    if (!MeshOfModel(model, nullptr, out)) {
         return false;
     }
     out->position = PropPosition(prop);
@@ -103,11 +111,14 @@ const QZCollisionTri* EachProp(Cube* cube, bool segment, const Vec3f* start, con
                 }
                 if (ActorMesh(prop, segment, &mesh)) {
                     hit = meshQuery(mesh);
+                    if (hit != nullptr && segment && groundprobe_busy() && prop->ref.marker->touchCache != nullptr) {
+                        platform_marker_remember(prop->ref.marker, hit, end);
+                    }
                 }
                 break;
             }
             case PropCollision::kStaticModel:
-                if (StaticModelMesh(prop, &mesh)) {
+                if (StaticModelMesh(prop, segment, &mesh)) {
                     hit = meshQuery(mesh);
                 }
                 break;

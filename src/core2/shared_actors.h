@@ -67,11 +67,14 @@ void spawnqueue_relocate(void);
 void level_register_actors(void);
 void level_spawn_actors(void);
 
-/* The ring objects; told of every world state change (old, new). */
-void ring_objects_init(void);
-void ring_objects_free(void);
-void ring_objects_update(void);
-void ring_objects_on_transition(int32_t oldState, int32_t newState);
+/* The prop objects (core2/ch/propobjects.h): an empty list at map start, released at
+ * unload, rebuilt from the map's props when the world becomes active or stops being
+ * so (told of every world state change, old and new), and updated once per world
+ * update, carrying the player standing on one. */
+void propobjects_init(void);
+void propobjects_free(void);
+void propobjects_update(void);
+void propobjects_on_transition(int32_t oldState, int32_t newState);
 
 /* The shaman hut's per-visit hint state. */
 void shaman_hut_reset(void);

@@ -4,6 +4,7 @@
 
 #include "core1/math_trig.h"
 #include "core2/actor_array.h"
+#include "core2/actor_hits.h"
 #include "core2/actors.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/markers.h"
@@ -107,6 +108,41 @@ TEST_F(ActorHitTest, APart3HitChangesNothing) {
 TEST_F(ActorHitTest, TheDamageClassIsCappedAt5) {
     Hit(Touch(0, 1, 7));
     EXPECT_EQ(actor_last_hit_damage_get(), 5);
+}
+
+// Area hits: the actors within the radius that both filters accept take the attack
+// kind's callback (no touch table exists here); a non-collidable or pending actor is
+// passed over.
+bool NotTheFirstSlot(ActorRecord*, int32_t slot) {
+    return slot != 0;
+}
+bool MarkerRefuses(ActorMarker*, ActorMarker*) {
+    return false;
+}
+
+TEST_F(ActorHitTest, AnAreaHitReachesTheActorsWithinItsRadiusThatTheFiltersAccept) {
+    // Slot 0 the target at the origin, slot 1 the hitter, then three more.
+    ActorRecord* near = Spawn(51, { 30, 0, 0 });
+    ActorRecord* far = Spawn(52, { 300, 0, 0 });
+    ActorRecord* hidden = Spawn(53, { 10, 0, 0 });
+    for (ActorRecord* actor : { near, far, hidden }) {
+        marker_collision_callbacks_set(actor->marker, Callback0, Callback1, Callback2);
+    }
+    hidden->marker->slotWord &= ~MARKER_COLLIDABLE;
+    marker_get_actor(mHitter)->marker->slotWord &= ~MARKER_COLLIDABLE;
+    const Vec3f origin = { 0, 0, 0 };
+    EXPECT_TRUE(actor_area_hit(&origin, 100, 2, nullptr, mHitter));
+    EXPECT_THAT(sCallbacks, ElementsAre(2, 2)); // the target and the near actor
+
+    sCallbacks.clear();
+    EXPECT_TRUE(actor_area_hit_anon(&origin, 100, 0, NotTheFirstSlot));
+    EXPECT_THAT(sCallbacks, ElementsAre(0)); // the near actor alone
+    sCallbacks.clear();
+    marker_collision_filter_set(near->marker, MarkerRefuses);
+    const Vec3f nearPoint = { 30, 0, 0 };
+    EXPECT_FALSE(actor_area_hit_anon(&nearPoint, 5, 1, nullptr));
+    EXPECT_FALSE(actor_area_hit_by_player(&origin, 5000, 1, [](ActorRecord*, int32_t) { return false; }));
+    EXPECT_TRUE(sCallbacks.empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core2/cubegrid.h"
 #include "core2/map/gsworld.h"
 #include "core2/setupstream.h"
+#include "../game_world/CollisionMeshBuilder.h"
 #include "support/GameLoopHarness.h"
 #include "support/WorldKitRun.h"
 
@@ -116,6 +117,42 @@ TEST(WorldKitTest, TheFloorRayFindsTheKitsFloorUnderAPoint) {
             EXPECT_FLOAT_EQ(angles.x, 0) << c.point.y;
         }
     }
+}
+
+// A node of actor id 55 makes the plank beside it a bobbing float; the trace shows the
+// float and a rider standing on it carried up and down 20 units each way.
+TEST(WorldKitTest, TheTraceShowsARiderOnABobbingFloat) {
+    auto plank = std::make_shared<qztest::CollisionMeshBuilder>(0);
+    plank->Floor(-200, -200, 200, 200, 10);
+    plank->Build();
+    WorldKitMap map({ -1, -1, -1 }, { 0, 0, 0 });
+    map.Floor(-1000, -1000, -900, -900, 0)
+        .PropMesh(12, plank)
+        .Prop(qztest::KitModelProp(12, { -500, 0, -500 }))
+        .Node(qztest::KitSpawn(55, { -480, 0, -500 }));
+    qztest::WorldKitScript script { 140, {}, {} };
+    script.rider = Vec3f { -500, 50, -500 };
+    std::ostringstream out;
+    ASSERT_TRUE(qztest::RunWorldKit(std::make_shared<WorldKitMap>(std::move(map)), script, out)) << out.str();
+    const auto lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 141u) << out.str();
+    float low = 1e9f, high = -1e9f;
+    for (size_t i = 1; i < lines.size(); i++) {
+        float objectY = 0, riderY = 0;
+        const size_t object = lines[i].find("object 0 kind 1 pos (-500.0, ");
+        const size_t rider = lines[i].find("rider (-500.0, ");
+        ASSERT_NE(object, std::string::npos) << lines[i];
+        ASSERT_NE(rider, std::string::npos) << lines[i];
+        objectY = std::stof(lines[i].substr(object + 29));
+        riderY = std::stof(lines[i].substr(rider + 15));
+        // The rider stands on the plank's top, 10 above the float (the carry is
+        // reported in whole units).
+        EXPECT_NEAR(riderY, objectY + 10, 1.0f) << lines[i];
+        low = std::min(low, objectY);
+        high = std::max(high, objectY);
+    }
+    EXPECT_NEAR(low, -20, 0.5f);
+    EXPECT_NEAR(high, 20, 0.5f);
 }
 
 TEST(WorldKitTest, AMapWithoutSetupDataLoadsEmpty) {

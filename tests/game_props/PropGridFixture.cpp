@@ -1,7 +1,10 @@
 #include "PropGridFixture.h"
 
 #include "core1/heap.h"
+#include "core2/actors.h"
 #include "core2/cubeprop.h"
+#include "core2/markers.h"
+#include "core2/propmodelcache.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 
@@ -102,6 +105,34 @@ NodeProp PropGridTest::PathNode(int32_t own, int32_t next, bool active, Vec3s at
     node.flags = active ? NODEPROP_FLAG_ACTIVE : 0;
     node.linkWord = static_cast<uint32_t>(own) | (static_cast<uint32_t>(next) << 12);
     return node;
+}
+
+void PropMarkerTest::SetUp() {
+    PropGridTest::SetUp();
+    Grid({ 0, 0, 0 }, { 0, 0, 0 });
+    marker_pool_init();
+    prop_asset_flags_init();
+    propmodel_cache_init();
+}
+
+void PropMarkerTest::TearDown() {
+    for (ActorMarker* marker : mMarkers) {
+        marker_free(marker);
+    }
+    propmodel_cache_free();
+    prop_system_free();
+    marker_pool_free();
+    PropGridTest::TearDown();
+}
+
+ActorMarker* PropMarkerTest::Marker(Vec3i at, int32_t modelId, bool model, uint32_t cachedRadius, int32_t kind) {
+    constexpr uint32_t kRadiusShift = 21;
+    ActorMarker* marker = marker_new(&at, nullptr, model, kind, false);
+    marker_model_id_set(marker, modelId);
+    marker->slotWord |= MARKER_COLLIDABLE;
+    marker->kindWord |= cachedRadius << kRadiusShift;
+    mMarkers.push_back(marker);
+    return marker;
 }
 
 } // namespace qztest

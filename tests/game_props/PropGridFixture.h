@@ -5,6 +5,8 @@
 #include "core2/cubegrid.h"
 #include "support/GameStateFixture.h"
 
+#include <vector>
+
 namespace qztest {
 
 class PropGridTest : public GameStateTest {
@@ -24,6 +26,19 @@ class PropGridTest : public GameStateTest {
 
     static NodeProp Spawn(int32_t actorId, Vec3s at, bool active = true);
     static NodeProp PathNode(int32_t own, int32_t next, bool active, Vec3s at = { 0, 0, 0 });
+};
+
+// Markers in a grid of one cube (0, 0, 0) with the marker pool, the prop asset classes
+// and the prop model cache of a map; the markers made are freed at the end.
+class PropMarkerTest : public PropGridTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A collidable marker of the kind with the model id and a cached radius.
+    ActorMarker* Marker(Vec3i at, int32_t modelId, bool model, uint32_t cachedRadius = 0, int32_t kind = 1);
+
+    std::vector<ActorMarker*> mMarkers;
 };
 
 } // namespace qztest

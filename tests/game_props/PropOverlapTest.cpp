@@ -30,37 +30,16 @@ int32_t Overlap(ActorMarker*, const Vec3f* centre, float, void*) {
 
 const MarkerQueryOps kOverlapOnly = { nullptr, nullptr, nullptr, Overlap };
 
-class PropOverlapTest : public qztest::PropGridTest {
+class PropOverlapTest : public qztest::PropMarkerTest {
   protected:
     void SetUp() override {
-        PropGridTest::SetUp();
-        Grid({ 0, 0, 0 }, { 0, 0, 0 });
-        marker_pool_init();
-        prop_asset_flags_init();
-        propmodel_cache_init();
+        PropMarkerTest::SetUp();
         sAnswer = 0;
         sCentres.clear();
         mMover = Marker({ 100, 100, 100 }, 0, false);
         mMover->boundsY = 10;
     }
-    void TearDown() override {
-        for (ActorMarker* marker : mMarkers) {
-            marker_free(marker);
-        }
-        propmodel_cache_free();
-        prop_system_free();
-        marker_pool_free();
-        PropGridTest::TearDown();
-    }
 
-    ActorMarker* Marker(Vec3i at, int32_t modelId, bool model, uint32_t cachedRadius = 0) {
-        ActorMarker* marker = marker_new(&at, nullptr, model, 1, false);
-        marker_model_id_set(marker, modelId);
-        marker->slotWord |= MARKER_COLLIDABLE;
-        marker->kindWord |= cachedRadius << kRadiusShift;
-        mMarkers.push_back(marker);
-        return marker;
-    }
     std::vector<Prop*> All(int32_t radius, int32_t mask) {
         std::vector<Prop*> found;
         int32_t cursor = 0;
@@ -72,7 +51,6 @@ class PropOverlapTest : public qztest::PropGridTest {
     }
 
     ActorMarker* mMover = nullptr;
-    std::vector<ActorMarker*> mMarkers;
 };
 
 TEST_F(PropOverlapTest, AMoverThatDoesNotCollideFindsNothing) {

@@ -43,6 +43,7 @@ class Interpreter;
 namespace qztest {
 
 class WorldKitMap;
+class CollisionMeshBuilder;
 
 // The calls the seams and the harness's event listeners saw, in order ("name" or
 // "name(arg, ...)"). Any thread.
@@ -115,6 +116,11 @@ struct SeamWorld {
     std::optional<Vec3f> playerPosition;
     // The player flag that pulls the camera's near distance in (player_flag_2964_get).
     std::atomic<bool> playerCameraFlag { false };
+    // Models with a collision mesh by asset id: a fetch of the id answers a model of its
+    // own whose collision mesh and vertex list are the builder's (built).
+    std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>> meshModels;
+    // Whether the ground probe's update is running (groundprobe_busy); set between turns.
+    bool groundProbeBusy = false;
 
     int32_t LevelOf(int32_t map) const;
 };

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <vector>
 
 using qztest::SeamLog;
 using qztest::Seams;
@@ -67,6 +69,19 @@ bool sLastFetchWasKit = false;
 // are the kit's mesh.
 std::vector<uint8_t> sKitMapModel(256, 0);
 std::shared_ptr<const qztest::WorldKitMap> sKitMap;
+
+// The model of each asset id of SeamWorld::meshModels, and the mesh a model stands for.
+std::map<int32_t, std::vector<uint8_t>> sMeshModels;
+
+qztest::CollisionMeshBuilder* MeshModelOf(const void* model) {
+    for (const auto& [id, bytes] : sMeshModels) {
+        if (bytes.data() == model) {
+            const auto found = Seams().meshModels.find(id);
+            return found != Seams().meshModels.end() ? found->second.get() : nullptr;
+        }
+    }
+    return nullptr;
+}
 
 const qztest::WorldKitMap* KitMapOf(int32_t map) {
     const auto& maps = Seams().kitMaps;
@@ -318,6 +333,12 @@ extern "C" bool __wrap_touch_sphere_test(void*, const Vec3f* position, const Vec
     return true;
 }
 
+// The player's position and the ground probe's busy flag as the test sets them.
+QZ_SEAM_CUSTOM(groundprobe_busy)
+extern "C" bool __wrap_groundprobe_busy(void) {
+    return Seams().groundProbeBusy;
+}
+
 QZ_SEAM_CUSTOM(player_offset_to)
 extern "C" void __wrap_player_offset_to(const Vec3f* point) {
     SeamLog::Add(fmt::format("player_offset_to({:.0f}, {:.0f}, {:.0f})", point->x, point->y, point->z));
@@ -331,6 +352,11 @@ extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
     if (kit != Seams().kitMaps.end() && desc != nullptr && desc->opaqueAsset == assetId) {
         sKitMap = kit->second;
         return sKitMapModel.data();
+    }
+    if (Seams().meshModels.count(assetId) != 0) {
+        auto& model = sMeshModels[assetId];
+        model.assign(256, 0);
+        return model.data();
     }
     auto& missing = Seams().missingModels;
     if (std::find(missing.begin(), missing.end(), assetId) != missing.end()) {
@@ -425,6 +451,9 @@ extern "C" void __wrap_mapmodel_cube_bounds_get(Vec3i* min, Vec3i* max) {
 QZ_SEAM_CUSTOM(model_collision_mesh_get)
 extern "C" void* __real_model_collision_mesh_get(void* model);
 extern "C" void* __wrap_model_collision_mesh_get(void* model) {
+    if (qztest::CollisionMeshBuilder* mesh = MeshModelOf(model)) {
+        return mesh->Header();
+    }
     return model == sKitMapModel.data() ? sKitMap->Mesh().Header() : __real_model_collision_mesh_get(model);
 }
 
@@ -438,6 +467,9 @@ extern "C" int32_t __wrap_model_collision_mesh_size_get(void* model, int32_t mod
 QZ_SEAM_CUSTOM(model_vertex_block_get)
 extern "C" void* __real_model_vertex_block_get(void* model);
 extern "C" void* __wrap_model_vertex_block_get(void* model) {
+    if (qztest::CollisionMeshBuilder* mesh = MeshModelOf(model)) {
+        return mesh->VertexList();
+    }
     return model == sKitMapModel.data() ? sKitMap->Mesh().VertexList() : __real_model_vertex_block_get(model);
 }
 

@@ -193,12 +193,22 @@ WorldKitMap& WorldKitMap::Water(float x0, float z0, float x1, float z1, float y)
 
 WorldKitMap& WorldKitMap::Tri(const Vec3f& a, const Vec3f& b, const Vec3f& c, uint32_t flags) {
     mTris.push_back({ a, b, c, flags });
+    return *this;
+}
+
+WorldKitMap& WorldKitMap::Wall(float x0, float z0, float x1, float z1, float y0, float y1) {
+    mWalls.push_back({ x0, z0, x1, z1, y0, y1 });
     mMesh.reset();
     return *this;
 }
 
 WorldKitMap& WorldKitMap::StaticCamera(int32_t index, const Vec3f& position, const Vec3f& rotation) {
     mCameras.push_back({ index, position, rotation });
+    return *this;
+}
+
+WorldKitMap& WorldKitMap::PropMesh(int32_t n, std::shared_ptr<CollisionMeshBuilder> mesh) {
+    mPropMeshes[n] = std::move(mesh);
     return *this;
 }
 
@@ -235,6 +245,12 @@ CollisionMeshBuilder& WorldKitMap::Mesh() const {
         for (const Triangle& t : mTris) {
             mMesh->Tri(mMesh->Vertex(t.a.x, t.a.y, t.a.z), mMesh->Vertex(t.b.x, t.b.y, t.b.z),
                        mMesh->Vertex(t.c.x, t.c.y, t.c.z), t.flags);
+        }
+        for (const Upright& wall : mWalls) {
+            const int32_t a = mMesh->Vertex(wall.x0, wall.y0, wall.z0), b = mMesh->Vertex(wall.x0, wall.y1, wall.z0);
+            const int32_t c = mMesh->Vertex(wall.x1, wall.y1, wall.z1), d = mMesh->Vertex(wall.x1, wall.y0, wall.z1);
+            mMesh->Tri(a, c, b);
+            mMesh->Tri(a, d, c);
         }
         mMesh->Build();
     }

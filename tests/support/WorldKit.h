@@ -10,6 +10,7 @@
 #include "core2/setupstream.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,12 @@ class WorldKitMap {
     WorldKitMap& Tri(const Vec3f& a, const Vec3f& b, const Vec3f& c, uint32_t flags = kWorldKitSolid);
     // A static camera setup (kind 2) at index in the map's camera section.
     WorldKitMap& StaticCamera(int32_t index, const Vec3f& position, const Vec3f& rotation);
+    // A vertical wall from (x0, z0) to (x1, z1) between heights y0 and y1, facing
+    // (z0 - z1, 0, x1 - x0).
+    WorldKitMap& Wall(float x0, float z0, float x1, float z1, float y0, float y1);
+    // The collision mesh (built) of prop model n, asset 721 + n, for the runner to serve.
+    WorldKitMap& PropMesh(int32_t n, std::shared_ptr<CollisionMeshBuilder> mesh);
+    const std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>>& PropMeshes() const { return mPropMeshes; }
 
     Vec3i CubeMin() const { return mMin; }
     Vec3i CubeMax() const { return mMax; }
@@ -118,7 +125,12 @@ class WorldKitMap {
         Vec3f rotation;
     };
     std::vector<StaticSetup> mCameras;
+    struct Upright {
+        float x0, z0, x1, z1, y0, y1;
+    };
+    std::vector<Upright> mWalls;
     mutable std::unique_ptr<CollisionMeshBuilder> mMesh;
+    std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>> mPropMeshes;
 };
 
 } // namespace qztest

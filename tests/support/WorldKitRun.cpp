@@ -3,22 +3,28 @@
 #include "core1/viewport.h"
 #include "core2/actor_array.h"
 #include "core2/actor_ops.h"
+#include "core2/ch/propobjects.h"
 #include "core2/frametime.h"
 #include "core2/gameloop.h"
 #include "core2/groundprobe.h"
 #include "core2/map/gsworld.h"
 #include "core2/nc/camera.h"
+#include "core2/shared_actors.h"
 #include "support/GameLoopHarness.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace qztest {
 
 namespace {
+
+// Prop model n is asset 721 + n.
+constexpr int32_t kWorldKitPropModelBase = 721;
 
 // How far above and below itself a walker looks for the floor.
 constexpr float kFloorReachUp = 100.0f;
@@ -71,6 +77,30 @@ std::string CameraLine() {
     return fmt::format(" | camera mode {} pos {} target {}", camera_get_mode(), Vec(position), Vec(target));
 }
 
+// The ground probe of a frame as the rider meets it: the segment down through the
+// rider while the probe is busy; the rider then stands where it hit.
+void ProbeUnder(Vec3f* rider) {
+    const Vec3f from = { rider->x, rider->y + 200.0f, rider->z };
+    Vec3f to = { rider->x, rider->y - 1000.0f, rider->z };
+    Vec3f normal;
+    Seams().groundProbeBusy = true;
+    if (collision_query_all_tri(&from, &to, &normal, 0) != nullptr) {
+        *rider = to;
+    }
+    Seams().groundProbeBusy = false;
+    Seams().playerPosition = *rider;
+}
+
+// Where the last frame carried the rider: the point of its last player_offset_to.
+void Carried(size_t callsBefore, Vec3f* rider) {
+    const auto moves = SeamLog::Calls({ "player_offset_to" });
+    Vec3f to;
+    if (moves.size() > callsBefore &&
+        std::sscanf(moves.back().c_str(), "player_offset_to(%f, %f, %f)", &to.x, &to.y, &to.z) == 3) {
+        *rider = to;
+    }
+}
+
 uint16_t PadFor(const WorldKitScript& script, int32_t frame) {
     uint16_t buttons = 0;
     for (const WorldKitPadStep& step : script.pad) {
@@ -85,6 +115,9 @@ uint16_t PadFor(const WorldKitScript& script, int32_t frame) {
 
 bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& script, std::ostream& out) {
     GameLoopHarness game;
+    for (const auto& [n, mesh] : map->PropMeshes()) {
+        Seams().meshModels[kWorldKitPropModelBase + n] = mesh;
+    }
     Seams().kitMaps[kWorldKitMap] = std::move(map);
     Seams().extraKinds = { { &kWalker, CreateWalker, 0 } };
     game.Boot();
@@ -101,8 +134,13 @@ bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& s
         const int32_t setup = script.cameraSetup;
         game.OnGameThread([setup] { camera_static_use_setup(setup); });
     }
+    std::optional<Vec3f> rider = script.rider;
     for (int32_t frame = 1; frame <= script.frames; frame++) {
         game.deck->SetPad(0, PadFor(script, frame));
+        const size_t moves = SeamLog::Calls({ "player_offset_to" }).size();
+        if (rider) {
+            ProbeUnder(&*rider);
+        }
         if (!game.RunTurns(1)) {
             out << fmt::format("the game stalled on frame {}\n", frame);
             return false;
@@ -117,6 +155,15 @@ bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& s
         }
         if (script.camera) {
             line += CameraLine();
+        }
+        for (int32_t i = 0; i < propobject_count(); i++) {
+            const PropObject* object = propobject_get(i);
+            line += fmt::format(" | object {} kind {} pos {} rot {}", i, object->kind, Vec(object->position),
+                                Vec(object->rotation));
+        }
+        if (rider) {
+            Carried(moves, &*rider);
+            line += fmt::format(" | rider {}", Vec(*rider));
         }
         out << line << '\n';
     }

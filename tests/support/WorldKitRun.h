@@ -2,12 +2,13 @@
 // The headless world kit's runner: boots the game with a kit map as its first map (31),
 // plays a number of frames with a scripted controller and reports, as text, the actors
 // the map spawned and one line per frame with the state, position and velocity of the
-// actors asked for, and of the camera when asked. Used by tests and by the world-kit-run program; it boots the
+// actors asked for, of the camera when asked, then the pose of each prop object and the rider's place. Used by tests and by the world-kit-run program; it boots the
 // game-loop harness, so it runs once per process.
 #include "support/WorldKit.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct WorldKitScript {
     // Also report the camera each frame: its mode, position and target (the point 100
     // ahead along its view).
     bool camera = false;
+    // A rider standing at this point: before each frame the ground probe's segment runs
+    // down through it (from 200 above to 1000 below) and the rider stands where it hit;
+    // each frame line ends with where the frame carried it ("rider (x, y, z)").
+    std::optional<Vec3f> rider;
 };
 
 // The map the kit boots into.

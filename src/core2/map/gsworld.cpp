@@ -68,7 +68,7 @@ World sWorld = { 0, 0, WORLD_STATE_INACTIVE, false, false };
 void TellStateChange(int32_t oldState, int32_t newState) {
     camera_set_world_state(oldState, newState);
     player_sound_pair(oldState, newState);
-    ring_objects_on_transition(oldState, newState);
+    propobjects_on_transition(oldState, newState);
     mapevent_set_active(oldState, newState);
     level_hook_transition(oldState, newState);
     particle_set_update_enabled(oldState, newState);
@@ -244,7 +244,7 @@ void gsworld_load_map(int32_t map, int32_t entrance, bool skipSetup) {
     mapfx_emitter_init();
     overlay11_flow_objects_init();
     credits_parade_check_start();
-    ring_objects_init();
+    propobjects_init();
     camera_map_start(entrance);
     warp_arrival_update();
     heap_low_mark_set();
@@ -263,7 +263,7 @@ void gsworld_unload(void) {
     lensflare_free();
     dialog_map_unload();
     level_hook_end_after();
-    ring_objects_free();
+    propobjects_free();
     warp_sound_stop();
     mapevent_free();
     player_end();
@@ -324,7 +324,7 @@ bool gsworld_update(void) {
     camera_script_end_check();
     actor_array_pool_reset();
     player_sound_update_fwd();
-    ring_objects_update();
+    propobjects_update();
     actor_platform_update();
     player_frame_update();
     fx_projectiles_update();

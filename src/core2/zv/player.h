@@ -30,10 +30,14 @@ int32_t movestate_current(void);
 int32_t movestate_by_form_a(void);
 /* 0 on land, 1 swimming at the surface, 2 under water. */
 int32_t player_water_mode(void);
-/* The floor height and normal under the player from the ground probe. */
 /* Whether the player model is drawn, and the player's option byte. */
 bool player_model_visible(void);
 int32_t player_option_get(void);
+typedef struct ActorMarker ActorMarker;
+/* The player's marker in the prop grid; null before the player exists. */
+ActorMarker* player_marker_get(void);
+/* Whether the ground pound hit the ground this frame. */
+bool buster_impact_get(void);
 /* Sends movement interrupt n to the player's current movement state. */
 void player_interrupt(int32_t n);
 /* Clears player flag n (0 to 27). */

@@ -40,3 +40,4 @@ const ActorDescriptor gLevel9Kind493 = { 0, 493, 0, 0, nullptr, nullptr, nullptr
 const ActorDescriptor gLevel9Kind495 = { 0, 495, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0.0f, 0 };
 const ActorDescriptor gLevel9Kind497 = { 0, 497, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0.0f, 0 };
 void cutscene_trigger_on_path_end(ActorRecord*) {}
+void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}

@@ -84,6 +84,12 @@ void player_saved_timers_clear(void) {}
 void player_music_reset(void) {}
 void player_music_restore(void) {}
 void player_music_mode_apply(int32_t) {}
+ActorMarker* player_marker_get(void) {
+    return nullptr;
+}
+bool buster_impact_get(void) {
+    return false;
+}
 int32_t movestate_interrupt(int32_t) {
     return 0;
 }
