@@ -118,6 +118,11 @@ typedef struct ParadeEntry {
  * receives its length. */
 const ParadeEntry* parade_group_table(int32_t group, int32_t* count);
 
+/* Whether progress flag 37 or 39 / 35, 37 or 39 is set (the player's spawn flags). */
+bool warp_flags_37_39_set(void);
+bool warp_flags_35_37_39_set(void);
+/* Whether a pending warp targets the current map (and global flag 30 is clear). */
+bool warp_pending_is_current_map(void);
 /* The pending warp's per-frame step, its arrival and its sound. */
 void warp_update(void);
 void warp_arrival_update(void);

@@ -130,6 +130,8 @@ void player_spawn_override_set(int32_t kind, float a, float b);
 
 /* Whether movement state is one of the trot states. */
 bool movestate_is_trot(int32_t state);
+/* Whether movement state is one of the long-leg states. */
+bool movestate_is_longleg(int32_t state);
 /* The kind of the player's top lock; 0 when the player has none. */
 int32_t player_lock_top_kind(void);
 /* The held-button checks the camera code makes. */
