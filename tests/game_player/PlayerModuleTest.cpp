@@ -183,3 +183,28 @@ TEST_F(PlayerModuleTest, TheEndLeavesThroughTheInertStateAndKeepsTheCarriedTimer
 }
 
 } // namespace
+
+namespace {
+
+struct ModelCase {
+    int32_t transformation;
+    int32_t map;
+    int32_t asset;
+};
+
+class PlayerModelAssetTest : public testing::TestWithParam<ModelCase> {};
+
+TEST_P(PlayerModelAssetTest, TheFormAndTheMapChooseTheModel) {
+    const ModelCase& c = GetParam();
+    qztest::Seams().currentMap = c.map;
+    player_transform_set(c.transformation);
+    EXPECT_EQ(player_model_asset_choose(), c.asset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PlayerModelAssetTest,
+                         testing::Values(ModelCase{1, 1, 845}, ModelCase{1, 68, 845}, ModelCase{1, 131, 845},
+                                         ModelCase{1, 31, 846}, ModelCase{1, 71, 846}, ModelCase{2, 1, 847},
+                                         ModelCase{3, 31, 879}, ModelCase{4, 31, 857}, ModelCase{5, 31, 884},
+                                         ModelCase{6, 31, 866}, ModelCase{7, 1, 854}));
+
+} // namespace

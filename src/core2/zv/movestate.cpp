@@ -25,6 +25,12 @@ const MoveStateSlot& SlotOf(MoveStateId state) {
     return SlotExists(state) ? sSlots[state] : kEmpty;
 }
 
+void SetHandler(MoveStateId state, MoveStateHandler MoveStateSlot::*handler, MoveStateHandler fn) {
+    if (SlotExists(state)) {
+        sSlots[state].*handler = fn;
+    }
+}
+
 void Run(MoveStateHandler fn) {
     if (fn != nullptr) {
         fn();
@@ -113,25 +119,17 @@ MoveStateHandler movestate_interrupt_fn(MoveStateId state) {
 }
 
 void movestate_enter_fn_set(MoveStateId state, MoveStateHandler fn) {
-    if (SlotExists(state)) {
-        sSlots[state].enter = fn;
-    }
+    SetHandler(state, &MoveStateSlot::enter, fn);
 }
 
 void movestate_update_fn_set(MoveStateId state, MoveStateHandler fn) {
-    if (SlotExists(state)) {
-        sSlots[state].update = fn;
-    }
+    SetHandler(state, &MoveStateSlot::update, fn);
 }
 
 void movestate_exit_fn_set(MoveStateId state, MoveStateHandler fn) {
-    if (SlotExists(state)) {
-        sSlots[state].exit = fn;
-    }
+    SetHandler(state, &MoveStateSlot::exit, fn);
 }
 
 void movestate_interrupt_fn_set(MoveStateId state, MoveStateHandler fn) {
-    if (SlotExists(state)) {
-        sSlots[state].interrupt = fn;
-    }
+    SetHandler(state, &MoveStateSlot::interrupt, fn);
 }

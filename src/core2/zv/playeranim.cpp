@@ -99,7 +99,11 @@ void Play(int32_t id, float duration, int32_t mode, bool blend, const float* sta
     anim_controller_start(c);
 }
 
-void RaiseSubRange(float duration, float end) {
+// Plays once up to end over duration seconds, without a restart.
+void SubRange(AnimController* c, float end, float duration) {
+    anim_controller_range_set(c, 0.0f, end);
+    anim_controller_duration_set(c, duration);
+    anim_controller_mode_set(c, ANIM_MODE_ONCE);
     PlayerAnimSubRangeArgs args = {};
     args.duration = duration;
     args.endPhase = end;
@@ -206,18 +210,13 @@ void player_anim_play_once_from(int32_t id, float duration, float phase) {
 
 void player_anim_subrange_set(float end) {
     if (AnimController* c = sLayer.controller) {
-        anim_controller_range_set(c, 0.0f, end);
-        anim_controller_mode_set(c, ANIM_MODE_ONCE);
-        RaiseSubRange(anim_controller_duration_get(c), end);
+        SubRange(c, end, anim_controller_duration_get(c));
     }
 }
 
 void player_anim_subrange_duration_set(float end, float duration) {
     if (AnimController* c = sLayer.controller) {
-        anim_controller_range_set(c, 0.0f, end);
-        anim_controller_duration_set(c, duration);
-        anim_controller_mode_set(c, ANIM_MODE_ONCE);
-        RaiseSubRange(duration, end);
+        SubRange(c, end, duration);
     }
 }
 

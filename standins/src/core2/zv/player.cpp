@@ -41,8 +41,6 @@ void player_splash_effect(float) {}
 void player_exit_override_set(int32_t, int32_t) {}
 void player_offset_to(const Vec3f*) {}
 void player_interrupt_transform(int32_t) {}
-void player_model_load(void) {}
-void player_model_free(void) {}
 void player_sound_source_open(void) {}
 void player_sound_source_close(void) {}
 void player_sound_pair(int32_t oldState, int32_t newState) {}
