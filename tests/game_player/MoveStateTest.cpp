@@ -35,7 +35,7 @@ TEST_F(MoveStateTest, TheTableHoldsStatesOneTo165WithoutTheElevenGaps) {
         ids.insert(d->id);
         entries++;
     }
-    const std::set<int32_t> gaps = {11, 25, 71, 90, 92, 93, 101, 102, 131, 132, 144};
+    const std::set<int32_t> gaps = { 11, 25, 71, 90, 92, 93, 101, 102, 131, 132, 144 };
     std::set<int32_t> expected;
     for (int32_t id = 1; id <= 165; id++) {
         if (gaps.count(id) == 0) {
@@ -52,8 +52,8 @@ TEST_F(MoveStateTest, ASwitchRunsTheOldExitWithNextThenTheNewEnterWithPrevious) 
     movestate_enter_fn_set(2, [] { Record("enter2"); });
     movestate_set(1);
     movestate_set(2);
-    EXPECT_EQ(sCalls, (std::vector<std::string>{"enter1 cur=1 prev=0 next=0", "exit1 cur=1 prev=0 next=2",
-                                                "enter2 cur=2 prev=1 next=0"}));
+    EXPECT_EQ(sCalls, (std::vector<std::string> { "enter1 cur=1 prev=0 next=0", "exit1 cur=1 prev=0 next=2",
+                                                  "enter2 cur=2 prev=1 next=0" }));
     EXPECT_EQ(movestate_next(), 0);
 }
 
@@ -63,8 +63,8 @@ TEST_F(MoveStateTest, SwitchingToTheCurrentStateRunsItsExitAndEnterAgainAndZeroK
     movestate_set(3);
     movestate_set(0);
     movestate_set(3);
-    EXPECT_EQ(sCalls, (std::vector<std::string>{"enter3 cur=3 prev=0 next=0", "exit3 cur=3 prev=0 next=3",
-                                                "enter3 cur=3 prev=3 next=0"}));
+    EXPECT_EQ(sCalls, (std::vector<std::string> { "enter3 cur=3 prev=0 next=0", "exit3 cur=3 prev=0 next=3",
+                                                  "enter3 cur=3 prev=3 next=0" }));
 }
 
 TEST_F(MoveStateTest, TheUpdateRunsOnlyTheCurrentStatesHandler) {
@@ -73,7 +73,7 @@ TEST_F(MoveStateTest, TheUpdateRunsOnlyTheCurrentStatesHandler) {
     movestate_update();
     movestate_set(5);
     movestate_update();
-    EXPECT_EQ(sCalls, (std::vector<std::string>{"update5 cur=5 prev=0 next=0"}));
+    EXPECT_EQ(sCalls, (std::vector<std::string> { "update5 cur=5 prev=0 next=0" }));
 }
 
 TEST_F(MoveStateTest, AnInterruptAnswersWhatTheHandlerSetsAndZeroWithoutAHandler) {
@@ -93,7 +93,7 @@ TEST_F(MoveStateTest, TheInertStateRunsTheOldExitAndIgnoresInterrupts) {
     movestate_interrupt_fn_set(1, [] { movestate_interrupt_result_set(MOVESTATE_HANDLED); });
     movestate_set(1);
     movestate_set(MOVESTATE_INERT);
-    EXPECT_EQ(sCalls, (std::vector<std::string>{"exit1 cur=1 prev=0 next=90"}));
+    EXPECT_EQ(sCalls, (std::vector<std::string> { "exit1 cur=1 prev=0 next=90" }));
     EXPECT_EQ(movestate_interrupt(31), MOVESTATE_NO_HANDLER);
     EXPECT_EQ(movestate_current(), MOVESTATE_INERT);
 }

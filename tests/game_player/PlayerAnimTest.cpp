@@ -1,8 +1,8 @@
 // The player's animation layer: plays, sub-ranges and the duration driven by speed.
+#include "core2/zv/playeranim.h"
 #include "core2/animctrl.h"
 #include "core2/frametime.h"
 #include "core2/zv/physics.h"
-#include "core2/zv/playeranim.h"
 
 #include <gtest/gtest.h>
 
@@ -42,16 +42,16 @@ TEST_P(PlayerAnimSpeedTest, TheDurationFollowsTheSpeedThroughTheMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, PlayerAnimSpeedTest,
-                         testing::Values(SpeedCase{2, {300.0f, 0.0f, 400.0f}, 5.05f},
-                                         SpeedCase{2, {0.0f, 0.0f, 2000.0f}, 19.9f},
-                                         SpeedCase{2, {0.0f, 0.0f, 20000.0f}, 100.0f},
-                                         SpeedCase{3, {0.0f, -500.0f, 0.0f}, 5.05f},
-                                         SpeedCase{1, {0.0f, 0.0f, 500.0f}, 1.0f}));
+                         testing::Values(SpeedCase { 2, { 300.0f, 0.0f, 400.0f }, 5.05f },
+                                         SpeedCase { 2, { 0.0f, 0.0f, 2000.0f }, 19.9f },
+                                         SpeedCase { 2, { 0.0f, 0.0f, 20000.0f }, 100.0f },
+                                         SpeedCase { 3, { 0.0f, -500.0f, 0.0f }, 5.05f },
+                                         SpeedCase { 1, { 0.0f, 0.0f, 500.0f }, 1.0f }));
 
 TEST_F(PlayerAnimTest, TheDurationScaleAppliesInModeTwoUntilTheMapIsSetAgain) {
     player_anim_play_loop(3, 1.0f);
     player_anim_duration_mode_set(PLAYER_ANIM_DURATION_HORIZONTAL);
-    const Vec3f velocity = {500.0f, 0.0f, 0.0f};
+    const Vec3f velocity = { 500.0f, 0.0f, 0.0f };
     player_velocity_set(&velocity);
     player_anim_duration_scale_set(2.0f);
     player_anim_update();

@@ -53,7 +53,7 @@ TEST_F(PlayerEventsTest, TheSpeedMultiplierScalesATimersStep) {
         int32_t multiplier;
         float after;
     };
-    for (const Case& c : {Case{1, 0.9f}, Case{2, 0.8f}, Case{0, 1.0f}}) {
+    for (const Case& c : { Case { 1, 0.9f }, Case { 2, 0.8f }, Case { 0, 1.0f } }) {
         sMultiplier = c.multiplier;
         player_timer_set(6, 1.0f);
         for (int i = 0; i < 3; i++) {
@@ -68,7 +68,7 @@ TEST_F(PlayerEventsTest, SettingTheTransformationRaisesTheEventEvenWithoutAChang
     player_transform_set(1);
     player_transform_set(1);
     player_transform_set(5);
-    EXPECT_EQ(sTransforms, (std::vector<int32_t>{1, 1, 5}));
+    EXPECT_EQ(sTransforms, (std::vector<int32_t> { 1, 1, 5 }));
 }
 
 TEST_F(PlayerEventsTest, OnlyThePlayersControllerAnnouncesItsStarts) {

@@ -1,11 +1,11 @@
 // The player's input records: buttons with their requests and the stick's magnitude,
 // angle and zone; and the facing the stick steers.
+#include "core2/zv/playerinput.h"
 #include "core1/math_trig.h"
 #include "core2/frametime.h"
 #include "core2/heading.h"
 #include "core2/zv/facing.h"
 #include "core2/zv/player.h"
-#include "core2/zv/playerinput.h"
 #include "support/GameLoopHarness.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +28,8 @@ class PlayerInputTest : public testing::Test {
         HoldA(0);
     }
 
-    void Stick(float x, float y) { qztest::Seams().stick = std::array<float, 2>{x, y}; }
-    void HoldA(int32_t frames) { qztest::Seams().faceButtons = std::array<int32_t, 6>{frames, 0, 0, 0, 0, 0}; }
+    void Stick(float x, float y) { qztest::Seams().stick = std::array<float, 2> { x, y }; }
+    void HoldA(int32_t frames) { qztest::Seams().faceButtons = std::array<int32_t, 6> { frames, 0, 0, 0, 0, 0 }; }
     void Frame() {
         player_buttons_update();
         player_stick_update();
@@ -148,14 +148,12 @@ TEST_P(FacingTest, TheModeChoosesTheHeadingTarget) {
 // With the viewport at yaw 0, stick angle a is world yaw a + 90: (1, 0) is 90, (0, 1)
 // is 180; a target of 100 with threshold 90 ignores 180 (80 off) and takes 270 (170
 // off).
-INSTANTIATE_TEST_SUITE_P(Modes, FacingTest,
-                         testing::Values(FacingCase{1, 0.0f, 0.0f, 0.0f, false, 0.0f},
-                                         FacingCase{1, 1.0f, 0.0f, 0.0f, true, 0.0f},
-                                         FacingCase{5, 1.0f, 0.0f, 0.0f, true, 180.0f},
-                                         FacingCase{6, 0.02f, 0.0f, 0.0f, false, 0.0f},
-                                         FacingCase{6, -1.0f, 0.0f, 0.0f, false, -6.0f},
-                                         FacingCase{7, 0.0f, 1.0f, 90.0f, false, 0.0f},
-                                         FacingCase{7, -1.0f, 0.0f, 90.0f, true, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FacingTest,
+    testing::Values(FacingCase { 1, 0.0f, 0.0f, 0.0f, false, 0.0f }, FacingCase { 1, 1.0f, 0.0f, 0.0f, true, 0.0f },
+                    FacingCase { 5, 1.0f, 0.0f, 0.0f, true, 180.0f }, FacingCase { 6, 0.02f, 0.0f, 0.0f, false, 0.0f },
+                    FacingCase { 6, -1.0f, 0.0f, 0.0f, false, -6.0f }, FacingCase { 7, 0.0f, 1.0f, 90.0f, false, 0.0f },
+                    FacingCase { 7, -1.0f, 0.0f, 90.0f, true, 0.0f }));
 
 TEST_F(PlayerInputTest, FacingModeFourSnapsAndModeTwoLeavesTheHeadingAlone) {
     heading_set_target(100.0f);

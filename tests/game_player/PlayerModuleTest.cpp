@@ -1,5 +1,6 @@
 // The player module on a world-kit map: creation, placement at the map's entrance, the
 // per-frame update's order and the tear-down.
+#include "core2/zv/playermodule.h"
 #include "core1/math_trig.h"
 #include "core2/ch/collisionproviders.h"
 #include "core2/cubegrid.h"
@@ -10,7 +11,6 @@
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
-#include "core2/zv/playermodule.h"
 #include "core2/zv/playerstate.h"
 #include "support/GameLoopHarness.h"
 #include "support/LogCapture.h"
@@ -44,7 +44,7 @@ class PlayerModuleTest : public testing::Test {
         frametime_reset();
         frametime_set_step(1.0f / 30.0f);
         sCalls.clear();
-        qztest::Seams().stick = std::array<float, 2>{0.0f, 0.0f};
+        qztest::Seams().stick = std::array<float, 2> { 0.0f, 0.0f };
     }
 
     void TearDown() override {
@@ -86,7 +86,7 @@ class PlayerModuleTest : public testing::Test {
 };
 
 TEST_F(PlayerModuleTest, ThePlayerStandsAtTheEntrancePropFacingItsAngle) {
-    Enter(WorldKitMap::Flat().Node(EntryPoint(1, {300, 0, -200}, 90)), 1);
+    Enter(WorldKitMap::Flat().Node(EntryPoint(1, { 300, 0, -200 }, 90)), 1);
     EXPECT_TRUE(player_visible());
     const Vec3f p = Position();
     EXPECT_FLOAT_EQ(p.x, 300.0f);
@@ -103,7 +103,7 @@ TEST_F(PlayerModuleTest, ThePlayerStandsAtTheEntrancePropFacingItsAngle) {
 }
 
 TEST_F(PlayerModuleTest, WithoutItsPropTheFirstEntranceWithOneIsUsedAndBecomesTheEntryKind) {
-    Enter(WorldKitMap::Flat().Node(EntryPoint(2, {-500, 0, 500})), 7);
+    Enter(WorldKitMap::Flat().Node(EntryPoint(2, { -500, 0, 500 })), 7);
     EXPECT_TRUE(player_visible());
     EXPECT_FLOAT_EQ(Position().x, -500.0f);
     EXPECT_EQ(player_snapshot_value_get(), 2);
@@ -124,9 +124,9 @@ TEST_F(PlayerModuleTest, AMapWithoutEntryPointsLeavesThePlayerUnseenInTheVoid) {
 }
 
 TEST_F(PlayerModuleTest, EntranceNinetyNineReturnsToTheSnapshot) {
-    const Vec3f at = {120.0f, 0.0f, 340.0f};
+    const Vec3f at = { 120.0f, 0.0f, 340.0f };
     player_pose_snapshot_set(&at, 45.0f, 3);
-    Enter(WorldKitMap::Flat().Node(EntryPoint(1, {300, 0, -200})), 99);
+    Enter(WorldKitMap::Flat().Node(EntryPoint(1, { 300, 0, -200 })), 99);
     EXPECT_FLOAT_EQ(Position().x, 120.0f);
     EXPECT_FLOAT_EQ(Position().z, 340.0f);
     EXPECT_FLOAT_EQ(heading_current(), 45.0f);
@@ -134,8 +134,8 @@ TEST_F(PlayerModuleTest, EntranceNinetyNineReturnsToTheSnapshot) {
 }
 
 TEST_F(PlayerModuleTest, APoseRestoreArmedForTwoMapStartsActsOnTheSecond) {
-    Enter(WorldKitMap::Flat().Node(EntryPoint(1, {300, 0, -200})).Node(EntryPoint(2, {-300, 0, 200})), 1);
-    const Vec3f restoreAt = {50.0f, 0.0f, 60.0f};
+    Enter(WorldKitMap::Flat().Node(EntryPoint(1, { 300, 0, -200 })).Node(EntryPoint(2, { -300, 0, 200 })), 1);
+    const Vec3f restoreAt = { 50.0f, 0.0f, 60.0f };
     player_respawn_at(&restoreAt);
     player_spawn_hook(2);
     player_end();
@@ -151,14 +151,14 @@ TEST_F(PlayerModuleTest, APoseRestoreArmedForTwoMapStartsActsOnTheSecond) {
 // the state set in the same frame, and runs a post-update callback the state set at the
 // end of that same update.
 TEST_F(PlayerModuleTest, TheUpdateRunsItsStepsInOrder) {
-    Enter(WorldKitMap::Flat().Node(EntryPoint(1, {0, 0, 0})), 1);
+    Enter(WorldKitMap::Flat().Node(EntryPoint(1, { 0, 0, 0 })), 1);
     movestate_interrupt_fn_set(kIdleState, [] {
         sCalls.push_back("interrupt " + std::to_string(movestate_interrupt_id()));
         movestate_interrupt_result_set(MOVESTATE_HANDLED);
     });
     movestate_update_fn_set(kIdleState, [] {
         sCalls.push_back("update");
-        const Vec3f offset = {25.0f, 0.0f, 0.0f};
+        const Vec3f offset = { 25.0f, 0.0f, 0.0f };
         player_pos_offset_set(&offset);
         player_post_update_set([] {
             Vec3f previous;
@@ -168,15 +168,15 @@ TEST_F(PlayerModuleTest, TheUpdateRunsItsStepsInOrder) {
     });
     player_lock_push(2);
     player_update();
-    EXPECT_EQ(sCalls, (std::vector<std::string>{"interrupt 28", "update", "post x=25"}));
+    EXPECT_EQ(sCalls, (std::vector<std::string> { "interrupt 28", "update", "post x=25" }));
     player_lock_pop();
 }
 
 TEST_F(PlayerModuleTest, TheEndLeavesThroughTheInertStateAndKeepsTheCarriedTimers) {
-    Enter(WorldKitMap::Flat().Node(EntryPoint(1, {0, 0, 0})), 1);
+    Enter(WorldKitMap::Flat().Node(EntryPoint(1, { 0, 0, 0 })), 1);
     movestate_exit_fn_set(kIdleState, [] { sCalls.push_back("exit " + std::to_string(movestate_next())); });
     player_end();
-    EXPECT_EQ(sCalls, (std::vector<std::string>{"exit 90"}));
+    EXPECT_EQ(sCalls, (std::vector<std::string> { "exit 90" }));
     EXPECT_EQ(movestate_current(), MOVESTATE_INERT);
     EXPECT_FALSE(player_present());
     EXPECT_EQ(player_saved_flag_get(), 0);
@@ -202,9 +202,9 @@ TEST_P(PlayerModelAssetTest, TheFormAndTheMapChooseTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PlayerModelAssetTest,
-                         testing::Values(ModelCase{1, 1, 845}, ModelCase{1, 68, 845}, ModelCase{1, 131, 845},
-                                         ModelCase{1, 31, 846}, ModelCase{1, 71, 846}, ModelCase{2, 1, 847},
-                                         ModelCase{3, 31, 879}, ModelCase{4, 31, 857}, ModelCase{5, 31, 884},
-                                         ModelCase{6, 31, 866}, ModelCase{7, 1, 854}));
+                         testing::Values(ModelCase { 1, 1, 845 }, ModelCase { 1, 68, 845 }, ModelCase { 1, 131, 845 },
+                                         ModelCase { 1, 31, 846 }, ModelCase { 1, 71, 846 }, ModelCase { 2, 1, 847 },
+                                         ModelCase { 3, 31, 879 }, ModelCase { 4, 31, 857 }, ModelCase { 5, 31, 884 },
+                                         ModelCase { 6, 31, 866 }, ModelCase { 7, 1, 854 }));
 
 } // namespace

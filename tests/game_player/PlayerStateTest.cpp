@@ -1,10 +1,10 @@
 // The player flags, the lock stack with the interrupts it sends, the player timers and
 // hurt immunity.
+#include "core2/zv/playerstate.h"
 #include "core2/frametime.h"
 #include "core2/timerslot.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
-#include "core2/zv/playerstate.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST_F(PlayerStateTest, LocksSendTheirKindsInterruptOnceAndLastPopGivesImmunity)
     Frame();
     player_lock_pop();
     Frame();
-    EXPECT_EQ(sInterrupts, (std::vector<int32_t>{30, 28, 30}));
+    EXPECT_EQ(sInterrupts, (std::vector<int32_t> { 30, 28, 30 }));
     EXPECT_EQ(player_hurt_immunity_get(), PLAYER_HURT_NORMAL);
     player_lock_pop();
     EXPECT_EQ(player_lock_top_kind(), 0);
@@ -76,7 +76,7 @@ TEST_F(PlayerStateTest, ARefusedLockIsSentAgainEachFrameUntilAccepted) {
     sAnswer = MOVESTATE_HANDLED;
     Frame();
     Frame();
-    EXPECT_EQ(sInterrupts, (std::vector<int32_t>{29, 29, 29}));
+    EXPECT_EQ(sInterrupts, (std::vector<int32_t> { 29, 29, 29 }));
     player_lock_reapply();
     Frame();
     EXPECT_EQ(sInterrupts.size(), 4u);
@@ -96,7 +96,7 @@ TEST_F(PlayerStateTest, ANinthPushReplacesTheTopLockAndThePointBelongsToTheTop) 
     }
     EXPECT_EQ(player_lock_count(), PLAYER_LOCK_CAPACITY);
     EXPECT_EQ(player_lock_top_kind(), 9);
-    Vec3f point = {1.0f, 2.0f, 3.0f};
+    Vec3f point = { 1.0f, 2.0f, 3.0f };
     Vec3f out = {};
     EXPECT_EQ(player_lock_point_get(&out), 0);
     player_lock_point_set(&point);

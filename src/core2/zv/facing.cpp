@@ -42,42 +42,42 @@ void player_facing_threshold_set(float degrees) {
 void player_facing_update(void) {
     const bool stickHeld = player_stick_magnitude_get() != 0.0f;
     switch (sMode) {
-    case FACING_MODE_STICK:
-        if (stickHeld) {
-            heading_set_target(player_stick_world_yaw());
-        }
-        break;
-    case FACING_MODE_TURN_ONLY:
-        break;
-    case FACING_MODE_STICK_SNAP:
-        if (stickHeld) {
-            heading_set_target(player_stick_world_yaw());
-            heading_snap_to_target();
-        }
-        break;
-    case FACING_MODE_STICK_AWAY:
-        if (stickHeld) {
-            heading_set_target(player_stick_world_yaw() + 180.0f);
-        }
-        break;
-    case FACING_MODE_STICK_X_TURN: {
-        const float x = player_stick_x_get();
-        if (std::fabs(x) > kStickXDeadZone) {
-            heading_set_target(heading_target() + math_remap_signed(x, 0.0f, 1.0f, 1.0f, 6.0f));
-        }
-        break;
-    }
-    case FACING_MODE_STICK_THRESHOLD:
-        if (stickHeld) {
-            const float yaw = player_stick_world_yaw();
-            if (std::fabs(math_angle_diff(heading_target(), yaw)) >= sThreshold) {
-                heading_set_target(yaw);
+        case FACING_MODE_STICK:
+            if (stickHeld) {
+                heading_set_target(player_stick_world_yaw());
             }
+            break;
+        case FACING_MODE_TURN_ONLY:
+            break;
+        case FACING_MODE_STICK_SNAP:
+            if (stickHeld) {
+                heading_set_target(player_stick_world_yaw());
+                heading_snap_to_target();
+            }
+            break;
+        case FACING_MODE_STICK_AWAY:
+            if (stickHeld) {
+                heading_set_target(player_stick_world_yaw() + 180.0f);
+            }
+            break;
+        case FACING_MODE_STICK_X_TURN: {
+            const float x = player_stick_x_get();
+            if (std::fabs(x) > kStickXDeadZone) {
+                heading_set_target(heading_target() + math_remap_signed(x, 0.0f, 1.0f, 1.0f, 6.0f));
+            }
+            break;
         }
-        break;
-    default:
-        // Mode 2 and unknown modes leave the heading alone.
-        return;
+        case FACING_MODE_STICK_THRESHOLD:
+            if (stickHeld) {
+                const float yaw = player_stick_world_yaw();
+                if (std::fabs(math_angle_diff(heading_target(), yaw)) >= sThreshold) {
+                    heading_set_target(yaw);
+                }
+            }
+            break;
+        default:
+            // Mode 2 and unknown modes leave the heading alone.
+            return;
     }
     heading_update();
 }

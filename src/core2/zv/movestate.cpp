@@ -91,7 +91,7 @@ void movestate_table_clear(void) {
 void movestate_table_load(void) {
     for (const MoveStateDescriptor* d = kMoveStateDescriptors; d->id != 0; d++) {
         if (SlotExists(d->id)) {
-            sSlots[d->id] = {d->enter, d->update, d->exit, d->interrupt};
+            sSlots[d->id] = { d->enter, d->update, d->exit, d->interrupt };
         }
     }
 }

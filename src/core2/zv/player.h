@@ -68,8 +68,8 @@ void player_offset_to(const Vec3f* point);
 void player_interrupt_transform(int32_t n);
 
 /* The player at map load and unload: model, start at the entrance, sound source. */
-void player_model_load(void);
-void player_model_free(void);
+void player_model_asset_load(void);
+void player_model_asset_release(void);
 void player_map_start(void);
 void player_end(void);
 void player_sound_source_open(void);

@@ -23,7 +23,7 @@ namespace {
 constexpr int32_t kGlobalFlagBodyEffects = 120;
 constexpr int32_t kFirstEffectFlag = 151;
 // The effect value of global flags 151 to 157.
-constexpr int32_t kEffectOfFlag[] = {4, 3, 96, 24, 27, 103, 128};
+constexpr int32_t kEffectOfFlag[] = { 4, 3, 96, 24, 27, 103, 128 };
 constexpr int32_t kTransformNormal = 1;
 constexpr int32_t kTransformSpecial = 7;
 constexpr float kWavePeriod = 2.0f;
@@ -46,7 +46,7 @@ struct PlayerAnimLayer {
     PlayerPoseHook extraHook;
 };
 
-constexpr SpeedMap kDefaultSpeedMap = {0.0f, 1000.0f, 0.1f, 10.0f};
+constexpr SpeedMap kDefaultSpeedMap = { 0.0f, 1000.0f, 0.1f, 10.0f };
 
 PlayerAnimLayer sLayer;
 
@@ -161,17 +161,17 @@ void player_anim_update(void) {
         return;
     }
     switch (sLayer.durationMode) {
-    case PLAYER_ANIM_DURATION_FIXED:
-        break;
-    case PLAYER_ANIM_DURATION_HORIZONTAL:
-        anim_controller_duration_set(
-            c, MappedDuration(player_horizontal_speed(), sLayer.scaleFlag ? sLayer.durationScale : 1.0f));
-        break;
-    case PLAYER_ANIM_DURATION_VERTICAL:
-        anim_controller_duration_set(c, MappedDuration(std::fabs(player_velocity_y_get()), 1.0f));
-        break;
-    default:
-        return;
+        case PLAYER_ANIM_DURATION_FIXED:
+            break;
+        case PLAYER_ANIM_DURATION_HORIZONTAL:
+            anim_controller_duration_set(
+                c, MappedDuration(player_horizontal_speed(), sLayer.scaleFlag ? sLayer.durationScale : 1.0f));
+            break;
+        case PLAYER_ANIM_DURATION_VERTICAL:
+            anim_controller_duration_set(c, MappedDuration(std::fabs(player_velocity_y_get()), 1.0f));
+            break;
+        default:
+            return;
     }
     anim_controller_update(c);
 }
@@ -253,7 +253,7 @@ int32_t player_anim_duration_mode_get(void) {
 }
 
 void player_anim_speed_map_set(float minSpeed, float maxSpeed, float minDuration, float maxDuration) {
-    sLayer.speedMap = {minSpeed, maxSpeed, minDuration, maxDuration};
+    sLayer.speedMap = { minSpeed, maxSpeed, minDuration, maxDuration };
     sLayer.scaleFlag = false;
 }
 
@@ -328,8 +328,8 @@ void player_pose_wiggle(BonePose* pose, int32_t bits) {
         int32_t bones[2];
     };
     const Effect effects[] = {
-        {0x01, big, {6, 20}}, {0x02, big, {16, 30}},  {0x04, big, {18, -1}},
-        {0x08, small, {18, -1}}, {0x20, big, {108, -1}}, {0x40, big, {100, 103}},
+        { 0x01, big, { 6, 20 } },    { 0x02, big, { 16, 30 } },  { 0x04, big, { 18, -1 } },
+        { 0x08, small, { 18, -1 } }, { 0x20, big, { 108, -1 } }, { 0x40, big, { 100, 103 } },
     };
     for (const Effect& e : effects) {
         if (!(bits & e.bit)) {
@@ -342,7 +342,7 @@ void player_pose_wiggle(BonePose* pose, int32_t bits) {
         }
     }
     if (bits & 0x10) {
-        const float lift[3] = {0.0f, 5.0f, 0.0f};
+        const float lift[3] = { 0.0f, 5.0f, 0.0f };
         bone_pose_translation_set(pose, 1, lift);
     }
 }

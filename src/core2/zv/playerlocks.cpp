@@ -30,16 +30,16 @@ PlayerLock* Top() {
 // The interrupt that tells the movement state of a lock kind; 0 for kinds without one.
 int32_t InterruptOfKind(int32_t kind) {
     switch (kind) {
-    case 1:
-        return 30;
-    case 2:
-        return 28;
-    case 3:
-        return 29;
-    case 4:
-        return 37;
-    default:
-        return 0;
+        case 1:
+            return 30;
+        case 2:
+            return 28;
+        case 3:
+            return 29;
+        case 4:
+            return 37;
+        default:
+            return 0;
     }
 }
 
@@ -49,7 +49,7 @@ void player_lock_push(int32_t kind) {
     if (sLocks.count < PLAYER_LOCK_CAPACITY) {
         sLocks.count++;
     }
-    sLocks.entries[sLocks.count] = {static_cast<uint8_t>(kind), 0, {0.0f, 0.0f, 0.0f}};
+    sLocks.entries[sLocks.count] = { static_cast<uint8_t>(kind), 0, { 0.0f, 0.0f, 0.0f } };
 }
 
 void player_lock_pop(void) {

@@ -209,7 +209,7 @@ void player_map_start(void) {
     player_init();
     const int32_t entrance = map_current_entrance();
     sModule.visible = false;
-    const Vec3f voidPosition = {PLAYER_VOID_POSITION, PLAYER_VOID_POSITION, PLAYER_VOID_POSITION};
+    const Vec3f voidPosition = { PLAYER_VOID_POSITION, PLAYER_VOID_POSITION, PLAYER_VOID_POSITION };
     player_pos_set(&voidPosition);
     if (flags_global_get(kGlobalFlagNoPlacement) || warp_pending_is_current_map() || entrance == kEntranceUnplaced) {
         return;
@@ -219,8 +219,8 @@ void player_map_start(void) {
     } else if (entrance < kEntranceFixedFirst) {
         PlaceAtNodeEntrance(entrance);
     } else {
-        const Vec3i point = {map_entrance_param0_get(entrance), map_entrance_param1_get(entrance),
-                             map_entrance_param2_get(entrance)};
+        const Vec3i point = { map_entrance_param0_get(entrance), map_entrance_param1_get(entrance),
+                              map_entrance_param2_get(entrance) };
         player_spawn_at(entrance, &point);
     }
     RunPoseRestore();
@@ -251,17 +251,17 @@ void player_init(void) {
     player_slide_reset();
     surface_grip_overrides_clear();
     player_appearance_reset();
-    player_camera_choice_reset();
-    player_appendages_reset();
-    player_value_sequence_clear();
-    player_bubble_reset();
+    player_camera_init();
+    player_appearance_channels_reset();
+    player_sequence_clear();
+    player_bubble_mode_reset();
     timer_slot_clear_all();
     sModule.trail = trail_set_new();
     carry_reset();
     groundprobe_create();
     player_anim_init();
-    player_model_reset();
-    player_marker_create();
+    player_model_init();
+    player_marker_init();
     player_sound_slots_open();
     player_hazard_init();
     player_flag_clear(kFlagHazardWater);
@@ -270,7 +270,7 @@ void player_init(void) {
 
 void player_spawn_at(int32_t entrance, const Vec3i* point) {
     sModule.visible = true;
-    Vec3f entry = {static_cast<float>(point->x), static_cast<float>(point->y), static_cast<float>(point->z)};
+    Vec3f entry = { static_cast<float>(point->x), static_cast<float>(point->y), static_cast<float>(point->z) };
     const uint8_t overrideMode = sOverride.mode;
     ApplySpawnOverride(&entry);
     sOverride.mode = 0;
@@ -325,11 +325,11 @@ void player_update(void) {
     pitchctl_update();
     rollctl_update();
     player_facing_update();
-    player_bubble_update();
+    player_bubbles_update();
     player_anim_update();
-    player_value_sequence_step();
+    player_sequence_update();
     trail_set_update(sModule.trail);
-    player_appendages_step();
+    player_appearance_channels_update();
     player_model_pivot_update();
     player_pos_frame_end();
     player_marker_update();
@@ -338,7 +338,7 @@ void player_update(void) {
     player_hazard_update();
     player_hurt_immunity_step();
     player_slide_height_update();
-    player_camera_choice_update();
+    player_camera_update();
     map_player_effect_update();
     if (void (*callback)(void) = sModule.postUpdate) {
         sModule.postUpdate = nullptr;
@@ -368,7 +368,7 @@ void player_shutdown(void) {
     player_marker_free();
     trail_set_free(sModule.trail);
     sModule.trail = nullptr;
-    player_model_state_free();
+    player_model_free();
     player_anim_free();
     groundprobe_free();
     player_sound_slots_close();
@@ -420,8 +420,8 @@ void player_respawn_at(const Vec3f* point) {
     player_pos_and_prev_set(point);
     groundprobe_update();
     player_water_update();
-    player_camera_choice_reset();
-    player_camera_choice_update();
+    player_camera_init();
+    player_camera_update();
 }
 
 void player_pose_snapshot(void) {
@@ -431,7 +431,7 @@ void player_pose_snapshot(void) {
 }
 
 void player_pose_snapshot_set(const Vec3f* point, float yaw, int32_t entryKind) {
-    sSnapshot = {*point, yaw, static_cast<float>(entryKind)};
+    sSnapshot = { *point, yaw, static_cast<float>(entryKind) };
 }
 
 int32_t player_snapshot_value_get(void) {
@@ -439,7 +439,7 @@ int32_t player_snapshot_value_get(void) {
 }
 
 void player_spawn_override_set(int32_t mode, float a, float b) {
-    sOverride = {static_cast<uint8_t>(mode), a, b};
+    sOverride = { static_cast<uint8_t>(mode), a, b };
 }
 
 void player_spawn_hook(uint8_t count) {

@@ -45,7 +45,7 @@ int32_t player_snapshot_value_get(void);
 void player_spawn_hook(uint8_t count);
 
 /* The model asset id of the current transformation (and map, for the normal form);
- * the asset fetched for it at map load (player_model_load), null when the world was
+ * the asset fetched for it at map load (player_model_asset_load), null when the world was
  * entered from the hub. */
 int32_t player_model_asset_choose(void);
 void* player_model_asset_get(void);

@@ -28,31 +28,31 @@ void player_respawn_point_set(void);
 void player_appearance_reset(void);
 void player_appearance_step(void);
 /* The player model: state reset, pivot update, draw and release. */
-void player_model_reset(void);
+void player_model_init(void);
 void player_model_pivot_update(void);
 void player_draw_model(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void player_model_state_free(void);
+void player_model_free(void);
 
 /* The player's marker: made at set-up, touch sweeps each update, freed at shutdown. */
-void player_marker_create(void);
+void player_marker_init(void);
 void player_marker_update(void);
 void player_marker_free(void);
 
 /* Sounds: the slots and the breath bubbles. */
 void player_sound_slots_open(void);
 void player_sound_slots_close(void);
-void player_bubble_reset(void);
-void player_bubble_update(void);
+void player_bubble_mode_reset(void);
+void player_bubbles_update(void);
 
 /* Camera choice. */
-void player_camera_choice_reset(void);
-void player_camera_choice_update(void);
+void player_camera_init(void);
+void player_camera_update(void);
 
 /* Appendage values and the value sequence. */
-void player_appendages_reset(void);
-void player_appendages_step(void);
-void player_value_sequence_clear(void);
-void player_value_sequence_step(void);
+void player_appearance_channels_reset(void);
+void player_appearance_channels_update(void);
+void player_sequence_clear(void);
+void player_sequence_update(void);
 
 #ifdef __cplusplus
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kDefaultThresholds[PLAYER_STICK_ZONE_COUNT] = {0.12f, 0.2f, 0.5f, 0.75f, 1.0f};
+constexpr float kDefaultThresholds[PLAYER_STICK_ZONE_COUNT] = { 0.12f, 0.2f, 0.5f, 0.75f, 1.0f };
 
 struct PlayerStick {
     float x;

@@ -60,7 +60,7 @@ float player_timer_previous_get(int32_t i) {
 }
 
 void player_timer_set(int32_t i, float seconds) {
-    TimerAt(i) = {seconds, seconds};
+    TimerAt(i) = { seconds, seconds };
 }
 
 void player_timer_count_up(int32_t i) {

@@ -16,7 +16,7 @@ struct PlayerStoredState {
     uint8_t transformation;
 };
 
-PlayerStoredState sStored = {0.0f, 0.0f, 0, kTransformNormal};
+PlayerStoredState sStored = { 0.0f, 0.0f, 0, kTransformNormal };
 
 } // namespace
 
@@ -38,7 +38,7 @@ void player_transform_set(int32_t id) {
 
 void player_stored_state_reset(void) {
     ability_reset();
-    sStored = {0.0f, 0.0f, 0, kTransformNormal};
+    sStored = { 0.0f, 0.0f, 0, kTransformNormal };
 }
 
 void player_carry_state_reset(void) {
