@@ -18,8 +18,6 @@ bool transition_is_idle(void);
 /* The far clip distance of the transition camera, which the camera's near distance
  * keeps below while a transition runs. */
 float transition_far_clip(void);
-/* Whether the pending warp leads to the current map. */
-bool warp_pending_is_current_map(void);
 
 /* 0 adds one pause-menu block, 1 removes one. */
 void pausemenu_block_adjust(int32_t remove);
@@ -93,6 +91,11 @@ typedef struct ParadeEntry {
  * receives its length. */
 const ParadeEntry* parade_group_table(int32_t group, int32_t* count);
 
+/* Whether progress flag 37 or 39 / 35, 37 or 39 is set (the player's spawn flags). */
+bool warp_flags_37_39_set(void);
+bool warp_flags_35_37_39_set(void);
+/* Whether a pending warp targets the current map (and global flag 30 is clear). */
+bool warp_pending_is_current_map(void);
 /* The pending warp's per-frame step, its arrival and its sound. */
 void warp_update(void);
 void warp_arrival_update(void);

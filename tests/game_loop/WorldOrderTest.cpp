@@ -19,15 +19,18 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using Calls = std::vector<std::string>;
 
-// A map load after its "OnMapLoad", for a map with the given model fetches.
+// A map load after its "OnMapLoad", for a map with the given model fetches (the
+// player's normal-form model, 846 on these maps, is fetched after them).
 Calls MapLoad(const Calls& fetches) {
     Calls calls { "FrameInterpolation_InvalidatePreviousRecord", "level_hooks_install", "shaman_hut_reset",
                   "collision_providers_reset", "anim_texture_table_new", "mapmodel_load" };
     calls.insert(calls.end(), fetches.begin(), fetches.end());
     calls.push_back("collision_provider_add_ex");
-    const Calls rest { "player_model_load", "hud_assets_load",   "warps_unblock",        "OnMapLoadStub",
-                       "camera_init",       "fx_projectile_kinds_init", "map_scan_marker22", "player_map_start",
-                       "mapevent_init",     "camera_map_start",  "level_visit_flag_set", "font_load_for_map" };
+    const Calls rest { "player_model_asset_load", "asset_fetch_model(846)",   "hud_assets_load",
+                       "warps_unblock",           "OnMapLoadStub",            "camera_init",
+                       "fx_projectile_kinds_init", "map_scan_marker22",       "player_map_start",
+                       "mapevent_init",           "camera_map_start",         "level_visit_flag_set",
+                       "font_load_for_map" };
     calls.insert(calls.end(), rest.begin(), rest.end());
     return calls;
 }
@@ -135,7 +138,7 @@ TEST_F(WorldOrderTest, MapChangeUnloadsLoadsAndDrawsAnOpaqueOnlyMapWithThePlayer
     const Calls change = Join({ { "camera_set_world_state(2, 3)", "mapevent_set_active(2, 3)", "gsworld_unload",
                                   "camera_set_world_state(3, 3)", "mapevent_set_active(3, 3)", "mapfx_emitter_free",
                                   "mapevent_free", "player_end", "mapmodel_free", "marker_pool_free",
-                                  "player_model_free", "anim_texture_table_free", "level_leave_cleanup(1)",
+                                  "player_model_asset_release", "anim_texture_table_free", "level_leave_cleanup(1)",
                                   "section_enter(143)", "camera_set_world_state(3, 3)", "mapevent_set_active(3, 3)",
                                   "OnMapLoad(31, 143, 2)" },
                                 MapLoad({ "asset_fetch_model(5235)" }),

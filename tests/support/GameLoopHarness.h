@@ -23,6 +23,7 @@
 #include "support/ManualClock.h"
 #include "support/RecordingGfxBackend.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -71,6 +72,8 @@ struct SeamWorld {
     // (gameloop_mode_get, map_current_id); for tests that run game code without the loop.
     std::optional<int32_t> gameMode;
     std::optional<int32_t> currentMap;
+    // When set, the entrance the current map was entered through (map_current_entrance).
+    std::optional<int32_t> currentEntrance;
     // The actor ids that exist (actor_find_by_id) and the hub pictures that are complete
     // (hub_picture_is_complete); game thread, set between turns.
     std::vector<int32_t> presentActors;
@@ -83,6 +86,10 @@ struct SeamWorld {
     // Asset ids that answer no model at all.
     std::vector<int32_t> missingModels;
     std::atomic<bool> playerInPlay { true };
+    // When set, controller 0's stick (x, y) and the held frames of its A, B, C-left,
+    // C-down, C-up and C-right (pad_stick_get, pad_face_buttons_get); game thread.
+    std::optional<std::array<float, 2>> stick;
+    std::optional<std::array<int32_t, 6>> faceButtons;
     std::atomic<bool> pauseMenuAllowed { true };
     // The next pause-menu update reports the end of the pause (then clears it).
     std::atomic<bool> pauseMenuCloses { false };

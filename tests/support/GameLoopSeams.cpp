@@ -98,7 +98,7 @@ QZ_SEAM_VOID(shaman_hut_reset)
 QZ_SEAM_VOID(collision_providers_reset)
 QZ_SEAM_VOID(anim_texture_table_new)
 QZ_SEAM_VOID(mapmodel_load)
-QZ_SEAM_VOID(player_model_load)
+QZ_SEAM_VOID(player_model_asset_load)
 QZ_SEAM_VOID(hud_assets_load)
 QZ_SEAM_VOID(warps_unblock)
 QZ_SEAM_VOID(camera_init)
@@ -116,7 +116,7 @@ QZ_SEAM_VOID(mapevent_free)
 QZ_SEAM_VOID(player_end)
 QZ_SEAM_VOID(mapmodel_free)
 QZ_SEAM_VOID(marker_pool_free)
-QZ_SEAM_VOID(player_model_free)
+QZ_SEAM_VOID(player_model_asset_release)
 QZ_SEAM_VOID(anim_texture_table_free)
 
 // World state changes.
@@ -298,6 +298,12 @@ extern "C" int32_t __wrap_map_current_id(void) {
     return Seams().currentMap.value_or(__real_map_current_id());
 }
 
+QZ_SEAM_CUSTOM(map_current_entrance)
+extern "C" int32_t __real_map_current_entrance(void);
+extern "C" int32_t __wrap_map_current_entrance(void) {
+    return Seams().currentEntrance.value_or(__real_map_current_entrance());
+}
+
 QZ_SEAM_CUSTOM(_Z16actor_find_by_idi)
 extern "C" ActorRecord* __real__Z16actor_find_by_idi(int32_t actorId);
 extern "C" ActorRecord* __wrap__Z16actor_find_by_idi(int32_t actorId) {
@@ -378,6 +384,26 @@ extern "C" void __wrap_collision_provider_add_ex(CollisionLineFn line, Collision
 QZ_SEAM_CUSTOM(player_in_play)
 extern "C" bool __wrap_player_in_play(void) {
     return Seams().playerInPlay.load();
+}
+
+QZ_SEAM_CUSTOM(pad_stick_get)
+extern "C" void __real_pad_stick_get(int32_t controller, float* out);
+extern "C" void __wrap_pad_stick_get(int32_t controller, float* out) {
+    if (!Seams().stick) {
+        __real_pad_stick_get(controller, out);
+        return;
+    }
+    std::copy(Seams().stick->begin(), Seams().stick->end(), out);
+}
+
+QZ_SEAM_CUSTOM(pad_face_buttons_get)
+extern "C" void __real_pad_face_buttons_get(int32_t controller, int32_t* out);
+extern "C" void __wrap_pad_face_buttons_get(int32_t controller, int32_t* out) {
+    if (!Seams().faceButtons) {
+        __real_pad_face_buttons_get(controller, out);
+        return;
+    }
+    std::copy(Seams().faceButtons->begin(), Seams().faceButtons->end(), out);
 }
 
 QZ_SEAM_CUSTOM(pausemenu_allowed)

@@ -189,7 +189,7 @@ void gsworld_load_map(int32_t map, int32_t entrance, bool skipSetup) {
     envobj_init();
     mapmodel_load();
     map_tint_reset();
-    player_model_load();
+    player_model_asset_load();
     if (!gameloop_mode_is_special()) {
         hud_assets_load();
     }
@@ -301,7 +301,7 @@ void gsworld_unload(void) {
     if (!gameloop_mode_is_special()) {
         hud_assets_release();
     }
-    player_model_free();
+    player_model_asset_release();
     if (!music_map_location_suspended()) {
         music_track_unload(music_map_default_track(sWorld.map));
     }

@@ -74,8 +74,8 @@ void player_offset_to(const Vec3f* point);
 void player_interrupt_transform(int32_t n);
 
 /* The player at map load and unload: model, start at the entrance, sound source. */
-void player_model_load(void);
-void player_model_free(void);
+void player_model_asset_load(void);
+void player_model_asset_release(void);
 void player_map_start(void);
 void player_end(void);
 void player_sound_source_open(void);
@@ -136,6 +136,8 @@ void player_spawn_override_set(int32_t kind, float a, float b);
 
 /* Whether movement state is one of the trot states. */
 bool movestate_is_trot(int32_t state);
+/* Whether movement state is one of the long-leg states. */
+bool movestate_is_longleg(int32_t state);
 /* The kind of the player's top lock; 0 when the player has none. */
 int32_t player_lock_top_kind(void);
 /* The held-button checks the camera code makes. */

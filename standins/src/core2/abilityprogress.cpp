@@ -13,5 +13,6 @@ int32_t ability_test_bit(int32_t) {
     return 0;
 }
 
+void ability_reset(void) {}
 void ability_learn_all(void) {}
 void ability_hints_show_all(void) {}

@@ -88,3 +88,9 @@ void cutscene_actor_d_remove(void) {}
 void cutscene_stage_flag_set(void) {}
 void parade_set_state6(void) {}
 void dialog_hint_progress(int32_t) {}
+bool warp_flags_37_39_set(void) {
+    return false;
+}
+bool warp_flags_35_37_39_set(void) {
+    return false;
+}

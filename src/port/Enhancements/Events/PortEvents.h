@@ -616,12 +616,15 @@ typedef struct NewGameArgs {
 } NewGameArgs;
 PORT_EVENT_MEMBER_AT(NewGameArgs, skipIntro, 8);
 
-/* "SetAnimSpeedMult": a player timer's step is multiplied by it, in/out (1). */
+/* "SetAnimSpeedMult": a player timer's step is multiplied by it, in/out (1); the
+ * index of the timer. */
 typedef struct AnimSpeedMultArgs {
     bool handled;
     int32_t* multiplier;
+    int32_t timerIndex;
 } AnimSpeedMultArgs;
 PORT_EVENT_MEMBER_AT(AnimSpeedMultArgs, multiplier, 8);
+PORT_EVENT_MEMBER_AT(AnimSpeedMultArgs, timerIndex, 16);
 
 /* "OnQuizStateChange": the quiz manager's new state, the current question's
  * category and number, its four zoom boxes (question, three answers) and its four

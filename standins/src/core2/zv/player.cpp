@@ -1,15 +1,5 @@
 #include "core2/zv/player.h"
 
-bool player_in_play(void) {
-    return false;
-}
-int32_t player_lock_kind_get(void) {
-    return 0;
-}
-void player_lock_push_or_pop(int32_t kind) {}
-int32_t movestate_current(void) {
-    return 0;
-}
 int32_t movestate_by_form_a(void) {
     return 0;
 }
@@ -17,14 +7,12 @@ int32_t player_water_mode(void) {
     return 0;
 }
 void player_interrupt(int32_t n) {}
-void player_flag_clear(int32_t n) {}
 void player_node_pos(Vec3f* out) {
     *out = {};
 }
 void player_rotation_get(Vec3f* out) {
     *out = {};
 }
-void player_carry_state_reset(void) {}
 void player_pos_get(Vec3f* out) {
     vec3f_clear(out);
 }
@@ -33,9 +21,6 @@ float player_facing_get(void) {
 }
 int32_t player_movement_class(void) {
     return 0;
-}
-bool player_flag_test(int32_t) {
-    return false;
 }
 bool player_flag_2964_get(void) {
     return false;
@@ -53,34 +38,20 @@ void player_splash_effect(float) {}
 void player_exit_override_set(int32_t, int32_t) {}
 void player_offset_to(const Vec3f*) {}
 void player_interrupt_transform(int32_t) {}
-void player_model_load(void) {}
-void player_model_free(void) {}
-void player_map_start(void) {}
-void player_end(void) {}
 void player_sound_source_open(void) {}
 void player_sound_source_close(void) {}
 void player_sound_pair(int32_t oldState, int32_t newState) {}
 void player_sound_update_fwd(void) {}
 void player_sound_b(void) {}
 void player_sound_a(void) {}
-void player_frame_update(void) {}
 void player_music_timer_check(void) {}
-void player_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void player_relocate_step(void) {}
 bool player_state_is_65(void) {
     return false;
 }
-void player_flag_set(int32_t n) {}
-void player_timer_set(int32_t n, float seconds) {}
-bool player_timer_step(int32_t n) {
-    return false;
-}
 void player_jingle_reset(void) {}
-void movestate_set(int32_t state) {}
 void player_model_mode_set(int32_t mode) {}
 void player_camera_fixed_set(int32_t n) {}
 void player_respawn_or_game_over(void) {}
-void player_saved_timers_clear(void) {}
 void player_music_reset(void) {}
 void player_music_restore(void) {}
 void player_music_mode_apply(int32_t) {}
@@ -90,20 +61,10 @@ ActorMarker* player_marker_get(void) {
 bool buster_impact_get(void) {
     return false;
 }
-int32_t movestate_interrupt(int32_t) {
-    return 0;
-}
 void player_interrupt_with_point(int32_t, const Vec3f*) {}
 void player_state_from_path(const Vec3f*) {}
-int32_t player_transform_get_fwd(void) {
-    return 1;
-}
-void player_spawn_override_set(int32_t, float, float) {}
 bool player_movement_free(void) {
     return false;
-}
-int32_t player_hurt_immunity_get(void) {
-    return 0;
 }
 bool player_state_interruptible(void) {
     return false;
@@ -114,13 +75,7 @@ void player_pos_fetch(Vec3f* out) {
 bool movestate_is_trot(int32_t) {
     return false;
 }
-int32_t player_lock_top_kind(void) {
-    return 0;
-}
-bool player_button_held10(void) {
-    return false;
-}
-bool player_button_held13(void) {
+bool movestate_is_longleg(int32_t) {
     return false;
 }
 bool player_button_ability12(void) {
@@ -135,17 +90,7 @@ int32_t player_camera_request_get(void) {
     return 1;
 }
 void player_camera_request_set(int32_t) {}
-float player_timer_get(int32_t) {
-    return 0.0f;
-}
 void player_sound_param_set(int32_t, float, int32_t) {}
-void player_anim_change_notify(AnimController*) {}
-float player_stick_magnitude_get(void) {
-    return 0.0f;
-}
-float player_stick_world_yaw(void) {
-    return 0.0f;
-}
 uint32_t player_collision_mask_get(void) {
     return 0x400000;
 }
