@@ -1,0 +1,50 @@
+#pragma once
+// What the effects call outside themselves, recorded by this test executable: it
+// defines the sound, collision and drawing calls below itself, so the game library's
+// calls reach these instead of the stand-ins or the real renderer.
+#include "core1/vec3.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace effects_test {
+
+struct SoundCall {
+    int32_t id;
+    float pitch;
+    int32_t volume;
+};
+
+struct SpriteCall {
+    bool flat;
+    int32_t frame;
+    Vec3f position;
+    Vec3f scale;
+    float roll;
+    int32_t cullOverride;
+};
+
+struct ModelCall {
+    Vec3f position;
+    Vec3f rotation;
+    float scale;
+    int32_t alpha;
+    int32_t mode;
+};
+
+struct Seams {
+    std::vector<SoundCall> sounds;
+    std::vector<SpriteCall> sprites;
+    std::vector<ModelCall> models;
+    // Segment tests asked of the map's collision; a floor at this height answers them
+    // when set.
+    int32_t collisionTests = 0;
+    bool mapFloor = false;
+    float mapFloorHeight = 0.0f;
+};
+
+// Cleared by Reset.
+Seams& Recorded();
+void Reset();
+
+} // namespace effects_test
