@@ -1,6 +1,7 @@
 #include "EffectSeams.h"
 
 #include "core1/sfxplayer.h"
+#include "core2/assetfetch.h"
 #include "core2/map/mapmodel.h"
 #include "core2/model/modelrender.h"
 #include "core2/sprite/spritedraw.h"
@@ -75,4 +76,15 @@ void sprite_quad_draw_3d(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t frame, b
                          const Vec3f* rotation, const Vec3f* scale) {
     effects_test::Recorded().sprites.push_back({ true, frame, *position, *scale, rotation->x, effects_test::sCullOverride });
     effects_test::sCullOverride = 0;
+}
+
+void* asset_fetch(int32_t assetId) {
+    effects_test::Recorded().modelsFetched.push_back(assetId);
+    return nullptr;
+}
+
+void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {
+    effects_test::Recorded().spritesFetched.push_back(assetId);
+    *state = nullptr;
+    return nullptr;
 }

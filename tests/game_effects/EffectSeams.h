@@ -36,6 +36,9 @@ struct Seams {
     std::vector<SoundCall> sounds;
     std::vector<SpriteCall> sprites;
     std::vector<ModelCall> models;
+    // Asset ids asked of the asset layer, which answers none.
+    std::vector<int32_t> modelsFetched;
+    std::vector<int32_t> spritesFetched;
     // Segment tests asked of the map's collision; a floor at this height answers them
     // when set.
     int32_t collisionTests = 0;
