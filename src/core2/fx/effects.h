@@ -2,6 +2,7 @@
 /* Effects: particles, projectiles, weather, lens flare and the collected-piece effects. */
 #include "core1/vec3.h"
 #include "core2/fx/particle.h"
+#include "core2/fx/particle_pool.h"
 
 #include <stdbool.h>
 #include <stdint.h>
@@ -12,8 +13,6 @@ extern "C" {
 
 /* Map-start and map-unload of the effect tables. */
 void fx_burst_tables_reset(void);
-void fx_shared_init_all(void);
-void fx_shared_free_all(void);
 void fxprop_reset_all(void);
 void fxprop_free_all(void);
 
@@ -33,12 +32,6 @@ void lensflare_map_init(void);
 void lensflare_update(void);
 void lensflare_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void lensflare_free(void);
-
-/* The shared particle pool (the emitters themselves: particle.h). */
-void particle_pool_reset(void);
-void particle_pool_update(void);
-void particle_pool_free_all(void);
-void particle_pool_relocate(void);
 
 /* The trail sets. */
 void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

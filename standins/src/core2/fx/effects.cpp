@@ -1,8 +1,6 @@
 // Stand-in: no effects
 #include "core2/fx/effects.h"
 void fx_burst_tables_reset(void) {}
-void fx_shared_init_all(void) {}
-void fx_shared_free_all(void) {}
 void fxprop_reset_all(void) {}
 void fxprop_free_all(void) {}
 void fx_pieces_collect_existing(void) {}
@@ -16,10 +14,6 @@ void lensflare_map_init(void) {}
 void lensflare_update(void) {}
 void lensflare_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void lensflare_free(void) {}
-void particle_pool_reset(void) {}
-void particle_pool_update(void) {}
-void particle_pool_free_all(void) {}
-void particle_pool_relocate(void) {}
 void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void trail_sets_relocate(void) {}
 TrailSet* trail_set_new(void) {

@@ -1,0 +1,45 @@
+#pragma once
+/* Pooled effects that fire often (bubbles, spray, drops, ground ripples) with their
+ * pool slots, and the debris burst, which makes a throw-away emitter per call.
+ * Game thread only. */
+#include "core2/fx/particle.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct ActorRecord ActorRecord;
+
+/* Claim and release of the kinds' pool slots (map load and unload). */
+void fx_bubbles_init(void);
+void fx_bubbles_free(void);
+void fx_spray_init(void);
+void fx_spray_free(void);
+void fx_drips_init(void);
+void fx_drips_free(void);
+void fx_ground_ripple_init(void);
+void fx_ground_ripple_free(void);
+
+/* Configures and returns the spray emitter at position (no particles spawned); null
+ * when it cannot be made. */
+ParticleEmitter* fx_spray_new(const Vec3f* position);
+
+/* Debris index: 0..14 a model, 1000..1013 a sprite; other indexes make nothing. */
+#define FX_DEBRIS_MODELS 15
+#define FX_DEBRIS_FIRST_SPRITE 1000
+#define FX_DEBRIS_SPRITES 14
+/* A new auto-free emitter with count debris pieces of the given scale, speed and
+ * lifetime; colour (r, g, b, alpha) and spread may be null. */
+void fx_debris_burst(const Vec3f* position, int32_t index, int32_t count, float scale, float speed, float lifetime,
+                     const int32_t colour[4], const Vec3f* spread);
+/* At the actor's position raised by raise: lifetime 1.5 s, or the one given. */
+void fx_actor_debris_burst(const ActorRecord* actor, int32_t index, int32_t count, float raise, float scale,
+                           float speed);
+void fx_actor_debris_burst_b(const ActorRecord* actor, int32_t index, int32_t count, float raise, float scale,
+                             float speed, float lifetime);
+
+#ifdef __cplusplus
+}
+#endif
