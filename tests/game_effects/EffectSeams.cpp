@@ -2,6 +2,7 @@
 
 #include "core1/sfxplayer.h"
 #include "core2/assetfetch.h"
+#include "core2/fx/splash.h"
 #include "core2/map/mapmodel.h"
 #include "core2/model/modelrender.h"
 #include "core2/sprite/spritedraw.h"
@@ -87,4 +88,8 @@ void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {
     effects_test::Recorded().spritesFetched.push_back(assetId);
     *state = nullptr;
     return nullptr;
+}
+
+void fx_splash_spawn(int32_t kind, const Vec3f* point) {
+    effects_test::Recorded().splashes.emplace_back(kind, *point);
 }

@@ -5,6 +5,7 @@
 #include "core1/vec3.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace effects_test {
@@ -39,6 +40,8 @@ struct Seams {
     // Asset ids asked of the asset layer, which answers none.
     std::vector<int32_t> modelsFetched;
     std::vector<int32_t> spritesFetched;
+    // Surface splashes asked for: kind and point.
+    std::vector<std::pair<int32_t, Vec3f>> splashes;
     // Segment tests asked of the map's collision; a floor at this height answers them
     // when set.
     int32_t collisionTests = 0;

@@ -7,6 +7,7 @@
 #include "core2/fx/particle_pool.h"
 #include "core2/fx/pooled_effects.h"
 #include "core2/map/gsworld.h"
+#include "core1/viewport.h"
 #include "core2/rand.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,67 @@ TEST_F(ParticlePoolTest, ActorDebrisRisesAboveTheActor) {
     EXPECT_FLOAT_EQ(e->lifetime[0], 1.5f);
     fx_actor_debris_burst_b(&actor, 0, 2, 0.0f, 1.0f, 1.0f, 3.0f);
     EXPECT_FLOAT_EQ(particle_emitters_get(1)->lifetime[1], 3.0f);
+}
+
+TEST_F(ParticlePoolTest, BubblesRiseToTheSurfaceAndPopWithASplash) {
+    fx_shared_init_all();
+    const Vec3f at = { 50.0f, 0.0f, 50.0f };
+    ParticleEmitter* e = fx_bubbles_new(&at, 10.0f, 30.0f);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e, particle_pool_slot(1)->emitter);
+    EXPECT_EQ(Recorded().spritesFetched, std::vector<int32_t>{ 1802 });
+    EXPECT_EQ(e->drawFlags, 4u);
+    EXPECT_FLOAT_EQ(e->ceilingHeight, 30.0f);
+    EXPECT_FLOAT_EQ(e->pulsePeriod, 0.2f);
+    EXPECT_EQ(e->colour[2], 254);
+    particle_emitter_spawn(e, 3);
+    for (int32_t i = 0; i < 60 && e->end != e->begin; i++) {
+        Frame();
+    }
+    EXPECT_EQ(e->end, e->begin);
+    ASSERT_EQ(Recorded().splashes.size(), 3u);
+    for (const auto& [kind, point] : Recorded().splashes) {
+        EXPECT_EQ(kind, 0);
+        EXPECT_FLOAT_EQ(point.y, 32.0f);
+        EXPECT_NEAR(point.x, 50.0f, 10.0f);
+    }
+}
+
+TEST_F(ParticlePoolTest, DripBurstThrowsTwentyDropsThatSplashOnTheirHeight) {
+    fx_shared_init_all();
+    const Vec3f at = { 0.0f, 200.0f, 0.0f };
+    fx_drips_burst_at(&at);
+    ParticleEmitter* e = particle_pool_slot(5)->emitter;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->end - e->begin, 20);
+    EXPECT_EQ(e->alpha, 180);
+    EXPECT_FLOAT_EQ(e->floorHeight, 200.0f);
+    for (const Particle* p = e->begin; p < e->end; p++) {
+        EXPECT_GE(p->velocity.y, 400.0f);
+        EXPECT_LE(p->velocity.y, 700.0f);
+    }
+    for (int32_t i = 0; i < 40 && e->end != e->begin; i++) {
+        Frame();
+    }
+    EXPECT_EQ(Recorded().splashes.size(), 20u);
+}
+
+TEST_F(ParticlePoolTest, GroundRippleSitsAboveTheGroundTowardTheCamera) {
+    fx_shared_init_all();
+    const Vec3f camera = { 100.0f, 500.0f, 0.0f };
+    viewport_position_set(&camera);
+    const Vec3f at = { 0.0f, 40.0f, 0.0f };
+    fx_ground_ripple(&at);
+    ParticleEmitter* e = particle_pool_slot(6)->emitter;
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->end - e->begin, 1);
+    EXPECT_EQ(Recorded().spritesFetched, std::vector<int32_t>{ 1066 });
+    EXPECT_FLOAT_EQ(e->position.x, 20.0f);
+    EXPECT_FLOAT_EQ(e->position.z, 0.0f);
+    EXPECT_FLOAT_EQ(e->position.y, 54.0f);
+    EXPECT_EQ(e->heightSource, nullptr);
+    EXPECT_FLOAT_EQ(e->begin->frameRate, 25.714287f);
+    EXPECT_FLOAT_EQ(e->begin->lifetime, 0.701f);
 }
 
 } // namespace

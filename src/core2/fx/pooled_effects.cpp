@@ -1,8 +1,13 @@
 // The pooled effect kinds of this module and the debris burst.
 #include "core2/fx/pooled_effects.h"
 
+#include "core1/viewport.h"
 #include "core2/actor_record.h"
 #include "core2/fx/particle_pool.h"
+#include "core2/fx/splash.h"
+#include "core2/groundprobe.h"
+
+#include <cmath>
 
 namespace {
 
@@ -16,6 +21,16 @@ uint8_t sSpraySlot = 0;
 uint8_t sDripsSlot = 0;
 uint8_t sRippleSlot = 0;
 
+constexpr int32_t kWaterColour[3] = { 255, 255, 254 };
+constexpr int32_t kBubblesSprite = 1802;
+constexpr int32_t kDripsSprite = 1803;
+constexpr int32_t kRippleSprite = 1066;
+// The splash kind of a bubble's pop and a drop's landing: the smallest.
+constexpr int32_t kPopSplashKind = 0;
+constexpr float kRippleRaise = 14.0f;
+constexpr float kRippleTowardCamera = 20.0f;
+// 18 frames in 0.7 s.
+constexpr float kRippleFrameRate = 25.714287f;
 constexpr int32_t kSpraySprite = 1792;
 constexpr int32_t kSprayColour[3] = { 200, 200, 230 };
 
@@ -92,6 +107,101 @@ void fx_ground_ripple_init(void) {
 
 void fx_ground_ripple_free(void) {
     particle_pool_free(sRippleSlot);
+}
+
+ParticleEmitter* fx_bubbles_new(const Vec3f* position, float spread, float surfaceHeight) {
+    ParticleEmitter* e = particle_pool_get(sBubblesSlot);
+    if (e == nullptr) {
+        return nullptr;
+    }
+    particle_emitter_set_sprite(e, kBubblesSprite);
+    particle_emitter_set_draw_flags(e, PARTICLE_DRAW_PASS4);
+    particle_emitter_set_alpha(e, 255);
+    particle_emitter_set_acceleration_range(e, 0.0f, 150.0f, 0.0f, 0.0f, 150.0f, 0.0f);
+    particle_emitter_set_bounce_count(e, 1);
+    particle_emitter_set_ceiling_height(e, surfaceHeight);
+    particle_emitter_set_bounce_callback(e, fx_bubbles_pop_callback);
+    particle_emitter_set_fade(e, 0.0f, 0.8f);
+    particle_emitter_set_lifetime_range(e, 4.0f, 4.0f);
+    particle_emitter_set_spawn_offset_range(e, -spread, 0.0f, -spread, spread, 0.0f, spread);
+    particle_emitter_set_position(e, position);
+    particle_emitter_set_color(e, kWaterColour);
+    particle_emitter_set_scale_range(e, 0.05f, 0.09f);
+    particle_emitter_set_end_scale_range(e, 0.05f, 0.09f);
+    particle_emitter_set_cull_radius(e, 10.0f);
+    particle_emitter_set_pulse_amplitude(e, 0.25f, 0.25f, 0.0f);
+    particle_emitter_set_pulse_phase(e, 0.0f, 0.1f, 0.0f);
+    particle_emitter_set_pulse_period(e, 0.2f);
+    return e;
+}
+
+void fx_bubbles_pop_callback(ParticleEmitter*, Vec3f* position) {
+    fx_splash_spawn(kPopSplashKind, position);
+}
+
+ParticleEmitter* fx_drips_new(const Vec3f* position, float spread) {
+    ParticleEmitter* e = particle_pool_get(sDripsSlot);
+    if (e == nullptr) {
+        return nullptr;
+    }
+    particle_emitter_set_sprite(e, kDripsSprite);
+    particle_emitter_set_alpha(e, 180);
+    particle_emitter_set_acceleration_range(e, 0.0f, -1300.0f, 0.0f, 0.0f, -1300.0f, 0.0f);
+    particle_emitter_set_bounce_count(e, 1);
+    particle_emitter_set_floor_height(e, position->y);
+    particle_emitter_set_bounce_callback(e, fx_bubbles_pop_callback);
+    particle_emitter_set_fade(e, 0.0f, 0.8f);
+    particle_emitter_set_spawn_offset_range(e, -spread, 0.0f, -spread, spread, 0.0f, spread);
+    particle_emitter_set_position(e, position);
+    particle_emitter_set_color(e, kWaterColour);
+    particle_emitter_set_scale_range(e, 0.02f, 0.04f);
+    particle_emitter_set_end_scale_range(e, 0.01f, 0.01f);
+    particle_emitter_set_lifetime_range(e, 2.0f, 2.0f);
+    particle_emitter_set_cull_radius(e, 10.0f);
+    return e;
+}
+
+void fx_drips_burst_at(const Vec3f* position) {
+    ParticleEmitter* e = fx_drips_new(position, 20.0f);
+    if (e == nullptr) {
+        return;
+    }
+    particle_emitter_set_velocity_range(e, -180.0f, 400.0f, -180.0f, 180.0f, 700.0f, 180.0f);
+    particle_emitter_spawn(e, 20);
+}
+
+void fx_ground_ripple(const Vec3f* point) {
+    EnvObject* ground = nullptr;
+    float height = 0.0f;
+    collision_ground_env_object(point, &ground, &height);
+    Vec3f at = { point->x, height + kRippleRaise, point->z };
+    Vec3f camera;
+    viewport_position_get(&camera);
+    const float dx = camera.x - at.x;
+    const float dz = camera.z - at.z;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    if (distance > 0.0f) {
+        at.x += dx / distance * kRippleTowardCamera;
+        at.z += dz / distance * kRippleTowardCamera;
+    }
+    ParticleEmitter* e = particle_pool_get(sRippleSlot);
+    if (e == nullptr) {
+        return;
+    }
+    if (ground != nullptr) {
+        particle_emitter_set_height_source(e, ground, at.y);
+    }
+    particle_emitter_set_sprite(e, kRippleSprite);
+    particle_emitter_set_alpha(e, 255);
+    particle_emitter_set_fade(e, 0.0f, 0.78f);
+    particle_emitter_set_frame_range(e, 0, 0);
+    particle_emitter_set_frame_rate_range(e, kRippleFrameRate, kRippleFrameRate);
+    particle_emitter_set_lifetime_range(e, 0.7f, 0.7f);
+    particle_emitter_set_position(e, &at);
+    particle_emitter_set_color(e, kWaterColour);
+    particle_emitter_set_scale_range(e, 0.8f, 0.8f);
+    particle_emitter_set_end_scale_range(e, 0.8f, 0.8f);
+    particle_emitter_spawn(e, 1);
 }
 
 ParticleEmitter* fx_spray_new(const Vec3f* position) {

@@ -22,9 +22,19 @@ void fx_drips_free(void);
 void fx_ground_ripple_init(void);
 void fx_ground_ripple_free(void);
 
-/* Configures and returns the spray emitter at position (no particles spawned); null
- * when it cannot be made. */
+/* Each configures and returns its kind's emitter (no particles spawned), or null when
+ * it cannot be made. Bubbles rise from position, spread over +-spread, and pop with a
+ * splash at the surface height; drops fall from position to its height and splash. */
+ParticleEmitter* fx_bubbles_new(const Vec3f* position, float spread, float surfaceHeight);
+ParticleEmitter* fx_drips_new(const Vec3f* position, float spread);
 ParticleEmitter* fx_spray_new(const Vec3f* position);
+/* The last-bounce callback of bubbles and drops: one surface splash at position. */
+void fx_bubbles_pop_callback(ParticleEmitter* emitter, Vec3f* position);
+/* Twenty drops thrown up from position. */
+void fx_drips_burst_at(const Vec3f* position);
+/* One animated ripple on the ground within 20 units below or above point, drawn 20
+ * units nearer the camera; it rides a moving surface. */
+void fx_ground_ripple(const Vec3f* point);
 
 /* Debris index: 0..14 a model, 1000..1013 a sprite; other indexes make nothing. */
 #define FX_DEBRIS_MODELS 15
