@@ -2,9 +2,13 @@
 
 #include "core1/sfxplayer.h"
 #include "core2/assetfetch.h"
+#include "core2/frametime.h"
+#include "core2/fx/particle.h"
 #include "core2/fx/splash.h"
+#include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
 #include "core2/model/modelrender.h"
+#include "core2/rand.h"
 #include "core2/sprite/spritedraw.h"
 
 namespace effects_test {
@@ -14,7 +18,7 @@ Seams sSeams;
 int32_t sCullOverride = 0;
 int32_t sAlpha = -1;
 int32_t sMode = -1;
-QZCollisionTri sFloorTri{};
+QZCollisionTri sFloorTri {};
 
 } // namespace
 
@@ -23,14 +27,27 @@ Seams& Recorded() {
 }
 
 void Reset() {
-    sSeams = Seams{};
+    sSeams = Seams {};
     sCullOverride = 0;
     sAlpha = -1;
     sMode = -1;
 }
 
-} // namespace effects_test
+void StartPlay() {
+    Reset();
+    rand_seed_reset();
+    frametime_set_step(kDt);
+    particle_set_update_enabled(0, WORLD_STATE_ACTIVE);
+    particle_emitters_init();
+}
 
+void EndPlay() {
+    particle_emitters_free_all();
+    frametime_reset();
+    particle_set_update_enabled(0, WORLD_STATE_INACTIVE);
+}
+
+} // namespace effects_test
 
 void sfx_play_id_pitch_volume(int32_t id, float pitch, int32_t volume) {
     effects_test::Recorded().sounds.push_back({ id, pitch, volume });
@@ -55,9 +72,9 @@ void model_draw_mode_set(int32_t mode) {
     effects_test::sMode = mode;
 }
 
-void* model_draw(Gfx**, Mtx**, const Vec3f* position, const Vec3f* rotation, float scale, const Vec3f*,
-                            void* model) {
-    effects_test::Recorded().models.push_back({ *position, *rotation, scale, effects_test::sAlpha, effects_test::sMode });
+void* model_draw(Gfx**, Mtx**, const Vec3f* position, const Vec3f* rotation, float scale, const Vec3f*, void* model) {
+    effects_test::Recorded().models.push_back(
+        { *position, *rotation, scale, effects_test::sAlpha, effects_test::sMode });
     effects_test::sAlpha = -1;
     effects_test::sMode = -1;
     return model;
@@ -75,7 +92,8 @@ void sprite_viewport_draw_rotated(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t
 
 void sprite_quad_draw_3d(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t frame, bool, const Vec3f* position,
                          const Vec3f* rotation, const Vec3f* scale) {
-    effects_test::Recorded().sprites.push_back({ true, frame, *position, *scale, rotation->x, effects_test::sCullOverride });
+    effects_test::Recorded().sprites.push_back(
+        { true, frame, *position, *scale, rotation->x, effects_test::sCullOverride });
     effects_test::sCullOverride = 0;
 }
 

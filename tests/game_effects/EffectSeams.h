@@ -53,4 +53,12 @@ struct Seams {
 Seams& Recorded();
 void Reset();
 
+// The longest frame step, which the tests play at.
+constexpr float kDt = 0.05f;
+// Clears the records, resets the random streams, sets the frame step to kDt, lets
+// particles move (world state play) and makes an empty emitter list.
+void StartPlay();
+// Frees the emitter list and puts the frame step and world state back.
+void EndPlay();
+
 } // namespace effects_test

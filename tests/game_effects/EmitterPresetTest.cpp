@@ -18,9 +18,7 @@ class EmitterPresetTest : public ::testing::Test {
         rand_seed_reset();
         emitter_ = particle_emitter_alloc(20);
     }
-    void TearDown() override {
-        particle_emitter_destroy(emitter_);
-    }
+    void TearDown() override { particle_emitter_destroy(emitter_); }
     ParticleEmitter* emitter_ = nullptr;
 };
 

@@ -19,8 +19,7 @@ namespace {
 
 using effects_test::Recorded;
 
-// The longest frame step.
-constexpr float kDt = 0.05f;
+using effects_test::kDt;
 
 // A sprite asset of n frames: its first 16-bit word is the frame count.
 struct FakeSprite {
@@ -31,11 +30,7 @@ struct FakeSprite {
 class ParticleEmitterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        effects_test::Reset();
-        rand_seed_reset();
-        frametime_set_step(kDt);
-        particle_set_update_enabled(0, WORLD_STATE_ACTIVE);
-        particle_emitters_init();
+        effects_test::StartPlay();
         // Let any cooldown of an earlier test run out.
         for (int32_t i = 0; i < 6; i++) {
             particle_emitters_update();
@@ -49,9 +44,7 @@ class ParticleEmitterTest : public ::testing::Test {
         for (int32_t i = 0; i < particle_emitters_count(); i++) {
             ForgetAssets(particle_emitters_get(i));
         }
-        particle_emitters_free_all();
-        frametime_reset();
-        particle_set_update_enabled(0, WORLD_STATE_INACTIVE);
+        effects_test::EndPlay();
     }
 
     // An emitter outside the list, destroyed by the fixture.
@@ -71,11 +64,9 @@ class ParticleEmitterTest : public ::testing::Test {
         e->drawable = nullptr;
         e->model = nullptr;
     }
-    static int32_t Live(const ParticleEmitter* e) {
-        return static_cast<int32_t>(e->end - e->begin);
-    }
+    static int32_t Live(const ParticleEmitter* e) { return static_cast<int32_t>(e->end - e->begin); }
 
-    FakeSprite sprite_{};
+    FakeSprite sprite_ {};
     std::vector<ParticleEmitter*> owned_;
 };
 
@@ -208,8 +199,8 @@ TEST_F(ParticleEmitterTest, FadesRaiseAndLowerTheAlphaFactorOverTheLife) {
         float fadeIn, fadeOut, fraction, alpha;
     };
     const Case cases[] = {
-        { 0.0f, 1.0f, 0.5f, 1.0f },   { 0.5f, 1.0f, 0.25f, 0.5f }, { 0.2f, 0.6f, 0.4f, 1.0f },
-        { 0.0f, 0.6f, 0.8f, 0.5f },   { 0.0f, 0.0f, 0.5f, 0.5f },
+        { 0.0f, 1.0f, 0.5f, 1.0f }, { 0.5f, 1.0f, 0.25f, 0.5f }, { 0.2f, 0.6f, 0.4f, 1.0f },
+        { 0.0f, 0.6f, 0.8f, 0.5f }, { 0.0f, 0.0f, 0.5f, 0.5f },
     };
     for (const Case& c : cases) {
         ParticleEmitter* e = Owned(1);
@@ -503,9 +494,7 @@ struct DrawnList {
     Mtx* mtx = matrices;
     Vtx vertices[4] = {};
     Vtx* vtx = vertices;
-    size_t Count() const {
-        return static_cast<size_t>(cursor - commands);
-    }
+    size_t Count() const { return static_cast<size_t>(cursor - commands); }
 };
 
 TEST_F(ParticleEmitterTest, UntintedSpritesCallTheSetupListAndColourEachParticle) {
@@ -523,12 +512,9 @@ TEST_F(ParticleEmitterTest, UntintedSpritesCallTheSetupListAndColourEachParticle
         EXPECT_EQ(list.commands[0].w0, 0x06000000u);
         const auto* setup = reinterpret_cast<const Gfx*>(list.commands[0].w1);
         const uint32_t expected[][2] = {
-            { 0xB6000000, 0x1F3205 },
-            { 0xB7000000, flags != 0 ? 0x080204u : 0x080205u },
-            { 0xBB000001, 0x80008000 },
-            { 0xFC119623, 0xFF2FFFFF },
-            { 0xBA001402, 0 },
-            { 0xB900031D, flags != 0 ? 0x504240u : 0x504250u },
+            { 0xB6000000, 0x1F3205 },   { 0xB7000000, flags != 0 ? 0x080204u : 0x080205u },
+            { 0xBB000001, 0x80008000 }, { 0xFC119623, 0xFF2FFFFF },
+            { 0xBA001402, 0 },          { 0xB900031D, flags != 0 ? 0x504240u : 0x504250u },
             { 0xB8000000, 0 },
         };
         for (size_t i = 0; i < std::size(expected); i++) {

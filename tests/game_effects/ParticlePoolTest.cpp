@@ -2,12 +2,12 @@
 // after an idle second, the spray and the debris burst.
 #include "EffectSeams.h"
 
+#include "core1/viewport.h"
 #include "core2/actor_record.h"
 #include "core2/frametime.h"
 #include "core2/fx/particle_pool.h"
 #include "core2/fx/pooled_effects.h"
 #include "core2/map/gsworld.h"
-#include "core1/viewport.h"
 #include "core2/rand.h"
 
 #include <gtest/gtest.h>
@@ -18,31 +18,21 @@ namespace {
 
 using effects_test::Recorded;
 
-constexpr float kDt = 0.05f;
-
 class ParticlePoolTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        effects_test::Reset();
-        rand_seed_reset();
-        frametime_set_step(kDt);
-        particle_set_update_enabled(0, WORLD_STATE_ACTIVE);
-        particle_emitters_init();
+        effects_test::StartPlay();
         particle_pool_reset();
     }
     void TearDown() override {
         particle_pool_free_all();
-        particle_emitters_free_all();
-        frametime_reset();
-        particle_set_update_enabled(0, WORLD_STATE_INACTIVE);
+        effects_test::EndPlay();
     }
     static void Frame() {
         particle_pool_update();
         particle_emitters_update();
     }
-    static uint32_t Capacity(uint8_t slot) {
-        return (particle_pool_slot(slot)->flags >> 1) & 0x3FF;
-    }
+    static uint32_t Capacity(uint8_t slot) { return (particle_pool_slot(slot)->flags >> 1) & 0x3FF; }
 };
 
 TEST_F(ParticlePoolTest, KindsClaimSlotsOneToTenInTheirOrder) {
@@ -128,7 +118,7 @@ TEST_F(ParticlePoolTest, SprayConfiguresItsPooledEmitter) {
     ParticleEmitter* e = fx_spray_new(&at);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e, particle_pool_slot(3)->emitter);
-    EXPECT_EQ(Recorded().spritesFetched, std::vector<int32_t>{ 1792 });
+    EXPECT_EQ(Recorded().spritesFetched, std::vector<int32_t> { 1792 });
     EXPECT_FLOAT_EQ(e->position.z, 3.0f);
     EXPECT_FLOAT_EQ(e->velocity[4], 240.0f);
     EXPECT_EQ(e->colour[2], 230);
@@ -143,7 +133,7 @@ TEST_F(ParticlePoolTest, DebrisBurstThrowsModelsOrSpritesFromANewEmitter) {
     fx_debris_burst(&at, 6, 5, 2.0f, 1.0f, 1.5f, nullptr, nullptr);
     ASSERT_EQ(particle_emitters_count(), 1);
     ParticleEmitter* models = particle_emitters_get(0);
-    EXPECT_EQ(Recorded().modelsFetched, std::vector<int32_t>{ 2198 });
+    EXPECT_EQ(Recorded().modelsFetched, std::vector<int32_t> { 2198 });
     EXPECT_NE(models->flags & PARTICLE_EMITTER_AUTO_FREE, 0u);
     EXPECT_EQ(models->end - models->begin, 5);
     EXPECT_FLOAT_EQ(models->startScale[0], 1.2f);
@@ -159,7 +149,7 @@ TEST_F(ParticlePoolTest, DebrisBurstThrowsModelsOrSpritesFromANewEmitter) {
     fx_debris_burst(&at, 1001, 3, 0.5f, 100.0f, 2.0f, colour, &spread);
     ASSERT_EQ(particle_emitters_count(), 2);
     ParticleEmitter* sprites = particle_emitters_get(1);
-    EXPECT_EQ(Recorded().spritesFetched, std::vector<int32_t>{ 1794 });
+    EXPECT_EQ(Recorded().spritesFetched, std::vector<int32_t> { 1794 });
     EXPECT_EQ(sprites->frameRange[0], 3);
     EXPECT_EQ(sprites->frameRange[1], 5);
     EXPECT_FLOAT_EQ(sprites->endScale[0], 0.5f);
@@ -179,7 +169,7 @@ TEST_F(ParticlePoolTest, DebrisBurstThrowsModelsOrSpritesFromANewEmitter) {
 }
 
 TEST_F(ParticlePoolTest, ActorDebrisRisesAboveTheActor) {
-    ActorRecord actor{};
+    ActorRecord actor {};
     actor.position = { 5.0f, 10.0f, 15.0f };
     fx_actor_debris_burst(&actor, 0, 2, 50.0f, 1.0f, 1.0f);
     ASSERT_EQ(particle_emitters_count(), 1);
@@ -196,7 +186,7 @@ TEST_F(ParticlePoolTest, BubblesRiseToTheSurfaceAndPopWithASplash) {
     ParticleEmitter* e = fx_bubbles_new(&at, 10.0f, 30.0f);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e, particle_pool_slot(1)->emitter);
-    EXPECT_EQ(Recorded().spritesFetched, std::vector<int32_t>{ 1802 });
+    EXPECT_EQ(Recorded().spritesFetched, std::vector<int32_t> { 1802 });
     EXPECT_EQ(e->drawFlags, 4u);
     EXPECT_FLOAT_EQ(e->ceilingHeight, 30.0f);
     EXPECT_FLOAT_EQ(e->pulsePeriod, 0.2f);
@@ -242,7 +232,7 @@ TEST_F(ParticlePoolTest, GroundRippleSitsAboveTheGroundTowardTheCamera) {
     ParticleEmitter* e = particle_pool_slot(6)->emitter;
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(e->end - e->begin, 1);
-    EXPECT_EQ(Recorded().spritesFetched, std::vector<int32_t>{ 1066 });
+    EXPECT_EQ(Recorded().spritesFetched, std::vector<int32_t> { 1066 });
     EXPECT_FLOAT_EQ(e->position.x, 20.0f);
     EXPECT_FLOAT_EQ(e->position.z, 0.0f);
     EXPECT_FLOAT_EQ(e->position.y, 54.0f);

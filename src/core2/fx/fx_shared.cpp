@@ -10,10 +10,10 @@ namespace {
 
 using KindFn = void (*)(void);
 
-constexpr KindFn kInits[] = { fx_bubbles_init,      fx_splash_init, fx_spray_init,  fx_sparkle_init_hook,
-                              fx_drips_init,        fx_ground_ripple_init, fx_bursts_init, fx_big_burst_init };
-constexpr KindFn kFrees[] = { fx_bubbles_free,      fx_splash_free, fx_spray_free,  fx_sparkle_free_hook,
-                              fx_drips_free,        fx_ground_ripple_free, fx_bursts_free, fx_big_burst_free };
+constexpr KindFn kInits[] = { fx_bubbles_init, fx_splash_init,        fx_spray_init,  fx_sparkle_init_hook,
+                              fx_drips_init,   fx_ground_ripple_init, fx_bursts_init, fx_big_burst_init };
+constexpr KindFn kFrees[] = { fx_bubbles_free, fx_splash_free,        fx_spray_free,  fx_sparkle_free_hook,
+                              fx_drips_free,   fx_ground_ripple_free, fx_bursts_free, fx_big_burst_free };
 
 } // namespace
 

@@ -102,7 +102,8 @@ bool BeginSprites(const ParticleEmitter* emitter, Gfx** gfx) {
     sprite_type_set(noDepth ? kSpriteTypeNoDepth : kSpriteType);
     sprite_colour_set(c[0], c[1], c[2]);
     sprite_env_colour_set(std::max(0, c[0] - kEnvColourDrop), std::max(0, c[1] - kEnvColourDrop),
-                          std::max(0, c[2] - kEnvColourDrop), Has(emitter, PARTICLE_DRAW_OPAQUE_ENV) ? 255 : emitter->alpha);
+                          std::max(0, c[2] - kEnvColourDrop),
+                          Has(emitter, PARTICLE_DRAW_OPAQUE_ENV) ? 255 : emitter->alpha);
     sprite_render_mode_reset();
     sprite_render_mode_begin(gfx);
     return false;
@@ -111,9 +112,9 @@ bool BeginSprites(const ParticleEmitter* emitter, Gfx** gfx) {
 void DrawSprites(const ParticleEmitter* emitter, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     const bool prebuilt = BeginSprites(emitter, gfx);
     const int32_t* c = emitter->colour;
-    const uint64_t rgb = static_cast<uint64_t>(static_cast<uint32_t>(c[0] & 0xFF) << 24 |
-                                               static_cast<uint32_t>(c[1] & 0xFF) << 16 |
-                                               static_cast<uint32_t>(c[2] & 0xFF) << 8);
+    const uint64_t rgb =
+        static_cast<uint64_t>(static_cast<uint32_t>(c[0] & 0xFF) << 24 | static_cast<uint32_t>(c[1] & 0xFF) << 16 |
+                              static_cast<uint32_t>(c[2] & 0xFF) << 8);
     const bool cullOverride = (emitter->flags & PARTICLE_EMITTER_CULL_OVERRIDE) != 0;
     for (const Particle* p = emitter->begin; p < emitter->end; p++) {
         FrameInterpolation_RecordOpenChildIds(kParticleScope, static_cast<uint64_t>(p->serial), 0, 0);

@@ -66,7 +66,8 @@ Vec3f SphericalVelocity(const float* range) {
     const float speed = rand_range(range[4], range[5]);
     const float yaw = math_angle_wrap_360(rand_range(range[0], range[1])) * kDegToRad;
     const float pitch = math_angle_wrap_360(rand_range(range[2], range[3])) * kDegToRad;
-    return { speed * std::cos(pitch) * std::sin(yaw), -speed * std::sin(pitch), speed * std::cos(pitch) * std::cos(yaw) };
+    return { speed * std::cos(pitch) * std::sin(yaw), -speed * std::sin(pitch),
+             speed * std::cos(pitch) * std::cos(yaw) };
 }
 
 } // namespace
@@ -315,7 +316,8 @@ void particle_emitter_set_cull_radius(ParticleEmitter* emitter, float radius) {
 }
 
 void particle_emitter_set_cull_override(ParticleEmitter* emitter, int32_t on) {
-    emitter->flags = (emitter->flags & ~PARTICLE_EMITTER_CULL_OVERRIDE) | (on != 0 ? PARTICLE_EMITTER_CULL_OVERRIDE : 0);
+    emitter->flags =
+        (emitter->flags & ~PARTICLE_EMITTER_CULL_OVERRIDE) | (on != 0 ? PARTICLE_EMITTER_CULL_OVERRIDE : 0);
 }
 
 void particle_emitter_set_height_source(ParticleEmitter* emitter, EnvObject* object, float offset) {
