@@ -178,6 +178,15 @@ TEST_F(ParticlePoolTest, ActorDebrisRisesAboveTheActor) {
     EXPECT_FLOAT_EQ(e->lifetime[0], 1.5f);
     fx_actor_debris_burst_b(&actor, 0, 2, 0.0f, 1.0f, 1.0f, 3.0f);
     EXPECT_FLOAT_EQ(particle_emitters_get(1)->lifetime[1], 3.0f);
+    const int32_t colour[4] = { 1, 2, 3, 4 };
+    const Vec3f spread = { 1.0f, 1.0f, 1.0f };
+    // Without a node table the node falls back to the actor's position.
+    fx_actor_debris_burst_c(&actor, 1000, 2, 5.0f, 1.0f, 100.0f, 2.0f, colour, 3, &spread);
+    ASSERT_EQ(particle_emitters_count(), 3);
+    const ParticleEmitter* c = particle_emitters_get(2);
+    EXPECT_FLOAT_EQ(c->position.y, 15.0f);
+    EXPECT_EQ(c->alpha, 4);
+    EXPECT_FLOAT_EQ(c->velocity[4], 100.0f);
 }
 
 TEST_F(ParticlePoolTest, BubblesRiseToTheSurfaceAndPopWithASplash) {

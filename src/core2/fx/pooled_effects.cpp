@@ -2,10 +2,12 @@
 #include "core2/fx/pooled_effects.h"
 
 #include "core1/viewport.h"
+#include "core2/actor_array.h"
 #include "core2/actor_record.h"
 #include "core2/fx/particle_pool.h"
 #include "core2/fx/splash.h"
 #include "core2/groundprobe.h"
+#include "core2/model/modelrender.h"
 
 #include <cmath>
 
@@ -262,4 +264,14 @@ void fx_actor_debris_burst_b(const ActorRecord* actor, int32_t index, int32_t co
                              float speed, float lifetime) {
     const Vec3f at = Raised(actor, raise);
     fx_debris_burst(&at, index, count, scale, speed, lifetime, nullptr, nullptr);
+}
+
+void fx_actor_debris_burst_c(const ActorRecord* actor, int32_t index, int32_t count, float raise, float scale,
+                             float speed, float lifetime, const int32_t colour[4], int32_t node, const Vec3f* spread) {
+    Vec3f at = actor->position;
+    if (node != 0) {
+        model_node_position_get(actor_shared_node_table_get(), node, &at);
+    }
+    at.y += raise;
+    fx_debris_burst(&at, index, count, scale, speed, lifetime, colour, spread);
 }

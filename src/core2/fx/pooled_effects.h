@@ -49,6 +49,10 @@ void fx_actor_debris_burst(const ActorRecord* actor, int32_t index, int32_t coun
                            float speed);
 void fx_actor_debris_burst_b(const ActorRecord* actor, int32_t index, int32_t count, float raise, float scale,
                              float speed, float lifetime);
+/* The same with a colour and a spread, from model node node (not 0) of the actors'
+ * shared node table when that node has a position. */
+void fx_actor_debris_burst_c(const ActorRecord* actor, int32_t index, int32_t count, float raise, float scale,
+                             float speed, float lifetime, const int32_t colour[4], int32_t node, const Vec3f* spread);
 
 #ifdef __cplusplus
 }
