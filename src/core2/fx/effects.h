@@ -1,6 +1,7 @@
 #pragma once
 /* Effects: particles, projectiles, weather, lens flare and the collected-piece effects. */
 #include "core1/vec3.h"
+#include "core2/fx/bursts.h"
 #include "core2/fx/particle.h"
 #include "core2/fx/particle_pool.h"
 
@@ -47,11 +48,6 @@ struct ActorMarker;
 typedef bool (*TrailStepFn)(struct ActorMarker* marker, const Vec3f* point, float size);
 /* Adds a segment at position of the size that follows marker through step. */
 void trail_set_add(TrailSet* set, const Vec3f* position, float size, struct ActorMarker* marker, TrailStepFn step);
-/* A burst of particles at position in colour (r, g, b, a), the flag choosing its
- * render mode, with its scale and four shape values; a bigger burst of kind 0 to 2. */
-void fx_burst_spawn(const Vec3f* position, const int32_t colour[4], bool flag, float scale, int32_t a, int32_t b,
-                    int32_t c, int32_t d);
-void fx_burst_big_spawn(const Vec3f* position, bool flag, int32_t kind);
 /* Frees the projectile slots the marker owns. */
 struct ActorMarker;
 void fx_projectiles_free_owned(struct ActorMarker* marker);

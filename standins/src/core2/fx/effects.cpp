@@ -22,8 +22,6 @@ TrailSet* trail_set_new(void) {
 void trail_set_update(TrailSet*) {}
 void trail_set_free(TrailSet*) {}
 void fx_projectiles_free_owned(struct ActorMarker*) {}
-void fx_burst_spawn(const Vec3f*, const int32_t[4], bool, float, int32_t, int32_t, int32_t, int32_t) {}
-void fx_burst_big_spawn(const Vec3f*, bool, int32_t) {}
 void weather_reset(void) {}
 void weather_update(void) {}
 void weather_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
