@@ -4,12 +4,13 @@
 #include "core2/assetfetch.h"
 #include "core2/frametime.h"
 #include "core2/fx/particle.h"
-#include "core2/fx/splash.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
 #include "core2/model/modelrender.h"
 #include "core2/rand.h"
 #include "core2/sprite/spritedraw.h"
+
+#include <algorithm>
 
 namespace effects_test {
 namespace {
@@ -56,7 +57,9 @@ void sfx_play_id_pitch_volume(int32_t id, float pitch, int32_t volume) {
 const QZCollisionTri* mapmodel_collision_line(const Vec3f* start, Vec3f* end, Vec3f* normal, uint32_t) {
     effects_test::Seams& s = effects_test::Recorded();
     s.collisionTests++;
-    if (!s.mapFloor || end->y >= s.mapFloorHeight || start->y < s.mapFloorHeight) {
+    const float low = std::min(start->y, end->y);
+    const float high = std::max(start->y, end->y);
+    if (!s.mapFloor || s.mapFloorHeight < low || s.mapFloorHeight > high) {
         return nullptr;
     }
     end->y = s.mapFloorHeight;
@@ -106,8 +109,4 @@ void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {
     effects_test::Recorded().spritesFetched.push_back(assetId);
     *state = nullptr;
     return nullptr;
-}
-
-void fx_splash_spawn(int32_t kind, const Vec3f* point) {
-    effects_test::Recorded().splashes.emplace_back(kind, *point);
 }

@@ -5,7 +5,6 @@
 #include "core1/vec3.h"
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace effects_test {
@@ -40,10 +39,8 @@ struct Seams {
     // Asset ids asked of the asset layer, which answers none.
     std::vector<int32_t> modelsFetched;
     std::vector<int32_t> spritesFetched;
-    // Surface splashes asked for: kind and point.
-    std::vector<std::pair<int32_t, Vec3f>> splashes;
-    // Segment tests asked of the map's collision; a floor at this height answers them
-    // when set.
+    // Segment tests asked of the map's collision; a floor at this height answers those
+    // that cross it when set.
     int32_t collisionTests = 0;
     bool mapFloor = false;
     float mapFloorHeight = 0.0f;

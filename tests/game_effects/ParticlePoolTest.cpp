@@ -200,16 +200,21 @@ TEST_F(ParticlePoolTest, BubblesRiseToTheSurfaceAndPopWithASplash) {
     EXPECT_FLOAT_EQ(e->ceilingHeight, 30.0f);
     EXPECT_FLOAT_EQ(e->pulsePeriod, 0.2f);
     EXPECT_EQ(e->colour[2], 254);
+    Recorded().mapFloor = true;
+    Recorded().mapFloorHeight = 30.0f;
     particle_emitter_spawn(e, 3);
     for (int32_t i = 0; i < 60 && e->end != e->begin; i++) {
         Frame();
     }
     EXPECT_EQ(e->end, e->begin);
-    ASSERT_EQ(Recorded().splashes.size(), 3u);
-    for (const auto& [kind, point] : Recorded().splashes) {
-        EXPECT_EQ(kind, 0);
-        EXPECT_FLOAT_EQ(point.y, 32.0f);
-        EXPECT_NEAR(point.x, 50.0f, 10.0f);
+    // Each popped with the smallest splash on the surface.
+    const ParticleEmitter* splashes = particle_pool_slot(2)->emitter;
+    ASSERT_NE(splashes, nullptr);
+    ASSERT_EQ(splashes->end - splashes->begin, 3);
+    for (const Particle* p = splashes->begin; p < splashes->end; p++) {
+        EXPECT_NEAR(p->position.y, 33.0f, 0.01f);
+        EXPECT_NEAR(p->position.x, 50.0f, 10.0f);
+        EXPECT_LE(p->lifetime, 0.901f);
     }
 }
 
@@ -226,10 +231,13 @@ TEST_F(ParticlePoolTest, DripBurstThrowsTwentyDropsThatSplashOnTheirHeight) {
         EXPECT_GE(p->velocity.y, 400.0f);
         EXPECT_LE(p->velocity.y, 700.0f);
     }
+    Recorded().mapFloor = true;
+    Recorded().mapFloorHeight = 200.0f;
     for (int32_t i = 0; i < 40 && e->end != e->begin; i++) {
         Frame();
     }
-    EXPECT_EQ(Recorded().splashes.size(), 20u);
+    EXPECT_EQ(e->end, e->begin);
+    EXPECT_EQ(particle_pool_slot(2)->emitter->end - particle_pool_slot(2)->emitter->begin, 20);
 }
 
 TEST_F(ParticlePoolTest, GroundRippleSitsAboveTheGroundTowardTheCamera) {
