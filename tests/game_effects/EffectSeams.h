@@ -36,7 +36,8 @@ struct Seams {
     std::vector<SoundCall> sounds;
     std::vector<SpriteCall> sprites;
     std::vector<ModelCall> models;
-    // Asset ids asked of the asset layer, which answers none.
+    // Asset ids asked of the asset layer, which answers no sprite and a model only the
+    // recorded model draw sees.
     std::vector<int32_t> modelsFetched;
     std::vector<int32_t> spritesFetched;
     // Segment tests asked of the map's collision; a floor at this height answers those
