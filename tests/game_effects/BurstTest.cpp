@@ -1,5 +1,5 @@
 // Bursts, big bursts and the sparkle on their pooled emitters.
-#include "EffectSeams.h"
+#include "PooledKindsFixture.h"
 
 #include "core2/fx/bursts.h"
 #include "core2/fx/particle_pool.h"
@@ -17,25 +17,15 @@ constexpr uint8_t kSparkleSlot = 4;
 constexpr uint8_t kFirstBurstSlot = 7;
 constexpr uint8_t kBigBurstSlot = 10;
 
-class BurstTest : public ::testing::Test {
+class BurstTest : public effects_test::PooledKindsFixture {
   protected:
-    void SetUp() override {
-        effects_test::StartPlay();
-        particle_pool_reset();
-        fx_shared_init_all();
-    }
-    void TearDown() override {
-        fx_shared_free_all();
-        effects_test::EndPlay();
-    }
-    static ParticleEmitter* Slot(uint8_t slot) { return particle_pool_slot(slot)->emitter; }
     const Vec3f at_ = { 10.0f, 20.0f, 30.0f };
 };
 
 TEST_F(BurstTest, StillBurstGrowsFromItsStartSize) {
     const int32_t colour[4] = { 255, 128, 0, 200 };
     fx_burst_spawn(&at_, nullptr, colour, true, 0.75f, 0.0f, 125, 250, 1);
-    ParticleEmitter* e = Slot(kFirstBurstSlot + 1);
+    ParticleEmitter* e = SlotEmitter(kFirstBurstSlot + 1);
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(e->end - e->begin, 1);
     EXPECT_EQ(Recorded().spritesFetched, std::vector<int32_t> { 1794 });
@@ -57,7 +47,7 @@ TEST_F(BurstTest, StillBurstGrowsFromItsStartSize) {
 TEST_F(BurstTest, FirstKindPlaysItsFramesOnceAndDriftsAndRises) {
     const Vec3f drift = { 1.0f, 0.0f, -2.0f };
     fx_burst_spawn(&at_, &drift, nullptr, false, 0.5f, 100.0f, 50, 0, 0);
-    ParticleEmitter* e = Slot(kFirstBurstSlot);
+    ParticleEmitter* e = SlotEmitter(kFirstBurstSlot);
     ASSERT_EQ(e->end - e->begin, 1);
     const Particle& p = *e->begin;
     EXPECT_FLOAT_EQ(p.frameRate, 30.0f);
@@ -79,7 +69,7 @@ TEST_F(BurstTest, OtherKindsAndEmptyLivesMakeNothing) {
 
 TEST_F(BurstTest, AskingAnIdleKindMakesItsEmitterForAnotherSecond) {
     EXPECT_FALSE(fx_burst_is_busy(2));
-    ASSERT_NE(Slot(kFirstBurstSlot + 2), nullptr);
+    ASSERT_NE(SlotEmitter(kFirstBurstSlot + 2), nullptr);
     EXPECT_FLOAT_EQ(particle_pool_slot(kFirstBurstSlot + 2)->idleTimer, 1.0f);
     EXPECT_FALSE(fx_burst_is_busy(3));
     fx_burst_spawn(&at_, nullptr, nullptr, true, 1.0f, 0.0f, 10, 10, 2);
@@ -88,7 +78,7 @@ TEST_F(BurstTest, AskingAnIdleKindMakesItsEmitterForAnotherSecond) {
 
 TEST_F(BurstTest, BigBurstThrowsTwelveAndCanKeepThePreviousFlags) {
     fx_burst_big_spawn(&at_, false, 2);
-    ParticleEmitter* e = Slot(kBigBurstSlot);
+    ParticleEmitter* e = SlotEmitter(kBigBurstSlot);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->end - e->begin, 12);
     EXPECT_EQ(Recorded().spritesFetched, std::vector<int32_t> { 1817 });
@@ -108,7 +98,7 @@ TEST_F(BurstTest, BigBurstThrowsTwelveAndCanKeepThePreviousFlags) {
 TEST_F(BurstTest, SparkleIsConfiguredButNotSpawned) {
     ParticleEmitter* e = fx_sparkle_emit(&at_, 1811);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e, Slot(kSparkleSlot));
+    EXPECT_EQ(e, SlotEmitter(kSparkleSlot));
     EXPECT_EQ(e->end, e->begin);
     EXPECT_EQ(Recorded().spritesFetched, std::vector<int32_t> { 1811 });
     EXPECT_FLOAT_EQ(e->acceleration[4], -250.0f);

@@ -1,5 +1,5 @@
 // The collect sparkle recipes on the shared sparkle emitter.
-#include "EffectSeams.h"
+#include "PooledKindsFixture.h"
 
 #include "core2/collect_sparkles.h"
 #include "core2/fx/particle_pool.h"
@@ -12,18 +12,9 @@ using effects_test::Recorded;
 
 constexpr uint8_t kSparkleSlot = 4;
 
-class CollectSparklesTest : public ::testing::Test {
+class CollectSparklesTest : public effects_test::PooledKindsFixture {
   protected:
-    void SetUp() override {
-        effects_test::StartPlay();
-        particle_pool_reset();
-        fx_shared_init_all();
-    }
-    void TearDown() override {
-        fx_shared_free_all();
-        effects_test::EndPlay();
-    }
-    static ParticleEmitter* Sparkle() { return particle_pool_slot(kSparkleSlot)->emitter; }
+    static ParticleEmitter* Sparkle() { return SlotEmitter(kSparkleSlot); }
     static void Clear() { Sparkle()->end = Sparkle()->begin; }
     const Vec3s item_ = { 100, 200, -300 };
 };

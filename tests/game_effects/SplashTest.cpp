@@ -1,6 +1,6 @@
 // Surface splashes: found on the surface near a point, sized by kind, and moved with
 // the water's height.
-#include "EffectSeams.h"
+#include "PooledKindsFixture.h"
 
 #include "core2/fx/particle_pool.h"
 #include "core2/fx/splash.h"
@@ -16,18 +16,9 @@ using effects_test::Recorded;
 
 constexpr uint8_t kSplashSlot = 2;
 
-class SplashTest : public ::testing::Test {
+class SplashTest : public effects_test::PooledKindsFixture {
   protected:
-    void SetUp() override {
-        effects_test::StartPlay();
-        particle_pool_reset();
-        fx_shared_init_all();
-    }
-    void TearDown() override {
-        fx_shared_free_all();
-        effects_test::EndPlay();
-    }
-    static ParticleEmitter* Splash() { return particle_pool_slot(kSplashSlot)->emitter; }
+    static ParticleEmitter* Splash() { return SlotEmitter(kSplashSlot); }
 };
 
 TEST_F(SplashTest, SplashSitsOnTheSurfaceWithinReach) {
