@@ -142,7 +142,7 @@ void HitSound(ActorRecord* actor) {
 
 void Burst(ActorRecord* actor, ActorMarker* other, const Vec3f& at) {
     const bool flag = !(actor->miscWord & kMiscHitFlashLow);
-    fx_burst_spawn(&at, kBurstColour, flag, 0.75f, 0, 125, 250, 0);
+    fx_burst_spawn(&at, nullptr, kBurstColour, flag, 0.75f, 0.0f, 125, 250, 0);
     int32_t kind = 0;
     if (marker_kind_get(other) == kPlayerMarkerKind) {
         kind = 1;

@@ -39,7 +39,7 @@ constexpr int32_t kBurstColour[3] = { 255, 255, 255 };
 constexpr float kBurstFall = -600.0f;
 constexpr float kBurstSpeed = 600.0f;
 constexpr float kBurstSize = 0.01f;
-constexpr int32_t kBurstDrawMode = 3;
+constexpr int32_t kBurstDrawFlags = 3;
 
 bool IsDrawn(const ActorRecord* actor) {
     return (actor->kindWordA & kDrawnFlag) != 0;
@@ -64,7 +64,7 @@ void Burst(ActorRecord* actor, const BurstCue& cue) {
     particle_emitter_set_spin_range(emitter, -150.0f, 150.0f, 150.0f, 150.0f, 360.0f, 150.0f);
     particle_emitter_set_color(emitter, kBurstColour);
     particle_emitter_set_scale_range(emitter, kBurstSize, kBurstSize);
-    particle_emitter_set_draw_mode(emitter, kBurstDrawMode);
+    particle_emitter_set_draw_flags(emitter, kBurstDrawFlags);
     particle_emitter_spawn(emitter, cue.count);
 }
 

@@ -52,7 +52,7 @@ void Shed(const ActorRecord* actor) {
     particle_emitter_set_position(emitter, &at);
     particle_emitter_set_model(emitter, actor_id_of(actor) == kGold ? kGoldParticleModel : kSilverParticleModel);
     particle_emitter_set_frame_range(emitter, 0, 0);
-    particle_emitter_set_cull_distance(emitter, 1);
+    particle_emitter_set_cull_radius(emitter, 1.0f);
     particle_emitter_set_duration(emitter, kParticleSeconds);
     particle_emitter_spawn(emitter, 1);
 }

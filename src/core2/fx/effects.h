@@ -1,6 +1,9 @@
 #pragma once
 /* Effects: particles, projectiles, weather, lens flare and the collected-piece effects. */
 #include "core1/vec3.h"
+#include "core2/fx/bursts.h"
+#include "core2/fx/particle.h"
+#include "core2/fx/particle_pool.h"
 
 #include <stdbool.h>
 #include <stdint.h>
@@ -11,8 +14,6 @@ extern "C" {
 
 /* Map-start and map-unload of the effect tables. */
 void fx_burst_tables_reset(void);
-void fx_shared_init_all(void);
-void fx_shared_free_all(void);
 void fxprop_reset_all(void);
 void fxprop_free_all(void);
 
@@ -33,47 +34,6 @@ void lensflare_update(void);
 void lensflare_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void lensflare_free(void);
 
-/* Particle emitters and the particle pool; told of every world state change (old,
- * new). Pass 4 is drawn before the translucent world, pass 0 after it. */
-void particle_emitters_init(void);
-void particle_emitters_update(void);
-void particle_emitters_draw_pass4(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void particle_emitters_draw_pass0(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void particle_emitters_draw_all(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void particle_emitters_free_all(void);
-void particle_emitters_relocate(void);
-void particle_pool_reset(void);
-void particle_pool_update(void);
-void particle_pool_free_all(void);
-void particle_pool_relocate(void);
-void particle_set_update_enabled(int32_t oldState, int32_t newState);
-/* One emitter in the effects list: made with room for n particles (null when none
- * could be made), freed by the list once it has emitted and its particles are gone.
- * Ranges are minimum then maximum; triples x, y, z. */
-typedef struct ParticleEmitter ParticleEmitter;
-ParticleEmitter* particle_emitter_new(uint32_t capacity);
-void particle_emitter_set_position(ParticleEmitter* emitter, const Vec3f* position);
-void particle_emitter_set_sprite(ParticleEmitter* emitter, int32_t assetId);
-void particle_emitter_set_color(ParticleEmitter* emitter, const int32_t colour[3]);
-void particle_emitter_set_acceleration_range(ParticleEmitter* emitter, float minX, float minY, float minZ, float maxX,
-                                             float maxY, float maxZ);
-void particle_emitter_set_velocity_range(ParticleEmitter* emitter, float minX, float minY, float minZ, float maxX,
-                                         float maxY, float maxZ);
-/* Degrees per second about each axis. */
-void particle_emitter_set_spin_range(ParticleEmitter* emitter, float minX, float minY, float minZ, float maxX,
-                                     float maxY, float maxZ);
-/* The particles' size when they start. */
-void particle_emitter_set_scale_range(ParticleEmitter* emitter, float min, float max);
-void particle_emitter_set_draw_mode(ParticleEmitter* emitter, int32_t mode);
-/* A model instead of a sprite, the sprite or model frames drawn, the cull distance
- * class, and the seconds of continuous emission. */
-void particle_emitter_set_model(ParticleEmitter* emitter, int32_t assetId);
-void particle_emitter_set_frame_range(ParticleEmitter* emitter, int32_t first, int32_t last);
-void particle_emitter_set_cull_distance(ParticleEmitter* emitter, int32_t distance);
-void particle_emitter_set_duration(ParticleEmitter* emitter, float seconds);
-/* Starts up to n particles at the emitter. */
-void particle_emitter_spawn(ParticleEmitter* emitter, int32_t n);
-
 /* The trail sets. */
 void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void trail_sets_relocate(void);
@@ -88,11 +48,6 @@ struct ActorMarker;
 typedef bool (*TrailStepFn)(struct ActorMarker* marker, const Vec3f* point, float size);
 /* Adds a segment at position of the size that follows marker through step. */
 void trail_set_add(TrailSet* set, const Vec3f* position, float size, struct ActorMarker* marker, TrailStepFn step);
-/* A burst of particles at position in colour (r, g, b, a), the flag choosing its
- * render mode, with its scale and four shape values; a bigger burst of kind 0 to 2. */
-void fx_burst_spawn(const Vec3f* position, const int32_t colour[4], bool flag, float scale, int32_t a, int32_t b,
-                    int32_t c, int32_t d);
-void fx_burst_big_spawn(const Vec3f* position, bool flag, int32_t kind);
 /* Frees the projectile slots the marker owns. */
 struct ActorMarker;
 void fx_projectiles_free_owned(struct ActorMarker* marker);

@@ -72,6 +72,11 @@ void sprite_draw_3d_ex(struct Gfx** gfx, struct Vtx** vtx, const void* sprite, i
 /* Draws frame of the sprite facing the viewport at position with the scale vector. */
 void sprite_viewport_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, SpriteDrawState* state, int32_t frame,
                           bool mirror, const Vec3f* position, const Vec3f* scale);
+/* The same turned by roll degrees about the view axis. */
+void sprite_viewport_draw_rotated(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, SpriteDrawState* state,
+                                  int32_t frame, bool mirror, const Vec3f* position, const Vec3f* scale, float roll);
+/* For the next sprite draw only: no culling of small sprites far away. */
+void sprite_viewport_set_cull_override(int32_t on);
 /* Draws frame of the sprite as a 3D quad at position, turned by rotation (degrees). */
 void sprite_quad_draw_3d(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, SpriteDrawState* state, int32_t frame,
                          bool mirror, const Vec3f* position, const Vec3f* rotation, const Vec3f* scale);

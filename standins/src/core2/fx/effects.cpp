@@ -1,8 +1,6 @@
 // Stand-in: no effects
 #include "core2/fx/effects.h"
 void fx_burst_tables_reset(void) {}
-void fx_shared_init_all(void) {}
-void fx_shared_free_all(void) {}
 void fxprop_reset_all(void) {}
 void fxprop_free_all(void) {}
 void fx_pieces_collect_existing(void) {}
@@ -16,30 +14,6 @@ void lensflare_map_init(void) {}
 void lensflare_update(void) {}
 void lensflare_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void lensflare_free(void) {}
-void particle_emitters_init(void) {}
-void particle_emitters_update(void) {}
-void particle_emitters_draw_pass4(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void particle_emitters_draw_pass0(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void particle_emitters_draw_all(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void particle_emitters_free_all(void) {}
-void particle_emitters_relocate(void) {}
-void particle_pool_reset(void) {}
-void particle_pool_update(void) {}
-void particle_pool_free_all(void) {}
-void particle_pool_relocate(void) {}
-void particle_set_update_enabled(int32_t oldState, int32_t newState) {}
-ParticleEmitter* particle_emitter_new(uint32_t) {
-    return nullptr;
-}
-void particle_emitter_set_position(ParticleEmitter*, const Vec3f*) {}
-void particle_emitter_set_sprite(ParticleEmitter*, int32_t) {}
-void particle_emitter_set_color(ParticleEmitter*, const int32_t[3]) {}
-void particle_emitter_set_acceleration_range(ParticleEmitter*, float, float, float, float, float, float) {}
-void particle_emitter_set_velocity_range(ParticleEmitter*, float, float, float, float, float, float) {}
-void particle_emitter_set_spin_range(ParticleEmitter*, float, float, float, float, float, float) {}
-void particle_emitter_set_scale_range(ParticleEmitter*, float, float) {}
-void particle_emitter_set_draw_mode(ParticleEmitter*, int32_t) {}
-void particle_emitter_spawn(ParticleEmitter*, int32_t) {}
 void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void trail_sets_relocate(void) {}
 TrailSet* trail_set_new(void) {
@@ -48,8 +22,6 @@ TrailSet* trail_set_new(void) {
 void trail_set_update(TrailSet*) {}
 void trail_set_free(TrailSet*) {}
 void fx_projectiles_free_owned(struct ActorMarker*) {}
-void fx_burst_spawn(const Vec3f*, const int32_t[4], bool, float, int32_t, int32_t, int32_t, int32_t) {}
-void fx_burst_big_spawn(const Vec3f*, bool, int32_t) {}
 void weather_reset(void) {}
 void weather_update(void) {}
 void weather_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
@@ -79,8 +51,4 @@ ActorRecord* effect_actor_create_7(const Vec3i*, int32_t, const ActorDescriptor*
 ActorRecord* effect_actor_create_8(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
     return nullptr;
 }
-void particle_emitter_set_model(ParticleEmitter*, int32_t) {}
-void particle_emitter_set_frame_range(ParticleEmitter*, int32_t, int32_t) {}
-void particle_emitter_set_cull_distance(ParticleEmitter*, int32_t) {}
-void particle_emitter_set_duration(ParticleEmitter*, float) {}
 void trail_set_add(TrailSet*, const Vec3f*, float, struct ActorMarker*, TrailStepFn) {}

@@ -1,0 +1,114 @@
+#include "EffectSeams.h"
+
+#include "core1/sfxplayer.h"
+#include "core2/assetfetch.h"
+#include "core2/frametime.h"
+#include "core2/fx/particle.h"
+#include "core2/map/gsworld.h"
+#include "core2/map/mapmodel.h"
+#include "core2/model/modelrender.h"
+#include "core2/rand.h"
+#include "core2/sprite/spritedraw.h"
+
+#include <algorithm>
+
+namespace effects_test {
+namespace {
+
+Seams sSeams;
+int32_t sCullOverride = 0;
+int32_t sAlpha = -1;
+int32_t sMode = -1;
+QZCollisionTri sFloorTri {};
+
+} // namespace
+
+Seams& Recorded() {
+    return sSeams;
+}
+
+void Reset() {
+    sSeams = Seams {};
+    sCullOverride = 0;
+    sAlpha = -1;
+    sMode = -1;
+}
+
+void StartPlay() {
+    Reset();
+    rand_seed_reset();
+    frametime_set_step(kDt);
+    particle_set_update_enabled(0, WORLD_STATE_ACTIVE);
+    particle_emitters_init();
+}
+
+void EndPlay() {
+    particle_emitters_free_all();
+    frametime_reset();
+    particle_set_update_enabled(0, WORLD_STATE_INACTIVE);
+}
+
+} // namespace effects_test
+
+void sfx_play_id_pitch_volume(int32_t id, float pitch, int32_t volume) {
+    effects_test::Recorded().sounds.push_back({ id, pitch, volume });
+}
+
+const QZCollisionTri* mapmodel_collision_line(const Vec3f* start, Vec3f* end, Vec3f* normal, uint32_t) {
+    effects_test::Seams& s = effects_test::Recorded();
+    s.collisionTests++;
+    const float low = std::min(start->y, end->y);
+    const float high = std::max(start->y, end->y);
+    if (!s.mapFloor || s.mapFloorHeight < low || s.mapFloorHeight > high) {
+        return nullptr;
+    }
+    end->y = s.mapFloorHeight;
+    *normal = { 0.0f, 1.0f, 0.0f };
+    return &effects_test::sFloorTri;
+}
+
+void model_draw_alpha_set(int32_t alpha) {
+    effects_test::sAlpha = alpha;
+}
+
+void model_draw_mode_set(int32_t mode) {
+    effects_test::sMode = mode;
+}
+
+void* model_draw(Gfx**, Mtx**, const Vec3f* position, const Vec3f* rotation, float scale, const Vec3f*, void* model) {
+    effects_test::Recorded().models.push_back(
+        { *position, *rotation, scale, effects_test::sAlpha, effects_test::sMode });
+    effects_test::sAlpha = -1;
+    effects_test::sMode = -1;
+    return model;
+}
+
+void sprite_viewport_set_cull_override(int32_t on) {
+    effects_test::sCullOverride = on;
+}
+
+void sprite_viewport_draw_rotated(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t frame, bool, const Vec3f* position,
+                                  const Vec3f* scale, float roll) {
+    effects_test::Recorded().sprites.push_back({ false, frame, *position, *scale, roll, effects_test::sCullOverride });
+    effects_test::sCullOverride = 0;
+}
+
+void sprite_quad_draw_3d(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t frame, bool, const Vec3f* position,
+                         const Vec3f* rotation, const Vec3f* scale) {
+    effects_test::Recorded().sprites.push_back(
+        { true, frame, *position, *scale, rotation->x, effects_test::sCullOverride });
+    effects_test::sCullOverride = 0;
+}
+
+void* asset_fetch(int32_t assetId) {
+    effects_test::Recorded().modelsFetched.push_back(assetId);
+    // A stand-in model that only the recorded model draw sees.
+    static int32_t sModel = 0;
+    return &sModel;
+}
+
+void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {
+    effects_test::Recorded().spritesFetched.push_back(assetId);
+    *state = nullptr;
+    return nullptr;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// What the effects call outside themselves, recorded by this test executable: it
+// defines the sound, collision and drawing calls below itself, so the game library's
+// calls reach these instead of the stand-ins or the real renderer.
+#include "core1/vec3.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace effects_test {
+
+struct SoundCall {
+    int32_t id;
+    float pitch;
+    int32_t volume;
+};
+
+struct SpriteCall {
+    bool flat;
+    int32_t frame;
+    Vec3f position;
+    Vec3f scale;
+    float roll;
+    int32_t cullOverride;
+};
+
+struct ModelCall {
+    Vec3f position;
+    Vec3f rotation;
+    float scale;
+    int32_t alpha;
+    int32_t mode;
+};
+
+struct Seams {
+    std::vector<SoundCall> sounds;
+    std::vector<SpriteCall> sprites;
+    std::vector<ModelCall> models;
+    // Asset ids asked of the asset layer, which answers no sprite and a model only the
+    // recorded model draw sees.
+    std::vector<int32_t> modelsFetched;
+    std::vector<int32_t> spritesFetched;
+    // Segment tests asked of the map's collision; a floor at this height answers those
+    // that cross it when set.
+    int32_t collisionTests = 0;
+    bool mapFloor = false;
+    float mapFloorHeight = 0.0f;
+};
+
+// Cleared by Reset.
+Seams& Recorded();
+void Reset();
+
+// The longest frame step, which the tests play at.
+constexpr float kDt = 0.05f;
+// Clears the records, resets the random streams, sets the frame step to kDt, lets
+// particles move (world state play) and makes an empty emitter list.
+void StartPlay();
+// Frees the emitter list and puts the frame step and world state back.
+void EndPlay();
+
+} // namespace effects_test
