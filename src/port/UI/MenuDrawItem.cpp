@@ -157,12 +157,7 @@ bool Menu::MenuDrawItem(WidgetInfo& widget, int32_t wrapWidth, int32_t themeInde
                 break;
             case WidgetType::CVarCombobox: {
                 auto& options = OptionsOf<UIWidgets::ComboboxOptions>(widget, themeIndex);
-                int32_t value = CVarGetInteger(widget.cvar, options.defaultIndex);
-                changed = UIWidgets::Combobox(name, &value, options, options.comboMap);
-                if (changed) {
-                    CVarSetInteger(widget.cvar, value);
-                    UIWidgets::CommitCVar(widget.cvar);
-                }
+                changed = UIWidgets::CVarCombobox(name, widget.cvar, options.comboMap, options);
                 break;
             }
             case WidgetType::CVarSliderInt:
