@@ -48,7 +48,7 @@ class BundleTest : public ActorTest {
   protected:
     void SetUp() override {
         ActorTest::SetUp();
-        std::copy(std::begin(gBundleSpecs), std::end(gBundleSpecs), mSaved);
+        std::copy(std::begin(gBundleRows), std::end(gBundleRows), mSaved);
         bundle_reset();
         collision_providers_reset();
         mFloor.Floor(-3000, -3000, 3000, 3000, 0);
@@ -58,7 +58,7 @@ class BundleTest : public ActorTest {
         frametime_set_step(1.0f / 30.0f);
     }
     void TearDown() override {
-        std::copy(std::begin(mSaved), std::end(mSaved), gBundleSpecs);
+        std::copy(std::begin(mSaved), std::end(mSaved), gBundleRows);
         collision_providers_reset();
         frametime_reset();
         ActorTest::TearDown();
@@ -75,14 +75,14 @@ class BundleTest : public ActorTest {
         return members;
     }
 
-    BundleSpec mSaved[BUNDLE_COUNT] {};
+    BundleRow mSaved[BUNDLE_COUNT] {};
     CollisionMeshBuilder mFloor { 1000 };
 };
 
 TEST_F(BundleTest, BundleZeroLaunchesFiveCoinsSeventyTwoDegreesApart) {
     Kind(kCoinActor);
     // Without the random parts the unrotated launch is (125, 725, 125): heading 45.
-    gBundleSpecs[0].speedXRange = gBundleSpecs[0].speedZRange = 0.0f;
+    gBundleRows[0].speedXRange = gBundleRows[0].speedZRange = 0.0f;
     bundle_set_angle(10.0f);
     const Vec3f at = { 100, 50, -200 };
     ASSERT_NE(bundle_spawn_at(0, &at), nullptr);
@@ -129,7 +129,7 @@ TEST_F(BundleTest, AMemberFromAnActorKeepsItsYawAndLandsOnTheFloor) {
     source->marker->kindWord |= 20u << kRadiusShift;
     ActorRecord* member = bundle_spawn_from_actor(2, source);
     ASSERT_EQ(member, source);
-    EXPECT_FLOAT_EQ(gBundleSpecs[2].fixedYaw, 123.0f);
+    EXPECT_FLOAT_EQ(gBundleRows[2].fixedYaw, 123.0f);
     EXPECT_FLOAT_EQ(member->yaw, 123.0f);
     ActorMarker* marker = member->marker;
     float highest = 0.0f;

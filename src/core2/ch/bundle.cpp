@@ -21,7 +21,7 @@
 static_assert(sizeof(BundleMember) == (ACTOR_LOCAL_WORDS - BUNDLE_MEMBER_WORD) * sizeof(uint32_t),
               "a member's flight state fills words 28-39 of the local block");
 
-BundleSpec gBundleSpecs[BUNDLE_COUNT] = {
+BundleRow gBundleRows[BUNDLE_COUNT] = {
     { 0x0021, 81, 5, 1001, 1, 16000, 125, 25, 725, 125, 125, 25, 0.6f, 0 },
     { 0x0021, 82, 5, 33, 1, 16000, 100, 50, 500, 250, 100, 50, 0.6f, 0 },
     { 0x0021, 6, 1, 8, 1, 20000, 0, 0, 550, 250, 200, 0, 0.6f, 0 },
@@ -92,44 +92,44 @@ SpawnerState sSpawner;
 // Members alternate their spin; kept for the program's run.
 float sAlternatingSpin = 400.0f;
 
-const BundleSpec* Spec(int32_t bundle) {
-    return bundle >= 0 && bundle < BUNDLE_COUNT ? &gBundleSpecs[bundle] : nullptr;
+const BundleRow* RowOf(int32_t bundle) {
+    return bundle >= 0 && bundle < BUNDLE_COUNT ? &gBundleRows[bundle] : nullptr;
 }
 
 float Launch(float base, float range) {
     return base + rand_range(0.0f, range);
 }
 
-void LaunchVelocity(const BundleSpec& spec, Vec3f* out) {
+void LaunchVelocity(const BundleRow& row, Vec3f* out) {
     if (sSpawner.spread != 1.0f) {
-        *out = { sSpawner.spread * spec.speedX, Launch(spec.speedY, spec.speedYRange), sSpawner.spread * spec.speedZ };
+        *out = { sSpawner.spread * row.speedX, Launch(row.speedY, row.speedYRange), sSpawner.spread * row.speedZ };
         sSpawner.spread = 1.0f;
     } else {
-        *out = { Launch(spec.speedX, spec.speedXRange), Launch(spec.speedY, spec.speedYRange),
-                 Launch(spec.speedZ, spec.speedZRange) };
+        *out = { Launch(row.speedX, row.speedXRange), Launch(row.speedY, row.speedYRange),
+                 Launch(row.speedZ, row.speedZRange) };
     }
     Vec3f turned;
     vec3f_rotate_y_deg(&turned, out, sSpawner.angle);
     *out = turned;
 }
 
-void StartFlight(ActorRecord* actor, int32_t bundle, const BundleSpec& spec) {
+void StartFlight(ActorRecord* actor, int32_t bundle, const BundleRow& row) {
     actor->stateWord |= ACTOR_BUNDLE_FLIGHT;
     BundleMember* member = bundle_member_get(actor);
     *member = {};
     member->bundle = bundle;
-    member->flags = spec.flags;
+    member->flags = row.flags;
     member->pushCounter = 1;
     member->phase = BUNDLE_PHASE_FLYING;
     member->position = actor->position;
-    LaunchVelocity(spec, &member->velocity);
+    LaunchVelocity(row, &member->velocity);
     member->spin = -sAlternatingSpin;
     sAlternatingSpin = member->spin;
-    member->yaw = (spec.flags & BUNDLE_FIXED_YAW) ? spec.fixedYaw : rand_range(0.0f, 360.0f);
+    member->yaw = (row.flags & BUNDLE_FIXED_YAW) ? row.fixedYaw : rand_range(0.0f, 360.0f);
     actor->yaw = member->yaw;
     member->pushPending = 1;
-    member->coin = (spec.flags & BUNDLE_COIN_FLAG) && rand_unit() > 0.5f ? 1 : 0;
-    if (spec.flags & BUNDLE_LAUNCH_HEIGHT) {
+    member->coin = (row.flags & BUNDLE_COIN_FLAG) && rand_unit() > 0.5f ? 1 : 0;
+    if (row.flags & BUNDLE_LAUNCH_HEIGHT) {
         float height = actor->position.y;
         std::memcpy(&actor->kindWordA, &height, sizeof height);
     }
@@ -141,7 +141,7 @@ float LaunchHeight(const ActorRecord* actor) {
     return height;
 }
 
-void Bounce(ActorRecord* actor, BundleMember* member, const BundleSpec& spec, Vec3f normal) {
+void Bounce(ActorRecord* actor, BundleMember* member, const BundleRow& row, Vec3f normal) {
     if (member->flags & (BUNDLE_FLAT_BOUNCE | BUNDLE_LAUNCH_HEIGHT)) {
         normal = { 0.0f, 1.0f, 0.0f };
     }
@@ -149,13 +149,13 @@ void Bounce(ActorRecord* actor, BundleMember* member, const BundleSpec& spec, Ve
     vec3f_reflect(&reflected, &member->velocity, &normal);
     member->velocity = reflected;
     if (sSpawner.cooldown == 0) {
-        if (spec.soundId != 0) {
-            sfx_play_at_no_water(spec.soundId, spec.soundPitch, spec.soundVolume, &member->position, kSoundNear,
+        if (row.soundId != 0) {
+            sfx_play_at_no_water(row.soundId, row.soundPitch, row.soundVolume, &member->position, kSoundNear,
                                  kSoundFar);
         }
-        sSpawner.cooldown = spec.memberCount * kCooldownPerMember;
+        sSpawner.cooldown = row.memberCount * kCooldownPerMember;
     }
-    vec3f_scale_inplace(&member->velocity, spec.bounceFactor);
+    vec3f_scale_inplace(&member->velocity, row.bounceFactor);
     const float speed = std::sqrt(vec3f_dot(&member->velocity, &member->velocity));
     if ((speed < kRestSpeed && normal.y > kRestNormalY) || speed < kStopSpeed) {
         member->phase = BUNDLE_PHASE_LANDED;
@@ -169,7 +169,7 @@ void Bounce(ActorRecord* actor, BundleMember* member, const BundleSpec& spec, Ve
     }
 }
 
-void Fly(ActorRecord* actor, BundleMember* member, const BundleSpec& spec, float dt) {
+void Fly(ActorRecord* actor, BundleMember* member, const BundleRow& row, float dt) {
     member->elapsed += dt;
     const Vec3f from = member->position;
     member->position.x += member->velocity.x * dt;
@@ -183,9 +183,9 @@ void Fly(ActorRecord* actor, BundleMember* member, const BundleSpec& spec, float
         const bool hit = bundle_member_move(actor, &from, &member->position, &normal,
                                             (member->flags & BUNDLE_MAP_ONLY) != 0);
         const bool belowLaunch = (member->flags & BUNDLE_LAUNCH_HEIGHT) &&
-                                 member->velocity.y < -(spec.speedY + spec.speedYRange / 2.0f);
+                                 member->velocity.y < -(row.speedY + row.speedYRange / 2.0f);
         if (hit || belowLaunch) {
-            Bounce(actor, member, spec, normal);
+            Bounce(actor, member, row, normal);
             actor->position = member->position;
             return;
         }
@@ -249,25 +249,25 @@ void bundle_set_spread(float factor) {
 ActorRecord* bundle_spawn_core(int32_t bundle, const Vec3f* point, ActorRecord* first) {
     // Bundle numbers reach here from actor tables, co-op and mods: unknown ones spawn
     // nothing.
-    const BundleSpec* spec = Spec(bundle);
-    if (spec == nullptr || spec->memberCount < 1) {
+    const BundleRow* row = RowOf(bundle);
+    if (row == nullptr || row->memberCount < 1) {
         return nullptr;
     }
     ActorRecord* member = nullptr;
-    for (int32_t i = 0; i < spec->memberCount; i++) {
-        sSpawner.angle = std::fmod(sSpawner.angle + 360.0f / static_cast<float>(spec->memberCount), 360.0f);
-        const uint64_t extras[] = { PortEnhancements_ExtraSlot(bundle), PortEnhancements_ExtraSlot(spec),
+    for (int32_t i = 0; i < row->memberCount; i++) {
+        sSpawner.angle = std::fmod(sSpawner.angle + 360.0f / static_cast<float>(row->memberCount), 360.0f);
+        const uint64_t extras[] = { PortEnhancements_ExtraSlot(bundle), PortEnhancements_ExtraSlot(row),
                                     PortEnhancements_ExtraSlot(i), PortEnhancements_ExtraSlot(point),
                                     PortEnhancements_ExtraSlot(&member) };
         if (PortEnhancements_VanillaBehaviorSlots(kSkipMemberBehaviour, 0, extras, 5)) {
             continue;
         }
-        ActorRecord* actor = (i == 0 && first != nullptr) ? first : actor_spawn_at(spec->actorId, point, 0);
+        ActorRecord* actor = (i == 0 && first != nullptr) ? first : actor_spawn_at(row->actorId, point, 0);
         if (actor == nullptr) {
-            SPDLOG_WARN("bundle {}: spawn of actor 0x{:X} suppressed", bundle, spec->actorId);
+            SPDLOG_WARN("bundle {}: spawn of actor 0x{:X} suppressed", bundle, row->actorId);
             continue;
         }
-        StartFlight(actor, bundle, *spec);
+        StartFlight(actor, bundle, *row);
         member = actor;
     }
     return member;
@@ -278,18 +278,18 @@ ActorRecord* bundle_spawn_at(int32_t bundle, const Vec3f* point) {
 }
 
 ActorRecord* bundle_spawn_from_actor(int32_t bundle, ActorRecord* actor) {
-    if (Spec(bundle) == nullptr) {
+    if (RowOf(bundle) == nullptr) {
         return nullptr;
     }
-    gBundleSpecs[bundle].fixedYaw = actor->yaw;
+    gBundleRows[bundle].fixedYaw = actor->yaw;
     const Vec3f at = actor->position;
     return bundle_spawn_core(bundle, &at, actor);
 }
 
 void bundle_member_update(ActorRecord* actor) {
     BundleMember* member = bundle_member_get(actor);
-    const BundleSpec* spec = Spec(member->bundle);
-    if (spec == nullptr) {
+    const BundleRow* row = RowOf(member->bundle);
+    if (row == nullptr) {
         return;
     }
     if (sSpawner.cooldown > 0) {
@@ -297,7 +297,7 @@ void bundle_member_update(ActorRecord* actor) {
     }
     const float dt = frametime_delta();
     if (member->phase == BUNDLE_PHASE_FLYING) {
-        Fly(actor, member, *spec, dt);
+        Fly(actor, member, *row, dt);
     } else if (member->phase == BUNDLE_PHASE_LANDED) {
         Spin(actor, member, dt);
     }

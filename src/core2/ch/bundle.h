@@ -23,7 +23,7 @@
 #define BUNDLE_STRONG_GRAVITY 0x100u
 #define BUNDLE_LAUNCH_HEIGHT 0x200u
 
-typedef struct BundleSpec {
+typedef struct BundleRow {
     uint16_t flags;
     int32_t actorId;
     int32_t memberCount;
@@ -35,10 +35,10 @@ typedef struct BundleSpec {
     float speedZ, speedZRange;
     float bounceFactor;
     float fixedYaw;
-} BundleSpec;
+} BundleRow;
 
 /* The table by bundle number; writable (a spawn from an actor writes its yaw). */
-extern BundleSpec gBundleSpecs[BUNDLE_COUNT];
+extern BundleRow gBundleRows[BUNDLE_COUNT];
 
 /* Flight phases of a member. */
 enum { BUNDLE_PHASE_FLYING = 1, BUNDLE_PHASE_LANDED = 2, BUNDLE_PHASE_SETTLED = 3 };
