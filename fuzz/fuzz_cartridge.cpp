@@ -4,9 +4,11 @@
 #include "ExtractorFuzzing.h"
 
 #include <stdexcept>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Q64::Cartridge cartridge(std::vector<uint8_t>(data, data + size));
+    const std::vector<uint8_t> rom(data, data + size);
+    Q64::Cartridge cartridge(rom);
     try {
         cartridge.Initialize();
     } catch (const std::runtime_error&) {

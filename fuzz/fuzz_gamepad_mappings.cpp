@@ -9,6 +9,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace {
 
 bool sSdlReady = false;
@@ -23,7 +27,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qzfuzz::ScratchDir();
     qzfuzz::WriteBytes(Mapper::kUserMappingsFileName, data, size);
-    const std::vector<std::string> lines = Mapper::ReadUserMappingLines();
+    const std::optional<std::vector<std::string>> read = Mapper::ReadUserMappingLines();
+    if (!read) {
+        return 0;
+    }
+    const std::vector<std::string>& lines = *read;
     Mapper::BindingTable table {};
     for (const std::string& line : lines) {
         Mapper::MakeMappingKey(line);
