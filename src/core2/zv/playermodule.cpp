@@ -3,6 +3,7 @@
 #include "core2/zv/playermodule.h"
 
 #include "core1/carry.h"
+#include "core1/math_scalar.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/ch/touchtable.h"
 #include "core2/cubegrid.h"
@@ -98,10 +99,6 @@ bool NodePropNear(int32_t actorId, const Vec3f* point, Vec3f* out) {
     return true;
 }
 
-float Lerp(float p, float q, float f) {
-    return p + (q - p) * f;
-}
-
 void FaceTo(float degrees) {
     heading_set_target(degrees);
     heading_snap_to_target();
@@ -113,14 +110,14 @@ void ApplySpawnOverride(Vec3f* entry) {
         Vec3f a;
         Vec3f b;
         if (NodePropNear(kOverrideXPropA, entry, &a) && NodePropNear(kOverrideXPropB, entry, &b)) {
-            entry->x = Lerp(a.x, b.x, sOverride.a);
-            entry->z = Lerp(a.z, b.z, sOverride.b);
+            entry->x = math_lerp(sOverride.a, a.x, b.x);
+            entry->z = math_lerp(sOverride.b, a.z, b.z);
         }
     } else if (sOverride.mode == kOverrideY) {
         Vec3f a;
         Vec3f b;
         if (NodePropNear(kOverrideYPropA, entry, &a) && NodePropNear(kOverrideYPropB, entry, &b)) {
-            entry->y = Lerp(a.y, b.y, sOverride.a);
+            entry->y = math_lerp(sOverride.a, a.y, b.y);
         }
     }
 }
