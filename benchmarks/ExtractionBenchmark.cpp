@@ -9,7 +9,9 @@
 //   decoding and deflating dominate; the run's workers (decoding ahead, deflating
 //   the archive's entries) are one (Arg 1) or all but one hardware thread (Arg 0).
 // - BM_WriteArchive: the archive writer alone, 3000 and 20000 entries, reported as
-//   milliseconds per 1000 entries (the same for both when writing is linear).
+//   milliseconds per 1000 entries (the same for both when writing is linear). Each
+//   entry is made just before it is added, as in an extraction: entries made all
+//   at once beforehand would be read back from memory cold at 20000 and not at 3000.
 // Each extraction reports its peak resident memory, the time spent writing the
 // archive after the last asset was exported (mostly waiting for the workers'
 // deflating) and the processor time of the extracting thread alone ("CPU").
@@ -222,28 +224,29 @@ void BM_ExtractCompressedRom(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractCompressedRom)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Entries of 1 KiB to 4 KiB, as the extraction's are.
+// Entries of 1 KiB to 4 KiB, each made just before it is added, as the extraction
+// exports them (only adding and closing are timed).
 void BM_WriteArchive(benchmark::State& state) {
     spdlog::set_level(spdlog::level::off);
     qztest::TempDir dir;
     const auto entries = static_cast<int>(state.range(0));
-    std::vector<std::vector<char>> payloads;
-    for (int i = 0; i < entries; i++) {
-        const std::vector<uint8_t> bytes = BlobBytes(1024 + static_cast<size_t>(i % 4) * 1024, i);
-        payloads.emplace_back(bytes.begin(), bytes.end());
-    }
     double seconds = 0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        Clock::duration writing {};
         QZ64::ZWrapper writer("out.v2k", QZ64::PredecompressionThreads());
         writer.CreateArchive();
         for (int i = 0; i < entries; i++) {
-            writer.AddFile("assets/entry" + std::to_string(i), payloads[static_cast<size_t>(i)]);
+            const std::vector<uint8_t> bytes = BlobBytes(1024 + static_cast<size_t>(i % 4) * 1024, i);
+            std::vector<char> payload(bytes.begin(), bytes.end());
+            const Clock::time_point start = Clock::now();
+            writer.AddFile("assets/entry" + std::to_string(i), std::move(payload));
+            writing += Clock::now() - start;
         }
+        const Clock::time_point closing = Clock::now();
         writer.Close();
-        const double iteration = Seconds(Clock::now() - start);
-        seconds += iteration;
-        state.SetIterationTime(iteration);
+        writing += Clock::now() - closing;
+        seconds += Seconds(writing);
+        state.SetIterationTime(Seconds(writing));
     }
     const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["ms_per_1000_entries"] = seconds * 1000.0 / runs / (entries / 1000.0);
