@@ -22,6 +22,13 @@ using qztest::SeamLog;
         SeamLog::Add(#symbol);                                                                                        \
         __real_##symbol(gfx, mtx, vtx);                                                                               \
     }
+// A call with one integer of the type, logged with it.
+#define QZ_SEAM_INT(symbol, name, type)                                                                               \
+    extern "C" void __real_##symbol(type value);                                                                      \
+    extern "C" void __wrap_##symbol(type value) {                                                                     \
+        SeamLog::Add(fmt::format(name "({})", value));                                                                \
+        __real_##symbol(value);                                                                                       \
+    }
 // A seam written out by hand just below.
 #define QZ_SEAM_CUSTOM(symbol)
 
@@ -101,12 +108,7 @@ extern "C" void __wrap_sfx_play_id_pitch(int32_t id, float pitch) {
     __real_sfx_play_id_pitch(id, pitch);
 }
 
-QZ_SEAM_CUSTOM(_Z22ability_first_use_hinti)
-extern "C" void __real__Z22ability_first_use_hinti(int32_t n);
-extern "C" void __wrap__Z22ability_first_use_hinti(int32_t n) {
-    SeamLog::Add(fmt::format("ability_first_use_hint({})", n));
-    __real__Z22ability_first_use_hinti(n);
-}
+QZ_SEAM_INT(_Z22ability_first_use_hinti, "ability_first_use_hint", int32_t)
 
 QZ_SEAM_CUSTOM(gsworld_state_get)
 extern "C" int32_t __real_gsworld_state_get(void);
@@ -117,15 +119,5 @@ extern "C" int32_t __wrap_gsworld_state_get(void) {
 // The crocodile exit's calls into the player's marker and appearance.
 QZ_SEAM_STEP(player_collidable_set, "player_collidable_set")
 QZ_SEAM_STEP(player_eyes_open, "player_eyes_open")
-QZ_SEAM_CUSTOM(player_ripsy_upper_set)
-extern "C" void __real_player_ripsy_upper_set(uint8_t value);
-extern "C" void __wrap_player_ripsy_upper_set(uint8_t value) {
-    SeamLog::Add(fmt::format("player_ripsy_upper_set({})", value));
-    __real_player_ripsy_upper_set(value);
-}
-QZ_SEAM_CUSTOM(player_ripsy_feet_set)
-extern "C" void __real_player_ripsy_feet_set(uint8_t value);
-extern "C" void __wrap_player_ripsy_feet_set(uint8_t value) {
-    SeamLog::Add(fmt::format("player_ripsy_feet_set({})", value));
-    __real_player_ripsy_feet_set(value);
-}
+QZ_SEAM_INT(player_ripsy_upper_set, "player_ripsy_upper_set", uint8_t)
+QZ_SEAM_INT(player_ripsy_feet_set, "player_ripsy_feet_set", uint8_t)
