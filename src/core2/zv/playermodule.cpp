@@ -5,9 +5,9 @@
 #include "core1/carry.h"
 #include "core1/init.h"
 #include "core1/joy.h"
+#include "core1/math_scalar.h"
 #include "core1/moverequest.h"
 #include "core1/sfxplayer.h"
-#include "core1/math_scalar.h"
 #include "core2/ch/climbtarget.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/ch/touchtable.h"
@@ -332,6 +332,7 @@ void player_update(void) {
     player_lock_apply();
     timer_slot_update_all();
     player_appearance_step();
+    // The controllers are read here, mid-frame; the next frame tick leaves them be.
     pad_update();
     pad_skip_next_update();
     player_buttons_update();
