@@ -3,6 +3,8 @@
 // crocodile-form states share.
 #include "PlayerMap.h"
 #include "core2/ch/playerprobe.h"
+#include "core2/heading.h"
+#include "core2/zv/facing.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
@@ -92,9 +94,14 @@ bool InImpact(float phase) {
 TEST_F(LandingStateTest, ALandingPlaysThroughAndStands) {
     EnterFlat();
     Tick();
+    heading_set_target(90.0f);
+    player_anim_duration_mode_set(PLAYER_ANIM_DURATION_HORIZONTAL);
     Land();
     EXPECT_TRUE(player_anim_is(5));
+    EXPECT_EQ(player_anim_duration_mode_get(), PLAYER_ANIM_DURATION_FIXED);
+    EXPECT_EQ(player_move_mode_get(), FACING_MODE_TURN_ONLY);
     EXPECT_EQ(player_ground_mode_get(), GROUND_MODE_STEER);
+    EXPECT_FLOAT_EQ(player_move_yaw_get(), 90.0f);
     EXPECT_FLOAT_EQ(player_target_speed_get(), 160.0f);
     EXPECT_FALSE(landing_window_get());
     SeamLog::Clear();
