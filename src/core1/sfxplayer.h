@@ -74,6 +74,10 @@ void mapfx_emitter_init(void);
 void mapfx_emitter_update(void);
 void mapfx_emitter_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void mapfx_emitter_free(void);
+/* The zone presence of maps 7, 49 and 140: reset to 0 at the player's set-up, worked
+ * out once per player update and whenever the player is placed. */
+void zone_presence_reset(void);
+void zone_presence_update(void);
 
 /* Plays sound id at full volume. */
 void sfx_play_id(int32_t id);

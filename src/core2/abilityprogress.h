@@ -12,3 +12,5 @@ int32_t ability_test_bit(int32_t n);
 /* Marks every ability learned / every ability hint shown. */
 void ability_learn_all(void);
 void ability_hints_show_all(void);
+/* The first-use hint of ability n, shown once. */
+void ability_first_use_hint(int32_t n);

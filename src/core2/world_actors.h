@@ -67,6 +67,15 @@ struct Vtx;
 /* The first world group's draw of the objects that show whether Plinket 46 was taken. */
 void piece46_marker_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
+/* The player's footstep sound source: made at the player's set-up, released with its
+ * two sound slots at shutdown (transform_fx_update), re-based after a heap compaction
+ * (transform_fx_free). A trigger plays the step of the floor's surface when the
+ * player's animation passes phase this frame; foot is the point the step sounds at. */
+void transform_fx_create(void);
+void transform_fx_update(void);
+void transform_fx_free(void);
+void transform_fx_trigger_at(float phase, int32_t foot);
+
 /* The hub's cutscene hook of a path jump that gave the actor a node angle: the game
  * camera's cutscene mode and the cutscene-trigger port event. */
 typedef struct ActorRecord ActorRecord;

@@ -78,6 +78,18 @@ void movestate_interrupt_fn_set(MoveStateId state, MoveStateHandler fn);
 int32_t player_transform_get(void);
 void player_transform_set(int32_t id);
 
+/* State 6, landing: the handlers and the landing-window flag (set on the frames of the
+ * landing animation where a landing still hurts what is under the player). */
+void landing_enter(void);
+void landing_update(void);
+void landing_exit(void);
+bool landing_window_get(void);
+
+/* The exit step the crocodile-form states share: hurt immunity, gravity, marker and
+ * eyelids back; leaving the form also gives back the normal stick, appearance, flags
+ * and probe size. */
+void croc_form_exit_common(void);
+
 /* The values carried from one map to the next: the long-leg (A) and trot (B) timers'
  * remaining seconds and the left-in-trot flag. */
 void player_stored_state_reset(void);

@@ -3,6 +3,7 @@
 // so the player stays in such a state doing nothing and ignoring interrupts. Ids 11,
 // 25, 71, 90, 92, 93, 101, 102, 131, 132 and 144 have no entry.
 #include "core2/zv/movestate.h"
+#include "core2/zv/playerparts.h"
 
 namespace {
 
@@ -11,10 +12,15 @@ constexpr MoveStateDescriptor Bare(MoveStateId id) {
     return { id, nullptr, nullptr, nullptr, nullptr };
 }
 
+// State 6 lives in the machine's own module.
+constexpr MoveStateDescriptor Landing() {
+    return { 6, landing_enter, landing_update, landing_exit, motioncurve_player_interrupt };
+}
+
 } // namespace
 
 const MoveStateDescriptor kMoveStateDescriptors[] = {
-    Bare(1),   Bare(2),   Bare(3),   Bare(4),   Bare(5),   Bare(6),   Bare(7),   Bare(8),   Bare(9),   Bare(10),
+    Bare(1),   Bare(2),   Bare(3),   Bare(4),   Bare(5),   Landing(), Bare(7),   Bare(8),   Bare(9),   Bare(10),
     Bare(12),  Bare(13),  Bare(14),  Bare(15),  Bare(16),  Bare(17),  Bare(18),  Bare(19),  Bare(20),  Bare(21),
     Bare(22),  Bare(23),  Bare(24),  Bare(26),  Bare(27),  Bare(28),  Bare(29),  Bare(30),  Bare(31),  Bare(32),
     Bare(33),  Bare(34),  Bare(35),  Bare(36),  Bare(37),  Bare(38),  Bare(39),  Bare(40),  Bare(41),  Bare(42),

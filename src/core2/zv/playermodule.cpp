@@ -3,21 +3,28 @@
 #include "core2/zv/playermodule.h"
 
 #include "core1/carry.h"
+#include "core1/init.h"
+#include "core1/joy.h"
 #include "core1/math_scalar.h"
+#include "core1/moverequest.h"
+#include "core1/sfxplayer.h"
+#include "core2/ch/climbtarget.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/ch/touchtable.h"
 #include "core2/cubegrid.h"
 #include "core2/flags_bitfield.h"
-#include "core2/fx/effects.h"
+#include "core2/fx/small_effects.h"
 #include "core2/gameloop.h"
 #include "core2/heading.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
 #include "core2/pitchctl.h"
+#include "core2/playerlight.h"
 #include "core2/playerpredicates.h"
 #include "core2/rollctl.h"
 #include "core2/text_menus_hud.h"
 #include "core2/timerslot.h"
+#include "core2/world_actors.h"
 #include "core2/zv/facing.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/hazard.h"
@@ -45,6 +52,8 @@ constexpr int32_t kStoredTimerSlotB = 3;
 constexpr int32_t kFlagSpawnIdleFly = 22;
 constexpr int32_t kFlagSpawnIdleSwim = 24;
 constexpr int32_t kFlagHazardWater = 19;
+// The walk from the doorway prop to the entry point takes a second.
+constexpr float kDoorwayWalkSeconds = 1.0f;
 
 // The one-shot spawn override: 1 takes x and z between two reference node props, 2
 // takes y between two others.
@@ -82,7 +91,6 @@ struct PlayerModule {
     bool hidden;
     void (*postUpdate)(void);
     int32_t entryKind;
-    TrailSet* trail;
 };
 
 PlayerModule sModule;
@@ -228,7 +236,9 @@ void player_init(void) {
     sModule.postUpdate = nullptr;
     player_respawn_point_set();
     player_pos_clear();
+    zone_presence_reset();
     map_player_effect_init();
+    player_interrupt_reset();
     player_fall_reset();
     player_flags_reset();
     player_water_state_reset();
@@ -242,6 +252,7 @@ void player_init(void) {
     player_motion_reset();
     player_hurt_immunity_reset();
     pitchctl_reset();
+    climb_target_reset();
     player_lock_reset();
     rollctl_reset();
     player_facing_reset();
@@ -253,13 +264,15 @@ void player_init(void) {
     player_sequence_clear();
     player_bubble_mode_reset();
     timer_slot_clear_all();
-    sModule.trail = trail_set_new();
+    player_trail_create();
     carry_reset();
     groundprobe_create();
     player_anim_init();
     player_model_init();
     player_marker_init();
     player_sound_slots_open();
+    player_light_color_reset();
+    transform_fx_create();
     player_hazard_init();
     player_flag_clear(kFlagHazardWater);
     movestate_table_load();
@@ -275,29 +288,37 @@ void player_spawn_at(int32_t entrance, const Vec3i* point) {
     sModule.entryKind = entrance;
 
     Vec3f doorway;
-    const bool hasDoorway = cubegrid_prop_within_distance_3d(&doorway, entrance + kWarpNodeIdBase, &entry);
+    const bool fromDoorway = cubegrid_prop_within_distance_3d(&doorway, entrance + kWarpNodeIdBase, &entry) &&
+                             !player_entered_from_hub();
     player_respawn_at(&entry);
     player_state_start();
-    if (!hasDoorway || player_entered_from_hub()) {
+    if (!fromDoorway) {
         ClearSpawnState();
-    } else {
-        // The player appears at the doorway prop, on the entry point's line of the
-        // override.
-        if (overrideMode == kOverrideXZ) {
-            doorway.x = entry.x;
-            doorway.z = entry.z;
-        } else if (overrideMode == kOverrideY) {
-            doorway.y = entry.y;
-        }
-        player_respawn_at(&doorway);
+        FaceTo(static_cast<float>(EntranceAngle(entrance)));
+        return;
     }
+    // The player appears at the doorway prop, on the entry point's line of the override,
+    // and walks to the entry point.
+    if (overrideMode == kOverrideXZ) {
+        doorway.x = entry.x;
+        doorway.z = entry.z;
+    } else if (overrideMode == kOverrideY) {
+        doorway.y = entry.y;
+    }
+    player_respawn_at(&doorway);
     FaceTo(static_cast<float>(EntranceAngle(entrance)));
+    movestate_set(player_interrupt_move_to(&entry, kDoorwayWalkSeconds, player_state_default_callback, nullptr));
+}
+
+void player_state_default_callback(ActorMarker*) {
+    movestate_set(movestate_idle_for_transform());
+    ClearSpawnState();
 }
 
 void player_state_start(void) {
     timer_slot_start(kStoredTimerSlotA, player_saved_timer_a_get());
     timer_slot_start(kStoredTimerSlotB, player_saved_timer_b_get());
-    movestate_set(movestate_idle_for_transform());
+    movestate_set(player_entered_from_hub() ? player_interrupt_5() : movestate_idle_for_transform());
 }
 
 void player_frame_update(void) {
@@ -311,6 +332,9 @@ void player_update(void) {
     player_lock_apply();
     timer_slot_update_all();
     player_appearance_step();
+    // The controllers are read here, mid-frame; the next frame tick leaves them be.
+    pad_update();
+    pad_skip_next_update();
     player_buttons_update();
     player_stick_update();
     player_button_lockout_step();
@@ -324,13 +348,16 @@ void player_update(void) {
     player_facing_update();
     player_bubbles_update();
     player_anim_update();
+    player_light_color_update();
+    climb_target_update();
     player_sequence_update();
-    trail_set_update(sModule.trail);
+    player_trail_update();
     player_appearance_channels_update();
     player_model_pivot_update();
     player_pos_frame_end();
     player_marker_update();
     carry_frame_update();
+    zone_presence_update();
     player_water_update();
     player_hazard_update();
     player_hurt_immunity_step();
@@ -346,6 +373,7 @@ void player_update(void) {
 
 void player_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {
     if (sModule.visible) {
+        player_trail_draw(gfx, mtx, vtx);
         player_draw_model(gfx, mtx, vtx);
     }
 }
@@ -363,12 +391,12 @@ void player_shutdown(void) {
     player_saved_flag_set(trot ? 1 : 0);
     movestate_set(MOVESTATE_INERT);
     player_marker_free();
-    trail_set_free(sModule.trail);
-    sModule.trail = nullptr;
+    player_trail_free();
     player_model_free();
     player_anim_free();
     groundprobe_free();
     player_sound_slots_close();
+    transform_fx_update();
     player_hazard_close();
     sModule.active = false;
 }
@@ -378,7 +406,9 @@ void player_relocate(void) {
         return;
     }
     player_anim_relocate();
+    player_trail_relocate();
     groundprobe_relocate();
+    transform_fx_free();
 }
 
 void player_relocate_step(void) {
@@ -416,6 +446,7 @@ bool player_in_play(void) {
 void player_respawn_at(const Vec3f* point) {
     player_pos_and_prev_set(point);
     groundprobe_update();
+    zone_presence_update();
     player_water_update();
     player_camera_init();
     player_camera_update();

@@ -19,8 +19,13 @@ extern "C" {
 void player_init(void);
 /* Places the player at an entrance's point and gives it its first state. */
 void player_spawn_at(int32_t entrance, const Vec3i* point);
-/* The carried-over timers started and the first movement state entered. */
+/* The carried-over timers started and the first movement state entered: the hub
+ * entry's request when the world was entered from the hub, else the form's idle. */
 void player_state_start(void);
+/* The end of the walk from an entrance's doorway: the form's idle state, the stored
+ * flag and the spawn flags cleared. */
+struct ActorMarker;
+void player_state_default_callback(struct ActorMarker* marker);
 /* The per-frame update itself (player_frame_update gates it). */
 void player_update(void);
 void player_shutdown(void);

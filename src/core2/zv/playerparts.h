@@ -1,8 +1,8 @@
 #pragma once
 /* Operations of the player's parts that the player module creates, runs each frame
  * and frees, for the parts not declared elsewhere: the hit queue, the respawn point,
- * appearance and model, the marker, sounds and breath bubbles, camera choice and the
- * appendage values and value sequence. Game thread. */
+ * appearance and model, the marker, sounds and breath bubbles, camera choice, the
+ * appendage values and value sequence, and the eyelids. Game thread. */
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -17,6 +17,8 @@ struct Vtx;
  * interrupt. */
 void motioncurve_queue_reset(void);
 void motioncurve_queue_run(void);
+/* The interrupt handler most movement states share. */
+void motioncurve_player_interrupt(void);
 
 /* The idle state of the current transformation. */
 int32_t movestate_idle_for_transform(void);
@@ -32,11 +34,16 @@ void player_model_init(void);
 void player_model_pivot_update(void);
 void player_draw_model(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void player_model_free(void);
+/* The appearance values the forms set: the companion's upper body and feet. */
+void player_ripsy_upper_set(uint8_t value);
+void player_ripsy_feet_set(uint8_t value);
 
 /* The player's marker: made at set-up, touch sweeps each update, freed at shutdown. */
 void player_marker_init(void);
 void player_marker_update(void);
 void player_marker_free(void);
+/* The marker takes part in collisions again. */
+void player_collidable_set(void);
 
 /* Sounds: the slots and the breath bubbles. */
 void player_sound_slots_open(void);
@@ -53,6 +60,8 @@ void player_appearance_channels_reset(void);
 void player_appearance_channels_update(void);
 void player_sequence_clear(void);
 void player_sequence_update(void);
+/* Both eyelids open. */
+void player_eyes_open(void);
 
 #ifdef __cplusplus
 }

@@ -16,3 +16,4 @@ int32_t ability_test_bit(int32_t) {
 void ability_reset(void) {}
 void ability_learn_all(void) {}
 void ability_hints_show_all(void) {}
+void ability_first_use_hint(int32_t) {}

@@ -1,0 +1,31 @@
+#pragma once
+// The player made for a world-kit map as the world layer makes it: the map's collision
+// and cube grid with its node props in place, then player_map_start through one of its
+// entrances. The world reads as active, so player_frame_update runs the update. The
+// player ends with the test.
+#include "support/WorldKit.h"
+
+#include <gtest/gtest.h>
+
+namespace playertest {
+
+// The world kit's map id unless a test says otherwise.
+constexpr int32_t kKitMap = 31;
+
+// The node prop of an entrance: an always-active spawn point of the entrance's node id.
+NodeProp EntryPoint(int32_t nodeId, Vec3i at, int32_t yaw = 0);
+
+class PlayerMapTest : public testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The map is moved from.
+    void Enter(qztest::WorldKitMap& map, int32_t entrance, int32_t mapId = kKitMap);
+    void Enter(qztest::WorldKitMap&& map, int32_t entrance, int32_t mapId = kKitMap) { Enter(map, entrance, mapId); }
+    // One frame through the world layer's gate.
+    void Tick();
+    static Vec3f Position();
+};
+
+} // namespace playertest

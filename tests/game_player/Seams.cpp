@@ -1,0 +1,123 @@
+// The player area's link-time seams (see Seams.h). A step seam logs its name and runs
+// the real step; the functions with C++ linkage are wrapped by their mangled names.
+#include "Seams.h"
+
+#include "support/GameLoopHarness.h"
+
+#include "yarro/Gfx.h"
+
+#include <fmt/format.h>
+
+using qztest::SeamLog;
+
+#define QZ_SEAM_STEP(symbol, name)                                                                                    \
+    extern "C" void __real_##symbol(void);                                                                            \
+    extern "C" void __wrap_##symbol(void) {                                                                           \
+        SeamLog::Add(name);                                                                                           \
+        __real_##symbol();                                                                                            \
+    }
+#define QZ_SEAM_DRAW(symbol)                                                                                          \
+    extern "C" void __real_##symbol(Gfx** gfx, Mtx** mtx, Vtx** vtx);                                                 \
+    extern "C" void __wrap_##symbol(Gfx** gfx, Mtx** mtx, Vtx** vtx) {                                                \
+        SeamLog::Add(#symbol);                                                                                        \
+        __real_##symbol(gfx, mtx, vtx);                                                                               \
+    }
+// A call with one integer of the type, logged with it.
+#define QZ_SEAM_INT(symbol, name, type)                                                                               \
+    extern "C" void __real_##symbol(type value);                                                                      \
+    extern "C" void __wrap_##symbol(type value) {                                                                     \
+        SeamLog::Add(fmt::format(name "({})", value));                                                                \
+        __real_##symbol(value);                                                                                       \
+    }
+// A seam written out by hand just below.
+#define QZ_SEAM_CUSTOM(symbol)
+
+namespace playertest {
+
+std::optional<int32_t>& WorldState() {
+    static std::optional<int32_t> state;
+    return state;
+}
+
+} // namespace playertest
+
+// The per-frame update.
+QZ_SEAM_STEP(motioncurve_queue_run, "motioncurve_queue_run")
+QZ_SEAM_STEP(player_lock_apply, "player_lock_apply")
+QZ_SEAM_STEP(_Z21timer_slot_update_allv, "timer_slot_update_all")
+QZ_SEAM_STEP(player_appearance_step, "player_appearance_step")
+QZ_SEAM_STEP(pad_update, "pad_update")
+QZ_SEAM_STEP(pad_skip_next_update, "pad_skip_next_update")
+QZ_SEAM_STEP(player_buttons_update, "player_buttons_update")
+QZ_SEAM_STEP(player_stick_update, "player_stick_update")
+QZ_SEAM_STEP(player_button_lockout_step, "player_button_lockout_step")
+QZ_SEAM_STEP(movestate_update, "movestate_update")
+QZ_SEAM_STEP(player_motion_integrate, "player_motion_integrate")
+QZ_SEAM_STEP(player_pos_offset_apply, "player_pos_offset_apply")
+QZ_SEAM_STEP(player_fall_update, "player_fall_update")
+QZ_SEAM_STEP(groundprobe_update, "groundprobe_update")
+QZ_SEAM_STEP(_Z15pitchctl_updatev, "pitchctl_update")
+QZ_SEAM_STEP(_Z14rollctl_updatev, "rollctl_update")
+QZ_SEAM_STEP(player_facing_update, "player_facing_update")
+QZ_SEAM_STEP(player_bubbles_update, "player_bubbles_update")
+QZ_SEAM_STEP(player_anim_update, "player_anim_update")
+QZ_SEAM_STEP(player_light_color_update, "player_light_color_update")
+QZ_SEAM_STEP(climb_target_update, "climb_target_update")
+QZ_SEAM_STEP(player_sequence_update, "player_sequence_update")
+QZ_SEAM_STEP(player_trail_update, "player_trail_update")
+QZ_SEAM_STEP(player_appearance_channels_update, "player_appearance_channels_update")
+QZ_SEAM_STEP(player_model_pivot_update, "player_model_pivot_update")
+QZ_SEAM_STEP(player_pos_frame_end, "player_pos_frame_end")
+QZ_SEAM_STEP(player_marker_update, "player_marker_update")
+QZ_SEAM_STEP(_Z18carry_frame_updatev, "carry_frame_update")
+QZ_SEAM_STEP(zone_presence_update, "zone_presence_update")
+QZ_SEAM_STEP(_Z19player_water_updatev, "player_water_update")
+QZ_SEAM_STEP(player_hazard_update, "player_hazard_update")
+QZ_SEAM_STEP(player_hurt_immunity_step, "player_hurt_immunity_step")
+QZ_SEAM_STEP(player_slide_height_update, "player_slide_height_update")
+QZ_SEAM_STEP(player_camera_update, "player_camera_update")
+QZ_SEAM_STEP(map_player_effect_update, "map_player_effect_update")
+QZ_SEAM_STEP(player_bounds_check, "player_bounds_check")
+
+// The tear-down.
+QZ_SEAM_STEP(player_marker_free, "player_marker_free")
+QZ_SEAM_STEP(player_trail_free, "player_trail_free")
+QZ_SEAM_STEP(player_model_free, "player_model_free")
+QZ_SEAM_STEP(player_anim_free, "player_anim_free")
+QZ_SEAM_STEP(groundprobe_free, "groundprobe_free")
+QZ_SEAM_STEP(player_sound_slots_close, "player_sound_slots_close")
+QZ_SEAM_STEP(transform_fx_update, "transform_fx_update")
+QZ_SEAM_STEP(player_hazard_close, "player_hazard_close")
+
+// The draw.
+QZ_SEAM_DRAW(player_trail_draw)
+QZ_SEAM_DRAW(player_draw_model)
+
+// The landing state's footfalls, grunts and hint.
+QZ_SEAM_CUSTOM(transform_fx_trigger_at)
+extern "C" void __real_transform_fx_trigger_at(float phase, int32_t foot);
+extern "C" void __wrap_transform_fx_trigger_at(float phase, int32_t foot) {
+    SeamLog::Add(fmt::format("transform_fx_trigger_at({:.2f}, {})", phase, foot));
+    __real_transform_fx_trigger_at(phase, foot);
+}
+
+QZ_SEAM_CUSTOM(sfx_play_id_pitch)
+extern "C" void __real_sfx_play_id_pitch(int32_t id, float pitch);
+extern "C" void __wrap_sfx_play_id_pitch(int32_t id, float pitch) {
+    SeamLog::Add(fmt::format("sfx_play_id_pitch({}, {:.3f})", id, pitch));
+    __real_sfx_play_id_pitch(id, pitch);
+}
+
+QZ_SEAM_INT(_Z22ability_first_use_hinti, "ability_first_use_hint", int32_t)
+
+QZ_SEAM_CUSTOM(gsworld_state_get)
+extern "C" int32_t __real_gsworld_state_get(void);
+extern "C" int32_t __wrap_gsworld_state_get(void) {
+    return playertest::WorldState().value_or(__real_gsworld_state_get());
+}
+
+// The crocodile exit's calls into the player's marker and appearance.
+QZ_SEAM_STEP(player_collidable_set, "player_collidable_set")
+QZ_SEAM_STEP(player_eyes_open, "player_eyes_open")
+QZ_SEAM_INT(player_ripsy_upper_set, "player_ripsy_upper_set", uint8_t)
+QZ_SEAM_INT(player_ripsy_feet_set, "player_ripsy_feet_set", uint8_t)
