@@ -10,16 +10,13 @@
 #include "core2/fx/particle.h"
 #include "core2/map/gsworld.h"
 #include "core2/sprite/spritedraw.h"
-#include "port/ResourceHelpers.h"
 #include "support/SpriteAssetImage.h"
-#include "yarro/interpreter_handlers.h"
 
 #include <vector>
 
 namespace qztest {
 namespace {
 
-constexpr uint32_t kUcodeSwitch = 0xDD000000u | Yarro::UCODE_Y3DEX;
 constexpr uint32_t kEnd = 0xB8000000;
 // An orange texel (31, 16, 0) with its coverage bit, stored big-endian.
 constexpr uint16_t kOrange = Texel5551(31, 16, 0, 1);
@@ -83,12 +80,7 @@ class BurstPictureTest : public GoldenTest {
         Mtx* mtx = mMatrices;
         particle_emitter_draw(e, &gfx, &mtx, nullptr);
         GfxWrite(gfx++, kEnd, 0);
-        Scene scene;
-        scene.List().Raw(kUcodeSwitch, 0);
-        port_gfxDisplayList(&mCall, mCommands);
-        scene.List().Raw(mCall.w0, mCall.w1);
-        scene.List().Raw(kEnd, 0);
-        Draw(scene.List());
+        DrawGameCommands(mCommands);
     }
 
     // The pixel of clip point (x, y).
@@ -105,7 +97,6 @@ class BurstPictureTest : public GoldenTest {
     SpriteDrawState* mPrepared = nullptr;
     Gfx mCommands[256] = {};
     Mtx mMatrices[16] = {};
-    Gfx mCall = {};
 };
 
 TEST_F(BurstPictureTest, EachParticleShowsWhereItsLineAndItsRisePutIt) {

@@ -108,6 +108,12 @@ const PreparedFrame* FrameAt(const SpriteDrawState* state, int32_t frame) {
     return &FramesOf(state)[frame];
 }
 
+// The larger side of the sprite at scale s.
+float SpriteSize(const SpriteDrawState* state, const Vec3f& s) {
+    return std::max(static_cast<float>(sprite_width(state->sprite)) * s.x,
+                    static_cast<float>(sprite_height(state->sprite)) * s.y);
+}
+
 void EmitFrame(Gfx** gfx, const PreparedFrame& frame) {
     sprite_draw_state_reset();
     port_gfxSegment((*gfx)++, kDataSegment, frame.data);
@@ -152,11 +158,8 @@ void Draw(Kind kind, Gfx** gfx, Mtx** mtx, SpriteDrawState* state, int32_t frame
     const float depth = vec3f_dot(&r, &look);
     const PreparedFrame* prepared = FrameAt(state, frame);
     const Vec3f s = scale != nullptr ? *scale : Vec3f { 1.0f, 1.0f, 1.0f };
-    const float size = state != nullptr ? std::max(static_cast<float>(sprite_width(state->sprite)) * s.x,
-                                                   static_cast<float>(sprite_height(state->sprite)) * s.y)
-                                        : 0.0f;
-    const bool inView = depth >= 0.0f && depth <= kFarthestDepth;
-    if (prepared != nullptr && inView && !GraphicsPatches_ShouldCullAtDistance(depth, size, kCullRatio, sCullOverride) &&
+    if (prepared != nullptr && depth >= 0.0f && depth <= kFarthestDepth &&
+        !GraphicsPatches_ShouldCullAtDistance(depth, SpriteSize(state, s), kCullRatio, sCullOverride) &&
         gfxbuf_mtx_reserve(*mtx, 1) && gfxbuf_gfx_reserve(*gfx, kDrawCommands)) {
         if (sPreDraw != nullptr) {
             sPreDraw(sPreDrawMarker);
