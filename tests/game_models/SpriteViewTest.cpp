@@ -129,6 +129,21 @@ TEST_F(SpriteViewTest, AnAssetWithoutFramesIsNotPrepared) {
     EXPECT_EQ(sprite_format_flags(nullptr), 0);
 }
 
+TEST_F(SpriteViewTest, AFrameWithoutChunksIsPreparedIntoAListThatDrawsNoVertices) {
+    qztest::SpriteAssetLayout layout;
+    layout.chunks = 0;
+    const qztest::SpriteAssetImage bare(layout);
+    SpriteDrawState* state = sprite_frames_to_textures(bare.Data());
+    ASSERT_NE(state, nullptr);
+    sprite_frame_emit(state, 0, &mGfx);
+    ASSERT_EQ(Written(), 2u);
+    const Gfx* g = reinterpret_cast<const Gfx*>(static_cast<uintptr_t>(mCommands[1].w1));
+    for (; g->w0 != kEnd; g++) {
+        EXPECT_NE(g->w0 >> 24, 0x04u);
+    }
+    heap_free(state);
+}
+
 TEST_F(SpriteViewTest, ADrawLoadsItsMatrixBindsTheFrameCallsItsListAndPops) {
     const Vec3f scale = { 2.0f, 3.0f, 4.0f };
     DrawAt({ 10.0f, 20.0f, -100.0f }, &scale);
@@ -159,9 +174,8 @@ TEST_F(SpriteViewTest, OnlySpritesFromTheCameraPlaneTo20000AlongTheViewAreDrawn)
         Vec3f position;
         bool drawn;
     } cases[] = {
-        { { 50.0f, 0.0f, 0.0f }, true },        { { 0.0f, 0.0f, -20000.0f }, true },
-        { { 0.0f, 0.0f, 10.0f }, false },       { { 0.0f, 0.0f, -20001.0f }, false },
-        { { 30000.0f, 0.0f, -10.0f }, true },
+        { { 50.0f, 0.0f, 0.0f }, true },      { { 0.0f, 0.0f, -20000.0f }, true },  { { 0.0f, 0.0f, 10.0f }, false },
+        { { 0.0f, 0.0f, -20001.0f }, false }, { { 30000.0f, 0.0f, -10.0f }, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.position.x << ", " << c.position.z);

@@ -147,8 +147,8 @@ void BuildMatrix(Kind kind, const Vec3f& r, const Vec3f* scale, const Vec3f& s, 
     }
 }
 
-void Draw(Kind kind, Gfx** gfx, Mtx** mtx, SpriteDrawState* state, int32_t frame, bool mirror,
-          const Vec3f* position, const Vec3f* scale, const Vec3f* rotation, float roll) {
+void Draw(Kind kind, Gfx** gfx, Mtx** mtx, SpriteDrawState* state, int32_t frame, bool mirror, const Vec3f* position,
+          const Vec3f* scale, const Vec3f* rotation, float roll) {
     FrameInterpolation_RecordOpenChild(kScopeNames[static_cast<int>(kind)], FrameInterpolation_GetId(state));
     Vec3f camera;
     Vec3f look;
@@ -214,7 +214,9 @@ SpriteDrawState* sprite_frames_to_textures(const void* sprite) {
     for (int32_t i = 0; i < count; i++) {
         const BuiltFrame& built = frames[static_cast<size_t>(i)];
         const size_t dataBytes = built.vertices.size() * sizeof(Vtx);
-        std::memcpy(at, built.vertices.data(), dataBytes);
+        if (dataBytes != 0) {
+            std::memcpy(at, built.vertices.data(), dataBytes);
+        }
         table[i].data = at;
         at += AlignUp(dataBytes);
         std::memcpy(at, built.list.data(), built.list.size() * sizeof(Gfx));
@@ -253,8 +255,7 @@ void sprite_viewport_draw_rotated(Gfx** gfx, Mtx** mtx, Vtx**, SpriteDrawState* 
 void sprite_quad_draw_3d(Gfx** gfx, Mtx** mtx, Vtx**, SpriteDrawState* state, int32_t frame, bool mirror,
                          const Vec3f* position, const Vec3f* rotation, const Vec3f* scale) {
     static const Vec3f kNoTurn = { 0.0f, 0.0f, 0.0f };
-    Draw(Kind::Quad, gfx, mtx, state, frame, mirror, position, scale, rotation != nullptr ? rotation : &kNoTurn,
-         0.0f);
+    Draw(Kind::Quad, gfx, mtx, state, frame, mirror, position, scale, rotation != nullptr ? rotation : &kNoTurn, 0.0f);
 }
 
 void sprite_viewport_set_cull_override(int32_t on) {
