@@ -1,12 +1,16 @@
 // Particle emitters at the largest counts the effects use (the spark actor's 160
 // particles, the snow's 100): the per-frame update of falling, spinning, bouncing
-// particles (counter particles_per_ms), and the draw of sprite particles while a
-// frame-interpolation recording runs, one scope per emitter and one per particle
-// (counter scopes_per_frame).
+// particles (counter particles_per_ms), and the draw of sprite particles in view space
+// while a frame-interpolation recording runs, one scope per emitter and two per
+// particle, its own and its sprite draw's (counter scopes_per_frame).
+#include "core1/heap.h"
+#include "core1/viewport.h"
 #include "core2/frametime.h"
 #include "core2/fx/particle.h"
 #include "core2/map/gsworld.h"
+#include "core2/sprite/spritedraw.h"
 #include "port/Interpolation/FrameInterpolation.h"
+#include "support/SpriteAssetImage.h"
 
 #include "yarro/Gfx.h"
 
@@ -50,15 +54,20 @@ BENCHMARK(BM_ParticleUpdate)->Arg(100)->Arg(160)->Unit(benchmark::kMicrosecond);
 void BM_ParticleDrawRecorded(benchmark::State& state) {
     const auto n = static_cast<int32_t>(state.range(0));
     ParticleEmitter* e = Falling(n);
-    // A sprite of one frame; the view-space sprite draw itself is not measured here.
-    uint16_t sprite[8] = { 1 };
-    e->sprite = sprite;
-    e->drawable = reinterpret_cast<SpriteDrawState*>(sprite);
+    // A sprite of one frame of one chunk, prepared; the camera looks at the particles.
+    const qztest::SpriteAssetImage sprite { qztest::SpriteAssetLayout {} };
+    SpriteDrawState* prepared = sprite_frames_to_textures(sprite.Data());
+    e->sprite = const_cast<void*>(sprite.Data());
+    e->drawable = prepared;
+    viewport_position_set_xyz(0.0f, 0.0f, 500.0f);
+    viewport_rotation_set_xyz(0.0f, 0.0f, 0.0f);
+    viewport_update_frustum();
     const int32_t tint[3] = { 255, 200, 100 };
     particle_emitter_set_color(e, tint);
     particle_emitter_spawn(e, n);
-    std::vector<Gfx> commands(static_cast<size_t>(n) + 64);
-    std::vector<Mtx> matrices(4);
+    // Per particle its colour, the matrix load, segment, call and pop.
+    std::vector<Gfx> commands(static_cast<size_t>(n) * 5 + 64);
+    std::vector<Mtx> matrices(static_cast<size_t>(n));
     std::vector<Vtx> vertices(4);
     for (auto _ : state) {
         Gfx* gfx = commands.data();
@@ -69,10 +78,11 @@ void BM_ParticleDrawRecorded(benchmark::State& state) {
         FrameInterpolation_StopRecord();
         benchmark::DoNotOptimize(gfx);
     }
-    state.counters["scopes_per_frame"] = static_cast<double>(1 + (e->end - e->begin));
+    state.counters["scopes_per_frame"] = static_cast<double>(1 + 2 * (e->end - e->begin));
     e->sprite = nullptr;
     e->drawable = nullptr;
     particle_emitter_destroy(e);
+    heap_free(prepared);
 }
 BENCHMARK(BM_ParticleDrawRecorded)->Arg(100)->Arg(160)->Unit(benchmark::kMicrosecond);
 

@@ -35,7 +35,7 @@ void DrawSprite(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx, bool turne
         sprite_type_set(kSpriteTypeFaded);
         sprite_alpha_set(static_cast<int32_t>((actor->fadeWord >> ACTOR_ALPHA_SHIFT) & ACTOR_ALPHA_MASK));
     } else {
-        sprite_type_set((sprite_record_frame(state) & kFramedBits) ? kSpriteTypeFramed : kSpriteTypePlain);
+        sprite_type_set((sprite_format_flags(state) & kFramedBits) ? kSpriteTypeFramed : kSpriteTypePlain);
     }
     sprite_set_cull_callback(marker_seen_set, marker);
     sprite_render_mode_begin(gfx);

@@ -136,7 +136,7 @@ void propsprite_draw(Gfx** gfx, Mtx** mtx, Vtx** vtx, const Vec3f* position, flo
     }
     sprite_render_mode_begin(gfx);
     sprite_colour_set(255 - 16 * redStep, 255 - 16 * greenStep, 255 - 16 * blueStep);
-    sprite_type_set((sprite_record_frame(state) & kFramedBits) ? kSpriteTypeFramed : kSpriteTypePlain);
+    sprite_type_set((sprite_format_flags(state) & kFramedBits) ? kSpriteTypeFramed : kSpriteTypePlain);
     sprite_viewport_draw(gfx, mtx, vtx, state, frame, mirror, position, &scale);
     sprite_render_mode_end(gfx);
 }

@@ -1,14 +1,17 @@
 #include "EffectSeams.h"
 
 #include "core1/sfxplayer.h"
+#include "core2/actor.h"
 #include "core2/assetfetch.h"
 #include "core2/frametime.h"
+#include "core2/fx/effects.h"
 #include "core2/fx/particle.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
 #include "core2/model/modelrender.h"
 #include "core2/rand.h"
 #include "core2/sprite/spritedraw.h"
+#include "core2/zv/player.h"
 
 #include <algorithm>
 
@@ -111,4 +114,24 @@ void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {
     effects_test::Recorded().spritesFetched.push_back(assetId);
     *state = nullptr;
     return nullptr;
+}
+
+void player_pos_get(Vec3f* out) {
+    *out = effects_test::Recorded().playerPosition;
+}
+
+float player_facing_get(void) {
+    return effects_test::Recorded().playerFacing;
+}
+
+float player_floor_height_get(void) {
+    return effects_test::Recorded().playerFloorHeight;
+}
+
+void fx_puff_spawn(const Vec3f* position, const Vec3f* velocity, float startSize, float endSize) {
+    effects_test::Recorded().puffs.push_back({ *position, *velocity, startSize, endSize });
+}
+
+void actor_remove(ActorMarker* marker) {
+    effects_test::Recorded().removedMarkers.push_back(marker);
 }

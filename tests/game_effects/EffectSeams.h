@@ -32,6 +32,13 @@ struct ModelCall {
     int32_t mode;
 };
 
+struct PuffCall {
+    Vec3f position;
+    Vec3f velocity;
+    float startSize;
+    float endSize;
+};
+
 struct Seams {
     std::vector<SoundCall> sounds;
     std::vector<SpriteCall> sprites;
@@ -45,6 +52,12 @@ struct Seams {
     int32_t collisionTests = 0;
     bool mapFloor = false;
     float mapFloorHeight = 0.0f;
+    // The player as the effects see it, the puffs spawned and the actors removed.
+    Vec3f playerPosition = { 0.0f, 0.0f, 0.0f };
+    float playerFacing = 0.0f;
+    float playerFloorHeight = 0.0f;
+    std::vector<PuffCall> puffs;
+    std::vector<void*> removedMarkers;
 };
 
 // Cleared by Reset.

@@ -2,10 +2,12 @@
 #include "EffectSeams.h"
 
 #include "core2/actor_record.h"
+#include "core2/frametime.h"
 #include "core2/fx/small_effects.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -57,6 +59,71 @@ TEST_F(SmallEffectsTest, DebrisSizesThrowTheirCountsWithTheirMotion) {
     EXPECT_EQ(emitter_->bounceVolume, 6000);
     EXPECT_FLOAT_EQ(emitter_->fadeOutStart, 0.65f);
     EXPECT_FLOAT_EQ(emitter_->lifetime[0], 3.5f);
+}
+
+TEST_F(SmallEffectsTest, DebrisTurnsBySpinTimesTheFrameTimeEvenAtAZeroStep) {
+    // A zero step is taken as the shortest frame; the turn is spin x frame time, never
+    // spin / frame time.
+    frametime_set_step(0.0f);
+    const float dt = frametime_delta();
+    ASSERT_GT(dt, 0.0f);
+    fx_debris_big(emitter_, &actor_, 1808);
+    particle_emitter_update(emitter_);
+    ASSERT_EQ(emitter_->end - emitter_->begin, 6);
+    for (const Particle* p = emitter_->begin; p < emitter_->end; p++) {
+        EXPECT_FLOAT_EQ(p->rotation.x, p->spin.x * dt);
+        EXPECT_FLOAT_EQ(p->rotation.y, p->spin.y * dt);
+        EXPECT_FLOAT_EQ(p->rotation.z, p->spin.z * dt);
+        EXPECT_LE(std::fabs(p->rotation.z), 800.0f * dt);
+    }
+}
+
+TEST_F(SmallEffectsTest, PuffsStartAtThePlayerWithTheirMotionAndSizes) {
+    Recorded().playerPosition = { 100.0f, 50.0f, -20.0f };
+    struct Case {
+        void (*spawn)();
+        Vec3f position;
+        Vec3f velocity;
+        float startSize, endSize;
+    };
+    // Yaw 90 points along x; 0.51 x 200 = 102.
+    const Case cases[] = {
+        { [] { fx_puff_side_step(90.0f, 200.0f); }, { 100, 60, -20 }, { 102, 40, 0 }, 10, 150 },
+        { [] { fx_puff_side_high(90.0f, 200.0f); }, { 100, 50, -20 }, { 102, 40, 0 }, 10, 150 },
+        { [] { fx_puff_with_size(90.0f, 200.0f, 70.0f); }, { 100, 60, -20 }, { 102, 70, 0 }, 150, 10 },
+        { [] { fx_puff_at_offset(180.0f, 30.0f); }, { 100, 60, -50 }, { 0, 40, 0 }, 10, 150 },
+    };
+    for (const Case& c : cases) {
+        Recorded().puffs.clear();
+        c.spawn();
+        ASSERT_EQ(Recorded().puffs.size(), 1u);
+        const effects_test::PuffCall& puff = Recorded().puffs[0];
+        for (int axis = 0; axis < 3; axis++) {
+            SCOPED_TRACE(axis);
+            EXPECT_NEAR((&puff.position.x)[axis], (&c.position.x)[axis], 1e-3f);
+            EXPECT_NEAR((&puff.velocity.x)[axis], (&c.velocity.x)[axis], 1e-3f);
+        }
+        EXPECT_FLOAT_EQ(puff.startSize, c.startSize);
+        EXPECT_FLOAT_EQ(puff.endSize, c.endSize);
+    }
+}
+
+TEST_F(SmallEffectsTest, AlternatePuffsGoLeftRightAheadAndAgain) {
+    Recorded().playerFacing = 90.0f;
+    for (int i = 0; i < 4; i++) {
+        fx_puff_alternate();
+    }
+    // Along yaw 70, 110, 90 at 40, 40, 30 from the player at the origin, then 70 again.
+    const float yaws[] = { 70.0f, 110.0f, 90.0f, 70.0f };
+    const float distances[] = { 40.0f, 40.0f, 30.0f, 40.0f };
+    ASSERT_EQ(Recorded().puffs.size(), 4u);
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        const float a = yaws[i] * 3.14159265f / 180.0f;
+        EXPECT_NEAR(Recorded().puffs[i].position.x, std::sin(a) * distances[i], 1e-3f);
+        EXPECT_NEAR(Recorded().puffs[i].position.z, std::cos(a) * distances[i], 1e-3f);
+        EXPECT_FLOAT_EQ(Recorded().puffs[i].position.y, 10.0f);
+    }
 }
 
 TEST_F(SmallEffectsTest, TrailEmitsFiveAtATimeOutsideTheList) {

@@ -1,4 +1,5 @@
 #include "core2/sprite/spritedraw.h"
+#include "support/SpriteAssetImage.h"
 #include "yarro/Gfx.h"
 
 #include <gtest/gtest.h>
@@ -11,39 +12,16 @@ namespace {
 constexpr uint16_t kRgba16 = 0x0400;
 constexpr uint16_t kCi4 = 0x0001;
 
-// A sprite asset of one frame: the header with its frame pointer, then the frame's
-// head, the palette of the CI formats and the chunks, each 4 x 2 texels.
-class SpriteImage {
-  public:
-    SpriteImage(uint16_t flags, int chunks, int paletteBytes, int texelBytes) : mFrame(2048, 0) {
-        mHeader.assign(16 + sizeof(void*), 0);
-        Put16(mHeader, 0, 1);
-        Put16(mHeader, 2, static_cast<int16_t>(flags));
-        Put16(mHeader, 8, 32);
-        Put16(mHeader, 10, 16);
-        const uint8_t* frame = mFrame.data();
-        std::memcpy(mHeader.data() + 16, &frame, sizeof(frame));
-        Put16(mFrame, 0, 0);
-        Put16(mFrame, 2, 8);
-        Put16(mFrame, 4, 16);
-        Put16(mFrame, 6, 8);
-        Put16(mFrame, 8, static_cast<int16_t>(chunks));
-        size_t at = paletteBytes > 0 ? 24 + paletteBytes : 20;
-        for (int i = 0; i < chunks; i++) {
-            Put16(mFrame, at, static_cast<int16_t>(i * 4));
-            Put16(mFrame, at + 2, 0);
-            Put16(mFrame, at + 4, 4);
-            Put16(mFrame, at + 6, 2);
-            at += 8 + ((texelBytes + 7) & ~7);
-        }
-    }
-    const void* Data() const { return mHeader.data(); }
-
-  private:
-    static void Put16(std::vector<uint8_t>& out, size_t at, int16_t v) { std::memcpy(out.data() + at, &v, 2); }
-    std::vector<uint8_t> mHeader;
-    std::vector<uint8_t> mFrame;
-};
+// A sprite asset of one frame of 16 x 8 texels shown at 32 x 16, origin (0, 8), with
+// chunks of 4 x 2 texels.
+qztest::SpriteAssetImage SpriteImage(uint16_t flags, int chunks, int paletteBytes, int texelBytes) {
+    qztest::SpriteAssetLayout layout;
+    layout.flags = flags;
+    layout.chunks = chunks;
+    layout.paletteBytes = paletteBytes;
+    layout.texelBytes = texelBytes;
+    return qztest::SpriteAssetImage(layout);
+}
 
 class SpriteDrawTest : public testing::Test {
   protected:
@@ -78,7 +56,7 @@ class SpriteDrawTest : public testing::Test {
 };
 
 TEST_F(SpriteDrawTest, FiveChunksLoadSixteenAndFourVerticesForTenTriangles) {
-    const SpriteImage sprite(kRgba16, 5, 0, 16);
+    const qztest::SpriteAssetImage sprite = SpriteImage(kRgba16, 5, 0, 16);
     sprite_draw_3d(&mGfx, &mVtx, sprite.Data(), 0);
     EXPECT_EQ(VertexLoads(), (std::vector<int> { 16, 4 }));
     EXPECT_EQ(Count(0xB1), 5);
@@ -117,7 +95,7 @@ TEST_F(SpriteDrawTest, FiveChunksLoadSixteenAndFourVerticesForTenTriangles) {
 }
 
 TEST_F(SpriteDrawTest, PaletteSpriteLoadsItsPaletteAtLine256First) {
-    const SpriteImage sprite(kCi4, 1, 32, 4);
+    const qztest::SpriteAssetImage sprite = SpriteImage(kCi4, 1, 32, 4);
     sprite_draw_3d(&mGfx, &mVtx, sprite.Data(), 0);
     const Gfx* tlut = nullptr;
     const Gfx* block = nullptr;
@@ -182,7 +160,7 @@ class SpriteFrameLoadTest : public SpriteDrawTest {
 };
 
 TEST_F(SpriteFrameLoadTest, EightBitPaletteFramesWalkTheirChunksFromTheLast) {
-    const SpriteImage sprite(kCi8, 3, 512, 8);
+    const qztest::SpriteAssetImage sprite = SpriteImage(kCi8, 3, 512, 8);
     SpriteChunkLoad load = {};
     load.counter = -1;
     ASSERT_NE(sprite_draw_frame_ex(&mGfx, sprite.Data(), 0, 0, 0, 0, 0, 0, 0, &load), nullptr);
@@ -206,7 +184,7 @@ TEST_F(SpriteFrameLoadTest, EightBitPaletteFramesWalkTheirChunksFromTheLast) {
 }
 
 TEST_F(SpriteFrameLoadTest, AFrameLoadDrawsThroughTheGivenTileAndTheEndTurnsThePaletteOff) {
-    const SpriteImage sprite(kCi4, 2, 32, 4);
+    const qztest::SpriteAssetImage sprite = SpriteImage(kCi4, 2, 32, 4);
     int32_t width = 0;
     int32_t height = 0;
     ASSERT_NE(sprite_draw_frame(&mGfx, sprite.Data(), 0, 64, 3, 0, 0, 2, 1, &width, &height), nullptr);
@@ -237,7 +215,7 @@ TEST_F(SpriteFrameLoadTest, AFrameLoadDrawsThroughTheGivenTileAndTheEndTurnsTheP
     sprite_draw_end(&mGfx);
     EXPECT_EQ(mGfx, mGfxBuffer);
 
-    const SpriteImage ci8(kCi8, 1, 512, 8);
+    const qztest::SpriteAssetImage ci8 = SpriteImage(kCi8, 1, 512, 8);
     sprite_draw_frame(&mGfx, ci8.Data(), 0, 0, 0, 0, 0, 0, 0, &width, &height);
     Clear();
     sprite_draw_end(&mGfx);
@@ -247,7 +225,7 @@ TEST_F(SpriteFrameLoadTest, AFrameLoadDrawsThroughTheGivenTileAndTheEndTurnsTheP
 }
 
 TEST_F(SpriteFrameLoadTest, LoadsAreRecordedInTwoSlotsAndAnOverlappingSecondIsForgotten) {
-    const SpriteImage sprite(kRgba16, 1, 0, 16);
+    const qztest::SpriteAssetImage sprite = SpriteImage(kRgba16, 1, 0, 16);
     int32_t width = 0;
     int32_t height = 0;
     SpriteLoadedTexture loaded = {};
@@ -273,7 +251,7 @@ TEST_F(SpriteFrameLoadTest, LoadsAreRecordedInTwoSlotsAndAnOverlappingSecondIsFo
 }
 
 TEST_F(SpriteFrameLoadTest, AFrameTheSpriteLacksLoadsNothing) {
-    const SpriteImage sprite(kRgba16, 1, 0, 16);
+    const qztest::SpriteAssetImage sprite = SpriteImage(kRgba16, 1, 0, 16);
     SpriteChunkLoad load = {};
     load.counter = -1;
     for (int32_t frame : { -1, 1 }) {
@@ -283,7 +261,7 @@ TEST_F(SpriteFrameLoadTest, AFrameTheSpriteLacksLoadsNothing) {
 }
 
 TEST(SpriteAssetTest, HeaderAccessorsReadTheCountTheDisplaySizeAndTheFrames) {
-    const SpriteImage sprite(kRgba16, 1, 0, 16);
+    const qztest::SpriteAssetImage sprite = SpriteImage(kRgba16, 1, 0, 16);
     EXPECT_EQ(sprite_frame_count(sprite.Data()), 1);
     EXPECT_EQ(sprite_width(sprite.Data()), 32);
     EXPECT_EQ(sprite_height(sprite.Data()), 16);

@@ -1,10 +1,13 @@
 #include "GoldenFixture.h"
+#include "GoldenScene.h"
 
 #include "corran/config/Config.h"
+#include "port/ResourceHelpers.h"
 #include "support/MesaDriver.h"
 #include "yarro/Yarro3dWindow.h"
 #include "yarro/backends/gfx_rendering_api.h"
 #include "yarro/interpreter.h"
+#include "yarro/interpreter_handlers.h"
 
 #include <GL/gl.h>
 #include <cstdlib>
@@ -35,6 +38,16 @@ void GoldenTest::Draw(DisplayList& list) {
     ReadPicture();
     mInterpreter->EndFrame();
     WritePng();
+}
+
+void GoldenTest::DrawGameCommands(const Gfx* commands) {
+    Scene scene;
+    scene.List().Raw(0xDD000000u | Yarro::UCODE_Y3DEX, 0);
+    Gfx call = {};
+    port_gfxDisplayList(&call, commands);
+    scene.List().Raw(call.w0, call.w1);
+    scene.List().Raw(0xB8000000, 0);
+    Draw(scene.List());
 }
 
 void GoldenTest::ReadPicture() {

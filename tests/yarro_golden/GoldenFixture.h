@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+struct Gfx;
+
 namespace Yarro {
 class Interpreter;
 class Yarro3dWindow;
@@ -38,6 +40,9 @@ class GoldenTest : public testing::Test {
 
     // Runs the list as one frame and reads the picture back.
     void Draw(DisplayList& list);
+    // Runs the game's commands, ended by an end command, as one frame after the
+    // clip-space set-up of Scene, in the microcode the game writes for.
+    void DrawGameCommands(const Gfx* commands);
     // The picture's pixel at x, y counted from the top left.
     Color Pixel(int x, int y) const;
 

@@ -2,12 +2,10 @@
 // interpreter and OpenGL: the model's square shows in the picture where its vertices
 // and its position put it.
 #include "GoldenFixture.h"
-#include "GoldenScene.h"
 
 #include "core2/actors.h"
 #include "core2/model/modelrender.h"
 #include "port/ResourceHelpers.h"
-#include "yarro/interpreter_handlers.h"
 
 #include <cstring>
 #include <vector>
@@ -15,8 +13,6 @@
 namespace qztest {
 namespace {
 
-// The game's display lists are written for this microcode.
-constexpr uint32_t kUcodeSwitch = 0xDD000000u | Yarro::UCODE_Y3DEX;
 constexpr uint32_t kCall = 0x06000000;
 constexpr uint32_t kEnd = 0xB8000000;
 constexpr uint32_t kTwoTriangles = 0xB1000000;
@@ -94,17 +90,11 @@ class ModelPictureTest : public GoldenTest {
         model_draw_always_set(true);
         ASSERT_NE(model_draw(&gfx, &mtx, &position, nullptr, 1.0f, nullptr, model.Data()), nullptr);
         GfxWrite(gfx++, kEnd, 0);
-        Scene scene;
-        scene.List().Raw(kUcodeSwitch, 0);
-        port_gfxDisplayList(&mCall, mCommands);
-        scene.List().Raw(mCall.w0, mCall.w1);
-        scene.List().Raw(kEnd, 0);
-        Draw(scene.List());
+        DrawGameCommands(mCommands);
     }
 
     Gfx mCommands[128] = {};
     Mtx mMatrices[8] = {};
-    Gfx mCall = {};
 };
 
 TEST_F(ModelPictureTest, TheSquareShowsWhereItsVerticesAndItsPositionPutIt) {

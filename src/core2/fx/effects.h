@@ -48,6 +48,9 @@ struct ActorMarker;
 typedef bool (*TrailStepFn)(struct ActorMarker* marker, const Vec3f* point, float size);
 /* Adds a segment at position of the size that follows marker through step. */
 void trail_set_add(TrailSet* set, const Vec3f* position, float size, struct ActorMarker* marker, TrailStepFn step);
+/* A puff (projectile kind 7) at position moving with velocity; its size goes from
+ * startSize to endSize over its 20 frames. */
+void fx_puff_spawn(const Vec3f* position, const Vec3f* velocity, float startSize, float endSize);
 /* Frees the projectile slots the marker owns. */
 struct ActorMarker;
 void fx_projectiles_free_owned(struct ActorMarker* marker);

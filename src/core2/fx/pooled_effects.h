@@ -1,6 +1,7 @@
 #pragma once
 /* Pooled effects that fire often (bubbles, spray, drops, ground ripples) with their
- * pool slots, and the debris burst, which makes a throw-away emitter per call.
+ * pool slots, the debris burst, which makes a throw-away emitter per call, and the
+ * splash-at-feet actor.
  * Game thread only. */
 #include "core2/fx/particle.h"
 
@@ -53,6 +54,11 @@ void fx_actor_debris_burst_b(const ActorRecord* actor, int32_t index, int32_t co
  * shared node table when that node has a position. */
 void fx_actor_debris_burst_c(const ActorRecord* actor, int32_t index, int32_t count, float raise, float scale,
                              float speed, float lifetime, const int32_t colour[4], int32_t node, const Vec3f* spread);
+
+/* The splash-at-feet actor (id 392): for a second after it appears it follows the
+ * player and, while the player stands, sprays drops on the ground beside the player
+ * toward the camera, nine every 0.07 s. */
+void fx_feet_splash_update(ActorRecord* actor);
 
 #ifdef __cplusplus
 }

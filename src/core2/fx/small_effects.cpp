@@ -1,8 +1,12 @@
-// Debris showers and the player's trail.
+// Debris showers, the player's puffs of dust and the player's trail.
 #include "core2/fx/small_effects.h"
 
 #include "core2/actor_record.h"
+#include "core2/fx/effects.h"
 #include "core2/fx/particle_presets.h"
+#include "core2/zv/player.h"
+
+#include <cmath>
 
 namespace {
 
@@ -20,6 +24,21 @@ constexpr EmitterFullPreset kTrailMotion = { { -200, 200, -200 }, { 200, 400, 20
 
 ParticleEmitter* sTrail = nullptr;
 
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr float kPuffLift = 10.0f;
+constexpr float kPuffRise = 40.0f;
+constexpr float kPuffStride = 0.51f;
+constexpr float kPuffSmall = 10.0f;
+constexpr float kPuffLarge = 150.0f;
+struct AlternatePuff {
+    float turn;
+    float distance;
+};
+constexpr AlternatePuff kAlternatePuffs[] = { { -20.0f, 40.0f }, { 20.0f, 40.0f }, { 0.0f, 30.0f } };
+constexpr int32_t kAlternatePuffCount = sizeof(kAlternatePuffs) / sizeof(kAlternatePuffs[0]);
+
+int32_t sPuffCounter = 0;
+
 void Debris(ParticleEmitter* e, const ActorRecord* actor, int32_t spriteId, const EmitterAccelPreset& motion,
             float spin, int32_t count) {
     particle_emitter_apply_accel_preset(e, &motion);
@@ -28,7 +47,47 @@ void Debris(ParticleEmitter* e, const ActorRecord* actor, int32_t spriteId, cons
     particle_emitter_spawn(e, count);
 }
 
+// A puff at the player raised by lift, moving at stride x speed along yaw and rising
+// at rise.
+void Puff(float lift, float yaw, float speed, float rise, float startSize, float endSize) {
+    Vec3f at;
+    player_pos_get(&at);
+    at.y += lift;
+    const float a = yaw * kDegToRad;
+    const Vec3f velocity = { std::sin(a) * kPuffStride * speed, rise, std::cos(a) * kPuffStride * speed };
+    fx_puff_spawn(&at, &velocity, startSize, endSize);
+}
+
 } // namespace
+
+void fx_puff_side_step(float yaw, float speed) {
+    Puff(kPuffLift, yaw, speed, kPuffRise, kPuffSmall, kPuffLarge);
+}
+
+void fx_puff_side_high(float yaw, float speed) {
+    Puff(0.0f, yaw, speed, kPuffRise, kPuffSmall, kPuffLarge);
+}
+
+void fx_puff_with_size(float yaw, float speed, float verticalSpeed) {
+    Puff(kPuffLift, yaw, speed, verticalSpeed, kPuffLarge, kPuffSmall);
+}
+
+void fx_puff_at_offset(float yaw, float distance) {
+    Vec3f at;
+    player_pos_get(&at);
+    const float a = yaw * kDegToRad;
+    at.x += std::sin(a) * distance;
+    at.y += kPuffLift;
+    at.z += std::cos(a) * distance;
+    const Vec3f velocity = { 0.0f, kPuffRise, 0.0f };
+    fx_puff_spawn(&at, &velocity, kPuffSmall, kPuffLarge);
+}
+
+void fx_puff_alternate(void) {
+    const AlternatePuff& puff = kAlternatePuffs[sPuffCounter];
+    fx_puff_at_offset(player_facing_get() + puff.turn, puff.distance);
+    sPuffCounter = (sPuffCounter + 1) % kAlternatePuffCount;
+}
 
 void fx_debris_preset_apply(ParticleEmitter* emitter, const Vec3f* position, float scale, int32_t spriteId) {
     particle_emitter_set_position(emitter, position);

@@ -69,20 +69,36 @@ void sprite_render_mode_end(struct Gfx** gfx);
  * the bytes per two texels of 4-bit formats. */
 void sprite_draw_3d(struct Gfx** gfx, struct Vtx** vtx, const void* sprite, int32_t frame);
 void sprite_draw_3d_ex(struct Gfx** gfx, struct Vtx** vtx, const void* sprite, int32_t frame, int32_t texelSize);
-/* Draws frame of the sprite facing the viewport at position with the scale vector. */
+/* Prepared sprites: a sprite asset converted once into one display list and one data
+ * block per frame, the data bound to segment 1 while the frame's list runs. The table
+ * and every frame live in one heap block (heap_free releases it); the lists load the
+ * asset's texels, so the asset must outlive them. The lists are built with the sprite
+ * draw state as it stands (type and display size). Null for an asset without frames. */
+SpriteDrawState* sprite_frames_to_textures(const void* sprite);
+/* The asset's format flags. */
+int32_t sprite_format_flags(const SpriteDrawState* state);
+/* Resets the sprite draw state, binds segment 1 to the frame's data and calls the
+ * frame's list; a frame the sprite lacks emits nothing. */
+void sprite_frame_emit(const SpriteDrawState* state, int32_t frame, struct Gfx** gfx);
+
+/* The draws in view space, each under its own interpolation scope: nothing is drawn
+ * behind the camera, beyond 20000 along the view or where the distance cull takes a
+ * small sprite far away; the vertex cursor is not used (the prepared lists hold their
+ * vertices). Draws frame of the sprite facing the viewport at position with the scale
+ * vector (null: 1, 1, 1); mirror negates the x scale. */
 void sprite_viewport_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, SpriteDrawState* state, int32_t frame,
                           bool mirror, const Vec3f* position, const Vec3f* scale);
 /* The same turned by roll degrees about the view axis. */
 void sprite_viewport_draw_rotated(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, SpriteDrawState* state,
                                   int32_t frame, bool mirror, const Vec3f* position, const Vec3f* scale, float roll);
-/* For the next sprite draw only: no culling of small sprites far away. */
-void sprite_viewport_set_cull_override(int32_t on);
-/* Draws frame of the sprite as a 3D quad at position, turned by rotation (degrees). */
+/* Draws frame of the sprite as a 3D quad at position, turned by rotation (pitch, yaw,
+ * roll in degrees, yaw applied first). */
 void sprite_quad_draw_3d(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx, SpriteDrawState* state, int32_t frame,
                          bool mirror, const Vec3f* position, const Vec3f* rotation, const Vec3f* scale);
-/* Called with the marker when the next viewport sprite draw culls the sprite. */
+/* For the next sprite draw only, drawn or not: no distance cull (not 0). */
+void sprite_viewport_set_cull_override(int32_t on);
+/* For the next sprite draw only: called with the marker just before the sprite is
+ * drawn, and not at all when it is not. */
 typedef struct ActorMarker ActorMarker;
 typedef void (*SpriteCullFn)(ActorMarker* marker);
 void sprite_set_cull_callback(SpriteCullFn callback, ActorMarker* marker);
-/* The frame field of the sprite's record. */
-int32_t sprite_record_frame(const SpriteDrawState* state);

@@ -51,6 +51,8 @@ void player_carry_state_reset(void);
 
 
 void player_pos_get(Vec3f* out);
+/* The height of the floor under the player. */
+float player_floor_height_get(void);
 /* The player's facing in degrees. */
 float player_facing_get(void);
 /* The movement class of the current state (0 to 13). */

@@ -14,6 +14,9 @@ void VertexCopy_SwapBuffers(void);
  * factor (1 outside play and at the game's own distance); fade is the draw's distance
  * fade switch. */
 void GraphicsPatches_ScaleDrawDistance(bool fade, float* distanceScale, float* maxDistance);
+/* Whether a sprite of size at depth along the view is too small to draw (its size over
+ * its depth below ratio, far away); never when override is set. */
+bool GraphicsPatches_ShouldCullAtDistance(float depth, float size, float ratio, bool override);
 /* Not 0 while levels of detail are switched off during play. */
 int32_t GraphicsPatches_GetDisableLod(void);
 /* Appends the level-of-detail override command after a model draw when a romhack asks

@@ -16,6 +16,9 @@ void player_rotation_get(Vec3f* out) {
 void player_pos_get(Vec3f* out) {
     vec3f_clear(out);
 }
+float player_floor_height_get(void) {
+    return 0.0f;
+}
 float player_facing_get(void) {
     return 0.0f;
 }

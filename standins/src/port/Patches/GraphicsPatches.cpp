@@ -16,6 +16,10 @@ int32_t GraphicsPatches_GetDisableLod(void) {
     return 0;
 }
 
+bool GraphicsPatches_ShouldCullAtDistance(float, float, float, bool) {
+    return false;
+}
+
 void GraphicsPatches_EmitLodOverride(Gfx**) {}
 
 void VertexCopy_Record(Gfx**, const void*, int32_t) {}

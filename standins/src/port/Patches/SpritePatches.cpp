@@ -1,7 +1,6 @@
-// Stand-in for the sprite patches: no replacement, the sprite stands for its own
-// draw record.
+// Stand-in for the sprite patches: no sprite has a prepared draw record yet.
 #include "port/Patches/SpritePatches.h"
 
-SpriteDrawState* SpritePatches_FindReplacement(void* sprite) {
-    return static_cast<SpriteDrawState*>(sprite);
+SpriteDrawState* SpritePatches_FindReplacement(void*) {
+    return nullptr;
 }
