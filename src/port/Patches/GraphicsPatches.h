@@ -14,6 +14,8 @@ void VertexCopy_SwapBuffers(void);
  * factor (1 outside play and at the game's own distance); fade is the draw's distance
  * fade switch. */
 void GraphicsPatches_ScaleDrawDistance(bool fade, float* distanceScale, float* maxDistance);
+/* The widescreen shift of a HUD element placed at x in the 292-unit frame. */
+float GraphicsPatches_WidenCullX(float x);
 /* Not 0 while levels of detail are switched off during play. */
 int32_t GraphicsPatches_GetDisableLod(void);
 /* Appends the level-of-detail override command after a model draw when a romhack asks

@@ -12,6 +12,10 @@ int32_t GraphicsPatches_GetDrawDistanceSetting(void) {
 
 void GraphicsPatches_ScaleDrawDistance(bool, float*, float*) {}
 
+float GraphicsPatches_WidenCullX(float) {
+    return 0.0f;
+}
+
 int32_t GraphicsPatches_GetDisableLod(void) {
     return 0;
 }
