@@ -1,7 +1,7 @@
 // HUD counters over the real display families: the numbers they print (read back
 // from the print buffer's glyphs), how the shown value counts toward the count, and
 // the show requests.
-#include "PrintFixture.h"
+#include "HudFixture.h"
 
 #include "core2/frametime.h"
 #include "core2/gamestate.h"
@@ -13,50 +13,14 @@
 namespace qztest {
 namespace {
 
-constexpr float kStep = 1.0f / 32.0f;
-
-class HudCountersTest : public PrintTest {
+class HudCountersTest : public HudTest {
   protected:
     void SetUp() override {
-        PrintTest::SetUp();
-        // The counters print in the font whose glyphs start with the digits.
-        StartFonts({ { kSmallFont, CountingFont(60, 4, 6) }, { kLargeFont, CountingFont(20, 8, 10) } });
-        gamestate_reset_all();
-        frametime_set_step(kStep);
-        hud_items_init();
-    }
-    void TearDown() override {
-        hud_items_free();
-        frametime_reset();
-        PrintTest::TearDown();
+        HudTest::SetUp();
+        StartHud();
     }
 
-    // Sets a count without showing its counter.
-    static void SetQuietly(int32_t item, int32_t count) {
-        gamestate_item_change(item, count - gamestate_item_get(item), 1, 0);
-    }
-
-    static void Frames(int n) {
-        for (int i = 0; i < n; i++) {
-            hud_items_update();
-        }
-    }
-
-    // The digits the HUD printed this frame: glyph n of the counting font is digit n.
-    std::string Printed() {
-        std::vector<Gfx> list(8192);
-        std::vector<Mtx> matrices(64);
-        std::vector<Vtx> vertices(512);
-        Gfx* gfx = list.data();
-        Mtx* mtx = matrices.data();
-        Vtx* vtx = vertices.data();
-        hud_items_draw(&gfx, &mtx, &vtx);
-        std::string text;
-        for (const DrawnGlyph& glyph : FlushGlyphs()) {
-            text += static_cast<char>('0' + glyph.firstTexel - 1);
-        }
-        return text;
-    }
+    std::string Printed() { return PrintedDigits(); }
 
     // Shows counter n holding count from the start.
     void ShowHolding(int32_t n, int32_t count) {
@@ -93,15 +57,8 @@ TEST_F(HudCountersTest, ALivesCountAboveNinePrintsNine) {
 
 TEST_F(HudCountersTest, CounterTwentySevenMovesSixteenUnitsLeftAtTen) {
     ShowHolding(27, 9);
-    const auto nine = FlushGlyphs();
-    std::vector<Gfx> list(4096);
-    std::vector<Mtx> matrices(16);
-    std::vector<Vtx> vertices(64);
     const auto firstLeft = [&]() {
-        Gfx* gfx = list.data();
-        Mtx* mtx = matrices.data();
-        Vtx* vtx = vertices.data();
-        hud_items_draw(&gfx, &mtx, &vtx);
+        DrawHud();
         const auto glyphs = FlushGlyphs();
         return glyphs.empty() ? 0.0f : glyphs.front().left;
     };
