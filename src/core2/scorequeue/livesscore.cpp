@@ -79,9 +79,11 @@ void Update(int32_t, HudItem* item) {
             }
             break;
         case HUD_SHOWN: {
-            const auto gap = static_cast<int32_t>(TargetPosition() - sLives.position);
-            if (gap != 0) {
-                sLives.position += gap > 0 ? kPositionStep : -kPositionStep;
+            // Half steps all the way: a whole-number gap would stop half a step short
+            // of a higher target, on the face before it.
+            const float gap = TargetPosition() - sLives.position;
+            if (gap != 0.0f) {
+                sLives.position += gap > 0.0f ? kPositionStep : -kPositionStep;
             }
             const int32_t face = FaceOf(sLives.position);
             if (face != sLives.faceId) {
