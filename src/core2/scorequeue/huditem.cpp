@@ -35,17 +35,9 @@ constexpr SlideTable kSlideTables[HUD_KIND_COUNT] = {
 
 void SoloUpdate(HudItem* item) {
     switch (item->state) {
-        case HUD_SHOWING: {
-            const float step = hud_slide_step(0, item->slideStep);
-            item->offset += static_cast<float>(item->direction) * step;
-            if (step == 0.0f) {
-                item->state = HUD_SHOWN;
-                item->timer = HUD_SHOWN_SECONDS;
-            } else {
-                item->slideStep++;
-            }
+        case HUD_SHOWING:
+            hud_slide_in(0, item, &item->offset);
             break;
-        }
         case HUD_SHOWN:
             if (gameloop_mode_get() != kPauseMode) {
                 item->timer -= frametime_delta();
@@ -85,18 +77,34 @@ float hud_slide_step(int32_t kind, int32_t n) {
     return n >= 0 && n < table.count ? table.steps[n] : 0.0f;
 }
 
-void hud_item_init(int32_t kind, HudItem* item) {
-    item->kind = kind;
+void hud_item_clear(HudItem* item) {
     item->state = HUD_HIDDEN;
     item->x = 0.0f;
     item->offset = 0.0f;
     item->timer = 0.0f;
     item->direction = 1;
+    const int32_t kind = KindOf(item);
     if (IsStack(kind)) {
         hud_stack_reset(kind, item);
     } else {
         item->slideStep = 0;
     }
+}
+
+void hud_slide_in(int32_t kind, HudItem* item, float* distance) {
+    const float step = hud_slide_step(kind, item->slideStep);
+    *distance += static_cast<float>(item->direction) * step;
+    if (step == 0.0f) {
+        item->state = HUD_SHOWN;
+        item->timer = HUD_SHOWN_SECONDS;
+    } else {
+        item->slideStep++;
+    }
+}
+
+void hud_item_init(int32_t kind, HudItem* item) {
+    item->kind = kind;
+    hud_item_clear(item);
 }
 
 void hud_item_set_state(HudItem* item, int32_t state) {
@@ -113,16 +121,7 @@ void hud_item_set_state(HudItem* item, int32_t state) {
         if (IsStack(kind)) {
             hud_stack_hidden(kind, item);
         }
-        item->state = HUD_HIDDEN;
-        item->x = 0.0f;
-        item->offset = 0.0f;
-        item->timer = 0.0f;
-        item->direction = 1;
-        if (IsStack(kind)) {
-            hud_stack_reset(kind, item);
-        } else {
-            item->slideStep = 0;
-        }
+        hud_item_clear(item);
     } else if (state == HUD_SHOWING && IsStack(kind)) {
         hud_stack_show(kind, item);
     }

@@ -1,9 +1,7 @@
 // The stack kinds 1 to 6: the members shown at the same time line up behind the front
 // item (the newest), slide with it, and leave together after its three seconds.
-//
-// The front's slide position is kept signed by its direction, as every item's offset
-// is; the stack works on its travel (direction x slide position), so members line up
-// behind the front and the leave test ends whatever the directions of the members.
+// The front's slide position is signed by its direction, as every offset is; the stack
+// lines its members up and ends the leave by the travel (direction x position).
 #include "core2/frametime.h"
 #include "core2/gameloop.h"
 #include "core2/scorequeue/hudkinds.h"
@@ -55,15 +53,8 @@ float Travel(const HudItem* front) {
 
 // A full stack makes room for a newcomer: its oldest member leaves the list hidden.
 void DropOldest(Stack& stack) {
-    HudItem* oldest = stack.members[stack.count - 1];
     stack.count--;
-    oldest->state = HUD_HIDDEN;
-    oldest->x = 0.0f;
-    oldest->offset = 0.0f;
-    oldest->timer = 0.0f;
-    oldest->direction = 1;
-    oldest->slideStep = 0;
-    oldest->slidePosition = 0.0f;
+    hud_item_clear(stack.members[stack.count]);
 }
 
 // The counter that stays in front of its stack when a newcomer arrives; -1 none.
@@ -125,17 +116,9 @@ void hud_stack_kind_update(int32_t kind) {
     }
     HudItem* front = stack.members[0];
     switch (front->state) {
-        case HUD_SHOWING: {
-            const float step = hud_slide_step(kind, front->slideStep);
-            front->slidePosition += static_cast<float>(front->direction) * step;
-            if (step == 0.0f) {
-                front->state = HUD_SHOWN;
-                front->timer = HUD_SHOWN_SECONDS;
-            } else {
-                front->slideStep++;
-            }
+        case HUD_SHOWING:
+            hud_slide_in(kind, front, &front->slidePosition);
             break;
-        }
         case HUD_SHOWN:
             if (kind == 2 || gameloop_mode_get() != kPauseMode) {
                 front->timer -= frametime_delta();
