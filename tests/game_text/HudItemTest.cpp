@@ -220,6 +220,19 @@ TEST_F(HudItemTest, TheStackQueriesLookAtTheFrontAndTheOldestMember) {
     EXPECT_TRUE(hud_stack3_is_shown());
 }
 
+TEST_F(HudItemTest, AnItemSetUpAgainLeavesItsStack) {
+    HudItem* item = Item(0, 2, 24);
+    hud_item_set_state(item, HUD_SHOWING);
+    ASSERT_TRUE(hud_stack2_is_up());
+    hud_item_init(2, item);
+    EXPECT_FALSE(hud_stack2_is_up());
+    hud_item_set_state(item, HUD_SHOWING);
+    for (int i = 0; i < 12; i++) {
+        Frame({ item });
+    }
+    EXPECT_EQ(item->state, HUD_SHOWN) << "shown anew, not stuck as a stale member";
+}
+
 TEST_F(HudItemTest, TheSlideTablesEndInZeroAndAnswerZeroPastTheirEnd) {
     const float sums[HUD_KIND_COUNT] = { 76, 32.5f, 40, 40, 35, 40, 40 };
     for (int32_t kind = 0; kind < HUD_KIND_COUNT; kind++) {

@@ -103,6 +103,11 @@ void hud_slide_in(int32_t kind, HudItem* item, float* distance) {
 }
 
 void hud_item_init(int32_t kind, HudItem* item) {
+    // An item set up again without the HUD freed in between leaves its old stack.
+    const int32_t previous = KindOf(item);
+    if (IsStack(previous)) {
+        hud_stack_hidden(previous, item);
+    }
     item->kind = kind;
     hud_item_clear(item);
 }
