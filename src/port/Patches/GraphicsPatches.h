@@ -14,8 +14,6 @@ void VertexCopy_SwapBuffers(void);
  * factor (1 outside play and at the game's own distance); fade is the draw's distance
  * fade switch. */
 void GraphicsPatches_ScaleDrawDistance(bool fade, float* distanceScale, float* maxDistance);
-/* The widescreen shift of a HUD element placed at x in the 292-unit frame. */
-float GraphicsPatches_WidenCullX(float x);
 /* Not 0 while levels of detail are switched off during play. */
 int32_t GraphicsPatches_GetDisableLod(void);
 /* Appends the level-of-detail override command after a model draw when a romhack asks
@@ -24,3 +22,5 @@ void GraphicsPatches_EmitLodOverride(Gfx** gfx);
 /* Keeps the count vertices a model draw moved (skinning) in the frame's vertex-copy
  * buffer, so interpolated frames draw them as the game did. */
 void VertexCopy_Record(Gfx** gfx, const void* vertices, int32_t count);
+/* The widescreen shift of a HUD element placed at x in the 292-unit frame. */
+float GraphicsPatches_WidenCullX(float x);

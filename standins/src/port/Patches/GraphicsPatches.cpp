@@ -12,10 +12,6 @@ int32_t GraphicsPatches_GetDrawDistanceSetting(void) {
 
 void GraphicsPatches_ScaleDrawDistance(bool, float*, float*) {}
 
-float GraphicsPatches_WidenCullX(float) {
-    return 0.0f;
-}
-
 int32_t GraphicsPatches_GetDisableLod(void) {
     return 0;
 }
@@ -23,3 +19,7 @@ int32_t GraphicsPatches_GetDisableLod(void) {
 void GraphicsPatches_EmitLodOverride(Gfx**) {}
 
 void VertexCopy_Record(Gfx**, const void*, int32_t) {}
+
+float GraphicsPatches_WidenCullX(float) {
+    return 0.0f;
+}
