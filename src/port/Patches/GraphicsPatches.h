@@ -25,3 +25,5 @@ void GraphicsPatches_EmitLodOverride(Gfx** gfx);
 /* Keeps the count vertices a model draw moved (skinning) in the frame's vertex-copy
  * buffer, so interpolated frames draw them as the game did. */
 void VertexCopy_Record(Gfx** gfx, const void* vertices, int32_t count);
+/* The widescreen shift of a HUD element placed at x in the 292-unit frame. */
+float GraphicsPatches_WidenCullX(float x);

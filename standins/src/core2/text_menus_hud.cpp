@@ -36,12 +36,6 @@ void dialog_tick(void) {}
 void dialog_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void dialog_map_unload(void) {}
 void dialog_relocate(void) {}
-void hud_assets_load(void) {}
-void hud_assets_release(void) {}
-void hud_items_init(void) {}
-void hud_items_update(void) {}
-void hud_items_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void hud_items_free(void) {}
 bool pausemenu_allowed(void) {
     return false;
 }

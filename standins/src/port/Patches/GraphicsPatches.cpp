@@ -23,3 +23,7 @@ bool GraphicsPatches_ShouldCullAtDistance(float, float, float, bool) {
 void GraphicsPatches_EmitLodOverride(Gfx**) {}
 
 void VertexCopy_Record(Gfx**, const void*, int32_t) {}
+
+float GraphicsPatches_WidenCullX(float) {
+    return 0.0f;
+}
