@@ -1,8 +1,10 @@
 #pragma once
 // A sprite asset as the game reads it, written by the tests: the header (frame count,
-// format flags, display size, one pointer per frame), and per frame its head (origin,
-// size, chunk count), the palette of the CI formats and its chunks laid side by side
-// from the left, every chunk holding the same texel bytes.
+// format flags, display size, one pointer per frame), and per frame its 20-byte head
+// (origin, size, chunk count), the palette of the CI formats on the next 8-byte
+// boundary and its chunks laid side by side from the left, every chunk holding the
+// same texel bytes on the first 8-byte boundary after its header, the next chunk right
+// after them. Each frame is a block of its own starting on an 8-byte boundary.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -32,15 +34,20 @@ struct SpriteAssetLayout {
 class SpriteAssetImage {
   public:
     explicit SpriteAssetImage(const SpriteAssetLayout& layout) {
-        const size_t chunkBytes = 8 + ((static_cast<size_t>(layout.texelBytes) + 7) & ~size_t { 7 });
-        const size_t head = layout.paletteBytes > 0 ? 24 + static_cast<size_t>(layout.paletteBytes) : 20;
+        const auto align8 = [](size_t at) { return (at + 7) & ~size_t { 7 }; };
+        const size_t texelBytes = static_cast<size_t>(layout.texelBytes);
+        const size_t head = layout.paletteBytes > 0 ? align8(20) + static_cast<size_t>(layout.paletteBytes) : 20;
+        size_t frameBytes = head;
+        for (int i = 0; i < layout.chunks; i++) {
+            frameBytes = align8(frameBytes + 8) + texelBytes;
+        }
         mHeader.assign(16 + sizeof(void*) * static_cast<size_t>(layout.frames), 0);
         Put16(mHeader, 0, static_cast<int16_t>(layout.frames));
         Put16(mHeader, 2, static_cast<int16_t>(layout.flags));
         Put16(mHeader, 8, layout.displayWidth);
         Put16(mHeader, 10, layout.displayHeight);
         for (int f = 0; f < layout.frames; f++) {
-            std::vector<uint8_t>& frame = mFrames.emplace_back(head + chunkBytes * static_cast<size_t>(layout.chunks));
+            std::vector<uint8_t>& frame = mFrames.emplace_back(frameBytes);
             Put16(frame, 0, layout.originX);
             Put16(frame, 2, layout.originY);
             Put16(frame, 4, layout.frameWidth);
@@ -52,11 +59,11 @@ class SpriteAssetImage {
                 Put16(frame, at + 2, 0);
                 Put16(frame, at + 4, layout.chunkWidth);
                 Put16(frame, at + 6, layout.chunkHeight);
+                const size_t texels = align8(at + 8);
                 if (!layout.texels.empty()) {
-                    std::memcpy(frame.data() + at + 8, layout.texels.data(),
-                                std::min(layout.texels.size(), static_cast<size_t>(layout.texelBytes)));
+                    std::memcpy(frame.data() + texels, layout.texels.data(), std::min(layout.texels.size(), texelBytes));
                 }
-                at += chunkBytes;
+                at = texels + texelBytes;
             }
             const uint8_t* data = frame.data();
             std::memcpy(mHeader.data() + 16 + sizeof(void*) * static_cast<size_t>(f), &data, sizeof(data));

@@ -97,20 +97,30 @@ const uint8_t* FrameOf(const void* sprite, int32_t frame) {
     return static_cast<const uint8_t*>(sprite_get_frame(sprite, frame));
 }
 
-// The first chunk of a frame; for palette formats also the palette before it.
+const uint8_t* AlignUp8(const uint8_t* at) {
+    return reinterpret_cast<const uint8_t*>((reinterpret_cast<uintptr_t>(at) + 7) & ~uintptr_t { 7 });
+}
+
+// The first chunk of a frame; for palette formats also the palette before it, on the
+// first 8-byte boundary after the 20-byte frame header.
 const uint8_t* FirstChunk(const uint8_t* frameData, const Format& format, const uint8_t** palette) {
     if (format.fmt != kFmtCi) {
         *palette = nullptr;
         return frameData + 20;
     }
-    *palette = frameData + 24;
+    *palette = AlignUp8(frameData + 20);
     return *palette + (format.siz == kSiz4 ? 32 : 512);
 }
 
-// The chunk after chunk, whose texels take pairBytes per two texels.
+// A chunk's texels: on the first 8-byte boundary after its 8-byte header.
+const uint8_t* ChunkTexels(const uint8_t* chunk) {
+    return AlignUp8(chunk + 8);
+}
+
+// The chunk after chunk, whose texels take pairBytes per two texels: right after them.
 const uint8_t* NextChunk(const uint8_t* chunk, int32_t pairBytes) {
     const size_t texels = static_cast<size_t>(Read<int16_t>(chunk, 4)) * Read<int16_t>(chunk, 6);
-    return chunk + 8 + ((texels * pairBytes / 2 + 7) & ~static_cast<size_t>(7));
+    return ChunkTexels(chunk) + texels * pairBytes / 2;
 }
 
 // The texels of a chunk, or what a listener of "ResolveSpriteHdPath" hands over.
@@ -118,7 +128,7 @@ const void* ResolveTexels(const uint8_t* chunk, const char* source, int32_t line
     const char* replacement = nullptr;
     ResolveSpriteHdArgs args = { false, chunk, &replacement };
     EventSystemCallEvent(PortEventIds::ResolveSpriteHdPath, &args, source, line, source);
-    return replacement != nullptr ? static_cast<const void*>(replacement) : chunk + 8;
+    return replacement != nullptr ? static_cast<const void*>(replacement) : ChunkTexels(chunk);
 }
 
 // Records a load at tmem: the first slot unless it holds another address (CI4 loads
