@@ -81,6 +81,8 @@ TEST_F(CameraCoreTest, TheRandomViewStaysInTheMapAndGivesTheViewBack) {
 }
 
 TEST_F(CameraCoreTest, AFixedEntranceStartsAtItsPointFacingAwayFromItsAngle) {
+    // Outside the dynamic mode the entrance's own angle stands.
+    camera_set_mode(CAMERA_MODE_STATIC);
     spawnqueue_alloc();
     camera_map_start(128);
     EXPECT_EQ(ViewportPosition(), (Vec3f { 5357, 930, 6481 }));
@@ -90,6 +92,8 @@ TEST_F(CameraCoreTest, AFixedEntranceStartsAtItsPointFacingAwayFromItsAngle) {
 }
 
 TEST_F(CameraCoreTest, EntrancesWithoutAStartPointLeaveTheView) {
+    // The dynamic mode would place the camera behind the player instead.
+    camera_set_mode(CAMERA_MODE_NONE);
     for (int32_t entrance : { 99, 0, 40, 101 }) {
         viewport_position_set(&kStart);
         camera_map_start(entrance);
@@ -153,6 +157,8 @@ TEST_F(CameraStartNodeTest, ANodeWithParameter99GetsNoImmediateUpdate) {
 
 TEST_F(CameraStartNodeTest, OtherNodesGetTwoImmediateUpdates) {
     Place(0, 5);
+    // The dynamic camera held still, so that only the shakes move the view.
+    camera_dynamic_set_active(false);
     camera_shake_start(3, 30.0f, 0.65f);
     camera_map_start(26);
     EXPECT_EQ(camera_shake_state(3), CAMERA_SHAKE_RUNNING);
