@@ -99,6 +99,23 @@ TEST_F(CameraWallTest, ASideSearchTurnsAroundTheWallsEnd) {
     EXPECT_LT(moved.z, -200.0f) << "still behind the player";
 }
 
+TEST_F(DynamicCameraTest, TheSnapshotCheckPutsBackACameraPushedPastItsStart) {
+    const Vec3f start = { 0, 100, -300 };
+    const Vec3f target = { 0, 100, -600 };
+    PlaceCamera(start);
+    camera_snapshot_position();
+    camera_snapshot_target_set(&target);
+    PlaceCamera({ 0, 100, -400 });
+    camera_snapshot_check_passed();
+    EXPECT_EQ(CameraPosition(), (Vec3f { 0, 100, -400 })) << "on its way to the target";
+    PlaceCamera({ 0, 100, -250 });
+    camera_snapshot_check_passed();
+    EXPECT_EQ(CameraPosition(), start) << "pushed back past its start";
+    PlaceCamera({ 0, 100, -400 });
+    camera_snapshot_check_passed();
+    EXPECT_EQ(CameraPosition(), start) << "the frame after a push back returns as well";
+}
+
 TEST_F(CameraWallTest, APathIsClearOnlyWithoutAWallInIt) {
     Load(WallAcross(-200));
     const Vec3f from = { 0, 100, -100 };
