@@ -1,13 +1,9 @@
 #include "CameraFixture.h"
 
 #include "core1/viewport.h"
-#include "core2/actors.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/cubegrid.h"
 #include "core2/flags_bitfield.h"
 #include "core2/nc/camera.h"
-#include "core2/propmodelcache.h"
-#include "core2/setupstream.h"
 #include "core2/shared_actors.h"
 #include "support/WorldKit.h"
 
@@ -111,27 +107,13 @@ class CameraStartNodeTest : public CameraCoreTest {
     void Place(int32_t angle, int32_t param) {
         WorldKitMap map = WorldKitMap::Flat();
         map.Node(KitSpawn(888, { 400, 100, -600 }, angle, param));
-        SetupBytes setup;
-        setup.bytes = map.SetupAsset();
-        const Vec3i min = map.CubeMin();
-        const Vec3i max = map.CubeMax();
-        marker_pool_init();
-        prop_asset_flags_init();
-        propmodel_cache_init();
-        cubegrid_create_bounds(&min, &max, 1);
-        SetupStream* stream = setup.Open();
-        ASSERT_TRUE(setupstream_expect_tag(stream, 1));
-        cubegrid_read(stream);
-        setupstream_free(stream);
+        ASSERT_TRUE(ReadPropGrid(map));
         spawnqueue_alloc();
     }
 
     void TearDown() override {
         spawnqueue_free();
-        cubegrid_free();
-        propmodel_cache_free();
-        prop_system_free();
-        marker_pool_free();
+        FreePropGrid();
         CameraCoreTest::TearDown();
     }
 };

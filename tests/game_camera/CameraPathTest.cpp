@@ -2,13 +2,9 @@
 // of the map, where it keeps 500 to 550 units along the path from the player.
 #include "DynamicCameraFixture.h"
 
-#include "core2/actors.h"
 #include "core2/ch/splinepath.h"
 #include "core2/cube.h"
-#include "core2/cubegrid.h"
 #include "core2/nc/camera.h"
-#include "core2/propmodelcache.h"
-#include "core2/setupstream.h"
 #include "core2/shared_actors.h"
 #include "support/GameLoopHarness.h"
 #include "support/PathNodes.h"
@@ -38,28 +34,14 @@ class CameraPathTest : public DynamicCameraTest {
             .Node(KitPathNode(3, 4, { 500, 100, 300 }))
             .Node(KitPathNode(4, 0, { 1500, 100, 300 }))
             .Node(KitSpawn(kStartNode, { -1500, 100, 300 }, 0, holds));
-        SetupBytes setup;
-        setup.bytes = map.SetupAsset();
-        const Vec3i min = map.CubeMin();
-        const Vec3i max = map.CubeMax();
-        marker_pool_init();
-        prop_asset_flags_init();
-        propmodel_cache_init();
-        cubegrid_create_bounds(&min, &max, 1);
-        SetupStream* stream = setup.Open();
-        ASSERT_TRUE(setupstream_expect_tag(stream, 1));
-        cubegrid_read(stream);
-        setupstream_free(stream);
+        ASSERT_TRUE(ReadPropGrid(map));
         splinepaths_build();
         ASSERT_EQ(splinepaths_count(), 1);
     }
 
     void TearDown() override {
         splinepaths_free();
-        cubegrid_free();
-        propmodel_cache_free();
-        prop_system_free();
-        marker_pool_free();
+        FreePropGrid();
         DynamicCameraTest::TearDown();
     }
 
