@@ -5,8 +5,8 @@
 // surface above the camera, the player). Each case runs in a process of its own.
 #include "core1/vec3.h"
 #include "support/GameLoopHarness.h"
-#include "support/WorldKit.h"
 #include "support/NullPortHooks.h"
+#include "support/WorldKit.h"
 
 #include <cstdint>
 #include <map>

@@ -179,6 +179,17 @@ TEST_F(DynamicCameraTest, OutsideAnImmediateUpdateTheFollowCameraEases) {
     EXPECT_NEAR(CameraPosition().y, 150.0f, 0.5f);
 }
 
+TEST_F(DynamicCameraTest, AnImmediateUpdateStillEasesTheRotationApproach) {
+    // Kind 1 sets its position directly and turns by the rotation approach, which
+    // takes its ten sub-steps even in an immediate update.
+    PlaceCamera({ 0, 150, -550 }, { 0, 0, 0 });
+    camera_controller_select(1);
+    Update();
+    const float yaw = CameraRotation().y;
+    EXPECT_GT(yaw, 0.0f);
+    EXPECT_LT(yaw, 170.0f);
+}
+
 TEST_F(DynamicCameraTest, APositionSpringSnapsRatherThanOvershoot) {
     camera_spring_set_params(1000, 100);
     PlaceCamera({ 0, 0, 0 });

@@ -135,8 +135,8 @@ void camera_behind_update(void) {
     camera_focus_point(&focus);
     const float horizontal = vec3f_distance_xz(&cam, &focus);
     const float distance =
-        horizontal + math_clamp_symmetric((camera_height_param_get() - horizontal) * dt * kCloseShare,
-                                          dt * kBehindDistanceRate);
+        horizontal +
+        math_clamp_symmetric((camera_height_param_get() - horizontal) * dt * kCloseShare, dt * kBehindDistanceRate);
     const float from = camera_yaw_away_from(&cam, &focus);
     const float yaw = math_angle_wrap_360(
         from + math_clamp_symmetric(math_angle_diff(BehindPlayer(), from) * dt, dt * kBehindTurnRate));
@@ -217,10 +217,12 @@ void camera_flight_update(void) {
         pitchTarget = math_fminf(kFlightPitchMax, (360.0f - playerPitch) * kFlightPitchScale);
     }
     pitchTarget = math_angle_wrap_360(pitchTarget);
-    pitch = math_angle_wrap_360(
-        pitch + math_clamp_symmetric(dt * kFlightPitchShare * math_angle_diff(pitchTarget, pitch), dt * kFlightPitchRate));
-    yaw = math_angle_wrap_360(yaw + math_clamp_symmetric(dt * sCam.flight.yawGain * math_angle_diff(BehindPlayer(), yaw),
-                                                         dt * sCam.flight.yawLimit));
+    pitch =
+        math_angle_wrap_360(pitch + math_clamp_symmetric(dt * kFlightPitchShare * math_angle_diff(pitchTarget, pitch),
+                                                         dt * kFlightPitchRate));
+    yaw =
+        math_angle_wrap_360(yaw + math_clamp_symmetric(dt * sCam.flight.yawGain * math_angle_diff(BehindPlayer(), yaw),
+                                                       dt * sCam.flight.yawLimit));
     camera_offset_from(&sCam.position, &focus, -pitch, yaw, length);
     Vec3f target;
     camera_view_angles_direct(&target, &sCam.position, &focus);

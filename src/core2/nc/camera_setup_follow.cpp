@@ -178,8 +178,8 @@ void camera_turn_update(void) {
         sCam.turn.done = true;
         sCam.turn.distance = vec3f_distance_xz(&sCam.position, &focus);
     }
-    const int32_t side = math_angle_diff(sCam.turn.target, sCam.turn.yaw) > 0.0f ? kTurnRelocateLeft
-                                                                                 : kTurnRelocateRight;
+    const int32_t side =
+        math_angle_diff(sCam.turn.target, sCam.turn.yaw) > 0.0f ? kTurnRelocateLeft : kTurnRelocateRight;
     const bool relocated = camera_controller_follow(side);
     if (relocated) {
         sCam.turn.distanceVelocity = 0.0f;

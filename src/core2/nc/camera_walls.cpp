@@ -140,8 +140,7 @@ bool Search(int32_t type, const Vec3f& aim, const Vec3f& dir, float distance) {
         vec3f_add(&candidate, &aim, &turned);
         Vec3f normal;
         collision_line_padded(&aim, &candidate, &normal, CAMERA_SURFACE_MASK, kSearchClearance);
-        collision_swept_sphere_in_range(&aim, &candidate, kSearchClearance, &normal, kSweptSearch,
-                                        CAMERA_SURFACE_MASK);
+        collision_swept_sphere_in_range(&aim, &candidate, kSearchClearance, &normal, kSweptSearch, CAMERA_SURFACE_MASK);
         if (vec3f_distance(&candidate, &aim) > minimum) {
             sCam.position = candidate;
             vec3f_clear(&sCam.positionSpring.velocity);
@@ -169,9 +168,8 @@ bool camera_collision_adjust(void) {
     }
     Vec3f stopped = sCam.position;
     const bool lineHit = ClipLine(from, &stopped, &normal);
-    const bool sphereHit =
-        collision_swept_sphere_in_range(&from, &stopped, kCameraRadius, &normal, kSweptSlide, CAMERA_SURFACE_MASK) !=
-        nullptr;
+    const bool sphereHit = collision_swept_sphere_in_range(&from, &stopped, kCameraRadius, &normal, kSweptSlide,
+                                                           CAMERA_SURFACE_MASK) != nullptr;
     if (!lineHit && !sphereHit) {
         return false;
     }
