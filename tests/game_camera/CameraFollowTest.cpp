@@ -112,6 +112,27 @@ TEST_F(DynamicCameraTest, HighOrbitTiltsEightDegreesPerBlockedFrameDownTo75OnMap
     EXPECT_NEAR(CameraPosition().y, 160.0f + 290.0f * std::sin(75.0f * 3.14159265f / 180.0f), 1.0f);
 }
 
+TEST_F(DynamicCameraTest, TheStickCameraPlacesTheGamesCameraAtItsYawAndDistance) {
+    // Kind 11 takes its yaw (the stick camera's too) from the camera's view: 180.
+    PlaceCamera({ 0, 300, -800 }, { 0, 180, 0 });
+    camera_controller_select(11);
+    camera_controller_select(21);
+    Update();
+    // The stick at rest: 550 behind the focus at the target height, as kind 11 would.
+    Vec3f focus;
+    camera_target_get(&focus);
+    const Vec3f position = CameraPosition();
+    EXPECT_NEAR(position.x, focus.x, 0.1f);
+    EXPECT_FLOAT_EQ(position.y, 150.0f);
+    EXPECT_NEAR(position.z, focus.z - 550.0f, 0.01f);
+    Vec3f expected;
+    camera_angles_from_points(&expected, &focus, &position);
+    EXPECT_EQ(CameraRotation(), expected);
+    camera_stick_yaw_set(90);
+    Update();
+    EXPECT_NEAR(CameraPosition().x, focus.x + 550.0f, 0.01f) << "turned to the player's side";
+}
+
 TEST_F(DynamicCameraTest, HighFollowStays200AwayAnd120AboveThePlayer) {
     PlacePlayer({ 100, 50, 100 });
     PlaceCamera({ 100 - 600, 400, 100 });
