@@ -51,6 +51,12 @@ void collision_provider_add_ex(CollisionLineFn line, CollisionSweptFn swept, Col
 
 /* The first-person view state (3 while sinking). */
 int32_t firstperson_state_get(void);
+/* The first-person view: every vector zero and state 0; a new state (1 enters from
+ * the camera's view, 3 leaves); one frame of the view over the camera's position and
+ * rotation, which it replaces while it runs. */
+void firstperson_reset(void);
+void firstperson_set_state(int32_t state);
+void firstperson_camera_update(Vec3f* position, Vec3f* rotation);
 
 /* Empties the list of collision providers (map load). */
 void collision_providers_reset(void);

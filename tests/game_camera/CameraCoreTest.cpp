@@ -1,13 +1,9 @@
 #include "CameraFixture.h"
 
 #include "core1/viewport.h"
-#include "core2/actors.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/cubegrid.h"
 #include "core2/flags_bitfield.h"
 #include "core2/nc/camera.h"
-#include "core2/propmodelcache.h"
-#include "core2/setupstream.h"
 #include "core2/shared_actors.h"
 #include "support/WorldKit.h"
 
@@ -81,6 +77,8 @@ TEST_F(CameraCoreTest, TheRandomViewStaysInTheMapAndGivesTheViewBack) {
 }
 
 TEST_F(CameraCoreTest, AFixedEntranceStartsAtItsPointFacingAwayFromItsAngle) {
+    // Outside the dynamic mode the entrance's own angle stands.
+    camera_set_mode(CAMERA_MODE_STATIC);
     spawnqueue_alloc();
     camera_map_start(128);
     EXPECT_EQ(ViewportPosition(), (Vec3f { 5357, 930, 6481 }));
@@ -90,6 +88,8 @@ TEST_F(CameraCoreTest, AFixedEntranceStartsAtItsPointFacingAwayFromItsAngle) {
 }
 
 TEST_F(CameraCoreTest, EntrancesWithoutAStartPointLeaveTheView) {
+    // The dynamic mode would place the camera behind the player instead.
+    camera_set_mode(CAMERA_MODE_NONE);
     for (int32_t entrance : { 99, 0, 40, 101 }) {
         viewport_position_set(&kStart);
         camera_map_start(entrance);
@@ -107,27 +107,13 @@ class CameraStartNodeTest : public CameraCoreTest {
     void Place(int32_t angle, int32_t param) {
         WorldKitMap map = WorldKitMap::Flat();
         map.Node(KitSpawn(888, { 400, 100, -600 }, angle, param));
-        SetupBytes setup;
-        setup.bytes = map.SetupAsset();
-        const Vec3i min = map.CubeMin();
-        const Vec3i max = map.CubeMax();
-        marker_pool_init();
-        prop_asset_flags_init();
-        propmodel_cache_init();
-        cubegrid_create_bounds(&min, &max, 1);
-        SetupStream* stream = setup.Open();
-        ASSERT_TRUE(setupstream_expect_tag(stream, 1));
-        cubegrid_read(stream);
-        setupstream_free(stream);
+        ASSERT_TRUE(ReadPropGrid(map));
         spawnqueue_alloc();
     }
 
     void TearDown() override {
         spawnqueue_free();
-        cubegrid_free();
-        propmodel_cache_free();
-        prop_system_free();
-        marker_pool_free();
+        FreePropGrid();
         CameraCoreTest::TearDown();
     }
 };
@@ -153,6 +139,8 @@ TEST_F(CameraStartNodeTest, ANodeWithParameter99GetsNoImmediateUpdate) {
 
 TEST_F(CameraStartNodeTest, OtherNodesGetTwoImmediateUpdates) {
     Place(0, 5);
+    // The dynamic camera held still, so that only the shakes move the view.
+    camera_dynamic_set_active(false);
     camera_shake_start(3, 30.0f, 0.65f);
     camera_map_start(26);
     EXPECT_EQ(camera_shake_state(3), CAMERA_SHAKE_RUNNING);

@@ -2,9 +2,14 @@
 
 #include "core1/math_trig.h"
 #include "core1/viewport.h"
+#include "core2/actors.h"
+#include "core2/cubegrid.h"
 #include "core2/delaycall.h"
 #include "core2/frametime.h"
 #include "core2/nc/camera.h"
+#include "core2/propmodelcache.h"
+#include "core2/setupstream.h"
+#include "core2/shared_actors.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 
@@ -58,6 +63,32 @@ Vec3f CameraTest::ViewportRotation() {
     Vec3f v;
     viewport_rotation_get(&v);
     return v;
+}
+
+bool CameraTest::ReadPropGrid(const WorldKitMap& map) {
+    SetupBytes setup;
+    setup.bytes = map.SetupAsset();
+    const Vec3i min = map.CubeMin();
+    const Vec3i max = map.CubeMax();
+    marker_pool_init();
+    prop_asset_flags_init();
+    propmodel_cache_init();
+    cubegrid_create_bounds(&min, &max, 1);
+    SetupStream* stream = setup.Open();
+    if (!setupstream_expect_tag(stream, 1)) {
+        setupstream_free(stream);
+        return false;
+    }
+    cubegrid_read(stream);
+    setupstream_free(stream);
+    return true;
+}
+
+void CameraTest::FreePropGrid() {
+    cubegrid_free();
+    propmodel_cache_free();
+    prop_system_free();
+    marker_pool_free();
 }
 
 } // namespace qztest

@@ -6,6 +6,7 @@
 #include "core1/vec3.h"
 #include "support/GameLoopHarness.h"
 #include "support/NullPortHooks.h"
+#include "support/WorldKit.h"
 
 #include <cstdint>
 #include <map>
@@ -23,6 +24,10 @@ class CameraTest : public NullPortHooksTest {
     static void Update();
     static Vec3f ViewportPosition();
     static Vec3f ViewportRotation();
+    // The map's node props read into a prop grid of its cube bounds, as a map load reads
+    // them (true when the setup data began as expected); the grid's release.
+    static bool ReadPropGrid(const WorldKitMap& map);
+    static void FreePropGrid();
 
   private:
     static void OnBehaviour(void* record);

@@ -2,6 +2,7 @@
 // read and the frame event.
 #include "core1/gfxbuf.h"
 #include "core1/init.h"
+#include "core1/math_trig.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/GameShims.h"
@@ -31,8 +32,10 @@ class CoreStateTest : public qztest::ContextTest {
   protected:
     void SetUp() override {
         qztest::ManualProcessClock();
-        // A running game draws every tick into the frame's buffers.
+        // A running game draws every tick into the frame's buffers, and its first map's
+        // camera placement reads the boot's tables.
         gfxbuf_init();
+        math_asin_table_init();
         mContext.Get()->InitEventSystem();
         PortEventIds::GameFrameUpdate = EventSystemRegisterEvent("GameFrameUpdate");
         PortEventIds::OnControllerUpdate = EventSystemRegisterEvent("OnControllerUpdate");

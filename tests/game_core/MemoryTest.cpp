@@ -4,6 +4,7 @@
 #include "core1/heap.h"
 #include "core1/idtables.h"
 #include "core1/init.h"
+#include "core1/math_trig.h"
 #include "support/ProcessClock.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,8 @@ class CompactionThreadTest : public testing::Test {
   protected:
     void SetUp() override {
         qztest::ManualProcessClock();
+        // The boot's tables that the first map's camera placement reads.
+        math_asin_table_init();
         game_state_switch(CORE_STATE_GAME);
     }
     void TearDown() override {

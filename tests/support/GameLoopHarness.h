@@ -121,6 +121,10 @@ struct SeamWorld {
     std::optional<std::pair<Vec3i, Vec3i>> mapBounds;
     std::optional<float> ceilingHeight;
     std::optional<Vec3f> playerPosition;
+    // The player's rotation (pitch, facing, roll: player_rotation_get, player_facing_get)
+    // and the ground height under it (groundprobe_floor_height).
+    std::optional<Vec3f> playerRotation;
+    std::optional<float> playerGround;
     // The player flag that pulls the camera's near distance in (player_flag_2964_get).
     std::atomic<bool> playerCameraFlag { false };
     // Models with a collision mesh by asset id: a fetch of the id answers a model of its

@@ -250,6 +250,29 @@ extern "C" void __wrap_player_pos_get(Vec3f* out) {
     __real_player_pos_get(out);
 }
 
+QZ_SEAM_CUSTOM(player_rotation_get)
+extern "C" void __real_player_rotation_get(Vec3f* out);
+extern "C" void __wrap_player_rotation_get(Vec3f* out) {
+    if (const auto& rotation = Seams().playerRotation) {
+        *out = *rotation;
+        return;
+    }
+    __real_player_rotation_get(out);
+}
+
+QZ_SEAM_CUSTOM(player_facing_get)
+extern "C" float __real_player_facing_get(void);
+extern "C" float __wrap_player_facing_get(void) {
+    const auto& rotation = Seams().playerRotation;
+    return rotation ? rotation->y : __real_player_facing_get();
+}
+
+QZ_SEAM_CUSTOM(groundprobe_floor_height)
+extern "C" float __real_groundprobe_floor_height(void);
+extern "C" float __wrap_groundprobe_floor_height(void) {
+    return Seams().playerGround.value_or(__real_groundprobe_floor_height());
+}
+
 QZ_SEAM_CUSTOM(map_level_of)
 extern "C" int32_t __wrap_map_level_of(int32_t map) {
     return Seams().LevelOf(map);

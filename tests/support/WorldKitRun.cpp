@@ -101,6 +101,17 @@ void Carried(size_t callsBefore, Vec3f* rider) {
     }
 }
 
+void PlacePlayer(const WorldKitScript& script, int32_t frame) {
+    if (script.player.empty()) {
+        return;
+    }
+    const size_t step = std::min(static_cast<size_t>(frame - 1), script.player.size() - 1);
+    const WorldKitPlayerStep& at = script.player[step];
+    Seams().playerPosition = at.position;
+    Seams().playerRotation = Vec3f { 0.0f, at.facing, 0.0f };
+    Seams().playerGround = at.position.y;
+}
+
 uint16_t PadFor(const WorldKitScript& script, int32_t frame) {
     uint16_t buttons = 0;
     for (const WorldKitPadStep& step : script.pad) {
@@ -120,6 +131,7 @@ bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& s
     }
     Seams().kitMaps[kWorldKitMap] = std::move(map);
     Seams().extraKinds = { { &kWalker, CreateWalker, 0 } };
+    PlacePlayer(script, 1);
     game.Boot();
     if (map_current_id() != kWorldKitMap) {
         out << fmt::format("the game did not load the kit map (map {})\n", map_current_id());
@@ -134,10 +146,15 @@ bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& s
         const int32_t setup = script.cameraSetup;
         game.OnGameThread([setup] { camera_static_use_setup(setup); });
     }
+    if (script.cameraController != 0) {
+        const int32_t kind = script.cameraController;
+        game.OnGameThread([kind] { camera_controller_select(kind); });
+    }
     std::optional<Vec3f> rider = script.rider;
     for (int32_t frame = 1; frame <= script.frames; frame++) {
         game.deck->SetPad(0, PadFor(script, frame));
         const size_t moves = SeamLog::Calls({ "player_offset_to" }).size();
+        PlacePlayer(script, frame);
         if (rider) {
             ProbeUnder(&*rider);
         }

@@ -26,6 +26,12 @@ struct WorldKitPadStep {
     uint16_t buttons;
 };
 
+// Where a scripted player stands on a frame and which way it faces (degrees).
+struct WorldKitPlayerStep {
+    Vec3f position;
+    float facing;
+};
+
 struct WorldKitScript {
     int32_t frames = 3;
     // Actor ids reported each frame; empty reports every actor.
@@ -40,6 +46,12 @@ struct WorldKitScript {
     // down through it (from 200 above to 1000 below) and the rider stands where it hit;
     // each frame line ends with where the frame carried it ("rider (x, y, z)").
     std::optional<Vec3f> rider;
+    // A scripted player: its place on each frame from the first, the last one held
+    // after the list ends; its ground is the height it stands at.
+    std::vector<WorldKitPlayerStep> player;
+    // The dynamic camera's controller kind, selected before the first frame (0: the
+    // game's own).
+    int32_t cameraController = 0;
 };
 
 // The map the kit boots into.

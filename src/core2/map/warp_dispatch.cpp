@@ -24,9 +24,9 @@ constexpr int32_t kHookWarpTrigger = 107;
 
 void event_trigger(int32_t id, NodeProp* node, ActorMarker* marker, int32_t argument) {
     if (id >= 22 && id <= 41) {
-        camera_trigger_handler(node, marker, argument);
+        camera_path_trigger(node, marker, argument);
     } else if (id == 42) {
-        camera_trigger_handler_2(node, marker, argument);
+        camera_path_block(node, marker, argument);
     } else if (id >= 70 && id <= 75) {
         overlay5_event_trigger(id - 70, node, marker, argument);
     } else if (id == 76) {

@@ -49,13 +49,22 @@ class GameLink final : public ControlSchemesGame {
     void CameraTarget(Vec3f* out) override { camera_target_get(out); }
     float CameraDistanceParam() override { return camera_height_param_get(); }
     float CameraTargetHeight() override { return camera_target_height(); }
-    void SetSnapshotTarget(const Vec3f* position) override { camera_snapshot_target_set(position); }
-    void UpdateCameraSpring() override { camera_spring_update(); }
+    // The camera springs toward the snapshot's target point.
+    void SetSnapshotTarget(const Vec3f* position) override {
+        mSpringTarget = *position;
+        camera_snapshot_target_set(position);
+    }
+    void UpdateCameraSpring() override { camera_spring_update(&mSpringTarget); }
     bool AdjustCameraForCollision() override { return camera_collision_adjust(); }
-    int32_t FollowCamera(int32_t mode) override { return camera_controller_follow(mode); }
+    int32_t FollowCamera(int32_t mode) override { return camera_controller_follow(mode) ? 1 : 0; }
     void CheckSnapshotPassed() override { camera_snapshot_check_passed(); }
-    void CameraAnglesTo(const Vec3f* from, const Vec3f* to, Vec3f* out) override { camera_angles_to(from, to, out); }
+    void CameraAnglesTo(const Vec3f* from, const Vec3f* to, Vec3f* out) override {
+        camera_angles_from_points(out, to, from);
+    }
     void SetCameraRotation(const Vec3f* rotation) override { camera_rotation_set(rotation); }
+
+  private:
+    Vec3f mSpringTarget = {};
 };
 
 GameLink sGameLink;

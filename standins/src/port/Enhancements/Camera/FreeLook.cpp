@@ -4,3 +4,5 @@
 bool FreeLook_IsEnabled() {
     return false;
 }
+
+void FreeLook_Update() {}

@@ -1,0 +1,5 @@
+#include "core2/shared_actors.h"
+
+void firstperson_reset(void) {}
+void firstperson_set_state(int32_t) {}
+void firstperson_camera_update(Vec3f*, Vec3f*) {}
