@@ -3,6 +3,9 @@
  * and frees, for the parts not declared elsewhere: the hit queue, the respawn point,
  * appearance and model, the marker, sounds and breath bubbles, camera choice and the
  * appendage values and value sequence. Game thread. */
+#include "core2/zv/appearance.h"
+#include "core2/zv/eyelids.h"
+
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -24,9 +27,6 @@ int32_t movestate_idle_for_transform(void);
 /* The respawn point: the current map and its entrance. */
 void player_respawn_point_set(void);
 
-/* Appearance: values cleared ("OnPlayerAnimReset"); the delayed change's step. */
-void player_appearance_reset(void);
-void player_appearance_step(void);
 /* The player model: state reset, pivot update, draw and release. */
 void player_model_init(void);
 void player_model_pivot_update(void);
@@ -47,12 +47,6 @@ void player_bubbles_update(void);
 /* Camera choice. */
 void player_camera_init(void);
 void player_camera_update(void);
-
-/* Appendage values and the value sequence. */
-void player_appearance_channels_reset(void);
-void player_appearance_channels_update(void);
-void player_sequence_clear(void);
-void player_sequence_update(void);
 
 #ifdef __cplusplus
 }
