@@ -39,7 +39,7 @@ ActorMarker* player_marker_get(void);
 /* Whether the ground pound hit the ground this frame. */
 bool buster_impact_get(void);
 /* Sends movement interrupt n to the player's current movement state. */
-void player_interrupt(int32_t n);
+int32_t player_interrupt(int32_t n);
 /* Clears player flag n (0 to 27). */
 void player_flag_clear(int32_t n);
 /* The player's carry point: between the two hand nodes of its model. */
@@ -71,7 +71,7 @@ void player_exit_override_set(int32_t map, int32_t exit);
 /* Hands the offset from the player to point to the player. */
 void player_offset_to(const Vec3f* point);
 /* Asks for transformation change n. */
-void player_interrupt_transform(int32_t n);
+bool player_interrupt_transform(int32_t n);
 
 /* The player at map load and unload: model, start at the entrance, sound source. */
 void player_model_asset_load(void);
@@ -126,7 +126,7 @@ void player_music_mode_apply(int32_t mode);
  * (2 = handled). */
 int32_t movestate_interrupt(int32_t n);
 /* Sends interrupt n with a point to the current movement state. */
-void player_interrupt_with_point(int32_t n, const Vec3f* point);
+int32_t player_interrupt_with_point(int32_t n, const Vec3f* point);
 /* Enters the movement state the path routine chooses toward target. */
 void player_state_from_path(const Vec3f* target);
 /* The transformation id: 1 normal, 2 to 6 transformations, 7 special. */

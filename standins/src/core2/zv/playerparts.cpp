@@ -6,13 +6,6 @@ int32_t movestate_idle_for_transform(void) {
     return 1;
 }
 void player_respawn_point_set(void) {}
-void player_model_init(void) {}
-void player_model_pivot_update(void) {}
-void player_draw_model(struct Gfx**, struct Mtx**, struct Vtx**) {}
-void player_model_free(void) {}
-void player_marker_init(void) {}
-void player_marker_update(void) {}
-void player_marker_free(void) {}
 void player_sound_slots_open(void) {}
 void player_sound_slots_close(void) {}
 void player_bubble_mode_reset(void) {}
