@@ -73,19 +73,11 @@ void player_offset_to(const Vec3f* point);
 /* Asks for transformation change n. */
 bool player_interrupt_transform(int32_t n);
 
-/* The player at map load and unload: model, start at the entrance, sound source. */
+/* The player at map load and unload: model and start at the entrance. */
 void player_model_asset_load(void);
 void player_model_asset_release(void);
 void player_map_start(void);
 void player_end(void);
-void player_sound_source_open(void);
-void player_sound_source_close(void);
-/* The player's sound: the pair told of every world state change (old, new), the
- * per-frame step, the second sound started at map load, the release at unload. */
-void player_sound_pair(int32_t oldState, int32_t newState);
-void player_sound_update_fwd(void);
-void player_sound_b(void);
-void player_sound_a(void);
 /* Per frame: the player update, the music timer and the draw. */
 void player_frame_update(void);
 void player_music_timer_check(void);
@@ -153,8 +145,8 @@ int32_t player_camera_request_get(void);
 void player_camera_request_set(int32_t level);
 /* What player countdown timer n has left, in seconds. */
 float player_timer_get(int32_t n);
-/* Plays sound on the player's second sound source at volume with param. */
-void player_sound_param_set(int32_t sound, float volume, int32_t param);
+/* Plays sound on the player's effort slot at pitch and volume. */
+void player_sound_param_set(int32_t sound, float pitch, int32_t volume);
 
 /* The stick's magnitude (0 to 1) and its direction as a world yaw in degrees. */
 float player_stick_magnitude_get(void);

@@ -50,3 +50,20 @@ void camera_angles_to(const Vec3f*, const Vec3f*, Vec3f* out) {
     *out = {};
 }
 void camera_rotation_set(const Vec3f*) {}
+bool camera_controller_pivot_update(float) {
+    return false;
+}
+bool camera_controller_flag(void) {
+    return false;
+}
+bool camera_controller_timer_done(void) {
+    return false;
+}
+bool camera_controller_yaw_settled(void) {
+    return false;
+}
+void camera_controller_face_player_back(void) {}
+void camera_controller_set_param(float) {}
+void camera_height_params_set(float, float, float) {}
+void camera_controller_load_setup_a(int32_t) {}
+void camera_controller_load_setup_b(int32_t) {}
