@@ -1,7 +1,7 @@
 // The eyelid channels, the blink sequences and the spaced timer slots.
+#include "core2/zv/eyelids.h"
 #include "core2/frametime.h"
 #include "core2/zv/appearance.h"
-#include "core2/zv/eyelids.h"
 
 #include <gtest/gtest.h>
 

@@ -50,13 +50,9 @@ class PlayerMarkerTest : public testing::Test {
         sAnswer = MOVESTATE_HANDLED;
     }
 
-    static int32_t Health() {
-        return gamestate_item_get(kHealth);
-    }
+    static int32_t Health() { return gamestate_item_get(kHealth); }
 
-    static void Touch(uint16_t cell) {
-        player_touch_interaction(nullptr, nullptr, &cell, 0);
-    }
+    static void Touch(uint16_t cell) { player_touch_interaction(nullptr, nullptr, &cell, 0); }
 
     static void FinishPiece(int32_t n) {
         player_piece_collect_finish(spawnqueue_float_word(1.0f), spawnqueue_float_word(2.0f),

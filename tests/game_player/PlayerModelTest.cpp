@@ -1,6 +1,7 @@
 // The player's model and appearance: the draw through the model renderer with the
 // appearance's selectors, the facing modes, the touch points and the delayed
 // upper-body change.
+#include "core2/zv/playermodel.h"
 #include "core1/viewport.h"
 #include "core2/actors.h"
 #include "core2/frametime.h"
@@ -9,7 +10,6 @@
 #include "core2/zv/appearance.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
-#include "core2/zv/playermodel.h"
 #include "support/GameLoopHarness.h"
 #include "support/ModelImage.h"
 

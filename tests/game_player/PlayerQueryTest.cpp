@@ -1,5 +1,6 @@
 // The player's query facade: movement class, attack kind, water mode and the
 // interrupt senders.
+#include "core2/zv/playerquery.h"
 #include "core1/math_trig.h"
 #include "core2/actor_record.h"
 #include "core2/cube.h"
@@ -10,7 +11,6 @@
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
-#include "core2/zv/playerquery.h"
 #include "core2/zv/playerstate.h"
 #include "support/GameLoopHarness.h"
 
@@ -83,10 +83,12 @@ TEST_F(PlayerQueryTest, MovementClassRulesInTheirOrder) {
         int32_t expected;
     };
     const Case cases[] = {
-        { 8, 27, MOVEMENT_CLASS_DRONE },  { 79, 23, MOVEMENT_CLASS_LOOK },  { 79, -1, MOVEMENT_CLASS_CLIMB },
-        { 158, 9, MOVEMENT_CLASS_CLIMB }, { 126, -1, MOVEMENT_CLASS_SLED }, { 8, 9, MOVEMENT_CLASS_HELD },
-        { 14, -1, MOVEMENT_CLASS_HELD },  { 28, -1, MOVEMENT_CLASS_TRANSFORMED },
-        { 165, -1, MOVEMENT_CLASS_TRANSFORMED }, { 110, -1, MOVEMENT_CLASS_CROC }, { 1, -1, MOVEMENT_CLASS_FREE },
+        { 8, 27, MOVEMENT_CLASS_DRONE },         { 79, 23, MOVEMENT_CLASS_LOOK },
+        { 79, -1, MOVEMENT_CLASS_CLIMB },        { 158, 9, MOVEMENT_CLASS_CLIMB },
+        { 126, -1, MOVEMENT_CLASS_SLED },        { 8, 9, MOVEMENT_CLASS_HELD },
+        { 14, -1, MOVEMENT_CLASS_HELD },         { 28, -1, MOVEMENT_CLASS_TRANSFORMED },
+        { 165, -1, MOVEMENT_CLASS_TRANSFORMED }, { 110, -1, MOVEMENT_CLASS_CROC },
+        { 1, -1, MOVEMENT_CLASS_FREE },
     };
     for (const Case& c : cases) {
         player_flags_reset();

@@ -167,32 +167,32 @@ float player_eye_right_get(void) {
 void player_appearance_selectors_apply(int32_t modelId) {
     model_draw_selectors_clear();
     switch (modelId) {
-    case kModelNormal:
-    case kModelNormalLow:
-        SetSlots({ 1, 9, 12, 15 }, sAppearance.ripsyUpper);
-        SetSlots({ 2, 10, 13, 16 }, sAppearance.ripsyFeet);
-        SetSlots({ 8, 11, 14, 17 }, sAppearance.ripsyLower);
-        SetSlots({ 18, 19, 20, 21, 22, 23, 24, 25 }, sAppearance.ripsyTurbos + 1);
-        SetSlots({ 34, 35, 36, 37, 38, 39, 40, 41 }, sAppearance.ripsyBoots + 1);
-        SetSlots({ 27, 29, 31, 33 }, EyeFrame(sAppearance.tolvarLeftEye, 7.0f));
-        SetSlots({ 26, 28, 30, 32 }, EyeFrame(sAppearance.tolvarRightEye, 7.0f));
-        break;
-    case kModelWalrus:
-        model_draw_selector_set(3, sAppearance.form4Selector);
-        SetSmallEyes();
-        break;
-    case kModelCrocodile:
-        SetSlots({ 4, 5, 6, 7 }, sAppearance.ripsyTurbos + 1);
-        SetSmallEyes();
-        break;
-    case kModelAnt:
-    case kModelPumpkin:
-        SetSmallEyes();
-        break;
-    case kModelSpecial:
-        model_draw_selector_set(1, EyeFrame(sAppearance.tolvarRightEye, 3.0f));
-        break;
-    default:
-        break;
+        case kModelNormal:
+        case kModelNormalLow:
+            SetSlots({ 1, 9, 12, 15 }, sAppearance.ripsyUpper);
+            SetSlots({ 2, 10, 13, 16 }, sAppearance.ripsyFeet);
+            SetSlots({ 8, 11, 14, 17 }, sAppearance.ripsyLower);
+            SetSlots({ 18, 19, 20, 21, 22, 23, 24, 25 }, sAppearance.ripsyTurbos + 1);
+            SetSlots({ 34, 35, 36, 37, 38, 39, 40, 41 }, sAppearance.ripsyBoots + 1);
+            SetSlots({ 27, 29, 31, 33 }, EyeFrame(sAppearance.tolvarLeftEye, 7.0f));
+            SetSlots({ 26, 28, 30, 32 }, EyeFrame(sAppearance.tolvarRightEye, 7.0f));
+            break;
+        case kModelWalrus:
+            model_draw_selector_set(3, sAppearance.form4Selector);
+            SetSmallEyes();
+            break;
+        case kModelCrocodile:
+            SetSlots({ 4, 5, 6, 7 }, sAppearance.ripsyTurbos + 1);
+            SetSmallEyes();
+            break;
+        case kModelAnt:
+        case kModelPumpkin:
+            SetSmallEyes();
+            break;
+        case kModelSpecial:
+            model_draw_selector_set(1, EyeFrame(sAppearance.tolvarRightEye, 3.0f));
+            break;
+        default:
+            break;
     }
 }

@@ -27,9 +27,9 @@ struct SequenceEntry {
 
 // The idle blink: the right eye shuts 0.034 s before the left; repeats.
 constexpr SequenceEntry kSequenceA[] = {
-    { 2.0f, 1, 0.1f },    { 0.034f, 0, 0.1f },  { 5.0f, 1, 0.06f }, { 0.034f, 0, 0.06f },
-    { 0.2f, 1, 0.09f },   { 0.034f, 0, 0.09f }, { 1.0f, 1, 0.1f },  { 0.034f, 0, 0.1f },
-    { 5.0f, 1, 0.1f },    { 0.034f, 0, 0.1f },  { 1.0f, kEndChannel, 0.0f },
+    { 2.0f, 1, 0.1f },  { 0.034f, 0, 0.1f },  { 5.0f, 1, 0.06f },          { 0.034f, 0, 0.06f },
+    { 0.2f, 1, 0.09f }, { 0.034f, 0, 0.09f }, { 1.0f, 1, 0.1f },           { 0.034f, 0, 0.1f },
+    { 5.0f, 1, 0.1f },  { 0.034f, 0, 0.1f },  { 1.0f, kEndChannel, 0.0f },
 };
 // One blink, then stop.
 constexpr SequenceEntry kSequenceB[] = {
@@ -61,12 +61,12 @@ bool ChannelExists(int32_t channel) {
 
 float ChannelValue(int32_t channel) {
     switch (channel) {
-    case 0:
-        return player_eye_left_get();
-    case 1:
-        return player_eye_right_get();
-    default:
-        return 0.0f;
+        case 0:
+            return player_eye_left_get();
+        case 1:
+            return player_eye_right_get();
+        default:
+            return 0.0f;
     }
 }
 
@@ -87,33 +87,33 @@ void ChannelSet(int32_t channel, float rate, uint8_t mode) {
 void ChannelStep(int32_t channel, float dt) {
     Channel& c = sChannels[channel];
     switch (c.mode) {
-    case CHANNEL_RISE:
-    case CHANNEL_RISE_STAY: {
-        const float value = ChannelValue(channel) + dt / c.rate;
-        if (value >= 1.0f) {
-            ChannelValueSet(channel, 1.0f);
-            c.mode = c.mode == CHANNEL_RISE ? CHANNEL_HOLD : CHANNEL_IDLE;
-        } else {
-            ChannelValueSet(channel, value);
+        case CHANNEL_RISE:
+        case CHANNEL_RISE_STAY: {
+            const float value = ChannelValue(channel) + dt / c.rate;
+            if (value >= 1.0f) {
+                ChannelValueSet(channel, 1.0f);
+                c.mode = c.mode == CHANNEL_RISE ? CHANNEL_HOLD : CHANNEL_IDLE;
+            } else {
+                ChannelValueSet(channel, value);
+            }
+            break;
         }
-        break;
-    }
-    case CHANNEL_HOLD:
-        c.mode = CHANNEL_FALL;
-        break;
-    case CHANNEL_FALL:
-    case CHANNEL_FALL_B: {
-        const float value = ChannelValue(channel) - dt / c.rate;
-        if (value <= 0.0f) {
-            ChannelValueSet(channel, 0.0f);
-            c.mode = CHANNEL_IDLE;
-        } else {
-            ChannelValueSet(channel, value);
+        case CHANNEL_HOLD:
+            c.mode = CHANNEL_FALL;
+            break;
+        case CHANNEL_FALL:
+        case CHANNEL_FALL_B: {
+            const float value = ChannelValue(channel) - dt / c.rate;
+            if (value <= 0.0f) {
+                ChannelValueSet(channel, 0.0f);
+                c.mode = CHANNEL_IDLE;
+            } else {
+                ChannelValueSet(channel, value);
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 

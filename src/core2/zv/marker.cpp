@@ -2,14 +2,15 @@
 // to what they touch.
 #include "core2/zv/marker.h"
 
+#include "core1/math_trig.h"
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
 #include "core1/stopnjubb.h"
 #include "core1/zvmotor.h"
 #include "core2/actor.h"
 #include "core2/actor_array.h"
-#include "core2/actor_ops.h"
 #include "core2/actor_motioncurve.h"
+#include "core2/actor_ops.h"
 #include "core2/actor_record.h"
 #include "core2/actors.h"
 #include "core2/ch/bundle.h"
@@ -53,7 +54,6 @@
 #include "port/Romhack/GameConfig.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -62,14 +62,7 @@ constexpr uint8_t kPhaseInner = 0;
 constexpr uint8_t kPhaseOuter = 1;
 constexpr uint8_t kPhaseNone = 255;
 
-constexpr uint32_t kKindWordSeen = 1u << 10;
-constexpr uint32_t kSlotWordCollidable = 1u << 31;
-constexpr uint32_t kSlotWordZoneTracked = 1u << 30;
-constexpr uint16_t kPropMarker = 0x8000;
-constexpr uint16_t kPropModel = 0x4000;
 constexpr uint16_t kPropHandled = 0x2000;
-constexpr uint16_t kPropVisible = 0x0800;
-constexpr uint32_t kStateBundleInFlight = 1u << 31;
 
 constexpr int32_t kFlagFlightPad = 1;
 constexpr int32_t kFlagShockPad = 2;
@@ -143,13 +136,13 @@ struct WaterSwitch {
 };
 
 constexpr WaterSwitch kWaterSwitches[] = {
-    { 259, true, 182, 105, 38, 1, 4, 24 },     { 260, true, 183, 111, 39, 2, 20, 25 },
-    { 261, true, 184, 109, 40, 3, 20, 26 },    { 262, true, 185, 118, 41, 4, 14, 28 },
-    { 283, false, 34, 119, 45, 5, 10, 35 },    { 284, false, 36, 119, 46, 6, 10, 37 },
-    { 285, false, 38, 118, 47, 7, 10, 39 },    { 353, true, 190, 110, 125, 25, 20, 160 },
-    { 354, true, 189, 113, 124, 24, 20, 159 }, { 358, true, 188, 106, 122, 23, 20, 154 },
-    { 554, true, 186, 121, 57, 18, 21, 70 },   { 555, true, 187, 111, 58, 19, 21, 71 },
-    { 562, false, 83, 107, 59, 20, 18, 84 },   { 572, false, 163, 146, 127, 26, 10, 164 },
+    { 259, true, 182, 105, 38, 1, 4, 24 },      { 260, true, 183, 111, 39, 2, 20, 25 },
+    { 261, true, 184, 109, 40, 3, 20, 26 },     { 262, true, 185, 118, 41, 4, 14, 28 },
+    { 283, false, 34, 119, 45, 5, 10, 35 },     { 284, false, 36, 119, 46, 6, 10, 37 },
+    { 285, false, 38, 118, 47, 7, 10, 39 },     { 353, true, 190, 110, 125, 25, 20, 160 },
+    { 354, true, 189, 113, 124, 24, 20, 159 },  { 358, true, 188, 106, 122, 23, 20, 154 },
+    { 554, true, 186, 121, 57, 18, 21, 70 },    { 555, true, 187, 111, 58, 19, 21, 71 },
+    { 562, false, 83, 107, 59, 20, 18, 84 },    { 572, false, 163, 146, 127, 26, 10, 164 },
     { 577, false, 198, 110, 129, 44, 10, 199 },
 };
 
@@ -158,18 +151,18 @@ constexpr int32_t kHiddenItemMaps[][2] = { { 29, 6 }, { 44, 3 }, { 63, 2 }, { 97
 
 TouchRadii FormRadii(int32_t form) {
     switch (form) {
-    case 2:
-        return { 28, 22 };
-    case 3:
-        return { 32, 1 };
-    case 4:
-        return { 32, 40 };
-    case 5:
-        return { 28, 24 };
-    case 6:
-        return { 32, 33 };
-    default:
-        return { 32, 28 };
+        case 2:
+            return { 28, 22 };
+        case 3:
+            return { 32, 1 };
+        case 4:
+            return { 32, 40 };
+        case 5:
+            return { 28, 24 };
+        case 6:
+            return { 32, 33 };
+        default:
+            return { 32, 28 };
     }
 }
 
@@ -197,7 +190,7 @@ void StoreTouchPoint(int32_t sweep) {
 }
 
 bool IsModelActorProp(const Prop* prop) {
-    return (prop->flags & (kPropMarker | kPropModel)) == (kPropMarker | kPropModel);
+    return (prop->flags & (PROP_FLAG_MARKER | PROP_FLAG_MODEL)) == (PROP_FLAG_MARKER | PROP_FLAG_MODEL);
 }
 
 void Sweep(uint8_t phase, int32_t radius) {
@@ -235,15 +228,15 @@ void FanfareLockStep() {
 void CollideStaticModel(Prop* prop) {
     const int32_t index = static_cast<int32_t>(prop->ref.word & 0xFFF);
     switch (index + 721) {
-    case 733:
-        player_flag_set(kFlagShockPad);
-        break;
-    case 744:
-        player_flag_set(kFlagFlightPad);
-        break;
-    default:
-        prop_asset_flags_clear(index);
-        break;
+        case 733:
+            player_flag_set(kFlagShockPad);
+            break;
+        case 744:
+            player_flag_set(kFlagFlightPad);
+            break;
+        default:
+            prop_asset_flags_clear(index);
+            break;
     }
 }
 
@@ -257,20 +250,20 @@ void CollideStaticSprite(Prop* prop) {
     if (player_touch_is_peck_reach()) {
         return;
     }
-    prop->flags &= static_cast<uint16_t>(~kPropVisible);
+    prop->flags &= static_cast<uint16_t>(~PROP_FLAG_VISIBLE);
     switch (asset) {
-    case 1408:
-        collectible_collect_c(prop);
-        break;
-    case 1745:
-        collectible_collect_b(prop);
-        break;
-    case 1750:
-        note_collect(prop);
-        break;
-    default:
-        collectible_collect_a(prop);
-        break;
+        case 1408:
+            collectible_collect_c(prop);
+            break;
+        case 1745:
+            collectible_collect_b(prop);
+            break;
+        case 1750:
+            note_collect(prop);
+            break;
+        default:
+            collectible_collect_a(prop);
+            break;
     }
 }
 
@@ -282,7 +275,8 @@ void RaiseCollected(int32_t line, const char* where, int32_t kind, int32_t id) {
 }
 
 void HintAfter(float delay, int32_t hint) {
-    delay_call_1(delay, [](uint64_t n) { dialog_hint_global(static_cast<int32_t>(n)); }, static_cast<uint64_t>(hint));
+    delay_call_1(
+        delay, [](uint64_t n) { dialog_hint_global(static_cast<int32_t>(n)); }, static_cast<uint64_t>(hint));
 }
 
 void SpawnAfter(float delay, int32_t actorId, const Vec3f& at) {
@@ -314,8 +308,7 @@ void FirstPieceDialog(ActorRecord* actor) {
     Vec3f speaker;
     PlayerPosition(&position);
     actor_position_get(actor, &speaker);
-    heading_set_target(std::fmod(std::atan2(speaker.x - position.x, speaker.z - position.z) * 57.29578f + 360.0f,
-                                 360.0f));
+    heading_set_target(vec2f_yaw(speaker.x - position.x, speaker.z - position.z));
     heading_mode_set(1);
     player_move_mode_set(3);
     player_ground_mode_set(GROUND_MODE_STEER_HEADING);
@@ -439,8 +432,8 @@ Reaction TouchPad(Prop* prop, ActorRecord* pad, bool boots) {
         player_trot_pad_value_set(pad_get_param(pad));
         player_interrupt(kInterruptTrot);
     }
-    spawnqueue_add4(spawn_actor_at_float, kActorPadPuff, spawnqueue_float_word(prop->x),
-                    spawnqueue_float_word(prop->y), spawnqueue_float_word(prop->z));
+    spawnqueue_add4(spawn_actor_at_float, kActorPadPuff, spawnqueue_float_word(prop->x), spawnqueue_float_word(prop->y),
+                    spawnqueue_float_word(prop->z));
     if (boots) {
         pad_reset_b(pad);
     } else {
@@ -502,8 +495,8 @@ void HiddenEgg(Prop* prop) {
 }
 
 void BonusPieceAfter(float delay, int32_t n) {
-    delay_call_1(delay, [](uint64_t piece) { bonus_piece_spawn_queued(static_cast<int32_t>(piece)); },
-                 static_cast<uint64_t>(n));
+    delay_call_1(
+        delay, [](uint64_t piece) { bonus_piece_spawn_queued(static_cast<int32_t>(piece)); }, static_cast<uint64_t>(n));
 }
 
 // The player's own reactions by marker kind, for kinds the touch table has no row for.
@@ -514,168 +507,168 @@ Reaction ReactByKind(Prop* prop, ActorMarker* touched, int32_t attack) {
     const bool held = player_movement_class() == kClassHeld;
     const int32_t kind = marker_kind_get(touched);
     switch (kind) {
-    case 17:
-        return TouchPad(prop, actor, true);
-    case 56:
-        return TouchPad(prop, actor, false);
-    case 40:
-        if (attack == kAttackTransformed) {
-            sfx_play_id(32);
-        } else {
-            sfx_play_id_pitch_volume(101, 1.0f, 32760);
-        }
-        return { attack == kAttackTransformed || invulnerable ? 0 : 2, 0, false };
-    case 69:
-    case 576:
-    case 609:
-        if (ability_known(9)) {
-            player_flag_set(kFlagFlightPad);
-        } else if (!flags_global_set_old(13, 1)) {
-            dialog_start(2597, 4, nullptr, nullptr, nullptr, nullptr);
-        }
-        return {};
-    case 82:
-        return TouchPlinket(prop, actor);
-    case 83:
-        return TouchBonusPiece(prop, actor);
-    case 84:
-        music_track_play(25, 28000);
-        hud_timer_start_counter20();
-        spawnqueue_add4(spawn_actor_at_float, kActorPadPuff, spawnqueue_float_word(prop->x),
-                        spawnqueue_float_word(prop->y), spawnqueue_float_word(prop->z));
-        actor_remove(touched);
-        return { 0, 0, true };
-    case 85:
-        return TouchDroppedItem(prop);
-    case 95:
-        if (player_touch_is_peck_reach()) {
-            return { 0, 0, true };
-        }
-        note_collect(prop);
-        NoteRetention_OnNoteSpawn(touched);
-        actor_remove(touched);
-        return { 0, 0, true };
-    case 96:
-        return TouchCollect(prop, collectible_collect_a);
-    case 97:
-        return TouchExtraLife(prop, actor);
-    case 107:
-        if (player_water_mode() == 2) {
-            gamestate_item_add(kItemAir, 1200);
-        }
-        return {};
-    case 151:
-        player_flag_set(kFlagHazard);
-        return { invulnerable ? 0 : 1, 1, false };
-    case 158:
-    case 161:
-        if (!pound) {
+        case 17:
+            return TouchPad(prop, actor, true);
+        case 56:
+            return TouchPad(prop, actor, false);
+        case 40:
+            if (attack == kAttackTransformed) {
+                sfx_play_id(32);
+            } else {
+                sfx_play_id_pitch_volume(101, 1.0f, 32760);
+            }
+            return { attack == kAttackTransformed || invulnerable ? 0 : 2, 0, false };
+        case 69:
+        case 576:
+        case 609:
+            if (ability_known(9)) {
+                player_flag_set(kFlagFlightPad);
+            } else if (!flags_global_set_old(13, 1)) {
+                dialog_start(2597, 4, nullptr, nullptr, nullptr, nullptr);
+            }
             return {};
-        }
-        buster_soft_bounce_set(1);
-        player_flag_set(kFlagHazard);
-        return { 0, 2, false };
-    case 181:
-        return TouchCollect(prop, collectible_collect_c);
-    case 186:
-        if (const uint32_t overlap = touched->drawOptions & 0xF; overlap >= 1 && overlap <= 6) {
+        case 82:
+            return TouchPlinket(prop, actor);
+        case 83:
+            return TouchBonusPiece(prop, actor);
+        case 84:
+            music_track_play(25, 28000);
+            hud_timer_start_counter20();
+            spawnqueue_add4(spawn_actor_at_float, kActorPadPuff, spawnqueue_float_word(prop->x),
+                            spawnqueue_float_word(prop->y), spawnqueue_float_word(prop->z));
+            actor_remove(touched);
+            return { 0, 0, true };
+        case 85:
+            return TouchDroppedItem(prop);
+        case 95:
+            if (player_touch_is_peck_reach()) {
+                return { 0, 0, true };
+            }
+            note_collect(prop);
+            NoteRetention_OnNoteSpawn(touched);
+            actor_remove(touched);
+            return { 0, 0, true };
+        case 96:
+            return TouchCollect(prop, collectible_collect_a);
+        case 97:
+            return TouchExtraLife(prop, actor);
+        case 107:
+            if (player_water_mode() == 2) {
+                gamestate_item_add(kItemAir, 1200);
+            }
+            return {};
+        case 151:
             player_flag_set(kFlagHazard);
-            return { 0, 1, false };
-        }
-        return {};
-    case 212:
-    case 578:
-        if (ability_known(13)) {
-            player_flag_set(kFlagShockPad);
-        } else if (!flags_global_set_old(12, 1)) {
-            dialog_start(2596, 4, nullptr, nullptr, nullptr, nullptr);
-        }
-        return {};
-    case 236:
-        if (pound) {
-            flags_map_set(3, 1);
-            sfx_play_id(kSoundSwitch);
-        }
-        return {};
-    case 241:
-        if (held) {
-            return { 0, 0, true };
-        }
-        PoundFlagOnce(5);
-        return {};
-    case 242:
-        if (pound && !flags_map_get(13)) {
-            flags_map_set(13, 1);
-            sfx_play_id(kSoundSwitch);
-            camera_script_start(20);
-            BonusPieceAfter(1.5f, 11);
-        }
-        return {};
-    case 243:
-        if (attack == 3) {
-            flags_map_set(6, 1);
-            player_flag_set(kFlagHazard);
-            return { 0, 1, false };
-        }
-        return {};
-    case 245:
-        if (pound) {
-            switch_pair_press(32, 1, 3, 7);
-        }
-        return {};
-    case 253:
-        if (pound) {
-            switch_pair_press(37, 10, 12, 8);
-        }
-        return {};
-    case 254:
-    case 272:
-    case 575:
-    case 275:
-    case 277:
-        if (!pound) {
-            return {};
-        }
-        if (held) {
-            return { 0, 0, true };
-        }
-        PoundFlagOnce(kind == 275 ? 1 : kind == 277 ? 2 : 0);
-        return {};
-    case 293:
-    case 294:
-    case 433:
-        if (kind == 433 && !pound) {
-            return {};
-        }
-        player_flag_set(kFlagHazard);
-        return { 0, 1, false };
-    case 351:
-        if (pound && !flags_map_get(0)) {
-            flags_map_set(0, 1);
-            sfx_play_id(kSoundSwitch);
-            camera_script_start(126);
-            BonusPieceAfter(1.5f, 15);
-        }
-        return {};
-    case 360:
-        secretitem_set_and_store(7, 0, 1);
-        music_track_play_default(kTrackSecret);
-        SpawnAfter(2.5f, 3509, PropPosition(prop));
-        actor_remove(touched);
-        return { 0, 0, true };
-    case 361:
-        HiddenEgg(prop);
-        return { 0, 0, true };
-    case 430:
-        if (attack == 1 || attack == 2 || attack == 5 || attack == 6) {
+            return { invulnerable ? 0 : 1, 1, false };
+        case 158:
+        case 161:
+            if (!pound) {
+                return {};
+            }
+            buster_soft_bounce_set(1);
             player_flag_set(kFlagHazard);
             return { 0, 2, false };
-        }
-        return { invulnerable ? 0 : 2, 0, false };
-    case 485:
-        return TouchCollect(prop, collectible_collect_b);
-    default:
-        break;
+        case 181:
+            return TouchCollect(prop, collectible_collect_c);
+        case 186:
+            if (const uint32_t overlap = touched->drawOptions & 0xF; overlap >= 1 && overlap <= 6) {
+                player_flag_set(kFlagHazard);
+                return { 0, 1, false };
+            }
+            return {};
+        case 212:
+        case 578:
+            if (ability_known(13)) {
+                player_flag_set(kFlagShockPad);
+            } else if (!flags_global_set_old(12, 1)) {
+                dialog_start(2596, 4, nullptr, nullptr, nullptr, nullptr);
+            }
+            return {};
+        case 236:
+            if (pound) {
+                flags_map_set(3, 1);
+                sfx_play_id(kSoundSwitch);
+            }
+            return {};
+        case 241:
+            if (held) {
+                return { 0, 0, true };
+            }
+            PoundFlagOnce(5);
+            return {};
+        case 242:
+            if (pound && !flags_map_get(13)) {
+                flags_map_set(13, 1);
+                sfx_play_id(kSoundSwitch);
+                camera_script_start(20);
+                BonusPieceAfter(1.5f, 11);
+            }
+            return {};
+        case 243:
+            if (attack == 3) {
+                flags_map_set(6, 1);
+                player_flag_set(kFlagHazard);
+                return { 0, 1, false };
+            }
+            return {};
+        case 245:
+            if (pound) {
+                switch_pair_press(32, 1, 3, 7);
+            }
+            return {};
+        case 253:
+            if (pound) {
+                switch_pair_press(37, 10, 12, 8);
+            }
+            return {};
+        case 254:
+        case 272:
+        case 575:
+        case 275:
+        case 277:
+            if (!pound) {
+                return {};
+            }
+            if (held) {
+                return { 0, 0, true };
+            }
+            PoundFlagOnce(kind == 275 ? 1 : kind == 277 ? 2 : 0);
+            return {};
+        case 293:
+        case 294:
+        case 433:
+            if (kind == 433 && !pound) {
+                return {};
+            }
+            player_flag_set(kFlagHazard);
+            return { 0, 1, false };
+        case 351:
+            if (pound && !flags_map_get(0)) {
+                flags_map_set(0, 1);
+                sfx_play_id(kSoundSwitch);
+                camera_script_start(126);
+                BonusPieceAfter(1.5f, 15);
+            }
+            return {};
+        case 360:
+            secretitem_set_and_store(7, 0, 1);
+            music_track_play_default(kTrackSecret);
+            SpawnAfter(2.5f, 3509, PropPosition(prop));
+            actor_remove(touched);
+            return { 0, 0, true };
+        case 361:
+            HiddenEgg(prop);
+            return { 0, 0, true };
+        case 430:
+            if (attack == 1 || attack == 2 || attack == 5 || attack == 6) {
+                player_flag_set(kFlagHazard);
+                return { 0, 2, false };
+            }
+            return { invulnerable ? 0 : 2, 0, false };
+        case 485:
+            return TouchCollect(prop, collectible_collect_b);
+        default:
+            break;
     }
     if (const WaterSwitch* s = WaterSwitchOf(kind)) {
         if (pound && !held && !SwitchFlagGet(*s)) {
@@ -689,8 +682,8 @@ Reaction ReactByKind(Prop* prop, ActorMarker* touched, int32_t attack) {
 void CollideActorMarker(Prop* prop) {
     ActorMarker* touched = prop->ref.marker;
     ActorRecord* actor = marker_get_actor(touched);
-    if (actor != nullptr &&
-        (actor_removal_pending(actor) || ((actor->stateWord & kStateBundleInFlight) != 0 && actor_extra_flag_clear(actor)))) {
+    if (actor != nullptr && (actor_removal_pending(actor) ||
+                             ((actor->stateWord & ACTOR_BUNDLE_FLIGHT) != 0 && actor_extra_flag_clear(actor)))) {
         return;
     }
     const int32_t attack = player_attack_kind(touched);
@@ -741,7 +734,7 @@ void player_marker_init(void) {
     PlayerPosition(&position);
     sModule.marker = marker_new_at(&position, nullptr, true, 0);
     if (sModule.marker != nullptr) {
-        sModule.marker->slotWord |= kSlotWordZoneTracked;
+        sModule.marker->slotWord |= MARKER_ZONE_TRACKED;
         marker_collision_callbacks_set(sModule.marker, nullptr, player_hit_from_marker_b, player_hit_from_marker_a);
         marker_collision_handler_set(sModule.marker, player_touch_interaction);
     }
@@ -768,24 +761,24 @@ ActorMarker* player_marker_get(void) {
 }
 
 bool player_collidable(void) {
-    return sModule.marker != nullptr && (sModule.marker->slotWord & kSlotWordCollidable) != 0;
+    return sModule.marker != nullptr && (sModule.marker->slotWord & MARKER_COLLIDABLE) != 0;
 }
 
 void player_collidable_set(void) {
     if (sModule.marker != nullptr) {
-        sModule.marker->slotWord |= kSlotWordCollidable;
+        sModule.marker->slotWord |= MARKER_COLLIDABLE;
     }
 }
 
 void player_collidable_clear(void) {
     if (sModule.marker != nullptr) {
-        sModule.marker->slotWord &= ~kSlotWordCollidable;
+        sModule.marker->slotWord &= ~MARKER_COLLIDABLE;
     }
 }
 
 ActorMarker* player_marker_predraw(void) {
     if (sModule.marker != nullptr) {
-        sModule.marker->kindWord |= kKindWordSeen;
+        sModule.marker->kindWord |= MARKER_SEEN;
     }
     return sModule.marker;
 }
@@ -816,14 +809,14 @@ void player_marker_update(void) {
 
 void player_marker_collide(Prop* prop) {
     ActorCollisionArgs args = {};
-    args.marker = (prop->flags & kPropMarker) != 0 ? prop->ref.marker : nullptr;
+    args.marker = (prop->flags & PROP_FLAG_MARKER) != 0 ? prop->ref.marker : nullptr;
     EventSystemCallEvent(PortEventIds::OnActorCollision, &args, kSource, 286, "src/core2/zv/marker.c:286");
     if (args.handled) {
         return;
     }
-    if ((prop->flags & kPropMarker) != 0) {
+    if ((prop->flags & PROP_FLAG_MARKER) != 0) {
         CollideActorMarker(prop);
-    } else if ((prop->flags & kPropModel) != 0) {
+    } else if ((prop->flags & PROP_FLAG_MODEL) != 0) {
         CollideStaticModel(prop);
     } else {
         CollideStaticSprite(prop);

@@ -11,11 +11,11 @@
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playerinput.h"
 #include "core2/zv/playerquery.h"
 #include "port/Controller/ControlScheme.h"
 #include "port/Enhancements/Camera/FreeLook.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
-#include "core2/zv/playerinput.h"
 
 namespace {
 
@@ -135,23 +135,23 @@ void ZoomCheck() {
         return;
     }
     switch (sChoice.zoom) {
-    case 1:
-        player_sound_param_set(kSoundZoomIn, 1.0f, kSoundZoomVolume);
-        sChoice.zoom = 2;
-        break;
-    case 2:
-        if (HasThirdTriple()) {
-            player_sound_param_set(kSoundZoomIn, 1.2f, kSoundZoomVolume);
-            sChoice.zoom = 3;
-        } else {
+        case 1:
+            player_sound_param_set(kSoundZoomIn, 1.0f, kSoundZoomVolume);
+            sChoice.zoom = 2;
+            break;
+        case 2:
+            if (HasThirdTriple()) {
+                player_sound_param_set(kSoundZoomIn, 1.2f, kSoundZoomVolume);
+                sChoice.zoom = 3;
+            } else {
+                player_sound_param_set(kSoundZoomOut, 1.0f, kSoundZoomVolume);
+                sChoice.zoom = 1;
+            }
+            break;
+        default:
             player_sound_param_set(kSoundZoomOut, 1.0f, kSoundZoomVolume);
             sChoice.zoom = 1;
-        }
-        break;
-    default:
-        player_sound_param_set(kSoundZoomOut, 1.0f, kSoundZoomVolume);
-        sChoice.zoom = 1;
-        break;
+            break;
     }
     player_timer_set(kZoomTimer, kZoomCooldown);
 }
@@ -244,40 +244,40 @@ void player_camera_update(void) {
     player_timer_step(kZoomTimer);
     ZoneTracking();
     switch (sChoice.state) {
-    case PLAYER_CAMERA_SPECIAL:
-        if (player_camera_zone_update()) {
+        case PLAYER_CAMERA_SPECIAL:
+            if (player_camera_zone_update()) {
+                return;
+            }
+            if (camera_controller_kind() == kKindSpecialTurn) {
+                ZoomCheck();
+                TurnCheck(PLAYER_CAMERA_TURNING_SPECIAL);
+            }
             return;
-        }
-        if (camera_controller_kind() == kKindSpecialTurn) {
-            ZoomCheck();
-            TurnCheck(PLAYER_CAMERA_TURNING_SPECIAL);
-        }
-        return;
-    case PLAYER_CAMERA_FOLLOW:
-    case PLAYER_CAMERA_SWIM:
-        UpdateFollow();
-        return;
-    case PLAYER_CAMERA_CENTRING:
-        UpdateCentring();
-        return;
-    case PLAYER_CAMERA_TURNING:
-        UpdateTurning();
-        return;
-    case PLAYER_CAMERA_TURNING_SPECIAL:
-        UpdateTurningSpecial();
-        return;
-    case PLAYER_CAMERA_ZONE:
-        if (!player_camera_zone_update()) {
-            TakePendingOrFollow();
-        }
-        return;
-    case PLAYER_CAMERA_PATH:
-        if (camera_controller_timer_done()) {
-            SetState(PLAYER_CAMERA_FOLLOW);
-        }
-        return;
-    default:
-        return;
+        case PLAYER_CAMERA_FOLLOW:
+        case PLAYER_CAMERA_SWIM:
+            UpdateFollow();
+            return;
+        case PLAYER_CAMERA_CENTRING:
+            UpdateCentring();
+            return;
+        case PLAYER_CAMERA_TURNING:
+            UpdateTurning();
+            return;
+        case PLAYER_CAMERA_TURNING_SPECIAL:
+            UpdateTurningSpecial();
+            return;
+        case PLAYER_CAMERA_ZONE:
+            if (!player_camera_zone_update()) {
+                TakePendingOrFollow();
+            }
+            return;
+        case PLAYER_CAMERA_PATH:
+            if (camera_controller_timer_done()) {
+                SetState(PLAYER_CAMERA_FOLLOW);
+            }
+            return;
+        default:
+            return;
     }
 }
 
@@ -289,27 +289,27 @@ bool player_camera_zone_update(void) {
     }
     void* setup = camera_setup_get(zone);
     switch (camera_setup_kind(zone)) {
-    case CAMERA_SETUP_PIVOT:
-        if (movestate_current() == kStateSlam &&
-            !camera_setup_is_flag2_a(static_cast<const CameraSetupPivot*>(setup))) {
+        case CAMERA_SETUP_PIVOT:
+            if (movestate_current() == kStateSlam &&
+                !camera_setup_is_flag2_a(static_cast<const CameraSetupPivot*>(setup))) {
+                return false;
+            }
+            SelectKind(kKindPivot);
+            camera_controller_load_setup_b(zone);
+            break;
+        case CAMERA_SETUP_DOLLY:
+            if (movestate_current() == kStateSlam &&
+                !camera_setup_is_flag2_b(static_cast<const CameraSetupDolly*>(setup))) {
+                return false;
+            }
+            SelectKind(kKindDolly);
+            camera_controller_load_setup_a(zone);
+            break;
+        case CAMERA_SETUP_ZOOM_PRESET:
+            TargetUpdate(static_cast<const CameraSetupZoomPreset*>(setup)->preset);
             return false;
-        }
-        SelectKind(kKindPivot);
-        camera_controller_load_setup_b(zone);
-        break;
-    case CAMERA_SETUP_DOLLY:
-        if (movestate_current() == kStateSlam &&
-            !camera_setup_is_flag2_b(static_cast<const CameraSetupDolly*>(setup))) {
+        default:
             return false;
-        }
-        SelectKind(kKindDolly);
-        camera_controller_load_setup_a(zone);
-        break;
-    case CAMERA_SETUP_ZOOM_PRESET:
-        TargetUpdate(static_cast<const CameraSetupZoomPreset*>(setup)->preset);
-        return false;
-    default:
-        return false;
     }
     SetState(PLAYER_CAMERA_ZONE);
     return true;

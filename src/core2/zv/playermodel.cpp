@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int32_t kActorShadow = 23;
-constexpr uint32_t kKindWordSeen = 1u << 10;
 constexpr float kDrawLift = 2.0f;
 constexpr float kPivotSnap = 0.01f;
 constexpr float kPivotEaseLimit = 5.0f;
@@ -83,7 +82,7 @@ bool TouchNodeModel(int32_t id) {
 
 bool DrawnLastFrame() {
     ActorMarker* marker = player_marker_get();
-    return marker != nullptr && (marker->kindWord & kKindWordSeen) != 0 && sModel.visible != 0;
+    return marker != nullptr && (marker->kindWord & MARKER_SEEN) != 0 && sModel.visible != 0;
 }
 
 void PreDraw(void*) {
@@ -212,7 +211,7 @@ void player_model_pivot_update(void) {
         sModel.pivot.y += d > 0.0f ? 1.0f : -1.0f;
     }
     if (ActorMarker* marker = player_marker_get()) {
-        marker->kindWord &= ~kKindWordSeen;
+        marker->kindWord &= ~MARKER_SEEN;
     }
 }
 
@@ -225,7 +224,8 @@ bool player_model_visible_get(void) {
 }
 
 void player_model_facing_mode_set(int32_t mode) {
-    if (mode != sModel.facingMode && (mode == PLAYER_MODEL_FACING_BACK || sModel.facingMode == PLAYER_MODEL_FACING_BACK)) {
+    if (mode != sModel.facingMode &&
+        (mode == PLAYER_MODEL_FACING_BACK || sModel.facingMode == PLAYER_MODEL_FACING_BACK)) {
         heading_set_target(Wrap360(heading_current() + 180.0f));
         heading_snap_to_target();
     }

@@ -6,6 +6,7 @@
 #include "core1/math_trig.h"
 #include "core2/abilityprogress.h"
 #include "core2/actor.h"
+#include "core2/actor_ops.h"
 #include "core2/actor_record.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/ch/spawnqueue.h"
@@ -17,7 +18,6 @@
 #include "core2/pitchctl.h"
 #include "core2/playerpredicates.h"
 #include "core2/rollctl.h"
-#include "core2/actor_ops.h"
 #include "core2/timerslot.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/marker.h"
@@ -44,8 +44,7 @@ constexpr int32_t kInterruptPickUp = 18;
 constexpr int32_t kInterruptDrop = 22;
 constexpr uint32_t kSpawnFlagCarried = 0x200;
 
-template <size_t N>
-bool StateIn(int32_t state, const int32_t (&states)[N]) {
+template <size_t N> bool StateIn(int32_t state, const int32_t (&states)[N]) {
     for (const int32_t s : states) {
         if (s == state) {
             return true;
@@ -77,18 +76,18 @@ int32_t FallingAttack(void) {
 
 float EyeHeight(int32_t form) {
     switch (form) {
-    case 2:
-        return 110.0f;
-    case 3:
-        return map_current_id() == 27 ? 100.0f : 70.0f;
-    case 4:
-        return 75.0f;
-    case 5:
-        return 40.0f;
-    case 6:
-        return 85.0f;
-    default:
-        return 100.0f;
+        case 2:
+            return 110.0f;
+        case 3:
+            return map_current_id() == 27 ? 100.0f : 70.0f;
+        case 4:
+            return 75.0f;
+        case 5:
+            return 40.0f;
+        case 6:
+            return 85.0f;
+        default:
+            return 100.0f;
     }
 }
 
@@ -96,7 +95,8 @@ float EyeHeight(int32_t form) {
 void SpawnCarried(uintptr_t actorKind) {
     Vec3f hold;
     player_point_get(PLAYER_POINT_HOLD, &hold);
-    ActorRecord* actor = actor_spawn_at(static_cast<int32_t>(actorKind), &hold, static_cast<int32_t>(heading_current()));
+    ActorRecord* actor =
+        actor_spawn_at(static_cast<int32_t>(actorKind), &hold, static_cast<int32_t>(heading_current()));
     if (actor == nullptr) {
         return;
     }
@@ -150,25 +150,25 @@ void player_node_pos(Vec3f* out) {
 
 void player_point_get(int32_t kind, Vec3f* out) {
     switch (kind) {
-    case PLAYER_POINT_HOLD:
-        player_model_node_midpoint_get(out);
-        return;
-    case 2:
-        player_model_node_point_get(7, out);
-        return;
-    case 3:
-        player_model_node_point_get(8, out);
-        return;
-    case 4:
-        player_model_form_node_get(out);
-        return;
-    case PLAYER_POINT_EYE:
-        player_pos_get_raw(out);
-        out->y += EyeHeight(player_transform_get());
-        return;
-    default:
-        player_pos_get_raw(out);
-        return;
+        case PLAYER_POINT_HOLD:
+            player_model_node_midpoint_get(out);
+            return;
+        case 2:
+            player_model_node_point_get(7, out);
+            return;
+        case 3:
+            player_model_node_point_get(8, out);
+            return;
+        case 4:
+            player_model_form_node_get(out);
+            return;
+        case PLAYER_POINT_EYE:
+            player_pos_get_raw(out);
+            out->y += EyeHeight(player_transform_get());
+            return;
+        default:
+            player_pos_get_raw(out);
+            return;
     }
 }
 
@@ -316,30 +316,30 @@ int32_t player_attack_kind(ActorMarker* marker) {
         return 6;
     }
     switch (state) {
-    case 5:
-    case 61:
-        return player_velocity_y_get() < 0.0f && !player_landed() ? 10 : FallingAttack();
-    case 47:
-        return FallingAttack();
-    case 6:
-        if (!MarkerAhead(marker, 90.0f)) {
+        case 5:
+        case 61:
+            return player_velocity_y_get() < 0.0f && !player_landed() ? 10 : FallingAttack();
+        case 47:
+            return FallingAttack();
+        case 6:
+            if (!MarkerAhead(marker, 90.0f)) {
+                return 0;
+            }
+            return landing_window_get() ? 4 : 8;
+        case 15:
+            return buster_impact_get() ? 1 : 0;
+        case 17:
+            return MarkerAhead(marker, 60.0f) && peck_active() ? 5 : 0;
+        case 19:
+            return rush_hit_active() ? 2 : 0;
+        case 42:
+            return player_fly_value_get() != 0 ? 3 : 0;
+        case 49:
+            return roll_active() ? 7 : 0;
+        case 110:
+            return croc_bite_active() ? 9 : 0;
+        default:
             return 0;
-        }
-        return landing_window_get() ? 4 : 8;
-    case 15:
-        return buster_impact_get() ? 1 : 0;
-    case 17:
-        return MarkerAhead(marker, 60.0f) && peck_active() ? 5 : 0;
-    case 19:
-        return rush_hit_active() ? 2 : 0;
-    case 42:
-        return player_fly_value_get() != 0 ? 3 : 0;
-    case 49:
-        return roll_active() ? 7 : 0;
-    case 110:
-        return croc_bite_active() ? 9 : 0;
-    default:
-        return 0;
     }
 }
 
@@ -382,22 +382,22 @@ bool ability_known(int32_t n) {
 
 int32_t player_item_counter_of(int32_t actorKind) {
     switch (actorKind) {
-    case 41:
-        return 25;
-    case 42:
-        return 24;
-    case 493:
-        return 32;
-    case 495:
-        return 31;
-    case 497:
-        return 33;
-    case 674:
-        return 34;
-    case 681:
-        return 35;
-    default:
-        return 0;
+        case 41:
+            return 25;
+        case 42:
+            return 24;
+        case 493:
+            return 32;
+        case 495:
+            return 31;
+        case 497:
+            return 33;
+        case 674:
+            return 34;
+        case 681:
+            return 35;
+        default:
+            return 0;
     }
 }
 
@@ -455,8 +455,8 @@ bool player_item_offer(int32_t actorKind, void** actor) {
     return true;
 }
 
-bool player_near_point_with_id(const Vec3f* point, float radius, float heightLow, float heightHigh,
-                               int32_t actorKind, void** actor) {
+bool player_near_point_with_id(const Vec3f* point, float radius, float heightLow, float heightHigh, int32_t actorKind,
+                               void** actor) {
     Vec3f position;
     player_pos_get_raw(&position);
     const float dy = position.y - point->y;

@@ -78,8 +78,8 @@ int32_t player_carried_marker_kind(void);
 int32_t player_carried_actor_id(void);
 void player_item_pickup(int32_t actorKind);
 bool player_item_offer(int32_t actorKind, void** actor);
-bool player_near_point_with_id(const Vec3f* point, float radius, float heightLow, float heightHigh,
-                               int32_t actorKind, void** actor);
+bool player_near_point_with_id(const Vec3f* point, float radius, float heightLow, float heightHigh, int32_t actorKind,
+                               void** actor);
 bool player_near_point_with_id2(const Vec3f* point, float radius, int32_t actorKind, void** actor);
 bool player_interrupt_carry_drop(void);
 void player_node_pos_to_saved(int32_t nodeKind, const Vec3f* point);

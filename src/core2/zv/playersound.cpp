@@ -5,9 +5,9 @@
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
 #include "core2/ch/playerprobe.h"
+#include "core2/frametime.h"
 #include "core2/fx/particle.h"
 #include "core2/fx/pooled_effects.h"
-#include "core2/frametime.h"
 #include "core2/map/gsworld.h"
 #include "core2/playerpredicates.h"
 #include "core2/rand.h"
@@ -202,27 +202,27 @@ void PlayModeTrack(int32_t track) {
 
 void EnterMusicMode(int32_t mode) {
     switch (mode) {
-    case 2:
-        music_main_fade_request(0, kFadeStep, kMainFadeSlot);
-        PlayModeTrack(kTrackMode2);
-        break;
-    case 3:
-        music_map_suspend_location();
-        music_main_fade_request(0, kFadeStep, kMainFadeSlot);
-        PlayModeTrack(kTrackMode3);
-        break;
-    case 4:
-        sMusic.track = map_current_id() == 39 ? kTrackMode4OnMap39 : kTrackModeDefault;
-        if (sMusic.track == kTrackModeDefault) {
+        case 2:
             music_main_fade_request(0, kFadeStep, kMainFadeSlot);
-        }
-        PlayModeTrack(sMusic.track);
-        break;
-    case 5:
-        music_map_suspend_location();
-        break;
-    default:
-        break;
+            PlayModeTrack(kTrackMode2);
+            break;
+        case 3:
+            music_map_suspend_location();
+            music_main_fade_request(0, kFadeStep, kMainFadeSlot);
+            PlayModeTrack(kTrackMode3);
+            break;
+        case 4:
+            sMusic.track = map_current_id() == 39 ? kTrackMode4OnMap39 : kTrackModeDefault;
+            if (sMusic.track == kTrackModeDefault) {
+                music_main_fade_request(0, kFadeStep, kMainFadeSlot);
+            }
+            PlayModeTrack(sMusic.track);
+            break;
+        case 5:
+            music_map_suspend_location();
+            break;
+        default:
+            break;
     }
 }
 
