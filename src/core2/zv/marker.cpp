@@ -28,6 +28,7 @@
 #include "core2/gamestate.h"
 #include "core2/gc/dialog.h"
 #include "core2/gc/pendingwarp.h"
+#include "core2/groundprobe.h"
 #include "core2/heading.h"
 #include "core2/honeycombscore.h"
 #include "core2/hudcounters.h"
@@ -39,6 +40,7 @@
 #include "core2/plinketscore.h"
 #include "core2/shared_actors.h"
 #include "core2/text_menus_hud.h"
+#include "core2/world_actors.h"
 #include "core2/zv/facing.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
@@ -332,6 +334,9 @@ Reaction TouchPlinket(Prop* prop, ActorRecord* actor) {
     puzzlepiece_set(n, 1);
     RaiseCollected(583, "src/core2/zv/marker.c:583", 0, n);
     gamestate_item_add_quiet(kItemPieces, 1);
+    if (n == 32 || n == 37) {
+        challenge_timer_stop();
+    }
     FirstPieceDialog(actor);
     if (music_track_is_playing(kTrackFanfare) && PortEnhancements_VanillaBehavior(kHookPieceCutscene, 1)) {
         player_lock_push_or_pop(1);
@@ -492,6 +497,22 @@ void HiddenEgg(Prop* prop) {
         SpawnAfter(2.5f, 3506 + held, PropPosition(prop));
     }
     actor_remove(prop->ref.marker);
+}
+
+// A marker in plain sight of the player's eyes: the 4-bit field of its state word
+// becomes 2 or 1 by the progress flag of its variant.
+Reaction TouchSightline(ActorRecord* actor, bool held) {
+    Vec3f eye;
+    PlayerPosition(&eye);
+    eye.y += 40.0f;
+    if (held || actor == nullptr || !collision_is_clear_above(&eye, actor, 135)) {
+        return { 0, 0, true };
+    }
+    flags_global_set(30, 1);
+    const int32_t variant = static_cast<int32_t>(actor->optionWord >> 23);
+    const uint32_t field = flags_progress_get(73 + ((variant - 1) ^ 1)) ? 2u : 1u;
+    actor->stateWord = (actor->stateWord & ~(0xFu << 19)) | (field << 19);
+    return {};
 }
 
 void BonusPieceAfter(float delay, int32_t n) {
@@ -667,6 +688,9 @@ Reaction ReactByKind(Prop* prop, ActorMarker* touched, int32_t attack) {
             return { invulnerable ? 0 : 2, 0, false };
         case 485:
             return TouchCollect(prop, collectible_collect_b);
+        case 561:
+        case 580:
+            return TouchSightline(actor, held);
         default:
             break;
     }
