@@ -134,4 +134,16 @@ TEST_F(PlayerCameraTest, APendingSpecialKindReturnsToTheFollowingCamera) {
     EXPECT_EQ(player_camera_state_get(), PLAYER_CAMERA_SPECIAL);
 }
 
+TEST_F(PlayerCameraTest, ASpecialKindAskedForUnderAZoneCameraWaitsForTheZoneToEnd) {
+    player_camera_state_set(PLAYER_CAMERA_ZONE);
+    player_camera_special_set(16);
+    EXPECT_EQ(player_camera_state_get(), PLAYER_CAMERA_ZONE);
+    Frame(); // the player stands in no zone: the zone camera ends
+    EXPECT_EQ(player_camera_state_get(), PLAYER_CAMERA_SPECIAL);
+    player_camera_release();
+    player_camera_state_set(PLAYER_CAMERA_ZONE);
+    Frame();
+    EXPECT_EQ(player_camera_state_get(), PLAYER_CAMERA_FOLLOW);
+}
+
 } // namespace

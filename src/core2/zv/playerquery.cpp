@@ -444,13 +444,16 @@ bool player_item_offer(int32_t actorKind, void** actor) {
     if (carried != 0 && carried != actorKind) {
         return false;
     }
+    // The pick-up may grow the actor array and move the caller's record: its marker
+    // finds it again afterwards.
+    ActorMarker* marker =
+        actor != nullptr && *actor != nullptr ? actor_marker_get(static_cast<ActorRecord*>(*actor)) : nullptr;
     player_carried_kind_set(actorKind);
     if (player_item_count(actorKind) != 0) {
         movestate_interrupt(kInterruptPickUp);
     }
-    // The actor array may have grown and moved the record: take it anew from its marker.
-    if (actor != nullptr && *actor != nullptr) {
-        *actor = marker_get_actor(actor_marker_get(static_cast<ActorRecord*>(*actor)));
+    if (marker != nullptr) {
+        *actor = marker_get_actor(marker);
     }
     return true;
 }
