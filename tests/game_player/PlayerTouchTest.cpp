@@ -91,4 +91,44 @@ TEST(PlayerTouchTest, AFlightPadSetsItsFlagOnlyWhileTouched) {
     EXPECT_FALSE(away);
 }
 
+// Collectibles the player's own reactions take: the item counter each raises, and the
+// actor leaves.
+struct CollectCase {
+    int16_t markerKind;
+    int32_t item;
+};
+
+class PlayerCollectTest : public testing::TestWithParam<CollectCase> {};
+
+TEST_P(PlayerCollectTest, ATouchedCollectibleCountsAndLeaves) {
+    static ActorDescriptor descriptor;
+    descriptor = kPlinketDescriptor;
+    descriptor.markerKind = GetParam().markerKind;
+    qztest::GameLoopHarness game;
+    qztest::Seams().kitMaps[31] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    qztest::Seams().extraKinds = { { &descriptor, actor_new, 0 } };
+    game.Boot();
+    int32_t before = -1;
+    game.OnGameThread([&] {
+        gamestate_item_set(GetParam().item, 0);
+        before = gamestate_item_get(GetParam().item);
+        PlacePlayer({ 100.0f, 0.0f, 100.0f });
+        const Vec3f at = { 100.0f, 40.0f, 110.0f };
+        actor_spawn_at(kPlinketKind, &at, 0);
+    });
+    ASSERT_TRUE(game.RunTurns(3));
+    int32_t after = -1;
+    int32_t left = -1;
+    game.OnGameThread([&] {
+        after = gamestate_item_get(GetParam().item);
+        left = actor_count_by_id(kPlinketKind);
+    });
+    ASSERT_TRUE(game.RunTurns(1));
+    EXPECT_EQ(after, before + 1);
+    EXPECT_EQ(left, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlayerCollectTest,
+                         testing::Values(CollectCase { 95, 12 }, CollectCase { 97, 22 }, CollectCase { 85, 20 }));
+
 } // namespace
