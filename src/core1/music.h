@@ -59,6 +59,23 @@ void music_channel_mask_set(int32_t player, uint32_t mask, int32_t time);
 void music_player_marker_get(int32_t player, int32_t marker, int32_t* value);
 void music_player_marker_set(int32_t player, int32_t marker, int32_t value);
 
+/* A track's fade toward volume by step, its release once faded, and its keeping
+ * across map changes. */
+void music_track_fade_to(int32_t track, int32_t volume, int32_t step);
+void music_track_release(int32_t track);
+void music_track_set_persistent(int32_t track);
+/* A fade request of the main track in request slot (volume -1 withdraws it). */
+void music_main_fade_request(int32_t volume, int32_t step, int32_t slot);
+void music_stop_all(void);
+/* Location music: suspended for this map visit; its state at map load and unload,
+ * its mode (2 enables, 3 keeps), its per-frame update and a world transition. */
+void music_map_suspend_location(void);
+void music_location_state_reset(void);
+void music_location_state_clear(void);
+void music_location_set_mode(int32_t mode);
+void music_location_update(void);
+void music_map_on_transition(int32_t kind);
+
 #ifdef __cplusplus
 }
 #endif

@@ -40,6 +40,11 @@ void sfx_slot_release(uint8_t slot);
 /* Stops the slot's sound and keeps the slot. */
 void sfx_slot_stop(uint8_t slot);
 bool sfx_slot_is_playing(uint8_t slot);
+/* 0 none, 1 muffled above water, 2 muffled under water. */
+void sfx_slot_set_water_mode(uint8_t slot, int32_t mode);
+/* Called with the slot when its sound ends. */
+typedef void (*SfxSlotEndFn)(uint8_t slot);
+void sfx_slot_set_end_callback(uint8_t slot, SfxSlotEndFn callback);
 
 /* Looping sound sources: made by sound id, kept alive a number of frames at a time,
  * shaped by an envelope in seconds. */

@@ -109,6 +109,9 @@ typedef struct ActorRecord ActorRecord;
 /* The item index of a dropped-item actor, and the piece index of a piece actor. */
 int32_t item_get_id(const ActorRecord* actor);
 int32_t collectible_piece_index_get(const ActorRecord* actor);
+/* The item id the next dropped bonus piece takes. */
+int32_t item_pending_id_get(void);
+void item_pending_id_set(int32_t id);
 /* Map-start resets of the shaman hut's kind and of the shark. */
 void shaman_hut_detect_kind(void);
 void mawko_reset(void);

@@ -92,8 +92,9 @@ TEST(ActorLifeTest, MapActorsSpawnUpdateEveryFrameAndLeaveWithTheMap) {
     EXPECT_EQ(map_current_id(), 32);
     EXPECT_EQ(sFrees, 2);
     EXPECT_EQ(actor_count_by_id(kTestKind), 0);
-    // The old map's markers are gone; the new map's camera may hold its clearance probe's.
-    EXPECT_LE(marker_pool_used_count(), 1);
+    // The old map's markers are gone; the new map has the player's and its shadow's, and
+    // its camera may hold its clearance probe's.
+    EXPECT_LE(marker_pool_used_count(), 3);
     const int beforeIdle = sUpdates;
     ASSERT_TRUE(game.RunTurns(2));
     EXPECT_EQ(sUpdates, beforeIdle);
@@ -115,7 +116,7 @@ TEST(ActorLifeTest, AnActorRemovedDuringPlayIsGoneAtTheEndOfThatFrame) {
         actor_removals_disable();
     });
     ASSERT_TRUE(game.RunTurns(1));
-    EXPECT_EQ(actor_array_count(), 0);
+    EXPECT_EQ(actor_count_by_id(kTestKind), 0);
     EXPECT_EQ(sFrees, 1);
 }
 
@@ -179,7 +180,9 @@ TEST(ActorLifeTest, ActorsComeBackAsTheyWereWhenTheMapIsEnteredAgain) {
     game.OnGameThread([&] {
         for (int32_t slot = 0; slot < actor_array_count(); slot++) {
             const ActorRecord* actor = actor_array_at(slot);
-            (actor->position.x == 100.0f ? linkedCount : spawnedCount) = actor->local[0];
+            if (actor_id_of(actor) == kRecordKind) {
+                (actor->position.x == 100.0f ? linkedCount : spawnedCount) = actor->local[0];
+            }
         }
     });
     ASSERT_TRUE(game.RunTurns(1));
@@ -198,6 +201,9 @@ TEST(ActorLifeTest, ActorsComeBackAsTheyWereWhenTheMapIsEnteredAgain) {
         back = actor_count_by_id(kRecordKind);
         for (int32_t slot = 0; slot < actor_array_count(); slot++) {
             const ActorRecord* actor = actor_array_at(slot);
+            if (actor_id_of(actor) != kRecordKind) {
+                continue; // the player's shadow
+            }
             if (actor->position.x == 100.0f) {
                 EXPECT_GE(actor->local[0], linkedCount);
             } else {

@@ -84,9 +84,16 @@ TEST(WorldKitTest, TheSetupAssetFillsTheCubes) {
     }
     EXPECT_EQ(ids, (std::vector<int32_t> { 5, 6, 7, kWorldKitWalkerId }));
     EXPECT_EQ((cube->word >> CUBE_SPLIT_SHIFT) & CUBE_SPLIT_MASK, 2u);
-    ASSERT_EQ(cube->propCount, 2);
-    EXPECT_TRUE(cube->props[0].flags & PROP_FLAG_MODEL);
-    EXPECT_EQ(cube->props[1].ref.word & 0xFFFu, 13u);
+    // The kit's two static props (the player's marker may share the cube).
+    std::vector<const Prop*> statics;
+    for (int32_t i = 0; i < cube->propCount; i++) {
+        if (!(cube->props[i].flags & PROP_FLAG_MARKER)) {
+            statics.push_back(&cube->props[i]);
+        }
+    }
+    ASSERT_EQ(statics.size(), 2u);
+    EXPECT_TRUE(statics[0]->flags & PROP_FLAG_MODEL);
+    EXPECT_EQ(statics[1]->ref.word & 0xFFFu, 13u);
     // The walker's spawn point made its actor (its kind is the kit's, registered only
     // by the runner: here nothing spawns it).
     EXPECT_EQ(actor_count_by_id(kWorldKitWalkerId), 0);

@@ -20,7 +20,8 @@ using testing::ElementsAreArray;
 using Calls = std::vector<std::string>;
 
 // A map load after its "OnMapLoad", for a map with the given model fetches (the
-// player's normal-form model, 846 on these maps, is fetched after them).
+// player's normal-form model, 846 on these maps, is fetched after them, and again by
+// the player's model as the player is made).
 Calls MapLoad(const Calls& fetches) {
     Calls calls { "FrameInterpolation_InvalidatePreviousRecord", "level_hooks_install", "shaman_hut_reset",
                   "collision_providers_reset", "anim_texture_table_new", "mapmodel_load" };
@@ -29,8 +30,8 @@ Calls MapLoad(const Calls& fetches) {
     const Calls rest { "player_model_asset_load", "asset_fetch_model(846)",   "hud_assets_load",
                        "warps_unblock",           "OnMapLoadStub",            "camera_init",
                        "fx_projectile_kinds_init", "map_scan_marker22",       "player_map_start",
-                       "mapevent_init",           "camera_map_start",         "level_visit_flag_set",
-                       "font_load_for_map" };
+                       "asset_fetch_model(846)",  "mapevent_init",            "camera_map_start",
+                       "level_visit_flag_set",    "font_load_for_map" };
     calls.insert(calls.end(), rest.begin(), rest.end());
     return calls;
 }

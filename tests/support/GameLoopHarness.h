@@ -32,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -132,6 +133,11 @@ struct SeamWorld {
     std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>> meshModels;
     // Whether the ground probe's update is running (groundprobe_busy); set between turns.
     bool groundProbeBusy = false;
+    // The running movement state's flags that answer true (peck_active and the others
+    // of core2/zv/movestate_queries.h), by name; game thread.
+    std::set<std::string> stateFlags;
+    // Whether the sound slots', sounds' and music tracks' calls are logged.
+    bool logSounds = false;
 
     int32_t LevelOf(int32_t map) const;
 };

@@ -548,3 +548,69 @@ extern "C" void __wrap__Z23cubegrid_all_props_initv(void) {
     }
     __real__Z23cubegrid_all_props_initv();
 }
+
+// The running movement state's flags the player's queries read: set by the test, else the state's own.
+#define QZ_SEAM_FLAG(name)                                                                                            \
+    extern "C" bool __real_##name(void);                                                                               \
+    extern "C" bool __wrap_##name(void) { return Seams().stateFlags.count(#name) != 0 || __real_##name(); }
+QZ_SEAM_FLAG(peck_active)
+QZ_SEAM_FLAG(rush_hit_active)
+QZ_SEAM_FLAG(landing_window_get)
+QZ_SEAM_FLAG(croc_bite_active)
+QZ_SEAM_FLAG(croc_reaction_flag_get)
+QZ_SEAM_FLAG(jump_water_flag_get)
+
+// The audio subsystem's calls, logged with their arguments while the test asks for it;
+// slots are numbered from 1 in the order they are taken.
+namespace {
+uint8_t sNextSoundSlot = 1;
+void LogSound(const std::string& call) {
+    if (Seams().logSounds) {
+        SeamLog::Add(call);
+    }
+}
+} // namespace
+
+QZ_SEAM_CUSTOM(sfx_slot_alloc)
+extern "C" uint8_t __wrap_sfx_slot_alloc(void) {
+    const uint8_t slot = sNextSoundSlot;
+    sNextSoundSlot = static_cast<uint8_t>(sNextSoundSlot % 34 + 1);
+    LogSound(fmt::format("sfx_slot_alloc() = {}", slot));
+    return slot;
+}
+#define QZ_SEAM_SLOTINT(name)                                                                                        \
+    extern "C" void __real_##name(uint8_t slot, int32_t value);                                                       \
+    extern "C" void __wrap_##name(uint8_t slot, int32_t value) {                                                      \
+        LogSound(fmt::format(#name "({}, {})", slot, value));                                                         \
+        __real_##name(slot, value);                                                                                   \
+    }
+#define QZ_SEAM_SLOT(name)                                                                                            \
+    extern "C" void __real_##name(uint8_t slot);                                                                      \
+    extern "C" void __wrap_##name(uint8_t slot) {                                                                     \
+        LogSound(fmt::format(#name "({})", slot));                                                                    \
+        __real_##name(slot);                                                                                          \
+    }
+QZ_SEAM_SLOTINT(sfx_slot_set_sound)
+QZ_SEAM_SLOTINT(sfx_slot_set_volume)
+QZ_SEAM_SLOTINT(sfx_slot_set_mode)
+QZ_SEAM_SLOT(sfx_slot_play)
+QZ_SEAM_SLOT(sfx_slot_stop)
+QZ_SEAM_SLOT(sfx_slot_release)
+QZ_SEAM_CUSTOM(sfx_slot_set_pitch)
+extern "C" void __real_sfx_slot_set_pitch(uint8_t slot, float pitch);
+extern "C" void __wrap_sfx_slot_set_pitch(uint8_t slot, float pitch) {
+    LogSound(fmt::format("sfx_slot_set_pitch({}, {:.2f})", slot, pitch));
+    __real_sfx_slot_set_pitch(slot, pitch);
+}
+QZ_SEAM_CUSTOM(music_track_play_default)
+extern "C" void __real_music_track_play_default(int32_t track);
+extern "C" void __wrap_music_track_play_default(int32_t track) {
+    LogSound(fmt::format("music_track_play_default({})", track));
+    __real_music_track_play_default(track);
+}
+QZ_SEAM_CUSTOM(music_main_fade_request)
+extern "C" void __real_music_main_fade_request(int32_t volume, int32_t step, int32_t slot);
+extern "C" void __wrap_music_main_fade_request(int32_t volume, int32_t step, int32_t slot) {
+    LogSound(fmt::format("music_main_fade_request({}, {}, {})", volume, step, slot));
+    __real_music_main_fade_request(volume, step, slot);
+}

@@ -14,6 +14,8 @@ typedef void (*DialogEventCallback)(struct ActorMarker* speaker, int32_t textId,
  * Answers whether the dialog opened or was queued. */
 bool dialog_start(int32_t textId, int32_t flags, const float* position, struct ActorMarker* speaker,
                   DialogCloseCallback onClose, DialogEventCallback onEvent);
+/* Whether a dialog box is open. */
+bool dialog_is_open(void);
 /* Frees the open dialog's text and line lists. */
 void dialog_free_text(void);
 /* Loads dialog text textId again into the open dialog (in the current language). */

@@ -29,6 +29,7 @@
 #include "core2/shared_actors.h"
 #include "core2/text_menus_hud.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playersound.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/Retention/NoteRetention.h"
@@ -67,7 +68,7 @@ World sWorld = { 0, 0, WORLD_STATE_INACTIVE, false, false };
 // Every listener of a world state change, in order.
 void TellStateChange(int32_t oldState, int32_t newState) {
     camera_set_world_state(oldState, newState);
-    player_sound_pair(oldState, newState);
+    player_music_transition(oldState, newState);
     propobjects_on_transition(oldState, newState);
     mapevent_set_active(oldState, newState);
     level_hook_transition(oldState, newState);
@@ -197,7 +198,7 @@ void gsworld_load_map(int32_t map, int32_t entrance, bool skipSetup) {
     spawnqueue_alloc();
     marker_pool_init();
     lensflare_map_init();
-    player_sound_source_open();
+    player_loop_sound_open();
     prop_asset_flags_init();
     model_cache_init();
     warps_unblock();
@@ -238,7 +239,7 @@ void gsworld_load_map(int32_t map, int32_t entrance, bool skipSetup) {
     level_hook_init_before();
     player_map_start();
     level_hook_init_after();
-    player_sound_b();
+    player_music_location_reset();
     mapevent_init();
     bundle_reset();
     mapfx_emitter_init();
@@ -283,7 +284,7 @@ void gsworld_unload(void) {
     particle_pool_free_all();
     particle_emitters_free_all();
     weather_free();
-    player_sound_a();
+    player_music_location_clear();
     cubegrid_free();
     mapmodel_free();
     propmodel_cache_free();
@@ -294,7 +295,7 @@ void gsworld_unload(void) {
     model_cache_free_all();
     actor_array_release_buffers();
     prop_system_free();
-    player_sound_source_close();
+    player_loop_sound_close();
     camera_script_clear();
     cubegrid_row_counters_free();
     marker_pool_free();
@@ -323,7 +324,7 @@ bool gsworld_update(void) {
     }
     camera_script_end_check();
     actor_array_pool_reset();
-    player_sound_update_fwd();
+    player_music_location_update();
     propobjects_update();
     actor_platform_update();
     player_frame_update();

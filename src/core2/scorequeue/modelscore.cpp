@@ -150,8 +150,10 @@ void Draw(int32_t counter, HudItem* item, Gfx** gfx, Mtx** mtx, Vtx**) {
     Vec3f angles;
     const float unitsPerScreenUnit = viewport_screen_to_world(x, y, &point, &angles);
     angles.x += s.tilt;
-    if (s.clearSize == 0.0f) {
-        s.clearSize = vtxlist_get_extent(model_vertex_block_get(s.model)) * s.scale * kClearMargin;
+    // A model without vertices clears no depth around it.
+    const void* vertices = model_vertex_block_get(s.model);
+    if (s.clearSize == 0.0f && vertices != nullptr) {
+        s.clearSize = vtxlist_get_extent(vertices) * s.scale * kClearMargin;
     }
     const auto corner = static_cast<int32_t>(s.clearSize);
     dlist_clear_zbuffer_rect(gfx, static_cast<int32_t>(x - s.clearSize), static_cast<int32_t>(y - s.clearSize),

@@ -39,7 +39,7 @@ ActorMarker* player_marker_get(void);
 /* Whether the ground pound hit the ground this frame. */
 bool buster_impact_get(void);
 /* Sends movement interrupt n to the player's current movement state. */
-void player_interrupt(int32_t n);
+int32_t player_interrupt(int32_t n);
 /* Clears player flag n (0 to 27). */
 void player_flag_clear(int32_t n);
 /* The player's carry point: between the two hand nodes of its model. */
@@ -73,21 +73,13 @@ void player_exit_override_set(int32_t map, int32_t exit);
 /* Hands the offset from the player to point to the player. */
 void player_offset_to(const Vec3f* point);
 /* Asks for transformation change n. */
-void player_interrupt_transform(int32_t n);
+bool player_interrupt_transform(int32_t n);
 
-/* The player at map load and unload: model, start at the entrance, sound source. */
+/* The player at map load and unload: model and start at the entrance. */
 void player_model_asset_load(void);
 void player_model_asset_release(void);
 void player_map_start(void);
 void player_end(void);
-void player_sound_source_open(void);
-void player_sound_source_close(void);
-/* The player's sound: the pair told of every world state change (old, new), the
- * per-frame step, the second sound started at map load, the release at unload. */
-void player_sound_pair(int32_t oldState, int32_t newState);
-void player_sound_update_fwd(void);
-void player_sound_b(void);
-void player_sound_a(void);
 /* Per frame: the player update, the music timer and the draw. */
 void player_frame_update(void);
 void player_music_timer_check(void);
@@ -128,7 +120,7 @@ void player_music_mode_apply(int32_t mode);
  * (2 = handled). */
 int32_t movestate_interrupt(int32_t n);
 /* Sends interrupt n with a point to the current movement state. */
-void player_interrupt_with_point(int32_t n, const Vec3f* point);
+int32_t player_interrupt_with_point(int32_t n, const Vec3f* point);
 /* Enters the movement state the path routine chooses toward target. */
 void player_state_from_path(const Vec3f* target);
 /* The transformation id: 1 normal, 2 to 6 transformations, 7 special. */
@@ -155,8 +147,8 @@ int32_t player_camera_request_get(void);
 void player_camera_request_set(int32_t level);
 /* What player countdown timer n has left, in seconds. */
 float player_timer_get(int32_t n);
-/* Plays sound on the player's second sound source at volume with param. */
-void player_sound_param_set(int32_t sound, float volume, int32_t param);
+/* Plays sound on the player's effort slot at pitch and volume. */
+void player_sound_param_set(int32_t sound, float pitch, int32_t volume);
 
 /* The stick's magnitude (0 to 1) and its direction as a world yaw in degrees. */
 float player_stick_magnitude_get(void);

@@ -35,3 +35,14 @@ void music_player_marker_get(int32_t, int32_t, int32_t* value) {
     *value = 0;
 }
 void music_player_marker_set(int32_t, int32_t, int32_t) {}
+void music_track_fade_to(int32_t, int32_t, int32_t) {}
+void music_track_release(int32_t) {}
+void music_track_set_persistent(int32_t) {}
+void music_main_fade_request(int32_t, int32_t, int32_t) {}
+void music_stop_all(void) {}
+void music_map_suspend_location(void) {}
+void music_location_state_reset(void) {}
+void music_location_state_clear(void) {}
+void music_location_set_mode(int32_t) {}
+void music_location_update(void) {}
+void music_map_on_transition(int32_t) {}

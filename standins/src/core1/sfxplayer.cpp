@@ -61,3 +61,5 @@ bool sfx_sound_exists(int32_t) {
 }
 void sfx_play_at(int32_t, float, int32_t, const Vec3f*, float, float) {}
 void sfx_play_at_water1(int32_t, float, int32_t, const Vec3f*, float, float) {}
+void sfx_slot_set_water_mode(uint8_t, int32_t) {}
+void sfx_slot_set_end_callback(uint8_t, SfxSlotEndFn) {}

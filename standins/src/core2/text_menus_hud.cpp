@@ -88,3 +88,9 @@ bool warp_flags_37_39_set(void) {
 bool warp_flags_35_37_39_set(void) {
     return false;
 }
+void dialog_hint_progress_queued(int32_t) {}
+void dialog_hint_global(int32_t) {}
+void hud_timer_start_counter20(void) {}
+void player_light_color_get(Vec3f* out) {
+    *out = { 255.0f, 255.0f, 255.0f };
+}

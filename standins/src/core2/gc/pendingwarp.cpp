@@ -2,3 +2,4 @@
 
 void warp_execute(void) {}
 void warp_clear(void) {}
+void warp_request(float, int32_t, int32_t, int32_t, int32_t, int32_t) {}

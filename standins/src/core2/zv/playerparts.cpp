@@ -7,26 +7,3 @@ int32_t movestate_idle_for_transform(void) {
     return 1;
 }
 void player_respawn_point_set(void) {}
-void player_appearance_reset(void) {}
-void player_appearance_step(void) {}
-void player_model_init(void) {}
-void player_model_pivot_update(void) {}
-void player_draw_model(struct Gfx**, struct Mtx**, struct Vtx**) {}
-void player_model_free(void) {}
-void player_ripsy_upper_set(uint8_t) {}
-void player_ripsy_feet_set(uint8_t) {}
-void player_marker_init(void) {}
-void player_marker_update(void) {}
-void player_marker_free(void) {}
-void player_collidable_set(void) {}
-void player_sound_slots_open(void) {}
-void player_sound_slots_close(void) {}
-void player_bubble_mode_reset(void) {}
-void player_bubbles_update(void) {}
-void player_camera_init(void) {}
-void player_camera_update(void) {}
-void player_appearance_channels_reset(void) {}
-void player_appearance_channels_update(void) {}
-void player_sequence_clear(void) {}
-void player_sequence_update(void) {}
-void player_eyes_open(void) {}

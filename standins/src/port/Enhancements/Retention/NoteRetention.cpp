@@ -3,3 +3,4 @@
 
 void NoteRetention_ResetIds(void) {}
 void NoteRetention_OnLevelLoad(void) {}
+void NoteRetention_OnNoteSpawn(ActorMarker*) {}

@@ -1,0 +1,34 @@
+#include "core2/zv/movestate_queries.h"
+
+bool movestate_is_flying(int32_t) {
+    return false;
+}
+bool movestate_is_swimming(int32_t) {
+    return false;
+}
+bool movestate_is_underwater(int32_t) {
+    return false;
+}
+bool peck_active(void) {
+    return false;
+}
+bool rush_hit_active(void) {
+    return false;
+}
+int32_t player_fly_value_get(void) {
+    return 0;
+}
+bool roll_active(void) {
+    return false;
+}
+bool croc_bite_active(void) {
+    return false;
+}
+bool croc_reaction_flag_get(void) {
+    return false;
+}
+bool jump_water_flag_get(void) {
+    return false;
+}
+void longleg_duration_set(float) {}
+void buster_soft_bounce_set(int32_t) {}
