@@ -35,3 +35,10 @@ void music_player_marker_get(int32_t, int32_t, int32_t* value) {
     *value = 0;
 }
 void music_player_marker_set(int32_t, int32_t, int32_t) {}
+struct SoundBank* music_instrument_bank_get(void) {
+    return nullptr;
+}
+int32_t music_player_on_marker(const struct CompactSeq*, int32_t, int32_t) {
+    return 6;
+}
+void music_channel_fades_update(void) {}
