@@ -242,4 +242,46 @@ TEST_F(SoundPlayerTest, With24PlainSoundsANewOneStealsTheOldestVoice) {
     }
 }
 
+TEST_F(SoundPlayerTest, ARepeatingChainRestartsWithTheSameSettingsUntilStopped) {
+    // Repeat-armed, restarting every 2 x 33,333 microseconds; each run lasts about 100 ms.
+    SoundSpec repeating = Envelope(1000, 100000, 1000);
+    repeating.keyMap = { 0, 2, 0, SFX_FLAG_REPEAT, 60, 0 };
+    Sounds({ repeating });
+    SoundState* handle = nullptr;
+    SoundState* first = Start(1, &handle);
+    ASSERT_NE(first, nullptr);
+    sfx_voice_set_volume(handle, 12000);
+    sfx_voice_set_pan(handle, 20);
+    std::vector<SoundState*> heads { first };
+    for (int32_t frame = 0; frame < 12; frame++) {
+        Render(kFrame);
+        if (handle != nullptr && handle != heads.back()) {
+            heads.push_back(handle);
+        }
+    }
+    // About 400 ms at one restart every 67 ms.
+    EXPECT_GE(heads.size(), 5u);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->volume, 12000);
+    EXPECT_EQ(handle->pan, 20);
+    EXPECT_EQ(handle->flags & SFX_FLAG_REPEAT, SFX_FLAG_REPEAT);
+    sfx_voice_stop(handle);
+    Render(SampleOf(300000));
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(Rms(Render(2000)), 0.0);
+}
+
+TEST_F(SoundPlayerTest, AVolumeRequestRampsFromTheEnvelopesPresentLevel) {
+    Sounds({ Envelope(1000, kLooping, 1000) });
+    SoundState* handle = nullptr;
+    Start(1, &handle);
+    Render(SampleOf(200000));
+    const double fullRms = kAmplitude / std::sqrt(2.0) * gPanTable[64] / 32767.0;
+    // A quarter of the volume at the held attack level: a quarter of the amplitude,
+    // reached within a frame of the player's next run.
+    sfx_voice_set_volume(handle, 8192);
+    const std::vector<int16_t> out = Render(SampleOf(200000));
+    EXPECT_NEAR(Rms(std::vector<int16_t>(out.end() - 2000, out.end())), fullRms / 4, 0.02 * fullRms);
+}
+
 } // namespace
