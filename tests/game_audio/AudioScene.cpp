@@ -172,6 +172,15 @@ std::vector<int16_t> SynthScene::Render(int32_t samples, int32_t* commands) {
     return out;
 }
 
+std::vector<int16_t> SynthScene::RenderLeft(int64_t samples) {
+    std::vector<int16_t> left;
+    while (static_cast<int64_t>(left.size()) < samples) {
+        const std::vector<int16_t> frame = Channel(Render(736), 0);
+        left.insert(left.end(), frame.begin(), frame.end());
+    }
+    return left;
+}
+
 std::vector<int16_t> Channel(const std::vector<int16_t>& stereo, int32_t channel) {
     std::vector<int16_t> out;
     for (size_t i = static_cast<size_t>(channel); i < stereo.size(); i += 2) {

@@ -66,6 +66,8 @@ class SynthScene {
     TestClient& AddClient(std::function<int32_t()> run);
     // Renders one frame of `samples` stereo frames; the command count goes to *commands.
     std::vector<int16_t> Render(int32_t samples, int32_t* commands = nullptr);
+    // The left channel of at least `samples` more samples, rendered in frames of 736.
+    std::vector<int16_t> RenderLeft(int64_t samples);
 
   private:
     std::vector<uint8_t> mHeapBlock;

@@ -86,15 +86,7 @@ class SeqPlayerTest : public testing::Test {
         seqplayer_post_play(&player);
     }
 
-    // The left channel of the next samples (rounded up to whole frames).
-    std::vector<int16_t> Render(int64_t samples) {
-        std::vector<int16_t> left;
-        while (static_cast<int64_t>(left.size()) < samples) {
-            const std::vector<int16_t> frame = Channel(scene.Render(kFrame), 0);
-            left.insert(left.end(), frame.begin(), frame.end());
-        }
-        return left;
-    }
+    std::vector<int16_t> Render(int64_t samples) { return scene.RenderLeft(samples); }
 
     int32_t ActiveVoices() const {
         int32_t count = 0;

@@ -95,15 +95,7 @@ class SoundBankChain : public soundtest::SoundBankRunTest {
         ASSERT_TRUE(sfx_player_init(&config));
     }
 
-    // The left channel of the next samples (whole frames).
-    std::vector<int16_t> Render(int64_t samples) {
-        std::vector<int16_t> left;
-        while (static_cast<int64_t>(left.size()) < samples) {
-            const std::vector<int16_t> frame = audiotest::Channel(scene.Render(kFrame), 0);
-            left.insert(left.end(), frame.begin(), frame.end());
-        }
-        return left;
-    }
+    std::vector<int16_t> Render(int64_t samples) { return scene.RenderLeft(samples); }
 
     audiotest::SynthScene scene { SYNTH_FX_NONE, 24, 0x42000, 256, nullptr, audiotest::RegionFetchFactory };
     AudioHeap mHeap {};

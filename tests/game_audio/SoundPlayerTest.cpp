@@ -54,14 +54,7 @@ class SoundPlayerTest : public testing::Test {
 
     SoundState* Start(int32_t number, SoundState** handle) { return sfx_player_start(bank.Bank(), number, handle); }
 
-    std::vector<int16_t> Render(int64_t samples) {
-        std::vector<int16_t> left;
-        while (static_cast<int64_t>(left.size()) < samples) {
-            const std::vector<int16_t> frame = Channel(scene.Render(kFrame), 0);
-            left.insert(left.end(), frame.begin(), frame.end());
-        }
-        return left;
-    }
+    std::vector<int16_t> Render(int64_t samples) { return scene.RenderLeft(samples); }
 
     SynthScene scene;
     PlayerBank bank;
