@@ -433,20 +433,15 @@ SoundState* sfx_player_start(SoundBank* bank, int32_t number, SoundState** handl
     int32_t repeatNumber = 0;
     int32_t repeatDelta = 0;
     bool repeat = false;
+    // The whole chain under the lock: the audio thread sees its states only complete.
+    const int32_t mask = AudioLock_Mask(1);
     while (sReady && number != 0 && sFree != nullptr) {
         BankSound* sound = PlayableSound(bank, number);
         if (sound == nullptr) {
             break;
         }
-        const int32_t mask = AudioLock_Mask(1);
         SoundState* state = sFree;
         sFree = state->next;
-        state->previous = nullptr;
-        state->next = sActiveHead;
-        (sActiveHead != nullptr ? sActiveHead->previous : sActiveTail) = state;
-        sActiveHead = state;
-        AudioLock_Mask(mask);
-
         const BankKeyMap& keyMap = *sound->keyMap;
         const bool looping = sound->envelope->decayTime == -1;
         state->state = SFX_STATE_STARTING;
@@ -465,6 +460,10 @@ SoundState* sfx_player_start(SoundBank* bank, int32_t number, SoundState** handl
         state->fxmix = 0;
         state->volume = static_cast<int16_t>(std::clamp(AudioVolume_GetSfx() * 32767.0f, 0.0f, 32767.0f));
         state->soundIndex = number - 1;
+        state->previous = nullptr;
+        state->next = sActiveHead;
+        (sActiveHead != nullptr ? sActiveHead->previous : sActiveTail) = state;
+        sActiveHead = state;
         sPlayer.lastStarted = state;
 
         const int32_t delay = keyMap.velocityMax * kChainDelayUnit;
@@ -495,13 +494,16 @@ SoundState* sfx_player_start(SoundBank* bank, int32_t number, SoundState** handl
     if (handle != nullptr) {
         *handle = head;
     }
+    AudioLock_Mask(mask);
     return head;
 }
 
 void sfx_player_stop(SoundState* state) {
     if (state != nullptr) {
+        const int32_t mask = AudioLock_Mask(1);
         state->flags &= static_cast<uint8_t>(~SFX_FLAG_REPEAT);
         PostFor(state, SFX_EVENT_STOP, 0, 0);
+        AudioLock_Mask(mask);
     }
 }
 
