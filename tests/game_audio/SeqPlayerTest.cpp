@@ -253,4 +253,54 @@ TEST_F(SeqPlayerTest, AChannelSwitchedOffReleasesItsVoicesAndTakesNoNewNotes) {
     EXPECT_EQ(RmsOf(out, silentFrom, silentFrom + 4000), 0.0);
 }
 
+// Oscillators that count their calls; the vibrato doubles the pitch from its first step.
+struct OscillatorCounts {
+    int32_t starts = 0;
+    int32_t steps = 0;
+    int32_t stops = 0;
+};
+OscillatorCounts gOscillators;
+int32_t OscillatorStart(void** oscillator, float* value, uint8_t type, uint8_t, uint8_t, uint8_t) {
+    gOscillators.starts++;
+    *oscillator = reinterpret_cast<void*>(uintptr_t { type });
+    return 16000;
+}
+int32_t OscillatorStep(void* oscillator, float* value) {
+    gOscillators.steps++;
+    *value = reinterpret_cast<uintptr_t>(oscillator) == 128 ? 2.0f : 127.0f;
+    return 16000;
+}
+void OscillatorStop(void*) {
+    gOscillators.stops++;
+}
+
+TEST_F(SeqPlayerTest, VibratoAndTremoloStepWhileTheNoteSoundsAndStopWithIt) {
+    SeqPlayer withOscillators {};
+    std::vector<uint8_t> heapBlock(0x10000);
+    AudioHeap heap {};
+    audio_heap_init(&heap, heapBlock.data(), static_cast<int32_t>(heapBlock.size()));
+    const SeqPlayerConfig config { 24, 85, 16, 0, &heap, OscillatorStart, OscillatorStep, OscillatorStop };
+    ASSERT_TRUE(seqplayer_init(&withOscillators, &config));
+    SoundInstrument& instrument = Instrument();
+    instrument.tremoloType = 1;
+    instrument.vibratoType = 128;
+    gOscillators = {};
+    SequenceBuilder builder;
+    builder.Track(0, Join({ kTempo500000, NoteOn(0, 60, 100, 48), TrackEnd(200) }));
+    CompactSeq seq {};
+    ASSERT_TRUE(cseq_init(&seq, builder.Data().data(), static_cast<uint32_t>(builder.Data().size())));
+    seqplayer_post_bank(&withOscillators, bank.Bank());
+    seqplayer_post_sequence(&withOscillators, &seq);
+    seqplayer_post_play(&withOscillators);
+    const std::vector<int16_t> out = Render(SampleOf(100 * kUsecPerTick));
+    EXPECT_EQ(gOscillators.starts, 2);
+    EXPECT_EQ(gOscillators.stops, 2);
+    // Two oscillators stepping every 16 ms over the note's 250 ms and its release.
+    EXPECT_GE(gOscillators.steps, 2 * 15);
+    const int64_t onset = HeardAt(0);
+    EXPECT_NEAR(PeakFrequency(std::vector<int16_t>(out.begin() + onset + 2000, out.begin() + onset + 4048), 0.02, 0.08),
+                1.0 / 16, 0.001);
+    EXPECT_EQ(withOscillators.activeHead, nullptr);
+}
+
 } // namespace
