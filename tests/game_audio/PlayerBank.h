@@ -31,7 +31,8 @@ class PlayerBank {
         for (const SoundSpec& spec : sounds) {
             const BankEnvelope* envelope = &mEnvelopes.emplace_back(spec.envelope);
             const BankKeyMap* keyMap = &mKeyMaps.emplace_back(spec.keyMap);
-            pointers.push_back(&mSounds.emplace_back(BankSound { envelope, keyMap, spec.wave, spec.pan, spec.volume, 0 }));
+            pointers.push_back(
+                &mSounds.emplace_back(BankSound { envelope, keyMap, spec.wave, spec.pan, spec.volume, 0 }));
         }
         SoundInstrument& instrument = mInstruments.emplace_back();
         instrument.volume = volume;

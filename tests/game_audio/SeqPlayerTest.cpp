@@ -1,14 +1,15 @@
 // The sequence player over sequences written here and a bank of encoded sine waves,
 // rendered through the synthesizer: note timing, note ends, tempo, pitch bend, the
 // sustain pedal, voice limits and stopping.
+#include "core1/audiolib/seqplayer.h"
 #include "AudioScene.h"
 #include "PlayerBank.h"
 #include "SequenceBytes.h"
-#include "core1/audiolib/seqplayer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -151,6 +152,19 @@ TEST_F(SeqPlayerTest, NotesStartAtTheirPredictedSamplesAndEndAfterTheirDuration)
     EXPECT_EQ(ActiveVoices(), 0);
 }
 
+TEST_F(SeqPlayerTest, NotesEndOnTimeWhenThePlayersClockWraps) {
+    Instrument();
+    // 36 minutes into the game the 32-bit microsecond clock passes its largest value.
+    player.currentTime = INT32_MAX - 100000;
+    Start(Join({ kTempo500000, NoteOn(0, 60, 100, 48), TrackEnd(200) }));
+    const std::vector<int16_t> out = Render(SampleOf(100 * kUsecPerTick));
+    const int64_t noteOff = HeardAt(48 * kUsecPerTick);
+    EXPECT_GT(RmsOf(out, noteOff - 600, noteOff - 200), 5000.0);
+    const int64_t silentFrom = noteOff + SampleOf(kReleaseUsec) + 2 * SYNTH_BLOCK_SAMPLES;
+    EXPECT_EQ(RmsOf(out, silentFrom, silentFrom + 2000), 0.0);
+    EXPECT_EQ(ActiveVoices(), 0);
+}
+
 TEST_F(SeqPlayerTest, APitchBendOfPlus8191OverARangeOf200CentsRaisesBy199Cents) {
     Instrument();
     Start(Join({ kTempo500000, NoteOn(0, 60, 100, 960), Message(192, { 0xE0, 0x7F, 0x7F }), TrackEnd(960) }));
@@ -181,8 +195,7 @@ TEST_F(SeqPlayerTest, TheSustainPedalHoldsNotesUntilItIsReleased) {
 TEST_F(SeqPlayerTest, ATempoChangeMovesAHeldNotesPendingNoteOff) {
     Instrument();
     // A note of 96 ticks; halfway through, the tempo doubles.
-    Start(Join({ kTempo500000, NoteOn(0, 60, 100, 96), Message(48, { 0xFF, 0x51, 0x03, 0xD0, 0x90 }),
-                 TrackEnd(200) }));
+    Start(Join({ kTempo500000, NoteOn(0, 60, 100, 96), Message(48, { 0xFF, 0x51, 0x03, 0xD0, 0x90 }), TrackEnd(200) }));
     const std::vector<int16_t> out = Render(SampleOf(200 * kUsecPerTick));
     EXPECT_EQ(player.usecPerTick, 2604);
     // Its last 48 ticks take 48 x 2604 microseconds instead of 48 x 5208.

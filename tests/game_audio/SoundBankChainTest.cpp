@@ -2,8 +2,8 @@
 // extractor's writers into an archive, built by the port's bank builder from that
 // archive, and rendered by the sound player and the sequence player. A looping sample
 // re-encoded by the extractor's modding import plays round its loop without a click.
-#include "AudioScene.h"
 #include "Audio/AudioSoundFont.h"
+#include "AudioScene.h"
 #include "SequenceBytes.h"
 #include "core1/audiolib/seqplayer.h"
 #include "core1/audiolib/sndplayer.h"
@@ -139,8 +139,8 @@ TEST_F(SoundBankChain, AnExtractedInstrumentPlaysASequence) {
     ASSERT_TRUE(seqplayer_init(&player, &config));
     // Program 1, then key 72 (an octave above the key base) for 96 ticks.
     audiotest::SequenceBuilder builder;
-    builder.Track(0, { 0x00, 0xFF, 0x51, 0x07, 0xA1, 0x20, 0x00, 0xC0, 0x01, 0x00, 0x90, 72, 127, 0x60, 0x60, 0xFF,
-                       0x2F });
+    builder.Track(
+        0, { 0x00, 0xFF, 0x51, 0x07, 0xA1, 0x20, 0x00, 0xC0, 0x01, 0x00, 0x90, 72, 127, 0x60, 0x60, 0xFF, 0x2F });
     CompactSeq sequence {};
     ASSERT_TRUE(cseq_init(&sequence, builder.Data().data(), static_cast<uint32_t>(builder.Data().size())));
     seqplayer_post_bank(&player, instruments);

@@ -171,23 +171,24 @@ Bytes InstrumentHead(uint32_t sounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptors, RefusedDescriptorTest,
-    testing::Values(
-        DescriptorCase { "NoBank", LittleEndian().U32(0).bytes,
-                         "[Audio] soundfont descriptor 'assets/test_bank' declares 0 banks" },
-        DescriptorCase { "SeventeenBanks", DescriptorBytes(std::vector<BankBytes>(17)),
-                         "[Audio] soundfont descriptor 'assets/test_bank' declares 17 banks" },
-        DescriptorCase { "Empty", {}, "[Audio] soundfont descriptor 'assets/test_bank' declares 0 banks" },
-        DescriptorCase { "TooManyInstruments", WithBank(4097), "[Audio] 'assets/test_bank' bank 0: 4097 instruments" },
-        DescriptorCase { "BankEntryCutShort", LittleEndian().U32(1).U32(22050).U8(0).bytes,
-                         "[Audio] 'assets/test_bank' bank 0: 0 instruments" },
-        DescriptorCase { "TooManySounds", WithBank(1, InstrumentHead(4097)),
-                         "[Audio] 'assets/test_bank' bank 0: instrument 0 is malformed" },
-        DescriptorCase { "NamePastTheEnd", WithBank(1, LittleEndian().Raw(InstrumentHead(1)).U32(50).Raw({ 'a' }).bytes),
-                         "[Audio] 'assets/test_bank' bank 0: instrument 0 is malformed" },
-        DescriptorCase { "InstrumentCutShort", WithBank(2, LittleEndian().U8(1).Raw(Bytes(5, 0)).bytes),
-                         "[Audio] 'assets/test_bank' bank 0: instrument 0 is malformed" },
-        DescriptorCase { "PresentBytesMissing", WithBank(3, LittleEndian().U8(0).bytes),
-                         "[Audio] soundfont descriptor 'assets/test_bank' ended early" }),
+    testing::Values(DescriptorCase { "NoBank", LittleEndian().U32(0).bytes,
+                                     "[Audio] soundfont descriptor 'assets/test_bank' declares 0 banks" },
+                    DescriptorCase { "SeventeenBanks", DescriptorBytes(std::vector<BankBytes>(17)),
+                                     "[Audio] soundfont descriptor 'assets/test_bank' declares 17 banks" },
+                    DescriptorCase { "Empty", {}, "[Audio] soundfont descriptor 'assets/test_bank' declares 0 banks" },
+                    DescriptorCase { "TooManyInstruments", WithBank(4097),
+                                     "[Audio] 'assets/test_bank' bank 0: 4097 instruments" },
+                    DescriptorCase { "BankEntryCutShort", LittleEndian().U32(1).U32(22050).U8(0).bytes,
+                                     "[Audio] 'assets/test_bank' bank 0: 0 instruments" },
+                    DescriptorCase { "TooManySounds", WithBank(1, InstrumentHead(4097)),
+                                     "[Audio] 'assets/test_bank' bank 0: instrument 0 is malformed" },
+                    DescriptorCase { "NamePastTheEnd",
+                                     WithBank(1, LittleEndian().Raw(InstrumentHead(1)).U32(50).Raw({ 'a' }).bytes),
+                                     "[Audio] 'assets/test_bank' bank 0: instrument 0 is malformed" },
+                    DescriptorCase { "InstrumentCutShort", WithBank(2, LittleEndian().U8(1).Raw(Bytes(5, 0)).bytes),
+                                     "[Audio] 'assets/test_bank' bank 0: instrument 0 is malformed" },
+                    DescriptorCase { "PresentBytesMissing", WithBank(3, LittleEndian().U8(0).bytes),
+                                     "[Audio] soundfont descriptor 'assets/test_bank' ended early" }),
     [](const testing::TestParamInfo<DescriptorCase>& info) { return std::string(info.param.name); });
 
 struct SoundCase {
@@ -233,15 +234,14 @@ Bytes CutShort(Bytes payload, size_t keep) {
     return payload;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sounds, RefusedSoundTest,
-    testing::Values(SoundCase { "SixtyFiveLoopStates", SoundPayload(WithLoopStates(65)) },
-                    SoundCase { "BookOf16385Entries", SoundPayload(WithBookEntries(16385)) },
-                    // The four bytes of the user value are all that follow the samples.
-                    SoundCase { "SamplesPastTheData", SoundPayload(DeclaringSamples(23)) },
-                    SoundCase { "CutInTheEnvelope", CutShort(SoundPayload(SoundBytes {}), 9) },
-                    SoundCase { "Empty", {} }),
-    [](const testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sounds, RefusedSoundTest,
+                         testing::Values(SoundCase { "SixtyFiveLoopStates", SoundPayload(WithLoopStates(65)) },
+                                         SoundCase { "BookOf16385Entries", SoundPayload(WithBookEntries(16385)) },
+                                         // The four bytes of the user value are all that follow the samples.
+                                         SoundCase { "SamplesPastTheData", SoundPayload(DeclaringSamples(23)) },
+                                         SoundCase { "CutInTheEnvelope", CutShort(SoundPayload(SoundBytes {}), 9) },
+                                         SoundCase { "Empty", {} }),
+                         [](const testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundFontTest, LimitsThemselvesAreAccepted) {
     sounds["a"] = SoundPayload(WithLoopStates(64));
@@ -288,7 +288,8 @@ std::string Resource(QZ64::ResourceType type, const Bytes& payload) {
 TEST_F(SoundFontArchiveTest, LoadsTheDescriptorAndItsSoundsByName) {
     InstrumentBytes instrument;
     instrument.sounds = { "assets/sfx/one" };
-    Open({ { "assets/sfx_bank", Resource(QZ64::ResourceType::SoundBank, DescriptorBytes({ BankBytes { 22050, 0, 0, { instrument } } })) },
+    Open({ { "assets/sfx_bank",
+             Resource(QZ64::ResourceType::SoundBank, DescriptorBytes({ BankBytes { 22050, 0, 0, { instrument } } })) },
            { "assets/sfx/one", Resource(QZ64::ResourceType::Sounds, SoundPayload(SoundBytes {})) } });
     SoundBankFile* file = port_alBnkfLoad("assets/sfx_bank");
     ASSERT_NE(file, nullptr) << log.Text();

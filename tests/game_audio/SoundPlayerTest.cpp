@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -113,8 +114,8 @@ TEST_F(SoundPlayerTest, TheEnvelopePhasesShapeTheSoundWindowByWindow) {
         }
         double sum = 0;
         for (int64_t i = from; i < from + window; i++) {
-            const double level = EnvelopeAt(static_cast<double>(i) / kRate * 1e6 - kFirstRun, kAttack, kDecay,
-                                            kRelease, attackLevel, decayLevel);
+            const double level = EnvelopeAt(static_cast<double>(i) / kRate * 1e6 - kFirstRun, kAttack, kDecay, kRelease,
+                                            attackLevel, decayLevel);
             sum += level * level;
         }
         const double expected = std::sqrt(sum / static_cast<double>(window)) / 32767.0 * fullRms;
@@ -135,6 +136,10 @@ TEST_F(SoundPlayerTest, ALoopingSoundStaysAtItsAttackLevelUntilStopped) {
     const double fullRms = kAmplitude / std::sqrt(2.0) * gPanTable[64] / 32767.0;
     EXPECT_NEAR(Rms(std::vector<int16_t>(held.end() - 4000, held.end())), fullRms, 0.02 * fullRms);
     ASSERT_EQ(sfx_state_get(handle), SFX_STATE_PLAYING);
+    // Held for hours, its envelope time stops short of overflowing.
+    handle->envelopeTime = INT32_MAX - 1000;
+    Render(kFrame);
+    EXPECT_EQ(handle->envelopeLevel, 127.0f);
     sfx_voice_stop(handle);
     Render(SampleOf(100000));
     EXPECT_EQ(handle, nullptr);
@@ -189,7 +194,9 @@ TEST_F(SoundPlayerTest, AChainStartsEachSoundAfterItsDelayAndStopsAsOneGroup) {
     EXPECT_EQ(sfx_state_get(member), SFX_STATE_PLAYING);
     EXPECT_EQ(sfx_state_get(head), SFX_STATE_PLAYING);
     // An octave up joins after 100 ms.
-    const auto at = [&](double ms) { return std::vector<int16_t>(out.begin() + SampleOf(ms * 1000), out.begin() + SampleOf(ms * 1000) + 2048); };
+    const auto at = [&](double ms) {
+        return std::vector<int16_t>(out.begin() + SampleOf(ms * 1000), out.begin() + SampleOf(ms * 1000) + 2048);
+    };
     EXPECT_LT(PeakFrequency(at(40), 0.02, 0.08), 0.04);
     EXPECT_GT(PeakFrequency(at(150), 0.055, 0.08), 0.06);
 

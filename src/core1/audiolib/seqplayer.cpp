@@ -65,6 +65,20 @@ SeqPlayerEvent Request(int16_t type) {
     return event;
 }
 
+// The player's clock counts microseconds in 32 bits and wraps after about 36 minutes.
+int32_t WrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t WrapSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// A float from an oscillator as an 8-bit level.
+uint8_t Level8(float value) {
+    return value > 0.0f ? static_cast<uint8_t>(std::min(value, 255.0f)) : 0;
+}
+
 // A delay in microseconds as a queue delta: 0 to just below the "with the last" mark.
 int32_t Delay(int64_t usec) {
     return static_cast<int32_t>(std::clamp<int64_t>(usec, 0, AUDIO_EVENT_WITH_LAST - 1));
@@ -221,7 +235,7 @@ void seqplayer_unmap_voice(SeqPlayer* player, SeqVoiceState* voice) {
 }
 
 int32_t seqplayer_voice_time_left(SeqPlayer* player, const SeqVoiceState* voice) {
-    const int32_t left = voice->envelopeEndTime - player->currentTime;
+    const int32_t left = WrapSub(voice->envelopeEndTime, player->currentTime);
     return left < 0 ? kMinTimeLeft : left;
 }
 
@@ -245,7 +259,7 @@ void seqplayer_release_voice(SeqPlayer* player, SeqVoiceState* voice, int32_t us
     voice->velocity = 0;
     voice->envelopePhase = kRelease;
     voice->envelopeGain = 0;
-    voice->envelopeEndTime = player->currentTime + usec;
+    voice->envelopeEndTime = WrapAdd(player->currentTime, usec);
     synth_voice_set_priority(&voice->voice, 0);
     synth_voice_set_volume(&voice->voice, 0, usec);
     // One note end per voice: a voice released again ends at the later release.
@@ -304,8 +318,7 @@ void SetVolumeOverTimeLeft(SeqPlayer* player, SeqVoiceState* voice) {
 }
 
 void SetPitch(SeqPlayer* player, SeqVoiceState* voice) {
-    synth_voice_set_pitch(&voice->voice,
-                          player->channels[voice->channel].pitchBend * voice->pitch * voice->vibrato);
+    synth_voice_set_pitch(&voice->voice, player->channels[voice->channel].pitchBend * voice->pitch * voice->vibrato);
 }
 
 template <typename Apply> void ForChannelVoices(SeqPlayer* player, uint8_t channel, Apply apply) {
@@ -376,7 +389,7 @@ void NoteOn(SeqPlayer* player, uint8_t channel, uint8_t key, uint8_t velocity, u
     voice->notePhase = state.sustain >= kSustainOn ? kHeld : kSounding;
     voice->pitch = audio_cents_to_ratio((key - sound->keyMap->keyBase) * 100 + sound->keyMap->detune);
     voice->envelopeGain = envelope.attackVolume;
-    voice->envelopeEndTime = player->currentTime + envelope.attackTime;
+    voice->envelopeEndTime = WrapAdd(player->currentTime, envelope.attackTime);
     voice->oscillatorFlags = 0;
     const SoundInstrument* instrument = state.instrument;
     float tremolo = 127.0f;
@@ -384,22 +397,22 @@ void NoteOn(SeqPlayer* player, uint8_t channel, uint8_t key, uint8_t velocity, u
     if (instrument->tremoloType != 0 && player->oscillatorStart != nullptr) {
         SeqPlayerEvent step = Request(SEQP_EVENT_TREMOLO);
         step.oscillator.voice = voice;
-        const int32_t delay = player->oscillatorStart(&step.oscillator.oscillator, &tremolo, instrument->tremoloType,
-                                                      instrument->tremoloRate, instrument->tremoloDepth,
-                                                      instrument->tremoloDelay);
+        const int32_t delay =
+            player->oscillatorStart(&step.oscillator.oscillator, &tremolo, instrument->tremoloType,
+                                    instrument->tremoloRate, instrument->tremoloDepth, instrument->tremoloDelay);
         if (delay != 0) {
             Post(player, step, Delay(delay));
             voice->oscillatorFlags |= kTremoloRunning;
         }
     }
-    voice->tremolo = static_cast<uint8_t>(tremolo);
+    voice->tremolo = Level8(tremolo);
     if (instrument->vibratoType != 0 && player->oscillatorStart != nullptr) {
         SeqPlayerEvent step = Request(SEQP_EVENT_VIBRATO);
         step.oscillator.voice = voice;
         step.oscillator.channel = channel;
-        const int32_t delay = player->oscillatorStart(&step.oscillator.oscillator, &vibrato, instrument->vibratoType,
-                                                      instrument->vibratoRate, instrument->vibratoDepth,
-                                                      instrument->vibratoDelay);
+        const int32_t delay =
+            player->oscillatorStart(&step.oscillator.oscillator, &vibrato, instrument->vibratoType,
+                                    instrument->vibratoRate, instrument->vibratoDepth, instrument->vibratoDelay);
         if (delay != 0) {
             Post(player, step, Delay(delay));
             voice->oscillatorFlags |= kVibratoRunning;
@@ -462,36 +475,36 @@ void Controller(SeqPlayer* player, uint8_t channel, uint8_t controller, uint8_t 
         }
     };
     switch (controller) {
-    case kControllerVolume:
-        state.volume = value;
-        ForChannelVoices(player, channel, volumeOfSounding);
-        break;
-    case kControllerPan:
-        state.pan = value;
-        ForChannelVoices(player, channel, [&](SeqVoiceState* voice) {
-            synth_voice_set_pan(&voice->voice, seqplayer_voice_pan(player, voice));
-        });
-        break;
-    case kControllerPriority:
-        state.priority = value;
-        break;
-    case kControllerSustain:
-        Sustain(player, channel, value);
-        break;
-    case kControllerFxMix:
-        state.fxmix = value;
-        ForChannelVoices(player, channel,
-                         [&](SeqVoiceState* voice) { synth_voice_set_fxmix(&voice->voice, state.fxmix); });
-        break;
-    case SEQP_CONTROLLER_CHANNEL_VOLUME:
-        state.secondVolume = value;
-        ForChannelVoices(player, channel, volumeOfSounding);
-        break;
-    default:
-        if (controller >= kFirstMarker && controller <= kLastMarker) {
-            music_player_on_marker(player->sequence, controller, channel);
-        }
-        break;
+        case kControllerVolume:
+            state.volume = value;
+            ForChannelVoices(player, channel, volumeOfSounding);
+            break;
+        case kControllerPan:
+            state.pan = value;
+            ForChannelVoices(player, channel, [&](SeqVoiceState* voice) {
+                synth_voice_set_pan(&voice->voice, seqplayer_voice_pan(player, voice));
+            });
+            break;
+        case kControllerPriority:
+            state.priority = value;
+            break;
+        case kControllerSustain:
+            Sustain(player, channel, value);
+            break;
+        case kControllerFxMix:
+            state.fxmix = value;
+            ForChannelVoices(player, channel,
+                             [&](SeqVoiceState* voice) { synth_voice_set_fxmix(&voice->voice, state.fxmix); });
+            break;
+        case SEQP_CONTROLLER_CHANNEL_VOLUME:
+            state.secondVolume = value;
+            ForChannelVoices(player, channel, volumeOfSounding);
+            break;
+        default:
+            if (controller >= kFirstMarker && controller <= kLastMarker) {
+                music_player_on_marker(player->sequence, controller, channel);
+            }
+            break;
     }
 }
 
@@ -515,45 +528,45 @@ void Midi(SeqPlayer* player, uint8_t status, uint8_t data1, uint8_t data2, uint3
         return;
     }
     switch (kind) {
-    case kNoteOff:
-    case kNoteOn:
-        if (!noteOn) {
-            NoteOff(player, channel, data1);
-        } else if (player->state == SEQP_PLAYING) {
-            NoteOn(player, channel, data1, data2, duration);
+        case kNoteOff:
+        case kNoteOn:
+            if (!noteOn) {
+                NoteOff(player, channel, data1);
+            } else if (player->state == SEQP_PLAYING) {
+                NoteOn(player, channel, data1, data2, duration);
+            }
+            break;
+        case kKeyPressure:
+            if (SeqVoiceState* voice = seqplayer_find_voice(player, data1, channel)) {
+                voice->velocity = data2;
+                SetVolumeOverTimeLeft(player, voice);
+            }
+            break;
+        case kController:
+            Controller(player, channel, data1, data2);
+            break;
+        case kProgram:
+            // An empty instrument slot leaves the channel's instrument as it was.
+            if (player->bank != nullptr && data1 < player->bank->instrumentCount &&
+                player->bank->instruments[data1] != nullptr) {
+                seqplayer_set_program(player, channel, player->bank->instruments[data1]);
+            }
+            break;
+        case kChannelPressure:
+            ForChannelVoices(player, channel, [&](SeqVoiceState* voice) {
+                voice->velocity = data1;
+                SetVolumeOverTimeLeft(player, voice);
+            });
+            break;
+        case kPitchBend: {
+            SeqChannelState& state = player->channels[channel];
+            const int32_t bend = state.bendRange * (data2 * 128 + data1 - 8192);
+            state.pitchBend = audio_cents_to_ratio(bend / 8192);
+            ForChannelVoices(player, channel, [&](SeqVoiceState* voice) { SetPitch(player, voice); });
+            break;
         }
-        break;
-    case kKeyPressure:
-        if (SeqVoiceState* voice = seqplayer_find_voice(player, data1, channel)) {
-            voice->velocity = data2;
-            SetVolumeOverTimeLeft(player, voice);
-        }
-        break;
-    case kController:
-        Controller(player, channel, data1, data2);
-        break;
-    case kProgram:
-        // An empty instrument slot leaves the channel's instrument as it was.
-        if (player->bank != nullptr && data1 < player->bank->instrumentCount &&
-            player->bank->instruments[data1] != nullptr) {
-            seqplayer_set_program(player, channel, player->bank->instruments[data1]);
-        }
-        break;
-    case kChannelPressure:
-        ForChannelVoices(player, channel, [&](SeqVoiceState* voice) {
-            voice->velocity = data1;
-            SetVolumeOverTimeLeft(player, voice);
-        });
-        break;
-    case kPitchBend: {
-        SeqChannelState& state = player->channels[channel];
-        const int32_t bend = state.bendRange * (data2 * 128 + data1 - 8192);
-        state.pitchBend = audio_cents_to_ratio(bend / 8192);
-        ForChannelVoices(player, channel, [&](SeqVoiceState* voice) { SetPitch(player, voice); });
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 
@@ -568,21 +581,21 @@ void ReadSequence(SeqPlayer* player) {
     SeqEvent event {};
     cseq_next_event(player->sequence, &event);
     switch (event.kind) {
-    case CSEQ_MIDI:
-        MidiEvent(player, event);
-        PostNext(player);
-        break;
-    case CSEQ_TEMPO:
-        ChangeTempo(player, event);
-        PostNext(player);
-        break;
-    case CSEQ_END:
-        player->state = SEQP_STOPPING;
-        PostStopAtTheEnd(player);
-        break;
-    default:
-        PostNext(player);
-        break;
+        case CSEQ_MIDI:
+            MidiEvent(player, event);
+            PostNext(player);
+            break;
+        case CSEQ_TEMPO:
+            ChangeTempo(player, event);
+            PostNext(player);
+            break;
+        case CSEQ_END:
+            player->state = SEQP_STOPPING;
+            PostStopAtTheEnd(player);
+            break;
+        default:
+            PostNext(player);
+            break;
     }
 }
 
@@ -612,87 +625,87 @@ void RequestStop(SeqPlayer* player) {
 
 void Handle(SeqPlayer* player, SeqPlayerEvent& event) {
     switch (event.type) {
-    case SEQP_EVENT_NEXT:
-        ReadSequence(player);
-        break;
-    case SEQP_EVENT_MIDI:
-    case SEQP_EVENT_NOTE_OFF:
-        MidiEvent(player, event.midi);
-        break;
-    case SEQP_EVENT_NOTE_END:
-        FreeVoice(player, event.voice.voice);
-        break;
-    case SEQP_EVENT_DECAY: {
-        SeqVoiceState* voice = event.voice.voice;
-        voice->envelopePhase = kDecay;
-        voice->envelopeEndTime = player->currentTime + event.voice.decayTime;
-        voice->envelopeGain = event.voice.decayGain;
-        synth_voice_set_volume(&voice->voice, seqplayer_voice_volume(player, voice), event.voice.decayTime);
-        break;
-    }
-    case SEQP_EVENT_META:
-        ChangeTempo(player, event.midi);
-        break;
-    case SEQP_EVENT_TICK:
-        Post(player, Request(SEQP_EVENT_TICK), player->queuePeriod);
-        break;
-    case SEQP_EVENT_VOLUME:
-        player->volume = event.volume.volume;
-        for (SeqVoiceState* voice = player->activeHead; voice != nullptr; voice = voice->next) {
-            SetVolumeOverTimeLeft(player, voice);
-        }
-        break;
-    case SEQP_EVENT_PRIORITY:
-        if (event.priority.channel < player->channelCount) {
-            player->channels[event.priority.channel].priority = event.priority.priority;
-        }
-        break;
-    case SEQP_EVENT_SEQUENCE:
-        player->sequence = static_cast<CompactSeq*>(event.target.object);
-        player->channelMask = 0xFFFF;
-        seqplayer_bank_channels(player, player->bank);
-        break;
-    case SEQP_EVENT_BANK:
-        player->bank = static_cast<SoundBank*>(event.target.object);
-        seqplayer_bank_channels(player, player->bank);
-        break;
-    case SEQP_EVENT_PLAY:
-        if (player->state != SEQP_PLAYING) {
-            player->state = SEQP_PLAYING;
-            music_channel_fades_update();
-            PostNext(player);
-        }
-        break;
-    case SEQP_EVENT_STOP:
-        if (player->state == SEQP_STOPPING) {
-            StopAll(player);
-        }
-        break;
-    case SEQP_EVENT_STOP_REQUEST:
-        if (player->state == SEQP_PLAYING) {
-            RequestStop(player);
-        }
-        break;
-    case SEQP_EVENT_TREMOLO:
-    case SEQP_EVENT_VIBRATO: {
-        if (player->oscillatorStep == nullptr) {
+        case SEQP_EVENT_NEXT:
+            ReadSequence(player);
+            break;
+        case SEQP_EVENT_MIDI:
+        case SEQP_EVENT_NOTE_OFF:
+            MidiEvent(player, event.midi);
+            break;
+        case SEQP_EVENT_NOTE_END:
+            FreeVoice(player, event.voice.voice);
+            break;
+        case SEQP_EVENT_DECAY: {
+            SeqVoiceState* voice = event.voice.voice;
+            voice->envelopePhase = kDecay;
+            voice->envelopeEndTime = WrapAdd(player->currentTime, event.voice.decayTime);
+            voice->envelopeGain = event.voice.decayGain;
+            synth_voice_set_volume(&voice->voice, seqplayer_voice_volume(player, voice), event.voice.decayTime);
             break;
         }
-        SeqVoiceState* voice = event.oscillator.voice;
-        float value = 0.0f;
-        const int32_t delay = player->oscillatorStep(event.oscillator.oscillator, &value);
-        if (event.type == SEQP_EVENT_TREMOLO) {
-            voice->tremolo = static_cast<uint8_t>(value);
-            SetVolumeOverTimeLeft(player, voice);
-        } else {
-            voice->vibrato = value;
-            SetPitch(player, voice);
+        case SEQP_EVENT_META:
+            ChangeTempo(player, event.midi);
+            break;
+        case SEQP_EVENT_TICK:
+            Post(player, Request(SEQP_EVENT_TICK), player->queuePeriod);
+            break;
+        case SEQP_EVENT_VOLUME:
+            player->volume = event.volume.volume;
+            for (SeqVoiceState* voice = player->activeHead; voice != nullptr; voice = voice->next) {
+                SetVolumeOverTimeLeft(player, voice);
+            }
+            break;
+        case SEQP_EVENT_PRIORITY:
+            if (event.priority.channel < player->channelCount) {
+                player->channels[event.priority.channel].priority = event.priority.priority;
+            }
+            break;
+        case SEQP_EVENT_SEQUENCE:
+            player->sequence = static_cast<CompactSeq*>(event.target.object);
+            player->channelMask = 0xFFFF;
+            seqplayer_bank_channels(player, player->bank);
+            break;
+        case SEQP_EVENT_BANK:
+            player->bank = static_cast<SoundBank*>(event.target.object);
+            seqplayer_bank_channels(player, player->bank);
+            break;
+        case SEQP_EVENT_PLAY:
+            if (player->state != SEQP_PLAYING) {
+                player->state = SEQP_PLAYING;
+                music_channel_fades_update();
+                PostNext(player);
+            }
+            break;
+        case SEQP_EVENT_STOP:
+            if (player->state == SEQP_STOPPING) {
+                StopAll(player);
+            }
+            break;
+        case SEQP_EVENT_STOP_REQUEST:
+            if (player->state == SEQP_PLAYING) {
+                RequestStop(player);
+            }
+            break;
+        case SEQP_EVENT_TREMOLO:
+        case SEQP_EVENT_VIBRATO: {
+            if (player->oscillatorStep == nullptr) {
+                break;
+            }
+            SeqVoiceState* voice = event.oscillator.voice;
+            float value = 0.0f;
+            const int32_t delay = player->oscillatorStep(event.oscillator.oscillator, &value);
+            if (event.type == SEQP_EVENT_TREMOLO) {
+                voice->tremolo = Level8(value);
+                SetVolumeOverTimeLeft(player, voice);
+            } else {
+                voice->vibrato = value;
+                SetPitch(player, voice);
+            }
+            Post(player, event, Delay(delay));
+            break;
         }
-        Post(player, event, Delay(delay));
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 
@@ -752,6 +765,6 @@ int32_t seqplayer_handler(void* argument) {
             delta = player->queuePeriod;
         }
     } while (delta == 0);
-    player->currentTime += delta;
+    player->currentTime = WrapAdd(player->currentTime, delta);
     return delta;
 }

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,8 @@ constexpr uint8_t kPriority = 0x40;
 constexpr uint8_t kLoopingPriority = 0x41;
 constexpr int32_t kEventNodes = 256;
 constexpr int32_t kVoiceLimit = 24;
+// The longest delay a chain's start waits (a long chain's delays add up).
+constexpr int64_t kLongestDelay = AUDIO_EVENT_WITH_LAST - 1;
 
 // Envelope phases.
 constexpr uint8_t kAttackPhase = 0;
@@ -171,8 +174,8 @@ void NoVoice(SoundState* state) {
         return;
     }
     for (SoundState* victim = sActiveTail; victim != nullptr; victim = victim->previous) {
-        if ((victim->flags & SFX_FLAG_HAS_VOICE) != 0 &&
-            (victim->flags & (SFX_FLAG_LOOPING | SFX_FLAG_REPEAT)) == 0 && victim->state != SFX_STATE_STOLEN) {
+        if ((victim->flags & SFX_FLAG_HAS_VOICE) != 0 && (victim->flags & (SFX_FLAG_LOOPING | SFX_FLAG_REPEAT)) == 0 &&
+            victim->state != SFX_STATE_STOLEN) {
             victim->state = SFX_STATE_STOLEN;
             PostFor(victim, SFX_EVENT_END, 0, kStealRamp);
             synth_voice_set_volume(&victim->voice, 0, kStealRamp);
@@ -263,61 +266,61 @@ void Repeat(SoundState* state, const SoundPlayerEvent& event) {
 int16_t HandleOne(SoundState* state, int16_t type, const SoundPlayerEvent& event) {
     const bool playing = state->state == SFX_STATE_PLAYING;
     switch (type) {
-    case SFX_EVENT_PLAY:
-        Play(state);
-        break;
-    case SFX_EVENT_PAN:
-        state->pan = static_cast<uint8_t>(event.common.value);
-        if (playing) {
-            synth_voice_set_pan(&state->voice, VoicePan(state));
-        }
-        break;
-    case SFX_EVENT_VOLUME: {
-        const int16_t old = LevelAt(state, state->volume);
-        state->volume = static_cast<int16_t>(event.common.value);
-        if (playing) {
-            const int16_t level = LevelAt(state, state->volume);
-            synth_voice_set_volume(&state->voice, level, std::max(std::abs(level - old) / 4, kMinVolumeRamp));
-        }
-        break;
-    }
-    case SFX_EVENT_PITCH:
-        state->pitchMultiplier = event.pitch.value;
-        if (playing) {
-            synth_voice_set_pitch(&state->voice, state->pitch * state->pitchMultiplier);
-            if ((state->flags & SFX_FLAG_SWEEP) != 0) {
-                Sweep(state);
+        case SFX_EVENT_PLAY:
+            Play(state);
+            break;
+        case SFX_EVENT_PAN:
+            state->pan = static_cast<uint8_t>(event.common.value);
+            if (playing) {
+                synth_voice_set_pan(&state->voice, VoicePan(state));
             }
+            break;
+        case SFX_EVENT_VOLUME: {
+            const int16_t old = LevelAt(state, state->volume);
+            state->volume = static_cast<int16_t>(event.common.value);
+            if (playing) {
+                const int16_t level = LevelAt(state, state->volume);
+                synth_voice_set_volume(&state->voice, level, std::max(std::abs(level - old) / 4, kMinVolumeRamp));
+            }
+            break;
         }
-        break;
-    case SFX_EVENT_DECAY:
-        Decay(state);
-        break;
-    case SFX_EVENT_END:
-        FreeState(state);
-        break;
-    case SFX_EVENT_FXMIX:
-        state->fxmix = static_cast<uint8_t>(event.common.value);
-        if (playing) {
-            synth_voice_set_fxmix(&state->voice, FxMix(state));
-        }
-        break;
-    case SFX_EVENT_REPEAT:
-        Repeat(state, event);
-        break;
-    case SFX_EVENT_RELEASE_AFTER_DECAY:
-        Stop(state);
-        return SFX_EVENT_RELEASE_IF_LOOPING;
-    case SFX_EVENT_STOP:
-        Stop(state);
-        break;
-    case SFX_EVENT_RELEASE_IF_LOOPING:
-        if ((state->flags & SFX_FLAG_LOOPING) != 0) {
+        case SFX_EVENT_PITCH:
+            state->pitchMultiplier = event.pitch.value;
+            if (playing) {
+                synth_voice_set_pitch(&state->voice, state->pitch * state->pitchMultiplier);
+                if ((state->flags & SFX_FLAG_SWEEP) != 0) {
+                    Sweep(state);
+                }
+            }
+            break;
+        case SFX_EVENT_DECAY:
+            Decay(state);
+            break;
+        case SFX_EVENT_END:
+            FreeState(state);
+            break;
+        case SFX_EVENT_FXMIX:
+            state->fxmix = static_cast<uint8_t>(event.common.value);
+            if (playing) {
+                synth_voice_set_fxmix(&state->voice, FxMix(state));
+            }
+            break;
+        case SFX_EVENT_REPEAT:
+            Repeat(state, event);
+            break;
+        case SFX_EVENT_RELEASE_AFTER_DECAY:
             Stop(state);
-        }
-        break;
-    default:
-        break;
+            return SFX_EVENT_RELEASE_IF_LOOPING;
+        case SFX_EVENT_STOP:
+            Stop(state);
+            break;
+        case SFX_EVENT_RELEASE_IF_LOOPING:
+            if ((state->flags & SFX_FLAG_LOOPING) != 0) {
+                Stop(state);
+            }
+            break;
+        default:
+            break;
     }
     return type;
 }
@@ -346,8 +349,7 @@ void UpdateEnvelopes() {
         const BankEnvelope& envelope = EnvelopeOf(state);
         const int32_t levels[] = { 0, envelope.attackVolume, envelope.decayVolume, 0 };
         const int32_t times[] = { envelope.attackTime, envelope.decayTime, envelope.releaseTime };
-        while (state->phase < kPastRelease && times[state->phase] != -1 &&
-               state->envelopeTime >= times[state->phase]) {
+        while (state->phase < kPastRelease && times[state->phase] != -1 && state->envelopeTime >= times[state->phase]) {
             state->envelopeTime -= times[state->phase];
             state->phase++;
         }
@@ -360,7 +362,8 @@ void UpdateEnvelopes() {
             }
             state->envelopeLevel = static_cast<float>(level);
         }
-        state->envelopeTime += kInterval;
+        // A sound held for hours keeps its time short of overflowing.
+        state->envelopeTime = std::min(state->envelopeTime, INT32_MAX - kInterval) + kInterval;
     }
 }
 
@@ -429,7 +432,7 @@ int32_t sfx_player_handler(void* argument) {
 
 SoundState* sfx_player_start(SoundBank* bank, int32_t number, SoundState** handle) {
     SoundState* head = nullptr;
-    int32_t accumulated = 0;
+    int64_t accumulated = 0;
     int32_t repeatNumber = 0;
     int32_t repeatDelta = 0;
     bool repeat = false;
@@ -472,7 +475,7 @@ SoundState* sfx_player_start(SoundBank* bank, int32_t number, SoundState** handl
             repeat = true;
             repeatNumber = number;
             repeatDelta = delay + 1;
-            PostFor(state, SFX_EVENT_PLAY, 0, accumulated + 1);
+            PostFor(state, SFX_EVENT_PLAY, 0, static_cast<int32_t>(std::min<int64_t>(accumulated + 1, kLongestDelay)));
         } else {
             PostFor(state, SFX_EVENT_PLAY, 0, delay + 1);
         }

@@ -69,8 +69,8 @@ const BankWaveTable* BuildWaveTable(const SoundFont::WaveTableRecord& record, co
     if (record.hasBook) {
         int16_t* entries = Allocate<int16_t>(record.book.size());
         std::copy(record.book.begin(), record.book.end(), entries);
-        table->book = Copy(BankAdpcmBook { record.order, record.predictors, entries,
-                                           static_cast<int32_t>(record.book.size()) });
+        table->book =
+            Copy(BankAdpcmBook { record.order, record.predictors, entries, static_cast<int32_t>(record.book.size()) });
     }
     return table;
 }
