@@ -11,8 +11,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -93,7 +94,7 @@ BankSound* BuildSound(const SoundFont::SoundRecord& record, const uint8_t* sampl
 }
 
 SoundInstrument* BuildInstrument(const SoundFont::InstrumentRecord& record,
-                                 const std::map<std::string, BankSound*>& sounds) {
+                                 const std::unordered_map<std::string, BankSound*>& sounds) {
     SoundInstrument* instrument = Allocate<SoundInstrument>();
     uint8_t* fields[] = { &instrument->volume,       &instrument->pan,          &instrument->priority,
                           &instrument->flags,        &instrument->tremoloType,  &instrument->tremoloRate,
@@ -115,10 +116,14 @@ SoundInstrument* BuildInstrument(const SoundFont::InstrumentRecord& record,
 // The distinct sound paths of the banks in order of first appearance.
 std::vector<std::string> SoundPaths(const std::vector<SoundFont::BankRecord>& banks) {
     std::vector<std::string> paths;
+    std::unordered_set<std::string> seen;
     for (const SoundFont::BankRecord& bank : banks) {
         for (const auto& instrument : bank.instruments) {
-            for (const std::string& path : instrument ? instrument->sounds : std::vector<std::string> {}) {
-                if (!path.empty() && std::find(paths.begin(), paths.end(), path) == paths.end()) {
+            if (!instrument) {
+                continue;
+            }
+            for (const std::string& path : instrument->sounds) {
+                if (!path.empty() && seen.insert(path).second) {
                     paths.push_back(path);
                 }
             }
@@ -143,7 +148,7 @@ SoundBankFile* BuildBanks(const std::vector<SoundFont::BankRecord>& banks, std::
     uint8_t* samples = Allocate<uint8_t>(total);
     dma_region_register(samples, std::max<size_t>(total, 1));
 
-    std::map<std::string, BankSound*> sounds;
+    std::unordered_map<std::string, BankSound*> sounds;
     for (const LoadedSound& sound : loaded) {
         if (sound.record.waveTable) {
             const std::span<const uint8_t> bytes = sound.record.waveTable->samples;
