@@ -123,6 +123,18 @@ double RmsOf(const std::vector<int16_t>& samples, int64_t from, int64_t to) {
     return Rms(std::vector<int16_t>(samples.begin() + from, samples.begin() + to));
 }
 
+// The first sample after a release heard at `heard` has faded out (with a block to spare).
+int64_t SilentAfter(int64_t heard) {
+    return heard + SampleOf(kReleaseUsec) + 2 * SYNTH_BLOCK_SAMPLES;
+}
+
+// The sound was loud just before the release heard at `heard`, and is silent for
+// `silence` samples once the release is over.
+void ExpectEndAt(const std::vector<int16_t>& out, int64_t heard, int64_t silence = 2000) {
+    EXPECT_GT(RmsOf(out, heard - 400, heard - 200), 5000.0);
+    EXPECT_EQ(RmsOf(out, SilentAfter(heard), SilentAfter(heard) + silence), 0.0);
+}
+
 TEST_F(SeqPlayerTest, NotesStartAtTheirPredictedSamplesAndEndAfterTheirDuration) {
     Instrument();
     // Ticks whose samples lie well inside a block's rounding range.
@@ -142,11 +154,10 @@ TEST_F(SeqPlayerTest, NotesStartAtTheirPredictedSamplesAndEndAfterTheirDuration)
         const int64_t onset = FirstLoud(out, searchFrom);
         EXPECT_NEAR(onset, predicted, 16) << "tick " << tick;
         // Sounding until its 48 ticks are over, silent once the release has ended.
+        SCOPED_TRACE(testing::Message() << "tick " << tick);
         const int64_t noteOff = HeardAt((tick + 48) * kUsecPerTick);
-        EXPECT_GT(RmsOf(out, noteOff - 400, noteOff - 200), 5000.0) << "tick " << tick;
-        const int64_t silentFrom = noteOff + SampleOf(kReleaseUsec) + 2 * SYNTH_BLOCK_SAMPLES;
-        EXPECT_EQ(RmsOf(out, silentFrom, silentFrom + 2000), 0.0) << "tick " << tick;
-        searchFrom = silentFrom;
+        ExpectEndAt(out, noteOff);
+        searchFrom = SilentAfter(noteOff);
     }
     EXPECT_EQ(player.state, SEQP_STOPPED);
     EXPECT_EQ(ActiveVoices(), 0);
@@ -158,10 +169,7 @@ TEST_F(SeqPlayerTest, NotesEndOnTimeWhenThePlayersClockWraps) {
     player.currentTime = INT32_MAX - 100000;
     Start(Join({ kTempo500000, NoteOn(0, 60, 100, 48), TrackEnd(200) }));
     const std::vector<int16_t> out = Render(SampleOf(100 * kUsecPerTick));
-    const int64_t noteOff = HeardAt(48 * kUsecPerTick);
-    EXPECT_GT(RmsOf(out, noteOff - 600, noteOff - 200), 5000.0);
-    const int64_t silentFrom = noteOff + SampleOf(kReleaseUsec) + 2 * SYNTH_BLOCK_SAMPLES;
-    EXPECT_EQ(RmsOf(out, silentFrom, silentFrom + 2000), 0.0);
+    ExpectEndAt(out, HeardAt(48 * kUsecPerTick));
     EXPECT_EQ(ActiveVoices(), 0);
 }
 
@@ -187,9 +195,8 @@ TEST_F(SeqPlayerTest, TheSustainPedalHoldsNotesUntilItIsReleased) {
     const std::vector<int16_t> out = Render(SampleOf(320 * kUsecPerTick));
     // Both notes' 24 ticks are long over; the pedal keeps them until tick 192.
     const int64_t pedalUp = HeardAt(192 * kUsecPerTick);
-    EXPECT_GT(RmsOf(out, pedalUp - 2000, pedalUp - 200), 5000.0);
-    const int64_t silentFrom = pedalUp + SampleOf(kReleaseUsec) + 2 * SYNTH_BLOCK_SAMPLES;
-    EXPECT_EQ(RmsOf(out, silentFrom, silentFrom + 2000), 0.0);
+    EXPECT_GT(RmsOf(out, pedalUp - 2000, pedalUp - 400), 5000.0);
+    ExpectEndAt(out, pedalUp);
 }
 
 TEST_F(SeqPlayerTest, ATempoChangeMovesAHeldNotesPendingNoteOff) {
@@ -200,19 +207,14 @@ TEST_F(SeqPlayerTest, ATempoChangeMovesAHeldNotesPendingNoteOff) {
     EXPECT_EQ(player.usecPerTick, 2604);
     // Its last 48 ticks take 48 x 2604 microseconds instead of 48 x 5208.
     const int64_t noteOff = HeardAt(48 * kUsecPerTick + 48 * 2604);
-    EXPECT_GT(RmsOf(out, noteOff - 600, noteOff - 200), 5000.0);
-    const int64_t silentFrom = noteOff + SampleOf(kReleaseUsec) + 2 * SYNTH_BLOCK_SAMPLES;
-    EXPECT_EQ(RmsOf(out, silentFrom, HeardAt(96 * kUsecPerTick)), 0.0);
+    ExpectEndAt(out, noteOff, HeardAt(96 * kUsecPerTick) - SilentAfter(noteOff));
 }
 
 TEST_F(SeqPlayerTest, AVelocityOfZeroEndsTheNoteLikeANoteOff) {
     Instrument();
     Start(Join({ kTempo500000, NoteOn(0, 60, 100, 0), Message(48, { 0x90, 60, 0 }), TrackEnd(200) }));
     const std::vector<int16_t> out = Render(SampleOf(150 * kUsecPerTick));
-    const int64_t noteOff = HeardAt(48 * kUsecPerTick);
-    EXPECT_GT(RmsOf(out, noteOff - 600, noteOff - 200), 5000.0);
-    const int64_t silentFrom = noteOff + SampleOf(kReleaseUsec) + 2 * SYNTH_BLOCK_SAMPLES;
-    EXPECT_EQ(RmsOf(out, silentFrom, silentFrom + 2000), 0.0);
+    ExpectEndAt(out, HeardAt(48 * kUsecPerTick));
     EXPECT_EQ(ActiveVoices(), 0);
 }
 
@@ -262,8 +264,7 @@ TEST_F(SeqPlayerTest, AChannelSwitchedOffReleasesItsVoicesAndTakesNoNewNotes) {
     EXPECT_EQ(player.channelMask, 0xFFFE);
     EXPECT_EQ(ActiveVoices(), 0);
     const int64_t off = HeardAt(48 * kUsecPerTick);
-    const int64_t silentFrom = off + SampleOf(kReleaseUsec) + 2 * SYNTH_BLOCK_SAMPLES;
-    EXPECT_EQ(RmsOf(out, silentFrom, silentFrom + 4000), 0.0);
+    EXPECT_EQ(RmsOf(out, SilentAfter(off), SilentAfter(off) + 4000), 0.0);
 }
 
 // Oscillators that count their calls; the vibrato doubles the pitch from its first step.
