@@ -12,6 +12,8 @@ extern "C" {
 void audio_init(void);
 /* The audio manager's thread (console thread 4). */
 void audioManagerThread_entry(void* argument);
+/* The audio heap every audio record is taken from; null before audio_init. */
+struct AudioHeap* audio_heap_get(void);
 /* The audio manager's frame-tick queue (the scheduler posts one message per audio
  * tick) and its task-done queue; null before audio_init. */
 MesgQueue* audio_tick_queue_get(void);

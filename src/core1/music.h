@@ -55,6 +55,15 @@ void music_player_set_float_params(int32_t player, float a, float b);
 /* Fades the channels of music player n outside the 16-bit mask to 0 and those in it
  * to 127 over time. */
 void music_channel_mask_set(int32_t player, uint32_t mask, int32_t time);
+/* The music instrument bank (the first bank of "assets/instrument_bank"); null before
+ * the music players are set up or when it did not load. */
+struct SoundBank* music_instrument_bank_get(void);
+/* Called by a sequence player meeting marker controller 106 to 119 on channel: marks
+ * the marker of the music player playing sequence; answers that player (6 none). */
+int32_t music_player_on_marker(const struct CompactSeq* sequence, int32_t controller, int32_t channel);
+/* Steps the channel fades of the music players once (once per audio frame, and when
+ * a sequence player starts playing). */
+void music_channel_fades_update(void);
 /* Sequence-marker flag marker of music player n. */
 void music_player_marker_get(int32_t player, int32_t marker, int32_t* value);
 void music_player_marker_set(int32_t player, int32_t marker, int32_t value);

@@ -1,6 +1,7 @@
 #include "AudioScene.h"
 
 #include "core1/audiolib/synthfx.h"
+#include "corran/utils/DmaRegion.h"
 #include "factories/qz64/AdpcmCodec.h"
 
 #include <algorithm>
@@ -45,11 +46,23 @@ SynthFetchFn FetchFactory(void** state) {
     return Fetch;
 }
 
+const uint8_t* RegionFetch(uintptr_t address, int32_t length, void* state) {
+    static std::vector<uint8_t> scratch;
+    scratch.assign(static_cast<size_t>(length) + 32, 0);
+    dma_copy_clamped(nullptr, 0, 0, address, scratch.data() + 16, static_cast<size_t>(length) + 8, nullptr);
+    return scratch.data() + 16;
+}
+
 int32_t RunClient(void* argument) {
     return static_cast<TestClient*>(argument)->run();
 }
 
 } // namespace
+
+SynthFetchFn RegionFetchFactory(void** state) {
+    *state = nullptr;
+    return RegionFetch;
+}
 
 Wave::Wave() {
     Waves().push_back(this);
@@ -107,7 +120,7 @@ std::unique_ptr<Wave> EncodeWave(const std::vector<int16_t>& samples, uint32_t l
 }
 
 SynthScene::SynthScene(uint8_t effectType, int32_t voices, int32_t heapBytes, int32_t updates,
-                       const int32_t* customEffect)
+                       const int32_t* customEffect, SynthFetchFactory fetchFactory)
     : mHeapBlock(static_cast<size_t>(heapBytes) + 16, 0) {
     synth_uninstall();
     audio_exec_clear(0, AUDIO_EXEC_MEMORY_BYTES);
@@ -116,7 +129,7 @@ SynthScene::SynthScene(uint8_t effectType, int32_t voices, int32_t heapBytes, in
     config.virtualVoices = voices;
     config.physicalVoices = voices;
     config.updateEvents = updates;
-    config.fetchFactory = FetchFactory;
+    config.fetchFactory = fetchFactory != nullptr ? fetchFactory : FetchFactory;
     config.heap = &mHeap;
     config.outputRate = 22003;
     config.effectType = effectType;
@@ -157,6 +170,15 @@ std::vector<int16_t> SynthScene::Render(int32_t samples, int32_t* commands) {
         *commands = count;
     }
     return out;
+}
+
+std::vector<int16_t> SynthScene::RenderLeft(int64_t samples) {
+    std::vector<int16_t> left;
+    while (static_cast<int64_t>(left.size()) < samples) {
+        const std::vector<int16_t> frame = Channel(Render(736), 0);
+        left.insert(left.end(), frame.begin(), frame.end());
+    }
+    return left;
 }
 
 std::vector<int16_t> Channel(const std::vector<int16_t>& stereo, int32_t channel) {

@@ -35,6 +35,10 @@ std::vector<int16_t> Sine(double period, int32_t count, double amplitude);
 std::unique_ptr<Wave> EncodeWave(const std::vector<int16_t>& samples, uint32_t loopStart = 0, uint32_t loopEnd = 0,
                                  int32_t loopCount = 0);
 
+// A sample fetch that copies through the clamped copy of the registered memory
+// regions, as the audio manager's sample windows do (zeros before the address).
+SynthFetchFn RegionFetchFactory(void** state);
+
 // A synthesizer client that calls `run` each time it is due and asks to run again
 // after the microseconds run answers.
 struct TestClient {
@@ -44,8 +48,10 @@ struct TestClient {
 
 class SynthScene {
   public:
+    // Samples come through fetchFactory, by default the copy from the registered waves.
     explicit SynthScene(uint8_t effectType = SYNTH_FX_NONE, int32_t voices = 24, int32_t heapBytes = 0x42000,
-                        int32_t updates = 256, const int32_t* customEffect = nullptr);
+                        int32_t updates = 256, const int32_t* customEffect = nullptr,
+                        SynthFetchFactory fetchFactory = nullptr);
     ~SynthScene();
     SynthScene(const SynthScene&) = delete;
     SynthScene& operator=(const SynthScene&) = delete;
@@ -60,6 +66,8 @@ class SynthScene {
     TestClient& AddClient(std::function<int32_t()> run);
     // Renders one frame of `samples` stereo frames; the command count goes to *commands.
     std::vector<int16_t> Render(int32_t samples, int32_t* commands = nullptr);
+    // The left channel of at least `samples` more samples, rendered in frames of 736.
+    std::vector<int16_t> RenderLeft(int64_t samples);
 
   private:
     std::vector<uint8_t> mHeapBlock;

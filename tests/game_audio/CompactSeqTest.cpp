@@ -1,5 +1,6 @@
 // The compact sequence reader over sequences written here byte by byte, and over one
 // the extractor builds from a MIDI file.
+#include "SequenceBytes.h"
 #include "core1/audiolib/cseq.h"
 #include "factories/qz64/MusicMidiImport.h"
 #include "support/LogCapture.h"
@@ -11,40 +12,9 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// A test-side sequence writer: the 68-byte header, then each track's raw stream.
-class SequenceBuilder {
-  public:
-    explicit SequenceBuilder(uint32_t division = 96) : mData(68, 0) { Put32(64, division); }
-
-    // Adds a track in slot t; answers the offset of its first byte.
-    uint32_t Track(int t, const Bytes& stream) {
-        const auto offset = static_cast<uint32_t>(mData.size());
-        Put32(4 * t, offset);
-        mData.insert(mData.end(), stream.begin(), stream.end());
-        return offset;
-    }
-
-    const Bytes& Data() const { return mData; }
-
-  private:
-    void Put32(size_t at, uint32_t value) {
-        for (int i = 0; i < 4; i++) {
-            mData[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
-        }
-    }
-
-    Bytes mData;
-};
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes joined;
-    for (const Bytes& part : parts) {
-        joined.insert(joined.end(), part.begin(), part.end());
-    }
-    return joined;
-}
+using audiotest::Bytes;
+using audiotest::Join;
+using audiotest::SequenceBuilder;
 
 // A loop end of count c and counter k going back `distance` bytes from its end.
 Bytes LoopEnd(uint8_t delta, uint8_t count, uint8_t counter, uint32_t distance) {

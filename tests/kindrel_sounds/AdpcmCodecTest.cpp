@@ -150,12 +150,15 @@ TEST(AdpcmEncode, IsDeterministicAndItsReconstructionIsTheDecodersOutput) {
 
     const std::vector<int16_t> decoded = DecodeAll(first);
     ASSERT_EQ(decoded.size(), 63u * 16);
-    // The loop state is the decoder's state where the loop starts.
-    EXPECT_EQ(first.loopState[14], decoded[318]);
-    EXPECT_EQ(first.loopState[15], decoded[319]);
-    EXPECT_EQ(std::count(first.loopState.begin(), first.loopState.end(), 0), 14);
-    // A loop start inside a frame has no state.
-    EXPECT_EQ(QZ64::AdpcmEncode(samples, 1, 40).loopState, std::vector<int16_t>(16, 0));
+    // The loop state is the decoded frame that holds the loop start, at a frame's
+    // start or inside it; none past the last frame.
+    const auto frameOf = [&](size_t sample) {
+        const auto begin = decoded.begin() + static_cast<std::ptrdiff_t>(sample / 16 * 16);
+        return std::vector<int16_t>(begin, begin + 16);
+    };
+    EXPECT_EQ(first.loopState, frameOf(320));
+    EXPECT_EQ(QZ64::AdpcmEncode(samples, 1, 40).loopState, frameOf(40));
+    EXPECT_EQ(QZ64::AdpcmEncode(samples, 1, 63 * 16).loopState, std::vector<int16_t>(16, 0));
 
     // Each frame's reconstruction, re-encoded from the decoder's state, is that frame.
     int16_t h2 = 0;

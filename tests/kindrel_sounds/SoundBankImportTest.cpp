@@ -212,6 +212,15 @@ TEST_F(SoundBankImport, AnAudioFileIsEncodedAndTheDecayFitted) {
         << log.Text();
 }
 
+TEST_F(SoundBankImport, ASoundThatHoldsUntilStoppedKeepsItsDecay) {
+    qztest::WriteFile("a.yaml", "{Sample: tone.wav, Loop: {Start: 0, End: 1000, Count: -1}, Envelope: {AttackTime: "
+                                "1000, AttackVolume: 127, DecayTime: -1, DecayVolume: 127, ReleaseTime: 10000}}");
+    ASSERT_TRUE(soundtest::WriteMonoWave("tone.wav", 22050, std::vector<float>(1000, 0.25f)));
+    const auto data = Import("Instruments: [{Sounds: [a]}]");
+    EXPECT_EQ(data->envelopes.at(OnlySound(*data).envelope).decayTime, -1);
+    EXPECT_FALSE(log.Contains("envelope fitted")) << log.Text();
+}
+
 TEST_F(SoundBankImport, RefusesWhatItCannotRead) {
     EXPECT_EQ(ImportError("Instruments: [").rfind("Soundfont: modding yaml is malformed: ", 0), 0u);
     EXPECT_EQ(ImportError("Instruments: [{Sounds: [gone]}]").rfind("Soundfont: cannot read gone.yaml: ", 0), 0u);

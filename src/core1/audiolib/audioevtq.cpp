@@ -16,16 +16,6 @@ int32_t AddWrapping(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-// Unlinks event, hands its delta to the event after it and returns it to the pool.
-void Remove(AudioEventQueue* queue, AudioEvent* event) {
-    if (event->node.next != nullptr) {
-        AudioEvent* following = EventOf(event->node.next);
-        following->delta = AddWrapping(following->delta, event->delta);
-    }
-    audio_list_unlink(&event->node);
-    audio_list_link(&event->node, &queue->freeList);
-}
-
 // Removes every queued event that matches.
 template <typename Match> void Flush(AudioEventQueue* queue, Match matches) {
     const int32_t mask = AudioLock_Mask(1);
@@ -33,7 +23,7 @@ template <typename Match> void Flush(AudioEventQueue* queue, Match matches) {
     while (node != nullptr) {
         AudioListNode* next = node->next;
         if (matches(EventOf(node)->payload)) {
-            Remove(queue, EventOf(node));
+            audio_evtq_remove(queue, EventOf(node));
         }
         node = next;
     }
@@ -103,6 +93,15 @@ void audio_evtq_flush_target(AudioEventQueue* queue, const void* target, int32_t
     Flush(queue, [target, typeMask](const AudioEventPayload& payload) {
         return audio_event_target(&payload) == target && (payload.type & typeMask) != 0;
     });
+}
+
+void audio_evtq_remove(AudioEventQueue* queue, AudioEvent* event) {
+    if (event->node.next != nullptr) {
+        AudioEvent* following = EventOf(event->node.next);
+        following->delta = AddWrapping(following->delta, event->delta);
+    }
+    audio_list_unlink(&event->node);
+    audio_list_link(&event->node, &queue->freeList);
 }
 
 void* audio_event_target(const AudioEventPayload* payload) {

@@ -50,6 +50,9 @@ void audio_evtq_flush_type(AudioEventQueue* queue, int16_t type);
 /* Removes every event whose payload names target and whose type shares a bit with
  * typeMask, keeping the due times of the others. */
 void audio_evtq_flush_target(AudioEventQueue* queue, const void* target, int32_t typeMask);
+/* Unlinks a queued event, hands its delta to the event after it and returns its node
+ * to the pool. The caller holds the audio lock. */
+void audio_evtq_remove(AudioEventQueue* queue, AudioEvent* event);
 /* The target record a payload names (bytes 8 to 15). */
 void* audio_event_target(const AudioEventPayload* payload);
 

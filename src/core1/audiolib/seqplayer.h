@@ -36,6 +36,8 @@ extern "C" {
 #define SEQP_CONTROLLER_CHANNEL_OFF 126
 #define SEQP_CONTROLLER_CHANNEL_ON 127
 
+struct SeqVoiceState;
+
 /* A queued request of a sequence player: a 32-byte event payload whose 16-bit type
  * comes first; a pointer it carries (sequence, bank, voice) sits in bytes 8 to 15. */
 typedef union SeqPlayerEvent {
@@ -55,6 +57,26 @@ typedef union SeqPlayerEvent {
         float a;
         float b;
     } floats;
+    /* Type 12. */
+    struct {
+        int16_t type;
+        uint8_t channel;
+        uint8_t priority;
+    } priority;
+    /* Type 5 (note end) and type 6 (decay, with its time and gain). */
+    struct {
+        int16_t type;
+        struct SeqVoiceState* voice;
+        int32_t decayTime;
+        uint8_t decayGain;
+    } voice;
+    /* Types 22 and 23. */
+    struct {
+        int16_t type;
+        struct SeqVoiceState* voice;
+        void* oscillator;
+        uint8_t channel;
+    } oscillator;
     AudioEventPayload payload;
 } SeqPlayerEvent;
 
@@ -128,6 +150,43 @@ typedef struct SeqPlayer {
     SeqOscillatorStep oscillatorStep;
     SeqOscillatorStop oscillatorStop;
 } SeqPlayer;
+
+/* Player states. */
+#define SEQP_STOPPED 0
+#define SEQP_PLAYING 1
+#define SEQP_STOPPING 2
+
+/* Sets the player up from config over the installed synthesizer: channel states,
+ * voices and event nodes from the configuration's heap, then registers it as a
+ * synthesizer client. False (logged; the player is not registered) when the heap
+ * cannot hold them. */
+bool seqplayer_init(SeqPlayer* player, const SeqPlayerConfig* config);
+/* The client handler: handles every event now due; answers the microseconds until
+ * the next one. */
+int32_t seqplayer_handler(void* player);
+
+/* The player's steps. */
+void seqplayer_channels_reset(SeqPlayer* player, int32_t channel);
+void seqplayer_set_program(SeqPlayer* player, int32_t channel, SoundInstrument* instrument);
+/* Every channel takes the bank's first instrument (channel 9 its percussion). */
+void seqplayer_bank_channels(SeqPlayer* player, SoundBank* bank);
+/* The sound of the channel's instrument whose key map holds key and velocity (a
+ * binary search over the instrument's sounds); null for none. */
+BankSound* seqplayer_find_sound(SeqPlayer* player, int32_t channel, uint8_t key, uint8_t velocity);
+/* The first active voice of key on channel that has not been released. */
+SeqVoiceState* seqplayer_find_voice(SeqPlayer* player, uint8_t key, uint8_t channel);
+SeqVoiceState* seqplayer_map_voice(SeqPlayer* player, uint8_t key, uint8_t velocity, uint8_t channel);
+void seqplayer_unmap_voice(SeqPlayer* player, SeqVoiceState* voice);
+/* Fades the voice out over usec and ends it 32,000 microseconds later. */
+void seqplayer_release_voice(SeqPlayer* player, SeqVoiceState* voice, int32_t usec);
+/* Stops the voice's oscillators and drops their queued steps. */
+void seqplayer_drop_osc_events(SeqPlayer* player, SeqVoiceState* voice);
+/* Removes the voice's note end when it lies more than limit microseconds ahead (or
+ * there is none) and answers true; false, leaving it, when it comes sooner. */
+bool seqplayer_cancel_note_end(SeqPlayer* player, SeqVoiceState* voice, int32_t limit);
+int32_t seqplayer_voice_time_left(SeqPlayer* player, const SeqVoiceState* voice);
+uint8_t seqplayer_voice_pan(SeqPlayer* player, const SeqVoiceState* voice);
+int16_t seqplayer_voice_volume(SeqPlayer* player, const SeqVoiceState* voice);
 
 void seqplayer_post_channel_on(SeqPlayer* player, uint8_t channel);
 void seqplayer_post_channel_off(SeqPlayer* player, uint8_t channel);

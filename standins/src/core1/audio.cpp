@@ -9,3 +9,6 @@ MesgQueue* audio_done_queue_get(void) {
     return nullptr;
 }
 void audio_stop_all(void) {}
+struct AudioHeap* audio_heap_get(void) {
+    return nullptr;
+}

@@ -46,3 +46,10 @@ void music_location_state_clear(void) {}
 void music_location_set_mode(int32_t) {}
 void music_location_update(void) {}
 void music_map_on_transition(int32_t) {}
+struct SoundBank* music_instrument_bank_get(void) {
+    return nullptr;
+}
+int32_t music_player_on_marker(const struct CompactSeq*, int32_t, int32_t) {
+    return 6;
+}
+void music_channel_fades_update(void) {}

@@ -148,10 +148,6 @@ AdpcmEncoding AdpcmEncode(const std::vector<int16_t>& samples, int32_t predictor
     int16_t h1 = 0;
     int16_t input[kAdpcmFrameSamples];
     for (size_t f = 0; f < frames; ++f) {
-        if (loopStart >= 0 && static_cast<uint64_t>(loopStart) == f * kAdpcmFrameSamples) {
-            encoding.loopState[14] = h2;
-            encoding.loopState[15] = h1;
-        }
         for (size_t i = 0; i < kAdpcmFrameSamples; ++i) {
             const size_t at = f * kAdpcmFrameSamples + i;
             input[i] = at < samples.size() ? samples[at] : 0;
@@ -169,6 +165,9 @@ AdpcmEncoding AdpcmEncode(const std::vector<int16_t>& samples, int32_t predictor
             }
         }
         encoding.frames.insert(encoding.frames.end(), best.bytes.begin(), best.bytes.end());
+        if (loopStart >= 0 && static_cast<uint64_t>(loopStart) / kAdpcmFrameSamples == f) {
+            encoding.loopState.assign(best.reconstructed.begin(), best.reconstructed.end());
+        }
         h2 = best.reconstructed[14];
         h1 = best.reconstructed[15];
     }

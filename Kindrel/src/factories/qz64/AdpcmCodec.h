@@ -24,8 +24,10 @@ struct AdpcmEncoding {
     // predictors × 16 coefficients: row 0 then row 1 of each predictor.
     std::vector<int16_t> book;
     std::vector<uint8_t> frames;
-    // The decoder's state at the loop start (entries 14 and 15 the two last samples
-    // before it); 16 entries when a loop start was given, else empty.
+    // The decoder's state at the loop start: the decoded frame that holds it, whose
+    // samples from the loop start on are played from the state when the sample loops
+    // back, and whose last two predict the frame after it. 16 entries when a loop start
+    // was given (zeros for one past the last frame), else empty.
     std::vector<int16_t> loopState;
     // Signal-to-noise ratio of the encoded sample in decibels; 99 when it cannot be
     // computed (silence, or no error at all).

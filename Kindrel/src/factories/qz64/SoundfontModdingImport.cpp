@@ -155,8 +155,10 @@ SoundSample EncodeAudioSample(BankImport& bank, const YAML::Node& file, const st
     KINDREL_LOG_INFO("Soundfont: encoded {} from {} -- {} samples, {:.1f} dB", name, path.filename().string(),
                      samples.size(), encoding.signalToNoise);
 
+    // A decay time of -1 holds the sound until it is stopped: its length is not the
+    // sample's, so nothing is fitted.
     if (const YAML::Node times = GetYamlEntry(file, "Envelope");
-        times.IsDefined() && FlagOr(file, "FitEnvelope", true)) {
+        times.IsDefined() && FlagOr(file, "FitEnvelope", true) && times["DecayTime"].as<int64_t>() != -1) {
         const int64_t length = static_cast<int64_t>(samples.size()) * 1000000 / bank.sampleRate;
         const int64_t attack = times["AttackTime"].as<int64_t>();
         const int64_t release = times["ReleaseTime"].as<int64_t>();
