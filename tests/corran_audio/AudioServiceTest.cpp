@@ -9,9 +9,11 @@
 #include "support/Files.h"
 #include "support/LogCapture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -184,13 +186,21 @@ TEST_F(AudioServiceTest, TheChannelExportReopensOnlyOnAChangeAndWritesNothing) {
 }
 
 TEST_F(AudioServiceTest, ExportsPlayThroughTheCurrentPlayer) {
+    // SDL's "disk" driver takes its first device buffer at once, then waits a second:
+    // meanwhile the queue holds what was played.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", "1000", 1);
     Save("Window.AudioBackend", "sdl");
     Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(AudioPlayerGetDesiredBuffered(), 2208);
+    EXPECT_EQ(AudioPlayerBuffered(), 0);
     const std::vector<int16_t> frame(736 * 2, 100);
     AudioPlayerPlayFrame(frame.data(), frame.size() * sizeof(int16_t));
-    EXPECT_GT(AudioPlayerBuffered(), 0);
-    EXPECT_LE(AudioPlayerBuffered(), 736);
+    EXPECT_EQ(AudioPlayerBuffered(), 736);
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
 }
 
 TEST(AudioExportsTest, AnswerNeutrallyWithoutAServiceOrPlayer) {

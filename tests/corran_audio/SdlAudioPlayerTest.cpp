@@ -3,8 +3,10 @@
 #include "corran/audio/SDLAudioPlayer.h"
 #include "support/LogCapture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,32 +36,57 @@ TEST_F(SdlPlayerTest, OpensTheDefaultDeviceAtTheGamesRate) {
     EXPECT_LE(player.Buffered(), 736);
 }
 
-TEST_F(SdlPlayerTest, BuffersAreQueuedWholeBelowTheCapAndDroppedAboveIt) {
-    Corran::SDLAudioPlayer player({});
-    ASSERT_TRUE(player.Init());
-    // Below the cap a buffer goes in whole, even past the cap.
-    Play(player, 5000);
-    Play(player, 3000);
-    const int32_t queued = player.Buffered();
-    EXPECT_GT(queued, 8000 - 1024 - 1) << "nothing was cut";
-    ASSERT_GE(queued, Corran::SDLAudioPlayer::kQueueCapFrames);
-    // At or above it the whole buffer is dropped.
-    Play(player, 736);
-    EXPECT_LE(player.Buffered(), queued);
+// SDL's "disk" driver with a long pause between device buffers holds the queue still
+// while the test fills it: it takes its first buffer at once, then waits a second.
+class HeldQueueTest : public SdlPlayerTest {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        setenv("SDL_DISKAUDIODELAY", "1000", 1);
+    }
+    void TearDown() override {
+        unsetenv("SDL_DISKAUDIODELAY");
+        unsetenv("SDL_DISKAUDIOFILE");
+        SdlPlayerTest::TearDown();
+    }
+
+    static void OpenHeld(Corran::SDLAudioPlayer& player) {
+        ASSERT_TRUE(player.Init());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(player.Buffered(), 0);
+    }
+};
+
+TEST_F(HeldQueueTest, BuffersAreQueuedWholeBelowTheCapAndDroppedWholeFromIt) {
+    Corran::SDLAudioPlayer below({});
+    OpenHeld(below);
+    Play(below, 5999);
+    // 5,999 frames queued: the next buffer goes in whole, past the cap.
+    Play(below, 736);
+    EXPECT_EQ(below.Buffered(), 5999 + 736);
+    Play(below, 1);
+    EXPECT_EQ(below.Buffered(), 5999 + 736);
+
+    Corran::SDLAudioPlayer at({});
+    OpenHeld(at);
+    Play(at, 6000);
+    Play(at, 1);
+    EXPECT_EQ(at.Buffered(), 6000);
 }
 
-TEST_F(SdlPlayerTest, AChannelChangeOpensANewDeviceWithAnEmptyQueue) {
+TEST_F(HeldQueueTest, AChannelChangeOpensANewDeviceWithAnEmptyQueue) {
     Corran::SDLAudioPlayer player({});
-    ASSERT_TRUE(player.Init());
+    OpenHeld(player);
     Play(player, 4000);
     mLog.Clear();
     EXPECT_TRUE(player.SetAudioChannels(AudioChannelsSetting::Matrix51));
     EXPECT_TRUE(mLog.Has(spdlog::level::info, "SDL Audio initialized: 6 channels, 22000 Hz")) << mLog.Text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(player.Buffered(), 0);
     // Stereo frames in, as many six-channel frames queued.
     Play(player, 500);
-    EXPECT_GT(player.Buffered(), 0);
-    EXPECT_LE(player.Buffered(), 500);
+    EXPECT_EQ(player.Buffered(), 500);
     EXPECT_TRUE(player.SetAudioChannels(AudioChannelsSetting::Stereo));
     EXPECT_TRUE(mLog.Has(spdlog::level::info, "SDL Audio initialized: 2 channels, 22000 Hz")) << mLog.Text();
 }

@@ -42,10 +42,27 @@ std::vector<std::vector<int16_t>> RenderOffline() {
     return frames;
 }
 
-// Where expected lies whole in captured, or -1.
-ptrdiff_t Find(const std::vector<int16_t>& captured, const std::vector<int16_t>& expected) {
-    const auto found = std::search(captured.begin(), captured.end(), expected.begin(), expected.end());
-    return found == captured.end() ? -1 : found - captured.begin();
+// Whether captured is the frames in order, each whole, with nothing but silence
+// before, between and after them: the device plays silence whenever its queue is
+// empty, which can only happen between two submitted frames.
+testing::AssertionResult HoldsInOrderWithSilenceBetween(const std::vector<int16_t>& captured,
+                                                        const std::vector<std::vector<int16_t>>& frames) {
+    auto at = captured.begin();
+    for (size_t i = 0; i < frames.size(); i++) {
+        const auto found = std::search(at, captured.end(), frames[i].begin(), frames[i].end());
+        if (found == captured.end()) {
+            return testing::AssertionFailure() << "frame " << i << " is not in the capture after sample "
+                                               << (at - captured.begin());
+        }
+        if (!std::all_of(at, found, [](int16_t sample) { return sample == 0; })) {
+            return testing::AssertionFailure() << "sound before frame " << i;
+        }
+        at = found + static_cast<ptrdiff_t>(frames[i].size());
+    }
+    if (!std::all_of(at, captured.end(), [](int16_t sample) { return sample == 0; })) {
+        return testing::AssertionFailure() << "sound after the last frame";
+    }
+    return testing::AssertionSuccess();
 }
 
 bool WaitUntil(const std::function<bool()>& done) {
@@ -59,14 +76,15 @@ bool WaitUntil(const std::function<bool()>& done) {
 }
 
 TEST(DeviceCapture, TheDeviceReceivesTheOfflineRenderAtTheMasterVolume) {
-    const auto frames = RenderOffline();
-    std::vector<int16_t> expected;
-    for (const auto& frame : frames) {
+    const auto rendered = RenderOffline();
+    std::vector<std::vector<int16_t>> expected;
+    for (const auto& frame : rendered) {
+        expected.emplace_back();
         for (const int16_t sample : frame) {
-            expected.push_back(static_cast<int16_t>(static_cast<float>(sample) * (kMasterVolume / 100.0f)));
+            expected.back().push_back(static_cast<int16_t>(static_cast<float>(sample) * (kMasterVolume / 100.0f)));
         }
     }
-    ASSERT_GT(*std::max_element(expected.begin(), expected.end()), 1000) << "the render is audible";
+    ASSERT_GT(*std::max_element(expected[0].begin(), expected[0].end()), 1000) << "the render is audible";
 
     // Outside the context's folder, which goes with the context.
     const qztest::TempDir captureDir;
@@ -80,8 +98,8 @@ TEST(DeviceCapture, TheDeviceReceivesTheOfflineRenderAtTheMasterVolume) {
         CVarSetInteger("gSettings.Volume.Master", kMasterVolume);
 
         // Paced as the audio thread paces itself: a frame whenever the queue is short.
-        for (const auto& frame : frames) {
-            ASSERT_TRUE(WaitUntil([] { return AudioPlayerBuffered() < 3000; }));
+        for (const auto& frame : rendered) {
+            ASSERT_TRUE(WaitUntil([] { return AudioPlayerBuffered() < 4000; }));
             OSCall_SubmitAudioFrame(frame.data(), static_cast<uint32_t>(frame.size() * sizeof(int16_t)));
         }
         ASSERT_TRUE(WaitUntil([] { return AudioPlayerBuffered() == 0; }));
@@ -92,10 +110,10 @@ TEST(DeviceCapture, TheDeviceReceivesTheOfflineRenderAtTheMasterVolume) {
     }
 
     const std::string bytes = qztest::ReadFile(capturePath);
-    ASSERT_GE(bytes.size(), expected.size() * sizeof(int16_t));
+    ASSERT_GE(bytes.size(), kFrames * kFrame * 4u);
     std::vector<int16_t> captured(bytes.size() / sizeof(int16_t));
     std::memcpy(captured.data(), bytes.data(), captured.size() * sizeof(int16_t));
-    EXPECT_GE(Find(captured, expected), 0) << captured.size() << " samples captured";
+    EXPECT_TRUE(HoldsInOrderWithSilenceBetween(captured, expected)) << captured.size() << " samples captured";
 }
 
 } // namespace
