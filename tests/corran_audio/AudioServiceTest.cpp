@@ -9,6 +9,7 @@
 #include "support/Files.h"
 #include "support/LogCapture.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -201,6 +202,35 @@ TEST_F(AudioServiceTest, ExportsPlayThroughTheCurrentPlayer) {
     EXPECT_EQ(AudioPlayerBuffered(), 736);
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
+}
+
+// The audio thread plays through the exports while the main thread replaces the player
+// and changes the channels under it (the sanitizers watch the players' lifetimes).
+TEST_F(AudioServiceTest, ExportsOnTheAudioThreadOutliveReplacedPlayers) {
+    Save("Window.AudioBackend", "null");
+    const auto audio = Start();
+    std::atomic<bool> stop = false;
+    std::atomic<int> plays = 0;
+    std::thread audioThread([&] {
+        const std::vector<int16_t> frame(736 * 2, 1000);
+        while (!stop) {
+            AudioPlayerPlayFrame(frame.data(), frame.size() * sizeof(int16_t));
+            // Between two players there is none for a moment: the exports then answer 0.
+            const int32_t buffered = AudioPlayerBuffered();
+            EXPECT_TRUE(buffered == 0 || buffered == 2208) << buffered;
+            plays++;
+        }
+    });
+    for (int i = 0; i < 200; i++) {
+        audio->SetCurrentAudioBackend(AudioBackend::Null);
+        SetAudioChannels(i % 3);
+    }
+    while (plays < 100) {
+        std::this_thread::yield();
+    }
+    stop = true;
+    audioThread.join();
+    EXPECT_EQ(audio->GetCurrentAudioBackend(), AudioBackend::Null);
 }
 
 TEST(AudioExportsTest, AnswerNeutrallyWithoutAServiceOrPlayer) {
