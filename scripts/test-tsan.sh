@@ -2,10 +2,9 @@
 # Builds the test executables whose code runs on several threads (the framework
 # context, console variables, resources and their loading pool, events, the
 # controller deck and its control schemes, the audio players and service, the
-# console OS services, frame
-# interpolation, the game's core threads, the init registry and the game-loop
-# harness) with ThreadSanitizer in build/tsan, and runs them; any reported race
-# fails the run. Extra arguments go to every test executable (for example
+# console OS services, frame interpolation, the game's core threads, the init
+# registry and the game-loop harness) with ThreadSanitizer in build/tsan, and runs
+# them; any reported race fails the run. Extra arguments go to every test executable (for example
 # --gtest_filter='*Concurrent*').
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
