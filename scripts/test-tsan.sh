@@ -4,8 +4,8 @@
 # controller deck and its control schemes, the audio players and service, the
 # console OS services, frame interpolation, the game's core threads, the init
 # registry and the game-loop harness) with ThreadSanitizer in build/tsan, and runs
-# them; any reported race fails the run. Extra arguments go to every test executable (for example
-# --gtest_filter='*Concurrent*').
+# them; any reported race fails the run. Extra arguments go to every test
+# executable (for example --gtest_filter='*Concurrent*').
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
