@@ -32,6 +32,22 @@ TEST(SoundMatrixDecoderTest, TheSurroundDelayIsTenMilliseconds) {
     EXPECT_EQ(SoundMatrixDecoder(200000).GetDelayLength(), SoundMatrixDecoder::kMaxDelay);
 }
 
+TEST(SoundMatrixDecoderTest, SectionCoefficientsAtTheGamesRate) {
+    const auto highPass = SoundMatrixDecoder::HighPass(70.0, kRate);
+    const double expected[9] = { 0.972123037,  -4 * 0.972123037, 6 * 0.972123037, -4 * 0.972123037, 0.972123037,
+                                 -3.94345791, 5.83196116,       -3.83352631,     0.945023218 };
+    for (size_t i = 0; i < 9; i++) {
+        EXPECT_NEAR(highPass[i], expected[i], 1e-8) << i;
+    }
+    // The centre's 20,000 Hz low-pass runs at 0.475 of the rate.
+    EXPECT_EQ(SoundMatrixDecoder::LowPass(20000.0, kRate), SoundMatrixDecoder::LowPass(10450.0, kRate));
+    // A low-pass passes DC whole: its numerator and denominator sums agree.
+    const auto lowPass = SoundMatrixDecoder::LowPass(120.0, kRate);
+    const double gain = (lowPass[0] + lowPass[1] + lowPass[2] + lowPass[3] + lowPass[4]) /
+                        (1 + lowPass[5] + lowPass[6] + lowPass[7] + lowPass[8]);
+    EXPECT_NEAR(gain, 1.0, 1e-9);
+}
+
 TEST(SoundMatrixDecoderTest, SilenceGivesSilenceInEveryChannel) {
     SoundMatrixDecoder decoder(kRate);
     const auto decoded = Decode(decoder, std::vector<int16_t>(2 * 4000, 0));

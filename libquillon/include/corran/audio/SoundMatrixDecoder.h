@@ -29,9 +29,14 @@ class SoundMatrixDecoder {
 
     static constexpr int32_t kMaxDelay = 1024;
 
-  private:
-    // b0..b4, a1..a4 of a fourth-order Linkwitz-Riley section.
+    // b0..b4, a1..a4 of a fourth-order Linkwitz-Riley section (two cascaded
+    // Butterworth sections, bilinear transform with pre-warping).
     using Coefficients = std::array<double, 9>;
+    static Coefficients HighPass(double cutoff, double sampleRate);
+    // The cut-off is first held below 0.475 times the sample rate.
+    static Coefficients LowPass(double cutoff, double sampleRate);
+
+  private:
     // The last four inputs and the last four outputs, newest first.
     struct FilterState {
         std::array<double, 4> x {};
@@ -52,8 +57,6 @@ class SoundMatrixDecoder {
         int32_t length = 1;
     };
 
-    static Coefficients HighPass(double cutoff, double sampleRate);
-    static Coefficients LowPass(double cutoff, double sampleRate);
     static float Filter(const Coefficients& c, FilterState& state, float input);
     float AllPass(AllPassChain& chain, double input, bool negate) const;
     static float Delay(DelayLine& line, float input);
