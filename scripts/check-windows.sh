@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Compiles the Windows-only sources (every file under a "win32" folder) and the
 # sources written against the Windows platform interfaces (the DXGI and Direct3D 11
-# back-ends, which build elsewhere on a stand-in of those interfaces) with the
+# back-ends and the WASAPI audio player, which build elsewhere on a stand-in of those
+# interfaces) with the
 # mingw-w64 cross compiler, so that code this host cannot run still builds against
 # the real system headers. It runs as the CTest test windows_sources_compile; the
 # objects it compiles go through the compiler cache and are thrown away.
@@ -12,7 +13,7 @@ cxx=x86_64-w64-mingw32-g++-posix
 mapfile -t sources < <(cd "$root" && {
   find libquillon Kindrel src standins -path '*/win32/*' -name '*.cpp' 2>/dev/null
   grep -rl --include='*.cpp' -e 'yarro/backends/d3d11_host/platform.h' -e 'yarro/backends/gfx_dxgi' \
-    -e 'yarro/backends/gfx_direct3d11' libquillon/src 2>/dev/null | grep -v -e '/win32/' -e '/d3d11_host/'
+    -e 'yarro/backends/gfx_direct3d11' -e 'corran/audio/WasapiAudioPlayer.h' libquillon/src 2>/dev/null | grep -v -e '/win32/' -e '/d3d11_host/'
 } | sort -u)
 [ ${#sources[@]} -eq 0 ] && { echo "check-windows: no Windows-only sources"; exit 0; }
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the test executables whose code runs on several threads (the framework
 # context, console variables, resources and their loading pool, events, the
-# controller deck and its control schemes, the console OS services, frame
-# interpolation, the game's core threads, the init registry and the game-loop
-# harness) with ThreadSanitizer in build/tsan, and runs them; any reported race
-# fails the run. Extra arguments go to every test executable (for example
-# --gtest_filter='*Concurrent*').
+# controller deck and its control schemes, the audio players and service, the
+# console OS services, frame interpolation, the game's core threads, the init
+# registry and the game-loop harness) with ThreadSanitizer in build/tsan, and runs
+# them; any reported race fails the run. Extra arguments go to every test
+# executable (for example --gtest_filter='*Concurrent*').
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -18,6 +18,7 @@ targets=(
   test_corran_resource_manager
   test_corran_events
   test_corran_controller
+  test_corran_audio
   test_port_controls
   test_port_os
   test_port_interpolation

@@ -36,7 +36,8 @@ TEST(ProgramExports, EveryBridgeFunctionIsExportedByName) {
     ASSERT_FALSE(defined.empty()) << "nm listed nothing for " << program;
     const char* const kExports[] = {
         // Audio.
-        "AudioPlayerBuffered", "AudioPlayerGetDesiredBuffered", "AudioPlayerPlayFrame",
+        "AudioPlayerBuffered", "AudioPlayerGetDesiredBuffered", "AudioPlayerPlayFrame", "GetAudioChannels",
+        "GetNumAudioChannels", "SetAudioChannels",
         // Console variables.
         "CVarGetInteger", "CVarGetFloat", "CVarGetString", "CVarGetColor", "CVarGetColor24", "CVarSetInteger",
         "CVarSetFloat", "CVarSetString", "CVarSetColor", "CVarSetColor24", "CVarRegisterInteger", "CVarRegisterFloat",

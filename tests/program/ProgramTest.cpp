@@ -104,13 +104,16 @@ class ProgramHarness : public testing::Test {
     // the leak checker can no longer attribute, so the program's leak check is off here;
     // the headless runs of the whole program (port_engine) keep it.
     void Start(std::vector<std::string> arguments = {}) {
-        std::vector<std::string> environment = { "CORRAN_HOME=" + mDir.Path().string(), "LSAN_OPTIONS=detect_leaks=0" };
+        // SDL's dummy audio driver stands for a sound card the test machine may lack.
+        std::vector<std::string> environment = { "CORRAN_HOME=" + mDir.Path().string(), "LSAN_OPTIONS=detect_leaks=0",
+                                                 "SDL_AUDIODRIVER=dummy" };
         if (!mDisplayName.empty()) {
             environment.push_back("DISPLAY=" + mDisplayName);
         }
         for (char** entry = environ; *entry != nullptr; entry++) {
             const std::string text(*entry);
             if (text.rfind("CORRAN_HOME=", 0) != 0 && text.rfind("LSAN_OPTIONS=", 0) != 0 &&
+                text.rfind("SDL_AUDIODRIVER=", 0) != 0 &&
                 (mDisplayName.empty() || text.rfind("DISPLAY=", 0) != 0)) {
                 environment.emplace_back(*entry);
             }
@@ -210,6 +213,9 @@ TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
     // The window opened before the banner: the choice of its back-end is saved.
     const std::string startConfig = qztest::ReadFile("quorvane.cfg.json");
     EXPECT_NE(startConfig.find("\"Name\": \"OpenGL\""), std::string::npos) << startConfig;
+    // The audio device opened with the window.
+    EXPECT_NE(qztest::ReadFile("logs/Quorvane.log").find("SDL Audio initialized: 2 channels, 22000 Hz"),
+              std::string::npos);
 
     // The game's frames, drawn through the generated shaders and scaled to the window:
     // the map model's rectangle in yellow over black, and no other colour, while both

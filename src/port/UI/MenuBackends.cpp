@@ -63,8 +63,10 @@ void Menu::RefreshAudioBackends() {
     if (audio == nullptr) {
         return;
     }
-    availableAudioBackends = audio->GetAvailableAudioBackends();
-    for (const int32_t id : *availableAudioBackends) {
+    availableAudioBackends = std::make_shared<std::vector<int32_t>>();
+    for (const AudioBackend backend : *audio->GetAvailableAudioBackends()) {
+        const auto id = static_cast<int32_t>(backend);
+        availableAudioBackends->push_back(id);
         audioBackendNames[id] = AudioBackendNames.at(id);
     }
 }

@@ -263,9 +263,9 @@ void Menu::DrawAudioBackendCombo(int32_t themeIndex) {
     options.disabledTooltip = "Only one audio API is available on this platform.";
     auto* context = Context::GetInstance();
     const auto audio = context != nullptr ? context->GetAudio() : nullptr;
-    int32_t value = audio != nullptr ? audio->GetCurrentAudioBackend() : -1;
+    int32_t value = audio != nullptr ? static_cast<int32_t>(audio->GetCurrentAudioBackend()) : -1;
     if (UIWidgets::Combobox("Audio API", &value, options, audioBackendNames) && audio != nullptr) {
-        audio->SetCurrentAudioBackend(value);
+        audio->SetCurrentAudioBackend(static_cast<AudioBackend>(value));
     }
 }
 
