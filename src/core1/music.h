@@ -43,6 +43,9 @@ void music_fade_nonpersistent(int32_t volume, int32_t step);
 void music_duck_all(int32_t volume, int32_t step);
 /* Fades the main track to volume over step. */
 void music_main_fade(int32_t volume, int32_t step);
+/* Fades the main track to volume (-1 withdraws the request) over step with request
+ * slot slot. */
+void music_main_fade_request(int32_t volume, int32_t step, int32_t slot);
 /* Fades the main track to volume over step through a caller-held 4-bit channel
  * handle (0 none), which it updates. */
 void music_main_fade_handle(int32_t volume, int32_t step, uint8_t* handle);

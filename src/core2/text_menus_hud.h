@@ -2,6 +2,7 @@
 /* Game text, menus and HUD: the operations the game core calls. */
 #include "core2/dialog/binload.h"
 #include "core2/font/print.h"
+#include "core2/gc/dialoghint.h"
 #include "core2/textoverlay.h"
 
 #include <stdbool.h>
@@ -122,8 +123,6 @@ void cutscene_actor_d_remove(void);
 void cutscene_stage_flag_set(void);
 /* Moves the running character parade to state 6. */
 void parade_set_state6(void);
-/* Shows the hint bound to progress flag n, once. */
-void dialog_hint_progress(int32_t n);
 
 #ifdef __cplusplus
 }

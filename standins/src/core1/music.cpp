@@ -26,6 +26,7 @@ bool music_track_is_playing(int32_t) {
 void music_fade_nonpersistent(int32_t, int32_t) {}
 void music_duck_all(int32_t, int32_t) {}
 void music_main_fade(int32_t, int32_t) {}
+void music_main_fade_request(int32_t, int32_t, int32_t) {}
 void music_main_fade_handle(int32_t, int32_t, uint8_t*) {}
 void music_location_lock_adjust(int32_t) {}
 void music_location_set_variant(int32_t) {}
