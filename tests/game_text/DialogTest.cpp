@@ -2,6 +2,8 @@
 // answers, inserted numbers and choices, the request queue, and banks that lie about
 // their lines.
 #include "core1/heap.h"
+#include "core2/actor_record.h"
+#include "core2/flags_bitfield.h"
 #include "core2/frametime.h"
 #include "core2/gc/dialog_internal.h"
 #include "core2/gc/zoombox_internal.h"
@@ -19,6 +21,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+constexpr int32_t kParadeFlag = 31;
 constexpr uint8_t kSpeaker = 0x80;
 constexpr uint8_t kOtherSpeaker = 0x81;
 constexpr uint8_t kEnd = 3;
@@ -241,6 +244,66 @@ TEST_F(DialogTest, APriorityRequestClosesTheOpenDialogAndFollowsIt) {
     Frame();
     EXPECT_EQ(dialog_current_id(), 400);
     EXPECT_EQ(sClosed.size(), 1u);
+}
+
+TEST_F(DialogTest, DuringTheParadeADialogClosesUnseenAnsweringA) {
+    flags_global_set(kParadeFlag, 1);
+    Open(Section({ { kSpeaker, "UNSEEN" }, { kEnd, "" } }, {}));
+    EXPECT_EQ(D().state, 6);
+    bool seen = false;
+    for (int32_t k = 0; k < 400 && dialog_is_open(); k++) {
+        Frame();
+        seen = seen || (Box(0) != nullptr && (Box(0)->flags & kZbVisible));
+    }
+    flags_global_set(kParadeFlag, 0);
+    EXPECT_FALSE(seen);
+    ASSERT_EQ(sClosed.size(), 1u);
+    EXPECT_EQ(sClosed[0].answer, 1);
+}
+
+TEST_F(DialogTest, WithTheSkipBitClearedTheParadeDialogShows) {
+    flags_global_set(kParadeFlag, 1);
+    dialog_set_skip_in_special_modes(false);
+    Open(Section({ { kSpeaker, "SEEN" }, { kEnd, "" } }, {}));
+    EXPECT_TRUE(RunUntil(3));
+    flags_global_set(kParadeFlag, 0);
+    EXPECT_TRUE(Box(0)->flags & kZbVisible);
+}
+
+TEST_F(DialogTest, SlidingAwayAndBackReturnsTheBoxesExactly) {
+    Open(Section({ { kSpeaker, "LOW" }, { kEnd, "" } }, { { kOtherSpeaker, "HIGH" }, { kSwitch, "" } }));
+    ASSERT_TRUE(RunUntil(3));
+    const int16_t bottom = Box(0)->y;
+    const int16_t top = Box(1)->y;
+    dialog_slide_away();
+    for (int32_t k = 0; k < 13; k++) {
+        dialog_slide_step();
+    }
+    EXPECT_EQ(Box(0)->y, bottom + 97);
+    EXPECT_EQ(Box(1)->y, top - 97);
+    EXPECT_FALSE(D().sliding);
+    dialog_slide_back();
+    for (int32_t k = 0; k < 13; k++) {
+        dialog_slide_step();
+    }
+    EXPECT_EQ(Box(0)->y, bottom);
+    EXPECT_EQ(Box(1)->y, top);
+    EXPECT_EQ(D().slideStep, kDialogSlideRest);
+}
+
+TEST_F(DialogTest, AReusedSpeakerMarkerIsNotCalledBack) {
+    ActorMarker marker = {};
+    marker.serial = 77;
+    mSection = Section({ { kSpeaker, "HEY" }, { kEnd, "" } }, {});
+    DialogRequest request;
+    request.textId = 100;
+    request.speaker = &marker;
+    request.onClose = OnClose;
+    dialog_open_section(mSection.data(), mSection.size(), request);
+    marker.serial = 78;
+    dialog_close();
+    ASSERT_TRUE(RunUntilClosed());
+    EXPECT_TRUE(sClosed.empty());
 }
 
 struct HostileCase {

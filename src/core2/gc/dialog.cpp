@@ -25,16 +25,11 @@ namespace {
 
 constexpr int16_t kBoxYBottom = 160;
 constexpr int16_t kBoxYTop = 0;
-constexpr int32_t kMusicDuck = 8000;
 constexpr int32_t kMusicDuckPathEvent = 15000;
-constexpr int32_t kMusicRestore = -1;
-constexpr int32_t kMusicFadeStep = 300;
-constexpr int32_t kMusicRequestSlot = 2;
 constexpr int32_t kPathEventTexts = 3671;
 constexpr int32_t kRefuseBehaviour = 52;
 constexpr int32_t kWarpRunningFlag = 1;
 constexpr int32_t kParadeFlag = 31;
-constexpr int32_t kPortraitOfSpeaker = 12;
 constexpr int32_t kFastMap = 144;
 constexpr int32_t kFastTextsAbove = 4332;
 constexpr uint8_t kPathEventFlags = DIALOG_SPEED_UP | DIALOG_RAW_INPUT;
@@ -86,18 +81,6 @@ int32_t LeadingCode(int32_t side) {
 
 int32_t FirstCode(int32_t side) {
     return sDialog.lineCount[side] > 0 ? sDialog.lines[side][0].type : kCodeSideDoneClose;
-}
-
-void PushLock(int32_t kind, const float* position) {
-    player_lock_push(kind);
-    if (position != nullptr) {
-        const Vec3f point = { position[0], position[1], position[2] };
-        player_lock_point_set(&point);
-    }
-}
-
-int32_t LockKindForText() {
-    return FirstCode(1) < 0 ? 1 : 3;
 }
 
 void FreeTables() {
@@ -248,6 +231,18 @@ bool QueueRequest(const DialogRequest& request) {
 
 } // namespace
 
+void dialog_push_player_lock(int32_t kind, const float* position) {
+    player_lock_push(kind);
+    if (position != nullptr) {
+        const Vec3f point = { position[0], position[1], position[2] };
+        player_lock_point_set(&point);
+    }
+}
+
+int32_t dialog_lock_kind(void) {
+    return FirstCode(1) < 0 ? 1 : 3;
+}
+
 DialogState& dialog_state_mut(void) {
     return sDialog;
 }
@@ -299,7 +294,7 @@ int32_t dialog_start_ex(int32_t textId, int32_t flags, const float* position, Ac
     if (!dialog_is_open()) {
         dialog_open_with_motion(request);
         if (holdPlayer) {
-            PushLock(LockKindForText(), position);
+            dialog_push_player_lock(dialog_lock_kind(), position);
         }
         music_main_fade_request(kMusicDuck, kMusicFadeStep, kMusicRequestSlot);
         return 1;
@@ -316,7 +311,7 @@ int32_t dialog_start_ex(int32_t textId, int32_t flags, const float* position, Ac
     }
     if (holdPlayer) {
         const int32_t kind = player_lock_kind_get();
-        PushLock(kind != 0 ? kind : 2, kind != 0 ? nullptr : position);
+        dialog_push_player_lock(kind != 0 ? kind : 2, kind != 0 ? nullptr : position);
     }
     return 1;
 }

@@ -14,6 +14,13 @@ constexpr int32_t kDialogQueueSlots = 4;
 constexpr size_t kDialogNumberBytes = 32;
 constexpr size_t kDialogDisplayBytes = 256;
 constexpr uint8_t kDialogSlideRest = 12;
+// A speaker code's portrait.
+constexpr int32_t kPortraitOfSpeaker = 12;
+// The main music's duck while a dialog is open: volume, fade step and request slot.
+constexpr int32_t kMusicDuck = 8000;
+constexpr int32_t kMusicRestore = -1;
+constexpr int32_t kMusicFadeStep = 300;
+constexpr int32_t kMusicRequestSlot = 2;
 
 // Line codes: speakers are 0 and above; these are the control lines.
 enum DialogCode : int32_t {
@@ -122,5 +129,9 @@ void dialog_open_section(const uint8_t* section, size_t size, const DialogReques
 // Processes the current side's next line (state 2).
 void dialog_process_side(void);
 DialogState& dialog_state_mut(void);
+// Pushes a player lock of kind, at position when one is given.
+void dialog_push_player_lock(int32_t kind, const float* position);
+// The lock kind of the open text: 1 when the top list starts with a control line, else 3.
+int32_t dialog_lock_kind(void);
 // One frame of the slide-away animation.
 void dialog_slide_step(void);

@@ -10,7 +10,6 @@
 #include "core2/gameloop.h"
 #include "core2/gc/zoombox.h"
 #include "core2/text_menus_hud.h"
-#include "core2/zv/player.h"
 #include "core2/zv/playerstate.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/ResourceHelpers.h"
@@ -27,11 +26,7 @@ constexpr const char* kSource = "src/core2/gc/dialog";
 constexpr int32_t kUpdateLine = 403;
 constexpr const char* kUpdateLocation = "src/core2/gc/dialog:403";
 constexpr int32_t kPlayMode = 3;
-constexpr int32_t kPortraitOfSpeaker = 12;
 constexpr int32_t kPageLines = 8;
-constexpr int32_t kMusicDuck = 8000;
-constexpr int32_t kMusicFadeStep = 300;
-constexpr int32_t kMusicRequestSlot = 2;
 constexpr uint8_t kCommandByte = 253;
 constexpr char kPlaceholder = '~';
 constexpr char kExtendedPlaceholder = 14;
@@ -93,6 +88,15 @@ void HideAndSwitch(ZoomBox* box) {
     D().showPending = true;
 }
 
+// Ends the current side: its box hides, staying or not, and the other side goes on.
+void FinishSide(ZoomBox* box, uint8_t stayMode) {
+    zoombox_request_hide(box);
+    D().stayMode[Side()] = stayMode;
+    D().sideFinished[Side()] = true;
+    SwitchSide();
+    D().showPending = true;
+}
+
 // Acts on a control line; false for a text line.
 bool RunControlLine(int32_t code, ZoomBox* box) {
     const int32_t side = Side();
@@ -106,23 +110,15 @@ bool RunControlLine(int32_t code, ZoomBox* box) {
         if (index == 0) {
             D().released++;
         }
-        zoombox_request_hide(box);
-        D().stayMode[side] = kStayHidden;
-        D().sideFinished[side] = true;
-        SwitchSide();
-        D().showPending = true;
+        FinishSide(box, kStayHidden);
         return true;
     case kCodeEnd:
         D().stayMode[side] = kStayNone;
         dialog_set_state(4);
         return true;
     case kCodeSideDoneClose:
-        zoombox_request_hide(box);
         zoombox_request_close(box);
-        D().stayMode[side] = kStayNone;
-        D().sideFinished[side] = true;
-        SwitchSide();
-        D().showPending = true;
+        FinishSide(box, kStayNone);
         return true;
     case kCodeSwitch: HideAndSwitch(box); return true;
     case kCodeSwitchPortrait: {
@@ -261,12 +257,9 @@ void StartQueued() {
     music_main_fade_request(kMusicDuck, kMusicFadeStep, kMusicRequestSlot);
     if ((request.flags & DIALOG_HOLD_PLAYER) && !dialog_skip_applies()) {
         player_lock_pop();
-        player_lock_push(CodeAt(1, 0) < 0 ? 1 : 3);
         const float* p = request.position;
-        if (p[0] != 0.0f || p[1] != 0.0f || p[2] != 0.0f) {
-            const Vec3f point = { p[0], p[1], p[2] };
-            player_lock_point_set(&point);
-        }
+        const bool placed = p[0] != 0.0f || p[1] != 0.0f || p[2] != 0.0f;
+        dialog_push_player_lock(dialog_lock_kind(), placed ? p : nullptr);
     }
     D().queueHead = static_cast<uint8_t>((D().queueHead + 1) % kDialogQueueSlots);
     D().queueCount--;

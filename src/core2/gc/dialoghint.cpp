@@ -38,20 +38,28 @@ int32_t TextOf(const Hint (&table)[N], int32_t flag) {
     return hint != std::end(table) ? hint->textId : -1;
 }
 
-} // namespace
-
-bool dialog_hint_global_once(int32_t flag, int32_t dialogFlags) {
-    if (flags_global_get(flag)) {
+// Opens the hint of flag from table unless the flag is set, and sets it when the
+// dialog took the hint.
+template <size_t N>
+bool ShowOnce(const Hint (&table)[N], int32_t flag, int32_t dialogFlags, bool (*get)(int32_t),
+              void (*set)(int32_t, int32_t)) {
+    if (get(flag)) {
         return false;
     }
-    const int32_t textId = TextOf(kGlobalHints, flag);
+    const int32_t textId = TextOf(table, flag);
     if (textId < 0) {
         return false;
     }
     if (dialog_start(textId, dialogFlags, nullptr, nullptr, nullptr, nullptr)) {
-        flags_global_set(flag, 1);
+        set(flag, 1);
     }
-    return flags_global_get(flag);
+    return get(flag);
+}
+
+} // namespace
+
+bool dialog_hint_global_once(int32_t flag, int32_t dialogFlags) {
+    return ShowOnce(kGlobalHints, flag, dialogFlags, flags_global_get, flags_global_set);
 }
 
 bool dialog_hint_global(int32_t flag) {
@@ -67,17 +75,8 @@ bool dialog_hint_global_flags14(int32_t flag) {
 }
 
 bool dialog_hint_progress_once(int32_t flag, int32_t dialogFlags) {
-    if (!PortEnhancements_VanillaBehavior(kProgressHintsBehaviour, 1, flag) || flags_progress_get(flag)) {
-        return false;
-    }
-    const int32_t textId = TextOf(kProgressHints, flag);
-    if (textId < 0) {
-        return false;
-    }
-    if (dialog_start(textId, dialogFlags, nullptr, nullptr, nullptr, nullptr)) {
-        flags_progress_set(flag, 1);
-    }
-    return flags_progress_get(flag);
+    return PortEnhancements_VanillaBehavior(kProgressHintsBehaviour, 1, flag) &&
+           ShowOnce(kProgressHints, flag, dialogFlags, flags_progress_get, flags_progress_set);
 }
 
 bool dialog_hint_progress(int32_t flag) {
