@@ -45,6 +45,24 @@ constexpr Motion kFastMotion = { 30.0f, 3, 4 };
 constexpr float kAnimationSeconds = 0.4f;
 
 DialogState sDialog;
+// A box's notice may end the dialog and free boxes while that box is still inside its
+// update: boxes freed then go once the update has returned.
+constexpr int32_t kDeferredFrees = 8;
+ZoomBox* sDeferred[kDeferredFrees] = {};
+int32_t sDeferredCount = 0;
+bool sUpdatingBoxes = false;
+
+void ReleaseBox(ZoomBox*& box) {
+    if (box == nullptr) {
+        return;
+    }
+    if (sUpdatingBoxes && sDeferredCount < kDeferredFrees) {
+        sDeferred[sDeferredCount++] = box;
+    } else {
+        zoombox_free(box);
+    }
+    box = nullptr;
+}
 // The number that path-event texts insert.
 int32_t sPathEventNumber = 0;
 
@@ -123,7 +141,7 @@ void SetUpSide(int32_t side) {
             sDialog.opened++;
             sDialog.boxCount++;
         } else if (code >= 0) {
-            zoombox_free(sDialog.box[side]);
+            ReleaseBox(sDialog.box[side]);
             sDialog.box[side] = zoombox_new(sDialog.boxY[side], code + kPortraitOfSpeaker, ZOOMBOX_KIND_DIALOG,
                                             side == 1, dialog_box_notice);
             if (sDialog.box[side] != nullptr) {
@@ -195,8 +213,7 @@ void FirePendingEvents(int32_t side) {
 void FreeBoxesNotStaying() {
     for (int32_t side = 0; side < kDialogSides; side++) {
         if (!IsStaying(side)) {
-            zoombox_free(sDialog.box[side]);
-            sDialog.box[side] = nullptr;
+            ReleaseBox(sDialog.box[side]);
         }
     }
 }
@@ -434,8 +451,7 @@ void dialog_free(void) {
     }
     if (StayingSides() == 0) {
         for (ZoomBox*& box : sDialog.box) {
-            zoombox_free(box);
-            box = nullptr;
+            ReleaseBox(box);
         }
     }
     sDialog.boxCount = 0;
@@ -528,6 +544,18 @@ void dialog_map_unload(void) {
     dialog_close();
     dialog_free();
     sDialog.state = 0;
+}
+
+void dialog_update_boxes(void) {
+    sUpdatingBoxes = true;
+    for (int32_t side = 0; side < kDialogSides; side++) {
+        zoombox_update(sDialog.box[side]);
+    }
+    sUpdatingBoxes = false;
+    for (int32_t k = 0; k < sDeferredCount; k++) {
+        zoombox_free(sDeferred[k]);
+    }
+    sDeferredCount = 0;
 }
 
 void dialog_relocate(void) {

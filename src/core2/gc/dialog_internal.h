@@ -133,5 +133,7 @@ DialogState& dialog_state_mut(void);
 void dialog_push_player_lock(int32_t kind, const float* position);
 // The lock kind of the open text: 1 when the top list starts with a control line, else 3.
 int32_t dialog_lock_kind(void);
+// Updates both boxes; boxes their notices free go after the updates.
+void dialog_update_boxes(void);
 // One frame of the slide-away animation.
 void dialog_slide_step(void);

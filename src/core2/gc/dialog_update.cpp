@@ -421,9 +421,7 @@ void dialog_update_with(const DialogInput& input) {
     case 8: D().state = 0; break;
     default: break;
     }
-    for (ZoomBox* box : D().box) {
-        zoombox_update(box);
-    }
+    dialog_update_boxes();
 }
 
 void dialog_frame_with(const DialogInput& input) {
