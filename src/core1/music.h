@@ -43,6 +43,9 @@ void music_fade_nonpersistent(int32_t volume, int32_t step);
 void music_duck_all(int32_t volume, int32_t step);
 /* Fades the main track to volume over step. */
 void music_main_fade(int32_t volume, int32_t step);
+/* Fades the main track to volume (-1 withdraws the request) over step with request
+ * slot slot. */
+void music_main_fade_request(int32_t volume, int32_t step, int32_t slot);
 /* Fades the main track to volume over step through a caller-held 4-bit channel
  * handle (0 none), which it updates. */
 void music_main_fade_handle(int32_t volume, int32_t step, uint8_t* handle);
@@ -73,8 +76,6 @@ void music_player_marker_set(int32_t player, int32_t marker, int32_t value);
 void music_track_fade_to(int32_t track, int32_t volume, int32_t step);
 void music_track_release(int32_t track);
 void music_track_set_persistent(int32_t track);
-/* A fade request of the main track in request slot (volume -1 withdraws it). */
-void music_main_fade_request(int32_t volume, int32_t step, int32_t slot);
 void music_stop_all(void);
 /* Location music: suspended for this map visit; its state at map load and unload,
  * its mode (2 enables, 3 keeps), its per-frame update and a world transition. */

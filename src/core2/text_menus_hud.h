@@ -3,6 +3,7 @@
 #include "core1/vec3.h"
 #include "core2/dialog/binload.h"
 #include "core2/font/print.h"
+#include "core2/gc/dialoghint.h"
 #include "core2/textoverlay.h"
 
 #include <stdbool.h>
@@ -123,11 +124,6 @@ void cutscene_actor_d_remove(void);
 void cutscene_stage_flag_set(void);
 /* Moves the running character parade to state 6. */
 void parade_set_state6(void);
-/* Shows the hint bound to progress flag n, once; the same from the dialog queue. */
-void dialog_hint_progress(int32_t n);
-void dialog_hint_progress_queued(int32_t n);
-/* Shows the hint bound to global hint n, once. */
-void dialog_hint_global(int32_t n);
 /* Starts the special-item timer shown with counter 20. */
 void hud_timer_start_counter20(void);
 /* The player's ambient light colour (0 to 255 a component). */

@@ -5,6 +5,7 @@
 
 #include "core2/assetfetch.h"
 #include "core2/font/print.h"
+#include "core2/rand.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "support/NullPortHooks.h"
@@ -268,6 +269,8 @@ TEST_F(FontPrintTest, FixedSpacingAdvancesByTheModesFixedAdvance) {
 }
 
 TEST_F(FontPrintTest, JitterMovesEachGlyphByLessThanTwoPixels) {
+    // The draws the other tests made must not decide the offsets.
+    rand_seed_reset();
     font_print_add(100, 50, "\xFDh!!!!!!!!\xFDl!");
     const auto glyphs = FlushGlyphs();
     ASSERT_EQ(glyphs.size(), 9u);

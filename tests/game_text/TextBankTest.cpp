@@ -2,6 +2,8 @@
 // banks written by the extractor's text writer and rebuilt by the port's reader, the
 // text language and the two small text functions.
 #include "core2/dialog/binload.h"
+#include "core2/gc/dialog_internal.h"
+#include "core2/text_menus_hud.h"
 #include "factories/qz64/TextFactory.h"
 #include "port/Engine.h"
 #include "port/Enhancements/Events/PortEvents.h"
@@ -203,6 +205,25 @@ TEST_F(TextBankTest, TheLanguageStaysWhenTheIndexIsOutOfRange) {
     EXPECT_EQ(dialog_language_get(), 1);
     dialog_language_reset();
     EXPECT_EQ(dialog_language_get(), 0);
+}
+
+// The extractor's writer on one side, the dialog's line lists on the other.
+TEST_F(TextBankTest, TheDialogReadsTheWrittenLinesInTheTextLanguage) {
+    dialog_reset();
+    ApplyLanguages(1);
+    ASSERT_TRUE(dialog_start(kTextId, 0, nullptr, nullptr, nullptr, nullptr));
+    const DialogState& dialog = dialog_state();
+    ASSERT_EQ(dialog.lineCount[0], 1);
+    ASSERT_EQ(dialog.lineCount[1], 1);
+    EXPECT_EQ(dialog.lines[0][0].type, 0) << "a speaker";
+    EXPECT_STREQ(dialog.lines[0][0].text, "SALUT");
+    EXPECT_EQ(dialog.lines[1][0].type, -4) << "side done, close";
+    EXPECT_STREQ(dialog.lines[1][0].text, "ADIEU");
+    EXPECT_NE(dialog.box[0], nullptr);
+    EXPECT_EQ(dialog.box[1], nullptr);
+    dialog_map_unload();
+    EXPECT_FALSE(dialog_is_open());
+    EXPECT_EQ(dialog.box[0], nullptr);
 }
 
 class TextBankEventTest : public TextBankTest {

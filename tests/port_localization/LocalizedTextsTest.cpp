@@ -5,6 +5,7 @@
 #include "port/Localization/ActiveStringTable.h"
 #include "port/Localization/LocalizationHooks.h"
 
+#include "core2/gc/zoombox.h"
 #include "core2/level/levelspecificflags.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
@@ -169,8 +170,10 @@ TEST_F(LocalizedTextsTest, SmallJapaneseZoomBoxTextSitsLower) {
 }
 
 TEST_F(LocalizedTextsTest, PromptsComeFromTheStringTableWhenThereIsOne) {
-    FileSelectPromptArgs erase = { false, 1, reinterpret_cast<ZoomBox*>(&erase) };
-    FileSelectPromptArgs main = { false, 0, reinterpret_cast<ZoomBox*>(&main) };
+    ZoomBox* eraseBox = zoombox_new(0, 0, ZOOMBOX_KIND_SILENT, false, nullptr);
+    ZoomBox* mainBox = zoombox_new(0, 0, ZOOMBOX_KIND_SILENT, false, nullptr);
+    FileSelectPromptArgs erase = { false, 1, eraseBox };
+    FileSelectPromptArgs main = { false, 0, mainBox };
     Raise(PortEventIds::LocalizeFileSelectPrompt, &erase);
     Raise(PortEventIds::LocalizeFileSelectPrompt, &main);
     EXPECT_FALSE(erase.handled) << "the game shows its own lines";
@@ -180,6 +183,8 @@ TEST_F(LocalizedTextsTest, PromptsComeFromTheStringTableWhenThereIsOne) {
     Raise(PortEventIds::LocalizeFileSelectPrompt, &main);
     EXPECT_TRUE(erase.handled);
     EXPECT_TRUE(main.handled);
+    zoombox_free(eraseBox);
+    zoombox_free(mainBox);
 }
 
 TEST_F(LocalizedTextsTest, WithoutAStringTableTheGamesSlotLinesStay) {

@@ -26,6 +26,7 @@ bool music_track_is_playing(int32_t) {
 void music_fade_nonpersistent(int32_t, int32_t) {}
 void music_duck_all(int32_t, int32_t) {}
 void music_main_fade(int32_t, int32_t) {}
+void music_main_fade_request(int32_t, int32_t, int32_t) {}
 void music_main_fade_handle(int32_t, int32_t, uint8_t*) {}
 void music_location_lock_adjust(int32_t) {}
 void music_location_set_variant(int32_t) {}
@@ -38,7 +39,6 @@ void music_player_marker_set(int32_t, int32_t, int32_t) {}
 void music_track_fade_to(int32_t, int32_t, int32_t) {}
 void music_track_release(int32_t) {}
 void music_track_set_persistent(int32_t) {}
-void music_main_fade_request(int32_t, int32_t, int32_t) {}
 void music_stop_all(void) {}
 void music_map_suspend_location(void) {}
 void music_location_state_reset(void) {}

@@ -31,11 +31,6 @@ void level_hook_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void level_hook_end_before(void) {}
 void level_hook_end_after(void) {}
 void level_hook_transition(int32_t oldState, int32_t newState) {}
-void dialog_reset(void) {}
-void dialog_tick(void) {}
-void dialog_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void dialog_map_unload(void) {}
-void dialog_relocate(void) {}
 bool pausemenu_allowed(void) {
     return false;
 }
@@ -81,15 +76,12 @@ void cutscene_actor_d_spawn(void) {}
 void cutscene_actor_d_remove(void) {}
 void cutscene_stage_flag_set(void) {}
 void parade_set_state6(void) {}
-void dialog_hint_progress(int32_t) {}
 bool warp_flags_37_39_set(void) {
     return false;
 }
 bool warp_flags_35_37_39_set(void) {
     return false;
 }
-void dialog_hint_progress_queued(int32_t) {}
-void dialog_hint_global(int32_t) {}
 void hud_timer_start_counter20(void) {}
 void player_light_color_get(Vec3f* out) {
     *out = { 255.0f, 255.0f, 255.0f };
