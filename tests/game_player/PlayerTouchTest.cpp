@@ -4,6 +4,7 @@
 #include "core2/actor_ops.h"
 #include "core2/actors.h"
 #include "core2/gamestate.h"
+#include "core2/nc/camera_dynamic.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
@@ -38,10 +39,12 @@ void RefusePieces() {
     }
 }
 
-// The player in play at point, in a state that refuses interrupt 9.
+// The player in play at point, in a state that refuses interrupt 9, with the camera
+// behind it: the touch points follow the model's nodes only while the model is drawn.
 void PlacePlayer(const Vec3f& point) {
     player_pos_and_prev_set(&point);
     player_visible_set();
+    camera_place_behind_player();
     movestate_interrupt_fn_set(movestate_current(), RefusePieces);
 }
 
