@@ -50,6 +50,16 @@ void GoldenTest::DrawGameCommands(const Gfx* commands) {
     Draw(scene.List());
 }
 
+void GoldenTest::DrawCommandRange(const Gfx* begin, const Gfx* end) {
+    DisplayList list;
+    list.Raw(0xDD000000u | Yarro::UCODE_Y3DEX, 0);
+    for (const Gfx* command = begin; command != end; command++) {
+        list.Raw(command->w0, command->w1);
+    }
+    list.Raw(0xB8000000, 0);
+    Draw(list);
+}
+
 void GoldenTest::ReadPicture() {
     // The game's picture is the colour texture of its framebuffer, stored upside down.
     Yarro::GfxRenderingAPI* api = mInterpreter->GetCurrentRenderingAPI();

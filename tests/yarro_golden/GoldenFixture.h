@@ -43,6 +43,9 @@ class GoldenTest : public testing::Test {
     // Runs the game's commands, ended by an end command, as one frame after the
     // clip-space set-up of Scene, in the microcode the game writes for.
     void DrawGameCommands(const Gfx* commands);
+    // Runs the game's commands from begin to end as they stand (screen-space drawing
+    // needs no scene set-up), in the microcode the game writes for, as one frame.
+    void DrawCommandRange(const Gfx* begin, const Gfx* end);
     // The picture's pixel at x, y counted from the top left.
     Color Pixel(int x, int y) const;
 

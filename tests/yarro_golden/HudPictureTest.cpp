@@ -25,7 +25,6 @@
 namespace qztest {
 namespace {
 
-constexpr uint32_t kUcodeSwitch = 0xDD000000u | Yarro::UCODE_Y3DEX;
 constexpr uint32_t kSmallFont = 1771;
 constexpr uint32_t kDigitFont = 1773;
 // The icon of the token counter (28), which rises from below the frame.
@@ -92,13 +91,7 @@ class HudPictureTest : public GoldenTest {
         Vtx* vertex = vertices.data();
         hud_items_draw(&cursor, &matrix, &vertex);
         font_print_draw(&cursor, &matrix, &vertex);
-        DisplayList list;
-        list.Raw(kUcodeSwitch, 0);
-        for (const Gfx* command = commands.data(); command != cursor; command++) {
-            list.Raw(command->w0, command->w1);
-        }
-        list.Raw(0xB8000000, 0);
-        Draw(list);
+        DrawCommandRange(commands.data(), cursor);
     }
 };
 

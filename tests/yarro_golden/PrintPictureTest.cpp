@@ -22,7 +22,6 @@ namespace qztest {
 namespace {
 
 // The game's display lists are written for this microcode.
-constexpr uint32_t kUcodeSwitch = 0xDD000000u | Yarro::UCODE_Y3DEX;
 constexpr uint32_t kSmallFont = 1771;
 constexpr int16_t kGlyphSize = 8;
 
@@ -63,13 +62,7 @@ class PrintPictureTest : public GoldenTest {
         Mtx* matrix = matrices.data();
         Vtx* vertex = vertices.data();
         font_print_draw(&cursor, &matrix, &vertex);
-        DisplayList list;
-        list.Raw(kUcodeSwitch, 0);
-        for (const Gfx* command = commands.data(); command != cursor; command++) {
-            list.Raw(command->w0, command->w1);
-        }
-        list.Raw(0xB8000000, 0);
-        Draw(list);
+        DrawCommandRange(commands.data(), cursor);
     }
 };
 
