@@ -41,8 +41,6 @@ void fall_update(void);
 void jump_fixed_enter(void);
 void jump_fixed_update(void);
 void jump_fixed_exit(void);
-/* Whether the jump started from the water's surface. */
-bool jump_started_from_swim(void);
 
 #ifdef __cplusplus
 }

@@ -27,8 +27,5 @@ bool croc_bite_active(void) {
 bool croc_reaction_flag_get(void) {
     return false;
 }
-bool jump_water_flag_get(void) {
-    return false;
-}
 void longleg_duration_set(float) {}
 void buster_soft_bounce_set(int32_t) {}
