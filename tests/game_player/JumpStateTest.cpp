@@ -2,6 +2,7 @@
 // held button and ability 10 give, and the landing into the stand after an animation.
 #include "PlayerMap.h"
 #include "core2/abilityprogress.h"
+#include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
@@ -112,6 +113,40 @@ TEST_F(JumpStateTest, AFallLandsIntoTheStandAfterAnAnimation) {
     }
     EXPECT_EQ(movestate_current(), 32);
     EXPECT_TRUE(player_anim_is(8));
+}
+
+// The long fall lands hard (114); with a take-off mode other than 1 on entry it starts
+// tumbling at once and leaves its model offset and tilt behind when it ends.
+TEST_F(JumpStateTest, TheLongFallLandsHard) {
+    EnterFlat();
+    movestate_enter_fn_set(114, nullptr);
+    movestate_update_fn_set(114, nullptr);
+    player_pos_y_set(400.0f);
+    player_takeoff_mode_set(2);
+    movestate_set(61);
+    EXPECT_TRUE(player_anim_is(104));
+    int frames = 0;
+    while (movestate_current() == 61 && frames < 60) {
+        Tick();
+        frames++;
+    }
+    EXPECT_EQ(movestate_current(), 114);
+}
+
+// The drop facing the camera starts without speed and stands once on the floor.
+TEST_F(JumpStateTest, TheCameraFacingDropStandsOnTheFloor) {
+    EnterFlat();
+    player_pos_y_set(200.0f);
+    movestate_set(63);
+    EXPECT_TRUE(player_anim_is(8));
+    EXPECT_FLOAT_EQ(player_horizontal_speed(), 0.0f);
+    EXPECT_FLOAT_EQ(player_target_speed_get(), 0.0f);
+    int frames = 0;
+    while (movestate_current() == 63 && frames < 60) {
+        Tick();
+        frames++;
+    }
+    EXPECT_EQ(movestate_current(), 1);
 }
 
 } // namespace

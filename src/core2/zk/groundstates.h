@@ -41,6 +41,13 @@ void fall_update(void);
 void jump_fixed_enter(void);
 void jump_fixed_update(void);
 void jump_fixed_exit(void);
+/* States 61 (long fall that hurts on landing) and 63 (drop facing the camera). */
+void long_fall_enter(void);
+void long_fall_update(void);
+void long_fall_exit(void);
+void camera_drop_enter(void);
+void camera_drop_update(void);
+void camera_drop_exit(void);
 
 #ifdef __cplusplus
 }

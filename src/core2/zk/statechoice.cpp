@@ -3,11 +3,16 @@
 // the states the player flags force.
 #include "core2/zk/statechoice.h"
 
+#include "core1/math_trig.h"
 #include "core1/moverequest.h"
+#include "core2/nc/camera_dynamic.h"
+#include "core2/pitchctl.h"
+#include "core2/rollctl.h"
 #include "core2/playerpredicates.h"
 #include "core2/timerslot.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/movestate_queries.h"
+#include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerinput.h"
 #include "core2/zv/playerparts.h"
@@ -318,4 +323,21 @@ int32_t movestate_action_choice(int32_t state) {
         state = 50;
     }
     return state;
+}
+
+float player_yaw_to_camera(void) {
+    Vec3f player;
+    Vec3f camera;
+    player_pos_get_raw(&player);
+    camera_position_get(&camera);
+    float yaw = 0.0f;
+    vec3f_yaw_between(&player, &camera, &yaw);
+    return yaw;
+}
+
+void player_tilt_snap_level(void) {
+    pitchctl_set_target(0.0f);
+    pitchctl_snap_to_target();
+    rollctl_set_target(0.0f);
+    rollctl_snap_to_target();
 }

@@ -52,6 +52,11 @@ FormAnim frozen_anim_d_get(void);
 int32_t drone_idle_state_get(void);
 int32_t drone_on_ground_get(void);
 
+/* The yaw from the player toward the camera, in degrees. */
+float player_yaw_to_camera(void);
+/* Pitch and roll targets 0, both reached at once. */
+void player_tilt_snap_level(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -10,8 +10,12 @@
 #include "core2/heading.h"
 #include "core2/playerpredicates.h"
 #include "core2/zk/groundstates.h"
+#include "core2/pitchctl.h"
 #include "core2/zv/facing.h"
 #include "core2/zv/fallslide.h"
+#include "core2/zv/marker.h"
+#include "core2/zv/playermodel.h"
+#include "core2/zv/playerstate.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/movestate_queries.h"
 #include "core2/zv/physics.h"
@@ -32,6 +36,12 @@ constexpr MoveStateId kAirAttack = 17;
 
 constexpr int32_t kJumpAnim = 8;
 constexpr int32_t kFallAnim = 176;
+constexpr int32_t kLongFallAnim = 104;
+constexpr MoveStateId kHardLanding = 114;
+// Player timers of the long fall: the window in which attacks are still allowed, and
+// the tumble's start.
+constexpr int32_t kAttackWindowTimer = 0;
+constexpr int32_t kTumbleTimer = 1;
 constexpr float kLaunchSpeed = 710.0f;
 constexpr float kSwimLaunchSpeed = 610.0f;
 constexpr float kJumpGravity = -1350.0f;
@@ -278,4 +288,80 @@ void jump_fixed_update(void) {
 void jump_fixed_exit(void) {
     groundprobe_set_mode(1);
     player_gravity_reset();
+}
+
+void long_fall_enter(void) {
+    player_anim_play_loop_noblend(kLongFallAnim, 0.35f);
+    player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_TURN_ONLY, GROUND_MODE_STEER_STICK);
+    player_model_height_offset_set(60.0f);
+    if (player_takeoff_mode_get() == 1) {
+        player_timer_set(kAttackWindowTimer, 0.5f);
+        player_timer_set(kTumbleTimer, 0.41f);
+        player_sound_slot_a_play(82, 1.0f, 22000);
+    } else {
+        player_timer_set(kAttackWindowTimer, 0.0f);
+        player_timer_set(kTumbleTimer, 0.01f);
+    }
+    sJumpPhase = kRising;
+}
+
+void long_fall_update(void) {
+    if (player_timer_step(kTumbleTimer)) {
+        player_sound_slot_a_play(99, 1.0f, 32000);
+    }
+    player_timer_step(kAttackWindowTimer);
+    walk_target_speed_update();
+    if (player_timer_get(kTumbleTimer) == 0.0f) {
+        pitchctl_set_target(pitchctl_target() + 20.0f);
+    }
+    MoveStateId next = player_timer_running(kAttackWindowTimer) ? AirAttack(true) : 0;
+    if (player_landed()) {
+        next = kHardLanding;
+    } else if (player_is_underwater()) {
+        next = kDive;
+    }
+    movestate_set(next);
+}
+
+void long_fall_exit(void) {
+    const MoveStateId next = movestate_next();
+    if (next == 15 || next == 16 || next == kAirAttack) {
+        player_takeoff_mode_set(3);
+    }
+    player_tilt_snap_level();
+    player_model_height_offset_set(0.0f);
+    player_voice_stop();
+}
+
+void camera_drop_enter(void) {
+    AnimController* ctl = player_anim_controller_get();
+    if (ctl != nullptr) {
+        anim_controller_reset(ctl);
+        anim_controller_anim_id_set(ctl, kJumpAnim);
+        anim_controller_blend_set(ctl, movestate_previous() != 18 ? 1 : 0);
+        anim_controller_blend_time_set(ctl, 0.3f);
+        anim_controller_duration_set(ctl, 1.9f);
+        anim_controller_start_phase_set(ctl, kApexEnd);
+        anim_controller_mode_set(ctl, 3);
+        anim_controller_start(ctl);
+    }
+    heading_set_target(player_yaw_to_camera());
+    player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_TURN_ONLY, GROUND_MODE_STEER_STICK);
+    player_target_speed_set(0.0f);
+    const Vec3f still = {};
+    player_velocity_set(&still);
+    sJumpPhase = kRising;
+    player_collidable_clear();
+}
+
+void camera_drop_update(void) {
+    if (sJumpPhase == kRising && LandingWithin(90.0f)) {
+        AnimRange(1.0f, 2.0f);
+        sJumpPhase = kPastApex;
+    }
+    movestate_set(player_landed() ? 1 : 0);
+}
+
+void camera_drop_exit(void) {
+    player_collidable_set();
 }

@@ -2,6 +2,7 @@
 // its states' entries as it is built; an entry without handlers leaves its slot empty,
 // so the player stays in such a state doing nothing and ignoring interrupts. Ids 11,
 // 25, 71, 90, 92, 93, 101, 102, 131, 132 and 144 have no entry.
+#include "core2/actor_motioncurve.h"
 #include "core2/zk/groundstates.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/playerparts.h"
@@ -39,6 +40,12 @@ constexpr MoveStateDescriptor Jump() {
 constexpr MoveStateDescriptor Fall() {
     return { 47, fall_enter, fall_update, nullptr, motioncurve_player_interrupt };
 }
+constexpr MoveStateDescriptor LongFall() {
+    return { 61, long_fall_enter, long_fall_update, long_fall_exit, motioncurve_player_interrupt };
+}
+constexpr MoveStateDescriptor CameraDrop() {
+    return { 63, camera_drop_enter, camera_drop_update, camera_drop_exit, player_interrupt_deferred };
+}
 constexpr MoveStateDescriptor FixedJump() {
     return { 81, jump_fixed_enter, jump_fixed_update, jump_fixed_exit, motioncurve_player_interrupt };
 }
@@ -51,8 +58,8 @@ const MoveStateDescriptor kMoveStateDescriptors[] = {
     Bare(22),  Bare(23),  Bare(24),  Bare(26),  Bare(27),  Bare(28),  Bare(29),  Bare(30),  Walking(31, walk_creep_enter), StandAfterAnim(),
     Bare(33),  Bare(34),  Bare(35),  Bare(36),  Bare(37),  Bare(38),  Bare(39),  Bare(40),  Bare(41),  Bare(42),
     Bare(43),  Bare(44),  Bare(45),  Bare(46),  Fall(),  Bare(48),  Bare(49),  Bare(50),  Bare(51),  Bare(52),
-    Bare(53),  Bare(54),  Bare(55),  Bare(56),  Bare(57),  Bare(58),  Bare(59),  Bare(60),  Bare(61),  Bare(62),
-    Bare(63),  Bare(64),  Bare(65),  Bare(66),  Bare(67),  Bare(68),  Bare(69),  Bare(70),  Bare(72),  Bare(73),
+    Bare(53),  Bare(54),  Bare(55),  Bare(56),  Bare(57),  Bare(58),  Bare(59),  Bare(60),  LongFall(),  Bare(62),
+    CameraDrop(),  Bare(64),  Bare(65),  Bare(66),  Bare(67),  Bare(68),  Bare(69),  Bare(70),  Bare(72),  Bare(73),
     Bare(74),  Bare(75),  Bare(76),  Bare(77),  Bare(78),  Bare(79),  Bare(80),  FixedJump(),  Bare(82),  Bare(83),
     Bare(84),  Bare(85),  Bare(86),  Bare(87),  Bare(88),  Bare(89),  Bare(91),  Bare(94),  Bare(95),  Bare(96),
     Bare(97),  Bare(98),  Bare(99),  Bare(100), Bare(103), Bare(104), Bare(105), Bare(106), Bare(107), Bare(108),
