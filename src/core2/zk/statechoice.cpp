@@ -5,6 +5,7 @@
 
 #include "core1/math_trig.h"
 #include "core1/moverequest.h"
+#include "core2/animctrl.h"
 #include "core2/nc/camera_dynamic.h"
 #include "core2/pitchctl.h"
 #include "core2/rollctl.h"
@@ -340,4 +341,30 @@ void player_tilt_snap_level(void) {
     pitchctl_snap_to_target();
     rollctl_set_target(0.0f);
     rollctl_snap_to_target();
+}
+
+void player_idle_anim_for_form(AnimController* controller) {
+    FormAnim idle;
+    switch (player_transform_get()) {
+        case kAnt:
+            idle = { 94, 2.0f };
+            break;
+        case kPumpkin:
+            idle = { 160, 0.8f };
+            break;
+        case kWalrus:
+            idle = { 287, 1.0f };
+            break;
+        case kCroc:
+            idle = { 225, 1.0f };
+            break;
+        case kBee:
+            idle = { 476, 0.38f };
+            break;
+        default:
+            idle = player_is_underwater() ? FormAnim { 87, 1.2f } : FormAnim { 111, 5.5f };
+            break;
+    }
+    anim_controller_anim_id_set(controller, idle.id);
+    anim_controller_duration_set(controller, idle.seconds);
 }

@@ -52,6 +52,9 @@ FormAnim frozen_anim_d_get(void);
 int32_t drone_idle_state_get(void);
 int32_t drone_on_ground_get(void);
 
+typedef struct AnimController AnimController;
+/* Sets the controller's animation and duration to the form's idle animation. */
+void player_idle_anim_for_form(AnimController* controller);
 /* The yaw from the player toward the camera, in degrees. */
 float player_yaw_to_camera(void);
 /* Pitch and roll targets 0, both reached at once. */
