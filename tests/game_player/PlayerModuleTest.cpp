@@ -218,7 +218,8 @@ TEST_F(PlayerModuleTest, TheEndLeavesThroughTheInertStateFreesThePartsAndKeepsTh
 
 // Entrance 13 of map 39 has a doorway prop (actor id 13 + 413): the player appears at
 // it, facing the entrance's angle, and is asked to walk to the entry point in a second;
-// the spawn flag the entrance set is cleared only when the walk ends in the idle state.
+// the spawn flag the entrance set is cleared only when the walk ends in the idle state
+// that flag chooses.
 TEST_F(PlayerModuleTest, ADoorwayPropMakesThePlayerWalkToTheEntryPoint) {
     constexpr int32_t kEntranceNode = 127;
     constexpr int32_t kDoorway = 13 + 413;
@@ -239,7 +240,9 @@ TEST_F(PlayerModuleTest, ADoorwayPropMakesThePlayerWalkToTheEntryPoint) {
     EXPECT_FLOAT_EQ(seconds, 1.0f);
     EXPECT_TRUE(player_flag_test(22));
 
-    movestate_enter_fn_set(kIdleState, [] { sCalls.push_back("idle"); });
+    // Flag 22 is still up as the callback chooses: the idle state is 36.
+    constexpr int32_t kDoorwayIdleState = 36;
+    movestate_enter_fn_set(kDoorwayIdleState, [] { sCalls.push_back("idle"); });
     player_interrupt_callback_run();
     EXPECT_EQ(sCalls, (std::vector<std::string> { "idle" }));
     EXPECT_FALSE(player_flag_test(22));

@@ -25,6 +25,7 @@ bool roll_active(void);
 /* States 110 and 112 (crocodile): the bite, and the reaction flag interrupt 24 sets. */
 bool croc_bite_active(void);
 bool croc_reaction_flag_get(void);
+void movestate_croc_flag_set(void);
 /* State 5 (jump): set while the jump started from the water. */
 bool jump_water_flag_get(void);
 

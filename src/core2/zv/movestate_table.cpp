@@ -2,6 +2,8 @@
 // its states' entries as it is built; an entry without handlers leaves its slot empty,
 // so the player stays in such a state doing nothing and ignoring interrupts. Ids 11,
 // 25, 71, 90, 92, 93, 101, 102, 131, 132 and 144 have no entry.
+#include "core2/actor_motioncurve.h"
+#include "core2/zk/groundstates.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/playerparts.h"
 
@@ -17,21 +19,52 @@ constexpr MoveStateDescriptor Landing() {
     return { 6, landing_enter, landing_update, landing_exit, motioncurve_player_interrupt };
 }
 
+// The standing and walking states of "zkstand" and "zkwalk".
+constexpr MoveStateDescriptor Stand() {
+    return { 1, stand_enter, stand_update, stand_exit, movestate_interrupt_ground };
+}
+constexpr MoveStateDescriptor StandAfterAnim() {
+    return { 32, stand_after_anim_enter, stand_after_anim_update, nullptr, movestate_interrupt_ground };
+}
+constexpr MoveStateDescriptor Walking(MoveStateId id, MoveStateHandler enter, MoveStateHandler exit = nullptr) {
+    return { id, enter, walk_update, exit, movestate_interrupt_ground };
+}
+constexpr MoveStateDescriptor HazardWalk() {
+    return { 122, walk_hazard_enter, walk_update, nullptr, motioncurve_player_interrupt };
+}
+
+// The airborne states of "zkjump".
+constexpr MoveStateDescriptor Jump() {
+    return { 5, jump_enter, jump_update, jump_exit, motioncurve_player_interrupt };
+}
+constexpr MoveStateDescriptor Fall() {
+    return { 47, fall_enter, fall_update, nullptr, motioncurve_player_interrupt };
+}
+constexpr MoveStateDescriptor LongFall() {
+    return { 61, long_fall_enter, long_fall_update, long_fall_exit, motioncurve_player_interrupt };
+}
+constexpr MoveStateDescriptor CameraDrop() {
+    return { 63, camera_drop_enter, camera_drop_update, camera_drop_exit, player_interrupt_deferred };
+}
+constexpr MoveStateDescriptor FixedJump() {
+    return { 81, jump_fixed_enter, jump_fixed_update, jump_fixed_exit, motioncurve_player_interrupt };
+}
+
 } // namespace
 
 const MoveStateDescriptor kMoveStateDescriptors[] = {
-    Bare(1),   Bare(2),   Bare(3),   Bare(4),   Bare(5),   Landing(), Bare(7),   Bare(8),   Bare(9),   Bare(10),
+    Stand(), Walking(2, walk_slow_enter), Walking(3, walk_enter), Walking(4, walk_run_enter, walk_run_exit),   Jump(),   Landing(), Bare(7),   Bare(8),   Bare(9),   Bare(10),
     Bare(12),  Bare(13),  Bare(14),  Bare(15),  Bare(16),  Bare(17),  Bare(18),  Bare(19),  Bare(20),  Bare(21),
-    Bare(22),  Bare(23),  Bare(24),  Bare(26),  Bare(27),  Bare(28),  Bare(29),  Bare(30),  Bare(31),  Bare(32),
+    Bare(22),  Bare(23),  Bare(24),  Bare(26),  Bare(27),  Bare(28),  Bare(29),  Bare(30),  Walking(31, walk_creep_enter), StandAfterAnim(),
     Bare(33),  Bare(34),  Bare(35),  Bare(36),  Bare(37),  Bare(38),  Bare(39),  Bare(40),  Bare(41),  Bare(42),
-    Bare(43),  Bare(44),  Bare(45),  Bare(46),  Bare(47),  Bare(48),  Bare(49),  Bare(50),  Bare(51),  Bare(52),
-    Bare(53),  Bare(54),  Bare(55),  Bare(56),  Bare(57),  Bare(58),  Bare(59),  Bare(60),  Bare(61),  Bare(62),
-    Bare(63),  Bare(64),  Bare(65),  Bare(66),  Bare(67),  Bare(68),  Bare(69),  Bare(70),  Bare(72),  Bare(73),
-    Bare(74),  Bare(75),  Bare(76),  Bare(77),  Bare(78),  Bare(79),  Bare(80),  Bare(81),  Bare(82),  Bare(83),
+    Bare(43),  Bare(44),  Bare(45),  Bare(46),  Fall(),  Bare(48),  Bare(49),  Bare(50),  Bare(51),  Bare(52),
+    Bare(53),  Bare(54),  Bare(55),  Bare(56),  Bare(57),  Bare(58),  Bare(59),  Bare(60),  LongFall(),  Bare(62),
+    CameraDrop(),  Bare(64),  Bare(65),  Bare(66),  Bare(67),  Bare(68),  Bare(69),  Bare(70),  Bare(72),  Bare(73),
+    Bare(74),  Bare(75),  Bare(76),  Bare(77),  Bare(78),  Bare(79),  Bare(80),  FixedJump(),  Bare(82),  Bare(83),
     Bare(84),  Bare(85),  Bare(86),  Bare(87),  Bare(88),  Bare(89),  Bare(91),  Bare(94),  Bare(95),  Bare(96),
     Bare(97),  Bare(98),  Bare(99),  Bare(100), Bare(103), Bare(104), Bare(105), Bare(106), Bare(107), Bare(108),
     Bare(109), Bare(110), Bare(111), Bare(112), Bare(113), Bare(114), Bare(115), Bare(116), Bare(117), Bare(118),
-    Bare(119), Bare(120), Bare(121), Bare(122), Bare(123), Bare(124), Bare(125), Bare(126), Bare(127), Bare(128),
+    Bare(119), Bare(120), Bare(121), HazardWalk(), Bare(123), Bare(124), Bare(125), Bare(126), Bare(127), Bare(128),
     Bare(129), Bare(130), Bare(133), Bare(134), Bare(135), Bare(136), Bare(137), Bare(138), Bare(139), Bare(140),
     Bare(141), Bare(142), Bare(143), Bare(145), Bare(146), Bare(147), Bare(148), Bare(149), Bare(150), Bare(151),
     Bare(152), Bare(153), Bare(154), Bare(155), Bare(156), Bare(157), Bare(158), Bare(159), Bare(160), Bare(161),

@@ -27,8 +27,6 @@ bool croc_bite_active(void) {
 bool croc_reaction_flag_get(void) {
     return false;
 }
-bool jump_water_flag_get(void) {
-    return false;
-}
+void movestate_croc_flag_set(void) {}
 void longleg_duration_set(float) {}
 void buster_soft_bounce_set(int32_t) {}

@@ -1,8 +1,5 @@
 #include "core2/zv/player.h"
 
-int32_t movestate_by_form_a(void) {
-    return 0;
-}
 bool player_flag_2964_get(void) {
     return false;
 }

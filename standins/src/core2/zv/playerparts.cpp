@@ -1,9 +1,3 @@
 #include "core2/zv/playerparts.h"
 
-void motioncurve_queue_reset(void) {}
-void motioncurve_queue_run(void) {}
-void motioncurve_player_interrupt(void) {}
-int32_t movestate_idle_for_transform(void) {
-    return 1;
-}
 void player_respawn_point_set(void) {}

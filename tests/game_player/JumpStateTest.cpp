@@ -1,0 +1,152 @@
+// The normal form's jump (5) and fall (47) on the flat map: the launch, the height the
+// held button and ability 10 give, and the landing into the stand after an animation.
+#include "PlayerMap.h"
+#include "core2/abilityprogress.h"
+#include "core2/zv/fallslide.h"
+#include "core2/zv/movestate.h"
+#include "core2/zv/physics.h"
+#include "core2/zv/player.h"
+#include "core2/zv/playeranim.h"
+#include "support/GameLoopHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using playertest::EntryPoint;
+using qztest::WorldKitMap;
+
+constexpr int32_t kVariableHeight = 10;
+
+class JumpStateTest : public playertest::PlayerMapTest {
+  protected:
+    void EnterFlat() {
+        WorldKitMap map = WorldKitMap::Flat();
+        map.Node(EntryPoint(1, { 0, 0, 0 }));
+        Enter(map, 1);
+        Tick();
+    }
+    static void HoldA(int32_t frames) { qztest::Seams().faceButtons = std::array<int32_t, 6> { frames, 0, 0, 0, 0, 0 }; }
+    static void ReleaseA() { qztest::Seams().faceButtons = std::array<int32_t, 6> {}; }
+
+    // Jumps from standing, holding the button for held frames (forever for -1), and
+    // answers the highest point above the floor the jump reaches.
+    float JumpApex(int held) {
+        HoldA(1);
+        Tick();
+        EXPECT_EQ(movestate_current(), 5);
+        float apex = Position().y;
+        for (int frame = 1; frame < 90 && movestate_current() == 5; frame++) {
+            if (held >= 0 && frame >= held) {
+                ReleaseA();
+            } else {
+                HoldA(frame + 1);
+            }
+            Tick();
+            apex = std::max(apex, Position().y);
+        }
+        return apex;
+    }
+};
+
+// With ability 10 a held jump rises under the jump's gravity of -1350 from 710 units
+// per second: its apex is 175 above the floor at 30 frames per second.
+TEST_F(JumpStateTest, AHeldJumpWithAbility10PeaksAt175) {
+    EnterFlat();
+    ability_set_optional_event(kVariableHeight, 1, 0);
+    EXPECT_FLOAT_EQ(JumpApex(-1), 175.0f);
+    EXPECT_EQ(movestate_current(), 32);
+}
+
+// Releasing the button while rising brings the default gravity back: a lower apex;
+// without ability 10 the jump rises under the default gravity from the start, lower still.
+TEST_F(JumpStateTest, AnEarlyReleaseOrNoAbilityGivesALowerApex) {
+    EnterFlat();
+    ability_set_optional_event(kVariableHeight, 1, 0);
+    const float early = JumpApex(4);
+    EXPECT_LT(early, 175.0f);
+    EXPECT_GT(early, 0.0f);
+    for (int frame = 0; frame < 60 && movestate_current() != 1; frame++) {
+        Tick();
+    }
+    ability_set_optional_event(kVariableHeight, 0, 0);
+    const float plain = JumpApex(-1);
+    EXPECT_LT(plain, 175.0f);
+    EXPECT_LT(plain, early);
+}
+
+// The jump's launch: animation 8, jump gravity, 710 up; the landing goes to state 32,
+// which stands once the landing part of the animation has ended.
+TEST_F(JumpStateTest, TheJumpLaunchesAndLandsThroughTheStandAfterAnAnimation) {
+    EnterFlat();
+    ability_set_optional_event(kVariableHeight, 1, 0);
+    HoldA(1);
+    Tick();
+    ASSERT_EQ(movestate_current(), 5);
+    EXPECT_TRUE(player_anim_is(8));
+    EXPECT_FLOAT_EQ(player_gravity_get(), -1350.0f);
+    int frames = 0;
+    while (movestate_current() != 1 && frames < 150) {
+        HoldA(frames + 2);
+        Tick();
+        frames++;
+    }
+    EXPECT_EQ(movestate_current(), 1);
+    EXPECT_FLOAT_EQ(player_gravity_get(), PLAYER_GRAVITY_DEFAULT);
+}
+
+// Walking off a ledge: the fall's animation 176 loops until the floor comes near, and
+// the landing stands after the landing part.
+TEST_F(JumpStateTest, AFallLandsIntoTheStandAfterAnAnimation) {
+    EnterFlat();
+    player_pos_y_set(300.0f);
+    Tick();
+    ASSERT_EQ(movestate_current(), 47);
+    EXPECT_TRUE(player_anim_is(176));
+    int frames = 0;
+    while (movestate_current() == 47 && frames < 60) {
+        Tick();
+        frames++;
+    }
+    EXPECT_EQ(movestate_current(), 32);
+    EXPECT_TRUE(player_anim_is(8));
+}
+
+// The long fall lands hard (114); with a take-off mode other than 1 on entry it starts
+// tumbling at once and leaves its model offset and tilt behind when it ends.
+TEST_F(JumpStateTest, TheLongFallLandsHard) {
+    EnterFlat();
+    movestate_enter_fn_set(114, nullptr);
+    movestate_update_fn_set(114, nullptr);
+    player_pos_y_set(400.0f);
+    player_takeoff_mode_set(2);
+    movestate_set(61);
+    EXPECT_TRUE(player_anim_is(104));
+    int frames = 0;
+    while (movestate_current() == 61 && frames < 60) {
+        Tick();
+        frames++;
+    }
+    EXPECT_EQ(movestate_current(), 114);
+}
+
+// The drop facing the camera starts without speed and stands once on the floor.
+TEST_F(JumpStateTest, TheCameraFacingDropStandsOnTheFloor) {
+    EnterFlat();
+    player_pos_y_set(200.0f);
+    movestate_set(63);
+    EXPECT_TRUE(player_anim_is(8));
+    EXPECT_FLOAT_EQ(player_horizontal_speed(), 0.0f);
+    EXPECT_FLOAT_EQ(player_target_speed_get(), 0.0f);
+    int frames = 0;
+    while (movestate_current() == 63 && frames < 60) {
+        Tick();
+        frames++;
+    }
+    EXPECT_EQ(movestate_current(), 1);
+}
+
+} // namespace
