@@ -15,7 +15,7 @@ void audioManagerThread_entry(void* argument);
 /* The audio heap every audio record is taken from; null before audio_init. */
 struct AudioHeap* audio_heap_get(void);
 /* The audio manager's frame-tick queue (the scheduler posts one message per audio
- * tick) and its task-done queue; null before audio_init. */
+ * tick) and its task-done queue; they hold nothing before audio_init. */
 MesgQueue* audio_tick_queue_get(void);
 MesgQueue* audio_done_queue_get(void);
 

@@ -15,6 +15,8 @@ void music_track_play_default(int32_t track);
 /* Lets the main track stop once its fade has ended. */
 void music_main_release(void);
 
+/* Audio start-up: the music instrument bank and the six music players. */
+void music_init_players(void);
 /* The six music slots and the map music state. */
 void music_init(void);
 void music_free_all(void);

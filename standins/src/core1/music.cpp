@@ -4,6 +4,7 @@ void music_track_play(int32_t track, int32_t volume) {}
 void music_track_stop(int32_t track) {}
 void music_track_play_default(int32_t track) {}
 void music_main_release(void) {}
+void music_init_players(void) {}
 void music_init(void) {}
 void music_free_all(void) {}
 void music_map_state_reset(void) {}
