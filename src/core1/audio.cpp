@@ -17,6 +17,8 @@
 #include "port/OS/OSThread.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <spdlog/spdlog.h>
 
 namespace {
@@ -61,6 +63,17 @@ AudioOutputFrame* sPreviousFrame = nullptr;
 
 OSThread sThread {};
 bool sThreadStarted = false;
+
+// The audio thread's liveness for the game thread's waits: set while its loop runs,
+// and the steady-clock time of its last turn.
+using Clock = std::chrono::steady_clock;
+constexpr Clock::duration kStallAfter = std::chrono::milliseconds(250);
+std::atomic<bool> sThreadRunning { false };
+std::atomic<Clock::rep> sLastTurn { 0 };
+
+void MarkTurn() {
+    sLastTurn.store(Clock::now().time_since_epoch().count());
+}
 
 int32_t QueuedFrames() {
     return static_cast<int32_t>(sHooks.queuedBytes() / kBytesPerFrame);
@@ -239,12 +252,21 @@ bool audio_thread_tick(void) {
 }
 
 void audioManagerThread_entry(void*) {
+    MarkTurn();
+    sThreadRunning.store(true);
     while (true) {
         if (port_audioShouldWaitForTick() != 0 && osRecvMesg(&sTickQueue, nullptr, OS_MESG_BLOCK) != 0) {
-            return;
+            break;
         }
+        MarkTurn();
         if (OS_ShouldThreadsExit() || !audio_thread_tick()) {
-            return;
+            break;
         }
     }
+    sThreadRunning.store(false);
+}
+
+bool audio_thread_responsive(void) {
+    const Clock::time_point last { Clock::duration { sLastTurn.load() } };
+    return sThreadRunning.load() && Clock::now() - last < kStallAfter;
 }

@@ -10,6 +10,9 @@ extern "C" {
 void music_track_play(int32_t track, int32_t volume);
 /* Stops music track when it plays. */
 void music_track_stop(int32_t track);
+/* A track's default volume: the one its music resource carries, else the built-in
+ * one; 0 outside tracks 0 to 175. */
+int32_t music_track_default_volume(int32_t track);
 /* Starts music track at its default volume. */
 void music_track_play_default(int32_t track);
 /* Lets the main track stop once its fade has ended. */
@@ -58,8 +61,9 @@ void music_location_set_variant(int32_t variant);
 /* Two float parameters of music player n (0 to 4). */
 void music_player_set_float_params(int32_t player, float a, float b);
 /* Fades the channels of music player n outside the 16-bit mask to 0 and those in it
- * to 127 over time. */
-void music_channel_mask_set(int32_t player, uint32_t mask, int32_t time);
+ * to 127 over seconds (at once when no mask was set since the main track started);
+ * nothing when the mask is the one last set. */
+void music_channel_mask_set(int32_t player, uint32_t mask, float seconds);
 /* The music instrument bank (the first bank of "assets/instrument_bank"); null before
  * the music players are set up or when it did not load. */
 struct SoundBank* music_instrument_bank_get(void);

@@ -4,7 +4,6 @@ void music_track_play(int32_t track, int32_t volume) {}
 void music_track_stop(int32_t track) {}
 void music_track_play_default(int32_t track) {}
 void music_main_release(void) {}
-void music_init_players(void) {}
 void music_init(void) {}
 void music_free_all(void) {}
 void music_map_state_reset(void) {}
@@ -16,8 +15,6 @@ void music_slot5_stop(void) {}
 int32_t music_map_default_track(int32_t map) {
     return 0;
 }
-void music_track_preload(int32_t track) {}
-void music_track_unload(int32_t track) {}
 bool music_map_location_suspended(void) {
     return false;
 }
@@ -31,12 +28,6 @@ void music_main_fade_request(int32_t, int32_t, int32_t) {}
 void music_main_fade_handle(int32_t, int32_t, uint8_t*) {}
 void music_location_lock_adjust(int32_t) {}
 void music_location_set_variant(int32_t) {}
-void music_player_set_float_params(int32_t, float, float) {}
-void music_channel_mask_set(int32_t, uint32_t, int32_t) {}
-void music_player_marker_get(int32_t, int32_t, int32_t* value) {
-    *value = 0;
-}
-void music_player_marker_set(int32_t, int32_t, int32_t) {}
 void music_track_fade_to(int32_t, int32_t, int32_t) {}
 void music_track_release(int32_t) {}
 void music_track_set_persistent(int32_t) {}
@@ -47,10 +38,3 @@ void music_location_state_clear(void) {}
 void music_location_set_mode(int32_t) {}
 void music_location_update(void) {}
 void music_map_on_transition(int32_t) {}
-struct SoundBank* music_instrument_bank_get(void) {
-    return nullptr;
-}
-int32_t music_player_on_marker(const struct CompactSeq*, int32_t, int32_t) {
-    return 6;
-}
-void music_channel_fades_update(void) {}
