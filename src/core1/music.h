@@ -15,6 +15,22 @@ void music_track_stop(int32_t track);
 int32_t music_track_default_volume(int32_t track);
 /* Starts music track at its default volume. */
 void music_track_play_default(int32_t track);
+/* Starts track at volume (-1 its default) in its slot of 1 to 4; force restarts it
+ * when it plays. play_continue keeps a playing track. */
+void music_track_start(int32_t track, int32_t volume, int32_t force);
+void music_track_play_continue(int32_t track, int32_t volume);
+/* Slot 0: the main track at volume, its stop. */
+void music_main_track_set(int32_t track, int32_t volume);
+void music_main_stop(void);
+/* Stops the tracks that are not persistent; stops track when its slot has faded to
+ * silence (1) or not (0). */
+void music_stop_nonpersistent(void);
+int32_t music_track_stop_if_silent(int32_t track);
+/* A track's fade with request slot request (-1 volume withdraws it). */
+void music_track_fade_to_request(int32_t track, int32_t volume, int32_t step, int32_t request);
+/* Slot n's current volume and track (-1 none). */
+int32_t music_slot_volume_get(int32_t slot);
+int32_t music_slot_track_get(int32_t slot);
 /* Lets the main track stop once its fade has ended. */
 void music_main_release(void);
 
