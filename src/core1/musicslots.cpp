@@ -177,6 +177,15 @@ bool StepFade(int32_t index, float dt) {
     return false;
 }
 
+// Stops every slot holding a track, or only those whose track is not persistent.
+void StopSlots(bool persistentToo) {
+    for (int32_t i = 0; i < kSlots; i++) {
+        if (Holds(sSlots[i]) && (persistentToo || !sSlots[i].persistent)) {
+            SlotStop(i);
+        }
+    }
+}
+
 void Release(int32_t index) {
     if (index < 0) {
         return;
@@ -295,19 +304,11 @@ void music_slot5_stop(void) {
 }
 
 void music_stop_all(void) {
-    for (int32_t i = 0; i < kSlots; i++) {
-        if (Holds(sSlots[i])) {
-            SlotStop(i);
-        }
-    }
+    StopSlots(true);
 }
 
 void music_stop_nonpersistent(void) {
-    for (int32_t i = 0; i < kSlots; i++) {
-        if (Holds(sSlots[i]) && !sSlots[i].persistent) {
-            SlotStop(i);
-        }
-    }
+    StopSlots(false);
 }
 
 int32_t music_track_stop_if_silent(int32_t track) {

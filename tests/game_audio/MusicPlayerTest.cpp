@@ -1,6 +1,7 @@
 // The music players over the audio manager, driven tick by tick: pauses at zero
 // volume, restarts, sequence markers, channel masks faded over audio frames, the
 // oscillators, and the game thread's waits for an audio thread that is gone or stalls.
+#include "MusicScene.h"
 #include "SequenceBytes.h"
 #include "core1/audio.h"
 #include "core1/audiomgr.h"
@@ -19,18 +20,6 @@ namespace {
 using audiotest::Bytes;
 using audiotest::Join;
 
-uint32_t NothingQueued() {
-    return 0;
-}
-
-int32_t Discard(const int16_t*, uint32_t) {
-    return 0;
-}
-
-void ReplyAtOnce(const void*, const void*, MesgQueue* reply, OSMesg message) {
-    osSendMesg(reply, message, OS_MESG_NOBLOCK);
-}
-
 // A sequence of one track: `notes` short notes on channel 0, one every 24 ticks (96
 // ticks a quarter note).
 Bytes LongSequence(int32_t notes) {
@@ -45,17 +34,7 @@ Bytes LongSequence(int32_t notes) {
 
 class MusicPlayerTest : public testing::Test {
   protected:
-    void SetUp() override {
-        const AudioOutputHooks hooks { NothingQueued, Discard, ReplyAtOnce };
-        audio_manager_set_output_hooks(&hooks);
-        audio_heap_create();
-        audio_manager_init();
-        music_init_players();
-    }
-    void TearDown() override {
-        synth_uninstall();
-        audio_manager_set_output_hooks(nullptr);
-    }
+    audiotest::MusicScene mScene;
 
     static void Ticks(int32_t count) {
         for (int32_t i = 0; i < count; i++) {
@@ -197,7 +176,7 @@ class MusicWaitTest : public MusicPlayerTest {
         mAudio = std::thread([] { audioManagerThread_entry(nullptr); });
         ASSERT_TRUE(WaitFor([] { return audio_thread_responsive(); }));
     }
-    void TearDown() override {
+    ~MusicWaitTest() override {
         mTicking = false;
         if (mTicker.joinable()) {
             mTicker.join();
@@ -207,7 +186,6 @@ class MusicWaitTest : public MusicPlayerTest {
             OS_CloseAllQueues();
             mAudio.join();
         }
-        MusicPlayerTest::TearDown();
     }
     void StartTicking() {
         mTicking = true;

@@ -1,5 +1,6 @@
 // The music slots over the music players: ducks through the slots' volume requests
 // stepped frame by frame, fades of tracks that do not play, and release at silence.
+#include "MusicScene.h"
 #include "core1/audiomgr.h"
 #include "core1/music.h"
 #include "core1/musicplayer.h"
@@ -9,33 +10,14 @@
 
 namespace {
 
-uint32_t NothingQueued() {
-    return 0;
-}
-
-int32_t Discard(const int16_t*, uint32_t) {
-    return 0;
-}
-
-void ReplyAtOnce(const void*, const void*, MesgQueue* reply, OSMesg message) {
-    osSendMesg(reply, message, OS_MESG_NOBLOCK);
-}
-
 class MusicSlotTest : public testing::Test {
   protected:
     void SetUp() override {
-        const AudioOutputHooks hooks { NothingQueued, Discard, ReplyAtOnce };
-        audio_manager_set_output_hooks(&hooks);
-        audio_heap_create();
-        audio_manager_init();
-        music_init_players();
         music_init();
         frametime_set_step(1.0f / 30.0f);
     }
-    void TearDown() override {
-        synth_uninstall();
-        audio_manager_set_output_hooks(nullptr);
-    }
+
+    audiotest::MusicScene mScene;
 
     // Runs game frames until slot's volume stops moving; answers it.
     static int32_t Settle(int32_t slot) {
