@@ -10,11 +10,32 @@ extern "C" {
 void music_track_play(int32_t track, int32_t volume);
 /* Stops music track when it plays. */
 void music_track_stop(int32_t track);
+/* A track's default volume: the one its music resource carries, else the built-in
+ * one; 0 outside tracks 0 to 175. */
+int32_t music_track_default_volume(int32_t track);
 /* Starts music track at its default volume. */
 void music_track_play_default(int32_t track);
+/* Starts track at volume (-1 its default) in its slot of 1 to 4; force restarts it
+ * when it plays. play_continue keeps a playing track. */
+void music_track_start(int32_t track, int32_t volume, int32_t force);
+void music_track_play_continue(int32_t track, int32_t volume);
+/* Slot 0: the main track at volume, its stop. */
+void music_main_track_set(int32_t track, int32_t volume);
+void music_main_stop(void);
+/* Stops the tracks that are not persistent; stops track when its slot has faded to
+ * silence (1) or not (0). */
+void music_stop_nonpersistent(void);
+int32_t music_track_stop_if_silent(int32_t track);
+/* A track's fade with request slot request (-1 volume withdraws it). */
+void music_track_fade_to_request(int32_t track, int32_t volume, int32_t step, int32_t request);
+/* Slot n's current volume and track (-1 none). */
+int32_t music_slot_volume_get(int32_t slot);
+int32_t music_slot_track_get(int32_t slot);
 /* Lets the main track stop once its fade has ended. */
 void music_main_release(void);
 
+/* Audio start-up: the music instrument bank and the six music players. */
+void music_init_players(void);
 /* The six music slots and the map music state. */
 void music_init(void);
 void music_free_all(void);
@@ -56,8 +77,9 @@ void music_location_set_variant(int32_t variant);
 /* Two float parameters of music player n (0 to 4). */
 void music_player_set_float_params(int32_t player, float a, float b);
 /* Fades the channels of music player n outside the 16-bit mask to 0 and those in it
- * to 127 over time. */
-void music_channel_mask_set(int32_t player, uint32_t mask, int32_t time);
+ * to 127 over seconds (at once when no mask was set since the main track started);
+ * nothing when the mask is the one last set. */
+void music_channel_mask_set(int32_t player, uint32_t mask, float seconds);
 /* The music instrument bank (the first bank of "assets/instrument_bank"); null before
  * the music players are set up or when it did not load. */
 struct SoundBank* music_instrument_bank_get(void);

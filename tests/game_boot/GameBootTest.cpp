@@ -146,7 +146,7 @@ const HostOs::ThreadRegistry::Snapshot* FindThread(const std::vector<HostOs::Thr
 // asset id the game asks for, with the id's backtrace.
 bool IsMissingAssetReport(const std::string& text) {
     return text == "Failed to load asset manifest from v2k" || text.starts_with("[AssetTrace] invalid asset id ") ||
-           text.starts_with("    #");
+           text.starts_with("    #") || text.starts_with("[Audio] soundfont descriptor '");
 }
 
 TEST_F(GameBootTest, BootsRunsThreeHundredFramesAndShutsDown) {
@@ -162,7 +162,7 @@ TEST_F(GameBootTest, BootsRunsThreeHundredFramesAndShutsDown) {
         OSThreadEntry entry;
     };
     for (const Expected& expected : { Expected { 0, 80, viMgr_entry }, Expected { 5, 60, thread5_entry },
-                                      Expected { 7, 40, joy_main }, Expected { 8, 25, zvMotor_entry } }) {
+                                      Expected { 4, 50, audioManagerThread_entry }, Expected { 7, 40, joy_main }, Expected { 8, 25, zvMotor_entry } }) {
         const auto* thread = FindThread(threads, expected.id);
         ASSERT_NE(thread, nullptr) << "thread " << expected.id;
         EXPECT_EQ(thread->priority, expected.priority) << "thread " << expected.id;
