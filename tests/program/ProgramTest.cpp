@@ -251,9 +251,15 @@ TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
     // The geometry of the moment of exit is saved.
     const std::string config = qztest::ReadFile("quorvane.cfg.json");
     EXPECT_NE(config.find("\"Width\": 640"), std::string::npos) << config;
-    // Shaders, archives and start-up all went well: no line of the log is an error.
+    // Shaders, archives and start-up all went well: no line of the log is an error but
+    // the sound banks' absence (the test's archive carries none).
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
-    EXPECT_EQ(log.find("] [error] "), std::string::npos) << log;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("] [error] ") != std::string::npos) {
+            EXPECT_NE(line.find("[Audio] soundfont descriptor '"), std::string::npos) << line;
+        }
+    }
     EXPECT_EQ(log.find("] [critical] "), std::string::npos) << log;
 }
 
