@@ -15,8 +15,15 @@ bool gameselect_any_slot_flag(void);
 /* File-select state none. */
 void fileselect_state_clear(void);
 /* Commits a save of slot: its record becomes the spare one's copy and "OnSaveFileSave"
- * is raised. */
-void fileselect_open_slot(int32_t slot);
+ * is raised. A record without a game is committed (and so removes the slot's file)
+ * only when the slot was erased; answers 0. */
+int32_t fileselect_open_slot(int32_t slot);
+/* Fills the four save records from the port's save files and resets the slot map. */
+void fileselect_slots_init(void);
+/* Packs the game state into slot's record ("OnGameSave"). */
+void fileselect_slot_save(int32_t slot);
+/* Clears slot's record ("OnGameErase"). */
+void fileselect_slot_erase(int32_t slot);
 /* The game's four save records by index (0 to 3); null for another index. */
 struct SaveBuffer* fileselect_record_get(int32_t index);
 /* The index of the record the slot map gives slot 0 to 2; -1 for another slot. */
