@@ -30,8 +30,13 @@ struct SaveBuffer* fileselect_record_get(int32_t index);
 int32_t fileselect_slot_record_index(int32_t slot);
 /* Whether save slot slot (0 to 2) holds a game. */
 bool fileselect_slot_used(int32_t slot);
-/* Enters the file-select state of slot again, rebuilding its texts. */
+/* Makes slot (0 to 2) the current one: loads its game when it has one and builds its
+ * two summary lines for the info box. */
 void fileselect_enter(int32_t slot);
+/* The selected slot's summary line 0 or 1; null for another line. */
+const char* fileselect_info_line(int32_t line);
+/* The erase question in the text language; null where the game has none. */
+const char* fileselect_erase_question(void);
 struct ZoomBox;
 /* The file select's prompt box; null while it has none. */
 struct ZoomBox* fileselect_prompt_box(void);

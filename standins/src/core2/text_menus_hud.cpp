@@ -31,7 +31,7 @@ void level_hook_end_before(void) {}
 void level_hook_end_after(void) {}
 void level_hook_transition(int32_t oldState, int32_t newState) {}
 bool pausemenu_update(void) {
-    return false;
+    return true;
 }
 void pausemenu_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 bool pausemenu_is_drawing(void) {
