@@ -6,6 +6,7 @@
 #include "core2/gc/gameselect.h"
 #include "core2/plinketscore.h"
 #include "core2/savedata.h"
+#include "core2/text_menus_hud.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,14 @@ TEST_F(GameSelectSummaryTest, AnEmptySlotSaysSoAndLeavesANewGame) {
     EXPECT_STREQ(fileselect_info_line(1), "");
     EXPECT_EQ(puzzlepiece_total(), 0);
     EXPECT_FALSE(gameselect_any_slot_flag());
+}
+
+TEST_F(GameSelectSummaryTest, NoAutosaveWithoutASlotOrOutsideTheLevels) {
+    fileselect_state_clear();
+    fileselect_autosave();
+    fileselect_state_set(0);
+    level_leave_cleanup(1);
+    EXPECT_FALSE(fileselect_any_slot_used());
 }
 
 TEST(GameSelectTextsTest, PromptLinesExistInEnglishOnly) {

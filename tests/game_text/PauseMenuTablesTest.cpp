@@ -70,6 +70,9 @@ TEST(PauseMenuTablesTest, PausingWaitsUntilEveryBlockIsRemoved) {
     pausemenu_block_adjust(0);
     pausemenu_block_reset();
     EXPECT_TRUE(pausemenu_allowed());
+    pausemenu_block_adjust(0);
+    level_leave_cleanup(0);
+    EXPECT_TRUE(pausemenu_allowed());
 }
 
 } // namespace

@@ -43,3 +43,6 @@ struct ZoomBox* fileselect_prompt_box(void);
 /* The game's prompt lines for a language index (0 English, 1 French, 2 German): the
  * first and second main prompt lines; null where the game has none. */
 const char* fileselect_prompt_line(int32_t line, int32_t languageIndex);
+/* Saves the played slot when the game is in a level that saves (1 to 12, or the
+ * map 131), not in a special mode and not on map 145. */
+void fileselect_autosave(void);

@@ -20,7 +20,6 @@ void transition_start_preset(int32_t preset) {}
 void transition_update(void) {}
 void transition_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void transition_relocate(void) {}
-void level_leave_cleanup(int32_t autosave) {}
 void level_visit_flag_set(void) {}
 void level_hooks_install(void) {}
 void level_hook_init_before(void) {}
