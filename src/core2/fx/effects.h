@@ -21,6 +21,8 @@ void fxprop_free_all(void);
 void fx_pieces_collect_existing(void);
 void fx_pieces_update(void);
 void fx_pieces_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* Frees the collectible pieces of the level being left. */
+void fx_pieces_free(void);
 
 /* Projectiles; told of every world state change (old, new). */
 void fx_projectile_kinds_init(void);

@@ -1,5 +1,6 @@
 #pragma once
 /* The pause menu's world table: one row per world of the totals page. */
+#include <stdbool.h>
 #include <stdint.h>
 
 #define PAUSE_WORLD_ROWS 13
@@ -19,3 +20,18 @@ void pausemenu_set_page(int32_t page);
 /* Writes seconds as the pause menu shows a play time ("h:mm:ss") into out (size
  * bytes, terminated). */
 void pausemenu_format_time(int32_t seconds, char* out, int32_t size);
+/* The world index (0 to 12) whose totals show level; 0 for a level of none. */
+int32_t pausemenu_world_index(int32_t level);
+
+#define PAUSE_TITLE_BOUNCE_STEPS 13
+/* The bouncing world title of the totals pages: its screen y and its place in the
+ * bounce (0xFF before the first step). */
+typedef struct PauseTitleBounce {
+    uint8_t index;
+    int8_t y;
+} PauseTitleBounce;
+/* One frame of the bounce, forward (dropping in) or backward (rising out); false once
+ * that direction has ended and nothing moved. */
+bool pausemenu_title_bounce_step(PauseTitleBounce* bounce, bool forward);
+/* No pause blocks are held any more (on leaving a level). */
+void pausemenu_block_reset(void);

@@ -10,7 +10,6 @@ float transition_far_clip(void) {
 bool warp_pending_is_current_map(void) {
     return false;
 }
-void pausemenu_block_adjust(int32_t) {}
 void section_enter(int32_t map) {}
 bool transition_is_busy(void) {
     return false;
@@ -21,7 +20,6 @@ void transition_start_preset(int32_t preset) {}
 void transition_update(void) {}
 void transition_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void transition_relocate(void) {}
-void level_leave_cleanup(int32_t autosave) {}
 void level_visit_flag_set(void) {}
 void level_hooks_install(void) {}
 void level_hook_init_before(void) {}
@@ -31,11 +29,8 @@ void level_hook_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void level_hook_end_before(void) {}
 void level_hook_end_after(void) {}
 void level_hook_transition(int32_t oldState, int32_t newState) {}
-bool pausemenu_allowed(void) {
-    return false;
-}
 bool pausemenu_update(void) {
-    return false;
+    return true;
 }
 void pausemenu_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 bool pausemenu_is_drawing(void) {

@@ -5,6 +5,7 @@ void fxprop_reset_all(void) {}
 void fxprop_free_all(void) {}
 void fx_pieces_collect_existing(void) {}
 void fx_pieces_update(void) {}
+void fx_pieces_free(void) {}
 void fx_pieces_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void fx_projectile_kinds_init(void) {}
 void fx_projectiles_update(void) {}
