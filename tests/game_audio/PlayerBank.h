@@ -8,7 +8,7 @@
 
 namespace audiotest {
 
-struct SoundSpec {
+struct SoundRecipe {
     BankEnvelope envelope { 1000, 100000, 20000, 127, 127 };
     // Read by the sequence player as velocity and key ranges, key base and detune;
     // by the sound player as chain, delay, effect-mix and flag bytes, base key, detune.
@@ -25,14 +25,14 @@ class PlayerBank {
     PlayerBank& operator=(const PlayerBank&) = delete;
 
     // Adds an instrument (volume, pan and priority as given, bend range 200).
-    SoundInstrument& Instrument(const std::vector<SoundSpec>& sounds, uint8_t volume = 127, uint8_t pan = 64,
+    SoundInstrument& Instrument(const std::vector<SoundRecipe>& sounds, uint8_t volume = 127, uint8_t pan = 64,
                                 uint8_t priority = 5) {
         std::vector<BankSound*>& pointers = mSoundLists.emplace_back();
-        for (const SoundSpec& spec : sounds) {
-            const BankEnvelope* envelope = &mEnvelopes.emplace_back(spec.envelope);
-            const BankKeyMap* keyMap = &mKeyMaps.emplace_back(spec.keyMap);
+        for (const SoundRecipe& recipe : sounds) {
+            const BankEnvelope* envelope = &mEnvelopes.emplace_back(recipe.envelope);
+            const BankKeyMap* keyMap = &mKeyMaps.emplace_back(recipe.keyMap);
             pointers.push_back(
-                &mSounds.emplace_back(BankSound { envelope, keyMap, spec.wave, spec.pan, spec.volume, 0 }));
+                &mSounds.emplace_back(BankSound { envelope, keyMap, recipe.wave, recipe.pan, recipe.volume, 0 }));
         }
         SoundInstrument& instrument = mInstruments.emplace_back();
         instrument.volume = volume;

@@ -70,11 +70,11 @@ class SeqPlayerTest : public testing::Test {
 
     // A sine of period 32 samples looping for ever; key 60 plays it unchanged.
     SoundInstrument& Instrument(uint8_t keyMin = 0, uint8_t keyMax = 127) {
-        SoundSpec spec;
-        spec.keyMap = { 0, 127, keyMin, keyMax, 60, 0 };
-        spec.envelope = { 1000, 10'000'000, kReleaseUsec, 127, 127 };
-        spec.wave = &mWave->table;
-        return bank.Instrument({ spec });
+        SoundRecipe recipe;
+        recipe.keyMap = { 0, 127, keyMin, keyMax, 60, 0 };
+        recipe.envelope = { 1000, 10'000'000, kReleaseUsec, 127, 127 };
+        recipe.wave = &mWave->table;
+        return bank.Instrument({ recipe });
     }
 
     void Start(const Bytes& track) {

@@ -36,21 +36,21 @@ class SoundPlayerTest : public testing::Test {
 
     // The sounds of the bank's first instrument, numbered from 1, over a sine of
     // period 32 looping for ever; the player with one state per sound and 40 more.
-    void Sounds(std::vector<SoundSpec> specs) {
-        for (SoundSpec& spec : specs) {
-            spec.wave = &mWave->table;
+    void Sounds(std::vector<SoundRecipe> recipes) {
+        for (SoundRecipe& recipe : recipes) {
+            recipe.wave = &mWave->table;
         }
-        bank.Instrument(specs);
-        const SoundPlayerConfig config { static_cast<int32_t>(specs.size()) + 40, 256, 24, &mHeap };
+        bank.Instrument(recipes);
+        const SoundPlayerConfig config { static_cast<int32_t>(recipes.size()) + 40, 256, 24, &mHeap };
         ASSERT_TRUE(sfx_player_init(&config));
     }
 
-    static SoundSpec Envelope(int32_t attack, int32_t decay, int32_t release, uint8_t attackVolume = 127,
+    static SoundRecipe Envelope(int32_t attack, int32_t decay, int32_t release, uint8_t attackVolume = 127,
                               uint8_t decayVolume = 127) {
-        SoundSpec spec;
-        spec.envelope = { attack, decay, release, attackVolume, decayVolume };
-        spec.keyMap = { 0, 0, 0, 0, 60, 0 };
-        return spec;
+        SoundRecipe recipe;
+        recipe.envelope = { attack, decay, release, attackVolume, decayVolume };
+        recipe.keyMap = { 0, 0, 0, 0, 60, 0 };
+        return recipe;
     }
 
     SoundState* Start(int32_t number, SoundState** handle) { return sfx_player_start(bank.Bank(), number, handle); }
@@ -175,9 +175,9 @@ TEST_F(SoundPlayerTest, AReleaseOfZeroFreesAtOnceAndAShortOneAfter32Milliseconds
 
 TEST_F(SoundPlayerTest, AChainStartsEachSoundAfterItsDelayAndStopsAsOneGroup) {
     // Sound 1 goes on to sound 2, which starts 3 x 33,333 microseconds after the chain.
-    SoundSpec first = Envelope(1000, kLooping, 0);
+    SoundRecipe first = Envelope(1000, kLooping, 0);
     first.keyMap = { 2, 0, 0, 0, 60, 0 };
-    SoundSpec second = Envelope(1000, kLooping, 0);
+    SoundRecipe second = Envelope(1000, kLooping, 0);
     second.keyMap = { 0, 3, 0, 0, 72, 0 };
     Sounds({ first, second });
     SoundState* handle = nullptr;
@@ -244,7 +244,7 @@ TEST_F(SoundPlayerTest, With24PlainSoundsANewOneStealsTheOldestVoice) {
 
 TEST_F(SoundPlayerTest, ARepeatingChainRestartsWithTheSameSettingsUntilStopped) {
     // Repeat-armed, restarting every 2 x 33,333 microseconds; each run lasts about 100 ms.
-    SoundSpec repeating = Envelope(1000, 100000, 1000);
+    SoundRecipe repeating = Envelope(1000, 100000, 1000);
     repeating.keyMap = { 0, 2, 0, SFX_FLAG_REPEAT, 60, 0 };
     Sounds({ repeating });
     SoundState* handle = nullptr;
