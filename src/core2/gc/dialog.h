@@ -43,6 +43,7 @@ void dialog_start_path_event(int32_t textIndex, int32_t speed, int32_t linePause
 void dialog_close(void);
 /* Closes the dialog when textId is the one open. */
 bool dialog_close_if(int32_t textId);
+/* Whether a dialog box is open. */
 bool dialog_is_open(void);
 /* The open text id, -1 when none is open. */
 int32_t dialog_current_id(void);

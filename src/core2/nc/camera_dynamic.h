@@ -117,21 +117,6 @@ void camera_path_reset(void);
 /* Whether the current camera zone allows zoom level 3. */
 bool camerazone_allows_zoom3(void);
 
-/* The controllers the player's camera choice drives: kind 10's turn around the
- * player (selected when the first fifth of the arc is free; answers that) and its
- * done flag; whether a path camera has run out; kind 19's settled yaw and its target
- * behind the player; kind 3's swim distance; the follow heights of the zoom levels;
- * a dolly setup into kind 17 (a) and a pivot setup into kind 8 (b). */
-bool camera_controller_pivot_update(float angle);
-bool camera_controller_flag(void);
-bool camera_controller_timer_done(void);
-bool camera_controller_yaw_settled(void);
-void camera_controller_face_player_back(void);
-void camera_controller_set_param(float value);
-void camera_height_params_set(float distance, float second, float height);
-void camera_controller_load_setup_a(int32_t setup);
-void camera_controller_load_setup_b(int32_t setup);
-
 #ifdef __cplusplus
 }
 #endif

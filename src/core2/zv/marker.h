@@ -6,6 +6,7 @@
  * marker kind. The player's answer to a touch-interaction cell (damage, knock-back,
  * hurt) is player_touch_interaction. Game thread. */
 #include "core1/vec3.h"
+#include "core2/zv/player.h"
 
 #include <stdbool.h>
 #include <stdint.h>
@@ -22,7 +23,6 @@ typedef struct Prop Prop;
 
 void player_marker_init(void);
 void player_marker_free(void);
-ActorMarker* player_marker_get(void);
 bool player_collidable(void);
 void player_collidable_set(void);
 void player_collidable_clear(void);
@@ -47,8 +47,6 @@ bool player_touch_is_peck_reach(void);
 void player_carried_kind_set(int32_t kind);
 int32_t player_carried_kind_get(void);
 ActorMarker* player_pending_carry_marker_get(void);
-/* The surface mask of the player's probes. */
-uint32_t player_collision_mask_get(void);
 
 /* Piece n's collection once the touch's frame is over: interrupt 9 to the state,
  * else (refused, or a collection already pending) counted at once. */

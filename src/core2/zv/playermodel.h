@@ -4,6 +4,7 @@
  * reference points, the two touch points the player's marker sweeps around, and the
  * positions of named model nodes. Game thread. */
 #include "core1/vec3.h"
+#include "core2/zv/player.h"
 
 #include <stdbool.h>
 #include <stdint.h>
@@ -33,7 +34,6 @@ void player_draw_model(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 /* Per frame: the pivot's height eases toward its target. */
 void player_model_pivot_update(void);
 
-void player_model_mode_set(int32_t visible);
 bool player_model_visible_get(void);
 void player_model_facing_mode_set(int32_t mode);
 int32_t player_model_facing_mode_get(void);
