@@ -49,8 +49,15 @@ void music_all_fade_request(int32_t target, int32_t duration, int32_t kind);
 /* The reserved slot 5 (game-mode music). */
 void music_slot5_set_track(int32_t track);
 void music_slot5_stop(void);
-/* The default track of a map (0 none), its preload and its unload. */
+/* The main track of a map (the game configuration's when it overrides the map's
+ * music), its preload and its unload. */
 int32_t music_map_default_track(int32_t map);
+/* The map's row of the map music table (0, the first row, for a map not in it); maps
+ * 97, 63 and 44 take other rows while hidden item 1, 2 or 3 is held. */
+int32_t music_map_table_index(int32_t map);
+/* The main and secondary (-1 none) tracks of the current map's location music. */
+int32_t music_map_track_get(void);
+int32_t music_map_ambient_track_get(void);
 void music_track_preload(int32_t track);
 void music_track_unload(int32_t track);
 /* Whether the map music location is suspended. */
@@ -70,9 +77,9 @@ void music_main_fade_request(int32_t volume, int32_t step, int32_t slot);
 /* Fades the main track to volume over step through a caller-held 4-bit channel
  * handle (0 none), which it updates. */
 void music_main_fade_handle(int32_t volume, int32_t step, uint8_t* handle);
-/* 0 adds one to the location-music lock, any other value removes one. */
-void music_location_lock_adjust(int32_t remove);
-/* The location-music variant the location update reads. */
+/* Not 0 counts the location-music hold counter up, 0 down. */
+void music_location_lock_adjust(int32_t on);
+/* Stores the location-music variant the map's events choose. */
 void music_location_set_variant(int32_t variant);
 /* Two float parameters of music player n (0 to 4). */
 void music_player_set_float_params(int32_t player, float a, float b);
@@ -99,14 +106,32 @@ void music_track_fade_to(int32_t track, int32_t volume, int32_t step);
 void music_track_release(int32_t track);
 void music_track_set_persistent(int32_t track);
 void music_stop_all(void);
-/* Location music: suspended for this map visit; its state at map load and unload,
- * its mode (2 enables, 3 keeps), its per-frame update and a world transition. */
+/* Location music: suspended for this map visit (the next activation of the world
+ * does not restart it); its state at map load and unload. */
 void music_map_suspend_location(void);
 void music_location_state_reset(void);
 void music_location_state_clear(void);
-void music_location_set_mode(int32_t mode);
+/* A change of the world state (2 active, 3 unloading, 1 held): the location music is
+ * enabled while the world is active (set_mode), started when it becomes active, and all
+ * music ducked while it is held (on_transition). */
+void music_location_set_mode(int32_t previous, int32_t next);
+void music_map_on_transition(int32_t previous, int32_t next);
+/* Per frame: the location volumes and the main track's channel mask by the player's
+ * place on the map. */
 void music_location_update(void);
-void music_map_on_transition(int32_t kind);
+/* The volumes of the current map's two tracks for the player's position; starts them
+ * (stopping the music that is not persistent first when asked); fades the tracks to
+ * them with step (0: 500) through the location's request. */
+void music_location_compute(void);
+void music_location_start(int32_t stopNonpersistent);
+void music_location_apply(int32_t step);
+/* Location box n (4 or 5) holds the stored position, bounds excluded. */
+bool music_location_in_box(int32_t box);
+/* The main track's channel mask over 3 seconds (listeners may change it); the first
+ * mask under water and the second elsewhere; a mask over seconds. */
+void music_location_set_mask(int32_t mask);
+void music_location_set_mask_by_water(int32_t underWater, int32_t elsewhere);
+void music_channel_mask_set_main(int32_t mask, float seconds);
 
 #ifdef __cplusplus
 }

@@ -471,8 +471,8 @@ void player_music_location_reset(void) {
 }
 
 void player_music_transition(int32_t kind, int32_t value) {
-    music_location_set_mode(value);
-    music_map_on_transition(kind);
+    music_location_set_mode(kind, value);
+    music_map_on_transition(kind, value);
 }
 
 void player_music_location_update(void) {

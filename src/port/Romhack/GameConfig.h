@@ -19,6 +19,9 @@ int32_t GameConfig_GetPuzzleSize(int32_t puzzle);
  * three minimum and three maximum cube adjustments, pad, then the float scale. Null
  * when it supplies none. */
 const void* GameConfig_GetMapModelRow(int32_t map);
+/* True, with the main and secondary tracks, when the configuration overrides the
+ * music of map. */
+bool GameConfig_GetMusicForMap(int32_t map, int32_t* main, int32_t* secondary);
 /* The return-to-lair warp code the configuration gives a warp id. */
 int32_t GameConfig_GetReturnToLair(int32_t warpId);
 /* The configured home-exit warp code, first-level map and lair-entry warp code. */

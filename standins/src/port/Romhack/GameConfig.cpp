@@ -30,6 +30,9 @@ int32_t GameConfig_GetPuzzleSize(int32_t) {
 const void* GameConfig_GetMapModelRow(int32_t map) {
     return nullptr;
 }
+bool GameConfig_GetMusicForMap(int32_t, int32_t*, int32_t*) {
+    return false;
+}
 int32_t GameConfig_GetReturnToLair(int32_t) {
     return -1;
 }
