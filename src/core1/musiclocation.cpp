@@ -4,9 +4,9 @@
 #include "core1/musiclocation.h"
 
 #include "core1/math_scalar.h"
-#include "core1/vec3.h"
 #include "core1/music.h"
 #include "core1/stopnjubb.h"
+#include "core1/vec3.h"
 #include "core2/flags_bitfield.h"
 #include "core2/gameloop.h"
 #include "core2/level/levelspecificflags.h"

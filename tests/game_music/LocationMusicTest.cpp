@@ -108,9 +108,8 @@ TEST_P(CircleMapMasks, ThePlayersQuarterChoosesTheChannels) {
 // The test on z comes before the test on x: (1500, 1500) is the z side's.
 INSTANTIATE_TEST_SUITE_P(LocationMusic, CircleMapMasks,
                          testing::Values(MaskCase { 1500, 1500, 1031 }, MaskCase { 2100, 0, 28679 },
-                                         MaskCase { 0, 0, 7 }, MaskCase { -2100, 0, 1799 },
-                                         MaskCase { 0, -2100, 4199 }, MaskCase { 2049, 0, 7 },
-                                         MaskCase { 2050, 0, 28679 }));
+                                         MaskCase { 0, 0, 7 }, MaskCase { -2100, 0, 1799 }, MaskCase { 0, -2100, 4199 },
+                                         MaskCase { 2049, 0, 7 }, MaskCase { 2050, 0, 28679 }));
 
 TEST_F(LocationMusicTest, AMaskChangeOnTheCircleMapFadesOverTwoSeconds) {
     const audiotest::Bytes sequence = [] {
