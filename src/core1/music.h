@@ -100,12 +100,28 @@ void music_channel_fades_update(void);
 void music_player_marker_get(int32_t player, int32_t marker, int32_t* value);
 void music_player_marker_set(int32_t player, int32_t marker, int32_t value);
 
-/* A track's fade toward volume by step, its release once faded, and its keeping
- * across map changes. */
+/* A track's fade toward volume by step, its release once faded, and whether it is
+ * kept when the music that is not persistent stops. */
 void music_track_fade_to(int32_t track, int32_t volume, int32_t step);
 void music_track_release(int32_t track);
-void music_track_set_persistent(int32_t track);
+void music_track_set_persistent(int32_t track, int32_t persistent);
 void music_stop_all(void);
+/* Starts track at its default volume after delay seconds and stops it duration
+ * seconds later. */
+void music_track_play_timed(int32_t track, float delay, float duration);
+/* Fades the main track (main_fade_timed) or all music (all_duck_timed) to silence by
+ * step and withdraws that fade after seconds. */
+void music_main_fade_timed(int32_t step, float seconds);
+void music_all_duck_timed(int32_t step, float seconds);
+/* Slots holding a track; whether track is the main one; the slot of 1 to 4 that holds
+ * track, else the first free one, else -1. */
+int32_t music_active_count(void);
+bool music_is_main_track(int32_t track);
+int32_t music_slot_index_of(int32_t track);
+/* The tempo (microseconds a quarter note) of the player of track's slot. */
+void music_track_set_tempo(int32_t track, int32_t tempo);
+/* The main player's marker 106 flag, cleared when it was set. */
+int32_t music_main_marker106_take(void);
 /* Location music: suspended for this map visit (the next activation of the world
  * does not restart it); its state at map load and unload. */
 void music_map_suspend_location(void);

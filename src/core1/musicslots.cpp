@@ -94,8 +94,7 @@ void FadeSlot(int32_t index, int32_t volume, int32_t step, int32_t* id, bool tra
     if (!Holds(slot)) {
         return;
     }
-    const MusicVolumeRequest result =
-        slot.requests.Update(volume, step, id, music_track_default_volume(slot.track));
+    const MusicVolumeRequest result = slot.requests.Update(volume, step, id, music_track_default_volume(slot.track));
     if (!trackFade && result.volume == slot.volume) {
         return;
     }
@@ -134,6 +133,28 @@ void TrackFade(int32_t track, int32_t volume, int32_t step, int32_t request) {
 
 void ReleaseJingleDuck() {
     music_all_fade_request(-1, kDuckStep, kRequestJingle);
+}
+
+// Delayed-call forms of the timed operations: the track, or the step of the request
+// to withdraw.
+void PlayDefaultLater(uint64_t track) {
+    music_track_play_default(static_cast<int32_t>(track));
+}
+
+void StopLater(uint64_t track) {
+    music_track_stop(static_cast<int32_t>(track));
+}
+
+void WithdrawMainFadeLater(uint64_t step) {
+    music_main_fade(-1, static_cast<int32_t>(step));
+}
+
+void WithdrawTimedDuckLater(uint64_t step) {
+    music_all_fade_request(-1, static_cast<int32_t>(step), kRequestJingle);
+}
+
+uint64_t Word(int32_t value) {
+    return static_cast<uint64_t>(static_cast<int64_t>(value));
 }
 
 void SetPlayerVolume(int32_t index, int32_t volume) {
@@ -386,11 +407,54 @@ bool music_track_is_playing(int32_t track) {
     return index >= 0 && Holds(sSlots[index]);
 }
 
-void music_track_set_persistent(int32_t track) {
+void music_track_set_persistent(int32_t track, int32_t persistent) {
     const int32_t index = FindSlot(track);
     if (index >= 0) {
-        sSlots[index].persistent = 1;
+        sSlots[index].persistent = static_cast<uint8_t>(persistent != 0);
     }
+}
+
+void music_track_play_timed(int32_t track, float delay, float duration) {
+    delay_call_1(delay, PlayDefaultLater, Word(track));
+    delay_call_1(delay + duration, StopLater, Word(track));
+}
+
+void music_main_fade_timed(int32_t step, float seconds) {
+    music_main_fade(0, step);
+    delay_call_1(seconds, WithdrawMainFadeLater, Word(step));
+}
+
+void music_all_duck_timed(int32_t step, float seconds) {
+    music_all_fade_request(0, step, kRequestJingle);
+    delay_call_1(seconds, WithdrawTimedDuckLater, Word(step));
+}
+
+int32_t music_active_count(void) {
+    return static_cast<int32_t>(std::count_if(sSlots.begin(), sSlots.end(), Holds));
+}
+
+bool music_is_main_track(int32_t track) {
+    return sSlots[kMainSlot].track == track;
+}
+
+int32_t music_slot_index_of(int32_t track) {
+    return FindSlot(track);
+}
+
+void music_track_set_tempo(int32_t track, int32_t tempo) {
+    const int32_t index = FindSlot(track);
+    if (index >= 0) {
+        music_player_set_tempo(index, tempo);
+    }
+}
+
+int32_t music_main_marker106_take(void) {
+    int32_t flag = 0;
+    music_player_marker_get(kMainSlot, MUSIC_MARKER_FIRST, &flag);
+    if (flag != 0) {
+        music_player_marker_set(kMainSlot, MUSIC_MARKER_FIRST, 0);
+    }
+    return flag;
 }
 
 int32_t music_slot_volume_get(int32_t slot) {

@@ -197,7 +197,7 @@ void LeaveMusicMode(int32_t old) {
 
 void PlayModeTrack(int32_t track) {
     music_track_play_default(track);
-    music_track_set_persistent(track);
+    music_track_set_persistent(track, 1);
 }
 
 void EnterMusicMode(int32_t mode) {
