@@ -11,6 +11,8 @@
 #include "core1/graphics_thread.h"
 #include "core1/heap.h"
 #include "core1/music.h"
+#include "core1/musicplayer.h"
+#include "core1/sfxplayer.h"
 #include "port/Audio/AudioLock.h"
 #include "port/DevTools/ThreadWatchdog.h"
 #include "port/OS/OSAudio.h"
@@ -190,6 +192,13 @@ void audio_init(void) {
         sThreadStarted = true;
         OSCall_StartThread(&sThread);
     }
+}
+
+void audio_stop_all(void) {
+    sfx_keyslots_free();
+    sfx_slots_stop_all_wait();
+    music_players_stop_all_wait();
+    music_tracks_unload_all();
 }
 
 AudioOutputFrame* audio_output_frame_get(int32_t index) {

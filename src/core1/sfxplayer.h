@@ -59,6 +59,9 @@ void sfx_source_set_envelope_restart(int32_t index, float attack, float hold, fl
 /* Game start: the sound-effect slots. Per frame: their update. */
 void sfx_slots_reset(void);
 void sfx_update(void);
+/* Releases every sound slot and waits until their sounds have ended (a game reset
+ * ends the wait and frees them all). */
+void sfx_slots_stop_all_wait(void);
 /* Plays a packed sound request word. */
 void sfx_play_packed(uint32_t request);
 /* Plays a packed sound request word at position; distances holds the near distance

@@ -233,4 +233,15 @@ TEST_F(MusicWaitTest, ATickingAudioThreadIsWaitedForUntilEveryPlayerHasStopped) 
     }
 }
 
+TEST_F(MusicWaitTest, StoppingAllAudioWaitsForEveryPlayerToStop) {
+    const Bytes sequence = LongSequence(200);
+    music_track_sequence_set(3, sequence.data(), static_cast<uint32_t>(sequence.size()));
+    StartPlaying(1, 3);
+    StartAudioThread();
+    StartTicking();
+    audio_stop_all();
+    EXPECT_TRUE(music_player_is_idle(1));
+    EXPECT_EQ(music_player_get(1)->track, -1);
+}
+
 } // namespace

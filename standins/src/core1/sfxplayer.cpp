@@ -35,6 +35,7 @@ void sfx_source_set_envelope(int32_t, float, float, float) {}
 void sfx_source_set_envelope_restart(int32_t, float, float, float) {}
 void sfx_play_id_pitch(int32_t, float) {}
 void sfx_slots_reset(void) {}
+void sfx_slots_stop_all_wait(void) {}
 void sfx_update(void) {}
 void sfx_play_packed(uint32_t request) {}
 void sfx_sources_init(void) {}
