@@ -4,6 +4,7 @@
 #include "core1/musiclocation.h"
 
 #include "core1/music.h"
+#include "core1/musicplayer.h"
 #include "core1/stopnjubb.h"
 #include "port/Romhack/GameConfig.h"
 
@@ -127,6 +128,10 @@ struct Replacement {
 
 constexpr Replacement kReplacements[] = { { 97, 1, -1 }, { 63, 2, -2 }, { 44, 3, -3 } };
 
+int32_t KnownTrack(int32_t track) {
+    return track >= 0 && track < MUSIC_TRACKS ? track : kNone;
+}
+
 } // namespace
 
 int32_t music_map_table_index(int32_t map) {
@@ -150,8 +155,9 @@ MusicMapRow music_map_row_get(int32_t map) {
     int32_t main = 0;
     int32_t secondary = 0;
     if (GameConfig_GetMusicForMap(map, &main, &secondary)) {
-        row.main = main;
-        row.secondary = secondary;
+        // A configured track that names none plays nothing.
+        row.main = KnownTrack(main);
+        row.secondary = KnownTrack(secondary);
     }
     return row;
 }
