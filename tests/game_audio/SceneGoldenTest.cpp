@@ -106,7 +106,7 @@ class SceneGolden : public qztest::ContextTest {
             kArchive,
             { { "assets/instrument_bank", BankResource({ "assets/music/lead" }) },
               { "assets/sfx_bank", BankResource({ "assets/sfx/ping", "assets/sfx/hum" }) },
-              { "assets/music/lead", SoundResource(Tone(50, 4000, 9000, 0.3), { 5000, 400000, 60000, 127, 70 },
+              { "assets/music/lead", SoundResource(Tone(50, 4000, 9000, 0.3), { 20000, 400000, 60000, 127, 70 },
                                                    { 0, 127, 0, 127, 60, 0 }, false) },
               { "assets/sfx/ping", SoundResource(Tone(20, 3000, 14000, 0.0), { 1000, 300000, 40000, 127, 0 },
                                                  { 0, 0, 0, 0, 60, 0 }, false) },
@@ -214,9 +214,9 @@ std::string Printed(const std::vector<GroupGolden>& groups) {
 TEST_F(SceneGolden, TheFirstNinetyFramesOfAScriptedSceneAreExact) {
     // clang-format off
     const std::vector<GroupGolden> expected = {
-        { 147508652614, 0x5775CAD1u }, { 111705956983, 0x128DA721u }, { 5679760434, 0x0952E8A6u },
-        { 336336617749, 0xF53DFB8Au }, { 354252125557, 0xDF674322u }, { 325978641662, 0xF542FBC0u },
-        { 309370738278, 0xD211F70Au }, { 24732406188, 0xA0483FE2u },  { 432701673, 0x41F83A25u },
+        { 160894918668, 0x1A8723ADu }, { 171041170101, 0xE11535C4u }, { 32177879390, 0xCDF3F80Bu },
+        { 335413578472, 0xBF3BF837u }, { 355231855140, 0x70BB2060u }, { 325344122640, 0xD05CB53Au },
+        { 306768297048, 0x55943983u }, { 29291440158, 0xFE38CA3Cu },  { 3575493029, 0x4CFC6C1Au },
     };
     // clang-format on
     const std::vector<GroupGolden> groups = Run();
