@@ -26,12 +26,6 @@ constexpr int32_t kWorldActive = 2;
 
 } // namespace
 
-NodeProp EntryPoint(int32_t nodeId, Vec3i at, int32_t yaw) {
-    NodeProp node = qztest::KitSpawn(nodeId, at, yaw);
-    node.flags |= NODEPROP_FLAG_ACTIVE;
-    return node;
-}
-
 void PlayerMapTest::SetUp() {
     math_asin_table_init();
     frametime_reset();

@@ -12,8 +12,9 @@ namespace playertest {
 // The world kit's map id unless a test says otherwise.
 constexpr int32_t kKitMap = 31;
 
-// The node prop of an entrance: an always-active spawn point of the entrance's node id.
-NodeProp EntryPoint(int32_t nodeId, Vec3i at, int32_t yaw = 0);
+inline NodeProp EntryPoint(int32_t nodeId, Vec3i at, int32_t yaw = 0) {
+    return qztest::KitEntryPoint(nodeId, at, yaw);
+}
 
 class PlayerMapTest : public testing::Test {
   protected:
