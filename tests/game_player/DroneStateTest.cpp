@@ -17,18 +17,14 @@
 
 namespace {
 
-using playertest::EntryPoint;
 using qztest::SeamLog;
-using qztest::WorldKitMap;
 
 constexpr MoveStateId kDrone = 152;
 
 class DroneStateTest : public playertest::PlayerMapTest {
   protected:
     void EnterFlat() {
-        WorldKitMap map = WorldKitMap::Flat();
-        map.Node(EntryPoint(1, { 0, 0, 0 }));
-        Enter(map, 1);
+        EnterFlatMap();
         Tick();
         ASSERT_EQ(movestate_current(), 1);
     }

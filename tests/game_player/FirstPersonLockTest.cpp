@@ -16,9 +16,7 @@
 
 namespace {
 
-using playertest::EntryPoint;
 using qztest::SeamLog;
-using qztest::WorldKitMap;
 
 constexpr int32_t kFlagFirstPerson = 23;
 // The normal form's eye stands 100 above the player.
@@ -27,9 +25,7 @@ constexpr float kEyeHeight = 100.0f;
 class FirstPersonLockTest : public playertest::PlayerMapTest {
   protected:
     void EnterFlat() {
-        WorldKitMap map = WorldKitMap::Flat();
-        map.Node(EntryPoint(1, { 300, 0, -200 }));
-        Enter(map, 1);
+        EnterFlatMap({ 300, 0, -200 });
         Tick();
         ASSERT_EQ(movestate_current(), 1);
     }

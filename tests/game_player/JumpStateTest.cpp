@@ -20,17 +20,13 @@
 
 namespace {
 
-using playertest::EntryPoint;
-using qztest::WorldKitMap;
 
 constexpr int32_t kVariableHeight = 10;
 
 class JumpStateTest : public playertest::PlayerMapTest {
   protected:
     void EnterFlat() {
-        WorldKitMap map = WorldKitMap::Flat();
-        map.Node(EntryPoint(1, { 0, 0, 0 }));
-        Enter(map, 1);
+        EnterFlatMap();
         Tick();
     }
     static void HoldA(int32_t frames) { qztest::Seams().faceButtons = std::array<int32_t, 6> { frames, 0, 0, 0, 0, 0 }; }

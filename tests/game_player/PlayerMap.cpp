@@ -65,6 +65,12 @@ void PlayerMapTest::Enter(qztest::WorldKitMap& map, int32_t entrance, int32_t ma
     player_map_start();
 }
 
+void PlayerMapTest::EnterFlatMap(Vec3i at) {
+    qztest::WorldKitMap map = qztest::WorldKitMap::Flat();
+    map.Node(EntryPoint(1, at));
+    Enter(map, 1);
+}
+
 void PlayerMapTest::Tick() {
     player_frame_update();
 }
