@@ -60,9 +60,9 @@ TEST_F(FirstPersonLockTest, TheStandUnderAKind4LockLooksFromTheLocksPoint) {
     eye.y += kEyeHeight;
     Vec3f angles;
     camera_angles_from_points(&angles, &eye, &from);
-    EXPECT_EQ(ViewCalls(), (std::vector<std::string> {
-                               Eye(), fmt::format("firstperson_rotation_set({:.2f}, {:.2f}, {:.2f})", angles.x,
-                                                  angles.y, angles.z) }));
+    EXPECT_EQ(ViewCalls(),
+              (std::vector<std::string> { Eye(), fmt::format("firstperson_rotation_set({:.2f}, {:.2f}, {:.2f})",
+                                                             angles.x, angles.y, angles.z) }));
 
     SeamLog::Clear();
     stand_exit();
