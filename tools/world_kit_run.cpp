@@ -1,4 +1,5 @@
 // world-kit-run [--frames N] [--actor ID]... [--walker X,Z[,YAW]]... [--pad FIRST-LAST:BUTTONS]...
+//               [--stick FIRST-LAST:X,Y]... [--player X,Z[,YAW]]
 //               [--static-camera N:X,Y,Z:PITCH,YAW,ROLL] [--camera]
 // world-kit-run --help
 //
@@ -7,10 +8,13 @@
 // the map spawned, then one line per frame with the state, position and velocity of
 // the actors asked for (every actor by default). --static-camera puts a static camera
 // setup N (0 to 69) with that view in the map's camera section and shows it from the
-// first frame; --camera adds the camera's mode, position and target to each line. BUTTONS is a hex mask of the
-// controller's bits (0x8000 A, 0x4000 B, 0x2000 Z, 0x1000 START) or names joined by
-// '+' (A+B). Exits 0 after a full run or --help (which prints the usage), 1 when the
-// game stalled, 2 on bad arguments.
+// first frame; --camera adds the camera's mode, position and target to each line.
+// BUTTONS is a hex mask of the controller's bits (0x8000 A, 0x4000 B, 0x2000 Z,
+// 0x1000 START) or names joined by '+' (A+B). --stick holds the stick at X,Y (-128 to
+// 127 a side; 59 across and 61 up are full) on those frames and adds the stick to each
+// line. --player puts the player's entry point at X,Z facing YAW and adds the player's
+// movement state and horizontal speed to each line. Exits 0 after a full run or --help
+// (which prints the usage), 1 when the game stalled, 2 on bad arguments.
 #include "core1/joy.h"
 #include "support/WorldKitRun.h"
 
@@ -79,6 +83,26 @@ std::optional<qztest::WorldKitPadStep> PadStep(const std::string& text) {
     return qztest::WorldKitPadStep { *first, *last, *buttons };
 }
 
+// "FIRST-LAST:X,Y" with 1 <= FIRST <= LAST and X, Y within -128..127.
+std::optional<qztest::WorldKitStickStep> StickStep(const std::string& text) {
+    const size_t dash = text.find('-');
+    const size_t colon = text.find(':');
+    const size_t comma = text.find(',');
+    if (dash == std::string::npos || colon == std::string::npos || comma == std::string::npos || colon < dash ||
+        comma < colon) {
+        return std::nullopt;
+    }
+    const auto first = Number(text.substr(0, dash));
+    const auto last = Number(text.substr(dash + 1, colon - dash - 1));
+    const auto x = Number(text.substr(colon + 1, comma - colon - 1));
+    const auto y = Number(text.substr(comma + 1));
+    const auto axis = [](const std::optional<int32_t>& v) { return v && *v >= INT8_MIN && *v <= INT8_MAX; };
+    if (!first || !last || *first < 1 || *last < *first || !axis(x) || !axis(y)) {
+        return std::nullopt;
+    }
+    return qztest::WorldKitStickStep { *first, *last, static_cast<int8_t>(*x), static_cast<int8_t>(*y) };
+}
+
 struct StaticCamera {
     int32_t index;
     Vec3f position;
@@ -132,8 +156,12 @@ std::optional<Walker> WalkerAt(const std::string& text) {
     return Walker { values[0], values[1], values.size() == 3 ? values[2] : 0 };
 }
 
+// The node id of the player's entry point.
+constexpr int32_t kPlayerEntryNode = 1;
+
 constexpr const char* kUsage = "usage: world-kit-run [--frames N] [--actor ID]... [--walker X,Z[,YAW]]... "
                                 "[--pad FIRST-LAST:BUTTONS]...\n"
+                                "                     [--stick FIRST-LAST:X,Y]... [--player X,Z[,YAW]]\n"
                                 "                     [--static-camera N:X,Y,Z:PITCH,YAW,ROLL] [--camera]\n"
                                 "       world-kit-run --help\n";
 
@@ -148,6 +176,7 @@ int main(int argc, char** argv) {
     qztest::WorldKitScript script;
     std::vector<Walker> walkers;
     std::optional<StaticCamera> staticCamera;
+    std::optional<Walker> player;
     for (int i = 1; i < argc; i++) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -180,6 +209,18 @@ int main(int argc, char** argv) {
                 return Usage("bad walker " + value + " (X,Z[,YAW] within -1999..1999)");
             }
             walkers.push_back(*walker);
+        } else if (option == "--player") {
+            player = WalkerAt(value);
+            if (!player) {
+                return Usage("bad player " + value + " (X,Z[,YAW] within -1999..1999)");
+            }
+            script.reportPlayer = true;
+        } else if (option == "--stick") {
+            const auto step = StickStep(value);
+            if (!step) {
+                return Usage("bad stick step " + value + " (FIRST-LAST:X,Y with X, Y within -128..127)");
+            }
+            script.stick.push_back(*step);
         } else if (option == "--static-camera") {
             staticCamera = StaticCameraAt(value);
             if (!staticCamera) {
@@ -201,6 +242,9 @@ int main(int argc, char** argv) {
     auto map = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
     for (const Walker& walker : walkers) {
         map->Spawn(qztest::kWorldKitWalkerId, { walker.x, 0, walker.z }, walker.yaw);
+    }
+    if (player) {
+        map->Node(qztest::KitEntryPoint(kPlayerEntryNode, { player->x, 0, player->z }, player->yaw));
     }
     if (staticCamera) {
         map->StaticCamera(staticCamera->index, staticCamera->position, staticCamera->rotation);

@@ -57,6 +57,10 @@ int32_t firstperson_state_get(void);
 void firstperson_reset(void);
 void firstperson_set_state(int32_t state);
 void firstperson_camera_update(Vec3f* position, Vec3f* rotation);
+/* The view's target position, and its target rotation (each angle wrapped into
+ * [0, 360)). */
+void firstperson_position_set(const Vec3f* point);
+void firstperson_rotation_set(const Vec3f* angles);
 
 /* Empties the list of collision providers (map load). */
 void collision_providers_reset(void);

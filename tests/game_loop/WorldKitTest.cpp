@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,6 +161,47 @@ TEST(WorldKitTest, TheTraceShowsARiderOnABobbingFloat) {
     }
     EXPECT_NEAR(low, -20, 0.5f);
     EXPECT_NEAR(high, 20, 0.5f);
+}
+
+// The player's report of a frame line: state, speed and target speed; false when the
+// line has none.
+bool PlayerReport(const std::string& line, int32_t* state, float* speed, float* target) {
+    const size_t at = line.find("| player state ");
+    return at != std::string::npos &&
+           std::sscanf(line.c_str() + at, "| player state %d speed %f target %f", state, speed, target) == 3;
+}
+
+// A full stick held through the controller for 90 frames: the player stands, leaves the
+// idle stand for the walking ladder (a lower rung, if any, only for a few frames) and
+// runs at 500 units a second.
+TEST(WorldKitTest, AFullStickHeldFor90FramesTakesThePlayerFromStandingToTheRun) {
+    auto map = std::make_shared<WorldKitMap>(WorldKitMap::Flat());
+    map->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
+    qztest::WorldKitScript script { 92, { kWorldKitWalkerId }, {} };
+    script.stick = { { 3, 92, 127, 0 } };
+    script.reportPlayer = true;
+    std::ostringstream out;
+    ASSERT_TRUE(qztest::RunWorldKit(map, script, out)) << out.str();
+    const auto lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 1u + 92u) << out.str();
+    std::vector<int32_t> states;
+    int32_t state = 0;
+    float speed = 0, target = 0;
+    for (size_t i = 1; i < lines.size(); i++) {
+        ASSERT_TRUE(PlayerReport(lines[i], &state, &speed, &target)) << lines[i];
+        if (states.empty() || states.back() != state) {
+            states.push_back(state);
+        }
+    }
+    EXPECT_NE(lines[3].find(" stick (127, 0) | player state "), std::string::npos) << lines[3];
+    ASSERT_GE(states.size(), 2u) << out.str();
+    EXPECT_EQ(states.front(), 1);
+    EXPECT_EQ(states.back(), 4);
+    for (size_t i = 1; i + 1 < states.size(); i++) {
+        EXPECT_TRUE(states[i] == 31 || states[i] == 2 || states[i] == 3) << "state " << states[i];
+    }
+    EXPECT_EQ(target, 500.0f);
+    EXPECT_NEAR(speed, 500.0f, 0.5f);
 }
 
 TEST(WorldKitTest, AMapWithoutSetupDataLoadsEmpty) {

@@ -13,20 +13,20 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
-using playertest::EntryPoint;
-using qztest::WorldKitMap;
 
 constexpr int32_t kVariableHeight = 10;
 
 class JumpStateTest : public playertest::PlayerMapTest {
   protected:
     void EnterFlat() {
-        WorldKitMap map = WorldKitMap::Flat();
-        map.Node(EntryPoint(1, { 0, 0, 0 }));
-        Enter(map, 1);
+        EnterFlatMap();
         Tick();
     }
     static void HoldA(int32_t frames) { qztest::Seams().faceButtons = std::array<int32_t, 6> { frames, 0, 0, 0, 0, 0 }; }
@@ -147,6 +147,65 @@ TEST_F(JumpStateTest, TheCameraFacingDropStandsOnTheFloor) {
         frames++;
     }
     EXPECT_EQ(movestate_current(), 1);
+}
+
+struct Puff {
+    Vec3f at;
+    float life;
+};
+
+// The spring puffs the seams logged since the log was last cleared.
+std::vector<Puff> Puffs() {
+    std::vector<Puff> puffs;
+    for (const std::string& call : qztest::SeamLog::Calls({ "fx_projectile_spawn_kind11" })) {
+        Puff puff {};
+        if (std::sscanf(call.c_str(), "fx_projectile_spawn_kind11(%f, %f, %f, %f)", &puff.at.x, &puff.at.y, &puff.at.z,
+                        &puff.life) == 4) {
+            puffs.push_back(puff);
+        }
+    }
+    return puffs;
+}
+
+// A jump taken on a spring (player flag 2) puffs a sparkle of variant 2 and size 80 above
+// the player on each frame of its rise, within 30 across and 60 to 70 above where the
+// player stood when the frame began; a plain jump puffs none.
+TEST_F(JumpStateTest, ASpringJumpPuffsAboveThePlayerEachFrame) {
+    EnterFlat();
+    player_flag_set(2);
+    qztest::SeamLog::Clear();
+    HoldA(1);
+    Tick();
+    ASSERT_EQ(movestate_current(), 5);
+    for (int frame = 2; frame <= 6; frame++) {
+        qztest::SeamLog::Clear();
+        const Vec3f before = Position();
+        HoldA(frame);
+        Tick();
+        ASSERT_EQ(movestate_current(), 5);
+        const auto puffs = Puffs();
+        ASSERT_EQ(puffs.size(), 1u) << "frame " << frame;
+        EXPECT_LE(std::fabs(puffs[0].at.x - before.x), 30.0f);
+        EXPECT_LE(std::fabs(puffs[0].at.z - before.z), 30.0f);
+        EXPECT_GE(puffs[0].at.y - before.y, 60.0f);
+        EXPECT_LE(puffs[0].at.y - before.y, 70.0f);
+        EXPECT_FLOAT_EQ(puffs[0].life, 0.5f);
+        EXPECT_EQ(qztest::SeamLog::Calls({ "fx_projectile11_set_variant", "fx_projectile11_set_size" }),
+                  (std::vector<std::string> { "fx_projectile11_set_variant(2)", "fx_projectile11_set_size(80)" }));
+    }
+}
+
+TEST_F(JumpStateTest, APlainJumpPuffsNothing) {
+    EnterFlat();
+    HoldA(1);
+    Tick();
+    ASSERT_EQ(movestate_current(), 5);
+    qztest::SeamLog::Clear();
+    for (int frame = 2; frame <= 6; frame++) {
+        HoldA(frame);
+        Tick();
+    }
+    EXPECT_TRUE(Puffs().empty());
 }
 
 } // namespace

@@ -26,12 +26,6 @@ constexpr int32_t kWorldActive = 2;
 
 } // namespace
 
-NodeProp EntryPoint(int32_t nodeId, Vec3i at, int32_t yaw) {
-    NodeProp node = qztest::KitSpawn(nodeId, at, yaw);
-    node.flags |= NODEPROP_FLAG_ACTIVE;
-    return node;
-}
-
 void PlayerMapTest::SetUp() {
     math_asin_table_init();
     frametime_reset();
@@ -69,6 +63,12 @@ void PlayerMapTest::Enter(qztest::WorldKitMap& map, int32_t entrance, int32_t ma
     cubegrid_read(stream);
     setupstream_free(stream);
     player_map_start();
+}
+
+void PlayerMapTest::EnterFlatMap(Vec3i at) {
+    qztest::WorldKitMap map = qztest::WorldKitMap::Flat();
+    map.Node(EntryPoint(1, at));
+    Enter(map, 1);
 }
 
 void PlayerMapTest::Tick() {

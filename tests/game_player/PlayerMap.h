@@ -12,8 +12,9 @@ namespace playertest {
 // The world kit's map id unless a test says otherwise.
 constexpr int32_t kKitMap = 31;
 
-// The node prop of an entrance: an always-active spawn point of the entrance's node id.
-NodeProp EntryPoint(int32_t nodeId, Vec3i at, int32_t yaw = 0);
+inline NodeProp EntryPoint(int32_t nodeId, Vec3i at, int32_t yaw = 0) {
+    return qztest::KitEntryPoint(nodeId, at, yaw);
+}
 
 class PlayerMapTest : public testing::Test {
   protected:
@@ -23,6 +24,8 @@ class PlayerMapTest : public testing::Test {
     // The map is moved from.
     void Enter(qztest::WorldKitMap& map, int32_t entrance, int32_t mapId = kKitMap);
     void Enter(qztest::WorldKitMap&& map, int32_t entrance, int32_t mapId = kKitMap) { Enter(map, entrance, mapId); }
+    // The kit's flat map, entered through entrance 1 at the point.
+    void EnterFlatMap(Vec3i at = { 0, 0, 0 });
     // One frame through the world layer's gate.
     void Tick();
     static Vec3f Position();

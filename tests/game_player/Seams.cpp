@@ -29,6 +29,13 @@ using qztest::SeamLog;
         SeamLog::Add(fmt::format(name "({})", value));                                                                \
         __real_##symbol(value);                                                                                       \
     }
+// A call with one vector, logged with it.
+#define QZ_SEAM_VEC(symbol)                                                                                           \
+    extern "C" void __real_##symbol(const Vec3f* v);                                                                  \
+    extern "C" void __wrap_##symbol(const Vec3f* v) {                                                                 \
+        SeamLog::Add(fmt::format(#symbol "({:.2f}, {:.2f}, {:.2f})", v->x, v->y, v->z));                              \
+        __real_##symbol(v);                                                                                           \
+    }
 // A seam written out by hand just below.
 #define QZ_SEAM_CUSTOM(symbol)
 
@@ -121,3 +128,36 @@ QZ_SEAM_STEP(player_collidable_set, "player_collidable_set")
 QZ_SEAM_STEP(player_eyes_open, "player_eyes_open")
 QZ_SEAM_INT(player_ripsy_upper_set, "player_ripsy_upper_set", uint8_t)
 QZ_SEAM_INT(player_ripsy_feet_set, "player_ripsy_feet_set", uint8_t)
+
+// The spring's puff.
+QZ_SEAM_CUSTOM(fx_projectile_spawn_kind11)
+extern "C" void __real_fx_projectile_spawn_kind11(const Vec3f* position, float life);
+extern "C" void __wrap_fx_projectile_spawn_kind11(const Vec3f* position, float life) {
+    SeamLog::Add(fmt::format("fx_projectile_spawn_kind11({:.3f}, {:.3f}, {:.3f}, {:.2f})", position->x, position->y,
+                             position->z, life));
+    __real_fx_projectile_spawn_kind11(position, life);
+}
+QZ_SEAM_INT(fx_projectile11_set_variant, "fx_projectile11_set_variant", int32_t)
+QZ_SEAM_INT(fx_projectile11_set_size, "fx_projectile11_set_size", int32_t)
+
+// The first-person view of a lock.
+QZ_SEAM_INT(firstperson_set_state, "firstperson_set_state", int32_t)
+QZ_SEAM_VEC(firstperson_position_set)
+QZ_SEAM_VEC(firstperson_rotation_set)
+
+// The drone commands' handlers.
+QZ_SEAM_STEP(drone_goto_enter, "drone_goto_enter")
+QZ_SEAM_STEP(drone_goto_update, "drone_goto_update")
+QZ_SEAM_STEP(drone_goto_exit, "drone_goto_exit")
+QZ_SEAM_STEP(drone_look_enter, "drone_look_enter")
+QZ_SEAM_STEP(drone_look_update, "drone_look_update")
+QZ_SEAM_STEP(drone_look_exit, "drone_look_exit")
+QZ_SEAM_STEP(drone_transform_enter, "drone_transform_enter")
+QZ_SEAM_STEP(drone_transform_update, "drone_transform_update")
+QZ_SEAM_STEP(drone_transform_exit, "drone_transform_exit")
+QZ_SEAM_STEP(drone_appear_enter, "drone_appear_enter")
+QZ_SEAM_STEP(drone_appear_update, "drone_appear_update")
+QZ_SEAM_STEP(drone_appear_exit, "drone_appear_exit")
+QZ_SEAM_STEP(drone_vanish_enter, "drone_vanish_enter")
+QZ_SEAM_STEP(drone_vanish_update, "drone_vanish_update")
+QZ_SEAM_STEP(drone_vanish_exit, "drone_vanish_exit")

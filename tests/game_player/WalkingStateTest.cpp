@@ -19,16 +19,10 @@
 
 namespace {
 
-using playertest::EntryPoint;
-using qztest::WorldKitMap;
 
 class WalkingStateTest : public playertest::PlayerMapTest {
   protected:
-    void EnterFlat() {
-        WorldKitMap map = WorldKitMap::Flat();
-        map.Node(EntryPoint(1, { 0, 0, 0 }));
-        Enter(map, 1);
-    }
+    void EnterFlat() { EnterFlatMap(); }
     static void Stick(float x, float y) { qztest::Seams().stick = std::array<float, 2> { x, y }; }
     static void Buttons(std::array<int32_t, 6> face) { qztest::Seams().faceButtons = face; }
     // One frame on a treadmill: the player starts it at the origin, keeping its speed,

@@ -129,6 +129,12 @@ NodeProp KitSpawn(int32_t actorId, Vec3i at, int32_t yaw, int32_t scalePercent) 
     return node;
 }
 
+NodeProp KitEntryPoint(int32_t nodeId, Vec3i at, int32_t yaw) {
+    NodeProp node = KitSpawn(nodeId, at, yaw);
+    node.flags |= NODEPROP_FLAG_ACTIVE;
+    return node;
+}
+
 SetupBytes::StoredProp KitModelProp(int32_t index, Vec3i at, int32_t scalePercent, int32_t yRotation,
                                     int32_t zRotation) {
     const uint32_t data = (static_cast<uint32_t>(index) << 20) | ((yRotation & 0xFF) << 8) | (zRotation & 0xFF);

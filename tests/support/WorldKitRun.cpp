@@ -10,6 +10,9 @@
 #include "core2/map/gsworld.h"
 #include "core2/nc/camera.h"
 #include "core2/shared_actors.h"
+#include "core2/zv/physics.h"
+#include "core2/zv/player.h"
+#include "core2/zv/playermodule.h"
 #include "support/GameLoopHarness.h"
 
 #include <fmt/format.h>
@@ -122,6 +125,29 @@ uint16_t PadFor(const WorldKitScript& script, int32_t frame) {
     return buttons;
 }
 
+struct StickAt {
+    int8_t x = 0;
+    int8_t y = 0;
+};
+
+StickAt StickFor(const WorldKitScript& script, int32_t frame) {
+    StickAt at;
+    for (const WorldKitStickStep& step : script.stick) {
+        if (frame >= step.first && frame <= step.last) {
+            at = { step.x, step.y };
+        }
+    }
+    return at;
+}
+
+std::string PlayerLine() {
+    if (!player_present()) {
+        return " | player absent";
+    }
+    return fmt::format(" | player state {} speed {:.1f} target {:.1f}", movestate_current(),
+                       Shown(player_horizontal_speed()), Shown(player_target_speed_get()));
+}
+
 } // namespace
 
 bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& script, std::ostream& out) {
@@ -152,7 +178,8 @@ bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& s
     }
     std::optional<Vec3f> rider = script.rider;
     for (int32_t frame = 1; frame <= script.frames; frame++) {
-        game.deck->SetPad(0, PadFor(script, frame));
+        const StickAt stick = StickFor(script, frame);
+        game.deck->SetPad(0, PadFor(script, frame), stick.x, stick.y);
         const size_t moves = SeamLog::Calls({ "player_offset_to" }).size();
         PlacePlayer(script, frame);
         if (rider) {
@@ -163,12 +190,18 @@ bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& s
             return false;
         }
         std::string line = fmt::format("frame {} pad 0x{:04X}", frame, PadFor(script, frame));
+        if (!script.stick.empty()) {
+            line += fmt::format(" stick ({}, {})", stick.x, stick.y);
+        }
         for (int32_t slot = 0; slot < actor_array_count(); slot++) {
             const ActorRecord* actor = actor_array_at(slot);
             if (Reported(script, actor)) {
                 line += fmt::format(" | {}#{} state {} pos {} vel {}", actor->descriptor->actorId, slot,
                                     actor_state_get(actor), Vec(actor->position), Vec(actor->velocity));
             }
+        }
+        if (script.reportPlayer) {
+            line += PlayerLine();
         }
         if (script.camera) {
             line += CameraLine();

@@ -2,8 +2,9 @@
 // The headless world kit's runner: boots the game with a kit map as its first map (31),
 // plays a number of frames with a scripted controller and reports, as text, the actors
 // the map spawned and one line per frame with the state, position and velocity of the
-// actors asked for, of the camera when asked, then the pose of each prop object and the rider's place. Used by tests and by the world-kit-run program; it boots the
-// game-loop harness, so it runs once per process.
+// actors asked for, of the player and the camera when asked, then the pose of each prop
+// object and the rider's place. Used by tests and by the world-kit-run program; it boots
+// the game-loop harness, so it runs once per process.
 #include "support/WorldKit.h"
 
 #include <cstdint>
@@ -24,6 +25,15 @@ struct WorldKitPadStep {
     int32_t first;
     int32_t last;
     uint16_t buttons;
+};
+
+// Controller 0's stick rests at (x, y) on frames first to last, in the controller's own
+// units (-128 to 127 a side; the game reads 59 across and 61 up as full).
+struct WorldKitStickStep {
+    int32_t first;
+    int32_t last;
+    int8_t x;
+    int8_t y;
 };
 
 // Where a scripted player stands on a frame and which way it faces (degrees).
@@ -52,6 +62,13 @@ struct WorldKitScript {
     // The dynamic camera's controller kind, selected before the first frame (0: the
     // game's own).
     int32_t cameraController = 0;
+    // The stick's steps; the stick rests in the centre on frames no step covers. With any
+    // step each frame line tells the stick after the pad ("stick (x, y)").
+    std::vector<WorldKitStickStep> stick;
+    // Also report the player each frame: its movement state, its horizontal speed and the
+    // speed its state aims at ("player state s speed v target t"; "player absent" before
+    // the map has placed it).
+    bool reportPlayer = false;
 };
 
 // The map the kit boots into.

@@ -90,10 +90,6 @@ bool IsSledState(int32_t state) {
     }
 }
 
-bool IsClimbState(int32_t state) {
-    return state == 79 || state == 80 || state == 158;
-}
-
 constexpr int32_t kMovementClassSpecial = 3;
 // "VanillaBehavior" 16: the ground attack may start while sliding.
 constexpr int32_t kBehaviourGroundAttackWhileSliding = 16;
@@ -117,7 +113,7 @@ int32_t movestate_form_index(void) {
         default:
             break;
     }
-    if (IsClimbState(state)) {
+    if (movestate_is_climb(state)) {
         return 12;
     }
     if (movestate_is_flying(state)) {
@@ -367,4 +363,8 @@ void player_idle_anim_for_form(AnimController* controller) {
     }
     anim_controller_anim_id_set(controller, idle.id);
     anim_controller_duration_set(controller, idle.seconds);
+}
+
+bool movestate_is_climb(int32_t state) {
+    return state == 79 || state == 80 || state == 158;
 }

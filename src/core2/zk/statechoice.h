@@ -2,6 +2,7 @@
 /* The choices many movement states share, and the four modes every state's enter sets.
  * The choices answer state ids (0 keeps the current state); they never switch. Game
  * thread. */
+#include <stdbool.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -24,6 +25,9 @@ int32_t movestate_fall_for_transform(void);
 /* The fall a knock-back ends in: 0 when one was already chosen (flag 15, which it
  * sets) or the player is in it already. */
 int32_t movestate_fall_choice(void);
+
+/* Whether the state is one of the climbing states (79, 80, 158). */
+bool movestate_is_climb(int32_t state);
 
 /* The form index 0 to 13: the transformation and, in the normal form, the situation
  * (climbing, flying, trotting, water). It picks the row of the per-form tables. */
@@ -59,6 +63,13 @@ void player_idle_anim_for_form(AnimController* controller);
 float player_yaw_to_camera(void);
 /* Pitch and roll targets 0, both reached at once. */
 void player_tilt_snap_level(void);
+
+/* The first-person view of a player lock of kind 4, for the enter, update and exit of
+ * the idle and frozen states: the view at the player's eye (player flag 23 set while
+ * it lasts), turned each frame to look from the lock's point at the eye. */
+void firstperson_lock_enter(void);
+void firstperson_lock_update(void);
+void firstperson_lock_leave(void);
 
 #ifdef __cplusplus
 }

@@ -58,10 +58,6 @@ uint8_t sJumpPhase;
 bool sSpring;
 bool sFromSwim;
 
-bool IsClimbState(MoveStateId state) {
-    return state == 79 || state == 80 || state == 158;
-}
-
 float HeightAboveFloor() {
     return player_pos_y() - groundprobe_floor_height();
 }
@@ -162,7 +158,7 @@ void AirSteer() {
 void jump_enter(void) {
     const MoveStateId previous = movestate_previous();
     sSpring = player_flag_test(kSpringFlag);
-    if (IsClimbState(previous)) {
+    if (movestate_is_climb(previous)) {
         climb_target_release();
     }
     if (previous == kAirAttack) {
@@ -187,6 +183,9 @@ void jump_enter(void) {
 }
 
 void jump_update(void) {
+    if (sSpring) {
+        player_spring_puff();
+    }
     AirSteer();
     const bool released = player_button_state(PLAYER_BUTTON_A) == 0;
     if ((released && player_velocity_y_get() > 0.0f && !sSpring) || !ability_test_bit(kVariableHeightAbility)) {

@@ -6,6 +6,7 @@
 #include "core1/sfxplayer.h"
 #include "core1/zvmotor.h"
 #include "core2/animctrl.h"
+#include "core2/ch/climbtarget.h"
 #include "core2/heading.h"
 #include "core2/playerpredicates.h"
 #include "core2/zk/groundstates.h"
@@ -194,15 +195,20 @@ void StartCycleEntry(uint8_t flags) {
 } // namespace
 
 void stand_enter(void) {
+    if (movestate_is_climb(movestate_previous())) {
+        climb_target_release();
+    }
     player_anim_play_once(kBreathAnim, kIdleDuration);
     player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_STICK, GROUND_MODE_STEER_HEADING);
     player_target_speed_set(0.0f);
     player_sequence_start();
     sIdleIndex = 0;
     sTurningInPlace = false;
+    firstperson_lock_enter();
 }
 
 void stand_update(void) {
+    firstperson_lock_update();
     TurnInPlace();
     const int32_t candidate = movestate_stand_choice(0);
     const uint8_t flags = kIdleCycle[sIdleIndex];
@@ -224,6 +230,7 @@ void stand_exit(void) {
     player_ripsy_upper_set(0);
     player_sequence_stop();
     player_eyes_open();
+    firstperson_lock_leave();
 }
 
 void stand_after_anim_enter(void) {

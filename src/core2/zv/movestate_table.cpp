@@ -3,6 +3,7 @@
 // so the player stays in such a state doing nothing and ignoring interrupts. Ids 11,
 // 25, 71, 90, 92, 93, 101, 102, 131, 132 and 144 have no entry.
 #include "core2/actor_motioncurve.h"
+#include "core2/zk/drone.h"
 #include "core2/zk/groundstates.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/playerparts.h"
@@ -50,6 +51,11 @@ constexpr MoveStateDescriptor FixedJump() {
     return { 81, jump_fixed_enter, jump_fixed_update, jump_fixed_exit, motioncurve_player_interrupt };
 }
 
+// The normal form's drone state, dispatching to the pending drone command.
+constexpr MoveStateDescriptor Drone() {
+    return { 152, drone_state_enter, drone_state_update, drone_state_exit, drone_state_interrupt };
+}
+
 } // namespace
 
 const MoveStateDescriptor kMoveStateDescriptors[] = {
@@ -67,6 +73,6 @@ const MoveStateDescriptor kMoveStateDescriptors[] = {
     Bare(119), Bare(120), Bare(121), HazardWalk(), Bare(123), Bare(124), Bare(125), Bare(126), Bare(127), Bare(128),
     Bare(129), Bare(130), Bare(133), Bare(134), Bare(135), Bare(136), Bare(137), Bare(138), Bare(139), Bare(140),
     Bare(141), Bare(142), Bare(143), Bare(145), Bare(146), Bare(147), Bare(148), Bare(149), Bare(150), Bare(151),
-    Bare(152), Bare(153), Bare(154), Bare(155), Bare(156), Bare(157), Bare(158), Bare(159), Bare(160), Bare(161),
+    Drone(), Bare(153), Bare(154), Bare(155), Bare(156), Bare(157), Bare(158), Bare(159), Bare(160), Bare(161),
     Bare(162), Bare(163), Bare(164), Bare(165), Bare(0),
 };
