@@ -7,8 +7,8 @@
 #include "core2/delaycall.h"
 #include "core2/flags_bitfield.h"
 #include "core2/frametime.h"
-#include "core2/gamestate.h"
 #include "core2/gameloop.h"
+#include "core2/gamestate.h"
 #include "core2/gc/dialog.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/world_reset.h"
@@ -60,7 +60,8 @@ void GameOverEnd() {
 }
 
 void GameOver() {
-    const bool afterGame = PortEnhancements_VanillaBehavior(kBehaviourAfterGame, flags_progress_get(kAfterGameOpen) ? 1 : 0);
+    const bool afterGame =
+        PortEnhancements_VanillaBehavior(kBehaviourAfterGame, flags_progress_get(kAfterGameOpen) ? 1 : 0);
     if (afterGame && !flags_progress_get(kAfterGameSeen)) {
         transition_start_preset(1);
         gameloop_map_change_request(kAfterGameMap, 0, 1);

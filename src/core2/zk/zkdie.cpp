@@ -5,6 +5,7 @@
 #include "core1/math_trig.h"
 #include "core1/sfxplayer.h"
 #include "core1/zvmotor.h"
+#include "core2/animctrl.h"
 #include "core2/camera_follow_high.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/fx/small_effects.h"
@@ -14,8 +15,8 @@
 #include "core2/playerpredicates.h"
 #include "core2/rollctl.h"
 #include "core2/zk/movestates.h"
-#include "core2/zk/statechoice.h"
 #include "core2/zk/player_spawn.h"
+#include "core2/zk/statechoice.h"
 #include "core2/zv/appearance.h"
 #include "core2/zv/eyelids.h"
 #include "core2/zv/facing.h"
@@ -28,7 +29,6 @@
 #include "core2/zv/playercamera.h"
 #include "core2/zv/playersound.h"
 #include "core2/zv/playerstate.h"
-#include "core2/animctrl.h"
 
 #include <algorithm>
 

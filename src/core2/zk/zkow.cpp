@@ -30,7 +30,8 @@ constexpr int32_t kFlightTimer = 6;
 constexpr int32_t kKnockbackTimer = 0;
 constexpr int32_t kStickSteeredPreset = 2;
 constexpr int32_t kCollidableAgainMap = 147;
-constexpr float kSearchStep = 1.0f / 60.0f;
+constexpr float kFallbackStep = 1.0f / 60.0f;
+constexpr int kSearchFrames = 60 * 60;
 
 bool sAimed;
 float sFlightTime;
@@ -41,14 +42,17 @@ bool IsAimed(int32_t argument) {
 }
 
 // The flight time of a launch at speed under gravity (negative) until it has come
-// down to height: the launch searched in steps of 1/60 s.
+// down to height, stepped as the physics moves the player: a frame's gravity first,
+// then its move. A throw therefore ends in the frame it comes down in.
 float TimeToFallBelow(float from, float height, float speed, float gravity) {
+    const float delta = frametime_delta();
+    const float step = delta > 0.0f ? delta : kFallbackStep;
     float time = 0.0f;
     // The search ends for any negative gravity; the bound keeps a bad one from hanging.
-    for (int step = 0; step < 60 * 60; step++) {
-        from += speed * kSearchStep;
-        speed += gravity * kSearchStep;
-        time += kSearchStep;
+    for (int frame = 0; frame < kSearchFrames; frame++) {
+        speed += gravity * step;
+        from += speed * step;
+        time += step;
         if (speed <= 0.0f && from <= height) {
             break;
         }

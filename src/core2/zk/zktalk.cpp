@@ -1,8 +1,8 @@
 // "zktalk": the state held while a conversation runs (60). The dialog sends interrupt 8
 // every frame; a frame without it ends the talk.
+#include "core1/math_trig.h"
 #include "core2/actor_motioncurve.h"
 #include "core2/animctrl.h"
-#include "core1/math_trig.h"
 #include "core2/heading.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
