@@ -12,7 +12,6 @@ void player_wall_info_get(uint32_t* out) {
 bool player_can_stand_here(void) {
     return false;
 }
-void player_splash_effect(float) {}
 void player_jingle_reset(void) {}
 bool buster_impact_get(void) {
     return false;
