@@ -241,7 +241,7 @@ int32_t Handle(int32_t id, MoveStateId* next) {
         case 38:
             gamestate_item_set(kHealth, 0);
             dialog_close();
-            player_respawn_or_game_over();
+            player_death_respawn();
             return MOVESTATE_HANDLED;
         case 39:
             *next = 124;

@@ -623,6 +623,11 @@ void gameloop_map_change_request_reset(int32_t map, int32_t entrance, int32_t tr
     MapChangeRequest(map, entrance, transition, 1);
 }
 
+void gameloop_map_change_request_keep(int32_t map, int32_t entrance, int32_t) {
+    StorePendingTarget(map, entrance, 0);
+    sLoop.request = MODE_REQUEST_PLAY;
+}
+
 int32_t gameloop_map_target_set(int32_t map, int32_t entrance) {
     StorePendingTarget(map, entrance, 0);
     return sLoop.pendingEntrance;

@@ -64,6 +64,9 @@ void gameloop_request_set(int32_t request);
  * within the same level. */
 void gameloop_map_change_request(int32_t map, int32_t entrance, int32_t transition);
 void gameloop_map_change_request_reset(int32_t map, int32_t entrance, int32_t transition);
+/* Requests a change to map and entrance that keeps the transition settings in force:
+ * it starts no transition of its own. */
+void gameloop_map_change_request_keep(int32_t map, int32_t entrance, int32_t transition);
 /* Sets the pending map and entrance without filing a request; answers the entrance
  * stored. */
 int32_t gameloop_map_target_set(int32_t map, int32_t entrance);

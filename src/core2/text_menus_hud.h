@@ -26,6 +26,10 @@ void pausemenu_block_adjust(int32_t remove);
 
 /* Records the level of the entered map. */
 void section_enter(int32_t map);
+/* A level's start entrance and start map from its section row; 0 for a level the
+ * table does not list. */
+int32_t section_level_param(int32_t level);
+int32_t section_level_param2(int32_t level);
 
 /* Screen transitions: whether one is in a blocking phase, the current map's entry
  * and exit transitions, a preset, the per-frame step and the draw. */

@@ -37,6 +37,9 @@ void overlay2_reset_state(void);
 void overlay4_reset_state(void);
 void overlay7_reset_state(void);
 
+/* Whether the staged event of map 39 runs (stages 2 to 4) or its flag is set. */
+bool level_event_is_running(void);
+
 /* World resets of the level code overlays. */
 void overlay3_world_reset(void);
 void overlay5_reset_state(void);

@@ -4,9 +4,13 @@
 
 #include "support/GameLoopHarness.h"
 
+#include "core2/gc/dialog.h"
+
 #include "yarro/Gfx.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 using qztest::SeamLog;
 
@@ -36,6 +40,13 @@ using qztest::SeamLog;
         SeamLog::Add(fmt::format(#symbol "({:.2f}, {:.2f}, {:.2f})", v->x, v->y, v->z));                              \
         __real_##symbol(v);                                                                                           \
     }
+// A map change request, logged with its map, entrance and transition.
+#define QZ_SEAM_MAPCHANGE(symbol)                                                                                     \
+    extern "C" void __real_##symbol(int32_t map, int32_t entrance, int32_t transition);                               \
+    extern "C" void __wrap_##symbol(int32_t map, int32_t entrance, int32_t transition) {                              \
+        SeamLog::Add(fmt::format(#symbol "({}, {}, {})", map, entrance, transition));                                 \
+        __real_##symbol(map, entrance, transition);                                                                   \
+    }
 // A seam written out by hand just below.
 #define QZ_SEAM_CUSTOM(symbol)
 
@@ -44,6 +55,11 @@ namespace playertest {
 std::optional<int32_t>& WorldState() {
     static std::optional<int32_t> state;
     return state;
+}
+
+std::optional<std::array<int32_t, 3>>& ShoulderButtons() {
+    static std::optional<std::array<int32_t, 3>> held;
+    return held;
 }
 
 } // namespace playertest
@@ -125,6 +141,7 @@ extern "C" int32_t __wrap_gsworld_state_get(void) {
 
 // The crocodile exit's calls into the player's marker and appearance.
 QZ_SEAM_STEP(player_collidable_set, "player_collidable_set")
+QZ_SEAM_STEP(player_collidable_clear, "player_collidable_clear")
 QZ_SEAM_STEP(player_eyes_open, "player_eyes_open")
 QZ_SEAM_INT(player_ripsy_upper_set, "player_ripsy_upper_set", uint8_t)
 QZ_SEAM_INT(player_ripsy_feet_set, "player_ripsy_feet_set", uint8_t)
@@ -161,3 +178,48 @@ QZ_SEAM_STEP(drone_appear_exit, "drone_appear_exit")
 QZ_SEAM_STEP(drone_vanish_enter, "drone_vanish_enter")
 QZ_SEAM_STEP(drone_vanish_update, "drone_vanish_update")
 QZ_SEAM_STEP(drone_vanish_exit, "drone_vanish_exit")
+// The dust, dialogs and map changes of the hurt, death and respawn.
+QZ_SEAM_STEP(fx_puff_alternate, "fx_puff_alternate")
+
+QZ_SEAM_CUSTOM(fx_puff_side_step)
+extern "C" void __real_fx_puff_side_step(float yaw, float speed);
+extern "C" void __wrap_fx_puff_side_step(float yaw, float speed) {
+    SeamLog::Add(fmt::format("fx_puff_side_step({:.0f}, {:.0f})", yaw, speed));
+    __real_fx_puff_side_step(yaw, speed);
+}
+
+QZ_SEAM_CUSTOM(dialog_start)
+extern "C" bool __real_dialog_start(int32_t textId, int32_t flags, const float* position, ActorMarker* speaker,
+                                    DialogCloseCallback onClose, DialogEventCallback onEvent);
+extern "C" bool __wrap_dialog_start(int32_t textId, int32_t flags, const float* position, ActorMarker* speaker,
+                                    DialogCloseCallback onClose, DialogEventCallback onEvent) {
+    SeamLog::Add(fmt::format("dialog_start({}, {})", textId, flags));
+    return __real_dialog_start(textId, flags, position, speaker, onClose, onEvent);
+}
+
+QZ_SEAM_MAPCHANGE(gameloop_map_change_request)
+QZ_SEAM_MAPCHANGE(gameloop_map_change_request_keep)
+
+QZ_SEAM_CUSTOM(pad_shoulder_buttons_get)
+extern "C" int32_t __real_pad_shoulder_buttons_get(int32_t controller, int32_t* out);
+extern "C" int32_t __wrap_pad_shoulder_buttons_get(int32_t controller, int32_t* out) {
+    if (!playertest::ShoulderButtons()) {
+        return __real_pad_shoulder_buttons_get(controller, out);
+    }
+    std::copy(playertest::ShoulderButtons()->begin(), playertest::ShoulderButtons()->end(), out);
+    return 0;
+}
+
+QZ_SEAM_CUSTOM(fx_splash_spawn)
+extern "C" void __real_fx_splash_spawn(int32_t kind, const Vec3f* point);
+extern "C" void __wrap_fx_splash_spawn(int32_t kind, const Vec3f* point) {
+    SeamLog::Add(fmt::format("fx_splash_spawn({}, {:.0f})", kind, point->y));
+    __real_fx_splash_spawn(kind, point);
+}
+
+QZ_SEAM_CUSTOM(fx_puff_at_offset)
+extern "C" void __real_fx_puff_at_offset(float yaw, float distance);
+extern "C" void __wrap_fx_puff_at_offset(float yaw, float distance) {
+    SeamLog::Add(fmt::format("fx_puff_at_offset({:.0f}, {:.0f})", yaw, distance));
+    __real_fx_puff_at_offset(yaw, distance);
+}

@@ -53,6 +53,8 @@ void trail_set_add(TrailSet* set, const Vec3f* position, float size, struct Acto
 /* A puff (projectile kind 7) at position moving with velocity; its size goes from
  * startSize to endSize over its 20 frames. */
 void fx_puff_spawn(const Vec3f* position, const Vec3f* velocity, float startSize, float endSize);
+/* A burst of trail sprites at position (a splash into water). */
+void fx_sprite_trail_burst(const Vec3f* position);
 /* Frees the projectile slots the marker owns. */
 struct ActorMarker;
 void fx_projectiles_free_owned(struct ActorMarker* marker);

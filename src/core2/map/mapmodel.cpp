@@ -640,7 +640,7 @@ void map_player_effect_init(void) {
 
 void map_player_effect_update(void) {
     if (player_flag_test(21) && player_timer_step(5)) {
-        player_respawn_or_game_over();
+        player_death_respawn();
         if (!player_flag_test(21)) {
             player_flag_set(21);
         }

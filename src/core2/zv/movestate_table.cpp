@@ -5,6 +5,7 @@
 #include "core2/actor_motioncurve.h"
 #include "core2/zk/drone.h"
 #include "core2/zk/groundstates.h"
+#include "core2/zk/movestates.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/playerparts.h"
 
@@ -56,20 +57,59 @@ constexpr MoveStateDescriptor Drone() {
     return { 152, drone_state_enter, drone_state_update, drone_state_exit, drone_state_interrupt };
 }
 
+// The crouch, slide, hurt, death, turn, talk, time-out and roll states.
+constexpr MoveStateDescriptor Full(MoveStateId id, MoveStateHandler enter, MoveStateHandler update,
+                                   MoveStateHandler exit, MoveStateHandler interrupt) {
+    return { id, enter, update, exit, interrupt };
+}
+constexpr MoveStateDescriptor Crouch() {
+    return Full(7, crouch_enter, crouch_update, nullptr, movestate_interrupt_ground);
+}
+constexpr MoveStateDescriptor SkidTurn() {
+    return Full(12, skid_turn_enter, skid_turn_update, skid_turn_exit, movestate_interrupt_ground);
+}
+constexpr MoveStateDescriptor WaterTimeout() {
+    return Full(13, timeout_water_enter, timeout_water_update, timeout_water_exit, player_interrupt_deferred);
+}
+constexpr MoveStateDescriptor Hurt() {
+    return Full(14, hurt_enter, hurt_update, hurt_exit, player_interrupt_deferred);
+}
+constexpr MoveStateDescriptor Roll() {
+    return Full(49, roll_enter, roll_update, roll_exit, movestate_interrupt_ground);
+}
+constexpr MoveStateDescriptor Slide() {
+    return Full(50, slide_enter, slide_update, slide_exit, movestate_interrupt_ground);
+}
+constexpr MoveStateDescriptor Talk() {
+    return Full(60, talk_enter, talk_update, nullptr, talk_interrupt);
+}
+constexpr MoveStateDescriptor Die() {
+    return Full(65, die_enter, die_update, die_exit, player_interrupt_deferred);
+}
+constexpr MoveStateDescriptor GroundTimeout() {
+    return Full(83, timeout_ground_enter, timeout_ground_update, timeout_ground_exit, player_interrupt_deferred);
+}
+constexpr MoveStateDescriptor Knockback() {
+    return Full(86, knockback_enter, knockback_update, knockback_exit, player_interrupt_deferred);
+}
+constexpr MoveStateDescriptor HardLanding() {
+    return Full(114, hard_landing_enter, hard_landing_update, hard_landing_exit, player_interrupt_deferred);
+}
+
 } // namespace
 
 const MoveStateDescriptor kMoveStateDescriptors[] = {
-    Stand(), Walking(2, walk_slow_enter), Walking(3, walk_enter), Walking(4, walk_run_enter, walk_run_exit),   Jump(),   Landing(), Bare(7),   Bare(8),   Bare(9),   Bare(10),
-    Bare(12),  Bare(13),  Bare(14),  Bare(15),  Bare(16),  Bare(17),  Bare(18),  Bare(19),  Bare(20),  Bare(21),
+    Stand(), Walking(2, walk_slow_enter), Walking(3, walk_enter), Walking(4, walk_run_enter, walk_run_exit),   Jump(),   Landing(), Crouch(),   Bare(8),   Bare(9),   Bare(10),
+    SkidTurn(),  WaterTimeout(),  Hurt(),  Bare(15),  Bare(16),  Bare(17),  Bare(18),  Bare(19),  Bare(20),  Bare(21),
     Bare(22),  Bare(23),  Bare(24),  Bare(26),  Bare(27),  Bare(28),  Bare(29),  Bare(30),  Walking(31, walk_creep_enter), StandAfterAnim(),
     Bare(33),  Bare(34),  Bare(35),  Bare(36),  Bare(37),  Bare(38),  Bare(39),  Bare(40),  Bare(41),  Bare(42),
-    Bare(43),  Bare(44),  Bare(45),  Bare(46),  Fall(),  Bare(48),  Bare(49),  Bare(50),  Bare(51),  Bare(52),
-    Bare(53),  Bare(54),  Bare(55),  Bare(56),  Bare(57),  Bare(58),  Bare(59),  Bare(60),  LongFall(),  Bare(62),
-    CameraDrop(),  Bare(64),  Bare(65),  Bare(66),  Bare(67),  Bare(68),  Bare(69),  Bare(70),  Bare(72),  Bare(73),
-    Bare(74),  Bare(75),  Bare(76),  Bare(77),  Bare(78),  Bare(79),  Bare(80),  FixedJump(),  Bare(82),  Bare(83),
-    Bare(84),  Bare(85),  Bare(86),  Bare(87),  Bare(88),  Bare(89),  Bare(91),  Bare(94),  Bare(95),  Bare(96),
+    Bare(43),  Bare(44),  Bare(45),  Bare(46),  Fall(),  Bare(48),  Roll(),  Slide(),  Bare(51),  Bare(52),
+    Bare(53),  Bare(54),  Bare(55),  Bare(56),  Bare(57),  Bare(58),  Bare(59),  Talk(),  LongFall(),  Bare(62),
+    CameraDrop(),  Bare(64),  Die(),  Bare(66),  Bare(67),  Bare(68),  Bare(69),  Bare(70),  Bare(72),  Bare(73),
+    Bare(74),  Bare(75),  Bare(76),  Bare(77),  Bare(78),  Bare(79),  Bare(80),  FixedJump(),  Bare(82),  GroundTimeout(),
+    Bare(84),  Bare(85),  Knockback(),  Bare(87),  Bare(88),  Bare(89),  Bare(91),  Bare(94),  Bare(95),  Bare(96),
     Bare(97),  Bare(98),  Bare(99),  Bare(100), Bare(103), Bare(104), Bare(105), Bare(106), Bare(107), Bare(108),
-    Bare(109), Bare(110), Bare(111), Bare(112), Bare(113), Bare(114), Bare(115), Bare(116), Bare(117), Bare(118),
+    Bare(109), Bare(110), Bare(111), Bare(112), Bare(113), HardLanding(), Bare(115), Bare(116), Bare(117), Bare(118),
     Bare(119), Bare(120), Bare(121), HazardWalk(), Bare(123), Bare(124), Bare(125), Bare(126), Bare(127), Bare(128),
     Bare(129), Bare(130), Bare(133), Bare(134), Bare(135), Bare(136), Bare(137), Bare(138), Bare(139), Bare(140),
     Bare(141), Bare(142), Bare(143), Bare(145), Bare(146), Bare(147), Bare(148), Bare(149), Bare(150), Bare(151),

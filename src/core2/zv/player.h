@@ -108,7 +108,9 @@ void player_jingle_reset(void);
 void movestate_set(int32_t state);
 void player_model_mode_set(int32_t mode);
 void player_camera_fixed_set(int32_t n);
-void player_respawn_or_game_over(void);
+/* When a dying state's timer runs out: the closing dialog on the first death of a
+ * game, else the respawn (core2/zk/player_spawn.h). */
+void player_death_respawn(void);
 
 /* Clears the two timer values carried between maps. */
 void player_saved_timers_clear(void);

@@ -11,6 +11,12 @@ bool warp_pending_is_current_map(void) {
     return false;
 }
 void section_enter(int32_t map) {}
+int32_t section_level_param(int32_t) {
+    return 0;
+}
+int32_t section_level_param2(int32_t) {
+    return 0;
+}
 bool transition_is_busy(void) {
     return false;
 }

@@ -23,6 +23,7 @@ TrailSet* trail_set_new(void) {
 void trail_set_update(TrailSet*) {}
 void trail_set_free(TrailSet*) {}
 void fx_puff_spawn(const Vec3f*, const Vec3f*, float, float) {}
+void fx_sprite_trail_burst(const Vec3f*) {}
 void fx_projectiles_free_owned(struct ActorMarker*) {}
 void weather_reset(void) {}
 void weather_update(void) {}

@@ -18,9 +18,6 @@ bool rush_hit_active(void) {
 int32_t player_fly_value_get(void) {
     return 0;
 }
-bool roll_active(void) {
-    return false;
-}
 bool croc_bite_active(void) {
     return false;
 }

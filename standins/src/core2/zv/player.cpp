@@ -12,14 +12,10 @@ void player_wall_info_get(uint32_t* out) {
 bool player_can_stand_here(void) {
     return false;
 }
-void player_splash_effect(float) {}
-void player_exit_override_set(int32_t, int32_t) {}
 void player_jingle_reset(void) {}
-void player_respawn_or_game_over(void) {}
 bool buster_impact_get(void) {
     return false;
 }
-void player_state_from_path(const Vec3f*) {}
 bool movestate_is_trot(int32_t) {
     return false;
 }
@@ -29,7 +25,6 @@ bool movestate_is_longleg(int32_t) {
 bool player_button_ability12(void) {
     return false;
 }
-void player_void_out(void) {}
 float player_floor_height_get(void) {
     return 0.0f;
 }

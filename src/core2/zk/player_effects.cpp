@@ -1,0 +1,74 @@
+// The player's particles: the splash of going under water, the surface ripples and
+// the side puffs of a run.
+#include "core2/zk/player_effects.h"
+
+#include "core2/ch/floortracker.h"
+#include "core2/ch/playerprobe.h"
+#include "core2/fx/effects.h"
+#include "core2/fx/particle.h"
+#include "core2/fx/pooled_effects.h"
+#include "core2/fx/small_effects.h"
+#include "core2/fx/splash.h"
+#include "core2/zv/physics.h"
+#include "core2/zv/player.h"
+
+namespace {
+
+constexpr int32_t kSplashKind = 3;
+constexpr float kDripSpread = 35.0f;
+constexpr float kBubbleDepth = 30.0f;
+constexpr float kBubbleSpread = 20.0f;
+constexpr float kSidePuffSpeed = 100.0f;
+
+bool sLeftSide;
+
+// Whether this update's probe found a water surface.
+bool WaterFound() {
+    return groundprobe_water_fresh() && groundprobe_water_height() != WATER_HEIGHT_NONE;
+}
+
+// The player's position on the water surface the probe found.
+Vec3f OnSurface() {
+    Vec3f at;
+    player_pos_get(&at);
+    at.y = groundprobe_water_height();
+    return at;
+}
+
+} // namespace
+
+void player_splash_effect(float) {
+    if (!WaterFound()) {
+        return;
+    }
+    const Vec3f at = OnSurface();
+    ParticleEmitter* drops = fx_drips_new(&at, kDripSpread);
+    fx_splash_spawn(kSplashKind, &at);
+    if (drops != nullptr) {
+        particle_emitter_set_velocity_range(drops, -350.0f, 300.0f, -350.0f, 350.0f, 500.0f, 350.0f);
+        particle_emitter_spawn(drops, 10);
+        particle_emitter_set_velocity_range(drops, -150.0f, 500.0f, -150.0f, 150.0f, 800.0f, 150.0f);
+        particle_emitter_spawn(drops, 10);
+    }
+    fx_sprite_trail_burst(&at);
+    const Vec3f below = { at.x, at.y - kBubbleDepth, at.z };
+    if (ParticleEmitter* bubbles = fx_bubbles_new(&below, kBubbleSpread, at.y); bubbles != nullptr) {
+        particle_emitter_set_velocity_range(bubbles, -60.0f, -250.0f, -60.0f, 60.0f, -150.0f, 60.0f);
+        particle_emitter_spawn(bubbles, 8);
+    }
+}
+
+void player_water_ripple(int32_t size) {
+    const Vec3f at = OnSurface();
+    fx_splash_spawn_with(size, &at, groundprobe_water_record());
+}
+
+void player_side_puff(void) {
+    if (groundprobe_water_height() > player_pos_y()) {
+        return;
+    }
+    sLeftSide = !sLeftSide;
+    if (player_horizontal_speed() > kSidePuffSpeed) {
+        fx_puff_at_offset(player_move_yaw_get() + (sLeftSide ? -20.0f : 20.0f), 20.0f);
+    }
+}

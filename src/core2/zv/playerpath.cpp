@@ -1,0 +1,14 @@
+// The walk a warp starts: the state the move-to request picks toward the target.
+#include "core1/moverequest.h"
+#include "core2/zv/player.h"
+
+namespace {
+
+// Seconds the move to the target takes.
+constexpr float kPathSeconds = 1.0f;
+
+} // namespace
+
+void player_state_from_path(const Vec3f* target) {
+    movestate_set(player_interrupt_move_to(target, kPathSeconds, nullptr, nullptr));
+}
