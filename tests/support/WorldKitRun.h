@@ -52,6 +52,8 @@ struct WorldKitScript {
     // The dynamic camera's controller kind, selected before the first frame (0: the
     // game's own).
     int32_t cameraController = 0;
+    // Log the sound slots' calls into the SeamLog, to be read after the run.
+    bool logSounds = false;
 };
 
 // The map the kit boots into.

@@ -1,0 +1,138 @@
+#include "SoundWorld.h"
+
+#include "core1/sfxplayer.h"
+#include "core1/viewport.h"
+#include "core2/gameloop.h"
+#include "core2/zv/player.h"
+#include "core2/zv/playermodule.h"
+
+#include <algorithm>
+
+namespace soundtest {
+
+namespace {
+
+SoundWorld sWorld;
+
+FakeVoice& VoiceOf(SoundState* state) {
+    return *reinterpret_cast<FakeVoice*>(state);
+}
+
+SoundState* Start(bool musicBank, int32_t id, SoundState** handle) {
+    FakeVoice& voice = sWorld.voices.emplace_back();
+    voice.musicBank = musicBank;
+    voice.id = id;
+    voice.handle = handle;
+    *handle = &voice.state;
+    return &voice.state;
+}
+
+} // namespace
+
+size_t SoundWorld::Sounding() const {
+    return static_cast<size_t>(std::count_if(voices.begin(), voices.end(), [](const FakeVoice& v) { return !v.ended; }));
+}
+
+void SoundWorld::End(FakeVoice& voice) {
+    if (!voice.ended && voice.handle != nullptr && *voice.handle == &voice.state) {
+        *voice.handle = nullptr;
+    }
+    voice.ended = true;
+}
+
+void SoundWorld::EndStopped() {
+    for (FakeVoice& voice : voices) {
+        if (voice.stopped) {
+            End(voice);
+        }
+    }
+}
+
+void SoundWorld::EndAll() {
+    for (FakeVoice& voice : voices) {
+        End(voice);
+    }
+}
+
+SoundWorld& World() {
+    return sWorld;
+}
+
+} // namespace soundtest
+
+using soundtest::World;
+
+// The game's own operations, answered by the world above for this test program.
+bool player_present(void) {
+    return World().playerPresent;
+}
+
+void player_pos_get(Vec3f* out) {
+    *out = World().player;
+}
+
+int32_t player_water_mode(void) {
+    return World().waterMode;
+}
+
+void viewport_position_get(Vec3f* out) {
+    *out = World().camera;
+}
+
+void viewport_look_dir_get(Vec3f* out) {
+    *out = World().look;
+}
+
+int32_t gameloop_mode_get(void) {
+    return World().gameMode;
+}
+
+bool audio_thread_responsive(void) {
+    return World().audioThreadResponsive;
+}
+
+bool sfx_bank_sound_loops(int32_t id) {
+    return World().loopingSounds.count(id) != 0;
+}
+
+bool sfx_music_bank_sound_loops(int32_t id) {
+    return World().loopingSounds.count(id + 1001) != 0;
+}
+
+SoundState* sfx_voice_alloc_sfx_bank(int32_t id, SoundState** handle) {
+    return soundtest::Start(false, id, handle);
+}
+
+SoundState* sfx_voice_alloc_music_bank(int32_t id, SoundState** handle) {
+    return soundtest::Start(true, id, handle);
+}
+
+void sfx_voice_set_pitch(SoundState* state, float pitch) {
+    if (state != nullptr) {
+        soundtest::VoiceOf(state).pitch = pitch;
+    }
+}
+
+void sfx_voice_set_volume(SoundState* state, int32_t volume) {
+    if (state != nullptr) {
+        soundtest::VoiceOf(state).volume = volume;
+    }
+}
+
+void sfx_voice_set_fxmix(SoundState* state, int32_t amount) {
+    if (state != nullptr) {
+        soundtest::VoiceOf(state).fxmix = amount;
+    }
+}
+
+void sfx_voice_set_pan(SoundState* state, int32_t pan) {
+    if (state != nullptr) {
+        soundtest::VoiceOf(state).pan = pan;
+    }
+}
+
+void sfx_voice_stop(SoundState* state) {
+    if (state != nullptr) {
+        soundtest::VoiceOf(state).stopped = true;
+    }
+}
