@@ -1,5 +1,6 @@
 // The sound emitter actor placed on a kit map: it spawns from the map's setup and plays
-// its loop while the scripted player is within its hearing distance.
+// its loop while the scripted player is within its hearing distance. The map ambience
+// sounds on maps that place both of its markers.
 #include "support/GameLoopHarness.h"
 #include "support/WorldKitRun.h"
 
@@ -49,6 +50,29 @@ TEST(SoundEmitterTest, TheEmitterSoundsWithinItsFarDistanceAndStopsBeyondItsMarg
     EXPECT_EQ(sounds[0].rfind("sfx_slot_play(", 0), 0u);
     EXPECT_EQ(sounds[1], "sfx_slot_release" + sounds[0].substr(sounds[0].find('(')));
     EXPECT_EQ(sounds[2].rfind("sfx_slot_play(", 0), 0u);
+}
+
+// The sound-slot starts of two frames on a kit map that places the ambience's markers.
+size_t AmbienceStarts(bool bothMarkers) {
+    auto map = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    map->Spawn(47, { -500, 0, 0 });
+    if (bothMarkers) {
+        map->Spawn(48, { 500, 0, 0 });
+    }
+    qztest::WorldKitScript script;
+    script.frames = 2;
+    script.logSounds = true;
+    std::ostringstream out;
+    EXPECT_TRUE(qztest::RunWorldKit(map, script, out)) << out.str();
+    return qztest::SeamLog::Calls({ "sfx_slot_play" }).size();
+}
+
+TEST(SoundEmitterTest, TheMapAmbienceSoundsWhenBothItsMarkersArePlaced) {
+    EXPECT_EQ(AmbienceStarts(true), 1u);
+}
+
+TEST(SoundEmitterTest, TheMapAmbienceStaysSilentWithOneMarker) {
+    EXPECT_EQ(AmbienceStarts(false), 0u);
 }
 
 } // namespace

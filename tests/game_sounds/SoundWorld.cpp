@@ -2,7 +2,12 @@
 
 #include "core1/sfxplayer.h"
 #include "core1/viewport.h"
+#include "core2/flags_bitfield.h"
 #include "core2/gameloop.h"
+#include "core2/map/gsworld.h"
+#include "core2/map/mapmodel.h"
+#include "core2/playerpredicates.h"
+#include "core2/shared_actors.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playermodule.h"
 
@@ -135,4 +140,28 @@ void sfx_voice_stop(SoundState* state) {
     if (state != nullptr) {
         soundtest::VoiceOf(state).stopped = true;
     }
+}
+
+int32_t map_current_id(void) {
+    return World().map;
+}
+
+bool player_in_special_move_state(void) {
+    return World().specialMove;
+}
+
+bool flags_global_get(int32_t n) {
+    return World().globalFlags.count(n) != 0;
+}
+
+void player_pos_fetch(Vec3f* out) {
+    *out = World().player;
+}
+
+bool mapmodel_point_hit(const Vec3f*, uint32_t) {
+    return World().referenceHit;
+}
+
+void idle_zone_timer_update(int32_t zone) {
+    World().zoneTimer.push_back(zone);
 }

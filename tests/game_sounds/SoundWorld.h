@@ -1,6 +1,6 @@
 #pragma once
-// The world the sound slots see, played by the test: the player (whether it exists,
-// where it stands, its water state), the camera, the game mode, and the sound player's
+// The world the sound modules see, played by the test: the player (whether it exists,
+// where it stands, its water state), the camera, the game mode, the map, and the sound player's
 // voices, each a record of what the slots sent it. A voice ends when the test says so,
 // as the audio thread would end it.
 #include "core1/audiolib/sndplayer.h"
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <set>
+#include <vector>
 
 namespace soundtest {
 
@@ -36,6 +37,14 @@ struct SoundWorld {
     bool audioThreadResponsive = true;
     std::set<int32_t> loopingSounds;
     std::deque<FakeVoice> voices;
+    // For the zone presence: the current map, whether the player is in a special move,
+    // the global flags set, whether the player's reference point is inside the map
+    // model, and each zone state the idle-zone timer was told.
+    int32_t map = 1;
+    bool specialMove = false;
+    std::set<int32_t> globalFlags;
+    bool referenceHit = false;
+    std::vector<int32_t> zoneTimer;
 
     // The voices not ended yet.
     size_t Sounding() const;
