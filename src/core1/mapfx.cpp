@@ -1,15 +1,24 @@
 // Small map-level routines kept beside the sound code: the ambience emitter of maps that
-// place marker props 47 and 48, the zone presence of maps 7, 49 and 140, and the scan
-// for a prop of actor id 22. Game thread only.
+// place marker props 47 and 48, the zone presence of maps 7, 49 and 140 with the hub's
+// bonus-room offers, and the scan for a prop of actor id 22. Game thread only.
 #include "core1/sfxplayer.h"
 #include "core2/cubegrid.h"
 #include "core2/flags_bitfield.h"
 #include "core2/fx/particle.h"
+#include "core2/gameloop.h"
+#include "core2/gc/dialog.h"
+#include "core2/map/demo.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
 #include "core2/playerpredicates.h"
+#include "core2/plinketscore.h"
 #include "core2/shared_actors.h"
+#include "core2/text_menus_hud.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playerquery.h"
+#include "core2/zv/playersound.h"
+
+#include <cmath>
 
 namespace {
 
@@ -28,6 +37,31 @@ constexpr int32_t kMapSpecialMoves = 7;
 constexpr int32_t kMapReferenceHit = 49;
 constexpr int32_t kMapHub = 140;
 constexpr int32_t kSpecialFlag = 193;
+
+// The hub's bonus room: where its speaker stands, the spot the player is offered the
+// bonus game at, and the texts.
+constexpr Vec3f kSpeaker { 350.0f, 200.0f, -100.0f };
+constexpr int32_t kRoomFlag = 23;
+constexpr int32_t kLockAtSpeaker = 4;
+constexpr int32_t kDialogFlags = DIALOG_SPEED_UP | DIALOG_QUEUE;
+constexpr int32_t kAllDone = 7;
+constexpr int32_t kLastPuzzle = 6;
+constexpr int32_t kPieceSeen = 16;
+constexpr int32_t kTextReturn = 3622;
+constexpr int32_t kTextAllDone = 3637;
+constexpr int32_t kTextLastPuzzle = 3635;
+constexpr int32_t kTextOffer = 3617;
+constexpr int32_t kTextIntro = 3616;
+constexpr int32_t kMusicBonus = 3;
+constexpr int32_t kMusicNormal = 1;
+
+// Which offers were shown; never cleared.
+struct HubHints {
+    bool allDone;
+    bool offer;
+    bool intro;
+};
+HubHints sHubHints {};
 
 struct Ambience {
     ParticleEmitter* emitter;
@@ -60,6 +94,70 @@ int32_t ReferenceHitZone() {
     Vec3f at;
     player_pos_fetch(&at);
     return mapmodel_point_hit(&at, 0) ? 1 : 0;
+}
+
+void Unlock(ActorMarker*, int32_t, int8_t) {
+    player_lock_push_or_pop(0);
+}
+
+void StartBonus(ActorMarker*, int32_t, int8_t) {
+    player_music_mode_apply(kMusicBonus);
+    demo_start_bonus(bonus_puzzle_index());
+}
+
+void Say(int32_t text, DialogCloseCallback onClose) {
+    dialog_start(text, kDialogFlags, &kSpeaker.x, nullptr, onClose, nullptr);
+}
+
+void Offer(int32_t text, DialogCloseCallback onClose) {
+    player_lock_push_at(kLockAtSpeaker, &kSpeaker);
+    Say(text, onClose);
+}
+
+// The first-person view turned toward the bonus game.
+bool LookingAtTheGame() {
+    Vec3f rotation;
+    firstperson_rotation_get(&rotation);
+    return std::fabs(rotation.x - 29.25f) <= 4.0f && std::fabs(rotation.y - 269.5f) <= 20.0f;
+}
+
+// Map 140: the words after a bonus game, and the offers of the bonus room.
+int32_t HubHintCheck() {
+    if (transition_is_busy() || gameloop_mode_get() != GAME_MODE_PLAY) {
+        return 0;
+    }
+    const int32_t index = bonus_puzzle_index();
+    if (map_fixed_exit_take() && index != kAllDone) {
+        Say(index * 2 + kTextReturn, nullptr);
+    }
+    if (!player_locked() && player_music_mode_get() == kMusicBonus) {
+        player_music_mode_apply(kMusicNormal);
+    }
+    if (!player_flag_test(kRoomFlag) || player_locked() || !zone_player_near(183.0f, -100.0f, 75.0f)) {
+        return 0;
+    }
+    if (index == kAllDone) {
+        Offer(kTextAllDone, Unlock);
+        sHubHints.allDone = true;
+    } else if (index == kLastPuzzle) {
+        if (!sHubHints.allDone) {
+            Offer(kTextLastPuzzle, StartBonus);
+        }
+    } else if (puzzlepiece_is_collected(kPieceSeen)) {
+        if (!LookingAtTheGame()) {
+            return 0;
+        }
+        if (sHubHints.offer) {
+            StartBonus(nullptr, 0, 0);
+        } else {
+            Offer(kTextOffer, StartBonus);
+            sHubHints.offer = true;
+        }
+    } else if (!sHubHints.intro) {
+        Offer(kTextIntro, Unlock);
+        sHubHints.intro = true;
+    }
+    return 0;
 }
 
 } // namespace
@@ -137,7 +235,7 @@ void zone_presence_update(void) {
             zone = ReferenceHitZone();
             break;
         case kMapHub:
-            sZone = 0;
+            sZone = HubHintCheck();
             return;
         default:
             return;

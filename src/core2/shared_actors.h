@@ -57,6 +57,10 @@ int32_t firstperson_state_get(void);
 void firstperson_reset(void);
 void firstperson_set_state(int32_t state);
 void firstperson_camera_update(Vec3f* position, Vec3f* rotation);
+/* The first-person view's target rotation (pitch, yaw, roll in degrees). */
+void firstperson_rotation_get(Vec3f* out);
+/* The current bonus-puzzle index: 0 to 6 the next puzzle, 7 once all are done. */
+int32_t bonus_puzzle_index(void);
 
 /* Empties the list of collision providers (map load). */
 void collision_providers_reset(void);

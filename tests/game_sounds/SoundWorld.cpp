@@ -4,6 +4,12 @@
 #include "core1/viewport.h"
 #include "core2/flags_bitfield.h"
 #include "core2/gameloop.h"
+#include "core2/gc/dialog.h"
+#include "core2/map/demo.h"
+#include "core2/plinketscore.h"
+#include "core2/text_menus_hud.h"
+#include "core2/zv/playerquery.h"
+#include "core2/zv/playersound.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
 #include "core2/playerpredicates.h"
@@ -164,4 +170,67 @@ bool mapmodel_point_hit(const Vec3f*, uint32_t) {
 
 void idle_zone_timer_update(int32_t zone) {
     World().zoneTimer.push_back(zone);
+}
+
+bool transition_is_busy(void) {
+    return World().transitionBusy;
+}
+
+int32_t bonus_puzzle_index(void) {
+    return World().bonusIndex;
+}
+
+bool map_fixed_exit_take(void) {
+    const bool taken = World().fixedExit;
+    World().fixedExit = false;
+    return taken;
+}
+
+bool player_locked(void) {
+    return World().playerLocked;
+}
+
+void player_lock_push_at(int32_t kind, const Vec3f*) {
+    World().playerLocked = true;
+    World().hub.push_back("lock " + std::to_string(kind));
+}
+
+void player_lock_push_or_pop(int32_t kind) {
+    World().playerLocked = kind != 0;
+    World().hub.push_back(kind == 0 ? "unlock" : "lock " + std::to_string(kind));
+}
+
+int32_t player_music_mode_get(void) {
+    return World().musicMode;
+}
+
+void player_music_mode_apply(int32_t mode) {
+    World().musicMode = mode;
+    World().hub.push_back("music " + std::to_string(mode));
+}
+
+bool player_flag_test(int32_t n) {
+    return n == 23 && World().inBonusRoom;
+}
+
+bool puzzlepiece_is_collected(int32_t n) {
+    return n == 16 && World().pieceSeen;
+}
+
+void firstperson_rotation_get(Vec3f* out) {
+    *out = World().firstPersonRotation;
+}
+
+void demo_start_bonus(int32_t row) {
+    World().hub.push_back("bonus " + std::to_string(row));
+}
+
+// The dialog closes at once, answering 0.
+bool dialog_start(int32_t textId, int32_t, const float*, ActorMarker* speaker, DialogCloseCallback onClose,
+                  DialogEventCallback) {
+    World().hub.push_back("dialog " + std::to_string(textId));
+    if (onClose != nullptr) {
+        onClose(speaker, textId, 0);
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace soundtest {
@@ -45,6 +46,19 @@ struct SoundWorld {
     std::set<int32_t> globalFlags;
     bool referenceHit = false;
     std::vector<int32_t> zoneTimer;
+    // The hub's bonus room: the transition, the bonus-puzzle index, a fixed exit just
+    // taken, the player's lock, music mode and room flag, piece 16, the first-person
+    // view's rotation; and, in order, what the room's check did ("dialog 3616",
+    // "lock 4", "unlock", "music 3", "bonus 2").
+    bool transitionBusy = false;
+    int32_t bonusIndex = 0;
+    bool fixedExit = false;
+    bool playerLocked = false;
+    int32_t musicMode = 1;
+    bool inBonusRoom = false;
+    bool pieceSeen = false;
+    Vec3f firstPersonRotation {};
+    std::vector<std::string> hub;
 
     // The voices not ended yet.
     size_t Sounding() const;

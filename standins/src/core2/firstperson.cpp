@@ -3,3 +3,6 @@
 void firstperson_reset(void) {}
 void firstperson_set_state(int32_t) {}
 void firstperson_camera_update(Vec3f*, Vec3f*) {}
+void firstperson_rotation_get(Vec3f* out) {
+    *out = {};
+}
