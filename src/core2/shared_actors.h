@@ -61,6 +61,10 @@ void firstperson_camera_update(Vec3f* position, Vec3f* rotation);
  * [0, 360)). */
 void firstperson_position_set(const Vec3f* point);
 void firstperson_rotation_set(const Vec3f* angles);
+/* The first-person view's target rotation (pitch, yaw, roll in degrees). */
+void firstperson_rotation_get(Vec3f* out);
+/* The current bonus-puzzle index: 0 to 6 the next puzzle, 7 once all are done. */
+int32_t bonus_puzzle_index(void);
 
 /* Empties the list of collision providers (map load). */
 void collision_providers_reset(void);
@@ -119,6 +123,8 @@ void item_pending_id_set(int32_t id);
 /* Map-start resets of the shaman hut's kind and of the shark. */
 void shaman_hut_detect_kind(void);
 void mawko_reset(void);
+/* Once per frame from the zone presence check: the player's zone state (0 outside). */
+void idle_zone_timer_update(int32_t zone);
 /* Resets the carried level collectibles (the map's actors are about to be freed). */
 void levelcollectible_reset(void);
 /* Puts the mini-game actor into state 3. */

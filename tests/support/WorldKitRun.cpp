@@ -157,6 +157,7 @@ bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& s
     }
     Seams().kitMaps[kWorldKitMap] = std::move(map);
     Seams().extraKinds = { { &kWalker, CreateWalker, 0 } };
+    Seams().logSounds = script.logSounds;
     PlacePlayer(script, 1);
     game.Boot();
     if (map_current_id() != kWorldKitMap) {

@@ -69,6 +69,8 @@ struct WorldKitScript {
     // speed its state aims at ("player state s speed v target t"; "player absent" before
     // the map has placed it).
     bool reportPlayer = false;
+    // Log the sound slots' calls into the SeamLog, to be read after the run.
+    bool logSounds = false;
 };
 
 // The map the kit boots into.

@@ -87,7 +87,7 @@ void music_player_0(MapEvent*) {
 }
 
 void reverb_and_variant(MapEvent*) {
-    sfx_set_global_reverb(0.51f);
+    sfx_set_global_reverb(0.51f, 1.0f);
     music_location_set_variant(0);
 }
 
@@ -153,7 +153,7 @@ void mapevent_free(void) {
         }
         event.bound = nullptr;
     }
-    sfx_set_global_reverb(0.0f);
+    sfx_set_global_reverb(0.0f, 1.0f);
     music_location_set_variant(1);
     for (int32_t player = 0; player <= 4; player++) {
         music_player_set_float_params(player, 0.0f, 1.0f);

@@ -15,6 +15,10 @@ bool moves_all_learned(void) {
 }
 void shaman_hut_detect_kind(void) {}
 void mawko_reset(void) {}
+void idle_zone_timer_update(int32_t) {}
+int32_t bonus_puzzle_index(void) {
+    return 0;
+}
 int32_t item_get_id(const ActorRecord*) {
     return -1;
 }
