@@ -15,13 +15,3 @@ bool moves_all_learned(void) {
 }
 void shaman_hut_detect_kind(void) {}
 void mawko_reset(void) {}
-int32_t item_get_id(const ActorRecord*) {
-    return -1;
-}
-int32_t collectible_piece_index_get(const ActorRecord*) {
-    return -1;
-}
-int32_t item_pending_id_get(void) {
-    return 0;
-}
-void item_pending_id_set(int32_t) {}
