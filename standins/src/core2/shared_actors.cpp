@@ -4,14 +4,9 @@ uint8_t bonus_completed[BONUS_PUZZLE_COUNT];
 int32_t firstperson_state_get(void) {
     return 0;
 }
-void shaman_hut_reset(void) {}
-void shaman_hut_frame_end(void) {}
-void shaman_hint_touch_a(NodeProp*, ActorMarker*, int32_t) {}
-void shaman_hint_touch_b(NodeProp*, ActorMarker*, int32_t) {}
 void minigame_actor_finish(void) {}
 void levelcollectible_reset(void) {}
 bool moves_all_learned(void) {
     return false;
 }
-void shaman_hut_detect_kind(void) {}
 void mawko_reset(void) {}
