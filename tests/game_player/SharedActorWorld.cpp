@@ -1,5 +1,6 @@
 #include "SharedActorWorld.h"
 
+#include "core1/math_trig.h"
 #include "core2/actor_array.h"
 #include "core2/actors.h"
 #include "core2/ch/spawnqueue.h"
@@ -15,6 +16,7 @@ namespace playertest {
 
 void SharedActorWorld::SetUp() {
     GameStateTest::SetUp();
+    math_asin_table_init();
     marker_pool_init();
     prop_asset_flags_init();
     spawnqueue_alloc();

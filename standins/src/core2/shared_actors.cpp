@@ -6,7 +6,4 @@ int32_t firstperson_state_get(void) {
 }
 void minigame_actor_finish(void) {}
 void levelcollectible_reset(void) {}
-bool moves_all_learned(void) {
-    return false;
-}
 void mawko_reset(void) {}
