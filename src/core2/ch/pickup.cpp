@@ -4,6 +4,7 @@
 // oldest giving way when an eleventh arrives.
 #include "core2/ch/pickup.h"
 
+#include "core1/math_trig.h"
 #include "core2/actor_array.h"
 #include "core2/actor_draw.h"
 #include "core2/actor_ops.h"
@@ -184,13 +185,7 @@ void pickup_update(ActorRecord* actor) {
             return;
         }
     }
-    actor->yaw += actor->kindFloat * frametime_delta();
-    while (actor->yaw >= 360.0f) {
-        actor->yaw -= 360.0f;
-    }
-    while (actor->yaw < 0.0f) {
-        actor->yaw += 360.0f;
-    }
+    actor->yaw = math_angle_wrap_360(actor->yaw + actor->kindFloat * frametime_delta());
     const bool seen = (actor->marker->kindWord & MARKER_SEEN) != 0;
     for (int32_t value = kSparkleFirst; value <= kSparkleLast; value++) {
         if (rand_unit() < kSparkleChance) {

@@ -3,12 +3,14 @@
 // of a level plays the fanfare and releases the level's first Plinket.
 #include "core2/ch/wimbit.h"
 
+#include "core1/math_trig.h"
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
 #include "core2/actor_array.h"
 #include "core2/actor_draw.h"
 #include "core2/actor_ops.h"
 #include "core2/animctrl.h"
+#include "core2/ch/kinddescriptor.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/flags_bitfield.h"
 #include "core2/frametime.h"
@@ -81,13 +83,7 @@ int32_t YawDifference(const ActorRecord* actor) {
 }
 
 void YawAdd(ActorRecord* actor, float degrees) {
-    actor->yaw += degrees;
-    while (actor->yaw >= 360.0f) {
-        actor->yaw -= 360.0f;
-    }
-    while (actor->yaw < 0.0f) {
-        actor->yaw += 360.0f;
-    }
+    actor->yaw = math_angle_wrap_360(actor->yaw + degrees);
 }
 
 float Phase(const ActorRecord* actor) {
@@ -336,18 +332,7 @@ const ActorStateAnim kWimbitAnims[] = {
 };
 
 constexpr ActorDescriptor WimbitKind(int16_t markerKind, int16_t actorId, int16_t modelId) {
-    return { .markerKind = markerKind,
-             .actorId = actorId,
-             .modelId = modelId,
-             .initialState = kIdle,
-             .stateAnims = kWimbitAnims,
-             .update = wimbit_update,
-             .pathUpdate = actor_path_step,
-             .draw = actor_draw,
-             .updateRadius = 0,
-             .drawScale = 0,
-             .carryFollow = 0.0f,
-             .removeFlag = 0 };
+    return shared_kind_descriptor(markerKind, actorId, modelId, kIdle, kWimbitAnims, wimbit_update, actor_draw);
 }
 
 } // namespace

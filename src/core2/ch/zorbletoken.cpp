@@ -8,6 +8,7 @@
 #include "core2/actor_array.h"
 #include "core2/actor_draw.h"
 #include "core2/actor_ops.h"
+#include "core2/ch/kinddescriptor.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/collect_sparkles.h"
 #include "core2/cubezone.h"
@@ -111,18 +112,7 @@ void PadUpdate(ActorRecord* actor, int32_t flag, int32_t ability) {
 }
 
 constexpr ActorDescriptor StaticKind(int16_t markerKind, int16_t actorId, int16_t modelId, ActorUpdateFn update) {
-    return { .markerKind = markerKind,
-             .actorId = actorId,
-             .modelId = modelId,
-             .initialState = 0,
-             .stateAnims = nullptr,
-             .update = update,
-             .pathUpdate = actor_path_step,
-             .draw = actor_draw,
-             .updateRadius = 0,
-             .drawScale = 0,
-             .carryFollow = 0.0f,
-             .removeFlag = 0 };
+    return shared_kind_descriptor(markerKind, actorId, modelId, 0, nullptr, update, actor_draw);
 }
 
 } // namespace

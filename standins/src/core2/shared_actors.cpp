@@ -5,5 +5,4 @@ int32_t firstperson_state_get(void) {
     return 0;
 }
 void minigame_actor_finish(void) {}
-void levelcollectible_reset(void) {}
 void mawko_reset(void) {}
