@@ -9,6 +9,15 @@ extern "C" {
 #endif
 
 typedef struct ActorRecord ActorRecord;
+typedef struct ActorMarker ActorMarker;
+struct Gfx;
+struct Mtx;
+struct Vtx;
+
+/* The pads' updates, and their draw: only while available. */
+void trainers_pad_update(ActorRecord* pad);
+void boots_pad_update(ActorRecord* pad);
+void pad_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
 bool pad_usable_ability14(ActorRecord* pad);
 bool pad_usable_ability17(ActorRecord* pad);

@@ -58,6 +58,11 @@ void fx_sprite_trail_burst(const Vec3f* position);
 /* Frees the projectile slots the marker owns. */
 struct ActorMarker;
 void fx_projectiles_free_owned(struct ActorMarker* marker);
+/* A sparkle (projectile kind 8) owned by marker that follows the marker's node of the
+ * value given; seen is the marker's seen bit. */
+void fx_marker_sparkle_spawn(struct ActorMarker* marker, int32_t value, bool seen);
+/* The token's sparkle projectile at position. */
+void fx_token_projectile_spawn(const Vec3f* position);
 
 /* The map's weather effects. */
 void weather_reset(void);

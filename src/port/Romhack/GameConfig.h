@@ -11,6 +11,8 @@ int32_t GameConfig_GetRedFeathersCheatMax(void);
 int32_t GameConfig_GetGoldFeathersNormalMax(void);
 int32_t GameConfig_GetGoldFeathersCheatMax(void);
 int32_t GameConfig_GetNotesMax(void);
+/* The tokens transformation kind (2 to 6) costs at the shaman. */
+int32_t GameConfig_GetTransformCost(int32_t kind);
 /* The bit offset and width of picture puzzle n's piece counter in the progress flags;
  * -1 without a romhack layout or for n outside 0 to 10. */
 int32_t GameConfig_GetPuzzleFlag(int32_t puzzle);

@@ -39,12 +39,12 @@ void overlay14_register_actors(void) {}
 void overlay2_reset_state(void) {}
 void overlay4_reset_state(void) {}
 void overlay7_reset_state(void) {}
-const ActorDescriptor gLevel9Kind493 = { 0, 493, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0.0f, 0 };
-const ActorDescriptor gLevel9Kind495 = { 0, 495, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0.0f, 0 };
-const ActorDescriptor gLevel9Kind497 = { 0, 497, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0.0f, 0 };
 void cutscene_trigger_on_path_end(ActorRecord*) {}
 void transform_fx_create(void) {}
 void transform_fx_update(void) {}
 void transform_fx_free(void) {}
 void transform_fx_trigger_at(float, int32_t) {}
 void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}
+bool level_event_is_running(void) {
+    return false;
+}

@@ -25,6 +25,8 @@ void trail_set_free(TrailSet*) {}
 void fx_puff_spawn(const Vec3f*, const Vec3f*, float, float) {}
 void fx_sprite_trail_burst(const Vec3f*) {}
 void fx_projectiles_free_owned(struct ActorMarker*) {}
+void fx_marker_sparkle_spawn(struct ActorMarker*, int32_t, bool) {}
+void fx_token_projectile_spawn(const Vec3f*) {}
 void weather_reset(void) {}
 void weather_update(void) {}
 void weather_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}

@@ -75,3 +75,6 @@ const char* GameConfig_GetRomName(void) {
 const char* GameConfig_GetKnownHackName(void) {
     return nullptr;
 }
+int32_t GameConfig_GetTransformCost(int32_t) {
+    return -1;
+}
