@@ -71,6 +71,13 @@ void PlayerMapTest::Enter(qztest::WorldKitMap& map, int32_t entrance, int32_t ma
     player_map_start();
 }
 
+void PlayerMapTest::EnterFlatMap() {
+    qztest::WorldKitMap map = qztest::WorldKitMap::Flat();
+    map.Node(EntryPoint(1, { 0, 0, 0 }));
+    Enter(map, 1);
+    Tick();
+}
+
 void PlayerMapTest::Tick() {
     player_frame_update();
 }
