@@ -31,6 +31,7 @@ class DeathStateTest : public playertest::PlayerMapTest {
   protected:
     void EnterFlat() {
         EnterFlatMap();
+        Tick();
         gamestate_item_set(ITEM_LIVES, 3);
         gamestate_item_set(ITEM_HEALTH, 0);
         SeamLog::Clear();

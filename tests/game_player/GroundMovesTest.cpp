@@ -32,6 +32,7 @@ class GroundMovesTest : public playertest::PlayerMapTest {
   protected:
     void EnterFlat() {
         EnterFlatMap();
+        Tick();
         gamestate_item_set(ITEM_LIVES, 3);
         SeamLog::Clear();
     }

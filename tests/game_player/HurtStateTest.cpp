@@ -21,6 +21,7 @@ class HurtStateTest : public playertest::PlayerMapTest {
   protected:
     void EnterFlat() {
         EnterFlatMap();
+        Tick();
         gamestate_item_set(ITEM_HEALTH_MAX, 8);
         gamestate_item_set(ITEM_HEALTH, 5);
         qztest::SeamLog::Clear();

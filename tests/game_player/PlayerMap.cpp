@@ -71,11 +71,10 @@ void PlayerMapTest::Enter(qztest::WorldKitMap& map, int32_t entrance, int32_t ma
     player_map_start();
 }
 
-void PlayerMapTest::EnterFlatMap() {
+void PlayerMapTest::EnterFlatMap(Vec3i at) {
     qztest::WorldKitMap map = qztest::WorldKitMap::Flat();
-    map.Node(EntryPoint(1, { 0, 0, 0 }));
+    map.Node(EntryPoint(1, at));
     Enter(map, 1);
-    Tick();
 }
 
 void PlayerMapTest::Tick() {

@@ -23,8 +23,8 @@ class PlayerMapTest : public testing::Test {
     // The map is moved from.
     void Enter(qztest::WorldKitMap& map, int32_t entrance, int32_t mapId = kKitMap);
     void Enter(qztest::WorldKitMap&& map, int32_t entrance, int32_t mapId = kKitMap) { Enter(map, entrance, mapId); }
-    // The kit's flat map entered by entrance 1 at the origin, and one frame.
-    void EnterFlatMap();
+    // The kit's flat map, entered through entrance 1 at the point.
+    void EnterFlatMap(Vec3i at = { 0, 0, 0 });
     // One frame through the world layer's gate.
     void Tick();
     static Vec3f Position();
