@@ -1,8 +1,11 @@
 // The normal form's crouch (7) and hard landing (114) on the flat map.
 #include "PlayerMap.h"
 #include "Seams.h"
+#include "core1/math_trig.h"
 #include "core2/abilityprogress.h"
 #include "core2/gamestate.h"
+#include "core2/heading.h"
+#include "core2/timerslot.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
@@ -171,5 +174,85 @@ INSTANTIATE_TEST_SUITE_P(Falls, HardLandingTest,
                          [](const testing::TestParamInfo<HardLandingCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A slope falling toward +z, tilted 26.6 degrees (its normal leans along yaw 0).
+class SlopeSlideTest : public playertest::PlayerMapTest {
+  protected:
+    void EnterSlope(float heading) {
+        WorldKitMap map({ -2, -2, -2 }, { 1, 1, 1 });
+        const Vec3f a = { -2000.0f, 1000.0f, -2000.0f };
+        const Vec3f b = { 2000.0f, 1000.0f, -2000.0f };
+        const Vec3f c = { 2000.0f, -1000.0f, 2000.0f };
+        const Vec3f d = { -2000.0f, -1000.0f, 2000.0f };
+        map.Tri(a, c, b).Tri(a, d, c);
+        map.Node(EntryPoint(1, { 0, 0, 0 }));
+        Enter(map, 1);
+        Tick();
+        heading_set_current(heading);
+        heading_set_target(heading);
+        timer_slot_start(5, 10.0f);
+    }
+    // One frame, the player kept at the origin on the slope.
+    void SlideTick() {
+        const Vec3f origin = {};
+        player_pos_and_prev_set(&origin);
+        Tick();
+    }
+};
+
+struct SlideCase {
+    const char* name;
+    float heading;
+    int32_t anim;
+    float headingTarget;
+};
+
+class SlideFacingTest : public SlopeSlideTest, public testing::WithParamInterface<SlideCase> {};
+
+// Facing downhill the slide runs forward (89); facing uphill it slides backward (90)
+// with the heading kept uphill. The speed follows the tilt.
+TEST_P(SlideFacingTest, TheSlideFacesByTheSlope) {
+    const SlideCase& c = GetParam();
+    EnterSlope(c.heading);
+    movestate_set(50);
+    EXPECT_TRUE(player_anim_is(c.anim));
+    SlideTick();
+    EXPECT_EQ(movestate_current(), 50);
+    EXPECT_NEAR(math_angle_diff(heading_target(), c.headingTarget), 0.0f, 0.5f);
+    EXPECT_NEAR(player_target_speed_get(), 550.0f + 150.0f * (26.565f - 20.0f) / 40.0f, 1.0f);
+    EXPECT_NEAR(player_move_yaw_get(), 0.0f, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Facings, SlideFacingTest,
+                         testing::Values(SlideCase { "Downhill", 10.0f, 89, 0.0f },
+                                         SlideCase { "Uphill", 170.0f, 90, 180.0f }),
+                         [](const testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
+
+// The jump out of a slide waits for the first second; the slide ends once the ground
+// stops making the player slide.
+TEST_F(SlopeSlideTest, TheJumpWaitsASecondAndTheSlideEndsWithTheSlipperyGround) {
+    EnterSlope(0.0f);
+    for (int32_t state : { 5, 18, 35 }) {
+        movestate_enter_fn_set(state, nullptr);
+        movestate_update_fn_set(state, nullptr);
+    }
+    movestate_set(50);
+    for (int frame = 0; frame < 29; frame++) {
+        qztest::Seams().faceButtons = std::array<int32_t, 6> { frame % 2, 0, 0, 0, 0, 0 };
+        SlideTick();
+        ASSERT_EQ(movestate_current(), 50) << "frame " << frame;
+    }
+    qztest::Seams().faceButtons = std::array<int32_t, 6> {};
+    SlideTick();
+    SlideTick();
+    qztest::Seams().faceButtons = std::array<int32_t, 6> { 1, 0, 0, 0, 0, 0 };
+    SlideTick();
+    EXPECT_EQ(movestate_current(), 5);
+
+    movestate_set(50);
+    timer_slot_clear(5);
+    SlideTick();
+    EXPECT_EQ(movestate_current(), 1);
+}
 
 } // namespace

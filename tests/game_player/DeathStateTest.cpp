@@ -22,9 +22,7 @@
 
 namespace {
 
-using playertest::EntryPoint;
 using qztest::SeamLog;
-using qztest::WorldKitMap;
 
 constexpr int32_t kFirstDeathShown = 168;
 const std::vector<std::string> kMapChanges = { "gameloop_map_change_request", "gameloop_map_change_request_keep" };
@@ -32,9 +30,7 @@ const std::vector<std::string> kMapChanges = { "gameloop_map_change_request", "g
 class DeathStateTest : public playertest::PlayerMapTest {
   protected:
     void EnterFlat() {
-        WorldKitMap map = WorldKitMap::Flat();
-        map.Node(EntryPoint(1, { 0, 0, 0 }));
-        Enter(map, 1);
+        EnterFlatMap();
         Tick();
         gamestate_item_set(ITEM_LIVES, 3);
         gamestate_item_set(ITEM_HEALTH, 0);

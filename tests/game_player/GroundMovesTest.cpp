@@ -26,16 +26,12 @@
 
 namespace {
 
-using playertest::EntryPoint;
 using qztest::SeamLog;
-using qztest::WorldKitMap;
 
 class GroundMovesTest : public playertest::PlayerMapTest {
   protected:
     void EnterFlat() {
-        WorldKitMap map = WorldKitMap::Flat();
-        map.Node(EntryPoint(1, { 0, 0, 0 }));
-        Enter(map, 1);
+        EnterFlatMap();
         Tick();
         gamestate_item_set(ITEM_LIVES, 3);
         SeamLog::Clear();

@@ -17,15 +17,10 @@
 
 namespace {
 
-using playertest::EntryPoint;
-using qztest::WorldKitMap;
-
 class HurtStateTest : public playertest::PlayerMapTest {
   protected:
     void EnterFlat() {
-        WorldKitMap map = WorldKitMap::Flat();
-        map.Node(EntryPoint(1, { 0, 0, 0 }));
-        Enter(map, 1);
+        EnterFlatMap();
         Tick();
         gamestate_item_set(ITEM_HEALTH_MAX, 8);
         gamestate_item_set(ITEM_HEALTH, 5);

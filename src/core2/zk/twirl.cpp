@@ -7,6 +7,7 @@
 #include "core2/playerpredicates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
+#include "core2/zv/facing.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/movestate_queries.h"
 #include "core2/zv/physics.h"
@@ -41,7 +42,7 @@ bool roll_active(void) {
 
 void roll_enter(void) {
     player_anim_restart(kRollAnim, 0.0f, 1.0f, 0.9f, false);
-    player_modes_set(1, 1, 3, 3);
+    player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_TURN_ONLY, GROUND_MODE_STEER);
     player_move_yaw_set(heading_target());
     player_velocity_set_yaw_speed(heading_target(), player_target_speed_get());
     sEntrySpeed = player_target_speed_get();

@@ -166,7 +166,8 @@ void crouch_enter(void) {
         anim_controller_start_phase_set(ctl, start);
         anim_controller_start(ctl);
     }
-    player_modes_set(1, 3, 7, 3);
+    player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED_OWN_RATES, FACING_MODE_STICK_THRESHOLD,
+                     GROUND_MODE_STEER);
     heading_rates_set(350.0f, 14.0f);
     player_facing_threshold_set(8.0f);
     player_timer_set(kSkidTimer, 0.7f);

@@ -115,7 +115,7 @@ void die_enter(void) {
     player_target_speed_set(kDeathSpeed);
     player_move_yaw_set(away);
     player_velocity_set_yaw_speed(away, kDeathSpeed);
-    player_modes_set(1, 1, 2, 3);
+    player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_HELD, GROUND_MODE_STEER);
     player_velocity_y_set(510.0f);
     player_gravity_set(-1400.0f);
     pitchctl_rates_set(1000.0f, 12.0f);

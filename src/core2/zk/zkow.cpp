@@ -13,6 +13,7 @@
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/eyelids.h"
+#include "core2/zv/facing.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/marker.h"
 #include "core2/zv/movestate.h"
@@ -77,12 +78,12 @@ void Launch() {
         player_velocity_set_yaw_speed(away, player_target_speed_get());
         player_velocity_y_set(jump_params_velocity_get());
         player_gravity_set(jump_params_gravity_get());
-        player_modes_set(1, 1, 2, 3);
+        player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_HELD, GROUND_MODE_STEER);
         if (jump_params_flag_get() == kStickSteeredPreset) {
-            player_ground_mode_set(6);
+            player_ground_mode_set(GROUND_MODE_STEER_STICK);
         }
     } else {
-        player_modes_set(1, 1, 2, 1);
+        player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_HELD, GROUND_MODE_FALL);
         heading_set_target(away);
         player_gravity_set(motioncurve_hit_speed_v());
         const float launch = motioncurve_hit_speed_h();

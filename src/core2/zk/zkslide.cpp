@@ -19,6 +19,7 @@
 #include "core2/rand.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
+#include "core2/zv/facing.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/marker.h"
 #include "core2/zv/movestate.h"
@@ -118,7 +119,7 @@ void slide_enter(void) {
         anim_controller_mode_set(ctl, ANIM_MODE_STOPPED);
         anim_controller_start(ctl);
     }
-    player_modes_set(1, 1, 3, 3);
+    player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_TURN_ONLY, GROUND_MODE_STEER);
     player_move_yaw_set(heading_target());
     player_velocity_set_yaw_speed(heading_target(), player_target_speed_get());
     pitchctl_rates_set(800.0f, 8.0f);
@@ -155,7 +156,7 @@ void slide_exit(void) {
 
 void hard_landing_enter(void) {
     player_anim_play_once_noblend(kHardLandingAnim, 1.1f);
-    player_modes_set(1, 1, 3, 3);
+    player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_TURN_ONLY, GROUND_MODE_STEER);
     int32_t damage = 0;
     player_fall_damage_get(&damage);
     gamestate_item_add(kHealth, -damage);

@@ -6,6 +6,7 @@
 #include "core2/heading.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
+#include "core2/zv/facing.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
@@ -35,7 +36,7 @@ void talk_enter(void) {
     if (vec3f_yaw_between(&at, &partner, &yaw)) {
         heading_set_target(yaw);
     }
-    player_modes_set(1, 1, 3, 2);
+    player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_TURN_ONLY, GROUND_MODE_STEER_HEADING);
     player_target_speed_set(0.0f);
     sRefreshed = true;
 }

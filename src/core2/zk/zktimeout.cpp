@@ -10,6 +10,7 @@
 #include "core2/zk/statechoice.h"
 #include "core2/zv/appearance.h"
 #include "core2/zv/eyelids.h"
+#include "core2/zv/facing.h"
 #include "core2/zv/marker.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
@@ -41,7 +42,7 @@ void timeout_water_enter(void) {
         anim_controller_mode_set(ctl, ANIM_MODE_LOOP);
         anim_controller_start(ctl);
     }
-    player_modes_set(1, 1, 3, 7);
+    player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_TURN_ONLY, GROUND_MODE_FROZEN);
     FaceCameraWithMusic();
     player_collidable_clear();
     player_timer_set(kWaterTimer, 2.9f);
@@ -61,7 +62,7 @@ void timeout_water_exit(void) {
 
 void timeout_ground_enter(void) {
     player_anim_play_once(kGroundAnim, 3.2f);
-    player_modes_set(1, 1, 3, 2);
+    player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_TURN_ONLY, GROUND_MODE_STEER_HEADING);
     FaceCameraWithMusic();
     player_ripsy_upper_set(1);
     player_collidable_clear();

@@ -11,6 +11,7 @@
 #include "core2/rollctl.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
+#include "core2/zv/facing.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/playeranim.h"
@@ -51,7 +52,7 @@ void skid_turn_enter(void) {
         anim_controller_mode_set(ctl, ANIM_MODE_ONCE);
         anim_controller_start(ctl);
     }
-    player_modes_set(1, 1, 2, 3);
+    player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_HELD, GROUND_MODE_STEER);
     sEntrySpeed = player_horizontal_speed();
     sfx_play_id_pitch_volume(25, rand_range(0.95f, 1.05f), rand_int_range(30000, 32000));
     sPuffCounter = 0;
