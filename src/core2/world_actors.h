@@ -83,8 +83,6 @@ void transform_fx_trigger_at(float phase, int32_t foot);
  * camera's cutscene mode and the cutscene-trigger port event. */
 typedef struct ActorRecord ActorRecord;
 void cutscene_trigger_on_path_end(ActorRecord* actor);
-/* True while the staged event of map 39 runs (stages 2-4) or its flag is set. */
-bool level_event_is_running(void);
 
 #ifdef __cplusplus
 }

@@ -45,6 +45,3 @@ void transform_fx_update(void) {}
 void transform_fx_free(void) {}
 void transform_fx_trigger_at(float, int32_t) {}
 void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}
-bool level_event_is_running(void) {
-    return false;
-}
