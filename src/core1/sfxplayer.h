@@ -53,6 +53,8 @@ void sfx_source_set_pitch_range(int32_t index, float low, float high, float rate
 void sfx_source_keep_alive(int32_t index, int32_t frames);
 void sfx_source_set_volumes(int32_t index, int32_t a, int32_t b, int32_t c);
 void sfx_source_set_envelope(int32_t index, float attack, float hold, float release);
+/* Stops the source and releases its slot. */
+void sfx_source_stop(int32_t index);
 
 /* Game start: the sound-effect slots. Per frame: their update. */
 void sfx_slots_reset(void);

@@ -32,6 +32,7 @@ void sfx_source_set_pitch_range(int32_t, float, float, float) {}
 void sfx_source_keep_alive(int32_t, int32_t) {}
 void sfx_source_set_volumes(int32_t, int32_t, int32_t, int32_t) {}
 void sfx_source_set_envelope(int32_t, float, float, float) {}
+void sfx_source_stop(int32_t) {}
 void sfx_play_id_pitch(int32_t, float) {}
 void sfx_slots_reset(void) {}
 void sfx_update(void) {}

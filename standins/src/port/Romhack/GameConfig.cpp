@@ -72,3 +72,9 @@ const char* GameConfig_GetRomName(void) {
 const char* GameConfig_GetKnownHackName(void) {
     return nullptr;
 }
+int32_t GameConfig_GetNewGameMap(void) {
+    return -1;
+}
+int32_t GameConfig_GetKnowAllMoves(void) {
+    return -1;
+}
