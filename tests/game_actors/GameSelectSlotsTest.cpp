@@ -9,17 +9,22 @@
 #include "core2/animctrl.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/frametime.h"
+#include "core2/fx/particle.h"
 #include "core2/gameloop.h"
 #include "core2/gamestate.h"
 #include "core2/gc/fileselect.h"
+#include "core2/gc/gameselect.h"
 #include "core2/gc/gameselect_internal.h"
 #include "core2/gc/zoombox_internal.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEvents.h"
 #include "port/Save/SaveManager.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace qztest {
@@ -39,6 +44,7 @@ class GameSelectSlotsTest : public ActorTest {
         ActorTest::SetUp();
         SaveManager_Init();
         math_asin_table_init();
+        gameloop_map_target_set_reset(0, 0);
         frametime_set_step(1.0f / 30.0f);
     }
     void TearDown() override {
@@ -197,6 +203,82 @@ TEST_F(GameSelectSlotsTest, ANewGameOnAnEmptySlotStartsOnTheFirstMapAndSavesToIt
     gamestate_item_set(ITEM_EGGS, 0);
     fileselect_slot_load(1);
     EXPECT_EQ(gamestate_item_get(ITEM_EGGS), 9);
+}
+
+std::map<int32_t, bool> sAnswers;
+
+void Answer(void* record) {
+    auto* args = static_cast<VanillaBehaviorArgs*>(record);
+    const auto answer = sAnswers.find(args->behaviourId);
+    if (answer != sAnswers.end()) {
+        *args->result = answer->second;
+    }
+}
+
+TEST_F(GameSelectSlotsTest, ARefusedStartReturnsTheSlotToItsIdleState) {
+    sAnswers = { { 109, false } };
+    EventSystemRegisterListener(PortEventIds::VanillaBehavior, Answer, EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
+    OpenScreen();
+    Frame();
+    Frame(kA);
+    ASSERT_EQ(State(0), GAMESELECT_CHOSEN);
+    for (int32_t frame = 0; frame < 120 && State(0) == GAMESELECT_CHOSEN; frame++) {
+        Frame();
+    }
+    EXPECT_EQ(State(0), GAMESELECT_IDLE);
+    EXPECT_EQ(gameloop_pending_map_get(), 0);
+    Frame();
+    EXPECT_EQ(State(0), GAMESELECT_SELECTED) << "the slot takes input again";
+}
+
+int32_t sInstructionPrompts = 0;
+
+void CountInstructionPrompts(void* record) {
+    sInstructionPrompts += static_cast<FileSelectPromptArgs*>(record)->promptKind == 0 ? 1 : 0;
+}
+
+TEST_F(GameSelectSlotsTest, TheInstructionsAreGivenAgainEveryTwentySeconds) {
+    OpenScreen();
+    Frame();
+    sInstructionPrompts = 0;
+    EventSystemRegisterListener(PortEventIds::LocalizeFileSelectPrompt, CountInstructionPrompts,
+                                EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
+    for (int32_t frame = 0; frame < 30 * 19; frame++) {
+        Frame();
+    }
+    EXPECT_EQ(sInstructionPrompts, 0);
+    for (int32_t frame = 0; frame < 30 * 22; frame++) {
+        Frame();
+    }
+    EXPECT_EQ(sInstructionPrompts, 2);
+}
+
+TEST_F(GameSelectSlotsTest, TheRoomPropStirsInside700SettlesBeyond800AndBurstsWhenTouched) {
+    // The player stands at the origin.
+    constexpr uint32_t kSkeletalPlayer = 0x800;
+    const Vec3i at = { 750, 0, 0 };
+    ActorRecord* prop = actor_new(&at, 0, &gSharedKind783, kSkeletalPlayer);
+    ASSERT_NE(prop, nullptr);
+    prop->yaw = 40.0f;
+    fileselect_room_prop_update(prop);
+    EXPECT_EQ(actor_state_get(prop), 1);
+    EXPECT_FLOAT_EQ(prop->roll, 40.0f);
+    EXPECT_FLOAT_EQ(prop->yaw, 0.0f);
+    EXPECT_EQ(prop->marker->collision2, fileselect_room_prop_burst);
+
+    const float steps[][2] = { { 650, 2 }, { 750, 2 }, { 810, 1 }, { 750, 1 } };
+    for (const auto& [x, state] : steps) {
+        SCOPED_TRACE(x);
+        prop->position.x = x;
+        fileselect_room_prop_update(prop);
+        EXPECT_EQ(actor_state_get(prop), static_cast<int32_t>(state));
+    }
+
+    particle_emitters_init();
+    prop->marker->collision2(prop->marker, nullptr, 0);
+    const ActorRecord* left = actor_find_by_id(783);
+    EXPECT_TRUE(left == nullptr || actor_removal_pending(left));
+    particle_emitters_free_all();
 }
 
 } // namespace

@@ -5,11 +5,11 @@
 #include "core2/actor_ops.h"
 #include "core2/actor_record.h"
 #include "core2/ch/sharedkinds.h"
+#include "core2/ch/smallcritters.h"
 #include "core2/fx/particle.h"
 #include "core2/gc/gameselect.h"
 #include "core2/markers.h"
 #include "core2/rand.h"
-#include "core2/skelanim.h"
 
 #include <cmath>
 
@@ -19,8 +19,6 @@ constexpr int32_t kSettled = 1;
 constexpr int32_t kStirring = 2;
 constexpr int32_t kSettledAnim = 554;
 constexpr int32_t kStirringAnim = 553;
-constexpr float kBlend = 0.5f;
-constexpr float kDuration = 1.0f;
 constexpr float kWakeDistance = 700.0f;
 constexpr float kSettleDistance = 800.0f;
 constexpr int32_t kPieceModels[] = { 1278, 1279, 1280 };
@@ -28,18 +26,6 @@ constexpr int32_t kDustSprite = 1806;
 // Sound 47 at volume 32,192 and pitch 818/1023, heard from 500 to 2500.
 constexpr uint32_t kBurstSound = 0x665F702F;
 constexpr uint32_t kBurstDistances = (2500u << 16) | 500u;
-
-void Play(ActorRecord* actor, int32_t animId, int32_t state) {
-    if (auto* player = static_cast<SkeletalAnimPlayer*>(actor->skeletal)) {
-        skel_anim_switch(player, animId, kBlend, kDuration);
-    }
-    actor_state_set(actor, state);
-}
-
-bool Passed(const ActorRecord* actor, float time) {
-    const auto* player = static_cast<const SkeletalAnimPlayer*>(actor->skeletal);
-    return player != nullptr && skel_anim_passed(player, time);
-}
 
 void Pieces(const Vec3f& at, int32_t model) {
     ParticleEmitter* emitter = particle_emitter_new(4);
@@ -97,22 +83,22 @@ void fileselect_room_prop_update(ActorRecord* actor) {
         actor->yaw = 0.0f;
         marker_collision_callbacks_set(actor->marker, actor->marker->collision0, actor->marker->collision1,
                                        fileselect_room_prop_burst);
-        Play(actor, kSettledAnim, kSettled);
+        stirring_anim_play(actor, kSettledAnim, kSettled);
     }
     const float distance = std::sqrt(static_cast<float>(actor_player_distance_sq(actor)));
     if (actor_state_get(actor) == kSettled && distance < kWakeDistance) {
-        Play(actor, kStirringAnim, kStirring);
+        stirring_anim_play(actor, kStirringAnim, kStirring);
     }
     if (actor_state_get(actor) == kStirring) {
-        if (Passed(actor, 0.13f)) {
+        if (stirring_anim_passed(actor, 0.13f)) {
             sfx_play_at(105, rand_range(1.05f, 1.1f), 15000, &actor->position, 500.0f, 1000.0f);
         }
-        if (Passed(actor, 0.8f)) {
+        if (stirring_anim_passed(actor, 0.8f)) {
             sfx_play_at(2, rand_range(0.9f, 1.1f), static_cast<int32_t>(rand_range(28000.0f, 32000.0f)),
                         &actor->position, 500.0f, 1000.0f);
         }
         if (distance > kSettleDistance) {
-            Play(actor, kSettledAnim, kSettled);
+            stirring_anim_play(actor, kSettledAnim, kSettled);
         }
     }
 }
