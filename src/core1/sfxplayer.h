@@ -49,12 +49,12 @@ void sfx_slot_set_end_callback(uint8_t slot, SfxSlotEndFn callback);
 /* Looping sound sources: made by sound id, kept alive a number of frames at a time,
  * shaped by an envelope in seconds. */
 int32_t sfx_source_new(int32_t sound);
+/* Stops the source and releases its slot. */
+void sfx_source_stop(int32_t index);
 void sfx_source_set_pitch_range(int32_t index, float low, float high, float rate);
 void sfx_source_keep_alive(int32_t index, int32_t frames);
 void sfx_source_set_volumes(int32_t index, int32_t a, int32_t b, int32_t c);
 void sfx_source_set_envelope(int32_t index, float attack, float hold, float release);
-/* Stops the source and releases its slot. */
-void sfx_source_stop(int32_t index);
 
 /* Game start: the sound-effect slots. Per frame: their update. */
 void sfx_slots_reset(void);

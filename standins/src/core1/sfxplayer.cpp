@@ -28,11 +28,11 @@ bool sfx_slot_is_playing(uint8_t) {
 int32_t sfx_source_new(int32_t) {
     return 0;
 }
+void sfx_source_stop(int32_t) {}
 void sfx_source_set_pitch_range(int32_t, float, float, float) {}
 void sfx_source_keep_alive(int32_t, int32_t) {}
 void sfx_source_set_volumes(int32_t, int32_t, int32_t, int32_t) {}
 void sfx_source_set_envelope(int32_t, float, float, float) {}
-void sfx_source_stop(int32_t) {}
 void sfx_play_id_pitch(int32_t, float) {}
 void sfx_slots_reset(void) {}
 void sfx_update(void) {}
