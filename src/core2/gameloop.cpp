@@ -157,7 +157,7 @@ void EnterPause() {
     pad_update();
     music_all_fade_request(0, 2000, 3);
     music_slot5_set_track(kPauseTrack);
-    pausemenu_totals_open();
+    pausemenu_open();
 }
 
 void EnterPlayTransition() {

@@ -76,7 +76,8 @@ bool pausemenu_allowed(void);
 bool pausemenu_update(void);
 void pausemenu_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 bool pausemenu_is_drawing(void);
-void pausemenu_totals_open(void);
+/* Entering pause mode: the main page's boxes and counters. */
+void pausemenu_open(void);
 void pausemenu_free(void);
 void pausemenu_relocate(void);
 
@@ -124,6 +125,10 @@ void cutscene_actor_b_spawn(void);
 void cutscene_actor_b_remove(void);
 void cutscene_actor_d_spawn(void);
 void cutscene_actor_d_remove(void);
+/* One frame of figure A while the pause menu's quit sequence shows it, and its draw
+ * there. */
+void stage_figure_a_tick(void);
+void stage_figure_a_draw_for_pause(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 /* The cutscene flag the map-4 cutscene actors read. */
 void cutscene_stage_flag_set(void);
 /* Moves the running character parade to state 6. */

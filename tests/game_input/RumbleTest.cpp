@@ -4,6 +4,7 @@
 #include "core1/zvmotor.h"
 #include "core2/delaycall.h"
 #include "core2/frametime.h"
+#include "core2/text_menus_hud.h"
 #include "game_input/InputFixture.h"
 #include "port/GameShims.h"
 
@@ -166,6 +167,15 @@ TEST_F(RumbleTest, StopSwitchesTheMotorOff) {
     rumble_start(1.0f, 1.0f, 1.0f);
     Retraces(20);
     rumble_stop();
+    EXPECT_FALSE(mDeck->Rumble(0).running.load());
+    EXPECT_FALSE(pad_lock_state_get());
+}
+
+TEST_F(RumbleTest, LeavingALevelSwitchesTheMotorOff) {
+    rumble_start(1.0f, 1.0f, 1.0f);
+    Retraces(20);
+    ASSERT_TRUE(mDeck->Rumble(0).running.load());
+    level_leave_cleanup(0);
     EXPECT_FALSE(mDeck->Rumble(0).running.load());
     EXPECT_FALSE(pad_lock_state_get());
 }

@@ -123,9 +123,9 @@ TEST(PauseTest, PauseAndUnpauseSoundsMusicAndWorldUpdates) {
     Pause(game);
     EXPECT_FALSE(gsworld_update_enabled());
     EXPECT_THAT(qztest::SeamLog::Calls({ "sfx_play_packed", "music_all_fade_request", "music_slot5_set_track",
-                                         "pausemenu_totals_open" }),
+                                         "pausemenu_open" }),
                 ElementsAre("sfx_play_packed(0x8CBFF8C9)", "music_all_fade_request(0, 2000, 3)",
-                            "music_slot5_set_track(111)", "pausemenu_totals_open"));
+                            "music_slot5_set_track(111)", "pausemenu_open"));
 
     qztest::SeamLog::Clear();
     qztest::Seams().pauseMenuCloses = true;

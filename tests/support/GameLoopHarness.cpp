@@ -247,14 +247,15 @@ bool GameLoopHarness::GameWaitsForTime() {
 }
 
 // The game thread waits for its next turn, a retrace, a buffer swap or an idle
-// graphics pipeline.
+// graphics pipeline, or for the controller lock, which the answer to the scheduler's
+// pending read gives back (the rumble's stop takes it when a level is left).
 bool GameLoopHarness::GameThreadWaits() {
     if (mIdle.load()) {
         return true;
     }
     const int32_t game = mGameThreadId.load();
     return WaitsToReceive(vimgr_frame_queue_get(), game) || WaitsToReceive(vimgr_swap_queue_get(), game) ||
-           WaitsToReceive(sched_frame_done_queue_get(), game);
+           WaitsToReceive(sched_frame_done_queue_get(), game) || WaitsToReceive(pad_lock_queue_get(), game);
 }
 
 // The main thread's presentation: a pending task is taken unless the hold bit keeps

@@ -22,23 +22,11 @@ constexpr float kDuration = 1.0f;
 constexpr float kWakeDistance = 700.0f;
 constexpr float kSettleDistance = 800.0f;
 
-void Play(ActorRecord* actor, int32_t animId, int32_t state) {
-    if (auto* player = static_cast<SkeletalAnimPlayer*>(actor->skeletal)) {
-        skel_anim_switch(player, animId, kBlend, kDuration);
-    }
-    actor_state_set(actor, state);
-}
-
-bool Passed(const ActorRecord* actor, float time) {
-    const auto* player = static_cast<const SkeletalAnimPlayer*>(actor->skeletal);
-    return player != nullptr && skel_anim_passed(player, time);
-}
-
 void Rustle(ActorRecord* actor) {
-    if (Passed(actor, 0.13f)) {
+    if (stirring_anim_passed(actor, 0.13f)) {
         sfx_play_at_no_water(106, rand_range(0.9f, 1.0f), 14000, &actor->position, 500.0f, 1000.0f);
     }
-    if (Passed(actor, 0.8f)) {
+    if (stirring_anim_passed(actor, 0.8f)) {
         sfx_play_at(2, rand_range(0.9f, 1.1f), static_cast<int32_t>(rand_range(10000.0f, 14000.0f)), &actor->position,
                     500.0f, 1000.0f);
     }
@@ -46,21 +34,33 @@ void Rustle(ActorRecord* actor) {
 
 } // namespace
 
+void stirring_anim_play(ActorRecord* actor, int32_t animId, int32_t state) {
+    if (auto* player = static_cast<SkeletalAnimPlayer*>(actor->skeletal)) {
+        skel_anim_switch(player, animId, kBlend, kDuration);
+    }
+    actor_state_set(actor, state);
+}
+
+bool stirring_anim_passed(const ActorRecord* actor, float time) {
+    const auto* player = static_cast<const SkeletalAnimPlayer*>(actor->skeletal);
+    return player != nullptr && skel_anim_passed(player, time);
+}
+
 void stirring_update(ActorRecord* actor) {
     if (!(actor->miscWord & ACTOR_MISC_ONCE)) {
         actor->miscWord |= ACTOR_MISC_ONCE;
         actor->roll = actor->yaw;
         actor->yaw = 0.0f;
-        Play(actor, kSettledAnim, kSettled);
+        stirring_anim_play(actor, kSettledAnim, kSettled);
     }
     const float distance = std::sqrt(static_cast<float>(actor_player_distance_sq(actor)));
     if (actor_state_get(actor) == kSettled && distance < kWakeDistance) {
-        Play(actor, kStirringAnim, kStirring);
+        stirring_anim_play(actor, kStirringAnim, kStirring);
     }
     if (actor_state_get(actor) == kStirring) {
         Rustle(actor);
         if (distance > kSettleDistance) {
-            Play(actor, kSettledAnim, kSettled);
+            stirring_anim_play(actor, kSettledAnim, kSettled);
         }
     }
 }

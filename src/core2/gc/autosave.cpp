@@ -2,6 +2,7 @@
 #include "core2/gc/fileselect.h"
 #include "core2/gc/pausemenu.h"
 
+#include "core1/zvmotor.h"
 #include "core2/fx/effects.h"
 #include "core2/gameloop.h"
 #include "core2/gamestate.h"
@@ -48,6 +49,7 @@ void level_leave_cleanup(int32_t save) {
         fx_pieces_free();
     }
     gamestate_max_health_update();
+    rumble_stop();
     pausemenu_block_reset();
     gamestate_lock_clear();
 }

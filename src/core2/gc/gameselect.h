@@ -14,3 +14,9 @@ int32_t gameselect_stick(float x);
 Vec3f gameselect_camera_glide(Vec3f from, Vec3f to, float t);
 /* Starts both smoothed camera points at slot's look-at point and position. */
 void gameselect_camera_reset(Vec3f lookAt, Vec3f position);
+
+struct ActorMarker;
+struct ActorRecord;
+/* The room's prop (actor 783): its update, and the burst its touch sets off. */
+void fileselect_room_prop_update(ActorRecord* actor);
+void fileselect_room_prop_burst(ActorMarker* marker, ActorMarker* other, int32_t flag);

@@ -35,3 +35,5 @@ typedef struct PauseTitleBounce {
 bool pausemenu_title_bounce_step(PauseTitleBounce* bounce, bool forward);
 /* No pause blocks are held any more (on leaving a level). */
 void pausemenu_block_reset(void);
+/* Leaves a level 1 to 11 for the map its exit leads to (the player's own way out). */
+void pausemenu_exit_to_level_entry(void);

@@ -40,6 +40,9 @@ int32_t GameConfig_GetHoneycombsPerWorld(void);
 /* The level whose honeycomb total is GameConfig_GetExtraHoneycombStart. */
 int32_t GameConfig_GetSpecialLevel(void);
 int32_t GameConfig_GetExtraHoneycombStart(void);
+/* The map a new game starts on; whether a new game knows every move (1). */
+int32_t GameConfig_GetNewGameMap(void);
+int32_t GameConfig_GetKnowAllMoves(void);
 /* The romhack's pause-menu title of a level-table row (0 to 12); null when it gives
  * none. */
 const char* GameConfig_GetPauseMenuTitle(int32_t row);

@@ -35,16 +35,6 @@ void level_hook_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void level_hook_end_before(void) {}
 void level_hook_end_after(void) {}
 void level_hook_transition(int32_t oldState, int32_t newState) {}
-bool pausemenu_update(void) {
-    return true;
-}
-void pausemenu_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-bool pausemenu_is_drawing(void) {
-    return false;
-}
-void pausemenu_totals_open(void) {}
-void pausemenu_free(void) {}
-void pausemenu_relocate(void) {}
 void parade_enter(void) {}
 void parade_return_to_save(void) {}
 void parade_update(void) {}
@@ -75,6 +65,8 @@ void cutscene_actor_b_spawn(void) {}
 void cutscene_actor_b_remove(void) {}
 void cutscene_actor_d_spawn(void) {}
 void cutscene_actor_d_remove(void) {}
+void stage_figure_a_tick(void) {}
+void stage_figure_a_draw_for_pause(struct Gfx**, struct Mtx**, struct Vtx**) {}
 void cutscene_stage_flag_set(void) {}
 void parade_set_state6(void) {}
 bool warp_flags_37_39_set(void) {

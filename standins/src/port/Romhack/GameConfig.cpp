@@ -78,3 +78,9 @@ const char* GameConfig_GetKnownHackName(void) {
 int32_t GameConfig_GetTransformCost(int32_t) {
     return -1;
 }
+int32_t GameConfig_GetNewGameMap(void) {
+    return -1;
+}
+int32_t GameConfig_GetKnowAllMoves(void) {
+    return -1;
+}

@@ -1,0 +1,116 @@
+// The pause menu's drawing: the page's boxes (the selected one on top), the arrows
+// and the centre sprite of the totals pages with their eased alphas, and the quit
+// sequence's figure.
+#include "core2/gc/pausemenu_internal.h"
+
+#include "core1/screen.h"
+#include "core2/assetfetch.h"
+#include "core2/gameloop.h"
+#include "core2/gc/zoombox.h"
+#include "core2/scorequeue/hudquad.h"
+#include "core2/sprite/spritedraw.h"
+#include "core2/text_menus_hud.h"
+#include "port/Enhancements/Events/PortEnhancements.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kHookDrawOrder = 1;
+constexpr int32_t kHookArrows = 96;
+constexpr int32_t kArrowSprite = 2027;
+constexpr int32_t kCentreSprite = 2029;
+constexpr float kSpriteY = 196.0f;
+constexpr float kArrowInset = 30.0f;
+constexpr int16_t kAlphaStep = 12;
+constexpr int32_t kQuitSequence = 20;
+
+SpriteDrawState* sArrowState = nullptr;
+SpriteDrawState* sCentreState = nullptr;
+
+// Moves alpha 12 toward full while wanted, toward none otherwise.
+void Ease(int16_t& alpha, bool wanted) {
+    alpha = static_cast<int16_t>(wanted ? std::min(alpha + kAlphaStep, 255) : std::max(alpha - kAlphaStep, 0));
+}
+
+uint8_t FrameCount(const void* sprite) {
+    return static_cast<uint8_t>(std::clamp(sprite != nullptr ? sprite_frame_count(sprite) : 0, 0, 255));
+}
+
+void DrawBoxes(Gfx** gfx, Mtx** mtx) {
+    const PauseMenuState& menu = gPauseMenu;
+    if (menu.page != PAUSE_PAGE_MAIN) {
+        for (ZoomBox* box : menu.boxes) {
+            zoombox_draw(box, gfx, mtx);
+        }
+        return;
+    }
+    const bool forward = PortEnhancements_VanillaBehavior(kHookDrawOrder, 1);
+    for (int32_t k = 0; k < PAUSE_BOXES; k++) {
+        const int32_t i = forward ? k : PAUSE_BOXES - 1 - k;
+        if (i != menu.selection) {
+            zoombox_draw(menu.boxes[i], gfx, mtx);
+        }
+    }
+    if (menu.selection < PAUSE_BOXES) {
+        zoombox_draw(menu.boxes[menu.selection], gfx, mtx);
+    }
+}
+
+void DrawSprites(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
+    PauseMenuState& menu = gPauseMenu;
+    const float width = static_cast<float>(screen_width());
+    if (PortEnhancements_VanillaBehavior(kHookArrows, 1)) {
+        hud_quad_begin(gfx, mtx);
+        hud_quad_draw(gfx, vtx, menu.arrowSprite, menu.arrowFrame, kArrowInset, kSpriteY, 1.0f,
+                      hud_quad_alpha(menu.leftAlpha));
+        hud_quad_draw(gfx, vtx, menu.arrowSprite, menu.arrowFrame, width - kArrowInset, kSpriteY, 1.0f,
+                      hud_quad_alpha(menu.rightAlpha));
+    }
+    Ease(menu.leftAlpha, (menu.flags & PAUSE_LEFT_ARROW) != 0);
+    Ease(menu.rightAlpha, (menu.flags & PAUSE_RIGHT_ARROW) != 0);
+    hud_quad_begin(gfx, mtx);
+    hud_quad_draw(gfx, vtx, menu.centreSprite, menu.centreFrame, width / 2.0f, kSpriteY, 1.0f,
+                  hud_quad_alpha(menu.centreAlpha));
+    Ease(menu.centreAlpha, (menu.flags & PAUSE_CENTRE) != 0);
+}
+
+} // namespace
+
+void pausemenu_sprites_load(void) {
+    PauseMenuState& menu = gPauseMenu;
+    menu.arrowSprite = asset_fetch_sprite(kArrowSprite, &sArrowState);
+    menu.centreSprite = asset_fetch_sprite(kCentreSprite, &sCentreState);
+    menu.arrowFrameCount = FrameCount(menu.arrowSprite);
+    menu.centreFrameCount = FrameCount(menu.centreSprite);
+    menu.arrowFrame = 0;
+    menu.centreFrame = 0;
+    menu.leftAlpha = 0;
+    menu.rightAlpha = 0;
+    menu.centreAlpha = 0;
+    menu.flags &= ~(PAUSE_ARROW_BACKWARDS | PAUSE_CENTRE_BACKWARDS);
+}
+
+void pausemenu_sprites_release(void) {
+    asset_sprite_release(&gPauseMenu.arrowSprite, &sArrowState);
+    asset_sprite_release(&gPauseMenu.centreSprite, &sCentreState);
+}
+
+bool pausemenu_is_drawing(void) {
+    // The menu draws over the held world: it never asks the frame to leave the HUD,
+    // dialogs and print buffer out.
+    return false;
+}
+
+void pausemenu_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {
+    PauseMenuState& menu = gPauseMenu;
+    if (gameloop_mode_get() != GAME_MODE_PAUSE) {
+        return;
+    }
+    DrawBoxes(gfx, mtx);
+    DrawSprites(gfx, mtx, vtx);
+    Ease(menu.secretAlpha, menu.secretShown != 0);
+    if (menu.state == kQuitSequence) {
+        stage_figure_a_draw_for_pause(gfx, mtx, vtx);
+    }
+}
