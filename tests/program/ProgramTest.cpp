@@ -311,20 +311,23 @@ TEST_F(ProgramGuiTest, DrawsTheStatsWindowOverTheGame) {
 // player starts at, and the player's model. The game asks for the setup and the
 // player's model while it starts the map (without them the asset layer reports both
 // ids missing); here it loads each from the archive, reports none missing or
-// unreadable, and shows the map's picture.
+// unreadable, places the player at the entrance and draws it over the map.
 class ProgramFlatMapTest : public ProgramHarness {};
 
-TEST_F(ProgramFlatMapTest, BootsIntoTheFlatMapWithThePlayersAssets) {
+TEST_F(ProgramFlatMapTest, BootsIntoTheFlatMapAndDrawsThePlayerAtItsEntrance) {
     ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
-    // The map's model fills the lower half of the screen with green.
+    // The map's model fills the lower half of the screen with green; the player's, a
+    // small rectangle above it with magenta. Both draw whatever the camera, so the
+    // player's colour shows exactly when the game placed and drew the player.
     const qztest::FillRectangle ground { 0, 108, 291, 215, 0, 255, 0 };
-    // The player's model: a magenta rectangle.
-    const qztest::FillRectangle player { 140, 90, 151, 120, 255, 0, 255 };
+    const qztest::FillRectangle player { 140, 90, 151, 100, 255, 0, 255 };
     std::vector<qztest::ZipEntry> assets = qztest::BootMapModelEntries("assets/models/BOOT_MAP", ground);
     for (qztest::ZipEntry& entry : qztest::BootMapModelEntries("assets/models/PLAYER", player)) {
         assets.push_back(std::move(entry));
     }
-    assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { 1, 0, 0, 0 }));
+    // The boot map's model claims no extent, so the map's cube grid spans cubes -1 to 1
+    // on x and y and only cube 1 on z: the entrance lies in a cube of that grid.
+    assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { 1, 0, 0, 1500 }));
     WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
                        { qztest::kPlayerModelId, "assets/models/PLAYER" },
                        { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } },
@@ -332,10 +335,13 @@ TEST_F(ProgramFlatMapTest, BootsIntoTheFlatMapWithThePlayersAssets) {
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     const qztest::Rgb green { 0, 255, 0 };
-    const auto picture = WaitForPicture([&](const qztest::WindowPicture& shown) { return shown.Count(green) > 0; });
+    const qztest::Rgb magenta { 255, 0, 255 };
+    const auto picture = WaitForPicture(
+        [&](const qztest::WindowPicture& shown) { return shown.Count(green) > 0 && shown.Count(magenta) > 0; });
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(picture.has_value()) << "the window never showed";
     EXPECT_GT(picture->Count(green), 0u);
+    EXPECT_GT(picture->Count(magenta), 0u) << "the player was not drawn";
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);
     const std::string log = qztest::ReadFile("logs/Quorvane.log");

@@ -10,6 +10,11 @@ constexpr uint32_t kMapType = 0x515A4D50; // "QZMP"
 // A node that spawns what its id names, always active.
 constexpr uint8_t kSpawnCategory = 6;
 constexpr uint8_t kActive = 1;
+constexpr int32_t kCubeSize = 1000;
+
+int32_t CubeOf(int16_t coordinate) {
+    return coordinate >= 0 ? coordinate / kCubeSize : -((-coordinate + kCubeSize - 1) / kCubeSize);
+}
 
 std::string EntranceNode(const EntryPoint& entry) {
     ByteWriter out;
@@ -26,8 +31,9 @@ std::string EntranceNode(const EntryPoint& entry) {
 ZipEntry FlatMapSetupEntry(const std::string& path, const EntryPoint& entry) {
     ByteWriter out;
     out.U32(1);
+    const int32_t cube[3] = { CubeOf(entry.x), CubeOf(entry.y), CubeOf(entry.z) };
     for (int bound = 0; bound < 6; bound++) {
-        out.U32(0); // min x, y, z then max x, y, z: the single cube at the origin
+        out.U32(static_cast<uint32_t>(cube[bound % 3])); // min x, y, z then max x, y, z: the one cube
     }
     out.U32(0); // the cube's packed header, which the reader recomputes
     out.U32(1).Bytes(EntranceNode(entry));

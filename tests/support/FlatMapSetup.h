@@ -1,7 +1,7 @@
 #pragma once
 // A flat map for the program's game archive, written by the test: the setup entry of
-// the map the game boots into, one cube around the origin whose only node is the
-// entrance the player starts at. Written apart from the extractor's map writer.
+// the map the game boots into, one cube whose only node is the entrance the player
+// starts at. Written apart from the extractor's map writer.
 #include "support/ZipFixture.h"
 
 #include <cstdint>
@@ -20,7 +20,8 @@ struct EntryPoint {
     int16_t x, y, z;
 };
 
-// The "QZMP" entry at path: cube (0, 0, 0) holding the entrance, no cameras, no lights.
+// The "QZMP" entry at path: the cube of 1000 units that holds the entrance's position,
+// with the entrance in it; no cameras, no lights.
 ZipEntry FlatMapSetupEntry(const std::string& path, const EntryPoint& entry);
 
 } // namespace qztest
