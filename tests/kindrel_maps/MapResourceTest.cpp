@@ -1,6 +1,7 @@
 #include "factories/qz64/MapResource.h"
 #include "factories/qz64/MapFactory.h"
 #include "factories/qz64/MapRom.h"
+#include "support/FlatMapSetup.h"
 #include "support/LogCapture.h"
 #include "support/SyntheticMap.h"
 
@@ -177,6 +178,26 @@ TEST(MapResource, AnEntryMarkedBigEndianIsReadReversedExceptItsProps) {
     ASSERT_EQ(map->lights.size(), 1u);
     EXPECT_EQ(map->lights[0].position, (std::array<float, 3> { 1.5f, 2.5f, 3.5f }));
     EXPECT_EQ(map->lights[0].color, (std::array<int32_t, 3> { -1, 2, 3 }));
+}
+
+// The flat map the program tests boot into: its one cube holds the entrance as an
+// always-active spawn node of the entrance's id, where the test put it; the cube is
+// the one that holds that position.
+TEST(MapResource, TheFlatMapFixtureReadsAsOneCubeWithItsEntrance) {
+    const std::string bytes = qztest::FlatMapSetupEntry("maps/flat", { 1, -20, 5, 1300 }).bytes;
+    const auto map = QZ64::ReadMapResource(Bytes(bytes.begin(), bytes.end()));
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->cubes.size(), 1u);
+    EXPECT_EQ(std::make_tuple(map->cubes[0].x, map->cubes[0].y, map->cubes[0].z), std::make_tuple(-1, 0, 1));
+    ASSERT_EQ(map->cubes[0].nodeProps.size(), 1u);
+    const QZ64::MapNodePropData& node = map->cubes[0].nodeProps[0];
+    EXPECT_EQ(static_cast<int16_t>(node.x), -20);
+    EXPECT_EQ(static_cast<int16_t>(node.y), 5);
+    EXPECT_EQ(static_cast<int16_t>(node.z), 1300);
+    EXPECT_EQ(node.id, 1);
+    EXPECT_EQ(node.packed1, 0x8000 | 6 << 9);
+    EXPECT_TRUE(map->cameras.empty());
+    EXPECT_TRUE(map->lights.empty());
 }
 
 TEST(MapResource, CellsTakeTheirCoordinatesFromTheirPlaceInTheGrid) {

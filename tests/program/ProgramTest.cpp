@@ -8,6 +8,7 @@
 
 #include "support/AssetTable.h"
 #include "support/Files.h"
+#include "support/FlatMapSetup.h"
 #include "support/GameInstall.h"
 #include "support/SyntheticRom.h"
 #include "support/TempDir.h"
@@ -304,6 +305,51 @@ TEST_F(ProgramGuiTest, DrawsTheStatsWindowOverTheGame) {
     EXPECT_GT(picture->Count({ 0, 0, 0 }), picture->pixels.size() / 2);
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_NE(WaitForExit(), -1);
+}
+
+// The program on a flat map: the boot map's model, its setup with the entrance the
+// player starts at, and the player's model. The game asks for the setup and the
+// player's model while it starts the map (without them the asset layer reports both
+// ids missing); here it loads each from the archive, reports none missing or
+// unreadable, places the player at the entrance and draws it over the map.
+class ProgramFlatMapTest : public ProgramHarness {};
+
+TEST_F(ProgramFlatMapTest, BootsIntoTheFlatMapAndDrawsThePlayerAtItsEntrance) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    // The map's model fills the lower half of the screen with green; the player's, a
+    // small rectangle above it with magenta. Both draw whatever the camera, so the
+    // player's colour shows exactly when the game placed and drew the player.
+    const qztest::FillRectangle ground { 0, 108, 291, 215, 0, 255, 0 };
+    const qztest::FillRectangle player { 140, 90, 151, 100, 255, 0, 255 };
+    std::vector<qztest::ZipEntry> assets = qztest::BootMapModelEntries("assets/models/BOOT_MAP", ground);
+    for (qztest::ZipEntry& entry : qztest::BootMapModelEntries("assets/models/PLAYER", player)) {
+        assets.push_back(std::move(entry));
+    }
+    // The boot map's model claims no extent, so the map's cube grid spans cubes -1 to 1
+    // on x and y and only cube 1 on z: the entrance lies in a cube of that grid.
+    assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { 1, 0, 0, 1500 }));
+    WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
+                       { qztest::kPlayerModelId, "assets/models/PLAYER" },
+                       { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } },
+                     assets);
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+    const qztest::Rgb green { 0, 255, 0 };
+    const qztest::Rgb magenta { 255, 0, 255 };
+    const auto picture = WaitForPicture(
+        [&](const qztest::WindowPicture& shown) { return shown.Count(green) > 0 && shown.Count(magenta) > 0; });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(picture.has_value()) << "the window never showed";
+    EXPECT_GT(picture->Count(green), 0u);
+    EXPECT_GT(picture->Count(magenta), 0u) << "the player was not drawn";
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(), 0);
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    for (const uint32_t id : { qztest::kBootMapSetupId, qztest::kPlayerModelId }) {
+        EXPECT_EQ(log.find("invalid asset id " + std::to_string(id) + " "), std::string::npos) << log;
+        EXPECT_EQ(log.find("[ResourceManager(" + std::to_string(id) + ")]"), std::string::npos) << log;
+    }
+    EXPECT_EQ(log.find("[QZ64:MAP]"), std::string::npos) << log;
 }
 
 class ProgramExtractionTest : public ProgramTest {};

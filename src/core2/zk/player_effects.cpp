@@ -1,5 +1,5 @@
-// The player's particles: the splash of going under water, the surface ripples and
-// the side puffs of a run.
+// The player's particles: the splash of going under water, the surface ripples, the
+// side puffs of a run and the spring's puff.
 #include "core2/zk/player_effects.h"
 
 #include "core2/ch/floortracker.h"
@@ -9,6 +9,8 @@
 #include "core2/fx/pooled_effects.h"
 #include "core2/fx/small_effects.h"
 #include "core2/fx/splash.h"
+#include "core2/rand.h"
+#include "core2/trailsparkle.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 
@@ -19,6 +21,15 @@ constexpr float kDripSpread = 35.0f;
 constexpr float kBubbleDepth = 30.0f;
 constexpr float kBubbleSpread = 20.0f;
 constexpr float kSidePuffSpeed = 100.0f;
+
+// The spring's puff: a trail sparkle of variant 2 and size 80 living 0.5 s, within 30
+// of the player on x and z and 60 to 70 above it.
+constexpr int32_t kSpringPuffVariant = 2;
+constexpr int32_t kSpringPuffSize = 80;
+constexpr float kSpringPuffLife = 0.5f;
+constexpr float kSpringPuffReach = 30.0f;
+constexpr float kSpringPuffLow = 60.0f;
+constexpr float kSpringPuffHigh = 70.0f;
 
 bool sLeftSide;
 
@@ -71,4 +82,15 @@ void player_side_puff(void) {
     if (player_horizontal_speed() > kSidePuffSpeed) {
         fx_puff_at_offset(player_move_yaw_get() + (sLeftSide ? -20.0f : 20.0f), 20.0f);
     }
+}
+
+void player_spring_puff(void) {
+    Vec3f at;
+    player_pos_get(&at);
+    at.x += rand_range(-kSpringPuffReach, kSpringPuffReach);
+    at.y += rand_range(kSpringPuffLow, kSpringPuffHigh);
+    at.z += rand_range(-kSpringPuffReach, kSpringPuffReach);
+    fx_projectile11_set_variant(kSpringPuffVariant);
+    fx_projectile11_set_size(kSpringPuffSize);
+    fx_projectile_spawn_kind11(&at, kSpringPuffLife);
 }

@@ -1,7 +1,7 @@
 #pragma once
 /* The particles the movement states and the water test start at the player: the
- * splash of going under, ripples at the surface and the alternating side puffs of a
- * run. player_splash_effect is declared in core2/zv/player.h. Game thread. */
+ * splash of going under, ripples at the surface, the alternating side puffs of a run
+ * and the spring's puff. player_splash_effect is declared in core2/zv/player.h. Game thread. */
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -13,6 +13,8 @@ void player_water_ripple(int32_t size);
 /* A puff beside the player, to one side and then the other on each call; none on
  * water or at 100 units per second or slower. */
 void player_side_puff(void);
+/* One puff above the player (the spring jump). */
+void player_spring_puff(void);
 
 #ifdef __cplusplus
 }

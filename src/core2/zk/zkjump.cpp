@@ -10,6 +10,7 @@
 #include "core2/heading.h"
 #include "core2/playerpredicates.h"
 #include "core2/zk/groundstates.h"
+#include "core2/zk/player_effects.h"
 #include "core2/pitchctl.h"
 #include "core2/zv/facing.h"
 #include "core2/zv/fallslide.h"

@@ -68,8 +68,6 @@ void player_wall_info_get(uint32_t* out);
 bool player_can_stand_here(void);
 /* Water splash particles at the player for the vertical velocity. */
 void player_splash_effect(float velocityY);
-/* One puff above the player (the spring jump). */
-void player_spring_puff(void);
 /* Pending exit override: the next map exit leads to map and exit. */
 void player_exit_override_set(int32_t map, int32_t exit);
 /* Hands the offset from the player to point to the player. */

@@ -1,0 +1,27 @@
+#pragma once
+// A flat map for the program's game archive, written by the test: the setup entry of
+// the map the game boots into, one cube whose only node is the entrance the player
+// starts at. Written apart from the extractor's map writer.
+#include "support/ZipFixture.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qztest {
+
+// The setup asset of the boot map (the setup assets start at 1820, the map is 31).
+constexpr uint32_t kBootMapSetupId = 1851;
+// The player's model asset.
+constexpr uint32_t kPlayerModelId = 846;
+
+struct EntryPoint {
+    // The node id of the entrance (1 is the first the game looks for) and its position.
+    uint16_t nodeId;
+    int16_t x, y, z;
+};
+
+// The "QZMP" entry at path: the cube of 1000 units that holds the entrance's position,
+// with the entrance in it; no cameras, no lights.
+ZipEntry FlatMapSetupEntry(const std::string& path, const EntryPoint& entry);
+
+} // namespace qztest
