@@ -54,6 +54,9 @@ void challenge_timer_stop(void);
 bool overlay7_check_actor232_state3(const Vec3f* point);
 /* Whether the actor of id 279 nearest the point is in state 7. */
 bool overlay_check_actor279_state7(const Vec3f* point);
+/* Whether the current world's staged event runs (the shared creatures of map 39 hide
+ * meanwhile). */
+bool level_event_is_running(void);
 
 /* Warp-trigger events that are not warps: the first world group (warp ids 7, 8, 73,
  * 74), the second (0, 2, 3, 4) and the final battle (54, 55). */

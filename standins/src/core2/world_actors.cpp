@@ -16,6 +16,9 @@ bool overlay7_check_actor232_state3(const Vec3f*) {
 bool overlay_check_actor279_state7(const Vec3f*) {
     return false;
 }
+bool level_event_is_running(void) {
+    return false;
+}
 void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
 void warpevent_world_b(int32_t, NodeProp*, ActorMarker*) {}
 void warpevent_final_battle(int32_t, NodeProp*, ActorMarker*) {}

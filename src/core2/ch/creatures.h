@@ -1,0 +1,14 @@
+#pragma once
+/* The shared creatures and enemies that wander, charge, swim and fly: their kinds'
+ * updates, draws and module resets. */
+#include "core2/actor.h"
+
+struct Gfx;
+struct Mtx;
+struct Vtx;
+
+/* The sleeper (shared kinds 199 and 962) and the spinner (893 and 928). */
+void sleeper_update(ActorRecord* actor);
+void sleeper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void spinner_update(ActorRecord* actor);
+void spinner_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
