@@ -105,3 +105,39 @@ struct ModelCloud {
 void ModelCloudSpawn(const ModelCloud& cloud, const Vec3f& position);
 
 } // namespace creature
+
+namespace creature {
+
+/* A one-shot burst of bouncing sprite pieces: lifetime 3.5 s, fading from 0.65,
+ * bounce damping 0.7, the bounce sound 31 at 10000 pitched 0.8..1.0. */
+struct SpriteBurst {
+    int32_t sprite;
+    int32_t count;
+    float acceleration;
+    float scale[2];
+    float spin;
+    float velocityMin[3], velocityMax[3];
+};
+
+void SpriteBurstSpawn(const SpriteBurst& burst, const Vec3f& position);
+
+/* A per-frame budget of sounds shared by a family of actors: the first to ask in a
+ * frame and one more may play. */
+struct FrameSoundBudget {
+    int32_t frame = -1;
+    int32_t left = 0;
+    bool Take(int32_t now) {
+        if (now != frame) {
+            frame = now;
+            left = 1;
+            return true;
+        }
+        if (left > 0) {
+            left--;
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace creature

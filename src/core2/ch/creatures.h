@@ -12,3 +12,7 @@ void sleeper_update(ActorRecord* actor);
 void sleeper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void spinner_update(ActorRecord* actor);
 void spinner_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
+/* The wandering flock (shared kinds 103, 242, 245) and the lone grazer (5). */
+void flock_update(ActorRecord* actor);
+void grazer_update(ActorRecord* actor);
