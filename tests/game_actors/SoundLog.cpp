@@ -48,3 +48,11 @@ void sfx_play_at(int32_t id, float pitch, int32_t volume, const Vec3f*, float, f
 void sfx_play_id_pitch_volume(int32_t id, float pitch, int32_t volume) {
     Record(id, pitch, volume);
 }
+
+void sfx_play_id_pitch(int32_t id, float pitch) {
+    Record(id, pitch, 32767);
+}
+
+void sfx_play_id(int32_t id) {
+    Record(id, 1.0f, 32767);
+}

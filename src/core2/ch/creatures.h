@@ -16,3 +16,7 @@ void spinner_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struc
 /* The wandering flock (shared kinds 103, 242, 245) and the lone grazer (5). */
 void flock_update(ActorRecord* actor);
 void grazer_update(ActorRecord* actor);
+
+/* The charging beast (shared kinds 4 and 14). */
+void beast_update(ActorRecord* actor);
+void beast_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
