@@ -141,3 +141,36 @@ struct FrameSoundBudget {
 };
 
 } // namespace creature
+
+#include "core2/skelanim.h"
+
+namespace creature {
+
+/* The actor's skeletal animation player, when it has one. */
+inline SkeletalAnimPlayer* Skeletal(ActorRecord* actor) {
+    return static_cast<SkeletalAnimPlayer*>(actor->skeletal);
+}
+
+inline void SkelSwitch(ActorRecord* actor, int32_t animId, float blend, float duration) {
+    if (SkeletalAnimPlayer* player = Skeletal(actor)) {
+        skel_anim_switch(player, animId, blend, duration);
+    }
+}
+
+inline void SkelMode(ActorRecord* actor, int32_t mode) {
+    if (SkeletalAnimPlayer* player = Skeletal(actor)) {
+        skel_anim_mode_set(player, mode);
+    }
+}
+
+inline bool SkelPassed(ActorRecord* actor, float time) {
+    const SkeletalAnimPlayer* player = Skeletal(actor);
+    return player != nullptr && skel_anim_passed(player, time);
+}
+
+inline bool SkelEnded(ActorRecord* actor) {
+    const SkeletalAnimPlayer* player = Skeletal(actor);
+    return player != nullptr && skel_anim_ended(player);
+}
+
+} // namespace creature

@@ -20,3 +20,9 @@ void grazer_update(ActorRecord* actor);
 /* The charging beast (shared kinds 4 and 14). */
 void beast_update(ActorRecord* actor);
 void beast_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
+/* The lurker (shared kind 460) and the hopper (315). */
+void lurker_update(ActorRecord* actor);
+void lurker_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void hopper_update(ActorRecord* actor);
+void hopper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
