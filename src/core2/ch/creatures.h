@@ -26,3 +26,9 @@ void lurker_update(ActorRecord* actor);
 void lurker_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void hopper_update(ActorRecord* actor);
 void hopper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
+/* The hoverer (shared kind 202) and its path-following twin, which one world's set-up
+ * registers (actor id 0x3C1). */
+void hoverer_update(ActorRecord* actor);
+void hoverer_path_update(ActorRecord* actor);
+extern const ActorDescriptor gPathHoverer;
