@@ -83,6 +83,8 @@ void mapfx_emitter_free(void);
  * out once per player update and whenever the player is placed. */
 void zone_presence_reset(void);
 void zone_presence_update(void);
+/* The zone presence worked out last (1 and 2: the player is in the zone's water). */
+int32_t zone_presence_get(void);
 
 /* Plays sound id at full volume. */
 void sfx_play_id(int32_t id);

@@ -32,3 +32,6 @@ void hopper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct
 void hoverer_update(ActorRecord* actor);
 void hoverer_path_update(ActorRecord* actor);
 extern const ActorDescriptor gPathHoverer;
+
+/* The shark: its descriptor update (shared kind 104). */
+void mawko_update(ActorRecord* actor);

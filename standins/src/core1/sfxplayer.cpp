@@ -53,6 +53,9 @@ void mapfx_emitter_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void mapfx_emitter_free(void) {}
 void zone_presence_reset(void) {}
 void zone_presence_update(void) {}
+int32_t zone_presence_get(void) {
+    return 0;
+}
 void sfx_play_id(int32_t) {}
 void sfx_keyslot_stop(int32_t) {}
 void sfx_set_global_reverb(float) {}

@@ -14,7 +14,6 @@ bool moves_all_learned(void) {
     return false;
 }
 void shaman_hut_detect_kind(void) {}
-void mawko_reset(void) {}
 int32_t item_get_id(const ActorRecord*) {
     return -1;
 }
