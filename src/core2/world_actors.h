@@ -59,6 +59,10 @@ bool overlay_check_actor279_state7(const Vec3f* point);
 bool level_event_is_running(void);
 /* Whether the cheat-entry area of the current world is in use (not idle). */
 bool cheat_entry_is_active(void);
+/* The thrower counters of the world of map 39: one more alive and in all; one less
+ * alive. */
+void overlay9_thrower_added(void);
+void overlay9_thrower_removed(void);
 
 /* Warp-trigger events that are not warps: the first world group (warp ids 7, 8, 73,
  * 74), the second (0, 2, 3, 4) and the final battle (54, 55). */

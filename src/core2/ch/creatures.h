@@ -35,3 +35,10 @@ extern const ActorDescriptor gPathHoverer;
 
 /* The shark: its descriptor update (shared kind 104). */
 void mawko_update(ActorRecord* actor);
+
+/* The thrower (shared kind 292), its projectile (293) and its debris (294). */
+void thrower_update(ActorRecord* actor);
+void thrower_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void thrown_projectile_update(ActorRecord* actor);
+void thrown_projectile_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void thrower_debris_update(ActorRecord* actor);

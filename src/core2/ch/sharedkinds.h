@@ -30,7 +30,10 @@
     X(460) \
     X(315) \
     X(202) \
-    X(104)
+    X(104) \
+    X(292) \
+    X(293) \
+    X(294)
 
 #define SHARED_KIND_STANDIN_IDS(X) \
     X(102) \
@@ -96,8 +99,6 @@
     X(573) \
     X(578) \
     X(883) \
-    X(293) \
-    X(294) \
     X(852) \
     X(475) \
     X(412) \
@@ -143,8 +144,7 @@
     X(846) \
     X(848) \
     X(847) \
-    X(896) \
-    X(292)
+    X(896)
 
 #define SHARED_KIND_IDS(X) SHARED_KIND_BUILT_IDS(X) SHARED_KIND_STANDIN_IDS(X)
 

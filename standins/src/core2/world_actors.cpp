@@ -22,6 +22,8 @@ bool level_event_is_running(void) {
 bool cheat_entry_is_active(void) {
     return false;
 }
+void overlay9_thrower_added(void) {}
+void overlay9_thrower_removed(void) {}
 void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
 void warpevent_world_b(int32_t, NodeProp*, ActorMarker*) {}
 void warpevent_final_battle(int32_t, NodeProp*, ActorMarker*) {}
