@@ -42,3 +42,8 @@ void thrower_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struc
 void thrown_projectile_update(ActorRecord* actor);
 void thrown_projectile_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void thrower_debris_update(ActorRecord* actor);
+
+/* The bee hive (shared kind 18) and the bee swarm (845). */
+void beehive_update(ActorRecord* actor);
+void beeswarm_update(ActorRecord* actor);
+void beeswarm_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
