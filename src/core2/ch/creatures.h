@@ -47,3 +47,6 @@ void thrower_debris_update(ActorRecord* actor);
 void beehive_update(ActorRecord* actor);
 void beeswarm_update(ActorRecord* actor);
 void beeswarm_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
+/* The lurking swimmer (shared kind 355). */
+void swimmer_update(ActorRecord* actor);
