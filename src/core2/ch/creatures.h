@@ -50,3 +50,8 @@ void beeswarm_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, stru
 
 /* The lurking swimmer (shared kind 355). */
 void swimmer_update(ActorRecord* actor);
+
+/* The darting flyers (shared kinds 308 and 896). */
+void darter_a_update(ActorRecord* actor);
+void darter_b_update(ActorRecord* actor);
+void darter_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

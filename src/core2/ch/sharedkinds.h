@@ -36,7 +36,9 @@
     X(294) \
     X(18) \
     X(845) \
-    X(355)
+    X(355) \
+    X(308) \
+    X(896)
 
 #define SHARED_KIND_STANDIN_IDS(X) \
     X(102) \
@@ -139,12 +141,10 @@
     X(649) \
     X(655) \
     X(10) \
-    X(308) \
     X(86) \
     X(846) \
     X(848) \
-    X(847) \
-    X(896)
+    X(847)
 
 #define SHARED_KIND_IDS(X) SHARED_KIND_BUILT_IDS(X) SHARED_KIND_STANDIN_IDS(X)
 
