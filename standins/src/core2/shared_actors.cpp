@@ -13,6 +13,9 @@ void levelcollectible_reset(void) {}
 bool moves_all_learned(void) {
     return false;
 }
+bool moves_learned_for_lesson(int32_t) {
+    return false;
+}
 void shaman_hut_detect_kind(void) {}
 int32_t item_get_id(const ActorRecord*) {
     return -1;
