@@ -101,13 +101,10 @@ float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
 
-void StartTurn(ActorRecord* actor, const Vec3f& target) {
-    PhaseSet(actor, kTurning);
-    LocalFloatSet(actor, kProgress, 0.0f);
-    VecSet(actor, kStart, actor->position);
+// Aims at target: the target and its yaw, within 180 degrees of the start yaw.
+void AimAt(ActorRecord* actor, const Vec3f& target) {
     VecSet(actor, kTarget, target);
-    const float startYaw = std::fmod(actor->yaw, 360.0f);
-    LocalFloatSet(actor, kStartYaw, startYaw);
+    const float startYaw = LocalFloat(actor, kStartYaw);
     float yaw = std::atan2(target.x - actor->position.x, target.z - actor->position.z) * 180.0f /
                 static_cast<float>(M_PI);
     while (yaw - startYaw > 180.0f) {
@@ -117,6 +114,14 @@ void StartTurn(ActorRecord* actor, const Vec3f& target) {
         yaw += 360.0f;
     }
     LocalFloatSet(actor, kTargetYaw, yaw);
+}
+
+void StartTurn(ActorRecord* actor, const Vec3f& target) {
+    PhaseSet(actor, kTurning);
+    LocalFloatSet(actor, kProgress, 0.0f);
+    VecSet(actor, kStart, actor->position);
+    LocalFloatSet(actor, kStartYaw, std::fmod(actor->yaw, 360.0f));
+    AimAt(actor, target);
 }
 
 float HomeHeight(const DarterKind& kind, const ActorRecord* actor) {
@@ -452,17 +457,7 @@ void Update(const DarterKind& kind, ActorRecord* actor) {
         } else if (Phase(actor) == kTurning || LocalFloat(actor, kProgress) < 0.5f) {
             Vec3f p = PlayerPosition();
             p.y += 50.0f;
-            const float startYaw = LocalFloat(actor, kStartYaw);
-            VecSet(actor, kTarget, p);
-            float yaw = std::atan2(p.x - actor->position.x, p.z - actor->position.z) * 180.0f /
-                        static_cast<float>(M_PI);
-            while (yaw - startYaw > 180.0f) {
-                yaw -= 360.0f;
-            }
-            while (yaw - startYaw < -180.0f) {
-                yaw += 360.0f;
-            }
-            LocalFloatSet(actor, kTargetYaw, yaw);
+            AimAt(actor, p);
         }
         break;
     case kClimb:

@@ -158,6 +158,24 @@ void QueuedDebris(uintptr_t marker, uintptr_t serial) {
     }
 }
 
+// An emitter of count sprite shards thrown up from the actor, spinning up to spin
+// degrees a second on each axis; the caller adds its settings and spawns them.
+ParticleEmitter* Shards(const ActorRecord* actor, int32_t sprite, int32_t count, float spin, float shortest,
+                        float longest) {
+    ParticleEmitter* shards = particle_emitter_new(static_cast<uint32_t>(count));
+    if (shards == nullptr) {
+        return nullptr;
+    }
+    particle_emitter_set_sprite(shards, sprite);
+    particle_emitter_set_position(shards, &actor->position);
+    particle_emitter_set_velocity_range(shards, -300.0f, 400.0f, -300.0f, 300.0f, 800.0f, 300.0f);
+    particle_emitter_set_acceleration_range(shards, 0.0f, -1800.0f, 0.0f, 0.0f, -1800.0f, 0.0f);
+    particle_emitter_set_spin_range(shards, -spin, -spin, -spin, spin, spin, spin);
+    particle_emitter_set_scale_range(shards, 0.5f, 0.8f);
+    particle_emitter_set_lifetime_range(shards, shortest, longest);
+    return shards;
+}
+
 void ThrowerDeath(ActorMarker* marker, ActorMarker*, int32_t) {
     ActorRecord* actor = marker_get_actor(marker);
     for (uint32_t sound : { 21u, 1002u, 47u }) {
@@ -169,14 +187,7 @@ void ThrowerDeath(ActorMarker* marker, ActorMarker*, int32_t) {
         const Vec3i at = PuzzlePlace(actor);
         PuzzleStep_MarkStep(kPuzzle, at.x, at.y, at.z);
     }
-    if (ParticleEmitter* shards = particle_emitter_new(12); shards != nullptr) {
-        particle_emitter_set_sprite(shards, 888);
-        particle_emitter_set_position(shards, &actor->position);
-        particle_emitter_set_velocity_range(shards, -300.0f, 400.0f, -300.0f, 300.0f, 800.0f, 300.0f);
-        particle_emitter_set_acceleration_range(shards, 0.0f, -1800.0f, 0.0f, 0.0f, -1800.0f, 0.0f);
-        particle_emitter_set_spin_range(shards, -600.0f, -600.0f, -600.0f, 600.0f, 600.0f, 600.0f);
-        particle_emitter_set_scale_range(shards, 0.5f, 0.8f);
-        particle_emitter_set_lifetime_range(shards, 2.0f, 2.5f);
+    if (ParticleEmitter* shards = Shards(actor, 888, 12, 600.0f, 2.0f, 2.5f); shards != nullptr) {
         particle_emitter_set_bounce_damping(shards, 0.01f);
         particle_emitter_set_draw_flags(shards, 3);
         particle_emitter_set_bounce_pitch(shards, 1.0f, 1.3f);
@@ -328,14 +339,7 @@ void Burst(ActorRecord* actor, bool inWater) {
         return;
     }
     sfx_play_id_pitch_volume(47, 1.0f, 32000);
-    if (ParticleEmitter* shards = particle_emitter_new(8); shards != nullptr) {
-        particle_emitter_set_sprite(shards, 890);
-        particle_emitter_set_position(shards, &actor->position);
-        particle_emitter_set_velocity_range(shards, -300.0f, 400.0f, -300.0f, 300.0f, 800.0f, 300.0f);
-        particle_emitter_set_acceleration_range(shards, 0.0f, -1800.0f, 0.0f, 0.0f, -1800.0f, 0.0f);
-        particle_emitter_set_spin_range(shards, -300.0f, -300.0f, -300.0f, 300.0f, 300.0f, 300.0f);
-        particle_emitter_set_scale_range(shards, 0.5f, 0.8f);
-        particle_emitter_set_lifetime_range(shards, 1.5f, 2.0f);
+    if (ParticleEmitter* shards = Shards(actor, 890, 8, 300.0f, 1.5f, 2.0f); shards != nullptr) {
         particle_emitter_spawn(shards, 8);
     }
     actor_remove(actor->marker);
