@@ -32,6 +32,17 @@ inline void LocalFloatSet(ActorRecord* actor, int32_t word, float value) {
     std::memcpy(&actor->local[word], &value, sizeof(value));
 }
 
+/* Three floats kept in consecutive local words. */
+inline Vec3f LocalVec(const ActorRecord* actor, int32_t word) {
+    return { LocalFloat(actor, word), LocalFloat(actor, word + 1), LocalFloat(actor, word + 2) };
+}
+
+inline void LocalVecSet(ActorRecord* actor, int32_t word, const Vec3f& v) {
+    LocalFloatSet(actor, word, v.x);
+    LocalFloatSet(actor, word + 1, v.y);
+    LocalFloatSet(actor, word + 2, v.z);
+}
+
 inline void MarkerKindSet(ActorMarker* marker, int32_t kind) {
     marker->kindWord = (marker->kindWord & ~(MARKER_KIND_MASK << MARKER_KIND_SHIFT)) |
                        ((static_cast<uint32_t>(kind) & MARKER_KIND_MASK) << MARKER_KIND_SHIFT);

@@ -63,16 +63,6 @@ constexpr int32_t kLandingAnim = 273;
 constexpr int32_t kFlightSound = 1018;
 constexpr uint32_t kHitSound = Packed(29, 812, 1023);
 
-Vec3f Vec(const ActorRecord* actor, int32_t word) {
-    return { LocalFloat(actor, word), LocalFloat(actor, word + 1), LocalFloat(actor, word + 2) };
-}
-
-void VecSet(ActorRecord* actor, int32_t word, const Vec3f& v) {
-    LocalFloatSet(actor, word, v.x);
-    LocalFloatSet(actor, word + 1, v.y);
-    LocalFloatSet(actor, word + 2, v.z);
-}
-
 int32_t Phase(const ActorRecord* actor) {
     return static_cast<int32_t>(actor->local[kPhase]);
 }
@@ -103,7 +93,7 @@ float Lerp(float a, float b, float t) {
 
 // Aims at target: the target and its yaw, within 180 degrees of the start yaw.
 void AimAt(ActorRecord* actor, const Vec3f& target) {
-    VecSet(actor, kTarget, target);
+    LocalVecSet(actor, kTarget, target);
     const float startYaw = LocalFloat(actor, kStartYaw);
     float yaw = std::atan2(target.x - actor->position.x, target.z - actor->position.z) * 180.0f /
                 static_cast<float>(M_PI);
@@ -119,7 +109,7 @@ void AimAt(ActorRecord* actor, const Vec3f& target) {
 void StartTurn(ActorRecord* actor, const Vec3f& target) {
     PhaseSet(actor, kTurning);
     LocalFloatSet(actor, kProgress, 0.0f);
-    VecSet(actor, kStart, actor->position);
+    LocalVecSet(actor, kStart, actor->position);
     LocalFloatSet(actor, kStartYaw, std::fmod(actor->yaw, 360.0f));
     AimAt(actor, target);
 }
@@ -138,7 +128,7 @@ void SetState(const DarterKind& kind, ActorRecord* actor, int32_t n) {
     actor_state_set(actor, n);
     LocalFloatSet(actor, kFall, 0.0f);
     LocalFloatSet(actor, kTimer, 0.0f);
-    const Vec3f home = Vec(actor, kHome);
+    const Vec3f home = LocalVec(actor, kHome);
     switch (n) {
     case kHover: LocalFloatSet(actor, kTimer, rand_range(0.0f, 2.0f)); break;
     case kDart: {
@@ -239,8 +229,8 @@ void Turning(const DarterKind& kind, ActorRecord* actor, float dt) {
 
 void Flying(const DarterKind& kind, ActorRecord* actor, float dt) {
     const int32_t state = actor_state_get(actor);
-    const Vec3f start = Vec(actor, kStart);
-    Vec3f target = Vec(actor, kTarget);
+    const Vec3f start = LocalVec(actor, kStart);
+    Vec3f target = LocalVec(actor, kTarget);
     float progress = LocalFloat(actor, kProgress);
     bool stop = false;
     if (actor->marker->kindWord & MARKER_SEEN) {
@@ -254,8 +244,8 @@ void Flying(const DarterKind& kind, ActorRecord* actor, float dt) {
         stop = true;
     }
     if (stop) {
-        VecSet(actor, kTarget, actor->position);
-        VecSet(actor, kStart, actor->position);
+        LocalVecSet(actor, kTarget, actor->position);
+        LocalVecSet(actor, kStart, actor->position);
         target = actor->position;
         progress = 1.0f;
     }
@@ -265,7 +255,7 @@ void Flying(const DarterKind& kind, ActorRecord* actor, float dt) {
         PhaseSet(actor, kStill);
     }
     const float eased = ease_sine_in_out(progress);
-    const Vec3f from = Vec(actor, kStart);
+    const Vec3f from = LocalVec(actor, kStart);
     actor->position = { Lerp(from.x, target.x, eased), Lerp(from.y, target.y, eased), Lerp(from.z, target.z, eased) };
     actor->yaw = Lerp(LocalFloat(actor, kStartYaw), LocalFloat(actor, kTargetYaw), eased);
     if (AnimId(actor) == kind.aim && SkelEnded(actor)) {
@@ -310,7 +300,7 @@ bool AheadOfCamera(const ActorRecord* actor) {
 bool AttackTest(const DarterKind& kind, ActorRecord* actor) {
     Vec3f p = PlayerPosition();
     p.y += kind.aimAbove;
-    const Vec3f home = Vec(actor, kHome);
+    const Vec3f home = LocalVec(actor, kHome);
     if (!actor_point_in_volume(actor, &p) || p.y >= home.y + 300.0f || player_lock_kind_get() != 0 ||
         !(actor->marker->kindWord & MARKER_SEEN)) {
         return false;
@@ -394,7 +384,7 @@ void Update(const DarterKind& kind, ActorRecord* actor) {
         actor->local[kCoolDown] = 0;
         PhaseSet(actor, kStill);
         LocalFloatSet(actor, kTimer, 0.0f);
-        VecSet(actor, kHome, { actor->position.x, HomeHeight(kind, actor), actor->position.z });
+        LocalVecSet(actor, kHome, { actor->position.x, HomeHeight(kind, actor), actor->position.z });
         SlotSet(actor, 0);
         SetState(kind, actor, kHover);
     }

@@ -45,16 +45,6 @@ constexpr int32_t kHopAnim = 306;
 constexpr int32_t kDefeatAnim = 393;
 constexpr float kHopRate = 1.9047619f;
 
-Vec3f LocalVec(const ActorRecord* actor, int32_t word) {
-    return { LocalFloat(actor, word), LocalFloat(actor, word + 1), LocalFloat(actor, word + 2) };
-}
-
-void LocalVecSet(ActorRecord* actor, int32_t word, const Vec3f& v) {
-    LocalFloatSet(actor, word, v.x);
-    LocalFloatSet(actor, word + 1, v.y);
-    LocalFloatSet(actor, word + 2, v.z);
-}
-
 ParticleEmitter* Emitter(const ActorRecord* actor) {
     return static_cast<ParticleEmitter*>(actor->emitters[0]);
 }

@@ -36,7 +36,7 @@ constexpr float kTopVertical = 6.0f;
 constexpr int32_t kGiveUpUpdates = 60;
 
 Vec3f Home(const ActorRecord* actor) {
-    return { LocalFloat(actor, kHome), LocalFloat(actor, kHome + 1), LocalFloat(actor, kHome + 2) };
+    return LocalVec(actor, kHome);
 }
 
 bool MapBelow(const ActorRecord* actor, float drop, float* height) {
@@ -251,9 +251,7 @@ void Hit(ActorMarker* marker, ActorMarker*, int32_t) {
 void swimmer_update(ActorRecord* actor) {
     if (!(actor->miscWord & ACTOR_MISC_ONCE)) {
         actor->miscWord |= ACTOR_MISC_ONCE;
-        LocalFloatSet(actor, kHome, actor->position.x);
-        LocalFloatSet(actor, kHome + 1, actor->position.y);
-        LocalFloatSet(actor, kHome + 2, actor->position.z);
+        LocalVecSet(actor, kHome, actor->position);
         LocalFloatSet(actor, kHomeYaw, actor->yaw);
         actor->animWord &= ~kSecondMode;
         marker_collision_callbacks_set(actor->marker, actor->marker->collision0, Touched, Hit);
