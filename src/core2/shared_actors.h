@@ -115,9 +115,8 @@ void item_pending_id_set(int32_t id);
 /* Map-start resets of the shaman hut's kind and of the shark. */
 void shaman_hut_detect_kind(void);
 void mawko_reset(void);
-/* The shark's wait while none lives, once per frame from the zone presence check
- * with whether the player is in the shark's water zone. */
-void idle_zone_timer_update(bool inZone);
+/* Once per frame from the zone presence check: the player's zone state (0 outside). */
+void idle_zone_timer_update(int32_t zone);
 /* Resets the carried level collectibles (the map's actors are about to be freed). */
 void levelcollectible_reset(void);
 /* Puts the mini-game actor into state 3. */

@@ -37,6 +37,9 @@ void overlay2_reset_state(void);
 void overlay4_reset_state(void);
 void overlay7_reset_state(void);
 
+/* Whether the staged event of map 39 runs (stages 2 to 4) or its flag is set. */
+bool level_event_is_running(void);
+
 /* World resets of the level code overlays. */
 void overlay3_world_reset(void);
 void overlay5_reset_state(void);
@@ -54,9 +57,6 @@ void challenge_timer_stop(void);
 bool overlay7_check_actor232_state3(const Vec3f* point);
 /* Whether the actor of id 279 nearest the point is in state 7. */
 bool overlay_check_actor279_state7(const Vec3f* point);
-/* Whether the current world's staged event runs (the shared creatures of map 39 hide
- * meanwhile). */
-bool level_event_is_running(void);
 /* Whether the cheat-entry area of the current world is in use (not idle). */
 bool cheat_entry_is_active(void);
 /* The thrower counters of the world of map 39: one more alive and in all; one less

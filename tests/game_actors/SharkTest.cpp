@@ -26,7 +26,7 @@ class SharkTest : public CreatureTest {
     // the limit.
     static int32_t FramesToSpawn(bool inZone, int32_t limit) {
         for (int32_t frame = 1; frame <= limit; frame++) {
-            idle_zone_timer_update(inZone);
+            idle_zone_timer_update(inZone ? 1 : 0);
             if (spawnqueue_count() > 0) {
                 spawnqueue_clear();
                 return frame;
@@ -49,11 +49,11 @@ TEST_F(SharkTest, TimeOutsideTheZoneCountsSoEnteringLateSpawnsAtOnce) {
 
 TEST_F(SharkTest, ASpawnWithNoSurfaceGivesNoSharkAndIsTriedAgainNextFrame) {
     ASSERT_GT(FramesToSpawn(true, 100), 0);
-    idle_zone_timer_update(true);
+    idle_zone_timer_update(1);
     ASSERT_EQ(spawnqueue_count(), 1);
     spawnqueue_run();
     EXPECT_EQ(actor_find_by_id(0x68), nullptr);
-    idle_zone_timer_update(true);
+    idle_zone_timer_update(1);
     EXPECT_EQ(spawnqueue_count(), 1);
 }
 

@@ -317,7 +317,8 @@ void mawko_reset(void) {
     sShark.level9 = map_current_level() == 9;
 }
 
-void idle_zone_timer_update(bool inZone) {
+void idle_zone_timer_update(int32_t zone) {
+    const bool inZone = zone != 0;
     const int32_t mode = gameloop_mode_get();
     if (mode == 5 || mode == 6 || mode == 10 || sShark.live != nullptr) {
         return;
