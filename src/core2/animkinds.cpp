@@ -176,11 +176,11 @@ void actor_burst_prop_update(ActorRecord* actor) {
     }
 }
 
-const ActorDescriptor gSharedKind106 = { 22, 106, 0, 1, nullptr, actor_spark_burst_update, nullptr, nullptr, 0, 0,
-                                         0.0f, 0 };
-const ActorDescriptor gSharedKind883 = { 484, 883, 0, 0, nullptr, actor_sign_post_update, nullptr, nullptr, 0, 0,
-                                         0.0f, 0 };
-const ActorDescriptor gSharedKind649 = { 422, 649, 1073, 0, nullptr, actor_burst_prop_update, nullptr, actor_draw, 0,
-                                         0, 0.0f, 0 };
-const ActorDescriptor gSharedKind655 = { 422, 655, 1073, 0, nullptr, actor_burst_prop_update, nullptr, actor_draw, 0,
-                                         0, 0.0f, 0 };
+const ActorDescriptor gSharedKind106 = { 22,      106,     0, 1, nullptr, actor_spark_burst_update,
+                                         nullptr, nullptr, 0, 0, 0.0f,    0 };
+const ActorDescriptor gSharedKind883 = { 484,     883,     0, 0, nullptr, actor_sign_post_update,
+                                         nullptr, nullptr, 0, 0, 0.0f,    0 };
+const ActorDescriptor gSharedKind649 = { 422,     649,        1073, 0, nullptr, actor_burst_prop_update,
+                                         nullptr, actor_draw, 0,    0, 0.0f,    0 };
+const ActorDescriptor gSharedKind655 = { 422,     655,        1073, 0, nullptr, actor_burst_prop_update,
+                                         nullptr, actor_draw, 0,    0, 0.0f,    0 };

@@ -180,39 +180,44 @@ void actor_swimmer_update(ActorRecord* actor) {
     MarkerKindSet(actor->marker, kPlainKind);
     Bubbles(actor);
     switch (actor_state_get(actor)) {
-    case kIdle:
-        actor_yaw_approach(actor, 0.5f);
-        actor_movement_step(actor, MoveKind());
-        if (rand_unit() < 0.05f) {
-            actor_state_play(actor, kSwim);
-            if (!flags_global_get(193)) {
-                actor->speed = 4.0f;
+        case kIdle:
+            actor_yaw_approach(actor, 0.5f);
+            actor_movement_step(actor, MoveKind());
+            if (rand_unit() < 0.05f) {
+                actor_state_play(actor, kSwim);
+                if (!flags_global_get(193)) {
+                    actor->speed = 4.0f;
+                }
             }
+            IdleCheck(actor);
+            break;
+        case kSwim:
+            Swim(actor);
+            break;
+        case kFleeTurn:
+        case kChaseTurn: {
+            const bool chase = actor_state_get(actor) == kChaseTurn;
+            if (chase) {
+                AimAtPlayer(actor);
+            }
+            Turn(actor, chase ? 10.0f : 3.0f);
+            if (actor_yaw_at_target(actor) && actor_pitch_at_target(actor)) {
+                actor_state_play(actor, chase ? kChase : kSwim);
+                actor->speed = chase ? 10.5f : 4.0f;
+            }
+            break;
         }
-        IdleCheck(actor);
-        break;
-    case kSwim: Swim(actor); break;
-    case kFleeTurn:
-    case kChaseTurn: {
-        const bool chase = actor_state_get(actor) == kChaseTurn;
-        if (chase) {
-            AimAtPlayer(actor);
-        }
-        Turn(actor, chase ? 10.0f : 3.0f);
-        if (actor_yaw_at_target(actor) && actor_pitch_at_target(actor)) {
-            actor_state_play(actor, chase ? kChase : kSwim);
-            actor->speed = chase ? 10.5f : 4.0f;
-        }
-        break;
-    }
-    case kChase:
-    case kClose: Chasing(actor); break;
-    case kHit:
-        if (actor_anim_crossed(actor, 0.5f)) {
-            actor_fade_out_start(actor);
-        }
-        break;
-    default: break;
+        case kChase:
+        case kClose:
+            Chasing(actor);
+            break;
+        case kHit:
+            if (actor_anim_crossed(actor, 0.5f)) {
+                actor_fade_out_start(actor);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -234,5 +239,5 @@ void actor_swimmer_hit(ActorMarker* marker, ActorMarker*, int32_t) {
     marker_collidable_clear(actor);
 }
 
-const ActorDescriptor gSharedKind10 = { kPlainKind, 10, 875, 2, nullptr, actor_swimmer_update, nullptr, actor_draw, 0,
-                                        0, 0.0f, 0 };
+const ActorDescriptor gSharedKind10 = { kPlainKind, 10,         875, 2, nullptr, actor_swimmer_update,
+                                        nullptr,    actor_draw, 0,   0, 0.0f,    0 };

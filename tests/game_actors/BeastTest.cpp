@@ -40,9 +40,7 @@ class BeastTest : public CreatureTest {
         beast->prevAnimPhase = phase - 0.05f;
         beast_update(beast);
     }
-    static int32_t Calm(const ActorRecord* beast) {
-        return static_cast<int32_t>(beast->animWord & 0x3FFu);
-    }
+    static int32_t Calm(const ActorRecord* beast) { return static_cast<int32_t>(beast->animWord & 0x3FFu); }
 };
 
 TEST_F(BeastTest, AChargeStoppedByTheVolumesEdgeCalmsTheBeastFor150Updates) {

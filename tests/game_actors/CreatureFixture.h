@@ -28,9 +28,7 @@ class CreatureTest : public ActorTest {
         frametime_reset();
         ActorTest::TearDown();
     }
-    static void PlayerAt(Vec3f at) {
-        player_pos_set(&at);
-    }
+    static void PlayerAt(Vec3f at) { player_pos_set(&at); }
     static ActorRecord* New(const ActorDescriptor& kind, Vec3i at, int32_t yaw = 0) {
         return actor_new(&at, yaw, &kind, 0);
     }

@@ -36,9 +36,7 @@ class LurkersTest : public CreatureTest {
         std::memcpy(&value, &actor->local[word], sizeof(value));
         return value;
     }
-    static bool Collidable(const ActorRecord* actor) {
-        return actor->marker->slotWord & MARKER_COLLIDABLE;
-    }
+    static bool Collidable(const ActorRecord* actor) { return actor->marker->slotWord & MARKER_COLLIDABLE; }
 };
 
 TEST_F(LurkersTest, TheLurkerIsTouchableOnlyFromItsSpringUntilItsAttackPasses059) {

@@ -65,8 +65,7 @@ void RefuseSpawns(void* event) {
 }
 
 TEST_F(SharkTest, ARefusedSpawnQueuesNothingAndKeepsTheLimit) {
-    EventSystemRegisterListener(PortEventIds::VanillaBehavior, RefuseSpawns, EVENT_PRIORITY_NORMAL, __FILE__,
-                                __LINE__);
+    EventSystemRegisterListener(PortEventIds::VanillaBehavior, RefuseSpawns, EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
     EXPECT_EQ(FramesToSpawn(true, 200), -1);
 }
 

@@ -305,42 +305,57 @@ void BeastKnockedOver(ActorMarker* marker, ActorMarker*, int32_t) {
 
 void BeastStates(ActorRecord* actor) {
     switch (actor_state_get(actor)) {
-    case kGrazing: Grazing(actor); break;
-    case kWalking: Walking(actor); break;
-    case kTurningAway: TurningAway(actor); break;
-    case kTurningToPlayer:
-        FaceThePlayer(actor, 4.0f);
-        if (actor_yaw_at_target(actor)) {
-            actor_state_play(actor, kSnorting);
-        } else {
-            LostThePlayer(actor);
-        }
-        break;
-    case kSnorting: Snorting(actor); break;
-    case kRunning: Running(actor); break;
-    case kCharging: Charging(actor); break;
-    case kHitPlayer: HitThePlayer(actor); break;
-    case kBumped:
-    case kGettingUp:
-        if (Phase(actor) > 0.95f || AnimStopped(actor)) {
-            GrazeFrom(actor, 0.65f);
-            actor_anim_mode_loop(actor);
-        }
-        break;
-    case kFallingOver:
-        if (Phase(actor) > 0.95f || AnimStopped(actor)) {
-            actor_state_play_at(actor, kLying, 0.99f, 1);
-            actor->kindFloat = 4.0f;
-        }
-        break;
-    case kLying:
-        actor->kindFloat -= frametime_delta();
-        if (actor->kindFloat <= 0.0f) {
-            actor->partHealth[2] = 99;
-            PlayOnceFrom(actor, kGettingUp, 0.0f);
-        }
-        break;
-    default: break;
+        case kGrazing:
+            Grazing(actor);
+            break;
+        case kWalking:
+            Walking(actor);
+            break;
+        case kTurningAway:
+            TurningAway(actor);
+            break;
+        case kTurningToPlayer:
+            FaceThePlayer(actor, 4.0f);
+            if (actor_yaw_at_target(actor)) {
+                actor_state_play(actor, kSnorting);
+            } else {
+                LostThePlayer(actor);
+            }
+            break;
+        case kSnorting:
+            Snorting(actor);
+            break;
+        case kRunning:
+            Running(actor);
+            break;
+        case kCharging:
+            Charging(actor);
+            break;
+        case kHitPlayer:
+            HitThePlayer(actor);
+            break;
+        case kBumped:
+        case kGettingUp:
+            if (Phase(actor) > 0.95f || AnimStopped(actor)) {
+                GrazeFrom(actor, 0.65f);
+                actor_anim_mode_loop(actor);
+            }
+            break;
+        case kFallingOver:
+            if (Phase(actor) > 0.95f || AnimStopped(actor)) {
+                actor_state_play_at(actor, kLying, 0.99f, 1);
+                actor->kindFloat = 4.0f;
+            }
+            break;
+        case kLying:
+            actor->kindFloat -= frametime_delta();
+            if (actor->kindFloat <= 0.0f) {
+                actor->partHealth[2] = 99;
+                PlayOnceFrom(actor, kGettingUp, 0.0f);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -383,48 +398,48 @@ void beast_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     Vec3f b;
     Vec3f toward;
     switch (actor_state_get(actor)) {
-    case kGrazing:
-        if (actor_anim_crossed(actor, 0.85f) && game_frame_count_masked(14) == 8 && rand_unit() < 0.6f &&
-            Node(marker, 5, &toward) && Node(marker, 6, &a) && Node(marker, 7, &b)) {
-            Puff(a, toward, 200.0f, 50.0f);
-            Puff(b, toward, 200.0f, 50.0f);
-        }
-        break;
-    case kCharging: {
-        if (game_frame_count_masked(1) != 0) {
+        case kGrazing:
+            if (actor_anim_crossed(actor, 0.85f) && game_frame_count_masked(14) == 8 && rand_unit() < 0.6f &&
+                Node(marker, 5, &toward) && Node(marker, 6, &a) && Node(marker, 7, &b)) {
+                Puff(a, toward, 200.0f, 50.0f);
+                Puff(b, toward, 200.0f, 50.0f);
+            }
+            break;
+        case kCharging: {
+            if (game_frame_count_masked(1) != 0) {
+                break;
+            }
+            Vec3f camera;
+            viewport_position_get(&camera);
+            const float radians = actor->yaw * static_cast<float>(M_PI) / 180.0f;
+            const bool leftSeen = (camera.x - actor->position.x) * std::cos(radians) -
+                                      (camera.z - actor->position.z) * std::sin(radians) >
+                                  0.0f;
+            if (Node(marker, leftSeen ? 11 : 8, &a) && Node(marker, leftSeen ? 10 : 9, &b)) {
+                Puff(a, b, 170.0f, 0.0f);
+            }
             break;
         }
-        Vec3f camera;
-        viewport_position_get(&camera);
-        const float radians = actor->yaw * static_cast<float>(M_PI) / 180.0f;
-        const bool leftSeen = (camera.x - actor->position.x) * std::cos(radians) -
-                                  (camera.z - actor->position.z) * std::sin(radians) >
-                              0.0f;
-        if (Node(marker, leftSeen ? 11 : 8, &a) && Node(marker, leftSeen ? 10 : 9, &b)) {
-            Puff(a, b, 170.0f, 0.0f);
-        }
-        break;
-    }
-    case kSnorting:
-        if (actor_anim_crossed(actor, 0.65f) && Node(marker, 9, &a)) {
-            Puff(a, actor->position, 60.0f, 0.0f);
-        }
-        break;
-    default: break;
+        case kSnorting:
+            if (actor_anim_crossed(actor, 0.65f) && Node(marker, 9, &a)) {
+                Puff(a, actor->position, 60.0f, 0.0f);
+            }
+            break;
+        default:
+            break;
     }
 }
 
 namespace {
 
 const ActorStateAnim kBeastAnims[] = {
-    { 0, 0.0f },    { 51, 5.5f },  { 54, 0.7f },  { 16, 0.8f },   { 33, 0.9f },  { 50, 1.1f },
-    { 53, 0.6f },   { 52, 4.0f },  { 54, 1.3f },  { 16, 0.6f },   { 51, 5.5f },  { 54, 1.3f },
-    { 595, 0.7f },  { 596, 1.1f }, { 596, 1e9f }, { 597, 1.0f },
+    { 0, 0.0f },  { 51, 5.5f }, { 54, 0.7f }, { 16, 0.8f }, { 33, 0.9f },  { 50, 1.1f },  { 53, 0.6f },  { 52, 4.0f },
+    { 54, 1.3f }, { 16, 0.6f }, { 51, 5.5f }, { 54, 1.3f }, { 595, 0.7f }, { 596, 1.1f }, { 596, 1e9f }, { 597, 1.0f },
 };
 
 } // namespace
 
-const ActorDescriptor gSharedKind4 = { 3, 0x4, 851, 1, kBeastAnims, beast_update, actor_path_step, beast_draw,
-                                       3200, 0, 0.0f, 0 };
-const ActorDescriptor gSharedKind14 = { 9, 0xE, 852, 1, kBeastAnims, beast_update, actor_path_step, beast_draw,
-                                        3200, 0, 0.0f, 0 };
+const ActorDescriptor gSharedKind4 = { 3,    0x4, 851,  1, kBeastAnims, beast_update, actor_path_step, beast_draw,
+                                       3200, 0,   0.0f, 0 };
+const ActorDescriptor gSharedKind14 = { 9,    0xE, 852,  1, kBeastAnims, beast_update, actor_path_step, beast_draw,
+                                        3200, 0,   0.0f, 0 };

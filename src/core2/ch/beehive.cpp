@@ -76,30 +76,32 @@ void beehive_update(ActorRecord* actor) {
     }
     actor->drawWord |= ACTOR_DRAWN;
     switch (actor_state_get(actor)) {
-    case kWhole: {
-        const int32_t movement = player_movement_class();
-        if (!flags_progress_get(kGreetedFlag) && actor_player_in_column(actor, 250.0f, 300.0f, 300.0f) &&
-            (movement == 0 || movement == 8) && player_transform_get() == 1 &&
-            dialog_start(kGreeting, 0, nullptr, nullptr, nullptr, nullptr)) {
-            flags_progress_set(kGreetedFlag, 1);
+        case kWhole: {
+            const int32_t movement = player_movement_class();
+            if (!flags_progress_get(kGreetedFlag) && actor_player_in_column(actor, 250.0f, 300.0f, 300.0f) &&
+                (movement == 0 || movement == 8) && player_transform_get() == 1 &&
+                dialog_start(kGreeting, 0, nullptr, nullptr, nullptr, nullptr)) {
+                flags_progress_set(kGreetedFlag, 1);
+            }
+            const uint8_t slot = Slot(actor);
+            if (slot != 0 && !(actor->animWord & kSilent) &&
+                (actor_anim_crossed(actor, 0.45f) || actor_anim_crossed(actor, 0.55f) ||
+                 actor_anim_crossed(actor, 0.6f))) {
+                sfx_slot_set_sound(slot, 103);
+                sfx_slot_set_mode(slot, 3);
+                sfx_slot_set_volume(slot, 12000);
+                sfx_slot_set_pitch(slot, Phase(actor) + 0.5f);
+                sfx_slot_play(slot);
+            }
+            break;
         }
-        const uint8_t slot = Slot(actor);
-        if (slot != 0 && !(actor->animWord & kSilent) &&
-            (actor_anim_crossed(actor, 0.45f) || actor_anim_crossed(actor, 0.55f) || actor_anim_crossed(actor, 0.6f))) {
-            sfx_slot_set_sound(slot, 103);
-            sfx_slot_set_mode(slot, 3);
-            sfx_slot_set_volume(slot, 12000);
-            sfx_slot_set_pitch(slot, Phase(actor) + 0.5f);
-            sfx_slot_play(slot);
-        }
-        break;
-    }
-    case kBreaking:
-        if (AnimStopped(actor)) {
-            actor_fade_out_start(actor);
-        }
-        break;
-    default: break;
+        case kBreaking:
+            if (AnimStopped(actor)) {
+                actor_fade_out_start(actor);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -109,5 +111,5 @@ const ActorStateAnim kHiveAnims[] = { { 0, 0.0f }, { 357, 0.65f }, { 101, 0.5f }
 
 } // namespace
 
-const ActorDescriptor gSharedKind18 = { 80, 0x12, 868, 1, kHiveAnims, beehive_update, actor_path_step, actor_draw,
-                                        0, 819, 0.0f, 0 };
+const ActorDescriptor gSharedKind18 = { 80,         0x12, 868, 1,    kHiveAnims, beehive_update, actor_path_step,
+                                        actor_draw, 0,    819, 0.0f, 0 };

@@ -263,8 +263,7 @@ void HidingCheck(ActorRecord* actor, Swarm* swarm) {
     const Vec3f above = { actor->position.x, actor->position.y + 1000.0f, actor->position.z };
     Vec3f below = { actor->position.x, actor->position.y - 1000.0f, actor->position.z };
     Vec3f n;
-    const float surface =
-        mapmodel_collision_line(&above, &below, &n, 0xF800FF0Fu) != nullptr ? below.y : -16000.0f;
+    const float surface = mapmodel_collision_line(&above, &below, &n, 0xF800FF0Fu) != nullptr ? below.y : -16000.0f;
     if (surface > actor->position.y - 100.0f && actor_state_get(actor) != kHiding) {
         swarm->savedState = actor_state_get(actor);
         swarm->savedCount = swarm->count;
@@ -328,69 +327,71 @@ bool Stinging(ActorRecord* actor, Swarm* swarm, const Vec3f& eye, float dt) {
 // False once the swarm is gone.
 bool SwarmStates(ActorRecord* actor, Swarm* swarm, const Vec3f& eye, float dt) {
     switch (actor_state_get(actor)) {
-    case kGuarding: {
-        const int32_t movement = player_movement_class();
-        if (!flags_progress_get(143) && actor_player_in_column(actor, 250.0f, 300.0f, 300.0f) &&
-            (movement == 0 || movement == 8) && player_transform_get() == 1 &&
-            dialog_start(3494, 0, nullptr, nullptr, nullptr, nullptr)) {
-            flags_progress_set(143, 1);
+        case kGuarding: {
+            const int32_t movement = player_movement_class();
+            if (!flags_progress_get(143) && actor_player_in_column(actor, 250.0f, 300.0f, 300.0f) &&
+                (movement == 0 || movement == 8) && player_transform_get() == 1 &&
+                dialog_start(3494, 0, nullptr, nullptr, nullptr, nullptr)) {
+                flags_progress_set(143, 1);
+            }
+            if (HiveGone(swarm)) {
+                actor_state_set(actor, kRoaming);
+            } else if (Reached(actor, swarm)) {
+                SwarmTarget(actor, swarm, swarm->home, 100.0f);
+            }
+            break;
         }
-        if (HiveGone(swarm)) {
-            actor_state_set(actor, kRoaming);
-        } else if (Reached(actor, swarm)) {
-            SwarmTarget(actor, swarm, swarm->home, 100.0f);
+        case kRoaming:
+            if (Reached(actor, swarm)) {
+                SwarmTarget(actor, swarm, swarm->home, 100.0f);
+            }
+            if (ChaseTest(actor)) {
+                actor_state_set(actor, kChasing);
+            }
+            break;
+        case kChasing:
+            swarm->target = { eye.x, eye.y + 50.0f, eye.z };
+            swarm->topSpeed = 400.0f;
+            if (Length(Sub(swarm->target, actor->position)) < 100.0f) {
+                SwarmTarget(actor, swarm, eye, 50.0f);
+                actor_state_set(actor, kStinging);
+            } else if (GiveUpTest(actor)) {
+                actor_state_set(actor, kReturning);
+                SwarmTarget(actor, swarm, swarm->home, 100.0f);
+            }
+            break;
+        case kStinging:
+            return Stinging(actor, swarm, eye, dt);
+        case kReturning:
+            if (Reached(actor, swarm)) {
+                actor_state_set(actor, kRoaming);
+            }
+            if (ChaseTest(actor)) {
+                actor_state_set(actor, kChasing);
+            }
+            break;
+        case kAvoiding:
+            if (Reached(actor, swarm)) {
+                actor_state_set(actor, swarm->savedState);
+            }
+            break;
+        case kHiding: {
+            const Vec3f above = { actor->position.x, actor->position.y + 1000.0f, actor->position.z };
+            Vec3f below = { actor->position.x, actor->position.y - 1000.0f, actor->position.z };
+            Vec3f n;
+            const bool under = mapmodel_collision_line(&above, &below, &n, 0xF800FF0Fu) != nullptr &&
+                               below.y > actor->position.y - 100.0f;
+            if (under) {
+                swarm->count = std::max(0, swarm->count - 1);
+            } else if (swarm->count < swarm->savedCount) {
+                swarm->count++;
+            } else {
+                actor_state_set(actor, swarm->savedState);
+            }
+            break;
         }
-        break;
-    }
-    case kRoaming:
-        if (Reached(actor, swarm)) {
-            SwarmTarget(actor, swarm, swarm->home, 100.0f);
-        }
-        if (ChaseTest(actor)) {
-            actor_state_set(actor, kChasing);
-        }
-        break;
-    case kChasing:
-        swarm->target = { eye.x, eye.y + 50.0f, eye.z };
-        swarm->topSpeed = 400.0f;
-        if (Length(Sub(swarm->target, actor->position)) < 100.0f) {
-            SwarmTarget(actor, swarm, eye, 50.0f);
-            actor_state_set(actor, kStinging);
-        } else if (GiveUpTest(actor)) {
-            actor_state_set(actor, kReturning);
-            SwarmTarget(actor, swarm, swarm->home, 100.0f);
-        }
-        break;
-    case kStinging: return Stinging(actor, swarm, eye, dt);
-    case kReturning:
-        if (Reached(actor, swarm)) {
-            actor_state_set(actor, kRoaming);
-        }
-        if (ChaseTest(actor)) {
-            actor_state_set(actor, kChasing);
-        }
-        break;
-    case kAvoiding:
-        if (Reached(actor, swarm)) {
-            actor_state_set(actor, swarm->savedState);
-        }
-        break;
-    case kHiding: {
-        const Vec3f above = { actor->position.x, actor->position.y + 1000.0f, actor->position.z };
-        Vec3f below = { actor->position.x, actor->position.y - 1000.0f, actor->position.z };
-        Vec3f n;
-        const bool under = mapmodel_collision_line(&above, &below, &n, 0xF800FF0Fu) != nullptr &&
-                           below.y > actor->position.y - 100.0f;
-        if (under) {
-            swarm->count = std::max(0, swarm->count - 1);
-        } else if (swarm->count < swarm->savedCount) {
-            swarm->count++;
-        } else {
-            actor_state_set(actor, swarm->savedState);
-        }
-        break;
-    }
-    default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -436,8 +437,8 @@ void beeswarm_update(ActorRecord* actor) {
         SetUp(actor);
     }
     Swarm* swarm = Data(actor);
-    if (swarm == nullptr || !PortEnhancements_VanillaBehavior(kGateBehaviour, actor_player_within(actor, 4000.0f) ? 1 : 0,
-                                                             actor)) {
+    if (swarm == nullptr ||
+        !PortEnhancements_VanillaBehavior(kGateBehaviour, actor_player_within(actor, 4000.0f) ? 1 : 0, actor)) {
         return;
     }
     const float dt = frametime_delta();
@@ -502,5 +503,5 @@ void beeswarm_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     }
 }
 
-const ActorDescriptor gSharedKind845 = { 535, 0x34D, 1182, 1, nullptr, beeswarm_update, nullptr, beeswarm_draw, 0,
-                                         0, 1.0f, 0 };
+const ActorDescriptor gSharedKind845 = { 535,     0x34D,         1182, 1, nullptr, beeswarm_update,
+                                         nullptr, beeswarm_draw, 0,    0, 1.0f,    0 };

@@ -150,11 +150,19 @@ void SleeperDefeat(ActorMarker* marker, ActorMarker*, int32_t) {
     SlotRelease(actor);
 }
 
-const ModelCloud kSleeperWreck = {
-    12, 1792, { 170, 170, 170 }, { -200.0f, -200.0f, -200.0f }, { 200.0f, 200.0f, 200.0f }, 0.0f,
-    { -200.0f, -200.0f, -200.0f }, { 200.0f, 200.0f, 200.0f }, { 0.4f, 0.8f }, { 1.4f, 2.0f }, { 1.0f, 1.0f },
-    0.0f, 16
-};
+const ModelCloud kSleeperWreck = { 12,
+                                   1792,
+                                   { 170, 170, 170 },
+                                   { -200.0f, -200.0f, -200.0f },
+                                   { 200.0f, 200.0f, 200.0f },
+                                   0.0f,
+                                   { -200.0f, -200.0f, -200.0f },
+                                   { 200.0f, 200.0f, 200.0f },
+                                   { 0.4f, 0.8f },
+                                   { 1.4f, 2.0f },
+                                   { 1.0f, 1.0f },
+                                   0.0f,
+                                   16 };
 
 void SleeperAsleep(ActorRecord* actor) {
     if (!(actor->miscWord & kSetUp)) {
@@ -290,9 +298,19 @@ void SpinnerFadeBack(ActorRecord* actor) {
 }
 
 ModelCloud SpinnerPuffCloud(float s) {
-    return { 1, 1805, { 200, 200, 255 }, { 0, 0, 0 }, { 0, 0, 0 }, -10.0f, { -60.0f * s, 0.0f, -60.0f * s },
-             { 60.0f * s, 60.0f * s, 60.0f * s }, { 0.4f * s, 0.6f * s }, { 0.8f * s, 1.2f * s }, { 0.5f, 0.7f },
-             0.0f, 4 };
+    return { 1,
+             1805,
+             { 200, 200, 255 },
+             { 0, 0, 0 },
+             { 0, 0, 0 },
+             -10.0f,
+             { -60.0f * s, 0.0f, -60.0f * s },
+             { 60.0f * s, 60.0f * s, 60.0f * s },
+             { 0.4f * s, 0.6f * s },
+             { 0.8f * s, 1.2f * s },
+             { 0.5f, 0.7f },
+             0.0f,
+             4 };
 }
 
 bool YawPassed(float from, float to, float mark) {
@@ -328,8 +346,8 @@ bool StepToward(ActorRecord* actor, const Vec3f& point) {
         actor->velocity.z = static_cast<float>(rand_int_range(-45, 46));
     }
     const float yaw = actor->yaw;
-    actor->yaw = static_cast<float>(actor_angle_wrap(actor_yaw_to_point_xz(actor, &point) +
-                                                     static_cast<int32_t>(actor->velocity.z)));
+    actor->yaw = static_cast<float>(
+        actor_angle_wrap(actor_yaw_to_point_xz(actor, &point) + static_cast<int32_t>(actor->velocity.z)));
     const uint32_t met = actor_movement_step(actor, 0);
     actor->yaw = yaw;
     return met != 0;
@@ -373,17 +391,25 @@ void SpinnerDefeat(ActorMarker* marker, ActorMarker*, int32_t) {
         particle_emitter_set_acceleration_range(shards, 0.0f, -1000.0f, 0.0f, 0.0f, -1000.0f, 0.0f);
         particle_emitter_set_velocity_range(shards, -400.0f * s, 450.0f * s, -400.0f * s, 400.0f * s, 600.0f * s,
                                             400.0f * s);
-        particle_emitter_set_spin_range(shards, 100.0f * s, 100.0f * s, 100.0f * s, 250.0f * s, 250.0f * s,
-                                        250.0f * s);
+        particle_emitter_set_spin_range(shards, 100.0f * s, 100.0f * s, 100.0f * s, 250.0f * s, 250.0f * s, 250.0f * s);
         particle_emitter_set_scale_range(shards, 0.2f * s, 0.4f * s);
         particle_emitter_set_lifetime_range(shards, 2.2f, 2.2f);
         particle_emitter_set_fade(shards, 0.0f, 0.3f);
         particle_emitter_spawn(shards, 12);
     }
-    const ModelCloud smoke = { 6, 1792, { 220, 220, 230 }, { -50.0f * s, 0.0f, -50.0f * s },
-                               { 50.0f * s, 200.0f * s, 50.0f * s }, -10.0f, { -280.0f * s, 0.0f, -280.0f * s },
-                               { 280.0f * s, 280.0f * s, 280.0f * s }, { 0.6f * s, 0.8f * s }, { s, 1.4f * s },
-                               { 1.2f, 1.8f }, 0.0f, 0 };
+    const ModelCloud smoke = { 6,
+                               1792,
+                               { 220, 220, 230 },
+                               { -50.0f * s, 0.0f, -50.0f * s },
+                               { 50.0f * s, 200.0f * s, 50.0f * s },
+                               -10.0f,
+                               { -280.0f * s, 0.0f, -280.0f * s },
+                               { 280.0f * s, 280.0f * s, 280.0f * s },
+                               { 0.6f * s, 0.8f * s },
+                               { s, 1.4f * s },
+                               { 1.2f, 1.8f },
+                               0.0f,
+                               0 };
     ModelCloudSpawn(smoke, actor->position);
     if (MapNodeValue(actor) != 1) {
         spawnqueue_add5(Split, spawnqueue_float_word(actor->position.x),
@@ -434,31 +460,42 @@ void sleeper_update(ActorRecord* actor) {
         return;
     }
     switch (actor_state_get(actor)) {
-    case kAsleep: SleeperAsleep(actor); break;
-    case kWaking:
-        EnginePitchSet(actor, std::min(1.9f, EnginePitch(actor) + 0.1f));
-        if (actor_anim_crossed(actor, 0.66f)) {
-            SleeperPacked(actor, 249, 1000, 818);
-        }
-        if (Phase(actor) < 0.99f) {
-            TurnToPlayer(actor, 7.0f);
-        } else {
-            Chase(actor);
-        }
-        break;
-    case kChasing: SleeperChasing(actor); break;
-    case kReturning: SleeperReturning(actor); break;
-    case kFallingAsleep: SleeperFallingAsleep(actor); break;
-    case kStunned:
-        if (actor_anim_crossed(actor, 0.64f)) {
-            actor->local[0] = 1;
-        }
-        if (Phase(actor) >= 0.99f) {
-            Return(actor);
-        }
-        break;
-    case kDefeated: SleeperWreck(actor); break;
-    default: break;
+        case kAsleep:
+            SleeperAsleep(actor);
+            break;
+        case kWaking:
+            EnginePitchSet(actor, std::min(1.9f, EnginePitch(actor) + 0.1f));
+            if (actor_anim_crossed(actor, 0.66f)) {
+                SleeperPacked(actor, 249, 1000, 818);
+            }
+            if (Phase(actor) < 0.99f) {
+                TurnToPlayer(actor, 7.0f);
+            } else {
+                Chase(actor);
+            }
+            break;
+        case kChasing:
+            SleeperChasing(actor);
+            break;
+        case kReturning:
+            SleeperReturning(actor);
+            break;
+        case kFallingAsleep:
+            SleeperFallingAsleep(actor);
+            break;
+        case kStunned:
+            if (actor_anim_crossed(actor, 0.64f)) {
+                actor->local[0] = 1;
+            }
+            if (Phase(actor) >= 0.99f) {
+                Return(actor);
+            }
+            break;
+        case kDefeated:
+            SleeperWreck(actor);
+            break;
+        default:
+            break;
     }
 }
 
@@ -506,41 +543,46 @@ void spinner_update(ActorRecord* actor) {
         return;
     }
     switch (actor_state_get(actor)) {
-    case kWaiting:
-        PhaseSet(actor, 0.0f);
-        if (PlayerNear(actor, 900.0f) || (MapNodeValue(actor) == 2 && flags_global_get(193))) {
-            PlayOnceAt(actor, kAppearing, 0.0001f, 1);
-            CountdownSet(actor, 1);
-        }
-        break;
-    case kAppearing: {
-        if (actor_anim_crossed(actor, 0.1f)) {
-            PlayPackedAt(actor, 274, 718, 1329, 1500, 4500);
-        }
-        const uint32_t alpha = actor_alpha_get(actor);
-        actor_alpha_set(actor, alpha < 246 ? alpha + 10 : 255);
-        if (actor_alpha_get(actor) == 255 && Phase(actor) > 0.98f) {
-            SpinnerCharge(actor);
-        }
-        break;
-    }
-    case kCharging: SpinnerCharging(actor); break;
-    case kSpinReturn: SpinnerReturning(actor); break;
-    case kFadingBack:
-        if (actor_anim_crossed(actor, 0.25f)) {
-            PlayPackedAt(actor, 274, 718, 1329, 1500, 4500);
-        }
-        if (Phase(actor) < 0.1f) {
-            const uint32_t alpha = actor_alpha_get(actor);
-            if (alpha >= 100) {
-                actor_alpha_set(actor, alpha - 10);
-            } else {
-                actor_alpha_set(actor, kGhostAlpha);
-                SpinnerSleep(actor);
+        case kWaiting:
+            PhaseSet(actor, 0.0f);
+            if (PlayerNear(actor, 900.0f) || (MapNodeValue(actor) == 2 && flags_global_get(193))) {
+                PlayOnceAt(actor, kAppearing, 0.0001f, 1);
+                CountdownSet(actor, 1);
             }
+            break;
+        case kAppearing: {
+            if (actor_anim_crossed(actor, 0.1f)) {
+                PlayPackedAt(actor, 274, 718, 1329, 1500, 4500);
+            }
+            const uint32_t alpha = actor_alpha_get(actor);
+            actor_alpha_set(actor, alpha < 246 ? alpha + 10 : 255);
+            if (actor_alpha_get(actor) == 255 && Phase(actor) > 0.98f) {
+                SpinnerCharge(actor);
+            }
+            break;
         }
-        break;
-    default: break;
+        case kCharging:
+            SpinnerCharging(actor);
+            break;
+        case kSpinReturn:
+            SpinnerReturning(actor);
+            break;
+        case kFadingBack:
+            if (actor_anim_crossed(actor, 0.25f)) {
+                PlayPackedAt(actor, 274, 718, 1329, 1500, 4500);
+            }
+            if (Phase(actor) < 0.1f) {
+                const uint32_t alpha = actor_alpha_get(actor);
+                if (alpha >= 100) {
+                    actor_alpha_set(actor, alpha - 10);
+                } else {
+                    actor_alpha_set(actor, kGhostAlpha);
+                    SpinnerSleep(actor);
+                }
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -553,16 +595,16 @@ namespace {
 
 const ActorStateAnim kSleeperAnims[] = { { 0, 0.0f },    { 154, 8000000.0f }, { 154, 1.3f }, { 155, 0.6f },
                                          { 155, 0.75f }, { 154, 1.5f },       { 493, 1.0f }, { 494, 2.4f } };
-const ActorStateAnim kSpinnerAnims[] = { { 0, 0.0f },          { 563, 999999.0f }, { 563, 1.2f },
-                                         { 563, 999999.0f },   { 563, 999999.0f }, { 563, 1.2f } };
+const ActorStateAnim kSpinnerAnims[] = { { 0, 0.0f },        { 563, 999999.0f }, { 563, 1.2f },
+                                         { 563, 999999.0f }, { 563, 999999.0f }, { 563, 1.2f } };
 
 } // namespace
 
-const ActorDescriptor gSharedKind199 = { 0x96, 0xC7, 0x3C9, 1, kSleeperAnims, sleeper_update, nullptr,
-                                         sleeper_draw, 3500, 0, 1.2f, 0 };
-const ActorDescriptor gSharedKind962 = { 0x297, 0x3C2, 0x3C9, 1, kSleeperAnims, sleeper_update, nullptr,
-                                         sleeper_draw, 14000, 0, 3.2f, 0 };
-const ActorDescriptor gSharedKind893 = { 0x250, 0x37D, 0x504, 1, kSpinnerAnims, spinner_update, nullptr,
-                                         spinner_draw, 0, 0, 0.0f, 0 };
-const ActorDescriptor gSharedKind928 = { 0x25F, 0x3A0, 0x504, 1, kSpinnerAnims, spinner_update, nullptr,
-                                         spinner_draw, 0, 0, 0.0f, 0 };
+const ActorDescriptor gSharedKind199 = { 0x96,    0xC7,         0x3C9, 1, kSleeperAnims, sleeper_update,
+                                         nullptr, sleeper_draw, 3500,  0, 1.2f,          0 };
+const ActorDescriptor gSharedKind962 = { 0x297,   0x3C2,        0x3C9, 1, kSleeperAnims, sleeper_update,
+                                         nullptr, sleeper_draw, 14000, 0, 3.2f,          0 };
+const ActorDescriptor gSharedKind893 = { 0x250,   0x37D,        0x504, 1, kSpinnerAnims, spinner_update,
+                                         nullptr, spinner_draw, 0,     0, 0.0f,          0 };
+const ActorDescriptor gSharedKind928 = { 0x25F,   0x3A0,        0x504, 1, kSpinnerAnims, spinner_update,
+                                         nullptr, spinner_draw, 0,     0, 0.0f,          0 };

@@ -40,8 +40,7 @@ void SpriteBurstSpawn(const SpriteBurst& burst, const Vec3f& position) {
     particle_emitter_set_acceleration_range(emitter, 0.0f, burst.acceleration, 0.0f, 0.0f, burst.acceleration, 0.0f);
     particle_emitter_set_velocity_range(emitter, burst.velocityMin[0], burst.velocityMin[1], burst.velocityMin[2],
                                         burst.velocityMax[0], burst.velocityMax[1], burst.velocityMax[2]);
-    particle_emitter_set_spin_range(emitter, -burst.spin, -burst.spin, -burst.spin, burst.spin, burst.spin,
-                                    burst.spin);
+    particle_emitter_set_spin_range(emitter, -burst.spin, -burst.spin, -burst.spin, burst.spin, burst.spin, burst.spin);
     particle_emitter_set_scale_range(emitter, burst.scale[0], burst.scale[1]);
     particle_emitter_set_lifetime_range(emitter, 3.5f, 3.5f);
     particle_emitter_set_fade(emitter, 0.0f, 0.65f);

@@ -95,8 +95,8 @@ float Lerp(float a, float b, float t) {
 void AimAt(ActorRecord* actor, const Vec3f& target) {
     LocalVecSet(actor, kTarget, target);
     const float startYaw = LocalFloat(actor, kStartYaw);
-    float yaw = std::atan2(target.x - actor->position.x, target.z - actor->position.z) * 180.0f /
-                static_cast<float>(M_PI);
+    float yaw =
+        std::atan2(target.x - actor->position.x, target.z - actor->position.z) * 180.0f / static_cast<float>(M_PI);
     while (yaw - startYaw > 180.0f) {
         yaw -= 360.0f;
     }
@@ -130,49 +130,58 @@ void SetState(const DarterKind& kind, ActorRecord* actor, int32_t n) {
     LocalFloatSet(actor, kTimer, 0.0f);
     const Vec3f home = LocalVec(actor, kHome);
     switch (n) {
-    case kHover: LocalFloatSet(actor, kTimer, rand_range(0.0f, 2.0f)); break;
-    case kDart: {
-        Anim(actor, kind.hover, 0.3f, 0.45f, SKEL_ANIM_ONCE);
-        Vec3f target = home;
-        for (int32_t attempt = 0; attempt < 10; attempt++) {
-            const Vec3f point = { home.x + rand_range(-300.0f, 300.0f),
-                                  home.y + (kind.kindA ? rand_range(100.0f, 300.0f) : rand_range(-100.0f, 100.0f)),
-                                  home.z + rand_range(-300.0f, 300.0f) };
-            if (actor_point_in_volume(actor, &point)) {
-                target = point;
-                break;
+        case kHover:
+            LocalFloatSet(actor, kTimer, rand_range(0.0f, 2.0f));
+            break;
+        case kDart: {
+            Anim(actor, kind.hover, 0.3f, 0.45f, SKEL_ANIM_ONCE);
+            Vec3f target = home;
+            for (int32_t attempt = 0; attempt < 10; attempt++) {
+                const Vec3f point = { home.x + rand_range(-300.0f, 300.0f),
+                                      home.y + (kind.kindA ? rand_range(100.0f, 300.0f) : rand_range(-100.0f, 100.0f)),
+                                      home.z + rand_range(-300.0f, 300.0f) };
+                if (actor_point_in_volume(actor, &point)) {
+                    target = point;
+                    break;
+                }
             }
+            StartTurn(actor, target);
+            break;
         }
-        StartTurn(actor, target);
-        break;
-    }
-    case kAttack: {
-        Vec3f p = PlayerPosition();
-        p.y += kind.aimAbove;
-        StartTurn(actor, p);
-        break;
-    }
-    case kKnockedUp:
-        player_interrupt_marker33(1, actor->marker);
-        sfx_play_packed_at(kHitSound, &actor->position, 0);
-        Anim(actor, kind.hover, 0.4f, 1.0f, SKEL_ANIM_ONCE);
-        delay_sfx_play(0.8f, 1020, rand_range(0.97f, 1.05f), 32000);
-        PhaseSet(actor, kStill);
-        LocalFloatSet(actor, kTimer, 2.0f);
-        break;
-    case kClimb: LocalFloatSet(actor, kTimer, 3.5f); break;
-    case kKnockedDown:
-        actor->flagWord = (actor->flagWord & ~0x20u) | 0x10u;
-        marker_collidable_clear(actor);
-        actor->stateWord &= ~ACTOR_PERSISTENT;
-        sfx_play_packed_at(kHitSound, &actor->position, 0);
-        Anim(actor, kind.fall, 0.3f, 0.45f, SKEL_ANIM_ONCE);
-        LocalFloatSet(actor, kFall, 1000.0f);
-        PhaseSet(actor, kStill);
-        break;
-    case kVanishing: LocalFloatSet(actor, kVanish, 0.0f); break;
-    case kGone: actor_remove(actor->marker); break;
-    default: break;
+        case kAttack: {
+            Vec3f p = PlayerPosition();
+            p.y += kind.aimAbove;
+            StartTurn(actor, p);
+            break;
+        }
+        case kKnockedUp:
+            player_interrupt_marker33(1, actor->marker);
+            sfx_play_packed_at(kHitSound, &actor->position, 0);
+            Anim(actor, kind.hover, 0.4f, 1.0f, SKEL_ANIM_ONCE);
+            delay_sfx_play(0.8f, 1020, rand_range(0.97f, 1.05f), 32000);
+            PhaseSet(actor, kStill);
+            LocalFloatSet(actor, kTimer, 2.0f);
+            break;
+        case kClimb:
+            LocalFloatSet(actor, kTimer, 3.5f);
+            break;
+        case kKnockedDown:
+            actor->flagWord = (actor->flagWord & ~0x20u) | 0x10u;
+            marker_collidable_clear(actor);
+            actor->stateWord &= ~ACTOR_PERSISTENT;
+            sfx_play_packed_at(kHitSound, &actor->position, 0);
+            Anim(actor, kind.fall, 0.3f, 0.45f, SKEL_ANIM_ONCE);
+            LocalFloatSet(actor, kFall, 1000.0f);
+            PhaseSet(actor, kStill);
+            break;
+        case kVanishing:
+            LocalFloatSet(actor, kVanish, 0.0f);
+            break;
+        case kGone:
+            actor_remove(actor->marker);
+            break;
+        default:
+            break;
     }
 }
 
@@ -427,46 +436,49 @@ void Update(const DarterKind& kind, ActorRecord* actor) {
     }
     int32_t next = timerDone ? kDart : kNew;
     switch (state) {
-    case kHover:
-        if (AttackTest(kind, actor)) {
-            next = kAttack;
-        }
-        break;
-    case kDart:
-        if (Phase(actor) == kStill) {
-            next = kHover;
-        }
-        break;
-    case kAttack:
-        if (kind.kindA && (player_lock_kind_get() != 0 || player_water_mode() == 2)) {
-            next = kClimb;
-        } else if (Phase(actor) == kStill) {
-            const uint32_t approaches = actor->local[kApproaches] + 1;
-            next = approaches > 2 ? kClimb : kHover;
-            actor->local[kApproaches] = approaches > 2 ? 0 : approaches;
-        } else if (Phase(actor) == kTurning || LocalFloat(actor, kProgress) < 0.5f) {
-            Vec3f p = PlayerPosition();
-            p.y += 50.0f;
-            AimAt(actor, p);
-        }
-        break;
-    case kClimb:
-    case kKnockedUp:
-        actor->position.y += 50.0f * dt;
-        actor->yaw += 10.0f * dt;
-        break;
-    case kKnockedDown: next = Falling(kind, actor, dt); break;
-    case kVanishing:
-        if (kind.kindA) {
-            const float vanish = LocalFloat(actor, kVanish) + dt / 2.0f;
-            LocalFloatSet(actor, kVanish, std::min(1.0f, vanish));
-            next = vanish >= 1.0f ? kGone : kNew;
-        } else {
-            Bursts(actor);
-            next = kGone;
-        }
-        break;
-    default: break;
+        case kHover:
+            if (AttackTest(kind, actor)) {
+                next = kAttack;
+            }
+            break;
+        case kDart:
+            if (Phase(actor) == kStill) {
+                next = kHover;
+            }
+            break;
+        case kAttack:
+            if (kind.kindA && (player_lock_kind_get() != 0 || player_water_mode() == 2)) {
+                next = kClimb;
+            } else if (Phase(actor) == kStill) {
+                const uint32_t approaches = actor->local[kApproaches] + 1;
+                next = approaches > 2 ? kClimb : kHover;
+                actor->local[kApproaches] = approaches > 2 ? 0 : approaches;
+            } else if (Phase(actor) == kTurning || LocalFloat(actor, kProgress) < 0.5f) {
+                Vec3f p = PlayerPosition();
+                p.y += 50.0f;
+                AimAt(actor, p);
+            }
+            break;
+        case kClimb:
+        case kKnockedUp:
+            actor->position.y += 50.0f * dt;
+            actor->yaw += 10.0f * dt;
+            break;
+        case kKnockedDown:
+            next = Falling(kind, actor, dt);
+            break;
+        case kVanishing:
+            if (kind.kindA) {
+                const float vanish = LocalFloat(actor, kVanish) + dt / 2.0f;
+                LocalFloatSet(actor, kVanish, std::min(1.0f, vanish));
+                next = vanish >= 1.0f ? kGone : kNew;
+            } else {
+                Bursts(actor);
+                next = kGone;
+            }
+            break;
+        default:
+            break;
     }
     if (next != kNew) {
         SetState(kind, actor, next);
@@ -490,13 +502,13 @@ void darter_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
         return;
     }
     const float alpha = state == kVanishing ? (1.0f - LocalFloat(actor, kVanish)) * 255.0f : 255.0f;
-    actor->fadeWord = (actor->fadeWord & ~(ACTOR_FADE_MODE_MASK << ACTOR_FADE_MODE_SHIFT)) |
-                      (1u << ACTOR_FADE_MODE_SHIFT);
+    actor->fadeWord =
+        (actor->fadeWord & ~(ACTOR_FADE_MODE_MASK << ACTOR_FADE_MODE_SHIFT)) | (1u << ACTOR_FADE_MODE_SHIFT);
     actor_alpha_set(actor, static_cast<uint32_t>(alpha));
     actor_draw(marker, gfx, mtx, vtx);
 }
 
-const ActorDescriptor gSharedKind308 = { 194, 308, 1005, 0, nullptr, darter_a_update, nullptr, darter_draw, 0, 0,
-                                         0.0f, 0 };
-const ActorDescriptor gSharedKind896 = { 595, 896, 1307, 0, nullptr, darter_b_update, nullptr, darter_draw, 0, 0,
-                                         0.0f, 0 };
+const ActorDescriptor gSharedKind308 = { 194,     308,         1005, 0, nullptr, darter_a_update,
+                                         nullptr, darter_draw, 0,    0, 0.0f,    0 };
+const ActorDescriptor gSharedKind896 = { 595,     896,         1307, 0, nullptr, darter_b_update,
+                                         nullptr, darter_draw, 0,    0, 0.0f,    0 };

@@ -69,7 +69,17 @@ void StartForward(ActorRecord* actor, int32_t state) {
 
 // The flock.
 
-enum FlockState : int32_t { kGrazing = 1, kWalking, kFacing, kCharging, kStunned, kHit, kRecovering, kBeside, kWaiting };
+enum FlockState : int32_t {
+    kGrazing = 1,
+    kWalking,
+    kFacing,
+    kCharging,
+    kStunned,
+    kHit,
+    kRecovering,
+    kBeside,
+    kWaiting
+};
 
 constexpr int32_t kMemberA2 = 0xF2;
 constexpr int32_t kMemberA3 = 0xF5;
@@ -157,9 +167,9 @@ struct BurstSprites {
     int32_t sprites[3];
 };
 
-constexpr BurstSprites kFlockBursts[] = {
-    { 0x67, { 908, 909, 910 } }, { kMemberA2, { 1385, 1384, 1383 } }, { kMemberA3, { 914, 913, 912 } }
-};
+constexpr BurstSprites kFlockBursts[] = { { 0x67, { 908, 909, 910 } },
+                                          { kMemberA2, { 1385, 1384, 1383 } },
+                                          { kMemberA3, { 914, 913, 912 } } };
 
 void FlockBurst(const ActorRecord* actor) {
     const int32_t id = actor_id_of(actor);
@@ -167,10 +177,13 @@ void FlockBurst(const ActorRecord* actor) {
         if (entry.actorId != id) {
             continue;
         }
-        const SpriteBurst small = { 0, 0, -1800.0f, { 0.5f, 0.8f }, 800.0f, { -200.0f, 850.0f, -200.0f },
-                                    { 400.0f, 1000.0f, 400.0f } };
-        const SpriteBurst big = { entry.sprites[2], 1, -1800.0f, { 1.0f, 1.0f }, 600.0f, { -50.0f, 750.0f, -50.0f },
-                                  { 120.0f, 900.0f, 120.0f } };
+        const SpriteBurst small = {
+            0, 0, -1800.0f, { 0.5f, 0.8f }, 800.0f, { -200.0f, 850.0f, -200.0f }, { 400.0f, 1000.0f, 400.0f }
+        };
+        const SpriteBurst big = {
+            entry.sprites[2],          1, -1800.0f, { 1.0f, 1.0f }, 600.0f, { -50.0f, 750.0f, -50.0f },
+            { 120.0f, 900.0f, 120.0f }
+        };
         SpriteBurst first = small;
         first.sprite = entry.sprites[0];
         first.count = 2;
@@ -198,8 +211,8 @@ void FlockDefeat(ActorMarker* marker, ActorMarker*, int32_t) {
         actor->fadeWord = (actor->fadeWord & ~(3u << ACTOR_DRAW_MODE_SHIFT)) | (2u << ACTOR_DRAW_MODE_SHIFT);
         float distance = 0.0f;
         ActorRecord* other = actor_find_closest_by_id(&actor->position, kMemberA3, -1, &distance);
-        const bool memberNear = other != nullptr && other != actor && !actor_removal_pending(other) &&
-                                distance < 3000.0f;
+        const bool memberNear =
+            other != nullptr && other != actor && !actor_removal_pending(other) && distance < 3000.0f;
         if (!puzzlepiece_is_collected(kPiece11) && !memberNear) {
             music_track_play(45, 0x7FFF);
             delay_dialog_start(2.25f, kLastText, 15, &kPieceSpot, nullptr, EventClose, nullptr);
@@ -236,8 +249,8 @@ void FlockStoryEvents(ActorRecord* actor) {
     const int32_t state = actor_state_get(actor);
     const float* at = &actor->position.x;
     if (map_current_id() == kStoryMap11 && !flags_map_get(0) && actor_id_of(actor) == kMemberA3 &&
-        !puzzlepiece_is_collected(kPiece11) && PlayerInRing(actor, 500.0f, 200.0f) &&
-        player_movement_class() == 0 && state != kStunned && state != kHit) {
+        !puzzlepiece_is_collected(kPiece11) && PlayerInRing(actor, 500.0f, 200.0f) && player_movement_class() == 0 &&
+        state != kStunned && state != kHit) {
         dialog_start(3378, 15, at, nullptr, EventClose, nullptr);
         flags_map_set(0, 1);
         flags_level_set(kEventFlag, 1);
@@ -263,77 +276,78 @@ void FlockStoryEvents(ActorRecord* actor) {
 void FlockStates(ActorRecord* actor) {
     uint32_t met = 0;
     switch (actor_state_get(actor)) {
-    case kGrazing:
-        if (actor_state_set_chance(actor, kWalking, 0.03f)) {
-            actor->speed = rand_range(1.5f, 2.3f);
-        }
-        NoticeCheck(actor);
-        break;
-    case kWalking:
-        actor_yaw_approach(actor, 1.0f);
-        MovementStep(actor, &met);
-        if (met != 0 && actor_yaw_at_target(actor)) {
-            actor_target_yaw_random(actor, static_cast<int32_t>(actor->yaw), 90, 150);
-        }
-        actor_state_play_at_chance(actor, kGrazing, 0.0f, 1, 0.0075f);
-        NoticeCheck(actor);
-        break;
-    case kFacing:
-        TurnToPlayer(actor, 0, 4.0f);
-        if (actor_yaw_at_target(actor)) {
-            actor_state_play(actor, kCharging);
-            actor->speed = 12.0f;
-        }
-        break;
-    case kCharging:
-        if (game_frame_count_masked(15) == 9) {
-            actor_target_yaw_set(actor, actor_yaw_to_player_xz(actor));
-        }
-        actor_yaw_approach(actor, 7.0f);
-        MovementStep(actor, &met);
-        if (met != 0) {
-            TurnAway(actor);
-        }
-        break;
-    case kStunned:
-        StunSet(actor, std::max(0.0f, actor->kindFloat - frametime_delta()));
-        if (actor->kindFloat == 0.0f) {
-            actor_state_play_from_start(actor, kRecovering);
-            actor_anim_mode_once(actor);
-            const int32_t kind = marker_kind_get(actor->marker);
-            if (kind == kStunnedKind || kind == kStunnedKindA2) {
-                MarkerKindSet(actor->marker, kind == kStunnedKind ? kPlainKind : kPlainKindA2);
+        case kGrazing:
+            if (actor_state_set_chance(actor, kWalking, 0.03f)) {
+                actor->speed = rand_range(1.5f, 2.3f);
             }
-        }
-        break;
-    case kHit:
-        if (AnimStopped(actor)) {
-            if (actor->kindFloat > 0.0f) {
-                actor_state_play_loop(actor, kStunned);
-            } else {
-                actor_fade_out_start(actor);
-            }
-        }
-        break;
-    case kRecovering:
-        if (AnimStopped(actor)) {
-            actor_state_play_loop(actor, kGrazing);
-        }
-        break;
-    case kBeside:
-        TurnToPlayer(actor, 90, 4.0f);
-        if (actor_yaw_at_target(actor)) {
-            actor_state_play(actor, kWaiting);
-            actor->speed = 12.0f;
+            NoticeCheck(actor);
             break;
-        }
-        [[fallthrough]];
-    case kWaiting:
-        if (!flags_level_get(kEventFlag)) {
-            StartForward(actor, kFacing);
-        }
-        break;
-    default: break;
+        case kWalking:
+            actor_yaw_approach(actor, 1.0f);
+            MovementStep(actor, &met);
+            if (met != 0 && actor_yaw_at_target(actor)) {
+                actor_target_yaw_random(actor, static_cast<int32_t>(actor->yaw), 90, 150);
+            }
+            actor_state_play_at_chance(actor, kGrazing, 0.0f, 1, 0.0075f);
+            NoticeCheck(actor);
+            break;
+        case kFacing:
+            TurnToPlayer(actor, 0, 4.0f);
+            if (actor_yaw_at_target(actor)) {
+                actor_state_play(actor, kCharging);
+                actor->speed = 12.0f;
+            }
+            break;
+        case kCharging:
+            if (game_frame_count_masked(15) == 9) {
+                actor_target_yaw_set(actor, actor_yaw_to_player_xz(actor));
+            }
+            actor_yaw_approach(actor, 7.0f);
+            MovementStep(actor, &met);
+            if (met != 0) {
+                TurnAway(actor);
+            }
+            break;
+        case kStunned:
+            StunSet(actor, std::max(0.0f, actor->kindFloat - frametime_delta()));
+            if (actor->kindFloat == 0.0f) {
+                actor_state_play_from_start(actor, kRecovering);
+                actor_anim_mode_once(actor);
+                const int32_t kind = marker_kind_get(actor->marker);
+                if (kind == kStunnedKind || kind == kStunnedKindA2) {
+                    MarkerKindSet(actor->marker, kind == kStunnedKind ? kPlainKind : kPlainKindA2);
+                }
+            }
+            break;
+        case kHit:
+            if (AnimStopped(actor)) {
+                if (actor->kindFloat > 0.0f) {
+                    actor_state_play_loop(actor, kStunned);
+                } else {
+                    actor_fade_out_start(actor);
+                }
+            }
+            break;
+        case kRecovering:
+            if (AnimStopped(actor)) {
+                actor_state_play_loop(actor, kGrazing);
+            }
+            break;
+        case kBeside:
+            TurnToPlayer(actor, 90, 4.0f);
+            if (actor_yaw_at_target(actor)) {
+                actor_state_play(actor, kWaiting);
+                actor->speed = 12.0f;
+                break;
+            }
+            [[fallthrough]];
+        case kWaiting:
+            if (!flags_level_get(kEventFlag)) {
+                StartForward(actor, kFacing);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -492,39 +506,42 @@ void grazer_update(ActorRecord* actor) {
     }
     GrazerTalk(actor);
     switch (actor_state_get(actor)) {
-    case kStanding:
-        if (actor_state_play_at_chance(actor, kStrolling, 0.0f, 1, 0.06f)) {
-            GrazerTurningRate(actor);
-            actor->velocity.x = rand_range(5.0f, 12.0f);
-            actor->speed = 0.0f;
-        }
-        break;
-    case kStrolling: GrazerStroll(actor); break;
-    case kGrazerHit:
-        if (actor_anim_crossed(actor, 0.95f)) {
-            actor_state_play_from_start(actor, kStanding);
-        }
-        break;
-    default: break;
+        case kStanding:
+            if (actor_state_play_at_chance(actor, kStrolling, 0.0f, 1, 0.06f)) {
+                GrazerTurningRate(actor);
+                actor->velocity.x = rand_range(5.0f, 12.0f);
+                actor->speed = 0.0f;
+            }
+            break;
+        case kStrolling:
+            GrazerStroll(actor);
+            break;
+        case kGrazerHit:
+            if (actor_anim_crossed(actor, 0.95f)) {
+                actor_state_play_from_start(actor, kStanding);
+            }
+            break;
+        default:
+            break;
     }
 }
 
 namespace {
 
-const ActorStateAnim kFlockAnims1[] = { { 0, 0.0f },   { 474, 0.8f }, { 44, 2.0f },  { 44, 1.4f }, { 44, 0.7f },
+const ActorStateAnim kFlockAnims1[] = { { 0, 0.0f },   { 474, 0.8f }, { 44, 2.0f },   { 44, 1.4f }, { 44, 0.7f },
                                         { 150, 0.5f }, { 151, 0.8f }, { 341, 0.55f }, { 44, 1.4f }, { 44, 4.0f } };
-const ActorStateAnim kFlockAnims2[] = { { 0, 0.0f },    { 475, 0.8f }, { 342, 2.0f },  { 342, 1.4f }, { 342, 0.7f },
+const ActorStateAnim kFlockAnims2[] = { { 0, 0.0f },   { 475, 0.8f }, { 342, 2.0f },  { 342, 1.4f }, { 342, 0.7f },
                                         { 344, 0.5f }, { 343, 0.8f }, { 345, 0.55f }, { 342, 1.4f }, { 342, 2.0f } };
 const ActorStateAnim kGrazerAnims[] = { { 0, 0.0f },  { 94, 1.2f }, { 95, 0.7f }, { 94, 1.2f },
                                         { 95, 0.7f }, { 0, 0.0f },  { 598, 0.7f } };
 
 } // namespace
 
-const ActorDescriptor gSharedKind103 = { kPlainKind, 0x67, 0x358, 1, kFlockAnims1, flock_update, nullptr,
-                                         actor_draw, 1900, 0, 0.8f, 0 };
-const ActorDescriptor gSharedKind242 = { kPlainKindA2, kMemberA2, 0x566, 1, kFlockAnims1, flock_update, nullptr,
-                                         actor_draw, 1900, 0, 0.8f, 0 };
-const ActorDescriptor gSharedKind245 = { kPlainKind, kMemberA3, 0x38F, 1, kFlockAnims2, flock_update, nullptr,
-                                         actor_draw, 1900, 0, 0.8f, 0 };
-const ActorDescriptor gSharedKind5 = { 0x04, 0x05, 0x350, 1, kGrazerAnims, grazer_update, nullptr, actor_draw,
-                                       2000, 0, 0.0f, 0 };
+const ActorDescriptor gSharedKind103 = { kPlainKind, 0x67,       0x358, 1, kFlockAnims1, flock_update,
+                                         nullptr,    actor_draw, 1900,  0, 0.8f,         0 };
+const ActorDescriptor gSharedKind242 = { kPlainKindA2, kMemberA2,  0x566, 1, kFlockAnims1, flock_update,
+                                         nullptr,      actor_draw, 1900,  0, 0.8f,         0 };
+const ActorDescriptor gSharedKind245 = { kPlainKind, kMemberA3,  0x38F, 1, kFlockAnims2, flock_update,
+                                         nullptr,    actor_draw, 1900,  0, 0.8f,         0 };
+const ActorDescriptor gSharedKind5 = { 0x04,    0x05,       0x350, 1, kGrazerAnims, grazer_update,
+                                       nullptr, actor_draw, 2000,  0, 0.0f,         0 };

@@ -231,20 +231,25 @@ void hopper_update(ActorRecord* actor) {
         particle_emitter_update(emitter);
     }
     switch (actor_state_get(actor)) {
-    case kResting:
-        if (d < 800.0f && actor_player_in_volume(actor) && player.y < actor->position.y + 100.0f) {
-            Hop(actor, kToPlayer);
-        }
-        break;
-    case kHopping: Hopping(actor, dt); break;
-    case kAlert: Hop(actor, d < 800.0f ? kToPlayer : kHome); break;
-    case kDefeated:
-        LocalFloatSet(actor, kProgress, LocalFloat(actor, kProgress) + dt * 0.25f);
-        if (SkelEnded(actor)) {
-            actor_remove(actor->marker);
-        }
-        break;
-    default: break;
+        case kResting:
+            if (d < 800.0f && actor_player_in_volume(actor) && player.y < actor->position.y + 100.0f) {
+                Hop(actor, kToPlayer);
+            }
+            break;
+        case kHopping:
+            Hopping(actor, dt);
+            break;
+        case kAlert:
+            Hop(actor, d < 800.0f ? kToPlayer : kHome);
+            break;
+        case kDefeated:
+            LocalFloatSet(actor, kProgress, LocalFloat(actor, kProgress) + dt * 0.25f);
+            if (SkelEnded(actor)) {
+                actor_remove(actor->marker);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -278,5 +283,5 @@ void hopper_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     }
 }
 
-const ActorDescriptor gSharedKind315 = { 0xC9, 0x13B, 0x401, 0, nullptr, hopper_update, nullptr, hopper_draw, 0, 0,
-                                         1.0f, 0 };
+const ActorDescriptor gSharedKind315 = { 0xC9,    0x13B,       0x401, 0, nullptr, hopper_update,
+                                         nullptr, hopper_draw, 0,     0, 1.0f,    0 };

@@ -113,56 +113,68 @@ void Following(ActorRecord* actor) {
 
 void HovererStates(ActorRecord* actor) {
     switch (actor_state_get(actor)) {
-    case kHovering:
-        Bob(actor);
-        if (PlayerNear(actor)) {
-            StartAt(actor, kNoticing, false);
-            actor->speed = 1.0f;
-            Hum(actor);
-        } else if (CountDown(actor, kHoverTimer)) {
-            StartAt(actor, kDrifting, true);
-            actor_target_yaw_random(actor, static_cast<int32_t>(actor->targetYaw), 10, 30);
-            actor->speed = 4.0f;
-            LocalFloatSet(actor, kDriftTimer, rand_range(2.0f, 4.5f));
-        }
-        break;
-    case kNoticing:
-        TurnToPlayer(actor, 4.0f);
-        actor_movement_step(actor, 6);
-        if (actor_anim_crossed(actor, 0.99f)) {
-            StartAt(actor, kFollowing, true);
-            actor->speed = flags_global_get(kParadeFlag) ? 0.0f : 12.0f;
-            Hum(actor);
-        }
-        break;
-    case kFollowing: Following(actor); break;
-    case kDrifting:
-        Bob(actor);
-        actor_yaw_approach(actor, 2.0f);
-        if (actor_movement_step(actor, 6) != 0 && actor_yaw_at_target(actor)) {
-            StartAt(actor, kTurningBack, true);
-            actor_target_yaw_random(actor, static_cast<int32_t>(actor->targetYaw), 225, 135);
-        } else if (CountDown(actor, kDriftTimer)) {
-            HoverAgain(actor);
-        }
-        break;
-    case kTurningBack:
-        Bob(actor);
-        actor_yaw_approach(actor, 3.0f);
-        if (actor_yaw_at_target(actor)) {
-            HoverAgain(actor);
-        }
-        break;
-    default: break;
+        case kHovering:
+            Bob(actor);
+            if (PlayerNear(actor)) {
+                StartAt(actor, kNoticing, false);
+                actor->speed = 1.0f;
+                Hum(actor);
+            } else if (CountDown(actor, kHoverTimer)) {
+                StartAt(actor, kDrifting, true);
+                actor_target_yaw_random(actor, static_cast<int32_t>(actor->targetYaw), 10, 30);
+                actor->speed = 4.0f;
+                LocalFloatSet(actor, kDriftTimer, rand_range(2.0f, 4.5f));
+            }
+            break;
+        case kNoticing:
+            TurnToPlayer(actor, 4.0f);
+            actor_movement_step(actor, 6);
+            if (actor_anim_crossed(actor, 0.99f)) {
+                StartAt(actor, kFollowing, true);
+                actor->speed = flags_global_get(kParadeFlag) ? 0.0f : 12.0f;
+                Hum(actor);
+            }
+            break;
+        case kFollowing:
+            Following(actor);
+            break;
+        case kDrifting:
+            Bob(actor);
+            actor_yaw_approach(actor, 2.0f);
+            if (actor_movement_step(actor, 6) != 0 && actor_yaw_at_target(actor)) {
+                StartAt(actor, kTurningBack, true);
+                actor_target_yaw_random(actor, static_cast<int32_t>(actor->targetYaw), 225, 135);
+            } else if (CountDown(actor, kDriftTimer)) {
+                HoverAgain(actor);
+            }
+            break;
+        case kTurningBack:
+            Bob(actor);
+            actor_yaw_approach(actor, 3.0f);
+            if (actor_yaw_at_target(actor)) {
+                HoverAgain(actor);
+            }
+            break;
+        default:
+            break;
     }
 }
 
 void ColourCloud(const ActorRecord* actor, int32_t r, int32_t g, int32_t b) {
     const float s = actor->scale;
-    const ModelCloud cloud = { 8, 1792, { r, g, b }, { -100.0f * s, 20.0f * s, -100.0f * s },
-                               { 100.0f * s, 200.0f * s, 100.0f * s }, -10.0f * s,
-                               { -100.0f * s, -20.0f * s, -100.0f * s }, { 100.0f * s, 100.0f * s, 100.0f * s },
-                               { 0.4f * s, 0.6f * s }, { s, 1.4f * s }, { 1.0f, 1.4f }, 0.01f, 16 };
+    const ModelCloud cloud = { 8,
+                               1792,
+                               { r, g, b },
+                               { -100.0f * s, 20.0f * s, -100.0f * s },
+                               { 100.0f * s, 200.0f * s, 100.0f * s },
+                               -10.0f * s,
+                               { -100.0f * s, -20.0f * s, -100.0f * s },
+                               { 100.0f * s, 100.0f * s, 100.0f * s },
+                               { 0.4f * s, 0.6f * s },
+                               { s, 1.4f * s },
+                               { 1.0f, 1.4f },
+                               0.01f,
+                               16 };
     ModelCloudSpawn(cloud, actor->position);
 }
 
@@ -241,64 +253,67 @@ void hoverer_path_update(ActorRecord* actor) {
         }
     }
     switch (actor_state_get(actor)) {
-    case kHovering:
-        marker_collidable_clear(actor);
-        if (flags_map_clear_bit(4)) {
-            actor_remove(actor->marker);
-        } else if (flags_map_clear_bit(3)) {
-            StartAt(actor, kFollowing, true);
-        }
-        break;
-    case kFollowing: {
-        actor->drawWord |= ACTOR_DRAWN;
-        actor->marker->slotWord |= MARKER_COLLIDABLE;
-        if (flags_map_clear_bit(4)) {
-            actor->animWord |= kSentAway;
-            PathDefeat(actor->marker, nullptr, 0);
+        case kHovering:
+            marker_collidable_clear(actor);
+            if (flags_map_clear_bit(4)) {
+                actor_remove(actor->marker);
+            } else if (flags_map_clear_bit(3)) {
+                StartAt(actor, kFollowing, true);
+            }
+            break;
+        case kFollowing: {
+            actor->drawWord |= ACTOR_DRAWN;
+            actor->marker->slotWord |= MARKER_COLLIDABLE;
+            if (flags_map_clear_bit(4)) {
+                actor->animWord |= kSentAway;
+                PathDefeat(actor->marker, nullptr, 0);
+                break;
+            }
+            const uint32_t alpha = actor_alpha_get(actor);
+            if (alpha < 246) {
+                actor_alpha_set(actor, alpha + 10);
+            } else {
+                actor_alpha_set(actor, 255);
+                actor_path_step(actor);
+            }
+            if (game_frame_count_masked(63) == 7 && rand_unit() < 0.7f) {
+                Hum(actor);
+            }
             break;
         }
-        const uint32_t alpha = actor_alpha_get(actor);
-        if (alpha < 246) {
-            actor_alpha_set(actor, alpha + 10);
-        } else {
-            actor_alpha_set(actor, 255);
+        case kDefeated: {
+            const uint32_t alpha = actor_alpha_get(actor);
+            if (alpha > 111) {
+                actor_alpha_set(actor, alpha - 7);
+                break;
+            }
+            actor_alpha_set(actor, 0);
+            actor->drawWord &= ~ACTOR_DRAWN;
+            actor->pathProgress = 0.0f;
             actor_path_step(actor);
-        }
-        if (game_frame_count_masked(63) == 7 && rand_unit() < 0.7f) {
-            Hum(actor);
-        }
-        break;
-    }
-    case kDefeated: {
-        const uint32_t alpha = actor_alpha_get(actor);
-        if (alpha > 111) {
-            actor_alpha_set(actor, alpha - 7);
+            if (actor->animWord & kSentAway) {
+                actor_remove(actor->marker);
+            } else {
+                StartAt(actor, kHovering, true);
+                delay_map_flag_set(rand_range(5.0f, 10.0f), 3);
+            }
             break;
         }
-        actor_alpha_set(actor, 0);
-        actor->drawWord &= ~ACTOR_DRAWN;
-        actor->pathProgress = 0.0f;
-        actor_path_step(actor);
-        if (actor->animWord & kSentAway) {
-            actor_remove(actor->marker);
-        } else {
-            StartAt(actor, kHovering, true);
-            delay_map_flag_set(rand_range(5.0f, 10.0f), 3);
-        }
-        break;
-    }
-    default: break;
+        default:
+            break;
     }
 }
 
 namespace {
 
-const ActorStateAnim kHovererAnims[] = { { 0, 0.0f },    { 158, 2.0f }, { 159, 1.5f }, { 172, 1.0f },
+const ActorStateAnim kHovererAnims[] = { { 0, 0.0f },   { 158, 2.0f }, { 159, 1.5f }, { 172, 1.0f },
                                          { 158, 2.0f }, { 158, 2.0f }, { 683, 1.0f } };
 
 } // namespace
 
-const ActorDescriptor gSharedKind202 = { 0x99, 0xCA, 0x3CB, 1, kHovererAnims, hoverer_update, actor_path_step,
-                                         actor_draw, 6500, 0, 0.9f, 0 };
-const ActorDescriptor gPathHoverer = { 0x296, 0x3C1, 0x564, 1, kHovererAnims, hoverer_update, hoverer_path_update,
-                                       actor_draw, 6500, 0, 0.9f, 0 };
+const ActorDescriptor gSharedKind202 = {
+    0x99, 0xCA, 0x3CB, 1, kHovererAnims, hoverer_update, actor_path_step, actor_draw, 6500, 0, 0.9f, 0
+};
+const ActorDescriptor gPathHoverer = {
+    0x296, 0x3C1, 0x564, 1, kHovererAnims, hoverer_update, hoverer_path_update, actor_draw, 6500, 0, 0.9f, 0
+};

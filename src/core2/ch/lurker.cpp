@@ -43,34 +43,37 @@ void LurkerSet(ActorRecord* actor, int32_t mode) {
     MarkerKindSet(actor->marker, kHiddenKind);
     marker_collidable_clear(actor);
     switch (mode) {
-    case kHidden:
-    case kPeeking:
-        SkelSwitch(actor, kLurkAnim, 0.0f, 2.5f);
-        if (SkeletalAnimPlayer* player = Skeletal(actor)) {
-            skel_anim_time_set(player, 0.99f);
-        }
-        SkelMode(actor, 4);
-        TimerSet(actor, from == kOut ? rand_range(0.5f, 1.0f) : 0.0f);
-        if (from == kHidden && mode == kPeeking) {
-            sfx_play_id_pitch_volume(1007, 0.9f, 32700);
-        }
-        break;
-    case kAboutToSpring: TimerSet(actor, 0.2f); break;
-    case kOut:
-        MarkerKindSet(actor->marker, kOutKind);
-        actor->marker->slotWord |= MARKER_COLLIDABLE;
-        SkelSwitch(actor, kLurkAnim, 0.0f, rand_range(2.3f, 2.7f));
-        SkelMode(actor, SKEL_ANIM_ONCE);
-        for (int32_t twice = 0; twice < 2; twice++) {
-            sfx_play_id_pitch_volume(1007, 1.1f, 25000);
-        }
-        break;
-    case kDefeated:
-        sfx_play_id_pitch_volume(30, 1.0f, 32000);
-        SkelSwitch(actor, kDefeatAnim, 0.05f, 2.0f);
-        SkelMode(actor, SKEL_ANIM_ONCE);
-        break;
-    default: break;
+        case kHidden:
+        case kPeeking:
+            SkelSwitch(actor, kLurkAnim, 0.0f, 2.5f);
+            if (SkeletalAnimPlayer* player = Skeletal(actor)) {
+                skel_anim_time_set(player, 0.99f);
+            }
+            SkelMode(actor, 4);
+            TimerSet(actor, from == kOut ? rand_range(0.5f, 1.0f) : 0.0f);
+            if (from == kHidden && mode == kPeeking) {
+                sfx_play_id_pitch_volume(1007, 0.9f, 32700);
+            }
+            break;
+        case kAboutToSpring:
+            TimerSet(actor, 0.2f);
+            break;
+        case kOut:
+            MarkerKindSet(actor->marker, kOutKind);
+            actor->marker->slotWord |= MARKER_COLLIDABLE;
+            SkelSwitch(actor, kLurkAnim, 0.0f, rand_range(2.3f, 2.7f));
+            SkelMode(actor, SKEL_ANIM_ONCE);
+            for (int32_t twice = 0; twice < 2; twice++) {
+                sfx_play_id_pitch_volume(1007, 1.1f, 25000);
+            }
+            break;
+        case kDefeated:
+            sfx_play_id_pitch_volume(30, 1.0f, 32000);
+            SkelSwitch(actor, kDefeatAnim, 0.05f, 2.0f);
+            SkelMode(actor, SKEL_ANIM_ONCE);
+            break;
+        default:
+            break;
     }
     actor_state_set(actor, mode);
 }
@@ -123,41 +126,44 @@ void lurker_update(ActorRecord* actor) {
     const float d = std::sqrt(static_cast<float>(actor_player_distance_sq(actor)));
     const float s = actor->scale;
     switch (actor_state_get(actor)) {
-    case kHidden:
-        if (d < 400.0f * s && PlayerAhead(actor)) {
-            LurkerSet(actor, kPeeking);
-        }
-        break;
-    case kPeeking:
-        if (Timer(actor) > 0.0f) {
+        case kHidden:
+            if (d < 400.0f * s && PlayerAhead(actor)) {
+                LurkerSet(actor, kPeeking);
+            }
+            break;
+        case kPeeking:
+            if (Timer(actor) > 0.0f) {
+                TimerSet(actor, Timer(actor) - frametime_delta());
+            } else if (d < 300.0f * s) {
+                LurkerSet(actor, kAboutToSpring);
+            } else if (d > 500.0f * s) {
+                LurkerSet(actor, kHidden);
+            }
+            break;
+        case kAboutToSpring:
             TimerSet(actor, Timer(actor) - frametime_delta());
-        } else if (d < 300.0f * s) {
-            LurkerSet(actor, kAboutToSpring);
-        } else if (d > 500.0f * s) {
-            LurkerSet(actor, kHidden);
-        }
-        break;
-    case kAboutToSpring:
-        TimerSet(actor, Timer(actor) - frametime_delta());
-        if (Timer(actor) <= 0.0f) {
-            LurkerSet(actor, kOut);
-        }
-        break;
-    case kOut: Attack(actor); break;
-    case kDefeated:
-        if (SkelPassed(actor, 0.1f)) {
-            sfx_play_id_pitch_volume(215, 1.0f, 32000);
-        }
-        if (SkelPassed(actor, 0.7f)) {
-            sfx_play_id_pitch_volume_no_water(10, 0.8f, 32000);
-        }
-        if (SkelEnded(actor)) {
-            MarkerKindSet(actor->marker, kHiddenKind);
-            marker_collidable_clear(actor);
-            actor_state_set(actor, kGone);
-        }
-        break;
-    default: break;
+            if (Timer(actor) <= 0.0f) {
+                LurkerSet(actor, kOut);
+            }
+            break;
+        case kOut:
+            Attack(actor);
+            break;
+        case kDefeated:
+            if (SkelPassed(actor, 0.1f)) {
+                sfx_play_id_pitch_volume(215, 1.0f, 32000);
+            }
+            if (SkelPassed(actor, 0.7f)) {
+                sfx_play_id_pitch_volume_no_water(10, 0.8f, 32000);
+            }
+            if (SkelEnded(actor)) {
+                MarkerKindSet(actor->marker, kHiddenKind);
+                marker_collidable_clear(actor);
+                actor_state_set(actor, kGone);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -170,5 +176,5 @@ void lurker_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     actor_draw(marker, gfx, mtx, vtx);
 }
 
-const ActorDescriptor gSharedKind460 = { kOutKind, 0x1CC, 0x430, 0, nullptr, lurker_update, nullptr, lurker_draw,
-                                         0, 0, 0.0f, 0 };
+const ActorDescriptor gSharedKind460 = { kOutKind, 0x1CC,       0x430, 0, nullptr, lurker_update,
+                                         nullptr,  lurker_draw, 0,     0, 0.0f,    0 };

@@ -267,49 +267,59 @@ void swimmer_update(ActorRecord* actor) {
         sfx_play_at(2, rand_range(1.0f, 1.2f), 10000, &actor->position, 833.0f, 2500.0f);
     }
     switch (state) {
-    case kLurking:
-        if (PlayerInRange(actor) && !flags_global_get(193)) {
-            actor_state_play_at(actor, kRising, 0.01f, 1);
-            actor_anim_mode_once(actor);
-            actor->speed = 5.0f;
-            sfx_play_at(1049, 1.0f, 28000, &actor->position, 1250.0f, 2500.0f);
-        }
-        break;
-    case kRising:
-        if (Phase(actor) >= 0.98f || actor_anim_crossed(actor, 0.98f)) {
-            Chase(actor);
-        } else {
-            const float vertical = LocalFloat(actor, kVertical) - 2.5f;
-            LocalFloatSet(actor, kVertical, vertical);
-            if (!MapBelow(actor, 2.0f * vertical, nullptr)) {
-                actor->position.y += vertical;
+        case kLurking:
+            if (PlayerInRange(actor) && !flags_global_get(193)) {
+                actor_state_play_at(actor, kRising, 0.01f, 1);
+                actor_anim_mode_once(actor);
+                actor->speed = 5.0f;
+                sfx_play_at(1049, 1.0f, 28000, &actor->position, 1250.0f, 2500.0f);
             }
-        }
-        break;
-    case kChasing: Chasing(actor); break;
-    case kReturning: Returning(actor); break;
-    case kSettling: Settling(actor); break;
-    case kSinking:
-        if (Phase(actor) < 0.01f) {
-            actor_state_play_loop(actor, kLurking);
-        }
-        break;
-    case kKnockedOut: KnockedOut(actor, dt); break;
-    case kDying:
-        if (actor_anim_crossed(actor, 0.3f)) {
-            actor_fade_out_start(actor);
-        }
-        break;
-    default: break;
+            break;
+        case kRising:
+            if (Phase(actor) >= 0.98f || actor_anim_crossed(actor, 0.98f)) {
+                Chase(actor);
+            } else {
+                const float vertical = LocalFloat(actor, kVertical) - 2.5f;
+                LocalFloatSet(actor, kVertical, vertical);
+                if (!MapBelow(actor, 2.0f * vertical, nullptr)) {
+                    actor->position.y += vertical;
+                }
+            }
+            break;
+        case kChasing:
+            Chasing(actor);
+            break;
+        case kReturning:
+            Returning(actor);
+            break;
+        case kSettling:
+            Settling(actor);
+            break;
+        case kSinking:
+            if (Phase(actor) < 0.01f) {
+                actor_state_play_loop(actor, kLurking);
+            }
+            break;
+        case kKnockedOut:
+            KnockedOut(actor, dt);
+            break;
+        case kDying:
+            if (actor_anim_crossed(actor, 0.3f)) {
+                actor_fade_out_start(actor);
+            }
+            break;
+        default:
+            break;
     }
 }
 
 namespace {
 
-const ActorStateAnim kSwimmerAnims[] = { { 0, 0.0f },   { 174, 12.0f }, { 173, 0.3f },  { 157, 2.0f }, { 157, 0.4f },
+const ActorStateAnim kSwimmerAnims[] = { { 0, 0.0f },    { 174, 12.0f }, { 173, 0.3f }, { 157, 2.0f }, { 157, 0.4f },
                                          { 157, 0.35f }, { 173, 0.2f },  { 681, 0.4f }, { 682, 0.85f } };
 
 } // namespace
 
-const ActorDescriptor gSharedKind355 = { 295, 0x163, 970, 1, kSwimmerAnims, swimmer_update, actor_path_step,
-                                         actor_draw, 2500, 0, 0.9f, 0 };
+const ActorDescriptor gSharedKind355 = {
+    295, 0x163, 970, 1, kSwimmerAnims, swimmer_update, actor_path_step, actor_draw, 2500, 0, 0.9f, 0
+};

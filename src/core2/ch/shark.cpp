@@ -191,67 +191,68 @@ void LeaveTimer(ActorRecord* actor) {
 
 void SharkStates(ActorRecord* actor) {
     switch (actor_state_get(actor)) {
-    case kCruising:
-        if (actor_state_play_at_chance(actor, kSwimming, 0.0f, 1, 0.03f)) {
-            actor->speed = 4.0f;
-        }
-        AttackCountdown(actor);
-        break;
-    case kSwimming:
-        actor_yaw_approach(actor, 3.0f);
-        actor_pitch_approach(actor, 3.0f);
-        actor_movement_step(actor, SwimKind());
-        if (actor_yaw_near_target(actor, 3)) {
-            actor_target_yaw_random(actor, static_cast<int32_t>(actor->yaw), 90, 150);
-        }
-        if (rand_unit() < 0.0075f) {
-            actor_state_play(actor, kCruising);
-        }
-        AttackCountdown(actor);
-        break;
-    case kTurning:
-        AimAtPlayer(actor);
-        actor_yaw_approach(actor, 4.0f);
-        actor_pitch_approach(actor, 3.0f);
-        if (actor_yaw_near_target(actor, 3)) {
-            StartForward(actor, kCharging);
-            actor->speed = 9.0f;
-        }
-        break;
-    case kCharging:
-        AimAtPlayer(actor);
-        actor_yaw_approach(actor, actor->speed * 0.5f);
-        actor_pitch_approach(actor, actor->speed * 0.5f);
-        actor->speed = std::min(50.0f, actor->speed + frametime_delta());
-        actor_movement_step(actor, SwimKind());
-        break;
-    case kBiting:
-        if (actor_anim_crossed(actor, 0.25f)) {
-            PlayPackedAt(actor, 109, 875, 1023, 300, 3000);
-        }
-        if (actor_anim_crossed(actor, 0.99f)) {
-            actor->speed = 4.0f;
-            actor_target_yaw_random(actor, static_cast<int32_t>(actor->targetYaw), 135, 175);
-            CountdownSet(actor, 120);
-            StartForward(actor, kSwimming);
-            actor_anim_mode_loop(actor);
-        }
-        actor_movement_step(actor, SwimKind());
-        break;
-    case kHit:
-        if (AnimStopped(actor)) {
-            actor->speed = 4.0f;
-            actor_state_play_loop(actor, kSwimming);
-        }
-        break;
-    case kDying:
-        if (AnimStopped(actor)) {
-            sShark.limit = kKillWait;
-            sShark.savedHealth = 99;
-            Leave(actor);
-        }
-        break;
-    default: break;
+        case kCruising:
+            if (actor_state_play_at_chance(actor, kSwimming, 0.0f, 1, 0.03f)) {
+                actor->speed = 4.0f;
+            }
+            AttackCountdown(actor);
+            break;
+        case kSwimming:
+            actor_yaw_approach(actor, 3.0f);
+            actor_pitch_approach(actor, 3.0f);
+            actor_movement_step(actor, SwimKind());
+            if (actor_yaw_near_target(actor, 3)) {
+                actor_target_yaw_random(actor, static_cast<int32_t>(actor->yaw), 90, 150);
+            }
+            if (rand_unit() < 0.0075f) {
+                actor_state_play(actor, kCruising);
+            }
+            AttackCountdown(actor);
+            break;
+        case kTurning:
+            AimAtPlayer(actor);
+            actor_yaw_approach(actor, 4.0f);
+            actor_pitch_approach(actor, 3.0f);
+            if (actor_yaw_near_target(actor, 3)) {
+                StartForward(actor, kCharging);
+                actor->speed = 9.0f;
+            }
+            break;
+        case kCharging:
+            AimAtPlayer(actor);
+            actor_yaw_approach(actor, actor->speed * 0.5f);
+            actor_pitch_approach(actor, actor->speed * 0.5f);
+            actor->speed = std::min(50.0f, actor->speed + frametime_delta());
+            actor_movement_step(actor, SwimKind());
+            break;
+        case kBiting:
+            if (actor_anim_crossed(actor, 0.25f)) {
+                PlayPackedAt(actor, 109, 875, 1023, 300, 3000);
+            }
+            if (actor_anim_crossed(actor, 0.99f)) {
+                actor->speed = 4.0f;
+                actor_target_yaw_random(actor, static_cast<int32_t>(actor->targetYaw), 135, 175);
+                CountdownSet(actor, 120);
+                StartForward(actor, kSwimming);
+                actor_anim_mode_loop(actor);
+            }
+            actor_movement_step(actor, SwimKind());
+            break;
+        case kHit:
+            if (AnimStopped(actor)) {
+                actor->speed = 4.0f;
+                actor_state_play_loop(actor, kSwimming);
+            }
+            break;
+        case kDying:
+            if (AnimStopped(actor)) {
+                sShark.limit = kKillWait;
+                sShark.savedHealth = 99;
+                Leave(actor);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -351,11 +352,11 @@ void mawko_update(ActorRecord* actor) {
 
 namespace {
 
-const ActorStateAnim kSharkAnims[] = { { 0, 0.0f },   { 120, 2.0f }, { 120, 1.0f }, { 120, 0.4f },
-                                       { 120, 0.4f }, { 340, 1.1f }, { 120, 0.4f }, { 120, 1.0f },
-                                       { 627, 0.53f }, { 628, 1.09f } };
+const ActorStateAnim kSharkAnims[] = { { 0, 0.0f },   { 120, 2.0f }, { 120, 1.0f }, { 120, 0.4f },  { 120, 0.4f },
+                                       { 340, 1.1f }, { 120, 0.4f }, { 120, 1.0f }, { 627, 0.53f }, { 628, 1.09f } };
 
 } // namespace
 
-const ActorDescriptor gSharedKind104 = { 0x14, kSharkId, 0x3B0, 1, kSharkAnims, mawko_update, actor_path_step,
-                                         actor_draw, 0, 0, 0.0f, 0 };
+const ActorDescriptor gSharedKind104 = {
+    0x14, kSharkId, 0x3B0, 1, kSharkAnims, mawko_update, actor_path_step, actor_draw, 0, 0, 0.0f, 0
+};

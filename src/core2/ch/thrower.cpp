@@ -404,14 +404,19 @@ void thrower_update(ActorRecord* actor) {
         ByteSet(actor, 2, 1);
     }
     switch (actor_state_get(actor)) {
-    case kAiming: Aiming(actor); break;
-    case kThrowing: Throwing(actor); break;
-    case kHidden:
-        if (InRange(actor, 3150.0f)) {
-            AimAgain(actor);
-        }
-        break;
-    default: break;
+        case kAiming:
+            Aiming(actor);
+            break;
+        case kThrowing:
+            Throwing(actor);
+            break;
+        case kHidden:
+            if (InRange(actor, 3150.0f)) {
+                AimAgain(actor);
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -443,17 +448,20 @@ void thrown_projectile_update(ActorRecord* actor) {
         Aim(actor);
     }
     switch (actor_state_get(actor)) {
-    case kFlying: Fly(actor); break;
-    case kSinking:
-        if (player_flag_test(23)) {
-            actor->marker->drawOptions &= ~MARKER_DEFERRED_B;
-        } else {
-            actor->marker->drawOptions |= MARKER_DEFERRED_B;
-        }
-        vec3f_scale(&actor->velocity, &actor->velocity, 0.7f);
-        vec3f_add(&actor->position, &actor->position, &actor->velocity);
-        break;
-    default: break;
+        case kFlying:
+            Fly(actor);
+            break;
+        case kSinking:
+            if (player_flag_test(23)) {
+                actor->marker->drawOptions &= ~MARKER_DEFERRED_B;
+            } else {
+                actor->marker->drawOptions |= MARKER_DEFERRED_B;
+            }
+            vec3f_scale(&actor->velocity, &actor->velocity, 0.7f);
+            vec3f_add(&actor->position, &actor->position, &actor->velocity);
+            break;
+        default:
+            break;
     }
 }
 
@@ -487,9 +495,10 @@ const ActorStateAnim kThrowerAnims[] = { { 0, 0.0f }, { 264, 0.8f }, { 265, 4.0f
 
 } // namespace
 
-const ActorDescriptor gSharedKind292 = { 0xB1, kThrowerId, 0x377, 1, kThrowerAnims, thrower_update, nullptr,
-                                         thrower_draw, 0, 409, 0.0f, 0 };
-const ActorDescriptor gSharedKind293 = { 0xB2, kProjectileId, 0x378, 1, nullptr, thrown_projectile_update, nullptr,
-                                         thrown_projectile_draw, 0, 2048, 0.8f, 0 };
-const ActorDescriptor gSharedKind294 = { 0xB3, kDebrisId, 0x379, 1, nullptr, thrower_debris_update, nullptr,
-                                         actor_draw, 4500, 0, 1.0f, 0 };
+const ActorDescriptor gSharedKind292 = { 0xB1,    kThrowerId,   0x377, 1,   kThrowerAnims, thrower_update,
+                                         nullptr, thrower_draw, 0,     409, 0.0f,          0 };
+const ActorDescriptor gSharedKind293 = {
+    0xB2, kProjectileId, 0x378, 1, nullptr, thrown_projectile_update, nullptr, thrown_projectile_draw, 0, 2048, 0.8f, 0
+};
+const ActorDescriptor gSharedKind294 = { 0xB3,    kDebrisId,  0x379, 1, nullptr, thrower_debris_update,
+                                         nullptr, actor_draw, 4500,  0, 1.0f,    0 };
