@@ -57,6 +57,12 @@ void challenge_timer_stop(void);
 bool overlay7_check_actor232_state3(const Vec3f* point);
 /* Whether the actor of id 279 nearest the point is in state 7. */
 bool overlay_check_actor279_state7(const Vec3f* point);
+/* Whether the cheat-entry area of the current world is in use (not idle). */
+bool cheat_entry_is_active(void);
+/* The thrower counters of the world of map 39: one more alive and in all; one less
+ * alive. */
+void overlay9_thrower_added(void);
+void overlay9_thrower_removed(void);
 
 /* Warp-trigger events that are not warps: the first world group (warp ids 7, 8, 73,
  * 74), the second (0, 2, 3, 4) and the final battle (54, 55). */

@@ -5,8 +5,6 @@ int32_t firstperson_state_get(void) {
     return 0;
 }
 void minigame_actor_finish(void) {}
-void mawko_reset(void) {}
-void idle_zone_timer_update(int32_t) {}
 int32_t bonus_puzzle_index(void) {
     return 0;
 }

@@ -19,6 +19,11 @@ bool overlay_check_actor279_state7(const Vec3f*) {
 bool level_event_is_running(void) {
     return false;
 }
+bool cheat_entry_is_active(void) {
+    return false;
+}
+void overlay9_thrower_added(void) {}
+void overlay9_thrower_removed(void) {}
 void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
 void warpevent_world_b(int32_t, NodeProp*, ActorMarker*) {}
 void warpevent_final_battle(int32_t, NodeProp*, ActorMarker*) {}

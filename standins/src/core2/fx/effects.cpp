@@ -23,7 +23,10 @@ TrailSet* trail_set_new(void) {
 void trail_set_update(TrailSet*) {}
 void trail_set_free(TrailSet*) {}
 void fx_puff_spawn(const Vec3f*, const Vec3f*, float, float) {}
+void fx_model1804_burst(const Vec3f*, int32_t) {}
 void fx_sprite_trail_burst(const Vec3f*) {}
+void fx_drips_from_actor(ActorRecord*) {}
+void fx_projectile_trail(int32_t, int32_t, const Vec3f*) {}
 void fx_projectiles_free_owned(struct ActorMarker*) {}
 void fx_marker_sparkle_spawn(struct ActorMarker*, int32_t, bool) {}
 void fx_token_projectile_spawn(const Vec3f*) {}
