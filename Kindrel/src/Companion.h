@@ -326,6 +326,8 @@ class Companion {
 
   private:
     void RegisterFactories();
+    // Fills the run's exporters from the registered factories.
+    void FindRunExporters();
     void RunProcess();
     void ProcessTables(YAML::Node& rom);
     void BuildCartridge();
@@ -408,6 +410,10 @@ class Companion {
     std::map<uint32_t, uint32_t> mConfigSegments;
     std::map<std::string, std::vector<YAML::Node>> mMetadataTables;
     std::unordered_map<std::string, std::shared_ptr<BaseFactory>> mFactories;
+    // Each factory's exporter for the run's mode, found once when the run starts: a
+    // factory makes its exporters anew at each call. Emptied when a factory is
+    // registered and when the run ends.
+    std::unordered_map<const BaseFactory*, std::shared_ptr<BaseExporter>> mRunExporters;
     YAML::Node mHashCache;
     std::unordered_map<std::string, std::string> mModdingMap;
 

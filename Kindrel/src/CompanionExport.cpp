@@ -43,8 +43,8 @@ void Companion::ExportAsset(ParseResultData& result, BaseFactory& factory, BaseE
     std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
     switch (mExportType) {
         case ExportType::Binary: {
-            const YAML::Node& node = result.node;
-            const bool noExport = node["no_export"].IsDefined() && node["no_export"].as<bool>();
+            const auto noExportEntry = FindYamlEntry(result.node, "no_export");
+            const bool noExport = noExportEntry && noExportEntry->as<bool>();
             if (!noExport && !(mDialogPack && factory.BelongsToDialogPack())) {
                 std::string name = result.name;
                 exporter.Export(stream, *result.data, name, result.node, &name);

@@ -102,15 +102,18 @@ void Companion::Process(std::atomic<uint64_t>* progress) {
     // Decoded blocks are keyed by ROM offset, so they belong to this run's ROM alone:
     // the cache starts empty and is emptied again however the run ends.
     Decompressor::ClearCache();
+    FindRunExporters();
     try {
         RunProcess();
     } catch (...) {
         // A failed run leaves no archive behind: the writer goes without Close.
         mArchive.reset();
         Decompressor::ClearCache();
+        mRunExporters.clear();
         throw;
     }
     Decompressor::ClearCache();
+    mRunExporters.clear();
 }
 
 void Companion::RunProcess() {
