@@ -107,6 +107,7 @@ void Companion::Process(std::atomic<uint64_t>* progress) {
         RunProcess();
     } catch (...) {
         // A failed run leaves no archive behind: the writer goes without Close.
+        WaitForDisposal();
         mArchive.reset();
         Decompressor::ClearCache();
         mRunExporters.clear();
@@ -276,6 +277,7 @@ void Companion::RunProcess() {
             for (const auto& subFile : subFiles) {
                 ReleaseFileData(subFile);
             }
+            DisposeReleasedData();
         }
     }
 
@@ -286,6 +288,7 @@ void Companion::RunProcess() {
     if (mArchive && mWriteOutput) {
         FinishArchive();
     }
+    WaitForDisposal();
     std::unique_ptr<BinaryWrapper> archive = std::move(mArchive);
 
     const auto elapsed =
