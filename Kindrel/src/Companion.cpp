@@ -30,6 +30,7 @@ void Companion::Init(ExportType type, std::atomic<uint64_t>* progress, bool writ
 }
 
 void Companion::RegisterFactory(const std::string& type, std::shared_ptr<BaseFactory> factory) {
+    mRunExporters.clear();
     mFactories[type] = std::move(factory);
     KINDREL_LOG_INFO("Registered factory for {}", type);
 }
@@ -43,12 +44,24 @@ std::optional<std::shared_ptr<BaseFactory>> Companion::GetFactory(const std::str
 }
 
 std::optional<std::shared_ptr<BaseExporter>> Companion::GetExporter(BaseFactory& factory) const {
+    if (const auto found = mRunExporters.find(&factory); found != mRunExporters.end()) {
+        return found->second;
+    }
     auto exporters = factory.GetExporter();
     const auto found = exporters.find(mExportType);
     if (found == exporters.end()) {
         return std::nullopt;
     }
     return found->second;
+}
+
+void Companion::FindRunExporters() {
+    mRunExporters.clear();
+    for (const auto& [type, factory] : mFactories) {
+        if (auto exporter = GetExporter(*factory)) {
+            mRunExporters.emplace(factory.get(), std::move(*exporter));
+        }
+    }
 }
 
 std::string Companion::GetStatusText() const {

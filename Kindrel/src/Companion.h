@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -326,6 +327,8 @@ class Companion {
 
   private:
     void RegisterFactories();
+    // Fills the run's exporters from the registered factories.
+    void FindRunExporters();
     void RunProcess();
     void ProcessTables(YAML::Node& rom);
     void BuildCartridge();
@@ -357,7 +360,13 @@ class Companion {
         WorkerExtraFiles& operator=(const WorkerExtraFiles&) = delete;
         std::map<std::string, std::vector<char>> files;
     };
+    // Takes the file's parsed assets, addresses and type lists out of the run (those of
+    // external files stay) for the next DisposeReleasedData.
     void ReleaseFileData(const std::string& file);
+    // Destroys what was released on a thread of its own (after the batch before it),
+    // so that freeing a file's many small nodes overlaps the run's next step.
+    void DisposeReleasedData();
+    void WaitForDisposal();
     void ExportAsset(ParseResultData& result, BaseFactory& factory, BaseExporter& exporter);
     void WriteArchiveEntry(const std::string& name, std::vector<char> data);
     // Adds every queued extra file to the archive below directory and empties the queue.
@@ -408,6 +417,10 @@ class Companion {
     std::map<uint32_t, uint32_t> mConfigSegments;
     std::map<std::string, std::vector<YAML::Node>> mMetadataTables;
     std::unordered_map<std::string, std::shared_ptr<BaseFactory>> mFactories;
+    // Each factory's exporter for the run's mode, found once when the run starts: a
+    // factory makes its exporters anew at each call. Emptied when a factory is
+    // registered and when the run ends.
+    std::unordered_map<const BaseFactory*, std::shared_ptr<BaseExporter>> mRunExporters;
     YAML::Node mHashCache;
     std::unordered_map<std::string, std::string> mModdingMap;
 
@@ -451,6 +464,13 @@ class Companion {
     std::map<std::string, std::map<std::string, NodeTypeLists>> mNodeTypeCache;
     // Parsed assets, by file
     std::map<std::string, std::vector<ParseResultData>> mParseResults;
+    struct ReleasedFile {
+        decltype(mParseResults)::node_type results;
+        decltype(mAddressMap)::node_type addresses;
+        decltype(mNodeTypeCache)::node_type typeLists;
+    };
+    std::vector<ReleasedFile> mReleased;
+    std::future<void> mDisposal;
     // Code and Header output of a file, by type name; emptied after each file.
     std::map<std::string, std::map<std::string, std::vector<ExportEntry>>> mExportEntries;
     std::set<std::string> mProcessedFiles;

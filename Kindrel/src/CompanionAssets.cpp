@@ -39,12 +39,12 @@ bool HasData(const ParseResultData& result) {
 } // namespace
 
 std::optional<YAML::Node> Companion::AddAsset(YAML::Node node) {
-    const YAML::Node& view = node;
-    if (!view.IsMap() || !view["offset"].IsDefined() || !view["type"].IsDefined()) {
+    const auto given = FindYamlEntry(node, "offset");
+    if (!given || !HasYamlEntry(node, "type")) {
         return std::nullopt;
     }
-    const uint32_t offset = ResolveVirtualAddressValue(view["offset"].as<uint32_t>());
-    node["offset"] = offset;
+    const uint32_t offset = ResolveVirtualAddressValue(ReadYamlNumber<uint32_t>(*given));
+    node["offset"] = std::to_string(offset);
     const std::string type = ReadNodeTypeUpper(node);
     std::string symbol = GetYamlValueOr(node, "symbol", "");
 
@@ -74,7 +74,7 @@ std::optional<YAML::Node> Companion::AddAsset(YAML::Node node) {
     }
     std::replace(symbol.begin(), symbol.end(), ':', '_');
 
-    node["autogen"] = true;
+    node["autogen"] = "true";
     node["symbol"] = symbol;
     if (!mDefaultAssetPath.empty()) {
         node["path"] = mDefaultAssetPath;
@@ -90,9 +90,9 @@ std::optional<YAML::Node> Companion::AddAsset(YAML::Node node) {
 
 std::optional<YAML::Node> Companion::AddSubFileAsset(YAML::Node node, const std::string& name, uint32_t compressionType,
                                                      uint32_t compressedSize) {
-    const YAML::Node& view = node;
-    if (!view.IsMap() || !view["offset"].IsDefined() || view["offset"].IsNull() || !view["type"].IsDefined() ||
-        view["type"].IsNull()) {
+    const auto given = FindYamlEntry(node, "offset");
+    const auto type = FindYamlEntry(node, "type");
+    if (!given || given->IsNull() || !type || type->IsNull()) {
         return std::nullopt;
     }
     if (mParseResults.contains(name) || mProcessedFiles.contains(name)) {
@@ -106,8 +106,8 @@ std::optional<YAML::Node> Companion::AddSubFileAsset(YAML::Node node, const std:
         return std::nullopt;
     }
 
-    const uint32_t romOffset = view["offset"].as<uint32_t>();
-    node["offset"] = 0;
+    const uint32_t romOffset = ReadYamlNumber<uint32_t>(*given);
+    node["offset"] = "0";
 
     const std::string savedFile = mCurrentFile;
     const auto savedVram = mVramTranslation;

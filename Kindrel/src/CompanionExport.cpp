@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -43,8 +44,8 @@ void Companion::ExportAsset(ParseResultData& result, BaseFactory& factory, BaseE
     std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
     switch (mExportType) {
         case ExportType::Binary: {
-            const YAML::Node& node = result.node;
-            const bool noExport = node["no_export"].IsDefined() && node["no_export"].as<bool>();
+            const auto noExportEntry = FindYamlEntry(result.node, "no_export");
+            const bool noExport = noExportEntry && noExportEntry->as<bool>();
             if (!noExport && !(mDialogPack && factory.BelongsToDialogPack())) {
                 std::string name = result.name;
                 exporter.Export(stream, *result.data, name, result.node, &name);
@@ -197,9 +198,27 @@ void Companion::ParallelExportWorker(ParallelExportContext& context, size_t firs
 
 void Companion::ReleaseFileData(const std::string& file) {
     if (!mRunExternalFiles.contains(file)) {
-        mParseResults.erase(file);
-        mAddressMap.erase(file);
-        mNodeTypeCache.erase(file);
+        mReleased.push_back({ mParseResults.extract(file), mAddressMap.extract(file), mNodeTypeCache.extract(file) });
+    }
+}
+
+void Companion::DisposeReleasedData() {
+    WaitForDisposal();
+    if (mReleased.empty()) {
+        return;
+    }
+    std::vector<ReleasedFile> batch;
+    batch.swap(mReleased);
+    try {
+        mDisposal = std::async(std::launch::async, [batch = std::move(batch)]() mutable { batch.clear(); });
+    } catch (const std::system_error&) {
+        // Without a thread the batch is destroyed here, with the task that held it.
+    }
+}
+
+void Companion::WaitForDisposal() {
+    if (mDisposal.valid()) {
+        mDisposal.get();
     }
 }
 

@@ -214,9 +214,8 @@ std::optional<ParseResultData> Companion::ParseNode(YAML::Node& node, const std:
     // factory answers without data is counted as failed and the file goes on.
     try {
         const std::string type = ReadNodeTypeUpper(node);
-        const YAML::Node& view = node;
-        if (view["offset"].IsDefined()) {
-            LogPlain("- [{}] Processing {} at 0x{:X}", type, name, view["offset"].as<uint32_t>());
+        if (const auto offset = FindYamlEntry(node, "offset")) {
+            LogPlain("- [{}] Processing {} at 0x{:X}", type, name, ReadYamlNumber<uint32_t>(*offset));
         } else {
             LogPlain("- [{}] Processing {}", type, name);
         }
@@ -269,8 +268,8 @@ std::optional<ParseResultData> Companion::ParseNode(YAML::Node& node, const std:
 }
 
 std::optional<AddressEntry> Companion::RegisterAsset(const std::string& name, YAML::Node& node) {
-    const YAML::Node& view = node;
-    if (!view.IsMap() || !view["offset"].IsDefined()) {
+    const auto offset = FindYamlEntry(node, "offset");
+    if (!offset) {
         return std::nullopt;
     }
     const auto path = JoinEntryPath(mCurrentOutputPath, name);
@@ -280,15 +279,15 @@ std::optional<AddressEntry> Companion::RegisterAsset(const std::string& name, YA
         return std::nullopt;
     }
     const AddressEntry entry { node, *path };
-    mAddressMap[mCurrentFile][view["offset"].as<uint32_t>()] = entry;
+    mAddressMap[mCurrentFile][ReadYamlNumber<uint32_t>(*offset)] = entry;
 
     if (const auto file = mNodeTypeCache.find(mCurrentFile); file != mNodeTypeCache.end()) {
-        const std::string type = view["type"].IsDefined() ? ReadNodeTypeUpper(node) : std::string();
+        const std::string type = HasYamlEntry(node, "type") ? ReadNodeTypeUpper(node) : std::string();
         if (const auto lists = file->second.find(type); lists != file->second.end()) {
             if (lists->second.all) {
                 lists->second.all->push_back(entry);
             }
-            if (lists->second.withoutAutogen && !view["autogen"].IsDefined()) {
+            if (lists->second.withoutAutogen && !HasYamlEntry(node, "autogen")) {
                 lists->second.withoutAutogen->push_back(entry);
             }
         }

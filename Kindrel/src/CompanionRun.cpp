@@ -102,15 +102,19 @@ void Companion::Process(std::atomic<uint64_t>* progress) {
     // Decoded blocks are keyed by ROM offset, so they belong to this run's ROM alone:
     // the cache starts empty and is emptied again however the run ends.
     Decompressor::ClearCache();
+    FindRunExporters();
     try {
         RunProcess();
     } catch (...) {
         // A failed run leaves no archive behind: the writer goes without Close.
+        WaitForDisposal();
         mArchive.reset();
         Decompressor::ClearCache();
+        mRunExporters.clear();
         throw;
     }
     Decompressor::ClearCache();
+    mRunExporters.clear();
 }
 
 void Companion::RunProcess() {
@@ -273,6 +277,7 @@ void Companion::RunProcess() {
             for (const auto& subFile : subFiles) {
                 ReleaseFileData(subFile);
             }
+            DisposeReleasedData();
         }
     }
 
@@ -283,6 +288,7 @@ void Companion::RunProcess() {
     if (mArchive && mWriteOutput) {
         FinishArchive();
     }
+    WaitForDisposal();
     std::unique_ptr<BinaryWrapper> archive = std::move(mArchive);
 
     const auto elapsed =

@@ -266,6 +266,27 @@ INSTANTIATE_TEST_SUITE_P(Names, EntryPaths,
                                          EntryPathCase { "/a", false }, EntryPathCase { "\\a", false },
                                          EntryPathCase { "C:/a", false }, EntryPathCase { "C:a", false }));
 
+struct JoinCase {
+    const char* directory;
+    const char* name;
+    std::optional<std::string> joined;
+};
+
+class EntryPathJoins : public testing::TestWithParam<JoinCase> {};
+
+TEST_P(EntryPathJoins, JoinWithOneSlashOrRefuse) {
+    EXPECT_EQ(QZ64::JoinEntryPath(GetParam().directory, GetParam().name), GetParam().joined);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, EntryPathJoins,
+    testing::Values(JoinCase { "objects/door", "frame", "objects/door/frame" },
+                    JoinCase { "objects/door", "../hinge", "objects/door/../hinge" },
+                    JoinCase { "objects/", "frame", "objects/frame" }, JoinCase { "", "frame", "frame" },
+                    JoinCase { "objects", "", "objects/" }, JoinCase { ".", "frame", "./frame" },
+                    JoinCase { "objects", "a//b", "objects/a/b" }, JoinCase { "objects", "../../x", std::nullopt },
+                    JoinCase { "objects", "/etc/x", std::nullopt }, JoinCase { "", "..", std::nullopt }));
+
 TEST(MakeAssetPath, JoinsTheOutputPathOrRefuses) {
     QZ64::Companion driver { {}, QZ64::ArchiveType::V2K, false, false, "src", "out" };
     driver.ParseCurrentFileConfig(YAML::Load("directory: objects/door\n"), nullptr);

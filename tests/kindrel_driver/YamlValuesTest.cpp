@@ -2,6 +2,7 @@
 #include "utils/HexFormat.h"
 
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +50,60 @@ TEST_P(RequiredYamlNumber, FollowsTheBasePrefix) {
 INSTANTIATE_TEST_SUITE_P(Prefixes, RequiredYamlNumber,
                          testing::Values(Number { "0x5A0", 0x5A0 }, Number { "0X10", 0x10 }, Number { "010", 8 },
                                          Number { "1440", 1440 }, Number { "0", 0 }));
+
+// Plain forms are read directly, the rest by the library: either way the value (or the
+// refusal) is the library's.
+struct NumberText {
+    const char* text;
+    std::optional<uint32_t> value;
+};
+
+class YamlNumbers : public testing::TestWithParam<NumberText> {};
+
+TEST_P(YamlNumbers, ReadAsTheLibraryReadsThem) {
+    const YAML::Node node = YAML::Load(std::string("'") + GetParam().text + "'");
+    if (GetParam().value) {
+        EXPECT_EQ(QZ64::ReadYamlNumber<uint32_t>(node), *GetParam().value);
+        EXPECT_EQ(node.as<uint32_t>(), *GetParam().value);
+    } else {
+        EXPECT_THROW(QZ64::ReadYamlNumber<uint32_t>(node), YAML::BadConversion);
+        EXPECT_THROW(node.as<uint32_t>(), YAML::BadConversion);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, YamlNumbers,
+    testing::Values(NumberText { "1440", 1440 }, NumberText { "0", 0 }, NumberText { "0x5a0", 0x5A0 },
+                    NumberText { "0XFFFFFFFF", 0xFFFFFFFF }, NumberText { "4294967295", 4294967295u },
+                    NumberText { "017", 15 }, NumberText { "12 ", 12 }, NumberText { "4294967296", std::nullopt },
+                    NumberText { "0x100000000", std::nullopt }, NumberText { "-1", std::nullopt },
+                    NumberText { " 12", std::nullopt }, NumberText { "12ab", std::nullopt }, NumberText { "", std::nullopt }));
+
+TEST(YamlNumber, ANumberTooLargeForTheTypeIsRefused) {
+    EXPECT_EQ(QZ64::ReadYamlNumber<uint16_t>(YAML::Load("0xFFFF")), 0xFFFFu);
+    EXPECT_THROW(QZ64::ReadYamlNumber<uint16_t>(YAML::Load("70000")), YAML::BadConversion);
+    EXPECT_EQ(QZ64::ReadYamlNumber<uint64_t>(YAML::Load("0x100000000")), 0x100000000u);
+}
+
+TEST(YamlEntry, FindsPresentKeysAndAddsNothingForAbsentOnes) {
+    YAML::Node node = YAML::Load("{offset: 0x10, symbol: sky, empty: ~}");
+    ASSERT_TRUE(QZ64::FindYamlEntry(node, "symbol"));
+    EXPECT_EQ(QZ64::FindYamlEntry(node, "symbol")->as<std::string>(), "sky");
+    EXPECT_TRUE(QZ64::HasYamlEntry(node, "empty"));
+    EXPECT_FALSE(QZ64::FindYamlEntry(node, "size"));
+    EXPECT_FALSE(QZ64::HasYamlEntry(node, "size"));
+    EXPECT_FALSE(QZ64::GetYamlEntry(node, "size").IsDefined());
+    EXPECT_FALSE(QZ64::HasYamlEntry(YAML::Load("[offset, size]"), "offset"));
+    EXPECT_EQ(node.size(), 3u);
+    EXPECT_EQ(YAML::Dump(node), YAML::Dump(YAML::Load("{offset: 0x10, symbol: sky, empty: ~}")));
+}
+
+TEST(YamlEntry, SharesItsDataWithTheNode) {
+    YAML::Node node = YAML::Load("{offset: 0x10}");
+    YAML::Node entry = *QZ64::FindYamlEntry(node, "offset");
+    entry = "0x20";
+    EXPECT_EQ(node["offset"].as<std::string>(), "0x20");
+}
 
 TEST(RequiredYamlValue, ConversionsFailWithTheLibraryError) {
     YAML::Node node = YAML::Load("{offset: -4, flag: maybe, name: [1, 2]}");

@@ -10,6 +10,7 @@
 #include "utils/DriverState.h"
 #include "utils/ExtractorLog.h"
 #include "utils/SegmentAddress.h"
+#include "utils/YamlValues.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -119,8 +120,8 @@ std::string MissingSegmentText(uint32_t segment) {
 template <typename Warn>
 size_t RequestedSize(YAML::Node& node, std::optional<size_t> callerSize, size_t available, Warn warn) {
     std::optional<uint64_t> requested;
-    if (node["size"].IsDefined()) {
-        requested = node["size"].as<uint64_t>();
+    if (const auto given = FindYamlEntry(node, "size")) {
+        requested = ReadYamlNumber<uint64_t>(*given);
     } else if (callerSize) {
         requested = *callerSize;
     }
@@ -256,7 +257,7 @@ DataChunk Decompressor::AutoDecode(YAML::Node& node, std::vector<uint8_t>& buffe
     const uint32_t romOffset = TranslateAddr(offset, false);
     const uint32_t inFile = InFileOffset(offset);
 
-    if (node["mio0"].IsDefined()) {
+    if (HasYamlEntry(node, "mio0")) {
         auto decoded = Decode(buffer, romOffset, CompressionType::MIO0);
         const size_t length = RequestedSize(node, size, decoded->size, [&](uint64_t requested) {
             KINDREL_LOG_WARN("Requested size 0x{:X} exceeds decoded MIO0 asset size 0x{:X} at offset 0x{:X}. Reducing to "
@@ -267,7 +268,7 @@ DataChunk Decompressor::AutoDecode(YAML::Node& node, std::vector<uint8_t>& buffe
         return { std::move(decoded), data, length };
     }
 
-    if (node["tkmk00"].IsDefined()) {
+    if (HasYamlEntry(node, "tkmk00")) {
         const uint32_t alpha = GetRequiredYamlValue<uint32_t>(node, "alpha");
         const uint32_t width = GetRequiredYamlValue<uint32_t>(node, "width");
         const uint32_t height = GetRequiredYamlValue<uint32_t>(node, "height");
@@ -288,7 +289,7 @@ DataChunk Decompressor::AutoDecode(YAML::Node& node, std::vector<uint8_t>& buffe
         return { std::move(decoded), data, length };
     }
 
-    if (node["qzzip"].IsDefined()) {
+    if (HasYamlEntry(node, "qzzip")) {
         const uint32_t compressedSize = GetRequiredYamlValue<uint32_t>(node, "compressed_size");
         auto decoded = Decode(buffer, romOffset, CompressionType::QZZIP, compressedSize);
         const size_t length = RequestedSize(node, size, decoded->size, [&](uint64_t requested) {

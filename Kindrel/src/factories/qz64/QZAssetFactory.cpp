@@ -203,16 +203,17 @@ std::optional<std::shared_ptr<IParsedData>> QZAssetFactory::parse(std::vector<ui
                 symbol = AssetNames::LanguageSymbol(region, symbol);
             }
             data->assetPaths[id] = symbol;
+            // Numbers go in as the text the library would write for them.
             YAML::Node slot;
-            slot["offset"] = romOffset;
+            slot["offset"] = std::to_string(romOffset);
             slot["symbol"] = symbol;
             slot["type"] = AssetKindNames[kind].type;
             if (kind == kAssetKindModel) {
-                slot["asset_id"] = i;
+                slot["asset_id"] = std::to_string(i);
             }
             // A stored slot ends where the next one starts, not at the ROM's end.
             if (entry.compFlag == 0) {
-                slot["size"] = size;
+                slot["size"] = std::to_string(size);
             }
             const uint32_t compression =
                 static_cast<uint32_t>(entry.compFlag != 0 ? CompressionType::QZZIP : CompressionType::None);
