@@ -178,6 +178,13 @@ QZ_SEAM_STEP(drone_appear_exit, "drone_appear_exit")
 QZ_SEAM_STEP(drone_vanish_enter, "drone_vanish_enter")
 QZ_SEAM_STEP(drone_vanish_update, "drone_vanish_update")
 QZ_SEAM_STEP(drone_vanish_exit, "drone_vanish_exit")
+// The music the drone commands start.
+QZ_SEAM_CUSTOM(music_track_play)
+extern "C" void __real_music_track_play(int32_t track, int32_t volume);
+extern "C" void __wrap_music_track_play(int32_t track, int32_t volume) {
+    SeamLog::Add(fmt::format("music_track_play({}, {})", track, volume));
+    __real_music_track_play(track, volume);
+}
 // The dust, dialogs and map changes of the hurt, death and respawn.
 QZ_SEAM_STEP(fx_puff_alternate, "fx_puff_alternate")
 

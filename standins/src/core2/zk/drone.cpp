@@ -1,14 +1,8 @@
 #include "core2/zk/drone.h"
 
-void drone_goto_enter(void) {}
-void drone_goto_update(void) {}
-void drone_goto_exit(void) {}
 void drone_look_enter(void) {}
 void drone_look_update(void) {}
 void drone_look_exit(void) {}
-void drone_transform_enter(void) {}
-void drone_transform_update(void) {}
-void drone_transform_exit(void) {}
 void drone_appear_enter(void) {}
 void drone_appear_update(void) {}
 void drone_appear_exit(void) {}
