@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr MoveStateId kDrone = 152;
 constexpr int32_t kSequenceFlag = 27;
+constexpr int32_t kFirstPersonFlag = 23;
 
 const std::string kTrack60 = "music_track_play(60, 28000)";
 
@@ -122,6 +124,26 @@ TEST_F(DroneCommandTest, TheSequenceIntoAnotherFormChangesItQuietly) {
     EXPECT_FALSE(Logged(kTrack60));
     EXPECT_EQ(movestate_current(), drone_idle_state_get());
     EXPECT_NE(movestate_current(), kDrone);
+}
+
+} // namespace
+
+namespace {
+
+// The look holds while the player stands still, with the first-person flag set, and
+// C-up pressed again ends it in the idle state, clearing the flag.
+TEST_F(DroneCommandTest, CUpAgainEndsTheLook) {
+    movestate_set(player_interrupt_2());
+    ASSERT_EQ(movestate_current(), kDrone);
+    qztest::Seams().stick = std::array<float, 2> { 1.0f, 1.0f };
+    TickFor(1.0f);
+    EXPECT_EQ(movestate_current(), kDrone);
+    EXPECT_TRUE(player_flag_test(kFirstPersonFlag));
+    qztest::Seams().stick = std::array<float, 2> { 0.0f, 0.0f };
+    qztest::Seams().faceButtons = std::array<int32_t, 6> { 0, 0, 0, 0, 1, 0 };
+    Tick();
+    EXPECT_EQ(movestate_current(), 1);
+    EXPECT_FALSE(player_flag_test(kFirstPersonFlag));
 }
 
 } // namespace

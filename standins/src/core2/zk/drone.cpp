@@ -1,8 +1,5 @@
 #include "core2/zk/drone.h"
 
-void drone_look_enter(void) {}
-void drone_look_update(void) {}
-void drone_look_exit(void) {}
 void drone_appear_enter(void) {}
 void drone_appear_update(void) {}
 void drone_appear_exit(void) {}
