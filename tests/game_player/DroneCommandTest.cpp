@@ -147,3 +147,31 @@ TEST_F(DroneCommandTest, CUpAgainEndsTheLook) {
 }
 
 } // namespace
+
+namespace {
+
+struct ShowerCase {
+    const char* name;
+    int32_t (*raise)(void);
+    // The shower, the fade and the wait after it.
+    float seconds;
+};
+
+class DroneShowerTest : public DroneCommandTest, public testing::WithParamInterface<ShowerCase> {};
+
+// Materialising and vanishing run their three phases and end in the idle state.
+TEST_P(DroneShowerTest, TheShowerEndsInTheIdleState) {
+    movestate_set(GetParam().raise());
+    ASSERT_EQ(movestate_current(), kDrone);
+    TickFor(GetParam().seconds - 0.15f);
+    EXPECT_EQ(movestate_current(), kDrone);
+    TickFor(0.3f);
+    EXPECT_EQ(movestate_current(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DroneShowerTest,
+                         testing::Values(ShowerCase { "Appear", player_interrupt_5, 0.2f + 0.4f + 0.55f },
+                                         ShowerCase { "Vanish", player_interrupt_6, 0.3f + 0.4f + 2.0f }),
+                         [](const testing::TestParamInfo<ShowerCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -35,3 +35,5 @@ typedef struct PauseTitleBounce {
 bool pausemenu_title_bounce_step(PauseTitleBounce* bounce, bool forward);
 /* No pause blocks are held any more (on leaving a level). */
 void pausemenu_block_reset(void);
+/* Leaves the level through the entrance the player came in by (the menu's exit). */
+void pausemenu_exit_to_level_entry(void);
