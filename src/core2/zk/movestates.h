@@ -54,6 +54,13 @@ void roll_enter(void);
 void roll_update(void);
 void roll_exit(void);
 
+/* State 51: the arrival in the special form at the end of the transformation
+ * sequence. */
+void special_arrival_enter(void);
+void special_arrival_update(void);
+void special_arrival_exit(void);
+void special_arrival_interrupt(void);
+
 /* Restarts the player's controller on animation id, played once over the phase range
  * start to end in duration seconds, blending from the last pose or not. */
 void player_anim_restart(int32_t id, float start, float end, float duration, bool blend);

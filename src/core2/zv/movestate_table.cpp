@@ -57,7 +57,7 @@ constexpr MoveStateDescriptor Drone() {
     return { 152, drone_state_enter, drone_state_update, drone_state_exit, drone_state_interrupt };
 }
 
-// The crouch, slide, hurt, death, turn, talk, time-out and roll states.
+// The crouch, slide, hurt, death, turn, talk, time-out, roll and special-arrival states.
 constexpr MoveStateDescriptor Full(MoveStateId id, MoveStateHandler enter, MoveStateHandler update,
                                    MoveStateHandler exit, MoveStateHandler interrupt) {
     return { id, enter, update, exit, interrupt };
@@ -83,6 +83,9 @@ constexpr MoveStateDescriptor Slide() {
 constexpr MoveStateDescriptor Talk() {
     return Full(60, talk_enter, talk_update, nullptr, talk_interrupt);
 }
+constexpr MoveStateDescriptor SpecialArrival() {
+    return Full(51, special_arrival_enter, special_arrival_update, special_arrival_exit, special_arrival_interrupt);
+}
 constexpr MoveStateDescriptor Die() {
     return Full(65, die_enter, die_update, die_exit, player_interrupt_deferred);
 }
@@ -103,7 +106,7 @@ const MoveStateDescriptor kMoveStateDescriptors[] = {
     SkidTurn(),  WaterTimeout(),  Hurt(),  Bare(15),  Bare(16),  Bare(17),  Bare(18),  Bare(19),  Bare(20),  Bare(21),
     Bare(22),  Bare(23),  Bare(24),  Bare(26),  Bare(27),  Bare(28),  Bare(29),  Bare(30),  Walking(31, walk_creep_enter), StandAfterAnim(),
     Bare(33),  Bare(34),  Bare(35),  Bare(36),  Bare(37),  Bare(38),  Bare(39),  Bare(40),  Bare(41),  Bare(42),
-    Bare(43),  Bare(44),  Bare(45),  Bare(46),  Fall(),  Bare(48),  Roll(),  Slide(),  Bare(51),  Bare(52),
+    Bare(43),  Bare(44),  Bare(45),  Bare(46),  Fall(),  Bare(48),  Roll(),  Slide(),  SpecialArrival(),  Bare(52),
     Bare(53),  Bare(54),  Bare(55),  Bare(56),  Bare(57),  Bare(58),  Bare(59),  Talk(),  LongFall(),  Bare(62),
     CameraDrop(),  Bare(64),  Die(),  Bare(66),  Bare(67),  Bare(68),  Bare(69),  Bare(70),  Bare(72),  Bare(73),
     Bare(74),  Bare(75),  Bare(76),  Bare(77),  Bare(78),  Bare(79),  Bare(80),  FixedJump(),  Bare(82),  GroundTimeout(),
