@@ -61,6 +61,23 @@ void special_arrival_update(void);
 void special_arrival_exit(void);
 void special_arrival_interrupt(void);
 
+/* "zkant": the ant form's idle (53), walk (54), jump (55), fall (56, exit ant_exit)
+ * and scripted (146) states. */
+void ant_idle_enter(void);
+void ant_idle_update(void);
+void ant_idle_exit(void);
+void ant_walk_enter(void);
+void ant_walk_update(void);
+void ant_walk_exit(void);
+void ant_jump_enter(void);
+void ant_jump_update(void);
+void ant_jump_exit(void);
+void ant_fall_enter(void);
+void ant_fall_update(void);
+void ant_exit(void);
+void ant_drone_enter(void);
+void ant_drone_exit(void);
+
 /* Restarts the player's controller on animation id, played once over the phase range
  * start to end in duration seconds, blending from the last pose or not. */
 void player_anim_restart(int32_t id, float start, float end, float duration, bool blend);
