@@ -81,6 +81,9 @@ void ant_drone_exit(void);
 /* Restarts the player's controller on animation id, played once over the phase range
  * start to end in duration seconds, blending from the last pose or not. */
 void player_anim_restart(int32_t id, float start, float end, float duration, bool blend);
+/* Restarts the player's controller on animation id at phase start within the range 0
+ * to end, over duration seconds in the playback mode, blending for blendTime. */
+void player_anim_restart_within(int32_t id, float duration, float start, float end, float blendTime, int32_t mode);
 /* Landed, or falling with less than height between the player and the floor. */
 bool player_landing_within(float height);
 /* In the air, with the drop since the last footing already hurting. */

@@ -81,18 +81,7 @@ bool HighAboveFloor(void) {
 }
 
 void RestartJumpAnim(float duration, float start, float end, int32_t mode) {
-    AnimController* ctl = player_anim_controller_get();
-    if (ctl == nullptr) {
-        return;
-    }
-    anim_controller_reset(ctl);
-    anim_controller_anim_id_set(ctl, kJumpAnim);
-    anim_controller_duration_set(ctl, duration);
-    anim_controller_blend_time_set(ctl, 0.1f);
-    anim_controller_start_phase_set(ctl, start);
-    anim_controller_range_set(ctl, 0.0f, end);
-    anim_controller_mode_set(ctl, mode);
-    anim_controller_start(ctl);
+    player_anim_restart_within(kJumpAnim, duration, start, end, 0.1f, mode);
 }
 
 } // namespace
