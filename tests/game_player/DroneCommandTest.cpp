@@ -130,6 +130,16 @@ TEST_F(DroneCommandTest, TheSequenceIntoAnotherFormChangesItQuietly) {
 
 namespace {
 
+// Into the special form the sequence skips its settling phase for the arrival state.
+TEST_F(DroneCommandTest, TheSequenceIntoTheSpecialFormEndsInItsArrival) {
+    player_pending_transform_set(7);
+    movestate_set(player_interrupt_4());
+    TickFor(6.3f);
+    EXPECT_EQ(player_transform_get(), 7);
+    EXPECT_EQ(movestate_current(), 51);
+    EXPECT_FALSE(player_flag_test(kSequenceFlag));
+}
+
 // The look holds while the player stands still, with the first-person flag set, and
 // C-up pressed again ends it in the idle state, clearing the flag.
 TEST_F(DroneCommandTest, CUpAgainEndsTheLook) {
