@@ -1,5 +1,5 @@
-// The ant form on the flat map: it jumps with its own sounds in turn, walks, and
-// lands a flagged fall into the hurt interrupt.
+// The ant form on the flat map: it jumps with its own sounds in turn, walks and
+// stops, and lands a flagged fall into the hurt interrupt.
 #include "PlayerMap.h"
 #include "core1/moverequest.h"
 #include "core2/zv/movestate.h"
@@ -73,14 +73,17 @@ TEST_F(AntStateTest, JumpsTakeTheirSoundsInTurn) {
                                                         "sfx_play_id_pitch_volume_no_water(84)" }));
 }
 
-// The stick walks the ant.
-TEST_F(AntStateTest, TheStickWalks) {
+// The stick walks the ant; let go, it stops in the idle state.
+TEST_F(AntStateTest, TheStickWalksAndReleasingItStops) {
     const Vec3f start = Position();
     qztest::Seams().stick = std::array<float, 2> { 0.0f, 1.0f };
-    Ticks(30);
+    Ticks(10);
     EXPECT_EQ(movestate_current(), kWalk);
     const Vec3f moved = Position();
-    EXPECT_GT(std::hypot(moved.x - start.x, moved.z - start.z), 50.0f);
+    EXPECT_GT(std::hypot(moved.x - start.x, moved.z - start.z), 30.0f);
+    qztest::Seams().stick = std::array<float, 2> { 0.0f, 0.0f };
+    Ticks(60);
+    EXPECT_EQ(movestate_current(), kIdle);
 }
 
 // A fall with flag 25 set lands into the hurt interrupt rather than the idle state.
