@@ -147,8 +147,8 @@ void fxactor_spawn_near_player(bool silver);
 void actor_path_step(ActorRecord* actor);
 /* Whether every move the teacher gives has been learned. */
 bool moves_all_learned(void);
-/* Whether every move of teacher lesson n has been learned. */
-bool moves_learned_for_lesson(int32_t lesson);
+/* Whether the world's lesson moves are all known (levels 1-5 and 7; false elsewhere). */
+bool moves_learned_for_lesson(int32_t level);
 /* A zeroed platform contact cache for an actor's marker (freed with heap_free). */
 void* touch_sphere_new(void);
 /* Records where contact lies on the hit triangle of a platform placed at position with

@@ -178,6 +178,19 @@ QZ_SEAM_STEP(drone_appear_exit, "drone_appear_exit")
 QZ_SEAM_STEP(drone_vanish_enter, "drone_vanish_enter")
 QZ_SEAM_STEP(drone_vanish_update, "drone_vanish_update")
 QZ_SEAM_STEP(drone_vanish_exit, "drone_vanish_exit")
+QZ_SEAM_CUSTOM(sfx_play_id_pitch_volume_no_water)
+extern "C" void __real_sfx_play_id_pitch_volume_no_water(int32_t id, float pitch, int32_t volume);
+extern "C" void __wrap_sfx_play_id_pitch_volume_no_water(int32_t id, float pitch, int32_t volume) {
+    SeamLog::Add(fmt::format("sfx_play_id_pitch_volume_no_water({})", id));
+    __real_sfx_play_id_pitch_volume_no_water(id, pitch, volume);
+}
+// The music the drone commands start.
+QZ_SEAM_CUSTOM(music_track_play)
+extern "C" void __real_music_track_play(int32_t track, int32_t volume);
+extern "C" void __wrap_music_track_play(int32_t track, int32_t volume) {
+    SeamLog::Add(fmt::format("music_track_play({}, {})", track, volume));
+    __real_music_track_play(track, volume);
+}
 // The dust, dialogs and map changes of the hurt, death and respawn.
 QZ_SEAM_STEP(fx_puff_alternate, "fx_puff_alternate")
 

@@ -6,5 +6,3 @@
 
 void mole_update(ActorRecord* actor);
 void mole_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-/* Whether the world's lesson moves are all known (levels 1-5 and 7; false elsewhere). */
-bool moves_learned_for_lesson(int32_t level);

@@ -54,9 +54,36 @@ void roll_enter(void);
 void roll_update(void);
 void roll_exit(void);
 
+/* State 51: the arrival in the special form at the end of the transformation
+ * sequence. */
+void special_arrival_enter(void);
+void special_arrival_update(void);
+void special_arrival_exit(void);
+void special_arrival_interrupt(void);
+
+/* "zkant": the ant form's idle (53), walk (54), jump (55), fall (56, exit ant_exit)
+ * and scripted (146) states. */
+void ant_idle_enter(void);
+void ant_idle_update(void);
+void ant_idle_exit(void);
+void ant_walk_enter(void);
+void ant_walk_update(void);
+void ant_walk_exit(void);
+void ant_jump_enter(void);
+void ant_jump_update(void);
+void ant_jump_exit(void);
+void ant_fall_enter(void);
+void ant_fall_update(void);
+void ant_exit(void);
+void ant_drone_enter(void);
+void ant_drone_exit(void);
+
 /* Restarts the player's controller on animation id, played once over the phase range
  * start to end in duration seconds, blending from the last pose or not. */
 void player_anim_restart(int32_t id, float start, float end, float duration, bool blend);
+/* Restarts the player's controller on animation id at phase start within the range 0
+ * to end, over duration seconds in the playback mode, blending for blendTime. */
+void player_anim_restart_within(int32_t id, float duration, float start, float end, float blendTime, int32_t mode);
 /* Landed, or falling with less than height between the player and the floor. */
 bool player_landing_within(float height);
 /* In the air, with the drop since the last footing already hurting. */

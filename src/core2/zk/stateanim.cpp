@@ -1,4 +1,4 @@
-// Small steps the crouch, hurt, death, turn and roll states share.
+// Small steps the crouch, hurt, death, turn, roll, jump and ant states share.
 #include "core2/animctrl.h"
 #include "core2/playerpredicates.h"
 #include "core2/zk/movestates.h"
@@ -17,6 +17,21 @@ void player_anim_restart(int32_t id, float start, float end, float duration, boo
     anim_controller_start_phase_set(ctl, start);
     anim_controller_duration_set(ctl, duration);
     anim_controller_mode_set(ctl, ANIM_MODE_ONCE);
+    anim_controller_start(ctl);
+}
+
+void player_anim_restart_within(int32_t id, float duration, float start, float end, float blendTime, int32_t mode) {
+    AnimController* ctl = player_anim_controller_get();
+    if (ctl == nullptr) {
+        return;
+    }
+    anim_controller_reset(ctl);
+    anim_controller_anim_id_set(ctl, id);
+    anim_controller_duration_set(ctl, duration);
+    anim_controller_blend_time_set(ctl, blendTime);
+    anim_controller_start_phase_set(ctl, start);
+    anim_controller_range_set(ctl, 0.0f, end);
+    anim_controller_mode_set(ctl, mode);
     anim_controller_start(ctl);
 }
 

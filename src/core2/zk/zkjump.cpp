@@ -11,6 +11,7 @@
 #include "core2/playerpredicates.h"
 #include "core2/zk/groundstates.h"
 #include "core2/zk/player_effects.h"
+#include "core2/zk/movestates.h"
 #include "core2/pitchctl.h"
 #include "core2/zv/facing.h"
 #include "core2/zv/fallslide.h"
@@ -75,18 +76,7 @@ bool FallHurts() {
 
 // Restarts animation 8 at start over the range to end, once.
 void StartJumpAnim(float duration, float start, float end, float blendTime) {
-    AnimController* ctl = player_anim_controller_get();
-    if (ctl == nullptr) {
-        return;
-    }
-    anim_controller_reset(ctl);
-    anim_controller_anim_id_set(ctl, kJumpAnim);
-    anim_controller_duration_set(ctl, duration);
-    anim_controller_blend_time_set(ctl, blendTime);
-    anim_controller_start_phase_set(ctl, start);
-    anim_controller_range_set(ctl, 0.0f, end);
-    anim_controller_mode_set(ctl, 1);
-    anim_controller_start(ctl);
+    player_anim_restart_within(kJumpAnim, duration, start, end, blendTime, ANIM_MODE_ONCE);
 }
 
 void AnimRange(float end, float duration) {

@@ -57,7 +57,13 @@ constexpr MoveStateDescriptor Drone() {
     return { 152, drone_state_enter, drone_state_update, drone_state_exit, drone_state_interrupt };
 }
 
-// The crouch, slide, hurt, death, turn, talk, time-out and roll states.
+// The ant form's states of "zkant"; its scripted state dispatches as the drone state does.
+constexpr MoveStateDescriptor Ant(MoveStateId id, MoveStateHandler enter, MoveStateHandler update,
+                                  MoveStateHandler exit, MoveStateHandler interrupt = movestate_interrupt_ground) {
+    return { id, enter, update, exit, interrupt };
+}
+
+// The crouch, slide, hurt, death, turn, talk, time-out, roll and special-arrival states.
 constexpr MoveStateDescriptor Full(MoveStateId id, MoveStateHandler enter, MoveStateHandler update,
                                    MoveStateHandler exit, MoveStateHandler interrupt) {
     return { id, enter, update, exit, interrupt };
@@ -83,6 +89,9 @@ constexpr MoveStateDescriptor Slide() {
 constexpr MoveStateDescriptor Talk() {
     return Full(60, talk_enter, talk_update, nullptr, talk_interrupt);
 }
+constexpr MoveStateDescriptor SpecialArrival() {
+    return Full(51, special_arrival_enter, special_arrival_update, special_arrival_exit, special_arrival_interrupt);
+}
 constexpr MoveStateDescriptor Die() {
     return Full(65, die_enter, die_update, die_exit, player_interrupt_deferred);
 }
@@ -103,8 +112,9 @@ const MoveStateDescriptor kMoveStateDescriptors[] = {
     SkidTurn(),  WaterTimeout(),  Hurt(),  Bare(15),  Bare(16),  Bare(17),  Bare(18),  Bare(19),  Bare(20),  Bare(21),
     Bare(22),  Bare(23),  Bare(24),  Bare(26),  Bare(27),  Bare(28),  Bare(29),  Bare(30),  Walking(31, walk_creep_enter), StandAfterAnim(),
     Bare(33),  Bare(34),  Bare(35),  Bare(36),  Bare(37),  Bare(38),  Bare(39),  Bare(40),  Bare(41),  Bare(42),
-    Bare(43),  Bare(44),  Bare(45),  Bare(46),  Fall(),  Bare(48),  Roll(),  Slide(),  Bare(51),  Bare(52),
-    Bare(53),  Bare(54),  Bare(55),  Bare(56),  Bare(57),  Bare(58),  Bare(59),  Talk(),  LongFall(),  Bare(62),
+    Bare(43),  Bare(44),  Bare(45),  Bare(46),  Fall(),  Bare(48),  Roll(),  Slide(),  SpecialArrival(),  Bare(52),
+    Ant(53, ant_idle_enter, ant_idle_update, ant_idle_exit),  Ant(54, ant_walk_enter, ant_walk_update, ant_walk_exit),
+    Ant(55, ant_jump_enter, ant_jump_update, ant_jump_exit),  Ant(56, ant_fall_enter, ant_fall_update, ant_exit, player_interrupt_deferred),  Bare(57),  Bare(58),  Bare(59),  Talk(),  LongFall(),  Bare(62),
     CameraDrop(),  Bare(64),  Die(),  Bare(66),  Bare(67),  Bare(68),  Bare(69),  Bare(70),  Bare(72),  Bare(73),
     Bare(74),  Bare(75),  Bare(76),  Bare(77),  Bare(78),  Bare(79),  Bare(80),  FixedJump(),  Bare(82),  GroundTimeout(),
     Bare(84),  Bare(85),  Knockback(),  Bare(87),  Bare(88),  Bare(89),  Bare(91),  Bare(94),  Bare(95),  Bare(96),
@@ -112,7 +122,7 @@ const MoveStateDescriptor kMoveStateDescriptors[] = {
     Bare(109), Bare(110), Bare(111), Bare(112), Bare(113), HardLanding(), Bare(115), Bare(116), Bare(117), Bare(118),
     Bare(119), Bare(120), Bare(121), HazardWalk(), Bare(123), Bare(124), Bare(125), Bare(126), Bare(127), Bare(128),
     Bare(129), Bare(130), Bare(133), Bare(134), Bare(135), Bare(136), Bare(137), Bare(138), Bare(139), Bare(140),
-    Bare(141), Bare(142), Bare(143), Bare(145), Bare(146), Bare(147), Bare(148), Bare(149), Bare(150), Bare(151),
+    Bare(141), Bare(142), Bare(143), Bare(145), Ant(146, ant_drone_enter, drone_state_update, ant_drone_exit, drone_state_interrupt), Bare(147), Bare(148), Bare(149), Bare(150), Bare(151),
     Drone(), Bare(153), Bare(154), Bare(155), Bare(156), Bare(157), Bare(158), Bare(159), Bare(160), Bare(161),
     Bare(162), Bare(163), Bare(164), Bare(165), Bare(0),
 };

@@ -1,0 +1,187 @@
+// The drone commands on the flat map: the go-to walks the player to its point and
+// calls back once, command 3 does what the go-to does, and the transformation sequence
+// runs its phases and lands the player in the idle state of the new form.
+#include "PlayerMap.h"
+#include "core1/moverequest.h"
+#include "core2/zk/statechoice.h"
+#include "core2/zv/fallslide.h"
+#include "core2/zv/movestate.h"
+#include "core2/zv/physics.h"
+#include "core2/zv/player.h"
+#include "support/GameLoopHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr MoveStateId kDrone = 152;
+constexpr int32_t kSequenceFlag = 27;
+constexpr int32_t kFirstPersonFlag = 23;
+
+const std::string kTrack60 = "music_track_play(60, 28000)";
+
+bool Logged(const std::string& call) {
+    const auto& calls = qztest::SeamLog::Calls();
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+int gCallbacks;
+
+void CountCallback(ActorMarker*) {
+    gCallbacks++;
+}
+
+class DroneCommandTest : public playertest::PlayerMapTest {
+  protected:
+    void SetUp() override {
+        PlayerMapTest::SetUp();
+        gCallbacks = 0;
+        EnterFlatMap();
+        Tick();
+        ASSERT_EQ(movestate_current(), 1);
+    }
+    void TickFor(float seconds) {
+        for (int frame = 0; frame < static_cast<int>(std::ceil(seconds * 30.0f)); frame++) {
+            Tick();
+        }
+    }
+    static float DistanceTo(const Vec3f& goal) {
+        const Vec3f at = Position();
+        return std::hypot(at.x - goal.x, at.z - goal.z);
+    }
+};
+
+// The player walks to the point and the callback runs once, however long the player
+// then stays arrived; the command never ends the state itself.
+TEST_F(DroneCommandTest, TheGoToReachesItsPointAndCallsBackOnce) {
+    const Vec3f goal = { 150.0f, 0.0f, -100.0f };
+    movestate_set(player_interrupt_move_to(&goal, 1.0f, CountCallback, nullptr));
+    ASSERT_EQ(movestate_current(), kDrone);
+    TickFor(3.0f);
+    EXPECT_LT(DistanceTo(goal), 5.0f);
+    EXPECT_EQ(gCallbacks, 1);
+    EXPECT_EQ(movestate_current(), kDrone);
+}
+
+// Command 3 has no handlers of its own: it walks to the point the last go-to set.
+TEST_F(DroneCommandTest, CommandThreeWalksLikeTheGoTo) {
+    const Vec3f goal = { -120.0f, 0.0f, 80.0f };
+    player_interrupt_move_to(&goal, 1.0f, CountCallback, nullptr);
+    movestate_set(player_interrupt_3());
+    ASSERT_EQ(movestate_current(), kDrone);
+    Tick();
+    EXPECT_EQ(player_ground_mode_get(), 12);
+    TickFor(3.0f);
+    EXPECT_LT(DistanceTo(goal), 5.0f);
+    EXPECT_EQ(gCallbacks, 1);
+}
+
+// Leaving the go-to gives the ground probe and the warps back.
+TEST_F(DroneCommandTest, LeavingTheGoToEndsTheWalk) {
+    const Vec3f goal = { 300.0f, 0.0f, 0.0f };
+    movestate_set(player_interrupt_move_to(&goal, 2.0f, CountCallback, nullptr));
+    TickFor(0.3f);
+    movestate_set(1);
+    Tick();
+    EXPECT_EQ(movestate_current(), 1);
+    EXPECT_NE(player_ground_mode_get(), 12);
+    EXPECT_EQ(gCallbacks, 0);
+}
+
+// From the normal form back to the normal form: the sequence plays track 60, rises and
+// settles back where it began, flag 27 lasting while it runs, and ends standing.
+TEST_F(DroneCommandTest, TheSequenceFromNormalToNormalPlaysTrack60) {
+    const float ground = Position().y;
+    player_pending_transform_set(1);
+    movestate_set(player_interrupt_4());
+    ASSERT_EQ(movestate_current(), kDrone);
+    EXPECT_TRUE(player_flag_test(kSequenceFlag));
+    TickFor(2.0f);
+    EXPECT_GT(Position().y, ground + 30.0f);
+    EXPECT_FALSE(Logged(kTrack60));
+    TickFor(4.5f);
+    EXPECT_TRUE(Logged(kTrack60));
+    TickFor(1.0f);
+    EXPECT_EQ(movestate_current(), 1);
+    EXPECT_FALSE(player_flag_test(kSequenceFlag));
+    EXPECT_NEAR(Position().y, ground, 1.0f);
+}
+
+// Into another form the track stays silent and the form changes halfway.
+TEST_F(DroneCommandTest, TheSequenceIntoAnotherFormChangesItQuietly) {
+    player_pending_transform_set(5);
+    movestate_set(player_interrupt_4());
+    TickFor(4.0f);
+    EXPECT_EQ(player_transform_get(), 1);
+    TickFor(0.5f);
+    EXPECT_EQ(player_transform_get(), 5);
+    TickFor(3.0f);
+    EXPECT_FALSE(Logged(kTrack60));
+    EXPECT_EQ(movestate_current(), drone_idle_state_get());
+    EXPECT_NE(movestate_current(), kDrone);
+}
+
+} // namespace
+
+namespace {
+
+// Into the special form the sequence skips its settling phase for the arrival state.
+TEST_F(DroneCommandTest, TheSequenceIntoTheSpecialFormEndsInItsArrival) {
+    player_pending_transform_set(7);
+    movestate_set(player_interrupt_4());
+    TickFor(6.3f);
+    EXPECT_EQ(player_transform_get(), 7);
+    EXPECT_EQ(movestate_current(), 51);
+    EXPECT_FALSE(player_flag_test(kSequenceFlag));
+}
+
+// The look holds while the player stands still, with the first-person flag set, and
+// C-up pressed again ends it in the idle state, clearing the flag.
+TEST_F(DroneCommandTest, CUpAgainEndsTheLook) {
+    movestate_set(player_interrupt_2());
+    ASSERT_EQ(movestate_current(), kDrone);
+    qztest::Seams().stick = std::array<float, 2> { 1.0f, 1.0f };
+    TickFor(1.0f);
+    EXPECT_EQ(movestate_current(), kDrone);
+    EXPECT_TRUE(player_flag_test(kFirstPersonFlag));
+    qztest::Seams().stick = std::array<float, 2> { 0.0f, 0.0f };
+    qztest::Seams().faceButtons = std::array<int32_t, 6> { 0, 0, 0, 0, 1, 0 };
+    Tick();
+    EXPECT_EQ(movestate_current(), 1);
+    EXPECT_FALSE(player_flag_test(kFirstPersonFlag));
+}
+
+} // namespace
+
+namespace {
+
+struct ShowerCase {
+    const char* name;
+    int32_t (*raise)(void);
+    // The shower, the fade and the wait after it.
+    float seconds;
+};
+
+class DroneShowerTest : public DroneCommandTest, public testing::WithParamInterface<ShowerCase> {};
+
+// Materialising and vanishing run their three phases and end in the idle state.
+TEST_P(DroneShowerTest, TheShowerEndsInTheIdleState) {
+    movestate_set(GetParam().raise());
+    ASSERT_EQ(movestate_current(), kDrone);
+    TickFor(GetParam().seconds - 0.15f);
+    EXPECT_EQ(movestate_current(), kDrone);
+    TickFor(0.3f);
+    EXPECT_EQ(movestate_current(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DroneShowerTest,
+                         testing::Values(ShowerCase { "Appear", player_interrupt_5, 0.2f + 0.4f + 0.55f },
+                                         ShowerCase { "Vanish", player_interrupt_6, 0.3f + 0.4f + 2.0f }),
+                         [](const testing::TestParamInfo<ShowerCase>& info) { return std::string(info.param.name); });
+
+} // namespace
