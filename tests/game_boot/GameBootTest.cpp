@@ -146,7 +146,8 @@ const HostOs::ThreadRegistry::Snapshot* FindThread(const std::vector<HostOs::Thr
 // asset id the game asks for, with the id's backtrace.
 bool IsMissingAssetReport(const std::string& text) {
     return text == "Failed to load asset manifest from v2k" || text.starts_with("[AssetTrace] invalid asset id ") ||
-           text.starts_with("    #") || text.starts_with("[Audio] soundfont descriptor '");
+           text.starts_with("    #") || text.starts_with("[Audio] soundfont descriptor '") ||
+           text.starts_with("music: asset ");
 }
 
 TEST_F(GameBootTest, BootsRunsThreeHundredFramesAndShutsDown) {
