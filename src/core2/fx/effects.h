@@ -2,6 +2,7 @@
 /* Effects: particles, projectiles, weather, lens flare and the collected-piece effects. */
 #include "core1/vec3.h"
 #include "core2/fx/bursts.h"
+#include "core2/fx/fxprop.h"
 #include "core2/fx/particle.h"
 #include "core2/fx/particle_pool.h"
 
@@ -12,10 +13,8 @@
 extern "C" {
 #endif
 
-/* Map-start and map-unload of the effect tables. */
+/* Map-start of the burst tables. */
 void fx_burst_tables_reset(void);
-void fxprop_reset_all(void);
-void fxprop_free_all(void);
 
 /* The collected-piece effects. */
 void fx_pieces_collect_existing(void);

@@ -1,8 +1,6 @@
 // Stand-in: no effects
 #include "core2/fx/effects.h"
 void fx_burst_tables_reset(void) {}
-void fxprop_reset_all(void) {}
-void fxprop_free_all(void) {}
 void fx_pieces_collect_existing(void) {}
 void fx_pieces_update(void) {}
 void fx_pieces_free(void) {}
