@@ -3,6 +3,8 @@
 #include "core1/vec3.h"
 #include "core2/fx/bursts.h"
 #include "core2/fx/fxprop.h"
+#include "core2/fx/projectile.h"
+#include "core2/fx/projectile_kinds.h"
 #include "core2/fx/particle.h"
 #include "core2/fx/particle_pool.h"
 
@@ -23,11 +25,6 @@ void fx_pieces_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 /* Frees the collectible pieces of the level being left. */
 void fx_pieces_free(void);
 
-/* Projectiles; told of every world state change (old, new). */
-void fx_projectile_kinds_init(void);
-void fx_projectiles_update(void);
-void fx_projectiles_free_all(void);
-void fx_projectile_set_update_enabled(int32_t oldState, int32_t newState);
 
 /* Lens flare of the map's light source. */
 void lensflare_map_init(void);
@@ -49,14 +46,8 @@ struct ActorMarker;
 typedef bool (*TrailStepFn)(struct ActorMarker* marker, const Vec3f* point, float size);
 /* Adds a segment at position of the size that follows marker through step. */
 void trail_set_add(TrailSet* set, const Vec3f* position, float size, struct ActorMarker* marker, TrailStepFn step);
-/* A puff (projectile kind 7) at position moving with velocity; its size goes from
- * startSize to endSize over its 20 frames. */
-void fx_puff_spawn(const Vec3f* position, const Vec3f* velocity, float startSize, float endSize);
 /* A burst of trail sprites at position (a splash into water). */
 void fx_sprite_trail_burst(const Vec3f* position);
-/* Frees the projectile slots the marker owns. */
-struct ActorMarker;
-void fx_projectiles_free_owned(struct ActorMarker* marker);
 /* A sparkle (projectile kind 8) owned by marker that follows the marker's node of the
  * value given; seen is the marker's seen bit. */
 void fx_marker_sparkle_spawn(struct ActorMarker* marker, int32_t value, bool seen);

@@ -5,10 +5,6 @@ void fx_pieces_collect_existing(void) {}
 void fx_pieces_update(void) {}
 void fx_pieces_free(void) {}
 void fx_pieces_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void fx_projectile_kinds_init(void) {}
-void fx_projectiles_update(void) {}
-void fx_projectiles_free_all(void) {}
-void fx_projectile_set_update_enabled(int32_t oldState, int32_t newState) {}
 void lensflare_map_init(void) {}
 void lensflare_update(void) {}
 void lensflare_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
@@ -20,9 +16,7 @@ TrailSet* trail_set_new(void) {
 }
 void trail_set_update(TrailSet*) {}
 void trail_set_free(TrailSet*) {}
-void fx_puff_spawn(const Vec3f*, const Vec3f*, float, float) {}
 void fx_sprite_trail_burst(const Vec3f*) {}
-void fx_projectiles_free_owned(struct ActorMarker*) {}
 void fx_marker_sparkle_spawn(struct ActorMarker*, int32_t, bool) {}
 void fx_token_projectile_spawn(const Vec3f*) {}
 void weather_reset(void) {}

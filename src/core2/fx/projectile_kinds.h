@@ -1,0 +1,38 @@
+#pragma once
+/* The projectile kinds: eggs, puffs and the spawners other code calls. Each start and
+ * update callback works on the current projectile. Game thread. */
+#include "core1/vec3.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Registers every kind built (map load, after the kind table is cleared). */
+void fx_projectile_kinds_register_all(void);
+
+/* A puff (kind 7) at position moving with velocity; its size goes from startSize to
+ * endSize in 20 steps of 1/30 s. */
+void fx_puff_spawn(const Vec3f* position, const Vec3f* velocity, float startSize, float endSize);
+/* A puff moving along yaw at speed, rising at verticalSpeed, shrinking from 250..380
+ * to 4. */
+void fx_puff_spawn_dir(const Vec3f* position, float yaw, float speed, float verticalSpeed);
+/* Twelve puffs in a ring around position raised by raise. */
+void fx_puff_ring(Vec3f* position, float raise);
+/* The break of an egg at the prop's place: a crack and shell pieces. */
+void fx_egg_break(uint8_t prop);
+
+/* Kind 1: an egg thrown forward by the player; it breaks against what it hits and
+ * vanishes after 2 s. */
+void projectile_blueegg_start(void);
+void projectile_blueegg_update(void);
+/* Kind 6: a tinted puff; kind 7: a puff. */
+void projectile_kind6_start(void);
+void projectile_kind6_update(void);
+void projectile_kind7_start(void);
+void projectile_kind7_update(void);
+
+#ifdef __cplusplus
+}
+#endif
