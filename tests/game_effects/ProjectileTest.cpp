@@ -299,3 +299,29 @@ TEST_F(ProjectileTest, ATrailSparkleWithEverySlotTakenIsNotMade) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjectileTest, ATokenSparkleShowsFullyAtOnceThenShrinksAndFadesOut) {
+    const Vec3f at = { 5.0f, 6.0f, 7.0f };
+    fx_token_projectile_spawn(&at);
+    const int32_t slot = fx_projectile_current();
+    ASSERT_TRUE(fx_projectile_is_live(slot));
+    const uint8_t prop = fx_projectile_current_prop();
+    int32_t w = 0, h = 0;
+    fxprop_get_size(prop, &w, &h);
+    EXPECT_GE(w, 60);
+    EXPECT_LT(w, 80);
+    fx_projectiles_update();
+    fx_projectiles_update();
+    // 0.05 s in: on its way up to opaque at 0.08 s.
+    EXPECT_GT(fxprop_get_alpha(prop), 20);
+    EXPECT_LT(fxprop_get_alpha(prop), 255);
+    Vec3f position;
+    fxprop_get_position(prop, &position);
+    EXPECT_FLOAT_EQ(position.z, 7.0f);
+    const int32_t frames = PlayUntilFree(slot, 100);
+    EXPECT_NEAR((frames + 2) * effects_test::kDt, 0.45f, 2 * effects_test::kDt);
+}
+
+} // namespace

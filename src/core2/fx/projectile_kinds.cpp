@@ -27,6 +27,7 @@ constexpr int32_t kKindEgg = 1;
 constexpr int32_t kKindTintedPuff = 6;
 constexpr int32_t kKindPuff = 7;
 constexpr int32_t kKindTrailSparkle = 11;
+constexpr int32_t kKindTokenSparkle = 17;
 constexpr uint32_t kSolidMarker = 1;
 constexpr uint32_t kSpriteMarker = 8;
 
@@ -209,6 +210,8 @@ void fx_projectile_kinds_register_all(void) {
     fx_projectile_kind_register(kKindPuff, projectile_kind7_start, projectile_kind7_update, nullptr,
                                 kSpriteMarker);
     fx_projectile_kind_register(kKindTrailSparkle, projectile_kind11_start, projectile_kind11_update, nullptr,
+                                kSpriteMarker);
+    fx_projectile_kind_register(kKindTokenSparkle, projectile_kind17_start, projectile_kind17_update, nullptr,
                                 kSpriteMarker);
 }
 

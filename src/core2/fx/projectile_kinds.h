@@ -32,6 +32,9 @@ void projectile_kind6_start(void);
 void projectile_kind6_update(void);
 void projectile_kind7_start(void);
 void projectile_kind7_update(void);
+/* Kind 17: the token pickup sparkle. */
+void projectile_kind17_start(void);
+void projectile_kind17_update(void);
 
 #ifdef __cplusplus
 }

@@ -18,7 +18,6 @@ void trail_set_update(TrailSet*) {}
 void trail_set_free(TrailSet*) {}
 void fx_sprite_trail_burst(const Vec3f*) {}
 void fx_marker_sparkle_spawn(struct ActorMarker*, int32_t, bool) {}
-void fx_token_projectile_spawn(const Vec3f*) {}
 void weather_reset(void) {}
 void weather_update(void) {}
 void weather_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
