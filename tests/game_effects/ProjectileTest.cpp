@@ -6,6 +6,7 @@
 #include "core2/actor_record.h"
 #include "core2/actors.h"
 #include "core2/cubegrid.h"
+#include "core2/markers.h"
 #include "core2/frametime.h"
 #include "core2/fx/effects.h"
 #include "core2/fx/fxprop.h"
@@ -323,5 +324,76 @@ TEST_F(ProjectileTest, ATokenSparkleShowsFullyAtOnceThenShrinksAndFadesOut) {
     const int32_t frames = PlayUntilFree(slot, 100);
     EXPECT_NEAR((frames + 2) * effects_test::kDt, 0.45f, 2 * effects_test::kDt);
 }
+
+} // namespace
+
+namespace {
+
+constexpr int32_t kKindOwnerSparkle = 8;
+
+TEST_F(ProjectileTest, AnOwnerSparkleFollowsItsOwnerAMomentThenStays) {
+    const Vec3i origin = { 0, 0, 0 };
+    ActorMarker* owner = marker_new(&origin, nullptr, true, 1, false);
+    ASSERT_NE(owner, nullptr);
+    marker_model_id_set(owner, 955);
+    fx_projectile_set_next_owner(owner, 0, OwnerPoint);
+    const int32_t slot = fx_projectile_spawn(kKindOwnerSparkle, 1);
+    ASSERT_GE(slot, 0);
+    const uint8_t prop = fx_projectile_current_prop();
+    EXPECT_EQ(Recorded().modelsFetched.back(), 1815);
+
+    fx_projectiles_update();
+    Vec3f at;
+    fxprop_get_position(prop, &at);
+    EXPECT_NEAR(at.x, 1.0f, 2.0f);
+    EXPECT_NEAR(at.y, 2.0f, 1.0f);
+    EXPECT_EQ(fxprop_get_mode(prop), 0);
+    for (int32_t i = 0; i < 5; i++) {
+        fx_projectiles_update();
+    }
+    EXPECT_EQ(fxprop_get_alpha(prop), 180);
+    const int32_t frames = PlayUntilFree(slot, 100);
+    // Twenty countdown steps in all, six of them played above.
+    EXPECT_EQ(frames + 6, 21);
+    marker_free(owner);
+}
+
+TEST_F(ProjectileTest, AnOwnerSparkleOfAnUnseenMarkerIsNotMade) {
+    const Vec3i origin = { 0, 0, 0 };
+    ActorMarker* owner = marker_new(&origin, nullptr, true, 1, false);
+    fx_marker_sparkle_spawn(owner, 3, false);
+    EXPECT_FALSE(fx_projectile_is_live(0));
+    fx_marker_sparkle_spawn(owner, 3, true);
+    EXPECT_TRUE(fx_projectile_is_live(0));
+    EXPECT_EQ(fx_projectile_current_owner(), owner);
+    fx_projectiles_free_owned(owner);
+    EXPECT_FALSE(fx_projectile_is_live(0));
+    marker_free(owner);
+}
+
+struct SizeStep {
+    int32_t countdown;
+    int32_t size;
+    int32_t alpha;
+};
+
+class SparkleSizeStepTest : public ::testing::TestWithParam<SizeStep> {};
+
+TEST_P(SparkleSizeStepTest, SizeComesFromTheTableAndAlphaRisesOverTheFirstEight) {
+    fxprop_reset_all();
+    const uint8_t prop = fxprop_alloc();
+    fx_sparkle_size_step(prop, GetParam().countdown);
+    int32_t w = 0, h = 0;
+    fxprop_get_size(prop, &w, &h);
+    EXPECT_EQ(w, GetParam().size);
+    EXPECT_EQ(h, GetParam().size);
+    EXPECT_EQ(fxprop_get_alpha(prop), GetParam().alpha);
+    fxprop_free(prop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Countdowns, SparkleSizeStepTest,
+                         ::testing::Values(SizeStep{ 0, 10, 40 }, SizeStep{ 4, 25, 147 }, SizeStep{ 8, 45, 255 },
+                                           SizeStep{ 18, 80, 255 }, SizeStep{ 20, 20, 255 },
+                                           SizeStep{ 99, 20, 255 }, SizeStep{ -5, 10, 40 }));
 
 } // namespace

@@ -26,6 +26,7 @@ namespace {
 constexpr int32_t kKindEgg = 1;
 constexpr int32_t kKindTintedPuff = 6;
 constexpr int32_t kKindPuff = 7;
+constexpr int32_t kKindOwnerSparkle = 8;
 constexpr int32_t kKindTrailSparkle = 11;
 constexpr int32_t kKindTokenSparkle = 17;
 constexpr uint32_t kSolidMarker = 1;
@@ -208,6 +209,8 @@ void fx_projectile_kinds_register_all(void) {
     fx_projectile_kind_register(kKindTintedPuff, projectile_kind6_start, projectile_kind6_update, nullptr,
                                 kSpriteMarker);
     fx_projectile_kind_register(kKindPuff, projectile_kind7_start, projectile_kind7_update, nullptr,
+                                kSpriteMarker);
+    fx_projectile_kind_register(kKindOwnerSparkle, projectile_kind8_start, projectile_kind8_update, nullptr,
                                 kSpriteMarker);
     fx_projectile_kind_register(kKindTrailSparkle, projectile_kind11_start, projectile_kind11_update, nullptr,
                                 kSpriteMarker);

@@ -32,6 +32,12 @@ void projectile_kind6_start(void);
 void projectile_kind6_update(void);
 void projectile_kind7_start(void);
 void projectile_kind7_update(void);
+/* Countdown sparkles: size from the countdown's table entry (0 to 20), alpha rising
+ * from 40 at 0 to 255 at 8. */
+void fx_sparkle_size_step(uint8_t prop, int32_t countdown);
+/* Kind 8: a sparkle that follows its owner's node a moment, then stays and fades. */
+void projectile_kind8_start(void);
+void projectile_kind8_update(void);
 /* Kind 17: the token pickup sparkle. */
 void projectile_kind17_start(void);
 void projectile_kind17_update(void);

@@ -17,7 +17,6 @@ TrailSet* trail_set_new(void) {
 void trail_set_update(TrailSet*) {}
 void trail_set_free(TrailSet*) {}
 void fx_sprite_trail_burst(const Vec3f*) {}
-void fx_marker_sparkle_spawn(struct ActorMarker*, int32_t, bool) {}
 void weather_reset(void) {}
 void weather_update(void) {}
 void weather_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
