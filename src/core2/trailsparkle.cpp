@@ -7,6 +7,7 @@
 #include "core2/frametime.h"
 #include "core2/fx/fxprop.h"
 #include "core2/fx/projectile.h"
+#include "core2/fx/projectile_kinds.h"
 #include "core2/rand.h"
 
 namespace {
@@ -19,10 +20,6 @@ constexpr float kGravity = -600.0f;
 constexpr float kTerminal = -22000.0f;
 constexpr float kSpinPerFrame = 8.0f;
 constexpr float kEndSize = 20.0f;
-constexpr float kFadeIn = 0.1f;
-constexpr float kShortLife = 0.3f;
-constexpr float kOpaque = 255.0f;
-constexpr float kFaint = 20.0f;
 
 // Scratch values.
 constexpr int32_t kAge = 0;
@@ -79,15 +76,7 @@ void projectile_kind11_update(void) {
     fxprop_add_roll(prop, kSpinPerFrame);
     const int32_t size = static_cast<int32_t>(math_remap_clamped(age, 0.0f, life, startSize, kEndSize));
     fxprop_set_size(prop, size, size);
-    float alpha;
-    if (life < kShortLife) {
-        alpha = math_remap_clamped(age, 0.0f, life, kOpaque, kFaint);
-    } else if (age < kFadeIn) {
-        alpha = math_remap_clamped(age, 0.0f, kFadeIn, kFaint, kOpaque);
-    } else {
-        alpha = math_remap_clamped(age, kFadeIn, life, kOpaque, kFaint);
-    }
-    fxprop_set_alpha(prop, static_cast<int32_t>(alpha));
+    fxprop_set_alpha(prop, static_cast<int32_t>(fx_sparkle_fade(age, life)));
     const float next = age + frametime_delta();
     fx_projectile_current_scratch_set(kAge, next);
     if (next > life) {

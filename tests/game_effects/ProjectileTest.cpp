@@ -397,3 +397,50 @@ INSTANTIATE_TEST_SUITE_P(Countdowns, SparkleSizeStepTest,
                                            SizeStep{ 99, 20, 255 }, SizeStep{ -5, 10, 40 }));
 
 } // namespace
+
+namespace {
+
+struct TimedSparkle {
+    void (*spawn)(const Vec3f*, float);
+    float life;
+    int32_t sizeMin;
+    int32_t sizeMax;
+    float minHeight;
+    float maxHeight;
+};
+
+class TimedSparkleTest : public ProjectileTest, public ::testing::WithParamInterface<TimedSparkle> {};
+
+TEST_P(TimedSparkleTest, ItStartsNearItsPointShrinksToTwentyAndEndsWithItsLife) {
+    const Vec3f at = { 0.0f, 100.0f, 0.0f };
+    GetParam().spawn(&at, GetParam().life);
+    const int32_t slot = fx_projectile_current();
+    ASSERT_TRUE(fx_projectile_is_live(slot));
+    const uint8_t prop = fx_projectile_current_prop();
+    Vec3f start;
+    fxprop_get_position(prop, &start);
+    EXPECT_GE(start.y, GetParam().minHeight);
+    EXPECT_LE(start.y, GetParam().maxHeight);
+    int32_t w = 0, h = 0;
+    fxprop_get_size(prop, &w, &h);
+    EXPECT_GE(w, GetParam().sizeMin);
+    EXPECT_LE(w, GetParam().sizeMax);
+    int32_t frames = 0;
+    while (fx_projectile_is_live(slot) && frames < 100) {
+        fx_projectiles_update();
+        frames++;
+        if (fx_projectile_is_live(slot)) {
+            fxprop_get_size(prop, &w, &h);
+            EXPECT_GE(w, 20);
+            EXPECT_GE(fxprop_get_alpha(prop), 20);
+        }
+    }
+    EXPECT_NEAR(frames * effects_test::kDt, GetParam().life, 2 * effects_test::kDt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TimedSparkleTest,
+                         ::testing::Values(TimedSparkle{ fx_projectile_spawn_kind14, 0.6f, 80, 99, 100.0f, 100.0f },
+                                           TimedSparkle{ fx_projectile_spawn_kind16, 0.5f, 50, 50, 125.0f, 155.0f },
+                                           TimedSparkle{ fx_projectile_spawn_kind16, 0.2f, 50, 50, 125.0f, 155.0f }));
+
+} // namespace

@@ -28,6 +28,8 @@ constexpr int32_t kKindTintedPuff = 6;
 constexpr int32_t kKindPuff = 7;
 constexpr int32_t kKindOwnerSparkle = 8;
 constexpr int32_t kKindTrailSparkle = 11;
+constexpr int32_t kKindThrownUpSparkle = 14;
+constexpr int32_t kKindScatteredSparkle = 16;
 constexpr int32_t kKindTokenSparkle = 17;
 constexpr uint32_t kSolidMarker = 1;
 constexpr uint32_t kSpriteMarker = 8;
@@ -213,6 +215,10 @@ void fx_projectile_kinds_register_all(void) {
     fx_projectile_kind_register(kKindOwnerSparkle, projectile_kind8_start, projectile_kind8_update, nullptr,
                                 kSpriteMarker);
     fx_projectile_kind_register(kKindTrailSparkle, projectile_kind11_start, projectile_kind11_update, nullptr,
+                                kSpriteMarker);
+    fx_projectile_kind_register(kKindThrownUpSparkle, projectile_kind14_start, projectile_kind14_update, nullptr,
+                                kSpriteMarker);
+    fx_projectile_kind_register(kKindScatteredSparkle, projectile_kind16_start, projectile_kind16_update, nullptr,
                                 kSpriteMarker);
     fx_projectile_kind_register(kKindTokenSparkle, projectile_kind17_start, projectile_kind17_update, nullptr,
                                 kSpriteMarker);

@@ -38,6 +38,17 @@ void fx_sparkle_size_step(uint8_t prop, int32_t countdown);
 /* Kind 8: a sparkle that follows its owner's node a moment, then stays and fades. */
 void projectile_kind8_start(void);
 void projectile_kind8_update(void);
+/* Timed sparkles at position living lifetime seconds: kind 14 thrown upward, kind
+ * 16 scattered a little above it. */
+void fx_projectile_spawn_kind14(const Vec3f* position, float lifetime);
+void fx_projectile_spawn_kind16(const Vec3f* position, float lifetime);
+void projectile_kind14_start(void);
+void projectile_kind14_update(void);
+void projectile_kind16_start(void);
+void projectile_kind16_update(void);
+/* The sparkles' fade: from 255 to 20 over a life below 0.3 s, else in from 20 to 255
+ * over 0.1 s and out to 20 over the rest. */
+float fx_sparkle_fade(float age, float life);
 /* Kind 17: the token pickup sparkle. */
 void projectile_kind17_start(void);
 void projectile_kind17_update(void);
