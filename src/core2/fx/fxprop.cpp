@@ -218,7 +218,8 @@ int32_t fxprop_get_mode(uint8_t index) {
 
 void fxprop_draw(uint8_t index, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     const EffectProp* p = Used(index);
-    if (p == nullptr || ((p->flags >> kModeShift) & kModeMask) == FXPROP_MODE_HIDDEN) {
+    // A prop whose look could not be loaded has nothing to draw.
+    if (p == nullptr || p->asset == nullptr || ((p->flags >> kModeShift) & kModeMask) == FXPROP_MODE_HIDDEN) {
         return;
     }
     Vec3f camera;

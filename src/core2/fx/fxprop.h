@@ -57,7 +57,7 @@ void* fxprop_get_asset(uint8_t index);
 struct Gfx;
 struct Mtx;
 struct Vtx;
-/* Draws the prop as a billboard at its place unless it is hidden. */
+/* Draws the prop as a billboard at its place unless it is hidden or has no look. */
 void fxprop_draw(uint8_t index, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
 #ifdef __cplusplus
