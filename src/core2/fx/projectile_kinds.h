@@ -46,6 +46,11 @@ void projectile_kind14_start(void);
 void projectile_kind14_update(void);
 void projectile_kind16_start(void);
 void projectile_kind16_update(void);
+/* A sparkle of the kind at position living life seconds (scratch 0 its age, 1 its
+ * life, 2 its start size); one step of it: spin its yaw, shrink it from the start
+ * size to endSize over its life, fade it and release it once its life is over. */
+void fx_timed_sparkle_spawn(int32_t kind, const Vec3f* position, float life);
+void fx_timed_sparkle_step(float spin, float endSize, float (*fade)(float age, float life));
 /* The sparkles' fade: from 255 to 20 over a life below 0.3 s, else in from 20 to 255
  * over 0.1 s and out to 20 over the rest. */
 float fx_sparkle_fade(float age, float life);

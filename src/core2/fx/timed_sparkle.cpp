@@ -27,16 +27,6 @@ constexpr int32_t kAge = 0;
 constexpr int32_t kLife = 1;
 constexpr int32_t kStartSize = 2;
 
-void Spawn(int32_t kind, const Vec3f& at, float life) {
-    if (fx_projectile_spawn(kind, 1) < 0) {
-        return;
-    }
-    fxprop_set_position(fx_projectile_current_prop(), &at);
-    trajectory_set_position(fx_projectile_current_trajectory(), &at);
-    fx_projectile_current_scratch_set(kLife, life);
-    fx_projectile_current_scratch_set(kAge, 0.0f);
-}
-
 void Start(int32_t asset, float size, float gravity, const Vec3f& velocity) {
     fx_projectile_current_scratch_set(kStartSize, size);
     const uint8_t prop = fx_projectile_current_prop();
@@ -50,8 +40,24 @@ void Start(int32_t asset, float size, float gravity, const Vec3f& velocity) {
     trajectory_set_velocity(trajectory, &velocity);
 }
 
-// Spin, shrink to the end size and take the alpha of fade; released after its life.
-void Update(float spin, float (*fade)(float age, float life)) {
+float ThrownUpFade(float age, float life) {
+    return age < kFadeIn ? math_remap_clamped(age, 0.0f, kFadeIn, kFaint, kThrownUpPeak)
+                         : math_remap_clamped(age, kFadeIn, life, kThrownUpPeak, kFaint);
+}
+
+} // namespace
+
+void fx_timed_sparkle_spawn(int32_t kind, const Vec3f* position, float life) {
+    if (fx_projectile_spawn(kind, 1) < 0) {
+        return;
+    }
+    fxprop_set_position(fx_projectile_current_prop(), position);
+    trajectory_set_position(fx_projectile_current_trajectory(), position);
+    fx_projectile_current_scratch_set(kLife, life);
+    fx_projectile_current_scratch_set(kAge, 0.0f);
+}
+
+void fx_timed_sparkle_step(float spin, float endSize, float (*fade)(float age, float life)) {
     const uint8_t prop = fx_projectile_current_prop();
     const float age = fx_projectile_current_scratch_get(kAge);
     const float life = fx_projectile_current_scratch_get(kLife);
@@ -60,7 +66,7 @@ void Update(float spin, float (*fade)(float age, float life)) {
     rotation.y += spin;
     fxprop_set_rotation(prop, &rotation);
     const float startSize = fx_projectile_current_scratch_get(kStartSize);
-    const int32_t size = static_cast<int32_t>(math_remap_clamped(age, 0.0f, life, startSize, kEndSize));
+    const int32_t size = static_cast<int32_t>(math_remap_clamped(age, 0.0f, life, startSize, endSize));
     fxprop_set_size(prop, size, size);
     fxprop_set_alpha(prop, static_cast<int32_t>(fade(age, life)));
     const float next = age + frametime_delta();
@@ -69,13 +75,6 @@ void Update(float spin, float (*fade)(float age, float life)) {
         fx_projectile_current_release();
     }
 }
-
-float ThrownUpFade(float age, float life) {
-    return age < kFadeIn ? math_remap_clamped(age, 0.0f, kFadeIn, kFaint, kThrownUpPeak)
-                         : math_remap_clamped(age, kFadeIn, life, kThrownUpPeak, kFaint);
-}
-
-} // namespace
 
 float fx_sparkle_fade(float age, float life) {
     if (life < kShortLife) {
@@ -86,7 +85,7 @@ float fx_sparkle_fade(float age, float life) {
 }
 
 void fx_projectile_spawn_kind14(const Vec3f* position, float lifetime) {
-    Spawn(kKindThrownUp, *position, lifetime);
+    fx_timed_sparkle_spawn(kKindThrownUp, position, lifetime);
 }
 
 void fx_projectile_spawn_kind16(const Vec3f* position, float lifetime) {
@@ -94,7 +93,7 @@ void fx_projectile_spawn_kind16(const Vec3f* position, float lifetime) {
     at.x += rand_range(-30.0f, 30.0f);
     at.y += 25.0f + rand_range(0.0f, 30.0f);
     at.z += rand_range(-30.0f, 30.0f);
-    Spawn(kKindScattered, at, lifetime);
+    fx_timed_sparkle_spawn(kKindScattered, &at, lifetime);
 }
 
 void projectile_kind14_start(void) {
@@ -107,7 +106,7 @@ void projectile_kind14_start(void) {
 }
 
 void projectile_kind14_update(void) {
-    Update(9.0f, ThrownUpFade);
+    fx_timed_sparkle_step(9.0f, kEndSize, ThrownUpFade);
 }
 
 void projectile_kind16_start(void) {
@@ -119,5 +118,5 @@ void projectile_kind16_start(void) {
 }
 
 void projectile_kind16_update(void) {
-    Update(8.0f, fx_sparkle_fade);
+    fx_timed_sparkle_step(8.0f, kEndSize, fx_sparkle_fade);
 }

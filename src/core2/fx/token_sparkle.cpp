@@ -2,10 +2,10 @@
 #include "core1/math_scalar.h"
 #include "core1/spriteanim.h"
 #include "core2/ch/trajectory.h"
-#include "core2/frametime.h"
 #include "core2/fx/effects.h"
 #include "core2/fx/fxprop.h"
 #include "core2/fx/projectile.h"
+#include "core2/fx/projectile_kinds.h"
 #include "core2/rand.h"
 
 namespace {
@@ -23,18 +23,18 @@ constexpr float kOpaque = 255.0f;
 
 // Scratch values.
 constexpr int32_t kElapsed = 0;
-constexpr int32_t kLife = 1;
 constexpr int32_t kStartSize = 2;
+
+// Opaque 0.08 s after the spawn, then from 0.1 s out to faint at the end of its life.
+float TokenFade(float elapsed, float life) {
+    return elapsed < kFadeOutStart ? math_remap_clamped(elapsed, 0.0f, kFadeInEnd, kFaint, kOpaque)
+                                   : math_remap_clamped(elapsed, kFadeOutStart, life, kOpaque, kFaint);
+}
 
 } // namespace
 
 void fx_token_projectile_spawn(const Vec3f* position) {
-    if (fx_projectile_spawn(kKind, 1) < 0) {
-        return;
-    }
-    fxprop_set_position(fx_projectile_current_prop(), position);
-    trajectory_set_position(fx_projectile_current_trajectory(), position);
-    fx_projectile_current_scratch_set(kLife, kDuration);
+    fx_timed_sparkle_spawn(kKind, position, kDuration);
 }
 
 void projectile_kind17_start(void) {
@@ -52,22 +52,5 @@ void projectile_kind17_start(void) {
 }
 
 void projectile_kind17_update(void) {
-    const uint8_t prop = fx_projectile_current_prop();
-    const float elapsed = fx_projectile_current_scratch_get(kElapsed);
-    const float life = fx_projectile_current_scratch_get(kLife);
-    Vec3f rotation;
-    fxprop_get_rotation(prop, &rotation);
-    rotation.y += kSpinPerFrame;
-    fxprop_set_rotation(prop, &rotation);
-    const float startSize = fx_projectile_current_scratch_get(kStartSize);
-    const int32_t size = static_cast<int32_t>(math_remap_clamped(elapsed, 0.0f, life, startSize, kEndSize));
-    fxprop_set_size(prop, size, size);
-    const float alpha = elapsed < kFadeOutStart ? math_remap_clamped(elapsed, 0.0f, kFadeInEnd, kFaint, kOpaque)
-                                                : math_remap_clamped(elapsed, kFadeOutStart, life, kOpaque, kFaint);
-    fxprop_set_alpha(prop, static_cast<int32_t>(alpha));
-    const float next = elapsed + frametime_delta();
-    fx_projectile_current_scratch_set(kElapsed, next);
-    if (next > life) {
-        fx_projectile_current_release();
-    }
+    fx_timed_sparkle_step(kSpinPerFrame, kEndSize, TokenFade);
 }
