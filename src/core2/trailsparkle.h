@@ -16,6 +16,9 @@ void fx_projectile11_set_variant(int32_t variant);
 void fx_projectile11_set_size(int32_t size);
 /* One sparkle at position living life seconds; nothing when no projectile slot is free. */
 void fx_projectile_spawn_kind11(const Vec3f* position, float life);
+/* The kind's callbacks, on the current projectile. */
+void projectile_kind11_start(void);
+void projectile_kind11_update(void);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,9 @@
 /* Effects: particles, projectiles, weather, lens flare and the collected-piece effects. */
 #include "core1/vec3.h"
 #include "core2/fx/bursts.h"
+#include "core2/fx/fxprop.h"
+#include "core2/fx/projectile.h"
+#include "core2/fx/projectile_kinds.h"
 #include "core2/fx/particle.h"
 #include "core2/fx/particle_pool.h"
 
@@ -12,10 +15,8 @@
 extern "C" {
 #endif
 
-/* Map-start and map-unload of the effect tables. */
+/* Map-start of the burst tables. */
 void fx_burst_tables_reset(void);
-void fxprop_reset_all(void);
-void fxprop_free_all(void);
 
 /* The collected-piece effects. */
 void fx_pieces_collect_existing(void);
@@ -24,11 +25,6 @@ void fx_pieces_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 /* Frees the collectible pieces of the level being left. */
 void fx_pieces_free(void);
 
-/* Projectiles; told of every world state change (old, new). */
-void fx_projectile_kinds_init(void);
-void fx_projectiles_update(void);
-void fx_projectiles_free_all(void);
-void fx_projectile_set_update_enabled(int32_t oldState, int32_t newState);
 
 /* Lens flare of the map's light source. */
 void lensflare_map_init(void);
@@ -57,14 +53,8 @@ void fx_sprite_trail_burst(const Vec3f* position);
 void fx_drips_from_actor(struct ActorRecord* actor);
 /* A trail projectile of the kind with its value at position. */
 void fx_projectile_trail(int32_t kind, int32_t value, const Vec3f* position);
-/* A puff (projectile kind 7) at position moving with velocity; its size goes from
- * startSize to endSize over its 20 frames. */
-void fx_puff_spawn(const Vec3f* position, const Vec3f* velocity, float startSize, float endSize);
 /* A burst of trail sprites at position (a splash into water). */
 void fx_sprite_trail_burst(const Vec3f* position);
-/* Frees the projectile slots the marker owns. */
-struct ActorMarker;
-void fx_projectiles_free_owned(struct ActorMarker* marker);
 /* A sparkle (projectile kind 8) owned by marker that follows the marker's node of the
  * value given; seen is the marker's seen bit. */
 void fx_marker_sparkle_spawn(struct ActorMarker* marker, int32_t value, bool seen);

@@ -1,16 +1,10 @@
 // Stand-in: no effects
 #include "core2/fx/effects.h"
 void fx_burst_tables_reset(void) {}
-void fxprop_reset_all(void) {}
-void fxprop_free_all(void) {}
 void fx_pieces_collect_existing(void) {}
 void fx_pieces_update(void) {}
 void fx_pieces_free(void) {}
 void fx_pieces_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void fx_projectile_kinds_init(void) {}
-void fx_projectiles_update(void) {}
-void fx_projectiles_free_all(void) {}
-void fx_projectile_set_update_enabled(int32_t oldState, int32_t newState) {}
 void lensflare_map_init(void) {}
 void lensflare_update(void) {}
 void lensflare_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
@@ -22,14 +16,10 @@ TrailSet* trail_set_new(void) {
 }
 void trail_set_update(TrailSet*) {}
 void trail_set_free(TrailSet*) {}
-void fx_puff_spawn(const Vec3f*, const Vec3f*, float, float) {}
 void fx_model1804_burst(const Vec3f*, int32_t) {}
 void fx_sprite_trail_burst(const Vec3f*) {}
 void fx_drips_from_actor(ActorRecord*) {}
 void fx_projectile_trail(int32_t, int32_t, const Vec3f*) {}
-void fx_projectiles_free_owned(struct ActorMarker*) {}
-void fx_marker_sparkle_spawn(struct ActorMarker*, int32_t, bool) {}
-void fx_token_projectile_spawn(const Vec3f*) {}
 void weather_reset(void) {}
 void weather_update(void) {}
 void weather_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}

@@ -1,0 +1,446 @@
+// Projectile slots and the egg, puff and trail sparkle kinds, flown over a map of a
+// few cubes whose only solid is an optional wall across the z axis.
+#include "EffectSeams.h"
+
+#include "core1/spriteanim.h"
+#include "core2/actor_record.h"
+#include "core2/actors.h"
+#include "core2/cubegrid.h"
+#include "core2/markers.h"
+#include "core2/frametime.h"
+#include "core2/fx/effects.h"
+#include "core2/fx/fxprop.h"
+#include "core2/fx/projectile.h"
+#include "core2/fx/projectile_kinds.h"
+#include "core2/fx/small_effects.h"
+#include "core2/shared_actors.h"
+#include "core2/trailsparkle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using effects_test::Recorded;
+
+constexpr int32_t kWorldPlay = 2;
+constexpr int32_t kKindEgg = 1;
+constexpr int32_t kKindTintedPuff = 6;
+constexpr int32_t kKindPuff = 7;
+constexpr int32_t kEggBreakSound = 13;
+
+bool sWall = false;
+float sWallZ = 0.0f;
+
+const QZCollisionTri* WallLine(const Vec3f* start, Vec3f* end, Vec3f* normal, uint32_t) {
+    static const QZCollisionTri kWallTri = {};
+    if (!sWall || std::min(start->z, end->z) > sWallZ || std::max(start->z, end->z) < sWallZ) {
+        return nullptr;
+    }
+    const float t = (sWallZ - start->z) / (end->z - start->z);
+    *end = { start->x + t * (end->x - start->x), start->y + t * (end->y - start->y), sWallZ };
+    *normal = { 0.0f, 0.0f, -1.0f };
+    return &kWallTri;
+}
+
+int32_t OwnerPoint(ActorMarker*, int32_t, Vec3f* out) {
+    *out = { 1.0f, 2.0f, 3.0f };
+    return 1;
+}
+
+class ProjectileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        effects_test::StartPlay();
+        sWall = false;
+        const Vec3i min = { -3, -3, -3 };
+        const Vec3i max = { 3, 3, 3 };
+        cubegrid_create_bounds(&min, &max, 1);
+        marker_pool_init();
+        spriteanim_pool_reset();
+        trajectory_reset_all();
+        fxprop_reset_all();
+        collision_providers_reset();
+        collision_provider_add(WallLine, nullptr, nullptr);
+        player_trail_create();
+        fx_projectile_kinds_reset();
+        fx_projectile_kinds_init();
+        fx_projectile_set_update_enabled(0, kWorldPlay);
+    }
+    void TearDown() override {
+        fx_projectiles_free_all();
+        fx_projectile_set_update_enabled(kWorldPlay, 0);
+        fxprop_free_all();
+        player_trail_free();
+        collision_providers_reset();
+        marker_pool_free();
+        cubegrid_free();
+        effects_test::EndPlay();
+    }
+
+    // Updates until the slot is free or the frames run out; the frames played.
+    static int32_t PlayUntilFree(int32_t slot, int32_t frames) {
+        int32_t played = 0;
+        while (played < frames && fx_projectile_is_live(slot)) {
+            fx_projectiles_update();
+            played++;
+        }
+        return played;
+    }
+
+    // Puffs until a spawn fails; the count made.
+    static int32_t FillSlots() {
+        int32_t made = 0;
+        while (fx_projectile_spawn(kKindPuff, 1) >= 0) {
+            made++;
+        }
+        return made;
+    }
+
+    static int32_t BreakSounds() {
+        const auto& sounds = Recorded().sounds;
+        return static_cast<int32_t>(std::count_if(sounds.begin(), sounds.end(), [](const effects_test::SoundCall& c) {
+            return c.id == kEggBreakSound;
+        }));
+    }
+};
+
+TEST_F(ProjectileTest, AnEggThrownAtAWallBreaksWithItsSound) {
+    sWall = true;
+    sWallZ = 400.0f;
+    const int32_t egg = fx_projectile_spawn(kKindEgg, 1);
+    ASSERT_GE(egg, 0);
+    const uint8_t prop = fx_projectile_current_prop();
+    Vec3f start;
+    fxprop_get_position(prop, &start);
+    EXPECT_FLOAT_EQ(start.y, 80.0f);
+    EXPECT_GT(start.z, 0.0f);
+
+    const int32_t frames = PlayUntilFree(egg, 60);
+    EXPECT_FALSE(fx_projectile_is_live(egg));
+    EXPECT_LT(frames * effects_test::kDt, 2.0f);
+    ASSERT_EQ(BreakSounds(), 1);
+    const auto& sound = *std::find_if(Recorded().sounds.begin(), Recorded().sounds.end(),
+                                      [](const effects_test::SoundCall& c) { return c.id == kEggBreakSound; });
+    EXPECT_GE(sound.pitch, 1.6f);
+    EXPECT_LE(sound.pitch, 1.7f);
+    EXPECT_EQ(sound.volume, 13000);
+}
+
+TEST_F(ProjectileTest, AnEggThatHitsNothingVanishesAfterTwoSecondsUnbroken) {
+    const int32_t egg = fx_projectile_spawn(kKindEgg, 1);
+    ASSERT_GE(egg, 0);
+    const int32_t nearlyTwoSeconds = static_cast<int32_t>(1.8f / effects_test::kDt);
+    PlayUntilFree(egg, nearlyTwoSeconds);
+    EXPECT_TRUE(fx_projectile_is_live(egg));
+    PlayUntilFree(egg, 10);
+    EXPECT_FALSE(fx_projectile_is_live(egg));
+    EXPECT_EQ(BreakSounds(), 0);
+}
+
+TEST_F(ProjectileTest, AnEggLeavesATrailOfSparklesThatFadeAway) {
+    const int32_t egg = fx_projectile_spawn(kKindEgg, 1);
+    fx_projectiles_update();
+    int32_t sparkles = 0;
+    for (int32_t slot = 0; slot < PROJECTILE_SLOTS; slot++) {
+        sparkles += slot != egg && fx_projectile_is_live(slot);
+    }
+    EXPECT_GT(sparkles, 0);
+    PlayUntilFree(egg, 60);
+    for (int32_t i = 0; i < 10; i++) {
+        fx_projectiles_update();
+    }
+    for (int32_t slot = 0; slot < PROJECTILE_SLOTS; slot++) {
+        EXPECT_FALSE(fx_projectile_is_live(slot)) << slot;
+    }
+}
+
+TEST_F(ProjectileTest, TheNextOwnerGoesToOneSpawnOnly) {
+    int32_t ownerTag = 0;
+    auto* owner = reinterpret_cast<ActorMarker*>(&ownerTag);
+    fx_projectile_set_next_owner(owner, 5, OwnerPoint);
+    const int32_t first = fx_projectile_spawn(kKindPuff, 1);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(fx_projectile_current_owner(), owner);
+    EXPECT_EQ(fx_projectile_current_value(), 5);
+    EXPECT_EQ(fx_projectile_current_callback(), &OwnerPoint);
+
+    fx_projectiles_free_owned(owner);
+    EXPECT_FALSE(fx_projectile_is_live(first));
+    const int32_t second = fx_projectile_spawn(kKindPuff, 1);
+    ASSERT_EQ(second, first);
+    EXPECT_EQ(fx_projectile_current_owner(), nullptr);
+    EXPECT_EQ(fx_projectile_current_value(), 0);
+    EXPECT_EQ(fx_projectile_current_callback(), nullptr);
+}
+
+TEST_F(ProjectileTest, ASpawnThatCannotGetItsPartsFailsAndGivesThemBack) {
+    EXPECT_EQ(fx_projectile_spawn(kKindPuff, 0), -1);
+    const int32_t capacity = FillSlots();
+    EXPECT_GT(capacity, 0);
+    fx_projectiles_free_all();
+
+    std::vector<uint8_t> props;
+    while (uint8_t p = fxprop_alloc()) {
+        props.push_back(p);
+    }
+    EXPECT_EQ(fx_projectile_spawn(kKindPuff, 1), -1);
+    EXPECT_FALSE(fx_projectile_is_live(0));
+    for (uint8_t p : props) {
+        fxprop_free(p);
+    }
+    // Nothing the failed spawn took is missing.
+    EXPECT_EQ(FillSlots(), capacity);
+}
+
+TEST_F(ProjectileTest, PushAndPopKeepTheCallersProjectile) {
+    const int32_t outer = fx_projectile_spawn(kKindPuff, 1);
+    fx_projectile_current_push();
+    const int32_t inner = fx_projectile_spawn(kKindPuff, 1);
+    EXPECT_EQ(fx_projectile_current(), inner);
+    fx_projectile_current_pop();
+    EXPECT_EQ(fx_projectile_current(), outer);
+}
+
+TEST_F(ProjectileTest, ProjectilesFreezeOutsideWorldPlay) {
+    const int32_t puff = fx_projectile_spawn(kKindPuff, 1);
+    const uint8_t prop = fx_projectile_current_prop();
+    Vec3f before;
+    fxprop_get_position(prop, &before);
+    fx_projectile_set_update_enabled(kWorldPlay, 3);
+    fx_projectiles_update();
+    Vec3f after;
+    fxprop_get_position(prop, &after);
+    EXPECT_FLOAT_EQ(after.y, before.y);
+    fx_projectile_set_update_enabled(3, kWorldPlay);
+    fx_projectiles_update();
+    fxprop_get_position(prop, &after);
+    EXPECT_GT(after.y, before.y);
+    EXPECT_TRUE(fx_projectile_is_live(puff));
+}
+
+TEST_F(ProjectileTest, APuffIsFreedWithItsPropOnceItsAnimationHasPlayed) {
+    const int32_t puff = fx_projectile_spawn(kKindPuff, 1);
+    const uint8_t prop = fx_projectile_current_prop();
+    const int32_t frames = PlayUntilFree(puff, 100);
+    EXPECT_FALSE(fx_projectile_is_live(puff));
+    EXPECT_FALSE(fxprop_is_used(prop));
+    // Twenty frames of 1/30 s at the test's frame step, and one update to notice.
+    EXPECT_NEAR(frames * effects_test::kDt, 20.0f / 30.0f, 2 * effects_test::kDt);
+}
+
+TEST_F(ProjectileTest, ATintedPuffsAlphaStopsAtZero) {
+    frametime_set_step(1.0f / 300.0f);
+    fx_projectile_spawn(kKindTintedPuff, 1);
+    const uint8_t prop = fx_projectile_current_prop();
+    // 255 / 6 updates bring it to nothing; the animation runs far longer.
+    for (int32_t i = 0; i < 60; i++) {
+        fx_projectiles_update();
+    }
+    EXPECT_EQ(fxprop_get_alpha(prop), 0);
+}
+
+TEST_F(ProjectileTest, APuffRingSpreadsTwelvePuffsAroundTheRaisedPoint) {
+    Vec3f at = { 10.0f, 20.0f, 30.0f };
+    fx_puff_ring(&at, 50.0f);
+    const auto& puffs = Recorded().puffs;
+    ASSERT_EQ(puffs.size(), 12u);
+    for (const auto& puff : puffs) {
+        EXPECT_FLOAT_EQ(puff.position.y, 70.0f);
+        EXPECT_FLOAT_EQ(puff.endSize, 4.0f);
+        EXPECT_GE(puff.startSize, 250.0f);
+        EXPECT_LE(puff.startSize, 380.0f);
+    }
+    EXPECT_FLOAT_EQ(puffs[0].velocity.z, 730.0f);
+    EXPECT_FLOAT_EQ(puffs[0].velocity.y, 120.0f);
+    EXPECT_FLOAT_EQ(puffs[1].velocity.y, 60.0f);
+    EXPECT_FLOAT_EQ(at.y, 20.0f);
+}
+
+struct SparkleFade {
+    float life;
+    int32_t firstAlpha;
+};
+
+class TrailSparkleFadeTest : public ProjectileTest, public ::testing::WithParamInterface<SparkleFade> {};
+
+TEST_P(TrailSparkleFadeTest, AShortLifeFadesStraightOutALongerOneFadesInFirst) {
+    fx_projectile11_set_variant(3);
+    fx_projectile11_set_size(80);
+    const Vec3f at = { 0.0f, 100.0f, 0.0f };
+    fx_projectile_spawn_kind11(&at, GetParam().life);
+    const int32_t slot = fx_projectile_current();
+    const uint8_t prop = fx_projectile_current_prop();
+    fx_projectiles_update();
+    EXPECT_EQ(fxprop_get_alpha(prop), GetParam().firstAlpha);
+    int32_t w = 0, h = 0;
+    fxprop_get_size(prop, &w, &h);
+    EXPECT_EQ(w, 80);
+    EXPECT_EQ(fxprop_get_sprite_type(prop), 12);
+    const int32_t frames = PlayUntilFree(slot, 100);
+    EXPECT_NEAR(frames * effects_test::kDt, GetParam().life, 2 * effects_test::kDt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lives, TrailSparkleFadeTest,
+                         ::testing::Values(SparkleFade{ 0.15f, 255 }, SparkleFade{ 0.5f, 20 }));
+
+TEST_F(ProjectileTest, ATrailSparkleWithEverySlotTakenIsNotMade) {
+    FillSlots();
+    std::vector<int32_t> live;
+    for (int32_t slot = 0; slot < PROJECTILE_SLOTS; slot++) {
+        live.push_back(fx_projectile_is_live(slot));
+    }
+    const Vec3f at = { 0.0f, 0.0f, 0.0f };
+    fx_projectile_spawn_kind11(&at, 0.5f);
+    for (int32_t slot = 0; slot < PROJECTILE_SLOTS; slot++) {
+        EXPECT_EQ(fx_projectile_is_live(slot), live[slot]) << slot;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectileTest, ATokenSparkleShowsFullyAtOnceThenShrinksAndFadesOut) {
+    const Vec3f at = { 5.0f, 6.0f, 7.0f };
+    fx_token_projectile_spawn(&at);
+    const int32_t slot = fx_projectile_current();
+    ASSERT_TRUE(fx_projectile_is_live(slot));
+    const uint8_t prop = fx_projectile_current_prop();
+    int32_t w = 0, h = 0;
+    fxprop_get_size(prop, &w, &h);
+    EXPECT_GE(w, 60);
+    EXPECT_LT(w, 80);
+    fx_projectiles_update();
+    fx_projectiles_update();
+    // 0.05 s in: on its way up to opaque at 0.08 s.
+    EXPECT_GT(fxprop_get_alpha(prop), 20);
+    EXPECT_LT(fxprop_get_alpha(prop), 255);
+    Vec3f position;
+    fxprop_get_position(prop, &position);
+    EXPECT_FLOAT_EQ(position.z, 7.0f);
+    const int32_t frames = PlayUntilFree(slot, 100);
+    EXPECT_NEAR((frames + 2) * effects_test::kDt, 0.45f, 2 * effects_test::kDt);
+}
+
+} // namespace
+
+namespace {
+
+constexpr int32_t kKindOwnerSparkle = 8;
+
+TEST_F(ProjectileTest, AnOwnerSparkleFollowsItsOwnerAMomentThenStays) {
+    const Vec3i origin = { 0, 0, 0 };
+    ActorMarker* owner = marker_new(&origin, nullptr, true, 1, false);
+    ASSERT_NE(owner, nullptr);
+    marker_model_id_set(owner, 955);
+    fx_projectile_set_next_owner(owner, 0, OwnerPoint);
+    const int32_t slot = fx_projectile_spawn(kKindOwnerSparkle, 1);
+    ASSERT_GE(slot, 0);
+    const uint8_t prop = fx_projectile_current_prop();
+    EXPECT_EQ(Recorded().modelsFetched.back(), 1815);
+
+    fx_projectiles_update();
+    Vec3f at;
+    fxprop_get_position(prop, &at);
+    EXPECT_NEAR(at.x, 1.0f, 2.0f);
+    EXPECT_NEAR(at.y, 2.0f, 1.0f);
+    EXPECT_EQ(fxprop_get_mode(prop), 0);
+    for (int32_t i = 0; i < 5; i++) {
+        fx_projectiles_update();
+    }
+    EXPECT_EQ(fxprop_get_alpha(prop), 180);
+    const int32_t frames = PlayUntilFree(slot, 100);
+    // Twenty countdown steps in all, six of them played above.
+    EXPECT_EQ(frames + 6, 21);
+    marker_free(owner);
+}
+
+TEST_F(ProjectileTest, AnOwnerSparkleOfAnUnseenMarkerIsNotMade) {
+    const Vec3i origin = { 0, 0, 0 };
+    ActorMarker* owner = marker_new(&origin, nullptr, true, 1, false);
+    fx_marker_sparkle_spawn(owner, 3, false);
+    EXPECT_FALSE(fx_projectile_is_live(0));
+    fx_marker_sparkle_spawn(owner, 3, true);
+    EXPECT_TRUE(fx_projectile_is_live(0));
+    EXPECT_EQ(fx_projectile_current_owner(), owner);
+    fx_projectiles_free_owned(owner);
+    EXPECT_FALSE(fx_projectile_is_live(0));
+    marker_free(owner);
+}
+
+struct SizeStep {
+    int32_t countdown;
+    int32_t size;
+    int32_t alpha;
+};
+
+class SparkleSizeStepTest : public ::testing::TestWithParam<SizeStep> {};
+
+TEST_P(SparkleSizeStepTest, SizeComesFromTheTableAndAlphaRisesOverTheFirstEight) {
+    fxprop_reset_all();
+    const uint8_t prop = fxprop_alloc();
+    fx_sparkle_size_step(prop, GetParam().countdown);
+    int32_t w = 0, h = 0;
+    fxprop_get_size(prop, &w, &h);
+    EXPECT_EQ(w, GetParam().size);
+    EXPECT_EQ(h, GetParam().size);
+    EXPECT_EQ(fxprop_get_alpha(prop), GetParam().alpha);
+    fxprop_free(prop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Countdowns, SparkleSizeStepTest,
+                         ::testing::Values(SizeStep{ 0, 10, 40 }, SizeStep{ 4, 25, 147 }, SizeStep{ 8, 45, 255 },
+                                           SizeStep{ 18, 80, 255 }, SizeStep{ 20, 20, 255 },
+                                           SizeStep{ 99, 20, 255 }, SizeStep{ -5, 10, 40 }));
+
+} // namespace
+
+namespace {
+
+struct TimedSparkle {
+    void (*spawn)(const Vec3f*, float);
+    float life;
+    int32_t sizeMin;
+    int32_t sizeMax;
+    float minHeight;
+    float maxHeight;
+};
+
+class TimedSparkleTest : public ProjectileTest, public ::testing::WithParamInterface<TimedSparkle> {};
+
+TEST_P(TimedSparkleTest, ItStartsNearItsPointShrinksToTwentyAndEndsWithItsLife) {
+    const Vec3f at = { 0.0f, 100.0f, 0.0f };
+    GetParam().spawn(&at, GetParam().life);
+    const int32_t slot = fx_projectile_current();
+    ASSERT_TRUE(fx_projectile_is_live(slot));
+    const uint8_t prop = fx_projectile_current_prop();
+    Vec3f start;
+    fxprop_get_position(prop, &start);
+    EXPECT_GE(start.y, GetParam().minHeight);
+    EXPECT_LE(start.y, GetParam().maxHeight);
+    int32_t w = 0, h = 0;
+    fxprop_get_size(prop, &w, &h);
+    EXPECT_GE(w, GetParam().sizeMin);
+    EXPECT_LE(w, GetParam().sizeMax);
+    int32_t frames = 0;
+    while (fx_projectile_is_live(slot) && frames < 100) {
+        fx_projectiles_update();
+        frames++;
+        if (fx_projectile_is_live(slot)) {
+            fxprop_get_size(prop, &w, &h);
+            EXPECT_GE(w, 20);
+            EXPECT_GE(fxprop_get_alpha(prop), 20);
+        }
+    }
+    EXPECT_NEAR(frames * effects_test::kDt, GetParam().life, 2 * effects_test::kDt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TimedSparkleTest,
+                         ::testing::Values(TimedSparkle{ fx_projectile_spawn_kind14, 0.6f, 80, 99, 100.0f, 100.0f },
+                                           TimedSparkle{ fx_projectile_spawn_kind16, 0.5f, 50, 50, 125.0f, 155.0f },
+                                           TimedSparkle{ fx_projectile_spawn_kind16, 0.2f, 50, 50, 125.0f, 155.0f }));
+
+} // namespace
