@@ -46,10 +46,9 @@ struct ActorMarker;
 typedef bool (*TrailStepFn)(struct ActorMarker* marker, const Vec3f* point, float size);
 /* Adds a segment at position of the size that follows marker through step. */
 void trail_set_add(TrailSet* set, const Vec3f* position, float size, struct ActorMarker* marker, TrailStepFn step);
-/* Splash effects at a point: a burst of model 1804 of n particles, the ground
- * sprite burst, and drops falling from an actor. */
+/* Splash effects at a point: a burst of model 1804 of n particles, and drops falling
+ * from an actor. */
 void fx_model1804_burst(const Vec3f* position, int32_t count);
-void fx_sprite_trail_burst(const Vec3f* position);
 void fx_drips_from_actor(struct ActorRecord* actor);
 /* A trail projectile of the kind with its value at position. */
 void fx_projectile_trail(int32_t kind, int32_t value, const Vec3f* position);
