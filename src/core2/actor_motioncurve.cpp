@@ -6,11 +6,15 @@
 
 #include "core1/moverequest.h"
 #include "core2/actor.h"
+#include "core2/actor_ops.h"
+#include "core2/actor_record.h"
+#include "core2/ch/dancepiece.h"
 #include "core2/gamestate.h"
 #include "core2/gc/dialog.h"
 #include "core2/heading.h"
 #include "core2/map/mapmodel.h"
 #include "core2/playerpredicates.h"
+#include "core2/zk/dance.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/marker.h"
@@ -21,7 +25,9 @@
 #include "core2/zv/playerparts.h"
 #include "core2/zv/playerquery.h"
 #include "core2/zv/playerstate.h"
+#include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Enhancements/Events/PortEvents.h"
 
 #include <cmath>
 
@@ -51,6 +57,11 @@ PlayerHitQueueEntry sQueue[kQueueLength];
 
 enum Transform : int32_t { kNormal = 1, kAnt = 2, kPumpkin = 3, kWalrus = 4, kCroc = 5, kBee = 6, kSpecial = 7 };
 constexpr int32_t kMovementClassFlying = 10;
+constexpr int32_t kMovementClassScripted = 6;
+constexpr int32_t kMovementClassDrone = 9;
+// "VanillaBehavior" 9: a collected Plinket is danced for; actor 90 dances with it.
+constexpr int32_t kBehaviourDance = 9;
+constexpr int32_t kDancingPiece = 90;
 
 bool Deferred(int32_t id) {
     switch (id) {
@@ -131,6 +142,40 @@ MoveStateId Stop() {
     const Vec3f still = {};
     player_velocity_set(&still);
     return next;
+}
+
+// A collected Plinket (interrupt 9): counted during a dance; otherwise danced for on
+// land in the normal form when the port allows, else awarded at once.
+int32_t PlinketCollected(MoveStateId* next) {
+    int32_t elsewhere = player_transform_get() != kNormal || player_water_mode() != 0 ? 1 : 0;
+    const int32_t movementClass = player_movement_class();
+    if (movementClass == kMovementClassDrone || (movementClass == kMovementClassScripted && sHit.argument != 62)) {
+        elsewhere++;
+    }
+    if (movestate_is_68(movestate_current())) {
+        plinket_count_increment();
+        return MOVESTATE_HANDLED;
+    }
+    player_flag_set(7);
+    if (elsewhere == 0 && PortEnhancements_VanillaBehavior(kBehaviourDance, 1)) {
+        const Vec3s at = { static_cast<int16_t>(sHit.origin.x), static_cast<int16_t>(sHit.origin.y),
+                           static_cast<int16_t>(sHit.origin.z) };
+        if (ActorRecord* piece = actor_spawn_at_short(kDancingPiece, &at, 0); piece != nullptr) {
+            dance_actor_command(piece, 3);
+            movestate_dance_marker_set(actor_marker_get(piece));
+            piece->animWord = (piece->animWord & ~0x3FFu) | (static_cast<uint32_t>(sHit.argument) & 0x3FFu);
+        }
+        *next = movestate_fall_choice();
+        return MOVESTATE_HANDLED;
+    }
+    plinket_award_undanced();
+    if (elsewhere == 0) {
+        DusklePlinketCollectArgs args = {};
+        args.position = &sHit.origin;
+        EventSystemCallEvent(PortEventIds::OnDusklePlinketCollect, &args, "actor_motioncurve", 68,
+                             "actor_motioncurve:68");
+    }
+    return MOVESTATE_HANDLED;
 }
 
 // The answer and the next state of interrupt id; REFUSED leaves the state alone.
@@ -281,8 +326,9 @@ int32_t Handle(int32_t id, MoveStateId* next) {
         case 55:
             *next = player_interrupt_6();
             return MOVESTATE_HANDLED;
+        case 9:
+            return PlinketCollected(next);
         default:
-            // 9 (a collected piece) waits for the dance states; the rest are refused.
             return MOVESTATE_REFUSED;
     }
 }

@@ -236,3 +236,11 @@ extern "C" void __wrap_fx_puff_at_offset(float yaw, float distance) {
     SeamLog::Add(fmt::format("fx_puff_at_offset({:.0f}, {:.0f})", yaw, distance));
     __real_fx_puff_at_offset(yaw, distance);
 }
+
+// The sounds of the player's voice slot (the water and dance states).
+QZ_SEAM_CUSTOM(player_sound_slot_a_play)
+extern "C" void __real_player_sound_slot_a_play(int32_t sound, float pitch, int32_t volume);
+extern "C" void __wrap_player_sound_slot_a_play(int32_t sound, float pitch, int32_t volume) {
+    SeamLog::Add(fmt::format("player_sound_slot_a_play({}, {:.2f}, {})", sound, pitch, volume));
+    __real_player_sound_slot_a_play(sound, pitch, volume);
+}

@@ -73,11 +73,11 @@
     X(883) \
     X(649) \
     X(655) \
-    X(10)
+    X(10) \
+    X(90)
 
 #define SHARED_KIND_STANDIN_IDS(X) \
     X(102) \
-    X(90) \
     X(74) \
     X(75) \
     X(13) \

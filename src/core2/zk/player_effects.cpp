@@ -9,10 +9,12 @@
 #include "core2/fx/pooled_effects.h"
 #include "core2/fx/small_effects.h"
 #include "core2/fx/splash.h"
+#include "core2/heading.h"
 #include "core2/rand.h"
 #include "core2/trailsparkle.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playermodel.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ constexpr float kDripSpread = 35.0f;
 constexpr float kBubbleDepth = 30.0f;
 constexpr float kBubbleSpread = 20.0f;
 constexpr float kSidePuffSpeed = 100.0f;
+constexpr float kStrokeDripSpread = 8.0f;
+constexpr float kStrokeFan = 35.0f;
 
 // The spring's puff: a trail sparkle of variant 2 and size 80 living 0.5 s, within 30
 // of the player on x and z and 60 to 70 above it.
@@ -72,6 +76,27 @@ void player_splash_effect(float) {
 void player_water_ripple(int32_t size) {
     const Vec3f at = OnSurface();
     fx_splash_spawn_with(size, &at, groundprobe_water_record());
+}
+
+void player_stroke_splash(int32_t hand) {
+    if (!WaterFound()) {
+        return;
+    }
+    Vec3f at;
+    player_model_node_point_get(hand == 1 ? 7 : 8, &at);
+    at.y = groundprobe_water_height();
+    ParticleEmitter* drops = fx_drips_new(&at, kStrokeDripSpread);
+    if (drops == nullptr) {
+        return;
+    }
+    // Pitch from the vertical and speed: a fan of drops out around the heading.
+    const float heading = heading_current();
+    particle_emitter_set_velocity_range_alt(drops, -140.0f, heading - kStrokeFan, 200.0f, -120.0f, heading + kStrokeFan,
+                                            250.0f);
+    particle_emitter_spawn(drops, 3);
+    particle_emitter_set_velocity_range_alt(drops, -100.0f, heading - kStrokeFan, 300.0f, -90.0f, heading + kStrokeFan,
+                                            400.0f);
+    particle_emitter_spawn(drops, 2);
 }
 
 void player_side_puff(void) {

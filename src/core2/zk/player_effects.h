@@ -10,6 +10,9 @@ extern "C" {
 
 /* One surface splash of size under the player, on the water the probe found. */
 void player_water_ripple(int32_t size);
+/* Drips from one hand (1 model node 7, 0 node 8) at the water surface, thrown out
+ * around the heading; none when this update's probe found no water. */
+void player_stroke_splash(int32_t hand);
 /* A puff beside the player, to one side and then the other on each call; none on
  * water or at 100 units per second or slower. */
 void player_side_puff(void);

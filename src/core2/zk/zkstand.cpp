@@ -9,6 +9,7 @@
 #include "core2/ch/climbtarget.h"
 #include "core2/heading.h"
 #include "core2/playerpredicates.h"
+#include "core2/timerslot.h"
 #include "core2/zk/groundstates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/facing.h"
@@ -18,6 +19,7 @@
 #include "core2/zv/playeranim.h"
 #include "core2/zv/playerinput.h"
 #include "core2/zv/playerparts.h"
+#include "core2/zv/playerquery.h"
 
 #include <cmath>
 
@@ -280,9 +282,24 @@ int32_t movestate_stand_choice(int32_t d) {
 void movestate_interrupt_ground(void) {
     switch (movestate_interrupt_id()) {
         case 7:
+            // Picking up needs the normal form and an actor to take up.
+            if (player_transform_get() == 1 && player_pending_carry_marker_get() != nullptr) {
+                carry_actor_set(player_pending_carry_marker_get());
+                movestate_interrupt_result_set(MOVESTATE_HANDLED);
+                movestate_set(58);
+            } else {
+                movestate_interrupt_result_set(MOVESTATE_REFUSED);
+            }
+            return;
         case 18:
-            // Nothing offers the player a marker to carry yet: refused.
             movestate_interrupt_result_set(MOVESTATE_REFUSED);
+            if (player_transform_get() == 1 && !player_flag_test(15) && timer_slot_stopped(0) != 0) {
+                player_item_pickup(player_carried_kind_get());
+                movestate_interrupt_result_set(MOVESTATE_HANDLED);
+                if (carry_actor_get() != nullptr) {
+                    movestate_set(58);
+                }
+            }
             return;
         case 8:
             movestate_interrupt_result_set(MOVESTATE_HANDLED);

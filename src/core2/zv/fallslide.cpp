@@ -184,6 +184,10 @@ void player_save_takeoff_pos(void) {
     player_pos_get_raw(&sFall.takeoff);
 }
 
+float player_takeoff_height_get(void) {
+    return sFall.takeoff.y;
+}
+
 void player_slide_reset(void) {
     sHanded.hurtOrigin = {};
     sHanded.cutscenePoint = {};

@@ -42,6 +42,8 @@ int32_t player_takeoff_mode_get(void);
 /* Modes 2 and 3 also take the current position as the take-off point. */
 void player_takeoff_mode_set(int32_t mode);
 void player_save_takeoff_pos(void);
+/* The height of the take-off point. */
+float player_takeoff_height_get(void);
 
 /* Player init: hurt origin and cutscene point 0, slide factor 0, option byte 1,
  * mini-game value 0, both heights the player's y. */

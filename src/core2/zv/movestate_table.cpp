@@ -4,8 +4,11 @@
 // 25, 71, 90, 92, 93, 101, 102, 131, 132 and 144 have no entry.
 #include "core2/actor_motioncurve.h"
 #include "core2/zk/drone.h"
+#include "core2/zk/dance.h"
 #include "core2/zk/groundstates.h"
+#include "core2/zk/holdstates.h"
 #include "core2/zk/movestates.h"
+#include "core2/zk/waterstates.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/playerparts.h"
 
@@ -105,6 +108,27 @@ constexpr MoveStateDescriptor HardLanding() {
     return Full(114, hard_landing_enter, hard_landing_update, hard_landing_exit, player_interrupt_deferred);
 }
 
+// The water states of "zkswim", "zksurf" and "zkbswim".
+constexpr MoveStateDescriptor Surface(MoveStateId id, MoveStateHandler enter, MoveStateHandler update) {
+    return { id, enter, update, swim_exit, motioncurve_player_interrupt };
+}
+constexpr MoveStateDescriptor Underwater(MoveStateId id, MoveStateHandler enter, MoveStateHandler update,
+                                         MoveStateHandler exit = underwater_swim_exit,
+                                         MoveStateHandler interrupt = motioncurve_player_interrupt) {
+    return { id, enter, update, exit, interrupt };
+}
+
+// Climbing, carrying, throwing, resting and held.
+constexpr MoveStateDescriptor Climb(MoveStateId id, MoveStateHandler enter, MoveStateHandler update) {
+    return { id, enter, update, climb_exit, climb_interrupt };
+}
+constexpr MoveStateDescriptor Carry(MoveStateId id, MoveStateHandler enter, MoveStateHandler update) {
+    return { id, enter, update, carry_exit, carry_interrupt };
+}
+constexpr MoveStateDescriptor Rest(MoveStateId id) {
+    return { id, rest_enter, rest_update, rest_exit, motioncurve_player_interrupt };
+}
+
 } // namespace
 
 const MoveStateDescriptor kMoveStateDescriptors[] = {
@@ -112,17 +136,17 @@ const MoveStateDescriptor kMoveStateDescriptors[] = {
     SkidTurn(),  WaterTimeout(),  Hurt(),  Bare(15),  Bare(16),  Bare(17),  Bare(18),  Bare(19),  Bare(20),  Bare(21),
     Bare(22),  Bare(23),  Bare(24),  Bare(26),  Bare(27),  Bare(28),  Bare(29),  Bare(30),  Walking(31, walk_creep_enter), StandAfterAnim(),
     Bare(33),  Bare(34),  Bare(35),  Bare(36),  Bare(37),  Bare(38),  Bare(39),  Bare(40),  Bare(41),  Bare(42),
-    Bare(43),  Bare(44),  Bare(45),  Bare(46),  Fall(),  Bare(48),  Roll(),  Slide(),  SpecialArrival(),  Bare(52),
+    Underwater(43, swim_idle_enter, swim_idle_update),  Underwater(44, swim_stroke_enter, swim_stroke_update, swim_stroke_exit),  Surface(45, swim_tread_enter, swim_tread_update),  Surface(46, swim_forward_enter, swim_forward_update),  Fall(),  Underwater(48, swim_dive_enter, swim_dive_update),  Roll(),  Slide(),  SpecialArrival(),  Full(52, level_complete_enter, level_complete_update, level_complete_exit, player_interrupt_deferred),
     Ant(53, ant_idle_enter, ant_idle_update, ant_idle_exit),  Ant(54, ant_walk_enter, ant_walk_update, ant_walk_exit),
-    Ant(55, ant_jump_enter, ant_jump_update, ant_jump_exit),  Ant(56, ant_fall_enter, ant_fall_update, ant_exit, player_interrupt_deferred),  Bare(57),  Bare(58),  Bare(59),  Talk(),  LongFall(),  Bare(62),
-    CameraDrop(),  Bare(64),  Die(),  Bare(66),  Bare(67),  Bare(68),  Bare(69),  Bare(70),  Bare(72),  Bare(73),
-    Bare(74),  Bare(75),  Bare(76),  Bare(77),  Bare(78),  Bare(79),  Bare(80),  FixedJump(),  Bare(82),  GroundTimeout(),
-    Bare(84),  Bare(85),  Knockback(),  Bare(87),  Bare(88),  Bare(89),  Bare(91),  Bare(94),  Bare(95),  Bare(96),
+    Ant(55, ant_jump_enter, ant_jump_update, ant_jump_exit),  Ant(56, ant_fall_enter, ant_fall_update, ant_exit, player_interrupt_deferred),  Underwater(57, swim_kick_enter, swim_kick_update, swim_stroke_exit),  Carry(58, carry_stand_enter, carry_stand_update),  Carry(59, carry_walk_enter, carry_walk_update),  Talk(),  LongFall(),  Bare(62),
+    CameraDrop(),  Bare(64),  Die(),  Bare(66),  Bare(67),  Full(68, dance_enter, dance_update, dance_exit, plinket_dance_interrupt),  Bare(69),  Full(70, level_complete_bee_enter, level_complete_bee_update, level_complete_bee_exit, player_interrupt_deferred),  Bare(72),  Bare(73),
+    Bare(74),  Bare(75),  Underwater(76, swim_sink_enter, swim_sink_update),  Bare(77),  Bare(78),  Climb(79, climb_cling_enter, climb_cling_update),  Climb(80, climb_enter, climb_update),  FixedJump(),  Full(82, surf_enter, surf_update, nullptr, surf_interrupt),  GroundTimeout(),
+    Underwater(84, swim_drown_enter, swim_drown_update, swim_drown_exit, player_interrupt_deferred),  Bare(85),  Knockback(),  Bare(87),  Bare(88),  Bare(89),  Full(91, throw_enter, throw_update, throw_exit, throw_interrupt),  Bare(94),  Bare(95),  Bare(96),
     Bare(97),  Bare(98),  Bare(99),  Bare(100), Bare(103), Bare(104), Bare(105), Bare(106), Bare(107), Bare(108),
-    Bare(109), Bare(110), Bare(111), Bare(112), Bare(113), HardLanding(), Bare(115), Bare(116), Bare(117), Bare(118),
-    Bare(119), Bare(120), Bare(121), HazardWalk(), Bare(123), Bare(124), Bare(125), Bare(126), Bare(127), Bare(128),
+    Bare(109), Bare(110), Bare(111), Bare(112), Bare(113), HardLanding(), Rest(115), Full(116, rest_locked_enter, rest_locked_update, rest_locked_exit, motioncurve_player_interrupt), Rest(117), Bare(118),
+    Surface(119, swim_hold_enter, swim_hold_update), Underwater(120, swim_held_enter, swim_held_update), Bare(121), HazardWalk(), Bare(123), Full(124, held_enter, held_update, held_exit, held_interrupt), Bare(125), Bare(126), Underwater(127, swim_hurt_enter, swim_hurt_update, swim_hurt_exit, player_interrupt_deferred), Bare(128),
     Bare(129), Bare(130), Bare(133), Bare(134), Bare(135), Bare(136), Bare(137), Bare(138), Bare(139), Bare(140),
-    Bare(141), Bare(142), Bare(143), Bare(145), Ant(146, ant_drone_enter, drone_state_update, ant_drone_exit, drone_state_interrupt), Bare(147), Bare(148), Bare(149), Bare(150), Bare(151),
-    Drone(), Bare(153), Bare(154), Bare(155), Bare(156), Bare(157), Bare(158), Bare(159), Bare(160), Bare(161),
+    Bare(141), Bare(142), Bare(143), Bare(145), Ant(146, ant_drone_enter, drone_state_update, ant_drone_exit, drone_state_interrupt), Bare(147), Bare(148), Bare(149), Full(150, swim_drone_enter, drone_state_update, swim_drone_exit, drone_state_interrupt), Underwater(151, underwater_swim_drone_enter, drone_state_update, underwater_swim_drone_exit, drone_state_interrupt),
+    Drone(), Bare(153), Bare(154), Bare(155), Bare(156), Bare(157), Climb(158, climb_locked_enter, climb_locked_update), Bare(159), Bare(160), Bare(161),
     Bare(162), Bare(163), Bare(164), Bare(165), Bare(0),
 };

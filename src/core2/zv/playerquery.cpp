@@ -42,7 +42,6 @@ constexpr int32_t kCarryState = 58;
 constexpr int32_t kCarryDropState = 59;
 constexpr int32_t kInterruptPickUp = 18;
 constexpr int32_t kInterruptDrop = 22;
-constexpr uint32_t kSpawnFlagCarried = 0x200;
 
 template <size_t N> bool StateIn(int32_t state, const int32_t (&states)[N]) {
     for (const int32_t s : states) {
@@ -100,7 +99,7 @@ void SpawnCarried(uintptr_t actorKind) {
     if (actor == nullptr) {
         return;
     }
-    actor->spawnFlags |= kSpawnFlagCarried;
+    actor->flagWord |= ACTOR_FLAG_CARRIED;
     carry_actor_set(actor_marker_get(actor));
     movestate_set(kCarryState);
 }

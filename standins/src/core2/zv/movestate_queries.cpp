@@ -3,12 +3,6 @@
 bool movestate_is_flying(int32_t) {
     return false;
 }
-bool movestate_is_swimming(int32_t) {
-    return false;
-}
-bool movestate_is_underwater(int32_t) {
-    return false;
-}
 bool peck_active(void) {
     return false;
 }

@@ -1,0 +1,125 @@
+// The Plinket dance on the flat map: a collected Plinket (interrupt 9) is danced for,
+// counted once, and the level's tenth goes on to the level-complete state; where no
+// dance can happen it is awarded at once.
+#include "MapActors.h"
+#include "core1/music.h"
+#include "core2/actor_motioncurve.h"
+#include "core2/gamestate.h"
+#include "core2/zk/dance.h"
+#include "core2/zv/movestate.h"
+#include "core2/zv/player.h"
+#include "core2/zv/playeranim.h"
+#include "core2/zv/playerstate.h"
+#include "support/GameLoopHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t kPlinkets = ITEM_PLINKETS_IN_LEVEL;
+constexpr MoveStateId kDance = 68;
+constexpr MoveStateId kLevelComplete = 52;
+
+class DanceStateTest : public playertest::MapActorsTest {
+  protected:
+    void EnterFlat() {
+        qztest::Seams().logSounds = true;
+        EnterFlatMap();
+        Tick();
+        ASSERT_EQ(movestate_current(), 1);
+    }
+    // Piece n collected beside the player.
+    static int32_t Collect(int32_t n) {
+        const Vec3f at = { 0.0f, 0.0f, 50.0f };
+        motioncurve_hit_origin_set(&at);
+        motioncurve_hit_arg_set(n);
+        return movestate_interrupt(9);
+    }
+    // Ticks while the state is s, up to frames.
+    void TickWhile(MoveStateId s, int frames) {
+        for (int frame = 0; frame < frames && movestate_current() == s; frame++) {
+            Tick();
+        }
+    }
+};
+
+// The tenth Plinket: the dance (68) counts it and the level-complete state (52) follows
+// with its track 66; both end in the stand.
+TEST_F(DanceStateTest, TheTenthPlinketDancesAndCompletesTheLevel) {
+    EnterFlat();
+    gamestate_item_set(kPlinkets, 9);
+    EXPECT_EQ(Collect(5), MOVESTATE_HANDLED);
+    EXPECT_TRUE(player_flag_test(7));
+    for (int frame = 0; frame < 30 && movestate_current() != kDance; frame++) {
+        Tick();
+    }
+    ASSERT_EQ(movestate_current(), kDance);
+    EXPECT_FALSE(player_flag_test(7));
+    EXPECT_TRUE(player_anim_is(46));
+    EXPECT_EQ(qztest::SeamLog::Count("music_track_play_default(13)"), 1u);
+    TickWhile(kDance, 200);
+    ASSERT_EQ(movestate_current(), kLevelComplete);
+    EXPECT_EQ(gamestate_item_get(kPlinkets), 10);
+    EXPECT_TRUE(player_anim_is(642));
+    EXPECT_EQ(qztest::SeamLog::Count("music_track_play_default(66)"), 1u);
+    TickWhile(kLevelComplete, 200);
+    EXPECT_EQ(movestate_current(), 1);
+    EXPECT_EQ(gamestate_item_get(kPlinkets), 10);
+}
+
+// Any other Plinket is danced for and counted once; the dance ends in the stand.
+TEST_F(DanceStateTest, AnotherPlinketDancesAndStands) {
+    EnterFlat();
+    gamestate_item_set(kPlinkets, 3);
+    Collect(5);
+    for (int frame = 0; frame < 30 && movestate_current() != kDance; frame++) {
+        Tick();
+    }
+    ASSERT_EQ(movestate_current(), kDance);
+    TickWhile(kDance, 200);
+    EXPECT_EQ(movestate_current(), 1);
+    EXPECT_EQ(gamestate_item_get(kPlinkets), 4);
+}
+
+// A dance cut short before the count still counts the piece, once.
+TEST_F(DanceStateTest, AnInterruptedDanceCountsThePieceOnExit) {
+    EnterFlat();
+    gamestate_item_set(kPlinkets, 3);
+    Collect(5);
+    for (int frame = 0; frame < 30 && movestate_current() != kDance; frame++) {
+        Tick();
+    }
+    ASSERT_EQ(movestate_current(), kDance);
+    Tick();
+    movestate_set(1);
+    EXPECT_EQ(gamestate_item_get(kPlinkets), 4);
+}
+
+// A Plinket collected while dancing adds to the count without a second dance.
+TEST_F(DanceStateTest, APlinketDuringTheDanceOnlyCounts) {
+    EnterFlat();
+    gamestate_item_set(kPlinkets, 3);
+    Collect(5);
+    for (int frame = 0; frame < 30 && movestate_current() != kDance; frame++) {
+        Tick();
+    }
+    ASSERT_EQ(movestate_current(), kDance);
+    EXPECT_EQ(Collect(6), MOVESTATE_HANDLED);
+    EXPECT_EQ(gamestate_item_get(kPlinkets), 4);
+    EXPECT_FALSE(player_flag_test(7));
+    TickWhile(kDance, 200);
+    EXPECT_EQ(gamestate_item_get(kPlinkets), 5);
+}
+
+// In another form the Plinket is awarded at once, without a dance.
+TEST_F(DanceStateTest, AnotherFormIsAwardedWithoutADance) {
+    EnterFlat();
+    gamestate_item_set(kPlinkets, 3);
+    player_transform_set(2);
+    EXPECT_EQ(Collect(5), MOVESTATE_HANDLED);
+    EXPECT_EQ(gamestate_item_get(kPlinkets), 4);
+    EXPECT_FALSE(player_flag_test(7));
+    EXPECT_NE(movestate_current(), kDance);
+}
+
+} // namespace
