@@ -6,6 +6,7 @@
 #include "core2/gamestate.h"
 #include "core2/playerpredicates.h"
 #include "core2/zk/waterstates.h"
+#include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/movestate_queries.h"
 #include "core2/zv/physics.h"
@@ -184,6 +185,63 @@ TEST_F(WaterStatesTest, TheSurfNeedsItsInterruptEveryFrame) {
     Buttons(1, 0);
     Tick();
     EXPECT_EQ(movestate_current(), 5);
+}
+
+// A fall into deep water sinks (76): from high up in the held animation 79, from just
+// above in the treading animation 87; the sink ends treading water.
+struct SinkCase {
+    const char* name;
+    float height;
+    int32_t anim;
+};
+
+class SinkTest : public WaterStatesTest, public testing::WithParamInterface<SinkCase> {};
+
+TEST_P(SinkTest, AFallIntoDeepWaterSinksAndSurfaces) {
+    const SinkCase& c = GetParam();
+    EnterWater();
+    player_pos_y_set(c.height);
+    player_save_takeoff_pos();
+    movestate_set(47);
+    for (int frame = 0; frame < 90 && movestate_current() == 47; frame++) {
+        Tick();
+    }
+    ASSERT_EQ(movestate_current(), 76);
+    EXPECT_TRUE(player_anim_is(c.anim));
+    EXPECT_FLOAT_EQ(player_gravity_get(), 0.0f);
+    for (int frame = 0; frame < 120 && movestate_current() == 76; frame++) {
+        Tick();
+    }
+    EXPECT_EQ(movestate_current(), 45);
+    EXPECT_FLOAT_EQ(player_gravity_get(), 100.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, SinkTest,
+                         testing::Values(SinkCase { "High", 600.0f, 79 }, SinkCase { "Low", 60.0f, 87 }),
+                         [](const testing::TestParamInfo<SinkCase>& info) { return info.param.name; });
+
+// Drowning near the surface rises to it within 1.8 s, except in level 9.
+TEST_F(WaterStatesTest, ADrowningPlayerNearTheSurfaceMayRise) {
+    EnterWater();
+    player_pos_y_set(-250.0f);
+    movestate_set(43);
+    movestate_set(84);
+    for (int frame = 0; frame < 54 && movestate_current() == 84; frame++) {
+        Tick();
+    }
+    EXPECT_EQ(movestate_current(), 45);
+}
+
+TEST_F(WaterStatesTest, InLevel9TheDrowningPlayerDoesNotRise) {
+    EnterWater();
+    qztest::Seams().currentLevel = 9;
+    player_pos_y_set(-250.0f);
+    movestate_set(43);
+    movestate_set(84);
+    for (int frame = 0; frame < 50; frame++) {
+        Tick();
+    }
+    EXPECT_EQ(movestate_current(), 84);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core1/moverequest.h"
 #include "core1/math_scalar.h"
 #include "core1/sfxplayer.h"
+#include "core2/abilityprogress.h"
 #include "core2/animctrl.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/fx/particle.h"
@@ -54,6 +55,7 @@ constexpr float kStrokeShortest = 0.7f;
 constexpr float kSwimGravity = 100.0f;
 constexpr float kSwimTerminal = 133.33f;
 constexpr float kDiveLockout = 0.7f;
+constexpr int32_t kDiveAbility = 15;
 constexpr int32_t kLeftHandNode = 8;
 constexpr int32_t kRightHandNode = 7;
 
@@ -158,8 +160,10 @@ void swim_tread_update(void) {
     if (player_anim_crossed(0.4348f)) {
         const int32_t anim = kStrokes[static_cast<size_t>(sStroke)];
         if (!player_anim_is(anim)) {
+            // The next stroke takes over at the same phase.
             if (AnimController* ctl = player_anim_controller_get(); ctl != nullptr) {
                 anim_controller_anim_id_set(ctl, anim);
+                anim_state_anim_id_set(anim_controller_state_get(ctl), anim);
             }
         }
         sStroke = (sStroke + 1) % static_cast<int32_t>(kStrokes.size());
@@ -213,7 +217,7 @@ void swim_forward_update(void) {
     if (!UnderSurface()) {
         next = 1;
     }
-    if (groundprobe_hit_count() != 0 && ability_can_dive()) {
+    if (groundprobe_hit_count() != 0 && ability_test_bit(kDiveAbility) != 0) {
         Vec3f normal;
         groundprobe_hit_normal_get(&normal);
         if (normal.y < -0.7f && groundprobe_water_height() - player_pos_y() > 90.0f) {
