@@ -244,4 +244,35 @@ TEST_F(WaterStatesTest, InLevel9TheDrowningPlayerDoesNotRise) {
     EXPECT_EQ(movestate_current(), 84);
 }
 
+// Swimming up into an overhang more than 90 below the surface dives when the dive is
+// learned; without it the swimmer stays at the overhang.
+class OverhangTest : public WaterStatesTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(OverhangTest, AnOverhangDeepDownStartsADive) {
+    const bool learned = GetParam();
+    WorldKitMap map({ -4, -2, -4 }, { 3, 0, 3 });
+    map.Floor(-4000, -4000, 4000, 4000, -1500);
+    map.Water(-4000, -4000, 4000, 4000, kSurface);
+    // A ceiling facing down at 150 below the surface.
+    map.Tri({ -1000.0f, -150.0f, -1000.0f }, { 1000.0f, -150.0f, -1000.0f }, { 1000.0f, -150.0f, 1000.0f });
+    map.Tri({ -1000.0f, -150.0f, -1000.0f }, { 1000.0f, -150.0f, 1000.0f }, { -1000.0f, -150.0f, 1000.0f });
+    map.Node(EntryPoint(1, { 0, -400, 0 }));
+    qztest::Seams().mapBounds = std::make_pair(Vec3i { -4000, -2000, -4000 }, Vec3i { 4000, 1000, 4000 });
+    Enter(map, 1);
+    ability_set_optional_event(kDiveAbility, learned ? 1 : 0, 0);
+    Tick();
+    movestate_set(45);
+    movestate_set(46);
+    Stick(0.0f, 1.0f);
+    bool dived = false;
+    for (int frame = 0; frame < 90 && !dived; frame++) {
+        Tick();
+        dived = movestate_current() == 48;
+    }
+    EXPECT_EQ(dived, learned);
+    EXPECT_LT(Position().y, -150.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(DiveLearned, OverhangTest, testing::Bool());
+
 } // namespace
