@@ -7,6 +7,7 @@
 #include "core2/actor_motioncurve.h"
 #include "core2/actor_ops.h"
 #include "core2/actor_record.h"
+#include "core2/animctrl.h"
 #include "core2/ch/climbtarget.h"
 #include "core2/zk/holdstates.h"
 #include "core2/zk/statechoice.h"
@@ -247,6 +248,34 @@ TEST_F(HoldStatesTest, ARestSitsWhileLockedAndStandsUpAfter) {
     }
     EXPECT_EQ(movestate_current(), 1);
     EXPECT_GT(frames, 5);
+}
+
+// Clinging still, the player looks around once 1.0 to 1.5 s after grabbing the pole.
+TEST_F(HoldStatesTest, TheClingLooksAroundAfterOneToOneAndAHalfSeconds) {
+    Grab(300.0f, 0);
+    Stick(0.0f, 0.0f);
+    int frames = 0;
+    while (!player_anim_is(177) && frames < 60) {
+        ClimbTick(0);
+        frames++;
+    }
+    EXPECT_EQ(movestate_current(), 79);
+    EXPECT_GE(frames, 30);
+    EXPECT_LE(frames, 46);
+}
+
+// A rest interrupt while the sit-down is half played restarts it over 0.4 s.
+TEST_F(HoldStatesTest, ARestAgainWhileSittingDownRestartsOverFourTenths) {
+    EnterFlat();
+    player_lock_push(1);
+    movestate_set(115);
+    ASSERT_TRUE(player_anim_is(359));
+    EXPECT_FLOAT_EQ(anim_controller_duration_get(player_anim_controller_get()), 0.5f);
+    Tick();
+    Tick();
+    movestate_set(115);
+    EXPECT_TRUE(player_anim_is(359));
+    EXPECT_FLOAT_EQ(anim_controller_duration_get(player_anim_controller_get()), 0.4f);
 }
 
 } // namespace
