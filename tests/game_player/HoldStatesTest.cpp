@@ -1,5 +1,6 @@
 // The normal form holding on and held: climbing a pole, carrying and throwing an actor,
 // and the rest and held states, on the flat map.
+#include "core2/zk/holdstates.h"
 #include "MapActors.h"
 #include "core1/carry.h"
 #include "core2/abilityprogress.h"
@@ -9,7 +10,6 @@
 #include "core2/actor_record.h"
 #include "core2/animctrl.h"
 #include "core2/ch/climbtarget.h"
-#include "core2/zk/holdstates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"

@@ -1,11 +1,11 @@
 // The normal form in deep water: the surface states and their water physics, the dive
 // under the surface and back, the swim strokes, the sink after a fall and the surf.
+#include "core2/zk/waterstates.h"
 #include "PlayerMap.h"
 #include "core2/abilityprogress.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/gamestate.h"
 #include "core2/playerpredicates.h"
-#include "core2/zk/waterstates.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/movestate_queries.h"
@@ -47,7 +47,9 @@ class WaterStatesTest : public playertest::PlayerMapTest {
         }
         ASSERT_EQ(movestate_current(), 45);
     }
-    static void Buttons(int32_t a, int32_t b) { qztest::Seams().faceButtons = std::array<int32_t, 6> { a, b, 0, 0, 0, 0 }; }
+    static void Buttons(int32_t a, int32_t b) {
+        qztest::Seams().faceButtons = std::array<int32_t, 6> { a, b, 0, 0, 0, 0 };
+    }
     static void Stick(float x, float y) { qztest::Seams().stick = std::array<float, 2> { x, y }; }
     // Ticks until the state changes from the current one, up to frames; answers it.
     MoveStateId TickUntilChange(int frames, int32_t holdA = 0, int32_t holdB = 0) {

@@ -27,8 +27,9 @@ constexpr uint32_t kDrawnOnce = 0x400u;
 // Long enough that the animator never runs on by itself between restarts.
 constexpr float kHeldDuration = 1000.0f;
 
-const ActorStateAnim kDanceAnims[] = { { 0, 0.0f },   { 0, 2.0f },   { 118, 1.5f },
-                                       { 118, 1.5f }, { 48, 5.0f },  { 0, 2.0f } };
+const ActorStateAnim kDanceAnims[] = {
+    { 0, 0.0f }, { 0, 2.0f }, { 118, 1.5f }, { 118, 1.5f }, { 48, 5.0f }, { 0, 2.0f }
+};
 
 void TakePlace(ActorRecord* actor) {
     player_pos_get(&actor->position);
@@ -126,5 +127,6 @@ void dancepiece_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     actor_draw(marker, gfx, mtx, vtx);
 }
 
-const ActorDescriptor gSharedKind90 = { 0x68, 0x5A, 0x35E, 1, kDanceAnims, dancepiece_update, actor_path_step,
-                                        dancepiece_draw, 0, 0, 0.0f, 0 };
+const ActorDescriptor gSharedKind90 = {
+    0x68, 0x5A, 0x35E, 1, kDanceAnims, dancepiece_update, actor_path_step, dancepiece_draw, 0, 0, 0.0f, 0
+};

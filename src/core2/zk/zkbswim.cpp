@@ -2,8 +2,10 @@
 // the dive from the surface (48), sinking after a fall into deep water (76), drowning
 // (84), held by a lock (120), hurt (127) and the scripted state (151). The set-up they
 // share is undone only when a state outside the underwater set follows.
+#include "core1/init.h"
 #include "core1/math_scalar.h"
 #include "core1/math_trig.h"
+#include "core1/moverequest.h"
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
 #include "core1/vec3.h"
@@ -24,8 +26,6 @@
 #include "core2/pitchctl.h"
 #include "core2/playerpredicates.h"
 #include "core2/rollctl.h"
-#include "core1/init.h"
-#include "core1/moverequest.h"
 #include "core2/zk/dance.h"
 #include "core2/zk/drone.h"
 #include "core2/zk/statechoice.h"

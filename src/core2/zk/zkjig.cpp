@@ -4,6 +4,7 @@
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
 #include "core2/actor.h"
+#include "core2/actor_motioncurve.h"
 #include "core2/actor_record.h"
 #include "core2/ch/dancepiece.h"
 #include "core2/delaycall.h"
@@ -29,7 +30,6 @@
 #include "core2/zv/playerparts.h"
 #include "core2/zv/playerstate.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
-#include "core2/actor_motioncurve.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ void MainMusicBack() {
 }
 
 void CompletionCallback() {
-    const bool complete = PortEnhancements_VanillaBehavior(
-        kBehaviourLevelComplete, gamestate_item_get(ITEM_PLINKETS_IN_LEVEL) == 10 ? 1 : 0);
+    const bool complete = PortEnhancements_VanillaBehavior(kBehaviourLevelComplete,
+                                                           gamestate_item_get(ITEM_PLINKETS_IN_LEVEL) == 10 ? 1 : 0);
     if (complete) {
         if (AllCollected()) {
             delay_call(4.1f, WarpToFinalMap);
@@ -149,8 +149,8 @@ void dance_enter(void) {
     player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_TURN_ONLY, GROUND_MODE_STEER_HEADING);
     player_target_speed_set(0.0f);
     music_duck_all(0, 4000);
-    sComplete = PortEnhancements_VanillaBehavior(
-        kBehaviourLevelComplete, gamestate_item_get(ITEM_PLINKETS_IN_LEVEL) == count ? 1 : 0, sPiece);
+    sComplete = PortEnhancements_VanillaBehavior(kBehaviourLevelComplete,
+                                                 gamestate_item_get(ITEM_PLINKETS_IN_LEVEL) == count ? 1 : 0, sPiece);
     music_track_play_default(kDanceTrack);
     player_camera_fixed_set(kCameraMode);
     player_ripsy_upper_set(1);

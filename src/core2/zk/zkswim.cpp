@@ -2,8 +2,8 @@
 // (46) and holding still while a player lock is on (119). The surface states share the
 // water physics, which the exit gives back only when the player leaves the group.
 #include "core1/init.h"
-#include "core1/moverequest.h"
 #include "core1/math_scalar.h"
+#include "core1/moverequest.h"
 #include "core1/sfxplayer.h"
 #include "core2/abilityprogress.h"
 #include "core2/animctrl.h"
@@ -210,9 +210,8 @@ void swim_forward_update(void) {
         sfx_play_id_random_pitch_no_water(18, 0.9f, 1.1f);
     }
     const int32_t zone = player_stick_zone_get();
-    player_target_speed_set(zone != 0 ? kSwimSpeedMin + (kSwimSpeedMax - kSwimSpeedMin) *
-                                                              player_stick_zone_fraction_get()
-                                      : 0.0f);
+    player_target_speed_set(
+        zone != 0 ? kSwimSpeedMin + (kSwimSpeedMax - kSwimSpeedMin) * player_stick_zone_fraction_get() : 0.0f);
     MoveStateId next = zone == 0 ? 45 : 0;
     if (!UnderSurface()) {
         next = 1;
