@@ -3,6 +3,7 @@
 // dance can happen it is awarded at once.
 #include "MapActors.h"
 #include "core1/music.h"
+#include "core2/actor_array.h"
 #include "core2/actor_motioncurve.h"
 #include "core2/gamestate.h"
 #include "core2/zk/dance.h"
@@ -25,6 +26,7 @@ class DanceStateTest : public playertest::MapActorsTest {
     void EnterFlat() {
         qztest::Seams().logSounds = true;
         EnterFlatMap();
+        RegisterDancingPiece();
         Tick();
         ASSERT_EQ(movestate_current(), 1);
     }
@@ -67,18 +69,22 @@ TEST_F(DanceStateTest, TheTenthPlinketDancesAndCompletesTheLevel) {
     EXPECT_EQ(gamestate_item_get(kPlinkets), 10);
 }
 
-// Any other Plinket is danced for and counted once; the dance ends in the stand.
+// Any other Plinket is danced for and counted once; the dance ends in the stand, and
+// piece 19 says its line (the dancing piece carries the piece's id).
 TEST_F(DanceStateTest, AnotherPlinketDancesAndStands) {
     EnterFlat();
     gamestate_item_set(kPlinkets, 3);
-    Collect(5);
+    Collect(19);
     for (int frame = 0; frame < 30 && movestate_current() != kDance; frame++) {
         Tick();
     }
     ASSERT_EQ(movestate_current(), kDance);
+    EXPECT_EQ(actor_count_by_id(90), 1);
+    qztest::SeamLog::Clear();
     TickWhile(kDance, 200);
     EXPECT_EQ(movestate_current(), 1);
     EXPECT_EQ(gamestate_item_get(kPlinkets), 4);
+    EXPECT_EQ(qztest::SeamLog::Count("dialog_start(2582, 4)"), 1u);
 }
 
 // A dance cut short before the count still counts the piece, once.

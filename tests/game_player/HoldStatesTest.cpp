@@ -10,7 +10,10 @@
 #include "core2/actor_record.h"
 #include "core2/animctrl.h"
 #include "core2/ch/climbtarget.h"
+#include "core2/ch/spawnqueue.h"
+#include "core2/shared_actors.h"
 #include "core2/zk/statechoice.h"
+#include "core2/zv/marker.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
@@ -33,6 +36,7 @@ class HoldStatesTest : public playertest::MapActorsTest {
   protected:
     void EnterFlat() {
         EnterFlatMap();
+        RegisterDancingPiece();
         Tick();
     }
     static void Stick(float x, float y) { qztest::Seams().stick = std::array<float, 2> { x, y }; }
@@ -276,6 +280,29 @@ TEST_F(HoldStatesTest, ARestAgainWhileSittingDownRestartsOverFourTenths) {
     movestate_set(115);
     EXPECT_TRUE(player_anim_is(359));
     EXPECT_FLOAT_EQ(anim_controller_duration_get(player_anim_controller_get()), 0.4f);
+}
+
+// Offered an actor of the recorded kind while standing, the player has one made at its
+// hold point, marked to be carried, and carries it (58).
+TEST_F(HoldStatesTest, ACarryOfferMakesTheActorAndCarriesIt) {
+    EnterFlat();
+    player_carried_kind_set(90);
+    EXPECT_EQ(movestate_interrupt(18), MOVESTATE_HANDLED);
+    spawnqueue_run();
+    ASSERT_EQ(movestate_current(), 58);
+    ActorMarker* carried = carry_actor_get();
+    ASSERT_NE(carried, nullptr);
+    EXPECT_NE(actor_flag_word_get(marker_get_actor(carried)) & ACTOR_FLAG_CARRIED, 0u);
+}
+
+// In another form the offer is refused and nothing is made.
+TEST_F(HoldStatesTest, ACarryOfferInAnotherFormIsRefused) {
+    EnterFlat();
+    player_carried_kind_set(90);
+    player_transform_set(2);
+    const int32_t queued = spawnqueue_count();
+    EXPECT_EQ(movestate_interrupt(18), MOVESTATE_REFUSED);
+    EXPECT_EQ(spawnqueue_count(), queued);
 }
 
 } // namespace

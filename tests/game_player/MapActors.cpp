@@ -24,7 +24,6 @@ void MapActorsTest::SetUp() {
     spawnqueue_alloc();
     actor_array_init();
     spawnable_init();
-    spawnable_register(&gSharedKind90, actor_new, 0x4);
     delaycall_init();
 }
 
@@ -36,6 +35,10 @@ void MapActorsTest::TearDown() {
     spawnable_free();
     prop_system_free();
     marker_pool_free();
+}
+
+void MapActorsTest::RegisterDancingPiece() {
+    spawnable_register(&gSharedKind90, actor_new, 0x4);
 }
 
 ActorRecord* MapActorsTest::MakeProp(const Vec3f& at) {
