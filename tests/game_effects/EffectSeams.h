@@ -39,6 +39,13 @@ struct PuffCall {
     float endSize;
 };
 
+struct SourceCall {
+    // "new", "stop", "fade" (an envelope restart), "pitch", "envelope", "water", "volumes".
+    const char* what;
+    int32_t index;
+    float a, b, c;
+};
+
 struct Seams {
     std::vector<SoundCall> sounds;
     std::vector<SpriteCall> sprites;
@@ -58,6 +65,13 @@ struct Seams {
     float playerFloorHeight = 0.0f;
     std::vector<PuffCall> puffs;
     std::vector<void*> removedMarkers;
+    // The map being played, a surface above the camera, the sound-source calls (new
+    // sources are numbered from 1) and the primary colour of each two-colour set-up.
+    int32_t currentMap = 0;
+    bool cameraCovered = false;
+    std::vector<SourceCall> sources;
+    int32_t nextSource = 1;
+    std::vector<std::vector<int32_t>> primaryColours;
 };
 
 // Cleared by Reset.

@@ -208,16 +208,22 @@ int32_t Channel(float base, float spread) {
 void fx_projectile_kinds_register_all(void) {
     fx_projectile_kind_register(kKindEgg, projectile_blueegg_start, projectile_blueegg_update, nullptr,
                                 kSolidMarker);
+    fx_projectile_kind_register(2, projectile_kind2_start, projectile_kind2_update, nullptr, kSpriteMarker);
     fx_projectile_kind_register(kKindTintedPuff, projectile_kind6_start, projectile_kind6_update, nullptr,
                                 kSpriteMarker);
     fx_projectile_kind_register(kKindPuff, projectile_kind7_start, projectile_kind7_update, nullptr,
                                 kSpriteMarker);
     fx_projectile_kind_register(kKindOwnerSparkle, projectile_kind8_start, projectile_kind8_update, nullptr,
                                 kSpriteMarker);
+    fx_projectile_kind_register(9, projectile_kind9_start, projectile_kind9_update, nullptr, kSpriteMarker);
+    fx_projectile_kind_register(10, projectile_kind10_start, projectile_kind10_update, nullptr, kSpriteMarker);
     fx_projectile_kind_register(kKindTrailSparkle, projectile_kind11_start, projectile_kind11_update, nullptr,
                                 kSpriteMarker);
+    fx_projectile_kind_register(12, projectile_kind12_start, projectile_kind12_update, nullptr, kSpriteMarker);
+    fx_projectile_kind_register(13, projectile_kind13_start, projectile_kind13_update, nullptr, kSpriteMarker);
     fx_projectile_kind_register(kKindThrownUpSparkle, projectile_kind14_start, projectile_kind14_update, nullptr,
                                 kSpriteMarker);
+    fx_projectile_kind_register(15, projectile_kind15_start, projectile_kind15_update, nullptr, kSpriteMarker);
     fx_projectile_kind_register(kKindScatteredSparkle, projectile_kind16_start, projectile_kind16_update, nullptr,
                                 kSpriteMarker);
     fx_projectile_kind_register(kKindTokenSparkle, projectile_kind17_start, projectile_kind17_update, nullptr,

@@ -35,6 +35,21 @@ void projectile_kind7_update(void);
 /* Countdown sparkles: size from the countdown's table entry (0 to 20), alpha rising
  * from 40 at 0 to 255 at 8. */
 void fx_sparkle_size_step(uint8_t prop, int32_t countdown);
+/* Countdown sparkles: kind 2 thrown from beside the player, kinds 9, 10, 12 and 13
+ * following their owner a moment and then staying or sinking, kind 15 thrown around
+ * its owner actor. Kinds 2 and 15 share the launch angle, turned 45 degrees a throw. */
+void projectile_kind2_start(void);
+void projectile_kind2_update(void);
+void projectile_kind9_start(void);
+void projectile_kind9_update(void);
+void projectile_kind10_start(void);
+void projectile_kind10_update(void);
+void projectile_kind12_start(void);
+void projectile_kind12_update(void);
+void projectile_kind13_start(void);
+void projectile_kind13_update(void);
+void projectile_kind15_start(void);
+void projectile_kind15_update(void);
 /* Kind 8: a sparkle that follows its owner's node a moment, then stays and fades. */
 void projectile_kind8_start(void);
 void projectile_kind8_update(void);
