@@ -28,6 +28,7 @@ namespace {
 constexpr int32_t kJingleTrack = 61;
 constexpr int32_t kPieceActor = 70;
 constexpr int32_t kHookSpawn = 37;
+constexpr int32_t kHookBundleMade = 43;
 
 struct SpawnedCopy {
     int32_t piece;
@@ -35,7 +36,8 @@ struct SpawnedCopy {
 };
 
 std::vector<SpawnedCopy> sSpawned;
-bool sTakeOver = false;
+// The behaviour the port answers true to (0: none).
+int32_t sTakeOver = 0;
 std::vector<std::pair<ActorRecord*, void*>> sCreated;
 
 void RecordSpawned(void* record) {
@@ -45,7 +47,7 @@ void RecordSpawned(void* record) {
 
 void TakeSpawnsOver(void* record) {
     auto* args = static_cast<VanillaBehaviorArgs*>(record);
-    if (args->behaviourId == kHookSpawn && sTakeOver) {
+    if (sTakeOver != 0 && args->behaviourId == sTakeOver) {
         *args->result = true;
     }
 }
@@ -64,7 +66,7 @@ class PieceListTest : public ActorTest {
         fx_piece_list_reset();
         sSpawned.clear();
         sCreated.clear();
-        sTakeOver = false;
+        sTakeOver = 0;
         EventSystemRegisterListener(PortEventIds::OnPlinketSpawned, RecordSpawned, EVENT_PRIORITY_NORMAL, __FILE__,
                                     __LINE__);
         EventSystemRegisterListener(PortEventIds::VanillaBehavior, TakeSpawnsOver, EVENT_PRIORITY_NORMAL, __FILE__,
@@ -76,6 +78,26 @@ class PieceListTest : public ActorTest {
         music_free_all();
         delaycall_free();
         ActorTest::TearDown();
+    }
+
+    static void StartProjectiles() {
+        spriteanim_pool_reset();
+        trajectory_reset_all();
+        fxprop_reset_all();
+        fx_projectile_kinds_reset();
+        fx_projectile_kinds_init();
+        fx_projectile_set_update_enabled(0, 2);
+    }
+    static void StopProjectiles() {
+        fx_projectiles_free_all();
+        fxprop_free_all();
+    }
+    static int32_t LiveProjectiles() {
+        int32_t live = 0;
+        for (int32_t slot = 0; slot < PROJECTILE_SLOTS; slot++) {
+            live += fx_projectile_is_live(slot);
+        }
+        return live;
     }
 
     // A level's range set, so that ids 1 to 99 are valid.
@@ -180,13 +202,13 @@ TEST_F(PieceListTest, ThreePiecesAreDrawnFarAndLarge) {
 TEST_F(PieceListTest, ThePortTakingASpawnOverStillLeavesTheCreationCallback) {
     EnterLevel();
     fx_piece_set_kind_b(7);
-    sTakeOver = true;
+    sTakeOver = kHookSpawn;
     int32_t argument = 0;
     const Vec3f at = { 0.0f, 0.0f, 0.0f };
     fx_piece_spawn_with_callback(7, &at, RecordCreated, &argument);
     EXPECT_TRUE(sSpawned.empty());
     EXPECT_EQ(spawnqueue_count(), 0);
-    sTakeOver = false;
+    sTakeOver = 0;
     fx_piece_spawn_quiet(7, &at);
     spawnqueue_run();
     ASSERT_EQ(sCreated.size(), 1u);
@@ -224,21 +246,12 @@ TEST_F(PieceListTest, PieceActorsAlreadyInTheMapAreLinkedWhenPlayStarts) {
 
 TEST_F(PieceListTest, ANewPieceThrowsSparklesForThreeSeconds) {
     EnterLevel();
-    spriteanim_pool_reset();
-    trajectory_reset_all();
-    fxprop_reset_all();
-    fx_projectile_kinds_reset();
-    fx_projectile_kinds_init();
-    fx_projectile_set_update_enabled(0, 2);
+    StartProjectiles();
     ActorRecord* actor = SpawnActor(5, { 300.0f, 40.0f, -200.0f });
     ASSERT_NE(actor, nullptr);
     actor->marker->kindWord |= MARKER_SEEN;
     fx_pieces_update();
-    int32_t live = 0;
-    for (int32_t slot = 0; slot < PROJECTILE_SLOTS; slot++) {
-        live += fx_projectile_is_live(slot);
-    }
-    EXPECT_EQ(live, 1);
+    EXPECT_EQ(LiveProjectiles(), 1);
     Vec3f sparkle;
     fxprop_get_position(fx_projectile_current_prop(), &sparkle);
     EXPECT_NEAR(sparkle.x, 300.0f, 1.0f);
@@ -247,8 +260,56 @@ TEST_F(PieceListTest, ANewPieceThrowsSparklesForThreeSeconds) {
         fx_pieces_update();
     }
     EXPECT_LE(actor->kindFloat, 0.0f);
-    fx_projectiles_free_all();
-    fxprop_free_all();
+    StopProjectiles();
+}
+
+TEST_F(PieceListTest, APieceOfBundleSixteenIsLinkedToItsActor) {
+    EnterLevel();
+    const Vec3f at = { 0.0f, 0.0f, 0.0f };
+    fx_piece_spawn(2, &at);
+    spawnqueue_run();
+    ActorRecord* actor = actor_find_by_id(kPieceActor);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_TRUE(fx_piece_is_spawned(2));
+    EXPECT_EQ(collectible_piece_index_get(actor), 2);
+}
+
+TEST_F(PieceListTest, ThePortMayKeepTheActorOfABundlePieceToItself) {
+    EnterLevel();
+    sTakeOver = kHookBundleMade;
+    const Vec3f at = { 0.0f, 0.0f, 0.0f };
+    fx_piece_spawn(10, &at);
+    spawnqueue_run();
+    ActorRecord* actor = actor_find_by_id(kPieceActor);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_FALSE(fx_piece_is_spawned(10));
+    EXPECT_FLOAT_EQ(actor->kindFloat, 0.0f);
+}
+
+TEST_F(PieceListTest, ABundlePieceScattersSparklesWhileItsTimerRuns) {
+    EnterLevel();
+    StartProjectiles();
+    const Vec3f at = { 0.0f, 0.0f, 0.0f };
+    fx_piece_spawn(10, &at);
+    spawnqueue_run();
+    ActorRecord* actor = actor_find_by_id(kPieceActor);
+    ASSERT_NE(actor, nullptr);
+    ASSERT_TRUE(fx_piece_is_spawned(10));
+    EXPECT_FLOAT_EQ(actor->kindFloat, 3.0f);
+    int32_t frames = 0;
+    int32_t made = 0;
+    while (actor->kindFloat > 0.0f && frames < 100) {
+        const int32_t before = LiveProjectiles();
+        fx_pieces_update();
+        made += LiveProjectiles() - before;
+        frames++;
+    }
+    EXPECT_NEAR(frames, 60, 1);
+    EXPECT_GT(made, 0);
+    const int32_t after = LiveProjectiles();
+    fx_pieces_update();
+    EXPECT_EQ(LiveProjectiles(), after);
+    StopProjectiles();
 }
 
 } // namespace

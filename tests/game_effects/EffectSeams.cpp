@@ -1,5 +1,6 @@
 #include "EffectSeams.h"
 
+#include "core1/init.h"
 #include "core1/sfxplayer.h"
 #include "core2/nc/camera_fog.h"
 #include "core2/actor.h"
@@ -179,4 +180,8 @@ void sfx_source_set_water_mode(int32_t index, int32_t mode) {
 void sfx_source_set_volumes(int32_t index, int32_t low, int32_t high, int32_t wander) {
     effects_test::Recorded().sources.push_back(
         { "volumes", index, static_cast<float>(low), static_cast<float>(high), static_cast<float>(wander) });
+}
+
+int32_t game_frame_count(void) {
+    return effects_test::Recorded().frameCount;
 }

@@ -65,9 +65,10 @@ struct Seams {
     float playerFloorHeight = 0.0f;
     std::vector<PuffCall> puffs;
     std::vector<void*> removedMarkers;
-    // The map being played, a surface above the camera, the sound-source calls (new
+    // The map being played, the game's frame count, a surface above the camera, the sound-source calls (new
     // sources are numbered from 1) and the primary colour of each two-colour set-up.
     int32_t currentMap = 0;
+    int32_t frameCount = 0;
     bool cameraCovered = false;
     std::vector<SourceCall> sources;
     int32_t nextSource = 1;

@@ -27,6 +27,18 @@ void fx_egg_break(uint8_t prop);
  * vanishes after 2 s. */
 void projectile_blueegg_start(void);
 void projectile_blueegg_update(void);
+/* Kind 4: an egg dropped behind the player; it bounces, the player can pick it up
+ * again from below after 0.6 s, and it breaks once it lies still after 2.8 s. */
+void projectile_kind4_start(void);
+void projectile_kind4_update(void);
+/* The touch of the current egg (at prop) against the nearest actor within 30: what
+ * the touched kind does with it; the touched marker kind, 0 when none. */
+int32_t fx_egg_touch(uint8_t prop, int32_t unused);
+/* The eggs' marker collision handler: a harmful touch ends the egg, with its break
+ * unless the other is actor 669. */
+struct ActorMarker;
+void fx_egg_touch_callback(struct ActorMarker* own, struct ActorMarker* other, const void* attributes,
+                           int32_t extra);
 /* Kind 6: a tinted puff; kind 7: a puff. */
 void projectile_kind6_start(void);
 void projectile_kind6_update(void);
