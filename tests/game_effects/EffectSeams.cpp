@@ -107,9 +107,10 @@ void sprite_quad_draw_3d(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t frame, b
 
 void* asset_fetch(int32_t assetId) {
     effects_test::Recorded().modelsFetched.push_back(assetId);
-    // A stand-in model that only the recorded model draw sees.
-    static int32_t sModel = 0;
-    return &sModel;
+    // A stand-in model that only the recorded model draw sees; its header is zeros, so
+    // readers of its blocks find none.
+    static int32_t sModel[16] = {};
+    return sModel;
 }
 
 void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {

@@ -575,3 +575,40 @@ TEST_F(ProjectileTest, AnOwnerSparkleFollowsItsOwnersPointThenSinks) {
     EXPECT_NEAR(before.y - after.y, 200.0f * effects_test::kDt, 1e-3f);
     EXPECT_EQ(fxprop_get_alpha(fx_projectile_prop_of(slot)), 255);
 }
+
+namespace {
+
+struct TouchCase {
+    int32_t targetKind;
+    bool released;
+    bool broken;
+};
+
+class EggTouchTest : public ProjectileTest, public ::testing::WithParamInterface<TouchCase> {};
+
+} // namespace
+
+TEST_P(EggTouchTest, TheTouchedKindDecidesWhatBecomesOfTheEgg) {
+    const TouchCase c = GetParam();
+    prop_asset_flags_init();
+    // A target of a model asset every prop query accepts, 200 ahead of the player at
+    // the egg's height, with its radius already known.
+    const Vec3f at = { 0.0f, 80.0f, 200.0f };
+    ActorMarker* target = marker_new_at(&at, nullptr, true, c.targetKind);
+    ASSERT_NE(target, nullptr);
+    marker_model_id_set(target, 1000);
+    target->slotWord |= MARKER_COLLIDABLE;
+    target->kindWord = (target->kindWord & ~(0x7FFu << 21)) | (40u << 21);
+    const int32_t egg = fx_projectile_spawn(kKindEgg, 1);
+    ASSERT_GE(egg, 0);
+    PlayUntilFree(egg, 8);
+    EXPECT_EQ(fx_projectile_is_live(egg), !c.released);
+    EXPECT_EQ(BreakSounds(), c.broken ? 1 : 0);
+    marker_free(target);
+    prop_system_free();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EggTouchTest,
+                         ::testing::Values(TouchCase { 430, true, true }, TouchCase { 76, true, false },
+                                           TouchCase { 171, true, false }, TouchCase { 51, false, false },
+                                           TouchCase { 500, false, false }));

@@ -272,3 +272,28 @@ TEST_F(WeatherTest, TheSnowControllerRemakesTheSnowEachTimeItSwitches) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WeatherTest, LeavesAndDropsAreDrawnOneModelEachAndSnowWithoutItsModelIsNot) {
+    weather_leaves_get();
+    weather_rain_get();
+    weather_snow_reset();
+    weather_start_all();
+    for (int32_t frame = 0; frame < 20; frame++) {
+        weather_update();
+    }
+    const int32_t expected = weather_leaves_count() + weather_rain_count();
+    ASSERT_GT(weather_leaves_count(), 0);
+    ASSERT_GT(weather_rain_count(), 0);
+    ASSERT_GT(weather_snow_count(), 0);
+    Recorded().models.clear();
+    weather_draw(nullptr, nullptr, nullptr);
+    ASSERT_EQ(static_cast<int32_t>(Recorded().models.size()), expected);
+    for (const effects_test::ModelCall& call : Recorded().models) {
+        EXPECT_EQ(call.mode, 2);
+        EXPECT_FLOAT_EQ(call.scale, 1.0f);
+    }
+}
+
+} // namespace
