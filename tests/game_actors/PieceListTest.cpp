@@ -1,6 +1,7 @@
 // The collectible piece list: which piece a spawn makes, the jingle, the port's
 // say over spawns, the actor behind a spawned piece and its sparkles.
 #include "ActorFixture.h"
+#include "MapNodes.h"
 
 #include "core1/music.h"
 #include "core1/spriteanim.h"
@@ -9,10 +10,12 @@
 #include "core2/ch/spawnqueue.h"
 #include "core2/ch/trajectory.h"
 #include "core2/delaycall.h"
+#include "core2/flags_bitfield.h"
 #include "core2/frametime.h"
 #include "core2/fx/fxprop.h"
 #include "core2/fx/piecelist.h"
 #include "core2/fx/projectile.h"
+#include "core2/map/gsworld.h"
 #include "core2/plinketscore.h"
 #include "core2/shared_actors.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -36,6 +39,8 @@ struct SpawnedCopy {
 };
 
 std::vector<SpawnedCopy> sSpawned;
+// The map this test program plays (no test here loads one).
+int32_t sMap = 0;
 // The behaviour the port answers true to (0: none).
 int32_t sTakeOver = 0;
 std::vector<std::pair<ActorRecord*, void*>> sCreated;
@@ -64,6 +69,7 @@ class PieceListTest : public ActorTest {
         music_init();
         frametime_set_step(0.05f);
         fx_piece_list_reset();
+        sMap = 0;
         sSpawned.clear();
         sCreated.clear();
         sTakeOver = 0;
@@ -312,5 +318,78 @@ TEST_F(PieceListTest, ABundlePieceScattersSparklesWhileItsTimerRuns) {
     StopProjectiles();
 }
 
+NodeProp PieceNode(int32_t actorId, Vec3s at) {
+    NodeProp node = {};
+    node.x = at.x;
+    node.y = at.y;
+    node.z = at.z;
+    node.flags = static_cast<uint16_t>((6 << 9) | NODEPROP_FLAG_ACTIVE);
+    node.actorId = static_cast<uint16_t>(actorId);
+    return node;
+}
+
+class PieceNodeTest : public PieceListTest {
+  protected:
+    void SetUp() override {
+        PieceListTest::SetUp();
+        MapNodesGrid();
+    }
+    void TearDown() override {
+        MapNodesFree();
+        PieceListTest::TearDown();
+    }
+};
+
+TEST_F(PieceNodeTest, APieceAppearsAtItsNodeOncePerVisitWhenItsFlagIsSet) {
+    MapNodesAdd({ PieceNode(519, { 100, 200, 300 }) });
+    EnterLevel();
+    sMap = 111;
+    fx_pieces_update();
+    EXPECT_TRUE(sSpawned.empty());
+    flags_progress_set(25, 1);
+    fx_pieces_update();
+    ASSERT_EQ(sSpawned.size(), 1u);
+    EXPECT_EQ(sSpawned[0].piece, 57);
+    EXPECT_FLOAT_EQ(sSpawned[0].position.y, 200.0f);
+    fx_pieces_update();
+    EXPECT_EQ(sSpawned.size(), 1u);
+    // On another map the node means nothing.
+    puzzlepiece_visit_set(57, 0);
+    sMap = 112;
+    fx_pieces_update();
+    EXPECT_EQ(sSpawned.size(), 1u);
+}
+
+TEST_F(PieceNodeTest, TheGatePieceOfMap105NeedsItsNode) {
+    EnterLevel();
+    sMap = 105;
+    flags_progress_set(24, 1);
+    fx_pieces_update();
+    EXPECT_TRUE(sSpawned.empty());
+    MapNodesAdd({ PieceNode(517, { 0, 50, 0 }) });
+    fx_pieces_update();
+    ASSERT_EQ(sSpawned.size(), 1u);
+    EXPECT_EQ(sSpawned[0].piece, 52);
+}
+
+TEST_F(PieceNodeTest, TheLateFlagPieceIsCheckedOnlyOnTheFirstUpdateOfALevel) {
+    MapNodesAdd({ PieceNode(400, { 0, 0, 0 }) });
+    EnterLevel();
+    sMap = 106;
+    flags_progress_set(157, 1);
+    fx_pieces_update();
+    flags_progress_set(156, 1);
+    fx_pieces_update();
+    EXPECT_TRUE(sSpawned.empty());
+    EnterLevel();
+    fx_pieces_update();
+    ASSERT_EQ(sSpawned.size(), 1u);
+    EXPECT_EQ(sSpawned[0].piece, 53);
+}
+
 } // namespace
 } // namespace qztest
+
+int32_t map_current_id(void) {
+    return qztest::sMap;
+}
