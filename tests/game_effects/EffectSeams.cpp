@@ -107,6 +107,10 @@ void sprite_quad_draw_3d(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t frame, b
 
 void* asset_fetch(int32_t assetId) {
     effects_test::Recorded().modelsFetched.push_back(assetId);
+    const auto given = effects_test::Recorded().givenModels.find(assetId);
+    if (given != effects_test::Recorded().givenModels.end()) {
+        return given->second;
+    }
     // A stand-in model that only the recorded model draw sees; its header is zeros, so
     // readers of its blocks find none.
     static int32_t sModel[16] = {};

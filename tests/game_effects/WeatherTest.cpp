@@ -297,3 +297,71 @@ TEST_F(WeatherTest, LeavesAndDropsAreDrawnOneModelEachAndSnowWithoutItsModelIsNo
 }
 
 } // namespace
+
+namespace {
+
+// A model as the game holds it: a header whose texture block (no textures), display
+// list and vertex list (extent 20 around the origin) follow it.
+struct SnowModel {
+    alignas(8) uint8_t bytes[256] = {};
+
+    SnowModel() {
+        const int16_t textures = 64;
+        const int32_t list = 96;
+        const int32_t vertices = 128;
+        std::memcpy(bytes + 8, &textures, sizeof(textures));
+        std::memcpy(bytes + 12, &list, sizeof(list));
+        std::memcpy(bytes + 16, &vertices, sizeof(vertices));
+        const int16_t extent = 20;
+        std::memcpy(bytes + vertices + 22, &extent, sizeof(extent));
+    }
+};
+
+int32_t Commands(const std::vector<Gfx>& gfx, const Gfx* end, uint64_t word) {
+    int32_t n = 0;
+    for (const Gfx* g = gfx.data(); g < end; g++) {
+        n += g->w0 == word;
+    }
+    return n;
+}
+
+TEST_F(WeatherTest, FlakesInViewAreDrawnAndThoseOutOfViewBelowTheFloorAreDropped) {
+    SnowModel model;
+    Recorded().givenModels[2209] = model.bytes;
+    viewport_init();
+    viewport_position_set_xyz(0.0f, 100.0f, 0.0f);
+    viewport_rotation_set_xyz(0.0f, 0.0f, 0.0f);
+    viewport_update_frustum();
+    weather_snow_reset();
+    weather_snow_set_state(WEATHER_ON);
+    for (int32_t frame = 0; frame < 60; frame++) {
+        weather_update();
+    }
+    const int32_t flakes = weather_snow_count();
+    ASSERT_GT(flakes, 0);
+
+    std::vector<Gfx> gfx(4096);
+    std::vector<Mtx> mtx(512);
+    Gfx* g = gfx.data();
+    Mtx* m = mtx.data();
+    weather_draw(&g, &m, nullptr);
+    const int32_t drawn = Commands(gfx, g, 0x01060040);
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(drawn, static_cast<int32_t>(m - mtx.data()));
+    EXPECT_EQ(Commands(gfx, g, 0xBD000000), drawn);
+    EXPECT_EQ(Commands(gfx, g, 0xB7000000), 1);
+    EXPECT_EQ(weather_snow_count(), flakes);
+
+    // The player climbs far above them and the camera looks from far away: every
+    // flake is out of view and below the floor.
+    Recorded().playerPosition = { 0.0f, 5000.0f, 0.0f };
+    viewport_position_set_xyz(100000.0f, 100.0f, 0.0f);
+    viewport_update_frustum();
+    g = gfx.data();
+    m = mtx.data();
+    weather_draw(&g, &m, nullptr);
+    EXPECT_EQ(Commands(gfx, g, 0x01060040), 0);
+    EXPECT_EQ(weather_snow_count(), 0);
+}
+
+} // namespace
