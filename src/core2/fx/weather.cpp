@@ -1,54 +1,40 @@
-// The weather records, their per-frame update and their draw.
+// The weather records, their life and their per-frame update.
 #include "core2/fx/weather.h"
+#include "core2/fx/weather_internal.h"
 
 #include "core1/init.h"
-#include "core1/mtxstack.h"
 #include "core1/sfxplayer.h"
 #include "core1/viewport.h"
 #include "core2/assetfetch.h"
 #include "core2/frametime.h"
 #include "core2/fx/effects.h"
-#include "core2/model/modelrender.h"
 #include "core2/nc/camera_fog.h"
-#include "core2/sprite/spritedraw.h"
 #include "core2/rand.h"
-#include "core2/vtxlist.h"
 #include "core2/zv/player.h"
-#include "port/Enhancements/Events/PortEnhancements.h"
-#include "port/Interpolation/FrameInterpolation.h"
-#include "port/ResourceHelpers.h"
 
 #include <cmath>
 #include <memory>
+
+using weather::kSpawnInterval;
+using weather::LeafParticle;
+using weather::Movement;
+using weather::Player;
+using weather::RainDrop;
+using weather::SnowFlake;
 
 namespace {
 
 constexpr int32_t kLeafModels[] = { 2201, 2202, 2203, 2204 };
 constexpr int32_t kDropModel = 2200;
 constexpr int32_t kSnowModel = 2209;
-constexpr float kSpawnInterval = 0.1f;
 constexpr float kMinInterval = 0.01f;
 constexpr float kFallBelow = 500.0f;
 constexpr float kLeafReach = 1320.0f;
 constexpr float kDropReach = 1210.0f;
 constexpr float kFlakeReach = 1300.0f;
-constexpr float kSnowFloorBelow = 300.0f;
-constexpr float kFlakeSpan = 17000.0f;
-constexpr float kFlakeLowest = -200.0f;
 
 constexpr int32_t kRainSound = 190;
-constexpr int32_t kHookSnowDepth = 56;
-constexpr int32_t kHookSnowFacing = 55;
-constexpr uint32_t kPushLoadModelMatrix = 0x01060040;
-constexpr uint32_t kPopMatrix = 0xBD000000;
-constexpr uint32_t kSetGeometryMode = 0xB7000000;
-constexpr uint32_t kCallList = 0x06000000;
-constexpr uint32_t kZBuffer = 1;
-constexpr uint32_t kSnowRenderMode = 0x0F0A4010;
 
-constexpr char kLeafScope[] = "weather_leaf";
-constexpr char kRainScope[] = "weather_rain";
-constexpr char kSnowScope[] = "weather_snow";
 
 // Where a new particle starts, relative to the player.
 struct Placement {
@@ -65,101 +51,12 @@ constexpr Placement kSnowPlacement = { 200.0f, 400.0f, 100.0f, 1300.0f, 70.0f, 6
 constexpr float kStillMovement = 5.0f;
 constexpr float kSnowStillSpread = 100.0f;
 
-struct LeafParticle {
-    void* model;
-    Vec3f position;
-    Vec3f velocity;
-    Vec3f rotation;
-    Vec3f spin;
-    bool drawn;
-};
-
-struct RainDrop {
-    Vec3f position;
-    Vec3f velocity;
-    bool drawn;
-};
-
-struct SnowFlake {
-    Vec3f position;
-    Vec3f velocity;
-    int32_t serial;
-};
-
-// The player's place last frame and how far they moved since.
-struct Movement {
-    Vec3f previous;
-    Vec3f delta;
-};
-
-// A fixed room of particles; removal keeps the order unless asked to move the last
-// particle into the gap.
-template <typename T, int32_t N> struct Particles {
-    T items[N];
-    int32_t count = 0;
-
-    T* Add() {
-        return count < N ? &items[count++] : nullptr;
-    }
-    void RemoveKeepingOrder(int32_t i) {
-        for (int32_t k = i; k + 1 < count; k++) {
-            items[k] = items[k + 1];
-        }
-        count--;
-    }
-    void RemoveByLast(int32_t i) {
-        items[i] = items[--count];
-    }
-};
-
-} // namespace
-
-struct WeatherLeaves {
-    Movement movement;
-    int32_t checkIndex = 0;
-    Particles<LeafParticle, WEATHER_LEAVES_MAX> leaves;
-    int16_t maximum = WEATHER_LEAVES_MAX;
-    uint8_t state = WEATHER_IDLE;
-    void* models[4] = {};
-    uint8_t nextModel = 0;
-    float spawnTimer = kSpawnInterval;
-};
-
-struct WeatherRain {
-    int32_t loopSound = 0;
-    Movement movement;
-    uint8_t checkIndex = 0;
-    Particles<RainDrop, WEATHER_RAIN_MAX> drops;
-    int32_t maximum = WEATHER_RAIN_MAX;
-    int32_t state = WEATHER_IDLE;
-    void* model = nullptr;
-    float spawnTimer = kSpawnInterval;
-    uint8_t phase = 0;
-    float elapsed = 0.0f;
-    float interval = kSpawnInterval;
-    float durations[4] = {};
-};
-
-namespace {
-
-struct WeatherSnow {
-    Movement movement;
-    int32_t state = WEATHER_IDLE;
-    Particles<SnowFlake, WEATHER_SNOW_MAX> flakes;
-};
-
 std::unique_ptr<WeatherLeaves> sLeaves;
 std::unique_ptr<WeatherRain> sRain;
 std::unique_ptr<WeatherSnow> sSnow;
 int32_t sSnowCheckIndex;
 int32_t sFlakeSerial;
 void* sSnowModel;
-
-Vec3f Player() {
-    Vec3f p;
-    player_pos_get(&p);
-    return p;
-}
 
 void Record(Movement& m, const Vec3f& player) {
     m.delta = { player.x - m.previous.x, player.y - m.previous.y, player.z - m.previous.z };
@@ -372,120 +269,6 @@ void SnowUpdate(WeatherSnow& w, bool covered) {
     }
 }
 
-template <typename T, int32_t N> void DrawModels(Particles<T, N>& set, const char* scope, Gfx** gfx, Mtx** mtx,
-                                                 void* (*modelOf)(const T&), Vec3f (*rotationOf)(const T&)) {
-    for (int32_t i = 0; i < set.count; i++) {
-        T& item = set.items[i];
-        FrameInterpolation_RecordOpenChild(scope, static_cast<uint64_t>(i));
-        model_draw_mode_set(2);
-        const Vec3f rotation = rotationOf(item);
-        item.drawn = model_draw(gfx, mtx, &item.position, &rotation, 1.0f, nullptr, modelOf(item)) != nullptr;
-        FrameInterpolation_RecordCloseChild();
-    }
-}
-
-void Emit(Gfx** gfx, uint32_t w0, uint64_t w1) {
-    GfxWrite((*gfx)++, w0, w1);
-}
-
-// The snow's fixed lists: its pipeline set-up and its render mode.
-struct SnowLists {
-    Gfx setup[4];
-    Gfx renderMode[2];
-};
-
-const SnowLists& Lists() {
-    static SnowLists lists = [] {
-        SnowLists l {};
-        GfxPipeSync(&l.setup[0]);
-        GfxSetOtherModeH(&l.setup[1], 23, 1, 1u << 23);
-        GfxSetOtherModeH(&l.setup[2], 20, 2, 1u << 20);
-        GfxEndList(&l.setup[3]);
-        GfxSetOtherModeL(&l.renderMode[0], 3, 29, kSnowRenderMode);
-        GfxEndList(&l.renderMode[1]);
-        return l;
-    }();
-    return lists;
-}
-
-void SnowDraw(WeatherSnow& w, Gfx** gfx, Mtx** mtx) {
-    auto& flakes = w.flakes;
-    void* model = sSnowModel;
-    void* vertices = model_vertex_block_get(model);
-    void* textures = model_texture_block_get(model);
-    void* list = model_dlist_block_get(model);
-    if (flakes.count == 0 || vertices == nullptr || textures == nullptr || list == nullptr) {
-        return;
-    }
-    Vec3f pivot;
-    float unusedRadius;
-    collision_sphere_get(vertices, &pivot, &unusedRadius);
-    const float extent = vtxlist_get_extent(vertices);
-    const int16_t textureCount = *static_cast<const int16_t*>(static_cast<const void*>(
-        static_cast<const uint8_t*>(textures) + 4));
-    const uint8_t* textureData = static_cast<const uint8_t*>(textures) + 8 + 16 * static_cast<int32_t>(textureCount);
-
-    sprite_draw_state_reset();
-    port_gfxSegment((*gfx)++, 1, static_cast<const uint8_t*>(vertices) + VTXLIST_HEADER_SIZE);
-    port_gfxSegment((*gfx)++, 2, textureData);
-    if (PortEnhancements_VanillaBehavior(kHookSnowDepth, true, gfx)) {
-        Emit(gfx, kSetGeometryMode, kZBuffer);
-    }
-    const SnowLists& lists = Lists();
-    Emit(gfx, kCallList, GfxPointerWord(lists.setup));
-    port_gfxSegment((*gfx)++, 3, lists.renderMode);
-
-    Vec3f camera;
-    Vec3f rotation;
-    viewport_position_get(&camera);
-    viewport_rotation_get(&rotation);
-    const float floor = Player().y - kSnowFloorBelow;
-    for (int32_t i = 0; i < flakes.count;) {
-        const SnowFlake& flake = flakes.items[i];
-        const Vec3f r = { flake.position.x - camera.x, flake.position.y - camera.y, flake.position.z - camera.z };
-        const bool shown = r.x > -kFlakeSpan && r.x < kFlakeSpan && r.z > -kFlakeSpan && r.z < kFlakeSpan &&
-                           flake.position.y > kFlakeLowest && viewport_sphere_visible(&flake.position, extent);
-        if (!shown) {
-            if (flake.position.y < floor) {
-                flakes.RemoveByLast(i);
-                continue;
-            }
-            i++;
-            continue;
-        }
-        FrameInterpolation_RecordOpenChild(kSnowScope, static_cast<uint64_t>(flake.serial));
-        mtxstack_reset_translation(r.x, r.y, r.z);
-        Vec3f centre;
-        mtxstack_transform_point(&centre, &pivot);
-        mtxstack_reset_translation(centre.x, centre.y, centre.z);
-        if (PortEnhancements_VanillaBehavior(kHookSnowFacing, true, &rotation)) {
-            mtxstack_rotate_y(rotation.y);
-            mtxstack_rotate_x(rotation.x);
-        }
-        mtxstack_translate(-pivot.x, -pivot.y, -pivot.z);
-        Mtx* slot = (*mtx)++;
-        mtxstack_export(slot);
-        Emit(gfx, kPushLoadModelMatrix, GfxPointerWord(slot));
-        Emit(gfx, kCallList, GfxPointerWord(list));
-        Emit(gfx, kPopMatrix, 0);
-        FrameInterpolation_RecordCloseChild();
-        i++;
-    }
-}
-
-void* LeafModel(const LeafParticle& leaf) {
-    return leaf.model;
-}
-Vec3f LeafRotation(const LeafParticle& leaf) {
-    return leaf.rotation;
-}
-void* DropModel(const RainDrop&) {
-    return sRain != nullptr ? sRain->model : nullptr;
-}
-Vec3f NoRotation(const RainDrop&) {
-    return { 0.0f, 0.0f, 0.0f };
-}
-
 void Release(void*& model) {
     if (model != nullptr) {
         asset_release(model);
@@ -525,6 +308,28 @@ void FreeSnow() {
 }
 
 } // namespace
+
+namespace weather {
+
+WeatherLeaves* Leaves() {
+    return sLeaves.get();
+}
+WeatherRain* Rain() {
+    return sRain.get();
+}
+WeatherSnow* Snow() {
+    return sSnow.get();
+}
+void* SnowModel() {
+    return sSnowModel;
+}
+Vec3f Player() {
+    Vec3f p;
+    player_pos_get(&p);
+    return p;
+}
+
+} // namespace weather
 
 void weather_reset(void) {
     // A record the last map left behind is freed rather than forgotten.
@@ -639,18 +444,6 @@ void weather_update(void) {
     }
     if (sSnow != nullptr) {
         SnowUpdate(*sSnow, covered);
-    }
-}
-
-void weather_draw(Gfx** gfx, Mtx** mtx, Vtx**) {
-    if (sLeaves != nullptr) {
-        DrawModels(sLeaves->leaves, kLeafScope, gfx, mtx, LeafModel, LeafRotation);
-    }
-    if (sRain != nullptr) {
-        DrawModels(sRain->drops, kRainScope, gfx, mtx, DropModel, NoRotation);
-    }
-    if (sSnow != nullptr) {
-        SnowDraw(*sSnow, gfx, mtx);
     }
 }
 
