@@ -51,6 +51,25 @@ void overlay8_event_update(void);
 /* Event trigger n (0 to 5) of the overlay-5 world (event ids 70 to 75). */
 void overlay5_event_trigger(int32_t n, NodeProp* node, ActorMarker* marker, int32_t argument);
 
+/* The overlay-2 world's state byte; the overlay-4 world's collected-object counter,
+ * its target (5) and its step (which plays sound 43). */
+void overlay2_set_state(int32_t value);
+int32_t overlay4_counter_get(void);
+int32_t overlay4_counter_target(void);
+void overlay4_counter_increment(void);
+/* What a thrown egg does to the world actors it touches, by the target's marker kind:
+ * kinds 51, 52 and 386 answer whether they took the egg; kind 174 first answers
+ * whether it can take one; kind 187 marks itself hit; kind 252 answers whether its
+ * counter is still 0 and, hit, counts the egg when its animation is half way. */
+bool egg_hit_kind51(ActorMarker* target);
+bool egg_hit_kind52(ActorMarker* target);
+bool egg_hit_kind386(ActorMarker* target);
+bool egg_can_hit_kind174(ActorMarker* target);
+void egg_hit_kind174(ActorMarker* target);
+void egg_hit_kind187(ActorMarker* target);
+bool egg_can_hit_kind252(ActorMarker* target);
+void egg_hit_kind252(ActorMarker* target);
+
 /* Sets item 6 (the timed-challenge flag) to 0. */
 void challenge_timer_stop(void);
 /* Whether the actor of id 232 nearest the point is in state 3. */

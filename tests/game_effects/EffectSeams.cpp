@@ -1,6 +1,8 @@
 #include "EffectSeams.h"
 
+#include "core1/init.h"
 #include "core1/sfxplayer.h"
+#include "core2/nc/camera_fog.h"
 #include "core2/actor.h"
 #include "core2/assetfetch.h"
 #include "core2/frametime.h"
@@ -105,9 +107,14 @@ void sprite_quad_draw_3d(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t frame, b
 
 void* asset_fetch(int32_t assetId) {
     effects_test::Recorded().modelsFetched.push_back(assetId);
-    // A stand-in model that only the recorded model draw sees.
-    static int32_t sModel = 0;
-    return &sModel;
+    const auto given = effects_test::Recorded().givenModels.find(assetId);
+    if (given != effects_test::Recorded().givenModels.end()) {
+        return given->second;
+    }
+    // A stand-in model that only the recorded model draw sees; its header is zeros, so
+    // readers of its blocks find none.
+    static int32_t sModel[16] = {};
+    return sModel;
 }
 
 void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {
@@ -134,4 +141,52 @@ void fx_puff_spawn(const Vec3f* position, const Vec3f* velocity, float startSize
 
 void actor_remove(ActorMarker* marker) {
     effects_test::Recorded().removedMarkers.push_back(marker);
+}
+
+int32_t map_current_id(void) {
+    return effects_test::Recorded().currentMap;
+}
+
+bool camera_is_under_surface(void) {
+    return effects_test::Recorded().cameraCovered;
+}
+
+void model_draw_two_colours_set(const int32_t first[4], const int32_t[4]) {
+    effects_test::Recorded().primaryColours.push_back({ first[0], first[1], first[2], first[3] });
+}
+
+int32_t sfx_source_new(int32_t sound) {
+    effects_test::Seams& s = effects_test::Recorded();
+    const int32_t index = s.nextSource++;
+    s.sources.push_back({ "new", index, static_cast<float>(sound), 0.0f, 0.0f });
+    return index;
+}
+
+void sfx_source_stop(int32_t index) {
+    effects_test::Recorded().sources.push_back({ "stop", index, 0.0f, 0.0f, 0.0f });
+}
+
+void sfx_source_set_envelope_restart(int32_t index, float attack, float sustain, float release) {
+    effects_test::Recorded().sources.push_back({ "fade", index, attack, sustain, release });
+}
+
+void sfx_source_set_pitch_range(int32_t index, float lower, float upper, float step) {
+    effects_test::Recorded().sources.push_back({ "pitch", index, lower, upper, step });
+}
+
+void sfx_source_set_envelope(int32_t index, float attack, float sustain, float release) {
+    effects_test::Recorded().sources.push_back({ "envelope", index, attack, sustain, release });
+}
+
+void sfx_source_set_water_mode(int32_t index, int32_t mode) {
+    effects_test::Recorded().sources.push_back({ "water", index, static_cast<float>(mode), 0.0f, 0.0f });
+}
+
+void sfx_source_set_volumes(int32_t index, int32_t low, int32_t high, int32_t wander) {
+    effects_test::Recorded().sources.push_back(
+        { "volumes", index, static_cast<float>(low), static_cast<float>(high), static_cast<float>(wander) });
+}
+
+int32_t game_frame_count(void) {
+    return effects_test::Recorded().frameCount;
 }

@@ -5,6 +5,7 @@
 #include "core1/vec3.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace effects_test {
@@ -39,6 +40,13 @@ struct PuffCall {
     float endSize;
 };
 
+struct SourceCall {
+    // "new", "stop", "fade" (an envelope restart), "pitch", "envelope", "water", "volumes".
+    const char* what;
+    int32_t index;
+    float a, b, c;
+};
+
 struct Seams {
     std::vector<SoundCall> sounds;
     std::vector<SpriteCall> sprites;
@@ -46,6 +54,8 @@ struct Seams {
     // Asset ids asked of the asset layer, which answers no sprite and a model only the
     // recorded model draw sees.
     std::vector<int32_t> modelsFetched;
+    // Models the asset layer answers for these ids instead of its blank one.
+    std::map<int32_t, void*> givenModels;
     std::vector<int32_t> spritesFetched;
     // Segment tests asked of the map's collision; a floor at this height answers those
     // that cross it when set.
@@ -58,6 +68,14 @@ struct Seams {
     float playerFloorHeight = 0.0f;
     std::vector<PuffCall> puffs;
     std::vector<void*> removedMarkers;
+    // The map being played, the game's frame count, a surface above the camera, the sound-source calls (new
+    // sources are numbered from 1) and the primary colour of each two-colour set-up.
+    int32_t currentMap = 0;
+    int32_t frameCount = 0;
+    bool cameraCovered = false;
+    std::vector<SourceCall> sources;
+    int32_t nextSource = 1;
+    std::vector<std::vector<int32_t>> primaryColours;
 };
 
 // Cleared by Reset.

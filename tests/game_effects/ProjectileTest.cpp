@@ -5,6 +5,7 @@
 #include "core1/spriteanim.h"
 #include "core2/actor_record.h"
 #include "core2/actors.h"
+#include "core2/ch/trajectory.h"
 #include "core2/cubegrid.h"
 #include "core2/markers.h"
 #include "core2/frametime.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -444,3 +446,169 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TimedSparkleTest,
                                            TimedSparkle{ fx_projectile_spawn_kind16, 0.2f, 50, 50, 125.0f, 155.0f }));
 
 } // namespace
+
+namespace {
+
+constexpr int32_t kKindDroppedEgg = 4;
+
+Vec3f PropPosition(int32_t slot) {
+    Vec3f at = { 0.0f, 0.0f, 0.0f };
+    fxprop_get_position(fx_projectile_prop_of(slot), &at);
+    return at;
+}
+
+} // namespace
+
+TEST_F(ProjectileTest, ADroppedEggThatNeverLandsBreaksAfterThreeAndAHalfSeconds) {
+    const int32_t egg = fx_projectile_spawn(kKindDroppedEgg, 1);
+    ASSERT_GE(egg, 0);
+    const Vec3f start = PropPosition(egg);
+    EXPECT_NEAR(start.y, 60.0f, 1e-3f);
+    EXPECT_NEAR(std::hypot(start.x, start.z), 18.0f, 1e-3f);
+    PlayUntilFree(egg, static_cast<int32_t>(3.4f / effects_test::kDt));
+    ASSERT_TRUE(fx_projectile_is_live(egg));
+    EXPECT_EQ(BreakSounds(), 0);
+    PlayUntilFree(egg, 4);
+    EXPECT_FALSE(fx_projectile_is_live(egg));
+    EXPECT_EQ(BreakSounds(), 1);
+}
+
+TEST_F(ProjectileTest, ADroppedEggIsPickedUpOnlyFromBelowAndAfterAMoment) {
+    const int32_t egg = fx_projectile_spawn(kKindDroppedEgg, 1);
+    ASSERT_GE(egg, 0);
+    // The player stands right under the egg from the start: too early at first.
+    int32_t frames = 0;
+    while (fx_projectile_is_live(egg) && frames < 40) {
+        const Vec3f at = PropPosition(egg);
+        Recorded().playerPosition = { at.x, at.y - 50.0f, at.z };
+        fx_projectiles_update();
+        frames++;
+    }
+    EXPECT_FALSE(fx_projectile_is_live(egg));
+    EXPECT_GT(frames * effects_test::kDt, 0.6f);
+    EXPECT_LT(frames * effects_test::kDt, 0.6f + 2 * effects_test::kDt);
+    EXPECT_EQ(BreakSounds(), 0);
+
+    // Standing on top of it never picks it up.
+    const int32_t other = fx_projectile_spawn(kKindDroppedEgg, 1);
+    ASSERT_GE(other, 0);
+    for (int32_t frame = 0; frame < 30; frame++) {
+        const Vec3f at = PropPosition(other);
+        Recorded().playerPosition = { at.x, at.y + 20.0f, at.z };
+        fx_projectiles_update();
+    }
+    EXPECT_TRUE(fx_projectile_is_live(other));
+}
+
+TEST_F(ProjectileTest, AHarmfulTouchBreaksTheTouchedEggAndNoOther) {
+    const int32_t first = fx_projectile_spawn(kKindEgg, 1);
+    const int32_t second = fx_projectile_spawn(kKindEgg, 1);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    ActorMarker* touched = fx_projectile_current_marker();
+    fx_projectile_current_push();
+    const int32_t unrelated = fx_projectile_spawn(kKindPuff, 1);
+    ASSERT_GE(unrelated, 0);
+    // The puff is current now; the touch still finds its egg by its marker.
+    const uint16_t harmless = 0x3;
+    fx_egg_touch_callback(touched, nullptr, &harmless, 0);
+    EXPECT_TRUE(fx_projectile_is_live(second));
+    const uint16_t harmful = 0x4;
+    fx_egg_touch_callback(touched, nullptr, &harmful, 0);
+    EXPECT_FALSE(fx_projectile_is_live(second));
+    EXPECT_TRUE(fx_projectile_is_live(first));
+    EXPECT_TRUE(fx_projectile_is_live(unrelated));
+    EXPECT_EQ(BreakSounds(), 1);
+    // Its parts went back at once: a new spawn takes the slot with fresh ones.
+    EXPECT_EQ(fx_projectile_spawn(kKindPuff, 1), second);
+    fx_projectile_current_pop();
+}
+
+TEST_F(ProjectileTest, KindsTwoAndFifteenFanOutByFortyFiveDegrees) {
+    std::vector<float> angles;
+    for (int32_t k = 0; k < 4; k++) {
+        const int32_t slot = fx_projectile_spawn(k % 2 == 0 ? 2 : 15, 1);
+        ASSERT_GE(slot, 0);
+        Vec3f velocity;
+        trajectory_get_velocity(fx_projectile_current_trajectory(), &velocity);
+        angles.push_back(std::atan2(velocity.x, velocity.z) * 180.0f / 3.14159265f);
+    }
+    for (size_t k = 1; k < angles.size(); k++) {
+        float step = angles[k] - angles[k - 1];
+        step = std::fmod(step + 360.0f, 360.0f);
+        EXPECT_NEAR(step, 45.0f, 0.01f) << k;
+    }
+}
+
+TEST_F(ProjectileTest, SparklesCountingOnEvenFramesOnlyLiveTwiceAsLong) {
+    std::vector<int32_t> lives;
+    for (int32_t kind : { 9, 10 }) {
+        fx_projectile_set_next_owner(nullptr, 0, OwnerPoint);
+        const int32_t slot = fx_projectile_spawn(kind, 1);
+        ASSERT_GE(slot, 0);
+        int32_t frames = 0;
+        while (fx_projectile_is_live(slot) && frames < 200) {
+            Recorded().frameCount++;
+            fx_projectiles_update();
+            frames++;
+        }
+        lives.push_back(frames);
+    }
+    EXPECT_EQ(lives[0], 21);
+    EXPECT_NEAR(lives[1], 2 * lives[0], 2);
+}
+
+TEST_F(ProjectileTest, AnOwnerSparkleFollowsItsOwnersPointThenSinks) {
+    fx_projectile_set_next_owner(nullptr, 0, OwnerPoint);
+    const int32_t slot = fx_projectile_spawn(13, 1);
+    ASSERT_GE(slot, 0);
+    fx_projectiles_update();
+    const Vec3f following = PropPosition(slot);
+    EXPECT_NEAR(following.x, 1.0f, 30.0f);
+    EXPECT_NEAR(following.z, 3.0f, 30.0f);
+    for (int32_t frame = 0; frame < 5; frame++) {
+        fx_projectiles_update();
+    }
+    const Vec3f before = PropPosition(slot);
+    fx_projectiles_update();
+    const Vec3f after = PropPosition(slot);
+    EXPECT_NEAR(before.y - after.y, 200.0f * effects_test::kDt, 1e-3f);
+    EXPECT_EQ(fxprop_get_alpha(fx_projectile_prop_of(slot)), 255);
+}
+
+namespace {
+
+struct TouchCase {
+    int32_t targetKind;
+    bool released;
+    bool broken;
+};
+
+class EggTouchTest : public ProjectileTest, public ::testing::WithParamInterface<TouchCase> {};
+
+} // namespace
+
+TEST_P(EggTouchTest, TheTouchedKindDecidesWhatBecomesOfTheEgg) {
+    const TouchCase c = GetParam();
+    prop_asset_flags_init();
+    // A target of a model asset every prop query accepts, 200 ahead of the player at
+    // the egg's height, with its radius already known.
+    const Vec3f at = { 0.0f, 80.0f, 200.0f };
+    ActorMarker* target = marker_new_at(&at, nullptr, true, c.targetKind);
+    ASSERT_NE(target, nullptr);
+    marker_model_id_set(target, 1000);
+    target->slotWord |= MARKER_COLLIDABLE;
+    target->kindWord = (target->kindWord & ~(0x7FFu << 21)) | (40u << 21);
+    const int32_t egg = fx_projectile_spawn(kKindEgg, 1);
+    ASSERT_GE(egg, 0);
+    PlayUntilFree(egg, 8);
+    EXPECT_EQ(fx_projectile_is_live(egg), !c.released);
+    EXPECT_EQ(BreakSounds(), c.broken ? 1 : 0);
+    marker_free(target);
+    prop_system_free();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EggTouchTest,
+                         ::testing::Values(TouchCase { 430, true, true }, TouchCase { 76, true, false },
+                                           TouchCase { 171, true, false }, TouchCase { 51, false, false },
+                                           TouchCase { 500, false, false }));

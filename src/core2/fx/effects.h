@@ -7,6 +7,8 @@
 #include "core2/fx/projectile_kinds.h"
 #include "core2/fx/particle.h"
 #include "core2/fx/particle_pool.h"
+#include "core2/fx/piecelist.h"
+#include "core2/fx/weather.h"
 
 #include <stdbool.h>
 #include <stdint.h>
@@ -18,19 +20,13 @@ extern "C" {
 /* Map-start of the burst tables. */
 void fx_burst_tables_reset(void);
 
-/* The collected-piece effects. */
-void fx_pieces_collect_existing(void);
-void fx_pieces_update(void);
-void fx_pieces_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-/* Frees the collectible pieces of the level being left. */
-void fx_pieces_free(void);
 
 
 /* Lens flare of the map's light source. */
 void lensflare_map_init(void);
 void lensflare_update(void);
 void lensflare_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void lensflare_free(void);
+void lensflare_touch(void);
 
 /* The trail sets. */
 void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
@@ -57,14 +53,12 @@ void fx_sprite_trail_burst(const Vec3f* position);
 /* A sparkle (projectile kind 8) owned by marker that follows the marker's node of the
  * value given; seen is the marker's seen bit. */
 void fx_marker_sparkle_spawn(struct ActorMarker* marker, int32_t value, bool seen);
+/* The owner callback that follows node n of the owner's model: 1 when the marker was
+ * seen on screen and the point written. */
+int32_t fx_marker_node_point(struct ActorMarker* owner, int32_t node, Vec3f* out);
 /* The token's sparkle projectile at position. */
 void fx_token_projectile_spawn(const Vec3f* position);
 
-/* The map's weather effects. */
-void weather_reset(void);
-void weather_update(void);
-void weather_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void weather_free(void);
 
 typedef struct ActorRecord ActorRecord;
 /* Keeps a carried or linked actor attached to its owner. */

@@ -53,11 +53,11 @@ OwnerLook LookOf(const ActorMarker* owner) {
     return { modelId, kDefaultAsset, false };
 }
 
-int32_t NodePoint(ActorMarker* owner, int32_t node, Vec3f* out) {
+} // namespace
+
+int32_t fx_marker_node_point(ActorMarker* owner, int32_t node, Vec3f* out) {
     return marker_node_position(owner, node, out) ? 1 : 0;
 }
-
-} // namespace
 
 void fx_sparkle_size_step(uint8_t prop, int32_t countdown) {
     const int32_t step = std::clamp(countdown, 0, kCountdownMax);
@@ -66,7 +66,7 @@ void fx_sparkle_size_step(uint8_t prop, int32_t countdown) {
 }
 
 void fx_marker_sparkle_spawn(ActorMarker* marker, int32_t value, bool seen) {
-    fx_projectile_set_next_owner(marker, value, NodePoint);
+    fx_projectile_set_next_owner(marker, value, fx_marker_node_point);
     fx_projectile_spawn(kKind, seen ? 1 : 0);
 }
 

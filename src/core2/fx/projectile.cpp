@@ -54,6 +54,8 @@ KindState sKindStates[PROJECTILE_KIND_STATES];
 NextOwner sNextOwner;
 int32_t sCurrent = 0;
 int32_t sSaved[2] = { 0, 0 };
+// The slot whose start or update callback is running; -1 when none.
+int32_t sInCallback = -1;
 bool sUpdateEnabled = false;
 
 constexpr float kGroundFactors[] = { 0.0f, 0.07f, 0.29f, 0.15f, 0.05f };
@@ -168,7 +170,9 @@ int32_t fx_projectile_spawn(int32_t kind, int32_t enable) {
     p.marker->drawOptions |= MARKER_DEFERRED_B;
     marker_user_value_set(p.marker, slot);
     p.marker->slotWord &= ~MARKER_COLLIDABLE;
+    sInCallback = slot;
     fx_projectile_kind_set(p.kindState, kind);
+    sInCallback = -1;
     if (!p.used) {
         // Its start gave it up at once.
         ReleaseParts(p);
@@ -194,7 +198,9 @@ void fx_projectiles_update(void) {
             continue;
         }
         sCurrent = slot;
+        sInCallback = slot;
         fx_projectile_kind_update(p.kindState);
+        sInCallback = -1;
         if (!p.used) {
             fx_projectile_free(slot);
             continue;
@@ -213,6 +219,21 @@ void fx_projectile_free(int32_t slot) {
     if (ValidSlot(slot) && (sSlots[slot].marker != nullptr || sSlots[slot].used)) {
         ReleaseParts(sSlots[slot]);
     }
+}
+
+void fx_projectile_release(int32_t slot) {
+    if (!ValidSlot(slot) || !sSlots[slot].used) {
+        return;
+    }
+    if (slot == sInCallback) {
+        sSlots[slot].used = false;
+        return;
+    }
+    fx_projectile_free(slot);
+}
+
+uint8_t fx_projectile_prop_of(int32_t slot) {
+    return ValidSlot(slot) && sSlots[slot].used ? sSlots[slot].prop : 0;
 }
 
 void fx_projectile_free_by_marker(ActorMarker* marker) {

@@ -44,6 +44,12 @@ int32_t fx_projectile_spawn(int32_t kind, int32_t enable);
 void fx_projectile_set_update_enabled(int32_t oldState, int32_t newState);
 void fx_projectiles_update(void);
 void fx_projectile_free(int32_t slot);
+/* Releases a live slot from outside its kind's callbacks too: during its own start or
+ * update callback it is given up as by fx_projectile_current_release, otherwise freed
+ * at once. */
+void fx_projectile_release(int32_t slot);
+/* The effect prop of a live slot; 0 for others. */
+uint8_t fx_projectile_prop_of(int32_t slot);
 void fx_projectile_free_by_marker(struct ActorMarker* marker);
 void fx_projectiles_free_owned(struct ActorMarker* owner);
 void fx_projectiles_free_all(void);

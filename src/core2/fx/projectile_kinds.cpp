@@ -12,9 +12,12 @@
 #include "core2/fx/projectile.h"
 #include "core2/fx/small_effects.h"
 #include "core2/groundprobe.h"
+#include "core2/markers.h"
 #include "core2/rand.h"
 #include "core2/trailsparkle.h"
+#include "core2/ch/collectible.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playersound.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 
@@ -24,6 +27,7 @@
 namespace {
 
 constexpr int32_t kKindEgg = 1;
+constexpr int32_t kKindDroppedEgg = 4;
 constexpr int32_t kKindTintedPuff = 6;
 constexpr int32_t kKindPuff = 7;
 constexpr int32_t kKindOwnerSparkle = 8;
@@ -85,6 +89,19 @@ constexpr int32_t kTrailSize = 50;
 constexpr float kTrailLife = 0.15f;
 constexpr int32_t kBreakSound = 13;
 constexpr int32_t kBreakVolume = 13000;
+
+constexpr float kDroppedTrailSpan = 3.0f;
+constexpr float kDroppedGrowth = 8.0f;
+constexpr float kDroppedBack = -18.0f;
+constexpr float kDroppedRaise = 60.0f;
+constexpr float kDroppedSpeed = 200.0f;
+constexpr float kDroppedGravity = -2200.0f;
+constexpr float kDroppedTerminal = -22000.0f;
+constexpr float kPickUpAfter = 0.6f;
+constexpr float kPickUpAbove = 100.0f;
+constexpr float kPickUpReach = 70.0f;
+constexpr float kDroppedSettle = 2.8f;
+constexpr float kDroppedLife = 3.5f;
 
 constexpr int32_t kPuffAsset = 1805;
 constexpr int32_t kPuffFrame = 12;
@@ -203,10 +220,33 @@ int32_t Channel(float base, float spread) {
     return static_cast<int32_t>(base + spread * rand_unit());
 }
 
+// The start both eggs share: a collidable marker that breaks on harmful touches,
+// the egg's look at start and its spinning frames.
+void EggStart(const Vec3f& start) {
+    ActorMarker* marker = fx_projectile_current_marker();
+    marker->slotWord |= MARKER_COLLIDABLE;
+    marker_collision_handler_set(marker, fx_egg_touch_callback);
+    Set(kSize, kEggStartSize);
+    Set(kAge, 0.0f);
+    Set(kTrailTimer, 0.0f);
+    const uint8_t prop = fx_projectile_current_prop();
+    fxprop_set_asset(prop, kEggAsset);
+    SetSize(prop, kEggStartSize);
+    fxprop_set_position(prop, &start);
+    fxprop_set_sprite_frame(prop, kEggFrame);
+    SpriteAnim* anim = fx_projectile_current_spriteanim();
+    spriteanim_reset(anim);
+    spriteanim_frames_set(anim, kEggTable.bytes, 2 * kEggFrames);
+    spriteanim_restart(anim);
+}
+
 } // namespace
 
 void fx_projectile_kinds_register_all(void) {
     fx_projectile_kind_register(kKindEgg, projectile_blueegg_start, projectile_blueegg_update, nullptr,
+                                kSolidMarker);
+    fx_projectile_kind_register(2, projectile_kind2_start, projectile_kind2_update, nullptr, kSpriteMarker);
+    fx_projectile_kind_register(kKindDroppedEgg, projectile_kind4_start, projectile_kind4_update, nullptr,
                                 kSolidMarker);
     fx_projectile_kind_register(kKindTintedPuff, projectile_kind6_start, projectile_kind6_update, nullptr,
                                 kSpriteMarker);
@@ -214,23 +254,24 @@ void fx_projectile_kinds_register_all(void) {
                                 kSpriteMarker);
     fx_projectile_kind_register(kKindOwnerSparkle, projectile_kind8_start, projectile_kind8_update, nullptr,
                                 kSpriteMarker);
+    fx_projectile_kind_register(9, projectile_kind9_start, projectile_kind9_update, nullptr, kSpriteMarker);
+    fx_projectile_kind_register(10, projectile_kind10_start, projectile_kind10_update, nullptr, kSpriteMarker);
     fx_projectile_kind_register(kKindTrailSparkle, projectile_kind11_start, projectile_kind11_update, nullptr,
                                 kSpriteMarker);
+    fx_projectile_kind_register(12, projectile_kind12_start, projectile_kind12_update, nullptr, kSpriteMarker);
+    fx_projectile_kind_register(13, projectile_kind13_start, projectile_kind13_update, nullptr, kSpriteMarker);
     fx_projectile_kind_register(kKindThrownUpSparkle, projectile_kind14_start, projectile_kind14_update, nullptr,
                                 kSpriteMarker);
+    fx_projectile_kind_register(15, projectile_kind15_start, projectile_kind15_update, nullptr, kSpriteMarker);
     fx_projectile_kind_register(kKindScatteredSparkle, projectile_kind16_start, projectile_kind16_update, nullptr,
                                 kSpriteMarker);
     fx_projectile_kind_register(kKindTokenSparkle, projectile_kind17_start, projectile_kind17_update, nullptr,
                                 kSpriteMarker);
 }
 
+
 void projectile_blueegg_start(void) {
     const EggLaunch launch = AskEggLaunch();
-    ActorMarker* marker = fx_projectile_current_marker();
-    marker->slotWord |= MARKER_COLLIDABLE;
-    Set(kSize, kEggStartSize);
-    Set(kAge, 0.0f);
-    Set(kTrailTimer, 0.0f);
 
     const float yaw = player_facing_get();
     Vec3f raised;
@@ -241,16 +282,7 @@ void projectile_blueegg_start(void) {
     Vec3f start = { raised.x + reach.x, raised.y + reach.y, raised.z + reach.z };
     Vec3f normal;
     collision_line_padded(&raised, &start, &normal, kEggLineMask, kEggWallGap);
-
-    const uint8_t prop = fx_projectile_current_prop();
-    fxprop_set_asset(prop, kEggAsset);
-    SetSize(prop, kEggStartSize);
-    fxprop_set_position(prop, &start);
-    fxprop_set_sprite_frame(prop, kEggFrame);
-    SpriteAnim* anim = fx_projectile_current_spriteanim();
-    spriteanim_reset(anim);
-    spriteanim_frames_set(anim, kEggTable.bytes, 2 * kEggFrames);
-    spriteanim_restart(anim);
+    EggStart(start);
 
     const uint8_t trajectory = fx_projectile_current_trajectory();
     trajectory_set_mode(trajectory, TRAJECTORY_BALLISTIC);
@@ -267,6 +299,7 @@ void projectile_blueegg_start(void) {
 void projectile_blueegg_update(void) {
     EggTrail(kEggLife);
     const uint8_t prop = fx_projectile_current_prop();
+    fx_egg_touch(prop, 0);
     Vec3f velocity;
     trajectory_get_velocity(fx_projectile_current_trajectory(), &velocity);
     if (IsZero(velocity)) {
@@ -280,6 +313,57 @@ void projectile_blueegg_update(void) {
     Set(kAge, age);
     if (age > kEggLife) {
         fx_projectile_current_release();
+    }
+}
+
+void projectile_kind4_start(void) {
+    const float yaw = player_facing_get();
+    Vec3f player;
+    player_pos_get(&player);
+    Vec3f back;
+    vec3f_rotate_pitch_yaw_deg(&back, 0.0f, yaw + 180.0f, 0.0f, 0.0f, kDroppedBack);
+    const Vec3f start = { player.x + back.x, player.y + back.y + kDroppedRaise, player.z + back.z };
+    EggStart(start);
+    const uint8_t trajectory = fx_projectile_current_trajectory();
+    trajectory_set_mode(trajectory, TRAJECTORY_BOUNCING);
+    trajectory_set_gravity(trajectory, kDroppedGravity, kDroppedTerminal);
+    trajectory_set_position(trajectory, &start);
+    Vec3f velocity;
+    vec3f_rotate_pitch_yaw_deg(&velocity, 0.0f, yaw + 180.0f + rand_range(-3.0f, 3.0f), 0.0f, 0.0f, kDroppedSpeed);
+    velocity.y = 700.0f + rand_range(0.0f, 20.0f);
+    trajectory_set_velocity(trajectory, &velocity);
+}
+
+void projectile_kind4_update(void) {
+    EggTrail(kDroppedTrailSpan);
+    const uint8_t prop = fx_projectile_current_prop();
+    const bool landed = trajectory_get_flag(fx_projectile_current_trajectory()) != 0;
+    if (landed) {
+        player_sound_source_play();
+    }
+    fx_egg_touch(prop, 1);
+    const float age = Get(kAge);
+    Vec3f egg;
+    Vec3f player;
+    fxprop_get_position(prop, &egg);
+    player_pos_get(&player);
+    const float above = egg.y - player.y;
+    const float dx = egg.x - player.x;
+    const float dz = egg.z - player.z;
+    if (age > kPickUpAfter && above >= 0.0f && above <= kPickUpAbove &&
+        dx * dx + dz * dz <= kPickUpReach * kPickUpReach) {
+        collectible_collect_a(nullptr);
+        fx_projectile_current_release();
+        return;
+    }
+    const float size = Get(kSize);
+    SetSize(prop, size);
+    Set(kSize, std::min(size + kDroppedGrowth, kEggMaxSize));
+    const float older = age + frametime_delta();
+    Set(kAge, older);
+    if (older > kDroppedSettle && (landed || older > kDroppedLife)) {
+        fx_projectile_current_release();
+        fx_egg_break(prop);
     }
 }
 

@@ -27,6 +27,18 @@ void fx_egg_break(uint8_t prop);
  * vanishes after 2 s. */
 void projectile_blueegg_start(void);
 void projectile_blueegg_update(void);
+/* Kind 4: an egg dropped behind the player; it bounces, the player can pick it up
+ * again from below after 0.6 s, and it breaks once it lies still after 2.8 s. */
+void projectile_kind4_start(void);
+void projectile_kind4_update(void);
+/* The touch of the current egg (at prop) against the nearest actor within 30: what
+ * the touched kind does with it; the touched marker kind, 0 when none. */
+int32_t fx_egg_touch(uint8_t prop, int32_t unused);
+/* The eggs' marker collision handler: a harmful touch ends the egg, with its break
+ * unless the other is actor 669. */
+struct ActorMarker;
+void fx_egg_touch_callback(struct ActorMarker* own, struct ActorMarker* other, const void* attributes,
+                           int32_t extra);
 /* Kind 6: a tinted puff; kind 7: a puff. */
 void projectile_kind6_start(void);
 void projectile_kind6_update(void);
@@ -35,6 +47,21 @@ void projectile_kind7_update(void);
 /* Countdown sparkles: size from the countdown's table entry (0 to 20), alpha rising
  * from 40 at 0 to 255 at 8. */
 void fx_sparkle_size_step(uint8_t prop, int32_t countdown);
+/* Countdown sparkles: kind 2 thrown from beside the player, kinds 9, 10, 12 and 13
+ * following their owner a moment and then staying or sinking, kind 15 thrown around
+ * its owner actor. Kinds 2 and 15 share the launch angle, turned 45 degrees a throw. */
+void projectile_kind2_start(void);
+void projectile_kind2_update(void);
+void projectile_kind9_start(void);
+void projectile_kind9_update(void);
+void projectile_kind10_start(void);
+void projectile_kind10_update(void);
+void projectile_kind12_start(void);
+void projectile_kind12_update(void);
+void projectile_kind13_start(void);
+void projectile_kind13_update(void);
+void projectile_kind15_start(void);
+void projectile_kind15_update(void);
 /* Kind 8: a sparkle that follows its owner's node a moment, then stays and fades. */
 void projectile_kind8_start(void);
 void projectile_kind8_update(void);

@@ -46,7 +46,7 @@ void level_leave_cleanup(int32_t save) {
         fileselect_autosave();
     }
     if (InLevel(map_current_level(), kLastPieceLevel)) {
-        fx_pieces_free();
+        fx_pieces_free_all();
     }
     gamestate_max_health_update();
     rumble_stop();

@@ -261,7 +261,7 @@ void gsworld_unload(void) {
 
     mapfx_emitter_free();
     overlay11_flow_objects_free();
-    lensflare_free();
+    lensflare_touch();
     dialog_map_unload();
     level_hook_end_after();
     propobjects_free();

@@ -50,3 +50,29 @@ void transform_fx_update(void) {}
 void transform_fx_free(void) {}
 void transform_fx_trigger_at(float, int32_t) {}
 void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}
+void overlay2_set_state(int32_t) {}
+int32_t overlay4_counter_get(void) {
+    return 0;
+}
+int32_t overlay4_counter_target(void) {
+    return 5;
+}
+void overlay4_counter_increment(void) {}
+bool egg_hit_kind51(ActorMarker*) {
+    return false;
+}
+bool egg_hit_kind52(ActorMarker*) {
+    return false;
+}
+bool egg_hit_kind386(ActorMarker*) {
+    return false;
+}
+bool egg_can_hit_kind174(ActorMarker*) {
+    return false;
+}
+void egg_hit_kind174(ActorMarker*) {}
+void egg_hit_kind187(ActorMarker*) {}
+bool egg_can_hit_kind252(ActorMarker*) {
+    return false;
+}
+void egg_hit_kind252(ActorMarker*) {}

@@ -1,4 +1,5 @@
 #include "core2/zv/player.h"
+#include "core2/zv/playersound.h"
 
 bool player_flag_2964_get(void) {
     return false;
@@ -28,3 +29,4 @@ bool player_button_ability12(void) {
 float player_floor_height_get(void) {
     return 0.0f;
 }
+void player_sound_source_play(void) {}
