@@ -4,6 +4,8 @@
 // 25, 71, 90, 92, 93, 101, 102, 131, 132 and 144 have no entry.
 #include "core2/actor_motioncurve.h"
 #include "core2/zk/drone.h"
+#include "core2/zk/formcommon.h"
+#include "core2/zk/formstates.h"
 #include "core2/zk/groundstates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zv/movestate.h"
@@ -63,7 +65,8 @@ constexpr MoveStateDescriptor Ant(MoveStateId id, MoveStateHandler enter, MoveSt
     return { id, enter, update, exit, interrupt };
 }
 
-// The crouch, slide, hurt, death, turn, talk, time-out, roll and special-arrival states.
+// The crouch, slide, hurt, death, turn, talk, time-out, roll and special-arrival states,
+// and the transformation forms' states.
 constexpr MoveStateDescriptor Full(MoveStateId id, MoveStateHandler enter, MoveStateHandler update,
                                    MoveStateHandler exit, MoveStateHandler interrupt) {
     return { id, enter, update, exit, interrupt };
@@ -114,15 +117,15 @@ const MoveStateDescriptor kMoveStateDescriptors[] = {
     Bare(33),  Bare(34),  Bare(35),  Bare(36),  Bare(37),  Bare(38),  Bare(39),  Bare(40),  Bare(41),  Bare(42),
     Bare(43),  Bare(44),  Bare(45),  Bare(46),  Fall(),  Bare(48),  Roll(),  Slide(),  SpecialArrival(),  Bare(52),
     Ant(53, ant_idle_enter, ant_idle_update, ant_idle_exit),  Ant(54, ant_walk_enter, ant_walk_update, ant_walk_exit),
-    Ant(55, ant_jump_enter, ant_jump_update, ant_jump_exit),  Ant(56, ant_fall_enter, ant_fall_update, ant_exit, player_interrupt_deferred),  Bare(57),  Bare(58),  Bare(59),  Talk(),  LongFall(),  Bare(62),
-    CameraDrop(),  Bare(64),  Die(),  Bare(66),  Bare(67),  Bare(68),  Bare(69),  Bare(70),  Bare(72),  Bare(73),
-    Bare(74),  Bare(75),  Bare(76),  Bare(77),  Bare(78),  Bare(79),  Bare(80),  FixedJump(),  Bare(82),  GroundTimeout(),
-    Bare(84),  Bare(85),  Knockback(),  Bare(87),  Bare(88),  Bare(89),  Bare(91),  Bare(94),  Bare(95),  Bare(96),
-    Bare(97),  Bare(98),  Bare(99),  Bare(100), Bare(103), Bare(104), Bare(105), Bare(106), Bare(107), Bare(108),
-    Bare(109), Bare(110), Bare(111), Bare(112), Bare(113), HardLanding(), Bare(115), Bare(116), Bare(117), Bare(118),
-    Bare(119), Bare(120), Bare(121), HazardWalk(), Bare(123), Bare(124), Bare(125), Bare(126), Bare(127), Bare(128),
-    Bare(129), Bare(130), Bare(133), Bare(134), Bare(135), Bare(136), Bare(137), Bare(138), Bare(139), Bare(140),
-    Bare(141), Bare(142), Bare(143), Bare(145), Ant(146, ant_drone_enter, drone_state_update, ant_drone_exit, drone_state_interrupt), Bare(147), Bare(148), Bare(149), Bare(150), Bare(151),
-    Drone(), Bare(153), Bare(154), Bare(155), Bare(156), Bare(157), Bare(158), Bare(159), Bare(160), Bare(161),
-    Bare(162), Bare(163), Bare(164), Bare(165), Bare(0),
+    Ant(55, ant_jump_enter, ant_jump_update, ant_jump_exit),  Ant(56, ant_fall_enter, ant_fall_update, ant_exit, player_interrupt_deferred),  Bare(57),  Bare(58),  Bare(59),  Talk(),  LongFall(),  Full(62, ant_hurt_enter, ant_hurt_update, ant_hurt_exit, player_interrupt_deferred),
+    CameraDrop(),  Full(64, pumpkin_drain_enter, pumpkin_drain_update, pumpkin_drain_exit, player_interrupt_deferred),  Die(),  Bare(66),  Full(67, ant_death_enter, ant_death_update, form_death_exit, player_interrupt_deferred),  Bare(68),  Bare(69),  Bare(70),  Full(72, pumpkin_idle_enter, pumpkin_idle_update, pumpkin_ground_exit, movestate_interrupt_ground),  Full(73, pumpkin_walk_enter, pumpkin_walk_update, pumpkin_ground_exit, movestate_interrupt_ground),
+    Full(74, pumpkin_jump_enter, pumpkin_jump_update, pumpkin_jump_exit, movestate_interrupt_ground),  Full(75, pumpkin_fall_enter, pumpkin_fall_update, pumpkin_form_exit, movestate_interrupt_ground),  Bare(76),  Full(77, pumpkin_knockback_enter, pumpkin_knockback_update, pumpkin_knockback_exit, player_interrupt_deferred),  Full(78, pumpkin_dying_enter, pumpkin_dying_update, pumpkin_dying_exit, player_interrupt_deferred),  Bare(79),  Bare(80),  FixedJump(),  Bare(82),  GroundTimeout(),
+    Bare(84),  Bare(85),  Knockback(),  Bare(87),  Bare(88),  Bare(89),  Bare(91),  Full(94, croc_idle_enter, croc_idle_update, croc_ground_exit, movestate_interrupt_ground),  Full(95, croc_walk_enter, croc_walk_update, croc_ground_exit, movestate_interrupt_ground),  Full(96, croc_jump_enter, croc_jump_update, croc_jump_exit, movestate_interrupt_ground),
+    Full(97, croc_fall_enter, croc_fall_update, croc_form_exit, movestate_interrupt_ground),  Bare(98),  Full(99, croc_knockback_enter, croc_knockback_update, croc_form_exit_common, player_interrupt_deferred),  Full(100, croc_dying_enter, croc_dying_update, form_death_exit, player_interrupt_deferred), Full(103, walrus_stand_enter, walrus_stand_update, walrus_ground_exit, movestate_interrupt_ground), Full(104, walrus_walk_enter, walrus_walk_update, walrus_ground_exit, movestate_interrupt_ground), Full(105, walrus_jump_enter, walrus_jump_update, walrus_jump_exit, movestate_interrupt_ground), Full(106, walrus_fall_enter, walrus_fall_update, walrus_form_exit, movestate_interrupt_ground), Full(107, bee_rest_enter, bee_rest_update, bee_rest_exit, motioncurve_player_interrupt), Full(108, walrus_hurt_enter, walrus_hurt_update, walrus_hurt_exit, player_interrupt_deferred),
+    Full(109, walrus_dying_enter, walrus_dying_update, form_death_exit, player_interrupt_deferred), Full(110, croc_bite_enter, croc_bite_update, croc_bite_exit, movestate_interrupt_ground), Full(111, croc_reaction_enter, croc_reaction_update, croc_form_exit, movestate_interrupt_ground), Full(112, croc_eat_enter, croc_eat_update, croc_eat_exit, movestate_interrupt_ground), Bare(113), HardLanding(), Bare(115), Bare(116), Bare(117), Bare(118),
+    Bare(119), Bare(120), Bare(121), HazardWalk(), Bare(123), Bare(124), Full(125, sled_ride_enter, sled_ride_update, sled_ride_exit, walrus_sled_interrupt), Full(126, sled_jump_enter, sled_jump_update, sled_jump_exit, walrus_sled_interrupt), Bare(127), Full(128, walrus_timeout_enter, walrus_timeout_update, walrus_timeout_exit, player_interrupt_deferred),
+    Full(129, sled_look_enter, sled_look_update, sled_look_exit, walrus_sled_interrupt), Full(130, sled_fall_enter, sled_fall_update, walrus_form_exit, walrus_sled_interrupt), Full(133, bee_idle_enter, bee_idle_update, bee_ground_exit, movestate_interrupt_ground), Full(134, bee_walk_enter, bee_walk_update, bee_ground_exit, movestate_interrupt_ground), Full(135, bee_jump_enter, bee_jump_update, bee_jump_exit, movestate_interrupt_ground), Full(136, bee_fall_enter, bee_fall_update, bee_form_exit, movestate_interrupt_ground), Full(137, bee_knockback_enter, bee_knockback_update, bee_knockback_exit, movestate_interrupt_ground), Full(138, bee_dying_enter, bee_dying_update, bee_dying_exit, player_interrupt_deferred), Full(139, bee_takeoff_enter, bee_takeoff_update, bee_form_exit, movestate_interrupt_ground), Full(140, bee_flight_enter, bee_flight_update, bee_flight_exit, movestate_interrupt_ground),
+    Full(141, croc_rest_enter, croc_rest_update, croc_rest_exit, movestate_interrupt_ground), Full(142, ant_look_enter, ant_look_update, ant_look_exit, movestate_interrupt_ground), Full(143, pumpkin_rest_enter, pumpkin_rest_update, pumpkin_rest_exit, movestate_interrupt_ground), Bare(145), Ant(146, ant_drone_enter, drone_state_update, ant_drone_exit, drone_state_interrupt), Full(147, drone_state_enter, drone_state_update, pumpkin_drone_exit, drone_state_interrupt), Full(148, drone_state_enter, croc_drone_update, croc_drone_exit, drone_state_interrupt), Full(149, walrus_drone_enter, drone_state_update, walrus_drone_exit, drone_state_interrupt), Bare(150), Bare(151),
+    Drone(), Bare(153), Bare(154), Bare(155), Full(156, sled_drone_enter, drone_state_update, sled_drone_exit, drone_state_interrupt), Full(157, bee_drone_enter, drone_state_update, bee_drone_exit, drone_state_interrupt), Bare(158), Full(159, ant_hurt2_enter, ant_hurt_update, ant_hurt_exit, player_interrupt_deferred), Full(160, pumpkin_knockback2_enter, pumpkin_knockback_update, pumpkin_knockback_exit, player_interrupt_deferred), Full(161, croc_knockback2_enter, croc_knockback_update, croc_form_exit_common, player_interrupt_deferred),
+    Full(162, walrus_knockback_enter, walrus_hurt_update, walrus_hurt_exit, player_interrupt_deferred), Full(163, bee_knockback2_enter, bee_knockback_update, bee_knockback_exit, player_interrupt_deferred), Bare(164), Bare(165), Bare(0),
 };
