@@ -28,7 +28,6 @@ void ant_look_exit(void);
 float croc_target_speed(void);
 void croc_shoes_update(void);
 void croc_leave_form_settings(void);
-void croc_jump_sound_next(void);
 void croc_idle_enter(void);
 void croc_idle_update(void);
 void croc_ground_exit(void);
@@ -62,7 +61,6 @@ void croc_drone_update(void);
 void croc_drone_exit(void);
 
 /* Pumpkin. */
-void pumpkin_leave_form_settings(void);
 void pumpkin_idle_enter(void);
 void pumpkin_idle_update(void);
 void pumpkin_ground_exit(void);

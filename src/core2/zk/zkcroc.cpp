@@ -63,14 +63,20 @@ void Facing() {
     player_tilt_to_floor_full(false);
 }
 
-// The shoes' top speed, else the form's own, which the port may change.
-float TopSpeed() {
-    if (timer_slot_running(kShoeTimer)) {
-        return kShoeSpeed;
-    }
+// The form's own top speed, which the port may change.
+float FormTopSpeed() {
     float top = 375.0f;
     PortEnhancements_VanillaBehavior(kHookCrocSpeed, 1, &top);
     return top;
+}
+
+// The shoes' top speed, else the form's own.
+float TopSpeed() {
+    return timer_slot_running(kShoeTimer) ? kShoeSpeed : FormTopSpeed();
+}
+
+void JumpSoundNext() {
+    form_jump_sound_next(&sJumpSound, 1.35f, 1.45f);
 }
 
 void SpeedRule() {
@@ -122,10 +128,6 @@ void croc_shoes_update(void) {
     }
 }
 
-void croc_jump_sound_next(void) {
-    form_jump_sound_next(&sJumpSound, 1.35f, 1.45f);
-}
-
 void croc_idle_enter(void) {
     player_anim_play_loop(225, 1.0f);
     player_modes_set(1, 1, 1, 2);
@@ -162,7 +164,7 @@ void croc_ground_exit(void) {
 void croc_walk_enter(void) {
     player_anim_play_loop_from(224, 0.4f, 0.8f);
     player_modes_set(2, 1, 1, 2);
-    player_anim_speed_map_set(30.0f, TopSpeed(), 0.5f, 0.3f);
+    player_anim_speed_map_set(30.0f, FormTopSpeed(), 0.5f, 0.3f);
     player_sequence_start();
 }
 
@@ -188,7 +190,7 @@ void croc_jump_enter(void) {
     form_anim_restart(kJumpAnim, 0.1f, 0.35f, 1.0f, ANIM_MODE_ONCE, false);
     player_modes_set(1, 1, 3, 6);
     form_jump_launch(croc_target_speed());
-    croc_jump_sound_next();
+    JumpSoundNext();
     sPhase = 0;
 }
 

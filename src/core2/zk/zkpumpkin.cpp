@@ -84,10 +84,6 @@ void KnockbackStart(int32_t sound) {
 
 } // namespace
 
-void pumpkin_leave_form_settings(void) {
-    LeaveSettings();
-}
-
 void pumpkin_idle_enter(void) {
     player_anim_play_loop_noblend(kIdleAnim, 0.8f);
     player_modes_set(1, 1, 1, 2);
