@@ -132,9 +132,9 @@ void ant_walk_update(void) {
     Tilt();
     TargetSpeedFromStick();
     if (player_anim_crossed(0.7781f)) {
-        sfx_play_id_pitch_volume(61, 1.04f, 14000);
+        sfx_play_id_flags(61, 1.04f, 14000, 8);
     } else if (player_anim_crossed(0.2781f)) {
-        sfx_play_id_pitch_volume(61, 0.96f, 14000);
+        sfx_play_id_flags(61, 0.96f, 14000, 8);
     }
     const MoveStateId stopped = player_stick_zone_get() == 0 && player_speed_at_most(1.0f) ? kIdle : 0;
     if (player_button_pressed(kJumpButton)) {
