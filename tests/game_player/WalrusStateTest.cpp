@@ -1,10 +1,13 @@
 // The walrus form: the jump sounds it shares with its sled, the zone fraction of its
 // walk speed, the sled's uphill push, and leaving the sled.
 #include "FormMap.h"
+#include "core2/ch/playerprobe.h"
+#include "core2/gamestate.h"
 #include "core2/heading.h"
 #include "core2/zk/formstates.h"
 #include "core2/zv/appearance.h"
 #include "core2/zv/playerinput.h"
+#include "core2/zv/playerstate.h"
 
 #include <string>
 #include <vector>
@@ -81,6 +84,60 @@ TEST_F(WalrusStateTest, LeavingTheSledHidesItAndKeepsTheForm) {
     EXPECT_EQ(player_form4_selector_get(), 0);
     EXPECT_TRUE(player_flag_test(3));
     EXPECT_TRUE(player_flag_test(4));
+}
+
+// The time-out puts the walrus on its sled, facing the camera, and ends after 2.9 s
+// through the void-out's map change; leaving it hides the sled again.
+TEST_F(WalrusStateTest, TheTimeOutEndsAfter2Point9Seconds) {
+    gamestate_item_set(ITEM_LIVES, 3);
+    SeamLog::Clear();
+    movestate_set(128);
+    EXPECT_EQ(player_form4_selector_get(), 1);
+    int frames = 0;
+    while (SeamLog::Calls({ "gameloop_map_change_request" }).empty() && frames < 120) {
+        Tick();
+        frames++;
+    }
+    EXPECT_NEAR(frames, 87, 1);
+    EXPECT_EQ(SeamLog::Calls({ "gameloop_map_change_request" }),
+              std::vector<std::string> { "gameloop_map_change_request(31, 1, 1)" });
+    movestate_set(kStand);
+    EXPECT_EQ(player_form4_selector_get(), 0);
+}
+
+// Under a look lock the sled stays put and turns toward the lock's point; without the
+// lock the ride goes on.
+TEST_F(WalrusStateTest, TheSledLooksWhileItsLockLasts) {
+    constexpr MoveStateId kSledLook = 129;
+    player_lock_push(4);
+    const Vec3f point = { 0.0f, 0.0f, -300.0f };
+    player_lock_point_set(&point);
+    movestate_set(kSledLook);
+    Ticks(10);
+    EXPECT_EQ(movestate_current(), kSledLook);
+    EXPECT_EQ(player_form4_selector_get(), 1);
+    EXPECT_NEAR(heading_target(), 180.0f, 0.5f);
+    player_lock_pop();
+    Tick();
+    EXPECT_EQ(movestate_current(), kRide);
+    EXPECT_EQ(player_form4_selector_get(), 1);
+}
+
+// Leaving the walrus states gives the normal form's settings back once: flags 3 and 4,
+// the probe size and the sled's grip.
+TEST_F(WalrusStateTest, LeavingTheFormGivesTheNormalSettingsBack) {
+    movestate_set(kRide);
+    Tick();
+    EXPECT_TRUE(player_flag_test(3));
+    movestate_set(1);
+    EXPECT_FALSE(player_flag_test(3));
+    EXPECT_FALSE(player_flag_test(4));
+    EXPECT_EQ(player_form4_selector_get(), 0);
+    float height = 0.0f;
+    float radius = 0.0f;
+    groundprobe_size_get(&height, &radius);
+    EXPECT_FLOAT_EQ(height, 80.0f);
+    EXPECT_FLOAT_EQ(radius, 35.0f);
 }
 
 // A slope rising toward -z, tilted 26.6 degrees.
