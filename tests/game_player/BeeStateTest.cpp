@@ -8,6 +8,7 @@
 #include "core2/zv/eyelids.h"
 #include "core2/zv/playeranim.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -112,6 +113,41 @@ TEST_F(BeeStateTest, AJumpTakesToTheAirAndTheFlightLandsInTheIdle) {
         Tick();
     }
     EXPECT_EQ(movestate_current(), kIdle);
+}
+
+// Under water the bee flies: the idle takes off at once, and the flight, flapping by
+// itself whenever no flap runs, does not settle on the floor below the surface.
+class BeeWaterTest : public playertest::FormMapTest {
+  protected:
+    void SetUp() override {
+        FormMapTest::SetUp();
+        qztest::WorldKitMap map = qztest::WorldKitMap::Flat();
+        map.Water(-2000.0f, -2000.0f, 2000.0f, 2000.0f, 400.0f);
+        map.Node(playertest::EntryPoint(1, { 0, 0, 0 }));
+        Enter(map, 1);
+        Tick();
+        player_transform_set(6);
+    }
+};
+
+TEST_F(BeeWaterTest, UnderWaterTheBeeKeepsFlying) {
+    movestate_set(kIdle);
+    Tick();
+    EXPECT_EQ(movestate_current(), kFlight);
+    bool ranOut = false;
+    bool flappedAgain = false;
+    for (int frame = 0; frame < 60; frame++) {
+        const Vec3f at = Position();
+        PlaceAt({ 0.0f, std::min(at.y, 200.0f), 0.0f });
+        Tick();
+        ASSERT_EQ(movestate_current(), kFlight) << frame;
+        if (spaced_slots_count() == 0) {
+            ranOut = true;
+        } else if (ranOut) {
+            flappedAgain = true;
+        }
+    }
+    EXPECT_TRUE(flappedAgain);
 }
 
 } // namespace
