@@ -193,6 +193,8 @@ struct FormDroneCase {
     int32_t transform;
     MoveStateId idle;
     MoveStateId drone;
+    // The form's state the player comes from (the sled is mounted from the walrus's).
+    MoveStateId from = 0;
 };
 
 class FormDroneTest : public DroneCommandTest, public testing::WithParamInterface<FormDroneCase> {};
@@ -202,6 +204,7 @@ class FormDroneTest : public DroneCommandTest, public testing::WithParamInterfac
 TEST_P(FormDroneTest, TheFormsDroneStateWalksToThePoint) {
     const FormDroneCase& c = GetParam();
     player_transform_set(c.transform);
+    movestate_set(c.from);
     movestate_set(c.idle);
     Tick();
     ASSERT_EQ(movestate_current(), c.idle);
@@ -220,6 +223,7 @@ TEST_P(FormDroneTest, TheFormsDroneStateWalksToThePoint) {
 INSTANTIATE_TEST_SUITE_P(Forms, FormDroneTest,
                          testing::Values(FormDroneCase { "Ant", 2, 53, 146 }, FormDroneCase { "Pumpkin", 3, 72, 147 },
                                          FormDroneCase { "Walrus", 4, 103, 149 },
+                                         FormDroneCase { "Sled", 4, 125, 156, 103 },
                                          FormDroneCase { "Crocodile", 5, 94, 148 }, FormDroneCase { "Bee", 6, 133, 157 }),
                          [](const testing::TestParamInfo<FormDroneCase>& info) { return std::string(info.param.name); });
 
