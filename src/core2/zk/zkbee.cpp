@@ -162,36 +162,36 @@ void bee_jump_update(void) {
     }
     MoveStateId candidate = 0;
     switch (sPhase) {
-    case 0:
-        if (player_landing_within(130.0f)) {
-            player_anim_subrange_duration_set(0.715f, 0.7f);
-            sPhase = 2;
-        } else if (player_anim_stopped()) {
-            player_anim_subrange_duration_set(0.51f, 4.0f);
-            sPhase = 1;
-        }
-        break;
-    case 1:
-        if (player_landing_within(130.0f)) {
-            player_anim_subrange_duration_set(0.715f, 1.2f);
-            sPhase = 2;
-        }
-        break;
-    case 2:
-        Tilt();
-        if (player_landed()) {
-            sfx_play_packed(kLandingThud);
-            player_anim_subrange_duration_set(1.0f, 0.7f);
-            sPhase = 3;
-        }
-        break;
-    default:
-        Tilt();
-        if (player_anim_stopped()) {
-            player_target_speed_set(0.0f);
-            candidate = kIdle;
-        }
-        break;
+        case 0:
+            if (player_landing_within(130.0f)) {
+                player_anim_subrange_duration_set(0.715f, 0.7f);
+                sPhase = 2;
+            } else if (player_anim_stopped()) {
+                player_anim_subrange_duration_set(0.51f, 4.0f);
+                sPhase = 1;
+            }
+            break;
+        case 1:
+            if (player_landing_within(130.0f)) {
+                player_anim_subrange_duration_set(0.715f, 1.2f);
+                sPhase = 2;
+            }
+            break;
+        case 2:
+            Tilt();
+            if (player_landed()) {
+                sfx_play_packed(kLandingThud);
+                player_anim_subrange_duration_set(1.0f, 0.7f);
+                sPhase = 3;
+            }
+            break;
+        default:
+            Tilt();
+            if (player_anim_stopped()) {
+                player_target_speed_set(0.0f);
+                candidate = kIdle;
+            }
+            break;
     }
     MoveStateId next = candidate;
     if (player_landed()) {
@@ -313,28 +313,28 @@ void bee_dying_update(void) {
     player_target_speed_set(sDyingSpeed);
     Tilt();
     switch (sPhase) {
-    case 0:
-        if (player_landed()) {
-            player_anim_subrange_set(0.7453f);
-            form_death_thuds(57);
-            player_velocity_y_set(400.0f);
-            sPhase = 1;
-        }
-        break;
-    case 1:
-        if (player_landed()) {
-            player_anim_subrange_set(1.0f);
-            form_death_thuds(57);
-            sPhase = 2;
-        }
-        break;
-    case 2:
-        sPhase = 3;
-        break;
-    default:
-        // Slows by a fixed amount each frame, whatever the frame time.
-        sDyingSpeed = std::max(sDyingSpeed - 10.0f, 0.0f);
-        break;
+        case 0:
+            if (player_landed()) {
+                player_anim_subrange_set(0.7453f);
+                form_death_thuds(57);
+                player_velocity_y_set(400.0f);
+                sPhase = 1;
+            }
+            break;
+        case 1:
+            if (player_landed()) {
+                player_anim_subrange_set(1.0f);
+                form_death_thuds(57);
+                sPhase = 2;
+            }
+            break;
+        case 2:
+            sPhase = 3;
+            break;
+        default:
+            // Slows by a fixed amount each frame, whatever the frame time.
+            sDyingSpeed = std::max(sDyingSpeed - 10.0f, 0.0f);
+            break;
     }
     if (player_timer_step(0)) {
         player_death_respawn();

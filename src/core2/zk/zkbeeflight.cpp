@@ -77,7 +77,8 @@ void Steer() {
     rollctl_set_target(Wrap(math_remap(x, -1.0f, 1.0f, -limit, limit)));
     heading_set_target(Wrap(heading_target() + math_remap(x, -1.0f, 1.0f, step, -step)));
     const float y = player_stick_y_get();
-    pitchctl_set_target(y >= 0.0f ? math_remap(y, 0.0f, 1.0f, 0.0f, 80.0f) : math_remap(y, -1.0f, 0.0f, 300.0f, 360.0f));
+    pitchctl_set_target(y >= 0.0f ? math_remap(y, 0.0f, 1.0f, 0.0f, 80.0f)
+                                  : math_remap(y, -1.0f, 0.0f, 300.0f, 360.0f));
 }
 
 void Buzz(int32_t flaps) {

@@ -202,36 +202,36 @@ void croc_jump_update(void) {
     }
     MoveStateId next = 0;
     switch (sPhase) {
-    case 0:
-        if (player_landing_within(130.0f)) {
-            player_anim_subrange_duration_set(0.6538f, 0.7f);
-            sPhase = 2;
-        } else if (player_anim_stopped()) {
-            player_anim_subrange_duration_set(0.5036f, 3.0f);
-            sPhase = 1;
-        }
-        break;
-    case 1:
-        if (player_landing_within(130.0f)) {
-            player_anim_subrange_duration_set(0.6538f, 1.0f);
-            sPhase = 2;
-        }
-        break;
-    case 2:
-        Facing();
-        if (player_landed()) {
-            transform_fx_stop();
-            player_anim_subrange_duration_set(1.0f, 1.0f);
-            sPhase = 3;
-        }
-        break;
-    default:
-        Facing();
-        if (player_anim_stopped()) {
-            player_target_speed_set(0.0f);
-            next = kIdle;
-        }
-        break;
+        case 0:
+            if (player_landing_within(130.0f)) {
+                player_anim_subrange_duration_set(0.6538f, 0.7f);
+                sPhase = 2;
+            } else if (player_anim_stopped()) {
+                player_anim_subrange_duration_set(0.5036f, 3.0f);
+                sPhase = 1;
+            }
+            break;
+        case 1:
+            if (player_landing_within(130.0f)) {
+                player_anim_subrange_duration_set(0.6538f, 1.0f);
+                sPhase = 2;
+            }
+            break;
+        case 2:
+            Facing();
+            if (player_landed()) {
+                transform_fx_stop();
+                player_anim_subrange_duration_set(1.0f, 1.0f);
+                sPhase = 3;
+            }
+            break;
+        default:
+            Facing();
+            if (player_anim_stopped()) {
+                player_target_speed_set(0.0f);
+                next = kIdle;
+            }
+            break;
     }
     if (player_landed()) {
         if (player_button_pressed(kButtonA)) {
@@ -317,28 +317,28 @@ void croc_dying_update(void) {
     player_target_speed_set(sDyingSpeed);
     Facing();
     switch (sPhase) {
-    case 0:
-        if (player_landed()) {
-            player_anim_subrange_set(0.7453f);
-            form_death_thuds(57);
-            player_velocity_y_set(400.0f);
-            sPhase = 1;
-        }
-        break;
-    case 1:
-        if (player_landed()) {
-            player_anim_subrange_set(1.0f);
-            form_death_thuds(57);
-            sPhase = 2;
-        }
-        break;
-    case 2:
-        sPhase = 3;
-        break;
-    default:
-        // Slows by a fixed amount each frame, whatever the frame time.
-        sDyingSpeed = std::max(sDyingSpeed - 10.0f, 0.0f);
-        break;
+        case 0:
+            if (player_landed()) {
+                player_anim_subrange_set(0.7453f);
+                form_death_thuds(57);
+                player_velocity_y_set(400.0f);
+                sPhase = 1;
+            }
+            break;
+        case 1:
+            if (player_landed()) {
+                player_anim_subrange_set(1.0f);
+                form_death_thuds(57);
+                sPhase = 2;
+            }
+            break;
+        case 2:
+            sPhase = 3;
+            break;
+        default:
+            // Slows by a fixed amount each frame, whatever the frame time.
+            sDyingSpeed = std::max(sDyingSpeed - 10.0f, 0.0f);
+            break;
     }
     if (player_timer_step(0)) {
         player_death_respawn();

@@ -147,39 +147,39 @@ void pumpkin_jump_update(void) {
     }
     MoveStateId next = 0;
     switch (sPhase) {
-    case 0:
-        if (player_velocity_y_get() < 0.0f) {
+        case 0:
+            if (player_velocity_y_get() < 0.0f) {
+                if (player_landing_within(130.0f)) {
+                    player_eyes_close();
+                    player_anim_subrange_duration_set(0.8059f, 0.7f);
+                    sPhase = 2;
+                } else {
+                    player_anim_subrange_set(0.662f);
+                    sPhase = 1;
+                }
+            }
+            break;
+        case 1:
             if (player_landing_within(130.0f)) {
                 player_eyes_close();
-                player_anim_subrange_duration_set(0.8059f, 0.7f);
+                player_anim_subrange_set(0.8059f);
                 sPhase = 2;
-            } else {
-                player_anim_subrange_set(0.662f);
-                sPhase = 1;
             }
-        }
-        break;
-    case 1:
-        if (player_landing_within(130.0f)) {
-            player_eyes_close();
-            player_anim_subrange_set(0.8059f);
-            sPhase = 2;
-        }
-        break;
-    case 2:
-        if (player_landed()) {
-            transform_fx_stop();
-            player_anim_subrange_duration_set(1.0f, 1.2f);
-            sPhase = 3;
-        }
-        break;
-    default:
-        if (player_anim_stopped()) {
-            player_eyes_open();
-            player_target_speed_set(0.0f);
-            next = kIdle;
-        }
-        break;
+            break;
+        case 2:
+            if (player_landed()) {
+                transform_fx_stop();
+                player_anim_subrange_duration_set(1.0f, 1.2f);
+                sPhase = 3;
+            }
+            break;
+        default:
+            if (player_anim_stopped()) {
+                player_eyes_open();
+                player_target_speed_set(0.0f);
+                next = kIdle;
+            }
+            break;
     }
     if (player_landed()) {
         if (player_button_pressed(kButtonA)) {
@@ -275,43 +275,43 @@ void pumpkin_dying_update(void) {
         sDyingSpeed = std::max(sDyingSpeed - 10.0f, 0.0f);
     }
     switch (sPhase) {
-    case 0:
-        if (player_landing_within(90.0f)) {
-            player_anim_subrange_set(0.1571f);
-            sPhase = 1;
-        }
-        break;
-    case 1:
-        if (player_landed()) {
-            transform_fx_stop();
-            form_death_thuds(57);
-            player_anim_subrange_duration_set(0.2f, 2.9f);
-            sPhase = 2;
-        }
-        break;
-    case 2:
-        if (player_anim_stopped()) {
-            player_velocity_y_set(400.0f);
-            player_anim_subrange_set(0.355f);
-            sPhase = 3;
-        }
-        break;
-    case 3:
-        if (player_landing_within(90.0f)) {
-            player_anim_subrange_set(0.36f);
-            sPhase = 4;
-        }
-        break;
-    case 4:
-        if (player_landed()) {
-            transform_fx_stop();
-            form_death_thuds(57);
-            player_anim_subrange_set(1.0f);
-            sPhase = 5;
-        }
-        break;
-    default:
-        break;
+        case 0:
+            if (player_landing_within(90.0f)) {
+                player_anim_subrange_set(0.1571f);
+                sPhase = 1;
+            }
+            break;
+        case 1:
+            if (player_landed()) {
+                transform_fx_stop();
+                form_death_thuds(57);
+                player_anim_subrange_duration_set(0.2f, 2.9f);
+                sPhase = 2;
+            }
+            break;
+        case 2:
+            if (player_anim_stopped()) {
+                player_velocity_y_set(400.0f);
+                player_anim_subrange_set(0.355f);
+                sPhase = 3;
+            }
+            break;
+        case 3:
+            if (player_landing_within(90.0f)) {
+                player_anim_subrange_set(0.36f);
+                sPhase = 4;
+            }
+            break;
+        case 4:
+            if (player_landed()) {
+                transform_fx_stop();
+                form_death_thuds(57);
+                player_anim_subrange_set(1.0f);
+                sPhase = 5;
+            }
+            break;
+        default:
+            break;
     }
     if (player_timer_step(1)) {
         player_death_respawn();

@@ -173,36 +173,36 @@ void walrus_jump_update(void) {
     }
     MoveStateId next = 0;
     switch (sPhase) {
-    case 0:
-        if (player_velocity_y_get() <= 0.0f && player_landing_within(kNearFloor)) {
-            player_anim_subrange_duration_set(0.8501f, 0.7f);
-            sPhase = 2;
-        } else if (player_anim_stopped()) {
-            player_anim_subrange_duration_set(0.6734f, 3.0f);
-            sPhase = 1;
-        }
-        break;
-    case 1:
-        if (player_landing_within(kNearFloor)) {
-            player_anim_subrange_duration_set(0.8501f, 1.0f);
-            sPhase = 2;
-        }
-        break;
-    case 2:
-        Tilt();
-        if (player_landed()) {
-            transform_fx_stop();
-            player_anim_subrange_duration_set(1.0f, 1.0f);
-            sPhase = 3;
-        }
-        break;
-    default:
-        Tilt();
-        if (player_anim_stopped()) {
-            player_target_speed_set(0.0f);
-            next = kStand;
-        }
-        break;
+        case 0:
+            if (player_velocity_y_get() <= 0.0f && player_landing_within(kNearFloor)) {
+                player_anim_subrange_duration_set(0.8501f, 0.7f);
+                sPhase = 2;
+            } else if (player_anim_stopped()) {
+                player_anim_subrange_duration_set(0.6734f, 3.0f);
+                sPhase = 1;
+            }
+            break;
+        case 1:
+            if (player_landing_within(kNearFloor)) {
+                player_anim_subrange_duration_set(0.8501f, 1.0f);
+                sPhase = 2;
+            }
+            break;
+        case 2:
+            Tilt();
+            if (player_landed()) {
+                transform_fx_stop();
+                player_anim_subrange_duration_set(1.0f, 1.0f);
+                sPhase = 3;
+            }
+            break;
+        default:
+            Tilt();
+            if (player_anim_stopped()) {
+                player_target_speed_set(0.0f);
+                next = kStand;
+            }
+            break;
     }
     if (player_landed()) {
         if (player_button_pressed(kButtonA)) {
