@@ -122,7 +122,7 @@ void form_tilt_level(void) {
     rollctl_set_target(0.0f);
 }
 
-void player_face_lock_point(void) {
+void form_face_lock_point(void) {
     Vec3f point = {};
     if (player_lock_point_get(&point) == 0) {
         return;

@@ -355,11 +355,11 @@ void bee_rest_enter(void) {
     player_modes_set(1, 1, 3, 2);
     player_target_speed_set(0.0f);
     firstperson_lock_enter();
-    player_face_lock_point();
+    form_face_lock_point();
 }
 
 void bee_rest_update(void) {
-    player_face_lock_point();
+    form_face_lock_point();
     Tilt();
     firstperson_lock_update();
     movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);

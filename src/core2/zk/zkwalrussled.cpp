@@ -234,11 +234,11 @@ void sled_look_enter(void) {
         firstperson_lock_enter();
     }
     walrus_sled_setup();
-    player_face_lock_point();
+    form_face_lock_point();
 }
 
 void sled_look_update(void) {
-    player_face_lock_point();
+    form_face_lock_point();
     Tilt();
     firstperson_lock_update();
     movestate_set(player_lock_top_kind() == 0 ? kRide : 0);
