@@ -1,8 +1,14 @@
 // The ant form on the flat map: it jumps with its own sounds in turn, walks and
-// stops, and lands a flagged fall into the hurt interrupt.
+// stops, lands a flagged fall into the hurt interrupt, is hurt and dies, keeps its
+// small probe between its own states and looks around under a look lock.
 #include "PlayerMap.h"
 #include "core1/moverequest.h"
+#include "core2/ch/playerprobe.h"
+#include "core2/gamestate.h"
+#include "core2/zv/fallslide.h"
+#include "core2/zv/playerstate.h"
 #include "core2/zv/movestate.h"
+#include "core2/heading.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 #include "support/GameLoopHarness.h"
@@ -12,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +105,92 @@ TEST_F(AntStateTest, AFlaggedFallLandsIntoTheHurtInterrupt) {
     EXPECT_NE(movestate_current(), kIdle);
     EXPECT_EQ(player_interrupt_code_get(), 4);
     EXPECT_FALSE(player_flag_test(25));
+}
+
+// Both hurt states throw the ant away from the hit with their own sound; it lands in
+// the idle state, hurt-immune and collidable again.
+TEST_F(AntStateTest, HurtThrowsTheAntBackToItsIdle) {
+    const std::pair<MoveStateId, std::string> hurts[] = { { 62, "sfx_play_id_pitch(56, 1.800)" },
+                                                          { 159, "sfx_play_id_pitch(86, 1.800)" } };
+    for (const auto& [state, sound] : hurts) {
+        const Vec3f origin = { 0.0f, 0.0f, 100.0f };
+        player_hurt_origin_set(&origin);
+        SeamLog::Clear();
+        movestate_set(state);
+        EXPECT_FLOAT_EQ(player_velocity_y_get(), 510.0f);
+        EXPECT_EQ(SeamLog::Calls({ "sfx_play_id_pitch" }), std::vector<std::string> { sound });
+        for (int frame = 0; frame < 90 && movestate_current() == state; frame++) {
+            Tick();
+        }
+        EXPECT_EQ(movestate_current(), kIdle) << state;
+        EXPECT_LT(Position().z, 0.0f) << state;
+        EXPECT_NE(player_hurt_immunity_get(), 0) << state;
+        EXPECT_EQ(SeamLog::Count("player_collidable_set"), 1u) << state;
+        const Vec3f back = { 0.0f, 0.0f, 0.0f };
+        player_pos_and_prev_set(&back);
+        Ticks(30);
+    }
+}
+
+// The ant dies with two thuds on landing and a third late in the fall; 2.9 s after it
+// began the first death's dialog opens. The state never leaves by itself.
+TEST_F(AntStateTest, DeathThudsAndRespawnsAfterItsTimer) {
+    gamestate_item_set(ITEM_LIVES, 3);
+    const Vec3f origin = { 0.0f, 0.0f, 100.0f };
+    player_hurt_origin_set(&origin);
+    SeamLog::Clear();
+    movestate_set(67);
+    Ticks(86);
+    EXPECT_EQ(movestate_current(), 67);
+    EXPECT_EQ(SeamLog::Calls({ "sfx_play_packed" }),
+              (std::vector<std::string> { "sfx_play_packed(0x6651901F)", "sfx_play_packed(0xE6319039)",
+                                          "sfx_play_packed(0x6651901F)", "sfx_play_packed(0xE6319038)" }));
+    EXPECT_TRUE(SeamLog::Calls({ "dialog_start" }).empty());
+    Ticks(2);
+    EXPECT_EQ(SeamLog::Calls({ "dialog_start" }), std::vector<std::string> { "dialog_start(3969, 7)" });
+}
+
+// The ant's probe size is set only when it comes from outside the form: moving between
+// ant states keeps what is there; a normal-form state gives the default back.
+TEST_F(AntStateTest, TheProbeSizeIsSetOnlyFromOutsideTheForm) {
+    float height = 0.0f;
+    float radius = 0.0f;
+    groundprobe_size_get(&height, &radius);
+    EXPECT_FLOAT_EQ(height, 50.0f);
+    EXPECT_FLOAT_EQ(radius, 25.0f);
+    groundprobe_set_size(60.0f, 30.0f);
+    movestate_set(kWalk);
+    movestate_set(kIdle);
+    groundprobe_size_get(&height, &radius);
+    EXPECT_FLOAT_EQ(height, 60.0f);
+    EXPECT_FLOAT_EQ(radius, 30.0f);
+    movestate_set(1);
+    groundprobe_size_get(&height, &radius);
+    EXPECT_FLOAT_EQ(height, 80.0f);
+    EXPECT_FLOAT_EQ(radius, 35.0f);
+    EXPECT_FALSE(player_flag_test(3));
+    movestate_set(kIdle);
+    groundprobe_size_get(&height, &radius);
+    EXPECT_FLOAT_EQ(height, 50.0f);
+    EXPECT_FLOAT_EQ(radius, 25.0f);
+}
+
+// Under a look lock the ant looks in first person toward the lock's point; when the
+// lock goes, the view ends and the ant idles.
+TEST_F(AntStateTest, TheLookLastsAsLongAsItsLock) {
+    constexpr MoveStateId kLook = 142;
+    player_lock_push(4);
+    const Vec3f point = { 300.0f, 0.0f, 0.0f };
+    player_lock_point_set(&point);
+    movestate_set(kLook);
+    Ticks(10);
+    EXPECT_EQ(movestate_current(), kLook);
+    EXPECT_TRUE(player_flag_test(23));
+    EXPECT_NEAR(heading_target(), 90.0f, 0.5f);
+    player_lock_pop();
+    Tick();
+    EXPECT_EQ(movestate_current(), kIdle);
+    EXPECT_FALSE(player_flag_test(23));
 }
 
 } // namespace

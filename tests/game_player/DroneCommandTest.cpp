@@ -185,3 +185,46 @@ INSTANTIATE_TEST_SUITE_P(Commands, DroneShowerTest,
                          [](const testing::TestParamInfo<ShowerCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+struct FormDroneCase {
+    const char* name;
+    int32_t transform;
+    MoveStateId idle;
+    MoveStateId drone;
+    // The form's state the player comes from (the sled is mounted from the walrus's).
+    MoveStateId from = 0;
+};
+
+class FormDroneTest : public DroneCommandTest, public testing::WithParamInterface<FormDroneCase> {};
+
+// Each form's drone state runs the go-to: the player walks to the point, the callback
+// runs once, and the form keeps its own settings while it is driven.
+TEST_P(FormDroneTest, TheFormsDroneStateWalksToThePoint) {
+    const FormDroneCase& c = GetParam();
+    player_transform_set(c.transform);
+    movestate_set(c.from);
+    movestate_set(c.idle);
+    Tick();
+    ASSERT_EQ(movestate_current(), c.idle);
+    const Vec3f goal = { 150.0f, 0.0f, 100.0f };
+    movestate_set(player_interrupt_move_to(&goal, 1.0f, CountCallback, nullptr));
+    ASSERT_EQ(movestate_current(), c.drone);
+    TickFor(3.0f);
+    EXPECT_LT(DistanceTo(goal), 5.0f);
+    EXPECT_EQ(gCallbacks, 1);
+    EXPECT_EQ(movestate_current(), c.drone);
+    EXPECT_TRUE(player_flag_test(3));
+    movestate_set(c.idle);
+    EXPECT_NE(player_ground_mode_get(), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FormDroneTest,
+                         testing::Values(FormDroneCase { "Ant", 2, 53, 146 }, FormDroneCase { "Pumpkin", 3, 72, 147 },
+                                         FormDroneCase { "Walrus", 4, 103, 149 },
+                                         FormDroneCase { "Sled", 4, 125, 156, 103 },
+                                         FormDroneCase { "Crocodile", 5, 94, 148 }, FormDroneCase { "Bee", 6, 133, 157 }),
+                         [](const testing::TestParamInfo<FormDroneCase>& info) { return std::string(info.param.name); });
+
+} // namespace

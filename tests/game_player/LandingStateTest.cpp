@@ -181,7 +181,10 @@ TEST_P(CrocExitTest, TheFormsSettingsStayOnlyWithinTheForm) {
     if (!c.keepsForm) {
         calls.insert(calls.end(), { "player_ripsy_upper_set(0)", "player_ripsy_feet_set(0)" });
     }
-    EXPECT_EQ(SeamLog::Calls(), calls);
+    // Only the exit's own calls: the next state's enter may log its own.
+    EXPECT_EQ(SeamLog::Calls({ "player_collidable_set", "player_eyes_open", "player_ripsy_upper_set",
+                               "player_ripsy_feet_set" }),
+              calls);
 
     // A quarter stick lies below the form's first zone threshold only.
     qztest::Seams().stick = std::array<float, 2> { 0.25f, 0.0f };

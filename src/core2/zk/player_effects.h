@@ -18,6 +18,8 @@ void player_stroke_splash(int32_t hand);
 void player_side_puff(void);
 /* One puff above the player (the spring jump). */
 void player_spring_puff(void);
+/* One dust puff along the player's facing, near to far ahead by the horizontal speed. */
+void player_trot_dust(float near, float far);
 
 #ifdef __cplusplus
 }

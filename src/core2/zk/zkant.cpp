@@ -1,5 +1,5 @@
-// "zkant": the ant form's idle (53), walk (54), jump (55), fall (56) and scripted
-// (146) states. The ant stands on a smaller ground probe, set by every ant state
+// "zkant": the ant form's idle (53), walk (54), jump (55), fall (56), hurt (62, 159),
+// death (67), first-person look (142) and scripted (146) states. The ant stands on a smaller ground probe, set by every ant state
 // entered from outside the form and given back when a state outside it follows.
 #include "core1/moverequest.h"
 #include "core1/sfxplayer.h"
@@ -10,18 +10,23 @@
 #include "core2/playerpredicates.h"
 #include "core2/rand.h"
 #include "core2/rollctl.h"
+#include "core2/world_actors.h"
 #include "core2/zk/drone.h"
+#include "core2/zk/formcommon.h"
+#include "core2/zk/formstates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/appearance.h"
 #include "core2/zv/eyelids.h"
 #include "core2/zv/facing.h"
+#include "core2/zv/marker.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playeranim.h"
 #include "core2/zv/playerinput.h"
 #include "core2/zv/playerparts.h"
+#include "core2/zv/playerstate.h"
 
 #include <stdint.h>
 
@@ -40,6 +45,7 @@ constexpr float kFallHeight = 60.0f;
 
 uint8_t sSubStep;
 uint8_t sJumpSound;
+float sDeathSlide;
 
 bool IsAntState(MoveStateId state) {
     for (MoveStateId ant : kAntStates) {
@@ -58,11 +64,7 @@ void ProbeSize(void) {
 
 void ExitCommon(void) {
     if (!IsAntState(movestate_next())) {
-        player_ripsy_upper_set(0);
-        player_ripsy_feet_set(0);
-        player_flag_clear(3);
-        player_flag_clear(4);
-        groundprobe_reset_size();
+        form_leave_settings();
     }
     player_anim_duration_mode_set(1);
 }
@@ -130,9 +132,9 @@ void ant_walk_update(void) {
     Tilt();
     TargetSpeedFromStick();
     if (player_anim_crossed(0.7781f)) {
-        sfx_play_id_pitch_volume(61, 1.04f, 14000);
+        sfx_play_id_flags(61, 1.04f, 14000, 8);
     } else if (player_anim_crossed(0.2781f)) {
-        sfx_play_id_pitch_volume(61, 0.96f, 14000);
+        sfx_play_id_flags(61, 0.96f, 14000, 8);
     }
     const MoveStateId stopped = player_stick_zone_get() == 0 && player_speed_at_most(1.0f) ? kIdle : 0;
     if (player_button_pressed(kJumpButton)) {
@@ -188,6 +190,7 @@ void ant_jump_update(void) {
     case 2:
         Tilt();
         if (player_landed()) {
+            transform_fx_stop();
             sSubStep = 3;
         }
         break;
@@ -246,5 +249,110 @@ void ant_drone_enter(void) {
 
 void ant_drone_exit(void) {
     drone_state_exit();
+    ExitCommon();
+}
+
+namespace {
+
+void HurtStart(int32_t sound) {
+    ProbeSize();
+    player_anim_restart(40, 0.0f, 0.4899f, 1.4f, true);
+    sfx_play_id_pitch(sound, 1.8f);
+    form_throw_from_hit(200.0f, 510.0f);
+    player_modes_set(1, 1, 2, 3);
+    player_collidable_clear();
+    player_eyes_close();
+    sSubStep = 0;
+}
+
+} // namespace
+
+void ant_hurt_enter(void) {
+    HurtStart(56);
+}
+
+void ant_hurt2_enter(void) {
+    HurtStart(86);
+}
+
+void ant_hurt_update(void) {
+    if (player_anim_crossed(0.5f)) {
+        player_eyes_open();
+    }
+    if (sSubStep == 0 && player_falling_near_floor(90.0f)) {
+        player_anim_subrange_set(1.0f);
+        sSubStep = 1;
+    }
+    movestate_set(player_landed() ? kIdle : 0);
+}
+
+void ant_hurt_exit(void) {
+    player_hurt_immunity_start();
+    player_gravity_reset();
+    player_collidable_set();
+    player_eyes_open();
+    ExitCommon();
+}
+
+void ant_death_enter(void) {
+    ProbeSize();
+    player_anim_restart(41, 0.0f, 0.523f, 1.6f, false);
+    sfx_play_id_pitch(54, 1.8f);
+    sDeathSlide = 250.0f;
+    form_throw_from_hit(sDeathSlide, 510.0f);
+    player_modes_set(1, 1, 2, 3);
+    form_death_start();
+    sSubStep = 0;
+    player_timer_set(0, 2.9f);
+}
+
+void ant_death_update(void) {
+    player_target_speed_set(sDeathSlide);
+    Tilt();
+    switch (sSubStep) {
+    case 0:
+        if (player_landed()) {
+            player_anim_subrange_set(1.0f);
+            form_death_thuds(57);
+            sSubStep = 1;
+            sDeathSlide = 0.0f;
+        }
+        break;
+    case 1:
+        if (player_anim_crossed(0.72f)) {
+            sSubStep = 2;
+            sDeathSlide = 0.0f;
+        }
+        break;
+    default:
+        if (player_anim_crossed(0.77f)) {
+            form_death_thuds(56);
+        }
+        break;
+    }
+    if (player_timer_step(0)) {
+        player_death_respawn();
+    }
+    movestate_set(0);
+}
+
+void ant_look_enter(void) {
+    ProbeSize();
+    player_anim_play_loop(94, 2.0f);
+    player_modes_set(1, 1, 3, 2);
+    player_target_speed_set(0.0f);
+    firstperson_lock_enter();
+    form_face_lock_point();
+}
+
+void ant_look_update(void) {
+    form_face_lock_point();
+    Tilt();
+    firstperson_lock_update();
+    movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);
+}
+
+void ant_look_exit(void) {
+    firstperson_lock_leave();
     ExitCommon();
 }

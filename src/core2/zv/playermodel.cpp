@@ -244,6 +244,10 @@ void player_model_scale_set(float scale) {
     sModel.scale = scale;
 }
 
+float player_model_scale_get(void) {
+    return sModel.scale;
+}
+
 void player_model_height_offset_set(float y) {
     sModel.drawOffset.y = y;
 }

@@ -39,6 +39,7 @@ void player_model_facing_mode_set(int32_t mode);
 int32_t player_model_facing_mode_get(void);
 void player_model_alpha_set(int32_t alpha);
 void player_model_scale_set(float scale);
+float player_model_scale_get(void);
 void player_model_height_offset_set(float y);
 void player_model_pivot_height_set(float y);
 float player_model_pivot_height_get(void);

@@ -12,12 +12,5 @@ bool rush_hit_active(void) {
 int32_t player_fly_value_get(void) {
     return 0;
 }
-bool croc_bite_active(void) {
-    return false;
-}
-bool croc_reaction_flag_get(void) {
-    return false;
-}
-void movestate_croc_flag_set(void) {}
 void longleg_duration_set(float) {}
 void buster_soft_bounce_set(int32_t) {}

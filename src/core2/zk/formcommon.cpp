@@ -1,0 +1,172 @@
+// The steps the transformation forms' states share.
+#include "core2/zk/formcommon.h"
+
+#include "core1/math_trig.h"
+#include "core1/music.h"
+#include "core1/sfxplayer.h"
+#include "core2/animctrl.h"
+#include "core2/camera_follow_high.h"
+#include "core2/ch/playerprobe.h"
+#include "core2/gc/dialog.h"
+#include "core2/heading.h"
+#include "core2/pitchctl.h"
+#include "core2/rand.h"
+#include "core2/rollctl.h"
+#include "core2/zv/appearance.h"
+#include "core2/zv/eyelids.h"
+#include "core2/zv/fallslide.h"
+#include "core2/zv/marker.h"
+#include "core2/zv/physics.h"
+#include "core2/zv/player.h"
+#include "core2/zv/playeranim.h"
+#include "core2/zv/playercamera.h"
+#include "core2/zv/playerinput.h"
+#include "core2/zv/playerstate.h"
+
+namespace {
+
+constexpr int32_t kJumpSounds[] = { 84, 85, 86 };
+constexpr int32_t kFormFlags[] = { 3, 4 };
+// Sound 31 at volume 17984 and pitch 818/1023; the second thud's word is the same
+// with its own id and pitch 1841/1023.
+constexpr uint32_t kThudA = 0x6651901F;
+constexpr uint32_t kThudBBase = 0xE6319000;
+
+} // namespace
+
+void form_enter_settings(void) {
+    pitchctl_rates_set(1000.0f, 12.0f);
+    rollctl_rates_set(1000.0f, 12.0f);
+    groundprobe_set_size(50.0f, 25.0f);
+    for (const int32_t flag : kFormFlags) {
+        player_flag_set(flag);
+    }
+}
+
+void form_leave_settings(void) {
+    player_stick_thresholds_reset();
+    player_ripsy_upper_set(0);
+    player_ripsy_feet_set(0);
+    for (const int32_t flag : kFormFlags) {
+        player_flag_clear(flag);
+    }
+    groundprobe_reset_size();
+}
+
+float form_stick_speed(float top) {
+    if (player_stick_zone_get() == 0) {
+        return 0.0f;
+    }
+    return 30.0f + (top - 30.0f) * player_stick_zone_fraction_get();
+}
+
+void form_jump_launch(float speed) {
+    if (player_stick_magnitude_get() != 0.0f) {
+        heading_set_target(player_stick_world_yaw());
+    }
+    player_move_yaw_set(heading_target());
+    player_target_speed_set(speed);
+    player_velocity_set_yaw_speed(heading_target(), speed);
+    player_velocity_y_set(693.5f);
+    player_gravity_set(-1200.0f);
+}
+
+void form_jump_sound_next(uint8_t* index, float low, float high) {
+    const uint8_t at = *index % 3;
+    sfx_play_id_pitch(kJumpSounds[at], rand_range(low, high));
+    *index = static_cast<uint8_t>((at + 1) % 3);
+}
+
+void form_throw_from_hit(float speed, float vy) {
+    Vec3f origin;
+    Vec3f at;
+    player_hurt_origin_get(&origin);
+    player_pos_get_raw(&at);
+    float away = 0.0f;
+    vec3f_yaw_between(&origin, &at, &away);
+    heading_set_target(away + 180.0f);
+    heading_snap_to_target();
+    player_target_speed_set(speed);
+    player_move_yaw_set(away);
+    player_velocity_set_yaw_speed(away, speed);
+    player_velocity_y_set(vy);
+    player_gravity_set(-1200.0f);
+}
+
+void form_death_start(void) {
+    dialog_close();
+    pitchctl_rates_set(1000.0f, 12.0f);
+    player_collidable_clear();
+    player_eyes_close();
+    player_camera_special_set(13);
+    player_camera_height_set(30.0f);
+    player_jingle_reset();
+}
+
+void form_death_thuds(int32_t second) {
+    sfx_play_packed(kThudA);
+    sfx_play_packed(kThudBBase | static_cast<uint32_t>(second));
+}
+
+void form_death_exit(void) {
+    music_location_lock_adjust(0);
+    player_gravity_reset();
+    pitchctl_set_target(0.0f);
+    rollctl_set_target(0.0f);
+    player_camera_release();
+    player_eyes_open();
+}
+
+void form_tilt_level(void) {
+    pitchctl_set_target(0.0f);
+    rollctl_set_target(0.0f);
+}
+
+void form_face_lock_point(void) {
+    Vec3f point = {};
+    if (player_lock_point_get(&point) == 0) {
+        return;
+    }
+    Vec3f at;
+    player_pos_get_raw(&at);
+    float yaw = 0.0f;
+    if (vec3f_yaw_between(&at, &point, &yaw)) {
+        heading_set_target(yaw);
+    }
+}
+
+bool form_state_in(int32_t state, const int32_t* states, int32_t count) {
+    for (int32_t i = 0; i < count; i++) {
+        if (states[i] == state) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void form_anim_restart(int32_t id, float start, float end, float duration, int32_t mode, bool blend) {
+    AnimController* ctl = player_anim_controller_get();
+    if (ctl == nullptr) {
+        return;
+    }
+    anim_controller_reset(ctl);
+    anim_controller_blend_set(ctl, blend ? 1 : 0);
+    anim_controller_anim_id_set(ctl, id);
+    anim_controller_range_set(ctl, 0.0f, end);
+    anim_controller_start_phase_set(ctl, start);
+    anim_controller_duration_set(ctl, duration);
+    anim_controller_mode_set(ctl, mode);
+    anim_controller_start(ctl);
+}
+
+void form_anim_duration_set(float duration) {
+    if (AnimController* ctl = player_anim_controller_get(); ctl != nullptr) {
+        anim_controller_duration_set(ctl, duration);
+    }
+}
+
+void form_anim_mode_set(int32_t mode) {
+    if (AnimController* ctl = player_anim_controller_get(); ctl != nullptr) {
+        anim_controller_mode_set(ctl, mode);
+    }
+}

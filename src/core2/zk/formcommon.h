@@ -1,0 +1,54 @@
+#pragma once
+/* Steps the transformation forms' states share: the form's own ground settings and
+ * their tear-down, the stick's target speed, the jump launch with its sounds in turn,
+ * the throw away from a hit, and the dying state's start, sounds and exit. Game
+ * thread; none of them fails. */
+#include <stdbool.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Pitch and roll rates 1000 and 12, ground probe height 50 and radius 25, player
+ * flags 3 and 4 set. */
+void form_enter_settings(void);
+/* Stick thresholds, ripsyUpper, ripsyFeet, flags 3 and 4 and the probe size back to
+ * the normal form's. */
+void form_leave_settings(void);
+/* 0 in stick zone 0, else 30 + (top - 30) x the zone fraction. */
+float form_stick_speed(float top);
+/* The heading target turns to the stick when it is off centre, the movement yaw
+ * follows, the velocity is speed along it, vertical velocity 693.5, gravity -1200. */
+void form_jump_launch(float speed);
+/* Plays the next of sounds 84, 85, 86 (index cycles 0 to 2) at a random pitch in
+ * [low, high). */
+void form_jump_sound_next(uint8_t* index, float low, float high);
+/* Thrown away from the last hit's origin: the heading faces the origin at once, the
+ * movement yaw and the velocity at speed point away, vertical velocity vy, gravity
+ * -1200. */
+void form_throw_from_hit(float speed, float vy);
+/* The dying states' common start: dialog closed, pitch rates 1000 and 12, marker not
+ * collidable, eyelids closed, special camera 13 at height 30, jingle reset. */
+void form_death_start(void);
+/* The two thuds of a dying form's landing: sound 31 and the second sound (56 or 57). */
+void form_death_thuds(int32_t second);
+/* Exit of the ant, crocodile and walrus dying states. */
+void form_death_exit(void);
+/* Pitch and roll targets 0. */
+void form_tilt_level(void);
+/* The heading target turns toward the top player lock's point. */
+void form_face_lock_point(void);
+/* Restarts the player's controller on animation id at phase start, within the range 0
+ * to end, over duration seconds in the playback mode, blending from the last pose or
+ * not. */
+void form_anim_restart(int32_t id, float start, float end, float duration, int32_t mode, bool blend);
+/* The running animation's duration and playback mode from now on. */
+void form_anim_duration_set(float duration);
+void form_anim_mode_set(int32_t mode);
+/* Whether state is one of the count states. */
+bool form_state_in(int32_t state, const int32_t* states, int32_t count);
+
+#ifdef __cplusplus
+}
+#endif

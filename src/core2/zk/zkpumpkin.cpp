@@ -1,0 +1,377 @@
+// "zkpumpkin": the pumpkin form's idle (72), walk (73), jump (74), fall (75),
+// knock-back (77, 160), dying (78), drain (64), rest (143) and drone (147) states. In
+// the drain state the pumpkin spins faster and faster while it shrinks and sinks into
+// the point that drew it in.
+#include "core1/moverequest.h"
+#include "core1/sfxplayer.h"
+#include "core2/animctrl.h"
+#include "core2/ch/playerprobe.h"
+#include "core2/heading.h"
+#include "core2/playerpredicates.h"
+#include "core2/world_actors.h"
+#include "core2/zk/drone.h"
+#include "core2/zk/formcommon.h"
+#include "core2/zk/formstates.h"
+#include "core2/zk/movestates.h"
+#include "core2/zk/statechoice.h"
+#include "core2/zv/eyelids.h"
+#include "core2/zv/facing.h"
+#include "core2/zv/fallslide.h"
+#include "core2/zv/marker.h"
+#include "core2/zv/movestate.h"
+#include "core2/zv/physics.h"
+#include "core2/zv/player.h"
+#include "core2/zv/playeranim.h"
+#include "core2/zv/playercamera.h"
+#include "core2/zv/playerinput.h"
+#include "core2/zv/playermodel.h"
+#include "core2/zv/playerstate.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr MoveStateId kPumpkinStates[] = { 72, 73, 74, 75, 77, 78, 143, 147 };
+constexpr MoveStateId kIdle = 72;
+constexpr MoveStateId kWalk = 73;
+constexpr MoveStateId kJump = 74;
+constexpr MoveStateId kFall = 75;
+constexpr int32_t kButtonA = 8;
+constexpr int32_t kHurtOnLandingFlag = 25;
+constexpr int32_t kIdleAnim = 160;
+constexpr int32_t kJumpAnim = 161;
+constexpr float kTopSpeed = 500.0f;
+constexpr float kFallHeight = 60.0f;
+constexpr float kDrainTime = 2.3f;
+
+uint8_t sPhase;
+uint8_t sJumpSound;
+float sDyingSpeed;
+Vec3f sDrainPoint;
+
+bool HighAboveFloor() {
+    return player_pos_y() - player_floor_height_get() > kFallHeight;
+}
+
+void SpeedRule() {
+    player_target_speed_set(form_stick_speed(kTopSpeed));
+}
+
+void LeaveSettings() {
+    const MoveStateId next = movestate_next();
+    if (std::find(std::begin(kPumpkinStates), std::end(kPumpkinStates), next) == std::end(kPumpkinStates)) {
+        form_leave_settings();
+    }
+    player_anim_duration_mode_set(1);
+}
+
+// Where t lies between 0 and the drain time, mapped onto [from, to].
+float DrainRemap(float t, float from, float to) {
+    const float f = std::clamp(t / kDrainTime, 0.0f, 1.0f);
+    return from + (to - from) * f;
+}
+
+void KnockbackStart(int32_t sound) {
+    form_anim_restart(566, 0.0f, 0.45f, 1.3f, ANIM_MODE_ONCE, true);
+    sfx_play_id_pitch(sound, 1.8f);
+    form_throw_from_hit(200.0f, 510.0f);
+    player_modes_set(1, 1, 2, 3);
+    player_collidable_clear();
+    player_eyes_close();
+    sPhase = 0;
+}
+
+} // namespace
+
+void pumpkin_idle_enter(void) {
+    player_anim_play_loop_noblend(kIdleAnim, 0.8f);
+    player_modes_set(1, 1, 1, 2);
+    player_target_speed_set(0.0f);
+    form_enter_settings();
+    player_sequence_start();
+}
+
+void pumpkin_idle_update(void) {
+    MoveStateId next = 0;
+    if (player_first_person_requested()) {
+        next = player_interrupt_2();
+    } else if (HighAboveFloor()) {
+        next = kFall;
+    }
+    if (player_button_pressed(kButtonA)) {
+        next = kJump;
+    } else if (player_stick_zone_get() >= 1) {
+        next = kWalk;
+    }
+    movestate_set(next);
+}
+
+void pumpkin_ground_exit(void) {
+    LeaveSettings();
+    player_sequence_stop();
+}
+
+void pumpkin_walk_enter(void) {
+    form_anim_restart(kIdleAnim, 0.0f, 1.0f, 0.8f, ANIM_MODE_LOOP, true);
+    player_modes_set(2, 1, 1, 2);
+    player_anim_speed_map_set(30.0f, kTopSpeed, 0.44f, 0.2f);
+    player_sequence_start();
+}
+
+void pumpkin_walk_update(void) {
+    SpeedRule();
+    transform_fx_trigger(0.3f, 4);
+    const MoveStateId stopped = player_stick_zone_get() == 0 && player_speed_at_most(1.0f) ? kIdle : 0;
+    if (player_button_pressed(kButtonA)) {
+        movestate_set(kJump);
+    } else if (HighAboveFloor()) {
+        movestate_set(kFall);
+    } else {
+        movestate_set(stopped);
+    }
+}
+
+void pumpkin_jump_enter(void) {
+    form_anim_restart(kJumpAnim, 0.0f, 0.3941f, 1.2f, ANIM_MODE_ONCE, true);
+    player_modes_set(1, 1, 3, 6);
+    form_jump_launch(form_stick_speed(kTopSpeed));
+    form_jump_sound_next(&sJumpSound, 1.35f, 1.45f);
+    sPhase = 0;
+}
+
+void pumpkin_jump_update(void) {
+    SpeedRule();
+    if (player_button_released(kButtonA) && player_velocity_y_get() > 0.0f) {
+        player_gravity_reset();
+    }
+    MoveStateId next = 0;
+    switch (sPhase) {
+        case 0:
+            if (player_velocity_y_get() < 0.0f) {
+                if (player_landing_within(130.0f)) {
+                    player_eyes_close();
+                    player_anim_subrange_duration_set(0.8059f, 0.7f);
+                    sPhase = 2;
+                } else {
+                    player_anim_subrange_set(0.662f);
+                    sPhase = 1;
+                }
+            }
+            break;
+        case 1:
+            if (player_landing_within(130.0f)) {
+                player_eyes_close();
+                player_anim_subrange_set(0.8059f);
+                sPhase = 2;
+            }
+            break;
+        case 2:
+            if (player_landed()) {
+                transform_fx_stop();
+                player_anim_subrange_duration_set(1.0f, 1.2f);
+                sPhase = 3;
+            }
+            break;
+        default:
+            if (player_anim_stopped()) {
+                player_eyes_open();
+                player_target_speed_set(0.0f);
+                next = kIdle;
+            }
+            break;
+    }
+    if (player_landed()) {
+        if (player_button_pressed(kButtonA)) {
+            next = kJump;
+        } else if (player_stick_zone_get() > 0) {
+            next = kWalk;
+        }
+    }
+    movestate_set(next);
+}
+
+void pumpkin_jump_exit(void) {
+    player_eyes_open();
+    player_gravity_reset();
+    LeaveSettings();
+}
+
+void pumpkin_fall_enter(void) {
+    form_anim_restart(kJumpAnim, 0.662f, 1.0f, 0.7f, ANIM_MODE_STOPPED, true);
+    player_modes_set(1, 1, 3, 6);
+    sPhase = 0;
+}
+
+void pumpkin_fall_update(void) {
+    if (sPhase == 0 && player_landing_within(130.0f)) {
+        player_anim_subrange_set(0.8059f);
+        form_anim_mode_set(ANIM_MODE_ONCE);
+        sPhase = 1;
+    } else if (sPhase == 1 && player_landed()) {
+        transform_fx_stop();
+        player_target_speed_set(0.0f);
+        player_anim_subrange_duration_set(1.0f, 1.2f);
+        sPhase = 2;
+    }
+    MoveStateId next = 0;
+    if (player_landed() && (player_stick_zone_get() > 0 || (sPhase == 2 && player_anim_stopped()))) {
+        next = player_flag_test(kHurtOnLandingFlag) ? player_interrupt_4() : kIdle;
+    }
+    movestate_set(next);
+}
+
+void pumpkin_form_exit(void) {
+    LeaveSettings();
+}
+
+void pumpkin_knockback_enter(void) {
+    KnockbackStart(56);
+}
+
+void pumpkin_knockback2_enter(void) {
+    KnockbackStart(86);
+}
+
+void pumpkin_knockback_update(void) {
+    if (player_anim_crossed(0.61f)) {
+        player_eyes_open();
+    }
+    MoveStateId next = 0;
+    if (sPhase == 0 && player_landing_within(90.0f)) {
+        player_anim_subrange_duration_set(1.0f, 0.5f);
+        transform_fx_stop();
+        sPhase = 1;
+    } else if (sPhase == 1 && player_anim_stopped()) {
+        next = kIdle;
+    }
+    movestate_set(next);
+}
+
+void pumpkin_knockback_exit(void) {
+    player_hurt_immunity_start();
+    player_gravity_reset();
+    player_collidable_set();
+    player_eyes_open();
+    LeaveSettings();
+}
+
+void pumpkin_dying_enter(void) {
+    form_anim_restart(392, 0.0f, 0.1439f, 3.5f, ANIM_MODE_ONCE, false);
+    sfx_play_id_pitch(54, 1.8f);
+    sDyingSpeed = 250.0f;
+    form_throw_from_hit(sDyingSpeed, 510.0f);
+    player_modes_set(1, 1, 2, 3);
+    form_death_start();
+    player_timer_set(1, 2.9f);
+    sPhase = 0;
+}
+
+void pumpkin_dying_update(void) {
+    player_target_speed_set(sDyingSpeed);
+    player_tilt_to_floor_full(false);
+    if (sPhase >= 3) {
+        // Slows by a fixed amount each frame, whatever the frame time.
+        sDyingSpeed = std::max(sDyingSpeed - 10.0f, 0.0f);
+    }
+    switch (sPhase) {
+        case 0:
+            if (player_landing_within(90.0f)) {
+                player_anim_subrange_set(0.1571f);
+                sPhase = 1;
+            }
+            break;
+        case 1:
+            if (player_landed()) {
+                transform_fx_stop();
+                form_death_thuds(57);
+                player_anim_subrange_duration_set(0.2f, 2.9f);
+                sPhase = 2;
+            }
+            break;
+        case 2:
+            if (player_anim_stopped()) {
+                player_velocity_y_set(400.0f);
+                player_anim_subrange_set(0.355f);
+                sPhase = 3;
+            }
+            break;
+        case 3:
+            if (player_landing_within(90.0f)) {
+                player_anim_subrange_set(0.36f);
+                sPhase = 4;
+            }
+            break;
+        case 4:
+            if (player_landed()) {
+                transform_fx_stop();
+                form_death_thuds(57);
+                player_anim_subrange_set(1.0f);
+                sPhase = 5;
+            }
+            break;
+        default:
+            break;
+    }
+    if (player_timer_step(1)) {
+        player_death_respawn();
+    }
+    movestate_set(0);
+}
+
+void pumpkin_dying_exit(void) {
+    LeaveSettings();
+    player_gravity_reset();
+    form_tilt_level();
+    player_eyes_open();
+    player_camera_release();
+}
+
+void pumpkin_drain_enter(void) {
+    player_hurt_origin_get(&sDrainPoint);
+    player_offset_to(&sDrainPoint);
+    player_anim_play_loop_noblend(kIdleAnim, 0.8f);
+    player_modes_set(1, 1, 2, 7);
+    groundprobe_set_mode(6);
+    player_timer_set(0, 0.0f);
+}
+
+void pumpkin_drain_update(void) {
+    player_timer_count_up(0);
+    const float t = player_timer_get(0);
+    heading_set_target(heading_target() + DrainRemap(t, 0.0f, 45.0f));
+    heading_snap_to_target();
+    player_model_scale_set(DrainRemap(t, 1.0f, 0.3f));
+    const Vec3f sunk = { sDrainPoint.x, sDrainPoint.y - DrainRemap(t, 0.0f, 50.0f), sDrainPoint.z };
+    player_offset_to(&sunk);
+    movestate_set(0);
+}
+
+void pumpkin_drain_exit(void) {
+    groundprobe_set_mode(1);
+    player_model_scale_set(1.0f);
+}
+
+void pumpkin_rest_enter(void) {
+    player_anim_play_loop(kIdleAnim, 0.8f);
+    player_modes_set(1, 1, 3, 2);
+    player_target_speed_set(0.0f);
+    firstperson_lock_enter();
+    form_face_lock_point();
+}
+
+void pumpkin_rest_update(void) {
+    form_face_lock_point();
+    firstperson_lock_update();
+    movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);
+}
+
+void pumpkin_rest_exit(void) {
+    firstperson_lock_leave();
+    LeaveSettings();
+}
+
+void pumpkin_drone_exit(void) {
+    drone_state_exit();
+    LeaveSettings();
+}
