@@ -84,6 +84,10 @@ void transform_fx_create(void);
 void transform_fx_update(void);
 void transform_fx_free(void);
 void transform_fx_trigger_at(float phase, int32_t foot);
+/* Plays the step at once with the foot value; switches the source off (landings and
+ * state changes). */
+void transform_fx_start(int32_t foot);
+void transform_fx_stop(void);
 
 /* The hub's cutscene hook of a path jump that gave the actor a node angle: the game
  * camera's cutscene mode and the cutscene-trigger port event. */

@@ -49,4 +49,6 @@ void transform_fx_create(void) {}
 void transform_fx_update(void) {}
 void transform_fx_free(void) {}
 void transform_fx_trigger_at(float, int32_t) {}
+void transform_fx_start(int32_t) {}
+void transform_fx_stop(void) {}
 void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}

@@ -1,8 +1,5 @@
 #include "core2/zv/movestate_queries.h"
 
-bool movestate_is_flying(int32_t) {
-    return false;
-}
 bool movestate_is_swimming(int32_t) {
     return false;
 }
@@ -15,9 +12,6 @@ bool peck_active(void) {
 bool rush_hit_active(void) {
     return false;
 }
-int32_t player_fly_value_get(void) {
-    return 0;
-}
 bool croc_bite_active(void) {
     return false;
 }
@@ -26,4 +20,4 @@ bool croc_reaction_flag_get(void) {
 }
 void movestate_croc_flag_set(void) {}
 void longleg_duration_set(float) {}
-void buster_soft_bounce_set(int32_t) {}
+void plinket_award_undanced(void) {}
