@@ -1,0 +1,126 @@
+// Flight (36) high above a wide floor: flaps that climb at 400 per running flap and
+// cost a feather each, the dive along the camera's look that ends in the recovery after
+// 4000 units, and what the feathers being gone forbids.
+#include "PlayerMap.h"
+#include "Seams.h"
+#include "core1/viewport.h"
+#include "core2/abilityprogress.h"
+#include "core2/frametime.h"
+#include "core2/gamestate.h"
+#include "core2/zv/eyelids.h"
+#include "core2/zv/movestate.h"
+#include "core2/zv/movestate_queries.h"
+#include "core2/zv/physics.h"
+#include "core2/zv/player.h"
+#include "support/GameLoopHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace {
+
+constexpr float kFloor = -2500.0f;
+constexpr int32_t kDiveAbility = 1;
+
+class FlightStateTest : public playertest::PlayerMapTest {
+  protected:
+    // Flying height above a floor that reaches far in every direction, with feathers.
+    void Fly(int32_t feathers, float height = 100.0f) {
+        qztest::WorldKitMap map({ -8, -3, -8 }, { 7, 0, 7 });
+        map.Floor(-8000, -8000, 8000, 8000, kFloor);
+        map.Node(playertest::EntryPoint(1, { 0, static_cast<int32_t>(kFloor), 0 }));
+        qztest::Seams().mapBounds = std::make_pair(Vec3i { -8000, -3000, -8000 }, Vec3i { 8000, 0, 8000 });
+        Enter(map, 1);
+        Tick();
+        gamestate_item_set(ITEM_RED_FEATHERS, feathers);
+        player_pos_y_set(kFloor + height);
+        movestate_set(36);
+    }
+    static void Face(int32_t index, int32_t frames) {
+        std::array<int32_t, 6> buttons = {};
+        buttons[static_cast<size_t>(index)] = frames;
+        qztest::Seams().faceButtons = buttons;
+    }
+    static void NoFace() { qztest::Seams().faceButtons = std::array<int32_t, 6> {}; }
+    // The vertical speed this frame's update gave, before the physics' gravity.
+    static float Launch() { return player_velocity_y_get() - player_gravity_get() * frametime_delta(); }
+};
+
+// Three flaps a quarter of a second apart each take a feather and run together: while
+// they run the climb is 400 times the number of running flaps, up to 1200.
+TEST_F(FlightStateTest, RunningFlapsClimbAt400Each) {
+    Fly(10);
+    Tick();
+    std::set<int32_t> counts;
+    for (int frame = 0; frame < 60; frame++) {
+        if (frame == 0 || frame == 8 || frame == 16) {
+            Face(0, 1);
+        } else {
+            NoFace();
+        }
+        const int32_t before = spaced_slots_count();
+        Tick();
+        ASSERT_EQ(movestate_current(), 36) << "frame " << frame;
+        if (before > 0 && spaced_slots_count() == before) {
+            EXPECT_NEAR(Launch(), 400.0f * static_cast<float>(before), 0.01f) << "frame " << frame;
+            counts.insert(before);
+        }
+    }
+    EXPECT_EQ(gamestate_item_get(ITEM_RED_FEATHERS), 7);
+    EXPECT_TRUE(counts.count(3)) << "three flaps never ran together";
+}
+
+// Without feathers A queues no climb and B starts no dive.
+TEST_F(FlightStateTest, WithoutFeathersNeitherFlapNorDive) {
+    Fly(0, 300.0f);
+    ability_set_optional_event(kDiveAbility, 1, 0);
+    for (int frame = 0; frame < 40; frame++) {
+        NoFace();
+        Tick();
+    }
+    for (int frame = 0; frame < 12; frame++) {
+        Face(frame % 2 == 0 ? 0 : 1, 1);
+        Tick();
+        EXPECT_EQ(spaced_slots_count(), 0);
+        EXPECT_EQ(movestate_current(), 36);
+    }
+}
+
+// A dive along a level look runs until it is 4000 units from where it began, then the
+// recovery (87) takes over; the dive flag is set only while the dive rushes.
+TEST_F(FlightStateTest, ADiveBeyond4000UnitsEndsInTheRecovery) {
+    Fly(10, 300.0f);
+    ability_set_optional_event(kDiveAbility, 1, 0);
+    viewport_rotation_set_xyz(0.0f, 90.0f, 0.0f);
+    viewport_update_frustum();
+    for (int frame = 0; frame < 35; frame++) {
+        Tick();
+    }
+    Face(1, 1);
+    Tick();
+    ASSERT_EQ(movestate_current(), 42);
+    EXPECT_EQ(gamestate_item_get(ITEM_RED_FEATHERS), 9);
+    NoFace();
+    const Vec3f start = Position();
+    bool rushed = false;
+    float reach = 0.0f;
+    for (int frame = 0; frame < 90 && movestate_current() == 42; frame++) {
+        Tick();
+        rushed = rushed || player_fly_value_get() != 0;
+        const Vec3f at = Position();
+        reach = std::sqrt((at.x - start.x) * (at.x - start.x) + (at.y - start.y) * (at.y - start.y) +
+                          (at.z - start.z) * (at.z - start.z));
+    }
+    EXPECT_TRUE(rushed);
+    EXPECT_EQ(movestate_current(), 87);
+    EXPECT_GT(reach, 4000.0f);
+    EXPECT_LT(reach, 4000.0f + 3.0f * 4200.0f / 30.0f) << reach;
+    EXPECT_EQ(player_fly_value_get(), 0);
+}
+
+} // namespace
