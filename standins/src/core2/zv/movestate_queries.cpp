@@ -19,5 +19,4 @@ bool croc_reaction_flag_get(void) {
     return false;
 }
 void movestate_croc_flag_set(void) {}
-void longleg_duration_set(float) {}
 void plinket_award_undanced(void) {}

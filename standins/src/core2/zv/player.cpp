@@ -13,9 +13,6 @@ bool player_can_stand_here(void) {
     return false;
 }
 void player_jingle_reset(void) {}
-bool movestate_is_longleg(int32_t) {
-    return false;
-}
 bool player_button_ability12(void) {
     return false;
 }
