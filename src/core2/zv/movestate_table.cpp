@@ -3,6 +3,8 @@
 // so the player stays in such a state doing nothing and ignoring interrupts. Ids 11,
 // 25, 71, 90, 92, 93, 101, 102, 131, 132 and 144 have no entry.
 #include "core2/actor_motioncurve.h"
+#include "core2/zk/airmoves.h"
+#include "core2/zk/attacks.h"
 #include "core2/zk/buster.h"
 #include "core2/zk/drone.h"
 #include "core2/zk/flight.h"
@@ -133,6 +135,17 @@ constexpr MoveStateDescriptor LongLeg(MoveStateId id, MoveStateHandler enter, Mo
     return { id, enter, update, exit, interrupt };
 }
 
+// The flutter, back flip, shock jump, rush and peck take hits through the shared air
+// and water handler, the egg shots through the ground handler.
+constexpr MoveStateDescriptor AirMove(MoveStateId id, MoveStateHandler enter, MoveStateHandler update,
+                                     MoveStateHandler exit) {
+    return { id, enter, update, exit, motioncurve_player_interrupt };
+}
+constexpr MoveStateDescriptor EggShot(MoveStateId id, MoveStateHandler enter, MoveStateHandler update,
+                                     MoveStateHandler exit) {
+    return { id, enter, update, exit, movestate_interrupt_ground };
+}
+
 // The trot states of "zkbtrot".
 constexpr MoveStateDescriptor Trot(MoveStateId id, MoveStateHandler enter, MoveStateHandler update,
                                   MoveStateHandler exit, MoveStateHandler interrupt = movestate_interrupt_ground) {
@@ -142,10 +155,10 @@ constexpr MoveStateDescriptor Trot(MoveStateId id, MoveStateHandler enter, MoveS
 } // namespace
 
 const MoveStateDescriptor kMoveStateDescriptors[] = {
-    Stand(), Walking(2, walk_slow_enter), Walking(3, walk_enter), Walking(4, walk_run_enter, walk_run_exit),   Jump(),   Landing(), Crouch(),   Trot(8, trot_jump_enter, trot_jump_update, trot_jump_exit),   Bare(9),   Bare(10),
-    SkidTurn(),  WaterTimeout(),  Hurt(),  Buster(),  Bare(16),  Bare(17),  Bare(18),  Bare(19),  Trot(20, trot_start_enter, trot_start_update, trot_start_exit),  Trot(21, trot_idle_enter, trot_idle_update, trot_exit),
+    Stand(), Walking(2, walk_slow_enter), Walking(3, walk_enter), Walking(4, walk_run_enter, walk_run_exit),   Jump(),   Landing(), Crouch(),   Trot(8, trot_jump_enter, trot_jump_update, trot_jump_exit),   EggShot(9, egg_front_enter, egg_front_update, egg_front_exit),   EggShot(10, egg_back_enter, egg_back_update, egg_back_exit),
+    SkidTurn(),  WaterTimeout(),  Hurt(),  Buster(),  AirMove(16, flutter_enter, flutter_update, flutter_exit),  AirMove(17, peck_enter, peck_update, peck_exit),  AirMove(18, flip_enter, flip_update, flip_exit),  AirMove(19, rush_enter, rush_update, rush_exit),  Trot(20, trot_start_enter, trot_start_update, trot_start_exit),  Trot(21, trot_idle_enter, trot_idle_update, trot_exit),
     Trot(22, trot_move_enter, trot_move_update, trot_exit),  Trot(23, trot_end_enter, trot_end_update, trot_exit),  Fly(24, fly_bounce_enter, fly_bounce_update, fly_bounce_exit, motioncurve_player_interrupt),  Shimmer(26, shimmer_start_enter, shimmer_start_update, shimmer_start_exit),  Shimmer(27, shimmer_stand_enter, shimmer_stand_update),  Shimmer(28, shimmer_walk_enter, shimmer_walk_update),  Shimmer(29, shimmer_jump_enter, shimmer_jump_update, shimmer_jump_exit),  Shimmer(30, shimmer_end_enter, trot_end_update),  Walking(31, walk_creep_enter), StandAfterAnim(),
-    Bare(33),  Bare(34),  Fly(35, fly_takeoff_enter, fly_takeoff_update, fly_takeoff_exit),  Fly(36, fly_enter, fly_update, fly_exit),  LongLeg(37, longleg_on_enter, longleg_on_update, longleg_on_exit),  LongLeg(38, longleg_idle_enter, longleg_idle_update, longleg_exit),  LongLeg(39, longleg_walk_enter, longleg_walk_update, longleg_exit),  LongLeg(40, longleg_jump_enter, longleg_jump_update, longleg_jump_exit, motioncurve_player_interrupt),  LongLeg(41, longleg_off_enter, longleg_off_update, longleg_off_exit),  Fly(42, fly_dive_enter, fly_dive_update, fly_dive_exit),
+    AirMove(33, shock_spring_enter, shock_spring_update, shock_spring_exit),  AirMove(34, shock_launch_enter, shock_launch_update, shock_launch_exit),  Fly(35, fly_takeoff_enter, fly_takeoff_update, fly_takeoff_exit),  Fly(36, fly_enter, fly_update, fly_exit),  LongLeg(37, longleg_on_enter, longleg_on_update, longleg_on_exit),  LongLeg(38, longleg_idle_enter, longleg_idle_update, longleg_exit),  LongLeg(39, longleg_walk_enter, longleg_walk_update, longleg_exit),  LongLeg(40, longleg_jump_enter, longleg_jump_update, longleg_jump_exit, motioncurve_player_interrupt),  LongLeg(41, longleg_off_enter, longleg_off_update, longleg_off_exit),  Fly(42, fly_dive_enter, fly_dive_update, fly_dive_exit),
     Bare(43),  Bare(44),  Bare(45),  Bare(46),  Fall(),  Bare(48),  Roll(),  Slide(),  SpecialArrival(),  Bare(52),
     Ant(53, ant_idle_enter, ant_idle_update, ant_idle_exit),  Ant(54, ant_walk_enter, ant_walk_update, ant_walk_exit),
     Ant(55, ant_jump_enter, ant_jump_update, ant_jump_exit),  Ant(56, ant_fall_enter, ant_fall_update, ant_exit, player_interrupt_deferred),  Bare(57),  Bare(58),  Bare(59),  Talk(),  LongFall(),  Bare(62),

@@ -6,12 +6,6 @@ bool movestate_is_swimming(int32_t) {
 bool movestate_is_underwater(int32_t) {
     return false;
 }
-bool peck_active(void) {
-    return false;
-}
-bool rush_hit_active(void) {
-    return false;
-}
 bool croc_bite_active(void) {
     return false;
 }
