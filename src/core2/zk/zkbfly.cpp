@@ -11,11 +11,13 @@
 #include "core2/abilityprogress.h"
 #include "core2/actor_motioncurve.h"
 #include "core2/animctrl.h"
+#include "core2/camera_follow_high.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/collision_mesh.h"
 #include "core2/frametime.h"
 #include "core2/fx/small_effects.h"
 #include "core2/gamestate.h"
+#include "core2/gc/dialog.h"
 #include "core2/heading.h"
 #include "core2/map/gsworld.h"
 #include "core2/nc/camera_dynamic.h"
@@ -637,6 +639,8 @@ void fly_crash_update(void) {
         if (player_anim_crossed(0.2f) && gamestate_item_get(ITEM_HEALTH) == 0) {
             player_jingle_reset();
             player_camera_fixed_set(13);
+            player_camera_height_set(30.0f);
+            dialog_close();
             player_timer_set(0, 2.5f);
             sSubStep = 2;
         } else if (player_anim_crossed(0.92f)) {

@@ -543,7 +543,7 @@ void trot_slide_update(void) {
     }
     MoveStateId next = player_is_underwater() ? kSurfaceSwim : d;
     if (sSlideLock == 0.0f && player_button_pressed(PLAYER_BUTTON_A) && player_landed()) {
-        next = trot_jump_choice(next);
+        next = trot_jump_choice(d);
     }
     movestate_set(next);
 }
