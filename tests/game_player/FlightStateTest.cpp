@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -26,13 +27,23 @@ namespace {
 
 constexpr float kFloor = -2500.0f;
 constexpr int32_t kDiveAbility = 1;
+constexpr float kWallX = -1000.0f;
 
 class FlightStateTest : public playertest::PlayerMapTest {
   protected:
     // Flying height above a floor that reaches far in every direction, with feathers.
-    void Fly(int32_t feathers, float height = 100.0f) {
+    void Fly(int32_t feathers, float height = 100.0f, std::optional<uint32_t> wallFlags = std::nullopt) {
         qztest::WorldKitMap map({ -8, -3, -8 }, { 7, 0, 7 });
         map.Floor(-8000, -8000, 8000, 8000, kFloor);
+        if (wallFlags) {
+            // A wall across the level dive's way at x -1000, facing +x.
+            const Vec3f a = { kWallX, kFloor, -2000.0f };
+            const Vec3f b = { kWallX, kFloor, 2000.0f };
+            const Vec3f c = { kWallX, kFloor + 2000.0f, 2000.0f };
+            const Vec3f d = { kWallX, kFloor + 2000.0f, -2000.0f };
+            map.Tri(a, c, b, *wallFlags);
+            map.Tri(a, d, c, *wallFlags);
+        }
         map.Node(playertest::EntryPoint(1, { 0, static_cast<int32_t>(kFloor), 0 }));
         qztest::Seams().mapBounds = std::make_pair(Vec3i { -8000, -3000, -8000 }, Vec3i { 8000, 0, 8000 });
         Enter(map, 1);
@@ -121,6 +132,62 @@ TEST_F(FlightStateTest, ADiveBeyond4000UnitsEndsInTheRecovery) {
     EXPECT_GT(reach, 4000.0f);
     EXPECT_LT(reach, 4000.0f + 3.0f * 4200.0f / 30.0f) << reach;
     EXPECT_EQ(player_fly_value_get(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class FlightWallTest : public FlightStateTest {
+  protected:
+    // Dives level along -x at the wall with health; answers the state the dive ends in.
+    MoveStateId DiveIntoWall(uint32_t flags, int32_t health) {
+        Fly(10, 300.0f, flags);
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, health);
+        ability_set_optional_event(kDiveAbility, 1, 0);
+        viewport_rotation_set_xyz(0.0f, 90.0f, 0.0f);
+        viewport_update_frustum();
+        for (int frame = 0; frame < 35; frame++) {
+            Tick();
+        }
+        Face(1, 1);
+        Tick();
+        NoFace();
+        EXPECT_EQ(movestate_current(), 42);
+        for (int frame = 0; frame < 60 && movestate_current() == 42; frame++) {
+            Tick();
+        }
+        return movestate_current();
+    }
+};
+
+// A dive into a steep wall costs one health and throws the player back hurt (89); with
+// the last health it is the death (65).
+TEST_F(FlightWallTest, ADiveIntoASteepWallCostsOneHealth) {
+    EXPECT_EQ(DiveIntoWall(qztest::kWorldKitSolid, 5), 89);
+    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), 4);
+}
+
+TEST_F(FlightWallTest, WithTheLastHealthTheWallKills) {
+    EXPECT_EQ(DiveIntoWall(qztest::kWorldKitSolid, 1), 65);
+    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), 0);
+}
+
+// A wall whose triangles carry flag bit 7 bounces the dive back (24) without damage.
+TEST_F(FlightWallTest, ABouncyWallBouncesTheDiveWithoutDamage) {
+    EXPECT_EQ(DiveIntoWall(qztest::kWorldKitSolid | 0x80u, 5), 24);
+    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), 5);
+}
+
+// A Plinket collected in flight (interrupt 9) is taken at once: handled, flag 7 set,
+// still flying.
+TEST_F(FlightStateTest, APlinketInFlightIsTakenAtOnce) {
+    Fly(10, 300.0f);
+    Tick();
+    EXPECT_EQ(player_interrupt(9), 2);
+    EXPECT_TRUE(player_flag_test(7));
+    EXPECT_EQ(movestate_current(), 36);
 }
 
 } // namespace
