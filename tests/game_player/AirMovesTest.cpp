@@ -72,6 +72,22 @@ TEST_F(AirMovesTest, ReleasingAAfterTheFirstTwoThirdsOfASecondEndsTheFlutter) {
     EXPECT_FLOAT_EQ(player_gravity_get(), PLAYER_GRAVITY_DEFAULT);
 }
 
+// Once A is let go the flutter no longer keeps the take-off point at the player: a long
+// drop after it becomes the harmful fall (61).
+TEST_F(AirMovesTest, ALongDropAfterTheFlutterBecomesTheHarmfulFall) {
+    Flutter();
+    for (int frame = 0; frame < 25; frame++) {
+        Tick();
+    }
+    ReleaseA();
+    int frames = 0;
+    while (movestate_current() == 16 && frames < 100) {
+        Tick();
+        frames++;
+    }
+    EXPECT_EQ(movestate_current(), 61);
+}
+
 // After 0.67 s and four beats the forward speed is 0.35 of the walk speed the stick
 // asks for (500 at the full stick).
 TEST_F(AirMovesTest, ALongFlutterMovesAtAThirdOfTheWalkSpeed) {

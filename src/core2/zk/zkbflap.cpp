@@ -126,7 +126,10 @@ void flutter_enter(void) {
 
 void flutter_update(void) {
     walk_target_speed_update();
-    FlutterStep(sSubStep >= 1 && sSubStep <= 3);
+    // Once A is let go (sub-step 4) the flutter only falls.
+    if (sSubStep <= 3) {
+        FlutterStep(sSubStep >= 1);
+    }
     MoveStateId next = 0;
     switch (sSubStep) {
         case 0:
