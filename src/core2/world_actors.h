@@ -105,6 +105,9 @@ void transform_fx_free(void);
 void transform_fx_trigger_at(float phase, int32_t foot);
 /* The same step cue for the phase; stop switches the record off at a landing. */
 void transform_fx_trigger(float phase, int32_t foot);
+/* Plays the step at once with the foot value; switches the source off (landings and
+ * state changes). */
+void transform_fx_start(int32_t foot);
 void transform_fx_stop(void);
 
 /* The hub's cutscene hook of a path jump that gave the actor a node angle: the game

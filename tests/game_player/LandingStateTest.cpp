@@ -202,6 +202,6 @@ TEST_P(CrocExitTest, TheFormsSettingsStayOnlyWithinTheForm) {
 INSTANTIATE_TEST_SUITE_P(NextStates, CrocExitTest,
                          testing::Values(CrocExitCase { 94, true }, CrocExitCase { 148, true },
                                          CrocExitCase { 110, true }, CrocExitCase { 1, false },
-                                         CrocExitCase { 47, false }, CrocExitCase { 98, false }));
+                                         CrocExitCase { 47, false }, CrocExitCase { 90, false }));
 
 } // namespace

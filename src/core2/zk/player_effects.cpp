@@ -1,5 +1,5 @@
 // The player's particles: the splash of going under water, the surface ripples, the
-// side puffs of a run and the spring's puff.
+// side puffs of a run, the trot's dust and the spring's puff.
 #include "core2/zk/player_effects.h"
 
 #include "core2/ch/floortracker.h"
@@ -7,14 +7,18 @@
 #include "core2/fx/effects.h"
 #include "core2/fx/particle.h"
 #include "core2/fx/pooled_effects.h"
+#include "core2/fx/projectile_kinds.h"
 #include "core2/fx/small_effects.h"
 #include "core2/fx/splash.h"
 #include "core2/heading.h"
+#include "core1/math_scalar.h"
 #include "core2/rand.h"
 #include "core2/trailsparkle.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playermodel.h"
+
+#include <cmath>
 
 namespace {
 
@@ -34,6 +38,13 @@ constexpr float kSpringPuffLife = 0.5f;
 constexpr float kSpringPuffReach = 30.0f;
 constexpr float kSpringPuffLow = 60.0f;
 constexpr float kSpringPuffHigh = 70.0f;
+
+// The trot's dust: reach by the speed up to 1000, scattered up to 10 on x and z, raised
+// 4, living 0.45 s.
+constexpr float kDustTopSpeed = 1000.0f;
+constexpr float kDustScatter = 10.0f;
+constexpr float kDustRaise = 4.0f;
+constexpr float kDustLife = 0.45f;
 
 bool sLeftSide;
 
@@ -107,6 +118,17 @@ void player_side_puff(void) {
     if (player_horizontal_speed() > kSidePuffSpeed) {
         fx_puff_at_offset(player_move_yaw_get() + (sLeftSide ? -20.0f : 20.0f), 20.0f);
     }
+}
+
+void player_trot_dust(float near, float far) {
+    Vec3f at;
+    player_pos_get(&at);
+    const float reach = math_remap_clamped(player_horizontal_speed(), 0.0f, kDustTopSpeed, near, far);
+    const float yaw = player_facing_get() * static_cast<float>(M_PI) / 180.0f;
+    at.x += reach * std::sin(yaw) + rand_range(-kDustScatter, kDustScatter);
+    at.y += kDustRaise;
+    at.z += reach * std::cos(yaw) + rand_range(-kDustScatter, kDustScatter);
+    fx_projectile_spawn_kind14(&at, kDustLife);
 }
 
 void player_spring_puff(void) {

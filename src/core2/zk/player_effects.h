@@ -16,6 +16,9 @@ void player_stroke_splash(int32_t hand);
 /* A puff beside the player, to one side and then the other on each call; none on
  * water or at 100 units per second or slower. */
 void player_side_puff(void);
+/* One dust puff ahead of the player along its facing, from near (standing) to far
+ * units (at 1000 units per second) by the horizontal speed. */
+void player_trot_dust(float near, float far);
 /* One puff above the player (the spring jump). */
 void player_spring_puff(void);
 /* One dust puff along the player's facing, near to far ahead by the horizontal speed. */

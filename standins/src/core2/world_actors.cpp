@@ -50,6 +50,7 @@ void transform_fx_update(void) {}
 void transform_fx_free(void) {}
 void transform_fx_trigger_at(float, int32_t) {}
 void transform_fx_trigger(float, int32_t) {}
+void transform_fx_start(int32_t) {}
 void transform_fx_stop(void) {}
 void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}
 void overlay2_set_state(int32_t) {}

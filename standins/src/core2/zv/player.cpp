@@ -14,15 +14,6 @@ bool player_can_stand_here(void) {
     return false;
 }
 void player_jingle_reset(void) {}
-bool buster_impact_get(void) {
-    return false;
-}
-bool movestate_is_trot(int32_t) {
-    return false;
-}
-bool movestate_is_longleg(int32_t) {
-    return false;
-}
 bool player_button_ability12(void) {
     return false;
 }
