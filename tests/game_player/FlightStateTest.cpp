@@ -180,13 +180,15 @@ TEST_F(FlightWallTest, ABouncyWallBouncesTheDiveWithoutDamage) {
     EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), 5);
 }
 
-// A Plinket collected in flight (interrupt 9) is taken at once: handled, flag 7 set,
-// still flying.
-TEST_F(FlightStateTest, APlinketInFlightIsTakenAtOnce) {
+// A Plinket collected in flight (interrupt 9) is counted at once without the dance:
+// handled, its pending flag taken by the award, still flying.
+TEST_F(FlightStateTest, APlinketInFlightIsCountedAtOnce) {
     Fly(10, 300.0f);
     Tick();
+    const int32_t before = gamestate_item_get(ITEM_PLINKETS_IN_LEVEL);
     EXPECT_EQ(player_interrupt(9), 2);
-    EXPECT_TRUE(player_flag_test(7));
+    EXPECT_EQ(gamestate_item_get(ITEM_PLINKETS_IN_LEVEL), before + 1);
+    EXPECT_FALSE(player_flag_test(7));
     EXPECT_EQ(movestate_current(), 36);
 }
 
