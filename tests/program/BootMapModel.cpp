@@ -204,6 +204,13 @@ WorldModel Block(int16_t x0, int16_t z0, int16_t x1, int16_t z1, int16_t height,
     return block;
 }
 
+WorldModel Panel(int16_t x0, int16_t y0, int16_t x1, int16_t y1, Rgb colour) {
+    WorldModel panel;
+    panel.vertices = { { x0, y0, 0, colour }, { x1, y0, 0, colour }, { x1, y1, 0, colour }, { x0, y1, 0, colour } };
+    panel.triangles = { 0, 1, 2, 0, 2, 3 };
+    return panel;
+}
+
 std::vector<ZipEntry> WorldModelEntries(const std::string& path, const WorldModel& model) {
     std::array<int16_t, 6> box { std::numeric_limits<int16_t>::max(), std::numeric_limits<int16_t>::max(),
                                  std::numeric_limits<int16_t>::max(), std::numeric_limits<int16_t>::min(),

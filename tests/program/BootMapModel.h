@@ -45,6 +45,9 @@ WorldModel CheckeredFloor(int16_t tile, int count, Rgb light, Rgb dark);
 // A block of one colour from (x0, 0, z0) to (x1, height, z1), not solid.
 WorldModel Block(int16_t x0, int16_t z0, int16_t x1, int16_t z1, int16_t height, Rgb colour);
 
+// An upright rectangle of one colour in the plane z = 0, from (x0, y0) to (x1, y1).
+WorldModel Panel(int16_t x0, int16_t y0, int16_t x1, int16_t y1, Rgb colour);
+
 // The model entry at path with its "_GEO" and "_VTX" parts: the model's bounds are
 // its vertices' box.
 std::vector<ZipEntry> WorldModelEntries(const std::string& path, const WorldModel& model);

@@ -7,6 +7,8 @@
 #include "support/Files.h"
 #include "support/FlatMapSetup.h"
 
+#include "core2/gc/section.h"
+
 #include <X11/keysym.h>
 
 #include <csignal>
@@ -24,8 +26,10 @@ constexpr Rgb kPlayer { 255, 0, 255 };
 
 class ProgramFlatMapPlayTest : public qztest::ProgramHarness {
   protected:
-    // A floor of 16 by 16 tiles of 250 units, the entrance 500 units in from its centre.
-    void StartOnCheckeredFloor() {
+    // A floor of 16 by 16 tiles of 250 units, the entrance 500 units in from its centre;
+    // further assets as given.
+    void StartOnCheckeredFloor(std::vector<qztest::AssetTableRow> moreRows = {},
+                               std::vector<qztest::ZipEntry> moreAssets = {}) {
         std::vector<qztest::ZipEntry> assets =
             qztest::WorldModelEntries("assets/models/BOOT_MAP", qztest::CheckeredFloor(250, 16, kLightTile, kDarkTile));
         for (qztest::ZipEntry& entry :
@@ -33,10 +37,12 @@ class ProgramFlatMapPlayTest : public qztest::ProgramHarness {
             assets.push_back(std::move(entry));
         }
         assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { 1, 0, 0, 500 }));
-        WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
+        std::vector<qztest::AssetTableRow> rows = { { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
                            { qztest::kPlayerModelId, "assets/models/PLAYER" },
-                           { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } },
-                         assets);
+                           { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } };
+        rows.insert(rows.end(), moreRows.begin(), moreRows.end());
+        assets.insert(assets.end(), moreAssets.begin(), moreAssets.end());
+        WriteGameArchive(rows, assets);
         Start();
         ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     }
@@ -100,6 +106,87 @@ TEST_F(ProgramFlatMapPlayTest, WalksThePlayerAwayWhenTheStickIsPushedForward) {
     Quit();
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
     EXPECT_EQ(log.find("[QZ64:MAP]"), std::string::npos) << log;
+}
+
+
+// The frame model of the menu's zoom boxes: a yellow panel, so each open box shows as a
+// yellow band across the picture.
+constexpr uint32_t kZoomBoxFrameModelId = 2205;
+constexpr Rgb kBoxFrame { 255, 255, 0 };
+
+// The rows of the picture's yellow bands, top to bottom: {first row, last row}.
+std::vector<std::pair<int, int>> YellowBands(const WindowPicture& picture) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < picture.height; y++) {
+        bool yellow = false;
+        for (int x = 0; x < picture.width && !yellow; x++) {
+            yellow = picture.At(x, y) == kBoxFrame;
+        }
+        if (yellow && !bands.empty() && bands.back().second == y - 1) {
+            bands.back().second = y;
+        } else if (yellow) {
+            bands.push_back({ y, y });
+        }
+    }
+    return bands;
+}
+
+// START (the space key) in play opens the pause menu: its main page shows the boxes of
+// three items (the fourth, the exit to the hub, stands off the screen) over the game,
+// one under the other. START again leaves it and the game alone shows again.
+TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    // The game pauses only in a map that belongs to a level.
+    if (map_level_of(qztest::kBootMap) == 0) {
+        GTEST_SKIP() << "the boot map belongs to no level in this build's map-to-level table";
+    }
+    StartOnCheckeredFloor({ { kZoomBoxFrameModelId, "assets/models/BOX_FRAME" } },
+                          qztest::WorldModelEntries("assets/models/BOX_FRAME",
+                                                    qztest::Panel(-60, -12, 60, 12, kBoxFrame)));
+    const auto playing = WaitForStillPlayer();
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(playing.has_value()) << "the window never showed";
+    EXPECT_TRUE(YellowBands(*playing).empty());
+    EXPECT_TRUE(playing->Save(qztest::ScreenshotPath("1-playing.png")));
+
+    // The game takes START only some time into play: until then a press is tried again.
+    // The menu counts as shown once its boxes have slid in and stand still.
+    std::optional<WindowPicture> previous;
+    const auto showsMenu = [&](const WindowPicture& picture) {
+        const bool still = previous.has_value() && picture.pixels == previous->pixels;
+        previous = picture;
+        return still && YellowBands(picture).size() == 3;
+    };
+    std::optional<WindowPicture> paused;
+    for (int press = 0; press < 20 && !(paused.has_value() && YellowBands(*paused).size() == 3) && !Ended();
+         press++) {
+        ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_space, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_space, false));
+        paused = WaitForPicture(showsMenu, 40);
+    }
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(paused.has_value());
+    EXPECT_TRUE(paused->Save(qztest::ScreenshotPath("2-paused.png")));
+    const auto bands = YellowBands(*paused);
+    ASSERT_EQ(bands.size(), 3u) << "the main page's boxes did not show";
+    // The boxes stand at screen y 55, 90 and 125 of the game's 216 lines: 35 lines
+    // apart, which the window's 480 rows scale to some 78.
+    for (size_t i = 1; i < bands.size(); i++) {
+        const int step = (bands[i].first + bands[i].second - bands[i - 1].first - bands[i - 1].second) / 2;
+        EXPECT_NEAR(step, 35 * 480 / 216, 3) << "box " << i;
+    }
+    // The game stays behind the menu.
+    EXPECT_GT(paused->Count(kPlayer), 0u);
+
+    const auto resumed = HoldKeyUntil(XK_space, [](const WindowPicture& picture) {
+        return YellowBands(picture).empty() && picture.Count(kPlayer) > 0;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(resumed.has_value());
+    EXPECT_TRUE(resumed->Save(qztest::ScreenshotPath("3-resumed.png")));
+    EXPECT_TRUE(YellowBands(*resumed).empty()) << "the menu stayed";
+    Quit();
 }
 
 } // namespace

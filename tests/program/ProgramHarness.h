@@ -67,13 +67,14 @@ class ProgramHarness : public testing::Test {
             [&](const WindowPicture& picture) { return picture.Count(colour) == picture.pixels.size(); });
     }
 
-    // The same for the first picture that shows what the test expects.
-    template <typename Shows> std::optional<WindowPicture> WaitForPicture(Shows shows) {
+    // The same for the first picture that shows what the test expects, within maxLooks.
+    template <typename Shows>
+    std::optional<WindowPicture> WaitForPicture(Shows shows, int maxLooks = kMaxLooks) {
         std::optional<WindowPicture> picture;
         int looks = 0;
         (void)WaitUntil(
             [&] {
-                if (Ended() || ++looks > kMaxLooks) {
+                if (Ended() || ++looks > maxLooks) {
                     return true;
                 }
                 picture = mScreen.Capture("Quorvane");

@@ -9,8 +9,9 @@
 
 namespace qztest {
 
-// The setup asset of the boot map (the setup assets start at 1820, the map is 31).
-constexpr uint32_t kBootMapSetupId = 1851;
+// The map the game boots into, and its setup asset (the setup assets start at 1820).
+constexpr int32_t kBootMap = 31;
+constexpr uint32_t kBootMapSetupId = 1820 + kBootMap;
 // The player's model asset.
 constexpr uint32_t kPlayerModelId = 846;
 
