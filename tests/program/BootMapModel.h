@@ -14,6 +14,8 @@ namespace qztest {
 
 // The opaque model asset of the boot map.
 constexpr uint32_t kBootMapModelId = 5278;
+// The frame model of the zoom boxes that menus show their items in.
+constexpr uint32_t kZoomBoxFrameModelId = 2205;
 
 struct FillRectangle {
     // Native screen pixels, both corners included.

@@ -38,8 +38,8 @@ class ProgramFlatMapPlayTest : public qztest::ProgramHarness {
         }
         assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { 1, 0, 0, 500 }));
         std::vector<qztest::AssetTableRow> rows = { { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
-                           { qztest::kPlayerModelId, "assets/models/PLAYER" },
-                           { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } };
+                                                    { qztest::kPlayerModelId, "assets/models/PLAYER" },
+                                                    { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } };
         rows.insert(rows.end(), moreRows.begin(), moreRows.end());
         assets.insert(assets.end(), moreAssets.begin(), moreAssets.end());
         WriteGameArchive(rows, assets);
@@ -108,27 +108,11 @@ TEST_F(ProgramFlatMapPlayTest, WalksThePlayerAwayWhenTheStickIsPushedForward) {
     EXPECT_EQ(log.find("[QZ64:MAP]"), std::string::npos) << log;
 }
 
-
-// The frame model of the menu's zoom boxes: a yellow panel, so each open box shows as a
-// yellow band across the picture.
-constexpr uint32_t kZoomBoxFrameModelId = 2205;
 constexpr Rgb kBoxFrame { 255, 255, 0 };
 
-// The rows of the picture's yellow bands, top to bottom: {first row, last row}.
-std::vector<std::pair<int, int>> YellowBands(const WindowPicture& picture) {
-    std::vector<std::pair<int, int>> bands;
-    for (int y = 0; y < picture.height; y++) {
-        bool yellow = false;
-        for (int x = 0; x < picture.width && !yellow; x++) {
-            yellow = picture.At(x, y) == kBoxFrame;
-        }
-        if (yellow && !bands.empty() && bands.back().second == y - 1) {
-            bands.back().second = y;
-        } else if (yellow) {
-            bands.push_back({ y, y });
-        }
-    }
-    return bands;
+// The runs of rows that hold the boxes' yellow, top to bottom.
+std::vector<qztest::RowBand> YellowBands(const WindowPicture& picture) {
+    return qztest::RowBandsOf(picture, kBoxFrame);
 }
 
 // START (the space key) in play opens the pause menu: its main page shows the boxes of
@@ -140,9 +124,9 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
     if (map_level_of(qztest::kBootMap) == 0) {
         GTEST_SKIP() << "the boot map belongs to no level in this build's map-to-level table";
     }
-    StartOnCheckeredFloor({ { kZoomBoxFrameModelId, "assets/models/BOX_FRAME" } },
-                          qztest::WorldModelEntries("assets/models/BOX_FRAME",
-                                                    qztest::Panel(-60, -12, 60, 12, kBoxFrame)));
+    StartOnCheckeredFloor(
+        { { qztest::kZoomBoxFrameModelId, "assets/models/BOX_FRAME" } },
+        qztest::WorldModelEntries("assets/models/BOX_FRAME", qztest::Panel(-60, -12, 60, 12, kBoxFrame)));
     const auto playing = WaitForStillPlayer();
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(playing.has_value()) << "the window never showed";
@@ -158,8 +142,7 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
         return still && YellowBands(picture).size() == 3;
     };
     std::optional<WindowPicture> paused;
-    for (int press = 0; press < 20 && !(paused.has_value() && YellowBands(*paused).size() == 3) && !Ended();
-         press++) {
+    for (int press = 0; press < 20 && !(paused.has_value() && YellowBands(*paused).size() == 3) && !Ended(); press++) {
         ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_space, true));
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_space, false));
@@ -173,7 +156,7 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
     // The boxes stand at screen y 55, 90 and 125 of the game's 216 lines: 35 lines
     // apart, which the window's 480 rows scale to some 78.
     for (size_t i = 1; i < bands.size(); i++) {
-        const int step = (bands[i].first + bands[i].second - bands[i - 1].first - bands[i - 1].second) / 2;
+        const int step = (bands[i].top + bands[i].bottom - bands[i - 1].top - bands[i - 1].bottom) / 2;
         EXPECT_NEAR(step, 35 * 480 / 216, 3) << "box " << i;
     }
     // The game stays behind the menu.

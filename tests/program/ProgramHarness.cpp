@@ -44,6 +44,22 @@ Box BoxOf(const WindowPicture& picture, Rgb colour) {
     return box;
 }
 
+std::vector<RowBand> RowBandsOf(const WindowPicture& picture, Rgb colour) {
+    std::vector<RowBand> bands;
+    for (int y = 0; y < picture.height; y++) {
+        bool holds = false;
+        for (int x = 0; x < picture.width && !holds; x++) {
+            holds = picture.At(x, y) == colour;
+        }
+        if (holds && !bands.empty() && bands.back().bottom == y - 1) {
+            bands.back().bottom = y;
+        } else if (holds) {
+            bands.push_back({ y, y });
+        }
+    }
+    return bands;
+}
+
 std::string ScreenshotPath(const std::string& name) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string folder = std::string(test->test_suite_name()) + "." + test->name();

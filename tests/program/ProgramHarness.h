@@ -33,6 +33,13 @@ struct Box {
 
 Box BoxOf(const WindowPicture& picture, Rgb colour);
 
+// A run of consecutive rows that hold a colour, top and bottom rows included.
+struct RowBand {
+    int top, bottom;
+};
+// The runs of rows holding any pixel of the colour, top to bottom.
+std::vector<RowBand> RowBandsOf(const WindowPicture& picture, Rgb colour);
+
 // Where a test leaves its screenshots: a folder of the build named after the test,
 // which outlives the test's temporary folder.
 std::string ScreenshotPath(const std::string& name);
@@ -68,8 +75,7 @@ class ProgramHarness : public testing::Test {
     }
 
     // The same for the first picture that shows what the test expects, within maxLooks.
-    template <typename Shows>
-    std::optional<WindowPicture> WaitForPicture(Shows shows, int maxLooks = kMaxLooks) {
+    template <typename Shows> std::optional<WindowPicture> WaitForPicture(Shows shows, int maxLooks = kMaxLooks) {
         std::optional<WindowPicture> picture;
         int looks = 0;
         (void)WaitUntil(
