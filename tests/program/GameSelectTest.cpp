@@ -1,13 +1,14 @@
 // The program booted into the game select screen (the port's boot setting 2) under
 // Xvfb: a room whose three slot actors share one model, an orange block, and whose two
-// zoom boxes (the summary on the left, the instructions on the right) show their
-// frame model, a yellow panel. The stick (the D key) chooses another slot, and the
-// camera glides to it.
+// zoom boxes (the summary low on the left, the instructions at the top right) show
+// their frame model, a yellow panel, and their text in white blocks. The stick (the D
+// key) chooses another slot, and the camera glides to it.
 #include "BootMapModel.h"
 #include "ProgramHarness.h"
 
 #include "support/Files.h"
 #include "support/FlatMapSetup.h"
+#include "support/FontArchive.h"
 
 #include <X11/keysym.h>
 
@@ -29,6 +30,38 @@ constexpr uint32_t kSlotModelId = 1330;
 // The spawn ids of the slot actors of games 0, 1 and 2.
 constexpr uint16_t kSlotActors[3] = { 405, 406, 407 };
 
+// The game's fonts (small, large, extended and the large letters) with glyphs of solid
+// 32-bit white, and the default colour texture that tints such glyphs, white: every
+// printed character shows as a white block.
+void AddWhiteFonts(std::vector<qztest::ZipEntry>& assets, std::vector<qztest::AssetTableRow>& rows) {
+    constexpr int kGlyphs = 100;
+    for (const uint32_t id : { 1770u, 1771u, 1772u, 1773u }) {
+        qztest::FontFixture font;
+        font.format = qztest::kFontRGBA32;
+        font.glyphs.assign(kGlyphs, { 8, 8, std::string(4, '\xFF') });
+        const std::string path = "assets/sprite/FONT_" + std::to_string(id);
+        qztest::AddFontEntries(assets, path, font);
+        rows.push_back({ id, path });
+    }
+    qztest::FontFixture tint;
+    tint.format = qztest::kFontRGBA16;
+    tint.glyphs = { { 8, 8, std::string(2, '\xFF') } };
+    qztest::AddFontEntries(assets, "assets/sprite/TEXT_TINT", tint);
+    rows.push_back({ 1800, "assets/sprite/TEXT_TINT" });
+}
+
+// Text pixels: white, or the grey of a box that is not highlighted.
+size_t TextPixelsInRows(const WindowPicture& picture, int top, int bottom) {
+    size_t count = 0;
+    for (int y = std::max(top, 0); y <= std::min(bottom, picture.height - 1); y++) {
+        for (int x = 0; x < picture.width; x++) {
+            const Rgb pixel = picture.At(x, y);
+            count += pixel.r == pixel.g && pixel.g == pixel.b && pixel.r >= 100 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 class ProgramGameSelectTest : public qztest::ProgramHarness {
   protected:
     // The room: a floor, and the three slot actors each below the point the camera
@@ -46,11 +79,12 @@ class ProgramGameSelectTest : public qztest::ProgramHarness {
             "assets/maps/ROOM_SETUP", std::vector<qztest::EntryPoint> { { kSlotActors[0], -435, 150, -159 },
                                                                         { kSlotActors[1], 444, 100, -356 },
                                                                         { kSlotActors[2], 55, 100, -905 } }));
-        WriteGameArchive({ { kRoomModelId, "assets/models/ROOM" },
-                           { kSlotModelId, "assets/models/SLOT" },
-                           { qztest::kZoomBoxFrameModelId, "assets/models/BOX_FRAME" },
-                           { kRoomSetupId, "assets/maps/ROOM_SETUP" } },
-                         assets);
+        std::vector<qztest::AssetTableRow> rows = { { kRoomModelId, "assets/models/ROOM" },
+                                                    { kSlotModelId, "assets/models/SLOT" },
+                                                    { qztest::kZoomBoxFrameModelId, "assets/models/BOX_FRAME" },
+                                                    { kRoomSetupId, "assets/maps/ROOM_SETUP" } };
+        AddWhiteFonts(assets, rows);
+        WriteGameArchive(rows, assets);
         Start();
         ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     }
@@ -80,10 +114,18 @@ std::pair<Box, Box> BoxesOf(const WindowPicture& picture) {
     return { BoxOf(left, kBoxFrame), BoxOf(right, kBoxFrame) };
 }
 
+// Whether the instructions are typed in the top quarter and the summary under its box.
+bool ShowsBothTexts(const WindowPicture& picture) {
+    const Box summary = BoxesOf(picture).first;
+    return TextPixelsInRows(picture, 0, picture.height / 4) > 0 &&
+           TextPixelsInRows(picture, summary.bottom + 1, picture.height - 1) > 0;
+}
+
 TEST_F(ProgramGameSelectTest, ShowsTheSlotAndItsBoxesAndTheStickGlidesToTheNextSlot) {
     ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     StartInTheRoom();
-    const auto first = WaitForRestingScreen([](const WindowPicture&) { return true; });
+    // The boxes slide in before their text is typed: the picture waited for has both.
+    const auto first = WaitForRestingScreen(ShowsBothTexts);
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(first.has_value()) << "the window never showed";
     EXPECT_TRUE(first->Save(qztest::ScreenshotPath("1-game-select.png")));
@@ -96,6 +138,10 @@ TEST_F(ProgramGameSelectTest, ShowsTheSlotAndItsBoxesAndTheStickGlidesToTheNextS
     EXPECT_LT(instructions.bottom, summary.top);
     EXPECT_LT(instructions.top, first->height / 4);
     EXPECT_GT(summary.top, first->height / 2);
+    // The instructions are typed in the top quarter; the summary ("GAME 1: EMPTY")
+    // under its box.
+    EXPECT_GT(TextPixelsInRows(*first, 0, first->height / 4), 0u) << "no instructions";
+    EXPECT_GT(TextPixelsInRows(*first, summary.bottom + 1, first->height - 1), 0u) << "no summary";
     const Box slotBefore = BoxOf(*first, kSlot);
 
     // Right from slot 0 is slot 2: the camera glides to the third actor, which it sees
@@ -103,8 +149,8 @@ TEST_F(ProgramGameSelectTest, ShowsTheSlotAndItsBoxesAndTheStickGlidesToTheNextS
     const auto next =
         HoldKeyUntil(XK_d, [&](const WindowPicture& picture) { return BoxOf(picture, kSlot) != slotBefore; });
     ASSERT_GT(mPid, 0) << "the program ended";
-    const auto moved =
-        WaitForRestingScreen([&](const WindowPicture& picture) { return BoxOf(picture, kSlot) != slotBefore; });
+    const auto moved = WaitForRestingScreen(
+        [&](const WindowPicture& picture) { return BoxOf(picture, kSlot) != slotBefore && ShowsBothTexts(picture); });
     ASSERT_TRUE(next.has_value());
     ASSERT_TRUE(moved.has_value());
     EXPECT_TRUE(moved->Save(qztest::ScreenshotPath("2-next-slot.png")));
@@ -113,6 +159,7 @@ TEST_F(ProgramGameSelectTest, ShowsTheSlotAndItsBoxesAndTheStickGlidesToTheNextS
     EXPECT_LT(slotAfter.Area(), slotBefore.Area());
     // The summary is rebuilt for the new slot; both boxes show again where they stood.
     EXPECT_EQ(BoxesOf(*moved), BoxesOf(*first));
+    EXPECT_GT(TextPixelsInRows(*moved, summary.bottom + 1, moved->height - 1), 0u) << "no summary";
 
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);
