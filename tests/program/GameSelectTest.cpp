@@ -121,7 +121,7 @@ bool ShowsBothTexts(const WindowPicture& picture) {
            TextPixelsInRows(picture, summary.bottom + 1, picture.height - 1) > 0;
 }
 
-TEST_F(ProgramGameSelectTest, ShowsTheSlotAndItsBoxesAndTheStickGlidesToTheNextSlot) {
+TEST_F(ProgramGameSelectTest, ShowsASlotWithItsBoxesAndTheStickGlidesAlongTheRow) {
     ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     StartInTheRoom();
     // The boxes slide in before their text is typed: the picture waited for has both.
@@ -160,6 +160,21 @@ TEST_F(ProgramGameSelectTest, ShowsTheSlotAndItsBoxesAndTheStickGlidesToTheNextS
     // The summary is rebuilt for the new slot; both boxes show again where they stood.
     EXPECT_EQ(BoxesOf(*moved), BoxesOf(*first));
     EXPECT_GT(TextPixelsInRows(*moved, summary.bottom + 1, moved->height - 1), 0u) << "no summary";
+
+    // The key let go brings the stick back to the centre; right again reaches slot 1,
+    // the end of the row, whose actor the camera sees from yet another place.
+    const auto again =
+        HoldKeyUntil(XK_d, [&](const WindowPicture& picture) { return BoxOf(picture, kSlot) != slotAfter; });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    const auto last = WaitForRestingScreen([&](const WindowPicture& picture) {
+        const Box slot = BoxOf(picture, kSlot);
+        return slot != slotAfter && slot != slotBefore && ShowsBothTexts(picture);
+    });
+    ASSERT_TRUE(again.has_value());
+    ASSERT_TRUE(last.has_value());
+    EXPECT_TRUE(last->Save(qztest::ScreenshotPath("3-last-slot.png")));
+    EXPECT_NE(BoxOf(*last, kSlot), slotAfter);
+    EXPECT_NE(BoxOf(*last, kSlot), slotBefore);
 
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);
