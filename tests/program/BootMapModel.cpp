@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <stdexcept>
 
 namespace qztest {
 
@@ -39,9 +40,6 @@ std::vector<Gfx> FillCommands(const FillRectangle& fill) {
     return commands;
 }
 
-// Where the vertex header keeps the model's box: min x, y, z, then max x, y, z.
-constexpr size_t kBoxIndex = 0;
-
 // The payload: the summary, the vertex header, the commands, one texture (the renderer
 // wants a texture block), no texture bytes, then the collision when there is one.
 std::string ModelPayload(const std::vector<Gfx>& commands, const std::array<int16_t, 6>& box,
@@ -52,9 +50,9 @@ std::string ModelPayload(const std::vector<Gfx>& commands, const std::array<int1
     out.U16(1);
     out.U8(0).U8(collision.empty() ? 0 : 1);
     out.Bytes(std::string(5, '\0')); // no bones, shapes, areas, meshes, maps, animated textures
+    // The vertex header: the model's box (min x, y, z, then max x, y, z) first.
     for (size_t i = 0; i < 12; i++) {
-        const bool inBox = i >= kBoxIndex && i < kBoxIndex + box.size();
-        out.U16(static_cast<uint16_t>(inBox                                    ? box[i - kBoxIndex]
+        out.U16(static_cast<uint16_t>(i < box.size()                           ? box[i]
                                       : i == kFactorIndex || i == kRadiusIndex ? kFarReach
                                                                                : 0));
     }
@@ -76,8 +74,10 @@ constexpr uint32_t kVertexSize = 16;
 constexpr uint32_t kVertexSegment = 0x01000000;
 constexpr uint8_t kTriangle = 0xBF;
 constexpr uint8_t kSetGeometryMode = 0xB7;
-// Depth test, shading, smooth shading; culling, fog, lighting and texture generation.
-constexpr uint32_t kDepthAndShade = 0x000205;
+// Geometry-mode bits: the depth test; shading and smooth shading; front and back
+// culling, fog, lighting and both texture generations.
+constexpr uint32_t kDepthTest = 0x000001;
+constexpr uint32_t kSmoothShade = 0x000204;
 constexpr uint32_t kCullFogLightTexgen = 0x0F3000;
 
 Gfx Command(uint32_t w0, uint32_t w1) {
@@ -100,12 +100,15 @@ std::vector<Gfx> TriangleCommands(const WorldModel& model) {
     GfxSetOtherModeL(&commands[2], 3, 29, 0);
     const CombineWords shade = SetCombineWords(kShadeOnly, kShadeOnly);
     commands[3] = Command(static_cast<uint32_t>(shade.w0), static_cast<uint32_t>(shade.w1));
-    commands.push_back(Command(uint32_t { G_CLEARGEOMETRYMODE } << 24, kCullFogLightTexgen | kDepthAndShade));
-    commands.push_back(Command(uint32_t { kSetGeometryMode } << 24, kDepthAndShade & ~1u));
+    commands.push_back(Command(uint32_t { G_CLEARGEOMETRYMODE } << 24, kCullFogLightTexgen | kDepthTest));
+    commands.push_back(Command(uint32_t { kSetGeometryMode } << 24, kSmoothShade));
     size_t base = 0;
     bool loaded = false;
     for (size_t t = 0; t + 2 < model.triangles.size(); t += 3) {
         const auto [low, high] = std::minmax({ model.triangles[t], model.triangles[t + 1], model.triangles[t + 2] });
+        if (size_t { high } - low >= kVerticesPerLoad || high >= model.vertices.size()) {
+            throw std::invalid_argument("world model: a triangle's vertices do not fit one load");
+        }
         if (!loaded || low < base || high >= base + kVerticesPerLoad) {
             base = low;
             commands.push_back(LoadVertices(base, std::min(kVerticesPerLoad, model.vertices.size() - base)));

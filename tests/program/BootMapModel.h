@@ -1,7 +1,9 @@
 #pragma once
-// The model of the map the game boots into, written by the test for a game archive:
-// one display list that fills a rectangle of the screen with one colour, whatever the
-// camera. Its bounds claim a sphere large enough that the renderer never culls it.
+// Models written by the tests for a game archive, apart from the extractor's model
+// writer: the boot map's model as one display list that fills a rectangle of the
+// screen with one colour, whatever the camera; and models drawn in world space,
+// coloured triangles that may also be the model's collision. Their bounds claim a
+// sphere large enough that the renderer never culls them.
 #include "WindowPicture.h"
 
 #include "support/ZipFixture.h"
