@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -198,6 +199,29 @@ TEST(MapResource, TheFlatMapFixtureReadsAsOneCubeWithItsEntrance) {
     EXPECT_EQ(node.packed1, 0x8000 | 6 << 9);
     EXPECT_TRUE(map->cameras.empty());
     EXPECT_TRUE(map->lights.empty());
+}
+
+// Several spawn points: the grid spans the cubes that hold them all, and each cube
+// holds its own, the cubes between them none.
+TEST(MapResource, TheFlatMapFixtureSpreadsItsSpawnPointsOverTheirCubes) {
+    const std::string bytes =
+        qztest::FlatMapSetupEntry("maps/room", std::vector<qztest::EntryPoint> { { 405, -435, 150, -159 },
+                                                                                 { 406, 444, 100, -356 },
+                                                                                 { 407, 55, 100, -905 } })
+            .bytes;
+    const auto map = QZ64::ReadMapResource(Bytes(bytes.begin(), bytes.end()));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->bounds, (std::array<int32_t, 6> { -1, 0, -1, 0, 0, -1 }));
+    ASSERT_EQ(map->cubes.size(), 2u);
+    std::map<int32_t, std::vector<uint16_t>> idsByCubeX;
+    for (const QZ64::MapCubeData& cube : map->cubes) {
+        EXPECT_EQ(std::make_pair(cube.y, cube.z), std::make_pair(0, -1));
+        for (const QZ64::MapNodePropData& node : cube.nodeProps) {
+            idsByCubeX[cube.x].push_back(node.id);
+        }
+    }
+    EXPECT_EQ(idsByCubeX[-1], (std::vector<uint16_t> { 405 }));
+    EXPECT_EQ(idsByCubeX[0], (std::vector<uint16_t> { 406, 407 }));
 }
 
 TEST(MapResource, CellsTakeTheirCoordinatesFromTheirPlaceInTheGrid) {

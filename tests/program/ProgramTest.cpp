@@ -4,6 +4,7 @@
 // close, and ends cleanly. An interrupt or a termination signal reaches the window as
 // a quit request, the same path as the window's close button.
 #include "BootMapModel.h"
+#include "ProgramHarness.h"
 #include "WindowPicture.h"
 
 #include "support/AssetTable.h"
@@ -39,161 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The CPU time a process has used, in clock ticks (its progress); 0 once it is gone.
-int64_t CpuTicks(pid_t pid) {
-    const std::string stat = qztest::ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    // The fields after the command's name, which ends with the last ')': the state
-    // first, user and system time 12th and 13th.
-    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
-    std::string field;
-    int64_t user = 0, system = 0;
-    for (int i = 1; i <= 13 && fields >> field; i++) {
-        if (i == 12) {
-            user = std::stoll(field);
-        } else if (i == 13) {
-            system = std::stoll(field);
-        }
-    }
-    return user + system;
-}
-
-// The smallest box around the pixels of a colour, right and bottom included; empty
-// (left past right) when there are none.
-struct Box {
-    int left, top, right, bottom;
-    int Area() const { return left > right ? 0 : (right - left + 1) * (bottom - top + 1); }
-};
-
-Box BoxOf(const qztest::WindowPicture& picture, qztest::Rgb colour) {
-    Box box { picture.width, picture.height, -1, -1 };
-    for (int y = 0; y < picture.height; y++) {
-        for (int x = 0; x < picture.width; x++) {
-            if (picture.pixels[static_cast<size_t>(y * picture.width + x)] == colour) {
-                box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y) };
-            }
-        }
-    }
-    return box;
-}
-
-// The program started in the test's folder, watched through its log, window and exit.
-class ProgramHarness : public testing::Test {
-  protected:
-    void SetUp() override {
-        qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
-        // The game archive holds an empty asset table: the game finds none of its
-        // assets, which the asset layer reports as warnings.
-        WriteGameArchive({}, {});
-    }
-
-    static void WriteGameArchive(const std::vector<qztest::AssetTableRow>& rows, std::vector<qztest::ZipEntry> assets) {
-        assets.push_back({ "entry", "game bytes" });
-        assets.push_back({ qztest::kAssetTablePath, qztest::AssetTableEntry(rows) });
-        assets.push_back(qztest::CurrentPortVersionEntry());
-        qztest::WriteZip("qz.v2k", assets);
-    }
-
-    void TearDown() override {
-        if (mPid > 0) {
-            kill(mPid, SIGKILL);
-            waitpid(mPid, nullptr, 0);
-        }
-    }
-
-    // Starts the program with its home in the test's folder. The software OpenGL driver
-    // that compiles the program's shaders is unloaded at exit and leaves allocations
-    // the leak checker can no longer attribute, so the program's leak check is off here;
-    // the headless runs of the whole program (port_engine) keep it.
-    void Start(std::vector<std::string> arguments = {}) {
-        // SDL's dummy audio driver stands for a sound card the test machine may lack.
-        std::vector<std::string> environment = { "CORRAN_HOME=" + mDir.Path().string(), "LSAN_OPTIONS=detect_leaks=0",
-                                                 "SDL_AUDIODRIVER=dummy" };
-        if (!mDisplayName.empty()) {
-            environment.push_back("DISPLAY=" + mDisplayName);
-        }
-        for (char** entry = environ; *entry != nullptr; entry++) {
-            const std::string text(*entry);
-            if (text.rfind("CORRAN_HOME=", 0) != 0 && text.rfind("LSAN_OPTIONS=", 0) != 0 &&
-                text.rfind("SDL_AUDIODRIVER=", 0) != 0 &&
-                (mDisplayName.empty() || text.rfind("DISPLAY=", 0) != 0)) {
-                environment.emplace_back(*entry);
-            }
-        }
-        std::vector<char*> envp;
-        for (std::string& entry : environment) {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
-        std::string program = fs::path(QZ_BUILD_DIR) / "src" / "quorvane";
-        arguments.insert(arguments.begin(), program);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&mPid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
-    }
-
-    // True once the program's log holds text; false when the program ended first or
-    // stood still (used no CPU time) for the guard.
-    bool WaitForLog(const std::string& text) {
-        return qztest::WaitUntil(
-                   [&] { return qztest::ReadFile("logs/Quorvane.log").find(text) != std::string::npos || Ended(); },
-                   [&] { return CpuTicks(mPid); }) &&
-               mPid > 0;
-    }
-
-    // A picture that never answers ends a wait after this many looks.
-    static constexpr int kMaxLooks = 400;
-
-    // The window's picture once every pixel of it has the colour; the last capture (or
-    // nothing) when the program ended, stood still for the guard or showed another
-    // picture for kMaxLooks looks first.
-    std::optional<qztest::WindowPicture> WaitForPicture(qztest::Rgb colour) {
-        return WaitForPicture(
-            [&](const qztest::WindowPicture& picture) { return picture.Count(colour) == picture.pixels.size(); });
-    }
-
-    // The same for the first picture that shows what the test expects.
-    template <typename Shows> std::optional<qztest::WindowPicture> WaitForPicture(Shows shows) {
-        std::optional<qztest::WindowPicture> picture;
-        int looks = 0;
-        (void)qztest::WaitUntil(
-            [&] {
-                if (Ended() || ++looks > kMaxLooks) {
-                    return true;
-                }
-                picture = mScreen.Capture("Quorvane");
-                if (picture.has_value() && shows(*picture)) {
-                    return true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                return false;
-            },
-            [&] { return CpuTicks(mPid); });
-        return picture;
-    }
-
-    // The exit status, or -1 when the program stood still for the guard without ending.
-    int WaitForExit() {
-        return qztest::WaitUntil([&] { return Ended(); }, [&] { return CpuTicks(mPid); }) ? mStatus : -1;
-    }
-
-    // Whether the program has ended (its status then in mStatus).
-    bool Ended() {
-        if (mPid > 0 && waitpid(mPid, &mStatus, WNOHANG) == mPid) {
-            mPid = 0;
-        }
-        return mPid == 0;
-    }
-
-    qztest::XScreen mScreen;
-    qztest::TempDir mDir;
-    // The display the program is started on; empty for the test's own.
-    std::string mDisplayName;
-    pid_t mPid = 0;
-    int mStatus = 0;
-};
+using qztest::BoxOf;
+using qztest::CpuTicks;
+using qztest::ProgramHarness;
 
 class ProgramTest : public ProgramHarness, public testing::WithParamInterface<int> {};
 
@@ -231,7 +80,7 @@ TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
         ASSERT_TRUE(picture.has_value()) << "the window never showed";
         EXPECT_EQ(picture->width, 640);
         EXPECT_EQ(picture->height, 480);
-        const Box box = BoxOf(*picture, yellow);
+        const qztest::Box box = BoxOf(*picture, yellow);
         ASSERT_GT(picture->Count(yellow), 0u) << "look " << look << ": " << picture->Count(black) << " pixels black, "
                                               << picture->Count({ 255, 255, 255 }) << " the root's white";
         // The rectangle, whole and where the screen's scale puts it.

@@ -3,10 +3,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace qztest {
@@ -62,6 +65,13 @@ uint8_t Channel(unsigned long pixel, unsigned long mask) {
 
 size_t WindowPicture::Count(Rgb colour) const {
     return static_cast<size_t>(std::count(pixels.begin(), pixels.end(), colour));
+}
+
+bool WindowPicture::Save(const std::string& path) const {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    static_assert(sizeof(Rgb) == 3, "the pixels are packed rows of red, green and blue");
+    return !pixels.empty() && stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3) != 0;
 }
 
 XScreen::XScreen() : XScreen(std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "") {}

@@ -25,6 +25,9 @@ struct WindowPicture {
 
     // How many pixels have exactly that colour.
     size_t Count(Rgb colour) const;
+    Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
+    // Writes the picture as a PNG, making its folder; false when that fails.
+    bool Save(const std::string& path) const;
 };
 
 class XScreen {

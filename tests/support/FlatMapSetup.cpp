@@ -2,6 +2,9 @@
 
 #include "support/GraphicsResources.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace qztest {
 
 namespace {
@@ -29,15 +32,43 @@ std::string EntranceNode(const EntryPoint& entry) {
 } // namespace
 
 ZipEntry FlatMapSetupEntry(const std::string& path, const EntryPoint& entry) {
-    ByteWriter out;
-    out.U32(1);
-    const int32_t cube[3] = { CubeOf(entry.x), CubeOf(entry.y), CubeOf(entry.z) };
-    for (int bound = 0; bound < 6; bound++) {
-        out.U32(static_cast<uint32_t>(cube[bound % 3])); // min x, y, z then max x, y, z: the one cube
+    return FlatMapSetupEntry(path, std::vector<EntryPoint> { entry });
+}
+
+ZipEntry FlatMapSetupEntry(const std::string& path, const std::vector<EntryPoint>& spawns) {
+    int32_t low[3] = { INT32_MAX, INT32_MAX, INT32_MAX };
+    int32_t high[3] = { INT32_MIN, INT32_MIN, INT32_MIN };
+    for (const EntryPoint& spawn : spawns) {
+        const int32_t cube[3] = { CubeOf(spawn.x), CubeOf(spawn.y), CubeOf(spawn.z) };
+        for (int axis = 0; axis < 3; axis++) {
+            low[axis] = std::min(low[axis], cube[axis]);
+            high[axis] = std::max(high[axis], cube[axis]);
+        }
     }
-    out.U32(0); // the cube's packed header, which the reader recomputes
-    out.U32(1).Bytes(EntranceNode(entry));
-    out.U32(0); // props
+    const int32_t extent[3] = { high[0] - low[0] + 1, high[1] - low[1] + 1, high[2] - low[2] + 1 };
+    ByteWriter out;
+    out.U32(static_cast<uint32_t>(extent[0] * extent[1] * extent[2]));
+    for (const int32_t bound : { low[0], low[1], low[2], high[0], high[1], high[2] }) {
+        out.U32(static_cast<uint32_t>(bound));
+    }
+    // The cubes x outermost, then y, then z.
+    for (int32_t x = low[0]; x <= high[0]; x++) {
+        for (int32_t y = low[1]; y <= high[1]; y++) {
+            for (int32_t z = low[2]; z <= high[2]; z++) {
+                std::string nodes;
+                uint32_t count = 0;
+                for (const EntryPoint& spawn : spawns) {
+                    if (CubeOf(spawn.x) == x && CubeOf(spawn.y) == y && CubeOf(spawn.z) == z) {
+                        nodes += EntranceNode(spawn);
+                        count++;
+                    }
+                }
+                out.U32(0); // the cube's packed header, which the reader recomputes
+                out.U32(count).Bytes(nodes);
+                out.U32(0); // props
+            }
+        }
+    }
     out.U32(0); // cameras
     out.U32(0); // lights
     return { path, GraphicsHeader(kMapType, 0) + out.Data() };

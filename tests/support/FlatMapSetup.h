@@ -1,16 +1,18 @@
 #pragma once
 // A flat map for the program's game archive, written by the test: the setup entry of
-// the map the game boots into, one cube whose only node is the entrance the player
-// starts at. Written apart from the extractor's map writer.
+// a map, the cubes that hold its spawn points (the entrance the player starts at, or
+// the actors the map shows). Written apart from the extractor's map writer.
 #include "support/ZipFixture.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qztest {
 
-// The setup asset of the boot map (the setup assets start at 1820, the map is 31).
-constexpr uint32_t kBootMapSetupId = 1851;
+// The map the game boots into, and its setup asset (the setup assets start at 1820).
+constexpr int32_t kBootMap = 31;
+constexpr uint32_t kBootMapSetupId = 1820 + kBootMap;
 // The player's model asset.
 constexpr uint32_t kPlayerModelId = 846;
 
@@ -23,5 +25,8 @@ struct EntryPoint {
 // The "QZMP" entry at path: the cube of 1000 units that holds the entrance's position,
 // with the entrance in it; no cameras, no lights.
 ZipEntry FlatMapSetupEntry(const std::string& path, const EntryPoint& entry);
+// The same with several always-active spawn points (each spawning what its id names)
+// over the box of cubes that holds them all.
+ZipEntry FlatMapSetupEntry(const std::string& path, const std::vector<EntryPoint>& spawns);
 
 } // namespace qztest

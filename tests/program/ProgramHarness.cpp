@@ -1,0 +1,137 @@
+#include "ProgramHarness.h"
+
+#include "support/Files.h"
+#include "support/GameInstall.h"
+
+#include <csignal>
+#include <filesystem>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace qztest {
+
+namespace fs = std::filesystem;
+
+int64_t CpuTicks(pid_t pid) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    // The fields after the command's name, which ends with the last ')': the state
+    // first, user and system time 12th and 13th.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    std::string field;
+    int64_t user = 0, system = 0;
+    for (int i = 1; i <= 13 && fields >> field; i++) {
+        if (i == 12) {
+            user = std::stoll(field);
+        } else if (i == 13) {
+            system = std::stoll(field);
+        }
+    }
+    return user + system;
+}
+
+Box BoxOf(const WindowPicture& picture, Rgb colour) {
+    Box box { picture.width, picture.height, -1, -1 };
+    for (int y = 0; y < picture.height; y++) {
+        for (int x = 0; x < picture.width; x++) {
+            if (picture.At(x, y) == colour) {
+                box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y) };
+            }
+        }
+    }
+    return box;
+}
+
+std::vector<RowBand> RowBandsOf(const WindowPicture& picture, Rgb colour) {
+    std::vector<RowBand> bands;
+    for (int y = 0; y < picture.height; y++) {
+        bool holds = false;
+        for (int x = 0; x < picture.width && !holds; x++) {
+            holds = picture.At(x, y) == colour;
+        }
+        if (holds && !bands.empty() && bands.back().bottom == y - 1) {
+            bands.back().bottom = y;
+        } else if (holds) {
+            bands.push_back({ y, y });
+        }
+    }
+    return bands;
+}
+
+std::string ScreenshotPath(const std::string& name) {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string folder = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : folder) {
+        c = c == '/' ? '_' : c;
+    }
+    return (fs::path(QZ_BUILD_DIR) / "tests" / "program_screenshots" / folder / name).string();
+}
+
+void ProgramHarness::SetUp() {
+    WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
+    WriteGameArchive({}, {});
+}
+
+void ProgramHarness::WriteGameArchive(const std::vector<AssetTableRow>& rows, std::vector<ZipEntry> assets) {
+    assets.push_back({ "entry", "game bytes" });
+    assets.push_back({ kAssetTablePath, AssetTableEntry(rows) });
+    assets.push_back(CurrentPortVersionEntry());
+    WriteZip("qz.v2k", assets);
+}
+
+void ProgramHarness::TearDown() {
+    if (mPid > 0) {
+        kill(mPid, SIGKILL);
+        waitpid(mPid, nullptr, 0);
+    }
+}
+
+void ProgramHarness::Start(std::vector<std::string> arguments) {
+    // SDL's dummy audio driver stands for a sound card the test machine may lack.
+    std::vector<std::string> environment = { "CORRAN_HOME=" + mDir.Path().string(), "LSAN_OPTIONS=detect_leaks=0",
+                                             "SDL_AUDIODRIVER=dummy" };
+    if (!mDisplayName.empty()) {
+        environment.push_back("DISPLAY=" + mDisplayName);
+    }
+    for (char** entry = environ; *entry != nullptr; entry++) {
+        const std::string text(*entry);
+        if (text.rfind("CORRAN_HOME=", 0) != 0 && text.rfind("LSAN_OPTIONS=", 0) != 0 &&
+            text.rfind("SDL_AUDIODRIVER=", 0) != 0 && (mDisplayName.empty() || text.rfind("DISPLAY=", 0) != 0)) {
+            environment.emplace_back(*entry);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::string program = fs::path(QZ_BUILD_DIR) / "src" / "quorvane";
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    ASSERT_EQ(posix_spawn(&mPid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+}
+
+bool ProgramHarness::WaitForLog(const std::string& text) {
+    return WaitUntil([&] { return ReadFile("logs/Quorvane.log").find(text) != std::string::npos || Ended(); },
+                     [&] { return CpuTicks(mPid); }) &&
+           mPid > 0;
+}
+
+int ProgramHarness::WaitForExit() {
+    return WaitUntil([&] { return Ended(); }, [&] { return CpuTicks(mPid); }) ? mStatus : -1;
+}
+
+bool ProgramHarness::Ended() {
+    if (mPid > 0 && waitpid(mPid, &mStatus, WNOHANG) == mPid) {
+        mPid = 0;
+    }
+    return mPid == 0;
+}
+
+} // namespace qztest
