@@ -103,8 +103,13 @@ bool AnimStopped(const ActorRecord* actor) {
     return actor->animator == nullptr || anim_controller_stopped(actor->animator);
 }
 
+// The three spawns are queued and have not run yet.
+bool sSpawnQueued = false;
+
 void SpawnBoard() {
-    actor_spawn_at(kBoardActor, nullptr, 0);
+    sSpawnQueued = false;
+    const Vec3f origin = { 0.0f, 0.0f, 0.0f };
+    actor_spawn_at(kBoardActor, &origin, 0);
 }
 
 void SpawnCursor() {
@@ -259,11 +264,10 @@ const ActorDescriptor gSharedKind692 =
     shared_kind_descriptor(378, kCursorActor, 1381, kCursorOpen, kCursorAnims, dbonus_cursor_update, nullptr);
 
 void bonus_actor_spawn(void) {
-    if (gGame.board != nullptr || actor_find_by_id(kBoardActor) != nullptr) {
+    if (sSpawnQueued || gGame.board != nullptr || actor_find_by_id(kBoardActor) != nullptr) {
         return;
     }
-    // The board's marker is taken on its first update; until then the queue holds it.
-    gGame.board = nullptr;
+    sSpawnQueued = true;
     spawnqueue_add0(SpawnBoard);
     spawnqueue_add0(SpawnCursor);
     spawnqueue_add0(SpawnStage);

@@ -55,9 +55,11 @@ struct PictureState {
     ActorMarker* marker;
     void* background;
     int32_t lastLevel;
+    // A spawn is queued and has not run yet.
+    bool queued;
 };
 
-PictureState sPicture = { nullptr, nullptr, -1 };
+PictureState sPicture = { nullptr, nullptr, -1, false };
 
 ActorRecord* Actor() {
     return sPicture.marker != nullptr ? marker_get_actor(sPicture.marker) : nullptr;
@@ -69,6 +71,7 @@ void Forget(ActorRecord*) {
 }
 
 void Spawn() {
+    sPicture.queued = false;
     const Vec3f origin = { 0.0f, 0.0f, 0.0f };
     actor_spawn_at(kPictureActor, &origin, 0);
 }
@@ -167,7 +170,8 @@ void picture_actor_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx**) {
 }
 
 void minigame_actor_spawn(void) {
-    if (sPicture.marker == nullptr && actor_find_by_id(kPictureActor) == nullptr) {
+    if (!sPicture.queued && sPicture.marker == nullptr && actor_find_by_id(kPictureActor) == nullptr) {
+        sPicture.queued = true;
         spawnqueue_add0(Spawn);
     }
 }

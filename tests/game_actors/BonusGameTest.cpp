@@ -1,0 +1,185 @@
+// The mole's picture-puzzle bonus game: the countdown each puzzle starts, the pieces
+// the cursor may pick, turn and place, the screen point it targets, and the reset of a
+// new game.
+#include "ActorFixture.h"
+
+#include "core2/actor_ops.h"
+#include "core2/actor_record.h"
+#include "core2/animctrl.h"
+#include "core2/ch/dorrelsbonus_internal.h"
+#include "core2/ch/sharedkinds.h"
+#include "core2/ch/spawnqueue.h"
+#include "core2/delaycall.h"
+#include "core2/spawnable.h"
+#include "core2/gamestate.h"
+#include "core2/shared_actors.h"
+
+#include <gtest/gtest.h>
+
+namespace qztest {
+namespace {
+
+using namespace dbonus;
+
+class BonusGameTest : public ActorTest {
+  protected:
+    void SetUp() override {
+        ActorTest::SetUp();
+        delaycall_init();
+        bonus_state_reset();
+        gGame.held = -1;
+        for (int32_t i = 0; i < kPieceCount; i++) {
+            PieceReset(i);
+        }
+    }
+    void TearDown() override {
+        if (ActorRecord* board = actor_find_by_id(0x1E0)) {
+            actor_remove(board->marker);
+        }
+        gGame.board = nullptr;
+        delaycall_free();
+        ActorTest::TearDown();
+    }
+
+    // A board whose intro animation has ended, as it is when its update next runs.
+    ActorRecord* BoardAfterIntro() {
+        const Vec3i at = { 0, 0, 0 };
+        ActorRecord* board = actor480_create(&at, 0, &gSharedKind480, 0);
+        EXPECT_NE(board, nullptr);
+        dbonus_board_update(board);
+        actor_state_set(board, kBoardIntro);
+        if (board->animator != nullptr) {
+            anim_controller_mode_set(board->animator, ANIM_MODE_STOPPED);
+        }
+        return board;
+    }
+
+    static void PlaceRight(int32_t piece) {
+        ASSERT_TRUE(PickFromTray(piece));
+        ASSERT_TRUE(PlaceHeld(piece));
+    }
+};
+
+TEST_F(BonusGameTest, TheCountdownStartsAQuarterSecondAfterTheIntroOnceItWasSeen) {
+    struct Case {
+        int32_t puzzle;
+        int32_t frames;
+    };
+    for (const Case& c : { Case { 0, 5939 }, Case { 5, 5939 }, Case { 6, 4499 } }) {
+        SCOPED_TRACE(c.puzzle);
+        gGame.puzzle = c.puzzle;
+        gGame.introSeen = true;
+        gamestate_item_set(ITEM_TIMER_0, 0);
+        gamestate_item_set(ITEM_TIMER_RUNNING_0, 0);
+        ActorRecord* board = BoardAfterIntro();
+        dbonus_board_update(board);
+        EXPECT_EQ(actor_state_get(board), kBoardPlaying);
+        EXPECT_EQ(gamestate_item_get(ITEM_TIMER_0), 0) << "not before the quarter second";
+        delaycall_flush_all();
+        EXPECT_EQ(gamestate_item_get(ITEM_TIMER_0), c.frames);
+        EXPECT_EQ(gamestate_item_get(ITEM_TIMER_RUNNING_0), 1);
+        actor_remove(board->marker);
+        gGame.board = nullptr;
+    }
+}
+
+TEST_F(BonusGameTest, AWronglyTurnedPieceInItsSlotCanBePickedAgainButARightOneCannot) {
+    ASSERT_TRUE(PickFromTray(3));
+    TurnHeld(90.0f);
+    EXPECT_FALSE(PlaceHeld(3));
+    EXPECT_EQ(gGame.pieces[3].state, kOnBoard);
+    EXPECT_EQ(gGame.held, -1);
+    EXPECT_TRUE(PickFromBoard(3));
+    EXPECT_EQ(gGame.pieces[3].state, kFromBoard);
+    EXPECT_EQ(gGame.held, 3);
+
+    // Three more quarter turns bring it round to the right way.
+    for (int turn = 0; turn < 3; turn++) {
+        TurnHeld(90.0f);
+    }
+    EXPECT_TRUE(PlaceHeld(3));
+    EXPECT_FALSE(PickFromBoard(3));
+    EXPECT_EQ(gGame.pieces[3].state, kOnBoard);
+}
+
+TEST_F(BonusGameTest, APieceInAnotherSlotCountsAsPlacedButNotRight) {
+    ASSERT_TRUE(PickFromTray(5));
+    EXPECT_FALSE(PlaceHeld(7));
+    EXPECT_EQ(gGame.pieces[5].slot, 7);
+    EXPECT_FALSE(PieceRight(5));
+    EXPECT_FALSE(PickFromTray(5)) << "it is no longer in the tray";
+    EXPECT_TRUE(PickFromBoard(5));
+}
+
+TEST_F(BonusGameTest, TurningLeftWrapsTheAngleAndReturningForgetsTheTurn) {
+    ASSERT_TRUE(PickFromTray(0));
+    TurnHeld(-90.0f);
+    EXPECT_FLOAT_EQ(gGame.pieces[0].angle, 270.0f);
+    ReturnToTray();
+    EXPECT_EQ(gGame.pieces[0].state, kInTray);
+    EXPECT_FLOAT_EQ(gGame.pieces[0].angle, 0.0f);
+    EXPECT_EQ(gGame.held, -1);
+    ASSERT_TRUE(PickFromTray(0));
+    EXPECT_TRUE(PlaceHeld(0));
+}
+
+TEST_F(BonusGameTest, ThePuzzleIsDoneOnlyWithEveryPieceRight) {
+    for (int32_t i = 0; i < kPieceCount - 1; i++) {
+        PlaceRight(i);
+    }
+    EXPECT_FALSE(AllPiecesRight());
+    ASSERT_TRUE(PickFromTray(kPieceCount - 1));
+    TurnHeld(180.0f);
+    PlaceHeld(kPieceCount - 1);
+    EXPECT_FALSE(AllPiecesRight());
+    ASSERT_TRUE(PickFromBoard(kPieceCount - 1));
+    TurnHeld(180.0f);
+    PlaceHeld(kPieceCount - 1);
+    EXPECT_TRUE(AllPiecesRight());
+}
+
+TEST_F(BonusGameTest, TheCursorTargetsTheNearestPointWithinReach) {
+    for (auto& point : gGame.screen) {
+        point[0] = point[1] = 0.0f;
+    }
+    gGame.screen[4][0] = 100.0f;
+    gGame.screen[4][1] = 100.0f;
+    gGame.screen[25][0] = 110.0f;
+    gGame.screen[25][1] = 100.0f;
+    EXPECT_EQ(NearestPoint(102.0f, 100.0f), 4);
+    EXPECT_EQ(NearestPoint(109.0f, 100.0f), 25);
+    // Later points win a near tie: each index adds to the distance it must beat.
+    EXPECT_EQ(NearestPoint(105.0f, 100.0f), 25);
+    // Farther than about 31.6 pixels from every point: nothing.
+    EXPECT_EQ(NearestPoint(200.0f, 200.0f), -1);
+}
+
+TEST_F(BonusGameTest, TheBoardAndCursorAreSpawnedOnceHoweverOftenAskedFor) {
+    spawnable_register(&gSharedKind480, actor480_create, 0x509604);
+    spawnable_register(&gSharedKind692, actor_new, 0x508644);
+    bonus_actor_spawn();
+    bonus_actor_spawn();
+    spawnqueue_run();
+    EXPECT_EQ(actor_count_by_id(0x1E0), 1);
+    EXPECT_EQ(actor_count_by_id(0x2B4), 1);
+    bonus_actor_spawn();
+    spawnqueue_run();
+    EXPECT_EQ(actor_count_by_id(0x1E0), 1);
+    if (ActorRecord* cursor = actor_find_by_id(0x2B4)) {
+        actor_remove(cursor->marker);
+    }
+}
+
+TEST_F(BonusGameTest, ANewGameForgetsCompletedPuzzlesAndStartsAtTheFirst) {
+    gGame.puzzle = 4;
+    gGame.introSeen = true;
+    bonus_completed[2] = 1;
+    EXPECT_EQ(bonus_puzzle_index(), 4);
+    bonus_state_reset();
+    EXPECT_EQ(bonus_puzzle_index(), 0);
+    EXPECT_EQ(bonus_completed[2], 0);
+    EXPECT_FALSE(gGame.introSeen);
+}
+
+} // namespace
+} // namespace qztest
