@@ -1,16 +1,20 @@
-// The pause menu's drawing: the page's boxes (the selected one on top), the arrows
-// and the centre sprite of the totals pages with their eased alphas, and the quit
-// sequence's figure.
+// The pause menu's drawing: the captured frame behind it, the page's boxes (the
+// selected one on top), the arrows and the centre sprite of the totals pages with their
+// eased alphas, and the quit sequence's figure.
 #include "core2/gc/pausemenu_internal.h"
 
 #include "core1/screen.h"
+#include "core2/actors.h"
 #include "core2/assetfetch.h"
+#include "core2/framebuffer_grab.h"
 #include "core2/gameloop.h"
 #include "core2/gc/zoombox.h"
+#include "core2/map/gsworld.h"
 #include "core2/scorequeue/hudquad.h"
 #include "core2/sprite/spritedraw.h"
 #include "core2/text_menus_hud.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Patches/FramebufferPatches.h"
 
 #include <algorithm>
 
@@ -24,6 +28,14 @@ constexpr float kSpriteY = 196.0f;
 constexpr float kArrowInset = 30.0f;
 constexpr int16_t kAlphaStep = 12;
 constexpr int32_t kQuitSequence = 20;
+
+enum CaptureState {
+    kCaptureHeld = 0,
+    kCaptureClearRefs = 1,
+    kCaptureFirst = 2,
+};
+
+CaptureState sCapture = kCaptureClearRefs;
 
 SpriteDrawState* sArrowState = nullptr;
 SpriteDrawState* sCentreState = nullptr;
@@ -75,6 +87,28 @@ void DrawSprites(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     Ease(menu.centreAlpha, (menu.flags & PAUSE_CENTRE) != 0);
 }
 
+// The frame behind the menu: the texture references are let go, the first captured
+// frame is drawn, then the held one, until the port has a capture of a new size.
+void DrawBackground(Gfx** gfx, Mtx** mtx) {
+    switch (sCapture) {
+        case kCaptureClearRefs:
+            texture_ref_list_clear();
+            sCapture = kCaptureFirst;
+            break;
+        case kCaptureFirst:
+            framebuffer_copy_draw_first(gfx, mtx);
+            sCapture = kCaptureHeld;
+            break;
+        default:
+            framebuffer_copy_draw_held(gfx, mtx);
+            if (FramebufferPatches_NewCaptureReady()) {
+                gsworld_draw_enable(true);
+                sCapture = kCaptureClearRefs;
+            }
+            break;
+    }
+}
+
 } // namespace
 
 void pausemenu_sprites_load(void) {
@@ -97,16 +131,20 @@ void pausemenu_sprites_release(void) {
 }
 
 bool pausemenu_is_drawing(void) {
-    // The menu draws over the held world: it never asks the frame to leave the HUD,
-    // dialogs and print buffer out.
-    return false;
+    return gameloop_mode_get() == GAME_MODE_PAUSE &&
+           (sCapture == kCaptureClearRefs || sCapture == kCaptureFirst);
 }
 
 void pausemenu_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {
     PauseMenuState& menu = gPauseMenu;
     if (gameloop_mode_get() != GAME_MODE_PAUSE) {
+        if (sCapture == kCaptureHeld) {
+            framebuffer_copy_end();
+            sCapture = kCaptureClearRefs;
+        }
         return;
     }
+    DrawBackground(gfx, mtx);
     DrawBoxes(gfx, mtx);
     DrawSprites(gfx, mtx, vtx);
     Ease(menu.secretAlpha, menu.secretShown != 0);

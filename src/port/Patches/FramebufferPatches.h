@@ -19,6 +19,9 @@ bool FramebufferPatches_ConsumeCaptureFrame(void);
 int32_t FramebufferPatches_BeginCapture(void);
 int32_t FramebufferPatches_GetCaptureWidth(void);
 void FramebufferPatches_GetCaptureSize(int32_t* width, int32_t* height);
+/* True once when the window's render size changed since the capture and a new capture
+ * of that size is ready to be taken. */
+bool FramebufferPatches_NewCaptureReady(void);
 /* The screen rectangle of the grabbed frame a model draws over (left, top, right,
  * bottom, and whether it is the board's). */
 void FramebufferPatches_SetCaptureRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t board);

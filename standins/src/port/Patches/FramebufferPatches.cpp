@@ -19,3 +19,6 @@ void FramebufferPatches_GetCaptureSize(int32_t* width, int32_t* height) {
     *height = 0;
 }
 void FramebufferPatches_SetCaptureRect(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+bool FramebufferPatches_NewCaptureReady(void) {
+    return false;
+}
