@@ -100,16 +100,19 @@ void framebuffer_copy_draw(Gfx** gfx, Mtx**, const void* image) {
     }
     const int32_t width = screen_width();
     const int32_t height = screen_height();
-    int32_t captureWidth = FramebufferPatches_BeginCapture();
+    // The port's framebuffer that holds the capture. A new grab takes the one made for
+    // the current render size before copying, so that the copy lands where the held
+    // frames are drawn from.
+    int32_t capture = FramebufferPatches_BeginCapture();
     Emit(gfx, kCallList, GfxPointerWord(kCopyBegin));
     if (image != nullptr && image == zbuffer_get()) {
-        Emit(gfx, kCopyFrame | (static_cast<uint32_t>(captureWidth) & 0x7FF) << 11, 0);
-        captureWidth = FramebufferPatches_GetCaptureWidth();
+        capture = FramebufferPatches_GetScreenFramebuffer();
+        Emit(gfx, kCopyFrame | (static_cast<uint32_t>(capture) & 0x7FF) << 11, 0);
     }
     int32_t imageWidth = 0;
     int32_t imageHeight = 0;
     FramebufferPatches_GetCaptureSize(&imageWidth, &imageHeight);
-    Emit(gfx, kFrameTexture | (static_cast<uint32_t>(width - 1) & 0xFFF), static_cast<uint32_t>(captureWidth));
+    Emit(gfx, kFrameTexture | (static_cast<uint32_t>(width - 1) & 0xFFF), static_cast<uint32_t>(capture));
 
     // A mirror switched on or off since the capture shows the picture the other way round.
     const bool flipped = MirroredWorld_GetState() != sGrab.mirrorState;

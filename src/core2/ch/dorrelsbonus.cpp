@@ -370,9 +370,11 @@ void dbonus_board_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     port_gfxSegment((*gfx)++, 4, grab);
     actor_model_predraw(actor);
     actor_visibility_hook(marker);
-    FramebufferPatches_SetCaptureRect(260, 398, -273, -100, 1);
-    model_draw_pose_set(nullptr);
-    model_draw(gfx, mtx, &actor->position, nullptr, kBoardScale, nullptr, actor_model_cached(actor));
+    void* model = actor_model_cached(actor);
+    if (model != nullptr) {
+        FramebufferPatches_SetCaptureRect(model, 260, 398, -273, -100, 1);
+    }
+    model_draw(gfx, mtx, &actor->position, nullptr, kBoardScale, nullptr, model);
     if (gGame.cursor != nullptr) {
         dbonus_cursor_draw(gGame.cursor, gfx, mtx, vtx);
     }

@@ -162,8 +162,11 @@ void picture_actor_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx**) {
     actor_model_predraw(actor);
     actor_visibility_hook(marker);
     model_draw_mode_set(0);
-    FramebufferPatches_SetCaptureRect(-55, -5, -6, 34, 0);
-    model_draw(gfx, mtx, &actor->position, nullptr, kModelScale, nullptr, actor_model_cached(actor));
+    void* model = actor_model_cached(actor);
+    if (model != nullptr) {
+        FramebufferPatches_SetCaptureRect(model, -55, -5, -6, 34, 0);
+    }
+    model_draw(gfx, mtx, &actor->position, nullptr, kModelScale, nullptr, model);
     GfxSetOtherModeH((*gfx)++, 12, 2, 0x2000);
     GfxSetOtherModeH((*gfx)++, 6, 2, 0);
     dbonus_view_end();

@@ -157,7 +157,7 @@ void DrawBackground(Gfx** gfx, Mtx** mtx) {
             break;
         default:
             framebuffer_copy_draw_held(gfx, mtx);
-            if (FramebufferPatches_NewCaptureReady()) {
+            if (FramebufferPatches_IsCaptureStale()) {
                 gsworld_draw_enable(true);
                 sCapture = kCaptureClearRefs;
             }

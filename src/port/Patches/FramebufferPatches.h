@@ -13,15 +13,17 @@ void FramebufferPatches_OnPictureRequest(Gfx** gfx);
 /* Counts down to a requested capture; true on the frame whose picture is read back. */
 bool FramebufferPatches_ConsumeCaptureFrame(void);
 
-/* The captured-frame background: records the current render size for the capture and
- * answers the capture's width word, which the port's frame-buffer commands carry; the
- * same word read again after a depth-image copy; the capture's size in pixels. */
+/* The screen framebuffer the held frame is copied into (its id; 0 when none could be
+ * made): made for the current render size when missing; the same, remade when the
+ * render size is no longer the one it was made for; the size it was made for. */
 int32_t FramebufferPatches_BeginCapture(void);
-int32_t FramebufferPatches_GetCaptureWidth(void);
+int32_t FramebufferPatches_GetScreenFramebuffer(void);
 void FramebufferPatches_GetCaptureSize(int32_t* width, int32_t* height);
-/* True once when the window's render size changed since the capture and a new capture
- * of that size is ready to be taken. */
-bool FramebufferPatches_NewCaptureReady(void);
-/* The screen rectangle of the grabbed frame a model draws over (left, top, right,
- * bottom, and whether it is the board's). */
-void FramebufferPatches_SetCaptureRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t board);
+/* True once a new render size has held for five calls and its shape differs from the
+ * capture's: the pause menu grabs its background again. */
+bool FramebufferPatches_IsCaptureStale(void);
+/* Points the model's textures in the grabbed-frame segment at the grab picture over the
+ * rectangle a0..a1 by b0..b1 (orientation 1: z across, y down; 0: x across, z down);
+ * a model already pointed keeps its rectangle. */
+void FramebufferPatches_SetCaptureRect(void* model, int32_t a0, int32_t a1, int32_t b0, int32_t b1,
+                                       int32_t orientation);
