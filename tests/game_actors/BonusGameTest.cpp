@@ -3,6 +3,7 @@
 // new game.
 #include "ActorFixture.h"
 
+#include "core1/joy.h"
 #include "core2/actor_ops.h"
 #include "core2/actor_record.h"
 #include "core2/animctrl.h"
@@ -15,6 +16,17 @@
 #include "core2/shared_actors.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+
+PadRawState sPad = {};
+
+} // namespace
+
+// This program's controller: the raw state a test holds.
+const PadRawState* pad_raw_state_get(void) {
+    return &sPad;
+}
 
 namespace qztest {
 namespace {
@@ -168,6 +180,83 @@ TEST_F(BonusGameTest, TheBoardAndCursorAreSpawnedOnceHoweverOftenAskedFor) {
     if (ActorRecord* cursor = actor_find_by_id(0x2B4)) {
         actor_remove(cursor->marker);
     }
+}
+
+// A board in play and its cursor after its first update, the stick at rest.
+class BonusCursorTest : public BonusGameTest {
+  protected:
+    void SetUp() override {
+        BonusGameTest::SetUp();
+        sPad = {};
+        mBoard = BoardAfterIntro();
+        actor_state_set(mBoard, kBoardPlaying);
+        const Vec3i at = { 570, 329, -186 };
+        mCursor = actor_new(&at, 0, &gSharedKind692, 0);
+        ASSERT_NE(mCursor, nullptr);
+        dbonus_cursor_update(mCursor);
+        ASSERT_EQ(gGame.cursor, mCursor->marker);
+    }
+    void TearDown() override {
+        actor_remove(mCursor->marker);
+        BonusGameTest::TearDown();
+    }
+
+    void Frame(uint16_t buttons = 0, int8_t stickX = 0, int8_t stickY = 0) {
+        sPad = { buttons, stickX, stickY };
+        dbonus_cursor_update(mCursor);
+    }
+    // Aims the cursor's hotspot at screen point n.
+    void Aim(int32_t n) {
+        for (auto& point : gGame.screen) {
+            point[0] = point[1] = 0.0f;
+        }
+        gGame.screen[n][0] = 150.0f;
+        gGame.screen[n][1] = 90.0f;
+        gGame.hotspot[0] = 150.0f;
+        gGame.hotspot[1] = 90.0f;
+    }
+
+    ActorRecord* mBoard = nullptr;
+    ActorRecord* mCursor = nullptr;
+};
+
+TEST_F(BonusCursorTest, ReversingTheStickRestartsItsAcceleration) {
+    for (int frame = 0; frame < 3; frame++) {
+        Frame(0, 59, 0);
+    }
+    EXPECT_GT(gGame.accel[0], 1.2f);
+    EXPECT_FLOAT_EQ(gGame.accel[1], 1.0f) << "the other axis rests";
+    Frame(0, -59, 0);
+    EXPECT_FLOAT_EQ(gGame.accel[0], 1.0f);
+    Frame(0, -59, 0);
+    EXPECT_GT(gGame.accel[0], 1.0f);
+}
+
+TEST_F(BonusCursorTest, APressPicksTheTargetedPieceAndAnotherPutsItInItsPlace) {
+    Aim(kTrayPoints + 3);
+    Frame(PAD_BIT_A);
+    EXPECT_EQ(bonus_cursor_value(), 4);
+    EXPECT_EQ(gGame.held, 3);
+    EXPECT_EQ(actor_state_get(mCursor), kCursorHolding);
+
+    Frame(0);
+    Aim(kBoardPoints + 3);
+    Frame(PAD_BIT_A);
+    EXPECT_EQ(gGame.pieces[3].state, kOnBoard);
+    EXPECT_EQ(actor_state_get(mCursor), kCursorCorrect);
+
+    // Held A is no new press: nothing more happens.
+    Aim(kPlacedPoints + 3);
+    Frame(PAD_BIT_A);
+    EXPECT_EQ(gGame.held, -1);
+}
+
+TEST_F(BonusCursorTest, StartQuitsThePuzzle) {
+    gamestate_item_set(ITEM_TIMER_RUNNING_0, 1);
+    Frame(PAD_BIT_START);
+    EXPECT_EQ(actor_state_get(mBoard), kBoardFailed);
+    EXPECT_EQ(actor_state_get(mCursor), kCursorFailure);
+    EXPECT_EQ(gamestate_item_get(ITEM_TIMER_RUNNING_0), 0);
 }
 
 TEST_F(BonusGameTest, ANewGameForgetsCompletedPuzzlesAndStartsAtTheFirst) {
