@@ -47,6 +47,28 @@ void framebuffer_minigame_update(void);
  * with fewer than 80 textures. The interpreter's texture cache is cleared after. */
 void framebuffer_transition_build(void* model);
 
+/* The screen between games (core state 4): framebuffer_fade_frame (in actors.h) runs
+ * one frame of it, framebuffer_intro_step only its step (answering the state: 0
+ * fading in, 3 waiting, 1 warping, 2 done), framebuffer_render_bound_step draws it
+ * and submits the frame; framebuffer_effect_free (actors.h) ends it. */
+int32_t framebuffer_intro_step(void);
+void framebuffer_render_bound_step(void);
+
+/* The warp of a frame copy as 9 columns by 6 rows of tiles, two triangles each, turned,
+ * shrunk and carried off toward the top left as progress runs from 0 to 1. New (null
+ * without memory); started on a copy of frame buffer index; its progress applied (from
+ * then on it draws); drawn; drawn through its callback when it has one; destroyed
+ * (null allowed). */
+typedef struct WarpEffect WarpEffect;
+WarpEffect* framebuffer_effect_new(void);
+void framebuffer_effect_start(WarpEffect* effect, int32_t framebufferIndex);
+void framebuffer_effect_progress(WarpEffect* effect, float x);
+void framebuffer_effect_draw(WarpEffect* effect, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void framebuffer_effect_call(WarpEffect* effect, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void framebuffer_effect_destroy(WarpEffect* effect);
+/* Corner (0-2) of triangle (0-107, two a tile, tiles row by row): x, y, z. */
+void framebuffer_effect_vertex_get(const WarpEffect* effect, int32_t triangle, int32_t corner, int16_t out[3]);
+
 #ifdef __cplusplus
 }
 #endif

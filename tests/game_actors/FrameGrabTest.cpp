@@ -5,8 +5,10 @@
 
 #include "core1/framebuffer.h"
 #include "core1/heap.h"
+#include "core1/joy.h"
 #include "core1/vimgr.h"
 #include "core2/actors.h"
+#include "core2/frametime.h"
 #include "core2/framebuffer_grab.h"
 #include "core2/map/gsworld.h"
 #include "core2/markers.h"
@@ -17,6 +19,17 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+namespace {
+
+int32_t sStartFrames = 0;
+
+} // namespace
+
+// This program's START button: held for the frames a test says.
+int32_t pad_start_frames(int32_t) {
+    return sStartFrames;
+}
 
 namespace qztest {
 namespace {
@@ -164,6 +177,129 @@ TEST_F(FrameGrabTest, AModelWithTooFewTexturesIsLeftAlone) {
     framebuffer_transition_build(model.data());
     EXPECT_EQ(model, before);
     framebuffer_transition_build(nullptr);
+}
+
+// The screen between games, stepped without its draw until the state changes (or the
+// frame limit); the seconds of game time the frames took.
+float StepUntilChange(int32_t from, int32_t limit) {
+    float seconds = 0.0f;
+    for (int32_t frame = 0; frame < limit; frame++) {
+        const int32_t state = framebuffer_intro_step();
+        seconds += frametime_delta();
+        if (state != from) {
+            break;
+        }
+    }
+    return seconds;
+}
+
+// Steps while the screen waits, up to the seconds given.
+void WaitFor(float seconds) {
+    for (float waited = 0.0f; waited < seconds;) {
+        ASSERT_EQ(framebuffer_intro_step(), 3);
+        waited += frametime_delta();
+    }
+}
+
+class IntroScreenTest : public FrameGrabTest {
+  protected:
+    void SetUp() override {
+        FrameGrabTest::SetUp();
+        sStartFrames = 0;
+    }
+    void TearDown() override {
+        framebuffer_effect_free();
+        FrameGrabTest::TearDown();
+    }
+};
+
+TEST_F(IntroScreenTest, WithoutInputTheWarpStartsAfterFifteenSeconds) {
+    StepUntilChange(0, 100);
+    ASSERT_EQ(framebuffer_intro_step(), 3);
+    const float waited = StepUntilChange(3, 3000);
+    EXPECT_GT(waited, 14.5f);
+    EXPECT_LT(waited, 15.1f);
+    EXPECT_EQ(framebuffer_intro_step(), 1);
+    // A hundredth of the way each frame: done on the hundredth.
+    int32_t frames = 1;
+    while (framebuffer_intro_step() == 1 && frames < 200) {
+        frames++;
+    }
+    EXPECT_NEAR(frames, 100, 1);
+    EXPECT_EQ(framebuffer_intro_step(), 2);
+}
+
+TEST_F(IntroScreenTest, StartPressedAtThreeSecondsStartsTheWarp) {
+    StepUntilChange(0, 100);
+    WaitFor(3.0f);
+    sStartFrames = 2;
+    EXPECT_EQ(framebuffer_intro_step(), 3) << "held from before: no press this frame";
+    sStartFrames = 1;
+    EXPECT_EQ(framebuffer_intro_step(), 1);
+}
+
+TEST_F(FrameGrabTest, TheWarpShrinksTheTileGridIntoTheTopLeftCorner) {
+    WarpEffect* effect = framebuffer_effect_new();
+    ASSERT_NE(effect, nullptr);
+    struct Case {
+        float x;
+        int triangle, corner;
+        int16_t expected[3];
+    };
+    const Case cases[] = {
+        { 0.0f, 0, 0, { -576, 376, -10 } },     // the first tile's top left
+        { 0.0f, 0, 1, { -448, 376, -10 } },     // its top right
+        { 0.0f, 107, 1, { 576, -392, -10 } },   // the last tile's bottom right
+        { 0.25f, 0, 0, { -351, -224, -10 } },   // a quarter turn, three quarters the size
+        { 1.0f, 53, 2, { -560, 400, -10 } },    // every corner at the end point
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.triangle << "." << c.corner);
+        framebuffer_effect_progress(effect, c.x);
+        int16_t out[3];
+        framebuffer_effect_vertex_get(effect, c.triangle, c.corner, out);
+        EXPECT_EQ(out[0], c.expected[0]);
+        EXPECT_EQ(out[1], c.expected[1]);
+        EXPECT_EQ(out[2], c.expected[2]);
+    }
+    framebuffer_effect_destroy(effect);
+}
+
+TEST_F(FrameGrabTest, TheWarpDrawsEachTileFromItsBlockOfTheFrameCopy) {
+    WarpEffect* effect = framebuffer_effect_new();
+    std::vector<Gfx> commands(1200);
+    std::vector<Vtx> vertices(400);
+    std::vector<Mtx> matrices(8);
+    Gfx* gfx = commands.data();
+    Vtx* vtx = vertices.data();
+    Mtx* mtx = matrices.data();
+    framebuffer_effect_call(effect, &gfx, &mtx, &vtx);
+    EXPECT_EQ(gfx, commands.data()) << "no draw before the first progress";
+
+    framebuffer_effect_start(effect, vimgr_fb_index());
+    framebuffer_effect_progress(effect, 0.5f);
+    framebuffer_effect_call(effect, &gfx, &mtx, &vtx);
+    EXPECT_EQ(vtx - vertices.data(), 324);
+    std::vector<const Gfx*> images;
+    std::vector<uint64_t> triangles;
+    for (const Gfx* g = commands.data(); g < gfx; g++) {
+        const uint32_t op = static_cast<uint32_t>(g->w0 >> 24);
+        if (op == 0xFD) {
+            images.push_back(g);
+        } else if (op == 0xBF) {
+            triangles.push_back(g->w1);
+        }
+    }
+    ASSERT_EQ(images.size(), 54u);
+    ASSERT_EQ(triangles.size(), 108u);
+    // Tile (row 1, column 1) starts 32 rows and 32 pixels on from tile (0, 0).
+    EXPECT_EQ(images[10]->w1 - images[0]->w1, (32u * 292u + 32u) * 2u);
+    // Five triangles to a vertex load: the sixth starts over at the first slot.
+    const auto word = [](uint64_t a) { return (a * 2) << 16 | (a * 2 + 2) << 8 | (a * 2 + 4); };
+    EXPECT_EQ(triangles[0], word(0));
+    EXPECT_EQ(triangles[4], word(12));
+    EXPECT_EQ(triangles[5], word(0));
+    framebuffer_effect_destroy(effect);
 }
 
 } // namespace
