@@ -11,9 +11,9 @@
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/delaycall.h"
-#include "core2/spawnable.h"
 #include "core2/gamestate.h"
 #include "core2/shared_actors.h"
+#include "core2/spawnable.h"
 
 #include <gtest/gtest.h>
 

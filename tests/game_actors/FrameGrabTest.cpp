@@ -8,8 +8,8 @@
 #include "core1/joy.h"
 #include "core1/vimgr.h"
 #include "core2/actors.h"
-#include "core2/frametime.h"
 #include "core2/framebuffer_grab.h"
+#include "core2/frametime.h"
 #include "core2/map/gsworld.h"
 #include "core2/markers.h"
 #include "yarro/Gfx.h"
@@ -247,11 +247,11 @@ TEST_F(FrameGrabTest, TheWarpShrinksTheTileGridIntoTheTopLeftCorner) {
         int16_t expected[3];
     };
     const Case cases[] = {
-        { 0.0f, 0, 0, { -576, 376, -10 } },     // the first tile's top left
-        { 0.0f, 0, 1, { -448, 376, -10 } },     // its top right
-        { 0.0f, 107, 1, { 576, -392, -10 } },   // the last tile's bottom right
-        { 0.25f, 0, 0, { -351, -224, -10 } },   // a quarter turn, three quarters the size
-        { 1.0f, 53, 2, { -560, 400, -10 } },    // every corner at the end point
+        { 0.0f, 0, 0, { -576, 376, -10 } },   // the first tile's top left
+        { 0.0f, 0, 1, { -448, 376, -10 } },   // its top right
+        { 0.0f, 107, 1, { 576, -392, -10 } }, // the last tile's bottom right
+        { 0.25f, 0, 0, { -351, -224, -10 } }, // a quarter turn, three quarters the size
+        { 1.0f, 53, 2, { -560, 400, -10 } },  // every corner at the end point
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.triangle << "." << c.corner);

@@ -15,9 +15,9 @@
 #include "core2/frame_index.h"
 #include "core2/gamefile.h"
 #include "core2/gamestate.h"
-#include "core2/markers.h"
 #include "core2/gc/fileselect.h"
 #include "core2/map/warp.h"
+#include "core2/markers.h"
 #include "core2/model/modelrender.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playeranim.h"
@@ -311,7 +311,7 @@ void Act(ActorRecord* actor, uint16_t buttons, int32_t point) {
             break;
         case kCursorTurnLeft:
         case kCursorTurnRight:
-        case kCursorSeven:
+        case kCursorRegrip:
             if (actor->animator == nullptr || anim_controller_stopped(actor->animator)) {
                 PlayLoop(actor, kCursorHolding);
             }

@@ -36,7 +36,7 @@ enum CursorState {
     kCursorTurnRight = 4,
     kCursorDrop = 5,
     kCursorCorrect = 6,
-    kCursorSeven = 7,
+    kCursorRegrip = 7,
     kCursorSuccess = 8,
     kCursorFailure = 9,
 };

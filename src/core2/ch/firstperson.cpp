@@ -63,8 +63,8 @@ void Enter() {
         *At(sView.position, k) =
             math_remap_sine_eased(sView.timer, 1.0f, 0.0f, Get(sView.savedPosition, k), Get(sView.targetPosition, k));
         const float turn = math_angle_diff(Get(sView.targetRotation, k), Get(sView.savedRotation, k));
-        *At(sView.rotation, k) =
-            math_angle_wrap_360(Get(sView.savedRotation, k) + math_remap_sine_eased(sView.timer, 0.5f, 0.0f, 0.0f, turn));
+        *At(sView.rotation, k) = math_angle_wrap_360(Get(sView.savedRotation, k) +
+                                                     math_remap_sine_eased(sView.timer, 0.5f, 0.0f, 0.0f, turn));
     }
     if (sView.timer == 0.0f) {
         sView.state = kLooking;

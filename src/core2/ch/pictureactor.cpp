@@ -1,6 +1,7 @@
 // The mini-game picture actor of game mode 10: a character drawn in front of a still of
 // the game screen that talks once when it comes, is told to finish and leaves with the
 // screen transition.
+#include "core2/ch/pictureactor.h"
 #include "core1/dlist.h"
 #include "core1/music.h"
 #include "core2/actor_array.h"
@@ -11,7 +12,6 @@
 #include "core2/assetfetch.h"
 #include "core2/ch/dorrelsbonus.h"
 #include "core2/ch/kinddescriptor.h"
-#include "core2/ch/pictureactor.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/delaycall.h"
@@ -116,8 +116,8 @@ bool AnimStopped(const ActorRecord* actor) {
 
 } // namespace
 
-const ActorDescriptor gSharedKind411 = shared_kind_descriptor(
-    0x294, kPictureActor, 0x56D, kEntering, kAnims, picture_actor_update, picture_actor_draw);
+const ActorDescriptor gSharedKind411 =
+    shared_kind_descriptor(0x294, kPictureActor, 0x56D, kEntering, kAnims, picture_actor_update, picture_actor_draw);
 
 void picture_actor_update(ActorRecord* actor) {
     if ((actor->optionWord & kFirstUpdateDone) == 0) {

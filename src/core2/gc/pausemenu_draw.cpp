@@ -9,9 +9,9 @@
 #include "core2/actors.h"
 #include "core2/assetfetch.h"
 #include "core2/framebuffer_grab.h"
+#include "core2/frametime.h"
 #include "core2/gameloop.h"
 #include "core2/gc/zoombox.h"
-#include "core2/frametime.h"
 #include "core2/map/gsworld.h"
 #include "core2/model/modelrender.h"
 #include "core2/scorequeue/hudquad.h"
@@ -128,9 +128,9 @@ void DrawSecretItem(Gfx** gfx, Mtx** mtx, int32_t item, float cameraX, int32_t m
 
 void DrawSecretItems(Gfx** gfx, Mtx** mtx) {
     PauseMenuState& menu = gPauseMenu;
-    if (menu.secretAlpha == 0 || !PortEnhancements_VanillaBehavior(kHookSecretItems, 1, menu.secretAlpha,
-                                                                   menu.secretAngle, menu.secretModels[0],
-                                                                   menu.secretModels[1])) {
+    if (menu.secretAlpha == 0 ||
+        !PortEnhancements_VanillaBehavior(kHookSecretItems, 1, menu.secretAlpha, menu.secretAngle, menu.secretModels[0],
+                                          menu.secretModels[1])) {
         return;
     }
     for (int32_t item = 1; item < PAUSE_SECRET_ITEMS; item++) {
@@ -187,8 +187,7 @@ void pausemenu_sprites_release(void) {
 }
 
 bool pausemenu_is_drawing(void) {
-    return gameloop_mode_get() == GAME_MODE_PAUSE &&
-           (sCapture == kCaptureClearRefs || sCapture == kCaptureFirst);
+    return gameloop_mode_get() == GAME_MODE_PAUSE && (sCapture == kCaptureClearRefs || sCapture == kCaptureFirst);
 }
 
 void pausemenu_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {
