@@ -11,6 +11,7 @@
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/delaycall.h"
+#include "core2/frametime.h"
 #include "core2/gamestate.h"
 #include "core2/shared_actors.h"
 #include "core2/spawnable.h"
@@ -257,6 +258,42 @@ TEST_F(BonusCursorTest, StartQuitsThePuzzle) {
     EXPECT_EQ(actor_state_get(mBoard), kBoardFailed);
     EXPECT_EQ(actor_state_get(mCursor), kCursorFailure);
     EXPECT_EQ(gamestate_item_get(ITEM_TIMER_RUNNING_0), 0);
+}
+
+TEST_F(BonusGameTest, APlacedPieceEasesFromTheTrayIntoItsPlace) {
+    constexpr int32_t kBone = 63; // piece 2's bone
+    const float home[3] = { 10.0f, 20.0f, 30.0f };
+    const float tray[3] = { 110.0f, -20.0f, 30.0f };
+    frametime_set_retraces(2); // 1/30 s a frame
+    ActorRecord* board = BoardAfterIntro();
+    BonePose* pose = bone_pose_new();
+    // Assembled first, then scattered on the tray once play starts.
+    bone_pose_translation_set(pose, kBone, home);
+    BoardPose(pose, nullptr);
+    actor_state_set(board, kBoardPlaying);
+    bone_pose_translation_set(pose, kBone, tray);
+    BoardPose(pose, nullptr);
+
+    ASSERT_TRUE(PickFromTray(2));
+    ASSERT_TRUE(PlaceHeld(2));
+    float at[3];
+    BoardPose(pose, nullptr);
+    bone_pose_translation_get(pose, kBone, at);
+    EXPECT_FLOAT_EQ(at[0], 110.0f) << "the move starts where the piece lay";
+    for (int frame = 0; frame < 6; frame++) {
+        BoardPose(pose, nullptr);
+    }
+    bone_pose_translation_get(pose, kBone, at);
+    EXPECT_LT(at[0], 100.0f);
+    EXPECT_GT(at[0], 10.0f);
+    for (int frame = 0; frame < 6; frame++) {
+        BoardPose(pose, nullptr);
+    }
+    bone_pose_translation_get(pose, kBone, at);
+    EXPECT_FLOAT_EQ(at[0], 10.0f);
+    EXPECT_FLOAT_EQ(at[1], 20.0f);
+    bone_pose_free(pose);
+    frametime_reset();
 }
 
 TEST_F(BonusGameTest, ANewGameForgetsCompletedPuzzlesAndStartsAtTheFirst) {

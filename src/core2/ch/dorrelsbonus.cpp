@@ -121,8 +121,8 @@ void SpawnStage() {
 }
 
 void FreeBoard(ActorRecord*) {
+    // The picture models belong to the resource cache: they are only forgotten.
     for (void*& picture : gGame.pictures) {
-        asset_release(picture);
         picture = nullptr;
     }
     for (PieceTransform*& set : gGame.transforms) {
@@ -306,12 +306,13 @@ void dbonus_board_update(ActorRecord* actor) {
         gGame.homeStored = false;
         gGame.trayStored = false;
         gGame.completed = false;
-        if (actor->animator != nullptr) {
-            anim_controller_pose_callback_set(actor->animator, BoardPose);
-        }
         for (PieceTransform*& set : gGame.transforms) {
             set = static_cast<PieceTransform*>(heap_calloc(sizeof(PieceTransform) * kPieceCount));
         }
+    }
+    // The animator may be made anew with a state's animation: the pose hook goes with it.
+    if (actor->animator != nullptr) {
+        anim_controller_pose_callback_set(actor->animator, BoardPose);
     }
     actor->kindFloat += frame_time_seconds();
     switch (actor_state_get(actor)) {
