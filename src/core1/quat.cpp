@@ -141,3 +141,7 @@ void quat_to_matrix(const float q[4], MtxF* out) {
 bool quat_is_identity(const float q[4]) {
     return q[0] == 0.0f && q[1] == 0.0f && q[2] == 0.0f && q[3] == 1.0f;
 }
+
+bool quat_is_near_identity(const float q[4]) {
+    return std::fabs(q[3]) >= 0.999f;
+}

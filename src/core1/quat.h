@@ -26,6 +26,8 @@ void quat_to_matrix(const float q[4], MtxF* out);
 void quat_from_matrix(float out[4], const MtxF* m);
 /* Exactly (0, 0, 0, 1). */
 bool quat_is_identity(const float q[4]);
+/* Within about 5 degrees of no rotation (either sign of the quaternion). */
+bool quat_is_near_identity(const float q[4]);
 
 #ifdef __cplusplus
 }

@@ -63,6 +63,8 @@ void firstperson_position_set(const Vec3f* point);
 void firstperson_rotation_set(const Vec3f* angles);
 /* The first-person view's target rotation (pitch, yaw, roll in degrees). */
 void firstperson_rotation_get(Vec3f* out);
+/* Whether the view's current position lies within 40 of its target position. */
+bool firstperson_near_start(void);
 /* The current bonus-puzzle index: 0 to 6 the next puzzle, 7 once all are done. */
 int32_t bonus_puzzle_index(void);
 
@@ -129,6 +131,10 @@ void idle_zone_timer_update(int32_t zone);
 void levelcollectible_reset(void);
 /* Puts the mini-game actor into state 3. */
 void minigame_actor_finish(void);
+/* Queues the mini-game picture actor's spawn when none exists; starts its fade-out
+ * when one does. */
+void minigame_actor_spawn(void);
+void minigame_actor_remove(void);
 
 /* Bundles: a ring of actors launched from one point. The angle sets where the next
  * ring starts; a spawn answers its last member (null when none came); a member in

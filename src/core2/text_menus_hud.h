@@ -137,6 +137,8 @@ void parade_set_state6(void);
 void hud_timer_start_counter20(void);
 /* The player's ambient light colour (0 to 255 a component). */
 void player_light_color_get(Vec3f* out);
+/* Spawns the stage actor of the given actor id that frames a mini-game. */
+void parade_actor_spawn(int32_t actorId);
 
 #ifdef __cplusplus
 }

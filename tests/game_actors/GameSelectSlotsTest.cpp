@@ -7,7 +7,9 @@
 #include "core2/actor_ops.h"
 #include "core2/actor_record.h"
 #include "core2/animctrl.h"
+#include "core2/ch/dorrelsbonus_internal.h"
 #include "core2/ch/sharedkinds.h"
+#include "core2/delaycall.h"
 #include "core2/frametime.h"
 #include "core2/fx/particle.h"
 #include "core2/gameloop.h"
@@ -16,8 +18,10 @@
 #include "core2/gc/gameselect.h"
 #include "core2/gc/gameselect_internal.h"
 #include "core2/gc/zoombox_internal.h"
+#include "core2/shared_actors.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "port/Romhack/Storybook.h"
 #include "port/Save/SaveManager.h"
 #include "support/Files.h"
 
@@ -26,6 +30,22 @@
 #include <filesystem>
 #include <map>
 #include <string>
+
+namespace {
+
+int32_t sStorybookEntries = 0;
+bool sStorybookOffered = false;
+
+void EnterStorybook() {
+    sStorybookEntries++;
+}
+
+} // namespace
+
+// This program's romhack: a storybook while a test offers one.
+StorybookCallback Storybook_GetDrawCallback(void) {
+    return sStorybookOffered ? EnterStorybook : nullptr;
+}
 
 namespace qztest {
 namespace {
@@ -203,6 +223,39 @@ TEST_F(GameSelectSlotsTest, ANewGameOnAnEmptySlotStartsOnTheFirstMapAndSavesToIt
     gamestate_item_set(ITEM_EGGS, 0);
     fileselect_slot_load(1);
     EXPECT_EQ(gamestate_item_get(ITEM_EGGS), 9);
+}
+
+TEST_F(GameSelectSlotsTest, StartingAGameBeginsTheBonusPuzzlesAfresh) {
+    dbonus::gGame.puzzle = 3;
+    bonus_completed[1] = 1;
+    OpenScreen();
+    Frame();
+    Frame(kA);
+    for (int32_t frame = 0; frame < 120 && State(0) != GAMESELECT_STARTED; frame++) {
+        Frame();
+    }
+    ASSERT_EQ(State(0), GAMESELECT_STARTED);
+    EXPECT_EQ(bonus_puzzle_index(), 0);
+    EXPECT_EQ(bonus_completed[1], 0);
+}
+
+TEST_F(GameSelectSlotsTest, AnExistingGameOpensTheRomhacksStorybookInsteadOfWarping) {
+    delaycall_init();
+    SaveGame(0, 5);
+    sStorybookOffered = true;
+    sStorybookEntries = 0;
+    OpenScreen();
+    Frame();
+    Frame(kA);
+    for (int32_t frame = 0; frame < 120 && State(0) != GAMESELECT_STARTED; frame++) {
+        Frame();
+    }
+    delaycall_flush_all();
+    sStorybookOffered = false;
+    ASSERT_EQ(State(0), GAMESELECT_STARTED);
+    EXPECT_EQ(sStorybookEntries, 1);
+    EXPECT_EQ(gameloop_pending_map_get(), 0) << "no warp";
+    delaycall_free();
 }
 
 std::map<int32_t, bool> sAnswers;

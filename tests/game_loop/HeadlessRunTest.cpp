@@ -142,6 +142,26 @@ TEST(PauseTest, PauseAndUnpauseSoundsMusicAndWorldUpdates) {
     EXPECT_EQ(gsworld_state_get(), WORLD_STATE_ACTIVE);
 }
 
+TEST(PauseTest, TheWorldStopsDrawingBehindTheHeldCaptureUntilThePauseEnds) {
+    qztest::GameLoopHarness game;
+    game.Boot();
+    Pause(game);
+    ASSERT_TRUE(game.RunTurns(3));
+    EXPECT_FALSE(gsworld_draw_enabled()) << "the captured frame stands in for the world";
+
+    qztest::Seams().pauseMenuCloses = true;
+    ASSERT_TRUE(game.RunTurns(2));
+    EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
+    EXPECT_TRUE(gsworld_draw_enabled());
+
+    // A second pause captures anew.
+    qztest::Seams().pauseMenuCloses = false;
+    Pause(game);
+    ASSERT_TRUE(game.RunTurns(3));
+    EXPECT_FALSE(gsworld_draw_enabled());
+    EXPECT_THAT(game.UnknownCommandLines(), testing::IsEmpty());
+}
+
 TEST(PauseTest, DelayedCallsWaitThroughThePauseAndSurviveIt) {
     qztest::GameLoopHarness game;
     game.Boot();

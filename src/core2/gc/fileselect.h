@@ -18,8 +18,12 @@ void fileselect_state_clear(void);
  * is raised. A record without a game is committed (and so removes the slot's file)
  * only when the slot was erased; answers 0. */
 int32_t fileselect_open_slot(int32_t slot);
-/* Fills the four save records from the port's save files and resets the slot map. */
+/* Fills the four save records from the port's save files ("OnSaveFileLoad" for
+ * records 0 to 3) and rebuilds the slot map from their slot bytes; the record left
+ * over becomes the spare one. */
 void fileselect_slots_init(void);
+/* The index of the spare record (0 to 3), the one the next commit writes. */
+int32_t fileselect_spare_record(void);
 /* Packs the game state into slot's record ("OnGameSave"). */
 void fileselect_slot_save(int32_t slot);
 /* Clears slot's record ("OnGameErase"). */

@@ -16,6 +16,7 @@ constexpr const char* kSource = "src/core2/fileselect";
 constexpr int32_t kSlotCount = 3;
 constexpr int32_t kRecordCount = 4;
 constexpr int32_t kSlotByte = 1;
+constexpr int8_t kNoRecord = -1;
 
 struct SaveSlotTable {
     SaveBuffer records[kRecordCount];
@@ -45,15 +46,47 @@ void RaiseSlotEvent(EventID id, int32_t value, int32_t line) {
 
 } // namespace
 
+// Rebuilds which record each slot shows from the save files: record n is read from
+// file n and shows the slot its slot byte names. A record the port has nothing for, or
+// whose slot is taken or out of range, becomes the spare one (the last such); slots
+// still showing none then take the lowest records left.
 void fileselect_slots_init(void) {
+    bool used[kRecordCount] = {};
+    sTable.spare = -1;
     for (int32_t pos = 0; pos < kSlotCount; pos++) {
-        std::memset(&sTable.records[pos], 0, sizeof(SaveBuffer));
-        savedata_port_query(pos, &sTable.records[pos]);
-        sTable.slotMap[pos] = static_cast<int8_t>(pos);
+        sTable.slotMap[pos] = kNoRecord;
         sTable.erased[pos] = false;
     }
-    std::memset(&sTable.records[kRecordCount - 1], 0, sizeof(SaveBuffer));
-    sTable.spare = kRecordCount - 1;
+    for (int32_t n = 0; n < kRecordCount; n++) {
+        SaveBuffer* record = &sTable.records[n];
+        std::memset(record, 0, sizeof(SaveBuffer));
+        if (savedata_port_query(n, record) != 0) {
+            savedata_clear_buffer(record);
+            sTable.spare = n;
+            continue;
+        }
+        const int32_t pos = record->game[kSlotByte] - 1;
+        if (ValidSlot(pos) && sTable.slotMap[pos] == kNoRecord) {
+            sTable.slotMap[pos] = static_cast<int8_t>(n);
+            used[n] = true;
+        } else {
+            sTable.spare = n;
+        }
+    }
+    // Four records for three slots: one always ends up spare.
+    used[sTable.spare] = true;
+    for (int32_t pos = 0; pos < kSlotCount; pos++) {
+        for (int32_t n = 0; n < kRecordCount && sTable.slotMap[pos] == kNoRecord; n++) {
+            if (!used[n]) {
+                sTable.slotMap[pos] = static_cast<int8_t>(n);
+                used[n] = true;
+            }
+        }
+    }
+}
+
+int32_t fileselect_spare_record(void) {
+    return sTable.spare;
 }
 
 bool fileselect_slot_used(int32_t pos) {

@@ -15,6 +15,7 @@
 #include "core2/actor_ops.h"
 #include "core2/actor_record.h"
 #include "core2/animctrl.h"
+#include "core2/ch/dorrelsbonus.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/dialog/binload.h"
 #include "core2/ch/spawnqueue.h"
@@ -38,8 +39,10 @@
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "port/Enhancements/SaveEnhancements.h"
 #include "port/OS/OSVI.h"
 #include "port/Romhack/GameConfig.h"
+#include "port/Romhack/Storybook.h"
 
 #include <string>
 
@@ -228,7 +231,9 @@ void Choose(ActorRecord* actor, int32_t slot) {
 }
 
 void StartExistingGame() {
-    if (ability_learned_mask_get() == ~0u && flags_progress_get(kLairVisitedFlag)) {
+    if (const StorybookCallback storybook = Storybook_GetDrawCallback()) {
+        storybook();
+    } else if (ability_learned_mask_get() == ~0u && flags_progress_get(kLairVisitedFlag)) {
         map_warp_resolved(kLairWarp);
     } else {
         map_warp_resolved(kStartWarp);
@@ -241,6 +246,7 @@ void EnableWorld() {
 
 // The chosen slot's game starts once its animation has ended.
 void StartGame(ActorRecord* actor, int32_t slot) {
+    bonus_state_reset();
     fileselect_slot_load(slot);
     if (!PortEnhancements_VanillaBehavior(kHookStartGame, 1, slot)) {
         music_track_play(kRefusalTrack, 22000);
@@ -251,6 +257,7 @@ void StartGame(ActorRecord* actor, int32_t slot) {
         actor_anim_mode_loop(actor);
         return;
     }
+    SaveEnhancements_ApplyDorrelsBonus();
     PortEventArgs starting = {};
     Raise(PortEventIds::OnGameStart, &starting, 471);
     if (PortEnhancements_VanillaBehavior(kHookNewGame, fileselect_slot_used(slot) ? 0 : 1, slot)) {

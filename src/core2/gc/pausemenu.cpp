@@ -227,8 +227,20 @@ void MoveCursor(int32_t step) {
     zoombox_set_highlight(menu.boxes[menu.selection], false);
     menu.selection = static_cast<uint8_t>(next);
     zoombox_set_highlight(menu.boxes[menu.selection], true);
+    zoombox_speech_sound(menu.boxes[menu.selection]);
     menu.flags &= ~PAUSE_TOGGLE;
     menu.inputDelay = kCursorDelay;
+}
+
+// The totals item speaks once more, halfway through the cursor's delay (or at once
+// without one).
+void TotalsSpeaksAgain() {
+    PauseMenuState& menu = Menu();
+    if (menu.selection == kTotals && (menu.flags & PAUSE_TOGGLE) == 0 &&
+        (menu.inputDelay == kCursorDelay / 2 || menu.inputDelay == 0)) {
+        zoombox_speech_sound(menu.boxes[kTotals]);
+        menu.flags |= PAUSE_TOGGLE;
+    }
 }
 
 void MainPageIdle(const PauseMenuInput& input) {
@@ -265,6 +277,9 @@ void MainPageIdle(const PauseMenuInput& input) {
         MoveCursor(-1);
     } else if (input.stickY < -kStickPush) {
         MoveCursor(1);
+    }
+    if (!input.start && !input.a && !input.b) {
+        TotalsSpeaksAgain();
     }
 }
 

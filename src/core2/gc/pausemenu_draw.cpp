@@ -1,18 +1,28 @@
-// The pause menu's drawing: the page's boxes (the selected one on top), the arrows
-// and the centre sprite of the totals pages with their eased alphas, and the quit
-// sequence's figure.
+// The pause menu's drawing: the captured frame behind it, the page's boxes (the
+// selected one on top), the arrows and the centre sprite of the totals pages with their
+// eased alphas, the held secret items spinning, and the quit sequence's figure.
 #include "core2/gc/pausemenu_internal.h"
 
 #include "core1/screen.h"
+#include "core1/stopnjubb.h"
+#include "core1/viewport.h"
+#include "core2/actors.h"
 #include "core2/assetfetch.h"
+#include "core2/framebuffer_grab.h"
+#include "core2/frametime.h"
 #include "core2/gameloop.h"
 #include "core2/gc/zoombox.h"
+#include "core2/map/gsworld.h"
+#include "core2/model/modelrender.h"
 #include "core2/scorequeue/hudquad.h"
 #include "core2/sprite/spritedraw.h"
 #include "core2/text_menus_hud.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Interpolation/FrameInterpolation.h"
+#include "port/Patches/FramebufferPatches.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,6 +34,16 @@ constexpr float kSpriteY = 196.0f;
 constexpr float kArrowInset = 30.0f;
 constexpr int16_t kAlphaStep = 12;
 constexpr int32_t kQuitSequence = 20;
+constexpr int32_t kHookSecretItems = 93;
+constexpr float kSecretScale = 0.8f;
+
+enum CaptureState {
+    kCaptureHeld = 0,
+    kCaptureClearRefs = 1,
+    kCaptureFirst = 2,
+};
+
+CaptureState sCapture = kCaptureClearRefs;
 
 SpriteDrawState* sArrowState = nullptr;
 SpriteDrawState* sCentreState = nullptr;
@@ -75,6 +95,76 @@ void DrawSprites(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     Ease(menu.centreAlpha, (menu.flags & PAUSE_CENTRE) != 0);
 }
 
+// One held secret item spinning in front of its own camera: the six of the first model
+// side by side, each by its selector, and the seventh from the second model.
+void DrawSecretItem(Gfx** gfx, Mtx** mtx, int32_t item, float cameraX, int32_t model, float offsetY) {
+    PauseMenuState& menu = gPauseMenu;
+    const int32_t entry = item % PAUSE_SECRET_ITEMS;
+    const float angle = menu.secretAngle[entry] + menu.secretSpeed[entry] * frametime_delta();
+    menu.secretAngle[entry] = static_cast<int16_t>(std::fmod(std::fmod(angle, 360.0f) + 360.0f, 360.0f));
+    void* asset = menu.secretModels[model];
+    if (asset == nullptr) {
+        return;
+    }
+    FrameInterpolation_RecordOpenChild("snj_egg", static_cast<uint64_t>(item));
+    viewport_backup();
+    viewport_position_set_xyz(cameraX, 0.0f, 1000.0f);
+    viewport_rotation_set_xyz(0.0f, 0.0f, 0.0f);
+    viewport_update_frustum();
+    viewport_setup(gfx, mtx);
+    if (model == 0) {
+        for (int32_t selector = 1; selector <= PAUSE_SECRET_ITEMS; selector++) {
+            model_draw_selector_mask_set(selector, selector == item ? 1 : 0);
+        }
+    }
+    model_draw_mode_set(0);
+    model_draw_alpha_set(menu.secretAlpha);
+    const Vec3f rotation = { 0.0f, static_cast<float>(menu.secretAngle[entry]), 0.0f };
+    const Vec3f offset = { 0.0f, offsetY, 0.0f };
+    model_draw(gfx, mtx, nullptr, &rotation, kSecretScale, &offset, asset);
+    viewport_restore();
+    FrameInterpolation_RecordCloseChild();
+}
+
+void DrawSecretItems(Gfx** gfx, Mtx** mtx) {
+    PauseMenuState& menu = gPauseMenu;
+    if (menu.secretAlpha == 0 ||
+        !PortEnhancements_VanillaBehavior(kHookSecretItems, 1, menu.secretAlpha, menu.secretAngle, menu.secretModels[0],
+                                          menu.secretModels[1])) {
+        return;
+    }
+    for (int32_t item = 1; item < PAUSE_SECRET_ITEMS; item++) {
+        if (secretitem_has(item, 0)) {
+            DrawSecretItem(gfx, mtx, item, (item - 1) * 0.4f * 360.0f - 360.0f, 0, -50.0f);
+        }
+    }
+    if (secretitem_has(PAUSE_SECRET_ITEMS, 0)) {
+        DrawSecretItem(gfx, mtx, PAUSE_SECRET_ITEMS, 0.0f, 1, 120.0f);
+    }
+}
+
+// The frame behind the menu: the texture references are let go, the first captured
+// frame is drawn, then the held one, until the port has a capture of a new size.
+void DrawBackground(Gfx** gfx, Mtx** mtx) {
+    switch (sCapture) {
+        case kCaptureClearRefs:
+            texture_ref_list_clear();
+            sCapture = kCaptureFirst;
+            break;
+        case kCaptureFirst:
+            framebuffer_copy_draw_first(gfx, mtx);
+            sCapture = kCaptureHeld;
+            break;
+        default:
+            framebuffer_copy_draw_held(gfx, mtx);
+            if (FramebufferPatches_IsCaptureStale()) {
+                gsworld_draw_enable(true);
+                sCapture = kCaptureClearRefs;
+            }
+            break;
+    }
+}
+
 } // namespace
 
 void pausemenu_sprites_load(void) {
@@ -97,18 +187,22 @@ void pausemenu_sprites_release(void) {
 }
 
 bool pausemenu_is_drawing(void) {
-    // The menu draws over the held world: it never asks the frame to leave the HUD,
-    // dialogs and print buffer out.
-    return false;
+    return gameloop_mode_get() == GAME_MODE_PAUSE && (sCapture == kCaptureClearRefs || sCapture == kCaptureFirst);
 }
 
 void pausemenu_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {
     PauseMenuState& menu = gPauseMenu;
     if (gameloop_mode_get() != GAME_MODE_PAUSE) {
+        if (sCapture == kCaptureHeld) {
+            framebuffer_copy_end();
+            sCapture = kCaptureClearRefs;
+        }
         return;
     }
+    DrawBackground(gfx, mtx);
     DrawBoxes(gfx, mtx);
     DrawSprites(gfx, mtx, vtx);
+    DrawSecretItems(gfx, mtx);
     Ease(menu.secretAlpha, menu.secretShown != 0);
     if (menu.state == kQuitSequence) {
         stage_figure_a_draw_for_pause(gfx, mtx, vtx);

@@ -59,6 +59,10 @@ void zoombox_set_motion(struct ZoomBox* box, float charactersPerSecond, int32_t 
 void zoombox_set_layout(struct ZoomBox* box, int32_t x, float scale, float animationEnd, bool smallFont);
 void zoombox_set_frame_rate(struct ZoomBox* box, float framesPerSecond);
 void zoombox_set_speech_volume(struct ZoomBox* box, int32_t volume);
+/* Plays one of the portrait's speech sounds once at a random pitch and volume a little
+ * below its own (none for a portrait without speech or a looping sound); no box,
+ * nothing. */
+void zoombox_speech_sound(struct ZoomBox* box);
 void zoombox_set_y(struct ZoomBox* box, int32_t y);
 void zoombox_set_highlight(struct ZoomBox* box, bool on);
 bool zoombox_is_highlighted(const struct ZoomBox* box);

@@ -259,3 +259,31 @@ void zoombox_play_syllable(ZoomBox* box, bool quick) {
     sfx_slot_set_volume(slot, level);
     sfx_slot_play(slot);
 }
+
+void zoombox_speech_sound(ZoomBox* box) {
+    if (box == nullptr) {
+        return;
+    }
+    const Portrait& row = PortraitOf(box->portrait);
+    if (row.sounds[0].pitch == -1.0f) {
+        return;
+    }
+    const SpeechSound* voiced[kZoomBoxSounds];
+    int32_t count = 0;
+    for (const SpeechSound& sound : row.sounds) {
+        if (sound.volume != 0) {
+            voiced[count++] = &sound;
+        }
+    }
+    if (count == 0) {
+        return;
+    }
+    const SpeechSound& sound = *voiced[std::clamp(rand_int_range(0, count), 0, count - 1)];
+    if (sfx_sound_loops(sound.id)) {
+        return;
+    }
+    const float low = std::min(std::max(sound.pitch - 0.2f, 0.1f), 1.99f);
+    const float high = std::max(std::min(sound.pitch, 2.0f), 0.1f);
+    const int32_t volume = rand_int_range(std::max(sound.volume - 6000, 0), sound.volume);
+    sfx_play_id_pitch_volume_no_water(sound.id, rand_range(low, high), volume);
+}

@@ -79,3 +79,4 @@ void hud_timer_start_counter20(void) {}
 void player_light_color_get(Vec3f* out) {
     *out = { 255.0f, 255.0f, 255.0f };
 }
+void parade_actor_spawn(int32_t) {}

@@ -4,7 +4,3 @@
 
 #define SHARED_KIND_DEFINE(id) const ActorDescriptor gSharedKind##id = { 0, id, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0.0f, 0 };
 SHARED_KIND_STANDIN_IDS(SHARED_KIND_DEFINE)
-
-ActorRecord* actor480_create(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}

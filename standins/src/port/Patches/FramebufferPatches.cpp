@@ -8,3 +8,4 @@ void FramebufferPatches_OnPictureRequest(Gfx** gfx) {}
 bool FramebufferPatches_ConsumeCaptureFrame(void) {
     return false;
 }
+void FramebufferPatches_SetCaptureRect(void*, int32_t, int32_t, int32_t, int32_t, int32_t) {}

@@ -1,0 +1,10 @@
+#pragma once
+/* The mini-game picture actor of game mode 10 (actor id 0x19B): enters, idles and
+ * talks once (the repeat text when it comes again on the same level), finishes when
+ * told (global flag 195 once done) and leaves with the screen transition. It draws
+ * only in mode 10 while a grabbed frame exists. Spawned, finished and removed through
+ * shared_actors.h. Game thread. */
+#include "core2/actor.h"
+
+void picture_actor_update(ActorRecord* actor);
+void picture_actor_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

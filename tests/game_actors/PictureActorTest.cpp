@@ -1,0 +1,88 @@
+// The mini-game picture actor: spawned once however often it is asked for, idle at once
+// when it comes back on the level of its last appearance, and finished on request.
+#include "ActorFixture.h"
+
+#include "core2/actor_array.h"
+#include "core2/actor_ops.h"
+#include "core2/actor_record.h"
+#include "core2/animctrl.h"
+#include "core2/ch/pictureactor.h"
+#include "core2/ch/sharedkinds.h"
+#include "core2/ch/spawnqueue.h"
+#include "core2/delaycall.h"
+#include "core2/flags_bitfield.h"
+#include "core2/shared_actors.h"
+#include "core2/spawnable.h"
+
+#include <gtest/gtest.h>
+
+namespace qztest {
+namespace {
+
+constexpr int32_t kPictureActor = 0x19B;
+
+class PictureActorTest : public ActorTest {
+  protected:
+    void SetUp() override {
+        ActorTest::SetUp();
+        delaycall_init();
+        spawnable_register(&gSharedKind411, actor_new, 0x508604);
+    }
+    void TearDown() override {
+        if (ActorRecord* actor = actor_find_by_id(kPictureActor)) {
+            actor_remove(actor->marker);
+        }
+        delaycall_free();
+        ActorTest::TearDown();
+    }
+
+    ActorRecord* Appear() {
+        minigame_actor_spawn();
+        spawnqueue_run();
+        ActorRecord* actor = actor_find_by_id(kPictureActor);
+        EXPECT_NE(actor, nullptr);
+        if (actor != nullptr) {
+            picture_actor_update(actor);
+        }
+        return actor;
+    }
+};
+
+TEST_F(PictureActorTest, ASecondSpawnWhileItExistsDoesNothing) {
+    minigame_actor_spawn();
+    minigame_actor_spawn();
+    spawnqueue_run();
+    EXPECT_EQ(actor_count_by_id(kPictureActor), 1);
+    picture_actor_update(actor_find_by_id(kPictureActor));
+    minigame_actor_spawn();
+    spawnqueue_run();
+    EXPECT_EQ(actor_count_by_id(kPictureActor), 1);
+}
+
+TEST_F(PictureActorTest, ComingBackOnTheSameLevelStartsIdle) {
+    ActorRecord* first = Appear();
+    ASSERT_NE(first, nullptr);
+    actor_remove(first->marker);
+
+    ActorRecord* again = Appear();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(actor_state_get(again), 2);
+}
+
+TEST_F(PictureActorTest, FinishingPlaysOutThenSetsTheDoneFlag) {
+    ActorRecord* actor = Appear();
+    ASSERT_NE(actor, nullptr);
+    flags_global_set(195, 0);
+    minigame_actor_finish();
+    EXPECT_EQ(actor_state_get(actor), 3);
+    picture_actor_update(actor);
+    EXPECT_EQ(flags_global_get(195), 0) << "not while its animation runs";
+    ASSERT_NE(actor->animator, nullptr);
+    anim_controller_mode_set(actor->animator, ANIM_MODE_STOPPED);
+    picture_actor_update(actor);
+    EXPECT_EQ(actor_state_get(actor), 4);
+    EXPECT_NE(flags_global_get(195), 0);
+}
+
+} // namespace
+} // namespace qztest
