@@ -16,6 +16,10 @@ void framebuffer_grab_alloc(void);
 void framebuffer_grab_free(void);
 void framebuffer_grab_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void framebuffer_minigame_update(void);
+/* Waits until the frame buffer is free to be read. */
+void framebuffer_wait(void);
+/* Builds the transition texture of model from its texture block. */
+void framebuffer_transition_build(void* model);
 
 #ifdef __cplusplus
 }

@@ -24,6 +24,8 @@ void fx_pieces_update(void);
 void fx_pieces_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 /* Frees the collectible pieces of the level being left. */
 void fx_pieces_free(void);
+/* Selects the ten piece entries of the level of an entered map. */
+void fx_pieces_set_level_range(int32_t map);
 
 
 /* Lens flare of the map's light source. */

@@ -10,6 +10,8 @@ extern "C" {
 
 /* Spawns collectible piece n at position unless it is spawned already. */
 void fx_piece_spawn(int32_t n, const Vec3f* position);
+/* The same without the spawn's jingle. */
+void fx_piece_spawn_quiet(int32_t n, const Vec3f* position);
 
 #ifdef __cplusplus
 }

@@ -12,3 +12,8 @@ bool TransitionPatches_IsSpecialTransition(void);
 void FramebufferPatches_OnPictureRequest(Gfx** gfx);
 /* Counts down to a requested capture; true on the frame whose picture is read back. */
 bool FramebufferPatches_ConsumeCaptureFrame(void);
+/* The picture capture: a capture requested for two frames later, the capture block,
+ * and the start of a 292 by 216 capture into a game buffer. */
+void FramebufferPatches_RequestCapture(void);
+void FramebufferPatches_SetCaptureBlocked(bool blocked);
+void FramebufferPatches_StartPictureCapture(void* buffer);

@@ -10,3 +10,5 @@ void framebuffer_grab_alloc(void) {}
 void framebuffer_grab_free(void) {}
 void framebuffer_grab_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void framebuffer_minigame_update(void) {}
+void framebuffer_wait(void) {}
+void framebuffer_transition_build(void*) {}

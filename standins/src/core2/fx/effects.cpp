@@ -4,6 +4,7 @@ void fx_burst_tables_reset(void) {}
 void fx_pieces_collect_existing(void) {}
 void fx_pieces_update(void) {}
 void fx_pieces_free(void) {}
+void fx_pieces_set_level_range(int32_t) {}
 void fx_pieces_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void lensflare_map_init(void) {}
 void lensflare_update(void) {}

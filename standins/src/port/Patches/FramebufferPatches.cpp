@@ -8,3 +8,6 @@ void FramebufferPatches_OnPictureRequest(Gfx** gfx) {}
 bool FramebufferPatches_ConsumeCaptureFrame(void) {
     return false;
 }
+void FramebufferPatches_RequestCapture(void) {}
+void FramebufferPatches_SetCaptureBlocked(bool) {}
+void FramebufferPatches_StartPictureCapture(void*) {}
