@@ -17,3 +17,5 @@ bool FramebufferPatches_ConsumeCaptureFrame(void);
 void FramebufferPatches_RequestCapture(void);
 void FramebufferPatches_SetCaptureBlocked(bool blocked);
 void FramebufferPatches_StartPictureCapture(void* buffer);
+/* The capture rectangle of the next model draw. */
+void FramebufferPatches_SetCaptureRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t flag);

@@ -8,3 +8,6 @@ void minigame_actor_finish(void) {}
 int32_t bonus_puzzle_index(void) {
     return 0;
 }
+int32_t bonus_cursor_value(void) {
+    return 0;
+}

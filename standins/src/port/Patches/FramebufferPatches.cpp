@@ -11,3 +11,4 @@ bool FramebufferPatches_ConsumeCaptureFrame(void) {
 void FramebufferPatches_RequestCapture(void) {}
 void FramebufferPatches_SetCaptureBlocked(bool) {}
 void FramebufferPatches_StartPictureCapture(void*) {}
+void FramebufferPatches_SetCaptureRect(int32_t, int32_t, int32_t, int32_t, int32_t) {}
