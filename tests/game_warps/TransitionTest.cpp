@@ -1,6 +1,8 @@
 // Screen transitions: the map table's entry and exit records, the listener's choice
 // of record, follow-up kinds and when a transition counts as busy.
+#include "core2/delaycall.h"
 #include "core2/frametime.h"
+#include "core2/gc/pendingwarp.h"
 #include "core2/gc/transition.h"
 #include "core2/text_menus_hud.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -12,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace qztest {
@@ -172,6 +176,43 @@ TEST_F(TransitionTest, AFadeToBlackHoldsTheScreenAfterwards) {
     Draw();
     EXPECT_FALSE(transition_is_busy());
     EXPECT_TRUE(transition_is_active()) << "the hold screen stays until the next start";
+}
+
+TEST_F(TransitionTest, ModelTransitionsPlayTheirTrackUnlessAWarpIsUnderWay) {
+    Seams().logSounds = true;
+    struct Case {
+        int32_t preset;
+        const char* track;
+    };
+    const Case cases[] = { { 7, "music_track_play_default(78)" },
+                           { 8, "music_track_play_default(79)" },
+                           { 0, nullptr },
+                           { 6, nullptr } };
+    for (const Case& c : cases) {
+        SeamLog::Clear();
+        transition_start_preset(c.preset);
+        const auto calls = SeamLog::Calls();
+        const bool played = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+                                return call.rfind("music_track_play_default", 0) == 0;
+                            }) != calls.end();
+        EXPECT_EQ(played, c.track != nullptr) << "preset " << c.preset;
+        if (c.track != nullptr) {
+            EXPECT_NE(std::find(calls.begin(), calls.end(), c.track), calls.end()) << "preset " << c.preset;
+        }
+    }
+    delaycall_init();
+    warp_request(100.0f, 110, 49, 10, 7, 0);
+    SeamLog::Clear();
+    transition_start_preset(7);
+    transition_start_preset(8);
+    const auto pending = SeamLog::Calls();
+    EXPECT_EQ(std::count_if(pending.begin(), pending.end(),
+                            [](const std::string& call) { return call.rfind("music_", 0) == 0; }),
+              0)
+        << "no track while a warp is pending";
+    warp_clear();
+    delaycall_free();
+    Seams().logSounds = false;
 }
 
 } // namespace
