@@ -100,6 +100,21 @@ TEST_F(PendingWarpTest, TwoWorldOpeningsSetInOneFrameBothHappenInTableOrder) {
     EXPECT_TRUE(flags_progress_get(45));
 }
 
+TEST_F(PendingWarpTest, TheSecondOpeningWaitsUntilThePlayerIsBackOnTheSourceMap) {
+    flags_level_set(28, 1);
+    flags_level_set(33, 1);
+    warp_update();
+    Seams().currentMap = 105;
+    warp_execute();
+    warp_update();
+    EXPECT_EQ(warp_target_map_swap(-1), 0) << "nothing opens while the player is on the way back";
+    Seams().currentMap = 50;
+    warp_arrival_update();
+    warp_update();
+    EXPECT_EQ(warp_target_map_swap(-1), 110);
+    EXPECT_EQ(warp_source_map(), 50);
+}
+
 TEST_F(PendingWarpTest, AnOpenedWorldDoesNotOpenAgain) {
     flags_progress_set(40, 1);
     flags_level_set(28, 1);

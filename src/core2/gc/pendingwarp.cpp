@@ -108,6 +108,8 @@ constexpr int32_t kHookExtraChime = 129;
 
 struct WarpModule {
     PendingWarp warp;
+    // Set while an executed warp's change back to its source map is under way.
+    bool returning;
     bool portalGuard;
     int32_t tickInterval = kTickIntervalStart;
     int32_t tickCounter;
@@ -365,11 +367,11 @@ void camera_script_ticks() {
     }
 }
 
-// One world opening per frame, and only while nothing is pending and no transition
-// runs: a second opening whose level flag was set in the same frame keeps its flag
-// and fires once the first has returned.
+// One world opening per frame, and only while no warp is pending or returning: a
+// second opening whose level flag was set in the same frame keeps its flag and fires
+// once the first has brought the player back.
 void world_openings() {
-    if (is_pending() || !transition_is_idle()) {
+    if (is_pending() || sWarps.returning) {
         return;
     }
     for (const WorldOpening& row : kWorldOpenings) {
@@ -476,6 +478,7 @@ void warp_request_with_flag(int32_t map, int32_t exit, int32_t quizFlag) {
 }
 
 void warp_arrival_update(void) {
+    sWarps.returning = false;
     if (!is_pending() || sWarps.warp.targetMap != map_current_id()) {
         return;
     }
@@ -507,6 +510,7 @@ void warp_execute(void) {
     }
     sWarps.warp = {};
     if (warp.sourceMap != map_current_id()) {
+        sWarps.returning = true;
         flags_global_set(33, 1);
         const bool keepMusic = warp.sourceMap == 28 && music_slot_track_get(0) == 35;
         const bool otherLevel = map_level_of(warp.sourceMap) != map_level_of(map_current_id());
@@ -529,6 +533,7 @@ void warp_execute(void) {
 
 void warp_clear(void) {
     sWarps.warp = {};
+    sWarps.returning = false;
 }
 
 int32_t warp_target_map_swap(int32_t value) {
