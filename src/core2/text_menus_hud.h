@@ -52,8 +52,10 @@ void level_hook_init_before(void);
 void level_hook_init_after(void);
 void level_hook_update(void);
 void level_hook_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void level_hook_end_before(void);
-void level_hook_end_after(void);
+/* The end hook of a level whose code ends before the player's end at map unload
+ * (early), or after it (late). */
+void level_hook_end_early(void);
+void level_hook_end_late(void);
 void level_hook_transition(int32_t oldState, int32_t newState);
 
 /* Dialogs (the text bank and the text language: core2/dialog/binload.h). */
@@ -88,7 +90,8 @@ void parade_update(void);
 void credits_parade_check_start(void);
 /* Whether the current parade entry carries its high flag bit. */
 bool parade_current_is_flagged(void);
-/* One character of a parade: its packed placement value, its cast name and flags. */
+/* One cast row of a parade: packed map (bits 0-7), camera setup (signed, bits 8-15)
+ * and the name's screen x (signed, bits 16-31); the cast name; the performer id. */
 typedef struct ParadeEntry {
     uint32_t packed;
     const char* name;
@@ -103,20 +106,22 @@ bool warp_flags_37_39_set(void);
 bool warp_flags_35_37_39_set(void);
 /* Whether a pending warp targets the current map (and global flag 30 is clear). */
 bool warp_pending_is_current_map(void);
-/* The pending warp's per-frame step, its arrival and its sound. */
+/* The pending warp's per-frame step and its arrival. */
 void warp_update(void);
 void warp_arrival_update(void);
-void warp_sound_stop(void);
 
-/* The map overlay (sky) and the hub overlay. */
-void map_overlay_load(void);
-void map_overlay_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void map_overlay_free(void);
-void map_overlay_timer_tick(void);
+/* The sky models of the current map: loaded with the map, drawn first in the world
+ * pass (black behind a map without a sky), their turn timer advanced each frame (it
+ * answers the frame time), freed when the map is left. */
+void skybox_load(void);
+void skybox_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+float skybox_timer_tick(void);
+void skybox_free(void);
+/* The hub overlay. */
 void hub_overlay_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
-/* The level-code overlay of a level from the level-exit table; 0 when it has none. */
-int32_t level_exit_overlay_get(int32_t level);
+/* The overlay id of a level's code module; 0 for a level without one. */
+int32_t level_overlay_of(int32_t level);
 /* The cutscene actors of the game-select and intro sequences: A (first kind), B
  * (second), D (fourth); a spawn is queued once, a remove takes a live one away. */
 void cutscene_actor_a_spawn(void);
@@ -137,8 +142,6 @@ void parade_set_state6(void);
 void hud_timer_start_counter20(void);
 /* The player's ambient light colour (0 to 255 a component). */
 void player_light_color_get(Vec3f* out);
-/* Spawns the stage actor of the given actor id that frames a mini-game. */
-void parade_actor_spawn(int32_t actorId);
 
 #ifdef __cplusplus
 }

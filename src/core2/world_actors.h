@@ -115,6 +115,45 @@ void transform_fx_stop(void);
 typedef struct ActorRecord ActorRecord;
 void cutscene_trigger_on_path_end(ActorRecord* actor);
 
+/* The level code hooks of the worlds' modules (overlays 2, 3, 4, 5 and 9): map set-up,
+ * per-frame update, map clean-up and extra drawing. */
+void overlay2_map11_init(void);
+void overlay2_map11_update(void);
+void overlay2_map11_end(void);
+void overlay2_map11_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay2_challenge_init(void);
+void overlay2_challenge_update(void);
+void overlay2_challenge_end(void);
+void overlay3_map38_init(void);
+void overlay3_map38_update(void);
+void overlay3_map36_init(void);
+void overlay3_map36_update(void);
+void overlay3_map28_update(void);
+void overlay3_timer_end(void);
+/* The world state change of overlay 3 (old and new world state). */
+void overlay3_map28_init(int32_t oldState, int32_t newState);
+void overlay4_map18_init(void);
+void overlay4_map18_update(void);
+void overlay4_flag6_init(void);
+void overlay4_flag6_update(void);
+void overlay4_map19_init(void);
+void overlay4_map19_update(void);
+void overlay4_map19_end(void);
+void overlay4_map21_init(void);
+void overlay4_map21_update(void);
+void cheat_entry_init(void);
+void cheat_entry_update(void);
+void cheat_entry_end(void);
+void overlay9_collect_event_a_init(void);
+void overlay9_collect_event_a_update(void);
+void overlay9_collect_event_b_init(void);
+void overlay9_collect_event_b_update(void);
+void overlay9_map39_init(void);
+void overlay9_map39_update(void);
+void overlay9_map127_init(void);
+void overlay9_map127_update(void);
+void overlay9_map127_end(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -21,17 +21,18 @@ using Calls = std::vector<std::string>;
 
 // A map load after its "OnMapLoad", for a map with the given model fetches (the
 // player's normal-form model, 846 on these maps, is fetched after them, and again by
-// the player's model as the player is made).
-Calls MapLoad(const Calls& fetches) {
+// the player's model as the player is made) and its sky's model fetches.
+Calls MapLoad(const Calls& fetches, const Calls& sky = {}) {
     Calls calls { "FrameInterpolation_InvalidatePreviousRecord", "level_hooks_install", "shaman_hut_reset",
                   "collision_providers_reset", "anim_texture_table_new", "mapmodel_load" };
     calls.insert(calls.end(), fetches.begin(), fetches.end());
     calls.push_back("collision_provider_add_ex");
-    const Calls rest { "player_model_asset_load", "asset_fetch_model(846)",   "hud_assets_load",
-                       "warps_unblock",           "OnMapLoadStub",            "camera_init",
-                       "fx_projectile_kinds_init", "map_scan_marker22",       "player_map_start",
-                       "asset_fetch_model(846)",  "mapevent_init",            "camera_map_start",
-                       "level_visit_flag_set",    "font_load_for_map" };
+    const Calls beforeSky { "player_model_asset_load", "asset_fetch_model(846)", "hud_assets_load",
+                            "warps_unblock",           "OnMapLoadStub",          "camera_init" };
+    calls.insert(calls.end(), beforeSky.begin(), beforeSky.end());
+    calls.insert(calls.end(), sky.begin(), sky.end());
+    const Calls rest { "fx_projectile_kinds_init", "map_scan_marker22", "player_map_start", "asset_fetch_model(846)",
+                       "mapevent_init",            "camera_map_start",  "level_visit_flag_set", "font_load_for_map" };
     calls.insert(calls.end(), rest.begin(), rest.end());
     return calls;
 }
@@ -78,7 +79,7 @@ TEST_F(WorldOrderTest, GameStartResetsTheWorldLoadsTheFirstMapAndEntersPlay) {
     const Calls expected = Join({ { "world_reset(31)", "section_enter(31)", "level_leave_cleanup(1)",
                                     "section_enter(31)", "camera_set_world_state(3, 3)", "mapevent_set_active(3, 3)",
                                     "OnMapLoad(0, 31, 0)" },
-                                  MapLoad({ "asset_fetch_model(5278)", "asset_fetch_model(5280)" }),
+                                  MapLoad({ "asset_fetch_model(5278)", "asset_fetch_model(5280)" }, { "asset_fetch_model(1993)" }),
                                   { "camera_set_world_state(3, 2)", "mapevent_set_active(3, 2)",
                                     "transition_start_map_in" } });
     EXPECT_THAT(SeamLog::Calls(), ElementsAreArray(expected));
@@ -107,7 +108,7 @@ TEST_F(WorldOrderTest, FrameUpdatesTheWorldThenDrawsBothModelsWithTheTranslucent
     ASSERT_TRUE(game.RunTurns(1));
     const Calls world { "spawnqueue_forbid",
                         "pass:sky",
-                        "map_overlay_draw",
+                        "skybox_draw",
                         "pass:map_opa",
                         "mapmodel_draw_opaque",
                         "level_hook_draw",
@@ -153,7 +154,7 @@ TEST_F(WorldOrderTest, MapChangeUnloadsLoadsAndDrawsAnOpaqueOnlyMapWithThePlayer
     ASSERT_TRUE(game.RunTurns(1));
     const Calls world { "spawnqueue_forbid",
                         "pass:sky",
-                        "map_overlay_draw",
+                        "skybox_draw",
                         "pass:map_opa",
                         "mapmodel_draw_opaque",
                         "level_hook_draw",

@@ -138,6 +138,9 @@ struct SeamWorld {
     std::set<std::string> stateFlags;
     // Whether the sound slots', sounds' and music tracks' calls are logged.
     bool logSounds = false;
+    // Whether the game's screen transitions start (transition_start_map_in, _map_out,
+    // _preset); without them no transition runs.
+    bool screenTransitions = false;
 
     int32_t LevelOf(int32_t map) const;
 };

@@ -136,7 +136,7 @@ QZ_SEAM_VOID(actor_seen_flags_clear)
 // World and frame drawing.
 QZ_SEAM_VOID(spawnqueue_forbid)
 QZ_SEAM_VOID(spawnqueue_allow)
-QZ_SEAM_DRAW(map_overlay_draw)
+QZ_SEAM_DRAW(skybox_draw)
 QZ_SEAM_DRAW(mapmodel_draw_opaque)
 QZ_SEAM_DRAW(level_hook_draw)
 QZ_SEAM_DRAW(player_draw)
@@ -168,9 +168,32 @@ QZ_SEAM_DRAW(transition_draw)
 QZ_SEAM_VOID(world_leave_level)
 QZ_SEAM_INT(level_leave_cleanup)
 QZ_SEAM_INT(section_enter)
-QZ_SEAM_VOID(transition_start_map_in)
-QZ_SEAM_VOID(transition_start_map_out)
-QZ_SEAM_INT(transition_start_preset)
+// Screen transitions start only for the tests that ask for them: the harness draws
+// no frames, so a hold screen would never be drawn and would hold every request back.
+QZ_SEAM_CUSTOM(transition_start_map_in)
+extern "C" void __real_transition_start_map_in(void);
+extern "C" void __wrap_transition_start_map_in(void) {
+    SeamLog::Add("transition_start_map_in");
+    if (Seams().screenTransitions) {
+        __real_transition_start_map_in();
+    }
+}
+QZ_SEAM_CUSTOM(transition_start_map_out)
+extern "C" void __real_transition_start_map_out(void);
+extern "C" void __wrap_transition_start_map_out(void) {
+    SeamLog::Add("transition_start_map_out");
+    if (Seams().screenTransitions) {
+        __real_transition_start_map_out();
+    }
+}
+QZ_SEAM_CUSTOM(transition_start_preset)
+extern "C" void __real_transition_start_preset(int32_t preset);
+extern "C" void __wrap_transition_start_preset(int32_t preset) {
+    SeamLog::Add(fmt::format("transition_start_preset({})", preset));
+    if (Seams().screenTransitions) {
+        __real_transition_start_preset(preset);
+    }
+}
 QZ_SEAM_VOID(pausemenu_open)
 QZ_SEAM_VOID(pausemenu_free)
 QZ_SEAM_INT(music_slot5_set_track)

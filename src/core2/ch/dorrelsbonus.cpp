@@ -22,6 +22,7 @@
 #include "core2/gameloop.h"
 #include "core2/gamestate.h"
 #include "core2/gc/dialog.h"
+#include "core2/gc/stage.h"
 #include "core2/hudcounters.h"
 #include "core2/map/demo.h"
 #include "core2/markers.h"
@@ -54,7 +55,6 @@ constexpr Puzzle kPuzzles[kPuzzleCount] = {
 
 constexpr int32_t kBoardActor = 0x1E0;
 constexpr int32_t kCursorActor = 0x2B4;
-constexpr int32_t kStageActor = 693;
 constexpr Vec3f kCursorHome = { 570.0f, 328.9f, -186.4f };
 
 constexpr int32_t kPictureModels[2] = { 1136, 1137 };
@@ -117,7 +117,7 @@ void SpawnCursor() {
 }
 
 void SpawnStage() {
-    parade_actor_spawn(kStageActor);
+    bonus_tray_spawn();
 }
 
 void FreeBoard(ActorRecord*) {

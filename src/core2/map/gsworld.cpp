@@ -10,6 +10,7 @@
 #include "core2/actors.h"
 #include "core2/cubegrid.h"
 #include "core2/envobj.h"
+#include "core2/flood.h"
 #include "core2/fx/effects.h"
 #include "core2/gameloop.h"
 #include "core2/gamestate.h"
@@ -219,7 +220,7 @@ void gsworld_load_map(int32_t map, int32_t entrance, bool skipSetup) {
     weather_reset();
     propmodel_cache_init();
     maplights_init();
-    map_overlay_load();
+    skybox_load();
     map_blockers_init();
     cubegrid_create();
     hud_items_init();
@@ -263,12 +264,12 @@ void gsworld_unload(void) {
     overlay11_flow_objects_free();
     lensflare_touch();
     dialog_map_unload();
-    level_hook_end_after();
+    level_hook_end_early();
     propobjects_free();
-    warp_sound_stop();
+    flood_sound_stop();
     mapevent_free();
     player_end();
-    level_hook_end_before();
+    level_hook_end_late();
     splinepaths_free();
     spawnqueue_free();
     font_free_map_texture();
@@ -289,7 +290,7 @@ void gsworld_unload(void) {
     mapmodel_free();
     propmodel_cache_free();
     maplights_free();
-    map_overlay_free();
+    skybox_free();
     envobj_free_all();
     map_blockers_free();
     model_cache_free_all();
@@ -339,7 +340,7 @@ bool gsworld_update(void) {
     envobj_update_all();
     propmodel_cache_trim(1);
     if (PortEnhancements_VanillaBehavior(kHookMapOverlayTimer, 1)) {
-        map_overlay_timer_tick();
+        skybox_timer_tick();
     }
     particle_emitters_update();
     mapfx_emitter_update();
@@ -370,7 +371,7 @@ void gsworld_draw(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     }
 
     spawnqueue_forbid();
-    Pass("sky", [&] { map_overlay_draw(gfx, mtx, vtx); });
+    Pass("sky", [&] { skybox_draw(gfx, mtx, vtx); });
     SetUpViewport(gfx, mtx);
     Pass("map_opa", [&] { mapmodel_draw_opaque(gfx, mtx, vtx); });
 

@@ -62,7 +62,7 @@ void world_reset(int32_t map) {
     const int32_t oldLevel = sWorld.level;
     sWorld.level = static_cast<uint8_t>(map_level_of(map));
     const int32_t newLevel = sWorld.level;
-    const int32_t overlay = level_exit_overlay_get(newLevel);
+    const int32_t overlay = level_overlay_of(newLevel);
     if (overlay != 0) {
         overlay_set_current(overlay);
     }

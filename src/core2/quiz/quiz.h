@@ -17,6 +17,16 @@ void quiz_relocate(void);
 bool hub_picture_is_complete(int32_t n);
 /* The number of pieces of hub picture n (0 to 10); negative when unknown. */
 int32_t hub_picture_get_piece_cost(int32_t n);
+/* The hub's quiz board: the level code hooks of the hub (map set-up, per frame, map
+ * clean-up, extra drawing). */
+void hub_quiz_board_init(void);
+void hub_quiz_board_update(void);
+void hub_quiz_board_end(void);
+void hub_quiz_board_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* Shows the current quiz question during a quiz warp. */
+void quiz_show_question(void);
+/* Draws the quiz portraits during a quiz warp. */
+void quiz_for_each_portrait(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
 #ifdef __cplusplus
 }

@@ -27,3 +27,8 @@ bool FramebufferPatches_IsCaptureStale(void);
  * a model already pointed keeps its rectangle. */
 void FramebufferPatches_SetCaptureRect(void* model, int32_t a0, int32_t a1, int32_t b0, int32_t b1,
                                        int32_t orientation);
+/* The picture capture: a capture requested for two frames later, the capture block,
+ * and the start of a 292 by 216 capture into a game buffer. */
+void FramebufferPatches_RequestCapture(void);
+void FramebufferPatches_SetCaptureBlocked(bool blocked);
+void FramebufferPatches_StartPictureCapture(void* buffer);

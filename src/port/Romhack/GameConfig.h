@@ -43,6 +43,11 @@ int32_t GameConfig_GetExtraHoneycombStart(void);
 /* The map a new game starts on; whether a new game knows every move (1). */
 int32_t GameConfig_GetNewGameMap(void);
 int32_t GameConfig_GetKnowAllMoves(void);
+/* The level the configuration gives map; -1 when it gives none. */
+int32_t GameConfig_GetWorldForMap(int32_t map);
+/* True, with three sky models, scales and spins, when the configuration gives map a
+ * sky of its own. */
+bool GameConfig_GetSkyboxForMap(int32_t map, int32_t models[3], float scales[3], float spins[3]);
 /* The romhack's pause-menu title of a level-table row (0 to 12); null when it gives
  * none. */
 const char* GameConfig_GetPauseMenuTitle(int32_t row);

@@ -79,3 +79,38 @@ bool egg_can_hit_kind252(ActorMarker*) {
     return false;
 }
 void egg_hit_kind252(ActorMarker*) {}
+void overlay2_map11_init(void) {}
+void overlay2_map11_update(void) {}
+void overlay2_map11_end(void) {}
+void overlay2_challenge_init(void) {}
+void overlay2_challenge_update(void) {}
+void overlay2_challenge_end(void) {}
+void overlay3_map38_init(void) {}
+void overlay3_map38_update(void) {}
+void overlay3_map36_init(void) {}
+void overlay3_map36_update(void) {}
+void overlay3_map28_update(void) {}
+void overlay3_timer_end(void) {}
+void overlay4_map18_init(void) {}
+void overlay4_map18_update(void) {}
+void overlay4_flag6_init(void) {}
+void overlay4_flag6_update(void) {}
+void overlay4_map19_init(void) {}
+void overlay4_map19_update(void) {}
+void overlay4_map19_end(void) {}
+void overlay4_map21_init(void) {}
+void overlay4_map21_update(void) {}
+void cheat_entry_init(void) {}
+void cheat_entry_update(void) {}
+void cheat_entry_end(void) {}
+void overlay9_collect_event_a_init(void) {}
+void overlay9_collect_event_a_update(void) {}
+void overlay9_collect_event_b_init(void) {}
+void overlay9_collect_event_b_update(void) {}
+void overlay9_map39_init(void) {}
+void overlay9_map39_update(void) {}
+void overlay9_map127_init(void) {}
+void overlay9_map127_update(void) {}
+void overlay9_map127_end(void) {}
+void overlay2_map11_draw(struct Gfx**, struct Mtx**, struct Vtx**) {}
+void overlay3_map28_init(int32_t, int32_t) {}

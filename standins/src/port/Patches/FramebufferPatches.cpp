@@ -9,3 +9,6 @@ bool FramebufferPatches_ConsumeCaptureFrame(void) {
     return false;
 }
 void FramebufferPatches_SetCaptureRect(void*, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void FramebufferPatches_RequestCapture(void) {}
+void FramebufferPatches_SetCaptureBlocked(bool) {}
+void FramebufferPatches_StartPictureCapture(void*) {}

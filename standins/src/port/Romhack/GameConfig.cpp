@@ -84,3 +84,9 @@ int32_t GameConfig_GetNewGameMap(void) {
 int32_t GameConfig_GetKnowAllMoves(void) {
     return -1;
 }
+int32_t GameConfig_GetWorldForMap(int32_t) {
+    return -1;
+}
+bool GameConfig_GetSkyboxForMap(int32_t, int32_t*, float*, float*) {
+    return false;
+}
