@@ -5,6 +5,7 @@
 #include "core1/spriteanim.h"
 #include "core2/actor_record.h"
 #include "core2/actors.h"
+#include "core2/ch/touchtable.h"
 #include "core2/ch/trajectory.h"
 #include "core2/cubegrid.h"
 #include "core2/markers.h"
@@ -612,3 +613,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EggTouchTest,
                          ::testing::Values(TouchCase { 430, true, true }, TouchCase { 76, true, false },
                                            TouchCase { 171, true, false }, TouchCase { 51, false, false },
                                            TouchCase { 500, false, false }));
+
+TEST_F(ProjectileTest, AnEggTheTouchedActorBreaksIsBrokenOnce) {
+    // Kind 4's touch row hands a harmful word to a toucher of the egg's marker kind:
+    // the egg breaks inside its own update, in a frame that also left trail sparkles.
+    constexpr int32_t kHarmsEggs = 4;
+    actor_touch_table_init();
+    prop_asset_flags_init();
+    const Vec3f at = { 0.0f, 80.0f, 200.0f };
+    ActorMarker* target = marker_new_at(&at, nullptr, true, kHarmsEggs);
+    ASSERT_NE(target, nullptr);
+    marker_model_id_set(target, 1000);
+    target->slotWord |= MARKER_COLLIDABLE;
+    target->kindWord = (target->kindWord & ~(0x7FFu << 21)) | (40u << 21);
+    const int32_t egg = fx_projectile_spawn(kKindEgg, 1);
+    ASSERT_GE(egg, 0);
+    PlayUntilFree(egg, 8);
+    EXPECT_FALSE(fx_projectile_is_live(egg));
+    EXPECT_EQ(BreakSounds(), 1);
+    marker_free(target);
+    prop_system_free();
+}

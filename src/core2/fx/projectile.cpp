@@ -170,9 +170,11 @@ int32_t fx_projectile_spawn(int32_t kind, int32_t enable) {
     p.marker->drawOptions |= MARKER_DEFERRED_B;
     marker_user_value_set(p.marker, slot);
     p.marker->slotWord &= ~MARKER_COLLIDABLE;
+    // A spawn from inside another projectile's callback hands that one back its mark.
+    const int32_t outer = sInCallback;
     sInCallback = slot;
     fx_projectile_kind_set(p.kindState, kind);
-    sInCallback = -1;
+    sInCallback = outer;
     if (!p.used) {
         // Its start gave it up at once.
         ReleaseParts(p);
