@@ -194,4 +194,28 @@ TEST_F(AirMovesTest, ReleasingAInTheSpringLandsIt) {
     EXPECT_EQ(movestate_current(), 1);
 }
 
+// Leaving the launch (34) for the peck keeps the launch's gravity; for any other state
+// the default comes back.
+TEST_F(AirMovesTest, LeavingTheLaunchForThePeckKeepsItsGravity) {
+    EnterDeep();
+    player_pos_y_set(kFloor + 1000.0f);
+    movestate_enter_fn_set(17, nullptr);
+    movestate_update_fn_set(17, nullptr);
+    HoldA();
+    movestate_set(34);
+    Tick();
+    ASSERT_EQ(movestate_current(), 34);
+    ASSERT_FLOAT_EQ(player_gravity_get(), -1200.0f);
+    movestate_set(17);
+    EXPECT_FLOAT_EQ(player_gravity_get(), -1200.0f);
+    EXPECT_FLOAT_EQ(player_model_pivot_height_get(), 0.0f);
+
+    movestate_set(34);
+    Tick();
+    ASSERT_EQ(movestate_current(), 34);
+    ASSERT_FLOAT_EQ(player_gravity_get(), -1200.0f);
+    movestate_set(47);
+    EXPECT_FLOAT_EQ(player_gravity_get(), PLAYER_GRAVITY_DEFAULT);
+}
+
 } // namespace

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -110,6 +112,41 @@ TEST_F(LongLegStateTest, LeavingTheFamilyEndsTheBoots) {
     EXPECT_EQ(timer_slot_running(kBootsSlot), 0);
     EXPECT_EQ(player_ripsy_boots_get(), 0);
     EXPECT_FALSE(player_flag_test(3));
+}
+
+// The jump's descent: from the frame it passes phase 0.4 below 70 units the animation is
+// held and its phase follows the height above the floor, rising toward 0.6703 as the
+// player comes down; the landing plays on and the idle follows.
+TEST_F(LongLegStateTest, TheJumpsLandingFollowsTheHeightAboveTheFloor) {
+    TouchPad(30.0f);
+    Tick();
+    RunUntilIdle();
+    ASSERT_EQ(movestate_current(), 38);
+    int32_t heldFrames = 1;
+    qztest::Seams().faceButtons = std::array<int32_t, 6> { heldFrames, 0, 0, 0, 0, 0 };
+    Tick();
+    ASSERT_EQ(movestate_current(), 40);
+    EXPECT_TRUE(player_anim_is(61));
+    // A stays held through the jump, so that it rises to its full height.
+    std::vector<std::pair<float, float>> held;
+    for (int i = 0; i < 90 && movestate_current() == 40; i++) {
+        qztest::Seams().faceButtons = std::array<int32_t, 6> { ++heldFrames, 0, 0, 0, 0, 0 };
+        Tick();
+        const float h = Position().y;
+        if (player_anim_stopped() && player_velocity_y_get() < 0.0f && h > 1.5f) {
+            held.emplace_back(h, player_anim_phase_get());
+        }
+    }
+    qztest::Seams().faceButtons = std::array<int32_t, 6> {};
+    EXPECT_EQ(movestate_current(), 38);
+    ASSERT_GE(held.size(), 3u);
+    EXPECT_LT(held.front().first, 70.0f);
+    EXPECT_GT(held.front().second, 0.4f);
+    for (size_t i = 1; i < held.size(); i++) {
+        EXPECT_LT(held[i].first, held[i - 1].first);
+        EXPECT_GT(held[i].second, held[i - 1].second) << "height " << held[i].first;
+        EXPECT_LE(held[i].second, 0.6703f);
+    }
 }
 
 } // namespace

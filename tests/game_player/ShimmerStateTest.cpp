@@ -7,6 +7,7 @@
 #include "core2/gamestate.h"
 #include "core2/zv/appearance.h"
 #include "core2/zv/movestate.h"
+#include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playeranim.h"
 #include "support/GameLoopHarness.h"
@@ -18,12 +19,20 @@
 namespace {
 
 constexpr int32_t kShieldAbility = 18;
+const char* const kFadeBack = "music_main_fade_request(-1, 4000, 13)";
 
 class ShimmerStateTest : public playertest::PlayerMapTest {
   protected:
     // Crouches with Z held and presses C-right with items in counter 16.
-    void StartWithItems(int32_t items) {
-        EnterFlatMap();
+    void StartWithItems(int32_t items, bool pool = false) {
+        if (pool) {
+            qztest::WorldKitMap map = qztest::WorldKitMap::Flat();
+            map.Node(playertest::EntryPoint(1, { 0, 0, 0 }));
+            map.Water(1000, -2000, 2000, 2000, 140);
+            Enter(map, 1);
+        } else {
+            EnterFlatMap();
+        }
         Tick();
         ability_set_optional_event(kShieldAbility, 1, 0);
         gamestate_item_set(ITEM_GOLD_FEATHERS, items);
@@ -97,6 +106,26 @@ TEST_F(ShimmerStateTest, ReleasingZEndsTheMove) {
     EXPECT_EQ(movestate_current(), 1);
     EXPECT_EQ(player_ripsy_upper_get(), 0);
     EXPECT_EQ(gamestate_item_get(ITEM_GOLD_FEATHERS), 9);
+}
+
+// Deep water (a pool beside the start) ends the move in 76, and leaving the group fades
+// the main music back.
+TEST_F(ShimmerStateTest, DeepWaterEndsTheMoveAndItsMusic) {
+    qztest::Seams().logSounds = true;
+    StartWithItems(10, true);
+    for (int frame = 0; frame < 20; frame++) {
+        Tick();
+    }
+    ASSERT_EQ(movestate_current(), 27);
+    EXPECT_EQ(qztest::SeamLog::Count("music_track_play(37, 28000)"), 1u);
+    EXPECT_EQ(qztest::SeamLog::Count(kFadeBack), 0u);
+    const Vec3f pool = { 1500.0f, 0.0f, 0.0f };
+    player_pos_set(&pool);
+    for (int frame = 0; frame < 30 && movestate_current() == 27; frame++) {
+        Tick();
+    }
+    EXPECT_EQ(movestate_current(), 76);
+    EXPECT_EQ(qztest::SeamLog::Count(kFadeBack), 1u);
 }
 
 } // namespace
