@@ -7,13 +7,17 @@
 #include "core2/actor_motioncurve.h"
 #include "core2/gamestate.h"
 #include "core2/zk/dance.h"
+#include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
+#include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playeranim.h"
 #include "core2/zv/playerstate.h"
 #include "support/GameLoopHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -126,6 +130,36 @@ TEST_F(DanceStateTest, AnotherFormIsAwardedWithoutADance) {
     EXPECT_EQ(gamestate_item_get(kPlinkets), 4);
     EXPECT_FALSE(player_flag_test(7));
     EXPECT_NE(movestate_current(), kDance);
+}
+
+// A Plinket collected in the air above deep water: the fall it starts ends in the water,
+// where no dance can happen, so the piece is awarded on the way down and the player sinks.
+TEST_F(DanceStateTest, APlinketCollectedAboveWaterIsAwardedInTheWater) {
+    qztest::Seams().logSounds = true;
+    qztest::WorldKitMap map({ -4, -2, -4 }, { 3, 0, 3 });
+    map.Floor(-4000, -4000, 4000, 4000, -1500);
+    map.Water(-4000, -4000, 4000, 4000, 0);
+    map.Node(playertest::EntryPoint(1, { 0, -70, 0 }));
+    qztest::Seams().mapBounds = std::make_pair(Vec3i { -4000, -2000, -4000 }, Vec3i { 4000, 1000, 4000 });
+    Enter(map, 1);
+    RegisterDancingPiece();
+    Tick();
+    player_pos_y_set(300.0f);
+    movestate_set(47);
+    player_save_takeoff_pos();
+    gamestate_item_set(kPlinkets, 3);
+    EXPECT_EQ(Collect(5), MOVESTATE_HANDLED);
+    ASSERT_TRUE(player_flag_test(7));
+    ASSERT_TRUE(player_flag_test(15));
+    bool danced = false;
+    for (int frame = 0; frame < 90 && movestate_current() != 76; frame++) {
+        Tick();
+        danced = danced || movestate_current() == kDance;
+    }
+    EXPECT_FALSE(danced);
+    EXPECT_EQ(movestate_current(), 76);
+    EXPECT_EQ(gamestate_item_get(kPlinkets), 4);
+    EXPECT_FALSE(player_flag_test(7));
 }
 
 } // namespace
