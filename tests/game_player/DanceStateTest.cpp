@@ -5,7 +5,9 @@
 #include "core1/music.h"
 #include "core2/actor_array.h"
 #include "core2/actor_motioncurve.h"
+#include "core2/flags_bitfield.h"
 #include "core2/gamestate.h"
+#include "core2/plinketscore.h"
 #include "core2/zk/dance.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
@@ -17,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -130,6 +134,46 @@ TEST_F(DanceStateTest, AnotherFormIsAwardedWithoutADance) {
     EXPECT_EQ(gamestate_item_get(kPlinkets), 4);
     EXPECT_FALSE(player_flag_test(7));
     EXPECT_NE(movestate_current(), kDance);
+}
+
+// The hundredth Plinket, the level's tenth, with progress flag 252: the dance, the level
+// complete, then the warp to map 149 under lock kind 2.
+TEST_F(DanceStateTest, TheHundredthPlinketWarpsAfterTheLevelComplete) {
+    EnterFlat();
+    for (int32_t n = 1; n <= 100; n++) {
+        puzzlepiece_set(n, 1);
+    }
+    flags_progress_set(252, 1);
+    gamestate_item_set(kPlinkets, 9);
+    Collect(100);
+    for (int frame = 0; frame < 30 && movestate_current() != kDance; frame++) {
+        Tick();
+    }
+    ASSERT_EQ(movestate_current(), kDance);
+    qztest::SeamLog::Clear();
+    TickWhile(kDance, 200);
+    ASSERT_EQ(movestate_current(), kLevelComplete);
+    EXPECT_TRUE(qztest::SeamLog::Calls({ "gameloop_map_change_request" }).empty());
+    TickWhile(kLevelComplete, 200);
+    EXPECT_EQ(qztest::SeamLog::Calls({ "gameloop_map_change_request" }),
+              std::vector<std::string> { "gameloop_map_change_request(149, 0, 1)" });
+    EXPECT_EQ(player_lock_top_kind(), 2);
+    puzzlepiece_clear_all();
+}
+
+// In the bee form the level complete (70) lasts 3 s and hands over to state 133.
+TEST_F(DanceStateTest, TheBeeFormsLevelCompleteLastsThreeSeconds) {
+    EnterFlat();
+    player_transform_set(6);
+    movestate_set(70);
+    ASSERT_EQ(movestate_current(), 70);
+    int frames = 0;
+    while (movestate_current() == 70 && frames < 200) {
+        Tick();
+        frames++;
+    }
+    EXPECT_EQ(movestate_current(), 133);
+    EXPECT_NEAR(frames, 90, 2);
 }
 
 // A Plinket collected in the air above deep water: the fall it starts ends in the water,

@@ -254,6 +254,34 @@ TEST_F(HoldStatesTest, ARestSitsWhileLockedAndStandsUpAfter) {
     EXPECT_GT(frames, 5);
 }
 
+// In the walrus form the rest loops animation 287 over 4.0 s and never sits.
+TEST_F(HoldStatesTest, TheWalrusRestsWithoutSitting) {
+    EnterFlat();
+    player_transform_set(4);
+    player_lock_push(1);
+    movestate_set(115);
+    ASSERT_EQ(movestate_current(), 115);
+    for (int frame = 0; frame < 20; frame++) {
+        EXPECT_TRUE(player_anim_is(287)) << "frame " << frame;
+        Tick();
+    }
+    EXPECT_FLOAT_EQ(anim_controller_duration_get(player_anim_controller_get()), 4.0f);
+    EXPECT_EQ(movestate_current(), 115);
+}
+
+// Leaving the held state any other way lets the holder go too.
+TEST_F(HoldStatesTest, LeavingTheHoldReleasesTheHolder) {
+    EnterFlat();
+    ActorMarker* holder = Carryable();
+    ASSERT_NE(holder, nullptr);
+    motioncurve_hit_marker_set(holder);
+    ASSERT_EQ(movestate_interrupt(39), MOVESTATE_HANDLED);
+    ASSERT_EQ(movestate_current(), 124);
+    movestate_set(1);
+    EXPECT_EQ(actor_flag_word_get(marker_get_actor(holder)) & 0x800u, 0u);
+    EXPECT_EQ(player_option_get(), 1);
+}
+
 // Clinging still, the player looks around once 1.0 to 1.5 s after grabbing the pole.
 TEST_F(HoldStatesTest, TheClingLooksAroundAfterOneToOneAndAHalfSeconds) {
     Grab(300.0f, 0);
