@@ -5,15 +5,23 @@
 #include "core1/music.h"
 #include "core2/actor_array.h"
 #include "core2/actor_motioncurve.h"
+#include "core2/flags_bitfield.h"
 #include "core2/gamestate.h"
+#include "core2/plinketscore.h"
 #include "core2/zk/dance.h"
+#include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
+#include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playeranim.h"
 #include "core2/zv/playerstate.h"
 #include "support/GameLoopHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -126,6 +134,76 @@ TEST_F(DanceStateTest, AnotherFormIsAwardedWithoutADance) {
     EXPECT_EQ(gamestate_item_get(kPlinkets), 4);
     EXPECT_FALSE(player_flag_test(7));
     EXPECT_NE(movestate_current(), kDance);
+}
+
+// The hundredth Plinket, the level's tenth, with progress flag 252: the dance, the level
+// complete, then the warp to map 149 under lock kind 2.
+TEST_F(DanceStateTest, TheHundredthPlinketWarpsAfterTheLevelComplete) {
+    EnterFlat();
+    for (int32_t n = 1; n <= 100; n++) {
+        puzzlepiece_set(n, 1);
+    }
+    flags_progress_set(252, 1);
+    gamestate_item_set(kPlinkets, 9);
+    Collect(100);
+    for (int frame = 0; frame < 30 && movestate_current() != kDance; frame++) {
+        Tick();
+    }
+    ASSERT_EQ(movestate_current(), kDance);
+    qztest::SeamLog::Clear();
+    TickWhile(kDance, 200);
+    ASSERT_EQ(movestate_current(), kLevelComplete);
+    EXPECT_TRUE(qztest::SeamLog::Calls({ "gameloop_map_change_request" }).empty());
+    TickWhile(kLevelComplete, 200);
+    EXPECT_EQ(qztest::SeamLog::Calls({ "gameloop_map_change_request" }),
+              std::vector<std::string> { "gameloop_map_change_request(149, 0, 1)" });
+    EXPECT_EQ(player_lock_top_kind(), 2);
+    puzzlepiece_clear_all();
+}
+
+// In the bee form the level complete (70) lasts 3 s and hands over to state 133.
+TEST_F(DanceStateTest, TheBeeFormsLevelCompleteLastsThreeSeconds) {
+    EnterFlat();
+    player_transform_set(6);
+    movestate_set(70);
+    ASSERT_EQ(movestate_current(), 70);
+    int frames = 0;
+    while (movestate_current() == 70 && frames < 200) {
+        Tick();
+        frames++;
+    }
+    EXPECT_EQ(movestate_current(), 133);
+    EXPECT_NEAR(frames, 90, 2);
+}
+
+// A Plinket collected in the air above deep water: the fall it starts ends in the water,
+// where no dance can happen, so the piece is awarded on the way down and the player sinks.
+TEST_F(DanceStateTest, APlinketCollectedAboveWaterIsAwardedInTheWater) {
+    qztest::Seams().logSounds = true;
+    qztest::WorldKitMap map({ -4, -2, -4 }, { 3, 0, 3 });
+    map.Floor(-4000, -4000, 4000, 4000, -1500);
+    map.Water(-4000, -4000, 4000, 4000, 0);
+    map.Node(playertest::EntryPoint(1, { 0, -70, 0 }));
+    qztest::Seams().mapBounds = std::make_pair(Vec3i { -4000, -2000, -4000 }, Vec3i { 4000, 1000, 4000 });
+    Enter(map, 1);
+    RegisterDancingPiece();
+    Tick();
+    player_pos_y_set(300.0f);
+    movestate_set(47);
+    player_save_takeoff_pos();
+    gamestate_item_set(kPlinkets, 3);
+    EXPECT_EQ(Collect(5), MOVESTATE_HANDLED);
+    ASSERT_TRUE(player_flag_test(7));
+    ASSERT_TRUE(player_flag_test(15));
+    bool danced = false;
+    for (int frame = 0; frame < 90 && movestate_current() != 76; frame++) {
+        Tick();
+        danced = danced || movestate_current() == kDance;
+    }
+    EXPECT_FALSE(danced);
+    EXPECT_EQ(movestate_current(), 76);
+    EXPECT_EQ(gamestate_item_get(kPlinkets), 4);
+    EXPECT_FALSE(player_flag_test(7));
 }
 
 } // namespace

@@ -254,6 +254,60 @@ TEST_F(HoldStatesTest, ARestSitsWhileLockedAndStandsUpAfter) {
     EXPECT_GT(frames, 5);
 }
 
+// A lock that comes back while the player stands up leaves it standing, still resting,
+// until the lock is gone again; it does not sit down again.
+TEST_F(HoldStatesTest, ALockBackDuringTheStandUpKeepsThePlayerStanding) {
+    EnterFlat();
+    player_lock_push(1);
+    movestate_set(115);
+    for (int frame = 0; frame < 40; frame++) {
+        Tick();
+    }
+    ASSERT_TRUE(player_anim_is(330));
+    player_lock_pop();
+    Tick();
+    Tick();
+    ASSERT_TRUE(player_anim_is(359));
+    // A lock of a kind that sends no rest interrupt: only the done test sees it.
+    player_lock_push(5);
+    for (int frame = 0; frame < 40; frame++) {
+        Tick();
+        ASSERT_EQ(movestate_current(), 115) << "frame " << frame;
+        ASSERT_TRUE(player_anim_is(359)) << "frame " << frame;
+    }
+    player_lock_pop();
+    Tick();
+    EXPECT_EQ(movestate_current(), 1);
+}
+
+// In the walrus form the rest loops animation 287 over 4.0 s and never sits.
+TEST_F(HoldStatesTest, TheWalrusRestsWithoutSitting) {
+    EnterFlat();
+    player_transform_set(4);
+    player_lock_push(1);
+    movestate_set(115);
+    ASSERT_EQ(movestate_current(), 115);
+    for (int frame = 0; frame < 20; frame++) {
+        EXPECT_TRUE(player_anim_is(287)) << "frame " << frame;
+        Tick();
+    }
+    EXPECT_FLOAT_EQ(anim_controller_duration_get(player_anim_controller_get()), 4.0f);
+    EXPECT_EQ(movestate_current(), 115);
+}
+
+// Leaving the held state any other way lets the holder go too.
+TEST_F(HoldStatesTest, LeavingTheHoldReleasesTheHolder) {
+    EnterFlat();
+    ActorMarker* holder = Carryable();
+    ASSERT_NE(holder, nullptr);
+    motioncurve_hit_marker_set(holder);
+    ASSERT_EQ(movestate_interrupt(39), MOVESTATE_HANDLED);
+    ASSERT_EQ(movestate_current(), 124);
+    movestate_set(1);
+    EXPECT_EQ(actor_flag_word_get(marker_get_actor(holder)) & 0x800u, 0u);
+    EXPECT_EQ(player_option_get(), 1);
+}
+
 // Clinging still, the player looks around once 1.0 to 1.5 s after grabbing the pole.
 TEST_F(HoldStatesTest, TheClingLooksAroundAfterOneToOneAndAHalfSeconds) {
     Grab(300.0f, 0);
@@ -266,6 +320,32 @@ TEST_F(HoldStatesTest, TheClingLooksAroundAfterOneToOneAndAHalfSeconds) {
     EXPECT_EQ(movestate_current(), 79);
     EXPECT_GE(frames, 30);
     EXPECT_LE(frames, 46);
+}
+
+// After a look-around ends the next one starts 3.0 to 7.0 s later.
+TEST_F(HoldStatesTest, TheNextLookAroundComesThreeToSevenSecondsLater) {
+    Grab(300.0f, 0);
+    Stick(0.0f, 0.0f);
+    int frames = 0;
+    while (!player_anim_is(177) && frames < 60) {
+        ClimbTick(0);
+        frames++;
+    }
+    ASSERT_TRUE(player_anim_is(177));
+    frames = 0;
+    while (player_anim_is(177) && frames < 120) {
+        ClimbTick(0);
+        frames++;
+    }
+    ASSERT_TRUE(player_anim_is(178));
+    frames = 0;
+    while (!player_anim_is(177) && frames < 240) {
+        ClimbTick(0);
+        frames++;
+    }
+    EXPECT_EQ(movestate_current(), 79);
+    EXPECT_GE(frames, 89);
+    EXPECT_LE(frames, 211);
 }
 
 // A rest interrupt while the sit-down is half played restarts it over 0.4 s.

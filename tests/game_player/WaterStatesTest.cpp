@@ -2,9 +2,11 @@
 // under the surface and back, the swim strokes, the sink after a fall and the surf.
 #include "core2/zk/waterstates.h"
 #include "PlayerMap.h"
+#include "Seams.h"
 #include "core2/abilityprogress.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/gamestate.h"
+#include "core2/heading.h"
 #include "core2/playerpredicates.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
@@ -276,5 +278,53 @@ TEST_P(OverhangTest, AnOverhangDeepDownStartsADive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DiveLearned, OverhangTest, testing::Bool());
+
+// A ground pound into the water sinks as from at least 600 units: the held animation 79
+// and a sink speed of 600 mapped from 40..1000 onto -300..-1200.
+TEST_F(WaterStatesTest, AGroundPoundSinksAsFromSixHundred) {
+    EnterWater();
+    player_pos_y_set(20.0f);
+    player_save_takeoff_pos();
+    movestate_set(15);
+    movestate_set(76);
+    EXPECT_TRUE(player_anim_is(79));
+    EXPECT_NEAR(player_velocity_y_get(), -825.0f, 0.01f);
+}
+
+// Under water the stick turns the heading by a step a frame: 3.1 at rest down to 2.4 at
+// speed, and 4.3 at any speed while R is held.
+struct TurnCase {
+    const char* name;
+    bool holdR;
+    float speed;
+    float step;
+};
+
+class TurnTest : public WaterStatesTest, public testing::WithParamInterface<TurnCase> {};
+
+TEST_P(TurnTest, TheStickTurnsByTheStep) {
+    const TurnCase& c = GetParam();
+    EnterWater();
+    player_pos_y_set(-600.0f);
+    movestate_set(43);
+    playertest::ShoulderButtons() = std::array<int32_t, 3> { 0, 0, c.holdR ? 5 : 0 };
+    Stick(-1.0f, 0.0f);
+    const Vec3f velocity = { 0.0f, 0.0f, c.speed };
+    player_velocity_set(&velocity);
+    const float before = heading_target();
+    Tick();
+    float turned = heading_target() - before;
+    if (turned < 0.0f) {
+        turned += 360.0f;
+    }
+    EXPECT_NEAR(turned, c.step, 0.001f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TurnTest,
+                         testing::Values(TurnCase { "AtRest", false, 0.0f, 3.1f },
+                                         TurnCase { "AtSpeed", false, 200.0f, 2.4f },
+                                         TurnCase { "HeldAtRest", true, 0.0f, 4.3f },
+                                         TurnCase { "HeldAtSpeed", true, 200.0f, 4.3f }),
+                         [](const testing::TestParamInfo<TurnCase>& info) { return info.param.name; });
 
 } // namespace

@@ -29,6 +29,21 @@ void swim_drone_enter(void);
 void swim_drone_exit(void);
 
 /* Under water. */
+/* The set-up every underwater state applies, and its undoing, which does nothing while
+ * the next state is an underwater one. */
+void swim_setup(void);
+void swim_exit_common(void);
+/* The stick steers: heading and roll from x, pitch from y, slower turns at speed. */
+void swim_steer(void);
+void swim_pitch_steer(void);
+/* The 3D speed mapped from 50..200 onto 0..1. */
+float swim_speed_factor(void);
+/* The stroke speed along the current pitch and heading becomes the velocity. */
+void swim_stroke_apply(void);
+/* Whether the player is within 130 (90 on map 70) of a water surface above. */
+bool swim_near_surface(void);
+/* Pitch and heading targets toward the top player lock's point, when it has one. */
+void swim_face_lock_point(void);
 void swim_idle_enter(void);
 void swim_idle_update(void);
 void underwater_swim_exit(void);

@@ -86,68 +86,9 @@ bool IsUnderwaterSet(MoveStateId state) {
     }
 }
 
-void Setup() {
-    if (player_in_level_9() && movestate_current() != kSink) {
-        dialog_hint_progress(172);
-    }
-    rollctl_rates_set(30.0f, 0.9f);
-    player_gravity_set(0.0f);
-    player_terminal_speed_set(kFallSpeedLimit);
-    player_stick_threshold_set(0, 0.03f);
-    player_stick_threshold_set(1, 1.0f);
-    player_ripsy_upper_set(1);
-    groundprobe_set_mode(GROUND_PROBE_SWIM);
-    player_model_height_offset_set(60.0f);
-    player_approach_rate_set(2.0f);
-}
-
-void TearDown() {
-    if (IsUnderwaterSet(movestate_next())) {
-        return;
-    }
-    pitchctl_set_target(0.0f);
-    rollctl_set_target(0.0f);
-    player_gravity_terminal_reset();
-    player_stick_thresholds_reset();
-    player_ripsy_upper_set(0);
-    groundprobe_set_mode(GROUND_PROBE_NORMAL);
-    player_model_height_offset_set(0.0f);
-}
-
 void Modes() {
     player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED_OWN_RATES, FACING_MODE_TURN_ONLY,
                      GROUND_MODE_APPROACH);
-}
-
-// The 3D speed mapped from 50..200 onto 0..1.
-float SpeedFactor() {
-    Vec3f velocity;
-    player_velocity_get(&velocity);
-    return math_remap_clamped(std::sqrt(vec3f_dot(&velocity, &velocity)), 50.0f, 200.0f, 0.0f, 1.0f);
-}
-
-void Steer() {
-    const float s = player_stick_x_get();
-    const float f = SpeedFactor();
-    float step = 0.0f;
-    float limit = 0.0f;
-    if (player_button_state(PLAYER_BUTTON_R) != 0) {
-        heading_rates_set(250.0f, 20.0f);
-        step = 4.3f;
-        limit = 45.0f;
-    } else {
-        heading_rates_set(90.0f, 3.8f + (2.2f - 3.8f) * f);
-        step = 3.1f + (2.4f - 3.1f) * f;
-        limit = 35.0f;
-    }
-    rollctl_set_target(math_angle_wrap_360(math_remap(s, -1.0f, 1.0f, -limit, limit)));
-    heading_set_target(math_angle_wrap_360(heading_target() + math_remap(s, -1.0f, 1.0f, step, -step)));
-}
-
-void PitchSteer() {
-    const float y = player_stick_y_get();
-    pitchctl_rates_set(70.0f + (30.0f - 70.0f) * SpeedFactor(), 0.9f);
-    pitchctl_set_target(y < 0.0f ? math_remap(y, -1.0f, 0.0f, 275.0f, 360.0f) : math_remap(y, 0.0f, 1.0f, 0.0f, 85.0f));
 }
 
 // The vector (0, 0, speed) turned by the current pitch and heading.
@@ -157,41 +98,12 @@ Vec3f Ahead(float speed) {
     return v;
 }
 
-void StrokeApply() {
-    const Vec3f v = Ahead(sStrokeSpeed);
-    player_target_velocity_set(&v);
-    player_velocity_set(&v);
-}
-
-bool NearSurface() {
-    const float surface = groundprobe_water_height();
-    if (surface == WATER_HEIGHT_NONE) {
-        return false;
-    }
-    return player_pos_y() > surface - (map_current_id() == 70 ? 90.0f : 130.0f);
-}
-
 // Leaving the water, or the surface near: before the state's own choice.
 MoveStateId SurfaceChoice(MoveStateId own) {
     if (!player_is_underwater()) {
         return 1;
     }
-    return NearSurface() ? kSurface : own;
-}
-
-void FaceLockPoint() {
-    Vec3f point;
-    if (player_lock_top_kind() == 0 || player_lock_point_get(&point) == 0) {
-        return;
-    }
-    Vec3f at;
-    player_pos_get(&at);
-    float pitch = 0.0f;
-    float yaw = 0.0f;
-    vec3f_angles_between(at.x, at.y, at.z, point.x, point.y, point.z, &pitch, &yaw);
-    pitchctl_set_target(math_angle_wrap_360(pitch));
-    heading_set_target(yaw);
-    rollctl_set_target(0.0f);
+    return swim_near_surface() ? kSurface : own;
 }
 
 // Bubbles from 60 above the player's feet, their start velocity within +-across on x
@@ -208,6 +120,94 @@ void Bubbles(int32_t count, float across, float yLow, float yHigh) {
 
 } // namespace
 
+void swim_setup(void) {
+    if (player_in_level_9() && movestate_current() != kSink) {
+        dialog_hint_progress(172);
+    }
+    rollctl_rates_set(30.0f, 0.9f);
+    player_gravity_set(0.0f);
+    player_terminal_speed_set(kFallSpeedLimit);
+    player_stick_threshold_set(0, 0.03f);
+    player_stick_threshold_set(1, 1.0f);
+    player_ripsy_upper_set(1);
+    groundprobe_set_mode(GROUND_PROBE_SWIM);
+    player_model_height_offset_set(60.0f);
+    player_approach_rate_set(2.0f);
+}
+
+void swim_exit_common(void) {
+    if (IsUnderwaterSet(movestate_next())) {
+        return;
+    }
+    pitchctl_set_target(0.0f);
+    rollctl_set_target(0.0f);
+    player_gravity_terminal_reset();
+    player_stick_thresholds_reset();
+    player_ripsy_upper_set(0);
+    groundprobe_set_mode(GROUND_PROBE_NORMAL);
+    player_model_height_offset_set(0.0f);
+}
+
+// The 3D speed mapped from 50..200 onto 0..1.
+float swim_speed_factor(void) {
+    Vec3f velocity;
+    player_velocity_get(&velocity);
+    return math_remap_clamped(std::sqrt(vec3f_dot(&velocity, &velocity)), 50.0f, 200.0f, 0.0f, 1.0f);
+}
+
+void swim_steer(void) {
+    const float s = player_stick_x_get();
+    const float f = swim_speed_factor();
+    float step = 0.0f;
+    float limit = 0.0f;
+    if (player_button_state(PLAYER_BUTTON_R) != 0) {
+        heading_rates_set(250.0f, 20.0f);
+        step = 4.3f;
+        limit = 45.0f;
+    } else {
+        heading_rates_set(90.0f, 3.8f + (2.2f - 3.8f) * f);
+        step = 3.1f + (2.4f - 3.1f) * f;
+        limit = 35.0f;
+    }
+    rollctl_set_target(math_angle_wrap_360(math_remap(s, -1.0f, 1.0f, -limit, limit)));
+    heading_set_target(math_angle_wrap_360(heading_target() + math_remap(s, -1.0f, 1.0f, step, -step)));
+}
+
+void swim_pitch_steer(void) {
+    const float y = player_stick_y_get();
+    pitchctl_rates_set(70.0f + (30.0f - 70.0f) * swim_speed_factor(), 0.9f);
+    pitchctl_set_target(y < 0.0f ? math_remap(y, -1.0f, 0.0f, 275.0f, 360.0f) : math_remap(y, 0.0f, 1.0f, 0.0f, 85.0f));
+}
+
+void swim_stroke_apply(void) {
+    const Vec3f v = Ahead(sStrokeSpeed);
+    player_target_velocity_set(&v);
+    player_velocity_set(&v);
+}
+
+bool swim_near_surface(void) {
+    const float surface = groundprobe_water_height();
+    if (surface == WATER_HEIGHT_NONE) {
+        return false;
+    }
+    return player_pos_y() > surface - (map_current_id() == 70 ? 90.0f : 130.0f);
+}
+
+void swim_face_lock_point(void) {
+    Vec3f point;
+    if (player_lock_top_kind() == 0 || player_lock_point_get(&point) == 0) {
+        return;
+    }
+    Vec3f at;
+    player_pos_get(&at);
+    float pitch = 0.0f;
+    float yaw = 0.0f;
+    vec3f_angles_between(at.x, at.y, at.z, point.x, point.y, point.z, &pitch, &yaw);
+    pitchctl_set_target(math_angle_wrap_360(pitch));
+    heading_set_target(yaw);
+    rollctl_set_target(0.0f);
+}
+
 bool movestate_is_underwater(int32_t state) {
     return IsUnderwaterSet(state);
 }
@@ -217,20 +217,20 @@ float swim_stroke_speed_get(void) {
 }
 
 void underwater_swim_exit(void) {
-    TearDown();
+    swim_exit_common();
 }
 
 void swim_idle_enter(void) {
     player_anim_play_loop(kGlideAnim, 2.0f);
     Modes();
     player_target_velocity_set(nullptr);
-    Setup();
+    swim_setup();
     player_approach_rate_set(0.4f);
 }
 
 void swim_idle_update(void) {
-    Steer();
-    PitchSteer();
+    swim_steer();
+    swim_pitch_steer();
     MoveStateId own = 0;
     if (player_button_state(PLAYER_BUTTON_B) != 0) {
         own = 44;
@@ -252,17 +252,17 @@ void swim_stroke_enter(void) {
         anim_controller_start(ctl);
     }
     Modes();
-    Setup();
+    swim_setup();
     sStrokeSpeed = 0.0f;
     player_approach_rate_set(1.0f);
     player_bubble_mode_set(2);
 }
 
 void swim_stroke_update(void) {
-    Steer();
-    PitchSteer();
+    swim_steer();
+    swim_pitch_steer();
     if (sStrokeSpeed > 0.0f) {
-        StrokeApply();
+        swim_stroke_apply();
         sStrokeSpeed = std::max(sStrokeSpeed - 10.0f, 0.0f);
     }
     if (player_anim_crossed(0.1f)) {
@@ -299,22 +299,22 @@ void swim_stroke_update(void) {
 
 void swim_stroke_exit(void) {
     player_bubble_mode_set(1);
-    TearDown();
+    swim_exit_common();
 }
 
 void swim_kick_enter(void) {
     player_anim_play_loop(113, 0.75f);
     Modes();
-    Setup();
+    swim_setup();
     sStrokeSpeed = kKickSpeed;
     player_approach_rate_set(2.0f);
     player_bubble_mode_set(2);
 }
 
 void swim_kick_update(void) {
-    Steer();
-    PitchSteer();
-    StrokeApply();
+    swim_steer();
+    swim_pitch_steer();
+    swim_stroke_apply();
     if (player_anim_crossed(0.17f)) {
         sfx_play_id_pitch_volume_no_water(0, 1.9f, 10000);
     }
@@ -338,7 +338,7 @@ void swim_dive_enter(void) {
     Modes();
     heading_rates_set(500.0f, 5.0f);
     player_target_velocity_set(nullptr);
-    Setup();
+    swim_setup();
     pitchctl_rates_set(200.0f, 2.5f);
     sfx_play_id_pitch(68, 1.117f);
     sDivePushed = false;
@@ -389,7 +389,7 @@ void swim_sink_enter(void) {
     sSinkSpeed = math_remap_clamped(h, 40.0f, 1000.0f, -300.0f, -1200.0f);
     player_velocity_y_set(sSinkSpeed);
     Modes();
-    Setup();
+    swim_setup();
     player_ground_mode_set(GROUND_MODE_STEER_STICK);
 }
 
@@ -416,7 +416,7 @@ void swim_drown_enter(void) {
     dialog_close();
     player_anim_play_loop(185, 0.7f);
     Modes();
-    Setup();
+    swim_setup();
     player_approach_rate_set(1.0f);
     player_target_velocity_set(nullptr);
     player_velocity_set(nullptr);
@@ -441,7 +441,7 @@ void swim_drown_update(void) {
     if ((game_frame_count() & 1) == 0) {
         Bubbles(25, 60.0f, -50.0f, 100.0f);
     }
-    MoveStateId next = player_timer_above(1, 1.8f) && NearSurface() && sDrownMayRise ? kSurface : 0;
+    MoveStateId next = player_timer_above(1, 1.8f) && swim_near_surface() && sDrownMayRise ? kSurface : 0;
     if (player_timer_crossed(1, 1.55f)) {
         player_velocity_y_set(-50.0f);
     }
@@ -469,7 +469,7 @@ void swim_drown_exit(void) {
     if (movestate_next() != MOVESTATE_INERT) {
         gamestate_refill_cancel();
     }
-    TearDown();
+    swim_exit_common();
 }
 
 void swim_held_enter(void) {
@@ -477,12 +477,12 @@ void swim_held_enter(void) {
     Modes();
     player_target_velocity_set(nullptr);
     player_approach_rate_set(0.4f);
-    Setup();
-    FaceLockPoint();
+    swim_setup();
+    swim_face_lock_point();
 }
 
 void swim_held_update(void) {
-    FaceLockPoint();
+    swim_face_lock_point();
     movestate_set(player_lock_top_kind() == 0 ? 43 : 0);
 }
 
@@ -504,7 +504,7 @@ void swim_hurt_enter(void) {
     player_modes_set(PLAYER_ANIM_DURATION_FIXED, HEADING_MODE_EASED, FACING_MODE_HELD, GROUND_MODE_STEER);
     player_collidable_clear();
     player_eyes_close();
-    Setup();
+    swim_setup();
 }
 
 void swim_hurt_update(void) {
@@ -519,15 +519,15 @@ void swim_hurt_exit(void) {
     player_hurt_immunity_start();
     player_collidable_set();
     player_eyes_open();
-    TearDown();
+    swim_exit_common();
 }
 
 void underwater_swim_drone_enter(void) {
-    Setup();
+    swim_setup();
     drone_state_enter();
 }
 
 void underwater_swim_drone_exit(void) {
     drone_state_exit();
-    TearDown();
+    swim_exit_common();
 }

@@ -244,8 +244,12 @@ void fall_update(void) {
         } else if (FallHurts()) {
             next = kLongFall;
         }
-    } else if (player_is_underwater() && (player_flag_test(6) || player_flag_test(20))) {
-        next = 13;
+    } else if (player_is_underwater()) {
+        // No dance in the water: a Plinket collected on the way down is awarded here.
+        plinket_award_undanced();
+        if (player_flag_test(6) || player_flag_test(20)) {
+            next = 13;
+        }
     }
     if (player_landed()) {
         next = kStandAfterAnim;

@@ -54,7 +54,7 @@ FormAnim RowOf(MoveStateId state) {
 }
 
 // Not done while seated, sitting down or standing up, nor while a lock lasts.
-bool RestDone() {
+bool movestate_rest_done() {
     player_face_lock_point();
     AnimController* ctl = player_anim_controller_get();
     if (player_anim_is(kSeatedAnim)) {
@@ -82,7 +82,7 @@ bool RestDone() {
 }
 
 MoveStateId RestChoice() {
-    if (RestDone()) {
+    if (movestate_rest_done()) {
         return movestate_idle_for_transform();
     }
     return player_is_underwater() ? 119 : 0;
