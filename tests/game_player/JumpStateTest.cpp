@@ -2,6 +2,7 @@
 // held button and ability 10 give, and the landing into the stand after an animation.
 #include "PlayerMap.h"
 #include "core2/abilityprogress.h"
+#include "core2/zv/playerstate.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -206,6 +208,69 @@ TEST_F(JumpStateTest, APlainJumpPuffsNothing) {
         Tick();
     }
     EXPECT_TRUE(Puffs().empty());
+}
+
+// Every landing of the jump and of the fall switches the footstep source off as it
+// hands over to the stand after an animation.
+TEST_F(JumpStateTest, ALandingSwitchesTheFootstepSourceOff) {
+    EnterFlat();
+    player_pos_y_set(300.0f);
+    Tick();
+    ASSERT_EQ(movestate_current(), 47);
+    qztest::SeamLog::Clear();
+    for (int frame = 0; frame < 60 && movestate_current() == 47; frame++) {
+        Tick();
+    }
+    ASSERT_EQ(movestate_current(), 32);
+    EXPECT_EQ(qztest::SeamLog::Calls({ "transform_fx_stop" }).size(), 1u);
+    for (int frame = 0; frame < 60 && movestate_current() != 1; frame++) {
+        Tick();
+    }
+    qztest::SeamLog::Clear();
+    HoldA(1);
+    Tick();
+    ASSERT_EQ(movestate_current(), 5);
+    for (int frame = 0; frame < 90 && movestate_current() == 5; frame++) {
+        HoldA(frame + 2);
+        Tick();
+    }
+    ASSERT_EQ(movestate_current(), 32);
+    EXPECT_EQ(qztest::SeamLog::Calls({ "transform_fx_stop" }).size(), 1u);
+}
+
+class FallIntoWaterTest : public JumpStateTest {
+  protected:
+    // Deep water over a floor, the player treading water just under its surface.
+    void EnterWater() {
+        qztest::WorldKitMap map({ -4, -2, -4 }, { 3, 0, 3 });
+        map.Floor(-4000, -4000, 4000, 4000, -1500);
+        map.Water(-4000, -4000, 4000, 4000, 0.0f);
+        map.Node(playertest::EntryPoint(1, { 0, -70, 0 }));
+        qztest::Seams().mapBounds = std::make_pair(Vec3i { -4000, -2000, -4000 }, Vec3i { 4000, 1000, 4000 });
+        Enter(map, 1);
+        for (int frame = 0; frame < 120 && movestate_current() != 45; frame++) {
+            Tick();
+        }
+        ASSERT_EQ(movestate_current(), 45);
+        movestate_enter_fn_set(13, nullptr);
+        movestate_update_fn_set(13, nullptr);
+    }
+};
+
+// A fall already chosen (flag 15) that ends under the water surface awards the pending
+// Plinket without the dance; a forced fall (flag 20) goes on to state 13.
+TEST_F(FallIntoWaterTest, AChosenFallUnderTheSurfaceAwardsThePendingPlinket) {
+    EnterWater();
+    movestate_set(47);
+    player_flag_set(15);
+    player_flag_set(7);
+    Tick();
+    EXPECT_FALSE(player_flag_test(7));
+    EXPECT_EQ(movestate_current(), 47);
+    player_flag_set(15);
+    player_flag_set(20);
+    Tick();
+    EXPECT_EQ(movestate_current(), 13);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The normal form on the flat map: standing (1, 32), the walking ladder (31, 2, 3, 4)
 // with its walk speeds, and the choices those states share.
 #include "PlayerMap.h"
+#include "core1/moverequest.h"
 #include "core2/heading.h"
 #include "core2/zk/groundstates.h"
 #include "core2/zk/statechoice.h"
@@ -210,6 +211,29 @@ TEST_F(WalkingStateTest, MoreThan60AboveTheFloorTheStandFalls) {
     Stick(1.0f, 0.0f);
     movestate_update();
     EXPECT_EQ(movestate_current(), 47);
+}
+
+// A walk to a point started on the ground: the normal form's drone state walks with the
+// slow walk's animation, whose duration follows the speed as in the slow walk itself.
+TEST_F(WalkingStateTest, TheDroneWalkToAPointKeepsTheSlowWalksSpeedDrivenDuration) {
+    EnterFlat();
+    Tick();
+    ASSERT_EQ(movestate_current(), 1);
+    const Vec3f point = { 300.0f, 0.0f, 0.0f };
+    movestate_set(player_interrupt_move_to(&point, 2.0f, nullptr, nullptr));
+    ASSERT_EQ(movestate_current(), 152);
+    EXPECT_TRUE(player_anim_is(3));
+    EXPECT_EQ(player_anim_duration_mode_get(), PLAYER_ANIM_DURATION_HORIZONTAL);
+    float map[4] = {};
+    player_anim_speed_map_get(map);
+    EXPECT_FLOAT_EQ(map[0], 80.0f);
+    EXPECT_FLOAT_EQ(map[1], 150.0f);
+    EXPECT_FLOAT_EQ(map[2], 1.3f);
+    EXPECT_FLOAT_EQ(map[3], 0.6f);
+    float lowest = 0.0f, highest = 0.0f;
+    player_anim_speed_range_get(&lowest, &highest);
+    EXPECT_FLOAT_EQ(lowest, 0.3f);
+    EXPECT_FLOAT_EQ(highest, 1.5f);
 }
 
 } // namespace
