@@ -238,6 +238,23 @@ TEST_F(JumpStateTest, ALandingSwitchesTheFootstepSourceOff) {
     EXPECT_EQ(qztest::SeamLog::Calls({ "transform_fx_stop" }).size(), 1u);
 }
 
+// A fall already chosen by an interrupt (flag 15) drops straight down: the horizontal
+// motion stops on the first frame, in the fall as in the jump.
+TEST_F(JumpStateTest, AChosenFallStopsTheHorizontalMotionAtOnce) {
+    EnterFlat();
+    for (MoveStateId state : { 47, 5 }) {
+        player_pos_y_set(400.0f);
+        movestate_set(state);
+        const Vec3f moving = { 300.0f, 0.0f, 0.0f };
+        player_velocity_set(&moving);
+        player_flag_set(15);
+        Tick();
+        ASSERT_EQ(movestate_current(), state);
+        EXPECT_FLOAT_EQ(player_horizontal_speed(), 0.0f) << "state " << state;
+        EXPECT_FLOAT_EQ(player_target_speed_get(), 0.0f) << "state " << state;
+    }
+}
+
 class FallIntoWaterTest : public JumpStateTest {
   protected:
     // Deep water over a floor, the player treading water just under its surface.

@@ -236,4 +236,45 @@ TEST_F(WalkingStateTest, TheDroneWalkToAPointKeepsTheSlowWalksSpeedDrivenDuratio
     EXPECT_FLOAT_EQ(highest, 1.5f);
 }
 
+// The fall an interrupt chooses is chosen once: flag 15 holds it until a state passes
+// its choice through the forced choice, which clears the flag again.
+TEST_F(WalkingStateTest, TheFallChoiceIsMadeOnceUntilTheForcedChoiceClearsIt) {
+    EnterFlat();
+    Tick();
+    EXPECT_EQ(movestate_fall_choice(), 47);
+    EXPECT_TRUE(player_flag_test(15));
+    EXPECT_EQ(movestate_fall_choice(), 0);
+    EXPECT_EQ(movestate_forced_choice(0), 0);
+    EXPECT_FALSE(player_flag_test(15));
+    EXPECT_EQ(movestate_fall_choice(), 47);
+}
+
+// The walrus form has two rows: the sled states use row 10 (sled fall 130), the others
+// row 3; flags 7 and 20 together force the walrus's own state.
+TEST_F(WalkingStateTest, TheWalrusFormIndexFollowsTheSledStates) {
+    EnterFlat();
+    Tick();
+    player_transform_set(4);
+    struct Case {
+        MoveStateId state;
+        int32_t index;
+        int32_t drone;
+        int32_t fall;
+    };
+    for (const Case& c : { Case { 125, 10, 156, 130 }, Case { 156, 10, 156, 130 }, Case { 127, 3, 149, 106 },
+                           Case { 131, 3, 149, 106 } }) {
+        movestate_enter_fn_set(c.state, nullptr);
+        movestate_update_fn_set(c.state, nullptr);
+        movestate_exit_fn_set(c.state, nullptr);
+        movestate_set(c.state);
+        player_flag_clear(15);
+        EXPECT_EQ(movestate_form_index(), c.index) << "state " << c.state;
+        EXPECT_EQ(drone_state_for_form(), c.drone) << "state " << c.state;
+        EXPECT_EQ(movestate_fall_choice(), c.fall) << "state " << c.state;
+    }
+    player_flag_set(7);
+    player_flag_set(20);
+    EXPECT_EQ(movestate_forced_choice(0), 128);
+}
+
 } // namespace

@@ -146,7 +146,7 @@ MoveStateId Land() {
 
 void AirSteer() {
     if (player_flag_test(kFallChosenFlag)) {
-        player_target_speed_set(0.0f);
+        player_horizontal_stop();
     } else {
         walk_target_speed_update();
     }
