@@ -1,6 +1,7 @@
 // The normal form on the flat map: standing (1, 32), the walking ladder (31, 2, 3, 4)
 // with its walk speeds, and the choices those states share.
 #include "PlayerMap.h"
+#include "Seams.h"
 #include "core1/moverequest.h"
 #include "core2/heading.h"
 #include "core2/zk/groundstates.h"
@@ -152,6 +153,7 @@ struct ChoiceCase {
     std::array<int32_t, 6> buttons; // A, B and the C buttons
     std::vector<int32_t> flags;
     int32_t next;
+    int32_t heldZ = 0; // frames button Z has been held
 };
 
 class StandChoiceTest : public WalkingStateTest, public testing::WithParamInterface<ChoiceCase> {};
@@ -170,7 +172,9 @@ TEST_P(StandChoiceTest, TheStandingPlayerChooses) {
     }
     Stick(c.stick, 0.0f);
     Buttons(c.buttons);
+    playertest::ShoulderButtons() = std::array<int32_t, 3> { c.heldZ, 0, 0 };
     Tick();
+    playertest::ShoulderButtons().reset();
     EXPECT_EQ(movestate_current(), c.next);
 }
 
@@ -180,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase { "Jump", 1.0f, { 1, 0, 0, 0, 0, 0 }, {}, 5 },
                     ChoiceCase { "FlightPad", 0.0f, { 1, 0, 0, 0, 0, 0 }, { 1 }, 35 },
                     ChoiceCase { "DanceAndSledForce83", 0.0f, {}, { 7, 20 }, 83 },
-                    ChoiceCase { "Dance", 1.0f, {}, { 7 }, 68 }),
+                    ChoiceCase { "Dance", 1.0f, {}, { 7 }, 68 },
+                    ChoiceCase { "Crouch", 1.0f, {}, {}, 7, 5 },
+                    ChoiceCase { "JumpOverCrouch", 0.0f, { 1, 0, 0, 0, 0, 0 }, {}, 5, 5 }),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
 // A stick below the first zone turns the standing player on the spot without moving
