@@ -3,6 +3,7 @@
 #include "PlayerMap.h"
 #include "Seams.h"
 #include "core1/moverequest.h"
+#include "core2/abilityprogress.h"
 #include "core2/heading.h"
 #include "core2/zk/groundstates.h"
 #include "core2/zk/statechoice.h"
@@ -281,6 +282,32 @@ TEST_F(WalkingStateTest, TheWalrusFormIndexFollowsTheSledStates) {
     player_flag_set(7);
     player_flag_set(20);
     EXPECT_EQ(movestate_forced_choice(0), 128);
+}
+
+// At full stick the run keeps running when B asks for a roll that is not learned (the
+// ground attack is not offered above 225) and when C-up asks for the first-person look;
+// with the roll learned, B rolls.
+TEST_F(WalkingStateTest, TheRunAtFullStickIgnoresBWithoutTheRollAndTheLook) {
+    EnterFlat();
+    Tick();
+    ability_set_optional_event(4, 1, 0);
+    Stick(1.0f, 0.0f);
+    for (int frame = 0; frame < 60; frame++) {
+        TreadmillTick();
+    }
+    ASSERT_EQ(movestate_current(), 4);
+    Buttons({ 0, 1, 0, 0, 0, 0 });
+    TreadmillTick();
+    EXPECT_EQ(movestate_current(), 4);
+    Buttons({ 0, 0, 0, 0, 1, 0 });
+    TreadmillTick();
+    EXPECT_EQ(movestate_current(), 4);
+    movestate_enter_fn_set(49, nullptr);
+    movestate_update_fn_set(49, nullptr);
+    ability_set_optional_event(12, 1, 0);
+    Buttons({ 0, 1, 0, 0, 0, 0 });
+    TreadmillTick();
+    EXPECT_EQ(movestate_current(), 49);
 }
 
 } // namespace
