@@ -290,4 +290,31 @@ TEST_F(FallIntoWaterTest, AChosenFallUnderTheSurfaceAwardsThePendingPlinket) {
     EXPECT_EQ(movestate_current(), 13);
 }
 
+// A jump out of treading water launches at 610 instead of 710.
+TEST_F(FallIntoWaterTest, AJumpFromTheSurfaceLaunchesAt610) {
+    EnterWater();
+    movestate_set(5);
+    ASSERT_EQ(movestate_current(), 5);
+    EXPECT_FLOAT_EQ(player_velocity_y_get(), 610.0f);
+    EXPECT_FLOAT_EQ(player_gravity_get(), -1350.0f);
+}
+
+// Back from the air attack the jump goes on as it was: no new impulse, the gravity the
+// attack left.
+TEST_F(JumpStateTest, BackFromTheAirAttackTheJumpGetsNoNewImpulse) {
+    EnterFlat();
+    player_pos_y_set(300.0f);
+    movestate_enter_fn_set(17, nullptr);
+    movestate_update_fn_set(17, nullptr);
+    movestate_exit_fn_set(17, nullptr);
+    movestate_set(17);
+    player_velocity_y_set(-40.0f);
+    const float gravity = player_gravity_get();
+    movestate_set(5);
+    ASSERT_EQ(movestate_current(), 5);
+    EXPECT_FLOAT_EQ(player_velocity_y_get(), -40.0f);
+    EXPECT_FLOAT_EQ(player_gravity_get(), gravity);
+    EXPECT_TRUE(player_anim_is(8));
+}
+
 } // namespace
