@@ -1,6 +1,7 @@
 // The normal form's jump (5) and fall (47) on the flat map: the launch, the height the
 // held button and ability 10 give, and the landing into the stand after an animation.
 #include "PlayerMap.h"
+#include "Seams.h"
 #include "core2/abilityprogress.h"
 #include "core2/zv/playerstate.h"
 #include "core2/zv/fallslide.h"
@@ -315,6 +316,36 @@ TEST_F(JumpStateTest, BackFromTheAirAttackTheJumpGetsNoNewImpulse) {
     EXPECT_FLOAT_EQ(player_velocity_y_get(), -40.0f);
     EXPECT_FLOAT_EQ(player_gravity_get(), gravity);
     EXPECT_TRUE(player_anim_is(8));
+}
+
+// The long fall offers the ground pound only in the half second after an entry whose
+// take-off mode was 1; otherwise never.
+TEST_F(JumpStateTest, TheLongFallOffersTheAttacksOnlyInItsWindow) {
+    EnterFlat();
+    ability_set_optional_event(2, 1, 0);
+    movestate_enter_fn_set(15, nullptr);
+    movestate_update_fn_set(15, nullptr);
+    movestate_exit_fn_set(15, nullptr);
+    struct Case {
+        int32_t takeoffMode;
+        int32_t waitFrames;
+        MoveStateId next;
+    };
+    for (const Case& c : { Case { 2, 0, 61 }, Case { 1, 0, 15 }, Case { 1, 20, 61 } }) {
+        player_pos_y_set(3000.0f);
+        const Vec3f still = {};
+        player_velocity_set(&still);
+        player_takeoff_mode_set(c.takeoffMode);
+        movestate_set(61);
+        for (int frame = 0; frame < c.waitFrames; frame++) {
+            Tick();
+        }
+        ASSERT_EQ(movestate_current(), 61);
+        playertest::ShoulderButtons() = std::array<int32_t, 3> { 1, 0, 0 };
+        Tick();
+        playertest::ShoulderButtons().reset();
+        EXPECT_EQ(movestate_current(), c.next) << "take-off mode " << c.takeoffMode << " after " << c.waitFrames;
+    }
 }
 
 } // namespace
