@@ -1,7 +1,9 @@
 // The normal form's jump (5) and fall (47) on the flat map: the launch, the height the
 // held button and ability 10 give, and the landing into the stand after an animation.
 #include "PlayerMap.h"
+#include "Seams.h"
 #include "core2/abilityprogress.h"
+#include "core2/zv/playerstate.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -206,6 +209,143 @@ TEST_F(JumpStateTest, APlainJumpPuffsNothing) {
         Tick();
     }
     EXPECT_TRUE(Puffs().empty());
+}
+
+// Every landing of the jump and of the fall switches the footstep source off as it
+// hands over to the stand after an animation.
+TEST_F(JumpStateTest, ALandingSwitchesTheFootstepSourceOff) {
+    EnterFlat();
+    player_pos_y_set(300.0f);
+    Tick();
+    ASSERT_EQ(movestate_current(), 47);
+    qztest::SeamLog::Clear();
+    for (int frame = 0; frame < 60 && movestate_current() == 47; frame++) {
+        Tick();
+    }
+    ASSERT_EQ(movestate_current(), 32);
+    EXPECT_EQ(qztest::SeamLog::Calls({ "transform_fx_stop" }).size(), 1u);
+    for (int frame = 0; frame < 60 && movestate_current() != 1; frame++) {
+        Tick();
+    }
+    qztest::SeamLog::Clear();
+    HoldA(1);
+    Tick();
+    ASSERT_EQ(movestate_current(), 5);
+    for (int frame = 0; frame < 90 && movestate_current() == 5; frame++) {
+        HoldA(frame + 2);
+        Tick();
+    }
+    ASSERT_EQ(movestate_current(), 32);
+    EXPECT_EQ(qztest::SeamLog::Calls({ "transform_fx_stop" }).size(), 1u);
+}
+
+// A fall already chosen by an interrupt (flag 15) drops straight down: the horizontal
+// motion stops on the first frame, in the fall as in the jump.
+TEST_F(JumpStateTest, AChosenFallStopsTheHorizontalMotionAtOnce) {
+    EnterFlat();
+    for (MoveStateId state : { 47, 5 }) {
+        player_pos_y_set(400.0f);
+        movestate_set(state);
+        const Vec3f moving = { 300.0f, 0.0f, 0.0f };
+        player_velocity_set(&moving);
+        player_flag_set(15);
+        Tick();
+        ASSERT_EQ(movestate_current(), state);
+        EXPECT_FLOAT_EQ(player_horizontal_speed(), 0.0f) << "state " << state;
+        EXPECT_FLOAT_EQ(player_target_speed_get(), 0.0f) << "state " << state;
+    }
+}
+
+class FallIntoWaterTest : public JumpStateTest {
+  protected:
+    // Deep water over a floor, the player treading water just under its surface.
+    void EnterWater() {
+        qztest::WorldKitMap map({ -4, -2, -4 }, { 3, 0, 3 });
+        map.Floor(-4000, -4000, 4000, 4000, -1500);
+        map.Water(-4000, -4000, 4000, 4000, 0.0f);
+        map.Node(playertest::EntryPoint(1, { 0, -70, 0 }));
+        qztest::Seams().mapBounds = std::make_pair(Vec3i { -4000, -2000, -4000 }, Vec3i { 4000, 1000, 4000 });
+        Enter(map, 1);
+        for (int frame = 0; frame < 120 && movestate_current() != 45; frame++) {
+            Tick();
+        }
+        ASSERT_EQ(movestate_current(), 45);
+        movestate_enter_fn_set(13, nullptr);
+        movestate_update_fn_set(13, nullptr);
+    }
+};
+
+// A fall already chosen (flag 15) that ends under the water surface awards the pending
+// Plinket without the dance; a forced fall (flag 20) goes on to state 13.
+TEST_F(FallIntoWaterTest, AChosenFallUnderTheSurfaceAwardsThePendingPlinket) {
+    EnterWater();
+    movestate_set(47);
+    player_flag_set(15);
+    player_flag_set(7);
+    Tick();
+    EXPECT_FALSE(player_flag_test(7));
+    EXPECT_EQ(movestate_current(), 47);
+    player_flag_set(15);
+    player_flag_set(20);
+    Tick();
+    EXPECT_EQ(movestate_current(), 13);
+}
+
+// A jump out of treading water launches at 610 instead of 710.
+TEST_F(FallIntoWaterTest, AJumpFromTheSurfaceLaunchesAt610) {
+    EnterWater();
+    movestate_set(5);
+    ASSERT_EQ(movestate_current(), 5);
+    EXPECT_FLOAT_EQ(player_velocity_y_get(), 610.0f);
+    EXPECT_FLOAT_EQ(player_gravity_get(), -1350.0f);
+}
+
+// Back from the air attack the jump goes on as it was: no new impulse, the gravity the
+// attack left.
+TEST_F(JumpStateTest, BackFromTheAirAttackTheJumpGetsNoNewImpulse) {
+    EnterFlat();
+    player_pos_y_set(300.0f);
+    movestate_enter_fn_set(17, nullptr);
+    movestate_update_fn_set(17, nullptr);
+    movestate_exit_fn_set(17, nullptr);
+    movestate_set(17);
+    player_velocity_y_set(-40.0f);
+    const float gravity = player_gravity_get();
+    movestate_set(5);
+    ASSERT_EQ(movestate_current(), 5);
+    EXPECT_FLOAT_EQ(player_velocity_y_get(), -40.0f);
+    EXPECT_FLOAT_EQ(player_gravity_get(), gravity);
+    EXPECT_TRUE(player_anim_is(8));
+}
+
+// The long fall offers the ground pound only in the half second after an entry whose
+// take-off mode was 1; otherwise never.
+TEST_F(JumpStateTest, TheLongFallOffersTheAttacksOnlyInItsWindow) {
+    EnterFlat();
+    ability_set_optional_event(2, 1, 0);
+    movestate_enter_fn_set(15, nullptr);
+    movestate_update_fn_set(15, nullptr);
+    movestate_exit_fn_set(15, nullptr);
+    struct Case {
+        int32_t takeoffMode;
+        int32_t waitFrames;
+        MoveStateId next;
+    };
+    for (const Case& c : { Case { 2, 0, 61 }, Case { 1, 0, 15 }, Case { 1, 20, 61 } }) {
+        player_pos_y_set(3000.0f);
+        const Vec3f still = {};
+        player_velocity_set(&still);
+        player_takeoff_mode_set(c.takeoffMode);
+        movestate_set(61);
+        for (int frame = 0; frame < c.waitFrames; frame++) {
+            Tick();
+        }
+        ASSERT_EQ(movestate_current(), 61);
+        playertest::ShoulderButtons() = std::array<int32_t, 3> { 1, 0, 0 };
+        Tick();
+        playertest::ShoulderButtons().reset();
+        EXPECT_EQ(movestate_current(), c.next) << "take-off mode " << c.takeoffMode << " after " << c.waitFrames;
+    }
 }
 
 } // namespace

@@ -123,6 +123,8 @@ extern "C" void __wrap_transform_fx_trigger_at(float phase, int32_t foot) {
     SeamLog::Add(fmt::format("transform_fx_trigger_at({:.2f}, {})", phase, foot));
     __real_transform_fx_trigger_at(phase, foot);
 }
+// The footstep source switched off at a landing.
+QZ_SEAM_STEP(transform_fx_stop, "transform_fx_stop")
 
 QZ_SEAM_CUSTOM(sfx_play_id_pitch)
 extern "C" void __real_sfx_play_id_pitch(int32_t id, float pitch);

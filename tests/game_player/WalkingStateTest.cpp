@@ -1,6 +1,9 @@
 // The normal form on the flat map: standing (1, 32), the walking ladder (31, 2, 3, 4)
 // with its walk speeds, and the choices those states share.
 #include "PlayerMap.h"
+#include "Seams.h"
+#include "core1/moverequest.h"
+#include "core2/abilityprogress.h"
 #include "core2/heading.h"
 #include "core2/zk/groundstates.h"
 #include "core2/zk/statechoice.h"
@@ -151,6 +154,7 @@ struct ChoiceCase {
     std::array<int32_t, 6> buttons; // A, B and the C buttons
     std::vector<int32_t> flags;
     int32_t next;
+    int32_t heldZ = 0; // frames button Z has been held
 };
 
 class StandChoiceTest : public WalkingStateTest, public testing::WithParamInterface<ChoiceCase> {};
@@ -169,7 +173,9 @@ TEST_P(StandChoiceTest, TheStandingPlayerChooses) {
     }
     Stick(c.stick, 0.0f);
     Buttons(c.buttons);
+    playertest::ShoulderButtons() = std::array<int32_t, 3> { c.heldZ, 0, 0 };
     Tick();
+    playertest::ShoulderButtons().reset();
     EXPECT_EQ(movestate_current(), c.next);
 }
 
@@ -179,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase { "Jump", 1.0f, { 1, 0, 0, 0, 0, 0 }, {}, 5 },
                     ChoiceCase { "FlightPad", 0.0f, { 1, 0, 0, 0, 0, 0 }, { 1 }, 35 },
                     ChoiceCase { "DanceAndSledForce83", 0.0f, {}, { 7, 20 }, 83 },
-                    ChoiceCase { "Dance", 1.0f, {}, { 7 }, 68 }),
+                    ChoiceCase { "Dance", 1.0f, {}, { 7 }, 68 },
+                    ChoiceCase { "Crouch", 1.0f, {}, {}, 7, 5 },
+                    ChoiceCase { "JumpOverCrouch", 0.0f, { 1, 0, 0, 0, 0, 0 }, {}, 5, 5 }),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
 // A stick below the first zone turns the standing player on the spot without moving
@@ -210,6 +218,96 @@ TEST_F(WalkingStateTest, MoreThan60AboveTheFloorTheStandFalls) {
     Stick(1.0f, 0.0f);
     movestate_update();
     EXPECT_EQ(movestate_current(), 47);
+}
+
+// A walk to a point started on the ground: the normal form's drone state walks with the
+// slow walk's animation, whose duration follows the speed as in the slow walk itself.
+TEST_F(WalkingStateTest, TheDroneWalkToAPointKeepsTheSlowWalksSpeedDrivenDuration) {
+    EnterFlat();
+    Tick();
+    ASSERT_EQ(movestate_current(), 1);
+    const Vec3f point = { 300.0f, 0.0f, 0.0f };
+    movestate_set(player_interrupt_move_to(&point, 2.0f, nullptr, nullptr));
+    ASSERT_EQ(movestate_current(), 152);
+    EXPECT_TRUE(player_anim_is(3));
+    EXPECT_EQ(player_anim_duration_mode_get(), PLAYER_ANIM_DURATION_HORIZONTAL);
+    float map[4] = {};
+    player_anim_speed_map_get(map);
+    EXPECT_FLOAT_EQ(map[0], 80.0f);
+    EXPECT_FLOAT_EQ(map[1], 150.0f);
+    EXPECT_FLOAT_EQ(map[2], 1.3f);
+    EXPECT_FLOAT_EQ(map[3], 0.6f);
+    float lowest = 0.0f, highest = 0.0f;
+    player_anim_speed_range_get(&lowest, &highest);
+    EXPECT_FLOAT_EQ(lowest, 0.3f);
+    EXPECT_FLOAT_EQ(highest, 1.5f);
+}
+
+// The fall an interrupt chooses is chosen once: flag 15 holds it until a state passes
+// its choice through the forced choice, which clears the flag again.
+TEST_F(WalkingStateTest, TheFallChoiceIsMadeOnceUntilTheForcedChoiceClearsIt) {
+    EnterFlat();
+    Tick();
+    EXPECT_EQ(movestate_fall_choice(), 47);
+    EXPECT_TRUE(player_flag_test(15));
+    EXPECT_EQ(movestate_fall_choice(), 0);
+    EXPECT_EQ(movestate_forced_choice(0), 0);
+    EXPECT_FALSE(player_flag_test(15));
+    EXPECT_EQ(movestate_fall_choice(), 47);
+}
+
+// The walrus form has two rows: the sled states use row 10 (sled fall 130), the others
+// row 3; flags 7 and 20 together force the walrus's own state.
+TEST_F(WalkingStateTest, TheWalrusFormIndexFollowsTheSledStates) {
+    EnterFlat();
+    Tick();
+    player_transform_set(4);
+    struct Case {
+        MoveStateId state;
+        int32_t index;
+        int32_t drone;
+        int32_t fall;
+    };
+    for (const Case& c : { Case { 125, 10, 156, 130 }, Case { 156, 10, 156, 130 }, Case { 127, 3, 149, 106 },
+                           Case { 131, 3, 149, 106 } }) {
+        movestate_enter_fn_set(c.state, nullptr);
+        movestate_update_fn_set(c.state, nullptr);
+        movestate_exit_fn_set(c.state, nullptr);
+        movestate_set(c.state);
+        player_flag_clear(15);
+        EXPECT_EQ(movestate_form_index(), c.index) << "state " << c.state;
+        EXPECT_EQ(drone_state_for_form(), c.drone) << "state " << c.state;
+        EXPECT_EQ(movestate_fall_choice(), c.fall) << "state " << c.state;
+    }
+    player_flag_set(7);
+    player_flag_set(20);
+    EXPECT_EQ(movestate_forced_choice(0), 128);
+}
+
+// At full stick the run keeps running when B asks for a roll that is not learned (the
+// ground attack is not offered above 225) and when C-up asks for the first-person look;
+// with the roll learned, B rolls.
+TEST_F(WalkingStateTest, TheRunAtFullStickIgnoresBWithoutTheRollAndTheLook) {
+    EnterFlat();
+    Tick();
+    ability_set_optional_event(4, 1, 0);
+    Stick(1.0f, 0.0f);
+    for (int frame = 0; frame < 60; frame++) {
+        TreadmillTick();
+    }
+    ASSERT_EQ(movestate_current(), 4);
+    Buttons({ 0, 1, 0, 0, 0, 0 });
+    TreadmillTick();
+    EXPECT_EQ(movestate_current(), 4);
+    Buttons({ 0, 0, 0, 0, 1, 0 });
+    TreadmillTick();
+    EXPECT_EQ(movestate_current(), 4);
+    movestate_enter_fn_set(49, nullptr);
+    movestate_update_fn_set(49, nullptr);
+    ability_set_optional_event(12, 1, 0);
+    Buttons({ 0, 1, 0, 0, 0, 0 });
+    TreadmillTick();
+    EXPECT_EQ(movestate_current(), 49);
 }
 
 } // namespace

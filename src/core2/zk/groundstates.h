@@ -31,6 +31,9 @@ void walk_run_enter(void);
 void walk_hazard_enter(void);
 void walk_update(void);
 void walk_run_exit(void);
+/* State 152, the normal form's drone state: the drone dispatch's enter, and a slow walk
+ * it started keeps its speed-driven duration. */
+void walk_drone_enter(void);
 
 /* States 5 (jump), 47 (fall) and 81 (fixed jump). */
 void jump_enter(void);

@@ -9,6 +9,8 @@
 #include "core2/ch/playerprobe.h"
 #include "core2/heading.h"
 #include "core2/playerpredicates.h"
+#include "core2/world_actors.h"
+#include "core2/zk/dance.h"
 #include "core2/zk/groundstates.h"
 #include "core2/zk/player_effects.h"
 #include "core2/zk/movestates.h"
@@ -136,9 +138,15 @@ void Launch(float speed) {
     sJumpPhase = kRising;
 }
 
+// A landing hands over to the stand after an animation; the footstep source goes quiet.
+MoveStateId Land() {
+    transform_fx_stop();
+    return kStandAfterAnim;
+}
+
 void AirSteer() {
     if (player_flag_test(kFallChosenFlag)) {
-        player_target_speed_set(0.0f);
+        player_horizontal_stop();
     } else {
         walk_target_speed_update();
     }
@@ -187,7 +195,7 @@ void jump_update(void) {
         sSpring = false;
     }
     if (player_landed()) {
-        next = kStandAfterAnim;
+        next = Land();
     } else if (const MoveStateId attack = AirAttack(true); attack != 0) {
         next = attack;
     } else if (FallHurts()) {
@@ -252,7 +260,7 @@ void fall_update(void) {
         }
     }
     if (player_landed()) {
-        next = kStandAfterAnim;
+        next = Land();
     }
     movestate_set(next);
 }
@@ -276,7 +284,7 @@ void jump_fixed_update(void) {
         groundprobe_set_mode(1);
     }
     JumpAnimPhases(false);
-    movestate_set(player_landed() ? kStandAfterAnim : 0);
+    movestate_set(player_landed() ? Land() : 0);
 }
 
 void jump_fixed_exit(void) {

@@ -11,6 +11,7 @@
 #include "core2/playerpredicates.h"
 #include "core2/rollctl.h"
 #include "core2/world_actors.h"
+#include "core2/zk/drone.h"
 #include "core2/zk/groundstates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/facing.h"
@@ -290,6 +291,16 @@ void walk_update(void) {
     }
     walk_target_speed_update();
     movestate_set(NextState(state));
+}
+
+void walk_drone_enter(void) {
+    drone_state_enter();
+    if (player_anim_is(kSlowGait.anim)) {
+        player_anim_duration_mode_set(PLAYER_ANIM_DURATION_HORIZONTAL);
+        player_anim_speed_range_set(0.3f, 1.5f);
+        player_anim_speed_map_set(kSlowGait.speeds[0], kSlowGait.speeds[1], kSlowGait.durations[0],
+                                  kSlowGait.durations[1]);
+    }
 }
 
 void walk_run_exit(void) {

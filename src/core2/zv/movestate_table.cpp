@@ -66,7 +66,7 @@ constexpr MoveStateDescriptor FixedJump() {
 
 // The normal form's drone state, dispatching to the pending drone command.
 constexpr MoveStateDescriptor Drone() {
-    return { 152, drone_state_enter, drone_state_update, drone_state_exit, drone_state_interrupt };
+    return { 152, walk_drone_enter, drone_state_update, drone_state_exit, drone_state_interrupt };
 }
 
 // The ant form's states of "zkant"; its scripted state dispatches as the drone state does.
