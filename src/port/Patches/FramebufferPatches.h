@@ -10,5 +10,8 @@ bool TransitionPatches_IsSpecialTransition(void);
 /* Schedules a framebuffer capture for the following frames and appends the port's
  * capture command. */
 void FramebufferPatches_OnPictureRequest(Gfx** gfx);
+/* Requests a capture of the frame buffer two frames from now, so that the game can
+ * read its pixels. */
+void FramebufferPatches_RequestCapture(void);
 /* Counts down to a requested capture; true on the frame whose picture is read back. */
 bool FramebufferPatches_ConsumeCaptureFrame(void);

@@ -5,6 +5,7 @@ bool TransitionPatches_IsSpecialTransition(void) {
     return false;
 }
 void FramebufferPatches_OnPictureRequest(Gfx** gfx) {}
+void FramebufferPatches_RequestCapture(void) {}
 bool FramebufferPatches_ConsumeCaptureFrame(void) {
     return false;
 }
