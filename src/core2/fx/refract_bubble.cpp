@@ -7,7 +7,9 @@
 #include "core1/vimgr.h"
 #include "core1/viewport.h"
 #include "core1/framebuffer.h"
+#include "core2/actor_array.h"
 #include "core2/assetfetch.h"
+#include "core2/fx/effects.h"
 #include "core2/frametime.h"
 #include "core2/rand.h"
 #include "core2/sprite/spritedraw.h"
@@ -362,4 +364,12 @@ void refract_bubbles_relocate(void) {
             }
         }
     }
+}
+
+void trail_sets_draw(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
+    refract_bubbles_draw(actor_trail_set_get(), gfx, mtx, vtx);
+}
+
+void trail_sets_relocate(void) {
+    refract_bubbles_relocate();
 }

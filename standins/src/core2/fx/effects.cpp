@@ -9,13 +9,6 @@ void lensflare_map_init(void) {}
 void lensflare_update(void) {}
 void lensflare_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void lensflare_free(void) {}
-void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void trail_sets_relocate(void) {}
-TrailSet* trail_set_new(void) {
-    return nullptr;
-}
-void trail_set_update(TrailSet*) {}
-void trail_set_free(TrailSet*) {}
 void fx_model1804_burst(const Vec3f*, int32_t) {}
 void fx_sprite_trail_burst(const Vec3f*) {}
 void fx_drips_from_actor(ActorRecord*) {}
@@ -49,4 +42,3 @@ ActorRecord* effect_actor_create_7(const Vec3i*, int32_t, const ActorDescriptor*
 ActorRecord* effect_actor_create_8(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
     return nullptr;
 }
-void trail_set_add(TrailSet*, const Vec3f*, float, struct ActorMarker*, TrailStepFn) {}
