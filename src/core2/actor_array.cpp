@@ -18,6 +18,7 @@
 #include "core2/flags_bitfield.h"
 #include "core2/frametime.h"
 #include "core2/fx/effects.h"
+#include "core2/fx/fx_actors.h"
 #include "core2/fx/refract_bubble.h"
 #include "core2/markers.h"
 #include "core2/model/modelrender.h"
@@ -384,7 +385,7 @@ void UpdateOne(int32_t slot, bool removeKinds) {
     }
     if (actor->descriptor->carryFollow != 0.0f && (actor->fadeWord & ACTOR_CARRY_FOLLOW) &&
         (marker->kindWord & MARKER_SEEN)) {
-        actor_carry_follow_update(actor, actor->descriptor->carryFollow);
+        actor_shadow_update(actor, actor->descriptor->carryFollow);
         actor = marker_get_actor(marker);
     }
     if (actor->stateWord & ACTOR_BUNDLE_FLIGHT) {

@@ -58,8 +58,6 @@ void weather_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void weather_free(void);
 
 typedef struct ActorRecord ActorRecord;
-/* Keeps a carried or linked actor attached to its owner. */
-void actor_carry_follow_update(ActorRecord* actor, float value);
 /* The creation callbacks of the shared effect actor kinds (1 to 8). */
 typedef struct ActorDescriptor ActorDescriptor;
 ActorRecord* effect_actor_create_1(const Vec3i* position, int32_t yaw, const ActorDescriptor* descriptor, uint32_t flags);

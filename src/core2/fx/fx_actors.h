@@ -2,6 +2,7 @@
 /* Small actor kinds of the effects module: the burrowing creature, the sprite flashes,
  * the splash actor, and the drop shadows with the demo overlay actor. Their
  * descriptors are shared kinds (core2/ch/sharedkinds.h). Game thread. */
+#include "core1/vec3.h"
 #include "core2/actor.h"
 
 #include <stdint.h>
@@ -24,6 +25,25 @@ void sprite_flash_update(ActorRecord* actor);
 
 /* The splash actor (actor 243): one splash of surface kind 4, gone after 2 s. */
 void splash_actor_update(ActorRecord* actor);
+
+/* Drop shadows (actor 264): the owner side, run for the kinds with an effect size
+ * (the _b form without the distance test), the deferred spawn, the floor probe (the
+ * height above the floor; hit point and floor angles in actor_shadow_probe_result),
+ * and the shadow actor's own update and draw. */
+void actor_shadow_update(ActorRecord* owner, float size);
+void actor_shadow_update_b(ActorRecord* owner, float size);
+void actor_shadow_spawn_callback(ActorMarker* owner, float size);
+float actor_shadow_probe_floor(ActorRecord* owner);
+void actor_shadow_probe_result(Vec3f* hit, Vec3f* angles);
+void actor_shadow_actor_update(ActorRecord* shadow);
+void actor_shadow_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
+/* The demo overlay actor (actor 476), spawned through the spawn queue and removed by
+ * the demo mode (core2/fx/mapfx.h); drawn through its own camera. */
+void fx_demo_overlay_spawn_callback(void);
+void fx_demo_overlay_free_callback(ActorRecord* actor);
+void fx_demo_overlay_update(ActorRecord* actor);
+void fx_demo_overlay_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
 #ifdef __cplusplus
 }

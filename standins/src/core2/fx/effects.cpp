@@ -17,7 +17,6 @@ void weather_reset(void) {}
 void weather_update(void) {}
 void weather_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void weather_free(void) {}
-void actor_carry_follow_update(ActorRecord*, float) {}
 ActorRecord* effect_actor_create_1(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
     return nullptr;
 }
