@@ -7,6 +7,9 @@
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/fx/fx_actors.h"
+#include "core2/assetfetch.h"
+#include "core2/frametime.h"
+#include "core2/fx/effects.h"
 #include "core2/fx/mapfx.h"
 #include "core2/map/mapmodel.h"
 #include "core2/model/modelrender.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <dlfcn.h>
 #include <vector>
 
@@ -30,6 +34,7 @@ int32_t sRays = 0;
 
 struct ModelDraw {
     Vec3f position;
+    Vec3f rotation;
     float scale;
     int32_t mode;
     int32_t alpha;
@@ -43,6 +48,22 @@ template <typename Fn> Fn Game(const char* name) {
 }
 
 } // namespace
+
+// A frame of no time when sZeroStep is set.
+bool sZeroStep = false;
+
+// The frame timer's functions keep their C++ names.
+float frametime_delta(void) {
+    static const auto game = Game<float (*)(void)>("_Z15frametime_deltav");
+    return sActive && sZeroStep ? 0.0f : game();
+}
+
+// A stand-in model for every id, so that pieces are drawn.
+void* asset_fetch_model(int32_t assetId) {
+    static const auto game = Game<void* (*)(int32_t)>("asset_fetch_model");
+    static int32_t sModel = 0;
+    return sActive ? &sModel : game(assetId);
+}
 
 int32_t game_frame_count(void) {
     static const auto game = Game<int32_t (*)(void)>("game_frame_count");
@@ -83,7 +104,7 @@ void* model_draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotat
     if (!sActive) {
         return game(gfx, mtx, position, rotation, scale, pivot, model);
     }
-    sDraws.push_back({ *position, scale, sMode, sAlpha });
+    sDraws.push_back({ *position, rotation != nullptr ? *rotation : Vec3f {}, scale, sMode, sAlpha });
     sMode = -1;
     sAlpha = -1;
     return model;
@@ -97,6 +118,7 @@ class ShadowTest : public CreatureTest {
     void SetUp() override {
         CreatureTest::SetUp();
         sActive = true;
+        sZeroStep = false;
         sFrame = 100;
         sFloor = false;
         sFloorHeight = 0.0f;
@@ -244,6 +266,56 @@ TEST_F(ShadowTest, TheDemoOverlayComesOnceAndFadesOut) {
     actor_remove(overlay->marker);
     fx_map_actor_spawn();
     EXPECT_EQ(spawnqueue_count(), 1);
+}
+
+using DebrisCloudTest = ShadowTest;
+
+TEST_F(DebrisCloudTest, PiecesFlyOutLandAndTheEmptyCloudGoes) {
+    sFloor = true;
+    const Vec3i at = { 0, 300, 0 };
+    ActorRecord* cloud = effect_actor_create_1(&at, 0, &gSharedKind74, 0);
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_FALSE(cloud->marker->slotWord & MARKER_COLLIDABLE);
+    debris_draw(cloud->marker, nullptr, nullptr, nullptr);
+    ASSERT_EQ(sDraws.size(), 15u);
+    for (const ModelDraw& draw : sDraws) {
+        EXPECT_FLOAT_EQ(draw.scale, 1.8f);
+        EXPECT_EQ(draw.mode, 1);
+        // 50 to 150 out from the centre, at its height.
+        const float out = std::sqrt(draw.position.x * draw.position.x + draw.position.z * draw.position.z);
+        EXPECT_GE(out, 50.0f);
+        EXPECT_LE(out, 150.0f);
+        EXPECT_FLOAT_EQ(draw.position.y, 300.0f);
+    }
+    // Thrown up at 400..600 against 1000 a second squared: all are down within 2 s.
+    for (int frame = 0; frame < 60; frame++) {
+        debris_update(cloud);
+    }
+    sDraws.clear();
+    debris_draw(cloud->marker, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(sDraws.empty());
+    EXPECT_EQ(actor_find_by_id(74), nullptr);
+}
+
+TEST_F(DebrisCloudTest, AFrameOfNoTimeLeavesThePiecesWhereTheyAre) {
+    const Vec3i at = { 0, 300, 0 };
+    ActorRecord* cloud = effect_actor_create_5(&at, 0, &gSharedKind335, 0);
+    ASSERT_NE(cloud, nullptr);
+    debris_draw(cloud->marker, nullptr, nullptr, nullptr);
+    const std::vector<ModelDraw> before = sDraws;
+    ASSERT_EQ(before.size(), 25u);
+    sZeroStep = true;
+    debris_update(cloud);
+    sDraws.clear();
+    debris_draw(cloud->marker, nullptr, nullptr, nullptr);
+    ASSERT_EQ(sDraws.size(), 25u);
+    for (size_t i = 0; i < sDraws.size(); i++) {
+        EXPECT_FLOAT_EQ(sDraws[i].position.x, before[i].position.x);
+        EXPECT_FLOAT_EQ(sDraws[i].position.y, before[i].position.y);
+        EXPECT_FLOAT_EQ(sDraws[i].scale, 0.1f);
+        EXPECT_FLOAT_EQ(sDraws[i].rotation.x, 0.0f);
+        EXPECT_TRUE(std::isfinite(sDraws[i].rotation.y));
+    }
 }
 
 } // namespace

@@ -79,11 +79,7 @@
     X(79) \
     X(243) \
     X(264) \
-    X(476)
-
-#define SHARED_KIND_STANDIN_IDS(X) \
-    X(102) \
-    X(90) \
+    X(476) \
     X(74) \
     X(75) \
     X(13) \
@@ -92,7 +88,11 @@
     X(941) \
     X(76) \
     X(77) \
-    X(88) \
+    X(88)
+
+#define SHARED_KIND_STANDIN_IDS(X) \
+    X(102) \
+    X(90) \
     X(108) \
     X(485) \
     X(954) \

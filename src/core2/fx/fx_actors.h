@@ -26,6 +26,18 @@ void sprite_flash_update(ActorRecord* actor);
 /* The splash actor (actor 243): one splash of surface kind 4, gone after 2 s. */
 void splash_actor_update(ActorRecord* actor);
 
+/* Debris clouds (actors 74, 75, 13, 287, 335, 941, made by effect_actor_create_1 to
+ * _6 of core2/fx/effects.h): the pieces fly, land into a dust burst each and go; the
+ * cloud goes on the draw that finds no piece left. debris_free is the marker's free
+ * callback. */
+void debris_update(ActorRecord* actor);
+void debris_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void debris_free(ActorRecord* actor);
+
+/* Burst actors (76 and 77 by effect_actor_create_7, 88 by _8): gone once the burst
+ * kind 0 is idle. */
+void burst_actor_update(ActorRecord* actor);
+
 /* Drop shadows (actor 264): the owner side, run for the kinds with an effect size
  * (the _b form without the distance test), the deferred spawn, the floor probe (the
  * height above the floor; hit point and floor angles in actor_shadow_probe_result),

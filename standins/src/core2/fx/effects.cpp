@@ -17,27 +17,3 @@ void weather_reset(void) {}
 void weather_update(void) {}
 void weather_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
 void weather_free(void) {}
-ActorRecord* effect_actor_create_1(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_2(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_3(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_4(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_5(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_6(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_7(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_8(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
