@@ -174,5 +174,52 @@ TEST_F(EffectActorsTest, ASpriteFlashPlaysTwelveFramesAndGoes) {
     }
 }
 
+TEST_F(EffectActorsTest, ADripPlacedWithYaw180DripsInAboutHalfTheFramesWhileThePlayerIsNear) {
+    const struct {
+        int32_t yaw;
+        Vec3f player;
+        int low, high;
+    } cases[] = {
+        { 0, { 0, 0, 0 }, 0, 0 },
+        { 180, { 0, 0, 0 }, 80, 120 },
+        { 180, { 4999, 9000, 0 }, 80, 120 },
+        { 180, { 5000, 0, 0 }, 0, 0 },
+        { 360, { 0, 0, 0 }, 200, 200 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yaw);
+        particle_emitters_free_all();
+        particle_emitters_init();
+        PlayerAt(c.player);
+        ActorRecord* drip = New(gSharedKind852, { 0, 500, 0 }, c.yaw);
+        for (int frame = 0; frame < 200; frame++) {
+            drip_emitter_update(drip);
+        }
+        EXPECT_GE(particle_emitters_count(), c.low);
+        EXPECT_LE(particle_emitters_count(), c.high);
+        EXPECT_FALSE(drip->marker->slotWord & MARKER_COLLIDABLE);
+        actor_remove(drip->marker);
+    }
+}
+
+TEST_F(EffectActorsTest, TheVentKeepsOneEmitterAndBlowsOnlyNearThePlayer) {
+    ActorRecord* vent = New(gSharedKind485, { 0, 0, 0 });
+    PlayerAt({ 700.0f, 0.0f, 0.0f });
+    for (int frame = 0; frame < 50; frame++) {
+        vent_emitter_update(vent);
+    }
+    ASSERT_EQ(particle_emitters_count(), 1);
+    auto* emitter = static_cast<ParticleEmitter*>(vent->emitters[0]);
+    ASSERT_NE(emitter, nullptr);
+    // Kept while empty: the emitter is not freed by the list.
+    EXPECT_FALSE(emitter->flags & PARTICLE_EMITTER_AUTO_FREE);
+    PlayerAt({ 500.0f, 0.0f, 0.0f });
+    for (int frame = 0; frame < 50; frame++) {
+        vent_emitter_update(vent);
+    }
+    EXPECT_EQ(particle_emitters_count(), 1);
+    EXPECT_EQ(vent->emitters[0], emitter);
+}
+
 } // namespace
 } // namespace qztest

@@ -38,6 +38,17 @@ void debris_free(ActorRecord* actor);
  * kind 0 is idle. */
 void burst_actor_update(ActorRecord* actor);
 
+/* Decor: the drip emitter (actor 852; the placed yaw / 360 is its chance per frame
+ * while the player is within 5000), the vent emitter (actor 485), their landing
+ * callbacks (a ripple and its sound on the floor; the vent's particles splash
+ * elsewhere), and the prop that plays its animation once facing the camera (162). */
+typedef struct ParticleEmitter ParticleEmitter;
+void drip_emitter_update(ActorRecord* actor);
+void drip_landed(ParticleEmitter* emitter, Vec3f* position);
+void vent_emitter_update(ActorRecord* actor);
+void vent_particle_landed(ParticleEmitter* emitter, Vec3f* position);
+void camera_facing_prop_update(ActorRecord* actor);
+
 /* Drop shadows (actor 264): the owner side, run for the kinds with an effect size
  * (the _b form without the distance test), the deferred spawn, the floor probe (the
  * height above the floor; hit point and floor angles in actor_shadow_probe_result),
