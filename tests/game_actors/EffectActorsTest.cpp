@@ -9,6 +9,7 @@
 #include "core2/fx/particle.h"
 #include "core2/fx/splash.h"
 #include "core2/nc/camera_shake.h"
+#include "core1/viewport.h"
 #include "core2/shared_actors.h"
 #include "core2/spawnable.h"
 
@@ -219,6 +220,62 @@ TEST_F(EffectActorsTest, TheVentKeepsOneEmitterAndBlowsOnlyNearThePlayer) {
     }
     EXPECT_EQ(particle_emitters_count(), 1);
     EXPECT_EQ(vent->emitters[0], emitter);
+}
+
+// The general map effect emitter with effect n, in front of a camera at the origin.
+ActorRecord* MapEffect(int32_t n, float scale = 1.0f) {
+    viewport_position_set_xyz(0.0f, 0.0f, 0.0f);
+    viewport_rotation_set_xyz(0.0f, 0.0f, 0.0f);
+    viewport_update_frustum();
+    const Vec3i at = { 0, 0, -500 };
+    ActorRecord* actor = actor_new(&at, 0, &gSharedKind487, 0);
+    actor->optionWord |= static_cast<uint32_t>(n) << ACTOR_OPTION_RADIUS_SHIFT;
+    actor->scale = scale;
+    return actor;
+}
+
+TEST_F(EffectActorsTest, AOneShotMapEffectWaitsTenTimesItsScaleInSecondsThenPlaysOnceAndGoes) {
+    ActorRecord* effect = MapEffect(2, 0.1f);
+    // One second at 1/30 s a frame: gone on the 31st update at the latest.
+    int frames = 0;
+    while (!Gone(487) && frames < 40) {
+        map_effect_update(effect);
+        frames++;
+    }
+    EXPECT_GE(frames, 30);
+    EXPECT_LE(frames, 32);
+    EXPECT_TRUE(Gone(487));
+    EXPECT_EQ(particle_emitters_count(), 1);
+    EXPECT_EQ(SoundCount(0x4CBC507C & 0x7FF), 1);
+}
+
+TEST_F(EffectActorsTest, AMapEffectOfAnUnknownNumberGoesAtOnce) {
+    for (int32_t n : { 0, 1, 4, 99 }) {
+        SCOPED_TRACE(n);
+        ActorRecord* effect = MapEffect(n);
+        map_effect_update(effect);
+        EXPECT_TRUE(Gone(487));
+    }
+    EXPECT_EQ(particle_emitters_count(), 0);
+}
+
+TEST_F(EffectActorsTest, AContinuousMapEffectPuffsByItsChanceWhileInView) {
+    ActorRecord* effect = MapEffect(19);
+    for (int frame = 0; frame < 200; frame++) {
+        map_effect_update(effect);
+    }
+    EXPECT_FALSE(Gone(487));
+    EXPECT_GE(particle_emitters_count(), 60);
+    EXPECT_LE(particle_emitters_count(), 100);
+
+    // Behind the camera nothing is made.
+    particle_emitters_free_all();
+    particle_emitters_init();
+    effect->position.z = 500.0f;
+    for (int frame = 0; frame < 50; frame++) {
+        map_effect_update(effect);
+    }
+    EXPECT_EQ(particle_emitters_count(), 0);
 }
 
 } // namespace

@@ -49,6 +49,21 @@ void vent_emitter_update(ActorRecord* actor);
 void vent_particle_landed(ParticleEmitter* emitter, Vec3f* position);
 void camera_facing_prop_update(ActorRecord* actor);
 
+/* Map effect actors. The general emitter (actor 487) runs the effect its placement
+ * value names (map_effect_run); its always-update follows its path and removes it at
+ * the path's end. The rising cloud (actor 486) puffs now and then near walkable
+ * ground; fx_model_burst plays its burst with a model. The smoking vent (actor 899)
+ * smokes and sparks near the player with an optional loop sound. node_effect_play is
+ * the node props' one-shot effect, chosen by the node's selector value. */
+typedef struct NodeProp NodeProp;
+void map_effect_run(ActorRecord* actor);
+void map_effect_update(ActorRecord* actor);
+void map_effect_path_update(ActorRecord* actor);
+void rising_cloud_update(ActorRecord* actor);
+void fx_model_burst(const Vec3f* position, int32_t model);
+void smoke_vent_update(ActorRecord* actor);
+void node_effect_play(NodeProp* node);
+
 /* Drop shadows (actor 264): the owner side, run for the kinds with an effect size
  * (the _b form without the distance test), the deferred spawn, the floor probe (the
  * height above the floor; hit point and floor angles in actor_shadow_probe_result),
