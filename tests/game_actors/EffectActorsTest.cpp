@@ -1,6 +1,7 @@
 // The burrowing creature, the sprite flashes and the splash actor.
 #include "CreatureFixture.h"
 
+#include "core1/viewport.h"
 #include "core2/actor_ops.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
@@ -9,7 +10,6 @@
 #include "core2/fx/particle.h"
 #include "core2/fx/splash.h"
 #include "core2/nc/camera_shake.h"
-#include "core1/viewport.h"
 #include "core2/shared_actors.h"
 #include "core2/spawnable.h"
 
@@ -181,11 +181,8 @@ TEST_F(EffectActorsTest, ADripPlacedWithYaw180DripsInAboutHalfTheFramesWhileTheP
         Vec3f player;
         int low, high;
     } cases[] = {
-        { 0, { 0, 0, 0 }, 0, 0 },
-        { 180, { 0, 0, 0 }, 80, 120 },
-        { 180, { 4999, 9000, 0 }, 80, 120 },
-        { 180, { 5000, 0, 0 }, 0, 0 },
-        { 360, { 0, 0, 0 }, 200, 200 },
+        { 0, { 0, 0, 0 }, 0, 0 },      { 180, { 0, 0, 0 }, 80, 120 },  { 180, { 4999, 9000, 0 }, 80, 120 },
+        { 180, { 5000, 0, 0 }, 0, 0 }, { 360, { 0, 0, 0 }, 200, 200 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.yaw);
@@ -276,6 +273,20 @@ TEST_F(EffectActorsTest, AContinuousMapEffectPuffsByItsChanceWhileInView) {
         map_effect_update(effect);
     }
     EXPECT_EQ(particle_emitters_count(), 0);
+}
+
+TEST_F(EffectActorsTest, ACutscenePropFollowsItsPathHiddenAndGoesAtItsEnd) {
+    ActorRecord* prop = New(gSharedKind756, { 0, 0, 0 });
+    prop->marker->slotWord |= MARKER_COLLIDABLE;
+    cutscene_prop_update(prop);
+    EXPECT_FALSE(prop->marker->slotWord & MARKER_COLLIDABLE);
+    EXPECT_FALSE(Gone(756));
+    prop->pathProgress = 0.999f;
+    cutscene_prop_update(prop);
+    EXPECT_FALSE(Gone(756));
+    prop->pathProgress = 1.0f;
+    cutscene_prop_update(prop);
+    EXPECT_TRUE(Gone(756));
 }
 
 } // namespace

@@ -31,9 +31,7 @@ class FloatingBobTest : public testing::Test {
         sMap = 0;
         object = RingObject { { 100.0f, 50.0f, -200.0f }, { 0.0f, 30.0f, 0.0f }, 0 };
     }
-    void TearDown() override {
-        effects_test::EndPlay();
-    }
+    void TearDown() override { effects_test::EndPlay(); }
     void StandOn(bool on, Vec3f at = { 100.0f, 60.0f, -200.0f }) {
         sFloorFlags = on ? 256u : 0u;
         sSinking = on;

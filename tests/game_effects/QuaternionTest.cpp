@@ -1,6 +1,6 @@
 // Quaternion products, matrices, Euler forms and interpolation.
-#include "core1/mtxstack.h"
 #include "core2/fx/quaternion.h"
+#include "core1/mtxstack.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +64,8 @@ TEST(QuaternionTest, MatrixRoundTripsThroughEveryBranch) {
         float axis[3];
         float angle;
     } cases[] = {
-        { { 0.0f, 1.0f, 0.0f }, 20.0f },   { { 1.0f, 0.0f, 0.0f }, 180.0f },
-        { { 0.0f, 1.0f, 0.0f }, 180.0f },  { { 0.0f, 0.0f, 1.0f }, 180.0f },
-        { { 0.6f, 0.0f, 0.8f }, 170.0f },  { { 0.0f, 0.8f, -0.6f }, 250.0f },
+        { { 0.0f, 1.0f, 0.0f }, 20.0f },  { { 1.0f, 0.0f, 0.0f }, 180.0f }, { { 0.0f, 1.0f, 0.0f }, 180.0f },
+        { { 0.0f, 0.0f, 1.0f }, 180.0f }, { { 0.6f, 0.0f, 0.8f }, 170.0f }, { { 0.0f, 0.8f, -0.6f }, 250.0f },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);

@@ -105,8 +105,8 @@ TEST_F(SurfaceSoundTest, FootstepsSoundByTheSurface) {
         float pitchB;
         int32_t volume;
     } cases[] = {
-        { 1, 8, 1.2f, 9000 },   { 2, 7, 1.2f, 3000 },    { 3, 11, 1.2f, 11000 },  { 5, 38, 1.2f, 9000 },
-        { 6, 6, 1.2f, 7000 },   { 7, 40, 1.0f, 10000 },  { 8, 5, 0.8f, 17000 },   { 9, 152, 1.1f, 21000 },
+        { 1, 8, 1.2f, 9000 },     { 2, 7, 1.2f, 3000 },     { 3, 11, 1.2f, 11000 }, { 5, 38, 1.2f, 9000 },
+        { 6, 6, 1.2f, 7000 },     { 7, 40, 1.0f, 10000 },   { 8, 5, 0.8f, 17000 },  { 9, 152, 1.1f, 21000 },
         { 10, 153, 1.1f, 21000 }, { 11, 16, 0.55f, 16000 },
     };
     for (const auto& c : cases) {
@@ -194,7 +194,6 @@ TEST_F(SurfaceSoundTest, LandingsSoundOnlyWhileEnabled) {
     surface_sound_disable(record);
     EXPECT_EQ(sPlays.size(), 1u);
     EXPECT_EQ(sKindCalls.size(), 3u);
-
 }
 
 } // namespace

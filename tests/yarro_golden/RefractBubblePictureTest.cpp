@@ -114,7 +114,8 @@ TEST_F(RefractBubblePictureTest, TheBubbleShowsTheBlockOfTheOtherFrame) {
     EXPECT_LT(centre.g, 20);
     EXPECT_LT(centre.b, 20);
     // Beyond the bubble's 32 pixels the picture stays black.
-    for (const auto& [x, y] : { std::pair { 160 - 24, 120 }, { 160 + 24, 120 }, { 160, 120 - 24 }, { 160, 120 + 24 } }) {
+    for (const auto& [x, y] :
+         { std::pair { 160 - 24, 120 }, { 160 + 24, 120 }, { 160, 120 - 24 }, { 160, 120 + 24 } }) {
         EXPECT_PIXEL_NEAR(Pixel(x, y), 0, 0, 0);
     }
 }

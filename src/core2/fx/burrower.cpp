@@ -212,5 +212,5 @@ void burrower_destroyed(ActorMarker* marker, ActorMarker*, int32_t) {
     actor_remove(marker);
 }
 
-const ActorDescriptor gSharedKind86 = { 0, kActorId, kModel, 1, nullptr, burrower_update, nullptr, actor_draw,
-                                        2500, 819, 0.0f, 0 };
+const ActorDescriptor gSharedKind86 = { 0,       kActorId,   kModel, 1,   nullptr, burrower_update,
+                                        nullptr, actor_draw, 2500,   819, 0.0f,    0 };

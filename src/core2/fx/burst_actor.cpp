@@ -40,8 +40,10 @@ ActorRecord* effect_actor_create_8(const Vec3i* p, int32_t yaw, const ActorDescr
     return Create(p, yaw, d, flags, 0.75f, 600);
 }
 
-#define BURST_KIND(id) \
-    const ActorDescriptor gSharedKind##id = { 0, id, 0, 1, nullptr, burst_actor_update, nullptr, nullptr, 0, 0, 0.0f, 0 };
+#define BURST_KIND(id)                                                                                                 \
+    const ActorDescriptor gSharedKind##id = {                                                                          \
+        0, id, 0, 1, nullptr, burst_actor_update, nullptr, nullptr, 0, 0, 0.0f, 0                                      \
+    };
 BURST_KIND(76)
 BURST_KIND(77)
 BURST_KIND(88)

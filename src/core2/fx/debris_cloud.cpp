@@ -226,8 +226,10 @@ ActorRecord* effect_actor_create_6(const Vec3i* p, int32_t yaw, const ActorDescr
     return Create(5, p, yaw, d, flags);
 }
 
-#define DEBRIS_KIND(id) \
-    const ActorDescriptor gSharedKind##id = { 0, id, 0, 1, nullptr, debris_update, nullptr, debris_draw, 0, 0, 0.0f, 0 };
+#define DEBRIS_KIND(id)                                                                                                \
+    const ActorDescriptor gSharedKind##id = {                                                                          \
+        0, id, 0, 1, nullptr, debris_update, nullptr, debris_draw, 0, 0, 0.0f, 0                                       \
+    };
 DEBRIS_KIND(74)
 DEBRIS_KIND(75)
 DEBRIS_KIND(13)

@@ -40,9 +40,9 @@ const EmitterFullPreset kDripFall = {
 const EmitterFullPreset kVentFall = {
     { 0, 0, 0 }, { 0, 0, 0 }, { 0, -650, 0 }, { 0, -650, 0 }, { -200, 0, -200 }, { 200, 0, 200 },
 };
-const EmitterBurstPreset kSplashBurst = { { { 0.1f, 0.5f }, { 1.0f, 1.5f }, { 0.0f, 0.01f }, { 0.5f, 1.4f }, 0.0f, 0.01f },
-                                          PARTICLE_DRAW_PASS4,
-                                          1 };
+const EmitterBurstPreset kSplashBurst = {
+    { { 0.1f, 0.5f }, { 1.0f, 1.5f }, { 0.0f, 0.01f }, { 0.5f, 1.4f }, 0.0f, 0.01f }, PARTICLE_DRAW_PASS4, 1
+};
 
 bool PlayerNearHorizontally(const ActorRecord* actor, float range) {
     Vec3f player;
@@ -174,9 +174,9 @@ void camera_facing_prop_update(ActorRecord* actor) {
     actor->yaw = viewport_yaw_get();
 }
 
-const ActorDescriptor gSharedKind852 = { 0, 852, 0, 1, nullptr, drip_emitter_update, nullptr, nullptr,
-                                         5000, 0, 0.0f, 0 };
-const ActorDescriptor gSharedKind485 = { 0, 485, 0, 1, nullptr, vent_emitter_update, nullptr, nullptr,
-                                         0, 0, 0.0f, 0 };
-const ActorDescriptor gSharedKind162 = { 0, 162, 0, 1, nullptr, camera_facing_prop_update, nullptr, actor_draw,
-                                         0, 0, 0.0f, 0 };
+const ActorDescriptor gSharedKind852 = {
+    0, 852, 0, 1, nullptr, drip_emitter_update, nullptr, nullptr, 5000, 0, 0.0f, 0
+};
+const ActorDescriptor gSharedKind485 = { 0, 485, 0, 1, nullptr, vent_emitter_update, nullptr, nullptr, 0, 0, 0.0f, 0 };
+const ActorDescriptor gSharedKind162 = { 0,       162,        0, 1, nullptr, camera_facing_prop_update,
+                                         nullptr, actor_draw, 0, 0, 0.0f,    0 };

@@ -64,6 +64,12 @@ void fx_model_burst(const Vec3f* position, int32_t model);
 void smoke_vent_update(ActorRecord* actor);
 void node_effect_play(NodeProp* node);
 
+/* Cutscene props (actors 188, 189, 756-761): follow their path hidden from play and go
+ * at its end, with their animation cues and blinking eyes; not drawn when
+ * "VanillaBehavior" 3 answers false. */
+void cutscene_prop_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void cutscene_prop_update(ActorRecord* actor);
+
 /* Drop shadows (actor 264): the owner side, run for the kinds with an effect size
  * (the _b form without the distance test), the deferred spawn, the floor probe (the
  * height above the floor; hit point and floor angles in actor_shadow_probe_result),

@@ -48,13 +48,14 @@ struct Recipe {
 
 // A neutral recipe of count particles.
 constexpr Recipe Placeholder(int32_t count) {
-    return Recipe { { 255, 255, 255 },
-                    { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } },
-                    { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } },
-                    { { { 1.0f, 1.0f }, { EMITTER_END_SCALE_UNCHANGED, 0.0f }, { 0.0f, 0.0f }, { 1.0f, 1.0f }, 0.0f,
-                        0.0f },
-                      0,
-                      count } };
+    return Recipe {
+        { 255, 255, 255 },
+        { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } },
+        { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 } },
+        { { { 1.0f, 1.0f }, { EMITTER_END_SCALE_UNCHANGED, 0.0f }, { 0.0f, 0.0f }, { 1.0f, 1.0f }, 0.0f, 0.0f },
+          0,
+          count }
+    };
 }
 
 // The recipes, by their place of use.
@@ -263,7 +264,8 @@ void PlayOneShot(const ActorRecord* actor, int32_t n) {
             Sprites(at, kEffect44, 1805, 1, 6, 60, kFull);
             break;
         case 45:
-            ModelBurst(at, kEffect45, 1147, { -200, 200, -200 }, { 200, 200, 200 }, 0.4f, PARTICLE_DRAW_KEEP_SCALE_ON_BOUNCE);
+            ModelBurst(at, kEffect45, 1147, { -200, 200, -200 }, { 200, 200, 200 }, 0.4f,
+                       PARTICLE_DRAW_KEEP_SCALE_ON_BOUNCE);
             break;
         default:
             break;
@@ -428,7 +430,6 @@ void node_effect_play(NodeProp* node) {
     }
 }
 
-const ActorDescriptor gSharedKind487 = { 0, 487, 0, 1, nullptr, map_effect_update, map_effect_path_update, nullptr,
-                                         0, 0, 0.0f, 0 };
-const ActorDescriptor gSharedKind899 = { 0, 899, 1318, 1, nullptr, smoke_vent_update, nullptr, nullptr,
-                                         0, 0, 0.0f, 0 };
+const ActorDescriptor gSharedKind487 = { 0,       487, 0, 1,    nullptr, map_effect_update, map_effect_path_update,
+                                         nullptr, 0,   0, 0.0f, 0 };
+const ActorDescriptor gSharedKind899 = { 0, 899, 1318, 1, nullptr, smoke_vent_update, nullptr, nullptr, 0, 0, 0.0f, 0 };

@@ -253,7 +253,11 @@ void fx_demo_overlay_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx**) {
     viewport_setup(gfx, mtx);
 }
 
-const ActorDescriptor gSharedKind264 = { 155, kShadowId, kShadowModel, 1, nullptr, actor_shadow_actor_update,
-                                         actor_path_follow_update, actor_shadow_draw, 0, 0, 0.0f, 0 };
-const ActorDescriptor gSharedKind476 = { 373, kOverlayId, kOverlayModel, 1, nullptr, fx_demo_overlay_update,
-                                         actor_path_follow_update, fx_demo_overlay_draw, 0, 0, 0.0f, 0 };
+const ActorDescriptor gSharedKind264 = {
+    155, kShadowId, kShadowModel, 1, nullptr, actor_shadow_actor_update, actor_path_follow_update, actor_shadow_draw,
+    0,   0,         0.0f,         0
+};
+const ActorDescriptor gSharedKind476 = {
+    373, kOverlayId, kOverlayModel, 1, nullptr, fx_demo_overlay_update, actor_path_follow_update, fx_demo_overlay_draw,
+    0,   0,          0.0f,          0
+};

@@ -30,5 +30,4 @@ void splash_actor_update(ActorRecord* actor) {
     }
 }
 
-const ActorDescriptor gSharedKind243 = { 0, 243, 0, 1, nullptr, splash_actor_update, nullptr, nullptr,
-                                         0, 0, 0.0f, 0 };
+const ActorDescriptor gSharedKind243 = { 0, 243, 0, 1, nullptr, splash_actor_update, nullptr, nullptr, 0, 0, 0.0f, 0 };

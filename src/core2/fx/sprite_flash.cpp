@@ -40,7 +40,7 @@ void sprite_flash_update(ActorRecord* actor) {
     }
 }
 
-const ActorDescriptor gSharedKind78 = { 88, 78, 0, 1, nullptr, sprite_flash_update, nullptr, actor_sprite_draw,
-                                        0, 0, 0.0f, 0 };
-const ActorDescriptor gSharedKind79 = { 89, 79, 0, 1, nullptr, sprite_flash_update, nullptr, actor_sprite_draw,
-                                        0, 0, 0.0f, 0 };
+const ActorDescriptor gSharedKind78 = { 88, 78, 0,    1, nullptr, sprite_flash_update, nullptr, actor_sprite_draw,
+                                        0,  0,  0.0f, 0 };
+const ActorDescriptor gSharedKind79 = { 89, 79, 0,    1, nullptr, sprite_flash_update, nullptr, actor_sprite_draw,
+                                        0,  0,  0.0f, 0 };
