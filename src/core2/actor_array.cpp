@@ -18,6 +18,8 @@
 #include "core2/flags_bitfield.h"
 #include "core2/frametime.h"
 #include "core2/fx/effects.h"
+#include "core2/fx/fx_actors.h"
+#include "core2/fx/refract_bubble.h"
 #include "core2/markers.h"
 #include "core2/model/modelrender.h"
 #include "core2/shared_actors.h"
@@ -70,7 +72,7 @@ bool sDeferred;
 bool sPending;
 ActorRecord* sKind70List[ACTOR_KIND70_LIST_ROOM];
 ModelNodeTable* sSharedNodes;
-TrailSet* sTrailSet;
+RefractBubbleSet* sTrailSet;
 int32_t sLastHitDamage;
 
 void RaiseActorEvent(EventID id, ActorRecord* actor, int32_t line, const char* location) {
@@ -383,7 +385,7 @@ void UpdateOne(int32_t slot, bool removeKinds) {
     }
     if (actor->descriptor->carryFollow != 0.0f && (actor->fadeWord & ACTOR_CARRY_FOLLOW) &&
         (marker->kindWord & MARKER_SEEN)) {
-        actor_carry_follow_update(actor, actor->descriptor->carryFollow);
+        actor_shadow_update(actor, actor->descriptor->carryFollow);
         actor = marker_get_actor(marker);
     }
     if (actor->stateWord & ACTOR_BUNDLE_FLIGHT) {
@@ -527,9 +529,9 @@ bool actor_removals_deferred(void) {
 void actor_array_init(void) {
     // A map start without the last map's end keeps no tables of it.
     model_nodes_free(sSharedNodes);
-    trail_set_free(sTrailSet);
+    refract_bubbles_free(sTrailSet);
     sSharedNodes = model_nodes_new();
-    sTrailSet = trail_set_new();
+    sTrailSet = refract_bubbles_new();
     sLastHitDamage = 0;
     sArray = nullptr;
     sBuilding = nullptr;
@@ -552,7 +554,7 @@ void actor_array_free_all(void) {
     sBuilding = nullptr;
     model_nodes_free(sSharedNodes);
     sSharedNodes = nullptr;
-    trail_set_free(sTrailSet);
+    refract_bubbles_free(sTrailSet);
     sTrailSet = nullptr;
 }
 
@@ -560,7 +562,7 @@ ModelNodeTable* actor_shared_node_table_get(void) {
     return sSharedNodes;
 }
 
-TrailSet* actor_trail_set_get(void) {
+RefractBubbleSet* actor_trail_set_get(void) {
     return sTrailSet;
 }
 
@@ -580,7 +582,7 @@ void actor_array_update(void) {
     for (int32_t slot = sArray->count - 1; slot >= 0; slot--) {
         UpdateOne(slot, removeKinds);
     }
-    trail_set_update(sTrailSet);
+    refract_bubbles_update(sTrailSet);
 }
 
 void actor_marker_pose_sync(ActorRecord* actor) {

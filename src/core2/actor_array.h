@@ -79,9 +79,9 @@ void actor_array_update(void);
 /* The node table of the markers with spawn flag 0x2, the trail set the actors share
  * and the damage class of the last hit any actor took; made at map start. */
 typedef struct ModelNodeTable ModelNodeTable;
-typedef struct TrailSet TrailSet;
+typedef struct RefractBubbleSet RefractBubbleSet;
 ModelNodeTable* actor_shared_node_table_get(void);
-TrailSet* actor_trail_set_get(void);
+RefractBubbleSet* actor_trail_set_get(void);
 int32_t actor_last_hit_damage_get(void);
 void actor_last_hit_damage_set(int32_t damageClass);
 

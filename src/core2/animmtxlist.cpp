@@ -3,7 +3,7 @@
 #include "core1/heap.h"
 #include "core1/mtx.h"
 #include "core1/mtxstack.h"
-#include "core1/quat.h"
+#include "core2/fx/quaternion.h"
 #include "core2/bonepose.h"
 #include "port/GameShims.h"
 

@@ -3,7 +3,7 @@
 #include "core2/bonepose.h"
 
 #include "core1/heap.h"
-#include "core1/quat.h"
+#include "core2/fx/quaternion.h"
 
 #include <cstring>
 

@@ -100,7 +100,8 @@ TEST_F(SpinnerTest, ADefeatedSpinnerSplitsInTwoSmallerOnesThatDoNotSplitAgain) {
     spinner->scale = 2.0f;
     spinner_update(spinner);
     spinner->marker->collision2(spinner->marker, nullptr, 0);
-    EXPECT_EQ(spawnqueue_count(), 1);
+    // The split, after the spinner's shadow (whose kind this map does not have).
+    EXPECT_EQ(spawnqueue_count(), 2);
     spawnqueue_run();
 
     std::vector<ActorRecord*> children;
@@ -117,7 +118,8 @@ TEST_F(SpinnerTest, ADefeatedSpinnerSplitsInTwoSmallerOnesThatDoNotSplitAgain) {
         spinner_update(child);
         child->marker->collision2(child->marker, nullptr, 0);
     }
-    EXPECT_EQ(spawnqueue_count(), 0);
+    // Only the children's shadows: neither splits again.
+    EXPECT_EQ(spawnqueue_count(), 2);
     spawnqueue_run();
     EXPECT_EQ(actor_array_count(), 0);
 }

@@ -1,4 +1,4 @@
-#include "core1/quat.h"
+#include "core2/fx/quaternion.h"
 #include "core2/bonepose.h"
 #include "support/LogCapture.h"
 

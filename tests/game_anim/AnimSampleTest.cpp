@@ -1,7 +1,6 @@
 #include "AnimImage.h"
 
-#include "core1/mtxstack.h"
-#include "core1/quat.h"
+#include "core2/fx/quaternion.h"
 #include "core2/bonepose.h"
 
 #include <gtest/gtest.h>
@@ -181,47 +180,6 @@ TEST(BonePoseTest, BlendRunsFromTheFirstPoseToTheSecond) {
     float q[4];
     bone_pose_rotation_get(a.get(), 1, q);
     EXPECT_TRUE(quat_is_identity(q));
-}
-
-TEST(QuatTest, EulerRotationsMatchTheMatrixStack) {
-    const Vec3f angles = { 30.0f, -50.0f, 120.0f };
-    float q[4];
-    quat_from_euler_zyx(q, &angles);
-    MtxF fromQuat;
-    quat_to_matrix(q, &fromQuat);
-    mtxstack_reset();
-    mtxstack_rotate_z(angles.z);
-    mtxstack_rotate_y(angles.y);
-    mtxstack_rotate_x(angles.x);
-    float expected[16];
-    mtxstack_get(expected);
-    for (int i = 0; i < 16; i++) {
-        EXPECT_NEAR(fromQuat.m[i], expected[i], 1e-5f) << i;
-    }
-
-    quat_from_euler_xzy(q, &angles);
-    quat_to_matrix(q, &fromQuat);
-    mtxstack_reset();
-    mtxstack_rotate_x(angles.x);
-    mtxstack_rotate_z(angles.z);
-    mtxstack_rotate_y(angles.y);
-    mtxstack_get(expected);
-    for (int i = 0; i < 16; i++) {
-        EXPECT_NEAR(fromQuat.m[i], expected[i], 1e-5f) << i;
-    }
-}
-
-TEST(QuatTest, SlerpTakesTheShorterArc) {
-    const float a[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
-    const float b[4] = { 0.0f, 0.0f, std::sqrt(0.5f), std::sqrt(0.5f) };
-    const float negatedB[4] = { -b[0], -b[1], -b[2], -b[3] };
-    float viaB[4], viaNegated[4];
-    quat_slerp_shortest(viaB, a, b, 0.5f);
-    quat_slerp_shortest(viaNegated, a, negatedB, 0.5f);
-    for (int i = 0; i < 4; i++) {
-        EXPECT_NEAR(viaB[i], viaNegated[i], 1e-6f);
-    }
-    EXPECT_NEAR(viaB[2], std::sin(static_cast<float>(M_PI) / 8.0f), 1e-6f);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core2/flags_bitfield.h"
 #include "core2/frametime.h"
 #include "core2/fx/effects.h"
+#include "core2/fx/fx_actors.h"
 #include "core2/fx/particle.h"
 #include "core2/map/gsworld.h"
 #include "core2/markers.h"
@@ -517,7 +518,7 @@ void spinner_update(ActorRecord* actor) {
     if (!actor_player_within(actor, 3000.0f)) {
         return;
     }
-    actor_carry_follow_update(actor, 3.4f);
+    actor_shadow_update_b(actor, 3.4f);
     const float dt = frametime_delta();
     if (!(actor->miscWord & kSetUp)) {
         actor->miscWord |= kSetUp;

@@ -5,7 +5,7 @@
 
 #include "core1/joy.h"
 #include "core1/music.h"
-#include "core1/quat.h"
+#include "core2/fx/quaternion.h"
 #include "core1/sfxplayer.h"
 #include "core1/viewport.h"
 #include "core2/actor_draw.h"

@@ -1,7 +1,7 @@
 // The hopper: sits on the water at its home, hops toward a player who comes close
 // and home again, never to a point outside its volume; a hit makes it flee, a defeat
 // spins and shrinks it while it sprays particles for four seconds.
-#include "core1/quat.h"
+#include "core2/fx/quaternion.h"
 #include "core2/actor_array.h"
 #include "core2/actor_draw.h"
 #include "core2/actor_ops.h"

@@ -7,7 +7,7 @@
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/smallcritters.h"
 #include "core2/frametime.h"
-#include "core2/fx/effects.h"
+#include "core2/fx/refract_bubble.h"
 #include "core2/markers.h"
 #include "core2/shared_actors.h"
 
@@ -27,6 +27,11 @@ void OnTouch(ActorMarker* marker, ActorMarker*, int32_t) {
     ActorRecord* actor = marker_get_actor(marker);
     actor->local[0] |= 1u;
     marker_collidable_clear(actor);
+}
+
+// The bubble carries the rider's marker.
+int32_t StepWithBubble(RefractBubble* bubble, float size, void* marker) {
+    return trailrider_step(static_cast<ActorMarker*>(marker), &bubble->position, size) ? 1 : 0;
 }
 
 void OnFree(ActorRecord* actor) {
@@ -54,7 +59,7 @@ void trailrider_update(ActorRecord* actor) {
     actor->optionWord |= kFirstUpdateDone;
     marker_collision_callbacks_set(actor->marker, OnTouch, actor->marker->collision1, actor->marker->collision2);
     marker_free_callback_set(actor->marker, OnFree);
-    trail_set_add(actor_trail_set_get(), &actor->position, kTrailSize, actor->marker, trailrider_step);
+    refract_bubbles_add(actor_trail_set_get(), &actor->position, kTrailSize, actor->marker, StepWithBubble);
     actor->kindFloat = kLifetime;
 }
 

@@ -28,20 +28,11 @@ void lensflare_update(void);
 void lensflare_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void lensflare_touch(void);
 
-/* The trail sets. */
+/* The actors' shared refraction bubbles (core2/fx/refract_bubble.h): drawn with the
+ * world, re-based after a heap compaction. */
 void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void trail_sets_relocate(void);
-/* One set of up to 32 segments: made, aged once per frame, freed. */
-typedef struct TrailSet TrailSet;
-TrailSet* trail_set_new(void);
-void trail_set_update(TrailSet* set);
-void trail_set_free(TrailSet* set);
-/* Called by a trail set for the segment of marker with its point and size; true
- * when the segment is finished. */
 struct ActorMarker;
-typedef bool (*TrailStepFn)(struct ActorMarker* marker, const Vec3f* point, float size);
-/* Adds a segment at position of the size that follows marker through step. */
-void trail_set_add(TrailSet* set, const Vec3f* position, float size, struct ActorMarker* marker, TrailStepFn step);
 /* Splash effects at a point: a burst of model 1804 of n particles, and drops falling
  * from an actor. */
 void fx_model1804_burst(const Vec3f* position, int32_t count);
@@ -61,8 +52,6 @@ void fx_token_projectile_spawn(const Vec3f* position);
 
 
 typedef struct ActorRecord ActorRecord;
-/* Keeps a carried or linked actor attached to its owner. */
-void actor_carry_follow_update(ActorRecord* actor, float value);
 /* The creation callbacks of the shared effect actor kinds (1 to 8). */
 typedef struct ActorDescriptor ActorDescriptor;
 ActorRecord* effect_actor_create_1(const Vec3i* position, int32_t yaw, const ActorDescriptor* descriptor, uint32_t flags);

@@ -11,7 +11,8 @@ extern "C" {
 typedef struct NodeProp NodeProp;
 typedef struct ActorMarker ActorMarker;
 
-/* Queues the spawn of the map effect actor once; removes it. */
+/* Queues the spawn of the demo overlay actor when there is none; starts fading it
+ * out when there is one. */
 void fx_map_actor_spawn(void);
 void fx_map_actor_remove(void);
 /* Particle effects at a warp trigger, chosen by the trigger's kind (warp id 72). */

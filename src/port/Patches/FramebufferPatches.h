@@ -10,6 +10,9 @@ bool TransitionPatches_IsSpecialTransition(void);
 /* Schedules a framebuffer capture for the following frames and appends the port's
  * capture command. */
 void FramebufferPatches_OnPictureRequest(Gfx** gfx);
+/* Requests a capture of the frame buffer two frames from now, so that the game can
+ * read its pixels. */
+void FramebufferPatches_RequestCapture(void);
 /* Counts down to a requested capture; true on the frame whose picture is read back. */
 bool FramebufferPatches_ConsumeCaptureFrame(void);
 
@@ -27,8 +30,7 @@ bool FramebufferPatches_IsCaptureStale(void);
  * a model already pointed keeps its rectangle. */
 void FramebufferPatches_SetCaptureRect(void* model, int32_t a0, int32_t a1, int32_t b0, int32_t b1,
                                        int32_t orientation);
-/* The picture capture: a capture requested for two frames later, the capture block,
- * and the start of a 292 by 216 capture into a game buffer. */
-void FramebufferPatches_RequestCapture(void);
+/* The picture capture: the capture block, and the start of a 292 by 216 capture into a
+ * game buffer. */
 void FramebufferPatches_SetCaptureBlocked(bool blocked);
 void FramebufferPatches_StartPictureCapture(void* buffer);

@@ -1,40 +1,7 @@
 // Stand-in: no effects
 #include "core2/fx/effects.h"
 void fx_burst_tables_reset(void) {}
-void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {}
-void trail_sets_relocate(void) {}
-TrailSet* trail_set_new(void) {
-    return nullptr;
-}
-void trail_set_update(TrailSet*) {}
-void trail_set_free(TrailSet*) {}
 void fx_model1804_burst(const Vec3f*, int32_t) {}
 void fx_sprite_trail_burst(const Vec3f*) {}
 void fx_drips_from_actor(ActorRecord*) {}
 void fx_projectile_trail(int32_t, int32_t, const Vec3f*) {}
-void actor_carry_follow_update(ActorRecord*, float) {}
-ActorRecord* effect_actor_create_1(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_2(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_3(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_4(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_5(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_6(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_7(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-ActorRecord* effect_actor_create_8(const Vec3i*, int32_t, const ActorDescriptor*, uint32_t) {
-    return nullptr;
-}
-void trail_set_add(TrailSet*, const Vec3f*, float, struct ActorMarker*, TrailStepFn) {}

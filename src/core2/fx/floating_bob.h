@@ -1,0 +1,41 @@
+#pragma once
+/* The floating kind of the ring objects: bobs and rocks around its resting pose, tilts
+ * toward the player standing on it and sinks, and springs back when the player
+ * leaves. On map 34 it keeps its starting height above the ground below it. The
+ * record lives inside the ring object, which owns it. Game thread. */
+#include "core1/vec3.h"
+#include "core2/shared_actors.h"
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct FloatingBob {
+    /* Degrees of bob phase per second. */
+    float bobSpeed;
+    /* Rocking added to the rest rotation: pitch, yaw, and a third value that stays 0. */
+    Vec3f bobAngles;
+    /* Tilt toward the player (x and z; y stays 0): current and target. */
+    Vec3f tilt;
+    Vec3f targetTilt;
+    /* Added to the rest position: (0, bob height, 0), and a further offset kept 0. */
+    Vec3f offset;
+    Vec3f extraOffset;
+    float sink;
+    float targetSink;
+    Vec3f restPosition;
+    Vec3f restRotation;
+    float time;
+    /* Height above the ground at start (map 34). */
+    float groundGap;
+    uint8_t standing;
+} FloatingBob;
+
+void ring_bob_init(FloatingBob* bob, RingObject* object);
+void ring_bob_update(FloatingBob* bob, RingObject* object, float dt);
+
+#ifdef __cplusplus
+}
+#endif

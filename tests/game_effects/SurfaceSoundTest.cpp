@@ -1,0 +1,234 @@
+// Steps and landings that sound by the surface under a position.
+#include "EffectSeams.h"
+
+#include "core1/sfxplayer.h"
+#include "core2/fx/surface_sound.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+struct SlotPlay {
+    uint8_t slot;
+    int32_t sound;
+    float pitch;
+    int32_t volume;
+};
+
+struct SlotState {
+    int32_t mode = -1;
+    int32_t waterMode = -1;
+    int32_t sound = 0;
+    float pitch = 1.0f;
+    int32_t volume = 0;
+};
+
+// This executable's sound slots: two handed out per record, their plays recorded.
+std::map<uint8_t, SlotState> sSlots;
+std::vector<SlotPlay> sPlays;
+std::vector<uint8_t> sReleased;
+uint8_t sNextSlot = 1;
+
+// Floor flags whose surface kind the flags name themselves, on any map.
+uint32_t FlagsOfKind(int32_t kind) {
+    // The named kinds by their value in bits 8 to 12.
+    const int32_t values[] = { -1, 0, 8, 5, -1, 4, 3, 6, 7, 2, 1, 9 };
+    return 0x80000000u | (static_cast<uint32_t>(values[kind]) << 8);
+}
+
+struct CallbackCall {
+    SurfaceSound* record;
+    int32_t kind;
+};
+std::vector<CallbackCall> sPlayCalls;
+std::vector<CallbackCall> sKindCalls;
+
+void OnPlay(SurfaceSound* record, int32_t kind) {
+    sPlayCalls.push_back({ record, kind });
+}
+
+void OnKind(SurfaceSound* record, int32_t kind) {
+    sKindCalls.push_back({ record, kind });
+}
+
+class SurfaceSoundTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        effects_test::StartPlay();
+        sSlots.clear();
+        sPlays.clear();
+        sReleased.clear();
+        sPlayCalls.clear();
+        sKindCalls.clear();
+        sNextSlot = 1;
+        record = surface_sound_new();
+        ASSERT_NE(record, nullptr);
+        surface_sound_set_play_callback(record, OnPlay);
+        surface_sound_set_kind_callback(record, OnKind);
+    }
+    void TearDown() override {
+        surface_sound_free(record);
+        effects_test::EndPlay();
+    }
+    // The record on a floor of kind at height 0 with the water at waterHeight.
+    void Stand(int32_t kind, float waterHeight = -1000.0f) {
+        const Vec3f at = { 0.0f, 0.0f, 0.0f };
+        surface_sound_set_position(record, &at);
+        surface_sound_set_level(record, kind == 0 ? 0u : FlagsOfKind(kind), waterHeight);
+    }
+    SurfaceSound* record = nullptr;
+};
+
+TEST_F(SurfaceSoundTest, ANewRecordHoldsTwoOneShotSlotsWithoutWater) {
+    EXPECT_NE(record->slotA, 0);
+    EXPECT_NE(record->slotB, 0);
+    EXPECT_NE(record->slotA, record->slotB);
+    for (uint8_t slot : { record->slotA, record->slotB }) {
+        EXPECT_EQ(sSlots[slot].mode, 3);
+        EXPECT_EQ(sSlots[slot].waterMode, 0);
+    }
+    EXPECT_EQ(record->toggle, 0);
+    EXPECT_EQ(record->enabled, 1);
+    const uint8_t a = record->slotA, b = record->slotB;
+    surface_sound_free(record);
+    record = nullptr;
+    EXPECT_EQ(sReleased, (std::vector<uint8_t> { a, b }));
+}
+
+TEST_F(SurfaceSoundTest, FootstepsSoundByTheSurface) {
+    const struct {
+        int32_t kind;
+        int32_t sound;
+        float pitchB;
+        int32_t volume;
+    } cases[] = {
+        { 1, 8, 1.2f, 9000 },     { 2, 7, 1.2f, 3000 },     { 3, 11, 1.2f, 11000 }, { 5, 38, 1.2f, 9000 },
+        { 6, 6, 1.2f, 7000 },     { 7, 40, 1.0f, 10000 },   { 8, 5, 0.8f, 17000 },  { 9, 152, 1.1f, 21000 },
+        { 10, 153, 1.1f, 21000 }, { 11, 16, 0.55f, 16000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        sPlays.clear();
+        record->toggle = 0;
+        Stand(c.kind);
+        surface_sound_step(record);
+        ASSERT_EQ(sPlays.size(), 1u);
+        EXPECT_EQ(sPlays[0].sound, c.sound);
+        EXPECT_EQ(sPlays[0].volume, c.volume);
+        EXPECT_EQ(sPlays[0].slot, record->slotB);
+        EXPECT_NEAR(sPlays[0].pitch, c.pitchB, c.kind == 11 ? 0.005f : 0.025f);
+        EXPECT_EQ(sPlayCalls.back().kind, c.kind);
+    }
+}
+
+TEST_F(SurfaceSoundTest, ConsecutiveStepsAlternateSlotsAndPitchBases) {
+    Stand(1);
+    surface_sound_step(record);
+    surface_sound_step(record);
+    surface_sound_step_pitch(record, 0.5f);
+    ASSERT_EQ(sPlays.size(), 3u);
+    EXPECT_EQ(sPlays[0].slot, record->slotB);
+    EXPECT_EQ(sPlays[1].slot, record->slotA);
+    EXPECT_EQ(sPlays[2].slot, record->slotB);
+    EXPECT_NEAR(sPlays[0].pitch, 1.2f, 0.025f);
+    EXPECT_NEAR(sPlays[1].pitch, 1.0f, 0.025f);
+    EXPECT_NEAR(sPlays[2].pitch, 1.7f, 0.025f);
+    EXPECT_EQ(sPlayCalls.size(), 3u);
+}
+
+TEST_F(SurfaceSoundTest, ShallowWaterWinsOverTheMapsSurface) {
+    // Depth below the water surface: 0 and 60 or more are the floor's own kind.
+    const struct {
+        float waterHeight;
+        int32_t sound;
+    } cases[] = { { 0.0f, 7 }, { 0.5f, 16 }, { 59.0f, 16 }, { 60.0f, 7 }, { -10.0f, 7 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waterHeight);
+        sPlays.clear();
+        Stand(2, c.waterHeight);
+        surface_sound_step(record);
+        ASSERT_EQ(sPlays.size(), 1u);
+        EXPECT_EQ(sPlays[0].sound, c.sound);
+    }
+}
+
+TEST_F(SurfaceSoundTest, NoSurfaceNoSoundButThePlayCallbackRuns) {
+    Stand(0);
+    surface_sound_step(record);
+    EXPECT_TRUE(sPlays.empty());
+    ASSERT_EQ(sPlayCalls.size(), 1u);
+    EXPECT_EQ(sPlayCalls[0].kind, 0);
+    EXPECT_EQ(sPlayCalls[0].record, record);
+    surface_sound_enable(record);
+    EXPECT_TRUE(sPlays.empty());
+    EXPECT_TRUE(sKindCalls.empty());
+    EXPECT_FALSE(surface_sound_play_kind(record, 0.0f, 0));
+    EXPECT_FALSE(surface_sound_play_kind(record, 0.0f, 16));
+    EXPECT_EQ(record->toggle, 0);
+}
+
+TEST_F(SurfaceSoundTest, LandingsSoundOnlyWhileEnabled) {
+    Stand(6);
+    surface_sound_step_silent(record);
+    EXPECT_EQ(record->enabled, 0);
+    EXPECT_TRUE(sPlays.empty());
+    EXPECT_EQ(sPlayCalls.size(), 1u);
+
+    // Disabled: the kind callback still hears of the landing, no sound.
+    surface_sound_landing_update(record);
+    EXPECT_TRUE(sPlays.empty());
+    ASSERT_EQ(sKindCalls.size(), 1u);
+    EXPECT_EQ(sKindCalls[0].kind, 6);
+
+    surface_sound_enable(record);
+    EXPECT_EQ(record->enabled, 1);
+    ASSERT_EQ(sPlays.size(), 1u);
+    EXPECT_EQ(sPlays[0].sound, 114);
+    EXPECT_EQ(sPlays[0].volume, 10000);
+    EXPECT_NEAR(sPlays[0].pitch, 1.0f, 0.025f);
+    EXPECT_EQ(record->toggle, 1);
+
+    surface_sound_disable(record);
+    EXPECT_EQ(sPlays.size(), 1u);
+    EXPECT_EQ(sKindCalls.size(), 3u);
+}
+
+} // namespace
+
+uint8_t sfx_slot_alloc(void) {
+    const uint8_t slot = sNextSlot++;
+    sSlots[slot] = SlotState {};
+    return slot;
+}
+
+void sfx_slot_set_mode(uint8_t slot, int32_t mode) {
+    sSlots[slot].mode = mode;
+}
+
+void sfx_slot_set_water_mode(uint8_t slot, int32_t mode) {
+    sSlots[slot].waterMode = mode;
+}
+
+void sfx_slot_set_sound(uint8_t slot, int32_t sound) {
+    sSlots[slot].sound = sound;
+}
+
+void sfx_slot_set_pitch(uint8_t slot, float pitch) {
+    sSlots[slot].pitch = pitch;
+}
+
+void sfx_slot_set_volume(uint8_t slot, int32_t volume) {
+    sSlots[slot].volume = volume;
+}
+
+void sfx_slot_play(uint8_t slot) {
+    const SlotState& s = sSlots[slot];
+    sPlays.push_back({ slot, s.sound, s.pitch, s.volume });
+}
+
+void sfx_slot_release(uint8_t slot) {
+    sReleased.push_back(slot);
+}
