@@ -62,6 +62,11 @@ std::optional<std::array<int32_t, 3>>& ShoulderButtons() {
     return held;
 }
 
+std::optional<int32_t>& FirstPersonState() {
+    static std::optional<int32_t> state;
+    return state;
+}
+
 } // namespace playertest
 
 // The per-frame update.
@@ -137,6 +142,12 @@ QZ_SEAM_CUSTOM(gsworld_state_get)
 extern "C" int32_t __real_gsworld_state_get(void);
 extern "C" int32_t __wrap_gsworld_state_get(void) {
     return playertest::WorldState().value_or(__real_gsworld_state_get());
+}
+
+QZ_SEAM_CUSTOM(firstperson_state_get)
+extern "C" int32_t __real_firstperson_state_get(void);
+extern "C" int32_t __wrap_firstperson_state_get(void) {
+    return playertest::FirstPersonState().value_or(__real_firstperson_state_get());
 }
 
 // The crocodile exit's calls into the player's marker and appearance.

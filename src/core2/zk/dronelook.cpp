@@ -71,7 +71,7 @@ bool LookEnds(void) {
 } // namespace
 
 void drone_look_enter(void) {
-    sfx_play_id_pitch_volume(301, 1.2f, 12000);
+    player_sound_param_set(301, 1.2f, 12000);
     const FormAnim anim = drone_anim_r_get();
     player_anim_play_loop(anim.id, anim.seconds);
     player_modes_set(1, 1, 3, 2);

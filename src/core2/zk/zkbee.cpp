@@ -39,7 +39,6 @@ constexpr int32_t kHurtOnLandingFlag = 25;
 constexpr int32_t kForcedChoiceFlag = 15;
 constexpr int32_t kJumpAnim = 482;
 constexpr float kTopSpeed = 375.0f;
-constexpr float kFallHeight = 60.0f;
 // Sound 47 at volume 8000 and pitch 1432/1023.
 constexpr uint32_t kLandingThud = 0xB307D02F;
 
@@ -49,10 +48,6 @@ float sDyingSpeed;
 
 bool IsBeeState(MoveStateId state) {
     return std::find(std::begin(kBeeStates), std::end(kBeeStates), state) != std::end(kBeeStates);
-}
-
-bool HighAboveFloor() {
-    return player_pos_y() - player_floor_height_get() > kFallHeight;
 }
 
 void Tilt() {
@@ -103,7 +98,7 @@ void bee_idle_update(void) {
     MoveStateId otherwise = 0;
     if (player_first_person_requested()) {
         otherwise = player_interrupt_2();
-    } else if (HighAboveFloor()) {
+    } else if (player_far_above_floor()) {
         otherwise = kFall;
     }
     MoveStateId next = otherwise;
@@ -140,7 +135,7 @@ void bee_walk_update(void) {
         next = kFlight;
     } else if (player_button_pressed(kButtonA)) {
         next = kJump;
-    } else if (HighAboveFloor()) {
+    } else if (player_far_above_floor()) {
         next = kFall;
     }
     movestate_set(next);

@@ -49,15 +49,10 @@ constexpr int32_t kHurtOnLandingFlag = 25;
 constexpr int32_t kJumpAnim = 284;
 constexpr int32_t kHookCrocSpeed = 130;
 constexpr float kShoeSpeed = 500.0f;
-constexpr float kFallHeight = 60.0f;
 
 uint8_t sPhase;
 uint8_t sJumpSound;
 float sDyingSpeed;
-
-bool HighAboveFloor() {
-    return player_pos_y() - player_floor_height_get() > kFallHeight;
-}
 
 void Facing() {
     player_tilt_to_floor_full(false);
@@ -142,7 +137,7 @@ void croc_idle_update(void) {
     MoveStateId otherwise = 0;
     if (player_first_person_requested()) {
         otherwise = player_interrupt_2();
-    } else if (HighAboveFloor()) {
+    } else if (player_far_above_floor()) {
         otherwise = kFall;
     }
     MoveStateId next = otherwise;
@@ -179,7 +174,7 @@ void croc_walk_update(void) {
         movestate_set(kJump);
     } else if (player_button_pressed(kButtonB)) {
         movestate_set(kBite);
-    } else if (HighAboveFloor()) {
+    } else if (player_far_above_floor()) {
         movestate_set(kFall);
     } else {
         movestate_set(stopped);

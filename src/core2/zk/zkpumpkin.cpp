@@ -42,17 +42,12 @@ constexpr int32_t kHurtOnLandingFlag = 25;
 constexpr int32_t kIdleAnim = 160;
 constexpr int32_t kJumpAnim = 161;
 constexpr float kTopSpeed = 500.0f;
-constexpr float kFallHeight = 60.0f;
 constexpr float kDrainTime = 2.3f;
 
 uint8_t sPhase;
 uint8_t sJumpSound;
 float sDyingSpeed;
 Vec3f sDrainPoint;
-
-bool HighAboveFloor() {
-    return player_pos_y() - player_floor_height_get() > kFallHeight;
-}
 
 void SpeedRule() {
     player_target_speed_set(form_stick_speed(kTopSpeed));
@@ -96,7 +91,7 @@ void pumpkin_idle_update(void) {
     MoveStateId next = 0;
     if (player_first_person_requested()) {
         next = player_interrupt_2();
-    } else if (HighAboveFloor()) {
+    } else if (player_far_above_floor()) {
         next = kFall;
     }
     if (player_button_pressed(kButtonA)) {
@@ -125,7 +120,7 @@ void pumpkin_walk_update(void) {
     const MoveStateId stopped = player_stick_zone_get() == 0 && player_speed_at_most(1.0f) ? kIdle : 0;
     if (player_button_pressed(kButtonA)) {
         movestate_set(kJump);
-    } else if (HighAboveFloor()) {
+    } else if (player_far_above_floor()) {
         movestate_set(kFall);
     } else {
         movestate_set(stopped);
