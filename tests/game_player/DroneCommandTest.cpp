@@ -4,6 +4,7 @@
 #include "PlayerMap.h"
 #include "Seams.h"
 #include "core1/moverequest.h"
+#include "core2/pitchctl.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
@@ -114,6 +115,20 @@ TEST_F(DroneCommandTest, TheSequenceFromNormalToNormalPlaysTrack60) {
     EXPECT_EQ(movestate_current(), 1);
     EXPECT_FALSE(player_flag_test(kSequenceFlag));
     EXPECT_NEAR(Position().y, ground, 1.0f);
+}
+
+// The sequence levels the player by easing its pitch and roll toward 0, not at once;
+// its two sparkle streams are culled just outside the view.
+TEST_F(DroneCommandTest, TheSequenceEasesTheTiltAndCullsItsSparkles) {
+    pitchctl_set_target(20.0f);
+    pitchctl_snap_to_target();
+    SeamLog::Clear();
+    player_pending_transform_set(1);
+    movestate_set(player_interrupt_4());
+    ASSERT_EQ(movestate_current(), kDrone);
+    EXPECT_FLOAT_EQ(pitchctl_target(), 0.0f);
+    EXPECT_FLOAT_EQ(pitchctl_current(), 20.0f);
+    EXPECT_EQ(SeamLog::Count("particle_emitter_set_cull_radius(1.00)"), 2u);
 }
 
 // Into another form the track stays silent and the form changes halfway.

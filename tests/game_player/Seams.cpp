@@ -4,6 +4,7 @@
 
 #include "support/GameLoopHarness.h"
 
+#include "core2/fx/particle.h"
 #include "core2/gc/dialog.h"
 
 #include "yarro/Gfx.h"
@@ -142,6 +143,13 @@ QZ_SEAM_CUSTOM(gsworld_state_get)
 extern "C" int32_t __real_gsworld_state_get(void);
 extern "C" int32_t __wrap_gsworld_state_get(void) {
     return playertest::WorldState().value_or(__real_gsworld_state_get());
+}
+
+QZ_SEAM_CUSTOM(particle_emitter_set_cull_radius)
+extern "C" void __real_particle_emitter_set_cull_radius(ParticleEmitter* emitter, float radius);
+extern "C" void __wrap_particle_emitter_set_cull_radius(ParticleEmitter* emitter, float radius) {
+    SeamLog::Add(fmt::format("particle_emitter_set_cull_radius({:.2f})", radius));
+    __real_particle_emitter_set_cull_radius(emitter, radius);
 }
 
 QZ_SEAM_CUSTOM(firstperson_state_get)

@@ -13,6 +13,8 @@
 #include "core2/heading.h"
 #include "core2/map/mapmodel.h"
 #include "core2/nc/camera_shake.h"
+#include "core2/pitchctl.h"
+#include "core2/rollctl.h"
 #include "core2/zk/drone.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/fallslide.h"
@@ -94,6 +96,7 @@ ParticleEmitter* SparkleStream(int32_t model) {
     particle_emitter_set_end_scale_range(emitter, 0.03f, 0.03f);
     particle_emitter_set_spin_range(emitter, 0.0f, 0.0f, 300.0f, 0.0f, 0.0f, 300.0f);
     particle_emitter_set_lifetime_range(emitter, 0.65f, 0.65f);
+    particle_emitter_set_cull_radius(emitter, 1.0f);
     return emitter;
 }
 
@@ -257,7 +260,8 @@ void drone_transform_enter(void) {
     player_modes_set(1, 1, 3, 7);
     player_velocity_set(nullptr);
     player_target_velocity_set(nullptr);
-    player_tilt_snap_level();
+    pitchctl_set_target(0.0f);
+    rollctl_set_target(0.0f);
     groundprobe_set_mode(6);
     s = Sequence {};
     s.streams[0] = SparkleStream(1142);

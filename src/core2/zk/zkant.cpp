@@ -14,6 +14,7 @@
 #include "core2/zk/drone.h"
 #include "core2/zk/formcommon.h"
 #include "core2/zk/formstates.h"
+#include "core2/zk/holdstates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/appearance.h"
@@ -342,11 +343,11 @@ void ant_look_enter(void) {
     player_modes_set(1, 1, 3, 2);
     player_target_speed_set(0.0f);
     firstperson_lock_enter();
-    form_face_lock_point();
+    player_face_lock_point();
 }
 
 void ant_look_update(void) {
-    form_face_lock_point();
+    player_face_lock_point();
     Tilt();
     firstperson_lock_update();
     movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);

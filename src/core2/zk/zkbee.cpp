@@ -10,6 +10,7 @@
 #include "core2/zk/drone.h"
 #include "core2/zk/formcommon.h"
 #include "core2/zk/formstates.h"
+#include "core2/zk/holdstates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/eyelids.h"
@@ -350,11 +351,11 @@ void bee_rest_enter(void) {
     player_modes_set(1, 1, 3, 2);
     player_target_speed_set(0.0f);
     firstperson_lock_enter();
-    form_face_lock_point();
+    player_face_lock_point();
 }
 
 void bee_rest_update(void) {
-    form_face_lock_point();
+    player_face_lock_point();
     Tilt();
     firstperson_lock_update();
     movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);

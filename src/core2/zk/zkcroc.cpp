@@ -12,6 +12,7 @@
 #include "core2/zk/drone.h"
 #include "core2/zk/formcommon.h"
 #include "core2/zk/formstates.h"
+#include "core2/zk/holdstates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/player_effects.h"
 #include "core2/zk/statechoice.h"
@@ -346,12 +347,12 @@ void croc_rest_enter(void) {
     player_modes_set(1, 1, 3, 2);
     player_target_speed_set(0.0f);
     firstperson_lock_enter();
-    form_face_lock_point();
+    player_face_lock_point();
 }
 
 void croc_rest_update(void) {
     croc_shoes_update();
-    form_face_lock_point();
+    player_face_lock_point();
     Facing();
     firstperson_lock_update();
     movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);
