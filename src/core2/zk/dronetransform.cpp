@@ -75,7 +75,7 @@ void Tint(float from, int32_t r0, int32_t g0, int32_t b0, int32_t r1, int32_t g1
                  static_cast<int32_t>(Over(from, static_cast<float>(b0), static_cast<float>(b1))));
 }
 
-void PoseWobble(BonePose* pose, void*) {
+void drone_pose_wobble(BonePose* pose, void*) {
     float scale[3];
     for (int32_t i = 0; i < 3; i++) {
         const float wave = std::sin(kTwoPi * (static_cast<float>(i) / 6.0f + s.totalTime) / 0.5f);
@@ -114,7 +114,7 @@ void EmitSparkle(ParticleEmitter* emitter, const Vec3f& at, float angle) {
 
 // Two streams orbiting the player in opposite directions, one rising as the other
 // sinks.
-void SparkleSpin(void) {
+void drone_sparkle_spin(void) {
     s.spinTimer -= frametime_delta();
     while (s.spinTimer < 0.0f) {
         s.spinTimer += kSparkleStep;
@@ -148,7 +148,7 @@ void Burst(int32_t model, float size, int32_t count, const Vec3f& at) {
 }
 
 // The flash that hides the change: above the player, pulled toward the camera.
-void Flash(void) {
+void drone_flash(void) {
     Vec3f at;
     player_pos_get_raw(&at);
     at.y += 30.0f;
@@ -196,7 +196,7 @@ void EnterPhase(int32_t phase) {
         player_ground_mode_set(11);
         break;
     case 5:
-        Flash();
+        drone_flash();
         break;
     case 6:
         ChangeForm();
@@ -272,7 +272,7 @@ void drone_transform_enter(void) {
     s.boneBase = 1.0f;
     s.startForm = player_transform_get();
     s.targetForm = player_pending_transform_get();
-    player_anim_pose_hook_set(PoseWobble);
+    player_anim_pose_hook_set(drone_pose_wobble);
     player_flag_set(kSequenceFlag);
     EnterPhase(1);
 }
@@ -280,7 +280,7 @@ void drone_transform_enter(void) {
 void drone_transform_update(void) {
     s.totalTime += frametime_delta();
     if (s.sparkling) {
-        SparkleSpin();
+        drone_sparkle_spin();
     }
     s.remaining -= frametime_delta();
     RunPhase();

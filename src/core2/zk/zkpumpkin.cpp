@@ -54,7 +54,7 @@ void SpeedRule() {
     player_target_speed_set(form_stick_speed(kTopSpeed));
 }
 
-void LeaveSettings() {
+void pumpkin_leave_form_settings() {
     const MoveStateId next = movestate_next();
     if (std::find(std::begin(kPumpkinStates), std::end(kPumpkinStates), next) == std::end(kPumpkinStates)) {
         form_leave_settings();
@@ -104,7 +104,7 @@ void pumpkin_idle_update(void) {
 }
 
 void pumpkin_ground_exit(void) {
-    LeaveSettings();
+    pumpkin_leave_form_settings();
     player_sequence_stop();
 }
 
@@ -190,7 +190,7 @@ void pumpkin_jump_update(void) {
 void pumpkin_jump_exit(void) {
     player_eyes_open();
     player_gravity_reset();
-    LeaveSettings();
+    pumpkin_leave_form_settings();
 }
 
 void pumpkin_fall_enter(void) {
@@ -218,7 +218,7 @@ void pumpkin_fall_update(void) {
 }
 
 void pumpkin_form_exit(void) {
-    LeaveSettings();
+    pumpkin_leave_form_settings();
 }
 
 void pumpkin_knockback_enter(void) {
@@ -249,7 +249,7 @@ void pumpkin_knockback_exit(void) {
     player_gravity_reset();
     player_collidable_set();
     player_eyes_open();
-    LeaveSettings();
+    pumpkin_leave_form_settings();
 }
 
 void pumpkin_dying_enter(void) {
@@ -316,7 +316,7 @@ void pumpkin_dying_update(void) {
 }
 
 void pumpkin_dying_exit(void) {
-    LeaveSettings();
+    pumpkin_leave_form_settings();
     player_gravity_reset();
     form_tilt_level();
     player_eyes_open();
@@ -364,10 +364,10 @@ void pumpkin_rest_update(void) {
 
 void pumpkin_rest_exit(void) {
     firstperson_lock_leave();
-    LeaveSettings();
+    pumpkin_leave_form_settings();
 }
 
 void pumpkin_drone_exit(void) {
     drone_state_exit();
-    LeaveSettings();
+    pumpkin_leave_form_settings();
 }
