@@ -152,6 +152,13 @@ extern "C" void __wrap_particle_emitter_set_cull_radius(ParticleEmitter* emitter
     __real_particle_emitter_set_cull_radius(emitter, radius);
 }
 
+QZ_SEAM_CUSTOM(sfx_source_new)
+extern "C" int32_t __real_sfx_source_new(int32_t sound);
+extern "C" int32_t __wrap_sfx_source_new(int32_t sound) {
+    SeamLog::Add(fmt::format("sfx_source_new({})", sound));
+    return __real_sfx_source_new(sound);
+}
+
 QZ_SEAM_CUSTOM(firstperson_state_get)
 extern "C" int32_t __real_firstperson_state_get(void);
 extern "C" int32_t __wrap_firstperson_state_get(void) {
