@@ -220,6 +220,18 @@ TEST_F(DroneCommandTest, AGoToRaisedInMidAirWaitsForTheLanding) {
     EXPECT_EQ(gCallbacks, 1);
 }
 
+// A command raised while the look runs ends the look first: its view and flag go.
+TEST_F(DroneCommandTest, ACommandRaisedDuringTheLookEndsTheLookFirst) {
+    movestate_set(player_interrupt_2());
+    Tick();
+    ASSERT_TRUE(player_flag_test(kFirstPersonFlag));
+    player_pending_transform_set(1);
+    movestate_set(player_interrupt_4());
+    ASSERT_EQ(movestate_current(), kDrone);
+    EXPECT_FALSE(player_flag_test(kFirstPersonFlag));
+    EXPECT_TRUE(player_flag_test(kSequenceFlag));
+}
+
 // The look opens with its sound on the player's second sound source, not as a loose
 // sound.
 TEST_F(DroneCommandTest, TheLookOpensWithItsSoundOnThePlayersSource) {
