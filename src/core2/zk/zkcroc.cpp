@@ -59,10 +59,12 @@ void Facing() {
     player_tilt_to_floor_full(false);
 }
 
-// The form's own top speed, which the port may change.
+// The form's own top speed, which the port may change: it gets the speed to set and
+// the game's own value.
 float FormTopSpeed() {
-    float top = 375.0f;
-    PortEnhancements_VanillaBehavior(kHookCrocSpeed, 1, &top);
+    constexpr float kFormSpeed = 375.0f;
+    float top = kFormSpeed;
+    PortEnhancements_VanillaBehavior(kHookCrocSpeed, 1, &top, kFormSpeed);
     return top;
 }
 
