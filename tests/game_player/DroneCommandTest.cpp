@@ -220,6 +220,28 @@ TEST_F(DroneCommandTest, AGoToRaisedInMidAirWaitsForTheLanding) {
     EXPECT_EQ(gCallbacks, 1);
 }
 
+// Wading in water too shallow to be under its surface, the look goes on.
+class DroneWaterTest : public playertest::PlayerMapTest {
+  protected:
+    void SetUp() override {
+        PlayerMapTest::SetUp();
+        qztest::WorldKitMap map = qztest::WorldKitMap::Flat();
+        map.Water(-2000.0f, -2000.0f, 2000.0f, 2000.0f, 30.0f);
+        map.Node(playertest::EntryPoint(1, { 0, 0, 0 }));
+        Enter(map, 1);
+        Tick();
+    }
+};
+
+TEST_F(DroneWaterTest, WadingTheLookGoesOn) {
+    movestate_set(player_interrupt_2());
+    ASSERT_EQ(movestate_current(), kDrone);
+    for (int frame = 0; frame < 15; frame++) {
+        Tick();
+    }
+    EXPECT_EQ(movestate_current(), kDrone);
+}
+
 // A command raised while the look runs ends the look first: its view and flag go.
 TEST_F(DroneCommandTest, ACommandRaisedDuringTheLookEndsTheLookFirst) {
     movestate_set(player_interrupt_2());
