@@ -77,8 +77,8 @@ void RaiseTheCrocodilesSpeed(void* record) {
 TEST_F(CrocStateTest, ThePortsBehaviourSetsTheTopSpeed) {
     Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json")->InitEventSystem();
     qztest::RegisterPortEvents();
-    EventSystemRegisterListener(PortEventIds::VanillaBehavior, RaiseTheCrocodilesSpeed, EVENT_PRIORITY_NORMAL,
-                                __FILE__, __LINE__);
+    EventSystemRegisterListener(PortEventIds::VanillaBehavior, RaiseTheCrocodilesSpeed, EVENT_PRIORITY_NORMAL, __FILE__,
+                                __LINE__);
     Stick(0.0f, 1.0f);
     TickFor(2.0f);
     EXPECT_EQ(movestate_current(), kWalk);

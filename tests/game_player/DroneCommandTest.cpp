@@ -262,8 +262,8 @@ TEST_F(DroneCommandTest, TheLookOpensWithItsSoundOnThePlayersSource) {
     movestate_set(player_interrupt_2());
     ASSERT_EQ(movestate_current(), kDrone);
     const auto sounds = SeamLog::Calls({ "sfx_slot_set_sound" });
-    const auto look = std::find_if(sounds.begin(), sounds.end(),
-                                   [](const std::string& call) { return call.ends_with(", 301)"); });
+    const auto look =
+        std::find_if(sounds.begin(), sounds.end(), [](const std::string& call) { return call.ends_with(", 301)"); });
     ASSERT_NE(look, sounds.end());
     // The source was the player's before the look began: no slot was taken for it.
     const std::string slot = look->substr(look->find('(') + 1, look->find(',') - look->find('(') - 1);

@@ -91,8 +91,7 @@ TEST_P(FormFallTest, DyingPlaysTheClosingJingle) {
               std::vector<std::string> { "music_track_play_default(26)" });
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, FormFallTest,
-                         testing::ValuesIn(kForms),
+INSTANTIATE_TEST_SUITE_P(Forms, FormFallTest, testing::ValuesIn(kForms),
                          [](const testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
 
 // Standing over a floor far below, each form's idle state falls; on a raised floor it
@@ -121,13 +120,12 @@ TEST_P(FormFloorTest, TheIdleFallsOnlyHighAboveTheFloor) {
     EXPECT_EQ(movestate_current(), floor.falls ? form.fall : form.idle);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, FormFloorTest,
-    testing::Combine(testing::ValuesIn(kForms),
-                     testing::Values(FloorCase { "FarBelow", -400.0f, 0.0f, true },
-                                     FloorCase { "Raised", 300.0f, 300.0f, false })),
-    [](const testing::TestParamInfo<std::tuple<FormCase, FloorCase>>& info) {
-        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Forms, FormFloorTest,
+                         testing::Combine(testing::ValuesIn(kForms),
+                                          testing::Values(FloorCase { "FarBelow", -400.0f, 0.0f, true },
+                                                          FloorCase { "Raised", 300.0f, 300.0f, false })),
+                         [](const testing::TestParamInfo<std::tuple<FormCase, FloorCase>>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 } // namespace
