@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -68,6 +69,19 @@ TEST_F(BeeStateTest, QuickPressesWaitTheirTurn) {
     EXPECT_EQ(spaced_slots_count(), 2);
     Ticks(8);
     EXPECT_EQ(spaced_slots_count(), 2);
+}
+
+// Above height 7500 A adds no flap; below it the same press does.
+TEST_F(BeeStateTest, AboveTheCeilingAAddsNoFlap) {
+    for (const auto& [height, flaps] : { std::pair { 7000.0f, 2 }, std::pair { 8000.0f, 1 } }) {
+        FlyAt(height);
+        Ticks(kFramesApart);
+        PressA();
+        Tick();
+        ReleaseButtons();
+        EXPECT_EQ(spaced_slots_count(), flaps) << height;
+        movestate_set(kIdle);
+    }
 }
 
 struct BankCase {

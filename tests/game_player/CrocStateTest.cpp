@@ -11,6 +11,10 @@
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate_queries.h"
 #include "core2/zv/playeranim.h"
+#include "corran/Context.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEnhancements.h"
+#include "support/NullPortHooks.h"
 
 #include <string>
 #include <vector>
@@ -60,6 +64,26 @@ TEST_P(CrocWalkTest, FullStickWalksAtTheFormsTopSpeed) {
 INSTANTIATE_TEST_SUITE_P(Shoes, CrocWalkTest,
                          testing::Values(WalkCase { "Barefoot", false, 375.0f }, WalkCase { "Shoes", true, 500.0f }),
                          [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+
+// The port's behaviour 130 gets a pointer to the top speed and the form's own 375; a
+// listener that raises 375 to 450 makes the walk top out there.
+void RaiseTheCrocodilesSpeed(void* record) {
+    auto* args = static_cast<VanillaBehaviorArgs*>(record);
+    if (args->behaviourId == 130 && PortEnhancements_ExtraDouble(args, 1) == 375.0) {
+        *static_cast<float*>(PortEnhancements_ExtraPointer(args, 0)) = 450.0f;
+    }
+}
+
+TEST_F(CrocStateTest, ThePortsBehaviourSetsTheTopSpeed) {
+    Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json")->InitEventSystem();
+    qztest::RegisterPortEvents();
+    EventSystemRegisterListener(PortEventIds::VanillaBehavior, RaiseTheCrocodilesSpeed, EVENT_PRIORITY_NORMAL, __FILE__,
+                                __LINE__);
+    Stick(0.0f, 1.0f);
+    TickFor(2.0f);
+    EXPECT_EQ(movestate_current(), kWalk);
+    EXPECT_NEAR(player_target_speed_get(), 450.0f, 0.5f);
+}
 
 // The flag of a touched trot pad starts the shoes' timer with the pad's value and shows
 // the turbos, which the last hundredth of the countdown hides again.

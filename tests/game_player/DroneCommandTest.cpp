@@ -2,7 +2,9 @@
 // calls back once, command 3 does what the go-to does, and the transformation sequence
 // runs its phases and lands the player in the idle state of the new form.
 #include "PlayerMap.h"
+#include "Seams.h"
 #include "core1/moverequest.h"
+#include "core2/pitchctl.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
@@ -16,8 +18,11 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
+
+using qztest::SeamLog;
 
 constexpr MoveStateId kDrone = 152;
 constexpr int32_t kSequenceFlag = 27;
@@ -26,7 +31,7 @@ constexpr int32_t kFirstPersonFlag = 23;
 const std::string kTrack60 = "music_track_play(60, 28000)";
 
 bool Logged(const std::string& call) {
-    const auto& calls = qztest::SeamLog::Calls();
+    const auto& calls = SeamLog::Calls();
     return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
@@ -112,6 +117,20 @@ TEST_F(DroneCommandTest, TheSequenceFromNormalToNormalPlaysTrack60) {
     EXPECT_NEAR(Position().y, ground, 1.0f);
 }
 
+// The sequence levels the player by easing its pitch and roll toward 0, not at once;
+// its two sparkle streams are culled just outside the view.
+TEST_F(DroneCommandTest, TheSequenceEasesTheTiltAndCullsItsSparkles) {
+    pitchctl_set_target(20.0f);
+    pitchctl_snap_to_target();
+    SeamLog::Clear();
+    player_pending_transform_set(1);
+    movestate_set(player_interrupt_4());
+    ASSERT_EQ(movestate_current(), kDrone);
+    EXPECT_FLOAT_EQ(pitchctl_target(), 0.0f);
+    EXPECT_FLOAT_EQ(pitchctl_current(), 20.0f);
+    EXPECT_EQ(SeamLog::Count("particle_emitter_set_cull_radius(1.00)"), 2u);
+}
+
 // Into another form the track stays silent and the form changes halfway.
 TEST_F(DroneCommandTest, TheSequenceIntoAnotherFormChangesItQuietly) {
     player_pending_transform_set(5);
@@ -154,6 +173,101 @@ TEST_F(DroneCommandTest, CUpAgainEndsTheLook) {
     Tick();
     EXPECT_EQ(movestate_current(), 1);
     EXPECT_FALSE(player_flag_test(kFirstPersonFlag));
+}
+
+// However long the stick is held up or down, the look's pitch stays within 0 to 70 or
+// 305 to 360 degrees, and reaches both ends.
+TEST_F(DroneCommandTest, TheLookPitchStaysWithinItsLimits) {
+    playertest::FirstPersonState() = 2;
+    movestate_set(player_interrupt_2());
+    ASSERT_EQ(movestate_current(), kDrone);
+    std::vector<float> pitches;
+    for (const float y : { -1.0f, 1.0f }) {
+        qztest::Seams().stick = std::array<float, 2> { 0.0f, y };
+        SeamLog::Clear();
+        TickFor(5.0f);
+        ASSERT_EQ(movestate_current(), kDrone);
+        for (const std::string& call : SeamLog::Calls({ "firstperson_rotation_set" })) {
+            pitches.push_back(std::stof(call.substr(call.find('(') + 1)));
+        }
+    }
+    ASSERT_FALSE(pitches.empty());
+    for (const float pitch : pitches) {
+        EXPECT_TRUE((pitch >= 0.0f && pitch <= 70.0f) || (pitch >= 305.0f && pitch < 360.0f)) << pitch;
+    }
+    EXPECT_NE(std::find(pitches.begin(), pitches.end(), 70.0f), pitches.end());
+    EXPECT_NE(std::find(pitches.begin(), pitches.end(), 305.0f), pitches.end());
+}
+
+// A go-to raised in mid-air holds the player's horizontal motion until it lands; then
+// it walks to the point.
+TEST_F(DroneCommandTest, AGoToRaisedInMidAirWaitsForTheLanding) {
+    const Vec3f high = { 0.0f, 400.0f, 0.0f };
+    player_pos_and_prev_set(&high);
+    const Vec3f drift = { 300.0f, 0.0f, 0.0f };
+    player_velocity_set(&drift);
+    const Vec3f goal = { 150.0f, 0.0f, -100.0f };
+    movestate_set(player_interrupt_move_to(&goal, 1.0f, CountCallback, nullptr));
+    ASSERT_EQ(movestate_current(), kDrone);
+    for (int frame = 0; frame < 5; frame++) {
+        Tick();
+        EXPECT_NEAR(Position().x, 0.0f, 0.01f);
+        EXPECT_NEAR(Position().z, 0.0f, 0.01f);
+        EXPECT_NE(player_ground_mode_get(), 12);
+    }
+    TickFor(4.0f);
+    EXPECT_LT(DistanceTo(goal), 5.0f);
+    EXPECT_EQ(gCallbacks, 1);
+}
+
+// Wading in water too shallow to be under its surface, the look goes on.
+class DroneWaterTest : public playertest::PlayerMapTest {
+  protected:
+    void SetUp() override {
+        PlayerMapTest::SetUp();
+        qztest::WorldKitMap map = qztest::WorldKitMap::Flat();
+        map.Water(-2000.0f, -2000.0f, 2000.0f, 2000.0f, 30.0f);
+        map.Node(playertest::EntryPoint(1, { 0, 0, 0 }));
+        Enter(map, 1);
+        Tick();
+    }
+};
+
+TEST_F(DroneWaterTest, WadingTheLookGoesOn) {
+    movestate_set(player_interrupt_2());
+    ASSERT_EQ(movestate_current(), kDrone);
+    for (int frame = 0; frame < 15; frame++) {
+        Tick();
+    }
+    EXPECT_EQ(movestate_current(), kDrone);
+}
+
+// A command raised while the look runs ends the look first: its view and flag go.
+TEST_F(DroneCommandTest, ACommandRaisedDuringTheLookEndsTheLookFirst) {
+    movestate_set(player_interrupt_2());
+    Tick();
+    ASSERT_TRUE(player_flag_test(kFirstPersonFlag));
+    player_pending_transform_set(1);
+    movestate_set(player_interrupt_4());
+    ASSERT_EQ(movestate_current(), kDrone);
+    EXPECT_FALSE(player_flag_test(kFirstPersonFlag));
+    EXPECT_TRUE(player_flag_test(kSequenceFlag));
+}
+
+// The look opens with its sound on the player's second sound source, not as a loose
+// sound.
+TEST_F(DroneCommandTest, TheLookOpensWithItsSoundOnThePlayersSource) {
+    qztest::Seams().logSounds = true;
+    SeamLog::Clear();
+    movestate_set(player_interrupt_2());
+    ASSERT_EQ(movestate_current(), kDrone);
+    const auto sounds = SeamLog::Calls({ "sfx_slot_set_sound" });
+    const auto look =
+        std::find_if(sounds.begin(), sounds.end(), [](const std::string& call) { return call.ends_with(", 301)"); });
+    ASSERT_NE(look, sounds.end());
+    // The source was the player's before the look began: no slot was taken for it.
+    const std::string slot = look->substr(look->find('(') + 1, look->find(',') - look->find('(') - 1);
+    EXPECT_EQ(SeamLog::Count("sfx_slot_alloc() = " + slot), 0u);
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 #include "core2/zv/fallslide.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
 using qztest::SeamLog;
+using qztest::WorldKitMap;
 
 constexpr int32_t kHurtOnLandingFlag = 25;
 constexpr int32_t kSequenceCommand = 4;
@@ -25,6 +27,11 @@ struct FormCase {
     MoveStateId dying;
     // The dying state's timer.
     float seconds;
+};
+
+const FormCase kForms[] = {
+    { "Ant", 2, 53, 56, 67, 2.9f },        { "Pumpkin", 3, 72, 75, 78, 2.9f }, { "Walrus", 4, 103, 106, 109, 1.5f },
+    { "Crocodile", 5, 94, 97, 100, 2.9f }, { "Bee", 6, 133, 136, 138, 2.9f },
 };
 
 class FormFallTest : public playertest::FormMapTest, public testing::WithParamInterface<FormCase> {
@@ -73,12 +80,52 @@ TEST_P(FormFallTest, DyingRespawnsWhenItsTimerRunsOut) {
     EXPECT_EQ(movestate_current(), GetParam().dying);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, FormFallTest,
-                         testing::Values(FormCase { "Ant", 2, 53, 56, 67, 2.9f },
-                                         FormCase { "Pumpkin", 3, 72, 75, 78, 2.9f },
-                                         FormCase { "Walrus", 4, 103, 106, 109, 1.5f },
-                                         FormCase { "Crocodile", 5, 94, 97, 100, 2.9f },
-                                         FormCase { "Bee", 6, 133, 136, 138, 2.9f }),
+// A life's end plays the closing jingle, track 26.
+TEST_P(FormFallTest, DyingPlaysTheClosingJingle) {
+    const Vec3f origin = { 0.0f, 0.0f, 100.0f };
+    player_hurt_origin_set(&origin);
+    qztest::Seams().logSounds = true;
+    SeamLog::Clear();
+    movestate_set(GetParam().dying);
+    EXPECT_EQ(SeamLog::Calls({ "music_track_play_default" }),
+              std::vector<std::string> { "music_track_play_default(26)" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FormFallTest, testing::ValuesIn(kForms),
                          [](const testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
+
+// Standing over a floor far below, each form's idle state falls; on a raised floor it
+// stays: the height that counts is the one above the floor the probe found.
+struct FloorCase {
+    const char* name;
+    float floor;
+    float start;
+    bool falls;
+};
+
+class FormFloorTest : public playertest::FormMapTest,
+                      public testing::WithParamInterface<std::tuple<FormCase, FloorCase>> {};
+
+TEST_P(FormFloorTest, TheIdleFallsOnlyHighAboveTheFloor) {
+    const FormCase& form = std::get<0>(GetParam());
+    const FloorCase& floor = std::get<1>(GetParam());
+    WorldKitMap map({ -2, -2, -2 }, { 1, 1, 1 });
+    map.Floor(-2000.0f, -2000.0f, 2000.0f, 2000.0f, floor.floor);
+    map.Node(playertest::EntryPoint(1, { 0, static_cast<int32_t>(floor.start), 0 }));
+    Enter(map, 1);
+    Tick();
+    player_transform_set(form.transform);
+    movestate_set(form.idle);
+    Tick();
+    EXPECT_EQ(movestate_current(), floor.falls ? form.fall : form.idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FormFloorTest,
+                         testing::Combine(testing::ValuesIn(kForms),
+                                          testing::Values(FloorCase { "FarBelow", -400.0f, 0.0f, true },
+                                                          FloorCase { "Raised", 300.0f, 300.0f, false })),
+                         [](const testing::TestParamInfo<std::tuple<FormCase, FloorCase>>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 } // namespace

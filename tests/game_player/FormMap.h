@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -37,6 +38,27 @@ class FormMapTest : public PlayerMapTest {
             Tick();
         }
         return movestate_current() == state;
+    }
+    // The highest point above the start of a jump from the standing state, with A held
+    // for the frames given (then let go), until it lands back in the standing state.
+    float JumpPeak(MoveStateId jump, MoveStateId standing, int heldFrames) {
+        const float ground = Position().y;
+        PressA();
+        Tick();
+        EXPECT_EQ(movestate_current(), jump);
+        float peak = ground;
+        for (int frame = 0; frame < 90 && movestate_current() == jump; frame++) {
+            if (frame < heldFrames) {
+                HoldA();
+            } else {
+                ReleaseButtons();
+            }
+            Tick();
+            peak = std::max(peak, Position().y);
+        }
+        ReleaseButtons();
+        EXPECT_TRUE(TickUntil(standing, 60));
+        return peak - ground;
     }
     // A pressed this frame (held for one frame), A held on, or every face button up.
     static void PressA() { qztest::Seams().faceButtons = std::array<int32_t, 6> { 1, 0, 0, 0, 0, 0 }; }

@@ -24,26 +24,6 @@ class PumpkinStateTest : public playertest::FormMapTest {
         FormMapTest::SetUp();
         EnterForm(3, kIdle);
     }
-    // The highest point of a jump with A held for the frames given (then let go).
-    float JumpPeak(int heldFrames) {
-        const float ground = Position().y;
-        PressA();
-        Tick();
-        EXPECT_EQ(movestate_current(), kJump);
-        float peak = ground;
-        for (int frame = 0; frame < 90 && movestate_current() == kJump; frame++) {
-            if (frame < heldFrames) {
-                HoldA();
-            } else {
-                ReleaseButtons();
-            }
-            Tick();
-            peak = std::max(peak, Position().y);
-        }
-        ReleaseButtons();
-        EXPECT_TRUE(TickUntil(kIdle, 60));
-        return peak - ground;
-    }
 };
 
 TEST_F(PumpkinStateTest, FullStickWalksAt500) {
@@ -55,8 +35,8 @@ TEST_F(PumpkinStateTest, FullStickWalksAt500) {
 
 // Letting go of A at once gives the default gravity while rising: a lower jump.
 TEST_F(PumpkinStateTest, LettingGoEarlyCutsTheJumpShort) {
-    const float full = JumpPeak(30);
-    const float cut = JumpPeak(0);
+    const float full = JumpPeak(kJump, kIdle, 30);
+    const float cut = JumpPeak(kJump, kIdle, 0);
     EXPECT_GT(full, 150.0f);
     EXPECT_LT(cut, full - 40.0f);
 }

@@ -4,6 +4,7 @@
 
 #include "support/GameLoopHarness.h"
 
+#include "core2/fx/particle.h"
 #include "core2/gc/dialog.h"
 
 #include "yarro/Gfx.h"
@@ -60,6 +61,11 @@ std::optional<int32_t>& WorldState() {
 std::optional<std::array<int32_t, 3>>& ShoulderButtons() {
     static std::optional<std::array<int32_t, 3>> held;
     return held;
+}
+
+std::optional<int32_t>& FirstPersonState() {
+    static std::optional<int32_t> state;
+    return state;
 }
 
 } // namespace playertest
@@ -139,6 +145,26 @@ QZ_SEAM_CUSTOM(gsworld_state_get)
 extern "C" int32_t __real_gsworld_state_get(void);
 extern "C" int32_t __wrap_gsworld_state_get(void) {
     return playertest::WorldState().value_or(__real_gsworld_state_get());
+}
+
+QZ_SEAM_CUSTOM(particle_emitter_set_cull_radius)
+extern "C" void __real_particle_emitter_set_cull_radius(ParticleEmitter* emitter, float radius);
+extern "C" void __wrap_particle_emitter_set_cull_radius(ParticleEmitter* emitter, float radius) {
+    SeamLog::Add(fmt::format("particle_emitter_set_cull_radius({:.2f})", radius));
+    __real_particle_emitter_set_cull_radius(emitter, radius);
+}
+
+QZ_SEAM_CUSTOM(sfx_source_new)
+extern "C" int32_t __real_sfx_source_new(int32_t sound);
+extern "C" int32_t __wrap_sfx_source_new(int32_t sound) {
+    SeamLog::Add(fmt::format("sfx_source_new({})", sound));
+    return __real_sfx_source_new(sound);
+}
+
+QZ_SEAM_CUSTOM(firstperson_state_get)
+extern "C" int32_t __real_firstperson_state_get(void);
+extern "C" int32_t __wrap_firstperson_state_get(void) {
+    return playertest::FirstPersonState().value_or(__real_firstperson_state_get());
 }
 
 // The crocodile exit's calls into the player's marker and appearance.

@@ -14,5 +14,7 @@ namespace playertest {
 std::optional<int32_t>& WorldState();
 // When set, the held frames of controller 0's Z, L and R (pad_shoulder_buttons_get).
 std::optional<std::array<int32_t, 3>>& ShoulderButtons();
+// When set, the state of the first-person view (firstperson_state_get).
+std::optional<int32_t>& FirstPersonState();
 
 } // namespace playertest

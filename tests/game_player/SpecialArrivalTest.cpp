@@ -6,6 +6,7 @@
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
+#include "support/GameLoopHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@ namespace {
 
 constexpr MoveStateId kArrival = 51;
 constexpr int32_t kSpecialFormFlag = 157;
+constexpr PlayerInterruptId kChangeTransform = 10;
+
+using qztest::SeamLog;
 
 class SpecialArrivalTest : public playertest::PlayerMapTest {
   protected:
@@ -48,13 +52,30 @@ class SpecialArrivalTest : public playertest::PlayerMapTest {
 
 TEST_F(SpecialArrivalTest, TwoBouncesThenStandingUpWhileTheFlagHolds) {
     Drop(true);
+    SeamLog::Clear();
     const std::vector<float> launches = Bounces(150);
     ASSERT_EQ(launches.size(), 2u);
-    EXPECT_GT(launches[0], launches[1]);
+    // Launched at 400 and then 300, each seen after one frame of gravity.
+    EXPECT_NEAR(launches[0] - launches[1], 100.0f, 0.5f);
     for (int frame = 0; frame < 150 && movestate_current() == kArrival; frame++) {
         Tick();
     }
     EXPECT_EQ(movestate_current(), 1);
+    EXPECT_EQ(SeamLog::Count("sfx_source_new(299)"), 0u);
+}
+
+// Left down, the player sighs now and then until a change of transformation arrives,
+// which is passed on.
+TEST_F(SpecialArrivalTest, DownThePlayerSighsUntilTheFormChanges) {
+    Drop(false);
+    SeamLog::Clear();
+    for (int frame = 0; frame < 300; frame++) {
+        Tick();
+    }
+    ASSERT_EQ(movestate_current(), kArrival);
+    EXPECT_GE(SeamLog::Count("sfx_source_new(299)"), 2u);
+    EXPECT_EQ(player_interrupt(kChangeTransform), MOVESTATE_HANDLED);
+    EXPECT_NE(movestate_current(), kArrival);
 }
 
 TEST_F(SpecialArrivalTest, WithoutTheFlagThePlayerStaysDown) {

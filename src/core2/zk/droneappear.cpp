@@ -35,7 +35,7 @@ struct Shower {
 
 Shower s;
 
-ParticleEmitter* Emitter(int32_t model) {
+ParticleEmitter* drone_emitter_preset(int32_t model) {
     ParticleEmitter* emitter = particle_emitter_new(60);
     if (emitter == nullptr) {
         return nullptr;
@@ -54,7 +54,7 @@ ParticleEmitter* Emitter(int32_t model) {
 }
 
 // One rising particle from the player's feet and one falling from above its head.
-void EmitPair(ParticleEmitter* emitter, const Vec3f& feet) {
+void EmitRiseAndFall(ParticleEmitter* emitter, const Vec3f& feet) {
     if (emitter == nullptr) {
         return;
     }
@@ -73,14 +73,14 @@ void EmitPair(ParticleEmitter* emitter, const Vec3f& feet) {
     particle_emitter_spawn(emitter, 1);
 }
 
-void Emit(void) {
+void drone_emit_pair(void) {
     s.emitTimer -= frametime_delta();
     while (s.emitTimer < 0.0f) {
         s.emitTimer += kEmitStep;
         Vec3f feet;
         player_pos_get_raw(&feet);
         for (ParticleEmitter* emitter : s.emitters) {
-            EmitPair(emitter, feet);
+            EmitRiseAndFall(emitter, feet);
         }
     }
 }
@@ -92,8 +92,8 @@ void Enter(bool vanishing) {
     groundprobe_set_mode(6);
     s = Shower {};
     s.vanishing = vanishing;
-    s.emitters[0] = Emitter(1814);
-    s.emitters[1] = Emitter(1811);
+    s.emitters[0] = drone_emitter_preset(1814);
+    s.emitters[1] = drone_emitter_preset(1811);
     s.phase = 1;
     s.remaining = vanishing ? 0.3f : 0.2f;
 }
@@ -129,7 +129,7 @@ void EndPhase(void) {
 
 void Update(void) {
     if (s.phase <= 2) {
-        Emit();
+        drone_emit_pair();
     }
     s.remaining -= frametime_delta();
     if (s.phase == 2) {

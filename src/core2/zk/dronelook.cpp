@@ -6,11 +6,11 @@
 #include "core2/frametime.h"
 #include "core2/heading.h"
 #include "core2/nc/camera_dynamic.h"
+#include "core2/playerpredicates.h"
 #include "core2/shared_actors.h"
 #include "core2/zk/drone.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
-#include "core2/zv/hazard.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
@@ -60,18 +60,18 @@ bool LookEnds(void) {
             return true;
         }
     }
-    if (player_transform_get() == 1 && player_water_mode() == 0 && player_below_water_surface()) {
+    if (player_transform_get() == 1 && player_water_mode() == 0 && player_is_underwater()) {
         return true;
     }
     // Standing still on a floor the player is not falling at all: only off the floor
     // does the landing test say whether it has left the ground.
-    return !player_below_water_surface() && !groundprobe_on_floor() && !player_landing_within(25.0f);
+    return !player_is_underwater() && !groundprobe_on_floor() && !player_landing_within(25.0f);
 }
 
 } // namespace
 
 void drone_look_enter(void) {
-    sfx_play_id_pitch_volume(301, 1.2f, 12000);
+    player_sound_param_set(301, 1.2f, 12000);
     const FormAnim anim = drone_anim_r_get();
     player_anim_play_loop(anim.id, anim.seconds);
     player_modes_set(1, 1, 3, 2);

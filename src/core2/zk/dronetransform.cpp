@@ -8,11 +8,13 @@
 #include "core1/viewport.h"
 #include "core2/bonepose.h"
 #include "core2/ch/playerprobe.h"
-#include "core2/fx/particle.h"
 #include "core2/frametime.h"
+#include "core2/fx/particle.h"
 #include "core2/heading.h"
 #include "core2/map/mapmodel.h"
 #include "core2/nc/camera_shake.h"
+#include "core2/pitchctl.h"
+#include "core2/rollctl.h"
 #include "core2/zk/drone.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/fallslide.h"
@@ -73,7 +75,7 @@ void Tint(float from, int32_t r0, int32_t g0, int32_t b0, int32_t r1, int32_t g1
                  static_cast<int32_t>(Over(from, static_cast<float>(b0), static_cast<float>(b1))));
 }
 
-void PoseWobble(BonePose* pose, void*) {
+void drone_pose_wobble(BonePose* pose, void*) {
     float scale[3];
     for (int32_t i = 0; i < 3; i++) {
         const float wave = std::sin(kTwoPi * (static_cast<float>(i) / 6.0f + s.totalTime) / 0.5f);
@@ -94,6 +96,7 @@ ParticleEmitter* SparkleStream(int32_t model) {
     particle_emitter_set_end_scale_range(emitter, 0.03f, 0.03f);
     particle_emitter_set_spin_range(emitter, 0.0f, 0.0f, 300.0f, 0.0f, 0.0f, 300.0f);
     particle_emitter_set_lifetime_range(emitter, 0.65f, 0.65f);
+    particle_emitter_set_cull_radius(emitter, 1.0f);
     return emitter;
 }
 
@@ -111,7 +114,7 @@ void EmitSparkle(ParticleEmitter* emitter, const Vec3f& at, float angle) {
 
 // Two streams orbiting the player in opposite directions, one rising as the other
 // sinks.
-void SparkleSpin(void) {
+void drone_sparkle_spin(void) {
     s.spinTimer -= frametime_delta();
     while (s.spinTimer < 0.0f) {
         s.spinTimer += kSparkleStep;
@@ -145,7 +148,7 @@ void Burst(int32_t model, float size, int32_t count, const Vec3f& at) {
 }
 
 // The flash that hides the change: above the player, pulled toward the camera.
-void Flash(void) {
+void drone_flash(void) {
     Vec3f at;
     player_pos_get_raw(&at);
     at.y += 30.0f;
@@ -193,7 +196,7 @@ void EnterPhase(int32_t phase) {
         player_ground_mode_set(11);
         break;
     case 5:
-        Flash();
+        drone_flash();
         break;
     case 6:
         ChangeForm();
@@ -257,7 +260,8 @@ void drone_transform_enter(void) {
     player_modes_set(1, 1, 3, 7);
     player_velocity_set(nullptr);
     player_target_velocity_set(nullptr);
-    player_tilt_snap_level();
+    pitchctl_set_target(0.0f);
+    rollctl_set_target(0.0f);
     groundprobe_set_mode(6);
     s = Sequence {};
     s.streams[0] = SparkleStream(1142);
@@ -268,7 +272,7 @@ void drone_transform_enter(void) {
     s.boneBase = 1.0f;
     s.startForm = player_transform_get();
     s.targetForm = player_pending_transform_get();
-    player_anim_pose_hook_set(PoseWobble);
+    player_anim_pose_hook_set(drone_pose_wobble);
     player_flag_set(kSequenceFlag);
     EnterPhase(1);
 }
@@ -276,7 +280,7 @@ void drone_transform_enter(void) {
 void drone_transform_update(void) {
     s.totalTime += frametime_delta();
     if (s.sparkling) {
-        SparkleSpin();
+        drone_sparkle_spin();
     }
     s.remaining -= frametime_delta();
     RunPhase();

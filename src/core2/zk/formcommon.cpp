@@ -21,7 +21,6 @@
 #include "core2/zv/playeranim.h"
 #include "core2/zv/playercamera.h"
 #include "core2/zv/playerinput.h"
-#include "core2/zv/playerstate.h"
 
 namespace {
 
@@ -120,19 +119,6 @@ void form_death_exit(void) {
 void form_tilt_level(void) {
     pitchctl_set_target(0.0f);
     rollctl_set_target(0.0f);
-}
-
-void form_face_lock_point(void) {
-    Vec3f point = {};
-    if (player_lock_point_get(&point) == 0) {
-        return;
-    }
-    Vec3f at;
-    player_pos_get_raw(&at);
-    float yaw = 0.0f;
-    if (vec3f_yaw_between(&at, &point, &yaw)) {
-        heading_set_target(yaw);
-    }
 }
 
 bool form_state_in(int32_t state, const int32_t* states, int32_t count) {

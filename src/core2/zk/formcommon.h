@@ -37,8 +37,6 @@ void form_death_thuds(int32_t second);
 void form_death_exit(void);
 /* Pitch and roll targets 0. */
 void form_tilt_level(void);
-/* The heading target turns toward the top player lock's point. */
-void form_face_lock_point(void);
 /* Restarts the player's controller on animation id at phase start, within the range 0
  * to end, over duration seconds in the playback mode, blending from the last pose or
  * not. */

@@ -14,6 +14,7 @@
 #include "core2/zk/drone.h"
 #include "core2/zk/formcommon.h"
 #include "core2/zk/formstates.h"
+#include "core2/zk/holdstates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/appearance.h"
@@ -62,7 +63,7 @@ void ProbeSize(void) {
     }
 }
 
-void ExitCommon(void) {
+void ant_exit_common(void) {
     if (!IsAntState(movestate_next())) {
         form_leave_settings();
     }
@@ -117,7 +118,7 @@ void ant_idle_update(void) {
 
 void ant_idle_exit(void) {
     player_sequence_stop();
-    ExitCommon();
+    ant_exit_common();
 }
 
 void ant_walk_enter(void) {
@@ -147,7 +148,7 @@ void ant_walk_update(void) {
 }
 
 void ant_walk_exit(void) {
-    ExitCommon();
+    ant_exit_common();
     player_sequence_stop();
 }
 
@@ -213,7 +214,7 @@ void ant_jump_update(void) {
 
 void ant_jump_exit(void) {
     player_gravity_reset();
-    ExitCommon();
+    ant_exit_common();
 }
 
 void ant_fall_enter(void) {
@@ -239,7 +240,7 @@ void ant_fall_update(void) {
 }
 
 void ant_exit(void) {
-    ExitCommon();
+    ant_exit_common();
 }
 
 void ant_drone_enter(void) {
@@ -249,12 +250,12 @@ void ant_drone_enter(void) {
 
 void ant_drone_exit(void) {
     drone_state_exit();
-    ExitCommon();
+    ant_exit_common();
 }
 
 namespace {
 
-void HurtStart(int32_t sound) {
+void ant_hurt_start(int32_t sound) {
     ProbeSize();
     player_anim_restart(40, 0.0f, 0.4899f, 1.4f, true);
     sfx_play_id_pitch(sound, 1.8f);
@@ -268,11 +269,11 @@ void HurtStart(int32_t sound) {
 } // namespace
 
 void ant_hurt_enter(void) {
-    HurtStart(56);
+    ant_hurt_start(56);
 }
 
 void ant_hurt2_enter(void) {
-    HurtStart(86);
+    ant_hurt_start(86);
 }
 
 void ant_hurt_update(void) {
@@ -291,7 +292,7 @@ void ant_hurt_exit(void) {
     player_gravity_reset();
     player_collidable_set();
     player_eyes_open();
-    ExitCommon();
+    ant_exit_common();
 }
 
 void ant_death_enter(void) {
@@ -342,11 +343,11 @@ void ant_look_enter(void) {
     player_modes_set(1, 1, 3, 2);
     player_target_speed_set(0.0f);
     firstperson_lock_enter();
-    form_face_lock_point();
+    player_face_lock_point();
 }
 
 void ant_look_update(void) {
-    form_face_lock_point();
+    player_face_lock_point();
     Tilt();
     firstperson_lock_update();
     movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);
@@ -354,5 +355,5 @@ void ant_look_update(void) {
 
 void ant_look_exit(void) {
     firstperson_lock_leave();
-    ExitCommon();
+    ant_exit_common();
 }

@@ -10,6 +10,7 @@
 #include "core2/zk/drone.h"
 #include "core2/zk/formcommon.h"
 #include "core2/zk/formstates.h"
+#include "core2/zk/holdstates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/eyelids.h"
@@ -39,7 +40,6 @@ constexpr int32_t kHurtOnLandingFlag = 25;
 constexpr int32_t kForcedChoiceFlag = 15;
 constexpr int32_t kJumpAnim = 482;
 constexpr float kTopSpeed = 375.0f;
-constexpr float kFallHeight = 60.0f;
 // Sound 47 at volume 8000 and pitch 1432/1023.
 constexpr uint32_t kLandingThud = 0xB307D02F;
 
@@ -49,10 +49,6 @@ float sDyingSpeed;
 
 bool IsBeeState(MoveStateId state) {
     return std::find(std::begin(kBeeStates), std::end(kBeeStates), state) != std::end(kBeeStates);
-}
-
-bool HighAboveFloor() {
-    return player_pos_y() - player_floor_height_get() > kFallHeight;
 }
 
 void Tilt() {
@@ -103,7 +99,7 @@ void bee_idle_update(void) {
     MoveStateId otherwise = 0;
     if (player_first_person_requested()) {
         otherwise = player_interrupt_2();
-    } else if (HighAboveFloor()) {
+    } else if (player_far_above_floor()) {
         otherwise = kFall;
     }
     MoveStateId next = otherwise;
@@ -140,7 +136,7 @@ void bee_walk_update(void) {
         next = kFlight;
     } else if (player_button_pressed(kButtonA)) {
         next = kJump;
-    } else if (HighAboveFloor()) {
+    } else if (player_far_above_floor()) {
         next = kFall;
     }
     movestate_set(next);
@@ -355,11 +351,11 @@ void bee_rest_enter(void) {
     player_modes_set(1, 1, 3, 2);
     player_target_speed_set(0.0f);
     firstperson_lock_enter();
-    form_face_lock_point();
+    player_face_lock_point();
 }
 
 void bee_rest_update(void) {
-    form_face_lock_point();
+    player_face_lock_point();
     Tilt();
     firstperson_lock_update();
     movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);

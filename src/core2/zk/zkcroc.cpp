@@ -12,6 +12,7 @@
 #include "core2/zk/drone.h"
 #include "core2/zk/formcommon.h"
 #include "core2/zk/formstates.h"
+#include "core2/zk/holdstates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/player_effects.h"
 #include "core2/zk/statechoice.h"
@@ -49,24 +50,21 @@ constexpr int32_t kHurtOnLandingFlag = 25;
 constexpr int32_t kJumpAnim = 284;
 constexpr int32_t kHookCrocSpeed = 130;
 constexpr float kShoeSpeed = 500.0f;
-constexpr float kFallHeight = 60.0f;
 
 uint8_t sPhase;
 uint8_t sJumpSound;
 float sDyingSpeed;
 
-bool HighAboveFloor() {
-    return player_pos_y() - player_floor_height_get() > kFallHeight;
-}
-
 void Facing() {
     player_tilt_to_floor_full(false);
 }
 
-// The form's own top speed, which the port may change.
+// The form's own top speed, which the port may change: it gets the speed to set and
+// the game's own value.
 float FormTopSpeed() {
-    float top = 375.0f;
-    PortEnhancements_VanillaBehavior(kHookCrocSpeed, 1, &top);
+    constexpr float kFormSpeed = 375.0f;
+    float top = kFormSpeed;
+    PortEnhancements_VanillaBehavior(kHookCrocSpeed, 1, &top, kFormSpeed);
     return top;
 }
 
@@ -142,7 +140,7 @@ void croc_idle_update(void) {
     MoveStateId otherwise = 0;
     if (player_first_person_requested()) {
         otherwise = player_interrupt_2();
-    } else if (HighAboveFloor()) {
+    } else if (player_far_above_floor()) {
         otherwise = kFall;
     }
     MoveStateId next = otherwise;
@@ -179,7 +177,7 @@ void croc_walk_update(void) {
         movestate_set(kJump);
     } else if (player_button_pressed(kButtonB)) {
         movestate_set(kBite);
-    } else if (HighAboveFloor()) {
+    } else if (player_far_above_floor()) {
         movestate_set(kFall);
     } else {
         movestate_set(stopped);
@@ -351,12 +349,12 @@ void croc_rest_enter(void) {
     player_modes_set(1, 1, 3, 2);
     player_target_speed_set(0.0f);
     firstperson_lock_enter();
-    form_face_lock_point();
+    player_face_lock_point();
 }
 
 void croc_rest_update(void) {
     croc_shoes_update();
-    form_face_lock_point();
+    player_face_lock_point();
     Facing();
     firstperson_lock_update();
     movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);

@@ -33,7 +33,6 @@ constexpr MoveStateId kReaction = 111;
 constexpr int32_t kButtonA = 8;
 constexpr int32_t kBiteAnim = 290;
 constexpr int32_t kMouthNode = 2;
-constexpr float kFallHeight = 60.0f;
 constexpr float kSmallestBite = 0.1f;
 
 uint8_t sBiteCount;
@@ -119,7 +118,7 @@ void croc_bite_update(void) {
     }
     MoveStateId next = 0;
     if (sBiteCount >= 3) {
-        next = player_pos_y() - player_floor_height_get() > kFallHeight ? kFall : kWalk;
+        next = player_far_above_floor() ? kFall : kWalk;
     }
     if (player_landed() && player_button_pressed(kButtonA)) {
         next = kJump;

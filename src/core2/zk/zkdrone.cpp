@@ -36,6 +36,10 @@ const DroneCommand& Pending(void) {
     return kCommands[0];
 }
 
+// The command whose enter ran last: a command raised while another one runs switches
+// the drone state to itself, and the exit on the way out must be the running one's.
+const DroneCommand* sEntered;
+
 void Run(MoveStateHandler handler) {
     if (handler != nullptr) {
         handler();
@@ -45,7 +49,8 @@ void Run(MoveStateHandler handler) {
 } // namespace
 
 void drone_state_enter(void) {
-    Run(Pending().enter);
+    sEntered = &Pending();
+    Run(sEntered->enter);
 }
 
 void drone_state_update(void) {
@@ -53,7 +58,9 @@ void drone_state_update(void) {
 }
 
 void drone_state_exit(void) {
-    Run(Pending().exit);
+    const DroneCommand& running = sEntered != nullptr ? *sEntered : Pending();
+    sEntered = nullptr;
+    Run(running.exit);
 }
 
 void drone_state_interrupt(void) {

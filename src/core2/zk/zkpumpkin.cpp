@@ -12,6 +12,7 @@
 #include "core2/zk/drone.h"
 #include "core2/zk/formcommon.h"
 #include "core2/zk/formstates.h"
+#include "core2/zk/holdstates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/eyelids.h"
@@ -42,7 +43,6 @@ constexpr int32_t kHurtOnLandingFlag = 25;
 constexpr int32_t kIdleAnim = 160;
 constexpr int32_t kJumpAnim = 161;
 constexpr float kTopSpeed = 500.0f;
-constexpr float kFallHeight = 60.0f;
 constexpr float kDrainTime = 2.3f;
 
 uint8_t sPhase;
@@ -50,15 +50,11 @@ uint8_t sJumpSound;
 float sDyingSpeed;
 Vec3f sDrainPoint;
 
-bool HighAboveFloor() {
-    return player_pos_y() - player_floor_height_get() > kFallHeight;
-}
-
 void SpeedRule() {
     player_target_speed_set(form_stick_speed(kTopSpeed));
 }
 
-void LeaveSettings() {
+void pumpkin_leave_form_settings() {
     const MoveStateId next = movestate_next();
     if (std::find(std::begin(kPumpkinStates), std::end(kPumpkinStates), next) == std::end(kPumpkinStates)) {
         form_leave_settings();
@@ -96,7 +92,7 @@ void pumpkin_idle_update(void) {
     MoveStateId next = 0;
     if (player_first_person_requested()) {
         next = player_interrupt_2();
-    } else if (HighAboveFloor()) {
+    } else if (player_far_above_floor()) {
         next = kFall;
     }
     if (player_button_pressed(kButtonA)) {
@@ -108,7 +104,7 @@ void pumpkin_idle_update(void) {
 }
 
 void pumpkin_ground_exit(void) {
-    LeaveSettings();
+    pumpkin_leave_form_settings();
     player_sequence_stop();
 }
 
@@ -125,7 +121,7 @@ void pumpkin_walk_update(void) {
     const MoveStateId stopped = player_stick_zone_get() == 0 && player_speed_at_most(1.0f) ? kIdle : 0;
     if (player_button_pressed(kButtonA)) {
         movestate_set(kJump);
-    } else if (HighAboveFloor()) {
+    } else if (player_far_above_floor()) {
         movestate_set(kFall);
     } else {
         movestate_set(stopped);
@@ -194,7 +190,7 @@ void pumpkin_jump_update(void) {
 void pumpkin_jump_exit(void) {
     player_eyes_open();
     player_gravity_reset();
-    LeaveSettings();
+    pumpkin_leave_form_settings();
 }
 
 void pumpkin_fall_enter(void) {
@@ -222,7 +218,7 @@ void pumpkin_fall_update(void) {
 }
 
 void pumpkin_form_exit(void) {
-    LeaveSettings();
+    pumpkin_leave_form_settings();
 }
 
 void pumpkin_knockback_enter(void) {
@@ -253,7 +249,7 @@ void pumpkin_knockback_exit(void) {
     player_gravity_reset();
     player_collidable_set();
     player_eyes_open();
-    LeaveSettings();
+    pumpkin_leave_form_settings();
 }
 
 void pumpkin_dying_enter(void) {
@@ -320,7 +316,7 @@ void pumpkin_dying_update(void) {
 }
 
 void pumpkin_dying_exit(void) {
-    LeaveSettings();
+    pumpkin_leave_form_settings();
     player_gravity_reset();
     form_tilt_level();
     player_eyes_open();
@@ -357,21 +353,21 @@ void pumpkin_rest_enter(void) {
     player_modes_set(1, 1, 3, 2);
     player_target_speed_set(0.0f);
     firstperson_lock_enter();
-    form_face_lock_point();
+    player_face_lock_point();
 }
 
 void pumpkin_rest_update(void) {
-    form_face_lock_point();
+    player_face_lock_point();
     firstperson_lock_update();
     movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);
 }
 
 void pumpkin_rest_exit(void) {
     firstperson_lock_leave();
-    LeaveSettings();
+    pumpkin_leave_form_settings();
 }
 
 void pumpkin_drone_exit(void) {
     drone_state_exit();
-    LeaveSettings();
+    pumpkin_leave_form_settings();
 }

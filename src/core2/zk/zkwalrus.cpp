@@ -45,16 +45,11 @@ constexpr int32_t kHurtOnLandingFlag = 25;
 constexpr int32_t kJumpAnim = 289;
 constexpr int32_t kGripStatus = 4;
 constexpr float kGrip = 0.15f;
-constexpr float kFallHeight = 60.0f;
 constexpr float kNearFloor = 130.0f;
 
 uint8_t sPhase;
 uint8_t sJumpSound;
 float sDyingSpeed;
-
-bool HighAboveFloor() {
-    return player_pos_y() - player_floor_height_get() > kFallHeight;
-}
 
 void Tilt() {
     player_tilt_to_floor_full(false);
@@ -121,7 +116,7 @@ void walrus_stand_update(void) {
         next = kWalk;
     } else if (player_first_person_requested()) {
         next = player_interrupt_2();
-    } else if (HighAboveFloor()) {
+    } else if (player_far_above_floor()) {
         next = kFall;
     }
     movestate_set(next);
@@ -148,7 +143,7 @@ void walrus_walk_update(void) {
     if (player_stick_zone_get() == 0 && player_speed_at_most(1.0f)) {
         next = kStand;
     }
-    if (HighAboveFloor()) {
+    if (player_far_above_floor()) {
         next = kFall;
     }
     if (player_button_pressed(kButtonA)) {

@@ -12,6 +12,7 @@
 #include "core2/zk/drone.h"
 #include "core2/zk/formcommon.h"
 #include "core2/zk/formstates.h"
+#include "core2/zk/holdstates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/appearance.h"
@@ -234,11 +235,11 @@ void sled_look_enter(void) {
         firstperson_lock_enter();
     }
     walrus_sled_setup();
-    form_face_lock_point();
+    player_face_lock_point();
 }
 
 void sled_look_update(void) {
-    form_face_lock_point();
+    player_face_lock_point();
     Tilt();
     firstperson_lock_update();
     movestate_set(player_lock_top_kind() == 0 ? kRide : 0);

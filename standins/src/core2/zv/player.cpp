@@ -13,7 +13,6 @@ void player_wall_info_get(uint32_t* out) {
 bool player_can_stand_here(void) {
     return false;
 }
-void player_jingle_reset(void) {}
 bool player_button_ability12(void) {
     return false;
 }
