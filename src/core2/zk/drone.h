@@ -10,10 +10,10 @@ extern "C" {
 #endif
 
 /* The drone states' handlers, dispatching to the pending command's. */
-void drone_state_enter(void);
-void drone_state_update(void);
-void drone_state_exit(void);
-void drone_state_interrupt(void);
+void drone_dispatch_enter(void);
+void drone_dispatch_update(void);
+void drone_dispatch_exit(void);
+void drone_dispatch_interrupt(void);
 
 /* The commands' own handlers. */
 void drone_goto_enter(void);

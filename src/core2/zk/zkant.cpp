@@ -245,11 +245,11 @@ void ant_exit(void) {
 
 void ant_drone_enter(void) {
     ProbeSize();
-    drone_state_enter();
+    drone_dispatch_enter();
 }
 
 void ant_drone_exit(void) {
-    drone_state_exit();
+    drone_dispatch_exit();
     ant_exit_common();
 }
 

@@ -369,10 +369,10 @@ void bee_rest_exit(void) {
 
 void bee_drone_enter(void) {
     bee_enter_form_settings();
-    drone_state_enter();
+    drone_dispatch_enter();
 }
 
 void bee_drone_exit(void) {
-    drone_state_exit();
+    drone_dispatch_exit();
     bee_leave_form_settings();
 }

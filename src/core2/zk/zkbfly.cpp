@@ -758,10 +758,10 @@ void fly_launch_update(void) {
 
 void fly_drone_enter(void) {
     fly_setup();
-    drone_state_enter();
+    drone_dispatch_enter();
 }
 
 void fly_drone_exit(void) {
-    drone_state_exit();
+    drone_dispatch_exit();
     fly_exit_common();
 }

@@ -474,18 +474,18 @@ void longleg_look_exit(void) {
 
 void longleg_drone_enter(void) {
     longleg_setup();
-    drone_state_enter();
+    drone_dispatch_enter();
 }
 
 void longleg_drone_update(void) {
     BootsStep();
-    drone_state_update();
+    drone_dispatch_update();
     if (BootsOver()) {
         movestate_set(kBootsOff);
     }
 }
 
 void longleg_drone_exit(void) {
-    drone_state_exit();
+    drone_dispatch_exit();
     longleg_exit_common();
 }

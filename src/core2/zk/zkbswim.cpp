@@ -524,10 +524,10 @@ void swim_hurt_exit(void) {
 
 void underwater_swim_drone_enter(void) {
     swim_setup();
-    drone_state_enter();
+    drone_dispatch_enter();
 }
 
 void underwater_swim_drone_exit(void) {
-    drone_state_exit();
+    drone_dispatch_exit();
     swim_exit_common();
 }

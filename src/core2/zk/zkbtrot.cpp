@@ -623,15 +623,15 @@ void trot_hurt_exit(void) {
 void trot_drone_enter(void) {
     trot_shoes_step();
     trot_setup();
-    drone_state_enter();
+    drone_dispatch_enter();
 }
 
 void trot_drone_update(void) {
-    drone_state_update();
+    drone_dispatch_update();
     trot_shoes_step();
 }
 
 void trot_drone_exit(void) {
-    drone_state_exit();
+    drone_dispatch_exit();
     trot_exit_common();
 }

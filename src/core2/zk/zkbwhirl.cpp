@@ -287,10 +287,10 @@ void shimmer_rest_exit(void) {
 
 void shimmer_drone_update(void) {
     Sparkle();
-    drone_state_update();
+    drone_dispatch_update();
 }
 
 void shimmer_drone_exit(void) {
-    drone_state_exit();
+    drone_dispatch_exit();
     shimmer_leave_settings();
 }

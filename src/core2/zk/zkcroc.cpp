@@ -368,10 +368,10 @@ void croc_rest_exit(void) {
 
 void croc_drone_update(void) {
     croc_shoes_update();
-    drone_state_update();
+    drone_dispatch_update();
 }
 
 void croc_drone_exit(void) {
-    drone_state_exit();
+    drone_dispatch_exit();
     croc_leave_form_settings();
 }

@@ -48,21 +48,21 @@ void Run(MoveStateHandler handler) {
 
 } // namespace
 
-void drone_state_enter(void) {
+void drone_dispatch_enter(void) {
     sEntered = &Pending();
     Run(sEntered->enter);
 }
 
-void drone_state_update(void) {
+void drone_dispatch_update(void) {
     Run(Pending().update);
 }
 
-void drone_state_exit(void) {
+void drone_dispatch_exit(void) {
     const DroneCommand& running = sEntered != nullptr ? *sEntered : Pending();
     sEntered = nullptr;
     Run(running.exit);
 }
 
-void drone_state_interrupt(void) {
+void drone_dispatch_interrupt(void) {
     Run(Pending().interrupt);
 }

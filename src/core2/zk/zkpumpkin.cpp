@@ -368,6 +368,6 @@ void pumpkin_rest_exit(void) {
 }
 
 void pumpkin_drone_exit(void) {
-    drone_state_exit();
+    drone_dispatch_exit();
     pumpkin_leave_form_settings();
 }

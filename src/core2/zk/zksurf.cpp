@@ -53,10 +53,10 @@ void surf_interrupt(void) {
 
 void swim_drone_enter(void) {
     swim_physics_enter();
-    drone_state_enter();
+    drone_dispatch_enter();
 }
 
 void swim_drone_exit(void) {
-    drone_state_exit();
+    drone_dispatch_exit();
     swim_exit();
 }

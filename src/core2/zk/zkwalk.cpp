@@ -294,7 +294,7 @@ void walk_update(void) {
 }
 
 void walk_drone_enter(void) {
-    drone_state_enter();
+    drone_dispatch_enter();
     if (player_anim_is(kSlowGait.anim)) {
         player_anim_duration_mode_set(PLAYER_ANIM_DURATION_HORIZONTAL);
         player_anim_speed_range_set(0.3f, 1.5f);

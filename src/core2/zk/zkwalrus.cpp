@@ -333,10 +333,10 @@ void walrus_timeout_exit(void) {
 
 void walrus_drone_enter(void) {
     Grip();
-    drone_state_enter();
+    drone_dispatch_enter();
 }
 
 void walrus_drone_exit(void) {
-    drone_state_exit();
+    drone_dispatch_exit();
     walrus_cleanup();
 }

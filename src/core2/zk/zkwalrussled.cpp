@@ -252,10 +252,10 @@ void sled_look_exit(void) {
 
 void sled_drone_enter(void) {
     walrus_sled_setup();
-    drone_state_enter();
+    drone_dispatch_enter();
 }
 
 void sled_drone_exit(void) {
-    drone_state_exit();
+    drone_dispatch_exit();
     walrus_sled_exit();
 }
