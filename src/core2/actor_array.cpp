@@ -8,6 +8,7 @@
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
 #include "core2/actor_draw.h"
+#include "core2/actor_ops.h"
 #include "core2/animctrl.h"
 #include "core2/actors.h"
 #include "core2/assetfetch.h"

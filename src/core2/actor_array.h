@@ -112,6 +112,3 @@ ActorMarker* actor_find_marker_kind83_by_index(int32_t n);
 ActorMarker* actor_find_marker_kind57_by_index(int32_t n);
 /* The marker of the piece actor (marker kind 82) of piece index n. */
 ActorMarker* actor_find_marker_by_piece_id(int32_t n);
-
-/* Whether the player is within radius (3D) of the actor. */
-bool actor_player_within(const ActorRecord* actor, float radius);

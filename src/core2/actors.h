@@ -24,10 +24,7 @@ void actor_removals_flush(void);
 void framebuffer_fade_frame(void);
 void framebuffer_effect_free(void);
 
-/* The animation pose cache and the texture reference lists. */
-void anim_pose_cache_reset(void);
-void anim_pose_cache_age(void);
-void anim_pose_cache_free_all(void);
+/* The texture reference lists. */
 void texture_ref_list_clear(void);
 void texture_ref_relocate(void);
 

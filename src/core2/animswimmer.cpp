@@ -18,6 +18,7 @@
 #include "core2/markers.h"
 #include "core2/rand.h"
 #include "core2/shared_actors.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 

@@ -1,3 +1,4 @@
+#include "core2/bonepose.h"
 #include "core2/gameloop.h"
 
 #include "core1/audio.h"

@@ -14,6 +14,7 @@
 #include "core2/nc/camera.h"
 #include "core2/plinketscore.h"
 #include "core2/text_menus_hud.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"

@@ -11,6 +11,7 @@
 #include "core2/shared_actors.h"
 #include "core2/timerslot.h"
 #include "core2/zv/fallslide.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 
 #include <cmath>

@@ -67,8 +67,6 @@ void firstperson_rotation_get(Vec3f* out);
 bool firstperson_near_start(void);
 /* The current bonus-puzzle index: 0 to 6 the next puzzle, 7 once all are done. */
 int32_t bonus_puzzle_index(void);
-/* The bonus puzzle's cursor value: 21 to 40 while it is on tray slots 0 to 19. */
-int32_t bonus_cursor_value(void);
 
 /* Empties the list of collision providers (map load). */
 void collision_providers_reset(void);

@@ -4,6 +4,7 @@
 #include "core2/nc/camera.h"
 #include "core2/zk/groundstates.h"
 #include "core2/zk/statechoice.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerstate.h"
 #include "support/GameLoopHarness.h"

@@ -10,6 +10,7 @@
 #include "core2/map/gsworld.h"
 #include "core2/nc/camera.h"
 #include "core2/shared_actors.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playermodule.h"

@@ -5,6 +5,7 @@
 
 #include "core2/abilityprogress.h"
 #include "core2/frametime.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 
 #include <algorithm>

@@ -14,6 +14,7 @@
 #include "core2/actor_ops.h"
 #include "core2/actor_record.h"
 #include "core2/animctrl.h"
+#include "core2/ch/dorrelsbonus.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/envobj.h"

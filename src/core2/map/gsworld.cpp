@@ -1,3 +1,5 @@
+#include "core2/actor_blink.h"
+#include "core2/bonepose.h"
 #include "core2/map/gsworld.h"
 
 #include "core1/dlist.h"

@@ -9,6 +9,7 @@
 #include "core2/map/gsworld.h"
 #include "core2/map/warp.h"
 #include "core2/nc/camera.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 

@@ -14,6 +14,7 @@
 #include "core2/quiz/quiz.h"
 #include "core2/rand.h"
 #include "core2/shared_actors.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"

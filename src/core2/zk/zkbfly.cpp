@@ -29,6 +29,7 @@
 #include "core2/shared_actors.h"
 #include "core2/trailsparkle.h"
 #include "core2/world_actors.h"
+#include "core2/zk/dance.h"
 #include "core2/zk/drone.h"
 #include "core2/zk/flight.h"
 #include "core2/zk/movestates.h"

@@ -6,6 +6,7 @@
 #include "core2/map/gsworld.h"
 #include "core2/playerpredicates.h"
 #include "core2/timerslot.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 #include "port/Enhancements/Events/PortEnhancements.h"

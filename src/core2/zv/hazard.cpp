@@ -14,6 +14,7 @@
 #include "core2/spawnable.h"
 #include "core2/text_menus_hud.h"
 #include "core2/timerslot.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 

@@ -29,9 +29,6 @@ void movestate_croc_flag_set(void);
 /* State 5 (jump): set while the jump started from the water. */
 bool jump_water_flag_get(void);
 
-/* The Plinket collected in flight, awarded at once without the dance. */
-void plinket_award_undanced(void);
-
 /* What the touches set for the states: the long-leg states' duration (seconds) and a
  * soft next rebound of the ground pound. */
 void longleg_duration_set(float seconds);

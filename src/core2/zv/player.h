@@ -24,8 +24,6 @@ void player_pos_fetch(Vec3f* out);
 int32_t player_lock_kind_get(void);
 /* Pushes a player lock of kind 1 to 3, or pops the topmost lock for 0. */
 void player_lock_push_or_pop(int32_t kind);
-/* The id of the player's current movement state. */
-int32_t movestate_current(void);
 /* The movement state that the current form enters after a movement request. */
 int32_t movestate_by_form_a(void);
 /* 0 on land, 1 swimming at the surface, 2 under water. */
@@ -84,12 +82,6 @@ void player_end(void);
 void player_frame_update(void);
 void player_music_timer_check(void);
 void player_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-/* The pending map events of level 13's blink actors. */
-void actor_blink_map_events(void);
-/* The common animation cache. */
-void animcommoncache_init(void);
-void animcommoncache_age(void);
-void animcommoncache_free_all(void);
 typedef struct AnimController AnimController;
 /* Told of every animation controller start; acts only for the player's. */
 void player_anim_change_notify(AnimController* ctl);
@@ -103,7 +95,6 @@ void player_flag_set(int32_t n);
 void player_timer_set(int32_t n, float seconds);
 bool player_timer_step(int32_t n);
 void player_jingle_reset(void);
-void movestate_set(int32_t state);
 void player_model_mode_set(int32_t mode);
 void player_camera_fixed_set(int32_t n);
 /* When a dying state's timer runs out: the closing dialog on the first death of a
@@ -118,9 +109,6 @@ void player_music_reset(void);
 void player_music_restore(void);
 /* Music for player mode n. */
 void player_music_mode_apply(int32_t mode);
-/* Sends interrupt n to the current movement state; answers the handler's result
- * (2 = handled). */
-int32_t movestate_interrupt(int32_t n);
 /* Sends interrupt n with a point to the current movement state. */
 int32_t player_interrupt_with_point(int32_t n, const Vec3f* point);
 /* Enters the movement state the path routine chooses toward target. */

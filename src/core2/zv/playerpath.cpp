@@ -1,5 +1,6 @@
 // The walk a warp starts: the state the move-to request picks toward the target.
 #include "core1/moverequest.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 
 namespace {

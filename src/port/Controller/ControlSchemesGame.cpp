@@ -7,6 +7,7 @@
 #include "core2/frametime.h"
 #include "core2/gameloop.h"
 #include "core2/nc/camera.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 
 namespace {
