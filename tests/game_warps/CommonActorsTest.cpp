@@ -3,6 +3,7 @@
 // quiz portal's guard, flag-bound visibility and the breaks that stay or are refused.
 #include "core1/stopnjubb.h"
 #include "core2/actor_array.h"
+#include "core2/actor_ops.h"
 #include "core2/actor_record.h"
 #include "core2/actors.h"
 #include "core2/animctrl.h"
@@ -23,6 +24,7 @@
 #include "core2/worldutil.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
+#include "yarro/Gfx.h"
 #include "support/GameLoopHarness.h"
 #include "WarpsFixture.h"
 
@@ -330,6 +332,36 @@ TEST_F(CommonActorsTest, TheSparkWaitsAQuarterSecondPerDegreeOfYawSparksOnceAndL
     EXPECT_EQ(Live(488), 0);
     EXPECT_EQ(particle_emitters_count(), 0) << "the emitter leaves with the actor";
     frametime_reset();
+}
+
+TEST_F(CommonActorsTest, TheSparkShedsAtMostOneSparkPerNodeOnlyWhileSparkingAndSeen) {
+    static constexpr ActorStateAnim kSparkAnims[] = { { 0, 0.0f }, { 900, 1.0f }, { 900, 1.0f } };
+    static constexpr ActorDescriptor kSpark = { 700, 488, 0, 1, kSparkAnims, spark_actor_update, nullptr,
+                                                spark_actor_draw, 0, 0, 0.0f, 0 };
+    particle_emitters_init();
+    ActorRecord* spark = New(kSpark);
+    spark->yaw = 90.0f;
+    spark_actor_update(spark);
+    const auto* emitter = static_cast<const ParticleEmitter*>(spark->emitters[0]);
+    ASSERT_NE(emitter, nullptr);
+    const auto Draw = [&] {
+        Gfx commands[64] = {};
+        Gfx* gfx = commands;
+        Mtx* mtx = nullptr;
+        Vtx* vtx = nullptr;
+        spark_actor_draw(spark->marker, &gfx, &mtx, &vtx);
+        return emitter->end - emitter->begin;
+    };
+    spark->marker->kindWord |= MARKER_SEEN;
+    EXPECT_EQ(Draw(), 0) << "no sparks while waiting";
+    actor_state_play_at(spark, 2, 0.0f, 1);
+    spark->marker->kindWord &= ~MARKER_SEEN;
+    EXPECT_EQ(Draw(), 0) << "no sparks off screen";
+    spark->marker->kindWord |= MARKER_SEEN;
+    const auto shed = Draw();
+    EXPECT_GT(shed, 0);
+    EXPECT_LE(shed, 10) << "nodes 5 to 14, one chance each";
+    actor_remove(spark->marker);
 }
 
 } // namespace
