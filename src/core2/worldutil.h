@@ -10,6 +10,10 @@ extern "C" {
 #endif
 
 typedef struct ActorRecord ActorRecord;
+typedef struct ActorMarker ActorMarker;
+struct Gfx;
+struct Mtx;
+struct Vtx;
 
 /* A flag word: bit 23 (0x800000) a progress flag, bit 22 (0x400000) a global flag,
  * neither a flag of the current map. */
@@ -34,6 +38,11 @@ void actor_visibility_from_flags(ActorRecord* actor, int32_t flagWord, int32_t t
 /* The visited flag of a level's entry map: set at map load, read by map (false for a
  * map that is no level's entry). */
 bool level_visit_flag_get(int32_t map);
+/* The sparking actor (id 488): state 1 waits yaw x 0.25 s, state 2 plays its
+ * animation once and sheds sparks from model nodes 5 to 14 while seen on screen, then
+ * the actor leaves. Its emitter (the actor's first) is freed with it. */
+void spark_actor_update(ActorRecord* actor);
+void spark_actor_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
 #ifdef __cplusplus
 }

@@ -3,13 +3,17 @@
 // quiz portal's guard, flag-bound visibility and the breaks that stay or are refused.
 #include "core1/stopnjubb.h"
 #include "core2/actor_array.h"
+#include "core2/actor_ops.h"
 #include "core2/actor_record.h"
 #include "core2/actors.h"
+#include "core2/animctrl.h"
 #include "core2/breakables.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/commonactors.h"
 #include "core2/flags_bitfield.h"
+#include "core2/frametime.h"
+#include "core2/fx/particle.h"
 #include "core2/gamestate.h"
 #include "core2/gc/pendingwarp.h"
 #include "core2/gc/stage.h"
@@ -20,6 +24,7 @@
 #include "core2/worldutil.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
+#include "yarro/Gfx.h"
 #include "support/GameLoopHarness.h"
 #include "WarpsFixture.h"
 
@@ -278,6 +283,85 @@ TEST_F(CommonActorsTest, TheArrivalHintLeavesDuringAParadeOrOnceItsFlagIsSet) {
     ActorRecord* hint = New(gSharedKind849);
     stage_hint_update(hint);
     EXPECT_EQ(Live(849), 1);
+}
+
+TEST_F(CommonActorsTest, TheSparkWaitsAQuarterSecondPerDegreeOfYawSparksOnceAndLeavesWithItsEmitter) {
+    static constexpr ActorStateAnim kSparkAnims[] = { { 0, 0.0f }, { 900, 1.0f }, { 900, 1.0f } };
+    static constexpr ActorDescriptor kSpark = { 700, 488, 1081, 1, kSparkAnims, spark_actor_update, nullptr,
+                                                spark_actor_draw, 0, 0, 0.0f, 0 };
+    particle_emitters_init();
+    frametime_set_step(0.05f);
+    ActorRecord* spark = New(kSpark);
+    spark->yaw = 1.0f;
+    spark_actor_update(spark);
+
+    auto* emitter = static_cast<ParticleEmitter*>(spark->emitters[0]);
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(particle_emitters_count(), 1);
+    EXPECT_EQ(emitter->limit - emitter->begin, 160);
+    EXPECT_EQ(emitter->flags & PARTICLE_EMITTER_AUTO_FREE, 0u) << "the actor keeps its emitter";
+    EXPECT_EQ(emitter->colour[0], 255);
+    EXPECT_EQ(emitter->colour[2], 255);
+    EXPECT_EQ(emitter->alpha, 230);
+    EXPECT_EQ(emitter->drawFlags, 4u);
+    EXPECT_FLOAT_EQ(emitter->spin[0], -600.0f);
+    EXPECT_FLOAT_EQ(emitter->spin[5], 600.0f);
+    EXPECT_FLOAT_EQ(emitter->acceleration[1], -200.0f);
+    EXPECT_FLOAT_EQ(emitter->startScale[0], 0.1f);
+    EXPECT_FLOAT_EQ(emitter->startScale[1], 0.3f);
+    EXPECT_FLOAT_EQ(emitter->lifetime[0], 1.4f);
+    EXPECT_FLOAT_EQ(emitter->lifetime[1], 1.5f);
+    ASSERT_NE(spark->animator, nullptr);
+    EXPECT_EQ(spark->animator->blendOn, 0) << "the spark's animation does not blend";
+
+    // Yaw 1 waits a quarter of a second: four updates of 0.05 s leave it waiting.
+    for (int i = 0; i < 3; i++) {
+        spark_actor_update(spark);
+    }
+    EXPECT_EQ(actor_state_get(spark), 1);
+    spark_actor_update(spark);
+    spark_actor_update(spark);
+    EXPECT_EQ(actor_state_get(spark), 2);
+    EXPECT_FLOAT_EQ(spark->kindFloat, 0.0f);
+
+    anim_controller_phase_set(spark->animator, 0.99f);
+    spark_actor_update(spark);
+    EXPECT_EQ(Live(488), 1);
+    anim_controller_phase_set(spark->animator, 0.9995f);
+    spark_actor_update(spark);
+    EXPECT_EQ(Live(488), 0);
+    EXPECT_EQ(particle_emitters_count(), 0) << "the emitter leaves with the actor";
+    frametime_reset();
+}
+
+TEST_F(CommonActorsTest, TheSparkShedsAtMostOneSparkPerNodeOnlyWhileSparkingAndSeen) {
+    static constexpr ActorStateAnim kSparkAnims[] = { { 0, 0.0f }, { 900, 1.0f }, { 900, 1.0f } };
+    static constexpr ActorDescriptor kSpark = { 700, 488, 0, 1, kSparkAnims, spark_actor_update, nullptr,
+                                                spark_actor_draw, 0, 0, 0.0f, 0 };
+    particle_emitters_init();
+    ActorRecord* spark = New(kSpark);
+    spark->yaw = 90.0f;
+    spark_actor_update(spark);
+    const auto* emitter = static_cast<const ParticleEmitter*>(spark->emitters[0]);
+    ASSERT_NE(emitter, nullptr);
+    const auto Draw = [&] {
+        Gfx commands[64] = {};
+        Gfx* gfx = commands;
+        Mtx* mtx = nullptr;
+        Vtx* vtx = nullptr;
+        spark_actor_draw(spark->marker, &gfx, &mtx, &vtx);
+        return emitter->end - emitter->begin;
+    };
+    spark->marker->kindWord |= MARKER_SEEN;
+    EXPECT_EQ(Draw(), 0) << "no sparks while waiting";
+    actor_state_play_at(spark, 2, 0.0f, 1);
+    spark->marker->kindWord &= ~MARKER_SEEN;
+    EXPECT_EQ(Draw(), 0) << "no sparks off screen";
+    spark->marker->kindWord |= MARKER_SEEN;
+    const auto shed = Draw();
+    EXPECT_GT(shed, 0);
+    EXPECT_LE(shed, 10) << "nodes 5 to 14, one chance each";
+    actor_remove(spark->marker);
 }
 
 } // namespace

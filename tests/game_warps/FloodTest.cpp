@@ -1,5 +1,6 @@
 // The flood level: leaving its maps resets the top stages, the countdown starts once
 // per stage-3 event and its end drains the water back to the third stage.
+#include "core2/envobj.h"
 #include "core2/flags_bitfield.h"
 #include "core2/flood.h"
 #include "core2/gamestate.h"
@@ -10,17 +11,62 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace qztest {
 namespace {
 
 class FloodTest : public WarpsTest {
   protected:
+    void SetUp() override {
+        WarpsTest::SetUp();
+        envobj_init();
+    }
     void TearDown() override {
+        envobj_free_all();
         flood_sound_stop();
         Seams().currentMap.reset();
         WarpsTest::TearDown();
     }
+    // A mover of the map's environment list for the mesh.
+    static EnvMover* Mover(int32_t meshId) {
+        VarArray* list = envobj_list_get();
+        auto* object = static_cast<EnvObject*>(vararray_push(&list));
+        std::memset(object, 0, sizeof(*object));
+        object->meshId = static_cast<int16_t>(meshId);
+        object->kind = 2;
+        return envobj_find_mover(meshId);
+    }
 };
+
+TEST_F(FloodTest, EachMapsWaterStandsAtTheHeightOfItsStage) {
+    struct Case {
+        int32_t map;
+        float heights[4];
+    };
+    const Case cases[] = {
+        { 118, { 0.0f, 600.0f, 1200.0f, 1900.0f } },
+        { 119, { -580.0f, 0.0f, 1550.0f, 2200.0f } },
+        { 120, { 150.0f, 460.0f, 1625.0f, 2100.0f } },
+    };
+    for (const Case& c : cases) {
+        envobj_free_all();
+        envobj_init();
+        EnvMover* mover = Mover(400 + (c.map - 118));
+        ASSERT_NE(mover, nullptr);
+        Seams().currentMap = c.map;
+        for (int32_t stage = 0; stage < 4; stage++) {
+            SCOPED_TRACE(testing::Message() << "map " << c.map << " stage " << stage);
+            flags_progress_set(35, stage == 1);
+            flags_progress_set(37, stage == 2);
+            flags_progress_set(39, stage == 3);
+            flood_level_update();
+            EXPECT_FLOAT_EQ(mover->tweenEnd, c.heights[stage]);
+        }
+        flags_level_set(61, 0);
+        gamestate_item_set(6, 0);
+    }
+}
 
 TEST_F(FloodTest, LeavingTheFloodMapsClearsTheTopStagesAndTheCountdown) {
     for (int32_t map : { 117, 121, 50 }) {
