@@ -15,8 +15,11 @@
 #include "core2/gamestate.h"
 #include "core2/shared_actors.h"
 #include "core2/spawnable.h"
+#include "port/Enhancements/SaveEnhancements.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -252,6 +255,43 @@ TEST_F(BonusCursorTest, APressPicksTheTargetedPieceAndAnotherPutsItInItsPlace) {
     EXPECT_EQ(gGame.held, -1);
 }
 
+TEST_F(BonusCursorTest, OnlyATrayPieceUnderTheOpenHandIsHighlighted) {
+    const auto targeted = [] {
+        std::vector<int32_t> pieces;
+        for (int32_t i = 0; i < kPieceCount; i++) {
+            if (gGame.targeted[i]) {
+                pieces.push_back(i);
+            }
+        }
+        return pieces;
+    };
+    Aim(kTrayPoints + 3);
+    Frame(0);
+    dbonus_board_update(mBoard);
+    EXPECT_EQ(targeted(), std::vector<int32_t> { 3 });
+
+    // The board place of the same piece is no tray point.
+    Aim(kBoardPoints + 3);
+    Frame(0);
+    dbonus_board_update(mBoard);
+    EXPECT_TRUE(targeted().empty());
+
+    // Held, the piece has left the tray and the hand is closed.
+    Aim(kTrayPoints + 3);
+    Frame(PAD_BIT_A);
+    ASSERT_EQ(gGame.held, 3);
+    dbonus_board_update(mBoard);
+    EXPECT_TRUE(targeted().empty());
+
+    // Another tray piece is not targeted while the hand holds one.
+    Frame(0);
+    Aim(kTrayPoints + 5);
+    Frame(0);
+    EXPECT_EQ(bonus_cursor_value(), 6);
+    dbonus_board_update(mBoard);
+    EXPECT_TRUE(targeted().empty());
+}
+
 TEST_F(BonusCursorTest, StartQuitsThePuzzle) {
     gamestate_item_set(ITEM_TIMER_RUNNING_0, 1);
     Frame(PAD_BIT_START);
@@ -305,6 +345,31 @@ TEST_F(BonusGameTest, ANewGameForgetsCompletedPuzzlesAndStartsAtTheFirst) {
     EXPECT_EQ(bonus_puzzle_index(), 0);
     EXPECT_EQ(bonus_completed[2], 0);
     EXPECT_FALSE(gGame.introSeen);
+}
+
+TEST_F(BonusGameTest, AKeptCompletedPuzzleSetsTheNextPuzzleAfterALoad) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> completed;
+        int32_t before;
+        int32_t after;
+    };
+    const Case cases[] = {
+        { "none kept leaves the index", {}, 3, 3 },
+        { "the highest completed counts, not the count", { 0, 4 }, 1, 5 },
+        { "a gap below does not matter", { 2 }, 0, 3 },
+        { "the last puzzle means all are done", { 6 }, 2, 7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bonus_state_reset();
+        gGame.puzzle = c.before;
+        for (int32_t puzzle : c.completed) {
+            bonus_completed[puzzle] = 1;
+        }
+        SaveEnhancements_ApplyDorrelsBonus();
+        EXPECT_EQ(bonus_puzzle_index(), c.after);
+    }
 }
 
 } // namespace
