@@ -15,6 +15,8 @@
 #include "core2/gamestate.h"
 #include "core2/shared_actors.h"
 #include "core2/spawnable.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEvents.h"
 #include "port/Enhancements/SaveEnhancements.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,12 @@
 namespace {
 
 PadRawState sPad = {};
+
+std::vector<int32_t> sCompleted;
+
+void RecordCompletion(void* record) {
+    sCompleted.push_back(static_cast<DorrelsBonusCompleteArgs*>(record)->puzzle);
+}
 
 } // namespace
 
@@ -290,6 +298,49 @@ TEST_F(BonusCursorTest, OnlyATrayPieceUnderTheOpenHandIsHighlighted) {
     EXPECT_EQ(bonus_cursor_value(), 6);
     dbonus_board_update(mBoard);
     EXPECT_TRUE(targeted().empty());
+}
+
+TEST_F(BonusCursorTest, TheLastRightPieceCompletesThePuzzleASecondLater) {
+    sCompleted.clear();
+    EventSystemRegisterListener(PortEventIds::OnDorrelsBonusComplete, RecordCompletion, EVENT_PRIORITY_NORMAL,
+                                __FILE__, __LINE__);
+    gGame.puzzle = 4;
+    gamestate_item_set(ITEM_TIMER_RUNNING_0, 1);
+    for (int32_t piece = 0; piece < kPieceCount - 1; piece++) {
+        PlaceRight(piece);
+    }
+    Aim(kTrayPoints + 19);
+    Frame(PAD_BIT_A);
+    Frame(0);
+    Aim(kBoardPoints + 19);
+    Frame(PAD_BIT_A);
+    EXPECT_EQ(actor_state_get(mCursor), kCursorSuccess);
+    EXPECT_EQ(gamestate_item_get(ITEM_TIMER_RUNNING_0), 0) << "the countdown stops at once";
+    EXPECT_EQ(bonus_completed[4], 0);
+    EXPECT_TRUE(sCompleted.empty());
+
+    // The board does not take the stopped countdown for a failure.
+    mBoard->kindFloat = 3.0f;
+    dbonus_board_update(mBoard);
+    EXPECT_EQ(actor_state_get(mBoard), kBoardPlaying);
+
+    delaycall_flush_all();
+    EXPECT_EQ(bonus_completed[4], 1);
+    EXPECT_EQ(sCompleted, std::vector<int32_t> { 4 });
+    EXPECT_EQ(bonus_puzzle_index(), 4) << "the index moves on only once the dialog is answered";
+}
+
+TEST_F(BonusCursorTest, ACountdownRunOutFailsThePuzzleOnceTwoSecondsHavePassed) {
+    gamestate_item_set(ITEM_TIMER_RUNNING_0, 0);
+    mBoard->kindFloat = 1.0f;
+    dbonus_board_update(mBoard);
+    EXPECT_EQ(actor_state_get(mBoard), kBoardPlaying) << "not within the first two seconds";
+
+    mBoard->kindFloat = 2.5f;
+    dbonus_board_update(mBoard);
+    EXPECT_EQ(actor_state_get(mBoard), kBoardFailed);
+    EXPECT_EQ(actor_state_get(mCursor), kCursorFailure);
+    EXPECT_EQ(bonus_puzzle_index(), 0);
 }
 
 TEST_F(BonusCursorTest, StartQuitsThePuzzle) {
