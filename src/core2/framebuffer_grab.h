@@ -42,9 +42,6 @@ void framebuffer_grab_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx)
 void framebuffer_minigame_update(void);
 /* Waits until the frame buffer is free to be read. */
 void framebuffer_wait(void);
-/* Builds the transition texture of model from its texture block. */
-void framebuffer_transition_build(void* model);
-
 /* Copies the central 320 by 256 pixels of the current frame buffer into the first 80
  * textures (32 by 32, 10 columns by 8 rows) of model's texture block, every texel
  * opaque; pixels outside the frame buffer become 0x0001. Does nothing for a block

@@ -16,6 +16,7 @@
 #include "core2/framebuffer_grab.h"
 #include "core2/frametime.h"
 #include "core2/gamestate.h"
+#include "core2/gc/fileselect.h"
 #include "port/Game.h"
 #include "port/Interpolation/FrameInterpolation.h"
 #include "port/ResourceHelpers.h"
@@ -210,6 +211,7 @@ void framebuffer_render_bound_step(void) {
 void framebuffer_effect_free(void) {
     framebuffer_effect_destroy(sIntro.effect);
     sIntro = { kFadeIn, kFadeStart, 0.0f, 0.0f, 0.0f, nullptr, nullptr };
+    fileselect_screen_free();
     music_free_all();
     vimgr_min_retraces_set(kRetracesAfter);
 }

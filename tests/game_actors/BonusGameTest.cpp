@@ -15,12 +15,23 @@
 #include "core2/gamestate.h"
 #include "core2/shared_actors.h"
 #include "core2/spawnable.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEvents.h"
+#include "port/Enhancements/SaveEnhancements.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
 PadRawState sPad = {};
+
+std::vector<int32_t> sCompleted;
+
+void RecordCompletion(void* record) {
+    sCompleted.push_back(static_cast<DorrelsBonusCompleteArgs*>(record)->puzzle);
+}
 
 } // namespace
 
@@ -252,6 +263,86 @@ TEST_F(BonusCursorTest, APressPicksTheTargetedPieceAndAnotherPutsItInItsPlace) {
     EXPECT_EQ(gGame.held, -1);
 }
 
+TEST_F(BonusCursorTest, OnlyATrayPieceUnderTheOpenHandIsHighlighted) {
+    const auto targeted = [] {
+        std::vector<int32_t> pieces;
+        for (int32_t i = 0; i < kPieceCount; i++) {
+            if (gGame.targeted[i]) {
+                pieces.push_back(i);
+            }
+        }
+        return pieces;
+    };
+    Aim(kTrayPoints + 3);
+    Frame(0);
+    dbonus_board_update(mBoard);
+    EXPECT_EQ(targeted(), std::vector<int32_t> { 3 });
+
+    // The board place of the same piece is no tray point.
+    Aim(kBoardPoints + 3);
+    Frame(0);
+    dbonus_board_update(mBoard);
+    EXPECT_TRUE(targeted().empty());
+
+    // Held, the piece has left the tray and the hand is closed.
+    Aim(kTrayPoints + 3);
+    Frame(PAD_BIT_A);
+    ASSERT_EQ(gGame.held, 3);
+    dbonus_board_update(mBoard);
+    EXPECT_TRUE(targeted().empty());
+
+    // Another tray piece is not targeted while the hand holds one.
+    Frame(0);
+    Aim(kTrayPoints + 5);
+    Frame(0);
+    EXPECT_EQ(bonus_cursor_value(), 6);
+    dbonus_board_update(mBoard);
+    EXPECT_TRUE(targeted().empty());
+}
+
+TEST_F(BonusCursorTest, TheLastRightPieceCompletesThePuzzleASecondLater) {
+    sCompleted.clear();
+    EventSystemRegisterListener(PortEventIds::OnDorrelsBonusComplete, RecordCompletion, EVENT_PRIORITY_NORMAL,
+                                __FILE__, __LINE__);
+    gGame.puzzle = 4;
+    gamestate_item_set(ITEM_TIMER_RUNNING_0, 1);
+    for (int32_t piece = 0; piece < kPieceCount - 1; piece++) {
+        PlaceRight(piece);
+    }
+    Aim(kTrayPoints + 19);
+    Frame(PAD_BIT_A);
+    Frame(0);
+    Aim(kBoardPoints + 19);
+    Frame(PAD_BIT_A);
+    EXPECT_EQ(actor_state_get(mCursor), kCursorSuccess);
+    EXPECT_EQ(gamestate_item_get(ITEM_TIMER_RUNNING_0), 0) << "the countdown stops at once";
+    EXPECT_EQ(bonus_completed[4], 0);
+    EXPECT_TRUE(sCompleted.empty());
+
+    // The board does not take the stopped countdown for a failure.
+    mBoard->kindFloat = 3.0f;
+    dbonus_board_update(mBoard);
+    EXPECT_EQ(actor_state_get(mBoard), kBoardPlaying);
+
+    delaycall_flush_all();
+    EXPECT_EQ(bonus_completed[4], 1);
+    EXPECT_EQ(sCompleted, std::vector<int32_t> { 4 });
+    EXPECT_EQ(bonus_puzzle_index(), 4) << "the index moves on only once the dialog is answered";
+}
+
+TEST_F(BonusCursorTest, ACountdownRunOutFailsThePuzzleOnceTwoSecondsHavePassed) {
+    gamestate_item_set(ITEM_TIMER_RUNNING_0, 0);
+    mBoard->kindFloat = 1.0f;
+    dbonus_board_update(mBoard);
+    EXPECT_EQ(actor_state_get(mBoard), kBoardPlaying) << "not within the first two seconds";
+
+    mBoard->kindFloat = 2.5f;
+    dbonus_board_update(mBoard);
+    EXPECT_EQ(actor_state_get(mBoard), kBoardFailed);
+    EXPECT_EQ(actor_state_get(mCursor), kCursorFailure);
+    EXPECT_EQ(bonus_puzzle_index(), 0);
+}
+
 TEST_F(BonusCursorTest, StartQuitsThePuzzle) {
     gamestate_item_set(ITEM_TIMER_RUNNING_0, 1);
     Frame(PAD_BIT_START);
@@ -305,6 +396,31 @@ TEST_F(BonusGameTest, ANewGameForgetsCompletedPuzzlesAndStartsAtTheFirst) {
     EXPECT_EQ(bonus_puzzle_index(), 0);
     EXPECT_EQ(bonus_completed[2], 0);
     EXPECT_FALSE(gGame.introSeen);
+}
+
+TEST_F(BonusGameTest, AKeptCompletedPuzzleSetsTheNextPuzzleAfterALoad) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> completed;
+        int32_t before;
+        int32_t after;
+    };
+    const Case cases[] = {
+        { "none kept leaves the index", {}, 3, 3 },
+        { "the highest completed counts, not the count", { 0, 4 }, 1, 5 },
+        { "a gap below does not matter", { 2 }, 0, 3 },
+        { "the last puzzle means all are done", { 6 }, 2, 7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bonus_state_reset();
+        gGame.puzzle = c.before;
+        for (int32_t puzzle : c.completed) {
+            bonus_completed[puzzle] = 1;
+        }
+        SaveEnhancements_ApplyDorrelsBonus();
+        EXPECT_EQ(bonus_puzzle_index(), c.after);
+    }
 }
 
 } // namespace

@@ -11,15 +11,31 @@
 #include "core2/ch/spawnqueue.h"
 #include "core2/delaycall.h"
 #include "core2/flags_bitfield.h"
+#include "core2/frametime.h"
 #include "core2/shared_actors.h"
 #include "core2/spawnable.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEvents.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace qztest {
 namespace {
 
 constexpr int32_t kPictureActor = 0x19B;
+constexpr int32_t kDialogOpenAsked = 52;
+
+// The texts dialogs were opened with: the dialog asks the port first, with the text.
+std::vector<int32_t> sTexts;
+
+void RecordText(void* record) {
+    const auto* args = static_cast<VanillaBehaviorArgs*>(record);
+    if (args->behaviourId == kDialogOpenAsked && args->argCount >= 1) {
+        sTexts.push_back(static_cast<int32_t>(args->args[0]));
+    }
+}
 
 class PictureActorTest : public ActorTest {
   protected:
@@ -82,6 +98,39 @@ TEST_F(PictureActorTest, FinishingPlaysOutThenSetsTheDoneFlag) {
     picture_actor_update(actor);
     EXPECT_EQ(actor_state_get(actor), 4);
     EXPECT_NE(flags_global_get(195), 0);
+}
+
+TEST_F(PictureActorTest, ARepeatAppearanceTalksLaterWithTheRepeatText) {
+    sTexts.clear();
+    EventSystemRegisterListener(PortEventIds::VanillaBehavior, RecordText, EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
+    constexpr float kStep = 0.05f;
+    frametime_set_step(kStep);
+    // Seconds until the first text is asked for, a frame at a time.
+    const auto talkAfter = [] {
+        for (int32_t step = 1; step <= 60; step++) {
+            delaycall_update();
+            if (!sTexts.empty()) {
+                return kStep * static_cast<float>(step);
+            }
+        }
+        return -1.0f;
+    };
+
+    ActorRecord* first = Appear();
+    ASSERT_NE(first, nullptr);
+    const float firstDelay = talkAfter();
+    ASSERT_EQ(sTexts.size(), 1u);
+    const int32_t text = sTexts[0];
+    EXPECT_NEAR(firstDelay, 0.75f, kStep * 1.5f);
+    EXPECT_TRUE(text == 3641 || text == 3643 || text == 3645) << text;
+    actor_remove(first->marker);
+
+    sTexts.clear();
+    delaycall_clear();
+    ASSERT_NE(Appear(), nullptr);
+    EXPECT_NEAR(talkAfter(), 1.5f, kStep * 1.5f);
+    EXPECT_EQ(sTexts, std::vector<int32_t> { text + 1 });
+    frametime_reset();
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 // request, and a display list presented through the interpreter every drawn frame.
 #include "core1/init.h"
 #include "core1/joy.h"
+#include "core1/stopnjubb.h"
 #include "core2/delaycall.h"
 #include "core2/gameloop.h"
+#include "core2/gc/pausemenu_internal.h"
 #include "core2/map/gsworld.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "support/GameLoopHarness.h"
+#include "support/ModelImage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -160,6 +163,97 @@ TEST(PauseTest, TheWorldStopsDrawingBehindTheHeldCaptureUntilThePauseEnds) {
     ASSERT_TRUE(game.RunTurns(3));
     EXPECT_FALSE(gsworld_draw_enabled());
     EXPECT_THAT(game.UnknownCommandLines(), testing::IsEmpty());
+}
+
+std::atomic<bool> sSecretItemsRefused { false };
+
+void AnswerSecretItems(void* record) {
+    auto* args = static_cast<VanillaBehaviorArgs*>(record);
+    if (args->behaviourId == 93 && sSecretItemsRefused) {
+        *args->result = false;
+    }
+}
+
+// The six items' model: selector slots 1 to 6, each with one display list of its own.
+std::vector<uint8_t> SecretItemsModel() {
+    using qztest::Fields16;
+    qztest::ModelImage image(100, 100, 6, { 0.0f, 0.0f, 0.0f });
+    uint32_t previous = 0;
+    for (int16_t slot = 1; slot <= 6; slot++) {
+        const uint32_t selector = image.Node(12, Fields16({ 1, slot, 0, 0 }));
+        const uint32_t child = image.Node(3, Fields16({ static_cast<int16_t>(slot - 1), 0 }));
+        image.Put<int32_t>(selector, 12, static_cast<int32_t>(child - selector));
+        if (previous == 0) {
+            image.Geometry(selector);
+        } else {
+            image.Link(previous, selector);
+        }
+        previous = selector;
+    }
+    return image.Bytes();
+}
+
+std::vector<uint8_t> SeventhItemModel() {
+    qztest::ModelImage image(100, 100, 1, { 0.0f, 0.0f, 0.0f });
+    image.Geometry(image.Node(3, qztest::Fields16({ 0, 0 })));
+    return image.Bytes();
+}
+
+// The items' spin angles, read on the game thread; a turn runs to read them.
+std::vector<int16_t> SecretAngles(qztest::GameLoopHarness& game) {
+    static std::vector<int16_t> angles;
+    angles.clear();
+    game.OnGameThread([] { angles.assign(std::begin(gPauseMenu.secretAngle), std::end(gPauseMenu.secretAngle)); });
+    EXPECT_TRUE(game.RunTurns(1));
+    EXPECT_EQ(angles.size(), static_cast<size_t>(PAUSE_SECRET_ITEMS));
+    return angles;
+}
+
+TEST(PauseTest, OnlyHeldSecretItemsSpinOnTheirPageAndTheHookKeepsThemAway) {
+    static std::vector<uint8_t> items = SecretItemsModel();
+    static std::vector<uint8_t> seventh = SeventhItemModel();
+    sSecretItemsRefused = false;
+    qztest::GameLoopHarness game;
+    game.Boot();
+    Pause(game);
+    game.OnGameThread([] {
+        EventSystemRegisterListener(PortEventIds::VanillaBehavior, AnswerSecretItems, EVENT_PRIORITY_NORMAL, __FILE__,
+                                    __LINE__);
+        for (int32_t item = 1; item <= PAUSE_SECRET_ITEMS; item++) {
+            secretitem_set(item, 0, item == 2 || item == PAUSE_SECRET_ITEMS ? 1 : 0);
+        }
+        gPauseMenu.secretModels[0] = items.data();
+        gPauseMenu.secretModels[1] = seventh.data();
+        gPauseMenu.secretShown = 1;
+        gPauseMenu.secretAlpha = 255;
+        for (int32_t entry = 0; entry < PAUSE_SECRET_ITEMS; entry++) {
+            gPauseMenu.secretAngle[entry] = 0;
+            gPauseMenu.secretSpeed[entry] = 600;
+        }
+    });
+    ASSERT_TRUE(game.RunTurns(3));
+    const std::vector<int16_t> angles = SecretAngles(game);
+    ASSERT_EQ(angles.size(), static_cast<size_t>(PAUSE_SECRET_ITEMS));
+    // Item 2 spins on its own entry, the seventh on the first one; the rest stand still.
+    for (int32_t entry = 0; entry < PAUSE_SECRET_ITEMS; entry++) {
+        if (entry == 2 || entry == 0) {
+            EXPECT_GT(angles[entry], 0) << entry;
+            EXPECT_LT(angles[entry], 360) << entry;
+        } else {
+            EXPECT_EQ(angles[entry], 0) << entry;
+        }
+    }
+    // The models' display lists (marker commands the interpreter does not know) were run.
+    EXPECT_THAT(game.UnknownCommandLines(),
+                testing::AllOf(testing::Not(testing::IsEmpty()),
+                               testing::Each(testing::HasSubstr("Unhandled OP code: 0x5A"))));
+
+    // Refused by the port, the items are not drawn and so do not turn.
+    sSecretItemsRefused = true;
+    ASSERT_TRUE(game.RunTurns(1));
+    const std::vector<int16_t> before = SecretAngles(game);
+    EXPECT_EQ(SecretAngles(game), before);
+    sSecretItemsRefused = false;
 }
 
 TEST(PauseTest, DelayedCallsWaitThroughThePauseAndSurviveIt) {

@@ -17,6 +17,7 @@
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/delaycall.h"
+#include "core2/envobj.h"
 #include "core2/frame_index.h"
 #include "core2/framebuffer_grab.h"
 #include "core2/gameloop.h"
@@ -81,6 +82,13 @@ constexpr Vec3f kBoardCamera = { 248.4125f, 328.9f, -186.4f };
 constexpr Vec3f kBoardLook = { 0.0f, 270.0f, 0.0f };
 constexpr Vec3f kPictureCamera = { 0.0f, 0.0f, 400.0f };
 
+// Each tray piece's highlight is the colour of the board's model node 400 + piece.
+constexpr int32_t kHighlightFirstNode = 400;
+constexpr int32_t kHighlightNormal[4] = { 216, 216, 216, 255 };
+constexpr int32_t kHighlightTargeted[4] = { 255, 96, 80, 255 };
+constexpr float kHighlightOn = 0.1f;
+constexpr float kHighlightOff = 0.3f;
+
 ActorStateAnim sBoardAnims[] = {
     { 0, 0.0f }, { 529, 9.0e9f }, { 529, 2.0f }, { 529, 9.0e9f }, { 529, 9.0e9f }, { 529, 9.0e9f },
 };
@@ -101,6 +109,35 @@ void PlayOnce(ActorRecord* actor, int32_t state) {
 
 bool AnimStopped(const ActorRecord* actor) {
     return actor->animator == nullptr || anim_controller_stopped(actor->animator);
+}
+
+void HighlightFade(ActorRecord* board, int32_t piece, const int32_t from[4], const int32_t to[4], float seconds) {
+    VarArray* effects = board->marker != nullptr ? board->marker->vertexEffects : nullptr;
+    if (EnvMover* colour = actorfx_find_kind3(effects, kHighlightFirstNode + piece)) {
+        envobj_color_tween_start2(colour, from, to, seconds);
+    }
+}
+
+void HighlightReset(ActorRecord* board) {
+    for (int32_t i = 0; i < kPieceCount; i++) {
+        gGame.targeted[i] = false;
+        HighlightFade(board, i, kHighlightNormal, kHighlightNormal, 0.0f);
+    }
+}
+
+// The tray piece the open hand points at shows the targeted colour.
+void Highlight(ActorRecord* board) {
+    ActorRecord* cursor = gGame.cursor != nullptr ? marker_get_actor(gGame.cursor) : nullptr;
+    const bool open = cursor != nullptr && actor_state_get(cursor) == kCursorOpen;
+    for (int32_t i = 0; i < kPieceCount; i++) {
+        const bool targeted = open && gGame.cursorValue - 1 == i && gGame.pieces[i].state == kInTray;
+        if (targeted && !gGame.targeted[i]) {
+            HighlightFade(board, i, kHighlightNormal, kHighlightTargeted, kHighlightOn);
+        } else if (!targeted && gGame.targeted[i]) {
+            HighlightFade(board, i, kHighlightTargeted, kHighlightNormal, kHighlightOff);
+        }
+        gGame.targeted[i] = targeted;
+    }
 }
 
 // The three spawns are queued and have not run yet.
@@ -286,6 +323,12 @@ void bonus_state_reset(void) {
     gGame.puzzle = 0;
 }
 
+void bonus_puzzle_index_set(int32_t index) {
+    if (index >= 0 && index <= kPuzzleCount) {
+        gGame.puzzle = index;
+    }
+}
+
 int32_t bonus_puzzle_index(void) {
     return gGame.puzzle;
 }
@@ -306,6 +349,7 @@ void dbonus_board_update(ActorRecord* actor) {
         gGame.homeStored = false;
         gGame.trayStored = false;
         gGame.completed = false;
+        HighlightReset(actor);
         for (PieceTransform*& set : gGame.transforms) {
             set = static_cast<PieceTransform*>(heap_calloc(sizeof(PieceTransform) * kPieceCount));
         }
@@ -314,6 +358,7 @@ void dbonus_board_update(ActorRecord* actor) {
     if (actor->animator != nullptr) {
         anim_controller_pose_callback_set(actor->animator, BoardPose);
     }
+    Highlight(actor);
     actor->kindFloat += frame_time_seconds();
     switch (actor_state_get(actor)) {
         case kBoardWait:

@@ -84,6 +84,8 @@ struct Game {
     bool homeStored;
     bool trayStored;
     float hotspot[2];
+    // The tray pieces shown in the targeted colour.
+    bool targeted[kPieceCount];
 };
 
 extern Game gGame;

@@ -14,6 +14,8 @@ void fileselect_slot_load(int32_t state);
 bool gameselect_any_slot_flag(void);
 /* File-select state none. */
 void fileselect_state_clear(void);
+/* Frees what the file-select screen holds (once the screen before it has ended). */
+void fileselect_screen_free(void);
 /* Commits a save of slot: its record becomes the spare one's copy and "OnSaveFileSave"
  * is raised. A record without a game is committed (and so removes the slot's file)
  * only when the slot was erased; answers 0. */
