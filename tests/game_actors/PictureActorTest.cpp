@@ -12,6 +12,9 @@
 #include "core2/delaycall.h"
 #include "core2/flags_bitfield.h"
 #include "core2/frametime.h"
+#include "core2/gameloop.h"
+#include "core2/gc/section.h"
+#include "core2/map/world_reset.h"
 #include "core2/shared_actors.h"
 #include "core2/spawnable.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -50,6 +53,17 @@ class PictureActorTest : public ActorTest {
         }
         delaycall_free();
         ActorTest::TearDown();
+    }
+
+    // Makes a map of level the current one, without the world's reset steps.
+    static void EnterLevel(int32_t level) {
+        int32_t map = 0;
+        while (level != 0 && map < 256 && map_level_of(map) != level) {
+            map++;
+        }
+        ASSERT_EQ(map_level_of(map), level);
+        gameloop_world_reset_skip_set();
+        world_reset(map);
     }
 
     ActorRecord* Appear() {
@@ -116,13 +130,16 @@ TEST_F(PictureActorTest, ARepeatAppearanceTalksLaterWithTheRepeatText) {
         return -1.0f;
     };
 
+    // The last appearance's level outlives the actor: this one is made on level 2,
+    // where no other case shows it, so it is a first appearance there.
+    EnterLevel(2);
     ActorRecord* first = Appear();
     ASSERT_NE(first, nullptr);
     const float firstDelay = talkAfter();
     ASSERT_EQ(sTexts.size(), 1u);
     const int32_t text = sTexts[0];
     EXPECT_NEAR(firstDelay, 0.75f, kStep * 1.5f);
-    EXPECT_TRUE(text == 3641 || text == 3643 || text == 3645) << text;
+    EXPECT_EQ(text, 3641);
     actor_remove(first->marker);
 
     sTexts.clear();
@@ -131,6 +148,7 @@ TEST_F(PictureActorTest, ARepeatAppearanceTalksLaterWithTheRepeatText) {
     EXPECT_NEAR(talkAfter(), 1.5f, kStep * 1.5f);
     EXPECT_EQ(sTexts, std::vector<int32_t> { text + 1 });
     frametime_reset();
+    EnterLevel(0);
 }
 
 } // namespace
