@@ -6,6 +6,7 @@
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/cube.h"
+#include "core2/fx/effects.h"
 #include "core2/fx/fx_actors.h"
 #include "core2/fx/particle.h"
 #include "core2/fx/splash.h"
@@ -198,6 +199,32 @@ TEST_F(EffectActorsTest, ADripPlacedWithYaw180DripsInAboutHalfTheFramesWhileTheP
         EXPECT_FALSE(drip->marker->slotWord & MARKER_COLLIDABLE);
         actor_remove(drip->marker);
     }
+}
+
+TEST_F(EffectActorsTest, ARippleBurstSpreadsItsCountOfRipplesWithTheTimingGiven) {
+    const Vec3f at = { 10.0f, -40.0f, 20.0f };
+    const RippleBurstTimes times = { { 0.2f, 0.3f }, { 2.0f, 2.5f } };
+    fx_model1804_burst(&at, &times, 3);
+    ASSERT_EQ(particle_emitters_count(), 1);
+    const ParticleEmitter* e = particle_emitters_get(0);
+    EXPECT_EQ(e->limit - e->begin, 3);
+    EXPECT_FLOAT_EQ(e->position.x, 10.0f);
+    EXPECT_FLOAT_EQ(e->position.y, -40.0f);
+    EXPECT_FLOAT_EQ(e->position.z, 20.0f);
+    EXPECT_FLOAT_EQ(e->interval[0], 0.2f);
+    EXPECT_FLOAT_EQ(e->interval[1], 0.3f);
+    EXPECT_FLOAT_EQ(e->lifetime[0], 2.0f);
+    EXPECT_FLOAT_EQ(e->lifetime[1], 2.5f);
+    // The drips' ripple: water colour, growing from 0.1 to 1..1.4, fading out from half.
+    EXPECT_EQ(e->colour[0], 255);
+    EXPECT_EQ(e->colour[2], 254);
+    EXPECT_FLOAT_EQ(e->startScale[0], 0.1f);
+    EXPECT_FLOAT_EQ(e->endScale[1], 1.4f);
+    EXPECT_FLOAT_EQ(e->fadeOutStart, 0.5f);
+    // Nothing to spread: no emitter.
+    fx_model1804_burst(&at, &times, 0);
+    fx_model1804_burst(&at, nullptr, 3);
+    EXPECT_EQ(particle_emitters_count(), 1);
 }
 
 TEST_F(EffectActorsTest, TheVentKeepsOneEmitterAndBlowsOnlyNearThePlayer) {

@@ -201,6 +201,27 @@ TEST_F(ShadowTest, TheShadowFollowsEveryFrameAndProbesOneFrameInEight) {
     EXPECT_NEAR(sDraws[0].scale, 0.53f - 0.35f * (100.0f + 45.0f - 6.0f) / 800.0f, 1e-3f);
 }
 
+TEST_F(ShadowTest, AProbeFrameLiftsTheShadowSixAboveTheRaysHit) {
+    sFloor = true;
+    sFloorHeight = 20.0f;
+    ActorRecord* owner = Owner({ 50, 200, 50 });
+    Frame(owner);
+    ActorRecord* shadow = Shadow(owner);
+    ASSERT_NE(shadow, nullptr);
+    // Spawned on the ray's hit, 6 above the floor.
+    EXPECT_FLOAT_EQ(shadow->position.y, 26.0f);
+    owner->position.x += 10.0f;
+    sFrame = 216;
+    Frame(owner);
+    EXPECT_FLOAT_EQ(shadow->position.x, 60.0f);
+    EXPECT_FLOAT_EQ(shadow->position.y, 32.0f);
+    // Between probes only x and z follow.
+    owner->position.z += 10.0f;
+    Frame(owner);
+    EXPECT_FLOAT_EQ(shadow->position.z, 60.0f);
+    EXPECT_FLOAT_EQ(shadow->position.y, 32.0f);
+}
+
 TEST_F(ShadowTest, AnOwnerJumpingInPlaceKeepsAFullSizeShadow) {
     sFloor = true;
     ActorRecord* owner = Owner({ 0, 0, 0 });

@@ -5,6 +5,7 @@
 #include "core2/nc/camera_fog.h"
 #include "core2/actor.h"
 #include "core2/assetfetch.h"
+#include "core2/ch/playerprobe.h"
 #include "core2/frametime.h"
 #include "core2/fx/effects.h"
 #include "core2/fx/particle.h"
@@ -14,6 +15,7 @@
 #include "core2/rand.h"
 #include "core2/sprite/spritedraw.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playeranim.h"
 
 #include <algorithm>
 
@@ -125,6 +127,18 @@ void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {
 
 void player_pos_get(Vec3f* out) {
     *out = effects_test::Recorded().playerPosition;
+}
+
+uint32_t groundprobe_floor_flags(void) {
+    return effects_test::Recorded().floorFlags;
+}
+
+float groundprobe_water_height(void) {
+    return effects_test::Recorded().waterHeight;
+}
+
+bool player_anim_crossed(float phase) {
+    return phase == effects_test::Recorded().crossedPhase;
 }
 
 float player_facing_get(void) {

@@ -71,6 +71,11 @@ struct Seams {
     // The map being played, the game's frame count, a surface above the camera, the sound-source calls (new
     // sources are numbered from 1) and the primary colour of each two-colour set-up.
     int32_t currentMap = 0;
+    // The ground probe under the player: its floor flags and water height, and the
+    // phase the player's animation passes this frame (none when negative).
+    uint32_t floorFlags = 0;
+    float waterHeight = 0.0f;
+    float crossedPhase = -1.0f;
     int32_t frameCount = 0;
     bool cameraCovered = false;
     std::vector<SourceCall> sources;

@@ -18,21 +18,20 @@ struct RingObject {
 
 namespace {
 
-uint32_t sFloorFlags = 0;
 bool sSinking = false;
 
 class FloatingBobTest : public testing::Test {
   protected:
     void SetUp() override {
         effects_test::StartPlay();
-        sFloorFlags = 0;
+        effects_test::Recorded().floorFlags = 0;
         sSinking = false;
         effects_test::Recorded().currentMap = 0;
         object = RingObject { { 100.0f, 50.0f, -200.0f }, { 0.0f, 30.0f, 0.0f }, 0 };
     }
     void TearDown() override { effects_test::EndPlay(); }
     void StandOn(bool on, Vec3f at = { 100.0f, 60.0f, -200.0f }) {
-        sFloorFlags = on ? 256u : 0u;
+        effects_test::Recorded().floorFlags = on ? 256u : 0u;
         sSinking = on;
         effects_test::Recorded().playerPosition = at;
     }
@@ -117,7 +116,7 @@ TEST_F(FloatingBobTest, StandingNeedsTheFloatFlagsTheSinkingTestAndNearness) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at.x);
         ring_bob_init(&bob, &object);
-        sFloorFlags = c.flags;
+        effects_test::Recorded().floorFlags = c.flags;
         sSinking = c.sinking;
         effects_test::Recorded().playerPosition = c.at;
         ring_bob_update(&bob, &object, 0.0f);
@@ -163,10 +162,6 @@ TEST_F(FloatingBobTest, OnMap34ItKeepsItsHeightAboveTheGround) {
 }
 
 } // namespace
-
-uint32_t groundprobe_floor_flags(void) {
-    return sFloorFlags;
-}
 
 bool player_in_water_sinking(void) {
     return sSinking;

@@ -3,6 +3,7 @@
 
 #include "core1/sfxplayer.h"
 #include "core2/fx/surface_sound.h"
+#include "core2/world_actors.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,57 @@ TEST_F(SurfaceSoundTest, LandingsSoundOnlyWhileEnabled) {
     surface_sound_disable(record);
     EXPECT_EQ(sPlays.size(), 1u);
     EXPECT_EQ(sKindCalls.size(), 3u);
+}
+
+TEST_F(SurfaceSoundTest, ThePlayersFootstepsSoundByTheSurfaceUnderfoot) {
+    auto& seams = effects_test::Recorded();
+    seams.playerPosition = { 0.0f, 0.0f, 0.0f };
+    seams.waterHeight = -1000.0f;
+    transform_fx_create();
+    const struct {
+        uint32_t flags;
+        float waterHeight;
+        int32_t sound;
+    } cases[] = {
+        { FlagsOfKind(1), -1000.0f, 8 },
+        { FlagsOfKind(3), -1000.0f, 11 },
+        { FlagsOfKind(8), -1000.0f, 5 },
+        // Wading: less than 60 under the water's surface.
+        { FlagsOfKind(1), 30.0f, 16 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sound);
+        seams.floorFlags = c.flags;
+        seams.waterHeight = c.waterHeight;
+        sPlays.clear();
+        // Between the step phases nothing sounds.
+        seams.crossedPhase = 0.5f;
+        transform_fx_trigger_at(0.47f, 4);
+        EXPECT_TRUE(sPlays.empty());
+        seams.crossedPhase = 0.47f;
+        transform_fx_trigger_at(0.47f, 4);
+        ASSERT_EQ(sPlays.size(), 1u);
+        EXPECT_EQ(sPlays[0].sound, c.sound);
+    }
+    // No floor under the player: a silent step.
+    seams.floorFlags = 0;
+    sPlays.clear();
+    transform_fx_start(3);
+    EXPECT_TRUE(sPlays.empty());
+    // Stopped at a landing: the landing does not sound, the next step does.
+    seams.floorFlags = FlagsOfKind(1);
+    seams.waterHeight = -1000.0f;
+    transform_fx_stop();
+    EXPECT_TRUE(sPlays.empty());
+    transform_fx_start(3);
+    ASSERT_EQ(sPlays.size(), 1u);
+    EXPECT_EQ(sPlays[0].sound, 8);
+    // Shut down: both of its slots go back.
+    sReleased.clear();
+    transform_fx_update();
+    EXPECT_EQ(sReleased.size(), 2u);
+    transform_fx_start(3);
+    EXPECT_EQ(sPlays.size(), 1u);
 }
 
 } // namespace

@@ -324,11 +324,13 @@ enum ProjectileState : int32_t { kFlying = 1, kSinking = 2 };
 constexpr int32_t kTakenWord = 0;
 constexpr int32_t kStepsWord = 1;
 constexpr uint32_t kWaterSurface = 0x20000u;
+// The ripples of a splash into water.
+constexpr RippleBurstTimes kSplashRipples = { { 0.0f, 0.0f }, { 1.0f, 1.4f } };
 
 void Burst(ActorRecord* actor, bool inWater) {
     if (inWater) {
         const Vec3f at = { actor->position.x, actor->position.y - 40.0f, actor->position.z };
-        fx_model1804_burst(&at, 3);
+        fx_model1804_burst(&at, &kSplashRipples, 3);
         fx_sprite_trail_burst(&at);
         fx_drips_from_actor(actor);
         sfx_play_id_pitch_volume(47, 1.0f, 10000);

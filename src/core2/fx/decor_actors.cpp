@@ -9,6 +9,7 @@
 #include "core2/actor_record.h"
 #include "core2/ch/creaturekit.h"
 #include "core2/ch/sharedkinds.h"
+#include "core2/fx/effects.h"
 #include "core2/fx/fx_actors.h"
 #include "core2/fx/particle.h"
 #include "core2/fx/particle_presets.h"
@@ -52,9 +53,11 @@ bool PlayerNearHorizontally(const ActorRecord* actor, float range) {
     return dx * dx + dz * dz < range * range;
 }
 
-// A ripple on the floor at point, with its sound.
-void Ripple(const Vec3f& point, const int32_t* colour, float intervalMax) {
-    if (ParticleEmitter* e = particle_emitter_new(1)) {
+const int32_t kWaterColour[3] = { 255, 255, 254 };
+
+// count ripples spreading on the floor at point; null colour keeps the default.
+void RippleEmitter(const Vec3f& point, const int32_t* colour, const RippleBurstTimes& times, int32_t count) {
+    if (ParticleEmitter* e = particle_emitter_new(static_cast<uint32_t>(count))) {
         particle_emitter_set_sprite(e, kRippleSprite);
         particle_emitter_set_draw_flags(e, PARTICLE_DRAW_FLAT);
         if (colour != nullptr) {
@@ -63,11 +66,16 @@ void Ripple(const Vec3f& point, const int32_t* colour, float intervalMax) {
         particle_emitter_set_position(e, &point);
         particle_emitter_set_scale_range(e, 0.1f, 0.1f);
         particle_emitter_set_end_scale_range(e, 1.0f, 1.4f);
-        particle_emitter_set_interval_range(e, 0.0f, intervalMax);
-        particle_emitter_set_lifetime_range(e, 1.0f, 1.4f);
+        particle_emitter_set_interval_range(e, times.interval[0], times.interval[1]);
+        particle_emitter_set_lifetime_range(e, times.lifetime[0], times.lifetime[1]);
         particle_emitter_set_fade(e, 0.0f, 0.5f);
-        particle_emitter_spawn(e, 1);
+        particle_emitter_spawn(e, count);
     }
+}
+
+// A ripple on the floor at point, with its sound.
+void Ripple(const Vec3f& point, const int32_t* colour, float intervalMax) {
+    RippleEmitter(point, colour, { { 0.0f, intervalMax }, { 1.0f, 1.4f } }, 1);
     sfx_play_at_random_pitch(kRippleSound, 1.0f, 1.4f, 20000, &point, 0.0f, 3500.0f);
 }
 
@@ -84,11 +92,17 @@ bool OnFloor(const Vec3f* position, Vec3f* point) {
 } // namespace
 
 void drip_landed(ParticleEmitter*, Vec3f* position) {
-    static const int32_t kWater[3] = { 255, 255, 254 };
     Vec3f point;
     if (OnFloor(position, &point)) {
-        Ripple(point, kWater, 0.0f);
+        Ripple(point, kWaterColour, 0.0f);
     }
+}
+
+void fx_model1804_burst(const Vec3f* position, const RippleBurstTimes* times, int32_t count) {
+    if (position == nullptr || times == nullptr || count <= 0) {
+        return;
+    }
+    RippleEmitter(*position, kWaterColour, *times, count);
 }
 
 void drip_emitter_update(ActorRecord* actor) {

@@ -33,9 +33,14 @@ void lensflare_touch(void);
 void trail_sets_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void trail_sets_relocate(void);
 struct ActorMarker;
-/* Splash effects at a point: a burst of model 1804 of n particles, and drops falling
- * from an actor. */
-void fx_model1804_burst(const Vec3f* position, int32_t count);
+/* Interval and lifetime ranges (seconds) of a ripple burst. */
+typedef struct RippleBurstTimes {
+    float interval[2];
+    float lifetime[2];
+} RippleBurstTimes;
+/* Splash effects at a point: a burst of count ripples (sprite 1804) with the given
+ * timing, and drops falling from an actor. */
+void fx_model1804_burst(const Vec3f* position, const RippleBurstTimes* times, int32_t count);
 void fx_drips_from_actor(struct ActorRecord* actor);
 /* A trail projectile of the kind with its value at position. */
 void fx_projectile_trail(int32_t kind, int32_t value, const Vec3f* position);

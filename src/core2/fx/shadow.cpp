@@ -35,6 +35,8 @@ constexpr float kHighest = 800.0f;
 constexpr float kLowScale = 0.53f;
 constexpr float kHighScale = 0.18f;
 constexpr int32_t kShadowDrawMode = 2;
+// A refreshed shadow sits this far above the probe's hit point.
+constexpr float kShadowLift = 6.0f;
 constexpr uint32_t kOverlayDrawBits = 0x00C00000u;
 
 // The shadow's local words: height above the floor, size, last refresh frame.
@@ -101,6 +103,7 @@ void Keep(ActorRecord* owner, float size, bool distanceTest) {
     if (((owner->idWord ^ static_cast<uint32_t>(frame)) & 7u) == 0) {
         LocalFloatSet(shadow, kHeight, actor_shadow_probe_floor(owner));
         shadow->position = sProbe.hit;
+        shadow->position.y += kShadowLift;
         shadow->pitch = sProbe.angles.x;
         shadow->yaw = sProbe.angles.y;
         shadow->roll = sProbe.angles.z;

@@ -45,13 +45,6 @@ void overlay2_reset_state(void) {}
 void overlay4_reset_state(void) {}
 void overlay7_reset_state(void) {}
 void cutscene_trigger_on_path_end(ActorRecord*) {}
-void transform_fx_create(void) {}
-void transform_fx_update(void) {}
-void transform_fx_free(void) {}
-void transform_fx_trigger_at(float, int32_t) {}
-void transform_fx_trigger(float, int32_t) {}
-void transform_fx_start(int32_t) {}
-void transform_fx_stop(void) {}
 void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}
 void overlay2_set_state(int32_t) {}
 int32_t overlay4_counter_get(void) {

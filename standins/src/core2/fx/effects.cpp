@@ -1,7 +1,6 @@
 // Stand-in: no effects
 #include "core2/fx/effects.h"
 void fx_burst_tables_reset(void) {}
-void fx_model1804_burst(const Vec3f*, int32_t) {}
 void fx_sprite_trail_burst(const Vec3f*) {}
 void fx_drips_from_actor(ActorRecord*) {}
 void fx_projectile_trail(int32_t, int32_t, const Vec3f*) {}
