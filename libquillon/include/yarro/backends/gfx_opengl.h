@@ -134,6 +134,8 @@ class GfxRenderingAPIOGL : public GfxRenderingAPI {
   private:
     // The record of a texture name, the table grown to cover it.
     OglTexture& TextureRecord(uint32_t name);
+    // Keeps a framebuffer colour texture's record at the size it was given.
+    void RecordColourTextureSize(uint32_t texture, uint32_t width, uint32_t height);
     void ActivateUnit(int unit);
     void BindOnActiveUnit(uint32_t texture);
     // Binds texture on the active unit for setting it up, out of the shadow copy's

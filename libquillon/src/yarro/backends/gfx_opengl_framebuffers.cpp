@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace Yarro {
@@ -20,6 +21,15 @@ void GfxRenderingAPIOGL::SelectReadBuffer(int fbId) {
     glReadBuffer(fbId == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
 }
 
+// A framebuffer's colour texture is sampled like any other (drawn from a framebuffer),
+// and the shader's own filtering reads the size of level 0 from the texture's record.
+void GfxRenderingAPIOGL::RecordColourTextureSize(uint32_t texture, uint32_t width, uint32_t height) {
+    OglTexture& record = TextureRecord(texture);
+    record.width = static_cast<uint16_t>(std::min<uint32_t>(width, UINT16_MAX));
+    record.height = static_cast<uint16_t>(std::min<uint32_t>(height, UINT16_MAX));
+    record.mip_levels = 1;
+}
+
 int GfxRenderingAPIOGL::CreateFramebuffer() {
     OglFramebuffer framebuffer;
     glGenTextures(1, &framebuffer.color_texture);
@@ -28,6 +38,7 @@ int GfxRenderingAPIOGL::CreateFramebuffer() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     RestoreActiveUnitTexture();
+    RecordColourTextureSize(framebuffer.color_texture, 1, 1);
     glGenRenderbuffers(1, &framebuffer.color_renderbuffer);
     glGenRenderbuffers(1, &framebuffer.depth_renderbuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, framebuffer.depth_renderbuffer);
@@ -56,6 +67,7 @@ void GfxRenderingAPIOGL::UpdateFramebufferParameters(int fbId, uint32_t width, u
                 BindTextureForSetUp(framebuffer.color_texture);
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
                 RestoreActiveUnitTexture();
+                RecordColourTextureSize(framebuffer.color_texture, width, height);
                 glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                        framebuffer.color_texture, 0);
             } else {
