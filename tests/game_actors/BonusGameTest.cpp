@@ -2,8 +2,11 @@
 // the cursor may pick, turn and place, the screen point it targets, and the reset of a
 // new game.
 #include "ActorFixture.h"
+#include "GameModeOverride.h"
+#include "SentViews.h"
 
 #include "core1/joy.h"
+#include "core1/viewport.h"
 #include "core2/actor_ops.h"
 #include "core2/actor_record.h"
 #include "core2/animctrl.h"
@@ -11,7 +14,9 @@
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/delaycall.h"
+#include "core2/framebuffer_grab.h"
 #include "core2/frametime.h"
+#include "core2/gameloop.h"
 #include "core2/gamestate.h"
 #include "core2/shared_actors.h"
 #include "core2/spawnable.h"
@@ -61,6 +66,8 @@ class BonusGameTest : public ActorTest {
             actor_remove(board->marker);
         }
         gGame.board = nullptr;
+        GameModeOverrideSet(std::nullopt);
+        framebuffer_grab_free();
         delaycall_free();
         ActorTest::TearDown();
     }
@@ -421,6 +428,33 @@ TEST_F(BonusGameTest, AKeptCompletedPuzzleSetsTheNextPuzzleAfterALoad) {
         SaveEnhancements_ApplyDorrelsBonus();
         EXPECT_EQ(bonus_puzzle_index(), c.after);
     }
+}
+
+// The board is drawn from its own camera; the world's is sent back after it, so what
+// the frame draws next (the dialog's portrait) is seen from the camera it is placed by.
+TEST_F(BonusGameTest, TheBoardDrawSendsItsViewThenTheRestoredOne) {
+    ActorRecord* board = BoardAfterIntro();
+    ASSERT_NE(board, nullptr);
+    GameModeOverrideSet(GAME_MODE_BONUS_DEMO);
+    framebuffer_grab_alloc();
+    ASSERT_NE(framebuffer_grab_get(), nullptr);
+    viewport_init();
+    viewport_rotation_set_xyz(-15.0f, 40.0f, 0.0f);
+    viewport_update_frustum();
+
+    std::vector<Gfx> commands(1024);
+    std::vector<Mtx> matrices(256);
+    Gfx* gfx = commands.data();
+    Mtx* mtx = matrices.data();
+    Vtx* vtx = nullptr;
+    dbonus_board_draw(board->marker, &gfx, &mtx, &vtx);
+
+    const std::vector<SentView> views = SentViews(commands.data(), gfx);
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0].at, 2);
+    ExpectViewRotation(views[0], 0.0f, 270.0f, 0.0f);
+    EXPECT_EQ(views[1].at, gfx - commands.data() - 5);
+    ExpectViewRotation(views[1], -15.0f, 40.0f, 0.0f);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // The mini-game picture actor: spawned once however often it is asked for, idle at once
 // when it comes back on the level of its last appearance, and finished on request.
 #include "ActorFixture.h"
+#include "GameModeOverride.h"
+#include "SentViews.h"
 
+#include "core1/viewport.h"
 #include "core2/actor_array.h"
 #include "core2/actor_ops.h"
 #include "core2/actor_record.h"
@@ -11,6 +14,7 @@
 #include "core2/ch/spawnqueue.h"
 #include "core2/delaycall.h"
 #include "core2/flags_bitfield.h"
+#include "core2/framebuffer_grab.h"
 #include "core2/frametime.h"
 #include "core2/gameloop.h"
 #include "core2/gc/section.h"
@@ -51,6 +55,8 @@ class PictureActorTest : public ActorTest {
         if (ActorRecord* actor = actor_find_by_id(kPictureActor)) {
             actor_remove(actor->marker);
         }
+        GameModeOverrideSet(std::nullopt);
+        framebuffer_grab_free();
         delaycall_free();
         ActorTest::TearDown();
     }
@@ -149,6 +155,43 @@ TEST_F(PictureActorTest, ARepeatAppearanceTalksLaterWithTheRepeatText) {
     EXPECT_EQ(sTexts, std::vector<int32_t> { text + 1 });
     frametime_reset();
     EnterLevel(0);
+}
+
+// The picture's camera looks straight ahead, unlike the world's: the draw sends it
+// before its models, and sends the world's back last for the dialog drawn after it.
+TEST_F(PictureActorTest, TheDrawSendsThePictureViewThenTheRestoredOne) {
+    ActorRecord* actor = Appear();
+    ASSERT_NE(actor, nullptr);
+    GameModeOverrideSet(GAME_MODE_INTRO);
+    framebuffer_grab_alloc();
+    ASSERT_NE(framebuffer_grab_get(), nullptr);
+    viewport_init();
+    viewport_position_set_xyz(100.0f, 200.0f, 300.0f);
+    viewport_rotation_set_xyz(20.0f, 135.0f, 10.0f);
+    viewport_update_frustum();
+
+    std::vector<Gfx> commands(1024);
+    std::vector<Mtx> matrices(256);
+    Gfx* gfx = commands.data();
+    Mtx* mtx = matrices.data();
+    Vtx* vtx = nullptr;
+    picture_actor_draw(actor->marker, &gfx, &mtx, &vtx);
+
+    const long used = gfx - commands.data();
+    const std::vector<SentView> views = SentViews(commands.data(), gfx);
+    ASSERT_EQ(views.size(), 2u);
+    // Viewport, normalisation, then the projection: nothing is drawn before it.
+    EXPECT_EQ(views[0].at, 2);
+    // Near 50 and far 2000: 131072 / 2050.
+    EXPECT_EQ(views[0].perspNorm, 63u);
+    ExpectViewRotation(views[0], 0.0f, 0.0f, 0.0f);
+    // The rotations and the model-view load close the draw.
+    EXPECT_EQ(views[1].at, used - 5);
+    ExpectViewRotation(views[1], 20.0f, 135.0f, 10.0f);
+    Vec3f position;
+    viewport_position_get(&position);
+    EXPECT_EQ(position.x, 100.0f);
+    EXPECT_EQ(position.z, 300.0f);
 }
 
 } // namespace

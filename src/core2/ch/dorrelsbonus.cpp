@@ -424,5 +424,7 @@ void dbonus_board_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     if (gGame.cursor != nullptr) {
         dbonus_cursor_draw(gGame.cursor, gfx, mtx, vtx);
     }
+    // Later draws of the frame see the restored view in the projection too.
     dbonus_view_end();
+    viewport_setup(gfx, mtx);
 }

@@ -4,6 +4,7 @@
 #include "core2/ch/pictureactor.h"
 #include "core1/dlist.h"
 #include "core1/music.h"
+#include "core1/viewport.h"
 #include "core2/actor_array.h"
 #include "core2/actor_draw.h"
 #include "core2/actor_ops.h"
@@ -152,7 +153,10 @@ void picture_actor_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx**) {
     if (gameloop_mode_get() != GAME_MODE_INTRO || grab == nullptr || actor == nullptr) {
         return;
     }
+    // The view's rotation travels in the projection: the picture's camera is sent
+    // before drawing, and the restored one after, for whatever is drawn next.
     dbonus_view_begin();
+    viewport_setup(gfx, mtx);
     model_draw_mode_set(0);
     model_draw(gfx, mtx, &kBackgroundAt, nullptr, 1.0f, nullptr, sPicture.background);
     GfxSetOtherModeH((*gfx)++, 6, 2, 0xC0);
@@ -170,6 +174,7 @@ void picture_actor_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx**) {
     GfxSetOtherModeH((*gfx)++, 12, 2, 0x2000);
     GfxSetOtherModeH((*gfx)++, 6, 2, 0);
     dbonus_view_end();
+    viewport_setup(gfx, mtx);
 }
 
 void minigame_actor_spawn(void) {

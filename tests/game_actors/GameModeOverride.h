@@ -1,0 +1,12 @@
+#pragma once
+// The game mode the game reads (gameloop_mode_get) while a test holds one; the game
+// loop's own mode otherwise. The override is defined in this program, ahead of the
+// game's library.
+#include <cstdint>
+#include <optional>
+
+namespace qztest {
+
+void GameModeOverrideSet(std::optional<int32_t> mode);
+
+} // namespace qztest
