@@ -97,6 +97,8 @@ void Interpreter::ImportTexture(int unit, int tileIndex, bool replacement, uint3
         if (framebuffer != FramebufferTextureAddresses.end()) {
             Flush();
             RenderingApi->SelectTextureFb(framebuffer->second);
+            // The framebuffer replaces unit 0's cached texture (see gfx_set_timg_fb_handler_custom).
+            CurrentTexture[0] = nullptr;
             if (unit < 2) {
                 Qdp.TexturesChanged[unit] = false;
             }

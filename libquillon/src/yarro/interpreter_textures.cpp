@@ -397,6 +397,9 @@ bool gfx_set_timg_fb_handler_custom(Gfx**, Gfx* cmd) {
     }
     interpreter->Flush();
     interpreter->RenderingApi->SelectTextureFb(static_cast<int32_t>(static_cast<uint32_t>(cmd->w1)));
+    // Unit 0 no longer holds a cached texture: the draws from the framebuffer must
+    // neither set that texture's sampler nor import it again for its mip levels.
+    interpreter->CurrentTexture[0] = nullptr;
     interpreter->Qdp.TexturesChanged[0] = false;
     interpreter->Qdp.TexturesChanged[1] = false;
     return false;
