@@ -49,7 +49,8 @@ void cutscene_prop_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx**) {
     model_draw_predraw_hook_set(Predraw, actor);
     model_draw_postdraw_hook_set([](void* m) { actor_visibility_hook(static_cast<ActorMarker*>(m)); }, marker);
     void* model = marker_model_get(marker);
-    ModelDrawArgs args = { false, static_cast<int32_t>((marker->modelFlags >> MARKER_MODEL_ID_SHIFT) & MARKER_MODEL_ID_MASK), model };
+    const auto modelId = static_cast<int32_t>((marker->modelFlags >> MARKER_MODEL_ID_SHIFT) & MARKER_MODEL_ID_MASK);
+    ModelDrawArgs args = { false, modelId, model };
     EventSystemCallEvent(PortEventIds::OnModelDraw, &args, "cutscene_actors", 0, "cutscene_actors");
     model_draw(gfx, mtx, &actor->position, &rotation, actor->scale, nullptr, model);
 }
