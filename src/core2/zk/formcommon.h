@@ -33,6 +33,23 @@ void form_throw_from_hit(float speed, float vy);
 void form_death_start(void);
 /* The two thuds of a dying form's landing: sound 31 and the second sound (56 or 57). */
 void form_death_thuds(int32_t second);
+/* The two-bounce dying state's start: animation anim from 0 within 0 to 0.3966 over
+ * 1.7 seconds, thrown away from the hit at *speed = 250 with vertical velocity 420,
+ * the dying start, sound 54 and the respawn timer 0 at 2.9 seconds. */
+void form_dying_bounce_enter(int32_t anim, float* speed);
+/* Each frame of the two-bounce dying state: the first landing bounces up again at 400,
+ * the second settles, after which *speed slows by 10 a frame; the player respawns
+ * when timer 0 runs out. *phase starts at 0. */
+void form_dying_bounce_update(float* speed, uint8_t* phase);
+/* The knock-back's start: animation anim from 0 within 0 to end over duration seconds,
+ * sound at pitch 1.8, thrown away from the hit at 200 with vertical velocity 510, the
+ * marker not collidable and the eyelids closed. */
+void form_knockback_start(int32_t anim, float end, float duration, int32_t sound);
+/* Each frame of a fall whose animation stops on its own: within nearFloor above the
+ * floor the animation runs on to land from there, on landing it settles over
+ * settleDuration seconds; once landed with the stick pushed or the settling done it
+ * goes to idle (or the landing hurt). *phase starts at 0. */
+void form_fall_settle_update(float nearFloor, float land, float settleDuration, int32_t idle, uint8_t* phase);
 /* Exit of the ant, crocodile and walrus dying states. */
 void form_death_exit(void);
 /* Pitch and roll targets 0. */

@@ -61,12 +61,7 @@ void SpeedRule() {
 
 void KnockbackStart(int32_t sound) {
     bee_enter_form_settings();
-    form_anim_restart(480, 0.0f, 0.7518f, 1.0f, ANIM_MODE_ONCE, true);
-    sfx_play_id_pitch(sound, 1.8f);
-    form_throw_from_hit(200.0f, 510.0f);
-    player_modes_set(1, 1, 2, 3);
-    player_collidable_clear();
-    player_eyes_close();
+    form_knockback_start(480, 0.7518f, 1.0f, sound);
     sPhase = 0;
 }
 
@@ -295,47 +290,12 @@ void bee_knockback_exit(void) {
 
 void bee_dying_enter(void) {
     bee_enter_form_settings();
-    form_anim_restart(481, 0.0f, 0.3966f, 1.7f, ANIM_MODE_ONCE, false);
-    player_modes_set(1, 1, 2, 3);
-    sDyingSpeed = 250.0f;
-    form_throw_from_hit(sDyingSpeed, 420.0f);
-    form_death_start();
-    sfx_play_id_pitch(54, 1.8f);
-    player_timer_set(0, 2.9f);
+    form_dying_bounce_enter(481, &sDyingSpeed);
     sPhase = 0;
 }
 
 void bee_dying_update(void) {
-    player_target_speed_set(sDyingSpeed);
-    Tilt();
-    switch (sPhase) {
-        case 0:
-            if (player_landed()) {
-                player_anim_subrange_set(0.7453f);
-                form_death_thuds(57);
-                player_velocity_y_set(400.0f);
-                sPhase = 1;
-            }
-            break;
-        case 1:
-            if (player_landed()) {
-                player_anim_subrange_set(1.0f);
-                form_death_thuds(57);
-                sPhase = 2;
-            }
-            break;
-        case 2:
-            sPhase = 3;
-            break;
-        default:
-            // Slows by a fixed amount each frame, whatever the frame time.
-            sDyingSpeed = std::max(sDyingSpeed - 10.0f, 0.0f);
-            break;
-    }
-    if (player_timer_step(0)) {
-        player_death_respawn();
-    }
-    movestate_set(0);
+    form_dying_bounce_update(&sDyingSpeed, &sPhase);
 }
 
 void bee_dying_exit(void) {

@@ -39,7 +39,6 @@ constexpr MoveStateId kWalk = 73;
 constexpr MoveStateId kJump = 74;
 constexpr MoveStateId kFall = 75;
 constexpr int32_t kButtonA = 8;
-constexpr int32_t kHurtOnLandingFlag = 25;
 constexpr int32_t kIdleAnim = 160;
 constexpr int32_t kJumpAnim = 161;
 constexpr float kTopSpeed = 500.0f;
@@ -69,12 +68,7 @@ float DrainRemap(float t, float from, float to) {
 }
 
 void KnockbackStart(int32_t sound) {
-    form_anim_restart(566, 0.0f, 0.45f, 1.3f, ANIM_MODE_ONCE, true);
-    sfx_play_id_pitch(sound, 1.8f);
-    form_throw_from_hit(200.0f, 510.0f);
-    player_modes_set(1, 1, 2, 3);
-    player_collidable_clear();
-    player_eyes_close();
+    form_knockback_start(566, 0.45f, 1.3f, sound);
     sPhase = 0;
 }
 
@@ -200,21 +194,7 @@ void pumpkin_fall_enter(void) {
 }
 
 void pumpkin_fall_update(void) {
-    if (sPhase == 0 && player_landing_within(130.0f)) {
-        player_anim_subrange_set(0.8059f);
-        form_anim_mode_set(ANIM_MODE_ONCE);
-        sPhase = 1;
-    } else if (sPhase == 1 && player_landed()) {
-        transform_fx_stop();
-        player_target_speed_set(0.0f);
-        player_anim_subrange_duration_set(1.0f, 1.2f);
-        sPhase = 2;
-    }
-    MoveStateId next = 0;
-    if (player_landed() && (player_stick_zone_get() > 0 || (sPhase == 2 && player_anim_stopped()))) {
-        next = player_flag_test(kHurtOnLandingFlag) ? player_interrupt_4() : kIdle;
-    }
-    movestate_set(next);
+    form_fall_settle_update(130.0f, 0.8059f, 1.2f, kIdle, &sPhase);
 }
 
 void pumpkin_form_exit(void) {

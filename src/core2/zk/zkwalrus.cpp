@@ -41,7 +41,6 @@ constexpr MoveStateId kWalk = 104;
 constexpr MoveStateId kJump = 105;
 constexpr MoveStateId kFall = 106;
 constexpr int32_t kButtonA = 8;
-constexpr int32_t kHurtOnLandingFlag = 25;
 constexpr int32_t kJumpAnim = 289;
 constexpr int32_t kGripStatus = 4;
 constexpr float kGrip = 0.15f;
@@ -224,21 +223,7 @@ void walrus_fall_enter(void) {
 void walrus_fall_update(void) {
     Tilt();
     WalkSpeed();
-    if (sPhase == 0 && player_landing_within(kNearFloor)) {
-        player_anim_subrange_set(0.8501f);
-        form_anim_mode_set(ANIM_MODE_ONCE);
-        sPhase = 1;
-    } else if (sPhase == 1 && player_landed()) {
-        transform_fx_stop();
-        player_target_speed_set(0.0f);
-        player_anim_subrange_duration_set(1.0f, 1.0f);
-        sPhase = 2;
-    }
-    MoveStateId next = 0;
-    if (player_landed() && (player_stick_zone_get() > 0 || (sPhase == 2 && player_anim_stopped()))) {
-        next = player_flag_test(kHurtOnLandingFlag) ? player_interrupt_4() : kStand;
-    }
-    movestate_set(next);
+    form_fall_settle_update(kNearFloor, 0.8501f, 1.0f, kStand, &sPhase);
 }
 
 void walrus_form_exit(void) {
