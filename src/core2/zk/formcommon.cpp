@@ -2,10 +2,10 @@
 #include "core2/zk/formcommon.h"
 
 #include "core1/math_trig.h"
+#include "core1/moverequest.h"
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
 #include "core2/animctrl.h"
-#include "core1/moverequest.h"
 #include "core2/camera_follow_high.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/gc/dialog.h"
@@ -15,6 +15,7 @@
 #include "core2/rand.h"
 #include "core2/rollctl.h"
 #include "core2/world_actors.h"
+#include "core2/zk/holdstates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/appearance.h"
@@ -185,6 +186,21 @@ void form_fall_settle_update(float nearFloor, float land, float settleDuration, 
         next = player_flag_test(kHurtOnLandingFlag) ? player_interrupt_4() : idle;
     }
     movestate_set(next);
+}
+
+void form_rest_enter(int32_t anim, float duration) {
+    player_anim_play_loop(anim, duration);
+    player_modes_set(1, 1, 3, 2);
+    player_target_speed_set(0.0f);
+    firstperson_lock_enter();
+    player_face_lock_point();
+}
+
+void form_rest_update(int32_t idle) {
+    player_face_lock_point();
+    player_tilt_to_floor_full(false);
+    firstperson_lock_update();
+    movestate_set(player_lock_top_kind() == 0 ? idle : 0);
 }
 
 void form_death_exit(void) {

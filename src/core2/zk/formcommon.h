@@ -50,6 +50,12 @@ void form_knockback_start(int32_t anim, float end, float duration, int32_t sound
  * settleDuration seconds; once landed with the stick pushed or the settling done it
  * goes to idle (or the landing hurt). *phase starts at 0. */
 void form_fall_settle_update(float nearFloor, float land, float settleDuration, int32_t idle, uint8_t* phase);
+/* The looking-around rest's start: animation anim looping over duration seconds,
+ * standing still, the first-person lock on and the player facing its point. */
+void form_rest_enter(int32_t anim, float duration);
+/* Each frame of the looking-around rest: facing the lock's point, tilted to the floor;
+ * back to idle once the lock is gone. */
+void form_rest_update(int32_t idle);
 /* Exit of the ant, crocodile and walrus dying states. */
 void form_death_exit(void);
 /* Pitch and roll targets 0. */

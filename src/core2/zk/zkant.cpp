@@ -339,18 +339,11 @@ void ant_death_update(void) {
 
 void ant_look_enter(void) {
     ProbeSize();
-    player_anim_play_loop(94, 2.0f);
-    player_modes_set(1, 1, 3, 2);
-    player_target_speed_set(0.0f);
-    firstperson_lock_enter();
-    player_face_lock_point();
+    form_rest_enter(94, 2.0f);
 }
 
 void ant_look_update(void) {
-    player_face_lock_point();
-    Tilt();
-    firstperson_lock_update();
-    movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);
+    form_rest_update(kIdle);
 }
 
 void ant_look_exit(void) {

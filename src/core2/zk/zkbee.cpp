@@ -307,18 +307,11 @@ void bee_dying_exit(void) {
 
 void bee_rest_enter(void) {
     bee_enter_form_settings();
-    player_anim_play_loop(478, 3.0f);
-    player_modes_set(1, 1, 3, 2);
-    player_target_speed_set(0.0f);
-    firstperson_lock_enter();
-    player_face_lock_point();
+    form_rest_enter(478, 3.0f);
 }
 
 void bee_rest_update(void) {
-    player_face_lock_point();
-    Tilt();
-    firstperson_lock_update();
-    movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);
+    form_rest_update(kIdle);
 }
 
 void bee_rest_exit(void) {

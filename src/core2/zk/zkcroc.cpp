@@ -305,19 +305,12 @@ void croc_dying_update(void) {
 }
 
 void croc_rest_enter(void) {
-    player_anim_play_loop(225, 1.0f);
-    player_modes_set(1, 1, 3, 2);
-    player_target_speed_set(0.0f);
-    firstperson_lock_enter();
-    player_face_lock_point();
+    form_rest_enter(225, 1.0f);
 }
 
 void croc_rest_update(void) {
     croc_shoes_update();
-    player_face_lock_point();
-    Facing();
-    firstperson_lock_update();
-    movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);
+    form_rest_update(kIdle);
 }
 
 void croc_rest_exit(void) {

@@ -329,11 +329,7 @@ void pumpkin_drain_exit(void) {
 }
 
 void pumpkin_rest_enter(void) {
-    player_anim_play_loop(kIdleAnim, 0.8f);
-    player_modes_set(1, 1, 3, 2);
-    player_target_speed_set(0.0f);
-    firstperson_lock_enter();
-    player_face_lock_point();
+    form_rest_enter(kIdleAnim, 0.8f);
 }
 
 void pumpkin_rest_update(void) {
