@@ -81,6 +81,12 @@ void form_jump_launch(float speed) {
     player_gravity_set(-1200.0f);
 }
 
+void form_jump_cut_on_release(int32_t button) {
+    if (player_button_released(button) && player_velocity_y_get() > 0.0f) {
+        player_gravity_reset();
+    }
+}
+
 void form_jump_sound_next(uint8_t* index, float low, float high) {
     const uint8_t at = *index % 3;
     sfx_play_id_pitch(kJumpSounds[at], rand_range(low, high));

@@ -21,6 +21,9 @@ float form_stick_speed(float top);
 /* The heading target turns to the stick when it is off centre, the movement yaw
  * follows, the velocity is speed along it, vertical velocity 693.5, gravity -1200. */
 void form_jump_launch(float speed);
+/* Letting go of button while still rising gives the normal gravity back, which cuts
+ * the jump short. */
+void form_jump_cut_on_release(int32_t button);
 /* Plays the next of sounds 84, 85, 86 (index cycles 0 to 2) at a random pitch in
  * [low, high). */
 void form_jump_sound_next(uint8_t* index, float low, float high);

@@ -171,9 +171,7 @@ void ant_jump_enter(void) {
 
 void ant_jump_update(void) {
     TargetSpeedFromStick();
-    if (player_button_released(kJumpButton) && player_velocity_y_get() > 0.0f) {
-        player_gravity_reset();
-    }
+    form_jump_cut_on_release(kJumpButton);
     MoveStateId next = 0;
     switch (sSubStep) {
     case 0:

@@ -148,9 +148,7 @@ void bee_jump_enter(void) {
 
 void bee_jump_update(void) {
     SpeedRule();
-    if (player_button_released(kButtonA) && player_velocity_y_get() > 0.0f) {
-        player_gravity_reset();
-    }
+    form_jump_cut_on_release(kButtonA);
     MoveStateId candidate = 0;
     switch (sPhase) {
         case 0:

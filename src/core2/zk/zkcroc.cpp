@@ -190,9 +190,7 @@ void croc_jump_enter(void) {
 void croc_jump_update(void) {
     croc_shoes_update();
     SpeedRule();
-    if (player_button_released(kButtonA) && player_velocity_y_get() > 0.0f) {
-        player_gravity_reset();
-    }
+    form_jump_cut_on_release(kButtonA);
     MoveStateId next = 0;
     switch (sPhase) {
         case 0:

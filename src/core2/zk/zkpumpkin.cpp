@@ -132,9 +132,7 @@ void pumpkin_jump_enter(void) {
 
 void pumpkin_jump_update(void) {
     SpeedRule();
-    if (player_button_released(kButtonA) && player_velocity_y_get() > 0.0f) {
-        player_gravity_reset();
-    }
+    form_jump_cut_on_release(kButtonA);
     MoveStateId next = 0;
     switch (sPhase) {
         case 0:

@@ -162,9 +162,7 @@ void walrus_jump_enter(void) {
 
 void walrus_jump_update(void) {
     WalkSpeed();
-    if (player_button_released(kButtonA) && player_velocity_y_get() > 0.0f) {
-        player_gravity_reset();
-    }
+    form_jump_cut_on_release(kButtonA);
     MoveStateId next = 0;
     switch (sPhase) {
         case 0:
