@@ -87,6 +87,20 @@ void form_jump_cut_on_release(int32_t button) {
     }
 }
 
+int32_t form_idle_fallback(int32_t fall) {
+    if (player_first_person_requested()) {
+        return player_interrupt_2();
+    }
+    return player_far_above_floor() ? fall : 0;
+}
+
+int32_t form_ground_choice(int32_t otherwise, int32_t jump, int32_t walk) {
+    if (player_button_pressed(PLAYER_BUTTON_A)) {
+        return jump;
+    }
+    return player_stick_zone_get() > 0 ? walk : otherwise;
+}
+
 void form_jump_sound_next(uint8_t* index, float low, float high) {
     const uint8_t at = *index % 3;
     sfx_play_id_pitch(kJumpSounds[at], rand_range(low, high));

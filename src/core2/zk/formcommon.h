@@ -24,6 +24,12 @@ void form_jump_launch(float speed);
 /* Letting go of button while still rising gives the normal gravity back, which cuts
  * the jump short. */
 void form_jump_cut_on_release(int32_t button);
+/* Where idle goes without input: the first-person view on request, else fall when far
+ * above the floor, else 0. */
+int32_t form_idle_fallback(int32_t fall);
+/* The choice on the ground: jump on button A, walk with the stick pushed, else
+ * otherwise. */
+int32_t form_ground_choice(int32_t otherwise, int32_t jump, int32_t walk);
 /* Plays the next of sounds 84, 85, 86 (index cycles 0 to 2) at a random pitch in
  * [low, high). */
 void form_jump_sound_next(uint8_t* index, float low, float high);

@@ -201,11 +201,7 @@ void ant_jump_update(void) {
     }
     if (player_landed()) {
         player_target_speed_set(0.0f);
-        if (player_button_pressed(kJumpButton)) {
-            next = kJump;
-        } else if (player_stick_zone_get() > 0) {
-            next = kWalk;
-        }
+        next = form_ground_choice(next, kJump, kWalk);
     }
     movestate_set(next);
 }

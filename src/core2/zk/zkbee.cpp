@@ -91,20 +91,8 @@ void bee_idle_enter(void) {
 
 void bee_idle_update(void) {
     Tilt();
-    MoveStateId otherwise = 0;
-    if (player_first_person_requested()) {
-        otherwise = player_interrupt_2();
-    } else if (player_far_above_floor()) {
-        otherwise = kFall;
-    }
-    MoveStateId next = otherwise;
-    if (player_is_underwater()) {
-        next = kFlight;
-    } else if (player_button_pressed(kButtonA)) {
-        next = kJump;
-    } else if (player_stick_zone_get() >= 1) {
-        next = kWalk;
-    }
+    const MoveStateId otherwise = form_idle_fallback(kFall);
+    const MoveStateId next = player_is_underwater() ? kFlight : form_ground_choice(otherwise, kJump, kWalk);
     movestate_set(movestate_forced_choice(next));
 }
 
@@ -184,11 +172,7 @@ void bee_jump_update(void) {
     }
     MoveStateId next = candidate;
     if (player_landed()) {
-        if (player_button_pressed(kButtonA)) {
-            next = kJump;
-        } else if (player_stick_zone_get() > 0) {
-            next = kWalk;
-        }
+        next = form_ground_choice(next, kJump, kWalk);
     } else if (player_button_pressed(kButtonA)) {
         next = kFlight;
     }
@@ -235,12 +219,7 @@ void bee_fall_update(void) {
         if (player_flag_test(kHurtOnLandingFlag)) {
             next = player_interrupt_4();
         } else {
-            if (player_button_pressed(kButtonA)) {
-                next = kJump;
-            } else if (player_stick_zone_get() > 0) {
-                next = kWalk;
-            }
-            next = movestate_forced_choice(next);
+            next = movestate_forced_choice(form_ground_choice(next, kJump, kWalk));
         }
     } else if (!player_flag_test(kForcedChoiceFlag) && player_button_pressed(kButtonA)) {
         next = kFlight;

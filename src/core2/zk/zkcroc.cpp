@@ -132,13 +132,7 @@ void croc_idle_enter(void) {
 void croc_idle_update(void) {
     croc_shoes_update();
     Facing();
-    MoveStateId otherwise = 0;
-    if (player_first_person_requested()) {
-        otherwise = player_interrupt_2();
-    } else if (player_far_above_floor()) {
-        otherwise = kFall;
-    }
-    MoveStateId next = otherwise;
+    MoveStateId next = form_idle_fallback(kFall);
     if (player_button_pressed(kButtonA)) {
         next = kJump;
     } else if (player_button_pressed(kButtonB)) {
@@ -225,11 +219,7 @@ void croc_jump_update(void) {
             break;
     }
     if (player_landed()) {
-        if (player_button_pressed(kButtonA)) {
-            next = kJump;
-        } else if (player_stick_zone_get() > 0) {
-            next = kWalk;
-        }
+        next = form_ground_choice(next, kJump, kWalk);
     }
     if (player_button_pressed(kButtonB)) {
         next = kBite;

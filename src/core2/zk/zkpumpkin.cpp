@@ -83,18 +83,7 @@ void pumpkin_idle_enter(void) {
 }
 
 void pumpkin_idle_update(void) {
-    MoveStateId next = 0;
-    if (player_first_person_requested()) {
-        next = player_interrupt_2();
-    } else if (player_far_above_floor()) {
-        next = kFall;
-    }
-    if (player_button_pressed(kButtonA)) {
-        next = kJump;
-    } else if (player_stick_zone_get() >= 1) {
-        next = kWalk;
-    }
-    movestate_set(next);
+    movestate_set(form_ground_choice(form_idle_fallback(kFall), kJump, kWalk));
 }
 
 void pumpkin_ground_exit(void) {
@@ -170,11 +159,7 @@ void pumpkin_jump_update(void) {
             break;
     }
     if (player_landed()) {
-        if (player_button_pressed(kButtonA)) {
-            next = kJump;
-        } else if (player_stick_zone_get() > 0) {
-            next = kWalk;
-        }
+        next = form_ground_choice(next, kJump, kWalk);
     }
     movestate_set(next);
 }

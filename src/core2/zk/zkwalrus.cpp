@@ -197,11 +197,7 @@ void walrus_jump_update(void) {
             break;
     }
     if (player_landed()) {
-        if (player_button_pressed(kButtonA)) {
-            next = kJump;
-        } else if (player_stick_zone_get() > 0) {
-            next = kWalk;
-        }
+        next = form_ground_choice(next, kJump, kWalk);
     }
     movestate_set(next);
 }
