@@ -29,6 +29,7 @@
 #include "core2/zv/playeranim.h"
 #include "core2/zv/playercamera.h"
 #include "core2/zv/playerinput.h"
+#include "core2/zv/playerstate.h"
 
 #include <algorithm>
 
@@ -99,6 +100,12 @@ int32_t form_ground_choice(int32_t otherwise, int32_t jump, int32_t walk) {
         return jump;
     }
     return player_stick_zone_get() > 0 ? walk : otherwise;
+}
+
+void form_jump_start(float speed, uint8_t* sound) {
+    player_modes_set(1, 1, 3, 6);
+    form_jump_launch(speed);
+    form_jump_sound_next(sound, 1.35f, 1.45f);
 }
 
 void form_jump_sound_next(uint8_t* index, float low, float high) {
@@ -188,6 +195,23 @@ void form_knockback_start(int32_t anim, float end, float duration, int32_t sound
     player_modes_set(1, 1, 2, 3);
     player_collidable_clear();
     player_eyes_close();
+}
+
+void form_knockback_landing(uint8_t* phase) {
+    if (player_anim_crossed(0.5f)) {
+        player_eyes_open();
+    }
+    if (*phase == 0 && player_landing_within(90.0f)) {
+        player_anim_subrange_set(1.0f);
+        *phase = 1;
+    }
+}
+
+void form_knockback_end(void) {
+    player_hurt_immunity_start();
+    player_gravity_reset();
+    player_collidable_set();
+    player_eyes_open();
 }
 
 void form_fall_settle_update(float nearFloor, float land, float settleDuration, int32_t idle, uint8_t* phase) {

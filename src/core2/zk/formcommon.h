@@ -30,6 +30,9 @@ int32_t form_idle_fallback(int32_t fall);
 /* The choice on the ground: jump on button A, walk with the stick pushed, else
  * otherwise. */
 int32_t form_ground_choice(int32_t otherwise, int32_t jump, int32_t walk);
+/* A form's jump after its animation is set: the airborne modes, the launch at speed
+ * and the next jump sound at a pitch in [1.35, 1.45). */
+void form_jump_start(float speed, uint8_t* sound);
 /* Plays the next of sounds 84, 85, 86 (index cycles 0 to 2) at a random pitch in
  * [low, high). */
 void form_jump_sound_next(uint8_t* index, float low, float high);
@@ -42,6 +45,13 @@ void form_throw_from_hit(float speed, float vy);
 void form_death_start(void);
 /* The two thuds of a dying form's landing: sound 31 and the second sound (56 or 57). */
 void form_death_thuds(int32_t second);
+/* Each frame of a knock-back in the air: the eyelids open halfway through the
+ * animation and, within 90 above the floor, the animation runs on to its end.
+ * *phase starts at 0. */
+void form_knockback_landing(uint8_t* phase);
+/* The knock-back's end: a spell of immunity to hurt, the normal gravity, the marker
+ * collidable and the eyelids open. */
+void form_knockback_end(void);
 /* The two-bounce dying state's start: animation anim from 0 within 0 to 0.3966 over
  * 1.7 seconds, thrown away from the hit at *speed = 250 with vertical velocity 420,
  * the dying start, sound 54 and the respawn timer 0 at 2.9 seconds. */

@@ -282,10 +282,7 @@ void ant_hurt_update(void) {
 }
 
 void ant_hurt_exit(void) {
-    player_hurt_immunity_start();
-    player_gravity_reset();
-    player_collidable_set();
-    player_eyes_open();
+    form_knockback_end();
     ant_exit_common();
 }
 

@@ -128,9 +128,7 @@ void bee_walk_update(void) {
 void bee_jump_enter(void) {
     bee_enter_form_settings();
     form_anim_restart(kJumpAnim, 0.1f, 0.34f, 1.2f, ANIM_MODE_ONCE, false);
-    player_modes_set(1, 1, 3, 6);
-    form_jump_launch(form_stick_speed(kTopSpeed));
-    form_jump_sound_next(&sJumpSound, 1.35f, 1.45f);
+    form_jump_start(form_stick_speed(kTopSpeed), &sJumpSound);
     sPhase = 0;
 }
 
@@ -243,13 +241,7 @@ void bee_knockback2_enter(void) {
 }
 
 void bee_knockback_update(void) {
-    if (player_anim_crossed(0.5f)) {
-        player_eyes_open();
-    }
-    if (sPhase == 0 && player_landing_within(90.0f)) {
-        player_anim_subrange_set(1.0f);
-        sPhase = 1;
-    }
+    form_knockback_landing(&sPhase);
     MoveStateId next = player_landed() ? kIdle : 0;
     if (player_anim_phase_get() > 0.65f && player_is_underwater()) {
         next = kFlight;
@@ -258,10 +250,7 @@ void bee_knockback_update(void) {
 }
 
 void bee_knockback_exit(void) {
-    player_hurt_immunity_start();
-    player_gravity_reset();
-    player_collidable_set();
-    player_eyes_open();
+    form_knockback_end();
     bee_leave_form_settings();
 }
 

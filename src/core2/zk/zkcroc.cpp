@@ -73,10 +73,6 @@ float TopSpeed() {
     return timer_slot_running(kShoeTimer) ? kShoeSpeed : FormTopSpeed();
 }
 
-void JumpSoundNext() {
-    form_jump_sound_next(&sJumpSound, 1.35f, 1.45f);
-}
-
 void SpeedRule() {
     player_target_speed_set(croc_target_speed());
 }
@@ -175,9 +171,7 @@ void croc_walk_update(void) {
 
 void croc_jump_enter(void) {
     form_anim_restart(kJumpAnim, 0.1f, 0.35f, 1.0f, ANIM_MODE_ONCE, false);
-    player_modes_set(1, 1, 3, 6);
-    form_jump_launch(croc_target_speed());
-    JumpSoundNext();
+    form_jump_start(croc_target_speed(), &sJumpSound);
     sPhase = 0;
 }
 
@@ -272,13 +266,7 @@ void croc_knockback2_enter(void) {
 
 void croc_knockback_update(void) {
     croc_shoes_update();
-    if (player_anim_crossed(0.5f)) {
-        player_eyes_open();
-    }
-    if (sPhase == 0 && player_landing_within(90.0f)) {
-        player_anim_subrange_set(1.0f);
-        sPhase = 1;
-    }
+    form_knockback_landing(&sPhase);
     movestate_set(player_landed() ? kIdle : 0);
 }
 

@@ -113,9 +113,7 @@ void pumpkin_walk_update(void) {
 
 void pumpkin_jump_enter(void) {
     form_anim_restart(kJumpAnim, 0.0f, 0.3941f, 1.2f, ANIM_MODE_ONCE, true);
-    player_modes_set(1, 1, 3, 6);
-    form_jump_launch(form_stick_speed(kTopSpeed));
-    form_jump_sound_next(&sJumpSound, 1.35f, 1.45f);
+    form_jump_start(form_stick_speed(kTopSpeed), &sJumpSound);
     sPhase = 0;
 }
 
@@ -208,10 +206,7 @@ void pumpkin_knockback_update(void) {
 }
 
 void pumpkin_knockback_exit(void) {
-    player_hurt_immunity_start();
-    player_gravity_reset();
-    player_collidable_set();
-    player_eyes_open();
+    form_knockback_end();
     pumpkin_leave_form_settings();
 }
 

@@ -153,9 +153,7 @@ void walrus_walk_update(void) {
 
 void walrus_jump_enter(void) {
     form_anim_restart(kJumpAnim, 0.0f, 0.514f, 1.0f, ANIM_MODE_ONCE, false);
-    player_modes_set(1, 1, 3, 6);
-    form_jump_launch(walrus_walk_speed());
-    walrus_jump_sound_next();
+    form_jump_start(walrus_walk_speed(), &sJumpSound);
     Grip();
     sPhase = 0;
 }
