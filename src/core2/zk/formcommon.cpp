@@ -155,6 +155,14 @@ void form_dying_bounce_enter(int32_t anim, float* speed) {
     player_timer_set(0, 2.9f);
 }
 
+void form_dying_toss(float vy, float* speed) {
+    sfx_play_id_pitch(54, 1.8f);
+    *speed = 250.0f;
+    form_throw_from_hit(*speed, vy);
+    player_modes_set(1, 1, 2, 3);
+    form_death_start();
+}
+
 void form_dying_bounce_update(float* speed, uint8_t* phase) {
     player_target_speed_set(*speed);
     player_tilt_to_floor_full(false);

@@ -1,8 +1,9 @@
 #pragma once
 /* Steps the transformation forms' states share: the form's own ground settings and
- * their tear-down, the stick's target speed, the jump launch with its sounds in turn,
- * the throw away from a hit, and the dying state's start, sounds and exit. Game
- * thread; none of them fails. */
+ * their tear-down, the stick's target speed, the ground and idle choices, the jump
+ * launch with its sounds in turn, the fall's landing, the rest, the throw away from a
+ * hit with the knock-back around it, and the dying states' start, frames, sounds and
+ * exit. Game thread; none of them fails. */
 #include <stdbool.h>
 #include <stdint.h>
 
@@ -56,6 +57,9 @@ void form_knockback_end(void);
  * 1.7 seconds, thrown away from the hit at *speed = 250 with vertical velocity 420,
  * the dying start, sound 54 and the respawn timer 0 at 2.9 seconds. */
 void form_dying_bounce_enter(int32_t anim, float* speed);
+/* The tossed dying state's start after its animation is set: sound 54, thrown away
+ * from the hit at *speed = 250 with vertical velocity vy, then the dying start. */
+void form_dying_toss(float vy, float* speed);
 /* Each frame of the two-bounce dying state: the first landing bounces up again at 400,
  * the second settles, after which *speed slows by 10 a frame; the player respawns
  * when timer 0 runs out. *phase starts at 0. */

@@ -212,11 +212,7 @@ void pumpkin_knockback_exit(void) {
 
 void pumpkin_dying_enter(void) {
     form_anim_restart(392, 0.0f, 0.1439f, 3.5f, ANIM_MODE_ONCE, false);
-    sfx_play_id_pitch(54, 1.8f);
-    sDyingSpeed = 250.0f;
-    form_throw_from_hit(sDyingSpeed, 510.0f);
-    player_modes_set(1, 1, 2, 3);
-    form_death_start();
+    form_dying_toss(510.0f, &sDyingSpeed);
     player_timer_set(1, 2.9f);
     sPhase = 0;
 }

@@ -246,11 +246,7 @@ void walrus_hurt_exit(void) {
 
 void walrus_dying_enter(void) {
     form_anim_restart(413, 0.0f, 0.4454f, 2.2f, ANIM_MODE_ONCE, false);
-    sfx_play_id_pitch(54, 1.8f);
-    sDyingSpeed = 250.0f;
-    form_throw_from_hit(sDyingSpeed, 420.0f);
-    player_modes_set(1, 1, 2, 3);
-    form_death_start();
+    form_dying_toss(420.0f, &sDyingSpeed);
     player_timer_set(0, 1.5f);
     Grip();
     sPhase = 0;
