@@ -108,6 +108,30 @@ void form_jump_start(float speed, uint8_t* sound) {
     form_jump_sound_next(sound, 1.35f, 1.45f);
 }
 
+int32_t form_jump_descent_step(float land, int32_t idle, uint8_t* phase) {
+    if (*phase == 1) {
+        if (player_landing_within(130.0f)) {
+            player_anim_subrange_duration_set(land, 1.0f);
+            *phase = 2;
+        }
+        return 0;
+    }
+    player_tilt_to_floor_full(false);
+    if (*phase == 2) {
+        if (player_landed()) {
+            transform_fx_stop();
+            player_anim_subrange_duration_set(1.0f, 1.0f);
+            *phase = 3;
+        }
+        return 0;
+    }
+    if (player_anim_stopped()) {
+        player_target_speed_set(0.0f);
+        return idle;
+    }
+    return 0;
+}
+
 void form_jump_sound_next(uint8_t* index, float low, float high) {
     const uint8_t at = *index % 3;
     sfx_play_id_pitch(kJumpSounds[at], rand_range(low, high));

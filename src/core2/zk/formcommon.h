@@ -34,6 +34,11 @@ int32_t form_ground_choice(int32_t otherwise, int32_t jump, int32_t walk);
 /* A form's jump after its animation is set: the airborne modes, the launch at speed
  * and the next jump sound at a pitch in [1.35, 1.45). */
 void form_jump_start(float speed, uint8_t* sound);
+/* The jump's descent after its rise (*phase 1 to 3): within 130 above the floor the
+ * animation runs on to land over 1 second, on landing the transform effect stops and
+ * the animation settles, once it stops the player stands still and idle is returned;
+ * 0 until then. Tilted to the floor from phase 2. */
+int32_t form_jump_descent_step(float land, int32_t idle, uint8_t* phase);
 /* Plays the next of sounds 84, 85, 86 (index cycles 0 to 2) at a random pitch in
  * [low, high). */
 void form_jump_sound_next(uint8_t* index, float low, float high);

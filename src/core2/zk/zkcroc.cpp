@@ -190,26 +190,8 @@ void croc_jump_update(void) {
                 sPhase = 1;
             }
             break;
-        case 1:
-            if (player_landing_within(130.0f)) {
-                player_anim_subrange_duration_set(0.6538f, 1.0f);
-                sPhase = 2;
-            }
-            break;
-        case 2:
-            Facing();
-            if (player_landed()) {
-                transform_fx_stop();
-                player_anim_subrange_duration_set(1.0f, 1.0f);
-                sPhase = 3;
-            }
-            break;
         default:
-            Facing();
-            if (player_anim_stopped()) {
-                player_target_speed_set(0.0f);
-                next = kIdle;
-            }
+            next = form_jump_descent_step(0.6538f, kIdle, &sPhase);
             break;
     }
     if (player_landed()) {

@@ -172,26 +172,8 @@ void walrus_jump_update(void) {
                 sPhase = 1;
             }
             break;
-        case 1:
-            if (player_landing_within(kNearFloor)) {
-                player_anim_subrange_duration_set(0.8501f, 1.0f);
-                sPhase = 2;
-            }
-            break;
-        case 2:
-            Tilt();
-            if (player_landed()) {
-                transform_fx_stop();
-                player_anim_subrange_duration_set(1.0f, 1.0f);
-                sPhase = 3;
-            }
-            break;
         default:
-            Tilt();
-            if (player_anim_stopped()) {
-                player_target_speed_set(0.0f);
-                next = kStand;
-            }
+            next = form_jump_descent_step(0.8501f, kStand, &sPhase);
             break;
     }
     if (player_landed()) {
