@@ -2,6 +2,7 @@
 #include "core2/zk/formcommon.h"
 
 #include "core1/math_trig.h"
+#include "core1/moverequest.h"
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
 #include "core2/animctrl.h"
@@ -10,22 +11,33 @@
 #include "core2/gc/dialog.h"
 #include "core2/heading.h"
 #include "core2/pitchctl.h"
+#include "core2/playerpredicates.h"
 #include "core2/rand.h"
 #include "core2/rollctl.h"
+#include "core2/world_actors.h"
+#include "core2/zk/holdstates.h"
+#include "core2/zk/movestates.h"
+#include "core2/zk/statechoice.h"
 #include "core2/zv/appearance.h"
 #include "core2/zv/eyelids.h"
+#include "core2/zv/facing.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/marker.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playeranim.h"
 #include "core2/zv/playercamera.h"
 #include "core2/zv/playerinput.h"
+#include "core2/zv/playerstate.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr int32_t kJumpSounds[] = { 84, 85, 86 };
 constexpr int32_t kFormFlags[] = { 3, 4 };
+constexpr int32_t kHurtOnLandingFlag = 25;
 // Sound 31 at volume 17984 and pitch 818/1023; the second thud's word is the same
 // with its own id and pitch 1841/1023.
 constexpr uint32_t kThudA = 0x6651901F;
@@ -70,6 +82,56 @@ void form_jump_launch(float speed) {
     player_gravity_set(-1200.0f);
 }
 
+void form_jump_cut_on_release(int32_t button) {
+    if (player_button_released(button) && player_velocity_y_get() > 0.0f) {
+        player_gravity_reset();
+    }
+}
+
+int32_t form_idle_fallback(int32_t fall) {
+    if (player_first_person_requested()) {
+        return player_interrupt_2();
+    }
+    return player_far_above_floor() ? fall : 0;
+}
+
+int32_t form_ground_choice(int32_t otherwise, int32_t jump, int32_t walk) {
+    if (player_button_pressed(PLAYER_BUTTON_A)) {
+        return jump;
+    }
+    return player_stick_zone_get() > 0 ? walk : otherwise;
+}
+
+void form_jump_start(float speed, uint8_t* sound) {
+    player_modes_set(1, 1, 3, 6);
+    form_jump_launch(speed);
+    form_jump_sound_next(sound, 1.35f, 1.45f);
+}
+
+int32_t form_jump_descent_step(float land, int32_t idle, uint8_t* phase) {
+    if (*phase == 1) {
+        if (player_landing_within(130.0f)) {
+            player_anim_subrange_duration_set(land, 1.0f);
+            *phase = 2;
+        }
+        return 0;
+    }
+    player_tilt_to_floor_full(false);
+    if (*phase == 2) {
+        if (player_landed()) {
+            transform_fx_stop();
+            player_anim_subrange_duration_set(1.0f, 1.0f);
+            *phase = 3;
+        }
+        return 0;
+    }
+    if (player_anim_stopped()) {
+        player_target_speed_set(0.0f);
+        return idle;
+    }
+    return 0;
+}
+
 void form_jump_sound_next(uint8_t* index, float low, float high) {
     const uint8_t at = *index % 3;
     sfx_play_id_pitch(kJumpSounds[at], rand_range(low, high));
@@ -105,6 +167,116 @@ void form_death_start(void) {
 void form_death_thuds(int32_t second) {
     sfx_play_packed(kThudA);
     sfx_play_packed(kThudBBase | static_cast<uint32_t>(second));
+}
+
+void form_dying_bounce_enter(int32_t anim, float* speed) {
+    form_anim_restart(anim, 0.0f, 0.3966f, 1.7f, ANIM_MODE_ONCE, false);
+    player_modes_set(1, 1, 2, 3);
+    *speed = 250.0f;
+    form_throw_from_hit(*speed, 420.0f);
+    form_death_start();
+    sfx_play_id_pitch(54, 1.8f);
+    player_timer_set(0, 2.9f);
+}
+
+void form_dying_toss(float vy, float* speed) {
+    sfx_play_id_pitch(54, 1.8f);
+    *speed = 250.0f;
+    form_throw_from_hit(*speed, vy);
+    player_modes_set(1, 1, 2, 3);
+    form_death_start();
+}
+
+void form_dying_bounce_update(float* speed, uint8_t* phase) {
+    player_target_speed_set(*speed);
+    player_tilt_to_floor_full(false);
+    switch (*phase) {
+        case 0:
+            if (player_landed()) {
+                player_anim_subrange_set(0.7453f);
+                form_death_thuds(57);
+                player_velocity_y_set(400.0f);
+                *phase = 1;
+            }
+            break;
+        case 1:
+            if (player_landed()) {
+                player_anim_subrange_set(1.0f);
+                form_death_thuds(57);
+                *phase = 2;
+            }
+            break;
+        case 2:
+            *phase = 3;
+            break;
+        default:
+            // Slows by a fixed amount each frame, whatever the frame time.
+            *speed = std::max(*speed - 10.0f, 0.0f);
+            break;
+    }
+    if (player_timer_step(0)) {
+        player_death_respawn();
+    }
+    movestate_set(0);
+}
+
+void form_knockback_start(int32_t anim, float end, float duration, int32_t sound) {
+    form_anim_restart(anim, 0.0f, end, duration, ANIM_MODE_ONCE, true);
+    sfx_play_id_pitch(sound, 1.8f);
+    form_throw_from_hit(200.0f, 510.0f);
+    player_modes_set(1, 1, 2, 3);
+    player_collidable_clear();
+    player_eyes_close();
+}
+
+void form_knockback_landing(uint8_t* phase) {
+    if (player_anim_crossed(0.5f)) {
+        player_eyes_open();
+    }
+    if (*phase == 0 && player_landing_within(90.0f)) {
+        player_anim_subrange_set(1.0f);
+        *phase = 1;
+    }
+}
+
+void form_knockback_end(void) {
+    player_hurt_immunity_start();
+    player_gravity_reset();
+    player_collidable_set();
+    player_eyes_open();
+}
+
+void form_fall_settle_update(float nearFloor, float land, float settleDuration, int32_t idle, uint8_t* phase) {
+    if (*phase == 0 && player_landing_within(nearFloor)) {
+        player_anim_subrange_set(land);
+        form_anim_mode_set(ANIM_MODE_ONCE);
+        *phase = 1;
+    } else if (*phase == 1 && player_landed()) {
+        transform_fx_stop();
+        player_target_speed_set(0.0f);
+        player_anim_subrange_duration_set(1.0f, settleDuration);
+        *phase = 2;
+    }
+    MoveStateId next = 0;
+    if (player_landed() && (player_stick_zone_get() > 0 || (*phase == 2 && player_anim_stopped()))) {
+        next = player_flag_test(kHurtOnLandingFlag) ? player_interrupt_4() : idle;
+    }
+    movestate_set(next);
+}
+
+void form_rest_enter(int32_t anim, float duration) {
+    player_anim_play_loop(anim, duration);
+    player_modes_set(1, 1, 3, 2);
+    player_target_speed_set(0.0f);
+    firstperson_lock_enter();
+    player_face_lock_point();
+}
+
+void form_rest_update(int32_t idle) {
+    player_face_lock_point();
+    player_tilt_to_floor_full(false);
+    firstperson_lock_update();
+    movestate_set(player_lock_top_kind() == 0 ? idle : 0);
 }
 
 void form_death_exit(void) {

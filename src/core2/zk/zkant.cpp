@@ -171,9 +171,7 @@ void ant_jump_enter(void) {
 
 void ant_jump_update(void) {
     TargetSpeedFromStick();
-    if (player_button_released(kJumpButton) && player_velocity_y_get() > 0.0f) {
-        player_gravity_reset();
-    }
+    form_jump_cut_on_release(kJumpButton);
     MoveStateId next = 0;
     switch (sSubStep) {
     case 0:
@@ -203,11 +201,7 @@ void ant_jump_update(void) {
     }
     if (player_landed()) {
         player_target_speed_set(0.0f);
-        if (player_button_pressed(kJumpButton)) {
-            next = kJump;
-        } else if (player_stick_zone_get() > 0) {
-            next = kWalk;
-        }
+        next = form_ground_choice(next, kJump, kWalk);
     }
     movestate_set(next);
 }
@@ -288,10 +282,7 @@ void ant_hurt_update(void) {
 }
 
 void ant_hurt_exit(void) {
-    player_hurt_immunity_start();
-    player_gravity_reset();
-    player_collidable_set();
-    player_eyes_open();
+    form_knockback_end();
     ant_exit_common();
 }
 
@@ -339,18 +330,11 @@ void ant_death_update(void) {
 
 void ant_look_enter(void) {
     ProbeSize();
-    player_anim_play_loop(94, 2.0f);
-    player_modes_set(1, 1, 3, 2);
-    player_target_speed_set(0.0f);
-    firstperson_lock_enter();
-    player_face_lock_point();
+    form_rest_enter(94, 2.0f);
 }
 
 void ant_look_update(void) {
-    player_face_lock_point();
-    Tilt();
-    firstperson_lock_update();
-    movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);
+    form_rest_update(kIdle);
 }
 
 void ant_look_exit(void) {

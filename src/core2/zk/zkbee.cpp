@@ -61,12 +61,7 @@ void SpeedRule() {
 
 void KnockbackStart(int32_t sound) {
     bee_enter_form_settings();
-    form_anim_restart(480, 0.0f, 0.7518f, 1.0f, ANIM_MODE_ONCE, true);
-    sfx_play_id_pitch(sound, 1.8f);
-    form_throw_from_hit(200.0f, 510.0f);
-    player_modes_set(1, 1, 2, 3);
-    player_collidable_clear();
-    player_eyes_close();
+    form_knockback_start(480, 0.7518f, 1.0f, sound);
     sPhase = 0;
 }
 
@@ -96,20 +91,8 @@ void bee_idle_enter(void) {
 
 void bee_idle_update(void) {
     Tilt();
-    MoveStateId otherwise = 0;
-    if (player_first_person_requested()) {
-        otherwise = player_interrupt_2();
-    } else if (player_far_above_floor()) {
-        otherwise = kFall;
-    }
-    MoveStateId next = otherwise;
-    if (player_is_underwater()) {
-        next = kFlight;
-    } else if (player_button_pressed(kButtonA)) {
-        next = kJump;
-    } else if (player_stick_zone_get() >= 1) {
-        next = kWalk;
-    }
+    const MoveStateId otherwise = form_idle_fallback(kFall);
+    const MoveStateId next = player_is_underwater() ? kFlight : form_ground_choice(otherwise, kJump, kWalk);
     movestate_set(movestate_forced_choice(next));
 }
 
@@ -145,17 +128,13 @@ void bee_walk_update(void) {
 void bee_jump_enter(void) {
     bee_enter_form_settings();
     form_anim_restart(kJumpAnim, 0.1f, 0.34f, 1.2f, ANIM_MODE_ONCE, false);
-    player_modes_set(1, 1, 3, 6);
-    form_jump_launch(form_stick_speed(kTopSpeed));
-    form_jump_sound_next(&sJumpSound, 1.35f, 1.45f);
+    form_jump_start(form_stick_speed(kTopSpeed), &sJumpSound);
     sPhase = 0;
 }
 
 void bee_jump_update(void) {
     SpeedRule();
-    if (player_button_released(kButtonA) && player_velocity_y_get() > 0.0f) {
-        player_gravity_reset();
-    }
+    form_jump_cut_on_release(kButtonA);
     MoveStateId candidate = 0;
     switch (sPhase) {
         case 0:
@@ -191,11 +170,7 @@ void bee_jump_update(void) {
     }
     MoveStateId next = candidate;
     if (player_landed()) {
-        if (player_button_pressed(kButtonA)) {
-            next = kJump;
-        } else if (player_stick_zone_get() > 0) {
-            next = kWalk;
-        }
+        next = form_ground_choice(next, kJump, kWalk);
     } else if (player_button_pressed(kButtonA)) {
         next = kFlight;
     }
@@ -242,12 +217,7 @@ void bee_fall_update(void) {
         if (player_flag_test(kHurtOnLandingFlag)) {
             next = player_interrupt_4();
         } else {
-            if (player_button_pressed(kButtonA)) {
-                next = kJump;
-            } else if (player_stick_zone_get() > 0) {
-                next = kWalk;
-            }
-            next = movestate_forced_choice(next);
+            next = movestate_forced_choice(form_ground_choice(next, kJump, kWalk));
         }
     } else if (!player_flag_test(kForcedChoiceFlag) && player_button_pressed(kButtonA)) {
         next = kFlight;
@@ -271,13 +241,7 @@ void bee_knockback2_enter(void) {
 }
 
 void bee_knockback_update(void) {
-    if (player_anim_crossed(0.5f)) {
-        player_eyes_open();
-    }
-    if (sPhase == 0 && player_landing_within(90.0f)) {
-        player_anim_subrange_set(1.0f);
-        sPhase = 1;
-    }
+    form_knockback_landing(&sPhase);
     MoveStateId next = player_landed() ? kIdle : 0;
     if (player_anim_phase_get() > 0.65f && player_is_underwater()) {
         next = kFlight;
@@ -286,56 +250,18 @@ void bee_knockback_update(void) {
 }
 
 void bee_knockback_exit(void) {
-    player_hurt_immunity_start();
-    player_gravity_reset();
-    player_collidable_set();
-    player_eyes_open();
+    form_knockback_end();
     bee_leave_form_settings();
 }
 
 void bee_dying_enter(void) {
     bee_enter_form_settings();
-    form_anim_restart(481, 0.0f, 0.3966f, 1.7f, ANIM_MODE_ONCE, false);
-    player_modes_set(1, 1, 2, 3);
-    sDyingSpeed = 250.0f;
-    form_throw_from_hit(sDyingSpeed, 420.0f);
-    form_death_start();
-    sfx_play_id_pitch(54, 1.8f);
-    player_timer_set(0, 2.9f);
+    form_dying_bounce_enter(481, &sDyingSpeed);
     sPhase = 0;
 }
 
 void bee_dying_update(void) {
-    player_target_speed_set(sDyingSpeed);
-    Tilt();
-    switch (sPhase) {
-        case 0:
-            if (player_landed()) {
-                player_anim_subrange_set(0.7453f);
-                form_death_thuds(57);
-                player_velocity_y_set(400.0f);
-                sPhase = 1;
-            }
-            break;
-        case 1:
-            if (player_landed()) {
-                player_anim_subrange_set(1.0f);
-                form_death_thuds(57);
-                sPhase = 2;
-            }
-            break;
-        case 2:
-            sPhase = 3;
-            break;
-        default:
-            // Slows by a fixed amount each frame, whatever the frame time.
-            sDyingSpeed = std::max(sDyingSpeed - 10.0f, 0.0f);
-            break;
-    }
-    if (player_timer_step(0)) {
-        player_death_respawn();
-    }
-    movestate_set(0);
+    form_dying_bounce_update(&sDyingSpeed, &sPhase);
 }
 
 void bee_dying_exit(void) {
@@ -347,18 +273,11 @@ void bee_dying_exit(void) {
 
 void bee_rest_enter(void) {
     bee_enter_form_settings();
-    player_anim_play_loop(478, 3.0f);
-    player_modes_set(1, 1, 3, 2);
-    player_target_speed_set(0.0f);
-    firstperson_lock_enter();
-    player_face_lock_point();
+    form_rest_enter(478, 3.0f);
 }
 
 void bee_rest_update(void) {
-    player_face_lock_point();
-    Tilt();
-    firstperson_lock_update();
-    movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);
+    form_rest_update(kIdle);
 }
 
 void bee_rest_exit(void) {

@@ -73,22 +73,13 @@ float TopSpeed() {
     return timer_slot_running(kShoeTimer) ? kShoeSpeed : FormTopSpeed();
 }
 
-void JumpSoundNext() {
-    form_jump_sound_next(&sJumpSound, 1.35f, 1.45f);
-}
-
 void SpeedRule() {
     player_target_speed_set(croc_target_speed());
 }
 
 // The knock-back's start, with its sound.
 void KnockbackStart(int32_t sound) {
-    form_anim_restart(285, 0.0f, 0.7518f, 1.0f, ANIM_MODE_ONCE, true);
-    sfx_play_id_pitch(sound, 1.8f);
-    form_throw_from_hit(200.0f, 510.0f);
-    player_modes_set(1, 1, 2, 3);
-    player_collidable_clear();
-    player_eyes_close();
+    form_knockback_start(285, 0.7518f, 1.0f, sound);
     sPhase = 0;
 }
 
@@ -137,13 +128,7 @@ void croc_idle_enter(void) {
 void croc_idle_update(void) {
     croc_shoes_update();
     Facing();
-    MoveStateId otherwise = 0;
-    if (player_first_person_requested()) {
-        otherwise = player_interrupt_2();
-    } else if (player_far_above_floor()) {
-        otherwise = kFall;
-    }
-    MoveStateId next = otherwise;
+    MoveStateId next = form_idle_fallback(kFall);
     if (player_button_pressed(kButtonA)) {
         next = kJump;
     } else if (player_button_pressed(kButtonB)) {
@@ -186,18 +171,14 @@ void croc_walk_update(void) {
 
 void croc_jump_enter(void) {
     form_anim_restart(kJumpAnim, 0.1f, 0.35f, 1.0f, ANIM_MODE_ONCE, false);
-    player_modes_set(1, 1, 3, 6);
-    form_jump_launch(croc_target_speed());
-    JumpSoundNext();
+    form_jump_start(croc_target_speed(), &sJumpSound);
     sPhase = 0;
 }
 
 void croc_jump_update(void) {
     croc_shoes_update();
     SpeedRule();
-    if (player_button_released(kButtonA) && player_velocity_y_get() > 0.0f) {
-        player_gravity_reset();
-    }
+    form_jump_cut_on_release(kButtonA);
     MoveStateId next = 0;
     switch (sPhase) {
         case 0:
@@ -209,34 +190,12 @@ void croc_jump_update(void) {
                 sPhase = 1;
             }
             break;
-        case 1:
-            if (player_landing_within(130.0f)) {
-                player_anim_subrange_duration_set(0.6538f, 1.0f);
-                sPhase = 2;
-            }
-            break;
-        case 2:
-            Facing();
-            if (player_landed()) {
-                transform_fx_stop();
-                player_anim_subrange_duration_set(1.0f, 1.0f);
-                sPhase = 3;
-            }
-            break;
         default:
-            Facing();
-            if (player_anim_stopped()) {
-                player_target_speed_set(0.0f);
-                next = kIdle;
-            }
+            next = form_jump_descent_step(0.6538f, kIdle, &sPhase);
             break;
     }
     if (player_landed()) {
-        if (player_button_pressed(kButtonA)) {
-            next = kJump;
-        } else if (player_stick_zone_get() > 0) {
-            next = kWalk;
-        }
+        next = form_ground_choice(next, kJump, kWalk);
     }
     if (player_button_pressed(kButtonB)) {
         next = kBite;
@@ -289,75 +248,27 @@ void croc_knockback2_enter(void) {
 
 void croc_knockback_update(void) {
     croc_shoes_update();
-    if (player_anim_crossed(0.5f)) {
-        player_eyes_open();
-    }
-    if (sPhase == 0 && player_landing_within(90.0f)) {
-        player_anim_subrange_set(1.0f);
-        sPhase = 1;
-    }
+    form_knockback_landing(&sPhase);
     movestate_set(player_landed() ? kIdle : 0);
 }
 
 void croc_dying_enter(void) {
-    form_anim_restart(286, 0.0f, 0.3966f, 1.7f, ANIM_MODE_ONCE, false);
-    player_modes_set(1, 1, 2, 3);
-    sDyingSpeed = 250.0f;
-    form_throw_from_hit(sDyingSpeed, 420.0f);
-    form_death_start();
-    sfx_play_id_pitch(54, 1.8f);
-    player_timer_set(0, 2.9f);
+    form_dying_bounce_enter(286, &sDyingSpeed);
     sPhase = 0;
 }
 
 void croc_dying_update(void) {
     croc_shoes_update();
-    player_target_speed_set(sDyingSpeed);
-    Facing();
-    switch (sPhase) {
-        case 0:
-            if (player_landed()) {
-                player_anim_subrange_set(0.7453f);
-                form_death_thuds(57);
-                player_velocity_y_set(400.0f);
-                sPhase = 1;
-            }
-            break;
-        case 1:
-            if (player_landed()) {
-                player_anim_subrange_set(1.0f);
-                form_death_thuds(57);
-                sPhase = 2;
-            }
-            break;
-        case 2:
-            sPhase = 3;
-            break;
-        default:
-            // Slows by a fixed amount each frame, whatever the frame time.
-            sDyingSpeed = std::max(sDyingSpeed - 10.0f, 0.0f);
-            break;
-    }
-    if (player_timer_step(0)) {
-        player_death_respawn();
-    }
-    movestate_set(0);
+    form_dying_bounce_update(&sDyingSpeed, &sPhase);
 }
 
 void croc_rest_enter(void) {
-    player_anim_play_loop(225, 1.0f);
-    player_modes_set(1, 1, 3, 2);
-    player_target_speed_set(0.0f);
-    firstperson_lock_enter();
-    player_face_lock_point();
+    form_rest_enter(225, 1.0f);
 }
 
 void croc_rest_update(void) {
     croc_shoes_update();
-    player_face_lock_point();
-    Facing();
-    firstperson_lock_update();
-    movestate_set(player_lock_top_kind() == 0 ? kIdle : 0);
+    form_rest_update(kIdle);
 }
 
 void croc_rest_exit(void) {

@@ -39,7 +39,6 @@ constexpr MoveStateId kWalk = 73;
 constexpr MoveStateId kJump = 74;
 constexpr MoveStateId kFall = 75;
 constexpr int32_t kButtonA = 8;
-constexpr int32_t kHurtOnLandingFlag = 25;
 constexpr int32_t kIdleAnim = 160;
 constexpr int32_t kJumpAnim = 161;
 constexpr float kTopSpeed = 500.0f;
@@ -69,12 +68,7 @@ float DrainRemap(float t, float from, float to) {
 }
 
 void KnockbackStart(int32_t sound) {
-    form_anim_restart(566, 0.0f, 0.45f, 1.3f, ANIM_MODE_ONCE, true);
-    sfx_play_id_pitch(sound, 1.8f);
-    form_throw_from_hit(200.0f, 510.0f);
-    player_modes_set(1, 1, 2, 3);
-    player_collidable_clear();
-    player_eyes_close();
+    form_knockback_start(566, 0.45f, 1.3f, sound);
     sPhase = 0;
 }
 
@@ -89,18 +83,7 @@ void pumpkin_idle_enter(void) {
 }
 
 void pumpkin_idle_update(void) {
-    MoveStateId next = 0;
-    if (player_first_person_requested()) {
-        next = player_interrupt_2();
-    } else if (player_far_above_floor()) {
-        next = kFall;
-    }
-    if (player_button_pressed(kButtonA)) {
-        next = kJump;
-    } else if (player_stick_zone_get() >= 1) {
-        next = kWalk;
-    }
-    movestate_set(next);
+    movestate_set(form_ground_choice(form_idle_fallback(kFall), kJump, kWalk));
 }
 
 void pumpkin_ground_exit(void) {
@@ -130,17 +113,13 @@ void pumpkin_walk_update(void) {
 
 void pumpkin_jump_enter(void) {
     form_anim_restart(kJumpAnim, 0.0f, 0.3941f, 1.2f, ANIM_MODE_ONCE, true);
-    player_modes_set(1, 1, 3, 6);
-    form_jump_launch(form_stick_speed(kTopSpeed));
-    form_jump_sound_next(&sJumpSound, 1.35f, 1.45f);
+    form_jump_start(form_stick_speed(kTopSpeed), &sJumpSound);
     sPhase = 0;
 }
 
 void pumpkin_jump_update(void) {
     SpeedRule();
-    if (player_button_released(kButtonA) && player_velocity_y_get() > 0.0f) {
-        player_gravity_reset();
-    }
+    form_jump_cut_on_release(kButtonA);
     MoveStateId next = 0;
     switch (sPhase) {
         case 0:
@@ -178,11 +157,7 @@ void pumpkin_jump_update(void) {
             break;
     }
     if (player_landed()) {
-        if (player_button_pressed(kButtonA)) {
-            next = kJump;
-        } else if (player_stick_zone_get() > 0) {
-            next = kWalk;
-        }
+        next = form_ground_choice(next, kJump, kWalk);
     }
     movestate_set(next);
 }
@@ -200,21 +175,7 @@ void pumpkin_fall_enter(void) {
 }
 
 void pumpkin_fall_update(void) {
-    if (sPhase == 0 && player_landing_within(130.0f)) {
-        player_anim_subrange_set(0.8059f);
-        form_anim_mode_set(ANIM_MODE_ONCE);
-        sPhase = 1;
-    } else if (sPhase == 1 && player_landed()) {
-        transform_fx_stop();
-        player_target_speed_set(0.0f);
-        player_anim_subrange_duration_set(1.0f, 1.2f);
-        sPhase = 2;
-    }
-    MoveStateId next = 0;
-    if (player_landed() && (player_stick_zone_get() > 0 || (sPhase == 2 && player_anim_stopped()))) {
-        next = player_flag_test(kHurtOnLandingFlag) ? player_interrupt_4() : kIdle;
-    }
-    movestate_set(next);
+    form_fall_settle_update(130.0f, 0.8059f, 1.2f, kIdle, &sPhase);
 }
 
 void pumpkin_form_exit(void) {
@@ -245,20 +206,13 @@ void pumpkin_knockback_update(void) {
 }
 
 void pumpkin_knockback_exit(void) {
-    player_hurt_immunity_start();
-    player_gravity_reset();
-    player_collidable_set();
-    player_eyes_open();
+    form_knockback_end();
     pumpkin_leave_form_settings();
 }
 
 void pumpkin_dying_enter(void) {
     form_anim_restart(392, 0.0f, 0.1439f, 3.5f, ANIM_MODE_ONCE, false);
-    sfx_play_id_pitch(54, 1.8f);
-    sDyingSpeed = 250.0f;
-    form_throw_from_hit(sDyingSpeed, 510.0f);
-    player_modes_set(1, 1, 2, 3);
-    form_death_start();
+    form_dying_toss(510.0f, &sDyingSpeed);
     player_timer_set(1, 2.9f);
     sPhase = 0;
 }
@@ -349,11 +303,7 @@ void pumpkin_drain_exit(void) {
 }
 
 void pumpkin_rest_enter(void) {
-    player_anim_play_loop(kIdleAnim, 0.8f);
-    player_modes_set(1, 1, 3, 2);
-    player_target_speed_set(0.0f);
-    firstperson_lock_enter();
-    player_face_lock_point();
+    form_rest_enter(kIdleAnim, 0.8f);
 }
 
 void pumpkin_rest_update(void) {

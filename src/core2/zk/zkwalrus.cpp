@@ -41,7 +41,6 @@ constexpr MoveStateId kWalk = 104;
 constexpr MoveStateId kJump = 105;
 constexpr MoveStateId kFall = 106;
 constexpr int32_t kButtonA = 8;
-constexpr int32_t kHurtOnLandingFlag = 25;
 constexpr int32_t kJumpAnim = 289;
 constexpr int32_t kGripStatus = 4;
 constexpr float kGrip = 0.15f;
@@ -154,18 +153,14 @@ void walrus_walk_update(void) {
 
 void walrus_jump_enter(void) {
     form_anim_restart(kJumpAnim, 0.0f, 0.514f, 1.0f, ANIM_MODE_ONCE, false);
-    player_modes_set(1, 1, 3, 6);
-    form_jump_launch(walrus_walk_speed());
-    walrus_jump_sound_next();
+    form_jump_start(walrus_walk_speed(), &sJumpSound);
     Grip();
     sPhase = 0;
 }
 
 void walrus_jump_update(void) {
     WalkSpeed();
-    if (player_button_released(kButtonA) && player_velocity_y_get() > 0.0f) {
-        player_gravity_reset();
-    }
+    form_jump_cut_on_release(kButtonA);
     MoveStateId next = 0;
     switch (sPhase) {
         case 0:
@@ -177,34 +172,12 @@ void walrus_jump_update(void) {
                 sPhase = 1;
             }
             break;
-        case 1:
-            if (player_landing_within(kNearFloor)) {
-                player_anim_subrange_duration_set(0.8501f, 1.0f);
-                sPhase = 2;
-            }
-            break;
-        case 2:
-            Tilt();
-            if (player_landed()) {
-                transform_fx_stop();
-                player_anim_subrange_duration_set(1.0f, 1.0f);
-                sPhase = 3;
-            }
-            break;
         default:
-            Tilt();
-            if (player_anim_stopped()) {
-                player_target_speed_set(0.0f);
-                next = kStand;
-            }
+            next = form_jump_descent_step(0.8501f, kStand, &sPhase);
             break;
     }
     if (player_landed()) {
-        if (player_button_pressed(kButtonA)) {
-            next = kJump;
-        } else if (player_stick_zone_get() > 0) {
-            next = kWalk;
-        }
+        next = form_ground_choice(next, kJump, kWalk);
     }
     movestate_set(next);
 }
@@ -224,21 +197,7 @@ void walrus_fall_enter(void) {
 void walrus_fall_update(void) {
     Tilt();
     WalkSpeed();
-    if (sPhase == 0 && player_landing_within(kNearFloor)) {
-        player_anim_subrange_set(0.8501f);
-        form_anim_mode_set(ANIM_MODE_ONCE);
-        sPhase = 1;
-    } else if (sPhase == 1 && player_landed()) {
-        transform_fx_stop();
-        player_target_speed_set(0.0f);
-        player_anim_subrange_duration_set(1.0f, 1.0f);
-        sPhase = 2;
-    }
-    MoveStateId next = 0;
-    if (player_landed() && (player_stick_zone_get() > 0 || (sPhase == 2 && player_anim_stopped()))) {
-        next = player_flag_test(kHurtOnLandingFlag) ? player_interrupt_4() : kStand;
-    }
-    movestate_set(next);
+    form_fall_settle_update(kNearFloor, 0.8501f, 1.0f, kStand, &sPhase);
 }
 
 void walrus_form_exit(void) {
@@ -269,11 +228,7 @@ void walrus_hurt_exit(void) {
 
 void walrus_dying_enter(void) {
     form_anim_restart(413, 0.0f, 0.4454f, 2.2f, ANIM_MODE_ONCE, false);
-    sfx_play_id_pitch(54, 1.8f);
-    sDyingSpeed = 250.0f;
-    form_throw_from_hit(sDyingSpeed, 420.0f);
-    player_modes_set(1, 1, 2, 3);
-    form_death_start();
+    form_dying_toss(420.0f, &sDyingSpeed);
     player_timer_set(0, 1.5f);
     Grip();
     sPhase = 0;
