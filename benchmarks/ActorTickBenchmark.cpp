@@ -3,12 +3,12 @@
 // towards its target and moves its marker through the cube grid), the seen flags
 // cleared and the spawn queue's run with its flush. The counter tick_percent is the
 // tick's CPU time in percent of the game's 33.3 ms tick.
-#include "core2/actor_array.h"
-#include "core2/actor_ops.h"
-#include "core2/actors.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actors.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/cubegrid.h"
-#include "core2/shared_actors.h"
+#include "core2/world/cubegrid.h"
+#include "core2/ch/shared_actors.h"
 
 #include <benchmark/benchmark.h>
 

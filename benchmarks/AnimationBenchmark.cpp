@@ -2,7 +2,7 @@
 // sampled from its animation at its own phase, then its per-bone matrices built from
 // the pose and the model's bone table. The counter tick_percent is the tick's CPU
 // time in percent of the game's 33.3 ms tick.
-#include "core2/bonepose.h"
+#include "core2/anim/bonepose.h"
 #include "game_anim/AnimImage.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // fuzz-links: qzgame quillon_bridge
 #include "GameFuzzing.h"
 #include "core2/nc/camera_setups.h"
-#include "core2/setupstream.h"
+#include "core2/world/setupstream.h"
 
 #include <vector>
 

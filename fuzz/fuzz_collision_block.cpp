@@ -4,7 +4,7 @@
 // of its grid (queries check their indexes against the counts themselves).
 // fuzz-links: qzgame quillon_bridge
 #include "GameFuzzing.h"
-#include "core2/collision_mesh.h"
+#include "core2/world/collision_mesh.h"
 
 #include <algorithm>
 #include <vector>

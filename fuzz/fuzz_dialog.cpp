@@ -8,7 +8,7 @@
 
 #include "core2/gc/dialog_internal.h"
 #include "core2/gc/zoombox.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 
 #include <algorithm>
 #include <vector>

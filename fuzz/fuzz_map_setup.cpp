@@ -3,11 +3,11 @@
 // the first bytes choose; then the grid and every list it made are freed.
 // fuzz-links: qzgame quillon_bridge
 #include "GameFuzzing.h"
-#include "core2/actors.h"
-#include "core2/cubegrid.h"
-#include "core2/markers.h"
-#include "core2/propmodelcache.h"
-#include "core2/setupstream.h"
+#include "core2/actor/actors.h"
+#include "core2/world/cubegrid.h"
+#include "core2/actor/markers.h"
+#include "core2/world/propmodelcache.h"
+#include "core2/world/setupstream.h"
 
 #include <vector>
 

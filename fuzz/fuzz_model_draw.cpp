@@ -12,7 +12,7 @@
 #include "Engine.h"
 #include "core1/gfxbuf.h"
 #include "core1/viewport.h"
-#include "core2/actors.h"
+#include "core2/actor/actors.h"
 #include "core2/model/modelrender.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"

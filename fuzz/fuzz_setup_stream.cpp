@@ -2,7 +2,7 @@
 // first byte tells how many script bytes follow) over the rest of the input.
 // fuzz-links: qzgame quillon_bridge
 #include "GameFuzzing.h"
-#include "core2/setupstream.h"
+#include "core2/world/setupstream.h"
 
 #include <array>
 

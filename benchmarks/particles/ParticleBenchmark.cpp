@@ -5,7 +5,7 @@
 // particle, its own and its sprite draw's (counter scopes_per_frame).
 #include "core1/heap.h"
 #include "core1/viewport.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/particle.h"
 #include "core2/map/gsworld.h"
 #include "core2/sprite/spritedraw.h"

@@ -1,7 +1,7 @@
 #include "core1/carry.h"
 
 #include "core1/math_trig.h"
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 #include "core2/zv/player.h"
 
 namespace {

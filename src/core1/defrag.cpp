@@ -1,7 +1,7 @@
 #include "core1/defrag.h"
 
 #include "core1/init.h"
-#include "core2/gameloop.h"
+#include "core2/state/gameloop.h"
 #include "port/OS/OSMesg.h"
 #include "port/OS/OSThread.h"
 

@@ -1,7 +1,7 @@
 #include "core1/framebuffer.h"
 
 #include "core1/screen.h"
-#include "core2/frame_index.h"
+#include "core2/sprite/frame_index.h"
 
 #include <string.h>
 

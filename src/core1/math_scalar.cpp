@@ -1,7 +1,7 @@
 #include "core1/math_scalar.h"
 
 #include "core1/math_internal.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 
 #include <math.h>
 

@@ -7,8 +7,8 @@
 #include "core1/stopnjubb.h"
 #include "core2/gc/fileselect.h"
 #include "core2/map/mapspecificflags.h"
-#include "core2/plinketscore.h"
-#include "core2/shared_actors.h"
+#include "core2/hud/plinketscore.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/player.h"
 
 namespace {

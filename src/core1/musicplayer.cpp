@@ -7,8 +7,8 @@
 #include "core1/audio.h"
 #include "core1/init.h"
 #include "core1/music.h"
-#include "core2/assetfetch.h"
-#include "core2/playerpredicates.h"
+#include "core2/model/assetfetch.h"
+#include "core2/zv/playerpredicates.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,12 +5,12 @@
 #include "core1/sfxemitter.h"
 
 #include "core1/sfxplayer.h"
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/zv/player.h"
 
 #include <algorithm>

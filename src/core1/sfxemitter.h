@@ -1,7 +1,7 @@
 #pragma once
 /* The sound emitter actor (actor 651): plays its kind's looping sound while the player
  * is within its hearing distance. Game thread. */
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 
 #include <stdint.h>
 

@@ -3,7 +3,7 @@
 #include "core1/idtables.h"
 #include "core1/sfxplayer.h"
 #include "core1/sfxslot_internal.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 
 #include <array>
 #include <memory>

@@ -7,9 +7,9 @@
 #include "core1/sfxplayer.h"
 #include "core1/sfxslot_internal.h"
 #include "core1/viewport.h"
-#include "core2/frametime.h"
-#include "core2/gameloop.h"
-#include "core2/rand.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gameloop.h"
+#include "core2/util/rand.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playermodule.h"
 

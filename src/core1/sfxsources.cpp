@@ -4,9 +4,9 @@
 #include "core1/heap.h"
 #include "core1/math_scalar.h"
 #include "core1/sfxplayer.h"
-#include "core2/frametime.h"
-#include "core2/rand.h"
-#include "core2/vararray.h"
+#include "core2/state/frametime.h"
+#include "core2/util/rand.h"
+#include "core2/util/vararray.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "core1/spriteanim.h"
 
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 
 #include <algorithm>
 

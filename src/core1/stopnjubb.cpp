@@ -1,6 +1,6 @@
 #include "core1/stopnjubb.h"
 
-#include "core2/savedata.h"
+#include "core2/state/savedata.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 

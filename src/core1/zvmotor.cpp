@@ -2,9 +2,9 @@
 
 #include "core1/joy.h"
 #include "core1/vimgr.h"
-#include "core2/delaycall.h"
-#include "core2/frametime.h"
-#include "core2/gameloop.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gameloop.h"
 #include "port/DevTools/ThreadWatchdog.h"
 #include "port/GameShims.h"
 #include "port/OS/OSCont.h"

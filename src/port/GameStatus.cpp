@@ -7,11 +7,11 @@
 #include "InitRegistry.h"
 #include "Romhack/GameConfig.h"
 #include "core1/init.h"
-#include "core2/gamestate.h"
+#include "core2/state/gamestate.h"
 #include "core2/gc/pausemenu.h"
 #include "core2/gc/section.h"
-#include "core2/honeycombscore.h"
-#include "core2/plinketscore.h"
+#include "core2/hud/honeycombscore.h"
+#include "core2/hud/plinketscore.h"
 #include "libquillon/bridge/eventbridge.h"
 
 #include <cstdio>

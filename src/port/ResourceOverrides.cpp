@@ -6,7 +6,7 @@
 #include "Resource/AssetIdText.h"
 #include "Resource/ContextResources.h"
 #include "ResourceHelpersState.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/Archive.h"

@@ -2,16 +2,16 @@
 // update from the last slot to the first with its radius gate, fades and lookups.
 #include "ActorFixture.h"
 
-#include "core2/actor_ops.h"
-#include "core2/actors.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actors.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/cubegrid.h"
-#include "core2/cubeprop.h"
-#include "core2/flags_bitfield.h"
-#include "core2/frametime.h"
-#include "core2/markers.h"
-#include "core2/shared_actors.h"
-#include "core2/skelanim.h"
+#include "core2/world/cubegrid.h"
+#include "core2/world/cubeprop.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/frametime.h"
+#include "core2/actor/markers.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/anim/skelanim.h"
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>

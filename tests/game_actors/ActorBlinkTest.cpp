@@ -1,7 +1,7 @@
 #include "ActorFixture.h"
 
-#include "core2/actor_blink.h"
-#include "core2/frametime.h"
+#include "core2/actor/actor_blink.h"
+#include "core2/state/frametime.h"
 #include "core2/map/mapspecificflags.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ActorFixture.h"
 
-#include "core2/animcue.h"
-#include "core2/bonepose.h"
+#include "core2/anim/animcue.h"
+#include "core2/anim/bonepose.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "ActorFixture.h"
 
-#include "core2/actors.h"
+#include "core2/actor/actors.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/markers.h"
-#include "core2/shared_actors.h"
-#include "core2/spawnable.h"
+#include "core2/actor/markers.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/actor/spawnable.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 

@@ -2,7 +2,7 @@
 // A map's actor framework without the game loop: the game state of GameStateTest, the
 // actor events registered by name, a marker pool, an empty actor array and spawnable
 // list and the map's spawn queue. Test kinds count their updates and removals.
-#include "core2/actor_array.h"
+#include "core2/actor/actor_array.h"
 #include "support/GameStateFixture.h"
 
 #include <map>

@@ -3,11 +3,11 @@
 #include "ActorFixture.h"
 
 #include "core1/math_trig.h"
-#include "core2/actor_array.h"
-#include "core2/actor_hits.h"
-#include "core2/actors.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_hits.h"
+#include "core2/actor/actors.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/markers.h"
+#include "core2/actor/markers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

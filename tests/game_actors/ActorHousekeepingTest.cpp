@@ -3,8 +3,8 @@
 #include "ActorFixture.h"
 
 #include "core1/heap.h"
-#include "core2/actors.h"
-#include "core2/markers.h"
+#include "core2/actor/actors.h"
+#include "core2/actor/markers.h"
 
 #include <gtest/gtest.h>
 

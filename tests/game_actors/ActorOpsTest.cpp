@@ -1,9 +1,9 @@
 // The operations the actor kinds share: states, turning, phases and spawning.
 #include "ActorFixture.h"
 
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/markers.h"
+#include "core2/actor/markers.h"
 #include "core2/model/modelrender.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // start.
 #include "ActorFixture.h"
 
-#include "core2/actor_ops.h"
-#include "core2/actor_snapshot.h"
-#include "core2/actors.h"
-#include "core2/animctrl.h"
-#include "core2/cubeprop.h"
-#include "core2/markers.h"
-#include "core2/spawnable.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_snapshot.h"
+#include "core2/actor/actors.h"
+#include "core2/anim/animctrl.h"
+#include "core2/world/cubeprop.h"
+#include "core2/actor/markers.h"
+#include "core2/actor/spawnable.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 

@@ -1,10 +1,10 @@
 // The spark burst, the lesson-reminder sign and the periodic burst prop.
 #include "CreatureFixture.h"
 
-#include "core2/actor_ops.h"
-#include "core2/animkinds.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/ch/animkinds.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/flags_bitfield.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/fx/particle.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The small swimming creature.
 #include "CreatureFixture.h"
 
-#include "core2/actor_ops.h"
-#include "core2/animkinds.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/ch/animkinds.h"
 #include "core2/ch/sharedkinds.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The charging beast.
 #include "CreatureFixture.h"
 
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/cubezone.h"
+#include "core2/world/cubezone.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The bee hive and the bee swarm.
 #include "CreatureFixture.h"
 
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/flags_bitfield.h"
+#include "core2/state/flags_bitfield.h"
 
 #include <gtest/gtest.h>
 

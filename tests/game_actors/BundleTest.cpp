@@ -3,10 +3,10 @@
 #include "../game_world/CollisionMeshBuilder.h"
 #include "ActorFixture.h"
 
-#include "core2/actor_array.h"
+#include "core2/actor/actor_array.h"
 #include "core2/ch/bundle.h"
-#include "core2/frametime.h"
-#include "core2/shared_actors.h"
+#include "core2/state/frametime.h"
+#include "core2/ch/shared_actors.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

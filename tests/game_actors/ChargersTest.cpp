@@ -1,12 +1,12 @@
 // The sleeper and the spinner.
 #include "CreatureFixture.h"
 
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/shared_actors.h"
-#include "core2/spawnable.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/actor/spawnable.h"
 
 #include <gtest/gtest.h>
 

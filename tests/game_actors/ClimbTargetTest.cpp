@@ -1,7 +1,7 @@
 // The climb target: a pole's offer and the guard that keeps a released pole from being
 // grabbed again for 0.6 seconds while another pole can be taken at once.
 #include "core2/ch/climbtarget.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "SoundLog.h"
 
 #include "core1/math_trig.h"
-#include "core2/actor_record.h"
-#include "core2/animctrl.h"
-#include "core2/frametime.h"
-#include "core2/rand.h"
+#include "core2/actor/actor_record.h"
+#include "core2/anim/animctrl.h"
+#include "core2/state/frametime.h"
+#include "core2/util/rand.h"
 #include "core2/zv/physics.h"
 
 namespace qztest {

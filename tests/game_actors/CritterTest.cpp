@@ -1,8 +1,8 @@
 // The critter: wandering, hopping towards the player, waiting and being touched.
 #include "CreatureFixture.h"
 
-#include "core2/actor_ops.h"
-#include "core2/flags_bitfield.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/fx/critter.h"
 
 #include <gtest/gtest.h>

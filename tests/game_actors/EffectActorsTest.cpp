@@ -2,17 +2,17 @@
 #include "CreatureFixture.h"
 
 #include "core1/viewport.h"
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/cube.h"
+#include "core2/world/cube.h"
 #include "core2/fx/effects.h"
 #include "core2/fx/fx_actors.h"
 #include "core2/fx/particle.h"
 #include "core2/fx/splash.h"
 #include "core2/nc/camera_shake.h"
-#include "core2/shared_actors.h"
-#include "core2/spawnable.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/actor/spawnable.h"
 
 #include <gtest/gtest.h>
 

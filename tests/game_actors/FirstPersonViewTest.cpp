@@ -2,9 +2,9 @@
 // player model while the camera is close, and turning back from wherever it is.
 #include "ActorFixture.h"
 
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/nc/camera_dynamic.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerquery.h"
 

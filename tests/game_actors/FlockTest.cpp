@@ -2,7 +2,7 @@
 #include "CreatureFixture.h"
 
 #include "core1/init.h"
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"

@@ -7,11 +7,11 @@
 #include "core1/heap.h"
 #include "core1/joy.h"
 #include "core1/vimgr.h"
-#include "core2/actors.h"
-#include "core2/framebuffer_grab.h"
-#include "core2/frametime.h"
+#include "core2/actor/actors.h"
+#include "core2/gc/framebuffer_grab.h"
+#include "core2/state/frametime.h"
 #include "core2/map/gsworld.h"
-#include "core2/markers.h"
+#include "core2/actor/markers.h"
 #include "yarro/Gfx.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "GameModeOverride.h"
 
-#include "core2/gameloop.h"
+#include "core2/state/gameloop.h"
 
 #include <dlfcn.h>
 

@@ -1,11 +1,11 @@
 // The hoverer and its path-following twin.
 #include "CreatureFixture.h"
 
-#include "core2/actor_array.h"
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/delaycall.h"
+#include "core2/state/delaycall.h"
 #include "core2/map/mapspecificflags.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The lurker and the hopper.
 #include "CreatureFixture.h"
 
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/cubezone.h"
-#include "core2/skelanim.h"
+#include "core2/world/cubezone.h"
+#include "core2/anim/skelanim.h"
 
 #include <gtest/gtest.h>
 

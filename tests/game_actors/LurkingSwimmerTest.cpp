@@ -1,7 +1,7 @@
 // The lurking swimmer.
 #include "CreatureFixture.h"
 
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
 

@@ -1,8 +1,8 @@
 #include "MapNodes.h"
 
 #include "core1/heap.h"
-#include "core2/cubegrid.h"
-#include "core2/spawnable.h"
+#include "core2/world/cubegrid.h"
+#include "core2/actor/spawnable.h"
 
 #include <cstring>
 

@@ -2,10 +2,10 @@
 // collision callbacks.
 #include "ActorFixture.h"
 
-#include "core2/actors.h"
-#include "core2/cubegrid.h"
-#include "core2/cubeprop.h"
-#include "core2/markers.h"
+#include "core2/actor/actors.h"
+#include "core2/world/cubegrid.h"
+#include "core2/world/cubeprop.h"
+#include "core2/actor/markers.h"
 #include "core2/model/modelrender.h"
 #include "support/LogCapture.h"
 

@@ -1,8 +1,8 @@
 // The model cache: one model per actor id, shared, loaded on demand.
 #include "ActorFixture.h"
 
-#include "core2/actors.h"
-#include "core2/markers.h"
+#include "core2/actor/actors.h"
+#include "core2/actor/markers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // back to state 1 at the end of the animations of states 2 and 3.
 #include "ActorFixture.h"
 
-#include "core2/actor_ops.h"
-#include "core2/animctrl.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/anim/animctrl.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/markers.h"
+#include "core2/actor/markers.h"
 #include "core2/model/modelrender.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // removal when collected; the pool of run-time dropped items that keeps ten at most.
 #include "ActorFixture.h"
 
-#include "core2/actor_array.h"
+#include "core2/actor/actor_array.h"
 #include "core2/ch/pickup.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/cubezone.h"
-#include "core2/flags_bitfield.h"
-#include "core2/honeycombscore.h"
-#include "core2/shared_actors.h"
+#include "core2/world/cubezone.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/hud/honeycombscore.h"
+#include "core2/ch/shared_actors.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 

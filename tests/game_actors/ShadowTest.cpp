@@ -3,18 +3,18 @@
 
 #include "core1/init.h"
 #include "core1/viewport.h"
-#include "core2/actor_ops.h"
-#include "core2/assetfetch.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/model/assetfetch.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/effects.h"
 #include "core2/fx/fx_actors.h"
 #include "core2/fx/mapfx.h"
 #include "core2/map/mapmodel.h"
 #include "core2/model/modelrender.h"
-#include "core2/shared_actors.h"
-#include "core2/spawnable.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/actor/spawnable.h"
 
 #include <gtest/gtest.h>
 

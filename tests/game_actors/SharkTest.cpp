@@ -1,12 +1,12 @@
 // The shark's spawn timer and its fade, kill and health.
 #include "CreatureFixture.h"
 
-#include "core2/actor_array.h"
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/Events/PortEvents.h"

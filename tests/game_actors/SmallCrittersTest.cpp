@@ -2,13 +2,13 @@
 #include "ActorFixture.h"
 #include "MapNodes.h"
 
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/smallcritters.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/level/levelspecificflags.h"
-#include "core2/skelanim.h"
+#include "core2/anim/skelanim.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // item's size, the prop that waits for the map flag, and the kinds' descriptors.
 #include "ActorFixture.h"
 
-#include "core2/actor_draw.h"
+#include "core2/actor/actor_draw.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/map/mapspecificflags.h"
-#include "core2/markers.h"
-#include "core2/plinketscore.h"
-#include "core2/shared_actors.h"
-#include "core2/skelanim.h"
-#include "core2/world_actors.h"
+#include "core2/actor/markers.h"
+#include "core2/hud/plinketscore.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/anim/skelanim.h"
+#include "core2/level/world_actors.h"
 
 #include <gtest/gtest.h>
 

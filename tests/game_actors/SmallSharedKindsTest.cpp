@@ -1,20 +1,20 @@
 // The player's shadow and the plain sprite.
 #include "ActorFixture.h"
 
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 #include "core1/viewport.h"
-#include "core2/actor_array.h"
-#include "core2/animctrl.h"
+#include "core2/actor/actor_array.h"
+#include "core2/anim/animctrl.h"
 #include "core2/ch/pathdropper.h"
 #include "core2/ch/playershadow.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/sparklespurt.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/flags_bitfield.h"
-#include "core2/frametime.h"
-#include "core2/markers.h"
-#include "core2/shared_actors.h"
-#include "core2/spawnable.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/frametime.h"
+#include "core2/actor/markers.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/actor/spawnable.h"
 
 #include <gtest/gtest.h>
 

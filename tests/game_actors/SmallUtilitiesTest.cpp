@@ -1,8 +1,8 @@
 // Countdown slots, text operations and the frame-record accessors.
-#include "core2/frame_index.h"
-#include "core2/frametime.h"
-#include "core2/textops.h"
-#include "core2/timerslot.h"
+#include "core2/sprite/frame_index.h"
+#include "core2/state/frametime.h"
+#include "core2/util/textops.h"
+#include "core2/state/timerslot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The spawn queue: fixed room, calls run in order after the frame, then the flush.
 #include "ActorFixture.h"
 
-#include "core2/actors.h"
+#include "core2/actor/actors.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 // The spline paths' curve and the operations that travel along it by distance.
 #include "core1/math_trig.h"
 #include "core2/ch/splinepath.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/zv/splineops.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "MapNodes.h"
 
 #include "core1/math_trig.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/splinepath.h"
-#include "core2/cubegrid.h"
-#include "core2/frametime.h"
-#include "core2/shared_actors.h"
+#include "core2/world/cubegrid.h"
+#include "core2/state/frametime.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/splineops.h"
 #include "support/PathNodes.h"
 

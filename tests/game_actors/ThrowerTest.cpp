@@ -2,10 +2,10 @@
 #include "CreatureFixture.h"
 
 #include "core1/init.h"
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 
 #include <gtest/gtest.h>
 

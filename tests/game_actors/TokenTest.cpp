@@ -2,15 +2,15 @@
 // collection; the cost signs that fade once paid; the move pads' teaching and look.
 #include "ActorFixture.h"
 
-#include "core2/abilityprogress.h"
-#include "core2/actor_array.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/actor/actor_array.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/zorbletoken.h"
-#include "core2/cubezone.h"
-#include "core2/delaycall.h"
-#include "core2/flags_bitfield.h"
-#include "core2/gamestate.h"
-#include "core2/zorblescore.h"
+#include "core2/world/cubezone.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "core2/hud/zorblescore.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 

@@ -1,6 +1,6 @@
-#include "core2/animctrl.h"
-#include "core2/bonepose.h"
-#include "core2/frametime.h"
+#include "core2/anim/animctrl.h"
+#include "core2/anim/bonepose.h"
+#include "core2/state/frametime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core2/animcue.h"
-#include "core2/bonepose.h"
-#include "core2/frametime.h"
+#include "core2/anim/animcue.h"
+#include "core2/anim/bonepose.h"
+#include "core2/state/frametime.h"
 
 #include <gtest/gtest.h>
 

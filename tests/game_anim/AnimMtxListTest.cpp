@@ -1,5 +1,5 @@
 #include "core2/fx/quaternion.h"
-#include "core2/bonepose.h"
+#include "core2/anim/bonepose.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

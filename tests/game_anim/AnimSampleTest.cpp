@@ -1,7 +1,7 @@
 #include "AnimImage.h"
 
 #include "core2/fx/quaternion.h"
-#include "core2/bonepose.h"
+#include "core2/anim/bonepose.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "AnimImage.h"
 
-#include "core2/animctrl.h"
-#include "core2/bonepose.h"
-#include "core2/frametime.h"
+#include "core2/anim/animctrl.h"
+#include "core2/anim/bonepose.h"
+#include "core2/state/frametime.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

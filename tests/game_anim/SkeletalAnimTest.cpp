@@ -1,6 +1,6 @@
 #include "AnimImage.h"
 
-#include "core2/skelanim.h"
+#include "core2/anim/skelanim.h"
 
 #include <gtest/gtest.h>
 

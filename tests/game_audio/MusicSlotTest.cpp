@@ -5,8 +5,8 @@
 #include "core1/audiomgr.h"
 #include "core1/music.h"
 #include "core1/musicplayer.h"
-#include "core2/delaycall.h"
-#include "core2/frametime.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/frametime.h"
 
 #include <gtest/gtest.h>
 

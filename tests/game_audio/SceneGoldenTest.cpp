@@ -12,7 +12,7 @@
 #include "core1/audiomgr.h"
 #include "core1/music.h"
 #include "core1/musicplayer.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/utils/DmaRegion.h"
 #include "factories/qz64/AdpcmCodec.h"

@@ -1,8 +1,8 @@
 #include "CameraFixture.h"
 
-#include "core2/collision_mesh.h"
+#include "core2/world/collision_mesh.h"
 #include "core2/nc/camera.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "core1/viewport.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/flags_bitfield.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/nc/camera.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "support/WorldKit.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "DynamicCameraFixture.h"
 
 #include "core1/math_trig.h"
-#include "core2/camera_follow_high.h"
-#include "core2/frametime.h"
+#include "core2/nc/camera_follow_high.h"
+#include "core2/state/frametime.h"
 #include "core2/nc/camera.h"
 #include "support/GameLoopHarness.h"
 

@@ -3,9 +3,9 @@
 #include "DynamicCameraFixture.h"
 
 #include "core2/ch/splinepath.h"
-#include "core2/cube.h"
+#include "core2/world/cube.h"
 #include "core2/nc/camera.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "support/GameLoopHarness.h"
 #include "support/PathNodes.h"
 

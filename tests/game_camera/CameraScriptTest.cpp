@@ -1,7 +1,7 @@
 #include "CameraFixture.h"
 
-#include "core2/delaycall.h"
-#include "core2/frametime.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/frametime.h"
 #include "core2/nc/camera.h"
 #include "support/LogCapture.h"
 #include "support/WorldKit.h"

@@ -1,7 +1,7 @@
 #include "DynamicCameraFixture.h"
 
 #include "core2/ch/collisionproviders.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/map/mapmodel.h"
 #include "core2/nc/camera.h"
 #include "support/GameLoopHarness.h"

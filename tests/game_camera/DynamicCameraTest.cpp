@@ -3,7 +3,7 @@
 #include "DynamicCameraFixture.h"
 
 #include "core1/viewport.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/nc/camera.h"
 #include "support/GameLoopHarness.h"
 

@@ -1,7 +1,7 @@
 // The collect sparkle recipes on the shared sparkle emitter.
 #include "PooledKindsFixture.h"
 
-#include "core2/collect_sparkles.h"
+#include "core2/fx/collect_sparkles.h"
 #include "core2/fx/particle_pool.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The effect prop table: claiming, freeing and the checked setters.
 #include "EffectSeams.h"
 
-#include "core2/actors.h"
-#include "core2/assetfetch.h"
+#include "core2/actor/actors.h"
+#include "core2/model/assetfetch.h"
 #include "core2/fx/fxprop.h"
 
 #include <gtest/gtest.h>

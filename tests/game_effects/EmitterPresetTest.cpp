@@ -3,7 +3,7 @@
 #include "EffectSeams.h"
 
 #include "core2/fx/particle_presets.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "PooledKindsFixture.h"
 
 #include "core1/viewport.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 #include "core2/fx/pooled_effects.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "core2/ch/playerprobe.h"
 #include "core2/fx/floating_bob.h"
 #include "core2/map/gsworld.h"
-#include "core2/playerpredicates.h"
+#include "core2/zv/playerpredicates.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // continuous emission, the list's auto-free, and the display-list words it draws.
 #include "EffectSeams.h"
 
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/particle.h"
 #include "core2/map/gsworld.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 
 #include "yarro/Gfx.h"
 

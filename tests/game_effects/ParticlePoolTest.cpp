@@ -3,12 +3,12 @@
 #include "EffectSeams.h"
 
 #include "core1/viewport.h"
-#include "core2/actor_record.h"
-#include "core2/frametime.h"
+#include "core2/actor/actor_record.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/particle_pool.h"
 #include "core2/fx/pooled_effects.h"
 #include "core2/map/gsworld.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 
 #include <gtest/gtest.h>
 

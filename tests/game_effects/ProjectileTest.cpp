@@ -3,20 +3,20 @@
 #include "EffectSeams.h"
 
 #include "core1/spriteanim.h"
-#include "core2/actor_record.h"
-#include "core2/actors.h"
+#include "core2/actor/actor_record.h"
+#include "core2/actor/actors.h"
 #include "core2/ch/touchtable.h"
 #include "core2/ch/trajectory.h"
-#include "core2/cubegrid.h"
-#include "core2/markers.h"
-#include "core2/frametime.h"
+#include "core2/world/cubegrid.h"
+#include "core2/actor/markers.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/effects.h"
 #include "core2/fx/fxprop.h"
 #include "core2/fx/projectile.h"
 #include "core2/fx/projectile_kinds.h"
 #include "core2/fx/small_effects.h"
-#include "core2/shared_actors.h"
-#include "core2/trailsparkle.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/fx/trailsparkle.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "EffectSeams.h"
 
 #include "core2/fx/refract_bubble.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Debris showers and the player's trail.
 #include "EffectSeams.h"
 
-#include "core2/actor_record.h"
-#include "core2/frametime.h"
+#include "core2/actor/actor_record.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/small_effects.h"
 
 #include <gtest/gtest.h>

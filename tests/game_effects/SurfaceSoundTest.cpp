@@ -3,7 +3,7 @@
 
 #include "core1/sfxplayer.h"
 #include "core2/fx/surface_sound.h"
-#include "core2/world_actors.h"
+#include "core2/level/world_actors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Vertex list header accessors and the colour operations, over lists written here
 // field by field.
-#include "core2/vtxlist.h"
+#include "core2/world/vtxlist.h"
 
 #include "core1/heap.h"
 

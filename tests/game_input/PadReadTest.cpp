@@ -2,7 +2,7 @@
 // combo counters, the raw copy, the random draw and the update event.
 #include "core1/init.h"
 #include "core1/joy.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 #include "game_input/InputFixture.h"
 
 #include <gtest/gtest.h>

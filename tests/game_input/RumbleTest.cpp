@@ -2,9 +2,9 @@
 // switching the motor of controller 0 through the deck.
 #include "core1/joy.h"
 #include "core1/zvmotor.h"
-#include "core2/delaycall.h"
-#include "core2/frametime.h"
-#include "core2/text_menus_hud.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/frametime.h"
+#include "core2/hud/text_menus_hud.h"
 #include "game_input/InputFixture.h"
 #include "port/GameShims.h"
 

@@ -1,8 +1,8 @@
 // The ground and sight probes that ask the collision query list, with a real collision
 // mesh (a floor and a two-sided wall) registered as the list's only provider.
 #include "../game_world/CollisionMeshBuilder.h"
-#include "core2/groundprobe.h"
-#include "core2/shared_actors.h"
+#include "core2/world/groundprobe.h"
+#include "core2/ch/shared_actors.h"
 #include "support/GameLoopHarness.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // (timer 0 of the bonus demo counts whole frames of 1/30 s) and each level's play time.
 // Run without the game loop: the seams answer the player's water state, the HUD
 // counters, the game mode and the current map.
-#include "core2/flags_bitfield.h"
-#include "core2/frametime.h"
-#include "core2/gameloop.h"
-#include "core2/gamestate.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gameloop.h"
+#include "core2/state/gamestate.h"
 #include "core2/map/world_reset.h"
 #include "support/GameLoopHarness.h"
 #include "support/GameStateFixture.h"

@@ -1,6 +1,6 @@
 // The map-model descriptor table, the map tint and the game loop's fixed tables.
-#include "core2/frametime.h"
-#include "core2/gameloop.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gameloop.h"
 #include "core2/map/mapmodel.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The draw selectors the map model sets before it draws each map: every per-map rule
 // in one table, with the state each rule reads set between the map change and the
 // drawn frame.
-#include "core2/flags_bitfield.h"
-#include "core2/gameloop.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gameloop.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapspecificflags.h"
-#include "core2/plinketscore.h"
+#include "core2/hud/plinketscore.h"
 #include "support/GameLoopHarness.h"
 
 #include <gmock/gmock.h>

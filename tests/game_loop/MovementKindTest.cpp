@@ -1,11 +1,11 @@
 // Actor movement kinds on a world-kit map: a floor that ends in a ledge at x 0 and a
 // wall along z 1000 facing the floor, met through the map model's own collision.
-#include "core2/actor_array.h"
+#include "core2/actor/actor_array.h"
 #include "core2/ch/movekinds.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/map/gsworld.h"
-#include "core2/markers.h"
-#include "core2/shared_actors.h"
+#include "core2/actor/markers.h"
+#include "core2/ch/shared_actors.h"
 #include "support/GameLoopHarness.h"
 #include "support/WorldKit.h"
 #include "support/WorldKitRun.h"

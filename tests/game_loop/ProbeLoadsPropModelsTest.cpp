@@ -2,8 +2,8 @@
 // whose model is not cached yet is solid to the probe, and to nothing else until then.
 #include "../game_world/CollisionMeshBuilder.h"
 #include "core2/map/gsworld.h"
-#include "core2/propmodelcache.h"
-#include "core2/shared_actors.h"
+#include "core2/world/propmodelcache.h"
+#include "core2/ch/shared_actors.h"
 #include "support/GameLoopHarness.h"
 #include "support/WorldKit.h"
 #include "support/WorldKitRun.h"

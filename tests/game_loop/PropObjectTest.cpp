@@ -3,10 +3,10 @@
 // probe finds on the plank rides it up and down.
 #include "../game_world/CollisionMeshBuilder.h"
 #include "core2/ch/propobjects.h"
-#include "core2/actor_record.h"
-#include "core2/cubegrid.h"
+#include "core2/actor/actor_record.h"
+#include "core2/world/cubegrid.h"
 #include "core2/map/gsworld.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "support/GameLoopHarness.h"
 #include "support/WorldKit.h"
 #include "support/WorldKitRun.h"

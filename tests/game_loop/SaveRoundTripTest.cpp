@@ -1,10 +1,10 @@
 // The running game saves a game file through the save manager, starts over, and loads
 // the file back into the same state.
-#include "core2/flags_bitfield.h"
-#include "core2/gamestate.h"
-#include "core2/honeycombscore.h"
-#include "core2/plinketscore.h"
-#include "core2/savedata.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "core2/hud/honeycombscore.h"
+#include "core2/hud/plinketscore.h"
+#include "core2/state/savedata.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Save/SaveManager.h"

@@ -1,8 +1,8 @@
 // Spline paths on a map loaded through the game's own setup reading: the map start
 // builds the paths from the kit's path nodes, a spawn point on a path puts its actor
 // on it, and the actor's path step carries it along frame by frame.
-#include "core2/actor_array.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/splinepath.h"
 #include "core2/map/gsworld.h"
 #include "support/GameLoopHarness.h"

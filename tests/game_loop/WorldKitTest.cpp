@@ -1,10 +1,10 @@
 // The headless world kit: a synthetic map loaded through the game's own setup reading,
 // its actors run frame by frame, on the kit's collision mesh.
-#include "core2/actor_array.h"
+#include "core2/actor/actor_array.h"
 #include "core2/ch/collisionproviders.h"
-#include "core2/cubegrid.h"
+#include "core2/world/cubegrid.h"
 #include "core2/map/gsworld.h"
-#include "core2/setupstream.h"
+#include "core2/world/setupstream.h"
 #include "../game_world/CollisionMeshBuilder.h"
 #include "support/GameLoopHarness.h"
 #include "support/WorldKitRun.h"

@@ -1,7 +1,7 @@
 // The fixed orders of the game start, a map change, the world update and the frame
 // draw, as the calls into the subsystems not built yet show them; which map changes
 // reset the world; the frames a request leaves undrawn.
-#include "core2/gameloop.h"
+#include "core2/state/gameloop.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
 #include "support/GameLoopHarness.h"

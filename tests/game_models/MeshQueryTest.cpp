@@ -1,4 +1,4 @@
-#include "core2/collision_mesh.h"
+#include "core2/world/collision_mesh.h"
 #include "core2/model/modelrender.h"
 
 #include <gtest/gtest.h>

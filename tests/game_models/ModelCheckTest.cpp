@@ -2,10 +2,10 @@
 // is tested before the game reads it, wherever a model enters the game, and a
 // geometry walk never follows more nodes than its budget.
 #include "core1/viewport.h"
-#include "core2/actors.h"
-#include "core2/assetfetch.h"
+#include "core2/actor/actors.h"
+#include "core2/model/assetfetch.h"
 #include "core2/model/modelrender.h"
-#include "core2/propmodelcache.h"
+#include "core2/world/propmodelcache.h"
 #include "support/CachedAssets.h"
 #include "support/ModelImage.h"
 #include "yarro/Gfx.h"

@@ -2,7 +2,7 @@
 // shape list written here byte by byte, and the check that refuses model data whose
 // blocks leave the model.
 #include "core1/mtxstack.h"
-#include "core2/bonepose.h"
+#include "core2/anim/bonepose.h"
 #include "core2/model/modelrender.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "support/ModelImage.h"
 
 #include "core1/viewport.h"
-#include "core2/actors.h"
-#include "core2/bonepose.h"
-#include "core2/frametime.h"
+#include "core2/actor/actors.h"
+#include "core2/anim/bonepose.h"
+#include "core2/state/frametime.h"
 #include "core2/model/modelrender.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "core1/music.h"
 #include "core1/musicplayer.h"
 #include "core1/stopnjubb.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/zv/physics.h"
 #include "game_audio/MusicScene.h"
 #include "game_audio/SequenceBytes.h"

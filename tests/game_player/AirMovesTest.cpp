@@ -1,8 +1,8 @@
 // The flutter (16), the back flip (18) and the shock jump (33, 34) over a deep floor.
 #include "PlayerMap.h"
 #include "Seams.h"
-#include "core2/abilityprogress.h"
-#include "core2/heading.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/util/heading.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"

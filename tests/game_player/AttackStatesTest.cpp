@@ -1,8 +1,8 @@
 // The rush (19), the mid-air peck (17) and the egg shots (9, 10) on the flat map.
 #include "PlayerMap.h"
 #include "Seams.h"
-#include "core2/abilityprogress.h"
-#include "core2/gamestate.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/state/gamestate.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/movestate_queries.h"
 #include "core2/zv/physics.h"

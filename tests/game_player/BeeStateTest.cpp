@@ -3,8 +3,8 @@
 // on the ground.
 #include "FormMap.h"
 #include "Seams.h"
-#include "core2/animctrl.h"
-#include "core2/rollctl.h"
+#include "core2/anim/animctrl.h"
+#include "core2/util/rollctl.h"
 #include "core2/zv/eyelids.h"
 #include "core2/zv/playeranim.h"
 

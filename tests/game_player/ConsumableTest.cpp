@@ -2,14 +2,14 @@
 // 144 that come back after their delay and follow global flags 35-37.
 #include "SharedActorWorld.h"
 
-#include "core2/actor_array.h"
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/collectible.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/cube.h"
-#include "core2/flags_bitfield.h"
-#include "core2/frametime.h"
-#include "core2/gamestate.h"
+#include "core2/world/cube.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gamestate.h"
 #include "support/GameLoopHarness.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // shoes, the three lunges of the bite, eating and the reaction it can lead to, and the
 // dying state's bounce and respawn.
 #include "FormMap.h"
-#include "core2/actor_motioncurve.h"
-#include "core2/animctrl.h"
-#include "core2/gamestate.h"
-#include "core2/timerslot.h"
+#include "core2/actor/actor_motioncurve.h"
+#include "core2/anim/animctrl.h"
+#include "core2/state/gamestate.h"
+#include "core2/state/timerslot.h"
 #include "core2/zk/formstates.h"
 #include "core2/zv/appearance.h"
 #include "core2/zv/fallslide.h"

@@ -2,11 +2,11 @@
 // draw, which it skips.
 #include "SharedActorWorld.h"
 
-#include "core2/actor.h"
-#include "core2/animctrl.h"
+#include "core2/actor/actor.h"
+#include "core2/anim/animctrl.h"
 #include "core2/ch/dancepiece.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/markers.h"
+#include "core2/actor/markers.h"
 
 #include <gtest/gtest.h>
 

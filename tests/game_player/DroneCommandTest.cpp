@@ -4,7 +4,7 @@
 #include "PlayerMap.h"
 #include "Seams.h"
 #include "core1/moverequest.h"
-#include "core2/pitchctl.h"
+#include "core2/util/pitchctl.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"

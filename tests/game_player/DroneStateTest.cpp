@@ -3,7 +3,7 @@
 // takes the player into it with the look pending.
 #include "PlayerMap.h"
 #include "core1/moverequest.h"
-#include "core2/gamestate.h"
+#include "core2/state/gamestate.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 #include "support/GameLoopHarness.h"

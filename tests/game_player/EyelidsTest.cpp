@@ -1,6 +1,6 @@
 // The eyelid channels, the blink sequences and the spaced timer slots.
 #include "core2/zv/eyelids.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/zv/appearance.h"
 
 #include <gtest/gtest.h>

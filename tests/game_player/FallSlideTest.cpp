@@ -4,7 +4,7 @@
 #include "PlayerWorld.h"
 #include "core2/ch/floortracker.h"
 #include "core2/ch/playerprobe.h"
-#include "core2/timerslot.h"
+#include "core2/state/timerslot.h"
 #include "core2/zv/physics.h"
 #include "support/GameLoopHarness.h"
 

@@ -3,7 +3,7 @@
 // first death's dialog here) when its timer runs out and never leaves by itself.
 #include "FormMap.h"
 #include "core1/moverequest.h"
-#include "core2/gamestate.h"
+#include "core2/state/gamestate.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/fallslide.h"
 

@@ -2,8 +2,8 @@
 // flat map.
 #include "PlayerMap.h"
 #include "Seams.h"
-#include "core2/gamestate.h"
-#include "core2/heading.h"
+#include "core2/state/gamestate.h"
+#include "core2/util/heading.h"
 #include "core2/zk/movestates.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"

@@ -3,7 +3,7 @@
 // after a long fall.
 #include "PlayerMap.h"
 #include "Seams.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/zk/buster.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"

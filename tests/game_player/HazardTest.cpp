@@ -3,7 +3,7 @@
 #include "core2/zv/hazard.h"
 #include "PlayerWorld.h"
 #include "core2/ch/playerprobe.h"
-#include "core2/playerpredicates.h"
+#include "core2/zv/playerpredicates.h"
 #include "core2/zv/physics.h"
 
 #include <utility>

@@ -2,9 +2,9 @@
 // the hurt and knock-back states they choose, what the busy states queue, and the
 // ability words with their event.
 #include "PlayerMap.h"
-#include "core2/abilityprogress.h"
-#include "core2/actor_motioncurve.h"
-#include "core2/gamestate.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/actor/actor_motioncurve.h"
+#include "core2/state/gamestate.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"

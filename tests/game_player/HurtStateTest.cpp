@@ -1,9 +1,9 @@
 // The normal form's hurt (14) and knock-back (86) on the flat map: the preset throws
 // away from the hit's origin and the aimed throws onto it.
 #include "PlayerMap.h"
-#include "core2/actor_motioncurve.h"
-#include "core2/gamestate.h"
-#include "core2/heading.h"
+#include "core2/actor/actor_motioncurve.h"
+#include "core2/state/gamestate.h"
+#include "core2/util/heading.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"

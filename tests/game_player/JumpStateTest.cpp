@@ -2,7 +2,7 @@
 // held button and ability 10 give, and the landing into the stand after an animation.
 #include "PlayerMap.h"
 #include "Seams.h"
-#include "core2/abilityprogress.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/zv/playerstate.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"

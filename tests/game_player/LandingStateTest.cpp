@@ -3,7 +3,7 @@
 // crocodile-form states share.
 #include "PlayerMap.h"
 #include "core2/ch/playerprobe.h"
-#include "core2/heading.h"
+#include "core2/util/heading.h"
 #include "core2/zv/facing.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"

@@ -2,17 +2,17 @@
 // flags each sets, and the items that leave at once.
 #include "SharedActorWorld.h"
 
-#include "core2/actor_array.h"
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/levelcollectible.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/shared_actors.h"
-#include "core2/gamestate.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/state/gamestate.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/mapspecificflags.h"
-#include "core2/plinketscore.h"
-#include "core2/world_actors.h"
+#include "core2/hud/plinketscore.h"
+#include "core2/level/world_actors.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // off when it runs out or on B, and ended at once when the player leaves their states.
 #include "PlayerMap.h"
 #include "Seams.h"
-#include "core2/timerslot.h"
+#include "core2/state/timerslot.h"
 #include "core2/zv/appearance.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/movestate_queries.h"

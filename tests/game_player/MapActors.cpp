@@ -1,13 +1,13 @@
 #include "MapActors.h"
 
-#include "core2/actor_array.h"
-#include "core2/actors.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actors.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/delaycall.h"
-#include "core2/markers.h"
-#include "core2/shared_actors.h"
-#include "core2/spawnable.h"
+#include "core2/state/delaycall.h"
+#include "core2/actor/markers.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/actor/spawnable.h"
 
 namespace playertest {
 

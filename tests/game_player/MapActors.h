@@ -3,7 +3,7 @@
 // pool, the spawn queue and the delayed calls, all freed with the test.
 #include "PlayerMap.h"
 
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 
 namespace playertest {
 

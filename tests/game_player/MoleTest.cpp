@@ -2,14 +2,14 @@
 // choose another text that teaches nothing, and which moves complete a world.
 #include "SharedActorWorld.h"
 
-#include "core2/abilityprogress.h"
-#include "core2/actor_array.h"
-#include "core2/actor_ops.h"
-#include "core2/animctrl.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/anim/animctrl.h"
 #include "core2/ch/mole.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/gc/dialog.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 

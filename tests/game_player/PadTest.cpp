@@ -3,15 +3,15 @@
 // those placed for it; the hint text once, never to a transformed player.
 #include "SharedActorWorld.h"
 
-#include "core2/abilityprogress.h"
-#include "core2/actor_array.h"
-#include "core2/actor_ops.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/trainerpads.h"
-#include "core2/flags_bitfield.h"
-#include "core2/frametime.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/frametime.h"
 #include "core2/level/levelspecificflags.h"
-#include "core2/timerslot.h"
+#include "core2/state/timerslot.h"
 #include "core2/zv/movestate.h"
 
 #include <gtest/gtest.h>

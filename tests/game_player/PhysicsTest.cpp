@@ -3,7 +3,7 @@
 #include "core2/zv/physics.h"
 #include "PlayerWorld.h"
 #include "core2/ch/playerprobe.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 
 #include <cmath>
 #include <utility>

@@ -1,10 +1,10 @@
 // The bonus pieces placed on map 2, numbered by their height alone.
 #include "SharedActorWorld.h"
 
-#include "core2/actor_array.h"
+#include "core2/actor/actor_array.h"
 #include "core2/ch/pickup.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "support/GameLoopHarness.h"
 
 #include <gtest/gtest.h>

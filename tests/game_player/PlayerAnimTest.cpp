@@ -1,7 +1,7 @@
 // The player's animation layer: plays, sub-ranges and the duration driven by speed.
 #include "core2/zv/playeranim.h"
-#include "core2/animctrl.h"
-#include "core2/frametime.h"
+#include "core2/anim/animctrl.h"
+#include "core2/state/frametime.h"
 #include "core2/zv/physics.h"
 
 #include <gtest/gtest.h>

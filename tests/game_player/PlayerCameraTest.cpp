@@ -1,7 +1,7 @@
 // The player's camera choice: the zoom cooldown, the swim check's priority and the
 // special and fixed cameras.
 #include "core2/zv/playercamera.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerinput.h"

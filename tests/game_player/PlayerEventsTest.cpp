@@ -1,7 +1,7 @@
 // What the player's modules tell the port: the timer speed asked of "SetAnimSpeedMult",
 // the transformation change and the animation starts of the player's controller.
-#include "core2/animctrl.h"
-#include "core2/frametime.h"
+#include "core2/anim/animctrl.h"
+#include "core2/state/frametime.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playeranim.h"

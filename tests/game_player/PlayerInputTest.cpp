@@ -2,8 +2,8 @@
 // angle and zone; and the facing the stick steers.
 #include "core2/zv/playerinput.h"
 #include "core1/math_trig.h"
-#include "core2/frametime.h"
-#include "core2/heading.h"
+#include "core2/state/frametime.h"
+#include "core2/util/heading.h"
 #include "core2/zv/facing.h"
 #include "core2/zv/player.h"
 #include "support/GameLoopHarness.h"

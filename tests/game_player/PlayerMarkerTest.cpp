@@ -1,8 +1,8 @@
 // The player's marker: the touch-interaction answer, the piece collection and the
 // sweep radii.
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/gamestate.h"
+#include "core2/state/gamestate.h"
 #include "core2/zv/marker.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"

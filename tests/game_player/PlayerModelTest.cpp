@@ -3,9 +3,9 @@
 // upper-body change.
 #include "core2/zv/playermodel.h"
 #include "core1/viewport.h"
-#include "core2/actors.h"
-#include "core2/frametime.h"
-#include "core2/heading.h"
+#include "core2/actor/actors.h"
+#include "core2/state/frametime.h"
+#include "core2/util/heading.h"
 #include "core2/model/modelrender.h"
 #include "core2/zv/appearance.h"
 #include "core2/zv/movestate.h"

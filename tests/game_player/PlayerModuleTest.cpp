@@ -4,7 +4,7 @@
 #include "PlayerMap.h"
 #include "Seams.h"
 #include "core1/moverequest.h"
-#include "core2/heading.h"
+#include "core2/util/heading.h"
 #include "core2/map/world_reset.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"

@@ -1,8 +1,8 @@
 // The player's sounds, recorded at the audio subsystem's calls: the voice and movement
 // lists, the breathing pitch, the countdown ticks and the music modes.
 #include "core2/zv/playersound.h"
-#include "core2/frametime.h"
-#include "core2/timerslot.h"
+#include "core2/state/frametime.h"
+#include "core2/state/timerslot.h"
 #include "core2/zv/player.h"
 #include "support/GameLoopHarness.h"
 

@@ -1,8 +1,8 @@
 // The player flags, the lock stack with the interrupts it sends, the player timers and
 // hurt immunity.
 #include "core2/zv/playerstate.h"
-#include "core2/frametime.h"
-#include "core2/timerslot.h"
+#include "core2/state/frametime.h"
+#include "core2/state/timerslot.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 

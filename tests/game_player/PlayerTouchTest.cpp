@@ -1,9 +1,9 @@
 // The player's marker in the running game: its sweeps touch a Plinket actor and a
 // flight pad prop of a world-kit map.
-#include "core2/actor_array.h"
-#include "core2/actor_ops.h"
-#include "core2/actors.h"
-#include "core2/gamestate.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actors.h"
+#include "core2/state/gamestate.h"
 #include "core2/nc/camera_dynamic.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"

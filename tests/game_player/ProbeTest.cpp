@@ -5,7 +5,7 @@
 #include "core1/heap.h"
 #include "core2/ch/floortracker.h"
 #include "core2/ch/playerprobe.h"
-#include "core2/heading.h"
+#include "core2/util/heading.h"
 #include "core2/zv/physics.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // go of A, the fall that keeps its speed, and the drain that spins, shrinks and sinks
 // the pumpkin into the point that drew it in.
 #include "FormMap.h"
-#include "core2/heading.h"
+#include "core2/util/heading.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/playermodel.h"
 

@@ -2,13 +2,13 @@
 // refusal when the player is short of tokens; the hut's form from the map's nodes.
 #include "SharedActorWorld.h"
 
-#include "core2/actor_array.h"
-#include "core2/actor_ops.h"
-#include "core2/animctrl.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/anim/animctrl.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/zorble.h"
-#include "core2/flags_bitfield.h"
-#include "core2/gamestate.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"

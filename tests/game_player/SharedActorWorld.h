@@ -5,7 +5,7 @@
 // the seams' current map, movement class and face buttons for the actors to read.
 #include "support/GameStateFixture.h"
 
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 
 namespace playertest {
 

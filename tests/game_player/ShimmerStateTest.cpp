@@ -3,8 +3,8 @@
 // the move has run after its start animation.
 #include "PlayerMap.h"
 #include "Seams.h"
-#include "core2/abilityprogress.h"
-#include "core2/gamestate.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/state/gamestate.h"
 #include "core2/zv/appearance.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"

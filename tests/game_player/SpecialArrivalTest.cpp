@@ -2,7 +2,7 @@
 // stands up while global flag 157 holds and stays down without it; no interrupt but a
 // change of transformation reaches it.
 #include "PlayerMap.h"
-#include "core2/flags_bitfield.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"

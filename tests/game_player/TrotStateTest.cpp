@@ -2,8 +2,8 @@
 // harmful ground, how it is held and left, its jump, and what leaving it puts back.
 #include "PlayerMap.h"
 #include "Seams.h"
-#include "core2/abilityprogress.h"
-#include "core2/timerslot.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/state/timerslot.h"
 #include "core2/zv/appearance.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"

@@ -2,8 +2,8 @@
 // walk speed, the sled's uphill push, and leaving the sled.
 #include "FormMap.h"
 #include "core2/ch/playerprobe.h"
-#include "core2/gamestate.h"
-#include "core2/heading.h"
+#include "core2/state/gamestate.h"
+#include "core2/util/heading.h"
 #include "core2/zk/formstates.h"
 #include "core2/zv/appearance.h"
 #include "core2/zv/playerinput.h"

@@ -3,13 +3,13 @@
 #include "SharedActorWorld.h"
 
 #include "core1/music.h"
-#include "core2/actor_array.h"
-#include "core2/actor_ops.h"
-#include "core2/animctrl.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/anim/animctrl.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/wimbit.h"
-#include "core2/flags_bitfield.h"
-#include "core2/gamestate.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
 #include "core2/gc/dialog.h"
 
 #include <gtest/gtest.h>

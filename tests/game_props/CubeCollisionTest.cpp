@@ -2,9 +2,9 @@
 // cubes are asked, the global cube's last word, and which props are asked at all.
 #include "PropGridFixture.h"
 
-#include "core2/actors.h"
-#include "core2/cubeprop.h"
-#include "core2/markers.h"
+#include "core2/actor/actors.h"
+#include "core2/world/cubeprop.h"
+#include "core2/actor/markers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PropGridFixture.h"
 
 #include "core2/map/mapspecificflags.h"
-#include "core2/setupstream.h"
+#include "core2/world/setupstream.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

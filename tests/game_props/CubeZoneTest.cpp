@@ -1,7 +1,7 @@
 #include "PropGridFixture.h"
 
-#include "core2/cubezone.h"
-#include "core2/spawnable.h"
+#include "core2/world/cubezone.h"
+#include "core2/actor/spawnable.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 

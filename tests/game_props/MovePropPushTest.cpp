@@ -3,10 +3,10 @@
 // puts the actor back where the step began and remembers the prop's position.
 #include "PropGridFixture.h"
 
-#include "core2/actors.h"
+#include "core2/actor/actors.h"
 #include "core2/ch/movekinds.h"
-#include "core2/markers.h"
-#include "core2/shared_actors.h"
+#include "core2/actor/markers.h"
+#include "core2/ch/shared_actors.h"
 
 #include <gtest/gtest.h>
 

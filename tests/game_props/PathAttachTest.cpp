@@ -1,8 +1,8 @@
 // An actor taking its place and heading from the nearest node prop of an id.
 #include "PropGridFixture.h"
 
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core2/playerpredicates.h"
+#include "core2/zv/playerpredicates.h"
 #include "core1/math_trig.h"
-#include "core2/heading.h"
+#include "core2/util/heading.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "PropGridFixture.h"
 
 #include "core1/heap.h"
-#include "core2/actors.h"
-#include "core2/cubeprop.h"
-#include "core2/markers.h"
-#include "core2/propmodelcache.h"
+#include "core2/actor/actors.h"
+#include "core2/world/cubeprop.h"
+#include "core2/actor/markers.h"
+#include "core2/world/propmodelcache.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 

@@ -2,7 +2,7 @@
 // A test of the map's cube grid: the game-state fixture with the grid's port events
 // registered, a grid built from given bounds, and cube lists filled by hand (heap
 // blocks, which the grid frees with its cubes).
-#include "core2/cubegrid.h"
+#include "core2/world/cubegrid.h"
 #include "support/GameStateFixture.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "core2/propmodelcache.h"
+#include "core2/world/propmodelcache.h"
 #include "core1/init.h"
 
 #include <gtest/gtest.h>

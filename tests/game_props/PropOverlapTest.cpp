@@ -3,10 +3,10 @@
 // the cursor that walks the list.
 #include "PropGridFixture.h"
 
-#include "core2/actors.h"
-#include "core2/cubeprop.h"
-#include "core2/markers.h"
-#include "core2/propmodelcache.h"
+#include "core2/actor/actors.h"
+#include "core2/world/cubeprop.h"
+#include "core2/actor/markers.h"
+#include "core2/world/propmodelcache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core2/setupstream.h"
+#include "core2/world/setupstream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core2/switchactor.h"
-#include "core2/delaycall.h"
-#include "core2/envobj.h"
-#include "core2/flags_bitfield.h"
-#include "core2/gamestate.h"
+#include "core2/ch/switchactor.h"
+#include "core2/state/delaycall.h"
+#include "core2/world/envobj.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
 #include "support/GameStateFixture.h"
 
 #include <gtest/gtest.h>

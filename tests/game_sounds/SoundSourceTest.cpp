@@ -2,7 +2,7 @@
 // and how long sources live across map loads.
 #include "SoundTest.h"
 #include "core1/sfxplayer.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 
 namespace soundtest {
 namespace {

@@ -1,8 +1,8 @@
 #include "SoundTest.h"
 
 #include "core1/sfxplayer.h"
-#include "core2/frametime.h"
-#include "core2/rand.h"
+#include "core2/state/frametime.h"
+#include "core2/util/rand.h"
 
 namespace soundtest {
 

@@ -1,6 +1,6 @@
 #include "support/GameStateFixture.h"
 
-#include "core2/flags_bitfield.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/mapspecificflags.h"
 #include "libquillon/bridge/eventbridge.h"

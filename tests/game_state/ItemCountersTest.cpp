@@ -1,7 +1,7 @@
 #include "support/GameStateFixture.h"
 
-#include "core2/flags_bitfield.h"
-#include "core2/gamestate.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "core1/heap.h"
-#include "core2/camzoneparams.h"
-#include "core2/jumpparams.h"
-#include "core2/modelopts.h"
-#include "core2/surfacekind.h"
+#include "core2/world/camzoneparams.h"
+#include "core2/zv/jumpparams.h"
+#include "core2/model/modelopts.h"
+#include "core2/world/surfacekind.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "core2/flags_bitfield.h"
-#include "core2/gamefile.h"
-#include "core2/gamestate.h"
-#include "core2/honeycombscore.h"
-#include "core2/plinketscore.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamefile.h"
+#include "core2/state/gamestate.h"
+#include "core2/hud/honeycombscore.h"
+#include "core2/hud/plinketscore.h"
 #include "support/GameStateFixture.h"
 
 #include <gtest/gtest.h>

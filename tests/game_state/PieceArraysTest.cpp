@@ -1,5 +1,5 @@
-#include "core2/honeycombscore.h"
-#include "core2/plinketscore.h"
+#include "core2/hud/honeycombscore.h"
+#include "core2/hud/plinketscore.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "support/GameStateFixture.h"

@@ -1,4 +1,4 @@
-#include "core2/pool.h"
+#include "core2/util/pool.h"
 
 #include "support/LogCapture.h"
 

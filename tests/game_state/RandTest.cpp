@@ -1,4 +1,4 @@
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 
 #include <gtest/gtest.h>
 

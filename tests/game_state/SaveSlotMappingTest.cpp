@@ -3,7 +3,7 @@
 #include "support/GameStateFixture.h"
 
 #include "core2/gc/fileselect.h"
-#include "core2/savedata.h"
+#include "core2/state/savedata.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 

@@ -1,9 +1,9 @@
 // Hints shown once: the bound text opens the first time, the flag marks it shown only
 // when the dialog took it, and a queued hint is marked at once.
-#include "core2/flags_bitfield.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/gc/dialog_internal.h"
 #include "core2/gc/dialoghint.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 
 #include <gtest/gtest.h>
 

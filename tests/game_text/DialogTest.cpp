@@ -2,12 +2,12 @@
 // answers, inserted numbers and choices, the request queue, and banks that lie about
 // their lines.
 #include "core1/heap.h"
-#include "core2/actor_record.h"
-#include "core2/flags_bitfield.h"
-#include "core2/frametime.h"
+#include "core2/actor/actor_record.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/frametime.h"
 #include "core2/gc/dialog_internal.h"
 #include "core2/gc/zoombox_internal.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The game select screen: moving between slots, the camera's glide and the summary of
 // the selected slot.
 #include "core2/dialog/binload.h"
-#include "core2/gamestate.h"
+#include "core2/state/gamestate.h"
 #include "core2/gc/fileselect.h"
 #include "core2/gc/gameselect.h"
-#include "core2/plinketscore.h"
-#include "core2/savedata.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/plinketscore.h"
+#include "core2/state/savedata.h"
+#include "core2/hud/text_menus_hud.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // the show requests.
 #include "HudFixture.h"
 
-#include "core2/frametime.h"
-#include "core2/gamestate.h"
-#include "core2/hudcounters.h"
-#include "core2/text_menus_hud.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gamestate.h"
+#include "core2/hud/hudcounters.h"
+#include "core2/hud/text_menus_hud.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "HudFixture.h"
 
 #include "core1/screen.h"
-#include "core2/flags_bitfield.h"
-#include "core2/frametime.h"
-#include "core2/gamestate.h"
-#include "core2/text_menus_hud.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gamestate.h"
+#include "core2/hud/text_menus_hud.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 // with a shadow) and the lives face that follows the health.
 #include "HudFixture.h"
 
-#include "core2/gamestate.h"
-#include "core2/hudcounters.h"
+#include "core2/state/gamestate.h"
+#include "core2/hud/hudcounters.h"
 #include "core2/scorequeue/wimbitscore.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 
 namespace qztest {
 namespace {

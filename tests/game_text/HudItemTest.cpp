@@ -1,7 +1,7 @@
 // HUD items: the solo slide, the state machine's guards and the stacks that line up,
 // hold three seconds and leave together.
-#include "core2/frametime.h"
-#include "core2/hudcounters.h"
+#include "core2/state/frametime.h"
+#include "core2/hud/hudcounters.h"
 #include "core2/scorequeue/huditem.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // segment takes, the health roulette and the completed ring of six pieces.
 #include "HudFixture.h"
 
-#include "core2/delaycall.h"
-#include "core2/flags_bitfield.h"
-#include "core2/gamestate.h"
-#include "core2/hudcounters.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "core2/hud/hudcounters.h"
 #include "core2/scorequeue/metercascade.h"
 
 namespace qztest {

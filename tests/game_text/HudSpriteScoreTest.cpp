@@ -2,8 +2,8 @@
 // that start stopped), its place and the note counter's tint.
 #include "HudFixture.h"
 
-#include "core2/gamestate.h"
-#include "core2/hudcounters.h"
+#include "core2/state/gamestate.h"
+#include "core2/hud/hudcounters.h"
 
 namespace qztest {
 namespace {

@@ -1,8 +1,8 @@
 // The flickering-light mesh: dark for 4 to 6 seconds, then a burst of one to three
 // flashes that rise to their peak and fall within about a tenth of a second.
-#include "core2/frametime.h"
-#include "core2/meshflicker.h"
-#include "core2/rand.h"
+#include "core2/state/frametime.h"
+#include "core2/fx/meshflicker.h"
+#include "core2/util/rand.h"
 
 #include <gtest/gtest.h>
 

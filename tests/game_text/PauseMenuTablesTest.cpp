@@ -1,6 +1,6 @@
 // The pause menu's play times, worlds of levels, title bounce and pause blocks.
 #include "core2/gc/pausemenu.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 
 #include <gtest/gtest.h>
 

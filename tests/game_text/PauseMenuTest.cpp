@@ -1,12 +1,12 @@
 // The pause menu's pages run frame by frame with scripted input: the main page opens
 // and idles, its cursor, B and START, the confirmation of "SAVE AND QUIT" and the quit
 // sequence, and the totals pages with their texts and world steps.
-#include "core2/frametime.h"
-#include "core2/gameloop.h"
-#include "core2/gamestate.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gameloop.h"
+#include "core2/state/gamestate.h"
 #include "core2/gc/pausemenu_internal.h"
 #include "core2/gc/zoombox_internal.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "support/GameStateFixture.h"

@@ -2,9 +2,9 @@
 // sounds a little below the portrait's own pitch and volume, and the totals item speaks
 // once more halfway through the cursor's delay.
 #include "core1/sfxplayer.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/gc/pausemenu_internal.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "support/GameStateFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The player's light: the floor colour at the player's point, its lift with height and
 // grey mapping, and the colour's follow of its target.
-#include "core2/playerlight.h"
-#include "core2/playerlight_internal.h"
-#include "core2/text_menus_hud.h"
+#include "core2/fx/playerlight.h"
+#include "core2/fx/playerlight_internal.h"
+#include "core2/hud/text_menus_hud.h"
 
 #include <gtest/gtest.h>
 

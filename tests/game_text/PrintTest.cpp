@@ -3,9 +3,9 @@
 // that end in a page prefix.
 #include "PrintFixture.h"
 
-#include "core2/assetfetch.h"
+#include "core2/model/assetfetch.h"
 #include "core2/font/print.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "support/NullPortHooks.h"

@@ -1,7 +1,7 @@
 // Sections: every map's level, the levels' start maps and entrances, and the section
 // entry's event.
 #include "core2/gc/section.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "support/GameStateFixture.h"

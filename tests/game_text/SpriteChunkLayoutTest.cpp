@@ -3,7 +3,7 @@
 // for frames and chunks whose texels end off an 8-byte boundary.
 #include "PrintFixture.h"
 
-#include "core2/assetfetch.h"
+#include "core2/model/assetfetch.h"
 #include "core2/sprite/spritedraw.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // text language and the two small text functions.
 #include "core2/dialog/binload.h"
 #include "core2/gc/dialog_internal.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "factories/qz64/TextFactory.h"
 #include "port/Engine.h"
 #include "port/Enhancements/Events/PortEvents.h"

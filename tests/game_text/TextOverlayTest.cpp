@@ -1,6 +1,6 @@
 // The frame text overlay: the render-state block it appends on every drawn frame and
 // its record's life from game start to game end.
-#include "core2/textoverlay.h"
+#include "core2/hud/textoverlay.h"
 
 #include <gtest/gtest.h>
 

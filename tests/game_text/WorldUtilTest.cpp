@@ -1,7 +1,7 @@
 // World utilities: the HUD countdown and the level-visited flags.
-#include "core2/flags_bitfield.h"
-#include "core2/gamestate.h"
-#include "core2/worldutil.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "core2/level/worldutil.h"
 #include "support/GameStateFixture.h"
 
 #include <gtest/gtest.h>

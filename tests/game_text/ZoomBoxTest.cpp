@@ -1,6 +1,6 @@
 // Zoom boxes: chunks of a line wrapped at a space, typing through the two line
 // buffers, pages laid out and every buffer kept to its size whatever the text.
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/gc/zoombox_internal.h"
 
 #include <gtest/gtest.h>

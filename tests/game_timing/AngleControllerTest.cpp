@@ -1,7 +1,7 @@
-#include "core2/frametime.h"
-#include "core2/heading.h"
-#include "core2/pitchctl.h"
-#include "core2/rollctl.h"
+#include "core2/state/frametime.h"
+#include "core2/util/heading.h"
+#include "core2/util/pitchctl.h"
+#include "core2/util/rollctl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core2/delaycall.h"
-#include "core2/frametime.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/frametime.h"
 #include "core2/map/mapspecificflags.h"
 #include "support/LogCapture.h"
 

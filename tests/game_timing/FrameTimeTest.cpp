@@ -1,4 +1,4 @@
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 
 #include <gtest/gtest.h>
 

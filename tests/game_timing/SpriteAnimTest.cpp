@@ -1,5 +1,5 @@
 #include "core1/spriteanim.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core2/vararray.h"
+#include "core2/util/vararray.h"
 #include "core1/heap.h"
 #include "support/LogCapture.h"
 

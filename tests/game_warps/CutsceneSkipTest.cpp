@@ -1,7 +1,7 @@
 // The cutscene maps' skip rules: the end of each cutscene (a map flag) leads on to its
 // fixed map, and on the intro maps map flag 12 leads to the hub's front.
 #include "WarpsFixture.h"
-#include "core2/gameloop.h"
+#include "core2/state/gameloop.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/map/warp.h"
 #include "corran/Context.h"

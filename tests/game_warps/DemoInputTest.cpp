@@ -1,6 +1,6 @@
 // Demo recordings built as bytes: a 4-byte header, then 6-byte frames {stick x,
 // stick y, 16-bit buttons, retraces, pad}.
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 
 #include <gtest/gtest.h>
 

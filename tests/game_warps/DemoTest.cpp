@@ -1,7 +1,7 @@
 // Demo sequences: the attract table in turn, the entry presets, the demo's inventory
 // and its end by START or by the recording.
-#include "core2/flags_bitfield.h"
-#include "core2/gamestate.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
 #include "core2/map/demo.h"
 #include "support/GameStateFixture.h"
 

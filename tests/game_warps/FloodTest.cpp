@@ -1,11 +1,11 @@
 // The flood level: leaving its maps resets the top stages, the countdown starts once
 // per stage-3 event and its end drains the water back to the third stage.
-#include "core2/envobj.h"
-#include "core2/flags_bitfield.h"
-#include "core2/flood.h"
-#include "core2/gamestate.h"
+#include "core2/world/envobj.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/map/flood.h"
+#include "core2/state/gamestate.h"
 #include "core2/level/levelspecificflags.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "support/GameLoopHarness.h"
 #include "WarpsFixture.h"
 

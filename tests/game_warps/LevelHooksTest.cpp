@@ -1,8 +1,8 @@
 // Level code hooks: each level's overlay id, and the installed hooks of the current
 // overlay run before or after the player's map start as their row says.
 #include "core1/overlayid.h"
-#include "core2/flags_bitfield.h"
-#include "core2/text_menus_hud.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/hud/text_menus_hud.h"
 #include "core2/zv/movestate.h"
 #include "support/GameLoopHarness.h"
 #include "WarpsFixture.h"

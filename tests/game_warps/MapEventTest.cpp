@@ -3,7 +3,7 @@
 #include "corran/Context.h"
 #include "core1/joy.h"
 #include "core1/vimgr.h"
-#include "core2/gameloop.h"
+#include "core2/state/gameloop.h"
 #include "core2/map/demo.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapevent.h"

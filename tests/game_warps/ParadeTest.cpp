@@ -1,12 +1,12 @@
 // Cast parades: their starts, where the last row and the end of each parade lead, and
 // the name's bounce in and out.
-#include "core2/delaycall.h"
-#include "core2/flags_bitfield.h"
-#include "core2/frametime.h"
-#include "core2/gameloop.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gameloop.h"
 #include "core2/gc/parade.h"
-#include "core2/plinketscore.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/plinketscore.h"
+#include "core2/hud/text_menus_hud.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "support/GameLoopHarness.h"

@@ -1,13 +1,13 @@
 // The pending warp: requests to another map and back, same-map requests, the world
 // openings (two set in one frame both happen, in table order), the accessors and the
 // portal's guard.
-#include "core2/delaycall.h"
-#include "core2/flags_bitfield.h"
-#include "core2/frametime.h"
-#include "core2/gameloop.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gameloop.h"
 #include "core2/gc/pendingwarp.h"
 #include "core2/level/levelspecificflags.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "support/GameLoopHarness.h"
 #include "WarpsFixture.h"
 

@@ -1,5 +1,5 @@
 // Sky models: each map loads the models of its row; maps without a row load none.
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "support/GameLoopHarness.h"
 #include "WarpsFixture.h"
 

@@ -1,10 +1,10 @@
 // Screen transitions: the map table's entry and exit records, the listener's choice
 // of record, follow-up kinds and when a transition counts as busy.
-#include "core2/delaycall.h"
-#include "core2/frametime.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/frametime.h"
 #include "core2/gc/pendingwarp.h"
 #include "core2/gc/transition.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "support/GameLoopHarness.h"

@@ -2,13 +2,13 @@
 // entry's first visit, warps ignored while blocked and during demos, the attract demos
 // in turn over synthetic recordings, and a demo left by START.
 #include "core1/joy.h"
-#include "core2/cube.h"
-#include "core2/gameloop.h"
+#include "core2/world/cube.h"
+#include "core2/state/gameloop.h"
 #include "core2/map/demo.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/warp.h"
 #include "core2/map/world_reset.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "support/GameLoopHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Warps: the handler table's fixed destinations, the resolved warps, the exit point
 // and the warp block.
 #include "WarpsFixture.h"
-#include "core2/flags_bitfield.h"
-#include "core2/gameloop.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gameloop.h"
 #include "core2/map/warp.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"

@@ -2,8 +2,8 @@
 // A test of warps, triggers, map events and demos: the game-state fixture with the
 // events these modules raise registered by name, a cube grid whose node props the
 // test owns, and frames stepped by the core's frame tick (no game running).
-#include "core2/cube.h"
-#include "core2/cubegrid.h"
+#include "core2/world/cube.h"
+#include "core2/world/cubegrid.h"
 #include "support/GameStateFixture.h"
 
 #include <vector>

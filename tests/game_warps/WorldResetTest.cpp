@@ -1,9 +1,9 @@
 // World reset and level leave: the level's visit state.
 #include "WarpsFixture.h"
-#include "core2/flags_bitfield.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/world_reset.h"
-#include "core2/plinketscore.h"
+#include "core2/hud/plinketscore.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "support/GameLoopHarness.h"

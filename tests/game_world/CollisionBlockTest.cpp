@@ -1,7 +1,7 @@
 // Collision blocks as a mod may ship them: checked once before queries read them,
 // and queries that stay bounded whatever the grid claims.
 #include "CollisionMeshBuilder.h"
-#include "core2/collision_mesh.h"
+#include "core2/world/collision_mesh.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // Builds collision blocks and vertex lists in memory: triangles are filed into every
 // grid cube that their bounding box overlaps, the cubes' triangles laid out
 // consecutively as the queries expect.
-#include "core2/collision_mesh.h"
+#include "core2/world/collision_mesh.h"
 
 #include <algorithm>
 #include <cmath>

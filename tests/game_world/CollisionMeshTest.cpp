@@ -1,6 +1,6 @@
 #include "CollisionMeshBuilder.h"
 #include "core1/mtxstack.h"
-#include "core2/collision_mesh.h"
+#include "core2/world/collision_mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // segment answers, with the owner its provider reported.
 #include "CollisionMeshBuilder.h"
 #include "core2/ch/collisionproviders.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "core1/heap.h"
-#include "core2/envobj.h"
-#include "core2/envobj_effects.h"
-#include "core2/frametime.h"
-#include "core2/rand.h"
+#include "core2/world/envobj.h"
+#include "core2/world/envobj_effects.h"
+#include "core2/state/frametime.h"
+#include "core2/util/rand.h"
 #include "support/ManualClock.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core2/groundprobe.h"
+#include "core2/world/groundprobe.h"
 
 #include <gtest/gtest.h>
 

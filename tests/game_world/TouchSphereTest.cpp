@@ -2,7 +2,7 @@
 // again, once, on the platform in its new pose.
 #include "CollisionMeshBuilder.h"
 #include "core1/heap.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 
 #include <gtest/gtest.h>
 

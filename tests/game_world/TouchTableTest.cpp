@@ -1,7 +1,7 @@
 // The touch-interaction table: the index of first rows, the common word ORed into the
 // first ten columns only, and the dispatch of one column's word to both handlers.
 #include "core2/ch/touchtable.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Trajectory slots over a floor at y 0 registered as the only collision provider.
 #include "CollisionMeshBuilder.h"
 #include "core2/ch/trajectory.h"
-#include "core2/frametime.h"
-#include "core2/shared_actors.h"
+#include "core2/state/frametime.h"
+#include "core2/ch/shared_actors.h"
 
 #include <gtest/gtest.h>
 

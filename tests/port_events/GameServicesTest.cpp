@@ -4,8 +4,8 @@
 #include "support/FakeGameServices.h"
 #include "support/NullPortHooks.h"
 
-#include "core2/flags_bitfield.h"
-#include "core2/gamestate.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // mirrored world's state key, option records and the gameplay timer's combo.
 #include "MenuHeaderProbe.h"
 
-#include "core2/flags_bitfield.h"
-#include "core2/shared_actors.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/ch/shared_actors.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/Game.h"
 #include "support/ContextFixture.h"

@@ -1,6 +1,6 @@
 #include "MenuHeaderProbe.h"
 
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "port/UI/QuorvaneGui.h"
 
 #include <gtest/gtest.h>

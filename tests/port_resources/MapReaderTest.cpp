@@ -6,7 +6,7 @@
 #include "corran/resource/File.h"
 #include "corran/resource/type/Blob.h"
 #include "factories/qz64/MapResource.h"
-#include "core2/setupstream.h"
+#include "core2/world/setupstream.h"
 #include "port/Resource/MapReader.h"
 #include "streams/BinaryWriter.h"
 

@@ -2,7 +2,7 @@
 // kept aside, atomic replacement, the global file and the save folders.
 #include "port/Save/SaveManager.h"
 #include "core1/stopnjubb.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"

@@ -1,9 +1,9 @@
 // The game's table of save slot records with the save manager listening: slots
 // committed, erased and loaded through the real files, and a failed pack that must
 // leave the player's file alone.
-#include "core2/gamestate.h"
+#include "core2/state/gamestate.h"
 #include "core2/gc/fileselect.h"
-#include "core2/savedata.h"
+#include "core2/state/savedata.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Save/SaveManager.h"

@@ -5,8 +5,8 @@
 #include "support/GameStateFixture.h"
 #include "support/LogCapture.h"
 
-#include "core2/honeycombscore.h"
-#include "core2/plinketscore.h"
+#include "core2/hud/honeycombscore.h"
+#include "core2/hud/plinketscore.h"
 #include "corran/controller/controldevice/controller/mapping/sdl/SDLRumbleMapping.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 

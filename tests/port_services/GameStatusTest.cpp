@@ -2,10 +2,10 @@
 #include "port/GameStatus.h"
 #include "support/GameStateFixture.h"
 
-#include "core2/gamestate.h"
+#include "core2/state/gamestate.h"
 #include "core2/gc/pausemenu.h"
-#include "core2/honeycombscore.h"
-#include "core2/plinketscore.h"
+#include "core2/hud/honeycombscore.h"
+#include "core2/hud/plinketscore.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 //
 // The host's console threads run once per process: a test program boots one harness
 // (CTest runs each test in a process of its own).
-#include "core2/cube.h"
-#include "core2/shared_actors.h"
-#include "core2/spawnable.h"
+#include "core2/world/cube.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/actor/spawnable.h"
 #include "support/ContextFixture.h"
 #include "support/FakeControlDeck.h"
 #include "support/LogCapture.h"

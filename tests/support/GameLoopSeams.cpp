@@ -4,8 +4,8 @@
 // call into the SeamLog and passes it on to the stand-in, or answers it from the
 // SeamWorld where the game needs an answer to play. The stand-ins stay as they are.
 #include "core1/heap.h"
-#include "core2/actor.h"
-#include "core2/cubegrid.h"
+#include "core2/actor/actor.h"
+#include "core2/world/cubegrid.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
 #include "support/GameLoopHarness.h"

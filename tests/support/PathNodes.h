@@ -1,7 +1,7 @@
 #pragma once
 // A map's path node as the setup data holds it: its own id, the id of the next node
 // (0 at a chain's end) and its position.
-#include "core2/cube.h"
+#include "core2/world/cube.h"
 #include "core1/vec3.h"
 
 namespace qztest {

@@ -1,6 +1,6 @@
 #include "support/WorldKit.h"
 
-#include "core2/cubegrid.h"
+#include "core2/world/cubegrid.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -6,8 +6,8 @@
 // map reader delivers them). Written apart from the port's map reader.
 #include "../game_world/CollisionMeshBuilder.h"
 #include "core1/vec3.h"
-#include "core2/cube.h"
-#include "core2/setupstream.h"
+#include "core2/world/cube.h"
+#include "core2/world/setupstream.h"
 
 #include <cstdint>
 #include <map>

@@ -6,7 +6,7 @@
 
 #include "core1/heap.h"
 #include "core1/viewport.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/particle.h"
 #include "core2/map/gsworld.h"
 #include "core2/sprite/spritedraw.h"

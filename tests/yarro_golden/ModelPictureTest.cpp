@@ -3,7 +3,7 @@
 // and its position put it.
 #include "GoldenFixture.h"
 
-#include "core2/actors.h"
+#include "core2/actor/actors.h"
 #include "core2/model/modelrender.h"
 #include "port/ResourceHelpers.h"
 

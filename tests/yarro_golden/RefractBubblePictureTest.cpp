@@ -9,8 +9,8 @@
 #include "core1/mtxstack.h"
 #include "core1/viewport.h"
 #include "core1/vimgr.h"
-#include "core2/assetfetch.h"
-#include "core2/frametime.h"
+#include "core2/model/assetfetch.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/refract_bubble.h"
 #include "support/SpriteAssetImage.h"
 

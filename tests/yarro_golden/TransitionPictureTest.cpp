@@ -6,7 +6,7 @@
 
 #include "core1/framebuffer.h"
 #include "core1/vimgr.h"
-#include "core2/framebuffer_grab.h"
+#include "core2/gc/framebuffer_grab.h"
 
 #include <algorithm>
 #include <cstring>

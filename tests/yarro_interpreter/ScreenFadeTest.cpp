@@ -2,7 +2,7 @@
 // fade's colour and opacity from the picture's left edge to its right edge.
 #include "InterpreterFixture.h"
 #include "core1/screen.h"
-#include "core2/gamestate.h"
+#include "core2/state/gamestate.h"
 
 #include <gmock/gmock.h>
 

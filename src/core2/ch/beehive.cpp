@@ -1,19 +1,19 @@
 // The bee hive: the home of a swarm. It greets a near player in the normal form once
 // per game file, buzzes, and breaks when hit, leaving two items; a swarm whose hive
 // broke turns on the player.
-#include "core2/actor_array.h"
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/creaturekit.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/flags_bitfield.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/gc/dialog.h"
 #include "core2/map/gsworld.h"
-#include "core2/markers.h"
-#include "core2/shared_actors.h"
-#include "core2/world_actors.h"
+#include "core2/actor/markers.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/level/world_actors.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 

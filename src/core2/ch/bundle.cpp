@@ -4,13 +4,13 @@
 #include "core2/ch/bundle.h"
 
 #include "core1/sfxplayer.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
-#include "core2/frametime.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
+#include "core2/state/frametime.h"
 #include "core2/map/mapmodel.h"
-#include "core2/markers.h"
-#include "core2/rand.h"
-#include "core2/shared_actors.h"
+#include "core2/actor/markers.h"
+#include "core2/util/rand.h"
+#include "core2/ch/shared_actors.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 
 #include <spdlog/spdlog.h>

@@ -1,10 +1,10 @@
 #pragma once
 /* The bundle spawner: a fixed number of actors of one kind launched from one point in
  * a ring of equal angles, each on its own ballistic arc, bouncing to rest (the spawns,
- * the angle and the per-frame member step are declared in core2/shared_actors.h).
+ * the angle and the per-frame member step are declared in core2/ch/shared_actors.h).
  * Game thread. */
 #include "core1/vec3.h"
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 
 #include <stdbool.h>
 #include <stdint.h>

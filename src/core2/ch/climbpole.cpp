@@ -1,14 +1,14 @@
 // The climbable pole: an invisible actor that finds the top of its pole once and
 // offers itself as the climb target while the player is at it.
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/climbtarget.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/smallcritters.h"
-#include "core2/cubegrid.h"
-#include "core2/flags_bitfield.h"
-#include "core2/shared_actors.h"
+#include "core2/world/cubegrid.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/player.h"
 
 #include <cstring>

@@ -3,8 +3,8 @@
 // grabbed again at once.
 #include "core2/ch/climbtarget.h"
 
-#include "core2/abilityprogress.h"
-#include "core2/frametime.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/state/frametime.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 

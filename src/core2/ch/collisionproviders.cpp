@@ -4,9 +4,9 @@
 #include "core2/ch/collisionproviders.h"
 
 #include "core1/math_trig.h"
-#include "core2/cubegrid.h"
+#include "core2/world/cubegrid.h"
 #include "core2/map/mapmodel.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,9 +1,9 @@
 #pragma once
-/* The collision provider list beside the queries of core2/shared_actors.h: the owner of
+/* The collision provider list beside the queries of core2/ch/shared_actors.h: the owner of
  * the last query's hit, nearby actors of a marker, the floor under a point for actors
  * and the box of a swept segment. Game thread. */
 #include "core1/vec3.h"
-#include "core2/cube.h"
+#include "core2/world/cube.h"
 
 #include <stdint.h>
 

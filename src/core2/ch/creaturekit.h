@@ -3,8 +3,8 @@
  * the actor's local words, the marker kind, the animator's phase and one-shot particle
  * clouds. Game thread. */
 #include "core1/sfxplayer.h"
-#include "core2/actor_record.h"
-#include "core2/animctrl.h"
+#include "core2/actor/actor_record.h"
+#include "core2/anim/animctrl.h"
 
 #include <cstdint>
 #include <cstring>
@@ -153,7 +153,7 @@ struct FrameSoundBudget {
 
 } // namespace creature
 
-#include "core2/skelanim.h"
+#include "core2/anim/skelanim.h"
 
 namespace creature {
 

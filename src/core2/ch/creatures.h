@@ -1,7 +1,7 @@
 #pragma once
 /* The shared creatures and enemies that wander, charge, swim and fly: their kinds'
  * updates, draws and module resets. */
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 
 struct Gfx;
 struct Mtx;

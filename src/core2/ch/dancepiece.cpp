@@ -3,13 +3,13 @@
 // with the dancing player's hands.
 #include "core2/ch/dancepiece.h"
 
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
-#include "core2/animctrl.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
+#include "core2/anim/animctrl.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/cube.h"
-#include "core2/shared_actors.h"
+#include "core2/world/cube.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playeranim.h"
 

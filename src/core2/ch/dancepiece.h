@@ -2,7 +2,7 @@
 /* The dancing piece (shared kind 90): the collected Plinket held up in the player's
  * dance. It stands where the player stands and shows the player's pose of the frame;
  * the dance state drives it with five commands. Game thread. */
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 
 #include <stdint.h>
 

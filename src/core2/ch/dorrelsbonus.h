@@ -3,7 +3,7 @@
  * the player puts into their places, turned the right way, with a hand cursor before a
  * countdown (item 0, in frames) runs out. Seven puzzles are played in turn; each
  * completed one is marked in bonus_completed. Game thread. */
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 
 #include <stdint.h>
 

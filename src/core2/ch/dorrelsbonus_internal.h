@@ -1,6 +1,6 @@
 #pragma once
 // The bonus game's state shared by its board, its pose hook and its cursor.
-#include "core2/bonepose.h"
+#include "core2/anim/bonepose.h"
 #include "core2/ch/dorrelsbonus.h"
 
 #include <cstdint>

@@ -3,10 +3,10 @@
 // camera is close to the eyes.
 #include "core1/math_scalar.h"
 #include "core1/math_trig.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/nc/camera_dynamic.h"
 #include "core2/nc/camera_smoothing.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerquery.h"
 

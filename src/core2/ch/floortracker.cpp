@@ -3,9 +3,9 @@
 #include "core1/heap.h"
 #include "core1/init.h"
 #include "core2/ch/collisionproviders.h"
-#include "core2/groundprobe.h"
+#include "core2/world/groundprobe.h"
 #include "core2/map/mapmodel.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
  * 2 dry, 3 shallow, 4 deep) so that deep water costs half the queries. Masks as in
  * collision_mesh.h: a triangle sharing a bit with the mask is skipped. Game thread. */
 #include "core1/vec3.h"
-#include "core2/collision_mesh.h"
+#include "core2/world/collision_mesh.h"
 
 #include <stdbool.h>
 #include <stdint.h>

@@ -2,20 +2,20 @@
 // and home again, never to a point outside its volume; a hit makes it flee, a defeat
 // spins and shrinks it while it sprays particles for four seconds.
 #include "core2/fx/quaternion.h"
-#include "core2/actor_array.h"
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
-#include "core2/bonepose.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/anim/bonepose.h"
 #include "core2/ch/creaturekit.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/delaycall.h"
-#include "core2/frametime.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/particle.h"
 #include "core2/map/mapmodel.h"
-#include "core2/markers.h"
+#include "core2/actor/markers.h"
 #include "core2/model/modelrender.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 #include "core2/zv/player.h"
 
 #include <cmath>

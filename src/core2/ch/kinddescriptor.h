@@ -1,8 +1,8 @@
 #pragma once
 /* The descriptor most shared kinds have: the default path step, no update radius and
  * no draw scale. */
-#include "core2/actor.h"
-#include "core2/shared_actors.h"
+#include "core2/actor/actor.h"
+#include "core2/ch/shared_actors.h"
 
 constexpr ActorDescriptor shared_kind_descriptor(int16_t markerKind, int16_t actorId, int16_t modelId,
                                                  int16_t initialState, const ActorStateAnim* stateAnims,

@@ -2,7 +2,7 @@
 /* The level items the player picks up into a counter, takes out to carry and throws at
  * a target spot (marker kinds 54, 55, 509-511), and those that other players of a
  * co-op room hold or throw. Game thread. */
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 
 #define LEVELCOLLECTIBLE_REMOTE_ITEMS 16
 

@@ -1,16 +1,16 @@
 // The lurker: hides, peeks at a player who comes near and springs out to attack one
 // who comes closer. It can be touched only while out, from the spring until its
 // attack passes 0.59; hidden, it carries the hidden marker kind.
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/creaturekit.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/map/gsworld.h"
-#include "core2/markers.h"
+#include "core2/actor/markers.h"
 #include "core2/model/modelrender.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 #include "core2/zv/player.h"
 
 #include <cmath>

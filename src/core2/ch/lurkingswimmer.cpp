@@ -3,18 +3,18 @@
 // it gets stuck (then ignoring the player for 60 updates); a hit knocks it out of the
 // water and it dies.
 #include "core1/init.h"
-#include "core2/actor_array.h"
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/creaturekit.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/flags_bitfield.h"
-#include "core2/frametime.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/frametime.h"
 #include "core2/map/mapmodel.h"
-#include "core2/markers.h"
-#include "core2/rand.h"
-#include "core2/shared_actors.h"
+#include "core2/actor/markers.h"
+#include "core2/util/rand.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/player.h"
 
 #include <algorithm>

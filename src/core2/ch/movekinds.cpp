@@ -5,15 +5,15 @@
 #include "core2/ch/movekinds.h"
 
 #include "core1/mtx.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/collisionproviders.h"
-#include "core2/cubegrid.h"
-#include "core2/cubezone.h"
-#include "core2/frametime.h"
-#include "core2/groundprobe.h"
+#include "core2/world/cubegrid.h"
+#include "core2/world/cubezone.h"
+#include "core2/state/frametime.h"
+#include "core2/world/groundprobe.h"
 #include "core2/map/mapmodel.h"
-#include "core2/markers.h"
-#include "core2/shared_actors.h"
+#include "core2/actor/markers.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/player.h"
 
 #include <algorithm>

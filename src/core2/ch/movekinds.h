@@ -2,9 +2,9 @@
 /* Actor movement kinds: twenty fixed rows of up to six movement callbacks that move
  * an actor by its speed, keep it on the ground or under a limit height, push it out of
  * props, slide it along walls and keep it inside its region (actor_movement_step in
- * core2/shared_actors.h runs one). Game thread. */
+ * core2/ch/shared_actors.h runs one). Game thread. */
 #include "core1/vec3.h"
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 
 #include <stdbool.h>
 #include <stdint.h>

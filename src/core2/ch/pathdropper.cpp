@@ -3,16 +3,16 @@
 #include "core2/ch/pathdropper.h"
 
 #include "core1/sfxplayer.h"
-#include "core2/actor_array.h"
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/gc/dialog.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/model/modelrender.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 /* The spinning pick-ups: the numbered bonus pieces and the dropped items, of which at
  * most ten made at run time exist at once (a new one takes the place of the oldest).
  * The player collects them (core2/zv/marker), reading the number through item_get_id
- * (core2/shared_actors.h). Game thread. */
-#include "core2/actor_record.h"
+ * (core2/ch/shared_actors.h). Game thread. */
+#include "core2/actor/actor_record.h"
 
 #define PICKUP_DROPPED_MAX 10
 

@@ -4,7 +4,7 @@
  * told (global flag 195 once done) and leaves with the screen transition. It draws
  * only in mode 10 while a grabbed frame exists. Spawned, finished and removed through
  * shared_actors.h. Game thread. */
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 
 void picture_actor_update(ActorRecord* actor);
 void picture_actor_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

@@ -1,11 +1,11 @@
 // The plain sprite (shared kind 73): sets its size once and leaves the special game
 // modes.
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/flags_bitfield.h"
-#include "core2/shared_actors.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/ch/shared_actors.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "core1/math_trig.h"
 #include "core2/ch/floortracker.h"
 #include "core2/ch/playerprobe_internal.h"
-#include "core2/groundprobe.h"
-#include "core2/heading.h"
+#include "core2/world/groundprobe.h"
+#include "core2/util/heading.h"
 #include "core2/map/gsworld.h"
-#include "core2/shared_actors.h"
-#include "core2/surfacekind.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/world/surfacekind.h"
 #include "core2/zv/physics.h"
 
 #include <algorithm>

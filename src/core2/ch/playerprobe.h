@@ -6,7 +6,7 @@
  * frame reads: floor height, normal, flags and triangle, water height, the contact
  * status, the displacement and the last wall hit. Game thread. */
 #include "core1/vec3.h"
-#include "core2/collision_mesh.h"
+#include "core2/world/collision_mesh.h"
 
 #include <stdbool.h>
 #include <stdint.h>

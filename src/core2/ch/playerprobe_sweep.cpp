@@ -4,8 +4,8 @@
 #include "core2/ch/playerprobe_internal.h"
 
 #include "core2/ch/playerprobe.h"
-#include "core2/groundprobe.h"
-#include "core2/shared_actors.h"
+#include "core2/world/groundprobe.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/player.h"
 
 #include <cmath>

@@ -4,11 +4,11 @@
 #include "core1/math_scalar.h"
 #include "core1/math_trig.h"
 #include "core1/viewport.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/markers.h"
+#include "core2/actor/markers.h"
 #include "core2/model/modelrender.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/player.h"
 
 namespace {

@@ -2,7 +2,7 @@
 /* The Plinket, the jigsaw piece of the worlds: its kind, its piece number, its spin
  * and the expiry of the two timed pieces. The player collects it (core2/zv/marker).
  * Game thread. */
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 
 void plinket_update(ActorRecord* actor);
 /* The always-update: one default path step, then the spin. */

@@ -4,9 +4,9 @@
  * marker of kind 71 that draws it and answers collision queries with the model's
  * collision mesh in its current pose, and a per-kind update; the player standing on
  * one is carried along. The list's life cycle (propobjects_init, _free,
- * _on_transition, _update) is declared in core2/shared_actors.h. Game thread. */
+ * _on_transition, _update) is declared in core2/ch/shared_actors.h. Game thread. */
 #include "core1/vec3.h"
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 
 #include <stdbool.h>
 #include <stdint.h>

@@ -3,17 +3,17 @@
 // spawn of the map's actors from the cubes' spawn points.
 #include "core2/ch/sharedkinds.h"
 
-#include "core2/actor_array.h"
-#include "core2/actor_snapshot.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_snapshot.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/cubegrid.h"
-#include "core2/cubezone.h"
+#include "core2/world/cubegrid.h"
+#include "core2/world/cubezone.h"
 #include "core2/fx/effects.h"
-#include "core2/overlay.h"
-#include "core2/shared_actors.h"
-#include "core2/spawnable.h"
-#include "core2/switchactor.h"
-#include "core2/world_actors.h"
+#include "core2/level/overlay.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/actor/spawnable.h"
+#include "core2/ch/switchactor.h"
+#include "core2/level/world_actors.h"
 #include "port/Romhack/GameConfig.h"
 
 namespace {

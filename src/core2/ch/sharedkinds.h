@@ -1,7 +1,7 @@
 #pragma once
 /* The descriptors of the shared actor kinds that the map start registers. A kind's
  * own module defines its descriptor; the kinds not built yet have neutral ones. */
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 
 /* The kinds built so far, and those still neutral. */
 #define SHARED_KIND_BUILT_IDS(X) \

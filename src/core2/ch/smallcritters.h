@@ -1,7 +1,7 @@
 #pragma once
 /* Small shared kinds beside the collectibles: the trail rider (shared kind 231), the
  * stirring creature (650), the climbable pole (38) and the pop-up attacker (671). */
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 
 #include <stdbool.h>
 

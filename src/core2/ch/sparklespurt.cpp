@@ -2,16 +2,16 @@
 #include "core2/ch/sparklespurt.h"
 
 #include "core1/math_scalar.h"
-#include "core2/actor_array.h"
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/effects.h"
-#include "core2/rand.h"
-#include "core2/shared_actors.h"
+#include "core2/util/rand.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/player.h"
 
 namespace {

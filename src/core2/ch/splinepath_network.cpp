@@ -3,10 +3,10 @@
 #include "core1/heap.h"
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/splinepath_internal.h"
-#include "core2/cubegrid.h"
-#include "core2/cubeprop.h"
+#include "core2/world/cubegrid.h"
+#include "core2/world/cubeprop.h"
 #include "core2/zv/splineops.h"
 
 #include <spdlog/spdlog.h>

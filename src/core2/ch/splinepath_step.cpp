@@ -2,11 +2,11 @@
 // events passed, then turn toward the curve, the player or the window's angles.
 #include "core1/math_trig.h"
 #include "core1/music.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/splinepath_internal.h"
-#include "core2/frametime.h"
-#include "core2/shared_actors.h"
+#include "core2/state/frametime.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/player.h"
 #include "core2/zv/splineops.h"
 

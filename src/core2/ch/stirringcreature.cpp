@@ -1,13 +1,13 @@
 // The stirring creature: an ambient creature that wakes while the player is near
 // (inside 700) and settles again only beyond 800.
 #include "core1/sfxplayer.h"
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/smallcritters.h"
-#include "core2/rand.h"
-#include "core2/skelanim.h"
+#include "core2/util/rand.h"
+#include "core2/anim/skelanim.h"
 
 #include <cmath>
 

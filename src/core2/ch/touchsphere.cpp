@@ -2,8 +2,8 @@
 // touched it, kept as the triangle's vertex indexes and the point's coordinates in
 // the triangle, so that the point can be found again once the platform has moved.
 #include "core1/heap.h"
-#include "core2/collision_mesh.h"
-#include "core2/shared_actors.h"
+#include "core2/world/collision_mesh.h"
+#include "core2/ch/shared_actors.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "core2/ch/touchtable.h"
 
-#include "core2/markers.h"
+#include "core2/actor/markers.h"
 #include "core2/zv/player.h"
 
 #include <array>

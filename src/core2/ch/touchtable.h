@@ -3,7 +3,7 @@
  * touched kind and the first of its eleven condition columns that holds give the
  * 16-bit touch-attribute word that both markers' collision handlers receive (as a
  * pointer to the word). Game thread. */
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 
 #include <stdbool.h>
 #include <stdint.h>

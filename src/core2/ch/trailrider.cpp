@@ -1,15 +1,15 @@
 // The trail rider: a short-lived object carried along the actors' shared trail set
 // until it is touched or its ten seconds are over.
 #include "core1/sfxplayer.h"
-#include "core2/actor_array.h"
-#include "core2/actor_draw.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/smallcritters.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/refract_bubble.h"
-#include "core2/markers.h"
-#include "core2/shared_actors.h"
+#include "core2/actor/markers.h"
+#include "core2/ch/shared_actors.h"
 
 namespace {
 

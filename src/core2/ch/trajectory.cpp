@@ -1,8 +1,8 @@
 #include "core2/ch/trajectory.h"
 
-#include "core2/frametime.h"
-#include "core2/groundprobe.h"
-#include "core2/shared_actors.h"
+#include "core2/state/frametime.h"
+#include "core2/world/groundprobe.h"
+#include "core2/ch/shared_actors.h"
 
 namespace {
 

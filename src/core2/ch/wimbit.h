@@ -3,7 +3,7 @@
  * dance and fly into the player; the fifth of a level releases its first Plinket. The
  * colours collected in the level are the bits of item 18 (kinds 90-94: bits 0-4).
  * Game thread. */
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 
 #define WIMBIT_ALL_COLOURS 31
 

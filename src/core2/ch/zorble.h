@@ -1,8 +1,8 @@
 #pragma once
 /* The shaman in his hut: he turns the player into the form the map's hut offers for a
  * price in tokens (item 28), paid once per form, and turns a transformed player back.
- * The map-start and per-frame hooks are in core2/shared_actors.h. Game thread. */
-#include "core2/actor_record.h"
+ * The map-start and per-frame hooks are in core2/ch/shared_actors.h. Game thread. */
+#include "core2/actor/actor_record.h"
 
 /* The forms a hut offers (and the comic variant's stand-in kind). */
 enum ShamanHutKind {

@@ -2,7 +2,7 @@
 /* The shaman's tokens, the transformation cost signs and the move pads: their
  * updates, the token's touch and the sparkling flight pad of the final battle (actor
  * id 0x39F, registered by that world). Game thread. */
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 
 void costsign_update(ActorRecord* actor);
 void zorbletoken_update(ActorRecord* actor);

@@ -3,7 +3,7 @@
 // game's text language.
 #include "core2/dialog/binload.h"
 
-#include "core2/assetfetch.h"
+#include "core2/model/assetfetch.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/ResourceHelpers.h"

@@ -1,7 +1,7 @@
 // The game's fonts: sprite assets whose frames are the glyphs, their glyph tables
 // (32-bit colour fonts recoloured by the map's colour texture), the large font's
 // character map and kerning, and the large letters loaded on demand.
-#include "core2/assetfetch.h"
+#include "core2/model/assetfetch.h"
 #include "core2/font/font_internal.h"
 #include "core2/map/gsworld.h"
 #include "core2/sprite/spritedraw.h"

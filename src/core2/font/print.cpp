@@ -5,7 +5,7 @@
 #include "core1/screen.h"
 #include "core1/viewport.h"
 #include "core2/font/font_internal.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Interpolation/FrameInterpolation.h"

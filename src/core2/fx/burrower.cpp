@@ -2,19 +2,19 @@
 // goes, aims at a player who comes near and charges; destroyed, it bursts into a
 // flash, chunks and debris and leaves a splash behind.
 #include "core1/sfxplayer.h"
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/creaturekit.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/fx_actors.h"
 #include "core2/fx/particle.h"
 #include "core2/map/mapmodel.h"
-#include "core2/markers.h"
+#include "core2/actor/markers.h"
 #include "core2/nc/camera_shake.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 #include "core2/zv/player.h"
 
 #include <algorithm>

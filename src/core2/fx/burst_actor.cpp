@@ -1,12 +1,12 @@
 // Burst actors: a big soft burst where the actor appears; the actor lasts as long as
 // the burst's emitter is busy.
-#include "core2/actor_array.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/fx/bursts.h"
 #include "core2/fx/effects.h"
 #include "core2/fx/fx_actors.h"
-#include "core2/markers.h"
+#include "core2/actor/markers.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 // then stays, falls or flies on its own until the countdown runs out.
 #include "core1/init.h"
 #include "core1/spriteanim.h"
-#include "core2/actor.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/trajectory.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/fxprop.h"
 #include "core2/fx/projectile.h"
 #include "core2/fx/projectile_kinds.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 

@@ -4,7 +4,7 @@
  * waits and reacts to being touched. A world's actor fills the parameter block in the
  * actor's local area on its first frame, then calls critter_update every frame.
  * Game thread. */
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 
 #include <stdint.h>
 

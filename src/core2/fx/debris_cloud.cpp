@@ -1,19 +1,19 @@
 // Debris clouds: pieces that burst out of a point, spin, fall and settle into a small
 // dust burst each; the cloud goes once no piece is left to draw.
 #include "core1/heap.h"
-#include "core2/actor_array.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
-#include "core2/assetfetch.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
+#include "core2/model/assetfetch.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/bursts.h"
 #include "core2/fx/effects.h"
 #include "core2/fx/fx_actors.h"
 #include "core2/map/mapmodel.h"
-#include "core2/markers.h"
+#include "core2/actor/markers.h"
 #include "core2/model/modelrender.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 #include "port/Interpolation/FrameInterpolation.h"
 
 #include <cstring>

@@ -1,17 +1,17 @@
 // What a flying egg does to the actors it touches, and the collision handler of the
 // eggs' markers.
-#include "core2/actor.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/collisionproviders.h"
 #include "core2/ch/touchtable.h"
-#include "core2/cube.h"
-#include "core2/cubegrid.h"
+#include "core2/world/cube.h"
+#include "core2/world/cubegrid.h"
 #include "core2/fx/fxprop.h"
 #include "core2/fx/projectile.h"
 #include "core2/fx/projectile_kinds.h"
 #include "core2/map/mapmodel.h"
-#include "core2/world_actors.h"
+#include "core2/level/world_actors.h"
 
 #include <cmath>
 

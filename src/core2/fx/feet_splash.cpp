@@ -1,11 +1,11 @@
 // The splash-at-feet actor: drops sprayed on the ground at the player's feet, on the
 // camera's side, for a second.
 #include "core1/viewport.h"
-#include "core2/actor.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/pooled_effects.h"
 #include "core2/zv/player.h"
 

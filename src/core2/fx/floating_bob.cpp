@@ -1,11 +1,11 @@
 #include "core2/fx/floating_bob.h"
 
 #include "core2/ch/playerprobe.h"
-#include "core2/collision_mesh.h"
+#include "core2/world/collision_mesh.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
-#include "core2/playerpredicates.h"
-#include "core2/rand.h"
+#include "core2/zv/playerpredicates.h"
+#include "core2/util/rand.h"
 #include "core2/zv/player.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
  * leaves. On map 34 it keeps its starting height above the ground below it. The
  * record lives inside the ring object, which owns it. Game thread. */
 #include "core1/vec3.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 
 #include <stdint.h>
 

@@ -3,7 +3,7 @@
  * the splash actor, and the drop shadows with the demo overlay actor. Their
  * descriptors are shared kinds (core2/ch/sharedkinds.h). Game thread. */
 #include "core1/vec3.h"
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 
 #include <stdint.h>
 

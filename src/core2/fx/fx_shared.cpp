@@ -1,6 +1,6 @@
 // The pooled effect kinds, claimed at map load and released at unload in one fixed
 // order, so that they receive pool slots 1 to 10.
-#include "core2/collect_sparkles.h"
+#include "core2/fx/collect_sparkles.h"
 #include "core2/fx/bursts.h"
 #include "core2/fx/particle_pool.h"
 #include "core2/fx/pooled_effects.h"

@@ -5,8 +5,8 @@
 #include "core1/math_trig.h"
 #include "core1/mtxstack.h"
 #include "core1/viewport.h"
-#include "core2/assetfetch.h"
-#include "core2/frame_index.h"
+#include "core2/model/assetfetch.h"
+#include "core2/sprite/frame_index.h"
 #include "core2/sprite/spritedraw.h"
 
 #include <cstring>

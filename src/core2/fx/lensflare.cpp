@@ -3,12 +3,12 @@
 // segments towards the light finds nothing in the way.
 #include "core1/vec3.h"
 #include "core1/viewport.h"
-#include "core2/assetfetch.h"
+#include "core2/model/assetfetch.h"
 #include "core2/fx/effects.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
 #include "core2/model/modelrender.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/playerquery.h"
 #include "port/Interpolation/FrameInterpolation.h"
 

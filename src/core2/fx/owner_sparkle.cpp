@@ -6,8 +6,8 @@
 #include "core2/fx/effects.h"
 #include "core2/fx/fxprop.h"
 #include "core2/fx/projectile.h"
-#include "core2/markers.h"
-#include "core2/rand.h"
+#include "core2/actor/markers.h"
+#include "core2/util/rand.h"
 
 #include <algorithm>
 

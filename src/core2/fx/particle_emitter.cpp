@@ -4,9 +4,9 @@
 
 #include "core1/heap.h"
 #include "core1/math_trig.h"
-#include "core2/assetfetch.h"
+#include "core2/model/assetfetch.h"
 #include "core2/fx/particle_internal.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 #include "port/Interpolation/FrameInterpolation.h"
 
 #include <algorithm>

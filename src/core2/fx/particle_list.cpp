@@ -2,7 +2,7 @@
 // every add and remove, updated once per frame, drawn in two passes and freed at map
 // unload. Auto-free emitters leave it in the first update that finds them finished.
 #include "core1/heap.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/particle.h"
 #include "core2/fx/particle_internal.h"
 

@@ -2,7 +2,7 @@
 #include "core2/fx/particle_pool.h"
 
 #include "core1/heap.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 // source, culling and bounces of its particles, then its continuous emission.
 #include "core1/sfxplayer.h"
 #include "core1/viewport.h"
-#include "core2/envobj.h"
-#include "core2/frametime.h"
+#include "core2/world/envobj.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/particle.h"
 #include "core2/fx/particle_internal.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 #include "core2/sprite/spritedraw.h"
 
 #include <algorithm>

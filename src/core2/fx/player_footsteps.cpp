@@ -4,7 +4,7 @@
 #include "core1/heap.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/fx/surface_sound.h"
-#include "core2/world_actors.h"
+#include "core2/level/world_actors.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playeranim.h"
 

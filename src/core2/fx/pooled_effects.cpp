@@ -2,11 +2,11 @@
 #include "core2/fx/pooled_effects.h"
 
 #include "core1/viewport.h"
-#include "core2/actor_array.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_record.h"
 #include "core2/fx/particle_pool.h"
 #include "core2/fx/splash.h"
-#include "core2/groundprobe.h"
+#include "core2/world/groundprobe.h"
 #include "core2/model/modelrender.h"
 
 #include <cmath>

@@ -2,12 +2,12 @@
 #include "core2/fx/projectile.h"
 
 #include "core1/spriteanim.h"
-#include "core2/actor.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/trajectory.h"
 #include "core2/fx/fxprop.h"
 #include "core2/fx/projectile_kinds.h"
-#include "core2/markers.h"
+#include "core2/actor/markers.h"
 
 #include <cstring>
 

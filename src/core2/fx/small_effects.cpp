@@ -1,7 +1,7 @@
 // Debris showers, the player's puffs of dust and the player's trail.
 #include "core2/fx/small_effects.h"
 
-#include "core2/actor_record.h"
+#include "core2/actor/actor_record.h"
 #include "core2/fx/effects.h"
 #include "core2/fx/particle_presets.h"
 #include "core2/zv/player.h"

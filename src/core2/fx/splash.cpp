@@ -2,7 +2,7 @@
 #include "core2/fx/splash.h"
 
 #include "core2/fx/particle_pool.h"
-#include "core2/groundprobe.h"
+#include "core2/world/groundprobe.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The splash actor: one wide splash where it appears, gone after two seconds.
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/creaturekit.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/fx_actors.h"
 #include "core2/fx/splash.h"
 

@@ -1,11 +1,11 @@
 // The sprite flashes: a fixed sequence of twelve frames, then the actor goes.
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/cube.h"
+#include "core2/world/cube.h"
 #include "core2/fx/fx_actors.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "core1/heap.h"
 #include "core1/sfxplayer.h"
 #include "core2/map/gsworld.h"
-#include "core2/rand.h"
-#include "core2/surfacekind.h"
+#include "core2/util/rand.h"
+#include "core2/world/surfacekind.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "core1/math_scalar.h"
 #include "core1/spriteanim.h"
 #include "core2/ch/trajectory.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/fxprop.h"
 #include "core2/fx/projectile.h"
 #include "core2/fx/projectile_kinds.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core2/fx/fxprop.h"
 #include "core2/fx/projectile.h"
 #include "core2/fx/projectile_kinds.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "core1/init.h"
 #include "core1/sfxplayer.h"
 #include "core1/viewport.h"
-#include "core2/assetfetch.h"
-#include "core2/frametime.h"
+#include "core2/model/assetfetch.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/effects.h"
 #include "core2/nc/camera_fog.h"
-#include "core2/rand.h"
+#include "core2/util/rand.h"
 #include "core2/zv/player.h"
 
 #include <cmath>

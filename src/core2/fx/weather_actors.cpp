@@ -1,10 +1,10 @@
 // The weather's actors: invisible controllers that switch one effect on for the whole
 // map or while the player stands in a zone, and two triggers that start or stop every
 // effect while the player is inside them.
-#include "core2/actor.h"
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/fx/weather.h"
 #include "core2/zv/player.h"

@@ -6,7 +6,7 @@
 #include "core2/fx/weather_internal.h"
 #include "core2/model/modelrender.h"
 #include "core2/sprite/spritedraw.h"
-#include "core2/vtxlist.h"
+#include "core2/world/vtxlist.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Interpolation/FrameInterpolation.h"
 #include "port/ResourceHelpers.h"

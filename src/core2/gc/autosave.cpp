@@ -4,11 +4,11 @@
 
 #include "core1/zvmotor.h"
 #include "core2/fx/effects.h"
-#include "core2/gameloop.h"
-#include "core2/gamestate.h"
+#include "core2/state/gameloop.h"
+#include "core2/state/gamestate.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/world_reset.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 
 namespace {

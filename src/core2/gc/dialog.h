@@ -1,7 +1,7 @@
 #pragma once
 /* Dialog boxes: one conversation text at a time in a bottom and a top portrait box,
  * with a queue of four requests behind it. The per-frame entries and the map-load
- * ones are declared in core2/text_menus_hud.h. Game thread. */
+ * ones are declared in core2/hud/text_menus_hud.h. Game thread. */
 #include <stdbool.h>
 #include <stdint.h>
 

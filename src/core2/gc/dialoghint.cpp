@@ -2,7 +2,7 @@
 // hint's dialog and mark its flag.
 #include "core2/gc/dialoghint.h"
 
-#include "core2/flags_bitfield.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/gc/dialog.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 

@@ -2,7 +2,7 @@
 // packing the game into a slot, erasing a slot and committing it to the save files.
 #include "core2/gc/fileselect.h"
 
-#include "core2/savedata.h"
+#include "core2/state/savedata.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 

@@ -1,15 +1,15 @@
 // The game select room's prop: it stirs while the player is near (inside 700) and
 // settles beyond 800; touched, it bursts into pieces and dust and is gone.
 #include "core1/sfxplayer.h"
-#include "core2/actor_draw.h"
-#include "core2/actor_ops.h"
-#include "core2/actor_record.h"
+#include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/smallcritters.h"
 #include "core2/fx/particle.h"
 #include "core2/gc/gameselect.h"
-#include "core2/markers.h"
-#include "core2/rand.h"
+#include "core2/actor/markers.h"
+#include "core2/util/rand.h"
 
 #include <cmath>
 

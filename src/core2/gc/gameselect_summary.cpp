@@ -4,11 +4,11 @@
 #include "core2/gc/gameselect_internal.h"
 
 #include "core2/dialog/binload.h"
-#include "core2/gamefile.h"
-#include "core2/gamestate.h"
+#include "core2/state/gamefile.h"
+#include "core2/state/gamestate.h"
 #include "core2/gc/pausemenu.h"
 #include "core2/gc/zoombox.h"
-#include "core2/plinketscore.h"
+#include "core2/hud/plinketscore.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-/* The cast parades beyond the game core's entry points (core2/text_menus_hud.h): the
+/* The cast parades beyond the game core's entry points (core2/hud/text_menus_hud.h): the
  * starts, the steps and the questions world actors ask. Global flags carry the
  * requests between maps: 31 a parade runs, 32 one is requested, 192 the requested one
  * is the final parade, 193 the final parade runs. Game thread. */

@@ -2,7 +2,7 @@
 // them, the title bounce and the block counter that keeps the menu from opening.
 #include "core2/gc/pausemenu.h"
 
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 
 #include <cstdio>

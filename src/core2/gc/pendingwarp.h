@@ -2,7 +2,7 @@
 /* The pending warp: a journey to a map (or a stay on the current one) that shows a
  * camera sequence there and returns to the map it came from; the world openings that
  * request it, the hub prompts and the one-shot portal warp. The per-frame update and
- * the arrival are declared in core2/text_menus_hud.h. Game thread; one warp pends at
+ * the arrival are declared in core2/hud/text_menus_hud.h. Game thread; one warp pends at
  * a time. */
 #include <stdbool.h>
 #include <stdint.h>

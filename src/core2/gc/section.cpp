@@ -3,7 +3,7 @@
 #include "core2/gc/section.h"
 
 #include "core2/fx/effects.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Romhack/GameConfig.h"

@@ -1,7 +1,7 @@
 #pragma once
 /* Sections: which level (world) each map belongs to, and each level's start map and
  * entrance. Static tables; game thread. The declarations of section_enter and the
- * level start queries are in core2/text_menus_hud.h. */
+ * level start queries are in core2/hud/text_menus_hud.h. */
 #include <stdint.h>
 
 #ifdef __cplusplus

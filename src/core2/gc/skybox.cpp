@@ -4,12 +4,12 @@
 // and their mesh instances.
 #include "core1/dlist.h"
 #include "core1/viewport.h"
-#include "core2/assetfetch.h"
-#include "core2/envobj.h"
-#include "core2/frametime.h"
+#include "core2/model/assetfetch.h"
+#include "core2/world/envobj.h"
+#include "core2/state/frametime.h"
 #include "core2/map/gsworld.h"
 #include "core2/model/modelrender.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Romhack/GameConfig.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-/* Stage actors beyond the game core's entry points (core2/text_menus_hud.h): the
+/* Stage actors beyond the game core's entry points (core2/hud/text_menus_hud.h): the
  * arrival hint, the cutscene figures' callbacks and the bonus puzzle's tray. Each
  * figure is made once through the spawn queue, keeps its marker until freed and is
  * drawn before a fixed camera. Game thread. */

@@ -1,5 +1,5 @@
 #pragma once
-/* Screen transitions beyond the game core's entry points (core2/text_menus_hud.h):
+/* Screen transitions beyond the game core's entry points (core2/hud/text_menus_hud.h):
  * the record a transition runs from, its kinds and the direct start. Game thread. */
 #include <stdbool.h>
 #include <stdint.h>

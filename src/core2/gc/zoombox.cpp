@@ -4,8 +4,8 @@
 
 #include "core1/heap.h"
 #include "core1/screen.h"
-#include "core2/animctrl.h"
-#include "core2/assetfetch.h"
+#include "core2/anim/animctrl.h"
+#include "core2/model/assetfetch.h"
 #include "core2/dialog/binload.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 
 #include "core1/audiolib/audioutil.h"
 #include "core1/sfxplayer.h"
-#include "core2/assetfetch.h"
-#include "core2/rand.h"
+#include "core2/model/assetfetch.h"
+#include "core2/util/rand.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 
 #include <algorithm>

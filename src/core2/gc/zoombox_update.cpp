@@ -5,13 +5,13 @@
 
 #include "core1/joy.h"
 #include "core1/sfxplayer.h"
-#include "core2/animctrl.h"
-#include "core2/assetfetch.h"
+#include "core2/anim/animctrl.h"
+#include "core2/model/assetfetch.h"
 #include "core2/dialog/binload.h"
-#include "core2/frame_index.h"
-#include "core2/frametime.h"
-#include "core2/gameloop.h"
-#include "core2/rand.h"
+#include "core2/sprite/frame_index.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gameloop.h"
+#include "core2/util/rand.h"
 
 #include <algorithm>
 #include <cstring>

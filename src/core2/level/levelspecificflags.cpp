@@ -1,6 +1,6 @@
 #include "core2/level/levelspecificflags.h"
 
-#include "core2/flags_bitfield.h"
+#include "core2/state/flags_bitfield.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 

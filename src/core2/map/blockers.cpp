@@ -1,7 +1,7 @@
 #include "core2/map/blockers.h"
 
 #include "core1/heap.h"
-#include "core2/vararray.h"
+#include "core2/util/vararray.h"
 
 #include <algorithm>
 

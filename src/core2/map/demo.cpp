@@ -2,16 +2,16 @@
 
 #include "core1/music.h"
 #include "core1/stopnjubb.h"
-#include "core2/abilityprogress.h"
-#include "core2/flags_bitfield.h"
-#include "core2/frametime.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/mapfx.h"
-#include "core2/gameloop.h"
-#include "core2/gamestate.h"
+#include "core2/state/gameloop.h"
+#include "core2/state/gamestate.h"
 #include "core2/gc/fileselect.h"
 #include "core2/gc/section.h"
-#include "core2/shared_actors.h"
-#include "core2/text_menus_hud.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/hud/text_menus_hud.h"
 #include "core2/zv/player.h"
 
 namespace {

@@ -4,9 +4,9 @@
  * to nothing at its outer radius. The list is filled while the map loads and freed
  * when it unloads. Game thread only. */
 #include "core1/vec3.h"
-#include "core2/collision_mesh.h"
-#include "core2/setupstream.h"
-#include "core2/vararray.h"
+#include "core2/world/collision_mesh.h"
+#include "core2/world/setupstream.h"
+#include "core2/util/vararray.h"
 
 #include <stdint.h>
 

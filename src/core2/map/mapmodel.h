@@ -2,7 +2,7 @@
 /* The map model: the map's opaque and translucent models from the map-model descriptor
  * table, the height and collision queries on them, their drawing with per-map draw
  * selectors, and the map tint that can fade. Game thread. */
-#include "core2/collision_mesh.h"
+#include "core2/world/collision_mesh.h"
 #include "core2/model/modelrender.h"
 #include "yarro/Gfx.h"
 

@@ -1,6 +1,6 @@
 #include "core2/map/mapspecificflags.h"
 
-#include "core2/flags_bitfield.h"
+#include "core2/state/flags_bitfield.h"
 
 #define MAP_FLAGS_SOURCE "src/core2/map/mapspecificflags.c"
 

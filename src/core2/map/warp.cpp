@@ -2,9 +2,9 @@
 
 #include "core1/math_trig.h"
 #include "core1/music.h"
-#include "core2/cube.h"
-#include "core2/cubegrid.h"
-#include "core2/gameloop.h"
+#include "core2/world/cube.h"
+#include "core2/world/cubegrid.h"
+#include "core2/state/gameloop.h"
 #include "core2/gc/fileselect.h"
 #include "core2/map/gsworld.h"
 #include "core2/nc/camera.h"

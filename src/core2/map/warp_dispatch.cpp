@@ -1,13 +1,13 @@
 // The dispatch of the trigger node props that actors touch: warps (kind 3) through
 // the warp handler table, event triggers (kind 4) through the table below.
 #include "core1/init.h"
-#include "core2/cube.h"
-#include "core2/cubegrid.h"
+#include "core2/world/cube.h"
+#include "core2/world/cubegrid.h"
 #include "core2/map/warp.h"
 #include "core2/map/world_reset.h"
 #include "core2/nc/camera.h"
-#include "core2/shared_actors.h"
-#include "core2/world_actors.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/level/world_actors.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Romhack/GameConfig.h"

@@ -1,7 +1,7 @@
 // Animated textures: per model, four channels of texture frames that advance at
 // their own rate; the renderer binds each channel's current frame to a segment.
-#include "core2/actors.h"
-#include "core2/frametime.h"
+#include "core2/actor/actors.h"
+#include "core2/state/frametime.h"
 #include "core2/model/modelrender_internal.h"
 
 #include <algorithm>

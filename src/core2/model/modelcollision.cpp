@@ -2,7 +2,7 @@
 // against a sphere or a point of the world with the model placed by position,
 // rotation, uniform scale and pivot; shapes may ride on bones.
 #include "core1/mtxstack.h"
-#include "core2/bonepose.h"
+#include "core2/anim/bonepose.h"
 #include "core2/model/modelrender_internal.h"
 
 #include <cmath>

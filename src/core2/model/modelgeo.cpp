@@ -3,7 +3,7 @@
 // tests, variant selectors and reference points.
 #include "core1/mtxstack.h"
 #include "core1/viewport.h"
-#include "core2/bonepose.h"
+#include "core2/anim/bonepose.h"
 #include "core2/model/modelrender_internal.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Interpolation/FrameInterpolation.h"

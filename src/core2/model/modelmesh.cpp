@@ -2,7 +2,7 @@
 // their vertices that effects change (ModelMeshInstance), their bounds, and the mesh
 // under a point.
 #include "core1/heap.h"
-#include "core2/collision_mesh.h"
+#include "core2/world/collision_mesh.h"
 #include "core2/model/modelrender_internal.h"
 
 #include <algorithm>

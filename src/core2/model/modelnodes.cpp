@@ -2,7 +2,7 @@
 // parts of a model, and rigid skinning of vertex groups under bones.
 #include "core1/heap.h"
 #include "core1/mtxstack.h"
-#include "core2/bonepose.h"
+#include "core2/anim/bonepose.h"
 #include "core2/model/modelrender_internal.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "core2/nc/camera_fog.h"
 
 #include "core1/viewport.h"
-#include "core2/gamestate.h"
+#include "core2/state/gamestate.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
 #include "core2/map/world_reset.h"

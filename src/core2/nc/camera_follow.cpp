@@ -2,7 +2,7 @@
 // launch (5), follow (11), high orbit (12), fixed yaw (16) and swing (19).
 #include "core1/math_scalar.h"
 #include "core1/math_trig.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/map/gsworld.h"
 #include "core2/nc/camera.h"
 #include "core2/nc/camera_dynamic_internal.h"

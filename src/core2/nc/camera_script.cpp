@@ -1,6 +1,6 @@
 #include "core2/nc/camera_script.h"
 
-#include "core2/delaycall.h"
+#include "core2/state/delaycall.h"
 #include "core2/nc/camera.h"
 
 #include <spdlog/spdlog.h>

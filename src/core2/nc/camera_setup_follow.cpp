@@ -3,7 +3,7 @@
 #include "core1/math_scalar.h"
 #include "core1/math_trig.h"
 #include "core1/viewport.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/nc/camera.h"
 #include "core2/nc/camera_dynamic_internal.h"
 #include "core2/zv/player.h"

@@ -1,7 +1,7 @@
 #include "core2/nc/camera_setups.h"
 
 #include "core1/heap.h"
-#include "core2/setupstream.h"
+#include "core2/world/setupstream.h"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>

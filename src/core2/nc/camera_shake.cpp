@@ -2,7 +2,7 @@
 
 #include "core1/math_scalar.h"
 #include "core1/zvmotor.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/map/world_reset.h"
 
 #include <cmath>

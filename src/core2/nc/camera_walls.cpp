@@ -4,11 +4,11 @@
 #include "core1/math_scalar.h"
 #include "core1/math_trig.h"
 #include "core2/ch/playerprobe.h"
-#include "core2/groundprobe.h"
+#include "core2/world/groundprobe.h"
 #include "core2/map/gsworld.h"
 #include "core2/nc/camera.h"
 #include "core2/nc/camera_dynamic_internal.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zv/player.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The air meter (counter 23): six bubbles, the lit ones from the top, emptying from
 // the lowest row.
 #include "core1/screen.h"
-#include "core2/assetfetch.h"
-#include "core2/gamestate.h"
-#include "core2/hudcounters.h"
+#include "core2/model/assetfetch.h"
+#include "core2/state/gamestate.h"
+#include "core2/hud/hudcounters.h"
 #include "core2/scorequeue/hudfamily.h"
 #include "core2/scorequeue/hudquad.h"
 #include "core2/scorequeue/metercascade.h"

@@ -2,12 +2,12 @@
 // (counter 21), lit up to the health, and the health roulette that spins the shown
 // health and stops on a random value.
 #include "core1/music.h"
-#include "core2/assetfetch.h"
-#include "core2/flags_bitfield.h"
-#include "core2/frametime.h"
-#include "core2/gamestate.h"
-#include "core2/hudcounters.h"
-#include "core2/rand.h"
+#include "core2/model/assetfetch.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gamestate.h"
+#include "core2/hud/hudcounters.h"
+#include "core2/util/rand.h"
 #include "core2/scorequeue/hudfamily.h"
 #include "core2/scorequeue/hudquad.h"
 #include "core2/scorequeue/metercascade.h"

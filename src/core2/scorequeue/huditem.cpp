@@ -2,8 +2,8 @@
 // items that slide in and out on their own.
 #include "core2/scorequeue/huditem.h"
 
-#include "core2/frametime.h"
-#include "core2/gameloop.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gameloop.h"
 #include "core2/scorequeue/hudkinds.h"
 
 #include <cstddef>

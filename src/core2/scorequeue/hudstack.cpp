@@ -2,8 +2,8 @@
 // item (the newest), slide with it, and leave together after its three seconds.
 // The front's slide position is signed by its direction, as every offset is; the stack
 // lines its members up and ends the leave by the travel (direction x position).
-#include "core2/frametime.h"
-#include "core2/gameloop.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gameloop.h"
 #include "core2/scorequeue/hudkinds.h"
 #include "core2/zv/player.h"
 

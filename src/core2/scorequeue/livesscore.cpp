@@ -1,10 +1,10 @@
 // The lives display (counter 22): the number of lives beside the player's face, whose
 // expression follows the health (counter 20), turning through four frames from one
 // expression to the next.
-#include "core2/assetfetch.h"
+#include "core2/model/assetfetch.h"
 #include "core2/font/print.h"
-#include "core2/gamestate.h"
-#include "core2/hudcounters.h"
+#include "core2/state/gamestate.h"
+#include "core2/hud/hudcounters.h"
 #include "core2/scorequeue/hudfamily.h"
 #include "core2/scorequeue/hudquad.h"
 #include "core2/scorequeue/scoretext.h"

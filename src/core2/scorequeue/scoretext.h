@@ -1,6 +1,6 @@
 #pragma once
 // The number a HUD display prints, kept in its record until the print buffer's flush.
-#include "core2/textops.h"
+#include "core2/util/textops.h"
 
 #include <stdint.h>
 

@@ -1,10 +1,10 @@
 // Sprite scores: a HUD counter drawn as an animated sprite icon with its number
 // beside it, one record per counter served.
-#include "core2/assetfetch.h"
+#include "core2/model/assetfetch.h"
 #include "core2/font/print.h"
-#include "core2/frametime.h"
-#include "core2/gamestate.h"
-#include "core2/hudcounters.h"
+#include "core2/state/frametime.h"
+#include "core2/state/gamestate.h"
+#include "core2/hud/hudcounters.h"
 #include "core2/map/world_reset.h"
 #include "core2/scorequeue/hudfamily.h"
 #include "core2/scorequeue/hudquad.h"

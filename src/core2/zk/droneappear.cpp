@@ -5,7 +5,7 @@
 #include "core1/math_scalar.h"
 #include "core1/music.h"
 #include "core2/ch/playerprobe.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/fx/particle.h"
 #include "core2/gc/pausemenu.h"
 #include "core2/zk/drone.h"

@@ -3,7 +3,7 @@
 // as long as the lock stays on top.
 #include "core2/nc/camera.h"
 #include "core2/nc/camera_dynamic.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerquery.h"

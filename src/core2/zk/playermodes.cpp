@@ -1,5 +1,5 @@
 // The four modes a movement state's enter sets.
-#include "core2/heading.h"
+#include "core2/util/heading.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/facing.h"
 #include "core2/zv/physics.h"

@@ -3,10 +3,10 @@
 // holds; otherwise it stays down, sighing now and then, until a change of
 // transformation takes it out. Only that interrupt is passed on.
 #include "core1/sfxplayer.h"
-#include "core2/animctrl.h"
+#include "core2/anim/animctrl.h"
 #include "core2/nc/camera_shake.h"
-#include "core2/playerpredicates.h"
-#include "core2/rand.h"
+#include "core2/zv/playerpredicates.h"
+#include "core2/util/rand.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/eyelids.h"

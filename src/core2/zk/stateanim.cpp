@@ -1,6 +1,6 @@
 // Small steps the crouch, hurt, death, turn, roll, jump and ant states share.
-#include "core2/animctrl.h"
-#include "core2/playerpredicates.h"
+#include "core2/anim/animctrl.h"
+#include "core2/zv/playerpredicates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/playeranim.h"

@@ -1,10 +1,10 @@
 // "zktwirl": the roll (49), the normal form's rolling attack at 600 units per second
 // that ends in a slow stop. Port listeners hear its start and may change the state
 // each frame of it chooses.
-#include "core2/abilityprogress.h"
-#include "core2/animctrl.h"
-#include "core2/heading.h"
-#include "core2/playerpredicates.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/anim/animctrl.h"
+#include "core2/util/heading.h"
+#include "core2/zv/playerpredicates.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/facing.h"

@@ -4,9 +4,9 @@
 // set by the first bee state entered and given back by the last one left.
 #include "core1/moverequest.h"
 #include "core1/sfxplayer.h"
-#include "core2/animctrl.h"
-#include "core2/playerpredicates.h"
-#include "core2/world_actors.h"
+#include "core2/anim/animctrl.h"
+#include "core2/zv/playerpredicates.h"
+#include "core2/level/world_actors.h"
 #include "core2/zk/drone.h"
 #include "core2/zk/formcommon.h"
 #include "core2/zk/formstates.h"

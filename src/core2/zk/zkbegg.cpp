@@ -2,12 +2,12 @@
 // backwards (10). One scheme with a row of differences; each visit fires up to three
 // eggs (item counter 13), one more for each press of the shoot button while it plays.
 #include "core1/sfxplayer.h"
-#include "core2/abilityprogress.h"
-#include "core2/animctrl.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/anim/animctrl.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/fx/projectile.h"
-#include "core2/gamestate.h"
-#include "core2/heading.h"
+#include "core2/state/gamestate.h"
+#include "core2/util/heading.h"
 #include "core2/zk/attacks.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"

@@ -1,12 +1,12 @@
 // "zkbflap": the flutter. The companion beats its wings while A is held to slow the
 // fall, each beat slower than the one before; it lasts at most 2.5 s (player timer 0).
 #include "core1/sfxplayer.h"
-#include "core2/abilityprogress.h"
-#include "core2/animctrl.h"
-#include "core2/frametime.h"
-#include "core2/heading.h"
-#include "core2/playerpredicates.h"
-#include "core2/world_actors.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/anim/animctrl.h"
+#include "core2/state/frametime.h"
+#include "core2/util/heading.h"
+#include "core2/zv/playerpredicates.h"
+#include "core2/level/world_actors.h"
 #include "core2/zk/airmoves.h"
 #include "core2/zk/groundstates.h"
 #include "core2/zk/movestates.h"

@@ -2,11 +2,11 @@
 // rise (toward the stick over one second when it is held), the tuck while A is held,
 // the open fall and the landing.
 #include "core1/sfxplayer.h"
-#include "core2/abilityprogress.h"
-#include "core2/animctrl.h"
-#include "core2/heading.h"
-#include "core2/playerpredicates.h"
-#include "core2/world_actors.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/anim/animctrl.h"
+#include "core2/util/heading.h"
+#include "core2/zv/playerpredicates.h"
+#include "core2/level/world_actors.h"
 #include "core2/zk/airmoves.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"

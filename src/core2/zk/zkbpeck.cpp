@@ -2,12 +2,12 @@
 // the player a little, with the touch sweeps moved out in front of the beak; then the
 // fall, unless the ground comes first.
 #include "core1/sfxplayer.h"
-#include "core2/abilityprogress.h"
-#include "core2/animctrl.h"
-#include "core2/frametime.h"
-#include "core2/heading.h"
-#include "core2/playerpredicates.h"
-#include "core2/world_actors.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/anim/animctrl.h"
+#include "core2/state/frametime.h"
+#include "core2/util/heading.h"
+#include "core2/zv/playerpredicates.h"
+#include "core2/level/world_actors.h"
 #include "core2/zk/attacks.h"
 #include "core2/zk/groundstates.h"
 #include "core2/zk/movestates.h"

@@ -2,12 +2,12 @@
 // The bite lunges three times; eating shows the eaten object's model in the mouth,
 // shrinking it each frame.
 #include "core1/sfxplayer.h"
-#include "core2/animctrl.h"
-#include "core2/assetfetch.h"
-#include "core2/heading.h"
+#include "core2/anim/animctrl.h"
+#include "core2/model/assetfetch.h"
+#include "core2/util/heading.h"
 #include "core2/model/modelrender.h"
-#include "core2/playerpredicates.h"
-#include "core2/rand.h"
+#include "core2/zv/playerpredicates.h"
+#include "core2/util/rand.h"
 #include "core2/zk/formcommon.h"
 #include "core2/zk/formstates.h"
 #include "core2/zk/statechoice.h"

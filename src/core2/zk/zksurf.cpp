@@ -1,8 +1,8 @@
 // "zksurf": the surf bounce (82), kept alive by repeated interrupts 13, and the
 // surface form's drone state (150).
-#include "core2/actor_motioncurve.h"
-#include "core2/animctrl.h"
-#include "core2/heading.h"
+#include "core2/actor/actor_motioncurve.h"
+#include "core2/anim/animctrl.h"
+#include "core2/util/heading.h"
 #include "core2/zk/drone.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zk/waterstates.h"

@@ -1,9 +1,9 @@
 // "zktalk": the state held while a conversation runs (60). The dialog sends interrupt 8
 // every frame; a frame without it ends the talk.
 #include "core1/math_trig.h"
-#include "core2/actor_motioncurve.h"
-#include "core2/animctrl.h"
-#include "core2/heading.h"
+#include "core2/actor/actor_motioncurve.h"
+#include "core2/anim/animctrl.h"
+#include "core2/util/heading.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/facing.h"

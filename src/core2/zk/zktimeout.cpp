@@ -3,9 +3,9 @@
 // camera, the time-out music plays, and the ending is the void-out's.
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
-#include "core2/animctrl.h"
-#include "core2/camera_follow_high.h"
-#include "core2/heading.h"
+#include "core2/anim/animctrl.h"
+#include "core2/nc/camera_follow_high.h"
+#include "core2/util/heading.h"
 #include "core2/zk/movestates.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/appearance.h"

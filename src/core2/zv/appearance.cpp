@@ -1,7 +1,7 @@
 // The player's appearance values and the model selectors they drive.
 #include "core2/zv/appearance.h"
 
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/model/modelrender.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"

@@ -2,7 +2,7 @@
 #include "core2/zv/eyelids.h"
 
 #include "core1/math_scalar.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/zv/appearance.h"
 
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "core1/math_trig.h"
 #include "core1/vec3.h"
 #include "core2/ch/playerprobe.h"
-#include "core2/heading.h"
-#include "core2/pitchctl.h"
-#include "core2/rollctl.h"
+#include "core2/util/heading.h"
+#include "core2/util/pitchctl.h"
+#include "core2/util/rollctl.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerinput.h"
 

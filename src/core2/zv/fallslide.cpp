@@ -2,10 +2,10 @@
 
 #include "core1/math_scalar.h"
 #include "core2/ch/playerprobe.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/map/gsworld.h"
-#include "core2/playerpredicates.h"
-#include "core2/timerslot.h"
+#include "core2/zv/playerpredicates.h"
+#include "core2/state/timerslot.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"

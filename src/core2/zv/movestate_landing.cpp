@@ -1,11 +1,11 @@
 // State 6, landing: the short stumble after a fall, with its steps and grunts, and the
 // window of frames in which the landing still hurts what lies under the player.
 #include "core1/sfxplayer.h"
-#include "core2/abilityprogress.h"
-#include "core2/heading.h"
-#include "core2/playerpredicates.h"
-#include "core2/rand.h"
-#include "core2/world_actors.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/util/heading.h"
+#include "core2/zv/playerpredicates.h"
+#include "core2/util/rand.h"
+#include "core2/level/world_actors.h"
 #include "core2/zk/statechoice.h"
 #include "core2/zv/facing.h"
 #include "core2/zv/movestate.h"

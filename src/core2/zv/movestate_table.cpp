@@ -2,7 +2,7 @@
 // its states' entries as it is built; an entry without handlers leaves its slot empty,
 // so the player stays in such a state doing nothing and ignoring interrupts. Ids 11,
 // 25, 71, 90, 92, 93, 101, 102, 131, 132 and 144 have no entry.
-#include "core2/actor_motioncurve.h"
+#include "core2/actor/actor_motioncurve.h"
 #include "core2/zk/airmoves.h"
 #include "core2/zk/attacks.h"
 #include "core2/zk/buster.h"

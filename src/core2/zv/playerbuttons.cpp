@@ -1,12 +1,12 @@
 // The player's fourteen buttons: held frames from controller 0, suppression requests,
 // frames since each went up, and the ability-gated press tests.
 #include "core1/joy.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapspecificflags.h"
-#include "core2/playerpredicates.h"
-#include "core2/shared_actors.h"
-#include "core2/text_menus_hud.h"
+#include "core2/zv/playerpredicates.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/hud/text_menus_hud.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerinput.h"
 

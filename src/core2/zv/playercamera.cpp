@@ -2,12 +2,12 @@
 // zoom level.
 #include "core2/zv/playercamera.h"
 
-#include "core2/camzoneparams.h"
-#include "core2/cubezone.h"
+#include "core2/world/camzoneparams.h"
+#include "core2/world/cubezone.h"
 #include "core2/map/gsworld.h"
 #include "core2/nc/camera_dynamic.h"
 #include "core2/nc/camera_setups.h"
-#include "core2/playerpredicates.h"
+#include "core2/zv/playerpredicates.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"

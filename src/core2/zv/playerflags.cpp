@@ -1,5 +1,5 @@
 // The player flags and hurt immunity.
-#include "core2/timerslot.h"
+#include "core2/state/timerslot.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerstate.h"
 

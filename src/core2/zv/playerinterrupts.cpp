@@ -1,7 +1,7 @@
 // The interrupt senders: each stores the current hit's values the receiving state's
 // handler reads, then interrupts the movement state.
-#include "core2/actor_motioncurve.h"
-#include "core2/flags_bitfield.h"
+#include "core2/actor/actor_motioncurve.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/gc/dialog.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"

@@ -1,7 +1,7 @@
 // The model asset of the player's current form, fetched while a map loads.
-#include "core2/assetfetch.h"
+#include "core2/model/assetfetch.h"
 #include "core2/map/gsworld.h"
-#include "core2/playerpredicates.h"
+#include "core2/zv/playerpredicates.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playermodule.h"

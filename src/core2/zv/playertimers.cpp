@@ -1,6 +1,6 @@
 // The eight player timers: each keeps its value before this frame's change, so a state
 // can ask whether a time point was crossed this frame.
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerstate.h"
 #include "libquillon/bridge/eventbridge.h"

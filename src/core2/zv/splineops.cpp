@@ -4,7 +4,7 @@
 
 #include "core1/math_trig.h"
 #include "core2/ch/splinepath.h"
-#include "core2/frametime.h"
+#include "core2/state/frametime.h"
 
 #include <cmath>
 

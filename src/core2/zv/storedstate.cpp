@@ -1,5 +1,5 @@
 // The values the player carries from one map to the next, and the transformation id.
-#include "core2/abilityprogress.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 #include "libquillon/bridge/eventbridge.h"

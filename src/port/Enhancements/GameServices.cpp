@@ -1,10 +1,10 @@
 // The game's own answers to what the port's features ask of it.
 #include "port/Enhancements/GameServices.h"
 
-#include "core2/actor_array.h"
-#include "core2/flags_bitfield.h"
-#include "core2/gameloop.h"
-#include "core2/gamestate.h"
+#include "core2/actor/actor_array.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gameloop.h"
+#include "core2/state/gamestate.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapspecificflags.h"

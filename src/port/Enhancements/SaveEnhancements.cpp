@@ -2,7 +2,7 @@
 #include "port/Enhancements/SaveEnhancements.h"
 
 #include "core2/ch/dorrelsbonus.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 
 // The completed-puzzle bytes may have been kept from another game file: the next puzzle
 // follows the highest one completed. Without any, the index stays as it is.

@@ -2,8 +2,8 @@
 // fonts a language pack brings, reloaded after each language change. Game thread.
 #include "LocalizedFonts.h"
 
-#include "core2/assetfetch.h"
-#include "core2/text_menus_hud.h"
+#include "core2/model/assetfetch.h"
+#include "core2/hud/text_menus_hud.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/ResourceHelpers.h"
 

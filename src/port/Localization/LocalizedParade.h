@@ -2,7 +2,7 @@
 // The character parades in a language with its own parade texts: the organ-playing
 // ghost moves from the ending's parade into the one after the quiz, and the credit
 // dialogs of the entries after it are renumbered. Game thread.
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 #include "Relocalize.h"
 
 #include "HookListen.h"
-#include "core2/assetfetch.h"
+#include "core2/model/assetfetch.h"
 #include "core2/gc/dialog.h"
 #include "core2/gc/pausemenu.h"
 #include "core2/gc/zoombox.h"
-#include "core2/text_menus_hud.h"
+#include "core2/hud/text_menus_hud.h"
 #include "port/InitRegistry.h"
 #include "port/ResourceHelpers.h"
 

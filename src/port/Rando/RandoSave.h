@@ -1,6 +1,6 @@
 #pragma once
 // The randomizer's part of a save record as the save files carry it.
-#include "core2/savedata.h"
+#include "core2/state/savedata.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 /* Behaviours shared by every romhack. */
-#include "core2/actor.h"
+#include "core2/actor/actor.h"
 
 #include <stdint.h>
 

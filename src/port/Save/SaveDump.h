@@ -2,7 +2,7 @@
 // The console's save dump: 2048 bytes in the console's byte order, four slot blocks of
 // 120 bytes that hold the three games, a global block, and after them one retention
 // area of 320 bytes per block for the port's note and Wimbit retention.
-#include "core2/savedata.h"
+#include "core2/state/savedata.h"
 
 #include <array>
 #include <cstddef>

@@ -6,7 +6,7 @@
 #include "Save/SaveSlotFormat.h"
 
 #include "core1/stopnjubb.h"
-#include "core2/shared_actors.h"
+#include "core2/ch/shared_actors.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <spdlog/spdlog.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The save manager: one JSON file per save slot and "global.json" in the save folder,
 // read and written on the game thread through the game's save events.
-#include "core2/savedata.h"
+#include "core2/state/savedata.h"
 
 #include <filesystem>
 #include <mutex>

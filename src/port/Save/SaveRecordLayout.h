@@ -1,7 +1,7 @@
 #pragma once
 // Byte offsets of the fields a slot file carries in a save record, and typed access
 // to them (host byte order).
-#include "core2/savedata.h"
+#include "core2/state/savedata.h"
 
 #include <cstdint>
 #include <cstring>

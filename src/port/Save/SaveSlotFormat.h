@@ -3,7 +3,7 @@
 // into one, with the text form the save files are written in.
 #include "Rando/RandoSave.h"
 #include "Save/SaveSlotTables.h"
-#include "core2/savedata.h"
+#include "core2/state/savedata.h"
 
 #include <nlohmann/json.hpp>
 

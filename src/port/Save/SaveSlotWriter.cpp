@@ -2,7 +2,7 @@
 #include "Save/SaveRecordLayout.h"
 #include "Save/SaveSlotFormat.h"
 
-#include "core2/gamestate.h"
+#include "core2/state/gamestate.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include "MenuEnhancements.h"
 #include "MenuSettings.h"
 
-#include "core2/flags_bitfield.h"
-#include "core2/shared_actors.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/ch/shared_actors.h"
 #include "port/Game.h"
 #include "port/Network/Kelsto.h"
 

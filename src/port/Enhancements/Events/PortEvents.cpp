@@ -2,11 +2,11 @@
 #include "port/Enhancements/Events/PortEvents.h"
 
 #include "core1/stopnjubb.h"
-#include "core2/flags_bitfield.h"
-#include "core2/gamestate.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
 #include "core2/level/levelspecificflags.h"
-#include "core2/piecebits.h"
-#include "core2/savedata.h"
+#include "core2/state/piecebits.h"
+#include "core2/state/savedata.h"
 
 // The records that the game state declares beside the code that raises them.
 PORT_EVENT_MEMBER_AT(FlagChangedEvent, flagKind, 4);

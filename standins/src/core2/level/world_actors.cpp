@@ -1,0 +1,109 @@
+#include "core2/level/world_actors.h"
+
+#include "core2/actor/actor.h"
+
+void overlay3_world_reset(void) {}
+void overlay5_reset_state(void) {}
+void overlay6_reset_state(void) {}
+void overlay8_reset_state(void) {}
+void overlay8_event_end(void) {}
+void overlay8_event_update(void) {}
+void overlay5_event_trigger(int32_t, NodeProp*, ActorMarker*, int32_t) {}
+void challenge_timer_stop(void) {}
+bool overlay7_check_actor232_state3(const Vec3f*) {
+    return false;
+}
+bool overlay_check_actor279_state7(const Vec3f*) {
+    return false;
+}
+bool level_event_is_running(void) {
+    return false;
+}
+bool cheat_entry_is_active(void) {
+    return false;
+}
+void overlay9_thrower_added(void) {}
+void overlay9_thrower_removed(void) {}
+void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
+void warpevent_world_b(int32_t, NodeProp*, ActorMarker*) {}
+void warpevent_final_battle(int32_t, NodeProp*, ActorMarker*) {}
+void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
+void overlay2_register_actors(void) {}
+void overlay3_register_actors(void) {}
+void overlay4_register_actors(void) {}
+void overlay5_register_actors(void) {}
+void overlay6_register_actors(void) {}
+void overlay7_register_actors(void) {}
+void overlay8_register_actors(void) {}
+void overlay9_register_actors(void) {}
+void overlay10_register_actors(void) {}
+void overlay11_register_actors(void) {}
+void overlay12_register_actors(void) {}
+void overlay13_register_actors(void) {}
+void overlay14_register_actors(void) {}
+void overlay2_reset_state(void) {}
+void overlay4_reset_state(void) {}
+void overlay7_reset_state(void) {}
+void cutscene_trigger_on_path_end(ActorRecord*) {}
+void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}
+void overlay2_set_state(int32_t) {}
+int32_t overlay4_counter_get(void) {
+    return 0;
+}
+int32_t overlay4_counter_target(void) {
+    return 5;
+}
+void overlay4_counter_increment(void) {}
+bool egg_hit_kind51(ActorMarker*) {
+    return false;
+}
+bool egg_hit_kind52(ActorMarker*) {
+    return false;
+}
+bool egg_hit_kind386(ActorMarker*) {
+    return false;
+}
+bool egg_can_hit_kind174(ActorMarker*) {
+    return false;
+}
+void egg_hit_kind174(ActorMarker*) {}
+void egg_hit_kind187(ActorMarker*) {}
+bool egg_can_hit_kind252(ActorMarker*) {
+    return false;
+}
+void egg_hit_kind252(ActorMarker*) {}
+void overlay2_map11_init(void) {}
+void overlay2_map11_update(void) {}
+void overlay2_map11_end(void) {}
+void overlay2_challenge_init(void) {}
+void overlay2_challenge_update(void) {}
+void overlay2_challenge_end(void) {}
+void overlay3_map38_init(void) {}
+void overlay3_map38_update(void) {}
+void overlay3_map36_init(void) {}
+void overlay3_map36_update(void) {}
+void overlay3_map28_update(void) {}
+void overlay3_timer_end(void) {}
+void overlay4_map18_init(void) {}
+void overlay4_map18_update(void) {}
+void overlay4_flag6_init(void) {}
+void overlay4_flag6_update(void) {}
+void overlay4_map19_init(void) {}
+void overlay4_map19_update(void) {}
+void overlay4_map19_end(void) {}
+void overlay4_map21_init(void) {}
+void overlay4_map21_update(void) {}
+void cheat_entry_init(void) {}
+void cheat_entry_update(void) {}
+void cheat_entry_end(void) {}
+void overlay9_collect_event_a_init(void) {}
+void overlay9_collect_event_a_update(void) {}
+void overlay9_collect_event_b_init(void) {}
+void overlay9_collect_event_b_update(void) {}
+void overlay9_map39_init(void) {}
+void overlay9_map39_update(void) {}
+void overlay9_map127_init(void) {}
+void overlay9_map127_update(void) {}
+void overlay9_map127_end(void) {}
+void overlay2_map11_draw(struct Gfx**, struct Mtx**, struct Vtx**) {}
+void overlay3_map28_init(int32_t, int32_t) {}
