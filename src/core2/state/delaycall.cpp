@@ -168,7 +168,7 @@ void delaycall_clear_for_map_change(void) {
             index++;
             continue;
         }
-        const DelayedCall lift = *call;
+        DelayedCall lift = *call;
         vararray_remove_at(sQueue, index);
         Run(lift);
     }
