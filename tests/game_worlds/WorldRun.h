@@ -16,6 +16,7 @@
 // One WorldRun boots once per process (the area's cases each run forked).
 #include "support/GameLoopHarness.h"
 #include "support/WorldKit.h"
+#include "support/WorldKitRun.h"
 
 #include <cstdint>
 #include <memory>

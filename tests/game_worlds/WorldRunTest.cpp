@@ -12,6 +12,7 @@
 #include "core2/actor/spawnable.h"
 #include "core2/gc/dialog.h"
 #include "core2/map/gsworld.h"
+#include "core2/map/world_reset.h"
 #include "core2/nc/camera_static.h"
 #include "core2/state/delaycall.h"
 #include "core2/state/flags_bitfield.h"
