@@ -98,11 +98,10 @@ TEST(WorldSpawnTest, AnUnknownActorIdAtASpawnNodeSpawnsNothing) {
     kit->Spawn(0x7FFF, { 300, 0, 300 }).Spawn(kCounterKind, { -300, 0, -300 });
     WorldRun world(kit, 13, { { &kCounter, Create, 0 } });
     ASSERT_TRUE(world.Boot());
-    const int32_t actors = actor_array_count();
     ASSERT_NE(actor_find_by_id(kCounterKind), nullptr);
     EXPECT_EQ(actor_find_by_id(0x7FFF), nullptr);
+    EXPECT_TRUE(world.TraceOf("spawn").empty());
     ASSERT_TRUE(world.Step(5));
-    EXPECT_EQ(actor_array_count(), actors);
     EXPECT_EQ(actor_find_by_id(0x7FFF), nullptr);
     EXPECT_GE(actor_find_by_id(kCounterKind)->local[0], 5);
 }
