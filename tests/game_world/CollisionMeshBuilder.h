@@ -27,11 +27,13 @@ class CollisionMeshBuilder {
         mTris.push_back({ { static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c) }, 0, flags });
     }
 
-    // A horizontal square at height y from (x0, z0) to (x1, z1), facing +y.
-    void Floor(float x0, float z0, float x1, float z1, float y, uint32_t flags = 0) {
+    // A horizontal square at height y from (x0, z0) to (x1, z1), facing +y; answers the
+    // index of the first of its four vertices.
+    int32_t Floor(float x0, float z0, float x1, float z1, float y, uint32_t flags = 0) {
         int32_t a = Vertex(x0, y, z0), b = Vertex(x0, y, z1), c = Vertex(x1, y, z1), d = Vertex(x1, y, z0);
         Tri(a, b, c, flags);
         Tri(a, c, d, flags);
+        return a;
     }
 
     void Build() {

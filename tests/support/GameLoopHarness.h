@@ -61,8 +61,12 @@ class SeamLog {
 
 // What the seams answer. Reset by the harness's constructor.
 struct SeamWorld {
-    // The LevelId of a map (map_level_of); maps not listed are in level 1.
+    // The LevelId of a map (map_level_of); maps not listed are in level 1. With
+    // gameLevels the game's own map table answers instead.
     std::map<int32_t, int32_t> levelOfMap;
+    bool gameLevels = false;
+    // When set, the map the game starts on at boot instead of its first (gameloop_start).
+    std::optional<int32_t> firstMap;
     // The player's movement class (player_movement_class) and water state
     // (player_water_mode: 0 land, 1 at the surface, 2 under water).
     std::atomic<int32_t> movementClass { 0 };

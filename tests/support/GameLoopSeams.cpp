@@ -297,8 +297,15 @@ extern "C" float __wrap_groundprobe_floor_height(void) {
 }
 
 QZ_SEAM_CUSTOM(map_level_of)
+extern "C" int32_t __real_map_level_of(int32_t map);
 extern "C" int32_t __wrap_map_level_of(int32_t map) {
-    return Seams().LevelOf(map);
+    return Seams().gameLevels ? __real_map_level_of(map) : Seams().LevelOf(map);
+}
+
+QZ_SEAM_CUSTOM(gameloop_start)
+extern "C" void __real_gameloop_start(int32_t firstMap);
+extern "C" void __wrap_gameloop_start(int32_t firstMap) {
+    __real_gameloop_start(Seams().firstMap.value_or(firstMap));
 }
 
 QZ_SEAM_CUSTOM(player_movement_class)
@@ -543,6 +550,16 @@ extern "C" void* __wrap_model_vertex_block_get(void* model) {
         return mesh->VertexList();
     }
     return model == sKitMapModel.data() ? sKitMap->Mesh().VertexList() : __real_model_vertex_block_get(model);
+}
+
+// A kit map's meshes, over its collision mesh's vertices.
+QZ_SEAM_CUSTOM(model_mesh_list_get)
+extern "C" void* __real_model_mesh_list_get(void* model);
+extern "C" void* __wrap_model_mesh_list_get(void* model) {
+    if (model != sKitMapModel.data() || sKitMap->MeshList().empty()) {
+        return __real_model_mesh_list_get(model);
+    }
+    return const_cast<int16_t*>(sKitMap->MeshList().data());
 }
 
 // The map's spawn points and the test's actor kinds, put in place just before the

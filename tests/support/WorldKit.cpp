@@ -3,6 +3,7 @@
 #include "core2/world/cubegrid.h"
 
 #include <cstring>
+#include <map>
 #include <stdexcept>
 
 namespace qztest {
@@ -188,7 +189,11 @@ WorldKitMap& WorldKitMap::Prop(const SetupBytes::StoredProp& prop) {
 }
 
 WorldKitMap& WorldKitMap::Floor(float x0, float z0, float x1, float z1, float y, uint32_t flags) {
-    mFloors.push_back({ x0, z0, x1, z1, y, flags });
+    return MeshFloor(0, x0, z0, x1, z1, y, flags);
+}
+
+WorldKitMap& WorldKitMap::MeshFloor(int32_t meshId, float x0, float z0, float x1, float z1, float y, uint32_t flags) {
+    mFloors.push_back({ x0, z0, x1, z1, y, flags, meshId });
     mMesh.reset();
     return *this;
 }
@@ -245,8 +250,23 @@ std::vector<uint8_t> WorldKitMap::SetupAsset() const {
 CollisionMeshBuilder& WorldKitMap::Mesh() const {
     if (mMesh == nullptr) {
         mMesh = std::make_unique<CollisionMeshBuilder>(1000);
+        std::map<int32_t, std::vector<int16_t>> meshVertices;
         for (const Square& floor : mFloors) {
-            mMesh->Floor(floor.x0, floor.z0, floor.x1, floor.z1, floor.y, floor.flags);
+            const int32_t first = mMesh->Floor(floor.x0, floor.z0, floor.x1, floor.z1, floor.y, floor.flags);
+            if (floor.meshId != 0) {
+                for (int32_t v = first; v < first + 4; v++) {
+                    meshVertices[floor.meshId].push_back(static_cast<int16_t>(v));
+                }
+            }
+        }
+        mMeshList.clear();
+        if (!meshVertices.empty()) {
+            mMeshList.push_back(static_cast<int16_t>(meshVertices.size()));
+            for (const auto& [id, vertices] : meshVertices) {
+                mMeshList.push_back(static_cast<int16_t>(id));
+                mMeshList.push_back(static_cast<int16_t>(vertices.size()));
+                mMeshList.insert(mMeshList.end(), vertices.begin(), vertices.end());
+            }
         }
         for (const Triangle& t : mTris) {
             mMesh->Tri(mMesh->Vertex(t.a.x, t.a.y, t.a.z), mMesh->Vertex(t.b.x, t.b.y, t.b.z),
@@ -261,6 +281,11 @@ CollisionMeshBuilder& WorldKitMap::Mesh() const {
         mMesh->Build();
     }
     return *mMesh;
+}
+
+const std::vector<int16_t>& WorldKitMap::MeshList() const {
+    Mesh();
+    return mMeshList;
 }
 
 } // namespace qztest

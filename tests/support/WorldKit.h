@@ -80,6 +80,11 @@ class WorldKitMap {
     WorldKitMap& Prop(const SetupBytes::StoredProp& prop);
     // A floor square at height y from (x0, z0) to (x1, z1), its triangles with flags.
     WorldKitMap& Floor(float x0, float z0, float x1, float z1, float y, uint32_t flags = kWorldKitSolid);
+    // A floor square whose four vertices form mesh meshId of the map model: the mesh the
+    // game finds under points above it (model_mesh_find_at_point) and, for ids 101 to
+    // 1099, an environment object of the id's kind (movers are 401-499 and 601-699).
+    WorldKitMap& MeshFloor(int32_t meshId, float x0, float z0, float x1, float z1, float y,
+                           uint32_t flags = kWorldKitSolid);
     // A water surface: a square whose triangles carry water bit 17.
     WorldKitMap& Water(float x0, float z0, float x1, float z1, float y);
     // One triangle; its normal is (b - a) x (c - a).
@@ -100,6 +105,9 @@ class WorldKitMap {
     std::vector<uint8_t> SetupAsset() const;
     // The collision mesh built from the floors (built on first use).
     CollisionMeshBuilder& Mesh() const;
+    // The map model's mesh list, over the collision mesh's vertices: a count, then each
+    // mesh's id, vertex count and vertex indexes; empty when no floor names a mesh.
+    const std::vector<int16_t>& MeshList() const;
 
   private:
     struct KitCube {
@@ -114,6 +122,7 @@ class WorldKitMap {
     struct Square {
         float x0, z0, x1, z1, y;
         uint32_t flags;
+        int32_t meshId;
     };
     std::vector<Square> mFloors;
     struct Triangle {
@@ -132,6 +141,7 @@ class WorldKitMap {
     };
     std::vector<Upright> mWalls;
     mutable std::unique_ptr<CollisionMeshBuilder> mMesh;
+    mutable std::vector<int16_t> mMeshList;
     std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>> mPropMeshes;
 };
 

@@ -27,7 +27,7 @@
 #include "core2/level/world_actors.h"
 #include "core2/zv/player.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
-#include "port/Network/Kelsto.h"
+#include "port/Network/KelstoGame.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -427,7 +427,7 @@ void* mapmodel_get(int32_t layer) {
 }
 
 void* mapmodel_effects_get(int32_t layer) {
-    return layer == LAYER_OPAQUE || layer == LAYER_TRANSLUCENT ? sMapModel.layers[layer].collision : nullptr;
+    return layer == LAYER_OPAQUE || layer == LAYER_TRANSLUCENT ? sMapModel.layers[layer].meshes : nullptr;
 }
 
 ModelNodeTable* mapmodel_node_table_get(void) {

@@ -33,7 +33,8 @@ void mapmodel_load(void);
 void mapmodel_free(void);
 /* 0 the opaque model, 1 the translucent one; null otherwise or when absent. */
 void* mapmodel_get(int32_t layer);
-/* The collision (effects) block of layer 0 or 1. */
+/* The mesh instance (the effects: meshes, environment objects) of layer 0 or 1, as
+ * model_mesh_find_at_point_range takes it; null without one. */
 void* mapmodel_effects_get(int32_t layer);
 ModelNodeTable* mapmodel_node_table_get(void);
 void mapmodel_node_table_relocate(void);

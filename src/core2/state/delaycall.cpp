@@ -19,10 +19,7 @@ DelayedCall* First() {
     return static_cast<DelayedCall*>(vararray_begin(sQueue));
 }
 
-// Takes the first call off the queue and then runs it, so that it may add calls.
-void RunFirst() {
-    DelayedCall call = *First();
-    vararray_remove_at(sQueue, 0);
+void Run(DelayedCall& call) {
     const uint64_t* w = call.args;
     switch (call.kind) {
         case DELAYCALL_KIND_WORDS_0:
@@ -49,6 +46,13 @@ void RunFirst() {
         default:
             break;
     }
+}
+
+// Takes the first call off the queue and then runs it, so that it may add calls.
+void RunFirst() {
+    DelayedCall call = *First();
+    vararray_remove_at(sQueue, 0);
+    Run(call);
 }
 
 } // namespace
@@ -149,6 +153,26 @@ void delaycall_clear(void) {
     if (sQueue != nullptr) {
         vararray_clear(sQueue);
     }
+}
+
+void delaycall_clear_for_map_change(void) {
+    if (sQueue == nullptr) {
+        return;
+    }
+    // The lifts run in due order; taking each off first lets one add calls, which the
+    // clear then drops with the rest.
+    int32_t index = 0;
+    while (index < vararray_count(sQueue)) {
+        const auto* call = static_cast<const DelayedCall*>(vararray_at(sQueue, index));
+        if (!delaycall_lifts_lock(call)) {
+            index++;
+            continue;
+        }
+        DelayedCall lift = *call;
+        vararray_remove_at(sQueue, index);
+        Run(lift);
+    }
+    vararray_clear(sQueue);
 }
 
 bool delaycall_queue_empty(void) {

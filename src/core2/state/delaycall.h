@@ -79,6 +79,10 @@ void delaycall_update(void);
 void delaycall_flush_all(void);
 /* Drops every pending call without running it. */
 void delaycall_clear(void);
+/* The clear of a map change: drops every pending call, but first runs at once the ones
+ * that lift a pause-menu block or pop a player lock (delaycall_lifts_lock), so that a
+ * scene's lock never outlives its map. */
+void delaycall_clear_for_map_change(void);
 bool delaycall_queue_empty(void);
 
 /* Ready-made schedulers. */
@@ -114,6 +118,12 @@ enum PlayerControlMode {
 /* Mode 0 pops the player's top lock; 1, 2 and 3 push lock kinds 1, 3 and 2; 4
  * performs the pending warp; other modes do nothing. */
 DelayedCall* delay_player_control(float delay, int32_t mode);
+/* Lifts one pause-menu block (pausemenu_block_adjust with a non-zero argument). */
+DelayedCall* delay_pausemenu_unblock(float delay);
+/* Whether the call lifts a pause-menu block (delay_pausemenu_unblock, or
+ * pausemenu_block_adjust queued with a non-zero word) or pops a player lock
+ * (delay_player_control mode 0). */
+bool delaycall_lifts_lock(const DelayedCall* call);
 /* Sets flag n of the current map's flag word. */
 DelayedCall* delay_map_flag_set(float delay, int32_t n);
 /* Spawns collectible piece n at a copy of position. */

@@ -5,6 +5,7 @@
 #include "core2/fx/piecelist.h"
 #include "core2/gc/dialog.h"
 #include "core2/gc/pendingwarp.h"
+#include "core2/hud/text_menus_hud.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/nc/camera.h"
 #include "core2/zv/player.h"
@@ -117,6 +118,10 @@ void PlayerControl(uint64_t word) {
     }
 }
 
+void PauseUnblock() {
+    pausemenu_block_adjust(1);
+}
+
 void MapFlagSet(uint64_t n) {
     flags_map_set(Int(n), 1);
 }
@@ -171,6 +176,21 @@ int32_t delay_dialog_start(float delay, int32_t textId, int32_t flags, const Vec
 
 DelayedCall* delay_player_control(float delay, int32_t mode) {
     return delay_call_1(delay, PlayerControl, Word(mode));
+}
+
+DelayedCall* delay_pausemenu_unblock(float delay) {
+    return delay_call(delay, PauseUnblock);
+}
+
+bool delaycall_lifts_lock(const DelayedCall* call) {
+    if (call->callback == PauseUnblock) {
+        return true;
+    }
+    if (call->callback == reinterpret_cast<DelayedCallFn>(pausemenu_block_adjust)) {
+        return call->kind == DELAYCALL_KIND_WORDS_1 && Int(call->args[0]) != 0;
+    }
+    return call->callback == reinterpret_cast<DelayedCallFn>(PlayerControl) && call->kind == DELAYCALL_KIND_WORDS_1 &&
+           Int(call->args[0]) == PLAYER_CONTROL_POP_LOCK;
 }
 
 DelayedCall* delay_map_flag_set(float delay, int32_t n) {

@@ -400,7 +400,11 @@ static void gameloop_mode_set(int32_t newMode, int32_t withTransition) {
     const int32_t oldMode = sLoop.mode;
     const bool oldPlayOrSpecial = oldMode == GAME_MODE_PLAY || ModeIsSpecial(oldMode);
     if ((oldPlayOrSpecial && newMode != GAME_MODE_PAUSE) || (oldMode == GAME_MODE_PAUSE && newMode != GAME_MODE_PLAY)) {
-        delaycall_clear();
+        if (newMode == GAME_MODE_CHANGING_MAP) {
+            delaycall_clear_for_map_change();
+        } else {
+            delaycall_clear();
+        }
     }
     if (oldMode == GAME_MODE_PAUSE && newMode != GAME_MODE_PAUSE) {
         pausemenu_free();

@@ -19,10 +19,5 @@ bool Kelsto_IsGlobalRoom();
 bool Kelsto_IsInPrivateRoom();
 // Removes the other players' puppet actors (the map's actors are about to be freed).
 void Kelsto_ClearPuppets();
-// The team's puzzle steps, keyed by the puzzle and a place: whether the step is done,
-// and marking it done for the team.
-#include <cstdint>
-bool PuzzleStep_IsStepDone(int32_t puzzle, int32_t x, int32_t y, int32_t z);
-void PuzzleStep_MarkStep(int32_t puzzle, int32_t x, int32_t y, int32_t z);
 // Adds the co-op entries to the "Network" header; run once when the menu initialises.
 void RegisterKelstoMenuWidgets();

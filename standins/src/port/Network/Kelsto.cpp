@@ -19,9 +19,4 @@ bool Kelsto_IsGlobalRoom() {
 
 void Kelsto_ClearPuppets() {}
 
-bool PuzzleStep_IsStepDone(int32_t, int32_t, int32_t, int32_t) {
-    return false;
-}
-
-void PuzzleStep_MarkStep(int32_t, int32_t, int32_t, int32_t) {}
 void RegisterKelstoMenuWidgets() {}

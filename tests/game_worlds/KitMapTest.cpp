@@ -1,0 +1,49 @@
+// What the worlds read of their maps, as the kit serves it: meshes of the map model
+// with environment objects, and spline paths from path nodes.
+#include "WorldRun.h"
+
+#include "core2/ch/splinepath.h"
+#include "core2/map/mapmodel.h"
+#include "core2/model/modelrender.h"
+#include "core2/world/envobj.h"
+#include "support/PathNodes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t kMoverMesh = 401;
+constexpr int32_t kPlainMesh = 1200;
+
+TEST(KitMapTest, MeshFloorsAreTheMapModelsMeshesAndMoversAmongThem) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    kit->MeshFloor(kMoverMesh, 500, 500, 900, 900, 40).MeshFloor(kPlainMesh, -900, -900, -500, -500, 40);
+    worldtest::WorldRun world(kit, 13);
+    ASSERT_TRUE(world.Boot());
+
+    auto* meshes = static_cast<ModelMeshInstance*>(mapmodel_effects_get(0));
+    ASSERT_NE(meshes, nullptr);
+    const Vec3f aboveMover = { 700.0f, 40.0f, 700.0f };
+    const Vec3f abovePlain = { -700.0f, 40.0f, -700.0f };
+    const Vec3f aboveNone = { 0.0f, 0.0f, 0.0f };
+    EXPECT_EQ(model_mesh_find_at_point(meshes, &aboveMover), kMoverMesh);
+    EXPECT_EQ(model_mesh_find_at_point(meshes, &abovePlain), kPlainMesh);
+    EXPECT_EQ(model_mesh_find_at_point(meshes, &aboveNone), 0);
+
+    EXPECT_NE(envobj_find_mover(kMoverMesh), nullptr);
+    EXPECT_EQ(envobj_find_mover(kPlainMesh), nullptr);
+    EXPECT_TRUE(world.Step(3));
+}
+
+TEST(KitMapTest, PathNodesBecomeTheMapsSplinePathsUnderAnyMapId) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    kit->Node(qztest::KitPathNode(1, 2, { -1000, 0, 0 }))
+        .Node(qztest::KitPathNode(2, 3, { 0, 0, 0 }))
+        .Node(qztest::KitPathNode(3, 0, { 1000, 0, 0 }));
+    worldtest::WorldRun world(kit, 39);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_EQ(splinepaths_count(), 1);
+    EXPECT_EQ(splinepath_get(0)->pointCount, 3);
+}
+
+} // namespace

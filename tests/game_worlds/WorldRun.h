@@ -1,0 +1,67 @@
+#pragma once
+// A world booted headless: a world-kit map served as any map id, set up through the
+// game's own level set-up (the map's level from the game's map table, the level's code
+// unit, its actor kinds and its level hooks), stepped at the console's 30 frames a
+// second. What the world does is read back as a trace of one line per happening, in
+// order:
+//   flag(kind, index, value)       a flag write that changed a value
+//   item(item, value)              an item counter's new count
+//   spawn(actor id, x, y, z)       an actor of a spawnable kind about to be created
+//   remove(actor id)               an actor removed
+//   dialog(text id)                a dialog opened
+//   track(track)                   a music track started; stop(track) when stopped
+//   sound(sound id)                a sound played through a sound slot
+//   camera(setup)                  a static camera set-up taken
+//   event(name)                    any other port event raised (per-frame ones left out)
+// One WorldRun boots once per process (the area's cases each run forked).
+#include "support/GameLoopHarness.h"
+#include "support/WorldKit.h"
+#include "support/WorldKitRun.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace worldtest {
+
+class WorldRun {
+  public:
+    // The kit map is served as map; kinds join the map's own actor kinds.
+    explicit WorldRun(std::shared_ptr<const qztest::WorldKitMap> kit, int32_t map = qztest::kWorldKitMap,
+                      std::vector<SpawnableActor> kinds = {});
+    ~WorldRun();
+    WorldRun(const WorldRun&) = delete;
+    WorldRun& operator=(const WorldRun&) = delete;
+
+    // Boots the game into the map; false (with a test failure) when it did not arrive.
+    bool Boot();
+    // Runs frames game frames; false when the game stalled.
+    bool Step(int32_t frames = 1);
+
+    // The trace since the boot or the last ClearTrace.
+    std::vector<std::string> Trace() const;
+    // The trace lines of one kind ("flag", "sound", ...), in order.
+    std::vector<std::string> TraceOf(const std::string& kind) const;
+    void ClearTrace();
+
+    qztest::GameLoopHarness game;
+
+  private:
+    size_t mTraceStart = 0;
+};
+
+// Answers of "VanillaBehavior" for chosen behaviour ids while it lives; other ids keep
+// the caller's default. One at a time.
+class BehaviourAnswers {
+  public:
+    explicit BehaviourAnswers(std::vector<std::pair<int32_t, bool>> answers);
+    ~BehaviourAnswers();
+    BehaviourAnswers(const BehaviourAnswers&) = delete;
+    BehaviourAnswers& operator=(const BehaviourAnswers&) = delete;
+
+  private:
+    uint64_t mListener;
+};
+
+} // namespace worldtest
