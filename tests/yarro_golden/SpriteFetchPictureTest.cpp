@@ -39,6 +39,8 @@ class SpriteFetchPictureTest : public GoldenTest {
   protected:
     void SetUp() override {
         GoldenTest::SetUp();
+        // Sprites prepared by earlier tests came from assets that are gone now.
+        SpritePatches_ClearTextureCache();
         ResourceHelpers_ResetState();
         std::vector<ZipEntry> entries;
         AddSolidSpriteEntries(entries, SpriteAssetPath(kParticleSprite), 8, kOrange);
