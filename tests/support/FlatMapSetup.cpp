@@ -76,25 +76,21 @@ ZipEntry FlatMapSetupEntry(const std::string& path, const std::vector<EntryPoint
     for (int32_t x = low[0]; x <= high[0]; x++) {
         for (int32_t y = low[1]; y <= high[1]; y++) {
             for (int32_t z = low[2]; z <= high[2]; z++) {
-                std::string nodes;
-                uint32_t count = 0;
-                for (const EntryPoint& spawn : spawns) {
-                    if (CubeOf(spawn.x) == x && CubeOf(spawn.y) == y && CubeOf(spawn.z) == z) {
-                        nodes += EntranceNode(spawn);
-                        count++;
+                // The count and the records of the items standing in this cube.
+                const auto inCube = [&](const auto& items, const auto& record) {
+                    std::string bytes;
+                    uint32_t count = 0;
+                    for (const auto& item : items) {
+                        if (CubeOf(item.x) == x && CubeOf(item.y) == y && CubeOf(item.z) == z) {
+                            bytes += record(item);
+                            count++;
+                        }
                     }
-                }
-                std::string stored;
-                uint32_t propCount = 0;
-                for (const FlatMapProp& prop : props) {
-                    if (CubeOf(prop.x) == x && CubeOf(prop.y) == y && CubeOf(prop.z) == z) {
-                        stored += PropRecord(prop);
-                        propCount++;
-                    }
-                }
+                    out.U32(count).Bytes(bytes);
+                };
                 out.U32(0); // the cube's packed header, which the reader recomputes
-                out.U32(count).Bytes(nodes);
-                out.U32(propCount).Bytes(stored);
+                inCube(spawns, EntranceNode);
+                inCube(props, PropRecord);
             }
         }
     }
