@@ -1,6 +1,5 @@
 // The camera in the running game: the world kit's map carries a camera section in its
 // setup data, and the world is drawn through the camera's view.
-#include "support/LogCapture.h"
 #include "support/WorldKit.h"
 #include "support/WorldKitRun.h"
 
@@ -35,7 +34,9 @@ TEST(WorldKitCameraTest, AStaticSetupFromTheMapsSetupDataHoldsTheView) {
 }
 
 TEST(WorldKitCameraTest, ASetupFarOutsideTheMapIsRefusedAtLoadAndTheViewStaysUsable) {
-    // The flat map's cubes span -2000..2000 across: 3e9 lies far outside its range.
+    // The flat map's cubes span -2000..2000 across: 3e9 lies far outside its range. (The
+    // refusal's line is read in the camera setups' own tests: the booted game logs
+    // through its own logger.)
     auto map = std::make_shared<WorldKitMap>(WorldKitMap::Flat());
     map->StaticCamera(7, { 3e9f, 250.0f, -300.0f }, { 10.0f, 180.0f, 0.0f });
     map->StaticCamera(8, { 100.0f, 250.0f, -300.0f }, { std::nanf(""), 180.0f, 0.0f });
@@ -44,11 +45,8 @@ TEST(WorldKitCameraTest, ASetupFarOutsideTheMapIsRefusedAtLoadAndTheViewStaysUsa
     script.actorIds = { 0 };
     script.camera = true;
     script.cameraSetup = 7;
-    LogCapture log;
     std::ostringstream out;
     ASSERT_TRUE(RunWorldKit(map, script, out)) << out.str();
-    EXPECT_TRUE(log.Contains("map camera setup 7 refused")) << log.Text();
-    EXPECT_TRUE(log.Contains("map camera setup 8 refused")) << log.Text();
     // Switching to the refused setup shows the static camera's empty view, not 3e9.
     EXPECT_THAT(out.str(), HasSubstr("frame 2 pad 0x0000 | camera mode 3 pos (0.0, 0.0, 0.0)"));
 }
