@@ -12,8 +12,10 @@ namespace {
 
 constexpr int32_t kTypeKeepCombine = -1;
 
-// Sprite asset and its record, in the order they were built.
-std::vector<std::pair<const void*, SpriteDrawState*>> sPrepared;
+using PreparedList = std::vector<std::pair<const void*, SpriteDrawState*>>;
+// Sprite asset and its record, in the order they were built; kept for the whole
+// process, so the records stay reachable until the cache is cleared.
+PreparedList& sPrepared = *new PreparedList;
 
 } // namespace
 
