@@ -141,8 +141,8 @@ class SceneGolden : public qztest::ContextTest {
     std::vector<GroupGolden> Run() {
         const Bytes sequence = Melody();
         music_track_sequence_set(kTrack, sequence.data(), static_cast<uint32_t>(sequence.size()));
-        SoundState* ping = nullptr;
-        SoundState* hum = nullptr;
+        SoundHandle ping {};
+        SoundHandle hum {};
         for (int32_t frame = 0; sCaptured.size() < kFrames && frame < 200; frame++) {
             switch (frame) {
                 case 0:
