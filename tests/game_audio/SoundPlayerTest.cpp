@@ -1,15 +1,19 @@
 // The sound player over a bank of encoded sine waves, rendered through the
 // synthesizer: envelope phases, release, chains, and what happens when every voice is
 // taken.
+#include "Audio/AudioLock.h"
 #include "AudioScene.h"
 #include "PlayerBank.h"
 #include "core1/audiolib/sndplayer.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -282,6 +286,80 @@ TEST_F(SoundPlayerTest, AVolumeRequestRampsFromTheEnvelopesPresentLevel) {
     sfx_voice_set_volume(handle, 8192);
     const std::vector<int16_t> out = Render(SampleOf(200000));
     EXPECT_NEAR(Rms(std::vector<int16_t>(out.end() - 2000, out.end())), fullRms / 4, 0.02 * fullRms);
+}
+
+// A state freed and taken again by a later start: the handle of its first sound no
+// longer reaches it, so neither a stop nor a volume through that handle touches the
+// sound now playing there.
+TEST_F(SoundPlayerTest, AnOldHandleNeitherStopsNorChangesTheSoundThatReusedItsState) {
+    Sounds({ Envelope(1000, kLooping, 0) });
+    SoundHandle first {};
+    SoundState* state = Start(1, &first);
+    ASSERT_NE(state, nullptr);
+    Render(kFrame);
+    const SoundHandle old = first;
+    EXPECT_TRUE(sfx_handle_is_live(old));
+    sfx_voice_stop(first);
+    Render(kFrame);
+    ASSERT_EQ(first.state, nullptr);
+    EXPECT_FALSE(sfx_handle_is_live(old));
+
+    SoundHandle second {};
+    ASSERT_EQ(Start(1, &second), state);
+    EXPECT_NE(second.generation, old.generation);
+    sfx_voice_set_volume(old, 0);
+    sfx_voice_stop(old);
+    const std::vector<int16_t> out = Render(SampleOf(200000));
+    EXPECT_EQ(sfx_state_get(state), SFX_STATE_PLAYING);
+    EXPECT_TRUE(sfx_handle_is_live(second));
+    const double fullRms = kAmplitude / std::sqrt(2.0) * gPanTable[64] / 32767.0;
+    EXPECT_NEAR(Rms(std::vector<int16_t>(out.end() - 2000, out.end())), fullRms, 0.02 * fullRms);
+    sfx_voice_stop(second);
+    Render(kFrame);
+    EXPECT_EQ(sfx_state_get(state), SFX_STATE_FREE);
+}
+
+// The game thread starts, re-volumes, pans and stops sounds through their handles while
+// another thread renders frames under the audio lock, as the audio thread does; the
+// thread sanitizer run of this area reports any shared access outside the lock.
+TEST_F(SoundPlayerTest, TheGameThreadDrivesSoundsWhileTheAudioThreadMixes) {
+    Sounds({ Envelope(1000, kLooping, 2000), Envelope(1000, 20000, 1000) });
+    std::atomic<bool> stop { false };
+    std::atomic<int64_t> frames { 0 };
+    std::thread audio([&] {
+        while (!stop.load()) {
+            AudioLock_Lock();
+            scene.Render(kFrame);
+            AudioLock_Unlock();
+            frames++;
+        }
+    });
+    std::vector<SoundHandle> handles(8);
+    int32_t started = 0;
+    for (int32_t round = 0; round < 200; round++) {
+        SoundHandle& handle = handles[static_cast<size_t>(round) % handles.size()];
+        sfx_voice_stop(sfx_handle_get(&handle));
+        started += Start(1 + round % 2, &handle) != nullptr ? 1 : 0;
+        const SoundHandle now = sfx_handle_get(&handle);
+        sfx_voice_set_volume(now, 8000 + 100 * round);
+        sfx_voice_set_pan(now, round % 128);
+        if (round % 16 == 0) {
+            const int64_t seen = frames.load();
+            ASSERT_TRUE(qztest::WaitUntil([&] { return frames.load() > seen; }));
+        }
+    }
+    for (SoundHandle& handle : handles) {
+        sfx_voice_stop(sfx_handle_get(&handle));
+    }
+    const bool ended = qztest::WaitUntil([&] {
+        return std::all_of(handles.begin(), handles.end(),
+                           [](const SoundHandle& handle) { return sfx_handle_get(&handle).state == nullptr; });
+    });
+    stop.store(true);
+    audio.join();
+    EXPECT_EQ(started, 200);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Rms(Render(2000)), 0.0);
 }
 
 } // namespace
