@@ -71,7 +71,7 @@ typedef struct SoundState {
     SynthVoice voice;
     float pitch;
     float pitchMultiplier;
-    /* The caller's handle variable, or null. */
+    /* The caller's handle variable, or null. Under the audio lock. */
     SoundHandle* handle;
     int16_t volume;
     uint8_t priority;
@@ -80,11 +80,12 @@ typedef struct SoundState {
     uint8_t pan;
     uint8_t fxmix;
     uint8_t flags;
+    /* Read by the game thread, written by both: under the audio lock. */
     uint8_t state;
     float envelopeLevel;
     int32_t envelopeTime;
     int32_t soundIndex;
-    /* Counts the state's ends (wraps). */
+    /* Counts the state's ends (wraps). Under the audio lock. */
     uint32_t generation;
 } SoundState;
 
