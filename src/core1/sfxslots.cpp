@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -388,6 +389,9 @@ void sfx_slots_stop_all_wait(void) {
             return;
         }
         sfx_slots_update();
+        // The update reads the handles under the audio lock: the audio thread gets its
+        // turn at the lock between two updates.
+        std::this_thread::yield();
     }
 }
 
