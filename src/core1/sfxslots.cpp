@@ -9,11 +9,11 @@
 #include "core1/sfxslot_internal.h"
 #include "core1/viewport.h"
 #include "core2/state/frametime.h"
-#include "port/Audio/AudioLock.h"
 #include "core2/state/gameloop.h"
 #include "core2/util/rand.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playermodule.h"
+#include "port/Audio/AudioLock.h"
 
 #include <algorithm>
 #include <array>
