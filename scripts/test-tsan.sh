@@ -3,7 +3,7 @@
 # context, console variables, resources and their loading pool, events, the
 # controller deck and its control schemes, the audio players and service, the
 # console OS services, frame interpolation, the game's core threads, the init
-# registry and the game-loop harness) with ThreadSanitizer in build/tsan, and runs
+# registry, the game-loop harness, and the game's audio, music and sound effects) with ThreadSanitizer in build/tsan, and runs
 # them; any reported race fails the run. Extra arguments go to every test
 # executable (for example --gtest_filter='*Concurrent*').
 set -euo pipefail
@@ -25,6 +25,9 @@ targets=(
   test_port_engine
   test_game_core
   test_game_loop
+  test_game_audio
+  test_game_music
+  test_game_sounds
 )
 
 flags="-fsanitize=thread -fno-omit-frame-pointer"
@@ -32,7 +35,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=OFF
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread"
-cmake --build "$build" -j "${QZ_JOBS:-4}" --target "${targets[@]}"
+cmake --build "$build" -j "${QZ_JOBS:-3}" --target "${targets[@]}"
 
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/support/tsan.supp}"
 export LIBGL_ALWAYS_SOFTWARE=1

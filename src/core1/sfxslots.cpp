@@ -1,5 +1,6 @@
 // The sound slots: what the game wants of each sound effect, kept in line with its
-// voice of the sound player once per frame. Game thread only.
+// voice of the sound player once per frame. Game thread only, but for the handles'
+// sounds, which the sound player writes and clears on the audio thread.
 #include "core1/audio.h"
 #include "core1/audiolib/sndplayer.h"
 #include "core1/init.h"
@@ -12,10 +13,12 @@
 #include "core2/util/rand.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playermodule.h"
+#include "port/Audio/AudioLock.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -64,10 +67,11 @@ struct SfxSlot {
     PitchMode pitchMode = PitchMode::None;
 };
 
-// Handle h is entry h - 1; the sound player writes the state when it starts the sound
-// and clears it when the sound has ended.
+// Handle h is entry h - 1. The sound player writes `voice` when it starts the sound and
+// clears its state when the sound has ended, on the audio thread: `voice` is read only
+// through sfx_handle_get (under the audio lock). `reserved` is the game thread's alone.
 struct VoiceHandle {
-    SoundState* state;
+    SoundHandle voice;
     bool reserved;
 };
 
@@ -81,8 +85,13 @@ SfxSlot* SlotOf(uint8_t slot) {
     return slot != 0 && slot <= SFX_SLOT_COUNT ? &sSlots[slot] : nullptr;
 }
 
-SoundState* StateOf(const SfxSlot& s) {
-    return s.handle != 0 ? sHandles[s.handle - 1].state : nullptr;
+// The slot's sound as the player last wrote it; no state once it has ended.
+SoundHandle VoiceOf(const SfxSlot& s) {
+    return s.handle != 0 ? sfx_handle_get(&sHandles[s.handle - 1].voice) : SoundHandle {};
+}
+
+bool Sounding(const SfxSlot& s) {
+    return VoiceOf(s).state != nullptr;
 }
 
 int16_t Volume16(int32_t volume) {
@@ -147,7 +156,7 @@ int32_t Push(SfxSlot& s) {
         return 0;
     }
     bool quiet = false;
-    SoundState* state = StateOf(s);
+    const SoundHandle state = VoiceOf(s);
     const bool handled = s.handle != 0;
     if ((s.flags & kPitchChanged) != 0 && handled) {
         sfx_voice_set_pitch(state, s.pitch);
@@ -191,8 +200,9 @@ void ReleaseHandle(SfxSlot& s) {
 // Takes the first free voice handle and starts the slot's sound on it; nothing when every
 // handle is taken. The sound player takes its audio lock for the start.
 void VoiceStart(SfxSlot& s) {
-    const auto free = std::find_if(sHandles.begin(), sHandles.end(),
-                                   [](const VoiceHandle& h) { return !h.reserved && h.state == nullptr; });
+    const auto free = std::find_if(sHandles.begin(), sHandles.end(), [](const VoiceHandle& h) {
+        return !h.reserved && sfx_handle_get(&h.voice).state == nullptr;
+    });
     if (free == sHandles.end()) {
         return;
     }
@@ -202,9 +212,9 @@ void VoiceStart(SfxSlot& s) {
     s.flags |= kValuesChanged;
     s.handle = static_cast<uint8_t>(free - sHandles.begin() + 1);
     if (s.sound <= kLastSfxBankId) {
-        sfx_voice_alloc_sfx_bank(s.sound, &free->state);
+        sfx_voice_alloc_sfx_bank(s.sound, &free->voice);
     } else {
-        sfx_voice_alloc_music_bank(s.sound - kMusicBankBase, &free->state);
+        sfx_voice_alloc_music_bank(s.sound - kMusicBankBase, &free->voice);
     }
 }
 
@@ -212,7 +222,7 @@ void VoiceStop(SfxSlot& s) {
     if (s.voice == Voice::Playing) {
         s.flags &= static_cast<uint8_t>(~kParked);
         s.voice = Voice::Stopped;
-        sfx_voice_stop(StateOf(s));
+        sfx_voice_stop(VoiceOf(s));
     }
 }
 
@@ -234,7 +244,7 @@ void StepPitch(SfxSlot& s) {
 
 void SlotUpdate(uint8_t slot) {
     SfxSlot& s = sSlots[slot];
-    if (s.voice == Voice::Playing && StateOf(s) != nullptr) {
+    if (s.voice == Voice::Playing && Sounding(s)) {
         StepPitch(s);
     }
     if (s.mode == SFX_MODE_ONCE) {
@@ -256,11 +266,11 @@ void SlotUpdate(uint8_t slot) {
             Push(s);
         } else if ((s.flags & kParked) == 0 && quiet != 0) {
             // Parked: the voice stops while the slot stays playing, to resume when heard.
-            sfx_voice_stop(StateOf(s));
+            sfx_voice_stop(VoiceOf(s));
             s.flags |= kParked;
         }
     }
-    if (s.handle != 0 && StateOf(s) == nullptr) {
+    if (s.handle != 0 && !Sounding(s)) {
         ReleaseHandle(s);
     }
 }
@@ -274,7 +284,9 @@ void MarkAllFree() {
 } // namespace
 
 void sfx_slots_reset(void) {
-    sHandles.fill({ nullptr, false });
+    const int32_t mask = AudioLock_Mask(1);
+    sHandles.fill({});
+    AudioLock_Mask(mask);
     MarkAllFree();
     sfx_keyslot_init();
     sGlobalReverb = 0.0f;
@@ -346,7 +358,7 @@ void sfx_slots_update(void) {
             continue;
         }
         SlotUpdate(slot);
-        if (s.voice == Voice::Released && StateOf(s) == nullptr) {
+        if (s.voice == Voice::Released && !Sounding(s)) {
             ReleaseHandle(s);
             s.used = false;
         }
@@ -377,6 +389,9 @@ void sfx_slots_stop_all_wait(void) {
             return;
         }
         sfx_slots_update();
+        // The update reads the handles under the audio lock: the audio thread gets its
+        // turn at the lock between two updates.
+        std::this_thread::yield();
     }
 }
 
@@ -534,7 +549,7 @@ int32_t sfx_slot_get_volume(uint8_t slot) {
 
 bool sfx_slot_is_playing(uint8_t slot) {
     const SfxSlot* s = SlotOf(slot);
-    return s != nullptr && s->voice == Voice::Playing && StateOf(*s) != nullptr;
+    return s != nullptr && s->voice == Voice::Playing && Sounding(*s);
 }
 
 bool sfx_sound_loops(int32_t id) {

@@ -84,18 +84,20 @@ TEST(SoundMatrixDecoderTest, AnImpulseReachesTheFrontAndCentreAtOnceAndTheSurrou
     const auto surroundRight = ChannelOf(decoded, SurroundRight);
     const auto lowFrequency = ChannelOf(decoded, LowFrequency);
 
+    // Front left at half level, truncated. The centre: the mono sum 32767 x 0.35355338
+    // through the first coefficients of its 70 Hz high-pass and its low-pass at 10,450 Hz.
     EXPECT_EQ(decoded[FrontLeft], 16383);
     EXPECT_EQ(decoded[FrontRight], 0);
-    EXPECT_GT(decoded[Centre], 8000);
+    EXPECT_EQ(decoded[Centre], 9018);
     for (size_t frame = 0; frame < 220; frame++) {
         ASSERT_EQ(surroundLeft[frame], 0) << frame;
         ASSERT_EQ(surroundRight[frame], 0) << frame;
     }
-    // The left signal arrives inverted in surround left and, at the cross level, in
-    // surround right.
-    EXPECT_LT(surroundLeft[220], -7000);
-    EXPECT_LT(surroundRight[220], -2000);
-    EXPECT_GT(surroundRight[220], -7000);
+    // The left signal arrives inverted in surround left (direct level 0.4359) and in
+    // surround right (cross level 0.2449), each through the 100 Hz high-pass's first
+    // coefficient and four all-pass stages at the sweep's lowest coefficient.
+    EXPECT_EQ(surroundLeft[220], -12236);
+    EXPECT_EQ(surroundRight[220], -6874);
     // The low-frequency channel has no delay: its 120 Hz low-pass rises from the
     // first frame (its first output is below one step of the 16-bit scale) and peaks
     // long before the surrounds begin.

@@ -44,7 +44,7 @@ TEST(AudioLock, MaskCountsNestedTakesAndOnlyTheLastGiveBackFreesTheMutex) {
 
 TEST(AudioLock, AGiveBackWithoutATakeLeavesTheMutexAlone) {
     AudioLockCore<std::recursive_mutex> lock;
-    ASSERT_TRUE(lock.Lock());
+    lock.Lock();
     lock.Mask(0);
     EXPECT_FALSE(FreeForOthers(lock.GetMutex()));
     lock.Unlock();
@@ -52,13 +52,14 @@ TEST(AudioLock, AGiveBackWithoutATakeLeavesTheMutexAlone) {
 }
 
 TEST(AudioLock, ThePlainFunctionsShareOneRecursiveLock) {
-    ASSERT_TRUE(AudioLock_Lock());
+    AudioLock_Lock();
     const int32_t mask = AudioLock_Mask(1);
     AudioLock_Mask(mask);
     AudioLock_Unlock();
     bool taken = false;
     std::thread other([&] {
-        taken = AudioLock_Lock();
+        AudioLock_Lock();
+        taken = true;
         AudioLock_Unlock();
     });
     other.join();
@@ -72,13 +73,22 @@ struct FailingMutex {
     int unlocks = 0;
 };
 
-TEST(AudioLock, AFailingMutexIsAClearErrorAndIsNeverUnlocked) {
+// The caller of a failing lock never reaches its shared update: the error reaches it
+// and no count is left behind, so a later give-back unlocks nothing.
+TEST(AudioLock, AFailingMutexIsAClearErrorThatStopsTheCallerAndIsNeverUnlocked) {
     qztest::LogCapture log;
     AudioLockCore<FailingMutex> lock;
-    EXPECT_EQ(lock.Mask(1), 0);
+    bool updated = false;
+    const auto update = [&] {
+        const int32_t mask = lock.Mask(1);
+        updated = true;
+        lock.Mask(mask);
+    };
+    EXPECT_THROW(update(), std::system_error);
+    EXPECT_FALSE(updated);
     EXPECT_EQ(lock.Depth(), 0);
     lock.Mask(0);
-    EXPECT_FALSE(lock.Lock());
+    EXPECT_THROW(lock.Lock(), std::system_error);
     EXPECT_EQ(lock.GetMutex().unlocks, 0);
     EXPECT_TRUE(log.Contains("[Audio] the audio lock failed"));
 }

@@ -42,4 +42,24 @@ inline Bytes Join(std::initializer_list<Bytes> parts) {
     return joined;
 }
 
+// Two channels at 120 beats a minute (program 0 on both): a rising figure of 24
+// eighth notes and a bass note every half note, six seconds in all.
+inline Bytes Melody() {
+    Bytes lead = { 0x00, 0xFF, 0x51, 0x07, 0xA1, 0x20, 0x00, 0xC0, 0x00 };
+    constexpr uint8_t kKeys[] = { 60, 64, 67, 72, 67, 64 };
+    for (int32_t i = 0; i < 24; i++) {
+        lead = Join({ lead, { static_cast<uint8_t>(i == 0 ? 0 : 48), 0x90, kKeys[i % 6], 100, 40 } });
+    }
+    lead = Join({ lead, { 0x30, 0xFF, 0x2F } });
+    Bytes bass = { 0x00, 0xC1, 0x00 };
+    for (int32_t i = 0; i < 6; i++) {
+        bass = Join({ bass, { static_cast<uint8_t>(i == 0 ? 0 : 96), 0x91, 48, 90, 90 } });
+    }
+    bass = Join({ bass, { 0x60, 0xFF, 0x2F } });
+    SequenceBuilder builder;
+    builder.Track(0, lead);
+    builder.Track(1, bass);
+    return builder.Data();
+}
+
 } // namespace audiotest

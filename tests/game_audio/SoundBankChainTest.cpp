@@ -121,7 +121,7 @@ TEST_F(SoundBankChain, AnExtractedSoundEffectPlaysThroughTheSoundPlayer) {
     ASSERT_NE(effects, nullptr) << log.Text();
     ASSERT_EQ(effects->instrumentCount, 2);
     StartSoundPlayer();
-    SoundState* handle = nullptr;
+    SoundHandle handle {};
     ASSERT_NE(sfx_player_start(effects, 1, &handle), nullptr);
     // The sound starts at the player's first run, 726 samples in, and lasts 2048.
     const std::vector<int16_t> out = Render(4096);
@@ -179,7 +179,7 @@ TEST_F(SoundBankChain, AReEncodedLoopingSamplePlaysRoundItsLoopWithoutAClick) {
     EXPECT_EQ(table->loop->start, 200u);
     EXPECT_EQ(effects->instruments[0]->sounds[1]->envelope->decayTime, -1);
     StartSoundPlayer();
-    SoundState* handle = nullptr;
+    SoundHandle handle {};
     ASSERT_NE(sfx_player_start(effects, 2, &handle), nullptr);
     // The loop comes round every 768 samples: a clean loop keeps the sine's period
     // across each of them.

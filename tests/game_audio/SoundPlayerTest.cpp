@@ -1,15 +1,19 @@
 // The sound player over a bank of encoded sine waves, rendered through the
 // synthesizer: envelope phases, release, chains, and what happens when every voice is
 // taken.
+#include "Audio/AudioLock.h"
 #include "AudioScene.h"
 #include "PlayerBank.h"
 #include "core1/audiolib/sndplayer.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -53,7 +57,7 @@ class SoundPlayerTest : public testing::Test {
         return recipe;
     }
 
-    SoundState* Start(int32_t number, SoundState** handle) { return sfx_player_start(bank.Bank(), number, handle); }
+    SoundState* Start(int32_t number, SoundHandle* handle) { return sfx_player_start(bank.Bank(), number, handle); }
 
     std::vector<int16_t> Render(int64_t samples) { return scene.RenderLeft(samples); }
 
@@ -89,7 +93,7 @@ TEST_F(SoundPlayerTest, TheEnvelopePhasesShapeTheSoundWindowByWindow) {
     constexpr double kDecay = 300000;
     constexpr double kRelease = 100000;
     Sounds({ Envelope(100000, 300000, 100000, 127, 40) });
-    SoundState* handle = nullptr;
+    SoundHandle handle {};
     ASSERT_NE(Start(1, &handle), nullptr);
     const std::vector<int16_t> out = Render(SampleOf(700000));
     // Levels: volume 32,767 x envelope volume x sound volume / 127² - 1.
@@ -125,35 +129,35 @@ TEST_F(SoundPlayerTest, TheEnvelopePhasesShapeTheSoundWindowByWindow) {
     }
     EXPECT_GE(compared, 12);
     // Past its release the sound has ended and its handle is cleared.
-    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(handle.state, nullptr);
 }
 
 TEST_F(SoundPlayerTest, ALoopingSoundStaysAtItsAttackLevelUntilStopped) {
     Sounds({ Envelope(10000, kLooping, 10000, 127, 20) });
-    SoundState* handle = nullptr;
+    SoundHandle handle {};
     Start(1, &handle);
     const std::vector<int16_t> held = Render(SampleOf(1000000));
     const double fullRms = kAmplitude / std::sqrt(2.0) * gPanTable[64] / 32767.0;
     EXPECT_NEAR(Rms(std::vector<int16_t>(held.end() - 4000, held.end())), fullRms, 0.02 * fullRms);
-    ASSERT_EQ(sfx_state_get(handle), SFX_STATE_PLAYING);
+    ASSERT_EQ(sfx_state_get(handle.state), SFX_STATE_PLAYING);
     // Held for hours, its envelope time stops short of overflowing.
-    handle->envelopeTime = INT32_MAX - 1000;
+    handle.state->envelopeTime = INT32_MAX - 1000;
     Render(kFrame);
-    EXPECT_EQ(handle->envelopeLevel, 127.0f);
+    EXPECT_EQ(handle.state->envelopeLevel, 127.0f);
     sfx_voice_stop(handle);
     Render(SampleOf(100000));
-    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(handle.state, nullptr);
     EXPECT_EQ(Rms(Render(2000)), 0.0);
 }
 
 TEST_F(SoundPlayerTest, AReleaseOfZeroFreesAtOnceAndAShortOneAfter32Milliseconds) {
     Sounds({ Envelope(1000, kLooping, 0), Envelope(1000, kLooping, 10000) });
-    SoundState* instant = nullptr;
-    SoundState* shortRelease = nullptr;
+    SoundHandle instant {};
+    SoundHandle shortRelease {};
     Start(1, &instant);
     Start(2, &shortRelease);
     Render(kFrame);
-    SoundState* stopped = shortRelease;
+    SoundState* stopped = shortRelease.state;
     sfx_voice_stop(instant);
     sfx_voice_stop(shortRelease);
     // Block by block: the stop is handled at the player's next run.
@@ -162,7 +166,7 @@ TEST_F(SoundPlayerTest, AReleaseOfZeroFreesAtOnceAndAShortOneAfter32Milliseconds
         scene.Render(SYNTH_BLOCK_SAMPLES);
         states.push_back(sfx_state_get(stopped));
         if (states.back() != SFX_STATE_PLAYING) {
-            EXPECT_EQ(instant, nullptr) << block;
+            EXPECT_EQ(instant.state, nullptr) << block;
         }
     }
     const auto releasing = std::count(states.begin(), states.end(), SFX_STATE_RELEASING);
@@ -170,7 +174,7 @@ TEST_F(SoundPlayerTest, AReleaseOfZeroFreesAtOnceAndAShortOneAfter32Milliseconds
     EXPECT_GE(releasing, 3);
     EXPECT_LE(releasing, 4);
     EXPECT_EQ(states.back(), SFX_STATE_FREE);
-    EXPECT_EQ(shortRelease, nullptr);
+    EXPECT_EQ(shortRelease.state, nullptr);
 }
 
 TEST_F(SoundPlayerTest, AChainStartsEachSoundAfterItsDelayAndStopsAsOneGroup) {
@@ -180,10 +184,10 @@ TEST_F(SoundPlayerTest, AChainStartsEachSoundAfterItsDelayAndStopsAsOneGroup) {
     SoundRecipe second = Envelope(1000, kLooping, 0);
     second.keyMap = { 0, 3, 0, 0, 72, 0 };
     Sounds({ first, second });
-    SoundState* handle = nullptr;
+    SoundHandle handle {};
     SoundState* head = Start(1, &handle);
     ASSERT_NE(head, nullptr);
-    EXPECT_EQ(handle, head);
+    EXPECT_EQ(handle.state, head);
     EXPECT_EQ(head->soundIndex, 1);
     EXPECT_EQ(head->flags & SFX_FLAG_GROUP_HEAD, SFX_FLAG_GROUP_HEAD);
     SoundState* member = head->next;
@@ -203,42 +207,42 @@ TEST_F(SoundPlayerTest, AChainStartsEachSoundAfterItsDelayAndStopsAsOneGroup) {
     sfx_voice_stop(handle);
     Render(kFrame);
     EXPECT_EQ(sfx_state_get(member), SFX_STATE_FREE);
-    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(handle.state, nullptr);
 }
 
 TEST_F(SoundPlayerTest, With24LoopingSoundsANewPlainSoundIsDroppedOnceItsRetriesAreUsed) {
     Sounds({ Envelope(1000, kLooping, 1000), Envelope(1000, 100000, 1000) });
-    std::vector<SoundState*> loops(24, nullptr);
-    for (SoundState*& loop : loops) {
+    std::vector<SoundHandle> loops(24);
+    for (SoundHandle& loop : loops) {
         Start(1, &loop);
     }
     Render(kFrame);
-    SoundState* late = nullptr;
+    SoundHandle late {};
     Start(2, &late);
     Render(kFrame);
-    EXPECT_EQ(sfx_state_get(late), SFX_STATE_WAITING);
+    EXPECT_EQ(sfx_state_get(late.state), SFX_STATE_WAITING);
     // Two retries 33,333 microseconds apart, then no voice can be stolen.
     Render(SampleOf(100000));
-    EXPECT_EQ(late, nullptr);
-    for (SoundState* loop : loops) {
-        EXPECT_EQ(sfx_state_get(loop), SFX_STATE_PLAYING);
+    EXPECT_EQ(late.state, nullptr);
+    for (const SoundHandle& loop : loops) {
+        EXPECT_EQ(sfx_state_get(loop.state), SFX_STATE_PLAYING);
     }
 }
 
 TEST_F(SoundPlayerTest, With24PlainSoundsANewOneStealsTheOldestVoice) {
     Sounds({ Envelope(1000, 10'000'000, 1000) });
-    std::vector<SoundState*> sounds(24, nullptr);
-    for (SoundState*& sound : sounds) {
+    std::vector<SoundHandle> sounds(24);
+    for (SoundHandle& sound : sounds) {
         Start(1, &sound);
         Render(kFrame);
     }
-    SoundState* late = nullptr;
+    SoundHandle late {};
     Start(1, &late);
     Render(SampleOf(150000));
-    EXPECT_EQ(sfx_state_get(late), SFX_STATE_PLAYING);
-    EXPECT_EQ(sounds.front(), nullptr);
+    EXPECT_EQ(sfx_state_get(late.state), SFX_STATE_PLAYING);
+    EXPECT_EQ(sounds.front().state, nullptr);
     for (size_t i = 1; i < sounds.size(); i++) {
-        EXPECT_EQ(sfx_state_get(sounds[i]), SFX_STATE_PLAYING) << i;
+        EXPECT_EQ(sfx_state_get(sounds[i].state), SFX_STATE_PLAYING) << i;
     }
 }
 
@@ -247,7 +251,7 @@ TEST_F(SoundPlayerTest, ARepeatingChainRestartsWithTheSameSettingsUntilStopped) 
     SoundRecipe repeating = Envelope(1000, 100000, 1000);
     repeating.keyMap = { 0, 2, 0, SFX_FLAG_REPEAT, 60, 0 };
     Sounds({ repeating });
-    SoundState* handle = nullptr;
+    SoundHandle handle {};
     SoundState* first = Start(1, &handle);
     ASSERT_NE(first, nullptr);
     sfx_voice_set_volume(handle, 12000);
@@ -255,25 +259,25 @@ TEST_F(SoundPlayerTest, ARepeatingChainRestartsWithTheSameSettingsUntilStopped) 
     std::vector<SoundState*> heads { first };
     for (int32_t frame = 0; frame < 12; frame++) {
         Render(kFrame);
-        if (handle != nullptr && handle != heads.back()) {
-            heads.push_back(handle);
+        if (handle.state != nullptr && handle.state != heads.back()) {
+            heads.push_back(handle.state);
         }
     }
     // About 400 ms at one restart every 67 ms.
     EXPECT_GE(heads.size(), 5u);
-    ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(handle->volume, 12000);
-    EXPECT_EQ(handle->pan, 20);
-    EXPECT_EQ(handle->flags & SFX_FLAG_REPEAT, SFX_FLAG_REPEAT);
+    ASSERT_NE(handle.state, nullptr);
+    EXPECT_EQ(handle.state->volume, 12000);
+    EXPECT_EQ(handle.state->pan, 20);
+    EXPECT_EQ(handle.state->flags & SFX_FLAG_REPEAT, SFX_FLAG_REPEAT);
     sfx_voice_stop(handle);
     Render(SampleOf(300000));
-    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(handle.state, nullptr);
     EXPECT_EQ(Rms(Render(2000)), 0.0);
 }
 
 TEST_F(SoundPlayerTest, AVolumeRequestRampsFromTheEnvelopesPresentLevel) {
     Sounds({ Envelope(1000, kLooping, 1000) });
-    SoundState* handle = nullptr;
+    SoundHandle handle {};
     Start(1, &handle);
     Render(SampleOf(200000));
     const double fullRms = kAmplitude / std::sqrt(2.0) * gPanTable[64] / 32767.0;
@@ -282,6 +286,80 @@ TEST_F(SoundPlayerTest, AVolumeRequestRampsFromTheEnvelopesPresentLevel) {
     sfx_voice_set_volume(handle, 8192);
     const std::vector<int16_t> out = Render(SampleOf(200000));
     EXPECT_NEAR(Rms(std::vector<int16_t>(out.end() - 2000, out.end())), fullRms / 4, 0.02 * fullRms);
+}
+
+// A state freed and taken again by a later start: the handle of its first sound no
+// longer reaches it, so neither a stop nor a volume through that handle touches the
+// sound now playing there.
+TEST_F(SoundPlayerTest, AnOldHandleNeitherStopsNorChangesTheSoundThatReusedItsState) {
+    Sounds({ Envelope(1000, kLooping, 0) });
+    SoundHandle first {};
+    SoundState* state = Start(1, &first);
+    ASSERT_NE(state, nullptr);
+    Render(kFrame);
+    const SoundHandle old = first;
+    EXPECT_TRUE(sfx_handle_is_live(old));
+    sfx_voice_stop(first);
+    Render(kFrame);
+    ASSERT_EQ(first.state, nullptr);
+    EXPECT_FALSE(sfx_handle_is_live(old));
+
+    SoundHandle second {};
+    ASSERT_EQ(Start(1, &second), state);
+    EXPECT_NE(second.generation, old.generation);
+    sfx_voice_set_volume(old, 0);
+    sfx_voice_stop(old);
+    const std::vector<int16_t> out = Render(SampleOf(200000));
+    EXPECT_EQ(sfx_state_get(state), SFX_STATE_PLAYING);
+    EXPECT_TRUE(sfx_handle_is_live(second));
+    const double fullRms = kAmplitude / std::sqrt(2.0) * gPanTable[64] / 32767.0;
+    EXPECT_NEAR(Rms(std::vector<int16_t>(out.end() - 2000, out.end())), fullRms, 0.02 * fullRms);
+    sfx_voice_stop(second);
+    Render(kFrame);
+    EXPECT_EQ(sfx_state_get(state), SFX_STATE_FREE);
+}
+
+// The game thread starts, re-volumes, pans and stops sounds through their handles while
+// another thread renders frames under the audio lock, as the audio thread does; the
+// thread sanitizer run of this area reports any shared access outside the lock.
+TEST_F(SoundPlayerTest, TheGameThreadDrivesSoundsWhileTheAudioThreadMixes) {
+    Sounds({ Envelope(1000, kLooping, 2000), Envelope(1000, 20000, 1000) });
+    std::atomic<bool> stop { false };
+    std::atomic<int64_t> frames { 0 };
+    std::thread audio([&] {
+        while (!stop.load()) {
+            AudioLock_Lock();
+            scene.Render(kFrame);
+            AudioLock_Unlock();
+            frames++;
+        }
+    });
+    std::vector<SoundHandle> handles(8);
+    int32_t started = 0;
+    for (int32_t round = 0; round < 200; round++) {
+        SoundHandle& handle = handles[static_cast<size_t>(round) % handles.size()];
+        sfx_voice_stop(sfx_handle_get(&handle));
+        started += Start(1 + round % 2, &handle) != nullptr ? 1 : 0;
+        const SoundHandle now = sfx_handle_get(&handle);
+        sfx_voice_set_volume(now, 8000 + 100 * round);
+        sfx_voice_set_pan(now, round % 128);
+        if (round % 16 == 0) {
+            const int64_t seen = frames.load();
+            ASSERT_TRUE(qztest::WaitUntil([&] { return frames.load() > seen; }));
+        }
+    }
+    for (SoundHandle& handle : handles) {
+        sfx_voice_stop(sfx_handle_get(&handle));
+    }
+    const bool ended = qztest::WaitUntil([&] {
+        return std::all_of(handles.begin(), handles.end(),
+                           [](const SoundHandle& handle) { return sfx_handle_get(&handle).state == nullptr; });
+    });
+    stop.store(true);
+    audio.join();
+    EXPECT_EQ(started, 200);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Rms(Render(2000)), 0.0);
 }
 
 } // namespace

@@ -29,13 +29,21 @@ FakeVoice& VoiceOf(SoundState* state) {
     return *reinterpret_cast<FakeVoice*>(state);
 }
 
-SoundState* Start(bool musicBank, int32_t id, SoundState** handle) {
+SoundState* Start(bool musicBank, int32_t id, SoundHandle* handle) {
     FakeVoice& voice = sWorld.voices.emplace_back();
     voice.musicBank = musicBank;
     voice.id = id;
     voice.handle = handle;
-    *handle = &voice.state;
+    *handle = { &voice.state, 0 };
     return &voice.state;
+}
+
+// The voice a request reaches: none once the voice has ended.
+FakeVoice* Reached(SoundHandle handle) {
+    if (handle.state == nullptr || VoiceOf(handle.state).ended) {
+        return nullptr;
+    }
+    return &VoiceOf(handle.state);
 }
 
 } // namespace
@@ -45,8 +53,8 @@ size_t SoundWorld::Sounding() const {
 }
 
 void SoundWorld::End(FakeVoice& voice) {
-    if (!voice.ended && voice.handle != nullptr && *voice.handle == &voice.state) {
-        *voice.handle = nullptr;
+    if (!voice.ended && voice.handle != nullptr && voice.handle->state == &voice.state) {
+        voice.handle->state = nullptr;
     }
     voice.ended = true;
 }
@@ -110,41 +118,41 @@ bool sfx_music_bank_sound_loops(int32_t id) {
     return World().loopingSounds.count(id + 1001) != 0;
 }
 
-SoundState* sfx_voice_alloc_sfx_bank(int32_t id, SoundState** handle) {
+SoundState* sfx_voice_alloc_sfx_bank(int32_t id, SoundHandle* handle) {
     return soundtest::Start(false, id, handle);
 }
 
-SoundState* sfx_voice_alloc_music_bank(int32_t id, SoundState** handle) {
+SoundState* sfx_voice_alloc_music_bank(int32_t id, SoundHandle* handle) {
     return soundtest::Start(true, id, handle);
 }
 
-void sfx_voice_set_pitch(SoundState* state, float pitch) {
-    if (state != nullptr) {
-        soundtest::VoiceOf(state).pitch = pitch;
+void sfx_voice_set_pitch(SoundHandle handle, float pitch) {
+    if (soundtest::FakeVoice* voice = soundtest::Reached(handle)) {
+        voice->pitch = pitch;
     }
 }
 
-void sfx_voice_set_volume(SoundState* state, int32_t volume) {
-    if (state != nullptr) {
-        soundtest::VoiceOf(state).volume = volume;
+void sfx_voice_set_volume(SoundHandle handle, int32_t volume) {
+    if (soundtest::FakeVoice* voice = soundtest::Reached(handle)) {
+        voice->volume = volume;
     }
 }
 
-void sfx_voice_set_fxmix(SoundState* state, int32_t amount) {
-    if (state != nullptr) {
-        soundtest::VoiceOf(state).fxmix = amount;
+void sfx_voice_set_fxmix(SoundHandle handle, int32_t amount) {
+    if (soundtest::FakeVoice* voice = soundtest::Reached(handle)) {
+        voice->fxmix = amount;
     }
 }
 
-void sfx_voice_set_pan(SoundState* state, int32_t pan) {
-    if (state != nullptr) {
-        soundtest::VoiceOf(state).pan = pan;
+void sfx_voice_set_pan(SoundHandle handle, int32_t pan) {
+    if (soundtest::FakeVoice* voice = soundtest::Reached(handle)) {
+        voice->pan = pan;
     }
 }
 
-void sfx_voice_stop(SoundState* state) {
-    if (state != nullptr) {
-        soundtest::VoiceOf(state).stopped = true;
+void sfx_voice_stop(SoundHandle handle) {
+    if (soundtest::FakeVoice* voice = soundtest::Reached(handle)) {
+        voice->stopped = true;
     }
 }
 

@@ -19,7 +19,7 @@ struct FakeVoice {
     SoundState state {};
     bool musicBank = false;
     int32_t id = 0;
-    SoundState** handle = nullptr;
+    SoundHandle* handle = nullptr;
     float pitch = 0.0f;
     int32_t volume = -1;
     int32_t pan = -1;

@@ -17,6 +17,7 @@
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Game.h"
+#include "port/GameHostState.h"
 #include "support/ProcessClock.h"
 #include "support/TestQueues.h"
 #include "support/WaitUntil.h"
@@ -187,6 +188,9 @@ void GameLoopHarness::Boot() {
 }
 
 void GameLoopHarness::GameThread() {
+    // Marked as the program marks its game thread: render work asked for here goes
+    // through the render service, which the test thread serves while turns run.
+    GameHost_EnterGameThread();
     mGameThreadId.store(OS_CurrentThreadId());
     std::unique_lock lock(mMutex);
     for (;;) {
@@ -313,6 +317,7 @@ bool GameLoopHarness::RunTurns(int count) {
                WaitsToReceive(vimgr_retrace_queue_get(), 0) && WaitsToReceive(sched_queue_get(), 0);
     };
     while (!finished()) {
+        DrainRenderService();
         Present();
         mRetracesSeen += static_cast<int64_t>(Drain(mCounted).size());
         if (mRetracesSeen == mRetraces && GameWaitsForTime() && !finished()) {

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -43,7 +44,8 @@ SoundState* sActiveHead = nullptr;
 SoundState* sActiveTail = nullptr;
 SoundState* sFree = nullptr;
 int16_t sVoicesHeld = 0;
-int32_t sFxMixAdditive = 1;
+// Set by the game thread, read by the audio thread's voice updates: atomic.
+std::atomic<int32_t> sFxMixAdditive { 1 };
 SoundBankFile* sSfxBankFile = nullptr;
 
 const BankKeyMap& KeyMapOf(const SoundState* state) {
@@ -136,24 +138,34 @@ void Unlink(SoundState* state) {
     state->previous = nullptr;
 }
 
+// Whether the handle's state has not ended since the handle was written.
+bool Live(const SoundHandle& handle) {
+    return handle.state != nullptr && handle.state->generation == handle.generation &&
+           handle.state->state != SFX_STATE_FREE;
+}
+
+// The whole end under the lock (the audio thread holds it already inside a frame): the
+// game thread sees the state, its generation and the handle change together.
 void FreeState(SoundState* state) {
+    const int32_t mask = AudioLock_Mask(1);
     if ((state->flags & SFX_FLAG_HAS_VOICE) != 0) {
         synth_voice_stop(&state->voice);
         synth_voice_free(&state->voice);
         state->flags &= static_cast<uint8_t>(~SFX_FLAG_HAS_VOICE);
         sVoicesHeld--;
     }
-    const int32_t mask = AudioLock_Mask(1);
     Unlink(state);
     state->next = sFree;
     sFree = state;
-    AudioLock_Mask(mask);
     state->state = SFX_STATE_FREE;
-    if (state->handle != nullptr && *state->handle == state) {
-        *state->handle = nullptr;
+    if (state->handle != nullptr && state->handle->state == state &&
+        state->handle->generation == state->generation) {
+        state->handle->state = nullptr;
     }
     state->handle = nullptr;
+    state->generation++;
     audio_evtq_flush_target(&sPlayer.queue, state, 0xFFFF);
+    AudioLock_Mask(mask);
 }
 
 void Sweep(SoundState* state) {
@@ -430,7 +442,7 @@ int32_t sfx_player_handler(void* argument) {
     return delta;
 }
 
-SoundState* sfx_player_start(SoundBank* bank, int32_t number, SoundState** handle) {
+SoundState* sfx_player_start(SoundBank* bank, int32_t number, SoundHandle* handle) {
     SoundState* head = nullptr;
     int64_t accumulated = 0;
     int32_t repeatNumber = 0;
@@ -495,7 +507,7 @@ SoundState* sfx_player_start(SoundBank* bank, int32_t number, SoundState** handl
         }
     }
     if (handle != nullptr) {
-        *handle = head;
+        *handle = { head, head != nullptr ? head->generation : 0 };
     }
     AudioLock_Mask(mask);
     return head;
@@ -517,7 +529,27 @@ void sfx_player_post(SoundState* state, int16_t type, int32_t value) {
 }
 
 uint8_t sfx_state_get(const SoundState* state) {
-    return state != nullptr ? state->state : SFX_STATE_FREE;
+    if (state == nullptr) {
+        return SFX_STATE_FREE;
+    }
+    const int32_t mask = AudioLock_Mask(1);
+    const uint8_t value = state->state;
+    AudioLock_Mask(mask);
+    return value;
+}
+
+SoundHandle sfx_handle_get(const SoundHandle* handle) {
+    const int32_t mask = AudioLock_Mask(1);
+    const SoundHandle copy = *handle;
+    AudioLock_Mask(mask);
+    return copy;
+}
+
+bool sfx_handle_is_live(SoundHandle handle) {
+    const int32_t mask = AudioLock_Mask(1);
+    const bool live = Live(handle);
+    AudioLock_Mask(mask);
+    return live;
 }
 
 bool sfx_sound_loops_in_bank(const SoundBank* bank, int32_t number) {
@@ -553,35 +585,47 @@ bool sfx_music_bank_sound_loops(int32_t id) {
     return sfx_sound_loops_in_bank(music_instrument_bank_get(), id + 1);
 }
 
-SoundState* sfx_voice_alloc_sfx_bank(int32_t id, SoundState** handle) {
+SoundState* sfx_voice_alloc_sfx_bank(int32_t id, SoundHandle* handle) {
     return sfx_player_start(sfx_bank_get(), id + 1, handle);
 }
 
-SoundState* sfx_voice_alloc_music_bank(int32_t id, SoundState** handle) {
+SoundState* sfx_voice_alloc_music_bank(int32_t id, SoundHandle* handle) {
     return sfx_player_start(music_instrument_bank_get(), id + 1, handle);
 }
 
-void sfx_voice_set_pitch(SoundState* state, float pitch) {
-    if (state != nullptr) {
-        PostPitch(state, pitch, 0);
+namespace {
+
+// Posts a request for the handle's group when the handle still reaches it; the check
+// and the post hold the lock together, so the state cannot end and start another
+// sound in between.
+template <typename Request> void PostIfLive(SoundHandle handle, Request request) {
+    const int32_t mask = AudioLock_Mask(1);
+    if (Live(handle)) {
+        request(handle.state);
     }
+    AudioLock_Mask(mask);
 }
 
-void sfx_voice_set_volume(SoundState* state, int32_t volume) {
+} // namespace
+
+void sfx_voice_set_pitch(SoundHandle handle, float pitch) {
+    PostIfLive(handle, [pitch](SoundState* state) { PostPitch(state, pitch, 0); });
+}
+
+void sfx_voice_set_volume(SoundHandle handle, int32_t volume) {
     const int32_t limited = std::min<int32_t>(static_cast<uint16_t>(volume), 32767);
-    sfx_player_post(state, SFX_EVENT_VOLUME, static_cast<int32_t>(AudioVolume_GetSfx() * static_cast<float>(limited)));
+    const auto scaled = static_cast<int32_t>(AudioVolume_GetSfx() * static_cast<float>(limited));
+    PostIfLive(handle, [scaled](SoundState* state) { sfx_player_post(state, SFX_EVENT_VOLUME, scaled); });
 }
 
-void sfx_voice_set_fxmix(SoundState* state, int32_t amount) {
-    sfx_player_post(state, SFX_EVENT_FXMIX, amount);
+void sfx_voice_set_fxmix(SoundHandle handle, int32_t amount) {
+    PostIfLive(handle, [amount](SoundState* state) { sfx_player_post(state, SFX_EVENT_FXMIX, amount); });
 }
 
-void sfx_voice_set_pan(SoundState* state, int32_t pan) {
-    sfx_player_post(state, SFX_EVENT_PAN, pan);
+void sfx_voice_set_pan(SoundHandle handle, int32_t pan) {
+    PostIfLive(handle, [pan](SoundState* state) { sfx_player_post(state, SFX_EVENT_PAN, pan); });
 }
 
-void sfx_voice_stop(SoundState* state) {
-    if (state != nullptr && state->state != SFX_STATE_FREE) {
-        sfx_player_stop(state);
-    }
+void sfx_voice_stop(SoundHandle handle) {
+    PostIfLive(handle, sfx_player_stop);
 }

@@ -139,6 +139,8 @@ int16_t Nibble(uint8_t value, uint8_t scale) {
 }
 
 // One half-frame: 8 samples from 4 bytes, predicted from the two samples before it.
+// Every term is a product of two 16-bit values; their sum wraps as the 32-bit
+// intermediates do, so it is taken modulo 2^32 throughout.
 template <typename Samples>
 uint32_t DecodeGroup(Samples samples, uint32_t input, uint32_t output, uint8_t scale, const int16_t* rowOlder,
                      const int16_t* rowNewer) {
@@ -151,11 +153,12 @@ uint32_t DecodeGroup(Samples samples, uint32_t input, uint32_t output, uint8_t s
     const int32_t previous = samples.Get(output - 2);
     const int32_t beforePrevious = samples.Get(output - 4);
     for (int i = 0; i < 8; i++) {
-        int64_t acc = static_cast<int64_t>(x[i]) * 2048 + rowOlder[i] * beforePrevious + rowNewer[i] * previous;
+        uint32_t acc = static_cast<uint32_t>(x[i] * 2048) + static_cast<uint32_t>(rowOlder[i] * beforePrevious) +
+                       static_cast<uint32_t>(rowNewer[i] * previous);
         for (int j = 0; j < i; j++) {
-            acc += x[j] * rowNewer[i - 1 - j];
+            acc += static_cast<uint32_t>(x[j] * rowNewer[i - 1 - j]);
         }
-        samples.Set(output + 2 * i, Saturate(Wrap(acc) >> 11));
+        samples.Set(output + 2 * i, Saturate(static_cast<int32_t>(acc) >> 11));
     }
     return output + 16;
 }
@@ -195,6 +198,14 @@ int16_t Gain(int32_t volume, int16_t gain) {
 
 void AddScaled(int16_t& out, int16_t gain, int16_t sample) {
     out = Saturate(out + ((gain * sample) >> 15));
+}
+
+// AddScaled over samples [from, to) of one output; kept apart from the other outputs
+// so that the loop runs on whole vectors.
+void AddScaledRange(int16_t* out, int16_t gain, const int16_t* input, int32_t from, int32_t to) {
+    for (int32_t k = from; k < to; k++) {
+        out[k] = Saturate(out[k] + ((gain * input[k]) >> 15));
+    }
 }
 
 } // namespace
@@ -344,17 +355,21 @@ void audio_exec_envmixer(uint8_t flags, EnvMixerState* state, int16_t rightStart
     int16_t* auxRight = sWork.samples + AUDIO_EXEC_AUX_RIGHT / 2;
     for (int32_t i = 0; i < kBlock; i++) {
         if (i != 0 && s.stepLeft == 0 && s.stepRight == 0) {
-            // Both ramps are over: the gains hold for the rest of the block.
+            // Both ramps are over: the gains hold for the rest of the block. Samples are
+            // taken in swapped pairs (i ^ 1); each output sample depends on its input
+            // sample alone, so the samples left are mixed in plain order: from i, or,
+            // when i is odd, sample i - 1 and those after i (sample i is mixed already).
             const int32_t left = s.volumeLeft >> 16;
             const int32_t right = s.volumeRight >> 16;
+            int16_t* const outputs[4] = { mainLeft, mainRight, auxLeft, auxRight };
             const int16_t gains[4] = { Gain(left, s.dryGain), Gain(right, s.dryGain), Gain(left, s.wetGain),
                                        Gain(right, s.wetGain) };
-            for (; i < kBlock; i++) {
-                const int32_t k = i ^ 1;
-                AddScaled(mainLeft[k], gains[0], input[k]);
-                AddScaled(mainRight[k], gains[1], input[k]);
-                AddScaled(auxLeft[k], gains[2], input[k]);
-                AddScaled(auxRight[k], gains[3], input[k]);
+            const int32_t from = (i & 1) != 0 ? i + 1 : i;
+            for (int32_t out = 0; out < 4; out++) {
+                if ((i & 1) != 0) {
+                    AddScaled(outputs[out][i - 1], gains[out], input[i - 1]);
+                }
+                AddScaledRange(outputs[out], gains[out], input, from, kBlock);
             }
             break;
         }
@@ -374,14 +389,16 @@ void audio_exec_envmixer(uint8_t flags, EnvMixerState* state, int16_t rightStart
 
 void audio_exec_mix(int16_t gain, uint32_t input, uint32_t output) {
     WithSamples(Fits(input, 2 * kBlock) && Fits(output, 2 * kBlock), [&](auto samples) {
+        if (gain == -32768) {
+            for (uint32_t i = 0; i < kBlock; i++) {
+                samples.Set(output + 2 * i, Saturate(samples.Get(output + 2 * i) - samples.Get(input + 2 * i)));
+            }
+            return;
+        }
         for (uint32_t i = 0; i < kBlock; i++) {
             const int32_t in = samples.Get(input + 2 * i);
             const int32_t out = samples.Get(output + 2 * i);
-            if (gain == -32768) {
-                samples.Set(output + 2 * i, Saturate(out - in));
-            } else {
-                samples.Set(output + 2 * i, Saturate((out * 32767 + in * gain + 0x4000) >> 15));
-            }
+            samples.Set(output + 2 * i, Saturate((out * 32767 + in * gain + 0x4000) >> 15));
         }
     });
 }

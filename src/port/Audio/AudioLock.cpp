@@ -15,8 +15,8 @@ int32_t AudioLock_Mask(int32_t mode) {
     return ProcessLock().Mask(mode);
 }
 
-bool AudioLock_Lock(void) {
-    return ProcessLock().Lock();
+void AudioLock_Lock(void) {
+    ProcessLock().Lock();
 }
 
 void AudioLock_Unlock(void) {

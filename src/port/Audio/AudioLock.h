@@ -12,11 +12,12 @@ extern "C" {
 /* Mode 1 takes the lock (recursively) and counts one on this thread; any other mode
  * gives back one count this thread holds, and does nothing when it holds none.
  * Callers write m = AudioLock_Mask(1) before a shared update and AudioLock_Mask(m)
- * after it. Always 0. A mutex that fails is logged and not counted. */
+ * after it. Always 0. A mutex that fails is logged and its system error goes on to
+ * the caller, which never runs its update without the lock. */
 int32_t AudioLock_Mask(int32_t mode);
-/* Takes the lock without counting; false (logged) when the mutex failed, and then
- * the caller must not unlock. */
-bool AudioLock_Lock(void);
+/* Takes the lock without counting; a failing mutex is logged and raised as in
+ * AudioLock_Mask. */
+void AudioLock_Lock(void);
 /* Releases a lock taken with AudioLock_Lock. */
 void AudioLock_Unlock(void);
 
@@ -29,21 +30,20 @@ void AudioLock_Unlock(void);
 
 // The lock over any recursive mutex type; the process's lock uses the standard
 // recursive mutex. A failing mutex (the standard library's system error) is reported
-// and leaves the lock untaken instead of ending the program.
+// and its error raised again: no caller goes on as if it held the lock.
 template <typename Mutex> class AudioLockCore {
   public:
     int32_t Mask(int32_t mode) {
         if (mode == 1) {
-            if (Acquire()) {
-                Depth()++;
-            }
+            Acquire();
+            Depth()++;
         } else if (Depth() > 0) {
             Depth()--;
             mMutex.unlock();
         }
         return 0;
     }
-    bool Lock() { return Acquire(); }
+    void Lock() { Acquire(); }
     void Unlock() { mMutex.unlock(); }
     // This thread's count of Mask(1) not yet given back.
     static int32_t& Depth() {
@@ -53,13 +53,12 @@ template <typename Mutex> class AudioLockCore {
     Mutex& GetMutex() { return mMutex; }
 
   private:
-    bool Acquire() {
+    void Acquire() {
         try {
             mMutex.lock();
-            return true;
         } catch (const std::system_error& error) {
             SPDLOG_ERROR("[Audio] the audio lock failed: {}", error.what());
-            return false;
+            throw;
         }
     }
 
