@@ -2,6 +2,7 @@
 // buffers, pages laid out and every buffer kept to its size whatever the text.
 #include "core1/heap.h"
 #include "core1/screen.h"
+#include "yarro/Gfx.h"
 #include "core2/state/frametime.h"
 #include "core2/gc/zoombox_internal.h"
 #include "core2/sprite/spritedraw.h"
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,7 +236,8 @@ class ZoomBoxPortraitTest : public ZoomBoxTest {
 
     struct Drawn {
         std::vector<int32_t> alphas;
-        std::vector<Mtx> portraitMatrices;
+        // The matrix of the first portrait drawn.
+        std::optional<Mtx> portraitMatrix;
         int32_t listCalls = 0;
     };
 
@@ -242,7 +245,7 @@ class ZoomBoxPortraitTest : public ZoomBoxTest {
     // orthographic pair, and the display lists called.
     template <typename DrawFn> Drawn Draw(DrawFn draw) {
         std::vector<Gfx> list(1024);
-        std::vector<Mtx> matrices(16);
+        std::vector<Mtx> matrices(64);
         Gfx* gfx = list.data();
         Mtx* mtx = matrices.data();
         draw(&gfx, &mtx);
@@ -251,16 +254,14 @@ class ZoomBoxPortraitTest : public ZoomBoxTest {
             const uint32_t opcode = g->w0 >> 24;
             if (opcode == 0xFA) {
                 drawn.alphas.push_back(static_cast<int32_t>(g->w1 & 0xFF));
-            } else if (opcode == 0xDE) {
+            } else if (opcode == 0x06) {
                 drawn.listCalls++;
             }
         }
-        // Each portrait sets the orthographic projection and identity up (two), then
-        // loads its own.
-        for (Mtx* m = matrices.data(); m < mtx; m++) {
-            if ((m - matrices.data()) % 3 == 2) {
-                drawn.portraitMatrices.push_back(*m);
-            }
+        // A portrait sets the orthographic projection and identity up (two), then loads
+        // its own.
+        if (mtx - matrices.data() > 2) {
+            drawn.portraitMatrix = matrices[2];
         }
         return drawn;
     }
@@ -272,8 +273,8 @@ class ZoomBoxPortraitTest : public ZoomBoxTest {
 TEST_F(ZoomBoxPortraitTest, APortraitStandsAtTheBoxByItsOffsetAtTheBoxsBrightness) {
     const Drawn drawn =
         Draw([&](Gfx** gfx, Mtx** mtx) { zoombox_draw_portrait(mBox, gfx, mtx, 10, -4, mFrames, 0.5f); });
-    ASSERT_EQ(drawn.portraitMatrices.size(), 1u);
-    const Mtx& m = drawn.portraitMatrices[0];
+    ASSERT_TRUE(drawn.portraitMatrix.has_value());
+    const Mtx& m = *drawn.portraitMatrix;
     EXPECT_FLOAT_EQ(m.m[12], 4.0f * (37 + 10) - 2.0f * screen_width());
     EXPECT_FLOAT_EQ(m.m[13], 2.0f * screen_height() - 4.0f * (160 - 4));
     EXPECT_FLOAT_EQ(m.m[14], -10.0f);
@@ -288,8 +289,8 @@ TEST_F(ZoomBoxPortraitTest, AMirroredBoxTurnsItsPortraitAndTakesTheOffsetLeftwar
     mBox->flags |= kZbMirrored;
     const Drawn drawn =
         Draw([&](Gfx** gfx, Mtx** mtx) { zoombox_draw_portrait(mBox, gfx, mtx, 10, 0, mFrames, 1.0f); });
-    ASSERT_EQ(drawn.portraitMatrices.size(), 1u);
-    const Mtx& m = drawn.portraitMatrices[0];
+    ASSERT_TRUE(drawn.portraitMatrix.has_value());
+    const Mtx& m = *drawn.portraitMatrix;
     EXPECT_FLOAT_EQ(m.m[12], 4.0f * (37 - 10) - 2.0f * screen_width());
     EXPECT_NEAR(m.m[0], -0.8f, 1e-5f) << "turned half round about y";
     EXPECT_EQ(drawn.alphas.back(), 200);

@@ -212,6 +212,8 @@ void zoombox_draw_portrait(ZoomBox* box, Gfx** gfx, Mtx** mtx, int32_t offsetX, 
         sprite_frame_emit(frames, box->mouthFrame, gfx);
     }
     sprite_render_mode_end(gfx);
+    // The frame models drawn after this one are placed through the camera's projection.
+    viewport_setup(gfx, mtx);
 }
 
 void zoombox_draw(ZoomBox* box, Gfx** gfx, Mtx** mtx) {
