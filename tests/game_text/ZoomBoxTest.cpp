@@ -238,11 +238,12 @@ class ZoomBoxPortraitTest : public ZoomBoxTest {
         std::vector<int32_t> alphas;
         // The matrix of the first portrait drawn.
         std::optional<Mtx> portraitMatrix;
-        int32_t listCalls = 0;
+        // Segment binds: the frame's data bound before its list is called.
+        int32_t frameBinds = 0;
     };
 
-    // What the draw wrote: the alpha of each primitive colour, the matrices after the
-    // orthographic pair, and the display lists called.
+    // What the draw wrote: the alpha of each primitive colour, the portrait's matrix
+    // and the frames bound.
     template <typename DrawFn> Drawn Draw(DrawFn draw) {
         std::vector<Gfx> list(1024);
         std::vector<Mtx> matrices(64);
@@ -254,8 +255,8 @@ class ZoomBoxPortraitTest : public ZoomBoxTest {
             const uint32_t opcode = g->w0 >> 24;
             if (opcode == 0xFA) {
                 drawn.alphas.push_back(static_cast<int32_t>(g->w1 & 0xFF));
-            } else if (opcode == 0x06) {
-                drawn.listCalls++;
+            } else if (opcode == G_MOVEWORD && (g->w0 & 0xFF) == G_MW_SEGMENT) {
+                drawn.frameBinds++;
             }
         }
         // A portrait sets the orthographic projection and identity up (two), then loads
@@ -282,7 +283,7 @@ TEST_F(ZoomBoxPortraitTest, APortraitStandsAtTheBoxByItsOffsetAtTheBoxsBrightnes
     EXPECT_FLOAT_EQ(m.m[5], 0.8f);
     ASSERT_FALSE(drawn.alphas.empty());
     EXPECT_EQ(drawn.alphas.back(), 100);
-    EXPECT_GE(drawn.listCalls, 1) << "the frame's list is called";
+    EXPECT_EQ(drawn.frameBinds, 1) << "the frame's data is bound for its list";
 }
 
 TEST_F(ZoomBoxPortraitTest, AMirroredBoxTurnsItsPortraitAndTakesTheOffsetLeftward) {
@@ -306,7 +307,7 @@ TEST_F(ZoomBoxPortraitTest, PortraitSeventyIsAlwaysFainter) {
 TEST_F(ZoomBoxPortraitTest, WithoutPreparedFramesNothingIsCalled) {
     const Drawn drawn =
         Draw([&](Gfx** gfx, Mtx** mtx) { zoombox_draw_portrait(mBox, gfx, mtx, 0, 0, nullptr, 1.0f); });
-    EXPECT_EQ(drawn.listCalls, 0);
+    EXPECT_EQ(drawn.frameBinds, 0);
 }
 
 // While the frame turns to a new portrait, the new one is drawn at the rest of the
