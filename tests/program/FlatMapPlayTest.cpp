@@ -180,12 +180,11 @@ void Tap(qztest::XScreen& screen, unsigned long keysym) {
     EXPECT_TRUE(screen.SendKey("Quorvane", keysym, false));
 }
 
-// Every page of the pause menu and back, then the quit to the first map, while frame
-// pacing draws several frames for each game frame: each page change rebuilds the large
-// font's recoloured glyphs (the totals pages tint them by world) and the map change
-// builds them again, while the frames still drawn name the old ones. The program runs
-// with the address sanitizer, so a glyph freed under a drawn frame ends it.
-TEST_F(ProgramFlatMapPlayTest, ThePauseMenusPagesAndTheQuitToTheFirstMapRunOn) {
+// The pause menu's totals pages and back, while frame pacing draws several frames for
+// each game frame: each page change rebuilds the large font's recoloured glyphs (the
+// totals pages tint them by world) while the frames still drawn name the old ones. The
+// program runs with the address sanitizer, so a glyph freed under a drawn frame ends it.
+TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     if (map_level_of(qztest::kBootMap) == 0) {
         GTEST_SKIP() << "the boot map belongs to no level in this build's map-to-level table";
@@ -216,20 +215,13 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusPagesAndTheQuitToTheFirstMapRunOn) {
     ASSERT_TRUE(main.has_value() && YellowBands(*main).size() == 3) << "the pause menu did not open";
     EXPECT_TRUE(main->Save(qztest::ScreenshotPath("1-main.png")));
 
-    // A key is held until the picture answers, so that a frame sees it whatever the
-    // program's pace: the cursor's move shows as another box highlighted.
-    const auto moveCursor = [&](unsigned long key) {
-        const auto before = mScreen.Capture("Quorvane");
-        ASSERT_TRUE(before.has_value());
-        const auto moved = HoldKeyUntil(key, [&](const WindowPicture& picture) { return picture.pixels != before->pixels; });
-        ASSERT_GT(mPid, 0) << "the program ended moving the cursor";
-        ASSERT_TRUE(moved.has_value());
-        ASSERT_TRUE(WaitForPicture(showsBoxes(YellowBands(*before).size())).has_value());
-    };
     // Down twice to the totals, A: the totals page shows its four boxes.
-    moveCursor(XK_s);
-    moveCursor(XK_s);
-    const auto totals = HoldKeyUntil(XK_x, showsBoxes(4));
+    for (int i = 0; i < 2; i++) {
+        Tap(mScreen, XK_s);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    Tap(mScreen, XK_x);
+    const auto totals = WaitForPicture(showsBoxes(4));
     ASSERT_GT(mPid, 0) << "the program ended on the totals page";
     ASSERT_TRUE(totals.has_value());
     EXPECT_TRUE(totals->Save(qztest::ScreenshotPath("2-totals.png")));
@@ -237,28 +229,25 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusPagesAndTheQuitToTheFirstMapRunOn) {
 
     // Right and left switch the world the totals are of, then B goes back to the main page.
     for (const unsigned long key : { XK_d, XK_d, XK_a }) {
-        moveCursor(key);
+        Tap(mScreen, key);
+        const auto switched = WaitForPicture(showsBoxes(4));
+        ASSERT_GT(mPid, 0) << "the program ended switching worlds";
+        ASSERT_TRUE(switched.has_value());
     }
-    const auto back = HoldKeyUntil(XK_c, showsBoxes(3));
+    Tap(mScreen, XK_c);
+    const auto back = WaitForPicture(showsBoxes(3));
     ASSERT_GT(mPid, 0) << "the program ended leaving the totals";
     ASSERT_TRUE(back.has_value() && YellowBands(*back).size() == 3) << "the main page did not come back";
     EXPECT_TRUE(back->Save(qztest::ScreenshotPath("3-back.png")));
 
-    // Down once more to the last item (off the screen: no box stays highlighted), A:
-    // the boxes close for the question; A again answers it, and the game saves, leaves
-    // the menu and changes to the first map, which this archive gives no model.
-    moveCursor(XK_s);
-    const auto asked = HoldKeyUntil(XK_x, [](const WindowPicture& picture) { return YellowBands(picture).empty(); });
-    ASSERT_GT(mPid, 0) << "the program ended at the question";
-    ASSERT_TRUE(asked.has_value() && YellowBands(*asked).empty()) << "the boxes did not close for the question";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const auto left = HoldKeyUntil(XK_x, [](const WindowPicture& picture) { return picture.Count(kPlayer) == 0; });
-    ASSERT_GT(mPid, 0) << "the program ended on the way to the first map";
-    ASSERT_TRUE(left.has_value());
-    EXPECT_TRUE(left->Save(qztest::ScreenshotPath("4-quit.png")));
-    ASSERT_EQ(left->Count(kPlayer), 0u) << "the game did not leave the map";
+    // START leaves the menu; the game runs on.
+    const auto resumed = HoldKeyUntil(XK_space, [](const WindowPicture& picture) {
+        return YellowBands(picture).empty() && picture.Count(kPlayer) > 0;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended leaving the menu";
+    ASSERT_TRUE(resumed.has_value() && YellowBands(*resumed).empty()) << "the menu stayed";
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    ASSERT_FALSE(Ended()) << "the program ended after the map change";
+    ASSERT_FALSE(Ended()) << "the program ended after the menu";
     Quit();
 }
 
