@@ -414,6 +414,9 @@ extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
     if (std::find(missing.begin(), missing.end(), assetId) != missing.end()) {
         return nullptr;
     }
+    if (const auto served = Seams().models.find(assetId); served != Seams().models.end()) {
+        return served->second.data();
+    }
     return Seams().emptyModel.data();
 }
 

@@ -62,6 +62,11 @@ SetupBytes::StoredProp KitModelProp(int32_t index, Vec3i at, int32_t scalePercen
                                     int32_t zRotation = 0);
 SetupBytes::StoredProp KitSpriteProp(int32_t index, Vec3i at, int32_t scalePercent = 100);
 
+// A small model the renderer draws: a vertex block of radius and view extent 100 and
+// one display list without drawing commands. An actor drawn with it is seen on screen
+// when the camera looks at it (serve it by the actor's model asset id, SeamWorld::models).
+std::vector<uint8_t> KitActorModel();
+
 // The flag bit the kit's solid surfaces carry unless told otherwise, as the game's
 // surfaces carry flags: the water-surface query skips triangles with any of the bits
 // 0-3, 8-15 and 27-31, so only water triangles answer it.

@@ -1,0 +1,163 @@
+// The shared enemies met in the running game on a world-kit map: a player who walks
+// into one is hurt (a health, the hurt state, thrown back from it), and a roll into it
+// beats it (its hurt or defeat, and the items it drops).
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actors.h"
+#include "core2/ch/creatures.h"
+#include "core2/ch/sharedkinds.h"
+#include "core2/nc/camera_dynamic.h"
+#include "core2/state/gamestate.h"
+#include "core2/util/heading.h"
+#include "core2/zv/movestate.h"
+#include "core2/zv/physics.h"
+#include "core2/zv/player.h"
+#include "support/GameLoopHarness.h"
+#include "support/WorldKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kHurtState = 14;
+constexpr int32_t kRollState = 49;
+constexpr int32_t kStartHealth = 5;
+constexpr Vec3f kPlayerAt = { 0.0f, 0.0f, 0.0f };
+
+struct EnemyCase {
+    const char* name;
+    const ActorDescriptor* kind;
+    // The spawn flags of a kind the kit map does not register itself (0: it does).
+    uint32_t spawnFlags;
+    // Where it stands beside the player, ahead along +z.
+    float ahead;
+    float height;
+    // Its states once beaten by one roll (empty: it is gone).
+    std::vector<int32_t> beaten;
+};
+
+void PrintTo(const EnemyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+ActorRecord* Enemy(const EnemyCase& c) {
+    return actor_find_by_id(c.kind->actorId);
+}
+
+// The player in play at the point, facing +z, with the camera behind it.
+void PlacePlayer(const Vec3f& point) {
+    player_pos_and_prev_set(&point);
+    heading_set_target(0.0f);
+    heading_snap_to_target();
+    player_visible_set();
+    camera_place_behind_player();
+}
+
+float Distance(const Vec3f& a, const Vec3f& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
+  protected:
+    void Boot() {
+        const EnemyCase& c = GetParam();
+        qztest::Seams().kitMaps[31] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+        qztest::Seams().models[c.kind->modelId] = qztest::KitActorModel();
+        if (c.spawnFlags != 0) {
+            qztest::Seams().extraKinds = { { c.kind, actor_new, c.spawnFlags } };
+        }
+        game.Boot();
+        game.OnGameThread([] {
+            gamestate_item_set(ITEM_HEALTH_MAX, 8);
+            gamestate_item_set(ITEM_HEALTH, kStartHealth);
+            PlacePlayer(kPlayerAt);
+        });
+        ASSERT_TRUE(game.RunTurns(2));
+    }
+
+    // Spawns the enemy at the point and runs up to frames turns until the player is hurt.
+    void WalkInto(const Vec3f& at, int frames) {
+        const EnemyCase& c = GetParam();
+        game.OnGameThread([&c, at] { actor_spawn_at(c.kind->actorId, &at, 180); });
+        for (int frame = 0; frame < frames && !hurt; frame++) {
+            ASSERT_TRUE(game.RunTurns(1));
+            game.OnGameThread([this] {
+                hurt = movestate_current() == kHurtState;
+                health = gamestate_item_get(ITEM_HEALTH);
+            });
+        }
+        // The hurt throws the player: a few frames on it is farther from the enemy.
+        ASSERT_TRUE(game.RunTurns(8));
+        game.OnGameThread([this, at] {
+            Vec3f now;
+            player_pos_get(&now);
+            thrownBack = Distance(now, at) > Distance(kPlayerAt, at) + 20.0f;
+        });
+        ASSERT_TRUE(game.RunTurns(1));
+    }
+
+    // Once the hurt is over, the player rolls into the enemy from 200 behind it.
+    void RollInto(int frames) {
+        const EnemyCase& c = GetParam();
+        for (int wait = 0; wait < 120 && state != 1; wait++) {
+            game.OnGameThread([this] { state = movestate_current(); });
+            ASSERT_TRUE(game.RunTurns(1));
+        }
+        game.OnGameThread([this, &c] {
+            ActorRecord* enemy = Enemy(c);
+            ASSERT_NE(enemy, nullptr);
+            before = actor_array_count();
+            PlacePlayer({ enemy->position.x, 0.0f, enemy->position.z - 200.0f });
+            movestate_set(kRollState);
+        });
+        for (int frame = 0; frame < frames; frame++) {
+            ASSERT_TRUE(game.RunTurns(1));
+            game.OnGameThread([this, &c] {
+                ActorRecord* enemy = Enemy(c);
+                enemyState = enemy != nullptr ? actor_state_get(enemy) : -1;
+                after = actor_array_count();
+            });
+        }
+        ASSERT_TRUE(game.RunTurns(1));
+    }
+
+    qztest::GameLoopHarness game;
+    bool hurt = false;
+    int32_t health = -1;
+    bool thrownBack = false;
+    int32_t state = -1;
+    int32_t enemyState = -1;
+    int32_t before = 0;
+    int32_t after = 0;
+};
+
+TEST_P(EnemyTouchTest, WalkingIntoItHurtsAndARollBeatsIt) {
+    const EnemyCase& c = GetParam();
+    Boot();
+    WalkInto({ kPlayerAt.x, kPlayerAt.y + c.height, kPlayerAt.z + c.ahead }, 30);
+    EXPECT_TRUE(hurt);
+    EXPECT_EQ(health, kStartHealth - 1);
+    EXPECT_TRUE(thrownBack);
+    RollInto(15);
+    if (c.beaten.empty()) {
+        EXPECT_EQ(enemyState, -1) << "the beaten enemy is gone";
+    } else {
+        EXPECT_NE(std::find(c.beaten.begin(), c.beaten.end(), enemyState), c.beaten.end())
+            << "state " << enemyState;
+    }
+    EXPECT_GT(after, before - (c.beaten.empty() ? 1 : 0)) << "the blow drops items";
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, EnemyTouchTest,
+                         testing::Values(EnemyCase { "Sleeper", &gSharedKind199, 0x2010001, 40.0f, 0.0f, { 6, 7 } },
+                                         EnemyCase { "Spinner", &gSharedKind928, 0, 40.0f, 0.0f, {} },
+                                         EnemyCase { "Hoverer", &gSharedKind202, 0x211A9, 40.0f, 0.0f, { 6 } },
+                                         EnemyCase { "Thrower", &gSharedKind292, 0x2000460, 40.0f, 0.0f, {} },
+                                         EnemyCase { "Darter", &gSharedKind896, 0x2000981, 40.0f, 0.0f, { 5, 6 } }),
+                         [](const testing::TestParamInfo<EnemyCase>& info) { return std::string(info.param.name); });
+
+} // namespace
