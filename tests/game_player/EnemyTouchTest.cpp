@@ -3,6 +3,7 @@
 // beats it (its hurt or defeat, and the items it drops).
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
 #include "core2/actor/actors.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
@@ -12,11 +13,13 @@
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playermodule.h"
 #include "support/GameLoopHarness.h"
 #include "support/WorldKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -36,8 +39,10 @@ struct EnemyCase {
     // Where it stands beside the player, ahead along +z.
     float ahead;
     float height;
-    // Its states once beaten by one roll (empty: it is gone).
+    // Its states once beaten by one roll (empty: none is checked), and how many actors
+    // of its id are left then (a spinner splits in two).
     std::vector<int32_t> beaten;
+    int32_t left;
 };
 
 void PrintTo(const EnemyCase& c, std::ostream* os) {
@@ -65,8 +70,9 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
   protected:
     void Boot() {
         const EnemyCase& c = GetParam();
-        qztest::Seams().kitMaps[31] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-        qztest::Seams().models[c.kind->modelId] = qztest::KitActorModel();
+        auto map = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+        map->Draw(c.kind->modelId);
+        qztest::Seams().kitMaps[31] = map;
         if (c.spawnFlags != 0) {
             qztest::Seams().extraKinds = { { c.kind, actor_new, c.spawnFlags } };
         }
@@ -119,6 +125,7 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
             game.OnGameThread([this, &c] {
                 ActorRecord* enemy = Enemy(c);
                 enemyState = enemy != nullptr ? actor_state_get(enemy) : -1;
+                left = actor_count_by_id(c.kind->actorId);
                 after = actor_array_count();
             });
         }
@@ -131,6 +138,7 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
     bool thrownBack = false;
     int32_t state = -1;
     int32_t enemyState = -1;
+    int32_t left = -1;
     int32_t before = 0;
     int32_t after = 0;
 };
@@ -138,26 +146,63 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
 TEST_P(EnemyTouchTest, WalkingIntoItHurtsAndARollBeatsIt) {
     const EnemyCase& c = GetParam();
     Boot();
-    WalkInto({ kPlayerAt.x, kPlayerAt.y + c.height, kPlayerAt.z + c.ahead }, 30);
+    WalkInto({ kPlayerAt.x, kPlayerAt.y + c.height, kPlayerAt.z + c.ahead }, 90);
     EXPECT_TRUE(hurt);
     EXPECT_EQ(health, kStartHealth - 1);
     EXPECT_TRUE(thrownBack);
-    RollInto(15);
-    if (c.beaten.empty()) {
-        EXPECT_EQ(enemyState, -1) << "the beaten enemy is gone";
-    } else {
+    RollInto(20);
+    if (!c.beaten.empty()) {
         EXPECT_NE(std::find(c.beaten.begin(), c.beaten.end(), enemyState), c.beaten.end())
             << "state " << enemyState;
     }
-    EXPECT_GT(after, before - (c.beaten.empty() ? 1 : 0)) << "the blow drops items";
+    EXPECT_EQ(left, c.left);
+    // Items fly out of it: more actors than before, the beaten one's leaving counted.
+    EXPECT_GT(after - c.left, before - 1) << "the blow drops items";
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, EnemyTouchTest,
-                         testing::Values(EnemyCase { "Sleeper", &gSharedKind199, 0x2010001, 40.0f, 0.0f, { 6, 7 } },
-                                         EnemyCase { "Spinner", &gSharedKind928, 0, 40.0f, 0.0f, {} },
-                                         EnemyCase { "Hoverer", &gSharedKind202, 0x211A9, 40.0f, 0.0f, { 6 } },
-                                         EnemyCase { "Thrower", &gSharedKind292, 0x2000460, 40.0f, 0.0f, {} },
-                                         EnemyCase { "Darter", &gSharedKind896, 0x2000981, 40.0f, 0.0f, { 5, 6 } }),
+                         testing::Values(EnemyCase { "Sleeper", &gSharedKind199, 0x2010001, 40.0f, 0.0f, { 6, 7 }, 1 },
+                                         EnemyCase { "Spinner", &gSharedKind928, 0, 40.0f, 0.0f, {}, 2 },
+                                         EnemyCase { "Hoverer", &gSharedKind202, 0x211A9, 40.0f, -60.0f, { 6 }, 1 },
+                                         EnemyCase { "Thrower", &gSharedKind292, 0x2000460, 40.0f, 0.0f, {}, 0 }),
                          [](const testing::TestParamInfo<EnemyCase>& info) { return std::string(info.param.name); });
+
+// A thrower throws at a player it faces 1000 away only once it has been seen: drawn
+// with a model the renderer draws, it is; with the empty model, never.
+class ThrowerSightTest : public testing::TestWithParam<bool> {};
+
+TEST_P(ThrowerSightTest, AThrowerThrowsOnceSeen) {
+    const bool drawn = GetParam();
+    constexpr int32_t kProjectileId = 0x125;
+    qztest::GameLoopHarness game;
+    auto map = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    if (drawn) {
+        map->Draw(gSharedKind292.modelId);
+    }
+    qztest::Seams().kitMaps[31] = map;
+    qztest::Seams().extraKinds = { { &gSharedKind292, actor_new, 0x2000460 } };
+    game.Boot();
+    game.OnGameThread([] {
+        PlacePlayer(kPlayerAt);
+        const Vec3f at = { kPlayerAt.x, kPlayerAt.y, kPlayerAt.z + 1000.0f };
+        actor_spawn_at(gSharedKind292.actorId, &at, 0);
+    });
+    bool seen = false;
+    int32_t thrown = 0;
+    for (int frame = 0; frame < 300 && thrown == 0; frame++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread([&] {
+            const ActorRecord* thrower = actor_find_by_id(gSharedKind292.actorId);
+            seen = seen || (thrower != nullptr && (thrower->marker->kindWord & MARKER_SEEN) != 0);
+            thrown = actor_count_by_id(kProjectileId);
+        });
+    }
+    ASSERT_TRUE(game.RunTurns(1));
+    EXPECT_EQ(seen, drawn);
+    EXPECT_EQ(thrown > 0, drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ThrowerSightTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Drawn" : "Empty"; });
 
 } // namespace

@@ -84,10 +84,8 @@ struct SeamWorld {
     std::vector<int32_t> completeHubPictures;
     // Every model asset fetched answers this zero-filled model (no parts).
     std::vector<uint8_t> emptyModel = std::vector<uint8_t>(256, 0);
-    // Asset ids that answer no model at all, and those that answer a model of their own
-    // (the world kit's drawable models, KitActorModel).
+    // Asset ids that answer no model at all.
     std::vector<int32_t> missingModels;
-    std::map<int32_t, std::vector<uint8_t>> models;
     std::atomic<bool> playerInPlay { true };
     // When set, controller 0's stick (x, y) and the held frames of its A, B, C-left,
     // C-down, C-up and C-right (pad_stick_get, pad_face_buttons_get); game thread.

@@ -3,6 +3,7 @@
 #include "core2/world/cubegrid.h"
 #include "support/ModelImage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -262,6 +263,15 @@ CollisionMeshBuilder& WorldKitMap::Mesh() const {
         mMesh->Build();
     }
     return *mMesh;
+}
+
+WorldKitMap& WorldKitMap::Draw(int32_t modelId) {
+    mDrawn.push_back(modelId);
+    return *this;
+}
+
+bool WorldKitMap::Draws(int32_t modelId) const {
+    return std::find(mDrawn.begin(), mDrawn.end(), modelId) != mDrawn.end();
 }
 
 std::vector<uint8_t> KitActorModel() {
