@@ -43,6 +43,8 @@ struct EnemyCase {
     // of its id are left then (a spinner splits in two).
     std::vector<int32_t> beaten;
     int32_t left;
+    // Whether a touch hurts the player.
+    bool hurts = true;
 };
 
 void PrintTo(const EnemyCase& c, std::ostream* os) {
@@ -147,9 +149,9 @@ TEST_P(EnemyTouchTest, WalkingIntoItHurtsAndARollBeatsIt) {
     const EnemyCase& c = GetParam();
     Boot();
     WalkInto({ kPlayerAt.x, kPlayerAt.y + c.height, kPlayerAt.z + c.ahead }, 90);
-    EXPECT_TRUE(hurt);
-    EXPECT_EQ(health, kStartHealth - 1);
-    EXPECT_TRUE(thrownBack);
+    EXPECT_EQ(hurt, c.hurts);
+    EXPECT_EQ(health, c.hurts ? kStartHealth - 1 : kStartHealth);
+    EXPECT_EQ(thrownBack, c.hurts);
     RollInto(20);
     if (!c.beaten.empty()) {
         EXPECT_NE(std::find(c.beaten.begin(), c.beaten.end(), enemyState), c.beaten.end())
@@ -164,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Families, EnemyTouchTest,
                          testing::Values(EnemyCase { "Sleeper", &gSharedKind199, 0x2010001, 40.0f, 0.0f, { 6, 7 }, 1 },
                                          EnemyCase { "Spinner", &gSharedKind928, 0, 40.0f, 0.0f, {}, 2 },
                                          EnemyCase { "Hoverer", &gSharedKind202, 0x211A9, 40.0f, -60.0f, { 6 }, 1 },
-                                         EnemyCase { "Thrower", &gSharedKind292, 0x2000460, 40.0f, 0.0f, {}, 0 }),
+                                         EnemyCase { "Thrower", &gSharedKind292, 0x2000460, 40.0f, 0.0f, {}, 0 },
+                                         // The hive hurts nobody; broken, it leaves two things.
+                                         EnemyCase { "Hive", &gSharedKind18, 0, 40.0f, 0.0f, { 2 }, 1, false }),
                          [](const testing::TestParamInfo<EnemyCase>& info) { return std::string(info.param.name); });
 
 // A thrower throws at a player it faces 1000 away only once it has been seen: drawn
