@@ -59,6 +59,17 @@ constexpr TouchInteraction Attacked(uint16_t kind, uint16_t attacked, uint16_t t
                touched } };
 }
 
+// The first darter's row; the second reacts the same.
+constexpr TouchInteraction kDarter = {
+    194, 0x0000, { 0x0805, 0x0805, 0x8000, 0x0805, 0x0805, 0x0805, 0, 0x0805, 0x0805, 0x0806, 0x3020 }
+};
+
+constexpr TouchInteraction SameAs(const TouchInteraction& row, uint16_t kind) {
+    TouchInteraction copy = row;
+    copy.kind = kind;
+    return copy;
+}
+
 // The rows whose reactions are known; every other row has no reaction in any column,
 // which counts as no row at all.
 constexpr TouchInteraction kKnownRows[] = {
@@ -67,7 +78,7 @@ constexpr TouchInteraction kKnownRows[] = {
     { 3, 0x0000, { 0x0914, 0x990C, 0x2020, 0x8908, 0x8908, 0x8908, 0x0A04, 0x0914, 0x0904, 0, 0x4020 } },
     { 101, 0x0804, { 0x5040, 0x5040, 0x5040, 0x5040, 0x5040, 0x5040, 0x5040, 0x090E, 0x0804, 0, 0x5844 } },
     { 480, 0x0000, { 0x7000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x0004, 0x8000, 0, 0x7000 } },
-    { 194, 0x0000, { 0x0805, 0x0805, 0x8000, 0x0805, 0x0805, 0x0805, 0, 0x0805, 0x0805, 0x0806, 0x3020 } },
+    kDarter,
     { 422, 0x0000, { 0x3020, 0x3020, 0x3020, 0x3020, 0x3020, 0x3020, 0x3020, 0, 0, 0x3020, 0x3020 } },
     // The shark: bites; three blows kill it, the first two make it flinch.
     Attacked(20, kDefeatsInThree, kBitesPlayer),
@@ -75,8 +86,8 @@ constexpr TouchInteraction kKnownRows[] = {
     // is defeated.
     Attacked(19, kHits, kHurtsPlayer),
     Attacked(221, kHits, kHurtsPlayer),
-    Attacked(363, Cell(2, 1, 0, 0, 1), kTouchOnly),
-    Attacked(222, Cell(2, 1, 0, 0, 1), kTouchOnly),
+    Attacked(363, kDefeats, kTouchOnly),
+    Attacked(222, kDefeats, kTouchOnly),
     // The lurker while it is out.
     Attacked(41, kDefeats, kHurtsPlayer),
     // The swimming creature, plain and chasing: it flees a touch and a blow knocks it out.
@@ -98,8 +109,7 @@ constexpr TouchInteraction kKnownRows[] = {
     Attacked(662, kDefeatsInTwo, kHurtsPlayer),
     // The hopper flees a touch or a first blow; a second defeats it.
     Attacked(201, kDefeatsInTwo, kHurtsPlayer),
-    // The second darter reacts as the first.
-    { 595, 0x0000, { 0x0805, 0x0805, 0x8000, 0x0805, 0x0805, 0x0805, 0, 0x0805, 0x0805, 0x0806, 0x3020 } },
+    SameAs(kDarter, 595),
     // The lurking swimmer pauses at a touch and is knocked out by a blow.
     Attacked(295, kDefeats, kHurtsPlayerAndPauses),
     // The bee hive breaks at a blow; touching it does nothing.
