@@ -14,6 +14,8 @@
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playermodule.h"
+#include "core2/zv/playerquery.h"
+#include "core2/zv/playerstate.h"
 #include "support/GameLoopHarness.h"
 #include "support/WorldKit.h"
 
@@ -55,8 +57,9 @@ ActorRecord* Enemy(const EnemyCase& c) {
     return actor_find_by_id(c.kind->actorId);
 }
 
-// The player in play at the point, facing +z, with the camera behind it.
+// The player in play at the point, standing and facing +z, with the camera behind it.
 void PlacePlayer(const Vec3f& point) {
+    movestate_set(1);
     player_pos_and_prev_set(&point);
     heading_set_target(0.0f);
     heading_snap_to_target();
@@ -90,7 +93,12 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
     // Spawns the enemy at the point and runs up to frames turns until the player is hurt.
     void WalkInto(const Vec3f& at, int frames) {
         const EnemyCase& c = GetParam();
-        game.OnGameThread([&c, at] { actor_spawn_at(c.kind->actorId, &at, 180); });
+        game.OnGameThread([this, &c, at] {
+            actor_spawn_at(c.kind->actorId, &at, 180);
+            startState = movestate_current();
+            hurtable = player_state_interruptible() && player_hurt_immunity_get() != PLAYER_HURT_IMMUNE &&
+                       !player_locked();
+        });
         for (int frame = 0; frame < frames && !hurt; frame++) {
             ASSERT_TRUE(game.RunTurns(1));
             game.OnGameThread([this] {
@@ -136,6 +144,8 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
 
     qztest::GameLoopHarness game;
     bool hurt = false;
+    int32_t startState = -1;
+    bool hurtable = false;
     int32_t health = -1;
     bool thrownBack = false;
     int32_t state = -1;
@@ -149,6 +159,7 @@ TEST_P(EnemyTouchTest, WalkingIntoItHurtsAndARollBeatsIt) {
     const EnemyCase& c = GetParam();
     Boot();
     WalkInto({ kPlayerAt.x, kPlayerAt.y + c.height, kPlayerAt.z + c.ahead }, 90);
+    EXPECT_TRUE(hurtable) << "state " << startState;
     EXPECT_EQ(hurt, c.hurts);
     EXPECT_EQ(health, c.hurts ? kStartHealth - 1 : kStartHealth);
     EXPECT_EQ(thrownBack, c.hurts);
