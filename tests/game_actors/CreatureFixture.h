@@ -1,12 +1,14 @@
 #pragma once
 // The creatures' tests: the actor fixture with the game's random generator seeded,
-// frames of 1/30 s, the player standing at the origin and the sound log emptied.
+// frames of 1/30 s, the player standing at the origin and the sound log emptied; the
+// particle emitters a test left (a defeat's bursts) end with it.
 #include "ActorFixture.h"
 #include "SoundLog.h"
 
 #include "core1/math_trig.h"
 #include "core2/actor/actor_record.h"
 #include "core2/anim/animctrl.h"
+#include "core2/fx/particle.h"
 #include "core2/state/frametime.h"
 #include "core2/util/rand.h"
 #include "core2/zv/physics.h"
@@ -26,6 +28,7 @@ class CreatureTest : public ActorTest {
     void TearDown() override {
         PlayerAt({ 0.0f, 0.0f, 0.0f });
         frametime_reset();
+        particle_emitters_free_all();
         ActorTest::TearDown();
     }
     static void PlayerAt(Vec3f at) { player_pos_set(&at); }

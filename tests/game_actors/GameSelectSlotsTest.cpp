@@ -13,6 +13,7 @@
 #include "core2/state/frametime.h"
 #include "core2/fx/particle.h"
 #include "core2/state/gameloop.h"
+#include "core2/hud/text_menus_hud.h"
 #include "core2/state/gamestate.h"
 #include "core2/gc/fileselect.h"
 #include "core2/gc/gameselect.h"
@@ -74,6 +75,8 @@ class GameSelectSlotsTest : public ActorTest {
             }
         }
         frametime_reset();
+        // A started game leaves its screen transition running.
+        transition_init();
         ActorTest::TearDown();
     }
 

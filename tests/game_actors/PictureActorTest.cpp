@@ -48,6 +48,7 @@ class PictureActorTest : public ActorTest {
   protected:
     void SetUp() override {
         ActorTest::SetUp();
+        picture_actor_reset();
         delaycall_init();
         spawnable_register(&gSharedKind411, actor_new, 0x508604);
     }
@@ -59,6 +60,7 @@ class PictureActorTest : public ActorTest {
         framebuffer_grab_free();
         delaycall_free();
         ActorTest::TearDown();
+        picture_actor_reset();
     }
 
     // Makes a map of level the current one, without the world's reset steps.

@@ -87,6 +87,13 @@ TEST_F(PlinketTest, APieceSpinsAt230DegreesASecondAndWraps) {
     EXPECT_FLOAT_EQ(actor->targetYaw, actor->yaw);
 }
 
+TEST_F(PlinketTest, TheAlwaysUpdateSpinsAndAnswersWhetherThePathStepRan) {
+    ActorRecord* actor = Piece(3);
+    actor->yaw = 0.0f;
+    EXPECT_FALSE(plinket_path_step_spin(actor)) << "a piece on no path takes no path step";
+    EXPECT_NEAR(actor->yaw, 230.0f * 0.05f, 1e-3f);
+}
+
 TEST_F(PlinketTest, SomePiecesGetTheirOwnSetUp) {
     ActorRecord* small = Piece(19);
     plinket_update(small);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -50,12 +51,8 @@ TEST_F(TouchTableTest, TheFirstRowOfAKindIsTheOneFound) {
     EXPECT_EQ(actor_touch_row(680), nullptr);
     EXPECT_EQ(actor_touch_row(681), nullptr);
     EXPECT_EQ(actor_touch_row(-1), nullptr);
-    // A kind of the table whose reactions are not known answers none in every column.
-    const TouchInteraction* plain = actor_touch_row(297);
-    ASSERT_NE(plain, nullptr);
-    for (uint16_t cell : plain->cell) {
-        EXPECT_EQ(cell, 0);
-    }
+    // A kind of the table without a reaction in any column has no row.
+    EXPECT_EQ(actor_touch_row(297), nullptr);
 }
 
 TEST_F(TouchTableTest, TheCommonWordJoinsTheFirstTenColumnsOnlyAndOnlyOnce) {
@@ -104,7 +101,11 @@ TEST_F(TouchTableTest, KindsWithoutARowAndEmptyCellsGiveNoReaction) {
     ActorMarker unknown = Marker(2);
     EXPECT_FALSE(actor_touch_dispatch(&player, &unknown));
     ActorMarker plain = Marker(297);
-    EXPECT_TRUE(actor_touch_dispatch(&player, &plain)); // a row, but no column holds
+    EXPECT_FALSE(actor_touch_dispatch(&player, &plain)); // a row of zeros is no row
+    EXPECT_TRUE(sCalls.empty());
+    ActorMarker hive = Marker(80);
+    EXPECT_TRUE(actor_touch_dispatch(&player, &hive)); // a row, but no column holds
+    EXPECT_TRUE(sCalls.empty());
     ActorMarker quiet = Marker(298, false);
     EXPECT_TRUE(actor_touch_dispatch(&player, &quiet)); // only the toucher's handler runs
     EXPECT_TRUE(sCalls.size() == 1u && sCalls[0].marker == &player);
@@ -131,6 +132,85 @@ TEST_F(TouchTableTest, TheConditions) {
     EXPECT_EQ(touch_cond_toucher_kind(&other, &touched), 7);
     EXPECT_EQ(touch_cond_toucher_kind(nullptr, &touched), -1);
     EXPECT_EQ(touch_cond_toucher_kind(&player, &touched), 0); // attack kind 0, not 6
+}
+
+// What a touch of each enemy kind does, read from its row: the plain touch (column 11)
+// and every attack (columns 1-7, 9 and 10) and egg (column 8).
+struct EnemyRow {
+    int32_t kind;
+    int32_t touchHealthLost; // by the player: the cell's damage less one for a knock-back
+                             // strength, and one the hurt of that strength takes
+    int32_t touchStrength;   // 1-5 throws the player back, 0 none
+    int32_t touchPart;       // the actor's part a touch reaches (-1: none)
+    int32_t blowsToDefeat;   // blows on part 2 until it is empty
+};
+
+constexpr EnemyRow kEnemies[] = {
+    { 20, 1, 2, 0, 3 },   { 19, 1, 1, 0, 0 },  { 221, 1, 1, 0, 0 }, { 363, 0, 0, 0, 1 }, { 222, 0, 0, 0, 1 },
+    { 41, 1, 1, 0, 1 },   { 177, 1, 1, 0, 1 }, { 647, 1, 1, 0, 1 }, { 178, 1, 2, 2, 1 }, { 150, 1, 1, 0, 2 },
+    { 663, 1, 1, 0, 2 },  { 592, 1, 1, 0, 1 }, { 607, 1, 1, 0, 1 }, { 153, 1, 1, 0, 2 }, { 662, 1, 1, 0, 2 },
+    { 201, 1, 1, 0, 2 },  { 295, 1, 1, 1, 1 }, { 80, 0, 0, -1, 1 }, { 434, 0, 0, -1, 1 }, { 453, 0, 0, 2, 1 },
+    { 595, 1, 3, 0, 1 },
+};
+
+int32_t HealthLost(uint16_t cell) {
+    const int32_t damage = touchattr_bits_5_6(&cell);
+    const int32_t strength = touchattr_bits_12_15(&cell);
+    return strength >= 1 && strength <= 5 ? std::max(damage - 1, 0) + 1 : damage;
+}
+
+int32_t Blows(uint16_t cell) {
+    const int32_t divisor = touchattr_bits_2_4(&cell);
+    if (touchattr_bits_10_11(&cell) != 2 || divisor == 0) {
+        return 0;
+    }
+    int32_t health = 99;
+    int32_t blows = 0;
+    while (health > 0) {
+        health -= 100 / divisor;
+        blows++;
+    }
+    return blows;
+}
+
+TEST_F(TouchTableTest, EveryEnemyHurtsByTouchAndFallsToBlowsAsItsRowSays) {
+    for (const EnemyRow& enemy : kEnemies) {
+        SCOPED_TRACE(testing::Message() << "kind " << enemy.kind);
+        const TouchInteraction* row = actor_touch_row(enemy.kind);
+        ASSERT_NE(row, nullptr);
+        const uint16_t touch = row->cell[10];
+        EXPECT_EQ(HealthLost(touch), enemy.touchHealthLost);
+        EXPECT_EQ(touchattr_bits_12_15(&touch), enemy.touchStrength);
+        if (enemy.touchPart < 0) {
+            EXPECT_EQ(touch, 0);
+        } else {
+            EXPECT_EQ(touchattr_bits_10_11(&touch), enemy.touchPart);
+        }
+        for (int c = 0; c < TOUCH_TABLE_COLUMNS - 1; c++) {
+            const uint16_t cell = row->cell[c];
+            const bool bouncedOff = cell == 0 || touchattr_bits_12_15(&cell) >= 7; // no blow there
+            if (enemy.blowsToDefeat == 0 || bouncedOff) {
+                continue;
+            }
+            EXPECT_EQ(Blows(cell), enemy.blowsToDefeat) << "column " << c + 1;
+            EXPECT_EQ(touchattr_bits_5_6(&cell), 0) << "column " << c + 1;
+        }
+    }
+}
+
+TEST_F(TouchTableTest, APlayersBlowReachesTheEnemysHandlerBeforeThePlayers) {
+    ActorMarker player = Marker(0);
+    ActorMarker sleeper = Marker(150);
+    // Without a movement state the player's attack kind is 0: the plain touch.
+    EXPECT_TRUE(actor_touch_dispatch(&player, &sleeper));
+    ASSERT_EQ(sCalls.size(), 2u);
+    EXPECT_EQ(sCalls[0].marker, &sleeper);
+    EXPECT_EQ(sCalls[0].word, actor_touch_row(150)->cell[10]);
+    sCalls.clear();
+    ActorMarker egg = Marker(1);
+    EXPECT_TRUE(actor_touch_dispatch(&egg, &sleeper));
+    ASSERT_EQ(sCalls.size(), 2u);
+    EXPECT_EQ(sCalls[0].word, actor_touch_row(150)->cell[7]);
 }
 
 } // namespace

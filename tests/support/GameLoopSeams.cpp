@@ -70,6 +70,9 @@ bool sLastFetchWasKit = false;
 std::vector<uint8_t> sKitMapModel(256, 0);
 std::shared_ptr<const qztest::WorldKitMap> sKitMap;
 
+// The drawable model of each asset id a kit map draws its actors with.
+std::map<int32_t, std::vector<uint8_t>> sKitActorModels;
+
 // The model of each asset id of SeamWorld::meshModels, and the mesh a model stands for.
 std::map<int32_t, std::vector<uint8_t>> sMeshModels;
 
@@ -420,6 +423,13 @@ extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
     auto& missing = Seams().missingModels;
     if (std::find(missing.begin(), missing.end(), assetId) != missing.end()) {
         return nullptr;
+    }
+    if (kit != Seams().kitMaps.end() && kit->second->Draws(assetId)) {
+        auto& model = sKitActorModels[assetId];
+        if (model.empty()) {
+            model = qztest::KitActorModel();
+        }
+        return model.data();
     }
     return Seams().emptyModel.data();
 }

@@ -1,7 +1,9 @@
 #include "support/WorldKit.h"
 
 #include "core2/world/cubegrid.h"
+#include "support/ModelImage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -286,6 +288,27 @@ CollisionMeshBuilder& WorldKitMap::Mesh() const {
 const std::vector<int16_t>& WorldKitMap::MeshList() const {
     Mesh();
     return mMeshList;
+}
+
+WorldKitMap& WorldKitMap::Draw(int32_t modelId) {
+    mDrawn.push_back(modelId);
+    return *this;
+}
+
+bool WorldKitMap::Draws(int32_t modelId) const {
+    return std::find(mDrawn.begin(), mDrawn.end(), modelId) != mDrawn.end();
+}
+
+std::vector<uint8_t> KitActorModel() {
+    constexpr int16_t kRadius = 100;
+    constexpr uint64_t kPipeSync = 0xE7000000;
+    ModelImage image(kRadius, kRadius, 1, { 0.0f, 0.0f, 0.0f });
+    image.Geometry(image.Node(3, Fields16({ 0, 0 })));
+    // The one list syncs the pipe and ends: nothing is drawn, yet the model is.
+    const auto* base = image.Bytes().data();
+    const auto at = static_cast<uint32_t>(static_cast<const uint8_t*>(image.List(base, 0)) - base);
+    image.Put<uint64_t>(0, at, kPipeSync);
+    return image.Bytes();
 }
 
 } // namespace qztest

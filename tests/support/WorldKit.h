@@ -62,6 +62,11 @@ SetupBytes::StoredProp KitModelProp(int32_t index, Vec3i at, int32_t scalePercen
                                     int32_t zRotation = 0);
 SetupBytes::StoredProp KitSpriteProp(int32_t index, Vec3i at, int32_t scalePercent = 100);
 
+// A small model the renderer draws: a vertex block of radius and view extent 100 and
+// one display list without drawing commands. An actor drawn with it is seen on screen
+// when the camera looks at it (a kit map serves it for the asset ids it draws, Draw).
+std::vector<uint8_t> KitActorModel();
+
 // The flag bit the kit's solid surfaces carry unless told otherwise, as the game's
 // surfaces carry flags: the water-surface query skips triangles with any of the bits
 // 0-3, 8-15 and 27-31, so only water triangles answer it.
@@ -94,6 +99,10 @@ class WorldKitMap {
     // A vertical wall from (x0, z0) to (x1, z1) between heights y0 and y1, facing
     // (z0 - z1, 0, x1 - x0).
     WorldKitMap& Wall(float x0, float z0, float x1, float z1, float y0, float y1);
+    // Model asset ids the map's actors are drawn with: a fetch answers KitActorModel (the
+    // others answer an empty model, which draws nothing, so its actors are never seen).
+    WorldKitMap& Draw(int32_t modelId);
+    bool Draws(int32_t modelId) const;
     // The collision mesh (built) of prop model n, asset 721 + n, for the runner to serve.
     WorldKitMap& PropMesh(int32_t n, std::shared_ptr<CollisionMeshBuilder> mesh);
     const std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>>& PropMeshes() const { return mPropMeshes; }
@@ -143,6 +152,7 @@ class WorldKitMap {
     mutable std::unique_ptr<CollisionMeshBuilder> mMesh;
     mutable std::vector<int16_t> mMeshList;
     std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>> mPropMeshes;
+    std::vector<int32_t> mDrawn;
 };
 
 } // namespace qztest

@@ -35,12 +35,13 @@ struct ConsumableKind {
     int32_t hint;
     float respawnDelay;
     int32_t line;
+    const char* location;
     void (*effect)(const Vec3s* item);
 };
 
-constexpr ConsumableKind kFirst = { ITEM_EGGS, 12, 5, 2.0f, 102, collect_effect_kind_a };
-constexpr ConsumableKind kSecond = { ITEM_GOLD_FEATHERS, 20, 7, 6.0f, 122, collect_effect_kind_b };
-constexpr ConsumableKind kThird = { ITEM_RED_FEATHERS, 11, 6, 4.0f, 112, collect_effect_kind_c };
+constexpr ConsumableKind kFirst = { ITEM_EGGS, 12, 5, 2.0f, 102, "collectible:102", collect_effect_kind_a };
+constexpr ConsumableKind kSecond = { ITEM_GOLD_FEATHERS, 20, 7, 6.0f, 122, "collectible:122", collect_effect_kind_b };
+constexpr ConsumableKind kThird = { ITEM_RED_FEATHERS, 11, 6, 4.0f, 112, "collectible:112", collect_effect_kind_c };
 
 enum State {
     kWaiting = 1,
@@ -82,7 +83,7 @@ bool Collect(const ConsumableKind& kind, Prop* prop) {
     }
     ConsumableCollectedArgs args = {};
     args.collectible = actor;
-    EventSystemCallEvent(PortEventIds::OnConsumableCollected, &args, kSource, kind.line, "collectible_collect");
+    EventSystemCallEvent(PortEventIds::OnConsumableCollected, &args, kSource, kind.line, kind.location);
     music_track_play(kind.jingle, 32000);
     delay_call_1(
         kHintDelay, [](uint64_t hint) { dialog_hint_progress(static_cast<int32_t>(hint)); },

@@ -249,10 +249,8 @@ int32_t BoardState() {
 void Complete() {
     const int32_t puzzle = gGame.puzzle;
     bonus_completed[puzzle] = 1;
-    struct {
-        bool handled;
-        int32_t puzzle;
-    } event = { false, puzzle };
+    DorrelsBonusCompleteArgs event = {};
+    event.puzzle = puzzle;
     EventSystemCallEvent(PortEventIds::OnDorrelsBonusComplete, &event, kSource, kCompleteLine, "dorrelsbonus:429");
     ActorRecord* board = Board();
     dialog_start(PuzzleRow(puzzle).doneText, kDialogAtBoard,

@@ -492,7 +492,7 @@ void levelcollectible_collect(ActorMarker* marker, ActorMarker*, int32_t) {
     }
     PresentDialogIdArgs present = {};
     present.dialogId = &dialog;
-    EventSystemCallEvent(PortEventIds::PresentDialogId, &present, kSource, kDialogLine, "levelcollectible_collect");
+    EventSystemCallEvent(PortEventIds::PresentDialogId, &present, kSource, kDialogLine, "levelcollectible:425");
     if (dialog != 0) {
         delay_call_1(0.5f, OpenItemDialog, static_cast<uint64_t>(dialog));
     }

@@ -456,7 +456,7 @@ bool moves_learned_for_lesson(int32_t level) {
 bool moves_all_learned(void) {
     AbilitiesQueryArgs args = {};
     EventSystemCallEvent(PortEventIds::OnCheckQuendleMountainAbilities, &args, kSource, kMovesLine,
-                         "moves_all_learned");
+                         "mole:494");
     if (args.handled) {
         return args.result != 0;
     }

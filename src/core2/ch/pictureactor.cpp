@@ -120,6 +120,10 @@ bool AnimStopped(const ActorRecord* actor) {
 const ActorDescriptor gSharedKind411 =
     shared_kind_descriptor(0x294, kPictureActor, 0x56D, kEntering, kAnims, picture_actor_update, picture_actor_draw);
 
+void picture_actor_reset(void) {
+    sPicture = { nullptr, nullptr, -1, false };
+}
+
 void picture_actor_update(ActorRecord* actor) {
     if ((actor->optionWord & kFirstUpdateDone) == 0) {
         FirstUpdate(actor);

@@ -7,4 +7,6 @@
 #include "core2/actor/actor.h"
 
 void picture_actor_update(ActorRecord* actor);
+/* The module back to its start: no actor, no background, no previous appearance. */
+void picture_actor_reset(void);
 void picture_actor_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

@@ -193,9 +193,10 @@ void plinket_spin_step(ActorRecord* actor) {
     actor->targetYaw = actor->yaw;
 }
 
-void plinket_path_step_spin(ActorRecord* actor) {
-    actor_path_step(actor);
+bool plinket_path_step_spin(ActorRecord* actor) {
+    const bool stepped = actor_path_step_checked(actor);
     plinket_spin_step(actor);
+    return stepped;
 }
 
 void plinket_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
@@ -259,7 +260,7 @@ void plinket_timed_expire(ActorRecord* actor, int32_t doneFlag, int32_t triggerF
     }
     TimedPlinketExpiredArgs args = {};
     args.itemId = PieceOf(actor);
-    EventSystemCallEvent(PortEventIds::OnTimedPlinketExpired, &args, kSource, kExpiredLine, "plinket_timed_expire");
+    EventSystemCallEvent(PortEventIds::OnTimedPlinketExpired, &args, kSource, kExpiredLine, "src/core2/ch/plinket:75");
     player_model_mode_set(1);
     actor->marker->slotWord &= ~MARKER_COLLIDABLE;
     camera_script_start(cameraScript);
@@ -275,5 +276,14 @@ void plinket_timed_expire(ActorRecord* actor, int32_t doneFlag, int32_t triggerF
     flags_map_set(doneFlag, 1);
 }
 
-const ActorDescriptor gSharedKind70 = { 82,  70, 863, kStateSpawned, nullptr, plinket_update, plinket_path_step_spin,
+namespace {
+
+// The descriptor's always-update, which has no result.
+void PathStepSpin(ActorRecord* actor) {
+    plinket_path_step_spin(actor);
+}
+
+} // namespace
+
+const ActorDescriptor gSharedKind70 = { 82,  70, 863, kStateSpawned, nullptr, plinket_update, PathStepSpin,
                                         plinket_draw, 0, 0, 0.9f, 0 };

@@ -5,8 +5,8 @@
 #include "core2/actor/actor_record.h"
 
 void plinket_update(ActorRecord* actor);
-/* The always-update: one default path step, then the spin. */
-void plinket_path_step_spin(ActorRecord* actor);
+/* The always-update: one default path step, then the spin; the path step's result. */
+bool plinket_path_step_spin(ActorRecord* actor);
 /* yaw += 230 degrees a second, wrapped once; the target yaw follows. */
 void plinket_spin_step(ActorRecord* actor);
 void plinket_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

@@ -89,6 +89,8 @@ int32_t splinepath_run_events(ActorRecord* actor, int32_t path, int32_t from, in
 void splinepath_apply_motion(ActorRecord* actor, uint32_t flags, float yawStep, float pitchStep);
 /* One path step of the actor, repeated while an event jumps it; true once it ran. */
 bool actor_path_step_ex(ActorRecord* actor, uint32_t flags, float yawStep, float pitchStep);
+/* The default path step (default flags, turn steps 25) with its result. */
+bool actor_path_step_checked(ActorRecord* actor);
 /* 768 + 1792 x the actor's facing class (stateWord bits 23-24). */
 uint32_t actor_path_flags_default(const ActorRecord* actor);
 /* Plays sound index with the keyed slot, as a path's sound event does. */

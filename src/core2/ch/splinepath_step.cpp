@@ -202,6 +202,10 @@ bool actor_path_step_ex(ActorRecord* actor, uint32_t flags, float yawStep, float
     return true;
 }
 
+bool actor_path_step_checked(ActorRecord* actor) {
+    return actor_path_step_ex(actor, actor_path_flags_default(actor), kDefaultTurnStep, kDefaultTurnStep);
+}
+
 void actor_path_step(ActorRecord* actor) {
-    actor_path_step_ex(actor, actor_path_flags_default(actor), kDefaultTurnStep, kDefaultTurnStep);
+    actor_path_step_checked(actor);
 }

@@ -21,15 +21,107 @@ constexpr uint16_t kRowKinds[TOUCH_TABLE_ROWS] = {
     178, 421, 422, 365, 366, 367, 368, 369, 370, 604, 605, 634, 639, 606, 608, 641, 642, 643, 644,
 };
 
-// The rows whose reactions are known; every other row has no reaction in any column.
+// A touch-attribute word from its fields: the actor's health part and the divisor of
+// its loss (0 leaves the part alone), the damage to the player, the player's reaction
+// strength, the number of items that fly out and the knock-off bundle.
+constexpr uint16_t Cell(int32_t part, int32_t divisor, int32_t playerDamage = 0, int32_t reaction = 0,
+                        int32_t items = 0, int32_t bundle = 0) {
+    return static_cast<uint16_t>(reaction << 12 | part << 10 | items << 7 | playerDamage << 5 | divisor << 2 |
+                                 bundle);
+}
+
+// Enemy touches: the player is thrown back by the hurt, which costs one health (the
+// damage field's 1 is lowered by the knock-back strength, and the hurt takes the one),
+// a harder throw for a bite. The touched actor's part 0 runs its touch callback; part 1
+// its hit callback.
+constexpr uint16_t kHurtsPlayer = Cell(0, 0, 1, 1);
+constexpr uint16_t kBitesPlayer = Cell(0, 0, 1, 2);
+constexpr uint16_t kHurtsPlayerAndPauses = Cell(1, 1, 1, 1);
+// A harmless touch that runs the actor's touch callback (the bundle bits count only
+// for part 2).
+constexpr uint16_t kTouchOnly = Cell(0, 0, 0, 0, 0, 1);
+// Attacks: one blow empties part 2 (the defeat callback); half blows take two, the
+// first running the hit callback of kinds whose hits always trigger a part; third blows
+// take three. Items fly out of a beaten enemy (fewer at a blow it survives).
+constexpr uint16_t kDefeats = Cell(2, 1, 0, 0, 1);
+constexpr uint16_t kDefeatsInTwo = Cell(2, 2, 0, 0, 2);
+constexpr uint16_t kDefeatsInThree = Cell(2, 3, 0, 0, 2);
+// A blow that breaks a thing that drops nothing of itself.
+constexpr uint16_t kBreaks = Cell(2, 1);
+constexpr uint16_t kHits = Cell(1, 1);
+
+// A kind that every attack (columns 1-7, 9 and 10) and a touch by an egg (column 8)
+// reach with one word, and a plain touch with another.
+constexpr TouchInteraction Attacked(uint16_t kind, uint16_t attacked, uint16_t touched) {
+    return { kind,
+             0,
+             { attacked, attacked, attacked, attacked, attacked, attacked, attacked, attacked, attacked, attacked,
+               touched } };
+}
+
+// The first darter's row; the second reacts the same.
+constexpr TouchInteraction kDarter = {
+    194, 0x0000, { 0x0805, 0x0805, 0x8000, 0x0805, 0x0805, 0x0805, 0, 0x0805, 0x0805, 0x0806, 0x3020 }
+};
+
+constexpr TouchInteraction SameAs(const TouchInteraction& row, uint16_t kind) {
+    TouchInteraction copy = row;
+    copy.kind = kind;
+    return copy;
+}
+
+// The rows whose reactions are known; every other row has no reaction in any column,
+// which counts as no row at all.
 constexpr TouchInteraction kKnownRows[] = {
     { 298, 0x0000, { 0x0904, 0x8504, 0x8504, 0, 0x8504, 0, 0, 0, 0, 0, 0x7484 } },
     { 4, 0x0001, { 0x0A88, 0x0984, 0x8100, 0x0984, 0x0A04, 0x0A04, 0x0A84, 0x0988, 0x0A04, 0, 0x1020 } },
     { 3, 0x0000, { 0x0914, 0x990C, 0x2020, 0x8908, 0x8908, 0x8908, 0x0A04, 0x0914, 0x0904, 0, 0x4020 } },
     { 101, 0x0804, { 0x5040, 0x5040, 0x5040, 0x5040, 0x5040, 0x5040, 0x5040, 0x090E, 0x0804, 0, 0x5844 } },
     { 480, 0x0000, { 0x7000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x0004, 0x8000, 0, 0x7000 } },
-    { 194, 0x0000, { 0x0805, 0x0805, 0x8000, 0x0805, 0x0805, 0x0805, 0, 0x0805, 0x0805, 0x0806, 0x3020 } },
+    kDarter,
     { 422, 0x0000, { 0x3020, 0x3020, 0x3020, 0x3020, 0x3020, 0x3020, 0x3020, 0, 0, 0x3020, 0x3020 } },
+    // The shark: bites; three blows kill it, the first two make it flinch.
+    Attacked(20, kDefeatsInThree, kBitesPlayer),
+    // The wandering herd: a hit stuns (the stunned kinds 363 and 222), a stunned member
+    // is defeated.
+    Attacked(19, kHits, kHurtsPlayer),
+    Attacked(221, kHits, kHurtsPlayer),
+    Attacked(363, kDefeats, kTouchOnly),
+    Attacked(222, kDefeats, kTouchOnly),
+    // The lurker while it is out.
+    Attacked(41, kDefeats, kHurtsPlayer),
+    // The swimming creature, plain and chasing: it flees a touch and a blow knocks it out.
+    Attacked(105, kHits, kTouchOnly),
+    Attacked(371, kHits, kTouchOnly),
+    // The thrower (177, or 647 by its collision filter) and its projectile, which bursts
+    // on whatever it touches.
+    Attacked(177, kDefeats, kHurtsPlayer),
+    Attacked(647, kDefeats, kHurtsPlayer),
+    Attacked(178, kBreaks, Cell(2, 1, 1, 2)),
+    // The sleepers: stunned by a first blow, broken by a second.
+    Attacked(150, kDefeatsInTwo, kHurtsPlayer),
+    Attacked(663, kDefeatsInTwo, kHurtsPlayer),
+    // The spinners split at one blow.
+    Attacked(592, kDefeats, kHurtsPlayer),
+    Attacked(607, kDefeats, kHurtsPlayer),
+    // The hoverers: stunned by a first blow, defeated by a second.
+    Attacked(153, kDefeatsInTwo, kHurtsPlayer),
+    Attacked(662, kDefeatsInTwo, kHurtsPlayer),
+    // The hopper flees a touch or a first blow; a second defeats it.
+    Attacked(201, kDefeatsInTwo, kHurtsPlayer),
+    SameAs(kDarter, 595),
+    // The lurking swimmer pauses at a touch and is knocked out by a blow.
+    Attacked(295, kDefeats, kHurtsPlayerAndPauses),
+    // The bee hive breaks at a blow; touching it does nothing.
+    Attacked(80, kBreaks, 0),
+    // The pop-up attacker: hittable while it lunges (434), harmful at the end of the
+    // lunge (464), when even an attacking player is hurt.
+    Attacked(434, kDefeats, 0),
+    { 464, 0x0000,
+      { kHurtsPlayer, kHurtsPlayer, kHurtsPlayer, kHurtsPlayer, kHurtsPlayer, kHurtsPlayer, kHurtsPlayer, 0, 0,
+        kHurtsPlayer, kHurtsPlayer } },
+    // The game-select room's prop bursts when touched.
+    Attacked(453, kBreaks, kBreaks),
 };
 
 using Condition = int32_t (*)(ActorMarker* toucher, ActorMarker* touched);
@@ -73,6 +165,20 @@ std::array<TouchInteraction, TOUCH_TABLE_ROWS> sRows = BuildRows();
 int16_t sIndex[TOUCH_TABLE_KINDS];
 bool sIndexBuilt;
 
+// A row without a reaction in any column (its common word included) counts as no row, so
+// that the toucher's own reactions take the touch.
+bool Reacts(const TouchInteraction& row) {
+    if (row.common != 0) {
+        return true;
+    }
+    for (uint16_t cell : row.cell) {
+        if (cell != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int32_t Field(const void* attributes, int32_t shift, uint32_t mask) {
     const uint16_t word = attributes != nullptr ? *static_cast<const uint16_t*>(attributes) : 0;
     return static_cast<int32_t>((word >> shift) & mask);
@@ -85,7 +191,7 @@ void actor_touch_table_init(void) {
         sIndex[kind] = -1;
     }
     for (int32_t r = TOUCH_TABLE_ROWS - 1; r >= 0; r--) {
-        if (sRows[r].kind < TOUCH_TABLE_KINDS) {
+        if (sRows[r].kind < TOUCH_TABLE_KINDS && Reacts(sRows[r])) {
             sIndex[sRows[r].kind] = static_cast<int16_t>(r);
         }
     }

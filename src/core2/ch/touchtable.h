@@ -14,7 +14,8 @@ extern "C" {
 
 #define TOUCH_TABLE_ROWS 187
 #define TOUCH_TABLE_COLUMNS 11
-/* Marker kinds 0 to 680 have an index entry; higher kinds have no row. */
+/* Marker kinds 0 to 680 have an index entry; higher kinds have no row, nor has a kind
+ * whose row holds no reaction in any column. */
 #define TOUCH_TABLE_KINDS 681
 
 typedef struct TouchInteraction {

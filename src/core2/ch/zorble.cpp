@@ -518,7 +518,7 @@ void shaman_hint_touch_b(NodeProp*, ActorMarker*, int32_t) {
 void shaman_hut_update(ActorRecord* actor) {
     ActorEventArgs update = {};
     update.actor = actor;
-    EventSystemCallEvent(PortEventIds::OnActorUpdate, &update, kSource, kUpdateLine, "shaman_hut_update");
+    EventSystemCallEvent(PortEventIds::OnActorUpdate, &update, kSource, kUpdateLine, "zorble:223");
     actor->drawHook = actor_blink_frame_update;
     if (!GuestsAround() && map_current_id() != kHubMap) {
         gamestate_item_add(ITEM_TOKENS, 0);

@@ -90,7 +90,7 @@ int32_t TokenNumberResolve(ActorRecord* actor) {
     args.tokenId = &number;
     args.position = &at.x;
     args.map = map_current_id();
-    EventSystemCallEvent(PortEventIds::OnZorbleTokenIdResolve, &args, kSource, kResolveLine, "zorbletoken_update");
+    EventSystemCallEvent(PortEventIds::OnZorbleTokenIdResolve, &args, kSource, kResolveLine, "zorbletoken:55");
     return number;
 }
 
@@ -131,7 +131,7 @@ void costsign_update(ActorRecord* actor) {
 void zorbletoken_update(ActorRecord* actor) {
     ZorbleTokenUpdateArgs update = {};
     update.token = actor;
-    EventSystemCallEvent(PortEventIds::OnZorbleTokenUpdate, &update, kSource, kUpdateLine, "zorbletoken_update");
+    EventSystemCallEvent(PortEventIds::OnZorbleTokenUpdate, &update, kSource, kUpdateLine, "zorbletoken:65");
     if (FirstUpdateTake(actor)) {
         if (actor->local[0] == 0) {
             actor->local[0] = static_cast<uint32_t>(TokenNumberResolve(actor));
@@ -156,7 +156,7 @@ void zorbletoken_collect(ActorMarker* marker, ActorMarker*, int32_t) {
     collected.kind = kCollectibleKindToken;
     collected.id = number;
     EventSystemCallEvent(PortEventIds::OnCollectibleCollected, &collected, kSource, kCollectedLine,
-                         "zorbletoken_collect");
+                         "zorbletoken:30");
     sfx_play_id_pitch_volume_no_water(kTokenSound, 1.0f, 0x7FFF);
     delay_call_1(
         kTokenHintDelay, [](uint64_t hint) { dialog_hint_progress(static_cast<int32_t>(hint)); }, kTokenHint);

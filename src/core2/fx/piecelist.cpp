@@ -175,11 +175,11 @@ void PlayJingle() {
     delay_call(kJingleLength, JingleOver);
 }
 
-void RaiseSpawned(int32_t n, const Vec3f* position, int32_t line) {
+void RaiseSpawned(int32_t n, const Vec3f* position, int32_t line, const char* location) {
     PlinketSpawnedArgs args = {};
     args.pieceId = n;
     args.position = *position;
-    EventSystemCallEvent(PortEventIds::OnPlinketSpawned, &args, kSource, line, "fx_piece_spawn");
+    EventSystemCallEvent(PortEventIds::OnPlinketSpawned, &args, kSource, line, location);
 }
 
 // The spawn shared by the quiet forms: the id already checked.
@@ -189,7 +189,7 @@ void SpawnChecked(int32_t n, const Vec3f* position, bool raiseEvent) {
     entry.spawn(&entry.data);
     puzzlepiece_visit_set(n, 1);
     if (raiseEvent) {
-        RaiseSpawned(n, position, kQuietLine);
+        RaiseSpawned(n, position, kQuietLine, "src/core2/fx/piecelist:285");
     }
 }
 
@@ -252,7 +252,7 @@ void fx_piece_spawn(int32_t n, const Vec3f* position) {
     entry.data.position = *position;
     entry.spawn(&entry.data);
     puzzlepiece_visit_set(id, 1);
-    RaiseSpawned(id, position, kSpawnLine);
+    RaiseSpawned(id, position, kSpawnLine, "src/core2/fx/piecelist:257");
     if (!puzzlepiece_is_collected(id) && id != 11 && id != 62) {
         PlayJingle();
     }

@@ -138,7 +138,7 @@ EggLaunch AskEggLaunch() {
     EggLaunch launch;
     EggHeadSpawnArgs args = { false, &launch.pitch, &launch.height, &launch.minVerticalSpeed, &launch.yawOffset,
                               &launch.flat };
-    EventSystemCallEvent(PortEventIds::EggHeadSpawn, &args, __FILE__, kEggEventLine, "projectileKinds");
+    EventSystemCallEvent(PortEventIds::EggHeadSpawn, &args, "projectile_kinds", kEggEventLine, "projectile_kinds:176");
     return launch;
 }
 

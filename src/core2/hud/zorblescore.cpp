@@ -35,7 +35,7 @@ bool tokenscore_is_collected(int32_t n) {
     }
     TokenQueryArgs args = {};
     args.token = n;
-    EventSystemCallEvent(PortEventIds::OnIsZorbleTokenScoreCollected, &args, kSource, kQueryLine, "tokenscore_is_collected");
+    EventSystemCallEvent(PortEventIds::OnIsZorbleTokenScoreCollected, &args, kSource, kQueryLine, "zorblescore:26");
     if (args.handled) {
         return args.result != 0;
     }
