@@ -7,6 +7,8 @@
 #include "Save/SaveSlotFormat.h"
 #include "SaveSlotFile.h"
 
+#include "corran/utils/filesystemtools/UserFile.h"
+
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
@@ -47,14 +49,13 @@ PathKind KindOf(const std::string& path) {
 // At most the dump's size from the start of the file: the rest means nothing to the
 // converter. Nothing when the file cannot be opened.
 std::optional<Dump> ReadDumpFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string text;
+    const Corran::UserFileResult read = Corran::ReadUserFileStart(path, kDumpSize, text);
+    if (!read) {
+        SPDLOG_ERROR("SaveConverter: could not read \"{}\": {}", path, read.Reason(kDumpSize));
         return std::nullopt;
     }
-    Dump bytes(kDumpSize);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(file.gcount()));
-    return bytes;
+    return Dump(text.begin(), text.end());
 }
 
 // The slot's record from its file; null when the slot is empty or its file cannot be

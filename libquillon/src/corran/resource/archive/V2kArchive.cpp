@@ -1,6 +1,7 @@
 #include "corran/resource/archive/V2kArchive.h"
 
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/utils/LogText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -93,10 +94,12 @@ bool V2kArchive::Open() {
             continue;
         }
         if (!IsRelativeEntryPath(entry)) {
-            SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: its path leaves the archive", entry, GetPath());
+            SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: its path leaves the archive", EscapeForLog(entry),
+                         GetPath());
         } else if (!seen.insert(entry).second) {
             // Which of the two a reader would get depends on the reader: neither is served.
-            SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: the archive holds it twice", entry, GetPath());
+            SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: the archive holds it twice", EscapeForLog(entry),
+                         GetPath());
             mRefusedEntries.insert(entry);
         } else {
             IndexFile(entry);
