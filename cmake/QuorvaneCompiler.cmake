@@ -12,10 +12,12 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # runtime's descriptor of every check site, each instrumented as a global by the address
 # sanitizer, made up nearly all of the libraries' data, copied and relocated at the
 # start of every test process. The address sanitizer reports the trap with its stack
-# (handle_sigill, set for the tests).
+# (handle_sigill, set for the tests). A float converted to an integer it does not fit
+# (a setting of 1e30 turned into a pixel count) traps as well.
 if(QZ_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fsanitize-undefined-trap-on-error -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fsanitize-undefined-trap-on-error
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # The fuzz build: libFuzzer is clang's, so the drivers build only with clang. Every

@@ -38,6 +38,9 @@ nlohmann::json SaveManager_ParseSlotFile(int32_t slot) {
     if (read.status == Corran::UserFileStatus::TooLarge) {
         throw std::runtime_error("larger than " + std::to_string(kMaxSaveFileSize) + " bytes");
     }
+    if (read.status == Corran::UserFileStatus::NotRegular) {
+        throw SaveFileOpenError("it is not a regular file");
+    }
     if (!read) {
         throw SaveFileOpenError(read.Reason(kMaxSaveFileSize));
     }

@@ -127,3 +127,26 @@ TEST(Directory, CreateDirectoryLogsAFailure) {
 }
 
 } // namespace
+
+namespace {
+
+// A mod made of folders nested far deeper than any real one: the walk stops at the cap,
+// says so once, and the folder's name reaches the log with its control characters shown.
+TEST(Directory, ListFilesStopsAtTheDepthCapAndEscapesNamesInTheLog) {
+    qztest::TempDir dir;
+    std::filesystem::path deepest = "root";
+    for (int level = 0; level < Directory::kMaxDepth; level++) {
+        deepest /= "d";
+    }
+    qztest::WriteFile(deepest / "at-the-cap", "");
+    const std::filesystem::path beyond = deepest / "x\ny\x1b[31m";
+    qztest::WriteFile(beyond / "past-the-cap", "");
+    qztest::LogCapture log;
+    const auto files = Directory::ListFiles("root");
+    EXPECT_EQ(files, (std::vector<std::string> { (deepest / "at-the-cap").generic_string() }));
+    ASSERT_EQ(log.CountContaining(spdlog::level::warn, "folders nest more than 16 levels deep"), 1u) << log.Text();
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "x\\ny\\x1B[31m"), 1u) << log.Text();
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "\n"), 0u);
+}
+
+} // namespace

@@ -47,6 +47,12 @@ class BlockParser {
   private:
     void Scan() {
         while (mPosition < mText.size()) {
+            // Parsing is work like rendering: every kStringBytesPerStep bytes looked at
+            // count one step.
+            if (++mScanned == kStringBytesPerStep) {
+                mEngine.CountSteps(1);
+                mScanned = 0;
+            }
             const char c = mText[mPosition];
             if (mInline && EndsInline(c)) {
                 mPosition++;
@@ -84,6 +90,7 @@ class BlockParser {
     }
 
     void Directive() {
+        mEngine.CountSteps(1);
         Flush();
         mPosition++;
         if (mPosition < mText.size() && mText[mPosition] == '{') {
@@ -194,10 +201,13 @@ class BlockParser {
         mSegment = mPosition;
     }
 
+    // An expression's nodes are counted by its bytes, one step each: no node takes less.
     template <typename Scanner> ast::NodePtr Scanned(Scanner scanner) {
         const char* position = mText.data() + mPosition;
         ast::NodePtr expression = scanner(position, mText.data() + mText.size());
+        const std::size_t consumed = static_cast<std::size_t>(position - mText.data()) - mPosition;
         mPosition = position - mText.data();
+        mEngine.CountSteps(consumed);
         return expression;
     }
 
@@ -224,12 +234,27 @@ class BlockParser {
     std::vector<std::size_t> mIncludeEnds;
     // Includes spliced in so far.
     std::size_t mIncludes = 0;
+    // Bytes looked at since the last step was counted.
+    std::size_t mScanned = 0;
+
+  public:
+    std::size_t IncludesSpliced() const { return mIncludes; }
 };
 
 } // namespace
 
 std::shared_ptr<Node> Engine::ParseBlocks(std::string text) {
-    return BlockParser(*this, std::move(text)).Run();
+    bool contextFree = false;
+    return ParseBlocks(std::move(text), contextFree);
+}
+
+std::shared_ptr<Node> Engine::ParseBlocks(std::string text, bool& contextFree) {
+    BlockParser parser(*this, std::move(text));
+    std::shared_ptr<Node> root = parser.Run();
+    // Only an include's path is evaluated while parsing: without one the tree is the
+    // same whatever the context.
+    contextFree = parser.IncludesSpliced() == 0;
+    return root;
 }
 
 } // namespace tamsel

@@ -7,6 +7,7 @@
 #include "Save/SaveSlotFormat.h"
 #include "SaveSlotFile.h"
 
+#include "bytestream/ByteFields.h"
 #include "corran/utils/filesystemtools/UserFile.h"
 
 #include <fmt/format.h>
@@ -96,7 +97,7 @@ bool MayReplaceAsDump(const std::string& path, const Dump& head) {
     }
     if (head.size() >= kGlobalBlockOffset + kGlobalDataSize + 4) {
         const uint8_t* global = head.data() + kGlobalBlockOffset;
-        if (BlockCheckWord(global, global + kGlobalDataSize) == ReadBigEndian32(global + kGlobalDataSize)) {
+        if (BlockCheckWord(global, global + kGlobalDataSize) == Bytestream::LoadBigEndian<uint32_t>(global + kGlobalDataSize)) {
             return true;
         }
     }
@@ -131,7 +132,7 @@ void WriteBlock(const SaveBuffer& record, uint8_t* block) {
     block[114] = 0;
     block[115] = 0;
     SwapBlockBytes(block);
-    WriteBigEndian32(block + kBlockCheckOffset, BlockCheckWord(block, block + kBlockCheckOffset));
+    Bytestream::StoreBigEndian<uint32_t>(block + kBlockCheckOffset, BlockCheckWord(block, block + kBlockCheckOffset));
 }
 
 bool IsImportable(const Dump& dump, int32_t block) {

@@ -38,6 +38,10 @@ bool SaveManager_PrepareToReplace(const std::filesystem::path& path, std::string
     if (read.status == Corran::UserFileStatus::TooLarge) {
         return true;
     }
+    if (read.status == Corran::UserFileStatus::NotRegular) {
+        reason = name + " is there but cannot be read";
+        return false;
+    }
     if (!read) {
         reason = name + " is there but cannot be read (" + read.Reason(kMaxSaveFileSize) + ")";
         return false;

@@ -41,6 +41,10 @@ UserFileResult ReadUserFile(const std::filesystem::path& path, uint64_t maxBytes
 // whatever its size. Never blocks on what the name stands for.
 UserFileResult ReadUserFileStart(const std::filesystem::path& path, uint64_t count, std::string& bytes);
 
+// Whether path names a regular file, found by opening it without waiting (as
+// ReadUserFile does) and closing it again; for readers that open the file themselves.
+UserFileResult CheckUserFile(const std::filesystem::path& path);
+
 // Opens path for reading without waiting on what it stands for; answers the
 // descriptor (blocking again) when it is a regular file, else -1 with the result set.
 // POSIX hosts only; the caller closes it.

@@ -99,6 +99,15 @@ UserFileResult ReadRegularFile(const std::filesystem::path& path, uint64_t maxBy
 
 } // namespace
 
+UserFileResult CheckUserFile(const std::filesystem::path& path) {
+    UserFileResult result;
+    const int descriptor = OpenRegularUserFile(path, result);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    return result;
+}
+
 UserFileResult ReadUserFile(const std::filesystem::path& path, uint64_t maxBytes, std::string& bytes) {
     return ReadRegularFile(path, maxBytes, true, bytes);
 }

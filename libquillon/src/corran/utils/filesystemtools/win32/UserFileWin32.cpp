@@ -54,6 +54,18 @@ UserFileResult ReadRegularFile(const std::filesystem::path& path, uint64_t maxBy
 
 } // namespace
 
+UserFileResult CheckUserFile(const std::filesystem::path& path) {
+    UserFileResult result;
+    const auto status = std::filesystem::status(path, result.error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        result.status = UserFileStatus::Missing;
+    } else if (!result.error) {
+        result.status =
+            status.type() == std::filesystem::file_type::regular ? UserFileStatus::Read : UserFileStatus::NotRegular;
+    }
+    return result;
+}
+
 UserFileResult ReadUserFile(const std::filesystem::path& path, uint64_t maxBytes, std::string& bytes) {
     return ReadRegularFile(path, maxBytes, true, bytes);
 }
