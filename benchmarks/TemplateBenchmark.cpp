@@ -30,14 +30,17 @@ std::string TemplateOf(size_t bytes, const std::string& line) {
     return text;
 }
 
+// About 22 steps to parse and render each (of the 1048576 a template may take): 45000
+// lines fill 95% of the budget in just under 1 MiB.
 const std::string kLine = "vec4 v = @{i * 2 + 1};\n";
+constexpr size_t kLimitBytes = 45000 * 23;
 
 tamsel::Context VariantContext(int32_t variant) {
     return tamsel::MakeContext({ { "i", variant } });
 }
 
 void BM_TemplateAtTheLimitFirstVariant(benchmark::State& state) {
-    TemplateText() = TemplateOf(tamsel::kMaxTemplateBytes - 4096, kLine);
+    TemplateText() = TemplateOf(kLimitBytes, kLine);
     for (auto _ : state) {
         tamsel::ClearSharedTrees();
         const auto source = Yarro::ProcessShaderTemplate(VariantContext(1), Yarro::kFragmentShaderTemplate,
@@ -52,7 +55,7 @@ void BM_TemplateAtTheLimitFirstVariant(benchmark::State& state) {
 BENCHMARK(BM_TemplateAtTheLimitFirstVariant)->Unit(benchmark::kMillisecond);
 
 void BM_TemplateAtTheLimitLaterVariant(benchmark::State& state) {
-    TemplateText() = TemplateOf(tamsel::kMaxTemplateBytes - 4096, kLine);
+    TemplateText() = TemplateOf(kLimitBytes, kLine);
     tamsel::ClearSharedTrees();
     int32_t variant = 0;
     for (auto _ : state) {

@@ -104,7 +104,7 @@ void LaunchOptions::SelectRomhack() {
     for (auto it = fs::recursive_directory_iterator(mods, fs::directory_options::skip_permission_denied, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         std::error_code statusError;
-        if (it->depth() >= Directory::kMaxDepth) {
+        if (it.depth() >= Directory::kMaxDepth) {
             it.disable_recursion_pending();
         }
         if (it->is_directory(statusError) || !EqualsIgnoringCase(it->path().extension().string(), kArchiveExtension)) {

@@ -173,7 +173,7 @@ int32_t ZWrapper::Close() {
     if (error) {
         throw std::runtime_error("[ZWrapper] Could not write '" + mTempPath + "' to the disk: " + error.message());
     }
-    KINDREL_LOG_DEBUG("[ZWrapper] '{}' is on the disk", mTempPath);
+    KINDREL_LOG_INFO("[ZWrapper] '{}' is on the disk", mTempPath);
     std::filesystem::rename(mTempPath, mPath, error);
     if (error) {
         throw std::runtime_error("[ZWrapper] Could not move '" + mTempPath + "' to '" + mPath +

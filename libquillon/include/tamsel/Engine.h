@@ -64,7 +64,7 @@ class Engine {
     std::string Process();
 
     // The block tree of a body, includes spliced in. Errors leave no tree behind.
-    // Parsing counts its steps: one per directive, one per byte of an expression and
+    // Parsing counts its steps: four per directive, one per byte of an expression and
     // one per kStringBytesPerStep bytes of the body.
     std::shared_ptr<Node> ParseBlocks(std::string text);
     // The same; contextFree tells whether the tree holds no include, whose path the

@@ -10,6 +10,8 @@ namespace tamsel {
 
 namespace {
 
+constexpr std::uint64_t kDirectiveSteps = 4;
+
 std::shared_ptr<Node> MakeNode(Node::Data data, const std::shared_ptr<Node>& parent) {
     return std::make_shared<Node>(Node { std::move(data), parent });
 }
@@ -90,7 +92,9 @@ class BlockParser {
     }
 
     void Directive() {
-        mEngine.CountSteps(1);
+        // A directive ends a text node and makes a node of its own and their list
+        // entries: four steps, about what rendering the two costs.
+        mEngine.CountSteps(kDirectiveSteps);
         Flush();
         mPosition++;
         if (mPosition < mText.size() && mText[mPosition] == '{') {

@@ -34,21 +34,6 @@ void MoveAside(const std::string& file) {
     SPDLOG_WARN("Moved the unreadable config file {} to {}; starting with default settings", file, target.string());
 }
 
-// A save cut short (a killed process) leaves its temporary file behind.
-void RemoveStaleTemporaryFile(const std::string& file) {
-    const fs::path temporary = file + ".tmp";
-    std::error_code error;
-    if (file == "None" || !fs::is_regular_file(fs::symlink_status(temporary, error))) {
-        return;
-    }
-    if (fs::remove(temporary, error)) {
-        SPDLOG_INFO("Removed \"{}\", left by a save that did not finish", temporary.string());
-    } else if (error) {
-        SPDLOG_WARN("Could not remove \"{}\", left by a save that did not finish: {}", temporary.string(),
-                    error.message());
-    }
-}
-
 // A settings file is a few kilobytes; one far larger is not read into memory.
 constexpr uint64_t kMaxConfigBytes = 16 << 20;
 
@@ -70,7 +55,9 @@ nlohmann::json ParseWithDepthLimit(const std::string& text) {
 } // namespace
 
 Config::Config(std::string path) : mPath(std::move(path)) {
-    RemoveStaleTemporaryFile(mPath);
+    if (mPath != "None") {
+        RemoveStaleTemporaryFile(mPath + ".tmp");
+    }
     Reload();
 }
 

@@ -80,6 +80,9 @@ std::filesystem::path KeepCopyDurably(const std::filesystem::path& folder, const
 // the device. Answers the new path, or an empty path with error set.
 std::filesystem::path MoveAsideDurably(const std::filesystem::path& from, const std::string& stem,
                                        const std::string& extension, std::error_code& error);
+// Removes temporary (a regular file named "<name>.tmp") that a replacement cut short
+// (a killed process) left behind; the removal is logged.
+void RemoveStaleTemporaryFile(const std::filesystem::path& temporary);
 // Removes the "<name>.tmp" files that replacements cut short (a killed process) left in
 // folder; each removal is logged.
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);

@@ -58,21 +58,26 @@ std::filesystem::path MoveAsideDurably(const std::filesystem::path& from, const 
     return target;
 }
 
+void RemoveStaleTemporaryFile(const std::filesystem::path& temporary) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(temporary, error);
+    if (error || status.type() != std::filesystem::file_type::regular) {
+        return;
+    }
+    if (std::filesystem::remove(temporary, error)) {
+        SPDLOG_INFO("Removed \"{}\", left by a save that did not finish", temporary.string());
+    } else if (error) {
+        SPDLOG_WARN("Could not remove \"{}\", left by a save that did not finish: {}", temporary.string(),
+                    error.message());
+    }
+}
+
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::directory_iterator entry(folder, error);
     for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-        std::error_code statusError;
-        if (entry->path().extension() != ".tmp" || !entry->is_regular_file(statusError) ||
-            entry->is_symlink(statusError)) {
-            continue;
-        }
-        std::error_code removeError;
-        if (std::filesystem::remove(entry->path(), removeError)) {
-            SPDLOG_INFO("Removed \"{}\", left by a save that did not finish", entry->path().string());
-        } else if (removeError) {
-            SPDLOG_WARN("Could not remove \"{}\", left by a save that did not finish: {}", entry->path().string(),
-                        removeError.message());
+        if (entry->path().extension() == ".tmp") {
+            RemoveStaleTemporaryFile(entry->path());
         }
     }
 }
