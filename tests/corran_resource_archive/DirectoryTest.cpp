@@ -51,14 +51,16 @@ TEST(Directory, ALinkLoopIsSkippedWithOneWarning) {
     EXPECT_TRUE(log.HasPrefix(spdlog::level::warn, "Skipping root/loop while listing its folder: ")) << log.Text();
 }
 
-// Folders nested past the system's path length limit, made and removed one level at a
-// time through directory descriptors, as no path can name the deepest ones.
+// Folders nested past the system's path length limit (within the walk's depth cap: the
+// longest names), made and removed one level at a time through directory descriptors,
+// as no path can name the deepest ones.
 class TooDeepFolders {
   public:
-    static constexpr int kLevels = 24;
+    static constexpr int kLevels = Directory::kMaxDepth;
+    static constexpr size_t kNameLength = 255;
 
     TooDeepFolders() {
-        const std::string name(200, 'd');
+        const std::string name(kNameLength, 'd');
         int folder = open(".", O_RDONLY | O_DIRECTORY);
         for (int level = 0; level < kLevels && folder >= 0; level++) {
             mkdirat(folder, name.c_str(), 0755);
@@ -72,7 +74,7 @@ class TooDeepFolders {
         }
     }
 
-    ~TooDeepFolders() { Remove(open(".", O_RDONLY | O_DIRECTORY), std::string(200, 'd'), kLevels); }
+    ~TooDeepFolders() { Remove(open(".", O_RDONLY | O_DIRECTORY), std::string(kNameLength, 'd'), kLevels); }
 
   private:
     static void Remove(int parent, const std::string& name, int levels) {
