@@ -359,7 +359,9 @@ TEST_F(SaveManagerTest, ATemporaryFileThatCannotBeOpenedLeavesTheTargetAlone) {
     fs::create_directories("saves/file1.json.tmp");
     EXPECT_FALSE(WriteFileAtomically("saves/file1.json", "new"));
     EXPECT_EQ(qztest::ReadFile("saves/file1.json"), "old");
-    EXPECT_TRUE(mLog.Has(spdlog::level::err, "SaveManager: failed to open \"saves/file1.json.tmp\" for writing"));
+    EXPECT_TRUE(mLog.Has(spdlog::level::err,
+                         "SaveManager: failed to open \"saves/file1.json.tmp\" for writing: Is a directory"))
+        << mLog.Text();
     EXPECT_TRUE(WriteFileAtomically("saves/file2.json", "new\r\n"));
     EXPECT_EQ(qztest::ReadFile("saves/file2.json"), "new\r\n");
 }
