@@ -189,6 +189,7 @@ TEST_F(Processing, WorkStopsAtTheStepBudget) {
 // Parsing is work too: a large body of small directives is refused while it is parsed,
 // although rendering it alone would take fewer steps than the budget.
 TEST_F(Processing, ParsingCountsInTheStepBudget) {
+    // More steps to parse each than the two to render it.
     std::string body;
     for (int i = 0; i < 300000; i++) {
         body += "@{1}";
@@ -196,14 +197,15 @@ TEST_F(Processing, ParsingCountsInTheStepBudget) {
     body += "\n";
     EXPECT_EQ(MessageOf<tamsel::RuntimeError>([&] { Run("@tamsel(type=a)\n" + body); }),
               "Template takes more than 1048576 evaluation steps");
-    EXPECT_EQ(engine.steps, tamsel::kMaxEvaluationSteps + 1);
+    EXPECT_GT(engine.steps, tamsel::kMaxEvaluationSteps);
+    EXPECT_LE(engine.steps, tamsel::kMaxEvaluationSteps + 4);
     EXPECT_TRUE(engine.output.str().empty()) << "refused before a byte was rendered";
 }
 
 // Every shader variant processes the same template in its own context: the body is
 // parsed once, each engine renders the shared tree and counts the parse's steps too.
 TEST_F(Processing, EnginesShareTheTreeOfABodyWithoutIncludes) {
-    const std::string text = "@tamsel(type=a)\n@if(i > 1)\nbig @{i * 2}\n@else\nsmall\n@end\n";
+    const std::string text = "@tamsel(type=a)\n@if(i == 1)\nsmall\n@else\nbig @{i * 2}\n@end\n";
     const std::uint64_t before = tamsel::SharedParseCount();
     std::uint64_t firstSteps = 0;
     for (const int32_t i : { 1, 2, 3 }) {

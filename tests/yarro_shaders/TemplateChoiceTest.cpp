@@ -198,15 +198,16 @@ TEST(ShaderTemplateResources, AnOversizedTemplateInAnArchiveIsRefusedBeforeItIsI
     entry += "@tamsel(type=glsl)\n" + std::string(Corran::kMaxShaderTemplateBytes, ' ');
     qztest::WriteZip("lang.zip", { { kGlslDefault, entry } });
     ASSERT_LT(std::filesystem::file_size("lang.zip"), 64u << 10);
+    const std::string archive = std::filesystem::absolute("lang.zip").string();
     qztest::ContextScope scope;
-    scope.Get()->InitResourceManager({ "lang.zip" }, {}, 3, true);
+    scope.Get()->InitResourceManager({ archive }, {}, 3, true);
     qztest::LogCapture log;
     CCFeatures features;
     gfx_cc_get_features(0, kShaderNoCustomShader, &features);
     for (int variant = 0; variant < 3; variant++) {
         EXPECT_EQ(BuildFsShader(features, FILTER_THREE_POINT, false), std::nullopt);
     }
-    EXPECT_EQ(log.CountContaining(spdlog::level::err, "Refusing file shaders/opengl/default.shader.glsl in zip archive"),
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "Refusing file shaders/opengl/default.shader.glsl in zip archive "),
               3u)
         << log.Text();
     EXPECT_EQ(log.CountContaining(spdlog::level::err, "more than the 1048641 it may hold"), 3u);
