@@ -3,6 +3,7 @@
 // even gets its right check word, so that fuzzing reaches the games inside.
 // fuzz-links: qzgame quillon_bridge
 #include "FuzzSupport.h"
+#include "bytestream/ByteFields.h"
 
 #include "Save/SaveConverter.h"
 #include "Save/SaveDump.h"
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t block = 0; (block + 1) * SaveConverter::kBlockSize <= dump.size(); block++) {
         uint8_t* bytes = dump.data() + block * SaveConverter::kBlockSize;
         if (block < SaveConverter::kBlockCount && bytes[SaveConverter::kBlockCheckOffset] % 2 == 0) {
-            SaveConverter::WriteBigEndian32(
+            Bytestream::StoreBigEndian<uint32_t>(
                 bytes + SaveConverter::kBlockCheckOffset,
                 SaveConverter::BlockCheckWord(bytes, bytes + SaveConverter::kBlockCheckOffset));
         }

@@ -3,6 +3,8 @@
 #include "Game.h"
 #include "Romhack/ModMenu.h"
 #include "corran/Context.h"
+#include "corran/utils/LogText.h"
+#include "corran/utils/filesystemtools/Directory.h"
 #include "corran/window/Window.h"
 #include "corran/window/gui/Gui.h"
 #include "libquillon/bridge/consolevariablebridge.h"
@@ -102,11 +104,14 @@ void LaunchOptions::SelectRomhack() {
     for (auto it = fs::recursive_directory_iterator(mods, fs::directory_options::skip_permission_denied, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         std::error_code statusError;
+        if (it.depth() >= Directory::kMaxDepth) {
+            it.disable_recursion_pending();
+        }
         if (it->is_directory(statusError) || !EqualsIgnoringCase(it->path().extension().string(), kArchiveExtension)) {
             continue;
         }
         const std::string stem = it->path().stem().string();
-        available += (available.empty() ? "" : ", ") + stem;
+        available += (available.empty() ? "" : ", ") + Corran::EscapeForLog(stem);
         if (EqualsIgnoringCase(stem, wanted)) {
             match = stem;
         }

@@ -7,6 +7,7 @@
 #include "Resource/ByteImage.h"
 #include "ResourceHelpersState.h"
 #include "archive/ResourceHeader.h"
+#include "bytestream/ByteFields.h"
 #include "core2/map/demo.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
@@ -42,11 +43,6 @@ std::shared_ptr<Corran::ResourceManager> Resources() {
     return context != nullptr ? context->GetResourceManager() : nullptr;
 }
 
-uint32_t ReadU32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 void PatchIntroSequence() {
     if (Quorvane::GetBaseVersion() == kUs10Version) {
         return;
@@ -58,14 +54,14 @@ void PatchIntroSequence() {
 
 // Reads the entries of the table; entries read before a fault stay in force.
 void ReadEntries(const uint8_t* bytes, size_t size, Manifest& manifest) {
-    const uint32_t count = ReadU32(bytes);
+    const uint32_t count = Bytestream::LoadLittleEndian<uint32_t>(bytes);
     size_t offset = 4;
     for (uint32_t i = 0; i < count; i++) {
         if (size - offset < 8) {
             return;
         }
-        const uint32_t id = ReadU32(bytes + offset);
-        const auto length = static_cast<int32_t>(ReadU32(bytes + offset + 4));
+        const uint32_t id = Bytestream::LoadLittleEndian<uint32_t>(bytes + offset);
+        const auto length = static_cast<int32_t>(Bytestream::LoadLittleEndian<uint32_t>(bytes + offset + 4));
         if (length < 0 || static_cast<size_t>(length) > size - offset - 8) {
             SPDLOG_ERROR("Asset manifest corrupt at entry {}", i);
             return;

@@ -1,5 +1,7 @@
 #include "SaveSlotFile.h"
 
+#include "corran/utils/filesystemtools/UserFile.h"
+
 #include "Save/SaveManager.h"
 
 #include <nlohmann/json.hpp>
@@ -7,7 +9,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 
 int SaveManager_SlotFileNumber(int32_t slot) {
     return slot >= 0 && slot < static_cast<int32_t>(kSlotFileNumbers.size()) ? kSlotFileNumbers[slot] : 0;
@@ -27,35 +28,22 @@ nlohmann::json SaveManager_ParseSlotFile(int32_t slot) {
     if (path.empty()) {
         return nullptr;
     }
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
+    // Opened without waiting: a folder or a pipe under the file's name is not a save to
+    // read, nor to move aside.
+    std::string text;
+    const Corran::UserFileResult read = Corran::ReadUserFile(path, kMaxSaveFileSize, text);
+    if (read.status == Corran::UserFileStatus::Missing) {
         return nullptr;
     }
-    if (error) {
-        throw SaveFileOpenError(error.message());
-    }
-    // A folder or a pipe under the file's name is not a save to read, nor to move aside.
-    if (status.type() != std::filesystem::file_type::regular) {
-        throw SaveFileOpenError("it is not a regular file");
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw SaveFileOpenError(std::error_code(errno, std::generic_category()).message());
-    }
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        throw SaveFileOpenError(error.message());
-    }
-    if (size > kMaxSaveFileSize) {
+    if (read.status == Corran::UserFileStatus::TooLarge) {
         throw std::runtime_error("larger than " + std::to_string(kMaxSaveFileSize) + " bytes");
     }
-    std::string text(static_cast<size_t>(size), '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) {
-        throw SaveFileOpenError("the file could not be read");
+    if (read.status == Corran::UserFileStatus::NotRegular) {
+        throw SaveFileOpenError("it is not a regular file");
     }
-    text.resize(static_cast<size_t>(file.gcount()));
+    if (!read) {
+        throw SaveFileOpenError(read.Reason(kMaxSaveFileSize));
+    }
     return nlohmann::json::parse(text, nullptr, true, false);
 }
 

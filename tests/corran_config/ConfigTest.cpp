@@ -5,7 +5,9 @@
 #include "support/RecordingFileLayer.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -243,7 +245,6 @@ TEST_F(ConfigTest, UnwritableDocumentsLeaveTheFileAlone) {
         const char* name;
         void (*damage)(Config&);
     } cases[] = {
-        { "value and group at once", [](Config& c) { c.SetInt("A.B.C", 2); } },
         { "invalid UTF-8", [](Config& c) { c.SetString("A.Text", "\xFF\xFE"); } },
     };
     for (const auto& c : cases) {
@@ -260,6 +261,98 @@ TEST_F(ConfigTest, UnwritableDocumentsLeaveTheFileAlone) {
         EXPECT_EQ(ReadFile(kPath), before) << c.name;
         EXPECT_FALSE(std::filesystem::exists(std::string(kPath) + ".tmp")) << c.name;
     }
+}
+
+// A name may hold dots of its own ("gA.b" beside "gA"): it is written, read and saved
+// again as one member, whatever order the two are set in, and later saves still work.
+TEST_F(ConfigTest, DottedNamesBesideAValueRoundTrip) {
+    WriteFile(kPath, R"({"CVars": {"gA": 1, "gA.b": 2, "gA.b.c": "three"}})");
+    {
+        Config config(kPath);
+        EXPECT_EQ(config.GetInt("CVars.gA", 0), 1);
+        EXPECT_EQ(config.GetInt("CVars.gA.b", 0), 2);
+        EXPECT_EQ(config.GetString("CVars.gA.b.c", ""), "three");
+        config.SetInt("CVars.gA.b", 20);
+        config.SetInt("CVars.gA", 10);
+        config.Save();
+    }
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(kPath)),
+              nlohmann::json::parse(R"({"CVars": {"gA": 10, "gA.b": 20, "gA.b.c": "three"}})"));
+
+    // Set the other way round in a fresh file: the group below "gX" folds into dotted names.
+    std::filesystem::remove(kPath);
+    Config config(kPath);
+    config.SetInt("CVars.gX.y.z", 5);
+    config.SetInt("CVars.gX", 4);
+    config.Save();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(kPath)), nlohmann::json::parse(R"({"CVars": {"gX": 4, "gX.y.z": 5}})"));
+    Config reloaded(kPath);
+    EXPECT_EQ(reloaded.GetInt("CVars.gX", 0), 4);
+    EXPECT_EQ(reloaded.GetInt("CVars.gX.y.z", 0), 5);
+    EXPECT_EQ(reloaded.GetInt("CVars.gX.y", 7), 7) << "names nothing";
+    reloaded.SetString("Later.Key", "saved");
+    reloaded.Save();
+    EXPECT_EQ(Config(kPath).GetString("Later.Key", ""), "saved");
+}
+
+// No set of keys can make the document one that cannot be nested: names that look like
+// array indices, huge indices, a value where a group stood and deep dotted names all save.
+TEST_F(ConfigTest, NoKeyStopsLaterSaves) {
+    WriteFile(kPath, R"({"List": ["a", "b"], "Sparse": {"0": 1, "99999999": 2}})");
+    Config config(kPath);
+    config.SetInt("CVars.0", 1);
+    config.SetInt("CVars.x", 2);
+    config.SetInt("Sparse.x", 3);
+    config.SetInt("A.B.C", 1);
+    config.SetInt("A.B", 2);
+    config.SetInt("A", 3);
+    std::string deep = "Deep";
+    for (int i = 0; i < 200; i++) {
+        deep += ".d";
+    }
+    config.SetInt(deep, 9);
+    config.Save();
+    Config reloaded(kPath);
+    EXPECT_EQ(reloaded.GetInt("CVars.0", 0), 1);
+    EXPECT_EQ(reloaded.GetInt("CVars.x", 0), 2);
+    EXPECT_EQ(reloaded.GetInt("Sparse.99999999", 0), 2);
+    EXPECT_EQ(reloaded.GetInt("A", 0), 3);
+    EXPECT_EQ(reloaded.GetInt("A.B", 0), 2);
+    EXPECT_EQ(reloaded.GetInt("A.B.C", 0), 1);
+    EXPECT_EQ(reloaded.GetInt(deep, 0), 9);
+    EXPECT_EQ(reloaded.GetJsonRoot()["List"], nlohmann::json::parse(R"(["a", "b"])")) << "arrays stay arrays";
+    reloaded.SetInt("Later", 1);
+    reloaded.Save();
+    EXPECT_EQ(Config(kPath).GetInt("Later", 0), 1);
+}
+
+// A named pipe where the file should be is not opened for reading: the settings start
+// empty at once instead of waiting for a writer.
+TEST_F(ConfigTest, ANamedPipeInPlaceOfTheFileIsNotRead) {
+    ASSERT_EQ(mkfifo(kPath, 0600), 0);
+    Config config(kPath);
+    EXPECT_EQ(config.GetInt("Window.Width", 3), 3);
+}
+
+TEST_F(ConfigTest, AStaleTemporaryFileIsRemovedAtStart) {
+    WriteFile(std::string(kPath) + ".tmp", "{\"half\": ");
+    qztest::LogCapture log;
+    Config config(kPath);
+    EXPECT_FALSE(std::filesystem::exists(std::string(kPath) + ".tmp"));
+    EXPECT_TRUE(log.Contains("Removed \"./quorvane.cfg.json.tmp\", left by a save that did not finish")) << log.Text();
+}
+
+TEST_F(ConfigTest, UnparsableFilesMovedAsideInOneSecondAreAllKept) {
+    for (const char* text : { "{ first", "{ second", "{ third" }) {
+        WriteFile(kPath, text);
+        Config config(kPath);
+    }
+    std::vector<std::string> kept;
+    for (const auto& file : MovedAsideFiles()) {
+        kept.push_back(ReadFile(file));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string> { "{ first", "{ second", "{ third" }));
 }
 
 TEST_F(ConfigTest, UnopenableTemporaryFileKeepsTheChangePending) {
@@ -299,9 +392,11 @@ TEST_F(ConfigTest, AFailedStepOfASaveKeepsThePreviousFile) {
         Fault fault;
         const char* message;
     } cases[] = {
-        { Fault::Create, "error|Could not open \"./quorvane.cfg.json.tmp\" to save config" },
-        { Fault::Write, "error|Could not write \"./quorvane.cfg.json.tmp\"; keeping the existing config" },
-        { Fault::Sync, "error|Could not write \"./quorvane.cfg.json.tmp\"; keeping the existing config" },
+        { Fault::Create, "error|Could not open \"./quorvane.cfg.json.tmp\" to save config: Permission denied" },
+        { Fault::Write,
+          "error|Could not write \"./quorvane.cfg.json.tmp\"; keeping the existing config: No space left on device" },
+        { Fault::Sync,
+          "error|Could not write \"./quorvane.cfg.json.tmp\"; keeping the existing config: No space left on device" },
         { Fault::Replace, "error|Could not replace config \"./quorvane.cfg.json\": " },
     };
     for (const auto& c : cases) {

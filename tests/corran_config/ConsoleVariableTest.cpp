@@ -141,6 +141,35 @@ TEST_F(ConsoleVariableTest, SaveAndLoadRoundTripEveryKind) {
     EXPECT_EQ(cvars.GetColor24("gCosmetics.Eyes.Value", {}).b, 7);
 }
 
+// A variable whose name continues another's by a dot: both load, save, load again, and
+// the settings saved after them reach the file.
+TEST_F(ConsoleVariableTest, ANameThatContinuesAnotherByADotRoundTrips) {
+    LoadFile(R"({"CVars": {"gA": 1, "gA.b": 2}})");
+    auto& cvars = Store();
+    EXPECT_EQ(cvars.GetInteger("gA", 0), 1);
+    EXPECT_EQ(cvars.GetInteger("gA.b", 0), 2);
+    cvars.SetInteger("gA.b", 3);
+    cvars.SetInteger("gNew.c", 4);
+    cvars.Save();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile("quorvane.cfg.json"))["CVars"],
+              nlohmann::json::parse(R"({"gA": 1, "gA.b": 3, "gNew": {"c": 4}})"));
+    cvars.Load();
+    EXPECT_EQ(cvars.GetInteger("gA", 0), 1);
+    EXPECT_EQ(cvars.GetInteger("gA.b", 0), 3);
+    EXPECT_EQ(cvars.GetInteger("gNew.c", 0), 4);
+    EXPECT_EQ(Settings().GetInt("CVars.gA.b", 0), 3) << "typed reads still answer";
+
+    // The same two set in a store that starts empty, the longer name first.
+    std::filesystem::remove("quorvane.cfg.json");
+    cvars.Load();
+    cvars.SetInteger("gB.c", 6);
+    cvars.SetInteger("gB", 5);
+    cvars.Save();
+    cvars.Load();
+    EXPECT_EQ(cvars.GetInteger("gB", 0), 5);
+    EXPECT_EQ(cvars.GetInteger("gB.c", 0), 6);
+}
+
 TEST_F(ConsoleVariableTest, ChangingBetweenColourAndScalarStillSaves) {
     auto& cvars = Store();
     cvars.SetColor("gV", { 1, 2, 3, 4 });

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using Yarro::GameRenderSize;
@@ -89,6 +91,46 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase { "PixelPerfectAutomatic", { 1920, 1080 }, 1.0f, PixelPerfect(true, 1, 0), { 320, 240 }, { 320, 60 },
                    { 1280, 960 } }),
     [](const testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+
+// The multiplier comes from the settings file: whatever it holds, the render stays
+// within the menu's range and the GPU's largest texture, and no conversion overflows.
+TEST(GameViewBounds, TheMultiplierIsBoundedWhereItIsRead) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float multiplier;
+        float bounded;
+    } cases[] = { { 100.0f, 2.0f }, { -1.0f, 0.5f }, { 0.0f, 0.5f }, { nan, 1.0f },
+                  { infinity, 2.0f }, { -infinity, 0.5f }, { 1.25f, 1.25f } };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Yarro::BoundResolutionMultiplier(c.multiplier), c.bounded) << c.multiplier;
+        const GameRenderSize size = Yarro::CalculateGameRenderSize({ 1280, 720 }, c.multiplier, {}, 16384);
+        EXPECT_EQ(size.width, static_cast<uint32_t>(1280 * c.bounded)) << c.multiplier;
+        EXPECT_EQ(size.height, static_cast<uint32_t>(720 * c.bounded)) << c.multiplier;
+    }
+}
+
+TEST(GameViewBounds, TheRenderStaysWithinTheLargestTexture) {
+    GameRenderSize size = Yarro::CalculateGameRenderSize({ 3000, 1500 }, 2.0f, {}, 4096);
+    EXPECT_EQ(size.width, 4096u);
+    EXPECT_EQ(size.height, 2048u) << "the aspect is kept";
+    size = Yarro::CalculateGameRenderSize({ 1e30f, 1e30f }, 1.0f, {}, 4096);
+    EXPECT_EQ(size.width, 4096u);
+    EXPECT_EQ(size.height, 4096u);
+    size = Yarro::CalculateGameRenderSize({ -50, -20 }, 1.0f, {}, 4096);
+    EXPECT_EQ(size.width, 0u) << "a squeezed window reports a negative area";
+    EXPECT_EQ(size.height, 0u);
+}
+
+TEST(GameViewBounds, AspectsThatMakeNoNumberGiveTheSmallestSize) {
+    GameViewSettings settings = Advanced(16, 9);
+    settings.aspectX = std::numeric_limits<float>::infinity();
+    settings.aspectY = std::numeric_limits<float>::infinity();
+    settings.fixedVerticalCount = true;
+    const GameRenderSize size = Yarro::CalculateGameRenderSize({ 1280, 720 }, 1.0f, settings);
+    EXPECT_EQ(size.width, 320u);
+    EXPECT_EQ(size.height, 480u);
+}
 
 struct ScaleCase {
     const char* name;

@@ -9,6 +9,7 @@
 #include "support/ZipFixture.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +116,19 @@ TEST_F(ArchiveManagerTest, DirectoryContributesItsArchivesOnly) {
     EXPECT_EQ(list[3], Absolute("plain"));
     EXPECT_TRUE(log.Has(warn, "No archive path supplied"));
     EXPECT_TRUE(log.Has(warn, "The archive at path " + Absolute("missing.v2k") + " does not exist"));
+}
+
+// A named pipe among the mods, named like an archive: opening it as a zip would wait for
+// a writer for good. It is refused at once and the other mods load.
+TEST_F(ArchiveManagerTest, ANamedPipeNamedLikeAnArchiveIsRefusedAtOnce) {
+    qztest::WriteZip("mods/good.v2k", { { "g", "1" } });
+    ASSERT_EQ(mkfifo("mods/pipe.v2k", 0600), 0);
+    qztest::LogCapture log;
+    for (const auto& path : manager.GetArchiveListInPaths({ "mods" })) {
+        manager.AddArchive(path);
+    }
+    EXPECT_EQ(Text(manager.LoadFile("g")), "1");
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "pipe.v2k\": not a regular file"), 1u) << log.Text();
 }
 
 TEST_F(ArchiveManagerTest, EveryListedExtensionCountsInADirectory) {

@@ -51,14 +51,16 @@ TEST(Directory, ALinkLoopIsSkippedWithOneWarning) {
     EXPECT_TRUE(log.HasPrefix(spdlog::level::warn, "Skipping root/loop while listing its folder: ")) << log.Text();
 }
 
-// Folders nested past the system's path length limit, made and removed one level at a
-// time through directory descriptors, as no path can name the deepest ones.
+// Folders nested past the system's path length limit (within the walk's depth cap: the
+// longest names), made and removed one level at a time through directory descriptors,
+// as no path can name the deepest ones.
 class TooDeepFolders {
   public:
-    static constexpr int kLevels = 24;
+    static constexpr int kLevels = Directory::kMaxDepth;
+    static constexpr size_t kNameLength = 255;
 
     TooDeepFolders() {
-        const std::string name(200, 'd');
+        const std::string name(kNameLength, 'd');
         int folder = open(".", O_RDONLY | O_DIRECTORY);
         for (int level = 0; level < kLevels && folder >= 0; level++) {
             mkdirat(folder, name.c_str(), 0755);
@@ -72,7 +74,7 @@ class TooDeepFolders {
         }
     }
 
-    ~TooDeepFolders() { Remove(open(".", O_RDONLY | O_DIRECTORY), std::string(200, 'd'), kLevels); }
+    ~TooDeepFolders() { Remove(open(".", O_RDONLY | O_DIRECTORY), std::string(kNameLength, 'd'), kLevels); }
 
   private:
     static void Remove(int parent, const std::string& name, int levels) {
@@ -124,6 +126,29 @@ TEST(Directory, CreateDirectoryLogsAFailure) {
     qztest::LogCapture log;
     Directory::CreateDirectory("file/sub");
     EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "Failed to create directory file/sub: "));
+}
+
+} // namespace
+
+namespace {
+
+// A mod made of folders nested far deeper than any real one: the walk stops at the cap,
+// says so once, and the folder's name reaches the log with its control characters shown.
+TEST(Directory, ListFilesStopsAtTheDepthCapAndEscapesNamesInTheLog) {
+    qztest::TempDir dir;
+    std::filesystem::path deepest = "root";
+    for (int level = 0; level < Directory::kMaxDepth; level++) {
+        deepest /= "d";
+    }
+    qztest::WriteFile(deepest / "at-the-cap", "");
+    const std::filesystem::path beyond = deepest / "x\ny\x1b[31m";
+    qztest::WriteFile(beyond / "past-the-cap", "");
+    qztest::LogCapture log;
+    const auto files = Directory::ListFiles("root");
+    EXPECT_EQ(files, (std::vector<std::string> { (deepest / "at-the-cap").generic_string() }));
+    ASSERT_EQ(log.CountContaining(spdlog::level::warn, "folders nest more than 16 levels deep"), 1u) << log.Text();
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "x\\ny\\x1B[31m"), 1u) << log.Text();
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "\n"), 0u);
 }
 
 } // namespace

@@ -116,6 +116,41 @@ TEST_F(V2kArchiveTest, TheEntriesThatDescribeAnArchiveHaveSmallCaps) {
     EXPECT_EQ(Corran::EntryByteLimit("data.bin"), Corran::kMaxEntryBytes);
 }
 
+// Each kind of entry has its reader's cap, checked against the declared size before a
+// byte is inflated: a shader template that inflates past its cap costs milliseconds.
+TEST_F(V2kArchiveTest, EachKindOfEntryHasItsReadersCap) {
+    const struct {
+        const char* path;
+        uint64_t limit;
+    } kinds[] = {
+        { "shaders/opengl/default.shader.glsl", Corran::kMaxShaderTemplateBytes },
+        { "objects/custom.GLSL", Corran::kMaxShaderTemplateBytes },
+        { "objects/custom.hlsl", Corran::kMaxShaderTemplateBytes },
+        { "shaders/include/common", Corran::kMaxShaderTemplateBytes },
+        { "config/settings.json", Corran::kMaxDocumentBytes },
+        { "layout.xml", Corran::kMaxDocumentBytes },
+        { "assets/model/ASSET_1_MODEL", Corran::kMaxEntryBytes },
+    };
+    for (const auto& kind : kinds) {
+        EXPECT_EQ(Corran::EntryByteLimit(kind.path), kind.limit) << kind.path;
+    }
+
+    const uint64_t cap = Corran::kMaxShaderTemplateBytes;
+    qztest::WriteZip("lang.zip", { { "shaders/opengl/default.shader.glsl", std::string(cap + 1, ' ') },
+                                   { "shaders/opengl/fits.glsl", std::string(cap, ' ') } });
+    auto archive = LoadedZip("lang.zip");
+    qztest::LogCapture log;
+    EXPECT_EQ(archive->LoadFile(std::string("shaders/opengl/default.shader.glsl")), nullptr);
+    EXPECT_EQ(log.CountContaining(err, ""), 1u) << log.Text();
+    EXPECT_TRUE(log.Has(err, "Refusing file shaders/opengl/default.shader.glsl in zip archive lang.zip: it declares " +
+                                 std::to_string(cap + 1) + " bytes, more than the " + std::to_string(cap) +
+                                 " it may hold"))
+        << log.Text();
+    const auto fits = archive->LoadFile(std::string("shaders/opengl/fits.glsl"));
+    ASSERT_NE(fits, nullptr);
+    EXPECT_EQ(fits->Buffer->size(), cap);
+}
+
 // A zip written by libzip with each entry's name replaced in its bytes by one of the
 // same length: libzip itself refuses to write two entries of one name.
 void WriteZipRenaming(const std::string& path, const std::vector<std::pair<std::string, std::string>>& renames) {

@@ -295,3 +295,21 @@ TEST(ListDirectoryRecursive, ListsBothFoldersOnceInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// The finished archive is forced to the disk before it takes its name: after the
+// move, "qz.v2k" holds every entry even across a power loss.
+TEST(ZWrapper, TheArchiveIsOnTheDiskBeforeItsMove) {
+    qztest::TempDir dir;
+    qztest::LogCapture log;
+    QZ64::ZWrapper writer("qz.v2k", 2);
+    writer.CreateArchive();
+    writer.AddFile("top", std::vector<char> { 'T' });
+    writer.Close();
+    EXPECT_TRUE(log.Has(spdlog::level::info, "[ZWrapper] 'qz.v2k.tmp' is on the disk")) << log.Text();
+    EXPECT_FALSE(std::filesystem::exists("qz.v2k.tmp"));
+    EXPECT_TRUE(std::filesystem::exists("qz.v2k"));
+}
+
+} // namespace

@@ -12,6 +12,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -267,6 +269,22 @@ TEST_F(MapperWindowTest, WithoutAPadAnOversizedFileIsReadOnceAndNotEveryFrame) {
     }
     EXPECT_EQ(refusals(), 2u);
     EXPECT_TRUE(mWindow->Devices().empty());
+}
+
+// A named pipe in place of the user's file: the window keeps drawing, reports it, and
+// closing the window (as the program's shutdown does) waits on no reader.
+TEST_F(MapperWindowTest, ANamedPipeInPlaceOfTheUserFileHoldsNothingUp) {
+    const std::string path = Mapper::GetUserMappingsPath();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    qztest::LogCapture log;
+    Open();
+    for (int frame = 0; frame < 5; frame++) {
+        mNow += 1000;
+        Step();
+    }
+    EXPECT_GE(log.CountContaining(spdlog::level::err, "not a regular file"), 1u) << log.Text();
+    // The fixture's end destroys the window: a reader still waiting on the pipe would hold it there.
+    std::filesystem::remove(path);
 }
 
 TEST_F(MapperWindowTest, ExtraButtonsAreWalkedOnlyWhenIncludedAndKeepTheirBindingsOtherwise) {

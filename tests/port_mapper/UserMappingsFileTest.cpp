@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,7 +90,8 @@ TEST_F(UserMappingsFileTest, AFailedWriteLeavesTheOldFile) {
     // The temporary file's place is taken by a folder: it cannot be opened.
     fs::create_directory(path + ".tmp");
     EXPECT_FALSE(Mapper::WriteUserMappingLines({ kLineA }));
-    EXPECT_TRUE(log.Has("error", "Failed to open \"" + path + ".tmp\" for writing"));
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "Failed to open \"" + path + ".tmp\" for writing: Is a directory"))
+        << log.Text();
     EXPECT_EQ(UserFileText(), kLineB + "\n");
     fs::remove(path + ".tmp");
 
@@ -117,6 +119,18 @@ TEST_F(UserMappingsFileTest, AFileOverTheLimitIsNeitherLoadedNorRewritten) {
     // At the limit it is read.
     WriteUserFile(kLineB + "\n" + std::string(Mapper::kMaxUserMappingsBytes - kLineB.size() - 1, '#'));
     EXPECT_TRUE(Mapper::ReadUserMappingLines().has_value());
+}
+
+// A named pipe under the file's name would block a plain open until a writer came.
+TEST_F(UserMappingsFileTest, ANamedPipeIsNotOpenedForReading) {
+    const std::string path = Mapper::GetUserMappingsPath();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    qztest::LogCapture log;
+    EXPECT_EQ(Mapper::ReadUserMappingLines(), std::nullopt);
+    EXPECT_EQ(Mapper::AddUserMappingsToSdl(), -1);
+    EXPECT_FALSE(Mapper::SaveUserMapping(kLineA)) << "a file that cannot be read is not replaced";
+    EXPECT_TRUE(log.Has("error", "Could not read \"" + path + "\": not a regular file")) << log.Text();
+    fs::remove(path);
 }
 
 TEST_F(UserMappingsFileTest, AnEmptyFileLoadsNoMapping) {

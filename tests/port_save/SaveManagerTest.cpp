@@ -226,10 +226,12 @@ TEST_P(SaveWriteFaultTest, AFailedSaveKeepsTheOldFileAndTellsThePlayer) {
         GetParam() == Fault::Create    ? "SaveManager: failed to open \"./saves/file3.json.tmp\" for writing"
         : GetParam() == Fault::Replace ? "SaveManager: failed to replace \"./saves/file3.json\": "
                                        : "SaveManager: failed writing \"./saves/file3.json.tmp\"; leaving the existing file alone";
-    EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, message)) << mLog.Text();
     const std::string reason = GetParam() == Fault::Create    ? std::make_error_code(std::errc::permission_denied).message()
                                : GetParam() == Fault::Replace ? std::make_error_code(std::errc::io_error).message()
                                                               : std::make_error_code(std::errc::no_space_on_device).message();
+    EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, message)) << mLog.Text();
+    const std::string line = std::string(message) + (GetParam() == Fault::Replace ? "" : ": ") + reason;
+    EXPECT_TRUE(mLog.Has(spdlog::level::err, line)) << "the failure logs its reason\n" << mLog.Text();
     EXPECT_TRUE(Notified("Game 3 was not saved: " + reason + ". Its previous save is kept.")) << reason;
     EXPECT_TRUE(Notified("The shared save data was not saved: " + reason + ". The previous global.json is kept."));
 }
@@ -269,6 +271,60 @@ TEST_F(SaveManagerTest, AFileOfANewerVersionIsCopiedAsideBeforeTheFirstSaveOverI
     EXPECT_EQ(FilesIn("saves").size(), 3u) << testing::PrintToString(FilesIn("saves"));
 }
 
+// Copies of newer-version files made in the same second never overwrite each other,
+// and each is forced to the disk before the save goes on.
+TEST_F(SaveManagerTest, NewerVersionCopiesAreSyncedAndNeverOverwriteEachOther) {
+    const auto newer = [](int eggs) {
+        return R"({"version": 3, "savedItems": {"zorbleTokens": 1, "eggs": )" + std::to_string(eggs) +
+               R"(, "redFeathers": 3, "goldFeathers": 4, "plinketTotal": 5}, "corran": {"fileType": 0}})";
+    };
+    qztest::RecordingFileLayer layer;
+    for (const int eggs : { 2, 7 }) {
+        qztest::WriteFile("saves/file1.json", newer(eggs));
+        SaveBuffer destination = {};
+        ASSERT_EQ(QuerySlot(0, &destination), 0);
+        Commit(0, &destination);
+    }
+    std::vector<std::string> kept;
+    for (const std::string& name : FilesIn("saves")) {
+        if (name.starts_with("file1_version3_")) {
+            kept.push_back(qztest::ReadFile("saves/" + name));
+            const std::vector<std::string> steps = layer.Steps();
+            EXPECT_NE(std::find(steps.begin(), steps.end(), "sync " + name + ".tmp"), steps.end()) << name;
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string> { newer(2), newer(7) }));
+}
+
+TEST_F(SaveManagerTest, UnreadableFilesKeptAsideInOneSecondAreAllKept) {
+    for (const char* broken : { "{\"first\": ", "{\"second\": " }) {
+        qztest::WriteFile("saves/file1.json", broken);
+        SaveBuffer destination = {};
+        EXPECT_EQ(QuerySlot(0, &destination), 2);
+    }
+    std::vector<std::string> kept;
+    for (const std::string& name : FilesIn("saves")) {
+        if (name.starts_with("file1_invalid_")) {
+            kept.push_back(qztest::ReadFile("saves/" + name));
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string> { "{\"first\": ", "{\"second\": " }));
+}
+
+// A save killed between writing and moving its file leaves "<name>.tmp": the next start
+// removes it, and nothing else.
+TEST_F(SaveManagerTest, StaleTemporaryFilesAreRemovedAtStart) {
+    qztest::WriteFile("saves/file2.json.tmp", "{\"half");
+    qztest::WriteFile("saves/notes.txt", "mine");
+    SaveManager_Init();
+    EXPECT_FALSE(fs::exists("saves/file2.json.tmp"));
+    EXPECT_TRUE(fs::exists("saves/notes.txt"));
+    EXPECT_TRUE(mLog.Has(spdlog::level::info, "Removed \"./saves/file2.json.tmp\", left by a save that did not finish"))
+        << mLog.Text();
+}
+
 // A slot file that cannot be opened is no sign of a damaged save: it stays where it
 // is, the player is told, the slot shows empty, and no save replaces it. (A pipe under
 // the file's name would block a reader; it is not even opened.)
@@ -303,7 +359,9 @@ TEST_F(SaveManagerTest, ATemporaryFileThatCannotBeOpenedLeavesTheTargetAlone) {
     fs::create_directories("saves/file1.json.tmp");
     EXPECT_FALSE(WriteFileAtomically("saves/file1.json", "new"));
     EXPECT_EQ(qztest::ReadFile("saves/file1.json"), "old");
-    EXPECT_TRUE(mLog.Has(spdlog::level::err, "SaveManager: failed to open \"saves/file1.json.tmp\" for writing"));
+    EXPECT_TRUE(mLog.Has(spdlog::level::err,
+                         "SaveManager: failed to open \"saves/file1.json.tmp\" for writing: Is a directory"))
+        << mLog.Text();
     EXPECT_TRUE(WriteFileAtomically("saves/file2.json", "new\r\n"));
     EXPECT_EQ(qztest::ReadFile("saves/file2.json"), "new\r\n");
 }

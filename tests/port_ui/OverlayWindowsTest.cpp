@@ -85,6 +85,20 @@ TEST_F(NotificationTest, ThreeNotificationsStackUpFromTheBottomRightCorner) {
     }
 }
 
+// A failed save's whole reason stays readable: the text wraps inside the screen.
+TEST_F(NotificationTest, ALongMessageWrapsInsideTheScreen) {
+    const std::string message = "The shared save data was not saved: No space left on device. The previous shared "
+                                "save data is kept, and the next save tries again with the same settings.";
+    Notification::Emit(Toast(message.c_str(), 5.0f));
+    mShell.Steps(3);
+    ImGuiWindow* window =
+        ImGui::FindWindowByName(("notification#" + std::to_string(Notification::GetQueued()[0].id)).c_str());
+    ASSERT_NE(window, nullptr);
+    EXPECT_GE(window->Pos.x, 30.0f - 1.0f);
+    EXPECT_LE(window->Pos.x + window->Size.x, 1280.0f - 30.0f + 1.0f);
+    EXPECT_GT(window->Size.y, 2.0f * ImGui::GetFontSize()) << "the text takes more than one line";
+}
+
 TEST_F(NotificationTest, HiddenNotificationsStillAge) {
     mShell.Context().CVars()->SetInteger("gSettings.Notifications.Position", 4);
     Notification::Emit(Toast("hidden", 0.5f));

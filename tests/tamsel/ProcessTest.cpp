@@ -186,6 +186,69 @@ TEST_F(Processing, WorkStopsAtTheStepBudget) {
     EXPECT_LT(engine.loopPasses, 200u);
 }
 
+// Parsing is work too: a large body of small directives is refused while it is parsed,
+// although rendering it alone would take fewer steps than the budget.
+TEST_F(Processing, ParsingCountsInTheStepBudget) {
+    // More steps to parse each than the two to render it.
+    std::string body;
+    for (int i = 0; i < 300000; i++) {
+        body += "@{1}";
+    }
+    body += "\n";
+    EXPECT_EQ(MessageOf<tamsel::RuntimeError>([&] { Run("@tamsel(type=a)\n" + body); }),
+              "Template takes more than 1048576 evaluation steps");
+    EXPECT_GT(engine.steps, tamsel::kMaxEvaluationSteps);
+    EXPECT_LE(engine.steps, tamsel::kMaxEvaluationSteps + 4);
+    EXPECT_TRUE(engine.output.str().empty()) << "refused before a byte was rendered";
+}
+
+// Every shader variant processes the same template in its own context: the body is
+// parsed once, each engine renders the shared tree and counts the parse's steps too.
+TEST_F(Processing, EnginesShareTheTreeOfABodyWithoutIncludes) {
+    const std::string text = "@tamsel(type=a)\n@if(i == 1)\nsmall\n@else\nbig @{i * 2}\n@end\n";
+    const std::uint64_t before = tamsel::SharedParseCount();
+    std::uint64_t firstSteps = 0;
+    for (const int32_t i : { 1, 2, 3 }) {
+        tamsel::Engine variant;
+        variant.SetContext(tamsel::MakeContext({ { "i", i } }));
+        variant.Load(text);
+        EXPECT_EQ(variant.Process(), i > 1 ? "big " + std::to_string(i * 2) + "\n" : "small\n");
+        if (i == 2) {
+            firstSteps = variant.steps;
+        } else if (i == 3) {
+            EXPECT_EQ(variant.steps, firstSteps) << "a shared tree costs what parsing it did";
+        }
+    }
+    EXPECT_EQ(tamsel::SharedParseCount() - before, 1u);
+}
+
+// An include's path may come from the context: such a body is parsed for each engine.
+TEST_F(Processing, BodiesWithIncludesAreParsedForEachContext) {
+    Library()["first"] = "@tamsel(type=include)\nA\n";
+    Library()["second"] = "@tamsel(type=include)\nB\n";
+    const std::uint64_t before = tamsel::SharedParseCount();
+    for (const auto& [which, expected] : { std::pair { "first", "A\n" }, std::pair { "second", "B\n" } }) {
+        tamsel::Engine variant;
+        variant.SetContext(tamsel::MakeContext({ { "which", which } }));
+        variant.Load("@tamsel(type=a)\n@include(which)\n");
+        variant.includeLoader = &LoadFromLibrary;
+        EXPECT_EQ(variant.Process(), expected);
+    }
+    EXPECT_EQ(tamsel::SharedParseCount(), before);
+}
+
+TEST_F(Processing, SharedTreesAreKeptUpToTheirLimit) {
+    tamsel::ClearSharedTrees();
+    for (size_t i = 0; i < tamsel::kMaxSharedTrees + 4; i++) {
+        tamsel::Engine variant;
+        variant.Load("@tamsel(type=a)\nbody " + std::to_string(i) + "\n");
+        EXPECT_EQ(variant.Process(), "body " + std::to_string(i) + "\n");
+    }
+    EXPECT_EQ(tamsel::SharedTreeCount(), tamsel::kMaxSharedTrees);
+    tamsel::ClearSharedTrees();
+    EXPECT_EQ(tamsel::SharedTreeCount(), 0u);
+}
+
 TEST_F(Processing, StringValuesCountByTheirSize) {
     const std::string big(512 << 10, 's');
     EXPECT_EQ(MessageOf<tamsel::RuntimeError>(

@@ -1,11 +1,15 @@
 #include "support/ContextFixture.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/ZipFixture.h"
+#include "corran/resource/archive/Archive.h"
 #include "yarro/backends/gfx_direct3d_common.h"
 #include "yarro/backends/gfx_opengl_shaders.h"
 #include "yarro/backends/gfx_shader_template.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -183,6 +187,30 @@ TEST(ShaderTemplateResources, WithoutResourcesNothingIsReadAndNothingBuilt) {
     EXPECT_EQ(BuildFsShader(features, FILTER_THREE_POINT, false), std::nullopt);
     EXPECT_TRUE(log.Has(spdlog::level::err, "Failed to load default fragment shader "
                                             "\"shaders/opengl/default.shader.glsl\", missing y3d.v2k?"));
+}
+
+// A language pack whose default template inflates to far more than a template may hold
+// (a few kilobytes in the archive): refused from the entry's declared size before a byte
+// is inflated, for every variant that asks, and no shader is built from it.
+TEST(ShaderTemplateResources, AnOversizedTemplateInAnArchiveIsRefusedBeforeItIsInflated) {
+    qztest::TempDir dir;
+    std::string entry(64, '\0');
+    entry += "@tamsel(type=glsl)\n" + std::string(Corran::kMaxShaderTemplateBytes, ' ');
+    qztest::WriteZip("lang.zip", { { kGlslDefault, entry } });
+    ASSERT_LT(std::filesystem::file_size("lang.zip"), 64u << 10);
+    const std::string archive = std::filesystem::absolute("lang.zip").string();
+    qztest::ContextScope scope;
+    scope.Get()->InitResourceManager({ archive }, {}, 3, true);
+    qztest::LogCapture log;
+    CCFeatures features;
+    gfx_cc_get_features(0, kShaderNoCustomShader, &features);
+    for (int variant = 0; variant < 3; variant++) {
+        EXPECT_EQ(BuildFsShader(features, FILTER_THREE_POINT, false), std::nullopt);
+    }
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "Refusing file shaders/opengl/default.shader.glsl in zip archive "),
+              3u)
+        << log.Text();
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "more than the 1048641 it may hold"), 3u);
 }
 
 } // namespace

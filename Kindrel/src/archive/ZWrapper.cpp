@@ -3,6 +3,7 @@
 #include "archive/EntryDeflater.h"
 #include "utils/DriverState.h"
 #include "utils/ExtractorLog.h"
+#include "utils/OutputFiles.h"
 
 #include <algorithm>
 #include <fstream>
@@ -166,11 +167,20 @@ int32_t ZWrapper::Close() {
     if (!saved) {
         throw std::runtime_error("[ZWrapper] Could not write '" + mTempPath + "'");
     }
-    std::error_code error;
+    // On the device before it takes the archive's name: a power loss after the move must
+    // not leave a "qz.v2k" that is short of its entries.
+    std::error_code error = SyncFileToDevice(mTempPath);
+    if (error) {
+        throw std::runtime_error("[ZWrapper] Could not write '" + mTempPath + "' to the disk: " + error.message());
+    }
+    KINDREL_LOG_INFO("[ZWrapper] '{}' is on the disk", mTempPath);
     std::filesystem::rename(mTempPath, mPath, error);
     if (error) {
         throw std::runtime_error("[ZWrapper] Could not move '" + mTempPath + "' to '" + mPath +
                                  "': " + error.message());
+    }
+    if (const std::error_code folderError = SyncFolderOf(mPath)) {
+        KINDREL_LOG_WARN("[ZWrapper] Could not flush the folder of '{}': {}", mPath, folderError.message());
     }
     mFinalized = true;
     if (mWriteProgress && progress.written != progress.total) {

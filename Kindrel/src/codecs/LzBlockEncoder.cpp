@@ -1,6 +1,6 @@
 #include "codecs/LzBlockEncoder.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "codecs/YazMatch.h"
 
 #include <algorithm>
@@ -40,9 +40,9 @@ class BlockStreams {
         const uint32_t literalOffset = backRefOffset + static_cast<uint32_t>(mBackRefs.size());
         std::vector<uint8_t> block(literalOffset + mLiterals.size(), 0);
         std::memcpy(block.data(), magic, 4);
-        WriteBE32(&block[4], length);
-        WriteBE32(&block[8], backRefOffset);
-        WriteBE32(&block[12], literalOffset);
+        Bytestream::StoreBigEndian<uint32_t>(&block[4], length);
+        Bytestream::StoreBigEndian<uint32_t>(&block[8], backRefOffset);
+        Bytestream::StoreBigEndian<uint32_t>(&block[12], literalOffset);
         std::copy(mFlags.begin(), mFlags.end(), block.begin() + kHeaderSize);
         std::copy(mBackRefs.begin(), mBackRefs.end(), block.begin() + backRefOffset);
         std::copy(mLiterals.begin(), mLiterals.end(), block.begin() + literalOffset);

@@ -1,6 +1,6 @@
 #include "codecs/Mio0.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "codecs/LzBlockEncoder.h"
 #include "utils/ByteFault.h"
 
@@ -26,7 +26,7 @@ int Mio0ReadHeader(const uint8_t* block, size_t blockSize, Mio0Header* header) {
         LogByteFault(fmt::format("[MIO0] Header needs 0x10 bytes, the block has 0x{:X}", blockSize));
         return 0;
     }
-    const Mio0Header read { ReadBE32(block + 4), ReadBE32(block + 8), ReadBE32(block + 12) };
+    const Mio0Header read { Bytestream::LoadBigEndian<uint32_t>(block + 4), Bytestream::LoadBigEndian<uint32_t>(block + 8), Bytestream::LoadBigEndian<uint32_t>(block + 12) };
     if (read.backRefOffset > blockSize || read.literalOffset > blockSize) {
         LogByteFault(fmt::format("[MIO0] Stream offsets 0x{:X} and 0x{:X} lie past the block of 0x{:X} bytes",
                                  read.backRefOffset, read.literalOffset, blockSize));
@@ -79,7 +79,7 @@ int64_t Mio0Decode(const uint8_t* block, size_t blockSize, uint8_t* out, size_t 
             LogByteFault(fmt::format("[MIO0] Back-reference stream runs past the block of 0x{:X} bytes", blockSize));
             return -1;
         }
-        const uint16_t token = ReadBE16(block + backRefAt);
+        const uint16_t token = Bytestream::LoadBigEndian<uint16_t>(block + backRefAt);
         backRefAt += 2;
         const size_t length = (token >> 12) + 3;
         const size_t distance = (token & 0xFFF) + 1;

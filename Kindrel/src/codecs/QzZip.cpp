@@ -1,6 +1,6 @@
 #include "codecs/QzZip.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +58,7 @@ uint8_t* qz_unzip(const uint8_t* data, uint32_t* size) {
     if (data[0] != 0x11 || data[1] != 0x72) {
         throw std::runtime_error("Input buffer does not have QZ header");
     }
-    const uint32_t expected = ReadBE32(data + 2);
+    const uint32_t expected = Bytestream::LoadBigEndian<uint32_t>(data + 2);
     if (expected == 0) {
         *size = 0;
         return static_cast<uint8_t*>(std::malloc(1));

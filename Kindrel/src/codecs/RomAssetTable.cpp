@@ -1,6 +1,6 @@
 #include "codecs/RomAssetTable.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "streams/BinaryReader.h"
 #include "utils/ByteFault.h"
 #include "utils/Decompressor.h"
@@ -48,7 +48,7 @@ void WriteBootChecksum(std::vector<uint8_t>& image) {
     uint32_t t1 = kChecksumSeed, t2 = kChecksumSeed, t3 = kChecksumSeed;
     uint32_t t4 = kChecksumSeed, t5 = kChecksumSeed, t6 = kChecksumSeed;
     for (size_t i = 0; i < kChecksumWords; i++) {
-        const uint32_t d = ReadBE32(&image[kChecksumStart + i * 4]);
+        const uint32_t d = Bytestream::LoadBigEndian<uint32_t>(&image[kChecksumStart + i * 4]);
         if (t6 + d < t6) {
             t4++;
         }
@@ -59,8 +59,8 @@ void WriteBootChecksum(std::vector<uint8_t>& image) {
         t2 ^= t2 > d ? r : t6 ^ d;
         t1 += t5 ^ d;
     }
-    WriteBE32(&image[0x10], t6 ^ t4 ^ t3);
-    WriteBE32(&image[0x14], t5 ^ t2 ^ t1);
+    Bytestream::StoreBigEndian<uint32_t>(&image[0x10], t6 ^ t4 ^ t3);
+    Bytestream::StoreBigEndian<uint32_t>(&image[0x14], t5 ^ t2 ^ t1);
 }
 
 } // namespace
@@ -117,9 +117,9 @@ std::vector<uint8_t> DecompressRomAssetTable(std::vector<uint8_t> rom) {
         }
         place(target, bytes.data(), bytes.size());
         uint8_t entry[12];
-        WriteBE32(entry, target);
-        WriteBE32(entry + 4, static_cast<uint32_t>(targetEnd));
-        WriteBE32(entry + 8, 0);
+        Bytestream::StoreBigEndian<uint32_t>(entry, target);
+        Bytestream::StoreBigEndian<uint32_t>(entry + 4, static_cast<uint32_t>(targetEnd));
+        Bytestream::StoreBigEndian<uint32_t>(entry + 8, 0);
         place(h + 4, entry, sizeof(entry));
     }
 

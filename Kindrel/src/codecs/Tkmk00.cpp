@@ -1,6 +1,6 @@
 #include "codecs/Tkmk00.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "utils/ByteFault.h"
 
 #include <array>
@@ -32,7 +32,7 @@ class Tkmk00Reader {
         for (size_t k = 0; k < kStreamCount; k++) {
             BitStream& stream = mStreams[k];
             stream.runLength = (modes & (1 << k)) != 0;
-            const int64_t offset = ReadBE32(block + 12 + 4 * k);
+            const int64_t offset = Bytestream::LoadBigEndian<uint32_t>(block + 12 + 4 * k);
             stream.at = stream.runLength ? offset : offset - 4;
         }
     }
@@ -101,7 +101,7 @@ class Tkmk00Reader {
             throw MalformedBlock(
                 fmt::format("bit stream word at {} lies outside the block of 0x{:X} bytes", at, mSize));
         }
-        return ReadBE32(mBlock + at);
+        return Bytestream::LoadBigEndian<uint32_t>(mBlock + at);
     }
 
     const uint8_t* mBlock;
@@ -293,8 +293,8 @@ int Tkmk00ReadHeader(const uint8_t* block, size_t blockSize, Tkmk00Header* heade
         LogByteFault(fmt::format("[TKMK00] Header needs 0x2C bytes, the block has 0x{:X}", blockSize));
         return 0;
     }
-    header->width = ReadBE16(block + 8);
-    header->height = ReadBE16(block + 10);
+    header->width = Bytestream::LoadBigEndian<uint16_t>(block + 8);
+    header->height = Bytestream::LoadBigEndian<uint16_t>(block + 10);
     return 1;
 }
 

@@ -1,6 +1,6 @@
 #include "codecs/Yay.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "codecs/LzBlockEncoder.h"
 #include "utils/ByteFault.h"
 
@@ -25,9 +25,9 @@ uint8_t* YayDecode(const uint8_t* block, size_t blockSize, const char (&magic)[5
         LogByteFault(fmt::format("[{}] Header needs 0x10 bytes, the block has 0x{:X}", magic, blockSize));
         return nullptr;
     }
-    const uint32_t decodedSize = ReadBE32(block + 4);
-    size_t backRefAt = ReadBE32(block + 8);
-    size_t dataAt = ReadBE32(block + 12);
+    const uint32_t decodedSize = Bytestream::LoadBigEndian<uint32_t>(block + 4);
+    size_t backRefAt = Bytestream::LoadBigEndian<uint32_t>(block + 8);
+    size_t dataAt = Bytestream::LoadBigEndian<uint32_t>(block + 12);
     if (backRefAt > blockSize || dataAt > blockSize) {
         LogByteFault(fmt::format("[{}] Stream offsets 0x{:X} and 0x{:X} lie past the block of 0x{:X} bytes", magic,
                                  backRefAt, dataAt, blockSize));
@@ -58,7 +58,7 @@ uint8_t* YayDecode(const uint8_t* block, size_t blockSize, const char (&magic)[5
             if (!FitsIn(flagAt, 4, blockSize)) {
                 return fail(fmt::format("Flag words run past the block of 0x{:X} bytes", blockSize));
             }
-            flags = ReadBE32(block + flagAt);
+            flags = Bytestream::LoadBigEndian<uint32_t>(block + flagAt);
             flagAt += 4;
             flagsLeft = 32;
         }
@@ -75,7 +75,7 @@ uint8_t* YayDecode(const uint8_t* block, size_t blockSize, const char (&magic)[5
         if (!FitsIn(backRefAt, 2, blockSize)) {
             return fail(fmt::format("Back-reference stream runs past the block of 0x{:X} bytes", blockSize));
         }
-        const uint16_t token = ReadBE16(block + backRefAt);
+        const uint16_t token = Bytestream::LoadBigEndian<uint16_t>(block + backRefAt);
         backRefAt += 2;
         size_t length = token >> 12;
         if (length == 0) {
@@ -109,7 +109,7 @@ uint8_t* Yay0Decode(const uint8_t* block, size_t blockSize, uint32_t* size) {
             LogByteFault(fmt::format("[PERS-SZP] Wrapper needs 0xC bytes, the block has 0x{:X}", blockSize));
             return nullptr;
         }
-        const uint32_t inner = ReadBE32(block + 8);
+        const uint32_t inner = Bytestream::LoadBigEndian<uint32_t>(block + 8);
         if (inner > blockSize) {
             LogByteFault(
                 fmt::format("[PERS-SZP] Yay0 offset 0x{:X} lies past the block of 0x{:X} bytes", inner, blockSize));

@@ -1,6 +1,6 @@
 #include "codecs/Yaz0.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "utils/ByteFault.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ uint8_t* Yaz0Decode(const uint8_t* block, size_t blockSize, uint32_t* size) {
         LogByteFault(fmt::format("[Yaz0] Header needs 0x10 bytes, the block has 0x{:X}", blockSize));
         return nullptr;
     }
-    const uint32_t decodedSize = ReadBE32(block + 4);
+    const uint32_t decodedSize = Bytestream::LoadBigEndian<uint32_t>(block + 4);
     if (decodedSize > blockSize * kMaxExpansion) {
         LogByteFault(fmt::format("[Yaz0] Decoded size 0x{:X} is more than a block of 0x{:X} bytes can hold",
                                  decodedSize, blockSize));
@@ -68,7 +68,7 @@ uint8_t* Yaz0Decode(const uint8_t* block, size_t blockSize, uint32_t* size) {
         if (!FitsIn(at, 2, blockSize)) {
             return pastEnd();
         }
-        const uint16_t token = ReadBE16(block + at);
+        const uint16_t token = Bytestream::LoadBigEndian<uint16_t>(block + at);
         at += 2;
         size_t length = token >> 12;
         if (length == 0) {

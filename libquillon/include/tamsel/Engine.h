@@ -59,10 +59,17 @@ class Engine {
 
     // Parses the body, renders it into output and returns output with every line trimmed
     // and blank lines dropped. Output is never cleared: a second call returns both renderings.
+    // A body parsed before (by any engine) without includes is not parsed again: its
+    // tree is shared, and the steps its parse took are counted again.
     std::string Process();
 
     // The block tree of a body, includes spliced in. Errors leave no tree behind.
+    // Parsing counts its steps: four per directive, one per byte of an expression and
+    // one per kStringBytesPerStep bytes of the body.
     std::shared_ptr<Node> ParseBlocks(std::string text);
+    // The same; contextFree tells whether the tree holds no include, whose path the
+    // context may decide, so that any context gets the same tree from the text.
+    std::shared_ptr<Node> ParseBlocks(std::string text, bool& contextFree);
     // Writes the nodes of a child list into output.
     void Render(const std::shared_ptr<NodeList>& children);
     // One pass of a for block's children per element of the view's first dimension.
@@ -84,6 +91,15 @@ class Engine {
     // Counts one pass of a for block and checks the budget of passes and of output.
     void CountLoopPass();
 };
+
+// The trees of bodies parsed without includes, shared by every engine in the process.
+// At most kMaxSharedTrees are kept (the least recently used goes first); any thread.
+constexpr std::size_t kMaxSharedTrees = 16;
+// Trees kept, and bodies parsed into a shared tree since the start.
+std::size_t SharedTreeCount();
+std::uint64_t SharedParseCount();
+// Drops every shared tree.
+void ClearSharedTrees();
 
 // Calls a host function for the evaluator: arguments[0] is the processor, the rest point
 // to Values. With more than kMaxHostArguments + 1 entries (or none) the function is not

@@ -10,6 +10,8 @@ namespace tamsel {
 
 namespace {
 
+constexpr std::uint64_t kDirectiveSteps = 4;
+
 std::shared_ptr<Node> MakeNode(Node::Data data, const std::shared_ptr<Node>& parent) {
     return std::make_shared<Node>(Node { std::move(data), parent });
 }
@@ -47,6 +49,12 @@ class BlockParser {
   private:
     void Scan() {
         while (mPosition < mText.size()) {
+            // Parsing is work like rendering: every kStringBytesPerStep bytes looked at
+            // count one step.
+            if (++mScanned == kStringBytesPerStep) {
+                mEngine.CountSteps(1);
+                mScanned = 0;
+            }
             const char c = mText[mPosition];
             if (mInline && EndsInline(c)) {
                 mPosition++;
@@ -84,6 +92,9 @@ class BlockParser {
     }
 
     void Directive() {
+        // A directive ends a text node and makes a node of its own and their list
+        // entries: four steps, about what rendering the two costs.
+        mEngine.CountSteps(kDirectiveSteps);
         Flush();
         mPosition++;
         if (mPosition < mText.size() && mText[mPosition] == '{') {
@@ -194,10 +205,13 @@ class BlockParser {
         mSegment = mPosition;
     }
 
+    // An expression's nodes are counted by its bytes, one step each: no node takes less.
     template <typename Scanner> ast::NodePtr Scanned(Scanner scanner) {
         const char* position = mText.data() + mPosition;
         ast::NodePtr expression = scanner(position, mText.data() + mText.size());
+        const std::size_t consumed = static_cast<std::size_t>(position - mText.data()) - mPosition;
         mPosition = position - mText.data();
+        mEngine.CountSteps(consumed);
         return expression;
     }
 
@@ -224,12 +238,27 @@ class BlockParser {
     std::vector<std::size_t> mIncludeEnds;
     // Includes spliced in so far.
     std::size_t mIncludes = 0;
+    // Bytes looked at since the last step was counted.
+    std::size_t mScanned = 0;
+
+  public:
+    std::size_t IncludesSpliced() const { return mIncludes; }
 };
 
 } // namespace
 
 std::shared_ptr<Node> Engine::ParseBlocks(std::string text) {
-    return BlockParser(*this, std::move(text)).Run();
+    bool contextFree = false;
+    return ParseBlocks(std::move(text), contextFree);
+}
+
+std::shared_ptr<Node> Engine::ParseBlocks(std::string text, bool& contextFree) {
+    BlockParser parser(*this, std::move(text));
+    std::shared_ptr<Node> root = parser.Run();
+    // Only an include's path is evaluated while parsing: without one the tree is the
+    // same whatever the context.
+    contextFree = parser.IncludesSpliced() == 0;
+    return root;
 }
 
 } // namespace tamsel

@@ -2,6 +2,7 @@
 
 #include "tamsel/CharClass.h"
 #include "tamsel/Errors.h"
+#include "tamsel/SharedTrees.h"
 
 #include <locale>
 #include <vector>
@@ -76,7 +77,19 @@ void Engine::Load(const std::string& text) {
 }
 
 std::string Engine::Process() {
-    std::shared_ptr<Node> root = ParseBlocks(body);
+    if (const auto shared = FindSharedTree(body)) {
+        CountSteps(shared->parseSteps);
+        Render(GetChildren(*shared->root));
+        return NormaliseLines(output.str());
+    }
+    const std::uint64_t stepsBefore = steps;
+    bool contextFree = false;
+    std::shared_ptr<Node> root = ParseBlocks(body, contextFree);
+    if (contextFree) {
+        const auto shared = ShareTree(body, std::move(root), steps - stepsBefore);
+        Render(GetChildren(*shared->root));
+        return NormaliseLines(output.str());
+    }
     {
         TreeRelease release(root);
         Render(GetChildren(*root));

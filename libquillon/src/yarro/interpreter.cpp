@@ -6,6 +6,7 @@
 #include "corran/config/ConsoleVariable.h"
 #include "yarro/backends/gfx_rendering_api.h"
 #include "yarro/backends/gfx_window_backend.h"
+#include "yarro/gui/GameView.h"
 #include "yarro/interpreter_handlers.h"
 
 #include <spdlog/spdlog.h>
@@ -58,7 +59,8 @@ void Interpreter::Init(GfxWindowBackend* windowBackend, GfxRenderingAPI* renderi
     RenderingApi->UpdateFramebufferParameters(0, width, height, 1, false, true, true, true);
 
     const auto cvars = ConsoleVariables();
-    CurDimensions.InternalMultiplier = cvars != nullptr ? cvars->GetFloat("gSettings.InternalResolution", 1.0f) : 1.0f;
+    CurDimensions.InternalMultiplier =
+        BoundResolutionMultiplier(cvars != nullptr ? cvars->GetFloat("gSettings.InternalResolution", 1.0f) : 1.0f);
     MsaaLevel = static_cast<uint32_t>(cvars != nullptr ? cvars->GetInteger("gSettings.MSAAValue", 1) : 1);
     CurDimensions.Width = width;
     CurDimensions.Height = height;
@@ -93,7 +95,7 @@ GfxRenderingAPI* Interpreter::GetCurrentRenderingAPI() {
 }
 
 void Interpreter::SetResolutionMultiplier(float multiplier) {
-    CurDimensions.InternalMultiplier = multiplier;
+    CurDimensions.InternalMultiplier = BoundResolutionMultiplier(multiplier);
 }
 
 void Interpreter::SetMsaaLevel(uint32_t level) {

@@ -1,5 +1,7 @@
 #include "core1/audiolib/cseq.h"
 
+#include "bytestream/ByteFields.h"
+
 #include <spdlog/spdlog.h>
 
 #include <cstring>
@@ -15,11 +17,6 @@ constexpr uint8_t kMetaLoopEnd = 0x2D;
 constexpr uint32_t kDivisionOffset = 64;
 // A variable-length number of 32 bits takes at most 5 bytes.
 constexpr int kMaxVarLenBytes = 5;
-
-uint32_t ReadBigEndian32(const uint8_t* bytes) {
-    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-           (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
-}
 
 // Reading one track. A failed read answers 0 and marks the track.
 class TrackReader {
@@ -113,7 +110,7 @@ class TrackReader {
             return false;
         }
         const uint8_t* bytes = mSeq->data + escape;
-        const uint32_t distance = (static_cast<uint32_t>(bytes[1]) << 8) | bytes[2];
+        const uint32_t distance = Bytestream::LoadBigEndian<uint16_t>(bytes + 1);
         const uint8_t count = bytes[3];
         if (distance > escape || escape - distance + count > mSeq->size) {
             Fail("a back-reference reaches outside the sequence");
@@ -183,7 +180,7 @@ void ReadLoopEnd(CompactSeq* seq, TrackReader& reader) {
     loop->jumped = 1;
     loop->jumpTicks = seq->ticks;
     const int64_t after = reader.State().position;
-    reader.JumpTo(after - static_cast<int64_t>(ReadBigEndian32(offsetBytes)));
+    reader.JumpTo(after - static_cast<int64_t>(Bytestream::LoadBigEndian<uint32_t>(offsetBytes)));
 }
 
 void ReadMeta(CompactSeq* seq, int track, TrackReader& reader, SeqEvent* event) {
@@ -296,14 +293,14 @@ bool cseq_init(CompactSeq* seq, const uint8_t* data, uint32_t size) {
         SPDLOG_ERROR("[Audio] compact sequence of {} bytes is shorter than its header", size);
         return false;
     }
-    const uint32_t division = ReadBigEndian32(data + kDivisionOffset);
+    const uint32_t division = Bytestream::LoadBigEndian<uint32_t>(data + kDivisionOffset);
     if (division == 0) {
         SPDLOG_ERROR("[Audio] compact sequence has a division of 0 ticks");
         return false;
     }
     seq->quarterNotesPerTick = 1.0f / static_cast<float>(division);
     for (int t = 0; t < CSEQ_TRACKS; t++) {
-        const uint32_t offset = ReadBigEndian32(data + 4 * t);
+        const uint32_t offset = Bytestream::LoadBigEndian<uint32_t>(data + 4 * t);
         if (offset == 0) {
             continue;
         }

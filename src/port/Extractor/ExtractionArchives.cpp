@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "EngineVersion.h"
+#include "bytestream/ByteFields.h"
 #include "corran/Context.h"
 #include "corran/resource/archive/V2kArchive.h"
 
@@ -13,10 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kPortVersionBytes = 6;
-
-uint16_t ReadBigEndian16(const std::vector<char>& bytes, size_t offset) {
-    return static_cast<uint16_t>((static_cast<uint8_t>(bytes[offset]) << 8) | static_cast<uint8_t>(bytes[offset + 1]));
-}
 
 bool Exists(const std::string& path) {
     std::error_code error;
@@ -43,9 +40,10 @@ ArchivePortVersion ReadPortVersionFromVRK(const std::string& path) {
         SPDLOG_WARN("Failed to read portVersion file from V2K: {}", path);
         return kArchiveUnreadable;
     }
-    const std::vector<char>& bytes = *entry->Buffer;
-    const ArchivePortVersion version { ReadBigEndian16(bytes, 0), ReadBigEndian16(bytes, 2),
-                                       ReadBigEndian16(bytes, 4) };
+    const auto* bytes = reinterpret_cast<const uint8_t*>(entry->Buffer->data());
+    const ArchivePortVersion version { Bytestream::LoadBigEndian<uint16_t>(bytes),
+                                       Bytestream::LoadBigEndian<uint16_t>(bytes + 2),
+                                       Bytestream::LoadBigEndian<uint16_t>(bytes + 4) };
     GameEngine::SetPreOpenedBaseArchive(std::move(archive));
     return version;
 }

@@ -3,7 +3,7 @@
 #include "EngineVersion.h"
 
 #include "Resource/ContextResources.h"
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/Archive.h"
@@ -110,14 +110,14 @@ bool BaseGameVersion_ReadArchiveVersion(const std::string& path, uint32_t* versi
         if (file == nullptr || !file->IsLoaded || file->Buffer == nullptr || file->Buffer->size() <= 4) {
             return false;
         }
-        *version = QZ64::ReadBE32(reinterpret_cast<const uint8_t*>(file->Buffer->data()) + 1);
+        *version = Bytestream::LoadBigEndian<uint32_t>(reinterpret_cast<const uint8_t*>(file->Buffer->data()) + 1);
         return true;
     }
     std::array<uint8_t, kVersionEntrySize> bytes {};
     if (ReadZipEntry(path, kVersionEntry, bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size())) {
         return false;
     }
-    *version = QZ64::ReadBE32(bytes.data() + 1);
+    *version = Bytestream::LoadBigEndian<uint32_t>(bytes.data() + 1);
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include "Resource/ByteImage.h"
 #include "Resource/GameResourceFactories.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/MapResource.h"
 
 #include <algorithm>
@@ -72,9 +72,9 @@ void PutCube(ByteImage& image, const QZ64::MapCubeData& cube) {
         ByteImage_PutU8(image, 9);
         for (size_t i = 0; i < props; i++) {
             const uint8_t* bytes = cube.props[i].data();
-            ByteImage_PutU32(image, QZ64::ReadBE32(bytes));
+            ByteImage_PutU32(image, Bytestream::LoadBigEndian<uint32_t>(bytes));
             for (size_t at = 4; at < 12; at += 2) {
-                ByteImage_PutU16(image, QZ64::ReadBE16(bytes + at));
+                ByteImage_PutU16(image, Bytestream::LoadBigEndian<uint16_t>(bytes + at));
             }
         }
     }

@@ -7,6 +7,9 @@
 #include "Save/SaveSlotFormat.h"
 #include "SaveSlotFile.h"
 
+#include "bytestream/ByteFields.h"
+#include "corran/utils/filesystemtools/UserFile.h"
+
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
@@ -47,14 +50,13 @@ PathKind KindOf(const std::string& path) {
 // At most the dump's size from the start of the file: the rest means nothing to the
 // converter. Nothing when the file cannot be opened.
 std::optional<Dump> ReadDumpFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string text;
+    const Corran::UserFileResult read = Corran::ReadUserFileStart(path, kDumpSize, text);
+    if (!read) {
+        SPDLOG_ERROR("SaveConverter: could not read \"{}\": {}", path, read.Reason(kDumpSize));
         return std::nullopt;
     }
-    Dump bytes(kDumpSize);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(file.gcount()));
-    return bytes;
+    return Dump(text.begin(), text.end());
 }
 
 // The slot's record from its file; null when the slot is empty or its file cannot be
@@ -95,7 +97,7 @@ bool MayReplaceAsDump(const std::string& path, const Dump& head) {
     }
     if (head.size() >= kGlobalBlockOffset + kGlobalDataSize + 4) {
         const uint8_t* global = head.data() + kGlobalBlockOffset;
-        if (BlockCheckWord(global, global + kGlobalDataSize) == ReadBigEndian32(global + kGlobalDataSize)) {
+        if (BlockCheckWord(global, global + kGlobalDataSize) == Bytestream::LoadBigEndian<uint32_t>(global + kGlobalDataSize)) {
             return true;
         }
     }
@@ -130,7 +132,7 @@ void WriteBlock(const SaveBuffer& record, uint8_t* block) {
     block[114] = 0;
     block[115] = 0;
     SwapBlockBytes(block);
-    WriteBigEndian32(block + kBlockCheckOffset, BlockCheckWord(block, block + kBlockCheckOffset));
+    Bytestream::StoreBigEndian<uint32_t>(block + kBlockCheckOffset, BlockCheckWord(block, block + kBlockCheckOffset));
 }
 
 bool IsImportable(const Dump& dump, int32_t block) {

@@ -1,6 +1,8 @@
 // Blocks of the console save dump: owners, byte order, assignment and clearing.
 #include "Save/SaveDump.h"
 
+#include "bytestream/ByteFields.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -26,17 +28,6 @@ uint32_t BlockCheckWord(const uint8_t* begin, const uint8_t* end) {
     return words[0] ^ words[1];
 }
 
-uint32_t ReadBigEndian32(const uint8_t* bytes) {
-    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-           (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
-}
-
-void WriteBigEndian32(uint8_t* bytes, uint32_t value) {
-    bytes[0] = static_cast<uint8_t>(value >> 24);
-    bytes[1] = static_cast<uint8_t>(value >> 16);
-    bytes[2] = static_cast<uint8_t>(value >> 8);
-    bytes[3] = static_cast<uint8_t>(value);
-}
 
 int32_t BlockSlotIndex(const Dump& dump, int32_t block) {
     if (block < 0 || block >= kBlockCount || dump.size() < (block + 1) * kBlockSize) {
@@ -47,7 +38,7 @@ int32_t BlockSlotIndex(const Dump& dump, int32_t block) {
     if (slot < 0 || slot >= kMaxSlotByte) {
         return -1;
     }
-    if (BlockCheckWord(bytes, bytes + kBlockCheckOffset) != ReadBigEndian32(bytes + kBlockCheckOffset)) {
+    if (BlockCheckWord(bytes, bytes + kBlockCheckOffset) != Bytestream::LoadBigEndian<uint32_t>(bytes + kBlockCheckOffset)) {
         return -1;
     }
     return slot;
@@ -107,7 +98,7 @@ void ClearDumpSlot(Dump& dump, int32_t slot, int32_t keep) {
 void WriteEmptyGlobalBlock(Dump& dump) {
     uint8_t* global = dump.data() + kGlobalBlockOffset;
     std::memset(global, 0, kGlobalDataSize);
-    WriteBigEndian32(global + kGlobalDataSize, BlockCheckWord(global, global + kGlobalDataSize));
+    Bytestream::StoreBigEndian<uint32_t>(global + kGlobalDataSize, BlockCheckWord(global, global + kGlobalDataSize));
 }
 
 } // namespace SaveConverter

@@ -27,8 +27,6 @@ using Dump = std::vector<uint8_t>;
 
 // The check word over [begin, end): the two words of the game's block checksum, xored.
 uint32_t BlockCheckWord(const uint8_t* begin, const uint8_t* end);
-uint32_t ReadBigEndian32(const uint8_t* bytes);
-void WriteBigEndian32(uint8_t* bytes, uint32_t value);
 
 // The slot index (0 to 2) that block b of the dump belongs to, or -1 when its slot byte
 // is out of range or its check word is wrong.

@@ -11,11 +11,12 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
         case Corran::ReplaceFailure::None:
             return true;
         case Corran::ReplaceFailure::Open:
-            SPDLOG_ERROR("SaveManager: failed to open \"{}\" for writing", result.temporary.string());
+            SPDLOG_ERROR("SaveManager: failed to open \"{}\" for writing: {}", result.temporary.string(),
+                         result.error.message());
             break;
         case Corran::ReplaceFailure::Write:
-            SPDLOG_ERROR("SaveManager: failed writing \"{}\"; leaving the existing file alone",
-                         result.temporary.string());
+            SPDLOG_ERROR("SaveManager: failed writing \"{}\"; leaving the existing file alone: {}",
+                         result.temporary.string(), result.error.message());
             break;
         case Corran::ReplaceFailure::Replace:
             SPDLOG_ERROR("SaveManager: failed to replace \"{}\": {}", target.string(), result.error.message());

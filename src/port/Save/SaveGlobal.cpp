@@ -7,6 +7,8 @@
 
 #include "core1/stopnjubb.h"
 #include "core2/ch/shared_actors.h"
+#include "SaveSlotFile.h"
+#include "corran/utils/filesystemtools/UserFile.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <spdlog/spdlog.h>
@@ -107,13 +109,24 @@ bool SaveManager_SaveGlobal() {
 
 void SaveManager_LoadGlobal() {
     const std::string path = SaveManager_GetSavePath(kGlobalFileName);
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error) || error) {
+    if (path.empty()) {
+        return;
+    }
+    std::string text;
+    const Corran::UserFileResult read = Corran::ReadUserFile(path, kMaxSaveFileSize, text);
+    if (read.status == Corran::UserFileStatus::Missing) {
+        return;
+    }
+    if (read.status == Corran::UserFileStatus::NotRegular || read.status == Corran::UserFileStatus::Failed) {
+        // Nothing of the game changes, and the file stays where it is.
+        SPDLOG_ERROR("SaveManager: \"{}\" cannot be read: {}", path, read.Reason(kMaxSaveFileSize));
         return;
     }
     try {
-        std::ifstream file(path, std::ios::binary);
-        ApplyGlobal(json::parse(file, nullptr, true, false));
+        if (!read) {
+            throw std::runtime_error(read.Reason(kMaxSaveFileSize));
+        }
+        ApplyGlobal(json::parse(text, nullptr, true, false));
     } catch (const std::exception& e) {
         // Nothing of the game changes, and the file is kept aside like an unreadable
         // slot file rather than overwritten by the next save.

@@ -14,6 +14,7 @@
 #include "UI/Notification.h"
 #include "core2/gc/fileselect.h"
 #include "corran/Context.h"
+#include "corran/utils/filesystemtools/DurableFile.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 
@@ -176,6 +177,10 @@ std::unique_lock<std::recursive_mutex> SaveManager_LockSaveFolder() {
 }
 
 void SaveManager_Init() {
+    const std::string folder = SaveFolder();
+    if (!folder.empty()) {
+        Corran::RemoveStaleTemporaryFiles(folder);
+    }
     SaveManager_LoadGlobal();
     std::error_code error;
     const std::string globalPath = SaveManager_GetSavePath(kGlobalFileName);
@@ -220,18 +225,14 @@ void SaveManager_MoveInvalidSaveFile(const std::filesystem::path& fileName, cons
     const std::filesystem::path source = path;
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const std::filesystem::path target =
-        source.parent_path() / (fileName.stem().string() + "_invalid_" + std::to_string(seconds) + ".json");
     std::error_code error;
-    const bool exists = std::filesystem::exists(source, error);
-    if (error) {
-        SPDLOG_ERROR("Failed to move invalid save file");
-        return;
-    }
-    if (exists) {
-        std::filesystem::rename(source, target, error);
-        if (error) {
-            SPDLOG_ERROR("Failed to move invalid save file");
+    const auto status = std::filesystem::symlink_status(source, error);
+    if (status.type() != std::filesystem::file_type::not_found) {
+        // Under a name no earlier copy has: files moved aside in the same second are all kept.
+        const std::filesystem::path target = Corran::MoveAsideDurably(
+            source, fileName.stem().string() + "_invalid_" + std::to_string(seconds), ".json", error);
+        if (target.empty()) {
+            SPDLOG_ERROR("Failed to move invalid save file \"{}\": {}", source.string(), error.message());
             return;
         }
     }

@@ -6,12 +6,13 @@
 
 #include "SaveSlotFile.h"
 
+#include "corran/utils/filesystemtools/DurableFile.h"
+#include "corran/utils/filesystemtools/UserFile.h"
+
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include <cerrno>
 #include <chrono>
-#include <fstream>
 
 namespace {
 
@@ -28,41 +29,37 @@ int64_t WrittenVersion(const std::string& text) {
 } // namespace
 
 bool SaveManager_PrepareToReplace(const std::filesystem::path& path, std::string& reason) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return true;
-    }
     const std::string name = path.filename().string();
-    if (error || status.type() != std::filesystem::file_type::regular) {
-        reason = name + " is there but cannot be read" + (error ? " (" + error.message() + ")" : "");
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    if (!file || error) {
-        const std::string why = error ? error.message() : std::error_code(errno, std::generic_category()).message();
-        reason = name + " is there but cannot be read (" + why + ")";
-        return false;
-    }
-    if (size > kMaxSaveFileSize) {
+    std::string text;
+    const Corran::UserFileResult read = Corran::ReadUserFile(path, kMaxSaveFileSize, text);
+    if (read.status == Corran::UserFileStatus::Missing) {
         return true;
     }
-    std::string text(static_cast<size_t>(size), '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
+    if (read.status == Corran::UserFileStatus::TooLarge) {
+        return true;
+    }
+    if (read.status == Corran::UserFileStatus::NotRegular) {
+        reason = name + " is there but cannot be read";
+        return false;
+    }
+    if (!read) {
+        reason = name + " is there but cannot be read (" + read.Reason(kMaxSaveFileSize) + ")";
+        return false;
+    }
     const int64_t version = WrittenVersion(text);
     if (version <= kSlotFileVersion) {
         return true;
     }
+    // Synced before the save goes on, and under a name no earlier copy has: copies made
+    // in the same second are all kept.
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const std::filesystem::path copy =
-        path.parent_path() / fmt::format("{}_version{}_{}.json", path.stem().string(), version, seconds);
-    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-        SPDLOG_ERROR("SaveManager: could not keep a copy of \"{}\" (version {}) as \"{}\": {}", path.string(), version,
-                     copy.string(), error.message());
+    std::error_code error;
+    const std::filesystem::path copy = Corran::KeepCopyDurably(
+        path.parent_path(), fmt::format("{}_version{}_{}", path.stem().string(), version, seconds), ".json", text, error);
+    if (copy.empty()) {
+        SPDLOG_ERROR("SaveManager: could not keep a copy of \"{}\" (version {}): {}", path.string(), version,
+                     error.message());
         reason = name + " was written by a newer version and could not be copied aside (" + error.message() + ")";
         return false;
     }

@@ -97,6 +97,10 @@ void Window::Draw() {
         ImGui::SetWindowPos(ImVec2(left ? anchor.x : anchor.x - size.x,
                                    top ? anchor.y + offset : anchor.y - offset - size.y));
         ImGui::AlignTextToFramePadding();
+        // Long texts (a failed save's reason) wrap inside the screen instead of running
+        // past its edge.
+        const float wrapWidth = std::max(viewport->Size.x - 2.0f * (kCornerMargin + 8.0f * scale), 1.0f);
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrapWidth);
         if (notification.itemIcon != nullptr) {
             // GUI textures are not registered yet: the icon keeps its place empty.
             ImGui::Dummy(ImVec2(22.0f * scale, 22.0f * scale));
@@ -111,6 +115,7 @@ void Window::Draw() {
             ImGui::SameLine();
             ImGui::TextColored(notification.suffixColor, "%s", notification.suffix.c_str());
         }
+        ImGui::PopTextWrapPos();
         ImGui::End();
         ImGui::PopStyleVar();
     }

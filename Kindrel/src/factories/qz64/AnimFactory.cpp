@@ -1,6 +1,6 @@
 #include "factories/qz64/AnimFactory.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/ModdingYaml.h"
 #include "factories/qz64/QZHeaderExporter.h"
 #include "utils/Decompressor.h"
@@ -23,7 +23,7 @@ class ConsoleCursor {
         if (mSize - mAt < 2) {
             return std::nullopt;
         }
-        const uint16_t value = ReadBE16(mBytes + mAt);
+        const uint16_t value = Bytestream::LoadBigEndian<uint16_t>(mBytes + mAt);
         mAt += 2;
         return value;
     }

@@ -1,6 +1,6 @@
 #include "factories/qz64/AssetTableWalk.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "utils/ExtractorLog.h"
 #include "utils/Sha1.h"
 
@@ -60,7 +60,7 @@ uint64_t WalkAssetTable(const std::vector<uint8_t>& rom,
         KINDREL_LOG_ERROR("ROM too small to contain QZ64 asset table");
         return 0;
     }
-    const uint32_t count = ReadBE32(rom.data() + kTableOffset);
+    const uint32_t count = Bytestream::LoadBigEndian<uint32_t>(rom.data() + kTableOffset);
     if (count == 0 || count > kMaxSlots) {
         KINDREL_LOG_ERROR("Implausible asset count {} at 0x{:X}", count, kTableOffset);
         return 0;
@@ -75,8 +75,8 @@ uint64_t WalkAssetTable(const std::vector<uint8_t>& rom,
     std::vector<uint16_t> kinds(count);
     for (uint32_t slot = 0; slot < count; slot++) {
         const uint8_t* entry = rom.data() + kFirstSlot + kSlotSize * slot;
-        offsets[slot] = ReadBE32(entry);
-        kinds[slot] = ReadBE16(entry + 6);
+        offsets[slot] = Bytestream::LoadBigEndian<uint32_t>(entry);
+        kinds[slot] = Bytestream::LoadBigEndian<uint16_t>(entry + 6);
     }
     const AssetSlotIndex index(offsets, static_cast<uint32_t>(dataStart), rom.size());
 

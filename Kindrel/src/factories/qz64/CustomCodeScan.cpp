@@ -1,6 +1,6 @@
 // Custom MIPS code in romhacks: blobs after 0x3F00000 and code the patched overlay
 // hooks through jumps into high RAM.
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/RomhackAnalysis.h"
 #include "utils/ExtractorLog.h"
 #include "utils/Sha1.h"
@@ -73,7 +73,7 @@ std::optional<HookSet> CollectOverlayHooks(const std::vector<uint8_t>& rom) {
     std::optional<uint64_t> second;
     const uint64_t searchFrom = (std::max<int64_t>(0, int64_t(overlay->romOffset) - 0x200000) + 3) & ~uint64_t(3);
     for (uint64_t at = searchFrom; at + 6 < overlay->romOffset; at += 4) {
-        if (rom[at] == 0x11 && rom[at + 1] == 0x72 && ReadBE32(rom.data() + at + 2) == kSecondOverlaySize) {
+        if (rom[at] == 0x11 && rom[at + 1] == 0x72 && Bytestream::LoadBigEndian<uint32_t>(rom.data() + at + 2) == kSecondOverlaySize) {
             second = at;
         }
     }
@@ -142,7 +142,7 @@ std::optional<std::pair<uint64_t, uint64_t>> BackingBlob(const std::vector<uint8
         const uint64_t at = start + (target - hooks.ramBase);
         uint32_t word = 0;
         if (at + 4 <= end) {
-            word = ReadBE32(rom.data() + at);
+            word = Bytestream::LoadBigEndian<uint32_t>(rom.data() + at);
         }
         backed += word != 0 ? 1 : 0;
     }
@@ -156,7 +156,7 @@ std::optional<std::pair<uint64_t, uint64_t>> BackingBlob(const std::vector<uint8
 
 void CollectHighRamJumpTargets(const uint8_t* bytes, size_t length, std::vector<uint32_t>& targets) {
     for (size_t at = 0; at + 4 <= length; at += 4) {
-        const uint32_t word = ReadBE32(bytes + at);
+        const uint32_t word = Bytestream::LoadBigEndian<uint32_t>(bytes + at);
         if (IsJump(word) && InHighRam(JumpTarget(word))) {
             targets.push_back(JumpTarget(word));
         }
@@ -174,7 +174,7 @@ bool CheckCustomCodeBlob(const uint8_t* blob, size_t length, uint32_t& jalCount,
         if (blob[at] != 0x0C) {
             continue;
         }
-        const uint32_t target = JumpTarget(ReadBE32(blob + at));
+        const uint32_t target = JumpTarget(Bytestream::LoadBigEndian<uint32_t>(blob + at));
         if (InHighRam(target)) {
             first = count == 0 ? target : first;
             count++;
@@ -204,7 +204,7 @@ bool DetectOverlayHookedCustomCode(const std::vector<uint8_t>& rom, uint32_t& ro
 
     std::vector<uint64_t> sites;
     for (uint64_t at = 0; at + 4 <= rom.size(); at += 4) {
-        const uint32_t word = ReadBE32(rom.data() + at);
+        const uint32_t word = Bytestream::LoadBigEndian<uint32_t>(rom.data() + at);
         if (IsJump(word) && (JumpTarget(word) & 0xFFF00000u) == hooks->ramBase) {
             sites.push_back(at);
         }
@@ -231,7 +231,7 @@ bool DetectOverlayHookedCustomCode(const std::vector<uint8_t>& rom, uint32_t& ro
     std::sort(sorted.begin(), sorted.end());
     std::vector<uint8_t> signature(sorted.size() * 4);
     for (size_t i = 0; i < sorted.size(); i++) {
-        WriteBE32(signature.data() + 4 * i, sorted[i]);
+        Bytestream::StoreBigEndian<uint32_t>(signature.data() + 4 * i, sorted[i]);
     }
     romOffset = 0;
     if (sha1 != nullptr) {
@@ -252,7 +252,7 @@ bool FindInjectedCustomCode(const std::vector<uint8_t>& rom, CustomCodeResult& r
         if (rom[at] != 0x11 || rom[at + 1] != 0x72) {
             continue;
         }
-        const uint32_t size = ReadBE32(rom.data() + at + 2);
+        const uint32_t size = Bytestream::LoadBigEndian<uint32_t>(rom.data() + at + 2);
         if (size < 0x4000 || size > 0x100000) {
             continue;
         }

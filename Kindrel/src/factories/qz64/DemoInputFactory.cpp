@@ -1,7 +1,7 @@
 #include "factories/qz64/DemoInputFactory.h"
 
 #include "archive/ResourceHeader.h"
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/ModdingYaml.h"
 #include "factories/qz64/QZHeaderExporter.h"
 #include "streams/BinaryWriter.h"
@@ -23,12 +23,12 @@ std::vector<DemoInput> ReadDemoInputs(const uint8_t* bytes, size_t size) {
         return {};
     }
     // The count is in bytes; a count past the recording's bytes reads what is there.
-    const size_t records = std::min<size_t>(ReadBE32(bytes) / kRecordSize, (size - 4) / kRecordSize);
+    const size_t records = std::min<size_t>(Bytestream::LoadBigEndian<uint32_t>(bytes) / kRecordSize, (size - 4) / kRecordSize);
     std::vector<DemoInput> inputs;
     inputs.reserve(records);
     for (size_t i = 0; i < records; i++) {
         const uint8_t* at = bytes + 4 + kRecordSize * i;
-        inputs.push_back({ static_cast<int8_t>(at[0]), static_cast<int8_t>(at[1]), ReadBE16(at + 2), at[4], at[5] });
+        inputs.push_back({ static_cast<int8_t>(at[0]), static_cast<int8_t>(at[1]), Bytestream::LoadBigEndian<uint16_t>(at + 2), at[4], at[5] });
     }
     return inputs;
 }

@@ -1,7 +1,7 @@
 // The game-config blob of a romhack ROM: the code constants of its patched overlay,
 // then what its game-data block, warp code, note doors and puzzles change.
 #include "Companion.h"
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/GameConfig.h"
 #include "factories/qz64/GameConfigBuild.h"
 #include "factories/qz64/RomhackAnalysis.h"
@@ -74,7 +74,7 @@ void AppendCodeConstants(ConfigBlobWriter& out, const std::vector<uint8_t>& over
             continue;
         }
         const uint8_t* at = overlay.data() + constant.offset;
-        const uint16_t value = constant.width == 1 ? at[0] : ReadBE16(at);
+        const uint16_t value = constant.width == 1 ? at[0] : Bytestream::LoadBigEndian<uint16_t>(at);
         if (value == constant.vanilla) {
             continue;
         }

@@ -1,6 +1,6 @@
 // Note-door costs and picture puzzles of a ROM built by the romhack tool, which keeps
 // them in a region of its own near the end of the ROM.
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/GameConfig.h"
 #include "factories/qz64/GameConfigBuild.h"
 #include "utils/ExtractorLog.h"
@@ -26,7 +26,7 @@ void AppendDoorAndPuzzleSections(ConfigBlobWriter& out, const std::vector<uint8_
         KINDREL_LOG_WARN("[ConfigFactory] FCF698 region is zeroed; skipping note door / plinket puzzle sections");
         return;
     }
-    const uint16_t firstDoor = ReadBE16(region + kDoors);
+    const uint16_t firstDoor = Bytestream::LoadBigEndian<uint16_t>(region + kDoors);
     if (firstDoor > kMaxFirstDoor) {
         KINDREL_LOG_WARN("[ConfigFactory] FCF698 validation failed: first door value {} out of range", firstDoor);
         return;
@@ -35,7 +35,7 @@ void AppendDoorAndPuzzleSections(ConfigBlobWriter& out, const std::vector<uint8_
     uint16_t entries = 0;
     out.BeginSection(kConfigNoteDoors);
     for (size_t door = 0; door < kConfigDoorCount; door++) {
-        const uint16_t cost = ReadBE16(region + kDoors + 2 * door);
+        const uint16_t cost = Bytestream::LoadBigEndian<uint16_t>(region + kDoors + 2 * door);
         if (cost == VanillaNoteDoorCosts[door]) {
             continue;
         }
@@ -52,7 +52,7 @@ void AppendDoorAndPuzzleSections(ConfigBlobWriter& out, const std::vector<uint8_
     for (size_t puzzle = 0; puzzle < kConfigPuzzleCount; puzzle++) {
         const uint8_t* at = region + kPuzzles + 4 * puzzle;
         const VanillaPuzzle& vanilla = VanillaPlinketPuzzles[puzzle];
-        const uint16_t flag = ReadBE16(at + 2);
+        const uint16_t flag = Bytestream::LoadBigEndian<uint16_t>(at + 2);
         if (at[0] == vanilla.cost && at[1] == vanilla.size && flag == vanilla.flag) {
             continue;
         }

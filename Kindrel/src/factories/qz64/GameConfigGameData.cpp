@@ -1,6 +1,6 @@
 // The game-data block's tables in the game-config blob: per-map worlds, return-to-lair
 // exits, music, skyboxes, level models and the pause-menu titles.
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/GameConfig.h"
 #include "factories/qz64/GameConfigBuild.h"
 #include "utils/ExtractorLog.h"
@@ -19,7 +19,7 @@ template <typename Visit>
 void WalkKeyedTable(const std::vector<uint8_t>& block, size_t start, size_t recordSize, size_t needed, Visit visit) {
     for (size_t k = 0; start + k * recordSize + needed <= block.size(); k++) {
         const size_t at = start + k * recordSize;
-        if (ReadBE16(block.data() + at) == 0) {
+        if (Bytestream::LoadBigEndian<uint16_t>(block.data() + at) == 0) {
             if (k < 2) {
                 continue;
             }
@@ -41,9 +41,9 @@ void AppendWorldByMap(ConfigBlobWriter& out, const std::vector<uint8_t>& hack, c
         if (SameRecord(hack, vanilla, at + 2, 2)) {
             return;
         }
-        const uint16_t map = ReadBE16(hack.data() + at);
-        const uint16_t world = ReadBE16(hack.data() + at + 2);
-        const uint16_t before = vanilla != nullptr ? ReadBE16(vanilla->data() + at + 2) : 0;
+        const uint16_t map = Bytestream::LoadBigEndian<uint16_t>(hack.data() + at);
+        const uint16_t world = Bytestream::LoadBigEndian<uint16_t>(hack.data() + at + 2);
+        const uint16_t before = vanilla != nullptr ? Bytestream::LoadBigEndian<uint16_t>(vanilla->data() + at + 2) : 0;
         out.U16(map);
         out.U16(world);
         entries++;
@@ -60,10 +60,10 @@ void AppendReturnToLair(ConfigBlobWriter& out, const std::vector<uint8_t>& hack,
         if (SameRecord(hack, vanilla, at, 4)) {
             continue;
         }
-        const uint16_t map = ReadBE16(hack.data() + at);
-        const uint16_t exit = ReadBE16(hack.data() + at + 2);
-        const uint16_t mapBefore = vanilla != nullptr ? ReadBE16(vanilla->data() + at) : 0;
-        const uint16_t exitBefore = vanilla != nullptr ? ReadBE16(vanilla->data() + at + 2) : 0;
+        const uint16_t map = Bytestream::LoadBigEndian<uint16_t>(hack.data() + at);
+        const uint16_t exit = Bytestream::LoadBigEndian<uint16_t>(hack.data() + at + 2);
+        const uint16_t mapBefore = vanilla != nullptr ? Bytestream::LoadBigEndian<uint16_t>(vanilla->data() + at) : 0;
+        const uint16_t exitBefore = vanilla != nullptr ? Bytestream::LoadBigEndian<uint16_t>(vanilla->data() + at + 2) : 0;
         out.U8(index);
         out.U8(0);
         out.U16(map);
@@ -83,7 +83,7 @@ void AppendMusicByMap(ConfigBlobWriter& out, const std::vector<uint8_t>& hack, c
             return;
         }
         for (size_t field = 0; field < 3; field++) {
-            out.U16(ReadBE16(hack.data() + at + 2 * field));
+            out.U16(Bytestream::LoadBigEndian<uint16_t>(hack.data() + at + 2 * field));
         }
         entries++;
     });
@@ -97,7 +97,7 @@ void AppendSkyboxByMap(ConfigBlobWriter& out, const std::vector<uint8_t>& hack, 
     std::set<uint16_t> seen;
     out.BeginSection(kConfigSkyboxByMap);
     WalkKeyedTable(hack, 0x87B0, kSkyboxRecord, kSkyboxRecord, [&](size_t at) {
-        const uint16_t map = ReadBE16(hack.data() + at);
+        const uint16_t map = Bytestream::LoadBigEndian<uint16_t>(hack.data() + at);
         seen.insert(map);
         if (SameRecord(hack, vanilla, at, kSkyboxRecord)) {
             return;
@@ -106,10 +106,10 @@ void AppendSkyboxByMap(ConfigBlobWriter& out, const std::vector<uint8_t>& hack, 
         uint16_t models[3];
         for (size_t layer = 0; layer < 3; layer++) {
             const uint8_t* fields = hack.data() + at + 4 + 12 * layer;
-            models[layer] = ReadBE16(fields);
+            models[layer] = Bytestream::LoadBigEndian<uint16_t>(fields);
             out.U16(models[layer]);
-            out.U32(ReadBE32(fields + 4));
-            out.U32(ReadBE32(fields + 8));
+            out.U32(Bytestream::LoadBigEndian<uint32_t>(fields + 4));
+            out.U32(Bytestream::LoadBigEndian<uint32_t>(fields + 8));
         }
         entries++;
         KINDREL_LOG_INFO("[ConfigFactory] skybox: scene 0x{:X} models [{},{},{}]", map, models[0], models[1],
@@ -118,7 +118,7 @@ void AppendSkyboxByMap(ConfigBlobWriter& out, const std::vector<uint8_t>& hack, 
     if (vanilla != nullptr) {
         // A map the hack took out of the table gets no skybox at all.
         WalkKeyedTable(*vanilla, 0x87B0, kSkyboxRecord, kSkyboxRecord, [&](size_t at) {
-            const uint16_t map = ReadBE16(vanilla->data() + at);
+            const uint16_t map = Bytestream::LoadBigEndian<uint16_t>(vanilla->data() + at);
             if (seen.count(map) != 0) {
                 return;
             }
@@ -141,9 +141,9 @@ void AppendLevelModels(ConfigBlobWriter& out, const std::vector<uint8_t>& hack, 
             return;
         }
         for (size_t field = 0; field < 9; field++) {
-            out.U16(ReadBE16(hack.data() + at + 2 * field));
+            out.U16(Bytestream::LoadBigEndian<uint16_t>(hack.data() + at + 2 * field));
         }
-        out.U32(ReadBE32(hack.data() + at + 20));
+        out.U32(Bytestream::LoadBigEndian<uint32_t>(hack.data() + at + 20));
         entries++;
     });
     out.EndSection(entries);

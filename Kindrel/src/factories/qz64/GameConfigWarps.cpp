@@ -1,7 +1,7 @@
 // The warps a romhack's patched overlay changes: each warp function of the game's
 // table ends in a call site that loads the destination into a1 and calls one of three
 // warp routines; the destination is the immediate plus the routine's base.
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/BaselineData.h"
 #include "factories/qz64/GameConfig.h"
 #include "factories/qz64/GameConfigBuild.h"
@@ -31,7 +31,7 @@ bool IsCallSite(const std::vector<uint8_t>& code, uint32_t at) {
         return false;
     }
     for (uint32_t i = 0; i < 4; i++) {
-        if (ReadBE32(code.data() + at + 4 * (i + 1)) != kSiteTail[i]) {
+        if (Bytestream::LoadBigEndian<uint32_t>(code.data() + at + 4 * (i + 1)) != kSiteTail[i]) {
             return false;
         }
     }
@@ -56,7 +56,7 @@ std::optional<uint16_t> WarpRoutineBase(uint32_t word) {
 }
 
 uint16_t Destination(const uint8_t* site, uint16_t base) {
-    return static_cast<uint16_t>(ReadBE16(site + 2) + base);
+    return static_cast<uint16_t>(Bytestream::LoadBigEndian<uint16_t>(site + 2) + base);
 }
 
 // Walks the call sites of one function; site(at, base) returns true to stop. A site
@@ -70,14 +70,14 @@ void WalkCallSites(const std::vector<uint8_t>& code, uint32_t offset, uint32_t l
     uint32_t step = 0;
     while (step + 4 * kSiteWords <= span) {
         const uint32_t at = offset + step;
-        if (ReadBE32(code.data() + at) == kReturn) {
+        if (Bytestream::LoadBigEndian<uint32_t>(code.data() + at) == kReturn) {
             return;
         }
         if (!IsCallSite(code, at)) {
             step += 4;
             continue;
         }
-        const auto base = step >= 4 ? WarpRoutineBase(ReadBE32(code.data() + at - 4)) : std::nullopt;
+        const auto base = step >= 4 ? WarpRoutineBase(Bytestream::LoadBigEndian<uint32_t>(code.data() + at - 4)) : std::nullopt;
         if (base && site(at, *base)) {
             return;
         }
@@ -128,7 +128,7 @@ void AppendWarpSection(ConfigBlobWriter& out, const std::vector<uint8_t>& hack, 
     const std::vector<uint8_t>& table = warpDiff ? *vanilla : hack;
     std::vector<uint32_t> starts;
     for (uint32_t i = 0; i < kConfigWarpCount; i++) {
-        const uint32_t address = ReadBE32(table.data() + kWarpTable + 4 * i);
+        const uint32_t address = Bytestream::LoadBigEndian<uint32_t>(table.data() + kWarpTable + 4 * i);
         if (address >= kOverlayRam) {
             starts.push_back(address - kOverlayRam);
         }
@@ -141,7 +141,7 @@ void AppendWarpSection(ConfigBlobWriter& out, const std::vector<uint8_t>& hack, 
     uint16_t entries = 0;
     out.BeginSection(kConfigWarps);
     for (uint32_t i = 0; i < kConfigWarpCount; i++) {
-        const uint32_t address = ReadBE32(table.data() + kWarpTable + 4 * i);
+        const uint32_t address = Bytestream::LoadBigEndian<uint32_t>(table.data() + kWarpTable + 4 * i);
         if (address < kOverlayRam) {
             continue;
         }

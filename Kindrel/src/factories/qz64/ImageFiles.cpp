@@ -1,6 +1,6 @@
 #include "factories/qz64/ImageFiles.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "codecs/PngEncoder.h"
 #include "factories/qz64/GifLayout.h"
 
@@ -105,8 +105,8 @@ bool ReadPngHeader(const std::vector<uint8_t>& file, PngHeader& header) {
     if (!IsPngFile(file) || file.size() < kIhdrEnd || std::memcmp(&file[12], "IHDR", 4) != 0) {
         return false;
     }
-    header.width = ReadBE32(&file[16]);
-    header.height = ReadBE32(&file[20]);
+    header.width = Bytestream::LoadBigEndian<uint32_t>(&file[16]);
+    header.height = Bytestream::LoadBigEndian<uint32_t>(&file[20]);
     header.colourType = file[25];
     return true;
 }

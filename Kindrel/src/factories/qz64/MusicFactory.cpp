@@ -1,7 +1,7 @@
 #include "factories/qz64/MusicFactory.h"
 
 #include "Companion.h"
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/MusicBinaryExporter.h"
 #include "factories/qz64/MusicData.h"
 #include "factories/qz64/MusicMidiExport.h"
@@ -75,11 +75,11 @@ std::optional<std::shared_ptr<IParsedData>> MusicFactory::parse(std::vector<uint
     music->slotVolume = LookupMusicSlotVolume(node);
     const uint8_t* bytes = music->sequence.data();
     const size_t size = music->sequence.size();
-    music->division = ReadBE32(bytes + kSequenceTrackCount * 4);
+    music->division = Bytestream::LoadBigEndian<uint32_t>(bytes + kSequenceTrackCount * 4);
 
     uint32_t offsets[kSequenceTrackCount];
     for (size_t slot = 0; slot < kSequenceTrackCount; ++slot) {
-        offsets[slot] = ReadBE32(bytes + slot * 4);
+        offsets[slot] = Bytestream::LoadBigEndian<uint32_t>(bytes + slot * 4);
     }
     for (uint32_t slot = 0; slot < kSequenceTrackCount; ++slot) {
         SequenceTrack track { slot, offsets[slot] != 0, {} };

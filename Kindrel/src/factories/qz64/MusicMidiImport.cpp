@@ -1,6 +1,6 @@
 #include "factories/qz64/MusicMidiImport.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/MusicFactory.h"
 #include "factories/qz64/MusicMidiExport.h"
 #include "factories/qz64/SequenceDecoder.h"
@@ -420,7 +420,7 @@ std::shared_ptr<MusicData> ImportMidiMusic(const std::vector<uint8_t>& file, con
         if (byChannel[channel].empty()) {
             continue;
         }
-        WriteBE32(sequence.data() + channel * 4, static_cast<uint32_t>(sequence.size()));
+        Bytestream::StoreBigEndian<uint32_t>(sequence.data() + channel * 4, static_cast<uint32_t>(sequence.size()));
         WriteSequenceTrack(sequence, byChannel[channel], endTimes[channel]);
         ++written;
     }

@@ -1,5 +1,5 @@
 // The patched code overlay, the oversize classes and the relocated game-data block.
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "codecs/QzZip.h"
 #include "factories/qz64/RomhackAnalysis.h"
 #include "utils/ExtractorLog.h"
@@ -34,7 +34,7 @@ std::optional<uint32_t> BlockHeaderSize(const std::vector<uint8_t>& rom, uint64_
     if (offset + 6 > rom.size() || rom[offset] != 0x11 || rom[offset + 1] != 0x72) {
         return std::nullopt;
     }
-    return ReadBE32(rom.data() + offset + 2);
+    return Bytestream::LoadBigEndian<uint32_t>(rom.data() + offset + 2);
 }
 
 } // namespace
@@ -63,8 +63,8 @@ std::optional<InflatedBlock> FindPatchedOverlay(const std::vector<uint8_t>& rom)
             continue;
         }
         const uint32_t address =
-            (static_cast<uint32_t>(ReadBE16(rom.data() + high)) << 16) +
-            static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(ReadBE16(rom.data() + low))));
+            (static_cast<uint32_t>(Bytestream::LoadBigEndian<uint16_t>(rom.data() + high)) << 16) +
+            static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(Bytestream::LoadBigEndian<uint16_t>(rom.data() + low))));
         if (address == 0 || rom.size() < 6 || address >= rom.size() - 6) {
             continue;
         }

@@ -1,5 +1,5 @@
 // The asset table's entries, the kinds of its slots and the decoding ahead of them.
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/AssetNames.h"
 #include "factories/qz64/QZAssetFactory.h"
 
@@ -30,7 +30,7 @@ std::vector<QZAssetTableEntry> ReadAssetTableEntries(const uint8_t* table, size_
     if (size < 8) {
         throw std::runtime_error("Asset table too short for its header");
     }
-    const uint32_t count = ReadBE32(table);
+    const uint32_t count = Bytestream::LoadBigEndian<uint32_t>(table);
     if (count == 0) {
         throw std::runtime_error("Asset table has no entries");
     }
@@ -45,12 +45,12 @@ std::vector<QZAssetTableEntry> ReadAssetTableEntries(const uint8_t* table, size_
     uint16_t reference = 3;
     for (uint32_t i = 0; i < count; i++) {
         const uint8_t* at = table + 8 + 8 * static_cast<size_t>(i);
-        const uint16_t tFlag = ReadBE16(at + 6);
+        const uint16_t tFlag = Bytestream::LoadBigEndian<uint16_t>(at + 6);
         if (tFlag != 4 && tFlag != 2 && (tFlag & 2) != (reference & 2)) {
             mode++;
             reference = tFlag;
         }
-        entries.push_back({ ReadBE32(at), ReadBE16(at + 4), tFlag, mode, i });
+        entries.push_back({ Bytestream::LoadBigEndian<uint32_t>(at), Bytestream::LoadBigEndian<uint16_t>(at + 4), tFlag, mode, i });
     }
     return entries;
 }

@@ -1,6 +1,6 @@
 #include "factories/qz64/SequenceDecoder.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 
 #include <optional>
 
@@ -102,7 +102,7 @@ bool DecodeSequenceTrack(const uint8_t* data, size_t size, uint32_t start, uint3
                 event.kind = SequenceEventKind::LoopEnd;
                 event.data1 = bytes[0];
                 event.data2 = bytes[1];
-                event.value = static_cast<int32_t>(ReadBE32(bytes + 2));
+                event.value = static_cast<int32_t>(Bytestream::LoadBigEndian<uint32_t>(bytes + 2));
                 events.push_back(event);
                 if (event.data2 == kLoopForever) {
                     // Nothing behind an endless loop is ever played.

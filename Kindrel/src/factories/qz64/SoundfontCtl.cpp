@@ -1,6 +1,6 @@
 #include "factories/qz64/SoundfontCtl.h"
 
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 
 #include <stdexcept>
 
@@ -15,7 +15,7 @@ namespace {
 std::vector<uint32_t> ReadOffsets(const uint8_t* at, size_t count) {
     std::vector<uint32_t> offsets(count);
     for (size_t i = 0; i < count; ++i) {
-        offsets[i] = ReadBE32(at + 4 * i);
+        offsets[i] = Bytestream::LoadBigEndian<uint32_t>(at + 4 * i);
     }
     return offsets;
 }
@@ -23,13 +23,13 @@ std::vector<uint32_t> ReadOffsets(const uint8_t* at, size_t count) {
 std::vector<int16_t> ReadShorts(const uint8_t* at, size_t count) {
     std::vector<int16_t> values(count);
     for (size_t i = 0; i < count; ++i) {
-        values[i] = static_cast<int16_t>(ReadBE16(at + 2 * i));
+        values[i] = static_cast<int16_t>(Bytestream::LoadBigEndian<uint16_t>(at + 2 * i));
     }
     return values;
 }
 
 int32_t ReadSigned32(const uint8_t* at) {
-    return static_cast<int32_t>(ReadBE32(at));
+    return static_cast<int32_t>(Bytestream::LoadBigEndian<uint32_t>(at));
 }
 
 } // namespace
@@ -46,7 +46,7 @@ void CtlWalker::WalkBank(SoundfontData& data, uint32_t offset) const {
     }
     RequireCtlBytes(12, offset, "ALBank header");
     const uint8_t* at = mCtl + offset;
-    const int16_t count = static_cast<int16_t>(ReadBE16(at));
+    const int16_t count = static_cast<int16_t>(Bytestream::LoadBigEndian<uint16_t>(at));
     if (count < 0) {
         Fail("negative bank instCount");
     }
@@ -54,8 +54,8 @@ void CtlWalker::WalkBank(SoundfontData& data, uint32_t offset) const {
     SoundfontBank bank;
     bank.flags = at[2];
     bank.pad = at[3];
-    bank.sampleRate = ReadBE32(at + 4);
-    bank.percussion = ReadBE32(at + 8);
+    bank.sampleRate = Bytestream::LoadBigEndian<uint32_t>(at + 4);
+    bank.percussion = Bytestream::LoadBigEndian<uint32_t>(at + 8);
     if (bank.percussion != 0) {
         Fail("percussion instruments are not supported");
     }
@@ -73,14 +73,14 @@ void CtlWalker::WalkInstrument(SoundfontData& data, uint32_t offset) const {
     }
     RequireCtlBytes(16, offset, "ALInstrument header");
     const uint8_t* at = mCtl + offset;
-    const int16_t count = static_cast<int16_t>(ReadBE16(at + 14));
+    const int16_t count = static_cast<int16_t>(Bytestream::LoadBigEndian<uint16_t>(at + 14));
     if (count < 0) {
         Fail("negative instrument soundCount");
     }
     RequireCtlBytes(4ull * count, offset + 16ull, "ALInstrument soundArray");
     SoundfontInstrument instrument;
     SetInstrumentParameters(instrument, at);
-    instrument.bendRange = static_cast<int16_t>(ReadBE16(at + 12));
+    instrument.bendRange = static_cast<int16_t>(Bytestream::LoadBigEndian<uint16_t>(at + 12));
     instrument.sounds = ReadOffsets(at + 16, static_cast<size_t>(count));
     const std::vector<uint32_t> sounds = instrument.sounds;
     data.instruments.emplace(offset, std::move(instrument));
@@ -95,7 +95,7 @@ void CtlWalker::WalkSound(SoundfontData& data, uint32_t offset) const {
     }
     RequireCtlBytes(15, offset, "ALSound");
     const uint8_t* at = mCtl + offset;
-    const SoundfontSound sound { ReadBE32(at), ReadBE32(at + 4), ReadBE32(at + 8), at[12], at[13], at[14] };
+    const SoundfontSound sound { Bytestream::LoadBigEndian<uint32_t>(at), Bytestream::LoadBigEndian<uint32_t>(at + 4), Bytestream::LoadBigEndian<uint32_t>(at + 8), at[12], at[13], at[14] };
     data.sounds.emplace(offset, sound);
     WalkEnvelope(data, sound.envelope);
     WalkKeyMap(data, sound.keyMap);
@@ -129,7 +129,7 @@ void CtlWalker::WalkWaveTable(SoundfontData& data, uint32_t offset) const {
     RequireCtlBytes(12, offset, "ALWaveTable header");
     const uint8_t* at = mCtl + offset;
     SoundfontWaveTable table;
-    table.base = ReadBE32(at);
+    table.base = Bytestream::LoadBigEndian<uint32_t>(at);
     table.length = ReadSigned32(at + 4);
     table.type = at[8];
     table.flags = at[9];
@@ -140,8 +140,8 @@ void CtlWalker::WalkWaveTable(SoundfontData& data, uint32_t offset) const {
         Fail("only ADPCM wavetables are supported");
     }
     RequireCtlBytes(8, offset + 12ull, "ALWaveTable adpcmWave");
-    table.loop = ReadBE32(at + 12);
-    table.book = ReadBE32(at + 16);
+    table.loop = Bytestream::LoadBigEndian<uint32_t>(at + 12);
+    table.book = Bytestream::LoadBigEndian<uint32_t>(at + 16);
     data.waveTables.emplace(offset, table);
     WalkAdpcmLoop(data, table.loop);
     WalkAdpcmBook(data, table.book);
@@ -154,7 +154,7 @@ void CtlWalker::WalkAdpcmLoop(SoundfontData& data, uint32_t offset) const {
     RequireCtlBytes(44, offset, "ALADPCMloop");
     const uint8_t* at = mCtl + offset;
     data.loops.emplace(
-        offset, SoundfontAdpcmLoop { ReadBE32(at), ReadBE32(at + 4), ReadBE32(at + 8), ReadShorts(at + 12, 16) });
+        offset, SoundfontAdpcmLoop { Bytestream::LoadBigEndian<uint32_t>(at), Bytestream::LoadBigEndian<uint32_t>(at + 4), Bytestream::LoadBigEndian<uint32_t>(at + 8), ReadShorts(at + 12, 16) });
 }
 
 void CtlWalker::WalkAdpcmBook(SoundfontData& data, uint32_t offset) const {
@@ -181,8 +181,8 @@ SoundfontData WalkSoundfontCtl(const uint8_t* ctl, size_t length) {
     SoundfontData data;
     const CtlWalker walker(ctl, length);
     walker.RequireCtlBytes(4, 0, "ALBankFile header");
-    data.revision = ReadBE16(ctl);
-    const int16_t count = static_cast<int16_t>(ReadBE16(ctl + 2));
+    data.revision = Bytestream::LoadBigEndian<uint16_t>(ctl);
+    const int16_t count = static_cast<int16_t>(Bytestream::LoadBigEndian<uint16_t>(ctl + 2));
     if (count <= 0) {
         Fail("bankCount <= 0");
     }

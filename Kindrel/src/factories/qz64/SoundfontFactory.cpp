@@ -1,7 +1,7 @@
 #include "factories/qz64/SoundfontFactory.h"
 
 #include "Companion.h"
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/SoundfontBinaryExporter.h"
 #include "factories/qz64/SoundfontCtl.h"
 #include "factories/qz64/SoundfontModdingExporter.h"
@@ -23,14 +23,14 @@ constexpr uint32_t kCandidateStep = 8;
 } // namespace
 
 bool IsPlausibleBankFile(const uint8_t* bytes, size_t length) {
-    if (length < 8 || ReadBE16(bytes) != kBankFileRevision) {
+    if (length < 8 || Bytestream::LoadBigEndian<uint16_t>(bytes) != kBankFileRevision) {
         return false;
     }
-    const uint32_t banks = ReadBE16(bytes + 2);
+    const uint32_t banks = Bytestream::LoadBigEndian<uint16_t>(bytes + 2);
     if (banks < 1 || banks > kMaxBanks) {
         return false;
     }
-    const uint32_t first = ReadBE32(bytes + 4);
+    const uint32_t first = Bytestream::LoadBigEndian<uint32_t>(bytes + 4);
     if (first != 0 && (first < 4 * banks + 4 || first >= length)) {
         return false;
     }

@@ -5,7 +5,7 @@
 #include "factories/qz64/SpriteFactory.h"
 
 #include "Companion.h"
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/ModdingYaml.h"
 #include "factories/qz64/QZHeaderExporter.h"
 #include "factories/qz64/SpriteModding.h"
@@ -112,8 +112,8 @@ bool ReadPngSize(const std::string& path, int32_t& width, int32_t& height) {
     if (std::memcmp(head, PngSignature, sizeof(PngSignature)) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
         return false;
     }
-    width = static_cast<int32_t>(ReadBE32(head + 16));
-    height = static_cast<int32_t>(ReadBE32(head + 20));
+    width = static_cast<int32_t>(Bytestream::LoadBigEndian<uint32_t>(head + 16));
+    height = static_cast<int32_t>(Bytestream::LoadBigEndian<uint32_t>(head + 20));
     return width > 0 && height > 0 && width <= INT16_MAX && height <= INT16_MAX;
 }
 

@@ -3,7 +3,7 @@
 // its texels at the next multiple of 8. A frame count above 256 marks a plain picture:
 // one RGBA16 chunk whose header stands at 8.
 #include "Companion.h"
-#include "codecs/BigEndian.h"
+#include "bytestream/ByteFields.h"
 #include "factories/qz64/SpriteFactory.h"
 #include "utils/Decompressor.h"
 #include "utils/ExtractorLog.h"
@@ -36,17 +36,17 @@ struct ConsoleHeader {
 };
 
 ConsoleHeader ReadHeader(const uint8_t* bytes) {
-    return { static_cast<int16_t>(ReadBE16(bytes)),
-             static_cast<int16_t>(ReadBE16(bytes + 2)),
-             ReadBE16(bytes + 4),
-             ReadBE16(bytes + 6),
-             ReadBE16(bytes + 8),
-             ReadBE16(bytes + 10),
-             ReadBE32(bytes + 12) };
+    return { static_cast<int16_t>(Bytestream::LoadBigEndian<uint16_t>(bytes)),
+             static_cast<int16_t>(Bytestream::LoadBigEndian<uint16_t>(bytes + 2)),
+             Bytestream::LoadBigEndian<uint16_t>(bytes + 4),
+             Bytestream::LoadBigEndian<uint16_t>(bytes + 6),
+             Bytestream::LoadBigEndian<uint16_t>(bytes + 8),
+             Bytestream::LoadBigEndian<uint16_t>(bytes + 10),
+             Bytestream::LoadBigEndian<uint32_t>(bytes + 12) };
 }
 
 int16_t S16(const std::vector<uint8_t>& bytes, uint64_t at) {
-    return static_cast<int16_t>(ReadBE16(bytes.data() + at));
+    return static_cast<int16_t>(Bytestream::LoadBigEndian<uint16_t>(bytes.data() + at));
 }
 
 SpriteFrameHeader ReadFrameHeader(const std::vector<uint8_t>& bytes, uint64_t at) {
@@ -85,7 +85,7 @@ class SpriteWalk {
         if (!Fits(kHeaderSize, 4 * uint64_t { mFrames })) {
             return std::nullopt;
         }
-        const uint64_t at = tableEnd + ReadBE32(mBytes.data() + kHeaderSize + 4 * i);
+        const uint64_t at = tableEnd + Bytestream::LoadBigEndian<uint32_t>(mBytes.data() + kHeaderSize + 4 * i);
         return Fits(at, kFrameHeaderSize) ? std::optional<uint64_t>(at) : std::nullopt;
     }
 

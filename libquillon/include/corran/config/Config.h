@@ -1,10 +1,14 @@
 #pragma once
 // The settings file ("quorvane.cfg.json"): one JSON document kept in memory in
 // flat form (every member a JSON pointer to a primitive) and written back nested.
-// Keys are dotted names ("Window.Fullscreen.Enabled"); they must not hold "/" or "~".
+// Keys are dotted names ("Window.Fullscreen.Enabled"): each dot is a level of the
+// file, except where a member spells the rest of the key with its dots or a value
+// stands where a group would have to be; there the rest is one member name
+// ("gA" and "gA.b" are the members "gA" and "gA.b" of one group). Any key can be saved.
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace Corran {
 
@@ -49,12 +53,20 @@ class Config {
 
   protected:
     nlohmann::json Lookup(const std::string& key);
-    static std::string ToPointerKey(const std::string& key);
+    // The flat member (a JSON pointer) that key names in the flat document.
+    std::string ResolvePointer(const std::string& key) const;
 
   private:
-    // Rebuilds the nested form of the flat document into out; logs and answers
-    // false when the flat document cannot be nested.
-    bool Unflatten(nlohmann::json& out, const char* what);
+    static std::string EscapeToken(const std::string& name);
+    static std::string UnescapeToken(const std::string& token);
+    // The member names of a pointer, unescaped.
+    static std::vector<std::string> SplitPointer(const std::string& pointer);
+    // names[first..] joined with dots.
+    static std::string JoinNames(const std::vector<std::string>& names, size_t first);
+    // The nested form of the flat document; never fails.
+    nlohmann::json Nest() const;
+    // Moves the members below pointer up to dotted names beside it (see ResolvePointer).
+    void FoldMembersBelow(const std::string& pointer);
     void SetFlat(const std::string& key, nlohmann::json value);
 
     std::recursive_mutex mMutex;

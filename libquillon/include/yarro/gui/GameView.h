@@ -36,8 +36,17 @@ struct GameImagePlacement {
 // The settings as the "gSettings.AdvancedResolution." and "gSettings.LowResMode"
 // console variables hold them.
 GameViewSettings ReadGameViewSettings();
-// The size the game renders at in a view of that area.
-GameRenderSize CalculateGameRenderSize(ImVec2 area, float resolutionMultiplier, const GameViewSettings& settings);
+// The internal-resolution multiplier as a setting may hold it, bounded: a value that is
+// not a number gives 1, others are held to the menu's range of 0.5 to 2 (kMaxResolutionMultiplier).
+constexpr float kMinResolutionMultiplier = 0.5f;
+constexpr float kMaxResolutionMultiplier = 2.0f;
+float BoundResolutionMultiplier(float multiplier);
+// The edge the render size stays within when the rendering API names none.
+constexpr uint32_t kDefaultMaxRenderEdge = 8192;
+// The size the game renders at in a view of that area: the area times the bounded
+// multiplier, lowered so that neither edge passes maxEdge (the GPU's largest texture).
+GameRenderSize CalculateGameRenderSize(ImVec2 area, float resolutionMultiplier, const GameViewSettings& settings,
+                                       uint32_t maxEdge = kDefaultMaxRenderEdge);
 // The advanced-resolution rule: the size follows the chosen aspect or vertical count,
 // clamped to 320 to 8096 wide and 240 to 4320 high.
 GameRenderSize ApplyAdvancedResolution(GameRenderSize size, ImVec2 area, const GameViewSettings& settings);

@@ -2,11 +2,12 @@
 
 #include "corran/utils/StringHelper.h"
 #include "corran/utils/filesystemtools/DurableFile.h"
+#include "corran/utils/filesystemtools/UserFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fmt/format.h>
-#include <fstream>
 #include <mutex>
 #include <spdlog/spdlog.h>
 
@@ -17,14 +18,15 @@ namespace Corran {
 namespace {
 
 // A file that does not parse is kept for the user under "<stem>_invalid_<seconds>.json"
-// beside it, as unreadable saves are, rather than replaced by the next save.
+// beside it (a name no other file has), as unreadable saves are, rather than replaced
+// by the next save.
 void MoveAside(const std::string& file) {
     const fs::path path(file);
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const fs::path target = path.parent_path() / fmt::format("{}_invalid_{}.json", path.stem().string(), seconds);
     std::error_code error;
-    fs::rename(path, target, error);
+    const fs::path target =
+        MoveAsideDurably(path, fmt::format("{}_invalid_{}", path.stem().string(), seconds), ".json", error);
     if (error) {
         SPDLOG_ERROR("Could not move the unreadable config file {} aside: {}", file, error.message());
         return;
@@ -32,11 +34,14 @@ void MoveAside(const std::string& file) {
     SPDLOG_WARN("Moved the unreadable config file {} to {}; starting with default settings", file, target.string());
 }
 
+// A settings file is a few kilobytes; one far larger is not read into memory.
+constexpr uint64_t kMaxConfigBytes = 16 << 20;
+
 // Flattening and writing the document recurse once per level: deeper files are
 // refused as not parsing.
 constexpr int kMaxNestingDepth = 64;
 
-nlohmann::json ParseWithDepthLimit(std::istream& file) {
+nlohmann::json ParseWithDepthLimit(const std::string& text) {
     const auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
         if (depth > kMaxNestingDepth) {
             throw nlohmann::json::out_of_range::create(
@@ -44,12 +49,15 @@ nlohmann::json ParseWithDepthLimit(std::istream& file) {
         }
         return true;
     };
-    return nlohmann::json::parse(file, limitDepth, true, false);
+    return nlohmann::json::parse(text, limitDepth, true, false);
 }
 
 } // namespace
 
 Config::Config(std::string path) : mPath(std::move(path)) {
+    if (mPath != "None") {
+        RemoveStaleTemporaryFile(mPath + ".tmp");
+    }
     Reload();
 }
 
@@ -61,54 +69,201 @@ Config::~Config() {
     SPDLOG_TRACE("destruct config");
 }
 
-std::string Config::ToPointerKey(const std::string& key) {
-    // Each member name escaped as a JSON pointer token ("~" as "~0", "/" as "~1"), as
-    // flattening a loaded file writes it: a name holding either keeps its meaning.
-    std::string pointer;
-    for (const auto& piece : StringHelper::Split(key, ".")) {
-        pointer += '/';
-        for (const char c : piece) {
-            if (c == '~') {
-                pointer += "~0";
-            } else if (c == '/') {
-                pointer += "~1";
-            } else {
-                pointer += c;
-            }
+std::string Config::EscapeToken(const std::string& name) {
+    // "~" as "~0" and "/" as "~1", as flattening a loaded file writes member names.
+    std::string token;
+    for (const char c : name) {
+        if (c == '~') {
+            token += "~0";
+        } else if (c == '/') {
+            token += "~1";
+        } else {
+            token += c;
         }
     }
-    return pointer;
+    return token;
 }
 
-bool Config::Unflatten(nlohmann::json& out, const char* what) {
-    try {
-        out = mFlattenedJson.unflatten();
-        return true;
-    } catch (const nlohmann::json::exception& e) {
-        SPDLOG_ERROR("Could not rebuild config {} while {}: {}", mPath, what, e.what());
-        return false;
+std::string Config::UnescapeToken(const std::string& token) {
+    std::string name;
+    for (size_t i = 0; i < token.size(); i++) {
+        if (token[i] == '~' && i + 1 < token.size() && (token[i + 1] == '0' || token[i + 1] == '1')) {
+            name += token[++i] == '0' ? '~' : '/';
+        } else {
+            name += token[i];
+        }
     }
+    return name;
+}
+
+std::vector<std::string> Config::SplitPointer(const std::string& pointer) {
+    std::vector<std::string> names;
+    size_t start = 1;
+    while (start <= pointer.size()) {
+        const size_t end = std::min(pointer.find('/', start), pointer.size());
+        names.push_back(UnescapeToken(pointer.substr(start, end - start)));
+        start = end + 1;
+    }
+    return names;
+}
+
+std::string Config::ResolvePointer(const std::string& key) const {
+    const auto pieces = StringHelper::Split(key, ".");
+    const bool isObject = mFlattenedJson.is_object();
+    std::string prefix;
+    for (size_t i = 0; i + 1 < pieces.size(); i++) {
+        const std::string joined = prefix + '/' + EscapeToken(JoinNames(pieces, i));
+        const std::string group = prefix + '/' + EscapeToken(pieces[i]);
+        // A member that spells the rest of the key, a value standing where a group would
+        // have to be, or the nesting limit keeps the rest of the key as one name.
+        if (i + 2 >= static_cast<size_t>(kMaxNestingDepth) ||
+            (isObject && (mFlattenedJson.contains(joined) || mFlattenedJson.contains(group)))) {
+            return joined;
+        }
+        prefix = group;
+    }
+    return prefix + '/' + EscapeToken(pieces.back());
+}
+
+std::string Config::JoinNames(const std::vector<std::string>& names, size_t first) {
+    std::string joined = names[first];
+    for (size_t i = first + 1; i < names.size(); i++) {
+        joined += '.' + names[i];
+    }
+    return joined;
+}
+
+void Config::FoldMembersBelow(const std::string& pointer) {
+    // A value is going to the pointer, so members below it can no longer be a group
+    // there: each moves up to one name that joins the pointer's last name and its own
+    // names with dots ("/A/b/c" below "/A" becomes "/A.b.c"), where its key resolves to.
+    auto& members = mFlattenedJson.get_ref<nlohmann::json::object_t&>();
+    const std::string below = pointer + '/';
+    const size_t lastSlash = pointer.rfind('/');
+    const std::string parent = pointer.substr(0, lastSlash);
+    const std::string lastName = UnescapeToken(pointer.substr(lastSlash + 1));
+    for (auto member = members.lower_bound(below);
+         member != members.end() && member->first.compare(0, below.size(), below) == 0;) {
+        std::vector<std::string> names { lastName };
+        for (auto& name : SplitPointer(member->first.substr(pointer.size()))) {
+            names.push_back(std::move(name));
+        }
+        const std::string folded = parent + '/' + EscapeToken(JoinNames(names, 0));
+        if (members.contains(folded)) {
+            SPDLOG_WARN("Dropping config member {}: {} now holds a value and {} is already set", member->first, pointer,
+                        folded);
+        } else {
+            members.emplace(folded, std::move(member->second));
+        }
+        member = members.erase(member);
+    }
+}
+
+namespace {
+
+// Whether name is a decimal array index as flattening writes one ("0", "12", not "012").
+bool IsIndexName(const std::string& name) {
+    return !name.empty() && name.size() <= 9 && name.find_first_not_of("0123456789") == std::string::npos &&
+           (name == "0" || name[0] != '0');
+}
+
+// Groups whose members are named exactly "0" to "n-1" become arrays again.
+void RestoreArrays(nlohmann::json& value) {
+    if (!value.is_object()) {
+        return;
+    }
+    auto& members = value.get_ref<nlohmann::json::object_t&>();
+    bool isArray = !members.empty();
+    std::vector<std::pair<size_t, nlohmann::json*>> elements;
+    for (auto& [name, member] : members) {
+        RestoreArrays(member);
+        if (isArray && IsIndexName(name)) {
+            elements.emplace_back(std::stoul(name), &member);
+        } else {
+            isArray = false;
+        }
+    }
+    if (!isArray) {
+        return;
+    }
+    std::sort(elements.begin(), elements.end());
+    for (size_t i = 0; i < elements.size(); i++) {
+        if (elements[i].first != i) {
+            return;
+        }
+    }
+    nlohmann::json array = nlohmann::json::array();
+    for (auto& element : elements) {
+        array.push_back(std::move(*element.second));
+    }
+    value = std::move(array);
+}
+
+} // namespace
+
+nlohmann::json Config::Nest() const {
+    if (!mFlattenedJson.is_object()) {
+        return mFlattenedJson;
+    }
+    const auto& members = mFlattenedJson.get_ref<const nlohmann::json::object_t&>();
+    if (members.size() == 1 && members.begin()->first.empty()) {
+        return members.begin()->second;
+    }
+    nlohmann::json root = nullptr;
+    // Members come in the order of their pointers, so a value comes before any member
+    // that continues it; such a member keeps the rest of its path as one name, where
+    // ResolvePointer finds it. Nothing here can fail, so no key can stop a save.
+    for (const auto& [pointer, value] : members) {
+        if (pointer.empty()) {
+            continue;
+        }
+        const auto names = SplitPointer(pointer);
+        nlohmann::json* current = &root;
+        for (size_t i = 0; i < names.size(); i++) {
+            if (current->is_null()) {
+                *current = nlohmann::json::object();
+            }
+            const auto existing = current->find(names[i]);
+            if (i + 1 == names.size() || (existing != current->end() && !existing->is_object())) {
+                current->emplace(JoinNames(names, i), value);
+                break;
+            }
+            current = &(*current)[names[i]];
+        }
+    }
+    RestoreArrays(root);
+    return root;
 }
 
 nlohmann::json Config::Lookup(const std::string& key) {
     if (!mFlattenedJson.is_object()) {
         return mFlattenedJson;
     }
-    nlohmann::json root;
-    if (!Unflatten(root, "reading a setting")) {
-        return nullptr;
-    }
-
+    const nlohmann::json root = Nest();
     const auto pieces = StringHelper::Split(key, ".");
     const nlohmann::json* current = &root;
     if (pieces.size() == 1) {
         return current->is_object() && current->contains(key) ? (*current)[key] : nlohmann::json();
     }
     // A piece that names no member is skipped and the walk goes on at the same level.
-    for (const auto& piece : pieces) {
-        if (current->is_object() && current->contains(piece)) {
-            current = &(*current)[piece];
-        } else if (piece == "*") {
+    for (size_t i = 0; i < pieces.size(); i++) {
+        if (!current->is_object()) {
+            continue;
+        }
+        if (i + 1 < pieces.size()) {
+            const auto spelled = current->find(JoinNames(pieces, i));
+            if (spelled != current->end()) {
+                return *spelled;
+            }
+        }
+        const auto member = current->find(pieces[i]);
+        if (member != current->end()) {
+            if (!member->is_object() && i + 1 < pieces.size()) {
+                // A value where the key needs a group: the key names nothing.
+                return nullptr;
+            }
+            current = &*member;
+        } else if (pieces[i] == "*") {
             return nullptr;
         }
     }
@@ -117,43 +272,43 @@ nlohmann::json Config::Lookup(const std::string& key) {
 
 void Config::Reload() {
     const auto lock = Lock();
-    try {
-        if (mPath == "None" || !fs::exists(mPath) || !fs::is_regular_file(mPath)) {
-            mFlattenedJson = nlohmann::json::object();
-            return;
+    mFlattenedJson = nlohmann::json::object();
+    if (mPath == "None") {
+        return;
+    }
+    std::string text;
+    const UserFileResult read = ReadUserFile(mPath, kMaxConfigBytes, text);
+    if (read.status == UserFileStatus::Missing || read.status == UserFileStatus::NotRegular) {
+        return;
+    }
+    if (!read) {
+        SPDLOG_ERROR("Could not read config file {}: {}", mPath, read.Reason(kMaxConfigBytes));
+        if (read.status == UserFileStatus::TooLarge) {
+            MoveAside(mPath);
         }
-    } catch (const fs::filesystem_error& e) {
-        SPDLOG_ERROR("Unexpected error loading config file {}: {}", mPath, e.what());
-        mFlattenedJson = nlohmann::json::object();
         return;
     }
 
-    std::ifstream file(mPath);
     mNestedJson = nlohmann::json::object();
-    mFlattenedJson = nlohmann::json::object();
     try {
-        mNestedJson = ParseWithDepthLimit(file);
+        mNestedJson = ParseWithDepthLimit(text);
         mFlattenedJson = mNestedJson.flatten();
         mPreviousFlattenedJson = mFlattenedJson;
     } catch (const nlohmann::json::exception& e) {
         SPDLOG_ERROR("Failed to parse config file {}: {}", mPath, e.what());
-        file.close();
+        mFlattenedJson = nlohmann::json::object();
         MoveAside(mPath);
     } catch (const std::exception& e) {
         SPDLOG_ERROR("Unexpected error loading config file {}: {}", mPath, e.what());
     }
 }
 
-
 void Config::Save() {
     const auto lock = Lock();
     if (mFlattenedJson == mPreviousFlattenedJson) {
         return;
     }
-    nlohmann::json nested;
-    if (!Unflatten(nested, "saving")) {
-        return;
-    }
+    nlohmann::json nested = Nest();
     // Serialise before touching the disk: a text that cannot be written as UTF-8
     // must not leave a half-written file behind.
     std::string text;
@@ -171,10 +326,12 @@ void Config::Save() {
         case ReplaceFailure::None:
             break;
         case ReplaceFailure::Open:
-            SPDLOG_ERROR("Could not open \"{}\" to save config", written.temporary.string());
+            SPDLOG_ERROR("Could not open \"{}\" to save config: {}", written.temporary.string(),
+                         written.error.message());
             return;
         case ReplaceFailure::Write:
-            SPDLOG_ERROR("Could not write \"{}\"; keeping the existing config", written.temporary.string());
+            SPDLOG_ERROR("Could not write \"{}\"; keeping the existing config: {}", written.temporary.string(),
+                         written.error.message());
             return;
         case ReplaceFailure::Replace:
             SPDLOG_ERROR("Could not replace config \"{}\": {}", mPath, written.error.message());
@@ -220,7 +377,9 @@ void Config::SetFlat(const std::string& key, nlohmann::json value) {
     if (!mFlattenedJson.is_object()) {
         mFlattenedJson = nlohmann::json::object();
     }
-    mFlattenedJson[ToPointerKey(key)] = std::move(value);
+    const std::string pointer = ResolvePointer(key);
+    FoldMembersBelow(pointer);
+    mFlattenedJson[pointer] = std::move(value);
 }
 
 void Config::SetBool(const std::string& key, bool value) {
@@ -246,16 +405,13 @@ void Config::SetString(const std::string& key, const std::string& value) {
 void Config::Erase(const std::string& key) {
     const auto lock = Lock();
     if (mFlattenedJson.is_object()) {
-        mFlattenedJson.erase(ToPointerKey(key));
+        mFlattenedJson.erase(ResolvePointer(key));
     }
 }
 
 void Config::EraseBlock(const std::string& key) {
     const auto lock = Lock();
-    nlohmann::json root;
-    if (!Unflatten(root, "erasing a block")) {
-        return;
-    }
+    nlohmann::json root = Nest();
     if (key.find('.') != std::string::npos) {
         const auto pieces = StringHelper::Split(key, ".");
         nlohmann::json* current = &root;
@@ -280,10 +436,7 @@ void Config::EraseBlock(const std::string& key) {
 
 void Config::SetBlock(const std::string& key, nlohmann::json value) {
     const auto lock = Lock();
-    nlohmann::json root;
-    if (!Unflatten(root, "storing a block")) {
-        return;
-    }
+    nlohmann::json root = Nest();
     if (key.find('.') != std::string::npos) {
         const auto pieces = StringHelper::Split(key, ".");
         nlohmann::json* current = &root;

@@ -3,6 +3,7 @@
 #include "corran/Context.h"
 #include "corran/config/Config.h"
 #include "corran/utils/StringHelper.h"
+#include "corran/utils/filesystemtools/UserFile.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -93,18 +94,21 @@ bool OnlySpaceFrom(const char* end) {
     return *end == '\0';
 }
 
+// The older settings file held a few hundred lines.
+constexpr uint64_t kMaxLegacyFileBytes = 4 << 20;
+
 // The older "name = value" settings file: read once, then deleted. A line whose
 // value cannot be converted is skipped.
 void LoadLegacy(ConsoleVariable& store) {
     const std::string path = Context::MakePathInAppDirectory("cvars.cfg");
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
+    std::string text;
+    const UserFileResult read = ReadUserFile(path, kMaxLegacyFileBytes, text);
+    if (!read) {
+        if (read.status != UserFileStatus::Missing) {
+            SPDLOG_ERROR("Could not read the older settings file {}: {}", path, read.Reason(kMaxLegacyFileBytes));
+        }
         return;
     }
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    file.close();
-    std::string text = buffer.str();
     text = text.substr(0, text.find('\0'));
 
     for (const auto& line : StringHelper::Split(text, "\n")) {

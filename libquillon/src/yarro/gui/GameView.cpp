@@ -53,9 +53,25 @@ GameViewSettings ReadGameViewSettings() {
     return settings;
 }
 
-GameRenderSize CalculateGameRenderSize(ImVec2 area, float resolutionMultiplier, const GameViewSettings& settings) {
-    GameRenderSize size = { static_cast<uint32_t>(area.x * resolutionMultiplier),
-                            static_cast<uint32_t>(area.y * resolutionMultiplier) };
+float BoundResolutionMultiplier(float multiplier) {
+    if (std::isnan(multiplier)) {
+        return 1.0f;
+    }
+    return std::clamp(multiplier, kMinResolutionMultiplier, kMaxResolutionMultiplier);
+}
+
+GameRenderSize CalculateGameRenderSize(ImVec2 area, float resolutionMultiplier, const GameViewSettings& settings,
+                                       uint32_t maxEdge) {
+    // A window squeezed below its padding reports a negative area.
+    const float width = std::isfinite(area.x) ? std::max(area.x, 0.0f) : 0.0f;
+    const float height = std::isfinite(area.y) ? std::max(area.y, 0.0f) : 0.0f;
+    const float edge = static_cast<float>(std::max<uint32_t>(maxEdge, 1));
+    float multiplier = BoundResolutionMultiplier(resolutionMultiplier);
+    if (std::max(width, height) * multiplier > edge) {
+        multiplier = edge / std::max(width, height);
+    }
+    GameRenderSize size = { static_cast<uint32_t>(std::min(width * multiplier, edge)),
+                            static_cast<uint32_t>(std::min(height * multiplier, edge)) };
     if (settings.advancedResolution) {
         size = ApplyAdvancedResolution(size, area, settings);
     }
@@ -89,9 +105,12 @@ GameRenderSize ApplyAdvancedResolution(GameRenderSize size, ImVec2 area, const G
             height = width / aspectX * aspectY;
         }
     }
+    // Aspects of zero or past the float range make no number: the smallest size then.
     const auto clamp = [](float value, uint32_t low, uint32_t high) {
-        const float limited = std::clamp(value, static_cast<float>(low), static_cast<float>(high));
-        return static_cast<uint32_t>(limited);
+        if (!(value >= static_cast<float>(low))) {
+            return low;
+        }
+        return static_cast<uint32_t>(std::min(value, static_cast<float>(high)));
     };
     return { clamp(width, kMinWidth, kMaxWidth), clamp(height, kMinHeight, kMaxHeight) };
 }

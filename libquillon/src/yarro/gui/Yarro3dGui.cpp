@@ -5,6 +5,7 @@
 #include "corran/window/Window.h"
 #include "corran/window/gui/GameOverlay.h"
 #include "yarro/Yarro3dWindow.h"
+#include "yarro/backends/gfx_rendering_api.h"
 #include "yarro/gui/GameView.h"
 #include "yarro/gui/GuiDirect3D11.h"
 #include "yarro/gui/GuiGamepadNavigation.h"
@@ -183,8 +184,11 @@ void Yarro3dGui::DrawGameWindowSetup() {
     if (interpreter != nullptr) {
         const ImVec2 windowPosition = ImGui::GetWindowPos();
         const ImVec2 area = ImGui::GetContentRegionAvail();
+        GfxRenderingAPI* api = interpreter->GetCurrentRenderingAPI();
+        const int maxTexture = api != nullptr ? api->GetMaxTextureSize() : 0;
         const GameRenderSize size =
-            CalculateGameRenderSize(area, interpreter->CurDimensions.InternalMultiplier, ReadGameViewSettings());
+            CalculateGameRenderSize(area, interpreter->CurDimensions.InternalMultiplier, ReadGameViewSettings(),
+                                    maxTexture > 0 ? static_cast<uint32_t>(maxTexture) : kDefaultMaxRenderEdge);
         interpreter->CurDimensions.Width = size.width;
         interpreter->CurDimensions.Height = size.height;
         interpreter->GameViewport = { static_cast<int16_t>(windowPosition.x - mMainDockWindowPosition.x),

@@ -133,8 +133,14 @@ void MapperWindow::WatchUserFile(uint32_t now) {
     }
     mReloadBindingsAfterLoad = mFileTime != 0;
     mFileTime = time;
-    // SDL takes long over a long file: the GUI goes on drawing meanwhile.
-    mLoading = std::async(std::launch::async, AddUserMappingsToSdl);
+    // The file is read here, without waiting on what its name stands for; SDL takes
+    // long over a long text, so the GUI goes on drawing while it reads the bytes. No
+    // thread ever waits on the file, so closing the program never does either.
+    std::optional<std::string> text = ReadUserMappingsText();
+    if (!text) {
+        return;
+    }
+    mLoading = std::async(std::launch::async, [text = std::move(*text)] { return AddMappingTextToSdl(text); });
 }
 
 void MapperWindow::FinishUserFileLoad() {

@@ -6,6 +6,8 @@
 #include "corran/Context.h"
 #include "corran/controller/controldeck/ControlDeck.h"
 #include "corran/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
+#include "corran/utils/filesystemtools/DurableFile.h"
+#include "corran/utils/filesystemtools/UserFile.h"
 
 #include <SDL2/SDL_error.h>
 #include <SDL2/SDL_gamecontroller.h>
@@ -13,7 +15,6 @@
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -40,22 +41,17 @@ std::string LineGuid(const std::string& line) {
 }
 
 // The whole file, at most kMaxUserMappingsBytes of it; nothing (logged) when it is
-// larger or cannot be read.
+// larger, not a regular file or cannot be read. Opened without waiting, so a named
+// pipe in its place cannot hold the program.
 std::optional<std::string> ReadUserFileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        SPDLOG_ERROR("Could not read \"{}\"", path);
-        return std::nullopt;
-    }
-    std::string text(kMaxUserMappingsBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) {
-        SPDLOG_ERROR("Could not read \"{}\"", path);
-        return std::nullopt;
-    }
-    text.resize(static_cast<size_t>(file.gcount()));
-    if (text.size() > kMaxUserMappingsBytes) {
+    std::string text;
+    const Corran::UserFileResult read = Corran::ReadUserFile(path, kMaxUserMappingsBytes, text);
+    if (read.status == Corran::UserFileStatus::TooLarge) {
         SPDLOG_ERROR("\"{}\" is larger than {} bytes; it is not read", path, kMaxUserMappingsBytes);
+        return std::nullopt;
+    }
+    if (!read) {
+        SPDLOG_ERROR("Could not read \"{}\": {}", path, read.Reason(kMaxUserMappingsBytes));
         return std::nullopt;
     }
     return text;
@@ -102,34 +98,29 @@ std::optional<std::vector<std::string>> ReadUserMappingLines() {
 }
 
 bool WriteUserMappingLines(const std::vector<std::string>& lines) {
-    const std::string path = GetUserMappingsPath();
-    const std::string temp = path + ".tmp";
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        SPDLOG_ERROR("Failed to open \"{}\" for writing", temp);
-        return false;
-    }
+    std::string text;
     for (const char* header : kHeaderLines) {
-        file << header << '\n';
+        text += std::string(header) + '\n';
     }
     for (const std::string& line : lines) {
-        file << line << '\n';
+        text += line + '\n';
     }
-    // Closing writes what is still buffered: a full disk may show only here.
-    file.close();
-    if (!file) {
-        SPDLOG_ERROR("Failed while writing \"{}\"", temp);
-        return false;
+    const std::string path = GetUserMappingsPath();
+    const Corran::ReplaceResult written = Corran::ReplaceFileDurably(path, text);
+    switch (written.failure) {
+        case Corran::ReplaceFailure::None:
+            return true;
+        case Corran::ReplaceFailure::Open:
+            SPDLOG_ERROR("Failed to open \"{}\" for writing: {}", written.temporary.string(), written.error.message());
+            break;
+        case Corran::ReplaceFailure::Write:
+            SPDLOG_ERROR("Failed while writing \"{}\": {}", written.temporary.string(), written.error.message());
+            break;
+        case Corran::ReplaceFailure::Replace:
+            SPDLOG_ERROR("Failed to move \"{}\" into place: {}", written.temporary.string(), written.error.message());
+            break;
     }
-    std::error_code error;
-    std::filesystem::rename(temp, path, error);
-    if (error) {
-        SPDLOG_ERROR("Failed to move \"{}\" into place: {}", temp, error.message());
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 std::string FindUserMappingLine(const std::string& guidText) {
@@ -204,26 +195,31 @@ bool RemoveUserMapping(const std::string& guidText) {
     return true;
 }
 
-int AddUserMappingsToSdl() {
+std::optional<std::string> ReadUserMappingsText() {
     const std::string path = GetUserMappingsPath();
     if (!UserFileExists(path)) {
-        return -1;
+        return std::nullopt;
     }
-    const std::optional<std::string> text = ReadUserFileText(path);
-    if (!text) {
-        return -1;
-    }
+    return ReadUserFileText(path);
+}
+
+int AddMappingTextToSdl(const std::string& text) {
     // SDL refuses a memory stream of no bytes; an empty file holds no mappings.
     const int added =
-        text->empty()
-            ? 0
-            : SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())), 1);
+        text.empty() ? 0
+                     : SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())),
+                                                           1);
     if (added < 0) {
-        SPDLOG_ERROR("Failed to add user gamepad mappings from \"{}\": {}", path, SDL_GetError());
+        SPDLOG_ERROR("Failed to add user gamepad mappings from \"{}\": {}", GetUserMappingsPath(), SDL_GetError());
         return -1;
     }
-    SPDLOG_INFO("Added {} user gamepad mapping(s) from \"{}\"", added, path);
+    SPDLOG_INFO("Added {} user gamepad mapping(s) from \"{}\"", added, GetUserMappingsPath());
     return added;
+}
+
+int AddUserMappingsToSdl() {
+    const std::optional<std::string> text = ReadUserMappingsText();
+    return text ? AddMappingTextToSdl(*text) : -1;
 }
 
 bool LoadUserMappings() {

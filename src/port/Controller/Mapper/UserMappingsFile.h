@@ -33,6 +33,13 @@ bool SaveUserMapping(const std::string& line);
 // Drops every line of the device, whatever its CRC field; false when it had none or
 // the file cannot be read or written. SDL keeps the mapping until the program restarts.
 bool RemoveUserMapping(const std::string& guidText);
+// The whole file, read without waiting on what its name stands for; nothing when it
+// does not exist, is too large, is not a regular file or cannot be read (logged, but
+// for a missing file).
+std::optional<std::string> ReadUserMappingsText();
+// Hands text (the file's) to SDL and nothing else, so any thread may call it: the
+// number of mappings added, or -1 when SDL refuses it (logged).
+int AddMappingTextToSdl(const std::string& text);
 // Hands the whole file to SDL and nothing else, so any thread may call it: the
 // number of mappings added, or -1 when the file does not exist, is too large, cannot
 // be read or SDL refuses it (logged, but for a missing file).

@@ -20,8 +20,15 @@ class ArchiveManager;
 constexpr uint64_t kMaxEntryBytes = 256ull << 20;
 constexpr uint64_t kMaxVersionEntryBytes = 4096;
 constexpr uint64_t kMaxManifestBytes = 1 << 20;
+// Entries of a kind whose reader takes less have the reader's cap, refused before a
+// byte is inflated: shader templates and their includes (".glsl", ".hlsl", ".metal"
+// or below "shaders/"), whose 1 MiB of text the template processor takes with the
+// resource's 64-byte header and closing NUL, and JSON and XML documents, which are
+// parsed into trees many times their size.
+constexpr uint64_t kMaxShaderTemplateBytes = (1 << 20) + 64 + 1;
+constexpr uint64_t kMaxDocumentBytes = 16 << 20;
 
-// The most bytes the entry at path may hold.
+// The most bytes the entry at path may hold: its kind's cap, else kMaxEntryBytes.
 uint64_t EntryByteLimit(const std::string& path);
 // Whether an entry path stays below its archive: relative, with no ".." component
 // (either separator counts, so that the check holds on every host).

@@ -5,11 +5,16 @@
 
 class Directory {
   public:
+    // Folders nested deeper than this below a listed folder are not walked: mods
+    // hold a few levels, and a deep chain would cost seconds of opening folders.
+    static constexpr int kMaxDepth = 16;
+
     // Every entry below path that is not a directory (symbolic links followed),
     // recursively, in the order of the walk, written with "/" separators and
     // starting with path as given. Empty when path does not exist. Never throws: an
     // entry that cannot be examined (a link loop) or a folder that cannot be read (a
-    // path too long for the system) is skipped with a warning.
+    // path too long for the system) is skipped with a warning, and so is a folder
+    // deeper than kMaxDepth.
     static std::vector<std::string> ListFiles(const std::string& path);
     // Creates path and every missing parent; failures are logged, not returned.
     static void CreateDirectory(const std::string& path);

@@ -5,6 +5,7 @@
 // move itself is forced to the device.
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -65,5 +66,25 @@ struct ReplaceResult {
 // as it was. A folder that cannot be synced after the move is only logged: the new
 // content is already in place.
 ReplaceResult ReplaceFileDurably(const std::filesystem::path& target, std::string_view bytes);
+
+// A path in folder that names no file yet: "<stem><extension>", else
+// "<stem>_2<extension>", "<stem>_3<extension>" and so on; empty when a thousand are taken.
+std::filesystem::path UnusedPathIn(const std::filesystem::path& folder, const std::string& stem,
+                                   const std::string& extension);
+// Writes bytes to a new file of folder (named as UnusedPathIn names it) through a
+// durable replacement, so that no earlier copy is overwritten. Answers its path, or
+// an empty path with error set.
+std::filesystem::path KeepCopyDurably(const std::filesystem::path& folder, const std::string& stem,
+                                      const std::string& extension, std::string_view bytes, std::error_code& error);
+// Moves from to a new name beside it (as UnusedPathIn names it) and forces the move to
+// the device. Answers the new path, or an empty path with error set.
+std::filesystem::path MoveAsideDurably(const std::filesystem::path& from, const std::string& stem,
+                                       const std::string& extension, std::error_code& error);
+// Removes temporary (a regular file named "<name>.tmp") that a replacement cut short
+// (a killed process) left behind; the removal is logged.
+void RemoveStaleTemporaryFile(const std::filesystem::path& temporary);
+// Removes the "<name>.tmp" files that replacements cut short (a killed process) left in
+// folder; each removal is logged.
+void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 
 } // namespace Corran

@@ -9,6 +9,7 @@
 #include "corran/resource/archive/ArchiveManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -61,7 +62,19 @@ uint64_t EntryByteLimit(const std::string& path) {
     if (path == "version") {
         return kMaxVersionEntryBytes;
     }
-    return path == "manifest.json" ? kMaxManifestBytes : kMaxEntryBytes;
+    if (path == "manifest.json") {
+        return kMaxManifestBytes;
+    }
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (path.starts_with("shaders/") || extension == ".glsl" || extension == ".hlsl" || extension == ".metal") {
+        return kMaxShaderTemplateBytes;
+    }
+    if (extension == ".json" || extension == ".xml") {
+        return kMaxDocumentBytes;
+    }
+    return kMaxEntryBytes;
 }
 
 bool IsRelativeEntryPath(const std::string& path) {

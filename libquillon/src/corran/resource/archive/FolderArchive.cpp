@@ -1,7 +1,9 @@
 #include "corran/resource/archive/FolderArchive.h"
 
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/utils/LogText.h"
 #include "corran/utils/filesystemtools/Directory.h"
+#include "corran/utils/filesystemtools/UserFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -59,12 +61,13 @@ bool FolderArchive::Close() {
 
 std::string FolderArchive::ResolveEntryPath(const std::string& path) {
     if (!IsRelativeEntryPath(path)) {
-        SPDLOG_WARN("Refusing entry path \"{}\" outside folder archive {}", path, GetPath());
+        SPDLOG_WARN("Refusing entry path \"{}\" outside folder archive {}", EscapeForLog(path),
+                    EscapeForLog(GetPath()));
         return "";
     }
     std::string fullPath = mBasePath + path;
     if (!ResolvesInsideFolder(GetPath(), fullPath)) {
-        SPDLOG_WARN("Refusing entry path \"{}\" of folder archive {}: a link leads outside the folder", path,
+        SPDLOG_WARN("Refusing entry path \"{}\" of folder archive {}: a link leads outside the folder", EscapeForLog(path),
                     GetPath());
         return "";
     }
@@ -82,35 +85,33 @@ std::shared_ptr<File> FolderArchive::LoadFile(const std::string& path) {
     if (fullPath.empty()) {
         return nullptr;
     }
-    std::error_code error;
-    const auto status = std::filesystem::status(fullPath, error);
-    if (error || std::filesystem::is_directory(status)) {
+    // Opened without waiting and read only as a regular file: a named pipe or a device
+    // would wait for a writer or read without end.
+    std::string bytes;
+    const UserFileResult read = ReadUserFile(fullPath, EntryByteLimit(path), bytes);
+    if (read.status == UserFileStatus::Missing) {
         return nullptr;
     }
-    // Opening a named pipe or a device would wait for a writer or read without end.
-    if (!std::filesystem::is_regular_file(status)) {
-        SPDLOG_ERROR("Refusing file {} of folder archive {}: it is not a regular file", path, GetPath());
+    if (read.status == UserFileStatus::NotRegular) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(fullPath, error)) {
+            SPDLOG_ERROR("Refusing file {} of folder archive {}: it is not a regular file", EscapeForLog(path),
+                         EscapeForLog(GetPath()));
+        }
         return nullptr;
     }
-    const uintmax_t size = std::filesystem::file_size(fullPath, error);
-    if (error) {
+    if (read.status == UserFileStatus::TooLarge) {
+        SPDLOG_ERROR("Refusing file {} of folder archive {}: {} bytes, more than the {} it may hold", EscapeForLog(path),
+                     EscapeForLog(GetPath()), read.size, EntryByteLimit(path));
         return nullptr;
     }
-    if (size > EntryByteLimit(path)) {
-        SPDLOG_ERROR("Refusing file {} of folder archive {}: {} bytes, more than the {} it may hold", path,
-                     GetPath(), size, EntryByteLimit(path));
-        return nullptr;
-    }
-    std::ifstream stream(fullPath, std::ios::binary);
-    if (!stream.is_open()) {
+    if (!read) {
+        SPDLOG_ERROR("Could not read file {} of folder archive {}: {}", EscapeForLog(path), EscapeForLog(GetPath()),
+                     read.error.message());
         return nullptr;
     }
     auto file = std::make_shared<File>();
-    file->Buffer = std::make_shared<std::vector<char>>(static_cast<size_t>(size));
-    stream.read(file->Buffer->data(), static_cast<std::streamsize>(size));
-    // A file that shrank while it was read keeps only the bytes that were read; one
-    // that grew keeps the size it had.
-    file->Buffer->resize(static_cast<size_t>(stream.gcount()));
+    file->Buffer = std::make_shared<std::vector<char>>(bytes.begin(), bytes.end());
     file->IsLoaded = true;
     return file;
 }

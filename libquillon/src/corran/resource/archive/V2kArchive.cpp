@@ -1,6 +1,8 @@
 #include "corran/resource/archive/V2kArchive.h"
 
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/utils/LogText.h"
+#include "corran/utils/filesystemtools/UserFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -55,6 +57,10 @@ V2kArchive::~V2kArchive() {
 zip* V2kArchive::TakeHandle() {
     std::lock_guard lock(mPoolMutex);
     if (mHandlePool.empty()) {
+        // A named pipe put in the archive's place would hold the open.
+        if (!CheckUserFile(GetPath())) {
+            return nullptr;
+        }
         return zip_open(GetPath().c_str(), ZIP_RDONLY, nullptr);
     }
     zip* handle = mHandlePool.back();
@@ -76,6 +82,13 @@ size_t V2kArchive::GetHandlePoolSize() {
 }
 
 bool V2kArchive::Open() {
+    // Archives come from the user's mods: a named pipe or a device under an archive's
+    // name would hold the open (and the program) until a writer came.
+    const UserFileResult check = CheckUserFile(GetPath());
+    if (check.status != UserFileStatus::Read && check.status != UserFileStatus::Missing) {
+        SPDLOG_ERROR("Failed to load zip file \"{}\": {}", EscapeForLog(GetPath()), check.Reason(0));
+        return false;
+    }
     zip* handle = zip_open(GetPath().c_str(), ZIP_CREATE, nullptr);
     if (handle == nullptr) {
         SPDLOG_ERROR("Failed to load zip file \"{}\"", GetPath());
@@ -93,10 +106,12 @@ bool V2kArchive::Open() {
             continue;
         }
         if (!IsRelativeEntryPath(entry)) {
-            SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: its path leaves the archive", entry, GetPath());
+            SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: its path leaves the archive", EscapeForLog(entry),
+                         GetPath());
         } else if (!seen.insert(entry).second) {
             // Which of the two a reader would get depends on the reader: neither is served.
-            SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: the archive holds it twice", entry, GetPath());
+            SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: the archive holds it twice", EscapeForLog(entry),
+                         GetPath());
             mRefusedEntries.insert(entry);
         } else {
             IndexFile(entry);

@@ -1,5 +1,7 @@
 #include "corran/utils/filesystemtools/Directory.h"
 
+#include "corran/utils/LogText.h"
+
 #include <filesystem>
 #include <spdlog/spdlog.h>
 
@@ -8,7 +10,8 @@ namespace fs = std::filesystem;
 namespace {
 
 void LogSkipped(const fs::path& path, const std::error_code& error) {
-    SPDLOG_WARN("Skipping {} while listing its folder: {}", path.generic_string(), error.message());
+    SPDLOG_WARN("Skipping {} while listing its folder: {}", Corran::EscapeForLog(path.generic_string()),
+                error.message());
 }
 
 } // namespace
@@ -24,9 +27,9 @@ std::vector<std::string> Directory::ListFiles(const std::string& path) {
     }
     // Depth-first, one folder at a time, so that a folder that cannot be read (a path
     // past the system's length limit, a lost permission) costs only its own entries.
-    std::vector<fs::path> pending { fs::path(path) };
+    std::vector<std::pair<fs::path, int>> pending { { fs::path(path), 0 } };
     while (!pending.empty()) {
-        const fs::path folder = std::move(pending.back());
+        const auto [folder, depth] = std::move(pending.back());
         pending.pop_back();
         fs::directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error);
         for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
@@ -40,8 +43,14 @@ std::vector<std::string> Directory::ListFiles(const std::string& path) {
                 LogSkipped(entry->path(), statusError);
             } else if (!fs::is_directory(status)) {
                 files.push_back(entry->path().generic_string());
-            } else if (!entry->is_symlink(statusError) && !statusError) {
-                pending.push_back(entry->path());
+            } else if (entry->is_symlink(statusError) || statusError) {
+                continue;
+            } else if (depth >= kMaxDepth) {
+                SPDLOG_WARN("Skipping {} while listing {}: folders nest more than {} levels deep",
+                            Corran::EscapeForLog(entry->path().generic_string()), Corran::EscapeForLog(path),
+                            kMaxDepth);
+            } else {
+                pending.emplace_back(entry->path(), depth + 1);
             }
         }
         if (error) {
