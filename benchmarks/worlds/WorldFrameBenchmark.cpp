@@ -2,6 +2,7 @@
 // game-loop harness: microseconds per frame, with the 99th percentile of the frames
 // measured as the counter "p99_us".
 #include "core2/actor/actor.h"
+#include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
 #include "core2/state/frametime.h"
 #include "core2/world/groundprobe.h"
