@@ -206,9 +206,9 @@ bool WallSlide(ActorRecord* actor, Vec3f* start, int32_t kind, uint32_t) {
         }
         passes[pass] = { surface, normal };
         hits++;
+        // Only the part of the move beyond where the sphere stopped is pushed back out.
         if (vec3f_is_nonzero(&normal)) {
-            collision_push_along_slope(&from, &to, &from, &from, &normal, pass == 0);
-            collision_push_along_normal(&from, &from, &from, &from, &normal);
+            collision_push_along_slope(&from, &to, &sweptFrom, &sweptTo, &normal, pass == 0);
         }
         actor->position = to;
     }
