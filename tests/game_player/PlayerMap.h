@@ -1,8 +1,8 @@
 #pragma once
 // The player made for a world-kit map as the world layer makes it: the map's collision
-// and cube grid with its node props in place, then player_map_start through one of its
-// entrances. The world reads as active, so player_frame_update runs the update. The
-// player ends with the test.
+// and cube grid with its node props in place, the map's box from the kit's cubes, then
+// player_map_start through one of its entrances. The world reads as active, so
+// player_frame_update runs the update. The player ends with the test.
 #include "support/WorldKit.h"
 
 #include <gtest/gtest.h>
