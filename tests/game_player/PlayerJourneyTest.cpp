@@ -120,7 +120,7 @@ TEST_F(PlayerJourneyTest, DyingOfTheFallComesBackInAtTheEntranceOnceTheFirstDeat
     ASSERT_EQ(requests, std::vector<std::string> { "gameloop_map_change_request_keep(31, 1, 0)" });
 
     // The world layer loads the map again and starts the player at that entrance.
-    player_end();
+    Leave();
     Enter(LedgeMap(), 1);
     for (int frame = 0; frame < 10; frame++) {
         Tick();

@@ -37,13 +37,17 @@ void PlayerMapTest::SetUp() {
 }
 
 void PlayerMapTest::TearDown() {
+    Leave();
+    WorldState().reset();
+}
+
+void PlayerMapTest::Leave() {
     if (player_present()) {
         player_end();
     }
     cubegrid_free();
     mapmodel_free();
     collision_providers_reset();
-    WorldState().reset();
     qztest::Seams().mapBounds.reset();
 }
 

@@ -26,6 +26,8 @@ class PlayerMapTest : public testing::Test {
     void Enter(qztest::WorldKitMap&& map, int32_t entrance, int32_t mapId = kKitMap) { Enter(map, entrance, mapId); }
     // The kit's flat map, entered through entrance 1 at the point.
     void EnterFlatMap(Vec3i at = { 0, 0, 0 });
+    // The map change's end of the map: the player ends and the map is freed.
+    void Leave();
     // One frame through the world layer's gate.
     void Tick();
     static Vec3f Position();
