@@ -55,6 +55,7 @@ class PlayerJourneyTest : public playertest::MapActorsTest {
         Enter(LedgeMap(), 1);
         Tick();
         gamestate_item_set(ITEM_LIVES, 3);
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
         gamestate_item_set(ITEM_HEALTH, health);
         SeamLog::Clear();
     }
@@ -94,7 +95,7 @@ TEST_F(PlayerJourneyTest, RunningOffALedgeFallsLongLandsHardAndTakesTheFallsDama
     ASSERT_LT(damage, 8);
     const std::vector<MoveStateId> states = RunOffTheLedge();
     ASSERT_FALSE(states.empty());
-    EXPECT_EQ(states.back(), kHardLanding);
+    EXPECT_EQ(states.back(), kHardLanding) << testing::PrintToString(states) << " at y " << Position().y;
     EXPECT_NE(std::find(states.begin(), states.end(), kLongFall), states.end());
     EXPECT_NEAR(Position().y, -kDrop, 1.0f);
     EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), 8 - damage);
