@@ -1,4 +1,5 @@
-// The floating ring object: bob, rock, dip under the player and spring back.
+// The floating prop object: bob, rock, dip under the player and spring back. The object
+// has no model, so its moves are not tested against the map.
 #include "EffectSeams.h"
 
 #include "core2/ch/playerprobe.h"
@@ -9,12 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-struct RingObject {
-    Vec3f position;
-    Vec3f rotation;
-    int32_t moves;
-};
 
 namespace {
 
@@ -27,7 +22,9 @@ class FloatingBobTest : public testing::Test {
         effects_test::Recorded().floorFlags = 0;
         sSinking = false;
         effects_test::Recorded().currentMap = 0;
-        object = RingObject { { 100.0f, 50.0f, -200.0f }, { 0.0f, 30.0f, 0.0f }, 0 };
+        object = PropObject {};
+        object.position = { 100.0f, 50.0f, -200.0f };
+        object.rotation = { 0.0f, 30.0f, 0.0f };
     }
     void TearDown() override { effects_test::EndPlay(); }
     void StandOn(bool on, Vec3f at = { 100.0f, 60.0f, -200.0f }) {
@@ -35,7 +32,7 @@ class FloatingBobTest : public testing::Test {
         sSinking = on;
         effects_test::Recorded().playerPosition = at;
     }
-    RingObject object;
+    PropObject object {};
     FloatingBob bob;
 };
 
@@ -165,21 +162,4 @@ TEST_F(FloatingBobTest, OnMap34ItKeepsItsHeightAboveTheGround) {
 
 bool player_in_water_sinking(void) {
     return sSinking;
-}
-
-void ring_object_get_position(const RingObject* object, Vec3f* out) {
-    *out = object->position;
-}
-
-void ring_object_get_rotation(const RingObject* object, Vec3f* out) {
-    *out = object->rotation;
-}
-
-void ring_object_set_rotation(RingObject* object, const Vec3f* rotation) {
-    object->rotation = *rotation;
-}
-
-void ring_object_collide(RingObject* object, const Vec3f* point) {
-    object->position = *point;
-    object->moves++;
 }

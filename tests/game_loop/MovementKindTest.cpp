@@ -68,6 +68,18 @@ TEST_F(MovementKindTest, AWallMetNearlyHeadOnBlocksAndAGlancingOneIsSlidAlong) {
     EXPECT_FLOAT_EQ(ghost->position.z, kWallZ + 10);
 }
 
+// A long step at 30 degrees whose sphere meets the wall 76 units out of its 104 toward
+// it: the mover keeps the travel up to the contact and slides on along the wall,
+// instead of losing all of it.
+TEST_F(MovementKindTest, AStepThatMeetsAWallPartWayKeepsItsTravelUpToTheContact) {
+    ActorRecord* mover = Mover({ -1200, 0, kWallZ - 100 }, 30, 120);
+    EXPECT_EQ(actor_movement_step(mover, 1), 0u);
+    EXPECT_GT(mover->position.z, kWallZ - 40);
+    EXPECT_LT(mover->position.z, kWallZ - 24 + 0.5f);
+    EXPECT_GT(mover->position.x, -1200 + 40);
+    EXPECT_FLOAT_EQ(mover->position.y, 0.0f);
+}
+
 TEST_F(MovementKindTest, KindsTenAndElevenPutABlockedActorBackAtItsStart) {
     for (int32_t kind : { 10, 11 }) {
         ActorRecord* actor = Mover({ -1000.0f - 300.0f * static_cast<float>(kind - 10), -200, kWallZ - 40 }, 0, 30);

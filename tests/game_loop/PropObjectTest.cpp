@@ -1,6 +1,7 @@
 // Prop objects on a world-kit map: a node of actor id 55 turns the static plank beside
-// it into a bobbing float while the world is active, and the player whom the ground
-// probe finds on the plank rides it up and down.
+// it into a bobbing float while the world is active (a node of actor id 19 into the
+// floating kind), and the player whom the ground probe finds on the plank rides it up
+// and down.
 #include "../game_world/CollisionMeshBuilder.h"
 #include "core2/ch/propobjects.h"
 #include "core2/actor/actor_record.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -26,6 +28,7 @@ using qztest::WorldKitMap;
 constexpr int32_t kPlankIndex = 12;
 constexpr int32_t kPlankModel = 721 + kPlankIndex;
 constexpr int32_t kFloatNode = 55;
+constexpr int32_t kFloatingNode = 19;
 constexpr Vec3i kPlankAt = { 300, 0, 300 };
 // The plank's top lies 10 above its origin.
 constexpr float kPlankTop = 10.0f;
@@ -41,12 +44,14 @@ class PropObjectTest : public testing::Test {
         auto map = std::make_shared<WorldKitMap>(WorldKitMap({ -2, -1, -2 }, { 1, 0, 1 }));
         map->Floor(-2000, -2000, -1000, -1000, 0)
             .Prop(qztest::KitModelProp(kPlankIndex, kPlankAt, 100))
-            .Node(qztest::KitSpawn(kFloatNode, { kPlankAt.x + 40, kPlankAt.y, kPlankAt.z }));
+            .Node(qztest::KitSpawn(Node(), { kPlankAt.x + 40, kPlankAt.y, kPlankAt.z }));
         Seams().kitMaps[qztest::kWorldKitMap] = map;
         mGame.Boot();
         ASSERT_EQ(map_current_id(), qztest::kWorldKitMap);
         ASSERT_EQ(gsworld_state_get(), 2);
     }
+    // The actor id of the node beside the plank.
+    virtual int32_t Node() const { return kFloatNode; }
 
     // What the ground probe does each frame: a segment down through the player's spot
     // while the probe is busy; the player then stands where it hit.
@@ -147,6 +152,32 @@ TEST_F(PropObjectTest, ASpawnedObjectTakesTheNextIndexAndOutsideNumbersSpawnNoth
     EXPECT_EQ(spawned->marker->slotWord & MARKER_COLLIDABLE, 0u);
     EXPECT_NE(SeamLog::Count("asset_fetch_model(2183)"), 0u);
     ASSERT_TRUE(mGame.RunTurns(1));
+}
+
+class FloatingPropObjectTest : public PropObjectTest {
+  protected:
+    int32_t Node() const override { return kFloatingNode; }
+};
+
+// The floating kind bobs 10 units each way and rocks 4.5 degrees about x and 2 about y
+// around the plank's rest pose.
+TEST_F(FloatingPropObjectTest, TheNodesPlankBecomesTheFloatingKindThatBobsTenUnitsEachWay) {
+    ASSERT_EQ(propobject_count(), 1);
+    ASSERT_EQ(propobject_get(0)->kind, 13);
+    float low = 0.0f, high = 0.0f, pitch = 0.0f, yaw = 0.0f;
+    for (int frame = 0; frame < 140; frame++) {
+        ASSERT_TRUE(mGame.RunTurns(1));
+        const PropObject* object = propobject_get(0);
+        low = std::min(low, object->position.y);
+        high = std::max(high, object->position.y);
+        pitch = std::max(pitch, std::fabs(object->rotation.x));
+        yaw = std::max(yaw, std::fabs(object->rotation.y));
+        EXPECT_FLOAT_EQ(object->position.x, static_cast<float>(kPlankAt.x));
+    }
+    EXPECT_NEAR(high, 10.0f, 0.3f);
+    EXPECT_NEAR(low, -10.0f, 0.3f);
+    EXPECT_NEAR(pitch, 4.5f, 0.1f);
+    EXPECT_NEAR(yaw, 2.0f, 0.1f);
 }
 
 } // namespace

@@ -24,7 +24,6 @@ class AirMovesTest : public playertest::PlayerMapTest {
         qztest::WorldKitMap map({ -2, -3, -2 }, { 1, 0, 1 });
         map.Floor(-2000, -2000, 2000, 2000, kFloor);
         map.Node(playertest::EntryPoint(1, { 0, static_cast<int32_t>(kFloor), 0 }));
-        qztest::Seams().mapBounds = std::make_pair(Vec3i { -2000, -3000, -2000 }, Vec3i { 2000, 0, 2000 });
         Enter(map, 1);
         Tick();
     }

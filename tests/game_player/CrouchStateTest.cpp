@@ -46,11 +46,6 @@ class CrouchStateTest : public playertest::PlayerMapTest {
         buttons[static_cast<size_t>(face)] = 1;
         qztest::Seams().faceButtons = buttons;
     }
-    void TreadmillTick() {
-        const Vec3f origin = { 0.0f, kFloor, 0.0f };
-        player_pos_and_prev_set(&origin);
-        Tick();
-    }
 };
 
 // Crouching from a run at 300: the skid keeps its speed until 0.3 s are left of its
@@ -64,7 +59,7 @@ TEST_F(CrouchStateTest, ACrouchFromARunSkidsToAStopWithDust) {
     std::vector<bool> puffs;
     for (int frame = 0; frame < 30; frame++) {
         const size_t before = SeamLog::Count("fx_puff_alternate");
-        TreadmillTick();
+        Tick();
         speeds.push_back(player_target_speed_get());
         puffs.push_back(SeamLog::Count("fx_puff_alternate") > before);
     }
@@ -192,12 +187,6 @@ class SlopeSlideTest : public playertest::PlayerMapTest {
         heading_set_target(heading);
         timer_slot_start(5, 10.0f);
     }
-    // One frame, the player kept at the origin on the slope.
-    void SlideTick() {
-        const Vec3f origin = {};
-        player_pos_and_prev_set(&origin);
-        Tick();
-    }
 };
 
 struct SlideCase {
@@ -216,7 +205,7 @@ TEST_P(SlideFacingTest, TheSlideFacesByTheSlope) {
     EnterSlope(c.heading);
     movestate_set(50);
     EXPECT_TRUE(player_anim_is(c.anim));
-    SlideTick();
+    Tick();
     EXPECT_EQ(movestate_current(), 50);
     EXPECT_NEAR(math_angle_diff(heading_target(), c.headingTarget), 0.0f, 0.5f);
     EXPECT_NEAR(player_target_speed_get(), 550.0f + 150.0f * (26.565f - 20.0f) / 40.0f, 1.0f);
@@ -239,19 +228,19 @@ TEST_F(SlopeSlideTest, TheJumpWaitsASecondAndTheSlideEndsWithTheSlipperyGround) 
     movestate_set(50);
     for (int frame = 0; frame < 29; frame++) {
         qztest::Seams().faceButtons = std::array<int32_t, 6> { frame % 2, 0, 0, 0, 0, 0 };
-        SlideTick();
+        Tick();
         ASSERT_EQ(movestate_current(), 50) << "frame " << frame;
     }
     qztest::Seams().faceButtons = std::array<int32_t, 6> {};
-    SlideTick();
-    SlideTick();
+    Tick();
+    Tick();
     qztest::Seams().faceButtons = std::array<int32_t, 6> { 1, 0, 0, 0, 0, 0 };
-    SlideTick();
+    Tick();
     EXPECT_EQ(movestate_current(), 5);
 
     movestate_set(50);
     timer_slot_clear(5);
-    SlideTick();
+    Tick();
     EXPECT_EQ(movestate_current(), 1);
 }
 

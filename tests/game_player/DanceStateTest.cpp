@@ -184,7 +184,6 @@ TEST_F(DanceStateTest, APlinketCollectedAboveWaterIsAwardedInTheWater) {
     map.Floor(-4000, -4000, 4000, 4000, -1500);
     map.Water(-4000, -4000, 4000, 4000, 0);
     map.Node(playertest::EntryPoint(1, { 0, -70, 0 }));
-    qztest::Seams().mapBounds = std::make_pair(Vec3i { -4000, -2000, -4000 }, Vec3i { 4000, 1000, 4000 });
     Enter(map, 1);
     RegisterDancingPiece();
     Tick();

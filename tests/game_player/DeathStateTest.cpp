@@ -40,19 +40,10 @@ class DeathStateTest : public playertest::PlayerMapTest {
         player_hurt_origin_set(&origin);
         movestate_set(65);
     }
-    // One frame, the player back above the origin: the throw and the slide stay inside
-    // the kit map's box.
-    void Step() {
-        Vec3f at = Position();
-        at.x = 0.0f;
-        at.z = 0.0f;
-        player_pos_and_prev_set(&at);
-        Tick();
-    }
     // Steps until the death timer of 2.9 s has run out.
     void RunOut() {
         for (int frame = 0; frame < 90; frame++) {
-            Step();
+            Tick();
         }
     }
 };
@@ -92,7 +83,7 @@ TEST_F(DeathStateTest, TheSlideStopsOnIts21stFrameWithDustOnTheFirst9) {
     std::vector<float> speeds;
     for (int frame = 0; frame < 85; frame++) {
         const size_t before = SeamLog::Count("fx_puff_alternate");
-        Step();
+        Tick();
         const bool puff = SeamLog::Count("fx_puff_alternate") > before;
         if (puff || !puffs.empty()) {
             puffs.push_back(puff);

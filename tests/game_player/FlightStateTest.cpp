@@ -45,7 +45,6 @@ class FlightStateTest : public playertest::PlayerMapTest {
             map.Tri(a, d, c, *wallFlags);
         }
         map.Node(playertest::EntryPoint(1, { 0, static_cast<int32_t>(kFloor), 0 }));
-        qztest::Seams().mapBounds = std::make_pair(Vec3i { -8000, -3000, -8000 }, Vec3i { 8000, 0, 8000 });
         Enter(map, 1);
         Tick();
         gamestate_item_set(ITEM_RED_FEATHERS, feathers);

@@ -36,12 +36,6 @@ class GroundMovesTest : public playertest::PlayerMapTest {
         gamestate_item_set(ITEM_LIVES, 3);
         SeamLog::Clear();
     }
-    // One frame, the player back at the origin with its speed.
-    void TreadmillTick() {
-        const Vec3f origin = {};
-        player_pos_and_prev_set(&origin);
-        Tick();
-    }
 };
 
 // Entered at 400 the turn keeps 400 while the animation is below phase 0.18 (the first
@@ -54,7 +48,7 @@ TEST_F(GroundMovesTest, ASkidTurnAt400KeepsItsSpeedThenStopsAfterAThirdOfASecond
     std::vector<float> speeds;
     int frames = 0;
     while (movestate_current() == 12 && frames < 30) {
-        TreadmillTick();
+        Tick();
         speeds.push_back(player_target_speed_get());
         frames++;
     }
@@ -139,14 +133,14 @@ TEST_F(GroundMovesTest, TheRollSlowsAfterPhase08011AndStands) {
     EXPECT_TRUE(roll_active());
     int frames = 0;
     while (roll_active() && frames < 60) {
-        TreadmillTick();
+        Tick();
         frames++;
     }
     EXPECT_NEAR(frames / 30.0f, 0.8011f * 0.9f, 2.0f / 30.0f);
     EXPECT_FLOAT_EQ(player_target_speed_get(), 0.0f);
     EXPECT_EQ(movestate_current(), 49);
     while (movestate_current() == 49 && frames < 120) {
-        TreadmillTick();
+        Tick();
         frames++;
     }
     EXPECT_EQ(movestate_current(), 1);

@@ -264,7 +264,6 @@ class FallIntoWaterTest : public JumpStateTest {
         map.Floor(-4000, -4000, 4000, 4000, -1500);
         map.Water(-4000, -4000, 4000, 4000, 0.0f);
         map.Node(playertest::EntryPoint(1, { 0, -70, 0 }));
-        qztest::Seams().mapBounds = std::make_pair(Vec3i { -4000, -2000, -4000 }, Vec3i { 4000, 1000, 4000 });
         Enter(map, 1);
         for (int frame = 0; frame < 120 && movestate_current() != 45; frame++) {
             Tick();

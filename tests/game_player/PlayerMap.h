@@ -1,8 +1,8 @@
 #pragma once
 // The player made for a world-kit map as the world layer makes it: the map's collision
-// and cube grid with its node props in place, then player_map_start through one of its
-// entrances. The world reads as active, so player_frame_update runs the update. The
-// player ends with the test.
+// and cube grid with its node props in place, the map's box from the kit's cubes, then
+// player_map_start through one of its entrances. The world reads as active, so
+// player_frame_update runs the update. The player ends with the test.
 #include "support/WorldKit.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,8 @@ class PlayerMapTest : public testing::Test {
     void Enter(qztest::WorldKitMap&& map, int32_t entrance, int32_t mapId = kKitMap) { Enter(map, entrance, mapId); }
     // The kit's flat map, entered through entrance 1 at the point.
     void EnterFlatMap(Vec3i at = { 0, 0, 0 });
+    // The map change's end of the map: the player ends and the map is freed.
+    void Leave();
     // One frame through the world layer's gate.
     void Tick();
     static Vec3f Position();

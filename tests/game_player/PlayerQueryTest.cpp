@@ -86,8 +86,8 @@ TEST_F(PlayerQueryTest, MovementClassRulesInTheirOrder) {
         { 8, 27, MOVEMENT_CLASS_DRONE },         { 79, 23, MOVEMENT_CLASS_LOOK },
         { 79, -1, MOVEMENT_CLASS_CLIMB },        { 158, 9, MOVEMENT_CLASS_CLIMB },
         { 126, -1, MOVEMENT_CLASS_SLED },        { 8, 9, MOVEMENT_CLASS_HELD },
-        { 14, -1, MOVEMENT_CLASS_HELD },         { 28, -1, MOVEMENT_CLASS_TRANSFORMED },
-        { 165, -1, MOVEMENT_CLASS_TRANSFORMED }, { 110, -1, MOVEMENT_CLASS_CROC },
+        { 14, -1, MOVEMENT_CLASS_HELD },         { 28, -1, MOVEMENT_CLASS_SHIMMERGUARD },
+        { 165, -1, MOVEMENT_CLASS_SHIMMERGUARD }, { 110, -1, MOVEMENT_CLASS_CROC },
         { 1, -1, MOVEMENT_CLASS_FREE },
     };
     for (const Case& c : cases) {

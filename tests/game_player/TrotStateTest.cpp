@@ -24,8 +24,12 @@ constexpr int32_t kTrotAbility = 16;
 
 class TrotStateTest : public playertest::PlayerMapTest {
   protected:
+    // A floor 18,000 across: four seconds at the top speed stay on it.
     void EnterTrot() {
-        EnterFlatMap();
+        qztest::WorldKitMap map({ -9, -1, -9 }, { 8, 0, 8 });
+        map.Floor(-9000, -9000, 9000, 9000, 0);
+        map.Node(playertest::EntryPoint(1, { 0, 0, 0 }));
+        Enter(map, 1);
         Tick();
         ability_set_optional_event(kTrotAbility, 1, 0);
         HoldZ(true);

@@ -28,13 +28,6 @@ class WalkingStateTest : public playertest::PlayerMapTest {
     void EnterFlat() { EnterFlatMap(); }
     static void Stick(float x, float y) { qztest::Seams().stick = std::array<float, 2> { x, y }; }
     static void Buttons(std::array<int32_t, 6> face) { qztest::Seams().faceButtons = face; }
-    // One frame on a treadmill: the player starts it at the origin, keeping its speed,
-    // so that a long run stays inside the kit map's box.
-    void TreadmillTick() {
-        const Vec3f origin = {};
-        player_pos_and_prev_set(&origin);
-        Tick();
-    }
 };
 
 // A full stick held from standing: the player leaves the idle stand at once, passes the
@@ -46,7 +39,7 @@ TEST_F(WalkingStateTest, AFullStickHeldFor90FramesRunsAt500) {
     Stick(1.0f, 0.0f);
     std::vector<int32_t> states;
     for (int frame = 0; frame < 90; frame++) {
-        TreadmillTick();
+        Tick();
         if (states.empty() || states.back() != movestate_current()) {
             states.push_back(movestate_current());
         }
@@ -108,14 +101,14 @@ TEST_F(WalkingStateTest, ReleasingTheStickWhileRunningStandsDirectly) {
     Tick();
     Stick(1.0f, 0.0f);
     for (int frame = 0; frame < 60; frame++) {
-        TreadmillTick();
+        Tick();
     }
     ASSERT_EQ(movestate_current(), 4);
     Stick(0.0f, 0.0f);
     std::vector<int32_t> states;
     for (int frame = 0; frame < 300 && movestate_current() != 1; frame++) {
         const float speed = player_horizontal_speed();
-        TreadmillTick();
+        Tick();
         if (movestate_current() == 4) {
             EXPECT_GT(player_horizontal_speed(), 0.0f);
         } else {
@@ -293,20 +286,20 @@ TEST_F(WalkingStateTest, TheRunAtFullStickIgnoresBWithoutTheRollAndTheLook) {
     ability_set_optional_event(4, 1, 0);
     Stick(1.0f, 0.0f);
     for (int frame = 0; frame < 60; frame++) {
-        TreadmillTick();
+        Tick();
     }
     ASSERT_EQ(movestate_current(), 4);
     Buttons({ 0, 1, 0, 0, 0, 0 });
-    TreadmillTick();
+    Tick();
     EXPECT_EQ(movestate_current(), 4);
     Buttons({ 0, 0, 0, 0, 1, 0 });
-    TreadmillTick();
+    Tick();
     EXPECT_EQ(movestate_current(), 4);
     movestate_enter_fn_set(49, nullptr);
     movestate_update_fn_set(49, nullptr);
     ability_set_optional_event(12, 1, 0);
     Buttons({ 0, 1, 0, 0, 0, 0 });
-    TreadmillTick();
+    Tick();
     EXPECT_EQ(movestate_current(), 49);
 }
 

@@ -40,8 +40,6 @@ class WaterStatesTest : public playertest::PlayerMapTest {
         map.Floor(-4000, -4000, 4000, 4000, -1500);
         map.Water(-4000, -4000, 4000, 4000, kSurface);
         map.Node(EntryPoint(1, { 0, -70, 0 }));
-        // The player's map box: leaving it would freeze the swimmer.
-        qztest::Seams().mapBounds = std::make_pair(Vec3i { -4000, -2000, -4000 }, Vec3i { 4000, 1000, 4000 });
         Enter(map, 1);
         ability_set_optional_event(kDiveAbility, 1, 0);
         for (int frame = 0; frame < 120 && movestate_current() != 45; frame++) {
@@ -261,7 +259,6 @@ TEST_P(OverhangTest, AnOverhangDeepDownStartsADive) {
     map.Tri({ -1000.0f, -150.0f, -1000.0f }, { 1000.0f, -150.0f, -1000.0f }, { 1000.0f, -150.0f, 1000.0f });
     map.Tri({ -1000.0f, -150.0f, -1000.0f }, { 1000.0f, -150.0f, 1000.0f }, { -1000.0f, -150.0f, 1000.0f });
     map.Node(EntryPoint(1, { 0, -400, 0 }));
-    qztest::Seams().mapBounds = std::make_pair(Vec3i { -4000, -2000, -4000 }, Vec3i { 4000, 1000, 4000 });
     Enter(map, 1);
     ability_set_optional_event(kDiveAbility, learned ? 1 : 0, 0);
     Tick();

@@ -130,8 +130,9 @@ struct SeamWorld {
     // and the ground height under it (groundprobe_floor_height).
     std::optional<Vec3f> playerRotation;
     std::optional<float> playerGround;
-    // The player flag that pulls the camera's near distance in (player_flag_2964_get).
-    std::atomic<bool> playerCameraFlag { false };
+    // While set, what the player flag that pulls the camera's near distance in answers
+    // (player_flag_2964_get) instead of the player's own; false unless a test changes it.
+    std::optional<bool> playerCameraFlag = false;
     // Models with a collision mesh by asset id: a fetch of the id answers a model of its
     // own whose collision mesh and vertex list are the builder's (built).
     std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>> meshModels;

@@ -262,8 +262,12 @@ extern "C" void __wrap_rumble_start_const(float strength, float duration) {
 }
 
 QZ_SEAM_CUSTOM(player_flag_2964_get)
+extern "C" bool __real_player_flag_2964_get(void);
 extern "C" bool __wrap_player_flag_2964_get(void) {
-    return Seams().playerCameraFlag.load();
+    if (const std::optional<bool> flag = Seams().playerCameraFlag) {
+        return *flag;
+    }
+    return __real_player_flag_2964_get();
 }
 
 QZ_SEAM_CUSTOM(player_pos_get)

@@ -206,9 +206,11 @@ bool WallSlide(ActorRecord* actor, Vec3f* start, int32_t kind, uint32_t) {
         }
         passes[pass] = { surface, normal };
         hits++;
+        // Only the part of the move beyond where the sphere stopped is pushed back out,
+        // along the contact normal itself: a normal turned toward the move leaves a
+        // glancing step in contact through every pass.
         if (vec3f_is_nonzero(&normal)) {
-            collision_push_along_slope(&from, &to, &from, &from, &normal, pass == 0);
-            collision_push_along_normal(&from, &from, &from, &from, &normal);
+            collision_push_along_normal(&from, &to, &sweptFrom, &sweptTo, &normal);
         }
         actor->position = to;
     }

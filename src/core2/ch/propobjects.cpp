@@ -16,6 +16,7 @@
 #include "core2/model/modelrender.h"
 #include "core2/util/rand.h"
 #include "core2/ch/shared_actors.h"
+#include "core2/fx/floating_bob.h"
 #include "core2/level/world_actors.h"
 #include "core2/zv/player.h"
 
@@ -104,9 +105,21 @@ void FloatUpdate(void* data, PropObject* object, float dt) {
     vec3f_add(&object->rotation, &bob->baseRotation, &bob->rotationOffset);
 }
 
-// Kinds 2 and 4-13 belong to the worlds that place them.
+// The floating kind (13): bobs, and dips under the player standing on it.
+static_assert(sizeof(FloatingBob) <= sizeof(PropObject::data), "the floating bob fits the kind data");
+
+void FloatingInit(void* data, PropObject* object) {
+    ring_bob_init(static_cast<FloatingBob*>(data), object);
+}
+
+void FloatingUpdate(void* data, PropObject* object, float dt) {
+    ring_bob_update(static_cast<FloatingBob*>(data), object, dt);
+}
+
+// Kinds 2 and 4-12 belong to the worlds that place them.
 constexpr PropObjectKind kKinds[PROPOBJECT_KIND_COUNT] = {
-    {}, { FloatInit, FloatUpdate }, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+    {}, { FloatInit, FloatUpdate }, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+    { FloatingInit, FloatingUpdate }, {}, {},
 };
 
 int32_t IndexOf(const PropObject* object) {

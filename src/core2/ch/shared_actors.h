@@ -182,15 +182,6 @@ struct Mtx;
 struct Vtx;
 void node_burst_prop_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
-/* Ring objects: movable world objects whose kind gives a pair of motion callbacks.
- * Position and rotation (pitch, yaw, roll in degrees) read and written; collide moves
- * the object to point against the map collision. */
-typedef struct RingObject RingObject;
-void ring_object_get_position(const RingObject* object, Vec3f* out);
-void ring_object_get_rotation(const RingObject* object, Vec3f* out);
-void ring_object_set_rotation(RingObject* object, const Vec3f* rotation);
-void ring_object_collide(RingObject* object, const Vec3f* point);
-
 #ifdef __cplusplus
 }
 #endif

@@ -77,18 +77,18 @@ void UpdateTargets(FloatingBob* bob, bool standing) {
 
 } // namespace
 
-void ring_bob_init(FloatingBob* bob, RingObject* object) {
+void ring_bob_init(FloatingBob* bob, PropObject* object) {
     *bob = FloatingBob {};
     bob->bobSpeed = rand_range(80.0f, 100.0f);
-    ring_object_get_position(object, &bob->restPosition);
-    ring_object_get_rotation(object, &bob->restRotation);
+    propobject_position_get(object, &bob->restPosition);
+    propobject_rotation_get(object, &bob->restRotation);
     float ground;
     if (map_current_id() == kGroundKeptMap && GroundBelow(bob->restPosition, &ground)) {
         bob->groundGap = bob->restPosition.y - ground;
     }
 }
 
-void ring_bob_update(FloatingBob* bob, RingObject* object, float dt) {
+void ring_bob_update(FloatingBob* bob, PropObject* object, float dt) {
     bob->time += dt;
     const bool standing = PlayerStandsOn(bob);
     UpdateTargets(bob, standing);
@@ -108,7 +108,7 @@ void ring_bob_update(FloatingBob* bob, RingObject* object, float dt) {
         bob->restPosition.y + bob->sink + bob->offset.y,
         bob->restPosition.z + bob->offset.z + bob->extraOffset.z,
     };
-    ring_object_collide(object, &to);
+    propobject_move_to(object, &to);
 
     bob->tilt.x += (bob->targetTilt.x - bob->tilt.x) * kTiltSmoothing;
     bob->tilt.z += (bob->targetTilt.z - bob->tilt.z) * kTiltSmoothing;
@@ -119,5 +119,5 @@ void ring_bob_update(FloatingBob* bob, RingObject* object, float dt) {
         bob->restRotation.y + bob->bobAngles.y,
         bob->restRotation.z + bob->tilt.z,
     };
-    ring_object_set_rotation(object, &rotation);
+    propobject_rotation_set(object, &rotation);
 }

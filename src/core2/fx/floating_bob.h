@@ -1,10 +1,10 @@
 #pragma once
-/* The floating kind of the ring objects: bobs and rocks around its resting pose, tilts
- * toward the player standing on it and sinks, and springs back when the player
- * leaves. On map 34 it keeps its starting height above the ground below it. The
- * record lives inside the ring object, which owns it. Game thread. */
+/* The floating kind of the prop objects (kind 13): bobs and rocks around its resting
+ * pose, tilts toward the player standing on it and sinks, and springs back when the
+ * player leaves. On map 34 it keeps its starting height above the ground below it. The
+ * record lives in the prop object's kind data, which owns it. Game thread. */
 #include "core1/vec3.h"
-#include "core2/ch/shared_actors.h"
+#include "core2/ch/propobjects.h"
 
 #include <stdint.h>
 
@@ -33,8 +33,8 @@ typedef struct FloatingBob {
     uint8_t standing;
 } FloatingBob;
 
-void ring_bob_init(FloatingBob* bob, RingObject* object);
-void ring_bob_update(FloatingBob* bob, RingObject* object, float dt);
+void ring_bob_init(FloatingBob* bob, PropObject* object);
+void ring_bob_update(FloatingBob* bob, PropObject* object, float dt);
 
 #ifdef __cplusplus
 }

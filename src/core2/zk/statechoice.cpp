@@ -90,7 +90,6 @@ bool IsSledState(int32_t state) {
     }
 }
 
-constexpr int32_t kMovementClassSpecial = 3;
 // "VanillaBehavior" 16: the ground attack may start while sliding.
 constexpr int32_t kBehaviourGroundAttackWhileSliding = 16;
 constexpr float kDeepBelowSurface = 80.0f;
@@ -128,7 +127,7 @@ int32_t movestate_form_index(void) {
     if (player_flag_test(24)) {
         return 5;
     }
-    if (player_movement_class() == kMovementClassSpecial) {
+    if (player_movement_class() == MOVEMENT_CLASS_SHIMMERGUARD) {
         return 13;
     }
     if (!player_is_underwater()) {

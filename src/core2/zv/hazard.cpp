@@ -337,6 +337,10 @@ bool player_in_hazard_water(void) {
     return false;
 }
 
+bool player_can_stand_here(void) {
+    return player_in_hazard_water();
+}
+
 bool player_below_water_surface(void) {
     return groundprobe_water_fresh() && groundprobe_water_height() > player_pos_y();
 }

@@ -49,20 +49,23 @@ void player_carry_state_reset(void);
 
 
 void player_pos_get(Vec3f* out);
-/* The height of the floor under the player. */
+/* The height of the floor under the player, as the ground probe found it. */
 float player_floor_height_get(void);
 /* The player's facing in degrees. */
 float player_facing_get(void);
 /* The movement class of the current state (0 to 13). */
 int32_t player_movement_class(void);
 bool player_flag_test(int32_t n);
-/* The player flag that lets the camera pull its near distance in toward the player. */
+/* Whether the camera pulls its near distance in toward the player: while the player's
+ * model is shown (not in the first-person view). */
 bool player_flag_2964_get(void);
-/* Whether the carried object is of the kind. */
+/* Whether the ground that carries the player is of the kind: the ground probe's
+ * contact status (4: a floor of the map's surface class 3). */
 bool player_is_carry_kind(int32_t kind);
-/* The player's contact word: not 0 while in contact. */
+/* The player's contact word: 1 while the ground probe has the player on a floor, else 0. */
 void player_wall_info_get(uint32_t* out);
-/* Whether the player may stand at the current spot. */
+/* The map's hazard test at the player's spot (player_in_hazard_water): true where the
+ * ground or water hurts, which rules out diving. */
 bool player_can_stand_here(void);
 /* Water splash particles at the player for the vertical velocity. */
 void player_splash_effect(float velocityY);
@@ -124,7 +127,8 @@ bool movestate_is_trot(int32_t state);
 bool movestate_is_longleg(int32_t state);
 /* The kind of the player's top lock; 0 when the player has none. */
 int32_t player_lock_top_kind(void);
-/* The held-button checks the camera code makes. */
+/* The button checks the camera code makes: C-left and C-right pressed with their camera
+ * turns enabled, and C-up pressed where the first-person look is allowed. */
 bool player_button_held10(void);
 bool player_button_held13(void);
 bool player_button_ability12(void);

@@ -200,6 +200,10 @@ bool player_button_held13(void) {
     return PressedWhen(PLAYER_BUTTON_CRIGHT, MaskBit(kMaskCameraRight));
 }
 
+bool player_button_ability12(void) {
+    return player_first_person_requested();
+}
+
 bool player_button_zoom(void) {
     return PressedWhen(PLAYER_BUTTON_CDOWN, MaskBit(kMaskZoom));
 }

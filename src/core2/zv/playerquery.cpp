@@ -52,7 +52,7 @@ template <size_t N> bool StateIn(int32_t state, const int32_t (&states)[N]) {
     return false;
 }
 
-bool TransformedState(int32_t state) {
+bool ShimmerguardState(int32_t state) {
     return (state >= 26 && state <= 30) || state == 164 || state == 165;
 }
 
@@ -211,6 +211,18 @@ float player_probe_floor_height(void) {
     return groundprobe_floor_height();
 }
 
+float player_floor_height_get(void) {
+    return groundprobe_floor_height();
+}
+
+bool player_is_carry_kind(int32_t kind) {
+    return player_contact_is(kind);
+}
+
+void player_wall_info_get(uint32_t* out) {
+    *out = groundprobe_on_floor() ? 1u : 0u;
+}
+
 float player_water_height_or_y(void) {
     return groundprobe_water_fresh() ? groundprobe_water_height() : player_pos_y();
 }
@@ -295,8 +307,8 @@ int32_t player_movement_class(void) {
     if (StateIn(state, kHeld)) {
         return MOVEMENT_CLASS_HELD;
     }
-    if (TransformedState(state)) {
-        return MOVEMENT_CLASS_TRANSFORMED;
+    if (ShimmerguardState(state)) {
+        return MOVEMENT_CLASS_SHIMMERGUARD;
     }
     if (state == 110 || state == 112) {
         return croc_reaction_flag_get() ? MOVEMENT_CLASS_FREE : MOVEMENT_CLASS_CROC;
@@ -311,7 +323,7 @@ bool player_movement_free(void) {
 
 int32_t player_attack_kind(ActorMarker* marker) {
     const int32_t state = movestate_current();
-    if (TransformedState(state)) {
+    if (ShimmerguardState(state)) {
         return 6;
     }
     switch (state) {
@@ -366,6 +378,10 @@ bool player_water_flag_fwd(void) {
 }
 
 bool player_model_visible(void) {
+    return player_model_visible_get();
+}
+
+bool player_flag_2964_get(void) {
     return player_model_visible_get();
 }
 

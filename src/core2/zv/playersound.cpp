@@ -431,6 +431,10 @@ void player_loop_sound_play(void) {
     }
 }
 
+void player_sound_source_play(void) {
+    player_loop_sound_play();
+}
+
 void player_music_mode_apply(int32_t mode) {
     LeaveMusicMode(sMusic.mode);
     sMusic.mode = static_cast<uint8_t>(mode);

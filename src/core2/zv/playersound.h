@@ -20,7 +20,7 @@ void player_step_sound_play(float pitch);
 void player_breath_play(void);
 float player_breath_pitch_get(void);
 void player_sound_slot_a_play(int32_t sound, float pitch, int32_t volume);
-/* Restarts the player's fifth sound slot (a dropped egg landing). */
+/* Restarts the map's loop sound (player_loop_sound_play): a dropped egg landing. */
 void player_sound_source_play(void);
 void player_sfx68_play(void);
 void player_voice_stop(void);
