@@ -163,23 +163,23 @@ TEST_F(FloatingBobTest, OnMap34ItKeepsItsHeightAboveTheGround) {
 
 } // namespace
 
-bool player_in_water_sinking(void) {
+extern "C" bool __wrap__Z23player_in_water_sinkingv(void) {
     return sSinking;
 }
 
-void ring_object_get_position(const RingObject* object, Vec3f* out) {
+extern "C" void __wrap_ring_object_get_position(const RingObject* object, Vec3f* out) {
     *out = object->position;
 }
 
-void ring_object_get_rotation(const RingObject* object, Vec3f* out) {
+extern "C" void __wrap_ring_object_get_rotation(const RingObject* object, Vec3f* out) {
     *out = object->rotation;
 }
 
-void ring_object_set_rotation(RingObject* object, const Vec3f* rotation) {
+extern "C" void __wrap_ring_object_set_rotation(RingObject* object, const Vec3f* rotation) {
     object->rotation = *rotation;
 }
 
-void ring_object_collide(RingObject* object, const Vec3f* point) {
+extern "C" void __wrap_ring_object_collide(RingObject* object, const Vec3f* point) {
     object->position = *point;
     object->moves++;
 }
