@@ -41,7 +41,7 @@ void RecordCompletion(void* record) {
 } // namespace
 
 // This program's controller: the raw state a test holds.
-const PadRawState* pad_raw_state_get(void) {
+extern "C" const PadRawState* __wrap_pad_raw_state_get(void) {
     return &sPad;
 }
 

@@ -29,7 +29,7 @@ std::vector<ShakeCall> sShakes;
 
 } // namespace
 
-void camera_shake_start(int32_t axis, float amplitude, float decay) {
+extern "C" void __wrap_camera_shake_start(int32_t axis, float amplitude, float decay) {
     sShakes.push_back({ axis, amplitude, decay });
 }
 

@@ -27,7 +27,7 @@ int32_t sStartFrames = 0;
 } // namespace
 
 // This program's START button: held for the frames a test says.
-int32_t pad_start_frames(int32_t) {
+extern "C" int32_t __wrap_pad_start_frames(int32_t) {
     return sStartFrames;
 }
 

@@ -2,8 +2,6 @@
 
 #include "core2/state/gameloop.h"
 
-#include <dlfcn.h>
-
 namespace {
 
 std::optional<int32_t> sMode;
@@ -18,10 +16,7 @@ void GameModeOverrideSet(std::optional<int32_t> mode) {
 
 } // namespace qztest
 
-int32_t gameloop_mode_get(void) {
-    if (sMode.has_value()) {
-        return *sMode;
-    }
-    static const auto game = reinterpret_cast<int32_t (*)(void)>(dlsym(RTLD_NEXT, "gameloop_mode_get"));
-    return game != nullptr ? game() : 0;
+extern "C" int32_t __real_gameloop_mode_get(void);
+extern "C" int32_t __wrap_gameloop_mode_get(void) {
+    return sMode.has_value() ? *sMode : __real_gameloop_mode_get();
 }

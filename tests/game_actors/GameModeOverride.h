@@ -1,7 +1,7 @@
 #pragma once
 // The game mode the game reads (gameloop_mode_get) while a test holds one; the game
-// loop's own mode otherwise. The override is defined in this program, ahead of the
-// game's library.
+// loop's own mode otherwise. The override wraps the game's function in this program's
+// link.
 #include <cstdint>
 #include <optional>
 

@@ -43,8 +43,9 @@ void EnterStorybook() {
 
 } // namespace
 
-// This program's romhack: a storybook while a test offers one.
-StorybookCallback Storybook_GetDrawCallback(void) {
+// This program's romhack: a storybook while a test offers one (the function keeps its
+// C++ name).
+extern "C" StorybookCallback __wrap__Z25Storybook_GetDrawCallbackv(void) {
     return sStorybookOffered ? EnterStorybook : nullptr;
 }
 

@@ -390,6 +390,6 @@ TEST_F(PieceNodeTest, TheLateFlagPieceIsCheckedOnlyOnTheFirstUpdateOfALevel) {
 } // namespace
 } // namespace qztest
 
-int32_t map_current_id(void) {
+extern "C" int32_t __wrap_map_current_id(void) {
     return qztest::sMap;
 }

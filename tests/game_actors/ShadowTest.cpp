@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <dlfcn.h>
 #include <vector>
 
 namespace {
@@ -43,39 +42,36 @@ std::vector<ModelDraw> sDraws;
 int32_t sMode = -1;
 int32_t sAlpha = -1;
 
-template <typename Fn> Fn Game(const char* name) {
-    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
-}
-
 } // namespace
 
 // A frame of no time when sZeroStep is set.
 bool sZeroStep = false;
 
 // The frame timer's functions keep their C++ names.
-float frametime_delta(void) {
-    static const auto game = Game<float (*)(void)>("_Z15frametime_deltav");
-    return sActive && sZeroStep ? 0.0f : game();
+extern "C" float __real__Z15frametime_deltav(void);
+extern "C" float __wrap__Z15frametime_deltav(void) {
+    return sActive && sZeroStep ? 0.0f : __real__Z15frametime_deltav();
 }
 
 // A stand-in model for every id, so that pieces are drawn.
-void* asset_fetch_model(int32_t assetId) {
-    static const auto game = Game<void* (*)(int32_t)>("asset_fetch_model");
+extern "C" void* __real_asset_fetch_model(int32_t assetId);
+extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
     static int32_t sModel = 0;
-    return sActive ? &sModel : game(assetId);
+    return sActive ? &sModel : __real_asset_fetch_model(assetId);
 }
 
-int32_t game_frame_count(void) {
-    static const auto game = Game<int32_t (*)(void)>("game_frame_count");
-    return sActive ? sFrame : game();
+extern "C" int32_t __real_game_frame_count(void);
+extern "C" int32_t __wrap_game_frame_count(void) {
+    return sActive ? sFrame : __real_game_frame_count();
 }
 
 // A flat floor at sFloorHeight under every point when sFloor is set.
-const QZCollisionTri* mapmodel_collision_line(const Vec3f* start, Vec3f* end, Vec3f* normal, uint32_t mask) {
-    static const auto game =
-        Game<const QZCollisionTri* (*)(const Vec3f*, Vec3f*, Vec3f*, uint32_t)>("mapmodel_collision_line");
+extern "C" const QZCollisionTri* __real_mapmodel_collision_line(const Vec3f* start, Vec3f* end, Vec3f* normal,
+                                                                uint32_t mask);
+extern "C" const QZCollisionTri* __wrap_mapmodel_collision_line(const Vec3f* start, Vec3f* end, Vec3f* normal,
+                                                                uint32_t mask) {
     if (!sActive) {
-        return game(start, end, normal, mask);
+        return __real_mapmodel_collision_line(start, end, normal, mask);
     }
     static QZCollisionTri tri {};
     sRays++;
@@ -87,22 +83,22 @@ const QZCollisionTri* mapmodel_collision_line(const Vec3f* start, Vec3f* end, Ve
     return &tri;
 }
 
-void model_draw_mode_set(int32_t mode) {
-    static const auto game = Game<void (*)(int32_t)>("model_draw_mode_set");
-    sActive ? void(sMode = mode) : game(mode);
+extern "C" void __real_model_draw_mode_set(int32_t mode);
+extern "C" void __wrap_model_draw_mode_set(int32_t mode) {
+    sActive ? void(sMode = mode) : __real_model_draw_mode_set(mode);
 }
 
-void model_draw_alpha_set(int32_t alpha) {
-    static const auto game = Game<void (*)(int32_t)>("model_draw_alpha_set");
-    sActive ? void(sAlpha = alpha) : game(alpha);
+extern "C" void __real_model_draw_alpha_set(int32_t alpha);
+extern "C" void __wrap_model_draw_alpha_set(int32_t alpha) {
+    sActive ? void(sAlpha = alpha) : __real_model_draw_alpha_set(alpha);
 }
 
-void* model_draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, float scale, const Vec3f* pivot,
-                 void* model) {
-    static const auto game =
-        Game<void* (*)(Gfx**, Mtx**, const Vec3f*, const Vec3f*, float, const Vec3f*, void*)>("model_draw");
+extern "C" void* __real_model_draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, float scale,
+                                   const Vec3f* pivot, void* model);
+extern "C" void* __wrap_model_draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, float scale,
+                                   const Vec3f* pivot, void* model) {
     if (!sActive) {
-        return game(gfx, mtx, position, rotation, scale, pivot, model);
+        return __real_model_draw(gfx, mtx, position, rotation, scale, pivot, model);
     }
     sDraws.push_back({ *position, rotation != nullptr ? *rotation : Vec3f {}, scale, sMode, sAlpha });
     sMode = -1;

@@ -33,26 +33,26 @@ void RecordPacked(uint32_t request) {
 
 } // namespace
 
-void sfx_play_packed(uint32_t request) {
+extern "C" void __wrap_sfx_play_packed(uint32_t request) {
     RecordPacked(request);
 }
 
-void sfx_play_packed_at(uint32_t request, const Vec3f*, uint32_t) {
+extern "C" void __wrap_sfx_play_packed_at(uint32_t request, const Vec3f*, uint32_t) {
     RecordPacked(request);
 }
 
-void sfx_play_at(int32_t id, float pitch, int32_t volume, const Vec3f*, float, float) {
+extern "C" void __wrap_sfx_play_at(int32_t id, float pitch, int32_t volume, const Vec3f*, float, float) {
     Record(id, pitch, volume);
 }
 
-void sfx_play_id_pitch_volume(int32_t id, float pitch, int32_t volume) {
+extern "C" void __wrap_sfx_play_id_pitch_volume(int32_t id, float pitch, int32_t volume) {
     Record(id, pitch, volume);
 }
 
-void sfx_play_id_pitch(int32_t id, float pitch) {
+extern "C" void __wrap_sfx_play_id_pitch(int32_t id, float pitch) {
     Record(id, pitch, 32767);
 }
 
-void sfx_play_id(int32_t id) {
+extern "C" void __wrap_sfx_play_id(int32_t id) {
     Record(id, 1.0f, 32767);
 }

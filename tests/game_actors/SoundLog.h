@@ -1,6 +1,6 @@
 #pragma once
-// The sounds the game asked for during a test: this test program's own definitions of
-// the sound calls record them in place of the game's.
+// The sounds the game asked for during a test: this test program's wraps of the sound
+// calls record them in place of the game's.
 #include <cstdint>
 #include <vector>
 

@@ -57,11 +57,13 @@ void EndPlay() {
 
 } // namespace effects_test
 
-void sfx_play_id_pitch_volume(int32_t id, float pitch, int32_t volume) {
+// The wraps of the game's calls (the functions with C++ linkage by their mangled names).
+extern "C" void __wrap_sfx_play_id_pitch_volume(int32_t id, float pitch, int32_t volume) {
     effects_test::Recorded().sounds.push_back({ id, pitch, volume });
 }
 
-const QZCollisionTri* mapmodel_collision_line(const Vec3f* start, Vec3f* end, Vec3f* normal, uint32_t) {
+extern "C" const QZCollisionTri* __wrap_mapmodel_collision_line(const Vec3f* start, Vec3f* end, Vec3f* normal,
+                                                                uint32_t) {
     effects_test::Seams& s = effects_test::Recorded();
     s.collisionTests++;
     const float low = std::min(start->y, end->y);
@@ -74,15 +76,16 @@ const QZCollisionTri* mapmodel_collision_line(const Vec3f* start, Vec3f* end, Ve
     return &effects_test::sFloorTri;
 }
 
-void model_draw_alpha_set(int32_t alpha) {
+extern "C" void __wrap_model_draw_alpha_set(int32_t alpha) {
     effects_test::sAlpha = alpha;
 }
 
-void model_draw_mode_set(int32_t mode) {
+extern "C" void __wrap_model_draw_mode_set(int32_t mode) {
     effects_test::sMode = mode;
 }
 
-void* model_draw(Gfx**, Mtx**, const Vec3f* position, const Vec3f* rotation, float scale, const Vec3f*, void* model) {
+extern "C" void* __wrap_model_draw(Gfx**, Mtx**, const Vec3f* position, const Vec3f* rotation, float scale,
+                                   const Vec3f*, void* model) {
     effects_test::Recorded().models.push_back(
         { *position, *rotation, scale, effects_test::sAlpha, effects_test::sMode });
     effects_test::sAlpha = -1;
@@ -90,24 +93,25 @@ void* model_draw(Gfx**, Mtx**, const Vec3f* position, const Vec3f* rotation, flo
     return model;
 }
 
-void sprite_viewport_set_cull_override(int32_t on) {
+extern "C" void __wrap__Z33sprite_viewport_set_cull_overridei(int32_t on) {
     effects_test::sCullOverride = on;
 }
 
-void sprite_viewport_draw_rotated(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t frame, bool, const Vec3f* position,
-                                  const Vec3f* scale, float roll) {
+extern "C" void __wrap__Z28sprite_viewport_draw_rotatedPP3GfxPP3MtxPP3VtxP15SpriteDrawStateibPK5Vec3fSC_f(
+    Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t frame, bool, const Vec3f* position, const Vec3f* scale, float roll) {
     effects_test::Recorded().sprites.push_back({ false, frame, *position, *scale, roll, effects_test::sCullOverride });
     effects_test::sCullOverride = 0;
 }
 
-void sprite_quad_draw_3d(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t frame, bool, const Vec3f* position,
-                         const Vec3f* rotation, const Vec3f* scale) {
+extern "C" void __wrap__Z19sprite_quad_draw_3dPP3GfxPP3MtxPP3VtxP15SpriteDrawStateibPK5Vec3fSC_SC_(
+    Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t frame, bool, const Vec3f* position, const Vec3f* rotation,
+    const Vec3f* scale) {
     effects_test::Recorded().sprites.push_back(
         { true, frame, *position, *scale, rotation->x, effects_test::sCullOverride });
     effects_test::sCullOverride = 0;
 }
 
-void* asset_fetch(int32_t assetId) {
+extern "C" void* __wrap_asset_fetch(int32_t assetId) {
     effects_test::Recorded().modelsFetched.push_back(assetId);
     const auto given = effects_test::Recorded().givenModels.find(assetId);
     if (given != effects_test::Recorded().givenModels.end()) {
@@ -119,88 +123,88 @@ void* asset_fetch(int32_t assetId) {
     return sModel;
 }
 
-void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {
+extern "C" void* __wrap_asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {
     effects_test::Recorded().spritesFetched.push_back(assetId);
     *state = nullptr;
     return nullptr;
 }
 
-void player_pos_get(Vec3f* out) {
+extern "C" void __wrap_player_pos_get(Vec3f* out) {
     *out = effects_test::Recorded().playerPosition;
 }
 
-uint32_t groundprobe_floor_flags(void) {
+extern "C" uint32_t __wrap_groundprobe_floor_flags(void) {
     return effects_test::Recorded().floorFlags;
 }
 
-float groundprobe_water_height(void) {
+extern "C" float __wrap_groundprobe_water_height(void) {
     return effects_test::Recorded().waterHeight;
 }
 
-bool player_anim_crossed(float phase) {
+extern "C" bool __wrap_player_anim_crossed(float phase) {
     return phase == effects_test::Recorded().crossedPhase;
 }
 
-float player_facing_get(void) {
+extern "C" float __wrap_player_facing_get(void) {
     return effects_test::Recorded().playerFacing;
 }
 
-float player_floor_height_get(void) {
+extern "C" float __wrap_player_floor_height_get(void) {
     return effects_test::Recorded().playerFloorHeight;
 }
 
-void fx_puff_spawn(const Vec3f* position, const Vec3f* velocity, float startSize, float endSize) {
+extern "C" void __wrap_fx_puff_spawn(const Vec3f* position, const Vec3f* velocity, float startSize, float endSize) {
     effects_test::Recorded().puffs.push_back({ *position, *velocity, startSize, endSize });
 }
 
-void actor_remove(ActorMarker* marker) {
+extern "C" void __wrap__Z12actor_removeP11ActorMarker(ActorMarker* marker) {
     effects_test::Recorded().removedMarkers.push_back(marker);
 }
 
-int32_t map_current_id(void) {
+extern "C" int32_t __wrap_map_current_id(void) {
     return effects_test::Recorded().currentMap;
 }
 
-bool camera_is_under_surface(void) {
+extern "C" bool __wrap_camera_is_under_surface(void) {
     return effects_test::Recorded().cameraCovered;
 }
 
-void model_draw_two_colours_set(const int32_t first[4], const int32_t[4]) {
+extern "C" void __wrap_model_draw_two_colours_set(const int32_t first[4], const int32_t[4]) {
     effects_test::Recorded().primaryColours.push_back({ first[0], first[1], first[2], first[3] });
 }
 
-int32_t sfx_source_new(int32_t sound) {
+extern "C" int32_t __wrap_sfx_source_new(int32_t sound) {
     effects_test::Seams& s = effects_test::Recorded();
     const int32_t index = s.nextSource++;
     s.sources.push_back({ "new", index, static_cast<float>(sound), 0.0f, 0.0f });
     return index;
 }
 
-void sfx_source_stop(int32_t index) {
+extern "C" void __wrap_sfx_source_stop(int32_t index) {
     effects_test::Recorded().sources.push_back({ "stop", index, 0.0f, 0.0f, 0.0f });
 }
 
-void sfx_source_set_envelope_restart(int32_t index, float attack, float sustain, float release) {
+extern "C" void __wrap_sfx_source_set_envelope_restart(int32_t index, float attack, float sustain, float release) {
     effects_test::Recorded().sources.push_back({ "fade", index, attack, sustain, release });
 }
 
-void sfx_source_set_pitch_range(int32_t index, float lower, float upper, float step) {
+extern "C" void __wrap_sfx_source_set_pitch_range(int32_t index, float lower, float upper, float step) {
     effects_test::Recorded().sources.push_back({ "pitch", index, lower, upper, step });
 }
 
-void sfx_source_set_envelope(int32_t index, float attack, float sustain, float release) {
+extern "C" void __wrap_sfx_source_set_envelope(int32_t index, float attack, float sustain, float release) {
     effects_test::Recorded().sources.push_back({ "envelope", index, attack, sustain, release });
 }
 
-void sfx_source_set_water_mode(int32_t index, int32_t mode) {
+extern "C" void __wrap_sfx_source_set_water_mode(int32_t index, int32_t mode) {
     effects_test::Recorded().sources.push_back({ "water", index, static_cast<float>(mode), 0.0f, 0.0f });
 }
 
-void sfx_source_set_volumes(int32_t index, int32_t low, int32_t high, int32_t wander) {
+extern "C" void __wrap_sfx_source_set_volumes(int32_t index, int32_t low, int32_t high, int32_t wander) {
     effects_test::Recorded().sources.push_back(
         { "volumes", index, static_cast<float>(low), static_cast<float>(high), static_cast<float>(wander) });
 }
 
-int32_t game_frame_count(void) {
+extern "C" int32_t __wrap_game_frame_count(void) {
     return effects_test::Recorded().frameCount;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What the effects call outside themselves, recorded by this test executable: it
-// defines the sound, collision and drawing calls below itself, so the game library's
-// calls reach these instead of the stand-ins or the real renderer.
+// What the effects call outside themselves, recorded by this test executable: its link
+// wraps the sound, collision and drawing calls (EffectSeams.cpp), so the game's calls
+// reach these instead of the stand-ins or the real renderer.
 #include "core1/vec3.h"
 
 #include <cstdint>

@@ -160,6 +160,6 @@ TEST_F(FloatingBobTest, OnMap34ItKeepsItsHeightAboveTheGround) {
 
 } // namespace
 
-bool player_in_water_sinking(void) {
+extern "C" bool __wrap__Z23player_in_water_sinkingv(void) {
     return sSinking;
 }

@@ -250,37 +250,37 @@ TEST_F(SurfaceSoundTest, ThePlayersFootstepsSoundByTheSurfaceUnderfoot) {
 
 } // namespace
 
-uint8_t sfx_slot_alloc(void) {
+extern "C" uint8_t __wrap_sfx_slot_alloc(void) {
     const uint8_t slot = sNextSlot++;
     sSlots[slot] = SlotState {};
     return slot;
 }
 
-void sfx_slot_set_mode(uint8_t slot, int32_t mode) {
+extern "C" void __wrap_sfx_slot_set_mode(uint8_t slot, int32_t mode) {
     sSlots[slot].mode = mode;
 }
 
-void sfx_slot_set_water_mode(uint8_t slot, int32_t mode) {
+extern "C" void __wrap_sfx_slot_set_water_mode(uint8_t slot, int32_t mode) {
     sSlots[slot].waterMode = mode;
 }
 
-void sfx_slot_set_sound(uint8_t slot, int32_t sound) {
+extern "C" void __wrap_sfx_slot_set_sound(uint8_t slot, int32_t sound) {
     sSlots[slot].sound = sound;
 }
 
-void sfx_slot_set_pitch(uint8_t slot, float pitch) {
+extern "C" void __wrap_sfx_slot_set_pitch(uint8_t slot, float pitch) {
     sSlots[slot].pitch = pitch;
 }
 
-void sfx_slot_set_volume(uint8_t slot, int32_t volume) {
+extern "C" void __wrap_sfx_slot_set_volume(uint8_t slot, int32_t volume) {
     sSlots[slot].volume = volume;
 }
 
-void sfx_slot_play(uint8_t slot) {
+extern "C" void __wrap_sfx_slot_play(uint8_t slot) {
     const SlotState& s = sSlots[slot];
     sPlays.push_back({ slot, s.sound, s.pitch, s.volume });
 }
 
-void sfx_slot_release(uint8_t slot) {
+extern "C" void __wrap_sfx_slot_release(uint8_t slot) {
     sReleased.push_back(slot);
 }

@@ -81,161 +81,162 @@ SoundWorld& World() {
 
 using soundtest::World;
 
-// The game's own operations, answered by the world above for this test program.
-bool player_present(void) {
+// The game's own operations, answered by the world above for this test program: its
+// link wraps each (the functions with C++ linkage by their mangled names).
+extern "C" bool __wrap_player_present(void) {
     return World().playerPresent;
 }
 
-void player_pos_get(Vec3f* out) {
+extern "C" void __wrap_player_pos_get(Vec3f* out) {
     *out = World().player;
 }
 
-int32_t player_water_mode(void) {
+extern "C" int32_t __wrap_player_water_mode(void) {
     return World().waterMode;
 }
 
-void viewport_position_get(Vec3f* out) {
+extern "C" void __wrap__Z21viewport_position_getP5Vec3f(Vec3f* out) {
     *out = World().camera;
 }
 
-void viewport_look_dir_get(Vec3f* out) {
+extern "C" void __wrap__Z21viewport_look_dir_getP5Vec3f(Vec3f* out) {
     *out = World().look;
 }
 
-int32_t gameloop_mode_get(void) {
+extern "C" int32_t __wrap_gameloop_mode_get(void) {
     return World().gameMode;
 }
 
-bool audio_thread_responsive(void) {
+extern "C" bool __wrap_audio_thread_responsive(void) {
     return World().audioThreadResponsive;
 }
 
-bool sfx_bank_sound_loops(int32_t id) {
+extern "C" bool __wrap_sfx_bank_sound_loops(int32_t id) {
     return World().loopingSounds.count(id) != 0;
 }
 
-bool sfx_music_bank_sound_loops(int32_t id) {
+extern "C" bool __wrap_sfx_music_bank_sound_loops(int32_t id) {
     return World().loopingSounds.count(id + 1001) != 0;
 }
 
-SoundState* sfx_voice_alloc_sfx_bank(int32_t id, SoundHandle* handle) {
+extern "C" SoundState* __wrap_sfx_voice_alloc_sfx_bank(int32_t id, SoundHandle* handle) {
     return soundtest::Start(false, id, handle);
 }
 
-SoundState* sfx_voice_alloc_music_bank(int32_t id, SoundHandle* handle) {
+extern "C" SoundState* __wrap_sfx_voice_alloc_music_bank(int32_t id, SoundHandle* handle) {
     return soundtest::Start(true, id, handle);
 }
 
-void sfx_voice_set_pitch(SoundHandle handle, float pitch) {
+extern "C" void __wrap_sfx_voice_set_pitch(SoundHandle handle, float pitch) {
     if (soundtest::FakeVoice* voice = soundtest::Reached(handle)) {
         voice->pitch = pitch;
     }
 }
 
-void sfx_voice_set_volume(SoundHandle handle, int32_t volume) {
+extern "C" void __wrap_sfx_voice_set_volume(SoundHandle handle, int32_t volume) {
     if (soundtest::FakeVoice* voice = soundtest::Reached(handle)) {
         voice->volume = volume;
     }
 }
 
-void sfx_voice_set_fxmix(SoundHandle handle, int32_t amount) {
+extern "C" void __wrap_sfx_voice_set_fxmix(SoundHandle handle, int32_t amount) {
     if (soundtest::FakeVoice* voice = soundtest::Reached(handle)) {
         voice->fxmix = amount;
     }
 }
 
-void sfx_voice_set_pan(SoundHandle handle, int32_t pan) {
+extern "C" void __wrap_sfx_voice_set_pan(SoundHandle handle, int32_t pan) {
     if (soundtest::FakeVoice* voice = soundtest::Reached(handle)) {
         voice->pan = pan;
     }
 }
 
-void sfx_voice_stop(SoundHandle handle) {
+extern "C" void __wrap_sfx_voice_stop(SoundHandle handle) {
     if (soundtest::FakeVoice* voice = soundtest::Reached(handle)) {
         voice->stopped = true;
     }
 }
 
-int32_t map_current_id(void) {
+extern "C" int32_t __wrap_map_current_id(void) {
     return World().map;
 }
 
-bool player_in_special_move_state(void) {
+extern "C" bool __wrap__Z28player_in_special_move_statev(void) {
     return World().specialMove;
 }
 
-bool flags_global_get(int32_t n) {
+extern "C" bool __wrap__Z16flags_global_geti(int32_t n) {
     return World().globalFlags.count(n) != 0;
 }
 
-void player_pos_fetch(Vec3f* out) {
+extern "C" void __wrap_player_pos_fetch(Vec3f* out) {
     *out = World().player;
 }
 
-bool mapmodel_point_hit(const Vec3f*, uint32_t) {
+extern "C" bool __wrap_mapmodel_point_hit(const Vec3f*, uint32_t) {
     return World().referenceHit;
 }
 
-void idle_zone_timer_update(int32_t zone) {
+extern "C" void __wrap_idle_zone_timer_update(int32_t zone) {
     World().zoneTimer.push_back(zone);
 }
 
-bool transition_is_busy(void) {
+extern "C" bool __wrap_transition_is_busy(void) {
     return World().transitionBusy;
 }
 
-int32_t bonus_puzzle_index(void) {
+extern "C" int32_t __wrap_bonus_puzzle_index(void) {
     return World().bonusIndex;
 }
 
-bool map_fixed_exit_take(void) {
+extern "C" bool __wrap_map_fixed_exit_take(void) {
     const bool taken = World().fixedExit;
     World().fixedExit = false;
     return taken;
 }
 
-bool player_locked(void) {
+extern "C" bool __wrap_player_locked(void) {
     return World().playerLocked;
 }
 
-void player_lock_push_at(int32_t kind, const Vec3f*) {
+extern "C" void __wrap_player_lock_push_at(int32_t kind, const Vec3f*) {
     World().playerLocked = true;
     World().hub.push_back("lock " + std::to_string(kind));
 }
 
-void player_lock_push_or_pop(int32_t kind) {
+extern "C" void __wrap_player_lock_push_or_pop(int32_t kind) {
     World().playerLocked = kind != 0;
     World().hub.push_back(kind == 0 ? "unlock" : "lock " + std::to_string(kind));
 }
 
-int32_t player_music_mode_get(void) {
+extern "C" int32_t __wrap_player_music_mode_get(void) {
     return World().musicMode;
 }
 
-void player_music_mode_apply(int32_t mode) {
+extern "C" void __wrap_player_music_mode_apply(int32_t mode) {
     World().musicMode = mode;
     World().hub.push_back("music " + std::to_string(mode));
 }
 
-bool player_flag_test(int32_t n) {
+extern "C" bool __wrap_player_flag_test(int32_t n) {
     return n == 23 && World().inBonusRoom;
 }
 
-bool puzzlepiece_is_collected(int32_t n) {
+extern "C" bool __wrap__Z24puzzlepiece_is_collectedi(int32_t n) {
     return n == 16 && World().pieceSeen;
 }
 
-void firstperson_rotation_get(Vec3f* out) {
+extern "C" void __wrap_firstperson_rotation_get(Vec3f* out) {
     *out = World().firstPersonRotation;
 }
 
-void demo_start_bonus(int32_t row) {
+extern "C" void __wrap_demo_start_bonus(int32_t row) {
     World().hub.push_back("bonus " + std::to_string(row));
 }
 
 // The dialog closes at once, answering 0.
-bool dialog_start(int32_t textId, int32_t, const float*, ActorMarker* speaker, DialogCloseCallback onClose,
-                  DialogEventCallback) {
+extern "C" bool __wrap_dialog_start(int32_t textId, int32_t, const float*, ActorMarker* speaker,
+                                    DialogCloseCallback onClose, DialogEventCallback) {
     World().hub.push_back("dialog " + std::to_string(textId));
     if (onClose != nullptr) {
         onClose(speaker, textId, 0);

@@ -24,7 +24,7 @@ std::vector<Spoken> sSpoken;
 } // namespace
 
 // This program's own speech-sound call: it records instead of playing.
-void sfx_play_id_pitch_volume_no_water(int32_t id, float pitch, int32_t volume) {
+extern "C" void __wrap_sfx_play_id_pitch_volume_no_water(int32_t id, float pitch, int32_t volume) {
     sSpoken.push_back({ id, pitch, volume });
 }
 

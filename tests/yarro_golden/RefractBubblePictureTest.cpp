@@ -15,7 +15,6 @@
 #include "support/SpriteAssetImage.h"
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <vector>
 
 namespace qztest {
@@ -165,20 +164,18 @@ TEST_F(RefractBubblePictureTest, AFrameCapturedAfterTheBubbleFeedsTheNextBubble)
 
 // The bubble's two sprites come from the test while it runs; every other asset, and
 // every release of one that is not the test's, goes to the game's asset layer.
-void* asset_fetch(int32_t assetId) {
+extern "C" void* __real_asset_fetch(int32_t assetId);
+extern "C" void* __wrap_asset_fetch(int32_t assetId) {
     if (qztest::sHighlight != nullptr && (assetId == 1796 || assetId == 1797)) {
         return const_cast<void*>(qztest::sHighlight->Data());
     }
-    static const auto game = reinterpret_cast<void* (*)(int32_t)>(dlsym(RTLD_NEXT, "asset_fetch"));
-    return game != nullptr ? game(assetId) : nullptr;
+    return __real_asset_fetch(assetId);
 }
 
-void asset_release(void* asset) {
+extern "C" void __real_asset_release(void* asset);
+extern "C" void __wrap_asset_release(void* asset) {
     if (qztest::sHighlight != nullptr && asset == qztest::sHighlight->Data()) {
         return;
     }
-    static const auto game = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_NEXT, "asset_release"));
-    if (game != nullptr) {
-        game(asset);
-    }
+    __real_asset_release(asset);
 }

@@ -22,7 +22,6 @@
 #include "port/Enhancements/Events/PortEvents.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -107,7 +106,6 @@ constexpr int32_t kPuffAsset = 1805;
 constexpr int32_t kPuffFrame = 12;
 constexpr int32_t kTintedPuffFrame = 5;
 constexpr float kPuffSteps = 20.0f;
-constexpr float kPuffDirEndSize = 4.0f;
 
 float Dt30() {
     return frametime_delta_30();
@@ -406,20 +404,4 @@ void fx_puff_spawn(const Vec3f* position, const Vec3f* velocity, float startSize
     fxprop_set_position(fx_projectile_current_prop(), position);
     trajectory_set_position(trajectory, position);
     trajectory_set_velocity(trajectory, velocity);
-}
-
-void fx_puff_spawn_dir(const Vec3f* position, float yaw, float speed, float verticalSpeed) {
-    constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
-    const Vec3f velocity = { speed * std::sin(yaw * kDegToRad), verticalSpeed, speed * std::cos(yaw * kDegToRad) };
-    fx_puff_spawn(position, &velocity, rand_range(250.0f, 380.0f), kPuffDirEndSize);
-}
-
-void fx_puff_ring(Vec3f* position, float raise) {
-    position->y += raise;
-    for (int32_t a = 0; a < 360; a += 60) {
-        const float yaw = static_cast<float>(a);
-        fx_puff_spawn_dir(position, yaw, 730.0f, 120.0f);
-        fx_puff_spawn_dir(position, yaw + 30.0f, 470.0f, 60.0f);
-    }
-    position->y -= raise;
 }
