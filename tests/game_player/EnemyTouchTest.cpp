@@ -210,7 +210,8 @@ TEST_P(ThrowerSightTest, AThrowerThrowsOnceSeen) {
         game.OnGameThread([&] {
             const ActorRecord* thrower = actor_find_by_id(gSharedKind292.actorId);
             seen = seen || (thrower != nullptr && (thrower->marker->kindWord & MARKER_SEEN) != 0);
-            thrown = actor_count_by_id(kProjectileId);
+            // The most in flight at once: a projectile may be gone by the next look.
+            thrown = std::max(thrown, actor_count_by_id(kProjectileId));
         });
     }
     ASSERT_TRUE(game.RunTurns(1));
