@@ -6,7 +6,6 @@
 #include "OS/OSSignal.h"
 #include "OS/OSVI.h"
 #include "Patches/FramePacingPatches.h"
-#include "RetiredTextures.h"
 #include "core1/graphics_thread.h"
 
 namespace {
@@ -97,7 +96,6 @@ bool GfxTaskPresenter::Service() {
     FramePacing_SetTiming(OS_VI_NextRetraceTime(record.swapTimeNs), record.frameCounter, record.interpolate);
     FramePacing_PresentFrame(static_cast<Gfx*>(const_cast<void*>(task->dataPtr)));
     FrameInterpolation_ReleaseSlots(record.previousSlot, record.currentSlot);
-    RetiredTextures_TaskPresented(record.sequence);
     SignalDone();
     return true;
 }
@@ -112,11 +110,6 @@ void GfxTaskPresenter::SignalDone() {
     } else {
         PostDoneEvents();
     }
-}
-
-uint64_t GfxTaskPresenter::NextSequence() {
-    std::lock_guard lock(mMutex);
-    return mSequence + 1;
 }
 
 std::optional<GfxTaskFrameRecord> GfxTaskPresenter::FindRecord(const void* displayList) {
