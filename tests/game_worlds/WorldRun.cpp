@@ -25,7 +25,8 @@ namespace {
 using qztest::SeamLog;
 using qztest::Seams;
 
-// The events raised every frame or every actor update: they would drown the trace.
+// The events raised every frame or every actor update, which would drown the trace,
+// and those the trace writes in forms of their own.
 constexpr std::string_view kPerFrameEvents[] = {
     "GameFrameUpdate", "OnActorTick",       "OnActorUpdate", "OnDialogUpdate",      "OnWorldDraw",
     "CubeDrawRange",   "MapModelXluScale",  "OnActorCollision", "OnFindActorFromActorId",

@@ -151,6 +151,10 @@ std::string PlayerLine() {
 
 } // namespace
 
+SpawnableActor WorldKitWalker() {
+    return { &kWalker, CreateWalker, 0 };
+}
+
 bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& script, std::ostream& out) {
     GameLoopHarness game;
     for (const auto& [n, mesh] : map->PropMeshes()) {
@@ -163,7 +167,7 @@ bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& s
     Seams().mapBounds = std::make_pair(Vec3i { lo.x * 1000, lo.y * 1000, lo.z * 1000 },
                                        Vec3i { (hi.x + 1) * 1000, (hi.y + 1) * 1000, (hi.z + 1) * 1000 });
     Seams().kitMaps[kWorldKitMap] = std::move(map);
-    Seams().extraKinds = { { &kWalker, CreateWalker, 0 } };
+    Seams().extraKinds = { WorldKitWalker() };
     Seams().logSounds = script.logSounds;
     PlacePlayer(script, 1);
     game.Boot();

@@ -5,6 +5,7 @@
 // actors asked for, of the player and the camera when asked, then the pose of each prop
 // object and the rider's place. Used by tests and by the world-kit-run program; it boots
 // the game-loop harness, so it runs once per process.
+#include "core2/actor/spawnable.h"
 #include "support/WorldKit.h"
 
 #include <cstdint>
@@ -19,6 +20,8 @@ namespace qztest {
 // the floor of the map's collision mesh below it.
 constexpr int32_t kWorldKitWalkerId = 1000;
 constexpr float kWorldKitWalkerSpeed = 100.0f;
+// The walker as a spawnable kind, for maps that place it beside the runner's.
+SpawnableActor WorldKitWalker();
 
 // Controller 0 holds buttons (PAD_BIT_* of core1/joy.h) on frames first to last.
 struct WorldKitPadStep {
