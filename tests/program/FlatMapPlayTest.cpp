@@ -6,6 +6,7 @@
 
 #include "support/Files.h"
 #include "support/FlatMapSetup.h"
+#include "support/SolidSprite.h"
 
 #include "core2/gc/section.h"
 
@@ -29,14 +30,15 @@ class ProgramFlatMapPlayTest : public qztest::ProgramHarness {
     // A floor of 16 by 16 tiles of 250 units, the entrance 500 units in from its centre;
     // further assets as given.
     void StartOnCheckeredFloor(std::vector<qztest::AssetTableRow> moreRows = {},
-                               std::vector<qztest::ZipEntry> moreAssets = {}) {
+                               std::vector<qztest::ZipEntry> moreAssets = {},
+                               const std::vector<qztest::FlatMapProp>& props = {}) {
         std::vector<qztest::ZipEntry> assets =
             qztest::WorldModelEntries("assets/models/BOOT_MAP", qztest::CheckeredFloor(250, 16, kLightTile, kDarkTile));
         for (qztest::ZipEntry& entry :
              qztest::WorldModelEntries("assets/models/PLAYER", qztest::Block(-40, -40, 40, 40, 120, kPlayer))) {
             assets.push_back(std::move(entry));
         }
-        assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { 1, 0, 0, 500 }));
+        assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }, props));
         std::vector<qztest::AssetTableRow> rows = { { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
                                                     { qztest::kPlayerModelId, "assets/models/PLAYER" },
                                                     { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } };
@@ -106,6 +108,33 @@ TEST_F(ProgramFlatMapPlayTest, WalksThePlayerAwayWhenTheStickIsPushedForward) {
     Quit();
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
     EXPECT_EQ(log.find("[QZ64:MAP]"), std::string::npos) << log;
+}
+
+// A sprite prop of the map, 64 texels of yellow shown at 2.5 times their size, stands
+// beside the player's start: the world's prop draw takes it through the asset fetch and
+// its prepared sprite, and it shows beside the player.
+TEST_F(ProgramFlatMapPlayTest, ASpritePropOfTheMapShowsBesideThePlayer) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    constexpr int32_t kIndex = 7;
+    constexpr uint32_t kSpriteId = 1394 + kIndex;
+    constexpr Rgb kSpriteYellow { 255, 255, 0 };
+    std::vector<qztest::ZipEntry> sprite;
+    qztest::AddSolidSpriteEntries(sprite, qztest::SpriteAssetPath(kSpriteId), 64, 0xFFC1);
+    StartOnCheckeredFloor({ { kSpriteId, qztest::SpriteAssetPath(kSpriteId) } }, sprite,
+                          { qztest::FlatMapSpriteProp(kIndex, 200, 80, 500, 250) });
+    const auto standing = WaitForStillPlayer();
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(standing.has_value()) << "the window never showed";
+    EXPECT_TRUE(standing->Save(qztest::ScreenshotPath("sprite-prop.png")));
+    const Box player = BoxOf(*standing, kPlayer);
+    ASSERT_GT(player.Area(), 0) << "the player was not drawn";
+    const Box prop = BoxOf(*standing, kSpriteYellow);
+    ASSERT_GT(prop.Area(), 0) << "the sprite prop was not drawn";
+    // 160 units across against the player's 80: wider than the player, and square.
+    EXPECT_GT(prop.right - prop.left, player.right - player.left);
+    EXPECT_NEAR(prop.right - prop.left, prop.bottom - prop.top, (prop.right - prop.left) / 4 + 2);
+    EXPECT_TRUE(prop.right < player.left || prop.left > player.right) << "beside the player, not over it";
+    Quit();
 }
 
 constexpr Rgb kBoxFrame { 255, 255, 0 };

@@ -1,5 +1,6 @@
 #include "support/CachedAssets.h"
 
+#include "port/Patches/SpritePatches.h"
 #include "ResourceHelpersState.h"
 #include "corran/resource/ResourceInitData.h"
 #include "corran/resource/type/Blob.h"
@@ -23,6 +24,8 @@ const void* CacheAsset(uint32_t id, const std::vector<uint8_t>& bytes, bool mode
 }
 
 void ClearCachedAssets() {
+    // The prepared sprites were built from the assets that go now.
+    SpritePatches_ClearTextureCache();
     ResourceHelpers_ResetState();
 }
 

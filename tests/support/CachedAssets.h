@@ -8,7 +8,7 @@ namespace qztest {
 
 // The cached copy's data; a model asset answers true to the port's model test.
 const void* CacheAsset(uint32_t id, const std::vector<uint8_t>& bytes, bool model = false);
-// Forgets every cached asset.
+// Forgets every cached asset and the sprites prepared from them.
 void ClearCachedAssets();
 
 } // namespace qztest

@@ -10,6 +10,7 @@
 #include "core2/model/modelrender.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "port/Patches/SpritePatches.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void model_cache_free_all(void) {
     }
     heap_free(sEntries);
     sEntries = nullptr;
+    SpritePatches_ClearTextureCache();
 }
 
 void model_cache_evict(int32_t mode) {
