@@ -3,6 +3,7 @@
 // player's a magenta box, both drawn in world space through the game's camera.
 #include "BootMapModel.h"
 #include "ProgramHarness.h"
+#include "WhiteFonts.h"
 
 #include "support/Files.h"
 #include "support/FlatMapSetup.h"
@@ -198,6 +199,84 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
     ASSERT_TRUE(resumed.has_value());
     EXPECT_TRUE(resumed->Save(qztest::ScreenshotPath("3-resumed.png")));
     EXPECT_TRUE(YellowBands(*resumed).empty()) << "the menu stayed";
+    Quit();
+}
+
+// Presses a key for a few frames and lets it go.
+void Tap(qztest::XScreen& screen, unsigned long keysym) {
+    EXPECT_TRUE(screen.SendKey("Quorvane", keysym, true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_TRUE(screen.SendKey("Quorvane", keysym, false));
+}
+
+// The pause menu's totals pages and back, while frame pacing draws several frames for
+// each game frame: each page change rebuilds the large font's recoloured glyphs (the
+// totals pages tint them by world) while the frames still drawn name the old ones. The
+// program runs with the address sanitizer, so a glyph freed under a drawn frame ends it.
+TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    if (map_level_of(qztest::kBootMap) == 0) {
+        GTEST_SKIP() << "the boot map belongs to no level in this build's map-to-level table";
+    }
+    std::vector<qztest::AssetTableRow> rows = { { qztest::kZoomBoxFrameModelId, "assets/models/BOX_FRAME" } };
+    std::vector<qztest::ZipEntry> assets =
+        qztest::WorldModelEntries("assets/models/BOX_FRAME", qztest::Panel(-60, -12, 60, 12, kBoxFrame));
+    qztest::AddWhiteFonts(assets, rows);
+    qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gSettings": {"InterpolationFPS": 120}}})");
+    StartOnCheckeredFloor(rows, assets);
+    ASSERT_TRUE(WaitForStillPlayer().has_value()) << "the window never showed";
+
+    // A page counts as shown once its boxes have slid in and stand still.
+    const auto showsBoxes = [&](size_t boxes) {
+        auto previous = std::make_shared<std::optional<WindowPicture>>();
+        return [boxes, previous](const WindowPicture& picture) {
+            const bool still = previous->has_value() && picture.pixels == (*previous)->pixels;
+            *previous = picture;
+            return still && YellowBands(picture).size() == boxes;
+        };
+    };
+    std::optional<WindowPicture> main;
+    for (int press = 0; press < 20 && !(main.has_value() && YellowBands(*main).size() == 3) && !Ended(); press++) {
+        Tap(mScreen, XK_space);
+        main = WaitForPicture(showsBoxes(3), 40);
+    }
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(main.has_value() && YellowBands(*main).size() == 3) << "the pause menu did not open";
+    EXPECT_TRUE(main->Save(qztest::ScreenshotPath("1-main.png")));
+
+    // Down twice to the totals, A: the totals page shows its four boxes.
+    for (int i = 0; i < 2; i++) {
+        Tap(mScreen, XK_s);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    Tap(mScreen, XK_x);
+    const auto totals = WaitForPicture(showsBoxes(4));
+    ASSERT_GT(mPid, 0) << "the program ended on the totals page";
+    ASSERT_TRUE(totals.has_value());
+    EXPECT_TRUE(totals->Save(qztest::ScreenshotPath("2-totals.png")));
+    ASSERT_EQ(YellowBands(*totals).size(), 4u) << "the totals page did not show";
+
+    // Right and left switch the world the totals are of, then B goes back to the main page.
+    for (const unsigned long key : { XK_d, XK_d, XK_a }) {
+        Tap(mScreen, key);
+        const auto switched = WaitForPicture(showsBoxes(4));
+        ASSERT_GT(mPid, 0) << "the program ended switching worlds";
+        ASSERT_TRUE(switched.has_value());
+    }
+    Tap(mScreen, XK_c);
+    const auto back = WaitForPicture(showsBoxes(3));
+    ASSERT_GT(mPid, 0) << "the program ended leaving the totals";
+    ASSERT_TRUE(back.has_value() && YellowBands(*back).size() == 3) << "the main page did not come back";
+    EXPECT_TRUE(back->Save(qztest::ScreenshotPath("3-back.png")));
+
+    // START leaves the menu; the game runs on.
+    const auto resumed = HoldKeyUntil(XK_space, [](const WindowPicture& picture) {
+        return YellowBands(picture).empty() && picture.Count(kPlayer) > 0;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended leaving the menu";
+    ASSERT_TRUE(resumed.has_value() && YellowBands(*resumed).empty()) << "the menu stayed";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_FALSE(Ended()) << "the program ended after the menu";
     Quit();
 }
 
