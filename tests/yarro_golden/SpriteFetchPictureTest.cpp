@@ -117,15 +117,12 @@ TEST_F(SpriteFetchPictureTest, ParticlesOfAnArchiveSpriteShowWhereTheEmitterPutT
 TEST_F(SpriteFetchPictureTest, ASpritePropShowsItsArchiveSpriteAtItsPlace) {
     propmodel_cache_init();
     const Vec3f at = { 0.3f, -0.3f, 0.0f };
-    // The render mode a sprite draw opens with is the one the draw before it chose, as
-    // from one frame to the next: the second frame is the picture.
-    Gfx* gfx = nullptr;
-    for (int frame = 0; frame < 2; frame++) {
-        gfx = mCommands;
-        Mtx* mtx = mMatrices;
-        Vtx* vtx = mVertices;
-        propsprite_draw(&gfx, &mtx, &vtx, &at, kScale, kPropSpriteIndex, nullptr, 0, 0, 0, false, 0);
-    }
+    // The first draw, which fetches the sprite and prepares it, is already the picture:
+    // the draw opens with the prop's own render type, not what the preparing left.
+    Gfx* gfx = mCommands;
+    Mtx* mtx = mMatrices;
+    Vtx* vtx = mVertices;
+    propsprite_draw(&gfx, &mtx, &vtx, &at, kScale, kPropSpriteIndex, nullptr, 0, 0, 0, false, 0);
     ASSERT_NE(propsprite_get(kPropSpriteIndex), nullptr) << "the prop's sprite was not read";
     DrawCommands(gfx);
     propmodel_cache_free();
