@@ -202,6 +202,32 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
     Quit();
 }
 
+// The portraits of the pause menu's main page, one cyan square in each box: portraits
+// 4 to 7 (return, exit, totals, save and quit) show sprites 2031, 2070, 2061 and 2069.
+constexpr Rgb kPortraitCyan { 0, 255, 255 };
+constexpr uint16_t kCyanTexel = 0x07FF;
+constexpr uint32_t kMainPagePortraitSprites[] = { 2031, 2070, 2061, 2069 };
+
+// The band of the one box whose portrait shows at full brightness, the highlighted
+// one (the others are faded); -1 when none or several are.
+int SelectedBand(const WindowPicture& picture) {
+    const auto bands = YellowBands(picture);
+    int selected = -1;
+    for (size_t i = 0; i < bands.size(); i++) {
+        bool bright = false;
+        for (int y = bands[i].top; y <= bands[i].bottom && !bright; y++) {
+            for (int x = 0; x < picture.width && !bright; x++) {
+                bright = picture.At(x, y) == kPortraitCyan;
+            }
+        }
+        if (bright && selected >= 0) {
+            return -1;
+        }
+        selected = bright ? static_cast<int>(i) : selected;
+    }
+    return selected;
+}
+
 // Presses a key for a few frames and lets it go.
 void Tap(qztest::XScreen& screen, unsigned long keysym) {
     EXPECT_TRUE(screen.SendKey("Quorvane", keysym, true));
@@ -222,6 +248,10 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     std::vector<qztest::ZipEntry> assets =
         qztest::WorldModelEntries("assets/models/BOX_FRAME", qztest::Panel(-60, -12, 60, 12, kBoxFrame));
     qztest::AddWhiteFonts(assets, rows);
+    for (const uint32_t id : kMainPagePortraitSprites) {
+        qztest::AddSolidSpriteEntries(assets, qztest::SpriteAssetPath(id), 32, kCyanTexel);
+        rows.push_back({ id, qztest::SpriteAssetPath(id) });
+    }
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gSettings": {"InterpolationFPS": 120}}})");
     StartOnCheckeredFloor(rows, assets);
     ASSERT_TRUE(WaitForStillPlayer().has_value()) << "the window never showed";
@@ -244,13 +274,28 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     ASSERT_TRUE(main.has_value() && YellowBands(*main).size() == 3) << "the pause menu did not open";
     EXPECT_TRUE(main->Save(qztest::ScreenshotPath("1-main.png")));
 
-    // Down twice to the totals, A: the totals page shows its four boxes.
-    for (int i = 0; i < 2; i++) {
-        Tap(mScreen, XK_s);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The game reads the keys once a frame, and a frame may take longer than a tap
+    // under load: each key is held until the picture answers. The selected box is the
+    // highlighted one, its portrait at full brightness; on the way down to the totals
+    // the cursor passes the exit to the hub, off the screen (no box highlighted). A
+    // move shows at once as the portraits start to fade, and the key is let go then,
+    // before the cursor's delay would move it again; a move too many is walked back.
+    const auto settled = [&] { return WaitForPicture(showsBoxes(3)); };
+    auto onTotals = WaitForPicture([still = showsBoxes(3)](const WindowPicture& picture) {
+        return still(picture) && SelectedBand(picture) == 0;
+    });
+    ASSERT_TRUE(onTotals.has_value() && SelectedBand(*onTotals) == 0)
+        << "the main page did not settle with the first box highlighted";
+    constexpr int kTotalsBand = 1;
+    for (int move = 0; move < 6 && onTotals.has_value() && SelectedBand(*onTotals) != kTotalsBand; move++) {
+        const WindowPicture before = *onTotals;
+        const unsigned long key = SelectedBand(before) > kTotalsBand ? XK_w : XK_s;
+        (void)HoldKeyUntil(key, [&](const WindowPicture& picture) { return picture.pixels != before.pixels; });
+        ASSERT_GT(mPid, 0) << "the program ended moving the cursor";
+        onTotals = settled();
     }
-    Tap(mScreen, XK_x);
-    const auto totals = WaitForPicture(showsBoxes(4));
+    ASSERT_TRUE(onTotals.has_value() && SelectedBand(*onTotals) == kTotalsBand) << "the cursor did not reach the totals";
+    const auto totals = HoldKeyUntil(XK_x, showsBoxes(4));
     ASSERT_GT(mPid, 0) << "the program ended on the totals page";
     ASSERT_TRUE(totals.has_value());
     EXPECT_TRUE(totals->Save(qztest::ScreenshotPath("2-totals.png")));
@@ -263,8 +308,7 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
         ASSERT_GT(mPid, 0) << "the program ended switching worlds";
         ASSERT_TRUE(switched.has_value());
     }
-    Tap(mScreen, XK_c);
-    const auto back = WaitForPicture(showsBoxes(3));
+    const auto back = HoldKeyUntil(XK_c, showsBoxes(3));
     ASSERT_GT(mPid, 0) << "the program ended leaving the totals";
     ASSERT_TRUE(back.has_value() && YellowBands(*back).size() == 3) << "the main page did not come back";
     EXPECT_TRUE(back->Save(qztest::ScreenshotPath("3-back.png")));
