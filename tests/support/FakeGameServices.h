@@ -6,6 +6,7 @@
 // features make are also kept in order.
 #include "port/Enhancements/GameServices.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -40,9 +41,21 @@ class FakeGameServices {
     int32_t mode = 3;
     Vec3f player {};
     std::vector<ActorRecord*> actors;
+    // Learned abilities (1) by number; abilities not set read as not learned.
+    std::map<int32_t, int32_t> abilities;
+    // The save records by index; null where the test gives none.
+    std::array<SaveBuffer*, 4> records {};
 
     std::vector<FlagWrite> flagWrites;
     std::vector<ItemWrite> itemWrites;
+    struct AbilityWrite {
+        int32_t ability;
+        int32_t learned;
+        bool operator==(const AbilityWrite&) const = default;
+    };
+    std::vector<AbilityWrite> abilityWrites;
+    // The counters filled to their maximum, in order.
+    std::vector<int32_t> itemFills;
 
   private:
     static FakeGameServices* sCurrent;
