@@ -168,6 +168,7 @@ def rows_text(rows):
         "// from its name lists: edit the lists and run it rather than this file.",
         '#include "port/Rando/RandoCheckRows.h"',
         "",
+        "// clang-format off",
         "const RandoCheck kRandoCheckRows[kRandoCheckCount] = {",
     ]
     for i, (name, kind, level, obj, sub) in enumerate(rows):
@@ -176,7 +177,7 @@ def rows_text(rows):
     lines += ["};", "", "const RandoCheckAltPosition kRandoCheckAltPositions[kRandoCheckAltPositionCount] = {"]
     for i, (x, y, z) in sorted(ALT_POSITIONS.items()):
         lines.append(f"    {{ {rows[i][0]}, {x}, {y}, {z} }},")
-    lines += ["};", ""]
+    lines += ["};", "// clang-format on", ""]
     return "\n".join(lines)
 
 

@@ -22,16 +22,11 @@ struct WorldBlock {
 };
 
 constexpr WorldBlock kWorlds[] = {
-    { "RC_VQS_", 4, 1, 128, { 2, 10, 5, 1, 10, 100, 0 } },
-    { "RC_JV_", 3, 129, 251, { 2, 10, 5, 1, 5, 100, 0 } },
-    { "RC_ZZW_", 8, 252, 394, { 2, 10, 5, 0, 25, 100, 1 } },
-    { "RC_ZP_", 5, 395, 523, { 2, 10, 5, 1, 10, 100, 1 } },
-    { "RC_JL_", 6, 524, 543, { 0, 10, 0, 0, 10, 0, 0 } },
-    { "RC_QV_", 7, 544, 672, { 2, 10, 5, 1, 10, 100, 1 } },
-    { "RC_ZM_", 1, 673, 797, { 2, 10, 5, 3, 5, 100, 0 } },
-    { "RC_ZWM_", 10, 798, 932, { 2, 10, 5, 0, 16, 100, 2 } },
-    { "RC_XQB_", 9, 933, 1065, { 2, 10, 5, 0, 15, 100, 1 } },
-    { "RC_QM_", 11, 1066, 1077, { 6, 0, 0, 6, 0, 0, 0 } },
+    { "RC_VQS_", 4, 1, 128, { 2, 10, 5, 1, 10, 100, 0 } },     { "RC_JV_", 3, 129, 251, { 2, 10, 5, 1, 5, 100, 0 } },
+    { "RC_ZZW_", 8, 252, 394, { 2, 10, 5, 0, 25, 100, 1 } },   { "RC_ZP_", 5, 395, 523, { 2, 10, 5, 1, 10, 100, 1 } },
+    { "RC_JL_", 6, 524, 543, { 0, 10, 0, 0, 10, 0, 0 } },      { "RC_QV_", 7, 544, 672, { 2, 10, 5, 1, 10, 100, 1 } },
+    { "RC_ZM_", 1, 673, 797, { 2, 10, 5, 3, 5, 100, 0 } },     { "RC_ZWM_", 10, 798, 932, { 2, 10, 5, 0, 16, 100, 2 } },
+    { "RC_XQB_", 9, 933, 1065, { 2, 10, 5, 0, 15, 100, 1 } },  { "RC_QM_", 11, 1066, 1077, { 6, 0, 0, 6, 0, 0, 0 } },
     { "RC_JQC_", 2, 1078, 1207, { 2, 10, 5, 2, 10, 100, 1 } },
 };
 
@@ -65,30 +60,40 @@ TEST(RandoCheckTable, EveryRowIsItsOwnIdWithAUniqueNameAndTheObjectOfItsKind) {
             EXPECT_TRUE(positions.insert({ check.x, check.y, check.z }).second) << check.name;
         }
         switch (check.kind) {
-            case RIK_EMPTY_HONEYCOMB: EXPECT_EQ(check.objectId, 71) << check.name; break;
-            case RIK_PLINKET: EXPECT_EQ(check.objectId, 70) << check.name; break;
+            case RIK_EMPTY_HONEYCOMB:
+                EXPECT_EQ(check.objectId, 71) << check.name;
+                break;
+            case RIK_PLINKET:
+                EXPECT_EQ(check.objectId, 70) << check.name;
+                break;
             case RIK_WIMBIT:
                 EXPECT_GE(check.objectId, 94) << check.name;
                 EXPECT_LE(check.objectId, 98) << check.name;
                 EXPECT_EQ(check.subId, 0) << check.name;
                 break;
-            case RIK_MOLEHILL: EXPECT_EQ(check.objectId, 300) << check.name; break;
-            case RIK_ZORBLE_TOKEN: EXPECT_EQ(check.objectId, 45) << check.name; break;
+            case RIK_MOLEHILL:
+                EXPECT_EQ(check.objectId, 300) << check.name;
+                break;
+            case RIK_ZORBLE_TOKEN:
+                EXPECT_EQ(check.objectId, 45) << check.name;
+                break;
             case RIK_NOTE:
                 EXPECT_EQ(check.objectId, 81) << check.name;
                 EXPECT_EQ(check.subId, 0) << check.name;
                 break;
-            case RIK_SNJ_ITEM: EXPECT_EQ(check.objectId, check.subId == 7 ? 605 : 606) << check.name; break;
-            default: EXPECT_EQ(check.id, RC_UNKNOWN) << check.name;
+            case RIK_SNJ_ITEM:
+                EXPECT_EQ(check.objectId, check.subId == 7 ? 605 : 606) << check.name;
+                break;
+            default:
+                EXPECT_EQ(check.id, RC_UNKNOWN) << check.name;
         }
     }
 }
 
 TEST(RandoCheckTable, NumberedObjectsHaveEachNumberOnce) {
-    const std::map<RandoItemKind, int32_t> highest = { { RIK_EMPTY_HONEYCOMB, 24 },
-                                                       { RIK_PLINKET, 100 },
-                                                       { RIK_ZORBLE_TOKEN, 116 },
-                                                       { RIK_SNJ_ITEM, 7 } };
+    const std::map<RandoItemKind, int32_t> highest = {
+        { RIK_EMPTY_HONEYCOMB, 24 }, { RIK_PLINKET, 100 }, { RIK_ZORBLE_TOKEN, 116 }, { RIK_SNJ_ITEM, 7 }
+    };
     for (const auto& [kind, count] : highest) {
         std::set<int32_t> numbers;
         for (const RandoCheck& check : Rando_CheckTable()) {
@@ -177,13 +182,13 @@ struct NumberSearch {
 
 TEST(RandoCheckTable, SearchesByNumberFindTheRowOfThatKindOrNothing) {
     const NumberSearch cases[] = {
-        { Rando_GetCheckForPiece, 31, 7 },      { Rando_GetCheckForPiece, 0, 0 },
-        { Rando_GetCheckForPiece, 101, 0 },     { Rando_GetCheckForPiece, 51, 524 },
-        { Rando_GetCheckForToken, 116, 821 },   { Rando_GetCheckForToken, 1, 696 },
-        { Rando_GetCheckForToken, 117, 0 },     { Rando_GetCheckForMolehill, 0, 1073 },
-        { Rando_GetCheckForMolehill, 7, 0 },    { Rando_GetCheckForMolehill, 18, 146 },
-        { Rando_GetCheckForHoneycomb, 7, 1 },   { Rando_GetCheckForHoneycomb, 24, 1067 },
-        { Rando_GetCheckForHoneycomb, 25, 0 },  { Rando_GetCheckForHoneycomb, 0, 0 },
+        { Rando_GetCheckForPiece, 31, 7 },     { Rando_GetCheckForPiece, 0, 0 },
+        { Rando_GetCheckForPiece, 101, 0 },    { Rando_GetCheckForPiece, 51, 524 },
+        { Rando_GetCheckForToken, 116, 821 },  { Rando_GetCheckForToken, 1, 696 },
+        { Rando_GetCheckForToken, 117, 0 },    { Rando_GetCheckForMolehill, 0, 1073 },
+        { Rando_GetCheckForMolehill, 7, 0 },   { Rando_GetCheckForMolehill, 18, 146 },
+        { Rando_GetCheckForHoneycomb, 7, 1 },  { Rando_GetCheckForHoneycomb, 24, 1067 },
+        { Rando_GetCheckForHoneycomb, 25, 0 }, { Rando_GetCheckForHoneycomb, 0, 0 },
     };
     for (const NumberSearch& search : cases) {
         EXPECT_EQ(search.search(search.number), search.expected) << search.number;

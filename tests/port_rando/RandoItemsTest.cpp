@@ -21,8 +21,8 @@ namespace {
 
 TEST(RandoItems, ObjectsFindTheirItemAndOthersTheUnknownOne) {
     const std::pair<int32_t, RandoItemId> cases[] = {
-        { 605, RI_STOP_N_JUBB_KEY }, { 606, RI_STOP_N_JUBB_EGG }, { 1, RI_UNKNOWN },      { 80, RI_UNKNOWN },
-        { 96, RI_WIMBIT_BLUE },      { 94, RI_WIMBIT_YELLOW },    { 300, RI_MOLEHILL },   { 81, RI_MUSIC_NOTE },
+        { 605, RI_STOP_N_JUBB_KEY }, { 606, RI_STOP_N_JUBB_EGG }, { 1, RI_UNKNOWN },       { 80, RI_UNKNOWN },
+        { 96, RI_WIMBIT_BLUE },      { 94, RI_WIMBIT_YELLOW },    { 300, RI_MOLEHILL },    { 81, RI_MUSIC_NOTE },
         { 70, RI_PLINKET },          { 71, RI_EMPTY_HONEYCOMB },  { 45, RI_ZORBLE_TOKEN }, { 65536 + 605, RI_UNKNOWN },
     };
     for (const auto& [object, item] : cases) {

@@ -1,9 +1,9 @@
 // A slot record's reset, its restore into the run state, packing the run state into a
 // record being saved, and the start flags of a new randomizer file.
+#include "port/Rando/RandoState.h"
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoPublished.h"
 #include "port/Rando/RandoRecord.h"
-#include "port/Rando/RandoState.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "support/ContextFixture.h"
@@ -146,7 +146,8 @@ TEST_F(RandoStateTest, TheStartFlagsAreSetInListOrder) {
     Rando_SetStartFlags();
     ASSERT_EQ(mGame.flagWrites.size(), 52u);
     for (size_t i = 0; i < mGame.flagWrites.size(); i++) {
-        EXPECT_EQ(mGame.flagWrites[i], (qztest::FakeGameServices::FlagWrite { GAME_FLAG_PROGRESS, Rando_StartFlags()[i], 1 }));
+        EXPECT_EQ(mGame.flagWrites[i],
+                  (qztest::FakeGameServices::FlagWrite { GAME_FLAG_PROGRESS, Rando_StartFlags()[i], 1 }));
     }
     EXPECT_EQ(mGame.flagWrites.front().index, 3);
     EXPECT_EQ(mGame.flagWrites[21].index, 85);

@@ -37,8 +37,7 @@ const GameServices FakeGameServices::kTable = {
     },
     [](int32_t item) { sCurrent->itemFills.push_back(item); },
     [](int32_t index) {
-        return index >= 0 && static_cast<size_t>(index) < sCurrent->records.size() ? sCurrent->records[index]
-                                                                                    : nullptr;
+        return index >= 0 && static_cast<size_t>(index) < sCurrent->records.size() ? sCurrent->records[index] : nullptr;
     },
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // A game for the port's features to talk to without booting one: flags, item
-// counters, the current map and game mode, the player's position and the live
-// actors are plain values the test sets and reads. While it exists it stands in
+// counters, the current map and game mode, the player's position, the live actors,
+// the learned abilities and the save records are plain values the test sets and reads. While it exists it stands in
 // for the game's own services (GameServices_Use); one at a time. Writes the
 // features make are also kept in order.
 #include "port/Enhancements/GameServices.h"
@@ -27,6 +27,11 @@ class FakeGameServices {
         int32_t value;
         bool operator==(const ItemWrite&) const = default;
     };
+    struct AbilityWrite {
+        int32_t ability;
+        int32_t learned;
+        bool operator==(const AbilityWrite&) const = default;
+    };
 
     FakeGameServices();
     ~FakeGameServices();
@@ -48,11 +53,6 @@ class FakeGameServices {
 
     std::vector<FlagWrite> flagWrites;
     std::vector<ItemWrite> itemWrites;
-    struct AbilityWrite {
-        int32_t ability;
-        int32_t learned;
-        bool operator==(const AbilityWrite&) const = default;
-    };
     std::vector<AbilityWrite> abilityWrites;
     // The counters filled to their maximum, in order.
     std::vector<int32_t> itemFills;

@@ -46,9 +46,19 @@ void FlagSet(GameFlagKind kind, int32_t index, int32_t value) {
 }
 
 const GameServices kGameOwn = {
-    FlagGet,           FlagSet,        gamestate_item_get, gamestate_item_set, map_current_id,
-    gameloop_mode_get, player_pos_get, player_pos_set,     actor_array_count,  actor_array_at,
-    ability_set,       gamestate_item_fill, fileselect_record_get,
+    FlagGet,
+    FlagSet,
+    gamestate_item_get,
+    gamestate_item_set,
+    map_current_id,
+    gameloop_mode_get,
+    player_pos_get,
+    player_pos_set,
+    actor_array_count,
+    actor_array_at,
+    ability_set,
+    gamestate_item_fill,
+    fileselect_record_get,
 };
 
 const GameServices* sServices = &kGameOwn;

@@ -2,6 +2,7 @@
 // from its name lists: edit the lists and run it rather than this file.
 #include "port/Rando/RandoCheckRows.h"
 
+// clang-format off
 const RandoCheck kRandoCheckRows[kRandoCheckCount] = {
     { RC_UNKNOWN, "RC_UNKNOWN", RIK_NONE, 13, 1, 0, 0, 0, 0 },
     { RC_VQS_EMPTY_HONEYCOMB_ZORBLES, "RC_VQS_EMPTY_HONEYCOMB_ZORBLES", RIK_EMPTY_HONEYCOMB, 4, 71, 7, 0, 600, 0 },
@@ -1224,3 +1225,4 @@ const RandoCheckAltPosition kRandoCheckAltPositions[kRandoCheckAltPositionCount]
     { RC_XQB_PLINKET_DOBBETH, -5100, -2550, 1470 },
     { RC_JQC_PLINKET_DUMBOL, -389, 984, 852 },
 };
+// clang-format on

@@ -59,8 +59,9 @@ void RandoRecord_SetCheck(SaveBuffer& record, int32_t checkId, const RandoCheckS
 }
 
 RandoOptionState RandoRecord_GetOption(const SaveBuffer& record, int32_t optionId) {
-    return InRange(optionId, kRandoOptionCount) ? Get<RandoOptionState>(record, kOptionValues + optionId * kOptionValueSize)
-                                                : RandoOptionState {};
+    return InRange(optionId, kRandoOptionCount)
+               ? Get<RandoOptionState>(record, kOptionValues + optionId * kOptionValueSize)
+               : RandoOptionState {};
 }
 
 void RandoRecord_SetOption(SaveBuffer& record, int32_t optionId, const RandoOptionState& state) {

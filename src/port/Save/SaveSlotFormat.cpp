@@ -94,9 +94,8 @@ void SaveManager_SetBits(uint8_t* bytes, int32_t first, int32_t count, int32_t v
 }
 
 void SaveManager_WriteRandoState(nlohmann::json& out, const RandoCheckState& state) {
-    out = nlohmann::json::array(
-        { state.checkId, state.itemId, state.sourceCheckId, state.sourceSubId, state.shuffled, state.obtained,
-          state.skipped });
+    out = nlohmann::json::array({ state.checkId, state.itemId, state.sourceCheckId, state.sourceSubId, state.shuffled,
+                                  state.obtained, state.skipped });
 }
 
 RandoCheckState SaveManager_ReadRandoCheckState(const nlohmann::json& array, RandoCheckState base) {

@@ -199,7 +199,8 @@ void RequireRandoIds(const RandoCheckState& state, const char* name) {
     const auto outside = [](int32_t id, int32_t count) { return id < 0 || id >= count; };
     if (outside(state.checkId, kRandoCheckCount) || outside(state.sourceCheckId, kRandoCheckCount) ||
         outside(state.itemId, kRandoItemCount)) {
-        throw std::runtime_error(std::string("the randomizer's check ") + name + " names a check or item that does not exist");
+        throw std::runtime_error(std::string("the randomizer's check ") + name +
+                                 " names a check or item that does not exist");
     }
 }
 
