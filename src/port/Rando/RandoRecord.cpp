@@ -1,7 +1,5 @@
 #include "port/Rando/RandoRecord.h"
 
-#include "port/Save/SaveRecordLayout.h"
-
 namespace {
 
 using namespace SaveRecord;

@@ -4,6 +4,7 @@
 // stored value per option. Ids outside a field's range read as zero and write nothing.
 #include "core2/state/savedata.h"
 #include "port/Rando/RandoSave.h"
+#include "port/Save/SaveRecordLayout.h"
 
 #include <cstdint>
 
@@ -13,8 +14,8 @@ struct RandoOptionState {
     int32_t value;
 };
 
-// 1 marks a randomizer file.
-constexpr int32_t kRandoFileType = 1;
+// The file type of a randomizer file.
+constexpr int32_t kRandoFileType = SaveRecord::kFileTypeRando;
 
 int32_t RandoRecord_GetFileType(const SaveBuffer& record);
 void RandoRecord_SetFileType(SaveBuffer& record, int32_t fileType);
