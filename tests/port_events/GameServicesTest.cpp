@@ -4,8 +4,11 @@
 #include "support/FakeGameServices.h"
 #include "support/NullPortHooks.h"
 
+#include "core2/actor/abilityprogress.h"
+#include "core2/gc/fileselect.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
+#include "core2/state/savedata.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,15 @@ TEST_F(GameServicesTest, TheFakeAnswersWhileItExists) {
         EXPECT_EQ(at.z, 3.0f);
         EXPECT_EQ(services->actorCount(), 0);
         EXPECT_EQ(services->actorAt(0), nullptr);
+        services->abilitySet(9, 1);
+        services->itemFill(15);
+        EXPECT_EQ(game.abilities[9], 1);
+        EXPECT_EQ(game.itemFills, std::vector<int32_t> { 15 });
+        SaveBuffer record {};
+        game.records[2] = &record;
+        EXPECT_EQ(services->saveRecord(2), &record);
+        EXPECT_EQ(services->saveRecord(0), nullptr);
+        EXPECT_EQ(services->saveRecord(4), nullptr);
     }
     flags_progress_clear_all();
     EXPECT_EQ(GameServices_Get()->flagGet(GAME_FLAG_PROGRESS, 252), 0) << "the game's own flags again";
@@ -47,6 +59,21 @@ TEST_F(GameServicesTest, TheGamesOwnServicesReachItsState) {
     EXPECT_EQ(services->flagGet(GAME_FLAG_PROGRESS, -1), 0) << "an index the game does not have";
     services->itemSet(14, 3);
     EXPECT_EQ(gamestate_item_get(14), 3);
+}
+
+TEST_F(GameServicesTest, TheGamesOwnAbilitiesCountersAndSaveRecords) {
+    ability_reset();
+    gamestate_reset_all();
+    const GameServices* services = GameServices_Get();
+    services->abilitySet(19, 1);
+    EXPECT_EQ(ability_test_bit(19), 1);
+    services->abilitySet(19, 0);
+    EXPECT_EQ(ability_test_bit(19), 0);
+    services->itemFill(15);
+    EXPECT_GT(gamestate_item_get(15), 0);
+    EXPECT_EQ(services->saveRecord(3), fileselect_record_get(3));
+    EXPECT_EQ(services->saveRecord(4), nullptr);
+    gamestate_reset_all();
 }
 
 } // namespace

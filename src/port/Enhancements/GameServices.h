@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 struct ActorRecord;
+struct SaveBuffer;
 
 /* The flag families, as "OnGameFlagSet" numbers them. */
 typedef enum GameFlagKind {
@@ -37,6 +38,13 @@ typedef struct GameServices {
     int32_t (*actorCount)(void);
     /* The actor in a live slot (0 to actorCount - 1), else null. */
     struct ActorRecord* (*actorAt)(int32_t slot);
+    /* Sets (learned 1) or clears (0) a learned-ability bit, raising "OnAbilityLearned"
+     * when it changes. */
+    void (*abilitySet)(int32_t ability, int32_t learned);
+    /* Raises the counter to its maximum through the game's item routine. */
+    void (*itemFill)(int32_t item);
+    /* The game's save record by index (0 to 3), else null. */
+    struct SaveBuffer* (*saveRecord)(int32_t index);
 } GameServices;
 
 /* The table in use; never null. */
