@@ -4,6 +4,7 @@
 #include "utils/Decompressor.h"
 #include "utils/EntryPath.h"
 #include "utils/ExtractorLog.h"
+#include "utils/ModdingFiles.h"
 
 #include <fstream>
 #include <iterator>
@@ -235,15 +236,7 @@ std::optional<ParseResultData> Companion::ParseNode(YAML::Node& node, const std:
         std::optional<std::shared_ptr<IParsedData>> data;
         const auto modded = mModding && impl.SupportsModding() ? mModdingMap.find(name) : mModdingMap.end();
         if (modded != mModdingMap.end()) {
-            const std::filesystem::path file = std::filesystem::path(mModdingPath) / modded->second;
-            if (std::filesystem::exists(file)) {
-                std::vector<uint8_t> bytes = ReadWholeFile(file.string());
-                mCurrentModdedFile = modded->second;
-                data = impl.parse_modding(bytes, node);
-                mCurrentModdedFile.clear();
-            } else {
-                KINDREL_LOG_ERROR("Modded asset {} not found", modded->second);
-            }
+            data = ParseModdedFile(impl, node, name, modded->second);
         }
         if (!data) {
             if (mDirectoryMode != 0) {
@@ -264,6 +257,33 @@ std::optional<ParseResultData> Companion::ParseNode(YAML::Node& node, const std:
     } catch (const std::exception& error) {
         KINDREL_LOG_ERROR("Exception parsing {}: {}", name, error.what());
         throw std::runtime_error("Error parsing " + name + ": " + error.what());
+    }
+}
+
+std::optional<std::shared_ptr<IParsedData>> Companion::ParseModdedFile(BaseFactory& factory, YAML::Node& node,
+                                                                       const std::string& name,
+                                                                       const std::string& file) {
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!ReadModdingFile(mModdingPath, {}, file, bytes, reason)) {
+        std::error_code error;
+        if (EntryPathStaysInside(file) && !std::filesystem::exists(std::filesystem::path(mModdingPath) / file, error)) {
+            KINDREL_LOG_ERROR("Modded asset {} not found", file);
+        } else {
+            KINDREL_LOG_ERROR("Modded asset {} of {} is skipped: {}; it is read from the ROM", file, name, reason);
+        }
+        return std::nullopt;
+    }
+    // A modded file that its factory cannot read costs that asset its edit, not the run.
+    mCurrentModdedFile = file;
+    try {
+        auto data = factory.parse_modding(bytes, node);
+        mCurrentModdedFile.clear();
+        return data;
+    } catch (const std::exception& error) {
+        mCurrentModdedFile.clear();
+        KINDREL_LOG_ERROR("Modded asset {} of {} is skipped: {}; it is read from the ROM", file, name, error.what());
+        return std::nullopt;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "corran/resource/ResourceInitData.h"
 #include "corran/resource/type/Blob.h"
 #include "archive/ResourceHeader.h"
+#include "core2/model/assetfetch.h"
 
 #include <memory>
 
@@ -20,6 +21,11 @@ const void* CacheAsset(uint32_t id, const std::vector<uint8_t>& bytes, bool mode
     std::lock_guard lock(state.mutex);
     state.cache[id] = blob;
     return blob->GetRawPointer();
+}
+
+void* CacheModel(uint32_t id, const std::vector<uint8_t>& bytes) {
+    CacheAsset(id, bytes, true);
+    return asset_fetch_model(static_cast<int32_t>(id));
 }
 
 void ClearCachedAssets() {

@@ -8,6 +8,9 @@ namespace qztest {
 
 // The cached copy's data; a model asset answers true to the port's model test.
 const void* CacheAsset(uint32_t id, const std::vector<uint8_t>& bytes, bool model = false);
+// Caches a model asset under id and fetches it as the game does (asset_fetch_model):
+// the cached copy, admitted to drawing, or null when the model check refuses it.
+void* CacheModel(uint32_t id, const std::vector<uint8_t>& bytes);
 // Forgets every cached asset.
 void ClearCachedAssets();
 

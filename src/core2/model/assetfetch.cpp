@@ -61,22 +61,7 @@ void* asset_fetch(int32_t assetId) {
 
 void* asset_fetch_model(int32_t assetId) {
     void* model = asset_fetch(assetId);
-    if (model == nullptr) {
-        return nullptr;
-    }
-    // The last model refused, so that a model drawn every frame is reported once.
-    static const void* sRefused = nullptr;
-    static int32_t sRefusedSize = 0;
-    if (model == sRefused && sLastSize == sRefusedSize) {
-        return nullptr;
-    }
-    if (!model_layout_check(model, sLastSize)) {
-        spdlog::warn("Model asset {} is not drawn", assetId);
-        sRefused = model;
-        sRefusedSize = sLastSize;
-        return nullptr;
-    }
-    return model;
+    return model != nullptr && model_admit(assetId, model, sLastSize) ? model : nullptr;
 }
 
 void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {

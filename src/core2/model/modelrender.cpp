@@ -338,7 +338,8 @@ using namespace modelrender;
 
 void* model_draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, float scale, const Vec3f* pivot,
                  void* model) {
-    void* drawn = Draw(gfx, mtx, position, rotation, scale, pivot, model);
+    void* drawn = model == nullptr || model_admitted(model) ? Draw(gfx, mtx, position, rotation, scale, pivot, model)
+                                                            : nullptr;
     ResetOptions();
     return drawn;
 }

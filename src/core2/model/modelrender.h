@@ -86,8 +86,9 @@ bool model_draw_last_visible(void);
 
 /* Draws model at position (null: the origin) with rotation angles in degrees (may be
  * null), scale and pivot (may be null) into the display list and matrix buffers,
- * advancing both cursors. model is null for a draw by asset id. Answers the model
- * drawn, or null when nothing was drawn. */
+ * advancing both cursors. model is null for a draw by asset id, else a model that
+ * passed the model check (asset_fetch_model, model_admit): any other is not drawn.
+ * Answers the model drawn, or null when nothing was drawn. */
 void* model_draw(struct Gfx** gfx, struct Mtx** mtx, const Vec3f* position, const Vec3f* rotation, float scale,
                  const Vec3f* pivot, void* model);
 /* Runs the geometry command list that starts at node. A walk (the outermost call and
@@ -138,6 +139,13 @@ bool model_collision_list_fits(const void* list, int32_t room);
  * whole nodes within the node budget and depth whose display-list indices, children
  * and volume ids name what the model holds. Logs what does not fit. */
 bool model_layout_check(const void* model, int32_t size);
+/* The one way a model becomes drawable: checks the cached data (model, size bytes) of
+ * the model asset id with model_layout_check the first time it is met and remembers
+ * the verdict, holding the bytes in place so that the verdict stays theirs. A refused
+ * model is logged once. True when the model passed. Game thread. */
+bool model_admit(int32_t assetId, void* model, int32_t size);
+/* Whether model passed model_admit; model_draw draws nothing else. */
+bool model_admitted(const void* model);
 /* A mesh instance over a model's mesh list and vertex block, and its release. */
 ModelMeshInstance* model_mesh_instance_new(void* meshList, void* vertexBlock);
 void model_mesh_instance_free(ModelMeshInstance* instance);
