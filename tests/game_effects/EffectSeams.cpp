@@ -16,8 +16,11 @@
 #include "core2/sprite/spritedraw.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playeranim.h"
+#include "port/ResourceHelpersState.h"
+#include "support/CachedAssets.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace effects_test {
 namespace {
@@ -36,9 +39,17 @@ Seams& Recorded() {
 
 void Reset() {
     sSeams = Seams {};
+    qztest::ClearCachedAssets();
     sCullOverride = 0;
     sAlpha = -1;
     sMode = -1;
+}
+
+std::vector<uint8_t> RefusedModel() {
+    std::vector<uint8_t> bytes(64, 0);
+    const int32_t geometry = 0x40000;
+    std::memcpy(bytes.data() + 4, &geometry, sizeof(geometry));
+    return bytes;
 }
 
 void StartPlay() {
@@ -83,6 +94,12 @@ void model_draw_mode_set(int32_t mode) {
 }
 
 void* model_draw(Gfx**, Mtx**, const Vec3f* position, const Vec3f* rotation, float scale, const Vec3f*, void* model) {
+    // As the game's: no model (and no asset id) draws nothing.
+    if (model == nullptr) {
+        effects_test::sAlpha = -1;
+        effects_test::sMode = -1;
+        return nullptr;
+    }
     effects_test::Recorded().models.push_back(
         { *position, *rotation, scale, effects_test::sAlpha, effects_test::sMode });
     effects_test::sAlpha = -1;
@@ -107,16 +124,19 @@ void sprite_quad_draw_3d(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t frame, b
     effects_test::sCullOverride = 0;
 }
 
+// Models come through the port's asset cache, as the game's do, so that the model
+// check sees them: a test's given bytes, else a stand-in whose header is zeros (readers
+// of its blocks find none), each cached once under its id.
 void* asset_fetch(int32_t assetId) {
     effects_test::Recorded().modelsFetched.push_back(assetId);
-    const auto given = effects_test::Recorded().givenModels.find(assetId);
-    if (given != effects_test::Recorded().givenModels.end()) {
-        return given->second;
+    const auto id = static_cast<uint32_t>(assetId);
+    if (const auto cached = ResourceHelpers_HoldCachedAsset(id)) {
+        return const_cast<void*>(cached.get());
     }
-    // A stand-in model that only the recorded model draw sees; its header is zeros, so
-    // readers of its blocks find none.
-    static int32_t sModel[16] = {};
-    return sModel;
+    const auto given = effects_test::Recorded().givenModels.find(assetId);
+    const std::vector<uint8_t> bytes =
+        given != effects_test::Recorded().givenModels.end() ? given->second : std::vector<uint8_t>(64, 0);
+    return const_cast<void*>(qztest::CacheAsset(id, bytes, true));
 }
 
 void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {

@@ -130,7 +130,7 @@ void* marker_model_get(ActorMarker* marker) {
             return nullptr;
         }
         // A model whose blocks leave its bytes is not read at all.
-        if (!model_admit(modelId, model, asset_size_get())) {
+        if (!model_admit(modelId, model)) {
             asset_release(model);
             return nullptr;
         }

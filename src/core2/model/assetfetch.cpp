@@ -61,7 +61,7 @@ void* asset_fetch(int32_t assetId) {
 
 void* asset_fetch_model(int32_t assetId) {
     void* model = asset_fetch(assetId);
-    return model != nullptr && model_admit(assetId, model, sLastSize) ? model : nullptr;
+    return model != nullptr && model_admit(assetId, model) ? model : nullptr;
 }
 
 void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {

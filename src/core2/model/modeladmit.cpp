@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <climits>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,7 +21,6 @@ constexpr size_t kReportedLimit = 64;
 
 struct Verdict {
     std::shared_ptr<const void> hold;
-    int32_t size;
     bool passed;
 };
 
@@ -38,25 +38,27 @@ void SweepReleased(std::unordered_map<const void*, Verdict>& verdicts) {
 
 } // namespace
 
-bool model_admit(int32_t assetId, void* model, int32_t size) {
+bool model_admit(int32_t assetId, void* model) {
     if (model == nullptr) {
         return false;
     }
     auto& verdicts = Verdicts();
-    if (const auto known = verdicts.find(model); known != verdicts.end() && known->second.size == size) {
+    if (const auto known = verdicts.find(model); known != verdicts.end()) {
         return known->second.passed;
     }
-    std::shared_ptr<const void> hold = ResourceHelpers_HoldCachedAsset(static_cast<uint32_t>(assetId));
-    if (hold.get() != model) {
+    const auto id = static_cast<uint32_t>(assetId);
+    std::shared_ptr<const void> hold = ResourceHelpers_HoldCachedAsset(id);
+    const uint64_t size = ResourceHelpers_GetCachedAssetSize(id);
+    if (hold.get() != model || size > static_cast<uint64_t>(INT32_MAX)) {
         spdlog::warn("Model asset {} is not the cached copy of its id; not drawn", assetId);
         return false;
     }
-    const bool passed = model_layout_check(model, size);
+    const bool passed = model_layout_check(model, static_cast<int32_t>(size));
     if (!passed) {
         spdlog::warn("Model asset {} is refused by the model check and is not drawn", assetId);
     }
     SweepReleased(verdicts);
-    verdicts.insert_or_assign(model, Verdict { std::move(hold), size, passed });
+    verdicts.insert_or_assign(model, Verdict { std::move(hold), passed });
     return passed;
 }
 
