@@ -188,11 +188,6 @@ class Companion {
     void ProcessParseFile(YAML::Node root, std::atomic<uint64_t>* progress);
     // Parses one node through the factory of its type.
     std::optional<ParseResultData> ParseNode(YAML::Node& node, const std::string& name);
-    // The asset name's data from its modded file (file, as modding.yml names it); none,
-    // logged with the file's name, when the file is missing, refused (outside the
-    // modding folder, not a regular file, too large) or its factory cannot read it.
-    std::optional<std::shared_ptr<IParsedData>> ParseModdedFile(BaseFactory& factory, YAML::Node& node,
-                                                                const std::string& name, const std::string& file);
     // Registers a node discovered while parsing under the entry name (below the
     // current output path) and parses it. Empty for a node without "offset" or a name
     // that would leave the output folder.

@@ -41,6 +41,29 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+void SkipModdedFile(const std::string& file, const std::string& name, const std::string& reason) {
+    KINDREL_LOG_ERROR("Modded asset {} of {} is skipped: {}; it is read from the ROM", file, name, reason);
+}
+
+// The bytes of the modded file that modding.yml names for the asset name; none, logged
+// with the file's name, when it is missing or refused (outside the modding folder, not
+// a regular file, too large).
+std::optional<std::vector<uint8_t>> ReadModdedFile(const std::string& moddingPath, const std::string& file,
+                                                   const std::string& name) {
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (ReadModdingFile(moddingPath, {}, file, bytes, reason)) {
+        return bytes;
+    }
+    std::error_code error;
+    if (EntryPathStaysInside(file) && !std::filesystem::exists(std::filesystem::path(moddingPath) / file, error)) {
+        KINDREL_LOG_ERROR("Modded asset {} not found", file);
+    } else {
+        SkipModdedFile(file, name, reason);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void Companion::ResetFileState() {
@@ -236,7 +259,17 @@ std::optional<ParseResultData> Companion::ParseNode(YAML::Node& node, const std:
         std::optional<std::shared_ptr<IParsedData>> data;
         const auto modded = mModding && impl.SupportsModding() ? mModdingMap.find(name) : mModdingMap.end();
         if (modded != mModdingMap.end()) {
-            data = ParseModdedFile(impl, node, name, modded->second);
+            // A modded file that is refused or that its factory cannot read costs that
+            // asset its edit, not the run: the asset is read from the ROM.
+            if (auto bytes = ReadModdedFile(mModdingPath, modded->second, name)) {
+                mCurrentModdedFile = modded->second;
+                try {
+                    data = impl.parse_modding(*bytes, node);
+                } catch (const std::exception& error) {
+                    SkipModdedFile(modded->second, name, error.what());
+                }
+                mCurrentModdedFile.clear();
+            }
         }
         if (!data) {
             if (mDirectoryMode != 0) {
@@ -257,33 +290,6 @@ std::optional<ParseResultData> Companion::ParseNode(YAML::Node& node, const std:
     } catch (const std::exception& error) {
         KINDREL_LOG_ERROR("Exception parsing {}: {}", name, error.what());
         throw std::runtime_error("Error parsing " + name + ": " + error.what());
-    }
-}
-
-std::optional<std::shared_ptr<IParsedData>> Companion::ParseModdedFile(BaseFactory& factory, YAML::Node& node,
-                                                                       const std::string& name,
-                                                                       const std::string& file) {
-    std::vector<uint8_t> bytes;
-    std::string reason;
-    if (!ReadModdingFile(mModdingPath, {}, file, bytes, reason)) {
-        std::error_code error;
-        if (EntryPathStaysInside(file) && !std::filesystem::exists(std::filesystem::path(mModdingPath) / file, error)) {
-            KINDREL_LOG_ERROR("Modded asset {} not found", file);
-        } else {
-            KINDREL_LOG_ERROR("Modded asset {} of {} is skipped: {}; it is read from the ROM", file, name, reason);
-        }
-        return std::nullopt;
-    }
-    // A modded file that its factory cannot read costs that asset its edit, not the run.
-    mCurrentModdedFile = file;
-    try {
-        auto data = factory.parse_modding(bytes, node);
-        mCurrentModdedFile.clear();
-        return data;
-    } catch (const std::exception& error) {
-        mCurrentModdedFile.clear();
-        KINDREL_LOG_ERROR("Modded asset {} of {} is skipped: {}; it is read from the ROM", file, name, error.what());
-        return std::nullopt;
     }
 }
 

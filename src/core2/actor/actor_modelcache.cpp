@@ -7,6 +7,7 @@
 #include "core2/actor/actors.h"
 #include "core2/model/assetfetch.h"
 #include "core2/actor/markers.h"
+#include "core2/model/modeladmit.h"
 #include "core2/model/modelrender.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"

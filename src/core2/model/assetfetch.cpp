@@ -5,6 +5,7 @@
 #include "core1/graphics_thread.h"
 #include "core1/heap.h"
 #include "core2/actor/actors.h"
+#include "core2/model/modeladmit.h"
 #include "core2/model/modelrender.h"
 #include "core2/util/vararray.h"
 #include "port/Patches/SpritePatches.h"

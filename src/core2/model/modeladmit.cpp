@@ -1,5 +1,7 @@
 // The models that passed the model check, each remembered with a hold on its bytes so
 // that a later model at the same address is never taken for a checked one.
+#include "core2/model/modeladmit.h"
+
 #include "core2/model/modelrender.h"
 
 #include "port/ResourceHelpersState.h"

@@ -8,6 +8,7 @@
 #include "core2/actor/actors.h"
 #include "core2/model/assetfetch.h"
 #include "core2/anim/bonepose.h"
+#include "core2/model/modeladmit.h"
 #include "core2/model/modelrender_internal.h"
 #include "core2/sprite/spritedraw.h"
 #include "libquillon/bridge/eventbridge.h"

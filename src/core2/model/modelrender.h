@@ -139,13 +139,6 @@ bool model_collision_list_fits(const void* list, int32_t room);
  * whole nodes within the node budget and depth whose display-list indices, children
  * and volume ids name what the model holds. Logs what does not fit. */
 bool model_layout_check(const void* model, int32_t size);
-/* The one way a model becomes drawable: checks model, the data the port's asset cache
- * holds for the model asset id, with model_layout_check the first time it is met and
- * remembers the verdict, holding the bytes in place so that the verdict stays theirs.
- * A refused model is logged once. True when the model passed. Game thread. */
-bool model_admit(int32_t assetId, void* model);
-/* Whether model passed model_admit; model_draw draws nothing else. */
-bool model_admitted(const void* model);
 /* A mesh instance over a model's mesh list and vertex block, and its release. */
 ModelMeshInstance* model_mesh_instance_new(void* meshList, void* vertexBlock);
 void model_mesh_instance_free(ModelMeshInstance* instance);
