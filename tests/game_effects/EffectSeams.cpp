@@ -45,13 +45,6 @@ void Reset() {
     sMode = -1;
 }
 
-std::vector<uint8_t> RefusedModel() {
-    std::vector<uint8_t> bytes(64, 0);
-    const int32_t geometry = 0x40000;
-    std::memcpy(bytes.data() + 4, &geometry, sizeof(geometry));
-    return bytes;
-}
-
 void StartPlay() {
     Reset();
     rand_seed_reset();

@@ -87,8 +87,6 @@ struct Seams {
 // Cleared by Reset.
 Seams& Recorded();
 void Reset();
-// A model the model check refuses: its geometry list lies past its 64 bytes.
-std::vector<uint8_t> RefusedModel();
 
 // The longest frame step, which the tests play at.
 constexpr float kDt = 0.05f;

@@ -1,6 +1,7 @@
 // The lens flare: which maps have one, which discs it draws, when the light is off
 // screen and how the march of segments hides and shows it.
 #include "EffectSeams.h"
+#include "support/CachedAssets.h"
 #include "support/LogCapture.h"
 
 #include "core1/vec3.h"
@@ -156,7 +157,7 @@ TEST_F(LensFlareTest, LoadingTheMapAgainKeepsTheDiscsWhereTheyWere) {
 // A flare model the model check refuses: the light in full view draws no disc, and the
 // refusal is said once over loads and frames.
 TEST_F(LensFlareTest, ARefusedFlareModelDrawsNoDiscAndIsReportedOnce) {
-    Recorded().givenModels[2178] = effects_test::RefusedModel();
+    Recorded().givenModels[2178] = qztest::RefusedModelBytes();
     qztest::LogCapture log;
     Load(31);
     viewport_rotation_set_xyz(0.0f, YawFacing(kMap31Light), 0.0f);

@@ -2,6 +2,7 @@
 // spawns, ageing, fades, motion, frames, bounces with their shared sound cooldown,
 // continuous emission, the list's auto-free, and the display-list words it draws.
 #include "EffectSeams.h"
+#include "support/CachedAssets.h"
 #include "support/LogCapture.h"
 
 #include "core2/state/frametime.h"
@@ -489,7 +490,7 @@ TEST_F(ParticleEmitterTest, SettingTheStoredAssetIdAgainChangesNothing) {
 
 TEST_F(ParticleEmitterTest, AModelTheCheckRefusesIsNeitherKeptNorDrawn) {
     constexpr int32_t kModel = 1806;
-    Recorded().givenModels[kModel] = effects_test::RefusedModel();
+    Recorded().givenModels[kModel] = qztest::RefusedModelBytes();
     qztest::LogCapture log;
     ParticleEmitter* e = Owned(4);
     particle_emitter_set_model(e, kModel);

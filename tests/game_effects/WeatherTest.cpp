@@ -1,6 +1,7 @@
 // Leaves, rain and snow around the player: their counts, the rain's cycle and loop
 // sound, cover, and the controller actors that switch them.
 #include "EffectSeams.h"
+#include "support/CachedAssets.h"
 #include "support/LogCapture.h"
 
 #include "core1/viewport.h"
@@ -384,7 +385,7 @@ class WeatherWithRefusedModels : public WeatherTest, public testing::WithParamIn
 
 TEST_P(WeatherWithRefusedModels, DrawNothingAndSaySoOnce) {
     for (const int32_t id : GetParam().models) {
-        Recorded().givenModels[id] = effects_test::RefusedModel();
+        Recorded().givenModels[id] = qztest::RefusedModelBytes();
     }
     qztest::LogCapture log;
     GetParam().start();

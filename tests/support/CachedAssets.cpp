@@ -6,6 +6,7 @@
 #include "archive/ResourceHeader.h"
 #include "core2/model/assetfetch.h"
 
+#include <cstring>
 #include <memory>
 
 namespace qztest {
@@ -26,6 +27,13 @@ const void* CacheAsset(uint32_t id, const std::vector<uint8_t>& bytes, bool mode
 void* CacheModel(uint32_t id, const std::vector<uint8_t>& bytes) {
     CacheAsset(id, bytes, true);
     return asset_fetch_model(static_cast<int32_t>(id));
+}
+
+std::vector<uint8_t> RefusedModelBytes() {
+    std::vector<uint8_t> bytes(64, 0);
+    const int32_t geometry = 0x40000;
+    std::memcpy(bytes.data() + 4, &geometry, sizeof(geometry));
+    return bytes;
 }
 
 void ClearCachedAssets() {

@@ -11,6 +11,8 @@ const void* CacheAsset(uint32_t id, const std::vector<uint8_t>& bytes, bool mode
 // Caches a model asset under id and fetches it as the game does (asset_fetch_model):
 // the cached copy, admitted to drawing, or null when the model check refuses it.
 void* CacheModel(uint32_t id, const std::vector<uint8_t>& bytes);
+// A model the model check refuses: its geometry list lies past its 64 bytes.
+std::vector<uint8_t> RefusedModelBytes();
 // Forgets every cached asset.
 void ClearCachedAssets();
 
