@@ -8,6 +8,7 @@
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/state/flags_bitfield.h"
+#include "yarro/Gfx.h"
 
 #include <gtest/gtest.h>
 

@@ -38,8 +38,16 @@ Seams& Recorded() {
 }
 
 void Reset() {
+    // The given models leave the asset cache with the test; the stand-ins stay, each
+    // at one address for the whole run, as the game's cached assets do.
+    {
+        AssetState& state = ResourceHelpers_State();
+        std::lock_guard lock(state.mutex);
+        for (const auto& given : sSeams.givenModels) {
+            state.cache.erase(static_cast<uint32_t>(given.first));
+        }
+    }
     sSeams = Seams {};
-    qztest::ClearCachedAssets();
     sCullOverride = 0;
     sAlpha = -1;
     sMode = -1;
@@ -121,15 +129,17 @@ void sprite_quad_draw_3d(Gfx**, Mtx**, Vtx**, SpriteDrawState*, int32_t frame, b
 // check sees them: a test's given bytes, else a stand-in whose header is zeros (readers
 // of its blocks find none), each cached once under its id.
 void* asset_fetch(int32_t assetId) {
-    effects_test::Recorded().modelsFetched.push_back(assetId);
+    effects_test::Seams& seams = effects_test::Recorded();
+    seams.modelsFetched.push_back(assetId);
     const auto id = static_cast<uint32_t>(assetId);
+    const auto given = seams.givenModels.find(assetId);
+    if (given != seams.givenModels.end() && seams.givenCached.insert(assetId).second) {
+        return const_cast<void*>(qztest::CacheAsset(id, given->second, true));
+    }
     if (const auto cached = ResourceHelpers_HoldCachedAsset(id)) {
         return const_cast<void*>(cached.get());
     }
-    const auto given = effects_test::Recorded().givenModels.find(assetId);
-    const std::vector<uint8_t> bytes =
-        given != effects_test::Recorded().givenModels.end() ? given->second : std::vector<uint8_t>(64, 0);
-    return const_cast<void*>(qztest::CacheAsset(id, bytes, true));
+    return const_cast<void*>(qztest::CacheAsset(id, std::vector<uint8_t>(64, 0), true));
 }
 
 void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {

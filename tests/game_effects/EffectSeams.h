@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace effects_test {
@@ -57,6 +58,8 @@ struct Seams {
     // Model bytes the asset layer caches and answers for these ids instead of its
     // blank one.
     std::map<int32_t, std::vector<uint8_t>> givenModels;
+    // The given models put into the asset cache so far.
+    std::set<int32_t> givenCached;
     std::vector<int32_t> spritesFetched;
     // Segment tests asked of the map's collision; a floor at this height answers those
     // that cross it when set.
