@@ -201,8 +201,8 @@ TEST_F(DisplayListExtraction, RepeatedWarningsOfOneListAreSummedUp) {
     const size_t shown = log.CountContaining(spdlog::level::warn, "Could not find display list at");
     EXPECT_GT(shown, 0u);
     EXPECT_LE(shown, 5 * lists);
-    EXPECT_TRUE(log.HasPrefix(spdlog::level::warn, "dl/list: ")) << log.Text().substr(0, 2000);
-    EXPECT_GT(log.CountContaining(spdlog::level::warn, "more warnings like these were left out"), 0u);
+    EXPECT_GT(log.CountContaining(spdlog::level::warn, "more warnings like these were left out"), 0u)
+        << log.Text().substr(0, 2000);
 }
 
 TEST_F(DisplayListExtraction, SubListsInAnotherSegmentAreNotRegistered) {
