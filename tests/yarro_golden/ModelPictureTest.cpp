@@ -32,6 +32,8 @@ class SquareModel {
         Put<int16_t>(8, static_cast<int16_t>(Grow(8)));
         const uint32_t lists = Grow(8);
         Put<int32_t>(12, static_cast<int32_t>(lists));
+        // Three commands before the list's closing end command.
+        Put<uint32_t>(lists, 3);
         Gfx commands[5] = {};
         // The vertices come from segment 1, the vertex data of the model's vertex block.
         port_gfxVertexSegmented(&commands[0], 1, 0, 4, 0);
