@@ -226,6 +226,8 @@ TEST(PauseTest, OnlyHeldSecretItemsSpinOnTheirPageAndTheHookKeepsThemAway) {
         // The page's models, fetched through the asset cache and the model check.
         gPauseMenu.secretModels[0] = qztest::CacheModel(1293, items);
         gPauseMenu.secretModels[1] = qztest::CacheModel(1292, seventh);
+        EXPECT_NE(gPauseMenu.secretModels[0], nullptr);
+        EXPECT_NE(gPauseMenu.secretModels[1], nullptr);
         gPauseMenu.secretShown = 1;
         gPauseMenu.secretAlpha = 255;
         for (int32_t entry = 0; entry < PAUSE_SECRET_ITEMS; entry++) {
