@@ -7,13 +7,13 @@
 
 #include "corran/resource/archive/Archive.h"
 #include "factories/qz64/AssetNames.h"
-#include <optional>
 
 #include <spdlog/spdlog.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace {
