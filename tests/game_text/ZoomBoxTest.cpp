@@ -2,6 +2,8 @@
 // buffers, pages laid out and every buffer kept to its size whatever the text.
 #include "core2/state/frametime.h"
 #include "core2/gc/zoombox_internal.h"
+#include "support/CachedAssets.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +204,22 @@ TEST_F(ZoomBoxTest, ACompletePageTakesNewLinesUntyped) {
     EXPECT_STREQ(mBox->line1, "DONE");
     Step(5);
     EXPECT_EQ(mBox->state, kZbPageDone);
+}
+
+// A frame model the model check refuses is left out of every box, and the refusal is
+// said once however many boxes open.
+TEST(ZoomBoxFrame, ARefusedFrameModelIsLeftOutAndReportedOnce) {
+    CacheAsset(2205, RefusedModelBytes(), true);
+    LogCapture log;
+    for (int32_t round = 0; round < 2; round++) {
+        ZoomBox* box = zoombox_new(160, 12, ZOOMBOX_KIND_SILENT, false, nullptr);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->frameModel, nullptr);
+        zoombox_free(box);
+    }
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Model asset 2205 is refused by the model check"), 1u)
+        << log.Text();
+    ClearCachedAssets();
 }
 
 } // namespace
