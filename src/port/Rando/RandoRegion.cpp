@@ -2,20 +2,6 @@
 
 #include <utility>
 
-namespace {
-
-std::vector<RandoWorldUnit>& Units() {
-    static std::vector<RandoWorldUnit> units;
-    return units;
-}
-
-const RandoWorldUnit& Listed(const RandoWorldUnit& unit) {
-    Units().push_back(unit);
-    return unit;
-}
-
-} // namespace
-
 RandoRegionTable& Rando_RegionTable(void) {
     static RandoRegionTable table;
     return table;
@@ -57,14 +43,8 @@ void RandoRegionBuilder::Store(int32_t id) {
     mRegion = {};
 }
 
-RegisterRandoWorld::RegisterRandoWorld(const RandoWorldUnit& unit) : mFiling(Listed(unit).build, {}) {}
-
-std::span<const RandoWorldUnit> Rando_WorldUnits(void) {
-    return Units();
-}
-
 const RandoWorldUnit* Rando_WorldUnitOfRegion(int32_t region) {
-    for (const RandoWorldUnit& unit : Units()) {
+    for (const RandoWorldUnit& unit : Rando_WorldUnits()) {
         if (region >= unit.firstRegion && region <= unit.lastRegion) {
             return &unit;
         }

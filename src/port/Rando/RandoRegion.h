@@ -4,7 +4,6 @@
 // the world events triggered in it, each under an access rule. One world unit per
 // world fills the one region table during the start-up pass of the init-function
 // registry; afterwards the table is only read (game thread).
-#include "port/InitRegistry.h"
 #include "port/Rando/RandoCheckId.h"
 
 #include <cstdint>
@@ -92,17 +91,9 @@ struct RandoWorldUnit {
     void (*build)();
 };
 
-// A world unit's static registration: files the builder under "*" in the
-// init-function registry and lists the unit.
-class RegisterRandoWorld {
-  public:
-    explicit RegisterRandoWorld(const RandoWorldUnit& unit);
-
-  private:
-    RegisterInitFunc mFiling;
-};
-
-// The registered units in registration order.
+// The world units in the order their builders are filed under "*" in the
+// init-function registry (LogicTables/RandoWorldUnits.cpp): the start-up pass builds
+// the table. Whatever uses the list links every unit with it.
 std::span<const RandoWorldUnit> Rando_WorldUnits(void);
 // The unit whose region ids hold region; null when none does.
 const RandoWorldUnit* Rando_WorldUnitOfRegion(int32_t region);

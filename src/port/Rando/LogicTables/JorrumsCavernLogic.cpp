@@ -1,13 +1,12 @@
 // The logic of Jorrum's Cavern (level 3): regions 5 to 13, entered from the lair at
 // region 5. No exit leads into region 13 and the world grants no event, so its witch
 // switch (event 61), which the lair's rules read, is never set in logic.
+#include "port/Rando/LogicTables/RandoWorldBuilders.h"
 #include "port/Rando/RandoRuleLanguage.h"
 
 #pragma GCC diagnostic ignored "-Wparentheses"
 
-namespace {
-
-void BuildJorrumsCavern() {
+void RandoLogic_BuildJorrumsCavern(void) {
     RandoRegionBuilder("Jorrum's Cavern Entrance", 11)
         .Exit(6, RANDO_RULE(CAN_USE_ABILITY(ABILITY_5_CLIMB) && CAN_USE_ABILITY(ABILITY_8_FLAP_FLIP)))
         .Exit(7, RANDO_RULE(CAN_USE_ABILITY(ABILITY_F_DIVE)))
@@ -115,7 +114,3 @@ void BuildJorrumsCavern() {
                    { RC_JV_WIMBIT_GREEN, Through(RC_JV_NOTE_UNDERWATER_LOCK_1, RC_JV_NOTE_UNDERWATER_LOCK_8) })
         .Store(13);
 }
-
-const RegisterRandoWorld sJorrumsCavern({ "Jorrum's Cavern", 5, 13, BuildJorrumsCavern });
-
-} // namespace

@@ -1,12 +1,11 @@
 // The logic of Vorblequip Swamp (level 4): regions 1 to 4, entered from the lair at
 // region 1. Its witch switch (event 60) is read by the lair's rules.
+#include "port/Rando/LogicTables/RandoWorldBuilders.h"
 #include "port/Rando/RandoRuleLanguage.h"
 
 #pragma GCC diagnostic ignored "-Wparentheses"
 
-namespace {
-
-void BuildVorblequipSwamp() {
+void RandoLogic_BuildVorblequipSwamp(void) {
     RandoRegionBuilder("Vorblequip Swamp", 13)
         .Exit(2, RANDO_RULE(CAN_USE_TRANSFORMATION(TRANSFORM_5_CROC)))
         .Exit(3, RANDO_RULE(CAN_USE_ABILITY(ABILITY_E_WADING_BOOTS)))
@@ -108,7 +107,3 @@ void BuildVorblequipSwamp() {
         .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_8_FLAP_FLIP)), { RC_VQS_EMPTY_HONEYCOMB_DOMPSY })
         .Store(4);
 }
-
-const RegisterRandoWorld sVorblequipSwamp({ "Vorblequip Swamp", 1, 4, BuildVorblequipSwamp });
-
-} // namespace

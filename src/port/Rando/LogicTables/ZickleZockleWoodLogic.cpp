@@ -3,6 +3,7 @@
 // switch is granted in the season before it (spring's at the entrance) with Beak
 // Buster, and the entrance leads to each season once its switch is set. No exit leads
 // into regions 18 and 35, and the world does not grant its witch switch (event 62).
+#include "port/Rando/LogicTables/RandoWorldBuilders.h"
 #include "port/Rando/RandoRuleLanguage.h"
 
 #pragma GCC diagnostic ignored "-Wparentheses"
@@ -252,14 +253,12 @@ void BuildWinter() {
         .Store(40);
 }
 
+} // namespace
+
 // Regions in ascending id.
-void BuildZickleZockleWood() {
+void RandoLogic_BuildZickleZockleWood(void) {
     BuildAutumn();
     BuildEntranceAndSpring();
     BuildSummer();
     BuildWinter();
 }
-
-const RegisterRandoWorld sZickleZockleWood({ "Zickle Zockle Wood", 14, 40, BuildZickleZockleWood });
-
-} // namespace

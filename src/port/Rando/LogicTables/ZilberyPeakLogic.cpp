@@ -1,12 +1,11 @@
 // The logic of Zilbery Peak (level 5): regions 41 to 47, entered from the lair at
 // region 41. Its witch switch (event 63) is read by the lair's rules.
+#include "port/Rando/LogicTables/RandoWorldBuilders.h"
 #include "port/Rando/RandoRuleLanguage.h"
 
 #pragma GCC diagnostic ignored "-Wparentheses"
 
-namespace {
-
-void BuildZilberyPeak() {
+void RandoLogic_BuildZilberyPeak(void) {
     RandoRegionBuilder("Zilbery Peak Entrance", 39)
         .Exit(42, RANDO_RULE(true))
         .Exit(45, RANDO_RULE(true))
@@ -106,7 +105,3 @@ void BuildZilberyPeak() {
                    { RC_ZP_PLINKET_INSIDE_THE_TREE })
         .Store(47);
 }
-
-const RegisterRandoWorld sZilberyPeak({ "Zilbery Peak", 41, 47, BuildZilberyPeak });
-
-} // namespace
