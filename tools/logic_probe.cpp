@@ -70,9 +70,7 @@ bool NumberList(const std::string& text, int32_t high, std::set<int32_t>& into) 
 }
 
 const GameServices kProbeGame = {
-    [](GameFlagKind kind, int32_t index) {
-        return kind == GAME_FLAG_PROGRESS && sProbe.flags.contains(index) ? 1 : 0;
-    },
+    [](GameFlagKind kind, int32_t index) { return kind == GAME_FLAG_PROGRESS && sProbe.flags.contains(index) ? 1 : 0; },
     [](GameFlagKind, int32_t, int32_t) {},
     [](int32_t item) {
         const auto found = sProbe.counters.find(item);

@@ -24,8 +24,9 @@ TEST_F(RandoLogicRulesTest, OnlyTheExactWordTrueBecomesTheEmptyText) {
 }
 
 TEST_F(RandoLogicRulesTest, AndBindsTighterThanOr) {
-    const RandoRuleSource rule = RANDO_RULE(
-        CAN_USE_ABILITY(ABILITY_8_FLAP_FLIP) && CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP) || CAN_USE_ABILITY(ABILITY_B_RATATAT_RAP));
+    const RandoRuleSource rule =
+        RANDO_RULE(CAN_USE_ABILITY(ABILITY_8_FLAP_FLIP) && CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP) ||
+                   CAN_USE_ABILITY(ABILITY_B_RATATAT_RAP));
     EXPECT_STREQ(rule.text, "CAN_USE_ABILITY(ABILITY_8_FLAP_FLIP) && CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP) || "
                             "CAN_USE_ABILITY(ABILITY_B_RATATAT_RAP)");
     game.abilities[11] = 1;
@@ -129,16 +130,11 @@ struct WorldCase {
 
 TEST_F(RandoLogicRulesTest, AWorldOpensByItsFlagOrByItsPictureAndEvent) {
     const WorldCase cases[] = {
-        { LEVEL_1_ZORBLES_MOUNTAIN, 49, 1, 42 },
-        { LEVEL_2_JEZZEL_QUELMISH_COVE, 50, 2, 43 },
-        { LEVEL_3_JORRUMS_CAVERN, 51, 5, 35 },
-        { LEVEL_4_VORBLEQUIP_SWAMP, 52, 7, 34 },
-        { LEVEL_5_ZILBERY_PEAK, 53, 8, 37 },
-        { LEVEL_6_LAIR, 0, 25, 39 },
-        { LEVEL_7_QUASBIS_VALLEY, 54, 9, 38 },
-        { LEVEL_8_ZICKLE_ZOCKLE_WOOD, 57, 15, 36 },
-        { LEVEL_9_XANDRY_QODDLE_BAY, 56, 12, 41 },
-        { LEVEL_A_ZOBBLY_WEMPLE_MANSION, 55, 10, 40 },
+        { LEVEL_1_ZORBLES_MOUNTAIN, 49, 1, 42 },   { LEVEL_2_JEZZEL_QUELMISH_COVE, 50, 2, 43 },
+        { LEVEL_3_JORRUMS_CAVERN, 51, 5, 35 },     { LEVEL_4_VORBLEQUIP_SWAMP, 52, 7, 34 },
+        { LEVEL_5_ZILBERY_PEAK, 53, 8, 37 },       { LEVEL_6_LAIR, 0, 25, 39 },
+        { LEVEL_7_QUASBIS_VALLEY, 54, 9, 38 },     { LEVEL_8_ZICKLE_ZOCKLE_WOOD, 57, 15, 36 },
+        { LEVEL_9_XANDRY_QODDLE_BAY, 56, 12, 41 }, { LEVEL_A_ZOBBLY_WEMPLE_MANSION, 55, 10, 40 },
     };
     for (const WorldCase& world : cases) {
         SCOPED_TRACE(world.level);

@@ -55,7 +55,8 @@ TEST_F(RandoRegionTableTest, EachWorldUnitIsFiledForTheStartUpPass) {
         }
         EXPECT_EQ(filed, 1) << unit.world;
     }
-    const std::set<std::string> expected = { "Vorblequip Swamp", "Jorrum's Cavern", "Zickle Zockle Wood", "Zilbery Peak" };
+    const std::set<std::string> expected = { "Vorblequip Swamp", "Jorrum's Cavern", "Zickle Zockle Wood",
+                                             "Zilbery Peak" };
     for (const std::string& world : expected) {
         EXPECT_TRUE(worlds.contains(world)) << world;
     }
@@ -101,12 +102,18 @@ struct WorldShape {
 
 const std::vector<WorldShape>& Worlds() {
     static const std::vector<WorldShape> worlds = {
-        { "Vorblequip Swamp", 4, 1, 128,
+        { "Vorblequip Swamp",
+          4,
+          1,
+          128,
           { { 1, "Vorblequip Swamp", 13, 109, 4, 1 },
             { 2, "Mr. Drasp Interior", 16, 8, 1, 0 },
             { 3, "Inside Zorble's Skull", 71, 2, 1, 0 },
             { 4, "Dompsy Interior", 17, 9, 1, 0 } } },
-        { "Jorrum's Cavern", 3, 129, 251,
+        { "Jorrum's Cavern",
+          3,
+          129,
+          251,
           { { 5, "Jorrum's Cavern Entrance", 11, 1, 3, 0 },
             { 6, "Upper Entrance", 11, 10, 2, 0 },
             { 7, "Entrance Underwater", 11, 6, 2, 0 },
@@ -116,7 +123,10 @@ const std::vector<WorldShape>& Worlds() {
             { 11, "Near Jorrum", 11, 50, 3, 0 },
             { 12, "Upper Area Near Jorrum", 11, 12, 1, 0 },
             { 13, "Near the Underwater Lock", 11, 9, 1, 0 } } },
-        { "Zickle Zockle Wood", 8, 252, 394,
+        { "Zickle Zockle Wood",
+          8,
+          252,
+          394,
           { { 14, "Autumn Season", 69, 30, 3, 0 },
             { 15, "Autumn - Inside the Beehive", 92, 4, 1, 0 },
             { 16, "Autumn - Inside Zorble's Skull", 76, 4, 1, 0 },
@@ -144,7 +154,10 @@ const std::vector<WorldShape>& Worlds() {
             { 38, "Winter - Inside the Window Above Scrimble's House", 98, 1, 1, 0 },
             { 39, "Winter - Top Room of the Tree", 104, 0, 1, 0 },
             { 40, "Winter - Upper Portion of the Tree", 70, 14, 5, 0 } } },
-        { "Zilbery Peak", 5, 395, 523,
+        { "Zilbery Peak",
+          5,
+          395,
+          523,
           { { 41, "Zilbery Peak Entrance", 39, 15, 3, 0 },
             { 42, "Tundry's Igloo", 65, 2, 1, 0 },
             { 43, "Inside Zorble's Skull", 72, 7, 1, 0 },
@@ -180,7 +193,8 @@ TEST_F(RandoRegionTableTest, EachWorldsRegionsHoldItsChecksOnceEach) {
             EXPECT_EQ(Rando_GetCheck(id).level, world.level) << Rando_GetCheck(id).name;
             EXPECT_EQ(listed[id], 1) << Rando_GetCheck(id).name;
         }
-        EXPECT_EQ(listed.size(), static_cast<size_t>(world.lastCheck - world.firstCheck + 1)) << "only the world's checks";
+        EXPECT_EQ(listed.size(), static_cast<size_t>(world.lastCheck - world.firstCheck + 1))
+            << "only the world's checks";
     }
 }
 

@@ -14,11 +14,11 @@
 namespace {
 
 const std::map<std::string, int> kAbilities = {
-    { "ABILITY_0_BARGE", 0 },          { "ABILITY_1_BEAK_BOMB", 1 },     { "ABILITY_2_BEAK_BUSTER", 2 },
-    { "ABILITY_5_CLIMB", 5 },          { "ABILITY_6_EGGS", 6 },          { "ABILITY_7_FEATHERY_FLAP", 7 },
-    { "ABILITY_8_FLAP_FLIP", 8 },      { "ABILITY_9_FLIGHT", 9 },        { "ABILITY_B_RATATAT_RAP", 11 },
-    { "ABILITY_D_SHOCK_JUMP", 13 },    { "ABILITY_E_WADING_BOOTS", 14 }, { "ABILITY_F_DIVE", 15 },
-    { "ABILITY_10_TALON_TROT", 16 },   { "ABILITY_11_TURBO_TALON", 17 }, { "ABILITY_12_SHIMMERGUARD", 18 },
+    { "ABILITY_0_BARGE", 0 },        { "ABILITY_1_BEAK_BOMB", 1 },     { "ABILITY_2_BEAK_BUSTER", 2 },
+    { "ABILITY_5_CLIMB", 5 },        { "ABILITY_6_EGGS", 6 },          { "ABILITY_7_FEATHERY_FLAP", 7 },
+    { "ABILITY_8_FLAP_FLIP", 8 },    { "ABILITY_9_FLIGHT", 9 },        { "ABILITY_B_RATATAT_RAP", 11 },
+    { "ABILITY_D_SHOCK_JUMP", 13 },  { "ABILITY_E_WADING_BOOTS", 14 }, { "ABILITY_F_DIVE", 15 },
+    { "ABILITY_10_TALON_TROT", 16 }, { "ABILITY_11_TURBO_TALON", 17 }, { "ABILITY_12_SHIMMERGUARD", 18 },
 };
 const std::map<std::string, int> kTransforms = {
     { "TRANSFORM_2_TERMITE", 2 }, { "TRANSFORM_3_PUMPKIN", 3 }, { "TRANSFORM_4_WALRUS", 4 },
@@ -59,21 +59,21 @@ struct World {
     int event;
 };
 const std::map<std::string, World> kWorlds = {
-    { "LEVEL_1_ZORBLES_MOUNTAIN", { 49, 0, 42 } },     { "LEVEL_2_JEZZEL_QUELMISH_COVE", { 50, 1, 43 } },
-    { "LEVEL_3_JORRUMS_CAVERN", { 51, 2, 35 } },       { "LEVEL_4_VORBLEQUIP_SWAMP", { 52, 3, 34 } },
-    { "LEVEL_5_ZILBERY_PEAK", { 53, 4, 37 } },         { "LEVEL_6_LAIR", { 0, 9, 39 } },
-    { "LEVEL_7_QUASBIS_VALLEY", { 54, 5, 38 } },       { "LEVEL_8_ZICKLE_ZOCKLE_WOOD", { 57, 8, 36 } },
-    { "LEVEL_9_XANDRY_QODDLE_BAY", { 56, 7, 41 } },    { "LEVEL_A_ZOBBLY_WEMPLE_MANSION", { 55, 6, 40 } },
+    { "LEVEL_1_ZORBLES_MOUNTAIN", { 49, 0, 42 } },  { "LEVEL_2_JEZZEL_QUELMISH_COVE", { 50, 1, 43 } },
+    { "LEVEL_3_JORRUMS_CAVERN", { 51, 2, 35 } },    { "LEVEL_4_VORBLEQUIP_SWAMP", { 52, 3, 34 } },
+    { "LEVEL_5_ZILBERY_PEAK", { 53, 4, 37 } },      { "LEVEL_6_LAIR", { 0, 9, 39 } },
+    { "LEVEL_7_QUASBIS_VALLEY", { 54, 5, 38 } },    { "LEVEL_8_ZICKLE_ZOCKLE_WOOD", { 57, 8, 36 } },
+    { "LEVEL_9_XANDRY_QODDLE_BAY", { 56, 7, 41 } }, { "LEVEL_A_ZOBBLY_WEMPLE_MANSION", { 55, 6, 40 } },
 };
 const std::map<std::string, std::set<int>> kBreakers = {
-    { "RA_BREAK_OBJECT_BOULDER", { 0, 6, 2, 18 } },     { "RA_BREAK_OBJECT_GRATE", { 6, 11 } },
-    { "RA_BREAK_OBJECT_IRON_GATE", { 0, 18, 11 } },     { "RA_BREAK_OBJECT_WINDOWS", { 6, 18, 11 } },
+    { "RA_BREAK_OBJECT_BOULDER", { 0, 6, 2, 18 } },      { "RA_BREAK_OBJECT_GRATE", { 6, 11 } },
+    { "RA_BREAK_OBJECT_IRON_GATE", { 0, 18, 11 } },      { "RA_BREAK_OBJECT_WINDOWS", { 6, 18, 11 } },
     { "RA_BREAK_OBJECT_WOODEN_DOOR", { 0, 18, 11, 6 } }, { "RA_BREAK_OBJECT_CELLAR_CASK", { 0, 18, 11, 6 } },
 };
 const std::map<std::string, int> kLevels = {
-    { "LEVEL_1_ZORBLES_MOUNTAIN", 1 },   { "LEVEL_2_JEZZEL_QUELMISH_COVE", 2 }, { "LEVEL_3_JORRUMS_CAVERN", 3 },
-    { "LEVEL_4_VORBLEQUIP_SWAMP", 4 },   { "LEVEL_5_ZILBERY_PEAK", 5 },         { "LEVEL_6_LAIR", 6 },
-    { "LEVEL_7_QUASBIS_VALLEY", 7 },     { "LEVEL_8_ZICKLE_ZOCKLE_WOOD", 8 },   { "LEVEL_9_XANDRY_QODDLE_BAY", 9 },
+    { "LEVEL_1_ZORBLES_MOUNTAIN", 1 },       { "LEVEL_2_JEZZEL_QUELMISH_COVE", 2 }, { "LEVEL_3_JORRUMS_CAVERN", 3 },
+    { "LEVEL_4_VORBLEQUIP_SWAMP", 4 },       { "LEVEL_5_ZILBERY_PEAK", 5 },         { "LEVEL_6_LAIR", 6 },
+    { "LEVEL_7_QUASBIS_VALLEY", 7 },         { "LEVEL_8_ZICKLE_ZOCKLE_WOOD", 8 },   { "LEVEL_9_XANDRY_QODDLE_BAY", 9 },
     { "LEVEL_A_ZOBBLY_WEMPLE_MANSION", 10 },
 };
 

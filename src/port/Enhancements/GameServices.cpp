@@ -3,6 +3,7 @@
 
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
+#include "core2/ch/zorble.h"
 #include "core2/gc/fileselect.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gameloop.h"
@@ -10,7 +11,6 @@
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapspecificflags.h"
-#include "core2/ch/zorble.h"
 #include "core2/quiz/quiz.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerquery.h"

@@ -44,8 +44,9 @@ struct NoteDoor {
     int32_t event;
 };
 
-constexpr std::array<NoteDoor, 7> kNoteDoors { {
-    { 50, 22 }, { 180, 23 }, { 260, 24 }, { 350, 25 }, { 450, 26 }, { 640, 27 }, { 765, 28 } } };
+constexpr std::array<NoteDoor, 7> kNoteDoors {
+    { { 50, 22 }, { 180, 23 }, { 260, 24 }, { 350, 25 }, { 450, 26 }, { 640, 27 }, { 765, 28 } }
+};
 
 // A world's entry: its open flag (0 for none), its picture and the picture's event.
 struct WorldEntry {
@@ -144,7 +145,7 @@ bool RandoLogic_CanCollectWimbits(int32_t level) {
     for (const RandoCheckState& state : Rando_RunState()) {
         const int32_t source = state.sourceCheckId;
         const bool wimbit = state.itemId >= RI_WIMBIT_BLUE && state.itemId <= RI_WIMBIT_YELLOW;
-        if (wimbit && Rando_GetCheck(source).level == level && source >= 0 && source < kRandoCheckCount &&
+        if (wimbit && source > 0 && source < kRandoCheckCount && Rando_GetCheck(source).level == level &&
             logic.checks[source].reachable) {
             count++;
         }
@@ -163,8 +164,4 @@ bool RandoLogic_CanAttack(void) {
 
 void RandoLogic_SetGeneratingSeed(bool generating) {
     sGeneratingSeed = generating;
-}
-
-bool RandoLogic_IsGeneratingSeed(void) {
-    return sGeneratingSeed;
 }

@@ -113,4 +113,3 @@ bool RandoLogic_CanAttack(void);
 
 // Set by the seed generation while it runs (see RandoLogic_GetCurrentTransformation).
 void RandoLogic_SetGeneratingSeed(bool generating);
-bool RandoLogic_IsGeneratingSeed(void);

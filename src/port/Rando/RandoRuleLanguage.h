@@ -20,4 +20,7 @@
 
 // && binds tighter than || in the texts as in C++; the tables spell mixed chains
 // without parentheses, so a table file turns off GCC's -Wparentheses advice.
-#define RANDO_RULE(...) RandoRuleSource { +[]() -> bool { return (__VA_ARGS__); }, #__VA_ARGS__ }
+#define RANDO_RULE(...)                                                                                                \
+    RandoRuleSource {                                                                                                  \
+        +[]() -> bool { return (__VA_ARGS__); }, #__VA_ARGS__                                                          \
+    }
