@@ -48,8 +48,11 @@ void RandoLogic_ReachFrom(std::span<const int32_t> startRegions) {
     while (changed) {
         changed = false;
         for (int32_t id = 0; id < kRandoRegionCount; id++) {
+            if (!logic.regions[id].reached) {
+                continue;
+            }
             const auto found = table.find(id);
-            if (logic.regions[id].reached && found != table.end()) {
+            if (found != table.end()) {
                 changed = Evaluate(found->second, logic) || changed;
             }
         }
