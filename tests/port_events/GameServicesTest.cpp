@@ -5,10 +5,13 @@
 #include "support/NullPortHooks.h"
 
 #include "core2/actor/abilityprogress.h"
+#include "core2/ch/zorble.h"
 #include "core2/gc/fileselect.h"
+#include "core2/quiz/quiz.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "core2/state/savedata.h"
+#include "core2/zv/player.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,35 @@ TEST_F(GameServicesTest, TheGamesOwnAbilitiesCountersAndSaveRecords) {
     EXPECT_EQ(services->saveRecord(3), fileselect_record_get(3));
     EXPECT_EQ(services->saveRecord(4), nullptr);
     gamestate_reset_all();
+}
+
+TEST_F(GameServicesTest, TheGamesOwnAbilityFormAndCosts) {
+    ability_reset();
+    const GameServices* services = GameServices_Get();
+    EXPECT_EQ(services->abilityKnown(13), 0);
+    ability_set(13, 1);
+    EXPECT_EQ(services->abilityKnown(13), 1);
+    ability_reset();
+    EXPECT_EQ(services->playerTransform(), player_transform_get_fwd());
+    const int32_t costs[] = { 0, 0, 5, 20, 15, 10, 25, 0 };
+    for (int32_t kind = 0; kind < 8; kind++) {
+        EXPECT_EQ(services->transformCost(kind), costs[kind]) << "kind " << kind << " without a romhack";
+    }
+    for (int32_t picture = 0; picture <= 10; picture++) {
+        EXPECT_EQ(services->pictureCost(picture), hub_picture_get_piece_cost(picture));
+    }
+}
+
+TEST_F(GameServicesTest, TheFakeAnswersTheGamesCostsAndAForm) {
+    qztest::FakeGameServices game;
+    const GameServices* services = GameServices_Get();
+    EXPECT_EQ(services->transformCost(5), 10);
+    EXPECT_EQ(services->transformCost(9), 0);
+    EXPECT_EQ(services->pictureCost(9), 25);
+    EXPECT_EQ(services->playerTransform(), 1);
+    game.abilities[4] = 1;
+    EXPECT_EQ(services->abilityKnown(4), 1);
+    EXPECT_EQ(services->abilityKnown(5), 0);
 }
 
 } // namespace

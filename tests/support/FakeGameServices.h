@@ -50,6 +50,13 @@ class FakeGameServices {
     std::map<int32_t, int32_t> abilities;
     // The save records by index; null where the test gives none.
     std::array<SaveBuffer*, 4> records {};
+    // The player's form (1 normal).
+    int32_t transform = 1;
+    // The shaman's and the world-entry pictures' costs, the game's own tables to start
+    // with; a kind or picture not listed costs 0.
+    std::map<int32_t, int32_t> transformCosts { { 2, 5 }, { 3, 20 }, { 4, 15 }, { 5, 10 }, { 6, 25 } };
+    std::map<int32_t, int32_t> pictureCosts { { 0, 1 },  { 1, 2 },  { 2, 5 },  { 3, 7 },  { 4, 8 }, { 5, 9 },
+                                              { 6, 10 }, { 7, 12 }, { 8, 15 }, { 9, 25 }, { 10, 4 } };
 
     std::vector<FlagWrite> flagWrites;
     std::vector<ItemWrite> itemWrites;

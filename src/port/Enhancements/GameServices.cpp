@@ -3,6 +3,7 @@
 
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
+#include "core2/ch/zorble.h"
 #include "core2/gc/fileselect.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gameloop.h"
@@ -10,7 +11,9 @@
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapspecificflags.h"
+#include "core2/quiz/quiz.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playerquery.h"
 
 namespace {
 
@@ -59,6 +62,10 @@ const GameServices kGameOwn = {
     ability_set,
     gamestate_item_fill,
     fileselect_record_get,
+    [](int32_t ability) { return ability_known(ability) ? 1 : 0; },
+    player_transform_get_fwd,
+    shaman_transform_cost,
+    hub_picture_get_piece_cost,
 };
 
 const GameServices* sServices = &kGameOwn;
