@@ -112,7 +112,7 @@ void dolmo_update(ActorRecord* actor) {
     }
     if (actor_state_get(actor) == kStarting && CountFrame(actor) == 2) {
         const ActorRecord* counter = actor_find_by_id(kCounterId);
-        actor->partnerMarker = counter != nullptr ? counter->marker : nullptr;
+        actor->ownerMarker = counter != nullptr ? counter->marker : nullptr;
         actor_state_play(actor, kWaiting);
     }
 }
@@ -129,7 +129,7 @@ void dolmo_smash(ActorRecord* actor) {
     }
     Shards(actor->position, s);
     Dust(actor->position, s);
-    if (actor->partnerMarker != nullptr && dolmo_counter_decrement(actor->partnerMarker) &&
+    if (actor->ownerMarker != nullptr && dolmo_counter_decrement(actor->ownerMarker) &&
         actor_find_marker_kind83_by_index(kBonusPiece) == nullptr) {
         DropBonus(actor);
     }

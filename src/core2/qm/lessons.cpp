@@ -288,7 +288,7 @@ ActorRecord* overlay11_attack_lesson_vegetable_spawned(ActorMarker* controllerMa
     if (vegetable == nullptr) {
         return nullptr;
     }
-    controller->partnerMarker = vegetable->marker;
+    controller->ownerMarker = vegetable->marker;
     vegetables_lesson_link(vegetable, controller->marker, Stage(controller) == 3 && Kills(controller) == 1);
     return vegetable;
 }

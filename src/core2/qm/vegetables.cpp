@@ -391,7 +391,7 @@ void DyingStep(ActorRecord* actor) {
 } // namespace
 
 void vegetables_lesson_link(ActorRecord* actor, ActorMarker* controller, bool killCounter) {
-    actor->partnerMarker = controller;
+    actor->ownerMarker = controller;
     actor->local[kLessonStage] = 1;
     BitSet(actor, kKillCounter, killCounter);
 }
