@@ -10,11 +10,15 @@
 #include "core2/actor/markers.h"
 #include "core2/actor/spawnable.h"
 #include "core2/ch/shared_actors.h"
+#include "core2/ch/splinepath.h"
+#include "core2/level/overlay.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/map/world_reset.h"
 #include "core2/qm/startarea.h"
 #include "core2/state/flags_bitfield.h"
+#include "core2/util/rand.h"
+#include "support/PathNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -383,6 +387,82 @@ TEST(ReturnTriggerTest, AClimberIsWalkedBackOnce) {
     EXPECT_TRUE(flags_map_get(16));
     const auto flags = world.TraceOf("flag");
     EXPECT_EQ(std::count(flags.begin(), flags.end(), "flag(3, 16, 1)"), 1);
+}
+
+// Paths start at marker props 52 (built first) and 50; 49, 51 and 53 have none.
+std::shared_ptr<qztest::WorldKitMap> FlowKit() {
+    auto kit = Kit();
+    kit->Node(qztest::KitPathNode(1, 2, { 500, 100, 0 }))
+        .Node(qztest::KitPathNode(2, 3, { 900, 100, 400 }))
+        .Node(qztest::KitPathNode(3, 0, { 1300, 100, 0 }))
+        .Node(qztest::KitPathNode(4, 5, { -500, 100, 300 }))
+        .Node(qztest::KitPathNode(5, 6, { -900, 100, 700 }))
+        .Node(qztest::KitPathNode(6, 0, { -1300, 100, 300 }));
+    kit->Node(qztest::KitEntryPoint(52, { 500, 100, 0 })).Node(qztest::KitEntryPoint(50, { -500, 100, 300 }));
+    return kit;
+}
+
+TEST(FlowObjectsTest, OneEmitterPerPathInMarkerOrder) {
+    WorldRun world(FlowKit(), kStartMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_EQ(splinepaths_count(), 2);
+    ASSERT_EQ(overlay11_flow_emitters_count(), 2);
+    EXPECT_EQ(overlay11_flow_emitter_get(0)->path, splinepath_find_at_marker(50));
+    EXPECT_EQ(overlay11_flow_emitter_get(1)->path, splinepath_find_at_marker(52));
+    EXPECT_NE(overlay11_flow_emitter_get(0)->path, overlay11_flow_emitter_get(1)->path);
+    EXPECT_EQ(overlay11_flow_emitter_get(0)->spawnsLeft, 20);
+    // Near the player they release their elements over the next seconds.
+    ASSERT_TRUE(world.Step(90));
+    EXPECT_GT(overlay11_flow_elements_count(), 0);
+    EXPECT_LE(overlay11_flow_elements_count(), 40);
+}
+
+TEST(FlowObjectsTest, TheSameSeedGivesTheSameFlight) {
+    WorldRun world(FlowKit(), kStartMap);
+    ASSERT_TRUE(world.Boot());
+    struct Flight {
+        std::vector<float> values;
+        int32_t elements = 0;
+    };
+    const auto fly = [] {
+        Flight flight;
+        overlay11_flow_objects_free();
+        rand_seed_reset();
+        overlay11_flow_objects_init();
+        for (int frame = 0; frame < 120; frame++) {
+            overlay11_flow_objects_update();
+            for (int32_t n = 0; n < overlay11_flow_emitters_count(); n++) {
+                const FlowEmitter* emitter = overlay11_flow_emitter_get(n);
+                flight.values.insert(flight.values.end(), { emitter->t, emitter->position.x, emitter->position.z });
+            }
+        }
+        flight.elements = overlay11_flow_elements_count();
+        return flight;
+    };
+    Flight first;
+    Flight second;
+    OnGame(world, [&] {
+        first = fly();
+        second = fly();
+    });
+    EXPECT_GT(first.elements, 0);
+    EXPECT_EQ(first.elements, second.elements);
+    EXPECT_EQ(first.values, second.values);
+}
+
+TEST(FlowObjectsTest, AMapWithoutTheirPathsHasNone) {
+    WorldRun world(Kit(), kStartMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(10));
+    EXPECT_EQ(overlay11_flow_emitters_count(), 0);
+    EXPECT_EQ(overlay11_flow_elements_count(), 0);
+}
+
+TEST(FlowObjectsTest, ATravelPastEitherEndComesBackInside) {
+    EXPECT_NEAR(overlay11_flow_wrap_t(-0.1f), 0.1f, 1e-6f);
+    EXPECT_NEAR(overlay11_flow_wrap_t(1.2f), 0.2f, 1e-6f);
+    EXPECT_EQ(overlay11_flow_wrap_t(0.5f), 0.5f);
+    EXPECT_EQ(overlay11_flow_wrap_t(1.0f), 0.0f);
 }
 
 } // namespace

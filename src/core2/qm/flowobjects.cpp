@@ -155,8 +155,8 @@ void overlay11_flow_objects_init(void) {
         sModel = nullptr;
         return;
     }
-    sModel = asset_fetch(kElementModel);
-    sSpareModel = asset_fetch(kSpareModel);
+    sModel = asset_fetch_model(kElementModel);
+    sSpareModel = asset_fetch_model(kSpareModel);
     sEmitters.clear();
     sElements.clear();
     sEmitters.reserve(2);
