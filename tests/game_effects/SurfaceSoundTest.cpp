@@ -252,7 +252,6 @@ TEST_F(SurfaceSoundTest, ThePlayersFootstepsSoundByTheSurfaceUnderfoot) {
     EXPECT_EQ(sPlays.size(), 1u);
 }
 
-
 // The player's steps and landings as the player's movement states trigger them: the
 // player's form, water and movement class come from the doubles below.
 struct PlayerAnswers {
@@ -308,10 +307,10 @@ TEST_F(PlayerFootstepsTest, EveryStepRowSoundsWithItsSoundVolumeAndSecondPitch) 
         float range;
         int32_t volume;
     } rows[] = {
-        { 1, 8, 1.2f, 0.05f, 9000 },     { 2, 7, 1.2f, 0.05f, 3000 },     { 3, 11, 1.2f, 0.05f, 11000 },
-        { 4, 16, 1.2f, 0.05f, 13000 },   { 5, 38, 1.2f, 0.05f, 9000 },    { 6, 6, 1.2f, 0.05f, 7000 },
-        { 7, 40, 1.0f, 0.05f, 10000 },   { 8, 5, 0.8f, 0.05f, 17000 },    { 11, 16, 0.55f, 0.01f, 16000 },
-        { 9, 152, 1.1f, 0.05f, 21000 },  { 10, 153, 1.1f, 0.05f, 21000 }, { 12, 291, 0.89f, 0.05f, 21000 },
+        { 1, 8, 1.2f, 0.05f, 9000 },       { 2, 7, 1.2f, 0.05f, 3000 },     { 3, 11, 1.2f, 0.05f, 11000 },
+        { 4, 16, 1.2f, 0.05f, 13000 },     { 5, 38, 1.2f, 0.05f, 9000 },    { 6, 6, 1.2f, 0.05f, 7000 },
+        { 7, 40, 1.0f, 0.05f, 10000 },     { 8, 5, 0.8f, 0.05f, 17000 },    { 11, 16, 0.55f, 0.01f, 16000 },
+        { 9, 152, 1.1f, 0.05f, 21000 },    { 10, 153, 1.1f, 0.05f, 21000 }, { 12, 291, 0.89f, 0.05f, 21000 },
         { 13, 1010, 1.04f, 0.02f, 10000 }, { 14, 16, 1.35f, 0.05f, 13000 }, { 15, 220, 1.1f, 0.05f, 16000 },
     };
     for (const auto& row : rows) {

@@ -10,9 +10,9 @@
 #include "core2/actor/markers.h"
 #include "core2/actor/spawnable.h"
 #include "core2/ch/shared_actors.h"
+#include "core2/ch/spawnqueue.h"
 #include "core2/ch/splinepath.h"
 #include "core2/level/overlay.h"
-#include "core2/ch/spawnqueue.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/map/world_reset.h"
 #include "core2/qm/startarea.h"
@@ -111,8 +111,8 @@ TEST(StartAreaKindsTest, MapOneFilesTheSixteenKindsInOrder) {
         { 488, 877, 1, 0x2200121 }, { 183, 299, 1, 0x100 },     { 493, 953, 1, 0x0 },       { 496, 957, 0, 0x0 },
         { 225, 408, 2, 0x6c8 },     { 226, 409, 2, 0x6c8 },     { 227, 410, 2, 0x6c8 },     { 669, 970, 1, 0x400 },
     };
-    const auto first = std::find_if(sRecorded.kinds.begin(), sRecorded.kinds.end(),
-                                    [](const auto& row) { return row[1] == 367; });
+    const auto first =
+        std::find_if(sRecorded.kinds.begin(), sRecorded.kinds.end(), [](const auto& row) { return row[1] == 367; });
     ASSERT_NE(first, sRecorded.kinds.end());
     ASSERT_GE(sRecorded.kinds.end() - first, 16);
     const std::vector<std::array<uint32_t, 4>> filed(first, first + 16);
@@ -172,9 +172,9 @@ TEST(TeacherTest, AfterTheSkipSuccessiveTalksGiveTheSkipTexts) {
         ASSERT_TRUE(PressB(world));
         ASSERT_TRUE(world.Step(40));
     }
-    EXPECT_EQ(Dialogs(world), (std::vector<std::string> { "dialog(3594)", "dialog(3595)", "dialog(3596)",
-                                                          "dialog(3597)", "dialog(3598)", "dialog(3599)",
-                                                          "dialog(3599)" }));
+    EXPECT_EQ(Dialogs(world),
+              (std::vector<std::string> { "dialog(3594)", "dialog(3595)", "dialog(3596)", "dialog(3597)",
+                                          "dialog(3598)", "dialog(3599)", "dialog(3599)" }));
 }
 
 // Lesson 1 rises as the player comes near, asks the tutorial question and waits.
@@ -281,7 +281,7 @@ TEST(AttackLessonTest, EachStageIsTwoFights) {
         ASSERT_TRUE(world.Step(60));
     }
     EXPECT_EQ(Dialogs(world), (std::vector<std::string> { "dialog(3604)", "dialog(3605)", "dialog(3606)",
-                                                         "dialog(3607)", "dialog(3608)", "dialog(3609)" }));
+                                                          "dialog(3607)", "dialog(3608)", "dialog(3609)" }));
     EXPECT_EQ(actor_find_by_id(359), nullptr);
     EXPECT_TRUE(flags_map_get(5));
     EXPECT_TRUE(flags_map_get(12));

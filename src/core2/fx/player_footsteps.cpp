@@ -87,9 +87,7 @@ void StepReaction(SurfaceSound* record, int32_t kind) {
             surface_sound_play(record, inWater || underwater ? kWaterStepKind : kPlainStepKind);
             break;
         case kWalrus:
-            surface_sound_play(record, inWater      ? kWaterKind
-                                       : underwater ? kUnderwaterStepKind
-                                                    : kPlainStepKind);
+            surface_sound_play(record, inWater ? kWaterKind : underwater ? kUnderwaterStepKind : kPlainStepKind);
             break;
         default:
             break;

@@ -78,8 +78,7 @@ void Release(FlowEmitter& emitter, int32_t index) {
 }
 
 void Travel(FlowEmitter& emitter, int32_t index, const Vec3f& player, float dt) {
-    const Vec3f away = { emitter.position.x - player.x, emitter.position.y - player.y,
-                         emitter.position.z - player.z };
+    const Vec3f away = { emitter.position.x - player.x, emitter.position.y - player.y, emitter.position.z - player.z };
     emitter.nearPlayer = Length(away) < kNearDistance ? 1 : 0;
     if (!emitter.nearPlayer) {
         return;

@@ -209,7 +209,8 @@ void FightingStep(ActorRecord* actor) {
 }
 
 void SpawnVegetable(uintptr_t markerWord, uintptr_t actorId) {
-    overlay11_attack_lesson_vegetable_spawned(reinterpret_cast<ActorMarker*>(markerWord), static_cast<int32_t>(actorId));
+    overlay11_attack_lesson_vegetable_spawned(reinterpret_cast<ActorMarker*>(markerWord),
+                                              static_cast<int32_t>(actorId));
 }
 
 void JumpTextClosed(ActorMarker* marker, int32_t textId, int8_t) {

@@ -23,8 +23,8 @@ struct Beat {
     float phase;
     float pitch;
 };
-constexpr Beat kBeats[] = { { 0.2f, 1.0f }, { 0.27f, 1.05f }, { 0.5f, 0.95f },
-                            { 0.65f, 1.05f }, { 0.9f, 1.0f },  { 0.95f, 0.95f } };
+constexpr Beat kBeats[] = { { 0.2f, 1.0f },   { 0.27f, 1.05f }, { 0.5f, 0.95f },
+                            { 0.65f, 1.05f }, { 0.9f, 1.0f },   { 0.95f, 0.95f } };
 
 } // namespace
 

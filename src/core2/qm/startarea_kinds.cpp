@@ -9,8 +9,12 @@
 
 namespace {
 
-const ActorStateAnim kWalkerAnims[] = { { 0, 0.0f }, { 547, 1000000.0f }, { 547, 1.0f }, { 548, 0.75f }, { 547, 1.0f } };
-const ActorStateAnim kRunnerAnims[] = { { 0, 0.0f }, { 550, 1000000.0f }, { 550, 1.0f }, { 551, 0.75f }, { 550, 1.0f } };
+const ActorStateAnim kWalkerAnims[] = {
+    { 0, 0.0f }, { 547, 1000000.0f }, { 547, 1.0f }, { 548, 0.75f }, { 547, 1.0f }
+};
+const ActorStateAnim kRunnerAnims[] = {
+    { 0, 0.0f }, { 550, 1000000.0f }, { 550, 1.0f }, { 551, 0.75f }, { 550, 1.0f }
+};
 const ActorStateAnim kFloaterAnims[] = {
     { 0, 0.0f }, { 549, 10000000.0f }, { 549, 1.0f }, { 549, 10000000.0f }, { 549, 1.0f },
 };

@@ -50,8 +50,8 @@ struct Lesson {
 
 constexpr uint8_t kNoAbility = 255;
 constexpr Lesson kLessons[] = {
-    { 3571, 3592, 1, kNoAbility }, { 3572, 3573, 3, 3 },  { 3579, 3582, 5, 15 }, { -1, 3584, 6, 11 },
-    { 3588, 3590, 8, 0 },          { -1, 3578, 4, 8 },    { 3585, 3587, 7, 5 },  { 3600, 3601, 17, kNoAbility },
+    { 3571, 3592, 1, kNoAbility }, { 3572, 3573, 3, 3 }, { 3579, 3582, 5, 15 }, { -1, 3584, 6, 11 },
+    { 3588, 3590, 8, 0 },          { -1, 3578, 4, 8 },   { 3585, 3587, 7, 5 },  { 3600, 3601, 17, kNoAbility },
 };
 constexpr int32_t kLessonCount = 8;
 
@@ -242,8 +242,9 @@ void FirstFrame(ActorRecord* actor) {
     const int32_t lesson = LessonNumber(actor);
     NodeProp* circle = lesson == 1 || lesson == kLessonCount ? nodeprop_find_near_actor(kCircleNode, actor) : nullptr;
     if (circle != nullptr) {
-        creature::LocalVecSet(actor, kHome, { static_cast<float>(circle->x), static_cast<float>(circle->y),
-                                              static_cast<float>(circle->z) });
+        creature::LocalVecSet(
+            actor, kHome,
+            { static_cast<float>(circle->x), static_cast<float>(circle->y), static_cast<float>(circle->z) });
         creature::LocalFloatSet(actor, kRadius, static_cast<float>(circle->flags & 0x1FFu));
     } else {
         creature::LocalVecSet(actor, kHome, actor->position);

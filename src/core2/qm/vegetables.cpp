@@ -107,7 +107,9 @@ void OnHit(ActorMarker* marker, ActorMarker*, int32_t) {
 
 void FirstFrame(ActorRecord* actor) {
     const int32_t marker = marker_kind_get(actor->marker);
-    actor->local[kKindWord] = marker == 298 || marker == 486 ? kWalker : marker == 297 || marker == 487 ? kRunner : kFloater;
+    actor->local[kKindWord] = marker == 298 || marker == 486   ? kWalker
+                              : marker == 297 || marker == 487 ? kRunner
+                                                               : kFloater;
     marker_collidable_clear(actor);
     marker_collision_callbacks_set(actor->marker, nullptr, nullptr, OnHit);
     creature::LocalVecSet(actor, kRest, actor->position);

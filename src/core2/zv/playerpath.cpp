@@ -14,7 +14,6 @@ void player_state_from_path(const Vec3f* target) {
     player_state_from_path_with(target, kPathSeconds, nullptr, nullptr);
 }
 
-void player_state_from_path_with(const Vec3f* target, float value, MoveRequestCallback callback,
-                                 ActorMarker* marker) {
+void player_state_from_path_with(const Vec3f* target, float value, MoveRequestCallback callback, ActorMarker* marker) {
     movestate_set(player_interrupt_move_to(target, value, callback, marker));
 }
