@@ -12,6 +12,7 @@
 #include "core2/ch/shared_actors.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/ch/splinepath.h"
+#include "core2/hud/honeycombscore.h"
 #include "core2/level/overlay.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/map/world_reset.h"
@@ -387,6 +388,132 @@ TEST(ReturnTriggerTest, AClimberIsWalkedBackOnce) {
     EXPECT_TRUE(flags_map_get(16));
     const auto flags = world.TraceOf("flag");
     EXPECT_EQ(std::count(flags.begin(), flags.end(), "flag(3, 16, 1)"), 1);
+}
+
+// An actor of the id spawned now at at, with spawn number n.
+ActorMarker* SpawnNumbered(int32_t actorId, Vec3i at, int32_t n) {
+    ActorRecord* actor = spawnable_spawn(actorId, &at, 0);
+    actor->optionWord = (actor->optionWord & ~(ACTOR_OPTION_RADIUS_MASK << ACTOR_OPTION_RADIUS_SHIFT)) |
+                        static_cast<uint32_t>(n) << ACTOR_OPTION_RADIUS_SHIFT;
+    return actor->marker;
+}
+
+TEST(TeacherTest, AFirstFrameMarksTheMeetingOnceAStartingMoveIsKnown) {
+    WorldRun world(Kit(), kStartMap);
+    ASSERT_TRUE(world.Boot());
+    OnGame(world, [] {
+        ability_learned_mask_set(0);
+        SpawnNumbered(299, { 200, 0, 200 }, 1);
+    });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_FALSE(flags_map_get(1));
+    OnGame(world, [] {
+        ability_set(10, 1);
+        SpawnNumbered(299, { -200, 0, 200 }, 1);
+    });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_TRUE(flags_map_get(1));
+    EXPECT_FALSE(flags_map_get(3));
+    OnGame(world, [] {
+        for (int32_t ability : { 15, 4, 12, 11, 0, 10, 7, 8, 5 }) {
+            ability_set(ability, 1);
+        }
+        SpawnNumbered(299, { -200, 0, -200 }, 1);
+    });
+    ASSERT_TRUE(world.Step(2));
+    for (int32_t flag : { 3, 2, 12, 15 }) {
+        EXPECT_TRUE(flags_map_get(flag)) << flag;
+    }
+}
+
+TEST(JumpLessonTest, ASkippedTutorialRemovesTheControllerAtOnce) {
+    WorldRun world(Kit(), kStartMap);
+    ASSERT_TRUE(world.Boot());
+    OnGame(world, [] {
+        flags_progress_set(219, 1);
+        SpawnNumbered(953, { 0, 0, 500 }, 0);
+    });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(world.TraceOf("remove"), std::vector<std::string> { "remove(953)" });
+}
+
+TEST(JumpLessonTest, WithTheHighJumpAndFeatheryFlapKnownTheLessonTeachesTheFlip) {
+    auto kit = Kit();
+    kit->Spawn(953, { 0, 0, 500 });
+    WorldRun world(kit, kStartMap);
+    ASSERT_TRUE(world.Boot());
+    OnGame(world, [] {
+        ability_set(10, 1);
+        ability_set(7, 1);
+        flags_map_set(14, 1);
+    });
+    ASSERT_TRUE(world.Step(5));
+    EXPECT_EQ(Dialogs(world), std::vector<std::string> { "dialog(3576)" });
+    EXPECT_TRUE(Contains(world.Trace(), "camera(4)"));
+    EXPECT_EQ(ability_test_bit(8), 1);
+    EXPECT_FALSE(flags_map_get(9));
+}
+
+TEST(AttackLessonTest, WithThePieceCollectedTheDoneBitFreesTheVegetablesWithoutAFight) {
+    auto kit = Kit();
+    kit->Spawn(359, { 0, 0, 600 });
+    WorldRun world(kit, kStartMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    OnGame(world, [] {
+        bonuspiece_set(23, 1);
+        overlay11_attack_lesson_finish();
+    });
+    ASSERT_TRUE(world.Step(5));
+    EXPECT_TRUE(flags_map_get(12));
+    ASSERT_NE(actor_find_by_id(359), nullptr);
+    EXPECT_EQ(actor_state_get(actor_find_by_id(359)), 4);
+    for (int32_t id : { 358, 357, 356 }) {
+        EXPECT_EQ(actor_find_by_id(id), nullptr) << id;
+    }
+}
+
+// A lesson vegetable comes up at once, without the vegetables running free, and rises
+// for its first 14 frames before it can land.
+TEST(VegetableTest, ALessonVegetableEmergesAtOnceAndRisesFourteenFrames) {
+    auto kit = Kit();
+    kit->Spawn(359, { 0, 0, 600 });
+    WorldRun world(kit, kStartMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    ActorMarker* vegetable = nullptr;
+    OnGame(world,
+           [&] { vegetable = overlay11_attack_lesson_vegetable_spawned(actor_find_by_id(359)->marker, 358)->marker; });
+    std::vector<float> heights;
+    int32_t frames = 0;
+    while (actor_state_get(marker_get_actor(vegetable)) != 2 && frames < 120) {
+        heights.push_back(marker_get_actor(vegetable)->position.y);
+        ASSERT_TRUE(world.Step(1));
+        frames++;
+    }
+    EXPECT_FALSE(flags_map_get(12));
+    ASSERT_EQ(actor_state_get(marker_get_actor(vegetable)), 2);
+    EXPECT_GT(frames, 14);
+    ASSERT_GT(heights.size(), 15u);
+    for (size_t n = 1; n + 1 < 15; n++) {
+        EXPECT_GT(heights[n + 1], heights[n]) << n;
+    }
+    EXPECT_EQ(marker_get_actor(vegetable)->scale, 1.0f);
+}
+
+TEST(PostGameActorTest, ItShowsOnlyOnceTheGameIsBeaten) {
+    WorldRun world(Kit(), kStartMap);
+    ASSERT_TRUE(world.Boot());
+    OnGame(world, [] { SpawnNumbered(970, { 300, 0, 300 }, 0); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(world.TraceOf("remove"), std::vector<std::string> { "remove(970)" });
+    OnGame(world, [] {
+        flags_progress_set(252, 1);
+        SpawnNumbered(970, { 300, 0, 300 }, 0);
+    });
+    ASSERT_TRUE(world.Step(5));
+    EXPECT_EQ(world.TraceOf("remove").size(), 1u);
+    EXPECT_NE(actor_find_by_id(970), nullptr);
 }
 
 // Paths start at marker props 52 (built first) and 50; 49, 51 and 53 have none.
