@@ -37,7 +37,6 @@ void overlay7_register_actors(void) {}
 void overlay8_register_actors(void) {}
 void overlay9_register_actors(void) {}
 void overlay10_register_actors(void) {}
-void overlay11_register_actors(void) {}
 void overlay12_register_actors(void) {}
 void overlay13_register_actors(void) {}
 void overlay14_register_actors(void) {}
