@@ -3,6 +3,7 @@
 // beats it (its hurt or defeat, and the items it drops).
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_record.h"
 #include "core2/actor/actors.h"
 #include "core2/ch/creatures.h"
@@ -226,6 +227,66 @@ INSTANTIATE_TEST_SUITE_P(
         EnemyCase { "Hopper", &gSharedKind315, 0x2010981, 300.0f, 0.0f, { 8, kGone }, kUnchecked, true, true, 2,
                     500 }),
     [](const testing::TestParamInfo<EnemyCase>& info) { return std::string(info.param.name); });
+
+// The lurking swimmer waits in the water at its home and goes down for a player who swims
+// well below it, keeping near the player's height: its touch hurts the player under water
+// and makes it pause.
+TEST(LurkingSwimmerTouchTest, ItDivesAtAPlayerSwimmingBelowAndHurtsIt) {
+    constexpr int32_t kDiveAbility = 15;
+    constexpr int32_t kTreadingWater = 45;
+    constexpr int32_t kUnderWaterIdle = 43;
+    constexpr Vec3f kSwimmerAt = { 0.0f, -300.0f, 300.0f };
+    constexpr Vec3f kDiverAt = { 0.0f, -800.0f, 0.0f };
+    qztest::GameLoopHarness game;
+    auto map = std::make_shared<qztest::WorldKitMap>(Vec3i { -2, -2, -2 }, Vec3i { 1, 0, 1 });
+    map->Floor(-2000, -2000, 2000, 2000, -1500).Water(-2000, -2000, 2000, 2000, 0).Draw(gSharedKind355.modelId);
+    map->Volume(1, { 0, -300, 0 }, 500);
+    qztest::Seams().kitMaps[31] = map;
+    qztest::Seams().extraKinds = { { &gSharedKind355, actor_new, 0x2200021 } };
+    game.Boot();
+    // The player drops into the water, treads it at the surface, then is put deep down.
+    int32_t state = -1;
+    game.OnGameThread([&] {
+        ability_set_optional_event(kDiveAbility, 1, 0);
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, kStartHealth);
+        PlacePlayer({ 0.0f, -70.0f, 0.0f });
+    });
+    for (int frame = 0; frame < 120 && state != kTreadingWater; frame++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread([&] { state = movestate_current(); });
+    }
+    ASSERT_EQ(state, kTreadingWater);
+    int32_t diving = -1;
+    game.OnGameThread([&] {
+        player_pos_and_prev_set(&kDiverAt);
+        movestate_set(kUnderWaterIdle);
+        diving = movestate_current();
+        actor_spawn_at(gSharedKind355.actorId, &kSwimmerAt, 180);
+    });
+    int32_t health = kStartHealth;
+    for (int frame = 0; frame < 300 && health == kStartHealth; frame++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread([&] {
+            health = gamestate_item_get(ITEM_HEALTH);
+            state = movestate_current();
+        });
+    }
+    // Touched, it pauses for 0.8 s: a few frames on it has not moved.
+    Vec3f touchedAt = {};
+    Vec3f later = {};
+    game.OnGameThread([&] { touchedAt = actor_find_by_id(gSharedKind355.actorId)->position; });
+    ASSERT_TRUE(game.RunTurns(10));
+    game.OnGameThread([&] { later = actor_find_by_id(gSharedKind355.actorId)->position; });
+    ASSERT_TRUE(game.RunTurns(1));
+    EXPECT_EQ(diving, kUnderWaterIdle);
+    EXPECT_EQ(health, kStartHealth - 1);
+    EXPECT_EQ(state, kHurtState);
+    EXPECT_LT(touchedAt.y, kSwimmerAt.y) << "it went down for the player";
+    EXPECT_EQ(later.x, touchedAt.x);
+    EXPECT_EQ(later.y, touchedAt.y);
+    EXPECT_EQ(later.z, touchedAt.z);
+}
 
 // A thrower throws at a player it faces 1000 away only once it has been seen: drawn
 // with a model the renderer draws, it is; with the empty model, never.
