@@ -62,10 +62,9 @@ namespace {
 // A map's setup data is asset kSetupAssetBase + map.
 constexpr int32_t kSetupAssetBase = 1820;
 
-// The setup asset of the last kit map fetched, and the size of the last fetch the kit
-// answered (-1: the real fetch answered).
+// The setup asset of the last kit map fetched, and whether the last fetch was one.
 std::vector<uint8_t> sKitSetupAsset;
-int32_t sKitFetchSize = -1;
+bool sLastFetchWasKit = false;
 // The opaque map model of a kit map: an empty model whose collision and vertex list
 // are the kit's mesh.
 std::vector<uint8_t> sKitMapModel(256, 0);
@@ -73,14 +72,6 @@ std::shared_ptr<const qztest::WorldKitMap> sKitMap;
 
 // The drawable model of each asset id a kit map draws its actors with.
 std::map<int32_t, std::vector<uint8_t>> sKitActorModels;
-
-std::vector<uint8_t>& KitActorModelOf(int32_t assetId) {
-    auto& model = sKitActorModels[assetId];
-    if (model.empty()) {
-        model = qztest::KitActorModel();
-    }
-    return model;
-}
 
 // The model of each asset id of SeamWorld::meshModels, and the mesh a model stands for.
 std::map<int32_t, std::vector<uint8_t>> sMeshModels;
@@ -438,7 +429,11 @@ extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
         return nullptr;
     }
     if (kit != Seams().kitMaps.end() && kit->second->Draws(assetId)) {
-        return KitActorModelOf(assetId).data();
+        auto& model = sKitActorModels[assetId];
+        if (model.empty()) {
+            model = qztest::KitActorModel();
+        }
+        return model.data();
     }
     return Seams().emptyModel.data();
 }
@@ -517,29 +512,44 @@ extern "C" void __wrap_sched_submit_gfx_task_swap(const void* dataStart, const v
     __real_sched_submit_gfx_task_swap(dataStart, dataEnd);
 }
 
+namespace {
+
+// The models a kit map draws its actors with, as the actor model cache fetches them, and
+// the size of the last one fetched (-1: the last fetch was none of them).
+std::map<int32_t, std::vector<uint8_t>> sKitCachedModels;
+int32_t sKitCachedModelSize = -1;
+
+} // namespace
+
 QZ_SEAM_CUSTOM(asset_fetch)
 extern "C" void* __real_asset_fetch(int32_t assetId);
 extern "C" void* __wrap_asset_fetch(int32_t assetId) {
+    sKitCachedModelSize = -1;
     if (const qztest::WorldKitMap* kit = KitMapOf(assetId - kSetupAssetBase)) {
         sKitSetupAsset = kit->SetupAsset();
-        sKitFetchSize = static_cast<int32_t>(sKitSetupAsset.size());
+        sLastFetchWasKit = true;
         return sKitSetupAsset.data();
     }
-    // The actor model cache fetches the models its actors are drawn with here: their
-    // radius and bounds are the model's, as the actors touch others.
+    sLastFetchWasKit = false;
+    // An actor's radius and bounds come from the model its cache fetches here.
     if (const qztest::WorldKitMap* kit = KitMapOf(map_current_id()); kit != nullptr && kit->Draws(assetId)) {
-        std::vector<uint8_t>& model = KitActorModelOf(assetId);
-        sKitFetchSize = static_cast<int32_t>(model.size());
+        std::vector<uint8_t>& model = sKitCachedModels[assetId];
+        if (model.empty()) {
+            model = qztest::KitActorModel();
+        }
+        sKitCachedModelSize = static_cast<int32_t>(model.size());
         return model.data();
     }
-    sKitFetchSize = -1;
     return __real_asset_fetch(assetId);
 }
 
 QZ_SEAM_CUSTOM(asset_size_get)
 extern "C" int32_t __real_asset_size_get(void);
 extern "C" int32_t __wrap_asset_size_get(void) {
-    return sKitFetchSize >= 0 ? sKitFetchSize : __real_asset_size_get();
+    if (sLastFetchWasKit) {
+        return static_cast<int32_t>(sKitSetupAsset.size());
+    }
+    return sKitCachedModelSize >= 0 ? sKitCachedModelSize : __real_asset_size_get();
 }
 
 QZ_SEAM_CUSTOM(mapmodel_cube_bounds_get)
