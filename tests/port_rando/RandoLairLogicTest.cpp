@@ -265,4 +265,146 @@ TEST_F(RandoLairLogicTest, WitchSwitchesNoRegionGrantsKeepTheirPlinketsOutOfLogi
     }
 }
 
+// One lair event: the abilities it needs all of, those it needs one of, the events it
+// needs and the notes it needs.
+struct EventCase {
+    int32_t region;
+    int32_t event;
+    std::vector<int32_t> all;
+    std::vector<int32_t> any;
+    std::vector<int32_t> events;
+    int32_t notes;
+};
+
+const std::vector<EventCase>& LairEventCases() {
+    constexpr int32_t kJump = ABILITY_7_FEATHERY_FLAP; // one way to extend a jump
+    static const std::vector<EventCase> cases = {
+        { 56, 23, { ABILITY_10_TALON_TROT }, {}, {}, 0 },
+        { 56, 36, { ABILITY_F_DIVE }, {}, {}, 0 },
+        { 57, 24, { ABILITY_D_SHOCK_JUMP }, {}, {}, 0 },
+        { 58, 27, { ABILITY_8_FLAP_FLIP }, {}, { 55 }, 0 },
+        { 58,
+          56,
+          { ABILITY_2_BEAK_BUSTER },
+          { ABILITY_6_EGGS, ABILITY_12_SHIMMERGUARD, ABILITY_B_RATATAT_RAP },
+          { 55 },
+          0 },
+        { 59, 20, {}, {}, {}, 0 },
+        { 60, 19, {}, {}, {}, 0 },
+        { 60, 29, {}, {}, {}, 0 },
+        { 60, 30, {}, {}, { 29 }, 810 },
+        { 60, 31, {}, {}, { 29 }, 810 },
+        { 60, 32, {}, {}, { 29 }, 810 },
+        { 60, 33, {}, {}, { 29 }, 810 },
+        { 60, 39, {}, {}, { 29 }, 810 },
+        { 61, 18, {}, {}, {}, 0 },
+        { 62, 22, { ABILITY_10_TALON_TROT }, {}, {}, 0 },
+        { 62, 42, {}, {}, {}, 0 },
+        { 63, 37, {}, { ABILITY_E_WADING_BOOTS }, {}, 0 }, // or the crocodile: below
+        { 64, 34, { ABILITY_F_DIVE }, {}, { 49 }, 0 },
+        { 64, 48, { kJump }, {}, { 53 }, 0 },
+        { 64, 49, {}, {}, { 48 }, 0 },
+        { 64, 53, { ABILITY_2_BEAK_BUSTER }, {}, {}, 0 },
+        { 65, 15, {}, {}, {}, 0 },
+        { 65, 28, { ABILITY_8_FLAP_FLIP }, {}, {}, 0 },
+        { 65, 50, { ABILITY_2_BEAK_BUSTER, ABILITY_8_FLAP_FLIP }, {}, {}, 0 },
+        { 66, 12, { ABILITY_6_EGGS }, {}, {}, 0 },
+        { 66, 17, { ABILITY_6_EGGS }, {}, {}, 0 },
+        { 66, 25, {}, {}, {}, 0 },
+        { 66, 26, {}, {}, {}, 0 },
+        { 66, 51, { ABILITY_D_SHOCK_JUMP, ABILITY_6_EGGS }, {}, {}, 0 },
+        { 67,
+          52,
+          { ABILITY_2_BEAK_BUSTER },
+          { ABILITY_0_BARGE, ABILITY_12_SHIMMERGUARD, ABILITY_B_RATATAT_RAP, ABILITY_6_EGGS },
+          {},
+          0 },
+        { 68, 38, {}, {}, {}, 0 },
+        { 69, 13, { ABILITY_8_FLAP_FLIP }, {}, { 54 }, 0 },
+        { 69,
+          55,
+          { ABILITY_2_BEAK_BUSTER, kJump },
+          { ABILITY_0_BARGE, ABILITY_12_SHIMMERGUARD, ABILITY_B_RATATAT_RAP, ABILITY_6_EGGS },
+          { 54 },
+          0 },
+        { 71, 38, {}, {}, {}, 0 },
+        { 72, 40, { kJump }, {}, {}, 0 },
+        { 73, 41, {}, { ABILITY_0_BARGE, ABILITY_12_SHIMMERGUARD, ABILITY_B_RATATAT_RAP }, {}, 0 },
+        { 74, 14, {}, {}, {}, 0 },
+        { 75, 16, {}, {}, {}, 0 },
+        { 75, 35, { ABILITY_D_SHOCK_JUMP }, {}, {}, 0 },
+        { 75, 43, {}, {}, {}, 0 },
+        { 76, 54, { ABILITY_2_BEAK_BUSTER }, {}, {}, 0 },
+    };
+    return cases;
+}
+
+bool (*EventRule(int32_t region, int32_t event))() {
+    for (const RandoEventRule& entry : Rando_RegionTable().at(region).events) {
+        if (entry.event == event) {
+            return *entry.rule.target<bool (*)()>();
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(RandoLairLogicTest, EachLairEventNeedsWhatItsRoomAsks) {
+    size_t entries = 0;
+    for (int32_t region = 56; region <= 76; region++) {
+        entries += Rando_RegionTable().at(region).events.size();
+    }
+    EXPECT_EQ(entries, LairEventCases().size()) << "a case for every event entry";
+
+    for (const EventCase& one : LairEventCases()) {
+        SCOPED_TRACE(testing::Message() << "region " << one.region << ", event " << one.event);
+        bool (*rule)() = EventRule(one.region, one.event);
+        ASSERT_NE(rule, nullptr);
+        // Everything it needs, with the first of the abilities it needs one of, then
+        // each requirement taken away in turn.
+        const auto grant = [&](int32_t skipAbility, int32_t skipEvent, int32_t anyPick, int32_t notes) {
+            game.abilities.clear();
+            Rando_ResetLogicState();
+            for (const int32_t ability : one.all) {
+                if (ability != skipAbility) {
+                    game.abilities[ability] = 1;
+                }
+            }
+            if (anyPick >= 0) {
+                game.abilities[anyPick] = 1;
+            }
+            for (const int32_t event : one.events) {
+                Rando_LogicState().events[event].set = event != skipEvent;
+            }
+            game.items[kNotes] = notes;
+        };
+        const int32_t firstAny = one.any.empty() ? -1 : one.any.front();
+        grant(-1, -1, firstAny, one.notes);
+        EXPECT_TRUE(rule());
+        for (const int32_t ability : one.all) {
+            grant(ability, -1, firstAny, one.notes);
+            EXPECT_FALSE(rule()) << "without ability " << ability;
+        }
+        for (const int32_t event : one.events) {
+            grant(-1, event, firstAny, one.notes);
+            EXPECT_FALSE(rule()) << "without event " << event;
+        }
+        if (one.notes > 0) {
+            grant(-1, -1, firstAny, one.notes - 1);
+            EXPECT_FALSE(rule()) << "one note short";
+        }
+        for (const int32_t ability : one.any) {
+            grant(-1, -1, ability, one.notes);
+            EXPECT_TRUE(rule()) << "with ability " << ability << " of the alternatives";
+        }
+        if (!one.any.empty()) {
+            grant(-1, -1, -1, one.notes);
+            EXPECT_FALSE(rule()) << "with none of the alternatives";
+        }
+    }
+    game.abilities.clear();
+    Rando_ResetLogicState();
+    SetFlag(147);
+    EXPECT_TRUE(EventRule(63, 37)()) << "the paid crocodile";
+}
+
 } // namespace
