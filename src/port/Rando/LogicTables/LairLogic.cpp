@@ -9,8 +9,6 @@
 #include "port/Rando/LogicTables/RandoWorldBuilders.h"
 #include "port/Rando/RandoRuleLanguage.h"
 
-#pragma GCC diagnostic ignored "-Wparentheses"
-
 namespace {
 
 // The lair's events that no rule text names.

@@ -5,8 +5,6 @@
 #include "port/Rando/LogicTables/RandoWorldBuilders.h"
 #include "port/Rando/RandoRuleLanguage.h"
 
-#pragma GCC diagnostic ignored "-Wparentheses"
-
 void RandoLogic_BuildQuasbisValley(void) {
     RandoRegionBuilder("Quasbi's Valley", 18)
         .Exit(55, RANDO_RULE(CAN_USE_ABILITY(ABILITY_10_TALON_TROT) || CAN_USE_ABILITY(ABILITY_11_TURBO_TALON)))

@@ -3,8 +3,6 @@
 #include "port/Rando/LogicTables/RandoWorldBuilders.h"
 #include "port/Rando/RandoRuleLanguage.h"
 
-#pragma GCC diagnostic ignored "-Wparentheses"
-
 void RandoLogic_BuildZorblesMountain(void) {
     RandoRegionBuilder("Zorble's Mountain", 2)
         .Exit(62, RANDO_RULE(true))
