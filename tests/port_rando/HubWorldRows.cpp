@@ -1,5 +1,5 @@
-// The regions of the lair, the start area, Quasbi's Valley and Zorble's Mountain as
-// the world documents list them, written down apart from the builders.
+// The regions of the lair, the start area, Quasbi's Valley and Zorble's Mountain,
+// written down apart from the builders that make them.
 #include "HubWorldRows.h"
 
 const std::vector<RegionRow>& HubWorldRows() {
