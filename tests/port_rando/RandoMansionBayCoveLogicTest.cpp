@@ -195,4 +195,44 @@ TEST_F(RandoMansionBayCoveLogicTest, TheRedCrossNeedsOnlyTheBeakBusterAndTheShoc
     EXPECT_FALSE(redCross());
 }
 
+TEST_F(RandoMansionBayCoveLogicTest, TheWholeGraphFromTheStartAreaLeavesOutOnlyWhatNoRuleReaches) {
+    LearnAll();
+    for (int32_t flag = 49; flag <= 57; flag++) {
+        SetFlag(flag); // every world open
+    }
+    for (int32_t flag = 144; flag <= 148; flag++) {
+        SetFlag(flag); // every form paid
+    }
+    game.items[12] = 900;
+    game.items[14] = 100;
+    Reach(117);
+    std::set<int32_t> unreachedRegions;
+    for (int32_t id = kRandoFirstRegion; id <= kRandoLastRegion; id++) {
+        if (!Rando_LogicState().regions[id].reached) {
+            unreachedRegions.insert(id);
+        }
+    }
+    EXPECT_EQ(unreachedRegions, (std::set<int32_t> { 13, 18, 35, 50 }));
+    std::set<int32_t> unreachedChecks;
+    for (int32_t id = 1; id < kRandoCheckCount; id++) {
+        if (!Rando_LogicState().checks[id].reachable) {
+            unreachedChecks.insert(id);
+        }
+    }
+    // The wimbit plinkets wait for a seed's placements; the lair's plinkets behind the
+    // witch switches that no region grants or that lie in region 50; the rooms no exit
+    // enters.
+    const std::set<int32_t> wimbitPlinkets = { RC_JV_PLINKET_WIMBIT,  RC_ZZW_PLINKET_WIMBIT, RC_ZP_PLINKET_WIMBIT,
+                                               RC_QV_PLINKET_WIMBIT,  RC_ZM_PLINKET_WIMBIT,  RC_ZWM_PLINKET_WIMBIT,
+                                               RC_XQB_PLINKET_WIMBIT, RC_JQC_PLINKET_WIMBIT };
+    EXPECT_EQ(unreachedChecks,
+              Joined({ wimbitPlinkets,
+                       { RC_JL_PLINKET_WITCH_SWITCH_JORRUMS_CAVERN, RC_JL_PLINKET_WITCH_SWITCH_ZICKLE_ZOCKLE_WOOD,
+                         RC_JL_PLINKET_WITCH_SWITCH_QUASBIS_VALLEY, RC_JL_PLINKET_WITCH_SWITCH_ZOBBLY_WEMPLE_MANSION },
+                       { RC_JV_WIMBIT_GREEN },
+                       IdRun(235, 242),
+                       { RC_QV_PLINKET_MAZE, RC_QV_WIMBIT_PINK, RC_QV_ZORBLE_TOKEN_BEHIND_PHARKOFFS_SARCOPHAGUS },
+                       IdRun(596, 602) }));
+}
+
 } // namespace
