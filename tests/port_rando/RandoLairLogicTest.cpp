@@ -1,6 +1,6 @@
-// The lair, the start area, Quasbi's Valley and Zorble's Mountain: their regions as
-// built against the rows written down apart, the walk from the start area, and the
-// rules at the edges where they turn.
+// The lair, the start area, Quasbi's Valley and Zorble's Mountain: their regions (and
+// the mansion's, the bay's and the cove's) as built against the rows written down apart,
+// the walk from the start area, and the rules at the edges where they turn.
 #include "HubWorldRows.h"
 #include "LogicFixture.h"
 #include "MansionBayCoveRows.h"

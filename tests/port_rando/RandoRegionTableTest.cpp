@@ -13,7 +13,7 @@ namespace {
 
 using RandoRegionTableTest = LogicTest;
 
-constexpr int32_t kScratchRegion = 125;
+constexpr int32_t kScratchRegion = 0; // no world uses region 0
 
 TEST_F(RandoRegionTableTest, TheFirstEntryOfAnIdWinsAndEveryEventIsKept) {
     RandoRegionBuilder("Scratch", 7)
