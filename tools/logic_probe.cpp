@@ -157,6 +157,7 @@ void Report() {
             continue;
         }
         std::sort(events.begin(), events.end());
+        events.erase(std::unique(events.begin(), events.end()), events.end()); // raised in several regions
         for (const int32_t check : checks) {
             if (check > 0 && check < kRandoCheckCount && logic.checks[check].reachable) {
                 reachable.push_back(check);

@@ -1,8 +1,9 @@
-// The lair, the start area, Quasbi's Valley and Zorble's Mountain: their regions as
-// built against the rows written down apart, the walk from the start area, and the
-// rules at the edges where they turn.
+// The lair, the start area, Quasbi's Valley and Zorble's Mountain: their regions (and
+// the mansion's, the bay's and the cove's) as built against the rows written down apart,
+// the walk from the start area, and the rules at the edges where they turn.
 #include "HubWorldRows.h"
 #include "LogicFixture.h"
+#include "MansionBayCoveRows.h"
 
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoItems.h"
@@ -58,7 +59,9 @@ const RandoRule& ExitRule(int32_t region, int32_t target) {
 }
 
 TEST_F(RandoLairLogicTest, TheRegionsAreTheRowsWrittenDown) {
-    for (const RegionRow& row : HubWorldRows()) {
+    std::vector<RegionRow> rows = HubWorldRows();
+    rows.insert(rows.end(), MansionBayCoveRows().begin(), MansionBayCoveRows().end());
+    for (const RegionRow& row : rows) {
         SCOPED_TRACE(row.id);
         ASSERT_TRUE(Rando_RegionTable().contains(row.id));
         const RandoRegion& region = Rando_RegionTable().at(row.id);
@@ -94,7 +97,9 @@ TEST_F(RandoLairLogicTest, AlwaysOpenEntriesKeepTheEmptyText) {
         size_t entries;
         size_t open;
     };
-    const World worlds[] = { { 48, 55, 143, 81 }, { 97, 100, 133, 104 } };
+    const World worlds[] = {
+        { 48, 55, 143, 81 }, { 77, 96, 175, 94 }, { 97, 100, 133, 104 }, { 101, 116, 164, 83 }, { 118, 125, 145, 72 }
+    };
     for (const World& world : worlds) {
         size_t entries = 0;
         size_t open = 0;

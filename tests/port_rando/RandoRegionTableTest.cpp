@@ -13,7 +13,7 @@ namespace {
 
 using RandoRegionTableTest = LogicTest;
 
-constexpr int32_t kScratchRegion = 125;
+constexpr int32_t kScratchRegion = 0; // no world uses region 0
 
 TEST_F(RandoRegionTableTest, TheFirstEntryOfAnIdWinsAndEveryEventIsKept) {
     RandoRegionBuilder("Scratch", 7)
@@ -55,9 +55,10 @@ TEST_F(RandoRegionTableTest, EachWorldUnitIsFiledForTheStartUpPass) {
         }
         EXPECT_EQ(filed, 1) << unit.world;
     }
-    const std::set<std::string> expected = { "Vorblequip Swamp",  "Jorrum's Cavern", "Zickle Zockle Wood",
-                                             "Zilbery Peak",      "Quasbi's Valley", "Jelvessa's Lair",
-                                             "Zorble's Mountain", "Quendle Mountain" };
+    const std::set<std::string> expected = { "Vorblequip Swamp",  "Jorrum's Cavern",     "Zickle Zockle Wood",
+                                             "Zilbery Peak",      "Quasbi's Valley",     "Jelvessa's Lair",
+                                             "Zorble's Mountain", "Quendle Mountain",    "Zobbly Wemple Mansion",
+                                             "Xandry Qoddle Bay", "Jezzel Quelmish Cove" };
     for (const std::string& world : expected) {
         EXPECT_TRUE(worlds.contains(world)) << world;
     }
@@ -203,6 +204,30 @@ const std::vector<WorldShape>& Worlds() {
             { 74, "Near Orange Warp Cauldron 1", 108, 1, 1, 1 },
             { 75, "Past First Note Door", 106, 2, 2, 3 },
             { 76, "First Water Switch Room", 122, 1, 1, 1 } } },
+        { "Zobbly Wemple Mansion",
+          10,
+          798,
+          932,
+          { { 77, "Church Clock Tower", 27, 5, 1, 0 },
+            { 78, "Church Exterior", 27, 13, 4, 0 },
+            { 79, "Church Interior", 28, 7, 2, 0 },
+            { 80, "Church Organ", 28, 5, 2, 0 },
+            { 81, "Church Rafters", 28, 2, 2, 0 },
+            { 82, "Church Tolvar Ripsy Window", 43, 0, 1, 0 },
+            { 83, "Zobbly Wemple Mansion", 27, 43, 14, 0 },
+            { 84, "Barrel at the House Front", 47, 6, 1, 0 },
+            { 85, "Bathroom", 44, 2, 2, 0 },
+            { 86, "Bedroom", 45, 6, 1, 0 },
+            { 87, "Cellar", 29, 8, 1, 0 },
+            { 88, "Dining Room", 38, 10, 1, 0 },
+            { 89, "Inside Klonko", 141, 2, 1, 0 },
+            { 90, "Inside Zorbles Skull", 48, 2, 1, 0 },
+            { 91, "Inside Rollik's Shed", 36, 5, 1, 0 },
+            { 92, "Inside the Well", 37, 9, 1, 0 },
+            { 93, "Bottom North Window", 42, 0, 1, 0 },
+            { 94, "Bottom South Window", 40, 0, 1, 0 },
+            { 95, "Middle West Window", 46, 1, 1, 0 },
+            { 96, "Attic", 41, 9, 1, 0 } } },
         { "Zorble's Mountain",
           1,
           673,
@@ -211,7 +236,39 @@ const std::vector<WorldShape>& Worlds() {
             { 98, "Inside Zikkers Tower", 12, 7, 2, 0 },
             { 99, "Inside Zorble's Skull", 14, 4, 1, 0 },
             { 100, "Top of Zikkers Tower", 2, 1, 2, 0 } } },
+        { "Xandry Qoddle Bay",
+          9,
+          933,
+          1065,
+          { { 101, "Xandry Qoddle Bay", 49, 59, 16, 1 },
+            { 102, "Anchor Interior", 139, 4, 1, 1 },
+            { 103, "Boat House", 54, 1, 1, 0 },
+            { 104, "Thrabbet Room", 58, 1, 1, 0 },
+            { 105, "Bunk Cabin", 57, 5, 1, 0 },
+            { 106, "Captains Cabin", 63, 5, 1, 0 },
+            { 107, "Engine Room Behind Glass", 52, 4, 1, 1 },
+            { 108, "Engine Room Main", 52, 17, 1, 1 },
+            { 109, "Kitchen", 60, 6, 1, 0 },
+            { 110, "Navigation Room", 61, 5, 1, 0 },
+            { 111, "Shipping Container First", 55, 9, 1, 0 },
+            { 112, "Shipping Container Second", 62, 2, 1, 0 },
+            { 113, "Shipping Container Third", 56, 4, 1, 0 },
+            { 114, "TNT Room", 59, 6, 1, 0 },
+            { 115, "Warehouse Upper", 53, 1, 1, 0 },
+            { 116, "Warehouse Lower", 53, 4, 1, 0 } } },
         { "Quendle Mountain", 11, 1066, 1077, { { 117, "Quendle Mountain", 1, 12, 1, 0 } } },
+        { "Jezzel Quelmish Cove",
+          2,
+          1078,
+          1207,
+          { { 118, "Jezzel Quelmish Cove", 7, 97, 7, 1 },
+            { 119, "Inside Skuttel", 6, 7, 1, 0 },
+            { 120, "Inside the Sandcastle", 10, 5, 1, 0 },
+            { 121, "Lower Entrance to the Ship Interior", 5, 4, 1, 0 },
+            { 122, "Upper Entrance to the Ship Interior", 5, 5, 1, 0 },
+            { 123, "Base of the Quorvane", 7, 5, 2, 0 },
+            { 124, "Top of the Quorvane", 7, 6, 1, 1 },
+            { 125, "Brackwick Island", 143, 1, 1, 0 } } },
     };
     return worlds;
 }

@@ -9,5 +9,8 @@ void RandoLogic_BuildZickleZockleWood(void);
 void RandoLogic_BuildZilberyPeak(void);
 void RandoLogic_BuildQuasbisValley(void);
 void RandoLogic_BuildLair(void);
+void RandoLogic_BuildZobblyWempleMansion(void);
 void RandoLogic_BuildZorblesMountain(void);
+void BayLogic_Build(void);
 void StartAreaLogic_Build(void);
+void RandoLogic_BuildJezzelQuelmishCove(void);

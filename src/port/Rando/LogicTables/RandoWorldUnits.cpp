@@ -9,15 +9,18 @@
 
 namespace {
 
-constexpr std::array<RandoWorldUnit, 8> kUnits { {
+constexpr std::array<RandoWorldUnit, 11> kUnits { {
     { "Vorblequip Swamp", 1, 4, RandoLogic_BuildVorblequipSwamp },
     { "Jorrum's Cavern", 5, 13, RandoLogic_BuildJorrumsCavern },
     { "Zickle Zockle Wood", 14, 40, RandoLogic_BuildZickleZockleWood },
     { "Zilbery Peak", 41, 47, RandoLogic_BuildZilberyPeak },
     { "Quasbi's Valley", 48, 55, RandoLogic_BuildQuasbisValley },
     { "Jelvessa's Lair", 56, 76, RandoLogic_BuildLair },
+    { "Zobbly Wemple Mansion", 77, 96, RandoLogic_BuildZobblyWempleMansion },
     { "Zorble's Mountain", 97, 100, RandoLogic_BuildZorblesMountain },
+    { "Xandry Qoddle Bay", 101, 116, BayLogic_Build },
     { "Quendle Mountain", 117, 117, StartAreaLogic_Build },
+    { "Jezzel Quelmish Cove", 118, 125, RandoLogic_BuildJezzelQuelmishCove },
 } };
 
 RegisterInitFunc sVorblequipSwamp(kUnits[0].build, {});
@@ -26,8 +29,11 @@ RegisterInitFunc sZickleZockleWood(kUnits[2].build, {});
 RegisterInitFunc sZilberyPeak(kUnits[3].build, {});
 RegisterInitFunc sQuasbisValley(kUnits[4].build, {});
 RegisterInitFunc sLair(kUnits[5].build, {});
-RegisterInitFunc sZorblesMountain(kUnits[6].build, {});
-RegisterInitFunc sStartArea(kUnits[7].build, {});
+RegisterInitFunc sZobblyWempleMansion(kUnits[6].build, {});
+RegisterInitFunc sZorblesMountain(kUnits[7].build, {});
+RegisterInitFunc sXandryQoddleBay(kUnits[8].build, {});
+RegisterInitFunc sStartArea(kUnits[9].build, {});
+RegisterInitFunc sJezzelQuelmishCove(kUnits[10].build, {});
 
 } // namespace
 
