@@ -42,6 +42,10 @@ void overlay6_critter_struck(ActorMarker* marker, ActorMarker* other, int32_t fl
 void wubu_trigger_hit(NodeProp* trigger, ActorMarker* marker);
 void overlay6_tile_trigger(NodeProp* trigger, ActorMarker* marker);
 
+/* The volume of the monkey's chatter for the player's squared distance: 18000 at
+ * 1,000,000 and nearer, falling evenly to 0 at 343,000,000. */
+int32_t pibbo_chatter_volume(int32_t distanceSq);
+
 /* The hut smash counter: huts smashed in this visit, modulo 6. */
 int32_t overlay6_hut_counter_get(void);
 void overlay6_hut_counter_set(int32_t value);

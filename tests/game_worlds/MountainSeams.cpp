@@ -1,5 +1,6 @@
-// The mountain cases' doubles: the puzzle pieces and loot bundles the world pays are
-// logged, and the player's attack and footing may be answered for the huts' smash test.
+// The mountain cases' doubles: the puzzle pieces and loot bundles the world pays and
+// the camera scripts it starts are logged, and the player's attack and footing may be
+// answered for the huts' smash test.
 #include "MountainWorld.h"
 
 #include "core1/vec3.h"
@@ -40,4 +41,10 @@ extern "C" bool __real_player_landed_fwd(void);
 extern "C" bool __wrap_player_landed_fwd(void) {
     const auto& forced = mountaintest::Override().landed;
     return forced ? *forced : __real_player_landed_fwd();
+}
+
+extern "C" void __real_camera_script_start(int32_t n);
+extern "C" void __wrap_camera_script_start(int32_t n) {
+    SeamLog::Add(fmt::format("script({})", n));
+    __real_camera_script_start(n);
 }

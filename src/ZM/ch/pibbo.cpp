@@ -71,14 +71,6 @@ void StateSet(ActorRecord* actor, int32_t state) {
     actor->stateWord = (actor->stateWord & ~ACTOR_STATE_MASK) | static_cast<uint32_t>(state);
 }
 
-// The squared distance 1,000,000..343,000,000 mapped onto the volume 18000..0.
-int32_t ChatterVolume(int32_t distanceSq) {
-    const float near = 1000000.0f;
-    const float far = 343000000.0f;
-    const float t = (static_cast<float>(distanceSq) - near) / (far - near);
-    return static_cast<int32_t>(18000.0f * (1.0f - std::clamp(t, 0.0f, 1.0f)));
-}
-
 void Chatter(ActorRecord* actor) {
     if (!actor_player_within_active(actor, 700.0f) || dialog_is_open() ||
         !PortEnhancements_VanillaBehavior(kHookChatter, true)) {
@@ -89,7 +81,7 @@ void Chatter(ActorRecord* actor) {
     if (sChatterCountdown < 0 && rand_unit() < 0.2f) {
         sChatterCountdown = 6;
         sfx_play_id_pitch_volume(a < 0.5f ? 88 : 89, 0.85f + rand_unit() * 0.25f,
-                                 ChatterVolume(actor_player_distance_sq(actor)));
+                                 pibbo_chatter_volume(actor_player_distance_sq(actor)));
     }
 }
 
@@ -184,6 +176,13 @@ void StumpShake(ActorRecord* actor) {
 }
 
 } // namespace
+
+int32_t pibbo_chatter_volume(int32_t distanceSq) {
+    const float near = 1000000.0f;
+    const float far = 343000000.0f;
+    const float t = (static_cast<float>(distanceSq) - near) / (far - near);
+    return static_cast<int32_t>(18000.0f * (1.0f - std::clamp(t, 0.0f, 1.0f)));
+}
 
 void pibbo_update(ActorRecord* actor) {
     player_push_from(&actor->position, 35.0f, 0.0f, 65.0f);
