@@ -5,6 +5,7 @@
 
 #include "core1/vec3.h"
 #include "core2/actor/actor.h"
+#include "core2/fx/piecelist.h"
 
 #include <fmt/format.h>
 
@@ -23,6 +24,14 @@ extern "C" void __real_fx_piece_spawn(int32_t n, const Vec3f* position);
 extern "C" void __wrap_fx_piece_spawn(int32_t n, const Vec3f* position) {
     SeamLog::Add(fmt::format("piece({})", n));
     __real_fx_piece_spawn(n, position);
+}
+
+extern "C" void __real_fx_piece_spawn_with_callback(int32_t n, const Vec3f* position, PieceCreateFn onCreate,
+                                                    void* argument);
+extern "C" void __wrap_fx_piece_spawn_with_callback(int32_t n, const Vec3f* position, PieceCreateFn onCreate,
+                                                    void* argument) {
+    SeamLog::Add(fmt::format("piece({})", n));
+    __real_fx_piece_spawn_with_callback(n, position, onCreate, argument);
 }
 
 extern "C" ActorRecord* __real_bundle_spawn_at(int32_t bundle, const Vec3f* point);

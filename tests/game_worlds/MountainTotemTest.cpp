@@ -72,6 +72,8 @@ TEST(MountainTotemTest, EggsFromTheFrontKnockTheFourSegmentsAndThePiecePays) {
     ASSERT_TRUE(world.Step(5));
     ASSERT_EQ(Segments().size(), 4u);
 
+    // The stack is watched every frame; the log is read only after the last knock, as
+    // reading it costs its length each time.
     int32_t lastKnockTurn = -1;
     int32_t pieceTurn = -1;
     for (int32_t turn = 0; turn < 3000 && pieceTurn < 0; turn++) {
@@ -79,11 +81,15 @@ TEST(MountainTotemTest, EggsFromTheFrontKnockTheFourSegmentsAndThePiecePays) {
             world.game.OnGameThread([] { movestate_set(kEggShot); });
         }
         ASSERT_TRUE(world.Step());
-        const auto tracks = world.TraceOf("track");
-        if (lastKnockTurn < 0 && Count(tracks, "track(45)") > 0) {
+        const auto segments = Segments();
+        const auto gone = std::count_if(segments.begin(), segments.end(),
+                                        [](const ActorRecord* s) { return SegmentState(s) == 2; });
+        const auto flying = std::count_if(segments.begin(), segments.end(),
+                                          [](const ActorRecord* s) { return SegmentState(s) == 5; });
+        if (lastKnockTurn < 0 && gone == 3 && flying == 1) {
             lastKnockTurn = turn;
         }
-        if (pieceTurn < 0 && Count(Logged("piece("), "piece(4)") > 0) {
+        if (lastKnockTurn >= 0 && Count(Logged("piece("), "piece(4)") > 0) {
             pieceTurn = turn;
         }
     }
