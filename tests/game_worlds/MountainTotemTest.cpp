@@ -9,6 +9,8 @@
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/fx/projectile.h"
+#include "core2/map/gsworld.h"
+#include "core2/state/gameloop.h"
 #include "core2/state/gamestate.h"
 #include "core2/zv/movestate.h"
 
@@ -18,6 +20,9 @@
 #include <cmath>
 #include <string>
 #include <vector>
+
+// The game's own answer, past the harness's seam that answers for the pause tests.
+extern "C" bool __real_pausemenu_allowed(void);
 
 namespace {
 
@@ -179,5 +184,43 @@ INSTANTIATE_TEST_SUITE_P(Angles, MountainTotemHitTest,
                          testing::Values(HitCase { "Facing", 0.0f, true }, HitCase { "Aslant", 80.0f, true },
                                          HitCase { "Sideways", 90.0f, false }, HitCase { "Behind", 180.0f, false }),
                          [](const testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+
+// The last knock blocks the pause menu until its reward; a map change that drops the
+// reward still lifts the block.
+class MountainTotemPauseTest : public testing::TestWithParam<bool> {};
+
+TEST_P(MountainTotemPauseTest, TheLastKnocksPauseBlockIsLiftedWithOrWithoutItsReward) {
+    const bool leaveEarly = GetParam();
+    worldtest::WorldRun world(TotemMap(), kMountainMap);
+    qztest::Seams().kitMaps[12] = mountaintest::Flat();
+    worldtest::CoopFake team;
+    team.puzzleBits[{ kMountainMap, 6 }] = 0b111;
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(5));
+    world.game.OnGameThread([] {
+        ActorRecord* last = Segments().back();
+        last->yaw = static_cast<float>(actor_yaw_to_player_xz(last));
+        NodeProp trigger = mountaintest::TotemTrigger(kTriggerAt, 150);
+        wubu_trigger_hit(&trigger, nullptr);
+    });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(world.TraceOf("track"), std::vector<std::string> { "track(45)" });
+    EXPECT_FALSE(__real_pausemenu_allowed());
+    if (leaveEarly) {
+        world.game.OnGameThread([] { gameloop_map_change_request(12, 0, 0); });
+        for (int frame = 0; frame < 60 && map_current_id() != 12; frame++) {
+            ASSERT_TRUE(world.Step());
+        }
+        ASSERT_EQ(map_current_id(), 12);
+        ASSERT_TRUE(world.Step(2));
+        EXPECT_TRUE(Logged("piece(4)").empty());
+    } else {
+        ASSERT_TRUE(world.Step(45));
+        EXPECT_EQ(Logged("piece("), std::vector<std::string> { "piece(4)" });
+    }
+    EXPECT_TRUE(__real_pausemenu_allowed());
+}
+
+INSTANTIATE_TEST_SUITE_P(MapChange, MountainTotemPauseTest, testing::Bool());
 
 } // namespace
