@@ -67,10 +67,6 @@ constexpr float kRiseStep = 2.5f;
 // Frames until any Pibbo may chatter again.
 int32_t sChatterCountdown = 0;
 
-void StateSet(ActorRecord* actor, int32_t state) {
-    actor->stateWord = (actor->stateWord & ~ACTOR_STATE_MASK) | static_cast<uint32_t>(state);
-}
-
 void Chatter(ActorRecord* actor) {
     if (!actor_player_within_active(actor, 700.0f) || dialog_is_open() ||
         !PortEnhancements_VanillaBehavior(kHookChatter, true)) {
@@ -224,7 +220,7 @@ void overlay6_stump_update(ActorRecord* actor) {
         actor->kindFloat = actor->position.y;
         actor->optionWord |= kInitialised;
         if (flags_map_get(kFlagStumpRaised)) {
-            StateSet(actor, kRaised);
+            actor_state_set(actor, kRaised);
         } else {
             actor->position.y -= kSunkDepth;
         }
@@ -235,7 +231,7 @@ void overlay6_stump_update(ActorRecord* actor) {
     switch (actor_state_get(actor)) {
         case kSunk:
             if (flags_map_get(kFlagStumpRaised)) {
-                StateSet(actor, kRising);
+                actor_state_set(actor, kRising);
             }
             StumpShake(actor);
             break;
@@ -244,7 +240,7 @@ void overlay6_stump_update(ActorRecord* actor) {
             actor->position.y += kRiseStep;
             if (actor->position.y >= actor->kindFloat) {
                 actor->position.y = actor->kindFloat;
-                StateSet(actor, kRaised);
+                actor_state_set(actor, kRaised);
                 camera_shake_stop(1);
                 sfx_keyslot_stop(0);
             }

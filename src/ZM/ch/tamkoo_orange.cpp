@@ -70,10 +70,6 @@ void LocalSet(ActorRecord* actor, int32_t word, float value) {
     creature::LocalFloatSet(actor, word, value);
 }
 
-void StateSet(ActorRecord* actor, int32_t state) {
-    actor->stateWord = (actor->stateWord & ~ACTOR_STATE_MASK) | static_cast<uint32_t>(state);
-}
-
 void OrangeTouched(ActorMarker* marker, ActorMarker* other, int32_t flag) {
     (void)marker;
     (void)other;
@@ -134,7 +130,7 @@ void TileStruck(ActorMarker* touching) {
     if (tile == nullptr || distance >= 500.0f) {
         return;
     }
-    StateSet(tile, kBreaking);
+    actor_state_set(tile, kBreaking);
     BreakObject_RecordBreak(marker_kind_get(tile->marker), tile->position.x, tile->position.y, tile->position.z);
     if (actor_find_closest_by_id(&tile->position, kTileId, kBreaking, nullptr) != nullptr) {
         music_track_play(43, 22000);
@@ -167,7 +163,7 @@ void tamkoo_orange_update(ActorRecord* actor) {
                 actor->position.y = ground;
                 LocalSet(actor, kGround, ground);
                 sfx_play_id(47);
-                StateSet(actor, kLanded);
+                actor_state_set(actor, kLanded);
                 LocalSet(actor, kSplatScale, 1.0f);
                 LocalSet(actor, kFade, 340.0f);
             }
@@ -224,7 +220,7 @@ void overlay6_orange_tile_update(ActorRecord* actor) {
     if (actor_state_get(actor) != kBreaking &&
         BreakObject_IsBroken(map_current_id(), marker_kind_get(actor->marker), actor->position.x, actor->position.y,
                              actor->position.z)) {
-        StateSet(actor, kBreaking);
+        actor_state_set(actor, kBreaking);
     }
     const ActorRecord* ape = actor->partnerMarker != nullptr ? marker_get_actor(actor->partnerMarker)
                                                              : actor_find_closest_by_id(&actor->position, kApeId, -1, nullptr);

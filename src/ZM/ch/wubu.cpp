@@ -93,10 +93,6 @@ ActorRecord* SegmentAt(Controller& c, int32_t i) {
     return c.segments[i] != nullptr ? marker_get_actor(c.segments[i]) : nullptr;
 }
 
-void StateSet(ActorRecord* actor, int32_t state) {
-    actor->stateWord = (actor->stateWord & ~ACTOR_STATE_MASK) | static_cast<uint32_t>(state);
-}
-
 int32_t KnockedByTheTeam() {
     return __builtin_popcount(static_cast<uint32_t>(PuzzleStep_GetBits(kPuzzle)) & 0xFu);
 }
@@ -258,13 +254,13 @@ void wubu_update(ActorRecord* actor) {
                 return;
             }
             c.tickPitch *= 1.05f;
-            StateSet(actor, kReady);
+            actor_state_set(actor, kReady);
         }
     } else {
         CountUnsolved(c);
     }
     if (actor_state_get(actor) == kReady && c.solved < KnockedByTheTeam()) {
-        StateSet(actor, kKnocking);
+        actor_state_set(actor, kKnocking);
         c.solved++;
         KnockNext(c);
     }
@@ -294,7 +290,7 @@ void wubu_trigger_hit(NodeProp* trigger, ActorMarker* marker) {
         return;
     }
     c.solved++;
-    StateSet(controller, kKnocking);
+    actor_state_set(controller, kKnocking);
     PuzzleStep_AddBits(kPuzzle, (1 << c.solved) - 1);
     KnockNext(c);
     // Only a projectile's marker is freed: another marker's user value names no slot.
