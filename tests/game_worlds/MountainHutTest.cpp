@@ -101,10 +101,13 @@ Vec3i HutAt(int32_t i) {
     return { -1500 + 500 * i, 0, 0 };
 }
 
+// Each hut's spawn node has an id of its own, which a reload matches the hut by.
 std::shared_ptr<qztest::WorldKitMap> HutMap(int32_t huts) {
     auto kit = mountaintest::Flat();
     for (int32_t i = 0; i < huts; i++) {
-        kit->Spawn(kHutId, HutAt(i));
+        NodeProp node = qztest::KitSpawn(kHutId, HutAt(i));
+        node.linkWord = static_cast<uint32_t>(20 + i);
+        kit->Node(node);
     }
     return kit;
 }
@@ -195,6 +198,26 @@ INSTANTIATE_TEST_SUITE_P(
                     MissCase { "ARushFromAbove", { 0.0f, 200.0f, 0.0f }, 2, true },
                     MissCase { "NotYetDown", { 0.0f, 200.0f, 0.0f }, 1, false }),
     [](const testing::TestParamInfo<MissCase>& info) { return std::string(info.param.name); });
+
+TEST(MountainHutTest, ASmashedHutStaysRubbleWhenItsMapIsLoadedAgainWithinTheVisit) {
+    worldtest::WorldRun world(HutMap(2), kMountainMap);
+    qztest::Seams().kitMaps[12] = mountaintest::Flat();
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    ASSERT_TRUE(Attack(world, 1, kAbove, 1, true));
+    ASSERT_TRUE(ChangeMap(world, 12));
+    qztest::SeamLog::Clear();
+    ASSERT_TRUE(ChangeMap(world, kMountainMap));
+    ASSERT_TRUE(world.Step(5));
+    EXPECT_TRUE(Loot().empty());
+    EXPECT_EQ(actor_count_by_id(kHutId), 2);
+    const ActorRecord* smashed = HutNear({ HutAt(1).x, -160, 0 });
+    ASSERT_NE(smashed, nullptr);
+    EXPECT_EQ(actor_state_get(smashed), kRubble);
+    ASSERT_NE(HutNear(HutAt(0)), nullptr);
+    EXPECT_EQ(actor_state_get(HutNear(HutAt(0))), 0);
+    EXPECT_EQ(overlay6_hut_counter_get(), 1);
+}
 
 TEST(MountainHutTest, HutsAPartnerSmashedComeBackAsRubbleOfferingSomeLootAgain) {
     worldtest::WorldRun world(HutMap(5), kMountainMap);

@@ -38,7 +38,10 @@ constexpr Vec3i kTriggerAt = { 0, 80, 0 };
 
 std::shared_ptr<qztest::WorldKitMap> TotemMap() {
     auto kit = mountaintest::Flat();
-    kit->Spawn(kControllerId, kTotemAt);
+    // Map actors carry the id of their spawn node, which a reload matches them by.
+    NodeProp controller = qztest::KitSpawn(kControllerId, kTotemAt);
+    controller.linkWord = 5;
+    kit->Node(controller);
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, -600 }, 0));
     kit->Node(mountaintest::TotemTrigger(kTriggerAt, 150));
     return kit;
@@ -184,6 +187,38 @@ INSTANTIATE_TEST_SUITE_P(Angles, MountainTotemHitTest,
                          testing::Values(HitCase { "Facing", 0.0f, true }, HitCase { "Aslant", 80.0f, true },
                                          HitCase { "Sideways", 90.0f, false }, HitCase { "Behind", 180.0f, false }),
                          [](const testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+
+// The controller keeps its count when its map is loaded again within the visit and
+// builds the stack anew with the knocked segments gone.
+TEST(MountainTotemTest, AReloadWithinTheVisitRebuildsTheStackWithTheKnockedSegmentsGone) {
+    worldtest::WorldRun world(TotemMap(), kMountainMap);
+    qztest::Seams().kitMaps[12] = mountaintest::Flat();
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(5));
+    world.game.OnGameThread([] {
+        ActorRecord* lowest = Segments().front();
+        lowest->yaw = static_cast<float>(actor_yaw_to_player_xz(lowest));
+        NodeProp trigger = mountaintest::TotemTrigger(kTriggerAt, 150);
+        wubu_trigger_hit(&trigger, nullptr);
+    });
+    ASSERT_TRUE(world.Step(60));
+    for (const int32_t map : { 12, kMountainMap }) {
+        world.game.OnGameThread([map] { gameloop_map_change_request(map, 0, 0); });
+        for (int frame = 0; frame < 60 && map_current_id() != map; frame++) {
+            ASSERT_TRUE(world.Step());
+        }
+        ASSERT_EQ(map_current_id(), map);
+    }
+    ASSERT_TRUE(world.Step(5));
+    EXPECT_EQ(actor_count_by_id(kControllerId), 1);
+    const auto segments = Segments();
+    ASSERT_EQ(segments.size(), 4u);
+    std::vector<int32_t> states;
+    for (const ActorRecord* segment : segments) {
+        states.push_back(SegmentState(segment));
+    }
+    EXPECT_EQ(states, (std::vector<int32_t> { 2, 1, 1, 1 }));
+}
 
 // The last knock blocks the pause menu until its reward; a map change that drops the
 // reward still lifts the block.
