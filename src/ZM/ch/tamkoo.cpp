@@ -205,42 +205,6 @@ void Throw(uintptr_t apeMarker) {
     orange->velocity = v;
 }
 
-void Struck(ActorMarker* marker, ActorMarker* other, int32_t flag) {
-    (void)other;
-    (void)flag;
-    ActorRecord* actor = marker_get_actor(marker);
-    if (Word(actor, kHittable) != 1 || Word(actor, kThrowsOwed) != 0) {
-        return;
-    }
-    Word(actor, kHittable) = 0;
-    if (flags_map_get(kFlagArenaEntered)) {
-        Word(actor, kHits)++;
-    }
-    const int32_t hits = Word(actor, kHits);
-    if (hits > 9) {
-        Word(actor, kThrowsOwed) = kMaxThrowsOwed;
-    } else {
-        Word(actor, kThrowsOwed) = hits;
-        if (hits == kHitsToDefeat && !puzzlepiece_is_collected(kPiece)) {
-            Play(actor, kDefeat);
-            delay_static_camera(0.0f, 16);
-            delay_player_control(0.0f, PLAYER_CONTROL_LOCK_2);
-            const uint32_t sound = creature::Packed(132, 32736 / 32, static_cast<uint32_t>(0.7996f * 1023.0f));
-            sfx_play_packed(sound);
-            sfx_play_packed(sound);
-            return;
-        }
-    }
-    const int32_t state = actor_state_get(actor);
-    if (state != kDefeated && state != kDefeat) {
-        Play(actor, kHurt);
-        sfx_play_id_pitch(36, rand_range(0.9f, 1.1f));
-        if (hits == 1) {
-            dialog_start(kDialogFirstHit, 4, &actor->position.x, nullptr, nullptr, nullptr);
-        }
-    }
-}
-
 // Step 6: far from the player the ape rests; the hurt and defeat states go on.
 bool TooFar(ActorRecord* actor) {
     if (actor_player_within_active(actor, 2100.0f)) {
@@ -397,5 +361,37 @@ void tamkoo_update(ActorRecord* actor) {
 }
 
 void tamkoo_struck(ActorMarker* marker, ActorMarker* other, int32_t flag) {
-    Struck(marker, other, flag);
+    (void)other;
+    (void)flag;
+    ActorRecord* actor = marker_get_actor(marker);
+    if (Word(actor, kHittable) != 1 || Word(actor, kThrowsOwed) != 0) {
+        return;
+    }
+    Word(actor, kHittable) = 0;
+    if (flags_map_get(kFlagArenaEntered)) {
+        Word(actor, kHits)++;
+    }
+    const int32_t hits = Word(actor, kHits);
+    if (hits > 9) {
+        Word(actor, kThrowsOwed) = kMaxThrowsOwed;
+    } else {
+        Word(actor, kThrowsOwed) = hits;
+        if (hits == kHitsToDefeat && !puzzlepiece_is_collected(kPiece)) {
+            Play(actor, kDefeat);
+            delay_static_camera(0.0f, 16);
+            delay_player_control(0.0f, PLAYER_CONTROL_LOCK_2);
+            const uint32_t sound = creature::Packed(132, 32736 / 32, static_cast<uint32_t>(0.7996f * 1023.0f));
+            sfx_play_packed(sound);
+            sfx_play_packed(sound);
+            return;
+        }
+    }
+    const int32_t state = actor_state_get(actor);
+    if (state != kDefeated && state != kDefeat) {
+        Play(actor, kHurt);
+        sfx_play_id_pitch(36, rand_range(0.9f, 1.1f));
+        if (hits == 1) {
+            dialog_start(kDialogFirstHit, 4, &actor->position.x, nullptr, nullptr, nullptr);
+        }
+    }
 }
