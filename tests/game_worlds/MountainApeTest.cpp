@@ -4,7 +4,7 @@
 // spawn node and pays piece 8 after 0.6 s.
 #include "MountainWorld.h"
 
-#include "ZM/zm_actors.h"
+#include "core2/zm/mountain.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/gc/dialog.h"

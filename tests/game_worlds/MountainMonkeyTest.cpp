@@ -2,7 +2,7 @@
 // that rises once he has walked far enough along his path.
 #include "MountainWorld.h"
 
-#include "ZM/zm_actors.h"
+#include "core2/zm/mountain.h"
 #include "core1/idtables.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"

@@ -4,7 +4,7 @@
 #include "CoopFake.h"
 #include "MountainWorld.h"
 
-#include "ZM/zm_actors.h"
+#include "core2/zm/mountain.h"
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"

@@ -1,7 +1,7 @@
 // The ape's oranges, which fly at the player, splat on the ground and fade, and the
 // orange tiles: whatever touches a tile's trigger breaks the nearest intact tile, and
 // the last one broken pays puzzle piece 8.
-#include "ZM/zm_actors.h"
+#include "core2/zm/mountain.h"
 
 #include "core1/music.h"
 #include "core1/sfxplayer.h"

@@ -1,6 +1,6 @@
 // The world's small critter: the shared critter behaviour with this world's
 // parameters, two sounds while it dies and the collision that kills it.
-#include "ZM/zm_actors.h"
+#include "core2/zm/mountain.h"
 
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"

@@ -1,6 +1,6 @@
 // Zorble's Mountain's actor kinds, filed with the spawnable list at every map start of
 // the world, its reset at a new visit and the routing of its trigger props.
-#include "ZM/zm_actors.h"
+#include "core2/zm/mountain.h"
 
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_draw.h"

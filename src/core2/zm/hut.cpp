@@ -1,7 +1,7 @@
 // The smashable huts: a downward attack from above smashes one into rubble, and each
 // smash of a visit pays the next loot of a fixed sequence (five bundles, then puzzle
 // piece 5). In co-op the team shares the smashed huts and the loot count.
-#include "ZM/zm_actors.h"
+#include "core2/zm/mountain.h"
 
 #include "core1/sfxplayer.h"
 #include "core2/actor/actor_array.h"

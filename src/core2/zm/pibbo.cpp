@@ -1,7 +1,7 @@
 // The monkey Pibbo on his stump: he chatters, asks for an orange, and given one he
 // thanks the player, pays puzzle piece 9 and walks off along his path, while the sunk
 // stump rumbles up out of the ground into a platform.
-#include "ZM/zm_actors.h"
+#include "core2/zm/mountain.h"
 
 #include "core1/init.h"
 #include "core1/sfxplayer.h"

@@ -2,7 +2,7 @@
 // counts the hits he takes once the player has entered his arena; the third counted
 // hit defeats him and he hands over puzzle piece 10. A player on his perch gets an
 // orange back for each hit owed.
-#include "ZM/zm_actors.h"
+#include "core2/zm/mountain.h"
 
 #include "core1/sfxplayer.h"
 #include "core2/actor/actor_array.h"

@@ -3,7 +3,7 @@
 // player knocks that segment out; the ones above drop a place and the stack spins
 // faster. The fourth knock gives puzzle piece 4 at the totem's foot. In co-op the
 // knocked count is the team's puzzle-step bits of puzzle 6.
-#include "ZM/zm_actors.h"
+#include "core2/zm/mountain.h"
 
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
