@@ -13,7 +13,9 @@
 #include "core1/gfxbuf.h"
 #include "core1/viewport.h"
 #include "core2/actor/actors.h"
+#include "core2/model/assetfetch.h"
 #include "core2/model/modelrender.h"
+#include "ResourceHelpersState.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/type/Blob.h"
@@ -29,6 +31,8 @@
 namespace {
 
 constexpr char kModel[] = "models/fuzz";
+// The asset id the model is cached under.
+constexpr uint32_t kModelAssetId = 900;
 constexpr uint32_t kModelType = 0x515A4D4F;
 constexpr uint32_t kBlobType = 0x4F424C42;
 constexpr uint32_t kVertexType = 0x4F565458;
@@ -112,7 +116,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const std::exception&) {
         return 0;
     }
-    if (model == nullptr || !model_layout_check(model->Data.data(), static_cast<int32_t>(model->Data.size()))) {
+    if (model == nullptr) {
+        return 0;
+    }
+    // The game fetches its models through the asset cache, where the model check
+    // admits or refuses them.
+    {
+        AssetState& state = ResourceHelpers_State();
+        std::lock_guard lock(state.mutex);
+        state.cache[kModelAssetId] = model;
+    }
+    void* admitted = asset_fetch_model(static_cast<int32_t>(kModelAssetId));
+    if (admitted == nullptr) {
         return 0;
     }
     // The frame's buffers record the draw's commands, then the end of the list.
@@ -123,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Gfx* const start = gfx;
     const Vec3f at = { 0.0f, 0.0f, -200.0f };
     model_draw_frustum_test_set(false);
-    model_draw(&gfx, &mtx, &at, nullptr, 1.0f, nullptr, model->Data.data());
+    model_draw(&gfx, &mtx, &at, nullptr, 1.0f, nullptr, admitted);
     *gfx = { 0xB8000000u, 0 };
     Yarro::gfx_set_ucode(Yarro::UCODE_Y3DEX);
     harness.interpreter->StartFrame();

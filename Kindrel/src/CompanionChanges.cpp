@@ -1,6 +1,7 @@
 #include "Companion.h"
 
 #include "utils/ExtractorLog.h"
+#include "utils/ModdingFiles.h"
 #include "utils/Sha1.h"
 
 #include <fstream>
@@ -80,8 +81,32 @@ void Companion::LoadModdingConfig() {
     if (!std::filesystem::exists(path)) {
         throw std::runtime_error("No modding config found, please run in export mode first");
     }
-    const YAML::Node config = YAML::LoadFile(path.string());
-    for (const auto& asset : config["assets"]) {
+    // A list that cannot be read leaves every asset as the ROM has it; the run goes on.
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!ReadModdingFile(mModdingPath, {}, kModdingConfigName, bytes, reason)) {
+        KINDREL_LOG_ERROR("The modding list {} is skipped: {}; no asset is read from the modding folder",
+                          kModdingConfigName, reason);
+        return;
+    }
+    YAML::Node config;
+    try {
+        config = YAML::Load(std::string(bytes.begin(), bytes.end()));
+    } catch (const YAML::Exception& error) {
+        KINDREL_LOG_ERROR("The modding list {} is skipped: {}; no asset is read from the modding folder",
+                          kModdingConfigName, error.what());
+        return;
+    }
+    const YAML::Node assets = config.IsMap() ? config["assets"] : YAML::Node();
+    if (!assets.IsMap()) {
+        return;
+    }
+    for (const auto& asset : assets) {
+        if (!asset.first.IsScalar() || !asset.second.IsScalar()) {
+            KINDREL_LOG_ERROR("The modding list {} names an asset by something other than a name; it is skipped",
+                              kModdingConfigName);
+            continue;
+        }
         mModdingMap[asset.first.as<std::string>()] = asset.second.as<std::string>();
     }
 }

@@ -4,6 +4,7 @@
 #include "utils/Decompressor.h"
 #include "utils/EntryPath.h"
 #include "utils/ExtractorLog.h"
+#include "utils/ModdingFiles.h"
 
 #include <fstream>
 #include <iterator>
@@ -38,6 +39,29 @@ template <typename... Args> void LogPlain(spdlog::format_string_t<Args...> forma
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void SkipModdedFile(const std::string& file, const std::string& name, const std::string& reason) {
+    KINDREL_LOG_ERROR("Modded asset {} of {} is skipped: {}; it is read from the ROM", file, name, reason);
+}
+
+// The bytes of the modded file that modding.yml names for the asset name; none, logged
+// with the file's name, when it is missing or refused (outside the modding folder, not
+// a regular file, too large).
+std::optional<std::vector<uint8_t>> ReadModdedFile(const std::string& moddingPath, const std::string& file,
+                                                   const std::string& name) {
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (ReadModdingFile(moddingPath, {}, file, bytes, reason)) {
+        return bytes;
+    }
+    std::error_code error;
+    if (EntryPathStaysInside(file) && !std::filesystem::exists(std::filesystem::path(moddingPath) / file, error)) {
+        KINDREL_LOG_ERROR("Modded asset {} not found", file);
+    } else {
+        SkipModdedFile(file, name, reason);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -235,14 +259,16 @@ std::optional<ParseResultData> Companion::ParseNode(YAML::Node& node, const std:
         std::optional<std::shared_ptr<IParsedData>> data;
         const auto modded = mModding && impl.SupportsModding() ? mModdingMap.find(name) : mModdingMap.end();
         if (modded != mModdingMap.end()) {
-            const std::filesystem::path file = std::filesystem::path(mModdingPath) / modded->second;
-            if (std::filesystem::exists(file)) {
-                std::vector<uint8_t> bytes = ReadWholeFile(file.string());
+            // A modded file that is refused or that its factory cannot read costs that
+            // asset its edit, not the run: the asset is read from the ROM.
+            if (auto bytes = ReadModdedFile(mModdingPath, modded->second, name)) {
                 mCurrentModdedFile = modded->second;
-                data = impl.parse_modding(bytes, node);
+                try {
+                    data = impl.parse_modding(*bytes, node);
+                } catch (const std::exception& error) {
+                    SkipModdedFile(modded->second, name, error.what());
+                }
                 mCurrentModdedFile.clear();
-            } else {
-                KINDREL_LOG_ERROR("Modded asset {} not found", modded->second);
             }
         }
         if (!data) {

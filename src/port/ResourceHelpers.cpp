@@ -244,6 +244,12 @@ uint64_t ResourceHelpers_GetCachedAssetSize(uint32_t id) {
     return cached != nullptr ? cached->GetPointerSize() : 0;
 }
 
+std::shared_ptr<const void> ResourceHelpers_HoldCachedAsset(uint32_t id) {
+    const auto cached = CachedResource(id);
+    const void* data = DataOf(cached);
+    return data != nullptr ? std::shared_ptr<const void>(cached, data) : nullptr;
+}
+
 bool ResourceHelpers_IsModelAsset(uint32_t id) {
     const auto cached = CachedResource(id);
     const auto initData = cached != nullptr ? cached->GetInitData() : nullptr;

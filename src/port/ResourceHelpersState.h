@@ -39,6 +39,11 @@ struct AssetState {
 // The id's resolved path with forward slashes, as it is loaded; empty when none.
 std::string ResourceHelpers_ResolveLoadPath(uint32_t id);
 
+// A hold on the id's cached resource, pointing at its data: the bytes stay where they
+// are while the hold lives, even after the cache drops the resource. Null when the id
+// is not cached.
+std::shared_ptr<const void> ResourceHelpers_HoldCachedAsset(uint32_t id);
+
 // The process-wide state, created on first use.
 AssetState& ResourceHelpers_State();
 // Forgets the asset table, the cache and every override, as at process start, so

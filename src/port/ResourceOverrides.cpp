@@ -3,7 +3,6 @@
 // answer may change leaves the asset cache at the moment of the change.
 #include "ResourceHelpers.h"
 
-#include "Resource/AssetIdText.h"
 #include "Resource/ContextResources.h"
 #include "ResourceHelpersState.h"
 #include "core2/hud/text_menus_hud.h"
@@ -15,6 +14,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -30,22 +30,17 @@ template <typename Table> void EvictIds(AssetState& state, const Table& table) {
     }
 }
 
-// The id an overlay entry stands for: the hexadecimal number after its last "ASSET_",
-// up to the next "_" or the end of the name. idEnd receives where that number's text ends.
+// The id an overlay entry stands for (the naming contract's rule). idEnd receives
+// where that number's text ends.
 std::optional<uint32_t> AssetEntryId(const std::string& path, size_t& idEnd) {
-    if (path.size() <= 6 || !path.starts_with(kAssetFolder) || path.find(kLanguageFolder) != std::string::npos) {
+    if (!path.starts_with(kAssetFolder) || path.find(kLanguageFolder) != std::string::npos) {
         return std::nullopt;
     }
-    const size_t prefix = path.rfind(kIdPrefix);
-    if (prefix == std::string::npos) {
-        return std::nullopt;
+    const std::optional<uint32_t> id = QZ64::AssetNames::AssetIdOf(path);
+    if (id) {
+        idEnd = std::min(path.find('_', path.find(kIdPrefix) + kIdPrefix.size()), path.size());
     }
-    const size_t start = prefix + kIdPrefix.size();
-    idEnd = path.find('_', start);
-    if (idEnd == std::string::npos) {
-        idEnd = path.size();
-    }
-    return AssetIdText_LeadingHex(std::string_view(path).substr(start, idEnd - start));
+    return id;
 }
 
 // Whether the entry extends the path of another entry (a model's geometry layout,

@@ -67,9 +67,13 @@ TEST_F(LanguagePacksEndToEnd, AnotherReleasesTextsReplaceTheBaseGamesWhileTheirL
     EXPECT_FALSE(log.Contains("is refused")) << log.Text();
 }
 
-TEST_F(LanguagePacksEndToEnd, ATextAddedAsAModdingFileTravelsWithItsPack) {
+// An added text is named with or without a word after its id: the pack's reader takes
+// the id by the rule the extractor wrote it by.
+class AddedTexts : public LanguagePacksEndToEnd, public testing::WithParamInterface<const char*> {};
+
+TEST_P(AddedTexts, TravelWithTheirPack) {
     constexpr uint32_t kAddedId = 0x1A2B;
-    const std::string added = "lang/pal/dialog/ASSET_1A2B_EXTRA";
+    const std::string added = std::string("lang/pal/dialog/") + GetParam();
     ExtractRelease(kUs10, { "HELLO" }, false);
     qztest::WriteFile("out/src/assets/modding.yml", "assets: {assets/" + added + ": extra.yaml}\n");
     qztest::WriteFile("out/src/assets/extra.yaml",
@@ -85,6 +89,8 @@ TEST_F(LanguagePacksEndToEnd, ATextAddedAsAModdingFileTravelsWithItsPack) {
     EXPECT_TRUE(Holds(GameBytes(kAddedId), { 1, 0x80, 6, 'E', 'X', 'T', 'R', 'A', 0 }));
     EXPECT_TRUE(DialogSays("BONJOUR")) << "the slots from the ROM come with it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, AddedTexts, testing::Values("ASSET_1A2B_EXTRA", "ASSET_1A2B"));
 
 TEST_F(LanguagePacksEndToEnd, AJapanesePackBringsItsFontAndSwitchesToJapaneseText) {
     ExtractRelease(kUs10, { "HELLO" }, false);

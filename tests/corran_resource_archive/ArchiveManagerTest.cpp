@@ -54,6 +54,23 @@ TEST_F(ArchiveManagerTest, ArchiveAddedLaterServesASharedPath) {
     EXPECT_EQ((*archives)[1]->GetListIndex(), 1);
 }
 
+// A later archive whose copy of a file is refused leaves the earlier copy in use; with
+// no earlier copy the file loads as nothing.
+TEST_F(ArchiveManagerTest, ARefusedEntryGivesWayToTheEarlierArchivesCopy) {
+    const std::string tooLarge(Corran::kMaxShaderTemplateBytes + 1, ' ');
+    qztest::WriteZip("base.v2k", { { "shaders/opengl/default.shader.glsl", "base template" } });
+    qztest::WriteZip("pack.v2k", { { "shaders/opengl/default.shader.glsl", tooLarge },
+                                   { "shaders/opengl/only-pack.glsl", tooLarge },
+                                   { "x", "from the pack" } });
+    manager.Init({ "base.v2k", "pack.v2k" }, {});
+    qztest::LogCapture log;
+    EXPECT_EQ(Text(manager.LoadFile("shaders/opengl/default.shader.glsl")), "base template");
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "Refusing file shaders/opengl/default.shader.glsl"), 1u)
+        << log.Text();
+    EXPECT_EQ(manager.LoadFile("shaders/opengl/only-pack.glsl"), nullptr);
+    EXPECT_EQ(Text(manager.LoadFile("x")), "from the pack");
+}
+
 TEST_F(ArchiveManagerTest, PathThatNoArchiveHoldsLoadsNothing) {
     qztest::WriteZip("a.v2k", { { "x", "1" } });
     manager.Init({ "a.v2k" }, {});

@@ -1,11 +1,14 @@
 // The bee hive and the bee swarm.
 #include "CreatureFixture.h"
+#include "support/CachedAssets.h"
+#include "support/LogCapture.h"
 
 #include "core2/actor/actor_ops.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/state/flags_bitfield.h"
+#include "yarro/Gfx.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,27 @@ TEST_F(BeeSwarmTest, ARoamingSwarmChasesAPlayerOnLandWithin900) {
     PlayerAt({ 0.0f, 0.0f, 0.0f });
     beeswarm_update(swarm);
     EXPECT_EQ(actor_state_get(swarm), 5);
+}
+
+// A shadow model the model check refuses is left out of every swarm's drawing, and
+// the refusal is said once however many swarms fetch it.
+TEST_F(BeeSwarmTest, ARefusedShadowModelIsLeftOutAndReportedOnce) {
+    CacheAsset(959, RefusedModelBytes(), true);
+    LogCapture log;
+    Gfx commands[256] = {};
+    Mtx matrices[64] = {};
+    for (const int32_t x : { 3000, 6000 }) {
+        ActorRecord* swarm = Swarm({ x, 0, 0 }, 8);
+        beeswarm_update(swarm);
+        Gfx* gfx = commands;
+        Mtx* mtx = matrices;
+        beeswarm_draw(swarm->marker, &gfx, &mtx, nullptr);
+        EXPECT_EQ(mtx, matrices) << "nothing drawn";
+    }
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Model asset 959 is refused by the model check"), 1u)
+        << log.Text();
+    EXPECT_FALSE(log.Contains("did not pass the model check"));
+    ClearCachedAssets();
 }
 
 } // namespace

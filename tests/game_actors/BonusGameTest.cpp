@@ -2,6 +2,8 @@
 // the cursor may pick, turn and place, the screen point it targets, and the reset of a
 // new game.
 #include "ActorFixture.h"
+#include "support/CachedAssets.h"
+#include "support/LogCapture.h"
 #include "GameModeOverride.h"
 #include "SentViews.h"
 
@@ -455,6 +457,30 @@ TEST_F(BonusGameTest, TheBoardDrawSendsItsViewThenTheRestoredOne) {
     ExpectViewRotation(views[0], 0.0f, 270.0f, 0.0f);
     EXPECT_EQ(views[1].at, gfx - commands.data() - 5);
     ExpectViewRotation(views[1], -15.0f, 40.0f, 0.0f);
+}
+
+// Picture models the model check refuses are left out of the board, and each refusal
+// is said once however often a board fetches them.
+TEST_F(BonusGameTest, RefusedPictureModelsAreLeftOutAndReportedOnce) {
+    for (const int32_t id : { 1136, 1137 }) {
+        CacheAsset(static_cast<uint32_t>(id), RefusedModelBytes(), true);
+    }
+    LogCapture log;
+    for (int32_t round = 0; round < 2; round++) {
+        ActorRecord* board = BoardAfterIntro();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(gGame.pictures[0], nullptr);
+        EXPECT_EQ(gGame.pictures[1], nullptr);
+        actor_remove(board->marker);
+        gGame.board = nullptr;
+    }
+    for (const char* id : { "1136", "1137" }) {
+        EXPECT_EQ(log.CountContaining(spdlog::level::warn,
+                                      std::string("Model asset ") + id + " is refused by the model check"),
+                  1u)
+            << log.Text();
+    }
+    ClearCachedAssets();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The mini-game picture actor: spawned once however often it is asked for, idle at once
 // when it comes back on the level of its last appearance, and finished on request.
 #include "ActorFixture.h"
+#include "support/CachedAssets.h"
+#include "support/LogCapture.h"
 #include "GameModeOverride.h"
 #include "SentViews.h"
 
@@ -194,6 +196,21 @@ TEST_F(PictureActorTest, TheDrawSendsThePictureViewThenTheRestoredOne) {
     viewport_position_get(&position);
     EXPECT_EQ(position.x, 100.0f);
     EXPECT_EQ(position.z, 300.0f);
+}
+
+// A background model the model check refuses is left out, and the refusal is said
+// once however often the actor comes back.
+TEST_F(PictureActorTest, ARefusedBackgroundIsLeftOutAndReportedOnce) {
+    CacheAsset(1390, RefusedModelBytes(), true);
+    LogCapture log;
+    for (int32_t round = 0; round < 2; round++) {
+        ActorRecord* actor = Appear();
+        ASSERT_NE(actor, nullptr);
+        actor_remove(actor->marker);
+    }
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Model asset 1390 is refused by the model check"), 1u)
+        << log.Text();
+    ClearCachedAssets();
 }
 
 } // namespace

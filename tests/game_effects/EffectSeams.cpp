@@ -16,6 +16,7 @@
 #include "core2/sprite/spritedraw.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playeranim.h"
+#include "support/CachedAssets.h"
 
 #include <algorithm>
 
@@ -86,6 +87,12 @@ extern "C" void __wrap_model_draw_mode_set(int32_t mode) {
 
 extern "C" void* __wrap_model_draw(Gfx**, Mtx**, const Vec3f* position, const Vec3f* rotation, float scale,
                                    const Vec3f*, void* model) {
+    // As the game's: no model (and no asset id) draws nothing.
+    if (model == nullptr) {
+        effects_test::sAlpha = -1;
+        effects_test::sMode = -1;
+        return nullptr;
+    }
     effects_test::Recorded().models.push_back(
         { *position, *rotation, scale, effects_test::sAlpha, effects_test::sMode });
     effects_test::sAlpha = -1;
@@ -111,16 +118,17 @@ extern "C" void __wrap__Z19sprite_quad_draw_3dPP3GfxPP3MtxPP3VtxP15SpriteDrawSta
     effects_test::sCullOverride = 0;
 }
 
+// Models come through the port's asset cache, as the game's do, so that the model
+// check sees them: a test's given bytes, else a stand-in whose header is zeros (readers
+// of its blocks find none), each kept at one address while it stays the same.
+extern "C" void* __real_asset_fetch(int32_t assetId);
 extern "C" void* __wrap_asset_fetch(int32_t assetId) {
-    effects_test::Recorded().modelsFetched.push_back(assetId);
-    const auto given = effects_test::Recorded().givenModels.find(assetId);
-    if (given != effects_test::Recorded().givenModels.end()) {
-        return given->second;
-    }
-    // A stand-in model that only the recorded model draw sees; its header is zeros, so
-    // readers of its blocks find none.
-    static int32_t sModel[16] = {};
-    return sModel;
+    static const std::vector<uint8_t> sBlank(64, 0);
+    effects_test::Seams& seams = effects_test::Recorded();
+    seams.modelsFetched.push_back(assetId);
+    const auto given = seams.givenModels.find(assetId);
+    qztest::ServeModel(static_cast<uint32_t>(assetId), given != seams.givenModels.end() ? given->second : sBlank);
+    return __real_asset_fetch(assetId);
 }
 
 extern "C" void* __wrap_asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {

@@ -54,8 +54,9 @@ struct Seams {
     // Asset ids asked of the asset layer, which answers no sprite and a model only the
     // recorded model draw sees.
     std::vector<int32_t> modelsFetched;
-    // Models the asset layer answers for these ids instead of its blank one.
-    std::map<int32_t, void*> givenModels;
+    // Model bytes the asset layer caches and answers for these ids instead of its
+    // blank one.
+    std::map<int32_t, std::vector<uint8_t>> givenModels;
     std::vector<int32_t> spritesFetched;
     // Segment tests asked of the map's collision; a floor at this height answers those
     // that cross it when set.

@@ -1,6 +1,8 @@
 // The lens flare: which maps have one, which discs it draws, when the light is off
 // screen and how the march of segments hides and shows it.
 #include "EffectSeams.h"
+#include "support/CachedAssets.h"
+#include "support/LogCapture.h"
 
 #include "core1/vec3.h"
 #include "core1/viewport.h"
@@ -150,6 +152,23 @@ TEST_F(LensFlareTest, LoadingTheMapAgainKeepsTheDiscsWhereTheyWere) {
     EXPECT_NEAR(after.x, before.x, 1e-3f);
     EXPECT_NEAR(after.y, before.y, 1e-3f);
     EXPECT_NEAR(after.z, before.z, 1e-3f);
+}
+
+// A flare model the model check refuses: the light in full view draws no disc, and the
+// refusal is said once over loads and frames.
+TEST_F(LensFlareTest, ARefusedFlareModelDrawsNoDiscAndIsReportedOnce) {
+    Recorded().givenModels[2178] = qztest::RefusedModelBytes();
+    qztest::LogCapture log;
+    Load(31);
+    viewport_rotation_set_xyz(0.0f, YawFacing(kMap31Light), 0.0f);
+    for (int32_t frame = 0; frame < 5; frame++) {
+        lensflare_update();
+        EXPECT_EQ(Draw(), 0u);
+    }
+    Load(31);
+    EXPECT_EQ(Draw(), 0u);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Model asset 2178 is refused by the model check"), 1u)
+        << log.Text();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // spawns, ageing, fades, motion, frames, bounces with their shared sound cooldown,
 // continuous emission, the list's auto-free, and the display-list words it draws.
 #include "EffectSeams.h"
+#include "support/CachedAssets.h"
+#include "support/LogCapture.h"
 
 #include "core2/state/frametime.h"
 #include "core2/fx/particle.h"
@@ -484,6 +486,28 @@ TEST_F(ParticleEmitterTest, SettingTheStoredAssetIdAgainChangesNothing) {
     EXPECT_EQ(e->sprite, &sprite_);
     EXPECT_EQ(e->model, nullptr);
     ForgetAssets(e);
+}
+
+TEST_F(ParticleEmitterTest, AModelTheCheckRefusesIsNeitherKeptNorDrawn) {
+    constexpr int32_t kModel = 1806;
+    Recorded().givenModels[kModel] = qztest::RefusedModelBytes();
+    qztest::LogCapture log;
+    ParticleEmitter* e = Owned(4);
+    particle_emitter_set_model(e, kModel);
+    EXPECT_EQ(e->model, nullptr);
+    particle_emitter_spawn(e, 4);
+    Gfx commands[64] = {};
+    Mtx matrices[8] = {};
+    Vtx vertices[8] = {};
+    for (int32_t frame = 0; frame < 3; frame++) {
+        Gfx* gfx = commands;
+        Mtx* mtx = matrices;
+        Vtx* vtx = vertices;
+        particle_emitter_draw(e, &gfx, &mtx, &vtx);
+    }
+    EXPECT_TRUE(Recorded().models.empty());
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Model asset 1806 is refused by the model check"), 1u)
+        << log.Text();
 }
 
 // The commands the emitter wrote into a list of its own.

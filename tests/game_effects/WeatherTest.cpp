@@ -1,6 +1,8 @@
 // Leaves, rain and snow around the player: their counts, the rain's cycle and loop
 // sound, cover, and the controller actors that switch them.
 #include "EffectSeams.h"
+#include "support/CachedAssets.h"
+#include "support/LogCapture.h"
 
 #include "core1/viewport.h"
 #include "core2/actor/actor_record.h"
@@ -314,6 +316,9 @@ struct SnowModel {
         std::memcpy(bytes + 16, &vertices, sizeof(vertices));
         const int16_t extent = 20;
         std::memcpy(bytes + vertices + 22, &extent, sizeof(extent));
+        // The display-list block: no commands, then the closing end command.
+        const uint32_t end = 0xB8000000;
+        std::memcpy(bytes + list + 8, &end, sizeof(end));
     }
 };
 
@@ -327,7 +332,7 @@ int32_t Commands(const std::vector<Gfx>& gfx, const Gfx* end, uint64_t word) {
 
 TEST_F(WeatherTest, FlakesInViewAreDrawnAndThoseOutOfViewBelowTheFloorAreDropped) {
     SnowModel model;
-    Recorded().givenModels[2209] = model.bytes;
+    Recorded().givenModels[2209].assign(std::begin(model.bytes), std::end(model.bytes));
     viewport_init();
     viewport_position_set_xyz(0.0f, 100.0f, 0.0f);
     viewport_rotation_set_xyz(0.0f, 0.0f, 0.0f);
@@ -363,5 +368,62 @@ TEST_F(WeatherTest, FlakesInViewAreDrawnAndThoseOutOfViewBelowTheFloorAreDropped
     EXPECT_EQ(Commands(gfx, g, 0x01060040), 0);
     EXPECT_EQ(weather_snow_count(), 0);
 }
+
+// Each weather effect, given models the model check refuses, draws nothing and says so
+// once for each model however many frames it runs.
+struct RefusedWeather {
+    const char* name;
+    std::vector<int32_t> models;
+    void (*start)();
+};
+
+void PrintTo(const RefusedWeather& weather, std::ostream* os) {
+    *os << weather.name;
+}
+
+class WeatherWithRefusedModels : public WeatherTest, public testing::WithParamInterface<RefusedWeather> {};
+
+TEST_P(WeatherWithRefusedModels, DrawNothingAndSaySoOnce) {
+    for (const int32_t id : GetParam().models) {
+        Recorded().givenModels[id] = qztest::RefusedModelBytes();
+    }
+    qztest::LogCapture log;
+    GetParam().start();
+    std::vector<Gfx> gfx(4096);
+    std::vector<Mtx> mtx(512);
+    for (int32_t frame = 0; frame < 30; frame++) {
+        weather_update();
+        Gfx* g = gfx.data();
+        Mtx* m = mtx.data();
+        weather_draw(&g, &m, nullptr);
+        EXPECT_EQ(g, gfx.data());
+    }
+    EXPECT_GT(weather_leaves_count() + weather_rain_count() + weather_snow_count(), 0);
+    EXPECT_TRUE(Recorded().models.empty());
+    for (const int32_t id : GetParam().models) {
+        EXPECT_EQ(log.CountContaining(spdlog::level::warn,
+                                      "Model asset " + std::to_string(id) + " is refused by the model check"),
+                  1u)
+            << log.Text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, WeatherWithRefusedModels,
+                         testing::Values(RefusedWeather { "Leaves", { 2201, 2202, 2203, 2204 },
+                                                          [] {
+                                                              weather_leaves_get();
+                                                              weather_leaves_set_state(WEATHER_ON);
+                                                          } },
+                                         RefusedWeather { "Rain", { 2200 },
+                                                          [] {
+                                                              weather_rain_get();
+                                                              weather_rain_set_state(WEATHER_ON);
+                                                          } },
+                                         RefusedWeather { "Snow", { 2209 },
+                                                          [] {
+                                                              weather_snow_reset();
+                                                              weather_snow_set_state(WEATHER_ON);
+                                                          } }),
+                         [](const testing::TestParamInfo<RefusedWeather>& info) { return std::string(info.param.name); });
 
 } // namespace

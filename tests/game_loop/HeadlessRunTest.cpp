@@ -10,6 +10,7 @@
 #include "core2/map/gsworld.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "support/CachedAssets.h"
 #include "support/GameLoopHarness.h"
 #include "support/ModelImage.h"
 
@@ -222,8 +223,11 @@ TEST(PauseTest, OnlyHeldSecretItemsSpinOnTheirPageAndTheHookKeepsThemAway) {
         for (int32_t item = 1; item <= PAUSE_SECRET_ITEMS; item++) {
             secretitem_set(item, 0, item == 2 || item == PAUSE_SECRET_ITEMS ? 1 : 0);
         }
-        gPauseMenu.secretModels[0] = items.data();
-        gPauseMenu.secretModels[1] = seventh.data();
+        // The page's models, fetched through the asset cache and the model check.
+        gPauseMenu.secretModels[0] = qztest::CacheModel(1293, items);
+        gPauseMenu.secretModels[1] = qztest::CacheModel(1292, seventh);
+        EXPECT_NE(gPauseMenu.secretModels[0], nullptr);
+        EXPECT_NE(gPauseMenu.secretModels[1], nullptr);
         gPauseMenu.secretShown = 1;
         gPauseMenu.secretAlpha = 255;
         for (int32_t entry = 0; entry < PAUSE_SECRET_ITEMS; entry++) {

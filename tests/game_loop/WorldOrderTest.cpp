@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,17 +23,20 @@ using Calls = std::vector<std::string>;
 // A map load after its "OnMapLoad", for a map with the given model fetches (the
 // player's normal-form model, 846 on these maps, is fetched after them, and again by
 // the player's model as the player is made) and its sky's model fetches.
-Calls MapLoad(const Calls& fetches, const Calls& sky = {}) {
+// The map's model fetches, then, where the map has them, its lens flare's model and its
+// sky's; the player's start fetches its effects' models.
+Calls MapLoad(const Calls& fetches, const Calls& sky = {}, const Calls& flare = {}) {
     Calls calls { "FrameInterpolation_InvalidatePreviousRecord", "level_hooks_install", "shaman_hut_reset",
                   "collision_providers_reset", "anim_texture_table_new", "mapmodel_load" };
     calls.insert(calls.end(), fetches.begin(), fetches.end());
     calls.push_back("collision_provider_add_ex");
-    const Calls beforeSky { "player_model_asset_load", "asset_fetch_model(846)", "hud_assets_load",
-                            "warps_unblock",           "OnMapLoadStub",          "camera_init" };
-    calls.insert(calls.end(), beforeSky.begin(), beforeSky.end());
+    calls.insert(calls.end(), { "player_model_asset_load", "asset_fetch_model(846)", "hud_assets_load" });
+    calls.insert(calls.end(), flare.begin(), flare.end());
+    calls.insert(calls.end(), { "warps_unblock", "OnMapLoadStub", "camera_init" });
     calls.insert(calls.end(), sky.begin(), sky.end());
-    const Calls rest { "fx_projectile_kinds_init", "map_scan_marker22", "player_map_start", "asset_fetch_model(846)",
-                       "mapevent_init",            "camera_map_start",  "level_visit_flag_set", "font_load_for_map" };
+    const Calls rest { "fx_projectile_kinds_init", "map_scan_marker22", "player_map_start",
+                       "asset_fetch_model(864)",   "asset_fetch_model(846)", "mapevent_init",
+                       "camera_map_start",         "level_visit_flag_set",   "font_load_for_map" };
     calls.insert(calls.end(), rest.begin(), rest.end());
     return calls;
 }
@@ -79,7 +83,8 @@ TEST_F(WorldOrderTest, GameStartResetsTheWorldLoadsTheFirstMapAndEntersPlay) {
     const Calls expected = Join({ { "world_reset(31)", "section_enter(31)", "level_leave_cleanup(1)",
                                     "section_enter(31)", "camera_set_world_state(3, 3)", "mapevent_set_active(3, 3)",
                                     "OnMapLoad(0, 31, 0)" },
-                                  MapLoad({ "asset_fetch_model(5278)", "asset_fetch_model(5280)" }, { "asset_fetch_model(1993)" }),
+                                  MapLoad({ "asset_fetch_model(5278)", "asset_fetch_model(5280)" }, { "asset_fetch_model(1993)" },
+                                          { "asset_fetch_model(2178)" }),
                                   { "camera_set_world_state(3, 2)", "mapevent_set_active(3, 2)",
                                     "transition_start_map_in" } });
     EXPECT_THAT(SeamLog::Calls(), ElementsAreArray(expected));
@@ -239,7 +244,10 @@ TEST_F(WorldOrderTest, MapWithoutADescriptorOrWithoutItsModelLoadsEmpty) {
         EXPECT_FALSE(mapmodel_has_both_layers()) << "map " << map;
         ASSERT_TRUE(game.RunTurns(1));
     }
-    EXPECT_EQ(mapmodel_get(0), qztest::Seams().emptyModel.data());
+    // The last map's opaque model: the seams' empty one, as the asset cache holds it.
+    const std::vector<uint8_t>& empty = qztest::Seams().emptyModel;
+    ASSERT_NE(mapmodel_get(0), nullptr);
+    EXPECT_EQ(std::memcmp(mapmodel_get(0), empty.data(), empty.size()), 0);
     EXPECT_EQ(mapmodel_get(1), nullptr);
     EXPECT_EQ(mapmodel_get(2), nullptr);
     EXPECT_THAT(game.UnknownCommandLines(), testing::IsEmpty());

@@ -7,6 +7,7 @@
 #include "core2/model/modelrender.h"
 #include "core2/world/propmodelcache.h"
 #include "support/CachedAssets.h"
+#include "support/LogCapture.h"
 #include "support/ModelImage.h"
 #include "yarro/Gfx.h"
 
@@ -188,26 +189,63 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A model whose nodes loop would hang the frame: a walk stops after its node budget.
-TEST(ModelCheckTest, ALoopingGeometryListEndsAfterTheNodeBudget) {
+TEST(ModelCheckTest, ALoopingGeometryWalkEndsAfterTheNodeBudget) {
+    constexpr int32_t kNoOperation = 4;
     ModelImage image(100, 100, 1, { 0, 0, 0 });
-    const uint32_t first = image.Node(kLoadDL, Fields16({ 0, 0 }));
-    const uint32_t second = image.Node(kLoadDL, Fields16({ 0, 0 }));
+    const uint32_t first = image.Node(kNoOperation, Fields16({ 0, 0 }));
+    const uint32_t second = image.Node(kNoOperation, Fields16({ 0, 0 }));
     image.Link(first, second);
     image.Link(second, first);
     image.Geometry(first);
     ASSERT_FALSE(Check(image.Bytes()));
-    std::vector<Gfx> commands(MODEL_GEO_NODE_BUDGET + 64);
-    Gfx* gfx = commands.data();
-    Mtx* mtx = nullptr;
+    Gfx commands[4] = {};
+    Mtx matrices[4] = {};
+    Gfx* gfx = commands;
+    Mtx* mtx = matrices;
+    model_render_init();
+    model_geo_run(&gfx, &mtx, image.Bytes().data() + first);
+    EXPECT_EQ(gfx, commands);
+    model_render_free();
+}
+
+// model_draw draws only the models that passed the check on their way in: bytes
+// handed to it by any other way, sound or not, draw nothing and are reported once.
+TEST(ModelCheckTest, ModelDrawTakesOnlyCheckedModels) {
+    ModelImage valid = Valid();
+    ModelImage looping = Valid();
+    looping.Put<int32_t>(FirstNode(looping) + 16, 8, -16);
     viewport_init();
     model_render_init();
-    model_draw_frustum_test_set(false);
+    Gfx commands[64] = {};
+    Mtx matrices[8] = {};
     const Vec3f at = { 0.0f, 0.0f, -100.0f };
-    std::vector<Mtx> matrices(4);
-    mtx = matrices.data();
-    ASSERT_NE(model_draw(&gfx, &mtx, &at, nullptr, 1.0f, nullptr, image.Bytes().data()), nullptr);
-    EXPECT_LE(gfx - commands.data(), static_cast<ptrdiff_t>(MODEL_GEO_NODE_BUDGET + 16));
+    const auto draw = [&](void* model) {
+        Gfx* gfx = commands;
+        Mtx* mtx = matrices;
+        model_draw_frustum_test_set(false);
+        return model_draw(&gfx, &mtx, &at, nullptr, 1.0f, nullptr, model) != nullptr;
+    };
+    qztest::LogCapture log;
+    for (ModelImage* raw : { &valid, &looping }) {
+        EXPECT_FALSE(draw(raw->Bytes().data()));
+        EXPECT_FALSE(draw(raw->Bytes().data()));
+    }
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "did not pass the model check"), 2u);
+
+    constexpr uint32_t kAsset = 901;
+    EXPECT_EQ(qztest::CacheModel(kAsset, looping.Bytes()), nullptr);
+    EXPECT_EQ(qztest::CacheModel(kAsset + 1, looping.Bytes()), nullptr);
+    void* refused = asset_fetch(kAsset);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(asset_fetch_model(kAsset), nullptr);
+    EXPECT_FALSE(draw(refused));
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Model asset 901 is refused"), 1u);
+
+    void* checked = qztest::CacheModel(kAsset + 2, valid.Bytes());
+    ASSERT_NE(checked, nullptr);
+    EXPECT_TRUE(draw(checked));
     model_render_free();
+    qztest::ClearCachedAssets();
 }
 
 // The models that come by asset id, as props and as actors' models pass the check

@@ -1,3 +1,4 @@
+#include "support/CachedAssets.h"
 #include "support/ModelImage.h"
 
 #include "core1/viewport.h"
@@ -16,6 +17,8 @@ using qztest::Fields16;
 using qztest::Fields32;
 using qztest::ModelImage;
 
+// The asset id the drawn models are cached under.
+constexpr uint32_t kModelAsset = 900;
 constexpr int32_t kLoadDL = 3;
 constexpr int32_t kSort = 1;
 constexpr int32_t kBone = 2;
@@ -46,13 +49,14 @@ class ModelDrawTest : public testing::Test {
         model_render_free();
         anim_texture_table_free();
         frametime_reset();
+        qztest::ClearCachedAssets();
     }
 
     // Draws the model at position and keeps what was written.
     void* Draw(ModelImage& image, Vec3f position, float scale = 1.0f) {
         mGfx = mGfxBuffer;
         mMtx = mMtxBuffer;
-        mModel = image.Bytes().data();
+        mModel = static_cast<uint8_t*>(qztest::CacheModel(kModelAsset, image.Bytes()));
         return model_draw(&mGfx, &mMtx, &position, nullptr, scale, nullptr, mModel);
     }
 

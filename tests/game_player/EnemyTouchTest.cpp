@@ -3,6 +3,7 @@
 // beats it (its hurt or defeat, and the items it drops).
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_record.h"
 #include "core2/actor/actors.h"
 #include "core2/ch/creatures.h"
@@ -32,6 +33,13 @@ constexpr int32_t kHurtState = 14;
 constexpr int32_t kRollState = 49;
 constexpr int32_t kStartHealth = 5;
 constexpr Vec3f kPlayerAt = { 0.0f, 0.0f, 0.0f };
+// The items a beaten enemy drops.
+constexpr int32_t kDroppedItemId = 0x50;
+// The state of an enemy that is gone, and one not looked at yet.
+constexpr int32_t kGone = -1;
+constexpr int32_t kNotSeen = -2;
+// A count of enemies left that the case leaves unchecked (one that fades away).
+constexpr int32_t kUnchecked = -1;
 
 struct EnemyCase {
     const char* name;
@@ -41,13 +49,18 @@ struct EnemyCase {
     // Where it stands beside the player, ahead along +z.
     float ahead;
     float height;
-    // Its states once beaten by one roll (empty: none is checked), and how many actors
-    // of its id are left then (a spinner splits in two).
+    // Its states once beaten by its blows (kGone: removed), and how many actors of its
+    // id are left then (a spinner splits in two).
     std::vector<int32_t> beaten;
     int32_t left;
-    // Whether a touch hurts the player, and whether items are seen to fly out of it.
+    // Whether a touch hurts the player, and whether the dropped items fly out of it.
     bool hurts = true;
     bool drops = true;
+    // The rolls it takes to beat it, and the radius of the volume it lives in (0: none).
+    int32_t blows = 1;
+    int32_t volume = 0;
+    // A flyer is rolled into once it comes down this low (above the floor).
+    float reachable = 1000.0f;
 };
 
 void PrintTo(const EnemyCase& c, std::ostream* os) {
@@ -78,6 +91,9 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
         const EnemyCase& c = GetParam();
         auto map = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
         map->Draw(c.kind->modelId);
+        if (c.volume != 0) {
+            map->Volume(1, { 0, 0, 0 }, c.volume);
+        }
         qztest::Seams().kitMaps[31] = map;
         if (c.spawnFlags != 0) {
             qztest::Seams().extraKinds = { { c.kind, actor_new, c.spawnFlags } };
@@ -109,36 +125,51 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
         }
         // The hurt throws the player: a few frames on it is farther from the enemy.
         ASSERT_TRUE(game.RunTurns(8));
-        game.OnGameThread([this, at] {
+        game.OnGameThread([this, &c, at] {
             Vec3f now;
             player_pos_get(&now);
-            thrownBack = Distance(now, at) > Distance(kPlayerAt, at) + 20.0f;
+            const ActorRecord* enemy = Enemy(c);
+            const Vec3f from = enemy != nullptr ? enemy->position : at;
+            thrownBack = Distance(now, from) > Distance(kPlayerAt, from) + 20.0f;
         });
         ASSERT_TRUE(game.RunTurns(1));
     }
 
-    // Once the hurt is over, the player rolls into the enemy from 200 behind it.
+    bool Beaten(const EnemyCase& c) const {
+        return std::find(c.beaten.begin(), c.beaten.end(), enemyState) != c.beaten.end();
+    }
+
+    // Once the player stands again (and a flyer has come down within reach), it rolls
+    // into the enemy from 200 behind it, until the enemy is beaten or has taken all the
+    // blows it should take.
     void RollInto(int frames) {
         const EnemyCase& c = GetParam();
-        for (int wait = 0; wait < 120 && state != 1; wait++) {
-            game.OnGameThread([this] { state = movestate_current(); });
-            ASSERT_TRUE(game.RunTurns(1));
-        }
-        game.OnGameThread([this, &c] {
-            ActorRecord* enemy = Enemy(c);
-            ASSERT_NE(enemy, nullptr);
-            before = actor_array_count();
-            PlacePlayer({ enemy->position.x, 0.0f, enemy->position.z - 200.0f });
-            movestate_set(kRollState);
-        });
-        for (int frame = 0; frame < frames; frame++) {
-            ASSERT_TRUE(game.RunTurns(1));
-            game.OnGameThread([this, &c] {
-                ActorRecord* enemy = Enemy(c);
-                enemyState = enemy != nullptr ? actor_state_get(enemy) : -1;
-                left = actor_count_by_id(c.kind->actorId);
-                after = actor_array_count();
+        for (int blow = 0; blow < c.blows && !Beaten(c); blow++) {
+            state = -1;
+            bool low = false;
+            for (int wait = 0; wait < 600 && (state != 1 || !low); wait++) {
+                game.OnGameThread([this, &c, &low] {
+                    state = movestate_current();
+                    const ActorRecord* enemy = Enemy(c);
+                    low = enemy == nullptr || enemy->position.y <= c.reachable;
+                });
+                ASSERT_TRUE(game.RunTurns(1));
+            }
+            game.OnGameThread([&c] {
+                const ActorRecord* enemy = Enemy(c);
+                ASSERT_NE(enemy, nullptr);
+                PlacePlayer({ enemy->position.x, 0.0f, enemy->position.z - 200.0f });
+                movestate_set(kRollState);
             });
+            for (int frame = 0; frame < frames; frame++) {
+                ASSERT_TRUE(game.RunTurns(1));
+                game.OnGameThread([this, &c] {
+                    const ActorRecord* enemy = Enemy(c);
+                    enemyState = enemy != nullptr ? actor_state_get(enemy) : kGone;
+                    left = actor_count_by_id(c.kind->actorId);
+                    dropped = std::max(dropped, actor_count_by_id(kDroppedItemId));
+                });
+            }
         }
         ASSERT_TRUE(game.RunTurns(1));
     }
@@ -150,38 +181,112 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
     int32_t health = -1;
     bool thrownBack = false;
     int32_t state = -1;
-    int32_t enemyState = -1;
+    int32_t enemyState = kNotSeen;
     int32_t left = -1;
-    int32_t before = 0;
-    int32_t after = 0;
+    int32_t dropped = 0;
 };
 
 TEST_P(EnemyTouchTest, WalkingIntoItHurtsAndARollBeatsIt) {
     const EnemyCase& c = GetParam();
     Boot();
-    WalkInto({ kPlayerAt.x, kPlayerAt.y + c.height, kPlayerAt.z + c.ahead }, 90);
+    WalkInto({ kPlayerAt.x, kPlayerAt.y + c.height, kPlayerAt.z + c.ahead }, 150);
     EXPECT_TRUE(hurtable) << "state " << startState;
     EXPECT_EQ(hurt, c.hurts);
     EXPECT_EQ(health, c.hurts ? kStartHealth - 1 : kStartHealth);
     EXPECT_EQ(thrownBack, c.hurts);
-    RollInto(20);
-    if (!c.beaten.empty()) {
-        EXPECT_NE(std::find(c.beaten.begin(), c.beaten.end(), enemyState), c.beaten.end())
-            << "state " << enemyState;
+    RollInto(30);
+    EXPECT_TRUE(Beaten(c)) << "state " << enemyState;
+    if (c.left != kUnchecked) {
+        EXPECT_EQ(left, c.left);
     }
-    EXPECT_EQ(left, c.left);
-    // Items fly out of it: more actors than before, the beaten one's leaving counted.
-    if (c.drops) {
-        EXPECT_GT(after - c.left, before - 1) << "the blow drops items";
-    }
+    EXPECT_EQ(dropped > 0, c.drops) << "the blow that beats it makes items fly out";
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, EnemyTouchTest,
-                         testing::Values(EnemyCase { "Sleeper", &gSharedKind199, 0x2010001, 40.0f, 0.0f, { 6, 7 }, 1, true, false },
-                                         EnemyCase { "Spinner", &gSharedKind928, 0, 40.0f, 0.0f, {}, 2 },
-                                         // The hive hurts nobody; broken, it leaves two things.
-                                         EnemyCase { "Hive", &gSharedKind18, 0, 40.0f, 0.0f, { 2 }, 1, false }),
-                         [](const testing::TestParamInfo<EnemyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Families, EnemyTouchTest,
+    testing::Values(
+        // The sleeper: a first blow stuns it, a second breaks it.
+        EnemyCase { "Sleeper", &gSharedKind199, 0x2010001, 40.0f, 0.0f, { 7 }, 1, true, true, 2 },
+        // The spinner splits: its two children wait, or appear to the player near them.
+        EnemyCase { "Spinner", &gSharedKind928, 0, 40.0f, 0.0f, { 1, 2 }, 2 },
+        // The hive hurts nobody; broken, it leaves things of its own.
+        EnemyCase { "Hive", &gSharedKind18, 0, 40.0f, 0.0f, { 2 }, 1, false, false },
+        // The hoverer comes down to the player's height as it follows; one roll stuns it
+        // and then bursts it, and it fades away.
+        EnemyCase { "Hoverer", &gSharedKind202, 0x211A9, 300.0f, 0.0f, { 6, kGone }, kUnchecked, true, true, 2 },
+        EnemyCase { "Thrower", &gSharedKind292, 0x2000460, 40.0f, 0.0f, { kGone }, 0 },
+        // The darters dive at the player and are rolled into when they come down again;
+        // knocked down, they vanish.
+        EnemyCase { "DarterA", &gSharedKind308, 0x20009A9, 400.0f, 100.0f, { 6, 7, kGone }, kUnchecked, true, true,
+                    1, 500, 100.0f },
+        EnemyCase { "DarterB", &gSharedKind896, 0x2000981, 400.0f, 100.0f, { 6, 7, kGone }, kUnchecked, true, true,
+                    1, 500, 100.0f },
+        // The pop-up attacker hurts at the end of its lunge and is knocked out by a roll.
+        EnemyCase { "PopUp", &gSharedKind671, 0x2800820, 100.0f, 0.0f, { 5, 6 }, 1 },
+        // The hopper flees a first blow; a second defeats it.
+        EnemyCase { "Hopper", &gSharedKind315, 0x2010981, 300.0f, 0.0f, { 8, kGone }, kUnchecked, true, true, 2,
+                    500 }),
+    [](const testing::TestParamInfo<EnemyCase>& info) { return std::string(info.param.name); });
+
+// The lurking swimmer waits in the water at its home and goes down for a player who swims
+// well below it, keeping near the player's height: its touch hurts the player under water
+// and makes it pause.
+TEST(LurkingSwimmerTouchTest, ItDivesAtAPlayerSwimmingBelowAndHurtsIt) {
+    constexpr int32_t kDiveAbility = 15;
+    constexpr int32_t kTreadingWater = 45;
+    constexpr int32_t kUnderWaterIdle = 43;
+    constexpr Vec3f kSwimmerAt = { 0.0f, -300.0f, 300.0f };
+    constexpr Vec3f kDiverAt = { 0.0f, -800.0f, 0.0f };
+    qztest::GameLoopHarness game;
+    auto map = std::make_shared<qztest::WorldKitMap>(Vec3i { -2, -2, -2 }, Vec3i { 1, 0, 1 });
+    map->Floor(-2000, -2000, 2000, 2000, -1500).Water(-2000, -2000, 2000, 2000, 0).Draw(gSharedKind355.modelId);
+    map->Volume(1, { 0, -300, 0 }, 500);
+    qztest::Seams().kitMaps[31] = map;
+    qztest::Seams().extraKinds = { { &gSharedKind355, actor_new, 0x2200021 } };
+    game.Boot();
+    // The player drops into the water, treads it at the surface, then is put deep down.
+    int32_t state = -1;
+    game.OnGameThread([&] {
+        ability_set_optional_event(kDiveAbility, 1, 0);
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, kStartHealth);
+        PlacePlayer({ 0.0f, -70.0f, 0.0f });
+    });
+    for (int frame = 0; frame < 120 && state != kTreadingWater; frame++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread([&] { state = movestate_current(); });
+    }
+    ASSERT_EQ(state, kTreadingWater);
+    int32_t diving = -1;
+    game.OnGameThread([&] {
+        player_pos_and_prev_set(&kDiverAt);
+        movestate_set(kUnderWaterIdle);
+        diving = movestate_current();
+        actor_spawn_at(gSharedKind355.actorId, &kSwimmerAt, 180);
+    });
+    int32_t health = kStartHealth;
+    for (int frame = 0; frame < 300 && health == kStartHealth; frame++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread([&] {
+            health = gamestate_item_get(ITEM_HEALTH);
+            state = movestate_current();
+        });
+    }
+    // Touched, it pauses for 0.8 s: a few frames on it has not moved.
+    Vec3f touchedAt = {};
+    Vec3f later = {};
+    game.OnGameThread([&] { touchedAt = actor_find_by_id(gSharedKind355.actorId)->position; });
+    ASSERT_TRUE(game.RunTurns(10));
+    game.OnGameThread([&] { later = actor_find_by_id(gSharedKind355.actorId)->position; });
+    ASSERT_TRUE(game.RunTurns(1));
+    EXPECT_EQ(diving, kUnderWaterIdle);
+    EXPECT_EQ(health, kStartHealth - 1);
+    EXPECT_EQ(state, kHurtState);
+    EXPECT_LT(touchedAt.y, kSwimmerAt.y) << "it went down for the player";
+    EXPECT_EQ(later.x, touchedAt.x);
+    EXPECT_EQ(later.y, touchedAt.y);
+    EXPECT_EQ(later.z, touchedAt.z);
+}
 
 // A thrower throws at a player it faces 1000 away only once it has been seen: drawn
 // with a model the renderer draws, it is; with the empty model, never.

@@ -10,6 +10,7 @@
 #include "core2/zv/appearance.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
+#include "support/CachedAssets.h"
 #include "support/GameLoopHarness.h"
 #include "support/ModelImage.h"
 
@@ -101,7 +102,8 @@ TEST_F(PlayerModelTest, TheDrawRunsTheSelectorChildTheAppearanceChoosesAndFillsT
     player_pos_and_prev_set(&position);
     player_model_init();
     ASSERT_EQ(player_model_asset_id_get(), 846);
-    const uint8_t* model = qztest::Seams().emptyModel.data();
+    // The model as the game fetched it: the asset cache's copy.
+    const auto* model = static_cast<const uint8_t*>(qztest::ServeModel(846, qztest::Seams().emptyModel));
     auto list = [&](int32_t i) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(image.List(model, i))); };
 
     player_ripsy_turbos_set(1); // selector value 2

@@ -10,6 +10,8 @@
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "support/GameStateFixture.h"
+#include "support/CachedAssets.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +262,28 @@ TEST_F(PauseMenuTest, TheLairShowsOnlyItsPiecesAndTimeBoxes) {
     EXPECT_TRUE(pausemenu_totals_box_used(1, 0));
     sAnswers[99] = false;
     EXPECT_FALSE(pausemenu_totals_box_used(1, 0));
+}
+
+// Secret-item models the model check refuses are left out of the page, and each refusal
+// is said once however often the page opens.
+TEST_F(PauseMenuTest, RefusedSecretModelsAreLeftOutAndReportedOnce) {
+    for (const uint32_t id : { 1292u, 1293u }) {
+        CacheAsset(id, RefusedModelBytes(), true);
+    }
+    LogCapture log;
+    for (int32_t round = 0; round < 2; round++) {
+        pausemenu_secret_page_setup();
+        EXPECT_EQ(gPauseMenu.secretModels[0], nullptr);
+        EXPECT_EQ(gPauseMenu.secretModels[1], nullptr);
+        pausemenu_secret_page_release();
+    }
+    for (const char* id : { "1292", "1293" }) {
+        EXPECT_EQ(log.CountContaining(spdlog::level::warn,
+                                      std::string("Model asset ") + id + " is refused by the model check"),
+                  1u)
+            << log.Text();
+    }
+    ClearCachedAssets();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "core2/state/frametime.h"
 #include "core2/gc/zoombox_internal.h"
 #include "core2/sprite/spritedraw.h"
+#include "support/CachedAssets.h"
+#include "support/LogCapture.h"
 #include "support/SpriteAssetImage.h"
 
 #include <gtest/gtest.h>
@@ -333,6 +335,22 @@ TEST_F(ZoomBoxPortraitTest, ACrossFadeDrawsBothPortraitsSharingTheBrightness) {
     EXPECT_EQ(both.alphas.back(), 63) << "the previous one, at a quarter";
     ASSERT_FALSE(one.alphas.empty());
     EXPECT_EQ(one.alphas.back(), 255);
+}
+
+// A frame model the model check refuses is left out of every box, and the refusal is
+// said once however many boxes open.
+TEST(ZoomBoxFrame, ARefusedFrameModelIsLeftOutAndReportedOnce) {
+    CacheAsset(2205, RefusedModelBytes(), true);
+    LogCapture log;
+    for (int32_t round = 0; round < 2; round++) {
+        ZoomBox* box = zoombox_new(160, 12, ZOOMBOX_KIND_SILENT, false, nullptr);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->frameModel, nullptr);
+        zoombox_free(box);
+    }
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Model asset 2205 is refused by the model check"), 1u)
+        << log.Text();
+    ClearCachedAssets();
 }
 
 } // namespace

@@ -143,14 +143,16 @@ struct EnemyRow {
     int32_t touchStrength;   // 1-5 throws the player back, 0 none
     int32_t touchPart;       // the actor's part a touch reaches (-1: none)
     int32_t blowsToDefeat;   // blows on part 2 until it is empty
+    int32_t itemsDropped;    // items that fly out when part 2 empties
 };
 
 constexpr EnemyRow kEnemies[] = {
-    { 20, 1, 2, 0, 3 },   { 19, 1, 1, 0, 0 },  { 221, 1, 1, 0, 0 }, { 363, 0, 0, 0, 1 }, { 222, 0, 0, 0, 1 },
-    { 41, 1, 1, 0, 1 },   { 177, 1, 1, 0, 1 }, { 647, 1, 1, 0, 1 }, { 178, 1, 2, 2, 1 }, { 150, 1, 1, 0, 2 },
-    { 663, 1, 1, 0, 2 },  { 592, 1, 1, 0, 1 }, { 607, 1, 1, 0, 1 }, { 153, 1, 1, 0, 2 }, { 662, 1, 1, 0, 2 },
-    { 201, 1, 1, 0, 2 },  { 295, 1, 1, 1, 1 }, { 80, 0, 0, -1, 1 }, { 434, 0, 0, -1, 1 }, { 453, 0, 0, 2, 1 },
-    { 595, 1, 3, 0, 1 },
+    { 20, 1, 2, 0, 3, 1 },  { 19, 1, 1, 0, 0, 0 },  { 221, 1, 1, 0, 0, 0 }, { 363, 0, 0, 0, 1, 1 },
+    { 222, 0, 0, 0, 1, 1 }, { 41, 1, 1, 0, 1, 1 },  { 177, 1, 1, 0, 1, 1 }, { 647, 1, 1, 0, 1, 1 },
+    { 178, 1, 2, 2, 1, 0 }, { 150, 1, 1, 0, 2, 1 }, { 663, 1, 1, 0, 2, 1 }, { 592, 1, 1, 0, 1, 1 },
+    { 607, 1, 1, 0, 1, 1 }, { 153, 1, 1, 0, 2, 1 }, { 662, 1, 1, 0, 2, 1 }, { 201, 1, 1, 0, 2, 1 },
+    { 295, 1, 1, 1, 1, 1 }, { 80, 0, 0, -1, 1, 0 }, { 434, 0, 0, -1, 1, 1 }, { 453, 0, 0, 2, 1, 0 },
+    { 595, 1, 3, 0, 1, 1 },
 };
 
 int32_t HealthLost(uint16_t cell) {
@@ -194,6 +196,9 @@ TEST_F(TouchTableTest, EveryEnemyHurtsByTouchAndFallsToBlowsAsItsRowSays) {
             }
             EXPECT_EQ(Blows(cell), enemy.blowsToDefeat) << "column " << c + 1;
             EXPECT_EQ(touchattr_bits_5_6(&cell), 0) << "column " << c + 1;
+            // The darter's tenth column drops two.
+            const int32_t items = enemy.kind == 595 && c == 9 ? 2 : enemy.itemsDropped;
+            EXPECT_EQ(touchattr_bits_0_1(&cell), items) << "column " << c + 1;
         }
     }
 }

@@ -1,10 +1,11 @@
 // What the worlds read of their maps, as the kit serves it: meshes of the map model
-// with environment objects, and spline paths from path nodes.
+// with environment objects, spline paths from path nodes and the volumes of zone nodes.
 #include "WorldRun.h"
 
 #include "core2/ch/splinepath.h"
 #include "core2/map/mapmodel.h"
 #include "core2/model/modelrender.h"
+#include "core2/world/cubezone.h"
 #include "core2/world/envobj.h"
 #include "support/PathNodes.h"
 
@@ -44,6 +45,29 @@ TEST(KitMapTest, PathNodesBecomeTheMapsSplinePathsUnderAnyMapId) {
     ASSERT_TRUE(world.Boot());
     ASSERT_EQ(splinepaths_count(), 1);
     EXPECT_EQ(splinepath_get(0)->pointCount, 3);
+}
+
+// The level set-up makes the zone lists anew: two overlapping circles of one volume are
+// one entry, a circle far from them another, and the points each holds are found.
+TEST(KitMapTest, ZoneNodesBecomeTheMapsVolumes) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    kit->Volume(5, { 0, 0, 0 }, 300).Volume(5, { 400, 0, 0 }, 300).Volume(5, { -1500, 0, -1500 }, 200);
+    worldtest::WorldRun world(kit, 13);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_EQ(cubezone_entry_count(ZONE_LIST_A), 2);
+    const Vec3f inSecond = { 550.0f, 100.0f, 0.0f };
+    const Vec3f farOne = { -1500.0f, 0.0f, -1400.0f };
+    const Vec3f outside = { 1000.0f, 0.0f, 1000.0f };
+    const Vec3f above = { 0.0f, 200.0f, 0.0f };
+    const int32_t entry = cubezone_a_find(&inSecond);
+    ASSERT_GE(entry, 0);
+    EXPECT_EQ(cubezone_circle_count(ZONE_LIST_A, entry), 2);
+    EXPECT_EQ(cubezone_zone_id(ZONE_LIST_A, entry), 5);
+    EXPECT_NE(cubezone_a_find(&farOne), entry);
+    EXPECT_GE(cubezone_a_find(&farOne), 0);
+    EXPECT_EQ(cubezone_a_find(&outside), -1);
+    EXPECT_EQ(cubezone_a_find(&above), -1); // more than 150 above its circles
+    EXPECT_TRUE(world.Step(3));
 }
 
 } // namespace

@@ -193,13 +193,14 @@ TEST_F(AssetTableRun, AnEditedGameConfigReplacesTheBuiltOne) {
     EXPECT_EQ(blob, QZ64::WriteGameConfig(expected)) << log.Text();
     EXPECT_TRUE(log.Contains("QB romhack config detected (")) << log.Text();
 
-    // A document the reader refuses fails the table, naming the file.
+    // A document the reader refuses costs only the edit: the run goes on without it, and
+    // the line names the file.
     qztest::WriteFile("out/modding/assets/aGameConfig.yaml", "aGameConfig:\n  Constants: {NOTES: 1}\n");
-    try {
-        Run(QZ64::ExportType::Binary, true);
-    } catch (const std::exception&) {
-    }
-    EXPECT_TRUE(log.Contains("assets/aGameConfig.yaml: Constants: NOTES isn't a setting")) << log.Text();
+    EXPECT_NO_THROW(Run(QZ64::ExportType::Binary, true));
+    EXPECT_TRUE(log.Contains("Modded asset assets/aGameConfig.yaml of assets/aGameConfig is skipped: Constants: NOTES "
+                             "isn't a setting"))
+        << log.Text();
+    EXPECT_NE(ArchiveEntry("assets/aGameConfig"), QZ64::WriteGameConfig(expected));
 }
 
 TEST(GameConfigHandOff, TheRomNameIsTheArchivesFileStem) {

@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -180,6 +181,27 @@ TEST_F(DisplayListExtraction, ListsStartingInsideEachOtherReadABoundedNumberOfCo
     EXPECT_GT(log.CountContaining(spdlog::level::err, "the lists reached from one list read more than 262144 "
                                                       "commands; this one ends here"),
               0u)
+        << log.Text().substr(0, 2000);
+}
+
+TEST_F(DisplayListExtraction, RepeatedWarningsOfOneListAreSummedUp) {
+    // 2,000 lists in 16 KB, list i at 8 i calling list i + 1 and going on into it: the
+    // lists past the nesting limit are not registered, so every list written calls
+    // hundreds of lists that cannot be found.
+    constexpr uint32_t kLists = 2000;
+    for (uint32_t i = 0; i < kLists; i++) {
+        rom.Words(8 * i, { 0xDE000000, 0x06000000 + 8 * (i + 1) });
+    }
+    rom.Words(8 * kLists, { kEnd2, 0 });
+    Run("list: {type: GFX, offset: 0x06000000}\n");
+
+    const size_t lists = static_cast<size_t>(
+        std::count_if(entries.begin(), entries.end(), [](const auto& entry) { return entry.first.starts_with("dl/"); }));
+    ASSERT_GT(lists, 0u);
+    const size_t shown = log.CountContaining(spdlog::level::warn, "Could not find display list at");
+    EXPECT_GT(shown, 0u);
+    EXPECT_LE(shown, 5 * lists);
+    EXPECT_GT(log.CountContaining(spdlog::level::warn, "more warnings like these were left out"), 0u)
         << log.Text().substr(0, 2000);
 }
 

@@ -2,6 +2,8 @@
 
 #include "support/ZipFixture.h"
 
+#include <stdexcept>
+
 namespace kindreltest {
 
 QZ64::ExportResult BytesBinaryExporter::Export(std::ostream& write, std::shared_ptr<QZ64::IParsedData> data,
@@ -32,6 +34,10 @@ std::optional<std::shared_ptr<QZ64::IParsedData>> BytesFactory::parse(std::vecto
 
 std::optional<std::shared_ptr<QZ64::IParsedData>> BytesFactory::parse_modding(std::vector<uint8_t>& buffer,
                                                                               YAML::Node& node) {
+    // An edit that reads "unreadable" stands for a file its factory cannot make sense of.
+    if (std::string(buffer.begin(), buffer.end()) == "unreadable") {
+        throw std::runtime_error("the edit does not read");
+    }
     auto data = std::make_shared<BytesData>();
     data->bytes = buffer;
     moddedParses.push_back(node["vpath"].as<std::string>());

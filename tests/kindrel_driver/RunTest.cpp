@@ -1,11 +1,13 @@
 #include "DriverFixture.h"
 
 #include "codecs/RomAssetTable.h"
+#include "utils/ModdingFiles.h"
 #include "utils/Sha1.h"
 
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
@@ -170,6 +172,107 @@ TEST_F(ExtractionRun, AnImportingRunReadsEditedFilesInPlaceOfTheRom) {
     EXPECT_EQ(kindreltest::Payload(entries.at("assets/raw")), (std::vector<uint8_t> { 'e', 'd', 'i', 't', 'e', 'd' }));
     EXPECT_TRUE(log.Has(spdlog::level::err, "Modded asset assets/zip.bin not found"));
     EXPECT_EQ(kindreltest::Payload(entries.at("assets/zip")), rom.ZipPayload());
+}
+
+// An edited file that modding.yml names badly costs its asset the edit, never the run:
+// it is read from the ROM, and the line says which file was skipped.
+struct BadModdedFile {
+    const char* name;
+    // Makes the file the modding list names for "assets/raw"; answers that name.
+    std::string (*make)();
+    const char* reason;
+};
+
+void PrintTo(const BadModdedFile& file, std::ostream* os) {
+    *os << file.name;
+}
+
+class BadModdedFiles : public ExtractionRun, public testing::WithParamInterface<BadModdedFile> {};
+
+TEST_P(BadModdedFiles, AreSkippedAndTheAssetComesFromTheRom) {
+    WriteDefault();
+    scope.Driver().Init(ExportType::Modding, nullptr, true);
+    const std::string file = GetParam().make();
+    YAML::Node modding = YAML::LoadFile("out/modding/modding.yml");
+    modding["assets"]["assets/raw"] = file;
+    qztest::WriteFile("out/modding/modding.yml", YAML::Dump(modding));
+    qztest::WriteFile("out/modding/assets/zip.bin", "edited");
+
+    scope.Renew(true);
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    const auto entries = kindreltest::ReadArchive("out/test.v2k");
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/raw")), rom.RawBytes());
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/zip")), (std::vector<uint8_t> { 'e', 'd', 'i', 't', 'e', 'd' }));
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "Modded asset " + file + " of assets/raw is skipped: "), 1u)
+        << log.Text();
+    EXPECT_TRUE(log.Contains(GetParam().reason)) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modding, BadModdedFiles,
+    testing::Values(
+        BadModdedFile { "AbsolutePath",
+                        [] {
+                            qztest::WriteFile("outside.bin", "secret");
+                            return std::filesystem::absolute("outside.bin").string();
+                        },
+                        "lies outside the modding folder" },
+        BadModdedFile { "ClimbingPath",
+                        [] {
+                            qztest::WriteFile("outside.bin", "secret");
+                            return std::string("../../outside.bin");
+                        },
+                        "lies outside the modding folder" },
+        BadModdedFile { "LinkLeadingOut",
+                        [] {
+                            qztest::WriteFile("outside.bin", "secret");
+                            std::filesystem::create_symlink(std::filesystem::absolute("outside.bin"),
+                                                            "out/modding/assets/link.bin");
+                            return std::string("assets/link.bin");
+                        },
+                        "leads outside the modding folder" },
+        BadModdedFile { "Fifo",
+                        [] {
+                            EXPECT_EQ(mkfifo("out/modding/assets/pipe.bin", 0600), 0);
+                            return std::string("assets/pipe.bin");
+                        },
+                        "isn't a regular file" },
+        BadModdedFile { "DeviceThatNeverEnds", [] { return std::string("/dev/zero"); },
+                        "lies outside the modding folder" },
+        BadModdedFile { "Folder",
+                        [] {
+                            std::filesystem::create_directories("out/modding/assets/folder.bin");
+                            return std::string("assets/folder.bin");
+                        },
+                        "isn't a regular file" },
+        BadModdedFile { "TooLarge",
+                        [] {
+                            qztest::WriteFile("out/modding/assets/huge.bin", "");
+                            std::filesystem::resize_file("out/modding/assets/huge.bin",
+                                                         QZ64::kMaxModdingFileBytes + 1);
+                            return std::string("assets/huge.bin");
+                        },
+                        "is larger than" },
+        BadModdedFile { "UnreadableEdit",
+                        [] {
+                            qztest::WriteFile("out/modding/assets/raw.bin", "unreadable");
+                            return std::string("assets/raw.bin");
+                        },
+                        "the edit does not read" }),
+    [](const testing::TestParamInfo<BadModdedFile>& info) { return std::string(info.param.name); });
+
+// A modding list that cannot be read leaves every asset as the ROM has it.
+TEST_F(ExtractionRun, AnUnreadableModdingListLeavesEveryAssetFromTheRom) {
+    WriteDefault();
+    scope.Driver().Init(ExportType::Modding, nullptr, true);
+    qztest::WriteFile("out/modding/assets/raw.bin", "edited");
+    qztest::WriteFile("out/modding/modding.yml", "assets: [unclosed");
+
+    scope.Renew(true);
+    scope.Driver().Init(ExportType::Binary, nullptr, true);
+    const auto entries = kindreltest::ReadArchive("out/test.v2k");
+    EXPECT_EQ(kindreltest::Payload(entries.at("assets/raw")), rom.RawBytes());
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "The modding list modding.yml is skipped: ")) << log.Text();
 }
 
 struct BrokenNode {

@@ -86,6 +86,30 @@ TEST(GeoLayoutHostile, TheModdingExporterLogsAndWritesNothingForALayoutTooLarge)
         << log.Text();
 }
 
+// Two draw-distance commands whose child lists name each other: the modding file stops
+// at the depth limit and says where, since reading it back gives another layout.
+TEST(GeoLayoutHostile, ALoopingLayoutCutAtTheDepthLimitIsLogged) {
+    constexpr uint32_t kDrawDistance = 13;
+    ConsoleLayout console;
+    const auto body = [](int16_t child) {
+        return Be().U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(static_cast<uint16_t>(child)).U16(0);
+    };
+    console.At(0, kDrawDistance, 0, body(24));
+    console.At(24, kDrawDistance, 0, body(-24));
+    qztest::LogCapture log;
+    const auto layout = QZ64::ReadGeoLayout(console.Bytes(), "geo_loop");
+    ASSERT_EQ(layout->commands.size(), 2u);
+    QZ64::GeoLayoutToYaml(*layout, "geo_loop");
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "[QZ64:GEO] geo_loop: the layout nests deeper than 64 lists"),
+              1u)
+        << log.Text();
+    EXPECT_TRUE(log.Contains("1 chain(s) from the one at 0x0 on are left out")) << log.Text();
+
+    log.Clear();
+    QZ64::GeoLayoutToYaml(*QZ64::ReadGeoLayout(NestedSorts(3).Bytes(), "geo_sym"), "geo_sym");
+    EXPECT_FALSE(log.Contains("nests deeper")) << "a layout within the limit is written whole";
+}
+
 TEST(GeoLayoutHostile, AModdingFileExpandingThroughAliasesIsRefused) {
     // Each level's Selector names the level below twice: 2^40 commands.
     std::string text = "geo:\n  - Selector: &s0 {selectorIndex: 0, Children: []}\n";

@@ -4,8 +4,14 @@
 #include "support/FakeGameServices.h"
 #include "support/NullPortHooks.h"
 
+#include "core2/actor/abilityprogress.h"
+#include "core2/ch/zorble.h"
+#include "core2/gc/fileselect.h"
+#include "core2/quiz/quiz.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
+#include "core2/state/savedata.h"
+#include "core2/zv/player.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +38,15 @@ TEST_F(GameServicesTest, TheFakeAnswersWhileItExists) {
         EXPECT_EQ(at.z, 3.0f);
         EXPECT_EQ(services->actorCount(), 0);
         EXPECT_EQ(services->actorAt(0), nullptr);
+        services->abilitySet(9, 1);
+        services->itemFill(15);
+        EXPECT_EQ(game.abilities[9], 1);
+        EXPECT_EQ(game.itemFills, std::vector<int32_t> { 15 });
+        SaveBuffer record {};
+        game.records[2] = &record;
+        EXPECT_EQ(services->saveRecord(2), &record);
+        EXPECT_EQ(services->saveRecord(0), nullptr);
+        EXPECT_EQ(services->saveRecord(4), nullptr);
     }
     flags_progress_clear_all();
     EXPECT_EQ(GameServices_Get()->flagGet(GAME_FLAG_PROGRESS, 252), 0) << "the game's own flags again";
@@ -47,6 +62,50 @@ TEST_F(GameServicesTest, TheGamesOwnServicesReachItsState) {
     EXPECT_EQ(services->flagGet(GAME_FLAG_PROGRESS, -1), 0) << "an index the game does not have";
     services->itemSet(14, 3);
     EXPECT_EQ(gamestate_item_get(14), 3);
+}
+
+TEST_F(GameServicesTest, TheGamesOwnAbilitiesCountersAndSaveRecords) {
+    ability_reset();
+    gamestate_reset_all();
+    const GameServices* services = GameServices_Get();
+    services->abilitySet(19, 1);
+    EXPECT_EQ(ability_test_bit(19), 1);
+    services->abilitySet(19, 0);
+    EXPECT_EQ(ability_test_bit(19), 0);
+    services->itemFill(15);
+    EXPECT_GT(gamestate_item_get(15), 0);
+    EXPECT_EQ(services->saveRecord(3), fileselect_record_get(3));
+    EXPECT_EQ(services->saveRecord(4), nullptr);
+    gamestate_reset_all();
+}
+
+TEST_F(GameServicesTest, TheGamesOwnAbilityFormAndCosts) {
+    ability_reset();
+    const GameServices* services = GameServices_Get();
+    EXPECT_EQ(services->abilityKnown(13), 0);
+    ability_set(13, 1);
+    EXPECT_EQ(services->abilityKnown(13), 1);
+    ability_reset();
+    EXPECT_EQ(services->playerTransform(), player_transform_get_fwd());
+    const int32_t costs[] = { 0, 0, 5, 20, 15, 10, 25, 0 };
+    for (int32_t kind = 0; kind < 8; kind++) {
+        EXPECT_EQ(services->transformCost(kind), costs[kind]) << "kind " << kind << " without a romhack";
+    }
+    for (int32_t picture = 0; picture <= 10; picture++) {
+        EXPECT_EQ(services->pictureCost(picture), hub_picture_get_piece_cost(picture));
+    }
+}
+
+TEST_F(GameServicesTest, TheFakeAnswersTheGamesCostsAndAForm) {
+    qztest::FakeGameServices game;
+    const GameServices* services = GameServices_Get();
+    EXPECT_EQ(services->transformCost(5), 10);
+    EXPECT_EQ(services->transformCost(9), 0);
+    EXPECT_EQ(services->pictureCost(9), 25);
+    EXPECT_EQ(services->playerTransform(), 1);
+    game.abilities[4] = 1;
+    EXPECT_EQ(services->abilityKnown(4), 1);
+    EXPECT_EQ(services->abilityKnown(5), 0);
 }
 
 } // namespace

@@ -27,20 +27,23 @@ TEST_P(AssetIdString, ReadsTheIdOrFails) {
     }
 }
 
+// The one rule the extractor writes by: one to eight hexadecimal digits right after the
+// first "ASSET_", ended by "_" or the end of the name.
 INSTANTIATE_TEST_SUITE_P(
     Paths, AssetIdString,
     testing::Values(AssetIdCase { "assets/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", 0x6EB },
                     AssetIdCase { "lang/pal/dialog/ASSET_c20_TEXT", 0xC20 },
-                    AssetIdCase { "assets/model/ASSET_3B1_UNNAMED_tex_6", 0x3B1 }, AssetIdCase { "ASSET_0x1F_X", 0x1F },
-                    AssetIdCase { "ASSET_ 7_X", 0x7 }, AssetIdCase { "ASSET_0xZ_X", 0x0 },
-                    AssetIdCase { "ASSET_4fQ_X", 0x4F }, AssetIdCase { "ASSET_FFFFFFFF_X", 0xFFFFFFFF },
-                    AssetIdCase { "a/ASSET_1_b/ASSET_2_c", 0x1 },
-                    // Failures: no id, no digits, no closing underscore, beyond 32 bits.
+                    AssetIdCase { "assets/model/ASSET_3B1_UNNAMED_tex_6", 0x3B1 },
+                    AssetIdCase { "lang/pal/dialog/ASSET_1A2B", 0x1A2B },
+                    AssetIdCase { "assets/sprite/ASSET_6EB", 0x6EB }, AssetIdCase { "ASSET_FFFFFFFF_X", 0xFFFFFFFF },
+                    AssetIdCase { "ASSET_00000001_X", 0x1 }, AssetIdCase { "a/ASSET_1_b/ASSET_2_c", 0x1 },
+                    // Failures: no id, no digits, digits not ended by "_" or the end, more
+                    // than eight digits.
                     AssetIdCase { "assets/sprite/ASSET_", std::nullopt }, AssetIdCase { "a/ASSET__X", std::nullopt },
-                    AssetIdCase { "assets/sprite/ASSET_6EB", std::nullopt },
-                    AssetIdCase { "ASSET_100000000_X", std::nullopt }, AssetIdCase { "ASSET_-1_X", std::nullopt },
-                    AssetIdCase { "ASSET", std::nullopt }, AssetIdCase { "assets/other", std::nullopt },
-                    AssetIdCase { "", std::nullopt }));
+                    AssetIdCase { "ASSET_0x1F_X", std::nullopt }, AssetIdCase { "ASSET_ 7_X", std::nullopt },
+                    AssetIdCase { "ASSET_4fQ_X", std::nullopt }, AssetIdCase { "ASSET_100000000_X", std::nullopt },
+                    AssetIdCase { "ASSET_-1_X", std::nullopt }, AssetIdCase { "ASSET", std::nullopt },
+                    AssetIdCase { "assets/other", std::nullopt }, AssetIdCase { "", std::nullopt }));
 
 TEST(LanguageNameId, IsTheMaskedFnvHashOfTheName) {
     EXPECT_EQ(Language_NameId("English (US)"), 1582200838);

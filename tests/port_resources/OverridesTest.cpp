@@ -106,11 +106,15 @@ TEST_F(OverridesTest, NamesThatAreNoAssetEntriesRepointNothing) {
     EXPECT_EQ(log.CountContaining(info, "Re-pointed"), 0u) << "nothing re-pointed, nothing said";
 }
 
-TEST_F(OverridesTest, OnlyTheLeadingHexDigitsOfTheIdCount) {
+// The id is read by the naming contract's one rule: digits that "_" or the end of the
+// name does not close carry none.
+TEST_F(OverridesTest, DigitsNotClosedByAnUnderscoreCarryNoId) {
     WriteOverlay("hack.v2k", { { "assets/a/ASSET_4fQ_X", BlobEntry("x") } });
     Mount({ "hack.v2k" });
     ResourceHelpers_BuildOverlayRepoints();
-    EXPECT_EQ(Repoint(0x4F).second, "assets/a/ASSET_4fQ_X");
+    std::string archive;
+    std::string entry;
+    EXPECT_FALSE(ResourceHelpers_GetOverlayRepoint(0x4F, archive, entry));
 }
 
 TEST_F(OverridesTest, AnArchiveWithoutAGameConfigurationIsNoOverlay) {

@@ -327,10 +327,10 @@ TEST_F(SaveSlotFormatTest, CollectedItemNIsBitNMod8OfByteNMinus1Over8) {
 
 TEST(SaveRandoState, ACheckStateIsSevenElementsOfFourNumbersAndThreeFlags) {
     RandoCheckState state = {};
-    state.id = 5;
-    state.second = -1;
-    state.fourth = 9;
-    state.inPlay = true;
+    state.checkId = 5;
+    state.itemId = -1;
+    state.sourceSubId = 9;
+    state.shuffled = true;
     json out;
     SaveManager_WriteRandoState(out, state);
     EXPECT_EQ(SaveManager_JsonToString(out), "[5, -1, 0, 9, true, false, false]");
@@ -340,11 +340,11 @@ TEST(SaveRandoState, ACheckStateIsSevenElementsOfFourNumbersAndThreeFlags) {
     const RandoCheckState read =
         SaveManager_ReadRandoCheckState(json::parse("[5, -1, 0, true, true, false, true]"), base);
     EXPECT_STREQ(read.name, "kept");
-    EXPECT_EQ(read.id, 5);
-    EXPECT_EQ(read.second, -1);
-    EXPECT_EQ(read.fourth, 1);
-    EXPECT_TRUE(read.inPlay);
-    EXPECT_TRUE(read.thirdFlag);
+    EXPECT_EQ(read.checkId, 5);
+    EXPECT_EQ(read.itemId, -1);
+    EXPECT_EQ(read.sourceSubId, 1);
+    EXPECT_TRUE(read.shuffled);
+    EXPECT_TRUE(read.skipped);
 }
 
 TEST(SaveRandoState, ShortArraysAndWrongTypesThrow) {

@@ -201,6 +201,41 @@ TEST_F(ProgramFlatMapTest, BootsIntoTheFlatMapAndDrawsThePlayerAtItsEntrance) {
     EXPECT_EQ(log.find("[QZ64:MAP]"), std::string::npos) << log;
 }
 
+// A language pack whose shader template inflates to hundreds of megabytes: the entry
+// declares more than a template may hold, so it is refused before a byte is inflated,
+// the program draws the game's frames with the templates it has, and a termination
+// signal still ends it cleanly.
+class ProgramHostilePackTest : public ProgramHarness {};
+
+TEST_F(ProgramHostilePackTest, AnOversizedShaderTemplateIsRefusedAndTheProgramDrawsAndEnds) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    const qztest::FillRectangle fill { 73, 27, 145, 80, 255, 255, 0 };
+    WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" } },
+                     qztest::BootMapModelEntries("assets/models/BOOT_MAP", fill));
+    fs::create_directories("mods/~lang");
+    qztest::WriteZip("mods/~lang/hostile.v2k",
+                     { { "shaders/opengl/default.shader.glsl", std::string(size_t { 32 } << 20, ' ') } });
+    ASSERT_LT(fs::file_size("mods/~lang/hostile.v2k"), size_t { 1 } << 20);
+    Start();
+    ASSERT_TRUE(WaitForLog("Loading base language pack")) << qztest::ReadFile("logs/Quorvane.log");
+
+    const qztest::Rgb yellow { 255, 255, 0 };
+    for (int look = 0; look < 3; look++) {
+        const auto picture = WaitForPicture([&](const qztest::WindowPicture& shown) { return shown.Count(yellow) > 0; });
+        ASSERT_GT(mPid, 0) << "the program ended";
+        ASSERT_TRUE(picture.has_value() && picture->Count(yellow) > 0) << "look " << look << ": the game was not drawn\n"
+                                                                 << qztest::ReadFile("logs/Quorvane.log");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    const int status = WaitForExit();
+    ASSERT_NE(status, -1) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_NE(log.find("Refusing file shaders/opengl/default.shader.glsl in zip archive"), std::string::npos) << log;
+}
+
 class ProgramExtractionTest : public ProgramTest {};
 
 // Started with a ROM's path and no game archive, the program extracts the ROM into

@@ -31,6 +31,27 @@ const GameServices FakeGameServices::kTable = {
     [](int32_t slot) {
         return slot >= 0 && static_cast<size_t>(slot) < sCurrent->actors.size() ? sCurrent->actors[slot] : nullptr;
     },
+    [](int32_t ability, int32_t learned) {
+        sCurrent->abilities[ability] = learned != 0 ? 1 : 0;
+        sCurrent->abilityWrites.push_back({ ability, learned });
+    },
+    [](int32_t item) { sCurrent->itemFills.push_back(item); },
+    [](int32_t index) {
+        return index >= 0 && static_cast<size_t>(index) < sCurrent->records.size() ? sCurrent->records[index] : nullptr;
+    },
+    [](int32_t ability) {
+        const auto found = sCurrent->abilities.find(ability);
+        return found != sCurrent->abilities.end() && found->second != 0 ? 1 : 0;
+    },
+    [] { return sCurrent->transform; },
+    [](int32_t kind) {
+        const auto found = sCurrent->transformCosts.find(kind);
+        return found != sCurrent->transformCosts.end() ? found->second : 0;
+    },
+    [](int32_t picture) {
+        const auto found = sCurrent->pictureCosts.find(picture);
+        return found != sCurrent->pictureCosts.end() ? found->second : 0;
+    },
 };
 
 FakeGameServices::FakeGameServices() {

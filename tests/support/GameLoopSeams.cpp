@@ -8,6 +8,7 @@
 #include "core2/world/cubegrid.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapmodel.h"
+#include "support/CachedAssets.h"
 #include "support/GameLoopHarness.h"
 #include "support/WorldKit.h"
 
@@ -65,20 +66,22 @@ constexpr int32_t kSetupAssetBase = 1820;
 // The setup asset of the last kit map fetched, and whether the last fetch was one.
 std::vector<uint8_t> sKitSetupAsset;
 bool sLastFetchWasKit = false;
-// The opaque map model of a kit map: an empty model whose collision and vertex list
-// are the kit's mesh.
-std::vector<uint8_t> sKitMapModel(256, 0);
+// The opaque map model of a kit map, as cached: an empty model whose collision and
+// vertex list are the kit's mesh.
+const void* sKitMapModel = nullptr;
+
+bool IsKitMapModel(const void* model) {
+    return model != nullptr && model == sKitMapModel;
+}
 std::shared_ptr<const qztest::WorldKitMap> sKitMap;
 
-// The drawable model of each asset id a kit map draws its actors with.
-std::map<int32_t, std::vector<uint8_t>> sKitActorModels;
-
-// The model of each asset id of SeamWorld::meshModels, and the mesh a model stands for.
-std::map<int32_t, std::vector<uint8_t>> sMeshModels;
+// The cached model of each asset id of SeamWorld::meshModels, and the mesh a model
+// stands for.
+std::map<int32_t, const void*> sMeshModels;
 
 qztest::CollisionMeshBuilder* MeshModelOf(const void* model) {
-    for (const auto& [id, bytes] : sMeshModels) {
-        if (bytes.data() == model) {
+    for (const auto& [id, cached] : sMeshModels) {
+        if (cached == model) {
             const auto found = Seams().meshModels.find(id);
             return found != Seams().meshModels.end() ? found->second.get() : nullptr;
         }
@@ -410,32 +413,30 @@ extern "C" void __wrap_player_offset_to(const Vec3f* point) {
     SeamLog::Add(fmt::format("player_offset_to({:.0f}, {:.0f}, {:.0f})", point->x, point->y, point->z));
 }
 
+// The seams' models reach the game as the port's do: through the asset cache and the
+// game's own fetch, so that they pass the model check (a model the test cached itself
+// stays as it is).
 QZ_SEAM_CUSTOM(asset_fetch_model)
+extern "C" void* __real_asset_fetch_model(int32_t assetId);
 extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
     SeamLog::Add(fmt::format("asset_fetch_model({})", assetId));
+    const auto id = static_cast<uint32_t>(assetId);
     const auto kit = Seams().kitMaps.find(map_current_id());
     const MapModelDesc* desc = mapmodel_desc_find(map_current_id());
+    auto& missing = Seams().missingModels;
     if (kit != Seams().kitMaps.end() && desc != nullptr && desc->opaqueAsset == assetId) {
         sKitMap = kit->second;
-        return sKitMapModel.data();
-    }
-    if (Seams().meshModels.count(assetId) != 0) {
-        auto& model = sMeshModels[assetId];
-        model.assign(256, 0);
-        return model.data();
-    }
-    auto& missing = Seams().missingModels;
-    if (std::find(missing.begin(), missing.end(), assetId) != missing.end()) {
+        sKitMapModel = qztest::ServeModel(id, std::vector<uint8_t>(256, 0));
+    } else if (Seams().meshModels.count(assetId) != 0) {
+        sMeshModels[assetId] = qztest::ServeModel(id, std::vector<uint8_t>(256, 0));
+    } else if (std::find(missing.begin(), missing.end(), assetId) != missing.end()) {
         return nullptr;
+    } else if (kit != Seams().kitMaps.end() && kit->second->Draws(assetId)) {
+        qztest::ServeModel(id, qztest::KitActorModel());
+    } else {
+        qztest::ServeModel(id, Seams().emptyModel);
     }
-    if (kit != Seams().kitMaps.end() && kit->second->Draws(assetId)) {
-        auto& model = sKitActorModels[assetId];
-        if (model.empty()) {
-            model = qztest::KitActorModel();
-        }
-        return model.data();
-    }
-    return Seams().emptyModel.data();
+    return __real_asset_fetch_model(assetId);
 }
 
 QZ_SEAM_CUSTOM(collision_provider_add_ex)
@@ -512,22 +513,44 @@ extern "C" void __wrap_sched_submit_gfx_task_swap(const void* dataStart, const v
     __real_sched_submit_gfx_task_swap(dataStart, dataEnd);
 }
 
+namespace {
+
+// The models a kit map draws its actors with, as the actor model cache fetches them, and
+// the size of the last one fetched (-1: the last fetch was none of them).
+std::map<int32_t, std::vector<uint8_t>> sKitCachedModels;
+int32_t sKitCachedModelSize = -1;
+
+} // namespace
+
 QZ_SEAM_CUSTOM(asset_fetch)
 extern "C" void* __real_asset_fetch(int32_t assetId);
 extern "C" void* __wrap_asset_fetch(int32_t assetId) {
+    sKitCachedModelSize = -1;
     if (const qztest::WorldKitMap* kit = KitMapOf(assetId - kSetupAssetBase)) {
         sKitSetupAsset = kit->SetupAsset();
         sLastFetchWasKit = true;
         return sKitSetupAsset.data();
     }
     sLastFetchWasKit = false;
+    // An actor's radius and bounds come from the model its cache fetches here.
+    if (const qztest::WorldKitMap* kit = KitMapOf(map_current_id()); kit != nullptr && kit->Draws(assetId)) {
+        std::vector<uint8_t>& model = sKitCachedModels[assetId];
+        if (model.empty()) {
+            model = qztest::KitActorModel();
+        }
+        sKitCachedModelSize = static_cast<int32_t>(model.size());
+        return model.data();
+    }
     return __real_asset_fetch(assetId);
 }
 
 QZ_SEAM_CUSTOM(asset_size_get)
 extern "C" int32_t __real_asset_size_get(void);
 extern "C" int32_t __wrap_asset_size_get(void) {
-    return sLastFetchWasKit ? static_cast<int32_t>(sKitSetupAsset.size()) : __real_asset_size_get();
+    if (sLastFetchWasKit) {
+        return static_cast<int32_t>(sKitSetupAsset.size());
+    }
+    return sKitCachedModelSize >= 0 ? sKitCachedModelSize : __real_asset_size_get();
 }
 
 QZ_SEAM_CUSTOM(mapmodel_cube_bounds_get)
@@ -547,13 +570,13 @@ extern "C" void* __wrap_model_collision_mesh_get(void* model) {
     if (qztest::CollisionMeshBuilder* mesh = MeshModelOf(model)) {
         return mesh->Header();
     }
-    return model == sKitMapModel.data() ? sKitMap->Mesh().Header() : __real_model_collision_mesh_get(model);
+    return IsKitMapModel(model) ? sKitMap->Mesh().Header() : __real_model_collision_mesh_get(model);
 }
 
 QZ_SEAM_CUSTOM(model_collision_mesh_size_get)
 extern "C" int32_t __real_model_collision_mesh_size_get(void* model, int32_t modelSize);
 extern "C" int32_t __wrap_model_collision_mesh_size_get(void* model, int32_t modelSize) {
-    return model == sKitMapModel.data() ? static_cast<int32_t>(sKitMap->Mesh().Bytes())
+    return IsKitMapModel(model) ? static_cast<int32_t>(sKitMap->Mesh().Bytes())
                                         : __real_model_collision_mesh_size_get(model, modelSize);
 }
 
@@ -563,14 +586,14 @@ extern "C" void* __wrap_model_vertex_block_get(void* model) {
     if (qztest::CollisionMeshBuilder* mesh = MeshModelOf(model)) {
         return mesh->VertexList();
     }
-    return model == sKitMapModel.data() ? sKitMap->Mesh().VertexList() : __real_model_vertex_block_get(model);
+    return IsKitMapModel(model) ? sKitMap->Mesh().VertexList() : __real_model_vertex_block_get(model);
 }
 
 // A kit map's meshes, over its collision mesh's vertices.
 QZ_SEAM_CUSTOM(model_mesh_list_get)
 extern "C" void* __real_model_mesh_list_get(void* model);
 extern "C" void* __wrap_model_mesh_list_get(void* model) {
-    if (model != sKitMapModel.data() || sKitMap->MeshList().empty()) {
+    if (!IsKitMapModel(model) || sKitMap->MeshList().empty()) {
         return __real_model_mesh_list_get(model);
     }
     return const_cast<int16_t*>(sKitMap->MeshList().data());

@@ -290,6 +290,11 @@ const std::vector<int16_t>& WorldKitMap::MeshList() const {
     return mMeshList;
 }
 
+WorldKitMap& WorldKitMap::Volume(int32_t zoneId, Vec3i at, int32_t radius) {
+    constexpr int32_t kAreaZoneKind = 7;
+    return Node(KitNode(kAreaZoneKind, zoneId, at, radius));
+}
+
 WorldKitMap& WorldKitMap::Draw(int32_t modelId) {
     mDrawn.push_back(modelId);
     return *this;

@@ -82,6 +82,10 @@ class WorldKitMap {
 
     WorldKitMap& Node(const NodeProp& node);
     WorldKitMap& Spawn(int32_t actorId, Vec3i at, int32_t yaw = 0);
+    // A circle of the volume (area zone) zoneId, at most 511 in radius: an actor spawned
+    // within 150 of its height lives in the volume, and the circles of one id that
+    // overlap make one volume.
+    WorldKitMap& Volume(int32_t zoneId, Vec3i at, int32_t radius);
     WorldKitMap& Prop(const SetupBytes::StoredProp& prop);
     // A floor square at height y from (x0, z0) to (x1, z1), its triangles with flags.
     WorldKitMap& Floor(float x0, float z0, float x1, float z1, float y, uint32_t flags = kWorldKitSolid);

@@ -6,6 +6,7 @@
 #include "core2/actor/actors.h"
 #include "core2/model/modelrender.h"
 #include "port/ResourceHelpers.h"
+#include "support/CachedAssets.h"
 
 #include <cstring>
 #include <vector>
@@ -13,6 +14,8 @@
 namespace qztest {
 namespace {
 
+// The asset id the drawn models are cached under.
+constexpr uint32_t kModelAsset = 900;
 constexpr uint32_t kCall = 0x06000000;
 constexpr uint32_t kEnd = 0xB8000000;
 constexpr uint32_t kTwoTriangles = 0xB1000000;
@@ -29,6 +32,8 @@ class SquareModel {
         Put<int16_t>(8, static_cast<int16_t>(Grow(8)));
         const uint32_t lists = Grow(8);
         Put<int32_t>(12, static_cast<int32_t>(lists));
+        // Three commands before the list's closing end command.
+        Put<uint32_t>(lists, 3);
         Gfx commands[5] = {};
         // The vertices come from segment 1, the vertex data of the model's vertex block.
         port_gfxVertexSegmented(&commands[0], 1, 0, 4, 0);
@@ -60,7 +65,7 @@ class SquareModel {
         Put<int32_t>(node, 3);
         Put<int16_t>(node + 8, 0);
     }
-    void* Data() { return mBytes.data(); }
+    const std::vector<uint8_t>& Bytes() const { return mBytes; }
 
   private:
     static uint32_t Triangle(uint32_t a, uint32_t b, uint32_t c) { return (a * 2) << 16 | (b * 2) << 8 | c * 2; }
@@ -80,7 +85,10 @@ class ModelPictureTest : public GoldenTest {
         GoldenTest::SetUp();
         model_render_init();
     }
-    void TearDown() override { model_render_free(); }
+    void TearDown() override {
+        model_render_free();
+        qztest::ClearCachedAssets();
+    }
 
     // Draws the model at position as the game does and runs its commands after a
     // clip-space scene set-up.
@@ -88,7 +96,9 @@ class ModelPictureTest : public GoldenTest {
         Gfx* gfx = mCommands;
         Mtx* mtx = mMatrices;
         model_draw_always_set(true);
-        ASSERT_NE(model_draw(&gfx, &mtx, &position, nullptr, 1.0f, nullptr, model.Data()), nullptr);
+        void* checked = qztest::CacheModel(kModelAsset, model.Bytes());
+        ASSERT_NE(checked, nullptr);
+        ASSERT_NE(model_draw(&gfx, &mtx, &position, nullptr, 1.0f, nullptr, checked), nullptr);
         GfxWrite(gfx++, kEnd, 0);
         DrawGameCommands(mCommands);
     }

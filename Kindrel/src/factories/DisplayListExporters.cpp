@@ -9,6 +9,7 @@
 #include "factories/VtxFactory.h"
 #include "utils/ExtractorLog.h"
 #include "utils/SegmentAddress.h"
+#include "utils/WarningTally.h"
 
 #include <stdexcept>
 
@@ -128,7 +129,7 @@ class ListWriter {
 
         const auto path = mDriver.GetAssetPathByAddrChecked(address, "VTX");
         if (!path) {
-            KINDREL_LOG_WARN("Could not find vtx at 0x{:X}", address);
+            mWarnings.Warn("Could not find vtx at 0x{:X}", address);
             return { w0, w1 };
         }
         const uint64_t hash = NonZeroPathHash(*path, "Vtx", *path);
@@ -152,7 +153,7 @@ class ListWriter {
             KINDREL_LOG_INFO("Found display list: 0x{:X} Hash: 0x{:X} Path: {}", w1, hash, *path);
             reference = HashPair(hash);
         } else {
-            KINDREL_LOG_WARN("Could not find display list at 0x{:X}", w1);
+            mWarnings.Warn("Could not find display list at 0x{:X}", w1);
         }
         if ((w0 >> 16) & 1) {
             Write(reference);
@@ -192,7 +193,7 @@ class ListWriter {
         const Pair command { (w0 & 0xFFFFFF) + kMoveMemoryByHash, path ? index << 24 | offset << 16 | skipFlag : 0 };
         Write(command);
         if (!path) {
-            KINDREL_LOG_WARN("Could not find light at 0x{:X}", w1);
+            mWarnings.Warn("Could not find light at 0x{:X}", w1);
             return command;
         }
         const uint64_t hash = PathHash(*path);
@@ -216,7 +217,7 @@ class ListWriter {
         }
         Write(command);
         if (!path) {
-            KINDREL_LOG_WARN("Could not find texture at 0x{:X}", w1);
+            mWarnings.Warn("Could not find texture at 0x{:X}", w1);
             return miss;
         }
         const uint64_t hash = NonZeroPathHash(*path, "Texture", *path);
@@ -229,7 +230,7 @@ class ListWriter {
         const Pair command { (w0 & 0xFFFFFF) + kLoadMatrixByHash, 0 };
         Write(command);
         if (!path) {
-            KINDREL_LOG_WARN("Could not find matrix at 0x{:X}", w1);
+            mWarnings.Warn("Could not find matrix at 0x{:X}", w1);
             return command;
         }
         const uint64_t hash = NonZeroPathHash(*path, "Matrix", *path);
@@ -237,8 +238,14 @@ class ListWriter {
         return HashPair(hash);
     }
 
+  public:
+    // What the walk could not find, logged a few at a time.
+    WarningTally& Warnings() { return mWarnings; }
+
+  private:
     Companion& mDriver;
     QLN::BinaryWriter& mWriter;
+    WarningTally mWarnings;
     YgxVersion mVersion;
     YgxSubversion mSubversion;
 };
@@ -265,6 +272,7 @@ ExportResult DListBinaryExporter::Export(std::ostream& write, std::shared_ptr<IP
     for (size_t i = 0; i + 1 < words.size(); i += 2) {
         list.WriteCommand(words[i], words[i + 1]);
     }
+    list.Warnings().Summarise(entryName);
     writer.Finish(write);
     return std::nullopt;
 }

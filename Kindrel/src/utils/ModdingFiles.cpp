@@ -1,10 +1,10 @@
 #include "utils/ModdingFiles.h"
 
 #include "utils/EntryPath.h"
+#include "utils/RegularFile.h"
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <fstream>
 #include <system_error>
 
 namespace QZ64 {
@@ -65,22 +65,26 @@ bool ReadModdingFile(const std::filesystem::path& root, const std::filesystem::p
     if (!path) {
         return false;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        reason = fmt::format("\"{}\" doesn't open", name);
-        return false;
-    }
-    // The size was checked, but the file may have grown since: read no more than the cap.
-    bytes.clear();
-    char block[65536];
-    while (in.read(block, sizeof(block)) || in.gcount() > 0) {
-        if (bytes.size() + static_cast<uint64_t>(in.gcount()) > kMaxModdingFileBytes) {
+    // What was checked may have been swapped since: the file opens without waiting for
+    // a writer and is taken only when what opened is a regular file, read no further
+    // than the cap.
+    switch (ReadRegularFile(*path, kMaxModdingFileBytes, bytes)) {
+        case RegularFileRead::Read:
+            return true;
+        case RegularFileRead::CannotOpen:
+            reason = fmt::format("\"{}\" doesn't open", name);
+            return false;
+        case RegularFileRead::NotRegular:
+            reason = fmt::format("\"{}\" isn't a regular file", name);
+            return false;
+        case RegularFileRead::TooLarge:
             reason = fmt::format("\"{}\" is larger than the {} bytes it may hold", name, kMaxModdingFileBytes);
             return false;
-        }
-        bytes.insert(bytes.end(), block, block + in.gcount());
+        case RegularFileRead::CannotRead:
+            break;
     }
-    return true;
+    reason = fmt::format("\"{}\" doesn't read", name);
+    return false;
 }
 
 } // namespace QZ64

@@ -7,6 +7,7 @@
 #include "core2/actor/actors.h"
 #include "core2/model/assetfetch.h"
 #include "core2/actor/markers.h"
+#include "core2/model/modeladmit.h"
 #include "core2/model/modelrender.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
@@ -132,7 +133,7 @@ void* marker_model_get(ActorMarker* marker) {
             return nullptr;
         }
         // A model whose blocks leave its bytes is not read at all.
-        if (!model_layout_check(model, asset_size_get())) {
+        if (!model_admit(modelId, model)) {
             asset_release(model);
             return nullptr;
         }

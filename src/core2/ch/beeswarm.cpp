@@ -220,7 +220,7 @@ void SetUp(ActorRecord* actor) {
     if (mapmodel_collision_line(&above, &below, &normal, 0) != nullptr) {
         swarm->shadowHeight = below.y;
     }
-    swarm->shadow = asset_fetch(kShadowModel);
+    swarm->shadow = asset_fetch_model(kShadowModel);
     swarm->hiveSerial = swarm->hive != nullptr ? swarm->hive->serial : 0;
     swarm->drawn = true;
     if (swarm->hive != nullptr) {

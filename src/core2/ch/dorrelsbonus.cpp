@@ -342,7 +342,7 @@ void dbonus_board_update(ActorRecord* actor) {
         actor->kindFloat = 0.0f;
         marker_free_callback_set(gGame.board, FreeBoard);
         for (int32_t i = 0; i < 2; i++) {
-            gGame.pictures[i] = asset_fetch(kPictureModels[i]);
+            gGame.pictures[i] = asset_fetch_model(kPictureModels[i]);
         }
         gGame.homeStored = false;
         gGame.trayStored = false;

@@ -135,7 +135,9 @@ void Chasing(ActorRecord* actor) {
     actor_target_yaw_set(actor, actor_yaw_to_player_xz(actor));
     Vec3f player;
     player_pos_get(&player);
-    if (actor->position.y < player.y + 170.0f) {
+    // It keeps to 170 above the player: sinking while above that height, rising while
+    // below it (the other way round it would swim away from the player's height).
+    if (actor->position.y > player.y + 170.0f) {
         if (rand_unit() < 0.82f) {
             LocalFloatSet(actor, kIntent, 0.0f);
         }

@@ -100,7 +100,7 @@ void FirstUpdate(ActorRecord* actor) {
     marker_free_callback_set(sPicture.marker, Forget);
     actor_anim_mode_once(actor);
     if (sPicture.background == nullptr) {
-        sPicture.background = asset_fetch(kBackgroundModel);
+        sPicture.background = asset_fetch_model(kBackgroundModel);
     }
     const int32_t level = map_current_level();
     const int32_t repeat = level == sPicture.lastLevel ? 1 : 0;

@@ -252,6 +252,9 @@ void level_register_actors(void) {
     shaman_hut_detect_kind();
     mawko_reset();
     ResetLevelCode(code);
+    // The zone lists start empty for each map: without them no actor finds its volume
+    // and no camera zone answers.
+    cubezone_lists_init();
     cubezone_lists_build();
     actor_array_init();
     spawnable_init();

@@ -23,11 +23,12 @@ constexpr uint16_t kRowKinds[TOUCH_TABLE_ROWS] = {
 
 // A touch-attribute word from its fields: the actor's health part and the divisor of
 // its loss (0 leaves the part alone), the damage to the player, the player's reaction
-// strength, the number of items that fly out and the knock-off bundle.
+// strength, the damage class (a blow throws the actor by it) and the items that fly
+// out once part 2 is empty (1 to 3).
 constexpr uint16_t Cell(int32_t part, int32_t divisor, int32_t playerDamage = 0, int32_t reaction = 0,
-                        int32_t items = 0, int32_t bundle = 0) {
-    return static_cast<uint16_t>(reaction << 12 | part << 10 | items << 7 | playerDamage << 5 | divisor << 2 |
-                                 bundle);
+                        int32_t damageClass = 0, int32_t items = 0) {
+    return static_cast<uint16_t>(reaction << 12 | part << 10 | damageClass << 7 | playerDamage << 5 | divisor << 2 |
+                                 items);
 }
 
 // Enemy touches: the player is thrown back by the hurt, which costs one health (the
@@ -37,15 +38,16 @@ constexpr uint16_t Cell(int32_t part, int32_t divisor, int32_t playerDamage = 0,
 constexpr uint16_t kHurtsPlayer = Cell(0, 0, 1, 1);
 constexpr uint16_t kBitesPlayer = Cell(0, 0, 1, 2);
 constexpr uint16_t kHurtsPlayerAndPauses = Cell(1, 1, 1, 1);
-// A harmless touch that runs the actor's touch callback (the bundle bits count only
-// for part 2).
+// A harmless touch that runs the actor's touch callback (its items count only for
+// part 2).
 constexpr uint16_t kTouchOnly = Cell(0, 0, 0, 0, 0, 1);
 // Attacks: one blow empties part 2 (the defeat callback); half blows take two, the
 // first running the hit callback of kinds whose hits always trigger a part; third blows
-// take three. Items fly out of a beaten enemy (fewer at a blow it survives).
-constexpr uint16_t kDefeats = Cell(2, 1, 0, 0, 1);
-constexpr uint16_t kDefeatsInTwo = Cell(2, 2, 0, 0, 2);
-constexpr uint16_t kDefeatsInThree = Cell(2, 3, 0, 0, 2);
+// take three. A blow throws the enemy (less far at a blow it survives), and the blow
+// that beats it makes an item fly out.
+constexpr uint16_t kDefeats = Cell(2, 1, 0, 0, 1, 1);
+constexpr uint16_t kDefeatsInTwo = Cell(2, 2, 0, 0, 2, 1);
+constexpr uint16_t kDefeatsInThree = Cell(2, 3, 0, 0, 2, 1);
 // A blow that breaks a thing that drops nothing of itself.
 constexpr uint16_t kBreaks = Cell(2, 1);
 constexpr uint16_t kHits = Cell(1, 1);

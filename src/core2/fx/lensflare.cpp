@@ -138,7 +138,7 @@ void lensflare_map_init(void) {
     }
     sDefinition = DefinitionFor(sRow->key);
     if (sModel == nullptr) {
-        sModel = asset_fetch(kFlareModel);
+        sModel = asset_fetch_model(kFlareModel);
     }
     vec3f_set_length(&sRow->direction, kLightLength);
     sVisible = 1;

@@ -340,7 +340,7 @@ void particle_emitter_set_pulse_amplitude(ParticleEmitter* emitter, float x, flo
 
 void particle_emitter_set_model(ParticleEmitter* emitter, int32_t assetId) {
     if (SwitchAsset(emitter, assetId)) {
-        emitter->model = asset_fetch(assetId);
+        emitter->model = asset_fetch_model(assetId);
     }
 }
 

@@ -218,11 +218,12 @@ int32_t Channel(float base, float spread) {
     return static_cast<int32_t>(base + spread * rand_unit());
 }
 
-// The start both eggs share: a collidable marker that breaks on harmful touches,
-// the egg's look at start and its spinning frames.
+// The start both eggs share: an active marker (it sets off the trigger props it
+// enters) that is collidable and breaks on harmful touches, the egg's look at start
+// and its spinning frames.
 void EggStart(const Vec3f& start) {
     ActorMarker* marker = fx_projectile_current_marker();
-    marker->slotWord |= MARKER_COLLIDABLE;
+    marker->slotWord |= MARKER_ZONE_TRACKED | MARKER_COLLIDABLE;
     marker_collision_handler_set(marker, fx_egg_touch_callback);
     Set(kSize, kEggStartSize);
     Set(kAge, 0.0f);

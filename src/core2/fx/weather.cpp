@@ -347,7 +347,7 @@ WeatherLeaves* weather_leaves_get(void) {
     if (sLeaves == nullptr) {
         sLeaves = std::make_unique<WeatherLeaves>();
         for (int32_t k = 0; k < 4; k++) {
-            sLeaves->models[k] = asset_fetch(kLeafModels[k]);
+            sLeaves->models[k] = asset_fetch_model(kLeafModels[k]);
         }
         sLeaves->movement.previous = Player();
     }
@@ -357,7 +357,7 @@ WeatherLeaves* weather_leaves_get(void) {
 WeatherRain* weather_rain_get(void) {
     if (sRain == nullptr) {
         sRain = std::make_unique<WeatherRain>();
-        sRain->model = asset_fetch(kDropModel);
+        sRain->model = asset_fetch_model(kDropModel);
         sRain->movement.previous = Player();
     }
     return sRain.get();
@@ -368,7 +368,7 @@ void weather_snow_reset(void) {
     sSnow = std::make_unique<WeatherSnow>();
     sSnow->movement.previous = Player();
     sSnowCheckIndex = 0;
-    sSnowModel = asset_fetch(kSnowModel);
+    sSnowModel = asset_fetch_model(kSnowModel);
 }
 
 void weather_start_all(void) {

@@ -163,7 +163,7 @@ void pausemenu_secret_page_setup(void) {
     menu.page = PAUSE_PAGE_SECRETS;
     menu.target = PAUSE_NO_TARGET;
     for (int32_t i = 0; i < 2; i++) {
-        menu.secretModels[i] = asset_fetch(kSecretModels[i]);
+        menu.secretModels[i] = asset_fetch_model(kSecretModels[i]);
     }
     for (int32_t i = 0; i < PAUSE_SECRET_ITEMS; i++) {
         menu.secretAngle[i] = static_cast<int16_t>(rand_range(0.0f, 360.0f));

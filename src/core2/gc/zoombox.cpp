@@ -88,7 +88,7 @@ ZoomBox* zoombox_new(int32_t y, int32_t portrait, int32_t kind, bool mirrored, Z
     box->scale = 1.0f;
     box->fade = 1.0f;
     box->frameInterval = 1.0f / 30.0f;
-    box->frameModel = asset_fetch(kFrameModel);
+    box->frameModel = asset_fetch_model(kFrameModel);
     zoombox_load_portrait(box, portrait);
     box->anim = anim_controller_new();
     if (box->anim != nullptr) {

@@ -95,20 +95,23 @@ struct Vtx;
 /* The first world group's draw of the objects that show whether Plinket 46 was taken. */
 void piece46_marker_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
-/* The player's footstep sound source: made at the player's set-up, released with its
- * two sound slots at shutdown (transform_fx_update), re-based after a heap compaction
- * (transform_fx_free). A trigger plays the step of the floor's surface when the
- * player's animation passes phase this frame; foot is the point the step sounds at. */
+/* The player's step and landing sounds by the surface underfoot: the record is made at
+ * the player's set-up, released with its two sound slots at shutdown
+ * (transform_fx_update) and re-based after a heap compaction (transform_fx_free).
+ * point is the player point the step is taken at (3 and 4 the feet, 0 the position).
+ * transform_fx_trigger_at steps when the player's animation passes phase this frame,
+ * transform_fx_trigger does the same silently (only the splash and the form's own
+ * sound), transform_fx_start steps at once; the movement classes 6, 8 and 9 raise a
+ * step's pitch by 0.2. transform_fx_stop is a landing with its sound,
+ * transform_fx_stop_now one without. */
 void transform_fx_create(void);
 void transform_fx_update(void);
 void transform_fx_free(void);
-void transform_fx_trigger_at(float phase, int32_t foot);
-/* The same step cue for the phase; stop switches the record off at a landing. */
-void transform_fx_trigger(float phase, int32_t foot);
-/* Plays the step at once with the foot value; switches the source off (landings and
- * state changes). */
-void transform_fx_start(int32_t foot);
+void transform_fx_trigger_at(float phase, int32_t point);
+void transform_fx_trigger(float phase, int32_t point);
+void transform_fx_start(int32_t point);
 void transform_fx_stop(void);
+void transform_fx_stop_now(void);
 
 /* The hub's cutscene hook of a path jump that gave the actor a node angle: the game
  * camera's cutscene mode and the cutscene-trigger port event. */

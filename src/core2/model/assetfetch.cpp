@@ -5,12 +5,9 @@
 #include "core1/graphics_thread.h"
 #include "core1/heap.h"
 #include "core2/actor/actors.h"
-#include "core2/model/modelrender.h"
 #include "core2/util/vararray.h"
 #include "port/Patches/SpritePatches.h"
 #include "port/ResourceHelpers.h"
-
-#include <spdlog/spdlog.h>
 
 namespace {
 
@@ -57,26 +54,6 @@ void* asset_fetch(int32_t assetId) {
         sLastSize = static_cast<int32_t>(ResourceHelpers_GetCachedAssetSize(static_cast<uint32_t>(assetId)));
     }
     return data;
-}
-
-void* asset_fetch_model(int32_t assetId) {
-    void* model = asset_fetch(assetId);
-    if (model == nullptr) {
-        return nullptr;
-    }
-    // The last model refused, so that a model drawn every frame is reported once.
-    static const void* sRefused = nullptr;
-    static int32_t sRefusedSize = 0;
-    if (model == sRefused && sLastSize == sRefusedSize) {
-        return nullptr;
-    }
-    if (!model_layout_check(model, sLastSize)) {
-        spdlog::warn("Model asset {} is not drawn", assetId);
-        sRefused = model;
-        sRefusedSize = sLastSize;
-        return nullptr;
-    }
-    return model;
 }
 
 void* asset_fetch_sprite(int32_t assetId, SpriteDrawState** state) {

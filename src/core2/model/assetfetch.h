@@ -39,8 +39,8 @@ int32_t texture_ref_count(int32_t list, const void* pointer);
 int32_t asset_kind_get(int32_t assetId);
 
 /* Loads the model asset id through the port's resource layer; null when it cannot be
- * loaded or fails the model check (model_layout_check, logged). Every model the game
- * draws or collides with comes through here. */
+ * loaded or fails the model check (model_admit: checked once, a refusal logged once).
+ * Every model the game draws or collides with comes through here. */
 void* asset_fetch_model(int32_t assetId);
 
 #ifdef __cplusplus

@@ -8,6 +8,7 @@
 #include "core2/actor/actors.h"
 #include "core2/model/assetfetch.h"
 #include "core2/anim/bonepose.h"
+#include "core2/model/modeladmit.h"
 #include "core2/model/modelrender_internal.h"
 #include "core2/sprite/spritedraw.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -338,7 +339,8 @@ using namespace modelrender;
 
 void* model_draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, float scale, const Vec3f* pivot,
                  void* model) {
-    void* drawn = Draw(gfx, mtx, position, rotation, scale, pivot, model);
+    void* drawn = model == nullptr || model_admitted(model) ? Draw(gfx, mtx, position, rotation, scale, pivot, model)
+                                                            : nullptr;
     ResetOptions();
     return drawn;
 }

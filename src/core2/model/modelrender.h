@@ -86,8 +86,9 @@ bool model_draw_last_visible(void);
 
 /* Draws model at position (null: the origin) with rotation angles in degrees (may be
  * null), scale and pivot (may be null) into the display list and matrix buffers,
- * advancing both cursors. model is null for a draw by asset id. Answers the model
- * drawn, or null when nothing was drawn. */
+ * advancing both cursors. model is null for a draw by asset id, else a model that
+ * passed the model check (asset_fetch_model, model_admit): any other is not drawn.
+ * Answers the model drawn, or null when nothing was drawn. */
 void* model_draw(struct Gfx** gfx, struct Mtx** mtx, const Vec3f* position, const Vec3f* rotation, float scale,
                  const Vec3f* pivot, void* model);
 /* Runs the geometry command list that starts at node. A walk (the outermost call and

@@ -116,6 +116,10 @@ void player_music_mode_apply(int32_t mode);
 int32_t player_interrupt_with_point(int32_t n, const Vec3f* point);
 /* Enters the movement state the path routine chooses toward target. */
 void player_state_from_path(const Vec3f* target);
+/* The same with the move's value (seconds) and a callback that the movement state
+ * runs with marker when the move ends. */
+void player_state_from_path_with(const Vec3f* target, float value, void (*callback)(struct ActorMarker* marker),
+                                 struct ActorMarker* marker);
 /* The transformation id: 1 normal, 2 to 6 transformations, 7 special. */
 int32_t player_transform_get_fwd(void);
 /* A one-shot override for the next spawn on a map. */

@@ -11,5 +11,9 @@ constexpr float kPathSeconds = 1.0f;
 } // namespace
 
 void player_state_from_path(const Vec3f* target) {
-    movestate_set(player_interrupt_move_to(target, kPathSeconds, nullptr, nullptr));
+    player_state_from_path_with(target, kPathSeconds, nullptr, nullptr);
+}
+
+void player_state_from_path_with(const Vec3f* target, float value, MoveRequestCallback callback, ActorMarker* marker) {
+    movestate_set(player_interrupt_move_to(target, value, callback, marker));
 }

@@ -1,14 +1,19 @@
 // The game's own answers to what the port's features ask of it.
 #include "port/Enhancements/GameServices.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
+#include "core2/ch/zorble.h"
+#include "core2/gc/fileselect.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gameloop.h"
 #include "core2/state/gamestate.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapspecificflags.h"
+#include "core2/quiz/quiz.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playerquery.h"
 
 namespace {
 
@@ -44,8 +49,23 @@ void FlagSet(GameFlagKind kind, int32_t index, int32_t value) {
 }
 
 const GameServices kGameOwn = {
-    FlagGet,           FlagSet,        gamestate_item_get, gamestate_item_set, map_current_id,
-    gameloop_mode_get, player_pos_get, player_pos_set,     actor_array_count,  actor_array_at,
+    FlagGet,
+    FlagSet,
+    gamestate_item_get,
+    gamestate_item_set,
+    map_current_id,
+    gameloop_mode_get,
+    player_pos_get,
+    player_pos_set,
+    actor_array_count,
+    actor_array_at,
+    ability_set,
+    gamestate_item_fill,
+    fileselect_record_get,
+    [](int32_t ability) { return ability_known(ability) ? 1 : 0; },
+    player_transform_get_fwd,
+    shaman_transform_cost,
+    hub_picture_get_piece_cost,
 };
 
 const GameServices* sServices = &kGameOwn;

@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 struct ActorRecord;
+struct SaveBuffer;
 
 /* The flag families, as "OnGameFlagSet" numbers them. */
 typedef enum GameFlagKind {
@@ -37,6 +38,22 @@ typedef struct GameServices {
     int32_t (*actorCount)(void);
     /* The actor in a live slot (0 to actorCount - 1), else null. */
     struct ActorRecord* (*actorAt)(int32_t slot);
+    /* Sets (learned 1) or clears (0) a learned-ability bit, raising "OnAbilityLearned"
+     * when it changes. */
+    void (*abilitySet)(int32_t ability, int32_t learned);
+    /* Raises the counter to its maximum through the game's item routine. */
+    void (*itemFill)(int32_t item);
+    /* The game's save record by index (0 to 3), else null. */
+    struct SaveBuffer* (*saveRecord)(int32_t index);
+    /* 1 when the ability is learned, else 0. */
+    int32_t (*abilityKnown)(int32_t ability);
+    /* The player's form: 1 normal, 2 to 6 the transformations, 7 a special form. */
+    int32_t (*playerTransform)(void);
+    /* The shaman tokens transformation kind costs (the game's own table without a
+     * romhack configuration). */
+    int32_t (*transformCost)(int32_t kind);
+    /* The plinkets world-entry picture (0 to 10) needs; negative when unknown. */
+    int32_t (*pictureCost)(int32_t picture);
 } GameServices;
 
 /* The table in use; never null. */

@@ -3,34 +3,27 @@
 #include "LangInfo.h"
 
 #include "port/GameVersion/BaseGameVersion.h"
-#include "port/Resource/AssetIdText.h"
 #include "port/ResourceHelpers.h"
 
 #include "corran/resource/archive/Archive.h"
 #include "factories/qz64/AssetNames.h"
-#include "utils/HexFormat.h"
 
 #include <spdlog/spdlog.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace {
 
 constexpr const char* kLangInfoEntry = "langinfo";
 constexpr std::string_view kLangFolder = QZ64::AssetNames::kLanguageEntryFolder;
-constexpr const char* kIdPrefix = "ASSET_";
-constexpr size_t kIdPrefixLength = 6;
 // The release an older extractor's packs were right for.
 constexpr uint32_t kUs10RomCode = 0x0693BFA4;
 // Text assets differ with the language even where their bytes agree.
 constexpr const char* kTextFolders[] = { "/dialog/", "/quizq/", "/jelvyq/" };
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // A pack's asset entries live below "assets/lang/", as plain relative paths.
 bool IsInsideLangFolder(const std::string& path) {
@@ -146,27 +139,7 @@ bool MatchesReplaced(zip_t* pack, ZipHandles& archives, const std::string& baseP
 } // namespace
 
 bool ParseAssetIdString(const std::string& path, uint32_t& id) {
-    if (path.size() <= 5) {
-        return false;
-    }
-    const size_t prefix = path.find(kIdPrefix);
-    if (prefix == std::string::npos || prefix + kIdPrefixLength >= path.size()) {
-        return false;
-    }
-    const size_t start = prefix + kIdPrefixLength;
-    const size_t end = path.find('_', start);
-    if (end == std::string::npos) {
-        return false;
-    }
-    size_t at = start;
-    while (at < end && IsBlank(path[at])) {
-        at++;
-    }
-    if (end - at > 2 && path[at] == '0' && (path[at + 1] == 'x' || path[at + 1] == 'X') &&
-        QZ64::HexDigitValue(path[at + 2]) >= 0) {
-        at += 2;
-    }
-    const std::optional<uint32_t> value = AssetIdText_LeadingHex(std::string_view(path).substr(at, end - at));
+    const std::optional<uint32_t> value = QZ64::AssetNames::AssetIdOf(path);
     if (!value) {
         return false;
     }

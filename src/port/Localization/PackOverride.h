@@ -31,9 +31,8 @@ bool BuildPackOverride(const std::shared_ptr<Corran::Archive>& pack, const std::
 
 } // namespace Quorvane
 
-// The asset id a path carries: the hexadecimal number between its first "ASSET_" and
-// the next "_" (leading blanks and a "0x" allowed). False when there is none, the
-// digits are missing or the number exceeds 32 bits.
+// The asset id a path carries, read by the naming contract's rule (AssetIdOf in
+// factories/qz64/AssetNames.h); false, with id untouched, when it carries none.
 bool ParseAssetIdString(const std::string& path, uint32_t& id);
 
 // Removes from table the ids whose pack entries (every candidate) equal the entries

@@ -77,7 +77,8 @@ void OnSaveFileLoad(void* record) {
         SPDLOG_ERROR("SaveManager: could not open \"{}\"; leaving it as it is: {}", name, error.what());
         SaveManager_Notify("Could not open " + name + " (" + error.what() + "). It was left as it is; Game " +
                            std::to_string(SaveManager_SlotFileNumber(event->slot)) + " shows as empty.");
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        SPDLOG_ERROR("SaveManager: {} cannot be read: {}", name, error.what());
         SaveManager_MoveInvalidSaveFile(name, "Something went wrong trying to load " + name +
                                                   ". Original save file has been backed up.");
     }

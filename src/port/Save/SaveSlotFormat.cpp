@@ -94,21 +94,21 @@ void SaveManager_SetBits(uint8_t* bytes, int32_t first, int32_t count, int32_t v
 }
 
 void SaveManager_WriteRandoState(nlohmann::json& out, const RandoCheckState& state) {
-    out = nlohmann::json::array(
-        { state.id, state.second, state.third, state.fourth, state.inPlay, state.secondFlag, state.thirdFlag });
+    out = nlohmann::json::array({ state.checkId, state.itemId, state.sourceCheckId, state.sourceSubId, state.shuffled,
+                                  state.obtained, state.skipped });
 }
 
 RandoCheckState SaveManager_ReadRandoCheckState(const nlohmann::json& array, RandoCheckState base) {
     if (!array.is_array() || array.size() < kCheckStateElements) {
         throw std::runtime_error("a check state is not an array of seven elements");
     }
-    base.id = static_cast<int32_t>(SaveJson::Number(array[0]));
-    base.second = static_cast<int32_t>(SaveJson::Number(array[1]));
-    base.third = static_cast<int32_t>(SaveJson::Number(array[2]));
-    base.fourth = static_cast<int32_t>(SaveJson::NumberOrBool(array[3]));
-    base.inPlay = array[4].get<bool>();
-    base.secondFlag = array[5].get<bool>();
-    base.thirdFlag = array[6].get<bool>();
+    base.checkId = static_cast<int32_t>(SaveJson::Number(array[0]));
+    base.itemId = static_cast<int32_t>(SaveJson::Number(array[1]));
+    base.sourceCheckId = static_cast<int32_t>(SaveJson::Number(array[2]));
+    base.sourceSubId = static_cast<int32_t>(SaveJson::NumberOrBool(array[3]));
+    base.shuffled = array[4].get<bool>();
+    base.obtained = array[5].get<bool>();
+    base.skipped = array[6].get<bool>();
     return base;
 }
 

@@ -3,6 +3,8 @@
 #include "Save/SaveRecordLayout.h"
 #include "Save/SaveSlotFormat.h"
 
+#include "Rando/RandoItems.h"
+
 #include "GameShims.h"
 #include "SaveSlotFile.h"
 
@@ -191,12 +193,29 @@ void ReadHeardHints(SaveBuffer& record, const json& hints) {
     Put<uint32_t>(record, kHeardHints, mask);
 }
 
+// A check state names checks and an item the randomizer's tables have: the run state
+// indexes records by its check id.
+void RequireRandoIds(const RandoCheckState& state, const char* name) {
+    const auto outside = [](int32_t id, int32_t count) { return id < 0 || id >= count; };
+    if (outside(state.checkId, kRandoCheckCount) || outside(state.sourceCheckId, kRandoCheckCount) ||
+        outside(state.itemId, kRandoItemCount)) {
+        throw std::runtime_error(std::string("the randomizer's check ") + name +
+                                 " names a check or item that does not exist");
+    }
+}
+
 void ReadRando(SaveBuffer& record, const json& corran) {
     const json& rando = RequiredObject(corran, "rando");
     Put<int32_t>(record, kSeedId, static_cast<int32_t>(SaveJson::Number(rando.at("seedId"))));
     const json& checks = RequiredObject(rando, "randoSaveCheck");
     for (int32_t id = 0; id < kRandoCheckCount; id++) {
-        const RandoCheckState state = SaveManager_ReadRandoCheckState(checks.at(RandoSave_CheckName(id)), {});
+        const char* name = RandoSave_CheckName(id);
+        const json* member = Member(checks, name);
+        if (member == nullptr) {
+            throw std::runtime_error(std::string("the randomizer's check ") + name + " is missing");
+        }
+        const RandoCheckState state = SaveManager_ReadRandoCheckState(*member, {});
+        RequireRandoIds(state, name);
         Put(record, kCheckStates + id * static_cast<int32_t>(sizeof(RandoCheckState)), state);
     }
     const json& options = RequiredObject(rando, "randoSaveOption");

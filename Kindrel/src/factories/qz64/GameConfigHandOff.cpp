@@ -4,13 +4,10 @@
 #include "factories/qz64/GameConfig.h"
 #include "factories/qz64/GameConfigYaml.h"
 #include "utils/ExtractorLog.h"
+#include "utils/ModdingFiles.h"
 #include "utils/OutputFiles.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <stdexcept>
 
 namespace QZ64 {
 
@@ -18,28 +15,17 @@ namespace {
 
 constexpr const char* kModdingAsset = "assets/aGameConfig";
 
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return text;
-}
-
-// The blob of the edited document, named romName when it names nothing.
-std::vector<uint8_t> BlobFromModdingFile(const Companion& driver, const std::string& file, const std::string& romName) {
-    const auto text = ReadTextFile(std::filesystem::path(driver.GetModdingPath()) / file);
-    if (!text) {
-        throw std::runtime_error(file + ": couldn't read it");
+// The blob of the edited document, named romName when it names nothing; empty, with
+// the reason, when the file is refused or does not read as a game configuration.
+std::vector<uint8_t> BlobFromModdingFile(const Companion& driver, const std::string& file, const std::string& romName,
+                                         std::string& reason) {
+    std::vector<uint8_t> bytes;
+    if (!ReadModdingFile(driver.GetModdingPath(), {}, file, bytes, reason)) {
+        return {};
     }
     GameConfigData config;
-    std::string error;
-    if (!GameConfigFromYaml(*text, config, error)) {
-        throw std::runtime_error(file + ": " + error);
+    if (!GameConfigFromYaml(std::string(bytes.begin(), bytes.end()), config, reason)) {
+        return {};
     }
     if (config.romName.empty()) {
         config.romName = romName;
@@ -81,7 +67,14 @@ void HandOffGameConfig(const std::vector<uint8_t>& rom) {
     const auto& moddingMap = driver.GetModdingMap();
     const auto modded = moddingMap.find(kModdingAsset);
     if (driver.IsModding() && driver.GetExportType() != ExportType::Modding && modded != moddingMap.end()) {
-        blob = BlobFromModdingFile(driver, modded->second, romName);
+        std::string reason;
+        std::vector<uint8_t> edited = BlobFromModdingFile(driver, modded->second, romName, reason);
+        if (!edited.empty()) {
+            blob = std::move(edited);
+        } else {
+            KINDREL_LOG_ERROR("Modded asset {} of {} is skipped: {}; it is read from the ROM", modded->second,
+                              kModdingAsset, reason);
+        }
     }
     if (blob.empty()) {
         return;

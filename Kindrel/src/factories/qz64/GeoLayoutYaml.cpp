@@ -28,6 +28,9 @@ using CommandsByPosition = std::map<uint32_t, const GeoCommand*>;
 // out at each of them, so the count is kept against kGeoMaxCommands.
 struct EmitBudget {
     size_t written = 0;
+    // The chains left out below the depth limit: how many, and where the first starts.
+    size_t cuts = 0;
+    uint32_t firstCut = 0;
 
     void Take() {
         if (++written > kGeoMaxCommands) {
@@ -59,6 +62,11 @@ const GeoValue& Checked(const GeoValue& value, GeoKind kind) {
 // Counts the commands the chain at start is written with, as EmitGeoChain walks it,
 // before anything is written.
 void CountGeoChain(const CommandsByPosition& commands, uint32_t start, size_t depth, EmitBudget& budget) {
+    if (depth >= kMaxGeoDepth && commands.contains(start)) {
+        budget.firstCut = budget.cuts == 0 ? start : budget.firstCut;
+        budget.cuts++;
+        return;
+    }
     uint32_t position = start;
     for (size_t i = 0; depth < kMaxGeoDepth && i < commands.size(); i++) {
         const auto found = commands.find(position);
@@ -359,6 +367,11 @@ std::string GeoLayoutToYaml(const GeoLayoutData& layout, const std::string& symb
     out << YAML::BeginMap << YAML::Key << symbol << YAML::Value;
     EmitBudget budget;
     CountGeoChain(commands, 0, 0, budget);
+    if (budget.cuts != 0) {
+        KINDREL_LOG_WARN("[QZ64:GEO] {}: the layout nests deeper than {} lists (it may loop); {} chain(s) from the one "
+                         "at 0x{:X} on are left out of the modding file, which therefore reads back changed",
+                         symbol, kMaxGeoDepth, budget.cuts, budget.firstCut);
+    }
     EmitGeoChain(out, commands, 0, 0);
     out << YAML::EndMap;
     return out.c_str();

@@ -4,7 +4,6 @@
 
 void overlay3_world_reset(void) {}
 void overlay5_reset_state(void) {}
-void overlay6_reset_state(void) {}
 void overlay8_reset_state(void) {}
 void overlay8_event_end(void) {}
 void overlay8_event_update(void) {}
@@ -25,19 +24,16 @@ bool cheat_entry_is_active(void) {
 void overlay9_thrower_added(void) {}
 void overlay9_thrower_removed(void) {}
 void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
-void warpevent_world_b(int32_t, NodeProp*, ActorMarker*) {}
 void warpevent_final_battle(int32_t, NodeProp*, ActorMarker*) {}
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay2_register_actors(void) {}
 void overlay3_register_actors(void) {}
 void overlay4_register_actors(void) {}
 void overlay5_register_actors(void) {}
-void overlay6_register_actors(void) {}
 void overlay7_register_actors(void) {}
 void overlay8_register_actors(void) {}
 void overlay9_register_actors(void) {}
 void overlay10_register_actors(void) {}
-void overlay11_register_actors(void) {}
 void overlay12_register_actors(void) {}
 void overlay13_register_actors(void) {}
 void overlay14_register_actors(void) {}

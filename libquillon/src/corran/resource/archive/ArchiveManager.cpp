@@ -166,7 +166,21 @@ std::shared_ptr<File> ArchiveManager::LoadFile(const std::string& path) {
     }
     // The entry is read under the path stored for the hash, as the archive's load by
     // hash does, without depending on which manager the framework context holds.
-    return it->second->LoadFile(mPathsByHash.at(hash));
+    const std::string& stored = mPathsByHash.at(hash);
+    if (auto file = it->second->LoadFile(stored)) {
+        return file;
+    }
+    // An entry its archive refuses (over its cap, an unreadable method) gives way to
+    // the same file in the archives added before, newest first: a broken pack does not
+    // hide the file it meant to replace.
+    for (auto older = mArchives.rbegin(); older != mArchives.rend(); ++older) {
+        if (*older != it->second && (*older)->HasFile(stored)) {
+            if (auto file = (*older)->LoadFile(stored)) {
+                return file;
+            }
+        }
+    }
+    return nullptr;
 }
 
 const char* ArchiveManager::GetFileNameByHash(uint64_t hash) {

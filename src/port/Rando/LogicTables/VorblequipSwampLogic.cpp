@@ -1,0 +1,125 @@
+// The logic of Vorblequip Swamp (level 4): regions 1 to 4, entered from the lair at
+// region 1. Its witch switch (event 60) is read by the lair's rules.
+#include "port/Rando/LogicTables/RandoWorldBuilders.h"
+#include "port/Rando/RandoRuleLanguage.h"
+
+#pragma GCC diagnostic ignored "-Wparentheses"
+
+void RandoLogic_BuildVorblequipSwamp(void) {
+    RandoRegionBuilder("Vorblequip Swamp", 13)
+        .Exit(2, RANDO_RULE(CAN_USE_TRANSFORMATION(TRANSFORM_5_CROC)))
+        .Exit(3, RANDO_RULE(CAN_USE_ABILITY(ABILITY_E_WADING_BOOTS)))
+        .Exit(4, RANDO_RULE(CAN_USE_ABILITY(ABILITY_2_BEAK_BUSTER)))
+        .Exit(63, RANDO_RULE(true))
+        .Event(RA_WITCH_SWITCH_VORBLEQUIP_SWAMP,
+               [] {
+                   return RandoLogic_CanUseAbility(ABILITY_2_BEAK_BUSTER) &&
+                          RandoLogic_CanUseAbility(ABILITY_D_SHOCK_JUMP);
+               })
+        .Locations(RANDO_RULE(true),
+                   { RC_VQS_PLINKET_WIMBIT,
+                     RC_VQS_MOLEHILL_WADING_BOOTS,
+                     Through(RC_VQS_NOTE_ABOVE_MR_DRASPS_1, RC_VQS_NOTE_ABOVE_MR_DRASPS_5),
+                     RC_VQS_NOTE_FIFTH_SHORT_SWAMP_LOG_1,
+                     RC_VQS_NOTE_FIFTH_SHORT_SWAMP_LOG_2,
+                     RC_VQS_NOTE_FIFTH_SHORT_SWAMP_LOG_3,
+                     RC_VQS_NOTE_FIRST_SHORT_SWAMP_LOG_1,
+                     RC_VQS_NOTE_FIRST_SHORT_SWAMP_LOG_2,
+                     RC_VQS_NOTE_FIRST_SHORT_SWAMP_LOG_3,
+                     RC_VQS_NOTE_FOURTH_SHORT_SWAMP_LOG_1,
+                     RC_VQS_NOTE_FOURTH_SHORT_SWAMP_LOG_2,
+                     RC_VQS_NOTE_FOURTH_SHORT_SWAMP_LOG_3,
+                     Through(RC_VQS_NOTE_LOG_BRIDGE_NEAR_WARP_PAD_1, RC_VQS_NOTE_LOG_BRIDGE_NEAR_WARP_PAD_5),
+                     RC_VQS_NOTE_SECOND_SHORT_SWAMP_LOG_1,
+                     RC_VQS_NOTE_SECOND_SHORT_SWAMP_LOG_2,
+                     RC_VQS_NOTE_SECOND_SHORT_SWAMP_LOG_3,
+                     Through(RC_VQS_NOTE_DOMPSY_FEET_1, RC_VQS_NOTE_DOMPSY_FEET_4),
+                     RC_VQS_NOTE_THIRD_SHORT_SWAMP_LOG_1,
+                     RC_VQS_NOTE_THIRD_SHORT_SWAMP_LOG_2,
+                     RC_VQS_NOTE_THIRD_SHORT_SWAMP_LOG_3 })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_10_TALON_TROT)), { RC_VQS_PLINKET_ELEVATED_WALKWAY })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_10_TALON_TROT) || CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP) ||
+                              CAN_USE_ABILITY(ABILITY_B_RATATAT_RAP) && CAN_USE_ABILITY(ABILITY_5_CLIMB) &&
+                                  CAN_USE_ABILITY(ABILITY_E_WADING_BOOTS) ||
+                              CAN_USE_ABILITY(ABILITY_12_SHIMMERGUARD)),
+                   { RC_VQS_NOTE_SWAMP_BEHIND_BLUE_WIMBIT_5 })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_10_TALON_TROT) || CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP) ||
+                              CAN_USE_ABILITY(ABILITY_B_RATATAT_RAP) && CAN_USE_ABILITY(ABILITY_E_WADING_BOOTS) ||
+                              CAN_USE_ABILITY(ABILITY_12_SHIMMERGUARD)),
+                   { Through(RC_VQS_NOTE_SWAMP_BEHIND_BLUE_WIMBIT_1, RC_VQS_NOTE_SWAMP_BEHIND_BLUE_WIMBIT_4) })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_10_TALON_TROT) || CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP) ||
+                              CAN_USE_ABILITY(ABILITY_B_RATATAT_RAP) || CAN_USE_ABILITY(ABILITY_E_WADING_BOOTS)),
+                   { RC_VQS_WIMBIT_YELLOW })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_10_TALON_TROT) || CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP) ||
+                              CAN_USE_ABILITY(ABILITY_B_RATATAT_RAP) ||
+                              CAN_USE_ABILITY(ABILITY_E_WADING_BOOTS) && CAN_USE_ABILITY(ABILITY_5_CLIMB)),
+                   { RC_VQS_WIMBIT_BLUE, RC_VQS_NOTE_POLE_NEAR_BLUE_WIMBIT_1 })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_10_TALON_TROT) || CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP) ||
+                              CAN_USE_ABILITY(ABILITY_B_RATATAT_RAP) ||
+                              CAN_USE_ABILITY(ABILITY_E_WADING_BOOTS) && CAN_USE_ABILITY(ABILITY_5_CLIMB) &&
+                                  CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP)),
+                   { RC_VQS_NOTE_POLE_NEAR_BLUE_WIMBIT_3 })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_10_TALON_TROT) || CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP) ||
+                              CAN_USE_ABILITY(ABILITY_B_RATATAT_RAP) ||
+                              CAN_USE_ABILITY(ABILITY_E_WADING_BOOTS) && CAN_USE_ABILITY(ABILITY_5_CLIMB) &&
+                                  CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP) ||
+                              CAN_USE_ABILITY(ABILITY_2_BEAK_BUSTER)),
+                   { RC_VQS_NOTE_POLE_NEAR_BLUE_WIMBIT_2 })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_2_BEAK_BUSTER)), { RC_VQS_PLINKET_DOMPSY })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_5_CLIMB)), { RC_VQS_ZORBLE_TOKEN_TOP_OF_POLE_NEXT_TO_BIG_EGG })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_6_EGGS) && CAN_USE_ABILITY(ABILITY_10_TALON_TROT) &&
+                                  CAN_USE_ABILITY(ABILITY_2_BEAK_BUSTER) && CAN_USE_ABILITY(ABILITY_D_SHOCK_JUMP) &&
+                                  CAN_USE_ABILITY(ABILITY_E_WADING_BOOTS) ||
+                              CAN_USE_ABILITY(ABILITY_12_SHIMMERGUARD)),
+                   { RC_VQS_PLINKET_THORNIK })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_D_SHOCK_JUMP) && CAN_USE_ABILITY(ABILITY_2_BEAK_BUSTER)),
+                   { RC_VQS_PLINKET_HUTS, RC_VQS_ZORBLE_TOKEN_FLOATING_BETWEEN_HUT_AND_THORNIK,
+                     Through(RC_VQS_NOTE_HUT_BUNDLE_1, RC_VQS_NOTE_HUT_BUNDLE_5) })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_D_SHOCK_JUMP) && CAN_USE_ABILITY(ABILITY_2_BEAK_BUSTER) &&
+                              CAN_USE_ABILITY(ABILITY_B_RATATAT_RAP) && CAN_USE_ABILITY(ABILITY_0_BARGE)),
+                   { RC_VQS_PLINKET_PINKEGG })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_E_WADING_BOOTS) && CAN_USE_ABILITY(ABILITY_2_BEAK_BUSTER)),
+                   { RC_VQS_PLINKET_MAZE })
+        .Locations(RANDO_RULE(CAN_USE_TRANSFORMATION(TRANSFORM_5_CROC)),
+                   { RC_VQS_WIMBIT_PINK, RC_VQS_ZORBLE_TOKEN_UNDER_HUT_1, RC_VQS_ZORBLE_TOKEN_UNDER_HUT_2,
+                     Through(RC_VQS_NOTE_SWAMP_UNDER_HUTS_1, RC_VQS_NOTE_SWAMP_UNDER_HUTS_4) })
+        .Locations(RANDO_RULE(CAN_USE_TRANSFORMATION(TRANSFORM_5_CROC) || CAN_ATTACK), { RC_VQS_PLINKET_HOPLINS })
+        .Locations(RANDO_RULE(CAN_USE_TRANSFORMATION(TRANSFORM_5_CROC) || CAN_USE_ABILITY(ABILITY_10_TALON_TROT)),
+                   { RC_VQS_WIMBIT_GREEN, RC_VQS_ZORBLE_TOKEN_ALCOVE_ABOVE_YELLOW_HOPLINS,
+                     Through(RC_VQS_NOTE_ELEVATED_WALKWAY_1, RC_VQS_NOTE_ELEVATED_WALKWAY_20) })
+        .Locations(RANDO_RULE(CAN_USE_TRANSFORMATION(TRANSFORM_5_CROC) || CAN_USE_ABILITY(ABILITY_E_WADING_BOOTS)),
+                   { RC_VQS_ZORBLE_TOKEN_BEHIND_ZORBLES_SKULL, Through(RC_VQS_NOTE_MAZE_1, RC_VQS_NOTE_MAZE_12) })
+        .Locations(RANDO_RULE(CAN_USE_TRANSFORMATION(TRANSFORM_5_CROC) || CAN_USE_ABILITY(ABILITY_E_WADING_BOOTS) ||
+                              CAN_USE_ABILITY(ABILITY_12_SHIMMERGUARD)),
+                   { RC_VQS_WIMBIT_ORANGE, RC_VQS_ZORBLE_TOKEN_BEHIND_YELLOW_WIMBIT,
+                     Through(RC_VQS_NOTE_SWAMP_BEHIND_HUTS_1, RC_VQS_NOTE_SWAMP_BEHIND_HUTS_5),
+                     Through(RC_VQS_NOTE_SWAMP_BEHIND_LARGE_EGG_1, RC_VQS_NOTE_SWAMP_BEHIND_LARGE_EGG_5) })
+        .Store(1);
+
+    RandoRegionBuilder("Mr. Drasp Interior", 16)
+        .Exit(1, RANDO_RULE(true))
+        .Locations(RANDO_RULE(true),
+                   { RC_VQS_ZORBLE_TOKEN_INSIDE_MR_DRASPS, RC_VQS_NOTE_INSIDE_MR_DRASPS_LEFT_NOSTRIL_1,
+                     RC_VQS_NOTE_INSIDE_MR_DRASPS_LEFT_NOSTRIL_2, RC_VQS_NOTE_INSIDE_MR_DRASPS_LEFT_NOSTRIL_3,
+                     RC_VQS_NOTE_INSIDE_MR_DRASPS_RIGHT_NOSTRIL_1, RC_VQS_NOTE_INSIDE_MR_DRASPS_RIGHT_NOSTRIL_2,
+                     RC_VQS_NOTE_INSIDE_MR_DRASPS_RIGHT_NOSTRIL_3 })
+        .Locations(RANDO_RULE(CAN_USE_TRANSFORMATION(TRANSFORM_5_CROC) && CAN_USE_ABILITY(ABILITY_11_TURBO_TALON)),
+                   { RC_VQS_PLINKET_MR_DRASP })
+        .Store(2);
+
+    RandoRegionBuilder("Inside Zorble's Skull", 71)
+        .Exit(1, RANDO_RULE(true))
+        .Locations(RANDO_RULE(true), { RC_VQS_ZORBLE_TOKEN_INSIDE_ZORBLES_SKULL })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_8_FLAP_FLIP) && CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP) ||
+                              CAN_USE_ABILITY(ABILITY_B_RATATAT_RAP)),
+                   { RC_VQS_EMPTY_HONEYCOMB_ZORBLES })
+        .Store(3);
+
+    RandoRegionBuilder("Dompsy Interior", 17)
+        .Exit(1, RANDO_RULE(true))
+        .Locations(RANDO_RULE(true), { RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO,
+                                       Through(RC_VQS_NOTE_DOMPSY_INTERIOR_1, RC_VQS_NOTE_DOMPSY_INTERIOR_6) })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_2_BEAK_BUSTER)), { RC_VQS_PLINKET_WARBO })
+        .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_8_FLAP_FLIP)), { RC_VQS_EMPTY_HONEYCOMB_DOMPSY })
+        .Store(4);
+}

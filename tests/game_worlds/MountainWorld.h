@@ -1,0 +1,53 @@
+#pragma once
+// Fixtures of the mountain world's cases: its map id, a flat kit map and the trigger
+// props of its totem and orange tiles.
+#include "WorldRun.h"
+
+#include "core2/world/cube.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mountaintest {
+
+constexpr int32_t kMountainMap = 2;
+
+inline std::shared_ptr<qztest::WorldKitMap> Flat() {
+    return std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+}
+
+// A trigger prop (kind 3) of handler id, set off by markers whose kind gives trigger id
+// triggerId (thrown eggs give 9), within radius of at on every axis.
+inline NodeProp Trigger(int32_t handler, int32_t triggerId, Vec3i at, int32_t radius) {
+    NodeProp node = qztest::KitNode(3, handler, at, radius);
+    node.triggerId = static_cast<uint8_t>(triggerId);
+    return node;
+}
+
+inline NodeProp TotemTrigger(Vec3i at, int32_t radius) {
+    return Trigger(0, 9, at, radius);
+}
+
+// What the player's attack kind and its footing answer the huts while set
+// (MountainSeams.cpp); unset, the player's own.
+struct PlayerOverride {
+    std::optional<int32_t> attackKind;
+    std::optional<bool> landed;
+};
+PlayerOverride& Override();
+
+// The lines of the seam log since the boot that begin with prefix ("piece(", ...).
+inline std::vector<std::string> Logged(const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (const std::string& line : qztest::SeamLog::Calls()) {
+        if (line.rfind(prefix, 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+} // namespace mountaintest

@@ -1,0 +1,201 @@
+// The predicates of the logic's rule language against a fake game: what each reads
+// and how it combines it.
+#include "LogicFixture.h"
+
+#include "port/Rando/RandoItems.h"
+#include "port/Rando/RandoRuleLanguage.h"
+
+#include <algorithm>
+
+#pragma GCC diagnostic ignored "-Wparentheses"
+
+namespace {
+
+using RandoLogicRulesTest = LogicTest;
+
+TEST_F(RandoLogicRulesTest, OnlyTheExactWordTrueBecomesTheEmptyText) {
+    EXPECT_EQ(Rando::Logic::MakeRuleText("true"), "");
+    for (const char* kept : { " true", "true ", "True", "TRUE", "", "CAN_ATTACK" }) {
+        EXPECT_EQ(Rando::Logic::MakeRuleText(kept), kept);
+    }
+    const RandoRuleSource always = RANDO_RULE(true);
+    EXPECT_STREQ(always.text, "true");
+    EXPECT_TRUE(always.rule());
+}
+
+TEST_F(RandoLogicRulesTest, AndBindsTighterThanOr) {
+    const RandoRuleSource rule =
+        RANDO_RULE(CAN_USE_ABILITY(ABILITY_8_FLAP_FLIP) && CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP) ||
+                   CAN_USE_ABILITY(ABILITY_B_RATATAT_RAP));
+    EXPECT_STREQ(rule.text, "CAN_USE_ABILITY(ABILITY_8_FLAP_FLIP) && CAN_USE_ABILITY(ABILITY_7_FEATHERY_FLAP) || "
+                            "CAN_USE_ABILITY(ABILITY_B_RATATAT_RAP)");
+    game.abilities[11] = 1;
+    EXPECT_TRUE(rule.rule()) << "Ratatat Rap alone";
+    game.abilities = { { 8, 1 } };
+    EXPECT_FALSE(rule.rule()) << "Flap Flip alone";
+    game.abilities = { { 8, 1 }, { 7, 1 } };
+    EXPECT_TRUE(rule.rule());
+}
+
+TEST_F(RandoLogicRulesTest, ATransformationNeedsItsCostPaidOrAsManyTokens) {
+    EXPECT_FALSE(RandoLogic_CanUseTransformation(TRANSFORM_5_CROC));
+    SetFlag(147);
+    EXPECT_TRUE(RandoLogic_CanUseTransformation(TRANSFORM_5_CROC)) << "paid, no tokens";
+    EXPECT_FALSE(RandoLogic_CanUseTransformation(TRANSFORM_6_BEE)) << "another form's flag";
+    game.flags.clear();
+    game.items[28] = 9;
+    EXPECT_FALSE(RandoLogic_CanUseTransformation(TRANSFORM_5_CROC));
+    game.items[28] = 10;
+    EXPECT_TRUE(RandoLogic_CanUseTransformation(TRANSFORM_5_CROC)) << "tokens equal to the cost";
+    game.transformCosts[5] = 11;
+    EXPECT_FALSE(RandoLogic_CanUseTransformation(TRANSFORM_5_CROC)) << "the cost is the game's";
+}
+
+TEST_F(RandoLogicRulesTest, TheCurrentFormIsTheNormalOneWhileASeedIsGenerated) {
+    game.transform = TRANSFORM_3_PUMPKIN;
+    EXPECT_TRUE(RandoLogic_GetCurrentTransformation(TRANSFORM_3_PUMPKIN));
+    RandoLogic_SetGeneratingSeed(true);
+    EXPECT_FALSE(RandoLogic_GetCurrentTransformation(TRANSFORM_3_PUMPKIN));
+    EXPECT_TRUE(RandoLogic_GetCurrentTransformation(1));
+    RandoLogic_SetGeneratingSeed(false);
+    EXPECT_FALSE(RandoLogic_GetCurrentTransformation(1));
+}
+
+TEST_F(RandoLogicRulesTest, AnEventIsReadFromTheLogicState) {
+    EXPECT_FALSE(RandoLogic_CanAccess(RA_BRIXELS_BOULDER));
+    Rando_LogicState().events[RA_BRIXELS_BOULDER].set = true;
+    EXPECT_TRUE(RandoLogic_CanAccess(RA_BRIXELS_BOULDER));
+    EXPECT_FALSE(RandoLogic_CanAccess(-1));
+    EXPECT_FALSE(RandoLogic_CanAccess(kRandoEventCount));
+}
+
+struct AbilityCase {
+    const char* what;
+    bool (*predicate)();
+    std::vector<int32_t> opening;
+};
+
+TEST_F(RandoLogicRulesTest, ObjectsAndEnemiesGiveWayToTheirAbilities) {
+    const std::vector<AbilityCase> cases = {
+        { "boulder", [] { return RandoLogic_CanBreakObject(RA_BREAK_OBJECT_BOULDER); }, { 0, 6, 2, 18 } },
+        { "grate", [] { return RandoLogic_CanBreakObject(RA_BREAK_OBJECT_GRATE); }, { 6, 11 } },
+        { "iron gate", [] { return RandoLogic_CanBreakObject(RA_BREAK_OBJECT_IRON_GATE); }, { 0, 18, 11 } },
+        { "windows", [] { return RandoLogic_CanBreakObject(RA_BREAK_OBJECT_WINDOWS); }, { 6, 18, 11 } },
+        { "wooden door", [] { return RandoLogic_CanBreakObject(RA_BREAK_OBJECT_WOODEN_DOOR); }, { 0, 18, 11, 6 } },
+        { "cellar cask", [] { return RandoLogic_CanBreakObject(RA_BREAK_OBJECT_CELLAR_CASK); }, { 0, 18, 11, 6 } },
+        { "droniel", [] { return RandoLogic_CanKillEnemy(ACTOR_29B_DRONIEL); }, { 0, 18, 11 } },
+        { "attack", [] { return RandoLogic_CanAttack(); }, { 11, 4, 6, 2, 12, 18, 0 } },
+        { "longer jump", [] { return RandoLogic_CanExtendJumpDistance(); }, { 7, 11, 16 } },
+    };
+    for (const AbilityCase& test : cases) {
+        for (int32_t ability = 0; ability <= 19; ability++) {
+            game.abilities = { { ability, 1 } };
+            const bool opens = std::find(test.opening.begin(), test.opening.end(), ability) != test.opening.end();
+            EXPECT_EQ(test.predicate(), opens) << test.what << " with ability " << ability;
+        }
+    }
+    game.abilities.clear();
+    EXPECT_FALSE(RandoLogic_CanBreakObject(99));
+    EXPECT_FALSE(RandoLogic_CanKillEnemy(0));
+}
+
+TEST_F(RandoLogicRulesTest, SirFroskNeedsBeakBombAndFlight) {
+    Learn({ ABILITY_1_BEAK_BOMB });
+    EXPECT_FALSE(RandoLogic_CanKillEnemy(ACTOR_124_SIR_FROSK));
+    Learn({ ABILITY_9_FLIGHT });
+    EXPECT_TRUE(RandoLogic_CanKillEnemy(ACTOR_124_SIR_FROSK));
+}
+
+TEST_F(RandoLogicRulesTest, ANoteDoorNeedsItsNotesAndItsEvent) {
+    RandoEventState& door = Rando_LogicState().events[22];
+    door.set = true;
+    game.items[12] = 49;
+    EXPECT_FALSE(RandoLogic_CanUnlockNoteDoor(50));
+    game.items[12] = 50;
+    EXPECT_TRUE(RandoLogic_CanUnlockNoteDoor(50));
+    door.set = false;
+    game.items[12] = 900;
+    EXPECT_FALSE(RandoLogic_CanUnlockNoteDoor(50));
+    Rando_LogicState().events[28].set = true;
+    EXPECT_TRUE(RandoLogic_CanUnlockNoteDoor(765));
+    EXPECT_FALSE(RandoLogic_CanUnlockNoteDoor(51)) << "no door of 51 notes";
+}
+
+struct WorldCase {
+    int32_t level;
+    int32_t openFlag; // 0: none
+    int32_t pieces;   // the picture's cost in the game's table
+    int32_t event;
+};
+
+TEST_F(RandoLogicRulesTest, AWorldOpensByItsFlagOrByItsPictureAndEvent) {
+    const WorldCase cases[] = {
+        { LEVEL_1_ZORBLES_MOUNTAIN, 49, 1, 42 },   { LEVEL_2_JEZZEL_QUELMISH_COVE, 50, 2, 43 },
+        { LEVEL_3_JORRUMS_CAVERN, 51, 5, 35 },     { LEVEL_4_VORBLEQUIP_SWAMP, 52, 7, 34 },
+        { LEVEL_5_ZILBERY_PEAK, 53, 8, 37 },       { LEVEL_6_LAIR, 0, 25, 39 },
+        { LEVEL_7_QUASBIS_VALLEY, 54, 9, 38 },     { LEVEL_8_ZICKLE_ZOCKLE_WOOD, 57, 15, 36 },
+        { LEVEL_9_XANDRY_QODDLE_BAY, 56, 12, 41 }, { LEVEL_A_ZOBBLY_WEMPLE_MANSION, 55, 10, 40 },
+    };
+    for (const WorldCase& world : cases) {
+        SCOPED_TRACE(world.level);
+        game.flags.clear();
+        Rando_ResetLogicState();
+        game.items[14] = 1000;
+        EXPECT_FALSE(RandoLogic_CanUnlockWorld(world.level)) << "pieces without the event";
+        Rando_LogicState().events[world.event].set = true;
+        game.items[14] = world.pieces - 1;
+        EXPECT_FALSE(RandoLogic_CanUnlockWorld(world.level)) << "one piece short";
+        game.items[14] = world.pieces;
+        EXPECT_TRUE(RandoLogic_CanUnlockWorld(world.level));
+        Rando_ResetLogicState();
+        game.items[14] = 0;
+        for (int32_t flag = 49; flag <= 57; flag++) {
+            SetFlag(flag);
+        }
+        EXPECT_EQ(RandoLogic_CanUnlockWorld(world.level), world.openFlag != 0) << "every open flag set";
+        game.flags.clear();
+        if (world.openFlag != 0) {
+            SetFlag(world.openFlag);
+            EXPECT_TRUE(RandoLogic_CanUnlockWorld(world.level)) << "its open flag alone";
+        }
+    }
+    game.flags.clear();
+    game.pictureCosts[3] = 0;
+    EXPECT_FALSE(RandoLogic_CanUnlockWorld(LEVEL_4_VORBLEQUIP_SWAMP)) << "a free picture still needs its event";
+    EXPECT_FALSE(RandoLogic_CanUnlockWorld(11));
+}
+
+RandoCheckState Holding(int32_t itemId, int32_t sourceCheckId) {
+    RandoCheckState state {};
+    state.checkId = 1;
+    state.itemId = itemId;
+    state.sourceCheckId = sourceCheckId;
+    state.shuffled = true;
+    return state;
+}
+
+TEST_F(RandoLogicRulesTest, TheWimbitsCountWhenExactlyFiveOfTheLevelsSourcesAreReachable) {
+    EXPECT_FALSE(RandoLogic_CanCollectWimbits(LEVEL_3_JORRUMS_CAVERN)) << "empty run list";
+    const int32_t sources[] = { RC_JV_WIMBIT_BLUE, RC_JV_WIMBIT_GREEN, RC_JV_WIMBIT_ORANGE, RC_JV_WIMBIT_PINK,
+                                RC_JV_WIMBIT_YELLOW };
+    for (int32_t i = 0; i < 5; i++) {
+        Rando_RunState().push_back(Holding(RI_WIMBIT_BLUE + i, sources[i]));
+    }
+    // Noise: a note from a level-3 check, wimbits from another level.
+    Rando_RunState().push_back(Holding(RI_MUSIC_NOTE, RC_JV_NOTE_ABOVE_BOLT_1));
+    Rando_RunState().push_back(Holding(RI_WIMBIT_BLUE, RC_VQS_WIMBIT_BLUE));
+    RandoLogicState& logic = Rando_LogicState();
+    logic.checks[RC_JV_NOTE_ABOVE_BOLT_1].reachable = true;
+    logic.checks[RC_VQS_WIMBIT_BLUE].reachable = true;
+    for (int32_t i = 0; i < 4; i++) {
+        logic.checks[sources[i]].reachable = true;
+    }
+    EXPECT_FALSE(RandoLogic_CanCollectWimbits(LEVEL_3_JORRUMS_CAVERN)) << "four reachable";
+    logic.checks[sources[4]].reachable = true;
+    EXPECT_TRUE(RandoLogic_CanCollectWimbits(LEVEL_3_JORRUMS_CAVERN));
+    EXPECT_FALSE(RandoLogic_CanCollectWimbits(LEVEL_4_VORBLEQUIP_SWAMP)) << "one of that level";
+    Rando_RunState().push_back(Holding(RI_WIMBIT_PINK, sources[0]));
+    EXPECT_FALSE(RandoLogic_CanCollectWimbits(LEVEL_3_JORRUMS_CAVERN)) << "six counted entries";
+}
+
+} // namespace
