@@ -6,6 +6,7 @@
 #include "OS/OSSignal.h"
 #include "OS/OSVI.h"
 #include "Patches/FramePacingPatches.h"
+#include "RetiredTextures.h"
 #include "core1/graphics_thread.h"
 
 namespace {
@@ -96,6 +97,7 @@ bool GfxTaskPresenter::Service() {
     FramePacing_SetTiming(OS_VI_NextRetraceTime(record.swapTimeNs), record.frameCounter, record.interpolate);
     FramePacing_PresentFrame(static_cast<Gfx*>(const_cast<void*>(task->dataPtr)));
     FrameInterpolation_ReleaseSlots(record.previousSlot, record.currentSlot);
+    RetiredTextures_TaskPresented(record.sequence);
     SignalDone();
     return true;
 }
@@ -110,6 +112,11 @@ void GfxTaskPresenter::SignalDone() {
     } else {
         PostDoneEvents();
     }
+}
+
+uint64_t GfxTaskPresenter::NextSequence() {
+    std::lock_guard lock(mMutex);
+    return mSequence + 1;
 }
 
 std::optional<GfxTaskFrameRecord> GfxTaskPresenter::FindRecord(const void* displayList) {

@@ -36,6 +36,9 @@ class GfxTaskPresenter {
     // Posts the done events of the task being presented, once per task.
     void SignalDone();
 
+    // The sequence number the next graphics task the game sends will have.
+    uint64_t NextSequence();
+
     // The record kept for the display list, if any.
     std::optional<GfxTaskFrameRecord> FindRecord(const void* displayList);
 

@@ -1,6 +1,7 @@
 #include "CameraFixture.h"
 
 #include "core2/nc/camera.h"
+#include "core2/world/cubegrid.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "support/LogCapture.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qztest {
 namespace {
@@ -136,6 +138,73 @@ TEST_F(CameraSetupsTest, BadSectionsAreRefusedWithoutWritingOutsideTheTableOrLoo
         EXPECT_EQ(camera_setup_kind(0), CAMERA_SETUP_STATIC) << c.name << ": entries before stay";
         camera_setups_clear();
     }
+}
+
+TEST_F(CameraSetupsTest, SetupsThatAreNoPlaceOrViewOfTheMapAreRefusedAndTheNextOnesRead) {
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        uint8_t tag;
+        std::vector<float> values;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "far position", CAMERA_SETUP_STATIC, 1, { 3e9f, 0, 0 }, "is not a point of the map" },
+        { "far negative", CAMERA_SETUP_STATIC, 1, { 0, -2.2e9f, 0 }, "is not a point of the map" },
+        { "huge", CAMERA_SETUP_PIVOT, 1, { 0, 0, 1e30f }, "is not a point of the map" },
+        { "not a number", CAMERA_SETUP_DOLLY, 1, { nan, 0, 0 }, "is not a point of the map" },
+        { "just outside", CAMERA_SETUP_STATIC, 1, { 32769, 0, 0 }, "is not a point of the map" },
+        { "angle NaN", CAMERA_SETUP_STATIC, 2, { nan, 0, 0 }, "are not angles of a view" },
+        { "angle huge", CAMERA_SETUP_STATIC, 2, { 0, 1e30f, 0 }, "are not angles of a view" },
+        { "angle infinite", CAMERA_SETUP_STATIC, 2, { 0, 0, -inf }, "are not angles of a view" },
+        { "looks from afar", CAMERA_SETUP_PIVOT, 4, { 0, 1e30f, 0 }, "the point it looks from" },
+        { "speed NaN", CAMERA_SETUP_PIVOT, 2, { nan, 1 }, "is not a number" },
+        { "dolly speed", CAMERA_SETUP_DOLLY, 3, { 1, inf }, "is not a number" },
+        { "negative distance", CAMERA_SETUP_DOLLY, 6, { -1, 100 }, "does not fit in the map" },
+        { "endless distance", CAMERA_SETUP_DOLLY, 6, { 0, inf }, "does not fit in the map" },
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Section section;
+        section.Entry(0, c.kind);
+        // Fields are given as their count of floats.
+        if (c.values.size() == 3) {
+            section.Field(c.tag, { c.values[0], c.values[1], c.values[2] });
+        } else {
+            section.Field(c.tag, { c.values[0], c.values[1] });
+        }
+        section.EndFields().Entry(1, CAMERA_SETUP_STATIC).Field(1, { 7, 8, 9 }).EndFields();
+        section.Load();
+        EXPECT_TRUE(log.Contains("map camera setup 0 refused")) << c.name << "\n" << log.Text();
+        EXPECT_TRUE(log.Contains(c.message)) << c.name << "\n" << log.Text();
+        EXPECT_EQ(camera_setup_flag(0), 0) << c.name;
+        EXPECT_EQ(camera_setup_kind(0), CAMERA_SETUP_EMPTY) << c.name;
+        EXPECT_EQ(camera_setup_get(0), nullptr) << c.name;
+        EXPECT_EQ(camera_setup_kind(1), CAMERA_SETUP_STATIC) << c.name << ": the next setup is read";
+        EXPECT_TRUE(section.StoppedAtNextSection()) << c.name;
+        camera_setups_clear();
+    }
+}
+
+TEST_F(CameraSetupsTest, TheMapsRangeIsItsCubeGridWidenedBy10000) {
+    const Vec3i min = { -1, -1, -1 };
+    const Vec3i max = { 0, 0, 0 };
+    cubegrid_create_bounds(&min, &max, 31);
+    ASSERT_TRUE(cubegrid_exists());
+    const struct {
+        float x;
+        bool kept;
+    } cases[] = { { 10999, true }, { -10999, true }, { 11001, false }, { -11001, false } };
+    for (const auto& c : cases) {
+        LogCapture log;
+        Section().Entry(3, CAMERA_SETUP_STATIC).Field(1, { c.x, 0, 0 }).EndFields().Load();
+        EXPECT_EQ(camera_setup_kind(3) == CAMERA_SETUP_STATIC, c.kept) << c.x;
+        EXPECT_EQ(log.Contains("map camera setup 3 refused"), !c.kept) << c.x;
+        camera_setups_clear();
+    }
+    cubegrid_free();
 }
 
 TEST_F(CameraSetupsTest, DataEndingInsideTheSectionStops) {

@@ -33,6 +33,24 @@ TEST(WorldKitCameraTest, AStaticSetupFromTheMapsSetupDataHoldsTheView) {
     EXPECT_THAT(out.str(), HasSubstr("frame 3 pad 0x0000 | camera mode 3 pos (100.0, 250.0, -300.0)"));
 }
 
+TEST(WorldKitCameraTest, ASetupFarOutsideTheMapIsRefusedAtLoadAndTheViewStaysUsable) {
+    // The flat map's cubes span -2000..2000 across: 3e9 lies far outside its range. (The
+    // refusal's line is read in the camera setups' own tests: the booted game logs
+    // through its own logger.)
+    auto map = std::make_shared<WorldKitMap>(WorldKitMap::Flat());
+    map->StaticCamera(7, { 3e9f, 250.0f, -300.0f }, { 10.0f, 180.0f, 0.0f });
+    map->StaticCamera(8, { 100.0f, 250.0f, -300.0f }, { std::nanf(""), 180.0f, 0.0f });
+    WorldKitScript script;
+    script.frames = 2;
+    script.actorIds = { 0 };
+    script.camera = true;
+    script.cameraSetup = 7;
+    std::ostringstream out;
+    ASSERT_TRUE(RunWorldKit(map, script, out)) << out.str();
+    // Switching to the refused setup shows the static camera's empty view, not 3e9.
+    EXPECT_THAT(out.str(), HasSubstr("frame 2 pad 0x0000 | camera mode 3 pos (0.0, 0.0, 0.0)"));
+}
+
 TEST(WorldKitCameraTest, WithoutASetupTheCameraFollowsThePlayer) {
     auto map = std::make_shared<WorldKitMap>(WorldKitMap::Flat());
     WorldKitScript script;

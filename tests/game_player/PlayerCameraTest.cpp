@@ -1,6 +1,8 @@
 // The player's camera choice: the zoom cooldown, the swim check's priority and the
 // special and fixed cameras.
 #include "core2/zv/playercamera.h"
+#include "core2/nc/camera_dynamic.h"
+#include "port/Controller/ControlSchemesGame.h"
 #include "core2/state/frametime.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
@@ -85,6 +87,15 @@ TEST_F(PlayerCameraTest, TwoPressesWithinTheCooldownChangeTheZoomOnce) {
     Press();
     EXPECT_NE(player_camera_request_get(), first);
     EXPECT_EQ(ZoomSounds(), 2u);
+}
+
+TEST_F(PlayerCameraTest, TheStickCameraMayReachTheThirdZoomWhereTheZoneHasItsHeights) {
+    Frames(20);
+    // Every zone of map 31 has three height triples, the third one's first value 1100.
+    EXPECT_TRUE(camerazone_allows_zoom3());
+    EXPECT_TRUE(ControlSchemes_Game().ZoneAllowsZoomLevel3()) << "the stick camera asks the same zone";
+    Press(); // 2 -> 3 through the zone's third triple, as the stick camera may
+    EXPECT_EQ(player_camera_request_get(), 3);
 }
 
 TEST_F(PlayerCameraTest, NoZoomDuringTheSetUpsCooldownOrALock) {

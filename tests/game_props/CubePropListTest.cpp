@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include <vector>
 
 namespace {
@@ -269,6 +272,31 @@ TEST_F(CubePropSortTest, FarthestFirstWithEqualDistancesInTheirOrder) {
     cube_props_sort_camera(&mCube);
     EXPECT_EQ(Order().front(), 3u);
     EXPECT_EQ(Order().back(), 1u);
+}
+
+TEST_F(CubePropSortTest, AViewportFarOutsideTheMapStillSortsFarthestFirst) {
+    // The props 30000 apart on x: from any camera far out on +x the prop at -30000 is
+    // the farther, from one far out on -x the prop at +30000; NaN counts as the origin.
+    Props({ { -30000, 0, 0 }, { 30000, 0, 0 } });
+    const struct {
+        float x;
+        uint32_t farthest;
+    } cases[] = { { 3e9f, 0 }, { -2.2e9f, 1 }, { 1e30f, 0 }, { -1e30f, 1 }, { 2147483520.0f, 0 } };
+    for (const auto& c : cases) {
+        viewport_position_set_xyz(c.x, c.x, c.x);
+        cube_props_sort_camera(&mCube);
+        EXPECT_EQ(Order().front(), c.farthest) << c.x;
+        Vec3i at;
+        viewport_position_get_int(&at);
+        if (std::fabs(c.x) >= 2147483648.0f) {
+            EXPECT_EQ(at.x, c.x > 0 ? INT32_MAX : INT32_MIN) << "saturated, " << c.x;
+        }
+    }
+    viewport_position_set_xyz(std::nanf(""), 0, 0);
+    Vec3i at;
+    viewport_position_get_int(&at);
+    EXPECT_EQ(at.x, 0);
+    viewport_position_set_xyz(0, 0, 0);
 }
 
 TEST_F(CubePropSortTest, OnlyCubesOf2To1024PropsAreSorted) {

@@ -220,6 +220,25 @@ TEST_F(HudItemTest, TheStackQueriesLookAtTheFrontAndTheOldestMember) {
     EXPECT_TRUE(hud_stack3_is_shown());
 }
 
+// Only the front item reaches hidden through the stack's update, so whichever item
+// becomes hidden, the front entry leaves and the next member comes to the front.
+TEST_F(HudItemTest, AHiddenItemTakesTheFrontEntryOut) {
+    HudItem* older = Item(0, 3, 14);
+    HudItem* newer = Item(1, 3, 18);
+    hud_item_set_state(older, HUD_SHOWING);
+    hud_item_set_state(newer, HUD_SHOWING);
+    for (int i = 0; i < 12; i++) {
+        Frame({ older, newer });
+    }
+    ASSERT_TRUE(hud_stack3_is_shown());
+    ASSERT_TRUE(hud_stack3_oldest_is_counter14());
+    hud_item_set_state(older, HUD_HIDDEN);
+    EXPECT_FALSE(hud_stack3_is_shown()) << "the hidden older member is the front now";
+    EXPECT_TRUE(hud_stack3_oldest_is_counter14()) << "and the only member";
+    hud_item_set_state(newer, HUD_HIDDEN);
+    EXPECT_FALSE(hud_stack3_oldest_is_counter14()) << "the stack is empty";
+}
+
 TEST_F(HudItemTest, AnItemSetUpAgainLeavesItsStack) {
     HudItem* item = Item(0, 2, 24);
     hud_item_set_state(item, HUD_SHOWING);

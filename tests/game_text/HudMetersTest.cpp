@@ -6,6 +6,7 @@
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "core2/hud/hudcounters.h"
+#include "core2/hud/text_menus_hud.h"
 #include "core2/scorequeue/metercascade.h"
 
 namespace qztest {
@@ -113,7 +114,12 @@ TEST_F(HudMetersTest, TheRouletteStopsOnAHealthOfAtLeastOne) {
         SCOPED_TRACE(run);
         SetQuietly(ITEM_HEALTH, 0);
         hud_counters_reset();
-        hud_health_roulette_start();
+        // The health pad starts it through the special-item timer of counter 20.
+        if (run % 2 == 0) {
+            hud_health_roulette_start();
+        } else {
+            hud_timer_start_counter20();
+        }
         const int32_t before = gamestate_item_get(ITEM_HEALTH);
         int frames = 0;
         while (frames < 2000 && gamestate_item_get(ITEM_HEALTH) == before) {

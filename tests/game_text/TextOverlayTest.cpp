@@ -49,6 +49,18 @@ TEST_F(TextOverlayTest, TheBusyBitBracketsTheTargetSwitch) {
     EXPECT_FALSE(text_overlay_is_busy());
 }
 
+TEST_F(TextOverlayTest, TextsAreOrangeByDefaultWhileTheRecordLives) {
+    uint8_t colour[3] = {};
+    ASSERT_TRUE(text_overlay_default_colour(colour));
+    EXPECT_EQ(colour[0], 255);
+    EXPECT_EQ(colour[1], 139);
+    EXPECT_EQ(colour[2], 0);
+    text_overlay_free();
+    uint8_t untouched[3] = { 1, 2, 3 };
+    EXPECT_FALSE(text_overlay_default_colour(untouched));
+    EXPECT_EQ(untouched[1], 2);
+}
+
 TEST_F(TextOverlayTest, AfterTheGameEndsNothingIsDrawnOrKept) {
     text_overlay_free();
     EXPECT_FALSE(text_overlay_exists());

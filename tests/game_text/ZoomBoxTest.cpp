@@ -1,13 +1,20 @@
 // Zoom boxes: chunks of a line wrapped at a space, typing through the two line
 // buffers, pages laid out and every buffer kept to its size whatever the text.
+#include "core1/heap.h"
+#include "core1/screen.h"
+#include "yarro/Gfx.h"
 #include "core2/state/frametime.h"
 #include "core2/gc/zoombox_internal.h"
+#include "core2/sprite/spritedraw.h"
 #include "support/CachedAssets.h"
 #include "support/LogCapture.h"
+#include "support/SpriteAssetImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,6 +211,130 @@ TEST_F(ZoomBoxTest, ACompletePageTakesNewLinesUntyped) {
     EXPECT_STREQ(mBox->line1, "DONE");
     Step(5);
     EXPECT_EQ(mBox->state, kZbPageDone);
+}
+
+// Portraits over a sprite of two frames prepared here: each draw loads its own matrix
+// after the orthographic one and calls the mouth frame's list at the box's brightness
+// times the factor as its alpha.
+class ZoomBoxPortraitTest : public ZoomBoxTest {
+  protected:
+    void SetUp() override {
+        ZoomBoxTest::SetUp();
+        SpriteAssetLayout layout;
+        layout.frames = 2;
+        mSprite = std::make_unique<SpriteAssetImage>(layout);
+        mFrames = sprite_frames_to_textures(mSprite->Data());
+        ASSERT_NE(mFrames, nullptr);
+        mBox->x = 37;
+        mBox->drawY = 160;
+        mBox->brightness = 200;
+        mBox->scale = 1.0f;
+        mBox->mouthFrame = 1;
+    }
+    void TearDown() override {
+        heap_free(mFrames);
+        ZoomBoxTest::TearDown();
+    }
+
+    struct Drawn {
+        std::vector<int32_t> alphas;
+        // The matrix of the first portrait drawn.
+        std::optional<Mtx> portraitMatrix;
+        // Segment binds: the frame's data bound before its list is called.
+        int32_t frameBinds = 0;
+    };
+
+    // What the draw wrote: the alpha of each primitive colour, the portrait's matrix
+    // and the frames bound.
+    template <typename DrawFn> Drawn Draw(DrawFn draw) {
+        std::vector<Gfx> list(1024);
+        std::vector<Mtx> matrices(64);
+        Gfx* gfx = list.data();
+        Mtx* mtx = matrices.data();
+        draw(&gfx, &mtx);
+        Drawn drawn;
+        for (const Gfx* g = list.data(); g < gfx; g++) {
+            const uint32_t opcode = g->w0 >> 24;
+            if (opcode == 0xFA) {
+                drawn.alphas.push_back(static_cast<int32_t>(g->w1 & 0xFF));
+            } else if (opcode == G_MOVEWORD && (g->w0 & 0xFF) == G_MW_SEGMENT) {
+                drawn.frameBinds++;
+            }
+        }
+        // A portrait sets the orthographic projection and identity up (two), then loads
+        // its own.
+        if (mtx - matrices.data() > 2) {
+            drawn.portraitMatrix = matrices[2];
+        }
+        return drawn;
+    }
+
+    std::unique_ptr<SpriteAssetImage> mSprite;
+    SpriteDrawState* mFrames = nullptr;
+};
+
+TEST_F(ZoomBoxPortraitTest, APortraitStandsAtTheBoxByItsOffsetAtTheBoxsBrightness) {
+    const Drawn drawn =
+        Draw([&](Gfx** gfx, Mtx** mtx) { zoombox_draw_portrait(mBox, gfx, mtx, 10, -4, mFrames, 0.5f); });
+    ASSERT_TRUE(drawn.portraitMatrix.has_value());
+    const Mtx& m = *drawn.portraitMatrix;
+    EXPECT_FLOAT_EQ(m.m[12], 4.0f * (37 + 10) - 2.0f * screen_width());
+    EXPECT_FLOAT_EQ(m.m[13], 2.0f * screen_height() - 4.0f * (160 - 4));
+    EXPECT_FLOAT_EQ(m.m[14], -10.0f);
+    EXPECT_FLOAT_EQ(m.m[0], 0.8f);
+    EXPECT_FLOAT_EQ(m.m[5], 0.8f);
+    ASSERT_FALSE(drawn.alphas.empty());
+    EXPECT_EQ(drawn.alphas.back(), 100);
+    EXPECT_EQ(drawn.frameBinds, 1) << "the frame's data is bound for its list";
+}
+
+TEST_F(ZoomBoxPortraitTest, AMirroredBoxTurnsItsPortraitAndTakesTheOffsetLeftward) {
+    mBox->flags |= kZbMirrored;
+    const Drawn drawn =
+        Draw([&](Gfx** gfx, Mtx** mtx) { zoombox_draw_portrait(mBox, gfx, mtx, 10, 0, mFrames, 1.0f); });
+    ASSERT_TRUE(drawn.portraitMatrix.has_value());
+    const Mtx& m = *drawn.portraitMatrix;
+    EXPECT_FLOAT_EQ(m.m[12], 4.0f * (37 - 10) - 2.0f * screen_width());
+    EXPECT_NEAR(m.m[0], -0.8f, 1e-5f) << "turned half round about y";
+    EXPECT_EQ(drawn.alphas.back(), 200);
+}
+
+TEST_F(ZoomBoxPortraitTest, PortraitSeventyIsAlwaysFainter) {
+    mBox->portrait = 70;
+    const Drawn drawn =
+        Draw([&](Gfx** gfx, Mtx** mtx) { zoombox_draw_portrait(mBox, gfx, mtx, 0, 0, mFrames, 1.0f); });
+    EXPECT_EQ(drawn.alphas.back(), 150);
+}
+
+TEST_F(ZoomBoxPortraitTest, WithoutPreparedFramesNothingIsCalled) {
+    const Drawn drawn =
+        Draw([&](Gfx** gfx, Mtx** mtx) { zoombox_draw_portrait(mBox, gfx, mtx, 0, 0, nullptr, 1.0f); });
+    EXPECT_EQ(drawn.frameBinds, 0);
+}
+
+// While the frame turns to a new portrait, the new one is drawn at the rest of the
+// fade and the previous one at the fade; afterwards the new one alone, whole.
+TEST_F(ZoomBoxPortraitTest, ACrossFadeDrawsBothPortraitsSharingTheBrightness) {
+    std::vector<uint8_t> frameModel(256, 0);
+    mBox->frameModel = frameModel.data();
+    mBox->flags |= kZbVisible | kZbTwoPortraits;
+    mBox->state = kZbOpening;
+    mBox->brightness = 255;
+    mBox->flags |= kZbHighlight;
+    mBox->fade = 0.25f;
+    mBox->portraitImage.frames = mFrames;
+    mBox->previousImage.frames = mFrames;
+    Drawn both = Draw([&](Gfx** gfx, Mtx** mtx) { zoombox_draw(mBox, gfx, mtx); });
+    mBox->flags &= ~kZbTwoPortraits;
+    Drawn one = Draw([&](Gfx** gfx, Mtx** mtx) { zoombox_draw(mBox, gfx, mtx); });
+    mBox->frameModel = nullptr;
+    mBox->portraitImage.frames = nullptr;
+    mBox->previousImage.frames = nullptr;
+    ASSERT_GE(both.alphas.size(), 2u);
+    EXPECT_EQ(both.alphas[both.alphas.size() - 2], 191) << "the new portrait, at three quarters";
+    EXPECT_EQ(both.alphas.back(), 63) << "the previous one, at a quarter";
+    ASSERT_FALSE(one.alphas.empty());
+    EXPECT_EQ(one.alphas.back(), 255);
 }
 
 // A frame model the model check refuses is left out of every box, and the refusal is

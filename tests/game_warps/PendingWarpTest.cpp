@@ -9,6 +9,7 @@
 #include "core2/level/levelspecificflags.h"
 #include "core2/hud/text_menus_hud.h"
 #include "support/GameLoopHarness.h"
+#include "support/LogCapture.h"
 #include "WarpsFixture.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,32 @@ TEST_F(PendingWarpTest, AWarpToAnotherMapGoesThereAndItsExecutionReturnsWithTheC
     EXPECT_TRUE(flags_global_get(33));
     EXPECT_EQ(warp_target_map_swap(-1), 0) << "the record is cleared";
     EXPECT_EQ(gameloop_pending_map_get(), 50);
+}
+
+TEST_F(PendingWarpTest, AWarpWhoseCameraScriptRowIsMissingStillReturnsAndSaysWhichRow) {
+    // Row 122 ends with the warp after 1.3 s; row 77 does not exist.
+    const struct {
+        int32_t exit;
+        bool returnsAtOnce;
+    } cases[] = { { 77, true }, { 122, false } };
+    for (const auto& c : cases) {
+        LogCapture log;
+        Seams().currentMap = 50;
+        warp_request(0.5f, 110, c.exit, 10, 7, 123);
+        Wait(0.6f);
+        ASSERT_EQ(gameloop_pending_map_get(), 110);
+        Seams().currentMap = 110;
+        warp_arrival_update();
+        EXPECT_EQ(gameloop_pending_map_get() == 50, c.returnsAtOnce) << c.exit;
+        EXPECT_EQ(log.Contains("camera script row 77 does not exist"), c.returnsAtOnce) << c.exit << log.Text();
+        Wait(1.4f);
+        EXPECT_EQ(gameloop_pending_map_get(), 50) << c.exit << ": the warp has returned";
+        EXPECT_TRUE(flags_progress_get(123)) << c.exit;
+        EXPECT_EQ(warp_target_map_swap(-1), 0) << c.exit << ": nothing stays pending";
+        flags_progress_set(123, 0);
+        delaycall_clear();
+        warp_clear();
+    }
 }
 
 TEST_F(PendingWarpTest, TheAccessorsAnswerTheOldValueAndKeepItForMinusOne) {

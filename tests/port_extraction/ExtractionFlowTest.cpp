@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
+#include <fstream>
 
 namespace {
 
@@ -66,6 +67,13 @@ void Report() {
                  ArchiveState().c_str(), fs::exists("qz.v2k.tmp") ? "left" : "none", sPrompts->fileChoices);
     if (!sPrompts->asked.empty()) {
         std::fprintf(stderr, "last message: %s\n", sPrompts->asked.back().message.c_str());
+    }
+    // The log's lines of refused ROMs.
+    std::ifstream log("logs/Quorvane.log");
+    for (std::string line; std::getline(log, line);) {
+        if (line.find(" refused: ") != std::string::npos) {
+            std::fprintf(stderr, "logged: %s\n", line.substr(line.find("ROM ")).c_str());
+        }
     }
     const auto& named = sPrompts->logFileWhenNamed;
     if (!named.empty()) {
@@ -344,26 +352,32 @@ INSTANTIATE_TEST_SUITE_P(
                                 "The extractor finished without writing an archive" }),
     [](const testing::TestParamInfo<BadChoice>& info) { return std::string(info.param.name); });
 
-// ROMs named on the command line that are not taken: each is refused by name, then
-// the user is asked whether to go on; "No" ends the program with nothing written.
+// ROMs named on the command line that are not taken: each is refused by name, with
+// its reason in the log, and, nothing having been processed, start-up goes on as
+// without a ROM: "No" to generating an archive ends the program with nothing written.
 struct RefusedArgument {
     const char* name;
     std::string bytes;
+    const char* reason;
 };
 
 class RefusedCommandLineRom : public ExtractionFlowTest, public testing::WithParamInterface<RefusedArgument> {};
 
-TEST_P(RefusedCommandLineRom, IsNamedInTheRomErrorAndNothingIsWritten) {
+TEST_P(RefusedCommandLineRom, IsNamedInTheRomErrorAndLoggedAndNothingIsWritten) {
     EXPECT_EXIT(
         {
             FlowScenario scenario;
-            qztest::WriteFile("given.z64", GetParam().bytes);
+            if (!GetParam().bytes.empty()) {
+                qztest::WriteFile("given.z64", GetParam().bytes);
+            }
             scenario.Prompts().Answer("Quorvane ROM Error", { 1 });
-            scenario.Prompts().Answer("Run Quorvane", { 2 });
+            scenario.Prompts().Answer("No V2K Files", { 2 });
             scenario.StartUp({ "given.z64" });
         },
         testing::ExitedWithCode(0),
-        "questions: \\[Quorvane ROM Error \\| Run Quorvane\\]\narchive: none\ntemporary file: none\n.*");
+        std::string("questions: \\[Quorvane ROM Error \\| No V2K Files\\]\narchive: none\ntemporary file: none\n.*"
+                    "logged: ROM given.z64 refused: ") +
+            GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -376,9 +390,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::swap(image[i], image[i + 1]);
                               }
                               return image;
-                          }() },
-        RefusedArgument { "NotARom", "just some text" },
-        RefusedArgument { "UnknownRom", ImageText(qztest::SyntheticRom(OtherCountry()).Image()) }),
+                          }(),
+                          "its SHA-1 [0-9a-f]{40} is not one of a supported ROM" },
+        RefusedArgument { "NotARom", "just some text", "its SHA-1 [0-9a-f]{40} is not one of a supported ROM" },
+        RefusedArgument { "UnknownRom", ImageText(qztest::SyntheticRom(OtherCountry()).Image()),
+                          "its SHA-1 [0-9a-f]{40} is not one of a supported ROM" },
+        RefusedArgument { "Missing", "", "the file does not exist" }),
     [](const testing::TestParamInfo<RefusedArgument>& info) { return std::string(info.param.name); });
 
 TEST_F(ExtractionFlowTest, TheRomErrorNamesTheFileAndHackOptionsAreNoRoms) {
@@ -387,12 +404,40 @@ TEST_F(ExtractionFlowTest, TheRomErrorNamesTheFileAndHackOptionsAreNoRoms) {
             FlowScenario scenario;
             qztest::WriteFile("given.z64", "just some text");
             scenario.Prompts().Answer("Quorvane ROM Error", { 1 });
-            scenario.Prompts().Answer("Run Quorvane", { 2 });
+            scenario.Prompts().Answer("No V2K Files", { 2 });
             scenario.StartUp({ "-hack", "somehack", "--romhack=other", "given.z64" });
         },
         testing::ExitedWithCode(0),
-        "questions: \\[Quorvane ROM Error \\| Run Quorvane\\]\n.*last message: All files have been processed. Run "
-        "Quorvane\\?");
+        "questions: \\[Quorvane ROM Error \\| No V2K Files\\]\n.*last message: No V2K files found. Generate one now\\?");
+}
+
+// A refused file is not offered again by the folder's scan; one good file among the
+// listed ones is enough for the question of running the game.
+TEST_F(ExtractionFlowTest, ARefusedRomIsNotOfferedAgainByTheScan) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            qztest::WriteFile("given.z64", "just some text");
+            scenario.Prompts().Answer("Quorvane ROM Error", { 1 });
+            scenario.Prompts().Answer("No V2K Files", { 1, 2 });
+            scenario.Prompts().ChooseFiles({ std::nullopt });
+            scenario.StartUp({ "given.z64" });
+        },
+        testing::ExitedWithCode(0),
+        "questions: \\[Quorvane ROM Error \\| No V2K Files \\| No V2K Files\\]\narchive: none\n.*file choices: 1");
+}
+
+TEST_F(ExtractionFlowTest, AGoodRomAfterARefusedOneIsExtractedAndRunIsAsked) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            qztest::WriteFile("given.z64", "just some text");
+            scenario.Prompts().Answer("Quorvane ROM Error", { 1 });
+            scenario.Prompts().Answer("Run Quorvane", { 1 });
+            scenario.StartUp({ "given.z64", kRomPath });
+        },
+        testing::ExitedWithCode(0),
+        "start-up went on\nquestions: \\[Quorvane ROM Error \\| Run Quorvane\\]\narchive: 1.2.2");
 }
 
 TEST_F(ExtractionFlowTest, ARomOnTheCommandLineIsExtractedAndYesGoesOn) {

@@ -445,9 +445,11 @@ TEST(Recording, ACameraCutClearsTheTicksCameraOnlyWhileRecording) {
         r.ClearCurrentCameraFlag();
     });
     EXPECT_FALSE(recorder.Slot(cut.slot).cameraSet);
+    EXPECT_TRUE(recorder.Slot(cut.slot).cameraCut);
     const auto kept = RecordTick(recorder, [&](FrameInterpolationRecorder& r) { r.RecordCamera(camera); });
     recorder.ClearCurrentCameraFlag();
     EXPECT_TRUE(recorder.Slot(kept.slot).cameraSet) << "no recording ran";
+    EXPECT_FALSE(recorder.Slot(kept.slot).cameraCut);
 }
 
 } // namespace

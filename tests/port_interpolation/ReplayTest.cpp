@@ -174,6 +174,17 @@ TEST(CameraReplay, ACutDrawsEveryFrameAsRecorded) {
     }
 }
 
+TEST(CameraReplay, ATickMarkedAsACutIsDrawnAsRecordedWhereverTheCameraIs) {
+    const Draw marked = [](FrameInterpolationRecorder& r) { r.ClearCurrentCameraFlag(); };
+    for (const bool cut : { true, false }) {
+        ReplayBench bench;
+        const Draw current = Both(Camera(0, 10, 0), Matrix(Translation(1, 0, 0)));
+        bench.Pair(Both(Camera(0, 0, 0), Matrix(Translation(0, 0, 0))),
+                   cut ? Both(marked, current) : current);
+        EXPECT_EQ(bench.Frame(0.5f).empty(), cut) << "a camera recorded after the mark keeps the cut";
+    }
+}
+
 TEST(CacheBuild, NeedsAValidPreviousRecordingAndTheInterpolateFlag) {
     const Draw before = Matrix(Translation(0, 0, 0));
     const Draw after = Matrix(Translation(1, 0, 0));

@@ -3,9 +3,11 @@
 // player's a magenta box, both drawn in world space through the game's camera.
 #include "BootMapModel.h"
 #include "ProgramHarness.h"
+#include "WhiteFonts.h"
 
 #include "support/Files.h"
 #include "support/FlatMapSetup.h"
+#include "support/SolidSprite.h"
 
 #include "core2/gc/section.h"
 
@@ -29,14 +31,15 @@ class ProgramFlatMapPlayTest : public qztest::ProgramHarness {
     // A floor of 16 by 16 tiles of 250 units, the entrance 500 units in from its centre;
     // further assets as given.
     void StartOnCheckeredFloor(std::vector<qztest::AssetTableRow> moreRows = {},
-                               std::vector<qztest::ZipEntry> moreAssets = {}) {
+                               std::vector<qztest::ZipEntry> moreAssets = {},
+                               const std::vector<qztest::FlatMapProp>& props = {}) {
         std::vector<qztest::ZipEntry> assets =
             qztest::WorldModelEntries("assets/models/BOOT_MAP", qztest::CheckeredFloor(250, 16, kLightTile, kDarkTile));
         for (qztest::ZipEntry& entry :
              qztest::WorldModelEntries("assets/models/PLAYER", qztest::Block(-40, -40, 40, 40, 120, kPlayer))) {
             assets.push_back(std::move(entry));
         }
-        assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { 1, 0, 0, 500 }));
+        assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }, props));
         std::vector<qztest::AssetTableRow> rows = { { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
                                                     { qztest::kPlayerModelId, "assets/models/PLAYER" },
                                                     { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } };
@@ -108,6 +111,33 @@ TEST_F(ProgramFlatMapPlayTest, WalksThePlayerAwayWhenTheStickIsPushedForward) {
     EXPECT_EQ(log.find("[QZ64:MAP]"), std::string::npos) << log;
 }
 
+// A sprite prop of the map, 64 texels of yellow shown at 2.5 times their size, stands
+// beside the player's start: the world's prop draw takes it through the asset fetch and
+// its prepared sprite, and it shows beside the player.
+TEST_F(ProgramFlatMapPlayTest, ASpritePropOfTheMapShowsBesideThePlayer) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    constexpr int32_t kIndex = 7;
+    constexpr uint32_t kSpriteId = 1394 + kIndex;
+    constexpr Rgb kSpriteYellow { 255, 255, 0 };
+    std::vector<qztest::ZipEntry> sprite;
+    qztest::AddSolidSpriteEntries(sprite, qztest::SpriteAssetPath(kSpriteId), 64, 0xFFC1);
+    StartOnCheckeredFloor({ { kSpriteId, qztest::SpriteAssetPath(kSpriteId) } }, sprite,
+                          { qztest::FlatMapSpriteProp(kIndex, 200, 80, 500, 250) });
+    const auto standing = WaitForStillPlayer();
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(standing.has_value()) << "the window never showed";
+    EXPECT_TRUE(standing->Save(qztest::ScreenshotPath("sprite-prop.png")));
+    const Box player = BoxOf(*standing, kPlayer);
+    ASSERT_GT(player.Area(), 0) << "the player was not drawn";
+    const Box prop = BoxOf(*standing, kSpriteYellow);
+    ASSERT_GT(prop.Area(), 0) << "the sprite prop was not drawn";
+    // 160 units across against the player's 80: wider than the player, and square.
+    EXPECT_GT(prop.right - prop.left, player.right - player.left);
+    EXPECT_NEAR(prop.right - prop.left, prop.bottom - prop.top, (prop.right - prop.left) / 4 + 2);
+    EXPECT_TRUE(prop.right < player.left || prop.left > player.right) << "beside the player, not over it";
+    Quit();
+}
+
 constexpr Rgb kBoxFrame { 255, 255, 0 };
 
 // The runs of rows that hold the boxes' yellow, top to bottom.
@@ -169,6 +199,128 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
     ASSERT_TRUE(resumed.has_value());
     EXPECT_TRUE(resumed->Save(qztest::ScreenshotPath("3-resumed.png")));
     EXPECT_TRUE(YellowBands(*resumed).empty()) << "the menu stayed";
+    Quit();
+}
+
+// The portraits of the pause menu's main page, one cyan square in each box: portraits
+// 4 to 7 (return, exit, totals, save and quit) show sprites 2031, 2070, 2061 and 2069.
+constexpr Rgb kPortraitCyan { 0, 255, 255 };
+constexpr uint16_t kCyanTexel = 0x07FF;
+constexpr uint32_t kMainPagePortraitSprites[] = { 2031, 2070, 2061, 2069 };
+
+// The band of the one box whose portrait shows at full brightness, the highlighted
+// one (the others are faded); -1 when none or several are.
+int SelectedBand(const WindowPicture& picture) {
+    const auto bands = YellowBands(picture);
+    int selected = -1;
+    for (size_t i = 0; i < bands.size(); i++) {
+        bool bright = false;
+        for (int y = bands[i].top; y <= bands[i].bottom && !bright; y++) {
+            for (int x = 0; x < picture.width && !bright; x++) {
+                bright = picture.At(x, y) == kPortraitCyan;
+            }
+        }
+        if (bright && selected >= 0) {
+            return -1;
+        }
+        selected = bright ? static_cast<int>(i) : selected;
+    }
+    return selected;
+}
+
+// Presses a key for a few frames and lets it go.
+void Tap(qztest::XScreen& screen, unsigned long keysym) {
+    EXPECT_TRUE(screen.SendKey("Quorvane", keysym, true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_TRUE(screen.SendKey("Quorvane", keysym, false));
+}
+
+// The pause menu's totals pages and back, while frame pacing draws several frames for
+// each game frame: each page change rebuilds the large font's recoloured glyphs (the
+// totals pages tint them by world) while the frames still drawn name the old ones. The
+// program runs with the address sanitizer, so a glyph freed under a drawn frame ends it.
+TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    if (map_level_of(qztest::kBootMap) == 0) {
+        GTEST_SKIP() << "the boot map belongs to no level in this build's map-to-level table";
+    }
+    std::vector<qztest::AssetTableRow> rows = { { qztest::kZoomBoxFrameModelId, "assets/models/BOX_FRAME" } };
+    std::vector<qztest::ZipEntry> assets =
+        qztest::WorldModelEntries("assets/models/BOX_FRAME", qztest::Panel(-60, -12, 60, 12, kBoxFrame));
+    qztest::AddWhiteFonts(assets, rows);
+    for (const uint32_t id : kMainPagePortraitSprites) {
+        qztest::AddSolidSpriteEntries(assets, qztest::SpriteAssetPath(id), 32, kCyanTexel);
+        rows.push_back({ id, qztest::SpriteAssetPath(id) });
+    }
+    qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gSettings": {"InterpolationFPS": 120}}})");
+    StartOnCheckeredFloor(rows, assets);
+    ASSERT_TRUE(WaitForStillPlayer().has_value()) << "the window never showed";
+
+    // A page counts as shown once its boxes have slid in and stand still.
+    const auto showsBoxes = [&](size_t boxes) {
+        auto previous = std::make_shared<std::optional<WindowPicture>>();
+        return [boxes, previous](const WindowPicture& picture) {
+            const bool still = previous->has_value() && picture.pixels == (*previous)->pixels;
+            *previous = picture;
+            return still && YellowBands(picture).size() == boxes;
+        };
+    };
+    std::optional<WindowPicture> main;
+    for (int press = 0; press < 20 && !(main.has_value() && YellowBands(*main).size() == 3) && !Ended(); press++) {
+        Tap(mScreen, XK_space);
+        main = WaitForPicture(showsBoxes(3), 40);
+    }
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(main.has_value() && YellowBands(*main).size() == 3) << "the pause menu did not open";
+    EXPECT_TRUE(main->Save(qztest::ScreenshotPath("1-main.png")));
+
+    // The game reads the keys once a frame, and a frame may take longer than a tap
+    // under load: each key is held until the picture answers. The selected box is the
+    // highlighted one, its portrait at full brightness; on the way down to the totals
+    // the cursor passes the exit to the hub, off the screen (no box highlighted). A
+    // move shows at once as the portraits start to fade, and the key is let go then,
+    // before the cursor's delay would move it again; a move too many is walked back.
+    const auto settled = [&] { return WaitForPicture(showsBoxes(3)); };
+    auto onTotals = WaitForPicture([still = showsBoxes(3)](const WindowPicture& picture) {
+        return still(picture) && SelectedBand(picture) == 0;
+    });
+    ASSERT_TRUE(onTotals.has_value() && SelectedBand(*onTotals) == 0)
+        << "the main page did not settle with the first box highlighted";
+    constexpr int kTotalsBand = 1;
+    for (int move = 0; move < 6 && onTotals.has_value() && SelectedBand(*onTotals) != kTotalsBand; move++) {
+        const WindowPicture before = *onTotals;
+        const unsigned long key = SelectedBand(before) > kTotalsBand ? XK_w : XK_s;
+        (void)HoldKeyUntil(key, [&](const WindowPicture& picture) { return picture.pixels != before.pixels; });
+        ASSERT_GT(mPid, 0) << "the program ended moving the cursor";
+        onTotals = settled();
+    }
+    ASSERT_TRUE(onTotals.has_value() && SelectedBand(*onTotals) == kTotalsBand) << "the cursor did not reach the totals";
+    const auto totals = HoldKeyUntil(XK_x, showsBoxes(4));
+    ASSERT_GT(mPid, 0) << "the program ended on the totals page";
+    ASSERT_TRUE(totals.has_value());
+    EXPECT_TRUE(totals->Save(qztest::ScreenshotPath("2-totals.png")));
+    ASSERT_EQ(YellowBands(*totals).size(), 4u) << "the totals page did not show";
+
+    // Right and left switch the world the totals are of, then B goes back to the main page.
+    for (const unsigned long key : { XK_d, XK_d, XK_a }) {
+        Tap(mScreen, key);
+        const auto switched = WaitForPicture(showsBoxes(4));
+        ASSERT_GT(mPid, 0) << "the program ended switching worlds";
+        ASSERT_TRUE(switched.has_value());
+    }
+    const auto back = HoldKeyUntil(XK_c, showsBoxes(3));
+    ASSERT_GT(mPid, 0) << "the program ended leaving the totals";
+    ASSERT_TRUE(back.has_value() && YellowBands(*back).size() == 3) << "the main page did not come back";
+    EXPECT_TRUE(back->Save(qztest::ScreenshotPath("3-back.png")));
+
+    // START leaves the menu; the game runs on.
+    const auto resumed = HoldKeyUntil(XK_space, [](const WindowPicture& picture) {
+        return YellowBands(picture).empty() && picture.Count(kPlayer) > 0;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended leaving the menu";
+    ASSERT_TRUE(resumed.has_value() && YellowBands(*resumed).empty()) << "the menu stayed";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_FALSE(Ended()) << "the program ended after the menu";
     Quit();
 }
 

@@ -5,10 +5,10 @@
 // key) chooses another slot, and the camera glides to it.
 #include "BootMapModel.h"
 #include "ProgramHarness.h"
+#include "WhiteFonts.h"
 
 #include "support/Files.h"
 #include "support/FlatMapSetup.h"
-#include "support/FontArchive.h"
 
 #include <X11/keysym.h>
 
@@ -29,26 +29,6 @@ constexpr uint32_t kRoomSetupId = 1820 + 145;
 constexpr uint32_t kSlotModelId = 1330;
 // The spawn ids of the slot actors of games 0, 1 and 2.
 constexpr uint16_t kSlotActors[3] = { 405, 406, 407 };
-
-// The game's fonts (small, large, extended and the large letters) with glyphs of solid
-// 32-bit white, and the default colour texture that tints such glyphs, white: every
-// printed character shows as a white block.
-void AddWhiteFonts(std::vector<qztest::ZipEntry>& assets, std::vector<qztest::AssetTableRow>& rows) {
-    constexpr int kGlyphs = 100;
-    for (const uint32_t id : { 1770u, 1771u, 1772u, 1773u }) {
-        qztest::FontFixture font;
-        font.format = qztest::kFontRGBA32;
-        font.glyphs.assign(kGlyphs, { 8, 8, std::string(4, '\xFF') });
-        const std::string path = "assets/sprite/FONT_" + std::to_string(id);
-        qztest::AddFontEntries(assets, path, font);
-        rows.push_back({ id, path });
-    }
-    qztest::FontFixture tint;
-    tint.format = qztest::kFontRGBA16;
-    tint.glyphs = { { 8, 8, std::string(2, '\xFF') } };
-    qztest::AddFontEntries(assets, "assets/sprite/TEXT_TINT", tint);
-    rows.push_back({ 1800, "assets/sprite/TEXT_TINT" });
-}
 
 // Text pixels: white, or the grey of a box that is not highlighted.
 size_t TextPixelsInRows(const WindowPicture& picture, int top, int bottom) {
@@ -83,7 +63,7 @@ class ProgramGameSelectTest : public qztest::ProgramHarness {
                                                     { kSlotModelId, "assets/models/SLOT" },
                                                     { qztest::kZoomBoxFrameModelId, "assets/models/BOX_FRAME" },
                                                     { kRoomSetupId, "assets/maps/ROOM_SETUP" } };
-        AddWhiteFonts(assets, rows);
+        qztest::AddWhiteFonts(assets, rows);
         WriteGameArchive(rows, assets);
         Start();
         ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");

@@ -1,5 +1,6 @@
 #include "support/CachedAssets.h"
 
+#include "port/Patches/SpritePatches.h"
 #include "ResourceHelpersState.h"
 #include "corran/resource/ResourceInitData.h"
 #include "corran/resource/type/Blob.h"
@@ -58,6 +59,8 @@ std::vector<uint8_t> RefusedModelBytes() {
 }
 
 void ClearCachedAssets() {
+    // The prepared sprites were built from the assets that go now.
+    SpritePatches_ClearTextureCache();
     ResourceHelpers_ResetState();
 }
 

@@ -18,7 +18,7 @@ void* CacheModel(uint32_t id, const std::vector<uint8_t>& bytes);
 const void* ServeModel(uint32_t id, const std::vector<uint8_t>& bytes);
 // A model the model check refuses: its geometry list lies past its 64 bytes.
 std::vector<uint8_t> RefusedModelBytes();
-// Forgets every cached asset.
+// Forgets every cached asset and the sprites prepared from them.
 void ClearCachedAssets();
 
 } // namespace qztest

@@ -29,21 +29,42 @@ std::string EntranceNode(const EntryPoint& entry) {
     return out.Data();
 }
 
+// The 12 bytes of a stored prop, big-endian as the map resource keeps them.
+std::string PropRecord(const FlatMapProp& prop) {
+    ByteWriter out(true);
+    out.U32(prop.data);
+    out.U16(static_cast<uint16_t>(prop.x)).U16(static_cast<uint16_t>(prop.y)).U16(static_cast<uint16_t>(prop.z));
+    out.U16(prop.flags);
+    return out.Data();
+}
+
 } // namespace
+
+FlatMapProp FlatMapSpriteProp(int32_t index, int16_t x, int16_t y, int16_t z, int32_t scalePercent) {
+    const uint32_t data = static_cast<uint32_t>(index) << 20 | static_cast<uint32_t>(scalePercent & 0xFF) << 2;
+    return { data, x, y, z, 0 };
+}
 
 ZipEntry FlatMapSetupEntry(const std::string& path, const EntryPoint& entry) {
     return FlatMapSetupEntry(path, std::vector<EntryPoint> { entry });
 }
 
-ZipEntry FlatMapSetupEntry(const std::string& path, const std::vector<EntryPoint>& spawns) {
+ZipEntry FlatMapSetupEntry(const std::string& path, const std::vector<EntryPoint>& spawns,
+                           const std::vector<FlatMapProp>& props) {
     int32_t low[3] = { INT32_MAX, INT32_MAX, INT32_MAX };
     int32_t high[3] = { INT32_MIN, INT32_MIN, INT32_MIN };
-    for (const EntryPoint& spawn : spawns) {
-        const int32_t cube[3] = { CubeOf(spawn.x), CubeOf(spawn.y), CubeOf(spawn.z) };
+    const auto enclose = [&](int16_t x, int16_t y, int16_t z) {
+        const int32_t cube[3] = { CubeOf(x), CubeOf(y), CubeOf(z) };
         for (int axis = 0; axis < 3; axis++) {
             low[axis] = std::min(low[axis], cube[axis]);
             high[axis] = std::max(high[axis], cube[axis]);
         }
+    };
+    for (const EntryPoint& spawn : spawns) {
+        enclose(spawn.x, spawn.y, spawn.z);
+    }
+    for (const FlatMapProp& prop : props) {
+        enclose(prop.x, prop.y, prop.z);
     }
     const int32_t extent[3] = { high[0] - low[0] + 1, high[1] - low[1] + 1, high[2] - low[2] + 1 };
     ByteWriter out;
@@ -55,17 +76,21 @@ ZipEntry FlatMapSetupEntry(const std::string& path, const std::vector<EntryPoint
     for (int32_t x = low[0]; x <= high[0]; x++) {
         for (int32_t y = low[1]; y <= high[1]; y++) {
             for (int32_t z = low[2]; z <= high[2]; z++) {
-                std::string nodes;
-                uint32_t count = 0;
-                for (const EntryPoint& spawn : spawns) {
-                    if (CubeOf(spawn.x) == x && CubeOf(spawn.y) == y && CubeOf(spawn.z) == z) {
-                        nodes += EntranceNode(spawn);
-                        count++;
+                // The count and the records of the items standing in this cube.
+                const auto inCube = [&](const auto& items, const auto& record) {
+                    std::string bytes;
+                    uint32_t count = 0;
+                    for (const auto& item : items) {
+                        if (CubeOf(item.x) == x && CubeOf(item.y) == y && CubeOf(item.z) == z) {
+                            bytes += record(item);
+                            count++;
+                        }
                     }
-                }
+                    out.U32(count).Bytes(bytes);
+                };
                 out.U32(0); // the cube's packed header, which the reader recomputes
-                out.U32(count).Bytes(nodes);
-                out.U32(0); // props
+                inCube(spawns, EntranceNode);
+                inCube(props, PropRecord);
             }
         }
     }

@@ -22,11 +22,22 @@ struct EntryPoint {
     int16_t x, y, z;
 };
 
+// A prop of the map's cubes as the map stores it: its data word, position and flags.
+struct FlatMapProp {
+    uint32_t data;
+    int16_t x, y, z;
+    uint16_t flags;
+};
+// A sprite prop of sprite index (the sprite asset 1394 + index) at a point, shown at
+// scale percent of the sprite's size (at most 255).
+FlatMapProp FlatMapSpriteProp(int32_t index, int16_t x, int16_t y, int16_t z, int32_t scalePercent = 100);
+
 // The "QZMP" entry at path: the cube of 1000 units that holds the entrance's position,
 // with the entrance in it; no cameras, no lights.
 ZipEntry FlatMapSetupEntry(const std::string& path, const EntryPoint& entry);
 // The same with several always-active spawn points (each spawning what its id names)
-// over the box of cubes that holds them all.
-ZipEntry FlatMapSetupEntry(const std::string& path, const std::vector<EntryPoint>& spawns);
+// and props, over the box of cubes that holds them all.
+ZipEntry FlatMapSetupEntry(const std::string& path, const std::vector<EntryPoint>& spawns,
+                           const std::vector<FlatMapProp>& props = {});
 
 } // namespace qztest

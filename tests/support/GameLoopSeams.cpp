@@ -513,33 +513,19 @@ extern "C" void __wrap_sched_submit_gfx_task_swap(const void* dataStart, const v
     __real_sched_submit_gfx_task_swap(dataStart, dataEnd);
 }
 
-namespace {
-
-// The models a kit map draws its actors with, as the actor model cache fetches them, and
-// the size of the last one fetched (-1: the last fetch was none of them).
-std::map<int32_t, std::vector<uint8_t>> sKitCachedModels;
-int32_t sKitCachedModelSize = -1;
-
-} // namespace
-
 QZ_SEAM_CUSTOM(asset_fetch)
 extern "C" void* __real_asset_fetch(int32_t assetId);
 extern "C" void* __wrap_asset_fetch(int32_t assetId) {
-    sKitCachedModelSize = -1;
     if (const qztest::WorldKitMap* kit = KitMapOf(assetId - kSetupAssetBase)) {
         sKitSetupAsset = kit->SetupAsset();
         sLastFetchWasKit = true;
         return sKitSetupAsset.data();
     }
     sLastFetchWasKit = false;
-    // An actor's radius and bounds come from the model its cache fetches here.
+    // An actor's radius and bounds come from the model its cache fetches here, served
+    // through the asset cache as the draw's fetch serves it, so the model check admits it.
     if (const qztest::WorldKitMap* kit = KitMapOf(map_current_id()); kit != nullptr && kit->Draws(assetId)) {
-        std::vector<uint8_t>& model = sKitCachedModels[assetId];
-        if (model.empty()) {
-            model = qztest::KitActorModel();
-        }
-        sKitCachedModelSize = static_cast<int32_t>(model.size());
-        return model.data();
+        qztest::ServeModel(static_cast<uint32_t>(assetId), qztest::KitActorModel());
     }
     return __real_asset_fetch(assetId);
 }
@@ -550,7 +536,7 @@ extern "C" int32_t __wrap_asset_size_get(void) {
     if (sLastFetchWasKit) {
         return static_cast<int32_t>(sKitSetupAsset.size());
     }
-    return sKitCachedModelSize >= 0 ? sKitCachedModelSize : __real_asset_size_get();
+    return __real_asset_size_get();
 }
 
 QZ_SEAM_CUSTOM(mapmodel_cube_bounds_get)

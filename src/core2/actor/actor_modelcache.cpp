@@ -11,6 +11,7 @@
 #include "core2/model/modelrender.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "port/Patches/SpritePatches.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void model_cache_free_all(void) {
     }
     heap_free(sEntries);
     sEntries = nullptr;
+    SpritePatches_ClearTextureCache();
 }
 
 void model_cache_evict(int32_t mode) {

@@ -8,6 +8,7 @@
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Resource/Alt/AltBoldFont.h"
+#include "port/RetiredTextures.h"
 #include "port/ResourceHelpers.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ struct Font {
     // One record per frame and a last empty one.
     std::vector<FontGlyph> glyphs;
     // The recoloured copies of a 32-bit colour font's glyphs, on 8-byte boundaries.
+    // Display lists name their texels: a copy let go of is retired, not freed.
     std::vector<std::unique_ptr<uint64_t[]>> copies;
 };
 
@@ -163,9 +165,18 @@ const void* RecolouredCopy(Font& font, const FontGlyph& source, const ColourText
     return bytes;
 }
 
+// Hands the glyph copies over to be freed once no frame in flight can draw them.
+void RetireCopies(Font& font) {
+    for (std::unique_ptr<uint64_t[]>& copy : font.copies) {
+        const void* texels = font_glyph_texels(FontGlyph { copy.get(), nullptr });
+        RetiredTextures_Keep(std::shared_ptr<const void>(std::move(copy)), texels);
+    }
+    font.copies.clear();
+}
+
 void BuildGlyphs(Font& font, const void* colourSprite) {
     font.glyphs.clear();
-    font.copies.clear();
+    RetireCopies(font);
     if (font.sprite == nullptr) {
         return;
     }
@@ -193,6 +204,7 @@ void BuildGlyphs(Font& font, const void* colourSprite) {
 }
 
 void FreeFont(Font& font) {
+    RetireCopies(font);
     font = Font {};
 }
 
@@ -334,7 +346,7 @@ void font_slot_set_sprite(int32_t slot, void* sprite) {
 void font_slot_free_glyphs(int32_t slot) {
     if (Font* font = SlotAt(slot)) {
         font->glyphs.clear();
-        font->copies.clear();
+        RetireCopies(*font);
     }
 }
 

@@ -103,9 +103,13 @@ struct DialogInput {
 // The module's state (tests read it).
 const DialogState& dialog_state(void);
 // A frame of play after its inputs were read: starts the next queued request when no
-// text is open, else runs the update.
+// text is open, else runs the update; then the HUD step.
 void dialog_frame_with(const DialogInput& input);
 void dialog_update_with(const DialogInput& input);
+// Shows the HUD counters 40 to 42 beside a running dialog (40 with counter 0 or 3 while
+// their item counts are not 0, else those go) and hides 40 to 42 once the dialog is idle
+// and nothing is queued.
+void dialog_hud_step(void);
 // Reads a line list of the section from *at: its lines (at most the count byte says,
 // cut at the first line that would leave the section or lacks its terminator) into a
 // new table, advancing *at. Answers the table (null for none) and its count.

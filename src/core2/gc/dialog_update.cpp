@@ -430,6 +430,7 @@ void dialog_frame_with(const DialogInput& input) {
     } else {
         dialog_update_with(input);
     }
+    dialog_hud_step();
 }
 
 void dialog_tick(void) {

@@ -36,6 +36,8 @@
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Network/KelstoGame.h"
 
+#include <spdlog/spdlog.h>
+
 namespace {
 
 struct PendingWarp {
@@ -495,7 +497,16 @@ void warp_arrival_update(void) {
             break;
         }
         default:
-            camera_script_start(sWarps.warp.exit);
+            if (camera_script_steps(sWarps.warp.exit) != nullptr) {
+                camera_script_start(sWarps.warp.exit);
+            } else {
+                // Without its camera sequence the warp still ends as the sequence would
+                // have ended it, at once.
+                SPDLOG_WARN("[warp] camera script row {} does not exist: the warp to map {} ends without its "
+                            "camera sequence",
+                            sWarps.warp.exit, sWarps.warp.targetMap);
+                delay_player_control(0.0f, PLAYER_CONTROL_WARP);
+            }
             delaycall_update();
             flags_global_set(191, 0);
             delay_call(kCueDelay, run_cue);

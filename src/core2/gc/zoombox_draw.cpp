@@ -1,9 +1,13 @@
 // Drawing a zoom box: its text into the print buffer, its frame model at the box's
-// screen point, the talking portrait's mouth and blinks, and the brightness easing.
+// screen point, the talking portrait's mouth and blinks, the portrait (cross-faded
+// with the previous one while the frame turns) and the brightness easing.
 #include "core2/gc/zoombox_internal.h"
 
 #include "core1/init.h"
+#include "core1/gfxbuf.h"
 #include "core1/joy.h"
+#include "core1/mtxstack.h"
+#include "core1/screen.h"
 #include "core1/viewport.h"
 #include "core2/anim/animctrl.h"
 #include "core2/state/flags_bitfield.h"
@@ -11,6 +15,7 @@
 #include "core2/state/frametime.h"
 #include "core2/state/gameloop.h"
 #include "core2/model/modelrender.h"
+#include "core2/sprite/spritedraw.h"
 #include "core2/util/rand.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Interpolation/FrameInterpolation.h"
@@ -27,6 +32,12 @@ constexpr int32_t kPlayMode = 3;
 constexpr int32_t kTalkingModes[] = { kPlayMode, 8, 10 };
 constexpr int32_t kParadeFlag = 31;
 constexpr int32_t kBrightnessStep = 12;
+// Portrait 70 is drawn fainter than the others.
+constexpr int32_t kFaintPortrait = 70;
+constexpr float kFaintFactor = 0.75f;
+constexpr int32_t kPortraitSpriteType = 5;
+constexpr float kPortraitScale = 0.8f;
+constexpr float kPortraitDepth = -10.0f;
 
 bool SpeedUpHeld(const ZoomBox* box, bool held) {
     return (box->flags & kZbSpeedUp) && held;
@@ -154,7 +165,56 @@ void DrawFrameModel(ZoomBox* box, Gfx** gfx, Mtx** mtx) {
     model_draw(gfx, mtx, &position, &rotation, unitsPerPixel * box->scale, nullptr, box->frameModel);
 }
 
+// The current portrait alone, or both while the frame turns from the previous one.
+void DrawPortraits(ZoomBox* box, Gfx** gfx, Mtx** mtx) {
+    const ZoomBoxPortraitImage& current = box->portraitImage;
+    if (box->flags & kZbTwoPortraits) {
+        FrameInterpolation_RecordOpenChild("zb_sprite_a", 0);
+        zoombox_draw_portrait(box, gfx, mtx, current.offsetX, current.offsetY, current.frames, 1.0f - box->fade);
+        FrameInterpolation_RecordCloseChild();
+        const ZoomBoxPortraitImage& previous = box->previousImage;
+        FrameInterpolation_RecordOpenChild("zb_sprite_b", 0);
+        zoombox_draw_portrait(box, gfx, mtx, previous.offsetX, previous.offsetY, previous.frames, box->fade);
+        FrameInterpolation_RecordCloseChild();
+    } else {
+        FrameInterpolation_RecordOpenChild("zb_sprite_a", 0);
+        zoombox_draw_portrait(box, gfx, mtx, current.offsetX, current.offsetY, current.frames, 1.0f);
+        FrameInterpolation_RecordCloseChild();
+    }
+}
+
 } // namespace
+
+void zoombox_draw_portrait(ZoomBox* box, Gfx** gfx, Mtx** mtx, int32_t offsetX, int32_t offsetY,
+                           const SpriteDrawState* frames, float factor) {
+    sprite_colour_set(255, 255, 255);
+    if (box->portrait == kFaintPortrait) {
+        factor = kFaintFactor;
+    }
+    sprite_alpha_set(static_cast<int32_t>(static_cast<float>(box->brightness) * factor));
+    sprite_type_set(kPortraitSpriteType);
+    sprite_render_mode_begin(gfx);
+    viewport_setup_ortho(gfx, mtx);
+    mtxstack_reset();
+    float x = static_cast<float>(box->x) + box->scale * static_cast<float>(offsetX);
+    if (box->flags & kZbMirrored) {
+        mtxstack_rotate_y(180.0f);
+        x = static_cast<float>(box->x) - box->scale * static_cast<float>(offsetX);
+    }
+    const float y = static_cast<float>(box->drawY) + static_cast<float>(offsetY) * box->scale;
+    mtxstack_set_translation(4.0f * x - 2.0f * static_cast<float>(screen_width()),
+                             2.0f * static_cast<float>(screen_height()) - 4.0f * y, kPortraitDepth);
+    mtxstack_scale(kPortraitScale * box->scale, kPortraitScale * box->scale, 1.0f);
+    if (gfxbuf_mtx_reserve(*mtx, 1) && gfxbuf_gfx_reserve(*gfx, 1)) {
+        Mtx* slot = (*mtx)++;
+        mtxstack_export(slot);
+        GfxMatrix((*gfx)++, G_MTX_LOAD, slot);
+        sprite_frame_emit(frames, box->mouthFrame, gfx);
+    }
+    sprite_render_mode_end(gfx);
+    // The frame models drawn after this one are placed through the camera's projection.
+    viewport_setup(gfx, mtx);
+}
 
 void zoombox_draw(ZoomBox* box, Gfx** gfx, Mtx** mtx) {
     if (box == nullptr) {
@@ -172,6 +232,7 @@ void zoombox_draw(ZoomBox* box, Gfx** gfx, Mtx** mtx) {
         pad_face_buttons_get(0, face);
         pad_shoulder_buttons_get(0, shoulders);
         AnimatePortrait(box, Talking(box), face[0] > 0, shoulders[0] > 0);
+        DrawPortraits(box, gfx, mtx);
         const int32_t target = (box->flags & kZbHighlight) ? 255 : 128;
         box->brightness = static_cast<int16_t>(box->brightness < target
                                                    ? std::min(box->brightness + kBrightnessStep, target)

@@ -168,6 +168,13 @@ void zoombox_free_sounds(ZoomBox* box);
 void zoombox_stop_sounds(ZoomBox* box);
 void zoombox_play_syllable(ZoomBox* box, bool quick);
 
+// Draws a portrait's current mouth frame over the box, offset by (offsetX, offsetY)
+// screen units at the box's scale and at factor of the box's brightness as its alpha
+// (portrait 70 always at 0.75); prepared frames the sprite lacks draw nothing. The
+// camera's perspective projection is set again afterwards.
+void zoombox_draw_portrait(ZoomBox* box, Gfx** gfx, Mtx** mtx, int32_t offsetX, int32_t offsetY,
+                           const SpriteDrawState* frames, float factor);
+
 // Keeps the game's random streams as they were across the boxes' draws in the special
 // game modes, whose demos replay against them.
 class ZoomBoxRandGuard {

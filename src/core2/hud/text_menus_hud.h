@@ -138,7 +138,8 @@ void stage_figure_a_draw_for_pause(struct Gfx** gfx, struct Mtx** mtx, struct Vt
 void cutscene_stage_flag_set(void);
 /* Moves the running character parade to state 6. */
 void parade_set_state6(void);
-/* Starts the special-item timer shown with counter 20. */
+/* Starts the special-item timer shown with counter 20: the health roulette
+ * (hud_health_roulette_start), which the health pad (prop kind 84) sets spinning. */
 void hud_timer_start_counter20(void);
 /* The player's ambient light colour (0 to 255 a component). */
 void player_light_color_get(Vec3f* out);

@@ -4,6 +4,7 @@
 
 #include "core1/gfxbuf.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
@@ -16,6 +17,8 @@ struct TextOverlay {
     int32_t entryCount = 0;
     int32_t textLength = 0;
     uint32_t flags = 0;
+    // The colour an entry's text takes unless it names its own: orange.
+    uint8_t defaultColour[3] = { 255, 139, 0 };
 };
 
 std::unique_ptr<TextOverlay> sOverlay;
@@ -70,6 +73,14 @@ void text_overlay_busy_clear(void) {
 
 bool text_overlay_is_busy(void) {
     return sOverlay != nullptr && (sOverlay->flags & kBusyBit) != 0;
+}
+
+bool text_overlay_default_colour(uint8_t colour[3]) {
+    if (sOverlay == nullptr) {
+        return false;
+    }
+    std::copy(std::begin(sOverlay->defaultColour), std::end(sOverlay->defaultColour), colour);
+    return true;
 }
 
 void text_overlay_draw(Gfx** gfx) {

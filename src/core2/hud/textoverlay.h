@@ -21,6 +21,9 @@ bool text_overlay_exists(void);
 void text_overlay_busy_set(void);
 void text_overlay_busy_clear(void);
 bool text_overlay_is_busy(void);
+/* Writes the red, green and blue an entry's text takes by default (255, 139, 0) to
+ * colour; false, writing nothing, without a record. */
+bool text_overlay_default_colour(uint8_t colour[3]);
 /* Appends the render-state block, the entries (none) and the closing command, and
  * empties the entries and the text; nothing without a record or when the frame's
  * display list has no room for the block. */

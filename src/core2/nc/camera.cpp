@@ -22,6 +22,9 @@ constexpr int32_t kModeUnset = 0;
 constexpr int32_t kWorldStateActive = 2;
 // "VanillaBehavior": whether the shaken camera position reaches the screen.
 constexpr int32_t kScreenShakeBehaviour = 6;
+// A camera that moves farther than this between two updates has cut to a new view;
+// the frames in between are not blended (a sprite's teleport is the same distance).
+constexpr float kCutDistance = 300.0f;
 
 // Map start: the global flag that skips the start point, the entrances without one,
 // the fixed entrances of the game core and the node parameter that takes no update.
@@ -58,9 +61,12 @@ struct CameraCore {
     // The start view of the map, kept for the queued spawn at the camera.
     Vec3f startRotation;
     Vec3f startPosition;
+    // The position the last update left, once there was one since the map loaded.
+    Vec3f lastPosition;
+    bool hasLastPosition;
 };
 
-CameraCore sCamera = { kModeUnset, false, false, {}, {}, {} };
+CameraCore sCamera = { kModeUnset, false, false, {}, {}, {}, {}, false };
 
 void Leave(int32_t mode) {
     if (mode == CAMERA_MODE_RANDOM) {
@@ -103,6 +109,12 @@ void FinishUpdate() {
     if (PortEnhancements_VanillaBehavior(kScreenShakeBehaviour, 1)) {
         viewport_position_set(&position);
     }
+    viewport_position_get(&position);
+    if (sCamera.hasLastPosition && !(vec3f_distance(&position, &sCamera.lastPosition) <= kCutDistance)) {
+        FrameInterpolation_ClearCurrentCameraFlag();
+    }
+    sCamera.lastPosition = position;
+    sCamera.hasLastPosition = true;
     viewport_update_frustum();
     camera_fog_update();
     camera_update_clip_planes();
@@ -209,6 +221,7 @@ void camera_init(void) {
     sCamera.mode = kModeUnset;
     FrameInterpolation_ClearCurrentCameraFlag();
     sCamera.mode = CAMERA_MODE_DYNAMIC;
+    sCamera.hasLastPosition = false;
 }
 
 void camera_map_start(int32_t entrance) {

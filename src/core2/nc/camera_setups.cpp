@@ -1,11 +1,13 @@
 #include "core2/nc/camera_setups.h"
 
 #include "core1/heap.h"
+#include "core2/world/cubegrid.h"
 #include "core2/world/setupstream.h"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -140,6 +142,108 @@ bool ReadFields(SetupStream* stream, int32_t kind, void* record) {
     return true;
 }
 
+// The map's range: its cube grid widened on every side by kRangeMargin, or the range
+// of the 16-bit coordinates a map stores its positions in when it has no grid.
+constexpr float kRangeMargin = 10000.0f;
+constexpr float kStoredCoordinateLimit = 32768.0f;
+// Setup angles are degrees within two turns either way.
+constexpr float kAngleLimit = 720.0f;
+
+struct MapRange {
+    Vec3f min;
+    Vec3f max;
+};
+
+MapRange RangeOfMap() {
+    if (!cubegrid_exists()) {
+        const float l = kStoredCoordinateLimit;
+        return { { -l, -l, -l }, { l, l, l } };
+    }
+    Vec3i min;
+    Vec3i max;
+    cubegrid_bounds_get(&min, &max);
+    const auto low = [](int32_t cube) { return static_cast<float>(cube) * CUBE_SIZE - kRangeMargin; };
+    const auto high = [](int32_t cube) { return static_cast<float>(cube + 1) * CUBE_SIZE + kRangeMargin; };
+    return { { low(min.x), low(min.y), low(min.z) }, { high(max.x), high(max.y), high(max.z) } };
+}
+
+bool Finite(const Vec3f& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool InRange(const Vec3f& v, const MapRange& range) {
+    return Finite(v) && v.x >= range.min.x && v.x <= range.max.x && v.y >= range.min.y && v.y <= range.max.y &&
+           v.z >= range.min.z && v.z <= range.max.z;
+}
+
+std::string Show(const Vec3f& v) {
+    return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+}
+
+// Why a camera at position looking from the offset looksFrom cannot be used, or "".
+std::string PlaceRefusal(const Vec3f& position, const Vec3f& looksFrom, const MapRange& range) {
+    if (!InRange(position, range)) {
+        return fmt::format("its position {} is not a point of the map", Show(position));
+    }
+    Vec3f lookPoint;
+    vec3f_add(&lookPoint, &position, &looksFrom);
+    if (!InRange(lookPoint, range)) {
+        return fmt::format("the point it looks from, {} off its position, is not a point of the map", Show(looksFrom));
+    }
+    return {};
+}
+
+std::string SpeedRefusal(std::initializer_list<float> values) {
+    for (const float value : values) {
+        if (!std::isfinite(value)) {
+            return fmt::format("a speed of {} is not a number", value);
+        }
+    }
+    return {};
+}
+
+// Why a kind's record read from the map cannot be used, or "": a position or angle
+// that is not finite or lies outside the map's range, a speed that is not finite.
+std::string RecordRefusal(int32_t kind, const void* record) {
+    const MapRange range = RangeOfMap();
+    switch (kind) {
+        case CAMERA_SETUP_PIVOT: {
+            const auto* pivot = static_cast<const CameraSetupPivot*>(record);
+            std::string why = PlaceRefusal(pivot->position, pivot->looksFrom, range);
+            return !why.empty() ? why
+                                : SpeedRefusal({ pivot->horizontalSpeed, pivot->verticalSpeed, pivot->rotation,
+                                                 pivot->acceleration });
+        }
+        case CAMERA_SETUP_STATIC: {
+            const auto* view = static_cast<const CameraSetupStatic*>(record);
+            const Vec3f& angles = view->pitchYawRoll;
+            if (!Finite(angles) || std::fabs(angles.x) > kAngleLimit || std::fabs(angles.y) > kAngleLimit ||
+                std::fabs(angles.z) > kAngleLimit) {
+                return fmt::format("its angles {} are not angles of a view", Show(angles));
+            }
+            return PlaceRefusal(view->position, {}, range);
+        }
+        case CAMERA_SETUP_DOLLY: {
+            const auto* dolly = static_cast<const CameraSetupDolly*>(record);
+            std::string why = PlaceRefusal(dolly->position, dolly->looksFrom, range);
+            if (why.empty()) {
+                why = SpeedRefusal(
+                    { dolly->horizontalSpeed, dolly->verticalSpeed, dolly->rotation, dolly->acceleration });
+            }
+            const Vec3f span = { range.max.x - range.min.x, range.max.y - range.min.y, range.max.z - range.min.z };
+            const float limit = std::sqrt(span.x * span.x + span.y * span.y + span.z * span.z);
+            for (const float distance : { dolly->closeDistance, dolly->farDistance }) {
+                if (why.empty() && !(distance >= 0.0f && distance <= limit)) {
+                    why = fmt::format("a distance of {} does not fit in the map", distance);
+                }
+            }
+            return why;
+        }
+        default:
+            return {};
+    }
+}
+
 // Reads the rest of the stream, so that the map loader finds nothing more in it.
 void Drain(SetupStream* stream) {
     uint8_t byte;
@@ -186,6 +290,12 @@ void camera_setups_load(SetupStream* stream) {
         if (HasRecord(kind) && !ReadFields(stream, kind, setup->record)) {
             Refuse(stream, fmt::format("setup {} of kind {} holds an unknown field tag or ends early", index, kind));
             return;
+        }
+        const std::string why = setup->record != nullptr ? RecordRefusal(kind, setup->record) : std::string();
+        if (!why.empty()) {
+            SPDLOG_ERROR("[camera] map camera setup {} refused: {}", index, why);
+            camera_setup_set_kind(index, CAMERA_SETUP_EMPTY);
+            setup->defined = 0;
         }
         if (setupstream_exhausted(stream)) {
             Refuse(stream, fmt::format("the data ends in setup {}", index));

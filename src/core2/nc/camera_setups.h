@@ -64,7 +64,11 @@ typedef struct SetupStream SetupStream;
  * kind's fields, until tag 0. Entries the map defined before are freed first. An
  * index outside 0..69, an unknown tag or data that ends early abandons the rest of
  * the section with a log line; the stream is then read to its end so that the map
- * loader reads nothing more from it. */
+ * loader reads nothing more from it. A setup whose position or angles are not finite
+ * or lie outside the map's range (its cube grid widened by 10000 on every side, else
+ * the 16-bit coordinate range; angles within 720 degrees either way), or whose speeds
+ * or distances are not usable numbers, is refused with a log line and stays
+ * undefined; the entries after it are read. */
 void camera_setups_load(SetupStream* stream);
 /* Frees every defined entry (map unload). */
 void camera_setups_clear(void);

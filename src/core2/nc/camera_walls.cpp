@@ -10,6 +10,7 @@
 #include "core2/nc/camera_dynamic_internal.h"
 #include "core2/ch/shared_actors.h"
 #include "core2/zv/player.h"
+#include "port/Interpolation/FrameInterpolation.h"
 
 namespace {
 
@@ -145,6 +146,8 @@ bool Search(int32_t type, const Vec3f& aim, const Vec3f& dir, float distance) {
             sCam.position = candidate;
             vec3f_clear(&sCam.positionSpring.velocity);
             vec3f_clear(&sCam.rotationSpring.velocity);
+            // The camera jumps: the frames in between must not sweep it through the wall.
+            FrameInterpolation_ClearCurrentCameraFlag();
             return true;
         }
     }

@@ -7,6 +7,7 @@
 #include "core2/state/frametime.h"
 #include "core2/state/gamestate.h"
 #include "core2/hud/hudcounters.h"
+#include "core2/hud/text_menus_hud.h"
 #include "core2/util/rand.h"
 #include "core2/scorequeue/hudfamily.h"
 #include "core2/scorequeue/hudquad.h"
@@ -154,6 +155,10 @@ void Draw(int32_t, HudItem* item, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
 } // namespace
 
 const HudFamily kHealthMeterFamily = { Create, Update, Draw, Release };
+
+void hud_timer_start_counter20(void) {
+    hud_health_roulette_start();
+}
 
 void hud_health_roulette_start(void) {
     sHealth.roulette = kSpinning;

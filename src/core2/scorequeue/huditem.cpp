@@ -106,7 +106,7 @@ void hud_item_init(int32_t kind, HudItem* item) {
     // An item set up again without the HUD freed in between leaves its old stack.
     const int32_t previous = KindOf(item);
     if (IsStack(previous)) {
-        hud_stack_hidden(previous, item);
+        hud_stack_leave(previous, item);
     }
     item->kind = kind;
     hud_item_clear(item);

@@ -148,7 +148,14 @@ void hud_stack_kind_update(int32_t kind) {
     }
 }
 
-void hud_stack_hidden(int32_t kind, HudItem* item) {
+void hud_stack_hidden(int32_t kind, HudItem*) {
+    Stack& stack = sStacks[kind];
+    if (stack.count > 0) {
+        RemoveAt(stack, 0);
+    }
+}
+
+void hud_stack_leave(int32_t kind, HudItem* item) {
     Stack& stack = sStacks[kind];
     const int32_t index = IndexOf(stack, item);
     if (index >= 0) {

@@ -3,6 +3,7 @@
 #include "core2/world/cubeprop.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -11,14 +12,20 @@ constexpr int32_t kMinSorted = 2;
 constexpr int32_t kMaxSorted = 1024;
 constexpr int32_t kSortBehaviour = 53;
 
-int32_t sKeys[kMaxSorted];
+// Each axis's distance counts up to 2^31, so that three squares add up without
+// overflow whatever the viewport's position (it saturates at the 32-bit range).
+constexpr int64_t kAxisLimit = int64_t { 1 } << 31;
 
-int32_t SquaredDistance(const Prop& prop, const Vec3i& from) {
-    // The keys are 32-bit integers as they always were: far props wrap.
-    const uint32_t dx = static_cast<uint32_t>(prop.x - from.x);
-    const uint32_t dy = static_cast<uint32_t>(prop.y - from.y);
-    const uint32_t dz = static_cast<uint32_t>(prop.z - from.z);
-    return static_cast<int32_t>(dx * dx + dy * dy + dz * dz);
+uint64_t sKeys[kMaxSorted];
+
+uint64_t AxisSquare(int32_t a, int32_t b) {
+    const int64_t diff = static_cast<int64_t>(a) - b;
+    const auto d = static_cast<uint64_t>(std::min<int64_t>(diff < 0 ? -diff : diff, kAxisLimit));
+    return d * d;
+}
+
+uint64_t SquaredDistance(const Prop& prop, const Vec3i& from) {
+    return AxisSquare(prop.x, from.x) + AxisSquare(prop.y, from.y) + AxisSquare(prop.z, from.z);
 }
 
 // Bubble sort by key, descending; equal keys keep their order. Each pass starts one

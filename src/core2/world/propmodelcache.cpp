@@ -134,9 +134,11 @@ void propsprite_draw(Gfx** gfx, Mtx** mtx, Vtx** vtx, const Vec3f* position, flo
     if (!PortEnhancements_VanillaBehavior(kBehaviourSpriteSize, 1, PROPSPRITE_ASSET_BASE + n, &scale)) {
         return;
     }
-    sprite_render_mode_begin(gfx);
+    // The render type and tint are the prop's own before the draw opens: the draw
+    // before this one may have left any type, or none (fetching a new sprite does).
     sprite_colour_set(255 - 16 * redStep, 255 - 16 * greenStep, 255 - 16 * blueStep);
     sprite_type_set((sprite_format_flags(state) & kFramedBits) ? kSpriteTypeFramed : kSpriteTypePlain);
+    sprite_render_mode_begin(gfx);
     sprite_viewport_draw(gfx, mtx, vtx, state, frame, mirror, position, &scale);
     sprite_render_mode_end(gfx);
 }

@@ -69,6 +69,7 @@ void SelectKind(int32_t kind) {
     }
 }
 
+// A zone without a third height triple has 0 as its first value.
 bool HasThirdTriple() {
     return sChoice.zone[6] != 0.0f;
 }
@@ -230,6 +231,10 @@ void UpdateTurningSpecial() {
 }
 
 } // namespace
+
+bool camerazone_allows_zoom3(void) {
+    return HasThirdTriple();
+}
 
 void player_camera_init(void) {
     camzone_params_select();

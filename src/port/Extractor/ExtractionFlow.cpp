@@ -42,7 +42,7 @@ std::shared_ptr<ExtractionPrompts> sPrompts;
     std::exit(status);
 }
 
-bool SameDirectory(const std::string& a, const std::string& b) {
+bool SamePath(const std::string& a, const std::string& b) {
     std::error_code error;
     const bool same = fs::equivalent(a, b, error);
     return same && !error;
@@ -246,6 +246,13 @@ bool ExtractionFlow::AdvanceInstallCheck() {
 
 bool ExtractionFlow::AdvanceListedRoms() {
     GameEngine::SetPreOpenedBaseArchive(nullptr);
+    if (mRomPaths.empty() && !mListedRomTaken) {
+        // Every listed file was refused: nothing was processed, so start-up goes on as
+        // without a list, to the archive or to the question of generating one.
+        mStage = Stage::RomChoice;
+        mChoiceStep = ChoiceStep::Ask;
+        return true;
+    }
     if (mRomPaths.empty()) {
         Ask("Run Quorvane", "All files have been processed. Run Quorvane?", "Yes", "No",
             [this] {
@@ -263,10 +270,13 @@ bool ExtractionFlow::AdvanceListedRoms() {
     mRomPaths.erase(mRomPaths.begin());
     mExtractor = GameExtractor();
     if (!mExtractor.RunStandalone(mCurrentRomPath)) {
+        SPDLOG_ERROR("ROM {} refused: {}", mCurrentRomPath, mExtractor.GetRefusal());
+        mRefusedRomPaths.push_back(mCurrentRomPath);
         Ask("Quorvane ROM Error", "File\n" + mCurrentRomPath + "\nis not a ROM or does not match supported ROMs.",
             "OK");
         return false;
     }
+    mListedRomTaken = true;
     const std::string& archiveName = GameEngine::GetBaseArchiveNames().front();
     std::error_code error;
     if (fs::exists("./" + archiveName, error)) {
@@ -292,12 +302,17 @@ bool ExtractionFlow::AdvanceRomChoice() {
             mExtractor = GameExtractor();
             mExtractor.SetSearchDirectory(mExecutableDirectory);
             mExtractor.ScanDirectoryForRoms(mRomPaths);
-            if (!SameDirectory(".", mExecutableDirectory)) {
+            if (!SamePath(".", mExecutableDirectory)) {
                 mExtractor.SetSearchDirectory(".");
                 mExtractor.ScanDirectoryForRoms(mRomPaths);
             }
             std::sort(mRomPaths.begin(), mRomPaths.end());
             mRomPaths.erase(std::unique(mRomPaths.begin(), mRomPaths.end()), mRomPaths.end());
+            // A file refused once is not offered again.
+            std::erase_if(mRomPaths, [this](const std::string& path) {
+                return std::any_of(mRefusedRomPaths.begin(), mRefusedRomPaths.end(),
+                                   [&](const std::string& refused) { return path == refused || SamePath(path, refused); });
+            });
             if (mRomPaths.empty()) {
                 mChoiceStep = ChoiceStep::DefaultRomOrDialog;
                 return true;

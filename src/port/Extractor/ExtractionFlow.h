@@ -61,6 +61,9 @@ class ExtractionFlow {
     InstallStep mInstallStep = InstallStep::TemporaryFolder;
     ChoiceStep mChoiceStep = ChoiceStep::Ask;
     std::vector<std::string> mRomPaths;
+    // A listed file was taken; the files refused, which a scan then leaves out.
+    bool mListedRomTaken = false;
+    std::vector<std::string> mRefusedRomPaths;
     std::string mCurrentRomPath;
     std::atomic<bool> mExtracting { false };
     bool mExtractionStarted = false;

@@ -74,8 +74,10 @@ bool GameExtractor::LoadRomFromPath(const std::string& path) {
 }
 
 bool GameExtractor::RunStandalone(const std::string& path) {
+    mRefusal.clear();
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
+        mRefusal = "the file does not exist";
         return false;
     }
     QZ64::RomFile rom = QZ64::ReadRomFile(path);
@@ -84,16 +86,20 @@ bool GameExtractor::RunStandalone(const std::string& path) {
             break;
         case QZ64::RomFileError::CannotOpen:
             SPDLOG_INFO("Failed to open ROM at path: {}, continuing", path);
+            mRefusal = "the file cannot be opened";
             return false;
         case QZ64::RomFileError::TooLarge:
             SPDLOG_ERROR("{}", rom.message);
+            mRefusal = rom.message;
             return false;
         case QZ64::RomFileError::CannotRead:
             SPDLOG_INFO("Failed to read ROM at path: {}, continuing", path);
+            mRefusal = "the file cannot be read";
             return false;
     }
     const std::string sha1 = sha1::HashHex(rom.bytes.data(), rom.bytes.size());
     if (!KnownRomVersions.contains(sha1) && !ExtractionConfigListsRom(sha1)) {
+        mRefusal = "its SHA-1 " + sha1 + " is not one of a supported ROM";
         return false;
     }
     mRomPath = path;

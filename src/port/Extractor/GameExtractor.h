@@ -74,7 +74,11 @@ class GameExtractor {
     bool LoadRomFromPath(const std::string& path);
     // Takes the file at path only when it is one of the known ROM images, or an image
     // the extraction configuration ("config.yml" beside "assets") has an entry for.
+    // A refusal leaves its reason in GetRefusal.
     bool RunStandalone(const std::string& path);
+    // Why the last RunStandalone refused its file ("the file does not exist", ...);
+    // empty after one that took it.
+    const std::string& GetRefusal() const { return mRefusal; }
     // Opens the native file dialog and blocks until it closes; callback gets whether
     // a ROM was loaded from the chosen file (false when cancelled).
     void SelectGameFromUI(const std::function<void(bool)>& callback);
@@ -110,5 +114,6 @@ class GameExtractor {
     std::filesystem::path mRomPath;
     std::vector<uint8_t> mRomBytes;
     std::string mSearchDirectory;
+    std::string mRefusal;
     bool mDialogPack = false;
 };

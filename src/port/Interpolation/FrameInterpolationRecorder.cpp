@@ -101,6 +101,7 @@ void FrameInterpolationRecorder::StartRecord() {
     slot.scopes.clear();
     slot.camera = { 0.0f, 0.0f, 0.0f };
     slot.cameraSet = false;
+    slot.cameraCut = false;
     slot.valid.store(false);
     slot.collisionCount = 0;
 
@@ -252,6 +253,7 @@ void FrameInterpolationRecorder::RecordCamera(const float position[3]) {
 void FrameInterpolationRecorder::ClearCurrentCameraFlag() {
     if (mRecording) {
         Current().cameraSet = false;
+        Current().cameraCut = true;
     }
 }
 

@@ -90,6 +90,9 @@ struct FrameInterpolation_Slot {
     std::vector<InterpScope> scopes;
     std::array<float, 3> camera = { 0.0f, 0.0f, 0.0f };
     bool cameraSet = false;
+    // The camera cut in this tick: the frames between the tick before and this one are
+    // drawn as this one was recorded.
+    bool cameraCut = false;
     // Complete and usable as the earlier half of an interpolation; the game thread may
     // clear it while the presenter reads it.
     std::atomic<bool> valid = false;
@@ -141,7 +144,8 @@ class FrameInterpolationRecorder {
     void RecordTransform(Mtx* destination0, float angle0, Mtx* destination1, float angle1, Mtx* destination2,
                          float angle2);
     void RecordCamera(const float position[3]);
-    // The tick being recorded has no camera (a cut); nothing while not recording.
+    // The tick being recorded is a camera cut: it keeps no camera position and is not
+    // blended from the tick before; nothing while not recording.
     void ClearCurrentCameraFlag();
     void RecordSprite(int32_t mode, Mtx* destination, const float position[3], const float scale[3], float angleA,
                       float angleB, float angleC, const float* second, int32_t mirror);

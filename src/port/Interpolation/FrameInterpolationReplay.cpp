@@ -305,6 +305,9 @@ bool FrameInterpolationReplay::ReadyToReplay() {
     if (!mValid) {
         return false;
     }
+    if (mCurrent->cameraCut) {
+        return false;
+    }
     return !(mCache.hasPreviousCamera && mCurrent->cameraSet &&
              SquaredDistance(mCurrent->camera, mCache.previousCamera) > kInterpCameraJumpSquared);
 }

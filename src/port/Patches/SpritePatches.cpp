@@ -1,0 +1,47 @@
+// The cache of prepared sprites: one draw record per sprite asset, so that every
+// particle, prop and HUD item showing a sprite shares the lists built for it.
+#include "port/Patches/SpritePatches.h"
+
+#include "core1/heap.h"
+#include "core2/sprite/spritedraw.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kTypeKeepCombine = -1;
+
+using PreparedList = std::vector<std::pair<const void*, SpriteDrawState*>>;
+// Sprite asset and its record, in the order they were built; kept for the whole
+// process, so the records stay reachable until the cache is cleared.
+PreparedList& sPrepared = *new PreparedList;
+
+} // namespace
+
+SpriteDrawState* SpritePatches_FindReplacement(void* sprite) {
+    if (sprite == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [asset, record] : sPrepared) {
+        if (asset == sprite) {
+            return record;
+        }
+    }
+    // The lists are built with the draw state as it stands: no combine of their own
+    // and the sprite's own display size.
+    sprite_type_set(kTypeKeepCombine);
+    sprite_param_set(sprite_width(sprite), sprite_height(sprite));
+    SpriteDrawState* record = sprite_frames_to_textures(sprite);
+    if (record != nullptr) {
+        sPrepared.emplace_back(sprite, record);
+    }
+    return record;
+}
+
+void SpritePatches_ClearTextureCache(void) {
+    for (const auto& entry : sPrepared) {
+        heap_free(entry.second);
+    }
+    sPrepared.clear();
+}

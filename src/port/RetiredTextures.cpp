@@ -1,0 +1,73 @@
+#include "RetiredTextures.h"
+
+#include "GfxTaskFrames.h"
+#include "yarro/interpreter.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Retired {
+    std::shared_ptr<const void> block;
+    const void* texture;
+    // Presenting the task with this sequence number frees the block.
+    uint64_t releasedBy;
+};
+
+struct RetiredList {
+    std::mutex mutex;
+    std::vector<Retired> blocks;
+};
+
+RetiredList& List() {
+    static RetiredList list;
+    return list;
+}
+
+} // namespace
+
+void RetiredTextures_Keep(std::shared_ptr<const void> block, const void* texture) {
+    if (block == nullptr) {
+        return;
+    }
+    const uint64_t releasedBy = GfxTaskPresenter::Process().NextSequence();
+    RetiredList& list = List();
+    std::lock_guard lock(list.mutex);
+    list.blocks.push_back({ std::move(block), texture, releasedBy });
+}
+
+size_t RetiredTextures_TaskPresented(uint64_t sequence) {
+    if (sequence == 0) {
+        return 0;
+    }
+    std::vector<Retired> freed;
+    {
+        RetiredList& list = List();
+        std::lock_guard lock(list.mutex);
+        for (auto it = list.blocks.begin(); it != list.blocks.end();) {
+            if (it->releasedBy <= sequence) {
+                freed.push_back(std::move(*it));
+                it = list.blocks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (freed.empty()) {
+        return 0;
+    }
+    if (const auto interpreter = Yarro::Interpreter::GetInstance()) {
+        for (const Retired& retired : freed) {
+            interpreter->InvalidateTextureCacheEntry(static_cast<const uint8_t*>(retired.texture));
+        }
+    }
+    return freed.size();
+}
+
+size_t RetiredTextures_Count() {
+    RetiredList& list = List();
+    std::lock_guard lock(list.mutex);
+    return list.blocks.size();
+}
