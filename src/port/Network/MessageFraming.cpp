@@ -51,8 +51,11 @@ void MessageFramer::Clear() {
 }
 
 nlohmann::json Message_Parse(const std::string& text) {
-    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxMessageDepth) {
+    // The callback sees each opening at the depth of the levels around it.
+    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        const bool opens =
+            event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
+        if (opens && depth >= kMaxMessageDepth) {
             throw nlohmann::json::out_of_range::create(
                 406, "message nests deeper than " + std::to_string(kMaxMessageDepth) + " levels", nullptr);
         }

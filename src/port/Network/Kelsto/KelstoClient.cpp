@@ -75,7 +75,8 @@ void Kelsto::RegisterHooks() {
         return;
     }
     sFrameClient = this;
-    sFrameListener = EventSystemRegisterListener(PortEventIds::GameFrameUpdate, OnGameFrame, 1, __FILE__, __LINE__);
+    sFrameListener = EventSystemRegisterListener(PortEventIds::GameFrameUpdate, OnGameFrame, EVENT_PRIORITY_NORMAL,
+                                                 __FILE__, __LINE__);
 }
 
 void Kelsto::OnConnected() {
