@@ -65,6 +65,16 @@ TEST(MessageFramingTest, AMessageWithoutItsEndIsRefusedPastTheCap) {
     EXPECT_EQ(Feed(framer, { more }), std::vector<std::string> { "[1]" });
 }
 
+TEST(MessageFramingTest, AMessageOverTheCapIsRefusedEvenWithItsEndInTheSameRead) {
+    MessageFramer framer;
+    const std::string open(kMaxMessageBytes - 2, ' ');
+    ASSERT_TRUE(framer.Append(reinterpret_cast<const uint8_t*>(open.data()), open.size()));
+    const std::string rest = "123\0[1]\0"s;
+    EXPECT_FALSE(framer.Append(reinterpret_cast<const uint8_t*>(rest.data()), rest.size()));
+    std::string message;
+    EXPECT_FALSE(framer.Next(message));
+}
+
 TEST(MessageFramingTest, AMessageOfExactlyTheCapIsTaken) {
     MessageFramer framer;
     std::string message(kMaxMessageBytes, ' ');

@@ -254,6 +254,10 @@ void KelstoTestServer::State::ReadFrom(uint64_t id) {
             }
             return;
         }
+        if (end > kMaxMessageBytes) {
+            Drop(id, false);
+            return;
+        }
         const std::string text = current.in.substr(0, end);
         current.in.erase(0, end + 1);
         current.scanned = 0;

@@ -13,20 +13,26 @@ bool MessageFramer::Append(const uint8_t* bytes, size_t count) {
         mOpenFrom -= mStart;
         mStart = 0;
     }
-    // The cap applies to the message still open: the bytes after the last NUL, which
-    // only the new bytes can move.
-    for (size_t i = count; i > 0; i--) {
-        if (bytes[i - 1] == 0) {
-            mOpenFrom = mBuffer.size() + i;
+    // Every message is held to the cap, the one still open included; only the new
+    // bytes are looked at.
+    size_t openBytes = mBuffer.size() - mOpenFrom;
+    const uint8_t* at = bytes;
+    const uint8_t* const end = bytes + count;
+    for (;;) {
+        const auto* nul = static_cast<const uint8_t*>(std::memchr(at, 0, static_cast<size_t>(end - at)));
+        if (openBytes + static_cast<size_t>((nul != nullptr ? nul : end) - at) > kMaxMessageBytes) {
+            Clear();
+            mRefused = true;
+            return false;
+        }
+        if (nul == nullptr) {
             break;
         }
+        openBytes = 0;
+        at = nul + 1;
+        mOpenFrom = mBuffer.size() + static_cast<size_t>(at - bytes);
     }
     mBuffer.append(reinterpret_cast<const char*>(bytes), count);
-    if (mBuffer.size() - mOpenFrom > kMaxMessageBytes) {
-        Clear();
-        mRefused = true;
-        return false;
-    }
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The co-op wire format: each message is JSON text ended by one NUL byte. The framer
 // keeps the bytes of a message that has not ended yet and hands out whole messages in
-// arrival order; it looks at each byte once. A message that grows past the cap
-// without its NUL is refused: the stream cannot be trusted after it.
+// arrival order; it looks at each byte once. A message that grows past the cap is
+// refused, whether or not its NUL came: the stream cannot be trusted after it.
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -16,8 +16,8 @@ inline constexpr int kMaxMessageDepth = 64;
 
 class MessageFramer {
   public:
-    // Adds received bytes. False once the message being gathered exceeds the cap;
-    // the framer then holds nothing and refuses until Clear.
+    // Adds received bytes. False once a message exceeds the cap; the framer then holds
+    // nothing and refuses until Clear.
     bool Append(const uint8_t* bytes, size_t count);
     // Takes the oldest whole message (its text without the NUL). False when none.
     bool Next(std::string& message);

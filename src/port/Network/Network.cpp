@@ -128,7 +128,7 @@ void Network::ReadUntilLost() {
         }
         OnIncomingData(block, static_cast<size_t>(count));
         if (!mFramer.Append(block, static_cast<size_t>(count))) {
-            SPDLOG_ERROR("[Network] A message grew past {} bytes without its end; closing the connection",
+            SPDLOG_ERROR("[Network] A message grew past {} bytes; closing the connection",
                          kMaxMessageBytes);
             return;
         }
