@@ -20,15 +20,15 @@ void Network::Enable(const char* host, uint16_t port) {
     if (mEnabled.load()) {
         return;
     }
+    if (mReceiveThread.joinable()) {
+        mReceiveThread.join();
+    }
     std::string error;
     mHaveAddress = NetSocket_Resolve(host != nullptr ? host : "", port, mServerAddress, error);
     if (!mHaveAddress) {
         SPDLOG_ERROR("[Network] SDLNet_ResolveHost: {}", error);
     }
     mEnabled.store(true);
-    if (mReceiveThread.joinable()) {
-        mReceiveThread.join();
-    }
     mReceiveThread = std::thread([this] { ReceiveFromServer(); });
 }
 
