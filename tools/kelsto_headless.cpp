@@ -10,8 +10,8 @@
 //   pause       stops turning frames (received packets wait); resume turns them again
 //   quit        disables the client and exits (so does the end of input)
 // Exits 0 after quit, 2 on bad arguments.
-#include "libquillon/bridge/eventbridge.h"
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Game.h"
 #include "port/Network/Kelsto.h"

@@ -55,9 +55,8 @@ class KelstoClientTest : public CoopTest {
         const size_t before = mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload");
         const size_t expected = before + logged;
         mServer.SendRaw(packets);
-        ASSERT_TRUE(WaitUntil([&] {
-            return mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload") >= expected;
-        }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload") >= expected; }));
         GameTurn();
     }
 
@@ -230,7 +229,8 @@ TEST_F(KelstoClientTest, WhileTheTeamSaveIsAwaitedSyncedPacketsAreHeldInOrder) {
 TEST_F(KelstoClientTest, ALostConnectionToastsOnceAndTheReconnectionOnce) {
     Connect();
     mServer.CloseAll();
-    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("HANDSHAKE").size() == 2 && Toasts("Reconnected to Kelsto") >= 1; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReceivedOfType("HANDSHAKE").size() == 2 && Toasts("Reconnected to Kelsto") >= 1; }));
     EXPECT_EQ(Toasts("Lost connection to Kelsto, reconnecting"), 1u);
     EXPECT_EQ(Toasts("Reconnected to Kelsto"), 1u);
 }
@@ -310,11 +310,33 @@ TEST_F(KelstoClientTest, PacketsNotWrittenGoOutOnceAfterTheReconnection) {
     EXPECT_EQ(order, (std::vector<std::string> { "HANDSHAKE", "HANDSHAKE", "MAP_LOAD1", "MAP_LOAD2" }));
 }
 
+TEST_F(KelstoClientTest, ThePublicRoomSharesNothing) {
+    UseServer("zqv-global");
+    Connect();
+    ShareItemsAndFlags();
+    EXPECT_TRUE(Kelsto_IsGlobalRoom());
+    EXPECT_FALSE(mClient->IsSyncingItemsAndFlags());
+    const nlohmann::json handshake = ReceivedOfType("HANDSHAKE").at(0);
+    EXPECT_EQ(handshake["roomId"], "ZQVzqv-global");
+    EXPECT_EQ(handshake["roomState"]["syncItemsAndFlags"], 0);
+    EXPECT_EQ(handshake["roomState"]["romhackName"], "");
+
+    CVarSetString("gRemote.Kelsto.RoomId", "zqv-global-2");
+    EXPECT_FALSE(Kelsto_IsGlobalRoom());
+    EXPECT_TRUE(mClient->IsSyncingItemsAndFlags());
+}
+
+TEST(KelstoGatesTest, MapsOutsideTheGameBelongToNoLevel) {
+    for (const int32_t map : { -1, 0, 154, 1000 }) {
+        EXPECT_EQ(Kelsto_GetLevelOfMap(map), 0) << map;
+    }
+}
+
 TEST(KelstoPacketTypesTest, TwelveTypesAreAlwaysAllowed) {
-    const std::vector<std::string> always = { "HANDSHAKE",        "ALL_CLIENT_STATE", "UPDATE_CLIENT_STATE",
-                                              "UPDATE_ROOM_STATE", "MAP_LOAD",         "PLAYER_UPDATE",
-                                              "PLAYER_UPDATE_FULL", "PLAYER_ANIM",     "PLAYER_SUBRANGE",
-                                              "PLAYER_TRANSFORM", "PLAYER_SFX",        "SERVER_MESSAGE" };
+    const std::vector<std::string> always = { "HANDSHAKE",          "ALL_CLIENT_STATE", "UPDATE_CLIENT_STATE",
+                                              "UPDATE_ROOM_STATE",  "MAP_LOAD",         "PLAYER_UPDATE",
+                                              "PLAYER_UPDATE_FULL", "PLAYER_ANIM",      "PLAYER_SUBRANGE",
+                                              "PLAYER_TRANSFORM",   "PLAYER_SFX",       "SERVER_MESSAGE" };
     for (const std::string& type : always) {
         EXPECT_TRUE(Kelsto::IsAlwaysAllowedPacket(type)) << type;
     }

@@ -207,9 +207,9 @@ TEST_F(TestServerTest, EachPacketReachesWhomItsEnvelopeNames) {
 
 TEST_F(TestServerTest, TheTeamSaveAndQueueAreKeptAnsweredAndCleared) {
     mRed1->Send({ { "type", "UPDATE_TEAM_STATE" },
-                 { "targetTeamId", "red" },
-                 { "state", { { "fileProgressFlags", { 1, 2 } } } },
-                 { "queue", json::array() } });
+                  { "targetTeamId", "red" },
+                  { "state", { { "fileProgressFlags", { 1, 2 } } } },
+                  { "queue", json::array() } });
     // The sender's own state comes back to it, and goes to its team alone.
     EXPECT_EQ(mRed1->WaitFor("UPDATE_TEAM_STATE")["clientId"], mRed1Id);
     EXPECT_EQ(mRed2->WaitFor("UPDATE_TEAM_STATE")["state"]["fileProgressFlags"], json({ 1, 2 }));
@@ -227,9 +227,9 @@ TEST_F(TestServerTest, TheTeamSaveAndQueueAreKeptAnsweredAndCleared) {
     EXPECT_FALSE(answer.contains("clientId"));
 
     mRed2->Send({ { "type", "UPDATE_TEAM_STATE" },
-                 { "targetTeamId", "red" },
-                 { "state", json::object() },
-                 { "queue", json::array() } });
+                  { "targetTeamId", "red" },
+                  { "state", json::object() },
+                  { "queue", json::array() } });
     ASSERT_FALSE(mRed2->WaitFor("UPDATE_TEAM_STATE").is_null());
     mBlue->Send({ { "type", "REQUEST_TEAM_STATE" }, { "targetTeamId", "red" } });
     const json cleared = mBlue->WaitFor("UPDATE_TEAM_STATE");

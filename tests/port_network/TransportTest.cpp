@@ -207,7 +207,8 @@ TEST(TransportRetryTest, AttemptsRepeatAfterThePause) {
     LogCapture log;
     network.Enable("127.0.0.1", port);
     ASSERT_TRUE(clock->Advance(0, 1));
-    const size_t firstAttempts = log.Count(spdlog::level::trace, "[Network] Attempting to make connection to server...");
+    const size_t firstAttempts =
+        log.Count(spdlog::level::trace, "[Network] Attempting to make connection to server...");
     EXPECT_EQ(firstAttempts, 1u);
     for (int tenth = 0; tenth < Network::kRetrySleeps; tenth++) {
         ASSERT_TRUE(clock->Advance(Network::kRetrySleepMs * 1'000'000LL, 1));

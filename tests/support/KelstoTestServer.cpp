@@ -370,8 +370,7 @@ void KelstoTestServer::State::OnMessage(uint64_t id, const std::string& text) {
             Relay(connection, std::move(packet));
         }
     } else if (type == "REQUEST_TEAM_STATE") {
-        const TeamStore& team =
-            room.teams[StringOr(packet, "targetTeamId", TeamOf(room, connection.clientId))];
+        const TeamStore& team = room.teams[StringOr(packet, "targetTeamId", TeamOf(room, connection.clientId))];
         json queue = json::array();
         for (const std::string& queued : team.queue) {
             queue.push_back(queued);
@@ -402,8 +401,8 @@ void KelstoTestServer::State::OnHandshake(Connection& connection, const json& pa
     ForgetOfflineClients(room);
     ClientEntry& entry = room.clients[id];
     entry.online = true;
-    entry.state = packet.contains("clientState") && packet["clientState"].is_object() ? packet["clientState"]
-                                                                                       : json::object();
+    entry.state =
+        packet.contains("clientState") && packet["clientState"].is_object() ? packet["clientState"] : json::object();
     entry.teamId = StringOr(entry.state, "teamId", "default");
     connection.handshaken = true;
     connection.clientId = id;

@@ -66,18 +66,13 @@ class Kelsto : public Network {
     void SetRoomState(const KelstoRoomState& state);
 
     // Game thread.
-    uint32_t clientId = 0;
     std::map<uint32_t, KelstoClientState> clients;
     std::vector<nlohmann::json> deferredPackets;
     nlohmann::json pendingTeamState;
     bool hasPendingTeamState = false;
-    bool reloadAfterTeamState = false;
     PlayerColorSet lastSentColors {};
-    std::string lastRomhackWarning;
-    std::string lastRandoWarning;
-    std::string lastTeamSaveWarning;
-    bool isRandoChecked = false;
-    // Any thread.
+    // Any thread: the own id in the room, stamped on every packet sent.
+    std::atomic<uint32_t> clientId { 0 };
     std::atomic<bool> isAwaitingTeamState { false };
     std::atomic<bool> isTeamSaveMismatch { false };
 

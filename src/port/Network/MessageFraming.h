@@ -28,8 +28,8 @@ class MessageFramer {
 
   private:
     std::string mBuffer;
-    size_t mStart = 0;   // where the oldest message not taken begins
-    size_t mScanned = 0; // bytes before this were looked at for a NUL
+    size_t mStart = 0;    // where the oldest message not taken begins
+    size_t mScanned = 0;  // bytes before this were looked at for a NUL
     size_t mOpenFrom = 0; // where the message without its NUL yet begins
     bool mRefused = false;
 };

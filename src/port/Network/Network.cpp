@@ -128,8 +128,7 @@ void Network::ReadUntilLost() {
         }
         OnIncomingData(block, static_cast<size_t>(count));
         if (!mFramer.Append(block, static_cast<size_t>(count))) {
-            SPDLOG_ERROR("[Network] A message grew past {} bytes; closing the connection",
-                         kMaxMessageBytes);
+            SPDLOG_ERROR("[Network] A message grew past {} bytes; closing the connection", kMaxMessageBytes);
             return;
         }
         std::string message;
@@ -169,8 +168,7 @@ bool Network::SendDataToRemote(const nlohmann::json& value) {
         return false;
     }
     const int64_t deadline = mClock->NowNs() + kWriteTimeoutMs * kNsPerMs;
-    const size_t written =
-        mSocket.SendAll(text.data(), text.size(), kPollMs, [&] { return KeepWaiting(deadline); });
+    const size_t written = mSocket.SendAll(text.data(), text.size(), kPollMs, [&] { return KeepWaiting(deadline); });
     if (written == text.size()) {
         return true;
     }

@@ -66,8 +66,6 @@ class Network {
     // thread then reads nothing and the server waits.
     virtual bool CanTakeIncoming() { return true; }
 
-    HostOs::Clock& Clock() { return *mClock; }
-
   private:
     void ReceiveFromServer();
     bool TryConnect();

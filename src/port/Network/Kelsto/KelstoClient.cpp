@@ -55,7 +55,7 @@ void Kelsto::Enable() {
         SPDLOG_WARN("[Kelsto] Room server port {} is not a port; staying offline", port);
         return;
     }
-    clientId = static_cast<uint32_t>(CVarGetInteger("gRemote.Kelsto.LastClientId", 0));
+    clientId.store(static_cast<uint32_t>(CVarGetInteger("gRemote.Kelsto.LastClientId", 0)));
     SetRoomState(KelstoRoomState {});
     isTeamSaveMismatch.store(false);
     Network::Enable(host.c_str(), static_cast<uint16_t>(port));
@@ -138,7 +138,7 @@ void Kelsto::SendJsonToRemote(nlohmann::json packet) {
     if (!packet.is_object()) {
         return;
     }
-    packet["clientId"] = clientId;
+    packet["clientId"] = clientId.load();
     if (!packet.contains("quiet")) {
         SPDLOG_DEBUG("[Kelsto] Queuing payload:\n{}", packet.dump());
     }

@@ -46,16 +46,18 @@ nlohmann::json Kelsto::BuildClientState() {
 
 nlohmann::json Kelsto::BuildRoomState() const {
     const KelstoRoomState room = GetRoomState();
+    const uint32_t ownId = clientId.load();
     if (Kelsto_IsGlobalRoom()) {
         return {
-            { "ownerClientId", clientId }, { "pvpMode", 0 },       { "showLocationsMode", 0 },
-            { "teleportMode", 0 },         { "syncItemsAndFlags", 0 }, { "shareConsumables", 0 },
-            { "isRomHack", false },        { "romhackName", "" },  { "isRando", false },
-            { "seed", 0 },
+            { "ownerClientId", ownId }, { "pvpMode", 0 },
+            { "showLocationsMode", 0 }, { "teleportMode", 0 },
+            { "syncItemsAndFlags", 0 }, { "shareConsumables", 0 },
+            { "isRomHack", false },     { "romhackName", "" },
+            { "isRando", false },       { "seed", 0 },
         };
     }
     return {
-        { "ownerClientId", clientId },
+        { "ownerClientId", ownId },
         { "pvpMode", CVarGetInteger("gRemote.Kelsto.RoomSettings.PvpMode", 1) },
         { "showLocationsMode", CVarGetInteger("gRemote.Kelsto.RoomSettings.ShowLocationsMode", 1) },
         { "teleportMode", CVarGetInteger("gRemote.Kelsto.RoomSettings.TeleportMode", 1) },
