@@ -251,7 +251,8 @@ TEST_F(KelstoClientTest, TheFrameListenerDispatchesOnlyWhileConnected) {
     Connect();
     const uint16_t port = mServer.Port();
     mServer.Stop();
-    ASSERT_TRUE(WaitUntil([&] { return !mClient->IsConnected(); }));
+    // Logged once the lost connection's game-thread work is posted.
+    ASSERT_TRUE(WaitUntil([&] { return mLog.Has(spdlog::level::info, "[Network] Ending receiving thread..."); }));
     GameTurn();
     {
         std::lock_guard<std::mutex> lock(mClient->incomingMutex);
@@ -308,6 +309,22 @@ TEST_F(KelstoClientTest, PacketsNotWrittenGoOutOnceAfterTheReconnection) {
         order.push_back(packet["type"].get<std::string>() + (packet.contains("n") ? packet["n"].dump() : ""));
     }
     EXPECT_EQ(order, (std::vector<std::string> { "HANDSHAKE", "HANDSHAKE", "MAP_LOAD1", "MAP_LOAD2" }));
+}
+
+TEST_F(KelstoClientTest, WhatArrivesWhileTheQueueIsFullIsReadOnceTheFrameEmptiesIt) {
+    Connect();
+    {
+        std::lock_guard<std::mutex> lock(mClient->incomingMutex);
+        mClient->incomingPackets.assign(Kelsto::kMaxIncomingPackets, { { "type", "MAP_LOAD" }, { "quiet", true } });
+    }
+    mServer.SendRaw("{\"type\":\"MAP_LOAD\",\"marker\":\"late\"}\0"s);
+    ASSERT_TRUE(WaitUntil([&] {
+        GameTurn();
+        return mLog.CountContaining(spdlog::level::debug, "\"marker\":\"late\"") == 1;
+    }));
+    GameTurn();
+    EXPECT_EQ(IncomingCount(), 0u);
+    EXPECT_TRUE(mClient->IsConnected());
 }
 
 TEST_F(KelstoClientTest, ThePublicRoomSharesNothing) {
