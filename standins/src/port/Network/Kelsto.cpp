@@ -1,21 +1,5 @@
-// Stand-in for the co-op client: no client exists.
+// Stand-in for the co-op client's puppets and menu: no puppets, no menu entries.
 #include "port/Network/Kelsto.h"
-
-void Kelsto::Disable() {}
-
-bool Kelsto::IsConnected() const {
-    return false;
-}
-
-void Kelsto_Create() {}
-
-Kelsto* Kelsto_GetInstance() {
-    return nullptr;
-}
-
-bool Kelsto_IsGlobalRoom() {
-    return false;
-}
 
 void Kelsto_ClearPuppets() {}
 

@@ -1,9 +1,5 @@
-// Stand-in: no client, no puppets; every hook answers as a lone player would.
+// Stand-in: no puppets; every hook answers as a lone player would.
 #include "port/Network/KelstoGame.h"
-
-bool Kelsto_IsSyncingItemsAndFlags(void) {
-    return false;
-}
 
 void CarryThrow_OnThrow(int32_t, const Vec3f*, const Vec3f*) {}
 bool Kelsto_GetClientPosition(uint32_t, Vec3f*, float*) {

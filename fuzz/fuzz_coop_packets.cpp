@@ -1,0 +1,53 @@
+// What a room server sends the co-op client: the bytes arrive in reads of a size the
+// first byte picks, are framed at their NULs and parsed, and every message goes through
+// the client's receive queue and its dispatcher, with a known client of another build
+// in the client table and the room sharing items and flags.
+// fuzz-links: qzgame quillon_bridge
+#include "GameFuzzing.h"
+#include "port/Game.h"
+#include "port/Network/Kelsto.h"
+#include "port/Network/MessageFraming.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class FuzzClient : public Kelsto {
+  public:
+    using Kelsto::OnIncomingJson;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static FuzzClient* client = [] {
+        auto* made = new FuzzClient();
+        KelstoRoomState room;
+        room.syncItemsAndFlags = 1;
+        made->SetRoomState(room);
+        return made;
+    }();
+    client->clients[7].clientVersion = "another build";
+    qzfuzz::FuzzInput in(data, size);
+    const size_t readSize = std::max<size_t>(1, in.Take<uint8_t>());
+    const std::vector<uint8_t> bytes = in.Rest();
+
+    MessageFramer framer;
+    std::string message;
+    for (size_t at = 0; at < bytes.size(); at += readSize) {
+        if (!framer.Append(bytes.data() + at, std::min(readSize, bytes.size() - at))) {
+            break;
+        }
+        while (framer.Next(message)) {
+            try {
+                client->OnIncomingJson(Message_Parse(message));
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    client->ProcessIncomingPacketQueue();
+    // What the handlers posted to the game thread.
+    Game_DrainGameThreadTasks();
+    return 0;
+}

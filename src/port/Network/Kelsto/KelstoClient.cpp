@@ -1,0 +1,200 @@
+// The co-op client's life cycle, its send path and its receive queue.
+#include "port/Network/Kelsto.h"
+
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEvents.h"
+#include "port/Game.h"
+#include "port/Network/Kelsto/KelstoNotify.h"
+
+#include <spdlog/spdlog.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Kelsto> sInstance;
+
+// The client whose frame listener is registered, and the listener.
+Kelsto* sFrameClient = nullptr;
+ListenerID sFrameListener = LISTENER_ID_NONE;
+
+void OnGameFrame(void*) {
+    if (sFrameClient != nullptr) {
+        sFrameClient->ProcessIncomingPacketQueue();
+    }
+}
+
+void UnregisterFrameListener() {
+    if (sFrameListener != LISTENER_ID_NONE) {
+        EventSystemUnregisterListener(PortEventIds::GameFrameUpdate, sFrameListener);
+        sFrameListener = LISTENER_ID_NONE;
+    }
+    sFrameClient = nullptr;
+}
+
+} // namespace
+
+Kelsto::Kelsto(std::shared_ptr<HostOs::Clock> clock) : Network(std::move(clock)) {}
+
+Kelsto::~Kelsto() {
+    Network::Disable();
+    if (sFrameClient == this) {
+        UnregisterFrameListener();
+    }
+}
+
+void Kelsto::Enable() {
+    const std::string host = CVarGetString("gRemote.Kelsto.Host", "");
+    const int32_t port = CVarGetInteger("gRemote.Kelsto.Port", kDefaultPort);
+    if (host.empty()) {
+        SPDLOG_WARN("[Kelsto] No room server is set (gRemote.Kelsto.Host); staying offline");
+        return;
+    }
+    if (port < 1 || port > 0xFFFF) {
+        SPDLOG_WARN("[Kelsto] Room server port {} is not a port; staying offline", port);
+        return;
+    }
+    clientId.store(static_cast<uint32_t>(CVarGetInteger("gRemote.Kelsto.LastClientId", 0)));
+    SetRoomState(KelstoRoomState {});
+    isTeamSaveMismatch.store(false);
+    Network::Enable(host.c_str(), static_cast<uint16_t>(port));
+}
+
+void Kelsto::Disable() {
+    Network::Disable();
+    Game_PostToGameThread([this] {
+        // Puppets, activity slots and recoloured textures join here once they exist.
+        clients.clear();
+    });
+}
+
+void Kelsto::RegisterHooks() {
+    UnregisterFrameListener();
+    if (!IsConnected() || PortEventIds::GameFrameUpdate == EVENT_ID_NONE) {
+        return;
+    }
+    sFrameClient = this;
+    sFrameListener = EventSystemRegisterListener(PortEventIds::GameFrameUpdate, OnGameFrame, EVENT_PRIORITY_NORMAL,
+                                                 __FILE__, __LINE__);
+}
+
+void Kelsto::OnConnected() {
+    SendPacket_Handshake();
+    if (isReconnecting) {
+        isReconnecting = false;
+        Kelsto_Notify("", "Reconnected to Kelsto");
+    }
+    Game_PostToGameThread([this] { RegisterHooks(); });
+}
+
+void Kelsto::OnDisconnected() {
+    if (IsEnabled()) {
+        isReconnecting = true;
+        Kelsto_Notify("", "Lost connection to Kelsto, reconnecting");
+    }
+    Game_PostToGameThread([this] {
+        RegisterHooks();
+        pendingTeamState = nullptr;
+        hasPendingTeamState = false;
+        deferredPackets.clear();
+        isAwaitingTeamState.store(false);
+    });
+}
+
+KelstoRoomState Kelsto::GetRoomState() const {
+    std::lock_guard<std::mutex> lock(roomMutex);
+    return roomState;
+}
+
+void Kelsto::SetRoomState(const KelstoRoomState& state) {
+    std::lock_guard<std::mutex> lock(roomMutex);
+    roomState = state;
+}
+
+bool Kelsto::IsSyncingItemsAndFlags() const {
+    return IsConnected() && !Kelsto_IsGlobalRoom() && GetRoomState().syncItemsAndFlags != 0;
+}
+
+std::string Kelsto::GetClientName(uint32_t id) const {
+    const auto found = clients.find(id);
+    if (found == clients.end() || found->second.name.empty()) {
+        return "A teammate";
+    }
+    return found->second.name;
+}
+
+void Kelsto::SendJsonToRemote(nlohmann::json packet) {
+    if (!IsConnected()) {
+        return;
+    }
+    const std::string type = packet.is_object() && packet.contains("type") && packet["type"].is_string()
+                                 ? packet["type"].get<std::string>()
+                                 : std::string();
+    if ((GetRoomState().syncItemsAndFlags == 0 || isAwaitingTeamState.load() || isTeamSaveMismatch.load()) &&
+        !IsAlwaysAllowedPacket(type)) {
+        return;
+    }
+    if (!packet.is_object()) {
+        return;
+    }
+    packet["clientId"] = clientId.load();
+    if (!packet.contains("quiet")) {
+        SPDLOG_DEBUG("[Kelsto] Queuing payload:\n{}", packet.dump());
+    }
+    if (type == "HANDSHAKE") {
+        SendDataToRemote(packet);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(outgoingMutex);
+    outgoingPackets.push_back(std::move(packet));
+}
+
+void Kelsto::ProcessOutgoingPackets() {
+    std::deque<nlohmann::json> sending;
+    {
+        std::lock_guard<std::mutex> lock(outgoingMutex);
+        sending.swap(outgoingPackets);
+    }
+    while (!sending.empty()) {
+        const nlohmann::json& packet = sending.front();
+        if (!packet.contains("quiet")) {
+            SPDLOG_DEBUG("[Kelsto] Sending payload:\n{}", packet.dump());
+        }
+        if (!SendDataToRemote(packet)) {
+            // What was not wholly written goes out again, first, after reconnecting.
+            std::lock_guard<std::mutex> lock(outgoingMutex);
+            outgoingPackets.insert(outgoingPackets.begin(), std::make_move_iterator(sending.begin()),
+                                   std::make_move_iterator(sending.end()));
+            return;
+        }
+        sending.pop_front();
+    }
+}
+
+void Kelsto::OnIncomingJson(nlohmann::json value) {
+    if (!value.is_object() || !value.contains("type")) {
+        return;
+    }
+    if (!value.contains("quiet")) {
+        SPDLOG_DEBUG("[Kelsto] Received payload:\n{}", value.dump());
+    }
+    std::lock_guard<std::mutex> lock(incomingMutex);
+    incomingPackets.push_back(std::move(value));
+}
+
+bool Kelsto::CanTakeIncoming() {
+    std::lock_guard<std::mutex> lock(incomingMutex);
+    return incomingPackets.size() < kMaxIncomingPackets;
+}
+
+void Kelsto_Create() {
+    if (!sInstance) {
+        sInstance = std::make_unique<Kelsto>();
+        sInstance->RegisterHooks();
+    }
+}
+
+Kelsto* Kelsto_GetInstance() {
+    return sInstance.get();
+}

@@ -1,0 +1,134 @@
+// The co-op dispatcher: the packet types, their filters and their handlers.
+#include "port/Network/Kelsto.h"
+
+#include "port/EngineVersion.h"
+
+#include <spdlog/spdlog.h>
+
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+using Handler = void (Kelsto::*)(const nlohmann::json&);
+
+struct PacketKind {
+    // Passes while the room shares no items and flags.
+    bool alwaysAllowed;
+    // Passes from a client of another build version.
+    bool versionExempt;
+    // Null: nothing answers the type.
+    Handler handler;
+};
+
+// Every packet type of the protocol by its wire name.
+struct KelstoPacketTable {
+    static const std::unordered_map<std::string_view, PacketKind>& Get() {
+        static const std::unordered_map<std::string_view, PacketKind> kinds = {
+            { "ALL_CLIENT_STATE", { true, true, nullptr } },
+            { "AUTHORITY_STATE", { false, false, nullptr } },
+            { "BREAK_OBJECT", { false, false, nullptr } },
+            { "CARRY_THROW", { false, false, nullptr } },
+            { "COLLECT_ITEM", { false, false, nullptr } },
+            // Comes from the server; nothing answers it.
+            { "DAMAGE_PLAYER", { false, false, nullptr } },
+            { "DISABLE_KELSTO", { false, false, &Kelsto::HandlePacket_DisableKelsto } },
+            { "DRASP_EAT_REQUEST", { false, false, nullptr } },
+            { "DRASP_EAT_RESULT", { false, false, nullptr } },
+            { "DRASP_GAME_STATE", { false, false, nullptr } },
+            { "DRASP_HOLE_STATE", { false, false, nullptr } },
+            { "DRASP_UPDATE", { false, false, nullptr } },
+            { "EGG_TOLL", { false, false, nullptr } },
+            { "ENTRANCE_DISCOVERED", { false, false, nullptr } },
+            { "FIGHT_EVENT", { false, false, nullptr } },
+            { "FIGHT_STATE", { false, false, nullptr } },
+            { "FIGHT_UPDATE", { false, false, nullptr } },
+            { "GAME_COMPLETE", { false, false, nullptr } },
+            // Sent only: the server's echo of it is not dispatched.
+            { "HANDSHAKE", { true, false, nullptr } },
+            { "HONEYCOMB_SPAWN", { false, false, nullptr } },
+            { "HUT_SMASH", { false, false, nullptr } },
+            { "ITEM_COUNT", { false, false, nullptr } },
+            { "MAP_LOAD", { true, false, nullptr } },
+            { "PEDESTAL_OWNER", { false, false, nullptr } },
+            { "PLAYER_ANIM", { true, true, nullptr } },
+            { "PLAYER_SFX", { true, false, nullptr } },
+            { "PLAYER_SUBRANGE", { true, true, nullptr } },
+            { "PLAYER_TRANSFORM", { true, true, nullptr } },
+            { "PLAYER_UPDATE", { true, true, nullptr } },
+            { "PLAYER_UPDATE_FULL", { true, true, nullptr } },
+            { "PLINKET_CRANE", { false, false, nullptr } },
+            { "PLINKET_SPAWN", { false, false, nullptr } },
+            { "PUZZLE_COUNT", { false, false, nullptr } },
+            { "PUZZLE_STEP", { false, false, nullptr } },
+            { "REQUEST_SCOPED_STATE", { false, false, nullptr } },
+            { "REQUEST_TEAM_STATE", { false, false, nullptr } },
+            { "REQUEST_TELEPORT", { false, false, nullptr } },
+            { "SCOPED_FLAG", { false, false, nullptr } },
+            { "SCOPED_STATE", { false, false, nullptr } },
+            { "SERVER_MESSAGE", { true, false, nullptr } },
+            { "SET_ABILITY", { false, false, nullptr } },
+            { "SET_CHECK_STATUS", { false, false, nullptr } },
+            { "SET_FLAG", { false, false, nullptr } },
+            { "TELEPORT_TO", { false, false, nullptr } },
+            { "UNSET_FLAG", { false, false, nullptr } },
+            { "UPDATE_CLIENT_STATE", { true, true, nullptr } },
+            { "UPDATE_ROOM_STATE", { true, false, nullptr } },
+            { "UPDATE_TEAM_STATE", { false, false, nullptr } },
+            { "WATER_RISE", { false, false, nullptr } },
+        };
+        return kinds;
+    }
+};
+
+} // namespace
+
+bool Kelsto::IsAlwaysAllowedPacket(const std::string& type) {
+    const auto& kinds = KelstoPacketTable::Get();
+    const auto found = kinds.find(type);
+    return found != kinds.end() && found->second.alwaysAllowed;
+}
+
+void Kelsto::ProcessIncomingPacketQueue() {
+    std::deque<nlohmann::json> packets;
+    {
+        std::lock_guard<std::mutex> lock(incomingMutex);
+        packets.swap(incomingPackets);
+    }
+    for (const nlohmann::json& packet : packets) {
+        try {
+            DispatchPacket(packet);
+        } catch (const std::exception& e) {
+            SPDLOG_ERROR("[Kelsto] Exception while processing incoming packet {}", e.what());
+            SPDLOG_ERROR("[Kelsto] Packet: {}", packet.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        }
+    }
+}
+
+void Kelsto::DispatchPacket(const nlohmann::json& packet) {
+    const std::string type = packet.at("type").get<std::string>();
+    const auto& kinds = KelstoPacketTable::Get();
+    const auto found = kinds.find(type);
+    const bool alwaysAllowed = found != kinds.end() && found->second.alwaysAllowed;
+    const bool versionExempt = found != kinds.end() && found->second.versionExempt;
+    if ((GetRoomState().syncItemsAndFlags == 0 || isTeamSaveMismatch.load()) && !alwaysAllowed) {
+        return;
+    }
+    if (!versionExempt && packet.contains("clientId")) {
+        const auto sender = clients.find(packet["clientId"].get<uint32_t>());
+        if (sender != clients.end() && sender->second.clientVersion != EngineVersion_Commit()) {
+            return;
+        }
+    }
+    if (isAwaitingTeamState.load() && !alwaysAllowed) {
+        deferredPackets.push_back(packet);
+        return;
+    }
+    if (found != kinds.end() && found->second.handler != nullptr) {
+        (this->*found->second.handler)(packet);
+    }
+}
+
+void Kelsto::HandlePacket_DisableKelsto(const nlohmann::json&) {
+    Disable();
+}

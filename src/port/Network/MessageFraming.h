@@ -1,0 +1,39 @@
+#pragma once
+// The co-op wire format: each message is JSON text ended by one NUL byte. The framer
+// keeps the bytes of a message that has not ended yet and hands out whole messages in
+// arrival order; it looks at each byte once. A message that grows past the cap is
+// refused, whether or not its NUL came: the stream cannot be trusted after it.
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The longest message the framer accepts, its NUL not counted.
+inline constexpr size_t kMaxMessageBytes = 4u * 1024u * 1024u;
+// The deepest nesting of arrays and objects a message may hold.
+inline constexpr int kMaxMessageDepth = 64;
+
+class MessageFramer {
+  public:
+    // Adds received bytes. False once a message exceeds the cap; the framer then holds
+    // nothing and refuses until Clear.
+    bool Append(const uint8_t* bytes, size_t count);
+    // Takes the oldest whole message (its text without the NUL). False when none.
+    bool Next(std::string& message);
+    // Forgets everything, a partial message included.
+    void Clear();
+    // Bytes held: whole messages not yet taken and the partial one.
+    size_t Held() const { return mBuffer.size() - mStart; }
+
+  private:
+    std::string mBuffer;
+    size_t mStart = 0;    // where the oldest message not taken begins
+    size_t mScanned = 0;  // bytes before this were looked at for a NUL
+    size_t mOpenFrom = 0; // where the message without its NUL yet begins
+    bool mRefused = false;
+};
+
+// Parses one message as JSON (no comments) with at most kMaxMessageDepth levels.
+// Throws the JSON library's exception when the text is not such a document.
+nlohmann::json Message_Parse(const std::string& text);

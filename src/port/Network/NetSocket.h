@@ -1,0 +1,52 @@
+#pragma once
+// The co-op transport's TCP socket: an IPv4 address resolved from a host name, a
+// connection opened without blocking (so a caller can give up between waits), and
+// reads, polls and whole-message writes on it. One owner closes it; the calls report
+// failures through their results and LastError, never by throwing.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct NetAddress {
+    uint32_t host = 0; // network byte order
+    uint16_t port = 0; // host byte order
+};
+
+// Resolves host (a name or dotted address) to its first IPv4 address. False, with
+// the reason in error, when it does not resolve.
+bool NetSocket_Resolve(const std::string& host, uint16_t port, NetAddress& out, std::string& error);
+
+class NetSocket {
+  public:
+    NetSocket() = default;
+    ~NetSocket();
+    NetSocket(const NetSocket&) = delete;
+    NetSocket& operator=(const NetSocket&) = delete;
+
+    // Opens a connection to address. The attempt waits in slices of sliceMs and gives
+    // up as soon as keepWaiting answers false or the peer refuses. False, with the
+    // reason in LastError, on failure.
+    bool Connect(const NetAddress& address, int sliceMs, const std::function<bool()>& keepWaiting);
+    bool IsOpen() const;
+    void Close();
+
+    // Waits up to ms for bytes (or the peer's close) to read: 1 ready, 0 not, -1 error.
+    int WaitReadable(int ms);
+    // Reads what is there, up to size bytes: the count, 0 when the peer closed, -1 on
+    // an error (also when nothing was there to read).
+    int Receive(void* buffer, size_t size);
+    // Writes all size bytes (one writer at a time), waiting in slices of sliceMs while the peer's window is
+    // full, as long as keepWaiting answers true. The bytes written.
+    size_t SendAll(const void* data, size_t size, int sliceMs, const std::function<bool()>& keepWaiting);
+
+    // Why the last connect, poll or read failed (the reading thread's), and why the
+    // last write failed (the writing threads').
+    const std::string& LastError() const { return mLastError; }
+    const std::string& LastSendError() const { return mSendError; }
+
+  private:
+    intptr_t mHandle = -1;
+    std::string mLastError;
+    std::string mSendError;
+};

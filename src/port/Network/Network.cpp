@@ -1,0 +1,178 @@
+#include "Network.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int64_t kNsPerMs = 1'000'000;
+
+} // namespace
+
+Network::Network(std::shared_ptr<HostOs::Clock> clock) : mClock(std::move(clock)) {}
+
+Network::~Network() {
+    Disable();
+}
+
+void Network::Enable(const char* host, uint16_t port) {
+    if (mEnabled.load()) {
+        return;
+    }
+    if (mReceiveThread.joinable()) {
+        mReceiveThread.join();
+    }
+    std::string error;
+    mHaveAddress = NetSocket_Resolve(host != nullptr ? host : "", port, mServerAddress, error);
+    if (!mHaveAddress) {
+        SPDLOG_ERROR("[Network] SDLNet_ResolveHost: {}", error);
+    }
+    mEnabled.store(true);
+    mReceiveThread = std::thread([this] { ReceiveFromServer(); });
+}
+
+void Network::Disable() {
+    if (!mEnabled.load()) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mWakeMutex);
+        mEnabled.store(false);
+    }
+    mWake.notify_all();
+    if (mReceiveThread.joinable()) {
+        mReceiveThread.join();
+    }
+}
+
+void Network::OnIncomingData(const uint8_t*, size_t) {}
+
+bool Network::KeepWaiting(int64_t deadlineNs) {
+    return mEnabled.load() && mClock->NowNs() < deadlineNs;
+}
+
+void Network::ReceiveFromServer() {
+    while (mEnabled.load()) {
+        while (!mConnected.load() && mEnabled.load()) {
+            SPDLOG_TRACE("[Network] Attempting to make connection to server...");
+            if (TryConnect()) {
+                mFramer.Clear();
+                SPDLOG_INFO("[Network] Connection to server established!");
+                OnConnected();
+                break;
+            }
+            PauseBeforeRetry();
+        }
+        if (!mConnected.load()) {
+            continue;
+        }
+        ReadUntilLost();
+        CloseConnection();
+        OnDisconnected();
+        SPDLOG_INFO("[Network] Ending receiving thread...");
+    }
+}
+
+bool Network::TryConnect() {
+    if (!mHaveAddress) {
+        return false;
+    }
+    const int64_t deadline = mClock->NowNs() + kConnectTimeoutMs * kNsPerMs;
+    if (!mSocket.Connect(mServerAddress, kPollMs, [&] { return KeepWaiting(deadline); })) {
+        SPDLOG_TRACE("[Network] Connection attempt failed: {}", mSocket.LastError());
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mSendMutex);
+    mWriteFailed.store(false);
+    mConnected.store(true);
+    return true;
+}
+
+void Network::PauseBeforeRetry() {
+    std::unique_lock<std::mutex> lock(mWakeMutex);
+    for (int sleep = 0; sleep < kRetrySleeps && mEnabled.load(); sleep++) {
+        const int64_t until = mClock->NowNs() + kRetrySleepMs * kNsPerMs;
+        while (mEnabled.load() && mClock->NowNs() < until) {
+            mClock->WaitFor(mWake, lock, HostOs::CeilMs(until - mClock->NowNs()));
+        }
+    }
+}
+
+void Network::ReadUntilLost() {
+    uint8_t block[kReadBlockBytes];
+    while (mEnabled.load() && !mWriteFailed.load()) {
+        if (!CanTakeIncoming()) {
+            // The server's messages wait in the socket until the queue drains.
+            ProcessOutgoingPackets();
+            std::unique_lock<std::mutex> lock(mWakeMutex);
+            if (mEnabled.load()) {
+                mClock->WaitFor(mWake, lock, kPollMs);
+            }
+            continue;
+        }
+        const int ready = mSocket.WaitReadable(kPollMs);
+        if (ready < 0) {
+            SPDLOG_ERROR("[Network] SDLNet_CheckSockets: {}", mSocket.LastError());
+            return;
+        }
+        ProcessOutgoingPackets();
+        if (ready == 0 || mWriteFailed.load()) {
+            continue;
+        }
+        std::memset(block, 0, sizeof(block));
+        const int count = mSocket.Receive(block, sizeof(block));
+        if (count <= 0) {
+            SPDLOG_ERROR("[Network] SDLNet_TCP_Recv: {}", mSocket.LastError());
+            return;
+        }
+        OnIncomingData(block, static_cast<size_t>(count));
+        if (!mFramer.Append(block, static_cast<size_t>(count))) {
+            SPDLOG_ERROR("[Network] A message grew past {} bytes; closing the connection", kMaxMessageBytes);
+            return;
+        }
+        std::string message;
+        while (mEnabled.load() && mFramer.Next(message)) {
+            HandleRemoteJson(message);
+        }
+    }
+}
+
+void Network::CloseConnection() {
+    {
+        std::lock_guard<std::mutex> lock(mSendMutex);
+        mSocket.Close();
+        mConnected.store(false);
+    }
+    mFramer.Clear();
+}
+
+void Network::HandleRemoteJson(const std::string& message) {
+    SPDLOG_TRACE("[Network] Received json: {}", message);
+    nlohmann::json value;
+    try {
+        value = Message_Parse(message);
+    } catch (const std::exception& e) {
+        SPDLOG_ERROR("[Network] Failed to parse json: \n{}\n{}\n", message, e.what());
+        return;
+    }
+    OnIncomingJson(std::move(value));
+}
+
+bool Network::SendDataToRemote(const nlohmann::json& value) {
+    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    SPDLOG_TRACE("[Network] Sending data: {}", text);
+    text.push_back('\0');
+    std::lock_guard<std::mutex> lock(mSendMutex);
+    if (!mConnected.load() || mWriteFailed.load()) {
+        return false;
+    }
+    const int64_t deadline = mClock->NowNs() + kWriteTimeoutMs * kNsPerMs;
+    const size_t written = mSocket.SendAll(text.data(), text.size(), kPollMs, [&] { return KeepWaiting(deadline); });
+    if (written == text.size()) {
+        return true;
+    }
+    SPDLOG_ERROR("[Network] SDLNet_TCP_Send: {}", mSocket.LastSendError());
+    mWriteFailed.store(true);
+    return false;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The co-op transport: one TCP connection to the room server, kept by a receive thread
+// that connects, reconnects after a loss, reads and frames the NUL-ended JSON messages
+// and flushes the derived class's outgoing packets on every poll. The derived class
+// answers the virtual operations; it calls Disable in its own destructor, before its
+// members go. Enable and Disable come from one thread at a time (never the receive
+// thread); SendDataToRemote from any thread.
+#include "MessageFraming.h"
+#include "NetSocket.h"
+#include "OS/OSClock.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class Network {
+  public:
+    // Reads of one poll, the poll's time-out, the pause between connection attempts
+    // (in tenths that Disable cuts short), and how long one connection attempt or one
+    // stalled write may take.
+    static constexpr size_t kReadBlockBytes = 512;
+    static constexpr int kPollMs = 16;
+    static constexpr int kRetrySleeps = 10;
+    static constexpr int kRetrySleepMs = 100;
+    static constexpr int64_t kConnectTimeoutMs = 5000;
+    static constexpr int64_t kWriteTimeoutMs = 10000;
+
+    explicit Network(std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock());
+    virtual ~Network();
+    Network(const Network&) = delete;
+    Network& operator=(const Network&) = delete;
+
+    // Resolves host and port once and starts the receive thread; nothing when enabled.
+    void Enable(const char* host, uint16_t port);
+    // Stops the receive thread and waits for it; a connection open then is closed and
+    // OnDisconnected runs. Nothing when not enabled.
+    void Disable();
+    bool IsEnabled() const { return mEnabled.load(); }
+    bool IsConnected() const { return mConnected.load(); }
+
+    // Writes the value's compact text and its NUL. False when no connection is open or
+    // the message was not wholly written; the connection is then closed by the receive
+    // thread and OnDisconnected follows.
+    bool SendDataToRemote(const nlohmann::json& value);
+
+  protected:
+    // After every read, with the bytes read.
+    virtual void OnIncomingData(const uint8_t* block, size_t count);
+    // Every message that parsed.
+    virtual void OnIncomingJson(nlohmann::json value) = 0;
+    // Right after a connection opened, on the receive thread.
+    virtual void OnConnected() = 0;
+    // After an open connection was closed, on the receive thread.
+    virtual void OnDisconnected() = 0;
+    // Once per poll while connected, on the receive thread.
+    virtual void ProcessOutgoingPackets() = 0;
+    // The derived class's send entry; the transport never calls it.
+    virtual void SendJsonToRemote(nlohmann::json value) = 0;
+    // False while the derived class holds as many received packets as it takes: the
+    // thread then reads nothing and the server waits.
+    virtual bool CanTakeIncoming() { return true; }
+
+  private:
+    void ReceiveFromServer();
+    bool TryConnect();
+    void PauseBeforeRetry();
+    void ReadUntilLost();
+    void CloseConnection();
+    void HandleRemoteJson(const std::string& message);
+    // True until Disable, or until the clock passes deadlineNs.
+    bool KeepWaiting(int64_t deadlineNs);
+
+    std::shared_ptr<HostOs::Clock> mClock;
+    NetAddress mServerAddress;
+    bool mHaveAddress = false;
+    NetSocket mSocket;
+    std::mutex mSendMutex; // held for a whole write; the socket closes only under it
+    std::thread mReceiveThread;
+    MessageFramer mFramer;
+    std::atomic<bool> mEnabled { false };
+    std::atomic<bool> mConnected { false };
+    std::atomic<bool> mWriteFailed { false };
+    std::mutex mWakeMutex;
+    std::condition_variable mWake; // Disable cuts the retry pause short
+};

@@ -1,0 +1,76 @@
+#pragma once
+// What the co-op tests share: a framework context with its console variables and event
+// system and the port's event names, the log captured, our loopback room server, and
+// waits for what the client's threads make true. The test's own thread plays the game
+// thread: GameTurn runs the posted tasks and raises the frame event.
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Game.h"
+#include "port/Network/Kelsto.h"
+#include "port/UI/Notification.h"
+#include "support/ContextFixture.h"
+#include "support/KelstoTestServer.h"
+#include "support/LogCapture.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qztest {
+
+class CoopTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(mContext.Get()->InitEventSystem());
+        PortEnhancements_RegisterEventNames();
+        ASSERT_TRUE(mServer.Start());
+        mToastsBefore = Notification::GetQueued().size();
+    }
+
+    void TearDown() override {
+        // What the client posted runs before the next test's.
+        Game_DrainGameThreadTasks();
+    }
+
+    // Points the console variables at our server, in a room of its own.
+    void UseServer(const std::string& room = "test-room") {
+        CVarSetString("gRemote.Kelsto.Host", "127.0.0.1");
+        CVarSetInteger("gRemote.Kelsto.Port", mServer.Port());
+        CVarSetString("gRemote.Kelsto.RoomId", room.c_str());
+    }
+
+    static void GameTurn() {
+        Game_DrainGameThreadTasks();
+        GameFrameUpdateArgs args = {};
+        EventSystemCallEvent(PortEventIds::GameFrameUpdate, &args, __FILE__, __LINE__, "CoopFixture.h");
+    }
+
+    // Packets of that type the server received, oldest first.
+    std::vector<nlohmann::json> ReceivedOfType(const std::string& type) {
+        std::vector<nlohmann::json> found;
+        for (const nlohmann::json& packet : mServer.Received()) {
+            if (packet.value("type", "") == type) {
+                found.push_back(packet);
+            }
+        }
+        return found;
+    }
+
+    // Toasts shown since the test began whose message is text.
+    size_t Toasts(const std::string& text) const {
+        const std::vector<Notification::Options> all = Notification::GetQueued();
+        return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(mToastsBefore), all.end(),
+                             [&](const Notification::Options& toast) { return toast.message == text; });
+    }
+
+    ContextScope mContext;
+    LogCapture mLog;
+    KelstoTestServer mServer;
+    size_t mToastsBefore = 0;
+};
+
+} // namespace qztest

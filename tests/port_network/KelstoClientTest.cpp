@@ -1,0 +1,366 @@
+// The co-op client over loopback against our room server: the handshake, the send
+// filter and stamp, the dispatcher's rules, lost connections with their toasts, and
+// packets that could not be written going out again after the reconnection.
+#include "CoopFixture.h"
+#include "port/EngineVersion.h"
+
+#include <atomic>
+
+namespace qztest {
+namespace {
+
+using namespace std::string_literals;
+
+class KelstoClientTest : public CoopTest {
+  protected:
+    void SetUp() override {
+        CoopTest::SetUp();
+        UseServer();
+    }
+
+    // The client's game-thread tasks run before it goes.
+    void TearDown() override {
+        mClient->Disable();
+        Game_DrainGameThreadTasks();
+        mClient.reset();
+        CoopTest::TearDown();
+    }
+
+    // Enables the client and waits for its handshake at the server and for the room's
+    // answer, which the first frame dispatches.
+    void Connect() {
+        const size_t handshakes = ReceivedOfType("HANDSHAKE").size();
+        const size_t answers = mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"");
+        mClient->Enable();
+        ASSERT_TRUE(WaitUntil([&] {
+            return ReceivedOfType("HANDSHAKE").size() == handshakes + 1 &&
+                   mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"") == answers + 1;
+        }));
+        GameTurn();
+    }
+
+    // Sync on: the room shares items and flags.
+    void ShareItemsAndFlags() {
+        KelstoRoomState room;
+        room.syncItemsAndFlags = 1;
+        mClient->SetRoomState(room);
+    }
+
+    // What the server sent arrives (each packet logged, unless told how many are), then
+    // one game frame dispatches it.
+    void Deliver(const std::string& packets, size_t logged = std::string::npos) {
+        if (logged == std::string::npos) {
+            logged = std::count(packets.begin(), packets.end(), '\0');
+        }
+        const size_t before = mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload");
+        const size_t expected = before + logged;
+        mServer.SendRaw(packets);
+        ASSERT_TRUE(WaitUntil(
+            [&] { return mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload") >= expected; }));
+        GameTurn();
+    }
+
+    size_t IncomingCount() {
+        std::lock_guard<std::mutex> lock(mClient->incomingMutex);
+        return mClient->incomingPackets.size();
+    }
+
+    std::unique_ptr<Kelsto> mClient = std::make_unique<Kelsto>();
+};
+
+TEST_F(KelstoClientTest, TheHandshakeNamesTheRoomAndCarriesTheBuildVersion) {
+    CVarSetString("gRemote.Kelsto.Name", "Tamsin");
+    CVarSetString("gRemote.Kelsto.TeamId", "blue");
+    CVarSetInteger("gRemote.Kelsto.LastClientId", 0);
+    Connect();
+    const nlohmann::json handshake = ReceivedOfType("HANDSHAKE").at(0);
+    EXPECT_EQ(handshake["roomId"], "ZQVtest-room");
+    EXPECT_EQ(handshake["clientId"], 0);
+    EXPECT_EQ(handshake["clientState"]["clientVersion"], EngineVersion_Commit());
+    EXPECT_EQ(handshake["clientState"]["name"], "Tamsin");
+    EXPECT_EQ(handshake["clientState"]["teamId"], "blue");
+    EXPECT_EQ(handshake["clientState"]["colors"].size(), 6u);
+    EXPECT_EQ(handshake["roomState"]["syncItemsAndFlags"], 1);
+    EXPECT_EQ(mServer.OnlineClients("ZQVtest-room"), 1u);
+}
+
+TEST_F(KelstoClientTest, TheLastClientIdIsPresentedAgain) {
+    CVarSetInteger("gRemote.Kelsto.LastClientId", 41);
+    Connect();
+    EXPECT_EQ(ReceivedOfType("HANDSHAKE").at(0)["clientId"], 41);
+}
+
+TEST_F(KelstoClientTest, WithoutAHostOrAPortTheClientStaysOff) {
+    struct Case {
+        const char* host;
+        int32_t port;
+        const char* warning;
+    };
+    const Case cases[] = {
+        { "", Kelsto::kDefaultPort, "[Kelsto] No room server is set" },
+        { "127.0.0.1", 0, "[Kelsto] Room server port 0 is not a port" },
+        { "127.0.0.1", 70000, "[Kelsto] Room server port 70000 is not a port" },
+    };
+    for (const Case& c : cases) {
+        CVarSetString("gRemote.Kelsto.Host", c.host);
+        CVarSetInteger("gRemote.Kelsto.Port", c.port);
+        mClient->Enable();
+        EXPECT_FALSE(mClient->IsEnabled()) << c.warning;
+        EXPECT_TRUE(mLog.HasPrefix(spdlog::level::warn, c.warning)) << c.warning;
+    }
+    CVarClear("gRemote.Kelsto.Host");
+    mClient->Enable();
+    EXPECT_FALSE(mClient->IsEnabled());
+    EXPECT_EQ(mServer.AcceptedCount(), 0u);
+}
+
+TEST_F(KelstoClientTest, WithSyncOffOnlyAlwaysAllowedTypesAreSentAndEachCarriesTheOwnId) {
+    CVarSetInteger("gRemote.Kelsto.LastClientId", 9);
+    Connect();
+    mClient->SendJsonToRemote({ { "type", "SET_FLAG" }, { "flag", 3 } });
+    mClient->SendJsonToRemote({ { "type", "MAP_LOAD" }, { "clientId", 1234 }, { "map", 5 } });
+    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("MAP_LOAD").size() == 1; }));
+    EXPECT_EQ(ReceivedOfType("MAP_LOAD")[0]["clientId"], 9);
+    ShareItemsAndFlags();
+    mClient->SendJsonToRemote({ { "type", "SET_FLAG" }, { "flag", 4 } });
+    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("SET_FLAG").size() == 1; }));
+    EXPECT_EQ(ReceivedOfType("SET_FLAG")[0]["flag"], 4);
+}
+
+TEST_F(KelstoClientTest, WhileTheTeamSaveIsAwaitedOrForeignSyncedPacketsAreNotSent) {
+    Connect();
+    ShareItemsAndFlags();
+    mClient->isAwaitingTeamState.store(true);
+    mClient->SendJsonToRemote({ { "type", "SET_FLAG" }, { "flag", 1 } });
+    mClient->isAwaitingTeamState.store(false);
+    mClient->isTeamSaveMismatch.store(true);
+    mClient->SendJsonToRemote({ { "type", "SET_FLAG" }, { "flag", 2 } });
+    mClient->isTeamSaveMismatch.store(false);
+    mClient->SendJsonToRemote({ { "type", "SET_FLAG" }, { "flag", 3 } });
+    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("SET_FLAG").size() == 1; }));
+    EXPECT_EQ(ReceivedOfType("SET_FLAG")[0]["flag"], 3);
+}
+
+TEST_F(KelstoClientTest, SendingWhileDisconnectedDropsThePacket) {
+    mClient->SendJsonToRemote({ { "type", "MAP_LOAD" } });
+    Connect();
+    mClient->SendJsonToRemote({ { "type", "MAP_LOAD" }, { "n", 2 } });
+    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("MAP_LOAD").size() == 1; }));
+    EXPECT_EQ(ReceivedOfType("MAP_LOAD")[0]["n"], 2);
+}
+
+TEST_F(KelstoClientTest, QuietPacketsLeaveNoDebugLine) {
+    Connect();
+    const size_t queued = mLog.CountContaining(spdlog::level::debug, "[Kelsto] Queuing payload");
+    const size_t received = mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload");
+    mClient->SendJsonToRemote({ { "type", "MAP_LOAD" }, { "quiet", false } });
+    Deliver("{\"type\":\"MAP_LOAD\",\"quiet\":1}\0{\"type\":\"MAP_LOAD\"}\0"s, 1);
+    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("MAP_LOAD").size() == 1; }));
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "[Kelsto] Queuing payload"), queued);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "[Kelsto] Sending payload"), 0u);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload"), received + 1);
+}
+
+// DISABLE_KELSTO shows whether a packet reached its handler: it disconnects the client.
+struct DispatchCase {
+    const char* name;
+    bool shareItemsAndFlags;
+    const char* senderVersion; // null: the sender is not in the client table
+    bool reachesHandler;
+};
+
+TEST_F(KelstoClientTest, TheDispatcherFiltersBySyncAndBySenderVersion) {
+    CVarSetInteger("gRemote.Kelsto.Enabled", 1);
+    const std::string own = EngineVersion_Commit();
+    const DispatchCase cases[] = {
+        { "sync off", false, nullptr, false },
+        { "sync on, unknown sender", true, nullptr, true },
+        { "sync on, sender of the same build", true, own.c_str(), true },
+        { "sync on, sender of another build", true, "0000000", false },
+    };
+    for (const DispatchCase& c : cases) {
+        if (!mClient->IsEnabled()) {
+            Connect();
+        }
+        mClient->clients.clear();
+        if (c.senderVersion != nullptr) {
+            mClient->clients[5].clientVersion = c.senderVersion;
+        }
+        KelstoRoomState room;
+        room.syncItemsAndFlags = c.shareItemsAndFlags ? 1 : 0;
+        mClient->SetRoomState(room);
+        Deliver("{\"type\":\"DISABLE_KELSTO\",\"clientId\":5}\0"s);
+        EXPECT_EQ(!mClient->IsEnabled(), c.reachesHandler) << c.name;
+    }
+    EXPECT_EQ(CVarGetInteger("gRemote.Kelsto.Enabled", 0), 1);
+}
+
+TEST_F(KelstoClientTest, AThrowingPacketIsLoggedAndTheNextOneRuns) {
+    Connect();
+    ShareItemsAndFlags();
+    mClient->clients[5].clientVersion = EngineVersion_Commit();
+    Deliver("{\"type\":\"DISABLE_KELSTO\",\"clientId\":\"five\"}\0{\"type\":7}\0{\"type\":\"DISABLE_KELSTO\"}\0"s);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[Kelsto] Exception while processing incoming packet "), 2u);
+    EXPECT_TRUE(mLog.Has(spdlog::level::err, "[Kelsto] Packet: {\"clientId\":\"five\",\"type\":\"DISABLE_KELSTO\"}"));
+    EXPECT_FALSE(mClient->IsEnabled());
+}
+
+TEST_F(KelstoClientTest, ValuesWithoutATypeNeverReachTheQueue) {
+    Connect();
+    // The typed packet comes last: once it waits in the queue, the others were read.
+    mServer.SendRaw("[1,2]\0{\"clientId\":3}\0\"text\"\0{\"type\":\"MAP_LOAD\"}\0"s);
+    ASSERT_TRUE(WaitUntil([&] { return IncomingCount() >= 1; }));
+    std::lock_guard<std::mutex> lock(mClient->incomingMutex);
+    ASSERT_EQ(mClient->incomingPackets.size(), 1u);
+    EXPECT_EQ(mClient->incomingPackets[0]["type"], "MAP_LOAD");
+}
+
+TEST_F(KelstoClientTest, WhileTheTeamSaveIsAwaitedSyncedPacketsAreHeldInOrder) {
+    Connect();
+    ShareItemsAndFlags();
+    mClient->isAwaitingTeamState.store(true);
+    Deliver("{\"type\":\"SET_FLAG\",\"n\":1}\0{\"type\":\"MAP_LOAD\"}\0{\"type\":\"DISABLE_KELSTO\",\"n\":2}\0"s);
+    ASSERT_EQ(mClient->deferredPackets.size(), 2u);
+    EXPECT_EQ(mClient->deferredPackets[0]["n"], 1);
+    EXPECT_EQ(mClient->deferredPackets[1]["n"], 2);
+    EXPECT_TRUE(mClient->IsEnabled());
+}
+
+TEST_F(KelstoClientTest, ALostConnectionToastsOnceAndTheReconnectionOnce) {
+    Connect();
+    mServer.CloseAll();
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReceivedOfType("HANDSHAKE").size() == 2 && Toasts("Reconnected to Kelsto") >= 1; }));
+    EXPECT_EQ(Toasts("Lost connection to Kelsto, reconnecting"), 1u);
+    EXPECT_EQ(Toasts("Reconnected to Kelsto"), 1u);
+}
+
+TEST_F(KelstoClientTest, DisableShowsNoToastAndForgetsTheRoomsClients) {
+    Connect();
+    mClient->clients[3].name = "Orrin";
+    mClient->Disable();
+    EXPECT_FALSE(mClient->IsEnabled());
+    EXPECT_FALSE(mClient->IsConnected());
+    GameTurn();
+    EXPECT_TRUE(mClient->clients.empty());
+    EXPECT_EQ(Toasts("Lost connection to Kelsto, reconnecting"), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return mServer.OnlineClients("ZQVtest-room") == 0; }));
+}
+
+TEST_F(KelstoClientTest, TheFrameListenerDispatchesOnlyWhileConnected) {
+    Connect();
+    const uint16_t port = mServer.Port();
+    mServer.Stop();
+    // Logged once the lost connection's game-thread work is posted.
+    ASSERT_TRUE(WaitUntil([&] { return mLog.Has(spdlog::level::info, "[Network] Ending receiving thread..."); }));
+    GameTurn();
+    {
+        std::lock_guard<std::mutex> lock(mClient->incomingMutex);
+        mClient->incomingPackets.push_back({ { "type", "MAP_LOAD" } });
+    }
+    GameTurn();
+    EXPECT_EQ(IncomingCount(), 1u);
+
+    ASSERT_TRUE(mServer.Start(port));
+    EXPECT_TRUE(WaitUntil([&] {
+        GameTurn();
+        return mClient->IsConnected() && IncomingCount() == 0;
+    }));
+}
+
+// Holds the outgoing queue and the reads while the test says so.
+class HoldingKelsto : public Kelsto {
+  public:
+    std::atomic<bool> hold { false };
+    // Turns of the receive thread begun while holding.
+    std::atomic<int> heldTurns { 0 };
+
+  protected:
+    void ProcessOutgoingPackets() override {
+        if (!hold.load()) {
+            Kelsto::ProcessOutgoingPackets();
+        }
+    }
+    bool CanTakeIncoming() override {
+        if (hold.load()) {
+            heldTurns++;
+            return false;
+        }
+        return Kelsto::CanTakeIncoming();
+    }
+};
+
+TEST_F(KelstoClientTest, PacketsNotWrittenGoOutOnceAfterTheReconnection) {
+    auto holding = std::make_unique<HoldingKelsto>();
+    HoldingKelsto& client = *holding;
+    mClient = std::move(holding);
+    Connect();
+    client.hold.store(true);
+    ASSERT_TRUE(WaitUntil([&] { return client.heldTurns.load() >= 1; }));
+    client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "n", 1 } });
+    client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "n", 2 } });
+    mServer.ResetAll();
+    client.hold.store(false);
+    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("MAP_LOAD").size() >= 2; }));
+    EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, "[Network] SDLNet_TCP_Send: "));
+    const std::vector<nlohmann::json> received = mServer.Received();
+    std::vector<std::string> order;
+    for (const nlohmann::json& packet : received) {
+        order.push_back(packet["type"].get<std::string>() + (packet.contains("n") ? packet["n"].dump() : ""));
+    }
+    EXPECT_EQ(order, (std::vector<std::string> { "HANDSHAKE", "HANDSHAKE", "MAP_LOAD1", "MAP_LOAD2" }));
+}
+
+TEST_F(KelstoClientTest, WhatArrivesWhileTheQueueIsFullIsReadOnceTheFrameEmptiesIt) {
+    Connect();
+    {
+        std::lock_guard<std::mutex> lock(mClient->incomingMutex);
+        mClient->incomingPackets.assign(Kelsto::kMaxIncomingPackets, { { "type", "MAP_LOAD" }, { "quiet", true } });
+    }
+    mServer.SendRaw("{\"type\":\"MAP_LOAD\",\"marker\":\"late\"}\0"s);
+    ASSERT_TRUE(WaitUntil([&] {
+        GameTurn();
+        return mLog.CountContaining(spdlog::level::debug, "\"marker\":\"late\"") == 1;
+    }));
+    GameTurn();
+    EXPECT_EQ(IncomingCount(), 0u);
+    EXPECT_TRUE(mClient->IsConnected());
+}
+
+TEST_F(KelstoClientTest, ThePublicRoomSharesNothing) {
+    UseServer("zqv-global");
+    Connect();
+    ShareItemsAndFlags();
+    EXPECT_TRUE(Kelsto_IsGlobalRoom());
+    EXPECT_FALSE(mClient->IsSyncingItemsAndFlags());
+    const nlohmann::json handshake = ReceivedOfType("HANDSHAKE").at(0);
+    EXPECT_EQ(handshake["roomId"], "ZQVzqv-global");
+    EXPECT_EQ(handshake["roomState"]["syncItemsAndFlags"], 0);
+    EXPECT_EQ(handshake["roomState"]["romhackName"], "");
+
+    CVarSetString("gRemote.Kelsto.RoomId", "zqv-global-2");
+    EXPECT_FALSE(Kelsto_IsGlobalRoom());
+    EXPECT_TRUE(mClient->IsSyncingItemsAndFlags());
+}
+
+TEST(KelstoGatesTest, MapsOutsideTheGameBelongToNoLevel) {
+    for (const int32_t map : { -1, 0, 154, 1000 }) {
+        EXPECT_EQ(Kelsto_GetLevelOfMap(map), 0) << map;
+    }
+}
+
+TEST(KelstoPacketTypesTest, TwelveTypesAreAlwaysAllowed) {
+    const std::vector<std::string> always = { "HANDSHAKE",          "ALL_CLIENT_STATE", "UPDATE_CLIENT_STATE",
+                                              "UPDATE_ROOM_STATE",  "MAP_LOAD",         "PLAYER_UPDATE",
+                                              "PLAYER_UPDATE_FULL", "PLAYER_ANIM",      "PLAYER_SUBRANGE",
+                                              "PLAYER_TRANSFORM",   "PLAYER_SFX",       "SERVER_MESSAGE" };
+    for (const std::string& type : always) {
+        EXPECT_TRUE(Kelsto::IsAlwaysAllowedPacket(type)) << type;
+    }
+    for (const std::string& type : { "SET_FLAG", "DISABLE_KELSTO", "UPDATE_TEAM_STATE", "map_load", "", "NOPE" }) {
+        EXPECT_FALSE(Kelsto::IsAlwaysAllowedPacket(type)) << type;
+    }
+}
+
+} // namespace
+} // namespace qztest

@@ -1,0 +1,269 @@
+// Our room server as plain peers see it: who receives a targeted packet, the team's
+// stored save and queue, and who owns the room.
+#include "support/KelstoTestServer.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qztest {
+namespace {
+
+using json = nlohmann::json;
+
+// A peer that writes and reads the wire format by hand.
+class RawPeer {
+  public:
+    explicit RawPeer(uint16_t port) {
+        mFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        mConnected = ::connect(mFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~RawPeer() { Close(); }
+
+    void Close() {
+        if (mFd >= 0) {
+            ::close(mFd);
+            mFd = -1;
+        }
+    }
+
+    bool Connected() const { return mConnected; }
+
+    void Send(const json& packet) {
+        std::string text = packet.dump();
+        text.push_back('\0');
+        for (size_t sent = 0; sent < text.size();) {
+            const ssize_t count = ::send(mFd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+            if (count <= 0) {
+                return;
+            }
+            sent += static_cast<size_t>(count);
+        }
+    }
+
+    // Joins a room with a client state on a team; answers the id the room gave.
+    uint32_t Join(const std::string& room, const std::string& team) {
+        Send({ { "type", "HANDSHAKE" },
+               { "roomId", room },
+               { "clientId", 0 },
+               { "roomState", { { "syncItemsAndFlags", 1 } } },
+               { "clientState", { { "name", team + "-player" }, { "teamId", team } } } });
+        const json all = WaitFor("ALL_CLIENT_STATE");
+        for (const json& entry : all.value("state", json::array())) {
+            if (entry.value("self", false)) {
+                return entry.at("clientId").get<uint32_t>();
+            }
+        }
+        return 0;
+    }
+
+    // The oldest packet of that type not yet taken (null when none came in time).
+    json WaitFor(const std::string& type) {
+        json found;
+        const bool came = WaitUntil([&] {
+            Pump();
+            for (size_t i = 0; i < mPackets.size(); i++) {
+                if (!mTaken[i] && mPackets[i].value("type", "") == type) {
+                    mTaken[i] = true;
+                    found = mPackets[i];
+                    return true;
+                }
+            }
+            return false;
+        });
+        return came ? found : json();
+    }
+
+    // Every packet that came, in order.
+    const std::vector<json>& Packets() {
+        Pump();
+        return mPackets;
+    }
+
+    // The "marker" values of the packets of that type that came.
+    std::vector<std::string> Markers(const std::string& type) {
+        std::vector<std::string> markers;
+        for (const json& packet : Packets()) {
+            if (packet.value("type", "") == type && packet.contains("marker")) {
+                markers.push_back(packet["marker"].get<std::string>());
+            }
+        }
+        return markers;
+    }
+
+  private:
+    void Pump() {
+        pollfd entry { mFd, POLLIN, 0 };
+        while (mFd >= 0 && ::poll(&entry, 1, 0) > 0) {
+            char block[4096];
+            const ssize_t count = ::recv(mFd, block, sizeof(block), 0);
+            if (count <= 0) {
+                return;
+            }
+            mBuffer.append(block, static_cast<size_t>(count));
+            for (size_t end; (end = mBuffer.find('\0')) != std::string::npos;) {
+                mPackets.push_back(json::parse(mBuffer.substr(0, end)));
+                mTaken.push_back(false);
+                mBuffer.erase(0, end + 1);
+            }
+        }
+    }
+
+    int mFd = -1;
+    bool mConnected = false;
+    std::string mBuffer;
+    std::vector<json> mPackets;
+    std::vector<bool> mTaken;
+};
+
+class TestServerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(mServer.Start());
+        mRed1 = std::make_unique<RawPeer>(mServer.Port());
+        mRed2 = std::make_unique<RawPeer>(mServer.Port());
+        mBlue = std::make_unique<RawPeer>(mServer.Port());
+        ASSERT_TRUE(mRed1->Connected() && mRed2->Connected() && mBlue->Connected());
+        mRed1Id = mRed1->Join("ZQVtable", "red");
+        mRed2Id = mRed2->Join("ZQVtable", "red");
+        mBlueId = mBlue->Join("ZQVtable", "blue");
+        ASSERT_TRUE(mRed1Id != 0 && mRed2Id != 0 && mBlueId != 0);
+    }
+
+    // A packet from the first red peer to all that closes a step: each peer that sees
+    // it has seen everything sent before it.
+    void Fence(const std::string& marker) {
+        mRed1->Send({ { "type", "MAP_LOAD" }, { "marker", marker } });
+        ASSERT_FALSE(mRed2->WaitFor("MAP_LOAD").is_null());
+        ASSERT_FALSE(mBlue->WaitFor("MAP_LOAD").is_null());
+    }
+
+    KelstoTestServer mServer;
+    std::unique_ptr<RawPeer> mRed1;
+    std::unique_ptr<RawPeer> mRed2;
+    std::unique_ptr<RawPeer> mBlue;
+    uint32_t mRed1Id = 0;
+    uint32_t mRed2Id = 0;
+    uint32_t mBlueId = 0;
+};
+
+TEST_F(TestServerTest, EachPacketReachesWhomItsEnvelopeNames) {
+    struct Case {
+        const char* marker;
+        json envelope;
+        bool red2;
+        bool blue;
+    };
+    const Case cases[] = {
+        { "room", json::object(), true, true },
+        { "one client", { { "targetClientId", mBlueId } }, false, true },
+        { "the other red", { { "targetClientId", mRed2Id } }, true, false },
+        { "blue team", { { "targetTeamId", "blue" } }, false, true },
+        { "red team", { { "targetTeamId", "red" } }, true, false },
+        { "no such team", { { "targetTeamId", "green" } }, false, false },
+    };
+    for (const Case& c : cases) {
+        json packet = c.envelope;
+        packet["type"] = "SET_FLAG";
+        packet["marker"] = c.marker;
+        packet["clientId"] = 999;
+        mRed1->Send(packet);
+    }
+    Fence("end");
+    std::vector<std::string> red2;
+    std::vector<std::string> blue;
+    for (const Case& c : cases) {
+        if (c.red2) {
+            red2.push_back(c.marker);
+        }
+        if (c.blue) {
+            blue.push_back(c.marker);
+        }
+    }
+    EXPECT_EQ(mRed2->Markers("SET_FLAG"), red2);
+    EXPECT_EQ(mBlue->Markers("SET_FLAG"), blue);
+    EXPECT_TRUE(mRed1->Markers("SET_FLAG").empty());
+    for (const json& packet : mBlue->Packets()) {
+        if (packet.value("type", "") == "SET_FLAG") {
+            EXPECT_EQ(packet["clientId"], mRed1Id);
+        }
+    }
+}
+
+TEST_F(TestServerTest, TheTeamSaveAndQueueAreKeptAnsweredAndCleared) {
+    mRed1->Send({ { "type", "UPDATE_TEAM_STATE" },
+                  { "targetTeamId", "red" },
+                  { "state", { { "fileProgressFlags", { 1, 2 } } } },
+                  { "queue", json::array() } });
+    // The sender's own state comes back to it, and goes to its team alone.
+    EXPECT_EQ(mRed1->WaitFor("UPDATE_TEAM_STATE")["clientId"], mRed1Id);
+    EXPECT_EQ(mRed2->WaitFor("UPDATE_TEAM_STATE")["state"]["fileProgressFlags"], json({ 1, 2 }));
+    mRed1->Send({ { "type", "SET_FLAG" }, { "addToQueue", true }, { "marker", "queued" } });
+    Fence("after queueing");
+    EXPECT_EQ(mBlue->Markers("SET_FLAG"), std::vector<std::string> { "queued" });
+
+    mBlue->Send({ { "type", "REQUEST_TEAM_STATE" }, { "targetTeamId", "red" } });
+    const json answer = mBlue->WaitFor("UPDATE_TEAM_STATE");
+    EXPECT_EQ(answer["state"]["fileProgressFlags"], json({ 1, 2 }));
+    ASSERT_EQ(answer["queue"].size(), 1u);
+    const json queued = json::parse(answer["queue"][0].get<std::string>());
+    EXPECT_EQ(queued["marker"], "queued");
+    EXPECT_EQ(queued["clientId"], mRed1Id);
+    EXPECT_FALSE(answer.contains("clientId"));
+
+    mRed2->Send({ { "type", "UPDATE_TEAM_STATE" },
+                  { "targetTeamId", "red" },
+                  { "state", json::object() },
+                  { "queue", json::array() } });
+    ASSERT_FALSE(mRed2->WaitFor("UPDATE_TEAM_STATE").is_null());
+    mBlue->Send({ { "type", "REQUEST_TEAM_STATE" }, { "targetTeamId", "red" } });
+    const json cleared = mBlue->WaitFor("UPDATE_TEAM_STATE");
+    EXPECT_EQ(cleared["state"], json::object());
+    EXPECT_EQ(cleared["queue"], json::array());
+}
+
+TEST_F(TestServerTest, TheFirstClientOwnsTheRoomThenTheLowestOnlineId) {
+    EXPECT_EQ(mRed1->WaitFor("UPDATE_ROOM_STATE")["state"]["ownerClientId"], mRed1Id);
+    EXPECT_EQ(mBlue->WaitFor("UPDATE_ROOM_STATE")["state"]["ownerClientId"], mRed1Id);
+    // A room state from someone else is not kept nor passed on.
+    mBlue->Send({ { "type", "UPDATE_ROOM_STATE" }, { "state", { { "pvpMode", 7 } } } });
+    mRed1->Close();
+    const json handover = mBlue->WaitFor("UPDATE_ROOM_STATE");
+    EXPECT_EQ(handover["state"]["ownerClientId"], std::min(mRed2Id, mBlueId));
+    EXPECT_EQ(handover["state"]["syncItemsAndFlags"], 1);
+    EXPECT_FALSE(handover["state"].contains("pvpMode"));
+
+    const json all = mBlue->WaitFor("ALL_CLIENT_STATE");
+    ASSERT_EQ(all["state"].size(), 3u);
+    for (const json& entry : all["state"]) {
+        EXPECT_EQ(entry["online"], entry["clientId"] != mRed1Id) << entry.dump();
+        EXPECT_EQ(entry.value("self", false), entry["clientId"] == mBlueId) << entry.dump();
+    }
+    EXPECT_EQ(mServer.OnlineClients("ZQVtable"), 2u);
+}
+
+TEST_F(TestServerTest, AMessageOverTheCapClosesItsConnection) {
+    const std::string endless(KelstoTestServer::kMaxMessageBytes + 1, ' ');
+    RawPeer flooder(mServer.Port());
+    ASSERT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 4; }));
+    flooder.Send(json(endless)); // ends with its NUL only after the cap
+    EXPECT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 3; }));
+}
+
+} // namespace
+} // namespace qztest

@@ -1,0 +1,221 @@
+// The transport over loopback against our room server: framing across reads, a
+// message that does not parse, lost and refused connections, the cap on a message, and
+// Disable while the thread waits between attempts.
+#include "CoopFixture.h"
+#include "port/Network/Network.h"
+#include "support/ManualClock.h"
+
+#include <mutex>
+
+namespace qztest {
+namespace {
+
+using namespace std::string_literals;
+
+// Records what the transport hands its derived class.
+class RecordingNetwork : public Network {
+  public:
+    using Network::Network;
+    ~RecordingNetwork() override { Disable(); }
+
+    std::vector<nlohmann::json> Messages() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mMessages;
+    }
+    std::vector<std::string> Events() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mEvents;
+    }
+    size_t Count(const std::string& event) {
+        const std::vector<std::string> events = Events();
+        return std::count(events.begin(), events.end(), event);
+    }
+    size_t Reads() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mReads;
+    }
+
+  protected:
+    void OnIncomingData(const uint8_t*, size_t) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mReads++;
+    }
+    void OnIncomingJson(nlohmann::json value) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mMessages.push_back(std::move(value));
+        mEvents.push_back("message");
+    }
+    void OnConnected() override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mEvents.push_back("connected");
+    }
+    void OnDisconnected() override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mEvents.push_back("disconnected");
+    }
+    void ProcessOutgoingPackets() override {}
+    void SendJsonToRemote(nlohmann::json value) override { SendDataToRemote(value); }
+
+  private:
+    std::mutex mMutex;
+    std::vector<nlohmann::json> mMessages;
+    std::vector<std::string> mEvents;
+    size_t mReads = 0;
+};
+
+class TransportTest : public CoopTest {
+  protected:
+    void Connect() {
+        mNetwork.Enable("127.0.0.1", mServer.Port());
+        ASSERT_TRUE(WaitUntil([&] { return mNetwork.IsConnected() && mServer.OpenConnections() == 1; }));
+    }
+
+    RecordingNetwork mNetwork;
+};
+
+TEST_F(TransportTest, ThreeMessagesInOneWriteGiveThreeCallsInOrder) {
+    Connect();
+    mServer.SendRaw("{\"n\":1}\0{\"n\":2}\0{\"n\":3}\0"s);
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Messages().size() == 3; }));
+    const std::vector<nlohmann::json> messages = mNetwork.Messages();
+    EXPECT_EQ(messages[0]["n"], 1);
+    EXPECT_EQ(messages[1]["n"], 2);
+    EXPECT_EQ(messages[2]["n"], 3);
+}
+
+TEST_F(TransportTest, AMessageOverThreeReadsGivesOneCallAfterItsEnd) {
+    Connect();
+    mServer.SendRaw("{\"type\":");
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Reads() == 1; }));
+    mServer.SendRaw("\"MAP_");
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Reads() == 2; }));
+    EXPECT_TRUE(mNetwork.Messages().empty());
+    mServer.SendRaw("LOAD\"}\0"s);
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Reads() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Messages().size() == 1; }));
+    EXPECT_EQ(mNetwork.Messages()[0]["type"], "MAP_LOAD");
+}
+
+TEST_F(TransportTest, AnEmptyMessageIsLoggedAndTheConnectionKept) {
+    Connect();
+    mServer.SendRaw("\0{\"after\":true}\0"s);
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Messages().size() == 1; }));
+    EXPECT_EQ(mNetwork.Messages()[0]["after"], true);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[Network] Failed to parse json: \n\n"), 1u);
+    EXPECT_EQ(mNetwork.Count("disconnected"), 0u);
+    EXPECT_TRUE(mNetwork.IsConnected());
+}
+
+TEST_F(TransportTest, AServerThatClosesAtOnceGivesConnectedDisconnectedAndNewAttempts) {
+    mServer.SetFault(KelstoTestServer::Fault::CloseOnAccept);
+    mNetwork.Enable("127.0.0.1", mServer.Port());
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("disconnected") >= 1 && mServer.AcceptedCount() >= 2; }));
+    const std::vector<std::string> events = mNetwork.Events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], "connected");
+    EXPECT_EQ(events[1], "disconnected");
+    EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, "[Network] SDLNet_TCP_Recv: "));
+    EXPECT_TRUE(mLog.Has(spdlog::level::info, "[Network] Ending receiving thread..."));
+}
+
+TEST_F(TransportTest, AResetConnectionIsLostAndMadeAgain) {
+    Connect();
+    mServer.ResetAll();
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("connected") == 2 && mServer.OpenConnections() == 1; }));
+    EXPECT_EQ(mNetwork.Count("disconnected"), 1u);
+}
+
+TEST_F(TransportTest, APartialMessageDiesWithItsConnection) {
+    Connect();
+    mServer.SendRaw("{\"lost\":");
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Reads() == 1; }));
+    mServer.CloseAll();
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("connected") == 2 && mServer.OpenConnections() == 1; }));
+    mServer.SendRaw("{\"kept\":1}\0"s);
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Messages().size() == 1; }));
+    EXPECT_EQ(mNetwork.Messages()[0], nlohmann::json({ { "kept", 1 } }));
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "Failed to parse json"), 0u);
+}
+
+TEST_F(TransportTest, AMessageThatNeverEndsClosesTheConnectionWhichIsMadeAgain) {
+    Connect();
+    const std::string chunk(256 * 1024, ' ');
+    for (size_t sent = 0; sent <= kMaxMessageBytes; sent += chunk.size()) {
+        mServer.SendRaw(chunk);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("connected") == 2; }));
+    EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, "[Network] A message grew past "));
+    EXPECT_TRUE(mNetwork.Messages().empty());
+}
+
+TEST_F(TransportTest, SendWritesCompactTextEndedByNul) {
+    Connect();
+    ASSERT_TRUE(mNetwork.SendDataToRemote({ { "type", "MAP_LOAD" }, { "name", "Ünï" } }));
+    ASSERT_TRUE(WaitUntil([&] { return mServer.Received().size() == 1; }));
+    EXPECT_EQ(mServer.Received()[0]["name"], "Ünï");
+}
+
+TEST_F(TransportTest, SendWithoutAConnectionFails) {
+    EXPECT_FALSE(mNetwork.SendDataToRemote({ { "type", "MAP_LOAD" } }));
+}
+
+TEST_F(TransportTest, EnableWhileEnabledKeepsTheFirstServer) {
+    Connect();
+    KelstoTestServer other;
+    ASSERT_TRUE(other.Start());
+    mNetwork.Enable("127.0.0.1", other.Port());
+    mServer.CloseAll();
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("connected") == 2 && mServer.OpenConnections() == 1; }));
+    EXPECT_EQ(other.AcceptedCount(), 0u);
+}
+
+TEST_F(TransportTest, AHostThatDoesNotResolveIsLoggedAndDisableStillEndsTheThread) {
+    mNetwork.Enable("", mServer.Port());
+    EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, "[Network] SDLNet_ResolveHost: "));
+    EXPECT_TRUE(mNetwork.IsEnabled());
+    mNetwork.Disable();
+    EXPECT_FALSE(mNetwork.IsEnabled());
+    EXPECT_EQ(mServer.AcceptedCount(), 0u);
+}
+
+// With a clock that never moves, the pause between attempts would last for ever: only
+// Disable's wake ends it.
+TEST(TransportRetryTest, DisableCutsThePauseBetweenAttemptsShort) {
+    KelstoTestServer closed;
+    ASSERT_TRUE(closed.Start());
+    const uint16_t port = closed.Port();
+    closed.Stop();
+
+    auto clock = std::make_shared<ManualClock>();
+    RecordingNetwork network(clock);
+    network.Enable("127.0.0.1", port);
+    ASSERT_TRUE(clock->Advance(0, 1));
+    network.Disable();
+    EXPECT_FALSE(network.IsEnabled());
+    EXPECT_TRUE(network.Events().empty());
+}
+
+// The same clock moves the attempts on: each pause of ten tenths ends with a new one.
+TEST(TransportRetryTest, AttemptsRepeatAfterThePause) {
+    KelstoTestServer server;
+    ASSERT_TRUE(server.Start());
+    const uint16_t port = server.Port();
+    server.Stop();
+
+    auto clock = std::make_shared<ManualClock>();
+    RecordingNetwork network(clock);
+    LogCapture log;
+    network.Enable("127.0.0.1", port);
+    ASSERT_TRUE(clock->Advance(0, 1));
+    const size_t firstAttempts =
+        log.Count(spdlog::level::trace, "[Network] Attempting to make connection to server...");
+    EXPECT_EQ(firstAttempts, 1u);
+    for (int tenth = 0; tenth < Network::kRetrySleeps; tenth++) {
+        ASSERT_TRUE(clock->Advance(Network::kRetrySleepMs * 1'000'000LL, 1));
+    }
+    EXPECT_EQ(log.Count(spdlog::level::trace, "[Network] Attempting to make connection to server..."), 2u);
+    network.Disable();
+}
+
+} // namespace
+} // namespace qztest

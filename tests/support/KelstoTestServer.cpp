@@ -1,0 +1,651 @@
+#include "support/KelstoTestServer.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace qztest {
+
+namespace {
+
+constexpr int kPollMs = 10;
+constexpr int kMaxDepth = 64;
+constexpr size_t kReadBytes = 4096;
+
+using json = nlohmann::json;
+
+struct Connection {
+    int fd = -1;
+    std::string in;
+    size_t scanned = 0;
+    std::string out;
+    bool handshaken = false;
+    uint32_t clientId = 0;
+    std::string roomId;
+    bool closing = false;
+};
+
+struct ClientEntry {
+    json state = json::object();
+    bool online = false;
+    std::string teamId = "default";
+};
+
+struct TeamStore {
+    json state = json::object();
+    std::deque<std::string> queue;
+};
+
+struct Room {
+    std::map<uint32_t, ClientEntry> clients;
+    uint32_t owner = 0;
+    json roomState;
+    std::map<std::string, TeamStore> teams;
+};
+
+void SetNonBlocking(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+}
+
+void CloseWithReset(int fd) {
+    const linger abort { 1, 0 };
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+    ::close(fd);
+}
+
+// A string value of the packet, or fallback when absent or of another type.
+std::string StringOr(const json& packet, const char* key, const std::string& fallback) {
+    const auto found = packet.find(key);
+    return found != packet.end() && found->is_string() ? found->get<std::string>() : fallback;
+}
+
+} // namespace
+
+struct KelstoTestServer::State {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::deque<std::function<void(State&)>> calls;
+    uint64_t callsRun = 0;
+    uint64_t callsPosted = 0;
+    bool stopping = false;
+    std::thread thread;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+
+    // Server thread only.
+    int listener = -1;
+    uint16_t port = 0;
+    Fault fault = Fault::None;
+    std::map<uint64_t, Connection> connections;
+    uint64_t nextConnection = 1;
+    uint64_t accepted = 0;
+    uint32_t nextClientId = 1;
+    std::map<std::string, Room> rooms;
+    std::deque<json> recorded;
+
+    bool Listen(uint16_t wanted);
+    void Loop();
+    void AcceptOne();
+    void ReadFrom(uint64_t id);
+    void WriteTo(Connection& connection);
+    void Drop(uint64_t id, bool reset);
+    void DropAll(bool reset);
+    void Queue(Connection& connection, const json& packet);
+    void OnMessage(uint64_t id, const std::string& text);
+    void OnHandshake(Connection& connection, const json& packet);
+    void OnTeamState(Connection& connection, const Room& room, json packet);
+    void Relay(Connection& from, json packet);
+    void SendAllClientState(const std::string& roomId);
+    void ChooseOwner(Room& room);
+    void ForgetOfflineClients(Room& room);
+    Connection* ConnectionOf(const std::string& roomId, uint32_t clientId);
+    std::string TeamOf(const Room& room, uint32_t clientId) const;
+};
+
+bool KelstoTestServer::State::Listen(uint16_t wanted) {
+    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0) {
+        std::fprintf(stderr, "kelsto test server: socket: %s\n", std::strerror(errno));
+        return false;
+    }
+    const int one = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(wanted);
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(listener, 16) != 0) {
+        std::fprintf(stderr, "kelsto test server: port %u: %s\n", wanted, std::strerror(errno));
+        ::close(listener);
+        listener = -1;
+        return false;
+    }
+    socklen_t length = sizeof(address);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    SetNonBlocking(listener);
+    return true;
+}
+
+void KelstoTestServer::State::Loop() {
+    for (;;) {
+        std::vector<pollfd> polled;
+        std::vector<uint64_t> ids;
+        polled.push_back({ wakeRead, POLLIN, 0 });
+        if (listener >= 0) {
+            polled.push_back({ listener, POLLIN, 0 });
+        }
+        const size_t firstConnection = polled.size();
+        for (const auto& [id, connection] : connections) {
+            short events = 0;
+            if (fault != Fault::Stall) {
+                events = static_cast<short>(POLLIN | (connection.out.empty() ? 0 : POLLOUT));
+            }
+            polled.push_back({ connection.fd, events, 0 });
+            ids.push_back(id);
+        }
+        ::poll(polled.data(), polled.size(), kPollMs);
+
+        if ((polled[0].revents & POLLIN) != 0) {
+            char drain[64];
+            while (::read(wakeRead, drain, sizeof(drain)) > 0) {
+            }
+        }
+        std::deque<std::function<void(State&)>> pending;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            pending.swap(calls);
+        }
+        for (auto& call : pending) {
+            call(*this);
+            std::lock_guard<std::mutex> lock(mutex);
+            callsRun++;
+        }
+        if (!pending.empty()) {
+            done.notify_all();
+            continue; // the calls may have changed the descriptors polled
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (stopping) {
+                return;
+            }
+        }
+        if (listener >= 0 && firstConnection == 2 && (polled[1].revents & POLLIN) != 0) {
+            AcceptOne();
+        }
+        for (size_t i = 0; i < ids.size(); i++) {
+            const short revents = polled[firstConnection + i].revents;
+            if (revents == 0 || connections.count(ids[i]) == 0) {
+                continue;
+            }
+            if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                ReadFrom(ids[i]);
+            }
+            const auto found = connections.find(ids[i]);
+            if (found != connections.end() && (revents & POLLOUT) != 0) {
+                WriteTo(found->second);
+            }
+        }
+        std::vector<uint64_t> closing;
+        for (const auto& [id, connection] : connections) {
+            if (connection.closing) {
+                closing.push_back(id);
+            }
+        }
+        for (const uint64_t id : closing) {
+            Drop(id, false);
+        }
+    }
+}
+
+void KelstoTestServer::State::AcceptOne() {
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    accepted++;
+    if (fault == Fault::CloseOnAccept || connections.size() >= kMaxConnections) {
+        ::close(fd);
+        return;
+    }
+    if (fault == Fault::ResetOnAccept) {
+        CloseWithReset(fd);
+        return;
+    }
+    SetNonBlocking(fd);
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    connections[nextConnection++].fd = fd;
+}
+
+void KelstoTestServer::State::ReadFrom(uint64_t id) {
+    char block[kReadBytes];
+    const ssize_t count = ::recv(connections[id].fd, block, sizeof(block), 0);
+    if (count <= 0) {
+        if (count < 0 && (errno == EAGAIN || errno == EINTR)) {
+            return;
+        }
+        Drop(id, false);
+        return;
+    }
+    Connection& connection = connections[id];
+    connection.in.append(block, static_cast<size_t>(count));
+    for (;;) {
+        Connection& current = connections[id];
+        const size_t end = current.in.find('\0', current.scanned);
+        if (end == std::string::npos) {
+            current.scanned = current.in.size();
+            if (current.in.size() > kMaxMessageBytes) {
+                Drop(id, false);
+            }
+            return;
+        }
+        if (end > kMaxMessageBytes) {
+            Drop(id, false);
+            return;
+        }
+        const std::string text = current.in.substr(0, end);
+        current.in.erase(0, end + 1);
+        current.scanned = 0;
+        OnMessage(id, text);
+        if (connections.count(id) == 0) {
+            return;
+        }
+    }
+}
+
+void KelstoTestServer::State::WriteTo(Connection& connection) {
+    while (!connection.out.empty()) {
+        const ssize_t count = ::send(connection.fd, connection.out.data(), connection.out.size(), MSG_NOSIGNAL);
+        if (count <= 0) {
+            if (count < 0 && errno != EAGAIN && errno != EINTR) {
+                connection.closing = true;
+            }
+            return;
+        }
+        connection.out.erase(0, static_cast<size_t>(count));
+    }
+}
+
+void KelstoTestServer::State::Queue(Connection& connection, const json& packet) {
+    connection.out += packet.dump(-1, ' ', false, json::error_handler_t::replace);
+    connection.out.push_back('\0');
+    if (connection.out.size() > kMaxPendingBytes) {
+        connection.closing = true;
+        return;
+    }
+    if (fault != Fault::Stall) {
+        WriteTo(connection);
+    }
+}
+
+void KelstoTestServer::State::Drop(uint64_t id, bool reset) {
+    const auto found = connections.find(id);
+    if (found == connections.end()) {
+        return;
+    }
+    const Connection gone = std::move(found->second);
+    connections.erase(found);
+    if (reset) {
+        CloseWithReset(gone.fd);
+    } else {
+        ::close(gone.fd);
+    }
+    if (!gone.handshaken) {
+        return;
+    }
+    Room& room = rooms[gone.roomId];
+    room.clients[gone.clientId].online = false;
+    const uint32_t owner = room.owner;
+    ChooseOwner(room);
+    if (owner != room.owner && room.roomState.is_object()) {
+        room.roomState["ownerClientId"] = room.owner;
+        for (auto& [otherId, other] : connections) {
+            if (other.handshaken && other.roomId == gone.roomId) {
+                Queue(other, { { "type", "UPDATE_ROOM_STATE" }, { "state", room.roomState } });
+            }
+        }
+    }
+    SendAllClientState(gone.roomId);
+}
+
+void KelstoTestServer::State::DropAll(bool reset) {
+    while (!connections.empty()) {
+        Drop(connections.begin()->first, reset);
+    }
+}
+
+void KelstoTestServer::State::OnMessage(uint64_t id, const std::string& text) {
+    json packet;
+    try {
+        const auto limitDepth = [](int depth, json::parse_event_t, json&) { return depth <= kMaxDepth; };
+        packet = json::parse(text, limitDepth, true, false);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!packet.is_object()) {
+        return;
+    }
+    if (recorded.size() >= kMaxRecorded) {
+        recorded.pop_front();
+    }
+    recorded.push_back(packet);
+    Connection& connection = connections[id];
+    const std::string type = StringOr(packet, "type", "");
+    if (type == "HANDSHAKE") {
+        OnHandshake(connection, packet);
+        return;
+    }
+    if (!connection.handshaken) {
+        return;
+    }
+    Room& room = rooms[connection.roomId];
+    packet["clientId"] = connection.clientId;
+    if (type == "UPDATE_CLIENT_STATE") {
+        if (packet.contains("state") && packet["state"].is_object()) {
+            ClientEntry& entry = room.clients[connection.clientId];
+            entry.state = packet["state"];
+            entry.teamId = StringOr(entry.state, "teamId", "default");
+        }
+        Relay(connection, std::move(packet));
+    } else if (type == "UPDATE_ROOM_STATE") {
+        if (connection.clientId == room.owner && packet.contains("state") && packet["state"].is_object()) {
+            room.roomState = packet["state"];
+            room.roomState["ownerClientId"] = room.owner;
+            packet["state"] = room.roomState;
+            Relay(connection, std::move(packet));
+        }
+    } else if (type == "REQUEST_TEAM_STATE") {
+        const TeamStore& team = room.teams[StringOr(packet, "targetTeamId", TeamOf(room, connection.clientId))];
+        json queue = json::array();
+        for (const std::string& queued : team.queue) {
+            queue.push_back(queued);
+        }
+        Queue(connection, { { "type", "UPDATE_TEAM_STATE" }, { "state", team.state }, { "queue", queue } });
+    } else if (type == "UPDATE_TEAM_STATE") {
+        OnTeamState(connection, room, std::move(packet));
+    } else {
+        Relay(connection, std::move(packet));
+    }
+}
+
+void KelstoTestServer::State::OnHandshake(Connection& connection, const json& packet) {
+    if (connection.handshaken || !packet.contains("roomId") || !packet["roomId"].is_string()) {
+        return;
+    }
+    const std::string roomId = packet["roomId"].get<std::string>();
+    Room& room = rooms[roomId];
+    uint32_t wanted = 0;
+    if (packet.contains("clientId") && packet["clientId"].is_number_unsigned()) {
+        wanted = packet["clientId"].get<uint32_t>();
+    }
+    const auto held = room.clients.find(wanted);
+    const bool free = wanted != 0 && (held == room.clients.end() || !held->second.online);
+    const uint32_t id = free ? wanted : nextClientId;
+    nextClientId = std::max(nextClientId, id + 1);
+
+    ForgetOfflineClients(room);
+    ClientEntry& entry = room.clients[id];
+    entry.online = true;
+    entry.state =
+        packet.contains("clientState") && packet["clientState"].is_object() ? packet["clientState"] : json::object();
+    entry.teamId = StringOr(entry.state, "teamId", "default");
+    connection.handshaken = true;
+    connection.clientId = id;
+    connection.roomId = roomId;
+
+    ChooseOwner(room);
+    if (id == room.owner && packet.contains("roomState") && packet["roomState"].is_object()) {
+        room.roomState = packet["roomState"];
+    }
+    if (room.roomState.is_object()) {
+        room.roomState["ownerClientId"] = room.owner;
+        Queue(connection, { { "type", "UPDATE_ROOM_STATE" }, { "state", room.roomState } });
+    }
+    SendAllClientState(roomId);
+}
+
+void KelstoTestServer::State::OnTeamState(Connection& connection, const Room& room, json packet) {
+    const std::string teamId = StringOr(packet, "targetTeamId", TeamOf(room, connection.clientId));
+    TeamStore& team = rooms[connection.roomId].teams[teamId];
+    const bool clearing = packet.contains("state") && packet["state"] == json::object() && packet.contains("queue") &&
+                          packet["queue"] == json::array();
+    if (clearing) {
+        team = TeamStore {};
+    } else if (packet.contains("state") && packet["state"].is_object()) {
+        team.state = packet["state"];
+    }
+    for (auto& [id, other] : connections) {
+        if (other.handshaken && other.roomId == connection.roomId && TeamOf(room, other.clientId) == teamId) {
+            Queue(other, packet);
+        }
+    }
+}
+
+void KelstoTestServer::State::Relay(Connection& from, json packet) {
+    Room& room = rooms[from.roomId];
+    const bool toQueue = packet.contains("addToQueue") && packet["addToQueue"] == true;
+    const std::string targetTeam = StringOr(packet, "targetTeamId", "");
+    if (toQueue) {
+        TeamStore& team = room.teams[targetTeam.empty() ? TeamOf(room, from.clientId) : targetTeam];
+        if (team.queue.size() >= kMaxQueuedPackets) {
+            team.queue.pop_front();
+        }
+        team.queue.push_back(packet.dump(-1, ' ', false, json::error_handler_t::replace));
+    }
+    if (packet.contains("targetClientId") && packet["targetClientId"].is_number_unsigned()) {
+        if (Connection* target = ConnectionOf(from.roomId, packet["targetClientId"].get<uint32_t>())) {
+            Queue(*target, packet);
+        }
+        return;
+    }
+    const std::string roomId = from.roomId;
+    const uint32_t sender = from.clientId;
+    for (auto& [id, other] : connections) {
+        if (!other.handshaken || other.roomId != roomId || other.clientId == sender) {
+            continue;
+        }
+        if (!targetTeam.empty() && TeamOf(room, other.clientId) != targetTeam) {
+            continue;
+        }
+        Queue(other, packet);
+    }
+}
+
+void KelstoTestServer::State::SendAllClientState(const std::string& roomId) {
+    const Room& room = rooms[roomId];
+    for (auto& [id, connection] : connections) {
+        if (!connection.handshaken || connection.roomId != roomId) {
+            continue;
+        }
+        json entries = json::array();
+        for (const auto& [clientId, entry] : room.clients) {
+            json state = entry.state;
+            state["clientId"] = clientId;
+            state["online"] = entry.online;
+            if (clientId == connection.clientId) {
+                state["self"] = true;
+            }
+            entries.push_back(std::move(state));
+        }
+        Queue(connection, { { "type", "ALL_CLIENT_STATE" }, { "state", std::move(entries) } });
+    }
+}
+
+void KelstoTestServer::State::ChooseOwner(Room& room) {
+    const auto owner = room.clients.find(room.owner);
+    if (owner != room.clients.end() && owner->second.online) {
+        return;
+    }
+    room.owner = 0;
+    for (const auto& [id, entry] : room.clients) {
+        if (entry.online) {
+            room.owner = id;
+            return;
+        }
+    }
+}
+
+void KelstoTestServer::State::ForgetOfflineClients(Room& room) {
+    for (auto it = room.clients.begin(); it != room.clients.end() && room.clients.size() >= kMaxRoomClients;) {
+        it = it->second.online ? std::next(it) : room.clients.erase(it);
+    }
+}
+
+Connection* KelstoTestServer::State::ConnectionOf(const std::string& roomId, uint32_t clientId) {
+    for (auto& [id, connection] : connections) {
+        if (connection.handshaken && connection.roomId == roomId && connection.clientId == clientId) {
+            return &connection;
+        }
+    }
+    return nullptr;
+}
+
+std::string KelstoTestServer::State::TeamOf(const Room& room, uint32_t clientId) const {
+    const auto found = room.clients.find(clientId);
+    return found != room.clients.end() ? found->second.teamId : "default";
+}
+
+KelstoTestServer::KelstoTestServer() : mState(std::make_unique<State>()) {}
+
+KelstoTestServer::~KelstoTestServer() {
+    Stop();
+}
+
+bool KelstoTestServer::Start(uint16_t port) {
+    mState->stopping = false;
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return false;
+    }
+    mState->wakeRead = pipeEnds[0];
+    mState->wakeWrite = pipeEnds[1];
+    if (!mState->Listen(port)) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        return false;
+    }
+    mPort = mState->port;
+    mState->thread = std::thread([state = mState.get()] { state->Loop(); });
+    return true;
+}
+
+void KelstoTestServer::Stop() {
+    if (!mState->thread.joinable()) {
+        return;
+    }
+    Call([](State& state) {
+        if (state.listener >= 0) {
+            ::close(state.listener);
+            state.listener = -1;
+        }
+        state.DropAll(false);
+    });
+    {
+        std::lock_guard<std::mutex> lock(mState->mutex);
+        mState->stopping = true;
+    }
+    const char wake = 1;
+    [[maybe_unused]] const ssize_t written = ::write(mState->wakeWrite, &wake, 1);
+    mState->thread.join();
+    ::close(mState->wakeRead);
+    ::close(mState->wakeWrite);
+}
+
+void KelstoTestServer::Call(const std::function<void(State&)>& operation) {
+    std::unique_lock<std::mutex> lock(mState->mutex);
+    mState->calls.push_back(operation);
+    const uint64_t ticket = ++mState->callsPosted;
+    const char wake = 1;
+    [[maybe_unused]] const ssize_t written = ::write(mState->wakeWrite, &wake, 1);
+    mState->done.wait(lock, [&] { return mState->callsRun >= ticket; });
+}
+
+void KelstoTestServer::SetFault(Fault fault) {
+    Call([fault](State& state) {
+        state.fault = fault;
+        if (fault != Fault::Stall) {
+            for (auto& [id, connection] : state.connections) {
+                state.WriteTo(connection);
+            }
+        }
+    });
+}
+
+void KelstoTestServer::CloseAll() {
+    Call([](State& state) { state.DropAll(false); });
+}
+
+void KelstoTestServer::ResetAll() {
+    Call([](State& state) { state.DropAll(true); });
+}
+
+bool KelstoTestServer::Restart() {
+    bool listening = false;
+    Call([&listening](State& state) {
+        // The listener goes first, so that no client gets in before the rest closes.
+        ::close(state.listener);
+        state.listener = -1;
+        state.DropAll(false);
+        state.rooms.clear();
+        listening = state.Listen(state.port);
+    });
+    return listening;
+}
+
+void KelstoTestServer::SendRaw(const std::string& bytes) {
+    Call([&bytes](State& state) {
+        for (auto& [id, connection] : state.connections) {
+            connection.out += bytes;
+            state.WriteTo(connection);
+        }
+    });
+}
+
+uint64_t KelstoTestServer::AcceptedCount() {
+    uint64_t count = 0;
+    Call([&count](State& state) { count = state.accepted; });
+    return count;
+}
+
+size_t KelstoTestServer::OpenConnections() {
+    size_t count = 0;
+    Call([&count](State& state) { count = state.connections.size(); });
+    return count;
+}
+
+size_t KelstoTestServer::OnlineClients(const std::string& roomId) {
+    size_t count = 0;
+    Call([&](State& state) {
+        const auto room = state.rooms.find(roomId);
+        if (room == state.rooms.end()) {
+            return;
+        }
+        for (const auto& [id, entry] : room->second.clients) {
+            count += entry.online ? 1 : 0;
+        }
+    });
+    return count;
+}
+
+std::vector<nlohmann::json> KelstoTestServer::Received() {
+    std::vector<nlohmann::json> packets;
+    Call([&packets](State& state) { packets.assign(state.recorded.begin(), state.recorded.end()); });
+    return packets;
+}
+
+} // namespace qztest

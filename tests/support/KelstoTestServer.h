@@ -1,0 +1,95 @@
+#pragma once
+// A room server for the co-op tests, on 127.0.0.1 only, at a free port it reports. It
+// speaks the co-op wire format (JSON text ended by one NUL byte) and the room service's
+// packets, from a thread of its own; every call below runs on that thread and returns
+// once it has.
+//
+// Its choices where the protocol leaves them open:
+// - Client ids count up from 1. A handshake that presents an id no online client of
+//   its room holds keeps it; otherwise the client gets the next id.
+// - Every packet it passes on carries the sender's id in "clientId", overwriting what
+//   the sender put there.
+// - "ALL_CLIENT_STATE" lists every client the room has seen, by id, offline ones with
+//   "online": false, and marks the receiver's own entry "self": true. It goes to the
+//   whole room after each handshake and each lost connection.
+// - The first client of a room owns it; when the owner goes offline the lowest online
+//   id takes over. Only the owner's "UPDATE_ROOM_STATE" (and the room state of its
+//   handshake) is kept and passed on, with "ownerClientId" set to the owner; a new
+//   client gets the kept room state after its handshake.
+// - "UPDATE_TEAM_STATE" goes to the whole team, its sender included; an empty "state"
+//   with an empty "queue" clears the team's save and queue. "REQUEST_TEAM_STATE" is
+//   answered to the asker alone, without "clientId".
+// - Packets with "addToQueue": true join their team's queue ("targetTeamId", else the
+//   sender's team).
+// - Bounds: kMaxConnections connections, kMaxMessageBytes per message (a longer one
+//   closes the connection), kMaxPendingBytes waiting to be written per connection (a
+//   connection that lets more pile up is closed), kMaxQueuedPackets per team queue
+//   (the oldest go first), kMaxRoomClients remembered clients per room (offline ones
+//   are forgotten first), kMaxRecorded packets kept for the tests to read.
+// - Fault switches: close or reset each connection right after accepting it, stall
+//   (read and write nothing while it lasts), close or reset every connection now, and
+//   restart (every connection and the listener closed, the rooms forgotten, listening
+//   again on the same port).
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qztest {
+
+class KelstoTestServer {
+  public:
+    static constexpr size_t kMaxConnections = 64;
+    static constexpr size_t kMaxMessageBytes = 4u * 1024u * 1024u;
+    static constexpr size_t kMaxPendingBytes = 8u * 1024u * 1024u;
+    static constexpr size_t kMaxQueuedPackets = 1024;
+    static constexpr size_t kMaxRoomClients = 256;
+    static constexpr size_t kMaxRecorded = 4096;
+
+    enum class Fault { None, CloseOnAccept, ResetOnAccept, Stall };
+
+    KelstoTestServer();
+    ~KelstoTestServer();
+    KelstoTestServer(const KelstoTestServer&) = delete;
+    KelstoTestServer& operator=(const KelstoTestServer&) = delete;
+
+    // Listens on 127.0.0.1 at port (0: a free one) and starts the server thread. False,
+    // with the reason on standard error, when the port cannot be had. After Stop it may
+    // start again, on the same port for instance.
+    bool Start(uint16_t port = 0);
+    // Closes everything and ends the thread; also done by the destructor.
+    void Stop();
+    uint16_t Port() const { return mPort; }
+
+    void SetFault(Fault fault);
+    // Closes every client connection now: in order, or with a reset.
+    void CloseAll();
+    void ResetAll();
+    // Closes every connection and the listener, forgets the rooms, and listens on the
+    // same port again. False when the port cannot be had again.
+    bool Restart();
+
+    // Writes bytes as they are to every open connection, handshake or not.
+    void SendRaw(const std::string& bytes);
+
+    // Connections accepted since the start, and open now.
+    uint64_t AcceptedCount();
+    size_t OpenConnections();
+    // Online clients of a room (its id as the handshake gives it).
+    size_t OnlineClients(const std::string& roomId);
+    // Packets received from clients, oldest first (at most kMaxRecorded).
+    std::vector<nlohmann::json> Received();
+
+  private:
+    struct State;
+    void Call(const std::function<void(State&)>& operation);
+
+    std::unique_ptr<State> mState;
+    uint16_t mPort = 0;
+};
+
+} // namespace qztest

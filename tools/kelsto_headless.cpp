@@ -1,0 +1,164 @@
+// kelsto-headless --port N [--host H] [--room R] [--name NAME] [--team T]
+//
+// The co-op client without the game: it connects to the room server at H (127.0.0.1
+// by default) and port N and plays the game thread itself over a world that stands
+// still, turning a frame every 16 ms: the posted game-thread tasks run, then the frame
+// event, which dispatches the received packets. Its log (debug level and up, message
+// text alone) and every co-op notification ("[Toast] " then prefix and message) go to
+// standard output, one line each. Commands on standard input, one a line:
+//   send JSON   hands the packet to the client's send path
+//   pause       stops turning frames (received packets wait); resume turns them again
+//   quit        disables the client and exits (so does the end of input)
+// Exits 0 after quit, 2 on bad arguments.
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Game.h"
+#include "port/Network/Kelsto.h"
+#include "port/UI/Notification.h"
+#include "support/ContextFixture.h"
+
+#include <poll.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kFrameMs = 16;
+constexpr size_t kMaxCommandBytes = 1u << 20;
+
+struct Options {
+    std::string host = "127.0.0.1";
+    long port = -1;
+    std::string room;
+    std::string name;
+    std::string team = "default";
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const std::string value = argv[i + 1];
+        if (flag == "--host") {
+            options.host = value;
+        } else if (flag == "--port") {
+            char* end = nullptr;
+            options.port = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0') {
+                return false;
+            }
+        } else if (flag == "--room") {
+            options.room = value;
+        } else if (flag == "--name") {
+            options.name = value;
+        } else if (flag == "--team") {
+            options.team = value;
+        } else {
+            return false;
+        }
+    }
+    return argc % 2 == 1 && options.port > 0 && options.port <= 0xFFFF;
+}
+
+// The game thread's turn: posted tasks, then the frame event.
+void TurnFrame() {
+    Game_DrainGameThreadTasks();
+    GameFrameUpdateArgs args = {};
+    EventSystemCallEvent(PortEventIds::GameFrameUpdate, &args, __FILE__, __LINE__, "kelsto_headless");
+}
+
+void PrintNewToasts(size_t& printed) {
+    const std::vector<Notification::Options> toasts = Notification::GetQueued();
+    for (; printed < toasts.size(); printed++) {
+        std::printf("[Toast] %s%s%s\n", toasts[printed].prefix.c_str(), toasts[printed].prefix.empty() ? "" : " ",
+                    toasts[printed].message.c_str());
+    }
+    std::fflush(stdout);
+}
+
+// Runs one command line; false when the client is to stop.
+bool RunCommand(const std::string& line, bool& paused) {
+    if (line == "quit") {
+        return false;
+    }
+    if (line == "pause" || line == "resume") {
+        paused = line == "pause";
+        return true;
+    }
+    if (line.rfind("send ", 0) == 0) {
+        try {
+            Kelsto_GetInstance()->SendJsonToRemote(nlohmann::json::parse(line.substr(5)));
+        } catch (const std::exception& e) {
+            SPDLOG_ERROR("kelsto-headless: not a packet: {}", e.what());
+        }
+        return true;
+    }
+    SPDLOG_ERROR("kelsto-headless: unknown command: {}", line);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: kelsto-headless --port N [--host H] [--room R] [--name NAME] [--team T]\n");
+        return 2;
+    }
+    auto logger = spdlog::stdout_logger_mt("kelsto-headless");
+    logger->set_pattern("%v");
+    logger->set_level(spdlog::level::debug);
+    logger->flush_on(spdlog::level::trace);
+    spdlog::set_default_logger(logger);
+
+    qztest::ContextScope context;
+    context.Get()->InitEventSystem();
+    PortEnhancements_RegisterEventNames();
+    CVarSetString("gRemote.Kelsto.Host", options.host.c_str());
+    CVarSetInteger("gRemote.Kelsto.Port", static_cast<int32_t>(options.port));
+    CVarSetString("gRemote.Kelsto.RoomId", options.room.c_str());
+    CVarSetString("gRemote.Kelsto.Name", options.name.c_str());
+    CVarSetString("gRemote.Kelsto.TeamId", options.team.c_str());
+
+    Kelsto_Create();
+    Kelsto_GetInstance()->Enable();
+
+    bool paused = false;
+    bool running = true;
+    size_t toastsPrinted = 0;
+    std::string input;
+    while (running) {
+        pollfd in { STDIN_FILENO, POLLIN, 0 };
+        if (::poll(&in, 1, kFrameMs) > 0) {
+            char block[4096];
+            const ssize_t count = ::read(STDIN_FILENO, block, sizeof(block));
+            if (count <= 0) {
+                running = false;
+            } else {
+                input.append(block, static_cast<size_t>(count));
+            }
+        }
+        for (size_t end; running && (end = input.find('\n')) != std::string::npos;) {
+            running = RunCommand(input.substr(0, end), paused);
+            input.erase(0, end + 1);
+        }
+        if (input.size() > kMaxCommandBytes) {
+            SPDLOG_ERROR("kelsto-headless: command line longer than {} bytes dropped", kMaxCommandBytes);
+            input.clear();
+        }
+        if (!paused) {
+            TurnFrame();
+        }
+        PrintNewToasts(toastsPrinted);
+    }
+    Kelsto_GetInstance()->Disable();
+    Game_DrainGameThreadTasks();
+    PrintNewToasts(toastsPrinted);
+    return 0;
+}
