@@ -1,10 +1,13 @@
 #pragma once
 // A framework context whose archive manager serves an overlay archive the test
-// writes, with the romhack configuration state and the known-hack digests fresh.
+// writes and whose event system knows the port's events, with the romhack
+// configuration, the shared hack hooks and the known-hack digests fresh.
 #include "port/Romhack/GameConfig.h"
+#include "port/Romhack/HackShared.h"
 #include "port/Romhack/KnownHacks.h"
 #include "support/ContextFixture.h"
 #include "support/LogCapture.h"
+#include "support/NullPortHooks.h"
 #include "support/ZipFixture.h"
 
 #include "factories/qz64/GameConfig.h"
@@ -37,8 +40,15 @@ class RomhackTest : public ContextTest {
   protected:
     static constexpr int32_t kOneWorker = 100000;
 
-    void SetUp() override { Forget(); }
-    void TearDown() override { Forget(); }
+    void SetUp() override {
+        ASSERT_TRUE(mContext.Get()->InitEventSystem());
+        RegisterPortEvents();
+        Forget();
+    }
+    void TearDown() override {
+        Forget();
+        ForgetPortEvents();
+    }
 
     // Mounts one archive holding the entries and, unless config is null, the
     // configuration's blob as "assets/aGameConfig", and loads the configuration as
@@ -78,6 +88,7 @@ class RomhackTest : public ContextTest {
   private:
     static void Forget() {
         GameConfig_Reset();
+        HackShared_Reset();
         for (const KnownHackEntry* row = KnownHacks; row->sha1 != nullptr; row++) {
             KnownHacks_SetDigest(row->name, "");
         }
