@@ -5,6 +5,9 @@
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Romhack/HackRegistrations.h"
 
+#include "core2/gc/pausemenu.h"
+#include "core2/gc/pausemenu_internal.h"
+
 #include <cstring>
 #include <map>
 
@@ -15,14 +18,25 @@ using qztest::DigestBytes;
 
 std::map<std::string, int32_t> sCalls;
 
-// Widths by text in place of the game's font measuring.
+// Widths by text in place of the game's font measuring: the romhack's title and
+// any other text.
+constexpr const char* kRomhackTitle = "HACK TITLE";
 float sOwnWidth = 0.0f;
 float sRomhackWidth = 0.0f;
+
+// The last title the pause menu printed.
+int32_t sPrintedX = 0;
+std::string sPrintedText;
 
 } // namespace
 
 extern "C" float __wrap_font_text_measure(const char* text, float) {
-    return std::strcmp(text, "OWN TITLE") == 0 ? sOwnWidth : sRomhackWidth;
+    return std::strcmp(text, kRomhackTitle) == 0 ? sRomhackWidth : sOwnWidth;
+}
+
+extern "C" void __wrap_font_print_add_scaled(int32_t x, int32_t, float, const char* text) {
+    sPrintedX = x;
+    sPrintedText = text;
 }
 
 // Each hack registration counts its calls (the build wraps each symbol named here).
@@ -118,7 +132,7 @@ TEST_P(UnportedTest, GetsTheCentringAlone) {
     EXPECT_TRUE(sCalls.empty());
     sOwnWidth = 100.0f;
     sRomhackWidth = 90.0f;
-    EXPECT_EQ(CentredX(50, "HACK TITLE"), 55);
+    EXPECT_EQ(CentredX(50, kRomhackTitle), 55);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hacks, UnportedTest, testing::Values("Ashgloam", "Bastalark"));
@@ -139,9 +153,27 @@ TEST_P(CentringTest, MovesTheTitleByHalfTheWidthDifference) {
     EXPECT_EQ(qztest::PortListenerCount(PortEventIds::VanillaBehavior), 1u);
     sOwnWidth = GetParam().own;
     sRomhackWidth = GetParam().romhack;
-    EXPECT_EQ(CentredX(40, "HACK TITLE"), GetParam().expectedX);
+    EXPECT_EQ(CentredX(40, kRomhackTitle), GetParam().expectedX);
     // Without the romhack's title the game's own stays where it is.
     EXPECT_EQ(CentredX(40, nullptr), 40);
+}
+
+TEST_F(HackRegistryTest, ThePauseMenuDrawsTheRomhackTitleCentred) {
+    ASSERT_TRUE(KnownHacks_SetDigest("Vossmire", Digest(0x5C).c_str()));
+    QZ64::GameConfigData config;
+    config.hasCustomCode = true;
+    config.customCodeSha1 = DigestBytes(0x5C);
+    config.pauseMenuTitles = { { 2, kRomhackTitle } };
+    Mount(&config);
+    HackShared_RegisterVanillaBehaviorHook();
+    sOwnWidth = 80.0f;
+    sRomhackWidth = 120.0f;
+    const PauseMenuState saved = gPauseMenu;
+    gPauseMenu.selection = 2;
+    pausemenu_print_title();
+    gPauseMenu = saved;
+    EXPECT_EQ(sPrintedText, kRomhackTitle);
+    EXPECT_EQ(sPrintedX, pausemenu_world_row(2)->titleX - 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, CentringTest,

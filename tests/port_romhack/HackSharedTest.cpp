@@ -12,6 +12,22 @@
 
 namespace {
 
+// The map the game is on, and the times location music was suspended.
+int32_t sCurrentMap = 0;
+int32_t sSuspensions = 0;
+
+} // namespace
+
+extern "C" int32_t __wrap_map_current_id(void) {
+    return sCurrentMap;
+}
+
+extern "C" void __wrap_music_map_suspend_location(void) {
+    sSuspensions++;
+}
+
+namespace {
+
 constexpr const char* kNoteRetention = "gEnhancements.Gameplay.NoteRetention";
 
 class HackSharedTest : public qztest::RomhackTest {
@@ -162,6 +178,23 @@ TEST_F(HackSharedTest, FileSelectExitsReplaceTheFirstMapAndSkipTheIntro) {
     EXPECT_FALSE(Ask(82, true, {}));
     EXPECT_FALSE(Ask(84, true, {}));
     EXPECT_TRUE(Ask(85, true, {}));
+}
+
+TEST_F(HackSharedTest, AWarpWithinAMusicGroupKeepsTheLocationMusic) {
+    const int32_t first[] = { 0x10, 0x11 };
+    const int32_t second[] = { 0x11, 0x20 };
+    const HackMapGroup groups[] = { { first, 2 }, { second, 2 } };
+    HackShared_SetMusicKeepGroups(groups, 2);
+    sSuspensions = 0;
+    sCurrentMap = 0x11;
+    EXPECT_TRUE(Ask(105, true, { 0x20 }));
+    EXPECT_EQ(sSuspensions, 1);
+    EXPECT_TRUE(Ask(105, true, { 0x10 }));
+    EXPECT_EQ(sSuspensions, 2);
+    sCurrentMap = 0x10;
+    Ask(105, true, { 0x20 });
+    EXPECT_EQ(sSuspensions, 2);
+    sCurrentMap = 0;
 }
 
 TEST_F(HackSharedTest, HintsAreMarkedShownOnSaveLoad) {
