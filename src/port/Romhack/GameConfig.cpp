@@ -237,15 +237,8 @@ const char* GameConfig_GetRomName(void) {
 }
 
 const char* GameConfig_LookupKnownHack(const char* digest) {
-    if (digest == nullptr || digest[0] == '\0') {
-        return nullptr;
-    }
-    for (const KnownHackEntry* row = KnownHacks; row->sha1 != nullptr; row++) {
-        if (std::strcmp(row->sha1, digest) == 0) {
-            return row->name;
-        }
-    }
-    return nullptr;
+    const KnownHackEntry* row = KnownHacks_Find(digest);
+    return row != nullptr ? row->name : nullptr;
 }
 
 const char* GameConfig_GetKnownHackName(void) {

@@ -38,24 +38,12 @@ const char* NameOr(const std::string& name, const char* fallback) {
     return name.empty() ? fallback : name.c_str();
 }
 
-const KnownHackEntry* KnownRow(const std::string& digest) {
-    if (digest.empty()) {
-        return nullptr;
-    }
-    for (const KnownHackEntry* row = KnownHacks; row->sha1 != nullptr; row++) {
-        if (digest == row->sha1) {
-            return row;
-        }
-    }
-    return nullptr;
-}
-
 void LogIdentity(const GameConfigState& state) {
     if (state.customCodeSha1Hex.empty()) {
         SPDLOG_INFO("[GameConfig] Loaded romhack: {}", NameOr(state.romName, "<unnamed>"));
         return;
     }
-    if (const KnownHackEntry* row = KnownRow(state.customCodeSha1Hex)) {
+    if (const KnownHackEntry* row = KnownHacks_Find(state.customCodeSha1Hex.c_str())) {
         SPDLOG_INFO("[GameConfig] Loaded romhack: {}", row->name);
         if (!row->ported) {
             SPDLOG_WARN("[GameConfig] {} ships injected custom code that is not ported yet; scripted behavior "
@@ -65,7 +53,7 @@ void LogIdentity(const GameConfigState& state) {
         return;
     }
     if (state.kind == 1) {
-        const KnownHackEntry* byRom = KnownRow(state.romHashHex);
+        const KnownHackEntry* byRom = KnownHacks_Find(state.romHashHex.c_str());
         SPDLOG_INFO("[GameConfig] Loaded romhack: {}",
                     byRom != nullptr ? byRom->name : NameOr(state.romName, "<unnamed>"));
         return;

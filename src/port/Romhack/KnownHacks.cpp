@@ -42,6 +42,18 @@ const KnownHackEntry KnownHacks[kRowCount + 1] = {
     { nullptr, nullptr, false },
 };
 
+const KnownHackEntry* KnownHacks_Find(const char* digest) {
+    if (digest == nullptr || digest[0] == '\0') {
+        return nullptr;
+    }
+    for (const KnownHackEntry* row = KnownHacks; row->sha1 != nullptr; row++) {
+        if (std::strcmp(row->sha1, digest) == 0) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 bool KnownHacks_SetDigest(const char* name, const char* digest) {
     if (name == nullptr || digest == nullptr || (digest[0] != '\0' && !IsDigest(digest))) {
         return false;

@@ -14,6 +14,10 @@ struct KnownHackEntry {
 
 extern const KnownHackEntry KnownHacks[];
 
+// The first row whose digest is exactly digest; null for a null or empty text or no
+// match.
+const KnownHackEntry* KnownHacks_Find(const char* digest);
+
 // Gives the row named name its digest: 40 lower-case hexadecimal characters, or an
 // empty text to clear it. False, changing nothing, for an unknown name or a digest
 // of another form.
