@@ -1,5 +1,5 @@
 #pragma once
-// A fake game with the four world units' regions built, a clear logic state and an
+// A fake game with every world unit's regions built, a clear logic state and an
 // empty run state; the helpers walk the table from a region and count what a world
 // yields. Every case leaves the table, the logic state and the run state as it found
 // them (built, clear, empty).

@@ -50,4 +50,16 @@ TEST_F(RandoLogicGameTest, TheSwampOpensWithTheGamesOwnState) {
     EXPECT_EQ(SwampReachable(), 128);
 }
 
+TEST_F(RandoLogicGameTest, TheStartAreaOpensItsHoneycombsWithTheGamesAbilities) {
+    const int32_t start[] = { 117 };
+    RandoLogic_ReachFrom(start);
+    EXPECT_TRUE(Rando_LogicState().regions[62].reached) << "the lobby is always open";
+    EXPECT_FALSE(Rando_LogicState().checks[1069].reachable);
+    EXPECT_TRUE(Rando_LogicState().checks[1072].reachable);
+    ability_set(5, 1);
+    RandoLogic_ReachFrom(start);
+    EXPECT_TRUE(Rando_LogicState().checks[1069].reachable) << "climbing reaches the tree's honeycomb";
+    EXPECT_FALSE(Rando_LogicState().checks[1068].reachable);
+}
+
 } // namespace

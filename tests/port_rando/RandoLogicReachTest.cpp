@@ -1,4 +1,4 @@
-// Walking the four worlds from their entries: which regions, events and checks the
+// Walking the worlds from their entries: which regions, events and checks the
 // game state opens, and every compiled rule against the words it carries.
 #include "LogicFixture.h"
 #include "RuleText.h"

@@ -1,5 +1,5 @@
 // The region table: how a world builder's entries become a region, the world units'
-// registration, and the shape of the four worlds' regions.
+// registration, and the shape of the worlds' regions.
 #include "LogicFixture.h"
 
 #include "port/InitRegistry.h"
@@ -55,8 +55,9 @@ TEST_F(RandoRegionTableTest, EachWorldUnitIsFiledForTheStartUpPass) {
         }
         EXPECT_EQ(filed, 1) << unit.world;
     }
-    const std::set<std::string> expected = { "Vorblequip Swamp", "Jorrum's Cavern", "Zickle Zockle Wood",
-                                             "Zilbery Peak" };
+    const std::set<std::string> expected = { "Vorblequip Swamp",  "Jorrum's Cavern", "Zickle Zockle Wood",
+                                             "Zilbery Peak",      "Quasbi's Valley", "Jelvessa's Lair",
+                                             "Zorble's Mountain", "Quendle Mountain" };
     for (const std::string& world : expected) {
         EXPECT_TRUE(worlds.contains(world)) << world;
     }
@@ -165,6 +166,52 @@ const std::vector<WorldShape>& Worlds() {
             { 45, "Lower Area near the Snowman", 39, 54, 5, 1 },
             { 46, "Upper Area near the Snowman", 39, 35, 1, 0 },
             { 47, "Inside the Potted Tree", 83, 13, 1, 0 } } },
+        { "Quasbi's Valley",
+          7,
+          544,
+          672,
+          { { 48, "Quasbi's Valley", 18, 17, 2, 0 },
+            { 49, "Match Game Pyramid Interior", 19, 6, 1, 0 },
+            { 50, "Maze Pyramid Interior", 20, 10, 1, 1 },
+            { 51, "Zimmo's Pyramid Interior", 22, 10, 1, 0 },
+            { 52, "Sphynx Interior", 26, 10, 1, 0 },
+            { 53, "Water Pyramid Interior", 21, 6, 1, 1 },
+            { 54, "Secret Chamber", 146, 1, 1, 0 },
+            { 55, "Upper Areas", 18, 69, 6, 0 } } },
+        { "Jelvessa's Lair",
+          6,
+          524,
+          543,
+          { { 56, "Before Second Note Door", 107, 1, 5, 2 },
+            { 57, "Before Third Note Door", 113, 1, 3, 1 },
+            { 58, "Before Fifth Note Door", 118, 2, 3, 2 },
+            { 59, "Jelvessa Boss Arena", 144, 0, 0, 1 },
+            { 60, "Final Room", 147, 0, 2, 7 },
+            { 61, "Wexer Quimble", 142, 0, 2, 1 },
+            { 62, "Lobby", 105, 2, 2, 2 },
+            { 63, "Near Vorblequip Swamp Entrance", 114, 0, 2, 1 },
+            { 64, "Near Jorrum's Cavern Entrance", 112, 1, 2, 4 },
+            { 65, "Near Zickle Zockle Wood Entrance", 121, 1, 2, 3 },
+            { 66, "Near Zilbery Peak Entrance", 111, 3, 4, 5 },
+            { 67, "Near Quasbi's Valley Entrance", 110, 2, 3, 1 },
+            { 68, "Near Zobbly Wemple Mansion Entrance", 117, 0, 3, 1 },
+            { 69, "Near Xandry Qoddle Bay Entrance", 119, 1, 3, 2 },
+            { 70, "Near Jezzel Quelmish Cove Entrance", 109, 1, 2, 0 },
+            { 71, "Near Quasbi's Valley Puzzle Board", 116, 0, 2, 1 },
+            { 72, "Near Zobbly Wemple Mansion Puzzle Board", 120, 1, 2, 1 },
+            { 73, "Near Xandry Qoddle Bay Puzzle Board", 120, 0, 2, 1 },
+            { 74, "Near Orange Warp Cauldron 1", 108, 1, 1, 1 },
+            { 75, "Past First Note Door", 106, 2, 2, 3 },
+            { 76, "First Water Switch Room", 122, 1, 1, 1 } } },
+        { "Zorble's Mountain",
+          1,
+          673,
+          797,
+          { { 97, "Zorble's Mountain", 2, 113, 3, 1 },
+            { 98, "Inside Zikkers Tower", 12, 7, 2, 0 },
+            { 99, "Inside Zorble's Skull", 14, 4, 1, 0 },
+            { 100, "Top of Zikkers Tower", 2, 1, 2, 0 } } },
+        { "Quendle Mountain", 11, 1066, 1077, { { 117, "Quendle Mountain", 1, 12, 1, 0 } } },
     };
     return worlds;
 }

@@ -7,3 +7,7 @@ void RandoLogic_BuildVorblequipSwamp(void);
 void RandoLogic_BuildJorrumsCavern(void);
 void RandoLogic_BuildZickleZockleWood(void);
 void RandoLogic_BuildZilberyPeak(void);
+void RandoLogic_BuildQuasbisValley(void);
+void RandoLogic_BuildLair(void);
+void RandoLogic_BuildZorblesMountain(void);
+void StartAreaLogic_Build(void);
