@@ -12,6 +12,7 @@
 #include "core2/actor/markers.h"
 #include "core2/model/modelrender.h"
 #include "port/Interpolation/FrameInterpolation.h"
+#include "port/Romhack/HackShared.h"
 
 #include <cstring>
 
@@ -351,8 +352,9 @@ void marker_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     }
     if ((actor->fadeWord & ACTOR_UPDATED_ONCE) && !actor_removal_pending(actor) && (actor->drawWord & ACTOR_DRAWN)) {
         float scale = 1.0f;
-        if (actor->descriptor->drawScale != 0) {
-            scale = static_cast<float>(actor->descriptor->drawScale) / kDrawScaleUnit;
+        const uint16_t drawScale = HackShared_DrawScale(actor->descriptor);
+        if (drawScale != 0) {
+            scale = static_cast<float>(drawScale) / kDrawScaleUnit;
         } else if (marker->drawOptions & MARKER_FAR_DRAW) {
             scale = 2.0f;
         }

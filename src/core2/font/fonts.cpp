@@ -412,3 +412,16 @@ float font_text_width(uint8_t character, float* accumulator, float scale) {
     draw.previous = character;
     return at + static_cast<float>(dx) * scale;
 }
+
+float font_text_measure(const char* text, float scale) {
+    FontDrawState& draw = sFonts.draw;
+    const FontDrawState saved = draw;
+    draw.mode = FONT_MODE_LARGE;
+    draw.previous = 0;
+    float width = 0.0f;
+    for (const char* at = text; *at != '\0'; at++) {
+        font_text_width(static_cast<uint8_t>(*at), &width, scale);
+    }
+    draw = saved;
+    return width;
+}

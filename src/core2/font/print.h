@@ -97,6 +97,9 @@ uint8_t font_char_index(uint8_t character);
  * *accumulator, which grows by the character's advance. Other modes and characters
  * without a glyph answer the accumulator unchanged. */
 float font_text_width(uint8_t character, float* accumulator, float scale);
+/* The large-font width of a whole text at scale, measured without drawing; the
+ * drawing state is left as it was. */
+float font_text_measure(const char* text, float scale);
 
 /* The colour of later requests (alpha stays). */
 void font_set_colour(int32_t red, int32_t green, int32_t blue);

@@ -42,7 +42,7 @@ void warp_trigger(NodeProp* node, ActorMarker* marker) {
     const uint32_t frame = static_cast<uint32_t>(game_frame_count());
     if (node->spawnWord + 1 != frame) {
         const int32_t id = node->actorId;
-        const int32_t code = GameConfig_GetReturnToLair(id);
+        const int32_t code = GameConfig_GetWarpDestination(id);
         WarpDispatchArgs event = { false, id, code };
         EventSystemCallEvent(PortEventIds::OnWarpDispatch, &event, WARP_DISPATCH_SOURCE, 565,
                              WARP_DISPATCH_SOURCE ":565");
