@@ -99,7 +99,7 @@ TEST(StepSequenceTest, TheScriptedPlayerTakesTheStepsInOrderAndRaisesThePrize) {
                             { 1500, 0, -1500 },  { 0, 0, -2200 },    { 0, 0, 2200 } };
     for (int32_t n = 0; n < 6; n++) {
         NodeProp trigger = qztest::KitNode(4, 70 + n, spots[n], 150);
-        trigger.triggerId = static_cast<uint8_t>(marker_kind_trigger_id(1));
+        trigger.triggerId = static_cast<uint8_t>(marker_kind_trigger_id(0)); // the player's marker kind
         kit->Node(trigger);
     }
     WorldRun world(kit, kBeachMap);

@@ -75,30 +75,37 @@ bool ByBuster() {
     return player_attack_kind(nullptr) == 1;
 }
 
-void SpawnMarker(int32_t actorId, const Vec3f& at, int32_t yaw) {
+void SpawnMarker(int32_t actorId, const Vec3f& at, int32_t yaw, int32_t counter) {
     ActorRecord* marker = actor_spawn_at(actorId, &at, yaw);
     if (marker == nullptr) {
         return;
     }
     actor_state_set(marker, 0);
     creature::LocalFloatSet(marker, kAlpha, 0.0f);
-    marker->local[kStepNumber] = static_cast<uint32_t>(sCounter);
+    marker->local[kStepNumber] = static_cast<uint32_t>(counter);
 }
 
-// The marker of the step just taken and the one pointing to the next, for the counter.
-void SpawnTakenMarker() {
-    const Step& taken = kSteps[sCounter - 1];
-    SpawnMarker(taken.takenMarker, taken.position, taken.takenYaw);
+// The marker of the step just taken and the one pointing to the next, for the counter
+// the queue was given (the counter itself may have been reset since).
+void SpawnTakenMarker(uintptr_t word) {
+    const auto counter = static_cast<int32_t>(word);
+    if (counter >= 1 && counter <= kLastStep) {
+        const Step& taken = kSteps[counter - 1];
+        SpawnMarker(taken.takenMarker, taken.position, taken.takenYaw, counter);
+    }
 }
 
-void SpawnNextMarker() {
-    const Step& next = kSteps[sCounter];
-    SpawnMarker(kNextMarkerId, next.position, next.nextYaw);
+void SpawnNextMarker(uintptr_t word) {
+    const auto counter = static_cast<int32_t>(word);
+    if (counter >= 1 && counter <= kLastStep) {
+        const Step& next = kSteps[counter];
+        SpawnMarker(kNextMarkerId, next.position, next.nextYaw, counter);
+    }
 }
 
 void QueueMarkers() {
-    spawnqueue_add0(SpawnTakenMarker);
-    spawnqueue_add0(SpawnNextMarker);
+    spawnqueue_add1(SpawnTakenMarker, static_cast<uintptr_t>(sCounter));
+    spawnqueue_add1(SpawnNextMarker, static_cast<uintptr_t>(sCounter));
 }
 
 Vec3f OnSurface(Vec3f point) {
