@@ -347,24 +347,29 @@ TEST(DumbolTest, WithoutGoldHisLamentComesOnceAVisit) {
     EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2571)"), 1);
 }
 
-TEST(DumbolTest, TheThanksTextFollowsWhetherPieceTwentyWasCollected) {
-    for (const bool collected : { false, true }) {
-        SCOPED_TRACE(collected);
-        auto kit = Kit();
-        kit->Spawn(277, { 1500, 0, 1500 });
-        WorldRun world(kit, kBeachMap);
-        ASSERT_TRUE(world.Boot());
-        OnGame(world, [&] {
-            puzzlepiece_set(20, collected ? 1 : 0);
-            flags_map_set(0, 1);
-            flags_map_set(1, 1);
-        });
-        ASSERT_TRUE(world.Step(60));
-        const auto dialogs = world.TraceOf("dialog");
-        EXPECT_EQ(Contains(dialogs, "dialog(2602)"), collected);
-        EXPECT_EQ(Contains(dialogs, "dialog(2573)"), !collected);
-    }
+// With all the gold delivered Dumbol thanks the player; the text follows whether
+// piece 20 was collected before.
+class DumbolThanksTest : public testing::TestWithParam<bool> {};
+
+TEST_P(DumbolThanksTest, TheThanksTextFollowsWhetherPieceTwentyWasCollected) {
+    const bool collected = GetParam();
+    auto kit = Kit();
+    kit->Spawn(277, { 1500, 0, 1500 });
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    OnGame(world, [&] {
+        puzzlepiece_set(20, collected ? 1 : 0);
+        flags_map_set(0, 1);
+        flags_map_set(1, 1);
+    });
+    ASSERT_TRUE(world.Step(60));
+    const auto dialogs = world.TraceOf("dialog");
+    EXPECT_EQ(Contains(dialogs, "dialog(2602)"), collected);
+    EXPECT_EQ(Contains(dialogs, "dialog(2573)"), !collected);
+    EXPECT_EQ(actor_state_get(actor_find_by_id(277)), 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(PieceTwenty, DumbolThanksTest, testing::Bool());
 
 TEST(ClamTest, ABiteDropsOneOfEachItemAndShowsTheMeetingTextOnce) {
     auto kit = Kit();
