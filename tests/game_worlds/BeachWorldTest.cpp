@@ -429,6 +429,25 @@ TEST(ClamTest, ABiteDropsOneOfEachItemAndShowsTheMeetingTextOnce) {
     EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2580)"), 1);
 }
 
+// During the final cast parade a placed clam still hops, but never moves across.
+TEST(ClamTest, DuringTheParadeAClamHopsInPlace) {
+    auto kit = Kit();
+    kit->Spawn(105, { 1500, 0, 1500 });
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    OnGame(world, [] { flags_global_set(193, 1); });
+    bool hopped = false;
+    for (int32_t frame = 0; frame < 300; frame++) {
+        ASSERT_TRUE(world.Step(1));
+        const ActorRecord* clam = actor_find_by_id(105);
+        ASSERT_NE(clam, nullptr);
+        hopped = hopped || actor_state_get(clam) == 2;
+        ASSERT_FLOAT_EQ(clam->position.x, 1500.0f);
+        ASSERT_FLOAT_EQ(clam->position.z, 1500.0f);
+    }
+    EXPECT_TRUE(hopped);
+}
+
 } // namespace
 
 // The double: the attack kind a case sets.
