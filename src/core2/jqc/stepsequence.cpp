@@ -113,11 +113,6 @@ Vec3f OnSurface(Vec3f point) {
     return point;
 }
 
-void QueuePrize(const Vec3f& at) {
-    spawnqueue_add4(spawn_actor_at_float, kPrizeId, spawnqueue_float_word(at.x), spawnqueue_float_word(at.y),
-                    spawnqueue_float_word(at.z));
-}
-
 void PrizeDust(const Vec3f& at) {
     ParticleEmitter* dust = particle_emitter_new(3);
     if (dust == nullptr) {
@@ -195,7 +190,7 @@ void overlay5_step_trigger_5(NodeProp* node) {
     Vec3f point;
     nodeprop_position_to_vec3f(node, &point);
     point = OnSurface(point);
-    QueuePrize(point);
+    QueueActor(kPrizeId, point);
     PrizeDust(point);
     point.z += 300.0f;
     sKnockPoint = point;
@@ -220,7 +215,7 @@ void overlay5_puzzle_bits_count(void) {
     if (old < kLastStep) {
         QueueMarkers();
     } else if (!puzzlepiece_is_known(kPrizePiece) && !puzzlepiece_is_collected(kPrizePiece)) {
-        QueuePrize(OnSurface(kSteps[kLastStep].position));
+        QueueActor(kPrizeId, OnSurface(kSteps[kLastStep].position));
     }
 }
 
