@@ -611,7 +611,7 @@ TEST_P(EggTouchTest, TheTouchedKindDecidesWhatBecomesOfTheEgg) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EggTouchTest,
                          ::testing::Values(TouchCase { 430, true, true }, TouchCase { 76, true, false },
-                                           TouchCase { 171, true, false }, TouchCase { 51, false, false },
+                                           TouchCase { 171, true, false }, TouchCase { 51, true, false },
                                            TouchCase { 500, false, false }));
 
 TEST_F(ProjectileTest, AnEggTheTouchedActorBreaksIsBrokenOnce) {

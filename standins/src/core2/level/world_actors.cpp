@@ -3,16 +3,11 @@
 #include "core2/actor/actor.h"
 
 void overlay3_world_reset(void) {}
-void overlay5_reset_state(void) {}
 void overlay8_reset_state(void) {}
 void overlay8_event_end(void) {}
 void overlay8_event_update(void) {}
-void overlay5_event_trigger(int32_t, NodeProp*, ActorMarker*, int32_t) {}
 void challenge_timer_stop(void) {}
 bool overlay7_check_actor232_state3(const Vec3f*) {
-    return false;
-}
-bool overlay_check_actor279_state7(const Vec3f*) {
     return false;
 }
 bool level_event_is_running(void) {
@@ -29,7 +24,6 @@ void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**)
 void overlay2_register_actors(void) {}
 void overlay3_register_actors(void) {}
 void overlay4_register_actors(void) {}
-void overlay5_register_actors(void) {}
 void overlay7_register_actors(void) {}
 void overlay8_register_actors(void) {}
 void overlay9_register_actors(void) {}
@@ -50,9 +44,6 @@ int32_t overlay4_counter_target(void) {
     return 5;
 }
 void overlay4_counter_increment(void) {}
-bool egg_hit_kind51(ActorMarker*) {
-    return false;
-}
 bool egg_hit_kind52(ActorMarker*) {
     return false;
 }

@@ -1,0 +1,457 @@
+// The beach world (level code 5) played on kit maps served as map 7: its kinds, the
+// step sequence, the pop-ups, the egg receiver, Skuttel, Dumbol and the clams.
+#include "CoopFake.h"
+#include "WorldRun.h"
+
+#include "core1/overlayid.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_record.h"
+#include "core2/actor/markers.h"
+#include "core2/actor/spawnable.h"
+#include "core2/ch/creaturekit.h"
+#include "core2/hud/plinketscore.h"
+#include "core2/jqc/beach.h"
+#include "core2/level/levelspecificflags.h"
+#include "core2/level/world_actors.h"
+#include "core2/map/gsworld.h"
+#include "core2/map/mapspecificflags.h"
+#include "core2/map/world_reset.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gameloop.h"
+#include "core2/state/gamestate.h"
+#include "core2/world/cubegrid.h"
+#include "core2/zv/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+extern "C" bool __real_pausemenu_allowed(void);
+
+namespace {
+
+using worldtest::CoopFake;
+using worldtest::WorldRun;
+
+constexpr int32_t kBeachMap = 7;
+
+// The attack kind the player deals while a case sets one (1: the landing attack that
+// takes a step spot).
+std::optional<int32_t> sAttackKind;
+
+struct AttackKind {
+    explicit AttackKind(int32_t kind) { sAttackKind = kind; }
+    ~AttackKind() { sAttackKind.reset(); }
+};
+
+std::shared_ptr<qztest::WorldKitMap> Kit() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
+    return kit;
+}
+
+template <typename F> void OnGame(WorldRun& world, F action) {
+    world.game.OnGameThread(action);
+    ASSERT_TRUE(world.Step(1));
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+int32_t Count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+ActorRecord* SpawnAt(int32_t actorId, Vec3i at) {
+    return spawnable_spawn(actorId, &at, 0);
+}
+
+TEST(BeachKindsTest, MapSevenFilesTheNineteenKinds) {
+    WorldRun world(Kit(), kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    EXPECT_EQ(map_current_level(), 2);
+    EXPECT_EQ(overlay_current_id(), 5);
+    // actor id, marker kind, initial state
+    const std::vector<std::array<int32_t, 3>> rows = {
+        { 270, 161, 1 }, { 318, 234, 1 }, { 279, 165, 1 }, { 277, 163, 1 }, { 30, 51, 1 },
+        { 337, 164, 1 }, { 338, 246, 1 }, { 339, 247, 1 }, { 83, 98, 0 },   { 84, 99, 0 },
+        { 85, 100, 0 },  { 244, 219, 1 }, { 604, 359, 1 }, { 738, 615, 1 }, { 735, 618, 1 },
+        { 736, 616, 1 }, { 737, 617, 1 }, { 798, 469, 1 }, { 105, 21, 1 },
+    };
+    world.game.OnGameThread([&] {
+        int32_t x = -1800;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row[0]);
+            const ActorRecord* actor = SpawnAt(row[0], { x, 0, 1500 });
+            x += 190;
+            ASSERT_NE(actor, nullptr);
+            EXPECT_EQ(actor->descriptor->markerKind, row[1]);
+            EXPECT_EQ(actor_state_get(actor), row[2]);
+        }
+    });
+}
+
+// The real player walks over six event triggers of the beach map, landing on each.
+TEST(StepSequenceTest, TheScriptedPlayerTakesTheStepsInOrderAndRaisesThePrize) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -3, -1, -3 }, Vec3i { 2, 1, 2 });
+    kit->Floor(-3000, -3000, 3000, 3000, 0.0f);
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
+    const Vec3i spots[] = { { -1500, 0, -1500 }, { -1500, 0, 1500 }, { 1500, 0, 1500 },
+                            { 1500, 0, -1500 },  { 0, 0, -2200 },    { 0, 0, 2200 } };
+    for (int32_t n = 0; n < 6; n++) {
+        NodeProp trigger = qztest::KitNode(4, 70 + n, spots[n], 150);
+        trigger.triggerId = static_cast<uint8_t>(marker_kind_trigger_id(0)); // the player's marker kind
+        kit->Node(trigger);
+    }
+    WorldRun world(kit, kBeachMap);
+    CoopFake team;
+    ASSERT_TRUE(world.Boot());
+    OnGame(world, [] { overlay5_reset_state(); });
+    AttackKind landing(1);
+    // Out of order first: the third spot does nothing.
+    for (const int32_t n : { 2, 0, 1, 2, 3, 4, 5 }) {
+        OnGame(world, [&] {
+            const Vec3f at = { static_cast<float>(spots[n].x), 0.0f, static_cast<float>(spots[n].z) };
+            player_pos_set(&at);
+        });
+        ASSERT_TRUE(world.Step(3));
+        if (n == 2 && overlay5_step_counter() <= 1) {
+            EXPECT_EQ(overlay5_step_counter(), 0);
+        }
+    }
+    ASSERT_TRUE(world.Step(10));
+    EXPECT_EQ(overlay5_step_counter(), 6);
+    const auto trace = world.Trace();
+    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(),
+                            [](const std::string& line) { return line.rfind("spawn(244, 0, 0, 2200)", 0) == 0; }));
+    EXPECT_TRUE(Contains(trace, "dialog(2583)"));
+    EXPECT_TRUE(Contains(trace, "dialog(2584)"));
+    EXPECT_EQ((team.puzzleBits[{ kBeachMap, 9 }]), 63);
+    EXPECT_EQ(Count(world.TraceOf("spawn"), "spawn(85, 7667, 717, 1676)"), 1);
+}
+
+// The last step blocks the pause menu for 0.1 s; leaving the map at once still lifts it.
+TEST(StepSequenceTest, TheLastStepsPauseBlockIsLiftedWhenTheMapChangesAtOnce) {
+    auto kit = Kit();
+    NodeProp trigger = qztest::KitNode(4, 75, { 600, 0, 600 }, 150);
+    trigger.triggerId = static_cast<uint8_t>(marker_kind_trigger_id(0));
+    kit->Node(trigger);
+    WorldRun world(kit, kBeachMap);
+    qztest::Seams().kitMaps[10] = Kit();
+    ASSERT_TRUE(world.Boot());
+    AttackKind landing(1);
+    OnGame(world, [] {
+        overlay5_reset_state();
+        for (int32_t step = 0; step < 5; step++) {
+            overlay5_step_taken(step);
+        }
+    });
+    world.game.OnGameThread([] {
+        const Vec3f at = { 600.0f, 0.0f, 600.0f };
+        player_pos_set(&at);
+    });
+    for (int frame = 0; frame < 10 && overlay5_step_counter() != 6; frame++) {
+        ASSERT_TRUE(world.Step(1));
+    }
+    ASSERT_EQ(overlay5_step_counter(), 6);
+    ASSERT_FALSE(__real_pausemenu_allowed());
+    world.game.OnGameThread([] { gameloop_map_change_request(10, 0, 0); });
+    for (int frame = 0; frame < 60 && map_current_id() != 10; frame++) {
+        ASSERT_TRUE(world.Step(1));
+    }
+    ASSERT_EQ(map_current_id(), 10);
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_TRUE(__real_pausemenu_allowed());
+}
+
+TEST(StepSequenceTest, AStepOutOfOrderDoesNothing) {
+    WorldRun world(Kit(), kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    AttackKind landing(1);
+    world.game.OnGameThread([] {
+        overlay5_reset_state();
+        overlay5_step_taken(0);
+        overlay5_step_taken(2);
+        EXPECT_EQ(overlay5_step_counter(), 1);
+        overlay5_step_trigger_5(nullptr);
+        EXPECT_EQ(overlay5_step_counter(), 1);
+        overlay5_step_taken(1);
+        overlay5_step_taken(2);
+        EXPECT_EQ(overlay5_step_counter(), 3);
+    });
+}
+
+TEST(StepSequenceTest, WithoutTheLandingAttackAStepIsNotTaken) {
+    WorldRun world(Kit(), kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    AttackKind walking(0);
+    world.game.OnGameThread([] {
+        overlay5_reset_state();
+        overlay5_step_taken(0);
+        EXPECT_EQ(overlay5_step_counter(), 0);
+    });
+}
+
+// Team mates took three steps (puzzle 9 at 7): each call catches up one step.
+TEST(StepSequenceTest, TheTeamsStepsAreCaughtUpOneACall) {
+    WorldRun world(Kit(), kBeachMap);
+    CoopFake team;
+    ASSERT_TRUE(world.Boot());
+    AttackKind landing(1);
+    team.puzzleBits[{ kBeachMap, 9 }] = 7;
+    world.game.OnGameThread([] {
+        overlay5_reset_state();
+        overlay5_step_taken(0);
+        ASSERT_EQ(overlay5_step_counter(), 1);
+        overlay5_puzzle_bits_count();
+        EXPECT_EQ(overlay5_step_counter(), 2);
+        overlay5_puzzle_bits_count();
+        EXPECT_EQ(overlay5_step_counter(), 3);
+        overlay5_puzzle_bits_count();
+        EXPECT_EQ(overlay5_step_counter(), 3);
+    });
+}
+
+TEST(StepSequenceTest, AWorldResetStartsOverEvenWithThePrizesPieceCollected) {
+    WorldRun world(Kit(), kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    AttackKind landing(1);
+    OnGame(world, [] {
+        overlay5_reset_state();
+        for (int32_t step = 0; step < 5; step++) {
+            overlay5_step_taken(step);
+        }
+        puzzlepiece_set(17, 1);
+        world_reset(kBeachMap);
+        EXPECT_EQ(overlay5_step_counter(), 0);
+    });
+    world.ClearTrace();
+    OnGame(world, [] { overlay5_step_taken(0); });
+    EXPECT_EQ(overlay5_step_counter(), 1);
+    EXPECT_FALSE(Contains(world.TraceOf("dialog"), "dialog(2584)"));
+}
+
+// The step markers fade in from state 0 and fade out once their step is passed.
+TEST(StepSequenceTest, MarkersFadeInAndOutWithTheCounter) {
+    WorldRun world(Kit(), kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    AttackKind landing(1);
+    OnGame(world, [] {
+        overlay5_reset_state();
+        overlay5_step_taken(0);
+    });
+    ASSERT_TRUE(world.Step(2));
+    const ActorRecord* next = actor_find_by_id(85);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(actor_state_get(next), 0);
+    ASSERT_TRUE(world.Step(70));
+    EXPECT_EQ(actor_state_get(actor_find_by_id(85)), 1);
+    OnGame(world, [] { overlay5_step_taken(1); });
+    ASSERT_TRUE(world.Step(60));
+    EXPECT_TRUE(Contains(world.TraceOf("remove"), "remove(85)"));
+}
+
+TEST(PopupTest, TheWaitFollowsTheActorId) {
+    const std::pair<int32_t, int32_t> periods[] = { { 337, 30 }, { 338, 20 }, { 339, 10 }, { 30, 10000 } };
+    for (const auto& [id, frames] : periods) {
+        EXPECT_EQ(overlay5_popup_period(id), frames) << id;
+    }
+}
+
+// Placed on the map, each pop-up rises after its wait at the bottom.
+TEST(PopupTest, PlacedPopupsRiseAfterTheirWait) {
+    auto kit = Kit();
+    kit->Spawn(337, { -1000, 0, 1000 });
+    kit->Spawn(338, { 0, 0, 1000 });
+    kit->Spawn(339, { 1000, 0, 1000 });
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    std::map<int32_t, int32_t> rose;
+    for (int32_t frame = 1; frame <= 40 && rose.size() < 3; frame++) {
+        ASSERT_TRUE(world.Step(1));
+        for (const int32_t id : { 337, 338, 339 }) {
+            const ActorRecord* popup = actor_find_by_id(id);
+            ASSERT_NE(popup, nullptr);
+            if (actor_state_get(popup) == 2 && rose.count(id) == 0) {
+                rose[id] = frame;
+            }
+        }
+    }
+    ASSERT_EQ(rose.size(), 3u);
+    EXPECT_EQ(rose[337] - rose[339], 20);
+    EXPECT_EQ(rose[338] - rose[339], 10);
+}
+
+TEST(EggReceiverTest, TwoEggsOpenTheWayAndLaterEggsAreUsedUpWithoutEffect) {
+    auto kit = Kit();
+    kit->Spawn(30, { 600, 0, 600 });
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    OnGame(world, [] {
+        ActorRecord* receiver = actor_find_by_id(30);
+        ASSERT_NE(receiver, nullptr);
+        EXPECT_TRUE(overlay5_egg_receiver_take_egg(receiver->marker));
+        EXPECT_FALSE(flags_level_get(2));
+        EXPECT_TRUE(overlay5_egg_receiver_take_egg(receiver->marker));
+        EXPECT_TRUE(flags_level_get(2));
+        EXPECT_TRUE(flags_level_get(5));
+    });
+    EXPECT_TRUE(Contains(world.TraceOf("dialog"), "dialog(2600)"));
+    EXPECT_EQ(Count(world.TraceOf("track"), "track(43)"), 2);
+    world.ClearTrace();
+    OnGame(world, [] {
+        ActorRecord* receiver = actor_find_by_id(30);
+        ASSERT_NE(receiver, nullptr);
+        EXPECT_TRUE(egg_hit_kind51(receiver->marker));
+    });
+    EXPECT_TRUE(world.TraceOf("track").empty());
+    EXPECT_TRUE(world.TraceOf("dialog").empty());
+}
+
+float Health(const ActorRecord* skuttel) {
+    return creature::LocalFloat(skuttel, 0);
+}
+
+TEST(SkuttelTest, HisAttacksShortenAsHeWeakens) {
+    auto kit = Kit();
+    kit->Spawn(279, { 0, 0, 1500 });
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([] {
+        ActorRecord* skuttel = actor_find_by_id(279);
+        ASSERT_NE(skuttel, nullptr);
+        ASSERT_EQ(Health(skuttel), 120.0f);
+        const std::pair<float, float> durations[] = { { 120.0f, 1.2f }, { 80.0f, 1.05f }, { 40.0f, 0.9f } };
+        for (const auto& [health, seconds] : durations) {
+            EXPECT_EQ(Health(skuttel), health);
+            skuttel_attack(skuttel);
+            EXPECT_EQ(actor_state_get(skuttel), 3);
+            EXPECT_FLOAT_EQ(creature::Duration(skuttel), seconds) << health;
+            skuttel_on_attack(skuttel->marker, nullptr, 0);
+        }
+        EXPECT_EQ(actor_state_get(skuttel), 6);
+    });
+}
+
+TEST(SkuttelTest, TwoHitsOfTheTeamSetHealthFortyWithoutTheHurt) {
+    auto kit = Kit();
+    kit->Spawn(279, { 0, 0, 1500 });
+    WorldRun world(kit, kBeachMap);
+    CoopFake team;
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    team.puzzleBits[{ kBeachMap, 7 }] = 3;
+    ASSERT_TRUE(world.Step(1));
+    const ActorRecord* skuttel = actor_find_by_id(279);
+    ASSERT_NE(skuttel, nullptr);
+    EXPECT_EQ(Health(skuttel), 40.0f);
+    EXPECT_NE(actor_state_get(skuttel), 4);
+}
+
+TEST(SkuttelTest, HeIsDefeatedOnlyOnceHeHasFallen) {
+    auto kit = Kit();
+    kit->Spawn(279, { 0, 0, 1500 });
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    const Vec3f near = { 0.0f, 0.0f, 1400.0f };
+    OnGame(world, [&] {
+        ActorRecord* skuttel = actor_find_by_id(279);
+        ASSERT_NE(skuttel, nullptr);
+        EXPECT_FALSE(skuttel_is_defeated(&near));
+        creature::LocalFloatSet(skuttel, 0, 40.0f);
+        skuttel_on_attack(skuttel->marker, nullptr, 0);
+        EXPECT_EQ(actor_state_get(skuttel), 6);
+        EXPECT_FALSE(skuttel_is_defeated(&near));
+    });
+    ASSERT_TRUE(world.Step(120));
+    EXPECT_TRUE(skuttel_is_defeated(&near));
+    EXPECT_TRUE(overlay_check_actor279_state7(&near));
+}
+
+// The real player stands near Dumbol without gold: his lament comes once a visit.
+TEST(DumbolTest, WithoutGoldHisLamentComesOnceAVisit) {
+    auto kit = Kit();
+    kit->Spawn(277, { 150, 0, 0 });
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    OnGame(world, [] { gamestate_item_set(24, 0); });
+    ASSERT_TRUE(world.Step(120));
+    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2571)"), 1);
+}
+
+// With all the gold delivered Dumbol thanks the player; the text follows whether
+// piece 20 was collected before.
+class DumbolThanksTest : public testing::TestWithParam<bool> {};
+
+TEST_P(DumbolThanksTest, TheThanksTextFollowsWhetherPieceTwentyWasCollected) {
+    const bool collected = GetParam();
+    auto kit = Kit();
+    kit->Spawn(277, { 1500, 0, 1500 });
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    OnGame(world, [&] {
+        puzzlepiece_set(20, collected ? 1 : 0);
+        flags_map_set(0, 1);
+        flags_map_set(1, 1);
+    });
+    ASSERT_TRUE(world.Step(60));
+    const auto dialogs = world.TraceOf("dialog");
+    EXPECT_EQ(Contains(dialogs, "dialog(2602)"), collected);
+    EXPECT_EQ(Contains(dialogs, "dialog(2573)"), !collected);
+    EXPECT_EQ(actor_state_get(actor_find_by_id(277)), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(PieceTwenty, DumbolThanksTest, testing::Bool());
+
+TEST(ClamTest, ABiteDropsOneOfEachItemAndShowsTheMeetingTextOnce) {
+    auto kit = Kit();
+    kit->Spawn(105, { 1500, 0, 1500 });
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    OnGame(world, [] {
+        gamestate_item_set(13, 5);
+        gamestate_item_set(15, 3);
+        ActorRecord* clam = actor_find_by_id(105);
+        ASSERT_NE(clam, nullptr);
+        clam_on_bite(clam->marker, nullptr, 0);
+        EXPECT_EQ(gamestate_item_get(13), 4);
+        EXPECT_EQ(gamestate_item_get(15), 2);
+        EXPECT_TRUE(flags_map_get(5));
+        clam_on_bite(clam->marker, nullptr, 0);
+    });
+    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2580)"), 1);
+}
+
+// During the final cast parade a placed clam still hops, but never moves across.
+TEST(ClamTest, DuringTheParadeAClamHopsInPlace) {
+    auto kit = Kit();
+    kit->Spawn(105, { 1500, 0, 1500 });
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    OnGame(world, [] { flags_global_set(193, 1); });
+    bool hopped = false;
+    for (int32_t frame = 0; frame < 300; frame++) {
+        ASSERT_TRUE(world.Step(1));
+        const ActorRecord* clam = actor_find_by_id(105);
+        ASSERT_NE(clam, nullptr);
+        hopped = hopped || actor_state_get(clam) == 2;
+        ASSERT_FLOAT_EQ(clam->position.x, 1500.0f);
+        ASSERT_FLOAT_EQ(clam->position.z, 1500.0f);
+    }
+    EXPECT_TRUE(hopped);
+}
+
+} // namespace
+
+// The double: the attack kind a case sets.
+extern "C" int32_t __real_player_attack_kind(ActorMarker* marker);
+extern "C" int32_t __wrap_player_attack_kind(ActorMarker* marker) {
+    return sAttackKind.value_or(__real_player_attack_kind(marker));
+}
