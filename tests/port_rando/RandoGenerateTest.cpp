@@ -8,6 +8,8 @@
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoLogicReach.h"
 #include "port/Rando/RandoRecord.h"
+#include "port/Rando/RandoSeedDataPanel.h"
+#include "port/UI/UIWidgets.h"
 
 #include <algorithm>
 #include <set>
@@ -186,6 +188,40 @@ TEST_F(GenerationTest, LoadoutAbilityLeavesTheMolehillLists) {
     EXPECT_EQ(std::count(generation.molehillChecks.begin(), generation.molehillChecks.end(),
                          Rando_GetCheckForMolehill(6)),
               0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GenerationTest, PanelReportsTheLastGeneration) {
+    Rando_Generation() = {};
+    Rando_MarkGenerationNotStarted();
+    RandoSeedDataView before = Rando_SeedDataView();
+    EXPECT_EQ(before.status, "Generation Not Started");
+    EXPECT_EQ(before.colorId, Red);
+    EXPECT_EQ(before.checks, "-1 / 1207");
+    EXPECT_EQ(before.checksFraction, 0.0f);
+
+    ASSERT_TRUE(Rando::Logic::GenerateShufflePool(FreshRecord()));
+    const RandoSeedDataView after = Rando_SeedDataView();
+    EXPECT_EQ(after.status, "Generation Complete");
+    EXPECT_EQ(after.colorId, Green);
+    EXPECT_EQ(after.checks, "1207 / 1207");
+    EXPECT_EQ(after.items, "1207 / 1207");
+    EXPECT_EQ(after.checksFraction, 1.0f);
+    EXPECT_EQ(after.seedId, 1136836824);
+
+    Rando_SetGenerationStatus("Seed Failed to Generate");
+    EXPECT_EQ(Rando_SeedDataView().colorId, Orange);
+}
+
+TEST_F(GenerationTest, StatusListsAbilitiesInAbilityOrder) {
+    game.abilities[9] = 1;
+    game.abilities[2] = 1;
+    game.abilities[19] = 1;
+    Rando_SetGenerationStatus("x");
+    EXPECT_EQ(Rando_GetGenerationStatus().abilities, (std::vector<std::string> { "Beak Buster", "Flight" }));
 }
 
 } // namespace

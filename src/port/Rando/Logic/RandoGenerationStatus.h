@@ -1,8 +1,8 @@
 #pragma once
 // What the last seed generation reported: its status line, how many checks and items
 // took part, and what its simulation had learned, reached and set when the status was
-// last set. The fill sets it on the game thread; the seed data panel reads it on the
-// main thread without a lock, as a diagnostic view.
+// last set. The fill sets it on the game thread; the seed data panel reads a copy on
+// the main thread.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +26,7 @@ struct RandoGenerationStatus {
 // Sets the status text and recomputes every other field from the pools, the game's
 // abilities and the logic state.
 void Rando_SetGenerationStatus(const std::string& status);
-const RandoGenerationStatus& Rando_GetGenerationStatus(void);
+// A copy of the fields as last set. Any thread.
+RandoGenerationStatus Rando_GetGenerationStatus(void);
 // The status a panel shows before its first frame: "Generation Not Started".
 void Rando_MarkGenerationNotStarted(void);
