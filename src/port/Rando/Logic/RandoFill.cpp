@@ -95,7 +95,8 @@ bool ShuffleOptionIsOne(RandoOptionId option) {
 }
 
 bool EvaluateRegion(int32_t id, bool& changed) {
-    const RandoRegion region = Rando_RegionTable()[id];
+    // A region id the table lacks is added empty.
+    const RandoRegion& region = Rando_RegionTable()[id];
     RandoLogicState& logic = Rando_LogicState();
     for (const auto& [target, exit] : region.exits) {
         if (target >= 0 && target < kRandoRegionCount && !logic.regions[target].reached && exit.rule()) {
