@@ -225,3 +225,47 @@ TEST_F(GenerationTest, StatusListsAbilitiesInAbilityOrder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GenerationTest, LiveReachabilityStartsFromTheCurrentMapAndKeepsFillFlags) {
+    Rando_ResetLogicState();
+    Rando_LogicState().checks[5].filled = true;
+    Rando_LogicState().checks[5].inPool = true;
+    // No region lies on map 0 and no seed is being generated: nothing is reachable.
+    CVarSetInteger("gRandoSettings.GeneratingSeed", 0);
+    game.map = 0;
+    Rando_RefreshReachability();
+    EXPECT_FALSE(Rando_LogicState().regions[117].reached);
+
+    // While a seed is generated the start area joins. Events a refresh finds take effect
+    // from the next one on, so repeated refreshes settle where the fill's own walk
+    // ends with the same game.
+    CVarSetInteger("gRandoSettings.GeneratingSeed", 1);
+    game.items[14] = 1;
+    std::vector<bool> live;
+    for (int refresh = 0; refresh < 10; refresh++) {
+        Rando_RefreshReachability();
+        std::vector<bool> now;
+        for (const RandoRegionState& region : Rando_LogicState().regions) {
+            now.push_back(region.reached);
+        }
+        if (now == live) {
+            break;
+        }
+        live = now;
+    }
+    EXPECT_TRUE(Rando_LogicState().checks[5].filled);
+    EXPECT_TRUE(Rando_LogicState().checks[5].inPool);
+    const int32_t starts[] = { 117 };
+    RandoLogic_ReachFrom(starts);
+    std::vector<bool> walked;
+    for (const RandoRegionState& region : Rando_LogicState().regions) {
+        walked.push_back(region.reached);
+    }
+    EXPECT_EQ(live, walked);
+    EXPECT_TRUE(live[62]);
+    CVarClear("gRandoSettings.GeneratingSeed");
+}
+
+} // namespace
