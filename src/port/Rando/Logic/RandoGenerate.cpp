@@ -93,6 +93,9 @@ void Rando_MergePoolsNoLogic(std::vector<RandoPoolEntry>& mainItems, std::vector
 namespace Rando::Logic {
 
 bool GenerateShufflePool(SaveBuffer* record) {
+    if (record == nullptr) {
+        return false;
+    }
     RandoGeneration& generation = Rando_Generation();
     generation.mainChecks.clear();
     generation.mainItems.clear();

@@ -8,8 +8,8 @@
 #include <vector>
 
 namespace Rando::Logic {
-// False when no placement was made (ten failed glitchless attempts); nothing is then
-// written to the run state or the record.
+// False when no placement was made (ten failed glitchless attempts, or no record);
+// nothing is then written to the run state or the record.
 bool GenerateShufflePool(SaveBuffer* record);
 } // namespace Rando::Logic
 
