@@ -112,8 +112,18 @@ RandoCheckState SaveManager_ReadRandoCheckState(const nlohmann::json& array, Ran
     return base;
 }
 
+// The dumped text with arrays of numbers on one line.
+static std::string FormatDumpedJson(const std::string& text);
+
 std::string SaveManager_JsonToString(const nlohmann::json& value) {
-    const std::string text = value.dump(4, ' ', false, nlohmann::json::error_handler_t::strict);
+    return FormatDumpedJson(value.dump(4, ' ', false, nlohmann::json::error_handler_t::strict));
+}
+
+std::string SaveManager_JsonToString(const nlohmann::ordered_json& value) {
+    return FormatDumpedJson(value.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::strict));
+}
+
+static std::string FormatDumpedJson(const std::string& text) {
     std::string result;
     result.reserve(text.size());
     bool inlineArray = false;

@@ -32,6 +32,8 @@ std::unique_ptr<SaveBuffer> SaveManager_LoadSlot(int32_t slot);
 // Four spaces per level, arrays that start with a number or are empty on one line, no
 // final line break. Throws on a string that is not UTF-8.
 std::string SaveManager_JsonToString(const nlohmann::json& value);
+// The same for a document that keeps its members in insertion order.
+std::string SaveManager_JsonToString(const nlohmann::ordered_json& value);
 
 SaveFlagPlacement ResolveFlag(const SaveFlagRow& row);
 // count, or the picture's piece count when count is more (logged).

@@ -1,0 +1,72 @@
+// A whole glitchless generation with every shuffle on for a fresh file (goal: under
+// 200 ms), and the live reachability the tracker and the custom objects refresh after
+// every collection (goal: under 1 ms).
+#include "port/Rando/Logic/RandoFill.h"
+#include "port/Rando/Logic/RandoGenerate.h"
+#include "port/Rando/RandoLogicRules.h"
+#include "port/Rando/RandoOptions.h"
+#include "port/Rando/RandoRegion.h"
+#include "port/Rando/RandoState.h"
+
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "support/ContextFixture.h"
+#include "support/FakeGameServices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct FreshFile {
+    FreshFile() {
+        for (const RandoWorldUnit& unit : Rando_WorldUnits()) {
+            unit.build();
+        }
+        game.records[0] = record.get();
+        Rando_SetCurrentSlot(0);
+        CVarSetInteger("gRandoSettings.ManualInput", 1);
+        CVarSetString("gRandoSettings.InputSeed", "12345");
+        for (const RandoOption& option : Rando_OptionTable()) {
+            CVarSetInteger(option.cvar, option.id >= RO_SHUFFLE_EMPTY_HONEYCOMBS ? 1 : 0);
+        }
+        RandoLogic_SetGeneratingSeed(true);
+    }
+    ~FreshFile() {
+        RandoLogic_SetGeneratingSeed(false);
+        Rando_SetCurrentSlot(-1);
+    }
+
+    qztest::ContextScope context;
+    qztest::FakeGameServices game;
+    std::unique_ptr<SaveBuffer> record = std::make_unique<SaveBuffer>();
+};
+
+void BM_GenerateSeed(benchmark::State& state) {
+    FreshFile file;
+    for (auto _ : state) {
+        *file.record = {};
+        Rando_ResetSlotRecord(file.record.get());
+        benchmark::DoNotOptimize(Rando::Logic::GenerateShufflePool(file.record.get()));
+    }
+}
+BENCHMARK(BM_GenerateSeed)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshReachability(benchmark::State& state) {
+    FreshFile file;
+    for (int32_t ability = 0; ability <= 18; ability++) {
+        file.game.abilities[ability] = 1;
+    }
+    file.game.items[12] = 900;
+    file.game.items[14] = 100;
+    CVarSetInteger("gRandoSettings.GeneratingSeed", 1);
+    for (auto _ : state) {
+        Rando_RefreshReachability();
+    }
+    CVarClear("gRandoSettings.GeneratingSeed");
+}
+BENCHMARK(BM_RefreshReachability)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,152 @@
+#include "port/Rando/Logic/RandoGenerate.h"
+
+#include "port/Rando/Logic/RandoFill.h"
+#include "port/Rando/Logic/RandoSeed.h"
+#include "port/Rando/RandoCheck.h"
+#include "port/Rando/RandoItems.h"
+#include "port/Rando/RandoOptions.h"
+#include "port/Rando/RandoPublished.h"
+#include "port/Rando/RandoRecord.h"
+
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include <spdlog/spdlog.h>
+
+namespace {
+
+constexpr int kGlitchlessAttempts = 10;
+constexpr int32_t kLogicGlitchless = 0;
+constexpr int32_t kLogicNone = 1;
+
+// Whether a check of kind takes part in the seed, and in which group.
+enum class Group { None, Main, Molehill };
+
+Group GroupOf(RandoItemKind kind) {
+    const auto on = [](RandoOptionId option) { return CVarGetInteger(Rando_GetOption(option).cvar, 0) != 0; };
+    switch (kind) {
+        case RIK_EMPTY_HONEYCOMB:
+            return on(RO_SHUFFLE_EMPTY_HONEYCOMBS) ? Group::Main : Group::None;
+        case RIK_PLINKET:
+            return on(RO_SHUFFLE_PLINKETS) ? Group::Main : Group::None;
+        case RIK_WIMBIT:
+            return on(RO_SHUFFLE_WIMBITS) ? Group::Main : Group::None;
+        case RIK_MOLEHILL:
+            return CVarGetInteger(Rando_GetOption(RO_SHUFFLE_MOLEHILLS).cvar, 0) == 1 ? Group::Molehill : Group::None;
+        case RIK_ZORBLE_TOKEN:
+            return on(RO_SHUFFLE_ZORBLE_TOKENS) ? Group::Main : Group::None;
+        case RIK_NOTE:
+            return on(RO_SHUFFLE_MUSIC_NOTES) ? Group::Main : Group::None;
+        case RIK_SNJ_ITEM:
+            return on(RO_SHUFFLE_STOP_N_JUBB) ? Group::Main : Group::None;
+        default:
+            return Group::Main;
+    }
+}
+
+bool PlaceGlitchless(RandoGeneration& generation) {
+    Rando_SeedFillGenerator(generation.seedId);
+    for (int attempt = 1; attempt <= kGlitchlessAttempts; attempt++) {
+        std::vector<int32_t> mainChecks = generation.mainChecks;
+        std::vector<RandoPoolEntry> mainItems = generation.mainItems;
+        std::vector<int32_t> molehillChecks = generation.molehillChecks;
+        std::vector<RandoPoolEntry> molehillItems = generation.molehillItems;
+        if (Rando::Logic::GenerateGlitchlessLogicPool(mainChecks, mainItems, molehillChecks, molehillItems)) {
+            generation.mainChecks = std::move(mainChecks);
+            generation.mainItems = std::move(mainItems);
+            generation.molehillChecks = std::move(molehillChecks);
+            generation.molehillItems = std::move(molehillItems);
+            return true;
+        }
+        SPDLOG_WARN("[Rando] Glitchless generation attempt {} of {} failed", attempt, kGlitchlessAttempts);
+    }
+    return false;
+}
+
+void WriteOut(SaveBuffer& record, const std::vector<int32_t>& checks, const std::vector<RandoPoolEntry>& items,
+              bool molehills) {
+    std::vector<RandoCheckState>& run = Rando_RunState();
+    for (size_t i = 0; i < checks.size() && i < items.size(); i++) {
+        const int32_t id = checks[i];
+        RandoCheckState state {};
+        state.name = Rando_GetCheck(id).name;
+        state.checkId = id;
+        state.itemId = Rando_GetItemForObject(items[i].objectId);
+        state.sourceCheckId = items[i].sourceCheckId;
+        state.sourceSubId = items[i].sourceSubId;
+        state.shuffled = molehills || id != 0;
+        run.push_back(state);
+        RandoRecord_SetCheck(record, id, state);
+    }
+}
+
+} // namespace
+
+void Rando_MergePoolsNoLogic(std::vector<RandoPoolEntry>& mainItems, std::vector<RandoPoolEntry>& molehillItems) {
+    if (!mainItems.empty()) {
+        Rando_ShufflePool("", mainItems);
+    }
+    if (!molehillItems.empty()) {
+        Rando_ShufflePool("", molehillItems);
+    }
+}
+
+namespace Rando::Logic {
+
+bool GenerateShufflePool(SaveBuffer* record) {
+    if (record == nullptr) {
+        return false;
+    }
+    RandoGeneration& generation = Rando_Generation();
+    generation.mainChecks.clear();
+    generation.mainItems.clear();
+    generation.molehillChecks.clear();
+    generation.molehillItems.clear();
+    Rando_RunState().clear();
+
+    for (const RandoCheck& check : Rando_CheckTable()) {
+        const RandoPoolEntry entry { check.id, check.subId, check.objectId };
+        switch (GroupOf(check.kind)) {
+            case Group::Main:
+                generation.mainChecks.push_back(check.id);
+                generation.mainItems.push_back(entry);
+                break;
+            case Group::Molehill:
+                generation.molehillChecks.push_back(check.id);
+                generation.molehillItems.push_back(entry);
+                break;
+            case Group::None:
+                break;
+        }
+    }
+
+    const std::string seedText = CVarGetString("gRandoSettings.InputSeed", "");
+    if (!generation.mainItems.empty()) {
+        Rando_ShufflePool(seedText, generation.mainItems);
+    }
+    if (!generation.molehillItems.empty()) {
+        Rando_ShufflePool(seedText, generation.molehillItems);
+    }
+
+    const int32_t logic = RandoRecord_GetOption(*record, RO_LOGIC).value;
+    if (logic == kLogicGlitchless) {
+        if (!PlaceGlitchless(generation)) {
+            return false;
+        }
+    } else if (logic == kLogicNone) {
+        Rando_MergePoolsNoLogic(generation.mainItems, generation.molehillItems);
+    }
+    if (generation.mainChecks.size() != generation.mainItems.size()) {
+        return false;
+    }
+
+    WriteOut(*record, generation.mainChecks, generation.mainItems, false);
+    WriteOut(*record, generation.molehillChecks, generation.molehillItems, true);
+    Rando_PublishRunState();
+    for (const RandoOption& option : Rando_OptionTable()) {
+        RandoRecord_SetOption(*record, option.id, { option.name, CVarGetInteger(option.cvar, option.defaultValue) });
+    }
+    RandoRecord_SetSeedId(*record, static_cast<int32_t>(generation.seedId));
+    return true;
+}
+
+} // namespace Rando::Logic

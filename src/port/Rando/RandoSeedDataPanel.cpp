@@ -1,0 +1,123 @@
+#include "port/Rando/RandoSeedDataPanel.h"
+
+#include "port/Rando/Logic/RandoGenerationStatus.h"
+#include "port/Rando/RandoCheck.h"
+#include "port/Rando/RandoState.h"
+#include "port/UI/UIWidgets.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr const char* kNotStarted = "Generation Not Started";
+// Every check but RC_UNKNOWN.
+constexpr int32_t kPlaceableChecks = kRandoCheckCount - 1;
+const ImVec4 kBarColor(0.2f, 0.8f, 0.2f, 1.0f);
+
+float Fraction(int32_t count) {
+    return std::clamp(static_cast<float>(count) / static_cast<float>(kPlaceableChecks), 0.0f, 1.0f);
+}
+
+std::string OutOfAll(int32_t count) {
+    return std::to_string(count) + " / " + std::to_string(kPlaceableChecks);
+}
+
+void CenteredText(const std::string& text) {
+    const float width = ImGui::GetContentRegionAvail().x;
+    const float textWidth = ImGui::CalcTextSize(text.c_str()).x;
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (width - textWidth) * 0.5f));
+    ImGui::TextUnformatted(text.c_str());
+}
+
+template <typename Lines> void ListTab(const char* tab, const char* child, const Lines& lines) {
+    if (!ImGui::BeginTabItem(tab)) {
+        return;
+    }
+    ImGui::BeginChild(child, ImVec2(ImGui::GetContentRegionAvail().x, 0));
+    for (const std::string& line : lines) {
+        ImGui::TextUnformatted(line.c_str());
+    }
+    ImGui::EndChild();
+    ImGui::EndTabItem();
+}
+
+} // namespace
+
+RandoSeedDataView Rando_SeedDataView(void) {
+    const RandoGenerationStatus status = Rando_GetGenerationStatus();
+    RandoSeedDataView view {};
+    view.status = status.status;
+    if (status.complete) {
+        view.colorId = Green;
+    } else if (status.totalChecks < 0) {
+        view.colorId = Red;
+        view.status = kNotStarted;
+    } else {
+        view.colorId = Orange;
+    }
+    view.seedId = static_cast<int32_t>(Rando_Generation().seedId);
+    view.checks = OutOfAll(status.totalChecks);
+    view.items = OutOfAll(status.totalItems);
+    view.checksFraction = Fraction(status.totalChecks);
+    view.itemsFraction = Fraction(status.totalItems);
+    return view;
+}
+
+void Rando_DrawSeedDataPanel(void) {
+    static bool sDrawn = false;
+    if (!sDrawn) {
+        sDrawn = true;
+        Rando_MarkGenerationNotStarted();
+    }
+    Rando_DrawMetricsTabs();
+}
+
+void Rando_DrawMetricsTabs(void) {
+    const RandoGenerationStatus status = Rando_GetGenerationStatus();
+    UIWidgets::PushStyleTabs(UIWidgets::MenuThemeColor());
+    if (ImGui::BeginTabBar("MetricsTab")) {
+        if (ImGui::BeginTabItem("Seed Data")) {
+            Rando_DrawSeedDataTab();
+            ImGui::EndTabItem();
+        }
+        ListTab("Abilities", "AbilityData", status.abilities);
+        ListTab("Regions", "RegionData", status.regions);
+        ListTab("Events", "EventData", status.events);
+        ImGui::EndTabBar();
+    }
+    UIWidgets::PopStyleTabs();
+}
+
+void Rando_DrawSeedDataTab(void) {
+    const RandoSeedDataView view = Rando_SeedDataView();
+    ImGui::BeginChild("SeedData");
+    // A separator titled "Seed Data".
+    ImGui::TextUnformatted("Seed Data");
+    ImGui::Separator();
+    ImGui::TextColored(UIWidgets::ThemeColors().at(view.colorId), "%s", view.status.c_str());
+    ImGui::Separator();
+    ImGui::Text("Seed ID: %i", view.seedId);
+    ImGui::Separator();
+    if (ImGui::BeginTable("SeedDataTable", 3, ImGuiTableFlags_SizingStretchProp)) {
+        ImGui::TableSetupColumn("Labels", ImGuiTableColumnFlags_WidthFixed);
+        ImGui::TableSetupColumn("Values", ImGuiTableColumnFlags_WidthFixed);
+        ImGui::TableSetupColumn("Metric", ImGuiTableColumnFlags_WidthStretch);
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        CenteredText("Total Checks:");
+        CenteredText("Total Items:");
+        ImGui::TableNextColumn();
+        CenteredText(view.checks);
+        CenteredText(view.items);
+        ImGui::TableNextColumn();
+        ImGui::PushStyleColor(ImGuiCol_PlotHistogram, kBarColor);
+        ImGui::ProgressBar(view.checksFraction, ImVec2(-1.0f, 0.0f));
+        ImGui::ProgressBar(view.itemsFraction, ImVec2(-1.0f, 0.0f));
+        ImGui::PopStyleColor();
+        ImGui::EndTable();
+    }
+    ImGui::EndChild();
+}

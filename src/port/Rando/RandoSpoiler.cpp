@@ -1,0 +1,421 @@
+#include "port/Rando/RandoSpoiler.h"
+
+#include "port/Enhancements/GameServices.h"
+#include "port/Rando/RandoCheck.h"
+#include "port/Rando/RandoItems.h"
+#include "port/Rando/RandoLoadout.h"
+#include "port/Rando/RandoOptions.h"
+#include "port/Rando/RandoPublished.h"
+#include "port/Rando/RandoRecord.h"
+#include "port/Rando/RandoState.h"
+#include "port/Save/SaveManager.h"
+#include "port/Save/SaveSlotFormat.h"
+#include "port/UI/Notification.h"
+
+#include "corran/Context.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNewSeedEntry = "Generate New Seed";
+constexpr const char* kUnshuffledKey = "RC_UNKNOWN";
+// Every randomizer file has these two abilities first in its loadout.
+constexpr int32_t kFixedAbilities[] = { 10, 19 };
+constexpr int32_t kLastLoadoutAbility = 19;
+// Names tried for a spoiler beside another seed's file of the same name.
+constexpr int kMaxSpoilerNameSuffix = 100;
+
+std::mutex sListMutex;
+std::vector<std::string> sSpoilerFiles { kNewSeedEntry };
+
+const ImVec4 kErrorColor(0.85f, 0.3f, 0.0f, 1.0f);
+
+void NotifyOpenFailure(void) {
+    Notification::Options failure {};
+    failure.message = "Error: Failed to open spoiler file.";
+    failure.messageColor = kErrorColor;
+    Notification::Emit(failure);
+}
+
+bool FitsInt32(const nlohmann::json& value) {
+    if (value.is_boolean()) {
+        return true;
+    }
+    if (value.is_number_unsigned()) {
+        return value.get<uint64_t>() <= std::numeric_limits<uint32_t>::max();
+    }
+    if (value.is_number_integer()) {
+        const int64_t number = value.get<int64_t>();
+        return number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<uint32_t>::max();
+    }
+    return false;
+}
+
+int32_t ToInt32(const nlohmann::json& value) {
+    if (value.is_boolean()) {
+        return value.get<bool>() ? 1 : 0;
+    }
+    return static_cast<int32_t>(static_cast<uint32_t>(value.get<int64_t>()));
+}
+
+bool IsIdIn(const nlohmann::json& value, int64_t first, int64_t last) {
+    return value.is_number_integer() && value.get<int64_t>() >= first && value.get<int64_t>() <= last;
+}
+
+bool IsValidCheckState(const nlohmann::json& state) {
+    if (!state.is_array() || state.size() != 7) {
+        return false;
+    }
+    return IsIdIn(state[0], 0, kRandoCheckCount - 1) && IsIdIn(state[1], 0, kRandoItemCount - 1) &&
+           IsIdIn(state[2], 0, kRandoCheckCount - 1) && FitsInt32(state[3]) && state[4].is_boolean() &&
+           state[5].is_boolean() && state[6].is_boolean();
+}
+
+bool IsValidLoadout(const nlohmann::json& loadout) {
+    if (!loadout.is_object()) {
+        return false;
+    }
+    const auto abilities = loadout.find("abilities");
+    if (abilities != loadout.end() && !abilities->is_null()) {
+        if (!abilities->is_array()) {
+            return false;
+        }
+        for (const nlohmann::json& ability : *abilities) {
+            if (!IsIdIn(ability, 0, kLastLoadoutAbility)) {
+                return false;
+            }
+        }
+    }
+    const auto items = loadout.find("items");
+    if (items != loadout.end() && !items->is_null()) {
+        if (!items->is_array()) {
+            return false;
+        }
+        const auto table = Rando_LoadoutItems();
+        for (const nlohmann::json& item : *items) {
+            if (!item.is_number_integer() ||
+                std::none_of(table.begin(), table.end(), [&item](const RandoLoadoutEntry& row) {
+                    return row.id == item.get<int64_t>();
+                })) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool HasSpoilerType(const nlohmann::json& spoiler) {
+    if (!spoiler.is_object()) {
+        return false;
+    }
+    const auto type = spoiler.find("type");
+    return type != spoiler.end() && type->is_string() && type->get<std::string>() == kRandoSpoilerType;
+}
+
+// The seed id a spoiler file in the folder holds; nullopt when it cannot be read.
+std::optional<int32_t> SeedOfFile(const fs::path& path) {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(path, error);
+    if (error || size > kRandoSpoilerMaxBytes) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const nlohmann::json existing = nlohmann::json::parse(in, nullptr, false);
+    if (!HasSpoilerType(existing) || !existing.contains("seed") || !FitsInt32(existing["seed"])) {
+        return std::nullopt;
+    }
+    return ToInt32(existing["seed"]);
+}
+
+// name, or the first "<stem>_<n><ext>" that is free or holds the same seed.
+std::optional<std::string> NameForSeed(const fs::path& folder, const std::string& name, int32_t seed) {
+    const fs::path plain(name);
+    for (int suffix = 1; suffix <= kMaxSpoilerNameSuffix; suffix++) {
+        const std::string candidate = suffix == 1 ? name
+                                                  : plain.stem().string() + "_" + std::to_string(suffix) +
+                                                        plain.extension().string();
+        std::error_code error;
+        if (!fs::exists(folder / candidate, error) && !error) {
+            return candidate;
+        }
+        if (SeedOfFile(folder / candidate) == seed) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+void ApplyState(SaveBuffer& record, const nlohmann::json& array) {
+    RandoCheckState state {};
+    state.checkId = ToInt32(array[0]);
+    state.itemId = ToInt32(array[1]);
+    state.sourceCheckId = ToInt32(array[2]);
+    state.sourceSubId = ToInt32(array[3]);
+    state.shuffled = array[4].get<bool>();
+    state.obtained = array[5].get<bool>();
+    state.skipped = array[6].get<bool>();
+    state.name = Rando_GetCheck(state.checkId).name;
+    RandoRecord_SetCheck(record, state.checkId, state);
+    Rando_RunState().push_back(state);
+}
+
+} // namespace
+
+std::string Rando_SpoilerDirectory(void) {
+    return Corran::Context::MakePathInAppDirectory("randomizer");
+}
+
+bool Rando_IsPlainSpoilerName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos) {
+        return false;
+    }
+    return name.find('\0') == std::string::npos;
+}
+
+std::string Rando_SpoilerFileName(int32_t seedId) {
+    std::string digits = std::to_string(seedId);
+    std::erase(digits, '-');
+    return digits + ".json";
+}
+
+nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler) {
+    const SaveBuffer* record = Rando_CurrentSlotRecord();
+    spoiler["type"] = kRandoSpoilerType;
+    spoiler["seed"] = static_cast<int32_t>(Rando_Generation().seedId);
+    spoiler["options"] = nlohmann::ordered_json::object();
+    spoiler["checks"] = nlohmann::ordered_json::object();
+    if (record != nullptr) {
+        for (int32_t id = 0; id < kRandoOptionCount; id++) {
+            const RandoOptionState option = RandoRecord_GetOption(*record, id);
+            spoiler["options"][Rando_GetOption(id).name] = option.value;
+        }
+        for (int32_t id = 0; id < kRandoCheckCount; id++) {
+            const RandoCheckState state = RandoRecord_GetCheck(*record, id);
+            const char* key = state.checkId == 0 ? kUnshuffledKey : Rando_GetCheck(state.checkId).name;
+            spoiler["checks"][key] = nlohmann::ordered_json::array({ state.checkId, state.itemId, state.sourceCheckId,
+                                                                     state.sourceSubId, state.shuffled, state.obtained,
+                                                                     state.skipped });
+        }
+    }
+    nlohmann::ordered_json abilities = nlohmann::ordered_json::array();
+    for (const int32_t ability : kFixedAbilities) {
+        abilities.push_back(ability);
+    }
+    for (const RandoLoadoutEntry& ability : Rando_LoadoutAbilities()) {
+        if (CVarGetInteger(ability.cvar, 0) != 0) {
+            abilities.push_back(ability.id);
+        }
+    }
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (const RandoLoadoutEntry& item : Rando_LoadoutItems()) {
+        if (CVarGetInteger(item.cvar, 0) != 0) {
+            items.push_back(item.id);
+        }
+    }
+    spoiler["loadout"] = { { "abilities", abilities }, { "items", items } };
+    return spoiler;
+}
+
+std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::ordered_json& spoiler) {
+    if (!Rando_IsPlainSpoilerName(name)) {
+        SPDLOG_ERROR("[Rando] Not writing a spoiler under \"{}\": not a plain file name", name);
+        NotifyOpenFailure();
+        return {};
+    }
+    const fs::path folder(Rando_SpoilerDirectory());
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        SPDLOG_ERROR("[Rando] Cannot create {}: {}", folder.string(), error.message());
+        NotifyOpenFailure();
+        return {};
+    }
+    const int32_t seed = spoiler.contains("seed") && spoiler["seed"].is_number_integer()
+                             ? static_cast<int32_t>(spoiler["seed"].get<int64_t>())
+                             : 0;
+    const std::optional<std::string> target = NameForSeed(folder, name, seed);
+    if (!target) {
+        SPDLOG_ERROR("[Rando] No free name for the spoiler {} beside other seeds' files", name);
+        NotifyOpenFailure();
+        return {};
+    }
+    if (*target != name) {
+        SPDLOG_INFO("[Rando] {} holds another seed; writing this spoiler as {}", name, *target);
+    }
+    std::string reason;
+    if (!WriteFileAtomically(folder / *target, SaveManager_JsonToString(spoiler), &reason)) {
+        SPDLOG_ERROR("[Rando] Spoiler {} not written: {}", *target, reason);
+        NotifyOpenFailure();
+        return {};
+    }
+    Rando_ListSpoilerFiles();
+    return *target;
+}
+
+nlohmann::json Rando_LoadSpoilerFile(const std::string& name) {
+    if (!Rando_IsPlainSpoilerName(name)) {
+        throw std::runtime_error("Spoiler file name \"" + name + "\" is not a plain file name");
+    }
+    const fs::path path = fs::path(Rando_SpoilerDirectory()) / name;
+    std::error_code error;
+    if (!fs::exists(path, error) || error) {
+        return nullptr;
+    }
+    const uintmax_t size = fs::file_size(path, error);
+    if (error) {
+        NotifyOpenFailure();
+        return nullptr;
+    }
+    if (size > kRandoSpoilerMaxBytes) {
+        throw std::runtime_error("Spoiler file is larger than " + std::to_string(kRandoSpoilerMaxBytes) + " bytes");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        NotifyOpenFailure();
+        return nullptr;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json spoiler = nlohmann::json::parse(text);
+    if (!Rando_IsValidSpoiler(spoiler)) {
+        throw std::runtime_error(kRandoSpoilerInvalid);
+    }
+    return spoiler;
+}
+
+bool Rando_IsValidSpoiler(const nlohmann::json& spoiler) {
+    if (!HasSpoilerType(spoiler)) {
+        return false;
+    }
+    const auto seed = spoiler.find("seed");
+    if (seed == spoiler.end() || !FitsInt32(*seed)) {
+        return false;
+    }
+    const auto checks = spoiler.find("checks");
+    if (checks == spoiler.end() || !checks->is_object()) {
+        return false;
+    }
+    for (const nlohmann::json& state : *checks) {
+        if (!IsValidCheckState(state)) {
+            return false;
+        }
+    }
+    const auto options = spoiler.find("options");
+    if (options != spoiler.end() && !options->is_null()) {
+        if (!options->is_object()) {
+            return false;
+        }
+        for (const nlohmann::json& value : *options) {
+            if (!FitsInt32(value)) {
+                return false;
+            }
+        }
+    }
+    const auto loadout = spoiler.find("loadout");
+    return loadout == spoiler.end() || loadout->is_null() || IsValidLoadout(*loadout);
+}
+
+bool Rando_ReadSpoilerJson(const nlohmann::json& spoiler) {
+    Rando_ClearRunState();
+    if (!HasSpoilerType(spoiler)) {
+        return false;
+    }
+    if (!Rando_IsValidSpoiler(spoiler)) {
+        throw std::runtime_error(kRandoSpoilerInvalid);
+    }
+    SaveBuffer* record = Rando_CurrentSlotRecord();
+    if (record == nullptr) {
+        return false;
+    }
+    RandoRecord_SetSeedId(*record, ToInt32(spoiler["seed"]));
+    for (const nlohmann::json& state : spoiler["checks"]) {
+        ApplyState(*record, state);
+    }
+    Rando_PublishRunState();
+    if (spoiler.contains("options") && !spoiler["options"].is_null()) {
+        for (const auto& [key, value] : spoiler["options"].items()) {
+            for (const RandoOption& option : Rando_OptionTable()) {
+                if (key == option.name) {
+                    RandoRecord_SetOption(*record, option.id, { option.name, ToInt32(value) });
+                    break;
+                }
+            }
+        }
+    }
+    const GameServices* game = GameServices_Get();
+    if (spoiler.contains("loadout") && !spoiler["loadout"].is_null()) {
+        const nlohmann::json& loadout = spoiler["loadout"];
+        if (loadout.contains("abilities") && !loadout["abilities"].is_null()) {
+            for (const nlohmann::json& ability : loadout["abilities"]) {
+                game->abilitySet(ability.get<int32_t>(), 1);
+            }
+        }
+        if (loadout.contains("items") && !loadout["items"].is_null()) {
+            for (const nlohmann::json& item : loadout["items"]) {
+                game->itemFill(item.get<int32_t>());
+            }
+        }
+    }
+    Rando_SetStartFlags();
+    Notification::Options loaded {};
+    loaded.prefixColor = ImVec4(0.5f, 0.5f, 1.0f, 1.0f);
+    loaded.message = "Loaded from Spoiler Log.";
+    loaded.messageColor = ImVec4(0.0f, 0.85f, 0.0f, 1.0f);
+    loaded.suffixColor = ImVec4(1.0f, 0.5f, 0.5f, 1.0f);
+    Notification::Emit(loaded);
+    return true;
+}
+
+void Rando_ListSpoilerFiles(void) {
+    std::vector<std::string> files { kNewSeedEntry };
+    const std::string chosen = CVarGetString("gRandoSettings.SpoilerFile", "");
+    int32_t chosenIndex = -1;
+    const fs::path folder(Rando_SpoilerDirectory());
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        SPDLOG_ERROR("[Rando] Cannot create {}: {}", folder.string(), error.message());
+    } else {
+        fs::directory_iterator entry(folder, error);
+        for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+            std::error_code statusError;
+            if (!entry->is_regular_file(statusError) || statusError) {
+                continue;
+            }
+            const std::string name = entry->path().filename().string();
+            if (name == chosen) {
+                chosenIndex = static_cast<int32_t>(files.size());
+            }
+            files.push_back(name);
+        }
+        if (error) {
+            SPDLOG_ERROR("[Rando] Cannot list {}: {}", folder.string(), error.message());
+        }
+    }
+    if (chosenIndex >= 0) {
+        CVarSetInteger("gRandoSettings.SpoilerFileIndex", chosenIndex);
+    } else {
+        CVarSetInteger("gRandoSettings.SpoilerFileIndex", 0);
+        CVarSetString("gRandoSettings.SpoilerFile", "");
+    }
+    std::lock_guard lock(sListMutex);
+    sSpoilerFiles = std::move(files);
+}
+
+std::vector<std::string> Rando_SpoilerFiles(void) {
+    std::lock_guard lock(sListMutex);
+    return sSpoilerFiles;
+}

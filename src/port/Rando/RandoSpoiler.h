@@ -1,0 +1,55 @@
+#pragma once
+// Spoiler files: a generated seed written down (seed id, option values, where every
+// item went, the loadout) in the folder "randomizer" of the application directory, and
+// read back to start a new file from it instead of generating. Also the list of
+// spoiler files the settings menu offers.
+//
+// Game thread for writing and reading (file load); the list is rebuilt on either
+// thread and read by the settings menu on the main thread.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The type member every spoiler carries.
+constexpr const char* kRandoSpoilerType = "QUORVANE_RANDO_SPOILER";
+// The message of every content refusal.
+constexpr const char* kRandoSpoilerInvalid = "Spoiler file is not a valid spoiler file";
+// Larger files are refused before they are read: a full seed takes about 100 KiB.
+constexpr uintmax_t kRandoSpoilerMaxBytes = 4u * 1024u * 1024u;
+
+// The folder holding the spoiler files.
+std::string Rando_SpoilerDirectory(void);
+// A name the folder may hold: not empty, no separator, not "." or "..", not absolute.
+bool Rando_IsPlainSpoilerName(const std::string& name);
+// The file name of a seed id: its decimal digits without a sign, then ".json".
+std::string Rando_SpoilerFileName(int32_t seedId);
+
+// Fills spoiler from the current slot's record and the loadout settings and answers it.
+nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler);
+// Writes spoiler under name in the folder (through name + ".tmp") and refreshes the
+// list. A file of that name holding another seed is kept: the spoiler goes to the
+// first free "<stem>_2.json", "<stem>_3.json", ... instead (logged). Answers the name
+// written, empty on failure (a notification says so).
+std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::ordered_json& spoiler);
+// The parsed spoiler of name; null when the file does not exist or cannot be opened.
+// Throws std::runtime_error for a name that is not plain, a file too large, text that
+// is not JSON or content that is not a valid spoiler (kRandoSpoilerInvalid).
+nlohmann::json Rando_LoadSpoilerFile(const std::string& name);
+// Whether spoiler is valid as a whole: the type, an integer seed, a "checks" object of
+// 7-element check states (check ids 0 to 1207, known item ids, source ids 0 to 1207,
+// three booleans), options of numbers or booleans, loadout abilities 0 to 19 and
+// items 13, 15 or 16.
+bool Rando_IsValidSpoiler(const nlohmann::json& spoiler);
+// Applies spoiler to the current slot: seed id, check states (also into the run
+// state), options, loadout and start flags. False, with nothing applied, for another
+// type; throws std::runtime_error (kRandoSpoilerInvalid) for invalid content, also
+// with nothing applied.
+bool Rando_ReadSpoilerJson(const nlohmann::json& spoiler);
+
+// Rebuilds the list ("Generate New Seed", then the folder's regular files) and keeps
+// gRandoSettings.SpoilerFileIndex on gRandoSettings.SpoilerFile, or resets both when
+// the file is gone. Listing failures are logged, never thrown.
+void Rando_ListSpoilerFiles(void);
+std::vector<std::string> Rando_SpoilerFiles(void);
