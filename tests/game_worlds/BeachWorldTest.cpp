@@ -1,6 +1,7 @@
 // The beach world (level code 5) played on kit maps served as map 7: its kinds, the
 // step sequence, the pop-ups, the egg receiver, Skuttel, Dumbol and the clams.
 #include "CoopFake.h"
+#include "PlayerOverride.h"
 #include "WorldRun.h"
 
 #include "core1/overlayid.h"
@@ -39,11 +40,9 @@ constexpr int32_t kBeachMap = 7;
 
 // The attack kind the player deals while a case sets one (1: the landing attack that
 // takes a step spot).
-std::optional<int32_t> sAttackKind;
-
 struct AttackKind {
-    explicit AttackKind(int32_t kind) { sAttackKind = kind; }
-    ~AttackKind() { sAttackKind.reset(); }
+    explicit AttackKind(int32_t kind) { worldtest::Override().attackKind = kind; }
+    ~AttackKind() { worldtest::Override().attackKind.reset(); }
 };
 
 std::shared_ptr<qztest::WorldKitMap> Kit() {
@@ -450,8 +449,3 @@ TEST(ClamTest, DuringTheParadeAClamHopsInPlace) {
 
 } // namespace
 
-// The double: the attack kind a case sets.
-extern "C" int32_t __real_player_attack_kind(ActorMarker* marker);
-extern "C" int32_t __wrap_player_attack_kind(ActorMarker* marker) {
-    return sAttackKind.value_or(__real_player_attack_kind(marker));
-}

@@ -9,14 +9,14 @@
 
 #include <fmt/format.h>
 
-namespace mountaintest {
+namespace worldtest {
 
 PlayerOverride& Override() {
     static PlayerOverride sOverride;
     return sOverride;
 }
 
-} // namespace mountaintest
+} // namespace worldtest
 
 using qztest::SeamLog;
 

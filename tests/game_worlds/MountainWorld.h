@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures of the mountain world's cases: its map id, a flat kit map and the trigger
 // props of its totem and orange tiles.
+#include "PlayerOverride.h"
 #include "WorldRun.h"
 
 #include "core2/world/cube.h"
@@ -31,13 +32,7 @@ inline NodeProp TotemTrigger(Vec3i at, int32_t radius) {
     return Trigger(0, 9, at, radius);
 }
 
-// What the player's attack kind and its footing answer the huts while set
-// (MountainSeams.cpp); unset, the player's own.
-struct PlayerOverride {
-    std::optional<int32_t> attackKind;
-    std::optional<bool> landed;
-};
-PlayerOverride& Override();
+using worldtest::Override;
 
 // The lines of the seam log since the boot that begin with prefix ("piece(", ...).
 inline std::vector<std::string> Logged(const std::string& prefix) {
