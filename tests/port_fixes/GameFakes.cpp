@@ -67,3 +67,46 @@ extern "C" bool __wrap__Z24puzzlepiece_is_collectedi(int32_t n) {
 extern "C" int32_t __wrap_map_level_of(int32_t map) {
     return Lookup(Fakes().mapLevels, map, 1);
 }
+
+extern "C" int32_t __wrap_player_button_state(int32_t n) {
+    return Lookup(Fakes().buttons, n, 0);
+}
+extern "C" int32_t __wrap_movestate_current(void) {
+    return Fakes().moveState;
+}
+extern "C" void __wrap_movestate_set(int32_t state) {
+    Fakes().moveState = state;
+    Fakes().moveStateSets.push_back(state);
+}
+extern "C" int32_t __wrap_player_transform_get(void) {
+    return Fakes().transform;
+}
+extern "C" bool __wrap_player_interrupt_transform(int32_t n) {
+    Fakes().transformRequests.push_back(n);
+    return true;
+}
+extern "C" bool __wrap_player_flag_test(int32_t n) {
+    return Lookup(Fakes().playerFlags, n, false);
+}
+extern "C" int32_t __wrap_player_lock_kind_get(void) {
+    return Fakes().lockKind;
+}
+// bool player_in_water_sinking()
+extern "C" bool __wrap__Z23player_in_water_sinkingv(void) {
+    return Fakes().sinking;
+}
+extern "C" void __wrap_player_wall_info_get(uint32_t* out) {
+    *out = Fakes().floorContact;
+}
+extern "C" void __wrap_player_save_takeoff_pos(void) {
+    Fakes().takeOffSaved = true;
+}
+extern "C" void __wrap_player_gravity_set(float gravity) {
+    Fakes().gravity = gravity;
+}
+extern "C" void __wrap_player_gravity_reset(void) {
+    Fakes().gravityReset = true;
+}
+extern "C" void __wrap_player_velocity_y_set(float y) {
+    Fakes().velocityY = y;
+}

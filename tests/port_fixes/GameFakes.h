@@ -23,6 +23,20 @@ struct GameFakes {
     std::map<int32_t, int32_t> mapLevels;
     // The co-op level clearings, in order ("BreakObject 3", ...).
     std::vector<std::string> clearings;
+    // The player.
+    std::map<int32_t, int32_t> buttons;
+    int32_t moveState = 1;
+    std::vector<int32_t> moveStateSets;
+    int32_t transform = 1;
+    std::vector<int32_t> transformRequests;
+    std::map<int32_t, bool> playerFlags;
+    int32_t lockKind = 0;
+    bool sinking = false;
+    uint32_t floorContact = 1;
+    float gravity = -1200.0f;
+    bool gravityReset = false;
+    float velocityY = 0.0f;
+    bool takeOffSaved = false;
     // The assets preloaded, in order: id and path.
     std::vector<std::pair<uint32_t, std::string>> preloads;
 };
