@@ -56,12 +56,9 @@ struct Trot {
 TEST_F(CheatsTest, TrotCyclesBetweenNormalBootsAndSneakers) {
     Commit("gEnhancements.Cheats.TalonTrotCycle", 1);
     const Trot cases[] = {
-        { "boots + right", true, false, 7, false, true, 21 },
-        { "boots + left", true, false, 6, false, false, 21 },
-        { "sneakers + right", false, true, 7, false, false, 8 },
-        { "sneakers + left", false, true, 6, true, false, 38 },
-        { "neither + right", false, false, 7, true, false, 38 },
-        { "neither + left", false, false, 6, false, true, 8 },
+        { "boots + right", true, false, 7, false, true, 21 },    { "boots + left", true, false, 6, false, false, 21 },
+        { "sneakers + right", false, true, 7, false, false, 8 }, { "sneakers + left", false, true, 6, true, false, 38 },
+        { "neither + right", false, false, 7, true, false, 38 }, { "neither + left", false, false, 6, false, true, 8 },
     };
     for (const Trot& c : cases) {
         timer_slot_clear_all();

@@ -54,14 +54,10 @@ TEST_F(GameFixesTest, TokenIdsAreRewrittenOnlyAtTheirExactSpot) {
     Commit("gEnhancements.Fixes.ZorbleTokenZWM", 1);
     Commit("gEnhancements.Fixes.ZorbleTokenZZW", 1);
     const TokenCase cases[] = {
-        { "exact ZWM", 141, { 424, 170, 304 }, 61, 116 },
-        { "exact ZZW", 67, { -2649, 0, -395 }, 94, 93 },
-        { "map one off", 142, { 424, 170, 304 }, 61, 61 },
-        { "x one off", 141, { 425, 170, 304 }, 61, 61 },
-        { "y one off", 141, { 424, 169, 304 }, 61, 61 },
-        { "z one off", 67, { -2649, 0, -394 }, 94, 94 },
-        { "id one off", 67, { -2649, 0, -395 }, 95, 95 },
-        { "other token's spot", 67, { 424, 170, 304 }, 61, 61 },
+        { "exact ZWM", 141, { 424, 170, 304 }, 61, 116 },  { "exact ZZW", 67, { -2649, 0, -395 }, 94, 93 },
+        { "map one off", 142, { 424, 170, 304 }, 61, 61 }, { "x one off", 141, { 425, 170, 304 }, 61, 61 },
+        { "y one off", 141, { 424, 169, 304 }, 61, 61 },   { "z one off", 67, { -2649, 0, -394 }, 94, 94 },
+        { "id one off", 67, { -2649, 0, -395 }, 95, 95 },  { "other token's spot", 67, { 424, 170, 304 }, 61, 61 },
     };
     for (const TokenCase& c : cases) {
         EXPECT_EQ(ResolveTokenId(c.map, c.position, c.from), c.expected) << c.key;

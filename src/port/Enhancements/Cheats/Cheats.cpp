@@ -17,7 +17,6 @@
 #include "core2/zv/player.h"
 #include "core2/zv/playerinput.h"
 #include "core2/zv/playerpredicates.h"
-#include "core2/zv/playerstate.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
 
@@ -164,10 +163,16 @@ void OnFrameLevitate(void*) {
 
 bool CanTakeOffFrom(MoveStateId state) {
     switch (state) {
-    case 1: case 2: case 3: case 4: case 21: case 22: case 31:
-        return true;
-    default:
-        return false;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 21:
+        case 22:
+        case 31:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -182,11 +187,26 @@ void OnFrameFlyAnywhere(void*) {
 
 bool IsTrotOrLongLegState(MoveStateId state) {
     switch (state) {
-    case 8: case 20: case 21: case 22: case 23: case 69: case 113: case 121: case 123: case 154:
-    case 38: case 39: case 40: case 41: case 85: case 98: case 155:
-        return true;
-    default:
-        return false;
+        case 8:
+        case 20:
+        case 21:
+        case 22:
+        case 23:
+        case 69:
+        case 113:
+        case 121:
+        case 123:
+        case 154:
+        case 38:
+        case 39:
+        case 40:
+        case 41:
+        case 85:
+        case 98:
+        case 155:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -219,7 +239,8 @@ void OnFrameTrotCycle(void*) {
 // --- Transformation cycling ---
 
 bool BonusFormAvailable() {
-    return Game().flagGet(GAME_FLAG_GLOBAL, kFlagBonusFormA) != 0 && Game().flagGet(GAME_FLAG_GLOBAL, kFlagBonusFormB) != 0;
+    return Game().flagGet(GAME_FLAG_GLOBAL, kFlagBonusFormA) != 0 &&
+           Game().flagGet(GAME_FLAG_GLOBAL, kFlagBonusFormB) != 0;
 }
 
 void OnFrameCycleTransform(void*) {
@@ -236,8 +257,7 @@ void OnFrameCycleTransform(void*) {
         }
         player_interrupt_transform(next);
     } else if (Pressed(kDpadDown)) {
-        const int32_t next =
-            current < 2 ? (BonusFormAvailable() ? kBonusForm : kLastTransformation) : current - 1;
+        const int32_t next = current < 2 ? (BonusFormAvailable() ? kBonusForm : kLastTransformation) : current - 1;
         player_interrupt_transform(next);
     }
 }
@@ -345,8 +365,8 @@ void Cheats_CycleTransform_Init(void) {
 }
 void Cheats_FastTransform_Init(void) {
     const bool on = IsOn(kFastTransform) && !GameConfig_IsRomhackActive();
-    PortFeature_Switch(&sFastTransformSpeed, PortEventIds::SetAnimSpeedMult, OnAnimSpeedMult, EVENT_PRIORITY_NORMAL,
-                       on, __FILE__, __LINE__);
+    PortFeature_Switch(&sFastTransformSpeed, PortEventIds::SetAnimSpeedMult, OnAnimSpeedMult, EVENT_PRIORITY_NORMAL, on,
+                       __FILE__, __LINE__);
     PortFeature_Switch(&sFastTransformActor, PortEventIds::OnActorUpdate, OnActorUpdate, EVENT_PRIORITY_NORMAL, on,
                        __FILE__, __LINE__);
 }

@@ -61,6 +61,6 @@ RegisterInitFunc sInit(IntroLogos_Init, { "gSettings.BootSequence" });
 } // namespace
 
 void IntroLogos_Init(void) {
-    PortFeature_Switch(&sMapLoad, PortEventIds::OnMapLoad, OnMapLoad, EVENT_PRIORITY_NORMAL, port_getBootSequence() == 0,
-                       __FILE__, __LINE__);
+    PortFeature_Switch(&sMapLoad, PortEventIds::OnMapLoad, OnMapLoad, EVENT_PRIORITY_NORMAL,
+                       port_getBootSequence() == 0, __FILE__, __LINE__);
 }

@@ -28,7 +28,7 @@ constexpr int32_t kGlobalFlagCharacterParade = 31;
 constexpr int32_t kProgressFlagFinalBossDefeated = 252;
 
 // Behaviour ids the fixes answer.
-enum Behaviour : int32_t {
+enum : int32_t {
     kFinalBossDefeatSequence = 11,
     kVoidOut = 12,
     kSpringRockHit = 13,
@@ -52,14 +52,15 @@ bool IsOn(const char* key, int32_t defaultValue) {
     return CVarGetInteger(key, defaultValue) != 0;
 }
 
-VanillaBehaviorArgs* Behaviour(void* event, int32_t id) {
+// The behaviour record when the game asks about id, else null.
+VanillaBehaviorArgs* AskedAbout(void* event, int32_t id) {
     auto* args = static_cast<VanillaBehaviorArgs*>(event);
     return args->behaviourId == id ? args : nullptr;
 }
 
 // A listener that answers one behaviour id with a fixed answer.
 template <int32_t Id, bool Answer> void AnswerBehaviour(void* event) {
-    if (VanillaBehaviorArgs* args = Behaviour(event, Id)) {
+    if (VanillaBehaviorArgs* args = AskedAbout(event, Id)) {
         *args->result = Answer;
     }
 }
@@ -126,7 +127,7 @@ RegisterInitFunc sVoidOutInit(VoidOut_Init, { "gEnhancements.Fixes.VoidOutGameOv
 
 // The final boss is not knocked back, so no move launches her off her platform.
 void OnKnockBack(void* event) {
-    VanillaBehaviorArgs* args = Behaviour(event, kCollisionKnockBack);
+    VanillaBehaviorArgs* args = AskedAbout(event, kCollisionKnockBack);
     if (args != nullptr && PortEnhancements_ExtraInt(args, 0) == kFinalBossActorId) {
         *args->result = false;
     }
@@ -165,19 +166,19 @@ bool StumpPieceMet() {
 }
 
 void OnStumpRise(void* event) {
-    if (VanillaBehaviorArgs* args = Behaviour(event, kStumpRise)) {
+    if (VanillaBehaviorArgs* args = AskedAbout(event, kStumpRise)) {
         *args->result = !StumpPieceMet();
     }
 }
 
 void OnStumpChatter(void* event) {
-    if (VanillaBehaviorArgs* args = Behaviour(event, kStumpChatter)) {
+    if (VanillaBehaviorArgs* args = AskedAbout(event, kStumpChatter)) {
         *args->result = !StumpPieceMet() || Game().flagGet(GAME_FLAG_MAP, kStumpMapFlag) != 0;
     }
 }
 
 void OnPathNodeSound(void* event) {
-    VanillaBehaviorArgs* args = Behaviour(event, kPathNodeSound);
+    VanillaBehaviorArgs* args = AskedAbout(event, kPathNodeSound);
     if (args == nullptr) {
         return;
     }
@@ -340,7 +341,7 @@ void OnPieceSpawnedQuery(void* event) {
 }
 
 void OnPieceSpawn(void* event) {
-    VanillaBehaviorArgs* args = Behaviour(event, kPieceSpawn);
+    VanillaBehaviorArgs* args = AskedAbout(event, kPieceSpawn);
     if (args != nullptr && PortEnhancements_ExtraInt(args, 0) == kStumpPiece && puzzlepiece_is_collected(kStumpPiece)) {
         *args->result = true;
     }
@@ -348,7 +349,7 @@ void OnPieceSpawn(void* event) {
 
 // The props' states are neither saved nor restored around the demo and special modes.
 void OnPropStatesAcrossModes(void* event) {
-    VanillaBehaviorArgs* args = Behaviour(event, kPropStatesAcrossModes);
+    VanillaBehaviorArgs* args = AskedAbout(event, kPropStatesAcrossModes);
     if (args == nullptr) {
         return;
     }
@@ -360,7 +361,7 @@ void OnPropStatesAcrossModes(void* event) {
 
 // A reward actor spawns only while fewer than the cap of its kind live.
 void OnRewardSpawn(void* event) {
-    if (VanillaBehaviorArgs* args = Behaviour(event, kRewardSpawn)) {
+    if (VanillaBehaviorArgs* args = AskedAbout(event, kRewardSpawn)) {
         *args->result = actor_count_by_id(PortEnhancements_ExtraInt(args, 0)) < PortEnhancements_ExtraInt(args, 1);
     }
 }
