@@ -13,10 +13,23 @@
 #include "core2/map/mapspecificflags.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/level/world_actors.h"
+#include "port/Enhancements/GameServices.h"
+#include "port/Enhancements/Retention/WormSync.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+namespace {
+
+// Whether the co-op team syncs items and flags (a lone player by default).
+bool sTeamSyncs = false;
+
+} // namespace
+
+extern "C" bool __wrap_Kelsto_IsSyncingItemsAndFlags(void) {
+    return sTeamSyncs;
+}
 
 namespace {
 
@@ -108,6 +121,20 @@ TEST_F(LevelItemTest, ARemoteHoldWithoutPuppetClearsItsEntry) {
     EXPECT_TRUE(Gone(0x2A));
     // The entry is free again: a release of the same client finds nothing to do.
     levelcollectible_remote_hold(7, 0, &offset, 0.0f);
+}
+
+// An item a teammate took where this one spawned leaves at its next update, but only
+// while the team syncs.
+TEST_F(LevelItemTest, AnItemATeammateTookLeavesWhileTheTeamSyncs) {
+    ActorRecord* item = Resting(&gSharedKind41);
+    WormSync_OnCollected(11, GameServices_Get()->currentMap(), WormSync_PositionHash(100, 500, 100), false);
+    levelcollectible_update(item);
+    EXPECT_FALSE(Gone(gSharedKind41.actorId)) << "a lone player keeps it";
+    sTeamSyncs = true;
+    levelcollectible_update(item);
+    EXPECT_TRUE(Gone(gSharedKind41.actorId));
+    sTeamSyncs = false;
+    WormSync_LoadFromTeamState({});
 }
 
 } // namespace

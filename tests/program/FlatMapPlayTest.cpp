@@ -138,6 +138,31 @@ TEST_F(ProgramFlatMapPlayTest, ASpritePropOfTheMapShowsBesideThePlayer) {
     Quit();
 }
 
+// With the levitation cheat in the configuration, holding L (the E key) lifts the
+// player off the floor: its box rises on the screen while the key is held.
+TEST_F(ProgramFlatMapPlayTest, LevitationCheatLiftsThePlayerWhileLIsHeld) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gEnhancements": {"Cheats": {"Levitate": 1}}}})");
+    StartOnCheckeredFloor();
+    const auto standing = WaitForStillPlayer();
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(standing.has_value()) << "the window never showed";
+    const Box before = BoxOf(*standing, kPlayer);
+    ASSERT_GT(before.Area(), 0) << "the player was not drawn";
+    EXPECT_TRUE(standing->Save(qztest::ScreenshotPath("1-standing.png")));
+
+    constexpr int kRise = 12;
+    const auto lifted = HoldKeyUntil(XK_e, [&](const WindowPicture& picture) {
+        const Box now = BoxOf(picture, kPlayer);
+        return now.Area() > 0 && now.bottom <= before.bottom - kRise;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(lifted.has_value()) << "the player never rose";
+    EXPECT_TRUE(lifted->Save(qztest::ScreenshotPath("2-lifted.png")));
+    EXPECT_LE(BoxOf(*lifted, kPlayer).bottom, before.bottom - kRise);
+    Quit();
+}
+
 constexpr Rgb kBoxFrame { 255, 255, 0 };
 
 // The runs of rows that hold the boxes' yellow, top to bottom.

@@ -39,6 +39,13 @@ int32_t HutSmash_CountForLevel(int32_t localCount);
 void EggToll_OnStageChange(int32_t map, int32_t section, int32_t stage);
 int32_t EggToll_GetStage(int32_t map, int32_t section);
 
+/* Forget what the team remembers of one level: its broken objects, smashed huts, egg
+ * tolls and puzzle steps. */
+void BreakObject_ClearLevel(int32_t level);
+void HutSmash_ClearLevel(int32_t level);
+void EggToll_ClearLevel(int32_t level);
+void PuzzleStep_ClearLevel(int32_t level);
+
 /* The piece crane's stage (2 or 4), sent to the team. */
 void PieceCrane_OnStage(int32_t stage);
 

@@ -82,3 +82,8 @@ bool FightSync_RequestEvent7(int32_t) {
 bool FightSync_RequestEvent8(int32_t, int32_t) {
     return false;
 }
+
+void BreakObject_ClearLevel(int32_t) {}
+void HutSmash_ClearLevel(int32_t) {}
+void EggToll_ClearLevel(int32_t) {}
+void PuzzleStep_ClearLevel(int32_t) {}
