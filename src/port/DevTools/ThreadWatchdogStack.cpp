@@ -9,9 +9,11 @@
 
 #if defined(__linux__)
 #include <signal.h>
+#include <ucontext.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
@@ -19,8 +21,8 @@
 namespace {
 
 constexpr int32_t kMaxFrames = 32;
-// The handler's own frame and the kernel's signal return come first.
-constexpr int32_t kHandlerFrames = 2;
+// Room for the handler's own frames and the kernel's signal return above the thread's.
+constexpr int32_t kHandlerFrames = 4;
 constexpr auto kCaptureWait = std::chrono::milliseconds(500);
 constexpr auto kCapturePoll = std::chrono::milliseconds(1);
 
@@ -28,6 +30,8 @@ enum CaptureState : int32_t { CAPTURE_IDLE, CAPTURE_REQUESTED, CAPTURE_RUNNING, 
 
 std::array<std::array<void*, kMaxFrames + kHandlerFrames>, kWatchdogSlotCount> sFrames {};
 std::array<int32_t, kWatchdogSlotCount> sFrameCounts {};
+// Where the thread's own frames begin in its buffer.
+std::array<int32_t, kWatchdogSlotCount> sFirstFrames {};
 std::atomic<int32_t> sCaptureState { CAPTURE_IDLE };
 std::atomic<int32_t> sCaptureSlot { -1 };
 std::atomic<int32_t> sCaptureThread { 0 };
@@ -37,7 +41,26 @@ int32_t CaptureSignal() {
     return SIGRTMIN + 4;
 }
 
-void OnCaptureSignal(int) {
+// The index of the interrupted instruction's frame, or 1 (below the handler) when the
+// unwinder did not report it.
+int32_t FirstThreadFrame(void* const* frames, int32_t count, void* context) {
+    const auto* state = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+    const auto interrupted = reinterpret_cast<void*>(state->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    const auto interrupted = reinterpret_cast<void*>(state->uc_mcontext.pc);
+#else
+    void* const interrupted = nullptr;
+#endif
+    for (int32_t i = 0; i < count && interrupted != nullptr; i++) {
+        if (frames[i] == interrupted) {
+            return i;
+        }
+    }
+    return 1;
+}
+
+void OnCaptureSignal(int, siginfo_t*, void* context) {
     if (static_cast<int32_t>(syscall(SYS_gettid)) != sCaptureThread.load()) {
         return;
     }
@@ -47,7 +70,9 @@ void OnCaptureSignal(int) {
     }
     const int32_t slot = sCaptureSlot.load();
     auto& frames = sFrames[slot];
-    sFrameCounts[slot] = StackSymbols_Capture(frames.data(), static_cast<int32_t>(frames.size()));
+    const int32_t count = StackSymbols_Capture(frames.data(), static_cast<int32_t>(frames.size()));
+    sFrameCounts[slot] = count;
+    sFirstFrames[slot] = FirstThreadFrame(frames.data(), count, context);
     sCaptureState.store(CAPTURE_DONE);
 }
 
@@ -56,8 +81,8 @@ void InstallHandler() {
     std::call_once(once, [] {
         StackSymbols_Prepare();
         struct sigaction action = {};
-        action.sa_handler = OnCaptureSignal;
-        action.sa_flags = SA_RESTART;
+        action.sa_sigaction = OnCaptureSignal;
+        action.sa_flags = SA_RESTART | SA_SIGINFO;
         sigemptyset(&action.sa_mask);
         sigaction(CaptureSignal(), &action, nullptr);
     });
@@ -110,15 +135,17 @@ std::string ThreadWatchdog_CaptureStack(int32_t slot) {
     }
     const std::lock_guard lock(sCaptureMutex);
     InstallHandler();
-    if (!RequestFrames(slot, threadId) || sFrameCounts[slot] <= kHandlerFrames) {
+    if (!RequestFrames(slot, threadId)) {
+        return "";
+    }
+    const int32_t first = sFirstFrames[slot];
+    const int32_t last = std::min(sFrameCounts[slot], first + kMaxFrames);
+    if (first >= last) {
         return "";
     }
     std::string text = "Stack:\n";
-    for (int32_t i = kHandlerFrames; i < sFrameCounts[slot]; i++) {
-        if (sFrames[slot][i] == nullptr) {
-            break;
-        }
-        text += FrameLine(i - kHandlerFrames, sFrames[slot][i]);
+    for (int32_t i = first; i < last && sFrames[slot][i] != nullptr; i++) {
+        text += FrameLine(i - first, sFrames[slot][i]);
     }
     return text;
 }
