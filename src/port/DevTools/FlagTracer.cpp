@@ -65,6 +65,10 @@ const char* FindName(std::span<const FlagNameRow> rows, int32_t flag) {
 }
 
 bool HasSkipWord(const std::string& name) {
+    // The capture helper's own frame.
+    if (name.starts_with("StackSymbols_")) {
+        return true;
+    }
     for (const char* word : kStackSkipWords) {
         if (name.find(word) != std::string::npos) {
             return true;
