@@ -125,7 +125,7 @@ std::string FlagTracer_CaptureStack(int32_t frames) {
     std::string text;
     int32_t written = 0;
     const std::lock_guard lock(sSymbolMutex);
-    // Frame 0 is this function.
+    // Frame 0 is the capture helper.
     for (int32_t i = 1; i < captured && written < frames; i++) {
         const StackSymbol symbol = StackSymbols_Resolve(addresses[i]);
         if (symbol.name.empty() || (written == 0 && HasSkipWord(symbol.name))) {
