@@ -5,6 +5,7 @@
 #include "corran/Context.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "support/ContextFixture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/async_logger.h>
@@ -112,6 +113,22 @@ TEST(DevToolsMenu, WindowEntriesNameTheirWindowAndStayOutOfTheSearch) {
     EXPECT_FALSE(probe.Find("Dev Tools", "General", "Popout Menu").excludeFromSearch);
     EXPECT_STREQ(probe.Find("Dev Tools", "Stats", "Popout Stats").options->tooltip,
                  "Shows the stats window, with your FPS and frametimes, and the OS you're playing on.");
+}
+
+// The button logs the watchdog's snapshot: its header and a line for each of the
+// eight watched threads.
+TEST(DevToolsMenu, DumpThreadStateLogsTheWatchdogsSnapshot) {
+    MenuHeaderProbe probe;
+    WidgetInfo& dump = probe.Find("Dev Tools", "General", "Dump Thread State");
+    qztest::LogCapture log;
+    dump.callback(dump);
+    const auto texts = log.Texts();
+    ASSERT_EQ(texts.size(), 1u) << log.Text();
+    EXPECT_TRUE(texts[0].starts_with("===== Thread Watchdog: snapshot, no stall =====\n")) << texts[0];
+    for (const char* name :
+         { "vi-ticker", "main-loop", "game-tick", "thread5", "vimgr", "joy", "audio-mgr", "rumble" }) {
+        EXPECT_NE(texts[0].find(std::string("\n  ") + name + " "), std::string::npos) << name << "\n" << texts[0];
+    }
 }
 
 } // namespace

@@ -188,6 +188,10 @@ int32_t demo_position_get(void) {
     return sDemo.position;
 }
 
+void demo_position_set(int32_t position) {
+    sDemo.position = position < 0 ? 0 : position % DEMO_ROW_COUNT;
+}
+
 void demo_start(const DemoRow* row) {
     gameloop_map_target_set_reset(row->map, row->entrance);
     const bool plain = row == kExitRow || map_level_of(row->map) == kTitleLevel;

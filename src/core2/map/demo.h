@@ -35,6 +35,8 @@ const DemoRow* demo_row_get(int32_t n);
 const DemoRow* demo_current_row_get(void);
 /* The position the next attract demo or intro step takes. */
 int32_t demo_position_get(void);
+/* Sets that position (taken modulo the row count; negative values give row 0). */
+void demo_position_set(int32_t position);
 
 /* Asks the game loop for the row's map and entrance with a world reset and the demo
  * mode (a plain map change for the exit row and the title level). */

@@ -126,5 +126,8 @@ DelayedCall* delay_pausemenu_unblock(float delay);
 bool delaycall_lifts_lock(const DelayedCall* call);
 /* Sets flag n of the current map's flag word. */
 DelayedCall* delay_map_flag_set(float delay, int32_t n);
+/* Spawns the actor of that id with the spawn argument at a copy of position (the
+ * origin when null), through the map's spawnable kinds. */
+DelayedCall* delay_actor_spawn(float delay, int32_t actorId, int32_t argument, const Vec3f* position);
 /* Spawns collectible piece n at a copy of position. */
 DelayedCall* delay_piece_spawn(float delay, int32_t piece, const Vec3f* position);

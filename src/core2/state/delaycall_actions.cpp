@@ -2,6 +2,7 @@
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
 #include "core2/state/delaycall.h"
+#include "core2/actor/spawnable.h"
 #include "core2/fx/piecelist.h"
 #include "core2/gc/dialog.h"
 #include "core2/gc/pendingwarp.h"
@@ -44,6 +45,13 @@ struct PiecePayload {
     Vec3f position;
 };
 static_assert(sizeof(PiecePayload) == 16);
+
+struct ActorSpawnPayload {
+    int32_t actorId;
+    int32_t argument;
+    Vec3f position;
+};
+static_assert(sizeof(ActorSpawnPayload) == 20);
 
 // Signed values travel in the call's words sign-extended.
 uint64_t Word(int32_t value) {
@@ -132,6 +140,14 @@ void PieceSpawn(void* payload) {
     fx_piece_spawn(piece.piece, &piece.position);
 }
 
+void ActorSpawn(void* payload) {
+    ActorSpawnPayload spawn;
+    std::memcpy(&spawn, payload, sizeof(spawn));
+    const Vec3i position = { static_cast<int32_t>(spawn.position.x), static_cast<int32_t>(spawn.position.y),
+                             static_cast<int32_t>(spawn.position.z) };
+    spawnable_spawn(spawn.actorId, &position, spawn.argument);
+}
+
 } // namespace
 
 DelayedCall* delay_camera_release(float delay) {
@@ -199,4 +215,9 @@ DelayedCall* delay_map_flag_set(float delay, int32_t n) {
 
 DelayedCall* delay_piece_spawn(float delay, int32_t piece, const Vec3f* position) {
     return SchedulePayload(delay, PieceSpawn, PiecePayload { piece, *position });
+}
+
+DelayedCall* delay_actor_spawn(float delay, int32_t actorId, int32_t argument, const Vec3f* position) {
+    const Vec3f where = position != nullptr ? *position : Vec3f {};
+    return SchedulePayload(delay, ActorSpawn, ActorSpawnPayload { actorId, argument, where });
 }

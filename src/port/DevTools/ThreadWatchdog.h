@@ -17,12 +17,14 @@ void ThreadWatchdog_Start(void);
 void ThreadWatchdog_Stop(void);
 /* True while the watcher reports the slot as not having beaten for too long. */
 bool ThreadWatchdog_IsStalled(int32_t slot);
-/* Around a wait known to be long (a native dialog): no stall is reported between
- * Begin and End, which take the same reason text. */
+/* Around a wait known to be long (a native dialog): no stall is reported from the
+ * first Begin to the last End (they nest), and stall timers restart one watcher pass
+ * later. Begin keeps the outermost reason (not copied: pass a literal); End's reason is
+ * not read. An End without a Begin is logged and ignored. */
 void ThreadWatchdog_BeginExpectedStall(const char* reason);
 void ThreadWatchdog_EndExpectedStall(const char* reason);
 /* Logs the heartbeat state of every watched thread and the waits on the known message
- * queues at once. */
+ * queues at once. The report's parts are in ThreadWatchdogReport.h. */
 void ThreadWatchdog_DumpNow(void);
 
 #ifdef __cplusplus

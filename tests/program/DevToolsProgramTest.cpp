@@ -1,0 +1,46 @@
+// The developer tools in the running program under Xvfb: the flag tracer, switched on
+// in the configuration, marks the boot map's load in the log, and a run whose threads
+// all keep turning logs no stall of the thread watchdog.
+#include "BootMapModel.h"
+#include "ProgramHarness.h"
+
+#include "support/Files.h"
+#include "support/FlatMapSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+#include <string>
+
+namespace {
+
+class ProgramDevToolsTest : public qztest::ProgramHarness {};
+
+TEST_F(ProgramDevToolsTest, TheFlagTracerMarksTheMapLoadAndTheWatchdogStaysQuiet) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    const qztest::FillRectangle ground { 0, 108, 291, 215, 0, 255, 0 };
+    std::vector<qztest::ZipEntry> assets = qztest::BootMapModelEntries("assets/models/BOOT_MAP", ground);
+    assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { 1, 0, 0, 1500 }));
+    WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
+                       { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } },
+                     assets);
+    qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gDeveloperTools": {"FlagTrace": 1}}})");
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+    ASSERT_TRUE(WaitForLog("[Flag] ===== map 0x")) << qztest::ReadFile("logs/Quorvane.log");
+    const auto picture =
+        WaitForPicture([](const qztest::WindowPicture& shown) { return shown.Count({ 0, 255, 0 }) > 0; });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(picture.has_value());
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(), 0);
+
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    const std::regex marker(R"(\[Flag\] ===== map 0x[0-9A-F]+ -> 0x[0-9A-F]+ \(level 0x[0-9A-F]+, exit -?\d+\) =====)");
+    EXPECT_TRUE(std::regex_search(log, marker)) << log;
+    EXPECT_EQ(log.find("STALL DETECTED"), std::string::npos) << log;
+    EXPECT_EQ(log.find("stalled, collecting state"), std::string::npos) << log;
+}
+
+} // namespace
