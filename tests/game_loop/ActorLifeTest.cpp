@@ -73,7 +73,10 @@ TEST(ActorLifeTest, MapActorsSpawnUpdateEveryFrameAndLeaveWithTheMap) {
     game.Boot();
     ASSERT_EQ(map_current_id(), 31);
     ASSERT_EQ(actor_count_by_id(kTestKind), 2);
-    EXPECT_EQ(spawnable_count(), SHARED_KIND_COMMON_COUNT + SHARED_KIND_CONDITIONAL_COUNT + 1);
+    // The harness's maps are level 1 unless a case says otherwise: world 1 files its nine
+    // kinds, and the case's kind is one more.
+    constexpr int32_t kLevelOneKinds = 9;
+    EXPECT_EQ(spawnable_count(), SHARED_KIND_COMMON_COUNT + SHARED_KIND_CONDITIONAL_COUNT + kLevelOneKinds + 1);
     const ActorRecord* first = actor_find_by_id(kTestKind);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->idWord & ACTOR_FROM_MAP);

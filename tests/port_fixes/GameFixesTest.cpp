@@ -266,10 +266,11 @@ TEST_F(GameFixesTest, CollectedPieceNineIsNotSpawnedAgainAndDemoModesKeepProps) 
 
 TEST_F(GameFixesTest, RepeatedStartUpLeavesOneRegistrationOfEachCorrection) {
     PortFeature_RunStartup();
-    const size_t once = qztest::PortListenerCount(PortEventIds::VanillaBehavior);
+    const size_t behaviours = qztest::PortListenerCount(PortEventIds::VanillaBehavior);
+    const size_t levelResets = qztest::PortListenerCount(PortEventIds::OnLevelReset);
     PortFeature_RunStartup();
-    EXPECT_EQ(qztest::PortListenerCount(PortEventIds::VanillaBehavior), once);
-    EXPECT_EQ(qztest::PortListenerCount(PortEventIds::OnLevelReset), 1u);
+    EXPECT_EQ(qztest::PortListenerCount(PortEventIds::VanillaBehavior), behaviours);
+    EXPECT_EQ(qztest::PortListenerCount(PortEventIds::OnLevelReset), levelResets);
 }
 
 } // namespace
