@@ -26,8 +26,10 @@ bool sCullAnswer = false;
 
 } // namespace
 
-// The distance cull of the graphics patches, answered by the test.
-bool GraphicsPatches_ShouldCullAtDistance(float depth, float size, float ratio, bool override) {
+// The distance cull of the graphics patches, answered by the test (a link-time wrap of
+// the C++ function's symbol).
+extern "C" bool __wrap__Z36GraphicsPatches_ShouldCullAtDistancefffb(float depth, float size, float ratio,
+                                                                   bool override) {
     sCullAsks.push_back({ depth, size, ratio, override });
     return sCullAnswer && !override;
 }
