@@ -249,6 +249,8 @@ TEST_F(ThreadWatchdogTest, StartTwiceAndStopTwiceAreHarmless) {
 extern "C" __attribute__((noinline)) void WatchdogTest_ParkedWorker(MesgQueue* queue) {
     ThreadWatchdog_Heartbeat(3);
     osRecvMesg(queue, nullptr, OS_MESG_BLOCK);
+    // Keeps the wait from becoming a tail call, which would leave this frame off the stack.
+    asm volatile("" ::: "memory");
 }
 
 namespace {
