@@ -12,10 +12,11 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # runtime's descriptor of every check site, each instrumented as a global by the address
 # sanitizer, made up nearly all of the libraries' data, copied and relocated at the
 # start of every test process. The address sanitizer reports the trap with its stack
-# (handle_sigill, set for the tests).
+# (handle_sigill, set for the tests). Float-to-integer conversions out of range are
+# undefined too but not part of "undefined", so they are asked for by name.
 if(QZ_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fsanitize-undefined-trap-on-error -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fsanitize-undefined-trap-on-error -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # The fuzz build: libFuzzer is clang's, so the drivers build only with clang. Every
