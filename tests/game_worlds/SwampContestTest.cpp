@@ -4,6 +4,7 @@
 // that lacks one of the three.
 #include "SwampWorld.h"
 
+#include "core2/gc/dialog.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
@@ -164,6 +165,39 @@ TEST_P(SwampBoutEndTest, WhenTheTimeIsUpTheScoresDecide) {
 INSTANTIATE_TEST_SUITE_P(Scores, SwampBoutEndTest,
                          testing::Values(BoutEnd{ 3, 3, 1, 6, "track(60)" }, BoutEnd{ 2, 5, 2, 6, "track(60)" },
                                          BoutEnd{ 4, 3, 1, 8, "track(59)" }, BoutEnd{ 4, 3, 3, 9, "track(59)" }));
+
+TEST(SwampContestTest, ALostBoutIsToldThenDraspBitesAndTheContestWaitsABoutBack) {
+    Field field;
+    field.draspAt = { 0, 0, -400 };
+    worldtest::WorldRun world(ContestKit(field), kContestMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([] {
+        Apply(Running(2, 1, 1));
+        gamestate_item_set(kHealth, 5);
+    });
+    ASSERT_TRUE(world.Step());
+    world.ClearTrace();
+    world.game.OnGameThread([] { gamestate_item_set(6, 0); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(Read().state, 6);
+    for (int frame = 0; frame < 200 && world.TraceOf("dialog").empty(); frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string>{ "dialog(3176)" });
+    world.game.OnGameThread([] { dialog_close(); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(actor_state_get(Controller()), 7) << "Drasp chases the player";
+    EXPECT_EQ(actor_state_get(Drasp()), 4);
+    for (int frame = 0; frame < 300 && actor_state_get(Controller()) == 7; frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    const EatGameState waiting = Read();
+    EXPECT_EQ(waiting.state, 1);
+    EXPECT_EQ(waiting.bout, 1) << "the lost bout is played again";
+    EXPECT_LT(gamestate_item_get(kHealth), 5) << "he bit";
+    EXPECT_EQ(actor_state_get(Drasp()), 5) << "he wanders again";
+}
 
 TEST(SwampContestTest, WithPiece40KnownTheContestWaitsAtBoutThree) {
     worldtest::WorldRun world(Entry(), kSwampMap);
