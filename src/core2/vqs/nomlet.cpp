@@ -239,12 +239,15 @@ void nomlet_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct
         return;
     }
     Hole& h = Of(actor);
-    model_draw_predraw_hook_set([](void* a) { actor_model_predraw(static_cast<ActorRecord*>(a)); }, actor);
-    model_draw_postdraw_hook_set([](void* m) { actor_visibility_hook(static_cast<ActorMarker*>(m)); }, marker);
     void* model = h.kind == 1 && h.controller != nullptr ? eatgame_alt_model_get(h.controller) : nullptr;
     if (model == nullptr) {
         model = marker_model_get(marker);
     }
+    if (model == nullptr) {
+        return;
+    }
+    model_draw_predraw_hook_set([](void* a) { actor_model_predraw(static_cast<ActorRecord*>(a)); }, actor);
+    model_draw_postdraw_hook_set([](void* m) { actor_visibility_hook(static_cast<ActorMarker*>(m)); }, marker);
     const Vec3f at = { actor->position.x, actor->position.y + h.rise * kRiseHeight, actor->position.z };
     const Vec3f rotation = { actor->pitch, actor->yaw, actor->roll };
     model_draw(gfx, mtx, &at, &rotation, 1.0f, nullptr, model);
