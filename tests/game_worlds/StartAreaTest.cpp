@@ -625,3 +625,11 @@ extern "C" void __wrap_player_state_from_path_with(const Vec3f* target, float va
     sRecorded.walksBack++;
     __real_player_state_from_path_with(target, value, callback, marker);
 }
+
+namespace worldtest {
+
+std::vector<std::array<uint32_t, 4>> FiledKinds() {
+    return sRecorded.kinds;
+}
+
+} // namespace worldtest

@@ -23,7 +23,6 @@ void warpevent_final_battle(int32_t, NodeProp*, ActorMarker*) {}
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay3_register_actors(void) {}
 void overlay4_register_actors(void) {}
-void overlay7_register_actors(void) {}
 void overlay8_register_actors(void) {}
 void overlay9_register_actors(void) {}
 void overlay10_register_actors(void) {}
@@ -31,7 +30,6 @@ void overlay12_register_actors(void) {}
 void overlay13_register_actors(void) {}
 void overlay14_register_actors(void) {}
 void overlay4_reset_state(void) {}
-void overlay7_reset_state(void) {}
 void cutscene_trigger_on_path_end(ActorRecord*) {}
 void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}
 int32_t overlay4_counter_get(void) {

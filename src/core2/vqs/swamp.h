@@ -1,0 +1,132 @@
+#pragma once
+/* Vorblequip Swamp (level 4, code unit 7): the world's actor kinds and the eating
+ * contest of its crocodile map: the contest controller (actor 312), Drasp (actor 314)
+ * and the holes (actor 313). The three find each other by actor id on the first frame
+ * that needs it; on a map without one of them the others stay idle. The co-op client
+ * reads and applies the contest through the eatgame_ operations; records it hands in
+ * are range-checked and dropped when they hold what the contest cannot be in.
+ * Game thread. */
+#include "core2/actor/actor.h"
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct Gfx;
+struct Mtx;
+struct Vtx;
+
+/* The contest as the co-op layer sends it. */
+typedef struct EatGameState {
+    uint8_t state;
+    uint8_t bout;
+    uint8_t highestBout;
+    uint8_t goodKind;
+    float switchTimer;
+    uint8_t playerScore;
+    uint8_t draspScore;
+    uint8_t padding[2];
+    /* Item counter 0, the countdown in frames. */
+    int32_t timeLeft;
+} EatGameState;
+
+/* The numbered-object markers the world keeps across its maps (none after a reset). */
+#define OVERLAY7_NUMBERED_OBJECTS 5
+ActorMarker* overlay7_numbered_marker_get(int32_t n);
+void overlay7_numbered_marker_set(int32_t n, ActorMarker* marker);
+
+/* The contest controller. */
+void eatgame_update(ActorRecord* actor);
+void eatgame_free(ActorRecord* actor);
+/* Asked by Drasp: the bout (0 without a controller), Drasp's score minus the player's,
+ * the good hole nearest ahead of him and his bite at a point. */
+uint8_t eatgame_round_get(ActorMarker* controller);
+int32_t eatgame_score_lead(ActorMarker* controller);
+bool eatgame_pick_target(ActorMarker* controller, const Vec3f* position, float yaw, Vec3f* target);
+bool eatgame_drasp_eat(ActorMarker* controller, const Vec3f* point);
+/* Asked by the holes: the risen holes listed, a hole rising or leaving the list, and
+ * the model of kind-1 holes (null without a controller). */
+int32_t eatgame_piece_count(ActorMarker* controller);
+void eatgame_piece_add(ActorMarker* controller, ActorMarker* hole, const Vec3f* position, int32_t kind);
+void eatgame_piece_remove(ActorMarker* controller, ActorMarker* hole);
+void* eatgame_alt_model_get(ActorMarker* controller);
+/* Co-op: the contest's state (false outside states 1, 5, 6, 8, 9 and 10), a partner's
+ * state applied, a partner's bite near a point and its show on the player. */
+bool eatgame_read_game_state(ActorRecord* controller, EatGameState* record);
+void eatgame_apply_game_state(ActorRecord* controller, const EatGameState* record);
+bool eatgame_eat_piece_near(ActorRecord* controller, const Vec3f* point, int32_t* kind, bool* good);
+void eatgame_show_eat_result(int32_t kind, bool good);
+
+/* Drasp. */
+void mrdrasp_update(ActorRecord* actor);
+void mrdrasp_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void mrdrasp_free(ActorRecord* actor);
+void mrdrasp_enter_idle(ActorMarker* marker);
+void mrdrasp_enter_talk(ActorMarker* marker);
+void mrdrasp_enter_eat(ActorMarker* marker);
+void mrdrasp_enter_chase(ActorMarker* marker);
+void mrdrasp_enter_wander(ActorMarker* marker);
+void mrdrasp_enter_flee(ActorMarker* marker);
+bool mrdrasp_is_close(ActorMarker* marker);
+bool mrdrasp_is_idle(ActorMarker* marker);
+Vec3f mrdrasp_position(ActorMarker* marker);
+/* The speed limit of his eating race for a score lead and bout, before listeners. */
+float mrdrasp_race_speed(int32_t lead, int32_t bout);
+/* Co-op: his mode (100 set-up, 101 still, 102 moving, 103 snapping, 104 eating) and a
+ * partner's copy of him; a mode outside 100 to 104 drops the update. */
+uint8_t eatgame_get_mode(ActorRecord* drasp);
+void eatgame_apply_opponent_update(ActorRecord* drasp, const Vec3f* position, float pitch, float yaw, float roll,
+                                   uint8_t mode);
+
+/* The holes: 1 hidden, 2 rising, 3 up, 4 sinking, 5 eaten. */
+void nomlet_update(ActorRecord* actor);
+void nomlet_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void nomlet_set_state(ActorRecord* actor, int32_t state);
+bool nomlet_is_risen(ActorMarker* marker);
+bool nomlet_eat(ActorMarker* marker);
+/* The hole's kind by the bout, for a unit random draw u. */
+int32_t nomlet_kind_for_bout(int32_t bout, float u);
+/* Co-op: a hole's state and kind (a state outside 1 to 5 or a kind outside 0 and 1 is
+ * dropped) and its state read back with its kind. */
+void eatgame_set_hole_state(ActorRecord* actor, int32_t state, int32_t kind);
+int32_t eatgame_get_hole_state(ActorRecord* actor, int32_t* kind);
+
+/* The world's other kinds. */
+void overlay7_numbered_object_update(ActorRecord* actor);
+void overlay7_numbered_object_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_hopper_update(ActorRecord* actor);
+void overlay7_hopper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_egg_update(ActorRecord* actor);
+void overlay7_egg_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_hut_update(ActorRecord* actor);
+void overlay7_hut_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_giant_update(ActorRecord* actor);
+void overlay7_giant_part_update(ActorRecord* actor);
+void overlay7_battle_update(ActorRecord* actor);
+void overlay7_battler_update(ActorRecord* actor);
+void overlay7_battler_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void warbo_update(ActorRecord* actor);
+void choir_singer_update(ActorRecord* actor);
+void choir_singer_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_float_update(ActorRecord* actor);
+void overlay7_float_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_prop246_update(ActorRecord* actor);
+void overlay7_walkway_switch_update(ActorRecord* actor);
+void overlay7_maze_switch_update(ActorRecord* actor);
+
+#ifdef __cplusplus
+}
+
+static_assert(offsetof(EatGameState, state) == 0 && offsetof(EatGameState, bout) == 1 &&
+                  offsetof(EatGameState, highestBout) == 2 && offsetof(EatGameState, goodKind) == 3,
+              "the four state bytes lead the record");
+static_assert(offsetof(EatGameState, switchTimer) == 4, "the switch timer follows the state bytes");
+static_assert(offsetof(EatGameState, playerScore) == 8 && offsetof(EatGameState, draspScore) == 9,
+              "the two scores follow the switch timer");
+static_assert(offsetof(EatGameState, timeLeft) == 12 && sizeof(EatGameState) == 16,
+              "the time left lies on the next four-byte boundary");
+#endif

@@ -1,0 +1,13 @@
+#pragma once
+// The kinds filed with the spawnable list since the process started, in filing order:
+// {marker kind, actor id, initial state, spawn flags} (the area's wrap of
+// spawnable_register, in StartAreaTest.cpp).
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace worldtest {
+
+std::vector<std::array<uint32_t, 4>> FiledKinds();
+
+} // namespace worldtest

@@ -1,0 +1,422 @@
+// The swamp's eating contest on kit maps served as map 16: the quiz board's bout
+// played in the crocodile form, scores and their extra life, the end of a bout, the
+// holes' rising and sinking, Drasp's speed and bite, what co-op may impose and a field
+// that lacks one of the three.
+#include "SwampWorld.h"
+
+#include "core2/gc/dialog.h"
+#include "core2/map/mapspecificflags.h"
+#include "core2/hud/plinketscore.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "core2/zv/movestate.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace swamptest;
+
+constexpr int32_t kHealth = 20;
+constexpr int32_t kLives = 22;
+
+bool Seen(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::shared_ptr<qztest::WorldKitMap> Entry() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
+    return kit;
+}
+
+void Apply(const EatGameState& record) {
+    eatgame_apply_game_state(Controller(), &record);
+}
+
+ActorRecord* HoleNumber(size_t n) {
+    const auto holes = Holes();
+    return n < holes.size() ? holes[n] : nullptr;
+}
+
+TEST(SwampContestTest, AQuizBoardBoutInTheCrocodileFormEndsInWaitingWithTheWinnerInGlobalFlag5) {
+    worldtest::WorldRun world(Entry(), kSwampMap);
+    qztest::Seams().kitMaps[kContestMap] = ContestKit();
+    qztest::Seams().activeHudCounters = { 0 };
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        flags_global_set(2, 1);
+        flags_global_set(7, 1);
+    });
+    ASSERT_TRUE(ChangeMap(world, kContestMap));
+    EXPECT_EQ(player_transform_get(), 5) << "the level hook starts a quiz-board contest as the crocodile";
+    EXPECT_EQ(Read().state, 1);
+    const int32_t lives = gamestate_item_get(kLives);
+    world.ClearTrace();
+    qztest::Seams().movementClass = 7;
+    world.game.OnGameThread([] { flags_global_set(3, 1); });
+    ASSERT_TRUE(world.Step(2));
+    ASSERT_EQ(Read().state, 5);
+    EXPECT_EQ(Read().bout, 3) << "the quiz board plays the switching bout";
+    EXPECT_TRUE(flags_map_get(6));
+    world.game.OnGameThread([] { gamestate_item_set(0, 700); });
+    for (int frame = 0; frame < 600 && Read().state == 5; frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    const EatGameState end = Read();
+    ASSERT_EQ(end.state, 1);
+    EXPECT_GT(end.playerScore, 0) << "the player ate the holes that rose beside it";
+    EXPECT_EQ(flags_global_get(5), end.playerScore > end.draspScore);
+    EXPECT_TRUE(flags_global_get(5));
+    EXPECT_FALSE(flags_global_get(3));
+    EXPECT_FALSE(flags_map_get(6));
+    EXPECT_EQ(gamestate_item_get(6), 0);
+    EXPECT_TRUE(world.TraceOf("dialog").empty()) << "no texts in quiz-board mode";
+    EXPECT_FALSE(Seen(world.TraceOf("spawn"), "spawn(40"));
+    EXPECT_EQ(gamestate_item_get(kLives), lives) << "no reward";
+    EXPECT_FALSE(puzzlepiece_is_known(40));
+}
+
+TEST(SwampContestTest, WithoutTheQuizFlagsTheContestMapKeepsTheNormalForm) {
+    worldtest::WorldRun world(Entry(), kSwampMap);
+    qztest::Seams().kitMaps[kContestMap] = ContestKit();
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { flags_global_set(2, 1); });
+    ASSERT_TRUE(ChangeMap(world, kContestMap));
+    EXPECT_NE(player_transform_get(), 5);
+}
+
+TEST(SwampContestTest, TheThirtyFifthGoodNomletGivesALifeTheThirtySixthNone) {
+    worldtest::WorldRun world(ContestKit(), kContestMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([] { Apply(Running(1, 34, 0)); });
+    ASSERT_TRUE(world.Step());
+    const int32_t lives = gamestate_item_get(kLives);
+    qztest::Seams().movementClass = 7;
+    world.ClearTrace();
+    world.game.OnGameThread([] { eatgame_set_hole_state(HoleNumber(0), 2, 0); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(Read().playerScore, 35);
+    EXPECT_EQ(gamestate_item_get(kLives), lives + 1);
+    EXPECT_TRUE(Seen(world.TraceOf("track"), "track(21)"));
+    EXPECT_EQ(eatgame_get_hole_state(HoleNumber(0), nullptr), 5);
+    world.game.OnGameThread([] { eatgame_set_hole_state(HoleNumber(1), 2, 0); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(Read().playerScore, 36);
+    EXPECT_EQ(gamestate_item_get(kLives), lives + 1);
+    EXPECT_EQ(gamestate_item_get(26), 36) << "the HUD counter shows the score";
+}
+
+TEST(SwampContestTest, AWrongKindIsSpatOutButStillEatenAndOnlyOneHoleGoesAFrame) {
+    worldtest::WorldRun world(ContestKit(), kContestMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([] { Apply(Running(1, 0, 0)); });
+    ASSERT_TRUE(world.Step());
+    qztest::Seams().movementClass = 7;
+    world.game.OnGameThread([] { eatgame_set_hole_state(HoleNumber(0), 2, 1); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(Read().playerScore, 0);
+    EXPECT_EQ(eatgame_get_hole_state(HoleNumber(0), nullptr), 5);
+    world.game.OnGameThread([] {
+        eatgame_set_hole_state(HoleNumber(1), 2, 0);
+        eatgame_set_hole_state(HoleNumber(2), 2, 0);
+    });
+    ASSERT_TRUE(world.Step());
+    EXPECT_EQ(Read().playerScore, 1) << "one bite a frame";
+    ASSERT_TRUE(world.Step());
+    EXPECT_EQ(Read().playerScore, 2);
+}
+
+struct BoutEnd {
+    uint8_t player;
+    uint8_t drasp;
+    uint8_t bout;
+    uint8_t state;
+    const char* track;
+};
+
+class SwampBoutEndTest : public testing::TestWithParam<BoutEnd> {};
+
+TEST_P(SwampBoutEndTest, WhenTheTimeIsUpTheScoresDecide) {
+    const BoutEnd end = GetParam();
+    worldtest::WorldRun world(ContestKit(), kContestMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([end] { Apply(Running(end.bout, end.player, end.drasp)); });
+    ASSERT_TRUE(world.Step());
+    const EatGameState running = Read();
+    EXPECT_EQ(running.state, 5);
+    EXPECT_EQ(running.bout, end.bout);
+    EXPECT_EQ(running.playerScore, end.player);
+    EXPECT_EQ(running.draspScore, end.drasp);
+    world.game.OnGameThread([] { gamestate_item_set(6, 0); });
+    ASSERT_TRUE(world.Step(40));
+    EXPECT_EQ(Read().state, end.state);
+    EXPECT_FALSE(flags_map_get(6));
+    EXPECT_TRUE(Seen(world.TraceOf("track"), end.track));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, SwampBoutEndTest,
+                         testing::Values(BoutEnd{ 3, 3, 1, 6, "track(60)" }, BoutEnd{ 2, 5, 2, 6, "track(60)" },
+                                         BoutEnd{ 4, 3, 1, 8, "track(59)" }, BoutEnd{ 4, 3, 3, 9, "track(59)" }));
+
+TEST(SwampContestTest, ALostBoutIsToldThenDraspBitesAndTheContestWaitsABoutBack) {
+    Field field;
+    field.draspAt = { 0, 0, -400 };
+    worldtest::WorldRun world(ContestKit(field), kContestMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([] {
+        Apply(Running(2, 1, 1));
+        gamestate_item_set(kHealth, 5);
+    });
+    ASSERT_TRUE(world.Step());
+    world.ClearTrace();
+    world.game.OnGameThread([] { gamestate_item_set(6, 0); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(Read().state, 6);
+    for (int frame = 0; frame < 200 && world.TraceOf("dialog").empty(); frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string>{ "dialog(3176)" });
+    world.game.OnGameThread([] { dialog_close(); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(actor_state_get(Controller()), 7) << "Drasp chases the player";
+    EXPECT_EQ(actor_state_get(Drasp()), 4);
+    for (int frame = 0; frame < 300 && actor_state_get(Controller()) == 7; frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    const EatGameState waiting = Read();
+    EXPECT_EQ(waiting.state, 1);
+    EXPECT_EQ(waiting.bout, 1) << "the lost bout is played again";
+    EXPECT_LT(gamestate_item_get(kHealth), 5) << "he bit";
+    EXPECT_EQ(actor_state_get(Drasp()), 5) << "he wanders again";
+}
+
+TEST(SwampContestTest, WithPiece40KnownTheContestWaitsAtBoutThree) {
+    worldtest::WorldRun world(Entry(), kSwampMap);
+    Field field;
+    field.draspAt = { 200, 0, 0 };
+    qztest::Seams().kitMaps[kContestMap] = ContestKit(field);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { puzzlepiece_visit_set(40, 1); });
+    ASSERT_TRUE(ChangeMap(world, kContestMap));
+    ASSERT_TRUE(world.Step(2));
+    const EatGameState waiting = Read();
+    EXPECT_EQ(waiting.bout, 3) << "the next bout is the fourth";
+    EXPECT_EQ(waiting.highestBout, 3);
+    EXPECT_TRUE(Seen(world.TraceOf("dialog"), "dialog(3213)")) << "Drasp offers the second challenge";
+}
+
+TEST(SwampContestTest, TheRaceSpeedFollowsTheScoreLeadTimesTheBoutFactor) {
+    const float factor[] = { 0.0f, 0.8f, 0.9f, 1.0f, 0.9f, 0.95f, 1.0f };
+    const std::pair<int32_t, float> leads[] = { { 5, 200.0f },  { 2, 200.0f },  { 1, 310.0f },  { 0, 310.0f },
+                                                { -1, 350.0f }, { -2, 350.0f }, { -3, 450.0f }, { -9, 450.0f } };
+    for (int32_t bout = 0; bout <= 6; bout++) {
+        for (const auto& [lead, limit] : leads) {
+            EXPECT_FLOAT_EQ(mrdrasp_race_speed(lead, bout), limit * factor[bout]) << lead << " " << bout;
+        }
+    }
+}
+
+float DraspTravel(worldtest::WorldRun& world, int frames) {
+    const Vec3f from = Drasp()->position;
+    EXPECT_TRUE(world.Step(frames));
+    const Vec3f to = Drasp()->position;
+    return std::hypot(to.x - from.x, to.z - from.z);
+}
+
+void Slow(void* record) {
+    *static_cast<SpeedArgs*>(record)->speed = 20.0f;
+}
+
+TEST(SwampContestTest, ASpeedListenerSlowsDraspInTheSameFrame) {
+    worldtest::WorldRun world(ContestKit(), kContestMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([] { Apply(Running(3, 0, 0)); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_GT(DraspTravel(world, 1), 2.5f) << "at least 100 a second";
+    const ListenerID listener = EventSystemRegisterListener(PortEventIds::OnMrDraspSetSpeed, Slow, 0, __FILE__,
+                                                            __LINE__);
+    // He moves at the speed he had, then clamps it to the limit the listener left.
+    ASSERT_TRUE(world.Step());
+    const float slowed = DraspTravel(world, 1);
+    EventSystemUnregisterListener(PortEventIds::OnMrDraspSetSpeed, listener);
+    EXPECT_LE(slowed, 1.2f) << "20 a second from the frame after the listener first heard";
+}
+
+class SwampBiteTest : public testing::TestWithParam<std::pair<uint8_t, int32_t>> {};
+
+// Below bout 3 the bite takes one health and knocks the player back (the knock-back's
+// hurt may take more); from bout 3 it takes all.
+TEST_P(SwampBiteTest, ABiteHurtsBelowBoutThreeAndTakesAllHealthFromIt) {
+    const auto [bout, health] = GetParam();
+    Field field;
+    field.draspAt = { 0, 0, -400 };
+    worldtest::WorldRun world(ContestKit(field), kContestMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([bout] {
+        Apply(Running(bout, 0, 0));
+        gamestate_item_set(kHealth, 5);
+        mrdrasp_enter_chase(Drasp()->marker);
+    });
+    for (int frame = 0; frame < 150 && gamestate_item_get(kHealth) == 5; frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    if (health == 0) {
+        EXPECT_EQ(gamestate_item_get(kHealth), 0);
+    } else {
+        EXPECT_LT(gamestate_item_get(kHealth), 5);
+        EXPECT_GT(gamestate_item_get(kHealth), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bouts, SwampBiteTest,
+                         testing::Values(std::make_pair(uint8_t{ 1 }, 4), std::make_pair(uint8_t{ 2 }, 4),
+                                         std::make_pair(uint8_t{ 3 }, 0), std::make_pair(uint8_t{ 5 }, 0)));
+
+TEST(SwampHolesTest, NoneRisesWithoutABoutAtMostTwelveDuringOneAndAllSinkAfter) {
+    Field field;
+    field.holes = 16;
+    field.holeRing = 600;
+    worldtest::WorldRun world(ContestKit(field), kContestMap);
+    ASSERT_TRUE(world.Boot());
+    for (int frame = 0; frame < 330; frame++) {
+        ASSERT_TRUE(world.Step());
+        ASSERT_EQ(Risen(), 0) << "frame " << frame;
+    }
+    world.game.OnGameThread([] { Apply(Running(1, 0, 0)); });
+    int32_t most = 0;
+    for (int frame = 0; frame < 420; frame++) {
+        ASSERT_TRUE(world.Step());
+        most = std::max(most, Risen());
+        ASSERT_LE(Risen(), 12) << "frame " << frame;
+        ASSERT_LE(eatgame_piece_count(Controller()->marker), 12);
+    }
+    EXPECT_EQ(most, 12);
+    EatGameState over = Running(1, 0, 0);
+    over.state = 1;
+    world.game.OnGameThread([over] { Apply(over); });
+    ASSERT_TRUE(world.Step(2));
+    for (ActorRecord* hole : Holes()) {
+        EXPECT_NE(actor_state_get(hole), 3) << "no hole stays up once the bout flag clears";
+    }
+    ASSERT_TRUE(world.Step(90));
+    for (int frame = 0; frame < 200; frame++) {
+        ASSERT_TRUE(world.Step());
+        ASSERT_EQ(Risen(), 0) << "frame " << frame;
+    }
+}
+
+TEST(SwampHolesTest, TheKindFollowsTheBout) {
+    struct Case {
+        int32_t bout;
+        float u;
+        int32_t kind;
+    };
+    const Case cases[] = { { 1, 0.99f, 0 }, { 4, 0.99f, 0 }, { 2, 0.69f, 0 }, { 2, 0.7f, 1 },  { 5, 0.7f, 1 },
+                           { 5, 0.1f, 0 },  { 3, 0.49f, 0 }, { 3, 0.5f, 1 },  { 6, 0.5f, 1 }, { 0, 0.5f, 1 } };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nomlet_kind_for_bout(c.bout, c.u), c.kind) << c.bout << " " << c.u;
+    }
+}
+
+TEST(SwampCoopTest, AnImposedRisingHoleTakesTheImposedKindAndRecordsOutOfRangeAreDropped) {
+    worldtest::WorldRun world(ContestKit(), kContestMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([] { Apply(Running(1, 2, 1)); });
+    ASSERT_TRUE(world.Step());
+    const EatGameState before = Read();
+    ASSERT_EQ(before.state, 5);
+    std::vector<EatGameState> bad;
+    for (auto change : std::vector<void (*)(EatGameState&)>{
+             [](EatGameState& r) { r.bout = 0; }, [](EatGameState& r) { r.bout = 8; },
+             [](EatGameState& r) { r.highestBout = 8; }, [](EatGameState& r) { r.state = 11; },
+             [](EatGameState& r) { r.goodKind = 2; } }) {
+        EatGameState record = Running(2, 9, 9);
+        change(record);
+        bad.push_back(record);
+    }
+    world.game.OnGameThread([bad] {
+        for (const EatGameState& record : bad) {
+            Apply(record);
+        }
+    });
+    ASSERT_TRUE(world.Step());
+    const EatGameState after = Read();
+    EXPECT_EQ(after.bout, before.bout);
+    EXPECT_EQ(after.playerScore, before.playerScore);
+    EXPECT_EQ(after.draspScore, before.draspScore);
+
+    int32_t kind = -1;
+    world.game.OnGameThread([&kind] {
+        ActorRecord* hole = HoleNumber(0);
+        eatgame_set_hole_state(hole, 6, 0);
+        eatgame_set_hole_state(hole, 2, 2);
+        eatgame_set_hole_state(hole, 0, 1);
+        kind = eatgame_get_hole_state(hole, nullptr);
+        eatgame_set_hole_state(hole, 2, 1);
+    });
+    ASSERT_TRUE(world.Step());
+    EXPECT_EQ(kind, 1) << "out-of-range hole states are dropped";
+    int32_t imposed = -1;
+    EXPECT_EQ(eatgame_get_hole_state(HoleNumber(0), &imposed), 2);
+    EXPECT_EQ(imposed, 1) << "bout 1 would give kind 0";
+
+    const Vec3f far = { 777.0f, 0.0f, 777.0f };
+    world.game.OnGameThread([far] {
+        ActorRecord* drasp = Drasp();
+        eatgame_apply_opponent_update(drasp, &far, 0.0f, 90.0f, 0.0f, 99);
+        eatgame_apply_opponent_update(drasp, &far, 0.0f, 90.0f, 0.0f, 105);
+    });
+    ASSERT_TRUE(world.Step());
+    EXPECT_NE(Drasp()->position.x, 777.0f);
+    world.game.OnGameThread([far] { eatgame_apply_opponent_update(Drasp(), &far, 0.0f, 90.0f, 0.0f, 101); });
+    ASSERT_TRUE(world.Step());
+    EXPECT_NEAR(Drasp()->position.x, 777.0f, 20.0f);
+    EXPECT_EQ(eatgame_get_mode(Drasp()), 101);
+}
+
+TEST(SwampLookupTest, WithoutAControllerTheHolesStayHiddenAndDraspStaysPut) {
+    Field field;
+    field.controller = false;
+    field.draspAt = { 800, 0, 800 };
+    worldtest::WorldRun world(ContestKit(field), kContestMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([] { flags_map_set(6, 1); });
+    const Vec3f at = Drasp()->position;
+    for (int frame = 0; frame < 400; frame++) {
+        ASSERT_TRUE(world.Step());
+        ASSERT_EQ(Risen(), 0);
+    }
+    EXPECT_EQ(actor_state_get(Drasp()), 1);
+    EXPECT_EQ(Drasp()->position.x, at.x);
+    EXPECT_EQ(Drasp()->position.z, at.z);
+}
+
+TEST(SwampLookupTest, WithoutDraspTheQuizBoardStartsNoBout) {
+    Field field;
+    field.drasp = false;
+    worldtest::WorldRun world(ContestKit(field), kContestMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        flags_global_set(2, 1);
+        flags_global_set(3, 1);
+    });
+    ASSERT_TRUE(world.Step(30));
+    EXPECT_EQ(Read().state, 1);
+    EXPECT_FALSE(flags_map_get(6));
+    EXPECT_EQ(Risen(), 0);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#pragma once
+// Fixtures of the swamp world's cases: its map ids, the contest's field (controller,
+// Drasp and holes around the player's entry point) and the contest read back.
+#include "WorldRun.h"
+
+#include "core2/actor/actor_array.h"
+#include "core2/map/gsworld.h"
+#include "core2/state/gameloop.h"
+#include "core2/vqs/swamp.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace swamptest {
+
+constexpr int32_t kSwampMap = 13;
+constexpr int32_t kContestMap = 16;
+constexpr int32_t kController = 312;
+constexpr int32_t kHole = 313;
+constexpr int32_t kDrasp = 314;
+
+struct Field {
+    bool controller = true;
+    bool drasp = true;
+    Vec3i draspAt = { 3000, 0, 3000 };
+    // Holes on a ring of this radius around the entry point (at the origin).
+    int32_t holes = 8;
+    int32_t holeRing = 40;
+};
+
+inline std::shared_ptr<qztest::WorldKitMap> ContestKit(const Field& field = {}) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i{ -4, -1, -4 }, Vec3i{ 3, 1, 3 });
+    kit->Floor(-4000.0f, -4000.0f, 4000.0f, 4000.0f, 0.0f);
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
+    if (field.controller) {
+        kit->Spawn(kController, { -600, 0, -600 });
+    }
+    if (field.drasp) {
+        kit->Spawn(kDrasp, field.draspAt);
+    }
+    for (int32_t n = 0; n < field.holes; n++) {
+        const double angle = 6.283185307 * n / field.holes;
+        kit->Spawn(kHole, { static_cast<int32_t>(std::lround(field.holeRing * std::sin(angle))), 0,
+                            static_cast<int32_t>(std::lround(field.holeRing * std::cos(angle))) });
+    }
+    return kit;
+}
+
+inline ActorRecord* Controller() {
+    return actor_find_by_id(kController);
+}
+
+inline ActorRecord* Drasp() {
+    return actor_find_by_id(kDrasp);
+}
+
+// Every live hole.
+inline std::vector<ActorRecord*> Holes() {
+    std::vector<ActorRecord*> holes;
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        ActorRecord* actor = actor_array_at(slot);
+        if (actor != nullptr && actor_id_of(actor) == kHole && !actor_removal_pending(actor)) {
+            holes.push_back(actor);
+        }
+    }
+    return holes;
+}
+
+inline int32_t Risen() {
+    int32_t risen = 0;
+    for (ActorRecord* hole : Holes()) {
+        risen += nomlet_is_risen(hole->marker) ? 1 : 0;
+    }
+    return risen;
+}
+
+// The contest as the co-op layer reads it; state 0xFF when it cannot be read.
+inline EatGameState Read() {
+    EatGameState record = {};
+    record.state = 0xFF;
+    if (!eatgame_read_game_state(Controller(), &record)) {
+        record.state = 0xFF;
+    }
+    return record;
+}
+
+// A running bout imposed the co-op way.
+inline EatGameState Running(uint8_t bout, uint8_t playerScore, uint8_t draspScore) {
+    EatGameState record = {};
+    record.state = 5;
+    record.bout = bout;
+    record.highestBout = bout;
+    record.goodKind = 0;
+    record.switchTimer = 10.0f;
+    record.playerScore = playerScore;
+    record.draspScore = draspScore;
+    record.timeLeft = 3599;
+    return record;
+}
+
+// Asks for map and runs until the world stands on it.
+inline bool ChangeMap(worldtest::WorldRun& world, int32_t map) {
+    world.game.OnGameThread([map] { gameloop_map_change_request(map, 0, 0); });
+    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return map_current_id() == map && world.Step(2);
+}
+
+} // namespace swamptest
