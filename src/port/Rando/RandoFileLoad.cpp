@@ -91,12 +91,8 @@ bool Generate(SaveBuffer* record) {
 void MakeRandomizerFolder(void) {
     const std::filesystem::path folder = Rando_SpoilerDirectory();
     std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) {
-        return;
-    }
-    if (!error) {
-        std::filesystem::create_directories(folder, error);
-    }
+    // Nothing to do, and no error, when the folder exists.
+    std::filesystem::create_directories(folder, error);
     if (error) {
         SPDLOG_ERROR("[Rando] The folder {} cannot be created: {}; spoiler files will not be written",
                      folder.string(), error.message());
