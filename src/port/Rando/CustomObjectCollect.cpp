@@ -191,9 +191,7 @@ void CustomObject_CollectByProp(Prop* prop) {
     CustomObject_GiveItemEffect(checkId);
     const RandoCheckState* shuffled = CustomObject_Entry(checkId, true);
     if (shuffled != nullptr && shuffled->itemId == RI_MUSIC_NOTE) {
-        if (ActorRecord* actor = marker_get_actor(marker)) {
-            CustomObjectGame_Get()->removeActor(actor);
-        }
+        CustomObjectGame_Get()->removeActor(marker);
     }
 }
 

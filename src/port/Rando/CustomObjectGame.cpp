@@ -28,7 +28,7 @@ const CustomObjectGame kGameOwn = {
     [](const Vec3i* position, int32_t yaw, const ActorDescriptor* descriptor, uint32_t spawnFlags) {
         return actor_new(position, yaw, descriptor, spawnFlags);
     },
-    [](ActorRecord* actor) { actor_remove(actor->marker); },
+    [](ActorMarker* marker) { actor_remove(marker); },
     [](float a, float b) { return rand_range(a, b); },
     [] { return bundle_angle_get(); },
     [] {

@@ -8,12 +8,14 @@
 #include <cstdint>
 
 struct ActorDescriptor;
+struct ActorMarker;
 struct ActorRecord;
 
 struct CustomObjectGame {
     ActorRecord* (*createActor)(const Vec3i* position, int32_t yaw, const ActorDescriptor* descriptor,
                                 uint32_t spawnFlags);
-    void (*removeActor)(ActorRecord* actor);
+    // Removes the actor of marker.
+    void (*removeActor)(ActorMarker* marker);
     // A value from a to b of the game's first random stream.
     float (*randomRange)(float a, float b);
     // The angle (degrees) the bundle spawner turns its members by, and its spread

@@ -312,7 +312,7 @@ void FileSelect_Unregister(void) {
 
 int32_t FileSelect_PortraitForPosition(int32_t position) {
     const int32_t index = fileselect_slot_record_index(position);
-    const SaveBuffer* record = index >= 0 && index <= 3 ? GameServices_Get()->saveRecord(index) : nullptr;
+    const SaveBuffer* record = index >= 0 && index <= 3 ? fileselect_record_get(index) : nullptr;
     const bool randomized =
         record != nullptr && record->game[0] != 0 && RandoRecord_GetFileType(*record) == kRandoFileType;
     return randomized ? kRandomizedPortrait : kPlainPortrait;
