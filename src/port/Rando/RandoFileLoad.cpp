@@ -3,6 +3,7 @@
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/GameShims.h"
 #include "port/Rando/Logic/RandoGenerate.h"
+#include "port/Rando/RandoListeners.h"
 #include "port/Rando/RandoLoadout.h"
 #include "port/Rando/RandoRecord.h"
 #include "port/Rando/RandoSpoiler.h"
@@ -26,12 +27,6 @@ namespace {
 constexpr int32_t kFileStartBehaviour = 109;
 
 bool sSeedFailure = false;
-
-struct Registration {
-    EventID* event;
-    EventCallback callback;
-    ListenerID handle;
-};
 
 void OnGameLoad(void* event) {
     Rando_SetCurrentSlot(static_cast<int16_t>(static_cast<SaveSlotEvent*>(event)->slot));
@@ -57,7 +52,7 @@ void OnVanillaBehavior(void* event) {
     }
 }
 
-Registration sRegistrations[] = {
+RandoListener sListeners[] = {
     { &PortEventIds::OnGameLoad, OnGameLoad, LISTENER_ID_NONE },
     { &PortEventIds::OnSaveLoad, Rando_OnFileLoad, LISTENER_ID_NONE },
     { &PortEventIds::VanillaBehavior, OnVanillaBehavior, LISTENER_ID_NONE },
@@ -118,22 +113,11 @@ void Rando_RegisterMiscBehaviors(void) {
 }
 
 void RandoFileLoad_Register(void) {
-    RandoFileLoad_Unregister();
-    for (Registration& registration : sRegistrations) {
-        if (*registration.event != EVENT_ID_NONE) {
-            registration.handle = EventSystemRegisterListener(*registration.event, registration.callback,
-                                                              EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
-        }
-    }
+    RandoListeners_Register(sListeners);
 }
 
 void RandoFileLoad_Unregister(void) {
-    for (Registration& registration : sRegistrations) {
-        if (registration.handle != LISTENER_ID_NONE) {
-            EventSystemUnregisterListener(*registration.event, registration.handle);
-            registration.handle = LISTENER_ID_NONE;
-        }
-    }
+    RandoListeners_Unregister(sListeners);
 }
 
 void Rando_OnFileLoad(void* event) {

@@ -12,6 +12,7 @@
 #include "port/Enhancements/GameServices.h"
 #include "port/Rando/CustomObject.h"
 #include "port/Rando/RandoItems.h"
+#include "port/Rando/RandoListeners.h"
 #include "port/Rando/RandoRecord.h"
 #include "port/Rando/RandoState.h"
 #include "port/Romhack/GameConfig.h"
@@ -30,12 +31,6 @@ constexpr int32_t kHookHoneycomb18 = 112;
 constexpr int32_t kPauseMenuMode = 4;
 constexpr int32_t kRandomizedPortrait = 91;
 constexpr int32_t kPlainPortrait = 12;
-
-struct Registration {
-    EventID* event;
-    EventCallback callback;
-    ListenerID handle;
-};
 
 SaveBuffer* Record(void) {
     return Rando_CurrentSlotRecord();
@@ -150,9 +145,15 @@ int32_t RawHoneycombCount(int32_t level) {
     return CountBits(bonuspiece_array_get(), first, first + 1);
 }
 
+bool IsAnsweredBehaviour(int32_t id) {
+    return id == kHookRemoveCollected || id == kHookPiece47 || id == kHookPlinketLevelCount ||
+           id == kHookHoneycombLevelCount || id == kHookHoneycomb18;
+}
+
 void OnBehaviour(void* event) {
     auto* args = static_cast<VanillaBehaviorArgs*>(event);
-    if (!Rando_IsRandomizedSlot()) {
+    // Other ids may be asked on other threads: the slot is read only for ours.
+    if (!IsAnsweredBehaviour(args->behaviourId) || !Rando_IsRandomizedSlot()) {
         return;
     }
     switch (args->behaviourId) {
@@ -257,7 +258,7 @@ void OnPortrait(void* event) {
     }
 }
 
-Registration sWorldState[] = {
+RandoListener sWorldState[] = {
     { &PortEventIds::VanillaBehavior, OnBehaviour, LISTENER_ID_NONE },
     { &PortEventIds::OnActorSpawn, OnActorSpawn, LISTENER_ID_NONE },
     { &PortEventIds::OnIsPlinketScoreCollected, OnPlinketCollected, LISTENER_ID_NONE },
@@ -266,48 +267,28 @@ Registration sWorldState[] = {
     { &PortEventIds::OnIsZorbleTokenScoreCollected, OnTokenCollected, LISTENER_ID_NONE },
 };
 
-Registration sFileSelect[] = {
+RandoListener sFileSelect[] = {
     { &PortEventIds::OnFileSelectPortrait, OnPortrait, LISTENER_ID_NONE },
 };
-
-template <size_t N> void Register(Registration (&registrations)[N]) {
-    for (Registration& registration : registrations) {
-        if (*registration.event != EVENT_ID_NONE) {
-            registration.handle = EventSystemRegisterListener(*registration.event, registration.callback,
-                                                              EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
-        }
-    }
-}
-
-template <size_t N> void Unregister(Registration (&registrations)[N]) {
-    for (Registration& registration : registrations) {
-        if (registration.handle != LISTENER_ID_NONE) {
-            EventSystemUnregisterListener(*registration.event, registration.handle);
-            registration.handle = LISTENER_ID_NONE;
-        }
-    }
-}
 
 } // namespace
 
 void WorldState_Register(void) {
-    WorldState_Unregister();
     Rando_RegisterInfFlagListener();
-    Register(sWorldState);
+    RandoListeners_Register(sWorldState);
 }
 
 void WorldState_Unregister(void) {
     Rando_UnregisterInfFlagListener();
-    Unregister(sWorldState);
+    RandoListeners_Unregister(sWorldState);
 }
 
 void FileSelect_Register(void) {
-    FileSelect_Unregister();
-    Register(sFileSelect);
+    RandoListeners_Register(sFileSelect);
 }
 
 void FileSelect_Unregister(void) {
-    Unregister(sFileSelect);
+    RandoListeners_Unregister(sFileSelect);
 }
 
 int32_t FileSelect_PortraitForPosition(int32_t position) {
