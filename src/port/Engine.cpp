@@ -11,6 +11,7 @@
 #include "Localization/Language.h"
 #include "Network/Kelsto.h"
 #include "ProcessPlatform.h"
+#include "Rando/RandoFileLoad.h"
 #include "ResourceHelpers.h"
 #include "Romhack/ModMenu.h"
 #include "Save/SaveManager.h"
@@ -136,6 +137,7 @@ void GameEngine::Create(int argc, char** argv) {
     sEngine->RunExtract(argc, argv);
     sEngine->FinishInit();
     PortEnhancements_RegisterEvents();
+    Rando_Init();
     port_loadItemIconTextures();
     Kelsto_Create();
     SaveManager_Init();

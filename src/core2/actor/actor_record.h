@@ -93,6 +93,9 @@ struct ActorMarker {
     MarkerFilterFn filter;
     /* Creation serial; 0 while the pool slot is free. */
     int32_t serial;
+    /* The randomizer check whose object this is; 0 for every other actor. Written only
+     * by the randomizer when it spawns a check's object. */
+    int32_t checkId;
 };
 
 /* stateWord. */

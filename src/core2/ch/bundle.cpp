@@ -246,6 +246,14 @@ void bundle_set_spread(float factor) {
     sSpawner.spread = factor;
 }
 
+float bundle_angle_get(void) {
+    return sSpawner.angle;
+}
+
+float bundle_spread_get(void) {
+    return sSpawner.spread;
+}
+
 ActorRecord* bundle_spawn_core(int32_t bundle, const Vec3f* point, ActorRecord* first) {
     // Bundle numbers reach here from actor tables, co-op and mods: unknown ones spawn
     // nothing.

@@ -68,6 +68,10 @@ ActorRecord* bundle_spawn_core(int32_t bundle, const Vec3f* point, ActorRecord* 
 /* The factor the next member's horizontal launch speed takes instead of a random
  * part. */
 void bundle_set_spread(float factor);
+/* The angle (degrees) the spawner last turned a member by, and the spread factor (1 when
+ * none is set). */
+float bundle_angle_get(void);
+float bundle_spread_get(void);
 /* One collision-tested move of a member from from to *to; true when it should bounce,
  * with the surface normal. */
 bool bundle_member_move(ActorRecord* actor, const Vec3f* from, Vec3f* to, Vec3f* normal, bool mapOnly);

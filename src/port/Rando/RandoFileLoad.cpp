@@ -1,0 +1,164 @@
+#include "port/Rando/RandoFileLoad.h"
+
+#include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/GameShims.h"
+#include "port/Rando/Logic/RandoGenerate.h"
+#include "port/Rando/RandoListeners.h"
+#include "port/Rando/RandoLoadout.h"
+#include "port/Rando/RandoRecord.h"
+#include "port/Rando/RandoSpoiler.h"
+#include "port/Rando/RandoState.h"
+#include "port/Rando/RandoWorldState.h"
+#include "port/Romhack/GameConfig.h"
+#include "port/Save/SaveRecordLayout.h"
+#include "port/UI/Notification.h"
+
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "libquillon/bridge/eventbridge.h"
+
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+// The file-select screen asks whether the chosen file may start.
+constexpr int32_t kFileStartBehaviour = 109;
+
+bool sSeedFailure = false;
+
+void OnGameLoad(void* event) {
+    Rando_SetCurrentSlot(static_cast<int16_t>(static_cast<SaveSlotEvent*>(event)->slot));
+    Rando_ClearRunState();
+}
+
+void OnLoadFileSelect(void*) {
+    Rando_SetCurrentSlot(-1);
+}
+
+void OnGameStart(void*) {
+    PortEventArgs args = {};
+    if (PortEventIds::InitRandoEvents != EVENT_ID_NONE) {
+        EventSystemCallEvent(PortEventIds::InitRandoEvents, &args, __FILE__, __LINE__, "RandoFileLoad");
+    }
+}
+
+void OnVanillaBehavior(void* event) {
+    auto* args = static_cast<VanillaBehaviorArgs*>(event);
+    if (args->behaviourId == kFileStartBehaviour && sSeedFailure) {
+        sSeedFailure = false;
+        *args->result = false;
+    }
+}
+
+RandoListener sListeners[] = {
+    { &PortEventIds::OnGameLoad, OnGameLoad, LISTENER_ID_NONE },
+    { &PortEventIds::OnSaveLoad, Rando_OnFileLoad, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, OnVanillaBehavior, LISTENER_ID_NONE },
+    { &PortEventIds::OnGameStart, OnGameStart, LISTENER_ID_NONE },
+    { &PortEventIds::OnLoadFileSelect, OnLoadFileSelect, LISTENER_ID_NONE },
+};
+
+// Reads the chosen spoiler file into the current slot; false when it cannot.
+bool LoadSpoiler(const std::string& name) {
+    try {
+        const nlohmann::json spoiler = Rando_LoadSpoilerFile(name);
+        return Rando_ReadSpoilerJson(spoiler);
+    } catch (const std::exception& error) {
+        SPDLOG_ERROR("Spoiler log {} didn't load: {}", name, error.what());
+        return false;
+    }
+}
+
+// A new seed for record, its loadout and start flags, written down as a spoiler file.
+bool Generate(SaveBuffer* record) {
+    if (!Rando::Logic::GenerateShufflePool(record)) {
+        return false;
+    }
+    Rando_ApplyLoadout();
+    Rando_SetStartFlags();
+    const std::string name = Rando_SpoilerFileName(RandoRecord_GetSeedId(*record));
+    Rando_SaveSpoilerFile(name, Rando_WriteSpoilerJson(nlohmann::ordered_json::object()));
+    return true;
+}
+
+void MakeRandomizerFolder(void) {
+    const std::filesystem::path folder = Rando_SpoilerDirectory();
+    std::error_code error;
+    // Nothing to do, and no error, when the folder exists.
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        SPDLOG_ERROR("[Rando] The folder {} cannot be created: {}; spoiler files will not be written",
+                     folder.string(), error.message());
+        Notification::Options failure {};
+        failure.message = "The randomizer folder cannot be created: spoiler files will not be written.";
+        failure.messageColor = ImVec4(0.85f, 0.3f, 0.0f, 1.0f);
+        Notification::Emit(failure);
+    }
+}
+
+} // namespace
+
+void Rando_Init(void) {
+    MakeRandomizerFolder();
+    Rando_ListSpoilerFiles();
+    Rando_RegisterMiscBehaviors();
+}
+
+void Rando_RegisterMiscBehaviors(void) {
+    WorldState_Register();
+    FileSelect_Register();
+    RandoFileLoad_Register();
+}
+
+void RandoFileLoad_Register(void) {
+    RandoListeners_Register(sListeners);
+}
+
+void RandoFileLoad_Unregister(void) {
+    RandoListeners_Unregister(sListeners);
+}
+
+void Rando_OnFileLoad(void* event) {
+    SaveBuffer* record = static_cast<SaveBufferEvent*>(event)->buffer;
+    Rando_ClearRunState();
+    if (record->game[0] != 0) {
+        if (RandoRecord_GetFileType(*record) == kRandoFileType) {
+            Rando_RestoreRunState(record);
+        }
+        return;
+    }
+    if (CVarGetInteger("gRandoSettings.Enable", 0) == 0 || GameConfig_IsRomhackActive()) {
+        return;
+    }
+    Rando_ResetSlotRecord(record);
+    const std::string spoiler = CVarGetString("gRandoSettings.SpoilerFile", "");
+    if (CVarGetInteger("gRandoSettings.UseExistingLog", 0) != 0 && !spoiler.empty()) {
+        if (!LoadSpoiler(spoiler)) {
+            Rando_ShowSeedFailure("couldn't load the spoiler log.");
+            return;
+        }
+    } else if (!Generate(record)) {
+        Rando_ShowSeedFailure("couldn't place every item. Try again or change settings.");
+        return;
+    }
+    RandoRecord_SetFileType(*record, kRandoFileType);
+    SaveRecord::Put<uint64_t>(*record, SaveRecord::kCreatedAt,
+                              static_cast<uint64_t>(static_cast<int64_t>(port_getTicksMs())));
+}
+
+void Rando_ShowSeedFailure(const std::string& message) {
+    sSeedFailure = true;
+    Notification::Options failure {};
+    failure.prefix = "Seed Failure:";
+    failure.prefixColor = ImVec4(1.0f, 0.2f, 0.2f, 1.0f);
+    failure.message = message;
+    failure.messageColor = ImVec4(0.7f, 0.7f, 0.7f, 1.0f);
+    failure.suffixColor = ImVec4(1.0f, 0.5f, 0.5f, 1.0f);
+    Notification::Emit(failure);
+}
+
+bool Rando_SeedFailurePending(void) {
+    return sSeedFailure;
+}

@@ -1,0 +1,186 @@
+// A file chosen on the file-select screen: a new file becomes a randomizer file with a
+// placement from a seed or a spoiler file, an existing one gets its run state back, and
+// a seed failure keeps the player on the screen once.
+#include "FileLoadFixture.h"
+
+#include "port/Rando/RandoRecord.h"
+#include "port/Rando/RandoRegion.h"
+#include "port/Rando/RandoSpoiler.h"
+#include "port/Save/SaveRecordLayout.h"
+#include "support/LogCapture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kStartRegion = 117;
+
+// The item at each shuffled check, by check id (the record keeps one state per check).
+std::map<int32_t, int32_t> Placement(const std::vector<RandoCheckState>& run) {
+    std::map<int32_t, int32_t> items;
+    for (const RandoCheckState& state : run) {
+        if (state.shuffled && state.checkId != RC_UNKNOWN) {
+            items[state.checkId] = state.itemId;
+        }
+    }
+    return items;
+}
+
+TEST_F(FileLoadTest, NewFileWithAManualSeedWritesItsSpoilerAndBecomesARandomizerFile) {
+    LoadFile(0);
+
+    EXPECT_EQ(RandoRecord_GetFileType(*record), kRandoFileType);
+    EXPECT_NE(SaveRecord::Get<uint64_t>(*record, SaveRecord::kCreatedAt), 0u);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(Rando_SpoilerDirectory()) / "1136836824.json"));
+    EXPECT_FALSE(Rando_RunState().empty());
+    EXPECT_EQ(Rando_GetCurrentSlot(), 0);
+    EXPECT_TRUE(MayStart());
+    // The loadout's fixed abilities and the start flags were given.
+    EXPECT_EQ(game.abilities[10], 1);
+    EXPECT_EQ((game.flags[{ GAME_FLAG_PROGRESS, 3 }]), 1);
+}
+
+TEST_F(FileLoadTest, AnExistingRandomizerFileGetsItsRunStateBackWithTheRandomizerOff) {
+    LoadFile(0);
+    const std::vector<RandoCheckState> placed = Rando_RunState();
+    ASSERT_FALSE(placed.empty());
+    record->game[0] = SAVEBUFFER_MARKER;
+    CVarSetInteger("gRandoSettings.Enable", 0);
+
+    LoadFile(0);
+
+    EXPECT_EQ(Placement(Rando_RunState()), Placement(placed));
+}
+
+TEST_F(FileLoadTest, AnExistingPlainFileKeepsAnEmptyRunStateWithTheRandomizerOn) {
+    *record = {};
+    record->game[0] = SAVEBUFFER_MARKER;
+    Rando_RunState().push_back(RandoCheckState {});
+
+    LoadFile(0);
+
+    EXPECT_TRUE(Rando_RunState().empty());
+    EXPECT_EQ(RandoRecord_GetFileType(*record), 0);
+}
+
+TEST_F(FileLoadTest, NoNewFileIsRandomizedWhileARomhackIsActiveOrTheRandomizerIsOff) {
+    ActivateRomhack();
+    LoadFile(0);
+    EXPECT_EQ(RandoRecord_GetFileType(*record), 0);
+    EXPECT_TRUE(Rando_RunState().empty());
+
+    GameConfig_Reset();
+    CVarSetInteger("gRandoSettings.Enable", 0);
+    LoadFile(0);
+    EXPECT_EQ(RandoRecord_GetFileType(*record), 0);
+    EXPECT_FALSE(fs::exists(fs::path(Rando_SpoilerDirectory()) / "1136836824.json"));
+}
+
+TEST_F(FileLoadTest, AFailedGenerationIsShownAndRefusesTheNextStartOnce) {
+    // A start area with no way out: no placement can be finished.
+    RandoRegionBuilder("Nowhere", 0).Store(kStartRegion);
+    LoadFile(0);
+    Rando_WorldUnitOfRegion(kStartRegion)->build();
+
+    EXPECT_EQ(RandoRecord_GetFileType(*record), 0);
+    EXPECT_TRUE(Rando_RunState().empty());
+    const auto toasts = NewToasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].prefix, "Seed Failure:");
+    EXPECT_EQ(toasts[0].message, "couldn't place every item. Try again or change settings.");
+    EXPECT_EQ(toasts[0].suffix, "");
+    EXPECT_FLOAT_EQ(toasts[0].prefixColor.y, 0.2f);
+    EXPECT_FALSE(MayStart());
+    EXPECT_TRUE(MayStart());
+
+    // The record is still a new file: the next start runs the whole flow again.
+    LoadFile(0);
+    EXPECT_EQ(RandoRecord_GetFileType(*record), kRandoFileType);
+}
+
+TEST_F(FileLoadTest, AChosenSpoilerFileThatCannotBeReadIsASeedFailure) {
+    qztest::LogCapture log;
+    fs::create_directories(Rando_SpoilerDirectory());
+    std::ofstream(fs::path(Rando_SpoilerDirectory()) / "broken.json") << "{ not json";
+    CVarSetInteger("gRandoSettings.UseExistingLog", 1);
+    CVarSetString("gRandoSettings.SpoilerFile", "broken.json");
+
+    LoadFile(0);
+
+    CVarClear("gRandoSettings.UseExistingLog");
+    CVarClear("gRandoSettings.SpoilerFile");
+    EXPECT_EQ(RandoRecord_GetFileType(*record), 0);
+    EXPECT_TRUE(log.Contains("Spoiler log broken.json didn't load: "));
+    const auto toasts = NewToasts();
+    ASSERT_FALSE(toasts.empty());
+    EXPECT_EQ(toasts.back().message, "couldn't load the spoiler log.");
+    EXPECT_FALSE(MayStart());
+}
+
+TEST_F(FileLoadTest, AChosenSpoilerFileGivesTheFileItsPlacement) {
+    LoadFile(0);
+    const std::vector<RandoCheckState> placed = Rando_RunState();
+    *record = {};
+    CVarSetString("gRandoSettings.InputSeed", "something else");
+    CVarSetInteger("gRandoSettings.UseExistingLog", 1);
+    CVarSetString("gRandoSettings.SpoilerFile", "1136836824.json");
+
+    LoadFile(0);
+
+    CVarClear("gRandoSettings.UseExistingLog");
+    CVarClear("gRandoSettings.SpoilerFile");
+    EXPECT_EQ(RandoRecord_GetFileType(*record), kRandoFileType);
+    EXPECT_EQ(static_cast<uint32_t>(RandoRecord_GetSeedId(*record)), 1136836824u);
+    EXPECT_EQ(Rando_RunState().size(), placed.size());
+}
+
+TEST_F(FileLoadTest, TheFileSelectScreenEndsTheSlotAndTheGameStartRaisesTheBehaviourSetUp) {
+    LoadFile(0);
+    int raised = 0;
+    static int* sRaised = nullptr;
+    sRaised = &raised;
+    const ListenerID listener = EventSystemRegisterListener(
+        PortEventIds::InitRandoEvents, [](void*) { ++*sRaised; }, EVENT_PRIORITY_NORMAL, "test", 1);
+    PortEventArgs args = {};
+    EventSystemCallEvent(PortEventIds::OnGameStart, &args, "test", 1, "test:1");
+    EXPECT_EQ(raised, 1);
+    EventSystemUnregisterListener(PortEventIds::InitRandoEvents, listener);
+
+    EventSystemCallEvent(PortEventIds::OnLoadFileSelect, &args, "test", 1, "test:1");
+    EXPECT_EQ(Rando_GetCurrentSlot(), -1);
+}
+
+TEST_F(FileLoadTest, StartUpGoesOnWhenTheRandomizerFolderCannotBeMade) {
+    qztest::LogCapture log;
+    fs::remove_all(Rando_SpoilerDirectory());
+    std::ofstream(Rando_SpoilerDirectory()) << "a file where the folder belongs";
+    RandoFileLoad_Unregister();
+
+    Rando_Init();
+
+    EXPECT_TRUE(log.Contains("cannot be created"));
+    const auto toasts = NewToasts();
+    ASSERT_FALSE(toasts.empty());
+    EXPECT_NE(toasts.back().message.find("randomizer folder cannot be created"), std::string::npos);
+    // The listeners are in place: a new file is still randomized, without its spoiler.
+    LoadFile(0);
+    EXPECT_EQ(RandoRecord_GetFileType(*record), kRandoFileType);
+    fs::remove(Rando_SpoilerDirectory());
+}
+
+TEST_F(FileLoadTest, StartUpMakesTheRandomizerFolder) {
+    fs::remove_all(Rando_SpoilerDirectory());
+    Rando_Init();
+    EXPECT_TRUE(fs::is_directory(Rando_SpoilerDirectory()));
+}
+
+TEST(SpoilerNameTest, TheSeedIdGivesTheNameWithoutItsSign) {
+    EXPECT_EQ(Rando_SpoilerFileName(-123), "123.json");
+    EXPECT_EQ(Rando_SpoilerFileName(456), "456.json");
+}
+
+} // namespace
