@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,20 @@ inline bool ChangeMap(worldtest::WorldRun& world, int32_t map) {
         }
     }
     return map_current_id() == map && world.Step(2);
+}
+
+// While set, the camera position the game reads (CavernSeams.cpp); cases reset it.
+std::optional<Vec3f>& CameraOverride();
+
+// The lines of the seam log since the start that begin with prefix ("warp(", ...).
+inline std::vector<std::string> Logged(const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (const std::string& line : qztest::SeamLog::Calls()) {
+        if (line.rfind(prefix, 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
 }
 
 inline bool Seen(const std::vector<std::string>& lines, const std::string& line) {
