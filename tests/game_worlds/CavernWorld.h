@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ inline bool ChangeMap(worldtest::WorldRun& world, int32_t map) {
 
 // While set, the camera position the game reads (CavernSeams.cpp); cases reset it.
 std::optional<Vec3f>& CameraOverride();
+
+// While not empty, the positions of Jorrum's model nodes the objects on him read
+// (CavernSeams.cpp); cases clear it.
+std::map<int32_t, Vec3f>& WhaleNodes();
 
 // The lines of the seam log since the start that begin with prefix ("warp(", ...).
 inline std::vector<std::string> Logged(const std::string& prefix) {

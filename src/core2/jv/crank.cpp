@@ -169,7 +169,7 @@ void overlay2_crank_free(ActorRecord* crank) {
 void overlay2_crank_update(ActorRecord* crank) {
     if (!(crank->optionWord & kInitialised)) {
         crank->optionWord |= kInitialised;
-        marker_collision_callbacks_set(crank->marker, overlay2_crank_touched, nullptr, nullptr);
+        marker_collision_callbacks_set(crank->marker, nullptr, overlay2_crank_touched, nullptr);
         crank->local[kLocalSlot] = sfx_slot_alloc();
         crank->local[kLocalTouched] = 0;
         crank->local[kLocalCrossed] = 0;

@@ -86,6 +86,8 @@ struct Whale {
     float blinkWait;
     // Where the ground probe last met him: the contact the draw carries the player from.
     Vec3f contact;
+    // Whether a draw has placed his model's nodes.
+    bool nodesPlaced;
 };
 
 Whale sWhale;
@@ -108,6 +110,11 @@ void PlayAnim(int32_t anim, float blend) {
     if (sWhale.anim != nullptr) {
         skel_anim_switch(sWhale.anim, anim, blend, kAnimSeconds);
     }
+}
+
+// Where node n of his model was last drawn; false before any draw placed it.
+bool NodeAt(int32_t n, Vec3f* out) {
+    return sWhale.state != 0 && sWhale.nodesPlaced && model_node_position_get(sWhale.nodes, n, out);
 }
 
 void FindTalkPoint() {
@@ -179,7 +186,7 @@ void Greet() {
 // the surfaces that lead in (one warp a visit).
 void Doorways(const Vec3f& player) {
     Vec3f door;
-    if (model_node_position_get(sWhale.nodes, kNodeSwitchRoom, &door) && Distance(player, door) < 130.0f &&
+    if (NodeAt(kNodeSwitchRoom, &door) && Distance(player, door) < 130.0f &&
         player.y - door.y < 50.0f) {
         map_warp(33, 1);
         return;
@@ -220,7 +227,7 @@ void PoseBones(BonePose* pose, const Vec3f& player) {
     const int32_t eyes[2][2] = { { 66, kNodeLeftEye }, { 67, kNodeRightEye } };
     for (const auto& eye : eyes) {
         Vec3f node;
-        if (!model_node_position_get(sWhale.nodes, eye[1], &node)) {
+        if (!NodeAt(eye[1], &node)) {
             continue;
         }
         Vec3f d = { player.x - node.x, player.y - node.y, player.z - node.z };
@@ -248,7 +255,7 @@ void SetSelectors(const Vec3f& camera) {
 // found again where the whale now is.
 void CarryPlayer() {
     Vec3f moved;
-    if (touch_sphere_test(sWhale.touch, &sWhale.position, &kNoRotation, 1.0f, nullptr,
+    if (Solid() && touch_sphere_test(sWhale.touch, &sWhale.position, &kNoRotation, 1.0f, nullptr,
                           sWhale.vertices[sWhale.current], &sWhale.contact, &moved)) {
         moved.y -= kContactHeight;
         player_offset_to(&moved);
@@ -340,17 +347,15 @@ void overlay2_jorrum_pulse(int32_t flag) {
 }
 
 bool overlay2_jorrum_node5(Vec3f* out) {
-    return sWhale.state != 0 && model_node_position_get(sWhale.nodes, kNodeBlowhole, out);
+    return NodeAt(kNodeBlowhole, out);
 }
 
 bool overlay2_jorrum_nodes_7_8(Vec3f* first, Vec3f* second) {
-    return sWhale.state != 0 && model_node_position_get(sWhale.nodes, kNodeFirstTooth, first) &&
-           model_node_position_get(sWhale.nodes, kNodeFirstTooth + 1, second);
+    return NodeAt(kNodeFirstTooth, first) && NodeAt(kNodeFirstTooth + 1, second);
 }
 
 bool overlay2_jorrum_nodes_9_10(Vec3f* first, Vec3f* second) {
-    return sWhale.state != 0 && model_node_position_get(sWhale.nodes, kNodeSecondTooth, first) &&
-           model_node_position_get(sWhale.nodes, kNodeSecondTooth + 1, second);
+    return NodeAt(kNodeSecondTooth, first) && NodeAt(kNodeSecondTooth + 1, second);
 }
 
 int32_t overlay2_jorrum_state(void) {
@@ -390,6 +395,7 @@ void overlay2_map11_init(void) {
     sWhale.blinkWait = 1.0f;
     sWhale.position = { kX, 0.0f, 0.0f };
     sWhale.contact = {};
+    sWhale.nodesPlaced = false;
     collision_provider_add(overlay2_jorrum_collide_line, overlay2_jorrum_collide_swept, overlay2_jorrum_collide_sphere);
     FindTalkPoint();
     overlay2_jorrum_set_state(puzzlepiece_is_known(kRaisedPiece) ? 3 : 1);
@@ -469,7 +475,9 @@ void overlay2_map11_draw(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
             model_draw_vertices_set(sWhale.vertices[sWhale.current]);
         }
         model_draw_mode_set(1);
-        model_draw(gfx, mtx, &sWhale.position, &kNoRotation, 1.0f, nullptr, sWhale.model);
+        if (model_draw(gfx, mtx, &sWhale.position, &kNoRotation, 1.0f, nullptr, sWhale.model) != nullptr) {
+            sWhale.nodesPlaced = true;
+        }
     }
     CarryPlayer();
 }
@@ -486,15 +494,9 @@ void overlay2_map11_end(void) {
     if (sWhale.nodes != nullptr) {
         model_nodes_free(sWhale.nodes);
     }
-    void* own = sWhale.model != nullptr ? model_vertex_block_get(sWhale.model) : nullptr;
-    for (void*& block : sWhale.vertices) {
-        if (block != nullptr && block != own) {
-            heap_free(block);
-            if (sWhale.vertices[0] == sWhale.vertices[1]) {
-                sWhale.vertices[0] = sWhale.vertices[1] = nullptr;
-            }
-        }
-        block = nullptr;
+    // The copy, unless making it failed and both are the model's own block.
+    if (sWhale.vertices[1] != sWhale.vertices[0]) {
+        heap_free(sWhale.vertices[1]);
     }
     sWhale = {};
 }
