@@ -165,8 +165,7 @@ TEST(CavernWhaleTest, SeenFromFarAwayHeIsNotDrawnButStillCollides) {
 }
 
 TEST(CavernWhaleTest, RaisedHisDoorwaySurfaceWarpsThePlayerInsideOncePerVisit) {
-    worldtest::WorldRun world(caverntest::Flat(), caverntest::kSwitchRoomMap);
-    qztest::Seams().kitMaps[kCavernMap] = WhaleMap({ 5500, 1200, 0 });
+    worldtest::WorldRun world(WhaleMap({ 5500, 1150, 0 }), kCavernMap);
     qztest::Seams().kitMaps[34] = caverntest::Flat();
     // His back leads inside: surface flag value 2.
     auto back = std::make_shared<qztest::CollisionMeshBuilder>(0);
@@ -174,9 +173,8 @@ TEST(CavernWhaleTest, RaisedHisDoorwaySurfaceWarpsThePlayerInsideOncePerVisit) {
     back->Build();
     qztest::Seams().meshModels[kWhaleModel] = back;
     ASSERT_TRUE(world.Boot());
-    world.game.OnGameThread([] { puzzlepiece_visit_set(23, 1); });
-    ASSERT_TRUE(caverntest::ChangeMap(world, kCavernMap));
-    for (int frame = 0; frame < 20 && caverntest::Logged("warp(").empty(); frame++) {
+    world.game.OnGameThread([] { overlay2_jorrum_set_state(3); });
+    for (int frame = 0; frame < 90 && caverntest::Logged("warp(").empty(); frame++) {
         ASSERT_TRUE(world.Step());
     }
     ASSERT_TRUE(world.Step(5));

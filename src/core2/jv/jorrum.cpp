@@ -194,14 +194,10 @@ void Doorways(const Vec3f& player) {
     if (sWhale.warped) {
         return;
     }
-    const QZCollisionTri* under = player_ground_tri_get();
-    if (under == nullptr) {
-        return;
-    }
-    if (under->flags & 2u) {
+    if (player_surface_flags_test(2u) != 0) {
         map_warp_from_player(34, 5, 180);
         sWhale.warped = true;
-    } else if (under->flags & 4u) {
+    } else if (player_surface_flags_test(4u) != 0) {
         map_warp_from_player(34, 4, 0);
         sWhale.warped = true;
     }
