@@ -98,6 +98,14 @@ const QZVertexList* CurrentVertices() {
     return static_cast<const QZVertexList*>(sWhale.vertices[sWhale.current]);
 }
 
+Vec3f ToModel(const Vec3f& p) {
+    return { p.x - sWhale.position.x, p.y - sWhale.position.y, p.z - sWhale.position.z };
+}
+
+Vec3f ToWorld(const Vec3f& p) {
+    return { p.x + sWhale.position.x, p.y + sWhale.position.y, p.z + sWhale.position.z };
+}
+
 bool Solid() {
     return sWhale.state != 0 && sWhale.collision != nullptr && CurrentVertices() != nullptr;
 }
@@ -260,13 +268,20 @@ void CarryPlayer() {
 
 } // namespace
 
+// His collision is only moved, never turned or scaled: the queries run in his model's
+// space on points moved by his position, and their answers are moved back.
 const QZCollisionTri* overlay2_jorrum_collide_line(const Vec3f* start, Vec3f* end, Vec3f* normal, uint32_t mask) {
     if (!Solid()) {
         return nullptr;
     }
-    const QZCollisionTri* hit = collision_mesh_line_transformed(sWhale.collision, CurrentVertices(), &sWhale.position,
-                                                                &kNoRotation, 1.0f, start, end, normal, mask);
-    if (hit != nullptr && groundprobe_busy()) {
+    const Vec3f from = ToModel(*start);
+    Vec3f to = ToModel(*end);
+    const QZCollisionTri* hit = collision_mesh_line(sWhale.collision, CurrentVertices(), &from, &to, normal, mask);
+    if (hit == nullptr) {
+        return nullptr;
+    }
+    *end = ToWorld(to);
+    if (groundprobe_busy()) {
         sWhale.contact = *end;
         touch_sphere_sweep(sWhale.touch, &sWhale.position, &kNoRotation, 1.0f, nullptr, hit,
                            sWhale.vertices[sWhale.current], end);
@@ -279,17 +294,22 @@ const QZCollisionTri* overlay2_jorrum_collide_swept(const Vec3f* start, Vec3f* e
     if (!Solid()) {
         return nullptr;
     }
-    return collision_mesh_swept_sphere_transformed(sWhale.collision, CurrentVertices(), &sWhale.position, &kNoRotation,
-                                                   1.0f, start, end, radius, normal, steps, mask);
+    const Vec3f from = ToModel(*start);
+    Vec3f to = ToModel(*end);
+    const QZCollisionTri* hit =
+        collision_mesh_swept_sphere(sWhale.collision, CurrentVertices(), &from, &to, radius, normal, steps, mask);
+    if (hit != nullptr) {
+        *end = ToWorld(to);
+    }
+    return hit;
 }
 
 const QZCollisionTri* overlay2_jorrum_collide_sphere(const Vec3f* centre, float radius, Vec3f* normal, uint32_t mask) {
     if (!Solid()) {
         return nullptr;
     }
-    Vec3f at = *centre;
-    return collision_mesh_sphere_transformed(sWhale.collision, CurrentVertices(), &sWhale.position, &kNoRotation, 1.0f,
-                                             &at, radius, normal, mask);
+    const Vec3f at = ToModel(*centre);
+    return collision_mesh_sphere(sWhale.collision, CurrentVertices(), &at, radius, normal, mask);
 }
 
 void overlay2_jorrum_set_state(int32_t state) {
