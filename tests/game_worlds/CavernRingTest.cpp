@@ -134,4 +134,72 @@ TEST(CavernRingTest, WithPiece28KnownTheWaterAlreadyStandsAt400) {
     EXPECT_EQ(overlay2_challenge_next_ring(), 0) << "no challenge runs";
 }
 
+// Two rings across the player's way along z, ring 1 at z 0 and ring 2 at z 600 (the
+// ring-object module that would run them is not built: the case runs their kind).
+struct Rings {
+    RingObject first {};
+    RingObject second {};
+
+    void Init() {
+        first.position = { 0.0f, 0.0f, 0.0f };
+        second.position = { 0.0f, 0.0f, 600.0f };
+        first.scalar = second.scalar = 1.0f;
+        overlay2_ring_init_1(&first);
+        overlay2_ring_init_2(&second);
+    }
+    // One frame of both rings, with the player at (x, z).
+    void Frame(worldtest::WorldRun& world, float z, float x = 0.0f) {
+        qztest::Seams().playerPosition = Vec3f{ x, -50.0f, z };
+        world.game.OnGameThread([this] {
+            overlay2_ring_update(&first, 1.0f / 30.0f);
+            overlay2_ring_update(&second, 1.0f / 30.0f);
+        });
+        ASSERT_TRUE(world.Step());
+    }
+    int32_t StateOf(const RingObject& ring) const { return static_cast<int32_t>(ring.local[1]); }
+};
+
+TEST(CavernRingTest, SwimmingThroughTheRingsInOrderPassesThemAndPassedRingsVanish) {
+    worldtest::WorldRun world(InsideMap(), kInsideMap);
+    ASSERT_TRUE(world.Boot());
+    Rings rings;
+    world.game.OnGameThread([&rings] { rings.Init(); });
+    ASSERT_TRUE(world.Step());
+    EXPECT_EQ(rings.first.draw, overlay2_ring_draw);
+    rings.Frame(world, 300.0f);
+    EXPECT_EQ(rings.StateOf(rings.first), 1) << "the ring to pass next";
+    EXPECT_EQ(rings.StateOf(rings.second), 0);
+    world.ClearTrace();
+    // Through ring 2 first: the wrong ring.
+    rings.Frame(world, 700.0f);
+    EXPECT_EQ(world.TraceOf("track"), std::vector<std::string>{ "track(44)" });
+    EXPECT_EQ(overlay2_challenge_next_ring(), 1);
+    // Back through ring 1 far from its middle: no pass.
+    world.ClearTrace();
+    rings.Frame(world, -100.0f, 400.0f);
+    EXPECT_TRUE(world.TraceOf("track").empty());
+    EXPECT_EQ(overlay2_challenge_next_ring(), 1);
+    // Forward through its middle: the pass.
+    rings.Frame(world, 100.0f);
+    EXPECT_EQ(world.TraceOf("track"), std::vector<std::string>{ "track(43)" });
+    EXPECT_EQ(overlay2_challenge_next_ring(), 2);
+    rings.Frame(world, 100.0f);
+    EXPECT_EQ(rings.StateOf(rings.first), 2) << "passed, it vanishes";
+    EXPECT_NE(rings.first.flags & RING_OBJECT_HIDDEN, 0u);
+    EXPECT_EQ(rings.StateOf(rings.second), 1);
+    // Through ring 1 again, backwards and forwards: a vanished ring tests nothing.
+    world.ClearTrace();
+    rings.Frame(world, -100.0f);
+    rings.Frame(world, 100.0f);
+    EXPECT_TRUE(world.TraceOf("track").empty());
+    for (int frame = 0; frame < 30; frame++) {
+        rings.Frame(world, 100.0f);
+    }
+    EXPECT_EQ(rings.StateOf(rings.first), 3) << "gone a second after its pass";
+    rings.Frame(world, 700.0f);
+    EXPECT_EQ(world.TraceOf("track"), std::vector<std::string>{ "track(43)" });
+    EXPECT_EQ(overlay2_challenge_next_ring(), 3);
+    qztest::Seams().playerPosition.reset();
+}
+
 } // namespace

@@ -4,6 +4,7 @@
  * hit request a projectile leaves for the teeth, cleared by overlay2_reset_state.
  * Game thread. */
 #include "core2/actor/actor.h"
+#include "core2/ch/ringobject.h"
 #include "core2/world/collision_mesh.h"
 
 #include <stdint.h>
@@ -75,6 +76,20 @@ const QZCollisionTri* overlay2_jorrum_collide_sphere(const Vec3f* centre, float 
 int32_t overlay2_challenge_next_ring(void);
 void overlay2_challenge_ring_passed(int32_t ring);
 void overlay2_challenge_water_up(void);
+
+/* The rings' kind: each init numbers its ring (1 to 8) and installs the draw; the
+ * update follows the challenge's next ring and reports a pass of the player through
+ * a ring that is not yet passed. */
+void overlay2_ring_init_1(RingObject* ring);
+void overlay2_ring_init_2(RingObject* ring);
+void overlay2_ring_init_3(RingObject* ring);
+void overlay2_ring_init_4(RingObject* ring);
+void overlay2_ring_init_5(RingObject* ring);
+void overlay2_ring_init_6(RingObject* ring);
+void overlay2_ring_init_7(RingObject* ring);
+void overlay2_ring_init_8(RingObject* ring);
+void overlay2_ring_update(RingObject* ring, float dt);
+void overlay2_ring_draw(RingObject* ring, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
 #ifdef __cplusplus
 }
