@@ -164,12 +164,18 @@ TEST(CavernWhaleTest, SeenFromFarAwayHeIsNotDrawnButStillCollides) {
     caverntest::CameraOverride().reset();
 }
 
-TEST(CavernWhaleTest, RaisedHisDoorwaySurfaceWarpsThePlayerInsideOncePerVisit) {
+struct Doorway {
+    uint32_t surfaceFlags;
+    const char* warp;
+};
+
+class CavernWhaleDoorwayTest : public testing::TestWithParam<Doorway> {};
+
+TEST_P(CavernWhaleDoorwayTest, RaisedHisDoorwaySurfaceWarpsThePlayerInsideOncePerVisit) {
     worldtest::WorldRun world(WhaleMap({ 5500, 1150, 0 }), kCavernMap);
     qztest::Seams().kitMaps[34] = caverntest::Flat();
-    // His back leads inside: surface flag value 2.
     auto back = std::make_shared<qztest::CollisionMeshBuilder>(0);
-    back->Floor(-500.0f, -500.0f, 500.0f, 500.0f, 0.0f, 2u);
+    back->Floor(-500.0f, -500.0f, 500.0f, 500.0f, 0.0f, GetParam().surfaceFlags);
     back->Build();
     qztest::Seams().meshModels[kWhaleModel] = back;
     ASSERT_TRUE(world.Boot());
@@ -178,7 +184,10 @@ TEST(CavernWhaleTest, RaisedHisDoorwaySurfaceWarpsThePlayerInsideOncePerVisit) {
         ASSERT_TRUE(world.Step());
     }
     ASSERT_TRUE(world.Step(5));
-    EXPECT_EQ(caverntest::Logged("warp("), std::vector<std::string>{ "warp(34, 5, 180)" });
+    EXPECT_EQ(caverntest::Logged("warp("), std::vector<std::string>{ GetParam().warp });
 }
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, CavernWhaleDoorwayTest,
+                         testing::Values(Doorway{ 2u, "warp(34, 5, 180)" }, Doorway{ 4u, "warp(34, 4, 0)" }));
 
 } // namespace

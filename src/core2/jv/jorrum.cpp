@@ -135,7 +135,7 @@ void Groan() {
     const Vec3f at = { 4000.0f, 3500.0f, 0.0f };
     const float pitch = rand_range(0.5f, 0.7f);
     if (overlay2_jorrum_is_raised()) {
-        sfx_play_at_no_water(208, pitch, 20000, &at, 2000.0f, 4000.0f);
+        sfx_play_at(208, pitch, 20000, &at, 2000.0f, 4000.0f);
     } else {
         sfx_play_at_water1(208, pitch, 20000, &at, 2000.0f, 4000.0f);
     }
