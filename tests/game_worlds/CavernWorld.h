@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,24 @@ inline bool ChangeMap(worldtest::WorldRun& world, int32_t map) {
         }
     }
     return map_current_id() == map && world.Step(2);
+}
+
+// While set, the camera position the game reads (CavernSeams.cpp); cases reset it.
+std::optional<Vec3f>& CameraOverride();
+
+// While not empty, the positions of Jorrum's model nodes the objects on him read
+// (CavernSeams.cpp); cases clear it.
+std::map<int32_t, Vec3f>& WhaleNodes();
+
+// The lines of the seam log since the start that begin with prefix ("warp(", ...).
+inline std::vector<std::string> Logged(const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (const std::string& line : qztest::SeamLog::Calls()) {
+        if (line.rfind(prefix, 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
 }
 
 inline bool Seen(const std::vector<std::string>& lines, const std::string& line) {

@@ -124,6 +124,8 @@ void overlay2_map11_init(void);
 void overlay2_map11_update(void);
 void overlay2_map11_end(void);
 void overlay2_map11_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* After the heap was compacted: map 11's level object re-points what moved. */
+void overlay2_map11_refresh(void);
 void overlay2_challenge_init(void);
 void overlay2_challenge_update(void);
 void overlay2_challenge_end(void);

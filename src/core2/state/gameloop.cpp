@@ -35,6 +35,7 @@
 #include "core2/model/modelrender.h"
 #include "core2/nc/camera.h"
 #include "core2/level/overlay.h"
+#include "core2/level/world_actors.h"
 #include "core2/quiz/quiz.h"
 #include "core2/util/rand.h"
 #include "core2/state/savedata.h"
@@ -146,6 +147,7 @@ void DefragPass() {
     transition_relocate();
     font_relocate();
     quiz_relocate();
+    overlay2_map11_refresh();
     sfx_sources_relocate();
     texture_ref_relocate();
     delaycall_relocate();

@@ -54,12 +54,6 @@ bool egg_can_hit_kind252(ActorMarker*) {
     return false;
 }
 void egg_hit_kind252(ActorMarker*) {}
-void overlay2_map11_init(void) {}
-void overlay2_map11_update(void) {}
-void overlay2_map11_end(void) {}
-void overlay2_challenge_init(void) {}
-void overlay2_challenge_update(void) {}
-void overlay2_challenge_end(void) {}
 void overlay3_map38_init(void) {}
 void overlay3_map38_update(void) {}
 void overlay3_map36_init(void) {}
@@ -87,5 +81,4 @@ void overlay9_map39_update(void) {}
 void overlay9_map127_init(void) {}
 void overlay9_map127_update(void) {}
 void overlay9_map127_end(void) {}
-void overlay2_map11_draw(struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay3_map28_init(int32_t, int32_t) {}

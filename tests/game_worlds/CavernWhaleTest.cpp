@@ -1,0 +1,193 @@
+// Jorrum, the whale of map 11: his level hooks run with the map, his collision joins the
+// map's queries wherever he stands, he rises 100 a second from 0 to 1100 once piece 23
+// is known (at once raised when it was known before), and the player standing on him
+// rises with him.
+#include "CavernWorld.h"
+
+#include "../game_world/CollisionMeshBuilder.h"
+
+#include "core2/ch/shared_actors.h"
+#include "core2/hud/plinketscore.h"
+#include "core2/jv/cavern.h"
+#include "core2/zv/player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+using caverntest::kCavernMap;
+using caverntest::Seen;
+
+constexpr int32_t kWhaleModel = 2190;
+constexpr float kWhaleX = 5500.0f;
+
+// The whale's back, a square of 1000 on his origin, served as his model (after the
+// harness has reset its seams).
+void WhaleModel() {
+    auto back = std::make_shared<qztest::CollisionMeshBuilder>(0);
+    back->Floor(-500.0f, -500.0f, 500.0f, 500.0f, 0.0f);
+    back->Build();
+    qztest::Seams().meshModels[kWhaleModel] = back;
+}
+
+// A floor of the map away from him, and the entrance.
+std::shared_ptr<qztest::WorldKitMap> WhaleMap(Vec3i entrance) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i{ 2, -1, -1 }, Vec3i{ 8, 2, 0 });
+    kit->Floor(2000.0f, -1000.0f, 3000.0f, 1000.0f, -300.0f);
+    kit->Node(qztest::KitEntryPoint(1, entrance, 0));
+    return kit;
+}
+
+// The pitches sound was played at through the slots, in order.
+std::vector<float> PitchesOf(int32_t sound) {
+    std::map<int, int> soundOf;
+    std::map<int, float> pitchOf;
+    std::vector<float> pitches;
+    for (const std::string& call : qztest::SeamLog::Calls()) {
+        int slot = 0;
+        int id = 0;
+        float pitch = 0.0f;
+        if (std::sscanf(call.c_str(), "sfx_slot_set_sound(%d, %d)", &slot, &id) == 2) {
+            soundOf[slot] = id;
+        } else if (std::sscanf(call.c_str(), "sfx_slot_set_pitch(%d, %f)", &slot, &pitch) == 2) {
+            pitchOf[slot] = pitch;
+        } else if (std::sscanf(call.c_str(), "sfx_slot_play(%d)", &slot) == 1 && soundOf[slot] == sound) {
+            pitches.push_back(pitchOf[slot]);
+        }
+    }
+    return pitches;
+}
+
+Vec3f Player() {
+    Vec3f p;
+    player_pos_get(&p);
+    return p;
+}
+
+TEST(CavernWhaleTest, ThePlayerStandingOnHimRisesWithHimToEleven100) {
+    worldtest::WorldRun world(WhaleMap({ 5500, 100, 0 }), kCavernMap);
+    WhaleModel();
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(30));
+    EXPECT_EQ(overlay2_jorrum_state(), 1);
+    EXPECT_NEAR(Player().y, 0.0f, 5.0f) << "the player lands on his back";
+    world.game.OnGameThread([] { puzzlepiece_visit_set(23, 1); });
+    ASSERT_TRUE(world.Step(1));
+    EXPECT_EQ(overlay2_jorrum_state(), 2);
+    ASSERT_TRUE(world.Step(150));
+    EXPECT_NEAR(overlay2_jorrum_height(), 500.0f, 10.0f);
+    EXPECT_NEAR(Player().y, overlay2_jorrum_height(), 10.0f) << "the player rises with him";
+    ASSERT_TRUE(world.Step(200));
+    EXPECT_EQ(overlay2_jorrum_state(), 3);
+    EXPECT_FLOAT_EQ(overlay2_jorrum_height(), 1100.0f);
+    EXPECT_NEAR(Player().y, 1100.0f, 10.0f);
+}
+
+TEST(CavernWhaleTest, TheEndOfHisRiseSoundsFourTimesAtRisingPitches) {
+    worldtest::WorldRun world(WhaleMap({ 2500, 0, 0 }), kCavernMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { overlay2_jorrum_begin_rise(); });
+    ASSERT_TRUE(world.Step(10));
+    EXPECT_TRUE(Seen(world.TraceOf("sound"), "sound(125)")) << "the rise's own sound";
+    EXPECT_TRUE(PitchesOf(127).empty());
+    ASSERT_TRUE(world.Step(340));
+    EXPECT_EQ(overlay2_jorrum_state(), 3);
+    const std::vector<float> pitches = PitchesOf(127);
+    ASSERT_EQ(pitches.size(), 4u);
+    const float expected[] = { 0.6f, 0.8f, 0.9f, 1.0f };
+    for (size_t i = 0; i < 4; i++) {
+        EXPECT_NEAR(pitches[i], expected[i], 0.01f) << i;
+    }
+}
+
+TEST(CavernWhaleTest, WithPiece23KnownHeStartsRaisedAndNeverRisesOrGreets) {
+    worldtest::WorldRun world(caverntest::Flat(), caverntest::kSwitchRoomMap);
+    // The player arrives at his talk point.
+    auto kit = WhaleMap({ 2500, 0, 0 });
+    kit->Spawn(59, { 2500, 0, 0 });
+    qztest::Seams().kitMaps[kCavernMap] = kit;
+    WhaleModel();
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { puzzlepiece_visit_set(23, 1); });
+    ASSERT_TRUE(caverntest::ChangeMap(world, kCavernMap));
+    EXPECT_EQ(overlay2_jorrum_state(), 3);
+    EXPECT_FLOAT_EQ(overlay2_jorrum_height(), 1100.0f);
+    ASSERT_TRUE(world.Step(60));
+    EXPECT_EQ(overlay2_jorrum_state(), 3);
+    EXPECT_FALSE(Seen(world.TraceOf("sound"), "sound(125)"));
+    EXPECT_TRUE(PitchesOf(127).empty());
+    EXPECT_FALSE(Seen(world.TraceOf("dialog"), "dialog(3371)"));
+}
+
+TEST(CavernWhaleTest, ChainedHeGreetsThePlayerAtHisTalkPointOncePerVisit) {
+    auto kit = WhaleMap({ 2500, 0, 600 });
+    kit->Spawn(59, { 2500, 0, 0 });
+    worldtest::WorldRun world(kit, kCavernMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(10));
+    EXPECT_TRUE(world.TraceOf("dialog").empty()) << "600 away is not near";
+    for (int visit = 0; visit < 2; visit++) {
+        qztest::Seams().playerPosition = Vec3f{ 2500.0f, 0.0f, 100.0f };
+        ASSERT_TRUE(world.Step(10));
+        qztest::Seams().playerPosition = Vec3f{ 2500.0f, 0.0f, 600.0f };
+        ASSERT_TRUE(world.Step(10));
+    }
+    EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string>{ "dialog(3371)" });
+}
+
+TEST(CavernWhaleTest, SeenFromFarAwayHeIsNotDrawnButStillCollides) {
+    worldtest::WorldRun world(WhaleMap({ 2500, 0, 0 }), kCavernMap);
+    WhaleModel();
+    ASSERT_TRUE(world.Boot());
+    for (const float x : { -2700.0f, 11700.0f }) {
+        caverntest::CameraOverride() = Vec3f{ x, 500.0f, 0.0f };
+        qztest::SeamLog::Clear();
+        ASSERT_TRUE(world.Step(3));
+        EXPECT_TRUE(caverntest::Logged("touch_sphere_test(").empty()) << "not drawn from x " << x;
+        world.game.OnGameThread([] {
+            const Vec3f from = { kWhaleX, 300.0f, 0.0f };
+            Vec3f to = { kWhaleX, -300.0f, 0.0f };
+            Vec3f normal;
+            EXPECT_NE(collision_query_all_tri(&from, &to, &normal, 0), nullptr);
+            EXPECT_NEAR(to.y, 0.0f, 0.5f) << "his back";
+        });
+        ASSERT_TRUE(world.Step());
+    }
+    caverntest::CameraOverride() = Vec3f{ 5000.0f, 500.0f, 0.0f };
+    qztest::SeamLog::Clear();
+    ASSERT_TRUE(world.Step(3));
+    EXPECT_FALSE(caverntest::Logged("touch_sphere_test(").empty()) << "drawn from nearby";
+    caverntest::CameraOverride().reset();
+}
+
+struct Doorway {
+    uint32_t surfaceFlags;
+    const char* warp;
+};
+
+class CavernWhaleDoorwayTest : public testing::TestWithParam<Doorway> {};
+
+TEST_P(CavernWhaleDoorwayTest, RaisedHisDoorwaySurfaceWarpsThePlayerInsideOncePerVisit) {
+    worldtest::WorldRun world(WhaleMap({ 5500, 1150, 0 }), kCavernMap);
+    qztest::Seams().kitMaps[34] = caverntest::Flat();
+    auto back = std::make_shared<qztest::CollisionMeshBuilder>(0);
+    back->Floor(-500.0f, -500.0f, 500.0f, 500.0f, 0.0f, GetParam().surfaceFlags);
+    back->Build();
+    qztest::Seams().meshModels[kWhaleModel] = back;
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { overlay2_jorrum_set_state(3); });
+    for (int frame = 0; frame < 90 && caverntest::Logged("warp(").empty(); frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    ASSERT_TRUE(world.Step(5));
+    EXPECT_EQ(caverntest::Logged("warp("), std::vector<std::string>{ GetParam().warp });
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, CavernWhaleDoorwayTest,
+                         testing::Values(Doorway{ 2u, "warp(34, 5, 180)" }, Doorway{ 4u, "warp(34, 4, 0)" }));
+
+} // namespace
