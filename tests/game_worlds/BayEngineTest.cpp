@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -165,6 +166,142 @@ TEST(BayEngineTest, ThePlayerStopsBothHalvesAndTheFansAndTheCountdownFollow) {
     EXPECT_LT(countdown.back(), 3899);
     EXPECT_EQ(gamestate_item_get(9), 1);
     EXPECT_EQ(overlay8_event_stage(), 2);
+}
+
+// Both halves stopped (as the fans' scenes leave them) on the engine room, and the
+// frames until the countdown starts.
+bool BothHalvesStopped(worldtest::WorldRun& world) {
+    world.game.OnGameThread([] {
+        flags_level_set(39, 1);
+        flags_level_set(40, 1);
+    });
+    for (int frame = 0; frame < 240 && overlay8_event_stage() != 2; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return overlay8_event_stage() == 2;
+}
+
+TEST(BayEngineTest, TheCountdownStartsSixAndAHalfSecondsAfterBothHalvesStop) {
+    worldtest::WorldRun world(EngineRoom(), kEngineRoom);
+    qztest::Seams().activeHudCounters = { 3 };
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    world.game.OnGameThread([] { flags_level_set(39, 1); });
+    ASSERT_TRUE(world.Step(300));
+    EXPECT_EQ(overlay8_event_stage(), 0) << "one half alone starts nothing";
+    world.game.OnGameThread([] { flags_level_set(40, 1); });
+    int32_t frames = 0;
+    while (overlay8_event_stage() != 2 && frames < 400) {
+        ASSERT_TRUE(world.Step());
+        frames++;
+    }
+    EXPECT_NEAR(frames, 6.5f / kFrame, 2.0f);
+    EXPECT_EQ(gamestate_item_get(9), 1);
+}
+
+// Both halves stopped, then the engine room entered again from the main map: its
+// switches come up lowered; then the frames until the countdown starts.
+bool StoppedAndEnteredAgain(worldtest::WorldRun& world) {
+    world.game.OnGameThread([] {
+        flags_level_set(39, 1);
+        flags_level_set(40, 1);
+    });
+    if (!baytest::ChangeMap(world, kBayMap) || !baytest::ChangeMap(world, kEngineRoom)) {
+        return false;
+    }
+    for (int frame = 0; frame < 240 && overlay8_event_stage() != 2; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return overlay8_event_stage() == 2;
+}
+
+TEST(BayEngineTest, PressingALoweredSwitchDuringTheCountdownStartsItAgain) {
+    worldtest::WorldRun world(EngineRoom(), kEngineRoom);
+    qztest::Seams().activeHudCounters = { 3 };
+    qztest::Seams().kitMaps[kBayMap] = baytest::Wide();
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_TRUE(StoppedAndEnteredAgain(world));
+    ASSERT_EQ(actor_state_get(ActorNear(kSwitchId, kSecondSwitch)), 2);
+    EXPECT_EQ(ActorNear(kSwitchId, kSecondSwitch)->position.y, kSecondSwitch.y - 40.0f);
+    ASSERT_TRUE(world.Step(60));
+    const int32_t before = gamestate_item_get(3);
+    ASSERT_LT(before, 3899);
+    world.ClearTrace();
+    ASSERT_TRUE(baytest::Pound(world, { kSecondSwitch.x, kSecondSwitch.y, kSecondSwitch.z }));
+    const std::vector<int32_t> items = ItemValues(world.TraceOf("item"), 3);
+    EXPECT_NE(std::find(items.begin(), items.end(), 3899), items.end()) << testing::PrintToString(items);
+    EXPECT_GT(gamestate_item_get(3), before);
+    EXPECT_EQ(map_current_id(), kEngineRoom) << "a lowered switch sends no one to the fans";
+}
+
+struct EndCase {
+    const char* name;
+    bool pieceCollected;
+    bool dialog;
+};
+
+class BayEngineEndTest : public testing::TestWithParam<EndCase> {};
+
+TEST_P(BayEngineEndTest, AtTheCountdownsEndTheEngineRunsAndTheSwitchesRise) {
+    const EndCase& c = GetParam();
+    worldtest::WorldRun world(EngineRoom(), kEngineRoom);
+    qztest::Seams().activeHudCounters = { 3 };
+    qztest::Seams().kitMaps[kBayMap] = baytest::Wide();
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([&c] { puzzlepiece_set(87, c.pieceCollected ? 1 : 0); });
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_TRUE(StoppedAndEnteredAgain(world));
+    ASSERT_EQ(actor_state_get(ActorNear(kSwitchId, kFirstSwitch)), 2);
+    world.game.OnGameThread([] { gamestate_item_set(3, 20); });
+    ASSERT_TRUE(world.Step(60));
+    EXPECT_EQ(overlay8_event_stage(), 0);
+    EXPECT_EQ(flags_level_get(39), 0);
+    EXPECT_EQ(flags_level_get(40), 0);
+    EXPECT_EQ(gamestate_item_get(9), 0);
+    EXPECT_EQ(baytest::Seen(world.TraceOf("dialog"), "dialog(2973)"), c.dialog);
+    EXPECT_EQ(actor_state_get(ActorNear(kSwitchId, kFirstSwitch)), 1);
+    EXPECT_EQ(actor_state_get(ActorNear(kSwitchId, kSecondSwitch)), 1);
+    EXPECT_EQ(ActorNear(kSwitchId, kSecondSwitch)->position.y, kSecondSwitch.y) << "risen back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BayEngineEndTest,
+                         testing::Values(EndCase { "PieceStillOut", false, true },
+                                         EndCase { "PieceCollected", true, false }),
+                         [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST(BayEngineTest, LeavingTheLevelDuringTheCountdownEndsTheEventUntilTheWorldIsReset) {
+    worldtest::WorldRun world(EngineRoom(), kEngineRoom);
+    qztest::Seams().activeHudCounters = { 3 };
+    qztest::Seams().kitMaps[baytest::kOtherWorldMap] = baytest::Wide();
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_TRUE(BothHalvesStopped(world));
+    world.ClearTrace();
+    ASSERT_TRUE(baytest::ChangeMap(world, baytest::kOtherWorldMap));
+    EXPECT_EQ(overlay8_event_stage(), 4);
+    EXPECT_EQ(gamestate_item_get(9), 0);
+    ASSERT_TRUE(world.Step(90));
+    EXPECT_FALSE(baytest::Seen(world.TraceOf("dialog"), "dialog(2973)"));
+    EXPECT_EQ(overlay8_event_stage(), 4);
+    ASSERT_TRUE(baytest::ChangeMap(world, kEngineRoom));
+    EXPECT_EQ(overlay8_event_stage(), 0) << "a new visit resets the world";
+}
+
+TEST(BayEngineTest, WithinTheLevelTheCountdownGoesOnAcrossMaps) {
+    worldtest::WorldRun world(EngineRoom(), kEngineRoom);
+    qztest::Seams().activeHudCounters = { 3 };
+    qztest::Seams().kitMaps[kBayMap] = baytest::Wide();
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_TRUE(BothHalvesStopped(world));
+    ASSERT_TRUE(baytest::ChangeMap(world, kBayMap));
+    EXPECT_EQ(overlay8_event_stage(), 2);
+    EXPECT_EQ(gamestate_item_get(9), 1);
 }
 
 } // namespace
