@@ -1,15 +1,15 @@
 #pragma once
-// What the bay's modules share: local words as floats, the spawn parameter, the
-// first live actor of a marker kind and the scene steps that hand control back.
+// What the bay's modules share: the engine's flags, local words, the spawn parameter
+// and the first live actor of a marker kind.
 #include "core2/actor/actor.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/actor_record.h"
+#include "core2/ch/creaturekit.h"
+#include "core2/level/levelspecificflags.h"
 #include "core2/world/cube.h"
 
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace bay {
 
@@ -19,18 +19,17 @@ constexpr int32_t kSecondHalfFlag = 40;
 constexpr int32_t kFirstRequestFlag = 3;
 constexpr int32_t kSecondRequestFlag = 4;
 
+// Which halves of the engine are stopped: the first x 2 + the second, 0 to 3.
+inline int32_t EngineHalvesStopped() {
+    return (flags_level_get(kFirstHalfFlag) ? 2 : 0) + (flags_level_get(kSecondHalfFlag) ? 1 : 0);
+}
+
 // The prop's keep-drawing bit.
 constexpr uint16_t kKeepDrawing = PROP_FLAG_MESH_COLLISION;
 
-inline float LocalFloat(const ActorRecord* actor, int32_t word) {
-    float value;
-    std::memcpy(&value, &actor->local[word], sizeof(value));
-    return value;
-}
-
-inline void LocalFloatSet(ActorRecord* actor, int32_t word, float value) {
-    std::memcpy(&actor->local[word], &value, sizeof(value));
-}
+using creature::LocalFloat;
+using creature::LocalFloatSet;
+using creature::LocalVecSet;
 
 inline int32_t LocalInt(const ActorRecord* actor, int32_t word) {
     return static_cast<int32_t>(actor->local[word]);
@@ -58,15 +57,6 @@ inline ActorRecord* FirstOfMarkerKind(int32_t kind) {
         }
     }
     return nullptr;
-}
-
-// An angle moved into [0, 360).
-inline float Wrap360(float angle) {
-    angle = std::fmod(angle, 360.0f);
-    if (angle < 0.0f) {
-        angle += 360.0f;
-    }
-    return angle >= 360.0f ? 0.0f : angle;
 }
 
 // value moved towards target by at most step, without overshoot.

@@ -5,6 +5,8 @@
 #include "core2/xqb/bay.h"
 #include "core2/xqb/bay_internal.h"
 
+#include "core1/math_trig.h"
+
 #include "core1/music.h"
 #include "core1/sfxplayer.h"
 #include "core2/actor/actor_ops.h"
@@ -58,8 +60,7 @@ const Fan& FanOf(const ActorRecord* actor) {
 }
 
 float TableSpeed() {
-    const int32_t index = (flags_level_get(kFirstHalfFlag) ? 2 : 0) + (flags_level_get(kSecondHalfFlag) ? 1 : 0);
-    return static_cast<float>(kSpeeds[index]);
+    return static_cast<float>(kSpeeds[EngineHalvesStopped()]);
 }
 
 bool EngineHalfRequested() {
@@ -141,7 +142,7 @@ void overlay8_engine_fan_update(ActorRecord* actor) {
     }
     const float before = actor->pitch;
     const float turned = before - frametime_delta() * LocalFloat(actor, kCurrent);
-    actor->pitch = Wrap360(turned);
+    actor->pitch = math_angle_wrap_360(turned);
     if (turned < 0.0f || (before >= 180.0f && turned < 180.0f)) {
         Clank(actor);
     }

@@ -4,6 +4,9 @@
 #include "core2/xqb/bay.h"
 #include "core2/xqb/bay_internal.h"
 
+#include "core1/math_scalar.h"
+#include "core1/math_trig.h"
+
 #include "core1/sfxplayer.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
@@ -62,29 +65,23 @@ const Gear& GearOf(const ActorRecord* actor) {
     return kGears[LocalInt(actor, kIndex)];
 }
 
-void VecSet(ActorRecord* actor, int32_t word, const Vec3f& v) {
-    LocalFloatSet(actor, word, v.x);
-    LocalFloatSet(actor, word + 1, v.y);
-    LocalFloatSet(actor, word + 2, v.z);
-}
-
 void Enter(ActorRecord* actor, int32_t state) {
     const Gear& gear = GearOf(actor);
     actor_state_set(actor, state);
     switch (state) {
         case kFull:
-            VecSet(actor, kSpeeds, gear.full);
-            VecSet(actor, kTargets, gear.full);
-            VecSet(actor, kAcceleration, { 0.0f, 0.0f, 0.0f });
+            LocalVecSet(actor, kSpeeds, gear.full);
+            LocalVecSet(actor, kTargets, gear.full);
+            LocalVecSet(actor, kAcceleration, { 0.0f, 0.0f, 0.0f });
             break;
         case kSlowing:
-            VecSet(actor, kAcceleration, gear.changeRate);
-            VecSet(actor, kTargets, gear.slow);
+            LocalVecSet(actor, kAcceleration, gear.changeRate);
+            LocalVecSet(actor, kTargets, gear.slow);
             LocalFloatSet(actor, kTimer, gear.period);
             break;
         case kSpeedingUp:
-            VecSet(actor, kAcceleration, gear.changeRate);
-            VecSet(actor, kTargets, gear.full);
+            LocalVecSet(actor, kAcceleration, gear.changeRate);
+            LocalVecSet(actor, kTargets, gear.full);
             LocalFloatSet(actor, kTimer, gear.period);
             break;
         default:
@@ -101,7 +98,7 @@ void Turn(ActorRecord* actor, float dt) {
         if (std::floor(after / kQuarter) != std::floor(before / kQuarter)) {
             sfx_play_packed_at(kClick, &actor->position, 50u | (1000u << 16));
         }
-        *angles[axis] = Wrap360(after);
+        *angles[axis] = math_angle_wrap_360(after);
         const float step = dt * LocalFloat(actor, kAcceleration + axis);
         LocalFloatSet(actor, kSpeeds + axis, Approach(speed, LocalFloat(actor, kTargets + axis), step));
     }
@@ -135,7 +132,7 @@ void overlay8_gear_update(ActorRecord* actor) {
             actor->position = kGears[index].position;
             actor->pitch = actor->yaw = actor->roll = 0.0f;
             for (int32_t word : { kAcceleration, kSpeeds, kTargets }) {
-                VecSet(actor, word, { 0.0f, 0.0f, 0.0f });
+                LocalVecSet(actor, word, { 0.0f, 0.0f, 0.0f });
             }
             LocalFloatSet(actor, kTimer, 0.0f);
             Enter(actor, kFull);
@@ -143,12 +140,11 @@ void overlay8_gear_update(ActorRecord* actor) {
     }
     const float dt = frametime_delta();
     const int32_t state = actor_state_get(actor);
-    const float timer = LocalFloat(actor, kTimer);
-    if (timer > 0.0f) {
-        LocalFloatSet(actor, kTimer, timer - dt);
-        if (timer - dt <= 0.0f && (state == kSlowing || state == kSpeedingUp)) {
-            Enter(actor, state == kSlowing ? kSpeedingUp : kSlowing);
-        }
+    float timer = LocalFloat(actor, kTimer);
+    const bool expired = timer_countdown_step(&timer, dt);
+    LocalFloatSet(actor, kTimer, timer);
+    if (expired && (state == kSlowing || state == kSpeedingUp)) {
+        Enter(actor, state == kSlowing ? kSpeedingUp : kSlowing);
     }
     if (state >= kFull && state <= kSpeedingUp) {
         Turn(actor, dt);

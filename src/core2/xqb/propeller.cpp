@@ -4,6 +4,9 @@
 #include "core2/xqb/bay.h"
 #include "core2/xqb/bay_internal.h"
 
+#include "core1/math_scalar.h"
+#include "core1/math_trig.h"
+
 #include "core2/actor/actor_ops.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/state/frametime.h"
@@ -56,20 +59,13 @@ const Propeller* PropellerOf(int32_t actorId) {
 }
 
 float EngineFactor() {
-    const int32_t index = (flags_level_get(kFirstHalfFlag) ? 2 : 0) + (flags_level_get(kSecondHalfFlag) ? 1 : 0);
-    return kEngineFactors[index];
-}
-
-void TargetsSet(ActorRecord* actor, const Vec3f& targets) {
-    LocalFloatSet(actor, kTargets, targets.x);
-    LocalFloatSet(actor, kTargets + 1, targets.y);
-    LocalFloatSet(actor, kTargets + 2, targets.z);
+    return kEngineFactors[EngineHalvesStopped()];
 }
 
 void TargetsFromEngine(ActorRecord* actor) {
     const Vec3f& f = kPropellers[LocalInt(actor, kIndex)].factors;
     const float engine = EngineFactor();
-    TargetsSet(actor, { f.x * engine, f.y * engine, f.z * engine });
+    LocalVecSet(actor, kTargets, { f.x * engine, f.y * engine, f.z * engine });
 }
 
 bool AtTargets(const ActorRecord* actor) {
@@ -87,7 +83,7 @@ void Enter(ActorRecord* actor, int32_t state) {
     }
     actor_state_set(actor, state);
     if (state == kStopping) {
-        TargetsSet(actor, { 0.0f, 0.0f, 0.0f });
+        LocalVecSet(actor, kTargets, { 0.0f, 0.0f, 0.0f });
     } else {
         TargetsFromEngine(actor);
     }
@@ -122,7 +118,7 @@ void overlay8_propeller_update(ActorRecord* actor) {
     float* angles[3] = { &actor->pitch, &actor->yaw, &actor->roll };
     for (int32_t axis = 0; axis < 3; axis++) {
         const float speed = LocalFloat(actor, kSpeeds + axis);
-        *angles[axis] = Wrap360(*angles[axis] + dt * speed);
+        *angles[axis] = math_angle_wrap_360(*angles[axis] + dt * speed);
         LocalFloatSet(actor, kSpeeds + axis, Approach(speed, LocalFloat(actor, kTargets + axis), kEase * dt));
     }
     switch (actor_state_get(actor)) {
@@ -131,10 +127,11 @@ void overlay8_propeller_update(ActorRecord* actor) {
             break;
         case kRunning:
         case kStopping: {
-            const float hold = LocalFloat(actor, kHold);
+            float hold = LocalFloat(actor, kHold);
             if (hold > 0.0f) {
-                LocalFloatSet(actor, kHold, hold - dt);
-                if (hold - dt <= 0.0f) {
+                const bool expired = timer_countdown_step(&hold, dt);
+                LocalFloatSet(actor, kHold, hold);
+                if (expired) {
                     Enter(actor, actor_state_get(actor) == kRunning ? kStopping : kRunning);
                 }
             } else if (AtTargets(actor)) {

@@ -3,6 +3,8 @@
 #include "core2/xqb/bay.h"
 #include "core2/xqb/bay_internal.h"
 
+#include "core1/math_trig.h"
+
 #include "core1/sfxplayer.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/state/frametime.h"
@@ -85,7 +87,7 @@ void overlay8_spinner_update(ActorRecord* actor) {
     if (actor_state_get(actor) != kTurning) {
         return;
     }
-    actor->roll = Wrap360(actor->roll + frametime_delta() * spinner->rollSpeed);
+    actor->roll = math_angle_wrap_360(actor->roll + frametime_delta() * spinner->rollSpeed);
     if (spinner->actorId == kHummingSpinner) {
         sfx_slot_set_volume_by_distance(SlotOf(actor), kHumVolume, &actor->position, kNear, kFar);
     }

@@ -3,6 +3,7 @@
 #include "core2/xqb/bay.h"
 #include "core2/xqb/bay_internal.h"
 
+#include "core1/math_scalar.h"
 #include "core1/sfxplayer.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/ch/creaturekit.h"
@@ -106,12 +107,11 @@ void overlay8_turning_part_update(ActorRecord* actor) {
         return;
     }
     const float dt = frametime_delta();
-    const float timer = LocalFloat(actor, kTimer);
-    if (timer > 0.0f) {
-        LocalFloatSet(actor, kTimer, timer - dt);
-        if (timer - dt <= 0.0f) {
-            Enter(actor, actor_state_get(actor) == kWaiting ? kTurning : kWaiting);
-        }
+    float timer = LocalFloat(actor, kTimer);
+    const bool expired = timer_countdown_step(&timer, dt);
+    LocalFloatSet(actor, kTimer, timer);
+    if (expired) {
+        Enter(actor, actor_state_get(actor) == kWaiting ? kTurning : kWaiting);
     }
     if (actor_state_get(actor) != kTurning) {
         return;
