@@ -61,6 +61,11 @@ constexpr TouchInteraction Attacked(uint16_t kind, uint16_t attacked, uint16_t t
                touched } };
 }
 
+// A kind that only a pound (column 6) reaches.
+constexpr TouchInteraction Pounded(uint16_t kind, uint16_t pounded) {
+    return { kind, 0, { 0, 0, 0, 0, 0, pounded, 0, 0, 0, 0, 0 } };
+}
+
 // The first darter's row; the second reacts the same.
 constexpr TouchInteraction kDarter = {
     194, 0x0000, { 0x0805, 0x0805, 0x8000, 0x0805, 0x0805, 0x0805, 0, 0x0805, 0x0805, 0x0806, 0x3020 }
@@ -124,6 +129,11 @@ constexpr TouchInteraction kKnownRows[] = {
         kHurtsPlayer, kHurtsPlayer } },
     // The game-select room's prop bursts when touched.
     Attacked(453, kBreaks, kBreaks),
+    // The bay's floor switches (the crane's, the engine halves', the gears' button): a
+    // pound presses them, through their hit callback.
+    Pounded(387, kHits),
+    Pounded(390, kHits),
+    Pounded(404, kHits),
 };
 
 using Condition = int32_t (*)(ActorMarker* toucher, ActorMarker* touched);

@@ -3,9 +3,6 @@
 #include "core2/actor/actor.h"
 
 void overlay3_world_reset(void) {}
-void overlay8_reset_state(void) {}
-void overlay8_event_end(void) {}
-void overlay8_event_update(void) {}
 void challenge_timer_stop(void) {}
 bool overlay7_check_actor232_state3(const Vec3f*) {
     return false;
@@ -23,7 +20,6 @@ void warpevent_final_battle(int32_t, NodeProp*, ActorMarker*) {}
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay3_register_actors(void) {}
 void overlay4_register_actors(void) {}
-void overlay8_register_actors(void) {}
 void overlay9_register_actors(void) {}
 void overlay10_register_actors(void) {}
 void overlay12_register_actors(void) {}
@@ -40,9 +36,6 @@ int32_t overlay4_counter_target(void) {
 }
 void overlay4_counter_increment(void) {}
 bool egg_hit_kind52(ActorMarker*) {
-    return false;
-}
-bool egg_hit_kind386(ActorMarker*) {
     return false;
 }
 bool egg_can_hit_kind174(ActorMarker*) {

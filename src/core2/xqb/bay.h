@@ -1,0 +1,87 @@
+#pragma once
+/* Xandry Qoddle Bay (level 9, code unit 8): the world's actor kinds, its engine event
+ * and the operations the rest of the game reaches. The world keeps the engine event's
+ * stage and delay across its maps, cleared by the world reset (overlay8_reset_state),
+ * and one byte that marks a crane run the co-op team started. Game thread. */
+#include "core2/actor/actor_record.h"
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct Gfx;
+struct Mtx;
+struct Vtx;
+
+/* The egg tolls (actor 370): an egg that reached a toll's marker is always used up;
+ * the co-op layer's stage of a toll (first argument unused) moves a toll that stands
+ * lower without its scene. A stage the toll's table cannot hold is dropped. */
+void overlay8_egg_toll_update(ActorRecord* actor);
+void overlay8_egg_toll_take_egg(ActorMarker* marker);
+void overlay8_set_egg_toll_stage(int32_t unused, int32_t tollId, int32_t stage);
+/* The toll kind of a toll id: 19, 20 and 11 give 1, 2 and 3, any other 0. */
+int32_t overlay8_egg_toll_kind(int32_t tollId);
+
+/* The crane switch (actor 371): a press lifts the hook for a 16-second countdown.
+ * overlay8_set_crane_stage plays a team mate's stage 2 (only while the switch waits)
+ * or 4 (only while the hook is up) without the cutscene's camera and lock; any other
+ * value is dropped. */
+void overlay8_crane_switch_update(ActorRecord* actor);
+void overlay8_crane_switch_press(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay8_set_crane_stage(int32_t stage);
+
+/* The engine: two switches (actor 374) stop its two halves at the fans (actor 373) of
+ * map 49; both stopped start a timed event. overlay8_event_restart_timer restarts the
+ * running countdown; overlay8_event_stage reads the event's stage (0 idle, 1 delay, 2
+ * countdown, 4 ended by leaving the level). */
+void overlay8_engine_switch_update(ActorRecord* actor);
+void overlay8_engine_switch_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay8_engine_switch_press(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay8_engine_fan_update(ActorRecord* actor);
+void overlay8_event_restart_timer(void);
+int32_t overlay8_event_stage(void);
+
+/* The engine's machinery: propellers, spinners, gears with their button, turning
+ * parts and the sound sources that follow a propeller. overlay8_propeller_speed is
+ * the summed speed of the marker's propeller over 500. */
+void overlay8_propeller_update(ActorRecord* actor);
+float overlay8_propeller_speed(ActorMarker* marker);
+void overlay8_spinner_update(ActorRecord* actor);
+void overlay8_gear_update(ActorRecord* actor);
+void overlay8_button_update(ActorRecord* actor);
+void overlay8_button_press(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay8_turning_part_update(ActorRecord* actor);
+void overlay8_machine_sound_update(ActorRecord* actor);
+
+/* The kinds of the world's second part: the floats and ambient props, the blast
+ * switch, the combination lock, the swimmer scene, the splitting box and the mines. */
+void overlay8_bobbing_float_update(ActorRecord* actor);
+void overlay8_blast_switch_update(ActorRecord* actor);
+void overlay8_raft_update(ActorRecord* actor);
+void overlay8_lock_button_update(ActorRecord* actor);
+void overlay8_lock_button_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay8_horn_update(ActorRecord* actor);
+void overlay8_horn_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay8_lock_update(ActorRecord* actor);
+void overlay8_snap_trap_update(ActorRecord* actor);
+void overlay8_snap_trap_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay8_return_switch_update(ActorRecord* actor);
+void overlay8_swimmer_update(ActorRecord* actor);
+void overlay8_cutscene_trigger_update(ActorRecord* actor);
+void overlay8_idle_prop_update(ActorRecord* actor);
+void overlay8_box_boss_update(ActorRecord* actor);
+void overlay8_box_boss_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay8_box_boss_spawner_update(ActorRecord* actor);
+void overlay8_hopper_update(ActorRecord* actor);
+void overlay8_hopper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay8_hopper_counter_update(ActorRecord* actor);
+void overlay8_far_prop_update(ActorRecord* actor);
+void overlay8_far_prop_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay8_bonus_flag_prop_update(ActorRecord* actor);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,98 @@
+#pragma once
+// Fixtures of the bay's cases: its map ids, kit maps, a map change within the run, a
+// pound by the real player at a point, and the actors and movers the cases read.
+#include "PlayerOverride.h"
+#include "WorldRun.h"
+
+#include "core2/actor/actor.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_record.h"
+#include "core2/map/gsworld.h"
+#include "core2/state/gameloop.h"
+#include "core2/world/envobj.h"
+#include "core2/zv/player.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace baytest {
+
+constexpr int32_t kBayMap = 49;
+constexpr int32_t kEngineRoom = 52;
+constexpr int32_t kOtherWorldMap = 2;
+constexpr float kFrame = 1.0f / 30.0f;
+
+// A floor over x and z from -6000 to 9000, at height 0, with the player's entrances 1
+// to 3 on it.
+inline std::shared_ptr<qztest::WorldKitMap> Wide() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -6, -3, -6 }, Vec3i { 8, 1, 8 });
+    kit->Floor(-6000.0f, -6000.0f, 9000.0f, 9000.0f, 0.0f);
+    for (int32_t entrance = 1; entrance <= 3; entrance++) {
+        kit->Node(qztest::KitEntryPoint(entrance, { 0, 0, 500 * entrance }));
+    }
+    return kit;
+}
+
+inline NodeProp SpawnWith(int32_t actorId, Vec3i at, int32_t parameter) {
+    NodeProp node = qztest::KitSpawn(actorId, at);
+    node.linkWord = static_cast<uint32_t>(parameter);
+    return node;
+}
+
+// Asks for map and runs until the world stands on it.
+inline bool ChangeMap(worldtest::WorldRun& world, int32_t map, int32_t entrance = 0) {
+    world.game.OnGameThread([map, entrance] { gameloop_map_change_request(map, entrance, 0); });
+    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return map_current_id() == map && world.Step(2);
+}
+
+// Runs until the world stands on map (which the game itself asked for).
+inline bool ArriveOn(worldtest::WorldRun& world, int32_t map, int32_t frames) {
+    for (int frame = 0; frame < frames && map_current_id() != map; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return map_current_id() == map && world.Step(2);
+}
+
+// The player put at the point; three frames there pounding; then the player's own
+// attack again.
+inline bool Pound(worldtest::WorldRun& world, Vec3f at) {
+    world.game.OnGameThread([at] { player_pos_set(&at); });
+    worldtest::Override().attackKind = 1;
+    const bool stepped = world.Step(3);
+    worldtest::Override() = {};
+    return stepped;
+}
+
+// The player put at the point.
+inline void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
+    world.game.OnGameThread([at] { player_pos_set(&at); });
+}
+
+inline ActorRecord* Find(int32_t actorId) {
+    return actor_find_by_id(actorId);
+}
+
+inline int32_t StateOf(int32_t actorId) {
+    const ActorRecord* actor = Find(actorId);
+    return actor != nullptr ? actor_state_get(actor) : -1;
+}
+
+inline bool Seen(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+inline size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+} // namespace baytest
