@@ -3,6 +3,7 @@
 #include "core2/actor/actor.h"
 
 void overlay3_world_reset(void) {}
+void overlay3_flag_prop_update(ActorRecord*) {}
 void overlay8_reset_state(void) {}
 void overlay8_event_end(void) {}
 void overlay8_event_update(void) {}
@@ -28,7 +29,6 @@ void overlay8_register_actors(void) {}
 void overlay9_register_actors(void) {}
 void overlay10_register_actors(void) {}
 void overlay12_register_actors(void) {}
-void overlay13_register_actors(void) {}
 void overlay14_register_actors(void) {}
 void overlay4_reset_state(void) {}
 void overlay7_reset_state(void) {}
