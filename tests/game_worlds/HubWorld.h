@@ -6,6 +6,8 @@
 
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
+#include "core2/map/gsworld.h"
+#include "core2/state/gameloop.h"
 #include "core2/world/cube.h"
 
 #include <cstdint>
@@ -47,6 +49,17 @@ inline std::vector<ActorRecord*> Live(int32_t actorId) {
         }
     }
     return found;
+}
+
+// Changes to map and lets it settle; false when the change did not arrive.
+inline bool ChangeMap(worldtest::WorldRun& world, int32_t map) {
+    world.game.OnGameThread([map] { gameloop_map_change_request(map, 0, 0); });
+    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return map_current_id() == map && world.Step(2);
 }
 
 // What the area's seams answer while a case sets it: the romhack's picture costs by
