@@ -82,6 +82,26 @@ INSTANTIATE_TEST_SUITE_P(Notes, HubNoteDoorNotesTest, testing::Values(NotesCase 
                              return std::to_string(info.param.notes);
                          });
 
+// Seen on screen, the door measures from the middle of its nodes 5 and 6 (the door's
+// own point on a model without them) with 140: the player 200 away waits, off screen
+// he would be near enough.
+TEST(HubNoteDoorTest, OnScreenTheDoorOpensOnlyWithin140OfItsNodes) {
+    auto kit = WithDoor(1, { 0, 0, -400 });
+    kit->Draw(1169);
+    worldtest::WorldRun world(kit, kHubMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([] {
+        ability_set(kNoteDoorAbility, 1);
+        gamestate_level_score_record(1, 50);
+    });
+    ASSERT_TRUE(world.Step(30));
+    const auto doors = hubtest::Live(kNoteDoorId);
+    ASSERT_EQ(doors.size(), 1u);
+    ASSERT_NE(doors[0]->marker->kindWord & MARKER_SEEN, 0u) << "the door is not on screen";
+    EXPECT_EQ(doors[0]->local[3], 255u);
+}
+
 // Door 2 short of notes shows its hint once the player is within 290 of it.
 TEST(HubNoteDoorTest, ALaterDoorShortOfNotesShowsItsHint) {
     worldtest::WorldRun world(WithDoor(2), kHubMap);
