@@ -132,13 +132,15 @@ TEST(ActorLifeTest, OnTheHubAWorldsKindsWaitForItsVisit) {
     ASSERT_EQ(map_current_level(), 6);
     marker_pool_init();
     level_register_actors();
-    EXPECT_EQ(spawnable_count(), SHARED_KIND_COMMON_COUNT);
+    // The shared kinds without those of the worlds, and the hub's own.
+    constexpr int32_t kHubKinds = 70;
+    EXPECT_EQ(spawnable_count(), SHARED_KIND_COMMON_COUNT + kHubKinds);
     const Vec3i at = { 0, 0, 0 };
     EXPECT_EQ(spawnable_spawn(202, &at, 0), nullptr);
 
     flags_progress_set(183, 1);
     level_register_actors();
-    EXPECT_EQ(spawnable_count(), SHARED_KIND_COMMON_COUNT + 5);
+    EXPECT_EQ(spawnable_count(), SHARED_KIND_COMMON_COUNT + kHubKinds + 5);
     for (int32_t id : { 202, 199, 962, 355, 846 }) {
         EXPECT_NE(spawnable_spawn(id, &at, 0), nullptr) << id;
     }

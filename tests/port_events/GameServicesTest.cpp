@@ -7,7 +7,7 @@
 #include "core2/actor/abilityprogress.h"
 #include "core2/ch/zorble.h"
 #include "core2/gc/fileselect.h"
-#include "core2/quiz/quiz.h"
+#include "core2/lair/jigsawpicture.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "core2/state/savedata.h"

@@ -1,12 +1,14 @@
 // Slot files: a save record to JSON and back, the text form, and the files that
 // cannot be read as saves.
 #include "port/Save/SaveSlotFormat.h"
+#include "core2/lair/jigsawpicture.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -111,6 +113,20 @@ void FillEveryTable(SaveBuffer& record, uint32_t seed) {
     for (int bit = 0; bit < 296; bit++) {
         if (std::find(std::begin(kUnnamed), std::end(kUnnamed), bit) == std::end(kUnnamed) && (random() & 1)) {
             Bytes(record)[kFlags + bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
+        }
+    }
+    // A picture's placed count stays within its pieces, as the game keeps it.
+    for (int picture = 0; picture < 11; picture++) {
+        const int first = hub_picture_get_first_flag(picture);
+        const int bits = hub_picture_get_count_bits(picture);
+        int count = 0;
+        for (int i = 0; i < bits; i++) {
+            count |= (Bytes(record)[kFlags + (first + i) / 8] >> ((first + i) % 8) & 1) << i;
+        }
+        const int kept = std::min(count, hub_picture_get_piece_cost(picture));
+        for (int i = 0; i < bits; i++) {
+            uint8_t& byte = Bytes(record)[kFlags + (first + i) / 8];
+            byte = static_cast<uint8_t>((byte & ~(1u << ((first + i) % 8))) | ((kept >> i & 1) << ((first + i) % 8)));
         }
     }
     for (int i = 0; i < 5; i++) {

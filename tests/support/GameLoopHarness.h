@@ -79,8 +79,9 @@ struct SeamWorld {
     std::optional<int32_t> currentMap;
     // When set, the entrance the current map was entered through (map_current_entrance).
     std::optional<int32_t> currentEntrance;
-    // The actor ids that exist (actor_find_by_id) and the hub pictures that are complete
-    // (hub_picture_is_complete); game thread, set between turns.
+    // The actor ids that exist (actor_find_by_id) and the hub pictures that answer as
+    // complete whatever their placed pieces (hub_picture_is_complete); game thread, set
+    // between turns.
     std::vector<int32_t> presentActors;
     // Where the platform contact cache places the recorded contact after the actors
     // moved (touch_sphere_test); none: it cannot place it.

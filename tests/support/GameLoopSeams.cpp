@@ -324,9 +324,10 @@ extern "C" int32_t __wrap_player_movement_class(void) {
 }
 
 QZ_SEAM_CUSTOM(hub_picture_is_complete)
+extern "C" bool __real_hub_picture_is_complete(int32_t n);
 extern "C" bool __wrap_hub_picture_is_complete(int32_t n) {
     const auto& complete = Seams().completeHubPictures;
-    return std::find(complete.begin(), complete.end(), n) != complete.end();
+    return std::find(complete.begin(), complete.end(), n) != complete.end() || __real_hub_picture_is_complete(n);
 }
 
 QZ_SEAM_CUSTOM(player_state_from_path)

@@ -37,6 +37,11 @@ void overlay2_reset_state(void);
 void overlay4_reset_state(void);
 void overlay7_reset_state(void);
 
+/* The mansion's flag prop, also filed by the hub: a switch shown pressed while map flag
+ * 0 is set and raised while it is clear. */
+typedef struct ActorRecord ActorRecord;
+void overlay3_flag_prop_update(ActorRecord* actor);
+
 /* Whether the staged event of map 39 runs (stages 2 to 4) or its flag is set. */
 bool level_event_is_running(void);
 

@@ -11,7 +11,7 @@
 #include "core2/map/gsworld.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/hud/plinketscore.h"
-#include "core2/quiz/quiz.h"
+#include "core2/lair/jigsawpicture.h"
 #include "core2/util/rand.h"
 #include "core2/ch/shared_actors.h"
 #include "core2/zv/movestate.h"

@@ -13,10 +13,6 @@ extern "C" {
 void hub_quiz_start(void);
 void quiz_free(void);
 void quiz_relocate(void);
-/* Whether hub picture n has all its pieces placed. */
-bool hub_picture_is_complete(int32_t n);
-/* The number of pieces of hub picture n (0 to 10); negative when unknown. */
-int32_t hub_picture_get_piece_cost(int32_t n);
 /* The hub's quiz board: the level code hooks of the hub (map set-up, per frame, map
  * clean-up, extra drawing). */
 void hub_quiz_board_init(void);

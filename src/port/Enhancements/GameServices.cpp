@@ -11,7 +11,7 @@
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapspecificflags.h"
-#include "core2/quiz/quiz.h"
+#include "core2/lair/jigsawpicture.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerquery.h"
 

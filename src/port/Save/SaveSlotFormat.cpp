@@ -2,7 +2,7 @@
 
 #include "Romhack/GameConfig.h"
 #include "Save/SaveJsonValues.h"
-#include "core2/quiz/quiz.h"
+#include "core2/lair/jigsawpicture.h"
 
 #include <spdlog/spdlog.h>
 

@@ -3,6 +3,7 @@
 #include "core2/actor/actor.h"
 
 void overlay3_world_reset(void) {}
+void overlay3_flag_prop_update(ActorRecord*) {}
 void challenge_timer_stop(void) {}
 bool overlay7_check_actor232_state3(const Vec3f*) {
     return false;
@@ -23,7 +24,6 @@ void overlay4_register_actors(void) {}
 void overlay9_register_actors(void) {}
 void overlay10_register_actors(void) {}
 void overlay12_register_actors(void) {}
-void overlay13_register_actors(void) {}
 void overlay14_register_actors(void) {}
 void overlay4_reset_state(void) {}
 void cutscene_trigger_on_path_end(ActorRecord*) {}

@@ -1,0 +1,73 @@
+#pragma once
+// Fixtures of the hub's cases: its map id, a kit floor whose surface is the podiums'
+// floor, the hub's kinds placed with their spawn numbers, and the romhack costs and
+// the hub's camera sequence the area's seams answer (HubSeams.cpp).
+#include "WorldRun.h"
+
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_record.h"
+#include "core2/map/gsworld.h"
+#include "core2/state/gameloop.h"
+#include "core2/world/cube.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hubtest {
+
+// The hub map a world-1 opening warps to.
+constexpr int32_t kHubMap = 105;
+constexpr int32_t kPodiumId = 951;
+constexpr int32_t kNoteDoorId = 515;
+// The floor surface the podiums stand on.
+constexpr uint32_t kPodiumFloor = 0x8000000u;
+
+// A flat floor of the podiums' surface, an entry point and the map's actors.
+inline std::shared_ptr<qztest::WorldKitMap> Floor() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -2, -1, -2 }, Vec3i { 1, 0, 1 });
+    kit->Floor(-2000.0f, -2000.0f, 2000.0f, 2000.0f, 0.0f, qztest::kWorldKitSolid | kPodiumFloor);
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, -600 }, 0));
+    return kit;
+}
+
+// An actor of the map with its spawn number.
+inline NodeProp Numbered(int32_t actorId, Vec3i at, int32_t number) {
+    return qztest::KitNode(6, actorId, at, number);
+}
+
+// The live actors of the id.
+inline std::vector<ActorRecord*> Live(int32_t actorId) {
+    std::vector<ActorRecord*> found;
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        ActorRecord* actor = actor_array_at(slot);
+        if (actor_id_of(actor) == actorId && !actor_removal_pending(actor)) {
+            found.push_back(actor);
+        }
+    }
+    return found;
+}
+
+// Changes to map and lets it settle; false when the change did not arrive.
+inline bool ChangeMap(worldtest::WorldRun& world, int32_t map) {
+    world.game.OnGameThread([map] { gameloop_map_change_request(map, 0, 0); });
+    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return map_current_id() == map && world.Step(2);
+}
+
+// What the area's seams answer while a case sets it: the romhack's picture costs by
+// index, and whether the hub's world-opening camera sequence (script 48) exists.
+struct HubAnswers {
+    std::map<int32_t, int32_t> pictureCosts;
+    bool openingSequence = false;
+};
+HubAnswers& Answers();
+
+} // namespace hubtest
