@@ -22,8 +22,8 @@ std::shared_ptr<qztest::WorldKitMap> SoundCueMap(int32_t yaw) {
     return kit;
 }
 
-// Sound ids played while the main music reports markers sequence markers 106, one a
-// frame.
+// The sound ids played while the main music reports markers sequence markers 106, one
+// a frame.
 std::vector<int32_t> CueSounds(worldtest::WorldRun& world, int32_t markers) {
     std::vector<int32_t> ids;
     for (int32_t m = 0; m < markers; m++) {
@@ -46,15 +46,8 @@ TEST(CutsceneSceneActorsTest, ASoundCueActorPlaysItsListOneEntryAMarker) {
     world.game.OnGameThread([] { Seen().sounds.clear(); });
     ASSERT_TRUE(world.Step(5));
     EXPECT_TRUE(Seen().sounds.empty()) << "nothing without a marker";
-    EXPECT_EQ(CueSounds(world, 10), std::vector<int32_t>({ 93, 94, 93, 94, 68, 93, 94, 93 }));
-    world.game.OnGameThread([] {
-        Seen().sounds.clear();
-        Seen().markers106 = 0;
-    });
-    ASSERT_TRUE(world.Step());
-    ASSERT_TRUE(world.Step());
-    const auto& last = Seen().sounds;
-    EXPECT_TRUE(last.empty());
+    // Eight entries, then silence however many markers follow.
+    EXPECT_EQ(CueSounds(world, 12), std::vector<int32_t>({ 93, 94, 93, 94, 68, 93, 94, 93 }));
 }
 
 TEST(CutsceneSceneActorsTest, ASoundCueEntryPlaysAtItsPitchAndVolume) {

@@ -121,6 +121,22 @@ TEST(CutsceneTriggerTest, TheDiningRoomsFlightPlaysOncePerSave) {
     EXPECT_EQ(actor_find_by_id(102), nullptr);
 }
 
+TEST(CutsceneTriggerTest, APathParameterPastItsEndEndsTheFlight) {
+    worldtest::WorldRun world(TriggerMap(), kCutsceneMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_EQ(camera_get_mode(), CAMERA_MODE_NONE);
+    // Held by a wait beyond the path's end, where the path step leaves it.
+    world.game.OnGameThread([] {
+        ActorRecord* trigger = actor_find_by_id(102);
+        trigger->pathProgress = 1.2f;
+        trigger->pathWait = 1.0f;
+    });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(actor_find_by_id(102), nullptr);
+    EXPECT_EQ(camera_get_mode(), CAMERA_MODE_DYNAMIC);
+}
+
 // Which triggers run: the flags that hold every trigger back, and the entrance a
 // trigger names (50 for any).
 struct RunCase {

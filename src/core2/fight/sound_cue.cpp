@@ -62,7 +62,7 @@ void fight_sound_cue_update(ActorRecord* actor) {
     if (!(actor->optionWord & kInitialised)) {
         actor->optionWord |= kInitialised;
         const auto list = static_cast<int32_t>(actor->yaw);
-        const bool known = actor->yaw >= 0.0f && list < static_cast<int32_t>(std::size(kLists));
+        const bool known = list >= 0 && list < static_cast<int32_t>(std::size(kLists));
         actor->local[kListWord] = known ? static_cast<uint32_t>(list) : kFinished;
         actor->local[kNextWord] = 0;
     }
