@@ -26,13 +26,16 @@ class ActorCueTest : public ActorTest {
         ActorTest::SetUp();
         anim_pose_cache_reset();
         sBuilds.clear();
-        ASSERT_TRUE(actor_cue_scripts_set(172, kScripts));
+        mOwnScripts = actor_cue_scripts_set(172, kScripts);
+        ASSERT_NE(mOwnScripts, nullptr);
     }
     void TearDown() override {
-        actor_cue_scripts_set(172, nullptr);
+        actor_cue_scripts_set(172, mOwnScripts);
         ActorTest::TearDown();
         anim_pose_cache_reset();
     }
+
+    const AnimCueScript* mOwnScripts = nullptr;
 
     ActorRecord* Animated(int32_t actorId) {
         ActorRecord* actor = Spawn(actorId);
@@ -48,7 +51,7 @@ class ActorCueTest : public ActorTest {
 };
 
 TEST_F(ActorCueTest, KindsOutsideTheTableGetNoLists) {
-    EXPECT_FALSE(actor_cue_scripts_set(300, kScripts));
+    EXPECT_EQ(actor_cue_scripts_set(300, kScripts), nullptr);
     ActorRecord* actor = Animated(300);
     EXPECT_EQ(actor->cueList, nullptr);
     EXPECT_EQ(actor->cueOptions, nullptr);

@@ -16,6 +16,10 @@ using caverntest::ChangeMap;
 using caverntest::kCavernMap;
 using caverntest::kSwitchRoomMap;
 
+// A map of a level whose code files no kinds of its own (the final battle's, while its
+// kinds are not built).
+constexpr int32_t kKindlessMap = 144;
+
 struct Row {
     int32_t actorId;
     int32_t markerKind;
@@ -27,7 +31,7 @@ struct Row {
 TEST(CavernKindsTest, TheTwentyOneKindsAreFiledOnTheWorldsMapsAlone) {
     worldtest::WorldRun world(caverntest::Flat(), kCavernMap);
     qztest::Seams().kitMaps[kSwitchRoomMap] = caverntest::Flat();
-    qztest::Seams().kitMaps[31] = caverntest::Flat();
+    qztest::Seams().kitMaps[kKindlessMap] = caverntest::Flat();
     ASSERT_TRUE(world.Boot());
     std::vector<Row> rows = {
         { 67, 75, 2192, overlay2_lift_update, true },          { 652, 425, 1077, overlay2_cover_update, false },
@@ -60,7 +64,7 @@ TEST(CavernKindsTest, TheTwentyOneKindsAreFiledOnTheWorldsMapsAlone) {
     const int32_t filed = spawnable_count();
     ASSERT_TRUE(ChangeMap(world, kSwitchRoomMap));
     EXPECT_EQ(spawnable_count(), filed) << "every map of the world files the same kinds";
-    ASSERT_TRUE(ChangeMap(world, 31));
+    ASSERT_TRUE(ChangeMap(world, kKindlessMap));
     EXPECT_EQ(filed - spawnable_count(), 21);
     world.game.OnGameThread([] {
         const Vec3i at = { 0, 0, 0 };

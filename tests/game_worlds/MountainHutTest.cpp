@@ -42,11 +42,15 @@ struct Row {
     bool ownUpdate;
 };
 
+// A map of a level whose code files no kinds of its own (the final battle's, while its
+// kinds are not built).
+constexpr int32_t kKindlessMap = 144;
+
 // The world's kinds as a spawn finds them on its map.
 TEST(MountainKindsTest, TheNineKindsAreFiledOnTheWorldsMapsAlone) {
     auto kit = mountaintest::Flat();
     worldtest::WorldRun world(kit, kMountainMap);
-    qztest::Seams().kitMaps[31] = mountaintest::Flat();
+    qztest::Seams().kitMaps[kKindlessMap] = mountaintest::Flat();
     ASSERT_TRUE(world.Boot());
     const Row rows[] = {
         { 9, 81, 2007, 0, true },  { 197, 149, 968, 1, true }, { 6, 5, 965, 1, true },
@@ -71,7 +75,7 @@ TEST(MountainKindsTest, TheNineKindsAreFiledOnTheWorldsMapsAlone) {
         EXPECT_EQ(descriptor->update != nullptr, row.ownUpdate) << row.actorId;
         EXPECT_NE(descriptor->pathUpdate, nullptr) << row.actorId;
     }
-    ASSERT_TRUE(ChangeMap(world, 31));
+    ASSERT_TRUE(ChangeMap(world, kKindlessMap));
     EXPECT_EQ(filed - spawnable_count(), 9);
     world.game.OnGameThread([] {
         const Vec3i at = { 0, 0, 0 };

@@ -1,8 +1,9 @@
-// The cue lists of the cutscene actor kinds: set up from the actor cue table, rebuilt
+// The cue lists of the cutscene actor kinds: set up from the cutscene cue table, rebuilt
 // whenever the actor's animation changes, and the draw options the cues set.
 #include "core1/heap.h"
 #include "core2/actor/actor_record.h"
 #include "core2/anim/animcue.h"
+#include "core2/cutscenes/cutscenes.h"
 #include "core2/model/modelrender.h"
 
 #include <cstring>
@@ -11,20 +12,9 @@ namespace {
 
 constexpr int32_t kOptionEntries = 16;
 constexpr uint8_t kOptionUnset = 255;
-const AnimCueScript kNoScripts[] = { { 0, nullptr } };
-
-ActorCueEntry sTable[] = {
-    { 172, kNoScripts }, { 158, kNoScripts }, { 184, kNoScripts }, { 180, kNoScripts }, { 178, kNoScripts },
-    { 176, kNoScripts }, { 177, kNoScripts }, { 187, kNoScripts }, { 143, kNoScripts }, { 165, kNoScripts },
-    { 749, kNoScripts }, { 751, kNoScripts }, { 750, kNoScripts }, { 762, kNoScripts }, { 753, kNoScripts },
-    { 754, kNoScripts }, { 194, kNoScripts }, { 195, kNoScripts }, { 752, kNoScripts }, { 168, kNoScripts },
-    { 763, kNoScripts }, { 167, kNoScripts }, { 764, kNoScripts }, { 757, kNoScripts }, { 756, kNoScripts },
-    { 769, kNoScripts }, { 766, kNoScripts }, { 770, kNoScripts }, { 147, kNoScripts }, { 148, kNoScripts },
-    { 142, kNoScripts }, { 188, kNoScripts },
-};
 
 ActorCueEntry* find_entry(int32_t actorId) {
-    for (ActorCueEntry& entry : sTable) {
+    for (ActorCueEntry& entry : cutscene_cue_table) {
         if (entry.actorId == actorId) {
             return &entry;
         }
@@ -34,13 +24,14 @@ ActorCueEntry* find_entry(int32_t actorId) {
 
 } // namespace
 
-bool actor_cue_scripts_set(int32_t actorId, const AnimCueScript* scripts) {
+const AnimCueScript* actor_cue_scripts_set(int32_t actorId, const AnimCueScript* scripts) {
     ActorCueEntry* entry = find_entry(actorId);
-    if (entry == nullptr) {
-        return false;
+    if (entry == nullptr || scripts == nullptr) {
+        return nullptr;
     }
-    entry->scripts = scripts != nullptr ? scripts : kNoScripts;
-    return true;
+    const AnimCueScript* previous = entry->scripts;
+    entry->scripts = scripts;
+    return previous;
 }
 
 void actor_cue_list_setup(ActorRecord* actor) {

@@ -104,9 +104,10 @@ struct ActorCueEntry {
     int32_t actorId;
     const AnimCueScript* scripts;
 };
-/* Installs the scripts of an actor id of the table (the cutscene kinds call it at
- * start-up); false for an id the table does not hold. */
-bool actor_cue_scripts_set(int32_t actorId, const AnimCueScript* scripts);
+/* Replaces the script list of an actor id of the cutscene cue table and answers the
+ * list it had; null (nothing changed) for an id the table does not hold or a null
+ * list. */
+const AnimCueScript* actor_cue_scripts_set(int32_t actorId, const AnimCueScript* scripts);
 
 void actor_cue_list_setup(ActorRecord* actor);
 void actor_cue_list_refresh(ActorRecord* actor);

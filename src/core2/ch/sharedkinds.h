@@ -135,13 +135,13 @@
     X(758) \
     X(759) \
     X(760) \
-    X(761)
-
-#define SHARED_KIND_STANDIN_IDS(X) \
+    X(761) \
     X(102) \
     X(108) \
+    X(412)
+
+#define SHARED_KIND_STANDIN_IDS(X) \
     X(954) \
-    X(412) \
     X(846) \
     X(848) \
     X(847)

@@ -118,8 +118,9 @@ void transform_fx_start(int32_t point);
 void transform_fx_stop(void);
 void transform_fx_stop_now(void);
 
-/* The hub's cutscene hook of a path jump that gave the actor a node angle: the game
- * camera's cutscene mode and the cutscene-trigger port event. */
+/* The camera snap of a path jump that gave the actor a node angle: the camera leaves
+ * its modes, the view moves to the actor and takes its pitch and yaw as the
+ * "CameraRotationAuthored" listeners leave them (core2/cutscenes). */
 typedef struct ActorRecord ActorRecord;
 void cutscene_trigger_on_path_end(ActorRecord* actor);
 

@@ -17,16 +17,13 @@ bool cheat_entry_is_active(void) {
 void overlay9_thrower_added(void) {}
 void overlay9_thrower_removed(void) {}
 void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
-void warpevent_final_battle(int32_t, NodeProp*, ActorMarker*) {}
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay3_register_actors(void) {}
 void overlay4_register_actors(void) {}
 void overlay9_register_actors(void) {}
 void overlay10_register_actors(void) {}
-void overlay12_register_actors(void) {}
 void overlay14_register_actors(void) {}
 void overlay4_reset_state(void) {}
-void cutscene_trigger_on_path_end(ActorRecord*) {}
 void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}
 int32_t overlay4_counter_get(void) {
     return 0;
