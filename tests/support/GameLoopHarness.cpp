@@ -209,6 +209,7 @@ void GameLoopHarness::GameThread() {
         lock.unlock();
         for (auto& action : actions) {
             action();
+            mActionsDone++;
         }
         if (turn) {
             game_frame_tick();
@@ -220,11 +221,31 @@ void GameLoopHarness::GameThread() {
 }
 
 void GameLoopHarness::OnGameThread(std::function<void()> action) {
+    if (mGameThreadId.load() == OS_CurrentThreadId()) {
+        action();
+        return;
+    }
+    int posted = 0;
     {
         std::lock_guard lock(mMutex);
         mActions.push_back(std::move(action));
+        posted = ++mActionsPosted;
     }
     mWake.notify_all();
+    if (!mGame.joinable()) {
+        return; // runs once the game thread starts
+    }
+    // Waits until it ran, so that what the case does next (and what its scope ends)
+    // comes after it; render work the action asks for is served meanwhile.
+    StallGuard guard;
+    while (mActionsDone.load() < posted) {
+        DrainRenderService();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        if (guard.Stalled(mActionsDone.load())) {
+            ADD_FAILURE() << "the game thread did not run an action";
+            return;
+        }
+    }
 }
 
 bool GameLoopHarness::Press(uint16_t buttons, int turns) {

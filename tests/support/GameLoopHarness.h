@@ -166,7 +166,8 @@ class GameLoopHarness {
     // Runs count game turns (one frame tick each) and presents every task they submit;
     // false when the game stalled (reported as a test failure).
     bool RunTurns(int count);
-    // Runs action on the game thread before the next turn.
+    // Runs action on the game thread between turns and returns once it ran (at once
+    // when called on the game thread; before boot it is queued for the game thread's start).
     void OnGameThread(std::function<void()> action);
     // Holds controller 0's buttons (PAD_BIT_* of core1/joy.h) for `turns` turns, then
     // releases them; false when the game stalled. Controller reads are answered while the
@@ -208,6 +209,8 @@ class GameLoopHarness {
     int mTurnsGranted = 0;
     bool mStop = false;
     std::vector<std::function<void()>> mActions;
+    int mActionsPosted = 0; // guarded by mMutex
+    std::atomic<int> mActionsDone { 0 };
     std::atomic<int> mTurnsDone { 0 };
     std::atomic<bool> mIdle { false };
     std::atomic<int32_t> mGameThreadId { 0 };
