@@ -353,7 +353,10 @@ float actor_yaw_to_player(const ActorRecord* actor, float* yaw, float* pitch) {
     float computedYaw = 0.0f;
     vec3f_angles_between(actor->position.x, actor->position.y, actor->position.z, player.x, player.y, player.z,
                          &computedPitch, &computedYaw);
-    *pitch = computedPitch;
+    // In the actors' own sense, in which their 3D advance moves them: a positive pitch
+    // noses down. The direction's pitch (positive up) taken as it stands sent every
+    // chaser away from the player's height.
+    *pitch = computedPitch == 0.0f ? 0.0f : 360.0f - computedPitch;
     *yaw = 360.0f - computedYaw;
     return *yaw;
 }

@@ -50,7 +50,8 @@ bool actor_yaw_at_target(const ActorRecord* actor);
 bool actor_pitch_at_target(const ActorRecord* actor);
 bool actor_yaw_near_target(const ActorRecord* actor, int32_t n);
 bool actor_yaw_near(const ActorRecord* actor, int32_t n, float angle);
-/* The angles from the actor to the player; the yaw is 360 less the direction's. */
+/* The angles from the actor to the player; the yaw is 360 less the direction's, and so
+   is the pitch (positive noses down, as the actors' 3D advance takes it). */
 float actor_yaw_to_player(const ActorRecord* actor, float* yaw, float* pitch);
 int32_t actor_yaw_to_player_xz(const ActorRecord* actor);
 int32_t actor_yaw_to_point_xz(const ActorRecord* actor, const Vec3f* point);
