@@ -242,6 +242,10 @@ void bundle_set_angle(float degrees) {
     sSpawner.angle = degrees;
 }
 
+float bundle_angle_get(void) {
+    return sSpawner.angle;
+}
+
 void bundle_set_spread(float factor) {
     sSpawner.spread = factor;
 }

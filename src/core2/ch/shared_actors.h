@@ -140,6 +140,8 @@ void minigame_actor_remove(void);
  * ring starts; a spawn answers its last member (null when none came); a member in
  * flight takes one flight step per frame. */
 void bundle_set_angle(float degrees);
+/* The angle of the member being spawned, in degrees. */
+float bundle_angle_get(void);
 ActorRecord* bundle_spawn_at(int32_t bundle, const Vec3f* point);
 ActorRecord* bundle_spawn_from_actor(int32_t bundle, ActorRecord* actor);
 void bundle_member_update(ActorRecord* actor);
