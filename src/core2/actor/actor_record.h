@@ -229,7 +229,16 @@ struct ActorRecord {
     float blinkTarget[2];
     int32_t blinkSpeedClass;
     int64_t blinkRow;
+    /* The port's tag of a collectible its retention spawned: four letters as one word
+     * (ACTOR_PORT_TAG_CONSUMABLE, ACTOR_PORT_TAG_NOTE; 0 none) and the tagger's eight
+     * bytes (a consumable's 64-bit key, or a note's map and id). */
+    uint32_t portTag;
+    uint32_t portTagData[2];
 };
+
+#define ACTOR_PORT_TAG(a, b, c, d) (((uint32_t)(a) << 24) | ((uint32_t)(b) << 16) | ((uint32_t)(c) << 8) | (uint32_t)(d))
+#define ACTOR_PORT_TAG_CONSUMABLE ACTOR_PORT_TAG('C', 'O', 'N', 'S')
+#define ACTOR_PORT_TAG_NOTE ACTOR_PORT_TAG('N', 'O', 'T', 'E')
 
 /* The actor id of a record (idWord bits 8-17). */
 static inline int32_t actor_id_of(const ActorRecord* actor) {

@@ -242,12 +242,12 @@ void bundle_set_angle(float degrees) {
     sSpawner.angle = degrees;
 }
 
-void bundle_set_spread(float factor) {
-    sSpawner.spread = factor;
-}
-
 float bundle_angle_get(void) {
     return sSpawner.angle;
+}
+
+void bundle_set_spread(float factor) {
+    sSpawner.spread = factor;
 }
 
 float bundle_spread_get(void) {

@@ -83,6 +83,7 @@ bool Collect(const ConsumableKind& kind, Prop* prop) {
     }
     ConsumableCollectedArgs args = {};
     args.collectible = actor;
+    args.prop = prop;
     EventSystemCallEvent(PortEventIds::OnConsumableCollected, &args, kSource, kind.line, kind.location);
     music_track_play(kind.jingle, 32000);
     delay_call_1(

@@ -321,6 +321,11 @@ void bonus_state_reset(void) {
     gGame.puzzle = 0;
 }
 
+void bonus_dialogs_mark_seen(void) {
+    gGame.introSeen = true;
+    gGame.failureSeen = true;
+}
+
 void bonus_puzzle_index_set(int32_t index) {
     if (index >= 0 && index <= kPuzzleCount) {
         gGame.puzzle = index;

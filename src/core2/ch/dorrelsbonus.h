@@ -22,6 +22,8 @@ void bonus_actor_spawn(void);
 void bonus_actor_remove(void);
 /* New game: nothing completed, no dialog seen, puzzle 0. */
 void bonus_state_reset(void);
+/* Marks the board's one-time dialogs (introduction, failure) as seen. */
+void bonus_dialogs_mark_seen(void);
 /* The next puzzle (0 to 6, 7 once all are done); other values are ignored. */
 void bonus_puzzle_index_set(int32_t index);
 /* The chosen screen point + 1 (1..20 tray places, 21..40 board places, 41..60 pieces

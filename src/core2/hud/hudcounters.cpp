@@ -239,6 +239,12 @@ int32_t hud_counter_displayed(int32_t n) {
     return InRange(n) ? static_cast<int32_t>(sAnimations[n].displayed + 0.01f) : 0;
 }
 
+void hud_counter_displayed_set(int32_t n, int32_t value) {
+    if (InRange(n)) {
+        sAnimations[n].displayed = static_cast<float>(value);
+    }
+}
+
 void hud_counter_set_step_sound(int32_t n, int32_t sound) {
     if (InRange(n)) {
         sAnimations[n].stepSound = sound;

@@ -22,6 +22,8 @@ bool hud_counter_is_visible(int32_t n);
 bool hud_counter_is_in_place(int32_t n);
 /* The integer on screen: (int)(displayed + 0.01). */
 int32_t hud_counter_displayed(int32_t n);
+/* Puts value on screen for counter n at once, without counting toward it. */
+void hud_counter_displayed_set(int32_t n, int32_t value);
 /* Resets the 44 HUD counters to the current item counts, without sounds. */
 void hud_counters_reset(void);
 /* The sound of each counted step, the jingle when counting ends and the jingle

@@ -403,6 +403,7 @@ Reaction TouchExtraLife(Prop* prop, ActorRecord* actor) {
     gamestate_item_increment(kItemExtraLives);
     ConsumableCollectedArgs args = {};
     args.collectible = actor;
+    args.prop = prop;
     EventSystemCallEvent(PortEventIds::OnConsumableCollected, &args, kSource, 763, "src/core2/zv/marker.c:763");
     actor_remove(prop->ref.marker);
     return { 0, 0, true };

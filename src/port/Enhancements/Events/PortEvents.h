@@ -397,12 +397,15 @@ typedef struct ZorbleTokenUpdateArgs {
 } ZorbleTokenUpdateArgs;
 PORT_EVENT_MEMBER_AT(ZorbleTokenUpdateArgs, token, 8);
 
-/* "OnConsumableCollected": a consumable item actor was collected. */
+/* "OnConsumableCollected": a consumable item was collected: its actor (null for a
+ * static prop) and the prop the player touched (null when the collector had none). */
 typedef struct ConsumableCollectedArgs {
     bool handled;
     struct ActorRecord* collectible;
+    struct Prop* prop;
 } ConsumableCollectedArgs;
 PORT_EVENT_MEMBER_AT(ConsumableCollectedArgs, collectible, 8);
+PORT_EVENT_MEMBER_AT(ConsumableCollectedArgs, prop, 16);
 
 /* "OnPropTick": an actor-marker prop of a drawn cube and its position. */
 typedef struct PropTickArgs {

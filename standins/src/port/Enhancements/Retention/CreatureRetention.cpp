@@ -1,4 +1,0 @@
-// Stand-in: nothing is retained.
-#include "port/Enhancements/Retention/CreatureRetention.h"
-
-void CreatureRetention_OnSpawnCheck(int32_t) {}
