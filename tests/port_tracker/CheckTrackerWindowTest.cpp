@@ -1,0 +1,155 @@
+// The tracker's windows drawn in headless GUI frames: the game select's message, the
+// list with its totals and headers, the embedded list of the settings window, and the
+// placement a preset block asks for.
+#include "TrackerFixture.h"
+
+#include "port/GameStatus.h"
+#include "port/Rando/CheckTracker.h"
+#include "port/Rando/RandoItems.h"
+#include "support/HeadlessGui.h"
+#include "support/LogCapture.h"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+namespace {
+
+using qztest::ChecksOf;
+using Rando::CheckTracker::CheckTrackerWindow;
+using Rando::CheckTracker::SettingsWindow;
+
+class CheckTrackerWindowTest : public qztest::TrackerTest {
+  protected:
+    void SetUp() override {
+        TrackerTest::SetUp();
+        std::vector<qztest::TrackedCheck> checks;
+        const std::vector<int32_t> notes = ChecksOf(1, RIK_NOTE, 4);
+        for (size_t i = 0; i < notes.size(); i++) {
+            checks.push_back({ notes[i], RI_MUSIC_NOTE, 0, i == 0 });
+        }
+        checks.push_back({ ChecksOf(1, RIK_MOLEHILL, 1).at(0), RI_MOLEHILL, 1, true });
+        Publish(checks);
+        CVarSetInteger("gOpenWindows.CheckTracker", 1);
+        CVarSetInteger("gRando.CheckTracker.ShowCollectedChecks", 1);
+        CVarSetInteger("gRando.CheckTracker.ShowWorldChecks", 1);
+        Rando::CheckTracker::RefreshWindow();
+    }
+
+    // The text the window renders in its second frame (a new window shows from then).
+    std::string DrawnText(Corran::GuiElement& window) {
+        std::string text;
+        mGui.Frame([&] { window.Draw(); });
+        mGui.Frame([&] {
+            ImGui::LogToBuffer();
+            window.Draw();
+            text = GImGui->LogBuffer.c_str();
+            ImGui::LogFinish();
+        });
+        return text;
+    }
+
+    static ImGuiWindow* Window(const char* name) { return ImGui::FindWindowByName(name); }
+
+    qztest::HeadlessImGui mGui;
+    CheckTrackerWindow mTracker { "gOpenWindows.CheckTracker", "Check Tracker" };
+    SettingsWindow mSettings { "gOpenWindows.CheckTrackerSettings", "Check Tracker Settings" };
+};
+
+TEST_F(CheckTrackerWindowTest, OnTheGameSelectOnlyTheNoFileMessageShows) {
+    qztest::gTrackerMap = 145;
+    const std::string text = DrawnText(mTracker);
+    EXPECT_NE(text.find("No Rando File Selected..."), std::string::npos) << text;
+    EXPECT_EQ(text.find("Checks:"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Beak Bomb"), std::string::npos) << text;
+}
+
+TEST_F(CheckTrackerWindowTest, TheListShowsTotalsWorldHeadersAndRows) {
+    const std::string text = DrawnText(mTracker);
+    EXPECT_NE(text.find("Checks: 2 of 5"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string(GameStatus_GetLevelName(1)) + " 2 / 5"), std::string::npos) << text;
+    EXPECT_NE(text.find("(Beak Bomb)"), std::string::npos) << text;
+    EXPECT_NE(text.find("(Music Note)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("No Rando File Selected..."), std::string::npos) << text;
+}
+
+TEST_F(CheckTrackerWindowTest, NothingIsDrawnWhileTheTrackerIsClosed) {
+    CVarSetInteger("gOpenWindows.CheckTracker", 0);
+    EXPECT_EQ(DrawnText(mTracker), "");
+}
+
+TEST_F(CheckTrackerWindowTest, ASeparateTotalGetsAWindowOfItsOwn) {
+    CVarSetInteger("gRando.CheckTracker.SeparateCollectedChecks", 1);
+    const std::string text = DrawnText(mTracker);
+    EXPECT_NE(text.find("Checks: 2 of 5"), std::string::npos) << text;
+    mGui.Frame([&] {
+        mTracker.Draw();
+        ASSERT_NE(Window("CheckCount"), nullptr);
+        EXPECT_TRUE(Window("CheckCount")->Active);
+    });
+}
+
+TEST_F(CheckTrackerWindowTest, TheSettingsWindowEmbedsTheListOnlyWhileTheTrackerIsClosed) {
+    mSettings.SetVisible(true);
+    CVarSetInteger("gOpenWindows.CheckTracker", 0);
+    Rando::CheckTracker::RefreshWindow();
+    std::string text = DrawnText(mSettings);
+    EXPECT_NE(text.find("Popout Check Tracker"), std::string::npos) << text;
+    EXPECT_NE(text.find("(Beak Bomb)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Tracker popped out"), std::string::npos) << text;
+
+    CVarSetInteger("gOpenWindows.CheckTracker", 1);
+    Rando::CheckTracker::RefreshWindow();
+    text = DrawnText(mSettings);
+    EXPECT_NE(text.find("Return Check Tracker"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tracker popped out"), std::string::npos) << text;
+    EXPECT_EQ(text.find("(Beak Bomb)"), std::string::npos) << text;
+    mSettings.SetVisible(false);
+}
+
+TEST_F(CheckTrackerWindowTest, APresetBlockPlacesTheTrackerOnItsNextDraw) {
+    Rando::CheckTracker::LoadWindowState(
+        nlohmann::json::parse(R"({"pos": {"x": 40, "y": 60}, "size": {"width": 300, "height": 200}})"));
+    mGui.Frame([&] {
+        mTracker.Draw();
+        ImGuiWindow* window = Window("CheckTracker");
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Pos.x, 40.0f);
+        EXPECT_EQ(window->Pos.y, 60.0f);
+        EXPECT_EQ(window->Size.x, 300.0f);
+        EXPECT_EQ(window->Size.y, 200.0f);
+    });
+}
+
+TEST_F(CheckTrackerWindowTest, AnIncompletePresetBlockIsLoggedAndChangesNothing) {
+    Rando::CheckTracker::LoadWindowState(
+        nlohmann::json::parse(R"({"pos": {"x": 40, "y": 60}, "size": {"width": 300, "height": 200}})"));
+    mGui.Frame([&] { mTracker.Draw(); });
+    const char* blocks[] = {
+        R"({"pos": {"x": 1, "y": 2}})",
+        R"({"size": {"width": 1, "height": 2}})",
+        R"({"pos": {"x": "1", "y": 2}, "size": {"width": 1, "height": 2}})",
+        R"({"pos": [1, 2], "size": {"width": 1, "height": 2}})",
+        R"({"pos": {"x": 1.5, "y": 2}, "size": {"width": 1, "height": 2}})",
+        R"([1, 2])",
+        R"(null)",
+    };
+    for (const char* block : blocks) {
+        qztest::LogCapture log;
+        EXPECT_NO_THROW(Rando::CheckTracker::LoadWindowState(nlohmann::json::parse(block))) << block;
+        const auto texts = log.Texts();
+        EXPECT_EQ(std::ranges::count_if(texts,
+                                        [](const std::string& text) {
+                                            return text.find("Check tracker window state") != std::string::npos;
+                                        }),
+                  1)
+            << block;
+    }
+    mGui.Frame([&] {
+        mTracker.Draw();
+        EXPECT_EQ(Window("CheckTracker")->Pos.x, 40.0f);
+        EXPECT_EQ(Window("CheckTracker")->Size.x, 300.0f);
+    });
+}
+
+} // namespace
