@@ -19,6 +19,13 @@ using qztest::ChecksOf;
 using Rando::CheckTracker::CheckTrackerWindow;
 using Rando::CheckTracker::SettingsWindow;
 
+// The settings window's contents, drawn where a test puts them.
+class OpenSettingsWindow : public SettingsWindow {
+  public:
+    using SettingsWindow::DrawElement;
+    using SettingsWindow::SettingsWindow;
+};
+
 class CheckTrackerWindowTest : public qztest::TrackerTest {
   protected:
     void SetUp() override {
@@ -36,52 +43,77 @@ class CheckTrackerWindowTest : public qztest::TrackerTest {
         Rando::CheckTracker::RefreshWindow();
     }
 
-    // The text the window renders in its second frame (a new window shows from then).
-    std::string DrawnText(Corran::GuiElement& window) {
+    // The text a drawing call renders inside a window of its own, in the second frame
+    // (a new window shows from then). Ending a window that is not a child ends the
+    // GUI library's log, so only what one window holds is read.
+    std::string DrawnText(const std::function<void()>& draw) {
         std::string text;
-        mGui.Frame([&] { window.Draw(); });
-        mGui.Frame([&] {
-            ImGui::LogToBuffer();
-            window.Draw();
-            text = GImGui->LogBuffer.c_str();
-            ImGui::LogFinish();
-        });
+        for (int frame = 0; frame < 2; frame++) {
+            mGui.Frame([&] {
+                ImGui::Begin("Probe");
+                ImGui::LogToBuffer();
+                draw();
+                text = GImGui->LogBuffer.c_str();
+                ImGui::LogFinish();
+                ImGui::End();
+            });
+        }
         return text;
+    }
+
+    // Whether a frame of the tracker window shows the list's child region.
+    bool DrawsListRegion() {
+        bool shown = false;
+        for (int frame = 0; frame < 2; frame++) {
+            mGui.Frame([&] {
+                mTracker.Draw();
+                for (ImGuiWindow* window : GImGui->Windows) {
+                    shown = shown || (std::string(window->Name).find("CheckTrackerChild") != std::string::npos &&
+                                      window->Active);
+                }
+            });
+        }
+        return shown;
     }
 
     static ImGuiWindow* Window(const char* name) { return ImGui::FindWindowByName(name); }
 
     qztest::HeadlessImGui mGui;
     CheckTrackerWindow mTracker { "gOpenWindows.CheckTracker", "Check Tracker" };
-    SettingsWindow mSettings { "gOpenWindows.CheckTrackerSettings", "Check Tracker Settings" };
+    OpenSettingsWindow mSettings { "gOpenWindows.CheckTrackerSettings", "Check Tracker Settings" };
 };
 
 TEST_F(CheckTrackerWindowTest, OnTheGameSelectOnlyTheNoFileMessageShows) {
     qztest::gTrackerMap = 145;
-    const std::string text = DrawnText(mTracker);
+    EXPECT_FALSE(DrawsListRegion());
+    const std::string text = DrawnText(Rando::CheckTracker::DrawTrackerContents);
     EXPECT_NE(text.find("No Rando File Selected..."), std::string::npos) << text;
     EXPECT_EQ(text.find("Checks:"), std::string::npos) << text;
     EXPECT_EQ(text.find("Beak Bomb"), std::string::npos) << text;
 }
 
 TEST_F(CheckTrackerWindowTest, TheListShowsTotalsWorldHeadersAndRows) {
-    const std::string text = DrawnText(mTracker);
+    EXPECT_TRUE(DrawsListRegion());
+    const std::string text = DrawnText(Rando::CheckTracker::DrawCheckList);
     EXPECT_NE(text.find("Checks: 2 of 5"), std::string::npos) << text;
     EXPECT_NE(text.find(std::string(GameStatus_GetLevelName(1)) + " 2 / 5"), std::string::npos) << text;
     EXPECT_NE(text.find("(Beak Bomb)"), std::string::npos) << text;
-    EXPECT_NE(text.find("(Music Note)"), std::string::npos) << text;
+    EXPECT_NE(text.find("(Note)"), std::string::npos) << text;
     EXPECT_EQ(text.find("No Rando File Selected..."), std::string::npos) << text;
 }
 
 TEST_F(CheckTrackerWindowTest, NothingIsDrawnWhileTheTrackerIsClosed) {
     CVarSetInteger("gOpenWindows.CheckTracker", 0);
-    EXPECT_EQ(DrawnText(mTracker), "");
+    mGui.Frame([&] {
+        mTracker.Draw();
+        EXPECT_EQ(Window("CheckTracker"), nullptr);
+    });
 }
 
 TEST_F(CheckTrackerWindowTest, ASeparateTotalGetsAWindowOfItsOwn) {
     CVarSetInteger("gRando.CheckTracker.SeparateCollectedChecks", 1);
-    const std::string text = DrawnText(mTracker);
-    EXPECT_NE(text.find("Checks: 2 of 5"), std::string::npos) << text;
+    const std::string text = DrawnText(Rando::CheckTracker::DrawCheckList);
+    EXPECT_EQ(text.find("Checks: 2 of 5"), std::string::npos) << "not in the list: " << text;
     mGui.Frame([&] {
         mTracker.Draw();
         ASSERT_NE(Window("CheckCount"), nullptr);
@@ -90,21 +122,19 @@ TEST_F(CheckTrackerWindowTest, ASeparateTotalGetsAWindowOfItsOwn) {
 }
 
 TEST_F(CheckTrackerWindowTest, TheSettingsWindowEmbedsTheListOnlyWhileTheTrackerIsClosed) {
-    mSettings.SetVisible(true);
     CVarSetInteger("gOpenWindows.CheckTracker", 0);
     Rando::CheckTracker::RefreshWindow();
-    std::string text = DrawnText(mSettings);
+    std::string text = DrawnText([&] { mSettings.DrawElement(); });
     EXPECT_NE(text.find("Popout Check Tracker"), std::string::npos) << text;
     EXPECT_NE(text.find("(Beak Bomb)"), std::string::npos) << text;
     EXPECT_EQ(text.find("Tracker popped out"), std::string::npos) << text;
 
     CVarSetInteger("gOpenWindows.CheckTracker", 1);
     Rando::CheckTracker::RefreshWindow();
-    text = DrawnText(mSettings);
+    text = DrawnText([&] { mSettings.DrawElement(); });
     EXPECT_NE(text.find("Return Check Tracker"), std::string::npos) << text;
     EXPECT_NE(text.find("Tracker popped out"), std::string::npos) << text;
     EXPECT_EQ(text.find("(Beak Bomb)"), std::string::npos) << text;
-    mSettings.SetVisible(false);
 }
 
 TEST_F(CheckTrackerWindowTest, APresetBlockPlacesTheTrackerOnItsNextDraw) {

@@ -41,5 +41,8 @@ void RefreshWindow();
 void LoadWindowState(const nlohmann::json& block);
 // The list as both windows draw it: totals, world headers and rows.
 void DrawCheckList();
+// What the tracker window holds: on the game select only "No Rando File Selected...",
+// elsewhere the list in a child region.
+void DrawTrackerContents();
 
 } // namespace Rando::CheckTracker

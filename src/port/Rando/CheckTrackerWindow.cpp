@@ -119,6 +119,18 @@ void DrawCheckList() {
     }
 }
 
+void DrawTrackerContents() {
+    if (map_current_id() == kFileSelectMap) {
+        ImGui::TextColored(UIWidgets::ThemeColors().at(ThemeColorId::Orange), "No Rando File Selected...");
+        return;
+    }
+    ImGui::BeginChild("CheckTrackerChild");
+    DrawCheckList();
+    ImGui::EndChild();
+    TrackerState& state = Tracker();
+    state.appliedExpandAll = state.expandAll;
+}
+
 void CheckTrackerWindow::Draw() {
     if (CVarGetInteger("gOpenWindows.CheckTracker", 0) == 0) {
         return;
@@ -138,14 +150,7 @@ void CheckTrackerWindow::Draw() {
     }
     ImGui::Begin("CheckTracker", nullptr, state.windowFlags);
     ImGui::SetWindowFontScale(state.scale);
-    if (map_current_id() == kFileSelectMap) {
-        ImGui::TextColored(UIWidgets::ThemeColors().at(ThemeColorId::Orange), "No Rando File Selected...");
-    } else {
-        ImGui::BeginChild("CheckTrackerChild");
-        DrawCheckList();
-        ImGui::EndChild();
-        state.appliedExpandAll = state.expandAll;
-    }
+    DrawTrackerContents();
     ImGui::End();
     PopWindowColors();
 }
