@@ -57,6 +57,10 @@ TEST_F(TrackerPictureTest, TheTrackerTheSettingsAndTheSeedDataShowOnTheGameWindo
     settings->SetVisible(true);
     seedData->SetVisible(true);
     window.Frame();
+    // Side by side: the tracker on the left, the settings and the seed data right of it.
+    ImGui::SetWindowPos("Check Tracker Settings", ImVec2(460, 20));
+    ImGui::SetWindowPos("Seed Data Panel", ImVec2(460, 460));
+    window.Frame();
     const qztest::Screenshot shot = window.Frame();
     EXPECT_TRUE(shot.Save(QZ_BUILD_DIR "/check-tracker.png"));
     // The collected rows' default green and the skipped rows' default pink are drawn.
