@@ -137,6 +137,15 @@ TEST_F(CheckTrackerWindowTest, TheSettingsWindowEmbedsTheListOnlyWhileTheTracker
     EXPECT_EQ(text.find("(Beak Bomb)"), std::string::npos) << text;
 }
 
+TEST_F(CheckTrackerWindowTest, TheTrackerOpensAt485By500TheFirstTime) {
+    mGui.Frame([&] {
+        mTracker.Draw();
+        ASSERT_NE(Window("CheckTracker"), nullptr);
+        EXPECT_EQ(Window("CheckTracker")->Size.x, 485.0f);
+        EXPECT_EQ(Window("CheckTracker")->Size.y, 500.0f);
+    });
+}
+
 TEST_F(CheckTrackerWindowTest, APresetBlockPlacesTheTrackerOnItsNextDraw) {
     Rando::CheckTracker::LoadWindowState(
         nlohmann::json::parse(R"({"pos": {"x": 40, "y": 60}, "size": {"width": 300, "height": 200}})"));
