@@ -170,6 +170,7 @@ TEST_F(CheckTrackerWindowTest, AnIncompletePresetBlockIsLoggedAndChangesNothing)
         R"({"pos": {"x": "1", "y": 2}, "size": {"width": 1, "height": 2}})",
         R"({"pos": [1, 2], "size": {"width": 1, "height": 2}})",
         R"({"pos": {"x": 1.5, "y": 2}, "size": {"width": 1, "height": 2}})",
+        R"({"pos": {"x": 1, "y": 2}, "size": {"width": 1, "height": 99999999999}})",
         R"([1, 2])",
         R"(null)",
     };

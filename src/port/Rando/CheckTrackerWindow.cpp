@@ -20,6 +20,8 @@ namespace {
 // The game select's map: no randomized file is in play there.
 constexpr int32_t kFileSelectMap = 145;
 constexpr float kWorldIndent = 20.0f;
+// The largest position or size a preset may give the tracker, in pixels.
+constexpr int64_t kMaxWindowExtent = 65536;
 
 void PushWindowColors(const ImVec4& background) {
     ImGui::PushStyleColor(ImGuiCol_TitleBg, background);
@@ -165,19 +167,25 @@ void RefreshWindow() {
 }
 
 void LoadWindowState(const nlohmann::json& block) {
+    // A coordinate or extent beyond any screen is refused like a missing one.
     const auto integer = [](const nlohmann::json& object, const char* group, const char* key) -> const nlohmann::json* {
         if (!object.is_object() || !object.contains(group) || !object[group].is_object()) {
             return nullptr;
         }
         const nlohmann::json& inner = object[group];
-        return inner.contains(key) && inner[key].is_number_integer() ? &inner[key] : nullptr;
+        if (!inner.contains(key) || !inner[key].is_number_integer()) {
+            return nullptr;
+        }
+        const int64_t value = inner[key].get<int64_t>();
+        return value >= -kMaxWindowExtent && value <= kMaxWindowExtent ? &inner[key] : nullptr;
     };
     const nlohmann::json* x = integer(block, "pos", "x");
     const nlohmann::json* y = integer(block, "pos", "y");
     const nlohmann::json* width = integer(block, "size", "width");
     const nlohmann::json* height = integer(block, "size", "height");
     if (x == nullptr || y == nullptr || width == nullptr || height == nullptr) {
-        SPDLOG_WARN("Check tracker window state needs integer pos.x, pos.y, size.width and size.height; left as it is");
+        SPDLOG_WARN("Check tracker window state needs integer pos.x, pos.y, size.width and size.height within "
+                    "+/-65536; left as it is");
         return;
     }
     TrackerState& state = Tracker();
