@@ -5,6 +5,7 @@
 
 #include "port/GameStatus.h"
 #include "port/Rando/CheckTracker.h"
+#include "port/Rando/CheckTrackerState.h"
 #include "port/Rando/RandoItems.h"
 #include "support/HeadlessGui.h"
 #include "support/LogCapture.h"
@@ -100,6 +101,19 @@ TEST_F(CheckTrackerWindowTest, TheListShowsTotalsWorldHeadersAndRows) {
     EXPECT_NE(text.find("(Beak Bomb)"), std::string::npos) << text;
     EXPECT_NE(text.find("(Note)"), std::string::npos) << text;
     EXPECT_EQ(text.find("No Rando File Selected..."), std::string::npos) << text;
+}
+
+TEST_F(CheckTrackerWindowTest, ExpandAllFoldsAndUnfoldsEveryWorldOnce) {
+    Rando::CheckTracker::TrackerState& state = Rando::CheckTracker::Tracker();
+    state.expandAll = !state.expandAll;
+    std::string text = DrawnText(Rando::CheckTracker::DrawCheckList);
+    EXPECT_EQ(text.find("(Beak Bomb)"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 2 / 5"), std::string::npos) << text;
+    EXPECT_EQ(state.appliedExpandAll, state.expandAll);
+
+    state.expandAll = !state.expandAll;
+    text = DrawnText(Rando::CheckTracker::DrawCheckList);
+    EXPECT_NE(text.find("(Beak Bomb)"), std::string::npos) << text;
 }
 
 TEST_F(CheckTrackerWindowTest, NothingIsDrawnWhileTheTrackerIsClosed) {

@@ -9,6 +9,9 @@
 #include "port/UI/QuorvaneGui.h"
 #include "port/UI/QuorvaneMenu.h"
 #include "support/HeadlessGui.h"
+#include "support/LogCapture.h"
+
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -157,6 +160,7 @@ class RandoMenuShellTest : public testing::Test {
     void SetUp() override {
         mShell.Bind();
         QuorvaneGui::SetupMenu();
+        QuorvaneGui::SetupGuiElements();
         CVarSetString("gSettings.Menu.ActiveHeader", "Rando");
         QuorvaneGui::portMenu->Show();
     }
@@ -172,12 +176,17 @@ class RandoMenuShellTest : public testing::Test {
 
 TEST_F(RandoMenuShellTest, EverySidebarEntryDraws) {
     CVarSetString("gRandoSettings.InputSeed", std::string(300, 'x').c_str());
+    qztest::LogCapture log;
     for (const char* sidebar : { "General", "Shuffle Options", "Starting Loadout", "Junk Options", "Check Tracker" }) {
         CVarSetString("gSettings.Menu.RandoSidebarSection", sidebar);
         mShell.Steps(2);
         EXPECT_STREQ(CVarGetString("gSettings.Menu.RandoSidebarSection", ""), sidebar);
     }
     EXPECT_EQ(std::string(CVarGetString("gRandoSettings.InputSeed", "")).size(), 300u) << "the seed field is never edited here";
+    const auto texts = log.Texts();
+    EXPECT_TRUE(std::ranges::none_of(texts, [](const std::string& text) {
+        return text.find("does not exist") != std::string::npos;
+    })) << "the tracker's settings window is registered and embedded";
 }
 
 } // namespace

@@ -119,6 +119,9 @@ void DrawCheckList() {
     for (int32_t world = kCheckTrackerFirstWorld; world <= kCheckTrackerLastWorld; world++) {
         DrawWorld(filter, *logic, entries, world);
     }
+    // Applied once, in the tracker or the settings window, whichever draws the list:
+    // the headers stay foldable by hand afterwards.
+    Tracker().appliedExpandAll = Tracker().expandAll;
 }
 
 void DrawTrackerContents() {
@@ -129,8 +132,6 @@ void DrawTrackerContents() {
     ImGui::BeginChild("CheckTrackerChild");
     DrawCheckList();
     ImGui::EndChild();
-    TrackerState& state = Tracker();
-    state.appliedExpandAll = state.expandAll;
 }
 
 void CheckTrackerWindow::Draw() {
