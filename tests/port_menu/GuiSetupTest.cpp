@@ -63,10 +63,10 @@ TEST_F(GuiSetupTest, OtherWindowsOpenAsTheirVariablesSay) {
 
 TEST_F(GuiSetupTest, WindowsWithAnInitialSizeOpenAtItTheFirstTime) {
     SetUpAll();
-    QuorvaneGui::checkTrackerWindow->Show();
+    QuorvaneGui::worldTrackerWindow->Show();
     QuorvaneGui::inputViewerSettingsWindow->Show();
     mShell.Step();
-    const ImGuiWindow* tracker = ImGui::FindWindowByName("Check Tracker");
+    const ImGuiWindow* tracker = ImGui::FindWindowByName("World Tracker");
     ASSERT_NE(tracker, nullptr);
     EXPECT_FLOAT_EQ(tracker->Size.x, 375.0f);
     EXPECT_FLOAT_EQ(tracker->Size.y, 460.0f);

@@ -9,6 +9,7 @@
 #include "Controller/Mapper/MapperWindow.h"
 #include "Crosshair.h"
 #include "Notification.h"
+#include "Rando/CheckTracker.h"
 #include "corran/Context.h"
 #include "corran/window/Window.h"
 #include "corran/window/gui/ConsoleWindow.h"
@@ -38,6 +39,13 @@ void AddWindow(Corran::Gui& gui, std::shared_ptr<Handle>& handle, Args&&... args
 template <typename... Args>
 void AddPlainWindow(Corran::Gui& gui, std::shared_ptr<Corran::GuiWindow>& handle, Args&&... args) {
     handle = std::make_shared<PlainWindow>(std::forward<Args>(args)...);
+    gui.AddGuiWindow(handle);
+}
+
+// A window of the given class kept in a plain window handle.
+template <typename Window, typename... Args>
+void AddTypedWindow(Corran::Gui& gui, std::shared_ptr<Corran::GuiWindow>& handle, Args&&... args) {
+    handle = std::make_shared<Window>(std::forward<Args>(args)...);
     gui.AddGuiWindow(handle);
 }
 
@@ -92,8 +100,11 @@ void SetupGuiElements() {
     AddPlainWindow(*gui, displayOverlayWindow, "gOpenWindows.DisplayOverlay", "Display Overlay");
     AddWindow(*gui, notificationWindow, "gOpenWindows.Notifications", "Notifications Window");
     notificationWindow->Show();
-    AddPlainWindow(*gui, checkTrackerWindow, "gOpenWindows.CheckTracker", "Check Tracker", ImVec2(375, 460));
-    AddPlainWindow(*gui, checkTrackerSettingsWindow, "gOpenWindows.CheckTrackerSettings", "Check Tracker Settings");
+    AddTypedWindow<Rando::CheckTracker::CheckTrackerWindow>(*gui, checkTrackerWindow, "gOpenWindows.CheckTracker",
+                                                            "Check Tracker", ImVec2(375, 460));
+    AddTypedWindow<Rando::CheckTracker::SettingsWindow>(*gui, checkTrackerSettingsWindow,
+                                                        "gOpenWindows.CheckTrackerSettings", "Check Tracker Settings");
+    Rando::CheckTracker::RefreshWindow();
     AddPlainWindow(*gui, worldTrackerWindow, "gOpenWindows.WorldTracker", "World Tracker", ImVec2(375, 460));
     AddPlainWindow(*gui, worldTrackerSettingsWindow, "gOpenWindows.WorldTrackerSettings", "World Tracker Settings");
     AddWindow(*gui, crosshairWindow, "gOpenWindows.Crosshair", "Crosshair");

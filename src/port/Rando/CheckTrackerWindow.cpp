@@ -1,0 +1,198 @@
+// The check tracker's overlay window, its total window, the list both windows draw,
+// and the window state a preset hands it.
+#include "port/Rando/CheckTracker.h"
+
+#include "port/Rando/CheckTrackerList.h"
+#include "port/Rando/CheckTrackerState.h"
+#include "port/Rando/RandoPublished.h"
+#include "port/UI/UIWidgets.h"
+
+#include "core2/gc/section.h"
+#include "core2/map/gsworld.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include <spdlog/spdlog.h>
+
+namespace Rando::CheckTracker {
+
+namespace {
+
+// The game select's map: no randomized file is in play there.
+constexpr int32_t kFileSelectMap = 145;
+constexpr float kWorldIndent = 20.0f;
+// The largest position or size a preset may give the tracker, in pixels.
+constexpr int64_t kMaxWindowExtent = 65536;
+
+void PushWindowColors(const ImVec4& background) {
+    ImGui::PushStyleColor(ImGuiCol_TitleBg, background);
+    ImGui::PushStyleColor(ImGuiCol_TitleBgActive, background);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, background);
+    ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 4.0f);
+}
+
+void PopWindowColors() {
+    ImGui::PopStyleColor(4);
+    ImGui::PopStyleVar();
+}
+
+void DrawCountWindow(const CheckTrackerCount& total) {
+    TrackerState& state = Tracker();
+    PushWindowColors(state.countBackground);
+    ImGui::Begin("CheckCount", nullptr,
+                 ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoTitleBar);
+    ImGui::SetWindowFontScale(state.countScale);
+    ImGui::TextUnformatted(CheckTracker_TotalText(total).c_str());
+    ImGui::End();
+    PopWindowColors();
+}
+
+bool IsReachable(const RandoLogicState& logic, int32_t checkId) {
+    return checkId >= 0 && checkId < kRandoCheckCount && logic.checks[checkId].reachable;
+}
+
+void DrawRow(const CheckTrackerFilter& filter, const RandoLogicState& logic, const RandoCheckState& entry) {
+    const CheckTrackerRowColors colors = CheckTracker_RowColors(filter, entry, IsReachable(logic, entry.checkId));
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImGui::TextColored(colors.name, "%s", CheckTracker_RowName(entry.checkId).c_str());
+    const std::string item = CheckTracker_RowItemText(entry);
+    if (!item.empty()) {
+        ImGui::SameLine();
+        ImGui::TextColored(colors.item, "%s", item.c_str());
+    }
+    const ImVec2 end(start.x + width, start.y + ImGui::GetTextLineHeight());
+    const bool hovered = ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(start, end);
+    ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0,
+                           ImGui::GetColorU32(hovered ? ImVec4(1.0f, 1.0f, 0.0f, 0.5f) : ImVec4(0, 0, 0, 0)));
+    if (hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        CheckTracker_ToggleSkipped(entry);
+    }
+}
+
+void DrawWorld(const CheckTrackerFilter& filter, const RandoLogicState& logic,
+               const std::vector<RandoCheckState>& entries, int32_t world) {
+    const CheckTrackerCount count = CheckTracker_WorldCount(entries, world);
+    if (!CheckTracker_WorldShown(filter, world, count)) {
+        return;
+    }
+    TrackerState& state = Tracker();
+    ImGui::PushStyleColor(ImGuiCol_Header, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, ImVec4(0.0f, 0.0f, 0.0f, 0.5f));
+    if (state.expandAll != state.appliedExpandAll) {
+        ImGui::SetNextItemOpen(state.expandAll);
+    }
+    const std::string header = CheckTracker_WorldHeader(filter, world, count) + "##world" + std::to_string(world);
+    const bool open = ImGui::CollapsingHeader(header.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
+    ImGui::PopStyleColor(2);
+    if (!open) {
+        return;
+    }
+    ImGui::Indent(kWorldIndent);
+    if (ImGui::BeginTable("CheckTrackerTable", 1)) {
+        for (const RandoCheckState& entry : entries) {
+            if (CheckTracker_WorldOf(entry) == world && CheckTracker_RowShown(filter, entry)) {
+                DrawRow(filter, logic, entry);
+            }
+        }
+        ImGui::EndTable();
+    }
+    ImGui::Unindent(kWorldIndent);
+}
+
+} // namespace
+
+void DrawCheckList() {
+    const std::vector<RandoCheckState> entries = CheckTracker_Entries();
+    if (entries.empty()) {
+        return;
+    }
+    if (CVarGetInteger("gRando.CheckTracker.ShowCollectedChecks", 0) != 0 &&
+        CVarGetInteger("gRando.CheckTracker.SeparateCollectedChecks", 0) == 0) {
+        ImGui::TextUnformatted(CheckTracker_TotalText(CheckTracker_Count(entries)).c_str());
+    }
+    const CheckTrackerFilter filter = CheckTracker_ReadFilter(map_level_of(map_current_id()));
+    const auto logic = Rando_PublishedLogicState();
+    for (int32_t world = kCheckTrackerFirstWorld; world <= kCheckTrackerLastWorld; world++) {
+        DrawWorld(filter, *logic, entries, world);
+    }
+    // Applied once, in the tracker or the settings window, whichever draws the list:
+    // the headers stay foldable by hand afterwards.
+    Tracker().appliedExpandAll = Tracker().expandAll;
+}
+
+void DrawTrackerContents() {
+    if (map_current_id() == kFileSelectMap) {
+        ImGui::TextColored(UIWidgets::ThemeColors().at(ThemeColorId::Orange), "No Rando File Selected...");
+        return;
+    }
+    ImGui::BeginChild("CheckTrackerChild");
+    DrawCheckList();
+    ImGui::EndChild();
+}
+
+void CheckTrackerWindow::Draw() {
+    if (CVarGetInteger("gOpenWindows.CheckTracker", 0) == 0) {
+        return;
+    }
+    TrackerState& state = Tracker();
+    PushWindowColors(state.background);
+    if (state.placeRequested) {
+        ImGui::SetNextWindowPos(state.requestedPos, ImGuiCond_Always);
+        ImGui::SetNextWindowSize(state.requestedSize, ImGuiCond_Always);
+        state.placeRequested = false;
+    } else {
+        ImGui::SetNextWindowSize(ImVec2(485.0f, 500.0f), ImGuiCond_FirstUseEver);
+    }
+    if (CVarGetInteger("gRando.CheckTracker.ShowCollectedChecks", 0) != 0 &&
+        CVarGetInteger("gRando.CheckTracker.SeparateCollectedChecks", 0) != 0) {
+        DrawCountWindow(CheckTracker_Count(CheckTracker_Entries()));
+    }
+    ImGui::Begin("CheckTracker", nullptr, state.windowFlags);
+    ImGui::SetWindowFontScale(state.scale);
+    DrawTrackerContents();
+    ImGui::End();
+    PopWindowColors();
+}
+
+void RefreshWindow() {
+    TrackerState& state = Tracker();
+    state.poppedOut = CVarGetInteger("gOpenWindows.CheckTracker", 0) != 0;
+    state.background = ImVec4(0.0f, 0.0f, 0.0f, CVarGetFloat("gRando.CheckTracker.Opacity", 0.5f));
+    state.countBackground = ImVec4(0.0f, 0.0f, 0.0f, CVarGetFloat("gRando.CheckTracker.CollectedChecksOpacity", 0.5f));
+    state.scale = CVarGetFloat("gRando.CheckTracker.Scale", 1.0f);
+    state.countScale = CVarGetFloat("gRando.CheckTracker.CollectedChecksScale", 1.0f);
+}
+
+void LoadWindowState(const nlohmann::json& block) {
+    // A coordinate or extent beyond any screen is refused like a missing one.
+    const auto integer = [](const nlohmann::json& object, const char* group, const char* key) -> const nlohmann::json* {
+        if (!object.is_object() || !object.contains(group) || !object[group].is_object()) {
+            return nullptr;
+        }
+        const nlohmann::json& inner = object[group];
+        if (!inner.contains(key) || !inner[key].is_number_integer()) {
+            return nullptr;
+        }
+        const int64_t value = inner[key].get<int64_t>();
+        return value >= -kMaxWindowExtent && value <= kMaxWindowExtent ? &inner[key] : nullptr;
+    };
+    const nlohmann::json* x = integer(block, "pos", "x");
+    const nlohmann::json* y = integer(block, "pos", "y");
+    const nlohmann::json* width = integer(block, "size", "width");
+    const nlohmann::json* height = integer(block, "size", "height");
+    if (x == nullptr || y == nullptr || width == nullptr || height == nullptr) {
+        SPDLOG_WARN("Check tracker window state needs integer pos.x, pos.y, size.width and size.height within "
+                    "+/-65536; left as it is");
+        return;
+    }
+    TrackerState& state = Tracker();
+    state.requestedPos = ImVec2(x->get<float>(), y->get<float>());
+    state.requestedSize = ImVec2(width->get<float>(), height->get<float>());
+    state.placeRequested = true;
+}
+
+} // namespace Rando::CheckTracker

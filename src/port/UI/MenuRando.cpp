@@ -1,0 +1,130 @@
+// The "Rando" header: the randomizer's settings, its shuffle, loadout and junk
+// options, and the check tracker's settings window.
+#include "MenuRando.h"
+
+#include "MenuBuilders.h"
+#include "QuorvaneMenu.h"
+
+#include "port/Rando/RandoLoadout.h"
+#include "port/Rando/RandoOptions.h"
+#include "port/Rando/RandoSeedDataPanel.h"
+
+#include <array>
+
+namespace QuorvaneGui {
+
+namespace {
+
+constexpr const char* kRandoHeader = "Rando";
+
+struct OptionRow {
+    const char* label;
+    RandoOptionId option;
+    const char* tooltip;
+};
+
+constexpr std::array<OptionRow, 6> kShuffleRows = { {
+    { "Shuffle Empty Honeycombs", RO_SHUFFLE_EMPTY_HONEYCOMBS, "Shuffles Empty Honeycombs into the Pool." },
+    { "Shuffle Plinkets", RO_SHUFFLE_PLINKETS, "Shuffles Plinkets into the Pool." },
+    { "Shuffle Wimbits", RO_SHUFFLE_WIMBITS, "Shuffles Wimbits into the Pool." },
+    { "Shuffle Molehills", RO_SHUFFLE_MOLEHILLS, "Shuffles which abilities each Molehill unlocks." },
+    { "Shuffle Zorble Tokens", RO_SHUFFLE_ZORBLE_TOKENS, "Shuffles Zorble Tokens into the Pool." },
+    { "Shuffle Music Notes", RO_SHUFFLE_MUSIC_NOTES, "Shuffles Music Notes into the Pool." },
+} };
+
+struct JunkRow {
+    const char* label;
+    const char* key;
+    const char* tooltip;
+};
+
+constexpr std::array<JunkRow, 4> kJunkRows = { {
+    { "Honeycomb Refills", "gRandoSettings.Junk.HealthRefill", "Adds Health Refills to the Junk List." },
+    { "Blue Eggs", "gRandoSettings.Junk.BlueEggs", "Adds Blue Eggs to the Junk List." },
+    { "Red Feathers", "gRandoSettings.Junk.RedFeathers", "Adds Red Feathers to the Junk List." },
+    { "Gold Feathers", "gRandoSettings.Junk.GoldFeathers", "Adds Gold Feathers to the Junk List." },
+} };
+
+UIWidgets::CheckboxOptions Tooltip(const char* tooltip) {
+    UIWidgets::CheckboxOptions options;
+    options.tooltip = tooltip;
+    return options;
+}
+
+WidgetInfo& AddCheckbox(QuorvaneMenu& menu, WidgetPath& path, const char* label, const char* key, const char* tooltip,
+                        bool raceLockout = true) {
+    return AddCVarWidget(menu, path, label, WidgetType::CVarCheckbox, key, Tooltip(tooltip), raceLockout);
+}
+
+WidgetInfo& AddCustom(QuorvaneMenu& menu, WidgetPath& path, const char* label, WidgetFunc draw) {
+    return menu.AddWidget(path, label, WidgetType::Custom).SetCustomFunction(std::move(draw));
+}
+
+void AddGeneral(QuorvaneMenu& menu) {
+    menu.AddSidebarEntry(kRandoHeader, "General", 1);
+    WidgetPath path { kRandoHeader, "General", 0 };
+    AddHeading(menu, path, "Settings");
+    AddCheckbox(menu, path, "Enable Rando", "gRandoSettings.Enable", "Enables Randomizer on the next new save file.")
+        .SetPreDrawFunction(PreDrawCheck(MenuCheck::Romhack));
+    AddCustom(menu, path, "Logic Mode", RandoMenu_DrawLogicMode);
+    AddCheckbox(menu, path, "Load Existing Spoiler Log", "gRandoSettings.UseExistingLog",
+                "Uses a Spoiler Log in the randomizer folder.", false);
+    AddCustom(menu, path, "Available Spoiler Logs", RandoMenu_DrawSpoilerChooser);
+    AddCheckbox(menu, path, "Send Collection Notifications", "gRandoSettings.RandoNotifications",
+                "Sends notifications when you collect a Rando Item.");
+    AddHeading(menu, path, "Manual Seed Options");
+    AddCustom(menu, path, "Manual Seed ID", RandoMenu_DrawManualSeed);
+    AddHeading(menu, path, "Seed Metrics");
+    AddCustom(menu, path, "Metrics", [](WidgetInfo&) { Rando_DrawSeedDataPanel(); }).excludeFromSearch = true;
+}
+
+void AddShuffleOptions(QuorvaneMenu& menu) {
+    menu.AddSidebarEntry(kRandoHeader, "Shuffle Options", 2);
+    WidgetPath path { kRandoHeader, "Shuffle Options", 0 };
+    AddHeading(menu, path, "Shuffle Collectables");
+    for (const OptionRow& row : kShuffleRows) {
+        AddCheckbox(menu, path, row.label, Rando_GetOption(row.option).cvar, row.tooltip);
+    }
+    AddHeading(menu, path, "Win Conditions");
+    AddCheckbox(menu, path, "Stop n Jubb Hunt", Rando_GetOption(RO_SHUFFLE_STOP_N_JUBB).cvar,
+                "Shuffles Stop n Jubb items into the Pool, collect all of them to win.");
+}
+
+void AddStartingLoadout(QuorvaneMenu& menu) {
+    menu.AddSidebarEntry(kRandoHeader, "Starting Loadout", 1);
+    WidgetPath path { kRandoHeader, "Starting Loadout", 0 };
+    AddHeading(menu, path, "Starting Abilities");
+    AddCustom(menu, path, "Abilities", RandoMenu_DrawAbilities);
+    AddHeading(menu, path, "Starting Consumables");
+    AddCustom(menu, path, "Consumables", RandoMenu_DrawItems);
+}
+
+void AddJunkOptions(QuorvaneMenu& menu) {
+    const auto rebuild = [](WidgetInfo&) { Rando_RebuildJunkList(); };
+    menu.AddSidebarEntry(kRandoHeader, "Junk Options", 1);
+    WidgetPath path { kRandoHeader, "Junk Options", 0 };
+    AddHeading(menu, path, "Enable Junk");
+    AddCheckbox(menu, path, "Spawn Junk For Obtained Checks", Rando_GetOption(RO_SPAWN_JUNK).cvar,
+                "Spawns a junk item in place of an object that has already been collected.")
+        .SetCallback(rebuild);
+    AddHeading(menu, path, "Junk Selection");
+    for (const JunkRow& row : kJunkRows) {
+        AddCheckbox(menu, path, row.label, row.key, row.tooltip).SetCallback(rebuild);
+    }
+}
+
+} // namespace
+
+void QuorvaneMenu::AddMenuRando() {
+    AddHeader(kRandoHeader, "gSettings.Menu.RandoSidebarSection");
+    AddGeneral(*this);
+    AddShuffleOptions(*this);
+    AddStartingLoadout(*this);
+    AddJunkOptions(*this);
+    AddSidebarEntry(kRandoHeader, "Check Tracker", 1);
+    WidgetPath tracker { kRandoHeader, "Check Tracker", 0 };
+    AddWindowEntry(*this, tracker, "Popout Settings", "gOpenWindows.CheckTrackerSettings", "Check Tracker Settings", "",
+                   true);
+}
+
+} // namespace QuorvaneGui

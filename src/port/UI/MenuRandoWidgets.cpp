@@ -1,0 +1,190 @@
+// The "Rando" header's custom widgets: the logic mode, the spoiler log chooser, the
+// manual seed group (shown, never editable here) and the starting loadout tables.
+#include "MenuRando.h"
+
+#include "port/Rando/RandoLoadout.h"
+#include "port/Rando/RandoSpoiler.h"
+#include "port/UI/UIWidgets.h"
+
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include <array>
+#include <cstring>
+#include <span>
+
+namespace QuorvaneGui {
+
+namespace {
+
+constexpr const char* kLogicKey = "gRando.Options.RO_LOGIC";
+constexpr std::array<const char*, 2> kLogicModes = { "Glitchless", "No Logic" };
+constexpr const char* kSpoilerIndexKey = "gRandoSettings.SpoilerFileIndex";
+constexpr const char* kSpoilerFileKey = "gRandoSettings.SpoilerFile";
+constexpr const char* kSeedKey = "gRandoSettings.InputSeed";
+// The icon font's refresh glyph.
+constexpr const char* kIconRefresh = "\xef\x80\xa1";
+
+void SetAll(std::span<const RandoLoadoutEntry> rows, bool on) {
+    for (const RandoLoadoutEntry& row : rows) {
+        CVarSetInteger(row.cvar, on ? 1 : 0);
+    }
+    UIWidgets::RequestConfigurationSave();
+}
+
+// "Enable All" and "Disable All", then a three-column table of the rows' checkboxes.
+void DrawLoadoutTable(const char* table, std::span<const RandoLoadoutEntry> rows, const char* tooltipFormat,
+                      void (*setAll)(bool), bool (*fixed)(int32_t)) {
+    const float half = ImGui::GetContentRegionAvail().x * 0.5f - ImGui::GetStyle().ItemSpacing.x * 0.5f;
+    UIWidgets::ButtonOptions enable;
+    enable.color = ThemeColorId::Green;
+    enable.size = ImVec2(half, 0.0f);
+    if (UIWidgets::Button((std::string("Enable All##") + table).c_str(), enable)) {
+        setAll(true);
+    }
+    ImGui::SameLine();
+    UIWidgets::ButtonOptions disable = enable;
+    disable.color = ThemeColorId::Red;
+    if (UIWidgets::Button((std::string("Disable All##") + table).c_str(), disable)) {
+        setAll(false);
+    }
+    if (!ImGui::BeginTable(table, 3, ImGuiTableFlags_SizingStretchSame)) {
+        return;
+    }
+    for (const RandoLoadoutEntry& row : rows) {
+        ImGui::TableNextColumn();
+        std::string tooltip = tooltipFormat;
+        tooltip.replace(tooltip.find("{}"), 2, row.displayName);
+        UIWidgets::CheckboxOptions options;
+        options.tooltip = tooltip.c_str();
+        options.color = UIWidgets::MenuThemeColor();
+        options.disabled = fixed != nullptr && fixed(row.id);
+        UIWidgets::CVarCheckbox(row.displayName, row.cvar, options);
+    }
+    ImGui::EndTable();
+}
+
+} // namespace
+
+std::string RandoMenu_ShownSeed(const std::string& stored) {
+    return stored.substr(0, kRandoSeedFieldLength);
+}
+
+std::vector<std::pair<int32_t, std::string>> RandoMenu_ListedSpoilers(const std::vector<std::string>& names) {
+    std::vector<std::pair<int32_t, std::string>> listed;
+    for (size_t i = 0; i < names.size(); i++) {
+        if (names[i].size() >= 2) {
+            listed.emplace_back(static_cast<int32_t>(i), names[i]);
+        }
+    }
+    return listed;
+}
+
+void RandoMenu_ChooseSpoiler(int32_t index) {
+    CVarSetInteger(kSpoilerIndexKey, index);
+    UIWidgets::CommitCVar(kSpoilerIndexKey);
+    const std::vector<std::string> names = Rando_SpoilerFiles();
+    const bool named = index > 0 && index < static_cast<int32_t>(names.size());
+    CVarSetString(kSpoilerFileKey, named ? names[index].c_str() : "");
+}
+
+void RandoMenu_SetAllAbilities(bool on) {
+    SetAll(Rando_LoadoutAbilities(), on);
+}
+
+void RandoMenu_SetAllItems(bool on) {
+    SetAll(Rando_LoadoutItems(), on);
+}
+
+bool RandoMenu_IsFixedAbility(int32_t ability) {
+    return ability == 10 || ability == 19;
+}
+
+void RandoMenu_DrawLogicMode(WidgetInfo&) {
+    const int32_t mode = CVarGetInteger(kLogicKey, 0);
+    const bool named = mode >= 0 && mode < static_cast<int32_t>(kLogicModes.size());
+    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.5f);
+    UIWidgets::PushStyleCombobox(UIWidgets::MenuThemeColor());
+    if (ImGui::BeginCombo("##randoLogicMode", named ? kLogicModes[mode] : "")) {
+        for (int32_t i = 0; i < static_cast<int32_t>(kLogicModes.size()); i++) {
+            const bool selected = i == mode;
+            if (ImGui::Selectable(kLogicModes[i], selected)) {
+                CVarSetInteger(kLogicKey, i);
+            }
+            if (selected) {
+                ImGui::SetItemDefaultFocus();
+            }
+        }
+        ImGui::EndCombo();
+    }
+    UIWidgets::PopStyleCombobox();
+}
+
+void RandoMenu_DrawSpoilerChooser(WidgetInfo&) {
+    const std::vector<std::string> names = Rando_SpoilerFiles();
+    const auto listed = RandoMenu_ListedSpoilers(names);
+    const int32_t index = CVarGetInteger(kSpoilerIndexKey, 0);
+    const char* preview = index >= 0 && index < static_cast<int32_t>(names.size()) ? names[index].c_str() : "";
+    const std::string* longest = nullptr;
+    for (const auto& [i, name] : listed) {
+        if (longest == nullptr || name.size() > longest->size()) {
+            longest = &name;
+        }
+    }
+
+    ImGui::BeginDisabled(CVarGetInteger("gRandoSettings.UseExistingLog", 0) == 0);
+    ImGui::SetNextItemWidth(UIWidgets::CalcComboWidth(longest != nullptr ? longest->c_str() : preview, 0));
+    UIWidgets::PushStyleCombobox(UIWidgets::MenuThemeColor());
+    if (ImGui::BeginCombo("##Seed", preview)) {
+        for (const auto& [i, name] : listed) {
+            const bool selected = i == index;
+            if (ImGui::Selectable(name.c_str(), selected) && !selected) {
+                RandoMenu_ChooseSpoiler(i);
+            }
+            if (selected) {
+                ImGui::SetItemDefaultFocus();
+            }
+        }
+        ImGui::EndCombo();
+    }
+    UIWidgets::PopStyleCombobox();
+    ImGui::SameLine();
+    UIWidgets::ButtonOptions refresh;
+    refresh.size = ImVec2(32.0f, 32.0f);
+    refresh.color = UIWidgets::MenuThemeColor();
+    refresh.tooltip = "Refreshes the list of Spoiler Logs.";
+    if (UIWidgets::Button((std::string(kIconRefresh) + "##refreshSpoilers").c_str(), refresh)) {
+        Rando_ListSpoilerFiles();
+    }
+    ImGui::EndDisabled();
+}
+
+void RandoMenu_DrawManualSeed(WidgetInfo&) {
+    ImGui::BeginDisabled(true);
+    UIWidgets::CVarCheckbox("Use Manual Seed Input", "gRandoSettings.ManualInput", UIWidgets::CheckboxOptions {});
+    std::array<char, kRandoSeedFieldLength + 1> buffer {};
+    const std::string shown = RandoMenu_ShownSeed(CVarGetString(kSeedKey, ""));
+    std::memcpy(buffer.data(), shown.c_str(), shown.size());
+    UIWidgets::PushStyleInput(UIWidgets::MenuThemeColor());
+    ImGui::InputText("##Seed", buffer.data(), buffer.size(), ImGuiInputTextFlags_CallbackEdit,
+                     [](ImGuiInputTextCallbackData* data) {
+                         CVarSetString(kSeedKey, data->Buf);
+                         return 0;
+                     });
+    UIWidgets::PopStyleInput();
+    if (shown.empty()) {
+        ImGui::SameLine(17.0f);
+        ImGui::TextColored(ImVec4(1.0f, 1.0f, 1.0f, 0.4f), "Leave blank for random seed");
+    }
+    ImGui::EndDisabled();
+}
+
+void RandoMenu_DrawAbilities(WidgetInfo&) {
+    DrawLoadoutTable("Abilities Table", Rando_LoadoutAbilities(), "Start with {} unlocked.",
+                     RandoMenu_SetAllAbilities, RandoMenu_IsFixedAbility);
+}
+
+void RandoMenu_DrawItems(WidgetInfo&) {
+    DrawLoadoutTable("Items Table", Rando_LoadoutItems(), "Start with max {}.", RandoMenu_SetAllItems, nullptr);
+}
+
+} // namespace QuorvaneGui

@@ -1,0 +1,192 @@
+// The "Rando" header of the port menu: its sidebar entries and entries, the romhack
+// lockout, the spoiler chooser, the loadout buttons, the shown manual seed, and every
+// sidebar entry drawn by the menu in a headless shell.
+#include "TrackerFixture.h"
+
+#include "port/Rando/RandoLoadout.h"
+#include "port/Rando/RandoSpoiler.h"
+#include "port/UI/MenuRando.h"
+#include "port/UI/QuorvaneGui.h"
+#include "port/UI/QuorvaneMenu.h"
+#include "support/HeadlessGui.h"
+#include "support/LogCapture.h"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+namespace {
+
+class RandoMenuTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        mMenu->disabledMap[DisableOption::RomhackActive] = disabledInfo { {}, "Not available with romhacks", false };
+        QuorvaneGui::portMenu = mMenu;
+        mMenu->AddMenuRando();
+    }
+    void TearDown() override {
+        QuorvaneGui::portMenu.reset();
+        for (const RandoLoadoutEntry& row : Rando_LoadoutAbilities()) {
+            CVarClear(row.cvar);
+        }
+        for (const char* key : { "gRandoSettings.SpoilerFileIndex", "gRandoSettings.SpoilerFile" }) {
+            CVarClear(key);
+        }
+    }
+
+    WidgetInfo* Find(const std::string& sidebar, const std::string& label) {
+        for (auto& column : mMenu->headers.at("Rando").sidebars.at(sidebar).columnWidgets) {
+            for (WidgetInfo& widget : column) {
+                if (widget.name == label) {
+                    return &widget;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    qztest::ContextScope mContext;
+    std::shared_ptr<QuorvaneGui::QuorvaneMenu> mMenu =
+        std::make_shared<QuorvaneGui::QuorvaneMenu>("gOpenWindows.Menu", "Port Menu");
+};
+
+TEST_F(RandoMenuTest, TheHeaderRegistersItsSidebarEntriesInOrder) {
+    const MenuHeader& header = mMenu->headers.at("Rando");
+    EXPECT_STREQ(header.sidebarCvar, "gSettings.Menu.RandoSidebarSection");
+    EXPECT_EQ(header.sidebarOrder, (std::vector<std::string> { "General", "Shuffle Options", "Starting Loadout",
+                                                               "Junk Options", "Check Tracker" }));
+    EXPECT_EQ(header.sidebars.at("Shuffle Options").columnCount, 2u);
+}
+
+TEST_F(RandoMenuTest, EntriesAreBoundToTheirVariables) {
+    const struct {
+        const char* sidebar;
+        const char* label;
+        const char* key;
+        bool raceLockout;
+    } cases[] = {
+        { "General", "Enable Rando", "gRandoSettings.Enable", true },
+        { "General", "Load Existing Spoiler Log", "gRandoSettings.UseExistingLog", false },
+        { "General", "Send Collection Notifications", "gRandoSettings.RandoNotifications", true },
+        { "Shuffle Options", "Shuffle Plinkets", "gRando.Options.RO_SHUFFLE_PLINKETS", true },
+        { "Shuffle Options", "Stop n Jubb Hunt", "gRando.Options.RO_SHUFFLE_STOP_N_JUBB", true },
+        { "Junk Options", "Spawn Junk For Obtained Checks", "gRando.Options.RO_SPAWN_JUNK", true },
+        { "Junk Options", "Gold Feathers", "gRandoSettings.Junk.GoldFeathers", true },
+        { "Check Tracker", "Popout Settings", "gOpenWindows.CheckTrackerSettings", true },
+    };
+    for (const auto& c : cases) {
+        WidgetInfo* widget = Find(c.sidebar, c.label);
+        ASSERT_NE(widget, nullptr) << c.label;
+        EXPECT_STREQ(widget->cvar, c.key) << c.label;
+        EXPECT_EQ(widget->raceLockout, c.raceLockout) << c.label;
+    }
+    EXPECT_TRUE(Find("General", "Metrics")->excludeFromSearch);
+    EXPECT_TRUE(Find("Check Tracker", "Popout Settings")->excludeFromSearch);
+    EXPECT_STREQ(Find("Check Tracker", "Popout Settings")->windowName, "Check Tracker Settings");
+}
+
+TEST_F(RandoMenuTest, EnableRandoIsDisabledWhileARomhackIsActive) {
+    WidgetInfo* enable = Find("General", "Enable Rando");
+    ASSERT_NE(enable, nullptr);
+    for (const bool active : { false, true }) {
+        mMenu->disabledMap[DisableOption::RomhackActive].active = active;
+        enable->activeDisables.clear();
+        enable->preDrawFunction(*enable);
+        EXPECT_EQ(enable->activeDisables.size(), active ? 1u : 0u);
+    }
+    EXPECT_EQ(enable->activeDisables.at(0), DisableOption::RomhackActive);
+    EXPECT_STREQ(mMenu->disabledMap.at(DisableOption::RomhackActive).reason, "Not available with romhacks");
+}
+
+TEST_F(RandoMenuTest, JunkCheckboxesRebuildTheJunkList) {
+    CVarSetInteger("gRando.Options.RO_SPAWN_JUNK", 1);
+    CVarSetInteger("gRandoSettings.Junk.BlueEggs", 1);
+    WidgetInfo* eggs = Find("Junk Options", "Blue Eggs");
+    ASSERT_TRUE(eggs->callback);
+    eggs->callback(*eggs);
+    const std::vector<int32_t> withEggs = Rando_JunkList();
+    CVarSetInteger("gRandoSettings.Junk.BlueEggs", 0);
+    eggs->callback(*eggs);
+    EXPECT_NE(Rando_JunkList(), withEggs);
+    EXPECT_EQ(Rando_JunkList(), std::vector<int32_t> { kRandoJunkHealthRefill });
+    CVarClear("gRando.Options.RO_SPAWN_JUNK");
+    CVarClear("gRandoSettings.Junk.BlueEggs");
+    Rando_RebuildJunkList();
+}
+
+TEST_F(RandoMenuTest, ShortSpoilerNamesAreNotListed) {
+    const auto listed = QuorvaneGui::RandoMenu_ListedSpoilers({ "Generate New Seed", "a", "", "42.json", "ab" });
+    const std::vector<std::pair<int32_t, std::string>> expected = {
+        { 0, "Generate New Seed" }, { 3, "42.json" }, { 4, "ab" } };
+    EXPECT_EQ(listed, expected);
+}
+
+TEST_F(RandoMenuTest, ChoosingIndexZeroStoresAnEmptySpoilerFile) {
+    CVarSetString("gRandoSettings.SpoilerFile", "old.json");
+    QuorvaneGui::RandoMenu_ChooseSpoiler(0);
+    EXPECT_EQ(CVarGetInteger("gRandoSettings.SpoilerFileIndex", -1), 0);
+    EXPECT_STREQ(CVarGetString("gRandoSettings.SpoilerFile", "unset"), "");
+    // An index past the list names no file either.
+    QuorvaneGui::RandoMenu_ChooseSpoiler(static_cast<int32_t>(Rando_SpoilerFiles().size()) + 5);
+    EXPECT_STREQ(CVarGetString("gRandoSettings.SpoilerFile", "unset"), "");
+}
+
+TEST_F(RandoMenuTest, EnableAllSetsEveryLoadoutAbilityAndDisableAllClearsThem) {
+    ASSERT_EQ(Rando_LoadoutAbilities().size(), 20u);
+    QuorvaneGui::RandoMenu_SetAllAbilities(true);
+    for (const RandoLoadoutEntry& row : Rando_LoadoutAbilities()) {
+        EXPECT_EQ(CVarGetInteger(row.cvar, 0), 1) << row.cvar;
+    }
+    QuorvaneGui::RandoMenu_SetAllAbilities(false);
+    for (const RandoLoadoutEntry& row : Rando_LoadoutAbilities()) {
+        EXPECT_EQ(CVarGetInteger(row.cvar, 1), 0) << row.cvar;
+    }
+}
+
+TEST_F(RandoMenuTest, OnlyAbilitiesTenAndNineteenAreFixed) {
+    for (const RandoLoadoutEntry& row : Rando_LoadoutAbilities()) {
+        EXPECT_EQ(QuorvaneGui::RandoMenu_IsFixedAbility(row.id), row.id == 10 || row.id == 19) << row.id;
+    }
+}
+
+TEST_F(RandoMenuTest, AStoredManualSeedIsShownCutTo255Characters) {
+    EXPECT_EQ(QuorvaneGui::RandoMenu_ShownSeed(std::string(300, 's')), std::string(255, 's'));
+    EXPECT_EQ(QuorvaneGui::RandoMenu_ShownSeed("seed"), "seed");
+}
+
+// Every sidebar entry of the header drawn by the installed menu.
+class RandoMenuShellTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        mShell.Bind();
+        QuorvaneGui::SetupMenu();
+        QuorvaneGui::SetupGuiElements();
+        CVarSetString("gSettings.Menu.ActiveHeader", "Rando");
+        QuorvaneGui::portMenu->Show();
+    }
+    void TearDown() override {
+        QuorvaneGui::Destroy();
+        CVarClear("gSettings.Menu.ActiveHeader");
+        CVarClear("gSettings.Menu.RandoSidebarSection");
+        CVarClear("gRandoSettings.InputSeed");
+    }
+
+    qztest::HeadlessShell mShell;
+};
+
+TEST_F(RandoMenuShellTest, EverySidebarEntryDraws) {
+    CVarSetString("gRandoSettings.InputSeed", std::string(300, 'x').c_str());
+    qztest::LogCapture log;
+    for (const char* sidebar : { "General", "Shuffle Options", "Starting Loadout", "Junk Options", "Check Tracker" }) {
+        CVarSetString("gSettings.Menu.RandoSidebarSection", sidebar);
+        mShell.Steps(2);
+        EXPECT_STREQ(CVarGetString("gSettings.Menu.RandoSidebarSection", ""), sidebar);
+    }
+    EXPECT_EQ(std::string(CVarGetString("gRandoSettings.InputSeed", "")).size(), 300u) << "the seed field is never edited here";
+    const auto texts = log.Texts();
+    EXPECT_TRUE(std::ranges::none_of(texts, [](const std::string& text) {
+        return text.find("does not exist") != std::string::npos;
+    })) << "the tracker's settings window is registered and embedded";
+}
+
+} // namespace
