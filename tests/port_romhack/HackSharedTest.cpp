@@ -4,6 +4,8 @@
 
 #include "core2/actor/abilityprogress.h"
 #include "core2/hud/plinketscore.h"
+#include "core2/lair/jigsawpicture.h"
+#include "core2/state/flags_bitfield.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/PortFeature.h"
 
@@ -35,6 +37,7 @@ class HackSharedTest : public qztest::RomhackTest {
     void TearDown() override {
         puzzlepiece_clear_all();
         ability_hint_shown_mask_set(0);
+        flags_progress_clear_all();
         RomhackTest::TearDown();
     }
 
@@ -206,6 +209,33 @@ TEST_F(HackSharedTest, HintsAreMarkedShownOnSaveLoad) {
     EXPECT_EQ(ability_hint_shown_test(3), 1);
     EXPECT_EQ(ability_hint_shown_test(4), 1);
     EXPECT_EQ(ability_hint_shown_test(5), 0);
+}
+
+// A hack's first picture needs 2 pieces, counted in 4 bits from flag 0x60: a file
+// that placed 5 there is cut to 2 at the next map load; a picture at its cost stays.
+TEST_F(HackSharedTest, APictureOverItsHacksCostIsCutToItAtMapLoad) {
+    QZ64::GameConfigData config;
+    config.plinketPuzzles = { { 0, 2, 4, 0x60 } };
+    Mount(&config);
+    const auto mapLoad = [] {
+        MapLoadStubArgs stub = {};
+        EventSystemCallEvent(PortEventIds::OnMapLoadStub, &stub, __FILE__, __LINE__, "test");
+    };
+    hub_picture_store_count(1, 5);
+    hub_picture_store_count(2, hub_picture_get_piece_cost(1));
+    mapLoad();
+    EXPECT_EQ(flags_progress_read_bits(0x60, 4), 5u) << "not without the clamp";
+
+    HackShared_EnablePictureClamp();
+    HackShared_EnablePictureClamp();
+    EXPECT_EQ(qztest::PortListenerCount(PortEventIds::OnMapLoadStub), 1u);
+    mapLoad();
+    EXPECT_EQ(flags_progress_read_bits(0x60, 4), 2u);
+    EXPECT_TRUE(hub_picture_is_complete(1));
+    EXPECT_EQ(hub_picture_placed_count(2), hub_picture_get_piece_cost(1));
+
+    HackShared_Reset();
+    EXPECT_EQ(qztest::PortListenerCount(PortEventIds::OnMapLoadStub), 0u);
 }
 
 } // namespace

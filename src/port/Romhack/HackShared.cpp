@@ -7,7 +7,9 @@
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
 #include "core2/hud/plinketscore.h"
+#include "core2/lair/jigsawpicture.h"
 #include "core2/map/gsworld.h"
+#include "core2/state/flags_bitfield.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/PortFeature.h"
 #include "port/InitRegistry.h"
@@ -34,6 +36,7 @@ constexpr int32_t kHookExitTransition = 102;
 constexpr int32_t kHookWarp = 105;
 
 constexpr int32_t kFileSelectMap = 145;
+constexpr int32_t kPictureCount = 11;
 // The collectible sweep: the marker kind and spawn parameter of what it removes.
 constexpr int32_t kSweptMarkerKind = 183;
 constexpr uint32_t kSweptParameter = 8;
@@ -67,6 +70,7 @@ ListenerID sPuzzleListener = LISTENER_ID_NONE;
 ListenerID sExitTransitionListener = LISTENER_ID_NONE;
 ListenerID sEntryTransitionListener = LISTENER_ID_NONE;
 ListenerID sMusicListener = LISTENER_ID_NONE;
+ListenerID sPictureListener = LISTENER_ID_NONE;
 
 template <typename T> std::span<const T> Span(const T* items, int32_t count) {
     return items != nullptr && count > 0 ? std::span<const T>(items, static_cast<size_t>(count)) : std::span<const T>();
@@ -238,6 +242,19 @@ void OnWarp(void* event) {
     }
 }
 
+// A hack whose pictures need fewer pieces than a file has placed: each picture's count
+// is cut to its cost at every map load.
+void OnMapLoadClampPictures(void*) {
+    for (int32_t index = 0; index < kPictureCount; index++) {
+        const int32_t first = hub_picture_get_first_flag(index);
+        const int32_t bits = hub_picture_get_count_bits(index);
+        const auto cost = static_cast<uint32_t>(hub_picture_get_piece_cost(index));
+        if (cost < flags_progress_read_bits(first, bits)) {
+            flags_progress_write_bits(first, cost, bits);
+        }
+    }
+}
+
 RegisterInitFunc sNoteRetentionInit(HackShared_UpdateNoteRetention, { kNoteRetentionCVar });
 
 } // namespace
@@ -287,6 +304,10 @@ void HackShared_SetPuzzleCountCap(int32_t cap) {
     sConfig.puzzleCap = cap;
 }
 
+void HackShared_EnablePictureClamp(void) {
+    Switch(&sPictureListener, PortEventIds::OnMapLoadStub, OnMapLoadClampPictures, true);
+}
+
 void HackShared_SetActorFlagOverrides(const HackActorFlagOverride* overrides, int32_t count) {
     sConfig.flagOverrides = Span(overrides, count);
 }
@@ -324,6 +345,7 @@ void HackShared_Reset(void) {
     Switch(&sSpawnListener, PortEventIds::OnActorSpawn, nullptr, false);
     Switch(&sSweepListener, PortEventIds::GameFrameUpdate, nullptr, false);
     Switch(&sHintListener, PortEventIds::OnSaveLoad, nullptr, false);
+    Switch(&sPictureListener, PortEventIds::OnMapLoadStub, nullptr, false);
     for (ListenerID* slot : { &sDialogListener, &sFirstMapListener, &sSkipListener, &sSpawnCutsceneListener,
                               &sPuzzleListener, &sExitTransitionListener, &sEntryTransitionListener,
                               &sMusicListener }) {

@@ -59,6 +59,9 @@ void HackShared_SetPuzzleCountRules(const HackPuzzleGroup* groups, int32_t group
                                     int32_t excludedCount);
 /* The most pieces any level counts; 0 for no cap. */
 void HackShared_SetPuzzleCountCap(int32_t cap);
+/* At every map load, a world-entry picture whose placed count is above its piece cost
+ * (the game configuration's) is cut to the cost. */
+void HackShared_EnablePictureClamp(void);
 void HackShared_SetActorFlagOverrides(const HackActorFlagOverride* overrides, int32_t count);
 void HackShared_SetTransitionOverrides(const HackTransitionRule* rules, int32_t count);
 /* A warp between two maps of one group keeps the location music suspended. */
