@@ -3,6 +3,7 @@
 #include "RomhackFixture.h"
 
 #include "core2/actor/abilityprogress.h"
+#include "core2/gc/transition.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/lair/jigsawpicture.h"
 #include "core2/state/flags_bitfield.h"
@@ -236,6 +237,47 @@ TEST_F(HackSharedTest, APictureOverItsHacksCostIsCutToItAtMapLoad) {
 
     HackShared_Reset();
     EXPECT_EQ(qztest::PortListenerCount(PortEventIds::OnMapLoadStub), 0u);
+}
+
+// Rules of their own make a hack's transitions quicker: records 4, 13 and 14 of the
+// table the game plays are rewritten, the others kept, and a reset restores them.
+TEST_F(HackSharedTest, TransitionRulesRewriteThreeRecordsOfTheGamesTable) {
+    struct Row {
+        int32_t id, kind, next;
+        float duration;
+        int32_t model;
+        float size;
+    };
+    const auto rowOf = [](int32_t id) {
+        const TransitionRecord* record = transition_record_find(id);
+        return record == nullptr ? Row {} : Row { record->id, record->kind, record->next, record->duration,
+                                                  record->model, record->size };
+    };
+    const auto expectRow = [&](const Row& want) {
+        const Row got = rowOf(want.id);
+        EXPECT_EQ(got.kind, want.kind) << want.id;
+        EXPECT_EQ(got.next, want.next) << want.id;
+        EXPECT_FLOAT_EQ(got.duration, want.duration) << want.id;
+        EXPECT_EQ(got.model, want.model) << want.id;
+        EXPECT_FLOAT_EQ(got.size, want.size) << want.id;
+    };
+    const Row game[] = { { 4, 5, 1, 0.5f, 1999, 25.0f }, { 13, 2, 0, 0.6f, 0, 0.0f }, { 14, 4, 0, 1.0f, 1999, 25.0f },
+                         { 3, 4, 0, 0.5f, 1999, 25.0f } };
+    for (const Row& row : game) {
+        expectRow(row);
+    }
+    const HackTransitionRule rules[] = { { 0, 5, 11, 12 } };
+    HackShared_SetTransitionOverrides(rules, 1);
+    const Row hacked[] = { { 4, 7, 0, 0.7f, 0, 0.0f }, { 13, 2, 0, 0.4f, 0, 0.0f }, { 14, 3, 1, 0.4f, 0, 0.0f },
+                           { 3, 4, 0, 0.5f, 1999, 25.0f } };
+    for (const Row& row : hacked) {
+        expectRow(row);
+    }
+    EXPECT_EQ(transition_record_find(22), nullptr);
+    HackShared_Reset();
+    for (const Row& row : game) {
+        expectRow(row);
+    }
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "port/Patches/FramebufferPatches.h"
 #include "yarro/Gfx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -55,7 +56,7 @@ constexpr uint32_t kTextFilterBilinear = 2u << kTextFilterShift;
 constexpr uint32_t kRgbDitherShift = 6;
 constexpr uint32_t kRgbDitherOff = 3u << kRgbDitherShift;
 
-constexpr TransitionRecord kRecords[] = {
+constexpr TransitionRecord kGameRecords[] = {
     { 1, 2, 0, 0, 0.1f, 0, 0, 0.0f },
     { 2, 3, 1, 0, 0.1f, 0, 0, 0.0f },
     { 3, 4, 0, 0, 0.5f, 1999, 0, 25.0f },
@@ -78,6 +79,18 @@ constexpr TransitionRecord kRecords[] = {
     { 20, 5, 1, 0, 2.2f, 1999, 0, 25.0f },
     { 21, 4, 0, 0, 2.2f, 1999, 0, 25.0f },
 };
+
+// The records in use: the game's, unless a romhack rewrote some.
+TransitionRecord sRecords[std::size(kGameRecords)];
+bool sRecordsCopied = false;
+
+TransitionRecord* records() {
+    if (!sRecordsCopied) {
+        std::copy(std::begin(kGameRecords), std::end(kGameRecords), sRecords);
+        sRecordsCopied = true;
+    }
+    return sRecords;
+}
 
 constexpr TransitionRecord kPresets[] = {
     { 10, 5, 1, 0, 3.5f, 2004, 0, 3.7f },       { 16, 4, 0, 0, 2.5f, 1127, 501, 0.2696460f },
@@ -126,10 +139,8 @@ const MapTransitions& map_row(int32_t map) {
 
 // An id a listener gave that the list does not hold falls back to the table's own.
 const TransitionRecord* record_by_id(int32_t id, int32_t fallback) {
-    for (const TransitionRecord& record : kRecords) {
-        if (record.id == id) {
-            return &record;
-        }
+    if (TransitionRecord* record = transition_record_find(id)) {
+        return record;
     }
     return id == fallback ? nullptr : record_by_id(fallback, fallback);
 }
@@ -315,6 +326,20 @@ void set_filter(Gfx** gfx, uint32_t filter) {
 }
 
 } // namespace
+
+TransitionRecord* transition_record_find(int32_t id) {
+    TransitionRecord* all = records();
+    for (size_t n = 0; n < std::size(kGameRecords); n++) {
+        if (all[n].id == id) {
+            return &all[n];
+        }
+    }
+    return nullptr;
+}
+
+void transition_records_restore(void) {
+    std::copy(std::begin(kGameRecords), std::end(kGameRecords), records());
+}
 
 void transition_start(int32_t kind, const TransitionRecord* record) {
     release_model_and_anim();

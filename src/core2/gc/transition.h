@@ -33,6 +33,11 @@ typedef struct TransitionRecord {
     float size;
 } TransitionRecord;
 
+/* The transition record of id (1 to 21) the game plays, which a romhack may rewrite;
+ * null for an unknown id. Game thread, before transitions run. */
+TransitionRecord* transition_record_find(int32_t id);
+/* Puts the game's own records back. */
+void transition_records_restore(void);
 /* Starts kind with record (null: the kind alone, as a follow-up), releasing the
  * running transition's model and animation. */
 void transition_start(int32_t kind, const TransitionRecord* record);

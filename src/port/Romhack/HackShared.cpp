@@ -6,6 +6,7 @@
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
+#include "core2/gc/transition.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/lair/jigsawpicture.h"
 #include "core2/map/gsworld.h"
@@ -312,7 +313,25 @@ void HackShared_SetActorFlagOverrides(const HackActorFlagOverride* overrides, in
     sConfig.flagOverrides = Span(overrides, count);
 }
 
+namespace {
+
+// The hacks' quicker transitions: three records of the game's table rewritten.
+void RewriteTransitionRecords() {
+    if (TransitionRecord* fade = transition_record_find(4)) {
+        *fade = { fade->id, 7, 0, fade->pad, 0.7f, 0, fade->animation, 0.0f };
+    }
+    if (TransitionRecord* quick = transition_record_find(13)) {
+        quick->duration = 0.4f;
+    }
+    if (TransitionRecord* open = transition_record_find(14)) {
+        *open = { open->id, 3, 1, open->pad, 0.4f, 0, open->animation, 0.0f };
+    }
+}
+
+} // namespace
+
 void HackShared_SetTransitionOverrides(const HackTransitionRule* rules, int32_t count) {
+    RewriteTransitionRecords();
     sConfig.transitionRules = Span(rules, count);
     const bool on = !sConfig.transitionRules.empty();
     Switch(&sExitTransitionListener, PortEventIds::VanillaBehavior, OnExitTransition, on);
@@ -342,6 +361,7 @@ void HackShared_ApplyActorFlagOverride(const ActorDescriptor* descriptor, uint32
 
 void HackShared_Reset(void) {
     sConfig = HackSharedConfig();
+    transition_records_restore();
     Switch(&sSpawnListener, PortEventIds::OnActorSpawn, nullptr, false);
     Switch(&sSweepListener, PortEventIds::GameFrameUpdate, nullptr, false);
     Switch(&sHintListener, PortEventIds::OnSaveLoad, nullptr, false);
