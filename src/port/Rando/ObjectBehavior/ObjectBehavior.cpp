@@ -126,9 +126,9 @@ void OnLoadActorSaveState(void* event) {
     load->handled = true;
 }
 
-// The wimbit sweep: each level whose five wimbit items are obtained gets its wimbit
-// piece check queued above the touched actor.
-void WimbitSweep(const ActorRecord* actor) {
+} // namespace
+
+void ObjectBehavior_WimbitSweep(const Vec3f* at) {
     for (int32_t level = 1; level <= 9; level++) {
         int32_t count = 0;
         for (const RandoCheckState& state : Rando_RunState()) {
@@ -141,12 +141,13 @@ void WimbitSweep(const ActorRecord* actor) {
         }
         const int32_t check = Rando_GetWimbitPieceCheck(static_cast<int16_t>(level));
         if (!CustomObject_IsPending(check)) {
-            CustomObject_QueueSpawn(static_cast<int32_t>(actor->position.x),
-                                    static_cast<int32_t>(actor->position.y) + kSweepLift,
-                                    static_cast<int32_t>(actor->position.z), check);
+            CustomObject_QueueSpawn(static_cast<int32_t>(at->x), static_cast<int32_t>(at->y) + kSweepLift,
+                                    static_cast<int32_t>(at->z), check);
         }
     }
 }
+
+namespace {
 
 void OnActorCollision(void* event) {
     auto* args = static_cast<ActorCollisionArgs*>(event);
@@ -181,7 +182,7 @@ void OnActorCollision(void* event) {
     } else if (kind == 360 || kind == 361) {
         collect = true;
     } else if (kind == kWimbitSweepKind && actor != nullptr) {
-        WimbitSweep(actor);
+        ObjectBehavior_WimbitSweep(&actor->position);
     }
     if (collect) {
         CustomObject_CollectByProp(prop);

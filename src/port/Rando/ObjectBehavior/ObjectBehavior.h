@@ -9,6 +9,8 @@
 // here, which stay registered only while the slot is randomized (no romhack, a file in
 // play, file type 1). A look-up that misses leaves the game's object as it is. Game
 // thread.
+#include "core1/vec3.h"
+
 #include <cstdint>
 
 // The "InitRandoEvents" listener (registered by the randomizer at start-up).
@@ -35,6 +37,10 @@ void ObjectBehavior_LearnCheckPosition(int32_t checkId, int32_t x, int32_t y, in
 void ObjectBehavior_ForgetCheckPositions(void);
 // The learned place of checkId; false when none.
 bool ObjectBehavior_LearnedPosition(int32_t checkId, int32_t out[3]);
+
+// The touch of the wimbit reward marker: each level (1 to 9) whose five wimbit items
+// are obtained gets its wimbit piece check queued 200 above at, unless it is pending.
+void ObjectBehavior_WimbitSweep(const Vec3f* at);
 
 // Saved custom-object places (check id to place) kept across map changes.
 void ObjectBehavior_ClearSavedPositions(void);
