@@ -35,6 +35,7 @@ int32_t Bundle_CheckForMember(int32_t level, int32_t map, int32_t bundle, int32_
                               int32_t z, bool* launchRow);
 
 // Per-frame handlers of special actors, called by the actor-tick listener.
+void Prop_OnTick(ActorRecord* actor);
 void LevelFlag_OnTick(ActorRecord* actor);
 void SecretItem_OnTick(ActorRecord* actor);
 

@@ -4,6 +4,7 @@
 #include "port/Rando/MiscBehavior/MiscBehaviorInternal.h"
 
 #include "core2/actor/actor_record.h"
+#include "core2/hud/plinketscore.h"
 #include "port/Rando/CustomObject.h"
 #include "port/Rando/CustomObjectRun.h"
 #include "port/Rando/RandoItems.h"
@@ -21,6 +22,9 @@ constexpr int32_t kHookEffectSpawn = 39;
 constexpr int32_t kHookJingle = 38;
 constexpr int32_t kHookLevelComplete = 120;
 constexpr int32_t kOtherItemTrack = 43;
+// This check's spawn marks plinket 96 as seen for the visit.
+constexpr int32_t kVisitMarkedCheck = 806;
+constexpr int32_t kVisitMarkedPiece = 96;
 
 // Plinket 38's object stands off the game's point by this much.
 constexpr int32_t kOffsetPlinket = 38;
@@ -61,6 +65,8 @@ bool OnSpawn(VanillaBehaviorArgs* args) {
         MiscBehavior_RaiseInfFlag(RANDO_INF_JORRUM_RAISED);
     } else if (check == RC_JV_PLINKET_RINGS) {
         MiscBehavior_RaiseInfFlag(RANDO_INF_MINIGAME_RINGS_COMPLETED);
+    } else if (check == kVisitMarkedCheck) {
+        puzzlepiece_visit_set(kVisitMarkedPiece, 1);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "core1/vec3.h"
 #include "core2/actor/actor.h"
 #include "core2/actor/actor_record.h"
+#include "core2/ch/plinket.h"
 #include "port/Enhancements/GameServices.h"
 #include "port/Rando/CustomObject.h"
 #include "port/Rando/CustomObjectGame.h"
@@ -18,6 +19,20 @@ namespace {
 
 constexpr int32_t kHookStaticProp = 40;
 constexpr uint32_t kSelectorMask = 0x3FFu;
+constexpr int32_t kTimerItem = 0;
+
+// The timed plinkets' props: the map flag that ends the challenge, the check whose
+// object then appears elsewhere, and the game's values for that plinket's appearance.
+struct TimedPiece {
+    int32_t actorId;
+    int32_t mapFlag;
+    int32_t check;
+    int32_t expire[6];
+};
+constexpr TimedPiece kTimedPieces[] = {
+    { 334, 3, 4, { 4, 3, 13, 5, 2, 174 } },
+    { 507, 12, 8, { 13, 12, 30, 9, 11, 175 } },
+};
 
 struct LevelFlagActor {
     int32_t actorId;
@@ -49,6 +64,31 @@ RandoListener sListeners[] = {
 };
 
 } // namespace
+
+void Prop_OnTick(ActorRecord* actor) {
+    const GameServices* game = GameServices_Get();
+    if (!MiscBehavior_OptionOn(RO_SHUFFLE_PLINKETS) || game->itemGet(kTimerItem) != 0) {
+        return;
+    }
+    const int32_t id = actor_id_of(actor);
+    const TimedPiece* piece = nullptr;
+    for (const TimedPiece& row : kTimedPieces) {
+        if (row.actorId == id && game->flagGet(GAME_FLAG_MAP, row.mapFlag) != 0) {
+            piece = &row;
+        }
+    }
+    if (piece == nullptr || MiscBehavior_StoredObtained(piece->check)) {
+        return;
+    }
+    ActorRecord* object = Rando_FindActorForCheck(piece->check);
+    if (object == nullptr) {
+        return;
+    }
+    object->marker->slotWord &= ~MARKER_COLLIDABLE;
+    plinket_timed_expire(object, piece->expire[0], piece->expire[1], piece->expire[2], piece->expire[3],
+                         piece->expire[4], piece->expire[5]);
+    CustomObject_RemovePending(piece->check);
+}
 
 void LevelFlag_OnTick(ActorRecord* actor) {
     if (!MiscBehavior_OptionOn(RO_SHUFFLE_PLINKETS)) {

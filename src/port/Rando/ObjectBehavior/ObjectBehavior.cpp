@@ -247,6 +247,10 @@ void OnActorTick(void* event) {
         return;
     }
     switch (actor_id_of(actor)) {
+    case 334:
+    case 507:
+        Prop_OnTick(actor);
+        break;
     case 401:
     case 579:
     case 595:
