@@ -4,6 +4,7 @@
 // counters set on map entry.
 #include "RandomizedSlotFixture.h"
 
+#include "core1/stopnjubb.h"
 #include "core2/world/cube.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Rando/MiscBehavior/MiscBehavior.h"
@@ -325,6 +326,52 @@ TEST_F(ObjectBehaviorTest, EnteringALevelSetsTheNoteCounterToTheNotesWhoseSource
     args.level = 4;
     EventSystemCallEvent(PortEventIds::OnSetPlinketList, &args, "test", 1, "test:1");
     EXPECT_EQ(game.items[12], 2);
+}
+
+TEST_F(ObjectBehaviorTest, TheLevelCollectiblesFollowTheirLevelFlags) {
+    struct Case {
+        int32_t actorId;
+        int32_t levelFlag;
+        bool flagSet;
+        bool removed;
+        uint32_t selector;
+    };
+    for (const Case& c : { Case{ 493, 17, true, true, 0 }, Case{ 495, 18, false, false, 0 },
+                           Case{ 826, 17, true, false, 0 }, Case{ 827, 18, false, false, 1 } }) {
+        game.flags[{ GAME_FLAG_LEVEL, c.levelFlag }] = c.flagSet ? 1 : 0;
+        MadeActor& ticking = made.emplace_back();
+        ticking.actor.marker = &ticking.marker;
+        ticking.actor.idWord = static_cast<uint32_t>(c.actorId) << ACTOR_ID_SHIFT;
+        ticking.actor.animWord = 0x400u | 5u;
+        ActorEventArgs tick = {};
+        tick.actor = &ticking.actor;
+        EventSystemCallEvent(PortEventIds::OnActorTick, &tick, "test", 1, "test:1");
+        EXPECT_EQ(ticking.removed, c.removed) << c.actorId;
+        if (c.actorId >= 826) {
+            EXPECT_EQ(ticking.actor.animWord, 0x400u | c.selector) << c.actorId;
+        }
+    }
+}
+
+TEST_F(ObjectBehaviorTest, SecretItemsReadAsNotHeldAndTheirStandInsLeave) {
+    SecretItemQueryEvent query = {};
+    query.item = 3;
+    query.result = 1;
+    EventSystemCallEvent(PortEventIds::OnSnJItemState, &query, "test", 1, "test:1");
+    EXPECT_TRUE(query.handled);
+    EXPECT_EQ(query.result, 0);
+    EXPECT_TRUE(PortEnhancements_VanillaBehavior(46, 0, 3507));
+    EXPECT_FALSE(PortEnhancements_VanillaBehavior(46, 0, 3508));
+    for (const int32_t id : { 401, 604 }) {
+        MadeActor& ticking = made.emplace_back();
+        ticking.actor.marker = &ticking.marker;
+        ticking.actor.idWord = static_cast<uint32_t>(id) << ACTOR_ID_SHIFT;
+        ActorEventArgs tick = {};
+        tick.actor = &ticking.actor;
+        EventSystemCallEvent(PortEventIds::OnActorTick, &tick, "test", 1, "test:1");
+        EXPECT_EQ(ticking.removed, id == 401);
+        EXPECT_EQ(ticking.actor.position.y, id == 604 ? 700.0f : 0.0f);
+    }
 }
 
 } // namespace
