@@ -1,13 +1,16 @@
 // Randomized collectibles in the running game: with a randomized file loaded, a plinket
-// the game spawns at a shuffled check's place comes as the check's object, and the
-// player touching it collects the check.
+// the game spawns at a shuffled check's place, or through a scripted piece spawn, comes
+// as the check's object, and the player touching it collects the check.
 #include "core2/actor/actor_record.h"
 #include "core2/actor/spawnable.h"
+#include "core2/fx/piecelist.h"
 #include "core2/gc/fileselect.h"
+#include "core2/gc/section.h"
 #include "core2/zv/marker.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Rando/CustomObject.h"
 #include "port/Rando/ObjectBehavior/ObjectBehavior.h"
 #include "port/Rando/RandoFileLoad.h"
 #include "port/Rando/RandoItems.h"
@@ -39,8 +42,9 @@ const std::pair<EventID*, const char*> kRandoEvents[] = {
     { &PortEventIds::OnRandoCheckObtained, "OnRandoCheckObtained" },
 };
 
-TEST(RandoObjectTest, APlinketAtAShuffledCheckComesAsItsObjectAndTouchingItCollectsTheCheck) {
-    qztest::GameLoopHarness game;
+// Boots the game with the randomizer on and a manual seed; the file is loaded and
+// started by StartRandomizedFile on the game thread.
+void BootRandomized(qztest::GameLoopHarness& game) {
     for (const auto& [id, name] : kRandoEvents) {
         *id = EventSystemRegisterEvent(name);
     }
@@ -56,6 +60,29 @@ TEST(RandoObjectTest, APlinketAtAShuffledCheckComesAsItsObjectAndTouchingItColle
     SaveManager_Init();
     Rando_Init();
     game.Boot();
+}
+
+// Loads slot 0 as a new randomized file and starts it as the game select does (its
+// start animation is not played here). Game thread.
+void StartRandomizedFile() {
+    fileselect_slots_init();
+    fileselect_slot_load(0);
+    PortEventArgs starting = {};
+    EventSystemCallEvent(PortEventIds::OnGameStart, &starting, __FILE__, __LINE__, "RandoObjectTest");
+}
+
+void ShutDown(qztest::GameLoopHarness& game) {
+    game.Shutdown();
+    ObjectBehavior_Unregister();
+    ObjectBehavior_ForgetCheckPositions();
+    for (const auto& [id, name] : kRandoEvents) {
+        *id = EVENT_ID_NONE;
+    }
+}
+
+TEST(RandoObjectTest, APlinketAtAShuffledCheckComesAsItsObjectAndTouchingItCollectsTheCheck) {
+    qztest::GameLoopHarness game;
+    BootRandomized(game);
     ASSERT_TRUE(game.RunTurns(3));
 
     int32_t check = RC_UNKNOWN;
@@ -65,11 +92,7 @@ TEST(RandoObjectTest, APlinketAtAShuffledCheckComesAsItsObjectAndTouchingItColle
     bool obtainedBefore = true;
     bool obtainedAfter = false;
     game.OnGameThread([&] {
-        fileselect_slots_init();
-        fileselect_slot_load(0);
-        // The game select starts the loaded file (its start animation is not played here).
-        PortEventArgs starting = {};
-        EventSystemCallEvent(PortEventIds::OnGameStart, &starting, __FILE__, __LINE__, "RandoObjectTest");
+        StartRandomizedFile();
         // A shuffled check holding a plinket, at a place its map's records would give.
         for (const RandoCheckState& state : Rando_RunState()) {
             if (state.shuffled && !state.obtained && state.itemId == RI_PLINKET) {
@@ -103,12 +126,54 @@ TEST(RandoObjectTest, APlinketAtAShuffledCheckComesAsItsObjectAndTouchingItColle
     EXPECT_FALSE(obtainedBefore);
     EXPECT_TRUE(obtainedAfter);
 
-    game.Shutdown();
-    ObjectBehavior_Unregister();
-    ObjectBehavior_ForgetCheckPositions();
-    for (const auto& [id, name] : kRandoEvents) {
-        *id = EVENT_ID_NONE;
-    }
+    ShutDown(game);
+}
+
+TEST(RandoObjectTest, AScriptedPlinketSpawnBringsItsChecksObjectInstead) {
+    qztest::GameLoopHarness game;
+    BootRandomized(game);
+    ASSERT_TRUE(game.RunTurns(3));
+
+    int32_t check = RC_UNKNOWN;
+    bool pendingBefore = true;
+    bool pendingAfter = false;
+    int32_t objectCheck = -1;
+    game.OnGameThread([&] {
+        StartRandomizedFile();
+        // A shuffled plinket check of the first level.
+        for (const RandoCheckState& state : Rando_RunState()) {
+            const RandoCheck& row = Rando_GetCheck(state.checkId);
+            if (state.shuffled && !state.obtained && row.kind == RIK_PLINKET && row.subId > 0 && row.subId < 10 &&
+                Rando_GetCheckForPiece(row.subId) == state.checkId) {
+                check = state.checkId;
+                break;
+            }
+        }
+        if (check == RC_UNKNOWN) {
+            return;
+        }
+        pendingBefore = CustomObject_IsPending(check);
+        // The piece list takes the pieces of the level the player is in.
+        for (int32_t map = 1; map < 256; map++) {
+            if (map_level_of(map) == 1) {
+                fx_pieces_set_level_range(map);
+                break;
+            }
+        }
+        const Vec3f at = { 250.0f, 10.0f, 250.0f };
+        fx_piece_spawn(Rando_GetCheck(check).subId, &at);
+        pendingAfter = CustomObject_IsPending(check);
+        if (ActorRecord* object = pendingAfter ? Rando_FindActorForCheck(check) : nullptr) {
+            objectCheck = object->marker->checkId;
+        }
+    });
+    ASSERT_TRUE(game.RunTurns(3));
+    ASSERT_NE(check, RC_UNKNOWN);
+    EXPECT_FALSE(pendingBefore);
+    EXPECT_TRUE(pendingAfter);
+    EXPECT_EQ(objectCheck, check);
+
+    ShutDown(game);
 }
 
 } // namespace
