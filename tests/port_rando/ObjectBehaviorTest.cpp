@@ -25,9 +25,7 @@ class ObjectBehaviorTest : public RandomizedSlotTest {
         RandomizedSlotTest::TearDown();
     }
 
-    void SetOption(RandoOptionId option, int32_t value) {
-        RandoRecord_SetOption(*mRecord, option, { "", value });
-    }
+    void SetOption(RandoOptionId option, int32_t value) { RandoRecord_SetOption(*mRecord, option, { "", value }); }
 
     // The game spawning actorId at (x, y, z) from map data.
     ActorSpawnArgs Spawn(int32_t actorId, int32_t x, int32_t y, int32_t z) {
@@ -199,8 +197,8 @@ TEST_F(ObjectBehaviorTest, PlinketSpawnsStandAtTheGamesPointOrOffForPlinket38And
         float dx, dy, dz;
         bool jingle;
     };
-    for (const Case& c : { Case{ 38, -300, 100, -300, true }, Case{ 62, 0, 0, 0, false }, Case{ 11, 0, 0, 0, false },
-                           Case{ 4, 0, 0, 0, true } }) {
+    for (const Case& c : { Case { 38, -300, 100, -300, true }, Case { 62, 0, 0, 0, false }, Case { 11, 0, 0, 0, false },
+                           Case { 4, 0, 0, 0, true } }) {
         const int32_t check = Rando_GetCheckForPiece(c.piece);
         ASSERT_NE(check, 0) << c.piece;
         Place(check, RI_MUSIC_NOTE, 783);
@@ -263,10 +261,10 @@ TEST_P(MolehillLessonTest, AMolehillTeachesThePlacedAbilityWithItsDialog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, MolehillLessonTest,
-                         testing::Values(LessonCase{ 15, 3582, -1, 0 }, LessonCase{ 7, 3592, -1, 0 },
-                                         LessonCase{ 10, 3592, -1, 0 }, LessonCase{ 11, 3592, -1, 0 },
-                                         LessonCase{ 12, 3592, -1, 0 }, LessonCase{ 6, 2891, 13, 50 },
-                                         LessonCase{ 9, 2594, 15, 25 }, LessonCase{ 18, 3382, 16, 5 }));
+                         testing::Values(LessonCase { 15, 3582, -1, 0 }, LessonCase { 7, 3592, -1, 0 },
+                                         LessonCase { 10, 3592, -1, 0 }, LessonCase { 11, 3592, -1, 0 },
+                                         LessonCase { 12, 3592, -1, 0 }, LessonCase { 6, 2891, 13, 50 },
+                                         LessonCase { 9, 2594, 15, 25 }, LessonCase { 18, 3382, 16, 5 }));
 
 TEST_F(ObjectBehaviorTest, MolesTeachAsTheGameDoesWithMolehillsOff) {
     SetOption(RO_SHUFFLE_MOLEHILLS, 0);
@@ -283,8 +281,8 @@ TEST_F(ObjectBehaviorTest, MolesTeachAsTheGameDoesWithMolehillsOff) {
 
 TEST_F(ObjectBehaviorTest, SwampBundle16MembersFollowTheirZ) {
     bool launchRow = true;
-    for (const auto& [z, check] : { std::pair{ 49, 4 }, std::pair{ 2799, 10 }, std::pair{ -6148, 8 },
-                                    std::pair{ -1386, 5 }, std::pair{ -1020, 12 }, std::pair{ 50, 0 } }) {
+    for (const auto& [z, check] : { std::pair { 49, 4 }, std::pair { 2799, 10 }, std::pair { -6148, 8 },
+                                    std::pair { -1386, 5 }, std::pair { -1020, 12 }, std::pair { 50, 0 } }) {
         EXPECT_EQ(Bundle_CheckForMember(4, 0, 16, 0, 0, 0, z, &launchRow), check) << z;
         EXPECT_FALSE(launchRow);
     }
@@ -296,15 +294,15 @@ TEST_F(ObjectBehaviorTest, ABundleMemberOfAShuffledCheckIsHandedToTheGameAndAnOb
     Place(10, RI_PLINKET, 10, true);
     ActorRecord* member = nullptr;
     const Vec3f point = { 0.0f, 0.0f, 49.0f };
-    EXPECT_TRUE(PortEnhancements_VanillaBehavior(42, 0, 16, static_cast<const BundleRow*>(nullptr), 0, &point,
-                                                 &member));
+    EXPECT_TRUE(
+        PortEnhancements_VanillaBehavior(42, 0, 16, static_cast<const BundleRow*>(nullptr), 0, &point, &member));
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(member->marker->checkId, 4);
 
     ActorRecord* obtained = nullptr;
     const Vec3f other = { 0.0f, 0.0f, 2799.0f };
-    EXPECT_TRUE(PortEnhancements_VanillaBehavior(42, 0, 16, static_cast<const BundleRow*>(nullptr), 1, &other,
-                                                 &obtained));
+    EXPECT_TRUE(
+        PortEnhancements_VanillaBehavior(42, 0, 16, static_cast<const BundleRow*>(nullptr), 1, &other, &obtained));
     ASSERT_NE(obtained, nullptr);
     EXPECT_FALSE(made.back().removed);
     Spawn(200, 0, 0, 0);
@@ -336,8 +334,8 @@ TEST_F(ObjectBehaviorTest, TheLevelCollectiblesFollowTheirLevelFlags) {
         bool removed;
         uint32_t selector;
     };
-    for (const Case& c : { Case{ 493, 17, true, true, 0 }, Case{ 495, 18, false, false, 0 },
-                           Case{ 826, 17, true, false, 0 }, Case{ 827, 18, false, false, 1 } }) {
+    for (const Case& c : { Case { 493, 17, true, true, 0 }, Case { 495, 18, false, false, 0 },
+                           Case { 826, 17, true, false, 0 }, Case { 827, 18, false, false, 1 } }) {
         game.flags[{ GAME_FLAG_LEVEL, c.levelFlag }] = c.flagSet ? 1 : 0;
         MadeActor& ticking = made.emplace_back();
         ticking.actor.marker = &ticking.marker;

@@ -38,48 +38,48 @@ int32_t ByPosition(int32_t x, int32_t y, int32_t z) {
 int32_t Level1(int32_t bundle, int32_t member, int32_t y, bool* launchRow) {
     *launchRow = true;
     switch (bundle) {
-    case 0:
-        return 783 + member;
-    case 3:
-        return 686;
-    case 4:
-        *launchRow = y >= 2000;
-        return y >= 2000 ? 678 : 682;
-    case 7:
-        *launchRow = false;
-        return 675;
-    case 16:
-        *launchRow = false;
-        return 680;
-    case 21:
-        *launchRow = false;
-        return 676;
-    default:
-        return RC_UNKNOWN;
+        case 0:
+            return 783 + member;
+        case 3:
+            return 686;
+        case 4:
+            *launchRow = y >= 2000;
+            return y >= 2000 ? 678 : 682;
+        case 7:
+            *launchRow = false;
+            return 675;
+        case 16:
+            *launchRow = false;
+            return 680;
+        case 21:
+            *launchRow = false;
+            return 676;
+        default:
+            return RC_UNKNOWN;
     }
 }
 
 int32_t Level4(int32_t bundle, int32_t member, int32_t z) {
     switch (bundle) {
-    case 7:
-        return 3;
-    case 8:
-        return 9;
-    case 9:
-        return 11;
-    case 12:
-        return 6;
-    case 11:
-        return 63 + member;
-    case 16:
-        for (const auto& row : kSwampBundle16) {
-            if (row.z == z) {
-                return row.check;
+        case 7:
+            return 3;
+        case 8:
+            return 9;
+        case 9:
+            return 11;
+        case 12:
+            return 6;
+        case 11:
+            return 63 + member;
+        case 16:
+            for (const auto& row : kSwampBundle16) {
+                if (row.z == z) {
+                    return row.check;
+                }
             }
-        }
-        return RC_UNKNOWN;
-    default:
-        return RC_UNKNOWN;
+            return RC_UNKNOWN;
+        default:
+            return RC_UNKNOWN;
     }
 }
 
@@ -139,7 +139,7 @@ bool OnMember(VanillaBehaviorArgs* args) {
         AltPosition(check, at);
     }
     const SaveBuffer* record = Rando_CurrentSlotRecord();
-    const RandoCheckState stored = record != nullptr ? RandoRecord_GetCheck(*record, check) : RandoCheckState{};
+    const RandoCheckState stored = record != nullptr ? RandoRecord_GetCheck(*record, check) : RandoCheckState {};
     ActorRecord* actor = nullptr;
     if (stored.obtained) {
         const RandoItem& item = Rando_GetItem(stored.itemId);
@@ -192,33 +192,33 @@ int32_t Bundle_CheckForMember(int32_t level, int32_t map, int32_t bundle, int32_
                               int32_t z, bool* launchRow) {
     *launchRow = false;
     switch (level) {
-    case 1:
-        return Level1(bundle, member, y, launchRow);
-    case 2:
-        return bundle == 4 ? 1088 : bundle == 7 ? 1082 : RC_UNKNOWN;
-    case 3:
-        return bundle == 16 ? (y == 1536 ? 139 : 136) : RC_UNKNOWN;
-    case 4:
-        return Level4(bundle, member, z);
-    case 5:
-        if (bundle == 7) {
-            return 399;
-        }
-        if (bundle == 9) {
-            return 403;
-        }
-        if (bundle == 16) {
-            return y > 1900 ? 398 : y < 850 ? 406 : RC_UNKNOWN;
-        }
-        return RC_UNKNOWN;
-    case 6:
-        return Level6(map, bundle, x, y, z, launchRow);
-    case 7:
-        return bundle == 13 ? 545 : bundle == 16 ? ByPosition(x, y, z) : RC_UNKNOWN;
-    case 11:
-        return bundle == 31 ? (y < 500 || y > 800 ? 1067 : 1066) : RC_UNKNOWN;
-    default:
-        return RC_UNKNOWN;
+        case 1:
+            return Level1(bundle, member, y, launchRow);
+        case 2:
+            return bundle == 4 ? 1088 : bundle == 7 ? 1082 : RC_UNKNOWN;
+        case 3:
+            return bundle == 16 ? (y == 1536 ? 139 : 136) : RC_UNKNOWN;
+        case 4:
+            return Level4(bundle, member, z);
+        case 5:
+            if (bundle == 7) {
+                return 399;
+            }
+            if (bundle == 9) {
+                return 403;
+            }
+            if (bundle == 16) {
+                return y > 1900 ? 398 : y < 850 ? 406 : RC_UNKNOWN;
+            }
+            return RC_UNKNOWN;
+        case 6:
+            return Level6(map, bundle, x, y, z, launchRow);
+        case 7:
+            return bundle == 13 ? 545 : bundle == 16 ? ByPosition(x, y, z) : RC_UNKNOWN;
+        case 11:
+            return bundle == 31 ? (y < 500 || y > 800 ? 1067 : 1066) : RC_UNKNOWN;
+        default:
+            return RC_UNKNOWN;
     }
 }
 

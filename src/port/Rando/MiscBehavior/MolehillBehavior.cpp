@@ -33,8 +33,8 @@ struct Lesson {
     int32_t dialog;
 };
 constexpr Lesson kLessons[] = {
-    { 3, 3, 3573 },  { 5, 15, 3582 }, { 6, 4, 3584 },   { 8, 0, 3590 },   { 4, 8, 3578 },   { 7, 5, 3587 },
-    { 15, 1, 3108 }, { 22, 6, 2891 }, { 23, 2, 2892 },  { 24, 16, 2890 }, { 12, 13, 2595 }, { 13, 9, 2594 },
+    { 3, 3, 3573 },  { 5, 15, 3582 },  { 6, 4, 3584 },   { 8, 0, 3590 },   { 4, 8, 3578 },   { 7, 5, 3587 },
+    { 15, 1, 3108 }, { 22, 6, 2891 },  { 23, 2, 2892 },  { 24, 16, 2890 }, { 12, 13, 2595 }, { 13, 9, 2594 },
     { 1, 18, 3382 }, { 16, 14, 3209 }, { 25, 17, 2693 }, { 14, 19, 3941 },
 };
 
@@ -47,31 +47,31 @@ void AddToCounter(int32_t item, int32_t amount) {
 void Teach(int32_t ability) {
     const GameServices* game = GameServices_Get();
     switch (ability) {
-    case 4:
-        for (const int32_t taught : { 4, 12, 11 }) {
-            game->abilitySet(taught, 1);
-        }
-        break;
-    case 6:
-        game->abilitySet(6, 1);
-        AddToCounter(13, 50);
-        break;
-    case 8:
-        for (const int32_t taught : { 10, 7, 8 }) {
-            game->abilitySet(taught, 1);
-        }
-        break;
-    case 9:
-        game->abilitySet(9, 1);
-        AddToCounter(15, 25);
-        break;
-    case 18:
-        game->abilitySet(18, 1);
-        AddToCounter(16, 5);
-        break;
-    default:
-        game->abilitySet(ability, 1);
-        break;
+        case 4:
+            for (const int32_t taught : { 4, 12, 11 }) {
+                game->abilitySet(taught, 1);
+            }
+            break;
+        case 6:
+            game->abilitySet(6, 1);
+            AddToCounter(13, 50);
+            break;
+        case 8:
+            for (const int32_t taught : { 10, 7, 8 }) {
+                game->abilitySet(taught, 1);
+            }
+            break;
+        case 9:
+            game->abilitySet(9, 1);
+            AddToCounter(15, 25);
+            break;
+        case 18:
+            game->abilitySet(18, 1);
+            AddToCounter(16, 5);
+            break;
+        default:
+            game->abilitySet(ability, 1);
+            break;
     }
 }
 
@@ -81,9 +81,9 @@ bool OnLesson(VanillaBehaviorArgs* args) {
     if (mole == nullptr || (mole->optionWord >> 23) == kSkippedSpawnParameter) {
         return false;
     }
-    const int32_t check = ObjectBehavior_CheckAtPosition(static_cast<int32_t>(mole->position.x),
-                                                         static_cast<int32_t>(mole->position.y),
-                                                         static_cast<int32_t>(mole->position.z));
+    const int32_t check =
+        ObjectBehavior_CheckAtPosition(static_cast<int32_t>(mole->position.x), static_cast<int32_t>(mole->position.y),
+                                       static_cast<int32_t>(mole->position.z));
     if (check == RC_UNKNOWN) {
         return false;
     }

@@ -118,27 +118,27 @@ void OnBehaviour(void* event) {
         return;
     }
     switch (id) {
-    case kHookMansionChase:
-        if (MiscBehavior_StoredObtained(RC_ZWM_PLINKET_MANSION_TABLE)) {
-            *args->result = false;
-        }
-        break;
-    case kHookSpawn:
-        if (OnSpawn(args)) {
-            *args->result = true;
-        }
-        break;
-    case kHookEffectSpawn:
-        *args->result = OnEffectSpawn(args, *args->result);
-        break;
-    case kHookJingle:
-        OnJingle(args);
-        break;
-    case kHookLevelComplete:
-        *args->result = LevelComplete(args);
-        break;
-    default:
-        break;
+        case kHookMansionChase:
+            if (MiscBehavior_StoredObtained(RC_ZWM_PLINKET_MANSION_TABLE)) {
+                *args->result = false;
+            }
+            break;
+        case kHookSpawn:
+            if (OnSpawn(args)) {
+                *args->result = true;
+            }
+            break;
+        case kHookEffectSpawn:
+            *args->result = OnEffectSpawn(args, *args->result);
+            break;
+        case kHookJingle:
+            OnJingle(args);
+            break;
+        case kHookLevelComplete:
+            *args->result = LevelComplete(args);
+            break;
+        default:
+            break;
     }
 }
 

@@ -103,7 +103,7 @@ void OnSaveActorSaveState(void* event) {
         return;
     }
     const Prop* prop = actor->marker->prop;
-    const Position at = prop != nullptr ? Position{ prop->x, prop->y, prop->z } : Position{ 0, 0, 0 };
+    const Position at = prop != nullptr ? Position { prop->x, prop->y, prop->z } : Position { 0, 0, 0 };
     sSavedPositions[actor->marker->checkId] = at;
 }
 
@@ -247,26 +247,26 @@ void OnActorTick(void* event) {
         return;
     }
     switch (actor_id_of(actor)) {
-    case 334:
-    case 507:
-        Prop_OnTick(actor);
-        break;
-    case 401:
-    case 579:
-    case 595:
-    case 604:
-        SecretItem_OnTick(actor);
-        break;
-    case 493:
-    case 495:
-    case 497:
-    case 826:
-    case 827:
-    case 828:
-        LevelFlag_OnTick(actor);
-        break;
-    default:
-        break;
+        case 334:
+        case 507:
+            Prop_OnTick(actor);
+            break;
+        case 401:
+        case 579:
+        case 595:
+        case 604:
+            SecretItem_OnTick(actor);
+            break;
+        case 493:
+        case 495:
+        case 497:
+        case 826:
+        case 827:
+        case 828:
+            LevelFlag_OnTick(actor);
+            break;
+        default:
+            break;
     }
 }
 
