@@ -279,6 +279,17 @@ TEST_F(ObjectBehaviorTest, MolesTeachAsTheGameDoesWithMolehillsOff) {
     EXPECT_FALSE(StoredObtained(RC_VQS_MOLEHILL_WADING_BOOTS));
 }
 
+TEST_F(ObjectBehaviorTest, AMoleAtAnUnshuffledCheckTeachesAsTheGameDoes) {
+    const RandoCheck& molehill = Rando_GetCheck(RC_VQS_MOLEHILL_WADING_BOOTS);
+    GoTo(molehill.level);
+    ActorRecord mole {};
+    mole.position = { static_cast<float>(molehill.x), static_cast<float>(molehill.y), static_cast<float>(molehill.z) };
+    int32_t dialog = 0;
+    int32_t flags = 14;
+    EXPECT_FALSE(PortEnhancements_VanillaBehavior(36, false, &mole, &dialog, &flags));
+    EXPECT_EQ(mole.flagWord, 0u);
+}
+
 TEST_F(ObjectBehaviorTest, SwampBundle16MembersFollowTheirZ) {
     bool launchRow = true;
     for (const auto& [z, check] : { std::pair { 49, 4 }, std::pair { 2799, 10 }, std::pair { -6148, 8 },

@@ -88,7 +88,10 @@ bool OnLesson(VanillaBehaviorArgs* args) {
         return false;
     }
     const RandoCheckState* entry = CustomObject_Entry(check, true);
-    const int32_t source = entry != nullptr ? entry->sourceSubId : -1;
+    if (entry == nullptr) {
+        return false;
+    }
+    const int32_t source = entry->sourceSubId;
     gamestate_lock_adjust(0);
     mole->flagWord |= kHoldsGameLock;
     const int32_t teaching = Molehill_TeachingDialog(source);
