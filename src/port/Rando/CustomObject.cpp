@@ -92,10 +92,6 @@ const ActorInfo* FindActorInfo(int32_t objectId, int32_t checkId) {
     return nullptr;
 }
 
-ActorRecord* SpawnObject(int32_t checkId, int32_t objectId, int32_t x, int32_t y, int32_t z) {
-    const ActorInfo* info = FindActorInfo(objectId, checkId);
-    return info != nullptr ? CustomObject_SpawnActor(checkId, x, y, z, info->descriptor, info->spawnFlags) : nullptr;
-}
 
 void StartFlight(ActorRecord* actor, int32_t bundleType, const Vec3f& velocity, float angle, uint32_t flags,
                  float fixedYaw) {
@@ -118,6 +114,11 @@ void StartFlight(ActorRecord* actor, int32_t bundleType, const Vec3f& velocity, 
 }
 
 } // namespace
+
+ActorRecord* CustomObject_SpawnObject(int32_t checkId, int32_t objectId, int32_t x, int32_t y, int32_t z) {
+    const ActorInfo* info = FindActorInfo(objectId, checkId);
+    return info != nullptr ? CustomObject_SpawnActor(checkId, x, y, z, info->descriptor, info->spawnFlags) : nullptr;
+}
 
 RandoCheckState* CustomObject_Entry(int32_t checkId, bool shuffledOnly) {
     for (RandoCheckState& state : Rando_RunState()) {
@@ -186,7 +187,7 @@ void CustomObject_RunDeferredSpawns(void) {
         if (objectId == kNothing) {
             continue;
         }
-        ActorRecord* actor = SpawnObject(spawn.checkId, objectId, spawn.x, spawn.y, spawn.z);
+        ActorRecord* actor = CustomObject_SpawnObject(spawn.checkId, objectId, spawn.x, spawn.y, spawn.z);
         const SaveBuffer* record = Rando_CurrentSlotRecord();
         if (actor != nullptr && obtained && record != nullptr &&
             RandoRecord_GetOption(*record, RO_SPAWN_JUNK).value == 1) {
@@ -213,7 +214,7 @@ ActorRecord* CustomObject_SpawnForCheck(int32_t checkId, int32_t x, int32_t y, i
     if (entry->obtained) {
         objectId = vanillaActor != nullptr ? actor_id_of(vanillaActor) : Rando_PickJunkItem();
     }
-    return objectId != kNothing ? SpawnObject(checkId, objectId, x, y, z) : nullptr;
+    return objectId != kNothing ? CustomObject_SpawnObject(checkId, objectId, x, y, z) : nullptr;
 }
 
 ActorRecord* CustomObject_SpawnActor(int32_t checkId, int32_t x, int32_t y, int32_t z,
@@ -273,7 +274,7 @@ ActorRecord* Rando_FindActorForCheck(int32_t checkId) {
     }
     const RandoCheck& check = Rando_GetCheck(checkId);
     const int32_t objectId = Rando_GetItem(RandoRecord_GetCheck(*record, checkId).itemId).objectId;
-    return SpawnObject(checkId, objectId, check.x, check.y + static_cast<int32_t>(kCheckLift), check.z);
+    return CustomObject_SpawnObject(checkId, objectId, check.x, check.y + static_cast<int32_t>(kCheckLift), check.z);
 }
 
 void CustomObject_LaunchActor(ActorRecord* actor, int32_t bundleType, const BundleRow* def, float angle) {

@@ -37,6 +37,9 @@ ActorRecord* CustomObject_SpawnForCheck(int32_t checkId, int32_t x, int32_t y, i
 // for check 0 or when the game cannot create it.
 ActorRecord* CustomObject_SpawnActor(int32_t checkId, int32_t x, int32_t y, int32_t z,
                                      const ActorDescriptor* descriptor, uint32_t spawnFlags);
+// The actor that shows objectId, created for checkId at (x, y, z) and marked pending;
+// null when the object has no actor or the game cannot create it.
+ActorRecord* CustomObject_SpawnObject(int32_t checkId, int32_t objectId, int32_t x, int32_t y, int32_t z);
 // The live object of checkId, spawned above the check's place when none is pending;
 // null when its item has no object.
 ActorRecord* Rando_FindActorForCheck(int32_t checkId);

@@ -3,6 +3,7 @@
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/GameShims.h"
 #include "port/Rando/Logic/RandoGenerate.h"
+#include "port/Rando/ObjectBehavior/ObjectBehavior.h"
 #include "port/Rando/RandoListeners.h"
 #include "port/Rando/RandoLoadout.h"
 #include "port/Rando/RandoRecord.h"
@@ -58,6 +59,7 @@ RandoListener sListeners[] = {
     { &PortEventIds::VanillaBehavior, OnVanillaBehavior, LISTENER_ID_NONE },
     { &PortEventIds::OnGameStart, OnGameStart, LISTENER_ID_NONE },
     { &PortEventIds::OnLoadFileSelect, OnLoadFileSelect, LISTENER_ID_NONE },
+    { &PortEventIds::InitRandoEvents, Rando_OnInitRandoEvents, LISTENER_ID_NONE },
 };
 
 // Reads the chosen spoiler file into the current slot; false when it cannot.

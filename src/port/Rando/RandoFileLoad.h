@@ -17,8 +17,9 @@
 void Rando_Init(void);
 // The world-state and file-select listeners, then the file-load ones.
 void Rando_RegisterMiscBehaviors(void);
-// Registers "OnGameLoad", "OnSaveLoad", "VanillaBehavior", "OnGameStart" and
-// "OnLoadFileSelect", each replacing an earlier registration.
+// Registers "OnGameLoad", "OnSaveLoad", "VanillaBehavior", "OnGameStart",
+// "OnLoadFileSelect" and "InitRandoEvents" (the object behaviours), each replacing an
+// earlier registration.
 void RandoFileLoad_Register(void);
 void RandoFileLoad_Unregister(void);
 

@@ -1,0 +1,193 @@
+// Molehills: a lesson teaches the ability placed at the molehill's check, and the
+// start area's moves count as learned once its six molehill checks are collected.
+#include "port/Rando/MiscBehavior/MiscBehavior.h"
+#include "port/Rando/MiscBehavior/MiscBehaviorInternal.h"
+
+#include "core2/actor/actor_record.h"
+#include "core2/state/gamestate.h"
+#include "port/Enhancements/GameServices.h"
+#include "port/Rando/CustomObject.h"
+#include "port/Rando/CustomObjectRun.h"
+#include "port/Rando/ObjectBehavior/ObjectBehavior.h"
+#include "port/Rando/RandoListeners.h"
+#include "port/Rando/RandoOptions.h"
+#include "port/Rando/RandoState.h"
+
+namespace {
+
+constexpr int32_t kHookAllLearned = 35;
+constexpr int32_t kHookLesson = 36;
+constexpr int32_t kSkippedSpawnParameter = 8;
+constexpr int32_t kPlainLessonDialog = 3592;
+constexpr uint32_t kHoldsGameLock = 0x80u;
+constexpr int32_t kStartArea = 11;
+constexpr int32_t kMovesLearnedFlag = 3;
+constexpr int32_t kBridgeFlag = 1;
+
+constexpr int32_t kStartAreaMolehills[] = { 1077, 1074, 1072, 1076, 1075, 1073 };
+
+// The lessons: molehill, ability taught, teaching dialog.
+struct Lesson {
+    int32_t molehill;
+    int32_t ability;
+    int32_t dialog;
+};
+constexpr Lesson kLessons[] = {
+    { 3, 3, 3573 },  { 5, 15, 3582 },  { 6, 4, 3584 },   { 8, 0, 3590 },   { 4, 8, 3578 },   { 7, 5, 3587 },
+    { 15, 1, 3108 }, { 22, 6, 2891 },  { 23, 2, 2892 },  { 24, 16, 2890 }, { 12, 13, 2595 }, { 13, 9, 2594 },
+    { 1, 18, 3382 }, { 16, 14, 3209 }, { 25, 17, 2693 }, { 14, 19, 3941 },
+};
+
+void AddToCounter(int32_t item, int32_t amount) {
+    const GameServices* game = GameServices_Get();
+    game->itemSet(item, game->itemGet(item) + amount);
+}
+
+// Marks the abilities a lesson of ability teaches, with their counters.
+void Teach(int32_t ability) {
+    const GameServices* game = GameServices_Get();
+    switch (ability) {
+        case 4:
+            for (const int32_t taught : { 4, 12, 11 }) {
+                game->abilitySet(taught, 1);
+            }
+            break;
+        case 6:
+            game->abilitySet(6, 1);
+            AddToCounter(13, 50);
+            break;
+        case 8:
+            for (const int32_t taught : { 10, 7, 8 }) {
+                game->abilitySet(taught, 1);
+            }
+            break;
+        case 9:
+            game->abilitySet(9, 1);
+            AddToCounter(15, 25);
+            break;
+        case 18:
+            game->abilitySet(18, 1);
+            AddToCounter(16, 5);
+            break;
+        default:
+            game->abilitySet(ability, 1);
+            break;
+    }
+}
+
+bool OnLesson(VanillaBehaviorArgs* args) {
+    auto* mole = static_cast<ActorRecord*>(PortEnhancements_ExtraPointer(args, 0));
+    auto* dialog = static_cast<int32_t*>(PortEnhancements_ExtraPointer(args, 1));
+    if (mole == nullptr || (mole->optionWord >> 23) == kSkippedSpawnParameter) {
+        return false;
+    }
+    const int32_t check =
+        ObjectBehavior_CheckAtPosition(static_cast<int32_t>(mole->position.x), static_cast<int32_t>(mole->position.y),
+                                       static_cast<int32_t>(mole->position.z));
+    if (check == RC_UNKNOWN) {
+        return false;
+    }
+    const RandoCheckState* entry = CustomObject_Entry(check, true);
+    if (entry == nullptr) {
+        return false;
+    }
+    const int32_t source = entry->sourceSubId;
+    gamestate_lock_adjust(0);
+    mole->flagWord |= kHoldsGameLock;
+    const int32_t teaching = Molehill_TeachingDialog(source);
+    if (dialog != nullptr) {
+        *dialog = teaching != 0 ? teaching : kPlainLessonDialog;
+    }
+    if (teaching == 0) {
+        CustomObject_GiveItemEffect(check);
+    } else {
+        Teach(source);
+    }
+    CustomObject_Collect(check, false);
+    if (MiscBehavior_CurrentLevel() == kStartArea && Molehill_AllQuendleCollected()) {
+        GameServices_Get()->flagSet(GAME_FLAG_MAP, kBridgeFlag, 1);
+    }
+    return true;
+}
+
+void OnBehaviour(void* event) {
+    auto* args = static_cast<VanillaBehaviorArgs*>(event);
+    if ((args->behaviourId != kHookLesson && args->behaviourId != kHookAllLearned) ||
+        !MiscBehavior_OptionOn(RO_SHUFFLE_MOLEHILLS)) {
+        return;
+    }
+    if (args->behaviourId == kHookAllLearned) {
+        if (Molehill_AllQuendleCollected() && Rando_GetInfFlag(RANDO_INF_BRIDGE_REPAIRED_DIALOG_COMPLETE) == 0) {
+            *args->result = true;
+        }
+        return;
+    }
+    if (OnLesson(args)) {
+        *args->result = true;
+    }
+}
+
+void OnAbilitiesQuery(void* event) {
+    auto* query = static_cast<AbilitiesQueryArgs*>(event);
+    if (!MiscBehavior_OptionOn(RO_SHUFFLE_MOLEHILLS)) {
+        return;
+    }
+    const GameServices* game = GameServices_Get();
+    if (game->flagGet(GAME_FLAG_MAP, kMovesLearnedFlag) != 0) {
+        game->flagSet(GAME_FLAG_MAP, kMovesLearnedFlag, 0);
+    }
+    if (!Molehill_AllQuendleCollected()) {
+        return;
+    }
+    game->flagSet(GAME_FLAG_MAP, kMovesLearnedFlag, 1);
+    if (Rando_GetInfFlag(RANDO_INF_BRIDGE_REPAIRED_DIALOG_COMPLETE) == 0) {
+        MiscBehavior_RaiseInfFlag(RANDO_INF_BRIDGE_REPAIRED_DIALOG_COMPLETE);
+    }
+    query->handled = true;
+    query->result = 1;
+}
+
+RandoListener sAlways[] = {
+    { &PortEventIds::VanillaBehavior, OnBehaviour, LISTENER_ID_NONE },
+};
+RandoListener sRandomized[] = {
+    { &PortEventIds::OnCheckQuendleMountainAbilities, OnAbilitiesQuery, LISTENER_ID_NONE },
+};
+
+} // namespace
+
+bool Molehill_AllQuendleCollected(void) {
+    if (GameServices_Get()->flagGet(GAME_FLAG_MAP, kMovesLearnedFlag) != 0) {
+        return false;
+    }
+    for (const int32_t check : kStartAreaMolehills) {
+        const RandoCheckState* entry = CustomObject_Entry(check, true);
+        if (entry == nullptr || !entry->obtained) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t Molehill_TeachingDialog(int32_t ability) {
+    for (const Lesson& lesson : kLessons) {
+        if (lesson.ability == ability) {
+            return lesson.dialog;
+        }
+    }
+    return 0;
+}
+
+void MolehillBehavior_Register(void) {
+    RandoListeners_Register(sAlways);
+    if (MiscBehavior_RandomizedSlot()) {
+        RandoListeners_Register(sRandomized);
+    } else {
+        RandoListeners_Unregister(sRandomized);
+    }
+}
+
+void MolehillBehavior_Unregister(void) {
+    RandoListeners_Unregister(sAlways);
+    RandoListeners_Unregister(sRandomized);
+}

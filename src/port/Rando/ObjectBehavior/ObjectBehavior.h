@@ -1,0 +1,47 @@
+#pragma once
+// The randomizer's object behaviours while a randomized file is played: the game's
+// collectibles spawned at a shuffled check's place are replaced by the check's custom
+// object, custom objects survive the game's actor save-states, touching one collects
+// its check, the game's searches for a few particular actors find the custom object
+// that replaced them, and special actors get their per-frame handlers.
+//
+// Registered on every "InitRandoEvents": the per-kind groups first, then the listeners
+// here, which stay registered only while the slot is randomized (no romhack, a file in
+// play, file type 1). A look-up that misses leaves the game's object as it is. Game
+// thread.
+#include "core1/vec3.h"
+
+#include <cstdint>
+
+// The "InitRandoEvents" listener (registered by the randomizer at start-up).
+void Rando_OnInitRandoEvents(void* event);
+void ObjectBehavior_Register(void);
+void ObjectBehavior_Unregister(void);
+
+// Whether an actor id may stand for an item: the collectible objects, and with the
+// junk option's console variable at 1 the current junk list's objects.
+bool Rando_IsRandoObjectId(int32_t actorId);
+// Whether an excluded check of the current map's level stands exactly at (x, y, z).
+bool Rando_IsExcludedPosition(int32_t x, int32_t y, int32_t z);
+// The check standing at (x, y, z): the check table's places first, then the places
+// learned from the current map's spawn records; 0 when none.
+int32_t ObjectBehavior_CheckAtPosition(int32_t x, int32_t y, int32_t z);
+
+// The places of checks the check table leaves open, learned from the spawn records of
+// the map in play (a plinket's number is the zone it stands in). Learning again on a
+// new map replaces what was learned; the checks of the map's level still without a
+// place are counted in one log line.
+void ObjectBehavior_LearnCheckPositions(void);
+// Records checkId's place for the current map (the learning walk, and tests).
+void ObjectBehavior_LearnCheckPosition(int32_t checkId, int32_t x, int32_t y, int32_t z);
+void ObjectBehavior_ForgetCheckPositions(void);
+// The learned place of checkId; false when none.
+bool ObjectBehavior_LearnedPosition(int32_t checkId, int32_t out[3]);
+
+// The touch of the wimbit reward marker: each level (1 to 9) whose five wimbit items
+// are obtained gets its wimbit piece check queued 200 above at, unless it is pending.
+void ObjectBehavior_WimbitSweep(const Vec3f* at);
+
+// Saved custom-object places (check id to place) kept across map changes.
+void ObjectBehavior_ClearSavedPositions(void);
+int32_t ObjectBehavior_SavedPositionCount(void);
