@@ -151,6 +151,18 @@ TEST_F(CheckTrackerWindowTest, TheSettingsWindowEmbedsTheListOnlyWhileTheTracker
     EXPECT_EQ(text.find("(Beak Bomb)"), std::string::npos) << text;
 }
 
+// A randomized file's start asks from the game thread; the next draw of the tracker
+// reloads the popped-out flag, so the settings window stops embedding the list.
+TEST_F(CheckTrackerWindowTest, ARequestedRefreshIsTakenOnTheTrackersNextDraw) {
+    CVarSetInteger("gOpenWindows.CheckTracker", 0);
+    Rando::CheckTracker::RefreshWindow();
+    CVarSetInteger("gOpenWindows.CheckTracker", 1);
+    EXPECT_NE(DrawnText([&] { mSettings.DrawElement(); }).find("(Beak Bomb)"), std::string::npos);
+    Rando::CheckTracker::RequestRefresh();
+    mGui.Frame([&] { mTracker.Draw(); });
+    EXPECT_NE(DrawnText([&] { mSettings.DrawElement(); }).find("Tracker popped out"), std::string::npos);
+}
+
 TEST_F(CheckTrackerWindowTest, TheTrackerOpensAt485By500TheFirstTime) {
     mGui.Frame([&] {
         mTracker.Draw();

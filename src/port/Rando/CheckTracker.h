@@ -35,6 +35,8 @@ class SettingsWindow : public Corran::GuiWindow {
 // Reloads the popped-out flag, the background opacities and the font scales from
 // their console variables.
 void RefreshWindow();
+// Asks for RefreshWindow on the tracker window's next draw; any thread.
+void RequestRefresh();
 // Places the tracker at a preset block's "pos" {"x", "y"} and "size" {"width",
 // "height"} on its next draw. A block lacking one of them, or with another type, is
 // logged and changes nothing; nothing is thrown.

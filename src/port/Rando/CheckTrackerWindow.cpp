@@ -13,6 +13,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+
 namespace Rando::CheckTracker {
 
 namespace {
@@ -22,6 +24,10 @@ constexpr int32_t kFileSelectMap = 145;
 constexpr float kWorldIndent = 20.0f;
 // The largest position or size a preset may give the tracker, in pixels.
 constexpr int64_t kMaxWindowExtent = 65536;
+
+// Set by the game thread when a randomized file's events start; the window refreshes
+// itself on its next draw.
+std::atomic<bool> sRefreshRequested { false };
 
 void PushWindowColors(const ImVec4& background) {
     ImGui::PushStyleColor(ImGuiCol_TitleBg, background);
@@ -135,6 +141,9 @@ void DrawTrackerContents() {
 }
 
 void CheckTrackerWindow::Draw() {
+    if (sRefreshRequested.exchange(false)) {
+        RefreshWindow();
+    }
     if (CVarGetInteger("gOpenWindows.CheckTracker", 0) == 0) {
         return;
     }
@@ -165,6 +174,10 @@ void RefreshWindow() {
     state.countBackground = ImVec4(0.0f, 0.0f, 0.0f, CVarGetFloat("gRando.CheckTracker.CollectedChecksOpacity", 0.5f));
     state.scale = CVarGetFloat("gRando.CheckTracker.Scale", 1.0f);
     state.countScale = CVarGetFloat("gRando.CheckTracker.CollectedChecksScale", 1.0f);
+}
+
+void RequestRefresh() {
+    sRefreshRequested = true;
 }
 
 void LoadWindowState(const nlohmann::json& block) {

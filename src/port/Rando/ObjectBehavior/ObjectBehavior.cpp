@@ -6,6 +6,7 @@
 #include "core2/world/cube.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/GameServices.h"
+#include "port/Rando/CheckTracker.h"
 #include "port/Rando/CustomObject.h"
 #include "port/Rando/CustomObjectRun.h"
 #include "port/Rando/Logic/RandoFill.h"
@@ -287,6 +288,7 @@ RandoListener sListeners[] = {
 
 void Rando_OnInitRandoEvents(void*) {
     ObjectBehavior_Register();
+    Rando::CheckTracker::RequestRefresh();
 }
 
 void ObjectBehavior_Register(void) {
