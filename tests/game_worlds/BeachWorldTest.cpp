@@ -22,6 +22,7 @@
 #include "core2/state/gamestate.h"
 #include "core2/world/cubegrid.h"
 #include "core2/zv/physics.h"
+#include "port/Enhancements/Retention/WormSync.h"
 
 #include <gtest/gtest.h>
 
@@ -382,6 +383,31 @@ TEST(DumbolTest, WithoutGoldHisLamentComesOnceAVisit) {
     OnGame(world, [] { gamestate_item_set(24, 0); });
     ASSERT_TRUE(world.Step(120));
     EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2571)"), 1);
+}
+
+// Team mates picked up three pieces of gold here and delivered one (puzzle 8, bit 0):
+// at his first close look Dumbol tops this player's gold up to the two still carried,
+// quietly, so his lament for a player without gold does not come.
+TEST(DumbolTest, TheTeamsCarriedGoldIsToppedUpOnceAtHisSetUp) {
+    auto kit = Kit();
+    kit->Spawn(277, { 150, 0, 0 });
+    WorldRun world(kit, kBeachMap);
+    CoopFake team;
+    team.puzzleBits[{ kBeachMap, 8 }] = 1;
+    ASSERT_TRUE(world.Boot());
+    OnGame(world, [] {
+        gamestate_item_set(24, 0);
+        for (const int32_t x : { 100, 200, 300 }) {
+            WormSync_OnCollected(10, kBeachMap, WormSync_PositionHash(x, 0, 0), false);
+        }
+        WormSync_OnCollected(10, 2, WormSync_PositionHash(400, 0, 0), false); // another level's map
+    });
+    ASSERT_TRUE(world.Step(60));
+    EXPECT_EQ(gamestate_item_get(24), 2);
+    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2571)"), 0);
+    OnGame(world, [] { gamestate_item_set(24, 1); });
+    ASSERT_TRUE(world.Step(30));
+    EXPECT_EQ(gamestate_item_get(24), 1) << "only once";
 }
 
 // With all the gold delivered Dumbol thanks the player; the text follows whether

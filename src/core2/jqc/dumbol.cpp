@@ -23,6 +23,7 @@
 #include "core2/zv/player.h"
 #include "core2/zv/playerquery.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Enhancements/Retention/WormSync.h"
 #include "port/Network/KelstoGame.h"
 
 using namespace beach;
@@ -48,6 +49,8 @@ enum DumbolFlag : int32_t {
 constexpr int32_t kHookNear = 25;
 constexpr int32_t kPuzzle = 8;
 constexpr int32_t kGold = 24;
+// The co-op room's record of gold picked up in this world.
+constexpr int32_t kGoldWormKind = 10;
 constexpr int32_t kRewardPiece = 20;
 constexpr int32_t kHomeNode = 43;
 
@@ -206,9 +209,11 @@ void Thanking(ActorRecord* actor) {
     }
 }
 
-// The team's deliveries (puzzle 8); false when Dumbol left for good.
-bool ApplyTeam(ActorRecord* actor) {
+// The team's deliveries (puzzle 8, whose bits as the room held them go to *bits);
+// false when Dumbol left for good.
+bool ApplyTeam(ActorRecord* actor, int32_t* teamBits) {
     const int32_t bits = PuzzleStep_GetBits(kPuzzle);
+    *teamBits = bits;
     if (MapFlag(kFirstGold)) {
         PuzzleStep_AddBits(kPuzzle, 1);
     }
@@ -234,12 +239,23 @@ bool ApplyTeam(ActorRecord* actor) {
     return true;
 }
 
+// The team's gold: what the room recorded picked up in this world, less one for each
+// delivery bit the room holds, is carried by this player too.
+void TopUpTeamGold(int32_t teamBits) {
+    const int32_t carried = WormSync_CountForKind(kGoldWormKind) - ((teamBits & 2) != 0 ? 1 : 0) - (teamBits & 1);
+    const int32_t held = gamestate_item_get(kGold);
+    if (held < carried) {
+        gamestate_item_add_quiet(kGold, carried - held);
+    }
+}
+
 } // namespace
 
 void dumbol_update(ActorRecord* actor) {
     actor->marker->prop->flags |= kPropCollisionActive;
     player_push_from(&actor->position, 90.0f, -10.0f, 110.0f);
-    if (!ApplyTeam(actor)) {
+    int32_t teamBits = 0;
+    if (!ApplyTeam(actor, &teamBits)) {
         return;
     }
     if (!MapFlag(kAllGold)) {
@@ -251,6 +267,7 @@ void dumbol_update(ActorRecord* actor) {
     }
     if (!Bit(actor, kSetUp)) {
         BitSet(actor, kSetUp);
+        TopUpTeamGold(teamBits);
         if (actor_state_get(actor) == kTalking) {
             actor_state_play_at(actor, kStanding, 0.0f, 1);
         }
