@@ -22,6 +22,7 @@
 #include "core2/state/gamestate.h"
 #include "core2/world/cubegrid.h"
 #include "core2/zv/physics.h"
+#include "core2/zv/playerstate.h"
 #include "port/Enhancements/Retention/WormSync.h"
 
 #include <gtest/gtest.h>
@@ -452,6 +453,26 @@ TEST(ClamTest, ABiteDropsOneOfEachItemAndShowsTheMeetingTextOnce) {
         clam_on_bite(clam->marker, nullptr, 0);
     });
     EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2580)"), 1);
+}
+
+// While the player is shielded after a hurt, a bite takes nothing and says nothing.
+TEST(ClamTest, AShieldedPlayerIsNotBitten) {
+    auto kit = Kit();
+    kit->Spawn(105, { 1500, 0, 1500 });
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    OnGame(world, [] {
+        gamestate_item_set(13, 5);
+        player_hurt_immunity_for(2.0f);
+        ASSERT_EQ(player_hurt_immunity_get(), PLAYER_HURT_IMMUNE);
+        ActorRecord* clam = actor_find_by_id(105);
+        ASSERT_NE(clam, nullptr);
+        clam_on_bite(clam->marker, nullptr, 0);
+        EXPECT_EQ(gamestate_item_get(13), 5);
+        EXPECT_FALSE(flags_map_get(5));
+    });
+    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2580)"), 0);
 }
 
 // During the final cast parade a placed clam still hops, but never moves across.

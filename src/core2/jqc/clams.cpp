@@ -21,6 +21,7 @@
 #include "core2/util/rand.h"
 #include "core2/world/cube.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playerstate.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 
 #include <cmath>
@@ -339,6 +340,10 @@ void clam_update(ActorRecord* actor) {
 }
 
 void clam_on_bite(ActorMarker*, ActorMarker*, int32_t) {
+    // A player still shielded after a hurt is not bitten again.
+    if (player_hurt_immunity_get() == PLAYER_HURT_IMMUNE) {
+        return;
+    }
     if (!MapFlag(kMetFlag) && dialog_start(kMetText, 0, nullptr, nullptr, nullptr, nullptr)) {
         MapFlagSet(kMetFlag);
     }
