@@ -22,6 +22,7 @@
 #include "core2/state/gamestate.h"
 #include "core2/world/cubegrid.h"
 #include "core2/zv/physics.h"
+#include "core2/zv/player.h"
 #include "core2/zv/playerstate.h"
 #include "port/Enhancements/Retention/WormSync.h"
 

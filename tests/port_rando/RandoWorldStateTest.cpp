@@ -209,7 +209,6 @@ TEST_F(WorldStateTest, ARandomizedFileShowsItsOwnPortrait) {
     EXPECT_EQ(FileSelect_PortraitForPosition(2), 12);
 
     auto box = std::make_unique<ZoomBox>();
-    std::memset(box.get(), 0, sizeof(ZoomBox));
     box->state = kZbOffScreen;
     box->portrait = 12;
     box->flags = kZbCrossFading | kZbTwoPortraits | 1u;
