@@ -1,0 +1,130 @@
+// Retained notes, wimbits and consumables in the running game: a file loaded from its
+// slot keeps what play collects in its record, the slot's save file holds the retention
+// blocks, and what is collected between two saves of the same slot survives the second.
+#include "core2/gc/fileselect.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Enhancements/Retention/ConsumableRetention.h"
+#include "port/Enhancements/Retention/NoteRetention.h"
+#include "port/Enhancements/Retention/Retention.h"
+#include "port/Rando/RandoFileLoad.h"
+#include "port/Save/SaveManager.h"
+#include "support/GameLoopHarness.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace {
+
+const std::pair<EventID*, const char*> kFileEvents[] = {
+    { &PortEventIds::OnSaveFileLoad, "OnSaveFileLoad" },
+    { &PortEventIds::OnSaveFileSave, "OnSaveFileSave" },
+    { &PortEventIds::OnSaveClear, "OnSaveClear" },
+    { &PortEventIds::OnSaveLoad, "OnSaveLoad" },
+    { &PortEventIds::OnGameErase, "OnGameErase" },
+    { &PortEventIds::OnGameFileErase, "OnGameFileErase" },
+    { &PortEventIds::OnGameLoad, "OnGameLoad" },
+    { &PortEventIds::OnGameSave, "OnGameSave" },
+    { &PortEventIds::OnLoadFileSelect, "OnLoadFileSelect" },
+    { &PortEventIds::OnGameStart, "OnGameStart" },
+};
+
+// What a test collects and later asks for.
+struct Pickups {
+    int32_t noteMap;
+    int32_t note;
+    int32_t wimbitLevel;
+    uint8_t wimbitBits;
+    uint64_t consumable;
+};
+
+constexpr Pickups kBeforeFirstSave = { 3, 17, 2, 0x05, 0x0000'0100'0200'0300 };
+constexpr Pickups kBetweenSaves = { 9, 101, 6, 0x30, 0x0000'0700'0800'0900 };
+
+void Collect(const Pickups& pickups) {
+    NoteRetention_MarkBit(pickups.noteMap, pickups.note);
+    Retention_Record()[RETENTION_CREATURE_MASKS + pickups.wimbitLevel] |= pickups.wimbitBits;
+    ConsumableRetention_SetCollected(pickups.consumable);
+}
+
+bool Holds(const Pickups& pickups) {
+    const uint8_t* record = Retention_Record();
+    return record != nullptr && NoteRetention_IsCollected(pickups.noteMap, pickups.note) &&
+           (record[RETENTION_CREATURE_MASKS + pickups.wimbitLevel] & pickups.wimbitBits) == pickups.wimbitBits &&
+           ConsumableRetention_IsCollected(pickups.consumable);
+}
+
+// Saves the slot the way the game does: packs the game into it and commits it.
+void SaveSlot(int32_t pos) {
+    fileselect_slot_save(pos);
+    fileselect_open_slot(pos);
+}
+
+TEST(RetentionSaveTest, RetentionCollectedBetweenTwoSavesReachesTheSlotFileAndLoadsBack) {
+    qztest::GameLoopHarness game;
+    for (const auto& [id, name] : kFileEvents) {
+        *id = EventSystemRegisterEvent(name);
+    }
+    CVarSetInteger("gEnhancements.Gameplay.NoteRetention", 1);
+    SaveManager_Init();
+    RandoFileLoad_Register();
+    game.Boot();
+    ASSERT_TRUE(game.RunTurns(3));
+
+    bool answered = false;
+    bool firstKept = false;
+    bool bothKept = false;
+    game.OnGameThread([&] {
+        fileselect_slots_init();
+        fileselect_state_set(0);
+        fileselect_slot_load(0);
+        answered = SaveManager_GetActiveSlotSave() != nullptr;
+        if (!answered) {
+            return;
+        }
+        Collect(kBeforeFirstSave);
+        SaveSlot(0);
+        firstKept = Holds(kBeforeFirstSave);
+        Collect(kBetweenSaves);
+        SaveSlot(0);
+        bothKept = Holds(kBeforeFirstSave) && Holds(kBetweenSaves);
+    });
+    ASSERT_TRUE(game.RunTurns(3));
+    ASSERT_TRUE(answered) << "no active save record while a loaded file plays";
+    EXPECT_TRUE(firstKept);
+    EXPECT_TRUE(bothKept) << "the second save lost what was collected after the first";
+
+    std::ifstream in("saves/file1.json");
+    ASSERT_TRUE(in.good());
+    const nlohmann::json file = nlohmann::json::parse(in);
+    for (const char* block : { "noteRetention", "wimbitRetention", "consumableRetention" }) {
+        EXPECT_TRUE(file["corran"].contains(block)) << block;
+        EXPECT_FALSE(file["corran"][block].empty()) << block;
+    }
+
+    // Back on the file-select screen the slots are read from the files again.
+    bool loadedBack = false;
+    game.OnGameThread([&] {
+        PortEventArgs args = {};
+        EventSystemCallEvent(PortEventIds::OnLoadFileSelect, &args, __FILE__, __LINE__, "RetentionSaveTest");
+        fileselect_slots_init();
+        fileselect_state_set(0);
+        fileselect_slot_load(0);
+        loadedBack = Holds(kBeforeFirstSave) && Holds(kBetweenSaves) &&
+                     !NoteRetention_IsCollected(kBetweenSaves.noteMap, kBetweenSaves.note + 1);
+    });
+    ASSERT_TRUE(game.RunTurns(3));
+    EXPECT_TRUE(loadedBack);
+
+    game.Shutdown();
+    CVarClear("gEnhancements.Gameplay.NoteRetention");
+    RandoFileLoad_Unregister();
+    for (const auto& [id, name] : kFileEvents) {
+        *id = EVENT_ID_NONE;
+    }
+}
+
+} // namespace
