@@ -1,6 +1,8 @@
 // Retained notes, wimbits and consumables in the running game: a file loaded from its
 // slot keeps what play collects in its record, the slot's save file holds the retention
-// blocks, and what is collected between two saves of the same slot survives the second.
+// blocks, what is collected between two saves of the same slot survives the second, and
+// a collected consumable is not spawned again where it stood.
+#include "core2/actor/spawnable.h"
 #include "core2/gc/fileselect.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -8,6 +10,7 @@
 #include "port/Enhancements/Retention/ConsumableRetention.h"
 #include "port/Enhancements/Retention/NoteRetention.h"
 #include "port/Enhancements/Retention/Retention.h"
+#include "port/Enhancements/PortFeature.h"
 #include "port/Rando/RandoFileLoad.h"
 #include "port/Save/SaveManager.h"
 #include "support/GameLoopHarness.h"
@@ -122,6 +125,53 @@ TEST(RetentionSaveTest, RetentionCollectedBetweenTwoSavesReachesTheSlotFileAndLo
     game.Shutdown();
     CVarClear("gEnhancements.Gameplay.NoteRetention");
     RandoFileLoad_Unregister();
+    for (const auto& [id, name] : kFileEvents) {
+        *id = EVENT_ID_NONE;
+    }
+}
+
+// Kind 73 is one of the consumables the option remembers by where they stood.
+TEST(RetentionSaveTest, ACollectedConsumableIsNotSpawnedAgainWhenTheMapIsEntered) {
+    qztest::GameLoopHarness game;
+    for (const auto& [id, name] : kFileEvents) {
+        *id = EventSystemRegisterEvent(name);
+    }
+    PortEventIds::OnActorSpawn = EventSystemRegisterEvent("OnActorSpawn");
+    SaveManager_Init();
+    RandoFileLoad_Register();
+    game.Boot();
+    ASSERT_TRUE(game.RunTurns(3));
+    // Switched on once the game's events exist, as the settings menu does.
+    CVarSetInteger("gEnhancements.Gameplay.ConsumableRetention", 1);
+    PortFeature_RunCommitted("gEnhancements.Gameplay.ConsumableRetention");
+
+    bool applies = false;
+    bool freshSpawns = false;
+    bool collectedSpawns = true;
+    bool otherSpawns = false;
+    game.OnGameThread([&] {
+        fileselect_slots_init();
+        fileselect_state_set(0);
+        fileselect_slot_load(0);
+        const Vec3i collected = { 120, 0, -340 };
+        const Vec3i other = { 400, 0, 80 };
+        applies = Retention_Applies();
+        freshSpawns = spawnable_spawn(73, &collected, 0) != nullptr;
+        ConsumableRetention_SetCollected(ConsumableRetention_MakeKey(collected.x, collected.y, collected.z, 0));
+        collectedSpawns = spawnable_spawn(73, &collected, 0) != nullptr;
+        otherSpawns = spawnable_spawn(73, &other, 0) != nullptr;
+    });
+    ASSERT_TRUE(game.RunTurns(3));
+    ASSERT_TRUE(applies);
+    EXPECT_TRUE(freshSpawns);
+    EXPECT_FALSE(collectedSpawns);
+    EXPECT_TRUE(otherSpawns);
+
+    game.Shutdown();
+    CVarClear("gEnhancements.Gameplay.ConsumableRetention");
+    PortFeature_RunCommitted("gEnhancements.Gameplay.ConsumableRetention");
+    RandoFileLoad_Unregister();
+    PortEventIds::OnActorSpawn = EVENT_ID_NONE;
     for (const auto& [id, name] : kFileEvents) {
         *id = EVENT_ID_NONE;
     }
