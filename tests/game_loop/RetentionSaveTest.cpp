@@ -12,12 +12,14 @@
 #include "port/Enhancements/Retention/Retention.h"
 #include "port/Enhancements/PortFeature.h"
 #include "port/Rando/RandoFileLoad.h"
+#include "port/SaveSlotFile.h"
 #include "port/Save/SaveManager.h"
 #include "support/GameLoopHarness.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -118,6 +120,48 @@ TEST(RetentionSaveTest, RetentionCollectedBetweenTwoSavesReachesTheSlotFileAndLo
         fileselect_slot_load(0);
         loadedBack = Holds(kBeforeFirstSave) && Holds(kBetweenSaves) &&
                      !NoteRetention_IsCollected(kBetweenSaves.noteMap, kBetweenSaves.note + 1);
+    });
+    ASSERT_TRUE(game.RunTurns(3));
+    EXPECT_TRUE(loadedBack);
+
+    game.Shutdown();
+    CVarClear("gEnhancements.Gameplay.NoteRetention");
+    RandoFileLoad_Unregister();
+    for (const auto& [id, name] : kFileEvents) {
+        *id = EVENT_ID_NONE;
+    }
+}
+
+// Leaving a level ("save and quit" and the level exit) saves the played slot: the file
+// is written and holds what was collected, and reads back with it.
+TEST(RetentionSaveTest, TheLevelLeaveSaveWritesTheSlotFileWithTheRetainedNotes) {
+    qztest::GameLoopHarness game;
+    for (const auto& [id, name] : kFileEvents) {
+        *id = EventSystemRegisterEvent(name);
+    }
+    CVarSetInteger("gEnhancements.Gameplay.NoteRetention", 1);
+    SaveManager_Init();
+    RandoFileLoad_Register();
+    game.Boot();
+    ASSERT_TRUE(game.RunTurns(3));
+
+    game.OnGameThread([&] {
+        fileselect_slots_init();
+        fileselect_state_set(1);
+        fileselect_slot_load(1);
+        Collect(kBeforeFirstSave);
+        fileselect_autosave();
+    });
+    ASSERT_TRUE(game.RunTurns(3));
+    EXPECT_TRUE(std::filesystem::is_regular_file(SaveManager_GetSavePath(SaveManager_SlotFileName(1))));
+
+    bool loadedBack = false;
+    game.OnGameThread([&] {
+        PortEventArgs args = {};
+        EventSystemCallEvent(PortEventIds::OnLoadFileSelect, &args, __FILE__, __LINE__, "RetentionSaveTest");
+        fileselect_slots_init();
+        fileselect_slot_load(1);
+        loadedBack = Holds(kBeforeFirstSave);
     });
     ASSERT_TRUE(game.RunTurns(3));
     EXPECT_TRUE(loadedBack);
