@@ -35,7 +35,11 @@ const std::pair<EventID*, const char*> kFileEvents[] = {
     { &PortEventIds::OnGameSave, "OnGameSave" },
     { &PortEventIds::OnLoadFileSelect, "OnLoadFileSelect" },
     { &PortEventIds::OnGameStart, "OnGameStart" },
+    { &PortEventIds::OnActorSpawn, "OnActorSpawn" },
 };
+
+constexpr const char* kNotes = "gEnhancements.Gameplay.NoteRetention";
+constexpr const char* kConsumables = "gEnhancements.Gameplay.ConsumableRetention";
 
 // What a test collects and later asks for.
 struct Pickups {
@@ -68,16 +72,35 @@ void SaveSlot(int32_t pos) {
     fileselect_open_slot(pos);
 }
 
-TEST(RetentionSaveTest, RetentionCollectedBetweenTwoSavesReachesTheSlotFileAndLoadsBack) {
-    qztest::GameLoopHarness game;
-    for (const auto& [id, name] : kFileEvents) {
-        *id = EventSystemRegisterEvent(name);
+// A booted game with the save files' events and the save manager, as start-up has them.
+class RetentionSaveTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const auto& [id, name] : kFileEvents) {
+            *id = EventSystemRegisterEvent(name);
+        }
+        SaveManager_Init();
+        RandoFileLoad_Register();
+        game.Boot();
+        ASSERT_TRUE(game.RunTurns(3));
     }
-    CVarSetInteger("gEnhancements.Gameplay.NoteRetention", 1);
-    SaveManager_Init();
-    RandoFileLoad_Register();
-    game.Boot();
-    ASSERT_TRUE(game.RunTurns(3));
+
+    void TearDown() override {
+        game.Shutdown();
+        CVarClear(kNotes);
+        CVarClear(kConsumables);
+        PortFeature_RunCommitted(kConsumables);
+        RandoFileLoad_Unregister();
+        for (const auto& [id, name] : kFileEvents) {
+            *id = EVENT_ID_NONE;
+        }
+    }
+
+    qztest::GameLoopHarness game;
+};
+
+TEST_F(RetentionSaveTest, RetentionCollectedBetweenTwoSavesReachesTheSlotFileAndLoadsBack) {
+    CVarSetInteger(kNotes, 1);
 
     bool answered = false;
     bool firstKept = false;
@@ -124,26 +147,12 @@ TEST(RetentionSaveTest, RetentionCollectedBetweenTwoSavesReachesTheSlotFileAndLo
     ASSERT_TRUE(game.RunTurns(3));
     EXPECT_TRUE(loadedBack);
 
-    game.Shutdown();
-    CVarClear("gEnhancements.Gameplay.NoteRetention");
-    RandoFileLoad_Unregister();
-    for (const auto& [id, name] : kFileEvents) {
-        *id = EVENT_ID_NONE;
-    }
 }
 
 // Leaving a level ("save and quit" and the level exit) saves the played slot: the file
 // is written and holds what was collected, and reads back with it.
-TEST(RetentionSaveTest, TheLevelLeaveSaveWritesTheSlotFileWithTheRetainedNotes) {
-    qztest::GameLoopHarness game;
-    for (const auto& [id, name] : kFileEvents) {
-        *id = EventSystemRegisterEvent(name);
-    }
-    CVarSetInteger("gEnhancements.Gameplay.NoteRetention", 1);
-    SaveManager_Init();
-    RandoFileLoad_Register();
-    game.Boot();
-    ASSERT_TRUE(game.RunTurns(3));
+TEST_F(RetentionSaveTest, TheLevelLeaveSaveWritesTheSlotFileWithTheRetainedNotes) {
+    CVarSetInteger(kNotes, 1);
 
     game.OnGameThread([&] {
         fileselect_slots_init();
@@ -166,28 +175,13 @@ TEST(RetentionSaveTest, TheLevelLeaveSaveWritesTheSlotFileWithTheRetainedNotes) 
     ASSERT_TRUE(game.RunTurns(3));
     EXPECT_TRUE(loadedBack);
 
-    game.Shutdown();
-    CVarClear("gEnhancements.Gameplay.NoteRetention");
-    RandoFileLoad_Unregister();
-    for (const auto& [id, name] : kFileEvents) {
-        *id = EVENT_ID_NONE;
-    }
 }
 
 // Kind 73 is one of the consumables the option remembers by where they stood.
-TEST(RetentionSaveTest, ACollectedConsumableIsNotSpawnedAgainWhenTheMapIsEntered) {
-    qztest::GameLoopHarness game;
-    for (const auto& [id, name] : kFileEvents) {
-        *id = EventSystemRegisterEvent(name);
-    }
-    PortEventIds::OnActorSpawn = EventSystemRegisterEvent("OnActorSpawn");
-    SaveManager_Init();
-    RandoFileLoad_Register();
-    game.Boot();
-    ASSERT_TRUE(game.RunTurns(3));
+TEST_F(RetentionSaveTest, ACollectedConsumableIsNotSpawnedAgainWhenTheMapIsEntered) {
     // Switched on once the game's events exist, as the settings menu does.
-    CVarSetInteger("gEnhancements.Gameplay.ConsumableRetention", 1);
-    PortFeature_RunCommitted("gEnhancements.Gameplay.ConsumableRetention");
+    CVarSetInteger(kConsumables, 1);
+    PortFeature_RunCommitted(kConsumables);
 
     bool applies = false;
     bool freshSpawns = false;
@@ -211,14 +205,6 @@ TEST(RetentionSaveTest, ACollectedConsumableIsNotSpawnedAgainWhenTheMapIsEntered
     EXPECT_FALSE(collectedSpawns);
     EXPECT_TRUE(otherSpawns);
 
-    game.Shutdown();
-    CVarClear("gEnhancements.Gameplay.ConsumableRetention");
-    PortFeature_RunCommitted("gEnhancements.Gameplay.ConsumableRetention");
-    RandoFileLoad_Unregister();
-    PortEventIds::OnActorSpawn = EVENT_ID_NONE;
-    for (const auto& [id, name] : kFileEvents) {
-        *id = EVENT_ID_NONE;
-    }
 }
 
 } // namespace
