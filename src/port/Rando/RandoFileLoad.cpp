@@ -1,5 +1,6 @@
 #include "port/Rando/RandoFileLoad.h"
 
+#include "core2/gc/fileselect.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/GameShims.h"
 #include "port/Rando/Logic/RandoGenerate.h"
@@ -34,6 +35,18 @@ void OnGameLoad(void* event) {
     Rando_ClearRunState();
 }
 
+// Committing a slot moves it onto a copy of its record and makes the old record the
+// spare one: the loaded game follows its slot onto the copy, so that what play records
+// after this save lands in the slot's record and not in the spare one the next save
+// overwrites.
+void OnSaveFileSave(void* event) {
+    const int32_t slot = static_cast<SaveFileSaveEvent*>(event)->slot;
+    const int32_t current = Rando_GetCurrentSlot();
+    if (current >= 0 && current == fileselect_spare_record() && fileselect_slot_record_index(slot) >= 0) {
+        Rando_SetCurrentSlot(static_cast<int16_t>(fileselect_slot_record_index(slot)));
+    }
+}
+
 void OnLoadFileSelect(void*) {
     Rando_SetCurrentSlot(-1);
 }
@@ -59,6 +72,7 @@ RandoListener sListeners[] = {
     { &PortEventIds::VanillaBehavior, OnVanillaBehavior, LISTENER_ID_NONE },
     { &PortEventIds::OnGameStart, OnGameStart, LISTENER_ID_NONE },
     { &PortEventIds::OnLoadFileSelect, OnLoadFileSelect, LISTENER_ID_NONE },
+    { &PortEventIds::OnSaveFileSave, OnSaveFileSave, LISTENER_ID_NONE },
     { &PortEventIds::InitRandoEvents, Rando_OnInitRandoEvents, LISTENER_ID_NONE },
 };
 
