@@ -136,16 +136,27 @@ TEST_F(HackSharedTest, AnOverrideRewritesTheSpawnFlagsOfItsActorOnly) {
 }
 
 TEST_F(HackSharedTest, NoteRetentionSwitchesTheSuppressionAndTheSweepTogether) {
+    // The game's own note retention is filed under the same variable and listens too.
+    const auto frameListeners = [] { return qztest::PortListenerCount(PortEventIds::GameFrameUpdate); };
+    const auto spawnListeners = [] { return qztest::PortListenerCount(PortEventIds::OnActorSpawn); };
+    CVarSetInteger(kNoteRetention, 1);
+    PortFeature_RunCommitted(kNoteRetention);
+    const size_t otherFrame = frameListeners();
+    const size_t otherSpawn = spawnListeners();
     CVarSetInteger(kNoteRetention, 0);
+    PortFeature_RunCommitted(kNoteRetention);
+    const size_t offFrame = frameListeners();
+    const size_t offSpawn = spawnListeners();
+
     HackShared_SetSpawnSuppressedActor(0x50);
     HackShared_EnableCollectibleSweep();
-    EXPECT_EQ(qztest::PortListenerCount(PortEventIds::OnActorSpawn), 0u);
-    EXPECT_EQ(qztest::PortListenerCount(PortEventIds::GameFrameUpdate), 0u);
+    EXPECT_EQ(spawnListeners(), offSpawn);
+    EXPECT_EQ(frameListeners(), offFrame);
 
     CVarSetInteger(kNoteRetention, 1);
     PortFeature_RunCommitted(kNoteRetention);
-    EXPECT_EQ(qztest::PortListenerCount(PortEventIds::OnActorSpawn), 1u);
-    EXPECT_EQ(qztest::PortListenerCount(PortEventIds::GameFrameUpdate), 1u);
+    EXPECT_EQ(spawnListeners(), otherSpawn + 1);
+    EXPECT_EQ(frameListeners(), otherFrame + 1);
 
     ActorSpawnArgs spawn = {};
     spawn.actorKind = 0x51;
@@ -157,11 +168,11 @@ TEST_F(HackSharedTest, NoteRetentionSwitchesTheSuppressionAndTheSweepTogether) {
     EXPECT_EQ(spawn.result, nullptr);
 
     HackShared_SetSpawnSuppressedActor(-1);
-    EXPECT_EQ(qztest::PortListenerCount(PortEventIds::OnActorSpawn), 0u);
-    EXPECT_EQ(qztest::PortListenerCount(PortEventIds::GameFrameUpdate), 1u);
+    EXPECT_EQ(spawnListeners(), otherSpawn);
+    EXPECT_EQ(frameListeners(), otherFrame + 1);
     CVarSetInteger(kNoteRetention, 0);
     PortFeature_RunCommitted(kNoteRetention);
-    EXPECT_EQ(qztest::PortListenerCount(PortEventIds::GameFrameUpdate), 0u);
+    EXPECT_EQ(frameListeners(), offFrame);
 }
 
 TEST_F(HackSharedTest, VetoedDialogsAreNotOpened) {
