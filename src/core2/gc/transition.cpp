@@ -26,7 +26,7 @@
 #include "port/Patches/FramebufferPatches.h"
 #include "yarro/Gfx.h"
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -81,16 +81,7 @@ constexpr TransitionRecord kGameRecords[] = {
 };
 
 // The records in use: the game's, unless a romhack rewrote some.
-TransitionRecord sRecords[std::size(kGameRecords)];
-bool sRecordsCopied = false;
-
-TransitionRecord* records() {
-    if (!sRecordsCopied) {
-        std::copy(std::begin(kGameRecords), std::end(kGameRecords), sRecords);
-        sRecordsCopied = true;
-    }
-    return sRecords;
-}
+auto sRecords = std::to_array(kGameRecords);
 
 constexpr TransitionRecord kPresets[] = {
     { 10, 5, 1, 0, 3.5f, 2004, 0, 3.7f },       { 16, 4, 0, 0, 2.5f, 1127, 501, 0.2696460f },
@@ -328,17 +319,16 @@ void set_filter(Gfx** gfx, uint32_t filter) {
 } // namespace
 
 TransitionRecord* transition_record_find(int32_t id) {
-    TransitionRecord* all = records();
-    for (size_t n = 0; n < std::size(kGameRecords); n++) {
-        if (all[n].id == id) {
-            return &all[n];
+    for (TransitionRecord& record : sRecords) {
+        if (record.id == id) {
+            return &record;
         }
     }
     return nullptr;
 }
 
 void transition_records_restore(void) {
-    std::copy(std::begin(kGameRecords), std::end(kGameRecords), records());
+    sRecords = std::to_array(kGameRecords);
 }
 
 void transition_start(int32_t kind, const TransitionRecord* record) {
