@@ -68,6 +68,8 @@ void actor_remove(ActorMarker* marker);
 
 /* Clears the collidable bit of the actor's marker; answers the marker. */
 ActorMarker* marker_collidable_clear(ActorRecord* actor);
+/* Draws the actor's prop at the end of the frame and lets the player pass through it. */
+void actor_defer_draw_uncollidable(ActorRecord* actor);
 void marker_free_callback_set(ActorMarker* marker, MarkerFreeFn callback);
 /* The marker's 10-bit kind. */
 int32_t marker_kind_get(const ActorMarker* marker);

@@ -283,6 +283,11 @@ ActorMarker* marker_collidable_clear(ActorRecord* actor) {
     return actor->marker;
 }
 
+void actor_defer_draw_uncollidable(ActorRecord* actor) {
+    actor->marker->drawOptions |= MARKER_DEFERRED_A;
+    marker_collidable_clear(actor);
+}
+
 void marker_seen_set(ActorMarker* marker) {
     marker->kindWord |= MARKER_SEEN;
 }

@@ -147,8 +147,7 @@ void Respawn735(uintptr_t marker) {
 void Scenery(ActorRecord* actor) {
     if ((actor->local[0] & kInitialised) == 0) {
         actor->local[0] |= kInitialised;
-        actor->marker->drawOptions |= MARKER_DEFERRED_A;
-        marker_collidable_clear(actor);
+        actor_defer_draw_uncollidable(actor);
     }
 }
 

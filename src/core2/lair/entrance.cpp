@@ -280,7 +280,7 @@ void hub_entrance_update(ActorRecord* actor) {
     if (door == nullptr) {
         return;
     }
-    lair::DeferUncollidable(actor);
+    actor_defer_draw_uncollidable(actor);
     const bool opening = Opening(actor, *door);
     if (lair::FirstUpdate(actor)) {
         if (!opening && !flags_progress_get(door->openFlag) && hub_picture_is_complete(door->picture)) {

@@ -34,12 +34,6 @@ inline void CounterSet(ActorRecord* actor, int32_t value) {
     actor->animWord = (actor->animWord & ~kCounterMask) | (static_cast<uint32_t>(value) & kCounterMask);
 }
 
-// The door's draw waits for the end of the frame and the player passes through it.
-inline void DeferUncollidable(ActorRecord* actor) {
-    actor->marker->drawOptions |= MARKER_DEFERRED_A;
-    marker_collidable_clear(actor);
-}
-
 // Whether the actor was drawn on screen this frame.
 inline bool OnScreen(const ActorRecord* actor) {
     return (actor->marker->kindWord & MARKER_SEEN) != 0;

@@ -205,7 +205,7 @@ void hub_note_door_update(ActorRecord* actor) {
         }
         return;
     }
-    lair::DeferUncollidable(actor);
+    actor_defer_draw_uncollidable(actor);
     Glow(d);
     const bool remote = d.remoteOpen != 0.0f;
     // A dissolve under way goes on to its end.
