@@ -1,6 +1,7 @@
 // world-kit-run [--frames N] [--actor ID]... [--walker X,Z[,YAW]]... [--pad FIRST-LAST:BUTTONS]...
 //               [--stick FIRST-LAST:X,Y]... [--player X,Z[,YAW]]
 //               [--static-camera N:X,Y,Z:PITCH,YAW,ROLL] [--camera]
+// world-kit-run --rando SEED [--frames N] [--stick FIRST-LAST:X,Y]... [--pad FIRST-LAST:BUTTONS]...
 // world-kit-run --help
 //
 // Runs the game headless for N frames (3 by default) on the world kit's flat map with
@@ -13,11 +14,36 @@
 // 0x1000 START) or names joined by '+' (A+B). --stick holds the stick at X,Y (-128 to
 // 127 a side; 59 across and 61 up are full) on those frames and adds the stick to each
 // line. --player puts the player's entry point at X,Z facing YAW and adds the player's
-// movement state and horizontal speed to each line. Exits 0 after a full run or --help
-// (which prints the usage), 1 when the game stalled, 2 on bad arguments.
+// movement state and horizontal speed to each line.
+//
+// --rando plays a new randomized file of the manual seed SEED (letters, digits, '-' and
+// '_', at most 64) with every shuffle option on: the kit map is served as a map of the
+// level of the first plinket check with a fixed place, with a plinket standing at that
+// place and the player's entry point 400 before it, facing it. Once the file is started
+// the map is entered again; the run prints what the check holds and the object that
+// stands where the plinket stood, and a line when a check is collected.
+//
+// Exits 0 after a full run or --help (which prints the usage), 1 when the game stalled,
+// 2 on bad arguments.
 #include "core1/joy.h"
+#include "core2/actor/actor_record.h"
+#include "core2/gc/section.h"
+#include "core2/map/gsworld.h"
+#include "core2/map/warp.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Rando/CustomObject.h"
+#include "port/Rando/RandoCheck.h"
+#include "port/Rando/RandoFileLoad.h"
+#include "port/Rando/RandoState.h"
+#include "support/GameLoopHarness.h"
+#include "support/RandoBoot.h"
 #include "support/WorldKitRun.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -159,10 +185,101 @@ std::optional<Walker> WalkerAt(const std::string& text) {
 // The node id of the player's entry point.
 constexpr int32_t kPlayerEntryNode = 1;
 
+// Manual seeds as the tool takes them.
+bool IsSeed(const std::string& text) {
+    return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    });
+}
+
+constexpr int32_t kPlinketActor = 70;
+// The maps whose excluded places keep their objects the game's own.
+constexpr int32_t kExclusionMaps[] = { 11, 67 };
+constexpr int32_t kRandoEntryDistance = 400;
+// How long the file's start and the map's second entry may take.
+constexpr int32_t kRandoReentryFrames = 300;
+
+// A randomized run: a plinket check with a fixed place in a world level, and a map of
+// that level to stand it in.
+struct RandoPlan {
+    int32_t check;
+    int32_t map;
+    Vec3i at;
+};
+
+std::optional<RandoPlan> PlanRandoRun() {
+    for (const RandoCheck& row : Rando_CheckTable()) {
+        if (row.kind != RIK_PLINKET || (row.x == 0 && row.y == 0 && row.z == 0) || row.level < 1 || row.level > 9) {
+            continue;
+        }
+        for (int32_t map = 1; map < 256; map++) {
+            if (map_level_of(map) == row.level && std::find(std::begin(kExclusionMaps), std::end(kExclusionMaps),
+                                                            map) == std::end(kExclusionMaps)) {
+                return RandoPlan { row.id, map, { row.x, row.y, row.z } };
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+int32_t CubeOf(int32_t v) {
+    return v >= 0 ? v / 1000 : -((-v + 999) / 1000);
+}
+
+// A floor 4000 across at the check's height, the plinket at the check's place and the
+// player's entry point before it.
+qztest::WorldKitMap RandoMap(const RandoPlan& plan) {
+    const Vec3i at = plan.at;
+    qztest::WorldKitMap map({ CubeOf(at.x - 2000), CubeOf(at.y - 1000), CubeOf(at.z - 2000) },
+                            { CubeOf(at.x + 1999), CubeOf(at.y), CubeOf(at.z + 1999) });
+    map.Floor(static_cast<float>(at.x - 2000), static_cast<float>(at.z - 2000), static_cast<float>(at.x + 2000),
+              static_cast<float>(at.z + 2000), static_cast<float>(at.y));
+    map.Spawn(kPlinketActor, at);
+    map.Node(qztest::KitEntryPoint(kPlayerEntryNode, { at.x, at.y, at.z - kRandoEntryDistance }, 0));
+    return map;
+}
+
+std::ostream* sRandoOut = nullptr;
+
+void OnCheckCollected(void* event) {
+    const auto* collected = static_cast<const RandoCheckObtainedArgs*>(event);
+    *sRandoOut << fmt::format("rando: collected check {} ({}) on map {}\n", collected->checkId,
+                              Rando_GetCheck(collected->checkId).name, collected->map);
+}
+
+// Starts the file, enters the map again and reports the check's object.
+bool StartRandoRun(const RandoPlan& plan, qztest::GameLoopHarness& game, std::ostream& out) {
+    sRandoOut = &out;
+    game.OnGameThread([&plan] {
+        qztest::RandoStartFile();
+        EventSystemRegisterListener(PortEventIds::OnRandoCheckObtained, OnCheckCollected, 0, __FILE__, __LINE__);
+        map_warp(plan.map, kPlayerEntryNode);
+    });
+    const ActorRecord* object = nullptr;
+    for (int32_t frame = 0; frame < kRandoReentryFrames && object == nullptr; frame++) {
+        if (!game.RunTurns(1)) {
+            out << "the game stalled while entering the map again\n";
+            return false;
+        }
+        game.OnGameThread([&] { object = map_current_id() == plan.map ? Rando_FindActorForCheck(plan.check) : nullptr; });
+    }
+    const RandoCheck& row = Rando_GetCheck(plan.check);
+    out << fmt::format("rando: check {} ({}) at ({}, {}, {}) on map {}\n", plan.check, row.name, plan.at.x, plan.at.y,
+                       plan.at.z, plan.map);
+    if (object == nullptr) {
+        out << "rando: no randomized object stands at the check\n";
+        return false;
+    }
+    out << fmt::format("rando: object {} stands where the plinket stood\n", object->descriptor->actorId);
+    return true;
+}
+
 constexpr const char* kUsage = "usage: world-kit-run [--frames N] [--actor ID]... [--walker X,Z[,YAW]]... "
                                 "[--pad FIRST-LAST:BUTTONS]...\n"
                                 "                     [--stick FIRST-LAST:X,Y]... [--player X,Z[,YAW]]\n"
                                 "                     [--static-camera N:X,Y,Z:PITCH,YAW,ROLL] [--camera]\n"
+                                "       world-kit-run --rando SEED [--frames N] [--stick FIRST-LAST:X,Y]... "
+                                "[--pad FIRST-LAST:BUTTONS]...\n"
                                 "       world-kit-run --help\n";
 
 int Usage(const std::string& problem) {
@@ -177,6 +294,7 @@ int main(int argc, char** argv) {
     std::vector<Walker> walkers;
     std::optional<StaticCamera> staticCamera;
     std::optional<Walker> player;
+    std::optional<std::string> randoSeed;
     for (int i = 1; i < argc; i++) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -226,6 +344,11 @@ int main(int argc, char** argv) {
             if (!staticCamera) {
                 return Usage("bad static camera " + value + " (N:X,Y,Z:PITCH,YAW,ROLL, N within 0..69)");
             }
+        } else if (option == "--rando") {
+            if (!IsSeed(value)) {
+                return Usage("bad seed " + value + " (letters, digits, '-' and '_', at most 64)");
+            }
+            randoSeed = value;
         } else if (option == "--pad") {
             const auto step = PadStep(value);
             if (!step) {
@@ -235,6 +358,26 @@ int main(int argc, char** argv) {
         } else {
             return Usage("unknown option " + option);
         }
+    }
+    if (randoSeed) {
+        if (!walkers.empty() || player || staticCamera) {
+            return Usage("--rando builds its own map: no --walker, --player or --static-camera");
+        }
+        qztest::Seams().gameLevels = true;
+        const std::optional<RandoPlan> plan = PlanRandoRun();
+        if (!plan) {
+            std::cerr << "world-kit-run: no plinket check with a fixed place\n";
+            return 1;
+        }
+        script.map = plan->map;
+        script.beforeBoot = [seed = *randoSeed] { qztest::RandoBootPrepare(seed); };
+        script.reportPlayer = true;
+        script.afterBoot = [plan](qztest::GameLoopHarness& game, std::ostream& out) {
+            return StartRandoRun(*plan, game, out);
+        };
+        const bool ran = qztest::RunWorldKit(std::make_shared<qztest::WorldKitMap>(RandoMap(*plan)), script, std::cout);
+        qztest::RandoShutDown();
+        return ran ? 0 : 1;
     }
     if (walkers.empty()) {
         walkers = { { 0, 0, 0 }, { 500, -500, 90 } };

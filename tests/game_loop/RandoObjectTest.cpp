@@ -4,80 +4,29 @@
 #include "core2/actor/actor_record.h"
 #include "core2/actor/spawnable.h"
 #include "core2/fx/piecelist.h"
-#include "core2/gc/fileselect.h"
 #include "core2/gc/section.h"
 #include "core2/zv/marker.h"
-#include "libquillon/bridge/consolevariablebridge.h"
-#include "libquillon/bridge/eventbridge.h"
-#include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Rando/CustomObject.h"
 #include "port/Rando/ObjectBehavior/ObjectBehavior.h"
 #include "port/Rando/RandoFileLoad.h"
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoRecord.h"
-#include "port/Rando/RandoRegion.h"
 #include "port/Rando/RandoState.h"
-#include "port/Save/SaveManager.h"
 #include "support/GameLoopHarness.h"
+#include "support/RandoBoot.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The events of the save files, the file-load flow and the object behaviours (the
-// harness registers the game loop's own).
-const std::pair<EventID*, const char*> kRandoEvents[] = {
-    { &PortEventIds::OnSaveFileLoad, "OnSaveFileLoad" },
-    { &PortEventIds::OnSaveFileSave, "OnSaveFileSave" },
-    { &PortEventIds::OnSaveClear, "OnSaveClear" },
-    { &PortEventIds::OnSaveLoad, "OnSaveLoad" },
-    { &PortEventIds::OnGameLoad, "OnGameLoad" },
-    { &PortEventIds::OnGameSave, "OnGameSave" },
-    { &PortEventIds::OnLoadFileSelect, "OnLoadFileSelect" },
-    { &PortEventIds::OnGameStart, "OnGameStart" },
-    { &PortEventIds::InitRandoEvents, "InitRandoEvents" },
-    { &PortEventIds::SetRandoInfFlag, "SetRandoInfFlag" },
-    { &PortEventIds::OnActorSpawn, "OnActorSpawn" },
-    { &PortEventIds::OnActorCollision, "OnActorCollision" },
-    { &PortEventIds::OnRandoCheckObtained, "OnRandoCheckObtained" },
-};
-
-// Boots the game with the randomizer on and a manual seed; the file is loaded and
-// started by StartRandomizedFile on the game thread.
 void BootRandomized(qztest::GameLoopHarness& game) {
-    for (const auto& [id, name] : kRandoEvents) {
-        *id = EventSystemRegisterEvent(name);
-    }
-    for (const RandoWorldUnit& unit : Rando_WorldUnits()) {
-        unit.build();
-    }
-    CVarSetInteger("gRandoSettings.Enable", 1);
-    CVarSetInteger("gRandoSettings.ManualInput", 1);
-    CVarSetString("gRandoSettings.InputSeed", "12345");
-    for (const RandoOption& option : Rando_OptionTable()) {
-        CVarSetInteger(option.cvar, option.id >= RO_SHUFFLE_EMPTY_HONEYCOMBS ? 1 : 0);
-    }
-    SaveManager_Init();
-    Rando_Init();
+    qztest::RandoBootPrepare("12345");
     game.Boot();
-}
-
-// Loads slot 0 as a new randomized file and starts it as the game select does (its
-// start animation is not played here). Game thread.
-void StartRandomizedFile() {
-    fileselect_slots_init();
-    fileselect_slot_load(0);
-    PortEventArgs starting = {};
-    EventSystemCallEvent(PortEventIds::OnGameStart, &starting, __FILE__, __LINE__, "RandoObjectTest");
 }
 
 void ShutDown(qztest::GameLoopHarness& game) {
     game.Shutdown();
-    ObjectBehavior_Unregister();
-    ObjectBehavior_ForgetCheckPositions();
-    for (const auto& [id, name] : kRandoEvents) {
-        *id = EVENT_ID_NONE;
-    }
+    qztest::RandoShutDown();
 }
 
 TEST(RandoObjectTest, APlinketAtAShuffledCheckComesAsItsObjectAndTouchingItCollectsTheCheck) {
@@ -92,7 +41,7 @@ TEST(RandoObjectTest, APlinketAtAShuffledCheckComesAsItsObjectAndTouchingItColle
     bool obtainedBefore = true;
     bool obtainedAfter = false;
     game.OnGameThread([&] {
-        StartRandomizedFile();
+        qztest::RandoStartFile();
         // A shuffled check holding a plinket, at a place its map's records would give.
         for (const RandoCheckState& state : Rando_RunState()) {
             if (state.shuffled && !state.obtained && state.itemId == RI_PLINKET) {
@@ -139,7 +88,7 @@ TEST(RandoObjectTest, AScriptedPlinketSpawnBringsItsChecksObjectInstead) {
     bool pendingAfter = false;
     int32_t objectCheck = -1;
     game.OnGameThread([&] {
-        StartRandomizedFile();
+        qztest::RandoStartFile();
         // A shuffled plinket check of the first level.
         for (const RandoCheckState& state : Rando_RunState()) {
             const RandoCheck& row = Rando_GetCheck(state.checkId);

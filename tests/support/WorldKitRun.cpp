@@ -166,19 +166,29 @@ bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& s
     const Vec3i hi = map->CubeMax();
     Seams().mapBounds = std::make_pair(Vec3i { lo.x * 1000, lo.y * 1000, lo.z * 1000 },
                                        Vec3i { (hi.x + 1) * 1000, (hi.y + 1) * 1000, (hi.z + 1) * 1000 });
-    Seams().kitMaps[kWorldKitMap] = std::move(map);
+    Seams().kitMaps[script.map] = std::move(map);
+    if (script.map != kWorldKitMap) {
+        Seams().gameLevels = true;
+        Seams().firstMap = script.map;
+    }
     Seams().extraKinds = { WorldKitWalker() };
     Seams().logSounds = script.logSounds;
     PlacePlayer(script, 1);
+    if (script.beforeBoot) {
+        script.beforeBoot();
+    }
     game.Boot();
-    if (map_current_id() != kWorldKitMap) {
+    if (map_current_id() != script.map) {
         out << fmt::format("the game did not load the kit map (map {})\n", map_current_id());
         return false;
     }
-    out << fmt::format("map {}: {} actors\n", kWorldKitMap, actor_array_count());
+    out << fmt::format("map {}: {} actors\n", script.map, actor_array_count());
     for (int32_t slot = 0; slot < actor_array_count(); slot++) {
         const ActorRecord* actor = actor_array_at(slot);
         out << fmt::format("actor {} slot {} at {}\n", actor->descriptor->actorId, slot, Vec(actor->position));
+    }
+    if (script.afterBoot && !script.afterBoot(game, out)) {
+        return false;
     }
     if (script.cameraSetup >= 0) {
         const int32_t setup = script.cameraSetup;

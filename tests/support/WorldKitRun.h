@@ -9,6 +9,7 @@
 #include "support/WorldKit.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -45,6 +46,11 @@ struct WorldKitPlayerStep {
     float facing;
 };
 
+// The map the kit boots into.
+constexpr int32_t kWorldKitMap = 31;
+
+class GameLoopHarness;
+
 struct WorldKitScript {
     int32_t frames = 3;
     // Actor ids reported each frame; empty reports every actor.
@@ -74,10 +80,17 @@ struct WorldKitScript {
     bool reportPlayer = false;
     // Log the sound slots' calls into the SeamLog, to be read after the run.
     bool logSounds = false;
+    // The map id the kit map is served as; another than the kit's own is set up as the
+    // game's map of that id (its level from the game's map table, the level's code unit
+    // and actor kinds).
+    int32_t map = kWorldKitMap;
+    // Run once the harness is set up, before the game boots (what it registers with the
+    // event system lives through the boot).
+    std::function<void()> beforeBoot;
+    // Run once the map is loaded, before the first frame; game-thread work goes through
+    // the harness's OnGameThread. Answering false ends the run as failed.
+    std::function<bool(GameLoopHarness&, std::ostream&)> afterBoot;
 };
-
-// The map the kit boots into.
-constexpr int32_t kWorldKitMap = 31;
 
 // Runs the script on the map; false (with a line saying why) when the game stalled or
 // the map did not load.

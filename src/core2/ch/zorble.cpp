@@ -175,13 +175,6 @@ void HutSoundStart(ActorRecord* actor) {
     actor->idWord = (actor->idWord & ~ACTOR_SOUND_SLOT_MASK) | slot;
 }
 
-void HutSoundRelease(ActorRecord* actor) {
-    if (SoundSlot(actor) != 0) {
-        sfx_slot_release(SoundSlot(actor));
-        actor->idWord &= ~ACTOR_SOUND_SLOT_MASK;
-    }
-}
-
 bool PlayerNear(const Point& point, float radiusSq) {
     int32_t at[3];
     player_pos_get_int(at);
