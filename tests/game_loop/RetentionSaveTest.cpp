@@ -1,9 +1,13 @@
 // Retained notes, wimbits and consumables in the running game: a file loaded from its
 // slot keeps what play collects in its record, the slot's save file holds the retention
 // blocks, what is collected between two saves of the same slot survives the second, and
-// a collected consumable is not spawned again where it stood.
+// a collected consumable is not spawned again where it stood; a note the player runs
+// into stays gone when the map is entered again.
+#include "core2/actor/actor.h"
 #include "core2/actor/spawnable.h"
 #include "core2/gc/fileselect.h"
+#include "core2/map/gsworld.h"
+#include "core2/map/warp.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
@@ -15,6 +19,8 @@
 #include "port/SaveSlotFile.h"
 #include "port/Save/SaveManager.h"
 #include "support/GameLoopHarness.h"
+#include "support/WorldKit.h"
+#include "support/WorldKitRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -89,6 +95,7 @@ class RetentionSaveTest : public ::testing::Test {
         game.Shutdown();
         CVarClear(kNotes);
         CVarClear(kConsumables);
+        PortFeature_RunCommitted(kNotes);
         PortFeature_RunCommitted(kConsumables);
         RandoFileLoad_Unregister();
         for (const auto& [id, name] : kFileEvents) {
@@ -205,6 +212,68 @@ TEST_F(RetentionSaveTest, ACollectedConsumableIsNotSpawnedAgainWhenTheMapIsEnter
     EXPECT_FALSE(collectedSpawns);
     EXPECT_TRUE(otherSpawns);
 
+}
+
+// Note sprites are loaded as static props; with retention on the game's note actor
+// stands in their place, made at the map's next actor spawn (here the kit's walker).
+constexpr int32_t kNoteSpriteIndex = 356;
+constexpr int32_t kNoteActor = 81;
+
+// Goes to map by its first entrance and plays until it is there.
+bool EnterMap(qztest::GameLoopHarness& game, int32_t map) {
+    game.OnGameThread([map] { map_warp(map, 1); });
+    for (int turn = 0; turn < 150 && map_current_id() != map; turn++) {
+        if (!game.RunTurns(1)) {
+            return false;
+        }
+    }
+    return map_current_id() == map && game.RunTurns(3);
+}
+
+TEST_F(RetentionSaveTest, ANoteThePlayerRunsIntoStaysGoneWhenTheMapIsEnteredAgain) {
+    CVarSetInteger(kNotes, 1);
+    constexpr int32_t kNoteMap = 2;
+    constexpr int32_t kOtherMap = 3;
+    auto noteMap = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    noteMap->Node(qztest::KitEntryPoint(1, { 0, 0, -600 }))
+        .Prop(qztest::KitSpriteProp(kNoteSpriteIndex, { 0, 0, 0 }))
+        .Spawn(qztest::kWorldKitWalkerId, { 1500, 0, 1500 });
+    auto otherMap = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    otherMap->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
+    game.OnGameThread([&] {
+        // The features as the program starts them, the option read from its setting.
+        PortFeature_RunStartup();
+        qztest::Seams().kitMaps[kNoteMap] = noteMap;
+        qztest::Seams().kitMaps[kOtherMap] = otherMap;
+        qztest::Seams().extraKinds = { qztest::WorldKitWalker() };
+        // The kit maps have no map model: their box is the flat map's cubes.
+        qztest::Seams().mapBounds = std::make_pair(Vec3i { -2000, -1000, -2000 }, Vec3i { 2000, 1000, 2000 });
+        fileselect_slots_init();
+        fileselect_state_set(0);
+        fileselect_slot_load(0);
+    });
+    ASSERT_TRUE(EnterMap(game, kNoteMap));
+    bool noteStands = false;
+    game.OnGameThread([&] { noteStands = actor_find_by_id(kNoteActor) != nullptr; });
+    ASSERT_TRUE(noteStands) << "the note did not come in the game's note actor";
+
+    // The player runs forward, through the note.
+    game.deck->SetPad(0, 0, 0, 61);
+    ASSERT_TRUE(game.RunTurns(60));
+    game.deck->SetPad(0, 0);
+    bool collected = false;
+    game.OnGameThread([&] {
+        noteStands = actor_find_by_id(kNoteActor) != nullptr;
+        collected = NoteRetention_IsCollected(kNoteMap, 0);
+    });
+    EXPECT_FALSE(noteStands);
+    EXPECT_TRUE(collected);
+
+    ASSERT_TRUE(EnterMap(game, kOtherMap));
+    ASSERT_TRUE(EnterMap(game, kNoteMap));
+    ASSERT_TRUE(game.RunTurns(3));
+    game.OnGameThread([&] { noteStands = actor_find_by_id(kNoteActor) != nullptr; });
+    EXPECT_FALSE(noteStands) << "the collected note came back";
 }
 
 } // namespace
