@@ -197,7 +197,7 @@ void GameEngine::FinishInit() {
 
     LaunchArgs_RestoreModLists();
     ModMenu_ReportMultipleRomhackConfigs();
-    ModMenu_ReportQuarantinedMods();
+    ModMenu_ReportOutdatedArchives();
 }
 
 void GameEngine::MountBaseArchives() {
