@@ -5,6 +5,7 @@
 #include "port/Romhack/ModManagerState.h"
 #include "port/Romhack/ModMenu.h"
 #include "port/UI/ModMenuWindow.h"
+#include "port/UI/QuorvaneMenu.h"
 #include "port/UI/QuorvaneModalWindow.h"
 #include "support/HeadlessGui.h"
 #include "support/ZipFixture.h"
@@ -245,6 +246,33 @@ TEST(ModListEdits, DragsSwapsAndMovesEditTheLists) {
         EXPECT_EQ(ModMenuDragTarget, -1) << c.label;
     }
     ModManager_Reset();
+}
+
+TEST_F(ModMenuWindowTest, ThePagesEntriesAreFoundBySearchAndFollowTheEditing) {
+    const size_t before = ModuleEntries().size();
+    RegisterModMenuWidgets();
+    RegisterModMenuWidgets();
+    ASSERT_EQ(ModuleEntries().size(), before + 3) << "registered once";
+    const ModuleEntry& button = ModuleEntries().back();
+    EXPECT_EQ(button.widget->name, "Generate Romhack from ROM");
+    EXPECT_EQ(button.sidebar, "Romhack Menu");
+    EXPECT_EQ(button.searchText, "generate romhack rom extract overlay");
+
+    WidgetInfo& enableMods = ModMenu_EnableModsWidget();
+    for (const bool editing : { false, true }) {
+        ModMenuEditing = editing;
+        enableMods.preDrawFunction(enableMods);
+        EXPECT_EQ(enableMods.options->disabled, editing);
+        EXPECT_STREQ(enableMods.options->disabledTooltip, "Temporarily disabled while editing mods list.");
+    }
+
+    button.widget->callback(*button.widget);
+    const auto popups = QuorvaneModalWindow::GetPopups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].title, "Generate Romhack from ROM");
+    EXPECT_EQ(popups[0].button1, "Select ROM");
+    EXPECT_EQ(popups[0].button2, "Cancel");
+    ModuleEntries().resize(before);
 }
 
 } // namespace

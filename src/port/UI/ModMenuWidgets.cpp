@@ -6,6 +6,8 @@
 #include "QuorvaneMenu.h"
 #include "port/Romhack/ModMenu.h"
 
+#include <algorithm>
+
 namespace {
 
 UIWidgets::CheckboxOptions PageCheckbox(const char* tooltip) {
@@ -92,6 +94,11 @@ void RegisterModMenuWidgets() {
         { &ModMenu_GenerateRomhackWidget(), "Romhack Menu", "generate romhack rom extract overlay" },
     };
     for (const auto& entry : entries) {
-        ModuleEntries().push_back({ entry.widget, "Settings", entry.sidebar, "Top", entry.keywords });
+        // A menu built again (a new GUI) finds the entries already there.
+        const auto& registered = ModuleEntries();
+        if (std::none_of(registered.begin(), registered.end(),
+                         [&](const ModuleEntry& known) { return known.widget == entry.widget; })) {
+            ModuleEntries().push_back({ entry.widget, "Settings", entry.sidebar, "Top", entry.keywords });
+        }
     }
 }
