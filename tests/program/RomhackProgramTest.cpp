@@ -71,4 +71,28 @@ TEST_F(ProgramRomhackTest, TwoOverlaysAreBothRefusedWithAConflictPopup) {
     EXPECT_EQ(WaitForExit(), 0);
 }
 
+TEST_F(ProgramRomhackTest, TheModMenuWindowShowsTheModsLoadedAtStartUp) {
+    for (const char* name : { "alpha", "beta" }) {
+        qztest::WriteZip(std::filesystem::path("mods") / (std::string(name) + ".v2k"), { { "entry", name } });
+    }
+    WriteOverlay(std::filesystem::path("mods") / "~romhacks" / "Gloomfen.v2k", "Gloomfen");
+    qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gOpenWindows": {"ModMenu": 1},
+        "gSettings": {"EnabledMods": "alpha|beta", "DisabledMods": "Gloomfen"}}})");
+    Start();
+    ASSERT_TRUE(WaitForLog("[ModMenu] Loading mod")) << qztest::ReadFile("logs/Quorvane.log");
+    const qztest::Rgb titleBar { 41, 74, 122 };
+    const auto picture = WaitForPicture([&](const qztest::WindowPicture& shown) { return shown.Count(titleBar) > 0; });
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("mod-menu.png")));
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    const size_t alpha = log.find("[ModMenu] Loading mod '");
+    EXPECT_NE(log.find("alpha.v2k", alpha), std::string::npos) << log;
+    EXPECT_LT(log.find("alpha.v2k", alpha), log.find("beta.v2k", alpha)) << "loaded in list order";
+    EXPECT_EQ(log.find("Gloomfen.v2k'"), std::string::npos) << "the disabled overlay stays out";
+    if (!Ended()) {
+        ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    }
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
 } // namespace

@@ -32,6 +32,7 @@ constexpr const char* kIconArrowUp = "\xef\x81\xa2";
 constexpr const char* kIconArrowDown = "\xef\x81\xa3";
 const ImVec2 kArrowSize(25.0f, 25.0f);
 constexpr const char* kDragPayload = "DragMove";
+constexpr float kMinListHeight = 150.0f;
 
 UIWidgets::ButtonOptions EditButton() {
     UIWidgets::ButtonOptions options;
@@ -199,7 +200,9 @@ void DrawModManager(const char* tableId, const ModListFilter& filter, bool romha
         ImGui::TableNextRow();
         for (const bool enabledColumn : { true, false }) {
             ImGui::TableNextColumn();
-            const float height = ImGui::GetContentRegionAvail().y - 8.0f;
+            // A window that fits itself to its content first has no height to share
+            // out: the lists then keep room for a few rows.
+            const float height = std::max(ImGui::GetContentRegionAvail().y - 8.0f, kMinListHeight);
             ImGui::BeginChild(enabledColumn ? "Enabled Mods" : "Disabled Mods", ImVec2(0.0f, height));
             ModMenu_DrawModList(enabledColumn, filter, romhackMode);
             ImGui::EndChild();
