@@ -7,6 +7,7 @@
 #include "port/UI/ModMenuWindow.h"
 #include "port/UI/QuorvaneMenu.h"
 #include "port/UI/QuorvaneModalWindow.h"
+#include "support/Files.h"
 #include "support/HeadlessGui.h"
 #include "support/ZipFixture.h"
 
@@ -202,6 +203,19 @@ TEST_F(ModMenuXyz, CancelRestoresTheSavedListsAndNewArchives) {
     EXPECT_FALSE(ModMenuEditing);
     EXPECT_EQ(EnabledMods, (Names { "X", "Y", "Z", "V" }));
     EXPECT_EQ(DisabledMods, Names { "W" });
+}
+
+TEST_F(ModMenuXyz, ApplyAndRestartSavesTheListsAndClosesTheWindow) {
+    ModMenuEditing = true;
+    mShell.Step();
+    ClickRow("Enabled Mods", 0, 0);
+    EXPECT_TRUE(mShell.Window().running);
+    mShell.Click(EditButton(3));
+    PressFirst("Apply & Restart");
+    EXPECT_FALSE(mShell.Window().running) << "the main loop ends for the relaunch";
+    const std::string saved = qztest::ReadFile("quorvane.cfg.json");
+    EXPECT_NE(saved.find("\"EnabledMods\": \"X|Y\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"DisabledMods\": \"W|Z\""), std::string::npos) << saved;
 }
 
 TEST_F(ModMenuWindowTest, ClearListInTheRomhackMenuDisablesOnlyOverlays) {
