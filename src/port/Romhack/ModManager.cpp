@@ -109,8 +109,9 @@ Found FindMods(const fs::path& mods) {
     return found;
 }
 
-void Classify(const fs::path& archive, const fs::path& mods, const Found& found, std::string& name) {
-    name = ModFiles_Stem(archive);
+// Files the archive's kind, owner and (when first found) path under its name.
+std::string Classify(const fs::path& archive, const fs::path& mods, const Found& found) {
+    std::string name = ModFiles_Stem(archive);
     ModKind kind = ModKind::BaseGame;
     std::string owner;
     if (found.overlayPaths.count(archive.string()) != 0) {
@@ -127,6 +128,7 @@ void Classify(const fs::path& archive, const fs::path& mods, const Found& found,
     ModKinds[name] = kind;
     ModOwners[name] = owner;
     ModPaths.emplace(name, archive);
+    return name;
 }
 
 bool DropMissing(std::vector<std::string>& names) {
@@ -189,8 +191,7 @@ void UpdateModFiles(bool load, bool /*reloadLists*/) {
     const Found found = FindMods(mods);
     std::map<std::string, std::string> newMods;
     for (const fs::path& archive : found.archives) {
-        std::string name;
-        Classify(archive, mods, found, name);
+        const std::string name = Classify(archive, mods, found);
         if (!Contains(EnabledMods, name) && !Contains(DisabledMods, name)) {
             newMods.emplace(archive.lexically_normal().string(), name);
         }
