@@ -299,6 +299,15 @@ TEST_F(ModManagerTest, WithoutAModsFolderNothingIsScannedAndTheSoleRomhackIsRefu
     EXPECT_EQ(Variable("gSettings.EnabledMods"), "a|b");
 }
 
+TEST_F(ModManagerTest, AnUnreadableEntryIsSkippedWithALogLineAndFolderLinksAreNotFollowed) {
+    WriteMod("mods/kept.v2k");
+    fs::create_symlink("nowhere.v2k", "mods/dangling.v2k");
+    fs::create_directory_symlink("..", "mods/loop");
+    UpdateModFiles(false, true);
+    EXPECT_EQ(ModManager::EnabledMods, Names { "kept" });
+    EXPECT_TRUE(mLog.HasPrefix(spdlog::level::warn, "[ModMenu] Skipping unreadable entry '")) << mLog.Text();
+}
+
 TEST_F(ModManagerTest, AnArchiveThatIsNoZipTakesItsKindFromItsPlace) {
     qztest::WriteFile("mods/~shared/broken.v2k", "not a zip");
     UpdateModFiles(false, true);
