@@ -197,7 +197,7 @@ void GameEngine::FinishInit() {
 
     LaunchArgs_RestoreModLists();
     ModMenu_ReportMultipleRomhackConfigs();
-    ModMenu_ReportQuarantinedMods();
+    ModMenu_ReportOutdatedArchives();
 }
 
 void GameEngine::MountBaseArchives() {
@@ -215,6 +215,8 @@ void GameEngine::MountBaseArchives() {
 }
 
 void GameEngine::Shutdown() {
+    // A ROM extraction still running is waited for: it writes into the program's folder.
+    ModMenu_FinishExtraction();
     Corran::Context* context = sEngine != nullptr ? sEngine->context : nullptr;
     if (context != nullptr && context->GetControlDeck() != nullptr) {
         StopAllRumble(context->GetControlDeck());

@@ -67,7 +67,7 @@ void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
         const std::string path = entry.path().string();
         if (BaseGameVersion_ReadPortVersion(path) == PORT_VERSION_OTHER) {
             SPDLOG_WARN("Refusing {} language pack extracted by another version of Quorvane: {}", kind, path);
-            ModMenu_RecordLanguagePack(entry.path().filename().string());
+            ModMenu_RecordOutdatedLanguagePack(entry.path().filename().string());
             return;
         }
         SPDLOG_INFO("Loading {} language pack: {}", kind, path);

@@ -200,18 +200,22 @@ int MissingRomhackScenario() {
     Findings findings;
     qztest::TempDir dir;
     fs::create_directories("mods");
-    qztest::WriteZip("mods/present.v2k", { { "entry", "bytes" } });
-    const std::string config = R"({"CVars": {"gSettings": {"EnabledMods": "mine", "DisabledMods": "theirs"}}})";
+    // Every listed mod has its archive: the mod manager keeps the lists as they are.
+    for (const char* name : { "mods/present.v2k", "mods/mine.v2k", "mods/theirs.v2k" }) {
+        qztest::WriteZip(name, { { "entry", "bytes" } });
+    }
+    const std::string config =
+        R"({"CVars": {"gSettings": {"EnabledMods": "mine|present", "DisabledMods": "theirs"}}})";
     qztest::WriteFile("quorvane.cfg.json", config);
     auto window = std::make_shared<qztest::TestGameWindow>();
     const int code = RunProgram(findings, window, { "-hack", "absent" }, [&] { window->Close(); });
     findings.Check(code == 0, "exit code 0, not " + std::to_string(code));
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
-    findings.Check(log.find("[error] [Launch] -hack 'absent': no matching .v2k under mods/. Available: present") !=
-                       std::string::npos,
+    const size_t logged = log.find("[error] [Launch] -hack 'absent': no matching .v2k under mods/. Available: ");
+    findings.Check(logged != std::string::npos && log.find("present", logged) != std::string::npos,
                    "the missing romhack is logged: " + log);
     const std::string saved = qztest::ReadFile("quorvane.cfg.json");
-    findings.Check(saved.find("\"EnabledMods\": \"mine\"") != std::string::npos &&
+    findings.Check(saved.find("\"EnabledMods\": \"mine|present\"") != std::string::npos &&
                        saved.find("\"DisabledMods\": \"theirs\"") != std::string::npos,
                    "the mod lists are kept: " + saved);
     return findings.ExitCode();

@@ -1,8 +1,10 @@
-// The program started over a romhack overlay in its mods folder: the start-up
-// functions read the overlay's game configuration and name the romhack in the log.
+// The program started over romhack overlays in its mods folder: the start-up
+// functions read one overlay's game configuration and name the romhack in the log,
+// and two overlays at once are both refused with a pop-up.
 #include "ProgramHarness.h"
 
 #include "support/Files.h"
+#include "support/GameInstall.h"
 
 #include "factories/qz64/GameConfig.h"
 
@@ -25,6 +27,68 @@ TEST_F(ProgramRomhackTest, AnOverlayInTheModsFolderIsLoadedAndNamedAtStartUp) {
                       std::string(blob.begin(), blob.end()));
     Start();
     EXPECT_TRUE(WaitForLog("[GameConfig] Loaded romhack: Gloomfen")) << qztest::ReadFile("logs/Quorvane.log");
+    if (!Ended()) {
+        ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    }
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+// An overlay archive as the extractor writes it: this port version and a game
+// configuration naming the romhack.
+void WriteOverlay(const std::filesystem::path& path, const std::string& romName) {
+    QZ64::GameConfigData config;
+    config.romName = romName;
+    const auto blob = QZ64::WriteGameConfig(config);
+    std::filesystem::create_directories(path.parent_path());
+    qztest::WriteZip(path, { { "assets/aGameConfig", std::string(blob.begin(), blob.end()) },
+                             qztest::CurrentPortVersionEntry() });
+}
+
+TEST_F(ProgramRomhackTest, TwoOverlaysAreBothRefusedWithAConflictPopup) {
+    WriteOverlay(std::filesystem::path("mods") / "~romhacks" / "Gloomfen.v2k", "Gloomfen");
+    WriteOverlay(std::filesystem::path("mods") / "~romhacks" / "Brackwater.v2k", "Brackwater");
+    Start();
+    ASSERT_TRUE(WaitForLog("[ModMenu] Quarantining 'Gloomfen'")) << qztest::ReadFile("logs/Quorvane.log");
+    ASSERT_TRUE(WaitForLog("[ModMenu] Quarantining 'Brackwater'")) << qztest::ReadFile("logs/Quorvane.log");
+    // The popup's title bar in the GUI's active title colour, at the window's centre.
+    const qztest::Rgb titleBar { 41, 74, 122 };
+    const auto picture = WaitForPicture([&](const qztest::WindowPicture& shown) {
+        const qztest::Box box = qztest::BoxOf(shown, titleBar);
+        return box.Area() > 0 && box.left < shown.width / 2 && box.right > shown.width / 2;
+    });
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("conflict.png")));
+    const qztest::Box box = qztest::BoxOf(*picture, titleBar);
+    EXPECT_LT(box.left, picture->width / 2);
+    EXPECT_GT(box.right, picture->width / 2);
+
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_EQ(log.find("[ModMenu] Loading mod"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[GameConfig] Loaded romhack"), std::string::npos) << log;
+    if (!Ended()) {
+        ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    }
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+TEST_F(ProgramRomhackTest, TheModMenuWindowShowsTheModsLoadedAtStartUp) {
+    for (const char* name : { "alpha", "beta" }) {
+        qztest::WriteZip(std::filesystem::path("mods") / (std::string(name) + ".v2k"), { { "entry", name } });
+    }
+    WriteOverlay(std::filesystem::path("mods") / "~romhacks" / "Gloomfen.v2k", "Gloomfen");
+    qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gOpenWindows": {"ModMenu": 1},
+        "gSettings": {"EnabledMods": "alpha|beta", "DisabledMods": "Gloomfen"}}})");
+    Start();
+    ASSERT_TRUE(WaitForLog("[ModMenu] Loading mod")) << qztest::ReadFile("logs/Quorvane.log");
+    const qztest::Rgb titleBar { 41, 74, 122 };
+    const auto picture = WaitForPicture([&](const qztest::WindowPicture& shown) { return shown.Count(titleBar) > 0; });
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("mod-menu.png")));
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    const size_t alpha = log.find("[ModMenu] Loading mod '");
+    EXPECT_NE(log.find("alpha.v2k", alpha), std::string::npos) << log;
+    EXPECT_LT(log.find("alpha.v2k", alpha), log.find("beta.v2k", alpha)) << "loaded in list order";
+    EXPECT_EQ(log.find("Gloomfen.v2k'"), std::string::npos) << "the disabled overlay stays out";
     if (!Ended()) {
         ASSERT_EQ(kill(mPid, SIGTERM), 0);
     }

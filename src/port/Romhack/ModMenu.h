@@ -1,30 +1,60 @@
 #pragma once
-// The mod manager as start-up and the game host use it: the mod lists, the romhack
-// overlays and the inline ROM extraction.
+// The mod manager: which archives below "mods/" are loaded at start-up and in which
+// order, the two mod lists kept in "gSettings.EnabledMods" and
+// "gSettings.DisabledMods" (names joined by "|"), the romhack overlays (archives that
+// carry "assets/aGameConfig"), the start-up reports, and the in-game ROM extraction.
+// Everything here runs on the main thread unless its comment says otherwise; mods are
+// only loaded at start-up, so list edits take effect at the next start.
 #include <string>
+#include <vector>
 
-// Scans "mods/", orders and mounts the mods by "gSettings.EnabledMods" and
-// "gSettings.DisabledMods". Main thread, once at start-up.
-void UpdateModFiles(bool scanRomhacks, bool forceRescan);
-// Rewrites the two mod lists so that the named romhack overlay is the only enabled one.
-void SetSoleEnabledRomhack(const std::string& overlayName);
-// True while the mod manager extracts a ROM inline; the game then runs no frame.
-bool ModMenu_IsExtractionRunning();
-// Start-up pop-ups: several enabled romhack configurations, and refused archives.
-void ModMenu_ReportMultipleRomhackConfigs();
-void ModMenu_ReportQuarantinedMods();
-// The name of the active romhack overlay; empty when none is active.
-std::string ModMenu_GetActiveRomhackName();
-// Whether the mod name is known as a romhack overlay.
+// Rebuilds the lists and the tables of found archives from "mods/" and the two
+// console variables. With load, overlays of another port version are disabled and the
+// enabled archives are loaded (once, at start-up); several enabled overlays are
+// always quarantined. Lists that changed are saved.
+void UpdateModFiles(bool load, bool reloadLists);
+// Rewrites the two console variables so that the overlay whose name is keep is the
+// only enabled romhack overlay; other names keep their places.
+void SetSoleEnabledRomhack(const std::string& keep);
+// Disables the enabled overlays another port version extracted; true when any was.
+bool DisableOutdatedRomhacks();
+// Disables every enabled overlay when more than one is enabled; true when it did.
+bool DetectAndQuarantineGameConfigConflicts();
+
+// The names a console-variable list holds: none for an empty string, else its pieces
+// between "|" (empty pieces included).
+std::vector<std::string> ModMenu_ReadEnabledMods();
+std::vector<std::string> ModMenu_ReadDisabledMods();
+// Stores both lists in their console variables, saved at the end of the next GUI frame.
+void ModMenu_SaveModLists();
+// Whether the archive holds "assets/aGameConfig"; false when it cannot be opened.
+bool ModMenu_ArchiveHasGameConfig(const std::string& path);
+// Whether the mod name was found as a romhack overlay.
 bool ModMenu_IsRomhackOverlay(const std::string& modName);
-// Lists an archive refused as extracted by another version, for the start-up report.
-void ModMenu_RecordLanguagePack(const std::string& fileName);
-// One step of the pending romhack extraction, run by the modal window every GUI
-// frame; it may queue pop-ups. Main thread.
-void ModMenu_ExtractRomhackOverlay();
-// Starts extracting a ROM the user picks, on a worker: only its dialog into a language
-// pack, or a romhack overlay. Nothing while an extraction runs. Main thread.
-void StartInlineRomExtraction(bool languagePackOnly);
-// Adds the mod menu's switches to the port menu as search-only entries; run once
-// when the menu initialises.
+// The romhack overlay loaded at start-up, or "" when none was. A copy taken when the
+// archives were loaded: any thread, whatever the menus edit since.
+std::string ModMenu_GetActiveRomhackName();
+
+// The start-up pop-ups: the overlays quarantined for a conflict, and the archives
+// refused as extracted by another port version. Each empties what it reported.
+void ModMenu_ReportMultipleRomhackConfigs();
+void ModMenu_ReportOutdatedArchives();
+// Lists a language pack refused as extracted by another version, for the report.
+void ModMenu_RecordOutdatedLanguagePack(const std::string& fileName);
+
+// True while a ROM is extracted in game; the game then runs no frame. Any thread.
+bool ModMenu_IsExtractionRunning();
+// Lets the user pick a ROM and extracts it on a worker: a language pack from a
+// retail ROM of another region, or a romhack overlay from a romhack ROM. Nothing while
+// an extraction runs.
+void StartInlineRomExtraction(bool languagePack);
+// One GUI frame of the in-game extraction: the custom-code question, the result's
+// pop-ups and the progress pop-up. Run by the modal window every frame.
+void DrawInlineModExtraction();
+// Waits for a running extraction to end, answering a pending custom-code question
+// with "Cancel"; at exit.
+void ModMenu_FinishExtraction();
+
+// Adds the mod and romhack pages' widgets as search entries; run once when the menu
+// initialises.
 void RegisterModMenuWidgets();

@@ -8,6 +8,7 @@
 
 #include "Controller/Mapper/MapperWindow.h"
 #include "Crosshair.h"
+#include "ModMenuWindow.h"
 #include "Notification.h"
 #include "Rando/CheckTracker.h"
 #include "corran/Context.h"
@@ -92,8 +93,8 @@ void SetupGuiElements() {
 
     AddPlainWindow(*gui, inputEditorWindow, "gOpenWindows.ControllerConfiguration", "Configure Controller");
     AddWindow(*gui, gamepadMapperWindow);
-    AddPlainWindow(*gui, modMenuWindow, "gOpenWindows.ModMenu", "Mod Menu");
-    AddPlainWindow(*gui, romhackMenuWindow, "gOpenWindows.RomhackMenu", "Romhack Menu");
+    AddTypedWindow<QuorvaneModMenuWindow>(*gui, modMenuWindow, "gOpenWindows.ModMenu", "Mod Menu");
+    AddTypedWindow<QuorvaneRomhackMenuWindow>(*gui, romhackMenuWindow, "gOpenWindows.RomhackMenu", "Romhack Menu");
     AddPlainWindow(*gui, saveEditorWindow, "gOpenWindows.SaveEditor", "Save Editor", ImVec2(480, 600));
     AddPlainWindow(*gui, gameplayToolsWindow, "gOpenWindows.GameplayTools", "Gameplay Tools", ImVec2(480, 600));
     AddPlainWindow(*gui, cosmeticsEditorWindow, "gOpenWindows.CosmeticsEditor", "Cosmetics Editor", ImVec2(550, 520));

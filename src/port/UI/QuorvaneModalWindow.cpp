@@ -35,6 +35,14 @@ size_t QuorvaneModalWindow::GetPopupCount() {
     return Popups().size();
 }
 
+std::vector<ModalPopup> QuorvaneModalWindow::GetPopups() {
+    return Popups();
+}
+
+void QuorvaneModalWindow::ClearPopups() {
+    Popups().clear();
+}
+
 void QuorvaneModalWindow::Draw() {
     if (!mIsVisible) {
         return;
@@ -44,7 +52,7 @@ void QuorvaneModalWindow::Draw() {
 }
 
 void QuorvaneModalWindow::DrawElement() {
-    ModMenu_ExtractRomhackOverlay();
+    DrawInlineModExtraction();
     if (Popups().empty()) {
         return;
     }

@@ -27,6 +27,10 @@ class QuorvaneModalWindow : public Corran::GuiWindow {
                               std::function<void()> button1Callback = nullptr,
                               std::function<void()> button2Callback = nullptr);
     static size_t GetPopupCount();
+    // The queued popups, first shown first.
+    static std::vector<ModalPopup> GetPopups();
+    // Empties the queue without answering; for tests.
+    static void ClearPopups();
 
     // Shows the first queued popup; no window of its own is begun.
     void Draw() override;

@@ -1,0 +1,19 @@
+#pragma once
+// The archives below the mods folder: where the folder is and the ".v2k" files in it.
+#include <filesystem>
+#include <vector>
+
+// "mods" in the application directory; empty when there is no such folder.
+std::filesystem::path ModFiles_ModsFolder();
+// The files below folder, at any depth, whose name ends in ".v2k" exactly. Entries
+// whose status cannot be read and folders that cannot be opened are skipped with a
+// log line; links to folders are not followed; the walk stops below kMaxDepth folders
+// and after kMaxEntries entries (logged).
+std::vector<std::filesystem::path> ModFiles_FindArchives(const std::filesystem::path& folder);
+// The name of a mod: its file name up to the last "." ("." and ".." have none).
+std::string ModFiles_Stem(const std::filesystem::path& path);
+
+namespace ModFiles {
+constexpr int kMaxDepth = 16;
+constexpr size_t kMaxEntries = 100000;
+} // namespace ModFiles

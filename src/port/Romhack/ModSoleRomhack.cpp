@@ -1,0 +1,81 @@
+// Making one romhack overlay the only enabled one, in the saved lists alone: after an
+// extraction from the menu and for the command line's romhack choice.
+#include "ModMenu.h"
+#include "ModFiles.h"
+#include "ModManagerState.h"
+
+#include "UI/UIWidgets.h"
+#include "corran/Context.h"
+#include "corran/utils/LogText.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string VariableText(const char* name) {
+    const char* value = CVarGetString(name, "");
+    return value != nullptr ? value : "";
+}
+
+bool Erase(std::vector<std::string>& names, const std::string& name) {
+    return std::erase(names, name) != 0;
+}
+
+bool Append(std::vector<std::string>& names, const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+        return false;
+    }
+    names.push_back(name);
+    return true;
+}
+
+} // namespace
+
+void SetSoleEnabledRomhack(const std::string& keep) {
+    const fs::path mods = Corran::Context::MakePathInAppDirectory("mods");
+    std::error_code error;
+    if (mods.empty() || !fs::is_directory(mods, error)) {
+        SPDLOG_WARN("[ModMenu] modsPath empty or not a directory: '{}'", Corran::EscapeForLog(mods.string()));
+        return;
+    }
+    SPDLOG_INFO("[ModMenu] modsPath='{}', keep='{}', initial enabled='{}', disabled='{}'",
+                Corran::EscapeForLog(mods.string()), Corran::EscapeForLog(keep),
+                Corran::EscapeForLog(VariableText("gSettings.EnabledMods")),
+                Corran::EscapeForLog(VariableText("gSettings.DisabledMods")));
+    std::vector<std::string> enabled = ModMenu_ReadEnabledMods();
+    std::vector<std::string> disabled = ModMenu_ReadDisabledMods();
+    bool changed = false;
+    for (const fs::path& archive : ModFiles_FindArchives(mods)) {
+        if (!ModMenu_ArchiveHasGameConfig(archive.string())) {
+            continue;
+        }
+        const std::string name = ModFiles_Stem(archive);
+        if (name == keep) {
+            const bool erased = Erase(disabled, name);
+            const bool appended = Append(enabled, name);
+            changed = changed || erased || appended;
+            if (erased) {
+                SPDLOG_INFO("[ModMenu] Keeping freshly-generated romhack overlay '{}' enabled",
+                            Corran::EscapeForLog(name));
+            }
+            continue;
+        }
+        const bool wasEnabled = Erase(enabled, name);
+        const bool appended = Append(disabled, name);
+        if (wasEnabled || appended) {
+            SPDLOG_INFO("[ModMenu] Disabling existing romhack overlay '{}' so the freshly-generated mod boots cleanly",
+                        Corran::EscapeForLog(name));
+            changed = true;
+        }
+    }
+    if (changed) {
+        CVarSetString("gSettings.EnabledMods", ModManager_JoinNames(enabled).c_str());
+        CVarSetString("gSettings.DisabledMods", ModManager_JoinNames(disabled).c_str());
+        UIWidgets::RequestConfigurationSave();
+    }
+}

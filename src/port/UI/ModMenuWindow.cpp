@@ -1,0 +1,260 @@
+#include "ModMenuWindow.h"
+
+#include "Menu.h"
+#include "QuorvaneGui.h"
+#include "QuorvaneMenu.h"
+#include "UIWidgets.h"
+#include "port/Engine.h"
+#include "port/Romhack/ModListEdits.h"
+#include "port/Romhack/ModManagerState.h"
+#include "port/Romhack/ModMenu.h"
+
+#include "corran/Context.h"
+#include "corran/config/ConsoleVariable.h"
+#include "corran/window/Window.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+using namespace ModManager;
+
+bool ModMenuEditing = false;
+
+namespace {
+
+constexpr const char* kIconArrowLeft = "\xef\x81\xa0";
+constexpr const char* kIconArrowRight = "\xef\x81\xa1";
+constexpr const char* kIconArrowUp = "\xef\x81\xa2";
+constexpr const char* kIconArrowDown = "\xef\x81\xa3";
+const ImVec2 kArrowSize(25.0f, 25.0f);
+constexpr const char* kDragPayload = "DragMove";
+constexpr float kMinListHeight = 150.0f;
+
+UIWidgets::ButtonOptions EditButton() {
+    UIWidgets::ButtonOptions options;
+    options.size = ImVec2(0.0f, 0.0f);
+    options.color = QuorvaneGui::GetMenuThemeIndex();
+    return options;
+}
+
+void ThemeText(int colorId, const char* text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, UIWidgets::ThemeColors().at(colorId));
+    ImGui::TextUnformatted(text);
+    ImGui::PopStyleColor();
+}
+
+void DrawPageWidget(WidgetInfo& widget) {
+    if (QuorvaneGui::portMenu != nullptr) {
+        QuorvaneGui::portMenu->MenuDrawItem(widget, 200, QuorvaneGui::GetMenuThemeIndex());
+    }
+}
+
+void SaveAndRelaunch() {
+    ModMenu_SaveModLists();
+    auto* context = Corran::Context::GetInstance();
+    if (context == nullptr) {
+        return;
+    }
+    if (const auto variables = context->GetConsoleVariables()) {
+        variables->Save();
+    }
+    GameEngine::RequestRelaunch();
+    if (const auto window = context->GetWindow()) {
+        window->Close();
+    }
+}
+
+void DrawEditButtons(const ModListFilter& filter) {
+    UIWidgets::ButtonOptions edit = EditButton();
+    edit.disabled = ModMenuEditing;
+    edit.disabledTooltip = "Already editing...";
+    if (UIWidgets::Button("Edit", edit)) {
+        ModMenuEditing = true;
+    }
+    if (!ModMenuEditing) {
+        return;
+    }
+    ImGui::SameLine();
+    if (UIWidgets::Button("Cancel", EditButton())) {
+        ModMenuEditing = false;
+        UpdateModFiles(false, true);
+    }
+    ImGui::SameLine();
+    if (UIWidgets::Button("Clear List", EditButton())) {
+        QuorvaneGui::ShowModal("Clear List",
+                               "Disable every mod shown in this list and force a rebuild on next boot.\n"
+                               "Click Apply & Restart to save this change.",
+                               "Clear", "Cancel", [filter] { ModMenu_ClearList(filter); }, nullptr);
+    }
+    ImGui::SameLine();
+    if (UIWidgets::Button("Apply & Restart", EditButton())) {
+        QuorvaneGui::ShowModal("Apply & Restart",
+                               "Applying mods requires a restart. Save the mod list and relaunch Quorvane now?",
+                               "Restart", "Cancel", SaveAndRelaunch, nullptr);
+    }
+}
+
+std::string ArchiveFileName(const std::string& name) {
+    const auto path = ModPaths.find(name);
+    return path != ModPaths.end() ? path->second.filename().string() : name;
+}
+
+void DragAndDrop(const std::string& name, int index) {
+    if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID)) {
+        const int32_t payload = index;
+        ImGui::SetDragDropPayload(kDragPayload, &payload, sizeof(payload));
+        ImGui::Text("Move %s", name.c_str());
+        ImGui::EndDragDropSource();
+    }
+    if (ImGui::BeginDragDropTarget()) {
+        if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(kDragPayload)) {
+            if (payload->DataSize == sizeof(int32_t)) {
+                int32_t source = 0;
+                std::memcpy(&source, payload->Data, sizeof(source));
+                ModMenuDragSource = source;
+                ModMenuDragTarget = index;
+            }
+        }
+        ImGui::EndDragDropTarget();
+    }
+}
+
+bool ArrowButton(const std::string& id, const char* icon, bool disabled) {
+    ImGui::SameLine();
+    ImGui::BeginDisabled(disabled);
+    const bool pressed = UIWidgets::StateButton(id.c_str(), icon, kArrowSize, EditButton());
+    ImGui::EndDisabled();
+    return pressed;
+}
+
+} // namespace
+
+void ModMenu_DrawModList(bool enabledColumn, const ModListFilter& filter, bool romhackMode) {
+    const std::vector<std::string>& list = enabledColumn ? EnabledMods : DisabledMods;
+    std::vector<int> visible;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (filter(list[i])) {
+            visible.push_back(static_cast<int>(i));
+        }
+    }
+    const bool arrows = enabledColumn && !romhackMode;
+    const int count = static_cast<int>(visible.size());
+    int swapFirst = -1;
+    int swapSecond = -1;
+    std::string moveName;
+    for (int row = 0; row < count; ++row) {
+        // The mod menu shows the last-loaded name, the one that wins, at the top.
+        const int position = romhackMode ? row : count - 1 - row;
+        const int index = visible[position];
+        const std::string name = list[index];
+        ImGui::PushID(name.c_str());
+        if (enabledColumn) {
+            ImGui::BeginGroup();
+        }
+        if (UIWidgets::StateButton((name + "_left_right").c_str(), enabledColumn ? kIconArrowRight : kIconArrowLeft,
+                                   kArrowSize, EditButton())) {
+            moveName = name;
+        }
+        if (arrows) {
+            if (ArrowButton(name + "_up", kIconArrowUp, row == 0)) {
+                swapFirst = index;
+                swapSecond = visible[position + 1];
+            }
+            if (ArrowButton(name + "_down", kIconArrowDown, row == count - 1)) {
+                swapFirst = index;
+                swapSecond = visible[position - 1];
+            }
+        }
+        ImGui::SameLine();
+        ImGui::TextUnformatted(ArchiveFileName(name).c_str());
+        if (enabledColumn) {
+            ImGui::EndGroup();
+            DragAndDrop(name, index);
+        }
+        ImGui::PopID();
+    }
+    if (enabledColumn) {
+        ModMenu_ApplyPendingDrag();
+    }
+    if (swapFirst != -1) {
+        ModMenu_SwapEnabled(swapFirst, swapSecond);
+    }
+    if (!moveName.empty()) {
+        ModMenu_MoveAcross(moveName, enabledColumn);
+    }
+}
+
+void DrawModManager(const char* tableId, const ModListFilter& filter, bool romhackMode) {
+    DrawEditButtons(filter);
+    ImGui::BeginDisabled(!ModMenuEditing);
+    if (ImGui::BeginTable(tableId, 2, ImGuiTableFlags_BordersInner | ImGuiTableFlags_BordersOuter)) {
+        ImGui::TableSetupColumn("Enabled Mods", ImGuiTableColumnFlags_WidthStretch, 200.0f);
+        ImGui::TableSetupColumn("Disabled Mods", ImGuiTableColumnFlags_WidthStretch, 200.0f);
+        ImGui::PushItemFlag(ImGuiItemFlags_Disabled, true);
+        ImGui::TableHeadersRow();
+        ImGui::PopItemFlag();
+        ImGui::TableNextRow();
+        for (const bool enabledColumn : { true, false }) {
+            ImGui::TableNextColumn();
+            // A window that fits itself to its content first has no height to share
+            // out: the lists then keep room for a few rows.
+            const float height = std::max(ImGui::GetContentRegionAvail().y - 8.0f, kMinListHeight);
+            ImGui::BeginChild(enabledColumn ? "Enabled Mods" : "Disabled Mods", ImVec2(0.0f, height));
+            ModMenu_DrawModList(enabledColumn, filter, romhackMode);
+            ImGui::EndChild();
+        }
+        ImGui::EndTable();
+    }
+    ImGui::EndDisabled();
+}
+
+void QuorvaneModMenuWindow::DrawElement() {
+    DrawPageWidget(ModMenu_EnableModsWidget());
+    ImGui::SameLine();
+    DrawPageWidget(ModMenu_ModsTabHotkeyWidget());
+    const std::string active = ModMenu_GetActiveRomhackName();
+    if (!active.empty()) {
+        const std::string text = "Displaying eligible mods for mods/~romhacks/" + active +
+                                 ".v2k. If you do not see an elibigle mod,\nadd one to mods/~shared/ or mods/" +
+                                 active + "/";
+        ThemeText(ThemeColorId::Cyan, text.c_str());
+    } else {
+        ThemeText(ThemeColorId::Cyan, "No romhack active. Displaying mods compatible with base game.");
+    }
+    ThemeText(ThemeColorId::Yellow,
+              "Mods are currently not reloaded at runtime. Close and re-open Quorvane for the changes to take "
+              "effect.\nDrag ordering for the enabled list is available.\nMod priority is top to bottom. They "
+              "override mods listed below them.");
+    DrawModManager(
+        "tableMods",
+        [active](const std::string& name) {
+            const auto kind = ModKinds.find(name);
+            if (kind == ModKinds.end()) {
+                return false;
+            }
+            switch (kind->second) {
+                case ModKind::BaseGame:
+                    return active.empty();
+                case ModKind::RomhackMod:
+                    return !active.empty() && ModOwners.count(name) != 0 && ModOwners.at(name) == active;
+                case ModKind::Shared:
+                    return true;
+                case ModKind::RomhackOverlay:
+                    return false;
+            }
+            return false;
+        },
+        false);
+}
+
+void QuorvaneRomhackMenuWindow::DrawElement() {
+    DrawPageWidget(ModMenu_GenerateRomhackWidget());
+    ThemeText(ThemeColorId::Yellow,
+              "Enable one romhack here, then use the Mod Menu to manage that hack's mods.\nRomhack overlays live in "
+              "mods/~romhacks/. Changes require a restart, and only one\nromhack can be active at a time.");
+    DrawModManager("tableRomhacks", ModMenu_IsRomhackOverlay, true);
+}

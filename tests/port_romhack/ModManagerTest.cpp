@@ -1,0 +1,319 @@
+// The mod manager: the scan of "mods/", the two lists, the overlays it refuses and
+// the load passes, read back through the archive manager and the log.
+#include "port/Romhack/ModManagerState.h"
+#include "port/Romhack/ModMenu.h"
+#include "port/UI/QuorvaneModalWindow.h"
+#include "support/ContextFixture.h"
+#include "support/Files.h"
+#include "support/LogCapture.h"
+#include "support/ZipFixture.h"
+
+#include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/ArchiveManager.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+const std::string kThisPortVersion("\x00\x01\x00\x02", 4);
+
+// A mod archive holding one marker entry named after it; an overlay also holds a game
+// configuration and, unless portVersion is null, that port version.
+void WriteMod(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    qztest::WriteZip(path, { { "marks/" + path.stem().string() + ".txt", path.stem().string() } });
+}
+
+void WriteOverlay(const fs::path& path, const std::string* portVersion = &kThisPortVersion) {
+    std::vector<qztest::ZipEntry> entries = { { "marks/" + path.stem().string() + ".txt", path.stem().string() },
+                                              { "assets/aGameConfig", "config" } };
+    if (portVersion != nullptr) {
+        entries.push_back({ "portVersion", *portVersion });
+    }
+    fs::create_directories(path.parent_path());
+    qztest::WriteZip(path, entries);
+}
+
+std::string Variable(const char* name) {
+    const char* value = CVarGetString(name, "");
+    return value != nullptr ? value : "";
+}
+
+class ModManagerTest : public qztest::ContextTest {
+  protected:
+    void SetUp() override {
+        ModManager_Reset();
+        QuorvaneModalWindow::ClearPopups();
+        fs::create_directories("base");
+        mContext.Get()->InitResourceManager({ "./base" }, {}, 1, true);
+    }
+    void TearDown() override {
+        ModManager_Reset();
+        QuorvaneModalWindow::ClearPopups();
+    }
+
+    static void SetLists(const std::string& enabled, const std::string& disabled) {
+        CVarSetString("gSettings.EnabledMods", enabled.c_str());
+        CVarSetString("gSettings.DisabledMods", disabled.c_str());
+    }
+
+    bool Mounted(const std::string& name) {
+        return mContext.Get()->GetResourceManager()->GetArchiveManager()->HasFile("marks/" + name + ".txt");
+    }
+
+    // The archives the load passes named, in order, relative to "mods/".
+    Names LoadedInOrder() const {
+        Names loaded;
+        const std::string prefix = "[ModMenu] Loading mod '";
+        for (const std::string& text : mLog.Texts()) {
+            if (text.starts_with(prefix)) {
+                const fs::path path = text.substr(prefix.size(), text.size() - prefix.size() - 1);
+                loaded.push_back(fs::weakly_canonical(path).lexically_relative(fs::weakly_canonical("mods")).string());
+            }
+        }
+        return loaded;
+    }
+
+    qztest::LogCapture mLog;
+};
+
+TEST_F(ModManagerTest, AnActiveOverlayLoadsFirstThenItsOwnModsThenSharedOnesAndNoBaseGameMod) {
+    WriteOverlay("mods/~romhacks/H.v2k");
+    WriteMod("mods/H/hmod.v2k");
+    WriteMod("mods/~shared/common.v2k");
+    WriteMod("mods/plain.v2k");
+    SetLists("common|hmod|plain|H", "");
+    UpdateModFiles(true, false);
+
+    EXPECT_EQ(LoadedInOrder(), (Names { "~romhacks/H.v2k", "H/hmod.v2k", "~shared/common.v2k" }));
+    EXPECT_TRUE(Mounted("H"));
+    EXPECT_TRUE(Mounted("hmod"));
+    EXPECT_TRUE(Mounted("common"));
+    EXPECT_FALSE(Mounted("plain")) << "a base-game mod stays out while a romhack is active";
+    EXPECT_EQ(ModMenu_GetActiveRomhackName(), "H");
+    EXPECT_EQ(ModManager::ModKinds.at("hmod"), ModKind::RomhackMod);
+    EXPECT_EQ(ModManager::ModOwners.at("hmod"), "H");
+    EXPECT_TRUE(fs::is_directory("mods/~lang/H")) << "the romhack's language-pack folder is made";
+}
+
+TEST_F(ModManagerTest, WithoutAnActiveOverlayBaseGameModsLoadAndARomhacksModDoesNot) {
+    WriteOverlay("mods/~romhacks/H.v2k");
+    WriteMod("mods/H/hmod.v2k");
+    WriteMod("mods/~shared/common.v2k");
+    WriteMod("mods/plain.v2k");
+    WriteMod("mods/pack/inner.v2k");
+    SetLists("plain|hmod|common|inner", "H");
+    UpdateModFiles(true, false);
+
+    EXPECT_EQ(LoadedInOrder(), (Names { "plain.v2k", "pack/inner.v2k", "~shared/common.v2k" }));
+    EXPECT_EQ(ModMenu_GetActiveRomhackName(), "");
+    EXPECT_EQ(ModManager::ModOwners.at("hmod"), "H") << "H stays the owner while inactive";
+    EXPECT_EQ(ModManager::ModKinds.at("inner"), ModKind::BaseGame);
+}
+
+TEST_F(ModManagerTest, FolderAndExtensionTestsCompareExactly) {
+    WriteMod("mods/~lang/pack.v2k");
+    WriteMod("mods/~LANG/shouting.v2k");
+    WriteMod("mods/upper.V2K");
+    WriteMod("mods/lower.v2k");
+    UpdateModFiles(false, true);
+    EXPECT_EQ(ModManager::EnabledMods, (Names { "lower", "shouting" }));
+    EXPECT_EQ(ModManager::DisabledMods, Names {});
+    EXPECT_EQ(ModManager::ModPaths.count("pack"), 0u);
+    EXPECT_EQ(ModManager::ModPaths.count("upper"), 0u);
+}
+
+TEST_F(ModManagerTest, NewArchivesAreAppendedByPathAndVanishedNamesDropped) {
+    WriteMod("mods/old.v2k");
+    WriteMod("mods/zeta.v2k");
+    WriteMod("mods/b/alpha.v2k");
+    WriteMod("mods/a/omega.v2k");
+    SetLists("gone|old", "lost");
+    UpdateModFiles(true, false);
+    EXPECT_EQ(ModManager::EnabledMods, (Names { "old", "omega", "alpha", "zeta" }));
+    EXPECT_EQ(ModManager::DisabledMods, Names {});
+    EXPECT_EQ(Variable("gSettings.EnabledMods"), "old|omega|alpha|zeta") << "the lists are written back";
+    EXPECT_EQ(Variable("gSettings.DisabledMods"), "");
+}
+
+TEST_F(ModManagerTest, TheDisabledListIsHeldInCaseFoldedOrder) {
+    struct Case {
+        const char* stored;
+        Names held;
+    };
+    for (const Case& c : { Case { "b|A|c", { "A", "b", "c" } }, Case { "abc|ab", { "ab", "abc" } },
+                           Case { "Zed|alpha|Beta", { "alpha", "Beta", "Zed" } } }) {
+        fs::remove_all("mods");
+        for (const std::string& name : c.held) {
+            WriteMod("mods/" + name + ".v2k");
+        }
+        SetLists("", c.stored);
+        UpdateModFiles(false, true);
+        EXPECT_EQ(ModManager::DisabledMods, c.held) << c.stored;
+        EXPECT_EQ(ModManager::EnabledMods, Names {}) << c.stored;
+    }
+}
+
+TEST_F(ModManagerTest, ListsSplitAtEveryBar) {
+    struct Case {
+        const char* text;
+        Names names;
+    };
+    for (const Case& c : { Case { "", {} }, Case { "a", { "a" } }, Case { "a||b", { "a", "", "b" } },
+                           Case { "|a|", { "", "a", "" } } }) {
+        SetLists(c.text, c.text);
+        EXPECT_EQ(ModMenu_ReadEnabledMods(), c.names) << c.text;
+        EXPECT_EQ(ModMenu_ReadDisabledMods(), c.names) << c.text;
+    }
+}
+
+TEST_F(ModManagerTest, AnOverlayOfAnotherPortVersionIsDisabledAndReported) {
+    struct Case {
+        const char* label;
+        std::optional<std::string> portVersion;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "1.1", std::string("\x00\x01\x00\x01", 4), false },
+        { "2.0", std::string("\x00\x02\x00\x00", 4), false },
+        { "missing", std::nullopt, false },
+        { "short", std::string("\x00\x01", 2), false },
+        { "1.2 with a patch", std::string("\x00\x01\x00\x02\x00\x07", 6), true },
+    };
+    for (const Case& c : cases) {
+        ModManager_Reset();
+        QuorvaneModalWindow::ClearPopups();
+        mLog.Clear();
+        fs::remove_all("mods");
+        WriteOverlay("mods/~romhacks/H.v2k", c.portVersion ? &*c.portVersion : nullptr);
+        SetLists("H", "");
+        UpdateModFiles(true, false);
+        EXPECT_EQ(Mounted("H"), c.kept) << c.label;
+        EXPECT_EQ(ModManager::EnabledMods, c.kept ? Names { "H" } : Names {}) << c.label;
+        EXPECT_EQ(ModManager::DisabledMods, c.kept ? Names {} : Names { "H" }) << c.label;
+        EXPECT_EQ(mLog.Has(spdlog::level::warn,
+                           "[ModMenu] Disabling romhack overlay 'H': extracted by another version of Quorvane"),
+                  !c.kept)
+            << c.label;
+        ModMenu_ReportOutdatedArchives();
+        const auto popups = QuorvaneModalWindow::GetPopups();
+        ASSERT_EQ(popups.size(), c.kept ? 0u : 1u) << c.label;
+        if (!c.kept) {
+            EXPECT_EQ(popups[0].title, "Outdated Archives");
+            EXPECT_EQ(popups[0].message,
+                      "These were extracted by a different version of Quorvane and weren't loaded.\n"
+                      "Extract each one again from its ROM.\n"
+                      "\nRomhacks, from Settings -> Romhack Menu -> \"Generate Romhack from ROM\":\n  - H\n");
+            EXPECT_EQ(popups[0].button1, "OK");
+            EXPECT_EQ(popups[0].button2, "");
+        }
+    }
+}
+
+TEST_F(ModManagerTest, AnOutdatedOverlayDoesNotCountTowardsAConflict) {
+    WriteOverlay("mods/~romhacks/H.v2k");
+    const std::string old("\x00\x01\x00\x01", 4);
+    WriteOverlay("mods/~romhacks/G.v2k", &old);
+    SetLists("G|H", "");
+    UpdateModFiles(true, false);
+    EXPECT_EQ(ModMenu_GetActiveRomhackName(), "H");
+    EXPECT_TRUE(Mounted("H"));
+    ModMenu_ReportMultipleRomhackConfigs();
+    EXPECT_EQ(QuorvaneModalWindow::GetPopupCount(), 0u);
+}
+
+TEST_F(ModManagerTest, TwoEnabledOverlaysAreBothQuarantinedAndNamed) {
+    WriteOverlay("mods/~romhacks/H.v2k");
+    WriteOverlay("mods/~romhacks/G.v2k");
+    WriteMod("mods/plain.v2k");
+    SetLists("H|plain|G", "");
+    UpdateModFiles(true, false);
+    EXPECT_FALSE(Mounted("H"));
+    EXPECT_FALSE(Mounted("G"));
+    EXPECT_TRUE(Mounted("plain")) << "with no romhack active the base-game mods load";
+    EXPECT_EQ(ModManager::EnabledMods, Names { "plain" });
+    EXPECT_EQ(ModManager::DisabledMods, (Names { "G", "H" }));
+    EXPECT_EQ(Variable("gSettings.DisabledMods"), "G|H");
+    EXPECT_TRUE(mLog.Has(spdlog::level::warn, "[ModMenu] Quarantining 'H' due to aGameConfig conflict (multiple "
+                                              "romhack overlays enabled)"));
+    ModMenu_ReportMultipleRomhackConfigs();
+    const auto popups = QuorvaneModalWindow::GetPopups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].title, "Romhack Mod Conflict");
+    EXPECT_EQ(popups[0].message, "Multiple romhack mods were enabled, each carrying their own game config.\n"
+                                 "Loading more than one would cause problems, so all of them have been\n"
+                                 "disabled for this session.\n\nThe disabled romhacks are:\n  - H\n  - G\n"
+                                 "\nOpen Settings -> Romhack Menu, click Edit, and enable exactly one before "
+                                 "relaunching.");
+    ModMenu_ReportMultipleRomhackConfigs();
+    EXPECT_EQ(QuorvaneModalWindow::GetPopupCount(), 1u) << "reported once";
+}
+
+TEST_F(ModManagerTest, ANewOverlayBesideAnEnabledOneIsQuarantinedWithIt) {
+    WriteOverlay("mods/~romhacks/H.v2k");
+    SetLists("H", "");
+    UpdateModFiles(true, false);
+    ASSERT_EQ(ModMenu_GetActiveRomhackName(), "H");
+    WriteOverlay("mods/~romhacks/G.v2k");
+    UpdateModFiles(false, true);
+    EXPECT_EQ(ModManager::EnabledMods, Names {});
+    EXPECT_EQ(ModManager::DisabledMods, (Names { "G", "H" }));
+    EXPECT_EQ(ModMenu_GetActiveRomhackName(), "H") << "the loaded romhack stands until the next start";
+}
+
+TEST_F(ModManagerTest, TheSoleRomhackIsEnabledAndTheOtherOverlaysDisabledInTheSavedLists) {
+    WriteOverlay("mods/~romhacks/H.v2k");
+    WriteOverlay("mods/~romhacks/G.v2k");
+    WriteMod("mods/plain.v2k");
+    SetLists("G|plain", "H|other");
+    SetSoleEnabledRomhack("H");
+    EXPECT_EQ(Variable("gSettings.EnabledMods"), "plain|H");
+    EXPECT_EQ(Variable("gSettings.DisabledMods"), "other|G");
+    EXPECT_TRUE(mLog.Has(spdlog::level::info, "[ModMenu] Keeping freshly-generated romhack overlay 'H' enabled"));
+    EXPECT_TRUE(mLog.Has(spdlog::level::info, "[ModMenu] Disabling existing romhack overlay 'G' so the "
+                                              "freshly-generated mod boots cleanly"));
+
+    mLog.Clear();
+    SetSoleEnabledRomhack("H");
+    EXPECT_EQ(Variable("gSettings.EnabledMods"), "plain|H");
+    EXPECT_EQ(Variable("gSettings.DisabledMods"), "other|G");
+    EXPECT_FALSE(mLog.Contains("Disabling existing")) << "nothing changes the second time";
+}
+
+TEST_F(ModManagerTest, WithoutAModsFolderNothingIsScannedAndTheSoleRomhackIsRefused) {
+    SetLists("a|b", "c");
+    UpdateModFiles(true, false);
+    EXPECT_EQ(ModManager::EnabledMods, (Names { "a", "b" })) << "the lists stay as read";
+    EXPECT_EQ(ModMenu_GetActiveRomhackName(), "");
+    SetSoleEnabledRomhack("H");
+    EXPECT_TRUE(mLog.HasPrefix(spdlog::level::warn, "[ModMenu] modsPath empty or not a directory: '"));
+    EXPECT_EQ(Variable("gSettings.EnabledMods"), "a|b");
+}
+
+TEST_F(ModManagerTest, AnUnreadableEntryIsSkippedWithALogLineAndFolderLinksAreNotFollowed) {
+    WriteMod("mods/kept.v2k");
+    fs::create_symlink("nowhere.v2k", "mods/dangling.v2k");
+    fs::create_directory_symlink("..", "mods/loop");
+    UpdateModFiles(false, true);
+    EXPECT_EQ(ModManager::EnabledMods, Names { "kept" });
+    EXPECT_TRUE(mLog.HasPrefix(spdlog::level::warn, "[ModMenu] Skipping unreadable entry '")) << mLog.Text();
+}
+
+TEST_F(ModManagerTest, AnArchiveThatIsNoZipTakesItsKindFromItsPlace) {
+    qztest::WriteFile("mods/~shared/broken.v2k", "not a zip");
+    UpdateModFiles(false, true);
+    EXPECT_EQ(ModManager::ModKinds.at("broken"), ModKind::Shared);
+    EXPECT_FALSE(ModMenu_ArchiveHasGameConfig("mods/~shared/broken.v2k"));
+    EXPECT_FALSE(ModMenu_ArchiveHasGameConfig("mods/missing.v2k"));
+}
+
+} // namespace
