@@ -27,7 +27,6 @@
 // 2 on bad arguments.
 #include "core1/joy.h"
 #include "core2/actor/actor_record.h"
-#include "core2/gc/section.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/warp.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -192,52 +191,8 @@ bool IsSeed(const std::string& text) {
     });
 }
 
-constexpr int32_t kPlinketActor = 70;
-// The maps whose excluded places keep their objects the game's own.
-constexpr int32_t kExclusionMaps[] = { 11, 67 };
-constexpr int32_t kRandoEntryDistance = 400;
 // How long the file's start and the map's second entry may take.
 constexpr int32_t kRandoReentryFrames = 300;
-
-// A randomized run: a plinket check with a fixed place in a world level, and a map of
-// that level to stand it in.
-struct RandoPlan {
-    int32_t check;
-    int32_t map;
-    Vec3i at;
-};
-
-std::optional<RandoPlan> PlanRandoRun() {
-    for (const RandoCheck& row : Rando_CheckTable()) {
-        if (row.kind != RIK_PLINKET || (row.x == 0 && row.y == 0 && row.z == 0) || row.level < 1 || row.level > 9) {
-            continue;
-        }
-        for (int32_t map = 1; map < 256; map++) {
-            if (map_level_of(map) == row.level && std::find(std::begin(kExclusionMaps), std::end(kExclusionMaps),
-                                                            map) == std::end(kExclusionMaps)) {
-                return RandoPlan { row.id, map, { row.x, row.y, row.z } };
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-int32_t CubeOf(int32_t v) {
-    return v >= 0 ? v / 1000 : -((-v + 999) / 1000);
-}
-
-// A floor 4000 across at the check's height, the plinket at the check's place and the
-// player's entry point before it.
-qztest::WorldKitMap RandoMap(const RandoPlan& plan) {
-    const Vec3i at = plan.at;
-    qztest::WorldKitMap map({ CubeOf(at.x - 2000), CubeOf(at.y - 1000), CubeOf(at.z - 2000) },
-                            { CubeOf(at.x + 1999), CubeOf(at.y), CubeOf(at.z + 1999) });
-    map.Floor(static_cast<float>(at.x - 2000), static_cast<float>(at.z - 2000), static_cast<float>(at.x + 2000),
-              static_cast<float>(at.z + 2000), static_cast<float>(at.y));
-    map.Spawn(kPlinketActor, at);
-    map.Node(qztest::KitEntryPoint(kPlayerEntryNode, { at.x, at.y, at.z - kRandoEntryDistance }, 0));
-    return map;
-}
 
 std::ostream* sRandoOut = nullptr;
 
@@ -248,12 +203,12 @@ void OnCheckCollected(void* event) {
 }
 
 // Starts the file, enters the map again and reports the check's object.
-bool StartRandoRun(const RandoPlan& plan, qztest::GameLoopHarness& game, std::ostream& out) {
+bool StartRandoRun(const qztest::RandoKitRun& plan, qztest::GameLoopHarness& game, std::ostream& out) {
     sRandoOut = &out;
     game.OnGameThread([&plan] {
         qztest::RandoStartFile();
         EventSystemRegisterListener(PortEventIds::OnRandoCheckObtained, OnCheckCollected, 0, __FILE__, __LINE__);
-        map_warp(plan.map, kPlayerEntryNode);
+        map_warp(plan.map, qztest::kRandoKitEntrance);
     });
     const ActorRecord* object = nullptr;
     for (int32_t frame = 0; frame < kRandoReentryFrames && object == nullptr; frame++) {
@@ -364,7 +319,7 @@ int main(int argc, char** argv) {
             return Usage("--rando builds its own map: no --walker, --player or --static-camera");
         }
         qztest::Seams().gameLevels = true;
-        const std::optional<RandoPlan> plan = PlanRandoRun();
+        const std::optional<qztest::RandoKitRun> plan = qztest::RandoKitRunPlan();
         if (!plan) {
             std::cerr << "world-kit-run: no plinket check with a fixed place\n";
             return 1;
@@ -375,7 +330,7 @@ int main(int argc, char** argv) {
         script.afterBoot = [plan](qztest::GameLoopHarness& game, std::ostream& out) {
             return StartRandoRun(*plan, game, out);
         };
-        const bool ran = qztest::RunWorldKit(std::make_shared<qztest::WorldKitMap>(RandoMap(*plan)), script, std::cout);
+        const bool ran = qztest::RunWorldKit(std::make_shared<qztest::WorldKitMap>(qztest::RandoKitRunMap(*plan)), script, std::cout);
         qztest::RandoShutDown();
         return ran ? 0 : 1;
     }

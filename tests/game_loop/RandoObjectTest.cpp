@@ -1,6 +1,8 @@
 // Randomized collectibles in the running game: with a randomized file loaded, a plinket
 // the game spawns at a shuffled check's place, or through a scripted piece spawn, comes
-// as the check's object, and the player touching it collects the check.
+// as the check's object, and the player touching it collects the check; a custom
+// object left on a map comes back once, where it stood, when the map is entered again.
+#include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
 #include "core2/actor/spawnable.h"
 #include "core2/fx/piecelist.h"
@@ -121,6 +123,66 @@ TEST(RandoObjectTest, AScriptedPlinketSpawnBringsItsChecksObjectInstead) {
     EXPECT_FALSE(pendingBefore);
     EXPECT_TRUE(pendingAfter);
     EXPECT_EQ(objectCheck, check);
+
+    ShutDown(game);
+}
+
+// The number of live actors standing for check.
+int32_t ObjectsOfCheck(int32_t check) {
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        const ActorRecord* actor = actor_array_at(slot);
+        count += actor->marker != nullptr && actor->marker->checkId == check ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(RandoObjectTest, ACustomObjectLeftOnAMapComesBackOnceWhereItStoodWhenTheMapIsEnteredAgain) {
+    qztest::GameLoopHarness game;
+    qztest::Seams().gameLevels = true;
+    const std::optional<qztest::RandoKitRun> run = qztest::RandoKitRunPlan();
+    ASSERT_TRUE(run);
+    // A second map of the level, its floor at the same place.
+    int32_t other = 0;
+    for (int32_t map = 1; map < 256 && other == 0; map++) {
+        other = map != run->map && map_level_of(map) == map_level_of(run->map) ? map : 0;
+    }
+    ASSERT_NE(other, 0);
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::RandoKitRunMap(*run));
+    const Vec3i lo = kit->CubeMin();
+    const Vec3i hi = kit->CubeMax();
+    qztest::Seams().mapBounds = std::make_pair(Vec3i { lo.x * 1000, lo.y * 1000, lo.z * 1000 },
+                                               Vec3i { (hi.x + 1) * 1000, (hi.y + 1) * 1000, (hi.z + 1) * 1000 });
+    qztest::Seams().firstMap = run->map;
+    qztest::Seams().kitMaps[run->map] = kit;
+    qztest::Seams().kitMaps[other] = std::make_shared<qztest::WorldKitMap>(qztest::RandoKitRunMap(*run, false));
+    BootRandomized(game);
+    game.OnGameThread([] { qztest::RandoStartFile(); });
+    ASSERT_TRUE(game.EnterMap(run->map));
+
+    int32_t objects = 0;
+    game.OnGameThread([&] { objects = ObjectsOfCheck(run->check); });
+    ASSERT_EQ(objects, 1) << "the plinket did not come as the check's object";
+
+    ASSERT_TRUE(game.EnterMap(other));
+    int32_t saved = 0;
+    game.OnGameThread([&] { saved = ObjectBehavior_SavedPositionCount(); });
+    EXPECT_EQ(saved, 1);
+
+    ASSERT_TRUE(game.EnterMap(run->map));
+    Vec3f at = {};
+    game.OnGameThread([&] {
+        objects = ObjectsOfCheck(run->check);
+        saved = ObjectBehavior_SavedPositionCount();
+        if (const ActorRecord* object = Rando_FindActorForCheck(run->check)) {
+            at = object->position;
+        }
+    });
+    EXPECT_EQ(objects, 1);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(at.x, static_cast<float>(run->at.x));
+    EXPECT_EQ(at.y, static_cast<float>(run->at.y));
+    EXPECT_EQ(at.z, static_cast<float>(run->at.z));
 
     ShutDown(game);
 }

@@ -6,8 +6,6 @@
 #include "core2/actor/actor.h"
 #include "core2/actor/spawnable.h"
 #include "core2/gc/fileselect.h"
-#include "core2/map/gsworld.h"
-#include "core2/map/warp.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
@@ -219,17 +217,6 @@ TEST_F(RetentionSaveTest, ACollectedConsumableIsNotSpawnedAgainWhenTheMapIsEnter
 constexpr int32_t kNoteSpriteIndex = 356;
 constexpr int32_t kNoteActor = 81;
 
-// Goes to map by its first entrance and plays until it is there.
-bool EnterMap(qztest::GameLoopHarness& game, int32_t map) {
-    game.OnGameThread([map] { map_warp(map, 1); });
-    for (int turn = 0; turn < 150 && map_current_id() != map; turn++) {
-        if (!game.RunTurns(1)) {
-            return false;
-        }
-    }
-    return map_current_id() == map && game.RunTurns(3);
-}
-
 TEST_F(RetentionSaveTest, ANoteThePlayerRunsIntoStaysGoneWhenTheMapIsEnteredAgain) {
     CVarSetInteger(kNotes, 1);
     constexpr int32_t kNoteMap = 2;
@@ -252,7 +239,7 @@ TEST_F(RetentionSaveTest, ANoteThePlayerRunsIntoStaysGoneWhenTheMapIsEnteredAgai
         fileselect_state_set(0);
         fileselect_slot_load(0);
     });
-    ASSERT_TRUE(EnterMap(game, kNoteMap));
+    ASSERT_TRUE(game.EnterMap(kNoteMap));
     bool noteStands = false;
     game.OnGameThread([&] { noteStands = actor_find_by_id(kNoteActor) != nullptr; });
     ASSERT_TRUE(noteStands) << "the note did not come in the game's note actor";
@@ -269,8 +256,8 @@ TEST_F(RetentionSaveTest, ANoteThePlayerRunsIntoStaysGoneWhenTheMapIsEnteredAgai
     EXPECT_FALSE(noteStands);
     EXPECT_TRUE(collected);
 
-    ASSERT_TRUE(EnterMap(game, kOtherMap));
-    ASSERT_TRUE(EnterMap(game, kNoteMap));
+    ASSERT_TRUE(game.EnterMap(kOtherMap));
+    ASSERT_TRUE(game.EnterMap(kNoteMap));
     ASSERT_TRUE(game.RunTurns(3));
     game.OnGameThread([&] { noteStands = actor_find_by_id(kNoteActor) != nullptr; });
     EXPECT_FALSE(noteStands) << "the collected note came back";

@@ -14,6 +14,8 @@
 #include "core1/init.h"
 #include "core1/joy.h"
 #include "core1/vimgr.h"
+#include "core2/map/gsworld.h"
+#include "core2/map/warp.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Game.h"
@@ -321,6 +323,16 @@ void GameLoopHarness::AdvanceToNextEvent() {
     EXPECT_TRUE(mClock->Advance(retrace - mNowNs, 1));
     mNowNs = retrace;
     mRetraces++;
+}
+
+bool GameLoopHarness::EnterMap(int32_t map, int32_t entrance) {
+    OnGameThread([map, entrance] { map_warp(map, entrance); });
+    for (int turn = 0; turn < 150 && map_current_id() != map; turn++) {
+        if (!RunTurns(1)) {
+            return false;
+        }
+    }
+    return map_current_id() == map && RunTurns(3);
 }
 
 bool GameLoopHarness::RunTurns(int count) {

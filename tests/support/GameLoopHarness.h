@@ -175,6 +175,9 @@ class GameLoopHarness {
     // already have come from the turn that frame belongs to: hold a press for two turns
     // or more to be sure a frame sees it.
     bool Press(uint16_t buttons, int turns);
+    // Warps to map by entrance the game's way (map_warp) and plays until the game is
+    // there, then three more turns; false when it stalled or had not arrived after 150.
+    bool EnterMap(int32_t map, int32_t entrance = 1);
     // Ends the game thread and the console threads; the destructor calls it.
     void Shutdown();
 

@@ -100,7 +100,10 @@ void OnCubeSpawnParams(void* event) {
 
 void OnSaveActorSaveState(void* event) {
     const ActorRecord* actor = static_cast<ActorEventArgs*>(event)->actor;
-    if (actor == nullptr || actor->marker == nullptr || !Rando_IsRandoObjectId(actor_id_of(actor))) {
+    // A vanilla object (no check) is the game's own to restore; were its place kept, a
+    // custom object later saved at the same place would be found under it and lost.
+    if (actor == nullptr || actor->marker == nullptr || actor->marker->checkId == RC_UNKNOWN ||
+        !Rando_IsRandoObjectId(actor_id_of(actor))) {
         return;
     }
     const Prop* prop = actor->marker->prop;
