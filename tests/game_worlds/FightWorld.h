@@ -37,6 +37,8 @@ inline std::shared_ptr<qztest::WorldKitMap> Battlements(Vec3i witchAt = { 0, 300
     kit->Floor(-5000.0f, -5000.0f, 5000.0f, 5000.0f, 0.0f);
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
     kit->Node(qztest::KitSpawn(kWitch, witchAt));
+    // The small lob is drawn (and so has a radius to land with); the witch is not.
+    kit->Draw(1345);
     for (int32_t n = 0; n < fight::kArenaPoints; n++) {
         if (n != missing) {
             NodeProp node = qztest::KitNode(6, fight::kFirstArenaNode + n, ArenaPoint(n));
@@ -58,6 +60,15 @@ inline fight::Boss& Fields() {
 // Boots the battlements and lets the witch take her first update.
 inline bool BootBattlements(worldtest::WorldRun& world) {
     return world.Boot() && world.Step(1) && Witch() != nullptr;
+}
+
+// Runs up to frames frames until done() holds; whether it did.
+template <typename Done> bool RunUntil(worldtest::WorldRun& world, int32_t frames, Done done);
+
+// Boots the battlements and runs through the opening until its dialog has closed and
+// phase 1 has begun.
+inline bool BootPastOpening(worldtest::WorldRun& world) {
+    return BootBattlements(world) && RunUntil(world, 600, [] { return fight::BossOf(Witch()).phase == 1; });
 }
 
 // Starts phase (on the game thread).

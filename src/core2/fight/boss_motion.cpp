@@ -286,7 +286,7 @@ void finalbattle_spawn_big_lob(uintptr_t) {
 void finalbattle_set_shot_motion(ActorMarker* marker, const Vec3f* start, float maxSpeed, float acceleration) {
     ActorRecord* shot = marker_get_actor(marker);
     shot->position = *start;
-    shot->extraVector = { maxSpeed, acceleration, 0.0f };
+    GoalOf(shot) = { maxSpeed, acceleration, 0.0f };
 }
 
 void finalbattle_set_lob_motion(ActorMarker* marker, const Vec3f* start, const Vec3f* velocity,
@@ -294,7 +294,7 @@ void finalbattle_set_lob_motion(ActorMarker* marker, const Vec3f* start, const V
     ActorRecord* lob = marker_get_actor(marker);
     lob->position = *start;
     lob->velocity = *velocity;
-    lob->extraVector = *acceleration;
+    GoalOf(lob) = *acceleration;
 }
 
 void finalbattle_emit_trail(ActorRecord* actor) {

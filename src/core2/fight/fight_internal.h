@@ -44,6 +44,18 @@ inline Boss& BossOf(ActorRecord* actor) {
     return *reinterpret_cast<Boss*>(actor->local);
 }
 
+// A projectile's words in its local area: its timer, the countdown after a burst, and
+// its goal fields (a lob's acceleration; a shot's maximum speed and acceleration).
+enum ProjectileWord : int32_t { kShotTimer = 0, kBurstCountdown = 1, kGoal = 2 };
+
+inline float& LocalFloat(ActorRecord* actor, int32_t word) {
+    return *reinterpret_cast<float*>(&actor->local[word]);
+}
+
+inline Vec3f& GoalOf(ActorRecord* actor) {
+    return *reinterpret_cast<Vec3f*>(&actor->local[kGoal]);
+}
+
 constexpr int32_t kArenaPoints = 19;
 constexpr int32_t kFirstArenaNode = 908;
 constexpr int32_t kArenaSlots = 5;

@@ -7,6 +7,7 @@
 
 #include "core1/init.h"
 #include "core1/sfxplayer.h"
+#include "core2/actor/actor_array.h"
 #include "core2/actor/actor_draw.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
@@ -30,7 +31,6 @@ using namespace fight;
 
 constexpr int32_t kBigLobKind = 640;
 constexpr uint16_t kPropDrawList = 0x1000u;
-constexpr uint16_t kPropVisible = 0x800u;
 constexpr int32_t kFlying = 1;
 constexpr int32_t kExploded = 2;
 constexpr int32_t kLobTrack = 67;
@@ -40,16 +40,9 @@ constexpr int32_t kSweptSteps = 8;
 constexpr int32_t kPhases = 5;
 constexpr int32_t kTauntBase[kPhases] = { 4338, 4363, 4386, 4411, 4436 };
 
-// The projectile's own words in its local area.
-enum Local { kTimer = 0, kCountdown = 1 };
-
 bool sDialogGates[kPhases];
 Vec3f sExplosionPoint;
 bool sLobCamera;
-
-float& LocalFloat(ActorRecord* actor, int32_t word) {
-    return *reinterpret_cast<float*>(&actor->local[word]);
-}
 
 void SetUpMarker(ActorRecord* actor, MarkerCollisionFn touch) {
     marker_collision_callbacks_set(actor->marker, nullptr, nullptr, touch);
@@ -130,9 +123,10 @@ void Fly(ActorRecord* actor, float dt) {
     LobTrail(actor);
     const Vec3f from = actor->position;
     const Vec3f v = actor->velocity;
-    actor->velocity.x += actor->extraVector.x * dt;
-    actor->velocity.y += actor->extraVector.y * dt;
-    actor->velocity.z += actor->extraVector.z * dt;
+    const Vec3f& a = GoalOf(actor);
+    actor->velocity.x += a.x * dt;
+    actor->velocity.y += a.y * dt;
+    actor->velocity.z += a.z * dt;
     actor->position.x += v.x * dt;
     actor->position.y += v.y * dt;
     actor->position.z += v.z * dt;
@@ -150,7 +144,7 @@ void Fly(ActorRecord* actor, float dt) {
         finalbattle_lob_explode(actor->marker);
         return;
     }
-    float& timer = LocalFloat(actor, kTimer);
+    float& timer = LocalFloat(actor, kShotTimer);
     if (timer >= 0.0f) {
         timer -= dt;
     }
@@ -161,7 +155,7 @@ void Fly(ActorRecord* actor, float dt) {
 
 void LobFirstUpdate(ActorRecord* actor) {
     SetUpMarker(actor, finalbattle_lob_touch);
-    LocalFloat(actor, kTimer) = 8.0f;
+    LocalFloat(actor, kShotTimer) = 8.0f;
     actor->scale = 0.1f;
     if (IsBig(actor)) {
         marker_collidable_clear(actor);
@@ -214,7 +208,7 @@ void finalbattle_lob_update(ActorRecord* actor) {
         Fly(actor, dt);
         return;
     }
-    float& countdown = LocalFloat(actor, kCountdown);
+    float& countdown = LocalFloat(actor, kBurstCountdown);
     countdown -= dt;
     if (countdown < 0.0f) {
         actor_remove(actor->marker);
@@ -245,9 +239,9 @@ void finalbattle_lob_explode(ActorMarker* marker) {
     PackedAt(actor, 328, kVolume, 1.0f, 1000.0f, 3500.0f);
     const float white[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
     Flash(white, false);
-    if (marker->prop != nullptr) {
-        marker->prop->flags &= static_cast<uint16_t>(~kPropVisible);
-    }
+    // Hidden by its alpha: a prop without its visible bit would no longer update, and
+    // the burst must still count down to the lob's removal.
+    actor_alpha_set(actor, 0);
     actor->scale *= 1.6f;
     Particles(actor->position, 1811, 4);
     if (IsBig(actor)) {
@@ -262,7 +256,7 @@ void finalbattle_lob_explode(ActorMarker* marker) {
         sExplosionPoint.y -= 50.0f;
         Particles(sExplosionPoint, 1729, 2);
     }
-    LocalFloat(actor, kCountdown) = kAfterglow;
+    LocalFloat(actor, kBurstCountdown) = kAfterglow;
     actor_state_set(actor, kExploded);
 }
 
@@ -273,7 +267,7 @@ void finalbattle_big_lob_freed(ActorRecord*) {
 void finalbattle_homing_shot_update(ActorRecord* actor) {
     if (!actor_once_flag_take(actor)) {
         SetUpMarker(actor, finalbattle_homing_shot_explode);
-        LocalFloat(actor, kTimer) = 10.0f;
+        LocalFloat(actor, kShotTimer) = 10.0f;
         actor->scale *= 2.0f;
     }
     actor->roll += 20.0f;
@@ -283,8 +277,9 @@ void finalbattle_homing_shot_update(ActorRecord* actor) {
     Vec3f player;
     player_pos_get(&player);
     player.y += 50.0f;
-    finalbattle_move_toward(actor, &player, actor->extraVector.x, actor->extraVector.y, 0.0f, 1400.0f, 70.0f);
-    float& timer = LocalFloat(actor, kTimer);
+    const Vec3f& goal = GoalOf(actor);
+    finalbattle_move_toward(actor, &player, goal.x, goal.y, 0.0f, 1400.0f, 70.0f);
+    float& timer = LocalFloat(actor, kShotTimer);
     if (!player_locked() && timer >= 0.0f) {
         timer -= frametime_delta();
     } else {
