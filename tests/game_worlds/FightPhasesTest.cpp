@@ -136,4 +136,35 @@ TEST(FightPhasesTest, PhaseThreesFourthHitGivesFourLobsThenTheShieldSceneAndPhas
     EXPECT_EQ(qztest::SeamLog::Calls({ "bundle" }), std::vector<std::string>({ "bundle(20)" }));
 }
 
+TEST(FightPhasesTest, PhaseThreesFirstArrivalDropsTheBundleOnceAFightLater) {
+    worldtest::WorldRun world(fighttest::Battlements(), kBattlements);
+    ASSERT_TRUE(fighttest::BootPastOpening(world));
+    fighttest::StartPhase(world, 3);
+    ASSERT_TRUE(world.Step(1));
+    EXPECT_EQ(Fields().targetIndex, 12);
+    ASSERT_TRUE(fighttest::RunUntil(world, 900, [] { return Fields().targetIndex == 13; })) << "she reaches point 12";
+    EXPECT_EQ(Fields().dropScheduled, 1);
+    EXPECT_TRUE(qztest::SeamLog::Calls({ "bundle" }).empty());
+    ASSERT_TRUE(world.Step(37));
+    EXPECT_EQ(qztest::SeamLog::Calls({ "bundle" }), std::vector<std::string>({ "bundle(20)" }));
+    // Later arrivals drop nothing more.
+    ASSERT_TRUE(fighttest::RunUntil(world, 1800, [] { return Fields().targetIndex == 15; }));
+    ASSERT_TRUE(world.Step(40));
+    EXPECT_EQ(qztest::SeamLog::Calls({ "bundle" }).size(), 1u);
+}
+
+TEST(FightPhasesTest, HerShadowLiesOnTheGroundBelowHer) {
+    worldtest::WorldRun world(fighttest::Battlements(), kBattlements);
+    ASSERT_TRUE(fighttest::BootPastOpening(world));
+    ASSERT_TRUE(world.Step(10));
+    ActorMarker* shadowMarker = fight::TheArena().shadow;
+    ASSERT_NE(shadowMarker, nullptr);
+    const ActorRecord* shadow = marker_get_actor(shadowMarker);
+    const ActorRecord* witch = Witch();
+    EXPECT_EQ(shadow->position.x, witch->position.x);
+    EXPECT_EQ(shadow->position.z, witch->position.z);
+    EXPECT_NEAR(shadow->position.y, 6.0f, 0.01f);
+    EXPECT_NEAR(shadow->kindFloat, witch->position.y, 0.01f) << "her height above the ground";
+}
+
 } // namespace
