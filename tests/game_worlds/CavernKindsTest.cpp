@@ -16,9 +16,9 @@ using caverntest::ChangeMap;
 using caverntest::kCavernMap;
 using caverntest::kSwitchRoomMap;
 
-// A map of a level whose code files no kinds of its own (the final battle's, while its
-// kinds are not built).
-constexpr int32_t kKindlessMap = 144;
+// A map of a level whose code files no kinds of its own (the mansion's, while its kinds
+// are not built).
+constexpr int32_t kKindlessMap = 29;
 
 struct Row {
     int32_t actorId;

@@ -20,8 +20,9 @@ namespace {
 using cutscenetest::ChangeMap;
 using cutscenetest::kCutsceneMap;
 
-// A map of a level whose unit files no kinds of its own.
-constexpr int32_t kFinalBattleMap = 144;
+// A map of a level whose unit files no kinds of its own (the mansion's, while its kinds
+// are not built).
+constexpr int32_t kKindlessMap = 29;
 
 enum class Nodes { None, Own, Shared };
 
@@ -158,10 +159,10 @@ TEST(CutsceneKindsTest, TheEffectActorsTakeTheirHandlers) {
 
 TEST(CutsceneKindsTest, TheCutsceneLevelFilesSeventyEightKindsOfItsOwn) {
     worldtest::WorldRun world(cutscenetest::Flat(), kCutsceneMap);
-    qztest::Seams().kitMaps[kFinalBattleMap] = cutscenetest::Flat();
+    qztest::Seams().kitMaps[kKindlessMap] = cutscenetest::Flat();
     ASSERT_TRUE(world.Boot());
     const int32_t filed = spawnable_count();
-    ASSERT_TRUE(ChangeMap(world, kFinalBattleMap));
+    ASSERT_TRUE(ChangeMap(world, kKindlessMap));
     EXPECT_EQ(filed - spawnable_count(), 78);
     const void* nodeTable = nullptr;
     EXPECT_EQ(Spawned(world, 749, &nodeTable), nullptr) << "the scene actors stay on their level";

@@ -42,9 +42,9 @@ struct Row {
     bool ownUpdate;
 };
 
-// A map of a level whose code files no kinds of its own (the final battle's, while its
-// kinds are not built).
-constexpr int32_t kKindlessMap = 144;
+// A map of a level whose code files no kinds of its own (the mansion's, while its kinds
+// are not built).
+constexpr int32_t kKindlessMap = 29;
 
 // The world's kinds as a spawn finds them on its map.
 TEST(MountainKindsTest, TheNineKindsAreFiledOnTheWorldsMapsAlone) {

@@ -1,0 +1,142 @@
+#pragma once
+/* The final battle on the battlements (code unit 14, map 144): its actor kinds, the
+ * witch boss with her phases, her movement and attack steps, and her projectiles (the
+ * small lob 905, the big lob 938 and the homing shot 906). The boss's life cycle runs
+ * in her update; spawns from updates, collisions and delayed calls go through the spawn
+ * queue with the boss's marker. The co-op layer reads the boss record and the launch
+ * record and calls the entries marked so. Game thread. */
+#include "core1/vec3.h"
+#include "core2/actor/actor.h"
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct ActorRecord ActorRecord;
+struct Gfx;
+struct Mtx;
+struct Vtx;
+
+/* What the next lob or homing shot starts with: its start point, a lob's start
+ * velocity and constant acceleration (a shot's maximum speed in velocity.y and its
+ * acceleration in velocity.z), and the flight time of the last small lob. */
+typedef struct FightLaunch {
+    Vec3f start;
+    Vec3f velocity;
+    Vec3f acceleration;
+    float flightTime;
+} FightLaunch;
+
+/* The launch record (written by the attack steps and by the co-op layer). */
+FightLaunch* finalbattle_launch_record(void);
+
+/* The boss: update, draw, the collision filter that gives her marker its kind by phase
+ * (always allows the collision), the touch (callback 0) and hit (callback 1) reactions.
+ * A hit with a null other marker is one the co-op authority decided and is applied
+ * without being forwarded. */
+void finalbattle_boss_update(ActorRecord* actor);
+void finalbattle_boss_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+bool finalbattle_collision_filter(ActorMarker* marker, ActorMarker* other);
+void finalbattle_boss_touch(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void finalbattle_boss_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
+/* Starts phase 0 to 5 afresh (counters cleared); other values are ignored (co-op). */
+void finalbattle_set_state(ActorMarker* marker, int32_t phase);
+/* The opening dialog (a delayed call with the boss's marker) and its close callback,
+ * which hands control back and starts phase 1. */
+void finalbattle_intro_dialog(uint64_t marker);
+void finalbattle_intro_dialog_closed(ActorMarker* speaker, int32_t textId, int8_t answer);
+/* Spawn-queue callback: the shadow under the boss. */
+void finalbattle_spawn_shadow(uintptr_t bossMarker);
+/* The boss's position as her last update copied it. */
+void finalbattle_copy_boss_position(Vec3f* out);
+
+/* Movement and attacks. One steering step towards goal (true once closer than
+ * arriveDistance); a boost distance of 0 never boosts. */
+bool finalbattle_move_toward(ActorRecord* actor, const Vec3f* goal, float maxSpeed, float acceleration, float turnRate,
+                             float boostDistance, float arriveDistance);
+/* Turns towards the player by at most step degrees; true when facing within step. */
+bool finalbattle_face_player(ActorRecord* actor, float step);
+/* A small lob when the animation passes half-way this frame; true when thrown. */
+bool finalbattle_lob_on_cue(ActorRecord* actor, float flightTime);
+/* Aims a lob from start with the flight time and queues its spawn: a small one at the
+ * player's predicted position, a big one (big != 0) at the arena's side point. */
+void finalbattle_launch_lob(ActorMarker* marker, const Vec3f* start, float flightTime, int32_t big);
+/* The player's position extrapolated time seconds from the last frame's motion. */
+void finalbattle_lead_player(Vec3f* out, float time);
+/* A homing shot when the animation passes half-way this frame. */
+bool finalbattle_shoot_on_cue(ActorRecord* actor, float maxSpeed, float acceleration);
+/* Spawn-queue callbacks creating a projectile from the launch record. */
+void finalbattle_spawn_homing_shot(uintptr_t bossMarker);
+void finalbattle_spawn_small_lob(uintptr_t bossMarker);
+void finalbattle_spawn_big_lob(uintptr_t bossMarker);
+void finalbattle_set_shot_motion(ActorMarker* marker, const Vec3f* start, float maxSpeed, float acceleration);
+void finalbattle_set_lob_motion(ActorMarker* marker, const Vec3f* start, const Vec3f* velocity,
+                                const Vec3f* acceleration);
+/* The boss's flight trail for her state, and a burst of two sparks. */
+void finalbattle_emit_trail(ActorRecord* actor);
+void finalbattle_spark_burst(ActorRecord* actor, float startMin, float startMax, float endMin, float endMax);
+
+/* Phase 1: flight and swoops (states 2 to 13). */
+void finalbattle_phase1_update(ActorMarker* marker);
+void finalbattle_phase1_enter(ActorRecord* actor, int32_t state);
+void finalbattle_swoop_plan(ActorRecord* actor);
+void finalbattle_swoop_step(ActorRecord* actor, float pitchStep);
+void finalbattle_nearest_start_point(ActorRecord* actor, Vec3f* goal);
+void finalbattle_swoop_effects(ActorRecord* actor);
+void finalbattle_phase1_end_dialog_closed(ActorMarker* speaker, int32_t textId, int8_t answer);
+/* Spawn-queue callback: bundle 20 dropped at the boss, fanned towards the centre. */
+void finalbattle_drop_bundle(uintptr_t bossMarker);
+
+/* Phase 2: perches and lob volleys (states 14 to 20). */
+void finalbattle_phase2_update(ActorMarker* marker);
+void finalbattle_phase2_enter(ActorRecord* actor, int32_t state);
+void finalbattle_phase2_end_dialog_closed(ActorMarker* speaker, int32_t textId, int8_t answer);
+/* Spawn-queue callback: actor 927 fading in at the arena centre (co-op too). */
+void finalbattle_spawn_arena_item(void);
+/* Removes the arena-centre actor when there is one (co-op too). */
+void finalbattle_clear_slot4(void);
+
+/* Phase 3: roaming, pauses and the shield (states 21 to 27). */
+void finalbattle_phase3_update(ActorMarker* marker);
+void finalbattle_phase3_enter(ActorRecord* actor, int32_t state);
+void finalbattle_schedule_bundle_drop(uint64_t bossMarker);
+void finalbattle_spawn_shield(uintptr_t bossMarker);
+/* Queues the shield's spawn with the boss's marker (co-op too). */
+void finalbattle_queue_event_a(ActorMarker* bossMarker);
+void finalbattle_spark_at(const Vec3f* point, int32_t model);
+void finalbattle_phase3_end_dialog_closed(ActorMarker* speaker, int32_t textId, int8_t answer);
+
+/* Projectiles. */
+void finalbattle_lob_update(ActorRecord* actor);
+void finalbattle_lob_touch(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void finalbattle_lob_explode(ActorMarker* marker);
+void finalbattle_big_lob_freed(ActorRecord* actor);
+void finalbattle_homing_shot_update(ActorRecord* actor);
+void finalbattle_homing_shot_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void finalbattle_homing_shot_explode(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void finalbattle_reset_dialog_gates(void);
+/* While on, the static camera follows the big lob. */
+void finalbattle_lob_camera_set(int32_t on);
+/* The last explosion point of a lob. */
+void finalbattle_explosion_point(Vec3f* out);
+
+/* The later phases and the arena's other actors. */
+void finalbattle_phase4_update(ActorMarker* marker);
+void finalbattle_phase5_update(ActorMarker* marker);
+void finalbattle_explosion(ActorRecord* actor, int32_t particleModel, int32_t spriteModel, float scale);
+void finalbattle_statue_update(ActorRecord* actor);
+void finalbattle_statue_path_update(ActorRecord* actor);
+void finalbattle_cap_update(ActorRecord* actor);
+void finalbattle_pillar_update(ActorRecord* actor);
+void finalbattle_central_pillar_update(ActorRecord* actor);
+void finalbattle_shield_update(ActorRecord* actor);
+void finalbattle_wimbitnator_update(ActorRecord* actor);
+void finalbattle_shadow_update(ActorRecord* actor);
+void finalbattle_shadow_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
+#ifdef __cplusplus
+}
+#endif

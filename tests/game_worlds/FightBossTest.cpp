@@ -1,0 +1,188 @@
+// The witch of the battlements: her arena set-up at the first update, the phase she
+// shows in global flags 35 to 37, the marker kind her collision filter gives her by
+// phase, and her hit rules.
+#include "FightWorld.h"
+
+#include "core2/actor/actor_array.h"
+#include "core2/ch/touchtable.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/zv/player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using fighttest::Fields;
+using fighttest::kBattlements;
+using fighttest::Witch;
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+int32_t Count(const std::vector<std::string>& lines, const std::string& prefix) {
+    return static_cast<int32_t>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+TEST(FightBossTest, TheBattlementsBootWithTheWitchWhoBouncesThePlayerAndShowsHerPhase) {
+    worldtest::WorldRun world(fighttest::Battlements(), kBattlements);
+    ASSERT_TRUE(fighttest::BootBattlements(world));
+    EXPECT_EQ(fighttest::Logged("bounce"), std::vector<std::string>({ "bounce(0, 0, 1350, 2000, -2800)" }));
+    EXPECT_EQ(fighttest::Logged("exit"), std::vector<std::string>({ "exit(147, 2)" }));
+    for (int32_t n = 0; n < fight::kArenaPoints; n++) {
+        const Vec3i at = fighttest::ArenaPoint(n);
+        const Vec3f& point = fight::TheArena().points[n];
+        EXPECT_EQ(point.x, at.x) << n;
+        EXPECT_EQ(point.y, at.y) << n;
+        EXPECT_EQ(point.z, at.z) << n;
+    }
+    ASSERT_TRUE(world.Step(1));
+    EXPECT_EQ(Count(world.TraceOf("spawn"), "spawn(943"), 1) << "her shadow";
+    EXPECT_EQ(fighttest::State(), fight::kIntro);
+    EXPECT_EQ(flags_global_read_bits(35, 3), 0u);
+
+    // Two seconds later she speaks, the first time with text 4327; its close starts
+    // phase 1, which every frame shows in the flags.
+    ASSERT_TRUE(world.Step(62));
+    EXPECT_TRUE(Has(world.TraceOf("dialog"), "dialog(4327)"));
+    EXPECT_TRUE(flags_progress_get(207));
+    for (int32_t phase : { 1, 2, 3, 0 }) {
+        fighttest::StartPhase(world, phase);
+        ASSERT_TRUE(world.Step(1));
+        EXPECT_EQ(flags_global_read_bits(35, 3), static_cast<uint32_t>(phase));
+        EXPECT_EQ(Fields().phase, phase);
+    }
+}
+
+TEST(FightBossTest, AMissingArenaPropGivesTheOriginOnEveryFight) {
+    constexpr int32_t kMissing = 5;
+    worldtest::WorldRun world(fighttest::Battlements({ 0, 300, 2000 }, kMissing), kBattlements);
+    ASSERT_TRUE(fighttest::BootBattlements(world));
+    EXPECT_EQ(fight::TheArena().points[kMissing].x, 0.0f);
+    // A point left over from an earlier fight does not survive the next set-up.
+    fight::TheArena().points[kMissing] = { 77.0f, 88.0f, 99.0f };
+    world.game.OnGameThread([] {
+        const Vec3f at = { 500.0f, 300.0f, 500.0f };
+        actor_spawn_at(fighttest::kWitch, &at, 0);
+    });
+    ASSERT_TRUE(world.Step(2));
+    const Vec3f& point = fight::TheArena().points[kMissing];
+    EXPECT_EQ(point.x, 0.0f);
+    EXPECT_EQ(point.y, 0.0f);
+    EXPECT_EQ(point.z, 0.0f);
+    EXPECT_EQ(fight::TheArena().points[kMissing + 1].x, fighttest::ArenaPoint(kMissing + 1).x);
+}
+
+TEST(FightBossTest, HerCollisionFilterGivesHerMarkerAKindByPhase) {
+    worldtest::WorldRun world(fighttest::Battlements(), kBattlements);
+    ASSERT_TRUE(fighttest::BootBattlements(world));
+    struct Case {
+        int32_t phase;
+        int32_t state;
+        int32_t toggle;
+        int32_t kind;
+    };
+    const Case cases[] = {
+        { 0, 1, 0, 606 },  { 1, 2, 0, 606 },  { 1, 6, 0, 608 },  { 1, 7, 0, 608 },  { 1, 8, 0, 606 },
+        { 2, 14, 0, 608 }, { 2, 16, 1, 641 }, { 3, 21, 0, 642 }, { 3, 26, 1, 642 }, { 4, 28, 0, 643 },
+        { 5, 36, 0, 643 }, { 6, 1, 0, 606 },
+    };
+    for (const Case& c : cases) {
+        int32_t kind = -1;
+        world.game.OnGameThread([&] {
+            ActorRecord* witch = Witch();
+            fight::BossOf(witch).phase = static_cast<uint8_t>(c.phase);
+            fight::BossOf(witch).toggle = static_cast<uint8_t>(c.toggle);
+            actor_state_set(witch, c.state);
+            EXPECT_TRUE(finalbattle_collision_filter(witch->marker, nullptr));
+            kind = marker_kind_get(witch->marker);
+            fight::BossOf(witch).phase = 0;
+            actor_state_set(witch, fight::kIntro);
+        });
+        EXPECT_EQ(kind, c.kind) << "phase " << c.phase << " state " << c.state;
+    }
+}
+
+// A blow of the player's (attack class 5, the touch table's fourth column) that reaches
+// the witch through the touch table.
+void Blow(worldtest::WorldRun& world) {
+    worldtest::Override().attackKind = 5;
+    world.game.OnGameThread([] {
+        ActorRecord* witch = Witch();
+        finalbattle_collision_filter(witch->marker, nullptr);
+        actor_touch_dispatch(player_marker_get(), witch->marker);
+    });
+    worldtest::Override() = {};
+}
+
+TEST(FightBossTest, TheFourthCountedHitOfPhaseOneOpensHerDialogAndDropsTheBundle) {
+    worldtest::WorldRun world(fighttest::Battlements(), kBattlements);
+    ASSERT_TRUE(fighttest::BootBattlements(world));
+    fighttest::StartPhase(world, 1);
+    ASSERT_TRUE(world.Step(1));
+    world.ClearTrace();
+    for (int32_t hit = 1; hit <= 3; hit++) {
+        Blow(world);
+        ASSERT_TRUE(world.Step(1));
+        EXPECT_EQ(Fields().hitCount, hit);
+        EXPECT_EQ(fighttest::State(), fight::kHitP1);
+    }
+    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(434"), 1) << "only the first counted hit speaks";
+    EXPECT_TRUE(qztest::SeamLog::Calls({ "bundle" }).empty());
+    Blow(world);
+    ASSERT_TRUE(world.Step(1));
+    EXPECT_EQ(Fields().hitCount, 4);
+    EXPECT_EQ(Fields().riseAllowed, 1);
+    const auto dialogs = world.TraceOf("dialog");
+    ASSERT_FALSE(dialogs.empty());
+    const int32_t text = std::stoi(dialogs.back().substr(7));
+    EXPECT_GE(text, 4353);
+    EXPECT_LT(text, 4358);
+    EXPECT_EQ(qztest::SeamLog::Calls({ "bundle" }), std::vector<std::string>({ "bundle(20)" }));
+
+    // A fifth changes nothing.
+    world.ClearTrace();
+    world.game.OnGameThread([] { finalbattle_boss_hit(Witch()->marker, nullptr, 0); });
+    ASSERT_TRUE(world.Step(1));
+    EXPECT_EQ(Fields().hitCount, 4);
+    EXPECT_TRUE(world.TraceOf("dialog").empty());
+}
+
+TEST(FightBossTest, InPhaseTwoTheFirstTwoHitsOfACycleOnlyFlinch) {
+    worldtest::WorldRun world(fighttest::Battlements(), kBattlements);
+    ASSERT_TRUE(fighttest::BootBattlements(world));
+    fighttest::StartPhase(world, 2);
+    ASSERT_TRUE(world.Step(1));
+    for (int32_t cycle = 0; cycle < 2; cycle++) {
+        for (int32_t flinch = 1; flinch <= 2; flinch++) {
+            world.game.OnGameThread([] { finalbattle_boss_hit(Witch()->marker, nullptr, 0); });
+            EXPECT_EQ(fighttest::State(), fight::kFlinch);
+            EXPECT_EQ(Fields().subHitCount, flinch);
+            EXPECT_EQ(Fields().hitCount, cycle);
+        }
+        world.game.OnGameThread([] { finalbattle_boss_hit(Witch()->marker, nullptr, 0); });
+        EXPECT_EQ(fighttest::State(), fight::kHitP2);
+        EXPECT_EQ(Fields().subHitCount, 0);
+        EXPECT_EQ(Fields().hitCount, cycle + 1);
+        // Further hits while she reels are ignored.
+        world.game.OnGameThread([] { finalbattle_boss_hit(Witch()->marker, nullptr, 0); });
+        EXPECT_EQ(Fields().subHitCount, 0);
+        world.game.OnGameThread([] { finalbattle_phase2_enter(Witch(), fight::kPerchFlight); });
+    }
+}
+
+TEST(FightBossTest, APhaseOutsideZeroToFiveIsIgnored) {
+    worldtest::WorldRun world(fighttest::Battlements(), kBattlements);
+    ASSERT_TRUE(fighttest::BootBattlements(world));
+    fighttest::StartPhase(world, 2);
+    for (int32_t phase : { 6, -1, 255 }) {
+        fighttest::StartPhase(world, phase);
+        EXPECT_EQ(Fields().phase, 2) << phase;
+        EXPECT_EQ(fighttest::State(), fight::kPerchFlight) << phase;
+    }
+}
+
+} // namespace
