@@ -71,6 +71,22 @@ TEST_F(ProgramRomhackTest, TwoOverlaysAreBothRefusedWithAConflictPopup) {
     EXPECT_EQ(WaitForExit(), 0);
 }
 
+// --hack picks one of several overlays: it alone is enabled, loaded and named, so the
+// overlays do not conflict.
+TEST_F(ProgramRomhackTest, TheHackOptionLoadsTheNamedOverlayAlone) {
+    WriteOverlay(std::filesystem::path("mods") / "~romhacks" / "Gloomfen.v2k", "Gloomfen");
+    WriteOverlay(std::filesystem::path("mods") / "~romhacks" / "Brackwater.v2k", "Brackwater");
+    Start({ "--hack", "Brackwater" });
+    EXPECT_TRUE(WaitForLog("[GameConfig] Loaded romhack: Brackwater")) << qztest::ReadFile("logs/Quorvane.log");
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_EQ(log.find("[ModMenu] Quarantining"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[GameConfig] Loaded romhack: Gloomfen"), std::string::npos) << log;
+    if (!Ended()) {
+        ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    }
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
 TEST_F(ProgramRomhackTest, TheModMenuWindowShowsTheModsLoadedAtStartUp) {
     for (const char* name : { "alpha", "beta" }) {
         qztest::WriteZip(std::filesystem::path("mods") / (std::string(name) + ".v2k"), { { "entry", name } });
