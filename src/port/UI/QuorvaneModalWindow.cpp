@@ -35,6 +35,10 @@ size_t QuorvaneModalWindow::GetPopupCount() {
     return Popups().size();
 }
 
+std::vector<ModalPopup> QuorvaneModalWindow::GetPopups() {
+    return Popups();
+}
+
 void QuorvaneModalWindow::Draw() {
     if (!mIsVisible) {
         return;

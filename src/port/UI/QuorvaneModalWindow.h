@@ -27,6 +27,8 @@ class QuorvaneModalWindow : public Corran::GuiWindow {
                               std::function<void()> button1Callback = nullptr,
                               std::function<void()> button2Callback = nullptr);
     static size_t GetPopupCount();
+    // A copy of the queue, first shown first.
+    static std::vector<ModalPopup> GetPopups();
 
     // Shows the first queued popup; no window of its own is begun.
     void Draw() override;
