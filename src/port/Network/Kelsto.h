@@ -32,6 +32,9 @@ class Kelsto : public Network {
   public:
     // The room server port used when "gRemote.Kelsto.Port" is not set.
     static constexpr uint16_t kDefaultPort = 43383;
+    // The room server host "Restore Defaults" and "Global Room" set: none is run for
+    // this program, so the user names one.
+    static constexpr const char* kDefaultHost = "";
     // Received packets held at most; the transport stops reading while they wait.
     static constexpr size_t kMaxIncomingPackets = 8192;
     // Entries of a client list taken at most; a longer list is refused whole.
