@@ -56,7 +56,7 @@ Kelsto::~Kelsto() {
 }
 
 void Kelsto::Enable() {
-    const std::string host = CVarGetString("gRemote.Kelsto.Host", "");
+    const std::string host = CVarGetString("gRemote.Kelsto.Host", kDefaultHost);
     const int32_t port = CVarGetInteger("gRemote.Kelsto.Port", kDefaultPort);
     if (host.empty()) {
         SPDLOG_WARN("[Kelsto] No room server is set (gRemote.Kelsto.Host); staying offline");

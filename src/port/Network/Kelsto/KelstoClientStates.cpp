@@ -131,8 +131,8 @@ void Kelsto::HandlePacket_AllClientState(const json& packet) {
 }
 
 void Kelsto::HandlePacket_UpdateClientState(const json& packet) {
-    const uint32_t id = KelstoRead::Unsigned(packet, "clientId", 0);
     KelstoRead::Required(packet, "clientId");
+    const uint32_t id = KelstoRead::Unsigned(packet, "clientId", 0);
     const auto found = clients.find(id);
     if (found == clients.end()) {
         return;
