@@ -57,6 +57,8 @@ class KelstoClientTest : public CoopTest {
         mServer.SendRaw(packets);
         ASSERT_TRUE(WaitUntil(
             [&] { return mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload") >= expected; }));
+        // Each packet is logged before it joins the queue.
+        ASSERT_TRUE(WaitUntil([&] { return IncomingCount() >= logged; }));
         GameTurn();
     }
 

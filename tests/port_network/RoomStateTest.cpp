@@ -47,6 +47,11 @@ class RoomStateTest : public CoopTest {
         mServer.SendRaw(packet.dump() + "\0"s);
         ASSERT_TRUE(WaitUntil(
             [&] { return mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload") > before; }));
+        // The packet is logged before it joins the queue.
+        ASSERT_TRUE(WaitUntil([&] {
+            std::lock_guard<std::mutex> lock(mClient->incomingMutex);
+            return !mClient->incomingPackets.empty();
+        }));
         GameTurn();
     }
 
