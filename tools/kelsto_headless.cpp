@@ -5,10 +5,15 @@
 // still, turning a frame every 16 ms: the posted game-thread tasks run, then the frame
 // event, which dispatches the received packets. Its log (debug level and up, message
 // text alone) and every co-op notification ("[Toast] " then prefix and message) go to
-// standard output, one line each. Commands on standard input, one a line:
-//   send JSON   hands the packet to the client's send path
-//   pause       stops turning frames (received packets wait); resume turns them again
-//   quit        disables the client and exits (so does the end of input)
+// standard output, one line each. Whenever the room's clients or settings change it
+// prints them: one "[Client] id=I name=NAME team=T online=0|1 player=P self=0|1" line
+// per client, ordered by id, then "[Clients] end"; and "[Room] owner=I pvp=N
+// showLocations=N teleport=N sync=N share=N". Commands on standard input, one a line:
+//   send JSON        hands the packet to the client's send path
+//   set KEY NUMBER   sets an integer setting (a room setting, for instance)
+//   send-room-state  publishes this client's room settings (the owner's reach the room)
+//   pause            stops turning frames (received packets wait); resume turns them again
+//   quit             disables the client and exits (so does the end of input)
 // Exits 0 after quit, 2 on bad arguments.
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -23,6 +28,7 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +79,33 @@ void TurnFrame() {
     EventSystemCallEvent(PortEventIds::GameFrameUpdate, &args, __FILE__, __LINE__, "kelsto_headless");
 }
 
+// The room's clients and settings, printed when they differ from what was printed last.
+void PrintRoomChanges(std::string& lastClients, std::string& lastRoom) {
+    const Kelsto* client = Kelsto_GetInstance();
+    std::string clients;
+    for (const auto& [id, state] : client->GetPublishedClients()) {
+        clients += "[Client] id=" + std::to_string(id) + " name=" + state.name + " team=" + state.teamId +
+                   " online=" + std::to_string(state.online) + " player=" + std::to_string(state.playerNumber) +
+                   " self=" + std::to_string(state.self) + "\n";
+    }
+    clients += "[Clients] end\n";
+    if (clients != lastClients) {
+        std::fputs(clients.c_str(), stdout);
+        lastClients = clients;
+    }
+    const KelstoRoomState room = client->GetRoomState();
+    const std::string settings = "[Room] owner=" + std::to_string(room.ownerClientId) +
+                                 " pvp=" + std::to_string(room.pvpMode) +
+                                 " showLocations=" + std::to_string(room.showLocationsMode) +
+                                 " teleport=" + std::to_string(room.teleportMode) +
+                                 " sync=" + std::to_string(room.syncItemsAndFlags) +
+                                 " share=" + std::to_string(room.shareConsumables) + "\n";
+    if (settings != lastRoom) {
+        std::fputs(settings.c_str(), stdout);
+        lastRoom = settings;
+    }
+}
+
 void PrintNewToasts(size_t& printed) {
     const std::vector<Notification::Options> toasts = Notification::GetQueued();
     for (; printed < toasts.size(); printed++) {
@@ -89,6 +122,21 @@ bool RunCommand(const std::string& line, bool& paused) {
     }
     if (line == "pause" || line == "resume") {
         paused = line == "pause";
+        return true;
+    }
+    if (line == "send-room-state") {
+        Kelsto_GetInstance()->SendPacket_UpdateRoomState();
+        return true;
+    }
+    if (line.rfind("set ", 0) == 0) {
+        const size_t space = line.find(' ', 4);
+        char* end = nullptr;
+        const long value = space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, &end, 10);
+        if (space == std::string::npos || end == nullptr || *end != '\0' || value < INT32_MIN || value > INT32_MAX) {
+            SPDLOG_ERROR("kelsto-headless: set needs a key and a number");
+        } else {
+            CVarSetInteger(line.substr(4, space - 4).c_str(), static_cast<int32_t>(value));
+        }
         return true;
     }
     if (line.rfind("send ", 0) == 0) {
@@ -132,6 +180,8 @@ int main(int argc, char** argv) {
     bool paused = false;
     bool running = true;
     size_t toastsPrinted = 0;
+    std::string clientsPrinted;
+    std::string roomPrinted;
     std::string input;
     while (running) {
         pollfd in { STDIN_FILENO, POLLIN, 0 };
@@ -156,6 +206,7 @@ int main(int argc, char** argv) {
             TurnFrame();
         }
         PrintNewToasts(toastsPrinted);
+        PrintRoomChanges(clientsPrinted, roomPrinted);
     }
     Kelsto_GetInstance()->Disable();
     Game_DrainGameThreadTasks();

@@ -1,6 +1,7 @@
 // Two co-op clients as separate programs (kelsto-headless) in one room of our server:
-// both connect, both live through the server's restart with one toast each way, and a
-// packet held while the server stood still reaches the other client once.
+// both connect and list each other, the owner's room settings reach the other, both
+// live through the server's restart with one toast each way, and a packet held while
+// the server stood still reaches the other client once.
 #include "support/KelstoTestServer.h"
 #include "support/WaitUntil.h"
 
@@ -24,7 +25,7 @@ namespace {
 // read line by line on a thread of its own.
 class HeadlessClient {
   public:
-    HeadlessClient(uint16_t port, const std::string& name) {
+    HeadlessClient(uint16_t port, const std::string& name, const std::string& room = "pair") {
         int toChild[2];
         int fromChild[2];
         if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
@@ -36,7 +37,7 @@ class HeadlessClient {
         if (mPid == 0) {
             ::dup2(toChild[0], STDIN_FILENO);
             ::dup2(fromChild[1], STDOUT_FILENO);
-            ::execl(program.c_str(), program.c_str(), "--port", portText.c_str(), "--room", "pair", "--name",
+            ::execl(program.c_str(), program.c_str(), "--port", portText.c_str(), "--room", room.c_str(), "--name",
                     name.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -123,6 +124,50 @@ class HeadlessClient {
     std::mutex mMutex;
     std::vector<std::string> mLines;
 };
+
+TEST(HeadlessClientsTest, TwoClientsListEachOtherAndTheOwnersRoomSettingsReachTheOther) {
+    KelstoTestServer server;
+    ASSERT_TRUE(server.Start());
+    HeadlessClient owner(server.Port(), "Ysolde", "abc");
+    ASSERT_TRUE(owner.Started());
+    ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVabc") == 1; }));
+    HeadlessClient guest(server.Port(), "Brannoc", "abc");
+    ASSERT_TRUE(guest.Started());
+
+    const std::string ownerSelf = "[Client] id=1 name=Ysolde team=default online=1 player=1 self=1";
+    const std::string guestSeen = "[Client] id=2 name=Brannoc team=default online=1 player=2 self=0";
+    const std::string ownerSeen = "[Client] id=1 name=Ysolde team=default online=1 player=1 self=0";
+    const std::string guestSelf = "[Client] id=2 name=Brannoc team=default online=1 player=2 self=1";
+    ASSERT_TRUE(WaitUntil([&] { return owner.Lines(guestSeen) >= 1 && guest.Lines(ownerSeen) >= 1; }))
+        << owner.Output() << guest.Output();
+    EXPECT_GE(owner.Lines(ownerSelf), 1u);
+    EXPECT_GE(guest.Lines(guestSelf), 1u);
+    EXPECT_EQ(owner.LinesWith("[Toast] Brannoc Connected"), 1u);
+    EXPECT_GE(guest.Lines("[Room] owner=1 pvp=1 showLocations=1 teleport=1 sync=1 share=0"), 1u) << guest.Output();
+
+    owner.Command("set gRemote.Kelsto.RoomSettings.ShowLocationsMode 2");
+    owner.Command("set gRemote.Kelsto.RoomSettings.TeleportMode 0");
+    owner.Command("set gRemote.Kelsto.RoomSettings.ShareConsumables 1");
+    owner.Command("send-room-state");
+    const std::string changed = "[Room] owner=1 pvp=1 showLocations=2 teleport=0 sync=1 share=1";
+    ASSERT_TRUE(WaitUntil([&] { return guest.Lines(changed) == 1 && owner.Lines(changed) == 1; }))
+        << guest.Output();
+    // The room id went out, but never into either log.
+    EXPECT_EQ(owner.LinesWith("ZQVabc") + guest.LinesWith("ZQVabc"), 0u);
+    EXPECT_GE(owner.LinesWith("\"roomId\":\"***\""), 1u);
+
+    // A settings change by someone who does not own the room goes nowhere.
+    guest.Command("set gRemote.Kelsto.RoomSettings.TeleportMode 2");
+    guest.Command("send-room-state");
+    guest.Command(R"(send {"type":"MAP_LOAD","marker":"after-settings"})");
+    ASSERT_TRUE(WaitUntil([&] { return owner.LinesWith("after-settings") >= 1; }));
+    EXPECT_EQ(owner.LinesWith("teleport=2"), 0u);
+    EXPECT_EQ(guest.LinesWith("teleport=2"), 0u);
+
+    EXPECT_EQ(owner.Quit(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return guest.LinesWith("[Toast] Ysolde Disconnected") == 1; })) << guest.Output();
+    EXPECT_EQ(guest.Quit(), 0);
+}
 
 TEST(HeadlessClientsTest, TwoClientsLiveThroughARestartAndAHeldPacketArrivesOnce) {
     KelstoTestServer server;

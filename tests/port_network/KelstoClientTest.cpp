@@ -57,6 +57,8 @@ class KelstoClientTest : public CoopTest {
         mServer.SendRaw(packets);
         ASSERT_TRUE(WaitUntil(
             [&] { return mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload") >= expected; }));
+        // Each packet is logged before it joins the queue.
+        ASSERT_TRUE(WaitUntil([&] { return IncomingCount() >= logged; }));
         GameTurn();
     }
 
@@ -116,6 +118,7 @@ TEST_F(KelstoClientTest, WithoutAHostOrAPortTheClientStaysOff) {
 
 TEST_F(KelstoClientTest, WithSyncOffOnlyAlwaysAllowedTypesAreSentAndEachCarriesTheOwnId) {
     CVarSetInteger("gRemote.Kelsto.LastClientId", 9);
+    CVarSetInteger("gRemote.Kelsto.RoomSettings.SyncItemsAndFlags", 0);
     Connect();
     mClient->SendJsonToRemote({ { "type", "SET_FLAG" }, { "flag", 3 } });
     mClient->SendJsonToRemote({ { "type", "MAP_LOAD" }, { "clientId", 1234 }, { "map", 5 } });
@@ -357,7 +360,7 @@ TEST(KelstoPacketTypesTest, TwelveTypesAreAlwaysAllowed) {
     for (const std::string& type : always) {
         EXPECT_TRUE(Kelsto::IsAlwaysAllowedPacket(type)) << type;
     }
-    for (const std::string& type : { "SET_FLAG", "DISABLE_KELSTO", "UPDATE_TEAM_STATE", "map_load", "", "NOPE" }) {
+    for (const char* type : { "SET_FLAG", "DISABLE_KELSTO", "UPDATE_TEAM_STATE", "map_load", "", "NOPE" }) {
         EXPECT_FALSE(Kelsto::IsAlwaysAllowedPacket(type)) << type;
     }
 }

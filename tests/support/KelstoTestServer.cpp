@@ -367,6 +367,8 @@ void KelstoTestServer::State::OnMessage(uint64_t id, const std::string& text) {
             room.roomState = packet["state"];
             room.roomState["ownerClientId"] = room.owner;
             packet["state"] = room.roomState;
+            // The owner's own record follows what it published, as everyone else's does.
+            Queue(connection, packet);
             Relay(connection, std::move(packet));
         }
     } else if (type == "REQUEST_TEAM_STATE") {

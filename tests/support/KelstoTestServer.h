@@ -14,8 +14,9 @@
 //   whole room after each handshake and each lost connection.
 // - The first client of a room owns it; when the owner goes offline the lowest online
 //   id takes over. Only the owner's "UPDATE_ROOM_STATE" (and the room state of its
-//   handshake) is kept and passed on, with "ownerClientId" set to the owner; a new
-//   client gets the kept room state after its handshake.
+//   handshake) is kept and passed on to the whole room, the owner included, with
+//   "ownerClientId" set to the owner; a new client gets the kept room state after its
+//   handshake.
 // - "UPDATE_TEAM_STATE" goes to the whole team, its sender included; an empty "state"
 //   with an empty "queue" clears the team's save and queue. "REQUEST_TEAM_STATE" is
 //   answered to the asker alone, without "clientId".

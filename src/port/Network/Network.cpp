@@ -148,7 +148,6 @@ void Network::CloseConnection() {
 }
 
 void Network::HandleRemoteJson(const std::string& message) {
-    SPDLOG_TRACE("[Network] Received json: {}", message);
     nlohmann::json value;
     try {
         value = Message_Parse(message);
@@ -156,12 +155,21 @@ void Network::HandleRemoteJson(const std::string& message) {
         SPDLOG_ERROR("[Network] Failed to parse json: \n{}\n{}\n", message, e.what());
         return;
     }
+    if (spdlog::should_log(spdlog::level::trace)) {
+        SPDLOG_TRACE("[Network] Received json: {}", LogText(value));
+    }
     OnIncomingJson(std::move(value));
+}
+
+std::string Network::LogText(const nlohmann::json& value) const {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool Network::SendDataToRemote(const nlohmann::json& value) {
     std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    SPDLOG_TRACE("[Network] Sending data: {}", text);
+    if (spdlog::should_log(spdlog::level::trace)) {
+        SPDLOG_TRACE("[Network] Sending data: {}", LogText(value));
+    }
     text.push_back('\0');
     std::lock_guard<std::mutex> lock(mSendMutex);
     if (!mConnected.load() || mWriteFailed.load()) {

@@ -65,6 +65,9 @@ class Network {
     // False while the derived class holds as many received packets as it takes: the
     // thread then reads nothing and the server waits.
     virtual bool CanTakeIncoming() { return true; }
+    // The text the trace log shows of a message sent or received; the derived class
+    // hides what must not reach the log.
+    virtual std::string LogText(const nlohmann::json& value) const;
 
   private:
     void ReceiveFromServer();

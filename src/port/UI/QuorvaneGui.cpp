@@ -2,6 +2,7 @@
 // the GUI style and every other port window in the second start-up phase, and
 // their release at shutdown.
 #include "QuorvaneGui.h"
+#include "KelstoRoomWindow.h"
 #include "PlainWindow.h"
 #include "QuorvaneMenu.h"
 #include "QuorvaneModalWindow.h"
@@ -115,7 +116,7 @@ void SetupGuiElements() {
                    ImVec2(500, 525));
     AddPlainWindow(*gui, eventDebuggerWindow, "gOpenWindows.EventDebugger", "Event Debugger");
     AddPlainWindow(*gui, occlusionDebugWindow, "gOpenWindows.OcclusionDebug", "Occlusion Debugger");
-    AddPlainWindow(*gui, kelstoRoomWindow, "gOpenWindows.KelstoRoom", "Kelsto Room");
+    AddTypedWindow<KelstoRoomWindow>(*gui, kelstoRoomWindow, "gOpenWindows.KelstoRoom", "Kelsto Room");
 }
 
 void Destroy() {

@@ -15,12 +15,18 @@ namespace {
 
 std::unique_ptr<Kelsto> sInstance;
 
-// The client whose frame listener is registered, and the listener.
+// The client whose frame listener is registered, the listener, and whether it
+// dispatches (only while connected; it publishes the local game every frame).
 Kelsto* sFrameClient = nullptr;
 ListenerID sFrameListener = LISTENER_ID_NONE;
+bool sDispatching = false;
 
 void OnGameFrame(void*) {
-    if (sFrameClient != nullptr) {
+    if (sFrameClient == nullptr) {
+        return;
+    }
+    sFrameClient->PublishLocalGame();
+    if (sDispatching) {
         sFrameClient->ProcessIncomingPacketQueue();
     }
 }
@@ -31,11 +37,16 @@ void UnregisterFrameListener() {
         sFrameListener = LISTENER_ID_NONE;
     }
     sFrameClient = nullptr;
+    sDispatching = false;
 }
+
+constexpr const char* kHiddenRoomId = "***";
 
 } // namespace
 
-Kelsto::Kelsto(std::shared_ptr<HostOs::Clock> clock) : Network(std::move(clock)) {}
+Kelsto::Kelsto(std::shared_ptr<HostOs::Clock> clock) : Network(std::move(clock)) {
+    PublishLocalGame();
+}
 
 Kelsto::~Kelsto() {
     Network::Disable();
@@ -45,7 +56,7 @@ Kelsto::~Kelsto() {
 }
 
 void Kelsto::Enable() {
-    const std::string host = CVarGetString("gRemote.Kelsto.Host", "");
+    const std::string host = CVarGetString("gRemote.Kelsto.Host", kDefaultHost);
     const int32_t port = CVarGetInteger("gRemote.Kelsto.Port", kDefaultPort);
     if (host.empty()) {
         SPDLOG_WARN("[Kelsto] No room server is set (gRemote.Kelsto.Host); staying offline");
@@ -66,15 +77,17 @@ void Kelsto::Disable() {
     Game_PostToGameThread([this] {
         // Puppets, activity slots and recoloured textures join here once they exist.
         clients.clear();
+        PublishClients();
     });
 }
 
 void Kelsto::RegisterHooks() {
     UnregisterFrameListener();
-    if (!IsConnected() || PortEventIds::GameFrameUpdate == EVENT_ID_NONE) {
+    if (PortEventIds::GameFrameUpdate == EVENT_ID_NONE) {
         return;
     }
     sFrameClient = this;
+    sDispatching = IsConnected();
     sFrameListener = EventSystemRegisterListener(PortEventIds::GameFrameUpdate, OnGameFrame, EVENT_PRIORITY_NORMAL,
                                                  __FILE__, __LINE__);
 }
@@ -140,7 +153,7 @@ void Kelsto::SendJsonToRemote(nlohmann::json packet) {
     }
     packet["clientId"] = clientId.load();
     if (!packet.contains("quiet")) {
-        SPDLOG_DEBUG("[Kelsto] Queuing payload:\n{}", packet.dump());
+        SPDLOG_DEBUG("[Kelsto] Queuing payload:\n{}", LogText(packet));
     }
     if (type == "HANDSHAKE") {
         SendDataToRemote(packet);
@@ -159,7 +172,7 @@ void Kelsto::ProcessOutgoingPackets() {
     while (!sending.empty()) {
         const nlohmann::json& packet = sending.front();
         if (!packet.contains("quiet")) {
-            SPDLOG_DEBUG("[Kelsto] Sending payload:\n{}", packet.dump());
+            SPDLOG_DEBUG("[Kelsto] Sending payload:\n{}", LogText(packet));
         }
         if (!SendDataToRemote(packet)) {
             // What was not wholly written goes out again, first, after reconnecting.
@@ -177,10 +190,31 @@ void Kelsto::OnIncomingJson(nlohmann::json value) {
         return;
     }
     if (!value.contains("quiet")) {
-        SPDLOG_DEBUG("[Kelsto] Received payload:\n{}", value.dump());
+        SPDLOG_DEBUG("[Kelsto] Received payload:\n{}", LogText(value));
     }
     std::lock_guard<std::mutex> lock(incomingMutex);
     incomingPackets.push_back(std::move(value));
+}
+
+std::string Kelsto::LogText(const nlohmann::json& value) const {
+    if (!value.is_object() || !value.contains("roomId")) {
+        return Network::LogText(value);
+    }
+    nlohmann::json shown = value;
+    shown["roomId"] = kHiddenRoomId;
+    return Network::LogText(shown);
+}
+
+std::string Kelsto::GetNametagText(uint32_t id) const {
+    const auto found = clients.find(id);
+    if (found == clients.end()) {
+        return "";
+    }
+    if (!Kelsto_IsGlobalRoom()) {
+        return found->second.name;
+    }
+    const uint32_t number = found->second.playerNumber;
+    return number != 0 ? "Player " + std::to_string(number) : "Player";
 }
 
 bool Kelsto::CanTakeIncoming() {

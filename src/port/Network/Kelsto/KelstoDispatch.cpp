@@ -1,6 +1,7 @@
 // The co-op dispatcher: the packet types, their filters and their handlers.
 #include "port/Network/Kelsto.h"
 
+#include "KelstoPeerRead.h"
 #include "port/EngineVersion.h"
 
 #include <spdlog/spdlog.h>
@@ -25,7 +26,7 @@ struct PacketKind {
 struct KelstoPacketTable {
     static const std::unordered_map<std::string_view, PacketKind>& Get() {
         static const std::unordered_map<std::string_view, PacketKind> kinds = {
-            { "ALL_CLIENT_STATE", { true, true, nullptr } },
+            { "ALL_CLIENT_STATE", { true, true, &Kelsto::HandlePacket_AllClientState } },
             { "AUTHORITY_STATE", { false, false, nullptr } },
             { "BREAK_OBJECT", { false, false, nullptr } },
             { "CARRY_THROW", { false, false, nullptr } },
@@ -43,7 +44,7 @@ struct KelstoPacketTable {
             { "FIGHT_EVENT", { false, false, nullptr } },
             { "FIGHT_STATE", { false, false, nullptr } },
             { "FIGHT_UPDATE", { false, false, nullptr } },
-            { "GAME_COMPLETE", { false, false, nullptr } },
+            { "GAME_COMPLETE", { false, false, &Kelsto::HandlePacket_GameComplete } },
             // Sent only: the server's echo of it is not dispatched.
             { "HANDSHAKE", { true, false, nullptr } },
             { "HONEYCOMB_SPAWN", { false, false, nullptr } },
@@ -72,8 +73,8 @@ struct KelstoPacketTable {
             { "SET_FLAG", { false, false, nullptr } },
             { "TELEPORT_TO", { false, false, nullptr } },
             { "UNSET_FLAG", { false, false, nullptr } },
-            { "UPDATE_CLIENT_STATE", { true, true, nullptr } },
-            { "UPDATE_ROOM_STATE", { true, false, nullptr } },
+            { "UPDATE_CLIENT_STATE", { true, true, &Kelsto::HandlePacket_UpdateClientState } },
+            { "UPDATE_ROOM_STATE", { true, false, &Kelsto::HandlePacket_UpdateRoomState } },
             { "UPDATE_TEAM_STATE", { false, false, nullptr } },
             { "WATER_RISE", { false, false, nullptr } },
         };
@@ -100,7 +101,7 @@ void Kelsto::ProcessIncomingPacketQueue() {
             DispatchPacket(packet);
         } catch (const std::exception& e) {
             SPDLOG_ERROR("[Kelsto] Exception while processing incoming packet {}", e.what());
-            SPDLOG_ERROR("[Kelsto] Packet: {}", packet.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            SPDLOG_ERROR("[Kelsto] Packet: {}", LogText(packet));
         }
     }
 }
@@ -115,7 +116,7 @@ void Kelsto::DispatchPacket(const nlohmann::json& packet) {
         return;
     }
     if (!versionExempt && packet.contains("clientId")) {
-        const auto sender = clients.find(packet["clientId"].get<uint32_t>());
+        const auto sender = clients.find(KelstoRead::Unsigned(packet, "clientId", 0));
         if (sender != clients.end() && sender->second.clientVersion != EngineVersion_Commit()) {
             return;
         }

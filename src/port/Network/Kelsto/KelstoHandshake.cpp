@@ -1,12 +1,12 @@
-// The handshake that opens every connection: the room to join, the room settings this
-// client would publish as owner, and its own client state.
+// The handshake that opens every connection, and the two states a client publishes: its
+// own and, as the room's owner, the room settings. Built from the local game the game
+// thread published, so any thread may build them.
 #include "port/Network/Kelsto.h"
 
-#include "core2/map/gsworld.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/EngineVersion.h"
-#include "port/ResourceHelpers.h"
-#include "port/Romhack/GameConfig.h"
+
+#include <spdlog/spdlog.h>
 
 namespace {
 
@@ -25,7 +25,7 @@ void Kelsto::SendPacket_Handshake() {
 }
 
 nlohmann::json Kelsto::BuildClientState() {
-    const bool inPlay = Kelsto_IsInPlay();
+    const KelstoLocalGame game = GetLocalGame();
     nlohmann::json colors = nlohmann::json::array();
     for (const PlayerColor& color : lastSentColors) {
         colors.push_back({ { "on", color.on }, { "r", color.r }, { "g", color.g }, { "b", color.b } });
@@ -36,16 +36,15 @@ nlohmann::json Kelsto::BuildClientState() {
         { "teamId", CVarGetString("gRemote.Kelsto.TeamId", "default") },
         { "online", true },
         { "colors", std::move(colors) },
-        { "seed", 0u },
-        { "isSaveLoaded", inPlay },
+        { "seed", game.inPlay ? game.seed : 0u },
+        { "isSaveLoaded", game.inPlay },
         { "isGameComplete", false },
-        { "map", inPlay ? map_current_id() : -1 },
-        { "exit", inPlay ? map_current_entrance() : 0 },
+        { "map", game.inPlay ? game.map : -1 },
+        { "exit", game.inPlay ? game.exit : 0 },
     };
 }
 
 nlohmann::json Kelsto::BuildRoomState() const {
-    const KelstoRoomState room = GetRoomState();
     const uint32_t ownId = clientId.load();
     if (Kelsto_IsGlobalRoom()) {
         return {
@@ -56,6 +55,8 @@ nlohmann::json Kelsto::BuildRoomState() const {
             { "isRando", false },       { "seed", 0 },
         };
     }
+    const KelstoLocalGame game = GetLocalGame();
+    const KelstoRoomState room = GetRoomState();
     return {
         { "ownerClientId", ownId },
         { "pvpMode", CVarGetInteger("gRemote.Kelsto.RoomSettings.PvpMode", 1) },
@@ -63,9 +64,22 @@ nlohmann::json Kelsto::BuildRoomState() const {
         { "teleportMode", CVarGetInteger("gRemote.Kelsto.RoomSettings.TeleportMode", 1) },
         { "syncItemsAndFlags", CVarGetInteger("gRemote.Kelsto.RoomSettings.SyncItemsAndFlags", 1) },
         { "shareConsumables", CVarGetInteger("gRemote.Kelsto.RoomSettings.ShareConsumables", 0) },
-        { "isRomHack", GameConfig_IsRomhackActive() },
-        { "romhackName", port_getLoadedGameName() },
-        { "isRando", room.isRando },
-        { "seed", room.seed },
+        { "isRomHack", game.isRomHack },
+        { "romhackName", game.gameName },
+        { "isRando", game.slotSelected ? game.isRando : room.isRando },
+        { "seed", game.slotSelected ? game.seed : room.seed },
     };
+}
+
+void Kelsto::SendPacket_UpdateClientState() {
+    SendJsonToRemote({ { "type", "UPDATE_CLIENT_STATE" }, { "state", BuildClientState() } });
+}
+
+void Kelsto::SendPacket_UpdateRoomState() {
+    if (!IsConnected()) {
+        return;
+    }
+    const nlohmann::json packet = { { "type", "UPDATE_ROOM_STATE" }, { "state", BuildRoomState() } };
+    SPDLOG_DEBUG("[Kelsto] Sending payload:\n{}", LogText(packet));
+    SendDataToRemote(packet);
 }

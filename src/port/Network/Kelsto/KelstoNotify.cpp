@@ -1,6 +1,22 @@
 #include "KelstoNotify.h"
 
+#include "port/Game.h"
 #include "port/UI/Notification.h"
+#include "port/UI/QuorvaneGui.h"
+
+namespace {
+
+struct Warning {
+    std::string title;
+    std::string text;
+};
+
+void QueueWarning(void* argument) {
+    auto* warning = static_cast<Warning*>(argument);
+    QuorvaneGui::ShowModal(warning->title, warning->text, "OK", "", nullptr, nullptr);
+}
+
+} // namespace
 
 void Kelsto_Notify(const std::string& prefix, const std::string& message) {
     Notification::Emit({ .itemIcon = nullptr,
@@ -11,4 +27,9 @@ void Kelsto_Notify(const std::string& prefix, const std::string& message) {
                          .suffix = "",
                          .suffixColor = ImVec4(1.0f, 0.5f, 0.5f, 1.0f),
                          .remainingTime = 0.0f });
+}
+
+void Kelsto_ShowWarning(const std::string& title, const std::string& text) {
+    Warning warning { title, text };
+    port_runOnRenderThread(QueueWarning, &warning);
 }

@@ -32,6 +32,21 @@ struct KelstoClientState {
     int32_t returnMap = 0;
 };
 
+// What the handshake and the published states say of the local game, copied by the game
+// thread once per frame so that other threads never read live game state.
+struct KelstoLocalGame {
+    bool inPlay = false;
+    int32_t map = -1;
+    int32_t exit = 0;
+    // A save slot is selected; isRando and seed describe its file (seed 0 when not a
+    // randomizer file).
+    bool slotSelected = false;
+    bool isRando = false;
+    uint32_t seed = 0;
+    bool isRomHack = false;
+    std::string gameName;
+};
+
 struct KelstoRoomState {
     uint32_t ownerClientId = 0;
     uint8_t pvpMode = 0;

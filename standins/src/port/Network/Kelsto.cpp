@@ -1,6 +1,4 @@
-// Stand-in for the co-op client's puppets and menu: no puppets, no menu entries.
+// Stand-in for the co-op client's puppets: there are none.
 #include "port/Network/Kelsto.h"
 
 void Kelsto_ClearPuppets() {}
-
-void RegisterKelstoMenuWidgets() {}

@@ -1,0 +1,153 @@
+// What the room says of its clients: the whole list after every handshake and lost
+// connection, one client's changed state, and a finished game. Game thread.
+#include "port/Network/Kelsto.h"
+
+#include "KelstoNotify.h"
+#include "KelstoPeerRead.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+// A client state object as a peer or the server wrote it.
+struct ReadState {
+    KelstoClientState state;
+    bool self = false;
+};
+
+PlayerColorSet ReadColors(const json& object) {
+    PlayerColorSet colors {};
+    const auto found = object.find("colors");
+    if (found == object.end() || !found->is_array()) {
+        return colors;
+    }
+    for (size_t i = 0; i < colors.size() && i < found->size(); i++) {
+        const json& entry = (*found)[i];
+        if (!entry.is_object()) {
+            continue;
+        }
+        colors[i].on = KelstoRead::Bool(entry, "on", false);
+        colors[i].r = KelstoRead::Small(entry, "r", 0);
+        colors[i].g = KelstoRead::Small(entry, "g", 0);
+        colors[i].b = KelstoRead::Small(entry, "b", 0);
+    }
+    return colors;
+}
+
+ReadState ReadClientState(const json& value) {
+    const json& object = KelstoRead::Object(value, "client state");
+    constexpr size_t cap = Kelsto::kMaxPeerTextBytes;
+    ReadState read;
+    KelstoClientState& state = read.state;
+    state.clientId = KelstoRead::Unsigned(object, "clientId", 0);
+    state.name = KelstoRead::Text(object, "name", "???", cap);
+    state.colors = ReadColors(object);
+    state.clientVersion = KelstoRead::Text(object, "clientVersion", "???", cap);
+    state.teamId = KelstoRead::Text(object, "teamId", "default", cap);
+    state.online = KelstoRead::Bool(object, "online", false);
+    state.isSaveLoaded = KelstoRead::Bool(object, "isSaveLoaded", false);
+    state.isGameComplete = KelstoRead::Bool(object, "isGameComplete", false);
+    read.self = KelstoRead::Bool(object, "self", false);
+    state.seed = KelstoRead::Unsigned(object, "seed", 0);
+    state.map = KelstoRead::Signed(object, "map", 0);
+    state.exit = KelstoRead::Signed(object, "exit", 0);
+    return read;
+}
+
+// The fields a client state carries, into the table's entry.
+void CopyPublished(const KelstoClientState& from, KelstoClientState& to) {
+    to.clientId = from.clientId;
+    to.name = from.name;
+    to.clientVersion = from.clientVersion;
+    to.teamId = from.teamId;
+    to.online = from.online;
+    to.seed = from.seed;
+    to.isSaveLoaded = from.isSaveLoaded;
+    to.isGameComplete = from.isGameComplete;
+    to.map = from.map;
+    to.exit = from.exit;
+    to.colors = from.colors;
+}
+
+} // namespace
+
+void Kelsto::HandlePacket_AllClientState(const json& packet) {
+    const json& list = packet.at("state");
+    if (!list.is_array()) {
+        throw std::runtime_error("\"state\" is not an array");
+    }
+    if (list.size() > kMaxClients) {
+        throw std::runtime_error("the client list holds more than " + std::to_string(kMaxClients) + " entries");
+    }
+    // Every entry is read before the table changes, so a bad one changes nothing.
+    std::vector<ReadState> entries;
+    entries.reserve(list.size());
+    for (const json& value : list) {
+        entries.push_back(ReadClientState(value));
+    }
+
+    const bool isPublic = Kelsto_IsGlobalRoom();
+    uint32_t online = 0;
+    std::set<uint32_t> listed;
+    std::vector<uint32_t> removals;
+    for (ReadState& entry : entries) {
+        KelstoClientState& state = entry.state;
+        listed.insert(state.clientId);
+        const bool known = clients.count(state.clientId) != 0;
+        state.playerNumber = state.online ? ++online : 0;
+        if (!state.online && known) {
+            removals.push_back(state.clientId);
+        }
+        KelstoClientState& stored = clients[state.clientId];
+        if (entry.self) {
+            clientId.store(state.clientId);
+            CVarSetInteger("gRemote.Kelsto.LastClientId", static_cast<int32_t>(state.clientId));
+            CVarSave();
+            stored.self = true;
+        } else {
+            stored.self = false;
+            if (!isPublic && stored.online != state.online) {
+                Kelsto_Notify(state.name, state.online ? "Connected" : "Disconnected");
+            }
+        }
+        CopyPublished(state, stored);
+        stored.playerNumber = state.playerNumber;
+    }
+    for (const auto& [id, state] : clients) {
+        if (listed.count(id) == 0) {
+            removals.push_back(id);
+        }
+    }
+    for (const uint32_t id : removals) {
+        clients.erase(id);
+    }
+    PublishClients();
+}
+
+void Kelsto::HandlePacket_UpdateClientState(const json& packet) {
+    KelstoRead::Required(packet, "clientId");
+    const uint32_t id = KelstoRead::Unsigned(packet, "clientId", 0);
+    const auto found = clients.find(id);
+    if (found == clients.end()) {
+        return;
+    }
+    const ReadState read = ReadClientState(packet.at("state"));
+    CopyPublished(read.state, found->second);
+    found->second.clientId = id;
+    PublishClients();
+}
+
+void Kelsto::HandlePacket_GameComplete(const json& packet) {
+    KelstoRead::Required(packet, "clientId");
+    const auto found = clients.find(KelstoRead::Unsigned(packet, "clientId", 0));
+    if (found != clients.end()) {
+        found->second.isGameComplete = true;
+        PublishClients();
+    }
+}
