@@ -1,0 +1,44 @@
+// Neutral bodies of the seasons world's kinds still to be built: they do nothing,
+// answer false or zero and leave the point where it is.
+#include "core2/zzw/wood.h"
+
+void season_door_update(ActorRecord*) {}
+void season_switch_update(ActorRecord*) {}
+void season_switch_pressed(ActorMarker*, ActorMarker*, int32_t) {}
+int32_t season_of_marker(ActorRecord*) {
+    return 0;
+}
+void flower_update(ActorRecord*) {}
+void flower_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
+void flower_struck_music(ActorMarker*, ActorMarker*, int32_t) {}
+void flower_struck(ActorMarker*, ActorMarker*, int32_t) {}
+void flower_grow_now(void) {}
+bool flower_is_growing(void) {
+    return false;
+}
+void flower_bloom_update(ActorRecord*) {}
+void sprayer_update(ActorRecord*) {}
+void sprayer_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
+void sprayer_struck(ActorMarker*, ActorMarker*, int32_t) {}
+void collector_update(ActorRecord*) {}
+void collector_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
+void collector_target_get(Vec3f*) {}
+void overlay10_actor_update_shared(ActorRecord*) {}
+void overlay10_family_a_update(ActorRecord*) {}
+void overlay10_family_b_update(ActorRecord*) {}
+void overlay10_house_occupant_update(ActorRecord*) {}
+void overlay10_house_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
+void hive_door_update(ActorRecord*) {}
+void hive_game_update(ActorRecord*) {}
+void hive_bee_update(ActorRecord*) {}
+void droniel_wander_update(ActorRecord*) {}
+void brixel_boulder_update(ActorRecord*) {}
+void brixel_update(ActorRecord*) {}
+void brixel_winter_update(ActorRecord*) {}
+void brixel_winter_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
+void brixel_house_update(ActorRecord*) {}
+void brixel_house_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
+void overlay10_critter_update(ActorRecord*) {}
+void overlay10_critter_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
+void overlay10_critter_struck(ActorMarker*, ActorMarker*, int32_t) {}
+void snapping_plant_update(ActorRecord*) {}

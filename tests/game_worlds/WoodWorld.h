@@ -1,0 +1,88 @@
+#pragma once
+// Fixtures of the seasons world's cases: its map ids, a wide kit map, map changes
+// within the run, the player put at a point, and the actors the cases read.
+#include "WorldRun.h"
+
+#include "core2/actor/actor.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_record.h"
+#include "core2/gc/dialog.h"
+#include "core2/map/gsworld.h"
+#include "core2/state/gameloop.h"
+#include "core2/zv/player.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace woodtest {
+
+constexpr int32_t kHub = 64;
+constexpr int32_t kSpring = 67;
+constexpr int32_t kSummer = 68;
+constexpr int32_t kAutumn = 69;
+constexpr int32_t kWinter = 70;
+constexpr int32_t kOtherWorldMap = 2;
+
+// A floor over x and z from -9000 to 9000 at height 0, with the player's entrances 1
+// to 3 far from the middle.
+inline std::shared_ptr<qztest::WorldKitMap> Wide() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -9, -3, -9 }, Vec3i { 8, 2, 8 });
+    kit->Floor(-9000.0f, -9000.0f, 9000.0f, 9000.0f, 0.0f);
+    for (int32_t entrance = 1; entrance <= 3; entrance++) {
+        kit->Node(qztest::KitEntryPoint(entrance, { 6000, 0, 6000 + 300 * entrance }));
+    }
+    return kit;
+}
+
+// Asks for map and runs until the world stands on it.
+inline bool ChangeMap(worldtest::WorldRun& world, int32_t map, int32_t entrance = 1) {
+    world.game.OnGameThread([map, entrance] { gameloop_map_change_request(map, entrance, 0); });
+    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return map_current_id() == map && world.Step(2);
+}
+
+inline void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
+    world.game.OnGameThread([at] { player_pos_set(&at); });
+}
+
+inline int32_t StateOf(int32_t actorId) {
+    const ActorRecord* actor = actor_find_by_id(actorId);
+    return actor != nullptr ? actor_state_get(actor) : -1;
+}
+
+// Steps up to frames frames until done answers true, reading every dialog away on the
+// way; false when it never did.
+template <typename Done>
+bool RunUntil(worldtest::WorldRun& world, int32_t frames, Done done) {
+    for (int32_t frame = 0; frame < frames; frame++) {
+        if (done()) {
+            return true;
+        }
+        world.game.OnGameThread([] {
+            if (dialog_is_open()) {
+                dialog_close();
+            }
+        });
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return done();
+}
+
+inline bool Seen(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+inline size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+} // namespace woodtest
