@@ -57,20 +57,23 @@ inline int32_t StateOf(int32_t actorId) {
     return actor != nullptr ? actor_state_get(actor) : -1;
 }
 
-// Steps up to frames frames until done answers true, reading every dialog away on the
-// way; false when it never did.
+// One frame in which the player reads every open dialog away; false when the game
+// stalled.
+inline bool ReadOn(worldtest::WorldRun& world) {
+    world.game.OnGameThread([] {
+        if (dialog_is_open()) {
+            dialog_close();
+        }
+    });
+    return world.Step();
+}
+
+// Steps up to frames frames, reading dialogs away, until done answers true; false when
+// it never did.
 template <typename Done>
 bool RunUntil(worldtest::WorldRun& world, int32_t frames, Done done) {
-    for (int32_t frame = 0; frame < frames; frame++) {
-        if (done()) {
-            return true;
-        }
-        world.game.OnGameThread([] {
-            if (dialog_is_open()) {
-                dialog_close();
-            }
-        });
-        if (!world.Step()) {
+    for (int32_t frame = 0; frame < frames && !done(); frame++) {
+        if (!ReadOn(world)) {
             return false;
         }
     }
