@@ -2,12 +2,6 @@
 // answer false or zero and leave the point where it is.
 #include "core2/zzw/wood.h"
 
-void season_door_update(ActorRecord*) {}
-void season_switch_update(ActorRecord*) {}
-void season_switch_pressed(ActorMarker*, ActorMarker*, int32_t) {}
-int32_t season_of_marker(ActorRecord*) {
-    return 0;
-}
 void flower_update(ActorRecord*) {}
 void flower_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void flower_struck_music(ActorMarker*, ActorMarker*, int32_t) {}
