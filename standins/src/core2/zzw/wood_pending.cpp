@@ -2,18 +2,6 @@
 // answer false or zero and leave the point where it is.
 #include "core2/zzw/wood.h"
 
-void flower_update(ActorRecord*) {}
-void flower_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void flower_struck_music(ActorMarker*, ActorMarker*, int32_t) {}
-void flower_struck(ActorMarker*, ActorMarker*, int32_t) {}
-void flower_grow_now(void) {}
-bool flower_is_growing(void) {
-    return false;
-}
-void flower_bloom_update(ActorRecord*) {}
-void sprayer_update(ActorRecord*) {}
-void sprayer_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void sprayer_struck(ActorMarker*, ActorMarker*, int32_t) {}
 void collector_update(ActorRecord*) {}
 void collector_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void collector_target_get(Vec3f*) {}
