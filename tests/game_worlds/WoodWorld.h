@@ -29,7 +29,7 @@ constexpr int32_t kOtherWorldMap = 2;
 // A floor over x and z from -9000 to 9000 at height 0, with the player's entrances 1
 // to 3 far from the middle.
 inline std::shared_ptr<qztest::WorldKitMap> Wide() {
-    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -9, -3, -9 }, Vec3i { 8, 2, 8 });
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -9, -3, -9 }, Vec3i { 8, 6, 8 });
     kit->Floor(-9000.0f, -9000.0f, 9000.0f, 9000.0f, 0.0f);
     for (int32_t entrance = 1; entrance <= 3; entrance++) {
         kit->Node(qztest::KitEntryPoint(entrance, { 6000, 0, 6000 + 300 * entrance }));
