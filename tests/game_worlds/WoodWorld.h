@@ -37,6 +37,13 @@ inline std::shared_ptr<qztest::WorldKitMap> Wide() {
     return kit;
 }
 
+// A spawn node with its own node id, which a reload matches the actor's saved copy by.
+inline void SpawnLinked(qztest::WorldKitMap& kit, int32_t actorId, Vec3i at, uint32_t nodeId) {
+    NodeProp node = qztest::KitSpawn(actorId, at);
+    node.linkWord = nodeId;
+    kit.Node(node);
+}
+
 // Asks for map and runs until the world stands on it.
 inline bool ChangeMap(worldtest::WorldRun& world, int32_t map, int32_t entrance = 1) {
     world.game.OnGameThread([map, entrance] { gameloop_map_change_request(map, entrance, 0); });
