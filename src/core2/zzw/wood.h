@@ -81,6 +81,11 @@ void overlay10_house_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mt
 void hive_door_update(ActorRecord* actor);
 void hive_game_update(ActorRecord* actor);
 void hive_bee_update(ActorRecord* actor);
+/* The bees' calls on the controller's marker: one fewer alive (a bee left the arena),
+ * one killed (the tenth wins the game), and the kills with their target of 10. */
+void hive_game_bee_gone(ActorMarker* controller);
+void hive_game_bee_killed(ActorMarker* controller);
+void hive_game_progress_get(ActorMarker* controller, int32_t* killed, int32_t* target);
 void droniel_wander_update(ActorRecord* actor);
 
 /* The beaver and his boulder, the seasonal critter and the snapping plant. */

@@ -10,10 +10,6 @@ void overlay10_family_a_update(ActorRecord*) {}
 void overlay10_family_b_update(ActorRecord*) {}
 void overlay10_house_occupant_update(ActorRecord*) {}
 void overlay10_house_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void hive_door_update(ActorRecord*) {}
-void hive_game_update(ActorRecord*) {}
-void hive_bee_update(ActorRecord*) {}
-void droniel_wander_update(ActorRecord*) {}
 void brixel_boulder_update(ActorRecord*) {}
 void brixel_update(ActorRecord*) {}
 void brixel_winter_update(ActorRecord*) {}
