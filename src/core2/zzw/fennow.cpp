@@ -396,35 +396,6 @@ void Crawl(ActorRecord* actor) {
     }
 }
 
-// Carried: thrown into a flight toward the target point, or gone when put away.
-bool CarriedThrown(ActorRecord* actor, Vec3f* start, float* t, int32_t kind, int32_t actorId, const Vec3f& target) {
-    if (player_carried_marker_get() != actor->marker) {
-        actor_remove(actor->marker);
-        return false;
-    }
-    if ((actor->flagWord & 0x400u) == 0) {
-        return false;
-    }
-    CarryThrow_OnThrow(marker_kind_get(actor->marker), &actor->position, &target);
-    player_item_use(actorId);
-    WormSync_OnReset(kind);
-    *start = actor->position;
-    *t = 0.0f;
-    return true;
-}
-
-// One step of the flight; true when it arrived.
-bool FlightStep(ActorRecord* actor, const Vec3f& start, const Vec3f& target, float* t) {
-    *t += frametime_delta() * 3.333f;
-    if (*t > 1.0f) {
-        *t = 1.0f;
-    }
-    actor->position.x = start.x + (target.x - start.x) * *t;
-    actor->position.y = start.y + (target.y - start.y) * *t + 50.0f * sinf(3.14159265f * *t);
-    actor->position.z = start.z + (target.z - start.z) * *t;
-    return *t >= 1.0f;
-}
-
 // ---- Adult and leaving eagle ----
 
 enum AdultState { kAdultWaiting = 1, kAdultDialog = 2, kAdultLanding = 3, kAdultDone = 4 };

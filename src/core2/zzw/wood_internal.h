@@ -103,6 +103,14 @@ inline void SoundAt(const ActorRecord* actor, int32_t sound, float pitch, int32_
 // The side value of the player seen from the actor, measured from yaw - 90.
 float PlayerSide(const ActorRecord* actor, float yawOffset = 0.0f);
 
+// A carried item of actorId (carried-object kind kind): when the player let go of it
+// toward target, reports the throw, takes one from the player's items and starts the
+// flight (true); when it is no longer carried it is removed (the player keeps it).
+bool CarriedThrown(ActorRecord* actor, Vec3f* start, float* t, int32_t kind, int32_t actorId, const Vec3f& target);
+// One step of a thrown item's flight from start to target, raised by a 50-unit arc;
+// true when it arrived.
+bool FlightStep(ActorRecord* actor, const Vec3f& start, const Vec3f& target, float* t);
+
 inline int32_t Map() {
     return map_current_id();
 }

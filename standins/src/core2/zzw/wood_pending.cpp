@@ -2,14 +2,6 @@
 // answer false or zero and leave the point where it is.
 #include "core2/zzw/wood.h"
 
-void collector_update(ActorRecord*) {}
-void collector_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void collector_target_get(Vec3f*) {}
-void overlay10_actor_update_shared(ActorRecord*) {}
-void overlay10_family_a_update(ActorRecord*) {}
-void overlay10_family_b_update(ActorRecord*) {}
-void overlay10_house_occupant_update(ActorRecord*) {}
-void overlay10_house_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void brixel_boulder_update(ActorRecord*) {}
 void brixel_update(ActorRecord*) {}
 void brixel_winter_update(ActorRecord*) {}
