@@ -90,6 +90,7 @@ void droniel_wander_update(ActorRecord* actor);
 
 /* The beaver and his boulder, the seasonal critter and the snapping plant. */
 void brixel_boulder_update(ActorRecord* actor);
+void brixel_boulder_struck(ActorMarker* marker, ActorMarker* other, int32_t flag);
 void brixel_update(ActorRecord* actor);
 void brixel_winter_update(ActorRecord* actor);
 void brixel_winter_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
