@@ -21,7 +21,6 @@ void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**)
 void overlay3_register_actors(void) {}
 void overlay4_register_actors(void) {}
 void overlay9_register_actors(void) {}
-void overlay10_register_actors(void) {}
 void overlay4_reset_state(void) {}
 void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}
 int32_t overlay4_counter_get(void) {

@@ -1,0 +1,130 @@
+// The flower through the seasons: struck in spring it grows its first stage, watered by
+// its visitor in summer and autumn the next ones; each growth sets its season's flag,
+// the autumn growth pays piece 77 and is undone on a load until that piece is known,
+// and the port's silent growth takes no camera, music or piece.
+#include "WoodWorld.h"
+
+#include "core2/fx/piecelist.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/zzw/wood.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using woodtest::kAutumn;
+using woodtest::kSpring;
+using woodtest::kSummer;
+
+constexpr int32_t kFlower = 669;
+constexpr int32_t kSprayer = 670;
+constexpr int32_t kBloom = 779;
+
+std::shared_ptr<qztest::WorldKitMap> FlowerMap() {
+    auto kit = woodtest::Wide();
+    kit->Spawn(kFlower, { 0, 0, 0 }).Spawn(kSprayer, { 300, 0, 0 }).Spawn(kBloom, { 0, 0, 100 });
+    return kit;
+}
+
+// Boots on an empty map, sets the flags and enters map with the flower.
+bool Enter(worldtest::WorldRun& world, int32_t map, std::initializer_list<int32_t> flags) {
+    qztest::Seams().kitMaps[map] = FlowerMap();
+    if (!world.Boot()) {
+        return false;
+    }
+    world.game.OnGameThread([flags] {
+        for (const int32_t flag : flags) {
+            flags_progress_set(flag, 1);
+        }
+    });
+    return woodtest::ChangeMap(world, map);
+}
+
+void Strike(worldtest::WorldRun& world, int32_t id, int32_t callback) {
+    world.game.OnGameThread([id, callback] {
+        ActorRecord* actor = actor_find_by_id(id);
+        MarkerCollisionFn fn = callback == 1 ? actor->marker->collision1 : actor->marker->collision2;
+        fn(actor->marker, player_marker_get(), 0);
+    });
+}
+
+TEST(WoodFlowerTest, StruckInSpringTheFlowerGrowsItsFirstStageWithItsScene) {
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
+    ASSERT_TRUE(Enter(world, kSpring, {}));
+    ASSERT_EQ(woodtest::StateOf(kFlower), 1);
+    EXPECT_EQ(actor_find_by_id(kSprayer), nullptr) << "no visitor in spring";
+    EXPECT_EQ(actor_find_by_id(kBloom), nullptr);
+    world.ClearTrace();
+    Strike(world, kFlower, 1);
+    Strike(world, kFlower, 2);
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(woodtest::StateOf(kFlower), 2);
+    EXPECT_TRUE(flags_progress_get(227));
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(43)"));
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(45)"));
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("camera"), "camera(0)"));
+    ASSERT_TRUE(world.Step(30 * 7 + 5));
+    EXPECT_EQ(woodtest::StateOf(kFlower), 3);
+    EXPECT_FALSE(fx_piece_is_spawned(77));
+}
+
+TEST(WoodFlowerTest, OutsideSpringAStrikeDoesNothingByDefault) {
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
+    ASSERT_TRUE(Enter(world, kSummer, { 227 }));
+    ASSERT_EQ(woodtest::StateOf(kFlower), 1);
+    Strike(world, kFlower, 2);
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(woodtest::StateOf(kFlower), 1);
+    EXPECT_FALSE(flags_progress_get(228));
+}
+
+TEST(WoodFlowerTest, BeforeTheSpringGrowthASummerMapHasNeitherFlowerNorVisitor) {
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
+    ASSERT_TRUE(Enter(world, kSummer, {}));
+    EXPECT_EQ(actor_find_by_id(kFlower), nullptr);
+    EXPECT_EQ(actor_find_by_id(kSprayer), nullptr);
+}
+
+TEST(WoodFlowerTest, TheSummerVisitorWatersTheFlowerWhenStruckAndTheNextStageGrows) {
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
+    ASSERT_TRUE(Enter(world, kSummer, { 227 }));
+    ASSERT_EQ(woodtest::StateOf(kSprayer), 1);
+    woodtest::PutPlayer(world, { 500.0f, 0.0f, 200.0f });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3294)"));
+    Strike(world, kSprayer, 1);
+    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 6, [] { return woodtest::StateOf(kFlower) == 2; }));
+    EXPECT_TRUE(flags_progress_get(228));
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3295)"));
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("camera"), "camera(1)"));
+    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 10, [] { return woodtest::StateOf(kSprayer) == 4; }))
+        << "the summer farewell follows the growth";
+}
+
+TEST(WoodFlowerTest, TheAutumnGrowthPaysPiece77AndIsUndoneOnALoadUntilThePieceIsKnown) {
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
+    ASSERT_TRUE(Enter(world, kAutumn, { 227, 228 }));
+    world.game.OnGameThread([] { flower_grow_now(); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_TRUE(flags_progress_get(229));
+    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 8, [] { return fx_piece_is_spawned(77); }));
+    qztest::Seams().kitMaps[woodtest::kOtherWorldMap] = woodtest::Wide();
+    ASSERT_TRUE(woodtest::ChangeMap(world, woodtest::kOtherWorldMap));
+    ASSERT_TRUE(woodtest::ChangeMap(world, kAutumn));
+    EXPECT_FALSE(flags_progress_get(229)) << "the piece was left lying";
+    EXPECT_EQ(woodtest::StateOf(kFlower), 1) << "the autumn stage can grow again";
+    EXPECT_EQ(actor_find_by_id(kBloom), nullptr);
+}
+
+TEST(WoodFlowerTest, TheSilentGrowthSetsTheFlagWithoutMusicCameraOrPiece) {
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
+    worldtest::BehaviourAnswers answers({ { 68, true } });
+    ASSERT_TRUE(Enter(world, kAutumn, { 227, 228 }));
+    ASSERT_TRUE(world.Step(30 * 9));
+    EXPECT_TRUE(flags_progress_get(229));
+    EXPECT_FALSE(woodtest::Seen(world.TraceOf("track"), "track(45)"));
+    EXPECT_FALSE(woodtest::Seen(world.TraceOf("camera"), "camera(0)"));
+    EXPECT_FALSE(fx_piece_is_spawned(77));
+}
+
+} // namespace

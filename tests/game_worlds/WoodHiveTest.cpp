@@ -1,0 +1,148 @@
+// The hive's mini-game: the controller asks once the player comes close in the normal
+// form, then bees rise and dive, at most 3 alive and 10 in all, each faster by the
+// kills so far; ten kills win. Inside the quiz board game the countdown running out
+// loses and ten kills set the won flag.
+#include "WoodWorld.h"
+
+#include "core2/level/levelspecificflags.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "core2/zzw/wood.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kHiveMap = 90;
+constexpr int32_t kController = 665;
+constexpr int32_t kBee = 667;
+constexpr int32_t kHeldPiece = 70;
+
+std::shared_ptr<qztest::WorldKitMap> HiveMap() {
+    auto kit = woodtest::Wide();
+    kit->Spawn(kController, { 0, 0, -1000 }).Spawn(kHeldPiece, { 0, 0, -1000 });
+    return kit;
+}
+
+// Enters the hive, then sets the global flags (the quiz board's, for its cases).
+bool EnterHive(worldtest::WorldRun& world, std::initializer_list<int32_t> globals = {}) {
+    qztest::Seams().kitMaps[kHiveMap] = HiveMap();
+    if (!world.Boot() || !woodtest::ChangeMap(world, kHiveMap)) {
+        return false;
+    }
+    world.game.OnGameThread([globals] {
+        for (const int32_t flag : globals) {
+            flags_global_set(flag, 1);
+        }
+    });
+    return world.Step(2);
+}
+
+std::vector<ActorRecord*> Bees() {
+    std::vector<ActorRecord*> bees;
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        ActorRecord* actor = actor_array_at(slot);
+        if (actor_id_of(actor) == kBee && !actor_removal_pending(actor)) {
+            bees.push_back(actor);
+        }
+    }
+    return bees;
+}
+
+float TopSpeed(const ActorRecord* bee) {
+    float value;
+    std::memcpy(&value, &bee->local[7], sizeof(value));
+    return value;
+}
+
+// Strikes every flying bee each frame until the game reaches state, keeping the most
+// bees alive at once and the top speeds seen.
+struct Swat {
+    size_t mostAlive = 0;
+    std::vector<float> topSpeeds;
+};
+
+Swat SwatUntil(worldtest::WorldRun& world, int32_t frames, int32_t state) {
+    Swat swat;
+    for (int32_t frame = 0; frame < frames && woodtest::StateOf(kController) != state; frame++) {
+        swat.mostAlive = std::max(swat.mostAlive, Bees().size());
+        world.game.OnGameThread([&] {
+            for (ActorRecord* bee : Bees()) {
+                const int32_t s = actor_state_get(bee);
+                if (s >= 1 && s <= 3 && bee->marker->collision2 != nullptr) {
+                    swat.topSpeeds.push_back(TopSpeed(bee));
+                    bee->marker->collision2(bee->marker, player_marker_get(), 0);
+                }
+            }
+        });
+        EXPECT_TRUE(woodtest::ReadOn(world));
+    }
+    return swat;
+}
+
+TEST(WoodHiveTest, TheGameAsksOnceThenTenKillsOfAtMostThreeBeesWinIt) {
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
+    ASSERT_TRUE(EnterHive(world));
+    ASSERT_EQ(woodtest::StateOf(kController), 1);
+    world.ClearTrace();
+    woodtest::PutPlayer(world, { 0.0f, 0.0f, -800.0f });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_GE(woodtest::StateOf(kController), 2) << "asked, or playing once the rules were read";
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3298)"));
+    EXPECT_TRUE(flags_global_get(181));
+    woodtest::PutPlayer(world, { 0.0f, 0.0f, 2500.0f });
+    const Swat swat = SwatUntil(world, 30 * 60, 4);
+    ASSERT_EQ(woodtest::StateOf(kController), 4);
+    EXPECT_LE(swat.mostAlive, 3u);
+    size_t spawned = 0;
+    for (const std::string& line : world.TraceOf("spawn")) {
+        spawned += line.rfind("spawn(667,", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(spawned, 10u) << "ten bees in all";
+    ASSERT_FALSE(swat.topSpeeds.empty());
+    EXPECT_FLOAT_EQ(swat.topSpeeds.front(), 1000.0f);
+    EXPECT_FLOAT_EQ(swat.topSpeeds.back(), 1900.0f) << "the tenth bee after nine kills";
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3300)"));
+}
+
+TEST(WoodHiveTest, InTheQuizTheCountdownRunningOutLoses) {
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
+    ASSERT_TRUE(EnterHive(world, { 2, 3, 5 }));
+    ASSERT_EQ(woodtest::StateOf(kController), 3);
+    EXPECT_EQ(gamestate_item_get(6), 1);
+    world.game.OnGameThread([] { gamestate_item_set(0, 0); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_FALSE(flags_global_get(3));
+    EXPECT_FALSE(flags_global_get(5)) << "lost";
+    EXPECT_EQ(gamestate_item_get(6), 0);
+}
+
+TEST(WoodHiveTest, InTheQuizTenKillsWin) {
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
+    ASSERT_TRUE(EnterHive(world, { 2, 3 }));
+    ASSERT_EQ(woodtest::StateOf(kController), 3);
+    SwatUntil(world, 30 * 60, 4);
+    EXPECT_EQ(woodtest::StateOf(kController), 4);
+    EXPECT_TRUE(flags_global_get(5));
+    EXPECT_FALSE(flags_global_get(3));
+}
+
+TEST(WoodHiveTest, TheSummerHiveDoorBreaksForTheVisit) {
+    auto kit = woodtest::Wide();
+    kit->Spawn(664, { 0, 0, 0 });
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
+    qztest::Seams().kitMaps[woodtest::kSummer] = kit;
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(woodtest::ChangeMap(world, woodtest::kSummer));
+    world.game.OnGameThread([] {
+        ActorRecord* door = actor_find_by_id(664);
+        door->marker->collision2(door->marker, player_marker_get(), 0);
+    });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(actor_find_by_id(664), nullptr);
+    EXPECT_TRUE(flags_level_get(16));
+}
+
+} // namespace

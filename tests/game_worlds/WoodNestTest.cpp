@@ -1,0 +1,92 @@
+// The young eagle's nest: in summer it is fed caterpillars thrown from its far side,
+// eating each one until the fifth, which goes straight to the fed scene; a team mate's
+// feeding shows the eating here without setting the flag; and the caterpillars come
+// out only once the egg has hatched.
+#include "CoopFake.h"
+#include "WoodWorld.h"
+
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "core2/zzw/wood.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using woodtest::kSpring;
+using woodtest::kSummer;
+
+constexpr int32_t kNest = 673;
+constexpr int32_t kCaterpillar = 674;
+constexpr int32_t kCaterpillars = 34;
+constexpr Vec3f kNestPlace = { -4900.0f, 4619.0f, 0.0f };
+
+std::shared_ptr<qztest::WorldKitMap> NestMap() {
+    auto kit = woodtest::Wide();
+    kit->Floor(-7000.0f, -2000.0f, -2000.0f, 2000.0f, kNestPlace.y);
+    kit->Spawn(kNest, { 0, 0, 0 });
+    kit->Spawn(kCaterpillar, { 2000, 0, 2000 });
+    return kit;
+}
+
+bool EnterSummer(worldtest::WorldRun& world, std::initializer_list<int32_t> flags) {
+    qztest::Seams().kitMaps[kSummer] = NestMap();
+    if (!world.Boot()) {
+        return false;
+    }
+    world.game.OnGameThread([flags] {
+        for (const int32_t flag : flags) {
+            flags_progress_set(flag, 1);
+        }
+    });
+    return woodtest::ChangeMap(world, kSummer);
+}
+
+TEST(WoodNestTest, TheNestSitsAtItsPlaceAndWaitsOnceTheEggHasHatched) {
+    worldtest::WorldRun world(woodtest::Wide(), kSpring);
+    ASSERT_TRUE(EnterSummer(world, { 230 }));
+    const ActorRecord* nest = actor_find_by_id(kNest);
+    ASSERT_NE(nest, nullptr);
+    EXPECT_FLOAT_EQ(nest->position.x, kNestPlace.x);
+    EXPECT_FLOAT_EQ(nest->position.y, kNestPlace.y);
+    EXPECT_EQ(actor_state_get(nest), 1);
+    EXPECT_EQ(woodtest::StateOf(kCaterpillar), 1) << "crawling once the egg hatched";
+}
+
+TEST(WoodNestTest, BeforeTheEggHatchesThereIsNoSummerNestAndTheCaterpillarsHide) {
+    worldtest::WorldRun world(woodtest::Wide(), kSpring);
+    ASSERT_TRUE(EnterSummer(world, {}));
+    EXPECT_EQ(actor_find_by_id(kNest), nullptr);
+    EXPECT_EQ(woodtest::StateOf(kCaterpillar), 5);
+}
+
+TEST(WoodNestTest, ACaterpillarTouchedIsPickedUpWithTheFirstTimeDialog) {
+    worldtest::WorldRun world(woodtest::Wide(), kSpring);
+    ASSERT_TRUE(EnterSummer(world, { 230 }));
+    const Vec3f at = actor_find_by_id(kCaterpillar)->position;
+    woodtest::PutPlayer(world, at);
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(actor_find_by_id(kCaterpillar), nullptr);
+    EXPECT_EQ(gamestate_item_get(kCaterpillars), 1);
+    EXPECT_TRUE(flags_global_get(178));
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3271)"));
+}
+
+TEST(WoodNestTest, ATeamMatesFeedingShowsTheEatingWithoutTheFlag) {
+    worldtest::WorldRun world(woodtest::Wide(), kSpring);
+    worldtest::CoopFake team;
+    ASSERT_TRUE(EnterSummer(world, { 230 }));
+    team.counters[{ kSummer, 0 }] = 2;
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(woodtest::StateOf(kNest), 5) << "eating";
+    EXPECT_FALSE(flags_progress_get(231));
+    team.counters[{ kSummer, 0 }] = 5;
+    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 4, [] { return woodtest::StateOf(kNest) == 1; }));
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(woodtest::StateOf(kNest), 1) << "the need met by the team waits for the flag";
+    world.game.OnGameThread([] { flags_progress_set(231, 1); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(woodtest::StateOf(kNest), 4) << "the flag arrived: grown";
+}
+
+} // namespace

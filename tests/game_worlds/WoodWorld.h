@@ -1,0 +1,98 @@
+#pragma once
+// Fixtures of the seasons world's cases: its map ids, a wide kit map, map changes
+// within the run, the player put at a point, and the actors the cases read.
+#include "WorldRun.h"
+
+#include "core2/actor/actor.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_record.h"
+#include "core2/gc/dialog.h"
+#include "core2/map/gsworld.h"
+#include "core2/state/gameloop.h"
+#include "core2/zv/player.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace woodtest {
+
+constexpr int32_t kHub = 64;
+constexpr int32_t kSpring = 67;
+constexpr int32_t kSummer = 68;
+constexpr int32_t kAutumn = 69;
+constexpr int32_t kWinter = 70;
+constexpr int32_t kOtherWorldMap = 2;
+
+// A floor over x and z from -9000 to 9000 at height 0, with the player's entrances 1
+// to 3 far from the middle.
+inline std::shared_ptr<qztest::WorldKitMap> Wide() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -9, -3, -9 }, Vec3i { 8, 6, 8 });
+    kit->Floor(-9000.0f, -9000.0f, 9000.0f, 9000.0f, 0.0f);
+    for (int32_t entrance = 1; entrance <= 3; entrance++) {
+        kit->Node(qztest::KitEntryPoint(entrance, { 6000, 0, 6000 + 300 * entrance }));
+    }
+    return kit;
+}
+
+// A spawn node with its own node id, which a reload matches the actor's saved copy by.
+inline void SpawnLinked(qztest::WorldKitMap& kit, int32_t actorId, Vec3i at, uint32_t nodeId) {
+    NodeProp node = qztest::KitSpawn(actorId, at);
+    node.linkWord = nodeId;
+    kit.Node(node);
+}
+
+// Asks for map and runs until the world stands on it.
+inline bool ChangeMap(worldtest::WorldRun& world, int32_t map, int32_t entrance = 1) {
+    world.game.OnGameThread([map, entrance] { gameloop_map_change_request(map, entrance, 0); });
+    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return map_current_id() == map && world.Step(2);
+}
+
+inline void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
+    world.game.OnGameThread([at] { player_pos_set(&at); });
+}
+
+inline int32_t StateOf(int32_t actorId) {
+    const ActorRecord* actor = actor_find_by_id(actorId);
+    return actor != nullptr ? actor_state_get(actor) : -1;
+}
+
+// One frame in which the player reads every open dialog away; false when the game
+// stalled.
+inline bool ReadOn(worldtest::WorldRun& world) {
+    world.game.OnGameThread([] {
+        if (dialog_is_open()) {
+            dialog_close();
+        }
+    });
+    return world.Step();
+}
+
+// Steps up to frames frames, reading dialogs away, until done answers true; false when
+// it never did.
+template <typename Done>
+bool RunUntil(worldtest::WorldRun& world, int32_t frames, Done done) {
+    for (int32_t frame = 0; frame < frames && !done(); frame++) {
+        if (!ReadOn(world)) {
+            return false;
+        }
+    }
+    return done();
+}
+
+inline bool Seen(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+inline size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+} // namespace woodtest
