@@ -19,11 +19,9 @@ void overlay9_thrower_removed(void) {}
 void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay3_register_actors(void) {}
-void overlay4_register_actors(void) {}
 void overlay9_register_actors(void) {}
 void overlay10_register_actors(void) {}
 void overlay14_register_actors(void) {}
-void overlay4_reset_state(void) {}
 void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}
 int32_t overlay4_counter_get(void) {
     return 0;
@@ -39,7 +37,6 @@ bool egg_can_hit_kind174(ActorMarker*) {
     return false;
 }
 void egg_hit_kind174(ActorMarker*) {}
-void egg_hit_kind187(ActorMarker*) {}
 bool egg_can_hit_kind252(ActorMarker*) {
     return false;
 }
