@@ -114,4 +114,94 @@ TEST_F(DesertWaterTest, HoldingThePlateAndThreeHitsBreakTheGateAndRaiseTheWaterO
     EXPECT_EQ(actor_state_get(Gate(646)), kComingOut) << "the next gate comes out";
 }
 
+TEST_F(DesertWaterTest, HitsCountOnlyWhileTheGateSlidesAndLettingGoReturnsItToWaiting) {
+    Enter(0);
+    ASSERT_TRUE(HoldUntil(645, kWaiting, 3 * 30));
+    for (int32_t hit = 0; hit < 3; hit++) {
+        Hit(645);
+        ASSERT_TRUE(world.Step());
+    }
+    ASSERT_TRUE(HoldUntil(645, kSliding, 4 * 30));
+    EXPECT_TRUE(world.TraceOf("track").empty()) << "hits while waiting are dropped";
+    // Let go in mid-slide: back to waiting with no time left to wait.
+    baytest::PutPlayer(world, { -3000.0f, 0.0f, 3000.0f });
+    ASSERT_TRUE(world.Step(10));
+    ASSERT_EQ(actor_state_get(Gate(645)), kWaiting);
+    ASSERT_TRUE(HoldUntil(645, kSliding, 3));
+    Hit(645);
+    baytest::PutPlayer(world, kPlateAt);
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(world.TraceOf("track"), (std::vector<std::string> { "track(43)" }));
+}
+
+struct RevisitCase {
+    int32_t step;
+    int32_t out;
+    float height;
+    bool plate;
+};
+
+class DesertWaterRevisitTest : public DesertWaterTest, public testing::WithParamInterface<RevisitCase> {};
+
+TEST_P(DesertWaterRevisitTest, ARevisitShowsTheStepReached) {
+    const RevisitCase& c = GetParam();
+    Enter(c.step);
+    ASSERT_TRUE(world.Step(2));
+    for (int32_t gate = 645; gate <= 647; gate++) {
+        const int32_t step = gate - 645;
+        if (step < c.step) {
+            EXPECT_EQ(Gate(gate), nullptr) << gate;
+        } else {
+            ASSERT_NE(Gate(gate), nullptr) << gate;
+            EXPECT_EQ(actor_state_get(Gate(gate)), gate == c.out ? kComingOut : kHidden) << gate;
+        }
+    }
+    EXPECT_FLOAT_EQ(WaterHeight(), c.height);
+    EXPECT_EQ(actor_find_by_id(kPlate) != nullptr, c.plate);
+    EXPECT_FLOAT_EQ(overlay4_water_height(c.step), c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DesertWaterRevisitTest,
+                         testing::Values(RevisitCase { 1, 646, 1725.0f, true }, RevisitCase { 2, 647, 2075.0f, true },
+                                         RevisitCase { 3, 0, 2425.0f, false }),
+                         [](const testing::TestParamInfo<RevisitCase>& info) {
+                             return "Step" + std::to_string(info.param.step);
+                         });
+
+// The last gate and a map without the water surface.
+struct BreakCase {
+    const char* name;
+    int32_t step;
+    bool surface;
+    int32_t camera;
+    bool finalTrack;
+};
+
+class DesertWaterBreakTest : public DesertWaterTest, public testing::WithParamInterface<BreakCase> {};
+
+TEST_P(DesertWaterBreakTest, TheBreakSavesTheNextStep) {
+    const BreakCase& c = GetParam();
+    Enter(c.step, c.surface);
+    const int32_t id = 645 + c.step;
+    ASSERT_TRUE(HoldUntil(id, kBack, 6 * 30));
+    for (int32_t hit = 0; hit < 3; hit++) {
+        Hit(id);
+        baytest::PutPlayer(world, kPlateAt);
+        ASSERT_TRUE(world.Step(2));
+    }
+    ASSERT_TRUE(world.Step(10 * 30));
+    EXPECT_EQ(Gate(id), nullptr);
+    EXPECT_EQ(overlay4_water_step_get(), c.step + 1);
+    EXPECT_EQ(baytest::Seen(world.TraceOf("track"), "track(45)"), c.finalTrack);
+    EXPECT_EQ(baytest::Seen(world.TraceOf("camera"), "camera(" + std::to_string(c.camera) + ")"), !c.finalTrack);
+    if (c.surface) {
+        EXPECT_FLOAT_EQ(WaterHeight(), overlay4_water_height(c.step + 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, DesertWaterBreakTest,
+                         testing::Values(BreakCase { "LastGate", 2, true, 24, true },
+                                         BreakCase { "NoSurface", 0, false, 22, false }),
+                         [](const testing::TestParamInfo<BreakCase>& info) { return info.param.name; });
+
 } // namespace

@@ -204,7 +204,10 @@ bool Slide(ActorRecord* gate, float dt) {
                                         200.0f, 1500.0f);
     }
     if (!overlay4_plate_is_held()) {
-        overlay4_water_gate_set_state(gate, kGateWaiting);
+        // Back to waiting with no time left to wait: the slide resumes as soon as the
+        // plate is held again. The slide sound goes with the slide.
+        SlideSoundRelease(gate);
+        StateBits(gate, kGateWaiting);
     }
     return true;
 }
