@@ -25,6 +25,7 @@
 #include "port/Network/KelstoGame.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 using namespace desert;

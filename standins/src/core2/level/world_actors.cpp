@@ -16,7 +16,8 @@ bool cheat_entry_is_active(void) {
 }
 void overlay9_thrower_added(void) {}
 void overlay9_thrower_removed(void) {}
-void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
+void tundry_race_trigger_jump(NodeProp*, ActorMarker*) {}
+void tundry_race_trigger_finish(NodeProp*, ActorMarker*) {}
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay3_register_actors(void) {}
 void overlay9_register_actors(void) {}
