@@ -9,9 +9,11 @@
 #include "core2/state/gamestate.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
+#include "support/PathNodes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -186,5 +188,43 @@ INSTANTIATE_TEST_SUITE_P(Starters, DesertStarterTest, testing::Values(StarterCas
                          [](const testing::TestParamInfo<StarterCase>& info) {
                              return "Flag" + std::to_string(info.param.flag);
                          });
+
+} // namespace
+
+namespace {
+
+constexpr int32_t kLift = 320;
+
+// The lift at the start of a path that does not loop.
+std::shared_ptr<qztest::WorldKitMap> LiftMap() {
+    auto kit = deserttest::Wide();
+    kit->Spawn(kLift, { 0, 0, 1000 });
+    kit->Node(qztest::KitPathNode(1, 2, { 0, 0, 1000 }))
+        .Node(qztest::KitPathNode(2, 3, { 0, 0, 1200 }))
+        .Node(qztest::KitPathNode(3, 0, { 0, 0, 1400 }));
+    return kit;
+}
+
+TEST(DesertLiftTest, TheRideEndsAtTheEndOfAPathThatDoesNotLoop) {
+    worldtest::WorldRun world(LiftMap(), kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    ActorRecord* lift = actor_find_by_id(kLift);
+    ASSERT_NE(lift, nullptr);
+    const size_t start = qztest::SeamLog::Calls().size();
+    world.game.OnGameThread([] { flags_map_set(3, 1); });
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([] { EXPECT_TRUE(flags_map_get(4)) << "moving"; });
+    const auto calls = qztest::SeamLog::Calls();
+    EXPECT_NE(std::find(calls.begin() + static_cast<std::ptrdiff_t>(start), calls.end(), "script(1)"), calls.end());
+    bool ended = false;
+    for (int32_t frame = 0; frame < 60 * 30 && !ended; frame++) {
+        ASSERT_TRUE(world.Step());
+        world.game.OnGameThread([&ended] { ended = !flags_map_get(3); });
+    }
+    EXPECT_TRUE(ended) << "map flag 3 cleared at the path's end";
+    world.game.OnGameThread([] { EXPECT_FALSE(flags_map_get(4)); });
+    EXPECT_GT(lift->pathProgress, 0.9f);
+}
 
 } // namespace

@@ -143,7 +143,7 @@ void CoopRestore(ActorRecord* gate) {
         return;
     }
     const int32_t n = GateNumber(gate);
-    if (actor_state_get(gate) == kStanding && n <= PassesCounted() && n < kGates + 1) {
+    if (actor_state_get(gate) == kStanding && n <= PassesCounted()) {
         PlayPassedOnce(gate);
         RaiseNext(n);
     }

@@ -68,9 +68,8 @@ void PlayFromStart(ActorRecord* statue, int32_t state) {
     actor_state_play_from_start(statue, state);
 }
 
-void PlayPacked(const ActorRecord* statue, uint32_t sound, uint32_t volume) {
+void PlayPacked(uint32_t sound, uint32_t volume) {
     sfx_play_packed(creature::Packed(sound, volume / 32, 818));
-    (void)statue;
 }
 
 bool Near(const Vec3f& player, const Vec3f& point) {
@@ -111,7 +110,7 @@ void Wait(ActorRecord* statue) {
 void React(ActorRecord* statue) {
     for (const float phase : { 0.2f, 0.45f, 0.8f }) {
         if (actor_anim_crossed(statue, phase)) {
-            PlayPacked(statue, 212, 32000);
+            PlayPacked(212, 32000);
         }
     }
     if (actor_anim_crossed(statue, 0.99f)) {
@@ -126,13 +125,13 @@ void React(ActorRecord* statue) {
 
 void Open(ActorRecord* statue) {
     if (actor_anim_crossed(statue, 0.135f) || actor_anim_crossed(statue, 0.3f)) {
-        PlayPacked(statue, 212, 32000);
+        PlayPacked(212, 32000);
     }
     if (actor_anim_crossed(statue, 0.63f)) {
-        PlayPacked(statue, 213, 32736);
+        PlayPacked(213, 32736);
     }
     if (actor_anim_crossed(statue, 0.83f)) {
-        PlayPacked(statue, 214, 32736);
+        PlayPacked(214, 32736);
     }
     if (actor_anim_crossed(statue, 0.94f) && !flags_global_get(kParadeFlag)) {
         flags_map_set(kOpenFlag, 1);
