@@ -5,6 +5,7 @@
 
 #include "core2/map/mapspecificflags.h"
 #include "core2/map/warp.h"
+#include "support/PathNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,17 @@ using qztest::SeamLog;
 constexpr int32_t kStatue = 503;
 // An actor whose marker stands in for the projectile that entered a target.
 constexpr int32_t kShot = 504;
+constexpr int32_t kSlab = 109;
 
 std::shared_ptr<qztest::WorldKitMap> StatueMap() {
     auto kit = deserttest::Wide();
     kit->Spawn(kStatue, { 2000, 0, 2000 });
     kit->Spawn(kShot, { 2000, 0, 2600 });
+    // The slab that slides once the statue is open, at the start of its path.
+    kit->Spawn(kSlab, { 3000, 0, 0 });
+    kit->Node(qztest::KitPathNode(1, 2, { 3000, 0, 0 }))
+        .Node(qztest::KitPathNode(2, 3, { 3000, 0, 300 }))
+        .Node(qztest::KitPathNode(3, 0, { 3000, 0, 600 }));
     return kit;
 }
 
@@ -103,6 +110,14 @@ TEST_P(DesertStatueOpenTest, BothTargetsOpenTheStatueAndSetMapFlagSixteen) {
     ASSERT_TRUE(world.Step(70));
     EXPECT_TRUE(MapFlag(16));
     EXPECT_TRUE(baytest::Seen(world.TraceOf("track"), "track(45)")) << "the jingle 2 s after the second hit";
+    // The slab reads the open statue: it slides, and its dialog follows 4 s later.
+    const ActorRecord* slab = actor_find_by_id(kSlab);
+    ASSERT_NE(slab, nullptr);
+    const float from = slab->position.z;
+    ASSERT_TRUE(world.Step(5 * 30));
+    EXPECT_GT(slab->position.z, from);
+    EXPECT_TRUE(MapFlag(2));
+    EXPECT_EQ(baytest::Seen(world.TraceOf("dialog"), "dialog(2685)"), c.scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, DesertStatueOpenTest,
