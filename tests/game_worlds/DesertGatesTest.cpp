@@ -1,7 +1,9 @@
 // The five rising gates: each takes its slot on its first update; the last one shuffles
 // gates two to five with the camera scripts 5 to 8 alongside; gate 1 always rises first.
+#include "CoopFake.h"
 #include "DesertWorld.h"
 
+#include "core2/map/mapspecificflags.h"
 #include "core2/world/cube.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,29 @@ TEST(DesertGatesTest, EveryMapStartForgetsTheGates) {
     ASSERT_TRUE(baytest::ChangeMap(world, deserttest::kChamberMap));
     for (int32_t n = 1; n <= 5; n++) {
         EXPECT_EQ(overlay4_gate_marker(n), nullptr) << n;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DesertGatesTest, TheTeamsPassesSinkThePassedGatesAndLeaveTheNextRisen) {
+    worldtest::CoopFake team;
+    worldtest::WorldRun world(Gates(), kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    world.game.OnGameThread([] {
+        flags_map_set(7, 1);
+        flags_map_set(8, 1);
+    });
+    ASSERT_TRUE(world.Step(3));
+    for (int32_t n = 1; n <= 5; n++) {
+        const ActorMarker* marker = overlay4_gate_marker(n);
+        ASSERT_NE(marker, nullptr);
+        const int32_t state = actor_state_get(marker_get_actor(const_cast<ActorMarker*>(marker)));
+        EXPECT_EQ(state != 1, n <= 2) << "gate " << n << " passed";
+        EXPECT_EQ((marker->prop->flags & PROP_FLAG_VISIBLE) != 0, n == 3) << "gate " << n << " active";
     }
 }
 

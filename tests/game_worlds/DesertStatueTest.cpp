@@ -1,6 +1,7 @@
 // The statue and its egg targets, reached through the warp table's handlers 7 and 8:
 // one target hit twice counts once and makes the statue react; both open it and set
 // map flag 16, with or without its scene.
+#include "CoopFake.h"
 #include "DesertWorld.h"
 
 #include "core2/map/mapspecificflags.h"
@@ -123,5 +124,33 @@ TEST_P(DesertStatueOpenTest, BothTargetsOpenTheStatueAndSetMapFlagSixteen) {
 INSTANTIATE_TEST_SUITE_P(Scenes, DesertStatueOpenTest,
                          testing::Values(OpenCase { "WithScene", true }, OpenCase { "WithoutScene", false }),
                          [](const testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+TEST_F(DesertStatueTest, TheTeamSharesTheOpenSlab) {
+    worldtest::CoopFake team;
+    Boot();
+    ASSERT_TRUE(Hits({ 7, 8 }));
+    ASSERT_TRUE(world.Step(70));
+    ASSERT_TRUE(MapFlag(16));
+    ASSERT_TRUE(world.Step());
+    EXPECT_EQ(team.sent, (std::vector<std::string> { "PUZZLE_STEP(5, 1, 0)" })) << "the opening is sent once";
+}
+
+TEST_F(DesertStatueTest, ASlabATeammateOpenedSlidesWithoutTheScene) {
+    worldtest::CoopFake team;
+    team.puzzleBits[{ kValleyMap, 5 }] = 1;
+    Boot();
+    const ActorRecord* slab = actor_find_by_id(kSlab);
+    ASSERT_NE(slab, nullptr);
+    const float from = slab->position.z;
+    ASSERT_TRUE(world.Step(5 * 30));
+    EXPECT_TRUE(MapFlag(16));
+    EXPECT_GT(slab->position.z, from);
+    EXPECT_TRUE(world.TraceOf("dialog").empty());
+    EXPECT_TRUE(team.sent.empty());
+}
 
 } // namespace
