@@ -72,7 +72,6 @@ constexpr uint8_t kGateSteps[kGateCount] = { 0, 1, 2 };
 
 uint8_t sPlateHold = 0;
 
-
 uint32_t Packed(uint32_t sound, uint32_t volume, uint32_t pitch) {
     return creature::Packed(sound, volume / 32, pitch);
 }
@@ -124,8 +123,8 @@ void RestAnimation(const ActorRecord* gate) {
     SkelMode(gate, SKEL_ANIM_ONCE);
 }
 
-void GateAnimation(const ActorRecord* gate, float blend) {
-    SkelPlay(gate, kGateAnim, blend, 3.0f);
+void GateAnimation(const ActorRecord* gate) {
+    SkelPlay(gate, kGateAnim, 1.0f, 3.0f);
     if (SkeletalAnimPlayer* player = Skeleton(gate)) {
         skel_anim_time_set(player, 0.27f);
     }
@@ -160,12 +159,9 @@ void Broken(const ActorRecord* gate) {
     delay_player_control(end, PLAYER_CONTROL_POP_LOCK);
 }
 
-// Into a sliding state (from waiting, or turning at an end of the slide); the hit flag
-// stays, so a hit on the turning frame counts on the next.
-void StartSliding(ActorRecord* gate, int32_t state) {
-    const int32_t previous = actor_state_get(gate);
-    DeferDraw(gate);
-    Collidable(gate, true);
+// A new slide sound for a sliding state; from waiting, the animation comes to rest and
+// the gate clanks.
+void SlideInto(ActorRecord* gate, int32_t previous) {
     if (Sliding(previous)) {
         SlideSoundRelease(gate);
     }
@@ -174,6 +170,14 @@ void StartSliding(ActorRecord* gate, int32_t state) {
         RestAnimation(gate);
         sfx_play_packed_at(Packed(222, 32672, 1023), &gate->position, 500u | (1500u << 16));
     }
+}
+
+// Into a sliding state (from waiting, or turning at an end of the slide); the hit flag
+// stays, so a hit on the turning frame counts on the next.
+void StartSliding(ActorRecord* gate, int32_t state) {
+    DeferDraw(gate);
+    Collidable(gate, true);
+    SlideInto(gate, actor_state_get(gate));
     StateBits(gate, state);
 }
 
@@ -410,15 +414,19 @@ void overlay4_water_gate_set_state(ActorRecord* actor, int32_t state) {
         DeferDraw(actor);
         Collidable(actor, true);
     }
-    if (Sliding(previous)) {
-        SlideSoundRelease(actor);
-    }
     if (Sliding(state)) {
-        SlideSoundStart(actor);
+        SlideInto(actor, previous);
+    } else {
+        if (Sliding(previous)) {
+            SlideSoundRelease(actor);
+        }
+        if (previous == kGateWaiting && state != kGateWaiting) {
+            RestAnimation(actor);
+        }
     }
     switch (state) {
         case kGateComingOut:
-            GateAnimation(actor, 1.0f);
+            GateAnimation(actor);
             LocalFloatSet(actor, kT, 0.0f);
             LocalVecSet(actor, kHome, actor->position);
             if (previous == kGateHidden) {
@@ -428,18 +436,8 @@ void overlay4_water_gate_set_state(ActorRecord* actor, int32_t state) {
             break;
         case kGateWaiting:
             LocalFloatSet(actor, kWait, 3.0f);
-            GateAnimation(actor, 1.0f);
+            GateAnimation(actor);
             break;
-        default:
-            break;
-    }
-    if (previous == kGateWaiting && state != kGateWaiting) {
-        RestAnimation(actor);
-        if (Sliding(state)) {
-            sfx_play_packed_at(Packed(222, 32672, 1023), &actor->position, 500u | (1500u << 16));
-        }
-    }
-    switch (state) {
         case kGateBreaking:
             delay_player_control(0.0f, PLAYER_CONTROL_LOCK_2);
             SkelPlay(actor, kGateAnim, 0.0f, 3.0f);
