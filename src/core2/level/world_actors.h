@@ -93,6 +93,9 @@ void overlay9_thrower_removed(void);
 void warpevent_world_a(int32_t warpId, NodeProp* trigger, ActorMarker* marker);
 void warpevent_world_b(int32_t warpId, NodeProp* trigger, ActorMarker* marker);
 void warpevent_final_battle(int32_t warpId, NodeProp* trigger, ActorMarker* marker);
+/* The race's jump and finish triggers of the peak world (warp ids 73 and 74). */
+void tundry_race_trigger_jump(NodeProp* trigger, ActorMarker* marker);
+void tundry_race_trigger_finish(NodeProp* trigger, ActorMarker* marker);
 
 struct Gfx;
 struct Mtx;

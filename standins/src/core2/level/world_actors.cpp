@@ -16,12 +16,11 @@ bool cheat_entry_is_active(void) {
 }
 void overlay9_thrower_added(void) {}
 void overlay9_thrower_removed(void) {}
-void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
+void tundry_race_trigger_jump(NodeProp*, ActorMarker*) {}
+void tundry_race_trigger_finish(NodeProp*, ActorMarker*) {}
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay3_register_actors(void) {}
-void overlay4_register_actors(void) {}
 void overlay9_register_actors(void) {}
-void overlay4_reset_state(void) {}
 void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}
 int32_t overlay4_counter_get(void) {
     return 0;
@@ -37,7 +36,6 @@ bool egg_can_hit_kind174(ActorMarker*) {
     return false;
 }
 void egg_hit_kind174(ActorMarker*) {}
-void egg_hit_kind187(ActorMarker*) {}
 bool egg_can_hit_kind252(ActorMarker*) {
     return false;
 }

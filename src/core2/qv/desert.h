@@ -1,0 +1,121 @@
+#pragma once
+/* Quasbi's Valley (level 7, code unit 4): the world's actor kinds and the operations the
+ * rest of the game reaches. The world keeps one block across its maps, the five rising
+ * gates' markers, cleared by overlay4_reset_state at every map start of the world. The
+ * water step of the pyramid (0 to 3) lives in the saved progress bits 248-249.
+ * Game thread; nothing here logs, and a missing actor or node skips its step. */
+#include "core2/actor/actor_record.h"
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct Gfx;
+struct Mtx;
+struct Vtx;
+
+/* The empty handler of kinds without code of their own, and the draw that skips state 1. */
+void overlay4_stub_empty(ActorRecord* actor);
+void overlay4_skip_state1_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
+/* The flag-driven doors, lifts and timers (map flags 2 to 6, 13 and 16 of their map). A
+ * listener of "OnWaterPyramidTimer" may change the door's seconds; they are kept to 1
+ * to 42, so the door's 10-bit frame counter and the HUD agree. */
+void overlay4_slab_update(ActorRecord* actor);
+void overlay4_lift_update(ActorRecord* actor);
+void overlay4_timed_door_update(ActorRecord* actor);
+void overlay4_rising_door_update(ActorRecord* actor);
+void overlay4_drop_gate_update(ActorRecord* actor);
+void overlay4_flag3_timer_update(ActorRecord* actor);
+void overlay4_flag5_marker_update(ActorRecord* actor);
+void overlay4_flag13_marker_update(ActorRecord* actor);
+void overlay4_flag6_timer_update(ActorRecord* actor);
+void overlay4_coffin_prop_update(ActorRecord* actor);
+void overlay4_secret_egg_update(ActorRecord* actor);
+/* The seconds a listener asked for, kept to what the door can count. */
+int32_t overlay4_timer_seconds_clamp(int32_t seconds);
+/* A path step that keeps the actor's yaw, pitch and roll. */
+void overlay4_path_step_keep_rotation(ActorRecord* actor);
+
+/* The water steps of the pyramid: the surface (actor 797), the three sliding gates
+ * (actors 645 to 647, one per step) and the floor plate (actor 648) that sets the
+ * current gate sliding while the player stands on it. A gate breaks at its third hit,
+ * raises the water one step at once and writes the step 3.5 s later. */
+int32_t overlay4_water_step_get(void);
+/* The surface's height at water step s: s / 3 x 1050 + 1375. */
+float overlay4_water_height(int32_t step);
+void overlay4_water_level_update(ActorRecord* actor);
+void overlay4_water_level_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay4_water_level_raise(ActorMarker* surface, int32_t step);
+void overlay4_water_gate_update(ActorRecord* actor);
+void overlay4_water_gate_set_state(ActorRecord* actor, int32_t state);
+void overlay4_water_gate_free(ActorRecord* actor);
+/* A projectile reached a gate (marker kind 187): the hit counts while the gate slides. */
+void overlay4_water_gate_hit(ActorMarker* gate);
+void overlay4_plate_update(ActorRecord* actor);
+void overlay4_plate_touched(ActorMarker* marker, ActorMarker* other, int32_t flag);
+bool overlay4_plate_is_held(void);
+
+/* The five rising gates of the valley (actor 327): gate n rises after gate n - 1 was
+ * passed, in an order shuffled at every visit; map flags 7 to 11 count the passes and
+ * the fifth pass gives puzzle piece 70. */
+void overlay4_gate_update(ActorRecord* actor);
+void overlay4_gate_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* Gate n's marker (1 to 5; null when not registered this visit) and the camera script of
+ * the rise after gate n (1 to 4; 0 outside). */
+ActorMarker* overlay4_gate_marker(int32_t n);
+int32_t overlay4_gate_camera_script(int32_t n);
+
+/* The statue and its two egg targets (warp-table handlers 7 and 8). */
+void overlay4_statue_update(ActorRecord* actor);
+void overlay4_egg_target_a(NodeProp* trigger, ActorMarker* projectile);
+void overlay4_egg_target_b(NodeProp* trigger, ActorMarker* projectile);
+
+/* Quasbi under the boulder (302), the load on his back (303) and the boulder (304). */
+void overlay4_quasbi1_update(ActorRecord* actor);
+void overlay4_quasbi1_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay4_quasbi1_load_update(ActorRecord* actor);
+void overlay4_boulder_update(ActorRecord* actor);
+void overlay4_boulder_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+bool overlay4_boulder_is_breaking(void);
+/* Quasbi's second meeting (305) and the watcher (306). */
+void overlay4_quasbi2_update(ActorRecord* actor);
+void overlay4_quasbi2_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay4_watcher_update(ActorRecord* actor);
+void overlay4_watcher_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* Quasbi's third meeting (309). */
+void quasbi3_update(ActorRecord* actor);
+void quasbi3_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
+/* The kinds of the world's second part: the snake charmer's chamber, the shadows and
+ * flyers, the lid and the coffin, the stomper, the hand in the sand, the water room and
+ * the sand puffs. */
+void overlay4_basket_pop_update(ActorRecord* actor);
+void overlay4_shadow_update(ActorRecord* actor);
+void overlay4_shadow_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay4_switch_lid_update(ActorRecord* actor);
+void overlay4_coffin_update(ActorRecord* actor);
+void overlay4_charmer_update(ActorRecord* actor);
+void overlay4_target_mover_update(ActorRecord* actor);
+void overlay4_target_mover_path_update(ActorRecord* actor);
+void overlay4_phantom_update(ActorRecord* actor);
+void overlay4_phantom_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay4_flyer_update(ActorRecord* actor);
+void overlay4_flyer_path_update(ActorRecord* actor);
+void overlay4_flyer_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay4_stomper_update(ActorRecord* actor);
+void overlay4_hand_update(ActorRecord* actor);
+void overlay4_sand_cloud_update(ActorRecord* actor);
+void overlay4_sand_cloud_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay4_basket_snake_update(ActorRecord* actor);
+void overlay4_basket_snake_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay4_pot_update(ActorRecord* actor);
+void overlay4_sand_puffs_update(ActorRecord* actor);
+void overlay4_water_room_update(ActorRecord* actor);
+
+#ifdef __cplusplus
+}
+#endif

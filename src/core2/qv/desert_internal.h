@@ -1,0 +1,117 @@
+#pragma once
+// What the valley's modules share: the set-up bits, local words, the deferred draw and
+// collidable bits, the skeletal player of the kinds that have one, and the water step.
+#include "core2/actor/actor.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_record.h"
+#include "core2/actor/markers.h"
+#include "core2/anim/skelanim.h"
+#include "core2/ch/creaturekit.h"
+
+#include <cstdint>
+
+namespace desert {
+
+using creature::LocalFloat;
+using creature::LocalFloatSet;
+using creature::LocalVec;
+using creature::LocalVecSet;
+
+// Set-up bit 10 of the option word (kept by a restored actor).
+constexpr uint32_t kSetUp = 0x400u;
+
+// Whether the actor's one-time set-up is still to run; marks it run.
+inline bool FirstUpdate(ActorRecord* actor) {
+    if ((actor->optionWord & kSetUp) != 0) {
+        return false;
+    }
+    actor->optionWord |= kSetUp;
+    return true;
+}
+
+// The state bits alone, for kinds animated by code.
+inline void StateBits(ActorRecord* actor, int32_t state) {
+    actor->stateWord = (actor->stateWord & ~ACTOR_STATE_MASK) | static_cast<uint32_t>(state);
+}
+
+// Whether this is the actor's first update of the map visit (set-up bit 27, lost when
+// the actor is restored from the map's snapshot); marks it done.
+inline bool FirstOfVisit(ActorRecord* actor) {
+    return !actor_once_flag_take(actor);
+}
+
+inline int32_t LocalInt(const ActorRecord* actor, int32_t word) {
+    return static_cast<int32_t>(actor->local[word]);
+}
+
+inline void LocalIntSet(ActorRecord* actor, int32_t word, int32_t value) {
+    actor->local[word] = static_cast<uint32_t>(value);
+}
+
+inline ActorMarker* LocalMarker(const ActorRecord* actor, int32_t word) {
+    uintptr_t value = actor->local[word] | (static_cast<uintptr_t>(actor->local[word + 1]) << 32);
+    return reinterpret_cast<ActorMarker*>(value);
+}
+
+inline void LocalMarkerSet(ActorRecord* actor, int32_t word, ActorMarker* marker) {
+    const auto value = reinterpret_cast<uintptr_t>(marker);
+    actor->local[word] = static_cast<uint32_t>(value);
+    actor->local[word + 1] = static_cast<uint32_t>(static_cast<uint64_t>(value) >> 32);
+}
+
+// The prop drawn at the end of the frame, or now.
+inline void DeferDraw(ActorRecord* actor) {
+    actor->marker->drawOptions |= MARKER_DEFERRED_A;
+}
+
+inline void DrawNow(ActorRecord* actor) {
+    actor->marker->drawOptions &= ~MARKER_DEFERRED_A;
+}
+
+inline void Collidable(ActorRecord* actor, bool on) {
+    if (on) {
+        marker_collidable_set(actor);
+    } else {
+        marker_collidable_clear(actor);
+    }
+}
+
+inline SkeletalAnimPlayer* Skeleton(const ActorRecord* actor) {
+    return static_cast<SkeletalAnimPlayer*>(actor->skeletal);
+}
+
+inline void SkelPlay(const ActorRecord* actor, int32_t anim, float blend, float duration) {
+    if (SkeletalAnimPlayer* player = Skeleton(actor)) {
+        skel_anim_switch(player, anim, blend, duration);
+    }
+}
+
+inline void SkelMode(const ActorRecord* actor, int32_t mode) {
+    if (SkeletalAnimPlayer* player = Skeleton(actor)) {
+        skel_anim_mode_set(player, mode);
+    }
+}
+
+inline bool SkelEnded(const ActorRecord* actor) {
+    const SkeletalAnimPlayer* player = Skeleton(actor);
+    return player == nullptr || skel_anim_ended(player) > 0;
+}
+
+// The 9-bit number of the actor's spawn node.
+inline int32_t SpawnNumber(const ActorRecord* actor) {
+    return static_cast<int32_t>((actor->optionWord >> ACTOR_OPTION_RADIUS_SHIFT) & ACTOR_OPTION_RADIUS_MASK);
+}
+
+inline void SpawnNumberSet(ActorRecord* actor, int32_t n) {
+    actor->optionWord = (actor->optionWord & ~(ACTOR_OPTION_RADIUS_MASK << ACTOR_OPTION_RADIUS_SHIFT)) |
+                        ((static_cast<uint32_t>(n) & ACTOR_OPTION_RADIUS_MASK) << ACTOR_OPTION_RADIUS_SHIFT);
+}
+
+// Forgets the five rising gates' markers (the world reset of each map start).
+void GateSlotsClear();
+
+// The water step of the pyramid, saved in progress bits 248-249.
+constexpr int32_t kWaterStepFlag = 248;
+
+} // namespace desert

@@ -1,0 +1,230 @@
+// The valley's flag-driven kinds: the timed door counts the seconds its listeners leave
+// (kept to what its counter holds), the rising door's rise and stay, the drop gate that
+// closes behind a player entering by entrance 7, and the countdown starters.
+#include "DesertWorld.h"
+
+#include "core2/ch/creaturekit.h"
+#include "core2/map/mapspecificflags.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEnhancements.h"
+#include "support/PathNodes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+using deserttest::kPyramidMap;
+using deserttest::kValleyMap;
+
+constexpr int32_t kTimedDoor = 322;
+constexpr int32_t kRisingDoor = 323;
+constexpr int32_t kDropGate = 501;
+
+std::optional<int32_t> sAskedSeconds;
+
+void AskSeconds(void* record) {
+    auto* args = static_cast<WaterPyramidTimerArgs*>(record);
+    if (sAskedSeconds) {
+        *args->seconds = *sAskedSeconds;
+    }
+}
+
+std::shared_ptr<qztest::WorldKitMap> Doors() {
+    auto kit = deserttest::Wide();
+    kit->Spawn(kTimedDoor, { 1000, 0, 1000 });
+    kit->Spawn(kRisingDoor, { 2000, 0, 1000 });
+    kit->Spawn(kDropGate, { 3000, 500, 1000 });
+    kit->Spawn(319, { 1000, 0, 2000 });
+    kit->Spawn(326, { 2000, 0, 2000 });
+    return kit;
+}
+
+class DesertDoorsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        mListener = EventSystemRegisterListener(PortEventIds::OnWaterPyramidTimer, AskSeconds, 0, __FILE__, __LINE__);
+    }
+    void TearDown() override {
+        EventSystemUnregisterListener(PortEventIds::OnWaterPyramidTimer, mListener);
+        sAskedSeconds.reset();
+    }
+
+    void Enter(int32_t entrance = 1) {
+        qztest::Seams().kitMaps[kPyramidMap] = Doors();
+        ASSERT_TRUE(world.Boot());
+        ASSERT_TRUE(baytest::ChangeMap(world, kPyramidMap, entrance));
+        world.ClearTrace();
+    }
+
+    void SetFlag(int32_t flag) {
+        world.game.OnGameThread([flag] { flags_map_set(flag, 1); });
+    }
+
+    ActorRecord* Find(int32_t id) { return actor_find_by_id(id); }
+
+    worldtest::WorldRun world { deserttest::Wide(), kValleyMap };
+    uint64_t mListener = 0;
+};
+
+struct TimerCase {
+    const char* name;
+    std::optional<int32_t> asked;
+    int32_t seconds;
+};
+
+class DesertTimedDoorTest : public DesertDoorsTest, public testing::WithParamInterface<TimerCase> {};
+
+TEST_P(DesertTimedDoorTest, TheDoorAndTheHudCountTheSameSeconds) {
+    const TimerCase& c = GetParam();
+    sAskedSeconds = c.asked;
+    Enter();
+    SetFlag(5);
+    ASSERT_TRUE(world.Step());
+    ActorRecord* door = Find(kTimedDoor);
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(actor_state_get(door), 6);
+    EXPECT_EQ(creature::Countdown(door), c.seconds * 24);
+    EXPECT_TRUE(baytest::Seen(world.TraceOf("event"), "event(OnWaterPyramidTimer)"));
+    world.game.OnGameThread([&c] {
+        EXPECT_EQ(gamestate_item_get(0), c.seconds * 60 - 1);
+        EXPECT_EQ(gamestate_item_get(6), 1);
+    });
+    // Swinging open, then open for the counted frames, then closing.
+    int32_t frames = 0;
+    while (actor_state_get(door) != 7 && frames < 200) {
+        ASSERT_TRUE(world.Step());
+        frames++;
+    }
+    ASSERT_EQ(actor_state_get(door), 7);
+    EXPECT_FLOAT_EQ(door->pitch, 90.0f);
+    ASSERT_TRUE(world.Step(c.seconds * 24 - 1));
+    EXPECT_EQ(actor_state_get(door), 7);
+    ASSERT_TRUE(world.Step());
+    EXPECT_EQ(actor_state_get(door), 8);
+    ASSERT_TRUE(world.Step(61));
+    EXPECT_EQ(actor_state_get(door), 1);
+    world.game.OnGameThread([] { EXPECT_FALSE(flags_map_get(5)); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, DesertTimedDoorTest,
+                         testing::Values(TimerCase { "Preset", std::nullopt, 25 }, TimerCase { "Longest", 42, 42 },
+                                         TimerCase { "TooLong", 50, 42 }, TimerCase { "None", 0, 1 },
+                                         TimerCase { "Negative", -5, 1 }),
+                         [](const testing::TestParamInfo<TimerCase>& info) { return info.param.name; });
+
+TEST_F(DesertDoorsTest, TheRisingDoorRisesStaysUpFifteenSecondsAndSinksBack) {
+    Enter();
+    ActorRecord* door = Find(kRisingDoor);
+    ASSERT_NE(door, nullptr);
+    const float rest = door->position.y;
+    SetFlag(6);
+    ASSERT_TRUE(world.Step());
+    EXPECT_EQ(actor_state_get(door), 6);
+    EXPECT_TRUE(baytest::Seen(world.TraceOf("track"), "track(43)"));
+    ASSERT_TRUE(world.Step(117));
+    EXPECT_EQ(actor_state_get(door), 7);
+    EXPECT_GE(door->position.y, rest + 210.0f);
+    ASSERT_TRUE(world.Step(450));
+    EXPECT_EQ(actor_state_get(door), 8);
+    ASSERT_TRUE(world.Step(118));
+    EXPECT_EQ(actor_state_get(door), 1);
+    EXPECT_FLOAT_EQ(door->position.y, rest);
+    world.game.OnGameThread([] { EXPECT_FALSE(flags_map_get(6)); });
+}
+
+TEST_F(DesertDoorsTest, TheDropGateClosesBehindEntranceSevenInThirtyFrames) {
+    Enter(7);
+    ActorRecord* gate = Find(kDropGate);
+    ASSERT_NE(gate, nullptr);
+    // The change of map ran a few of the thirty frames already.
+    const int32_t left = creature::Countdown(gate);
+    ASSERT_EQ(actor_state_get(gate), 8);
+    ASSERT_GT(left, 20);
+    EXPECT_FLOAT_EQ(gate->position.y, 200.0f + 130.0f - (30 - left) * 4.3333335f);
+    ASSERT_TRUE(world.Step(left - 1));
+    EXPECT_EQ(actor_state_get(gate), 8);
+    ASSERT_TRUE(world.Step());
+    EXPECT_EQ(actor_state_get(gate), 1);
+    EXPECT_FLOAT_EQ(gate->position.y, 200.0f) << "back at its lowered place";
+    EXPECT_FLOAT_EQ(gate->position.z, 1000.0f);
+}
+
+TEST_F(DesertDoorsTest, TheDropGateStandsFullHeightAtTheLastWaterStep) {
+    qztest::Seams().kitMaps[kPyramidMap] = Doors();
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { flags_progress_write_bits(248, 3, 2); });
+    ASSERT_TRUE(baytest::ChangeMap(world, kPyramidMap, 1));
+    ASSERT_NE(Find(kDropGate), nullptr);
+    EXPECT_FLOAT_EQ(Find(kDropGate)->position.y, 500.0f);
+}
+
+struct StarterCase {
+    int32_t flag;
+    int32_t seconds;
+};
+
+class DesertStarterTest : public DesertDoorsTest, public testing::WithParamInterface<StarterCase> {};
+
+TEST_P(DesertStarterTest, AFlagStartsTheCountdownOncePerSetting) {
+    const StarterCase& c = GetParam();
+    Enter();
+    SetFlag(c.flag);
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([&c] {
+        EXPECT_EQ(gamestate_item_get(0), c.seconds * 60 - 1);
+        EXPECT_EQ(gamestate_item_get(6), 1);
+        gamestate_item_set(6, 0);
+    });
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([] { EXPECT_EQ(gamestate_item_get(6), 0) << "not again while the flag stays"; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Starters, DesertStarterTest, testing::Values(StarterCase { 3, 10 }, StarterCase { 6, 21 }),
+                         [](const testing::TestParamInfo<StarterCase>& info) {
+                             return "Flag" + std::to_string(info.param.flag);
+                         });
+
+} // namespace
+
+namespace {
+
+constexpr int32_t kLift = 320;
+
+// The lift at the start of a path that does not loop.
+std::shared_ptr<qztest::WorldKitMap> LiftMap() {
+    auto kit = deserttest::Wide();
+    kit->Spawn(kLift, { 0, 0, 1000 });
+    kit->Node(qztest::KitPathNode(1, 2, { 0, 0, 1000 }))
+        .Node(qztest::KitPathNode(2, 3, { 0, 0, 1200 }))
+        .Node(qztest::KitPathNode(3, 0, { 0, 0, 1400 }));
+    return kit;
+}
+
+TEST(DesertLiftTest, TheRideEndsAtTheEndOfAPathThatDoesNotLoop) {
+    worldtest::WorldRun world(LiftMap(), kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    ActorRecord* lift = actor_find_by_id(kLift);
+    ASSERT_NE(lift, nullptr);
+    const size_t start = qztest::SeamLog::Calls().size();
+    world.game.OnGameThread([] { flags_map_set(3, 1); });
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([] { EXPECT_TRUE(flags_map_get(4)) << "moving"; });
+    const auto calls = qztest::SeamLog::Calls();
+    EXPECT_NE(std::find(calls.begin() + static_cast<std::ptrdiff_t>(start), calls.end(), "script(1)"), calls.end());
+    bool ended = false;
+    for (int32_t frame = 0; frame < 60 * 30 && !ended; frame++) {
+        ASSERT_TRUE(world.Step());
+        world.game.OnGameThread([&ended] { ended = !flags_map_get(3); });
+    }
+    EXPECT_TRUE(ended) << "map flag 3 cleared at the path's end";
+    world.game.OnGameThread([] { EXPECT_FALSE(flags_map_get(4)); });
+    EXPECT_GT(lift->pathProgress, 0.9f);
+}
+
+} // namespace

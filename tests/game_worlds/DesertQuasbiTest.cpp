@@ -1,0 +1,188 @@
+// Quasbi's meetings: under the boulder (the touch, the break and the revisit), the
+// second meeting's scene when its dialog is kept away, and the third meeting's
+// honeycomb drop 0.2 s after the attack, raised after the bundle is spawned.
+#include "DesertWorld.h"
+#include "PlayerOverride.h"
+
+#include "core2/actor/markers.h"
+#include "core2/hud/honeycombscore.h"
+#include "core2/hud/plinketscore.h"
+#include "core2/map/mapspecificflags.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/zv/player.h"
+#include "support/PathNodes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using deserttest::kValleyMap;
+using qztest::SeamLog;
+
+constexpr int32_t kFirst = 302;
+constexpr int32_t kLoad = 303;
+constexpr int32_t kBoulder = 304;
+constexpr int32_t kSecond = 305;
+constexpr int32_t kWatcher = 306;
+constexpr int32_t kThird = 309;
+constexpr Vec3i kAt = { 1000, 0, 1000 };
+
+// The camels spawned at the start of a path going away along z (their code runs from
+// the path step alone); the other kinds beside it, off the path.
+std::shared_ptr<qztest::WorldKitMap> OnPath(std::initializer_list<int32_t> ids) {
+    auto kit = deserttest::Wide();
+    for (const int32_t id : ids) {
+        const bool camel = id == kFirst || id == kSecond || id == kThird;
+        kit->Spawn(id, camel ? kAt : Vec3i { kAt.x + 400, 0, kAt.z - 400 });
+        kit->Draw(id == kBoulder ? 996 : 992);
+    }
+    kit->Node(qztest::KitPathNode(1, 2, { 1000, 0, 1000 }))
+        .Node(qztest::KitPathNode(2, 3, { 1000, 0, 2000 }))
+        .Node(qztest::KitPathNode(3, 0, { 1000, 0, 3000 }));
+    return kit;
+}
+
+// Index of the first seam-log line at or after from that equals line; the size when none.
+size_t Find(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
+    return static_cast<size_t>(std::find(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(), line) -
+                               lines.begin());
+}
+
+class DesertQuasbiTest : public testing::Test {
+  protected:
+    void TearDown() override { worldtest::Override() = {}; }
+
+    void Boot(std::shared_ptr<qztest::WorldKitMap> kit) {
+        world = std::make_unique<worldtest::WorldRun>(std::move(kit), kValleyMap);
+        ASSERT_TRUE(world->Boot());
+    }
+
+    // The player beside the actor, touching it with the contact kind for frames.
+    bool Touch(int32_t id, int32_t kind, int32_t frames) {
+        const ActorRecord* actor = actor_find_by_id(id);
+        if (actor == nullptr) {
+            return false;
+        }
+        baytest::PutPlayer(*world, { actor->position.x, actor->position.y, actor->position.z + 30.0f });
+        worldtest::Override().attackKind = kind;
+        const bool stepped = world->Step(frames);
+        worldtest::Override() = {};
+        return stepped;
+    }
+
+    std::unique_ptr<worldtest::WorldRun> world;
+};
+
+TEST_F(DesertQuasbiTest, ALandingOnTheIdleCamelGivesTheComplaint) {
+    Boot(OnPath({ kFirst }));
+    ASSERT_TRUE(world->Step(2));
+    ASSERT_EQ(deserttest::StateOf(kFirst), 1);
+    world->ClearTrace();
+    ASSERT_TRUE(Touch(kFirst, 10, 1));
+    ASSERT_TRUE(world->Step());
+    EXPECT_EQ(deserttest::StateOf(kFirst), 6);
+    ASSERT_TRUE(world->Step(30));
+    EXPECT_EQ(deserttest::StateOf(kFirst), 1) << "back to idle after half a second";
+}
+
+TEST_F(DesertQuasbiTest, BreakingTheBoulderFreesTheCamelAndGivesThePieceLater) {
+    Boot(OnPath({ kFirst, kLoad, kBoulder }));
+    ASSERT_TRUE(world->Step(2));
+    ASSERT_EQ(deserttest::StateOf(kBoulder), 1);
+    world->game.OnGameThread([] {
+        ActorRecord* boulder = actor_find_by_id(kBoulder);
+        marker_collision_callback_call(boulder->marker, player_marker_get(), 2);
+    });
+    ASSERT_TRUE(world->Step());
+    EXPECT_TRUE(overlay4_boulder_is_breaking());
+    EXPECT_TRUE(baytest::Seen(world->TraceOf("track"), "track(45)"));
+    ASSERT_TRUE(world->Step(3));
+    EXPECT_EQ(deserttest::StateOf(kFirst), 3) << "freed";
+    EXPECT_EQ(actor_find_by_id(kLoad), nullptr) << "the load falls off";
+    const auto calls = SeamLog::Calls();
+    const size_t start = calls.size();
+    ASSERT_TRUE(world->Step(70));
+    EXPECT_EQ(Find(SeamLog::Calls(), "piece(68)", start), SeamLog::Calls().size()) << "not before 2.6 s";
+    ASSERT_TRUE(world->Step(10));
+    EXPECT_LT(Find(SeamLog::Calls(), "piece(68)", start), SeamLog::Calls().size());
+}
+
+struct RevisitCase {
+    const char* name;
+    bool known;
+    bool revisitFlag;
+    bool stays;
+};
+
+class DesertQuasbiRevisitTest : public DesertQuasbiTest, public testing::WithParamInterface<RevisitCase> {};
+
+TEST_P(DesertQuasbiRevisitTest, ARevisitWithThePieceKnownRemovesAllThree) {
+    const RevisitCase& c = GetParam();
+    Boot(deserttest::Wide());
+    world->game.OnGameThread([&c] {
+        puzzlepiece_visit_set(68, c.known ? 1 : 0);
+        flags_global_set(1, c.revisitFlag ? 1 : 0);
+    });
+    qztest::Seams().kitMaps[deserttest::kChamberMap] = OnPath({ kFirst, kLoad, kBoulder });
+    ASSERT_TRUE(baytest::ChangeMap(*world, deserttest::kChamberMap));
+    for (const int32_t id : { kFirst, kLoad, kBoulder }) {
+        EXPECT_EQ(actor_find_by_id(id) != nullptr, c.stays) << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DesertQuasbiRevisitTest,
+                         testing::Values(RevisitCase { "Unknown", false, false, true },
+                                         RevisitCase { "Known", true, false, false },
+                                         RevisitCase { "KnownWithFlagOne", true, true, true }),
+                         [](const testing::TestParamInfo<RevisitCase>& info) { return info.param.name; });
+
+TEST_F(DesertQuasbiTest, TheSecondMeetingsSceneRunsAtOnceWhenItsDialogIsKeptAway) {
+    Boot(OnPath({ kSecond, kWatcher }));
+    world->game.OnGameThread([] { puzzlepiece_set(68, 1); });
+    ASSERT_TRUE(world->Step(3));
+    ASSERT_EQ(deserttest::StateOf(kSecond), 2) << "waiting once piece 68 is collected";
+    worldtest::BehaviourAnswers keep({ { 46, true } });
+    const size_t start = SeamLog::Calls().size();
+    ASSERT_TRUE(Touch(kSecond, 1, 1));
+    ASSERT_TRUE(world->Step());
+    EXPECT_EQ(deserttest::StateOf(kSecond), 3);
+    ASSERT_TRUE(world->Step(30));
+    world->game.OnGameThread([] { EXPECT_TRUE(flags_map_get(12)); });
+    EXPECT_EQ(deserttest::StateOf(kWatcher), 2) << "the watcher wakes";
+    ASSERT_TRUE(world->Step(90));
+    EXPECT_LT(Find(SeamLog::Calls(), "piece(69)", start), SeamLog::Calls().size());
+}
+
+TEST_F(DesertQuasbiTest, TheThirdMeetingDropsTheHoneycombAfterTheAttack) {
+    Boot(OnPath({ kThird }));
+    ASSERT_TRUE(world->Step(2));
+    EXPECT_EQ(deserttest::StateOf(kThird), 1) << "hidden until piece 69 is known";
+    world->game.OnGameThread([] { puzzlepiece_visit_set(69, 1); });
+    ASSERT_TRUE(world->Step(2));
+    ASSERT_EQ(deserttest::StateOf(kThird), 2);
+    const size_t start = SeamLog::Calls().size();
+    ASSERT_TRUE(Touch(kThird, 1, 1));
+    ASSERT_EQ(deserttest::StateOf(kThird), 3);
+    ASSERT_TRUE(world->Step(4));
+    EXPECT_EQ(Find(SeamLog::Calls(), "bundle(13)", start), SeamLog::Calls().size()) << "not before 0.2 s";
+    ASSERT_TRUE(world->Step(4));
+    const auto calls = SeamLog::Calls();
+    const size_t bundle = Find(calls, "bundle(13)", start);
+    ASSERT_LT(bundle, calls.size());
+    EXPECT_LT(Find(calls, "event(OnHoneycombDropSpawn)", bundle), calls.size()) << "raised after the spawn";
+    EXPECT_EQ(Find(calls, "event(OnHoneycombDropSpawn)", start), Find(calls, "event(OnHoneycombDropSpawn)", bundle));
+}
+
+TEST_F(DesertQuasbiTest, TheThirdMeetingIsNotThereWithTheHoneycombHeld) {
+    Boot(deserttest::Wide());
+    world->game.OnGameThread([] { bonuspiece_set(12, 1); });
+    qztest::Seams().kitMaps[deserttest::kChamberMap] = OnPath({ kThird });
+    ASSERT_TRUE(baytest::ChangeMap(*world, deserttest::kChamberMap));
+    EXPECT_EQ(actor_find_by_id(kThird), nullptr);
+}
+
+} // namespace
