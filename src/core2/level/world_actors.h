@@ -15,8 +15,10 @@ typedef struct NodeProp NodeProp;
 typedef struct ActorMarker ActorMarker;
 typedef struct PropObject PropObject;
 
-/* The set-up of a spawned prop object (kind 4) by the world it belongs to. */
+/* The set-up of a spawned prop object (kind 4) by the world it belongs to, and its
+ * per-frame update. */
 void world_propobject_spawn_setup(void* data, PropObject* object, int32_t argument);
+void world_propobject_update(void* data, PropObject* object, float dt);
 
 /* The actor kinds of each level-code overlay (2 to 14), registered at map start, and
  * the world-state resets of overlays 2, 4 and 7. */

@@ -2,8 +2,6 @@
 
 #include "core2/actor/actor.h"
 
-void overlay3_world_reset(void) {}
-void overlay3_flag_prop_update(ActorRecord*) {}
 void challenge_timer_stop(void) {}
 bool overlay7_check_actor232_state3(const Vec3f*) {
     return false;
@@ -18,13 +16,11 @@ void overlay9_thrower_added(void) {}
 void overlay9_thrower_removed(void) {}
 void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay3_register_actors(void) {}
 void overlay4_register_actors(void) {}
 void overlay9_register_actors(void) {}
 void overlay10_register_actors(void) {}
 void overlay14_register_actors(void) {}
 void overlay4_reset_state(void) {}
-void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}
 int32_t overlay4_counter_get(void) {
     return 0;
 }
@@ -32,9 +28,6 @@ int32_t overlay4_counter_target(void) {
     return 5;
 }
 void overlay4_counter_increment(void) {}
-bool egg_hit_kind52(ActorMarker*) {
-    return false;
-}
 bool egg_can_hit_kind174(ActorMarker*) {
     return false;
 }
@@ -48,7 +41,6 @@ void overlay3_map38_init(void) {}
 void overlay3_map38_update(void) {}
 void overlay3_map36_init(void) {}
 void overlay3_map36_update(void) {}
-void overlay3_map28_update(void) {}
 void overlay3_timer_end(void) {}
 void overlay4_map18_init(void) {}
 void overlay4_map18_update(void) {}
@@ -71,4 +63,3 @@ void overlay9_map39_update(void) {}
 void overlay9_map127_init(void) {}
 void overlay9_map127_update(void) {}
 void overlay9_map127_end(void) {}
-void overlay3_map28_init(int32_t, int32_t) {}
