@@ -25,7 +25,9 @@ constexpr ActorDescriptor OnPath(int16_t markerKind, int16_t actorId, int16_t mo
     return Kind(markerKind, actorId, modelId, 1, update, actor_path_follow_update, draw, anims, radius);
 }
 
-const ActorStateAnim kFlagPropAnims[] = { { 0, 0.0f }, { 0, 0.0f }, { 212, 0.15f } };
+// The flag prop's hidden state (3) has no animation: its entry keeps the table's read
+// of state 3 inside the table.
+const ActorStateAnim kFlagPropAnims[] = { { 0, 0.0f }, { 0, 0.0f }, { 212, 0.15f }, { 0, 0.0f } };
 const ActorStateAnim kReceiverAnims[] = { { 0, 0.0f }, { 169, 2.0f }, { 169, 2.0f } };
 const ActorStateAnim kToiletAnims[] = { { 0, 0.0f }, { 568, 0.8f }, { 576, 3.0f } };
 // The portraits hold their first state's animation still.
