@@ -120,10 +120,11 @@ void FloatingUpdate(void* data, PropObject* object, float dt) {
     ring_bob_update(static_cast<FloatingBob*>(data), object, dt);
 }
 
-// Kinds 2 and 4-12 belong to the worlds that place them; the spawned kind (4) runs the
-// world's update.
+// Kinds 2 and 4-12 belong to the worlds that place them: the shed's rolling box (2)
+// and the spawned kind (4), whose set-up and update are its world's.
 constexpr PropObjectKind kKinds[PROPOBJECT_KIND_COUNT] = {
-    {}, { FloatInit, FloatUpdate }, {}, {}, { nullptr, world_propobject_update }, {}, {}, {}, {}, {}, {}, {}, {},
+    {}, { FloatInit, FloatUpdate }, { overlay3_shed_box_init, overlay3_shed_box_update }, {},
+    { nullptr, world_propobject_update }, {}, {}, {}, {}, {}, {}, {}, {},
     { FloatingInit, FloatingUpdate }, {}, {},
 };
 

@@ -143,6 +143,9 @@ void overlay3_map36_init(void);
 void overlay3_map36_update(void);
 void overlay3_map28_update(void);
 void overlay3_timer_end(void);
+/* The shed's rolling box, prop object kind 2 of map 36: its set-up and update. */
+void overlay3_shed_box_init(void* box, PropObject* object);
+void overlay3_shed_box_update(void* box, PropObject* object, float dt);
 /* The world state change of overlay 3 (old and new world state). */
 void overlay3_map28_init(int32_t oldState, int32_t newState);
 void overlay4_map18_init(void);

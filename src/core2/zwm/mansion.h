@@ -63,6 +63,17 @@ void overlay3_organ_key_draw(PropObject* object, struct Gfx** gfx, struct Mtx** 
 void overlay3_organ_key_light(void* key, PropObject* object);
 void overlay3_organ_key_press(void* key, PropObject* object);
 
+/* The shed's spelling challenge (map 36). Stages: 0 inactive, 1 waiting, 2
+ * introduction, 3 running, 4 failed, 5 word spelled, 6 done. */
+typedef struct ShedTile ShedTile;
+void overlay3_shed_set_stage(int32_t stage);
+int32_t overlay3_shed_stage(void);
+/* Letters of the word spelled so far. */
+int32_t overlay3_shed_progress(void);
+/* The floor tile of mesh meshId; null for a mesh that is no tile. */
+const ShedTile* overlay3_shed_tile(int32_t meshId);
+void overlay3_shed_box_draw(PropObject* object, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
 /* The turning wall (actor 276): map flag 0 turns it open for 14 seconds. */
 void overlay3_turning_wall_update(ActorRecord* actor);
 
