@@ -2,9 +2,6 @@
 // nothing.
 #include "core2/zwm/mansion.h"
 
-void overlay3_toilet_update(ActorRecord*) {}
-void overlay3_toilet_touch(ActorMarker*, ActorMarker*, int32_t) {}
-void overlay3_toilet_open(ActorMarker*) {}
 void overlay3_sleeper_update(ActorRecord*) {}
 void overlay3_sleeper_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay3_portrait_biter_update(ActorRecord*) {}
