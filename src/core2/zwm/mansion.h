@@ -74,6 +74,10 @@ int32_t overlay3_shed_progress(void);
 const ShedTile* overlay3_shed_tile(int32_t meshId);
 void overlay3_shed_box_draw(PropObject* object, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
+/* The sleeping ghost (actor 57): its kind, still to come. */
+void overlay3_sleeper_update(ActorRecord* actor);
+void overlay3_sleeper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+
 /* The turning wall (actor 276): map flag 0 turns it open for 14 seconds. */
 void overlay3_turning_wall_update(ActorRecord* actor);
 
@@ -88,10 +92,11 @@ void overlay3_flag46_breakable_update(ActorRecord* actor);
 void overlay3_secret_item_prop_update(ActorRecord* actor);
 void overlay3_collectible_update(ActorRecord* actor);
 
-/* The kinds whose behaviour is still to come: the sleeping ghost, the portrait biter
- * and its portraits. */
-void overlay3_sleeper_update(ActorRecord* actor);
-void overlay3_sleeper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* The portrait biter (actor 897) and the portraits it hangs (898, 900 to 904): spawn
+ * numbers 51 to 55 choose portraits 900 to 904, any other 898. */
+int32_t overlay3_portrait_kind(int32_t spawnNumber);
+void overlay3_portrait_burst(ActorMarker* marker, float duration);
+void overlay3_portrait_biter_debris(const Vec3f* point, int32_t count, int32_t sprite);
 void overlay3_portrait_biter_update(ActorRecord* actor);
 void overlay3_portrait_biter_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void overlay3_portrait_update(ActorRecord* actor);
