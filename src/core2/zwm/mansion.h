@@ -74,9 +74,17 @@ int32_t overlay3_shed_progress(void);
 const ShedTile* overlay3_shed_tile(int32_t meshId);
 void overlay3_shed_box_draw(PropObject* object, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
-/* The sleeping ghost (actor 57): its kind, still to come. */
+/* The sleeping ghost (actor 57) of map 38 and its room's script: the room is quiet
+ * (the piece there, the ghost asleep) until its creaking floor wakes the ghost or the
+ * piece is taken. */
 void overlay3_sleeper_update(ActorRecord* actor);
 void overlay3_sleeper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay3_sleeper_set_state(ActorRecord* actor, int32_t state);
+bool overlay3_sleeper_piece_taken(void);
+bool overlay3_sleeper_room_quiet(void);
+bool overlay3_sleeper_may_leave(void);
+void overlay3_sleeper_room_set(bool quiet);
+void overlay3_sleeper_dialog_closed(ActorMarker* speaker, int32_t textId, int8_t answer);
 
 /* The turning wall (actor 276): map flag 0 turns it open for 14 seconds. */
 void overlay3_turning_wall_update(ActorRecord* actor);

@@ -67,8 +67,16 @@ void ResetPose(ActorRecord* actor) {
     LocalFloatSet(actor, kLocalTimer, actor_state_get(actor) == kBiting ? rand_range(0.5f, 1.0f) : 0.0f);
 }
 
+// The live portrait the biter hung; a record restored on a later visit may name one
+// that is gone, so the marker is only compared, never followed.
 ActorRecord* Portrait(const ActorRecord* biter) {
-    return biter->partnerMarker != nullptr ? marker_get_actor(biter->partnerMarker) : nullptr;
+    for (int32_t slot = 0; biter->partnerMarker != nullptr && slot < actor_array_count(); slot++) {
+        ActorRecord* actor = actor_array_at(slot);
+        if (actor != nullptr && !actor_removal_pending(actor) && actor->marker == biter->partnerMarker) {
+            return actor;
+        }
+    }
+    return nullptr;
 }
 
 void Enter(ActorRecord* actor, int32_t state) {

@@ -37,8 +37,6 @@ bool egg_can_hit_kind252(ActorMarker*) {
     return false;
 }
 void egg_hit_kind252(ActorMarker*) {}
-void overlay3_map38_init(void) {}
-void overlay3_map38_update(void) {}
 void overlay4_map18_init(void) {}
 void overlay4_map18_update(void) {}
 void overlay4_flag6_init(void) {}
