@@ -117,6 +117,21 @@ void Say(int32_t textId, int32_t flags = kDialogFlags) {
     dialog_start(textId, flags, nullptr, nullptr, overlay3_organ_dialog_closed, nullptr);
 }
 
+// The cursor's x at key n: start moved on by each flat key up to and including n.
+float CursorAt(int32_t keyNumber, float start) {
+    float x = start;
+    for (int32_t key = 0; key <= keyNumber && key < kKeyCount; key++) {
+        if (!Raised(key)) {
+            x += kFlatStep;
+        }
+    }
+    return x;
+}
+
+bool RaisedKey(int32_t keyNumber) {
+    return keyNumber >= 0 && keyNumber < kKeyCount && Raised(keyNumber);
+}
+
 // Each key's prop object index, filled when the keys are spawned.
 int32_t sKeySlots[kKeyCount];
 
@@ -183,13 +198,8 @@ int32_t overlay3_organ_expected_key(void) {
 }
 
 void overlay3_organ_floor_key_position(int32_t keyNumber, Vec3f* out) {
-    float x = kKeyCursor.x;
-    for (int32_t key = 0; key <= keyNumber && key < kKeyCount; key++) {
-        if (!Raised(key)) {
-            x += kFlatStep;
-        }
-    }
-    if (keyNumber >= 0 && keyNumber < kKeyCount && Raised(keyNumber)) {
+    const float x = CursorAt(keyNumber, kKeyCursor.x);
+    if (RaisedKey(keyNumber)) {
         *out = { x + kRaisedShift, kKeyCursor.y + kRaisedLift, kKeyCursor.z };
     } else {
         *out = { x, kKeyCursor.y, kKeyCursor.z };
@@ -197,13 +207,8 @@ void overlay3_organ_floor_key_position(int32_t keyNumber, Vec3f* out) {
 }
 
 void overlay3_organ_key_offset(int32_t keyNumber, Vec3f* out) {
-    float x = kGhostFlatStart;
-    for (int32_t key = 0; key <= keyNumber && key < kKeyCount; key++) {
-        if (!Raised(key)) {
-            x += kFlatStep;
-        }
-    }
-    if (keyNumber >= 0 && keyNumber < kKeyCount && Raised(keyNumber)) {
+    const float x = CursorAt(keyNumber, kGhostFlatStart);
+    if (RaisedKey(keyNumber)) {
         *out = { x + kGhostRaisedShift, kRaisedLift, kGhostRaisedBack };
     } else {
         *out = { x, 0.0f, 0.0f };
