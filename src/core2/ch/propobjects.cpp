@@ -79,6 +79,10 @@ struct Rider {
 };
 Rider sRider;
 int32_t sPounded = -1;
+// The object the player stood on in the frame before, and the one the player came to
+// stand on in this frame.
+int32_t sStoodOn = -1;
+int32_t sSteppedOn = -1;
 
 BobbingFloat* FloatOf(void* data) {
     return static_cast<BobbingFloat*>(data);
@@ -116,9 +120,11 @@ void FloatingUpdate(void* data, PropObject* object, float dt) {
     ring_bob_update(static_cast<FloatingBob*>(data), object, dt);
 }
 
-// Kinds 2 and 4-12 belong to the worlds that place them.
+// Kinds 2 and 4-12 belong to the worlds that place them: the shed's rolling box (2)
+// and the spawned kind (4), whose set-up and update are its world's.
 constexpr PropObjectKind kKinds[PROPOBJECT_KIND_COUNT] = {
-    {}, { FloatInit, FloatUpdate }, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+    {}, { FloatInit, FloatUpdate }, { overlay3_shed_box_init, overlay3_shed_box_update }, {},
+    { nullptr, world_propobject_update }, {}, {}, {}, {}, {}, {}, {}, {},
     { FloatingInit, FloatingUpdate }, {}, {},
 };
 
@@ -267,6 +273,8 @@ void propobjects_init(void) {
     sObjects.reserve(2);
     sRider = {};
     sPounded = -1;
+    sStoodOn = -1;
+    sSteppedOn = -1;
 }
 
 void propobjects_free(void) {
@@ -282,6 +290,8 @@ void propobjects_free(void) {
     std::vector<PropObject>().swap(sObjects);
     sRider = {};
     sPounded = -1;
+    sStoodOn = -1;
+    sSteppedOn = -1;
 }
 
 void propobjects_on_transition(int32_t oldState, int32_t newState) {
@@ -316,6 +326,8 @@ void propobjects_update(void) {
             sRider.object = -1;
         }
     }
+    sSteppedOn = sRider.object != sStoodOn ? sRider.object : -1;
+    sStoodOn = sRider.object;
     const float dt = frametime_delta();
     // An update may add objects: the list is read again each turn.
     for (size_t i = 0; i < sObjects.size(); i++) {
@@ -424,6 +436,10 @@ void propobject_sound_stop(PropObject* object) {
 
 bool propobject_is_pounded(const PropObject* object) {
     return sPounded >= 0 && propobject_get(sPounded) == object;
+}
+
+bool propobject_is_stepped_on(const PropObject* object) {
+    return sSteppedOn >= 0 && propobject_get(sSteppedOn) == object;
 }
 
 bool propobject_is_under_player(const PropObject* object) {

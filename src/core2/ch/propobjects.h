@@ -65,8 +65,10 @@ void propobject_flags_add(PropObject* object, uint8_t flags);
 /* The object's sound slot, taken on first use (0 when none is free), and its stop. */
 uint8_t propobject_sound_slot(PropObject* object);
 void propobject_sound_stop(PropObject* object);
-/* The object the player ground-pounded this frame, and the one the player stands on. */
+/* The object the player ground-pounded this frame, the one the player came to stand
+ * on this frame, and the one the player stands on. */
 bool propobject_is_pounded(const PropObject* object);
+bool propobject_is_stepped_on(const PropObject* object);
 bool propobject_is_under_player(const PropObject* object);
 /* Moves the object and its marker to point, unless its collision sphere would sweep
  * into the map on the way. */

@@ -15,8 +15,10 @@ typedef struct NodeProp NodeProp;
 typedef struct ActorMarker ActorMarker;
 typedef struct PropObject PropObject;
 
-/* The set-up of a spawned prop object (kind 4) by the world it belongs to. */
+/* The set-up of a spawned prop object (kind 4) by the world it belongs to, and its
+ * per-frame update. */
 void world_propobject_spawn_setup(void* data, PropObject* object, int32_t argument);
+void world_propobject_update(void* data, PropObject* object, float dt);
 
 /* The actor kinds of each level-code overlay (2 to 14), registered at map start, and
  * the world-state resets of overlays 2, 4 and 7. */
@@ -144,6 +146,9 @@ void overlay3_map36_init(void);
 void overlay3_map36_update(void);
 void overlay3_map28_update(void);
 void overlay3_timer_end(void);
+/* The shed's rolling box, prop object kind 2 of map 36: its set-up and update. */
+void overlay3_shed_box_init(void* box, PropObject* object);
+void overlay3_shed_box_update(void* box, PropObject* object, float dt);
 /* The world state change of overlay 3 (old and new world state). */
 void overlay3_map28_init(int32_t oldState, int32_t newState);
 void overlay4_map18_init(void);

@@ -2,8 +2,6 @@
 
 #include "core2/actor/actor.h"
 
-void overlay3_world_reset(void) {}
-void overlay3_flag_prop_update(ActorRecord*) {}
 void challenge_timer_stop(void) {}
 bool overlay7_check_actor232_state3(const Vec3f*) {
     return false;
@@ -19,9 +17,7 @@ void overlay9_thrower_removed(void) {}
 void tundry_race_trigger_jump(NodeProp*, ActorMarker*) {}
 void tundry_race_trigger_finish(NodeProp*, ActorMarker*) {}
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay3_register_actors(void) {}
 void overlay9_register_actors(void) {}
-void world_propobject_spawn_setup(void*, PropObject*, int32_t) {}
 int32_t overlay4_counter_get(void) {
     return 0;
 }
@@ -29,9 +25,6 @@ int32_t overlay4_counter_target(void) {
     return 5;
 }
 void overlay4_counter_increment(void) {}
-bool egg_hit_kind52(ActorMarker*) {
-    return false;
-}
 bool egg_can_hit_kind174(ActorMarker*) {
     return false;
 }
@@ -40,12 +33,6 @@ bool egg_can_hit_kind252(ActorMarker*) {
     return false;
 }
 void egg_hit_kind252(ActorMarker*) {}
-void overlay3_map38_init(void) {}
-void overlay3_map38_update(void) {}
-void overlay3_map36_init(void) {}
-void overlay3_map36_update(void) {}
-void overlay3_map28_update(void) {}
-void overlay3_timer_end(void) {}
 void overlay4_map18_init(void) {}
 void overlay4_map18_update(void) {}
 void overlay4_flag6_init(void) {}
@@ -67,4 +54,3 @@ void overlay9_map39_update(void) {}
 void overlay9_map127_init(void) {}
 void overlay9_map127_update(void) {}
 void overlay9_map127_end(void) {}
-void overlay3_map28_init(int32_t, int32_t) {}

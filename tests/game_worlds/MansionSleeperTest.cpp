@@ -1,0 +1,69 @@
+// The sleeping ghost of Lumbry's room (map 38): it sleeps over the piece, the room's
+// creaking floor wakes it once per visit (its speech once per world visit), and
+// without a piece in the room it leaves at once.
+#include "MansionWorld.h"
+
+#include "core2/level/levelspecificflags.h"
+#include "core2/zwm/mansion.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t kRoomMap = 38;
+constexpr int32_t kGhost = 57;
+constexpr int32_t kPieceActor = 70;
+constexpr uint32_t kCreaking = 0x8000000u;
+constexpr Vec3f kOnCreakingFloor = { 1500.0f, 0.0f, 1500.0f };
+
+std::shared_ptr<qztest::WorldKitMap> Room(bool piece) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -3, -1, -3 }, Vec3i { 2, 1, 2 });
+    kit->Floor(-3000.0f, -3000.0f, 1000.0f, 3000.0f, 0.0f);
+    kit->Floor(1000.0f, -3000.0f, 3000.0f, 3000.0f, 0.0f, qztest::kWorldKitSolid | kCreaking);
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 500 }));
+    kit->Spawn(kGhost, { -1000, 0, -1000 });
+    if (piece) {
+        kit->Spawn(kPieceActor, { -1000, 100, -1000 });
+    }
+    return kit;
+}
+
+TEST(MansionSleeperTest, TheCreakingFloorWakesItOncePerVisitAndItsSpeechOncePerWorldVisit) {
+    worldtest::WorldRun world(Room(true), kRoomMap);
+    qztest::Seams().kitMaps[mansiontest::kChurchMap] = mansiontest::Flat();
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    EXPECT_TRUE(overlay3_sleeper_room_quiet());
+    EXPECT_EQ(mansiontest::StateOf(kGhost), 1) << "asleep over the piece";
+    world.ClearTrace();
+    mansiontest::PutPlayer(world, kOnCreakingFloor);
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_FALSE(overlay3_sleeper_room_quiet());
+    EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(2775)" });
+    EXPECT_TRUE(flags_level_get(27));
+    EXPECT_EQ(mansiontest::StateOf(kGhost), 2) << "awake and watching";
+    mansiontest::PutPlayer(world, { 0.0f, 0.0f, 0.0f });
+    ASSERT_TRUE(world.Step(2));
+    world.ClearTrace();
+    mansiontest::PutPlayer(world, kOnCreakingFloor);
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_TRUE(world.TraceOf("dialog").empty()) << "the floor wakes it once";
+
+    ASSERT_TRUE(mansiontest::ChangeMap(world, mansiontest::kChurchMap));
+    ASSERT_TRUE(mansiontest::ChangeMap(world, kRoomMap));
+    EXPECT_TRUE(overlay3_sleeper_room_quiet()) << "asleep again on the next visit";
+    world.ClearTrace();
+    mansiontest::PutPlayer(world, kOnCreakingFloor);
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_FALSE(overlay3_sleeper_room_quiet());
+    EXPECT_TRUE(world.TraceOf("dialog").empty()) << "its speech once per world visit";
+}
+
+TEST(MansionSleeperTest, WithoutAPieceInTheRoomTheGhostLeavesAtOnce) {
+    worldtest::WorldRun world(Room(false), kRoomMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    EXPECT_TRUE(mansiontest::All(kGhost).empty());
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// Fixtures of the mansion's cases: its map ids, kit maps, a map change within the run
+// and the actors the cases read.
+#include "WorldRun.h"
+
+#include "core2/actor/actor.h"
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_record.h"
+#include "core2/map/gsworld.h"
+#include "core2/state/gameloop.h"
+#include "core2/zv/player.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mansiontest {
+
+constexpr int32_t kMansionMap = 27;
+constexpr int32_t kChurchMap = 28;
+constexpr int32_t kOtherWorldMap = 2;
+
+// A floor over x and z from -4000 to 4000 at height y, with the player's entrances 1 to
+// 3 on it.
+inline std::shared_ptr<qztest::WorldKitMap> Flat(float y = 0.0f) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -4, -1, -4 }, Vec3i { 3, 3, 3 });
+    kit->Floor(-4000.0f, -4000.0f, 4000.0f, 4000.0f, y);
+    for (int32_t entrance = 1; entrance <= 3; entrance++) {
+        kit->Node(qztest::KitEntryPoint(entrance, { 0, static_cast<int32_t>(y), 500 * entrance }));
+    }
+    return kit;
+}
+
+// Asks for map and runs until the world stands on it.
+inline bool ChangeMap(worldtest::WorldRun& world, int32_t map, int32_t entrance = 0) {
+    world.game.OnGameThread([map, entrance] { gameloop_map_change_request(map, entrance, 0); });
+    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return map_current_id() == map && world.Step(2);
+}
+
+inline void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
+    world.game.OnGameThread([at] { player_pos_set(&at); });
+}
+
+// Every live actor of the id, in slot order.
+inline std::vector<ActorRecord*> All(int32_t actorId) {
+    std::vector<ActorRecord*> found;
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        ActorRecord* actor = actor_array_at(slot);
+        if (actor != nullptr && !actor_removal_pending(actor) && actor->descriptor->actorId == actorId) {
+            found.push_back(actor);
+        }
+    }
+    return found;
+}
+
+inline int32_t StateOf(int32_t actorId) {
+    const ActorRecord* actor = actor_find_by_id(actorId);
+    return actor != nullptr ? actor_state_get(actor) : -1;
+}
+
+inline bool Seen(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+inline size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+} // namespace mansiontest
