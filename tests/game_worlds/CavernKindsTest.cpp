@@ -1,6 +1,7 @@
 // The cavern's kinds: the twenty-one kinds the world files at its map starts and the
 // tooth hit request each map start clears.
 #include "CavernWorld.h"
+#include "FiledKinds.h"
 
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_draw.h"
@@ -12,13 +13,11 @@
 
 namespace {
 
+using worldtest::kKindlessMap;
+
 using caverntest::ChangeMap;
 using caverntest::kCavernMap;
 using caverntest::kSwitchRoomMap;
-
-// A map of a level whose code files no kinds of its own (the mansion's, while its kinds
-// are not built).
-constexpr int32_t kKindlessMap = 29;
 
 struct Row {
     int32_t actorId;

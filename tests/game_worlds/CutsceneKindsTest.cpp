@@ -1,6 +1,7 @@
 // The cutscene world's kinds: the seventy-eight kinds its maps file, their markers,
 // models, handlers and node tables, and which of them the cue table gives cues.
 #include "CutsceneWorld.h"
+#include "FiledKinds.h"
 
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_draw.h"
@@ -17,12 +18,10 @@
 
 namespace {
 
+using worldtest::kKindlessMap;
+
 using cutscenetest::ChangeMap;
 using cutscenetest::kCutsceneMap;
-
-// A map of a level whose unit files no kinds of its own (the mansion's, while its kinds
-// are not built).
-constexpr int32_t kKindlessMap = 29;
 
 enum class Nodes { None, Own, Shared };
 

@@ -8,6 +8,10 @@
 
 namespace worldtest {
 
+// A map outside every level (the game's map table gives it level 0), so no world's code
+// files kinds of its own there.
+constexpr int32_t kKindlessMap = 80;
+
 std::vector<std::array<uint32_t, 4>> FiledKinds();
 
 } // namespace worldtest

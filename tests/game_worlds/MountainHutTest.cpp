@@ -1,6 +1,7 @@
 // The mountain's kinds and its huts: the kinds the world files at map start, the hut
 // counter a new visit clears, the loot of each smash and the huts a partner smashed.
 #include "CoopFake.h"
+#include "FiledKinds.h"
 #include "MountainWorld.h"
 
 #include "core2/zm/mountain.h"
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+using worldtest::kKindlessMap;
 
 using mountaintest::kMountainMap;
 using mountaintest::Logged;
@@ -41,10 +44,6 @@ struct Row {
     int32_t initialState;
     bool ownUpdate;
 };
-
-// A map of a level whose code files no kinds of its own (the mansion's, while its kinds
-// are not built).
-constexpr int32_t kKindlessMap = 29;
 
 // The world's kinds as a spawn finds them on its map.
 TEST(MountainKindsTest, TheNineKindsAreFiledOnTheWorldsMapsAlone) {
