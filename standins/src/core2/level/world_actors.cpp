@@ -8,9 +8,6 @@ void challenge_timer_stop(void) {}
 bool overlay7_check_actor232_state3(const Vec3f*) {
     return false;
 }
-bool level_event_is_running(void) {
-    return false;
-}
 bool cheat_entry_is_active(void) {
     return false;
 }
@@ -20,7 +17,6 @@ void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay3_register_actors(void) {}
 void overlay4_register_actors(void) {}
-void overlay9_register_actors(void) {}
 void overlay10_register_actors(void) {}
 void overlay14_register_actors(void) {}
 void overlay4_reset_state(void) {}
@@ -66,8 +62,6 @@ void overlay9_collect_event_a_init(void) {}
 void overlay9_collect_event_a_update(void) {}
 void overlay9_collect_event_b_init(void) {}
 void overlay9_collect_event_b_update(void) {}
-void overlay9_map39_init(void) {}
-void overlay9_map39_update(void) {}
 void overlay9_map127_init(void) {}
 void overlay9_map127_update(void) {}
 void overlay9_map127_end(void) {}
