@@ -3,6 +3,7 @@
 // slots, the racer's reference position and the small record helpers the race's
 // kinds use. The referee (race_referee.cpp) owns the record and sets it afresh at
 // every map start of the world.
+#include "core2/actor/actor_ops.h"
 #include "core2/actor/actor_record.h"
 #include "core2/zp/zilbery.h"
 
@@ -79,17 +80,13 @@ inline void CounterSet(ActorRecord* actor, int32_t value) {
     actor->animWord = (actor->animWord & ~kCounterMask) | (static_cast<uint32_t>(value) & kCounterMask);
 }
 
-// The bits an update sets on its first frame.
-constexpr uint32_t kInitialised = 0x1u;
+// The initialised bit (the set-up bit of the last flag word), which an update sets on
+// its first frame; a restored actor loses it and runs its first frame again.
 inline bool FirstFrame(ActorRecord* actor) {
-    if ((actor->kindWordE & kInitialised) != 0) {
-        return false;
-    }
-    actor->kindWordE |= kInitialised;
-    return true;
+    return !actor_once_flag_take(actor);
 }
 inline bool Initialised(const ActorRecord* actor) {
-    return (actor->kindWordE & kInitialised) != 0;
+    return (actor->miscWord & ACTOR_MISC_ONCE) != 0;
 }
 
 // Bits 19 to 22 of the state word, which kinds use as a small value of their own.
