@@ -6,7 +6,10 @@
 
 #include "core2/gc/dialog.h"
 #include "core2/level/world_actors.h"
+#include "core2/hud/plinketscore.h"
 #include "core2/map/mapspecificflags.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,7 @@ constexpr int32_t kRefereeCollecting = 1;
 constexpr int32_t kRefereeRunning = 2;
 constexpr int32_t kRacerRacing = 4;
 constexpr int32_t kSledClass = 12;
+constexpr int32_t kFirstPieceOfRaceOne = 48;
 // The player stands beside the racer's line, between the posts.
 constexpr float kPlayerX = 160.0f;
 
@@ -229,5 +233,70 @@ TEST(PeakRaceTest, FourGatesBehindStopsThePlayerOnceAndSendsHimBack) {
     EXPECT_FALSE(level_event_is_running()) << "the lost race's return ran";
     EXPECT_EQ(race_state_get(), kRefereeIdle);
 }
+
+TEST(PeakRaceTest, WhenBothFinishInOneUpdateThePlayerWins) {
+    worldtest::WorldRun world(CourseKit(), kPeakMap);
+    StartRace(world);
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([] {
+        race_player_passed_gate(kGates);
+        race_racer_passed_gate(kGates);
+    });
+    ASSERT_TRUE(world.Step(3));
+    const auto tracks = SeamLog::Calls({ "track" });
+    EXPECT_TRUE(Seen(tracks, "track(59)"));
+    EXPECT_FALSE(Seen(tracks, "track(60)"));
+    EXPECT_EQ(RacerState(), 10);
+}
+
+float sLimit = 0.0f;
+
+void Limit(void* record) {
+    *static_cast<SpeedArgs*>(record)->speed = sLimit;
+}
+
+struct LimitCase {
+    const char* name;
+    bool secondRace;
+    float limit;
+    float speed;
+};
+
+class PeakSpeedLimitTest : public testing::TestWithParam<LimitCase> {};
+
+// A listener lowers the racer's limit; in race 2 a player outside movement class 6
+// still meets the racer at 1200.
+TEST_P(PeakSpeedLimitTest, AListenerChangesTheLimitUnlessRaceTwoIsRunOffTheSled) {
+    const LimitCase& c = GetParam();
+    sLimit = c.limit;
+    worldtest::WorldRun world(CourseKit(), kPeakMap);
+    const ListenerID listener =
+        EventSystemRegisterListener(PortEventIds::OnTundryRaceSetSpeed, Limit, 0, __FILE__, __LINE__);
+    if (c.secondRace) {
+        ASSERT_TRUE(world.Boot());
+        world.game.OnGameThread([] { puzzlepiece_set(kFirstPieceOfRaceOne, 1); });
+        ASSERT_TRUE(world.Step(2));
+        world.game.OnGameThread([] {
+            // The rematch's yes: the racer's own start of a race.
+            tundry_race_start(Racer());
+        });
+        for (int frame = 0; frame < 30 && dialog_current_id() != 3075; frame++) {
+            ASSERT_TRUE(world.Step());
+        }
+        world.game.OnGameThread([] { dialog_close(); });
+        ASSERT_TRUE(world.Step(60));
+    } else {
+        StartRace(world);
+        ASSERT_TRUE(world.Step(10));
+    }
+    EventSystemUnregisterListener(PortEventIds::OnTundryRaceSetSpeed, listener);
+    ASSERT_NE(Racer(), nullptr);
+    EXPECT_FLOAT_EQ(Racer()->pathSpeed, c.speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, PeakSpeedLimitTest,
+                         testing::Values(LimitCase { "race_one", false, 580.0f, 580.0f },
+                                         LimitCase { "race_two_off_the_sled", true, 800.0f, 1200.0f }),
+                         [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 } // namespace
