@@ -6,6 +6,7 @@
 
 #include "core2/gc/dialog.h"
 #include "core2/level/world_actors.h"
+#include "core2/map/warp.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/map/mapspecificflags.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -247,6 +248,19 @@ TEST(PeakRaceTest, WhenBothFinishInOneUpdateThePlayerWins) {
     EXPECT_TRUE(Seen(tracks, "track(59)"));
     EXPECT_FALSE(Seen(tracks, "track(60)"));
     EXPECT_EQ(RacerState(), 10);
+}
+
+TEST(PeakRaceTest, TheWarpSlotsJumpAndFinishSwitchTheTouchingRacer) {
+    worldtest::WorldRun world(CourseKit(), kPeakMap);
+    StartRace(world);
+    std::vector<int32_t> states;
+    for (const int32_t slot : { 73, 73, 74, 74 }) {
+        world.game.OnGameThread([slot] { warp_handler_call(slot, nullptr, Racer()->marker); });
+        states.push_back(RacerState());
+    }
+    EXPECT_EQ(states, (std::vector<int32_t> { 7, 4, 8, 8 }));
+    world.game.OnGameThread([] { warp_handler_call(73, nullptr, player_marker_get()); });
+    EXPECT_EQ(RacerState(), 8) << "a marker without an actor switches nothing";
 }
 
 float sLimit = 0.0f;

@@ -581,15 +581,24 @@ void tundry_race_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     }
 }
 
+namespace {
+
+// The actor of a marker that touched a trigger; null for a marker without one.
+ActorRecord* Toucher(ActorMarker* marker) {
+    return marker != nullptr && (marker->modelFlags & MARKER_IS_ACTOR) != 0 ? marker_get_actor(marker) : nullptr;
+}
+
+} // namespace
+
 void tundry_race_trigger_jump(NodeProp*, ActorMarker* marker) {
-    ActorRecord* actor = marker != nullptr ? marker_get_actor(marker) : nullptr;
+    ActorRecord* actor = Toucher(marker);
     if (actor != nullptr) {
         Play(actor, actor_state_get(actor) == kJumping ? kRacing : kJumping);
     }
 }
 
 void tundry_race_trigger_finish(NodeProp*, ActorMarker* marker) {
-    ActorRecord* actor = marker != nullptr ? marker_get_actor(marker) : nullptr;
+    ActorRecord* actor = Toucher(marker);
     if (actor != nullptr && actor_state_get(actor) != kRunOut) {
         Play(actor, kRunOut);
     }

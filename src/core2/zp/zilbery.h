@@ -75,6 +75,9 @@ void ride_sled_update(ActorRecord* actor);
 void race_sled_update(ActorRecord* actor);
 void race_sled_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
+/* The events of warp slots 7 and 8 on map 39 (its switch events). */
+void overlay9_switch_event_warp(int32_t warpId, NodeProp* trigger, ActorMarker* marker);
+
 /* The world's other kinds: the collect switch, the family and presents, the box game
  * and its creatures, the walrus, the tree challenge and the scenery. */
 void collect_switch_update(ActorRecord* actor);

@@ -13,7 +13,6 @@ bool cheat_entry_is_active(void) {
 }
 void overlay9_thrower_added(void) {}
 void overlay9_thrower_removed(void) {}
-void warpevent_world_a(int32_t, NodeProp*, ActorMarker*) {}
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay3_register_actors(void) {}
 void overlay4_register_actors(void) {}

@@ -30,3 +30,4 @@ void overlay9_scenery_update(ActorRecord*) {}
 void race_decoration_update(ActorRecord*) {}
 void overlay9_prop595_update(ActorRecord*) {}
 void overlay9_prop596_update(ActorRecord*) {}
+void overlay9_switch_event_warp(int32_t, NodeProp*, ActorMarker*) {}
