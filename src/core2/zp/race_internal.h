@@ -5,10 +5,10 @@
 // every map start of the world.
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/actor_record.h"
+#include "core2/ch/creaturekit.h"
 #include "core2/zp/zilbery.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace race {
 
@@ -99,14 +99,8 @@ inline void NibbleSet(ActorRecord* actor, uint32_t value) {
     actor->stateWord = (actor->stateWord & ~kNibbleMask) | ((value << kNibbleShift) & kNibbleMask);
 }
 
-inline float LocalFloat(const ActorRecord* actor, int32_t word) {
-    float value;
-    std::memcpy(&value, &actor->local[word], sizeof(value));
-    return value;
-}
-inline void LocalFloatSet(ActorRecord* actor, int32_t word, float value) {
-    std::memcpy(&actor->local[word], &value, sizeof(value));
-}
+using creature::LocalFloat;
+using creature::LocalFloatSet;
 
 // The prop drawn at the frame's end (deferred list A) or with the others.
 inline void DrawDeferred(ActorRecord* actor, bool deferred) {
@@ -115,10 +109,6 @@ inline void DrawDeferred(ActorRecord* actor, bool deferred) {
     } else {
         actor->marker->drawOptions &= ~MARKER_DEFERRED_A;
     }
-}
-
-inline bool Collidable(const ActorRecord* actor) {
-    return (actor->marker->slotWord & MARKER_COLLIDABLE) != 0;
 }
 
 } // namespace race
