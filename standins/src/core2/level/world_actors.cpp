@@ -6,18 +6,12 @@ void challenge_timer_stop(void) {}
 bool overlay7_check_actor232_state3(const Vec3f*) {
     return false;
 }
-bool level_event_is_running(void) {
-    return false;
-}
 bool cheat_entry_is_active(void) {
     return false;
 }
 void overlay9_thrower_added(void) {}
 void overlay9_thrower_removed(void) {}
-void tundry_race_trigger_jump(NodeProp*, ActorMarker*) {}
-void tundry_race_trigger_finish(NodeProp*, ActorMarker*) {}
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay9_register_actors(void) {}
 int32_t overlay4_counter_get(void) {
     return 0;
 }
@@ -49,8 +43,6 @@ void overlay9_collect_event_a_init(void) {}
 void overlay9_collect_event_a_update(void) {}
 void overlay9_collect_event_b_init(void) {}
 void overlay9_collect_event_b_update(void) {}
-void overlay9_map39_init(void) {}
-void overlay9_map39_update(void) {}
 void overlay9_map127_init(void) {}
 void overlay9_map127_update(void) {}
 void overlay9_map127_end(void) {}
