@@ -18,4 +18,3 @@ void choir_singer_update(ActorRecord*) {}
 void choir_singer_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay7_float_update(ActorRecord*) {}
 void overlay7_float_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay7_prop246_update(ActorRecord*) {}
