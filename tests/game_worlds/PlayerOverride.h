@@ -9,6 +9,8 @@ namespace worldtest {
 struct PlayerOverride {
     std::optional<int32_t> attackKind;
     std::optional<bool> landed;
+    // The player moving down in a water volume (SwampSeams.cpp).
+    std::optional<bool> sinking;
 };
 PlayerOverride& Override();
 

@@ -1,12 +1,14 @@
 #pragma once
 // Fixtures of the swamp world's cases: its map ids, the contest's field (controller,
 // Drasp and holes around the player's entry point) and the contest read back.
+#include "PlayerOverride.h"
 #include "WorldRun.h"
 
 #include "core2/actor/actor_array.h"
 #include "core2/map/gsworld.h"
 #include "core2/state/gameloop.h"
 #include "core2/vqs/swamp.h"
+#include "core2/zv/player.h"
 
 #include <cmath>
 #include <memory>
@@ -30,7 +32,7 @@ struct Field {
 };
 
 inline std::shared_ptr<qztest::WorldKitMap> ContestKit(const Field& field = {}) {
-    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i{ -4, -1, -4 }, Vec3i{ 3, 1, 3 });
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -4, -1, -4 }, Vec3i { 3, 1, 3 });
     kit->Floor(-4000.0f, -4000.0f, 4000.0f, 4000.0f, 0.0f);
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
     if (field.controller) {
@@ -108,6 +110,16 @@ inline bool ChangeMap(worldtest::WorldRun& world, int32_t map) {
         }
     }
     return map_current_id() == map && world.Step(2);
+}
+
+// The player put at the point; three frames there pounding; then the player's own
+// attack again.
+inline bool Pound(worldtest::WorldRun& world, Vec3f at) {
+    world.game.OnGameThread([at] { player_pos_set(&at); });
+    worldtest::Override().attackKind = 1;
+    const bool stepped = world.Step(3);
+    worldtest::Override() = {};
+    return stepped;
 }
 
 } // namespace swamptest

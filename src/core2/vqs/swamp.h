@@ -114,9 +114,14 @@ void choir_singer_update(ActorRecord* actor);
 void choir_singer_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void overlay7_float_update(ActorRecord* actor);
 void overlay7_float_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* The float's collision callback 0: the player's touch, weighed on its next update. */
+void overlay7_float_touched(ActorMarker* marker, ActorMarker* other, int32_t flag);
 void overlay7_prop246_update(ActorRecord* actor);
+/* The timed challenges' switches and the delayed calls that show their pieces. */
 void overlay7_walkway_switch_update(ActorRecord* actor);
 void overlay7_maze_switch_update(ActorRecord* actor);
+void overlay7_walkway_award(void);
+void overlay7_maze_award(void);
 
 #ifdef __cplusplus
 }

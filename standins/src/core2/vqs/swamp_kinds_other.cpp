@@ -16,8 +16,3 @@ void overlay7_battler_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx*
 void warbo_update(ActorRecord*) {}
 void choir_singer_update(ActorRecord*) {}
 void choir_singer_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay7_float_update(ActorRecord*) {}
-void overlay7_float_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay7_prop246_update(ActorRecord*) {}
-void overlay7_walkway_switch_update(ActorRecord*) {}
-void overlay7_maze_switch_update(ActorRecord*) {}
