@@ -69,6 +69,11 @@ void hub_crypt_gate_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx
 void hub_pellessa_update(ActorRecord* actor);
 void hub_spout_update(ActorRecord* actor);
 void hub_spark_update(ActorRecord* actor);
+/* Readies a spark spawned at a spout for its flight onto target: launchHeight is the
+ * climb above the start, burstMode 1 bursts it halfway through the flight, 0 and -1
+ * not (-1, a high throw, trails larger smoke). */
+void hub_spark_launch(ActorMarker* spark, ActorMarker* spout, const Vec3f* target, float launchHeight,
+                      float scale, int32_t burstMode);
 void hub_flight_pad_update(ActorRecord* actor);
 void hub_jump_pad_update(ActorRecord* actor);
 void hub_page_update(ActorRecord* actor);

@@ -24,8 +24,6 @@ void hub_lobby_coffin_update(ActorRecord*) {}
 void hub_crypt_gate_update(ActorRecord*) {}
 void hub_crypt_gate_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void hub_pellessa_update(ActorRecord*) {}
-void hub_spout_update(ActorRecord*) {}
-void hub_spark_update(ActorRecord*) {}
 void hub_flight_pad_update(ActorRecord*) {}
 void hub_jump_pad_update(ActorRecord*) {}
 void hub_page_update(ActorRecord*) {}
