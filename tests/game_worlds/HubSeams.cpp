@@ -25,6 +25,7 @@ const CameraScriptStep kOpeningSteps[] = { { 0, CAMERA_SCRIPT_LOCK_2 }, { CAMERA
 
 extern "C" const CameraScriptStep* __real_camera_script_steps(int32_t n);
 extern "C" const CameraScriptStep* __wrap_camera_script_steps(int32_t n) {
+    hubtest::Answers().cameraScripts.push_back(n);
     if (n == kOpeningScript && hubtest::Answers().openingSequence) {
         return kOpeningSteps;
     }

@@ -69,6 +69,8 @@ struct HubAnswers {
     std::map<int32_t, int32_t> pictureCosts;
     bool openingSequence = false;
     bool quizActive = false;
+    // The camera scripts the game asked for, in order.
+    std::vector<int32_t> cameraScripts;
 };
 HubAnswers& Answers();
 
