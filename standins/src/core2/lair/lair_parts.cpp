@@ -7,8 +7,6 @@ void hub_eye_left_update(ActorRecord*) {}
 void hub_eye_right_update(ActorRecord*) {}
 void hub_brick_wall_update(ActorRecord*) {}
 void hub_breakable_update(ActorRecord*) {}
-void hub_cauldron_update(ActorRecord*) {}
-void hub_cauldron_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void hub_pellessa_update(ActorRecord*) {}
 void hub_flight_pad_update(ActorRecord*) {}
 void hub_jump_pad_update(ActorRecord*) {}
