@@ -81,6 +81,9 @@ void hub_page_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, stru
 void hub_refill_update(ActorRecord* actor);
 void hub_refill_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void hub_minion_update(ActorRecord* actor);
+/* Sets the minion's shared critter parameters from its strength again (the romhack
+ * layer calls it after changing the settings). */
+void hub_minion_configure(ActorRecord* actor);
 void hub_sound_trigger_update(ActorRecord* actor);
 void hub_creature_update(ActorRecord* actor);
 void hub_creature_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

@@ -1,21 +1,13 @@
 // Stand-in: the hub's kinds other than its entrances, podiums and note doors do nothing
 #include "core2/lair/lair.h"
 
-void hub_cobweb_update(ActorRecord*) {}
-void hub_cobweb2_update(ActorRecord*) {}
 void hub_eye_left_update(ActorRecord*) {}
 void hub_eye_right_update(ActorRecord*) {}
-void hub_brick_wall_update(ActorRecord*) {}
-void hub_breakable_update(ActorRecord*) {}
 void hub_pellessa_update(ActorRecord*) {}
 void hub_flight_pad_update(ActorRecord*) {}
 void hub_jump_pad_update(ActorRecord*) {}
 void hub_page_update(ActorRecord*) {}
 void hub_page_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void hub_refill_update(ActorRecord*) {}
-void hub_refill_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void hub_minion_update(ActorRecord*) {}
-void hub_sound_trigger_update(ActorRecord*) {}
 void hub_creature_update(ActorRecord*) {}
 void hub_creature_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void hub_guide_update(ActorRecord*) {}
