@@ -6,8 +6,6 @@ void hub_eye_right_update(ActorRecord*) {}
 void hub_pellessa_update(ActorRecord*) {}
 void hub_flight_pad_update(ActorRecord*) {}
 void hub_jump_pad_update(ActorRecord*) {}
-void hub_page_update(ActorRecord*) {}
-void hub_page_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void hub_creature_update(ActorRecord*) {}
 void hub_creature_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void hub_guide_update(ActorRecord*) {}
