@@ -280,14 +280,13 @@ void SpitOut(ActorRecord* actor, int32_t n) {
         flags_global_set(kInsideFlag, 0);
         warp_target_map_swap(0);
         player_visible_set();
-        const NodeProp* node = nodeprop_find_near_actor(n != 0 ? kRows[n - 1].nodeProp : 576, actor);
-        const Vec3f from = node != nullptr ? Vec3f { static_cast<float>(node->x), static_cast<float>(node->y),
-                                                     static_cast<float>(node->z) }
-                                           : actor->position;
         if (n == 7) {
             player_interrupt(54);
             camera_script_start(130);
-        } else {
+        } else if (const NodeProp* node = nodeprop_find_near_actor(n != 0 ? kRows[n - 1].nodeProp : 576, actor)) {
+            // Without its node prop the player stays where the cauldron put him.
+            const Vec3f from = { static_cast<float>(node->x), static_cast<float>(node->y),
+                                 static_cast<float>(node->z) };
             player_interrupt_bounce_speed(&from, 1620.0f, -4100.0f);
         }
     }
