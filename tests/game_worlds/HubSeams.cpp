@@ -1,6 +1,6 @@
-// The hub cases' doubles: a romhack's picture costs, and the world-opening camera
-// sequence of the hub's map, which the game's table does not hold: the player is held
-// for nine seconds and the pending warp then ends.
+// The hub cases' doubles: a romhack's picture costs, a running quiz question, and the
+// world-opening camera sequence of the hub's map, which the game's table does not
+// hold: the player is held for nine seconds and the pending warp then ends.
 #include "HubWorld.h"
 
 #include "core2/nc/camera_script.h"
@@ -25,6 +25,7 @@ const CameraScriptStep kOpeningSteps[] = { { 0, CAMERA_SCRIPT_LOCK_2 }, { CAMERA
 
 extern "C" const CameraScriptStep* __real_camera_script_steps(int32_t n);
 extern "C" const CameraScriptStep* __wrap_camera_script_steps(int32_t n) {
+    hubtest::Answers().cameraScripts.push_back(n);
     if (n == kOpeningScript && hubtest::Answers().openingSequence) {
         return kOpeningSteps;
     }
@@ -36,4 +37,9 @@ extern "C" int32_t __wrap__Z24GameConfig_GetPuzzleCosti(int32_t puzzle) {
     const auto& costs = hubtest::Answers().pictureCosts;
     const auto found = costs.find(puzzle);
     return found != costs.end() ? found->second : __real__Z24GameConfig_GetPuzzleCosti(puzzle);
+}
+
+extern "C" bool __real_quiz_is_active(void);
+extern "C" bool __wrap_quiz_is_active(void) {
+    return hubtest::Answers().quizActive || __real_quiz_is_active();
 }

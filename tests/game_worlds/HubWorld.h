@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures of the hub's cases: its map id, a kit floor whose surface is the podiums'
 // floor, the hub's kinds placed with their spawn numbers, and the romhack costs and
-// the hub's camera sequence the area's seams answer (HubSeams.cpp).
+// the hub's camera sequence and quiz question the area's seams answer (HubSeams.cpp).
 #include "WorldRun.h"
 
 #include "core2/actor/actor_array.h"
@@ -63,10 +63,14 @@ inline bool ChangeMap(worldtest::WorldRun& world, int32_t map) {
 }
 
 // What the area's seams answer while a case sets it: the romhack's picture costs by
-// index, and whether the hub's world-opening camera sequence (script 48) exists.
+// index, whether the hub's world-opening camera sequence (script 48) exists, and
+// whether a quiz question runs.
 struct HubAnswers {
     std::map<int32_t, int32_t> pictureCosts;
     bool openingSequence = false;
+    bool quizActive = false;
+    // The camera scripts the game asked for, in order.
+    std::vector<int32_t> cameraScripts;
 };
 HubAnswers& Answers();
 

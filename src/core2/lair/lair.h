@@ -69,6 +69,11 @@ void hub_crypt_gate_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx
 void hub_pellessa_update(ActorRecord* actor);
 void hub_spout_update(ActorRecord* actor);
 void hub_spark_update(ActorRecord* actor);
+/* Readies a spark spawned at a spout for its flight onto target: launchHeight is the
+ * climb above the start, burstMode 1 bursts it halfway through the flight, 0 and -1
+ * not (-1, a high throw, trails larger smoke). */
+void hub_spark_launch(ActorMarker* spark, ActorMarker* spout, const Vec3f* target, float launchHeight,
+                      float scale, int32_t burstMode);
 void hub_flight_pad_update(ActorRecord* actor);
 void hub_jump_pad_update(ActorRecord* actor);
 void hub_page_update(ActorRecord* actor);
@@ -76,6 +81,9 @@ void hub_page_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, stru
 void hub_refill_update(ActorRecord* actor);
 void hub_refill_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void hub_minion_update(ActorRecord* actor);
+/* Sets the minion's shared critter parameters from its strength again (the romhack
+ * layer calls it after changing the settings). */
+void hub_minion_configure(ActorRecord* actor);
 void hub_sound_trigger_update(ActorRecord* actor);
 void hub_creature_update(ActorRecord* actor);
 void hub_creature_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

@@ -43,4 +43,7 @@ inline bool OnScreen(const ActorRecord* actor) {
 // and without setting its flag.
 void NoteDoorOpenRemotely(ActorRecord* door);
 
+// Forgets the map's spout positions, which the next map's first spout collects anew.
+void SpoutsForget();
+
 } // namespace lair

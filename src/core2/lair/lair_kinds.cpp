@@ -136,6 +136,7 @@ const Row kRows[] = {
 } // namespace
 
 void overlay13_register_actors(void) {
+    lair::SpoutsForget();
     for (const Row& row : kRows) {
         spawnable_register(&row.descriptor, actor_new, row.spawnFlags);
     }

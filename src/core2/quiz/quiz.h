@@ -19,6 +19,8 @@ void hub_quiz_board_init(void);
 void hub_quiz_board_update(void);
 void hub_quiz_board_end(void);
 void hub_quiz_board_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* Whether a quiz question is being asked (its manager exists and is not idle). */
+bool quiz_is_active(void);
 /* Shows the current quiz question during a quiz warp. */
 void quiz_show_question(void);
 /* Draws the quiz portraits during a quiz warp. */

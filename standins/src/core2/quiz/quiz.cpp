@@ -9,3 +9,4 @@ void hub_quiz_board_end(void) {}
 void hub_quiz_board_draw(struct Gfx**, struct Mtx**, struct Vtx**) {}
 void quiz_for_each_portrait(struct Gfx**, struct Mtx**, struct Vtx**) {}
 void quiz_show_question(void) {}
+bool quiz_is_active(void) { return false; }

@@ -1,0 +1,87 @@
+// The warp cauldrons: with both of a pair lit, stepping into one carries the player to
+// the other's map; touching a cauldron whose partner is unlit only lights it.
+#include "HubWorld.h"
+
+#include "core2/actor/actor_ops.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/zv/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kCauldronId = 571;
+constexpr int32_t kCauldronModel = 1247;
+constexpr int32_t kFirstMap = 106;
+constexpr int32_t kSecondMap = 111;
+
+// A hub map with cauldron n at (600, 0, 600) and the map's entrances 1 and 8.
+std::shared_ptr<qztest::WorldKitMap> CauldronMap(int32_t n) {
+    auto kit = hubtest::Floor();
+    kit->Node(qztest::KitEntryPoint(8, { -600, 0, -600 }, 0));
+    kit->Node(hubtest::Numbered(kCauldronId, { 600, 0, 600 }, n));
+    kit->Draw(kCauldronModel);
+    return kit;
+}
+
+ActorRecord* Cauldron() {
+    const auto live = hubtest::Live(kCauldronId);
+    return live.empty() ? nullptr : live[0];
+}
+
+size_t Count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+void StandAt(worldtest::WorldRun& world, Vec3f at) {
+    world.game.OnGameThread([at] { player_pos_set(&at); });
+}
+
+TEST(HubCauldronTest, WithBothLitCauldronOneCarriesThePlayerToCauldronTwosMap) {
+    worldtest::WorldRun world(hubtest::Floor(), hubtest::kHubMap);
+    qztest::Seams().kitMaps[kFirstMap] = CauldronMap(1);
+    qztest::Seams().kitMaps[kSecondMap] = CauldronMap(2);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        flags_progress_set(73, 1);
+        flags_progress_set(74, 1);
+    });
+    ASSERT_TRUE(hubtest::ChangeMap(world, kFirstMap));
+    ASSERT_NE(Cauldron(), nullptr);
+    EXPECT_EQ(actor_state_get(Cauldron()), 3) << "a lit cauldron rests lit";
+    world.ClearTrace();
+    StandAt(world, { 600.0f, 0.0f, 600.0f });
+    for (int32_t frame = 0; frame < 300 && map_current_id() != kSecondMap; frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    ASSERT_EQ(map_current_id(), kSecondMap) << "no warp to the partner's map";
+    const auto dialogs = world.TraceOf("dialog");
+    EXPECT_EQ(Count(dialogs, "dialog(3961)"), 0u);
+    const auto sounds = world.TraceOf("sound");
+    EXPECT_EQ(Count(sounds, "sound(124)"), 1u) << "the jump in";
+    EXPECT_EQ(Count(world.TraceOf("track"), "track(63)"), 1u);
+}
+
+TEST(HubCauldronTest, TouchingACauldronWhosePartnerIsUnlitLightsItOnly) {
+    worldtest::WorldRun world(hubtest::Floor(), hubtest::kHubMap);
+    qztest::Seams().kitMaps[kFirstMap] = CauldronMap(1);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(hubtest::ChangeMap(world, kFirstMap));
+    ASSERT_EQ(actor_state_get(Cauldron()), 1);
+    world.ClearTrace();
+    StandAt(world, { 700.0f, 0.0f, 600.0f });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(actor_state_get(Cauldron()), 2);
+    const auto sounds = world.TraceOf("sound");
+    EXPECT_EQ(Count(sounds, "sound(264)"), 1u);
+    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(3961)"), 1u);
+    ASSERT_TRUE(world.Step(90));
+    EXPECT_TRUE(flags_progress_get(73));
+    EXPECT_EQ(map_current_id(), kFirstMap) << "no warp while the partner is unlit";
+}
+
+} // namespace

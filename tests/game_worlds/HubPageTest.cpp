@@ -1,0 +1,64 @@
+// The spell book's pages: found in any order they tell the first, second and third
+// find; a found page talks again only when B is pressed beside it.
+#include "HubWorld.h"
+
+#include "core1/joy.h"
+#include "core2/gc/dialog.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/zv/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+const Vec3i kSpots[] = { { -1200, 0, 1200 }, { 0, 0, 1200 }, { 1200, 0, 1200 } };
+
+std::shared_ptr<qztest::WorldKitMap> Pages() {
+    auto kit = hubtest::Floor();
+    for (int32_t page = 0; page < 3; page++) {
+        kit->Node(qztest::KitSpawn(469 + page, kSpots[page]));
+    }
+    return kit;
+}
+
+// Walks up to the page, lets its text open, and closes it.
+std::vector<std::string> Visit(worldtest::WorldRun& world, int32_t page, bool pressB = false) {
+    world.ClearTrace();
+    const Vec3f at = { static_cast<float>(kSpots[page].x) + 100.0f, 0.0f, static_cast<float>(kSpots[page].z) };
+    world.game.OnGameThread([at] { player_pos_set(&at); });
+    EXPECT_TRUE(world.Step(3));
+    if (pressB) {
+        EXPECT_TRUE(world.game.Press(PAD_BIT_B, 1));
+        EXPECT_TRUE(world.Step(2));
+    }
+    const auto dialogs = world.TraceOf("dialog");
+    world.game.OnGameThread([] { dialog_close(); });
+    EXPECT_TRUE(world.Step(3));
+    // Away again, so that the next visit comes near anew.
+    world.game.OnGameThread([] {
+        const Vec3f away = { 0.0f, 0.0f, -1500.0f };
+        player_pos_set(&away);
+    });
+    EXPECT_TRUE(world.Step(2));
+    return dialogs;
+}
+
+TEST(HubPageTest, PagesFoundInAnyOrderTellTheFirstSecondAndThirdFind) {
+    worldtest::WorldRun world(Pages(), hubtest::kHubMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(Visit(world, 2), std::vector<std::string> { "dialog(4005)" });
+    EXPECT_TRUE(flags_progress_get(175));
+    EXPECT_EQ(Visit(world, 0), std::vector<std::string> { "dialog(4006)" });
+    EXPECT_TRUE(flags_progress_get(173));
+    EXPECT_EQ(Visit(world, 1), std::vector<std::string> { "dialog(4007)" });
+    EXPECT_TRUE(flags_progress_get(174));
+    EXPECT_TRUE(Visit(world, 2).empty()) << "a found page waits for B";
+    EXPECT_EQ(Visit(world, 2, true), std::vector<std::string> { "dialog(3973)" });
+}
+
+} // namespace
