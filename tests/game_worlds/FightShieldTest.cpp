@@ -1,6 +1,6 @@
 // The witch's shield and shadow on the battlements: the shield's pulse step, its
 // flicker while a statue passes through it, its flash when struck, its end on the
-// charge machine; the shadow that never collides.
+// charge machine; the shadow that never collides; a statue's burst.
 #include "FightWorld.h"
 
 #include "core2/actor/actor_array.h"
@@ -9,6 +9,8 @@
 #include "core2/world/cube.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -122,6 +124,19 @@ TEST_F(FightShieldTest, TheShadowUnderTheWitchNeverCollides) {
     EXPECT_FALSE(Collidable(shadow));
     EXPECT_EQ(shadow->position.x, Witch()->position.x);
     EXPECT_EQ(shadow->position.z, Witch()->position.z);
+}
+
+TEST_F(FightShieldTest, AStatueBurstsWithItsSoundAndIsGone) {
+    SpawnAtShield(kFirstStatue);
+    ASSERT_TRUE(world.Step(1));
+    ASSERT_NE(actor_find_by_id(kFirstStatue), nullptr);
+    const size_t soundsBefore = world.TraceOf("sound").size();
+    world.game.OnGameThread([] { finalbattle_burst_statue(actor_find_by_id(kFirstStatue)->marker); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(actor_find_by_id(kFirstStatue), nullptr);
+    const std::vector<std::string> sounds = world.TraceOf("sound");
+    EXPECT_NE(std::find(sounds.begin() + static_cast<std::ptrdiff_t>(soundsBefore), sounds.end(), "sound(27)"),
+              sounds.end());
 }
 
 } // namespace
