@@ -112,6 +112,7 @@ void finalbattle_shield_update(ActorRecord* actor) {
         }
         shield.alpha = 0;
         shield.fadingIn = 1;
+        actor_alpha_set(actor, 0);
         shield.timer = kStatueOff;
     }
     if (actor_state_get(actor) != 1) {
