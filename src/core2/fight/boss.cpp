@@ -35,7 +35,6 @@ constexpr int32_t kEnteredFightFlag = 207;
 constexpr int32_t kTollopMap = 147;
 constexpr int32_t kTollopExit = 2;
 constexpr int32_t kPhase1Loop = 338;
-constexpr float kShieldRaise = 210.0f;
 constexpr int32_t kMarkerOrdinary = 606;
 constexpr int32_t kMarkerDiving = 608;
 constexpr int32_t kMarkerPerched = 641;
@@ -199,9 +198,7 @@ void finalbattle_boss_update(ActorRecord* actor) {
     player_pos_get(&sArena.playerPosition);
     sArena.bossPosition = actor->position;
     if (sArena.shieldFollows && actor->partnerMarker != nullptr) {
-        if (ActorRecord* shield = marker_get_actor(actor->partnerMarker)) {
-            shield->position = { actor->position.x, actor->position.y + kShieldRaise, actor->position.z };
-        }
+        finalbattle_shield_place(actor->partnerMarker, &actor->position);
     }
     ShadowFollow(actor);
 }

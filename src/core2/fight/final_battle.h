@@ -137,6 +137,19 @@ void finalbattle_wimbitnator_update(ActorRecord* actor);
 void finalbattle_shadow_update(ActorRecord* actor);
 void finalbattle_shadow_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
+/* The first statue (kinds 635 to 638) or charge machine (645) among the collidable
+ * actor markers within radius of the actor's marker; null when none. */
+ActorMarker* finalbattle_find_touching_statue(ActorRecord* actor, float radius);
+/* Explodes a statue in its colours and removes it (co-op too). */
+void finalbattle_burst_statue(ActorMarker* statue);
+/* A burst of count sprite particles at point. */
+void finalbattle_spawn_particles(const Vec3f* point, int32_t sprite, int32_t count);
+/* The shield: its collision callback 1 (a strike flashes it), its placement 210 above
+ * the witch, and the end of its following her. */
+void finalbattle_shield_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void finalbattle_shield_place(ActorMarker* shieldMarker, const Vec3f* bossPosition);
+void finalbattle_shield_release(void);
+
 #ifdef __cplusplus
 }
 #endif
