@@ -2,6 +2,7 @@
 // the coffin opens 33 frames after progress flag 163 and stands open with flag 164.
 #include "DesertWorld.h"
 
+#include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/zv/physics.h"
 
@@ -67,6 +68,20 @@ TEST(DesertLidTest, OnlyTheLidWhoseOpeningSideFacesThePlayerOpensAndItShutsWhenT
     EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(61)"), 1) << "the jingle while piece 65 is out";
 }
 
+
+TEST(DesertLidTest, WithPiece65InTheLidOpensWithoutItsJingle) {
+    auto kit = deserttest::Wide();
+    kit->Node(qztest::KitSpawn(kLid, kBeyond, 90));
+    kit->Node(qztest::KitSpawn(kLid, kBefore, 90));
+    worldtest::WorldRun world(kit, kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { puzzlepiece_set(65, 1); });
+    ASSERT_TRUE(world.Step(60));
+    const int32_t opened = actor_state_get(LidAt(kBeyond)) == kOpen ? 1 : 0;
+    EXPECT_EQ(opened + (actor_state_get(LidAt(kBefore)) == kOpen ? 1 : 0), 1);
+    const std::vector<std::string> tracks = world.TraceOf("track");
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(61)"), 0);
+}
 
 std::shared_ptr<qztest::WorldKitMap> Coffin() {
     auto kit = deserttest::Wide();
