@@ -94,10 +94,14 @@ void quasbi3_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struc
  * flyers, the lid and the coffin, the stomper, the hand in the sand, the water room and
  * the sand puffs. */
 void overlay4_basket_pop_update(ActorRecord* actor);
+/* The lid (282) opens when the player comes within 500 on its opening side and shuts
+ * once the player is beyond 700; the coffin (580) opens 33 frames after progress flag
+ * 163 and stands open with progress flag 164. */
+void overlay4_switch_lid_update(ActorRecord* actor);
+void overlay4_switch_lid_init(ActorRecord* actor);
+void overlay4_coffin_update(ActorRecord* actor);
 void overlay4_shadow_update(ActorRecord* actor);
 void overlay4_shadow_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void overlay4_switch_lid_update(ActorRecord* actor);
-void overlay4_coffin_update(ActorRecord* actor);
 void overlay4_charmer_update(ActorRecord* actor);
 void overlay4_target_mover_update(ActorRecord* actor);
 void overlay4_target_mover_path_update(ActorRecord* actor);

@@ -98,6 +98,15 @@ inline bool SkelEnded(const ActorRecord* actor) {
     return player == nullptr || skel_anim_ended(player) > 0;
 }
 
+// The actor's 10-bit counter (the low bits of its animation word).
+constexpr uint32_t kCounterMask = 0x3FFu;
+inline int32_t Counter(const ActorRecord* actor) {
+    return static_cast<int32_t>(actor->animWord & kCounterMask);
+}
+inline void CounterSet(ActorRecord* actor, int32_t value) {
+    actor->animWord = (actor->animWord & ~kCounterMask) | (static_cast<uint32_t>(value) & kCounterMask);
+}
+
 // The 9-bit number of the actor's spawn node.
 inline int32_t SpawnNumber(const ActorRecord* actor) {
     return static_cast<int32_t>((actor->optionWord >> ACTOR_OPTION_RADIUS_SHIFT) & ACTOR_OPTION_RADIUS_MASK);

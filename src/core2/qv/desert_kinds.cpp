@@ -19,6 +19,11 @@ const ActorStateAnim kStatueAnims[] = {
     { 0, 0.0f }, { 324, 32000000.0f }, { 324, 0.95f }, { 325, 1.92f }, { 324, 32000000.0f },
 };
 
+// The lid and the coffin: 1 shut, 2 opening, 3 open, 4 shutting, 5 the coffin opening.
+const ActorStateAnim kLidAnims[] = {
+    { 0, 0.0f }, { 205, 8000000.0f }, { 205, 2.5f }, { 205, 8000000.0f }, { 205, 1.6f }, { 205, 4.5f },
+};
+
 const ActorUpdateFn kPath = actor_path_follow_update;
 
 constexpr ActorDescriptor Kind(int16_t markerKind, int16_t actorId, int16_t modelId, int16_t initialState,
@@ -45,8 +50,8 @@ const Row kRows[] = {
     { Kind(195, 309, 992, 0, nullptr, quasbi3_update, quasbi3_draw), 0x9A8 },
     { Kind(192, 306, 991, 0, overlay4_watcher_update, nullptr, overlay4_watcher_draw, 0, 1433, 2.0f), 0xD80 },
     { Kind(175, 290, 999, 1, overlay4_shadow_update, kPath, overlay4_shadow_draw, 2500), 0x4004 },
-    { Kind(168, 282, 829, 1, overlay4_switch_lid_update, kPath, actor_draw, 2500), 0x448 },
-    { Kind(571, 580, 829, 1, overlay4_coffin_update, kPath, actor_draw), 0x48 },
+    { Kind(168, 282, 829, 1, overlay4_switch_lid_update, kPath, actor_draw, 2500, 0, 0.0f, kLidAnims), 0x448 },
+    { Kind(571, 580, 829, 1, overlay4_coffin_update, kPath, actor_draw, 0, 0, 0.0f, kLidAnims), 0x48 },
     { Kind(169, 283, 989, 2, overlay4_charmer_update, kPath, actor_draw, 2500, 0, 1.6f), 0x180 },
     { Kind(171, 285, 993, 1, overlay4_target_mover_update, overlay4_target_mover_path_update, actor_draw, 2500, 0,
            0.9f),

@@ -3,8 +3,6 @@
 void overlay4_basket_pop_update(ActorRecord*) {}
 void overlay4_shadow_update(ActorRecord*) {}
 void overlay4_shadow_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay4_switch_lid_update(ActorRecord*) {}
-void overlay4_coffin_update(ActorRecord*) {}
 void overlay4_charmer_update(ActorRecord*) {}
 void overlay4_target_mover_update(ActorRecord*) {}
 void overlay4_target_mover_path_update(ActorRecord*) {}
@@ -20,5 +18,4 @@ void overlay4_sand_cloud_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct V
 void overlay4_basket_snake_update(ActorRecord*) {}
 void overlay4_basket_snake_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay4_pot_update(ActorRecord*) {}
-void overlay4_sand_puffs_update(ActorRecord*) {}
 void overlay4_water_room_update(ActorRecord*) {}

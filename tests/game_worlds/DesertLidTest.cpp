@@ -1,0 +1,120 @@
+// The lid opens only for a player on its opening side and shuts once the player leaves;
+// the coffin opens 33 frames after progress flag 163 and stands open with flag 164.
+#include "DesertWorld.h"
+
+#include "core2/hud/plinketscore.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/zv/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using deserttest::kChamberMap;
+using deserttest::kValleyMap;
+
+constexpr int32_t kLid = 282;
+constexpr int32_t kCoffin = 580;
+enum { kShut = 1, kOpening = 2, kOpen = 3, kShutting = 4, kCoffinOpening = 5 };
+
+// The player's first entrance is at z 300: two lids of the same yaw 300 beyond it and
+// 300 before it see the player on opposite sides.
+constexpr Vec3i kBeyond { -3000, 0, 600 };
+constexpr Vec3i kBefore { -3000, 0, 0 };
+
+ActorRecord* LidAt(const Vec3i& at) {
+    for (ActorRecord* lid : deserttest::All(kLid)) {
+        if (static_cast<int32_t>(lid->position.z) == at.z) {
+            return lid;
+        }
+    }
+    return nullptr;
+}
+
+TEST(DesertLidTest, OnlyTheLidWhoseOpeningSideFacesThePlayerOpensAndItShutsWhenThePlayerLeaves) {
+    auto kit = deserttest::Wide();
+    kit->Node(qztest::KitSpawn(kLid, kBeyond, 90));
+    kit->Node(qztest::KitSpawn(kLid, kBefore, 90));
+    worldtest::WorldRun world(kit, kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ActorRecord* beyond = LidAt(kBeyond);
+    ActorRecord* before = LidAt(kBefore);
+    ASSERT_NE(beyond, nullptr);
+    ASSERT_NE(before, nullptr);
+    const int32_t beyondState = actor_state_get(beyond);
+    const int32_t beforeState = actor_state_get(before);
+    EXPECT_NE(beyondState == kShut, beforeState == kShut) << beyondState << " " << beforeState;
+    ActorRecord* opened = beyondState == kShut ? before : beyond;
+    ASSERT_TRUE(world.Step(60));
+    EXPECT_EQ(actor_state_get(opened), kOpen) << "half way through its opening it stays open";
+    EXPECT_EQ(actor_state_get(beyondState == kShut ? beyond : before), kShut);
+    ASSERT_TRUE(world.Step(60));
+    EXPECT_EQ(actor_state_get(opened), kOpen) << "open while the player is near";
+    world.game.OnGameThread([] {
+        // Beyond 700, still inside the lid's update radius of 2500.
+        const Vec3f away = { -1800.0f, 0.0f, 300.0f };
+        player_pos_set(&away);
+    });
+    ASSERT_TRUE(world.Step(3));
+    EXPECT_EQ(actor_state_get(opened), kShutting);
+    ASSERT_TRUE(world.Step(30));
+    EXPECT_EQ(actor_state_get(opened), kShut) << "shut again after its 1.6 s";
+    const std::vector<std::string> tracks = world.TraceOf("track");
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(61)"), 1) << "the jingle while piece 65 is out";
+}
+
+
+TEST(DesertLidTest, WithPiece65InTheLidOpensWithoutItsJingle) {
+    auto kit = deserttest::Wide();
+    kit->Node(qztest::KitSpawn(kLid, kBeyond, 90));
+    kit->Node(qztest::KitSpawn(kLid, kBefore, 90));
+    worldtest::WorldRun world(kit, kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { puzzlepiece_set(65, 1); });
+    ASSERT_TRUE(world.Step(60));
+    const int32_t opened = actor_state_get(LidAt(kBeyond)) == kOpen ? 1 : 0;
+    EXPECT_EQ(opened + (actor_state_get(LidAt(kBefore)) == kOpen ? 1 : 0), 1);
+    const std::vector<std::string> tracks = world.TraceOf("track");
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(61)"), 0);
+}
+
+std::shared_ptr<qztest::WorldKitMap> Coffin() {
+    auto kit = deserttest::Wide();
+    kit->Node(qztest::KitSpawn(kCoffin, { -2000, 0, 300 }));
+    return kit;
+}
+
+// The flags are set in the valley, then the coffin's map is entered.
+TEST(DesertCoffinTest, OpensThirtyThreeFramesAfterFlag163AndNeverCloses) {
+    worldtest::WorldRun world(Coffin(), kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_EQ(deserttest::StateOf(kCoffin), kShut);
+    world.game.OnGameThread([] { flags_progress_set(163, 1); });
+    ASSERT_TRUE(world.Step(33));
+    EXPECT_EQ(deserttest::StateOf(kCoffin), kShut) << "still waiting";
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(deserttest::StateOf(kCoffin), kCoffinOpening);
+    ASSERT_TRUE(world.Step(75));
+    EXPECT_EQ(deserttest::StateOf(kCoffin), kOpen) << "half way through its 4.5 s";
+    world.game.OnGameThread([] { flags_progress_set(163, 0); });
+    ASSERT_TRUE(world.Step(60));
+    EXPECT_EQ(deserttest::StateOf(kCoffin), kOpen);
+}
+
+TEST(DesertCoffinTest, WithFlag164ItStartsOpen) {
+    worldtest::WorldRun world(deserttest::Wide(), kValleyMap);
+    qztest::Seams().kitMaps[kChamberMap] = Coffin();
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { flags_progress_set(164, 1); });
+    ASSERT_TRUE(baytest::ChangeMap(world, kChamberMap, 1));
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(deserttest::StateOf(kCoffin), kOpen);
+}
+
+} // namespace
