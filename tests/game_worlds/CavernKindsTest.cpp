@@ -13,7 +13,7 @@
 
 namespace {
 
-using worldtest::kKindlessMap;
+using worldtest::kOtherLevelMap;
 
 using caverntest::ChangeMap;
 using caverntest::kCavernMap;
@@ -30,7 +30,7 @@ struct Row {
 TEST(CavernKindsTest, TheTwentyOneKindsAreFiledOnTheWorldsMapsAlone) {
     worldtest::WorldRun world(caverntest::Flat(), kCavernMap);
     qztest::Seams().kitMaps[kSwitchRoomMap] = caverntest::Flat();
-    qztest::Seams().kitMaps[kKindlessMap] = caverntest::Flat();
+    qztest::Seams().kitMaps[kOtherLevelMap] = caverntest::Flat();
     ASSERT_TRUE(world.Boot());
     std::vector<Row> rows = {
         { 67, 75, 2192, overlay2_lift_update, true },          { 652, 425, 1077, overlay2_cover_update, false },
@@ -63,14 +63,15 @@ TEST(CavernKindsTest, TheTwentyOneKindsAreFiledOnTheWorldsMapsAlone) {
     const int32_t filed = spawnable_count();
     ASSERT_TRUE(ChangeMap(world, kSwitchRoomMap));
     EXPECT_EQ(spawnable_count(), filed) << "every map of the world files the same kinds";
-    ASSERT_TRUE(ChangeMap(world, kKindlessMap));
-    EXPECT_EQ(filed - spawnable_count(), 21);
-    world.game.OnGameThread([] {
-        const Vec3i at = { 0, 0, 0 };
-        spawnable_spawn(652, &at, 0);
-    });
-    ASSERT_TRUE(world.Step());
-    EXPECT_EQ(actor_find_by_id(652), nullptr);
+    ASSERT_TRUE(ChangeMap(world, kOtherLevelMap));
+    for (const Row& row : rows) {
+        bool spawned = true;
+        world.game.OnGameThread([&] {
+            const Vec3i at = { 0, 0, 0 };
+            spawned = spawnable_spawn(row.actorId, &at, 0) != nullptr;
+        });
+        EXPECT_FALSE(spawned) << row.actorId;
+    }
 }
 
 TEST(CavernKindsTest, EveryMapStartClearsTheToothHitRequest) {

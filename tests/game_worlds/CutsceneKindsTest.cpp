@@ -18,7 +18,7 @@
 
 namespace {
 
-using worldtest::kKindlessMap;
+using worldtest::kOtherLevelMap;
 
 using cutscenetest::ChangeMap;
 using cutscenetest::kCutsceneMap;
@@ -158,12 +158,13 @@ TEST(CutsceneKindsTest, TheEffectActorsTakeTheirHandlers) {
 
 TEST(CutsceneKindsTest, TheCutsceneLevelFilesSeventyEightKindsOfItsOwn) {
     worldtest::WorldRun world(cutscenetest::Flat(), kCutsceneMap);
-    qztest::Seams().kitMaps[kKindlessMap] = cutscenetest::Flat();
+    qztest::Seams().kitMaps[kOtherLevelMap] = cutscenetest::Flat();
     ASSERT_TRUE(world.Boot());
-    const int32_t filed = spawnable_count();
-    ASSERT_TRUE(ChangeMap(world, kKindlessMap));
-    EXPECT_EQ(filed - spawnable_count(), 78);
+    ASSERT_TRUE(ChangeMap(world, kOtherLevelMap));
     const void* nodeTable = nullptr;
+    for (const Row& row : kSceneRows) {
+        EXPECT_EQ(Spawned(world, row.actorId, &nodeTable), nullptr) << "the scene actors stay on their level";
+    }
     EXPECT_EQ(Spawned(world, 749, &nodeTable), nullptr) << "the scene actors stay on their level";
     EXPECT_NE(Spawned(world, 102, &nodeTable), nullptr) << "the triggers are filed on every map";
 }

@@ -8,9 +8,9 @@
 
 namespace worldtest {
 
-// A map outside every level (the game's map table gives it level 0), so no world's code
-// files kinds of its own there.
-constexpr int32_t kKindlessMap = 80;
+// A map of another level (the final battle's), whose code files kinds of its own: a
+// world's kinds are gone there.
+constexpr int32_t kOtherLevelMap = 144;
 
 std::vector<std::array<uint32_t, 4>> FiledKinds();
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-using worldtest::kKindlessMap;
+using worldtest::kOtherLevelMap;
 
 using mountaintest::kMountainMap;
 using mountaintest::Logged;
@@ -49,14 +49,13 @@ struct Row {
 TEST(MountainKindsTest, TheNineKindsAreFiledOnTheWorldsMapsAlone) {
     auto kit = mountaintest::Flat();
     worldtest::WorldRun world(kit, kMountainMap);
-    qztest::Seams().kitMaps[kKindlessMap] = mountaintest::Flat();
+    qztest::Seams().kitMaps[kOtherLevelMap] = mountaintest::Flat();
     ASSERT_TRUE(world.Boot());
     const Row rows[] = {
         { 9, 81, 2007, 0, true },  { 197, 149, 968, 1, true }, { 6, 5, 965, 1, true },
         { 8, 7, 860, 1, true },    { 20, 12, 722, 1, true },   { 17, 103, 0, 3, true },
         { 89, 103, 742, 0, true }, { 87, 102, 747, 0, true },  { 15, 10, 861, 1, false },
     };
-    const int32_t filed = spawnable_count();
     for (const Row& row : rows) {
         const ActorDescriptor* descriptor = nullptr;
         world.game.OnGameThread([&] {
@@ -74,14 +73,15 @@ TEST(MountainKindsTest, TheNineKindsAreFiledOnTheWorldsMapsAlone) {
         EXPECT_EQ(descriptor->update != nullptr, row.ownUpdate) << row.actorId;
         EXPECT_NE(descriptor->pathUpdate, nullptr) << row.actorId;
     }
-    ASSERT_TRUE(ChangeMap(world, kKindlessMap));
-    EXPECT_EQ(filed - spawnable_count(), 9);
-    world.game.OnGameThread([] {
-        const Vec3i at = { 0, 0, 0 };
-        spawnable_spawn(kHutId, &at, 0);
-    });
-    ASSERT_TRUE(world.Step());
-    EXPECT_EQ(actor_find_by_id(kHutId), nullptr);
+    ASSERT_TRUE(ChangeMap(world, kOtherLevelMap));
+    for (const Row& row : rows) {
+        bool spawned = true;
+        world.game.OnGameThread([&] {
+            const Vec3i at = { 0, 0, 0 };
+            spawned = spawnable_spawn(row.actorId, &at, 0) != nullptr;
+        });
+        EXPECT_FALSE(spawned) << row.actorId;
+    }
 }
 
 TEST(MountainResetTest, ANewVisitFromTheHubClearsTheHutCounterAReloadKeepsIt) {
@@ -146,7 +146,7 @@ std::vector<std::string> Loot() {
 bool Attack(worldtest::WorldRun& world, int32_t i, Vec3f offset, int32_t attackKind, bool landed) {
     const Vec3i at = HutAt(i);
     qztest::Seams().playerPosition = Vec3f { at.x + offset.x, at.y + offset.y, at.z + offset.z };
-    mountaintest::Override() = { attackKind, landed };
+    mountaintest::Override() = { .attackKind = attackKind, .landed = landed };
     const bool stepped = world.Step();
     qztest::Seams().playerPosition.reset();
     mountaintest::Override() = {};
