@@ -146,7 +146,9 @@ std::vector<std::string> Loot() {
 bool Attack(worldtest::WorldRun& world, int32_t i, Vec3f offset, int32_t attackKind, bool landed) {
     const Vec3i at = HutAt(i);
     qztest::Seams().playerPosition = Vec3f { at.x + offset.x, at.y + offset.y, at.z + offset.z };
-    mountaintest::Override() = { .attackKind = attackKind, .landed = landed };
+    mountaintest::Override() = {};
+    mountaintest::Override().attackKind = attackKind;
+    mountaintest::Override().landed = landed;
     const bool stepped = world.Step();
     qztest::Seams().playerPosition.reset();
     mountaintest::Override() = {};
