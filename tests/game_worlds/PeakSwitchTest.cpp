@@ -5,6 +5,7 @@
 #include "PeakWorld.h"
 
 #include "core2/actor/actor_ops.h"
+#include "core2/actor/markers.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,53 @@ TEST(PeakSwitchTest, UnitNinesSetUpHooksRunInOrderAfterThePlayerIsCreated) {
     EXPECT_LT(b, a);
     EXPECT_LT(a, race);
     EXPECT_LT(race, map127);
+}
+
+// The player stands at the switch and his attack reaches it: the marker dispatcher calls
+// the switch's attack reaction, as the player's collision does on a hit.
+ActorRecord* SwitchAt(const Vec3i& at) {
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        ActorRecord* actor = actor_array_at(slot);
+        if (actor != nullptr && actor_id_of(actor) == kSwitch && static_cast<int32_t>(actor->position.x) == at.x &&
+            static_cast<int32_t>(actor->position.z) == at.z) {
+            return actor;
+        }
+    }
+    return nullptr;
+}
+
+bool Hit(worldtest::WorldRun& world, const Vec3i& at) {
+    PutPlayer(world, { static_cast<float>(at.x), static_cast<float>(at.y) + 20.0f, static_cast<float>(at.z) });
+    world.game.OnGameThread([at] {
+        if (ActorRecord* actor = SwitchAt(at)) {
+            marker_collision_callback_call(actor->marker, player_marker_get(), 2);
+        }
+    });
+    return world.Step(20);
+}
+
+TEST(PeakSwitchTest, ThePlayerHitsTheThreeSwitchesAndPieceFortyFiveAppears) {
+    worldtest::WorldRun world(SwitchKit(true), kPeakMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    world.ClearTrace();
+    qztest::SeamLog::Clear();
+    for (const Vec3i& at : kSwitches) {
+        ASSERT_TRUE(Hit(world, at));
+    }
+    for (const Vec3i& at : kSwitches) {
+        ASSERT_NE(SwitchAt(at), nullptr);
+        EXPECT_NE(actor_state_get(SwitchAt(at)), 1) << "pressed";
+    }
+    const auto tracks = qztest::SeamLog::Calls({ "track" });
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(43)"), 3) << "one press each";
+    // A second hit on a pressed switch does nothing.
+    ASSERT_TRUE(Hit(world, kSwitches[0]));
+    const auto again = qztest::SeamLog::Calls({ "track" });
+    EXPECT_EQ(std::count(again.begin(), again.end(), "track(43)"), 3);
+    EXPECT_TRUE(Seen(tracks, "track(45)"));
+    ASSERT_TRUE(world.Step(35));
+    EXPECT_TRUE(Seen(qztest::SeamLog::Calls({ "piece" }), "piece(45)"));
 }
 
 TEST(PeakSwitchTest, ThreeSwitchesPressedByAPartnerPlaceThePieceAfterTheCount) {
