@@ -30,3 +30,11 @@ extern "C" void __wrap_overlay9_map127_init(void) {
     SeamLog::Add("overlay9_map127_init");
     __real_overlay9_map127_init();
 }
+
+// A slot given its sound at allocation, logged as "slot_sound(slot, sound)".
+extern "C" uint8_t __real_sfx_slot_alloc_sound(int32_t sound, int32_t mode);
+extern "C" uint8_t __wrap_sfx_slot_alloc_sound(int32_t sound, int32_t mode) {
+    const uint8_t slot = __real_sfx_slot_alloc_sound(sound, mode);
+    SeamLog::Add(fmt::format("slot_sound({}, {})", slot, sound));
+    return slot;
+}

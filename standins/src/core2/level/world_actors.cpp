@@ -37,6 +37,3 @@ void overlay4_map21_update(void) {}
 void cheat_entry_init(void) {}
 void cheat_entry_update(void) {}
 void cheat_entry_end(void) {}
-void overlay9_map127_init(void) {}
-void overlay9_map127_update(void) {}
-void overlay9_map127_end(void) {}
