@@ -1,5 +1,5 @@
-// The peak cases' double: the race music's tempo changes go into the seam log as
-// "tempo(track, tempo)" and are passed on.
+// The peak cases' doubles: the race music's tempo changes go into the seam log as
+// "tempo(track, tempo)" and are passed on; the unit's set-up hooks are logged by name.
 #include "support/GameLoopHarness.h"
 
 #include <fmt/format.h>
@@ -12,4 +12,29 @@ extern "C" void __real_music_track_set_tempo(int32_t track, int32_t tempo);
 extern "C" void __wrap_music_track_set_tempo(int32_t track, int32_t tempo) {
     SeamLog::Add(fmt::format("tempo({}, {})", track, tempo));
     __real_music_track_set_tempo(track, tempo);
+}
+
+// The unit's other set-up hooks, logged by name to show their order.
+extern "C" void __real_overlay9_collect_event_a_init(void);
+extern "C" void __wrap_overlay9_collect_event_a_init(void) {
+    SeamLog::Add("overlay9_collect_event_a_init");
+    __real_overlay9_collect_event_a_init();
+}
+extern "C" void __real_overlay9_map39_init(void);
+extern "C" void __wrap_overlay9_map39_init(void) {
+    SeamLog::Add("overlay9_map39_init");
+    __real_overlay9_map39_init();
+}
+extern "C" void __real_overlay9_map127_init(void);
+extern "C" void __wrap_overlay9_map127_init(void) {
+    SeamLog::Add("overlay9_map127_init");
+    __real_overlay9_map127_init();
+}
+
+// A slot given its sound at allocation, logged as "slot_sound(slot, sound)".
+extern "C" uint8_t __real_sfx_slot_alloc_sound(int32_t sound, int32_t mode);
+extern "C" uint8_t __wrap_sfx_slot_alloc_sound(int32_t sound, int32_t mode) {
+    const uint8_t slot = __real_sfx_slot_alloc_sound(sound, mode);
+    SeamLog::Add(fmt::format("slot_sound({}, {})", slot, sound));
+    return slot;
 }

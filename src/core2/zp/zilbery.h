@@ -79,6 +79,10 @@ void race_sled_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, str
  * and its creatures, the walrus, the tree challenge and the scenery. */
 void collect_switch_update(ActorRecord* actor);
 void collect_switch_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* The switch's attack reaction: presses a switch that is up. */
+void collect_switch_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
+/* Map 39's event a: one switch fewer left to press (any stage). */
+void overlay9_collect_event_a_count_down(void);
 void tundry_kid_update(ActorRecord* actor);
 void flinsy_update(ActorRecord* actor);
 void flinsy_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

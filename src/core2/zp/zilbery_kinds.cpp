@@ -25,6 +25,8 @@ const ActorStateAnim kIceAnims[] = {
 };
 // Both posts of a gate.
 const ActorStateAnim kPostAnims[] = { { 0, 0.0f }, { 338, 4.0f }, { 337, 1.2f } };
+// The switch of map 39 (actor 278); 800000 s holds the animation still.
+const ActorStateAnim kSwitchAnims[] = { { 0, 0.0f }, { 323, 800000.0f }, { 323, 0.5f }, { 323, 800000.0f } };
 // Both sleds.
 const ActorStateAnim kSledAnims[] = { { 417, 1.0f }, { 417, 1.0f }, { 417, 1.0f }, { 417, 1.0f } };
 
@@ -43,7 +45,7 @@ constexpr Row K(int16_t markerKind, int16_t actorId, int16_t modelId, int16_t in
 
 // In filing order.
 const Row kRows[] = {
-    K(185, 278, 1057, 1, collect_switch_update, kPath, collect_switch_draw, 0, 2048, 0.0f, 0x600),
+    K(185, 278, 1057, 1, collect_switch_update, kPath, collect_switch_draw, 0, 2048, 0.0f, 0x600, kSwitchAnims),
     K(292, 352, 906, 1, stub_empty, tundry_ice_update, tundry_ice_draw, 2500, 0, 1.4f, 0x2A, kIceAnims),
     K(293, 353, 907, 1, race_gate_left_update, kPath, race_gate_draw, 0, 0, 0.35f, 0x180084, kPostAnims),
     K(294, 354, 907, 1, race_gate_right_update, kPath, race_gate_draw, 0, 0, 0.35f, 0x180084, kPostAnims),

@@ -9,8 +9,6 @@ bool overlay7_check_actor232_state3(const Vec3f*) {
 bool cheat_entry_is_active(void) {
     return false;
 }
-void overlay9_thrower_added(void) {}
-void overlay9_thrower_removed(void) {}
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 int32_t overlay4_counter_get(void) {
     return 0;
@@ -39,10 +37,3 @@ void overlay4_map21_update(void) {}
 void cheat_entry_init(void) {}
 void cheat_entry_update(void) {}
 void cheat_entry_end(void) {}
-void overlay9_collect_event_a_init(void) {}
-void overlay9_collect_event_a_update(void) {}
-void overlay9_collect_event_b_init(void) {}
-void overlay9_collect_event_b_update(void) {}
-void overlay9_map127_init(void) {}
-void overlay9_map127_update(void) {}
-void overlay9_map127_end(void) {}

@@ -1,7 +1,5 @@
 #include "core2/zp/zilbery.h"
 
-void collect_switch_update(ActorRecord*) {}
-void collect_switch_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void tundry_kid_update(ActorRecord*) {}
 void flinsy_update(ActorRecord*) {}
 void flinsy_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
