@@ -87,6 +87,28 @@ inline void SkelPlay(const ActorRecord* actor, int32_t anim, float blend, float 
     }
 }
 
+// Quasbi's second and third meetings share their hidden state (1), in which he cannot
+// be touched, and their waiting pose.
+constexpr int32_t kQuasbiHidden = 1;
+
+// Writes state, making him untouchable in the hidden state and touchable again on
+// leaving it.
+inline void QuasbiStateEnter(ActorRecord* actor, int32_t state) {
+    const int32_t previous = actor_state_get(actor);
+    if (state == kQuasbiHidden) {
+        Collidable(actor, false);
+    } else if (previous == kQuasbiHidden) {
+        Collidable(actor, true);
+    }
+    StateBits(actor, state);
+}
+
+// Waiting: drawn at the end of the frame, in the idle loop.
+inline void QuasbiWait(ActorRecord* actor) {
+    DeferDraw(actor);
+    SkelPlay(actor, 244, 0.5f, 12.0f);
+}
+
 inline void SkelMode(const ActorRecord* actor, int32_t mode) {
     if (SkeletalAnimPlayer* player = Skeleton(actor)) {
         skel_anim_mode_set(player, mode);

@@ -35,7 +35,7 @@ constexpr Vec3f kBouncePoint = { 1475.0f, 442.0f, 8870.0f };
 constexpr Vec3f kSpeechPoint = { 1145.0f, 443.0f, 9197.0f };
 constexpr Vec3f kPiecePoint = { 1150.0f, 1150.0f, 9200.0f };
 
-enum State { kHidden = 1, kWaiting = 2, kLaunch = 3, kThrown = 4, kLanding = 5, kLeaving = 6, kRemoved = 7,
+enum State { kHidden = kQuasbiHidden, kWaiting = 2, kLaunch = 3, kThrown = 4, kLanding = 5, kLeaving = 6, kRemoved = 7,
              kComplaint = 8 };
 
 // Local words: the second skeletal player (two), the thrown model (two), the touch
@@ -125,22 +125,11 @@ void Complain(ActorRecord* actor) {
     SkelPlay(actor, 578, 0.2f, 0.5f);
 }
 
-void Wait(ActorRecord* actor) {
-    DeferDraw(actor);
-    SkelPlay(actor, 244, 0.5f, 12.0f);
-}
-
 void SetState(ActorRecord* actor, int32_t state) {
-    const int32_t previous = actor_state_get(actor);
-    if (state == kHidden) {
-        Collidable(actor, false);
-    } else if (previous == kHidden) {
-        Collidable(actor, true);
-    }
-    StateBits(actor, state);
+    QuasbiStateEnter(actor, state);
     switch (state) {
         case kWaiting:
-            Wait(actor);
+            QuasbiWait(actor);
             break;
         case kLaunch:
             Launch(actor);

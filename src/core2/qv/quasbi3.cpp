@@ -29,7 +29,7 @@ constexpr int32_t kKnownPiece = 69;
 constexpr Vec3f kDropPoint = { -6885.0f, 2383.0f, 1335.0f };
 constexpr int32_t kDropLine = 31;
 
-enum State { kHidden = 1, kWaiting = 2, kLaunch = 3, kThumping = 4, kSpeaking = 5, kRemoved = 6, kComplaint = 7 };
+enum State { kHidden = kQuasbiHidden, kWaiting = 2, kLaunch = 3, kThumping = 4, kSpeaking = 5, kRemoved = 6, kComplaint = 7 };
 
 // Local words: the touch flags (now, before).
 constexpr int32_t kTouchedNow = 0;
@@ -93,22 +93,11 @@ void Speak(ActorRecord* actor) {
     dialog_start(2679, 14, &actor->position.x, actor->marker, DialogClosed, nullptr);
 }
 
-void Wait(ActorRecord* actor) {
-    DeferDraw(actor);
-    SkelPlay(actor, 244, 0.5f, 12.0f);
-}
-
 void SetState(ActorRecord* actor, int32_t state) {
-    const int32_t previous = actor_state_get(actor);
-    if (state == kHidden) {
-        Collidable(actor, false);
-    } else if (previous == kHidden) {
-        Collidable(actor, true);
-    }
-    StateBits(actor, state);
+    QuasbiStateEnter(actor, state);
     switch (state) {
         case kWaiting:
-            Wait(actor);
+            QuasbiWait(actor);
             break;
         case kLaunch:
             Launch(actor);
