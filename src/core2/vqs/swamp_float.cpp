@@ -99,6 +99,19 @@ void SetUp(ActorRecord* actor) {
 }
 
 // The fade through a path's waits.
+// One frame of a flicker: shown at alpha until its frames are done, then state next.
+void FlickerStep(ActorRecord* actor, int32_t next, uint32_t alpha) {
+    PropShown(actor, true);
+    Set(actor, kWobble, 1.0f);
+    if (static_cast<int32_t>(actor->local[kFlicker]) == kFlickerFrames) {
+        actor_state_set(actor, next);
+        actor->local[kFlicker] = 0;
+    } else {
+        actor_alpha_set(actor, alpha);
+        actor->local[kFlicker]++;
+    }
+}
+
 void Fade(ActorRecord* actor) {
     const int32_t state = actor_state_get(actor);
     actor_path_follow_update(actor);
@@ -113,15 +126,7 @@ void Fade(ActorRecord* actor) {
             }
             break;
         case kFadingOut:
-            PropShown(actor, true);
-            Set(actor, kWobble, 1.0f);
-            if (flicker == kFlickerFrames) {
-                actor_state_set(actor, kHidden);
-                actor->local[kFlicker] = 0;
-            } else {
-                actor_alpha_set(actor, PatternAlpha(flicker % 6));
-                actor->local[kFlicker]++;
-            }
+            FlickerStep(actor, kHidden, PatternAlpha(flicker % 6));
             break;
         case kHidden:
             PropShown(actor, false);
@@ -132,15 +137,7 @@ void Fade(ActorRecord* actor) {
             }
             break;
         case kFadingIn:
-            PropShown(actor, true);
-            Set(actor, kWobble, 1.0f);
-            if (flicker == kFlickerFrames) {
-                actor_state_set(actor, kShown);
-                actor->local[kFlicker] = 0;
-            } else {
-                actor_alpha_set(actor, PatternAlpha(5 - flicker % 6));
-                actor->local[kFlicker]++;
-            }
+            FlickerStep(actor, kShown, PatternAlpha(5 - flicker % 6));
             break;
         default:
             break;
