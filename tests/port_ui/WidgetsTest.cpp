@@ -149,6 +149,102 @@ TEST_F(WidgetFrames, AComboboxOfAMapListsItsEntriesByKey) {
     }
 }
 
+TEST_F(WidgetFrames, AComboboxListsItsEntriesInTheOrderTheyWereAdded) {
+    const UIWidgets::ComboValueMap entries = { { 30, "Thirty" }, { 3, "Three" }, { 17, "Seventeen" },
+                                               { 3, "Again" },   { 0, "Zero" } };
+    ASSERT_EQ(entries.size(), 4u) << "a value given twice keeps its first entry";
+    EXPECT_STREQ(entries.at(3), "Three");
+    int32_t value = -1;
+    UIWidgets::ComboboxOptions options;
+    options.labelPosition = UIWidgets::LabelPosition::None;
+    const auto draw = [&] { UIWidgets::Combobox("Pick", &value, options, entries); };
+    const int32_t added[] = { 30, 3, 17, 0 };
+    for (size_t row = 0; row < std::size(added); row++) {
+        ImGuiWindow* popup = OpenCombo(draw);
+        ASSERT_NE(popup, nullptr);
+        const float height = ImGui::GetFontSize();
+        const float y = popup->InnerRect.Min.y + popup->WindowPadding.y + height * 0.5f +
+                        static_cast<float>(row) * (height + 10.0f) - popup->Scroll.y;
+        Click(ImVec2(popup->Pos.x + popup->Size.x * 0.5f, y), draw);
+        EXPECT_EQ(value, added[row]) << "row " << row;
+    }
+}
+
+TEST_F(WidgetFrames, ChoosingTheCurrentEntryAnswersTrueAndWritesTheSameValue) {
+    const UIWidgets::ComboValueMap entries = { { 4, "Four" }, { 8, "Eight" } };
+    int32_t value = 4;
+    int choices = 0;
+    UIWidgets::ComboboxOptions options;
+    options.labelPosition = UIWidgets::LabelPosition::None;
+    const auto draw = [&] { choices += UIWidgets::Combobox("Pick", &value, options, entries) ? 1 : 0; };
+    ImGuiWindow* popup = OpenCombo(draw);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(choices, 0) << "opening chooses nothing";
+    Click(ImVec2(popup->Pos.x + popup->Size.x * 0.5f,
+                 popup->InnerRect.Min.y + popup->WindowPadding.y + ImGui::GetFontSize() * 0.5f),
+          draw);
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(value, 4);
+}
+
+TEST_F(WidgetFrames, AValueOutsideTheMapShowsAnEmptyPreviewAndIsLeftAsItIs) {
+    UIWidgets::ComboValueMap entries = { { 1, "Lantern" }, { 2, "Q" } };
+    UIWidgets::ComboboxOptions options;
+    options.labelPosition = UIWidgets::LabelPosition::None;
+    int vertices = 0;
+    const auto verticesShownFor = [&](int32_t shown) {
+        int32_t value = shown;
+        bool changed = false;
+        const auto draw = [&] {
+            changed = UIWidgets::Combobox("Pick", &value, options, entries) || changed;
+            vertices = ImGui::GetWindowDrawList()->VtxBuffer.Size;
+        };
+        Frame(draw);
+        Frame(draw);
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(value, shown) << "nothing is written until the player chooses";
+        return vertices;
+    };
+    entries[3] = "";
+    const int emptyPreview = verticesShownFor(3);
+    EXPECT_EQ(verticesShownFor(99), emptyPreview) << "an unknown value previews as an empty text";
+    EXPECT_GT(verticesShownFor(1), emptyPreview);
+    EXPECT_GT(verticesShownFor(2), emptyPreview) << "a one-character text is still its value's preview";
+    EXPECT_EQ(entries.size(), 3u) << "the map is not changed";
+}
+
+TEST_F(WidgetFrames, AComboboxIsAsWideAsItsLongestTextNeeds) {
+    struct Case {
+        const char* name;
+        UIWidgets::ComboValueMap entries;
+        ImGuiComboFlags flags;
+        const char* measured;
+        bool arrow;
+    };
+    const Case cases[] = {
+        { "longest entry", { { 0, "Bb" }, { 1, "Quarry" }, { 2, "Fen" } }, 0, "Quarry", true },
+        { "first of equals", { { 0, "WWW" }, { 1, "iii" } }, 0, "WWW", true },
+        { "one character counts", { { 0, "W" } }, 0, "W", true },
+        { "hidden part", { { 0, "Tide##a very long hidden tail" }, { 1, "Harbour" } }, 0, "Tide", true },
+        { "no arrow", { { 0, "Quarry" } }, ImGuiComboFlags_NoArrowButton, "Quarry", false },
+        { "empty map", {}, 0, "", true },
+    };
+    for (const Case& c : cases) {
+        int32_t value = 0;
+        UIWidgets::ComboboxOptions options;
+        options.labelPosition = UIWidgets::LabelPosition::None;
+        options.comboFlags = c.flags;
+        float expected = 0.0f;
+        Frame([&] {
+            UIWidgets::Combobox("Pick", &value, options, c.entries);
+            // The combobox style's frame padding is 10 by 6.
+            const float frameHeight = ImGui::GetFontSize() + 12.0f;
+            expected = (c.arrow ? frameHeight : 0.0f) + ImGui::CalcTextSize(c.measured).x + 20.0f;
+        });
+        EXPECT_FLOAT_EQ(mLast.GetWidth(), expected) << c.name;
+    }
+}
+
 TEST_F(WidgetFrames, TheMinusButtonStopsAtTheMinimumUnlessClampingIsOff) {
     int32_t value = 1;
     bool changed = false;

@@ -9,9 +9,11 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Corran {
@@ -71,8 +73,37 @@ struct CheckboxOptions : WidgetOptions {
     int color = ThemeColorId::LightBlue;
 };
 
+// The entries of a combobox: each value at most once with its text (which outlives the
+// map), listed in the order the entries were added. An unordered map given instead is
+// taken in the order of its values.
+class ComboValueMap {
+  public:
+    using Entry = std::pair<int32_t, const char*>;
+    using const_iterator = std::vector<Entry>::const_iterator;
+
+    ComboValueMap() = default;
+    // A value given twice keeps its first text.
+    ComboValueMap(std::initializer_list<Entry> entries);
+    ComboValueMap(const std::unordered_map<int32_t, const char*>& entries);
+
+    // The value's text; a new value is added at the end with no text.
+    const char*& operator[](int32_t value);
+    // Throws std::out_of_range for a value the map does not hold.
+    const char* at(int32_t value) const;
+    const_iterator find(int32_t value) const;
+    bool contains(int32_t value) const { return find(value) != end(); }
+    size_t size() const { return mEntries.size(); }
+    bool empty() const { return mEntries.empty(); }
+    void clear() { mEntries.clear(); }
+    const_iterator begin() const { return mEntries.begin(); }
+    const_iterator end() const { return mEntries.end(); }
+
+  private:
+    std::vector<Entry> mEntries;
+};
+
 struct ComboboxOptions : WidgetOptions {
-    std::unordered_map<int32_t, const char*> comboMap;
+    ComboValueMap comboMap;
     int32_t defaultIndex = 0;
     ComponentAlignment alignment = ComponentAlignment::Left;
     LabelPosition labelPosition = LabelPosition::Above;
@@ -186,9 +217,10 @@ bool WindowButton(const char* label, const char* consoleVariable, std::shared_pt
 bool StateButton(const char* id, const char* label, ImVec2 size, const ButtonOptions& options,
                  ImGuiButtonFlags flags = 0);
 bool Checkbox(const char* label, bool* value, const CheckboxOptions& options = {});
-// Lists the map's entries longer than one character.
-bool Combobox(const char* label, int32_t* value, const ComboboxOptions& options,
-              const std::unordered_map<int32_t, const char*>& comboMap);
+// Lists the map's entries longer than one character in map order; true when the user
+// chose one (the current one too), whose value is then stored. A value the map lacks
+// shows an empty preview and is left as it is.
+bool Combobox(const char* label, int32_t* value, const ComboboxOptions& options, const ComboValueMap& comboMap);
 // The same over a list whose positions are the values.
 bool ComboboxMap(const char* label, int32_t* value, const ComboboxOptions& options,
                  const std::vector<const char*>& comboList);
@@ -208,6 +240,8 @@ void PaddedSeparator(bool padTop = true, bool padBottom = true, float extraTop =
 void RenderText(ImVec2 position, const char* text, const char* textEnd, bool hideAfterHashes);
 // Red from the low byte, then green, blue and alpha.
 ImVec4 ColorFromU32(uint32_t color);
+// The frame height for the arrow (none with ImGuiComboFlags_NoArrowButton), the text's
+// width up to a "##" and the frame padding on both sides.
 float CalcComboWidth(const char* longestText, ImGuiComboFlags flags);
 // Bounds the value and rounds it to the decimals the step has.
 void ClampAndRoundFloat(float* value, float min, float max, float step);
@@ -216,7 +250,7 @@ void ClampAndRoundFloat(float* value, float min, float max, float step);
 bool CVarCheckbox(const char* label, const char* consoleVariable, const CheckboxOptions& options = {});
 bool CVarSliderInt(const char* label, const char* consoleVariable, const IntSliderOptions& options = {});
 bool CVarSliderFloat(const char* label, const char* consoleVariable, const FloatSliderOptions& options = {});
-bool CVarCombobox(const char* label, const char* consoleVariable, const std::unordered_map<int32_t, const char*>& comboMap,
+bool CVarCombobox(const char* label, const char* consoleVariable, const ComboValueMap& comboMap,
                   const ComboboxOptions& options = {});
 // The colour under base + ".Value", with its ".Rainbow" and ".Locked" flags; buttons
 // are ColorPickerButton flags.

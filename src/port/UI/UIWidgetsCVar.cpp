@@ -77,7 +77,7 @@ bool CVarSliderFloat(const char* label, const char* consoleVariable, const Float
     return true;
 }
 
-bool CVarCombobox(const char* label, const char* consoleVariable, const std::unordered_map<int32_t, const char*>& comboMap,
+bool CVarCombobox(const char* label, const char* consoleVariable, const ComboValueMap& comboMap,
                   const ComboboxOptions& options) {
     int32_t value = CVarGetInteger(consoleVariable, options.defaultIndex);
     // A stored value the list doesn't know shows as the default, which is what its readers fall back to;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace UIWidgets {
 
@@ -66,49 +67,17 @@ float AvailableOr(ImVec2 size) {
     return size.x == 0.0f && size.y == 0.0f ? ImGui::GetContentRegionAvail().x : size.x;
 }
 
-template <typename Entries> const char* LongestText(const Entries& entries) {
+// The first of the longest texts of the map.
+const char* LongestText(const ComboValueMap& entries) {
     const char* longest = "";
     size_t longestLength = 0;
-    for (const auto& entry : entries) {
-        const char* text = entry.second;
+    for (const auto& [key, text] : entries) {
         if (text != nullptr && std::strlen(text) > longestLength) {
             longest = text;
             longestLength = std::strlen(text);
         }
     }
     return longest;
-}
-
-// The combobox over (value, text) pairs in the order given.
-template <typename Entries>
-bool DrawCombobox(const char* label, int32_t* value, const ComboboxOptions& options, const Entries& entries,
-                  const char* preview) {
-    bool changed = false;
-    BeginLabelledWidget(label, options);
-    PushStyleCombobox(options.color);
-    const float width = CalcComboWidth(LongestText(entries), options.comboFlags);
-    DrawLeadingLabel(label, options.alignment, options.labelPosition, width);
-    ImGui::SetNextItemWidth(width);
-    if (ImGui::BeginCombo(("##" + std::string(label)).c_str(), preview, options.comboFlags)) {
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10.0f, 10.0f));
-        for (const auto& [key, text] : entries) {
-            if (text == nullptr || std::strlen(text) <= 1) {
-                continue;
-            }
-            if (ImGui::Selectable(text, key == *value)) {
-                *value = key;
-                changed = true;
-            }
-        }
-        ImGui::PopStyleVar();
-        ImGui::EndCombo();
-    }
-    const ImGuiStyle& style = ImGui::GetStyle();
-    DrawTrailingLabel(label, options.alignment, options.labelPosition,
-                      ImGui::GetContentRegionAvail().x - (2.0f * style.FramePadding.x + ImGui::CalcTextSize(preview).x));
-    PopStyleCombobox();
-    EndLabelledWidget(options);
-    return changed;
 }
 
 } // namespace
@@ -257,27 +226,78 @@ bool Checkbox(const char* label, bool* value, const CheckboxOptions& options) {
     return pressed;
 }
 
-bool Combobox(const char* label, int32_t* value, const ComboboxOptions& options,
-              const std::unordered_map<int32_t, const char*>& comboMap) {
-    const auto found = comboMap.find(*value);
-    const char* preview = found != comboMap.end() && found->second != nullptr ? found->second : "";
-    // Listed by key, so that the order never depends on the map's hashing.
-    std::vector<std::pair<int32_t, const char*>> entries(comboMap.begin(), comboMap.end());
-    std::ranges::sort(entries, {}, &std::pair<int32_t, const char*>::first);
-    return DrawCombobox(label, value, options, entries, preview);
+ComboValueMap::ComboValueMap(std::initializer_list<Entry> entries) {
+    for (const Entry& entry : entries) {
+        if (!contains(entry.first)) {
+            mEntries.push_back(entry);
+        }
+    }
+}
+
+ComboValueMap::ComboValueMap(const std::unordered_map<int32_t, const char*>& entries)
+    : mEntries(entries.begin(), entries.end()) {
+    std::ranges::sort(mEntries, {}, &Entry::first);
+}
+
+const char*& ComboValueMap::operator[](int32_t value) {
+    const auto found = std::ranges::find(mEntries, value, &Entry::first);
+    if (found != mEntries.end()) {
+        return found->second;
+    }
+    return mEntries.emplace_back(value, nullptr).second;
+}
+
+const char* ComboValueMap::at(int32_t value) const {
+    const auto found = find(value);
+    if (found == end()) {
+        throw std::out_of_range("ComboValueMap::at: no entry of value " + std::to_string(value));
+    }
+    return found->second;
+}
+
+ComboValueMap::const_iterator ComboValueMap::find(int32_t value) const {
+    return std::ranges::find(mEntries, value, &Entry::first);
+}
+
+bool Combobox(const char* label, int32_t* value, const ComboboxOptions& options, const ComboValueMap& comboMap) {
+    bool changed = false;
+    BeginLabelledWidget(label, options);
+    PushStyleCombobox(options.color);
+    const auto current = comboMap.find(*value);
+    const char* preview = current != comboMap.end() && current->second != nullptr ? current->second : "";
+    const float width = CalcComboWidth(LongestText(comboMap), options.comboFlags);
+    ImGui::AlignTextToFramePadding();
+    DrawLeadingLabel(label, options.alignment, options.labelPosition, width);
+    ImGui::SetNextItemWidth(width);
+    if (ImGui::BeginCombo(("##" + std::string(label)).c_str(), preview, options.comboFlags)) {
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10.0f, 10.0f));
+        for (const auto& [key, text] : comboMap) {
+            if (text == nullptr || std::strlen(text) < 2) {
+                continue;
+            }
+            if (ImGui::Selectable(text, key == *value)) {
+                *value = key;
+                changed = true;
+            }
+        }
+        ImGui::PopStyleVar();
+        ImGui::EndCombo();
+    }
+    const ImGuiStyle& style = ImGui::GetStyle();
+    DrawTrailingLabel(label, options.alignment, options.labelPosition,
+                      ImGui::GetContentRegionAvail().x - (2.0f * style.FramePadding.x + ImGui::CalcTextSize(preview).x));
+    PopStyleCombobox();
+    EndLabelledWidget(options);
+    return changed;
 }
 
 bool ComboboxMap(const char* label, int32_t* value, const ComboboxOptions& options,
                  const std::vector<const char*>& comboList) {
-    std::vector<std::pair<int32_t, const char*>> entries;
+    ComboValueMap entries;
     for (size_t i = 0; i < comboList.size(); i++) {
-        entries.emplace_back(static_cast<int32_t>(i), comboList[i]);
+        entries[static_cast<int32_t>(i)] = comboList[i];
     }
-    const bool inRange = *value >= 0 && static_cast<size_t>(*value) < comboList.size();
-    const char* preview = inRange && comboList[static_cast<size_t>(*value)] != nullptr
-                              ? comboList[static_cast<size_t>(*value)]
-                              : "";
-    return DrawCombobox(label, value, options, entries, preview);
+    return Combobox(label, value, options, entries);
 }
 
 bool SliderInt(const char* label, int32_t* value, const IntSliderOptions& options) {

@@ -256,7 +256,7 @@ ImVec4 ColorFromU32(uint32_t color) {
 float CalcComboWidth(const char* longestText, ImGuiComboFlags flags) {
     const ImGuiStyle& style = ImGui::GetStyle();
     const float arrow = (flags & ImGuiComboFlags_NoArrowButton) != 0 ? 0.0f : ImGui::GetFrameHeight();
-    return arrow + ImGui::CalcTextSize(longestText).x + style.FramePadding.x * 2.0f;
+    return arrow + ImGui::CalcTextSize(longestText, nullptr, true).x + style.FramePadding.x * 2.0f;
 }
 
 void ClampAndRoundFloat(float* value, float min, float max, float step) {
