@@ -4,6 +4,7 @@
 #include "QuorvaneGui.h"
 #include "KelstoRoomWindow.h"
 #include "PlainWindow.h"
+#include "QuorvaneInputEditorWindow.h"
 #include "QuorvaneMenu.h"
 #include "QuorvaneModalWindow.h"
 
@@ -92,7 +93,8 @@ void SetupGuiElements() {
         SPDLOG_ERROR("Could not find console window");
     }
 
-    AddPlainWindow(*gui, inputEditorWindow, "gOpenWindows.ControllerConfiguration", "Configure Controller");
+    AddTypedWindow<QuorvaneInputEditorWindow>(*gui, inputEditorWindow, "gOpenWindows.ControllerConfiguration",
+                                              "Configure Controller");
     AddWindow(*gui, gamepadMapperWindow);
     AddTypedWindow<QuorvaneModMenuWindow>(*gui, modMenuWindow, "gOpenWindows.ModMenu", "Mod Menu");
     AddTypedWindow<QuorvaneRomhackMenuWindow>(*gui, romhackMenuWindow, "gOpenWindows.RomhackMenu", "Romhack Menu");

@@ -1,0 +1,232 @@
+// The controller mapping editor's "Rumble", "Gyro" and "LEDs" sections: a port's
+// output and gyro devices, added by pressing a control on the gamepad that should
+// provide them, with the motor intensities, the gyro sensitivity and the LED colour.
+#include "QuorvaneInputEditorWindow.h"
+
+#include "corran/controller/controldevice/controller/Controller.h"
+#include "corran/controller/controldevice/controller/ControllerGyro.h"
+#include "corran/controller/controldevice/controller/ControllerLED.h"
+#include "corran/controller/controldevice/controller/ControllerRumble.h"
+#include "corran/controller/controldevice/controller/mapping/ControllerGyroMapping.h"
+#include "corran/controller/controldevice/controller/mapping/ControllerLEDMapping.h"
+#include "corran/controller/controldevice/controller/mapping/ControllerRumbleMapping.h"
+
+#include <cstdio>
+
+using namespace InputEditor;
+
+namespace {
+
+std::string Format(const char* format, auto... args) {
+    char text[512];
+    std::snprintf(text, sizeof(text), format, args...);
+    return text;
+}
+
+// A bullet text lined up with framed widgets; what follows stays on its line.
+void BulletLine(const char* text) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::BulletText("%s", text);
+    ImGui::SameLine();
+}
+
+// A 20 by 20 glyph button with its text at the right.
+bool GlyphButton(const std::string& label) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
+    const bool pressed = ImGui::Button(label.c_str(), ImVec2(Scaled(20.0f), Scaled(20.0f)));
+    ImGui::PopStyleVar();
+    return pressed;
+}
+
+} // namespace
+
+void QuorvaneInputEditorWindow::DrawAddDeviceButton(const std::string& buttonLabel, const std::string& popupId,
+                                                    const char* text, const std::function<bool()>& capture) {
+    if (GlyphButton(buttonLabel)) {
+        ImGui::OpenPopup(popupId.c_str());
+    }
+    DrawCapturePopup(popupId, text, capture);
+}
+
+void QuorvaneInputEditorWindow::DrawAddRumbleMappingButton(uint8_t port) {
+    DrawAddDeviceButton(Format("%s###addRumbleMapping%d", kGlyphAdd, port),
+                        Format("addRumbleMappingPopup##%d", port),
+                        "Press any button\nor move any axis\nto add rumble device",
+                        [&] { return ControllerOf(port)->GetRumble()->AddRumbleMappingFromRawPress(); });
+}
+
+void QuorvaneInputEditorWindow::DrawAddGyroMappingButton(uint8_t port) {
+    DrawAddDeviceButton(Format("%s###addGyroMapping%d", kGlyphAdd, port), Format("addGyroMappingPopup##%d", port),
+                        "Press any button\nor move any axis\nto add gyro device",
+                        [&] { return ControllerOf(port)->GetGyro()->SetGyroMappingFromRawPress(); });
+}
+
+void QuorvaneInputEditorWindow::DrawAddLEDMappingButton(uint8_t port) {
+    DrawAddDeviceButton(Format("%s###addLEDMapping%d", kGlyphAdd, port), Format("addLEDMappingPopup##%d", port),
+                        "Press any button\nor move any axis\nto add LED device",
+                        [&] { return ControllerOf(port)->GetLED()->AddLEDMappingFromRawPress(); });
+}
+
+void QuorvaneInputEditorWindow::DrawRemoveRumbleMappingButton(uint8_t port, const std::string& id) {
+    ImGui::SameLine();
+    if (GlyphButton(Format("%s###removeRumbleMapping%s", kGlyphRemove, id.c_str()))) {
+        ControllerOf(port)->GetRumble()->ClearRumbleMapping(id);
+    }
+}
+
+void QuorvaneInputEditorWindow::DrawRemoveGyroMappingButton(uint8_t port, const std::string& id) {
+    ImGui::SameLine();
+    if (GlyphButton(Format("%s###removeGyroMapping%s", kGlyphRemove, id.c_str()))) {
+        ControllerOf(port)->GetGyro()->ClearGyroMapping();
+    }
+}
+
+void QuorvaneInputEditorWindow::DrawRemoveLEDMappingButton(uint8_t port, const std::string& id) {
+    ImGui::SameLine();
+    if (GlyphButton(Format("%s###removeLEDMapping%s", kGlyphRemove, id.c_str()))) {
+        ControllerOf(port)->GetLED()->ClearLEDMapping(id);
+    }
+}
+
+void QuorvaneInputEditorWindow::DrawRumbleSection(uint8_t port) {
+    for (const auto& [id, mapping] : ControllerOf(port)->GetRumble()->GetAllRumbleMappings()) {
+        const std::string deviceName = mapping->GetPhysicalDeviceName();
+        ImGui::AlignTextToFramePadding();
+        ImGui::SetNextItemOpen(true, ImGuiCond_FirstUseEver);
+        const bool open =
+            ImGui::TreeNode(Format("%s###Rumble%s", std::string(deviceName.size(), ' ').c_str(), id.c_str()).c_str());
+        ImGui::SameLine();
+        ImGui::SetCursorPosX(Scaled(30.0f));
+        InertButton(deviceName.c_str(), GetButtonColorsForDeviceType(mapping->GetPhysicalDeviceType()).button);
+        DrawRemoveRumbleMappingButton(port, id);
+        ImGui::SameLine();
+        const bool testing = mRumbleTestCountdown != kIdle;
+        if (ImGui::Button(Format("%s###rumbleTestButton%s", testing ? "Stop" : "Test", id.c_str()).c_str())) {
+            if (testing) {
+                mRumbleTestCountdown = kIdle;
+                if (mRumbleMappingUnderTest != nullptr) {
+                    mRumbleMappingUnderTest->StopRumble();
+                }
+                mRumbleMappingUnderTest = nullptr;
+            } else {
+                mRumbleTestCountdown = static_cast<int32_t>(ImGui::GetIO().Framerate);
+                mRumbleMappingUnderTest = mapping;
+            }
+        }
+        if (!open) {
+            continue;
+        }
+        ImGui::TextUnformatted("Small Motor Intensity:");
+        int32_t high = mapping->GetHighFrequencyIntensityPercentage();
+        if (StepperRow(Format("-##Small Motor Intensity%s", id.c_str()),
+                       Format("##Small Motor Intensity%s", id.c_str()),
+                       Format("+##Small Motor Intensity%s", id.c_str()), 0, 100, "%d%%", &high)) {
+            mapping->SetHighFrequencyIntensity(static_cast<uint8_t>(high));
+            mapping->SaveToConfig();
+        }
+        if (!mapping->HighFrequencyIntensityIsDefault()) {
+            ImGui::SameLine();
+            if (ImGui::Button(Format("Reset to Default###resetHighFrequencyIntensity%s", id.c_str()).c_str())) {
+                mapping->ResetHighFrequencyIntensityToDefault();
+                mapping->SaveToConfig();
+            }
+        }
+        ImGui::TextUnformatted("Large Motor Intensity:");
+        int32_t low = mapping->GetLowFrequencyIntensityPercentage();
+        if (StepperRow(Format("-##Large Motor Intensity%s", id.c_str()),
+                       Format("##Large Motor Intensity%s", id.c_str()),
+                       Format("+##Large Motor Intensity%s", id.c_str()), 0, 100, "%d%%", &low)) {
+            mapping->SetLowFrequencyIntensity(static_cast<uint8_t>(low));
+            mapping->SaveToConfig();
+        }
+        if (!mapping->LowFrequencyIntensityIsDefault()) {
+            ImGui::SameLine();
+            if (ImGui::Button(Format("Reset to Default###resetLowFrequencyIntensity%s", id.c_str()).c_str())) {
+                mapping->ResetLowFrequencyIntensityToDefault();
+                mapping->SaveToConfig();
+            }
+        }
+        ImGui::Dummy(ImVec2(0.0f, Scaled(20.0f)));
+        ImGui::TreePop();
+    }
+    BulletLine("Add rumble device");
+    DrawAddRumbleMappingButton(port);
+}
+
+void QuorvaneInputEditorWindow::DrawGyroSection(uint8_t port) {
+    const auto mapping = ControllerOf(port)->GetGyro()->GetGyroMapping();
+    if (mapping == nullptr) {
+        BulletLine("Add gyro device");
+        DrawAddGyroMappingButton(port);
+        return;
+    }
+    const std::string id = mapping->GetGyroMappingId();
+    BulletLine(mapping->GetPhysicalDeviceName().c_str());
+    DrawRemoveGyroMappingButton(port, id);
+
+    float x = 0.0f;
+    float y = 0.0f;
+    mapping->UpdatePad(x, y);
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() - Scaled(8.0f));
+    DrawAnalogPreview(Format("###GyroPreview%s", id.c_str()).c_str(),
+                      ImVec2(y * 85.0f / 21.0f, x * 85.0f / 21.0f), 0.0f, true);
+    ImGui::SameLine();
+    ImGui::SetCursorPos(ImVec2(ImGui::GetCursorPosX() + Scaled(8.0f), ImGui::GetCursorPosY() + Scaled(8.0f)));
+    ImGui::BeginGroup();
+    ImGui::TextUnformatted("Sensitivity:");
+    int32_t sensitivity = mapping->GetSensitivityPercent();
+    if (StepperRow(Format("-##GyroSensitivity%s", id.c_str()), Format("##GyroSensitivity%s", id.c_str()),
+                   Format("+##GyroSensitivity%s", id.c_str()), 0, 100, "%d%%", &sensitivity)) {
+        mapping->SetSensitivity(static_cast<uint8_t>(sensitivity));
+        mapping->SaveToConfig();
+    }
+    if (!mapping->SensitivityIsDefault()) {
+        ImGui::SameLine();
+        if (ImGui::Button(Format("Reset to Default###resetGyroSensitivity%s", id.c_str()).c_str())) {
+            mapping->ResetSensitivityToDefault();
+        }
+    }
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + Scaled(8.0f));
+    if (ImGui::Button("Recalibrate")) {
+        mapping->Recalibrate();
+        mapping->SaveToConfig();
+    }
+    ImGui::EndGroup();
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() - Scaled(8.0f));
+}
+
+void QuorvaneInputEditorWindow::DrawLEDSection(uint8_t port) {
+    for (const auto& [id, mapping] : ControllerOf(port)->GetLED()->GetAllLEDMappings()) {
+        ImGui::AlignTextToFramePadding();
+        ImGui::SetNextItemOpen(true, ImGuiCond_FirstUseEver);
+        const bool open =
+            ImGui::TreeNode(Format("%s##LED%s", mapping->GetPhysicalDeviceName().c_str(), id.c_str()).c_str());
+        DrawRemoveLEDMappingButton(port, id);
+        if (!open) {
+            continue;
+        }
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextUnformatted("LED Color:");
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(Scaled(80.0f));
+        int source = mapping->GetColorSource();
+        const char* sources[] = { "Off", "Set", "Game" };
+        if (ImGui::Combo(Format("###ledColorSource%s", id.c_str()).c_str(), &source, sources, 3)) {
+            mapping->SetColorSource(static_cast<uint8_t>(source));
+        }
+        if (mapping->GetColorSource() == Corran::LED_COLOR_SOURCE_SET) {
+            ImGui::SameLine();
+            const ColorRGB saved = mapping->GetSavedColor();
+            float color[3] = { saved.r / 255.0f, saved.g / 255.0f, saved.b / 255.0f };
+            if (ImGui::ColorEdit3(Format("###ledSavedColor%s", id.c_str()).c_str(), color,
+                                  ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
+                mapping->SetSavedColor({ static_cast<uint8_t>(color[0] * 255.0f),
+                                         static_cast<uint8_t>(color[1] * 255.0f),
+                                         static_cast<uint8_t>(color[2] * 255.0f) });
+            }
+        }
+        ImGui::TreePop();
+    }
+    BulletLine("Add LED device");
+    DrawAddLEDMappingButton(port);
+}

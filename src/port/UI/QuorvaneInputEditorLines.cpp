@@ -1,0 +1,345 @@
+// The controller mapping editor's button lines, stick sections and stick preview:
+// each line lists a console button's (a stick direction's) mappings as buttons that
+// edit or remove them, then an add button, each with its capture popup.
+#include "QuorvaneInputEditorWindow.h"
+
+#include "corran/Context.h"
+#include "corran/controller/controldeck/ControlDeck.h"
+#include "corran/controller/controldevice/controller/Controller.h"
+#include "corran/controller/controldevice/controller/ControllerButton.h"
+#include "corran/controller/controldevice/controller/ControllerStick.h"
+#include "corran/controller/controldevice/controller/mapping/sdl/SDLAxisDirectionToButtonMapping.h"
+#include "corran/controller/physicaldevice/GlobalSDLDeviceSettings.h"
+
+#include <imgui_internal.h>
+
+#include <cstdio>
+
+using namespace InputEditor;
+
+namespace {
+
+std::string Format(const char* format, auto... args) {
+    char text[512];
+    std::snprintf(text, sizeof(text), format, args...);
+    return text;
+}
+
+// The popup that opens next starts at the mouse pointer + (10, 0).
+void PositionPopupAtPointer() {
+    ImGui::SetNextWindowPos(ImVec2(ImGui::GetMousePos().x + 10.0f, ImGui::GetMousePos().y), ImGuiCond_Appearing);
+}
+
+constexpr const char* kCaptureAddText = "Press any button,\nmove any axis,\nor press any key\nto add mapping";
+constexpr const char* kCaptureEditText = "Press any button,\nmove any axis,\nor press any key\nto edit mapping";
+
+// Begins a new line at the mapping line start when the buttons do not fit.
+void WrapToLineStart(float lineStart, float needed) {
+    if (ImGui::GetCursorPosX() > lineStart && ImGui::GetContentRegionAvail().x < needed) {
+        ImGui::NewLine();
+        ImGui::SetCursorPosX(lineStart);
+    }
+}
+
+} // namespace
+
+void QuorvaneInputEditorWindow::DrawButtonLine(const char* label, uint8_t port, uint16_t bitmask, ImVec4 color) {
+    ImGui::NewLine();
+    ImGui::SetCursorPosX(Scaled(32.0f));
+    ImGui::BeginDisabled();
+    ImGui::PushStyleColor(ImGuiCol_Button, color);
+    ImGui::Button(label, ImVec2(Scaled(50.0f), 0.0f));
+    ImGui::PopStyleColor();
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(Scaled(86.0f));
+    mMappingLineStart = ImGui::GetCursorPosX();
+    for (const std::string& id : mButtonMappingIds[port][bitmask]) {
+        DrawButtonLineEditMappingButton(port, bitmask, id);
+    }
+    DrawButtonLineAddMappingButton(port, bitmask);
+}
+
+void QuorvaneInputEditorWindow::DrawButtonLineEditMappingButton(uint8_t port, uint16_t bitmask,
+                                                                const std::string& id) {
+    const auto controller = ControllerOf(port);
+    const auto button = controller != nullptr ? controller->GetButton(bitmask) : nullptr;
+    const auto mapping = button != nullptr ? button->GetButtonMappingById(id) : nullptr;
+    if (mapping == nullptr) {
+        return;
+    }
+    const auto* axis = dynamic_cast<Corran::SDLAxisDirectionToButtonMapping*>(mapping.get());
+    const std::string label =
+        Format("%s %s", GlyphOfMappingType(mapping->GetMappingType()), mapping->GetPhysicalInputName().c_str());
+    const float editWidth = ImGui::CalcTextSize(label.c_str()).x + Scaled(12.0f);
+    const float thresholdWidth = axis != nullptr ? ImGui::CalcTextSize(kGlyphThreshold).x + Scaled(10.0f) : 0.0f;
+    const float removeWidth = ImGui::CalcTextSize(kGlyphRemove).x + Scaled(10.0f);
+    WrapToLineStart(mMappingLineStart, editWidth + thresholdWidth + removeWidth);
+
+    const Corran::PhysicalDeviceType type = mapping->GetPhysicalDeviceType();
+    const std::string editPopup = Format("editButtonMappingPopup##%s", id.c_str());
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
+    PushButtonColorsForDeviceType(type);
+    if (ImGui::Button(Format("%s###editButtonMappingButton%s", label.c_str(), id.c_str()).c_str(),
+                      ImVec2(editWidth, 0.0f))) {
+        ImGui::OpenPopup(editPopup.c_str());
+    }
+    PopButtonColors();
+    ImGui::PopStyleVar();
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetTooltip("%s", mapping->GetPhysicalDeviceName().c_str());
+    }
+    DrawCapturePopup(editPopup, kCaptureEditText,
+                     [&] { return button->AddOrEditButtonMappingFromRawPress(bitmask, id); });
+    ImGui::SameLine(0.0f, 0.0f);
+
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
+    if (axis != nullptr) {
+        const std::string thresholdPopup = Format("editAxisThresholdPopup##%s", id.c_str());
+        PushButtonColorsForDeviceType(type);
+        if (ImGui::Button(Format("%s###editAxisThresholdButton%s", kGlyphThreshold, id.c_str()).c_str(),
+                          ImVec2(thresholdWidth, 0.0f))) {
+            ImGui::OpenPopup(thresholdPopup.c_str());
+        }
+        PopButtonColors();
+        if (ImGui::IsItemHovered()) {
+            ImGui::SetTooltip("Edit axis threshold");
+        }
+        auto* anyAxis = const_cast<Corran::SDLAxisDirectionToButtonMapping*>(axis);
+        DrawAxisThresholdPopup(id, anyAxis->AxisIsStick(), anyAxis->AxisIsTrigger());
+        ImGui::SameLine(0.0f, 0.0f);
+    }
+    PushButtonColorsForDeviceType(type);
+    const bool remove = ImGui::Button(Format("%s###removeButtonMappingButton%s", kGlyphRemove, id.c_str()).c_str(),
+                                      ImVec2(removeWidth, 0.0f));
+    PopButtonColors();
+    ImGui::PopStyleVar();
+    if (remove) {
+        button->ClearButtonMapping(id);
+    }
+    ImGui::SameLine(0.0f, Scaled(4.0f));
+}
+
+void QuorvaneInputEditorWindow::DrawAxisThresholdPopup(const std::string& id, bool isStick, bool isTrigger) {
+    PositionPopupAtPointer();
+    if (!ImGui::BeginPopup(Format("editAxisThresholdPopup##%s", id.c_str()).c_str())) {
+        return;
+    }
+    mCapturePopupOpen = true;
+    ImGui::TextUnformatted("Axis Threshold\n\nThe extent to which the joystick\nmust be moved or the trigger\n"
+                           "pressed to initiate the assigned\nbutton action.\n\n");
+    auto* context = Corran::Context::GetInstance();
+    const auto deck = context != nullptr ? context->GetControlDeck() : nullptr;
+    const auto settings = deck != nullptr ? deck->GetGlobalSDLDeviceSettings() : nullptr;
+    if (settings != nullptr && isStick) {
+        ImGui::TextUnformatted("Stick axis threshold:");
+        int32_t value = settings->GetStickAxisThresholdPercentage();
+        if (StepperRow(Format("-##Stick Axis Threshold%s", id.c_str()), Format("##Stick Axis Threshold%s", id.c_str()),
+                       Format("+##Stick Axis Threshold%s", id.c_str()), 0, 100, "%d%%", &value)) {
+            settings->SetStickAxisThresholdPercentage(value);
+            settings->SaveToConfig();
+        }
+    } else if (settings != nullptr && isTrigger) {
+        ImGui::TextUnformatted("Trigger axis threshold:");
+        int32_t value = settings->GetTriggerAxisThresholdPercentage();
+        if (StepperRow(Format("-##Trigger Axis Threshold%s", id.c_str()),
+                       Format("##Trigger Axis Threshold%s", id.c_str()),
+                       Format("+##Trigger Axis Threshold%s", id.c_str()), 0, 100, "%d%%", &value)) {
+            settings->SetTriggerAxisThresholdPercentage(value);
+            settings->SaveToConfig();
+        }
+    }
+    if (ImGui::Button("Close")) {
+        mCapturePopupOpen = false;
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
+
+void QuorvaneInputEditorWindow::DrawButtonLineAddMappingButton(uint8_t port, uint16_t bitmask) {
+    WrapToLineStart(mMappingLineStart, Scaled(20.0f));
+    const std::string popupId = Format("addButtonMappingPopup##%d-%d", port, bitmask);
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
+    if (ImGui::Button(Format("%s###addButtonMappingButton%d-%d", kGlyphAdd, port, bitmask).c_str(),
+                      ImVec2(Scaled(20.0f), 0.0f))) {
+        ImGui::OpenPopup(popupId.c_str());
+    }
+    ImGui::PopStyleVar();
+    DrawCapturePopup(popupId, kCaptureAddText, [&] {
+        const auto controller = ControllerOf(port);
+        const auto button = controller != nullptr ? controller->GetButton(bitmask) : nullptr;
+        return button != nullptr && button->AddOrEditButtonMappingFromRawPress(bitmask, "");
+    });
+}
+
+void QuorvaneInputEditorWindow::DrawStickSection(uint8_t port, uint8_t stick, ImVec4 color) {
+    const auto controller = ControllerOf(port);
+    const auto part = stick == 0 ? controller->GetLeftStick() : controller->GetRightStick();
+    int8_t x = 0;
+    int8_t y = 0;
+    part->Process(x, y);
+    DrawAnalogPreview(Format("##AnalogPreview%d", stick).c_str(), ImVec2(x, y), 0.0f, false);
+    ImGui::SameLine();
+    ImGui::BeginGroup();
+    DrawStickDirectionLine(Format("%s##%d", kGlyphArrowUp, stick).c_str(), port, stick, Corran::UP, color);
+    DrawStickDirectionLine(Format("%s##%d", kGlyphArrowDown, stick).c_str(), port, stick, Corran::DOWN, color);
+    DrawStickDirectionLine(Format("%s##%d", kGlyphArrowLeft, stick).c_str(), port, stick, Corran::LEFT, color);
+    DrawStickDirectionLine(Format("%s##%d", kGlyphArrowRight, stick).c_str(), port, stick, Corran::RIGHT, color);
+    ImGui::EndGroup();
+
+    ImGui::SetNextItemOpen(true, ImGuiCond_FirstUseEver);
+    if (!ImGui::TreeNode(Format("Analog Stick Options##%d", stick).c_str())) {
+        return;
+    }
+    ImGui::TextUnformatted("Sensitivity:");
+    int32_t sensitivity = part->GetSensitivityPercentage();
+    if (StepperRow(Format("-##Sensitivity%d", stick), Format("##Sensitivity%d", stick),
+                   Format("+##Sensitivity%d", stick), 0, 200, "%d%%", &sensitivity)) {
+        part->SetSensitivity(static_cast<uint8_t>(sensitivity));
+    }
+    if (!part->SensitivityIsDefault()) {
+        ImGui::SameLine();
+        if (ImGui::Button(Format("Reset to Default###resetStickSensitivity%d", stick).c_str())) {
+            part->ResetSensitivityToDefault();
+        }
+    }
+    ImGui::TextUnformatted("Deadzone:");
+    int32_t deadzone = part->GetDeadzonePercentage();
+    if (StepperRow(Format("-##Deadzone%d", stick), Format("##Deadzone%d", stick), Format("+##Deadzone%d", stick), 0,
+                   100, "%d%%", &deadzone)) {
+        part->SetDeadzone(static_cast<uint8_t>(deadzone));
+    }
+    if (!part->DeadzoneIsDefault()) {
+        ImGui::SameLine();
+        if (ImGui::Button(Format("Reset to Default###resetStickDeadzone%d", stick).c_str())) {
+            part->ResetDeadzoneToDefault();
+        }
+    }
+    ImGui::TextUnformatted("Notch Snap Angle:");
+    int32_t snap = part->GetNotchSnapAngle();
+    if (StepperRow(Format("-##NotchProximityThreshold%d", stick), Format("##NotchProximityThreshold%d", stick),
+                   Format("+##NotchProximityThreshold%d", stick), 0, 45, "%d\xc2\xb0", &snap)) {
+        part->SetNotchSnapAngle(static_cast<uint8_t>(snap));
+    }
+    if (!part->NotchSnapAngleIsDefault()) {
+        ImGui::SameLine();
+        if (ImGui::Button(Format("Reset to Default###resetStickSnap%d", stick).c_str())) {
+            part->ResetNotchSnapAngleToDefault();
+        }
+    }
+    ImGui::TreePop();
+}
+
+void QuorvaneInputEditorWindow::DrawStickDirectionLine(const char* label, uint8_t port, uint8_t stick,
+                                                       Corran::Direction direction, ImVec4 color) {
+    ImGui::NewLine();
+    ImGui::BeginDisabled();
+    ImGui::PushStyleColor(ImGuiCol_Button, color);
+    ImGui::Button(label, ImVec2(ImGui::GetFontSize() * 2.0f, 0.0f));
+    ImGui::PopStyleColor();
+    ImGui::EndDisabled();
+    ImGui::SameLine(0.0f, Scaled(4.0f));
+    mMappingLineStart = ImGui::GetCursorPosX();
+    for (const std::string& id : mStickMappingIds[port][stick][direction]) {
+        DrawStickDirectionLineEditMappingButton(port, stick, direction, id);
+    }
+    DrawStickDirectionLineAddMappingButton(port, stick, direction);
+}
+
+void QuorvaneInputEditorWindow::DrawStickDirectionLineEditMappingButton(uint8_t port, uint8_t stick,
+                                                                        Corran::Direction direction,
+                                                                        const std::string& id) {
+    const auto controller = ControllerOf(port);
+    const auto part = stick == 0 ? controller->GetLeftStick() : controller->GetRightStick();
+    const auto mapping = part->GetAxisDirectionMappingById(direction, id);
+    if (mapping == nullptr) {
+        return;
+    }
+    const std::string label =
+        Format("%s %s", GlyphOfMappingType(mapping->GetMappingType()), mapping->GetPhysicalInputName().c_str());
+    const float editWidth = ImGui::CalcTextSize(label.c_str()).x + Scaled(12.0f);
+    const float removeWidth = ImGui::CalcTextSize(kGlyphRemove).x + Scaled(10.0f);
+    WrapToLineStart(mMappingLineStart, editWidth + removeWidth);
+
+    const Corran::PhysicalDeviceType type = mapping->GetPhysicalDeviceType();
+    const std::string editPopup = Format("editStickDirectionMappingPopup##%s", id.c_str());
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
+    PushButtonColorsForDeviceType(type);
+    if (ImGui::Button(Format("%s###editStickDirectionMappingButton%s", label.c_str(), id.c_str()).c_str(),
+                      ImVec2(editWidth, 0.0f))) {
+        ImGui::OpenPopup(editPopup.c_str());
+    }
+    PopButtonColors();
+    ImGui::PopStyleVar();
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetTooltip("%s", mapping->GetPhysicalDeviceName().c_str());
+    }
+    DrawCapturePopup(editPopup, kCaptureEditText,
+                     [&] { return part->AddOrEditAxisDirectionMappingFromRawPress(direction, id); });
+    ImGui::SameLine(0.0f, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
+    PushButtonColorsForDeviceType(type);
+    const bool remove =
+        ImGui::Button(Format("%s###removeStickDirectionMappingButton%s", kGlyphRemove, id.c_str()).c_str(),
+                      ImVec2(removeWidth, 0.0f));
+    PopButtonColors();
+    ImGui::PopStyleVar();
+    if (remove) {
+        part->ClearAxisDirectionMapping(direction, id);
+    }
+    ImGui::SameLine(0.0f, Scaled(4.0f));
+}
+
+void QuorvaneInputEditorWindow::DrawStickDirectionLineAddMappingButton(uint8_t port, uint8_t stick,
+                                                                       Corran::Direction direction) {
+    WrapToLineStart(mMappingLineStart, Scaled(20.0f));
+    const std::string popupId = Format("addStickDirectionMappingPopup##%d-%d-%d", port, stick, direction);
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
+    if (ImGui::Button(
+            Format("%s###addStickDirectionMappingButton%d-%d-%d", kGlyphAdd, port, stick, direction).c_str(),
+            ImVec2(Scaled(20.0f), 0.0f))) {
+        ImGui::OpenPopup(popupId.c_str());
+    }
+    ImGui::PopStyleVar();
+    DrawCapturePopup(popupId, kCaptureAddText, [&] {
+        const auto controller = ControllerOf(port);
+        const auto part = stick == 0 ? controller->GetLeftStick() : controller->GetRightStick();
+        return part->AddOrEditAxisDirectionMappingFromRawPress(direction, "");
+    });
+}
+
+void QuorvaneInputEditorWindow::DrawAnalogPreview(const char* id, ImVec2 position, float deadRadius, bool isGyro) {
+    const ImVec2 size = isGyro ? ImVec2(Scaled(78.0f), Scaled(85.0f)) : ImVec2(Scaled(96.0f), Scaled(85.0f));
+    ImGui::BeginChild(id, size, false);
+    ImGui::SetCursorPos(isGyro ? ImVec2(Scaled(10.0f), Scaled(10.0f)) : ImVec2(Scaled(18.0f), 0.0f));
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const auto at = [&](float x, float y) { return ImVec2(origin.x + Scaled(x), origin.y + Scaled(y)); };
+    drawList->AddRect(at(2.0f, 2.0f), at(67.0f, 67.0f),
+                      ImGui::GetColorU32(ImVec4(0.392f, 0.392f, 0.392f, 1.0f)), 0.0f, 0, 1.5f);
+    const ImVec2 centre = at(34.5f, 33.5f);
+    const float axis = Scaled(22.5f);
+    const float diagonal = Scaled(18.265f);
+    const ImU32 gate = ImGui::GetColorU32(ImVec4(130.0f / 255.0f, 130.0f / 255.0f, 130.0f / 255.0f, 1.0f));
+    const ImVec2 corners[8] = {
+        { centre.x + axis, centre.y },         { centre.x + diagonal, centre.y + diagonal },
+        { centre.x, centre.y + axis },         { centre.x - diagonal, centre.y + diagonal },
+        { centre.x - axis, centre.y },         { centre.x - diagonal, centre.y - diagonal },
+        { centre.x, centre.y - axis },         { centre.x + diagonal, centre.y - diagonal },
+    };
+    // Four quadrilaterals from the centre, each through an axis corner and its two
+    // diagonal neighbours.
+    for (int corner = 0; corner < 8; corner += 2) {
+        drawList->AddQuadFilled(centre, corners[(corner + 7) % 8], corners[corner], corners[corner + 1], gate);
+    }
+    ImVec2 dot = centre;
+    if (position.x * position.x + position.y * position.y > deadRadius * deadRadius) {
+        dot = ImVec2(centre.x + position.x * axis / 85.0f, centre.y - position.y * axis / 85.0f);
+    }
+    drawList->AddCircleFilled(dot, Scaled(5.0f), ImGui::GetColorU32(ImVec4(0.133f, 0.2f, 0.298f, 1.0f)), 7);
+    if (!isGyro) {
+        ImGui::SetCursorPos(ImVec2(Scaled(10.0f), Scaled(72.0f)));
+        ImGui::Text("X:%3d, Y:%3d", static_cast<int>(position.x), static_cast<int>(position.y));
+    }
+    ImGui::EndChild();
+}
