@@ -1,8 +1,30 @@
 #include "support/FakeControlDeck.h"
 
 #include <cstring>
+#include <string>
 
 namespace qztest {
+
+FakeGyroMapping::FakeGyroMapping(uint8_t port)
+    : Corran::ControllerInputMapping(Corran::PhysicalDeviceType::SDLGamepad),
+      Corran::ControllerGyroMapping(Corran::PhysicalDeviceType::SDLGamepad, port, 1.0f) {}
+
+void FakeGyroMapping::UpdatePad(float& x, float& y) {
+    x = readingX.load() * mSensitivity;
+    y = readingY.load() * mSensitivity;
+}
+
+std::string FakeGyroMapping::GetGyroMappingId() {
+    return "FakeGyro" + std::to_string(mPortIndex);
+}
+
+bool FakeGyro::SetGyroMappingFromRawPress() {
+    if (!pressed.load()) {
+        return false;
+    }
+    SetGyroMapping(std::make_shared<FakeGyroMapping>(mPort));
+    return true;
+}
 
 FakeControlDeck::FakeControlDeck() {
     for (size_t port = 0; port < controllers.size(); port++) {

@@ -43,7 +43,7 @@ class Controller : public ControlDevice {
     std::shared_ptr<ControllerButton> GetButton(uint16_t bitmask);
     std::shared_ptr<ControllerStick> GetLeftStick();
     std::shared_ptr<ControllerStick> GetRightStick();
-    std::shared_ptr<ControllerGyro> GetGyro();
+    virtual std::shared_ptr<ControllerGyro> GetGyro();
     virtual std::shared_ptr<ControllerRumble> GetRumble();
     std::shared_ptr<ControllerLED> GetLED();
     uint8_t GetPortIndex();

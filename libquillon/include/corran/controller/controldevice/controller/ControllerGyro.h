@@ -16,13 +16,16 @@ class ControllerGyro {
     // lock: the mapping lock of the controller the part belongs to (a part on its
     // own has one of its own).
     explicit ControllerGyro(uint8_t portIndex, std::shared_ptr<MappingLock> lock = std::make_shared<MappingLock>());
+    virtual ~ControllerGyro() = default;
 
     // The mapping fills the pad's gyro pair; without one both stay as they are. The
     // controller calls it with its mapping lock held.
     void UpdatePad(float& x, float& y);
     // Learns a gyro gamepad of the port that shows a press, replacing the mapping;
     // false, changing nothing, when there is none.
-    bool SetGyroMappingFromRawPress();
+    virtual bool SetGyroMappingFromRawPress();
+    // Stores the mapping, replacing any; saves nothing.
+    void SetGyroMapping(std::shared_ptr<ControllerGyroMapping> mapping);
     // Erases the mapping's record, drops it and saves the id; nothing without one.
     void ClearGyroMapping();
     // Rebuilds the mapping from the saved id and saves its record again; an id whose

@@ -36,6 +36,11 @@ bool ControllerGyro::SetGyroMappingFromRawPress() {
     return true;
 }
 
+void ControllerGyro::SetGyroMapping(std::shared_ptr<ControllerGyroMapping> mapping) {
+    std::unique_lock lock(*mLock);
+    mGyroMapping = std::move(mapping);
+}
+
 void ControllerGyro::ClearGyroMapping() {
     std::unique_lock lock(*mLock);
     if (mGyroMapping == nullptr) {

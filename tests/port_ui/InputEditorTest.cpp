@@ -1,0 +1,173 @@
+// The controller mapping editor drawn by the headless GUI over the console deck: what
+// its popups capture becomes the deck's mappings, which the game then receives; the
+// game gets no pad input while a popup is open; the stick options, "Clear All", the
+// device list and port 1's ignored gamepads in the configuration.
+#include "InputEditorFixture.h"
+
+#include "support/LogCapture.h"
+#include "support/VirtualGamepad.h"
+
+#include "corran/Context.h"
+#include "corran/config/Config.h"
+#include "corran/controller/controldeck/ControlDeck.h"
+#include "corran/controller/controldevice/controller/Controller.h"
+#include "corran/controller/controldevice/controller/ControllerButton.h"
+#include "corran/controller/controldevice/controller/ControllerStick.h"
+#include "corran/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
+#include "libquillon/qln/ConsoleButtons.h"
+#include "libquillon/qln/ControlDeck.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+
+namespace {
+
+using qztest::InputEditorTest;
+
+// One controller read as the game makes it: the records cleared first.
+std::array<PadRawInput, 4> ReadPads(Corran::ControlDeck& deck) {
+    std::array<PadRawInput, 4> pads {};
+    std::memset(pads.data(), 0, sizeof(PadRawInput) * pads.size());
+    deck.WriteToPad(pads.data());
+    return pads;
+}
+
+TEST_F(InputEditorTest, AGamepadButtonPressedInTheCapturePopupDrivesTheGamesButton) {
+    qztest::VirtualGamepad gamepad;
+    RefreshGamepads();
+    OpenEditor();
+    const auto button = ControllerOf(0)->GetButton(QLN::A);
+    const size_t before = button->GetAllButtonMappings().size();
+
+    ASSERT_TRUE(ClickInTab(0, { "###addButtonMappingButton0-32768" }));
+    mShell.Step();
+    EXPECT_TRUE(Shows("Press any button,\nmove any axis,\nor press any key\nto add mapping")) << FrameText();
+    EXPECT_TRUE(Deck()->IsBlockingGameInput()) << "no pad input reaches the game while the popup is open";
+    gamepad.SetButton(SDL_CONTROLLER_BUTTON_LEFTSTICK, true);
+    EXPECT_EQ(ReadPads(*Deck())[0].buttons, 0);
+
+    mShell.Step();
+    ASSERT_EQ(button->GetAllButtonMappings().size(), before + 1) << "the press became a mapping of port 1";
+    mShell.Step();
+    EXPECT_FALSE(Shows("to add mapping")) << "the popup closed";
+    const int third = static_cast<int>(ImGui::GetIO().Framerate / 3.0f);
+    ASSERT_GT(third, 10);
+    int blockedFrames = 1;
+    while (Deck()->IsBlockingGameInput() && blockedFrames < 200) {
+        mShell.Step();
+        blockedFrames++;
+    }
+    EXPECT_NEAR(blockedFrames, third, 1) << "the block lasts a third of a second after the popup";
+    EXPECT_EQ(ReadPads(*Deck())[0].buttons & QLN::A, QLN::A);
+    gamepad.SetButton(SDL_CONTROLLER_BUTTON_LEFTSTICK, false);
+    EXPECT_EQ(ReadPads(*Deck())[0].buttons & QLN::A, 0);
+}
+
+TEST_F(InputEditorTest, ClearAllAsksForThePortAndClearsOnlyWhenConfirmed) {
+    ControllerOf(1)->AddDefaultMappings(Corran::PhysicalDeviceType::Keyboard);
+    const auto mappingsOfPort2 = [&] { return ControllerOf(1)->GetButton(QLN::B)->GetAllButtonMappings().size(); };
+    ASSERT_GT(mappingsOfPort2(), 0u);
+    OpenEditor();
+    ASSERT_TRUE(ClickItem(kWindow, { std::string(kWindow), std::string("##ControllerConfigPortTabs"),
+                                     std::string("###port1") }));
+    ASSERT_TRUE(ClickInTab(1, { "Clear All" }));
+    mShell.Step();
+    EXPECT_TRUE(Shows("This will clear all mappings for port 2.\n\nContinue?")) << FrameText();
+    ASSERT_TRUE(ClickItem("Clear All##clearAllPopup", { std::string("Clear All##clearAllPopup"), "Cancel" }));
+    EXPECT_GT(mappingsOfPort2(), 0u);
+
+    ASSERT_TRUE(ClickInTab(1, { "Clear All" }));
+    ASSERT_TRUE(ClickItem("Clear All##clearAllPopup", { std::string("Clear All##clearAllPopup"), "Clear All" }));
+    EXPECT_EQ(mappingsOfPort2(), 0u);
+    EXPECT_GT(ControllerOf(0)->GetButton(QLN::B)->GetAllButtonMappings().size(), 0u) << "port 1 keeps its own";
+}
+
+TEST_F(InputEditorTest, AStickOptionStepsFromItsDefaultAndItsResetShowsOnlyWhileItDiffers) {
+    OpenEditor();
+    const auto stick = ControllerOf(0)->GetLeftStick();
+    EXPECT_EQ(stick->GetSensitivityPercentage(), 100);
+    EXPECT_EQ(stick->GetDeadzonePercentage(), 20);
+    EXPECT_EQ(stick->GetNotchSnapAngle(), 0);
+    const std::vector<qztest::IdPart> reset = { "Analog Stick Options##0", "Reset to Default###resetStickDeadzone0" };
+    EXPECT_FALSE(ClickInTab(0, reset)) << "no reset at the default";
+
+    ASSERT_TRUE(ClickInTab(0, { "Analog Stick Options##0", "+##Deadzone0" }));
+    EXPECT_EQ(stick->GetDeadzonePercentage(), 21);
+    ASSERT_TRUE(ClickInTab(0, reset));
+    EXPECT_EQ(stick->GetDeadzonePercentage(), 20);
+    EXPECT_FALSE(ClickInTab(0, reset));
+}
+
+TEST_F(InputEditorTest, UntickingAGamepadMakesThePortIgnoreIt) {
+    qztest::VirtualGamepad gamepad;
+    RefreshGamepads();
+    OpenEditor();
+    const auto devices = Deck()->GetConnectedPhysicalDeviceManager();
+    const std::string tick = "###instanceId_" + std::to_string(gamepad.InstanceId());
+    ASSERT_FALSE(devices->PortIsIgnoringInstanceId(0, gamepad.InstanceId()));
+    ASSERT_TRUE(ClickInTab(0, { tick }));
+    EXPECT_TRUE(devices->PortIsIgnoringInstanceId(0, gamepad.InstanceId()));
+    ASSERT_TRUE(ClickInTab(0, { tick }));
+    EXPECT_FALSE(devices->PortIsIgnoringInstanceId(0, gamepad.InstanceId()));
+}
+
+class IgnoredControllersTest : public InputEditorTest {
+  protected:
+    void WriteSetting(const nlohmann::json& value) {
+        mShell.Context().Config()->SetBlock("CVars", { { "gSettings", { { "IgnoredControllers", value } } } });
+    }
+
+    nlohmann::json Stored() {
+        const nlohmann::json root = mShell.Context().Config()->GetJsonRoot();
+        return root["CVars"]["gSettings"].value("IgnoredControllers", nlohmann::json());
+    }
+
+    std::shared_ptr<Corran::ConnectedPhysicalDeviceManager> Devices() {
+        return Deck()->GetConnectedPhysicalDeviceManager();
+    }
+
+    // Lets the GUI drop the editor, whose destructor writes the setting.
+    void CloseEditor() {
+        mShell.Gui().ClearGuiWindows();
+        mEditor.reset();
+    }
+};
+
+TEST_F(IgnoredControllersTest, Port1IgnoresTheStoredIdsAndSkipsWhatIsNotAnId) {
+    WriteSetting({ 7, "x", 9, 1.5 });
+    qztest::LogCapture log;
+    OpenEditor();
+    EXPECT_EQ(Devices()->GetIgnoredInstanceIdsForPort(0), (std::unordered_set<int32_t> { 7, 9 }));
+    EXPECT_TRUE(Devices()->GetIgnoredInstanceIdsForPort(1).empty());
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "[InputEditor]"), 1u) << log.Text();
+}
+
+TEST_F(IgnoredControllersTest, AValueThatIsNotAListIsIgnoredWithOneWarning) {
+    WriteSetting("7");
+    qztest::LogCapture log;
+    OpenEditor();
+    EXPECT_TRUE(Devices()->GetIgnoredInstanceIdsForPort(0).empty());
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "IgnoredControllers is not an array"), 1u) << log.Text();
+}
+
+TEST_F(IgnoredControllersTest, OnlyPort1sListIsWrittenAndAnEmptyOneRemovesTheKey) {
+    WriteSetting({ 3 });
+    OpenEditor();
+    Devices()->IgnoreGamepadForPort(0, 11);
+    Devices()->IgnoreGamepadForPort(1, 12);
+    CloseEditor();
+    nlohmann::json stored = Stored();
+    ASSERT_TRUE(stored.is_array()) << stored.dump();
+    EXPECT_EQ(std::set<int>(stored.begin(), stored.end()), (std::set<int> { 3, 11 }));
+
+    Devices()->UnignoreGamepadForPort(0, 3);
+    Devices()->UnignoreGamepadForPort(0, 11);
+    OpenEditor();
+    Devices()->UnignoreGamepadForPort(0, 3);
+    Devices()->UnignoreGamepadForPort(0, 11);
+    CloseEditor();
+    EXPECT_TRUE(Stored().is_null()) << Stored().dump();
+}
+
+} // namespace
