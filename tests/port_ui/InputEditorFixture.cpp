@@ -51,6 +51,9 @@ void InputEditorTest::OpenEditor() {
     mHooks.push_back(ImGui::AddContextHook(ImGui::GetCurrentContext(), &read));
     // The frame rate is the mean of the last 120 frames.
     mShell.Steps(130);
+    // Tall enough for every section opened at once.
+    ImGui::SetWindowSize(kWindow, ImVec2(900.0f, 2300.0f));
+    mShell.Step();
 }
 
 void InputEditorTest::ReadDrawnText(ImGuiContext*, ImGuiContextHook* hook) {
@@ -111,9 +114,8 @@ ImGuiID InputEditorTest::Id(const std::vector<IdPart>& path) {
         if (const auto* label = std::get_if<std::string>(&part)) {
             id = ImHashStr(label->c_str(), 0, id);
         } else {
-            // What PushID of a pointer-sized integer hashes.
-            const void* pointer = reinterpret_cast<const void*>(static_cast<intptr_t>(std::get<int>(part)));
-            id = ImHashData(&pointer, sizeof(pointer), id);
+            const int number = std::get<int>(part);
+            id = ImHashData(&number, sizeof(number), id);
         }
     }
     return id;
@@ -126,14 +128,11 @@ std::string InputEditorTest::PopupName(const std::vector<IdPart>& path) {
 }
 
 ImRect InputEditorTest::Locate(const std::string& windowName, ImGuiID id) {
+    // A popup opened by the last click settles (shows, takes its default focus) first.
+    mShell.Step();
     ImGuiWindow* window = ImGui::FindWindowByName(windowName.c_str());
     if (window == nullptr || !window->Active) {
-        // A popup opened by the last click shows from the next frame.
-        mShell.Step();
-        window = ImGui::FindWindowByName(windowName.c_str());
-        if (window == nullptr || !window->Active) {
-            return {};
-        }
+        return {};
     }
     // The navigation keeps the box of its current item as the window draws it.
     ImGui::SetFocusID(id, window);
@@ -151,6 +150,9 @@ bool InputEditorTest::ClickItem(const std::string& windowName, const std::vector
     if (box.GetArea() <= 0.0f) {
         return false;
     }
+    // The pointer rests on the item for a frame first, as a hand brings it there.
+    ImGui::GetIO().MousePos = box.GetCenter();
+    mShell.Step();
     mShell.Click(box.GetCenter());
     return true;
 }

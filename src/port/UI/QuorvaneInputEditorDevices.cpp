@@ -93,8 +93,8 @@ void QuorvaneInputEditorWindow::DrawRumbleSection(uint8_t port) {
         const std::string deviceName = mapping->GetPhysicalDeviceName();
         ImGui::AlignTextToFramePadding();
         ImGui::SetNextItemOpen(true, ImGuiCond_FirstUseEver);
-        const bool open =
-            ImGui::TreeNode(Format("%s###Rumble%s", std::string(deviceName.size(), ' ').c_str(), id.c_str()).c_str());
+        const std::string node = Format("%s###Rumble%s", std::string(deviceName.size(), ' ').c_str(), id.c_str());
+        const bool open = ImGui::TreeNodeEx(node.c_str(), ImGuiTreeNodeFlags_NoTreePushOnOpen);
         ImGui::SameLine();
         ImGui::SetCursorPosX(Scaled(30.0f));
         InertButton(deviceName.c_str(), GetButtonColorsForDeviceType(mapping->GetPhysicalDeviceType()).button);
@@ -116,6 +116,7 @@ void QuorvaneInputEditorWindow::DrawRumbleSection(uint8_t port) {
         if (!open) {
             continue;
         }
+        ImGui::TreePush(node.c_str());
         ImGui::TextUnformatted("Small Motor Intensity:");
         int32_t high = mapping->GetHighFrequencyIntensityPercentage();
         if (StepperRow(Format("-##Small Motor Intensity%s", id.c_str()),
@@ -199,12 +200,13 @@ void QuorvaneInputEditorWindow::DrawLEDSection(uint8_t port) {
     for (const auto& [id, mapping] : ControllerOf(port)->GetLED()->GetAllLEDMappings()) {
         ImGui::AlignTextToFramePadding();
         ImGui::SetNextItemOpen(true, ImGuiCond_FirstUseEver);
-        const bool open =
-            ImGui::TreeNode(Format("%s##LED%s", mapping->GetPhysicalDeviceName().c_str(), id.c_str()).c_str());
+        const std::string node = Format("%s##LED%s", mapping->GetPhysicalDeviceName().c_str(), id.c_str());
+        const bool open = ImGui::TreeNodeEx(node.c_str(), ImGuiTreeNodeFlags_NoTreePushOnOpen);
         DrawRemoveLEDMappingButton(port, id);
         if (!open) {
             continue;
         }
+        ImGui::TreePush(node.c_str());
         ImGui::AlignTextToFramePadding();
         ImGui::TextUnformatted("LED Color:");
         ImGui::SameLine();
