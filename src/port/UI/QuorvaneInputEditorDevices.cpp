@@ -17,12 +17,6 @@ using namespace InputEditor;
 
 namespace {
 
-std::string Format(const char* format, auto... args) {
-    char text[512];
-    std::snprintf(text, sizeof(text), format, args...);
-    return text;
-}
-
 // A bullet text lined up with framed widgets; what follows stays on its line.
 void BulletLine(const char* text) {
     ImGui::AlignTextToFramePadding();

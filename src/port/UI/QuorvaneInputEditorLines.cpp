@@ -19,12 +19,6 @@ using namespace InputEditor;
 
 namespace {
 
-std::string Format(const char* format, auto... args) {
-    char text[512];
-    std::snprintf(text, sizeof(text), format, args...);
-    return text;
-}
-
 // The popup that opens next starts at the mouse pointer + (10, 0).
 void PositionPopupAtPointer() {
     ImGui::SetNextWindowPos(ImVec2(ImGui::GetMousePos().x + 10.0f, ImGui::GetMousePos().y), ImGuiCond_Appearing);

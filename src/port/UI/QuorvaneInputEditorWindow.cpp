@@ -48,12 +48,6 @@ int32_t ThirdOfASecond() {
     return static_cast<int32_t>(ImGui::GetIO().Framerate / 3.0f);
 }
 
-std::string Format(const char* format, auto... args) {
-    char text[256];
-    std::snprintf(text, sizeof(text), format, args...);
-    return text;
-}
-
 // Port 1's ignored gamepads as the configuration holds them.
 void ApplyIgnoredControllers(const nlohmann::json& root) {
     if (!root.is_object() || !root.contains("CVars") || !root["CVars"].is_object()) {
@@ -278,8 +272,8 @@ void QuorvaneInputEditorWindow::DrawElement() {
 }
 
 void QuorvaneInputEditorWindow::DrawPortTab(uint8_t port) {
+    // A deck without this port leaves the tab empty.
     if (ControllerOf(port) == nullptr) {
-        ImGui::TextUnformatted("No controller on this port.");
         return;
     }
     UIWidgets::PushStyleButton(QuorvaneGui::GetMenuThemeIndex(), ImVec2(10.0f, 8.0f));

@@ -11,6 +11,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -127,6 +128,13 @@ inline constexpr const char* kGlyphArrowRight = "\xef\x81\xa1";
 inline constexpr const char* kGlyphGamepad = "\xef\x84\x9b";
 inline constexpr const char* kGlyphKeyboard = "\xef\x84\x9c";
 inline constexpr const char* kGlyphMouse = "\xef\x86\x88";
+
+// A label or text of the editor, cut at 511 characters.
+template <typename... Args> std::string Format(const char* format, Args... args) {
+    char text[512];
+    std::snprintf(text, sizeof(text), format, args...);
+    return text;
+}
 
 // The glyph of a mapping type: gamepad, keyboard, anything else the mouse.
 const char* GlyphOfMappingType(int32_t mappingType);
