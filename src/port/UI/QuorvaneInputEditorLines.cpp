@@ -62,7 +62,7 @@ void QuorvaneInputEditorWindow::DrawButtonLineEditMappingButton(uint8_t port, ui
     if (mapping == nullptr) {
         return;
     }
-    const auto* axis = dynamic_cast<Corran::SDLAxisDirectionToButtonMapping*>(mapping.get());
+    auto* axis = dynamic_cast<Corran::SDLAxisDirectionToButtonMapping*>(mapping.get());
     const std::string label =
         Format("%s %s", GlyphOfMappingType(mapping->GetMappingType()), mapping->GetPhysicalInputName().c_str());
     const float editWidth = ImGui::CalcTextSize(label.c_str()).x + Scaled(12.0f);
@@ -99,8 +99,7 @@ void QuorvaneInputEditorWindow::DrawButtonLineEditMappingButton(uint8_t port, ui
         if (ImGui::IsItemHovered()) {
             ImGui::SetTooltip("Edit axis threshold");
         }
-        auto* anyAxis = const_cast<Corran::SDLAxisDirectionToButtonMapping*>(axis);
-        DrawAxisThresholdPopup(id, anyAxis->AxisIsStick(), anyAxis->AxisIsTrigger());
+        DrawAxisThresholdPopup(id, axis->AxisIsStick(), axis->AxisIsTrigger());
         ImGui::SameLine(0.0f, 0.0f);
     }
     PushButtonColorsForDeviceType(type);

@@ -112,8 +112,9 @@ void PopButtonColors();
 float Scaled(float length);
 // A button drawn as one that ignores the mouse, not dimmed.
 void InertButton(const char* label, ImVec4 color, ImVec2 size = ImVec2(0.0f, 0.0f));
-// The minus button, a clamped slider 160 wide and the plus button over value; the new
-// value when one of them changed it.
+// The minus button (disabled at min), a clamped slider 160 wide and the plus button
+// (disabled at max) over value, the buttons repeating while held; true when one of
+// them changed it.
 bool StepperRow(const std::string& minusLabel, const std::string& sliderLabel, const std::string& plusLabel,
                 int32_t min, int32_t max, const char* format, int32_t* value);
 
