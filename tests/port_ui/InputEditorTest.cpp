@@ -99,6 +99,22 @@ TEST_F(InputEditorTest, AStickOptionStepsFromItsDefaultAndItsResetShowsOnlyWhile
     EXPECT_FALSE(ClickInTab(0, reset));
 }
 
+TEST_F(InputEditorTest, MappingButtonsThatDoNotFitContinueUnderTheFirstOne) {
+    OpenEditor();
+    ASSERT_GE(ControllerOf(0)->GetButton(QLN::A)->GetAllButtonMappings().size(), 2u);
+    const ImGuiID add = Id({ std::string(kWindow), std::string("##ControllerConfigPortTabs"), std::string("###port0"),
+                             std::string("###addButtonMappingButton0-32768") });
+    ImGuiWindow* window = ImGui::FindWindowByName(kWindow);
+    const ImRect wide = Locate(kWindow, add);
+    EXPECT_GT(wide.Min.x, window->Pos.x + 86.0f) << "beside the mappings while they fit";
+
+    ImGui::SetWindowSize(kWindow, ImVec2(150.0f, 2300.0f));
+    mShell.Step();
+    const ImRect narrow = Locate(kWindow, add);
+    EXPECT_FLOAT_EQ(narrow.Min.x, window->Pos.x + 86.0f) << "aligned with the first mapping button";
+    EXPECT_GT(narrow.Min.y, wide.Min.y);
+}
+
 TEST_F(InputEditorTest, UntickingAGamepadMakesThePortIgnoreIt) {
     qztest::VirtualGamepad gamepad;
     RefreshGamepads();
