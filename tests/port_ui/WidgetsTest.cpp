@@ -98,6 +98,20 @@ class WidgetFrames : public testing::Test {
         return popup != nullptr && popup->Active ? popup : nullptr;
     }
 
+    // Opens the combobox and clicks the row-th row of its list (rows 10 apart); false
+    // when the list does not open.
+    bool ChooseRow(size_t row, const std::function<void()>& draw) {
+        ImGuiWindow* popup = OpenCombo(draw);
+        if (popup == nullptr) {
+            return false;
+        }
+        const float height = ImGui::GetFontSize();
+        const float y = popup->InnerRect.Min.y + popup->WindowPadding.y + height * 0.5f +
+                        static_cast<float>(row) * (height + 10.0f) - popup->Scroll.y;
+        Click(ImVec2(popup->Pos.x + popup->Size.x * 0.5f, y), draw);
+        return true;
+    }
+
     qztest::HeadlessImGui mGui;
     ImVec2 mStart;
     ImRect mLast;
@@ -139,12 +153,7 @@ TEST_F(WidgetFrames, AComboboxOfAMapListsItsEntriesByKey) {
     const auto draw = [&] { UIWidgets::Combobox("Pick", &value, options, entries); };
     // The row-th row of the open list holds the row-th key.
     for (size_t row = 0; row < sorted.size(); row++) {
-        ImGuiWindow* popup = OpenCombo(draw);
-        ASSERT_NE(popup, nullptr);
-        const float height = ImGui::GetFontSize();
-        const float y = popup->InnerRect.Min.y + popup->WindowPadding.y + height * 0.5f +
-                        static_cast<float>(row) * (height + 10.0f) - popup->Scroll.y;
-        Click(ImVec2(popup->Pos.x + popup->Size.x * 0.5f, y), draw);
+        ASSERT_TRUE(ChooseRow(row, draw));
         EXPECT_EQ(value, sorted[row]) << "row " << row;
     }
 }
@@ -160,12 +169,7 @@ TEST_F(WidgetFrames, AComboboxListsItsEntriesInTheOrderTheyWereAdded) {
     const auto draw = [&] { UIWidgets::Combobox("Pick", &value, options, entries); };
     const int32_t added[] = { 30, 3, 17, 0 };
     for (size_t row = 0; row < std::size(added); row++) {
-        ImGuiWindow* popup = OpenCombo(draw);
-        ASSERT_NE(popup, nullptr);
-        const float height = ImGui::GetFontSize();
-        const float y = popup->InnerRect.Min.y + popup->WindowPadding.y + height * 0.5f +
-                        static_cast<float>(row) * (height + 10.0f) - popup->Scroll.y;
-        Click(ImVec2(popup->Pos.x + popup->Size.x * 0.5f, y), draw);
+        ASSERT_TRUE(ChooseRow(row, draw));
         EXPECT_EQ(value, added[row]) << "row " << row;
     }
 }

@@ -32,6 +32,36 @@ bool GlyphButton(const std::string& label) {
     return pressed;
 }
 
+// One motor's title and stepper row (0 to 100 %), with a reset while it is not 50 %;
+// every change is saved at once. The small motor is the high-frequency one.
+void DrawMotorIntensity(const std::string& id, const std::shared_ptr<Corran::ControllerRumbleMapping>& mapping,
+                        const char* title, const char* resetName, bool highFrequency) {
+    ImGui::Text("%s:", title);
+    int32_t value = highFrequency ? mapping->GetHighFrequencyIntensityPercentage()
+                                  : mapping->GetLowFrequencyIntensityPercentage();
+    if (StepperRow(Format("-##%s%s", title, id.c_str()), Format("##%s%s", title, id.c_str()),
+                   Format("+##%s%s", title, id.c_str()), 0, 100, "%d%%", &value)) {
+        if (highFrequency) {
+            mapping->SetHighFrequencyIntensity(static_cast<uint8_t>(value));
+        } else {
+            mapping->SetLowFrequencyIntensity(static_cast<uint8_t>(value));
+        }
+        mapping->SaveToConfig();
+    }
+    if (highFrequency ? mapping->HighFrequencyIntensityIsDefault() : mapping->LowFrequencyIntensityIsDefault()) {
+        return;
+    }
+    ImGui::SameLine();
+    if (ImGui::Button(Format("Reset to Default###%s%s", resetName, id.c_str()).c_str())) {
+        if (highFrequency) {
+            mapping->ResetHighFrequencyIntensityToDefault();
+        } else {
+            mapping->ResetLowFrequencyIntensityToDefault();
+        }
+        mapping->SaveToConfig();
+    }
+}
+
 } // namespace
 
 void QuorvaneInputEditorWindow::DrawAddDeviceButton(const std::string& buttonLabel, const std::string& popupId,
@@ -111,36 +141,8 @@ void QuorvaneInputEditorWindow::DrawRumbleSection(uint8_t port) {
             continue;
         }
         ImGui::TreePush(node.c_str());
-        ImGui::TextUnformatted("Small Motor Intensity:");
-        int32_t high = mapping->GetHighFrequencyIntensityPercentage();
-        if (StepperRow(Format("-##Small Motor Intensity%s", id.c_str()),
-                       Format("##Small Motor Intensity%s", id.c_str()),
-                       Format("+##Small Motor Intensity%s", id.c_str()), 0, 100, "%d%%", &high)) {
-            mapping->SetHighFrequencyIntensity(static_cast<uint8_t>(high));
-            mapping->SaveToConfig();
-        }
-        if (!mapping->HighFrequencyIntensityIsDefault()) {
-            ImGui::SameLine();
-            if (ImGui::Button(Format("Reset to Default###resetHighFrequencyIntensity%s", id.c_str()).c_str())) {
-                mapping->ResetHighFrequencyIntensityToDefault();
-                mapping->SaveToConfig();
-            }
-        }
-        ImGui::TextUnformatted("Large Motor Intensity:");
-        int32_t low = mapping->GetLowFrequencyIntensityPercentage();
-        if (StepperRow(Format("-##Large Motor Intensity%s", id.c_str()),
-                       Format("##Large Motor Intensity%s", id.c_str()),
-                       Format("+##Large Motor Intensity%s", id.c_str()), 0, 100, "%d%%", &low)) {
-            mapping->SetLowFrequencyIntensity(static_cast<uint8_t>(low));
-            mapping->SaveToConfig();
-        }
-        if (!mapping->LowFrequencyIntensityIsDefault()) {
-            ImGui::SameLine();
-            if (ImGui::Button(Format("Reset to Default###resetLowFrequencyIntensity%s", id.c_str()).c_str())) {
-                mapping->ResetLowFrequencyIntensityToDefault();
-                mapping->SaveToConfig();
-            }
-        }
+        DrawMotorIntensity(id, mapping, "Small Motor Intensity", "resetHighFrequencyIntensity", true);
+        DrawMotorIntensity(id, mapping, "Large Motor Intensity", "resetLowFrequencyIntensity", false);
         ImGui::Dummy(ImVec2(0.0f, Scaled(20.0f)));
         ImGui::TreePop();
     }

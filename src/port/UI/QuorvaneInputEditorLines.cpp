@@ -35,7 +35,34 @@ void WrapToLineStart(float lineStart, float needed) {
     }
 }
 
+// A glyph button of a mapping in its device's colours, text at the right.
+bool MappingGlyphButton(const std::string& label, Corran::PhysicalDeviceType type, float width) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
+    PushButtonColorsForDeviceType(type);
+    const bool pressed = ImGui::Button(label.c_str(), ImVec2(width, 0.0f));
+    PopButtonColors();
+    ImGui::PopStyleVar();
+    return pressed;
+}
+
 } // namespace
+
+void QuorvaneInputEditorWindow::DrawEditMappingButton(const std::string& label, const std::string& popupId,
+                                                      Corran::PhysicalDeviceType type, const std::string& deviceName,
+                                                      float width, const std::function<bool()>& capture) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
+    PushButtonColorsForDeviceType(type);
+    if (ImGui::Button(label.c_str(), ImVec2(width, 0.0f))) {
+        ImGui::OpenPopup(popupId.c_str());
+    }
+    PopButtonColors();
+    ImGui::PopStyleVar();
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetTooltip("%s", deviceName.c_str());
+    }
+    DrawCapturePopup(popupId, kCaptureEditText, capture);
+    ImGui::SameLine(0.0f, 0.0f);
+}
 
 void QuorvaneInputEditorWindow::DrawButtonLine(const char* label, uint8_t port, uint16_t bitmask, ImVec4 color) {
     ImGui::NewLine();
@@ -71,43 +98,21 @@ void QuorvaneInputEditorWindow::DrawButtonLineEditMappingButton(uint8_t port, ui
     WrapToLineStart(mMappingLineStart, editWidth + thresholdWidth + removeWidth);
 
     const Corran::PhysicalDeviceType type = mapping->GetPhysicalDeviceType();
-    const std::string editPopup = Format("editButtonMappingPopup##%s", id.c_str());
-    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
-    PushButtonColorsForDeviceType(type);
-    if (ImGui::Button(Format("%s###editButtonMappingButton%s", label.c_str(), id.c_str()).c_str(),
-                      ImVec2(editWidth, 0.0f))) {
-        ImGui::OpenPopup(editPopup.c_str());
-    }
-    PopButtonColors();
-    ImGui::PopStyleVar();
-    if (ImGui::IsItemHovered()) {
-        ImGui::SetTooltip("%s", mapping->GetPhysicalDeviceName().c_str());
-    }
-    DrawCapturePopup(editPopup, kCaptureEditText,
-                     [&] { return button->AddOrEditButtonMappingFromRawPress(bitmask, id); });
-    ImGui::SameLine(0.0f, 0.0f);
-
-    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
+    DrawEditMappingButton(Format("%s###editButtonMappingButton%s", label.c_str(), id.c_str()),
+                          Format("editButtonMappingPopup##%s", id.c_str()), type, mapping->GetPhysicalDeviceName(),
+                          editWidth, [&] { return button->AddOrEditButtonMappingFromRawPress(bitmask, id); });
     if (axis != nullptr) {
-        const std::string thresholdPopup = Format("editAxisThresholdPopup##%s", id.c_str());
-        PushButtonColorsForDeviceType(type);
-        if (ImGui::Button(Format("%s###editAxisThresholdButton%s", kGlyphThreshold, id.c_str()).c_str(),
-                          ImVec2(thresholdWidth, 0.0f))) {
-            ImGui::OpenPopup(thresholdPopup.c_str());
+        if (MappingGlyphButton(Format("%s###editAxisThresholdButton%s", kGlyphThreshold, id.c_str()), type,
+                               thresholdWidth)) {
+            ImGui::OpenPopup(Format("editAxisThresholdPopup##%s", id.c_str()).c_str());
         }
-        PopButtonColors();
         if (ImGui::IsItemHovered()) {
             ImGui::SetTooltip("Edit axis threshold");
         }
         DrawAxisThresholdPopup(id, axis->AxisIsStick(), axis->AxisIsTrigger());
         ImGui::SameLine(0.0f, 0.0f);
     }
-    PushButtonColorsForDeviceType(type);
-    const bool remove = ImGui::Button(Format("%s###removeButtonMappingButton%s", kGlyphRemove, id.c_str()).c_str(),
-                                      ImVec2(removeWidth, 0.0f));
-    PopButtonColors();
-    ImGui::PopStyleVar();
-    if (remove) {
+    if (MappingGlyphButton(Format("%s###removeButtonMappingButton%s", kGlyphRemove, id.c_str()), type, removeWidth)) {
         button->ClearButtonMapping(id);
     }
     ImGui::SameLine(0.0f, Scaled(4.0f));
@@ -255,29 +260,12 @@ void QuorvaneInputEditorWindow::DrawStickDirectionLineEditMappingButton(uint8_t 
     WrapToLineStart(mMappingLineStart, editWidth + removeWidth);
 
     const Corran::PhysicalDeviceType type = mapping->GetPhysicalDeviceType();
-    const std::string editPopup = Format("editStickDirectionMappingPopup##%s", id.c_str());
-    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
-    PushButtonColorsForDeviceType(type);
-    if (ImGui::Button(Format("%s###editStickDirectionMappingButton%s", label.c_str(), id.c_str()).c_str(),
-                      ImVec2(editWidth, 0.0f))) {
-        ImGui::OpenPopup(editPopup.c_str());
-    }
-    PopButtonColors();
-    ImGui::PopStyleVar();
-    if (ImGui::IsItemHovered()) {
-        ImGui::SetTooltip("%s", mapping->GetPhysicalDeviceName().c_str());
-    }
-    DrawCapturePopup(editPopup, kCaptureEditText,
-                     [&] { return part->AddOrEditAxisDirectionMappingFromRawPress(direction, id); });
-    ImGui::SameLine(0.0f, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
-    PushButtonColorsForDeviceType(type);
-    const bool remove =
-        ImGui::Button(Format("%s###removeStickDirectionMappingButton%s", kGlyphRemove, id.c_str()).c_str(),
-                      ImVec2(removeWidth, 0.0f));
-    PopButtonColors();
-    ImGui::PopStyleVar();
-    if (remove) {
+    DrawEditMappingButton(Format("%s###editStickDirectionMappingButton%s", label.c_str(), id.c_str()),
+                          Format("editStickDirectionMappingPopup##%s", id.c_str()), type,
+                          mapping->GetPhysicalDeviceName(), editWidth,
+                          [&] { return part->AddOrEditAxisDirectionMappingFromRawPress(direction, id); });
+    if (MappingGlyphButton(Format("%s###removeStickDirectionMappingButton%s", kGlyphRemove, id.c_str()), type,
+                           removeWidth)) {
         part->ClearAxisDirectionMapping(direction, id);
     }
     ImGui::SameLine(0.0f, Scaled(4.0f));

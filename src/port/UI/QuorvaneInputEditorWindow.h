@@ -80,6 +80,9 @@ class QuorvaneInputEditorWindow : public Corran::GuiWindow {
 
     // The popup that waits for an input: "Cancel", or capture() answering true, closes it.
     void DrawCapturePopup(const std::string& popupId, const char* text, const std::function<bool()>& capture);
+    // A mapping's edit button, whose capture popup replaces it; the device's name as tooltip.
+    void DrawEditMappingButton(const std::string& label, const std::string& popupId, Corran::PhysicalDeviceType type,
+                               const std::string& deviceName, float width, const std::function<bool()>& capture);
     // The add button of a device section and its capture popup.
     void DrawAddDeviceButton(const std::string& buttonLabel, const std::string& popupId, const char* text,
                              const std::function<bool()>& capture);
