@@ -142,7 +142,7 @@ PlayerUpdate ReadPlayerUpdate(const json& packet) {
     read.exit = KelstoRead::Signed(packet, "exit", 0);
     read.pos = RequiredNumbers<3>(packet, "pos", -kMaxCoordinate, kMaxCoordinate);
     read.rot = RequiredNumbers<3>(packet, "rot", -kMaxAngle, kMaxAngle);
-    read.direction = Integer(packet, "direction", 1, 1, 3);
+    read.direction = Integer(packet, "direction", 1, 0, 3);
     read.updateType = Integer(packet, "updateType", 0, 0, 3);
     read.velocity = RequiredNumbers<3>(packet, "velocity", -kMaxCoordinate, kMaxCoordinate);
     read.speedMap = RequiredNumbers<4>(packet, "velRanges", -kMaxCoordinate, kMaxCoordinate);
