@@ -111,6 +111,8 @@ void OnMapLoaded(void* event) {
         return;
     }
     if (args->map != 30 && args->map != 31) {
+        // The state tells the map just entered.
+        client->PublishLocalGame();
         client->SendPacket_UpdateClientState();
     }
     client->ClearWorldPuppets();

@@ -74,6 +74,7 @@ void Kelsto::OnDisconnected() {
     }
     Game_PostToGameThread([this] {
         RegisterHooks();
+        PodiumSync_Clear();
         pendingTeamState = nullptr;
         hasPendingTeamState = false;
         deferredPackets.clear();
