@@ -207,9 +207,12 @@ TEST(HeadlessClientsTest, TwoClientsLiveThroughARestartAndAHeldPacketArrivesOnce
 TEST(HeadlessClientsTest, EachClientSeesOnePuppetOfTheOtherFollowItsPath) {
     KelstoTestServer server;
     ASSERT_TRUE(server.Start());
+    // The first takes id 1, the second id 2.
     HeadlessClient first(server.Port(), "Ysolde", "walk");
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVwalk") == 1; }));
     HeadlessClient second(server.Port(), "Brannoc", "walk");
-    ASSERT_TRUE(first.Started() && second.Started());
+    ASSERT_TRUE(second.Started());
     // Both stand on the same map, so each places the other's puppet.
     ASSERT_TRUE(WaitUntil([&] {
         return first.LinesWith("[Puppet] id=2 at (0.0, 0.0, 0.0)") >= 1 &&

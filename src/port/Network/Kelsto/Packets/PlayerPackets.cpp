@@ -264,6 +264,14 @@ json BuildPlayerUpdate(bool full) {
     return packet;
 }
 
+// The puppet of the packet's sender, or null for a sender without one.
+DummyPlayer* SenderPuppet(const Kelsto& client, const json& packet, uint32_t& id) {
+    KelstoRead::Required(packet, "clientId");
+    id = KelstoRead::Unsigned(packet, "clientId", 0);
+    const auto puppet = client.puppets.find(id);
+    return client.clients.count(id) != 0 && puppet != client.puppets.end() ? puppet->second.get() : nullptr;
+}
+
 } // namespace
 
 bool Kelsto::HasRemotePlayerOnMap() const {
@@ -362,10 +370,9 @@ void Kelsto::OnPlayerUpdate(const json& packet) {
 }
 
 void Kelsto::OnPlayerAnim(const json& packet) {
-    KelstoRead::Required(packet, "clientId");
-    const uint32_t id = KelstoRead::Unsigned(packet, "clientId", 0);
-    const auto puppet = puppets.find(id);
-    if (clients.count(id) == 0 || puppet == puppets.end()) {
+    uint32_t id = 0;
+    DummyPlayer* puppet = SenderPuppet(*this, packet, id);
+    if (puppet == nullptr) {
         return;
     }
     try {
@@ -375,38 +382,36 @@ void Kelsto::OnPlayerAnim(const json& packet) {
         const float start = Number(packet, "start", 0.0f, 0.0f, 1.0f);
         const float end = Number(packet, "subrange_end", 1.0f, 0.0f, 1.0f);
         const bool smooth = KelstoRead::Bool(packet, "smooth", false);
-        puppet->second->PlayAnimation(animId, duration, control, start, end, smooth);
+        puppet->PlayAnimation(animId, duration, control, start, end, smooth);
     } catch (const Unfit& e) {
         SPDLOG_DEBUG("[Kelsto] Ignoring an animation of client {}: {}", id, e.what());
     }
 }
 
 void Kelsto::OnPlayerSubrange(const json& packet) {
-    KelstoRead::Required(packet, "clientId");
-    const uint32_t id = KelstoRead::Unsigned(packet, "clientId", 0);
-    const auto puppet = puppets.find(id);
-    if (clients.count(id) == 0 || puppet == puppets.end()) {
+    uint32_t id = 0;
+    DummyPlayer* puppet = SenderPuppet(*this, packet, id);
+    if (puppet == nullptr) {
         return;
     }
     try {
         const float duration = Number(packet, "duration", 0.0f, 0.0f, kMaxDuration);
         const float end = Number(packet, "end", 1.0f, 0.0f, 1.0f);
-        puppet->second->SetSubrange(end, duration);
+        puppet->SetSubrange(end, duration);
     } catch (const Unfit& e) {
         SPDLOG_DEBUG("[Kelsto] Ignoring a sub-range of client {}: {}", id, e.what());
     }
 }
 
 void Kelsto::OnPlayerTransform(const json& packet) {
-    KelstoRead::Required(packet, "clientId");
-    const uint32_t id = KelstoRead::Unsigned(packet, "clientId", 0);
-    const auto puppet = puppets.find(id);
-    if (clients.count(id) == 0 || puppet == puppets.end()) {
+    uint32_t id = 0;
+    DummyPlayer* puppet = SenderPuppet(*this, packet, id);
+    if (puppet == nullptr) {
         return;
     }
     try {
-        puppet->second->transformation = Integer(packet, "id", 1, 1, 7);
-        puppet->second->RefreshModel();
+        puppet->transformation = Integer(packet, "id", 1, 1, 7);
+        puppet->RefreshModel();
     } catch (const Unfit& e) {
         SPDLOG_DEBUG("[Kelsto] Ignoring a transformation of client {}: {}", id, e.what());
     }
