@@ -1,9 +1,13 @@
 // What a room server sends the co-op client: the bytes arrive in reads of a size the
 // first byte picks, are framed at their NULs and parsed, and every message goes through
 // the client's receive queue and its dispatcher, with a known client of another build
-// in the client table and the room sharing items and flags.
+// and one of this build on the local map (whose puppet stands in the world) in the
+// client table and the room sharing items and flags; then the placed puppets take a
+// frame's step.
 // fuzz-links: qzgame quillon_bridge
 #include "GameFuzzing.h"
+#include "core2/map/gsworld.h"
+#include "port/EngineVersion.h"
 #include "port/Game.h"
 #include "port/Network/Kelsto.h"
 #include "port/Network/MessageFraming.h"
@@ -29,6 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return made;
     }();
     client->clients[7].clientVersion = "another build";
+    KelstoClientState& near = client->clients[8];
+    near.clientVersion = EngineVersion_Commit();
+    near.online = true;
+    near.isSaveLoaded = true;
+    near.map = map_current_id();
+    client->SyncPuppetsWithClients();
+    client->RefreshPuppet(8);
     qzfuzz::FuzzInput in(data, size);
     const size_t readSize = std::max<size_t>(1, in.Take<uint8_t>());
     const std::vector<uint8_t> bytes = in.Rest();
@@ -47,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     client->ProcessIncomingPacketQueue();
+    client->UpdatePuppets();
     // What the handlers posted to the game thread.
     Game_DrainGameThreadTasks();
     return 0;

@@ -8,18 +8,23 @@
 // standard output, one line each. Whenever the room's clients or settings change it
 // prints them: one "[Client] id=I name=NAME team=T online=0|1 player=P self=0|1" line
 // per client, ordered by id, then "[Clients] end"; and "[Room] owner=I pvp=N
-// showLocations=N teleport=N sync=N share=N". Commands on standard input, one a line:
+// showLocations=N teleport=N sync=N share=N". Whenever the other players' puppets in the
+// world or their places change it prints one "[Puppet] id=I at (X, Y, Z)" line per
+// puppet, ordered by id, then "[Puppets] end". Commands on standard input, one a line:
 //   send JSON        hands the packet to the client's send path
+//   move X Y Z       puts the local player there (its next frames tell the others)
 //   set KEY NUMBER   sets an integer setting (a room setting, for instance)
 //   send-room-state  publishes this client's room settings (the owner's reach the room)
 //   pause            stops turning frames (received packets wait); resume turns them again
 //   quit             disables the client and exits (so does the end of input)
 // Exits 0 after quit, 2 on bad arguments.
+#include "core2/zv/physics.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Game.h"
 #include "port/Network/Kelsto.h"
+#include "port/Network/Kelsto/DummyPlayer.h"
 #include "port/UI/Notification.h"
 #include "support/ContextFixture.h"
 
@@ -29,9 +34,11 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace {
@@ -106,6 +113,24 @@ void PrintRoomChanges(std::string& lastClients, std::string& lastRoom) {
     }
 }
 
+// The puppets in the world, printed when they differ from what was printed last.
+void PrintPuppetChanges(std::string& lastPuppets) {
+    const Kelsto* client = Kelsto_GetInstance();
+    std::map<uint32_t, const DummyPlayer*> placed(client->activePuppets.begin(), client->activePuppets.end());
+    std::string puppets;
+    char line[160];
+    for (const auto& [id, puppet] : placed) {
+        std::snprintf(line, sizeof(line), "[Puppet] id=%u at (%.1f, %.1f, %.1f)\n", id, puppet->position.x,
+                      puppet->position.y, puppet->position.z);
+        puppets += line;
+    }
+    puppets += "[Puppets] end\n";
+    if (puppets != lastPuppets) {
+        std::fputs(puppets.c_str(), stdout);
+        lastPuppets = puppets;
+    }
+}
+
 void PrintNewToasts(size_t& printed) {
     const std::vector<Notification::Options> toasts = Notification::GetQueued();
     for (; printed < toasts.size(); printed++) {
@@ -136,6 +161,16 @@ bool RunCommand(const std::string& line, bool& paused) {
             SPDLOG_ERROR("kelsto-headless: set needs a key and a number");
         } else {
             CVarSetInteger(line.substr(4, space - 4).c_str(), static_cast<int32_t>(value));
+        }
+        return true;
+    }
+    if (line.rfind("move ", 0) == 0) {
+        Vec3f at {};
+        if (std::sscanf(line.c_str() + 5, "%f %f %f", &at.x, &at.y, &at.z) != 3 || !std::isfinite(at.x) ||
+            !std::isfinite(at.y) || !std::isfinite(at.z)) {
+            SPDLOG_ERROR("kelsto-headless: move needs three numbers");
+        } else {
+            player_pos_set(&at);
         }
         return true;
     }
@@ -182,6 +217,7 @@ int main(int argc, char** argv) {
     size_t toastsPrinted = 0;
     std::string clientsPrinted;
     std::string roomPrinted;
+    std::string puppetsPrinted;
     std::string input;
     while (running) {
         pollfd in { STDIN_FILENO, POLLIN, 0 };
@@ -207,6 +243,7 @@ int main(int argc, char** argv) {
         }
         PrintNewToasts(toastsPrinted);
         PrintRoomChanges(clientsPrinted, roomPrinted);
+        PrintPuppetChanges(puppetsPrinted);
     }
     Kelsto_GetInstance()->Disable();
     Game_DrainGameThreadTasks();

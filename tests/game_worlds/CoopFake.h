@@ -3,7 +3,8 @@
 // game's co-op hooks (port/Network/KelstoGame.h) answer from its state as a syncing
 // client's would, with every puzzle tracked on every map, and each message the client
 // would send to the team is kept in order. Without one, the hooks answer as a lone
-// player's. One at a time; the area's seams (Seams.cpp) route the hooks here.
+// player's. One at a time; the area's seams (Seams.cpp) route the hooks here. The
+// podium claims are the client's own (PodiumSync_*): the fake only makes it sync.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -30,8 +31,6 @@ class CoopFake {
 
     // False: the room does not sync items and flags, and every hook answers as alone.
     bool syncing = true;
-    // This client's id; podium owners hold client ids.
-    int32_t clientId = 1;
     // Whether another game leads the final battle (FightSync_FollowerUpdate).
     bool fightFollower = false;
     // Bits of the flags a teammate changed (ScopedFlags_IsSet).
@@ -41,8 +40,6 @@ class CoopFake {
     std::map<std::pair<int32_t, int32_t>, int32_t> puzzleBits;
     std::map<std::pair<int32_t, int32_t>, std::set<int32_t>> puzzleSteps;
     std::map<std::pair<int32_t, int32_t>, int32_t> counters;
-    // Podium -> the client id holding it.
-    std::map<int32_t, int32_t> podiumOwners;
     // (map, marker kind, x, y, z) of broken objects, whole units.
     std::set<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>> breaks;
     // (map, section) -> egg toll stage.

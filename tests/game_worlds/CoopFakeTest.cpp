@@ -33,11 +33,12 @@ TEST(CoopFakeTest, WithoutATeamTheHooksAnswerAsALonePlayer) {
 TEST(CoopFakeTest, AFakeThatDoesNotSyncAnswersAsALonePlayerToo) {
     CoopFake team;
     team.syncing = false;
-    team.podiumOwners[4] = 2;
+    PodiumSync_ApplyOwner(4, 2, true);
     EXPECT_FALSE(Kelsto_IsSyncingItemsAndFlags());
     EXPECT_EQ(PodiumSync_TryClaim(4), 1);
     EXPECT_EQ(PuzzleStep_AddToCounter(3, 5, 1), 6);
     EXPECT_TRUE(team.sent.empty());
+    PodiumSync_Clear();
 }
 
 TEST(CoopFakeTest, PuzzleBitsAndStepsAreSentOnlyWhenNew) {
@@ -63,18 +64,21 @@ TEST(CoopFakeTest, CountersAreSharedByTheTeam) {
     EXPECT_EQ(team.sent, std::vector<std::string> { "PUZZLE_COUNT(3, 1)" });
 }
 
+// The podium table is the co-op client's own; without a client this game's id is 0.
 TEST(CoopFakeTest, APodiumHeldByAnotherPlayerIsRefusedAndOurOwnIsReleased) {
     CoopFake team;
-    team.podiumOwners[3] = 2;
+    PodiumSync_ApplyOwner(3, 2, true);
     EXPECT_EQ(PodiumSync_IsFree(3), 0);
     EXPECT_EQ(PodiumSync_TryClaim(3), 0);
     EXPECT_EQ(PodiumSync_TryClaim(4), 1);
     EXPECT_EQ(PodiumSync_IsFree(4), 1);
     PodiumSync_Release(4);
     PodiumSync_Release(3);
-    EXPECT_EQ(team.podiumOwners.count(4), 0u);
-    EXPECT_EQ(team.podiumOwners.at(3), 2);
-    EXPECT_EQ(team.sent, (std::vector<std::string> { "PEDESTAL_OWNER(4, true)", "PEDESTAL_OWNER(4, false)" }));
+    uint32_t owner = 0;
+    EXPECT_FALSE(PodiumSync_GetOwner(4, &owner));
+    ASSERT_TRUE(PodiumSync_GetOwner(3, &owner));
+    EXPECT_EQ(owner, 2u);
+    PodiumSync_Clear();
 }
 
 TEST(CoopFakeTest, BreaksHutsAndTollsAreRememberedByPlace) {

@@ -1,6 +1,7 @@
 // The picture podiums: placing pieces from the podium's input state, the order the
-// pieces of a picture fill in, the final door's first text and the double-health
-// grant's pause block.
+// pieces of a picture fill in, the final door's first text, the double-health grant's
+// pause block, and a co-op teammate's claim taking the podium from the player.
+#include "CoopFake.h"
 #include "HubWorld.h"
 
 #include "core1/joy.h"
@@ -10,6 +11,7 @@
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "core2/world/envobj.h"
+#include "port/Network/KelstoGame.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,23 @@ TEST(HubPodiumTest, PlaceAllWithThreeHeldAndTwoMissingPlacesTwo) {
     EXPECT_EQ(hub_picture_placed_count(3), 5);
     EXPECT_TRUE(hub_picture_is_complete(3));
     EXPECT_EQ(gamestate_item_get(kPieces), 1);
+}
+
+// A teammate of a lower client id claims the podium the player is using: the podium
+// goes back to idle and stays refused while the claim lasts.
+TEST(HubPodiumTest, ATeammatesClaimPutsThePodiumBackToIdle) {
+    worldtest::CoopFake team;
+    worldtest::WorldRun world(hubtest::Floor(), kHubMap);
+    ASSERT_TRUE(Enter(world, PodiumMap(3), [] { gamestate_item_set(kPieces, 2); }));
+    ToInput(world);
+    world.game.OnGameThread([] { PodiumSync_ApplyOwner(3, 2, true); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(PodiumState(), 1);
+    ASSERT_TRUE(PressAndSettle(world, PAD_BIT_A));
+    EXPECT_EQ(PodiumState(), 1);
+    EXPECT_EQ(hub_picture_placed_count(3), 0);
+    EXPECT_EQ(gamestate_item_get(kPieces), 2);
+    world.game.OnGameThread([] { PodiumSync_Clear(); });
 }
 
 // The slots shown, by the pieces' target alphas.

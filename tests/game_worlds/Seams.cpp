@@ -235,45 +235,6 @@ extern "C" int32_t __wrap_PuzzleStep_GetCounter(int32_t counter) {
     return found != fake->counters.end() ? found->second : 0;
 }
 
-QZ_SEAM_CUSTOM(PodiumSync_IsFree)
-extern "C" int32_t __real_PodiumSync_IsFree(int32_t podium);
-extern "C" int32_t __wrap_PodiumSync_IsFree(int32_t podium) {
-    CoopFake* fake = Syncing();
-    if (fake == nullptr) {
-        return __real_PodiumSync_IsFree(podium);
-    }
-    const auto found = fake->podiumOwners.find(podium);
-    return found == fake->podiumOwners.end() || found->second == fake->clientId ? 1 : 0;
-}
-QZ_SEAM_CUSTOM(PodiumSync_TryClaim)
-extern "C" int32_t __real_PodiumSync_TryClaim(int32_t podium);
-extern "C" int32_t __wrap_PodiumSync_TryClaim(int32_t podium) {
-    CoopFake* fake = Syncing();
-    if (fake == nullptr) {
-        return __real_PodiumSync_TryClaim(podium);
-    }
-    const auto found = fake->podiumOwners.find(podium);
-    if (found != fake->podiumOwners.end() && found->second != fake->clientId) {
-        return 0;
-    }
-    fake->podiumOwners[podium] = fake->clientId;
-    Send(fake, fmt::format("PEDESTAL_OWNER({}, true)", podium));
-    return 1;
-}
-QZ_SEAM_CUSTOM(PodiumSync_Release)
-extern "C" void __real_PodiumSync_Release(int32_t podium);
-extern "C" void __wrap_PodiumSync_Release(int32_t podium) {
-    CoopFake* fake = Syncing();
-    if (fake == nullptr) {
-        return __real_PodiumSync_Release(podium);
-    }
-    const auto found = fake->podiumOwners.find(podium);
-    if (found != fake->podiumOwners.end() && found->second == fake->clientId) {
-        fake->podiumOwners.erase(found);
-        Send(fake, fmt::format("PEDESTAL_OWNER({}, false)", podium));
-    }
-}
-
 QZ_SEAM_CUSTOM(ScopedFlags_IsSet)
 extern "C" bool __real_ScopedFlags_IsSet(int32_t n);
 extern "C" bool __wrap_ScopedFlags_IsSet(int32_t n) {

@@ -1,7 +1,8 @@
 // Two co-op clients as separate programs (kelsto-headless) in one room of our server:
 // both connect and list each other, the owner's room settings reach the other, both
 // live through the server's restart with one toast each way, and a packet held while
-// the server stood still reaches the other client once.
+// the server stood still reaches the other client once; each sees one puppet of the
+// other follow where the other player walks.
 #include "support/KelstoTestServer.h"
 #include "support/WaitUntil.h"
 
@@ -188,7 +189,7 @@ TEST(HeadlessClientsTest, TwoClientsLiveThroughARestartAndAHeldPacketArrivesOnce
 
     // Written while the server reads nothing, passed on once it reads again.
     server.SetFault(KelstoTestServer::Fault::Stall);
-    first.Command(R"(send {"type":"MAP_LOAD","marker":"held-4711"})");
+    first.Command(R"(send {"type":"MAP_LOAD","map":145,"exit":0,"marker":"held-4711"})");
     ASSERT_TRUE(WaitUntil([&] { return first.LinesWith("held-4711") >= 2; })); // queued, then sent
     server.SetFault(KelstoTestServer::Fault::None);
     ASSERT_TRUE(WaitUntil([&] { return second.LinesWith("held-4711") >= 1; }));
@@ -201,6 +202,47 @@ TEST(HeadlessClientsTest, TwoClientsLiveThroughARestartAndAHeldPacketArrivesOnce
     EXPECT_EQ(second.Lines(back), 1u);
     EXPECT_EQ(second.LinesWith("held-4711"), 1u);
     EXPECT_EQ(second.Lines(established), 2u);
+}
+
+TEST(HeadlessClientsTest, EachClientSeesOnePuppetOfTheOtherFollowItsPath) {
+    KelstoTestServer server;
+    ASSERT_TRUE(server.Start());
+    // The first takes id 1, the second id 2.
+    HeadlessClient first(server.Port(), "Ysolde", "walk");
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVwalk") == 1; }));
+    HeadlessClient second(server.Port(), "Brannoc", "walk");
+    ASSERT_TRUE(second.Started());
+    // Both stand on the same map, so each places the other's puppet.
+    ASSERT_TRUE(WaitUntil([&] {
+        return first.LinesWith("[Puppet] id=2 at (0.0, 0.0, 0.0)") >= 1 &&
+               second.LinesWith("[Puppet] id=1 at (0.0, 0.0, 0.0)") >= 1;
+    })) << first.Output() << second.Output();
+
+    const std::vector<std::string> path = { "100 0 0", "100 50 -200", "-300.5 25 -200", "-300.5 25 400" };
+    const std::vector<std::string> seen = { "(100.0, 0.0, 0.0)", "(100.0, 50.0, -200.0)", "(-300.5, 25.0, -200.0)",
+                                            "(-300.5, 25.0, 400.0)" };
+    for (size_t step = 0; step < path.size(); step++) {
+        first.Command("move " + path[step]);
+        second.Command("move " + path[path.size() - 1 - step]);
+        ASSERT_TRUE(WaitUntil([&] {
+            return second.Lines("[Puppet] id=1 at " + seen[step]) >= 1 &&
+                   first.Lines("[Puppet] id=2 at " + seen[path.size() - 1 - step]) >= 1;
+        })) << "step " << step << "\n" << first.Output() << second.Output();
+    }
+    // One puppet each, never the own player's.
+    EXPECT_EQ(second.LinesWith("[Puppet] id=2"), 0u);
+    EXPECT_EQ(first.LinesWith("[Puppet] id=1"), 0u);
+    const std::string output = second.Output();
+    size_t previous = 0;
+    for (const std::string& at : seen) {
+        const size_t found = output.find("[Puppet] id=1 at " + at, previous);
+        ASSERT_NE(found, std::string::npos) << at;
+        previous = found;
+    }
+
+    EXPECT_EQ(first.Quit(), 0);
+    EXPECT_EQ(second.Quit(), 0);
 }
 
 } // namespace

@@ -20,13 +20,22 @@
 
 #include <nlohmann/json.hpp>
 
+struct ActorRecord;
+struct Gfx;
+struct Mtx;
+struct Vtx;
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+class DummyPlayer;
 
 class Kelsto : public Network {
   public:
@@ -66,9 +75,12 @@ class Kelsto : public Network {
     bool IsSyncingItemsAndFlags() const;
     // The client's name, or "A teammate" when unknown or unnamed. Game thread.
     std::string GetClientName(uint32_t id) const;
-    // Registers the game-event listeners the connection state calls for: the frame
-    // listener that dispatches packets runs only while connected. Game thread.
+    // (Re)installs the client's game-event listeners, one per hook, those that only
+    // matter while connected (among them the frame listener that dispatches packets)
+    // only then; a repeated call leaves no duplicate. The listeners serve this client
+    // until another registers or this one unregisters. Game thread.
     void RegisterHooks();
+    void UnregisterHooks();
 
     // The handshake that opens every connection, and the states it carries. Any
     // thread: they read the published local game, never the live one.
@@ -106,6 +118,81 @@ class Kelsto : public Network {
     // public room, empty for a client not in the table. Game thread.
     std::string GetNametagText(uint32_t id) const;
 
+    // The other players' puppets (DummyPlayer.h). Game thread.
+    //
+    // Makes a puppet for every client record but the own one and frees those whose
+    // record is gone; run after every change of the client table.
+    void SyncPuppetsWithClients();
+    // Places the client's puppet when the client is online, not the own client and on
+    // the local map while the game is in play; else takes it out of the world.
+    void RefreshPuppet(uint32_t id);
+    void AddPuppetsForMap(int32_t map);
+    void ClearWorldPuppets();
+    void RemovePuppetFromWorld(uint32_t id);
+    // Steps every placed puppet; draws them and queues their name tags.
+    void UpdatePuppets();
+    void DrawPuppets(Gfx** gfx, Mtx** mtx, Vtx** vtx);
+    // The placed puppet of a client, or null.
+    DummyPlayer* GetWorldPuppet(uint32_t id) const;
+
+    // Sends that reach only the players on the local map or level, one copy each with
+    // its "targetClientId".
+    bool HasRemotePlayerOnMap() const;
+    void SendToPlayersOnMap(const nlohmann::json& packet);
+    void SendToPlayersInLevel(const nlohmann::json& packet);
+    // The player packets: the local player's state, animation starts, sub-ranges and
+    // transformation. A target of 0 means every player on the map.
+    void SendPlayerUpdate(bool full, uint32_t target);
+    void SendPlayerAnim(int32_t id, float duration, int32_t control, float start, float subrangeEnd, bool smooth);
+    void SendPlayerSubrange(float duration, float end);
+    void SendPlayerTransform(int32_t transformation, uint32_t target);
+    void OnPlayerUpdate(const nlohmann::json& packet);
+    void OnPlayerAnim(const nlohmann::json& packet);
+    void OnPlayerSubrange(const nlohmann::json& packet);
+    void OnPlayerTransform(const nlohmann::json& packet);
+
+    // Where each player is, and the picture podiums in use (PodiumSync in KelstoGame.h).
+    void SendPacket_MapLoad(int32_t map, int32_t exit);
+    void SendPacket_PedestalOwner(int32_t podium, bool claimed);
+    void HandlePacket_MapLoad(const nlohmann::json& packet);
+    void HandlePacket_PedestalOwner(const nlohmann::json& packet);
+
+    // The flag and item changes the team shares: to the whole team (SET_FLAG,
+    // UNSET_FLAG, ITEM_COUNT) or to the teammates on the same level or map
+    // (SCOPED_FLAG), and the request for the scoped state of a map just entered.
+    void SendPacket_SetFlag(int32_t space, int32_t flag);
+    void SendPacket_UnsetFlag(int32_t space, int32_t flag);
+    void SendPacket_ScopedFlag(int32_t space, int32_t index, bool value);
+    void SendPacket_RequestScopedState(int32_t map);
+    void SendPacket_ItemCount(int32_t item, int32_t count);
+
+    void SendPacket_SetAbility(int32_t ability, int32_t value);
+
+    // Forgets the per-level co-op state of levels no teammate is on any more, the
+    // current map's level aside.
+    void ClearUnoccupiedLevels(int32_t map);
+    // The senders and stores of the other packet families the game's events feed.
+    void SendPacket_CollectItem(int32_t kind, int32_t id);
+    void SendPacket_SetCheckStatus(int32_t check, int32_t map);
+    void SendPacket_PlinketSpawn(int32_t piece, float x, float y, float z);
+    void SendPacket_HoneycombSpawn(int32_t honeycomb, int32_t bundle, float x, float y, float z);
+    void SendPacket_UpdateTeamState();
+    void SendPacket_DraspGameState();
+    void SendPacket_DraspHoleState(int32_t hole, int32_t state, int32_t pieceType, int32_t eater);
+    void SendPacket_DraspEatRequest(int32_t hole);
+    void SendPacket_DraspUpdate(const ActorRecord* drasp);
+    void SendPacket_FightUpdate(const nlohmann::json& state);
+    // The team's spawned pieces: whether one is spawned and not yet collected, its
+    // removal, and the spawning of the team's pieces on the current map.
+    bool IsPlinketSpawnedForTeam(int32_t piece) const;
+    void RemoveSpawnedPlinket(int32_t piece);
+    void PlinketSpawn_Update();
+    // Removes the actors of collectibles the team already holds.
+    void RemoveCollectedActors();
+
+    std::map<uint32_t, std::unique_ptr<DummyPlayer>> puppets;
+    std::unordered_map<uint32_t, DummyPlayer*> activePuppets;
+
     // Game thread.
     std::map<uint32_t, KelstoClientState> clients;
     std::vector<nlohmann::json> deferredPackets;
@@ -118,6 +205,8 @@ class Kelsto : public Network {
     std::atomic<bool> isTeamSaveMismatch { false };
     // The next applied team state reloads the map.
     bool reloadAfterTeamState = false;
+    // The randomizer files were compared since the last game start.
+    bool isRandoChecked = false;
     // Keys of the last mismatch warnings shown, so that each shows once. Game thread.
     std::string lastRomhackWarning;
     std::string lastRandoWarning;
@@ -177,7 +266,12 @@ bool Kelsto_IsInPlay();
 bool Kelsto_AreNotificationsEnabled();
 // The level of a map id 1..153 when it lies in 1..31; 0 otherwise.
 int32_t Kelsto_GetLevelOfMap(int32_t mapId);
-// Removes the other players' puppet actors (the map's actors are about to be freed).
+// The map's actors are about to be freed: every puppet leaves the world until the next
+// map has loaded.
 void Kelsto_ClearPuppets();
+// The hooks with a listener installed (of 36).
+size_t Kelsto_RegisteredHookCount();
+// Whether a level or map flag (kind 2 or 3) stays out of what the team shares.
+bool ScopedFlags_IsExcluded(int32_t kind, uint32_t index);
 // Adds the co-op entries to the "Network" header; run once when the menu initialises.
 void RegisterKelstoMenuWidgets();

@@ -59,11 +59,21 @@ void PuzzleStep_MarkStep(int32_t puzzle, int32_t x, int32_t y, int32_t z);
 int32_t PuzzleStep_AddToCounter(int32_t counter, int32_t localValue, int32_t delta);
 int32_t PuzzleStep_GetCounter(int32_t counter);
 
-/* Podiums of the hub's pictures: 1 when free or claimed for this player, 0 when another
- * player holds the podium. */
+/* Podiums of the hub's pictures, one player at a time: 1 when free or claimed for this
+ * player, 0 when another player holds the podium (always 1 when not syncing). TryClaim
+ * takes a free podium and tells the team; Release gives up the own claim unless the
+ * picture is complete. ApplyOwner applies a teammate's claim (the lower client id wins)
+ * or release (only from the owner); DropClient forgets a client's claims, ReleaseOwn
+ * gives up the own ones (telling the team while connected), Clear forgets all. */
 int32_t PodiumSync_IsFree(int32_t podium);
 int32_t PodiumSync_TryClaim(int32_t podium);
 void PodiumSync_Release(int32_t podium);
+void PodiumSync_ApplyOwner(int32_t podium, uint32_t clientId, bool claimed);
+void PodiumSync_DropClient(uint32_t clientId);
+void PodiumSync_ReleaseOwn(void);
+void PodiumSync_Clear(void);
+/* The owner of a podium; false when nobody holds it. */
+bool PodiumSync_GetOwner(int32_t podium, uint32_t* clientId);
 
 /* The water stage the co-op partners share: a switch toward map with its completion
  * flag, a timed rise of an environment object, and the stage to show for map given the

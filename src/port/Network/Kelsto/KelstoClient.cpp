@@ -5,7 +5,9 @@
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Game.h"
+#include "port/Network/Kelsto/DummyPlayer.h"
 #include "port/Network/Kelsto/KelstoNotify.h"
+#include "port/Network/KelstoGame.h"
 
 #include <spdlog/spdlog.h>
 
@@ -14,31 +16,6 @@
 namespace {
 
 std::unique_ptr<Kelsto> sInstance;
-
-// The client whose frame listener is registered, the listener, and whether it
-// dispatches (only while connected; it publishes the local game every frame).
-Kelsto* sFrameClient = nullptr;
-ListenerID sFrameListener = LISTENER_ID_NONE;
-bool sDispatching = false;
-
-void OnGameFrame(void*) {
-    if (sFrameClient == nullptr) {
-        return;
-    }
-    sFrameClient->PublishLocalGame();
-    if (sDispatching) {
-        sFrameClient->ProcessIncomingPacketQueue();
-    }
-}
-
-void UnregisterFrameListener() {
-    if (sFrameListener != LISTENER_ID_NONE) {
-        EventSystemUnregisterListener(PortEventIds::GameFrameUpdate, sFrameListener);
-        sFrameListener = LISTENER_ID_NONE;
-    }
-    sFrameClient = nullptr;
-    sDispatching = false;
-}
 
 constexpr const char* kHiddenRoomId = "***";
 
@@ -50,9 +27,7 @@ Kelsto::Kelsto(std::shared_ptr<HostOs::Clock> clock) : Network(std::move(clock))
 
 Kelsto::~Kelsto() {
     Network::Disable();
-    if (sFrameClient == this) {
-        UnregisterFrameListener();
-    }
+    UnregisterHooks();
 }
 
 void Kelsto::Enable() {
@@ -75,21 +50,12 @@ void Kelsto::Enable() {
 void Kelsto::Disable() {
     Network::Disable();
     Game_PostToGameThread([this] {
-        // Puppets, activity slots and recoloured textures join here once they exist.
+        // Activity slots and recoloured textures join here once they exist.
         clients.clear();
+        SyncPuppetsWithClients();
+        PodiumSync_Clear();
         PublishClients();
     });
-}
-
-void Kelsto::RegisterHooks() {
-    UnregisterFrameListener();
-    if (PortEventIds::GameFrameUpdate == EVENT_ID_NONE) {
-        return;
-    }
-    sFrameClient = this;
-    sDispatching = IsConnected();
-    sFrameListener = EventSystemRegisterListener(PortEventIds::GameFrameUpdate, OnGameFrame, EVENT_PRIORITY_NORMAL,
-                                                 __FILE__, __LINE__);
 }
 
 void Kelsto::OnConnected() {
@@ -108,6 +74,7 @@ void Kelsto::OnDisconnected() {
     }
     Game_PostToGameThread([this] {
         RegisterHooks();
+        PodiumSync_Clear();
         pendingTeamState = nullptr;
         hasPendingTeamState = false;
         deferredPackets.clear();

@@ -127,7 +127,12 @@ void Kelsto::HandlePacket_AllClientState(const json& packet) {
     for (const uint32_t id : removals) {
         clients.erase(id);
     }
+    SyncPuppetsWithClients();
+    for (const auto& [id, state] : clients) {
+        RefreshPuppet(id);
+    }
     PublishClients();
+    SendPlayerUpdate(true, 0);
 }
 
 void Kelsto::HandlePacket_UpdateClientState(const json& packet) {
@@ -140,6 +145,8 @@ void Kelsto::HandlePacket_UpdateClientState(const json& packet) {
     const ReadState read = ReadClientState(packet.at("state"));
     CopyPublished(read.state, found->second);
     found->second.clientId = id;
+    SyncPuppetsWithClients();
+    RefreshPuppet(id);
     PublishClients();
 }
 

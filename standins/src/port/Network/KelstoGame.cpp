@@ -1,10 +1,7 @@
-// Stand-in: no puppets; every hook answers as a lone player would.
+// Stand-in: every hook answers as a lone player would.
 #include "port/Network/KelstoGame.h"
 
 void CarryThrow_OnThrow(int32_t, const Vec3f*, const Vec3f*) {}
-bool Kelsto_GetClientPosition(uint32_t, Vec3f*, float*) {
-    return false;
-}
 
 void BreakObject_OnObjectBroken(int32_t, float, float, float) {}
 void BreakObject_RecordBreak(int32_t, float, float, float) {}
@@ -45,14 +42,6 @@ int32_t PuzzleStep_GetCounter(int32_t) {
     return 0;
 }
 
-int32_t PodiumSync_IsFree(int32_t) {
-    return 1;
-}
-int32_t PodiumSync_TryClaim(int32_t) {
-    return 1;
-}
-void PodiumSync_Release(int32_t) {}
-
 void WaterRise_OnSwitch(int32_t, int32_t) {}
 void WaterRise_OnRise(int32_t, int32_t, int32_t, float) {}
 int32_t WaterRise_GetState(int32_t, int32_t localStage) {
@@ -62,7 +51,6 @@ int32_t WaterRise_GetState(int32_t, int32_t localStage) {
 bool ScopedFlags_IsSet(int32_t) {
     return false;
 }
-void Authority_Release(void) {}
 
 void FightSync_Reset(void) {}
 bool FightSync_FollowerUpdate(void) {
