@@ -120,6 +120,33 @@ void overlay4_pot_update(ActorRecord* actor);
 void overlay4_sand_puffs_update(ActorRecord* actor);
 void overlay4_water_room_update(ActorRecord* actor);
 
+/* The tile-matching game of map 19, run by its level hooks: stages 0 off, 1 armed, 2
+ * running, 3 lost, 4 won; the countdown is item counter 0 while item counter 6 is 1.
+ * With global flag 2 (the hub's board game) it starts at once on global flag 3, runs
+ * 4499 sixtieths instead of 5999 and answers in global flags 3 and 5 instead of giving
+ * piece 64. */
+struct EnvMover;
+void overlay4_tiles_set_stage(int32_t stage);
+int32_t overlay4_tiles_stage(void);
+int32_t overlay4_tiles_pairs(void);
+/* The picture under tile tileId (400 to 415), -1 for another id. */
+int32_t overlay4_tiles_picture(int32_t tileId);
+/* Piece 64 at (0, 100, 0). */
+void overlay4_tiles_award(void);
+/* The motion callback of a turning tile: the flip sound as it starts, the land sound
+ * as it ends. */
+void overlay4_tiles_flip_sound(struct EnvMover* tile, int32_t motionState);
+void overlay4_tiles_land_sound(struct EnvMover* tile, int32_t motionState);
+
+/* The critter of the tile floor (shared kind 847); on map 19 it drops honeycomb
+ * bundle 28 when the turned tile is the one under it, or when the game is won with
+ * the player within 250. */
+void overlay4_critter_update(ActorRecord* actor);
+void overlay4_critter_knocked(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay4_critter_smashed(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay4_critter_drop_comb(ActorMarker* marker);
+void overlay4_critter_tile_flipped(ActorMarker* marker, int32_t tileId);
+
 #ifdef __cplusplus
 }
 #endif

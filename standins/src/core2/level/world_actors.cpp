@@ -29,9 +29,6 @@ void overlay4_map18_init(void) {}
 void overlay4_map18_update(void) {}
 void overlay4_flag6_init(void) {}
 void overlay4_flag6_update(void) {}
-void overlay4_map19_init(void) {}
-void overlay4_map19_update(void) {}
-void overlay4_map19_end(void) {}
 void overlay4_map21_init(void) {}
 void overlay4_map21_update(void) {}
 void cheat_entry_init(void) {}
