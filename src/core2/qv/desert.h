@@ -120,6 +120,24 @@ void overlay4_pot_update(ActorRecord* actor);
 void overlay4_sand_puffs_update(ActorRecord* actor);
 void overlay4_water_room_update(ActorRecord* actor);
 
+/* The timed chamber of the water pyramid (controller 793): states 0 done, 1 waiting,
+ * 2 running (59 s on item counter 0), 3 time over, 4 floor dropping, 5 safe, 6 player
+ * held high. Every entry into state 2 shuts the door and restarts the countdown. */
+void overlay4_water_room_set_state(ActorRecord* room, int32_t state);
+/* The delayed form: the controller's marker and the state. */
+void overlay4_water_room_set_state_cb(uint64_t marker, uint64_t state);
+void overlay4_water_room_free(ActorRecord* room);
+
+/* The pyramid's change once piece 66 is collected in map 21: the map-21 scene (stages
+ * 0 none, 1 waiting for the piece, 2 scene, 3 leaving for map 18 with level flag 6),
+ * the level-flag-6 scene in the valley (0 none, 1 scene, 2 leaving for map 21 by
+ * entrance 1) and the valley's own short movement when the piece comes another way. */
+void overlay4_map21_set_stage(int32_t stage);
+int32_t overlay4_map21_stage(void);
+void overlay4_map21_door_anim(void);
+void overlay4_flag6_set_stage(int32_t stage);
+int32_t overlay4_flag6_stage(void);
+
 /* The tile-matching game of map 19, run by its level hooks: stages 0 off, 1 armed, 2
  * running, 3 lost, 4 won; the countdown is item counter 0 while item counter 6 is 1.
  * With global flag 2 (the hub's board game) it starts at once on global flag 3, runs

@@ -25,12 +25,6 @@ bool egg_can_hit_kind252(ActorMarker*) {
     return false;
 }
 void egg_hit_kind252(ActorMarker*) {}
-void overlay4_map18_init(void) {}
-void overlay4_map18_update(void) {}
-void overlay4_flag6_init(void) {}
-void overlay4_flag6_update(void) {}
-void overlay4_map21_init(void) {}
-void overlay4_map21_update(void) {}
 void cheat_entry_init(void) {}
 void cheat_entry_update(void) {}
 void cheat_entry_end(void) {}

@@ -18,4 +18,3 @@ void overlay4_sand_cloud_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct V
 void overlay4_basket_snake_update(ActorRecord*) {}
 void overlay4_basket_snake_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay4_pot_update(ActorRecord*) {}
-void overlay4_water_room_update(ActorRecord*) {}
