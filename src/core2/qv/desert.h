@@ -120,6 +120,23 @@ void overlay4_pot_update(ActorRecord* actor);
 void overlay4_sand_puffs_update(ActorRecord* actor);
 void overlay4_water_room_update(ActorRecord* actor);
 
+/* The hand in the sand (280) and its sand cloud (286): the hand rises with piece 62
+ * when the player comes within the ring 1380 to 1560, sinks back with it after the
+ * player has stayed within 600 for a closeness of 12 (+4 a frame, +1 in movement class
+ * 6), and once the piece is taken speaks and sinks away for good. The cloud mirrors
+ * the hand's state (3 while the hand speaks) and goes with it. */
+struct ParticleEmitter;
+int32_t overlay4_hand_state_get(void);
+void overlay4_hand_gone_set(bool gone);
+bool overlay4_hand_gone(void);
+void overlay4_hand_piece_spawned(ActorRecord* piece, void* handMarker);
+void overlay4_hand_piece_taken(ActorRecord* hand);
+void overlay4_hand_dialog_closed(ActorMarker* marker, int32_t textId, int8_t answer);
+void overlay4_hand_music_duck(void);
+/* Sand dust: the emitter's look at point, and a burst of n particles there. */
+void overlay4_dust_emitter_setup(struct ParticleEmitter* emitter, const Vec3f* point);
+void overlay4_dust_burst(const Vec3f* point, int32_t n);
+
 /* The timed chamber of the water pyramid (controller 793): states 0 done, 1 waiting,
  * 2 running (59 s on item counter 0), 3 time over, 4 floor dropping, 5 safe, 6 player
  * held high. Every entry into state 2 shuts the door and restarts the countdown. */

@@ -24,6 +24,15 @@ const ActorStateAnim kLidAnims[] = {
     { 0, 0.0f }, { 205, 8000000.0f }, { 205, 2.5f }, { 205, 8000000.0f }, { 205, 1.6f }, { 205, 4.5f },
 };
 
+// The hand: 1 hidden, 2 rising, 3 holding, 4 sinking back, 5 sinking away, 6 speaking;
+// its sand cloud plays the matching animations of states 1 to 5.
+const ActorStateAnim kHandAnims[] = {
+    { 0, 0.0f }, { 197, 8000000.0f }, { 197, 1.6f }, { 199, 1.8f }, { 198, 0.55f }, { 200, 0.8f }, { 199, 1.8f },
+};
+const ActorStateAnim kSandCloudAnims[] = {
+    { 0, 0.0f }, { 229, 80000000.0f }, { 230, 1.6f }, { 229, 1.8f }, { 231, 0.55f }, { 232, 0.8f },
+};
+
 const ActorUpdateFn kPath = actor_path_follow_update;
 
 constexpr ActorDescriptor Kind(int16_t markerKind, int16_t actorId, int16_t modelId, int16_t initialState,
@@ -59,8 +68,9 @@ const Row kRows[] = {
     { Kind(176, 291, 988, 1, overlay4_stub_empty, overlay4_phantom_update, overlay4_phantom_draw), 0x4048 },
     { Kind(167, 281, 988, 1, overlay4_flyer_update, overlay4_flyer_path_update, overlay4_flyer_draw, 2500), 0x4048 },
     { Kind(173, 288, 886, 1, overlay4_stomper_update, kPath, actor_draw), 0x10069 },
-    { Kind(166, 280, 881, 1, overlay4_hand_update, kPath, actor_draw), 0x48 },
-    { Kind(172, 286, 997, 0, overlay4_sand_cloud_update, kPath, overlay4_sand_cloud_draw), 0x8 },
+    { Kind(166, 280, 881, 1, overlay4_hand_update, kPath, actor_draw, 0, 0, 0.0f, kHandAnims), 0x48 },
+    { Kind(172, 286, 997, 0, overlay4_sand_cloud_update, kPath, overlay4_sand_cloud_draw, 0, 0, 0.0f, kSandCloudAnims),
+      0x8 },
     { Kind(187, 645, 998, 0, overlay4_water_gate_update, kPath, overlay4_skip_state1_draw), 0x80988 },
     { Kind(187, 646, 998, 0, overlay4_water_gate_update, kPath, overlay4_skip_state1_draw), 0x80988 },
     { Kind(187, 647, 998, 0, overlay4_water_gate_update, kPath, overlay4_skip_state1_draw), 0x80988 },

@@ -12,9 +12,6 @@ void overlay4_flyer_update(ActorRecord*) {}
 void overlay4_flyer_path_update(ActorRecord*) {}
 void overlay4_flyer_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay4_stomper_update(ActorRecord*) {}
-void overlay4_hand_update(ActorRecord*) {}
-void overlay4_sand_cloud_update(ActorRecord*) {}
-void overlay4_sand_cloud_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay4_basket_snake_update(ActorRecord*) {}
 void overlay4_basket_snake_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay4_pot_update(ActorRecord*) {}
