@@ -120,6 +120,25 @@ void overlay4_pot_update(ActorRecord* actor);
 void overlay4_sand_puffs_update(ActorRecord* actor);
 void overlay4_water_room_update(ActorRecord* actor);
 
+/* The snake charmer's chamber: the world counter of hits on the moving target (285;
+ * target 5, its path speed 100 + 40 a hit), the charmer (283) who explains the first
+ * time and plays once it is reached, the snake (284) that then rises 33 frames later
+ * and stays up 295 frames to be climbed, the basket creature (484) that pops on his
+ * notes, and the pots (289) that, hit, send their linked flyer on one trip. */
+void overlay4_counter_set(int32_t value);
+bool overlay4_charmer_done_signal(void);
+void overlay4_charmer_done_signal_set(bool done);
+void overlay4_basket_pop_signal(void);
+void overlay4_basket_raise_signal_set(void);
+void overlay4_basket_raise_signal_clear(void);
+void overlay4_charmer_finish(ActorRecord* charmer);
+void overlay4_charmer_play_cb(ActorMarker* marker, int32_t textId, int8_t answer);
+void overlay4_basket_snake_rest(ActorRecord* snake);
+void overlay4_basket_snake_sound_release(ActorRecord* snake);
+void overlay4_basket_pop_rest(ActorRecord* pop);
+bool overlay4_pot_can_be_hit(ActorMarker* pot);
+void overlay4_pot_hit(ActorMarker* pot);
+
 /* The hand in the sand (280) and its sand cloud (286): the hand rises with piece 62
  * when the player comes within the ring 1380 to 1560, sinks back with it after the
  * player has stayed within 600 for a closeness of 12 (+4 a frame, +1 in movement class

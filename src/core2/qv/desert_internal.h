@@ -142,6 +142,10 @@ inline void SpawnNumberSet(ActorRecord* actor, int32_t n) {
 // Forgets the five rising gates' markers (the world reset of each map start).
 void GateSlotsClear();
 
+// Local word of a flyer: 1 while it makes its trip along its path, set by the pot linked
+// to it and cleared when its path wraps.
+constexpr int32_t kFlyerMoving = 0;
+
 // The water step of the pyramid, saved in progress bits 248-249.
 constexpr int32_t kWaterStepFlag = 248;
 

@@ -10,17 +10,6 @@ bool cheat_entry_is_active(void) {
     return false;
 }
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-int32_t overlay4_counter_get(void) {
-    return 0;
-}
-int32_t overlay4_counter_target(void) {
-    return 5;
-}
-void overlay4_counter_increment(void) {}
-bool egg_can_hit_kind174(ActorMarker*) {
-    return false;
-}
-void egg_hit_kind174(ActorMarker*) {}
 bool egg_can_hit_kind252(ActorMarker*) {
     return false;
 }
