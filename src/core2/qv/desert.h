@@ -139,6 +139,19 @@ void overlay4_basket_pop_rest(ActorRecord* pop);
 bool overlay4_pot_can_be_hit(ActorMarker* pot);
 void overlay4_pot_hit(ActorMarker* pot);
 
+/* The charging stomper (288): 1 home, 2 waking, 3 charging, 4 face-off, 5 stomp, 6
+ * recovering, 7 re-charge, 8 stopped, 9 smashed, 10 dying (removed 240 frames on). Its
+ * marker's collision callbacks: bumped, hit, smashed. */
+void overlay4_stomper_charge(ActorRecord* stomper);
+void overlay4_stomper_bumped(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay4_stomper_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay4_stomper_smashed(ActorMarker* marker, ActorMarker* other, int32_t flag);
+struct ParticleEmitter;
+void overlay4_stomper_dust_setup(struct ParticleEmitter* emitter, const Vec3f* point);
+void overlay4_stomper_dust_small(const Vec3f* point, int32_t n);
+void overlay4_stomper_dust_big(const Vec3f* point, int32_t n);
+void overlay4_stomper_rocks(const Vec3f* point, int32_t n);
+
 /* The hand in the sand (280) and its sand cloud (286): the hand rises with piece 62
  * when the player comes within the ring 1380 to 1560, sinks back with it after the
  * player has stayed within 600 for a closeness of 12 (+4 a frame, +1 in movement class

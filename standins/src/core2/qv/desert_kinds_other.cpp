@@ -7,4 +7,3 @@ void overlay4_phantom_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx*
 void overlay4_flyer_update(ActorRecord*) {}
 void overlay4_flyer_path_update(ActorRecord*) {}
 void overlay4_flyer_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay4_stomper_update(ActorRecord*) {}
