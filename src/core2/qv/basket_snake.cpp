@@ -38,22 +38,13 @@ constexpr int32_t kPitch = 1;
 constexpr int32_t kFrames = 2;
 constexpr int32_t kRisen = 3;
 
-uint8_t Slot(const ActorRecord* snake) {
-    return static_cast<uint8_t>(snake->idWord & ACTOR_SOUND_SLOT_MASK);
-}
-
 void SlotTake(ActorRecord* snake, int32_t sound, float pitch) {
-    if (Slot(snake) != 0) {
+    if (SoundSlot(snake) != 0) {
         return;
     }
-    const uint8_t slot = sfx_slot_alloc_sound(sound, kLoopingSlotMode);
-    if (slot == 0) {
-        return;
-    }
-    sfx_slot_set_pitch(slot, pitch);
+    SoundSlotTake(snake, sound, kLoopingSlotMode, pitch);
     LocalFloatSet(snake, kPitch, pitch);
-    sfx_slot_play(slot);
-    snake->idWord = (snake->idWord & ~ACTOR_SOUND_SLOT_MASK) | slot;
+    SoundSlotPlay(snake);
 }
 
 void Stopped(ActorRecord* snake, int32_t state) {
@@ -64,12 +55,7 @@ void Stopped(ActorRecord* snake, int32_t state) {
 }
 
 void Play(ActorRecord* snake, int32_t state, bool once) {
-    actor_state_play_at(snake, state, 0.01f, 1);
-    if (once) {
-        actor_anim_mode_once(snake);
-    } else {
-        actor_anim_mode_loop(snake);
-    }
+    PlayFrom(snake, state, 0.01f, once);
 }
 
 void Sound(const ActorRecord* snake, uint32_t sound, uint32_t pitch) {
@@ -121,10 +107,10 @@ void Sinking(ActorRecord* snake) {
     if (actor_anim_crossed(snake, 0.42f)) {
         sfx_play_id_volume(124, 32000);
     }
-    if (Slot(snake) != 0 && sfx_slot_is_playing(Slot(snake))) {
+    if (SoundSlot(snake) != 0 && sfx_slot_is_playing(SoundSlot(snake))) {
         const float pitch = LocalFloat(snake, kPitch) - 0.1f;
         LocalFloatSet(snake, kPitch, pitch < 1.0f ? 1.0f : pitch);
-        sfx_slot_set_pitch(Slot(snake), LocalFloat(snake, kPitch));
+        sfx_slot_set_pitch(SoundSlot(snake), LocalFloat(snake, kPitch));
     }
 }
 
@@ -135,10 +121,7 @@ void overlay4_basket_snake_rest(ActorRecord* snake) {
 }
 
 void overlay4_basket_snake_sound_release(ActorRecord* snake) {
-    if (Slot(snake) != 0) {
-        sfx_slot_release(Slot(snake));
-        snake->idWord &= ~ACTOR_SOUND_SLOT_MASK;
-    }
+    SoundSlotRelease(snake);
 }
 
 void overlay4_basket_snake_update(ActorRecord* snake) {

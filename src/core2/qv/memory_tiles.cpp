@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <iterator>
 
+using desert::TileUnder;
+
 namespace {
 
 enum Stage { kOff = 0, kArmed = 1, kRunning = 2, kLost = 3, kWon = 4 };
@@ -83,11 +85,6 @@ TileRow* Row(int32_t id) {
         }
     }
     return nullptr;
-}
-
-int32_t TileUnder(const Vec3f& point) {
-    auto* effects = static_cast<ModelMeshInstance*>(mapmodel_effects_get(0));
-    return effects != nullptr ? model_mesh_find_at_point_range(effects, &point, kFirstTile, kTileEnd) : 0;
 }
 
 bool BoardGame() {
@@ -191,6 +188,11 @@ ActorMarker* FirstCritter() {
 }
 
 } // namespace
+
+int32_t desert::TileUnder(const Vec3f& point) {
+    auto* effects = static_cast<ModelMeshInstance*>(mapmodel_effects_get(0));
+    return effects != nullptr ? model_mesh_find_at_point_range(effects, &point, kFirstTile, kTileEnd) : 0;
+}
 
 void overlay4_map19_init(void) {
     sGame.stage = kOff;

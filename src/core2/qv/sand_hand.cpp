@@ -59,26 +59,11 @@ bool sHandGone = false;
 const int32_t kDust[3] = { 160, 100, 0 };
 
 void Enter(ActorRecord* hand, int32_t state, bool once) {
-    actor_state_play_at(hand, state, 0.01f, 1);
-    if (once) {
-        actor_anim_mode_once(hand);
-    } else {
-        actor_anim_mode_loop(hand);
-    }
+    PlayFrom(hand, state, 0.01f, once);
 }
 
 float Phase(const ActorRecord* hand) {
     return hand->animator != nullptr ? anim_controller_phase_get(hand->animator) : 0.0f;
-}
-
-uint8_t Slot(const ActorRecord* hand) {
-    return static_cast<uint8_t>(hand->idWord & ACTOR_SOUND_SLOT_MASK);
-}
-
-void Rumble(const ActorRecord* hand) {
-    if (Slot(hand) != 0) {
-        sfx_slot_play(Slot(hand));
-    }
 }
 
 bool Dialog(ActorRecord* hand, uint32_t bit) {
@@ -104,19 +89,11 @@ void PieceCollidable(const ActorRecord* hand, bool on) {
 }
 
 void Shown(ActorRecord* hand, bool shown) {
+    DrawBit(hand, shown);
     if (shown) {
-        hand->drawWord |= ACTOR_DRAWN;
         DeferDraw(hand);
     } else {
-        hand->drawWord &= ~ACTOR_DRAWN;
         DrawNow(hand);
-    }
-}
-
-void SlotFree(ActorRecord* hand) {
-    if (Slot(hand) != 0) {
-        sfx_slot_release(Slot(hand));
-        hand->idWord &= ~ACTOR_SOUND_SLOT_MASK;
     }
 }
 
@@ -126,14 +103,7 @@ void Gone(ActorRecord* hand) {
 }
 
 void Once(ActorRecord* hand) {
-    if (Slot(hand) == 0) {
-        const uint8_t slot = sfx_slot_alloc_sound(1004, 2);
-        if (slot != 0) {
-            sfx_slot_set_pitch(slot, 0.1f);
-            sfx_slot_set_volume(slot, 32000);
-            hand->idWord = (hand->idWord & ~ACTOR_SOUND_SLOT_MASK) | slot;
-        }
-    }
+    SoundSlotTake(hand, 1004, 2, 0.1f, 32000);
     if (hand->ownerMarker == nullptr) {
         hand->ownerMarker = actor_find_marker_by_piece_id(kPiece);
         LocalIntSet(hand, kSerial, hand->ownerMarker != nullptr ? hand->ownerMarker->serial : 0);
@@ -161,7 +131,7 @@ void Rising(ActorRecord* hand) {
         sHandState = kHolding;
         PieceCollidable(hand, true);
     } else if (Phase(hand) < 0.55f) {
-        Rumble(hand);
+        SoundSlotPlay(hand);
         if (rand_unit() < 0.6f) {
             overlay4_dust_burst(&hand->position, 10);
         }
@@ -193,7 +163,7 @@ void SinkingBack(ActorRecord* hand) {
         return;
     }
     if (Phase(hand) > 0.35f) {
-        Rumble(hand);
+        SoundSlotPlay(hand);
         if (rand_unit() < 0.6f) {
             overlay4_dust_burst(&hand->position, 5);
         }
@@ -214,7 +184,7 @@ void SinkingAway(ActorRecord* hand) {
         Gone(hand);
         return;
     }
-    Rumble(hand);
+    SoundSlotPlay(hand);
     hand->position.y -= kSinkStep;
     if ((game_frame_count() & 1) == 0) {
         return;
@@ -339,7 +309,7 @@ void overlay4_hand_update(ActorRecord* hand) {
         CounterSet(hand, 0);
         LocalIntSet(hand, kDialogs, 0);
         sHandState = actor_state_get(hand);
-        marker_free_callback_set(hand->marker, SlotFree);
+        marker_free_callback_set(hand->marker, SoundSlotRelease);
         fx_piece_spawn_with_callback(kPiece, &hand->position, overlay4_hand_piece_spawned, hand->marker);
     }
     if (!actor_once_flag_take(hand)) {

@@ -70,42 +70,12 @@ ParticleEmitter* Dust(const Vec3f* point, int32_t n) {
 }
 
 void Play(ActorRecord* stomper, int32_t state, bool once) {
-    actor_state_play_at(stomper, state, 0.00001f, 1);
-    if (once) {
-        actor_anim_mode_once(stomper);
-    } else {
-        actor_anim_mode_loop(stomper);
-    }
+    PlayFrom(stomper, state, 0.00001f, once);
 }
 
 void Blend(const ActorRecord* stomper, int32_t on) {
     if (stomper->animator != nullptr) {
         anim_controller_blend_set(stomper->animator, on);
-    }
-}
-
-uint8_t Slot(const ActorRecord* stomper) {
-    return static_cast<uint8_t>(stomper->idWord & ACTOR_SOUND_SLOT_MASK);
-}
-
-void Rumble(const ActorRecord* stomper) {
-    if (Slot(stomper) != 0) {
-        sfx_slot_play(Slot(stomper));
-    }
-}
-
-void SlotFree(ActorRecord* stomper) {
-    if (Slot(stomper) != 0) {
-        sfx_slot_release(Slot(stomper));
-        stomper->idWord &= ~ACTOR_SOUND_SLOT_MASK;
-    }
-}
-
-void Shown(ActorRecord* stomper, bool shown) {
-    if (shown) {
-        stomper->drawWord |= ACTOR_DRAWN;
-    } else {
-        stomper->drawWord &= ~ACTOR_DRAWN;
     }
 }
 
@@ -128,7 +98,7 @@ void NodeDust(const ActorRecord* stomper, int32_t node, int32_t dust, int32_t ro
 }
 
 void Home(ActorRecord* stomper) {
-    Shown(stomper, false);
+    DrawBit(stomper, false);
     const float rest = LocalFloat(stomper, kRest) - frametime_delta();
     LocalFloatSet(stomper, kRest, rest > 0.0f ? rest : 0.0f);
     if (LocalFloat(stomper, kRest) == 0.0f && actor_player_within_active(stomper, kWakeReach) &&
@@ -159,7 +129,7 @@ void Stop(ActorRecord* stomper) {
 }
 
 void Charging(ActorRecord* stomper) {
-    Rumble(stomper);
+    SoundSlotPlay(stomper);
     if (actor_player_within_active(stomper, kFaceOffReach)) {
         Play(stomper, kFaceOff, false);
         return;
@@ -205,7 +175,7 @@ void Count(ActorRecord* stomper, int32_t frames, int32_t next) {
 }
 
 void Dying(ActorRecord* stomper) {
-    Shown(stomper, false);
+    DrawBit(stomper, false);
     const int32_t left = LocalInt(stomper, kDeath);
     if (left <= 0) {
         actor_remove(stomper->marker);
@@ -261,31 +231,24 @@ void overlay4_stomper_update(ActorRecord* stomper) {
         }
         marker_collision_callbacks_set(stomper->marker, overlay4_stomper_bumped, overlay4_stomper_hit,
                                        overlay4_stomper_smashed);
-        marker_free_callback_set(stomper->marker, SlotFree);
+        marker_free_callback_set(stomper->marker, SoundSlotRelease);
         DeferDraw(stomper);
         Collidable(stomper, true);
         LocalFloatSet(stomper, kRest, 0.0f);
-        if (Slot(stomper) == 0) {
-            const uint8_t slot = sfx_slot_alloc_sound(1004, 2);
-            if (slot != 0) {
-                sfx_slot_set_pitch(slot, 0.1f);
-                sfx_slot_set_volume(slot, 32000);
-                stomper->idWord = (stomper->idWord & ~ACTOR_SOUND_SLOT_MASK) | slot;
-            }
-        }
+        SoundSlotTake(stomper, 1004, 2, 0.1f, 32000);
         return;
     }
     if (!actor_player_within(stomper, kAwake)) {
         return;
     }
-    Shown(stomper, true);
+    DrawBit(stomper, true);
     const int32_t state = actor_state_get(stomper);
     switch (state) {
         case kHome:
             Home(stomper);
             break;
         case kWaking:
-            Rumble(stomper);
+            SoundSlotPlay(stomper);
             if (actor_anim_crossed(stomper, 0.98f)) {
                 overlay4_stomper_charge(stomper);
             } else {

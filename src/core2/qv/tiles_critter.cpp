@@ -14,8 +14,6 @@
 #include "core2/fx/particle.h"
 #include "core2/fx/small_effects.h"
 #include "core2/map/gsworld.h"
-#include "core2/map/mapmodel.h"
-#include "core2/model/modelrender.h"
 
 namespace {
 
@@ -26,8 +24,6 @@ constexpr int32_t kKnockedMarkerKind = 665;
 constexpr int32_t kCombBundle = 28;
 constexpr int32_t kDrop = 76;
 constexpr float kDropReach = 250.0f;
-constexpr int32_t kFirstTile = 400;
-constexpr int32_t kTileEnd = 416;
 
 const ActorStateAnim kCritterAnims[] = {
     { 0, 0.0f },   { 489, 4.0f }, { 489, 1.4f }, { 489, 0.8f }, { 489, 0.9f }, { 490, 0.7f },
@@ -118,9 +114,7 @@ void overlay4_critter_tile_flipped(ActorMarker* marker, int32_t tileId) {
     if (map_current_id() != kTilesMap || critter == nullptr || actor_state_get(critter) == kKnocked) {
         return;
     }
-    auto* effects = static_cast<ModelMeshInstance*>(mapmodel_effects_get(0));
-    if (effects != nullptr &&
-        model_mesh_find_at_point_range(effects, &critter->position, kFirstTile, kTileEnd) == tileId) {
+    if (desert::TileUnder(critter->position) == tileId) {
         Drop(marker);
     }
 }
