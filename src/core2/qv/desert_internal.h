@@ -8,6 +8,7 @@
 #include "core2/actor/markers.h"
 #include "core2/anim/skelanim.h"
 #include "core2/ch/creaturekit.h"
+#include "core1/sfxplayer.h"
 
 #include <cstdint>
 
@@ -141,6 +142,66 @@ inline void SpawnNumberSet(ActorRecord* actor, int32_t n) {
 
 // Forgets the five rising gates' markers (the world reset of each map start).
 void GateSlotsClear();
+
+// The sound slot in the record's slot byte: taken once with the sound, mode, pitch and
+// (when not 0) volume, played, and given back (a free callback of its kind).
+inline uint8_t SoundSlot(const ActorRecord* actor) {
+    return static_cast<uint8_t>(actor->idWord & ACTOR_SOUND_SLOT_MASK);
+}
+
+inline void SoundSlotTake(ActorRecord* actor, int32_t sound, int32_t mode, float pitch, int32_t volume = 0) {
+    if (SoundSlot(actor) != 0) {
+        return;
+    }
+    const uint8_t slot = sfx_slot_alloc_sound(sound, mode);
+    if (slot != 0) {
+        sfx_slot_set_pitch(slot, pitch);
+        if (volume != 0) {
+            sfx_slot_set_volume(slot, volume);
+        }
+        actor->idWord = (actor->idWord & ~ACTOR_SOUND_SLOT_MASK) | slot;
+    }
+}
+
+inline void SoundSlotPlay(const ActorRecord* actor) {
+    if (SoundSlot(actor) != 0) {
+        sfx_slot_play(SoundSlot(actor));
+    }
+}
+
+inline void SoundSlotRelease(ActorRecord* actor) {
+    if (SoundSlot(actor) != 0) {
+        sfx_slot_release(SoundSlot(actor));
+        actor->idWord &= ~ACTOR_SOUND_SLOT_MASK;
+    }
+}
+
+// The state's animation from phase, forward, played once or looping.
+inline void PlayFrom(ActorRecord* actor, int32_t state, float phase, bool once) {
+    actor_state_play_at(actor, state, phase, 1);
+    if (once) {
+        actor_anim_mode_once(actor);
+    } else {
+        actor_anim_mode_loop(actor);
+    }
+}
+
+// The record's draw bit.
+inline void DrawBit(ActorRecord* actor, bool on) {
+    if (on) {
+        actor->drawWord |= ACTOR_DRAWN;
+    } else {
+        actor->drawWord &= ~ACTOR_DRAWN;
+    }
+}
+
+// The tile of the map-19 floor (meshes 400 to 415 of the map model) under the point; 0
+// when none.
+int32_t TileUnder(const Vec3f& point);
+
+// Local word of a flyer: 1 while it makes its trip along its path, set by the pot linked
+// to it and cleared when its path wraps.
+constexpr int32_t kFlyerMoving = 0;
 
 // The water step of the pyramid, saved in progress bits 248-249.
 constexpr int32_t kWaterStepFlag = 248;

@@ -1,21 +1,9 @@
 #include "core2/qv/desert.h"
 
-void overlay4_basket_pop_update(ActorRecord*) {}
 void overlay4_shadow_update(ActorRecord*) {}
 void overlay4_shadow_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay4_charmer_update(ActorRecord*) {}
-void overlay4_target_mover_update(ActorRecord*) {}
-void overlay4_target_mover_path_update(ActorRecord*) {}
 void overlay4_phantom_update(ActorRecord*) {}
 void overlay4_phantom_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay4_flyer_update(ActorRecord*) {}
 void overlay4_flyer_path_update(ActorRecord*) {}
 void overlay4_flyer_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay4_stomper_update(ActorRecord*) {}
-void overlay4_hand_update(ActorRecord*) {}
-void overlay4_sand_cloud_update(ActorRecord*) {}
-void overlay4_sand_cloud_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay4_basket_snake_update(ActorRecord*) {}
-void overlay4_basket_snake_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay4_pot_update(ActorRecord*) {}
-void overlay4_water_room_update(ActorRecord*) {}

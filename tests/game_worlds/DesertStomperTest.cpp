@@ -1,0 +1,111 @@
+// The charging stomper wakes for a player within 800, charges, faces off and stomps
+// close to the player; losing the player ends the charge in a stop and a 2 s rest at
+// home; beyond 4500 it does nothing; smashed it dies and is removed 240 frames later.
+#include "DesertWorld.h"
+
+#include "core2/zv/physics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using deserttest::kValleyMap;
+
+constexpr int32_t kStomper = 288;
+enum {
+    kHome = 1,
+    kWaking = 2,
+    kCharging = 3,
+    kFaceOff = 4,
+    kStomp = 5,
+    kRecovering = 6,
+    kStopped = 8,
+    kDying = 10,
+};
+
+// The player's first entrance is at (-3000, 0, 300).
+std::shared_ptr<qztest::WorldKitMap> Arena(int32_t distance) {
+    auto kit = deserttest::Wide();
+    kit->Spawn(kStomper, { -3000, 0, 300 + distance });
+    return kit;
+}
+
+ActorRecord* Stomper() {
+    const auto all = deserttest::All(kStomper);
+    return all.empty() ? nullptr : all[0];
+}
+
+bool StepUntil(worldtest::WorldRun& world, int32_t state, int32_t frames) {
+    for (int32_t frame = 0; frame < frames && deserttest::StateOf(kStomper) != state; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return deserttest::StateOf(kStomper) == state;
+}
+
+bool Stand(worldtest::WorldRun& world, Vec3f at) {
+    world.game.OnGameThread([at] { player_pos_set(&at); });
+    return world.Step();
+}
+
+TEST(DesertStomperTest, WakesChargesFacesOffAndStompsAtThePlayer) {
+    worldtest::WorldRun world(Arena(700), kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(StepUntil(world, kWaking, 10)) << "a player within 800 wakes it";
+    ASSERT_TRUE(StepUntil(world, kCharging, 40));
+    const float before = Stomper()->position.z;
+    ASSERT_TRUE(StepUntil(world, kFaceOff, 60));
+    EXPECT_LT(Stomper()->position.z, before) << "it charged towards the player";
+    ASSERT_TRUE(world.Step(19));
+    EXPECT_EQ(deserttest::StateOf(kStomper), kFaceOff);
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(deserttest::StateOf(kStomper), kStomp) << "after 20 frames face to face";
+    ASSERT_TRUE(StepUntil(world, kRecovering, 40));
+}
+
+TEST(DesertStomperTest, LosingThePlayerStopsTheChargeAndItRestsAtHome) {
+    worldtest::WorldRun world(Arena(700), kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(StepUntil(world, kCharging, 50));
+    ASSERT_TRUE(Stand(world, { -3000.0f, 0.0f, -1500.0f }));
+    ASSERT_TRUE(StepUntil(world, kStopped, 5)) << "more than 1100 away";
+    ASSERT_TRUE(StepUntil(world, kHome, 60));
+    ASSERT_TRUE(Stand(world, { -3000.0f, 0.0f, 700.0f }));
+    ASSERT_TRUE(world.Step(50));
+    EXPECT_EQ(deserttest::StateOf(kStomper), kHome) << "resting 2 s";
+    ASSERT_TRUE(StepUntil(world, kWaking, 30));
+}
+
+TEST(DesertStomperTest, BeyondFortyFiveHundredItDoesNothing) {
+    worldtest::WorldRun world(Arena(4700), kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_NE(Stomper(), nullptr);
+    const Vec3f at = Stomper()->position;
+    world.game.OnGameThread([] { Stomper()->yaw = 90.0f; });
+    ASSERT_TRUE(world.Step(30));
+    EXPECT_EQ(deserttest::StateOf(kStomper), kHome);
+    EXPECT_EQ(Stomper()->position.x, at.x);
+    EXPECT_EQ(Stomper()->yaw, 90.0f) << "not even turning home";
+}
+
+TEST(DesertStomperTest, SmashedItDiesAndIsRemovedTwoHundredFortyFramesLater) {
+    worldtest::WorldRun world(Arena(1000), kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    world.ClearTrace();
+    world.game.OnGameThread([] {
+        ActorMarker* marker = Stomper()->marker;
+        marker->collision2(marker, nullptr, 0);
+    });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(deserttest::StateOf(kStomper), kDying);
+    EXPECT_EQ(Stomper()->marker->slotWord & MARKER_COLLIDABLE, 0u);
+    ASSERT_TRUE(world.Step(235));
+    EXPECT_NE(Stomper(), nullptr);
+    ASSERT_TRUE(world.Step(10));
+    EXPECT_EQ(Stomper(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+// The tile-matching game of map 19: the player stamps on floor tiles (movers 400 to
+// 415 of the map model), pairs of one picture stay up, a mismatch shows for a second
+// and turns back, eight pairs give piece 64; in the hub's board game the result goes
+// to global flags 3 and 5.
+#include "DesertWorld.h"
+#include "PlayerOverride.h"
+
+#include "core2/hud/plinketscore.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "core2/world/envobj.h"
+#include "core2/zv/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kTilesMap = 19;
+constexpr int32_t kCritter = 847;
+enum { kOff = 0, kArmed = 1, kRunning = 2, kLost = 3, kWon = 4 };
+constexpr int32_t kUp = 1;
+constexpr int32_t kDown = 2;
+// A turn up takes 0.7 s: 21 frames, and one more for the game to see it ended.
+constexpr int32_t kTurnFrames = 23;
+
+// Tile 400 + n is a 200-unit square of a 4 x 4 grid south of the entrance.
+Vec3f TileCentre(int32_t id) {
+    const int32_t n = id - 400;
+    return { -450.0f + 300.0f * static_cast<float>(n % 4), 0.0f, -1450.0f + 300.0f * static_cast<float>(n / 4) };
+}
+
+std::shared_ptr<qztest::WorldKitMap> Floor() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -3, -1, -3 }, Vec3i { 2, 0, 2 });
+    for (int32_t id = 400; id <= 415; id++) {
+        const Vec3f c = TileCentre(id);
+        kit->MeshFloor(id, c.x - 100.0f, c.z - 100.0f, c.x + 100.0f, c.z + 100.0f, 0.0f);
+    }
+    kit->Floor(-2000.0f, 0.0f, 2000.0f, 2000.0f, 0.0f);
+    // A turned tile's mesh faces down: the floor under the tiles holds the player.
+    kit->Floor(-700.0f, -1700.0f, 700.0f, -100.0f, -5.0f);
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 1000 }));
+    return kit;
+}
+
+// The tiles of each picture, from the game's own table.
+std::map<int32_t, std::vector<int32_t>> ByPicture() {
+    std::map<int32_t, std::vector<int32_t>> pictures;
+    for (int32_t id = 400; id <= 415; id++) {
+        pictures[overlay4_tiles_picture(id)].push_back(id);
+    }
+    return pictures;
+}
+
+int32_t MotionOf(worldtest::WorldRun& world, int32_t id) {
+    int32_t state = -1;
+    world.game.OnGameThread([&] {
+        if (EnvMover* mover = envobj_find_mover(id)) {
+            state = envobj_motion_state_get(mover);
+        }
+    });
+    return state;
+}
+
+// The player lands a stamp (attack kind 1 on landing) on the tile, then stands there.
+bool StampOn(worldtest::WorldRun& world, int32_t id, int32_t frames) {
+    const Vec3f at = TileCentre(id);
+    world.game.OnGameThread([at] { player_pos_set(&at); });
+    worldtest::Override().attackKind = 1;
+    worldtest::Override().landed = true;
+    const bool stepped = world.Step();
+    worldtest::Override().attackKind.reset();
+    worldtest::Override().landed.reset();
+    return stepped && world.Step(frames - 1);
+}
+
+class DesertTilesTest : public testing::Test {
+  protected:
+    void Boot() {
+        ASSERT_TRUE(world.Boot());
+        ASSERT_TRUE(world.Step(2));
+        ASSERT_EQ(overlay4_tiles_stage(), kArmed);
+        world.ClearTrace();
+    }
+
+    // The player lands a stamp on the tile and stands there for frames frames.
+    bool Stamp(int32_t id, int32_t frames = kTurnFrames) {
+        return StampOn(world, id, frames);
+    }
+
+    // Off the tiles, on the entrance's floor.
+    bool StepOff(int32_t frames = 1) {
+        world.game.OnGameThread([] {
+            const Vec3f away = { 0.0f, 0.0f, 1000.0f };
+            player_pos_set(&away);
+        });
+        return world.Step(frames);
+    }
+
+    worldtest::WorldRun world { Floor(), kTilesMap };
+};
+
+TEST_F(DesertTilesTest, TheTableHoldsEachOfEightPicturesTwice) {
+    const int32_t expected[] = { 1, 5, 3, 4, 3, 7, 0, 4, 0, 2, 6, 1, 6, 5, 2, 7 };
+    for (int32_t n = 0; n < 16; n++) {
+        EXPECT_EQ(overlay4_tiles_picture(400 + n), expected[n]) << 400 + n;
+    }
+    EXPECT_EQ(overlay4_tiles_picture(416), -1);
+    EXPECT_EQ(overlay4_tiles_picture(399), -1);
+}
+
+TEST_F(DesertTilesTest, EightStampedPairsStartTheCountdownAndGivePiece64) {
+    Boot();
+    int32_t pairs = 0;
+    for (const auto& [picture, tiles] : ByPicture()) {
+        ASSERT_EQ(tiles.size(), 2u) << picture;
+        ASSERT_TRUE(Stamp(tiles[0]));
+        ASSERT_TRUE(Stamp(tiles[1]));
+        pairs++;
+        EXPECT_EQ(overlay4_tiles_pairs(), pairs) << "picture " << picture;
+        EXPECT_EQ(MotionOf(world, tiles[0]), kUp) << "a pair stays up";
+        EXPECT_EQ(MotionOf(world, tiles[1]), kUp);
+    }
+    EXPECT_EQ(overlay4_tiles_stage(), kWon);
+    const std::vector<std::string> items = world.TraceOf("item");
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_TRUE(std::find(items.begin(), items.end(), "item(0, 5999)") != items.end());
+    EXPECT_TRUE(std::find(items.begin(), items.end(), "item(6, 1)") != items.end());
+    EXPECT_TRUE(std::find(items.begin(), items.end(), "item(6, 0)") != items.end()) << "the clock stops at the win";
+    std::vector<std::string> tracks = world.TraceOf("track");
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(43)"), 7);
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(45)"), 1);
+    EXPECT_FALSE(puzzlepiece_is_collected(64));
+    world.ClearTrace();
+    ASSERT_TRUE(world.Step(60));
+    const std::vector<std::string> cameras = world.TraceOf("camera");
+    EXPECT_TRUE(std::find(cameras.begin(), cameras.end(), "camera(2)") != cameras.end());
+    const std::vector<std::string> spawns = world.TraceOf("spawn");
+    EXPECT_TRUE(std::any_of(spawns.begin(), spawns.end(),
+                            [](const std::string& line) { return line.find(", 0, 100, 0)") != std::string::npos; }))
+        << "piece 64 at (0, 100, 0) 1.7 s after the win";
+}
+
+TEST_F(DesertTilesTest, AMismatchShowsForASecondWithTrack44AtPointFourAndTurnsBack) {
+    Boot();
+    ASSERT_NE(overlay4_tiles_picture(400), overlay4_tiles_picture(401));
+    ASSERT_TRUE(Stamp(400));
+    ASSERT_TRUE(Stamp(401, 21));
+    int32_t frame = 0;
+    while (world.TraceOf("track").empty() && frame < 60) {
+        ASSERT_TRUE(world.Step());
+        frame++;
+    }
+    // Both up after 21 frames; the track 0.4 s (12 frames) into the second.
+    EXPECT_GE(frame, 12);
+    EXPECT_LE(frame, 15);
+    EXPECT_EQ(world.TraceOf("track"), std::vector<std::string> { "track(44)" });
+    EXPECT_EQ(MotionOf(world, 400), kUp) << "still shown";
+    ASSERT_TRUE(world.Step(18 + 16));
+    EXPECT_EQ(MotionOf(world, 400), kDown);
+    EXPECT_EQ(MotionOf(world, 401), kDown);
+    EXPECT_EQ(overlay4_tiles_pairs(), 0);
+    EXPECT_EQ(overlay4_tiles_stage(), kRunning);
+}
+
+TEST_F(DesertTilesTest, AnUpTileIsNotStampedAgainAndAThirdStampWaitsForTheFirstTwo) {
+    Boot();
+    // Stamping an up tile again, while it turns or once up, does nothing: it never pairs
+    // with itself.
+    ASSERT_TRUE(Stamp(400, 5));
+    ASSERT_TRUE(Stamp(400));
+    ASSERT_TRUE(Stamp(400));
+    EXPECT_EQ(overlay4_tiles_pairs(), 0);
+    EXPECT_EQ(MotionOf(world, 400), kUp);
+    // 411 holds the same picture; 401 is stamped while the mismatch is shown.
+    ASSERT_TRUE(Stamp(402));
+    ASSERT_TRUE(Stamp(411, 2));
+    EXPECT_EQ(MotionOf(world, 411), 0) << "a third tile waits while two are up";
+    ASSERT_TRUE(StepOff(60));
+    EXPECT_EQ(MotionOf(world, 400), kDown);
+    ASSERT_TRUE(Stamp(400));
+    ASSERT_TRUE(Stamp(411));
+    EXPECT_EQ(overlay4_tiles_pairs(), 1);
+}
+
+TEST_F(DesertTilesTest, RunningOutOfTimeLosesTheGame) {
+    Boot();
+    ASSERT_TRUE(Stamp(400));
+    ASSERT_EQ(overlay4_tiles_stage(), kRunning);
+    world.game.OnGameThread([] { gamestate_item_set(6, 0); });
+    ASSERT_TRUE(StepOff(2));
+    EXPECT_EQ(overlay4_tiles_stage(), kLost);
+    EXPECT_TRUE(world.TraceOf("track").empty());
+}
+
+TEST_F(DesertTilesTest, TheBoardGameStartsByItselfOnTheShorterClockAndAnswersInGlobalFlags) {
+    Boot();
+    world.game.OnGameThread([] {
+        flags_global_set(2, 1);
+        flags_global_set(3, 1);
+    });
+    ASSERT_TRUE(StepOff(2));
+    EXPECT_EQ(overlay4_tiles_stage(), kRunning);
+    const std::vector<std::string> items = world.TraceOf("item");
+    EXPECT_TRUE(std::find(items.begin(), items.end(), "item(0, 4499)") != items.end());
+    for (const auto& [picture, tiles] : ByPicture()) {
+        ASSERT_TRUE(Stamp(tiles[0]));
+        ASSERT_TRUE(Stamp(tiles[1]));
+    }
+    EXPECT_EQ(overlay4_tiles_stage(), kWon);
+    EXPECT_FALSE(flags_global_get(3));
+    EXPECT_TRUE(flags_global_get(5));
+    world.ClearTrace();
+    ASSERT_TRUE(world.Step(60));
+    EXPECT_TRUE(world.TraceOf("spawn").empty()) << "no piece in the board game";
+    EXPECT_EQ(world.TraceOf("track"), std::vector<std::string> {});
+}
+
+TEST(DesertTilesKnownTest, WithPiece64KnownOutsideTheBoardGameTheFloorStaysOff) {
+    worldtest::WorldRun world(Floor(), deserttest::kValleyMap);
+    qztest::Seams().kitMaps[kTilesMap] = Floor();
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { puzzlepiece_set(64, 1); });
+    ASSERT_TRUE(baytest::ChangeMap(world, kTilesMap, 1));
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(overlay4_tiles_stage(), kOff);
+}
+
+TEST(DesertTilesCritterTest, TheCritterOnTheTurnedTileDropsItsHoneycombAndIsKnockedOver) {
+    auto kit = Floor();
+    const Vec3f tile = TileCentre(405);
+    kit->Spawn(kCritter, { static_cast<int32_t>(tile.x), 0, static_cast<int32_t>(tile.z) });
+    worldtest::WorldRun world(kit, kTilesMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step());
+    ASSERT_EQ(deserttest::All(kCritter).size(), 1u);
+    world.ClearTrace();
+    ASSERT_TRUE(StampOn(world, 405, 2));
+    EXPECT_EQ(deserttest::StateOf(kCritter), 9) << "knocked over";
+    ActorRecord* critter = deserttest::All(kCritter).at(0);
+    EXPECT_EQ((critter->marker->kindWord >> MARKER_KIND_SHIFT) & MARKER_KIND_MASK, 665u)
+        << "knocked down it answers as another marker kind";
+}
+
+} // namespace
