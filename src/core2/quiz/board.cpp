@@ -33,7 +33,7 @@
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerinput.h"
-#include "core2/zv/playerpredicates.h"
+#include "core2/zv/playerquery.h"
 #include "core2/zv/playerstate.h"
 #include "port/Enhancements/Events/PortEvents.h"
 
@@ -161,7 +161,7 @@ void TrackPlayer() {
     }
     if (square->state != kUntouched) {
         gBoard->landingArmed = true;
-    } else if (player_on_ground()) {
+    } else if (player_landed_fwd()) {
         square->state = kStoodOn;
         if (gBoard->landingArmed) {
             LandingSound(square->kind);
