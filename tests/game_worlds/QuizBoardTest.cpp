@@ -185,3 +185,40 @@ TEST_F(QuizBoardTest, AJokerSquareRefusesAJoker) {
 }
 
 } // namespace
+
+namespace {
+
+// A small-game square sends the player to the drawn small game; finishing it with a win
+// and coming back masters the square.
+TEST_F(QuizBoardTest, ASmallGameSquareWarpsOutAndAWonGameMastersItOnReturn) {
+    const int32_t kSmallGameSquare = 419;
+    const int32_t kSmallGameMaps[] = { 58, 16, 19, 90, 17, 10 };
+    for (int32_t map : kSmallGameMaps) {
+        auto kit = hubtest::Floor();
+        kit->Node(qztest::KitEntryPoint(2, { 0, 0, 0 }, 0));
+        kit->Node(qztest::KitEntryPoint(3, { 0, 0, 0 }, 0));
+        qztest::Seams().kitMaps[map] = kit;
+    }
+    Enter({ 419, 414, 418, 420 });
+    StandOn(kSmallGameSquare);
+    ASSERT_EQ(hub_quiz_state(), 2);
+    ASSERT_TRUE(quiztest::Press(*world, 0));
+    EXPECT_TRUE(flags_global_get(2)) << "away at a small game";
+    ASSERT_TRUE(quiztest::StepUntil(*world, 120, [] { return map_current_id() != kBoardMap; }));
+    EXPECT_NE(std::find(std::begin(kSmallGameMaps), std::end(kSmallGameMaps), map_current_id()),
+              std::end(kSmallGameMaps));
+    EXPECT_TRUE(flags_global_get(0)) << "the board stays for the return";
+
+    world->game.OnGameThread([] {
+        flags_global_set(4, 1);
+        flags_global_set(5, 1);
+    });
+    ASSERT_TRUE(hubtest::ChangeMap(*world, kBoardMap));
+    ASSERT_TRUE(quiztest::StepUntil(*world, 30, [] { return hub_quiz_state() == 2; }));
+    EXPECT_TRUE(quiz_bit_get(kSmallGameSquare - 96)) << "a won small game masters the square";
+    EXPECT_TRUE(quiztest::Sunk(614));
+    EXPECT_FALSE(flags_global_get(2));
+    EXPECT_FALSE(flags_global_get(4));
+}
+
+} // namespace

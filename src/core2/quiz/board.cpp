@@ -362,7 +362,6 @@ void hub_quiz_board_init(void) {
     }
     gBoard->model = static_cast<ModelMeshInstance*>(mapmodel_effects_get(0));
     gBoard->landingArmed = false;
-    gBoard->current = 0;
     if (flags_global_get(2) && !flags_global_get(4)) {
         quiz_bits_create();
         std::fill(std::begin(gBoard->answered), std::end(gBoard->answered), 0);
