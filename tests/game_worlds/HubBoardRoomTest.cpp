@@ -54,15 +54,19 @@ TEST(HubBoardRoomTest, TheFirstVisitGetsTheLongGreetingFromTheStaticCamera) {
     EXPECT_FALSE(flags_map_get(4));
 }
 
-TEST(HubBoardRoomTest, ALaterVisitGetsTheShortGreeting) {
-    worldtest::WorldRun world(Room(), quiztest::kBoardMap);
+// Coming back through the board room's second entrance after the first greeting: the
+// host's walk set-up asks for the short greeting.
+TEST(HubBoardRoomTest, ALaterVisitThroughTheSecondEntranceGetsTheShortGreeting) {
+    worldtest::WorldRun world(quiztest::BoardRoom({}), hubtest::kHubMap);
+    qztest::Seams().kitMaps[quiztest::kBoardMap] = Room();
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] {
         flags_progress_set(244, 1);
-        flags_map_set(4, 1);
+        gameloop_map_change_request(quiztest::kBoardMap, 2, 0);
     });
     world.ClearTrace();
-    ASSERT_TRUE(world.Step(3));
+    ASSERT_TRUE(quiztest::StepUntil(world, 90, [] { return map_current_id() == quiztest::kBoardMap; }));
+    ASSERT_TRUE(world.Step(5));
     EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(4145)"), 1u);
     EXPECT_EQ(Count(world.TraceOf("camera"), "camera(31)"), 0u);
 }
