@@ -4,6 +4,8 @@
 #include "QuizWorld.h"
 
 #include "core2/actor/actor_array.h"
+#include "core2/gc/dialog.h"
+#include "core2/state/gamestate.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/zv/physics.h"
 
@@ -59,6 +61,45 @@ TEST(HubPellessaTest, AtAMetAppearanceTheFirstBPressOpensHintZero) {
     ASSERT_TRUE(quiztest::Press(world, 1));
     EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(" + std::to_string(4224 + 3 * kAppearance) + ")"), 1u);
 }
+
+// Hears hints 0 to 2 of the appearance, closing each; the dialogs opened, in order.
+std::vector<std::string> HearAllHints(worldtest::WorldRun& world) {
+    world.game.OnGameThread([] { flags_progress_set(150, 1); });
+    StandAt(world, { 0.0f, 0.0f, 800.0f });
+    EXPECT_TRUE(world.Step(10));
+    world.ClearTrace();
+    for (int32_t hint = 0; hint < 3; hint++) {
+        EXPECT_TRUE(quiztest::Press(world, 1));
+        world.game.OnGameThread([] { dialog_close(); });
+        EXPECT_TRUE(world.Step(3));
+    }
+    return world.TraceOf("dialog");
+}
+
+struct HealCase {
+    int32_t health;
+    const char* offer;
+};
+
+class HubPellessaHealTest : public testing::TestWithParam<HealCase> {};
+
+// After the third hint healing is offered below full health; at full health the reply
+// says none is due and the appearance's healing stays for later.
+TEST_P(HubPellessaHealTest, AfterTheThirdHintHealingIsOfferedOnlyBelowFullHealth) {
+    const HealCase c = GetParam();
+    worldtest::WorldRun world(Room(), hubtest::kHubMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([c] {
+        gamestate_item_set(ITEM_HEALTH_MAX, 5);
+        gamestate_item_set(ITEM_HEALTH, c.health);
+    });
+    const std::vector<std::string> expected = { "dialog(4227)", "dialog(4228)", "dialog(4229)", c.offer };
+    EXPECT_EQ(HearAllHints(world), expected);
+    EXPECT_FALSE(flags_progress_get(233));
+}
+
+INSTANTIATE_TEST_SUITE_P(Health, HubPellessaHealTest,
+                         testing::Values(HealCase { 3, "dialog(4258)" }, HealCase { 5, "dialog(3384)" }));
 
 TEST(HubPellessaTest, SheFadesInNearAndOutFarNeverBelowSixtyFour) {
     worldtest::WorldRun world(Room(), hubtest::kHubMap);
