@@ -32,6 +32,7 @@ constexpr std::string_view kPerFrameEvents[] = {
     "CubeDrawRange",   "MapModelXluScale",  "OnActorCollision", "OnFindActorFromActorId",
     "OnFindClosestActorFromActorId", "OnFindActorMarkerFromPlinketId", "OnGetLevelSpecificFlag",
     "VanillaBehavior", "OnActorSpawn",      "OnActorDestroy", "OnGameFlagSet",       "OnItemCountChanged",
+    "OnQuizUpdate",
 };
 
 bool PerFrame(std::string_view name) {

@@ -67,6 +67,10 @@ void hub_lobby_coffin_update(ActorRecord* actor);
 void hub_crypt_gate_update(ActorRecord* actor);
 void hub_crypt_gate_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void hub_pellessa_update(ActorRecord* actor);
+/* Writes the thirty villain questions' answer variants (0 to 2) to global flags 38 to
+ * 97 from the save file's pattern, once per run (global flag 98); nothing before the
+ * pattern is drawn (progress flag 92). The hints and the quiz board read them. */
+void hub_villain_answers_prepare(void);
 void hub_spout_update(ActorRecord* actor);
 void hub_spark_update(ActorRecord* actor);
 /* Readies a spark spawned at a spout for its flight onto target: launchHeight is the

@@ -1,0 +1,85 @@
+// The board room's host and creatures: the host's greeting on the first and later
+// visits, and the room emptied once the board is complete.
+#include "HubWorld.h"
+#include "QuizWorld.h"
+
+#include "core2/map/mapspecificflags.h"
+#include "core2/state/flags_bitfield.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kHostId = 965;
+constexpr int32_t kCreatureIds[] = { 964, 966, 967, 968 };
+
+std::shared_ptr<qztest::WorldKitMap> Room() {
+    auto kit = quiztest::BoardRoom({});
+    kit->Spawn(kHostId, { 300, 0, -300 });
+    int32_t x = -900;
+    for (int32_t id : kCreatureIds) {
+        kit->Spawn(id, { x, 0, -1200 });
+        x += 300;
+    }
+    return kit;
+}
+
+size_t Count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+size_t LiveCreatures() {
+    size_t live = 0;
+    for (int32_t id : kCreatureIds) {
+        live += hubtest::Live(id).size();
+    }
+    return live;
+}
+
+TEST(HubBoardRoomTest, TheFirstVisitGetsTheLongGreetingFromTheStaticCamera) {
+    worldtest::WorldRun world(Room(), quiztest::kBoardMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_EQ(hubtest::Live(kHostId).size(), 1u);
+    ASSERT_EQ(LiveCreatures(), 4u);
+    world.ClearTrace();
+    world.game.OnGameThread([] { flags_map_set(4, 1); });
+    ASSERT_TRUE(world.Step(3));
+    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(4140)"), 1u);
+    EXPECT_EQ(Count(world.TraceOf("camera"), "camera(31)"), 1u);
+    EXPECT_TRUE(flags_progress_get(244));
+    EXPECT_FALSE(flags_map_get(4));
+}
+
+// Coming back through the board room's second entrance after the first greeting: the
+// host's walk set-up asks for the short greeting.
+TEST(HubBoardRoomTest, ALaterVisitThroughTheSecondEntranceGetsTheShortGreeting) {
+    worldtest::WorldRun world(quiztest::BoardRoom({}), hubtest::kHubMap);
+    qztest::Seams().kitMaps[quiztest::kBoardMap] = Room();
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        flags_progress_set(244, 1);
+        gameloop_map_change_request(quiztest::kBoardMap, 2, 0);
+    });
+    world.ClearTrace();
+    ASSERT_TRUE(quiztest::StepUntil(world, 90, [] { return map_current_id() == quiztest::kBoardMap; }));
+    ASSERT_TRUE(world.Step(5));
+    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(4145)"), 1u);
+    EXPECT_EQ(Count(world.TraceOf("camera"), "camera(31)"), 0u);
+}
+
+TEST(HubBoardRoomTest, ACompleteBoardEmptiesTheRoomOnEveryLaterLoad) {
+    worldtest::WorldRun world(quiztest::BoardRoom({}), hubtest::kHubMap);
+    qztest::Seams().kitMaps[quiztest::kBoardMap] = Room();
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { flags_progress_set(166, 1); });
+    ASSERT_TRUE(hubtest::ChangeMap(world, quiztest::kBoardMap));
+    ASSERT_TRUE(world.Step(5));
+    EXPECT_EQ(LiveCreatures(), 0u);
+    EXPECT_EQ(hubtest::Live(kHostId).size(), 0u);
+}
+
+} // namespace
