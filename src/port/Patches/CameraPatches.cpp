@@ -1,7 +1,7 @@
-// The camera patches for wide pictures: the widescreen factor, the wider frustum and
-// cube range, the corrections of authored camera rotations (re-applied when the
-// window's shape changes), 4:3 for cutscene maps on request, and the screen-shake
-// switch.
+// The camera and actor patches for wide pictures: the widescreen factor, the wider
+// frustum and cube range, the corrections of authored camera rotations (re-applied
+// when the window's shape changes), 4:3 for cutscene maps on request, the screen-shake
+// switch, the held cutscene actors and the widened translucent map model.
 #include "port/Patches/CameraPatches.h"
 
 #include "port/EngineHelpers.h"
@@ -11,10 +11,12 @@
 #include "port/InitRegistry.h"
 
 #include "core1/math_trig.h"
+#include "core2/actor/actor_record.h"
 #include "core1/viewport.h"
 #include "core2/gc/section.h"
 #include "core2/nc/camera.h"
 #include "core2/nc/camera_static.h"
+#include "core2/state/frametime.h"
 #include "core2/state/gameloop.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -307,6 +310,117 @@ void ScreenShakeSwitch_Init() {
                        CVarGetInteger(kShakeKey, 0) != 0, __FILE__, __LINE__);
 }
 RegisterInitFunc sScreenShakeInit(ScreenShakeSwitch_Init, { kShakeKey });
+
+// --- Cutscene actors and the translucent map model ---
+
+// Three cutscene actors stay hidden until they first move (and a moment after), so
+// their edges never show at the sides of a wide picture; one translucent map model is
+// widened with the picture.
+constexpr int32_t kBehaviourCutsceneActorDraw = 3;
+
+struct HeldActor {
+    int32_t map;
+    int32_t actorId;
+    float hold;
+};
+constexpr HeldActor kHeldActors[] = {
+    { 31, 1005, 0.0f },
+    { 30, 851, 0.2f },
+    { 30, 852, 0.7f },
+    { 30, 873, 0.2f },
+};
+
+struct XluScale {
+    int32_t map;
+    float factor;
+};
+constexpr XluScale kXluScales[] = { { 31, 1.1f } };
+
+struct ActorHold {
+    Vec3f firstSeen;
+    float time = 0.0f;
+    bool moved = false;
+};
+std::map<const ActorMarker*, ActorHold>& sHolds = *new std::map<const ActorMarker*, ActorHold>;
+
+const HeldActor* HeldRow(int32_t map, int32_t actorId) {
+    for (const HeldActor& row : kHeldActors) {
+        if (row.map == map && row.actorId == actorId) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+float DistanceSquared(const Vec3f& a, const Vec3f& b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+void HoldCutsceneActor(void* event) {
+    auto* args = static_cast<VanillaBehaviorArgs*>(event);
+    if (args->behaviourId != kBehaviourCutsceneActorDraw) {
+        return;
+    }
+    auto* actor = static_cast<ActorRecord*>(PortEnhancements_ExtraPointer(args, 0));
+    if (actor == nullptr) {
+        return;
+    }
+    const HeldActor* row = HeldRow(GameServices_Get()->currentMap(), actor_id_of(actor));
+    if (row == nullptr) {
+        return;
+    }
+    const auto [entry, added] = sHolds.try_emplace(actor->marker, ActorHold { actor->position });
+    ActorHold& hold = entry->second;
+    if (!hold.moved) {
+        if (DistanceSquared(actor->position, hold.firstSeen) <= 1.0f) {
+            *args->result = false;
+            return;
+        }
+        hold.moved = true;
+    }
+    if (hold.time < row->hold) {
+        hold.time += frametime_delta();
+        *args->result = false;
+    }
+}
+
+void ClearHolds(void*) {
+    sHolds.clear();
+}
+
+ListenerID sHold = LISTENER_ID_NONE;
+ListenerID sMapLoad = LISTENER_ID_NONE;
+void ActorWidescreenFix_Init() {
+    const bool on = CVarGetInteger(kWidescreenKey, 1) != 0;
+    PortFeature_Switch(&sHold, PortEventIds::VanillaBehavior, HoldCutsceneActor, EVENT_PRIORITY_NORMAL, on, __FILE__,
+                       __LINE__);
+    PortFeature_Switch(&sMapLoad, PortEventIds::OnMapLoad, ClearHolds, EVENT_PRIORITY_NORMAL, on, __FILE__, __LINE__);
+}
+RegisterInitFunc sActorWidescreenInit(ActorWidescreenFix_Init, { kWidescreenKey });
+
+void ScaleXluModel(void* event) {
+    auto* args = static_cast<MapModelXluScaleArgs*>(event);
+    const float f = CameraPatches_GetFovScale();
+    if (f <= 0.0f || args->scale == nullptr) {
+        return;
+    }
+    for (const XluScale& row : kXluScales) {
+        if (row.map == args->map) {
+            *args->scale *= (row.factor - 1.0f) * f + 1.0f;
+            return;
+        }
+    }
+}
+
+ListenerID sXluScale = LISTENER_ID_NONE;
+void XluScaleFix_Init() {
+    PortFeature_Switch(&sXluScale, PortEventIds::MapModelXluScale, ScaleXluModel, EVENT_PRIORITY_NORMAL,
+                       CVarGetInteger(kWidescreenKey, 1) != 0, __FILE__, __LINE__);
+}
+RegisterInitFunc sXluScaleInit(XluScaleFix_Init, { kWidescreenKey });
 
 } // namespace
 

@@ -1,0 +1,21 @@
+#include "PatchFakes.h"
+
+namespace qztest {
+
+PatchFakes& Patch() {
+    static PatchFakes fakes;
+    return fakes;
+}
+
+} // namespace qztest
+
+using qztest::Patch;
+
+extern "C" float __wrap_GameEngine_GetAspectRatio(void) {
+    return Patch().aspect;
+}
+
+extern "C" int32_t __wrap__Z26GameConfig_GetNoteDoorCosti(int32_t door) {
+    const auto found = Patch().doorCosts.find(door);
+    return found != Patch().doorCosts.end() ? found->second : -1;
+}
