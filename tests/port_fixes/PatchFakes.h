@@ -3,6 +3,7 @@
 // romhack's note-door costs, answered by plain values a test sets.
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace qztest {
 
@@ -15,10 +16,35 @@ struct PatchFakes {
 
 PatchFakes& Patch();
 
+} // namespace qztest
+
+struct ActorMarker;
+
+namespace qztest {
+
+// The model a marker answers (marker_model_get) and the display-list tables the model
+// draw was told to use (model_dlist_table_set), in order.
+struct DrawFakes {
+    void* markerModel = nullptr;
+    std::vector<void*> dlistTables;
+};
+
+DrawFakes& Draws();
+
+} // namespace qztest
+
+namespace qztest {
+
 class PatchFakesScope {
   public:
-    PatchFakesScope() { Patch() = PatchFakes {}; }
-    ~PatchFakesScope() { Patch() = PatchFakes {}; }
+    PatchFakesScope() { Reset(); }
+    ~PatchFakesScope() { Reset(); }
+
+  private:
+    static void Reset() {
+        Patch() = PatchFakes {};
+        Draws() = DrawFakes {};
+    }
 };
 
 } // namespace qztest
