@@ -7,6 +7,8 @@
 
 #include "core1/gfxbuf.h"
 #include "core1/viewport.h"
+#include "core2/actor/actor_record.h"
+#include "core2/state/frametime.h"
 #include "core2/nc/camera_static.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
@@ -360,6 +362,76 @@ TEST_F(RenderPatchesTest, TranslucentModelWidensWithThePictureOnItsMapAlone) {
     scale = 2.0f;
     EventSystemCallEvent(PortEventIds::MapModelXluScale, &args, __FILE__, __LINE__, "test");
     EXPECT_FLOAT_EQ(scale, 2.0f);
+}
+
+TEST_F(RenderPatchesTest, CutsceneActorsStayHiddenUntilTheyMoveAndForTheirHoldAfter) {
+    mGame.map = 30;
+    frametime_set_step(0.1f);
+    ActorMarker marker {};
+    ActorRecord actor {};
+    actor.marker = &marker;
+    actor.idWord = 852u << ACTOR_ID_SHIFT;
+    actor.position = { 10.0f, 0.0f, 10.0f };
+    std::vector<bool> shown;
+    for (int frame = 0; frame < 30; frame++) {
+        if (frame == 3) {
+            actor.position.x += 5.0f;
+        }
+        shown.push_back(Ask(3, true, &actor));
+    }
+    // Hidden while it stands (frames 0 to 2), then for its hold of 0.7 in frame steps.
+    int holdFrames = 0;
+    for (float held = 0.0f; held < 0.7f; held += frametime_delta()) {
+        holdFrames++;
+    }
+    ASSERT_LT(3 + holdFrames, 30);
+    for (int frame = 0; frame < 30; frame++) {
+        EXPECT_EQ(shown[static_cast<size_t>(frame)], frame >= 3 + holdFrames) << frame;
+    }
+
+    ActorRecord other = actor;
+    other.idWord = 900u << ACTOR_ID_SHIFT;
+    EXPECT_TRUE(Ask(3, true, &other)) << "an actor without a row is drawn";
+    MapLoadArgs load = { false, 30, 30, 1 };
+    EventSystemCallEvent(PortEventIds::OnMapLoad, &load, __FILE__, __LINE__, "test");
+    EXPECT_FALSE(Ask(3, true, &actor)) << "a map load forgets where the actors were first seen";
+    frametime_set_step(0.0f);
+}
+
+TEST_F(RenderPatchesTest, ProbePointsUseFourThirdsAndShakeFollowsItsSwitch) {
+    EXPECT_FALSE(Ask(4, true));
+    EXPECT_TRUE(Ask(6, true));
+    Commit("gSettings.A11yDisableScreenShake", 1);
+    EXPECT_FALSE(Ask(6, true));
+    Commit("gSettings.A11yDisableScreenShake", 0);
+    EXPECT_TRUE(Ask(6, true));
+}
+
+TEST_F(RenderPatchesTest, CutsceneMapsForceFourThirdsAndTheUsersResolutionComesBack) {
+    qztest::Fakes().mapLevels = { { 30, 13 } };
+    Patch().aspect = kWide;
+    CVarSetInteger("gSettings.AdvancedResolution.UIComboItem.AspectRatio", 5);
+    Commit("gEnhancements.Graphics.CutsceneAspect", 1);
+    MapLoadArgs load = { false, 1, 30, 1 };
+    EventSystemCallEvent(PortEventIds::OnMapLoad, &load, __FILE__, __LINE__, "test");
+    EXPECT_EQ(CVarGetInteger("gSettings.AdvancedResolution.Enabled", 0), 1);
+    EXPECT_EQ(CVarGetInteger("gSettings.AdvancedResolution.UIComboItem.AspectRatio", 0), 2);
+    EXPECT_FLOAT_EQ(CVarGetFloat("gSettings.AdvancedResolution.AspectRatioX", 0.0f), 4.0f);
+    EXPECT_FLOAT_EQ(CVarGetFloat("gSettings.AdvancedResolution.AspectRatioY", 0.0f), 3.0f);
+    EXPECT_EQ(CVarGetInteger("gEnhancements.Graphics.CutsceneAspectBackup.Active", 0), 1);
+
+    load = { false, 30, 1, 1 };
+    EventSystemCallEvent(PortEventIds::OnMapLoad, &load, __FILE__, __LINE__, "test");
+    EXPECT_EQ(CVarGetInteger("gSettings.AdvancedResolution.Enabled", 7), 0);
+    EXPECT_EQ(CVarGetInteger("gSettings.AdvancedResolution.UIComboItem.AspectRatio", 0), 5);
+    EXPECT_EQ(CVarGetInteger("gEnhancements.Graphics.CutsceneAspectBackup.Active", 0), 0);
+
+    CVarSetInteger("gSettings.AdvancedResolution.Enabled", 1);
+    CVarSetFloat("gSettings.AdvancedResolution.AspectRatioX", 4.0f);
+    CVarSetFloat("gSettings.AdvancedResolution.AspectRatioY", 3.0f);
+    load = { false, 1, 30, 1 };
+    EventSystemCallEvent(PortEventIds::OnMapLoad, &load, __FILE__, __LINE__, "test");
+    EXPECT_EQ(CVarGetInteger("gEnhancements.Graphics.CutsceneAspectBackup.Active", 0), 0) << "4:3 forces nothing";
 }
 
 // --- Vertex copies ---

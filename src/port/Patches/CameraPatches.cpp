@@ -12,6 +12,7 @@
 
 #include "core1/math_trig.h"
 #include "core2/actor/actor_record.h"
+#include "core1/vec3.h"
 #include "core1/viewport.h"
 #include "core2/gc/section.h"
 #include "core2/nc/camera.h"
@@ -352,13 +353,6 @@ const HeldActor* HeldRow(int32_t map, int32_t actorId) {
     return nullptr;
 }
 
-float DistanceSquared(const Vec3f& a, const Vec3f& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz;
-}
-
 void HoldCutsceneActor(void* event) {
     auto* args = static_cast<VanillaBehaviorArgs*>(event);
     if (args->behaviourId != kBehaviourCutsceneActorDraw) {
@@ -375,7 +369,7 @@ void HoldCutsceneActor(void* event) {
     const auto [entry, added] = sHolds.try_emplace(actor->marker, ActorHold { actor->position });
     ActorHold& hold = entry->second;
     if (!hold.moved) {
-        if (DistanceSquared(actor->position, hold.firstSeen) <= 1.0f) {
+        if (vec3f_distance_sq(&actor->position, &hold.firstSeen) <= 1.0f) {
             *args->result = false;
             return;
         }
