@@ -50,6 +50,22 @@ class RenderPatchesTest : public qztest::FixesTest {
     qztest::PatchFakesScope mPatchScope;
 };
 
+TEST_F(RenderPatchesTest, EveryListenerHasOneSlotHoweverOftenTheInitsRun) {
+    const std::vector<EventID> events = { PortEventIds::VanillaBehavior,        PortEventIds::CubeDrawRange,
+                                          PortEventIds::ViewportFrustumUpdate,  PortEventIds::OnTransitionModelScale,
+                                          PortEventIds::OnTransitionStateUpdate, PortEventIds::MapModelXluScale };
+    std::vector<size_t> once;
+    for (const EventID event : events) {
+        once.push_back(qztest::PortListenerCount(event));
+    }
+    PortFeature_RunStartup();
+    Commit("gEnhancements.Graphics.DrawDistance", 1);
+    Commit("gEnhancements.Fix.WidescreenCamera", 1);
+    for (size_t i = 0; i < events.size(); i++) {
+        EXPECT_EQ(qztest::PortListenerCount(events[i]), once[i]) << i;
+    }
+}
+
 // --- Draw distance and the cull override ---
 
 TEST_F(RenderPatchesTest, DrawDistanceSettingIsClampedAndScalesOnlyInPlayAndPause) {
@@ -184,7 +200,7 @@ TEST_F(RenderPatchesTest, SnowDrawGetsItsWholeRenderStateInsteadOfTheDepthBit) {
 }
 
 TEST_F(RenderPatchesTest, FadeAlphaIsClampedAndTwoHudCountersPrintNoNumber) {
-    for (const auto [alpha, clamped] : { std::pair { -40, 0 }, { 300, 255 }, { 128, 128 } }) {
+    for (const auto& [alpha, clamped] : { std::pair { -40, 0 }, { 300, 255 }, { 128, 128 } }) {
         int32_t value = alpha;
         Ask(57, true, &value);
         EXPECT_EQ(value, clamped) << alpha;
@@ -627,7 +643,7 @@ TEST_F(RenderPatchesTest, GameDivisorIsCappedAndEachFrameWakesTheWaitingPresente
 
 TEST_F(RenderPatchesTest, DemoDivisorIsThreeOnTwoMapsOfTheIntro) {
     mGame.mode = 10;
-    for (const auto [map, divisor] : { std::pair { 127, 3 }, { 146, 3 }, { 30, 5 } }) {
+    for (const auto& [map, divisor] : { std::pair { 127, 3 }, { 146, 3 }, { 30, 5 } }) {
         mGame.map = map;
         EXPECT_EQ(FramePacingPatches_AdjustDivisor(5), divisor) << map;
     }
