@@ -131,6 +131,10 @@ float viewport_yaw_get(void) {
     return sView.rotation.y;
 }
 
+float viewport_fov_get(void) {
+    return sFieldOfView;
+}
+
 void viewport_look_dir_get(Vec3f* out) {
     *out = sView.look;
 }

@@ -22,6 +22,8 @@ void viewport_rotation_set(const Vec3f* v);
 void viewport_rotation_set_xyz(float pitch, float yaw, float roll);
 void viewport_rotation_get(Vec3f* out);
 float viewport_yaw_get(void);
+/* The vertical field of view in degrees (40 at start). */
+float viewport_fov_get(void);
 void viewport_look_dir_get(Vec3f* out);
 MtxF* viewport_rotation_matrix_get(void);
 void viewport_near_far_set(float nearDistance, float farDistance);

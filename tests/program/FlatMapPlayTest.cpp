@@ -65,6 +65,9 @@ class ProgramFlatMapPlayTest : public qztest::ProgramHarness {
         ASSERT_EQ(kill(mPid, SIGTERM), 0);
         EXPECT_EQ(WaitForExit(), 0);
     }
+
+    // The width of the last picture looked at.
+    int mWidth = 0;
 };
 
 // Pushed forward (the W key), the stick walks the player away from the camera: its
@@ -136,6 +139,45 @@ TEST_F(ProgramFlatMapPlayTest, ASpritePropOfTheMapShowsBesideThePlayer) {
     EXPECT_NEAR(prop.right - prop.left, prop.bottom - prop.top, (prop.right - prop.left) / 4 + 2);
     EXPECT_TRUE(prop.right < player.left || prop.left > player.right) << "beside the player, not over it";
     Quit();
+}
+
+// With the mirrored world on, the world is drawn flipped left to right: the sprite
+// prop beside the player shows at the mirrored x of a plain run's, and the player's
+// box stays on the picture's centre line.
+TEST_F(ProgramFlatMapPlayTest, MirroredWorldDrawsThePropAtTheMirroredX) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    constexpr int32_t kIndex = 7;
+    constexpr uint32_t kSpriteId = 1394 + kIndex;
+    constexpr Rgb kSpriteYellow { 255, 255, 0 };
+    const auto run = [&](const char* config, const char* screenshot) -> std::pair<Box, Box> {
+        qztest::WriteFile("quorvane.cfg.json", config);
+        std::vector<qztest::ZipEntry> sprite;
+        qztest::AddSolidSpriteEntries(sprite, qztest::SpriteAssetPath(kSpriteId), 64, 0xFFC1);
+        StartOnCheckeredFloor({ { kSpriteId, qztest::SpriteAssetPath(kSpriteId) } }, sprite,
+                              { qztest::FlatMapSpriteProp(kIndex, 200, 80, 500, 250) });
+        const auto standing = WaitForStillPlayer();
+        if (mPid <= 0 || !standing.has_value()) {
+            ADD_FAILURE() << "the program ended or its window never showed";
+            return {};
+        }
+        EXPECT_TRUE(standing->Save(qztest::ScreenshotPath(screenshot)));
+        mWidth = standing->width;
+        const std::pair<Box, Box> boxes { BoxOf(*standing, kPlayer), BoxOf(*standing, kSpriteYellow) };
+        Quit();
+        return boxes;
+    };
+    const auto [plainPlayer, plainProp] = run("{}", "plain.png");
+    const auto [mirroredPlayer, mirroredProp] =
+        run(R"({"CVars": {"gEnhancements": {"Modes": {"MirroredWorld": {"State": 1}}}}})", "mirrored.png");
+    ASSERT_GT(plainProp.Area(), 0) << "the sprite prop was not drawn";
+    ASSERT_GT(mirroredProp.Area(), 0) << "the mirrored sprite prop was not drawn";
+    ASSERT_GT(mirroredPlayer.Area(), 0) << "the mirrored player was not drawn";
+    const int last = mWidth - 1;
+    EXPECT_NEAR(mirroredProp.left, last - plainProp.right, 3);
+    EXPECT_NEAR(mirroredProp.right, last - plainProp.left, 3);
+    EXPECT_NEAR(mirroredProp.top, plainProp.top, 3);
+    EXPECT_NEAR(mirroredPlayer.left, last - plainPlayer.right, 3);
+    EXPECT_NEAR(mirroredPlayer.right, last - plainPlayer.left, 3);
 }
 
 // With the levitation cheat in the configuration, holding L (the E key) lifts the

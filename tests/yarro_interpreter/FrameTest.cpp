@@ -5,6 +5,7 @@
 #include "corran/config/ConsoleVariable.h"
 #include "support/ContextFixture.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <string>
@@ -198,6 +199,32 @@ TEST_F(FrameTest, ResizingFramebuffersFollowTheGameRenderSize) {
     // Unchanged sizes re-apply nothing; only the game framebuffer is set up again.
     EXPECT_THAT(gfx.log.Calls({ "UpdateFramebufferParameters" }),
                 ElementsAre("UpdateFramebufferParameters(1, 1280, 960, 1, true, true, true, true)"));
+}
+
+// A framebuffer made for a render size that is gone is released: its storage shrinks
+// to one pixel, its texture addresses no longer sample it, and the next framebuffer
+// takes its id, so remaking pictures for new sizes does not grow GPU memory.
+TEST_F(FrameTest, AReleasedFramebufferShrinksAndItsIdIsTakenAgain) {
+    Open();
+    uint8_t picture = 0;
+    const int first = interpreter->CreateFrameBuffer(160, 128, 640, 480, true, true);
+    Yarro::gfx_locked_call(reinterpret_cast<uintptr_t>(&picture), first);
+    gfx.log.Clear();
+    Yarro::gfx_release_framebuffer(first);
+    EXPECT_THAT(gfx.log.Calls({ "UpdateFramebufferParameters", "CreateFramebuffer" }),
+                ElementsAre(fmt::format("UpdateFramebufferParameters({}, 1, 1, 1, true, true, true, true)", first)));
+    EXPECT_EQ(interpreter->Framebuffers.count(first), 0u);
+    EXPECT_EQ(interpreter->FramebufferTextureAddresses.count(reinterpret_cast<uintptr_t>(&picture)), 0u);
+
+    const int second = interpreter->CreateFrameBuffer(160, 128, 320, 240, true, true);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(gfx.log.Count("CreateFramebuffer"), 0u) << "no new device framebuffer";
+    EXPECT_EQ(interpreter->Framebuffers.at(second).NativeWidth, 320u);
+
+    Yarro::gfx_release_framebuffer(interpreter->GameFramebufferId);
+    Yarro::gfx_release_framebuffer(12345);
+    EXPECT_TRUE(interpreter->ReleasedFramebuffers.empty())
+        << "the game's own framebuffer and unknown ids are not released";
 }
 
 TEST_F(FrameTest, TheFramebufferCommandsBindDrawAndUnbind) {

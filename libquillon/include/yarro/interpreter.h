@@ -88,6 +88,10 @@ class Interpreter {
     // Registers an offscreen framebuffer; returns its id.
     int CreateFrameBuffer(uint32_t width, uint32_t height, uint32_t nativeWidth, uint32_t nativeHeight, bool resize,
                           bool noAspectCorrection);
+    // Releases an offscreen framebuffer made by CreateFrameBuffer: its storage shrinks to
+    // one pixel, the texture addresses bound to it are forgotten and its id is given to
+    // the next CreateFrameBuffer. Nothing for an id it did not make.
+    void ReleaseFrameBuffer(int fbId);
     // Depth read-back at a native screen position: Prepare queues it for the next
     // batched read, GetPixelDepth answers it (reading every queued position at once).
     void GetPixelDepthPrepare(float x, float y);
@@ -310,6 +314,8 @@ class Interpreter {
     // The registered framebuffer G_SETFB bound, or null.
     const FramebufferRecord* CurrentFramebuffer = nullptr;
     std::map<int, FramebufferRecord> Framebuffers;
+    // Ids of released framebuffers, reused before the back-end makes new ones.
+    std::vector<int> ReleasedFramebuffers;
     int GameFramebufferId = 0;
     int MsaaResolveFramebufferId = 0;
 
@@ -369,5 +375,7 @@ int gfx_create_framebuffer(uint32_t width, uint32_t height, uint32_t nativeWidth
                            bool noAspectCorrection);
 // Texture images at address sample framebuffer fbId from now on.
 void gfx_locked_call(uintptr_t address, int fbId);
+// Releases an offscreen framebuffer of gfx_create_framebuffer (render thread).
+void gfx_release_framebuffer(int fbId);
 
 } // namespace Yarro

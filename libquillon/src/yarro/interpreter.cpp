@@ -194,4 +194,10 @@ void gfx_locked_call(uintptr_t address, int fbId) {
     }
 }
 
+void gfx_release_framebuffer(int fbId) {
+    if (const auto interpreter = Interpreter::GetInstance()) {
+        interpreter->ReleaseFrameBuffer(fbId);
+    }
+}
+
 } // namespace Yarro

@@ -49,11 +49,31 @@ int Interpreter::CreateFrameBuffer(uint32_t width, uint32_t height, uint32_t nat
         appliedWidth = ScaleFramebufferEdge(width, CurDimensions.Width, nativeWidth);
         appliedHeight = ScaleFramebufferEdge(height, CurDimensions.Height, nativeHeight);
     }
-    const int id = RenderingApi->CreateFramebuffer();
+    int id = 0;
+    if (!ReleasedFramebuffers.empty()) {
+        id = ReleasedFramebuffers.back();
+        ReleasedFramebuffers.pop_back();
+    } else {
+        id = RenderingApi->CreateFramebuffer();
+    }
     RenderingApi->UpdateFramebufferParameters(id, appliedWidth, appliedHeight, 1, true, true, true, true);
     Framebuffers.insert_or_assign(id, FramebufferRecord { width, height, appliedWidth, appliedHeight, nativeWidth,
                                                           nativeHeight, resize, noAspectCorrection });
     return id;
+}
+
+void Interpreter::ReleaseFrameBuffer(int fbId) {
+    const auto it = Framebuffers.find(fbId);
+    if (it == Framebuffers.end() || fbId == GameFramebufferId || fbId == MsaaResolveFramebufferId) {
+        return;
+    }
+    if (CurrentFramebuffer == &it->second) {
+        CurrentFramebuffer = nullptr;
+    }
+    Framebuffers.erase(it);
+    std::erase_if(FramebufferTextureAddresses, [fbId](const auto& entry) { return entry.second == fbId; });
+    RenderingApi->UpdateFramebufferParameters(fbId, 1, 1, 1, true, true, true, true);
+    ReleasedFramebuffers.push_back(fbId);
 }
 
 void Interpreter::StartFrame() {

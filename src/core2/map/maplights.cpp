@@ -20,15 +20,6 @@ float WordAsFloat(uint32_t word) {
     return value;
 }
 
-// One colour channel: source x sum / 256, truncated, low 8 bits kept.
-uint8_t Lit(uint8_t source, float sum) {
-    double value = static_cast<double>(source) * sum / 256.0;
-    if (!(value > -1.0e15 && value < 1.0e15)) {
-        value = 0.0;
-    }
-    return static_cast<uint8_t>(static_cast<int64_t>(value) & 0xFF);
-}
-
 } // namespace
 
 void maplights_init(void) {
@@ -135,8 +126,16 @@ void maplights_apply_to_model(QZVertexList* output, const Vec3f* position, const
             green += light->green * strength;
             blue += light->blue * strength;
         }
-        out[v].r = Lit(in[v].r, red);
-        out[v].g = Lit(in[v].g, green);
-        out[v].b = Lit(in[v].b, blue);
+        out[v].r = maplights_lit(in[v].r, red);
+        out[v].g = maplights_lit(in[v].g, green);
+        out[v].b = maplights_lit(in[v].b, blue);
     }
+}
+
+uint8_t maplights_lit(uint8_t source, float sum) {
+    double value = static_cast<double>(source) * sum / 256.0;
+    if (!(value > -1.0e15 && value < 1.0e15)) {
+        value = 0.0;
+    }
+    return static_cast<uint8_t>(static_cast<int64_t>(value) & 0xFF);
 }

@@ -40,5 +40,8 @@ VarArray* maplights_get(void);
  * position with rotation, uniform scale and pivot; source holds the model's own
  * vertices and colours. Vertices in no light's reach get (0, 0, 0); alpha is kept.
  * "VanillaBehavior" 54 may take over once lights were found. */
+/* One colour channel lit by the sum of the lights reaching it: source x sum / 256,
+ * truncated, low 8 bits kept. */
+uint8_t maplights_lit(uint8_t source, float sum);
 void maplights_apply_to_model(QZVertexList* output, const Vec3f* position, const Vec3f* rotation, float scale,
                               const Vec3f* pivot, const QZVertexList* source);

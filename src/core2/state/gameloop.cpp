@@ -347,7 +347,7 @@ void DrawFrame(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
     DrawCursorsArgs world = { false, gfx, mtx, vtx };
     EventSystemCallEvent(PortEventIds::OnWorldDraw, &world, kSourceFile, kWorldDrawLine, "gameloop.c:134");
     MirroredWorld_EndFrame();
-    MirroredWorld_RestoreCull(gfx);
+    MirroredWorld_RestoreCull(gfx, mtx);
 
     text_overlay_busy_set();
     framebuffer_set_target(fb);

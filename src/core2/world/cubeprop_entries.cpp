@@ -8,8 +8,7 @@
 #include "core2/world/cubeprop.h"
 #include "core2/state/gameloop.h"
 #include "core2/util/rand.h"
-
-#include <spdlog/spdlog.h>
+#include "port/Patches/PerfPatches.h"
 
 #include <cstring>
 
@@ -69,7 +68,7 @@ bool cube_prop_remove(Cube* cube, Prop* prop) {
     const int32_t count = cube->propCount;
     const ptrdiff_t index = cube->props != nullptr ? prop - cube->props : -1;
     if (index < 0 || index >= count) {
-        SPDLOG_WARN("cube_removeProp: prop not in cube (index {}, cnt {})", index, count);
+        port_warnPropNotInCube(static_cast<int32_t>(index), count);
         return false;
     }
     const bool model = (prop->flags & PROP_FLAG_MODEL) != 0;

@@ -10,6 +10,7 @@
 #include "core2/hud/text_menus_hud.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Patches/PerfPatches.h"
 
 #include <spdlog/spdlog.h>
 
@@ -229,7 +230,7 @@ void cubeprop_nodeprops_load_sorted(const NodeProp* loaded, Cube* cube, int32_t 
     cube->nodePropCount = static_cast<uint16_t>(count);
     cubegrid_split_set(cube, front);
     if (front > kOldSplitLimit) {
-        SPDLOG_WARN("cube node-prop split {} of {} exceeds the old 31 limit", front, count);
+        port_warnNodePropSplit(front, count);
     }
 }
 

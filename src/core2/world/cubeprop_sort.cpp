@@ -64,7 +64,7 @@ void cubeprop_sort_by_distance(Cube* cube, bool fromOrigin) {
     for (int32_t i = 0; i < count; i++) {
         sKeys[i] = SquaredDistance(cube->props[i], from);
     }
-    if (PortEnhancements_VanillaBehavior(kSortBehaviour, 1, cube)) {
+    if (PortEnhancements_VanillaBehavior(kSortBehaviour, 1, cube, sKeys)) {
         SortDescending(cube->props, count);
     }
     cube_props_relink(cube);

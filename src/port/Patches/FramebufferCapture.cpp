@@ -1,6 +1,7 @@
 // The screen framebuffer that the held frame behind the pause menu and other overlays
 // is copied into: made on the render thread at the render size of the moment, remade
-// when that size has changed, and reported stale once a new shape has held a while.
+// (the old one released) when that size has changed, and reported stale once a new
+// shape has held a while.
 #include "port/Patches/FramebufferPatches.h"
 
 #include "port/EngineHelpers.h"
@@ -41,12 +42,16 @@ void RenderSize(int32_t* width, int32_t* height) {
 }
 
 void CreateOnRenderThread(void*) {
+    if (sCapture.framebuffer > 0) {
+        Yarro::gfx_release_framebuffer(sCapture.framebuffer);
+        sCapture.framebuffer = 0;
+    }
     const auto width = static_cast<uint32_t>(sCapture.width);
     const auto height = static_cast<uint32_t>(sCapture.height);
     sCapture.framebuffer = Yarro::gfx_create_framebuffer(width, height, width, height, false, false);
 }
 
-// A new framebuffer for the current render size; the previous one is not used again.
+// A new framebuffer for the current render size in place of the previous one.
 void Create() {
     RenderSize(&sCapture.width, &sCapture.height);
     port_runOnRenderThread(CreateOnRenderThread, nullptr);

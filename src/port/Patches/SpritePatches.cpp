@@ -1,6 +1,11 @@
 // The cache of prepared sprites: one draw record per sprite asset, so that every
-// particle, prop and HUD item showing a sprite shares the lists built for it.
+// particle, prop and HUD item showing a sprite shares the lists built for it; and the
+// sprite draw's render state, whose alpha compare is cleared for every sprite type.
 #include "port/Patches/SpritePatches.h"
+
+#include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Enhancements/PortFeature.h"
+#include "port/InitRegistry.h"
 
 #include "core1/heap.h"
 #include "core2/sprite/spritedraw.h"
@@ -16,6 +21,22 @@ using PreparedList = std::vector<std::pair<const void*, SpriteDrawState*>>;
 // Sprite asset and its record, in the order they were built; kept for the whole
 // process, so the records stay reachable until the cache is cleared.
 PreparedList& sPrepared = *new PreparedList;
+
+constexpr int32_t kBehaviourAlphaCompare = 58;
+
+void ClearAlphaCompare(void* event) {
+    auto* args = static_cast<VanillaBehaviorArgs*>(event);
+    if (args->behaviourId == kBehaviourAlphaCompare) {
+        *args->result = true;
+    }
+}
+
+ListenerID sAlphaCompare = LISTENER_ID_NONE;
+void SpritePatches_Init() {
+    PortFeature_Switch(&sAlphaCompare, PortEventIds::VanillaBehavior, ClearAlphaCompare, EVENT_PRIORITY_NORMAL, true,
+                       __FILE__, __LINE__);
+}
+RegisterInitFunc sSpritePatchesInit(SpritePatches_Init, {});
 
 } // namespace
 

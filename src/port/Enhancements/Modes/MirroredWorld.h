@@ -1,18 +1,25 @@
 #pragma once
-/* The mirrored-world mode as the game's projection set-up calls it. Game thread. */
+/* The mirrored world's rendering: the world drawn flipped left to right through one
+ * more projection matrix, with the triangle culling inverted while it lasts; HUD and
+ * menus stay unmirrored. Game thread. */
 #include "yarro/Gfx.h"
 
-/* Appends the mirroring of the projection (one matrix, two commands) when the frame
- * is drawn mirrored, or the command that ends it; advances both cursors. */
+/* Inside the world draw while "gEnhancements.Modes.MirroredWorld.State" is on:
+ * appends the mirror matrix {G_MTX projection, multiply} and the culling inversion
+ * {0x3AFFFFFF, 1}, taking one matrix; otherwise, when a mirror is still applied,
+ * appends its end {0x3AFFFFFE, 0}. Advances both cursors. */
 void MirroredWorld_ApplyToDisplayList(Gfx** gfx, Mtx** mtx);
-/* "gEnhancements.Modes.MirroredWorld.State": not 0 while the world is drawn mirrored. */
+/* "gEnhancements.Modes.MirroredWorld.State", read on every call: not 0 while the world
+ * is drawn mirrored (the controller update inverts the stick's x then). */
 int32_t MirroredWorld_GetState(void);
-/* Mark the start and the end of the world's mirrored draw. */
+/* Mark the start and the end of the world's draw in a frame. */
 void MirroredWorld_BeginFrame(void);
 void MirroredWorld_EndFrame(void);
-/* Appends the command that restores the face culling when a mirrored draw inverted it. */
-void MirroredWorld_RestoreCull(Gfx** gfx);
-/* A model draw's mirror: when a mirror toggle is pending and the draw uses no bone
- * matrix list, scales the matrix stack's current matrix by (-1, 1, 1) and answers
- * true; the draw then brackets its geometry with the mirror commands. */
+/* After the world draw: when a mirror was applied, sets the viewport up again, which
+ * outside the world draw ends the mirror, so what follows is drawn unmirrored. */
+void MirroredWorld_RestoreCull(Gfx** gfx, Mtx** mtx);
+/* A model draw's un-mirroring: false unless a model was marked to be drawn unmirrored
+ * and a mirror is applied; then clears the mark and, when the draw uses no bone matrix
+ * list, scales the matrix stack's current matrix by (-1, 1, 1) and answers true; the
+ * draw then brackets its geometry with the culling inversion's end and start. */
 bool MirroredWorld_ConsumeToggle(bool matrixListInUse);
