@@ -2,6 +2,7 @@
 // keyboard would: the map's model is a checkered floor that is also its ground, the
 // player's a magenta box, both drawn in world space through the game's camera.
 #include "BootMapModel.h"
+#include "PauseMenuPicture.h"
 #include "ProgramHarness.h"
 #include "WhiteFonts.h"
 
@@ -205,13 +206,6 @@ TEST_F(ProgramFlatMapPlayTest, LevitationCheatLiftsThePlayerWhileLIsHeld) {
     Quit();
 }
 
-constexpr Rgb kBoxFrame { 255, 255, 0 };
-
-// The runs of rows that hold the boxes' yellow, top to bottom.
-std::vector<qztest::RowBand> YellowBands(const WindowPicture& picture) {
-    return qztest::RowBandsOf(picture, kBoxFrame);
-}
-
 // START (the space key) in play opens the pause menu: its main page shows the boxes of
 // three items (the fourth, the exit to the hub, stands off the screen) over the game,
 // one under the other. START again leaves it and the game alone shows again.
@@ -223,11 +217,11 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
     }
     StartOnCheckeredFloor(
         { { qztest::kZoomBoxFrameModelId, "assets/models/BOX_FRAME" } },
-        qztest::WorldModelEntries("assets/models/BOX_FRAME", qztest::Panel(-60, -12, 60, 12, kBoxFrame)));
+        qztest::WorldModelEntries("assets/models/BOX_FRAME", qztest::Panel(-60, -12, 60, 12, qztest::kPauseBoxFrame)));
     const auto playing = WaitForStillPlayer();
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(playing.has_value()) << "the window never showed";
-    EXPECT_TRUE(YellowBands(*playing).empty());
+    EXPECT_TRUE(qztest::PauseMenuBands(*playing).empty());
     EXPECT_TRUE(playing->Save(qztest::ScreenshotPath("1-playing.png")));
 
     // The game takes START only some time into play: until then a press is tried again.
@@ -236,10 +230,11 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
     const auto showsMenu = [&](const WindowPicture& picture) {
         const bool still = previous.has_value() && picture.pixels == previous->pixels;
         previous = picture;
-        return still && YellowBands(picture).size() == 3;
+        return still && qztest::PauseMenuBands(picture).size() == 3;
     };
     std::optional<WindowPicture> paused;
-    for (int press = 0; press < 20 && !(paused.has_value() && YellowBands(*paused).size() == 3) && !Ended(); press++) {
+    for (int press = 0; press < 20 && !(paused.has_value() && qztest::PauseMenuBands(*paused).size() == 3) && !Ended();
+         press++) {
         ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_space, true));
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_space, false));
@@ -248,7 +243,7 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(paused.has_value());
     EXPECT_TRUE(paused->Save(qztest::ScreenshotPath("2-paused.png")));
-    const auto bands = YellowBands(*paused);
+    const auto bands = qztest::PauseMenuBands(*paused);
     ASSERT_EQ(bands.size(), 3u) << "the main page's boxes did not show";
     // The boxes stand at screen y 55, 90 and 125 of the game's 216 lines: 35 lines
     // apart, which the window's 480 rows scale to some 78.
@@ -260,39 +255,13 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
     EXPECT_GT(paused->Count(kPlayer), 0u);
 
     const auto resumed = HoldKeyUntil(XK_space, [](const WindowPicture& picture) {
-        return YellowBands(picture).empty() && picture.Count(kPlayer) > 0;
+        return qztest::PauseMenuBands(picture).empty() && picture.Count(kPlayer) > 0;
     });
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(resumed.has_value());
     EXPECT_TRUE(resumed->Save(qztest::ScreenshotPath("3-resumed.png")));
-    EXPECT_TRUE(YellowBands(*resumed).empty()) << "the menu stayed";
+    EXPECT_TRUE(qztest::PauseMenuBands(*resumed).empty()) << "the menu stayed";
     Quit();
-}
-
-// The portraits of the pause menu's main page, one cyan square in each box: portraits
-// 4 to 7 (return, exit, totals, save and quit) show sprites 2031, 2070, 2061 and 2069.
-constexpr Rgb kPortraitCyan { 0, 255, 255 };
-constexpr uint16_t kCyanTexel = 0x07FF;
-constexpr uint32_t kMainPagePortraitSprites[] = { 2031, 2070, 2061, 2069 };
-
-// The band of the one box whose portrait shows at full brightness, the highlighted
-// one (the others are faded); -1 when none or several are.
-int SelectedBand(const WindowPicture& picture) {
-    const auto bands = YellowBands(picture);
-    int selected = -1;
-    for (size_t i = 0; i < bands.size(); i++) {
-        bool bright = false;
-        for (int y = bands[i].top; y <= bands[i].bottom && !bright; y++) {
-            for (int x = 0; x < picture.width && !bright; x++) {
-                bright = picture.At(x, y) == kPortraitCyan;
-            }
-        }
-        if (bright && selected >= 0) {
-            return -1;
-        }
-        selected = bright ? static_cast<int>(i) : selected;
-    }
-    return selected;
 }
 
 // Presses a key for a few frames and lets it go.
@@ -313,12 +282,9 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     }
     std::vector<qztest::AssetTableRow> rows = { { qztest::kZoomBoxFrameModelId, "assets/models/BOX_FRAME" } };
     std::vector<qztest::ZipEntry> assets =
-        qztest::WorldModelEntries("assets/models/BOX_FRAME", qztest::Panel(-60, -12, 60, 12, kBoxFrame));
+        qztest::WorldModelEntries("assets/models/BOX_FRAME", qztest::Panel(-60, -12, 60, 12, qztest::kPauseBoxFrame));
+    qztest::AddPauseMenuPortraits(rows, assets);
     qztest::AddWhiteFonts(assets, rows);
-    for (const uint32_t id : kMainPagePortraitSprites) {
-        qztest::AddSolidSpriteEntries(assets, qztest::SpriteAssetPath(id), 32, kCyanTexel);
-        rows.push_back({ id, qztest::SpriteAssetPath(id) });
-    }
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gSettings": {"InterpolationFPS": 120}}})");
     StartOnCheckeredFloor(rows, assets);
     ASSERT_TRUE(WaitForStillPlayer().has_value()) << "the window never showed";
@@ -329,16 +295,17 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
         return [boxes, previous](const WindowPicture& picture) {
             const bool still = previous->has_value() && picture.pixels == (*previous)->pixels;
             *previous = picture;
-            return still && YellowBands(picture).size() == boxes;
+            return still && qztest::PauseMenuBands(picture).size() == boxes;
         };
     };
     std::optional<WindowPicture> main;
-    for (int press = 0; press < 20 && !(main.has_value() && YellowBands(*main).size() == 3) && !Ended(); press++) {
+    for (int press = 0; press < 20 && !(main.has_value() && qztest::PauseMenuBands(*main).size() == 3) && !Ended();
+         press++) {
         Tap(mScreen, XK_space);
         main = WaitForPicture(showsBoxes(3), 40);
     }
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(main.has_value() && YellowBands(*main).size() == 3) << "the pause menu did not open";
+    ASSERT_TRUE(main.has_value() && qztest::PauseMenuBands(*main).size() == 3) << "the pause menu did not open";
     EXPECT_TRUE(main->Save(qztest::ScreenshotPath("1-main.png")));
 
     // The game reads the keys once a frame, and a frame may take longer than a tap
@@ -349,24 +316,26 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     // before the cursor's delay would move it again; a move too many is walked back.
     const auto settled = [&] { return WaitForPicture(showsBoxes(3)); };
     auto onTotals = WaitForPicture([still = showsBoxes(3)](const WindowPicture& picture) {
-        return still(picture) && SelectedBand(picture) == 0;
+        return still(picture) && qztest::PauseMenuSelectedBand(picture) == 0;
     });
-    ASSERT_TRUE(onTotals.has_value() && SelectedBand(*onTotals) == 0)
+    ASSERT_TRUE(onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) == 0)
         << "the main page did not settle with the first box highlighted";
     constexpr int kTotalsBand = 1;
-    for (int move = 0; move < 6 && onTotals.has_value() && SelectedBand(*onTotals) != kTotalsBand; move++) {
+    for (int move = 0; move < 6 && onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) != kTotalsBand;
+         move++) {
         const WindowPicture before = *onTotals;
-        const unsigned long key = SelectedBand(before) > kTotalsBand ? XK_w : XK_s;
+        const unsigned long key = qztest::PauseMenuSelectedBand(before) > kTotalsBand ? XK_w : XK_s;
         (void)HoldKeyUntil(key, [&](const WindowPicture& picture) { return picture.pixels != before.pixels; });
         ASSERT_GT(mPid, 0) << "the program ended moving the cursor";
         onTotals = settled();
     }
-    ASSERT_TRUE(onTotals.has_value() && SelectedBand(*onTotals) == kTotalsBand) << "the cursor did not reach the totals";
+    ASSERT_TRUE(onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) == kTotalsBand)
+        << "the cursor did not reach the totals";
     const auto totals = HoldKeyUntil(XK_x, showsBoxes(4));
     ASSERT_GT(mPid, 0) << "the program ended on the totals page";
     ASSERT_TRUE(totals.has_value());
     EXPECT_TRUE(totals->Save(qztest::ScreenshotPath("2-totals.png")));
-    ASSERT_EQ(YellowBands(*totals).size(), 4u) << "the totals page did not show";
+    ASSERT_EQ(qztest::PauseMenuBands(*totals).size(), 4u) << "the totals page did not show";
 
     // Right and left switch the world the totals are of, then B goes back to the main page.
     for (const unsigned long key : { XK_d, XK_d, XK_a }) {
@@ -377,15 +346,15 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     }
     const auto back = HoldKeyUntil(XK_c, showsBoxes(3));
     ASSERT_GT(mPid, 0) << "the program ended leaving the totals";
-    ASSERT_TRUE(back.has_value() && YellowBands(*back).size() == 3) << "the main page did not come back";
+    ASSERT_TRUE(back.has_value() && qztest::PauseMenuBands(*back).size() == 3) << "the main page did not come back";
     EXPECT_TRUE(back->Save(qztest::ScreenshotPath("3-back.png")));
 
     // START leaves the menu; the game runs on.
     const auto resumed = HoldKeyUntil(XK_space, [](const WindowPicture& picture) {
-        return YellowBands(picture).empty() && picture.Count(kPlayer) > 0;
+        return qztest::PauseMenuBands(picture).empty() && picture.Count(kPlayer) > 0;
     });
     ASSERT_GT(mPid, 0) << "the program ended leaving the menu";
-    ASSERT_TRUE(resumed.has_value() && YellowBands(*resumed).empty()) << "the menu stayed";
+    ASSERT_TRUE(resumed.has_value() && qztest::PauseMenuBands(*resumed).empty()) << "the menu stayed";
     std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_FALSE(Ended()) << "the program ended after the menu";
     Quit();

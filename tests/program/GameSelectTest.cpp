@@ -4,6 +4,7 @@
 // their frame model, a yellow panel, and their text in white blocks. The stick (the D
 // key) chooses another slot, and the camera glides to it.
 #include "BootMapModel.h"
+#include "PauseMenuPicture.h"
 #include "ProgramHarness.h"
 #include "WhiteFonts.h"
 
@@ -11,8 +12,10 @@
 #include "support/FlatMapSetup.h"
 
 #include <X11/keysym.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <filesystem>
 
 namespace {
 
@@ -45,8 +48,9 @@ size_t TextPixelsInRows(const WindowPicture& picture, int top, int bottom) {
 class ProgramGameSelectTest : public qztest::ProgramHarness {
   protected:
     // The room: a floor, and the three slot actors each below the point the camera
-    // looks at for its slot.
-    void StartInTheRoom() {
+    // looks at for its slot; further assets as given.
+    void StartInTheRoom(std::vector<qztest::AssetTableRow> moreRows = {},
+                        std::vector<qztest::ZipEntry> moreAssets = {}) {
         qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gSettings": {"BootSequence": 2}}})");
         std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries(
             "assets/models/ROOM", qztest::CheckeredFloor(250, 16, { 0, 255, 0 }, { 0, 0, 255 }));
@@ -64,9 +68,11 @@ class ProgramGameSelectTest : public qztest::ProgramHarness {
                                                     { qztest::kZoomBoxFrameModelId, "assets/models/BOX_FRAME" },
                                                     { kRoomSetupId, "assets/maps/ROOM_SETUP" } };
         qztest::AddWhiteFonts(assets, rows);
+        rows.insert(rows.end(), moreRows.begin(), moreRows.end());
+        assets.insert(assets.end(), moreAssets.begin(), moreAssets.end());
         WriteGameArchive(rows, assets);
         Start();
-        ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+        ASSERT_TRUE(WaitForLog("Starting Quorvane version"));
     }
 
     // The first picture with a slot actor and both boxes that the next look shows
@@ -156,6 +162,135 @@ TEST_F(ProgramGameSelectTest, ShowsASlotWithItsBoxesAndTheStickGlidesAlongTheRow
     EXPECT_NE(BoxOf(*last, kSlot), slotAfter);
     EXPECT_NE(BoxOf(*last, kSlot), slotBefore);
 
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+} // namespace
+
+namespace {
+
+constexpr Rgb kPlayer { 255, 0, 255 };
+constexpr Rgb kLightTile { 0, 0, 255 };
+
+// The map an existing game starts in (a map of the starting area's level, which saves
+// when left), its model and setup assets, and the node of the entrance (18) the game
+// puts the player at.
+constexpr uint32_t kStartMapModelId = 5327;
+constexpr uint32_t kStartMapSetupId = 1820 + 1;
+constexpr uint16_t kStartEntranceNode = 259;
+// The player's model where the map asks for less detail.
+constexpr uint32_t kPlayerLowDetailModelId = 845;
+
+// Game 1's file as an earlier run left it, written by hand: a game in the starting area
+// with notes, creatures and consumables kept.
+constexpr const char* kGameOneFile = R"({"savedItems": {"zorbleTokens": 0, "eggs": 0, "redFeathers": 0,
+    "goldFeathers": 0, "plinketTotal": 0},
+  "corran": {"fileType": 0, "noteRetention": {"4": [9, 8, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0],
+                                               "12": [0, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]},
+             "wimbitRetention": {"3": 5, "31": 6},
+             "consumableRetention": {"2": [[1, 1, 1], [3, -3, 3]], "10": [[2, 2, 2, 4]]}}})";
+
+// The pause menu's main page: return, totals and save-and-quit in three boxes (the
+// exit to the hub stands off the screen between the first two).
+constexpr int kSaveAndQuitBand = 2;
+
+// The starting map's table row widens and narrows the model's box by whole cubes of
+// 1000 (its top by four): the floor is 8000 across with a green pillar 4500 high in a
+// corner, so that the map's cubes hold the floor.
+qztest::WorldModel StartMapModel() {
+    qztest::WorldModel model = qztest::CheckeredFloor(250, 32, { 0, 255, 0 }, kLightTile);
+    const qztest::WorldModel pillar = qztest::Block(3800, 3800, 3900, 3900, 4500, { 0, 255, 0 });
+    const auto first = static_cast<uint16_t>(model.vertices.size());
+    model.vertices.insert(model.vertices.end(), pillar.vertices.begin(), pillar.vertices.end());
+    for (const uint16_t index : pillar.triangles) {
+        model.triangles.push_back(static_cast<uint16_t>(first + index));
+    }
+    return model;
+}
+
+nlohmann::json RetentionOf(const std::string& path) {
+    const nlohmann::json doc = nlohmann::json::parse(qztest::ReadFile(path));
+    return { { "noteRetention", doc["corran"]["noteRetention"] },
+             { "wimbitRetention", doc["corran"]["wimbitRetention"] },
+             { "consumableRetention", doc["corran"]["consumableRetention"] } };
+}
+
+// A game chosen on the game select screen (A is the X key) starts in its map; its
+// pause menu's save and quit writes its file again, and the notes, creatures and
+// consumables it kept are in the new file as they were.
+TEST_F(ProgramGameSelectTest, AGameLoadedFromItsSlotIsSavedWithWhatItKept) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    qztest::WriteFile("saves/file1.json", kGameOneFile);
+    const auto written = std::filesystem::last_write_time("saves/file1.json");
+    std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries("assets/models/START", StartMapModel());
+    for (qztest::ZipEntry& entry :
+         qztest::WorldModelEntries("assets/models/PLAYER", qztest::Block(-40, -40, 40, 40, 120, kPlayer))) {
+        assets.push_back(std::move(entry));
+    }
+    assets.push_back(qztest::FlatMapSetupEntry("assets/maps/START_SETUP", { kStartEntranceNode, 0, 0, 500 }));
+    std::vector<qztest::AssetTableRow> rows = { { kStartMapModelId, "assets/models/START" },
+                                                { qztest::kPlayerModelId, "assets/models/PLAYER" },
+                                                { kPlayerLowDetailModelId, "assets/models/PLAYER" },
+                                                { kStartMapSetupId, "assets/maps/START_SETUP" } };
+    qztest::AddPauseMenuPortraits(rows, assets);
+    StartInTheRoom(rows, assets);
+    ASSERT_TRUE(WaitForRestingScreen(ShowsBothTexts).has_value()) << "the game select screen never showed";
+
+    const auto playing = HoldKeyUntil(
+        XK_x, [](const WindowPicture& picture) { return picture.Count(kPlayer) > 0 && picture.Count(kLightTile) > 0; });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(playing.has_value() && playing->Count(kPlayer) > 0) << "the game did not start in its map";
+    EXPECT_TRUE(playing->Save(qztest::ScreenshotPath("4-game-loaded.png")));
+
+    // The game takes START only some time into play: until then a press is tried again.
+    std::optional<WindowPicture> previous;
+    const auto showsMenu = [&](const WindowPicture& picture) {
+        const bool still = previous.has_value() && picture.pixels == previous->pixels;
+        previous = picture;
+        return still && qztest::PauseMenuBands(picture).size() == 3;
+    };
+    std::optional<WindowPicture> paused;
+    for (int press = 0; press < 20 && !(paused.has_value() && showsMenu(*paused)) && !Ended(); press++) {
+        (void)HoldKeyUntil(XK_space,
+                           [&](const WindowPicture& picture) { return !qztest::PauseMenuBands(picture).empty(); });
+        paused = WaitForPicture(showsMenu, 40);
+    }
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(paused.has_value() && qztest::PauseMenuBands(*paused).size() == 3) << "the pause menu did not open";
+
+    // Down to save and quit, one held key per move, then A.
+    std::optional<WindowPicture> menu = paused;
+    for (int move = 0;
+         move < 8 && menu.has_value() && qztest::PauseMenuSelectedBand(*menu) != kSaveAndQuitBand && !Ended(); move++) {
+        const WindowPicture before = *menu;
+        (void)HoldKeyUntil(XK_s, [&](const WindowPicture& picture) { return picture.pixels != before.pixels; });
+        previous.reset();
+        menu = WaitForPicture(showsMenu, 60);
+    }
+    ASSERT_TRUE(menu.has_value() && qztest::PauseMenuSelectedBand(*menu) == kSaveAndQuitBand)
+        << "save and quit was not reached";
+    EXPECT_TRUE(menu->Save(qztest::ScreenshotPath("5-save-and-quit.png")));
+    // A asks "ARE YOU SURE?" in the chosen box, whose text is typed again; A pressed
+    // once more saves and leaves.
+    const WindowPicture chosen = *menu;
+    ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_x, true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_x, false));
+    const auto asking = WaitForPicture([&](const WindowPicture& picture) { return picture.pixels != chosen.pixels; });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(asking.has_value() && asking->pixels != chosen.pixels) << "no question was asked";
+    EXPECT_TRUE(asking->Save(qztest::ScreenshotPath("6-are-you-sure.png")));
+    (void)HoldKeyUntil(
+        XK_x, [&](const WindowPicture&) { return std::filesystem::last_write_time("saves/file1.json") != written; });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_NE(std::filesystem::last_write_time("saves/file1.json"), written) << "the game was not saved";
+
+    const nlohmann::json expected = nlohmann::json::parse(kGameOneFile)["corran"];
+    const nlohmann::json saved = RetentionOf("saves/file1.json");
+    for (const char* key : { "noteRetention", "wimbitRetention", "consumableRetention" }) {
+        EXPECT_EQ(saved[key], expected[key]) << key;
+    }
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);
 }
