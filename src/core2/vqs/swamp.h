@@ -95,9 +95,20 @@ int32_t nomlet_kind_for_bout(int32_t bout, float u);
 void eatgame_set_hole_state(ActorRecord* actor, int32_t state, int32_t kind);
 int32_t eatgame_get_hole_state(ActorRecord* actor, int32_t* kind);
 
-/* The world's other kinds. */
+/* The numbered objects: 1 waiting, 2 rising, 3 holding, 4 falling, 5 struck, 6 struck
+ * while the first one's text is open. The player's attack on the visible one raises
+ * its hit counter (collision callback 0); the text's close callback, the delayed
+ * award, fade-in of the next and fade-out, and the queued spark burst (marker, count). */
 void overlay7_numbered_object_update(ActorRecord* actor);
 void overlay7_numbered_object_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_numbered_object_touched(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay7_numbered_object_struck(ActorMarker* speaker, int32_t textId, int8_t answer);
+void overlay7_numbered_object_award(ActorMarker* marker);
+void overlay7_numbered_object_raise_next(ActorMarker* marker);
+void overlay7_numbered_object_fade(ActorMarker* marker);
+void overlay7_numbered_object_spark_burst(uintptr_t marker, uintptr_t count);
+
+/* The world's other kinds. */
 void overlay7_hopper_update(ActorRecord* actor);
 void overlay7_hopper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void overlay7_egg_update(ActorRecord* actor);

@@ -1,7 +1,5 @@
 #include "core2/vqs/swamp.h"
 
-void overlay7_numbered_object_update(ActorRecord*) {}
-void overlay7_numbered_object_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay7_hopper_update(ActorRecord*) {}
 void overlay7_hopper_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay7_egg_update(ActorRecord*) {}
