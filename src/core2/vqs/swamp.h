@@ -108,18 +108,40 @@ void overlay7_numbered_object_raise_next(ActorMarker* marker);
 void overlay7_numbered_object_fade(ActorMarker* marker);
 void overlay7_numbered_object_spark_burst(uintptr_t marker, uintptr_t count);
 
-/* The world's other kinds. */
+/* The hopper: 1 resting, 2 hopping, 3 alert, 4 stunned by a touch (collision callback
+ * 0), 5 stunned by a blow (1), 6 thrown (2), 7 landed, 8 fading out; the callbacks act
+ * only below state 6. */
 void overlay7_hopper_update(ActorRecord* actor);
 void overlay7_hopper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_hopper_set_state(ActorRecord* actor, int32_t state);
+bool overlay7_hopper_choose_hop(ActorRecord* actor);
+void overlay7_hopper_hit_a(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay7_hopper_hit_c(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay7_hopper_hit_b(ActorMarker* marker, ActorMarker* other, int32_t flag);
+
+/* The hopper battle's controller (1 waiting, 2 intro, 3 battle on, 4 won, 5 award, 6
+ * done) and its battlers (1 hidden, 2 appearing, 3 arrived, 4 waiting for the intro,
+ * 5 hopping, 6 alert, 7 and 8 stunned, 9 thrown, 10 landed, 11 fading out). The
+ * battlers raise the controller's counters: counted (a), appeared (b), thrown (c) and
+ * went back (d). */
+void overlay7_battle_update(ActorRecord* actor);
+void overlay7_battle_set_state(ActorRecord* actor, int32_t state);
+void overlay7_battle_dialog_closed(ActorMarker* speaker, int32_t textId, int8_t answer);
+void overlay7_battle_count_a(void);
+void overlay7_battle_count_b(void);
+void overlay7_battle_count_c(void);
+void overlay7_battle_count_d(void);
+void overlay7_battler_update(ActorRecord* actor);
+void overlay7_battler_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_battler_set_state(ActorRecord* actor, int32_t state);
+
+/* The world's other kinds. */
 void overlay7_egg_update(ActorRecord* actor);
 void overlay7_egg_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void overlay7_hut_update(ActorRecord* actor);
 void overlay7_hut_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void overlay7_giant_update(ActorRecord* actor);
 void overlay7_giant_part_update(ActorRecord* actor);
-void overlay7_battle_update(ActorRecord* actor);
-void overlay7_battler_update(ActorRecord* actor);
-void overlay7_battler_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void warbo_update(ActorRecord* actor);
 void choir_singer_update(ActorRecord* actor);
 void choir_singer_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
