@@ -136,10 +136,17 @@ void overlay7_battler_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** m
 void overlay7_battler_set_state(ActorRecord* actor, int32_t state);
 
 /* The world's other kinds. */
+/* The nested eggs: 1 waiting to become solid, 2 standing, 3 broken. A hit (collision
+ * callback 2) breaks one and queues the next shell; a hit without another marker is a
+ * partner's, not reported again. */
 void overlay7_egg_update(ActorRecord* actor);
 void overlay7_egg_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_egg_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay7_egg_next(uintptr_t eggMarker);
+/* The huts: 1 intact, 2 breaking, 3 destroyed; the queued debris of a break. */
 void overlay7_hut_update(ActorRecord* actor);
 void overlay7_hut_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_hut_debris(uintptr_t hutMarker);
 void overlay7_giant_update(ActorRecord* actor);
 void overlay7_giant_part_update(ActorRecord* actor);
 void warbo_update(ActorRecord* actor);

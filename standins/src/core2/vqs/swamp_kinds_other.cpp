@@ -1,9 +1,5 @@
 #include "core2/vqs/swamp.h"
 
-void overlay7_egg_update(ActorRecord*) {}
-void overlay7_egg_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay7_hut_update(ActorRecord*) {}
-void overlay7_hut_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay7_giant_update(ActorRecord*) {}
 void overlay7_giant_part_update(ActorRecord*) {}
 void warbo_update(ActorRecord*) {}
