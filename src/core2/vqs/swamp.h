@@ -147,8 +147,17 @@ void overlay7_egg_next(uintptr_t eggMarker);
 void overlay7_hut_update(ActorRecord* actor);
 void overlay7_hut_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void overlay7_hut_debris(uintptr_t hutMarker);
+/* The four-part creature: 1 idle, 2 reacting to a strike, 3 open (the warp into it
+ * works only then); its parts: 1 attached, 2 falling off. A part's collision callback
+ * 2 strikes it (a partner's strike without another marker, not reported again); the
+ * queued part spawn takes the creature, a state (0 for attached) and the part's index. */
 void overlay7_giant_update(ActorRecord* actor);
 void overlay7_giant_part_update(ActorRecord* actor);
+void overlay7_giant_part_struck(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay7_giant_part_report(ActorRecord* part, int32_t n);
+void overlay7_giant_part_spawn(uintptr_t giantMarker, uintptr_t state, uintptr_t n);
+void overlay7_giant_part_fall(ActorMarker* marker);
+void overlay7_giant_pushers(ActorRecord* giant);
 void warbo_update(ActorRecord* actor);
 void choir_singer_update(ActorRecord* actor);
 void choir_singer_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
