@@ -158,9 +158,29 @@ void overlay7_giant_part_report(ActorRecord* part, int32_t n);
 void overlay7_giant_part_spawn(uintptr_t giantMarker, uintptr_t state, uintptr_t n);
 void overlay7_giant_part_fall(ActorMarker* marker);
 void overlay7_giant_pushers(ActorRecord* giant);
+/* Warbo: 1 idle, 2 talking, 3 singing a new sequence, 4 replaying it, 5 the player's
+ * turn, 6 turn won. His free callback keeps the stage in progress flags 0-1; the choir
+ * members ask him for their note and pitch, read the note he shows and hand him the
+ * note of a struck member. */
 void warbo_update(ActorRecord* actor);
+void warbo_free(ActorRecord* actor);
+void warbo_touch(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void warbo_set_state(ActorRecord* warbo, int32_t state);
+void warbo_dialog_closed(ActorMarker* speaker, int32_t textId, int8_t answer);
+void warbo_sing(ActorMarker* warbo, int32_t note);
+void warbo_start_quiz_turn(ActorMarker* warbo);
+void warbo_award(void);
+void choir_note_right(ActorMarker* warbo);
+void choir_wrong_note_music(void);
+void choir_check_note(ActorMarker* warbo, int32_t note);
+int32_t choir_note_value(ActorMarker* warbo);
+void choir_next_note(ActorMarker* warbo, int32_t* note, float* pitch);
+/* The choir members: 1 idle, 2 singing, 3 struck (either hit callback). */
 void choir_singer_update(ActorRecord* actor);
 void choir_singer_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void choir_singer_struck(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void choir_singer_sound(void* singerMarker, float cueTime);
+void choir_singer_set_state(ActorRecord* singer, int32_t state);
 void overlay7_float_update(ActorRecord* actor);
 void overlay7_float_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 /* The float's collision callback 0: the player's touch, weighed on its next update. */
