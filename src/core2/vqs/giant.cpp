@@ -73,12 +73,6 @@ Vec3f TalkPoint(const ActorRecord* giant) {
     return creature::LocalVec(giant, kTalkPoint);
 }
 
-Vec3f PlayerAt() {
-    Vec3f at;
-    player_pos_get(&at);
-    return at;
-}
-
 void PropActive(ActorRecord* actor) {
     if (Prop* prop = actor->marker->prop) {
         prop->flags |= kPropActive;
@@ -134,7 +128,7 @@ bool AllStruck(const ActorRecord* giant) {
 
 void Idle(ActorRecord* giant) {
     overlay7_giant_pushers(giant);
-    const float d = swamp::Distance(TalkPoint(giant), PlayerAt());
+    const float d = swamp::Distance(TalkPoint(giant), swamp::PlayerAt());
     if (!(giant->local[kShown] & kGreeted) && d > 80.0f && d < 250.0f && player_movement_class() == 0 &&
         player_transform_get() == 1) {
         dialog_start(3198, 0, nullptr, nullptr, nullptr, nullptr);
@@ -171,7 +165,7 @@ void Reacting(ActorRecord* giant) {
 }
 
 void Open(ActorRecord* giant) {
-    const float d = swamp::Distance(TalkPoint(giant), PlayerAt());
+    const float d = swamp::Distance(TalkPoint(giant), swamp::PlayerAt());
     if (actor_anim_crossed(giant, 0.1f) && d < kCameraReach && !sOpenedByCoop) {
         delay_static_camera(0.0f, 13);
     }

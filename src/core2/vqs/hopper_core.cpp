@@ -108,26 +108,6 @@ void PackedAt(const ActorRecord* actor, uint32_t sound, uint32_t volume, uint32_
 
 } // namespace
 
-Bearing BearingOf(const ActorRecord* actor, const Vec3f& point) {
-    const float dx = point.x - actor->position.x;
-    const float dz = point.z - actor->position.z;
-    const float distance = std::hypot(dx, dz);
-    if (distance <= 0.0f) {
-        return { 0.0f, 0.0f, 0.0f };
-    }
-    Vec3f facing = { 0.0f, 0.0f, 0.0f };
-    vec3f_from_yaw(&facing, actor->yaw, 1.0f);
-    const float nx = dx / distance;
-    const float nz = dz / distance;
-    return { distance, facing.x * nx + facing.z * nz, nx * facing.z - nz * facing.x };
-}
-
-Vec3f PlayerAt() {
-    Vec3f at;
-    player_pos_get(&at);
-    return at;
-}
-
 float WaterAt(const Vec3f& point) {
     return mapmodel_surface_height_at(&point);
 }
@@ -163,7 +143,7 @@ bool ChooseHop(ActorRecord* actor, const HopRules& rules) {
         return false;
     }
     const Vec3f player = PlayerAt();
-    const Bearing toPlayer = BearingOf(actor, player);
+    const swamp::Bearing toPlayer = BearingOf(actor, player);
     if (actor_player_in_volume(actor)) {
         if (toPlayer.side >= -0.7f && toPlayer.side <= 0.7f &&
             TryHop(actor, Toward(actor, player, rules.step), true, rules)) {
@@ -174,7 +154,7 @@ bool ChooseHop(ActorRecord* actor, const HopRules& rules) {
         }
     } else {
         const Vec3f home = creature::LocalVec(actor, kHome);
-        const Bearing toHome = BearingOf(actor, home);
+        const swamp::Bearing toHome = BearingOf(actor, home);
         if (toHome.side >= -0.9f && toHome.side <= 0.9f) {
             const Vec3f target = toHome.distance <= rules.homeReach ? home : Toward(actor, home, rules.step);
             if (TryHop(actor, target, false, rules)) {
@@ -313,7 +293,7 @@ bool StunOver(ActorRecord* actor) {
 
 bool AlertWantsHop(ActorRecord* actor) {
     TurnToPlayer(actor, 90.0f);
-    const Bearing b = BearingOf(actor, PlayerAt());
+    const swamp::Bearing b = BearingOf(actor, PlayerAt());
     const bool facing = b.side >= -0.4f && b.side <= 0.4f;
     return (facing && rand_unit() > 0.5f) || (b.forward < 0.0f && rand_unit() > 0.5f);
 }

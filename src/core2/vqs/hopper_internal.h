@@ -4,10 +4,14 @@
 // poses of their states. Each kind keeps its own state numbers and calls these.
 #include "core1/vec3.h"
 #include "core2/actor/actor_record.h"
+#include "core2/vqs/swamp_internal.h"
 
 #include <cstdint>
 
 namespace hopper {
+
+using swamp::BearingOf;
+using swamp::PlayerAt;
 
 // Local words, in order.
 enum Local : int32_t {
@@ -36,14 +40,6 @@ struct HopRules {
     bool liftFromStart;
 };
 
-// Distance, forward component (cosine) and side (sine) of a point against the facing.
-struct Bearing {
-    float distance;
-    float forward;
-    float side;
-};
-Bearing BearingOf(const ActorRecord* actor, const Vec3f& point);
-Vec3f PlayerAt();
 float WaterAt(const Vec3f& point);
 
 void SetUpEyes(ActorRecord* actor);
