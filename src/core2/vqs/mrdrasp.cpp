@@ -112,33 +112,6 @@ void DurationSet(ActorRecord* actor, float seconds) {
     }
 }
 
-// Distance, forward component (cosine) and side (sine) of a point against his facing.
-struct Bearing {
-    float distance;
-    float forward;
-    float side;
-};
-
-Bearing BearingOf(const ActorRecord* actor, const Vec3f& point) {
-    const float dx = point.x - actor->position.x;
-    const float dz = point.z - actor->position.z;
-    const float distance = std::hypot(dx, dz);
-    if (distance <= 0.0f) {
-        return { 0.0f, 0.0f, 0.0f };
-    }
-    Vec3f facing = { 0.0f, 0.0f, 0.0f };
-    vec3f_from_yaw(&facing, actor->yaw, 1.0f);
-    const float nx = dx / distance;
-    const float nz = dz / distance;
-    return { distance, facing.x * nx + facing.z * nz, nx * facing.z - nz * facing.x };
-}
-
-Vec3f PlayerAt() {
-    Vec3f at;
-    player_pos_get(&at);
-    return at;
-}
-
 void Still(ActorRecord* actor, int32_t state) {
     Croc& d = Of(actor);
     d.mouthTimer = 0.0f;

@@ -95,23 +95,92 @@ int32_t nomlet_kind_for_bout(int32_t bout, float u);
 void eatgame_set_hole_state(ActorRecord* actor, int32_t state, int32_t kind);
 int32_t eatgame_get_hole_state(ActorRecord* actor, int32_t* kind);
 
-/* The world's other kinds. */
+/* The numbered objects: 1 waiting, 2 rising, 3 holding, 4 falling, 5 struck, 6 struck
+ * while the first one's text is open. The player's attack on the visible one raises
+ * its hit counter (collision callback 0); the text's close callback, the delayed
+ * award, fade-in of the next and fade-out, and the queued spark burst (marker, count). */
 void overlay7_numbered_object_update(ActorRecord* actor);
 void overlay7_numbered_object_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_numbered_object_touched(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay7_numbered_object_struck(ActorMarker* speaker, int32_t textId, int8_t answer);
+void overlay7_numbered_object_award(ActorMarker* marker);
+void overlay7_numbered_object_raise_next(ActorMarker* marker);
+void overlay7_numbered_object_fade(ActorMarker* marker);
+void overlay7_numbered_object_spark_burst(uintptr_t marker, uintptr_t count);
+
+/* The hopper: 1 resting, 2 hopping, 3 alert, 4 stunned by a touch (collision callback
+ * 0), 5 stunned by a blow (1), 6 thrown (2), 7 landed, 8 fading out; the callbacks act
+ * only below state 6. */
 void overlay7_hopper_update(ActorRecord* actor);
 void overlay7_hopper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void overlay7_egg_update(ActorRecord* actor);
-void overlay7_egg_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void overlay7_hut_update(ActorRecord* actor);
-void overlay7_hut_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void overlay7_giant_update(ActorRecord* actor);
-void overlay7_giant_part_update(ActorRecord* actor);
+void overlay7_hopper_set_state(ActorRecord* actor, int32_t state);
+bool overlay7_hopper_choose_hop(ActorRecord* actor);
+void overlay7_hopper_hit_a(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay7_hopper_hit_c(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay7_hopper_hit_b(ActorMarker* marker, ActorMarker* other, int32_t flag);
+
+/* The hopper battle's controller (1 waiting, 2 intro, 3 battle on, 4 won, 5 award, 6
+ * done) and its battlers (1 hidden, 2 appearing, 3 arrived, 4 waiting for the intro,
+ * 5 hopping, 6 alert, 7 and 8 stunned, 9 thrown, 10 landed, 11 fading out). The
+ * battlers raise the controller's counters: counted (a), appeared (b), thrown (c) and
+ * went back (d). */
 void overlay7_battle_update(ActorRecord* actor);
+void overlay7_battle_set_state(ActorRecord* actor, int32_t state);
+void overlay7_battle_dialog_closed(ActorMarker* speaker, int32_t textId, int8_t answer);
+void overlay7_battle_count_a(void);
+void overlay7_battle_count_b(void);
+void overlay7_battle_count_c(void);
+void overlay7_battle_count_d(void);
 void overlay7_battler_update(ActorRecord* actor);
 void overlay7_battler_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_battler_set_state(ActorRecord* actor, int32_t state);
+
+/* The world's other kinds. */
+/* The nested eggs: 1 waiting to become solid, 2 standing, 3 broken. A hit (collision
+ * callback 2) breaks one and queues the next shell; a hit without another marker is a
+ * partner's, not reported again. */
+void overlay7_egg_update(ActorRecord* actor);
+void overlay7_egg_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_egg_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay7_egg_next(uintptr_t eggMarker);
+/* The huts: 1 intact, 2 breaking, 3 destroyed; the queued debris of a break. */
+void overlay7_hut_update(ActorRecord* actor);
+void overlay7_hut_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay7_hut_debris(uintptr_t hutMarker);
+/* The four-part creature: 1 idle, 2 reacting to a strike, 3 open (the warp into it
+ * works only then); its parts: 1 attached, 2 falling off. A part's collision callback
+ * 2 strikes it (a partner's strike without another marker, not reported again); the
+ * queued part spawn takes the creature, a state (0 for attached) and the part's index. */
+void overlay7_giant_update(ActorRecord* actor);
+void overlay7_giant_part_update(ActorRecord* actor);
+void overlay7_giant_part_struck(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay7_giant_part_report(ActorRecord* part, int32_t n);
+void overlay7_giant_part_spawn(uintptr_t giantMarker, uintptr_t state, uintptr_t n);
+void overlay7_giant_part_fall(ActorMarker* marker);
+void overlay7_giant_pushers(ActorRecord* giant);
+/* Warbo: 1 idle, 2 talking, 3 singing a new sequence, 4 replaying it, 5 the player's
+ * turn, 6 turn won. His free callback keeps the stage in progress flags 0-1; the choir
+ * members ask him for their note and pitch, read the note he shows and hand him the
+ * note of a struck member. */
 void warbo_update(ActorRecord* actor);
+void warbo_free(ActorRecord* actor);
+void warbo_touch(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void warbo_set_state(ActorRecord* warbo, int32_t state);
+void warbo_dialog_closed(ActorMarker* speaker, int32_t textId, int8_t answer);
+void warbo_sing(ActorMarker* warbo, int32_t note);
+void warbo_start_quiz_turn(ActorMarker* warbo);
+void warbo_award(void);
+void choir_note_right(ActorMarker* warbo);
+void choir_wrong_note_music(void);
+void choir_check_note(ActorMarker* warbo, int32_t note);
+int32_t choir_note_value(ActorMarker* warbo);
+void choir_next_note(ActorMarker* warbo, int32_t* note, float* pitch);
+/* The choir members: 1 idle, 2 singing, 3 struck (either hit callback). */
 void choir_singer_update(ActorRecord* actor);
 void choir_singer_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void choir_singer_struck(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void choir_singer_sound(void* singerMarker, float cueTime);
+void choir_singer_set_state(ActorRecord* singer, int32_t state);
 void overlay7_float_update(ActorRecord* actor);
 void overlay7_float_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 /* The float's collision callback 0: the player's touch, weighed on its next update. */

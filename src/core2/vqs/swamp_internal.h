@@ -1,9 +1,10 @@
 #pragma once
-// What the eating contest's three kinds share: their actor ids, the bout's map flag,
-// their set-up bit and the lookups and distances they make.
+// What the swamp's kinds share: the eating contest's actor ids and the bout's map
+// flag, the set-up bit, the lookups, distances and bearings they make.
 #include "core1/vec3.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
+#include "core2/zv/player.h"
 
 #include <cmath>
 #include <cstdint>
@@ -33,6 +34,33 @@ inline float DistanceXZ(const Vec3f& a, const Vec3f& b) {
 
 inline float Distance(const Vec3f& a, const Vec3f& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// Distance, forward component (cosine) and side (sine) of a point against the facing.
+struct Bearing {
+    float distance;
+    float forward;
+    float side;
+};
+
+inline Bearing BearingOf(const ActorRecord* actor, const Vec3f& point) {
+    const float dx = point.x - actor->position.x;
+    const float dz = point.z - actor->position.z;
+    const float distance = std::hypot(dx, dz);
+    if (distance <= 0.0f) {
+        return { 0.0f, 0.0f, 0.0f };
+    }
+    Vec3f facing = { 0.0f, 0.0f, 0.0f };
+    vec3f_from_yaw(&facing, actor->yaw, 1.0f);
+    const float nx = dx / distance;
+    const float nz = dz / distance;
+    return { distance, facing.x * nx + facing.z * nz, nx * facing.z - nz * facing.x };
+}
+
+inline Vec3f PlayerAt() {
+    Vec3f at;
+    player_pos_get(&at);
+    return at;
 }
 
 // The point at height 0.

@@ -1,0 +1,165 @@
+// The hopper battle: the real player entering the arena hears the intro and the battle
+// music; at most two battlers are out at once; the player's pounds throw them all out
+// and the piece is paid once; leaving the arena stops the releases and drops the music
+// to 18000; the intro is told once per save.
+#include "SwampWorld.h"
+
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/map/mapspecificflags.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/zv/movestate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using swamptest::kSwampMap;
+
+constexpr int32_t kController = 310;
+constexpr int32_t kBattler = 311;
+constexpr int32_t kPound = 15;
+constexpr Vec3f kOutside = { -1700.0f, 0.0f, -1700.0f };
+constexpr Vec3f kInside = { 0.0f, 0.0f, 300.0f };
+
+std::shared_ptr<qztest::WorldKitMap> Arena(int32_t battlers) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    kit->Node(qztest::KitEntryPoint(1, { -1700, 0, -1700 }, 0));
+    // The arena: overlapping circles of one volume (a circle's radius has 9 bits).
+    for (const Vec3i& at : { Vec3i { 0, 0, 0 }, Vec3i { 450, 0, 0 }, Vec3i { -450, 0, 0 }, Vec3i { 0, 0, 450 },
+                             Vec3i { 0, 0, -450 } }) {
+        kit->Volume(3, at, 500);
+    }
+    kit->Spawn(kController, { 0, 0, 0 });
+    for (int32_t i = 0; i < battlers; i++) {
+        kit->Spawn(kBattler, { -600 + 400 * i, 0, -400 });
+    }
+    return kit;
+}
+
+int32_t ControllerState() {
+    const ActorRecord* controller = actor_find_by_id(kController);
+    return controller != nullptr ? actor_state_get(controller) : 0;
+}
+
+// Battlers out of hiding: appeared and not yet thrown.
+std::vector<ActorRecord*> Out() {
+    std::vector<ActorRecord*> out;
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        ActorRecord* actor = actor_array_at(slot);
+        if (actor != nullptr && actor_id_of(actor) == kBattler && !actor_removal_pending(actor)) {
+            const int32_t state = actor_state_get(actor);
+            if (state >= 2 && state <= 8) {
+                out.push_back(actor);
+            }
+        }
+    }
+    return out;
+}
+
+void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
+    world.game.OnGameThread([at] { player_pos_set(&at); });
+}
+
+class SwampBattleTest : public testing::Test {
+  protected:
+    void Enter(int32_t battlers) {
+        world = std::make_unique<worldtest::WorldRun>(Arena(battlers), kSwampMap);
+        ASSERT_TRUE(world->Boot());
+        ASSERT_TRUE(world->Step(5));
+        ASSERT_EQ(ControllerState(), 1);
+        world->ClearTrace();
+        PutPlayer(*world, kInside);
+        ASSERT_TRUE(world->Step(5));
+    }
+
+    // Pounds the first battler out that stands on the water until it is thrown.
+    bool PoundOne() {
+        for (int32_t tries = 0; tries < 6; tries++) {
+            const auto out = Out();
+            if (out.empty()) {
+                if (!world->Step()) {
+                    return false;
+                }
+                continue;
+            }
+            const Vec3f at = out.front()->position;
+            const ActorMarker* target = out.front()->marker;
+            PutPlayer(*world, { at.x, at.y + 250.0f, at.z });
+            world->game.OnGameThread([] { movestate_set(kPound); });
+            for (int32_t frame = 0; frame < 40; frame++) {
+                if (!world->Step()) {
+                    return false;
+                }
+                const ActorRecord* battler = marker_get_actor(const_cast<ActorMarker*>(target));
+                if (battler == nullptr || actor_state_get(battler) >= 9) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<worldtest::WorldRun> world;
+};
+
+TEST_F(SwampBattleTest, ThePlayerThrowsEveryBattlerOutTwoAtMostAtOnceAndThePieceIsPaidOnce) {
+    Enter(4);
+    EXPECT_EQ(world->TraceOf("dialog"), std::vector<std::string> { "dialog(3201)" });
+    EXPECT_EQ(world->TraceOf("track"), std::vector<std::string> { "track(114)" });
+    size_t mostOut = 0;
+    for (int32_t thrown = 0; thrown < 4; thrown++) {
+        for (int32_t frame = 0; frame < 30 && Out().size() < 2; frame++) {
+            ASSERT_TRUE(world->Step());
+            mostOut = std::max(mostOut, Out().size());
+        }
+        mostOut = std::max(mostOut, Out().size());
+        ASSERT_TRUE(PoundOne()) << "battler " << thrown;
+        EXPECT_NE(ControllerState(), 6) << "won before the last was thrown";
+    }
+    for (int32_t frame = 0; frame < 200 && ControllerState() != 6; frame++) {
+        ASSERT_TRUE(world->Step());
+    }
+    EXPECT_EQ(mostOut, 2u);
+    EXPECT_EQ(ControllerState(), 6);
+    const auto dialogs = world->TraceOf("dialog");
+    EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "dialog(3202)"), 1);
+    ASSERT_TRUE(world->Step(30));
+    EXPECT_EQ(qztest::SeamLog::Calls({ "piece" }), std::vector<std::string> { "piece(36)" });
+    EXPECT_EQ(world->TraceOf("camera"), std::vector<std::string> { "camera(39)" });
+}
+
+TEST_F(SwampBattleTest, LeavingTheArenaStopsReleasesAndDropsTheMusicTo18000) {
+    Enter(4);
+    ASSERT_TRUE(world->Step(30));
+    const size_t outBefore = Out().size();
+    ASSERT_GE(outBefore, 1u);
+    PutPlayer(*world, kOutside);
+    ASSERT_TRUE(world->Step(5));
+    EXPECT_EQ(ControllerState(), 1);
+    EXPECT_EQ(qztest::SeamLog::Count("fade(114, 18000, 100)"), 1u);
+    EXPECT_FALSE(flags_map_get(18)) << "no battler is let out";
+    ASSERT_TRUE(world->Step(120));
+    EXPECT_LE(Out().size(), outBefore) << "hidden battlers stay hidden";
+    EXPECT_NE(ControllerState(), 4) << "not won while battlers are left";
+}
+
+TEST_F(SwampBattleTest, TheIntroIsToldOncePerSave) {
+    Enter(2);
+    ASSERT_TRUE(world->Step(30));
+    PutPlayer(*world, kOutside);
+    ASSERT_TRUE(world->Step(10));
+    PutPlayer(*world, kInside);
+    ASSERT_TRUE(world->Step(10));
+    EXPECT_EQ(world->TraceOf("dialog"), std::vector<std::string> { "dialog(3201)" })
+        << "battlers already out: back to the battle without a word";
+    EXPECT_TRUE(flags_progress_get(27));
+    EXPECT_EQ(ControllerState(), 3);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// Warbo and the choir: the members take the six pitches; the real player coming near
+// Warbo hears the demonstration (three notes, none repeated at once), and in the
+// player's turn blows on the members answer: a wrong note keeps the progress and is
+// told once, the right notes win the stage with its text; the stage outlives the map.
+#include "SwampWorld.h"
+
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/ch/creaturekit.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "core2/vqs/warbo_internal.h"
+#include "core2/actor/markers.h"
+#include "core2/zv/playerstate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using swamptest::kSwampMap;
+
+constexpr int32_t kWarbo = 634;
+constexpr int32_t kFirstSinger = 635;
+constexpr Vec3i kWarboAt = { 0, 0, 800 };
+
+Vec3f SingerSpot(int32_t i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / 6.0f;
+    return { 200.0f * std::sin(angle), 0.0f, 800.0f + 200.0f * std::cos(angle) };
+}
+
+std::shared_ptr<qztest::WorldKitMap> Choir() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, -1000 }, 0));
+    kit->Spawn(kWarbo, kWarboAt);
+    for (int32_t i = 0; i < 6; i++) {
+        const Vec3f at = SingerSpot(i);
+        kit->Spawn(kFirstSinger + i, { static_cast<int32_t>(at.x), 0, static_cast<int32_t>(at.z) });
+    }
+    return kit;
+}
+
+ActorRecord* Warbo() {
+    return actor_find_by_id(kWarbo);
+}
+
+int32_t Word(int32_t word) {
+    return static_cast<int32_t>(Warbo()->local[word]);
+}
+
+std::vector<int32_t> Sequence() {
+    std::vector<int32_t> notes;
+    for (int32_t i = 0; i < Word(warbo::kSequenceCount); i++) {
+        notes.push_back(Word(warbo::kSequence + i));
+    }
+    return notes;
+}
+
+// The member singing note n.
+ActorRecord* Singer(int32_t note) {
+    for (int32_t i = 0; i < 6; i++) {
+        ActorRecord* singer = actor_find_by_id(kFirstSinger + i);
+        if (singer != nullptr && static_cast<int32_t>(singer->local[0]) == note) {
+            return singer;
+        }
+    }
+    return nullptr;
+}
+
+// A blow on the member singing note, through its hit callback, as the player's marker
+// deals it; then the half second Warbo takes to weigh it.
+bool Strike(worldtest::WorldRun& world, int32_t note) {
+    ActorRecord* singer = Singer(note);
+    if (singer == nullptr) {
+        return false;
+    }
+    world.game.OnGameThread([singer] { marker_collision_callback_call(singer->marker, player_marker_get(), 1); });
+    return world.Step(30);
+}
+
+TEST(SwampChoirTest, TheSixMembersTakeTheSixNotesAndPitches) {
+    worldtest::WorldRun world(Choir(), kSwampMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(5));
+    std::vector<std::pair<int32_t, float>> taken;
+    for (int32_t i = 0; i < 6; i++) {
+        const ActorRecord* singer = actor_find_by_id(kFirstSinger + i);
+        ASSERT_NE(singer, nullptr) << i;
+        taken.push_back({ static_cast<int32_t>(singer->local[0]), creature::LocalFloat(singer, 2) });
+    }
+    std::sort(taken.begin(), taken.end());
+    for (int32_t n = 0; n < 6; n++) {
+        EXPECT_EQ(taken[n].first, n + 1);
+        EXPECT_NEAR(taken[n].second, 0.52f + 0.12f * static_cast<float>(n), 1e-5f) << n;
+    }
+}
+
+TEST(SwampChoirTest, TheDemonstrationThenAWrongNoteKeepsTheProgressAndTheRightOnesWin) {
+    worldtest::WorldRun world(Choir(), kSwampMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(5));
+    world.game.OnGameThread([] {
+        const Vec3f near = { 0.0f, 0.0f, 600.0f };
+        player_pos_set(&near);
+    });
+    for (int32_t frame = 0; frame < 400 && Word(warbo::kSequenceCount) < 3; frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    ASSERT_TRUE(world.Step(150)) << "the camera and the player's control come back";
+    EXPECT_EQ(world.TraceOf("dialog"), (std::vector<std::string> { "dialog(3186)", "dialog(3187)" }));
+    EXPECT_EQ(actor_state_get(Warbo()), 5) << "the player's turn";
+    const std::vector<int32_t> notes = Sequence();
+    ASSERT_EQ(notes.size(), 3u);
+    for (size_t i = 1; i < notes.size(); i++) {
+        EXPECT_NE(notes[i], notes[i - 1]) << "no note twice in a row";
+    }
+    world.ClearTrace();
+    // Health for the knock a wrong note gives.
+    world.game.OnGameThread([] {
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, 8);
+    });
+
+    const int32_t wrong = notes[0] % 6 + 1;
+    ASSERT_TRUE(Strike(world, notes[0]));
+    EXPECT_EQ(Word(warbo::kProgress), 1);
+    ASSERT_TRUE(Strike(world, wrong));
+    EXPECT_EQ(Word(warbo::kProgress), 1) << "the wrong note kept the progress";
+    ASSERT_TRUE(Strike(world, notes[1]));
+    ASSERT_TRUE(Strike(world, notes[2]));
+    ASSERT_TRUE(world.Step(90));
+    const auto dialogs = world.TraceOf("dialog");
+    EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "dialog(3189)"), 1) << "the wrong note told once";
+    EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "dialog(3191)"), 1) << "the first stage won";
+    const auto tracks = world.TraceOf("track");
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(44)"), 1);
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(43)"), 3);
+    EXPECT_EQ(Word(warbo::kStage), 2);
+}
+
+TEST(SwampChoirTest, TheStageIsKeptInProgressFlagsWhenTheMapIsLeft) {
+    worldtest::WorldRun world(Choir(), kSwampMap);
+    qztest::Seams().kitMaps[17] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(5));
+    world.game.OnGameThread([] { Warbo()->local[warbo::kStage] = 2; });
+    ASSERT_TRUE(swamptest::ChangeMap(world, 17));
+    EXPECT_EQ(flags_progress_read_bits(0, 2), 2u);
+}
+
+} // namespace
