@@ -2,7 +2,6 @@
 
 #include "core2/actor/actor.h"
 
-void challenge_timer_stop(void) {}
 bool overlay7_check_actor232_state3(const Vec3f*) {
     return false;
 }
