@@ -33,6 +33,18 @@ const ActorStateAnim kChildAnims[] = { { 0, 0.0f }, { 382, 5.5f }, { 381, 2.5f }
 const ActorStateAnim kHomeAnims[] = { { 0, 0.0f }, { 546, 2.0f } };
 // The display presents.
 const ActorStateAnim kDisplayAnims[] = { { 0, 0.0f }, { 394, 1.5f } };
+// The box: closed and still, wobbling, opening, running.
+const ActorStateAnim kBoxAnims[] = { { 0, 0.0f }, { 365, 10000000.0f }, { 567, 2.0f }, { 365, 0.8f }, { 365, 0.8f } };
+// The hoppers: their jumps drive the phase of the first three.
+const ActorStateAnim kHopperAnims[] = {
+    { 0, 0.0f }, { 376, 100000000.0f }, { 380, 100000000.0f }, { 376, 100000000.0f },
+    { 380, 2.0f }, { 380, 1.0f },         { 380, 2.0f },
+};
+// The munchers.
+const ActorStateAnim kMuncherAnims[] = {
+    { 0, 0.0f }, { 431, 10000000.0f }, { 432, 1.0f }, { 433, 1.0f }, { 434, 1.0f }, { 431, 0.667f }, { 433, 1.0f },
+    { 431, 0.667f },
+};
 // Both sleds.
 const ActorStateAnim kSledAnims[] = { { 417, 1.0f }, { 417, 1.0f }, { 417, 1.0f }, { 417, 1.0f } };
 
@@ -59,12 +71,12 @@ const Row kRows[] = {
     K(506, 490, 1100, 1, tundry_kid_update, kPath, actor_draw, 2500, 0, 1.2f, 0x100, kChildAnims),
     K(507, 491, 1101, 1, tundry_kid_update, kPath, actor_draw, 2500, 0, 1.2f, 0x100, kChildAnims),
     K(508, 492, 1102, 1, tundry_kid_update, kPath, actor_draw, 2500, 0, 1.2f, 0x100, kChildAnims),
-    K(512, 818, 1096, 1, flinsy_update, kPath, flinsy_draw, 0, 0, 1.0f, 0x2100C),
-    K(513, 819, 1097, 1, flinsy_update, kPath, flinsy_draw, 0, 0, 1.0f, 0x2100C),
-    K(514, 820, 1098, 1, flinsy_update, kPath, flinsy_draw, 0, 0, 1.0f, 0x2100C),
-    K(515, 821, 1099, 1, flinsy_update, kPath, flinsy_draw, 0, 0, 1.0f, 0x2100C),
-    K(516, 822, 1090, 1, flinsy_box_update, kPath, flinsy_box_draw, 0, 0, 0.0f, 0x408),
-    K(517, 823, 1174, 1, flinsy_muncher_update, kPath, actor_draw_unless_state1, 2500, 0, 1.0f, 0x100006C),
+    K(512, 818, 1096, 1, flinsy_update, kPath, flinsy_draw, 0, 0, 1.0f, 0x2100C, kHopperAnims),
+    K(513, 819, 1097, 1, flinsy_update, kPath, flinsy_draw, 0, 0, 1.0f, 0x2100C, kHopperAnims),
+    K(514, 820, 1098, 1, flinsy_update, kPath, flinsy_draw, 0, 0, 1.0f, 0x2100C, kHopperAnims),
+    K(515, 821, 1099, 1, flinsy_update, kPath, flinsy_draw, 0, 0, 1.0f, 0x2100C, kHopperAnims),
+    K(516, 822, 1090, 1, flinsy_box_update, kPath, flinsy_box_draw, 0, 0, 0.0f, 0x408, kBoxAnims),
+    K(517, 823, 1174, 1, flinsy_muncher_update, kPath, actor_draw_unless_state1, 2500, 0, 1.0f, 0x100006C, kMuncherAnims),
     K(186, 351, 1160, 1, xmas_tree_update, kPath, xmas_tree_draw, 0, 0, 0.0f, 0x20400),
     K(518, 824, 1158, 1, tree_switch_update, kPath, tree_switch_draw, 4500, 0, 0.0f, 0x4),
     K(519, 825, 1062, 1, star_ring_update, kPath, star_ring_draw, 0, 0, 0.0f, 0x444),
