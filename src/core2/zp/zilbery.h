@@ -108,7 +108,10 @@ void tree_switch_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, s
 void star_ring_update(ActorRecord* actor);
 void star_ring_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void present_display_update(ActorRecord* actor);
+/* The walrus (actor 499), his jig partner (500) and the later walrus (831). */
 void kaddo_update(ActorRecord* actor);
+void kaddo_dialog_done(ActorMarker* marker, int32_t textId, int8_t answer);
+void kaddo_dialog_event(ActorMarker* marker, int32_t textId, int8_t code);
 void kaddo_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void kaddo_jig_update(ActorRecord* actor);
 void kaddo_jig_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

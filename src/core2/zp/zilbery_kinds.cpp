@@ -45,6 +45,15 @@ const ActorStateAnim kMuncherAnims[] = {
     { 0, 0.0f }, { 431, 10000000.0f }, { 432, 1.0f }, { 433, 1.0f }, { 434, 1.0f }, { 431, 0.667f }, { 433, 1.0f },
     { 431, 0.667f },
 };
+// The walrus and, with its own jig, his partner.
+#define QZ_WALRUS_ANIMS(jig)                                                                                         \
+    { { 0, 0.0f },   { 428, 3.8f }, { 428, 3.8f },  { 430, 0.55f }, { 430, 0.55f }, { 435, 0.6f },  { 436, 0.8f },  \
+      { 430, 0.55f }, { 429, 4.4f }, { jig, 1.2f }, { 545, 5.0f },  { 430, 0.55f }, { 430, 0.55f } }
+const ActorStateAnim kWalrusAnims[] = QZ_WALRUS_ANIMS(437);
+const ActorStateAnim kPartnerAnims[] = QZ_WALRUS_ANIMS(438);
+#undef QZ_WALRUS_ANIMS
+// The later walrus.
+const ActorStateAnim kLaterWalrusAnims[] = { { 0, 0.0f }, { 545, 5.0f } };
 // Both sleds.
 const ActorStateAnim kSledAnims[] = { { 417, 1.0f }, { 417, 1.0f }, { 417, 1.0f }, { 417, 1.0f } };
 
@@ -85,11 +94,11 @@ const Row kRows[] = {
     K(522, 828, 1153, 1, present_display_update, kPath, actor_draw_if_counter_zero, 2500, 0, 1.2f, 0x8, kDisplayAnims),
     K(59, 385, 850, 0, nullptr, ride_sled_update, actor_draw, 1000, 0, 0.0f, 0x0, kSledAnims),
     K(60, 386, 850, 0, race_sled_update, nullptr, race_sled_draw, 1000, 0, 0.0f, 0x20, kSledAnims),
-    K(523, 499, 1172, 1, kaddo_update, kPath, kaddo_draw, 0, 0, 1.6f, 0x80108),
-    K(524, 500, 1173, 1, kaddo_jig_update, kPath, kaddo_jig_draw, 0, 0, 0.0f, 0x44),
+    K(523, 499, 1172, 1, kaddo_update, kPath, kaddo_draw, 0, 0, 1.6f, 0x80108, kWalrusAnims),
+    K(524, 500, 1173, 1, kaddo_jig_update, kPath, kaddo_jig_draw, 0, 0, 0.0f, 0x44, kPartnerAnims),
     K(525, 829, 906, 1, tundry_home_update, kPath, tundry_home_draw, 2500, 0, 1.0f, 0xA8, kHomeAnims),
     K(526, 830, 1180, 1, overlay9_prop830_update, kPath, marker_model_draw_if_loaded, 0, 0, 0.0f, 0x8000400),
-    K(527, 831, 1172, 1, kaddo_after_update, kPath, actor_draw, 2500, 0, 1.6f, 0x108),
+    K(527, 831, 1172, 1, kaddo_after_update, kPath, actor_draw, 2500, 0, 1.6f, 0x108, kLaterWalrusAnims),
     K(581, 851, 1026, 0, smoke_source_update, kPath, marker_model_draw_if_loaded, 2000, 0, 0.0f, 0x0),
     K(528, 832, 1234, 0, tree_star_update, kPath, actor_draw_if_counter_zero, 0, 0, 1.0f, 0x20000),
     K(502, 486, 0, 0, rising_cloud_update, kPath, marker_model_draw_if_loaded, 3000, 0, 0.0f, 0x0),

@@ -6,12 +6,7 @@ void tree_switch_update(ActorRecord*) {}
 void tree_switch_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void star_ring_update(ActorRecord*) {}
 void star_ring_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void kaddo_update(ActorRecord*) {}
-void kaddo_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void kaddo_jig_update(ActorRecord*) {}
-void kaddo_jig_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay9_prop830_update(ActorRecord*) {}
-void kaddo_after_update(ActorRecord*) {}
 void smoke_source_update(ActorRecord*) {}
 void tree_star_update(ActorRecord*) {}
 void glint_source_update(ActorRecord*) {}
