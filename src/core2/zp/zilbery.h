@@ -101,7 +101,9 @@ bool overlay9_map_flag13(void);
 bool overlay9_player_within_800(ActorMarker* marker);
 void flinsy_muncher_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
 void flinsy_muncher_update(ActorRecord* actor);
+/* The tree challenge: the tree (actor 351) and its switch (824). */
 void xmas_tree_update(ActorRecord* actor);
+void tree_switch_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
 void xmas_tree_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void tree_switch_update(ActorRecord* actor);
 void tree_switch_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

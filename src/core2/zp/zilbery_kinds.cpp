@@ -54,6 +54,8 @@ const ActorStateAnim kPartnerAnims[] = QZ_WALRUS_ANIMS(438);
 #undef QZ_WALRUS_ANIMS
 // The later walrus.
 const ActorStateAnim kLaterWalrusAnims[] = { { 0, 0.0f }, { 545, 5.0f } };
+// The tree's switch: down and not shown, up, pressed.
+const ActorStateAnim kTreeSwitchAnims[] = { { 0, 0.0f }, { 323, 100000000.0f }, { 495, 0.6f }, { 323, 1.0f } };
 // Both sleds.
 const ActorStateAnim kSledAnims[] = { { 417, 1.0f }, { 417, 1.0f }, { 417, 1.0f }, { 417, 1.0f } };
 
@@ -87,7 +89,7 @@ const Row kRows[] = {
     K(516, 822, 1090, 1, flinsy_box_update, kPath, flinsy_box_draw, 0, 0, 0.0f, 0x408, kBoxAnims),
     K(517, 823, 1174, 1, flinsy_muncher_update, kPath, actor_draw_unless_state1, 2500, 0, 1.0f, 0x100006C, kMuncherAnims),
     K(186, 351, 1160, 1, xmas_tree_update, kPath, xmas_tree_draw, 0, 0, 0.0f, 0x20400),
-    K(518, 824, 1158, 1, tree_switch_update, kPath, tree_switch_draw, 4500, 0, 0.0f, 0x4),
+    K(518, 824, 1158, 1, tree_switch_update, kPath, tree_switch_draw, 4500, 0, 0.0f, 0x4, kTreeSwitchAnims),
     K(519, 825, 1062, 1, star_ring_update, kPath, star_ring_draw, 0, 0, 0.0f, 0x444),
     K(520, 826, 1151, 1, present_display_update, kPath, actor_draw_if_counter_zero, 2500, 0, 1.2f, 0x8, kDisplayAnims),
     K(521, 827, 1152, 1, present_display_update, kPath, actor_draw_if_counter_zero, 2500, 0, 1.2f, 0x8, kDisplayAnims),

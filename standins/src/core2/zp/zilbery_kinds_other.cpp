@@ -1,9 +1,5 @@
 #include "core2/zp/zilbery.h"
 
-void xmas_tree_update(ActorRecord*) {}
-void xmas_tree_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void tree_switch_update(ActorRecord*) {}
-void tree_switch_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void star_ring_update(ActorRecord*) {}
 void star_ring_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay9_prop830_update(ActorRecord*) {}
