@@ -1,5 +1,6 @@
 // The peak cases' doubles: the race music's tempo changes go into the seam log as
 // "tempo(track, tempo)" and are passed on; the unit's set-up hooks are logged by name.
+#include "CoopFake.h"
 #include "support/GameLoopHarness.h"
 
 #include <fmt/format.h>
@@ -37,4 +38,15 @@ extern "C" uint8_t __wrap_sfx_slot_alloc_sound(int32_t sound, int32_t mode) {
     const uint8_t slot = __real_sfx_slot_alloc_sound(sound, mode);
     SeamLog::Add(fmt::format("slot_sound({}, {})", slot, sound));
     return slot;
+}
+
+// The team's puzzle bits of another map, from the co-op fake while it syncs.
+extern "C" int32_t __real_PuzzleStep_GetBitsForMap(int32_t map, int32_t puzzle);
+extern "C" int32_t __wrap_PuzzleStep_GetBitsForMap(int32_t map, int32_t puzzle) {
+    worldtest::CoopFake* fake = worldtest::CoopFake::Current();
+    if (fake == nullptr || !fake->syncing) {
+        return __real_PuzzleStep_GetBitsForMap(map, puzzle);
+    }
+    const auto found = fake->puzzleBits.find({ map, puzzle });
+    return found != fake->puzzleBits.end() ? found->second : 0;
 }

@@ -83,20 +83,37 @@ void collect_switch_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx
 void collect_switch_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
 /* Map 39's event a: one switch fewer left to press (any stage). */
 void overlay9_collect_event_a_count_down(void);
+/* The children (actors 490 to 492): each waits for its present and thanks for it; the
+ * close of the third thanks gives piece 46. */
 void tundry_kid_update(ActorRecord* actor);
+void tundry_kid_dialog_done(ActorMarker* marker, int32_t textId, int8_t answer);
+/* Whether all three children have their presents (level flags 17, 18 and 19). */
+bool tundry_kids_all_served(void);
 void flinsy_update(ActorRecord* actor);
 void flinsy_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+/* The box game (actor 822) and its creatures (818 to 821, munchers 823). The box's
+ * free callback is challenge_timer_stop. */
 void flinsy_box_update(ActorRecord* actor);
 void flinsy_box_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void flinsy_box_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
+/* Map flag 13: true while a box game runs. */
+bool overlay9_map_flag13(void);
+bool overlay9_player_within_800(ActorMarker* marker);
+void flinsy_muncher_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
 void flinsy_muncher_update(ActorRecord* actor);
+/* The tree challenge: the tree (actor 351) and its switch (824). */
 void xmas_tree_update(ActorRecord* actor);
+void tree_switch_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
 void xmas_tree_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void tree_switch_update(ActorRecord* actor);
 void tree_switch_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void star_ring_update(ActorRecord* actor);
 void star_ring_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void present_display_update(ActorRecord* actor);
+/* The walrus (actor 499), his jig partner (500) and the later walrus (831). */
 void kaddo_update(ActorRecord* actor);
+void kaddo_dialog_done(ActorMarker* marker, int32_t textId, int8_t answer);
+void kaddo_dialog_event(ActorMarker* marker, int32_t textId, int8_t code);
 void kaddo_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void kaddo_jig_update(ActorRecord* actor);
 void kaddo_jig_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);

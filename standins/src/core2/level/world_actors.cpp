@@ -2,7 +2,6 @@
 
 #include "core2/actor/actor.h"
 
-void challenge_timer_stop(void) {}
 bool cheat_entry_is_active(void) {
     return false;
 }

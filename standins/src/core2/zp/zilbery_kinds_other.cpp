@@ -1,30 +1,7 @@
 #include "core2/zp/zilbery.h"
 
-void tundry_kid_update(ActorRecord*) {}
-void flinsy_update(ActorRecord*) {}
-void flinsy_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void flinsy_box_update(ActorRecord*) {}
-void flinsy_box_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void flinsy_muncher_update(ActorRecord*) {}
-void xmas_tree_update(ActorRecord*) {}
-void xmas_tree_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void tree_switch_update(ActorRecord*) {}
-void tree_switch_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void star_ring_update(ActorRecord*) {}
 void star_ring_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void present_display_update(ActorRecord*) {}
-void kaddo_update(ActorRecord*) {}
-void kaddo_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void kaddo_jig_update(ActorRecord*) {}
-void kaddo_jig_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void tundry_home_update(ActorRecord*) {}
-void tundry_home_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay9_prop830_update(ActorRecord*) {}
-void kaddo_after_update(ActorRecord*) {}
 void smoke_source_update(ActorRecord*) {}
 void tree_star_update(ActorRecord*) {}
 void glint_source_update(ActorRecord*) {}
-void overlay9_scenery_update(ActorRecord*) {}
-void race_decoration_update(ActorRecord*) {}
-void overlay9_prop595_update(ActorRecord*) {}
-void overlay9_prop596_update(ActorRecord*) {}
