@@ -8,6 +8,7 @@
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
 #include "core2/ch/shared_actors.h"
+#include "core2/ch/spawnqueue.h"
 #include "core2/map/mapmodel.h"
 #include "core2/state/delaycall.h"
 #include "core2/state/flags_bitfield.h"
@@ -27,6 +28,13 @@ constexpr int32_t kKnockBundle = 36;
 constexpr int32_t kCornerPillars = 4;
 constexpr float kSceneStep = 2.2f;
 constexpr float kKnockFlight = 1.7f;
+
+// Spawn-queue callback: the bundle a knock shakes loose, fanned by her yaw.
+void KnockBundle(uintptr_t bossMarker) {
+    if (ActorRecord* boss = marker_get_actor(reinterpret_cast<ActorMarker*>(bossMarker))) {
+        bundle_spawn_from_actor(kKnockBundle, boss);
+    }
+}
 
 void QueuePillar(uint64_t n) {
     finalbattle_queue_event_b(static_cast<int32_t>(n));
@@ -267,7 +275,7 @@ void finalbattle_phase4_enter(ActorRecord* actor, int32_t state) {
             break;
         case 32:
             SoundAtBoss(actor, 305);
-            bundle_spawn_from_actor(kKnockBundle, actor);
+            spawnqueue_add1(KnockBundle, reinterpret_cast<uintptr_t>(actor->marker));
             break;
         case 33:
             KnockedDown(actor);
