@@ -30,18 +30,26 @@ int32_t LiveParticles() {
     return live;
 }
 
+bool InPhaseOne() {
+    ActorRecord* witch = fighttest::Witch();
+    return witch != nullptr && fight::BossOf(witch).phase == 1;
+}
+
 qztest::GameLoopHarness& Game() {
     static auto* game = [] {
+        auto* harness = new qztest::GameLoopHarness();
         auto kit = fighttest::Battlements();
         qztest::SeamWorld& world = qztest::Seams();
         world.gameLevels = true;
         world.firstMap = fighttest::kBattlements;
         world.kitMaps[fighttest::kBattlements] = kit;
         world.mapBounds = std::make_pair(Vec3i { -5000, -1000, -5000 }, Vec3i { 5000, 3000, 5000 });
-        auto* harness = new qztest::GameLoopHarness();
         harness->Boot();
-        for (int32_t turn = 0; turn < kOpeningTurns && fight::BossOf(fighttest::Witch()).phase != 1; turn++) {
+        for (int32_t turn = 0; turn < kOpeningTurns && !InPhaseOne(); turn++) {
             harness->RunTurns(1);
+        }
+        if (!InPhaseOne()) {
+            return harness;
         }
         harness->OnGameThread([] {
             // Enough health for the whole run under her volleys.
