@@ -6,11 +6,13 @@
 #include "WorldRun.h"
 
 #include "core2/actor/actor_ops.h"
+#include "core2/actor/markers.h"
 #include "core2/actor/actor_record.h"
 #include "core2/fight/fight_internal.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,8 +39,11 @@ inline std::shared_ptr<qztest::WorldKitMap> Battlements(Vec3i witchAt = { 0, 300
     kit->Floor(-5000.0f, -5000.0f, 5000.0f, 5000.0f, 0.0f);
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
     kit->Node(qztest::KitSpawn(kWitch, witchAt));
-    // The small lob is drawn (and so has a radius to land with); the witch is not.
-    kit->Draw(1345);
+    // The small lob is drawn (and so has a radius to land with), and so are the statues
+    // and the charge machine (a radius to reach the witch with); the witch is not.
+    for (int32_t model : { 1345, 956, 962, 961, 955, 1361 }) {
+        kit->Draw(model);
+    }
     for (int32_t n = 0; n < fight::kArenaPoints; n++) {
         if (n != missing) {
             NodeProp node = qztest::KitNode(6, fight::kFirstArenaNode + n, ArenaPoint(n));
@@ -98,7 +103,30 @@ inline void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
     world.game.OnGameThread([at] { player_pos_set(&at); });
 }
 
-// The calls the fight's seams logged by name ("bounce", "exit").
+// Starts phase and waits until the witch has taken state.
+inline bool StartPhaseIn(worldtest::WorldRun& world, int32_t phase, int32_t state, int32_t frames = 600) {
+    StartPhase(world, phase);
+    return RunUntil(world, frames, [state] { return actor_state_get(Witch()) == state; });
+}
+
+// Spawns actor id at the point, collidable (as the fight's statues and machine fly).
+inline ActorRecord* SpawnCollidable(worldtest::WorldRun& world, int32_t id, Vec3f at) {
+    ActorRecord* spawned = nullptr;
+    world.game.OnGameThread([&] {
+        spawned = actor_spawn_at(id, &at, 0);
+        if (spawned != nullptr) {
+            marker_collidable_set(spawned);
+        }
+    });
+    return spawned;
+}
+
+// The number of trace lines equal to line.
+inline int32_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// The calls the fight's seams logged by name ("bounce", "exit", "map_change").
 std::vector<std::string> Logged(const std::string& name);
 
 } // namespace fighttest

@@ -26,7 +26,6 @@ namespace {
 using namespace fight;
 
 constexpr int32_t kShadowActor = 943;
-constexpr uint32_t kFirstUpdateDone = 0x400u;
 constexpr uint16_t kPropDrawList = 0x1000u;
 constexpr uint16_t kPropVisible = 0x800u;
 constexpr int32_t kPhaseFlag = 35;

@@ -72,9 +72,17 @@ void SoundAtBoss(ActorRecord* actor, int32_t sound) {
     sfx_play_at(sound, rand_range(0.95f, 1.05f), kVolume, &actor->position, kNear, kFar);
 }
 
+uint32_t PackedWord(int32_t sound, int32_t volume, float pitch) {
+    return static_cast<uint32_t>(sound) | static_cast<uint32_t>(volume / 32) << 11 |
+           static_cast<uint32_t>(std::lround(pitch * 1023.0f)) << 21;
+}
+
+void Packed(int32_t sound, int32_t volume, float pitch) {
+    sfx_play_packed(PackedWord(sound, volume, pitch));
+}
+
 void PackedAt(ActorRecord* actor, int32_t sound, int32_t volume, float pitch, float nearDistance, float farDistance) {
-    const uint32_t word = static_cast<uint32_t>(sound) | static_cast<uint32_t>(volume / 32) << 11 |
-                          static_cast<uint32_t>(std::lround(pitch * 1023.0f)) << 21;
+    const uint32_t word = PackedWord(sound, volume, pitch);
     const uint32_t distances = static_cast<uint32_t>(nearDistance) | static_cast<uint32_t>(farDistance) << 16;
     sfx_play_packed_at(word, &actor->position, distances);
 }

@@ -30,7 +30,6 @@ constexpr int32_t kLastRoamPoint = 15;
 constexpr int32_t kShieldActor = 939;
 constexpr int32_t kShieldSpark = 1814;
 constexpr int32_t kShieldTrack = 67;
-constexpr int32_t kMarkerModeTimer = 4;
 
 int32_t Tier(ActorRecord* actor) {
     return std::min<int32_t>(BossOf(actor).hitCount, 3);
@@ -119,7 +118,7 @@ void finalbattle_phase3_update(ActorMarker* marker) {
             }
             break;
         case 23:
-            if (finalbattle_face_player(actor, 9.0f) && player_timer_slot_remaining(kMarkerModeTimer) <= 0.0f) {
+            if (finalbattle_face_player(actor, 9.0f) && !PlayerMarkerModeRuns()) {
                 finalbattle_phase3_enter(actor, 24);
             }
             break;

@@ -74,6 +74,9 @@ struct Arena {
     uint8_t secondVolley;
     uint8_t first35;
     uint8_t shieldFollows;
+    // The knock-down sound's pitch and the charge machine's last reported point.
+    float knockPitch;
+    Vec3f wimbitnatorPoint;
 };
 Arena& TheArena();
 
@@ -96,6 +99,13 @@ enum BossState : int32_t {
     kPhase5Start = 36,
 };
 
+constexpr int32_t kBossActor = 907;
+// The boss's option-word bit set by her first update (her arena set up).
+constexpr uint32_t kFirstUpdateDone = 0x400u;
+constexpr int32_t kStatueHitFlag = 209;
+constexpr int32_t kPillarsSeenFlag = 210;
+constexpr int32_t kMachineKind = 645;
+
 constexpr float kAnimEnd = 0.9999f;
 constexpr float kStartPhase = 0.0001f;
 constexpr int32_t kVolume = 32000;
@@ -104,10 +114,26 @@ constexpr float kFar = 12000.0f;
 
 // Plays the state from its start, forward (the play mode is left as it is).
 void PlayState(ActorRecord* actor, int32_t state);
+// Plays the state forward from phase.
+void PlayFrom(ActorRecord* actor, int32_t state, float phase);
+// Turns the animator's blending from the last pose on or off.
+void Blend(ActorRecord* actor, bool on);
 // PlayState in loop mode.
 void PlayLooped(ActorRecord* actor, int32_t state);
 // A sound at the boss, pitch in [0.95, 1.05), full volume, heard from 5000 to 12000.
 void SoundAtBoss(ActorRecord* actor, int32_t sound);
+// A packed sound heard everywhere.
+void Packed(int32_t sound, int32_t volume, float pitch);
+// A sound with a pitch in [0.95, 1.05) at full volume, heard everywhere.
+void SoundRandomPitch(int32_t sound);
+// The slot number of a pillar, cap, statue or machine (bits 23 and up of its option
+// word).
+int32_t SlotNumber(const ActorRecord* actor);
+void SlotNumberSet(ActorRecord* actor, int32_t n);
+// Whether the player's timed marker mode runs (the boss waits before throwing).
+bool PlayerMarkerModeRuns();
+// Releases and clears a sound slot field.
+void SlotFree(uint8_t& slot);
 // A packed sound (pitch 1.0) at the actor with its hearing distances.
 void PackedAt(ActorRecord* actor, int32_t sound, int32_t volume, float pitch, float nearDistance, float farDistance);
 // Opens text base + a random of [0, choices).

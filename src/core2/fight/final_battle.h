@@ -123,17 +123,86 @@ void finalbattle_lob_camera_set(int32_t on);
 /* The last explosion point of a lob. */
 void finalbattle_explosion_point(Vec3f* out);
 
-/* The later phases and the arena's other actors. */
+/* Phase 4: hovering volleys, the pillars' rise and the statues' knocks (states 28 to
+ * 34). While the pillar-sequence flag is set the witch neither throws nor turns to
+ * throw. */
 void finalbattle_phase4_update(ActorMarker* marker);
+void finalbattle_phase4_enter(ActorRecord* actor, int32_t state);
+void finalbattle_set_pillar_sequence(int32_t value);
+/* Delayed call closing the pillars' camera scene: marks it seen for the save file. */
+void finalbattle_pillar_scene_end(void);
+
+/* Phase 5: volleys and homing shots at the centre, the central pillar's scene, the
+ * charge machine's run and the witch's defeat (states 35 to 43). */
 void finalbattle_phase5_update(ActorMarker* marker);
-void finalbattle_explosion(ActorRecord* actor, int32_t particleModel, int32_t spriteModel, float scale);
+void finalbattle_phase5_enter(ActorRecord* actor, int32_t state);
+void finalbattle_enter_state36(uint64_t bossMarker);
+/* Starts the charge machine's sequence once the central pillar is broken: the defeat
+ * is saved (unless behaviour 11 says no) and co-op sync ends. */
+void finalbattle_release_wimbitnator(void);
+void finalbattle_wimbitnator_complete(uint64_t bossMarker);
+void finalbattle_boss_stagger(uint64_t bossMarker);
+/* Requests the ending map 135. */
+void finalbattle_goto_ending(void);
+void finalbattle_show_statues(void);
+bool finalbattle_statues_shown(void);
+/* The machine's point as its last update reported it. */
+void finalbattle_copy_wimbitnator_point(Vec3f* out);
+
+/* The pillars: corner pillars 1 to 4 (actor 930) and the central pillar 5 (937), each
+ * with its cap (929). A pillar's, cap's, statue's and machine's slot number rides in
+ * bits 23 and up of its option word. A hit with a null other marker is one the co-op
+ * authority decided. */
+void finalbattle_spawn_pillar(uintptr_t n);
+/* Queues pillar n (1 to 5; other values are ignored). */
+void finalbattle_queue_event_b(int32_t n);
+void finalbattle_pillar_update(ActorRecord* actor);
+void finalbattle_pillar_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void finalbattle_spawn_pillar_cap(uintptr_t pillarMarker);
+void finalbattle_central_pillar_update(ActorRecord* actor);
+void finalbattle_central_pillar_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
+/* One hit on part 0 to 3 of the central pillar (other parts are ignored). */
+void finalbattle_hit_central_pillar_part(ActorRecord* actor, int32_t part);
+void finalbattle_hit_central_pillar(int32_t part);
+/* The four part counters; 5, 5, 5, 5 and false without a live central pillar. */
+bool finalbattle_get_central_pillar_counts(uint8_t out[4]);
+void finalbattle_spawn_central_cap(uintptr_t pillarMarker);
+/* Delayed calls of the central pillar's rise. */
+void finalbattle_central_pillar_dust(uint64_t pillarMarker);
+void finalbattle_central_pillar_music_reset(uint64_t pillarMarker);
+void finalbattle_cap_update(ActorRecord* actor);
+void finalbattle_open_cap(ActorMarker* cap);
+void finalbattle_release_statue(uintptr_t capMarker);
+/* The opening time of the first live cap (0 without one); a statue's climb time. */
+float finalbattle_cap_open_time(void);
+float finalbattle_statue_rise_time(void);
+
+/* The statues (933 to 936) and the charge machine (940). */
 void finalbattle_statue_update(ActorRecord* actor);
 void finalbattle_statue_path_update(ActorRecord* actor);
-void finalbattle_cap_update(ActorRecord* actor);
-void finalbattle_pillar_update(ActorRecord* actor);
-void finalbattle_central_pillar_update(ActorRecord* actor);
-void finalbattle_shield_update(ActorRecord* actor);
+void finalbattle_statue_sparkles(ActorRecord* actor);
 void finalbattle_wimbitnator_update(ActorRecord* actor);
+void finalbattle_wimbitnator_launch(ActorRecord* actor);
+bool finalbattle_wimbitnator_is_charging(ActorMarker* marker);
+/* The machine's reaction to its n-th knock (1 to 9) and its end at the tenth. */
+void finalbattle_wimbitnator_recoil(ActorMarker* marker, int32_t n, int32_t side);
+void finalbattle_wimbitnator_explode(ActorMarker* marker);
+float finalbattle_wimbitnator_pause_time(void);
+
+/* What the co-op layer hands the fight from another game. Every value is checked where
+ * it arrives: attack kinds 0 to 2; event 4 with n 1 to 5; events 5 and 8 with n 1 to 5
+ * and a central part 0 to 3; event 6 with n 1 to 4; event 7 with a phase 0 to 5;
+ * anything else is dropped. */
+void finalbattle_receive_attack(int32_t kind, int32_t flightThousandths, const FightLaunch* launch);
+void finalbattle_receive_event(int32_t event, int32_t n, int32_t part);
+/* This game took the fight's authority after following: the witch's phase starts
+ * afresh. */
+void finalbattle_authority_taken(void);
+void finalbattle_set_selector5(ActorMarker* bossMarker, int32_t value);
+void finalbattle_set_selectors34(ActorMarker* bossMarker, int32_t value);
+
+void finalbattle_explosion(ActorRecord* actor, int32_t particleModel, int32_t spriteModel, float scale);
+void finalbattle_shield_update(ActorRecord* actor);
 void finalbattle_shadow_update(ActorRecord* actor);
 void finalbattle_shadow_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 

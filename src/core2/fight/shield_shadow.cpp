@@ -18,7 +18,6 @@ namespace {
 using namespace fight;
 
 constexpr uint16_t kPropDrawList = 0x1000u;
-constexpr int32_t kMachineKind = 645;
 constexpr float kShieldRaise = 210.0f;
 constexpr float kContactRadius = 600.0f;
 constexpr int32_t kPulseTop = 100;

@@ -14,7 +14,6 @@ namespace {
 using namespace fight;
 
 constexpr int32_t kCollidableProps = 1;
-constexpr int32_t kMachineKind = 645;
 
 struct Colours {
     int32_t kind;

@@ -1,0 +1,151 @@
+// What the co-op layer hands the fight from another game: attacks, the fight's events,
+// a change of authority and the witch's selectors. Every value is checked here, where
+// it arrives from the network, before it picks an actor, a slot or a phase.
+#include "core2/fight/fight_internal.h"
+
+#include "core2/actor/actor_array.h"
+#include "core2/actor/markers.h"
+#include "core2/ch/spawnqueue.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/gameloop.h"
+
+namespace {
+
+using namespace fight;
+
+constexpr int32_t kCornerPillarKind = 634;
+constexpr int32_t kStatueBefore = 932;
+constexpr int32_t kLastPhase = 5;
+constexpr int32_t kPauseMenuMode = 4;
+
+bool IsCorner(int32_t n) {
+    return n >= 1 && n <= 4;
+}
+
+bool IsPillarHit(int32_t n, int32_t part) {
+    return IsCorner(n) || (n == 5 && part >= 0 && part <= 3);
+}
+
+ActorMarker* LiveCornerPillar(int32_t n) {
+    for (int32_t i = 0; i < kArenaSlots - 1; i++) {
+        ActorMarker* marker = TheArena().slots[i];
+        ActorRecord* pillar = marker_get_actor(marker);
+        if (pillar != nullptr && marker_kind_get(marker) == kCornerPillarKind && SlotNumber(pillar) == n) {
+            return marker;
+        }
+    }
+    return nullptr;
+}
+
+void PillarHit(int32_t n, int32_t part) {
+    if (n == 5) {
+        finalbattle_hit_central_pillar(part);
+    } else if (ActorMarker* pillar = LiveCornerPillar(n)) {
+        finalbattle_pillar_hit(pillar, nullptr, 0);
+    }
+}
+
+void StatueReachedBoss(int32_t n) {
+    if (ActorRecord* statue = actor_find_by_id(kStatueBefore + n)) {
+        finalbattle_burst_statue(statue->marker);
+    }
+    if (TheArena().pillarSequence != 0) {
+        TheArena().pillarSequence = 0;
+        delay_camera_reset(1.0f);
+        delay_player_control(1.0f, PLAYER_CONTROL_POP_LOCK);
+    }
+}
+
+void BossHitFromFollower(int32_t phase) {
+    ActorRecord* boss = actor_find_by_id(kBossActor);
+    if (boss != nullptr && BossOf(boss).phase == phase && gameloop_mode_get() != kPauseMenuMode) {
+        finalbattle_boss_hit(boss->marker, nullptr, 0);
+    }
+}
+
+} // namespace
+
+void finalbattle_receive_attack(int32_t kind, int32_t flightThousandths, const FightLaunch* launch) {
+    ActorRecord* boss = actor_find_by_id(kBossActor);
+    if (boss == nullptr || kind < 0 || kind > 2) {
+        return;
+    }
+    if (kind == 0) {
+        const float flight = flightThousandths > 0 ? static_cast<float>(flightThousandths) / 1000.0f : 1.3f;
+        finalbattle_launch_lob(boss->marker, &boss->position, flight, 0);
+        return;
+    }
+    if (launch == nullptr) {
+        return;
+    }
+    FightLaunch* record = finalbattle_launch_record();
+    record->start = launch->start;
+    record->velocity = launch->velocity;
+    record->acceleration = launch->acceleration;
+    spawnqueue_add1(kind == 1 ? finalbattle_spawn_big_lob : finalbattle_spawn_homing_shot,
+                    reinterpret_cast<uintptr_t>(boss->marker));
+}
+
+void finalbattle_receive_event(int32_t event, int32_t n, int32_t part) {
+    switch (event) {
+        case 1:
+            spawnqueue_add0(finalbattle_spawn_arena_item);
+            break;
+        case 2:
+            finalbattle_clear_slot4();
+            break;
+        case 3:
+            if (ActorRecord* boss = actor_find_by_id(kBossActor)) {
+                finalbattle_queue_event_a(boss->marker);
+            }
+            break;
+        case 4:
+            finalbattle_queue_event_b(n);
+            break;
+        case 5:
+            if (IsPillarHit(n, part)) {
+                PillarHit(n, part);
+            }
+            break;
+        case 6:
+            if (IsCorner(n)) {
+                StatueReachedBoss(n);
+            }
+            break;
+        case 7:
+            if (n >= 0 && n <= kLastPhase) {
+                BossHitFromFollower(n);
+            }
+            break;
+        case 8:
+            if (n == 5 ? IsPillarHit(n, part) : IsCorner(n) && TheArena().pillarSequence == 0) {
+                PillarHit(n, part);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void finalbattle_authority_taken(void) {
+    ActorRecord* boss = actor_find_by_id(kBossActor);
+    if (boss == nullptr || (boss->optionWord & kFirstUpdateDone) == 0) {
+        return;
+    }
+    const int32_t phase = BossOf(boss).phase;
+    if (phase != 0) {
+        finalbattle_set_state(boss->marker, phase);
+    }
+}
+
+void finalbattle_set_selector5(ActorMarker* bossMarker, int32_t value) {
+    if (ActorRecord* boss = marker_get_actor(bossMarker)) {
+        BossOf(boss).selector5 = static_cast<uint8_t>(value);
+    }
+}
+
+void finalbattle_set_selectors34(ActorMarker* bossMarker, int32_t value) {
+    if (ActorRecord* boss = marker_get_actor(bossMarker)) {
+        BossOf(boss).selector3 = BossOf(boss).selector4 = static_cast<uint8_t>(value);
+    }
+}
