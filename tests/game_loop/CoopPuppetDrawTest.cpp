@@ -1,0 +1,191 @@
+// Another player's puppet through the game's own frames: a second client in the room
+// sends its player update through the room server, the local client reads it off the
+// connection and places the puppet, and the game's player draw pass queues the puppet's
+// name tag above where that player stands, until the player reports another map.
+#include "core1/viewport.h"
+#include "core2/map/gsworld.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEvents.h"
+#include "port/Game.h"
+#include "port/Nametag/Nametag.h"
+#include "port/Nametag/NametagStore.h"
+#include "port/Network/Kelsto.h"
+#include "port/Network/Kelsto/DummyPlayer.h"
+#include "support/GameLoopHarness.h"
+#include "support/KelstoTestServer.h"
+#include "support/WaitUntil.h"
+#include "support/WorldKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int32_t kLocalMap = 2;
+constexpr int32_t kOtherMap = 7;
+
+bool Project(const Vec3f* point, float* x, float* y) {
+    *x = point->x;
+    *y = point->y;
+    return true;
+}
+
+float Near(const Vec3f*) {
+    return 0.0f;
+}
+
+json PeerUpdate(int32_t map, const Vec3f& at) {
+    return { { "type", "PLAYER_UPDATE" },
+             { "map", map },
+             { "exit", 1 },
+             { "pos", { at.x, at.y, at.z } },
+             { "rot", { 0.0, 0.0, 90.0 } },
+             { "velocity", { 0.0, 0.0, 0.0 } },
+             { "velRanges", { 0.0, 1000.0, 0.1, 10.0 } },
+             { "durationRange", { 0.01, 100.0 } } };
+}
+
+class CoopPuppetDrawTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(mServer.Start());
+        // The puppet's model (the first transformation's) answers a model that draws.
+        auto map = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+        map->Draw(DummyPlayer::ModelAssetFor(1));
+        qztest::Seams().kitMaps[kLocalMap] = map;
+        qztest::Seams().firstMap = kLocalMap;
+        mGame.Boot();
+        ASSERT_EQ(map_current_id(), kLocalMap);
+        mGame.OnGameThread([] {
+            Nametag_SetProjector(Project);
+            Nametag_SetDistanceFunc(Near);
+            EventSystemRegisterListener(PortEventIds::OnPlayerDraw, Nametag_OnPlayerDraw, EVENT_PRIORITY_LOW,
+                                        __FILE__, __LINE__);
+        });
+
+        CVarSetString("gRemote.Kelsto.Host", "127.0.0.1");
+        CVarSetInteger("gRemote.Kelsto.Port", mServer.Port());
+        CVarSetString("gRemote.Kelsto.RoomId", "puppets");
+        CVarSetString("gRemote.Kelsto.Name", "Ardith");
+        mGame.OnGameThread([] {
+            Kelsto_Create();
+            Kelsto_GetInstance()->RegisterHooks();
+            Kelsto_GetInstance()->Enable();
+        });
+        mClient = Kelsto_GetInstance();
+        ASSERT_TRUE(TurnUntil([&] { return mClient->IsConnected() && mClient->clientId.load() != 0; }));
+
+        CVarSetString("gRemote.Kelsto.Name", "Brannoc");
+        mPeer.Enable();
+        ASSERT_TRUE(qztest::WaitUntil([&] { return mServer.OnlineClients("ZQVpuppets") == 2; }));
+        // The hooks follow the client that connected last; the game's client takes them back.
+        mGame.OnGameThread([] {
+            Game_DrainGameThreadTasks();
+            Kelsto_GetInstance()->RegisterHooks();
+        });
+        ASSERT_TRUE(TurnUntil([&] { return PeerId().has_value(); }));
+        KelstoRoomState room;
+        room.syncItemsAndFlags = 1;
+        mPeer.SetRoomState(room);
+        // The other player stands in front of the camera.
+        mGame.OnGameThread([this] {
+            Vec3f camera {};
+            Vec3f look {};
+            viewport_position_get(&camera);
+            viewport_look_dir_get(&look);
+            mPeerAt = { camera.x + look.x * 600.0f, camera.y + look.y * 600.0f, camera.z + look.z * 600.0f };
+        });
+    }
+
+    void TearDown() override {
+        mPeer.Disable();
+        if (mClient != nullptr) {
+            mGame.OnGameThread([this] { mClient->Disable(); });
+        }
+        mGame.OnGameThread(Game_DrainGameThreadTasks);
+        mGame.Shutdown();
+        Nametag_Reset();
+    }
+
+    // Turns the game (posted work, then a frame) until done holds; false when it never did.
+    template <typename Done> bool TurnUntil(Done done) {
+        bool turned = true;
+        const bool held = qztest::WaitUntil([&] {
+            mGame.OnGameThread(Game_DrainGameThreadTasks);
+            turned = turned && mGame.RunTurns(1);
+            bool now = false;
+            mGame.OnGameThread([&] { now = done(); });
+            return !turned || now;
+        });
+        return held && turned;
+    }
+
+    // The other room member as the local client knows it, once the room told it.
+    std::optional<uint32_t> PeerId() const {
+        for (const auto& [id, state] : mClient->clients) {
+            if (!state.self && state.online) {
+                return id;
+            }
+        }
+        return std::nullopt;
+    }
+
+    qztest::KelstoTestServer mServer;
+    qztest::GameLoopHarness mGame;
+    Kelsto* mClient = nullptr;
+    Vec3f mPeerAt {};
+    // The other player: a client of its own in the same room, whose packets go out
+    // through the real writer and the server.
+    Kelsto mPeer;
+};
+
+TEST_F(CoopPuppetDrawTest, AnotherPlayersUpdatePlacesItsPuppetAndThePlayerPassTagsIt) {
+    const uint32_t peer = *PeerId();
+    mPeer.SendJsonToRemote(PeerUpdate(kLocalMap, mPeerAt));
+    ASSERT_TRUE(TurnUntil([&] { return mClient->GetWorldPuppet(peer) != nullptr; }));
+    ASSERT_TRUE(mGame.RunTurns(2));
+
+    std::vector<NametagTag> tags;
+    Vec3f puppetAt {};
+    mGame.OnGameThread([&] {
+        tags = Nametag_QueuedTags();
+        puppetAt = mClient->GetWorldPuppet(peer)->position;
+    });
+    EXPECT_FLOAT_EQ(puppetAt.x, mPeerAt.x);
+    EXPECT_FLOAT_EQ(puppetAt.z, mPeerAt.z);
+    // The tag stands above the player, with the name it joined the room under.
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(tags[0].id, static_cast<int32_t>(peer));
+    EXPECT_EQ(tags[0].text, "Brannoc");
+    EXPECT_FLOAT_EQ(tags[0].x, mPeerAt.x);
+    EXPECT_GT(tags[0].y, mPeerAt.y);
+    EXPECT_GT(tags[0].alpha, 0.0f);
+}
+
+TEST_F(CoopPuppetDrawTest, APlayerReportingAnotherMapIsNoLongerPlacedOrTagged) {
+    const uint32_t peer = *PeerId();
+    mPeer.SendJsonToRemote(PeerUpdate(kLocalMap, mPeerAt));
+    ASSERT_TRUE(TurnUntil([&] { return mClient->GetWorldPuppet(peer) != nullptr; }));
+    mPeer.SendJsonToRemote(PeerUpdate(kOtherMap, mPeerAt));
+    ASSERT_TRUE(TurnUntil([&] { return mClient->clients.at(peer).map == kOtherMap; }));
+    ASSERT_TRUE(mGame.RunTurns(2));
+
+    std::vector<NametagTag> tags;
+    bool placed = true;
+    mGame.OnGameThread([&] {
+        tags = Nametag_QueuedTags();
+        placed = mClient->GetWorldPuppet(peer) != nullptr;
+    });
+    EXPECT_FALSE(placed);
+    EXPECT_TRUE(tags.empty());
+}
+
+} // namespace
