@@ -32,7 +32,7 @@ std::vector<std::string> Visit(worldtest::WorldRun& world, int32_t page, bool pr
     world.game.OnGameThread([at] { player_pos_set(&at); });
     EXPECT_TRUE(world.Step(3));
     if (pressB) {
-        EXPECT_TRUE(world.game.Press(PAD_BIT_B, 1));
+        EXPECT_TRUE(world.game.Press(PAD_BIT_B, 2));
         EXPECT_TRUE(world.Step(2));
     }
     const auto dialogs = world.TraceOf("dialog");
