@@ -4,6 +4,7 @@
 #include "HubWorld.h"
 #include "QuizWorld.h"
 
+#include "core2/quiz/board_play.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "core2/zv/physics.h"
@@ -111,6 +112,25 @@ TEST_F(QuizBoardTest, AWrongAnswerLeavesTheQuestionUnaskedAndTheSquareUnmastered
     EXPECT_EQ(AskedGameQuestions(), 0);
     EXPECT_FALSE(quiz_bit_get(401 - 96));
     EXPECT_FALSE(quiztest::Sunk(602));
+}
+
+// Each right game question marks its bit; the hundredth right one of the category
+// clears all its bits, so the next hundred can be asked again.
+TEST_F(QuizBoardTest, TheHundredthRightGameQuestionClearsTheCategorysBits) {
+    Enter({ 401, 402 });
+    // Ninety-nine game questions asked and answered before: only question 42 is left.
+    world->game.OnGameThread([] {
+        for (int32_t n = 0; n < 100; n++) {
+            quiz_bit_set(n, n != 42);
+        }
+        quizboard::gBoard->answered[0] = 99;
+    });
+    StandOn(401);
+    AskHere();
+    ASSERT_EQ(AskedGameQuestions(), 99) << "the question asked is the one left";
+    Answer(watcher->RightBox());
+    EXPECT_EQ(AskedGameQuestions(), 0);
+    EXPECT_TRUE(quiz_bit_get(401 - 96)) << "the square is mastered all the same";
 }
 
 // The answer timer starts at ten seconds in sixtieths; when it has run down with no
