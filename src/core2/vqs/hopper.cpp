@@ -24,6 +24,9 @@ enum HopperState {
     kLanded = 7,
     kFading = 8,
 };
+static_assert(kAlert - kHopping == hopper::kSharedAlert && kTouched - kHopping == hopper::kSharedTouched &&
+              kStruck - kHopping == hopper::kSharedStruck && kThrown - kHopping == hopper::kSharedThrown &&
+              kLanded - kHopping == hopper::kSharedLanded && kFading - kHopping == hopper::kSharedFading);
 
 constexpr hopper::HopRules kRules = { 180.0f, 216.0f, { 0.7f, 0.8f }, { 0.75f, 0.85f }, true, true };
 
@@ -36,8 +39,7 @@ void Hit(ActorMarker* marker, int32_t state) {
 
 void SetUp(ActorRecord* actor) {
     actor->optionWord |= swamp::kSetUp;
-    marker_collision_callbacks_set(actor->marker, overlay7_hopper_hit_a, overlay7_hopper_hit_c,
-                                   overlay7_hopper_hit_b);
+    marker_collision_callbacks_set(actor->marker, overlay7_hopper_hit_a, overlay7_hopper_hit_c, overlay7_hopper_hit_b);
     hopper::SetUpEyes(actor);
     Vec3f home = actor->position;
     home.y = hopper::WaterAt(home);
@@ -120,28 +122,8 @@ void overlay7_hopper_update(ActorRecord* actor) {
                 overlay7_hopper_set_state(actor, hopper::NearHome(actor) ? kResting : kHopping);
             }
             break;
-        case kAlert:
-            if (hopper::AlertWantsHop(actor)) {
-                overlay7_hopper_set_state(actor, kHopping);
-            }
-            break;
-        case kTouched:
-        case kStruck:
-            if (hopper::StunOver(actor)) {
-                overlay7_hopper_set_state(actor, kAlert);
-            }
-            break;
-        case kThrown:
-            if (hopper::ThrownStep(actor)) {
-                overlay7_hopper_set_state(actor, kLanded);
-            }
-            break;
-        case kLanded:
-            if (creature::SkelEnded(actor)) {
-                overlay7_hopper_set_state(actor, kFading);
-            }
-            break;
         default:
+            hopper::ReactionStep(actor, kHopping, overlay7_hopper_set_state);
             break;
     }
 }

@@ -49,6 +49,9 @@ enum BattlerState {
     kLanded = 10,
     kFading = 11,
 };
+static_assert(kAlert - kHopping == hopper::kSharedAlert && kTouched - kHopping == hopper::kSharedTouched &&
+              kStruck - kHopping == hopper::kSharedStruck && kThrown - kHopping == hopper::kSharedThrown &&
+              kLanded - kHopping == hopper::kSharedLanded && kFading - kHopping == hopper::kSharedFading);
 
 // Controller local words.
 enum BattleLocal {
@@ -275,8 +278,8 @@ void overlay7_battle_update(ActorRecord* actor) {
         }
     }
     const int32_t now = actor_state_get(actor);
-    if ((now == kWaiting || now == kOn) && Word(actor, kStarted) != 0 && !puzzlepiece_is_known(kPiece) &&
-        active == 0 && hidden == 0) {
+    if ((now == kWaiting || now == kOn) && Word(actor, kStarted) != 0 && !puzzlepiece_is_known(kPiece) && active == 0 &&
+        hidden == 0) {
         overlay7_battle_set_state(actor, kWon);
     }
 }
@@ -376,28 +379,8 @@ void overlay7_battler_update(ActorRecord* actor) {
                 overlay7_battler_set_state(actor, hopper::NearHome(actor) ? kHidden : kHopping);
             }
             break;
-        case kAlert:
-            if (hopper::AlertWantsHop(actor)) {
-                overlay7_battler_set_state(actor, kHopping);
-            }
-            break;
-        case kTouched:
-        case kStruck:
-            if (hopper::StunOver(actor)) {
-                overlay7_battler_set_state(actor, kAlert);
-            }
-            break;
-        case kThrown:
-            if (hopper::ThrownStep(actor)) {
-                overlay7_battler_set_state(actor, kLanded);
-            }
-            break;
-        case kLanded:
-            if (creature::SkelEnded(actor)) {
-                overlay7_battler_set_state(actor, kFading);
-            }
-            break;
         default:
+            hopper::ReactionStep(actor, kHopping, overlay7_battler_set_state);
             break;
     }
 }

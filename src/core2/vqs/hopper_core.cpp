@@ -66,8 +66,7 @@ void PlanHop(ActorRecord* actor, const Vec3f& target, bool high, const HopRules&
     const float* duration = high ? rules.highDuration : rules.lowDuration;
     creature::SkelSwitch(actor, 219, 0.2f, rand_range(duration[0], duration[1]));
     creature::SkelMode(actor, 2);
-    delay_sfx_at(0.2f, 1010, rand_range(0.7f, 1.3f), rand_int_range(25000, 27001), &actor->position, 500.0f,
-                 2500.0f);
+    delay_sfx_at(0.2f, 1010, rand_range(0.7f, 1.3f), rand_int_range(25000, 27001), &actor->position, 500.0f, 2500.0f);
 }
 
 bool TryHop(ActorRecord* actor, const Vec3f& target, bool high, const HopRules& rules) {
@@ -317,6 +316,34 @@ void DrawWithEyes(ActorMarker* marker, bool blink, Gfx** gfx, Mtx** mtx, Vtx** v
     }
     actor_draw(marker, gfx, mtx, vtx);
     actor->local[kDrawn] = (marker->kindWord & MARKER_SEEN) != 0 ? 1u : 0u;
+}
+
+void ReactionStep(ActorRecord* actor, int32_t hopping, void (*setState)(ActorRecord*, int32_t)) {
+    switch (actor_state_get(actor) - hopping) {
+        case kSharedAlert:
+            if (AlertWantsHop(actor)) {
+                setState(actor, hopping);
+            }
+            break;
+        case kSharedTouched:
+        case kSharedStruck:
+            if (StunOver(actor)) {
+                setState(actor, hopping + kSharedAlert);
+            }
+            break;
+        case kSharedThrown:
+            if (ThrownStep(actor)) {
+                setState(actor, hopping + kSharedLanded);
+            }
+            break;
+        case kSharedLanded:
+            if (creature::SkelEnded(actor)) {
+                setState(actor, hopping + kSharedFading);
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 } // namespace hopper

@@ -64,6 +64,19 @@ void EnterTouched(ActorRecord* actor);
 void EnterStruck(ActorRecord* actor);
 void EnterThrown(ActorRecord* actor);
 void EnterLanded(ActorRecord* actor);
+// The states both kinds number in this order from their own hopping state.
+enum SharedState : int32_t {
+    kSharedHopping,
+    kSharedAlert,
+    kSharedTouched,
+    kSharedStruck,
+    kSharedThrown,
+    kSharedLanded,
+    kSharedFading,
+};
+// One frame of the alert, stunned, thrown and landed states, numbered from hopping as
+// above; setState enters the next one. Other states are left to the kind.
+void ReactionStep(ActorRecord* actor, int32_t hopping, void (*setState)(ActorRecord*, int32_t));
 // Counts the stun timer down; true when it ran out.
 bool StunOver(ActorRecord* actor);
 // Alert: turns to the player and, when it faces or has the player behind, may hop.
