@@ -1,8 +1,10 @@
 // Another player's puppet through the game's own frames: a second client in the room
 // sends its player update through the room server, the local client reads it off the
-// connection and places the puppet, and the game's player draw pass queues the puppet's
-// name tag above where that player stands, until the player reports another map.
+// connection and places the puppet, and the game's player draw pass draws the puppet's
+// model where that player stands and queues its name tag above, until the player
+// reports another map.
 #include "core1/viewport.h"
+#include "core2/model/modelrender.h"
 #include "core2/map/gsworld.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -19,15 +21,55 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+struct ModelDrawn {
+    const void* model;
+    Vec3f at;
+};
+
+// Every model the game drew (the renderer answered it drawn), in order.
+std::mutex sDrawnLock;
+std::vector<ModelDrawn> sDrawn;
+
+extern "C" void* __real_model_draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, float scale,
+                                   const Vec3f* pivot, void* model);
+extern "C" void* __wrap_model_draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, float scale,
+                                   const Vec3f* pivot, void* model) {
+    void* drawn = __real_model_draw(gfx, mtx, position, rotation, scale, pivot, model);
+    if (drawn != nullptr && position != nullptr) {
+        std::lock_guard lock(sDrawnLock);
+        sDrawn.push_back({ drawn, *position });
+    }
+    return drawn;
+}
+
 namespace {
 
 using nlohmann::json;
+
+// The draws of model so far, where they were drawn.
+std::vector<Vec3f> DrawsOf(const void* model) {
+    std::lock_guard lock(sDrawnLock);
+    std::vector<Vec3f> at;
+    for (const ModelDrawn& draw : sDrawn) {
+        if (draw.model == model) {
+            at.push_back(draw.at);
+        }
+    }
+    return at;
+}
+
+void ForgetDraws() {
+    std::lock_guard lock(sDrawnLock);
+    sDrawn.clear();
+}
 
 constexpr int32_t kLocalMap = 2;
 constexpr int32_t kOtherMap = 7;
@@ -59,7 +101,7 @@ class CoopPuppetDrawTest : public testing::Test {
         ASSERT_TRUE(mServer.Start());
         // The puppet's model (the first transformation's) answers a model that draws.
         auto map = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-        map->Draw(DummyPlayer::ModelAssetFor(1));
+        map->Draw(DummyPlayer::ModelAssetFor(1)).Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
         qztest::Seams().kitMaps[kLocalMap] = map;
         qztest::Seams().firstMap = kLocalMap;
         mGame.Boot();
@@ -116,6 +158,16 @@ class CoopPuppetDrawTest : public testing::Test {
     }
 
     // Turns the game (posted work, then a frame) until done holds; false when it never did.
+    // The draws of model at the other player's place (the local player may share its model).
+    size_t DrawsAtPeer(const void* model) const {
+        size_t count = 0;
+        for (const Vec3f& at : DrawsOf(model)) {
+            count += std::abs(at.x - mPeerAt.x) < 1.0f && std::abs(at.z - mPeerAt.z) < 1.0f &&
+                     std::abs(at.y - mPeerAt.y) < 10.0f;
+        }
+        return count;
+    }
+
     template <typename Done> bool TurnUntil(Done done) {
         bool turned = true;
         const bool held = qztest::WaitUntil([&] {
@@ -151,16 +203,22 @@ TEST_F(CoopPuppetDrawTest, AnotherPlayersUpdatePlacesItsPuppetAndThePlayerPassTa
     const uint32_t peer = *PeerId();
     mPeer.SendJsonToRemote(PeerUpdate(kLocalMap, mPeerAt));
     ASSERT_TRUE(TurnUntil([&] { return mClient->GetWorldPuppet(peer) != nullptr; }));
+    ForgetDraws();
     ASSERT_TRUE(mGame.RunTurns(2));
 
     std::vector<NametagTag> tags;
     Vec3f puppetAt {};
+    const void* model = nullptr;
     mGame.OnGameThread([&] {
         tags = Nametag_QueuedTags();
         puppetAt = mClient->GetWorldPuppet(peer)->position;
+        model = mClient->GetWorldPuppet(peer)->model;
     });
     EXPECT_FLOAT_EQ(puppetAt.x, mPeerAt.x);
     EXPECT_FLOAT_EQ(puppetAt.z, mPeerAt.z);
+    // The puppet wears the player character's model, drawn where the other player stands.
+    ASSERT_NE(model, nullptr);
+    EXPECT_GE(DrawsAtPeer(model), 1u);
     // The tag stands above the player, with the name it joined the room under.
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_EQ(tags[0].id, static_cast<int32_t>(peer));
@@ -174,9 +232,13 @@ TEST_F(CoopPuppetDrawTest, APlayerReportingAnotherMapIsNoLongerPlacedOrTagged) {
     const uint32_t peer = *PeerId();
     mPeer.SendJsonToRemote(PeerUpdate(kLocalMap, mPeerAt));
     ASSERT_TRUE(TurnUntil([&] { return mClient->GetWorldPuppet(peer) != nullptr; }));
+    const void* model = nullptr;
+    mGame.OnGameThread([&] { model = mClient->GetWorldPuppet(peer)->model; });
     mPeer.SendJsonToRemote(PeerUpdate(kOtherMap, mPeerAt));
     ASSERT_TRUE(TurnUntil([&] { return mClient->clients.at(peer).map == kOtherMap; }));
+    ForgetDraws();
     ASSERT_TRUE(mGame.RunTurns(2));
+    EXPECT_EQ(DrawsAtPeer(model), 0u);
 
     std::vector<NametagTag> tags;
     bool placed = true;
