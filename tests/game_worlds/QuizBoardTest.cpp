@@ -6,6 +6,7 @@
 
 #include "core2/quiz/board_play.h"
 #include "core2/state/flags_bitfield.h"
+#include "core2/state/frametime.h"
 #include "core2/state/gamestate.h"
 #include "core2/zv/physics.h"
 
@@ -133,22 +134,28 @@ TEST_F(QuizBoardTest, TheHundredthRightGameQuestionClearsTheCategorysBits) {
     EXPECT_TRUE(quiz_bit_get(401 - 96)) << "the square is mastered all the same";
 }
 
-// The answer timer starts at ten seconds in sixtieths; when it has run down with no
-// input (the game state counts it down while the HUD shows it), the first box is taken.
+// The answer timer starts at ten seconds in sixtieths; the game state counts it down
+// while the HUD shows it, and when it has run out with no input the first box is taken.
 TEST_F(QuizBoardTest, WhenTheTimerRunsOutTheFirstBoxIsTaken) {
     Enter({ 401, 402 });
     StandOn(401);
     world->ClearTrace();
+    world->game.OnGameThread([] { qztest::Seams().activeHudCounters = { 0 }; });
     AskHere();
     const auto items = world->TraceOf("item");
     EXPECT_EQ(Count(items, "item(0, 599)"), 1u) << testing::PrintToString(items);
     EXPECT_EQ(gamestate_item_get(6), 1) << "the timer runs";
     const bool firstIsRight = watcher->RightBox() == 1;
-    ASSERT_TRUE(world->Step(20));
-    EXPECT_EQ(watcher->State(), kAnsweringState) << "no choice before the time is up";
-    world->game.OnGameThread([] { gamestate_item_set(0, 0); });
-    ASSERT_TRUE(world->Step());
+    int32_t frames = 0;
+    ASSERT_TRUE(quiztest::StepUntil(*world, 900, [&] {
+        frames++;
+        return watcher->State() != kAnsweringState;
+    }));
     EXPECT_EQ(watcher->State(), 7) << "the timer chose";
+    // Ten seconds at the harness's frame rate, give or take the frames the question took
+    // to open its boxes.
+    EXPECT_GE(frames * frametime_delta(), 9.0f);
+    EXPECT_LE(frames * frametime_delta(), 10.5f);
     EXPECT_EQ(gamestate_item_get(6), 0) << "the timer stops";
     ASSERT_TRUE(quiztest::StepUntil(*world, 300, [] { return hub_quiz_state() == 2; }));
     EXPECT_EQ(quiz_bit_get(401 - 96), firstIsRight);
