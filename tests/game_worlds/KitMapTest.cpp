@@ -47,6 +47,25 @@ TEST(KitMapTest, PathNodesBecomeTheMapsSplinePathsUnderAnyMapId) {
     EXPECT_EQ(splinepath_get(0)->pointCount, 3);
 }
 
+// A pause node between two path nodes, filed in a cube of its own choosing, becomes the
+// path's event at its place and holds an actor for its quarters of a second.
+TEST(KitMapTest, APauseNodeBecomesItsPathsEvent) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    kit->Node(qztest::KitPathNode(1, 10, { -1000, 0, 0 }))
+        .NodeIn({ -1000, 0, 0 }, qztest::KitPathPause(10, 2, 0.25f, 6))
+        .Node(qztest::KitPathNode(2, 3, { 0, 0, 0 }))
+        .Node(qztest::KitPathNode(3, 0, { 1000, 0, 0 }));
+    worldtest::WorldRun world(kit, 39);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_EQ(splinepaths_count(), 1);
+    EXPECT_EQ(splinepath_get(0)->pointCount, 3);
+    const PathEventTable* events = splinepath_events_get(0);
+    ASSERT_EQ(events->count, 1);
+    EXPECT_EQ(events->events[0].t, 0.25f);
+    EXPECT_EQ((events->events[0].motionWord >> 1) & 0x7FFu, 6u);
+    EXPECT_NE(events->events[0].paramWord & (1u << 8), 0u) << "an ordinary event that pauses";
+}
+
 // The level set-up makes the zone lists anew: two overlapping circles of one volume are
 // one entry, a circle far from them another, and the points each holds are found.
 TEST(KitMapTest, ZoneNodesBecomeTheMapsVolumes) {

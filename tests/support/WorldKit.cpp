@@ -181,6 +181,11 @@ WorldKitMap& WorldKitMap::Node(const NodeProp& node) {
     return *this;
 }
 
+WorldKitMap& WorldKitMap::NodeIn(Vec3i at, const NodeProp& node) {
+    CubeAt(at).nodes.push_back(node);
+    return *this;
+}
+
 WorldKitMap& WorldKitMap::Spawn(int32_t actorId, Vec3i at, int32_t yaw) {
     return Node(KitSpawn(actorId, at, yaw));
 }

@@ -81,6 +81,9 @@ class WorldKitMap {
     static WorldKitMap Flat();
 
     WorldKitMap& Node(const NodeProp& node);
+    // A node whose position fields hold other data (a path's event node keeps its place
+    // on the path there), filed in the cube at the point at.
+    WorldKitMap& NodeIn(Vec3i at, const NodeProp& node);
     WorldKitMap& Spawn(int32_t actorId, Vec3i at, int32_t yaw = 0);
     // A circle of the volume (area zone) zoneId, at most 511 in radius: an actor spawned
     // within 150 of its height lives in the volume, and the circles of one id that

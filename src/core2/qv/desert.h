@@ -100,8 +100,15 @@ void overlay4_basket_pop_update(ActorRecord* actor);
 void overlay4_switch_lid_update(ActorRecord* actor);
 void overlay4_switch_lid_init(ActorRecord* actor);
 void overlay4_coffin_update(ActorRecord* actor);
+/* The path riders and their ground shadows (290): the flyer (281) makes one trip along
+ * its path each time its linked pot sets its moving word, firing while it moves and on
+ * screen; the phantom (291) flickers out over 45 frames when its path pauses it at a
+ * node, waits there unseen and flickers back in. Each spawns its shadow through the
+ * spawn queue (the argument is its marker) and keeps the shadow's marker as its owner. */
 void overlay4_shadow_update(ActorRecord* actor);
 void overlay4_shadow_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay4_flyer_spawn_shadow(uintptr_t marker);
+void overlay4_phantom_spawn_shadow(uintptr_t marker);
 void overlay4_charmer_update(ActorRecord* actor);
 void overlay4_target_mover_update(ActorRecord* actor);
 void overlay4_target_mover_path_update(ActorRecord* actor);

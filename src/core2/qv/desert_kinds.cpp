@@ -45,6 +45,13 @@ const ActorStateAnim kSnakeAnims[] = {
 const ActorStateAnim kBasketPopAnims[] = { { 0, 0.0f }, { 354, 5.0f }, { 354, 2.5f }, { 356, 1.0f } };
 const ActorStateAnim kPotAnims[] = { { 0, 0.0f }, { 240, 80000000.0f }, { 240, 1.6f } };
 
+// The flyer flies in state 1; the phantom's five states (moving, flickering out, waiting
+// unseen, flickering in) play the same flight.
+const ActorStateAnim kFlyerAnims[] = { { 0, 0.0f }, { 201, 2.0f } };
+const ActorStateAnim kPhantomAnims[] = {
+    { 0, 0.0f }, { 201, 2.0f }, { 201, 2.0f }, { 201, 2.0f }, { 201, 2.0f }, { 201, 2.0f },
+};
+
 // The stomper: 1 home, 2 waking, 3 charging, 4 face-off, 5 stomp, 6 recovering, 7
 // re-charge, 8 stopped, 9 smashed, 10 dying.
 const ActorStateAnim kStomperAnims[] = {
@@ -84,8 +91,12 @@ const Row kRows[] = {
     { Kind(171, 285, 993, 1, overlay4_target_mover_update, overlay4_target_mover_path_update, actor_draw, 2500, 0,
            0.9f),
       0x80 },
-    { Kind(176, 291, 988, 1, overlay4_stub_empty, overlay4_phantom_update, overlay4_phantom_draw), 0x4048 },
-    { Kind(167, 281, 988, 1, overlay4_flyer_update, overlay4_flyer_path_update, overlay4_flyer_draw, 2500), 0x4048 },
+    { Kind(176, 291, 988, 1, overlay4_stub_empty, overlay4_phantom_update, overlay4_phantom_draw, 0, 0, 0.0f,
+           kPhantomAnims),
+      0x4048 },
+    { Kind(167, 281, 988, 1, overlay4_flyer_update, overlay4_flyer_path_update, overlay4_flyer_draw, 2500, 0, 0.0f,
+           kFlyerAnims),
+      0x4048 },
     { Kind(173, 288, 886, 1, overlay4_stomper_update, kPath, actor_draw, 0, 0, 0.0f, kStomperAnims), 0x10069 },
     { Kind(166, 280, 881, 1, overlay4_hand_update, kPath, actor_draw, 0, 0, 0.0f, kHandAnims), 0x48 },
     { Kind(172, 286, 997, 0, overlay4_sand_cloud_update, kPath, overlay4_sand_cloud_draw, 0, 0, 0.0f, kSandCloudAnims),
