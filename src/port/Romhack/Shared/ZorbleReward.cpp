@@ -17,6 +17,8 @@ namespace {
 
 constexpr int32_t kHutMap = 72;
 constexpr int32_t kHookTransform = 79;
+constexpr int32_t kHookDialog = 52;
+constexpr int32_t kClosingDialogs[] = { 3498, 3499 };
 constexpr int32_t kRewardPiece = 3;
 constexpr Vec3f kPieceAt = { 0.0f, 500.0f, -95.0f };
 constexpr float kRewardDelay = 4.15f;
@@ -46,6 +48,7 @@ struct Reward {
 Reward sReward;
 ListenerID sFrameListener = LISTENER_ID_NONE;
 ListenerID sBehaviourListener = LISTENER_ID_NONE;
+ListenerID sDialogListener = LISTENER_ID_NONE;
 
 void StopShake() {
     camera_shake_stop(kShakeAxis);
@@ -70,7 +73,23 @@ bool Busy(int32_t state) {
     return false;
 }
 
+void OnDialog(void* event) {
+    VanillaBehaviorArgs* args = HackListen_Behaviour(event, kHookDialog);
+    if (args == nullptr || GameServices_Get()->currentMap() != kHutMap || !puzzlepiece_is_collected(kRewardPiece)) {
+        return;
+    }
+    const int32_t text = PortEnhancements_ExtraInt(args, 0);
+    if (text == kClosingDialogs[0] || text == kClosingDialogs[1]) {
+        delay_player_control(0.0f, PLAYER_CONTROL_POP_LOCK);
+        *args->result = true;
+    }
+}
+
 } // namespace
+
+void ZorbleReward_DropHutDialogs(void) {
+    HackListen_On(&sDialogListener, PortEventIds::VanillaBehavior, OnDialog, EVENT_PRIORITY_LOW);
+}
 
 void ZorbleReward_Register(void) {
     sReward.active = true;

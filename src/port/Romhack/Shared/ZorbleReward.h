@@ -20,6 +20,11 @@ int32_t ZorbleReward_GetDialogVariant(void);
  * transformation request; on it the reward scene is scheduled and true answered. */
 bool ZorbleReward_HandleTalk(int32_t form);
 
+/* Once the reward piece is held, the hut's closing dialogs (3498, 3499) are dropped
+ * and the player gets control back at once (a listener of behaviour 52 at priority
+ * 0, ahead of the dialog vetoes). */
+void ZorbleReward_DropHutDialogs(void);
+
 /* The frame's step: the pending dialog and the held camera (the frame listener's
  * body). */
 void ZorbleReward_OnFrame(void* event);

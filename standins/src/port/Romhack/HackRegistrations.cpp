@@ -2,5 +2,3 @@
 #include "port/Romhack/HackRegistrations.h"
 
 void Farwending_Register(void) {}
-void Jelvitch_Register(void) {}
-void Rimewhistle_Register(void) {}
