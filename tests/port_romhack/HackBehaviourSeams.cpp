@@ -62,6 +62,11 @@ extern "C" void __wrap_map_warp(int32_t map, int32_t entrance) {
     Hack().calls.push_back(fmt::format("map_warp({}, {})", map, entrance));
 }
 
+extern "C" bool __wrap_player_interrupt_transform(int32_t form) {
+    Hack().calls.push_back(fmt::format("player_interrupt_transform({})", form));
+    return Hack().transformTaken;
+}
+
 extern "C" void __wrap_gameloop_map_change_request(int32_t map, int32_t entrance, int32_t transition) {
     Hack().calls.push_back(fmt::format("gameloop_map_change_request({}, {}, {})", map, entrance, transition));
 }

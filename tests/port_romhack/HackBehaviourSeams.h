@@ -19,6 +19,8 @@ struct HackSeams {
     // The LevelId map_current_level answers; the game's own when unset.
     std::optional<int32_t> level;
     int32_t openDialog = -1;
+    // What the player's own transformation request answers.
+    bool transformTaken = false;
     // The calls seen, as "name(arg, ...)", in order.
     std::vector<std::string> calls;
 
