@@ -51,8 +51,8 @@ TEST(RomhackIslandTest, BlackbrinesIslandTurnsVertices423To454) {
     config.customCodeKind = 2;
     const auto blob = QZ64::WriteGameConfig(config);
     qztest::WriteZip(dir.Path() / "hack.v2k", { { "assets/aGameConfig", std::string(blob.begin(), blob.end()) } });
-    ASSERT_TRUE(Corran::Context::GetInstance()->InitResourceManager({ (dir.Path() / "hack.v2k").string() }, {},
-                                                                     100000, true));
+    ASSERT_TRUE(
+        Corran::Context::GetInstance()->InitResourceManager({ (dir.Path() / "hack.v2k").string() }, {}, 100000, true));
     ASSERT_TRUE(KnownHacks_SetDigest("Blackbrine", kDigest));
     LoadGameConfig();
     ASSERT_STREQ(GameConfig_GetKnownHackName(), "Blackbrine");

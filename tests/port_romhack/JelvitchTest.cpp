@@ -19,10 +19,15 @@ struct ApproachCase {
 
 TEST(JelvitchApproach, MovesAQuarterOfTheShorterWayPerUpdate) {
     const ApproachCase cases[] = {
-        { 350, 10, 0.5f, 355 },  { 10, 350, 0.5f, 5 },    { 90, 300, 0.5f, 52.5f },
-        { 0, 0.5f, 0.5f, 0 },    { 359.5f, 0, 0.5f, 359.5f }, { 200, 200, 0.5f, 200 },
+        { 350, 10, 0.5f, 355 },
+        { 10, 350, 0.5f, 5 },
+        { 90, 300, 0.5f, 52.5f },
+        { 0, 0.5f, 0.5f, 0 },
+        { 359.5f, 0, 0.5f, 359.5f },
+        { 200, 200, 0.5f, 200 },
         // Below -180 the difference goes the short way round too.
-        { 170, 190, 0.5f, 175 }, { 100, 0, 0.67f, 66.5f },
+        { 170, 190, 0.5f, 175 },
+        { 100, 0, 0.67f, 66.5f },
     };
     for (const ApproachCase& c : cases) {
         EXPECT_NEAR(Jelvitch_ApproachAngle(c.a, c.t, c.f), c.expected, 1e-3f) << c.a << " -> " << c.t;

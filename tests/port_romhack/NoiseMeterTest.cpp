@@ -41,8 +41,8 @@ std::vector<FilledRect> Decode(const Gfx* begin, const Gfx* end) {
             colour = static_cast<uint32_t>(g->w1);
         } else if (op == G_FILLRECT) {
             rects.push_back({ static_cast<uint8_t>(colour >> 24), static_cast<uint8_t>(colour >> 16),
-                              static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour),
-                              Pixels(g->w1 >> 12), Pixels(g->w1), Pixels(g->w0 >> 12), Pixels(g->w0) });
+                              static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour), Pixels(g->w1 >> 12),
+                              Pixels(g->w1), Pixels(g->w0 >> 12), Pixels(g->w0) });
         }
     }
     return rects;
@@ -93,7 +93,7 @@ struct BarCase {
 
 TEST(NoiseMeterColour, GreenTurnsYellowThenRedInTruncatedSteps) {
     const BarCase cases[] = {
-        { 0.0f, 0, 255 },   { 0.005f, 0, 255 }, { 0.3f, 127, 255 },  { 0.6f, 255, 255 },
+        { 0.0f, 0, 255 },    { 0.005f, 0, 255 }, { 0.3f, 127, 255 }, { 0.6f, 255, 255 },
         { 0.61f, 255, 248 }, { 0.8f, 255, 127 }, { 0.999f, 255, 6 }, { 1.0f, 255, 0 },
     };
     for (const BarCase& c : cases) {
@@ -136,8 +136,8 @@ TEST_F(NoiseMeterTest, AFullMeterDrawsTheBoxAndARedBar) {
     EXPECT_FLOAT_EQ(StealthNoise_Level(), 1.0f);
     // Alpha 0.6: the box at trunc(0.6 * 160), the bar at trunc(0.6 * 136); the box sits at
     // (-70, 177), whose left edge is written as 0.
-    EXPECT_EQ(DrawHud(), (std::vector<FilledRect> { { 0, 0, 0, 96, 0, 177, 14, 196 },
-                                                     { 255, 0, 0, 81, 0, 189, 10, 193 } }));
+    EXPECT_EQ(DrawHud(),
+              (std::vector<FilledRect> { { 0, 0, 0, 96, 0, 177, 14, 196 }, { 255, 0, 0, 81, 0, 189, 10, 193 } }));
 }
 
 TEST_F(NoiseMeterTest, AQuietPlayerOutOfTheZoneDrawsTheBoxAlone) {

@@ -21,3 +21,13 @@ static inline VanillaBehaviorArgs* HackListen_Behaviour(void* event, int32_t id)
     VanillaBehaviorArgs* args = (VanillaBehaviorArgs*)event;
     return args->behaviourId == id ? args : NULL;
 }
+
+#ifdef __cplusplus
+#include <algorithm>
+#include <iterator>
+
+/* Whether value is one of the list's. */
+template <typename T, size_t N> bool HackListen_In(const T (&list)[N], T value) {
+    return std::find(std::begin(list), std::end(list), value) != std::end(list);
+}
+#endif

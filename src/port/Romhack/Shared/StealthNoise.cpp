@@ -1,8 +1,8 @@
 // The stealth zone's noise meter: its easing box, its noise level and the catch.
 #include "port/Romhack/Shared/StealthNoise.h"
 
-#include "core1/sfxplayer.h"
 #include "core1/joy.h"
+#include "core1/sfxplayer.h"
 #include "core2/font/print.h"
 #include "core2/gc/dialog.h"
 #include "core2/hud/zorblescore.h"
@@ -85,10 +85,6 @@ Meter sMeter;
 ListenerID sFrameListener = LISTENER_ID_NONE;
 ListenerID sHudListener = LISTENER_ID_NONE;
 ListenerID sMapListener = LISTENER_ID_NONE;
-
-template <size_t N> bool In(const int32_t (&list)[N], int32_t value) {
-    return std::find(std::begin(list), std::end(list), value) != std::end(list);
-}
 
 float Clamp01(float value) {
     return std::clamp(value, 0.0f, 1.0f);
@@ -185,7 +181,7 @@ void Measure(bool inZone) {
     const float x = PlayerX();
     const bool inner = x >= config.innerMinX && x <= config.innerMaxX;
     const int32_t state = movestate_current();
-    const bool quiet = In(kQuietStates, state);
+    const bool quiet = HackListen_In(kQuietStates, state);
     if (!inZone) {
         sMeter.noise = 0.0f;
         sMeter.quietFrames = 0;
@@ -201,7 +197,7 @@ void Measure(bool inZone) {
         return;
     }
     float base = 0.0f;
-    if (sinking && !ZButtonHeld() && !In(kSlopeExempt, state)) {
+    if (sinking && !ZButtonHeld() && !HackListen_In(kSlopeExempt, state)) {
         base = Clamp01((PlayerSlope() - 0.1f) / (inner ? 0.4f : 0.46f));
     }
     float t = Clamp01(base + 0.05f * rand_unit());
@@ -355,8 +351,8 @@ void StealthNoise_DrawMeter(Gfx** gfx) {
     uint8_t red;
     uint8_t green;
     StealthNoise_BarColour(sMeter.noise, &red, &green);
-    StealthNoise_FillRect(gfx, x + 4, y + 12, static_cast<int32_t>(sMeter.noise * kBarWidth), kBarHeight, red, green,
-                          0, static_cast<uint8_t>(static_cast<int32_t>(sMeter.alpha * 136.0f)));
+    StealthNoise_FillRect(gfx, x + 4, y + 12, static_cast<int32_t>(sMeter.noise * kBarWidth), kBarHeight, red, green, 0,
+                          static_cast<uint8_t>(static_cast<int32_t>(sMeter.alpha * 136.0f)));
 }
 
 void StealthNoise_BarColour(float noise, uint8_t* red, uint8_t* green) {

@@ -55,7 +55,7 @@ const HackTransitionRule kTransitions[] = { { 49, 2, 13, 14 }, { 2, 49, 13, 14 }
 
 // The pause menu's world table with only this hack's world given a level: the
 // game's titles, moved.
-constexpr int32_t kPauseRows[][2] = { { 0, 80 }, { 0, 64 }, { 0, 37 }, { 0, 27 }, { 0, 52 }, { 0, 35 }, { 0, 72 },
+constexpr int32_t kPauseRows[][2] = { { 0, 80 }, { 0, 64 },  { 0, 37 }, { 0, 27 }, { 0, 52 }, { 0, 35 }, { 0, 72 },
                                       { 0, 78 }, { 10, 43 }, { 0, 50 }, { 0, 48 }, { 0, 60 }, { 0, 72 } };
 // For each row, the game's row whose title it takes (-1: the hack's own).
 constexpr int32_t kPauseTitleFrom[] = { 0, 1, 3, 4, 5, 6, 7, 8, -1, 10, 11, 2, 12 };
@@ -122,56 +122,56 @@ int32_t CollectedPiecesCapped() {
 void OnBehaviour(void* event) {
     auto* args = static_cast<VanillaBehaviorArgs*>(event);
     switch (args->behaviourId) {
-    case kHookHint:
-        *args->result = false;
-        break;
-    case kHookWorldReset:
-        *args->result = PortEnhancements_ExtraInt(args, 0) == 11 && PortEnhancements_ExtraInt(args, 1) == 10;
-        break;
-    case kHookPuzzleCount:
-        Write(Pointer(args, 1), PortEnhancements_ExtraInt(args, 0) == kHackLevel ? CollectedPiecesCapped() : 0);
-        *args->result = false;
-        break;
-    case kHookWorldIndex:
-        Write(Pointer(args, 1), kHackWorldPage);
-        *args->result = false;
-        break;
-    case kHookStepWorld:
-        Write(Pointer(args, 0), kHackWorldPage);
-        *args->result = false;
-        break;
-    case kHookArrows:
-        *args->result = false;
-        break;
-    case kHookPauseFont:
-        Write(Pointer(args, 0), kPauseFontAsset);
-        break;
-    case kHookPendingMap: {
-        int32_t* map = Pointer(args, 0);
-        if (map != nullptr && *map == 117) {
-            *map = 1;
-            Write(Pointer(args, 1), 2);
-        }
-        break;
-    }
-    case kHookRespawn:
-        gameloop_map_change_request(PortEnhancements_ExtraInt(args, 0), PortEnhancements_ExtraInt(args, 1), 1);
-        *args->result = false;
-        break;
-    case kHookDoorOpen:
-        if (auto* actor = static_cast<ActorRecord*>(PortEnhancements_ExtraPointer(args, 0))) {
-            actor->position.y = kDoorDownY;
-            actor_state_play(actor, kDoorState);
-        }
-        *args->result = false;
-        break;
-    default:
-        for (const int32_t denied : kDenied) {
-            if (args->behaviourId == denied) {
-                *args->result = false;
+        case kHookHint:
+            *args->result = false;
+            break;
+        case kHookWorldReset:
+            *args->result = PortEnhancements_ExtraInt(args, 0) == 11 && PortEnhancements_ExtraInt(args, 1) == 10;
+            break;
+        case kHookPuzzleCount:
+            Write(Pointer(args, 1), PortEnhancements_ExtraInt(args, 0) == kHackLevel ? CollectedPiecesCapped() : 0);
+            *args->result = false;
+            break;
+        case kHookWorldIndex:
+            Write(Pointer(args, 1), kHackWorldPage);
+            *args->result = false;
+            break;
+        case kHookStepWorld:
+            Write(Pointer(args, 0), kHackWorldPage);
+            *args->result = false;
+            break;
+        case kHookArrows:
+            *args->result = false;
+            break;
+        case kHookPauseFont:
+            Write(Pointer(args, 0), kPauseFontAsset);
+            break;
+        case kHookPendingMap: {
+            int32_t* map = Pointer(args, 0);
+            if (map != nullptr && *map == 117) {
+                *map = 1;
+                Write(Pointer(args, 1), 2);
             }
+            break;
         }
-        break;
+        case kHookRespawn:
+            gameloop_map_change_request(PortEnhancements_ExtraInt(args, 0), PortEnhancements_ExtraInt(args, 1), 1);
+            *args->result = false;
+            break;
+        case kHookDoorOpen:
+            if (auto* actor = static_cast<ActorRecord*>(PortEnhancements_ExtraPointer(args, 0))) {
+                actor->position.y = kDoorDownY;
+                actor_state_play(actor, kDoorState);
+            }
+            *args->result = false;
+            break;
+        default:
+            for (const int32_t denied : kDenied) {
+                if (args->behaviourId == denied) {
+                    *args->result = false;
+                }
+            }
+            break;
     }
 }
 

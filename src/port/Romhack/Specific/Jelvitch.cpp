@@ -66,7 +66,8 @@ const ProximityDialogSpec kBook56[] = { BookPage(-7500, 2679, 0x40, -1) };
 const ProximityDialogSpec kBook62[] = { BookPage(-7500, 2672, 0x1000, -1), BookPage(-5000, 2674, 0x800, -1),
                                         BookPage(-2500, 2675, 0x400, -1),  BookPage(0, 2676, 0x200, -1),
                                         BookPage(2500, 2677, 0x100, -1),   BookPage(5000, 2678, 0x80, -1) };
-const ProximityDialogMap kBookMaps[] = { { 55, kBook55, 3, nullptr }, { 56, kBook56, 1, nullptr },
+const ProximityDialogMap kBookMaps[] = { { 55, kBook55, 3, nullptr },
+                                         { 56, kBook56, 1, nullptr },
                                          { 62, kBook62, 6, nullptr } };
 const StorybookConfig kStorybook = { kBookMaps, 3, 40 << 8 | 2, 18 };
 
@@ -89,7 +90,7 @@ bool Map21Condition();
 bool Map27Condition();
 
 const ProximityDialogMap kNearMaps[] = {
-    { 60, kNear60, 1, nullptr },        { 40, kNear40, 1, nullptr }, { 114, kNear114, 1, nullptr },
+    { 60, kNear60, 1, nullptr },        { 40, kNear40, 1, nullptr },        { 114, kNear114, 1, nullptr },
     { 21, kNear21, 1, Map21Condition }, { 27, kNear27, 2, Map27Condition }, { 34, kNear34, 2, nullptr },
     { 41, kNear41, 1, nullptr },
 };
@@ -129,7 +130,7 @@ constexpr float kSpriteShrink = 2.5f;
 constexpr float kStateSpeed = 450.0f;
 constexpr int32_t kNoKnockBackMarker = 263;
 constexpr int32_t kLoudShotVolume = 28000;
-constexpr int32_t kQuietMaps[] = { 7,  12, 21, 27, 34,  38,  40,  41,  42,  43,  44,  45,  46,  54,  60,
+constexpr int32_t kQuietMaps[] = { 7,  12, 21, 27, 34,  38,  40,  41,  42,  43,  44,  45,  46,  54, 60,
                                    61, 63, 65, 96, 106, 107, 108, 111, 113, 114, 116, 117, 121, 139 };
 
 const HackActorFlagOverride kOverrides[] = {
@@ -138,7 +139,7 @@ const HackActorFlagOverride kOverrides[] = {
 const int32_t kHubMusic[] = { 106, 108, 111, 113, 107, 21 };
 const int32_t kCaveMusic[] = { 27, 34, 12 };
 const HackMapGroup kMusicGroups[] = { { kHubMusic, 6 }, { kCaveMusic, 3 } };
-const HackTransitionRule kTransitions[] = { { 55, 0, 5, 14 },  { 62, 0, 5, 14 },  { 56, 0, 5, 14 },
+const HackTransitionRule kTransitions[] = { { 55, 0, 5, 14 }, { 62, 0, 5, 14 }, { 56, 0, 5, 14 },
                                             { 0, 55, 13, 6 }, { 0, 62, 13, 6 }, { 0, 56, 13, 6 } };
 const int32_t kLevel1Pieces[] = { 20, 32, 46, 74 };
 const int32_t kLevel10Pieces[] = { 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 62, 86 };
@@ -151,10 +152,6 @@ ListenerID sBehaviourListener = LISTENER_ID_NONE;
 ListenerID sTickListener = LISTENER_ID_NONE;
 ListenerID sMapListener = LISTENER_ID_NONE;
 ListenerID sFrameListener = LISTENER_ID_NONE;
-
-template <size_t N> bool In(const int32_t (&list)[N], int32_t value) {
-    return std::find(std::begin(list), std::end(list), value) != std::end(list);
-}
 
 bool Flag(int32_t flag) {
     return GameServices_Get()->flagGet(GAME_FLAG_PROGRESS, flag) != 0;
@@ -186,8 +183,8 @@ bool Map27Condition() {
     const float dz = player.z + 360.0f;
     int32_t face[6] = {};
     pad_face_buttons_get(0, face);
-    if (ProximityDialogs_IsShown(1, 0xC000) && player_in_water_sinking() && dx * dx + dy * dy + dz * dz < 170.0f * 170.0f &&
-        face[0] == 1) {
+    if (ProximityDialogs_IsShown(1, 0xC000) && player_in_water_sinking() &&
+        dx * dx + dy * dy + dz * dz < 170.0f * 170.0f && face[0] == 1) {
         ProximityDialogs_ClearShown(1, 0xC000);
     }
     return true;
@@ -214,7 +211,7 @@ void WatcherUpdate(ActorRecord* actor) {
     const float s = std::sin(sWatcher.baseYaw * kRadians);
     const float angle = Degrees(std::atan2(dx * c - dz * s, dx * s + dz * c));
     float pitchTarget = 0.0f;
-    if (std::fabs(angle) <= kSightAngle || In(kWatchedDialogs, dialog_current_id())) {
+    if (std::fabs(angle) <= kSightAngle || HackListen_In(kWatchedDialogs, dialog_current_id())) {
         sWatcher.sees = true;
         actor->yaw = Jelvitch_ApproachAngle(actor->yaw, math_angle_wrap_360(sWatcher.baseYaw + angle), kTurnFraction);
         const float gy = -actor->position.y;
@@ -253,7 +250,7 @@ void OnSaveLoad(void*) {
 }
 
 void OnFrame(void*) {
-    if (In(kQuietMaps, GameServices_Get()->currentMap())) {
+    if (HackListen_In(kQuietMaps, GameServices_Get()->currentMap())) {
         music_channel_mask_set(0, 0xFFFFFFFFu, 3.0f);
     }
 }
@@ -280,20 +277,20 @@ struct ShotVolume {
 
 void ShotNoise(VanillaBehaviorArgs* args) {
     switch (PortEnhancements_ExtraInt(args, 0)) {
-    case 0:
-        StealthNoise_AddNoise(0.3f, 0.2f);
-        break;
-    case 1:
-        StealthNoise_AddNoise(0.65f, 0.3f);
-        if (auto* shot = Pointer<ShotVolume>(args, 1)) {
-            shot->volume = kLoudShotVolume;
-        }
-        break;
-    case 2:
-        StealthNoise_AddNoise(0.65f, 0.4f);
-        break;
-    default:
-        break;
+        case 0:
+            StealthNoise_AddNoise(0.3f, 0.2f);
+            break;
+        case 1:
+            StealthNoise_AddNoise(0.65f, 0.3f);
+            if (auto* shot = Pointer<ShotVolume>(args, 1)) {
+                shot->volume = kLoudShotVolume;
+            }
+            break;
+        case 2:
+            StealthNoise_AddNoise(0.65f, 0.4f);
+            break;
+        default:
+            break;
     }
 }
 
@@ -301,76 +298,77 @@ void OnBehaviour(void* event) {
     auto* args = static_cast<VanillaBehaviorArgs*>(event);
     const int32_t map = GameServices_Get()->currentMap();
     switch (args->behaviourId) {
-    case kHookWarpTrigger:
-        if (PortEnhancements_ExtraInt(args, 0) == kLockedWarp && !Flag(kWatcherFlag)) {
-            *args->result = false;
-        }
-        break;
-    case kHookPiece44:
-    case kHookRemoveActor:
-    case kHookWarpSound:
-        *args->result = true;
-        break;
-    case kHookRespawn:
-        Respawn(args);
-        break;
-    case kHookShotSound:
-        ShotNoise(args);
-        break;
-    case kHookMusicMask:
-        if (In(kQuietMaps, map)) {
-            if (auto* mask = Pointer<int32_t>(args, 0)) {
-                *mask = 0xFFFF;
+        case kHookWarpTrigger:
+            if (PortEnhancements_ExtraInt(args, 0) == kLockedWarp && !Flag(kWatcherFlag)) {
+                *args->result = false;
             }
-        }
-        break;
-    case kHookItemChange:
-        if (PortEnhancements_ExtraInt(args, 0) == kTimerItem && PortEnhancements_ExtraInt(args, 1) < 0 &&
-            In(kTimerKeptMaps, map)) {
-            *args->result = false;
-        }
-        break;
-    case kHookItemReset:
-        if (In(kNoTimerResetMaps, map)) {
-            *args->result = false;
-        }
-        break;
-    case kHookActorSound:
-        if (map == kStealthMap && StealthNoise_WasCaught()) {
-            *args->result = false;
-        }
-        break;
-    case kHookDialogSound:
-        if (auto* sound = Pointer<int32_t>(args, 0)) {
-            *sound = kDialogSound;
-        }
-        break;
-    case kHookSpriteSize:
-        if (PortEnhancements_ExtraInt(args, 0) == kShrunkSprite) {
-            if (auto* size = Pointer<Vec3f>(args, 1)) {
-                const float shrunk = size->x / kSpriteShrink;
-                *size = { shrunk, shrunk, shrunk };
+            break;
+        case kHookPiece44:
+        case kHookRemoveActor:
+        case kHookWarpSound:
+            *args->result = true;
+            break;
+        case kHookRespawn:
+            Respawn(args);
+            break;
+        case kHookShotSound:
+            ShotNoise(args);
+            break;
+        case kHookMusicMask:
+            if (HackListen_In(kQuietMaps, map)) {
+                if (auto* mask = Pointer<int32_t>(args, 0)) {
+                    *mask = 0xFFFF;
+                }
             }
-        }
-        break;
-    case kHookStateSpeed:
-        if (auto* speed = Pointer<float>(args, 0)) {
-            *speed = kStateSpeed;
-        }
-        break;
-    case kHookKnockBack:
-        if (auto* marker = Pointer<ActorMarker>(args, 0); marker != nullptr && marker_kind_get(marker) == kNoKnockBackMarker) {
-            *args->result = false;
-        }
-        break;
-    case kHookHoneycombCounts:
-        if (PortEnhancements_ExtraInt(args, 0) == 2) {
-            const int32_t index = PortEnhancements_ExtraInt(args, 1);
-            *args->result = index != 0 && index != 1;
-        }
-        break;
-    default:
-        break;
+            break;
+        case kHookItemChange:
+            if (PortEnhancements_ExtraInt(args, 0) == kTimerItem && PortEnhancements_ExtraInt(args, 1) < 0 &&
+                HackListen_In(kTimerKeptMaps, map)) {
+                *args->result = false;
+            }
+            break;
+        case kHookItemReset:
+            if (HackListen_In(kNoTimerResetMaps, map)) {
+                *args->result = false;
+            }
+            break;
+        case kHookActorSound:
+            if (map == kStealthMap && StealthNoise_WasCaught()) {
+                *args->result = false;
+            }
+            break;
+        case kHookDialogSound:
+            if (auto* sound = Pointer<int32_t>(args, 0)) {
+                *sound = kDialogSound;
+            }
+            break;
+        case kHookSpriteSize:
+            if (PortEnhancements_ExtraInt(args, 0) == kShrunkSprite) {
+                if (auto* size = Pointer<Vec3f>(args, 1)) {
+                    const float shrunk = size->x / kSpriteShrink;
+                    *size = { shrunk, shrunk, shrunk };
+                }
+            }
+            break;
+        case kHookStateSpeed:
+            if (auto* speed = Pointer<float>(args, 0)) {
+                *speed = kStateSpeed;
+            }
+            break;
+        case kHookKnockBack:
+            if (auto* marker = Pointer<ActorMarker>(args, 0);
+                marker != nullptr && marker_kind_get(marker) == kNoKnockBackMarker) {
+                *args->result = false;
+            }
+            break;
+        case kHookHoneycombCounts:
+            if (PortEnhancements_ExtraInt(args, 0) == 2) {
+                const int32_t index = PortEnhancements_ExtraInt(args, 1);
+                *args->result = index != 0 && index != 1;
+            }
+            break;
+        default:
+            break;
     }
 }
 

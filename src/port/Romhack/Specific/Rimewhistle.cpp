@@ -6,9 +6,9 @@
 #include "core2/hud/honeycombscore.h"
 #include "core2/hud/hudcounters.h"
 #include "core2/hud/plinketscore.h"
+#include "core2/map/world_reset.h"
 #include "core2/model/modelrender.h"
 #include "core2/state/gamestate.h"
-#include "core2/map/world_reset.h"
 #include "core2/world/cubegrid.h"
 #include "port/Enhancements/Cutscenes/CutsceneSkips.h"
 #include "port/Enhancements/GameServices.h"
@@ -78,7 +78,7 @@ const HackMapGroup kMusicGroups[] = { { kMusicMaps, 3 } };
 const int32_t kDanceAnimations[] = { 22, 27, 28, 29, 38, 52, 143, 146 };
 
 // The hack's own picture table {cost, group size, first progress flag}.
-constexpr int32_t kPictures[][3] = { { 1, 1, 93 },  { 2, 2, 94 },   { 5, 3, 96 },  { 7, 3, 99 },
+constexpr int32_t kPictures[][3] = { { 1, 1, 93 },  { 2, 2, 94 },   { 5, 3, 96 },   { 7, 3, 99 },
                                      { 8, 4, 102 }, { 9, 4, 106 },  { 10, 4, 110 }, { 20, 5, 114 },
                                      { 0, 1, 119 }, { 25, 5, 120 }, { 4, 3, 125 } };
 
@@ -97,10 +97,6 @@ ListenerID sModelListener = LISTENER_ID_NONE;
 ListenerID sSaveListener = LISTENER_ID_NONE;
 ListenerID sSecretListener = LISTENER_ID_NONE;
 ListenerID sSpawnListener = LISTENER_ID_NONE;
-
-template <size_t N> bool In(const int32_t (&list)[N], int32_t value) {
-    return std::find(std::begin(list), std::end(list), value) != std::end(list);
-}
 
 int32_t Slot(int32_t level) {
     return level >= 0 && level < kLevelSlots ? level : 0;
@@ -162,40 +158,40 @@ void Write(VanillaBehaviorArgs* args, int32_t index, int32_t value) {
 void OnBehaviour(void* event) {
     auto* args = static_cast<VanillaBehaviorArgs*>(event);
     switch (args->behaviourId) {
-    case kHookResetLevelVisit:
-    case kHookLevelOwnReset:
-    case kHookSkipNeedsSave:
-    case kHookHint:
-    case kHookWarpExtra:
-        *args->result = false;
-        break;
-    case kHookFreePropStates:
-        *args->result = GameServices_Get()->currentMap() == kFileSelectMap;
-        break;
-    case kHookStoredSpawn:
-        *args->result = true;
-        break;
-    case kHookFirstMap:
-        Write(args, 0, kFirstMap);
-        break;
-    case kHookHoneycombCounts:
-        if (PortEnhancements_ExtraInt(args, 0) == kOneHoneycombLevel) {
-            *args->result = PortEnhancements_ExtraInt(args, 1) == kCountedHoneycomb;
-        }
-        break;
-    case kHookClearPropStates:
-        Rimewhistle_LevelSnapshots(PortEnhancements_ExtraInt(args, 0));
-        *args->result = false;
-        break;
-    case kHookHoneycombCount:
-        Write(args, 1, Rimewhistle_HoneycombCount(PortEnhancements_ExtraInt(args, 0)));
-        *args->result = false;
-        break;
-    case kHookSecretCount:
-        Write(args, 0, 1);
-        break;
-    default:
-        break;
+        case kHookResetLevelVisit:
+        case kHookLevelOwnReset:
+        case kHookSkipNeedsSave:
+        case kHookHint:
+        case kHookWarpExtra:
+            *args->result = false;
+            break;
+        case kHookFreePropStates:
+            *args->result = GameServices_Get()->currentMap() == kFileSelectMap;
+            break;
+        case kHookStoredSpawn:
+            *args->result = true;
+            break;
+        case kHookFirstMap:
+            Write(args, 0, kFirstMap);
+            break;
+        case kHookHoneycombCounts:
+            if (PortEnhancements_ExtraInt(args, 0) == kOneHoneycombLevel) {
+                *args->result = PortEnhancements_ExtraInt(args, 1) == kCountedHoneycomb;
+            }
+            break;
+        case kHookClearPropStates:
+            Rimewhistle_LevelSnapshots(PortEnhancements_ExtraInt(args, 0));
+            *args->result = false;
+            break;
+        case kHookHoneycombCount:
+            Write(args, 1, Rimewhistle_HoneycombCount(PortEnhancements_ExtraInt(args, 0)));
+            *args->result = false;
+            break;
+        case kHookSecretCount:
+            Write(args, 0, 1);
+            break;
+        default:
+            break;
     }
 }
 
@@ -238,8 +234,8 @@ void OnActorSpawn(void* event) {
 }
 
 int32_t Channel(float r, float g, float b, const float* c) {
-    const auto value = static_cast<int32_t>(c[0] * r + c[1] * g + c[2] * b + c[3] * r * r + c[4] * g * g +
-                                            c[5] * r * g + c[6] + 0.5f);
+    const auto value =
+        static_cast<int32_t>(c[0] * r + c[1] * g + c[2] * b + c[3] * r * r + c[4] * g * g + c[5] * r * g + c[6] + 0.5f);
     return std::clamp(value, 0, 31);
 }
 
@@ -270,7 +266,8 @@ int32_t Rimewhistle_HoneycombCount(int32_t level) {
     const int32_t count = level == 11 ? 6 : 2;
     int32_t collected = 0;
     for (int32_t n = first; n < first + count; n++) {
-        if (!In(kHoneycombsMovedToLevel5, n) && !In(kHoneycombsMovedToLevel10, n) && bonuspiece_is_collected(n)) {
+        if (!HackListen_In(kHoneycombsMovedToLevel5, n) && !HackListen_In(kHoneycombsMovedToLevel10, n) &&
+            bonuspiece_is_collected(n)) {
             collected++;
         }
     }

@@ -18,9 +18,9 @@ constexpr int32_t kOneHoneycombLevel = 6;
 constexpr int32_t kCountedHoneycomb = 3;
 
 const HackTransitionRule kTransitions[] = {
-    { 108, 2, 4, 9 },  { 108, 7, 4, 9 },  { 108, 13, 4, 9 },  { 108, 27, 4, 9 },  { 108, 39, 4, 9 },  { 108, 49, 4, 9 },
-    { 2, 108, 13, 14 }, { 7, 108, 13, 14 }, { 13, 108, 13, 14 }, { 27, 108, 13, 14 }, { 39, 108, 13, 14 },
-    { 49, 108, 13, 14 },
+    { 108, 2, 4, 9 },    { 108, 7, 4, 9 },    { 108, 13, 4, 9 },   { 108, 27, 4, 9 },
+    { 108, 39, 4, 9 },   { 108, 49, 4, 9 },   { 2, 108, 13, 14 },  { 7, 108, 13, 14 },
+    { 13, 108, 13, 14 }, { 27, 108, 13, 14 }, { 39, 108, 13, 14 }, { 49, 108, 13, 14 },
 };
 const int32_t kMovedPieces[] = { 74 };
 const HackPuzzleGroup kGroups[] = { { 10, kMovedPieces, 1 } };
@@ -35,26 +35,26 @@ ListenerID sBehaviourListener = LISTENER_ID_NONE;
 void OnBehaviour(void* event) {
     auto* args = static_cast<VanillaBehaviorArgs*>(event);
     switch (args->behaviourId) {
-    case kHookWorldReset:
-        *args->result = false;
-        break;
-    case kHookLastPiece:
-        if (auto* count = static_cast<int32_t*>(PortEnhancements_ExtraPointer(args, 0))) {
-            *count = 1;
-        }
-        break;
-    case kHookHoneycombCounts:
-        if (PortEnhancements_ExtraInt(args, 0) == kOneHoneycombLevel) {
-            *args->result = PortEnhancements_ExtraInt(args, 1) == kCountedHoneycomb;
-        }
-        break;
-    case kHookItemReset:
-        if (PortEnhancements_ExtraInt(args, 0) == kHubMap) {
+        case kHookWorldReset:
             *args->result = false;
-        }
-        break;
-    default:
-        break;
+            break;
+        case kHookLastPiece:
+            if (auto* count = static_cast<int32_t*>(PortEnhancements_ExtraPointer(args, 0))) {
+                *count = 1;
+            }
+            break;
+        case kHookHoneycombCounts:
+            if (PortEnhancements_ExtraInt(args, 0) == kOneHoneycombLevel) {
+                *args->result = PortEnhancements_ExtraInt(args, 1) == kCountedHoneycomb;
+            }
+            break;
+        case kHookItemReset:
+            if (PortEnhancements_ExtraInt(args, 0) == kHubMap) {
+                *args->result = false;
+            }
+            break;
+        default:
+            break;
     }
 }
 
