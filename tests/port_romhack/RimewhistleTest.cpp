@@ -105,6 +105,8 @@ class PaletteModel {
     PaletteModel() : mBytes(kBlockAt + kEntries + 6 * kData, 0) {
         const int16_t at = kBlockAt;
         std::memcpy(mBytes.data() + 8, &at, sizeof at);
+        const uint32_t dataBytes = 6 * kData;
+        std::memcpy(mBytes.data() + kBlockAt, &dataBytes, sizeof dataBytes);
         const int16_t count = 6;
         std::memcpy(mBytes.data() + kBlockAt + 4, &count, sizeof count);
         for (int32_t t = 0; t < 6; t++) {
@@ -122,6 +124,7 @@ class PaletteModel {
         }
     }
     uint8_t* Model() { return mBytes.data(); }
+    uint8_t* Block() { return mBytes.data() + kBlockAt; }
     uint8_t* Palette(int32_t texture) { return mBytes.data() + kBlockAt + kEntries + kData * texture; }
     uint16_t Entry(int32_t texture, int32_t i) {
         return static_cast<uint16_t>(Palette(texture)[2 * i] << 8 | Palette(texture)[2 * i + 1]);
@@ -171,6 +174,18 @@ TEST_F(RimewhistleTest, ThePaletteTransformWaitsForItsCoefficients) {
     }
     // Textures other than 4 and 5 keep theirs.
     EXPECT_EQ(model.Entry(3, 0), static_cast<uint16_t>(0 << 11 | 3 << 6 | 30 << 1 | 1));
+}
+
+TEST_F(RimewhistleTest, APaletteBeyondTheTextureDataIsLeftAlone) {
+    PaletteModel model;
+    // The block says its data ends in the middle of texture 5's palette.
+    const uint32_t dataBytes = 5 * 512 + 100;
+    std::memcpy(model.Block(), &dataBytes, sizeof dataBytes);
+    const auto coefficients = Coefficients();
+    Rimewhistle_SetPaletteCoefficients(coefficients.data());
+    Rimewhistle_RecolourPalettes(model.Model());
+    EXPECT_NE(model.Entry(4, 0), static_cast<uint16_t>(0 << 11 | 3 << 6 | 30 << 1 | 1));
+    EXPECT_EQ(model.Entry(5, 0), static_cast<uint16_t>(0 << 11 | 3 << 6 | 30 << 1 | 1));
 }
 
 } // namespace

@@ -312,9 +312,14 @@ void Rimewhistle_RecolourPalettes(uint8_t* model) {
     if (!sCoefficients || block == nullptr) {
         return;
     }
+    // The block: the bytes of texture data after the entries, the entry count, then
+    // the entries {data offset, format, ...}. A palette must lie inside the data.
+    uint32_t dataBytes;
     int16_t count;
+    std::memcpy(&dataBytes, block, sizeof dataBytes);
     std::memcpy(&count, block + 4, sizeof count);
     uint8_t* data = block + kTextureBlockHeader + kTextureEntrySize * count;
+    constexpr uint32_t kPaletteBytes = 2 * kPaletteEntries;
     for (size_t row = 0; row < std::size(kRecolouredTextures); row++) {
         const int32_t texture = kRecolouredTextures[row];
         if (texture >= count) {
@@ -325,7 +330,7 @@ void Rimewhistle_RecolourPalettes(uint8_t* model) {
         uint16_t format;
         std::memcpy(&offset, entry, sizeof offset);
         std::memcpy(&format, entry + 4, sizeof format);
-        if ((format & kFullPaletteFormat) != 0) {
+        if ((format & kFullPaletteFormat) != 0 && offset <= dataBytes && dataBytes - offset >= kPaletteBytes) {
             Rimewhistle_RecolourPalette(data + offset, sCoefficients->data() + kCoefficientsPerTexture * row);
         }
     }
