@@ -293,6 +293,18 @@ void pad_state_clear(void) {
     std::fill(sHeld, sHeld + OS_MAX_CONTROLLERS, PadHeldCounters {});
 }
 
+void pad_controller_clear(int32_t controller) {
+    if (controller < 0 || controller >= OS_MAX_CONTROLLERS) {
+        return;
+    }
+    sPads[controller].button = 0;
+    sPads[controller].stick_x = 0;
+    sPads[controller].stick_y = 0;
+    std::fill(std::begin(sCombo[controller]), std::end(sCombo[controller]), 0);
+    sPadState[controller] = PadState {};
+    sHeld[controller] = PadHeldCounters {};
+}
+
 bool pad_lock_state_get(void) {
     return sJoyBusy.load() != PAD_LOCK_FREE;
 }

@@ -133,6 +133,9 @@ void pad_shoulder_buttons_get_raw(int32_t controller, int32_t* out);
 int32_t pad_combo_counter_get(int32_t controller, int32_t index);
 /* Clears the combo counters, PadState and PadHeldCounters of all four controllers. */
 void pad_state_clear(void);
+/* Clears what the game sees of one controller this frame: its buttons and stick, its
+ * held-frame and combo counters. A controller outside 0..3 is ignored. */
+void pad_controller_clear(int32_t controller);
 
 /* Whether the controller lock is held (any thread). */
 bool pad_lock_state_get(void);

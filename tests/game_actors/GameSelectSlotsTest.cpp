@@ -22,7 +22,7 @@
 #include "core2/ch/shared_actors.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
-#include "port/Romhack/Storybook.h"
+#include "port/Romhack/Shared/Storybook.h"
 #include "port/Save/SaveManager.h"
 #include "support/Files.h"
 
@@ -45,7 +45,7 @@ void EnterStorybook() {
 
 // This program's romhack: a storybook while a test offers one (the function keeps its
 // C++ name).
-extern "C" StorybookCallback __wrap__Z25Storybook_GetDrawCallbackv(void) {
+extern "C" StorybookCallback __wrap__Z29Storybook_GetContinueCallbackv(void) {
     return sStorybookOffered ? EnterStorybook : nullptr;
 }
 

@@ -190,6 +190,22 @@ TEST_F(InputTest, StateClearForgetsTheCounters) {
     EXPECT_EQ(Face()[PAD_A], 1);
 }
 
+TEST_F(InputTest, ClearingOneControllerLeavesTheOthers) {
+    mDeck->SetPad(0, PAD_BIT_A, 33, 61);
+    mDeck->SetPad(1, PAD_BIT_A, 59, 0);
+    Frame();
+    pad_controller_clear(0);
+    pad_controller_clear(7);
+    float stick[2];
+    pad_stick_get(0, stick);
+    EXPECT_FLOAT_EQ(stick[0], 0.0f);
+    EXPECT_FLOAT_EQ(stick[1], 0.0f);
+    EXPECT_EQ(Face()[PAD_A], 0);
+    pad_stick_get(1, stick);
+    EXPECT_FLOAT_EQ(stick[0], 1.0f);
+    EXPECT_EQ(Face(1)[PAD_A], 1);
+}
+
 TEST_F(InputTest, PadsReadAsZeroBeforeAnyDeckRead) {
     // The game's own copy after pad_init is all zero, whatever the deck holds.
     mDeck->SetPad(0, PAD_BIT_A, 50, 50);

@@ -39,35 +39,88 @@ extern "C" void __wrap_font_print_add_scaled(int32_t x, int32_t, float, const ch
     sPrintedText = text;
 }
 
-// Each hack registration counts its calls (the build wraps each symbol named here).
+// While a registry test runs, each hack registration only counts its calls (the
+// build wraps each symbol named here); the other tests get the real registrations.
+bool sCountOnly = false;
+
+extern "C" void __real__Z17Slumbrel_Registerv(void);
 extern "C" void __wrap__Z17Slumbrel_Registerv(void) {
+    if (!sCountOnly) {
+        __real__Z17Slumbrel_Registerv();
+        return;
+    }
     sCalls["Slumbrel"]++;
 }
+extern "C" void __real__Z19Tickmarrow_Registerv(void);
 extern "C" void __wrap__Z19Tickmarrow_Registerv(void) {
+    if (!sCountOnly) {
+        __real__Z19Tickmarrow_Registerv();
+        return;
+    }
     sCalls["Tickmarrow"]++;
 }
+extern "C" void __real__Z19Farwending_Registerv(void);
 extern "C" void __wrap__Z19Farwending_Registerv(void) {
+    if (!sCountOnly) {
+        __real__Z19Farwending_Registerv();
+        return;
+    }
     sCalls["Farwending"]++;
 }
+extern "C" void __real__Z19Yorewick64_Registerv(void);
 extern "C" void __wrap__Z19Yorewick64_Registerv(void) {
+    if (!sCountOnly) {
+        __real__Z19Yorewick64_Registerv();
+        return;
+    }
     sCalls["Yorewick64"]++;
 }
+extern "C" void __real__Z19Blackbrine_Registerv(void);
 extern "C" void __wrap__Z19Blackbrine_Registerv(void) {
+    if (!sCountOnly) {
+        __real__Z19Blackbrine_Registerv();
+        return;
+    }
     sCalls["Blackbrine"]++;
 }
+extern "C" void __real__Z17Vossmire_Registerv(void);
 extern "C" void __wrap__Z17Vossmire_Registerv(void) {
+    if (!sCountOnly) {
+        __real__Z17Vossmire_Registerv();
+        return;
+    }
     sCalls["Vossmire"]++;
 }
+extern "C" void __real__Z17Jelvitch_Registerv(void);
 extern "C" void __wrap__Z17Jelvitch_Registerv(void) {
+    if (!sCountOnly) {
+        __real__Z17Jelvitch_Registerv();
+        return;
+    }
     sCalls["Jelvitch"]++;
 }
+extern "C" void __real__Z20Rimewhistle_Registerv(void);
 extern "C" void __wrap__Z20Rimewhistle_Registerv(void) {
+    if (!sCountOnly) {
+        __real__Z20Rimewhistle_Registerv();
+        return;
+    }
     sCalls["Rimewhistle"]++;
 }
+extern "C" void __real__Z27VellomosChallenges_Registerv(void);
 extern "C" void __wrap__Z27VellomosChallenges_Registerv(void) {
+    if (!sCountOnly) {
+        __real__Z27VellomosChallenges_Registerv();
+        return;
+    }
     sCalls["VellomosChallenges"]++;
 }
+extern "C" void __real__Z20Brindlemoor_Registerv(void);
 extern "C" void __wrap__Z20Brindlemoor_Registerv(void) {
+    if (!sCountOnly) {
+        __real__Z20Brindlemoor_Registerv();
+        return;
+    }
     sCalls["Brindlemoor"]++;
 }
 
@@ -80,6 +133,11 @@ class HackRegistryTest : public qztest::RomhackTest {
     void SetUp() override {
         RomhackTest::SetUp();
         sCalls.clear();
+        sCountOnly = true;
+    }
+    void TearDown() override {
+        sCountOnly = false;
+        RomhackTest::TearDown();
     }
 
     // Mounts a configuration whose custom code carries the digest given to row name.

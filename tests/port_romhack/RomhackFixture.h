@@ -1,10 +1,22 @@
 #pragma once
 // A framework context whose archive manager serves an overlay archive the test
 // writes and whose event system knows the port's events, with the romhack
-// configuration, the shared hack hooks and the known-hack digests fresh.
+// configuration, the shared hack hooks, the hack behaviours and the known-hack
+// digests fresh.
 #include "port/Romhack/GameConfig.h"
 #include "port/Romhack/HackShared.h"
+#include "port/Romhack/HackRegistrations.h"
 #include "port/Romhack/KnownHacks.h"
+#include "port/Romhack/Shared/HackListen.h"
+#include "port/Romhack/Shared/ProximityDialogs.h"
+#include "port/Romhack/Shared/StealthNoise.h"
+#include "port/Romhack/Shared/Storybook.h"
+#include "port/Romhack/Shared/ZorbleReward.h"
+#include "port/Romhack/Specific/Blackbrine.h"
+#include "port/Romhack/Specific/Brindlemoor.h"
+#include "port/Romhack/Specific/Jelvitch.h"
+#include "port/Romhack/Specific/Rimewhistle.h"
+#include "HackBehaviourSeams.h"
 #include "support/ContextFixture.h"
 #include "support/LogCapture.h"
 #include "support/NullPortHooks.h"
@@ -89,6 +101,16 @@ class RomhackTest : public ContextTest {
     static void Forget() {
         GameConfig_Reset();
         HackShared_Reset();
+        HackListen_ForgetAll();
+        StealthNoise_Forget();
+        ProximityDialogs_Forget();
+        Storybook_Forget();
+        ZorbleReward_Forget();
+        Blackbrine_Forget();
+        Brindlemoor_Forget();
+        Rimewhistle_Forget();
+        Jelvitch_Forget();
+        Hack().Reset();
         for (const KnownHackEntry* row = KnownHacks; row->sha1 != nullptr; row++) {
             KnownHacks_SetDigest(row->name, "");
         }

@@ -30,7 +30,7 @@
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Romhack/GameConfig.h"
-#include "port/Romhack/ZorbleReward.h"
+#include "port/Romhack/Shared/ZorbleReward.h"
 
 #include <cmath>
 

@@ -42,7 +42,7 @@
 #include "port/Enhancements/SaveEnhancements.h"
 #include "port/OS/OSVI.h"
 #include "port/Romhack/GameConfig.h"
-#include "port/Romhack/Storybook.h"
+#include "port/Romhack/Shared/Storybook.h"
 
 #include <string>
 
@@ -231,7 +231,7 @@ void Choose(ActorRecord* actor, int32_t slot) {
 }
 
 void StartExistingGame() {
-    if (const StorybookCallback storybook = Storybook_GetDrawCallback()) {
+    if (const StorybookCallback storybook = Storybook_GetContinueCallback()) {
         storybook();
     } else if (ability_learned_mask_get() == ~0u && flags_progress_get(kLairVisitedFlag)) {
         map_warp_resolved(kLairWarp);

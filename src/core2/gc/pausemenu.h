@@ -13,6 +13,9 @@ typedef struct PauseWorldRow {
 
 /* Row index (0 to 12) of the world table; null outside it. */
 const PauseWorldRow* pausemenu_world_row(int32_t index);
+/* Rewrites row index (a romhack's world table); nothing outside the table. The
+ * row's name must live for the process. */
+void pausemenu_world_row_set(int32_t index, const PauseWorldRow* row);
 /* The pause menu's boxes: freed, made again, and the page shown (1 the main page). */
 void pausemenu_free_zoomboxes(void);
 void pausemenu_create_zoomboxes(void);

@@ -12,7 +12,8 @@ namespace {
 // "VanillaBehavior" asked for the world of a level.
 constexpr int32_t kHookWorldIndex = 94;
 
-constexpr PauseWorldRow kWorldRows[PAUSE_WORLD_ROWS] = {
+// A romhack may rewrite the rows.
+PauseWorldRow sWorldRows[PAUSE_WORLD_ROWS] = {
     { 0, 80, "GAME TOTAL" },          { 11, 64, "QUENDLE MOUNTAIN" },    { 6, 60, "JELVESSA'S LAIR" },
     { 1, 37, "ZORBLE'S MOUNTAIN" },   { 2, 27, "JEZZEL QUELMISH COVE" }, { 3, 52, "JORRUM'S CAVERN" },
     { 4, 35, "VORBLEQUIP SWAMP" },    { 5, 72, "ZILBERY PEAK" },         { 7, 78, "QUASBI'S VALLEY" },
@@ -28,7 +29,13 @@ int32_t sPauseBlocks;
 } // namespace
 
 const PauseWorldRow* pausemenu_world_row(int32_t index) {
-    return index >= 0 && index < PAUSE_WORLD_ROWS ? &kWorldRows[index] : nullptr;
+    return index >= 0 && index < PAUSE_WORLD_ROWS ? &sWorldRows[index] : nullptr;
+}
+
+void pausemenu_world_row_set(int32_t index, const PauseWorldRow* row) {
+    if (index >= 0 && index < PAUSE_WORLD_ROWS && row != nullptr) {
+        sWorldRows[index] = *row;
+    }
 }
 
 int32_t pausemenu_world_index(int32_t level) {

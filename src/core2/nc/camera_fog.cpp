@@ -21,31 +21,26 @@ constexpr float kFullDepth = 3000.0f;
 // How much of its colour the tint loses at full depth.
 constexpr float kDarkening = 0.4f;
 
-// One row of the tint table; the row with map 0 ends it and serves every other map.
-struct UnderwaterTint {
-    uint8_t map;
-    uint8_t red;
-    uint8_t green;
-    uint8_t blue;
-    uint8_t alpha;
-};
+constexpr int32_t kTintRows = 7;
 
-const UnderwaterTint kTints[] = {
+// The tint table; the row with map 0 ends it and serves every other map. A romhack
+// may rewrite its rows.
+CameraFogTint sTints[kTintRows] = {
     { 3, 0, 208, 191, 80 },   { 11, 120, 109, 57, 80 }, { 34, 120, 109, 57, 80 }, { 49, 50, 50, 50, 160 },
     { 139, 50, 50, 50, 160 }, { 53, 50, 50, 50, 160 },  { 0, 52, 110, 239, 90 },
 };
 
 struct TintState {
-    const UnderwaterTint* row;
+    const CameraFogTint* row;
     bool surfaceAbove;
     float depth;
 };
 
-TintState sTint = { &kTints[0], false, 0.0f };
+TintState sTint = { &sTints[0], false, 0.0f };
 
-const UnderwaterTint* RowFor(int32_t map) {
-    const UnderwaterTint* row = kTints;
-    while (row->map != 0 && row->map != map) {
+const CameraFogTint* RowFor(int32_t map) {
+    const CameraFogTint* row = sTints;
+    while (row->map != 0 && row->map != map && row < sTints + kTintRows - 1) {
         row++;
     }
     return row;
@@ -83,6 +78,14 @@ void camera_fog_update(void) {
     }
 }
 
+CameraFogTint* camera_fog_tint_row(int32_t index) {
+    return index >= 0 && index < kTintRows ? &sTints[index] : nullptr;
+}
+
+const CameraFogTint* camera_fog_tint_for(int32_t map) {
+    return RowFor(map);
+}
+
 bool camera_is_under_surface(void) {
     return sTint.surfaceAbove;
 }
@@ -94,7 +97,7 @@ void camera_fog_draw_hook(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
         return;
     }
     const float f = sTint.depth > kFullDepth ? 1.0f : sTint.depth / kFullDepth;
-    const UnderwaterTint& row = *sTint.row;
+    const CameraFogTint& row = *sTint.row;
     screenfade_reset();
     screenfade_alpha_set(static_cast<int32_t>(row.alpha + row.alpha * f));
     screenfade_color_set(Darkened(row.red, f), Darkened(row.green, f), Darkened(row.blue, f));
