@@ -148,4 +148,37 @@ bool XScreen::SendKey(const std::string& titlePrefix, unsigned long keysym, bool
     return sent;
 }
 
+bool XScreen::MovePointer(const std::string& titlePrefix, int x, int y) {
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix);
+    if (window == 0) {
+        return false;
+    }
+    XWarpPointer(mDisplay, None, window, 0, 0, 0, 0, x, y);
+    XSync(mDisplay, False);
+    return true;
+}
+
+bool XScreen::SendButton(const std::string& titlePrefix, int x, int y, bool press) {
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix);
+    if (window == 0) {
+        return false;
+    }
+    XButtonEvent event {};
+    event.type = press ? ButtonPress : ButtonRelease;
+    event.display = mDisplay;
+    event.window = window;
+    event.root = DefaultRootWindow(mDisplay);
+    event.subwindow = None;
+    event.time = CurrentTime;
+    event.x = x;
+    event.y = y;
+    event.button = Button1;
+    event.state = press ? 0 : Button1Mask;
+    event.same_screen = True;
+    const long mask = press ? ButtonPressMask : ButtonReleaseMask;
+    const bool sent = XSendEvent(mDisplay, window, True, mask, reinterpret_cast<XEvent*>(&event)) != 0;
+    XSync(mDisplay, False);
+    return sent;
+}
+
 } // namespace qztest

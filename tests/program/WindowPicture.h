@@ -49,6 +49,11 @@ class XScreen {
     // Delivers a key press or release (an X keysym) to that window, as the keyboard
     // would; false when there is no such window.
     bool SendKey(const std::string& titlePrefix, unsigned long keysym, bool press);
+    // Moves the pointer to (x, y) of that window, as the mouse would; false when there
+    // is no such window.
+    bool MovePointer(const std::string& titlePrefix, int x, int y);
+    // Delivers a press or release of the left mouse button at (x, y) of that window.
+    bool SendButton(const std::string& titlePrefix, int x, int y, bool press);
 
   private:
     _XDisplay* mDisplay = nullptr;
