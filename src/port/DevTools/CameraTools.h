@@ -94,5 +94,6 @@ std::string CameraTools_EntryLine(const LiveCameraCapture& capture, const Camera
 // Writes the current map's camera nodes to the log at debug level; also answers the
 // lines.
 std::vector<std::string> CameraTools_DumpNodes();
-// The gameplay tools' "Cameras" tab. Main thread.
+// The gameplay tools' "Cameras" tab. Main thread; a nudge moved on it re-applies the
+// camera's rotation at once, as a game-thread task.
 void DrawCameraTools();

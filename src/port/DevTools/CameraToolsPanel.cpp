@@ -2,6 +2,7 @@
 // the current map's camera nodes.
 #include "CameraTools.h"
 
+#include "Game.h"
 #include "GameShims.h"
 #include "Patches/CameraPatches.h"
 #include "UI/UIWidgets.h"
@@ -71,13 +72,16 @@ void DrawNudgeSliders(LiveCameraCapture& capture) {
     applied.x = math_angle_wrap_360(nudge.x + capture.baseRotation.x);
     applied.y = math_angle_wrap_360(nudge.y + capture.baseRotation.y);
     applied.z = math_angle_wrap_360(nudge.z + capture.baseRotation.z);
-    if (camera_get_mode() == kStaticMode) {
-        Vec3f position {};
-        camera_static_position_get(&position);
-        camera_static_set(&position, &applied);
-    } else {
-        viewport_rotation_set(&applied);
-    }
+    // The camera itself changes on the game thread, between its frames.
+    Game_PostToGameThread([rotation = applied] {
+        if (camera_get_mode() == kStaticMode) {
+            Vec3f position {};
+            camera_static_position_get(&position);
+            camera_static_set(&position, &rotation);
+        } else {
+            viewport_rotation_set(&rotation);
+        }
+    });
 }
 
 void DrawNodeTable(int32_t mode, const LiveCameraCapture& capture) {
