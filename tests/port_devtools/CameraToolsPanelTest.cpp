@@ -144,7 +144,8 @@ TEST_F(CameraToolsPanelTest, TheDumpListsTheSetupsAndTheActiveCamera) {
     camera_setups_clear();
     ASSERT_GE(lines.size(), 5u);
     EXPECT_NE(lines[2].find("active camera  Static node id 2 (0x02)"), std::string::npos) << lines[2];
-    EXPECT_EQ(lines[lines.size() - 2].rfind("  node  2 (0x02)  Static   pos     10.00     20.00     30.00", 0), 0u) << lines[lines.size() - 2];
+    EXPECT_EQ(lines[lines.size() - 2].rfind("  node  2 (0x02)  Static   pos     10.00     20.00     30.00", 0), 0u)
+        << lines[lines.size() - 2];
     EXPECT_EQ(lines.back(), "  node  7 (0x07)  Random   (no transform)");
 }
 

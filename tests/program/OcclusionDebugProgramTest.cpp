@@ -12,9 +12,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
-#include <utility>
 #include <regex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -24,11 +24,11 @@ constexpr qztest::Rgb kPlayer { 255, 0, 255 };
 // The focused title bar of a window in the GUI's default colours.
 constexpr qztest::Rgb kTitleBar { 41, 74, 122 };
 // A button in the GUI's default colours over the window's background; what shows
-// through the window shifts it a little.
+// through the window shifts it a little (less than the title bar differs by).
 constexpr qztest::Rgb kButton { 34, 68, 108 };
 
 bool NearColour(qztest::Rgb a, qztest::Rgb b) {
-    const auto near = [](uint8_t x, uint8_t y) { return std::abs(int { x } - int { y }) <= 16; };
+    const auto near = [](uint8_t x, uint8_t y) { return std::abs(int { x } - int { y }) <= 10; };
     return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b);
 }
 
@@ -78,9 +78,8 @@ TEST_F(ProgramOcclusionDebugTest, TheWindowListsTheFlatMapsCullCommandsAndDumpsT
         "gDeveloperTools": {"OcclusionDebug": {"Active": 1}}}})");
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
-    const auto picture = WaitForPicture([](const qztest::WindowPicture& shown) {
-        return shown.Count(kTitleBar) > 0 && shown.Count(kLightTile) > 0;
-    });
+    const auto picture = WaitForPicture(
+        [](const qztest::WindowPicture& shown) { return shown.Count(kTitleBar) > 0 && shown.Count(kLightTile) > 0; });
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(picture.has_value());
     EXPECT_GT(picture->Count(kTitleBar), 0u);
@@ -93,13 +92,18 @@ TEST_F(ProgramOcclusionDebugTest, TheWindowListsTheFlatMapsCullCommandsAndDumpsT
     const auto [x, y] = *button;
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
     (void)WaitForPicture([](const qztest::WindowPicture&) { return false; }, 5);
-    ASSERT_TRUE(mScreen.SendButton("Quorvane", x, y, true));
+    ASSERT_TRUE(mScreen.PressButton(true));
     (void)WaitForPicture([](const qztest::WindowPicture&) { return false; }, 5);
-    ASSERT_TRUE(mScreen.SendButton("Quorvane", x, y, false));
-    EXPECT_TRUE(WaitForLog("[OcclusionDebug] map 0x")) << qztest::ReadFile("logs/Quorvane.log");
+    ASSERT_TRUE(mScreen.PressButton(false));
+    // Bounded by looks rather than by the program standing still: a missed click must
+    // not leave the test waiting on a running program.
+    (void)WaitForPicture(
+        [](const qztest::WindowPicture&) {
+            return qztest::ReadFile("logs/Quorvane.log").find("[OcclusionDebug] map 0x") != std::string::npos;
+        },
+        100);
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
-    EXPECT_TRUE(std::regex_search(log, std::regex(R"(\[OcclusionDebug\] map 0x[0-9A-F]+: OPA \{\} XLU \{\})")))
-        << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(\[OcclusionDebug\] map 0x[0-9A-F]+: OPA \{\} XLU \{\})"))) << log;
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);
 }

@@ -50,10 +50,10 @@ class XScreen {
     // would; false when there is no such window.
     bool SendKey(const std::string& titlePrefix, unsigned long keysym, bool press);
     // Moves the pointer to (x, y) of that window, as the mouse would; false when there
-    // is no such window.
+    // is no such window or the server has no test extension.
     bool MovePointer(const std::string& titlePrefix, int x, int y);
-    // Delivers a press or release of the left mouse button at (x, y) of that window.
-    bool SendButton(const std::string& titlePrefix, int x, int y, bool press);
+    // Presses or releases the left mouse button where the pointer is, as the mouse would.
+    bool PressButton(bool press);
 
   private:
     _XDisplay* mDisplay = nullptr;
