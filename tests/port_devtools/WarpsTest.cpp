@@ -126,7 +126,7 @@ TEST_F(WarpsTabTest, CopyThenWarpPlayerMovesThePlayerOnTheGameThread) {
     EXPECT_EQ(game.player.z, 3010.0f);
 }
 
-TEST_F(WarpsTabTest, TheTabGroupsTheDestinationsByWorld) {
+TEST_F(WarpsTabTest, TheWholeTabDrawsWithItsPropScanDoneOnTheGameThread) {
     qztest::FakeGameServices game;
     game.map = 0x02;
     qztest::HeadlessImGui gui;
