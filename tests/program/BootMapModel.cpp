@@ -162,6 +162,18 @@ std::string GeometryLayout() {
     return out.Data();
 }
 
+// The display list twice behind cull commands that both draw it: a distance-range
+// command for any distance up to 1000000, then a sphere command of radius 30000 about
+// the origin, without a bone.
+std::string CulledGeometryLayout() {
+    ByteWriter out;
+    out.U32(8).U32(48).F32(1000000.0f).F32(-1.0f).F32(0.0f).F32(0.0f).F32(0.0f).U32(32);
+    out.U32(3).U32(0).U16(0).U16(0).U32(0);
+    out.U32(14).U32(0).U16(0).U16(0).U16(0).U16(30000).U16(24).U16(0xFFFF).U32(0);
+    out.U32(3).U32(0).U16(0).U16(0).U32(0);
+    return out.Data();
+}
+
 } // namespace
 
 std::vector<ZipEntry> BootMapModelEntries(const std::string& path, const FillRectangle& fill) {
@@ -230,7 +242,7 @@ std::vector<ZipEntry> WorldModelEntries(const std::string& path, const WorldMode
     }
     const std::string collision = model.solid ? CollisionSection(model) : std::string();
     return { { path, GraphicsHeader(kModelType, 0) + ModelPayload(TriangleCommands(model), box, collision) },
-             { path + "_GEO", BlobEntry(GeometryLayout()) },
+             { path + "_GEO", BlobEntry(model.cullCommands ? CulledGeometryLayout() : GeometryLayout()) },
              { path + "_VTX", VertexEntry(vertices) } };
 }
 

@@ -41,6 +41,9 @@ struct WorldModel {
     std::vector<uint16_t> triangles;
     // Whether the triangles are also the model's collision, as solid ground.
     bool solid = false;
+    // Whether its geometry layout reaches the triangles through cull commands (a
+    // distance range and a sphere in view, both drawing).
+    bool cullCommands = false;
 };
 
 // A square floor of tiles at height 0 centred on the origin: tiles of edge tile in

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 
 #include <stb_image_write.h>
 
@@ -146,6 +147,54 @@ bool XScreen::SendKey(const std::string& titlePrefix, unsigned long keysym, bool
     const bool sent = XSendEvent(mDisplay, window, True, mask, reinterpret_cast<XEvent*>(&event)) != 0;
     XSync(mDisplay, False);
     return sent;
+}
+
+namespace {
+
+// The X server's test extension makes pointer input as a real mouse does; the library
+// is opened when first needed, so the tests link no further library.
+struct FakeInput {
+    using Motion = int (*)(Display*, int, int, int, unsigned long);
+    using Button = int (*)(Display*, unsigned int, int, unsigned long);
+    Motion motion = nullptr;
+    Button button = nullptr;
+
+    FakeInput() {
+        void* library = dlopen("libXtst.so.6", RTLD_NOW);
+        if (library != nullptr) {
+            motion = reinterpret_cast<Motion>(dlsym(library, "XTestFakeMotionEvent"));
+            button = reinterpret_cast<Button>(dlsym(library, "XTestFakeButtonEvent"));
+        }
+    }
+    static const FakeInput& Get() {
+        static const FakeInput input;
+        return input;
+    }
+};
+
+} // namespace
+
+bool XScreen::MovePointer(const std::string& titlePrefix, int x, int y) {
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix);
+    if (window == 0 || FakeInput::Get().motion == nullptr) {
+        return false;
+    }
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), x, y, &rootX, &rootY, &child);
+    FakeInput::Get().motion(mDisplay, DefaultScreen(mDisplay), rootX, rootY, 0);
+    XSync(mDisplay, False);
+    return true;
+}
+
+bool XScreen::PressButton(bool press) {
+    if (FakeInput::Get().button == nullptr) {
+        return false;
+    }
+    FakeInput::Get().button(mDisplay, Button1, press ? True : False, 0);
+    XSync(mDisplay, False);
+    return true;
 }
 
 } // namespace qztest

@@ -49,6 +49,11 @@ class XScreen {
     // Delivers a key press or release (an X keysym) to that window, as the keyboard
     // would; false when there is no such window.
     bool SendKey(const std::string& titlePrefix, unsigned long keysym, bool press);
+    // Moves the pointer to (x, y) of that window, as the mouse would; false when there
+    // is no such window or the server has no test extension.
+    bool MovePointer(const std::string& titlePrefix, int x, int y);
+    // Presses or releases the left mouse button where the pointer is, as the mouse would.
+    bool PressButton(bool press);
 
   private:
     _XDisplay* mDisplay = nullptr;

@@ -2,6 +2,7 @@
 #include "CameraTools.h"
 
 #include "Enhancements/Events/PortEvents.h"
+#include "Enhancements/PortFeature.h"
 #include "InitRegistry.h"
 #include "core1/math_trig.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -16,6 +17,10 @@ constexpr const char* kSourceFile = "src/port/DevTools/CameraTools.cpp";
 std::mutex sMutex;
 LiveCameraCapture sCapture;
 CameraAdjustments sAdjustments;
+
+ListenerID sCaptureSlot = LISTENER_ID_NONE;
+ListenerID sAdjustSlot = LISTENER_ID_NONE;
+ListenerID sMapLoadSlot = LISTENER_ID_NONE;
 
 RegisterInitFunc sHooksInit(CameraTools_RegisterHooks, {});
 
@@ -68,15 +73,12 @@ void CameraTools_OnMapLoad(void*) {
 }
 
 void CameraTools_RegisterHooks() {
-    // Until start-up registers the port's events there is no camera to hear.
-    if (PortEventIds::CameraRotationAuthored != EVENT_ID_NONE) {
-        EventSystemRegisterListener(PortEventIds::CameraRotationAuthored, CameraTools_CaptureAuthoredRotation,
-                                    kCapturePriority, kSourceFile, __LINE__);
-        EventSystemRegisterListener(PortEventIds::CameraRotationAuthored, CameraTools_ApplyRotationAdjust,
-                                    kAdjustPriority, kSourceFile, __LINE__);
-    }
-    if (PortEventIds::OnMapLoad != EVENT_ID_NONE) {
-        EventSystemRegisterListener(PortEventIds::OnMapLoad, CameraTools_OnMapLoad, kMapLoadPriority, kSourceFile,
-                                    __LINE__);
-    }
+    // Each slot drops the registration of the run before; before start-up registers
+    // the port's events nothing is registered.
+    PortFeature_Switch(&sCaptureSlot, PortEventIds::CameraRotationAuthored, CameraTools_CaptureAuthoredRotation,
+                       kCapturePriority, true, kSourceFile, __LINE__);
+    PortFeature_Switch(&sAdjustSlot, PortEventIds::CameraRotationAuthored, CameraTools_ApplyRotationAdjust,
+                       kAdjustPriority, true, kSourceFile, __LINE__);
+    PortFeature_Switch(&sMapLoadSlot, PortEventIds::OnMapLoad, CameraTools_OnMapLoad, kMapLoadPriority, true,
+                       kSourceFile, __LINE__);
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
 // The camera kinds that author rotations.
 enum CameraSource : int32_t {
@@ -57,5 +59,41 @@ void CameraTools_CaptureAuthoredRotation(void* event);
 void CameraTools_ApplyRotationAdjust(void* event);
 // Listener of "OnMapLoad" at priority 1: forgets the record and every offset.
 void CameraTools_OnMapLoad(void* event);
-// Registers the three listeners; run once with the start-up init functions.
+// Registers the three listeners (an init function under "*"); a later run replaces
+// the registrations of the run before, so no listener is heard twice.
 void CameraTools_RegisterHooks();
+
+// A camera setup of the current map; the position and rotation of pivot, static and
+// zoom setups (hasTransform), none for the other kinds.
+struct CameraNodeInfo {
+    int32_t kind = 0;
+    bool hasTransform = false;
+    Vec3f position = { 0.0f, 0.0f, 0.0f };
+    Vec3f rotation = { 0.0f, 0.0f, 0.0f };
+};
+
+// False when the slot holds no setup on this map. Reads the game's setups.
+bool GetCameraNodeInfo(int32_t slot, CameraNodeInfo* out);
+const char* CameraTools_KindName(int32_t kind);
+const char* CameraTools_ModeName(int32_t mode);
+
+// What the camera tab shows of a capture: the applied rotation less the authored one
+// (each component the short way round, in [-180, 180]) and the same deltas as they
+// would be authored for a 4:3 picture seen widened (divided by the field-of-view
+// scales, when above 0).
+struct CameraToolsDerived {
+    Vec3f delta;
+    Vec3f widescreen;
+    float pitchScale;
+    float yawScale;
+};
+
+CameraToolsDerived CameraTools_Derive(const LiveCameraCapture& capture, float pitchScale, float yawScale);
+// The correction as a one-line table entry in source form (at most 319 characters).
+std::string CameraTools_EntryLine(const LiveCameraCapture& capture, const CameraToolsDerived& derived, int32_t map);
+// Writes the current map's camera nodes to the log at debug level; also answers the
+// lines.
+std::vector<std::string> CameraTools_DumpNodes();
+// The gameplay tools' "Cameras" tab. Main thread; a nudge moved on it re-applies the
+// camera's rotation at once, as a game-thread task.
+void DrawCameraTools();

@@ -10,6 +10,7 @@
 
 #include "Controller/Mapper/MapperWindow.h"
 #include "Crosshair.h"
+#include "DevTools/OcclusionDebugWindow.h"
 #include "ModMenuWindow.h"
 #include "Notification.h"
 #include "Rando/CheckTracker.h"
@@ -117,7 +118,8 @@ void SetupGuiElements() {
     AddPlainWindow(*gui, inputViewerSettingsWindow, "gOpenWindows.InputViewerSettings", "Input Viewer Settings",
                    ImVec2(500, 525));
     AddPlainWindow(*gui, eventDebuggerWindow, "gOpenWindows.EventDebugger", "Event Debugger");
-    AddPlainWindow(*gui, occlusionDebugWindow, "gOpenWindows.OcclusionDebug", "Occlusion Debugger");
+    AddTypedWindow<OcclusionDebugWindow>(*gui, occlusionDebugWindow, "gOpenWindows.OcclusionDebug",
+                                        "Occlusion Debugger");
     AddTypedWindow<KelstoRoomWindow>(*gui, kelstoRoomWindow, "gOpenWindows.KelstoRoom", "Kelsto Room");
 }
 

@@ -1,0 +1,87 @@
+// The occlusion debugger's window.
+#include "OcclusionDebugWindow.h"
+
+#include "OcclusionDebug.h"
+#include "UI/UIWidgets.h"
+
+#include <imgui.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kHelp =
+    "Flip 'Force draw all' on for a moment to walk every cull command and populate the list (the screen will look "
+    "broken - that is expected), then turn it off and tick 'Force Draw' on individual rows to find the chunk(s) that "
+    "reveal the target scenery. Offsets are stable, so the list never shifts. Dump the chosen set to the log when "
+    "done.";
+
+void DrawRow(const OcclusionCullRow& row) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(OcclusionDebug_PartName(row.key.part));
+    ImGui::TableNextColumn();
+    ImGui::Text("0x%X", static_cast<unsigned>(row.key.offset));
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(OcclusionDebug_TypeName(row.record.type));
+    ImGui::TableNextColumn();
+    const std::string detail = OcclusionDebug_Detail(row.record);
+    ImGui::TextUnformatted(detail.c_str());
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(!row.record.seenThisFrame ? "--" : row.record.gameDecision != 0 ? "yes" : "no");
+    ImGui::TableNextColumn();
+    const std::string label = "##fd" + std::to_string(row.key.part) + "_" + std::to_string(row.key.offset);
+    bool forced = row.forced;
+    if (ImGui::Checkbox(label.c_str(), &forced)) {
+        OcclusionDebug_SetForced(row.key, forced);
+    }
+}
+
+void DrawTable(const OcclusionSnapshot& snapshot) {
+    constexpr ImGuiTableFlags kFlags =
+        ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersOuter | ImGuiTableFlags_SizingFixedFit;
+    if (!ImGui::BeginTable("OcclusionCmds", 6, kFlags)) {
+        return;
+    }
+    ImGui::TableSetupScrollFreeze(0, 1);
+    ImGui::TableSetupColumn("Part", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("Offset", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("Type", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("Detail", ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableSetupColumn("Drawn", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("Force Draw", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableHeadersRow();
+    for (const OcclusionCullRow& row : snapshot.rows) {
+        DrawRow(row);
+    }
+    ImGui::EndTable();
+}
+
+} // namespace
+
+void OcclusionDebugWindow::DrawElement() {
+    UIWidgets::CVarCheckbox("Enable recording / force-draw", "gDeveloperTools.OcclusionDebug.Active");
+    ImGui::TextWrapped("%s", kHelp);
+
+    const OcclusionSnapshot snapshot = OcclusionDebug_Snapshot();
+    ImGui::Separator();
+    ImGui::Text("Map: 0x%X    Cull commands seen: %zu", static_cast<unsigned>(snapshot.mapId), snapshot.rows.size());
+
+    bool forceAll = snapshot.forceAll;
+    if (ImGui::Checkbox("Force draw all (enumerate)", &forceAll)) {
+        OcclusionDebug_SetForceAll(forceAll);
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Clear list")) {
+        OcclusionDebug_ClearList();
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Clear force-draw")) {
+        OcclusionDebug_ClearForceDraw();
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Dump force-draw set to log")) {
+        OcclusionDebug_DumpForceDrawSet();
+    }
+    DrawTable(snapshot);
+}

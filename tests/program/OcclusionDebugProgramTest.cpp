@@ -1,0 +1,111 @@
+// The occlusion debugger in the running program under Xvfb: opened and switched on from
+// the configuration over a flat map whose floor is drawn through cull commands, it lists
+// those commands and writes the force-draw set to the log.
+#include "BootMapModel.h"
+#include "ProgramHarness.h"
+
+#include "support/Files.h"
+#include "support/FlatMapSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <regex>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr qztest::Rgb kLightTile { 0, 255, 0 };
+constexpr qztest::Rgb kDarkTile { 0, 0, 255 };
+constexpr qztest::Rgb kPlayer { 255, 0, 255 };
+// The focused title bar of a window in the GUI's default colours.
+constexpr qztest::Rgb kTitleBar { 41, 74, 122 };
+// A button in the GUI's default colours over the window's background; what shows
+// through the window shifts it a little (less than the title bar differs by).
+constexpr qztest::Rgb kButton { 34, 68, 108 };
+
+bool NearColour(qztest::Rgb a, qztest::Rgb b) {
+    const auto near = [](uint8_t x, uint8_t y) { return std::abs(int { x } - int { y }) <= 10; };
+    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b);
+}
+
+// The right end of the window's row of buttons (the row with the most button pixels):
+// a point inside its last button.
+std::optional<std::pair<int, int>> LastButtonOfTheRow(const qztest::WindowPicture& picture) {
+    int bestRow = -1;
+    size_t bestCount = 0;
+    for (int y = 0; y < picture.height; y++) {
+        size_t count = 0;
+        for (int x = 0; x < picture.width; x++) {
+            count += NearColour(picture.At(x, y), kButton) ? 1 : 0;
+        }
+        if (count > bestCount) {
+            bestCount = count;
+            bestRow = y;
+        }
+    }
+    if (bestRow < 0) {
+        return std::nullopt;
+    }
+    for (int x = picture.width - 1; x >= 0; x--) {
+        if (NearColour(picture.At(x, bestRow), kButton)) {
+            return std::make_pair(x - 8, bestRow);
+        }
+    }
+    return std::nullopt;
+}
+
+class ProgramOcclusionDebugTest : public qztest::ProgramHarness {};
+
+TEST_F(ProgramOcclusionDebugTest, TheWindowListsTheFlatMapsCullCommandsAndDumpsTheSet) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    qztest::WorldModel floor = qztest::CheckeredFloor(250, 16, kLightTile, kDarkTile);
+    floor.cullCommands = true;
+    std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries("assets/models/BOOT_MAP", floor);
+    for (qztest::ZipEntry& entry :
+         qztest::WorldModelEntries("assets/models/PLAYER", qztest::Block(-40, -40, 40, 40, 120, kPlayer))) {
+        assets.push_back(std::move(entry));
+    }
+    assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }));
+    WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
+                       { qztest::kPlayerModelId, "assets/models/PLAYER" },
+                       { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } },
+                     assets);
+    qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gOpenWindows": {"OcclusionDebug": 1},
+        "gDeveloperTools": {"OcclusionDebug": {"Active": 1}}}})");
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+    const auto picture = WaitForPicture(
+        [](const qztest::WindowPicture& shown) { return shown.Count(kTitleBar) > 0 && shown.Count(kLightTile) > 0; });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_GT(picture->Count(kTitleBar), 0u);
+    EXPECT_GT(picture->Count(kLightTile), 0u) << qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("occlusion-debugger.png")));
+
+    // "Dump force-draw set to log" writes the (empty) set of the map.
+    const auto button = LastButtonOfTheRow(*picture);
+    ASSERT_TRUE(button.has_value()) << "no button in the picture";
+    const auto [x, y] = *button;
+    ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
+    (void)WaitForPicture([](const qztest::WindowPicture&) { return false; }, 5);
+    ASSERT_TRUE(mScreen.PressButton(true));
+    (void)WaitForPicture([](const qztest::WindowPicture&) { return false; }, 5);
+    ASSERT_TRUE(mScreen.PressButton(false));
+    // Bounded by looks rather than by the program standing still: a missed click must
+    // not leave the test waiting on a running program.
+    (void)WaitForPicture(
+        [](const qztest::WindowPicture&) {
+            return qztest::ReadFile("logs/Quorvane.log").find("[OcclusionDebug] map 0x") != std::string::npos;
+        },
+        100);
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(\[OcclusionDebug\] map 0x[0-9A-F]+: OPA \{\} XLU \{\})"))) << log;
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+} // namespace
