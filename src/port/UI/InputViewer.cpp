@@ -23,7 +23,8 @@ constexpr float kPictureMargin = 10.0f;
 constexpr float kScreenMargin = 30.0f;
 constexpr float kAngleTextGap = 15.0f;
 
-bool sTexturesRegistered = false;
+// The GUI that holds the layer pictures; a run has one GUI, so they are registered once.
+std::weak_ptr<Corran::Gui> sTexturesRegisteredWith;
 
 std::shared_ptr<Corran::Gui> ContextGui() {
     auto* context = Corran::Context::GetInstance();
@@ -168,12 +169,12 @@ const std::array<LayerTexture, kLayerRows>& LayerTextures() {
 }
 
 bool RegisterLayerTextures() {
-    if (sTexturesRegistered) {
-        return true;
-    }
     const auto gui = ContextGui();
     if (gui == nullptr) {
         return false;
+    }
+    if (sTexturesRegisteredWith.lock() == gui) {
+        return true;
     }
     for (const LayerTexture& row : LayerTextures()) {
         gui->LoadTextureFromRawImage(row.pressedName, row.pressedPath);
@@ -183,7 +184,7 @@ bool RegisterLayerTextures() {
             gui->LoadTextureFromRawImage(row.outlineName, row.outlinePath);
         }
     }
-    sTexturesRegistered = true;
+    sTexturesRegisteredWith = gui;
     return true;
 }
 

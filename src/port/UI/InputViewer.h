@@ -27,8 +27,9 @@ struct LayerTexture {
 inline constexpr size_t kLayerRows = 19;
 const std::array<LayerTexture, kLayerRows>& LayerTextures();
 
-// Registers the 37 layer pictures with the GUI, all pressed layers (background first)
-// before all outline layers, once per run; true once they are registered.
+// Registers the 37 layer pictures with the context's GUI, all pressed layers
+// (background first) before all outline layers, once per GUI (a run has one); true
+// once they are registered, false while there is no GUI.
 bool RegisterLayerTextures();
 
 // Button layer modes: 0 always shown, 1 only while not pressed, 2 only while pressed,

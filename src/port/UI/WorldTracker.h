@@ -104,6 +104,8 @@ std::shared_ptr<const Snapshot> PublishedSnapshot();
 void ClearPublishedSnapshot();
 // Init function: refreshes on every "GameFrameUpdate" (listener replaced on each call).
 void RegisterFrameListener();
+// Removes that listener; the published snapshot stays.
+void UnregisterFrameListener();
 
 // Main thread, inside a GUI frame. What the tracker shows, drawn in whichever window
 // hosts it.

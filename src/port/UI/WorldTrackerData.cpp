@@ -225,13 +225,17 @@ void ClearPublishedSnapshot() {
 }
 
 void RegisterFrameListener() {
-    if (sFrameListener != LISTENER_ID_NONE) {
-        EventSystemUnregisterListener(PortEventIds::GameFrameUpdate, sFrameListener);
-        sFrameListener = LISTENER_ID_NONE;
-    }
+    UnregisterFrameListener();
     if (PortEventIds::GameFrameUpdate != EVENT_ID_NONE) {
         sFrameListener = EventSystemRegisterListener(PortEventIds::GameFrameUpdate, OnGameFrame, EVENT_PRIORITY_NORMAL,
                                                      __FILE__, __LINE__);
+    }
+}
+
+void UnregisterFrameListener() {
+    if (sFrameListener != LISTENER_ID_NONE) {
+        EventSystemUnregisterListener(PortEventIds::GameFrameUpdate, sFrameListener);
+        sFrameListener = LISTENER_ID_NONE;
     }
 }
 
