@@ -247,4 +247,57 @@ TEST_F(InputViewerTest, TheStickLayerFollowsTheStickAndTheScale) {
     CVarClear("gInputViewer.AnalogStick.OutlineMode");
 }
 
+// The settings window's contents, drawn where a test puts them.
+class OpenSettings : public InputViewer::SettingsWindow {
+  public:
+    using InputViewer::SettingsWindow::DrawElement;
+    using InputViewer::SettingsWindow::SettingsWindow;
+};
+
+// The settings' text in the second frame; the GUI library's log opens every header.
+std::string SettingsText(qztest::HeadlessImGui& gui, OpenSettings& settings) {
+    std::string text;
+    for (int frame = 0; frame < 2; frame++) {
+        gui.Frame([&] {
+            ImGui::Begin("Probe");
+            ImGui::LogToBuffer();
+            settings.DrawElement();
+            text = GImGui->LogBuffer.c_str();
+            ImGui::LogFinish();
+            ImGui::End();
+        });
+    }
+    return text;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        count++;
+    }
+    return count;
+}
+
+TEST(InputViewerSettings, EachShownButtonGetsItsOwnModeOnlyWithoutTheSharedMode) {
+    qztest::ContextScope context;
+    qztest::HeadlessImGui gui;
+    OpenSettings settings("gOpenWindows.InputViewerSettings", "Input Viewer Settings");
+    const std::string perButton = "Outline Shown Only While Not Pressed";
+    std::string text = SettingsText(gui, settings);
+    EXPECT_NE(text.find("Shown Only While Not Pressed"), std::string::npos) << text;
+    EXPECT_EQ(Occurrences(text, perButton), 0u) << text;
+    // Ten buttons are shown by default; the D-pad and the modifiers are not.
+    CVarSetInteger("gInputViewer.UseGlobalButtonOutlineMode", 0);
+    EXPECT_EQ(Occurrences(SettingsText(gui, settings), perButton), 10u);
+    CVarSetInteger("gInputViewer.Dpad", 1);
+    CVarSetInteger("gInputViewer.DpadOutlineMode", 3);
+    text = SettingsText(gui, settings);
+    EXPECT_EQ(Occurrences(text, perButton), 10u);
+    EXPECT_EQ(Occurrences(text, "Outline Always Hidden"), 1u);
+    // The stick-value colours show only with the values.
+    EXPECT_EQ(text.find("Highlight ESS Position"), std::string::npos);
+    CVarSetInteger("gInputViewer.AnalogAngles.Enabled", 1);
+    EXPECT_NE(SettingsText(gui, settings).find("Highlight ESS Position"), std::string::npos);
+}
+
 } // namespace

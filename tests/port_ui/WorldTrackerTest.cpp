@@ -252,4 +252,39 @@ TEST_F(WorldTrackerTest, ShuffledWimbitsCountWhereTheirChecksLie) {
     EXPECT_EQ(WorldTracker::GetWimbitMask(1), 0);
 }
 
+// The settings window's contents, drawn where a test puts them.
+class OpenSettings : public WorldTracker::SettingsWindow {
+  public:
+    using WorldTracker::SettingsWindow::DrawElement;
+    using WorldTracker::SettingsWindow::SettingsWindow;
+};
+
+TEST_F(WorldTrackerTest, TheSettingsEmbedTheTrackerUnlessItIsPoppedOut) {
+    OpenSettings settings("gOpenWindows.WorldTrackerSettings", "World Tracker Settings");
+    ShownForLevel(3);
+    const auto drawn = [&] {
+        std::string text;
+        for (int frame = 0; frame < 2; frame++) {
+            mGui.Frame([&] {
+                ImGui::Begin("Probe");
+                ImGui::LogToBuffer();
+                settings.DrawElement();
+                text = GImGui->LogBuffer.c_str();
+                ImGui::LogFinish();
+                ImGui::End();
+            });
+        }
+        return text;
+    };
+    std::string text = drawn();
+    EXPECT_NE(text.find("Popout World Tracker"), std::string::npos) << text;
+    EXPECT_NE(text.find("0 / 100"), std::string::npos) << text;
+    CVarSetInteger("gOpenWindows.WorldTracker", 1);
+    text = drawn();
+    EXPECT_NE(text.find("Return World Tracker"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tracker popped out"), std::string::npos) << text;
+    EXPECT_EQ(text.find("0 / 100"), std::string::npos) << text;
+    CVarClear("gOpenWindows.WorldTracker");
+}
+
 } // namespace
