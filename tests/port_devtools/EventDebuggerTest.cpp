@@ -29,21 +29,12 @@ class OpenEventDebugger : public EventDebugger::EventDebuggerWindow {
 
 class EventDebuggerTest : public qztest::NullPortHooksTest {
   protected:
-    // The text of the second frame; the GUI library's log opens every tree node.
+    // The window's text, every tree node open; whether its last item was disabled.
     std::string Shown() {
-        std::string text;
-        for (int frame = 0; frame < 2; frame++) {
-            mGui.Frame([&] {
-                ImGui::Begin("Probe");
-                ImGui::LogToBuffer();
-                mWindow.DrawElement();
-                text = GImGui->LogBuffer.c_str();
-                mLastItemDisabled = (GImGui->LastItemData.InFlags & ImGuiItemFlags_Disabled) != 0;
-                ImGui::LogFinish();
-                ImGui::End();
-            });
-        }
-        return text;
+        return mGui.LoggedText([&] {
+            mWindow.DrawElement();
+            mLastItemDisabled = (GImGui->LastItemData.InFlags & ImGuiItemFlags_Disabled) != 0;
+        });
     }
 
     qztest::HeadlessImGui mGui;

@@ -254,20 +254,9 @@ class OpenSettings : public InputViewer::SettingsWindow {
     using InputViewer::SettingsWindow::SettingsWindow;
 };
 
-// The settings' text in the second frame; the GUI library's log opens every header.
+// The settings' text; the GUI library's log opens every header.
 std::string SettingsText(qztest::HeadlessImGui& gui, OpenSettings& settings) {
-    std::string text;
-    for (int frame = 0; frame < 2; frame++) {
-        gui.Frame([&] {
-            ImGui::Begin("Probe");
-            ImGui::LogToBuffer();
-            settings.DrawElement();
-            text = GImGui->LogBuffer.c_str();
-            ImGui::LogFinish();
-            ImGui::End();
-        });
-    }
-    return text;
+    return gui.LoggedText([&] { settings.DrawElement(); });
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {

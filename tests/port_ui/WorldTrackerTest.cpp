@@ -6,6 +6,7 @@
 #include "support/HeadlessGui.h"
 #include "support/NullPortHooks.h"
 
+#include "core2/gc/fileselect.h"
 #include "core2/gc/section.h"
 #include "core2/hud/honeycombscore.h"
 #include "core2/hud/plinketscore.h"
@@ -14,11 +15,13 @@
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "port/Enhancements/Retention/Retention.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoOptions.h"
 #include "port/Rando/RandoRecord.h"
 #include "port/Rando/RandoState.h"
+#include "port/Save/SaveManager.h"
 #include "port/UI/WorldTracker.h"
 
 #include <imgui_internal.h>
@@ -76,21 +79,8 @@ class WorldTrackerTest : public qztest::NullPortHooksTest {
         EventSystemCallEvent(PortEventIds::GameFrameUpdate, &args, __FILE__, __LINE__, "");
     }
 
-    // What the tracker's contents show, read in the second frame of a window of their own.
-    std::string Shown() {
-        std::string text;
-        for (int frame = 0; frame < 2; frame++) {
-            mGui.Frame([&] {
-                ImGui::Begin("Probe");
-                ImGui::LogToBuffer();
-                WorldTracker::DrawTrackerContents();
-                text = GImGui->LogBuffer.c_str();
-                ImGui::LogFinish();
-                ImGui::End();
-            });
-        }
-        return text;
-    }
+    // What the tracker's contents show.
+    std::string Shown() { return mGui.LoggedText(WorldTracker::DrawTrackerContents); }
 
     // Only the level being played, so that the text is that level's.
     std::string ShownForLevel(int32_t level) {
@@ -214,6 +204,23 @@ TEST_F(WorldTrackerTest, GameTotalsCountTokensAgainst116AndWimbitsOverNineLevels
     CVarClear("gRando.WorldTracker.ShowTotalCollected");
 }
 
+TEST_F(WorldTrackerTest, APlainFilesWimbitsFollowTheRetentionMask) {
+    // Record 0 is the game file in play; the randomizer knows no file of its own.
+    const int32_t state = fileselect_state_get();
+    fileselect_state_set(0);
+    Rando_SetCurrentSlot(0);
+    uint8_t* area = SaveManager_GetActiveSlotSave();
+    ASSERT_NE(area, nullptr);
+    area[RETENTION_CREATURE_MASKS + 4] = 0b01010;
+    GameFrame();
+    const auto snapshot = WorldTracker::PublishedSnapshot();
+    area[RETENTION_CREATURE_MASKS + 4] = 0;
+    fileselect_state_set(state);
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(snapshot->levels[4].wimbits, (std::array<int32_t, 5> { 0, 1, 0, 1, 0 }));
+    EXPECT_EQ(snapshot->levels[5].wimbits, (std::array<int32_t, 5> {}));
+}
+
 TEST_F(WorldTrackerTest, ARandomizerFileWithoutWimbitShuffleLightsAllFiveWithTheLevelsFirstPiece) {
     RandomizerFile(false);
     const int32_t pieceCheck = Rando_GetWimbitPieceCheck(1);
@@ -262,20 +269,7 @@ class OpenSettings : public WorldTracker::SettingsWindow {
 TEST_F(WorldTrackerTest, TheSettingsEmbedTheTrackerUnlessItIsPoppedOut) {
     OpenSettings settings("gOpenWindows.WorldTrackerSettings", "World Tracker Settings");
     ShownForLevel(3);
-    const auto drawn = [&] {
-        std::string text;
-        for (int frame = 0; frame < 2; frame++) {
-            mGui.Frame([&] {
-                ImGui::Begin("Probe");
-                ImGui::LogToBuffer();
-                settings.DrawElement();
-                text = GImGui->LogBuffer.c_str();
-                ImGui::LogFinish();
-                ImGui::End();
-            });
-        }
-        return text;
-    };
+    const auto drawn = [&] { return mGui.LoggedText([&] { settings.DrawElement(); }); };
     std::string text = drawn();
     EXPECT_NE(text.find("Popout World Tracker"), std::string::npos) << text;
     EXPECT_NE(text.find("0 / 100"), std::string::npos) << text;

@@ -12,7 +12,6 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
-#include <string_view>
 
 namespace InputViewer {
 
@@ -44,26 +43,27 @@ struct ButtonLayer {
     const char* pressedName;
     const char* outlineName;
     const char* visibleKey;
+    int32_t visibleDefault;
     const char* modeKey;
     uint16_t bit;
 };
 
 // In drawing order; the four D-pad directions share one pair of variables.
 constexpr ButtonLayer kButtons[] = {
-    { "B-Btn", "B-Btn Outline", "gInputViewer.BBtn", "gInputViewer.BBtnOutlineMode", 0x4000 },
-    { "A-Btn", "A-Btn Outline", "gInputViewer.ABtn", "gInputViewer.ABtnOutlineMode", 0x8000 },
-    { "C-Up", "C-Up Outline", "gInputViewer.CUp", "gInputViewer.CUpOutlineMode", 0x0008 },
-    { "C-Left", "C-Left Outline", "gInputViewer.CLeft", "gInputViewer.CLeftOutlineMode", 0x0002 },
-    { "C-Right", "C-Right Outline", "gInputViewer.CRight", "gInputViewer.CRightOutlineMode", 0x0001 },
-    { "C-Down", "C-Down Outline", "gInputViewer.CDown", "gInputViewer.CDownOutlineMode", 0x0004 },
-    { "L-Btn", "L-Btn Outline", "gInputViewer.LBtn", "gInputViewer.LBtnOutlineMode", 0x0020 },
-    { "R-Btn", "R-Btn Outline", "gInputViewer.RBtn", "gInputViewer.RBtnOutlineMode", 0x0010 },
-    { "Z-Btn", "Z-Btn Outline", "gInputViewer.ZBtn", "gInputViewer.ZBtnOutlineMode", 0x2000 },
-    { "Start-Btn", "Start-Btn Outline", "gInputViewer.StartBtn", "gInputViewer.StartBtnOutlineMode", 0x1000 },
-    { "Dpad-Left", "Dpad-Left Outline", "gInputViewer.Dpad", "gInputViewer.DpadOutlineMode", 0x0200 },
-    { "Dpad-Right", "Dpad-Right Outline", "gInputViewer.Dpad", "gInputViewer.DpadOutlineMode", 0x0100 },
-    { "Dpad-Up", "Dpad-Up Outline", "gInputViewer.Dpad", "gInputViewer.DpadOutlineMode", 0x0800 },
-    { "Dpad-Down", "Dpad-Down Outline", "gInputViewer.Dpad", "gInputViewer.DpadOutlineMode", 0x0400 },
+    { "B-Btn", "B-Btn Outline", "gInputViewer.BBtn", 1, "gInputViewer.BBtnOutlineMode", 0x4000 },
+    { "A-Btn", "A-Btn Outline", "gInputViewer.ABtn", 1, "gInputViewer.ABtnOutlineMode", 0x8000 },
+    { "C-Up", "C-Up Outline", "gInputViewer.CUp", 1, "gInputViewer.CUpOutlineMode", 0x0008 },
+    { "C-Left", "C-Left Outline", "gInputViewer.CLeft", 1, "gInputViewer.CLeftOutlineMode", 0x0002 },
+    { "C-Right", "C-Right Outline", "gInputViewer.CRight", 1, "gInputViewer.CRightOutlineMode", 0x0001 },
+    { "C-Down", "C-Down Outline", "gInputViewer.CDown", 1, "gInputViewer.CDownOutlineMode", 0x0004 },
+    { "L-Btn", "L-Btn Outline", "gInputViewer.LBtn", 1, "gInputViewer.LBtnOutlineMode", 0x0020 },
+    { "R-Btn", "R-Btn Outline", "gInputViewer.RBtn", 1, "gInputViewer.RBtnOutlineMode", 0x0010 },
+    { "Z-Btn", "Z-Btn Outline", "gInputViewer.ZBtn", 1, "gInputViewer.ZBtnOutlineMode", 0x2000 },
+    { "Start-Btn", "Start-Btn Outline", "gInputViewer.StartBtn", 1, "gInputViewer.StartBtnOutlineMode", 0x1000 },
+    { "Dpad-Left", "Dpad-Left Outline", "gInputViewer.Dpad", 0, "gInputViewer.DpadOutlineMode", 0x0200 },
+    { "Dpad-Right", "Dpad-Right Outline", "gInputViewer.Dpad", 0, "gInputViewer.DpadOutlineMode", 0x0100 },
+    { "Dpad-Up", "Dpad-Up Outline", "gInputViewer.Dpad", 0, "gInputViewer.DpadOutlineMode", 0x0800 },
+    { "Dpad-Down", "Dpad-Down Outline", "gInputViewer.Dpad", 0, "gInputViewer.DpadOutlineMode", 0x0400 },
 };
 
 struct StickLayer {
@@ -243,15 +243,41 @@ void InputViewerWindow::RenderButtonLayers(const char* pressedName, const char* 
     }
 }
 
+void InputViewerWindow::DrawLayers(Corran::Gui& gui, const PadRawInput& pad, ImVec2 background, float scale,
+                                   bool angles) {
+    const int32_t sharedMode = CVarGetInteger("gInputViewer.ButtonOutlineMode", 1);
+    const bool useShared = CVarGetInteger("gInputViewer.UseGlobalButtonOutlineMode", 1) != 0;
+    // Every layer lies over the whole picture, so all are drawn at one origin; images
+    // take no input, so their overlap needs nothing more.
+    ImGui::SetCursorPos(ImVec2(kPictureMargin, kPictureMargin));
+    const ImVec2 origin = ImGui::GetCursorPos();
+    if (CVarGetInteger("gInputViewer.ShowBackground", 1) != 0) {
+        DrawLayer(gui, "Input-Viewer-Background", background);
+    }
+    for (const ButtonLayer& button : kButtons) {
+        if (CVarGetInteger(button.visibleKey, button.visibleDefault) == 0) {
+            continue;
+        }
+        ImGui::SetCursorPos(origin);
+        const int32_t mode = useShared ? sharedMode : CVarGetInteger(button.modeKey, 1);
+        RenderButtonLayers(button.pressedName, button.outlineName, background, mode, (pad.buttons & button.bit) != 0);
+    }
+    DrawStick(gui, kMainStick, pad.stick_x, pad.stick_y, origin, background, scale);
+    DrawStick(gui, kRightStick, pad.stick2_x, pad.stick2_y, origin, background, scale);
+    if (angles) {
+        DrawAngleText(pad, origin, background.y, scale);
+    }
+}
+
 void InputViewerWindow::DrawElement() {
-    if (!RegisterLayerTextures()) {
+    // Until the deck has written the pads there is no window to place or draw.
+    const PadRawInput* pad = FirstPad();
+    if (!RegisterLayerTextures() || pad == nullptr) {
         return;
     }
     const auto gui = ContextGui();
     const float scale = CVarGetFloat("gInputViewer.Scale", 1.0f);
     const bool angles = CVarGetInteger("gInputViewer.AnalogAngles.Enabled", 0) != 0;
-    const int32_t sharedMode = CVarGetInteger("gInputViewer.ButtonOutlineMode", 1);
-    const bool useShared = CVarGetInteger("gInputViewer.UseGlobalButtonOutlineMode", 1) != 0;
     const ImVec2 texture = gui->GetTextureSize("Input-Viewer-Background");
     const ImVec2 background(texture.x * scale, texture.y * scale);
     const float textHeight = angles ? ImGui::CalcTextSize("X").y : 0.0f;
@@ -264,47 +290,21 @@ void InputViewerWindow::DrawElement() {
     // The tool windows draw inside the GUI's full-screen host window.
     const ImVec2 host = ImGui::GetWindowPos();
     const ImVec2 work = ImGui::GetMainViewport()->WorkSize;
-    ImGui::SetNextWindowPos(ImVec2(host.x + work.x - background.x - kScreenMargin,
-                                   host.y + work.y - background.y - kScreenMargin),
-                            ImGuiCond_FirstUseEver, ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowPos(
+        ImVec2(host.x + work.x - background.x - kScreenMargin, host.y + work.y - background.y - kScreenMargin),
+        ImGuiCond_FirstUseEver, ImVec2(0.0f, 0.0f));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0.0f, 0.0f));
-
-    const PadRawInput* pad = FirstPad();
-    if (pad != nullptr) {
-        ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                 ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground |
-                                 ImGuiWindowFlags_NoFocusOnAppearing;
-        if (CVarGetInteger("gInputViewer.EnableDragging", 1) == 0) {
-            flags |= ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoMouseInputs | ImGuiWindowFlags_NoNavInputs |
-                     ImGuiWindowFlags_NoNavFocus;
-        }
-        if (ImGui::Begin("Input Viewer", nullptr, flags)) {
-            // Every layer lies over the whole picture, so all are drawn at one origin;
-            // images take no input, so their overlap needs nothing more.
-            ImGui::SetCursorPos(ImVec2(kPictureMargin, kPictureMargin));
-            const ImVec2 origin = ImGui::GetCursorPos();
-            if (CVarGetInteger("gInputViewer.ShowBackground", 1) != 0) {
-                DrawLayer(*gui, "Input-Viewer-Background", background);
-            }
-            for (const ButtonLayer& button : kButtons) {
-                const int32_t visibleDefault = std::string_view(button.visibleKey) == "gInputViewer.Dpad" ? 0 : 1;
-                if (CVarGetInteger(button.visibleKey, visibleDefault) == 0) {
-                    continue;
-                }
-                ImGui::SetCursorPos(origin);
-                const int32_t mode = useShared ? sharedMode : CVarGetInteger(button.modeKey, 1);
-                RenderButtonLayers(button.pressedName, button.outlineName, background, mode,
-                                   (pad->buttons & button.bit) != 0);
-            }
-            DrawStick(*gui, kMainStick, pad->stick_x, pad->stick_y, origin, background, scale);
-            DrawStick(*gui, kRightStick, pad->stick2_x, pad->stick2_y, origin, background, scale);
-            if (angles) {
-                DrawAngleText(*pad, origin, background.y, scale);
-            }
-        }
-        ImGui::End();
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar |
+                             ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoFocusOnAppearing;
+    if (CVarGetInteger("gInputViewer.EnableDragging", 1) == 0) {
+        flags |= ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoMouseInputs | ImGuiWindowFlags_NoNavInputs |
+                 ImGuiWindowFlags_NoNavFocus;
     }
+    if (ImGui::Begin("Input Viewer", nullptr, flags)) {
+        DrawLayers(*gui, *pad, background, scale, angles);
+    }
+    ImGui::End();
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
 }

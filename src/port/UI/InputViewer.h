@@ -14,6 +14,12 @@
 #include <cstdint>
 #include <string>
 
+struct PadRawInput;
+
+namespace Corran {
+class Gui;
+}
+
 namespace InputViewer {
 
 // The layer pictures: the background first, then each element's pressed layer with
@@ -70,6 +76,8 @@ class InputViewerWindow : public Corran::GuiWindow {
     void UpdateElement() override {}
 
   private:
+    // The background, button and stick layers and the stick-value text of one frame.
+    void DrawLayers(Corran::Gui& gui, const PadRawInput& pad, ImVec2 background, float scale, bool angles);
     // One button's outline and lit layers at the cursor, each at the given size.
     void RenderButtonLayers(const char* pressedName, const char* outlineName, ImVec2 size, int32_t outlineMode,
                             bool pressed);
