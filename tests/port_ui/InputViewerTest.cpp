@@ -254,9 +254,14 @@ class OpenSettings : public InputViewer::SettingsWindow {
     using InputViewer::SettingsWindow::SettingsWindow;
 };
 
-// The settings' text; the GUI library's log opens every header.
+// The settings' text with every section's header opened, as a click would.
 std::string SettingsText(qztest::HeadlessImGui& gui, OpenSettings& settings) {
-    return gui.LoggedText([&] { settings.DrawElement(); });
+    return gui.LoggedText([&] {
+        for (const char* header : { "Buttons", "Analog Stick", "Additional (\"Right\") Stick", "Analog Angle Values" }) {
+            ImGui::GetStateStorage()->SetInt(ImGui::GetID(header), 1);
+        }
+        settings.DrawElement();
+    });
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {
