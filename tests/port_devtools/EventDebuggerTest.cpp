@@ -95,4 +95,36 @@ TEST_F(EventDebuggerTest, DisabledChangesDrawEverythingDisabled) {
     CVarClear("gSettings.DisableChanges");
 }
 
+// Whether the event's node in the shell's window is open now.
+bool NodeOpen(const char* name, EventID id) {
+    ImGuiWindow* window = ImGui::FindWindowByName("Event Debugger");
+    const std::string header = EventDebugger::EventHeader(name, id, 0);
+    return window != nullptr && window->DC.StateStorage->GetInt(window->GetID(header.c_str()), 0) != 0;
+}
+
+TEST(EventDebuggerShell, ExpandAllOpensEveryNodeOnTheNextFrameAndCollapseAllClosesThem) {
+    qztest::HeadlessShell shell;
+    ASSERT_TRUE(shell.Context().Get()->InitEventSystem());
+    const EventID first = EventSystemRegisterEvent("FirstEvent");
+    const EventID second = EventSystemRegisterEvent("SecondEvent");
+    auto window = std::make_shared<EventDebugger::EventDebuggerWindow>("gOpenWindows.EventDebugger", "Event Debugger");
+    shell.Bind({ window });
+    window->Show();
+    shell.Steps(2);
+    EXPECT_FALSE(NodeOpen("FirstEvent", first));
+    ImGuiWindow* drawn = ImGui::FindWindowByName("Event Debugger");
+    ASSERT_NE(drawn, nullptr);
+    const ImVec2 start = drawn->DC.CursorStartPos;
+    shell.Click(ImVec2(start.x + 5.0f, start.y + 5.0f));
+    shell.Step();
+    EXPECT_TRUE(NodeOpen("FirstEvent", first));
+    EXPECT_TRUE(NodeOpen("SecondEvent", second));
+    // "Collapse All" stands beside it on the same line.
+    const float collapseX = start.x + ImGui::CalcTextSize("Expand All").x + 20.0f + ImGui::GetStyle().ItemSpacing.x;
+    shell.Click(ImVec2(collapseX + 10.0f, start.y + 5.0f));
+    shell.Step();
+    EXPECT_FALSE(NodeOpen("FirstEvent", first));
+    EXPECT_FALSE(NodeOpen("SecondEvent", second));
+}
+
 } // namespace

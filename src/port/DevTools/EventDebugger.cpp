@@ -104,12 +104,15 @@ void EventDebuggerWindow::DrawElement() {
     const bool apply = sExpandAll || sCollapseAll;
     const bool disabled = CVarGetInteger("gSettings.DisableChanges", 0) != 0;
     ImGui::BeginDisabled(disabled);
-    if (UIWidgets::Button("Expand All")) {
+    // Sized to their labels, so that the two fit on one line.
+    UIWidgets::ButtonOptions button;
+    button.size = ImVec2(0.0f, 0.0f);
+    if (UIWidgets::Button("Expand All", button)) {
         sExpandAll = true;
         sCollapseAll = false;
     }
     ImGui::SameLine();
-    if (UIWidgets::Button("Collapse All")) {
+    if (UIWidgets::Button("Collapse All", button)) {
         sCollapseAll = true;
         sExpandAll = false;
     }
