@@ -60,6 +60,7 @@ class WorldTrackerTest : public qztest::NullPortHooksTest {
         ClearCollectibles();
         WorldTracker::ClearPublishedSnapshot();
         WorldTracker::RegisterFrameListener();
+        CVarSetInteger("gOpenWindows.WorldTrackerSettings", 1);
         mGame.map = MapOfLevel(1);
         ASSERT_NE(mGame.map, 0);
     }
@@ -152,6 +153,19 @@ TEST_F(WorldTrackerTest, EachLevelShowsTheKindsThatCountThere) {
     EXPECT_NE(ShownForLevel(6).find("2 / 10"), std::string::npos);
     // A boss level is not tracked.
     EXPECT_NE(ShownForLevel(12).find("No World Data for this level..."), std::string::npos);
+}
+
+TEST_F(WorldTrackerTest, CountsAreTakenOnlyWhileAWindowThatShowsThemIsOpen) {
+    CVarClear("gOpenWindows.WorldTrackerSettings");
+    GameFrame();
+    EXPECT_EQ(WorldTracker::PublishedSnapshot(), nullptr);
+    for (const char* key : { "gOpenWindows.WorldTracker", "gOpenWindows.WorldTrackerSettings", "gOpenWindows.Menu" }) {
+        WorldTracker::ClearPublishedSnapshot();
+        CVarSetInteger(key, 1);
+        GameFrame();
+        EXPECT_NE(WorldTracker::PublishedSnapshot(), nullptr) << key;
+        CVarClear(key);
+    }
 }
 
 TEST_F(WorldTrackerTest, TokensCountOnlyInTheLevelsRange) {

@@ -6,9 +6,9 @@
 // is closed.
 //
 // The counts come from game state, some through listeners of the game thread, so the
-// game thread rebuilds them once per game frame ("GameFrameUpdate") into a snapshot
-// that it publishes; the windows draw the last published snapshot on the main thread
-// and read no game state themselves.
+// game thread rebuilds them once per game frame ("GameFrameUpdate"), while a window
+// that shows them is open, into a snapshot that it publishes; the windows draw the
+// last published snapshot on the main thread and read no game state themselves.
 #include "corran/window/gui/GuiWindow.h"
 
 #include <imgui.h>
@@ -102,7 +102,8 @@ void RefreshLevelData();
 std::shared_ptr<const Snapshot> PublishedSnapshot();
 // Drops the published snapshot (the tracker then shows no file).
 void ClearPublishedSnapshot();
-// Init function: refreshes on every "GameFrameUpdate" (listener replaced on each call).
+// Init function: refreshes on every "GameFrameUpdate" while the tracker window, its
+// settings window or the port menu is open (listener replaced on each call).
 void RegisterFrameListener();
 // Removes that listener; the published snapshot stays.
 void UnregisterFrameListener();

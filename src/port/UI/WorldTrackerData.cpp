@@ -135,8 +135,17 @@ void AddTotals(Snapshot& snapshot) {
     }
 }
 
+// The tracker shows in its own window, in its settings window, or embedded in the
+// port menu; while none of them is open the counts are not taken.
+bool MayBeShown() {
+    return CVarGetInteger("gOpenWindows.WorldTracker", 0) != 0 ||
+           CVarGetInteger("gOpenWindows.WorldTrackerSettings", 0) != 0 || CVarGetInteger("gOpenWindows.Menu", 0) != 0;
+}
+
 void OnGameFrame(void*) {
-    RefreshLevelData();
+    if (MayBeShown()) {
+        RefreshLevelData();
+    }
 }
 
 } // namespace
