@@ -129,6 +129,19 @@ int32_t GameStatus_GetRowLevelId(int32_t row) {
     return entry != nullptr ? entry->level : -1;
 }
 
+bool GameStatus_IsCollectibleCounted(int32_t level, int32_t kind) {
+    switch (kind) {
+        case 0:
+            return level != HideCollectiblesLevel() && level != HidePlinketsLevel();
+        case 1:
+            return level != HidePlinketsLevel();
+        case 2:
+            return level != HideCollectiblesLevel();
+        default:
+            return false;
+    }
+}
+
 bool GameStatus_IsHoneycombCounted(int32_t level, int32_t index) {
     bool counted = true;
     if (level == HideCollectiblesLevel()) {
@@ -146,7 +159,7 @@ std::string GameStatus_ComposeTitle(int32_t mapId, int32_t level, const std::str
     std::string honeycombs = none;
     std::string time = none;
     if (mapId != FIRST_MAP_FILE_SELECT && level != kCutsceneLevel) {
-        const bool notesShown = level != HideCollectiblesLevel() && level != HidePlinketsLevel();
+        const bool notesShown = GameStatus_IsCollectibleCounted(level, 0);
         int32_t notesTotal = 0;
         int32_t plinketsTotal = 0;
         int32_t honeycombsTotal = 0;
@@ -155,10 +168,10 @@ std::string GameStatus_ComposeTitle(int32_t mapId, int32_t level, const std::str
             notes = Fraction(gamestate_level_score_get(level), notesTotal);
             time = PlayTime(gamestate_level_time_get(level));
         }
-        if (level != HidePlinketsLevel()) {
+        if (GameStatus_IsCollectibleCounted(level, 1)) {
             plinkets = Fraction(puzzlepiece_level_count(level), plinketsTotal);
         }
-        if (level != HideCollectiblesLevel()) {
+        if (GameStatus_IsCollectibleCounted(level, 2)) {
             honeycombs = Fraction(bonuspiece_level_count(level), honeycombsTotal);
         }
     }

@@ -27,6 +27,10 @@ const char* GameStatus_GetLevelNameForRoom(int32_t mapId);
 void GameStatus_GetLevelTotals(int32_t level, int32_t* notes, int32_t* plinkets, int32_t* honeycombs);
 /* The level id of a row (0 to 12) of the pause menu's level table; -1 outside it. */
 int32_t GameStatus_GetRowLevelId(int32_t row);
+/* Whether a kind of collectible counts in a level: notes (0) outside the levels that
+ * hide collectibles and pieces, pieces (1) outside the level that hides them,
+ * honeycombs (2) outside the level that hides collectibles; other kinds never. */
+bool GameStatus_IsCollectibleCounted(int32_t level, int32_t kind);
 /* Whether honeycomb index of level counts, as the game and the port's listeners
  * ("VanillaBehavior" 99) decide. */
 bool GameStatus_IsHoneycombCounted(int32_t level, int32_t index);

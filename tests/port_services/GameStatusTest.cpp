@@ -160,4 +160,18 @@ INSTANTIATE_TEST_SUITE_P(Indexes, HoneycombCounted,
                                          HoneycombCase { 11, 2, true }, HoneycombCase { 11, 5, true },
                                          HoneycombCase { 3, 0, true }, HoneycombCase { 3, 2, true }));
 
+TEST(CollectibleCounted, NotesPlinketsAndHoneycombsFollowTheHiddenLevels) {
+    struct Case {
+        int32_t level;
+        bool notes, plinkets, honeycombs;
+    };
+    for (const Case& c : { Case { 1, true, true, true }, Case { 6, false, true, false },
+                           Case { 11, false, false, true }, Case { 10, true, true, true } }) {
+        EXPECT_EQ(GameStatus_IsCollectibleCounted(c.level, 0), c.notes) << c.level;
+        EXPECT_EQ(GameStatus_IsCollectibleCounted(c.level, 1), c.plinkets) << c.level;
+        EXPECT_EQ(GameStatus_IsCollectibleCounted(c.level, 2), c.honeycombs) << c.level;
+        EXPECT_FALSE(GameStatus_IsCollectibleCounted(c.level, 3)) << c.level;
+    }
+}
+
 } // namespace

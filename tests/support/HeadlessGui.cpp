@@ -1,6 +1,7 @@
 #include "support/HeadlessGui.h"
 
 #include <SDL2/SDL_scancode.h>
+#include <imgui_internal.h>
 
 namespace qztest {
 
@@ -37,6 +38,21 @@ void HeadlessImGui::Frame(const std::function<void()>& draw) {
     ImGui::NewFrame();
     draw();
     ImGui::Render();
+}
+
+std::string HeadlessImGui::LoggedText(const std::function<void()>& draw) {
+    std::string text;
+    for (int frame = 0; frame < 2; frame++) {
+        Frame([&] {
+            ImGui::Begin("Probe");
+            ImGui::LogToBuffer();
+            draw();
+            text = GImGui->LogBuffer.c_str();
+            ImGui::LogFinish();
+            ImGui::End();
+        });
+    }
+    return text;
 }
 
 HeadlessShell::HeadlessShell(ImVec2 displaySize) : mDisplaySize(displaySize) {}

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qztest {
@@ -28,6 +29,10 @@ class HeadlessImGui {
 
     // One whole frame with draw's calls inside it.
     void Frame(const std::function<void()>& draw);
+    // The text draw's calls render inside a window of their own ("Probe"), read through
+    // the GUI library's log in the second of two frames (a new window shows from then).
+    // The log opens every tree node and collapsing header it passes.
+    std::string LoggedText(const std::function<void()>& draw);
 
   private:
     ImGuiContext* mContext;

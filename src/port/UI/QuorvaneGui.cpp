@@ -10,10 +10,14 @@
 
 #include "Controller/Mapper/MapperWindow.h"
 #include "Crosshair.h"
+#include "DevTools/EventDebugger.h"
 #include "DevTools/OcclusionDebugWindow.h"
+#include "DisplayOverlay.h"
+#include "InputViewer.h"
 #include "ModMenuWindow.h"
 #include "Notification.h"
 #include "Rando/CheckTracker.h"
+#include "WorldTracker.h"
 #include "corran/Context.h"
 #include "corran/window/Window.h"
 #include "corran/window/gui/ConsoleWindow.h"
@@ -102,7 +106,8 @@ void SetupGuiElements() {
     AddPlainWindow(*gui, saveEditorWindow, "gOpenWindows.SaveEditor", "Save Editor", ImVec2(480, 600));
     AddPlainWindow(*gui, gameplayToolsWindow, "gOpenWindows.GameplayTools", "Gameplay Tools", ImVec2(480, 600));
     AddPlainWindow(*gui, cosmeticsEditorWindow, "gOpenWindows.CosmeticsEditor", "Cosmetics Editor", ImVec2(550, 520));
-    AddPlainWindow(*gui, displayOverlayWindow, "gOpenWindows.DisplayOverlay", "Display Overlay");
+    AddTypedWindow<DisplayOverlay::DisplayOverlayWindow>(*gui, displayOverlayWindow, "gOpenWindows.DisplayOverlay",
+                                                         "Display Overlay");
     AddWindow(*gui, notificationWindow, "gOpenWindows.Notifications", "Notifications Window");
     notificationWindow->Show();
     AddTypedWindow<Rando::CheckTracker::CheckTrackerWindow>(*gui, checkTrackerWindow, "gOpenWindows.CheckTracker",
@@ -110,14 +115,18 @@ void SetupGuiElements() {
     AddTypedWindow<Rando::CheckTracker::SettingsWindow>(*gui, checkTrackerSettingsWindow,
                                                         "gOpenWindows.CheckTrackerSettings", "Check Tracker Settings");
     Rando::CheckTracker::RefreshWindow();
-    AddPlainWindow(*gui, worldTrackerWindow, "gOpenWindows.WorldTracker", "World Tracker", ImVec2(375, 460));
-    AddPlainWindow(*gui, worldTrackerSettingsWindow, "gOpenWindows.WorldTrackerSettings", "World Tracker Settings");
+    AddTypedWindow<WorldTracker::WorldTrackerWindow>(*gui, worldTrackerWindow, "gOpenWindows.WorldTracker",
+                                                     "World Tracker", ImVec2(375, 460));
+    AddTypedWindow<WorldTracker::SettingsWindow>(*gui, worldTrackerSettingsWindow,
+                                                 "gOpenWindows.WorldTrackerSettings", "World Tracker Settings");
     AddWindow(*gui, crosshairWindow, "gOpenWindows.Crosshair", "Crosshair");
     crosshairWindow->Show();
-    AddPlainWindow(*gui, inputViewerWindow, "gOpenWindows.InputViewer", "Input Viewer");
-    AddPlainWindow(*gui, inputViewerSettingsWindow, "gOpenWindows.InputViewerSettings", "Input Viewer Settings",
-                   ImVec2(500, 525));
-    AddPlainWindow(*gui, eventDebuggerWindow, "gOpenWindows.EventDebugger", "Event Debugger");
+    AddTypedWindow<InputViewer::InputViewerWindow>(*gui, inputViewerWindow, "gOpenWindows.InputViewer",
+                                                   "Input Viewer");
+    AddTypedWindow<InputViewer::SettingsWindow>(*gui, inputViewerSettingsWindow, "gOpenWindows.InputViewerSettings",
+                                                "Input Viewer Settings", ImVec2(500, 525));
+    AddTypedWindow<EventDebugger::EventDebuggerWindow>(*gui, eventDebuggerWindow, "gOpenWindows.EventDebugger",
+                                                       "Event Debugger");
     AddTypedWindow<OcclusionDebugWindow>(*gui, occlusionDebugWindow, "gOpenWindows.OcclusionDebug",
                                         "Occlusion Debugger");
     AddTypedWindow<KelstoRoomWindow>(*gui, kelstoRoomWindow, "gOpenWindows.KelstoRoom", "Kelsto Room");
