@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,13 +25,14 @@ qztest::GameLoopHarness& Game() {
         for (int32_t square = kFirstSquare; square <= kLastSquare; square++) {
             squares.push_back(square);
         }
+        // The harness resets the seams, so they are set after it is made.
+        auto* harness = new qztest::GameLoopHarness();
         auto kit = quiztest::BoardRoom(squares);
         qztest::SeamWorld& world = qztest::Seams();
         world.gameLevels = true;
         world.firstMap = quiztest::kBoardMap;
         world.mapBounds = std::make_pair(Vec3i { -3000, -2000, -3000 }, Vec3i { 3000, 1000, 3000 });
         world.kitMaps[quiztest::kBoardMap] = kit;
-        auto* harness = new qztest::GameLoopHarness();
         harness->Boot();
         harness->OnGameThread([] {
             const Vec3f at = quiztest::CentreOf(kFirstSquare);
@@ -45,7 +47,7 @@ qztest::GameLoopHarness& Game() {
 void BM_QuizBoardUpdate(benchmark::State& state) {
     qztest::GameLoopHarness& game = Game();
     if (hub_quiz_state() <= 0) {
-        state.SkipWithError("the board did not start");
+        state.SkipWithError(("the board did not start: map " + std::to_string(map_current_id()) + " state " + std::to_string(hub_quiz_state())).c_str());
         return;
     }
     // The loop runs on the game thread, where the board lives; the wall clock times it.
