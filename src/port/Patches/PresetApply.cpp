@@ -71,7 +71,14 @@ void WriteBlock(const std::string& prefix, nlohmann::json value) {
     if (context == nullptr || context->GetConfig() == nullptr) {
         return;
     }
-    context->GetConfig()->SetBlock(fmt::format("{}.{}", "CVars", prefix), std::move(value));
+    const auto config = context->GetConfig();
+    const nlohmann::json root = config->GetJsonRoot();
+    if (root.is_object() && root.contains("CVars") && root["CVars"].is_object()) {
+        config->SetBlock(fmt::format("{}.{}", "CVars", prefix), std::move(value));
+    } else {
+        // A configuration without variables yet: the group is made with the value.
+        config->SetBlock("CVars", nlohmann::json { { prefix, std::move(value) } });
+    }
     if (const auto cvars = context->GetConsoleVariables(); cvars != nullptr) {
         cvars->Load();
     }
