@@ -9,6 +9,7 @@
 #include "QuorvaneModalWindow.h"
 
 #include "Controller/Mapper/MapperWindow.h"
+#include "Enhancements/Cosmetics/CosmeticsEditorWindow.h"
 #include "Crosshair.h"
 #include "ModMenuWindow.h"
 #include "Notification.h"
@@ -100,7 +101,8 @@ void SetupGuiElements() {
     AddTypedWindow<QuorvaneRomhackMenuWindow>(*gui, romhackMenuWindow, "gOpenWindows.RomhackMenu", "Romhack Menu");
     AddPlainWindow(*gui, saveEditorWindow, "gOpenWindows.SaveEditor", "Save Editor", ImVec2(480, 600));
     AddPlainWindow(*gui, gameplayToolsWindow, "gOpenWindows.GameplayTools", "Gameplay Tools", ImVec2(480, 600));
-    AddPlainWindow(*gui, cosmeticsEditorWindow, "gOpenWindows.CosmeticsEditor", "Cosmetics Editor", ImVec2(550, 520));
+    AddTypedWindow<CosmeticsEditorWindow>(*gui, cosmeticsEditorWindow, "gOpenWindows.CosmeticsEditor",
+                                          "Cosmetics Editor", ImVec2(550, 520));
     AddPlainWindow(*gui, displayOverlayWindow, "gOpenWindows.DisplayOverlay", "Display Overlay");
     AddWindow(*gui, notificationWindow, "gOpenWindows.Notifications", "Notifications Window");
     notificationWindow->Show();
