@@ -338,4 +338,6 @@ void PlayerColors_ForgetOwner(uint32_t ownerId) {
 
 void CosmeticsEditor_ResetTextureCache(void) {
     sRecolors.clear();
+    // The display-list copies are made again on the next draw as well.
+    sModels.clear();
 }

@@ -27,7 +27,7 @@ void PlayerColors_GetLocalColors(PlayerColorBlock* block);
 void PlayerColors_RecolorTexture(uint32_t ownerId, uint32_t modelId, void* model, const PlayerColorBlock* block);
 /* Removes every recoloured copy of the owner (a co-op client that left). */
 void PlayerColors_ForgetOwner(uint32_t ownerId);
-/* Empties the recolour cache. */
+/* Empties the recolour cache (and the display-list copies, made again on need). */
 void CosmeticsEditor_ResetTextureCache(void);
 
 #ifdef __cplusplus

@@ -1,6 +1,7 @@
 // What the room says of its clients: the whole list after every handshake and lost
 // connection, one client's changed state, and a finished game. Game thread.
 #include "port/Network/Kelsto.h"
+#include "port/Enhancements/Cosmetics/PlayerColors.h"
 
 #include "KelstoNotify.h"
 #include "KelstoPeerRead.h"
@@ -126,6 +127,7 @@ void Kelsto::HandlePacket_AllClientState(const json& packet) {
     }
     for (const uint32_t id : removals) {
         clients.erase(id);
+        PlayerColors_ForgetOwner(id);
     }
     SyncPuppetsWithClients();
     for (const auto& [id, state] : clients) {
