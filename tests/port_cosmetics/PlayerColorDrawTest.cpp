@@ -1,6 +1,8 @@
 // Player colours through the game's model draw: the draw event's listener hands the
 // renderer a recoloured copy of a player model, which the renderer's segments then
 // point at, and the copies are kept, rebuilt and forgotten per owner and colours.
+#include "PlayerModelBytes.h"
+
 #include "support/CachedAssets.h"
 #include "support/ModelImage.h"
 #include "support/NullPortHooks.h"
@@ -25,82 +27,10 @@
 
 namespace {
 
-constexpr uint32_t kPlayerModel = 845;
-constexpr int32_t kFurTexture = 12;
-constexpr int32_t kShortsTexture = 5;
-constexpr int32_t kTextures = 15;
-constexpr uint32_t kTextureSlot = 64;
+using namespace qztest::playermodel;
+using qztest::PlayerModelBytes;
+
 constexpr uint8_t kMoveWord = 0xBC;
-
-// Texture path pointers as the port's display lists hold them.
-alignas(16) const char kFurPalettePath[] = "__VRK__assets/model/ASSET_34D_MODEL_tex_12_TLUT";
-alignas(16) const char kFurTexelsPath[] = "__VRK__assets/model/ASSET_34D_MODEL_tex_12";
-alignas(16) const char kOutOfRangePath[] = "__VRK__assets/model/ASSET_34D_MODEL_tex_40";
-
-// Palette entries (5551, big-endian in the data): the fur's brown, a grey.
-constexpr uint16_t kBrown = 15 << 11 | 6 << 6 | 0 << 1 | 1;
-constexpr uint16_t kGrey = 10 << 11 | 10 << 6 | 10 << 1 | 1;
-
-// Vertex colours: the fur's lightest, the same one value off, the backpack's blue.
-const uint8_t kVertexColours[][3] = { { 0xfa, 0x6f, 0x12 }, { 0xfa, 0x6f, 0x13 }, { 0x00, 0x4a, 0xe0 } };
-
-template <typename T> void Append(std::vector<uint8_t>& out, T value) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-    out.insert(out.end(), bytes, bytes + sizeof(T));
-}
-
-// A player model: three display lists that set the fur texture's palette, its texels
-// and a texture the model lacks; fifteen 16-colour textures each holding the brown and
-// the grey in its palette; three coloured vertices. extraData pads the texture data.
-std::vector<uint8_t> PlayerModelBytes(uint32_t extraData = 0) {
-    qztest::ModelImage image(100, 100, 3, { 0, 0, 0, 1, 0, 0, 2, 0, 0 });
-    const uint32_t first = image.Node(3, qztest::Fields16({ 0, 0 }));
-    const uint32_t second = image.Node(3, qztest::Fields16({ 1, 0 }));
-    const uint32_t third = image.Node(3, qztest::Fields16({ 2, 0 }));
-    image.Geometry(first);
-    image.Link(first, second);
-    image.Link(second, third);
-    image.Link(third, 0);
-    std::vector<uint8_t>& bytes = image.Bytes();
-    const char* paths[] = { kFurPalettePath, kFurTexelsPath, kOutOfRangePath };
-    for (int i = 0; i < 3; i++) {
-        const auto* base = bytes.data();
-        const auto at = static_cast<size_t>(static_cast<const uint8_t*>(image.List(base, i)) - base);
-        const uint64_t w0 = 0xFD100000;
-        const auto w1 = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(paths[i]));
-        std::memcpy(bytes.data() + at, &w0, 8);
-        std::memcpy(bytes.data() + at + 8, &w1, 8);
-    }
-    for (int i = 0; i < 3; i++) {
-        std::memcpy(bytes.data() + image.VertexBlock() + 24 + 24 * i + 18, kVertexColours[i], 3);
-    }
-    while (bytes.size() % 8 != 0) {
-        bytes.push_back(0);
-    }
-    const auto textures = static_cast<int16_t>(bytes.size());
-    const uint32_t dataSize = kTextures * kTextureSlot + extraData;
-    Append<uint32_t>(bytes, dataSize);
-    Append<uint16_t>(bytes, kTextures);
-    Append<uint16_t>(bytes, 0);
-    for (uint32_t i = 0; i < kTextures; i++) {
-        Append<uint32_t>(bytes, i * kTextureSlot);
-        Append<uint16_t>(bytes, 0x01);
-        Append<uint16_t>(bytes, 0);
-        Append<uint8_t>(bytes, 8);
-        Append<uint8_t>(bytes, 8);
-        bytes.resize(bytes.size() + 6, 0);
-    }
-    const size_t data = bytes.size();
-    bytes.resize(data + dataSize, 0);
-    for (uint32_t i = 0; i < kTextures; i++) {
-        for (const auto [slot, colour] : { std::pair { 0, kBrown }, std::pair { 1, kGrey } }) {
-            bytes[data + i * kTextureSlot + 2 * slot] = static_cast<uint8_t>(colour >> 8);
-            bytes[data + i * kTextureSlot + 2 * slot + 1] = static_cast<uint8_t>(colour);
-        }
-    }
-    std::memcpy(bytes.data() + 8, &textures, 2);
-    return bytes;
-}
 
 uint16_t PaletteEntry(const uint8_t* textureData, int32_t texture, int32_t slot) {
     const uint8_t* at = textureData + texture * kTextureSlot + 2 * slot;
@@ -184,7 +114,7 @@ TEST_F(PlayerColorDrawTest, AllPartsOffWithPackTexturesDrawsTheModelUnchanged) {
     EXPECT_EQ(mSegments.at(2), OwnTextureData());
     EXPECT_EQ(mSegments.at(1), OwnVertices());
     ASSERT_EQ(mCalled.size(), 3u);
-    EXPECT_EQ(mCalled[1].w1, reinterpret_cast<uintptr_t>(kFurTexelsPath)) << "the archive's texture is read";
+    EXPECT_EQ(mCalled[1].w1, reinterpret_cast<uintptr_t>(kListPaths[1])) << "the archive's texture is read";
 }
 
 TEST_F(PlayerColorDrawTest, PackSettingOffPointsEveryTextureAtTheModelsOwn) {
@@ -193,7 +123,7 @@ TEST_F(PlayerColorDrawTest, PackSettingOffPointsEveryTextureAtTheModelsOwn) {
     ASSERT_EQ(mCalled.size(), 3u);
     EXPECT_EQ(mCalled[0].w1, (kFurTexture * kTextureSlot) | 0x2000001u) << "the palette";
     EXPECT_EQ(mCalled[1].w1, (kFurTexture * kTextureSlot + 32) | 0x2000001u) << "the texels after the palette";
-    EXPECT_EQ(mCalled[2].w1, reinterpret_cast<uintptr_t>(kOutOfRangePath)) << "no such texture: left alone";
+    EXPECT_EQ(mCalled[2].w1, reinterpret_cast<uintptr_t>(kListPaths[2])) << "no such texture: left alone";
     EXPECT_EQ(mSegments.at(2), OwnTextureData()) << "with every part off nothing is recoloured";
 }
 
@@ -215,7 +145,7 @@ TEST_F(PlayerColorDrawTest, AnEnabledPartRecoloursItsPalettesAndVerticesOnly) {
     EXPECT_EQ(std::memcmp(VertexColour(2), kVertexColours[2], 3), 0) << "the backpack is off";
     ASSERT_EQ(mCalled.size(), 3u);
     EXPECT_EQ(mCalled[0].w1, (kFurTexture * kTextureSlot) | 0x2000001u) << "palettes read the recoloured copy";
-    EXPECT_EQ(mCalled[1].w1, reinterpret_cast<uintptr_t>(kFurTexelsPath)) << "texels stay the pack's";
+    EXPECT_EQ(mCalled[1].w1, reinterpret_cast<uintptr_t>(kListPaths[1])) << "texels stay the pack's";
 }
 
 TEST_F(PlayerColorDrawTest, TheCopyIsKeptWhileTheColoursStayAndRebuiltWhenTheyChange) {
