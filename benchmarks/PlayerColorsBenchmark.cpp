@@ -1,8 +1,8 @@
-// Player colours at draw time. A steady player draw: the colours have not changed, so
-// the draw costs one hash of the 24-byte colour block and one cache look-up (goal: a
-// few hundred ns). A model rebuild: the colours change on every draw, so each draw
-// copies and recolours the model's texture block (64 KiB of texture data) and its
-// 2000 vertices (goal: under 1 ms).
+// Player colours at draw time. A steady player draw, as the draw listener makes it: the
+// local colours read from their variables, then, the colours not having changed, one
+// hash of the 24-byte colour block and one cache look-up (goal: well under 1 us). A model rebuild: the colours change
+// on every draw, so each draw copies and recolours the model's texture block (64 KiB of texture data) and its 2000
+// vertices (goal: under 1 ms).
 #include "port_cosmetics/PlayerModelBytes.h"
 
 #include "core2/model/modelrender.h"
@@ -42,9 +42,10 @@ PlayerColorBlock FurBlock(uint8_t blue) {
 void BM_SteadyPlayerDraw(benchmark::State& state) {
     EnsureContext();
     std::vector<uint8_t> model = qztest::PlayerModelBytes(64 * 1024, 2000);
-    const PlayerColorBlock block = FurBlock(255);
-    PlayerColors_RecolorTexture(0, qztest::playermodel::kPlayerModel, model.data(), &block);
+    CVarSetInteger("gCosmetics.Tolvar.Fur.Enabled", 1);
     for (auto _ : state) {
+        PlayerColorBlock block;
+        PlayerColors_GetLocalColors(&block);
         PlayerColors_RecolorTexture(0, qztest::playermodel::kPlayerModel, model.data(), &block);
     }
     CosmeticsEditor_ResetTextureCache();

@@ -98,7 +98,9 @@ class PlayerColorDrawTest : public qztest::NullPortHooksTest {
         }
     }
 
-    uint8_t* OwnTextureData() const { return static_cast<uint8_t*>(model_texture_block_get(mModel)) + 8 + 16 * kTextures; }
+    uint8_t* OwnTextureData() const {
+        return static_cast<uint8_t*>(model_texture_block_get(mModel)) + 8 + 16 * kTextures;
+    }
     uint8_t* OwnVertices() const { return static_cast<uint8_t*>(model_vertex_block_get(mModel)) + 24; }
     const uint8_t* VertexColour(int32_t i) const { return mSegments.at(1) + 24 * i + 18; }
 

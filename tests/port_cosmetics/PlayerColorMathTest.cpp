@@ -67,8 +67,8 @@ TEST(PlayerColorMathTest, RecolouringKeepsTheShadingOfThePaintedPart) {
 }
 
 TEST(PlayerColorMathTest, HsvRoundTripsTheSixSectors) {
-    const Rgb colours[] = { { 255, 0, 0 },   { 255, 255, 0 }, { 0, 255, 0 },   { 0, 255, 255 },
-                            { 0, 0, 255 },   { 255, 0, 255 }, { 131, 50, 3 },  { 12, 34, 56 } };
+    const Rgb colours[] = { { 255, 0, 0 }, { 255, 255, 0 }, { 0, 255, 0 },  { 0, 255, 255 },
+                            { 0, 0, 255 }, { 255, 0, 255 }, { 131, 50, 3 }, { 12, 34, 56 } };
     for (const Rgb& c : colours) {
         float h, s, v, r, g, b;
         PlayerColorMath::ToHsv(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, &h, &s, &v);

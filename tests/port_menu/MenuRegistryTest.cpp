@@ -1,7 +1,7 @@
 // The port menu's registry: headers, sidebar entries, entries and their defaults.
 #include "port/Controller/Mapper/MapperMenu.h"
-#include "port/Patches/PresetsWidget.h"
 #include "port/Network/Kelsto.h"
+#include "port/Patches/PresetsWidget.h"
 #include "port/Romhack/ModMenu.h"
 #include "port/UI/QuorvaneMenu.h"
 #include "port/UI/ResolutionEditor.h"

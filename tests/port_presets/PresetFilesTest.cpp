@@ -16,14 +16,8 @@ TEST(PresetFileNameTest, UnsafeBytesBecomeUnderscoresAndEmptyNamesAreUnnamed) {
         const char* name;
         const char* file;
     } cases[] = {
-        { "a:b", "a_b" },
-        { "<>\"/\\|?*", "________" },
-        { ". . .", "Unnamed" },
-        { "", "Unnamed" },
-        { "Run. ", "Run" },
-        { "caf\xc3\xa9", "caf__" },
-        { "tab\there", "tab_here" },
-        { "a.b c", "a.b c" },
+        { "a:b", "a_b" },   { "<>\"/\\|?*", "________" }, { ". . .", "Unnamed" },      { "", "Unnamed" },
+        { "Run. ", "Run" }, { "caf\xc3\xa9", "caf__" },   { "tab\there", "tab_here" }, { "a.b c", "a.b c" },
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(SanitizePresetFileName(entry.name), entry.file) << entry.name;
@@ -68,9 +62,9 @@ TEST_F(PresetFilesTest, MalformedFilesAreLoggedAndSkippedWhileTheGoodOneLoads) {
     EXPECT_TRUE(PresetList().begin()->second.sectionEnabled[2]);
     EXPECT_FALSE(PresetList().begin()->second.sectionEnabled[0]);
     for (const auto& entry : bad) {
-        EXPECT_EQ(log.CountContaining(spdlog::level::err, std::string("Failed to load preset presets/") + entry.file +
-                                                              ": "),
-                  1u)
+        EXPECT_EQ(
+            log.CountContaining(spdlog::level::err, std::string("Failed to load preset presets/") + entry.file + ": "),
+            1u)
             << entry.file << "\n"
             << log.Text().substr(0, 2000);
     }

@@ -2,14 +2,14 @@
 // preset to them.
 #include "port/Patches/Presets.h"
 
-#include "port/Engine.h"
-#include "port/Game.h"
-#include "port/InitRegistry.h"
-#include "port/Rando/CheckTracker.h"
 #include "corran/Context.h"
 #include "corran/config/Config.h"
 #include "corran/config/ConsoleVariable.h"
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "port/Engine.h"
+#include "port/Game.h"
+#include "port/InitRegistry.h"
+#include "port/Rando/CheckTracker.h"
 
 #include <spdlog/spdlog.h>
 
@@ -28,8 +28,7 @@ nlohmann::json ConfigRoot() {
 }
 
 const nlohmann::json* ConfigSubtree(const nlohmann::json& root, const std::string& prefix) {
-    if (!root.is_object() || !root.contains("CVars") || !root["CVars"].is_object() ||
-        !root["CVars"].contains(prefix)) {
+    if (!root.is_object() || !root.contains("CVars") || !root["CVars"].is_object() || !root["CVars"].contains(prefix)) {
         return nullptr;
     }
     return &root["CVars"][prefix];

@@ -2,11 +2,11 @@
 // writing and deleting of presets.
 #include "port/Patches/Presets.h"
 
-#include "port/Rando/CheckTracker.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/type/Json.h"
+#include "port/Rando/CheckTracker.h"
 
 #include <spdlog/spdlog.h>
 

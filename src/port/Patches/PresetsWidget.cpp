@@ -2,13 +2,13 @@
 // checkbox and the editor popup.
 #include "port/Patches/PresetsWidget.h"
 
+#include "corran/Context.h"
+#include "libquillon/bridge/consolevariablebridge.h"
 #include "port/Engine.h"
 #include "port/Patches/Presets.h"
 #include "port/UI/QuorvaneGui.h"
 #include "port/UI/QuorvaneMenu.h"
 #include "port/UI/UIWidgets.h"
-#include "corran/Context.h"
-#include "libquillon/bridge/consolevariablebridge.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

@@ -3,8 +3,8 @@
 #include "QuorvaneMenu.h"
 
 #include "port/Controller/Mapper/MapperMenu.h"
-#include "port/Patches/PresetsWidget.h"
 #include "port/Network/Kelsto.h"
+#include "port/Patches/PresetsWidget.h"
 #include "port/Romhack/ModMenu.h"
 #include "port/UI/ResolutionEditor.h"
 

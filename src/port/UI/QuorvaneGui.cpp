@@ -9,8 +9,8 @@
 #include "QuorvaneModalWindow.h"
 
 #include "Controller/Mapper/MapperWindow.h"
-#include "Enhancements/Cosmetics/CosmeticsEditorWindow.h"
 #include "Crosshair.h"
+#include "Enhancements/Cosmetics/CosmeticsEditorWindow.h"
 #include "ModMenuWindow.h"
 #include "Notification.h"
 #include "Rando/CheckTracker.h"

@@ -58,7 +58,7 @@ void CosmeticsEditorWindow::DrawElement() {
         ImGui::SameLine();
         UIWidgets::CheckboxOptions options;
         options.color = theme;
-        UIWidgets::CVarCheckbox(setting.label, (std::string(setting.key) + ".Enabled").c_str(), options);
+        UIWidgets::CVarCheckbox(setting.label, setting.enabledKey, options);
         ImGui::PopID();
     }
     if (CosmeticsEditor_HasPlayerTexturePack()) {

@@ -86,12 +86,24 @@ void FromHsv(float h, float s, float v, float* r, float* g, float* b) {
     float gg = 0.0f;
     float bb = 0.0f;
     switch (std::clamp(static_cast<int>(sector), 0, 5)) {
-        case 0: rr = c, gg = x; break;
-        case 1: rr = x, gg = c; break;
-        case 2: gg = c, bb = x; break;
-        case 3: gg = x, bb = c; break;
-        case 4: rr = x, bb = c; break;
-        default: rr = c, bb = x; break;
+        case 0:
+            rr = c, gg = x;
+            break;
+        case 1:
+            rr = x, gg = c;
+            break;
+        case 2:
+            gg = c, bb = x;
+            break;
+        case 3:
+            gg = x, bb = c;
+            break;
+        case 4:
+            rr = x, bb = c;
+            break;
+        default:
+            rr = c, bb = x;
+            break;
     }
     *r = rr + m;
     *g = gg + m;

@@ -5,12 +5,16 @@
 
 const std::array<PlayerColorSetting, PLAYER_COLOR_PARTS>& PlayerColorSettings() {
     static const std::array<PlayerColorSetting, PLAYER_COLOR_PARTS> settings = { {
-        { "gCosmetics.Tolvar.Fur", "Tolvar's fur" },
-        { "gCosmetics.Tolvar.Shorts", "Tolvar's shorts" },
-        { "gCosmetics.Ripsy.Feathers", "Ripsy's feathers" },
-        { "gCosmetics.Ripsy.Beak", "Ripsy's beak & legs" },
-        { "gCosmetics.Tolvar.Backpack", "Tolvar's backpack" },
-        { "gCosmetics.Tolvar.Skin", "Tolvar's skin" },
+        { "gCosmetics.Tolvar.Fur", "gCosmetics.Tolvar.Fur.Value", "gCosmetics.Tolvar.Fur.Enabled", "Tolvar's fur" },
+        { "gCosmetics.Tolvar.Shorts", "gCosmetics.Tolvar.Shorts.Value", "gCosmetics.Tolvar.Shorts.Enabled",
+          "Tolvar's shorts" },
+        { "gCosmetics.Ripsy.Feathers", "gCosmetics.Ripsy.Feathers.Value", "gCosmetics.Ripsy.Feathers.Enabled",
+          "Ripsy's feathers" },
+        { "gCosmetics.Ripsy.Beak", "gCosmetics.Ripsy.Beak.Value", "gCosmetics.Ripsy.Beak.Enabled",
+          "Ripsy's beak & legs" },
+        { "gCosmetics.Tolvar.Backpack", "gCosmetics.Tolvar.Backpack.Value", "gCosmetics.Tolvar.Backpack.Enabled",
+          "Tolvar's backpack" },
+        { "gCosmetics.Tolvar.Skin", "gCosmetics.Tolvar.Skin.Value", "gCosmetics.Tolvar.Skin.Enabled", "Tolvar's skin" },
     } };
     return settings;
 }

@@ -14,6 +14,8 @@ constexpr size_t kPlayerColorArenaBytes = 1 << 20;
 struct PlayerColorSetting {
     // The colour picker's base key (".Value", ".Enabled" and the picker's own beside it).
     const char* key;
+    const char* valueKey;
+    const char* enabledKey;
     // The editor's checkbox label.
     const char* label;
 };

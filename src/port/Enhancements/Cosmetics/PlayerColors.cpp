@@ -99,8 +99,8 @@ uint8_t* ArenaTake(size_t bytes, size_t* offset) {
     const size_t end = start + rounded;
     for (auto it = sRecolors.begin(); it != sRecolors.end();) {
         const RecolorEntry& entry = it->second;
-        const bool overlaps = entry.arenaBytes != 0 && entry.arenaOffset < end &&
-                              start < entry.arenaOffset + entry.arenaBytes;
+        const bool overlaps =
+            entry.arenaBytes != 0 && entry.arenaOffset < end && start < entry.arenaOffset + entry.arenaBytes;
         it = overlaps ? sRecolors.erase(it) : std::next(it);
     }
     sArenaCursor = end;
@@ -172,7 +172,8 @@ bool IsCustomModel(uint32_t modelId) {
 void RecolorPalettes(uint8_t* textures, const PlayerColorModel& model, const PlayerColorBlock& block) {
     const uint32_t dataSize = ReadAt<uint32_t>(textures, 0);
     const int16_t count = ReadAt<int16_t>(textures, 4);
-    uint8_t* data = textures + kTextureHeaderSize + kTextureEntrySize * static_cast<size_t>(std::max<int16_t>(count, 0));
+    uint8_t* data =
+        textures + kTextureHeaderSize + kTextureEntrySize * static_cast<size_t>(std::max<int16_t>(count, 0));
     for (size_t part = 0; part < PLAYER_COLOR_PARTS; part++) {
         if (block.parts[part][0] == 0) {
             continue;
@@ -223,9 +224,8 @@ RecolorEntry* RecoloredCopy(uint32_t ownerId, uint32_t modelId, void* model, con
                             const PlayerColorBlock& block) {
     const uint64_t key = static_cast<uint64_t>(ownerId) << 32 | modelId;
     const uint64_t hash = PlayerColorMath::HashBlock(block);
-    if (const auto found = sRecolors.find(key);
-        found != sRecolors.end() && found->second.model == model && found->second.hash == hash &&
-        !found->second.vertices.empty()) {
+    if (const auto found = sRecolors.find(key); found != sRecolors.end() && found->second.model == model &&
+                                                found->second.hash == hash && !found->second.vertices.empty()) {
         return &found->second;
     }
     sRecolors.erase(key);
@@ -234,9 +234,10 @@ RecolorEntry* RecoloredCopy(uint32_t ownerId, uint32_t modelId, void* model, con
     if (textures == nullptr || vertices == nullptr) {
         return nullptr;
     }
-    const size_t textureBytes = kTextureHeaderSize +
-                                kTextureEntrySize * static_cast<size_t>(std::max<int16_t>(ReadAt<int16_t>(textures, 4), 0)) +
-                                ReadAt<uint32_t>(textures, 0);
+    const size_t textureBytes =
+        kTextureHeaderSize +
+        kTextureEntrySize * static_cast<size_t>(std::max<int16_t>(ReadAt<int16_t>(textures, 4), 0)) +
+        ReadAt<uint32_t>(textures, 0);
     size_t offset = 0;
     uint8_t* copy = ArenaTake(textureBytes, &offset);
     if (copy == nullptr) {
@@ -248,7 +249,8 @@ RecolorEntry* RecoloredCopy(uint32_t ownerId, uint32_t modelId, void* model, con
     entry.hash = hash;
     entry.arenaOffset = offset;
     entry.arenaBytes = textureBytes;
-    const size_t vertexBytes = kVertexHeaderSize + kVertexSize * static_cast<size_t>(ReadAt<uint16_t>(vertices, kVertexCountAt));
+    const size_t vertexBytes =
+        kVertexHeaderSize + kVertexSize * static_cast<size_t>(ReadAt<uint16_t>(vertices, kVertexCountAt));
     const auto* vertexBytesAt = static_cast<const uint8_t*>(vertices);
     entry.vertices.assign(vertexBytesAt, vertexBytesAt + vertexBytes);
     RecolorPalettes(copy, table, block);
@@ -289,9 +291,9 @@ void PlayerColors_GetLocalColors(PlayerColorBlock* block) {
     for (size_t part = 0; part < PLAYER_COLOR_PARTS; part++) {
         const PlayerColorSetting& setting = PlayerColorSettings()[part];
         const Rgb reference = PlayerColorMath::PartRules()[part].reference;
-        const ColorRGBA colour = CVarGetColor((std::string(setting.key) + ".Value").c_str(),
-                                              ColorRGBA { reference.r, reference.g, reference.b, 255 });
-        block->parts[part][0] = CVarGetInteger((std::string(setting.key) + ".Enabled").c_str(), 0) != 0 ? 1 : 0;
+        const ColorRGBA colour =
+            CVarGetColor(setting.valueKey, ColorRGBA { reference.r, reference.g, reference.b, 255 });
+        block->parts[part][0] = CVarGetInteger(setting.enabledKey, 0) != 0 ? 1 : 0;
         block->parts[part][1] = colour.r;
         block->parts[part][2] = colour.g;
         block->parts[part][3] = colour.b;

@@ -1,11 +1,11 @@
 // What the room says of its clients: the whole list after every handshake and lost
 // connection, one client's changed state, and a finished game. Game thread.
 #include "port/Network/Kelsto.h"
-#include "port/Enhancements/Cosmetics/PlayerColors.h"
 
 #include "KelstoNotify.h"
 #include "KelstoPeerRead.h"
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "port/Enhancements/Cosmetics/PlayerColors.h"
 
 #include <algorithm>
 #include <set>
