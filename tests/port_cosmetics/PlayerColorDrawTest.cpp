@@ -3,9 +3,11 @@
 // point at, and the copies are kept, rebuilt and forgotten per owner and colours.
 #include "PlayerModelBytes.h"
 
+#include "support/AssetTable.h"
 #include "support/CachedAssets.h"
 #include "support/ModelImage.h"
 #include "support/NullPortHooks.h"
+#include "support/ZipFixture.h"
 
 #include "core1/viewport.h"
 #include "core2/actor/actors.h"
@@ -13,10 +15,13 @@
 #include "core2/model/modelrender.h"
 #include "core2/state/frametime.h"
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "corran/resource/ResourceManager.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Cosmetics/PlayerColors.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Enhancements/PortFeature.h"
+#include "port/Engine.h"
+#include "port/ResourceHelpersState.h"
 #include "yarro/Gfx.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +208,30 @@ TEST_F(PlayerColorDrawTest, ForgettingAnOwnerDropsOnlyItsCopies) {
     PlayerColors_RecolorTexture(7, kPlayerModel, mModel, &red);
     DrawWithoutEvent();
     EXPECT_EQ(mSegments.at(2), seven);
+}
+
+TEST_F(PlayerColorDrawTest, AModelAModReplacesIsNeverRecoloured) {
+    // The archive's model entry is marked custom in its header, as a mod's are.
+    std::string custom(64, '\0');
+    custom[1] = 1;
+    for (int i = 0; i < 4; i++) {
+        custom[4 + i] = static_cast<char>((qztest::kBlobType >> (8 * i)) & 0xFF);
+    }
+    custom += std::string("\x04\0\0\0mod!", 8);
+    const std::string path = "assets/model/ASSET_34D_MODEL";
+    qztest::WriteZip("mod.v2k", { { path, custom },
+                                  { qztest::kAssetTablePath, qztest::AssetTableEntry({ { kPlayerModel, path } }) } });
+    ResourceHelpers_ResetState();
+    ASSERT_TRUE(mContext.Get()->InitResourceManager({ "mod.v2k" }, {}, 100000, true));
+    GameEngine::RegisterResourceFactories(mContext.Get()->GetResourceManager()->GetResourceLoader());
+    SetPart("gCosmetics.Tolvar.Fur", true, { 0, 0, 255, 255 });
+    CVarSetInteger("gCosmetics.Player.PackTextures", 0);
+    Draw(PlayerModelBytes());
+    EXPECT_EQ(mSegments.at(2), OwnTextureData());
+    EXPECT_EQ(mSegments.at(1), OwnVertices());
+    ASSERT_EQ(mCalled.size(), 3u);
+    EXPECT_EQ(mCalled[0].w1, reinterpret_cast<uintptr_t>(kListPaths[0])) << "the mod's own textures are drawn";
+    ResourceHelpers_ResetState();
 }
 
 TEST_F(PlayerColorDrawTest, OtherModelsAndNullArgumentsAreLeftAlone) {
