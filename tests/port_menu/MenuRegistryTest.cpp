@@ -1,7 +1,7 @@
 // The port menu's registry: headers, sidebar entries, entries and their defaults.
 #include "port/Controller/Mapper/MapperMenu.h"
-#include "port/Enhancements/PresetsMenu.h"
 #include "port/Network/Kelsto.h"
+#include "port/Patches/PresetsWidget.h"
 #include "port/Romhack/ModMenu.h"
 #include "port/UI/QuorvaneMenu.h"
 #include "port/UI/ResolutionEditor.h"
@@ -96,7 +96,7 @@ TEST(MenuRegistry, TheSearchSidebarEntryIsReadyMade) {
 
 TEST(MenuRegistry, FeatureModulesRegisterTheirMenuFunctionsInTheFixedOrder) {
     using Function = void (*)();
-    const Function expected[] = { Mapper::AddMenuEntries, RegisterPresetsMenuWidgets, RegisterModMenuWidgets,
+    const Function expected[] = { Mapper::AddMenuEntries, RegisterPresetsWidget, RegisterModMenuWidgets,
                                   QuorvaneGui::RegisterResolutionWidgets, RegisterKelstoMenuWidgets };
     const auto& registered = MenuInitFunctions();
     ASSERT_EQ(registered.size(), std::size(expected));

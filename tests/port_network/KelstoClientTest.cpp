@@ -86,6 +86,17 @@ TEST_F(KelstoClientTest, TheHandshakeNamesTheRoomAndCarriesTheBuildVersion) {
     EXPECT_EQ(mServer.OnlineClients("ZQVtest-room"), 1u);
 }
 
+TEST_F(KelstoClientTest, TheHandshakeCarriesTheLocalPlayerColours) {
+    CVarSetColor("gCosmetics.Ripsy.Feathers.Value", { 10, 20, 30, 255 });
+    CVarSetInteger("gCosmetics.Ripsy.Feathers.Enabled", 1);
+    Connect();
+    const nlohmann::json colors = ReceivedOfType("HANDSHAKE").at(0)["clientState"]["colors"];
+    ASSERT_EQ(colors.size(), 6u);
+    EXPECT_EQ(colors[2], nlohmann::json({ { "on", true }, { "r", 10 }, { "g", 20 }, { "b", 30 } }));
+    EXPECT_EQ(colors[0], nlohmann::json({ { "on", false }, { "r", 131 }, { "g", 50 }, { "b", 3 } }))
+        << "a part that is off travels with its colour";
+}
+
 TEST_F(KelstoClientTest, TheLastClientIdIsPresentedAgain) {
     CVarSetInteger("gRemote.Kelsto.LastClientId", 41);
     Connect();

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 namespace Rando::CheckTracker {
 
 class CheckTrackerWindow : public Corran::GuiWindow {
@@ -41,6 +43,11 @@ void RequestRefresh();
 // "height"} on its next draw. A block lacking one of them, or with another type, is
 // logged and changes nothing; nothing is thrown.
 void LoadWindowState(const nlohmann::json& block);
+// Whether LoadWindowState would place the tracker from the block.
+bool IsPlaceableWindowState(const nlohmann::json& block);
+// The tracker window's size and position in whole pixels, in the form LoadWindowState
+// reads; none until the window has been shown in this run.
+std::optional<nlohmann::json> SaveWindowState();
 // The list as both windows draw it: totals, world headers and rows.
 void DrawCheckList();
 // What the tracker window holds: on the game select only "No Rando File Selected...",

@@ -11,9 +11,12 @@
 #include "core2/map/gsworld.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
+#include <imgui_internal.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace Rando::CheckTracker {
 
@@ -180,32 +183,53 @@ void RequestRefresh() {
     sRefreshRequested = true;
 }
 
+namespace {
+
+// A coordinate or extent beyond any screen is refused like a missing one.
+const nlohmann::json* WindowStateValue(const nlohmann::json& object, const char* group, const char* key) {
+    if (!object.is_object() || !object.contains(group) || !object[group].is_object()) {
+        return nullptr;
+    }
+    const nlohmann::json& inner = object[group];
+    if (!inner.contains(key) || !inner[key].is_number_integer()) {
+        return nullptr;
+    }
+    const int64_t value = inner[key].get<int64_t>();
+    return value >= -kMaxWindowExtent && value <= kMaxWindowExtent ? &inner[key] : nullptr;
+}
+
+} // namespace
+
+bool IsPlaceableWindowState(const nlohmann::json& block) {
+    return WindowStateValue(block, "pos", "x") != nullptr && WindowStateValue(block, "pos", "y") != nullptr &&
+           WindowStateValue(block, "size", "width") != nullptr && WindowStateValue(block, "size", "height") != nullptr;
+}
+
 void LoadWindowState(const nlohmann::json& block) {
-    // A coordinate or extent beyond any screen is refused like a missing one.
-    const auto integer = [](const nlohmann::json& object, const char* group, const char* key) -> const nlohmann::json* {
-        if (!object.is_object() || !object.contains(group) || !object[group].is_object()) {
-            return nullptr;
-        }
-        const nlohmann::json& inner = object[group];
-        if (!inner.contains(key) || !inner[key].is_number_integer()) {
-            return nullptr;
-        }
-        const int64_t value = inner[key].get<int64_t>();
-        return value >= -kMaxWindowExtent && value <= kMaxWindowExtent ? &inner[key] : nullptr;
-    };
-    const nlohmann::json* x = integer(block, "pos", "x");
-    const nlohmann::json* y = integer(block, "pos", "y");
-    const nlohmann::json* width = integer(block, "size", "width");
-    const nlohmann::json* height = integer(block, "size", "height");
-    if (x == nullptr || y == nullptr || width == nullptr || height == nullptr) {
+    if (!IsPlaceableWindowState(block)) {
         SPDLOG_WARN("Check tracker window state needs integer pos.x, pos.y, size.width and size.height within "
                     "+/-65536; left as it is");
         return;
     }
     TrackerState& state = Tracker();
-    state.requestedPos = ImVec2(x->get<float>(), y->get<float>());
-    state.requestedSize = ImVec2(width->get<float>(), height->get<float>());
+    state.requestedPos = ImVec2(block["pos"]["x"].get<float>(), block["pos"]["y"].get<float>());
+    state.requestedSize = ImVec2(block["size"]["width"].get<float>(), block["size"]["height"].get<float>());
     state.placeRequested = true;
+}
+
+std::optional<nlohmann::json> SaveWindowState() {
+    if (ImGui::GetCurrentContext() == nullptr) {
+        return std::nullopt;
+    }
+    const ImGuiWindow* window = ImGui::FindWindowByName("CheckTracker");
+    if (window == nullptr) {
+        return std::nullopt;
+    }
+    const auto whole = [](float value) {
+        return std::clamp<int64_t>(static_cast<int64_t>(std::llround(value)), -kMaxWindowExtent, kMaxWindowExtent);
+    };
+    return nlohmann::json { { "size", { { "width", whole(window->Size.x) }, { "height", whole(window->Size.y) } } },
+                            { "pos", { { "x", whole(window->Pos.x) }, { "y", whole(window->Pos.y) } } } };
 }
 
 } // namespace Rando::CheckTracker

@@ -3,14 +3,14 @@
 #include "QuorvaneMenu.h"
 
 #include "port/Controller/Mapper/MapperMenu.h"
-#include "port/Enhancements/PresetsMenu.h"
 #include "port/Network/Kelsto.h"
+#include "port/Patches/PresetsWidget.h"
 #include "port/Romhack/ModMenu.h"
 #include "port/UI/ResolutionEditor.h"
 
 namespace {
 const RegisterMenuInitFunction registerMapper(Mapper::AddMenuEntries);
-const RegisterMenuInitFunction registerPresets(RegisterPresetsMenuWidgets);
+const RegisterMenuInitFunction registerPresets(RegisterPresetsWidget);
 const RegisterMenuInitFunction registerModMenu(RegisterModMenuWidgets);
 const RegisterMenuInitFunction registerResolution(QuorvaneGui::RegisterResolutionWidgets);
 const RegisterMenuInitFunction registerKelsto(RegisterKelstoMenuWidgets);

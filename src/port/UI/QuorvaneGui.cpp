@@ -13,6 +13,7 @@
 #include "DevTools/EventDebugger.h"
 #include "DevTools/OcclusionDebugWindow.h"
 #include "DisplayOverlay.h"
+#include "Enhancements/Cosmetics/CosmeticsEditorWindow.h"
 #include "InputViewer.h"
 #include "ModMenuWindow.h"
 #include "Notification.h"
@@ -105,7 +106,8 @@ void SetupGuiElements() {
     AddTypedWindow<QuorvaneRomhackMenuWindow>(*gui, romhackMenuWindow, "gOpenWindows.RomhackMenu", "Romhack Menu");
     AddPlainWindow(*gui, saveEditorWindow, "gOpenWindows.SaveEditor", "Save Editor", ImVec2(480, 600));
     AddPlainWindow(*gui, gameplayToolsWindow, "gOpenWindows.GameplayTools", "Gameplay Tools", ImVec2(480, 600));
-    AddPlainWindow(*gui, cosmeticsEditorWindow, "gOpenWindows.CosmeticsEditor", "Cosmetics Editor", ImVec2(550, 520));
+    AddTypedWindow<CosmeticsEditorWindow>(*gui, cosmeticsEditorWindow, "gOpenWindows.CosmeticsEditor",
+                                          "Cosmetics Editor", ImVec2(550, 520));
     AddTypedWindow<DisplayOverlay::DisplayOverlayWindow>(*gui, displayOverlayWindow, "gOpenWindows.DisplayOverlay",
                                                          "Display Overlay");
     AddWindow(*gui, notificationWindow, "gOpenWindows.Notifications", "Notifications Window");

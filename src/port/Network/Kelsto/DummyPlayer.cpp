@@ -234,5 +234,6 @@ void DummyPlayer::Draw(Gfx** gfx, Mtx** mtx, Vtx**) {
         oneShot = false;
         at = oneShotPosition;
     }
+    PlayerColors_RecolorTexture(ownerId, static_cast<uint32_t>(modelId), model, &colors);
     model_draw(gfx, mtx, &at, &rotation, scale, &pivot, model);
 }

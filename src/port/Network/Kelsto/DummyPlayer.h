@@ -8,6 +8,7 @@
 // missing (no archive), and then nothing is drawn. Values are taken as the player
 // packets' reader checked them.
 #include "core1/vec3.h"
+#include "port/Enhancements/Cosmetics/PlayerColors.h"
 
 #include <array>
 #include <cstdint>
@@ -44,6 +45,9 @@ class DummyPlayer {
 
     ModelNodeTable* nodes = nullptr;
     void* model = nullptr;
+    // The member's client id and the colours it sent, worn by the model.
+    uint32_t ownerId = 0;
+    PlayerColorBlock colors {};
     int32_t modelId = 0;
     uint8_t alpha = 255;
     int32_t direction = 1;

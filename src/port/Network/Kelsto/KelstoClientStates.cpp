@@ -5,6 +5,7 @@
 #include "KelstoNotify.h"
 #include "KelstoPeerRead.h"
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "port/Enhancements/Cosmetics/PlayerColors.h"
 
 #include <algorithm>
 #include <set>
@@ -126,6 +127,7 @@ void Kelsto::HandlePacket_AllClientState(const json& packet) {
     }
     for (const uint32_t id : removals) {
         clients.erase(id);
+        PlayerColors_ForgetOwner(id);
     }
     SyncPuppetsWithClients();
     for (const auto& [id, state] : clients) {

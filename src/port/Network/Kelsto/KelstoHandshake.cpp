@@ -2,6 +2,7 @@
 // own and, as the room's owner, the room settings. Built from the local game the game
 // thread published, so any thread may build them.
 #include "port/Network/Kelsto.h"
+#include "port/Network/Kelsto/KelstoColors.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/EngineVersion.h"
@@ -26,8 +27,10 @@ void Kelsto::SendPacket_Handshake() {
 
 nlohmann::json Kelsto::BuildClientState() {
     const KelstoLocalGame game = GetLocalGame();
+    PlayerColorBlock local;
+    PlayerColors_GetLocalColors(&local);
     nlohmann::json colors = nlohmann::json::array();
-    for (const PlayerColor& color : lastSentColors) {
+    for (const PlayerColor& color : Kelsto_ColorSet(local)) {
         colors.push_back({ { "on", color.on }, { "r", color.r }, { "g", color.g }, { "b", color.b } });
     }
     return {

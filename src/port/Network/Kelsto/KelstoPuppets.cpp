@@ -5,6 +5,7 @@
 #include "port/Network/KelstoGame.h"
 
 #include "DummyPlayer.h"
+#include "KelstoColors.h"
 #include "core2/map/gsworld.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/Interpolation/FrameInterpolation.h"
@@ -96,6 +97,8 @@ void Kelsto::DrawPuppets(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
         }
         // Each puppet's draw pairs with its own draw of the previous game frame.
         FrameInterpolation_RecordOpenChild(kPuppetScope, id);
+        puppet->ownerId = id;
+        puppet->colors = Kelsto_ColorBlock(client->second.colors);
         puppet->Draw(gfx, mtx, vtx);
         FrameInterpolation_RecordCloseChild();
         if (!tags || !puppet->active) {

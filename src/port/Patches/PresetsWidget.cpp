@@ -1,0 +1,277 @@
+// The settings presets' widget: the preset table, the "New Preset" button, the hide
+// checkbox and the editor popup.
+#include "port/Patches/PresetsWidget.h"
+
+#include "corran/Context.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "port/Engine.h"
+#include "port/Patches/Presets.h"
+#include "port/UI/QuorvaneGui.h"
+#include "port/UI/QuorvaneMenu.h"
+#include "port/UI/UIWidgets.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kRaceLockout = "Disabled because of race lockout";
+constexpr const char* kMissingIcon = "\xef\x80\x8d";
+constexpr const char* kEditorPopup = "editPreset";
+// The colour of the Apply, Edit and Delete buttons in the widget colour table.
+constexpr int kRowButtonColor = 13;
+
+struct EditorState {
+    std::string nameBuffer;
+    std::string editedName;
+    std::array<bool, kPresetSectionCount> selection {};
+};
+
+EditorState& Editor() {
+    static EditorState state;
+    return state;
+}
+
+bool ChangesLocked() {
+    return CVarGetInteger("gSettings.DisableChanges", 0) != 0;
+}
+
+// The name is taken by a preset other than the one being edited.
+bool NameTaken(const EditorState& editor) {
+    return PresetList().count(editor.nameBuffer) != 0 && editor.nameBuffer != editor.editedName;
+}
+
+ImFont* MonoFont(bool large) {
+    auto* engine = GameEngine::GetInstance();
+    if (engine == nullptr) {
+        return nullptr;
+    }
+    return large ? engine->fontMono20 : engine->fontMono16;
+}
+
+UIWidgets::ButtonOptions RowButton(bool disabled) {
+    UIWidgets::ButtonOptions options;
+    options.size = ImVec2(-1.0f, 0.0f);
+    options.padding = ImVec2(6.0f, 6.0f);
+    options.color = kRowButtonColor;
+    options.disabled = disabled;
+    options.disabledTooltip = disabled ? kRaceLockout : "";
+    return options;
+}
+
+float ColumnWidth(const char* title) {
+    return ImGui::GetStyle().FramePadding.x * 2.0f + ImGui::CalcTextSize(title).x;
+}
+
+void PushTransparentButton() {
+    for (const ImGuiCol colour : { ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive, ImGuiCol_Border }) {
+        ImGui::PushStyleColor(colour, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+    }
+}
+
+void PopTransparentButton() {
+    ImGui::PopStyleColor(4);
+}
+
+void DrawHeaderRow() {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    PushTransparentButton();
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 3.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 8.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 5.0f);
+    for (const PresetSection& section : PresetSections()) {
+        ImGui::TableNextColumn();
+        ImGui::Button(fmt::format("{}##header{}", section.icon, section.key).c_str());
+        UIWidgets::Tooltip(section.label);
+    }
+    ImGui::PopStyleVar(3);
+    PopTransparentButton();
+}
+
+// One preset row; false when the preset was deleted (the table ends for this frame).
+bool DrawPresetRow(const std::string& name, Preset& preset) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(name.c_str());
+    const nlohmann::json& data = preset.data;
+    const bool hasBlocks = data.is_object() && data.contains("blocks") && data["blocks"].is_object();
+    for (size_t i = 0; i < kPresetSectionCount; i++) {
+        ImGui::TableNextColumn();
+        const char* key = PresetSections()[i].key;
+        DrawSectionCell(name, !hasBlocks || !data["blocks"].contains(key), &preset.sectionEnabled[i], key);
+    }
+    ImGui::TableNextColumn();
+    if (UIWidgets::Button(("Apply##" + name).c_str(), RowButton(ChangesLocked()))) {
+        ApplyPreset(name);
+    }
+    ImGui::TableNextColumn();
+    if (preset.isBuiltIn) {
+        ImGui::TableNextColumn();
+        return true;
+    }
+    if (UIWidgets::Button(("Edit##" + name).c_str(), RowButton(false))) {
+        EditorState& editor = Editor();
+        editor.selection = preset.sectionEnabled;
+        editor.nameBuffer = name;
+        editor.editedName = name;
+    }
+    ImGui::TableNextColumn();
+    if (UIWidgets::Button(("Delete##" + name).c_str(), RowButton(false))) {
+        // Copies: the entry goes with the deletion.
+        const std::string fileName = preset.fileName;
+        const std::string deleted = name;
+        DeletePreset(fileName, deleted);
+        return false;
+    }
+    return true;
+}
+
+void DrawPresetTable() {
+    UIWidgets::PushStyleTabs(QuorvaneGui::GetMenuThemeIndex());
+    if (!ImGui::BeginTable("PresetWidgetTable", 10)) {
+        UIWidgets::PopStyleTabs();
+        return;
+    }
+    ImGui::TableSetupColumn("Name", ImGuiTableColumnFlags_WidthFixed, 400.0f);
+    for (const PresetSection& section : PresetSections()) {
+        ImGui::TableSetupColumn(section.label, ImGuiTableColumnFlags_WidthFixed, ColumnWidth(section.label));
+    }
+    for (const char* title : { "Apply", "Edit", "Delete" }) {
+        ImGui::TableSetupColumn(title, ImGuiTableColumnFlags_WidthFixed, ColumnWidth(title));
+    }
+    DrawHeaderRow();
+    auto& list = PresetList();
+    if (list.empty()) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::TextUnformatted("No presets found.");
+    }
+    const bool hideBuiltIn = CVarGetInteger("gGeneral.HideBuiltInPresets", 0) != 0;
+    for (auto& [name, preset] : list) {
+        if (hideBuiltIn && preset.isBuiltIn) {
+            continue;
+        }
+        if (!DrawPresetRow(name, preset)) {
+            break;
+        }
+    }
+    ImGui::EndTable();
+    UIWidgets::PopStyleTabs();
+}
+
+} // namespace
+
+void DrawSectionCell(const std::string& name, bool missing, bool* enabled, const char* sectionKey) {
+    const std::string hidden = "##" + name + sectionKey;
+    if (missing) {
+        PushTransparentButton();
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.0f, 0.0f, 0.7f));
+        ImGui::BeginDisabled();
+        ImGui::Button((kMissingIcon + hidden).c_str());
+        ImGui::EndDisabled();
+        ImGui::PopStyleColor();
+        PopTransparentButton();
+        return;
+    }
+    ImFont* font = MonoFont(false);
+    if (font != nullptr) {
+        ImGui::PushFont(font);
+    }
+    ImGui::Indent(ImGui::GetStyle().FramePadding.y);
+    UIWidgets::CheckboxOptions options;
+    options.padding = ImVec2(6.0f, 6.0f);
+    options.color = QuorvaneGui::GetMenuThemeIndex();
+    UIWidgets::Checkbox(hidden.c_str(), enabled, options);
+    ImGui::Unindent(ImGui::GetStyle().FramePadding.y);
+    if (font != nullptr) {
+        ImGui::PopFont();
+    }
+}
+
+void DrawPresetEditor() {
+    EditorState& editor = Editor();
+    UIWidgets::InputOptions input;
+    input.hasError = NameTaken(editor);
+    input.errorText = "Preset name already exists";
+    UIWidgets::InputString("Preset Name", &editor.nameBuffer, input);
+    UIWidgets::CheckboxOptions tick;
+    tick.padding = ImVec2(6.0f, 6.0f);
+    tick.color = QuorvaneGui::GetMenuThemeIndex();
+    for (size_t i = 0; i < kPresetSectionCount; i++) {
+        UIWidgets::Checkbox(fmt::format("Save {}", PresetSections()[i].label).c_str(), &editor.selection[i], tick);
+    }
+    const bool noSection = std::none_of(editor.selection.begin(), editor.selection.end(), [](bool on) { return on; });
+    UIWidgets::ButtonOptions save;
+    save.size = ImVec2(0.0f, 0.0f);
+    save.padding = ImVec2(6.0f, 6.0f);
+    save.disabled = editor.nameBuffer.empty() || noSection || NameTaken(editor);
+    save.disabledTooltip = editor.nameBuffer.empty() ? "Preset name is empty"
+                           : noSection               ? "No sections selected"
+                                                     : "Preset name already exists";
+    if (UIWidgets::Button("Save", save)) {
+        // Copies: the save reloads the list and the editor is emptied after it.
+        const std::string name = editor.nameBuffer;
+        const std::string edited = editor.editedName;
+        SavePresetFromSettings(name, editor.selection, edited);
+        editor.nameBuffer.clear();
+        editor.editedName.clear();
+        ImGui::CloseCurrentPopup();
+    }
+    UIWidgets::ButtonOptions cancel;
+    cancel.padding = ImVec2(6.0f, 6.0f);
+    if (UIWidgets::Button("Cancel", cancel)) {
+        editor.editedName.clear();
+        ImGui::CloseCurrentPopup();
+    }
+}
+
+void DrawPresetsWidget(WidgetInfo&) {
+    ImFont* font = MonoFont(true);
+    if (font != nullptr) {
+        ImGui::PushFont(font);
+    }
+    EditorState& editor = Editor();
+    UIWidgets::ButtonOptions newPreset;
+    newPreset.color = QuorvaneGui::GetMenuThemeIndex();
+    newPreset.disabled = ChangesLocked();
+    newPreset.disabledTooltip = kRaceLockout;
+    if (UIWidgets::Button("New Preset", newPreset)) {
+        editor.editedName.clear();
+        editor.nameBuffer.clear();
+        editor.selection.fill(true);
+        ImGui::OpenPopup(kEditorPopup);
+    } else if (!editor.editedName.empty()) {
+        ImGui::OpenPopup(kEditorPopup);
+    }
+    if (ImGui::BeginPopup(kEditorPopup, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                            ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
+                                            ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+        DrawPresetEditor();
+        ImGui::EndPopup();
+    }
+    ImGui::SameLine();
+    UIWidgets::CVarCheckbox("Hide built-in presets", "gGeneral.HideBuiltInPresets");
+    DrawPresetTable();
+    if (font != nullptr) {
+        ImGui::PopFont();
+    }
+}
+
+void RegisterPresetsWidget() {
+    QuorvaneGui::QuorvaneMenu* menu = QuorvaneGui::portMenu.get();
+    if (menu == nullptr) {
+        return;
+    }
+    menu->AddSidebarEntry("Settings", "Presets", 1);
+    WidgetPath path { "Settings", "Presets", 0 };
+    WidgetInfo& info = menu->AddWidget(path, "PresetsWidget", WidgetType::Custom);
+    info.SetCustomFunction(DrawPresetsWidget);
+    info.excludeFromSearch = true;
+    info.raceLockout = false;
+    SetPresetsFolder(Corran::Context::MakePathInAppDirectory("presets"));
+    Editor().selection.fill(true);
+    LoadPresets();
+}

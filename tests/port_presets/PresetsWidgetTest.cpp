@@ -1,0 +1,60 @@
+// The presets widget drawn in headless GUI frames: its rows, the empty list's row and
+// hidden built-in presets.
+#include "PresetFixture.h"
+
+#include "port/Patches/PresetsWidget.h"
+#include "port/UI/MenuTypes.h"
+#include "support/HeadlessGui.h"
+
+#include "libquillon/bridge/consolevariablebridge.h"
+
+#include <imgui_internal.h>
+
+namespace {
+
+class PresetsWidgetTest : public qztest::PresetTest {
+  protected:
+    // The text one frame of the widget renders (the second frame: a new window shows
+    // from then).
+    std::string DrawnText() {
+        std::string text;
+        WidgetInfo info {};
+        for (int frame = 0; frame < 2; frame++) {
+            mGui.Frame([&] {
+                ImGui::SetNextWindowSize(ImVec2(1200, 600));
+                ImGui::Begin("Probe");
+                ImGui::LogToBuffer();
+                DrawPresetsWidget(info);
+                text = GImGui->LogBuffer.c_str();
+                ImGui::LogFinish();
+                ImGui::End();
+            });
+        }
+        return text;
+    }
+
+    qztest::HeadlessImGui mGui;
+};
+
+TEST_F(PresetsWidgetTest, TheTableListsThePresetsOrSaysThereAreNone) {
+    EXPECT_NE(DrawnText().find("No presets found."), std::string::npos);
+
+    WritePresetFile("a.json", R"({"presetName": "Alpha", "blocks": {"cosmetics": {}}})");
+    WritePresetFile("b.json", R"({"presetName": "Shipped", "isBuiltIn": true})");
+    LoadPresets();
+    std::string text = DrawnText();
+    EXPECT_NE(text.find("Alpha"), std::string::npos) << text;
+    EXPECT_NE(text.find("Shipped"), std::string::npos) << text;
+    EXPECT_EQ(text.find("No presets found."), std::string::npos) << text;
+
+    CVarSetInteger("gGeneral.HideBuiltInPresets", 1);
+    text = DrawnText();
+    EXPECT_NE(text.find("Alpha"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Shipped"), std::string::npos) << text;
+
+    PresetList().erase("Alpha");
+    text = DrawnText();
+    EXPECT_EQ(text.find("No presets found."), std::string::npos) << "only an empty list says so\n" << text;
+}
+
+} // namespace
