@@ -1,5 +1,7 @@
 // Health that comes back on its own once every honeycomb is found: one point every 90
 // frames, starting 60 frames after the last damage.
+#include "port/Enhancements/Backports/Backports.h"
+
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Enhancements/GameServices.h"
 #include "port/Enhancements/PortFeature.h"
@@ -63,11 +65,15 @@ void OnFrame(void*) {
     }
 }
 
-void Combrest_Init() {
+} // namespace
+
+void Combrest_Init(void) {
     sRegen = Regeneration {};
     PortFeature_Switch(&sFrame, PortEventIds::GameFrameUpdate, OnFrame, EVENT_PRIORITY_NORMAL,
                        CVarGetInteger(kCVar, 0) != 0, __FILE__, __LINE__);
 }
+
+namespace {
 
 RegisterInitFunc sInit(Combrest_Init, { kCVar });
 

@@ -1,5 +1,7 @@
 // Eggs fired from the first-person view: Z in the aimed view lays an egg along the
 // view's pitch nine frames after the press, with the crosshair shown while aiming.
+#include "port/Enhancements/Backports/Backports.h"
+
 #include "port/CrosshairFade.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Enhancements/GameServices.h"
@@ -104,16 +106,20 @@ void OnEggSpawn(void* event) {
     }
 }
 
-void EggAim_Init() {
+} // namespace
+
+void EggAim_Init(void) {
     sCountdown = 0;
     PortFeature_Switch(&sFrame, PortEventIds::GameFrameUpdate, OnFrame, EVENT_PRIORITY_NORMAL,
                        CVarGetInteger(kCVar, 0) != 0, __FILE__, __LINE__);
 }
 
-void EggAimSpawn_Init() {
+void EggAimSpawn_Init(void) {
     PortFeature_Switch(&sSpawn, PortEventIds::EggHeadSpawn, OnEggSpawn, EVENT_PRIORITY_NORMAL, true, __FILE__,
                        __LINE__);
 }
+
+namespace {
 
 RegisterInitFunc sInit(EggAim_Init, { kCVar });
 RegisterInitFunc sSpawnInit(EggAimSpawn_Init, {});

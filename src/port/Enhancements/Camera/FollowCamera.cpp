@@ -1,5 +1,7 @@
 // When the game camera swings behind the player: while R is held (the game's way),
 // always, or toggled by each press of R.
+#include "port/Enhancements/Camera/FollowCamera.h"
+
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/GameServices.h"
 #include "port/Enhancements/PortFeature.h"
@@ -48,7 +50,9 @@ void OnFrame(void*) {
                          .suffixColor = ImVec4(1.0f, 0.5f, 0.5f, 1.0f) });
 }
 
-void FollowCamera_Init() {
+} // namespace
+
+void FollowCamera_Init(void) {
     const int32_t value = CVarGetInteger(kCVar, 0);
     sToggled = false;
     PortFeature_Switch(&sFrame, PortEventIds::GameFrameUpdate, OnFrame, EVENT_PRIORITY_NORMAL, value == kToggleWithR,
@@ -56,6 +60,8 @@ void FollowCamera_Init() {
     PortFeature_Switch(&sBehaviour, PortEventIds::VanillaBehavior, OnBehaviour, EVENT_PRIORITY_NORMAL, value != 0,
                        __FILE__, __LINE__);
 }
+
+namespace {
 
 RegisterInitFunc sInit(FollowCamera_Init, { kCVar });
 

@@ -1,6 +1,8 @@
 // Actors of a chosen set of kinds keep running while they are drawn, however far the
 // player is; of the many actors of one kind that now run far away, only the two
 // nearest to the player make their once-per-frame noise.
+#include "port/Enhancements/Gameplay/GameplayOptions.h"
+
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/GameServices.h"
 #include "port/Enhancements/PortFeature.h"
@@ -138,7 +140,9 @@ void OnParticles(void* event) {
     }
 }
 
-void AlwaysUpdateActors_Init() {
+} // namespace
+
+void AlwaysUpdateActors_Init(void) {
     const bool on = CVarGetInteger(kCVar, 0) != 0 && !GameConfig_IsRomhackActive();
     PortFeature_Switch(&sGate, PortEventIds::VanillaBehavior, OnUpdateGate, EVENT_PRIORITY_NORMAL, on, __FILE__,
                        __LINE__);
@@ -147,6 +151,8 @@ void AlwaysUpdateActors_Init() {
     PortFeature_Switch(&sParticles, PortEventIds::VanillaBehavior, OnParticles, EVENT_PRIORITY_NORMAL, on, __FILE__,
                        __LINE__);
 }
+
+namespace {
 
 RegisterInitFunc sInit(AlwaysUpdateActors_Init, { kCVar });
 

@@ -1,6 +1,8 @@
 // The small gameplay options, each a single listener switched by its own variable:
 // no shark in deep water, voices at normal pitch, slower race rivals and a longer
 // pyramid countdown.
+#include "port/Enhancements/Gameplay/GameplayOptions.h"
+
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/PortFeature.h"
 #include "port/InitRegistry.h"
@@ -46,36 +48,40 @@ ListenerID sRace = LISTENER_ID_NONE;
 ListenerID sDrasp = LISTENER_ID_NONE;
 ListenerID sPyramid = LISTENER_ID_NONE;
 
-void DisableMawkoSpawn_Init() {
+} // namespace
+
+void DisableMawkoSpawn_Init(void) {
     PortFeature_Switch(&sShark, PortEventIds::VanillaBehavior, AnswerFalse<kBehaviourSharkSpawn>,
                        EVENT_PRIORITY_NORMAL,
                        IsOn("gEnhancements.Gameplay.DisableMawkoSpawn") && !GameConfig_IsRomhackActive(), __FILE__,
                        __LINE__);
 }
 
-void DisableVoicePitchShift_Init() {
+void DisableVoicePitchShift_Init(void) {
     PortFeature_Switch(&sVoice, PortEventIds::VanillaBehavior, AnswerFalse<kBehaviourQuickVoice>,
                        EVENT_PRIORITY_NORMAL, IsOn("gEnhancements.Gameplay.DisableVoicePitchShift"), __FILE__,
                        __LINE__);
 }
 
-void EasierTundryRaces_Init() {
+void EasierTundryRaces_Init(void) {
     PortFeature_Switch(&sRace, PortEventIds::OnTundryRaceSetSpeed, SlowDown, EVENT_PRIORITY_NORMAL,
                        IsOn("gEnhancements.Gameplay.EasierTundryRaces") && !GameConfig_IsRomhackActive(), __FILE__,
                        __LINE__);
 }
 
-void EasierMrDrasp_Init() {
+void EasierMrDrasp_Init(void) {
     PortFeature_Switch(&sDrasp, PortEventIds::OnMrDraspSetSpeed, SlowDown, EVENT_PRIORITY_NORMAL,
                        IsOn("gEnhancements.Gameplay.EasierMrDrasp") && !GameConfig_IsRomhackActive(), __FILE__,
                        __LINE__);
 }
 
-void WaterPyramidTimer_Init() {
+void WaterPyramidTimer_Init(void) {
     PortFeature_Switch(&sPyramid, PortEventIds::OnWaterPyramidTimer, LengthenPyramidTimer, EVENT_PRIORITY_NORMAL,
                        IsOn("gEnhancements.Gameplay.WaterPyramidTimer") && !GameConfig_IsRomhackActive(), __FILE__,
                        __LINE__);
 }
+
+namespace {
 
 RegisterInitFunc sMawko(DisableMawkoSpawn_Init, { "gEnhancements.Gameplay.DisableMawkoSpawn" });
 RegisterInitFunc sVoiceInit(DisableVoicePitchShift_Init, { "gEnhancements.Gameplay.DisableVoicePitchShift" });

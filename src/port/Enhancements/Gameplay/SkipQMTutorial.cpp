@@ -1,5 +1,7 @@
 // The starting world's lesson skipped: a new game starts in the lair with the moves,
 // honeycombs and progress the lesson would have given.
+#include "port/Enhancements/Gameplay/GameplayOptions.h"
+
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Enhancements/GameServices.h"
 #include "port/Enhancements/PortFeature.h"
@@ -53,10 +55,14 @@ void OnNewGame(void* event) {
     }
 }
 
-void SkipQMTutorial_Init() {
+} // namespace
+
+void SkipQMTutorial_Init(void) {
     PortFeature_Switch(&sNewGame, PortEventIds::OnNewGame, OnNewGame, EVENT_PRIORITY_NORMAL,
                        CVarGetInteger(kCVar, 0) != 0, __FILE__, __LINE__);
 }
+
+namespace {
 
 RegisterInitFunc sInit(SkipQMTutorial_Init, { kCVar });
 

@@ -1,6 +1,8 @@
 // The moves the quiz board's glitch hands out on consoles: every move but eggs,
 // flight and invulnerability, given to a new game at once (1) or when it first leaves
 // the lair's release point (2), as the console timing has it.
+#include "port/Enhancements/Gameplay/GameplayOptions.h"
+
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Enhancements/GameServices.h"
 #include "port/Enhancements/PortFeature.h"
@@ -59,7 +61,9 @@ void OnLairRelease(void*) {
     }
 }
 
-void WexerQuimbleMoves_Init() {
+} // namespace
+
+void WexerQuimbleMoves_Init(void) {
     const int32_t value = CVarGetInteger(kCVar, 0);
     sPendingSlot = -1;
     PortFeature_Switch(&sNewGame, PortEventIds::OnNewGame, OnNewGame, EVENT_PRIORITY_NORMAL,
@@ -67,6 +71,8 @@ void WexerQuimbleMoves_Init() {
     PortFeature_Switch(&sLairRelease, PortEventIds::OnLairRelease, OnLairRelease, EVENT_PRIORITY_NORMAL,
                        value == kConsoleTiming, __FILE__, __LINE__);
 }
+
+namespace {
 
 RegisterInitFunc sInit(WexerQuimbleMoves_Init, { kCVar });
 

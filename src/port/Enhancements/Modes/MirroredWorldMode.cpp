@@ -1,6 +1,8 @@
 // The mirrored world's switch: while "gEnhancements.Modes.MirroredWorld.Mode" is set,
 // every frame turns the state variable on that the rendering, input and camera read;
 // mode 0 turns it off.
+#include "port/Enhancements/Modes/MirroredWorld.h"
+
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Enhancements/PortFeature.h"
 #include "port/InitRegistry.h"
@@ -18,13 +20,17 @@ void OnFrame(void*) {
     CVarSetInteger(kStateCVar, 1);
 }
 
-void MirroredWorld_Init() {
+} // namespace
+
+void MirroredWorld_Init(void) {
     const bool on = CVarGetInteger(kModeCVar, 0) != 0;
     PortFeature_Switch(&sFrame, PortEventIds::GameFrameUpdate, OnFrame, EVENT_PRIORITY_NORMAL, on, __FILE__, __LINE__);
     if (!on) {
         CVarClear(kStateCVar);
     }
 }
+
+namespace {
 
 RegisterInitFunc sInit(MirroredWorld_Init, { kModeCVar });
 

@@ -1,6 +1,8 @@
 // The pause menu's way back to the lair: the game keeps its second item hidden; with
 // "gEnhancements.Gameplay.ReturnToLair" on it shows again, in the levels whose exit
 // leads to the lair, and the four items close up to fit.
+#include "port/Enhancements/Restorations/ReturnToLair.h"
+
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/GameServices.h"
 #include "port/Enhancements/PortFeature.h"
@@ -108,7 +110,9 @@ void OnTextPlacement(void* event) {
     }
 }
 
-void ReturnToLair_Init() {
+} // namespace
+
+void ReturnToLair_Init(void) {
     const bool active = Active();
     PortFeature_Switch(&sExitHidden, PortEventIds::VanillaBehavior, OnExitHidden, EVENT_PRIORITY_NORMAL, true, __FILE__,
                        __LINE__);
@@ -117,6 +121,8 @@ void ReturnToLair_Init() {
     PortFeature_Switch(&sTextPlacement, PortEventIds::VanillaBehavior, OnTextPlacement, EVENT_PRIORITY_NORMAL, active,
                        __FILE__, __LINE__);
 }
+
+namespace {
 
 RegisterInitFunc sInit(ReturnToLair_Init, { kCVar });
 
