@@ -3,7 +3,6 @@
 // four boxes out closer together.
 #include "core2/gc/pausemenu_internal.h"
 #include "core2/hud/text_menus_hud.h"
-#include "core2/map/world_reset.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/frametime.h"
 #include "corran/Context.h"
@@ -17,6 +16,17 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+namespace {
+// The level the menu is opened in; negative: the game's own answer.
+int32_t sLevel = -1;
+} // namespace
+
+extern "C" int32_t __real_map_current_level(void);
+// int32_t map_current_level(void)
+extern "C" int32_t __wrap_map_current_level(void) {
+    return sLevel >= 0 ? sLevel : __real_map_current_level();
+}
 
 namespace qztest {
 namespace {
@@ -37,15 +47,16 @@ class PauseMenuReturnToLairTest : public GameStateTest {
         pausemenu_free();
         frametime_reset();
         CVarClear("gEnhancements.Gameplay.ReturnToLair");
+        sLevel = -1;
         std::copy(std::begin(mSaved), std::end(mSaved), std::begin(gPauseMainRows));
         GameStateTest::TearDown();
     }
 
-    // Opens the menu on map with the variable as given; the cursor's stops walking down.
-    std::vector<int32_t> OpenAndWalkDown(int32_t map, int32_t on) {
+    // Opens the menu in level with the variable as given; the cursor's stops walking down.
+    std::vector<int32_t> OpenAndWalkDown(int32_t level, int32_t on) {
         CVarSetInteger("gEnhancements.Gameplay.ReturnToLair", on);
         ReturnToLair_Init();
-        world_reset(map);
+        sLevel = level;
         pausemenu_open();
         // A changed variable rebuilds the boxes on the main page's first idle frame.
         for (int32_t settle = 0; settle < 2; settle++) {
@@ -77,26 +88,26 @@ class PauseMenuReturnToLairTest : public GameStateTest {
     PauseMenuRow mSaved[PAUSE_BOXES];
 };
 
-constexpr int32_t kLevel2Map = 5;
-constexpr int32_t kStartingWorldMap = 1;
-constexpr int32_t kLairMap = 105;
+constexpr int32_t kLevel2 = 2;
+constexpr int32_t kStartingWorld = 11;
+constexpr int32_t kLair = 6;
 
 TEST_F(PauseMenuReturnToLairTest, TheExitItemIsReachableOnlyWhileOnInALevelWithAWayOut) {
     struct Case {
         const char* name;
-        int32_t map;
+        int32_t level;
         int32_t on;
         std::vector<int32_t> stops;
         std::vector<int16_t> ys;
     };
     const Case cases[] = {
-        { "off", kLevel2Map, 0, { 2, 3, 3 }, { 55, -100, 90, 125 } },
-        { "on in level 2", kLevel2Map, 1, { 1, 2, 3 }, { 45, 75, 105, 135 } },
-        { "on in the lair", kLairMap, 1, { 2, 3, 3 }, { 55, -100, 90, 125 } },
+        { "off", kLevel2, 0, { 2, 3, 3 }, { 55, -100, 90, 125 } },
+        { "on in level 2", kLevel2, 1, { 1, 2, 3 }, { 45, 75, 105, 135 } },
+        { "on in the lair", kLair, 1, { 2, 3, 3 }, { 55, -100, 90, 125 } },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(OpenAndWalkDown(c.map, c.on), c.stops) << c.name;
-        EXPECT_EQ(gPauseMenu.exitHidden, c.on == 0 || c.map == kLairMap) << c.name;
+        EXPECT_EQ(OpenAndWalkDown(c.level, c.on), c.stops) << c.name;
+        EXPECT_EQ(gPauseMenu.exitHidden, c.on == 0 || c.level == kLair) << c.name;
         EXPECT_EQ(Ys(), c.ys) << c.name;
         pausemenu_free();
         gPauseMenu = {};
@@ -104,11 +115,11 @@ TEST_F(PauseMenuReturnToLairTest, TheExitItemIsReachableOnlyWhileOnInALevelWithA
 }
 
 TEST_F(PauseMenuReturnToLairTest, TheStartingWorldOffersTheWayToTheLairAfterItsCutscene) {
-    EXPECT_EQ(OpenAndWalkDown(kStartingWorldMap, 1), (std::vector<int32_t> { 2, 3, 3 }));
+    EXPECT_EQ(OpenAndWalkDown(kStartingWorld, 1), (std::vector<int32_t> { 2, 3, 3 }));
     pausemenu_free();
     gPauseMenu = {};
     flags_progress_set(189, 1);
-    EXPECT_EQ(OpenAndWalkDown(kStartingWorldMap, 1), (std::vector<int32_t> { 1, 2, 3 }));
+    EXPECT_EQ(OpenAndWalkDown(kStartingWorld, 1), (std::vector<int32_t> { 1, 2, 3 }));
     EXPECT_EQ(std::string(gPauseMainRows[1].text), "GO TO JELVY'S LAIR");
 }
 
