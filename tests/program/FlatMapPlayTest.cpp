@@ -73,13 +73,14 @@ class ProgramFlatMapPlayTest : public qztest::ProgramHarness {
             return still && qztest::PauseMenuBands(picture).size() == boxes;
         };
         std::optional<WindowPicture> paused;
-        for (int press = 0; press < 20 && !paused.has_value() && !Ended(); press++) {
+        const auto shown = [&] { return paused.has_value() && qztest::PauseMenuBands(*paused).size() == boxes; };
+        for (int press = 0; press < 20 && !shown() && !Ended(); press++) {
             EXPECT_TRUE(mScreen.SendKey("Quorvane", XK_space, true));
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             EXPECT_TRUE(mScreen.SendKey("Quorvane", XK_space, false));
             paused = WaitForPicture(shows, 40);
         }
-        return paused;
+        return shown() ? paused : std::nullopt;
     }
 
     void Quit() {
