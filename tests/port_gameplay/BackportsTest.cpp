@@ -193,3 +193,59 @@ TEST_F(PieceDanceTest, SkippingTheDanceShowsNoAnimation) {
 }
 
 } // namespace
+
+namespace {
+
+class BeakBombTest : public BackportsTest {
+  protected:
+    void SetUp() override {
+        BackportsTest::SetUp();
+        Commit("gEnhancements.Backports.BeakBomb", 1);
+        Gameplay().buttons[9] = 2;
+    }
+    // The flight has left its range on the next frame: whether it ends.
+    static bool FlightEnds() {
+        Gameplay().frame++;
+        return PortEnhancements_VanillaBehavior(29, 1);
+    }
+};
+
+TEST_F(BeakBombTest, HoldingBFliesOnForARedFeatherASecond) {
+    gamestate_item_set(ITEM_RED_FEATHERS, 2);
+    EXPECT_FALSE(FlightEnds());
+    EXPECT_EQ(gamestate_item_get(ITEM_RED_FEATHERS), 1) << "one feather at once";
+    EXPECT_EQ(CallsStartingWith("feather effect").size(), 1u);
+    for (int32_t frame = 1; frame < 29; frame++) {
+        EXPECT_FALSE(FlightEnds());
+    }
+    EXPECT_EQ(gamestate_item_get(ITEM_RED_FEATHERS), 1);
+    EXPECT_FALSE(FlightEnds());
+    EXPECT_FALSE(FlightEnds());
+    EXPECT_EQ(gamestate_item_get(ITEM_RED_FEATHERS), 0) << "the next one a second later";
+    for (int32_t frame = 0; frame < 29; frame++) {
+        FlightEnds();
+    }
+    EXPECT_TRUE(FlightEnds()) << "no feather left: the flight ends at its range";
+    EXPECT_EQ(CallsStartingWith("jingle 44").size(), 1u);
+}
+
+TEST_F(BeakBombTest, ASkippedFrameSpendsAFeatherAtOnce) {
+    gamestate_item_set(ITEM_RED_FEATHERS, 5);
+    FlightEnds();
+    FlightEnds();
+    Gameplay().frame++;
+    EXPECT_FALSE(FlightEnds());
+    EXPECT_EQ(gamestate_item_get(ITEM_RED_FEATHERS), 3);
+}
+
+TEST_F(BeakBombTest, WithoutBOrOutsidePlayTheFlightEndsAsInTheGame) {
+    gamestate_item_set(ITEM_RED_FEATHERS, 5);
+    Gameplay().buttons.clear();
+    EXPECT_TRUE(FlightEnds());
+    Gameplay().buttons[9] = 2;
+    mGame.mode = 4;
+    EXPECT_TRUE(FlightEnds());
+    EXPECT_EQ(gamestate_item_get(ITEM_RED_FEATHERS), 5);
+}
+
+} // namespace

@@ -159,3 +159,6 @@ extern "C" ParticleEmitter* __wrap_fx_sparkle_emit(const Vec3f*, int32_t sprite)
     Log("sparkle " + std::to_string(sprite));
     return nullptr;
 }
+extern "C" void __wrap_fxactor_spawn_near_player(bool) {
+    Log("feather effect");
+}

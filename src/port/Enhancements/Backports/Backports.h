@@ -9,3 +9,6 @@ void EggAim_Init(void);
 void EggAimSpawn_Init(void);
 /* "gEnhancements.Backports.Combrest": health regeneration; its counters start again. */
 void Combrest_Init(void);
+/* "gEnhancements.Backports.BeakBomb": the beak bomb's flight past its range while B is
+ * held, for a red feather a second. */
+void DuskleBeakBomb_Init(void);
