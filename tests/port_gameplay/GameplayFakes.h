@@ -16,8 +16,9 @@ namespace qztest {
 struct GameplayFakes {
     bool romhack = false;
     int32_t level = 1;
-    // The save slot in play; -1 when none.
+    // The save slot in play, and the index of its record; -1 when none.
     int32_t slot = -1;
+    int32_t activeRecord = -1;
     std::map<int32_t, int32_t> buttons;
     int32_t lockKind = 0;
     bool underwater = false;

@@ -33,7 +33,8 @@ class GameplayTest : public NullPortHooksTest {
                                     EasierMrDrasp_Init, WaterPyramidTimer_Init, AlwaysUpdateActors_Init,
                                     SkipQMTutorial_Init, WexerQuimbleMoves_Init, ReturnToLair_Init,
                                     MirroredWorld_Init, EggAim_Init, EggAimSpawn_Init, Combrest_Init,
-                                    FollowCamera_Init, DuskleBeakBomb_Init }) {
+                                    FollowCamera_Init, DuskleBeakBomb_Init, HighlightHeardHints_Init,
+                                    HighlightHeardHintsQuiz_Init }) {
             init();
         }
     }

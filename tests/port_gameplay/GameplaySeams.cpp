@@ -162,3 +162,7 @@ extern "C" ParticleEmitter* __wrap_fx_sparkle_emit(const Vec3f*, int32_t sprite)
 extern "C" void __wrap_fxactor_spawn_near_player(bool) {
     Log("feather effect");
 }
+// int32_t SaveManager_GetActiveSlot()
+extern "C" int32_t __wrap__Z25SaveManager_GetActiveSlotv(void) {
+    return Gameplay().activeRecord;
+}

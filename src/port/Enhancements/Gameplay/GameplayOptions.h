@@ -21,3 +21,8 @@ void SkipQMTutorial_Init(void);
 /* "gEnhancements.Gameplay.WexerQuimbleMoves": 1 at a new game, 2 at its release
  * from the lair; also forgets a slot waiting for its moves. */
 void WexerQuimbleMoves_Init(void);
+/* The heard-hints recorder, registered whatever the variable (filed under "*"). */
+void HighlightHeardHints_Init(void);
+/* "gEnhancements.Gameplay.HighlightHeardHints": the quiz's yellow right answer; also
+ * forgets the highlighted box. */
+void HighlightHeardHintsQuiz_Init(void);
