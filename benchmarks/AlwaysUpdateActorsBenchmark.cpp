@@ -74,9 +74,8 @@ void BM_AlwaysUpdateActorsFrame(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(acting);
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     GameServices_Use(nullptr);
     Corran::Context::DestroyInstance();
 }

@@ -36,8 +36,10 @@ TEST_F(FreeLookTest, TheStickHasARadialDeadZone) {
         float outX, outY;
     };
     const Case cases[] = {
-        { 0.2f, 0.0f, 0.0588235f, 0.0588235f, 0.0f }, { 0.1f, 0.1f, 0.0f, 0.0f, 0.0f },
-        { 0.6f, 0.8f, 1.0f, 0.6f, 0.8f },             { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f },
+        { 0.2f, 0.0f, 0.0588235f, 0.0588235f, 0.0f },
+        { 0.1f, 0.1f, 0.0f, 0.0f, 0.0f },
+        { 0.6f, 0.8f, 1.0f, 0.6f, 0.8f },
+        { 1.0f, 1.0f, 1.0f, 1.0f, 1.0f },
         { 0.0f, -0.575f, 0.5f, 0.0f, -0.5f },
     };
     for (const Case& c : cases) {
@@ -58,8 +60,8 @@ TEST_F(FreeLookTest, AFirmPushWhileTheCameraFollowsEntersFreeLook) {
         int32_t entered;
     };
     const Case cases[] = {
-        { "stick of 0.2", 0.2f, 11, false, 0 },   { "firm push", 0.5f, 11, false, 1 },
-        { "behind camera", 0.5f, 1, false, 1 },   { "other controller", 0.5f, 5, false, 0 },
+        { "stick of 0.2", 0.2f, 11, false, 0 }, { "firm push", 0.5f, 11, false, 1 },
+        { "behind camera", 0.5f, 1, false, 1 }, { "other controller", 0.5f, 5, false, 0 },
         { "C-button used", 0.5f, 10, true, 0 },
     };
     for (const Case& c : cases) {

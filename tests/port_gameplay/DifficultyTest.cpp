@@ -3,8 +3,8 @@
 #include "GameplayFixture.h"
 
 #include "core2/gc/fileselect.h"
-#include "port/Enhancements/Gameplay/Difficulty.h"
 #include "core2/state/savedata.h"
+#include "port/Enhancements/Gameplay/Difficulty.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,8 @@ TEST_F(DifficultyTest, ScalesAHitByTheSetting) {
         int32_t applied;
     };
     const Case cases[] = {
-        { 1, 2, 2 },    { 0, 2, 2 },    { -3, 2, 2 },   { 2, 3, 6 }, { 3, 2, 6 },
-        { 4, 1, 9999 }, { 7, 3, 9999 }, { 3, 0, 0 },    { 4, 0, 0 }, { 3, -2, -2 },
+        { 1, 2, 2 },    { 0, 2, 2 },    { -3, 2, 2 }, { 2, 3, 6 }, { 3, 2, 6 },
+        { 4, 1, 9999 }, { 7, 3, 9999 }, { 3, 0, 0 },  { 4, 0, 0 }, { 3, -2, -2 },
     };
     for (const Case& c : cases) {
         CVarSetInteger("gEnhancements.Gameplay.DamageScale", c.scale);

@@ -25,7 +25,10 @@ TEST_F(FollowCameraTest, EachSettingAnswersInNormalPlay) {
         bool whenNot;
     };
     const Case cases[] = {
-        { 0, 3, true, false }, { 1, 3, true, true }, { 1, 4, true, false }, { 2, 3, false, false },
+        { 0, 3, true, false },
+        { 1, 3, true, true },
+        { 1, 4, true, false },
+        { 2, 3, false, false },
     };
     for (const Case& c : cases) {
         Commit("gEnhancements.Camera.Follow", c.value);

@@ -11,9 +11,9 @@
 #include "core2/state/gamestate.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
-#include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/Backports/Backports.h"
 #include "port/Enhancements/Camera/FollowCamera.h"
+#include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/Gameplay/GameplayOptions.h"
 #include "port/Enhancements/Modes/MirroredWorld.h"
 #include "port/Enhancements/PortFeature.h"
@@ -29,12 +29,11 @@ class GameplayTest : public NullPortHooksTest {
         bonuspiece_clear_all();
         PortFeature_RunStartup();
         // The modules under test, named so that the link keeps them.
-        for (void (*init)(void) : { DisableMawkoSpawn_Init, DisableVoicePitchShift_Init, EasierTundryRaces_Init,
-                                    EasierMrDrasp_Init, WaterPyramidTimer_Init, AlwaysUpdateActors_Init,
-                                    SkipQMTutorial_Init, WexerQuimbleMoves_Init, ReturnToLair_Init,
-                                    MirroredWorld_Init, EggAim_Init, EggAimSpawn_Init, Combrest_Init,
-                                    FollowCamera_Init, DuskleBeakBomb_Init, HighlightHeardHints_Init,
-                                    HighlightHeardHintsQuiz_Init }) {
+        for (void (*init)(void) :
+             { DisableMawkoSpawn_Init, DisableVoicePitchShift_Init, EasierTundryRaces_Init, EasierMrDrasp_Init,
+               WaterPyramidTimer_Init, AlwaysUpdateActors_Init, SkipQMTutorial_Init, WexerQuimbleMoves_Init,
+               ReturnToLair_Init, MirroredWorld_Init, EggAim_Init, EggAimSpawn_Init, Combrest_Init, FollowCamera_Init,
+               DuskleBeakBomb_Init, HighlightHeardHints_Init, HighlightHeardHintsQuiz_Init }) {
             init();
         }
     }

@@ -23,7 +23,9 @@ class HeardHintsTest : public qztest::GameplayTest {
         SetHeard(0);
         GameplayTest::TearDown();
     }
-    static void SetHeard(uint32_t mask) { SaveRecord::Put<uint32_t>(*fileselect_record_get(0), SaveRecord::kHeardHints, mask); }
+    static void SetHeard(uint32_t mask) {
+        SaveRecord::Put<uint32_t>(*fileselect_record_get(0), SaveRecord::kHeardHints, mask);
+    }
     static uint32_t Heard() { return SaveRecord::Get<uint32_t>(*fileselect_record_get(0), SaveRecord::kHeardHints); }
     static void LoadBank(int32_t bank) {
         DialogLoadedArgs args { false, bank, nullptr };
@@ -43,7 +45,8 @@ class HeardHintsTest : public qztest::GameplayTest {
 
     std::array<int, 4> mStorage {};
     std::array<ZoomBox*, 4> mBoxes { reinterpret_cast<ZoomBox*>(&mStorage[0]), reinterpret_cast<ZoomBox*>(&mStorage[1]),
-                                     reinterpret_cast<ZoomBox*>(&mStorage[2]), reinterpret_cast<ZoomBox*>(&mStorage[3]) };
+                                     reinterpret_cast<ZoomBox*>(&mStorage[2]),
+                                     reinterpret_cast<ZoomBox*>(&mStorage[3]) };
 };
 
 TEST_F(HeardHintsTest, HintBanksLoadedAreRecordedInTheRecordInPlay) {

@@ -10,8 +10,8 @@
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 namespace {
 

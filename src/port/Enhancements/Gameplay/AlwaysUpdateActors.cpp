@@ -146,8 +146,8 @@ void AlwaysUpdateActors_Init(void) {
     const bool on = CVarGetInteger(kCVar, 0) != 0 && !GameConfig_IsRomhackActive();
     PortFeature_Switch(&sGate, PortEventIds::VanillaBehavior, OnUpdateGate, EVENT_PRIORITY_NORMAL, on, __FILE__,
                        __LINE__);
-    PortFeature_Switch(&sFrameAction, PortEventIds::VanillaBehavior, OnFrameAction, EVENT_PRIORITY_NORMAL, on,
-                       __FILE__, __LINE__);
+    PortFeature_Switch(&sFrameAction, PortEventIds::VanillaBehavior, OnFrameAction, EVENT_PRIORITY_NORMAL, on, __FILE__,
+                       __LINE__);
     PortFeature_Switch(&sParticles, PortEventIds::VanillaBehavior, OnParticles, EVENT_PRIORITY_NORMAL, on, __FILE__,
                        __LINE__);
 }

@@ -51,8 +51,8 @@ void OnBehaviour(void* event) {
 
 void Difficulty_Init() {
     const bool permadeath = CVarGetInteger("gEnhancements.Gameplay.Permadeath", 0) != 0;
-    PortFeature_Switch(&sDeath, PortEventIds::OnPlayerDeath, OnPlayerDeath, EVENT_PRIORITY_NORMAL, permadeath,
-                       __FILE__, __LINE__);
+    PortFeature_Switch(&sDeath, PortEventIds::OnPlayerDeath, OnPlayerDeath, EVENT_PRIORITY_NORMAL, permadeath, __FILE__,
+                       __LINE__);
     PortFeature_Switch(&sLoad, PortEventIds::OnGameLoad, OnGameLoad, EVENT_PRIORITY_NORMAL, true, __FILE__, __LINE__);
     PortFeature_Switch(&sAutosave, PortEventIds::VanillaBehavior, OnBehaviour, EVENT_PRIORITY_NORMAL, true, __FILE__,
                        __LINE__);

@@ -51,16 +51,14 @@ ListenerID sPyramid = LISTENER_ID_NONE;
 } // namespace
 
 void DisableMawkoSpawn_Init(void) {
-    PortFeature_Switch(&sShark, PortEventIds::VanillaBehavior, AnswerFalse<kBehaviourSharkSpawn>,
-                       EVENT_PRIORITY_NORMAL,
+    PortFeature_Switch(&sShark, PortEventIds::VanillaBehavior, AnswerFalse<kBehaviourSharkSpawn>, EVENT_PRIORITY_NORMAL,
                        IsOn("gEnhancements.Gameplay.DisableMawkoSpawn") && !GameConfig_IsRomhackActive(), __FILE__,
                        __LINE__);
 }
 
 void DisableVoicePitchShift_Init(void) {
-    PortFeature_Switch(&sVoice, PortEventIds::VanillaBehavior, AnswerFalse<kBehaviourQuickVoice>,
-                       EVENT_PRIORITY_NORMAL, IsOn("gEnhancements.Gameplay.DisableVoicePitchShift"), __FILE__,
-                       __LINE__);
+    PortFeature_Switch(&sVoice, PortEventIds::VanillaBehavior, AnswerFalse<kBehaviourQuickVoice>, EVENT_PRIORITY_NORMAL,
+                       IsOn("gEnhancements.Gameplay.DisableVoicePitchShift"), __FILE__, __LINE__);
 }
 
 void EasierTundryRaces_Init(void) {
