@@ -10,6 +10,7 @@
 #include "support/FlatMapSetup.h"
 #include "support/SolidSprite.h"
 
+#include "core2/gc/pausemenu.h"
 #include "core2/gc/section.h"
 
 #include <X11/keysym.h>
@@ -60,6 +61,26 @@ class ProgramFlatMapPlayTest : public qztest::ProgramHarness {
             previous = picture;
             return still;
         });
+    }
+
+    // START (the space key) pressed until the pause menu shows boxes standing still; the
+    // game takes START only some time into play.
+    std::optional<WindowPicture> OpenPauseMenu(size_t boxes) {
+        std::optional<WindowPicture> previous;
+        const auto shows = [&](const WindowPicture& picture) {
+            const bool still = previous.has_value() && picture.pixels == previous->pixels;
+            previous = picture;
+            return still && qztest::PauseMenuBands(picture).size() == boxes;
+        };
+        std::optional<WindowPicture> paused;
+        const auto shown = [&] { return paused.has_value() && qztest::PauseMenuBands(*paused).size() == boxes; };
+        for (int press = 0; press < 20 && !shown() && !Ended(); press++) {
+            EXPECT_TRUE(mScreen.SendKey("Quorvane", XK_space, true));
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            EXPECT_TRUE(mScreen.SendKey("Quorvane", XK_space, false));
+            paused = WaitForPicture(shows, 40);
+        }
+        return shown() ? paused : std::nullopt;
     }
 
     void Quit() {
@@ -169,7 +190,7 @@ TEST_F(ProgramFlatMapPlayTest, MirroredWorldDrawsThePropAtTheMirroredX) {
     };
     const auto [plainPlayer, plainProp] = run("{}", "plain.png");
     const auto [mirroredPlayer, mirroredProp] =
-        run(R"({"CVars": {"gEnhancements": {"Modes": {"MirroredWorld": {"State": 1}}}}})", "mirrored.png");
+        run(R"({"CVars": {"gEnhancements": {"Modes": {"MirroredWorld": {"Mode": 1}}}}})", "mirrored.png");
     ASSERT_GT(plainProp.Area(), 0) << "the sprite prop was not drawn";
     ASSERT_GT(mirroredProp.Area(), 0) << "the mirrored sprite prop was not drawn";
     ASSERT_GT(mirroredPlayer.Area(), 0) << "the mirrored player was not drawn";
@@ -262,6 +283,32 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
     EXPECT_TRUE(resumed->Save(qztest::ScreenshotPath("3-resumed.png")));
     EXPECT_TRUE(qztest::PauseMenuBands(*resumed).empty()) << "the menu stayed";
     Quit();
+}
+
+// The way back to the lair switched on in the configuration: the boot map's level has
+// no exit that leads to the lair, so its pause menu keeps the game's three boxes, as it
+// does with the option off.
+TEST_F(ProgramFlatMapPlayTest, TheWayBackToTheLairStaysHiddenInALevelWithoutOne) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    const int32_t level = map_level_of(qztest::kBootMap);
+    if (level == 0) {
+        GTEST_SKIP() << "the boot map belongs to no level in this build's map-to-level table";
+    }
+    ASSERT_FALSE(level >= 1 && level <= 11 && level != 6 && pausemenu_level_has_exit(level))
+        << "the boot map's level has a way back to the lair";
+    const char* configs[] = { "{}", R"({"CVars": {"gEnhancements": {"Gameplay": {"ReturnToLair": 1}}}})" };
+    for (const char* config : configs) {
+        qztest::WriteFile("quorvane.cfg.json", config);
+        StartOnCheckeredFloor({ { qztest::kZoomBoxFrameModelId, "assets/models/BOX_FRAME" } },
+                              qztest::WorldModelEntries("assets/models/BOX_FRAME",
+                                                        qztest::Panel(-60, -12, 60, 12, qztest::kPauseBoxFrame)));
+        ASSERT_TRUE(WaitForStillPlayer().has_value()) << "the window never showed";
+        const auto paused = OpenPauseMenu(3);
+        ASSERT_GT(mPid, 0) << "the program ended";
+        ASSERT_TRUE(paused.has_value()) << config << ": the menu did not show three boxes";
+        EXPECT_TRUE(paused->Save(qztest::ScreenshotPath(config[1] == '}' ? "menu-off.png" : "menu-on.png")));
+        Quit();
+    }
 }
 
 // Presses a key for a few frames and lets it go.

@@ -94,6 +94,14 @@ PauseMenuState& Menu() {
     return gPauseMenu;
 }
 
+} // namespace
+
+bool pausemenu_level_has_exit(int32_t level) {
+    return ExitOf(level) != nullptr;
+}
+
+namespace {
+
 // The text a box gets, as the port's localisation may replace it.
 const char* Localized(const char* text, int32_t line) {
     const char* shown = text;

@@ -40,3 +40,5 @@ bool pausemenu_title_bounce_step(PauseTitleBounce* bounce, bool forward);
 void pausemenu_block_reset(void);
 /* Leaves a level 1 to 11 for the map its exit leads to (the player's own way out). */
 void pausemenu_exit_to_level_entry(void);
+/* Whether the exit item leads out of level (1 to 11) to a lair destination. */
+bool pausemenu_level_has_exit(int32_t level);

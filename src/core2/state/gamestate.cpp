@@ -542,6 +542,12 @@ void gamestate_level_scores_clear(void) {
     std::memset(sLevelScores, 0, sizeof(sLevelScores));
 }
 
+void gamestate_level_time_set(int32_t level, float seconds) {
+    if (LevelInRange(level)) {
+        sLevelTimes[level] = std::clamp(seconds, 0.0f, kPlayTimeMax);
+    }
+}
+
 int32_t gamestate_level_time_get(int32_t level) {
     return LevelInRange(level) ? static_cast<int32_t>(sLevelTimes[level]) : 0;
 }

@@ -101,6 +101,8 @@ int32_t gamestate_level_scores_total(void);
 void gamestate_level_scores_clear(void);
 /* Whole seconds played in level. */
 int32_t gamestate_level_time_get(int32_t level);
+/* Sets the seconds played in level, kept within the play-time limit. */
+void gamestate_level_time_set(int32_t level, float seconds);
 int32_t gamestate_total_time(void);
 
 /* Save sections: *size receives the section's size and *data its bytes. The note

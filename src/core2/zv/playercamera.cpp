@@ -115,7 +115,7 @@ bool TurnCheck(int32_t target) {
     if (player_locked()) {
         return false;
     }
-    if (FreeLook_IsEnabled() || ControlSchemes_CheckStickCamera() != 0) {
+    if (FreeLook_CheckActive() != 0 || ControlSchemes_CheckStickCamera() != 0) {
         return true;
     }
     const float sign = CameraSettings_InvertXSign();

@@ -23,3 +23,6 @@ void MirroredWorld_RestoreCull(Gfx** gfx, Mtx** mtx);
  * list, scales the matrix stack's current matrix by (-1, 1, 1) and answers true; the
  * draw then brackets its geometry with the culling inversion's end and start. */
 bool MirroredWorld_ConsumeToggle(bool matrixListInUse);
+/* The mode's init function, filed under "gEnhancements.Modes.MirroredWorld.Mode": while
+ * the mode is set, each frame sets the state variable; mode 0 clears it. */
+void MirroredWorld_Init(void);
