@@ -161,7 +161,9 @@ void Kelsto::HandlePacket_CollectItem(const json& packet) {
         SPDLOG_DEBUG("[Kelsto] Ignoring a collectible of kind {}", kind);
         return;
     }
-    if (!IsGameMap(map)) {
+    // Notes, creatures and counted items with an id are kept per map.
+    const bool keptPerMap = kind == kNote || kind == kCreature || (kind >= kFirstCounted && id >= 0);
+    if (keptPerMap && !IsGameMap(map)) {
         SPDLOG_DEBUG("[Kelsto] Ignoring a collectible on map {}, which the game does not have", map);
         return;
     }
