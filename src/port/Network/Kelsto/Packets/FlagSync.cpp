@@ -123,14 +123,18 @@ void ScopedFlags_OnMapLoad(void*) {
 ListenerID sFlagSet = LISTENER_ID_NONE;
 ListenerID sMapLoad = LISTENER_ID_NONE;
 
+
+} // namespace
+
 void ScopedFlags_Init() {
     PortFeature_Switch(&sFlagSet, PortEventIds::OnGameFlagSet, ScopedFlags_OnFlagSet, EVENT_PRIORITY_NORMAL, true,
                        __FILE__, __LINE__);
     PortFeature_Switch(&sMapLoad, PortEventIds::OnMapLoad, ScopedFlags_OnMapLoad, EVENT_PRIORITY_NORMAL, true,
                        __FILE__, __LINE__);
 }
-RegisterInitFunc sInit(ScopedFlags_Init, {});
 
+namespace {
+RegisterInitFunc sInit(ScopedFlags_Init, {});
 } // namespace
 
 bool ScopedFlags_IsSet(int32_t n) {

@@ -123,14 +123,18 @@ void OnSaveLoad(void*) {
 ListenerID sMapLoaded = LISTENER_ID_NONE;
 ListenerID sSaveLoad = LISTENER_ID_NONE;
 
+
+} // namespace
+
 void ObjectSync_Init() {
     PortFeature_Switch(&sMapLoaded, PortEventIds::OnMapLoaded, OnMapLoaded, EVENT_PRIORITY_NORMAL, true, __FILE__,
                        __LINE__);
     PortFeature_Switch(&sSaveLoad, PortEventIds::OnSaveLoad, OnSaveLoad, EVENT_PRIORITY_NORMAL, true, __FILE__,
                        __LINE__);
 }
-RegisterInitFunc sInit(ObjectSync_Init, {});
 
+namespace {
+RegisterInitFunc sInit(ObjectSync_Init, {});
 } // namespace
 
 void BreakObject_OnObjectBroken(int32_t markerKind, float x, float y, float z) {

@@ -85,14 +85,18 @@ void PlinketSpawn_OnMapLoad(void*) {
 ListenerID sSaveLoad = LISTENER_ID_NONE;
 ListenerID sMapLoad = LISTENER_ID_NONE;
 
+
+} // namespace
+
 void PlinketSpawn_Init() {
     PortFeature_Switch(&sSaveLoad, PortEventIds::OnSaveLoad, PlinketSpawn_ClearAll, EVENT_PRIORITY_NORMAL, true,
                        __FILE__, __LINE__);
     PortFeature_Switch(&sMapLoad, PortEventIds::OnMapLoad, PlinketSpawn_OnMapLoad, EVENT_PRIORITY_NORMAL, true,
                        __FILE__, __LINE__);
 }
-RegisterInitFunc sInit(PlinketSpawn_Init, {});
 
+namespace {
+RegisterInitFunc sInit(PlinketSpawn_Init, {});
 } // namespace
 
 void Kelsto::SendPacket_PlinketSpawn(int32_t piece, float x, float y, float z) {

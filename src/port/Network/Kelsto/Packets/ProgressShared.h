@@ -44,3 +44,14 @@ bool Point(const nlohmann::json& packet, const char* key, Vec3f& out);
 int32_t Truncate(float value);
 
 } // namespace KelstoProgress
+
+// The listeners of the team's stores, registered at start-up; a repeated call leaves one
+// registration of each. Objects: the map loaded shows the team's broken objects and egg
+// tolls, a save load forgets the stores. Puzzles: a save load forgets them; each frame
+// the beach's sequence catches up. Scoped flags: the game's own change of a map flag, or
+// a map load, ends it counting as a teammate's. Spawned pieces: a save load forgets them,
+// a map load lets them spawn again.
+void ObjectSync_Init();
+void PuzzleStep_Init();
+void ScopedFlags_Init();
+void PlinketSpawn_Init();

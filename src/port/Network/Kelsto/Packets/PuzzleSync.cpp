@@ -114,14 +114,18 @@ void PuzzleStep_OnFrame(void*) {
 ListenerID sSaveLoad = LISTENER_ID_NONE;
 ListenerID sFrame = LISTENER_ID_NONE;
 
+
+} // namespace
+
 void PuzzleStep_Init() {
     PortFeature_Switch(&sSaveLoad, PortEventIds::OnSaveLoad, PuzzleStep_ClearAll, EVENT_PRIORITY_NORMAL, true,
                        __FILE__, __LINE__);
     PortFeature_Switch(&sFrame, PortEventIds::GameFrameUpdate, PuzzleStep_OnFrame, EVENT_PRIORITY_NORMAL, true,
                        __FILE__, __LINE__);
 }
-RegisterInitFunc sInit(PuzzleStep_Init, {});
 
+namespace {
+RegisterInitFunc sInit(PuzzleStep_Init, {});
 } // namespace
 
 int32_t PuzzleStep_Hash(int32_t x, int32_t y, int32_t z) {
