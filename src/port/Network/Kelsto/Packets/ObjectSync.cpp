@@ -72,19 +72,6 @@ bool RecordTollStage(const TollKey& key, int32_t stage) {
     return true;
 }
 
-template <typename Store> void EraseLevel(Store& store, int32_t level) {
-    for (auto it = store.begin(); it != store.end();) {
-        const int32_t map = std::get<0>(*it);
-        it = Kelsto_GetLevelOfMap(map) == level ? store.erase(it) : std::next(it);
-    }
-}
-
-template <typename Store> void EraseLevelOfMapKeyed(Store& store, int32_t level) {
-    for (auto it = store.begin(); it != store.end();) {
-        it = Kelsto_GetLevelOfMap(std::get<0>(it->first)) == level ? store.erase(it) : std::next(it);
-    }
-}
-
 void SendBreak(int32_t markerKind, float x, float y, float z, bool replay) {
     if (!Syncing()) {
         return;
@@ -189,7 +176,7 @@ int32_t HutSmash_CountForLevel(int32_t localCount) {
 }
 
 void HutSmash_ClearLevel(int32_t level) {
-    EraseLevelOfMapKeyed(sHuts, level);
+    EraseLevel(sHuts, level);
 }
 
 void EggToll_OnStageChange(int32_t map, int32_t section, int32_t stage) {
@@ -211,7 +198,7 @@ int32_t EggToll_GetStage(int32_t map, int32_t section) {
 }
 
 void EggToll_ClearLevel(int32_t level) {
-    EraseLevelOfMapKeyed(sTolls, level);
+    EraseLevel(sTolls, level);
 }
 
 void PieceCrane_OnStage(int32_t stage) {

@@ -11,9 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <tuple>
 
 class Kelsto;
+int32_t Kelsto_GetLevelOfMap(int32_t mapId);
 
 namespace KelstoProgress {
 
@@ -39,6 +42,19 @@ float Float(const nlohmann::json& packet, const char* key);
 // The first three numbers of the array under key, which must be present, an array of
 // numbers and hold at least three; false when it holds fewer (nothing is refused).
 bool Point(const nlohmann::json& packet, const char* key, Vec3f& out);
+
+// Erases the entries of a store keyed by map first whose map lies in the level.
+template <typename Store> void EraseLevel(Store& store, int32_t level) {
+    for (auto it = store.begin(); it != store.end();) {
+        int32_t map = 0;
+        if constexpr (requires { it->second; }) {
+            map = std::get<0>(it->first);
+        } else {
+            map = std::get<0>(*it);
+        }
+        it = Kelsto_GetLevelOfMap(map) == level ? store.erase(it) : std::next(it);
+    }
+}
 
 // A float position truncated toward zero to a whole number, held within 32 bits.
 int32_t Truncate(float value);

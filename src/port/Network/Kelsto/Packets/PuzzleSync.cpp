@@ -92,12 +92,6 @@ bool InsertStep(const PuzzleKey& key, int32_t hash) {
     return steps.insert(hash).second;
 }
 
-template <typename Table> void EraseLevel(Table& table, int32_t level) {
-    for (auto it = table.begin(); it != table.end();) {
-        it = Kelsto_GetLevelOfMap(it->first.first) == level ? table.erase(it) : std::next(it);
-    }
-}
-
 void PuzzleStep_ClearAll(void*) {
     sBits.clear();
     sCounters.clear();
