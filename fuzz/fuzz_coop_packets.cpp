@@ -1,9 +1,9 @@
 // What a room server sends the co-op client: the bytes arrive in reads of a size the
 // first byte picks, are framed at their NULs and parsed, and every message goes through
 // the client's receive queue and its dispatcher, with a known client of another build
-// and one of this build on the local map (whose puppet stands in the world) in the
-// client table and the room sharing items and flags; then the placed puppets take a
-// frame's step.
+// and one of this build on the local map (whose puppet stands in the world, a teammate
+// the room lets teleport) in the client table and the room sharing items and flags;
+// then the placed puppets take a frame's step.
 // fuzz-links: qzgame quillon_bridge
 #include "GameFuzzing.h"
 #include "core2/map/gsworld.h"
@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* made = new FuzzClient();
         KelstoRoomState room;
         room.syncItemsAndFlags = 1;
+        room.teleportMode = 2;
         made->SetRoomState(room);
         return made;
     }();
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     near.online = true;
     near.isSaveLoaded = true;
     near.map = map_current_id();
+    near.teamId = "default";
     client->SyncPuppetsWithClients();
     client->RefreshPuppet(8);
     qzfuzz::FuzzInput in(data, size);

@@ -10,15 +10,23 @@
 // per client, ordered by id, then "[Clients] end"; and "[Room] owner=I pvp=N
 // showLocations=N teleport=N sync=N share=N". Whenever the other players' puppets in the
 // world or their places change it prints one "[Puppet] id=I at (X, Y, Z)" line per
-// puppet, ordered by id, then "[Puppets] end". Commands on standard input, one a line:
+// puppet, ordered by id, then "[Puppets] end". Whenever a progress flag becomes set or
+// a puzzle piece collected, by a command or a teammate, it prints "[Flag] N" or
+// "[Piece] N" once. Commands on standard input, one a line:
 //   send JSON        hands the packet to the client's send path
 //   move X Y Z       puts the local player there (its next frames tell the others)
 //   set KEY NUMBER   sets an integer setting (a room setting, for instance)
 //   send-room-state  publishes this client's room settings (the owner's reach the room)
+//   flag N           sets progress flag N as the game does (its flag event tells the team)
+//   collect KIND ID  picks up a collectible as the game does (a piece, kind 0, is marked
+//                    collected; the collection event tells the team)
 //   pause            stops turning frames (received packets wait); resume turns them again
 //   quit             disables the client and exits (so does the end of input)
 // Exits 0 after quit, 2 on bad arguments.
+#include "core2/hud/plinketscore.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/zv/physics.h"
+#include "port/Enhancements/GameServices.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
@@ -38,6 +46,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <bitset>
 #include <map>
 #include <string>
 
@@ -131,6 +140,24 @@ void PrintPuppetChanges(std::string& lastPuppets) {
     }
 }
 
+constexpr int32_t kPieces = 100;
+
+// Progress flags that became set and pieces that became collected since the last print.
+void PrintProgressChanges(std::bitset<PROGRESS_FLAG_COUNT>& flags, std::bitset<kPieces + 1>& pieces) {
+    for (int32_t n = 0; n < PROGRESS_FLAG_COUNT; n++) {
+        if (!flags[n] && flags_progress_get(n)) {
+            flags[n] = true;
+            std::printf("[Flag] %d\n", n);
+        }
+    }
+    for (int32_t n = 1; n <= kPieces; n++) {
+        if (!pieces[n] && puzzlepiece_is_collected(n)) {
+            pieces[n] = true;
+            std::printf("[Piece] %d\n", n);
+        }
+    }
+}
+
 void PrintNewToasts(size_t& printed) {
     const std::vector<Notification::Options> toasts = Notification::GetQueued();
     for (; printed < toasts.size(); printed++) {
@@ -161,6 +188,29 @@ bool RunCommand(const std::string& line, bool& paused) {
             SPDLOG_ERROR("kelsto-headless: set needs a key and a number");
         } else {
             CVarSetInteger(line.substr(4, space - 4).c_str(), static_cast<int32_t>(value));
+        }
+        return true;
+    }
+    if (line.rfind("flag ", 0) == 0) {
+        char* end = nullptr;
+        const long flag = std::strtol(line.c_str() + 5, &end, 10);
+        if (*end != '\0' || flag < 0 || flag >= PROGRESS_FLAG_COUNT) {
+            SPDLOG_ERROR("kelsto-headless: flag needs a progress flag from 0 to {}", PROGRESS_FLAG_COUNT - 1);
+        } else {
+            GameServices_Get()->flagSet(GAME_FLAG_PROGRESS, static_cast<int32_t>(flag), 1);
+        }
+        return true;
+    }
+    if (line.rfind("collect ", 0) == 0) {
+        CollectibleCollectedArgs args = {};
+        if (std::sscanf(line.c_str() + 8, "%d %d", &args.kind, &args.id) != 2) {
+            SPDLOG_ERROR("kelsto-headless: collect needs a kind and an id");
+        } else {
+            // The game marks a piece collected before it tells of it.
+            if (args.kind == 0 && args.id >= 1 && args.id <= kPieces) {
+                puzzlepiece_set(args.id, 1);
+            }
+            EventSystemCallEvent(PortEventIds::OnCollectibleCollected, &args, __FILE__, __LINE__, "kelsto_headless");
         }
         return true;
     }
@@ -218,6 +268,8 @@ int main(int argc, char** argv) {
     std::string clientsPrinted;
     std::string roomPrinted;
     std::string puppetsPrinted;
+    std::bitset<PROGRESS_FLAG_COUNT> flagsPrinted;
+    std::bitset<kPieces + 1> piecesPrinted;
     std::string input;
     while (running) {
         pollfd in { STDIN_FILENO, POLLIN, 0 };
@@ -244,6 +296,7 @@ int main(int argc, char** argv) {
         PrintNewToasts(toastsPrinted);
         PrintRoomChanges(clientsPrinted, roomPrinted);
         PrintPuppetChanges(puppetsPrinted);
+        PrintProgressChanges(flagsPrinted, piecesPrinted);
     }
     Kelsto_GetInstance()->Disable();
     Game_DrainGameThreadTasks();

@@ -2,7 +2,8 @@
 // both connect and list each other, the owner's room settings reach the other, both
 // live through the server's restart with one toast each way, and a packet held while
 // the server stood still reaches the other client once; each sees one puppet of the
-// other follow where the other player walks.
+// other follow where the other player walks; a progress flag set and a puzzle piece
+// collected by one appear on the other once, with the teammate's toast.
 #include "support/KelstoTestServer.h"
 #include "support/WaitUntil.h"
 
@@ -243,6 +244,39 @@ TEST(HeadlessClientsTest, EachClientSeesOnePuppetOfTheOtherFollowItsPath) {
 
     EXPECT_EQ(first.Quit(), 0);
     EXPECT_EQ(second.Quit(), 0);
+}
+
+TEST(HeadlessClientsTest, AFlagSetAndAPieceCollectedByOneAppearOnTheOtherOnce) {
+    KelstoTestServer server;
+    ASSERT_TRUE(server.Start());
+    HeadlessClient first(server.Port(), "Ysolde", "share");
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVshare") == 1; }));
+    HeadlessClient second(server.Port(), "Brannoc", "share");
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(WaitUntil([&] {
+        return first.LinesWith("[Client] id=2 name=Brannoc") >= 1 && second.LinesWith("[Client] id=1 name=Ysolde") >= 1;
+    })) << first.Output() << second.Output();
+
+    first.Command("flag 41");
+    first.Command("collect 0 23");
+    // A marker after both, so that a late second copy would have arrived before it.
+    first.Command(R"(send {"type":"MAP_LOAD","marker":"after-progress"})");
+    ASSERT_TRUE(WaitUntil([&] {
+        return second.Lines("[Flag] 41") == 1 && second.Lines("[Piece] 23") == 1 &&
+               second.LinesWith("after-progress") >= 1;
+    })) << second.Output();
+    EXPECT_EQ(second.LinesWith("[Toast] Ysolde opened "), 1u) << second.Output();
+    EXPECT_EQ(second.LinesWith("[Toast] Ysolde collected Plinket #3 in "), 1u) << second.Output();
+    // The one who did it sees it once too, and no teammate's toast.
+    EXPECT_EQ(first.Lines("[Flag] 41"), 1u);
+    EXPECT_EQ(first.Lines("[Piece] 23"), 1u);
+    EXPECT_EQ(first.LinesWith("[Toast] Brannoc opened ") + first.LinesWith("[Toast] Brannoc collected "), 0u);
+
+    EXPECT_EQ(first.Quit(), 0);
+    EXPECT_EQ(second.Quit(), 0);
+    EXPECT_EQ(second.Lines("[Flag] 41"), 1u);
+    EXPECT_EQ(second.Lines("[Piece] 23"), 1u);
 }
 
 } // namespace

@@ -168,6 +168,46 @@ class Kelsto : public Network {
 
     void SendPacket_SetAbility(int32_t ability, int32_t value);
 
+    // The team's shared progress (Packets/): broken objects, smashed huts, egg tolls, the
+    // piece crane, carried-object throws, collectibles, puzzle steps and counters, and a
+    // teammate's place to teleport to. Senders test in play and the room's sharing; the
+    // handlers read every key before they change anything and drop, with a debug line,
+    // what no sender sends (a flag, item, ability or map the game does not have).
+    void SendPacket_BreakObject(int32_t marker, int32_t x, int32_t y, int32_t z, int32_t map, bool replay);
+    void SendPacket_HutSmash(int32_t x, int32_t y, int32_t z, int32_t loot, int32_t map);
+    void SendPacket_EggToll(int32_t map, int32_t section, int32_t stage);
+    void SendPacket_PieceCrane(int32_t stage);
+    void SendPacket_CarryThrow(int32_t marker, const float start[3], const float target[3]);
+    void SendPacket_PuzzleStep(int32_t puzzle, int32_t bits, int32_t map, int32_t phash);
+    void SendPacket_PuzzleCount(int32_t counter, int32_t delta, int32_t map);
+    // The own place, as the answer to the target's teleport request.
+    void SendPacket_TeleportTo(uint32_t target);
+    void HandlePacket_BreakObject(const nlohmann::json& packet);
+    void HandlePacket_HutSmash(const nlohmann::json& packet);
+    void HandlePacket_EggToll(const nlohmann::json& packet);
+    void HandlePacket_PieceCrane(const nlohmann::json& packet);
+    void HandlePacket_CarryThrow(const nlohmann::json& packet);
+    void HandlePacket_CollectItem(const nlohmann::json& packet);
+    void HandlePacket_EntranceDiscovered(const nlohmann::json& packet);
+    void HandlePacket_PuzzleStep(const nlohmann::json& packet);
+    void HandlePacket_PuzzleCount(const nlohmann::json& packet);
+    void HandlePacket_SetFlag(const nlohmann::json& packet);
+    void HandlePacket_UnsetFlag(const nlohmann::json& packet);
+    void HandlePacket_ScopedFlag(const nlohmann::json& packet);
+    void HandlePacket_RequestScopedState(const nlohmann::json& packet);
+    void HandlePacket_ScopedState(const nlohmann::json& packet);
+    void HandlePacket_ServerMessage(const nlohmann::json& packet);
+    void HandlePacket_SetAbility(const nlohmann::json& packet);
+    void HandlePacket_SetCheckStatus(const nlohmann::json& packet);
+    void HandlePacket_ItemCount(const nlohmann::json& packet);
+    void HandlePacket_HoneycombSpawn(const nlohmann::json& packet);
+    void HandlePacket_PlinketSpawn(const nlohmann::json& packet);
+    void HandlePacket_TeleportTo(const nlohmann::json& packet);
+    void HandlePacket_RequestTeleport(const nlohmann::json& packet);
+    // The client asked last to teleport to (0: none); only its TELEPORT_TO moves the
+    // player. Game thread.
+    uint32_t pendingTeleportTarget = 0;
+
     // Forgets the per-level co-op state of levels no teammate is on any more, the
     // current map's level aside.
     void ClearUnoccupiedLevels(int32_t map);
@@ -273,5 +313,8 @@ void Kelsto_ClearPuppets();
 size_t Kelsto_RegisteredHookCount();
 // Whether a level or map flag (kind 2 or 3) stays out of what the team shares.
 bool ScopedFlags_IsExcluded(int32_t kind, uint32_t index);
+// Marks a randomizer check the team obtained (1 to 1207, not yet obtained here): its
+// waiting object leaves the world and the check is collected. Game thread.
+void Kelsto_ApplyTeamCheck(int32_t check);
 // Adds the co-op entries to the "Network" header; run once when the menu initialises.
 void RegisterKelstoMenuWidgets();

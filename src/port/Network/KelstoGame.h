@@ -53,7 +53,11 @@ void PieceCrane_OnStage(int32_t stage);
  * shared counters (AddToCounter returns local + delta when not syncing). */
 int32_t PuzzleStep_GetBits(int32_t puzzle);
 int32_t PuzzleStep_GetBitsForMap(int32_t map, int32_t puzzle);
+/* The OR of the team's bits of the puzzle on every map of the level (sync or not). */
+int32_t PuzzleStep_GetBitsForLevel(int32_t level, int32_t puzzle);
 void PuzzleStep_AddBits(int32_t puzzle, int32_t bits);
+/* The step hash of a spot: odd and positive, never 0. */
+int32_t PuzzleStep_Hash(int32_t x, int32_t y, int32_t z);
 bool PuzzleStep_IsStepDone(int32_t puzzle, int32_t x, int32_t y, int32_t z);
 void PuzzleStep_MarkStep(int32_t puzzle, int32_t x, int32_t y, int32_t z);
 int32_t PuzzleStep_AddToCounter(int32_t counter, int32_t localValue, int32_t delta);

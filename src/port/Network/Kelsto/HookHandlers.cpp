@@ -20,6 +20,7 @@
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "port/Enhancements/GameServices.h"
 
 #include <unordered_set>
 
@@ -614,8 +615,9 @@ bool ScopedFlags_IsExcluded(int32_t kind, uint32_t index) {
     if (kExcluded.count(index + static_cast<uint32_t>(kind) * 65536u) != 0) {
         return true;
     }
+    const int32_t map = GameServices_Get()->currentMap();
     if (kind == FLAG_KIND_MAP) {
-        switch (map_current_id()) {
+        switch (map) {
         case 1:
             return true;
         case 2:
@@ -631,7 +633,7 @@ bool ScopedFlags_IsExcluded(int32_t kind, uint32_t index) {
         }
     }
     if (kind == FLAG_KIND_LEVEL) {
-        const int32_t level = Kelsto_GetLevelOfMap(map_current_id());
+        const int32_t level = Kelsto_GetLevelOfMap(map);
         return (level == 3 && index == 14) || (level == 5 && (index == 17 || index == 18 || index == 19));
     }
     return false;

@@ -3,9 +3,8 @@
 #include "port/Network/KelstoGame.h"
 
 #include "core2/gc/section.h"
-#include "core2/map/gsworld.h"
-#include "core2/state/gameloop.h"
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "port/Enhancements/GameServices.h"
 
 #include <cstring>
 
@@ -28,8 +27,8 @@ bool Kelsto_IsSyncingItemsAndFlags(void) {
 }
 
 bool Kelsto_IsInPlay() {
-    const int32_t mode = gameloop_mode_get();
-    const int32_t map = map_current_id();
+    const int32_t mode = GameServices_Get()->gameMode();
+    const int32_t map = GameServices_Get()->currentMap();
     return mode != 6 && mode != 7 && map != 30 && map != 31 && map != kFileSelectMap;
 }
 

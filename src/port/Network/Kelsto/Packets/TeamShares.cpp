@@ -1,17 +1,15 @@
 // The flag and item changes the local game shares with its team. Game thread.
 #include "port/Network/Kelsto.h"
 
+#include "ProgressShared.h"
+
 #include "core2/gc/section.h"
 #include "core2/map/gsworld.h"
-#include "libquillon/bridge/consolevariablebridge.h"
 
 namespace {
 
 using nlohmann::json;
-
-std::string OwnTeam() {
-    return CVarGetString("gRemote.Kelsto.TeamId", "default");
-}
+using KelstoProgress::OwnTeam;
 
 json FlagPacket(const char* type, int32_t space, int32_t flag) {
     return { { "type", type },

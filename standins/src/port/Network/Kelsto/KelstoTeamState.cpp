@@ -1,5 +1,4 @@
-// Stand-in for the team save and teleporting: no team state is asked for or cleared,
-// and nobody may be teleported to.
+// Stand-in for the team save: no team state is asked for or cleared.
 #include "port/Network/Kelsto.h"
 
 bool Kelsto::SendPacket_RequestTeamState(bool) {
@@ -7,9 +6,3 @@ bool Kelsto::SendPacket_RequestTeamState(bool) {
 }
 
 void Kelsto::ClearTeamState(const std::string&) {}
-
-bool Kelsto::CanTeleportTo(uint32_t) const {
-    return false;
-}
-
-void Kelsto::SendPacket_RequestTeleport(uint32_t) {}

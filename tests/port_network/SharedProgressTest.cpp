@@ -1,0 +1,484 @@
+// What a teammate's progress does to the local game when it arrives from our room
+// server and the frame dispatches it: flags with their toasts, scoped flags and the
+// scoped state, broken objects and egg tolls, collectibles, puzzle steps and counters,
+// item counts, abilities, teleports and server messages; what the team may not send is
+// dropped and a packet that cannot be read changes nothing.
+#include "CoopFixture.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/hud/plinketscore.h"
+#include "core2/level/levelspecificflags.h"
+#include "core2/map/mapspecificflags.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "core2/zv/playerquery.h"
+#include "port/EngineVersion.h"
+#include "port/GameStatus.h"
+#include "port/Network/KelstoGame.h"
+#include "port/Network/Kelsto/Packets/ProgressShared.h"
+#include "port/Rando/RandoRecord.h"
+#include "port/Rando/RandoState.h"
+#include "support/FakeGameServices.h"
+
+namespace qztest {
+namespace {
+
+using namespace std::string_literals;
+using nlohmann::json;
+
+constexpr uint32_t kTeammate = 5;
+// A map of level 3 (puzzle 3 is tracked on every map of level 4, which holds map 16).
+constexpr int32_t kMap = 7;
+
+class SharedProgressTest : public CoopTest {
+  protected:
+    void SetUp() override {
+        CoopTest::SetUp();
+        UseServer("progress");
+        CVarSetString("gRemote.Kelsto.TeamId", "default");
+        CVarSetInteger("gRemote.Kelsto.Notifications", 1);
+        ObjectSync_Init();
+        PuzzleStep_Init();
+        ScopedFlags_Init();
+        PlinketSpawn_Init();
+        mGame.map = kMap;
+        Kelsto_Create();
+        mClient = Kelsto_GetInstance();
+        mClient->RegisterHooks();
+        mClient->pendingTeleportTarget = 0;
+        Connect();
+        Share(1, 0);
+        KelstoClientState& mate = mClient->clients[kTeammate];
+        mate.clientId = kTeammate;
+        mate.name = "Bo";
+        mate.teamId = "default";
+        mate.online = true;
+        mate.isSaveLoaded = true;
+        mate.map = kMap;
+        mate.clientVersion = EngineVersion_Commit();
+    }
+
+    void TearDown() override {
+        mClient->Disable();
+        Game_DrainGameThreadTasks();
+        mClient->UnregisterHooks();
+        // What the team left behind goes with the save it belonged to.
+        MapLoadArgs load = { false, kMap, kMap, 0 };
+        EventSystemCallEvent(PortEventIds::OnSaveLoad, &load, __FILE__, __LINE__, "SharedProgressTest");
+        EventSystemCallEvent(PortEventIds::OnMapLoad, &load, __FILE__, __LINE__, "SharedProgressTest");
+        ability_set_optional_event(3, 0, 0);
+        flags_progress_clear_all();
+        flags_global_clear_all();
+        flags_level_clear();
+        flags_map_clear();
+        puzzlepiece_clear_all();
+        for (const int32_t item : { 13, 24, 28, 31, 32, 33, 34, 35, 38 }) {
+            gamestate_item_set_ex(item, 0, 0);
+        }
+        Rando_SetCurrentSlot(-1);
+        CoopTest::TearDown();
+    }
+
+    void Connect() {
+        const size_t answers = mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"");
+        mClient->Enable();
+        ASSERT_TRUE(WaitUntil(
+            [&] { return mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"") > answers; }));
+        GameTurn();
+    }
+
+    void Share(uint8_t teleportMode, uint8_t consumables) {
+        KelstoRoomState room;
+        room.syncItemsAndFlags = 1;
+        room.teleportMode = teleportMode;
+        room.shareConsumables = consumables;
+        mClient->SetRoomState(room);
+    }
+
+    // The packet from the teammate arrives and one frame dispatches it.
+    void Deliver(json packet) {
+        if (!packet.contains("clientId")) {
+            packet["clientId"] = kTeammate;
+        }
+        const size_t before = mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload");
+        mServer.SendRaw(packet.dump() + "\0"s);
+        ASSERT_TRUE(WaitUntil(
+            [&] { return mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload") > before; }));
+        ASSERT_TRUE(WaitUntil([&] {
+            std::lock_guard<std::mutex> lock(mClient->incomingMutex);
+            return !mClient->incomingPackets.empty();
+        }));
+        GameTurn();
+    }
+
+    // Packets of the type the client sent, once its sending thread has had time to.
+    size_t SentOfType(const std::string& type) {
+        // A marker after them: once the server holds it, it holds what came before.
+        const size_t markers = ReceivedOfType("MAP_LOAD").size();
+        mClient->SendJsonToRemote({ { "type", "MAP_LOAD" }, { "map", kMap }, { "exit", 0 } });
+        EXPECT_TRUE(WaitUntil([&] { return ReceivedOfType("MAP_LOAD").size() > markers; }));
+        return ReceivedOfType(type).size();
+    }
+
+    size_t Errors(const std::string& text) { return mLog.CountContaining(spdlog::level::err, text); }
+
+    static json Flag(const char* type, int32_t space, int64_t flag) {
+        return { { "type", type }, { "flagSpace", space }, { "flag", flag } };
+    }
+
+    void PlayRandoFile() {
+        mRecord = SaveBuffer {};
+        mGame.records[0] = &mRecord;
+        RandoRecord_SetFileType(mRecord, kRandoFileType);
+        Rando_SetCurrentSlot(0);
+    }
+
+    FakeGameServices mGame;
+    SaveBuffer mRecord {};
+    // The process-wide client, which the game's hooks reach.
+    Kelsto* mClient = nullptr;
+};
+
+TEST_F(SharedProgressTest, AnOpenedDoorIsSetAndToldOnceWithTheTeammatesName) {
+    Deliver(Flag("SET_FLAG", 0, 41));
+    EXPECT_TRUE(flags_progress_get(41));
+    const std::string opened = "opened "s + GameStatus_GetLevelName(2);
+    EXPECT_EQ(Toasts(opened), 1u);
+    const std::vector<Notification::Options> toasts = Notification::GetQueued();
+    EXPECT_EQ(toasts.back().prefix, "Bo");
+
+    Deliver(Flag("SET_FLAG", 0, 41));
+    EXPECT_EQ(Toasts(opened), 1u) << "a flag already set is told no more";
+
+    Deliver(Flag("SET_FLAG", 0, 226));
+    EXPECT_EQ(Toasts("opened the door to Jelvessa"), 1u);
+    Deliver(Flag("SET_FLAG", 0, 100));
+    EXPECT_TRUE(flags_progress_get(100));
+    EXPECT_EQ(Notification::GetQueued().size(), toasts.size() + 1) << "flag 100 opens nothing to tell of";
+    // Applying a teammate's flag sends nothing back.
+    EXPECT_EQ(SentOfType("SET_FLAG"), 0u);
+}
+
+TEST_F(SharedProgressTest, ARandomizerFileTakesTheFlagWithoutAToast) {
+    PlayRandoFile();
+    Deliver(Flag("SET_FLAG", 0, 42));
+    EXPECT_TRUE(flags_progress_get(42));
+    EXPECT_EQ(Toasts("opened "s + GameStatus_GetLevelName(3)), 0u);
+}
+
+TEST_F(SharedProgressTest, SharedGlobalFlagsAreSetAndClearedAndUnsetClearsProgress) {
+    flags_progress_write(12, 1, 0);
+    Deliver(Flag("SET_FLAG", 1, 182));
+    EXPECT_TRUE(flags_global_get(182));
+    Deliver(Flag("UNSET_FLAG", 1, 182));
+    EXPECT_FALSE(flags_global_get(182));
+    Deliver(Flag("UNSET_FLAG", 0, 12));
+    EXPECT_FALSE(flags_progress_get(12));
+}
+
+TEST_F(SharedProgressTest, FlagsTheTeamDoesNotShareChangeNothing) {
+    struct Case {
+        const char* type;
+        int32_t space;
+        int64_t flag;
+    };
+    const Case cases[] = {
+        { "SET_FLAG", 4, 6 },     { "SET_FLAG", 0, 65535 }, { "SET_FLAG", 0, 296 }, { "SET_FLAG", 0, -1 },
+        { "SET_FLAG", 1, 181 },   { "SET_FLAG", 1, 191 },   { "SET_FLAG", 2, 5 },   { "SET_FLAG", 3, 5 },
+        { "SET_FLAG", 9, 5 },     { "UNSET_FLAG", 2, 0 },
+    };
+    flags_progress_write(0, 1, 0);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.type) + " " + std::to_string(row.space) + " " + std::to_string(row.flag));
+        Deliver(Flag(row.type, row.space, row.flag));
+        for (int32_t n = 1; n < PROGRESS_FLAG_COUNT; n++) {
+            ASSERT_FALSE(flags_progress_get(n)) << n;
+        }
+        EXPECT_TRUE(flags_progress_get(0));
+        EXPECT_FALSE(flags_global_get(181));
+        EXPECT_EQ(flags_level_get(5), 0);
+        EXPECT_EQ(flags_map_word_get(), 0u);
+    }
+    EXPECT_GE(mLog.CountContaining(spdlog::level::debug, "which the team does not share"), 6u);
+}
+
+TEST_F(SharedProgressTest, ScopedFlagsReachOnlyTheirOwnMapOrLevel) {
+    const int32_t level = Kelsto_GetLevelOfMap(kMap);
+    Deliver({ { "type", "SCOPED_FLAG" }, { "space", 3 }, { "index", 5 }, { "value", 1 }, { "ctx", kMap } });
+    EXPECT_TRUE(flags_map_get(5));
+    EXPECT_TRUE(ScopedFlags_IsSet(5));
+    // Cleared by the teammate: the flag goes, the mark of who set it stays.
+    Deliver({ { "type", "SCOPED_FLAG" }, { "space", 3 }, { "index", 5 }, { "value", 0 }, { "ctx", kMap } });
+    EXPECT_FALSE(flags_map_get(5));
+    EXPECT_TRUE(ScopedFlags_IsSet(5));
+    // The game's own change ends it.
+    flags_map_write(5, 1, 1);
+    EXPECT_FALSE(ScopedFlags_IsSet(5));
+
+    Deliver({ { "type", "SCOPED_FLAG" }, { "space", 3 }, { "index", 6 }, { "value", 1 }, { "ctx", kMap + 1 } });
+    Deliver({ { "type", "SCOPED_FLAG" }, { "space", 3 }, { "index", 40 }, { "value", 1 }, { "ctx", kMap } });
+    EXPECT_FALSE(flags_map_get(6));
+    EXPECT_FALSE(flags_map_get(40 % 32));
+
+    Deliver({ { "type", "SCOPED_FLAG" }, { "space", 2 }, { "index", 20 }, { "value", 1 }, { "ctx", level } });
+    EXPECT_NE(flags_level_get(20), 0);
+    Deliver({ { "type", "SCOPED_FLAG" }, { "space", 2 }, { "index", 21 }, { "value", 1 }, { "ctx", level + 1 } });
+    EXPECT_EQ(flags_level_get(21), 0);
+}
+
+TEST_F(SharedProgressTest, ALateScopedStateOnlyAddsFlags) {
+    const int32_t level = Kelsto_GetLevelOfMap(kMap);
+    flags_map_write(4, 1, 0);
+    flags_level_write(1, 1, 0);
+    Deliver({ { "type", "SCOPED_STATE" },
+              { "level", level },
+              { "levelFlags", json::array({ 0x04, 0, 0, 0x02 }) },
+              { "map", kMap },
+              { "mapFlags", 1u << 6 } });
+    EXPECT_TRUE(flags_map_get(4));
+    EXPECT_TRUE(flags_map_get(6));
+    EXPECT_NE(flags_level_get(1), 0);
+    EXPECT_NE(flags_level_get(2), 0);
+    EXPECT_NE(flags_level_get(25), 0);
+
+    // One bad byte, and nothing of the packet is taken.
+    Deliver({ { "type", "SCOPED_STATE" }, { "level", level }, { "levelFlags", json::array({ 0x08, "x" }) },
+              { "map", kMap }, { "mapFlags", 1u << 7 } });
+    EXPECT_EQ(flags_level_get(3), 0);
+    EXPECT_FALSE(flags_map_get(7));
+    EXPECT_EQ(Errors("type must be number, but is string"), 1u);
+    Deliver({ { "type", "SCOPED_STATE" }, { "level", level }, { "levelFlags", 8 } });
+    EXPECT_EQ(Errors("type must be array, but is number"), 1u);
+}
+
+TEST_F(SharedProgressTest, TheScopedStateIsAnsweredOnlyForTheOwnLevelOrMap) {
+    flags_map_write(9, 1, 0);
+    flags_map_write(1, 1, 0);
+    Deliver({ { "type", "REQUEST_SCOPED_STATE" }, { "level", 30 }, { "map", 140 } });
+    EXPECT_EQ(SentOfType("SCOPED_STATE"), 0u);
+
+    Deliver({ { "type", "REQUEST_SCOPED_STATE" }, { "level", 30 }, { "map", kMap } });
+    ASSERT_EQ(SentOfType("SCOPED_STATE"), 1u);
+    const json answer = ReceivedOfType("SCOPED_STATE").at(0);
+    EXPECT_EQ(answer["targetClientId"], kTeammate);
+    EXPECT_EQ(answer["map"], kMap);
+    // Map 7 keeps its flags 0 to 3 to itself.
+    EXPECT_EQ(answer["mapFlags"], 1u << 9);
+    EXPECT_FALSE(answer.contains("levelFlags"));
+}
+
+TEST_F(SharedProgressTest, AReplayedBreakIsRememberedAndEchoesNothing) {
+    Deliver({ { "type", "BREAK_OBJECT" }, { "marker", 611 }, { "x", 10 }, { "y", -20 }, { "z", 30 }, { "map", kMap },
+              { "replay", true } });
+    EXPECT_TRUE(BreakObject_IsBroken(kMap, 611, 10.7f, -20.2f, 30.0f));
+    // The prop's own break handler reports it: known already, so nothing goes out.
+    BreakObject_OnObjectBroken(611, 10.5f, -20.9f, 30.1f);
+    EXPECT_EQ(SentOfType("BREAK_OBJECT"), 0u);
+    // A break of its own goes to the team, once.
+    BreakObject_OnObjectBroken(611, 50.0f, 0.0f, 0.0f);
+    BreakObject_OnObjectBroken(611, 50.0f, 0.0f, 0.0f);
+    ASSERT_EQ(SentOfType("BREAK_OBJECT"), 1u);
+    const json sent = ReceivedOfType("BREAK_OBJECT").at(0);
+    EXPECT_EQ(sent["x"], 50);
+    EXPECT_EQ(sent["map"], kMap);
+    EXPECT_EQ(sent["replay"], true);
+
+    Deliver({ { "type", "BREAK_OBJECT" }, { "marker", 611 }, { "x", 1 }, { "y", 2 }, { "z", 3 }, { "map", -1 } });
+    Deliver({ { "type", "BREAK_OBJECT" }, { "marker", 611 }, { "x", 1 }, { "y", 2 }, { "z", 3 }, { "map", kMap },
+              { "replay", "yes" } });
+    EXPECT_FALSE(BreakObject_IsBroken(-1, 611, 1, 2, 3));
+    EXPECT_FALSE(BreakObject_IsBroken(kMap, 611, 1, 2, 3));
+    EXPECT_EQ(Errors("\"replay\" is not a bool"), 1u);
+}
+
+TEST_F(SharedProgressTest, AnEggTollStageNeverGoesDown) {
+    const int32_t elsewhere = 54;
+    Deliver({ { "type", "EGG_TOLL" }, { "sec", 2 }, { "stage", 3 }, { "map", elsewhere } });
+    Deliver({ { "type", "EGG_TOLL" }, { "sec", 2 }, { "stage", 1 }, { "map", elsewhere } });
+    EXPECT_EQ(EggToll_GetStage(elsewhere, 2), 3);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "lower than the team's"), 1u);
+    Deliver({ { "type", "EGG_TOLL" }, { "sec", 2 }, { "stage", 4 }, { "map", elsewhere } });
+    EXPECT_EQ(EggToll_GetStage(elsewhere, 2), 4);
+}
+
+TEST_F(SharedProgressTest, APieceIsToldOnceAndNotInARandomizerFile) {
+    const json piece = { { "type", "COLLECT_ITEM" }, { "kind", 0 }, { "id", 23 }, { "map", kMap } };
+    Deliver(piece);
+    EXPECT_TRUE(puzzlepiece_is_collected(23));
+    const std::string told = "collected Plinket #3 in "s + GameStatus_GetLevelName(3);
+    EXPECT_EQ(Toasts(told), 1u);
+    Deliver(piece);
+    EXPECT_EQ(Toasts(told), 1u);
+
+    PlayRandoFile();
+    Deliver({ { "type", "COLLECT_ITEM" }, { "kind", 0 }, { "id", 24 }, { "map", kMap } });
+    EXPECT_TRUE(puzzlepiece_is_collected(24));
+    EXPECT_EQ(Toasts("collected Plinket #4 in "s + GameStatus_GetLevelName(3)), 0u);
+    EXPECT_EQ(SentOfType("COLLECT_ITEM"), 0u);
+}
+
+TEST_F(SharedProgressTest, CountedItemsWithoutAnIdTakeOneFromTheirCounter) {
+    const int32_t counters[] = { 34, 35, 32, 31, 33, 24 };
+    for (int32_t kind = 5; kind <= 10; kind++) {
+        const int32_t item = counters[kind - 5];
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        gamestate_item_set_ex(item, 3, 0);
+        Deliver({ { "type", "COLLECT_ITEM" }, { "kind", kind }, { "id", -1 }, { "map", kMap } });
+        EXPECT_EQ(gamestate_item_get(item), 2);
+    }
+}
+
+TEST_F(SharedProgressTest, PuzzleStepsMergeAndTheHashOfTheOriginIsOne) {
+    struct Spot {
+        int32_t x, y, z, hash;
+    };
+    for (const Spot& spot : { Spot { 0, 0, 0, 1 }, Spot { 1, 0, 0, 73856093 }, Spot { 0, 1, 0, 19349663 },
+                              Spot { 0, 0, 1, 83492791 }, Spot { -1, 0, 0, 0x7B990BA3 } }) {
+        EXPECT_EQ(PuzzleStep_Hash(spot.x, spot.y, spot.z), spot.hash) << spot.x << " " << spot.y << " " << spot.z;
+    }
+
+    // Puzzle 3 is shared on every map of level 4 (map 16 among them); puzzle 1 only on map 13.
+    Deliver({ { "type", "PUZZLE_STEP" }, { "puzzle", 3 }, { "bits", 0b0101 }, { "map", 16 } });
+    Deliver({ { "type", "PUZZLE_STEP" }, { "puzzle", 3 }, { "bits", 0b0010 }, { "map", 16 } });
+    Deliver({ { "type", "PUZZLE_STEP" }, { "puzzle", 1 }, { "bits", 1 }, { "map", 16 } });
+    EXPECT_EQ(PuzzleStep_GetBitsForMap(16, 3), 0b0111);
+    EXPECT_EQ(PuzzleStep_GetBitsForMap(16, 1), 0);
+
+    Deliver({ { "type", "PUZZLE_STEP" }, { "puzzle", 3 }, { "phash", 0 }, { "map", 16 } });
+    EXPECT_EQ(Errors("key 'bits' not found"), 1u);
+    EXPECT_EQ(PuzzleStep_GetBitsForMap(16, 3), 0b0111);
+
+    // On the puzzle's map: bits already held send nothing, new ones send the whole set.
+    mGame.map = 16;
+    PuzzleStep_AddBits(3, 0b0001);
+    EXPECT_EQ(SentOfType("PUZZLE_STEP"), 0u);
+    PuzzleStep_AddBits(3, 0b1000);
+    ASSERT_EQ(SentOfType("PUZZLE_STEP"), 1u);
+    EXPECT_EQ(ReceivedOfType("PUZZLE_STEP").at(0)["bits"], 0b1111);
+
+    // A step marked at a spot goes out once, with its hash.
+    PuzzleStep_MarkStep(3, 0, 0, 0);
+    PuzzleStep_MarkStep(3, 0, 0, 0);
+    ASSERT_EQ(SentOfType("PUZZLE_STEP"), 2u);
+    EXPECT_EQ(ReceivedOfType("PUZZLE_STEP").at(1)["phash"], 1);
+    EXPECT_TRUE(PuzzleStep_IsStepDone(3, 0, 0, 0));
+}
+
+TEST_F(SharedProgressTest, CountersAddWhatEachMemberAdded) {
+    Deliver({ { "type", "PUZZLE_COUNT" }, { "counter", 0 }, { "delta", 3 }, { "map", kMap } });
+    EXPECT_EQ(PuzzleStep_GetCounter(0), 3);
+    EXPECT_EQ(PuzzleStep_AddToCounter(0, 5, 1), 4);
+    ASSERT_EQ(SentOfType("PUZZLE_COUNT"), 1u);
+    EXPECT_EQ(ReceivedOfType("PUZZLE_COUNT").at(0)["delta"], 1);
+    // Another map's counter changes too, and not this map's.
+    Deliver({ { "type", "PUZZLE_COUNT" }, { "counter", 0 }, { "delta", 2 }, { "map", kMap + 1 } });
+    EXPECT_EQ(PuzzleStep_GetCounter(0), 4);
+}
+
+TEST_F(SharedProgressTest, WithoutSyncTheHooksAnswerAsALonePlayer) {
+    KelstoRoomState room;
+    mClient->SetRoomState(room);
+    EXPECT_EQ(PuzzleStep_AddToCounter(0, 5, 1), 6);
+    EXPECT_EQ(PuzzleStep_GetCounter(0), 0);
+    BreakObject_OnObjectBroken(611, 1.0f, 2.0f, 3.0f);
+    EXPECT_FALSE(BreakObject_IsBroken(kMap, 611, 1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(HutSmash_GetState(1, 2, 3), -1);
+    EXPECT_EQ(HutSmash_CountForLevel(4), 4);
+}
+
+TEST_F(SharedProgressTest, ItemCountsApplyTheCarriedPiecesDifferenceAndSetTheRest) {
+    gamestate_item_set_ex(38, 2, 0);
+    Deliver({ { "type", "ITEM_COUNT" }, { "item", 38 }, { "count", 5 } });
+    EXPECT_EQ(gamestate_item_get(38), 5);
+    Deliver({ { "type", "ITEM_COUNT" }, { "item", 28 }, { "count", 7 } });
+    EXPECT_EQ(gamestate_item_get(28), 7);
+
+    Deliver({ { "type", "ITEM_COUNT" }, { "item", 13 }, { "count", 9 } });
+    EXPECT_EQ(gamestate_item_get(13), 0) << "consumables stay apart unless the room shares them";
+    Share(1, 1);
+    Deliver({ { "type", "ITEM_COUNT" }, { "item", 13 }, { "count", 9 } });
+    EXPECT_EQ(gamestate_item_get(13), 9);
+    EXPECT_EQ(SentOfType("ITEM_COUNT"), 0u);
+}
+
+TEST_F(SharedProgressTest, ValuesTheGameDoesNotHaveChangeNothing) {
+    const std::vector<json> packets = {
+        { { "type", "SET_ABILITY" }, { "move", 1000 }, { "value", 1 } },
+        { { "type", "SET_ABILITY" }, { "move", 19 }, { "value", 1 } },
+        { { "type", "SET_ABILITY" }, { "move", -1 }, { "value", 1 } },
+        { { "type", "ITEM_COUNT" }, { "item", 34 }, { "count", 9 } },
+        { { "type", "COLLECT_ITEM" }, { "kind", 0 }, { "id", 101 }, { "map", kMap } },
+        { { "type", "COLLECT_ITEM" }, { "kind", 12 }, { "id", 1 }, { "map", kMap } },
+        { { "type", "COLLECT_ITEM" }, { "kind", 5 }, { "id", 3 }, { "map", -1 } },
+        { { "type", "PUZZLE_COUNT" }, { "counter", 0 }, { "delta", 5 }, { "map", -1 } },
+        { { "type", "PLINKET_SPAWN" }, { "plinketId", 0 }, { "x", 0 }, { "y", 0 }, { "z", 0 }, { "map", kMap } },
+    };
+    for (const json& packet : packets) {
+        Deliver(packet);
+    }
+    for (int32_t ability = 0; ability < 32; ability++) {
+        EXPECT_FALSE(ability_known(ability)) << ability;
+    }
+    EXPECT_EQ(gamestate_item_get(34), 0);
+    EXPECT_EQ(gamestate_item_get(24), 0);
+    EXPECT_FALSE(mClient->IsPlinketSpawnedForTeam(0));
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "which the game does not have") +
+                  mLog.CountContaining(spdlog::level::debug, "which the room does not share") +
+                  mLog.CountContaining(spdlog::level::debug, "Ignoring a collectible of kind"),
+              packets.size());
+    // An ability the game has is learned, without its event.
+    Deliver({ { "type", "SET_ABILITY" }, { "move", 3 }, { "value", 1 } });
+    EXPECT_TRUE(ability_known(3));
+    EXPECT_EQ(SentOfType("SET_ABILITY"), 0u);
+}
+
+TEST_F(SharedProgressTest, ATeleportMovesOnlyTheOneWhoAskedAndOnlyWhenTheRoomAllows) {
+    const json place = { { "type", "TELEPORT_TO" }, { "map", kMap + 1 }, { "exit", 2 },
+                         { "pos", { 1.0, 2.0, 3.0 } }, { "yaw", 90.0 } };
+    // Not asked for: nothing happens.
+    Deliver(place);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "which this player did not ask for"), 1u);
+
+    mClient->SendPacket_RequestTeleport(kTeammate);
+    ASSERT_EQ(SentOfType("REQUEST_TELEPORT"), 1u);
+    EXPECT_EQ(mClient->pendingTeleportTarget, kTeammate);
+    json bad = place;
+    bad["pos"] = "here";
+    Deliver(bad);
+    EXPECT_EQ(Errors("type must be array, but is string"), 1u);
+    bad["pos"] = { 1.0, 2.0, 3.0 };
+    bad["map"] = true;
+    Deliver(bad);
+    EXPECT_EQ(Errors("type must be number, but is boolean"), 1u);
+    bad["map"] = -1;
+    Deliver(bad);
+    EXPECT_EQ(mClient->pendingTeleportTarget, kTeammate) << "nothing moved, so the request still waits";
+
+    // Mode 0 forbids teleporting; mode 1 keeps it within the team.
+    Share(0, 0);
+    mClient->SendPacket_RequestTeleport(kTeammate);
+    Deliver({ { "type", "REQUEST_TELEPORT" } });
+    EXPECT_EQ(SentOfType("TELEPORT_TO"), 0u);
+    Share(1, 0);
+    mClient->clients[kTeammate].teamId = "other";
+    Deliver({ { "type", "REQUEST_TELEPORT" } });
+    EXPECT_EQ(SentOfType("TELEPORT_TO"), 0u);
+    EXPECT_EQ(SentOfType("REQUEST_TELEPORT"), 1u);
+    mClient->clients[kTeammate].teamId = "default";
+    mGame.player = { 4.0f, 5.0f, 6.0f };
+    Deliver({ { "type", "REQUEST_TELEPORT" } });
+    ASSERT_EQ(SentOfType("TELEPORT_TO"), 1u);
+    const json answer = ReceivedOfType("TELEPORT_TO").at(0);
+    EXPECT_EQ(answer["targetClientId"], kTeammate);
+    EXPECT_EQ(answer["map"], kMap);
+    EXPECT_EQ(answer["pos"], json({ 4.0, 5.0, 6.0 }));
+}
+
+TEST_F(SharedProgressTest, AServerMessageIsShownOutsidePlayToo) {
+    mGame.map = 145;
+    Deliver({ { "type", "SERVER_MESSAGE" }, { "message", "Room closes soon" } });
+    ASSERT_EQ(Toasts("Room closes soon"), 1u);
+    EXPECT_EQ(Notification::GetQueued().back().prefix, "Server:");
+}
+
+} // namespace
+} // namespace qztest
