@@ -1,6 +1,9 @@
 // The peak cases' doubles: the race music's tempo changes go into the seam log as
-// "tempo(track, tempo)" and are passed on; the unit's set-up hooks are logged by name.
+// "tempo(track, tempo)" and are passed on; the unit's set-up hooks are logged by name;
+// sounds at a place and model bursts are logged; the player's velocity answers the
+// case's override while one is set.
 #include "CoopFake.h"
+#include "PeakWorld.h"
 #include "support/GameLoopHarness.h"
 
 #include <fmt/format.h>
@@ -49,4 +52,33 @@ extern "C" int32_t __wrap_PuzzleStep_GetBitsForMap(int32_t map, int32_t puzzle) 
     }
     const auto found = fake->puzzleBits.find({ map, puzzle });
     return found != fake->puzzleBits.end() ? found->second : 0;
+}
+
+// A packed sound at a place, logged as "packed_at(sound, x, y, z, near, far)".
+extern "C" void __real_sfx_play_packed_at(uint32_t word, const Vec3f* position, uint32_t distances);
+extern "C" void __wrap_sfx_play_packed_at(uint32_t word, const Vec3f* position, uint32_t distances) {
+    SeamLog::Add(fmt::format("packed_at({}, {}, {}, {}, {}, {})", word & 0x7FFu, position->x, position->y, position->z,
+                             distances & 0xFFFFu, distances >> 16));
+    __real_sfx_play_packed_at(word, position, distances);
+}
+
+// A burst of a model, logged as "model_burst(model)".
+extern "C" void __real_fx_model_burst(const Vec3f* position, int32_t model);
+extern "C" void __wrap_fx_model_burst(const Vec3f* position, int32_t model) {
+    SeamLog::Add(fmt::format("model_burst({})", model));
+    __real_fx_model_burst(position, model);
+}
+
+std::optional<Vec3f>& peaktest::PlayerVelocity() {
+    static std::optional<Vec3f> velocity;
+    return velocity;
+}
+
+extern "C" void __real_player_velocity_get_fwd(Vec3f* out);
+extern "C" void __wrap_player_velocity_get_fwd(Vec3f* out) {
+    if (peaktest::PlayerVelocity().has_value()) {
+        *out = *peaktest::PlayerVelocity();
+        return;
+    }
+    __real_player_velocity_get_fwd(out);
 }

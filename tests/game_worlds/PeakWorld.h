@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,10 @@ inline int32_t Posts(int32_t actorId) {
     }
     return count;
 }
+
+// The player's velocity as the peak's kinds read it while set (PeakSeams.cpp); a case
+// that sets it clears it before it ends.
+std::optional<Vec3f>& PlayerVelocity();
 
 inline bool Seen(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -121,9 +121,11 @@ void tundry_home_update(ActorRecord* actor);
 void tundry_home_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void overlay9_prop830_update(ActorRecord* actor);
 void kaddo_after_update(ActorRecord* actor);
+/* The smoke source (actor 851) and its touch sound; the glints (853 to 856). */
 void smoke_source_update(ActorRecord* actor);
-void tree_star_update(ActorRecord* actor);
+void smoke_source_touch(ActorMarker* marker, ActorMarker* other, int32_t flag);
 void glint_source_update(ActorRecord* actor);
+void tree_star_update(ActorRecord* actor);
 void overlay9_scenery_update(ActorRecord* actor);
 void race_decoration_update(ActorRecord* actor);
 void overlay9_prop595_update(ActorRecord* actor);

@@ -2,6 +2,4 @@
 
 void star_ring_update(ActorRecord*) {}
 void star_ring_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void smoke_source_update(ActorRecord*) {}
 void tree_star_update(ActorRecord*) {}
-void glint_source_update(ActorRecord*) {}
