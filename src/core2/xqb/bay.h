@@ -61,11 +61,6 @@ void overlay8_machine_sound_update(ActorRecord* actor);
 void overlay8_bobbing_float_update(ActorRecord* actor);
 void overlay8_blast_switch_update(ActorRecord* actor);
 void overlay8_raft_update(ActorRecord* actor);
-void overlay8_lock_button_update(ActorRecord* actor);
-void overlay8_lock_button_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void overlay8_horn_update(ActorRecord* actor);
-void overlay8_horn_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void overlay8_lock_update(ActorRecord* actor);
 void overlay8_snap_trap_update(ActorRecord* actor);
 void overlay8_snap_trap_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void overlay8_return_switch_update(ActorRecord* actor);
@@ -81,6 +76,29 @@ void overlay8_hopper_counter_update(ActorRecord* actor);
 void overlay8_far_prop_update(ActorRecord* actor);
 void overlay8_far_prop_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void overlay8_bonus_flag_prop_update(ActorRecord* actor);
+
+/* The combination lock (actor 453) and its buttons (447 to 449, digits 1 to 3): the
+ * lock answers a digit with 1 (right, more to come), 2 (wrong: the code starts again),
+ * 3 (solved) or 0 (not taking digits). A pressed button holds map flag 1 to 3, which
+ * makes the horn (450 to 452) of that flag blow. A button's free callback waits for
+ * the renderer before it frees its lit vertex copies. */
+void overlay8_lock_update(ActorRecord* actor);
+int32_t overlay8_lock_enter_digit(ActorRecord* lock, int32_t digit, ActorRecord* button);
+void overlay8_lock_solved(void);
+void overlay8_lock_spawn_piece(void);
+void overlay8_lock_wrong(ActorMarker* buttonMarker);
+void overlay8_lock_button_update(ActorRecord* actor);
+void overlay8_lock_button_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay8_lock_button_set_state(ActorRecord* actor, int32_t state);
+void overlay8_lock_button_stomp(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay8_lock_button_free(ActorRecord* actor);
+void overlay8_horn_update(ActorRecord* actor);
+void overlay8_horn_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay8_horn_set_state(ActorRecord* actor, int32_t state);
+
+/* The bay critter (shared kind 848, filed by the level set-up): the shared critter
+ * behaviour with this world's parameters and the first world's struck callback. */
+void overlay8_critter_update(ActorRecord* actor);
 
 #ifdef __cplusplus
 }

@@ -3,11 +3,6 @@
 void overlay8_bobbing_float_update(ActorRecord*) {}
 void overlay8_blast_switch_update(ActorRecord*) {}
 void overlay8_raft_update(ActorRecord*) {}
-void overlay8_lock_button_update(ActorRecord*) {}
-void overlay8_lock_button_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay8_horn_update(ActorRecord*) {}
-void overlay8_horn_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay8_lock_update(ActorRecord*) {}
 void overlay8_snap_trap_update(ActorRecord*) {}
 void overlay8_snap_trap_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay8_return_switch_update(ActorRecord*) {}
