@@ -59,7 +59,6 @@ void overlay8_machine_sound_update(ActorRecord* actor);
 /* The kinds of the world's second part: the floats and ambient props, the blast
  * switch, the combination lock, the swimmer scene, the splitting box and the mines. */
 void overlay8_bobbing_float_update(ActorRecord* actor);
-void overlay8_blast_switch_update(ActorRecord* actor);
 void overlay8_raft_update(ActorRecord* actor);
 void overlay8_snap_trap_update(ActorRecord* actor);
 void overlay8_snap_trap_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
@@ -99,6 +98,27 @@ void overlay8_horn_set_state(ActorRecord* actor, int32_t state);
 /* The bay critter (shared kind 848, filed by the level set-up): the shared critter
  * behaviour with this world's parameters and the first world's struck callback. */
 void overlay8_critter_update(ActorRecord* actor);
+
+/* The blast switch (actor 372) and its show: movers 414 and 415 are its button, 411
+ * the object the blast drives down (0, -1000, then -2000 on y) and 416 the door that
+ * drops (-500). Level flag 45 keeps that the blast happened; with it set every part
+ * takes its final place at once. The show's steps run as delayed calls. */
+void overlay8_blast_switch_update(ActorRecord* actor);
+void overlay8_blast_switch_press(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay8_blast_switch_set_state(ActorRecord* actor, int32_t state);
+void overlay8_blast_switch_state_cb(ActorMarker* marker, int32_t state);
+void overlay8_blast_doors_move(float seconds);
+void overlay8_blast_lower_reset(void);
+void overlay8_blast_door_open(void);
+void overlay8_blast_lower_moved(void);
+void overlay8_blast_tint(int32_t mover, int32_t milliseconds);
+void overlay8_blast_tint_back(int32_t mover, int32_t milliseconds);
+void overlay8_blast_sequence_start(ActorMarker* marker);
+void overlay8_blast_sequence(ActorMarker* marker);
+void overlay8_blast_rumble(void);
+void overlay8_blast_flash(void);
+void overlay8_blast_smoke(void);
+void overlay8_blast_debris(void);
 
 #ifdef __cplusplus
 }

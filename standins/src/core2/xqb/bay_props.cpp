@@ -1,7 +1,6 @@
 #include "core2/xqb/bay.h"
 
 void overlay8_bobbing_float_update(ActorRecord*) {}
-void overlay8_blast_switch_update(ActorRecord*) {}
 void overlay8_raft_update(ActorRecord*) {}
 void overlay8_snap_trap_update(ActorRecord*) {}
 void overlay8_snap_trap_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
