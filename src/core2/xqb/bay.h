@@ -62,9 +62,6 @@ void overlay8_bobbing_float_update(ActorRecord* actor);
 void overlay8_raft_update(ActorRecord* actor);
 void overlay8_snap_trap_update(ActorRecord* actor);
 void overlay8_snap_trap_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void overlay8_return_switch_update(ActorRecord* actor);
-void overlay8_swimmer_update(ActorRecord* actor);
-void overlay8_cutscene_trigger_update(ActorRecord* actor);
 void overlay8_idle_prop_update(ActorRecord* actor);
 void overlay8_box_boss_update(ActorRecord* actor);
 void overlay8_box_boss_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
@@ -119,6 +116,21 @@ void overlay8_blast_rumble(void);
 void overlay8_blast_flash(void);
 void overlay8_blast_smoke(void);
 void overlay8_blast_debris(void);
+
+/* The swimmer scene: the return switch (actor 455) sets level flag 48 and sends the
+ * player to map 49, where the trigger (actor 459) uses the flag up in its scene that
+ * gives piece 83 and sets the swimmer (actor 456, a second update only) off along its
+ * path; map flag 4 is set while the swimmer moves. With piece 83 known none of the
+ * three acts. */
+void overlay8_return_switch_update(ActorRecord* actor);
+void overlay8_return_switch_press(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay8_return_switch_set_state(ActorRecord* actor, int32_t state);
+void overlay8_cutscene_trigger_update(ActorRecord* actor);
+void overlay8_cutscene_trigger_set_state(ActorRecord* actor, int32_t state);
+void overlay8_cutscene_piece_cue(ActorMarker* speaker, int32_t textId, int8_t answer);
+void overlay8_cutscene_machine_sound(void);
+void overlay8_cutscene_horn_chord(void);
+void overlay8_swimmer_update(ActorRecord* actor);
 
 #ifdef __cplusplus
 }

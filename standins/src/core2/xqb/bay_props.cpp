@@ -4,9 +4,6 @@ void overlay8_bobbing_float_update(ActorRecord*) {}
 void overlay8_raft_update(ActorRecord*) {}
 void overlay8_snap_trap_update(ActorRecord*) {}
 void overlay8_snap_trap_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay8_return_switch_update(ActorRecord*) {}
-void overlay8_swimmer_update(ActorRecord*) {}
-void overlay8_cutscene_trigger_update(ActorRecord*) {}
 void overlay8_idle_prop_update(ActorRecord*) {}
 void overlay8_box_boss_update(ActorRecord*) {}
 void overlay8_box_boss_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
