@@ -56,22 +56,13 @@ void overlay8_button_press(ActorMarker* marker, ActorMarker* other, int32_t flag
 void overlay8_turning_part_update(ActorRecord* actor);
 void overlay8_machine_sound_update(ActorRecord* actor);
 
-/* The kinds of the world's second part: the floats and ambient props, the blast
- * switch, the combination lock, the swimmer scene, the splitting box and the mines. */
-void overlay8_bobbing_float_update(ActorRecord* actor);
-void overlay8_raft_update(ActorRecord* actor);
-void overlay8_snap_trap_update(ActorRecord* actor);
-void overlay8_snap_trap_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void overlay8_idle_prop_update(ActorRecord* actor);
+/* The splitting box and the mines. */
 void overlay8_box_boss_update(ActorRecord* actor);
 void overlay8_box_boss_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void overlay8_box_boss_spawner_update(ActorRecord* actor);
 void overlay8_hopper_update(ActorRecord* actor);
 void overlay8_hopper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void overlay8_hopper_counter_update(ActorRecord* actor);
-void overlay8_far_prop_update(ActorRecord* actor);
-void overlay8_far_prop_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void overlay8_bonus_flag_prop_update(ActorRecord* actor);
 
 /* The combination lock (actor 453) and its buttons (447 to 449, digits 1 to 3): the
  * lock answers a digit with 1 (right, more to come), 2 (wrong: the code starts again),
@@ -131,6 +122,23 @@ void overlay8_cutscene_piece_cue(ActorMarker* speaker, int32_t textId, int8_t an
 void overlay8_cutscene_machine_sound(void);
 void overlay8_cutscene_horn_chord(void);
 void overlay8_swimmer_update(ActorRecord* actor);
+
+/* The floating and ambient props: the bobbing float (actor 662) carries an actor of
+ * ids 94 to 98 that it finds within 300 on its second frame; the raft (663) tilts
+ * under the player; the snapping trap (454) follows and lunges at the player; the far
+ * props (611, 612) show within 8000 x the port's draw-distance scale along x and not
+ * across the quay from the camera; the bonus prop (399) shows once bonus piece 15 is
+ * collected. */
+void overlay8_bobbing_float_update(ActorRecord* actor);
+void overlay8_raft_update(ActorRecord* actor);
+void overlay8_snap_trap_update(ActorRecord* actor);
+void overlay8_snap_trap_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay8_snap_trap_touch(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay8_idle_prop_update(ActorRecord* actor);
+void overlay8_far_prop_update(ActorRecord* actor);
+void overlay8_far_prop_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+bool overlay8_far_prop_visible(const ActorRecord* actor);
+void overlay8_bonus_flag_prop_update(ActorRecord* actor);
 
 #ifdef __cplusplus
 }
