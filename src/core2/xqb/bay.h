@@ -56,13 +56,10 @@ void overlay8_button_press(ActorMarker* marker, ActorMarker* other, int32_t flag
 void overlay8_turning_part_update(ActorRecord* actor);
 void overlay8_machine_sound_update(ActorRecord* actor);
 
-/* The splitting box and the mines. */
+/* The splitting box. */
 void overlay8_box_boss_update(ActorRecord* actor);
 void overlay8_box_boss_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void overlay8_box_boss_spawner_update(ActorRecord* actor);
-void overlay8_hopper_update(ActorRecord* actor);
-void overlay8_hopper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
-void overlay8_hopper_counter_update(ActorRecord* actor);
 
 /* The combination lock (actor 453) and its buttons (447 to 449, digits 1 to 3): the
  * lock answers a digit with 1 (right, more to come), 2 (wrong: the code starts again),
@@ -139,6 +136,25 @@ void overlay8_far_prop_update(ActorRecord* actor);
 void overlay8_far_prop_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 bool overlay8_far_prop_visible(const ActorRecord* actor);
 void overlay8_bonus_flag_prop_update(ActorRecord* actor);
+
+/* The hopping mines (actors 676 and 781) and their counter (677): each mine counts
+ * itself into the world's mines on its first frame and out when it explodes; the
+ * counter, which clears the count on its own first frame, gives reward bundle 6 once
+ * the count is back at 0. A hop plan answers false when it gives up (every third
+ * target it cannot reach). */
+void overlay8_hopper_update(ActorRecord* actor);
+void overlay8_hopper_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay8_hopper_set_state(ActorRecord* actor, int32_t state);
+bool overlay8_hopper_plan_hop(ActorRecord* actor, const Vec3f* goal, float factor);
+void overlay8_hopper_debris(ActorRecord* actor, int32_t sprite);
+void overlay8_hopper_touch(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay8_hopper_hit(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay8_hopper_counter_update(ActorRecord* actor);
+void overlay8_hopper_counter_set_state(ActorRecord* actor, int32_t state);
+void overlay8_hopper_reward(ActorMarker* marker);
+void overlay8_hopper_count_up(void);
+void overlay8_hopper_count_down(void);
+int32_t overlay8_hopper_count(void);
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,3 @@
 void overlay8_box_boss_update(ActorRecord*) {}
 void overlay8_box_boss_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 void overlay8_box_boss_spawner_update(ActorRecord*) {}
-void overlay8_hopper_update(ActorRecord*) {}
-void overlay8_hopper_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-void overlay8_hopper_counter_update(ActorRecord*) {}
