@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <string>
 
 namespace {
@@ -88,6 +90,31 @@ TEST(BayMinesTest, TheRewardComesOnceWhenTheLastMineHasExploded) {
     EXPECT_EQ(Bundles(), 1u);
     EXPECT_EQ(StateOf(kCounter), 3);
     EXPECT_TRUE(baytest::Seen(world.TraceOf("camera"), "camera(1)"));
+}
+
+TEST(BayMinesTest, AMineThatCannotReachThePlayerHopsInPlaceAndEveryThirdTryGivesUp) {
+    auto kit = Field(false);
+    // A ledge too high for the mine between it and the player.
+    kit->Floor(2100.0f, 1700.0f, 2500.0f, 2300.0f, 120.0f);
+    worldtest::WorldRun world(kit, kBayMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    baytest::PutPlayer(world, { 2400.0f, 130.0f, 2000.0f });
+    std::vector<float> factors;
+    for (int frame = 0; frame < 150 && factors.size() < 4; frame++) {
+        ASSERT_TRUE(world.Step());
+        const float factor = baytest::LocalFloatOf(Find(kMine), 1);
+        if (StateOf(kMine) == 2 && (factors.empty() || std::fabs(factors.back() - factor) > 1e-3f)) {
+            factors.push_back(factor);
+        }
+        const ActorRecord* mine = Find(kMine);
+        EXPECT_NEAR(mine->position.x, 2000.0f, 1e-3f) << "it hops in place";
+    }
+    ASSERT_GE(factors.size(), 4u);
+    EXPECT_NEAR(factors[0], 0.8f, 1e-3f);
+    EXPECT_NEAR(factors[1], 1.1f, 1e-3f);
+    EXPECT_NEAR(factors[2], 0.9f, 1e-3f) << "the third try gives up: 1.4 lowered by 0.5 for the hop home";
+    EXPECT_NEAR(factors[3], 1.2f, 1e-3f);
 }
 
 TEST(BayMinesTest, ATouchKnocksThePlayerBackAndSetsTheMineOff) {
