@@ -13,6 +13,8 @@
 #include "core2/zv/player.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -85,6 +87,16 @@ inline ActorRecord* Find(int32_t actorId) {
 inline int32_t StateOf(int32_t actorId) {
     const ActorRecord* actor = Find(actorId);
     return actor != nullptr ? actor_state_get(actor) : -1;
+}
+
+// A float the actor keeps in local word; NaN without the actor.
+inline float LocalFloatOf(const ActorRecord* actor, int32_t word) {
+    if (actor == nullptr) {
+        return std::nanf("");
+    }
+    float value;
+    std::memcpy(&value, &actor->local[word], sizeof(value));
+    return value;
 }
 
 inline bool Seen(const std::vector<std::string>& lines, const std::string& line) {

@@ -139,12 +139,12 @@
     X(102) \
     X(108) \
     X(412) \
-    X(847)
-
-#define SHARED_KIND_STANDIN_IDS(X) \
-    X(954) \
+    X(847) \
     X(846) \
     X(848)
+
+#define SHARED_KIND_STANDIN_IDS(X) \
+    X(954)
 
 #define SHARED_KIND_IDS(X) SHARED_KIND_BUILT_IDS(X) SHARED_KIND_STANDIN_IDS(X)
 

@@ -134,6 +134,15 @@ constexpr TouchInteraction kKnownRows[] = {
     Pounded(387, kHits),
     Pounded(390, kHits),
     Pounded(404, kHits),
+    // The blast switch, the swimmer scene's return switch and the lock's three buttons.
+    Pounded(388, kHits),
+    Pounded(47, kHits),
+    Pounded(405, kHits),
+    Pounded(406, kHits),
+    Pounded(407, kHits),
+    // The bay's mines: any attack sets one off through its hit callback, a plain touch
+    // through its touch callback.
+    Attacked(439, kHits, kTouchOnly),
     // The final battle: the lobs and the homing shot burst on any touch; the pillars
     // react only to a touch by kind 1.
     { 604, 0x0000, { 0x3804, 0x3804, 0x3804, 0x3804, 0x3804, 0x3804, 0x3804, 0, 0x0804, 0x3804, 0x3804 } },

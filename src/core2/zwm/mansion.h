@@ -110,6 +110,12 @@ void overlay3_portrait_biter_draw(ActorMarker* marker, struct Gfx** gfx, struct 
 void overlay3_portrait_update(ActorRecord* actor);
 void overlay3_portrait_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
+/* The mansion critter (shared kind 846, filed by the level set-up): the shared
+ * critter behaviour with this world's parameters; struck, it bursts into debris and
+ * leaves a drop (actor 76) behind. */
+void overlay3_critter_update(ActorRecord* actor);
+void overlay3_critter_burst(ActorMarker* marker, ActorMarker* other, int32_t flag);
+
 #ifdef __cplusplus
 }
 #endif

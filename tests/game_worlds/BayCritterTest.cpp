@@ -1,0 +1,129 @@
+// The critters of the mansion and the bay, filed by the level set-up: each writes its
+// parameter block once before the shared behaviour's first frame; the bay's critter
+// turns away from a touch and dies as the first world's critter does, with no knock-down
+// sounds, and the mansion's critter bursts into a drop.
+#include "BayWorld.h"
+#include "MansionWorld.h"
+
+#include "core2/actor/actor_ops.h"
+#include "core2/actor/markers.h"
+#include "core2/fx/critter.h"
+#include "core2/zm/mountain.h"
+#include "core2/zv/player.h"
+#include "core2/zwm/mansion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int32_t kMansionCritter = 846;
+constexpr int32_t kBayCritter = 848;
+
+struct CritterCase {
+    const char* name;
+    int32_t map;
+    int32_t actorId;
+    int32_t hopSound;
+    float waitLow;
+    uint8_t runLow;
+    int32_t knockDownSound;
+    int32_t recoverSound;
+    MarkerCollisionFn struck;
+    float touchPitch;
+};
+
+std::shared_ptr<qztest::WorldKitMap> WithCritter(int32_t actorId) {
+    auto kit = baytest::Wide();
+    kit->Node(qztest::KitSpawn(actorId, { 400, 0, 800 }));
+    return kit;
+}
+
+class CritterKindTest : public testing::TestWithParam<CritterCase> {};
+
+TEST_P(CritterKindTest, ItsBlockIsWrittenOnceBeforeTheSharedBehavioursFirstFrame) {
+    const CritterCase& c = GetParam();
+    worldtest::WorldRun world(WithCritter(c.actorId), c.map);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    ActorRecord* critter = baytest::Find(c.actorId);
+    ASSERT_NE(critter, nullptr) << "the level set-up files the critter";
+    const CritterParams* p = critter_params(critter);
+    EXPECT_EQ(p->hop.sound, c.hopSound);
+    EXPECT_EQ(p->walkSpeed[0], c.waitLow);
+    EXPECT_EQ(p->runSpeed[0], c.runLow);
+    EXPECT_EQ(p->knockDown.sound, c.knockDownSound);
+    EXPECT_EQ(p->recover.sound, c.recoverSound);
+    EXPECT_EQ(p->collision2, c.struck);
+    EXPECT_EQ(p->touchPitch, c.touchPitch);
+    EXPECT_EQ(p->options & (CRITTER_HOP_COUNT_MASK | CRITTER_FOOTSTEPS), 0x1u | CRITTER_FOOTSTEPS);
+    EXPECT_EQ(critter->marker->collision2, c.struck) << "the shared behaviour took the block's callbacks";
+    world.game.OnGameThread([critter] { critter_params(critter)->hop.sound = 1; });
+    ASSERT_TRUE(world.Step(5));
+    EXPECT_EQ(critter_params(critter)->hop.sound, 1) << "later frames leave the block alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Critters, CritterKindTest,
+    testing::Values(CritterCase { "Mansion", mansiontest::kMansionMap, kMansionCritter, 268, 3.0f, 4, 279, 280,
+                                  overlay3_critter_burst, 0.0f },
+                    CritterCase { "Bay", baytest::kBayMap, kBayCritter, 282, 4.0f, 6, 0, 0, overlay6_critter_struck,
+                                  1.5f }),
+    [](const testing::TestParamInfo<CritterCase>& info) { return std::string(info.param.name); });
+
+class BayCritterTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(world.Boot());
+        ASSERT_TRUE(world.Step(3));
+        world.ClearTrace();
+    }
+
+    void Call(int32_t which) {
+        world.game.OnGameThread([which] {
+            marker_collision_callback_call(baytest::Find(kBayCritter)->marker, player_marker_get(), which);
+        });
+    }
+
+    worldtest::WorldRun world { WithCritter(kBayCritter), baytest::kBayMap };
+};
+
+TEST_F(BayCritterTest, ATouchTurnsItAwayWithTheTouchSound) {
+    Call(1);
+    ASSERT_TRUE(world.Step());
+    EXPECT_TRUE(baytest::Seen(world.TraceOf("sound"), "sound(142)"));
+    EXPECT_NE(baytest::StateOf(kBayCritter), 9) << "no knock-down for the bay's critter";
+}
+
+TEST_F(BayCritterTest, StruckItDiesWithItsSoundsAndNeverTheKnockDownSounds) {
+    Call(2);
+    ASSERT_TRUE(world.Step(40));
+    const auto sounds = world.TraceOf("sound");
+    for (const char* heard : { "sound(194)", "sound(2)", "sound(31)" }) {
+        EXPECT_TRUE(baytest::Seen(sounds, heard)) << heard;
+    }
+    for (const char* never : { "sound(279)", "sound(280)", "sound(0)" }) {
+        EXPECT_FALSE(baytest::Seen(sounds, never)) << never;
+    }
+}
+
+TEST(MansionCritterTest, StruckItBurstsAndLeavesADropBehind) {
+    worldtest::WorldRun world(WithCritter(kMansionCritter), mansiontest::kMansionMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    world.ClearTrace();
+    world.game.OnGameThread([] {
+        marker_collision_callback_call(baytest::Find(kMansionCritter)->marker, player_marker_get(), 2);
+    });
+    ASSERT_TRUE(world.Step(3));
+    EXPECT_EQ(baytest::Find(kMansionCritter), nullptr);
+    EXPECT_TRUE(baytest::Seen(world.TraceOf("sound"), "sound(281)"));
+    bool dropped = false;
+    for (const std::string& line : world.TraceOf("spawn")) {
+        dropped |= line.rfind("spawn(76, ", 0) == 0;
+    }
+    EXPECT_TRUE(dropped);
+}
+
+} // namespace
