@@ -16,7 +16,7 @@
 #include "core2/zv/playerpredicates.h"
 #include "port/Enhancements/Cutscenes/CutsceneSkips.h"
 #include "port/Enhancements/GameServices.h"
-#include "port/Enhancements/PieceDance.h"
+#include "port/Enhancements/Backports/DusklePlinketDance.h"
 #include "port/Romhack/GameConfig.h"
 #include "port/Romhack/HackRegistrations.h"
 #include "port/Romhack/HackShared.h"

@@ -12,7 +12,7 @@
 #include "core2/world/cubegrid.h"
 #include "port/Enhancements/Cutscenes/CutsceneSkips.h"
 #include "port/Enhancements/GameServices.h"
-#include "port/Enhancements/PieceDance.h"
+#include "port/Enhancements/Backports/DusklePlinketDance.h"
 #include "port/Patches/NoteDoorNumbers.h"
 #include "port/ResourceHelpers.h"
 #include "port/Romhack/GameConfig.h"
@@ -75,7 +75,8 @@ const HackPuzzleGroup kGroups[] = { { 5, kLevel5Pieces, 5 } };
 const int32_t kExcludedPieces[] = { 44, 46 };
 const int32_t kMusicMaps[] = { 63, 100, 56 };
 const HackMapGroup kMusicGroups[] = { { kMusicMaps, 3 } };
-const int32_t kDanceAnimations[] = { 22, 27, 28, 29, 38, 52, 143, 146 };
+// The maps where the game keeps its own collect dance.
+const int32_t kGameDanceMaps[] = { 22, 27, 28, 29, 38, 52, 143, 146 };
 
 // The hack's own picture table {cost, group size, first progress flag}.
 constexpr int32_t kPictures[][3] = { { 1, 1, 93 },  { 2, 2, 94 },   { 5, 3, 96 },   { 7, 3, 99 },
@@ -343,7 +344,7 @@ void Rimewhistle_Forget(void) {
 
 void Rimewhistle_Register(void) {
     PieceDance_RequestSkip();
-    PieceDance_SetAnimationList(kDanceAnimations, static_cast<int32_t>(std::size(kDanceAnimations)));
+    PieceDance_SetMapList(kGameDanceMaps, static_cast<int32_t>(std::size(kGameDanceMaps)));
     HackListen_On(&sBehaviourListener, PortEventIds::VanillaBehavior, OnBehaviour, HACK_LISTENER_PRIORITY);
     ZorbleReward_DropHutDialogs();
     HackShared_SetVetoedDialogs(kVetoed, static_cast<int32_t>(std::size(kVetoed)));

@@ -6,7 +6,7 @@
 #include "core2/model/modelrender.h"
 #include "core2/world/collision_mesh.h"
 #include "port/Enhancements/GameServices.h"
-#include "port/Enhancements/PieceDance.h"
+#include "port/Enhancements/Backports/DusklePlinketDance.h"
 #include "port/Romhack/HackRegistrations.h"
 #include "port/Romhack/HackShared.h"
 #include "port/Romhack/Shared/HackListen.h"
