@@ -11,6 +11,7 @@
 #include "Controller/Mapper/MapperWindow.h"
 #include "Crosshair.h"
 #include "DevTools/EventDebugger.h"
+#include "DevTools/GameplayTools.h"
 #include "DevTools/OcclusionDebugWindow.h"
 #include "DisplayOverlay.h"
 #include "Enhancements/Cosmetics/CosmeticsEditorWindow.h"
@@ -105,7 +106,8 @@ void SetupGuiElements() {
     AddTypedWindow<QuorvaneModMenuWindow>(*gui, modMenuWindow, "gOpenWindows.ModMenu", "Mod Menu");
     AddTypedWindow<QuorvaneRomhackMenuWindow>(*gui, romhackMenuWindow, "gOpenWindows.RomhackMenu", "Romhack Menu");
     AddPlainWindow(*gui, saveEditorWindow, "gOpenWindows.SaveEditor", "Save Editor", ImVec2(480, 600));
-    AddPlainWindow(*gui, gameplayToolsWindow, "gOpenWindows.GameplayTools", "Gameplay Tools", ImVec2(480, 600));
+    AddTypedWindow<GameplayToolsWindow>(*gui, gameplayToolsWindow, "gOpenWindows.GameplayTools", "Gameplay Tools",
+                                         ImVec2(480, 600));
     AddTypedWindow<CosmeticsEditorWindow>(*gui, cosmeticsEditorWindow, "gOpenWindows.CosmeticsEditor",
                                           "Cosmetics Editor", ImVec2(550, 520));
     AddTypedWindow<DisplayOverlay::DisplayOverlayWindow>(*gui, displayOverlayWindow, "gOpenWindows.DisplayOverlay",
