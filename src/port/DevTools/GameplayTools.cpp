@@ -18,7 +18,6 @@
 #include "core2/gc/section.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapspecificflags.h"
-#include "core2/state/gamestate.h"
 #include "corran/window/gui/ImGuiCompat.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
