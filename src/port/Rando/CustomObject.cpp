@@ -120,6 +120,16 @@ ActorRecord* CustomObject_SpawnObject(int32_t checkId, int32_t objectId, int32_t
     return info != nullptr ? CustomObject_SpawnActor(checkId, x, y, z, info->descriptor, info->spawnFlags) : nullptr;
 }
 
+bool CustomObject_ActorForObject(int32_t objectId, const ActorDescriptor** descriptor, uint32_t* spawnFlags) {
+    const auto found = kActorInfo.find(objectId);
+    if (found == kActorInfo.end()) {
+        return false;
+    }
+    *descriptor = found->second.descriptor;
+    *spawnFlags = found->second.spawnFlags;
+    return true;
+}
+
 RandoCheckState* CustomObject_Entry(int32_t checkId, bool shuffledOnly) {
     for (RandoCheckState& state : Rando_RunState()) {
         if (state.checkId == checkId) {

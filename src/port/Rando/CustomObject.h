@@ -40,6 +40,9 @@ ActorRecord* CustomObject_SpawnActor(int32_t checkId, int32_t x, int32_t y, int3
 // The actor that shows objectId, created for checkId at (x, y, z) and marked pending;
 // null when the object has no actor or the game cannot create it.
 ActorRecord* CustomObject_SpawnObject(int32_t checkId, int32_t objectId, int32_t x, int32_t y, int32_t z);
+// The actor and spawn flags that show objectId; false (nothing written) for an object
+// without an actor.
+bool CustomObject_ActorForObject(int32_t objectId, const ActorDescriptor** descriptor, uint32_t* spawnFlags);
 // The live object of checkId, spawned above the check's place when none is pending;
 // null when its item has no object.
 ActorRecord* Rando_FindActorForCheck(int32_t checkId);

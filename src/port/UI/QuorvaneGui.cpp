@@ -3,7 +3,6 @@
 // their release at shutdown.
 #include "QuorvaneGui.h"
 #include "KelstoRoomWindow.h"
-#include "PlainWindow.h"
 #include "QuorvaneInputEditorWindow.h"
 #include "QuorvaneMenu.h"
 #include "QuorvaneModalWindow.h"
@@ -11,7 +10,9 @@
 #include "Controller/Mapper/MapperWindow.h"
 #include "Crosshair.h"
 #include "DevTools/EventDebugger.h"
+#include "DevTools/GameplayTools.h"
 #include "DevTools/OcclusionDebugWindow.h"
+#include "DevTools/SaveEditor.h"
 #include "DisplayOverlay.h"
 #include "Enhancements/Cosmetics/CosmeticsEditorWindow.h"
 #include "InputViewer.h"
@@ -41,13 +42,6 @@ std::shared_ptr<Corran::Gui> ContextGui() {
 template <typename Handle, typename... Args>
 void AddWindow(Corran::Gui& gui, std::shared_ptr<Handle>& handle, Args&&... args) {
     handle = std::make_shared<Handle>(std::forward<Args>(args)...);
-    gui.AddGuiWindow(handle);
-}
-
-// The window of a feature not built yet, with the initial size its feature gives it.
-template <typename... Args>
-void AddPlainWindow(Corran::Gui& gui, std::shared_ptr<Corran::GuiWindow>& handle, Args&&... args) {
-    handle = std::make_shared<PlainWindow>(std::forward<Args>(args)...);
     gui.AddGuiWindow(handle);
 }
 
@@ -104,8 +98,9 @@ void SetupGuiElements() {
     AddWindow(*gui, gamepadMapperWindow);
     AddTypedWindow<QuorvaneModMenuWindow>(*gui, modMenuWindow, "gOpenWindows.ModMenu", "Mod Menu");
     AddTypedWindow<QuorvaneRomhackMenuWindow>(*gui, romhackMenuWindow, "gOpenWindows.RomhackMenu", "Romhack Menu");
-    AddPlainWindow(*gui, saveEditorWindow, "gOpenWindows.SaveEditor", "Save Editor", ImVec2(480, 600));
-    AddPlainWindow(*gui, gameplayToolsWindow, "gOpenWindows.GameplayTools", "Gameplay Tools", ImVec2(480, 600));
+    AddTypedWindow<SaveEditorWindow>(*gui, saveEditorWindow, "gOpenWindows.SaveEditor", "Save Editor", ImVec2(480, 600));
+    AddTypedWindow<GameplayToolsWindow>(*gui, gameplayToolsWindow, "gOpenWindows.GameplayTools", "Gameplay Tools",
+                                         ImVec2(480, 600));
     AddTypedWindow<CosmeticsEditorWindow>(*gui, cosmeticsEditorWindow, "gOpenWindows.CosmeticsEditor",
                                           "Cosmetics Editor", ImVec2(550, 520));
     AddTypedWindow<DisplayOverlay::DisplayOverlayWindow>(*gui, displayOverlayWindow, "gOpenWindows.DisplayOverlay",
