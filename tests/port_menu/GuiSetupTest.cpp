@@ -61,6 +61,8 @@ TEST_F(GuiSetupTest, OtherWindowsOpenAsTheirVariablesSay) {
     EXPECT_FALSE(QuorvaneGui::gameplayToolsWindow->IsVisible());
 }
 
+// The catalogue's size is the first-use size, unless the window sets its own: the
+// world tracker's 485 x 500 wins over the catalogue's 375 x 460.
 TEST_F(GuiSetupTest, WindowsWithAnInitialSizeOpenAtItTheFirstTime) {
     SetUpAll();
     QuorvaneGui::worldTrackerWindow->Show();
@@ -68,8 +70,8 @@ TEST_F(GuiSetupTest, WindowsWithAnInitialSizeOpenAtItTheFirstTime) {
     mShell.Step();
     const ImGuiWindow* tracker = ImGui::FindWindowByName("World Tracker");
     ASSERT_NE(tracker, nullptr);
-    EXPECT_FLOAT_EQ(tracker->Size.x, 375.0f);
-    EXPECT_FLOAT_EQ(tracker->Size.y, 460.0f);
+    EXPECT_FLOAT_EQ(tracker->Size.x, 485.0f);
+    EXPECT_FLOAT_EQ(tracker->Size.y, 500.0f);
     const ImGuiWindow* settings = ImGui::FindWindowByName("Input Viewer Settings");
     ASSERT_NE(settings, nullptr);
     EXPECT_FLOAT_EQ(settings->Size.x, 500.0f);
