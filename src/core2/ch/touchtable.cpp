@@ -66,6 +66,15 @@ constexpr TouchInteraction Pounded(uint16_t kind, uint16_t pounded) {
     return { kind, 0, { 0, 0, 0, 0, 0, pounded, 0, 0, 0, 0, 0 } };
 }
 
+// A splitting box: a pound (column 6) hits part 1, an egg (column 8) part 2 with a
+// light blow, any other attack part 2 with a harder one.
+constexpr TouchInteraction Box(uint16_t kind) {
+    constexpr uint16_t kBlow = Cell(2, 1, 0, 0, 2);
+    constexpr uint16_t kStomp = Cell(1, 1, 0, 0, 2);
+    constexpr uint16_t kEgg = Cell(2, 1, 0, 0, 1);
+    return { kind, 0, { kBlow, kBlow, kBlow, kBlow, kBlow, kStomp, kBlow, kEgg, kBlow, kBlow, kHurtsPlayer } };
+}
+
 // The first darter's row; the second reacts the same.
 constexpr TouchInteraction kDarter = {
     194, 0x0000, { 0x0805, 0x0805, 0x8000, 0x0805, 0x0805, 0x0805, 0, 0x0805, 0x0805, 0x0806, 0x3020 }
@@ -143,6 +152,13 @@ constexpr TouchInteraction kKnownRows[] = {
     // The bay's mines: any attack sets one off through its hit callback, a plain touch
     // through its touch callback.
     Attacked(439, kHits, kTouchOnly),
+    // The bay's splitting boxes: a pound runs the stomp callback, any other attack or
+    // an egg the hit callback, a plain touch bumps the player and runs the touch
+    // callback; the blow's damage class is the strength that throws a box back.
+    Box(417),
+    Box(418),
+    Box(419),
+    Box(420),
     // The final battle: the lobs and the homing shot burst on any touch; the pillars
     // react only to a touch by kind 1.
     { 604, 0x0000, { 0x3804, 0x3804, 0x3804, 0x3804, 0x3804, 0x3804, 0x3804, 0, 0x0804, 0x3804, 0x3804 } },

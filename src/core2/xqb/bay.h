@@ -56,9 +56,26 @@ void overlay8_button_press(ActorMarker* marker, ActorMarker* other, int32_t flag
 void overlay8_turning_part_update(ActorRecord* actor);
 void overlay8_machine_sound_update(ActorRecord* actor);
 
-/* The splitting box. */
+/* The splitting box of the boss room (actors 641 to 644, biggest first) and its
+ * spawner (685): a beaten box splits into two of the next size; the eighth smallest
+ * box beaten gives piece 86, or in the timed challenge (global flag 2) sets global
+ * flag 5. When the challenge's countdown runs out every hopping box stops in state 8
+ * and global flags 3 and 5 are cleared. Hop targets stay inside the room
+ * (overlay8_box_boss_clamp). An egg (marker kind 1) counts one hit, any other
+ * attacker five. */
 void overlay8_box_boss_update(ActorRecord* actor);
 void overlay8_box_boss_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay8_box_boss_set_state(ActorRecord* actor, int32_t state);
+void overlay8_box_boss_state_cb(ActorMarker* marker, int32_t state);
+void overlay8_box_boss_touch(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay8_box_boss_stomped(ActorMarker* marker, ActorMarker* other, int32_t flag);
+void overlay8_box_boss_attacked(ActorMarker* marker, ActorMarker* other, int32_t flag);
+int32_t overlay8_box_boss_add_blocker(ActorRecord* actor);
+void overlay8_box_boss_clamp(ActorRecord* actor, Vec3f* point);
+void overlay8_box_boss_hit_puff(ActorRecord* actor);
+void overlay8_box_boss_spawn_piece(int32_t x, int32_t y, int32_t z);
+void overlay8_box_boss_music_back(void);
+void overlay8_box_boss_intro_closed(ActorMarker* marker);
 void overlay8_box_boss_spawner_update(ActorRecord* actor);
 
 /* The combination lock (actor 453) and its buttons (447 to 449, digits 1 to 3): the

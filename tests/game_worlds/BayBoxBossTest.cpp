@@ -1,0 +1,237 @@
+// The boss room's splitting box: the real player's pecks split it into 1 + 2 + 4 + 8
+// boxes of 20, 15, 10 and 5 hit points, every hop stays inside the room, and piece 86
+// comes only with the eighth smallest box; an egg counts one hit where a peck counts
+// five; in the timed challenge the countdown running out freezes the boxes and clears
+// the challenge's running and won flags.
+#include "BayWorld.h"
+
+#include "core2/actor/markers.h"
+#include "core2/ch/touchtable.h"
+#include "core2/gc/dialog.h"
+#include "core2/hud/plinketscore.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "core2/xqb/bay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using baytest::Find;
+using baytest::StateOf;
+
+constexpr int32_t kBossRoom = 58;
+constexpr int32_t kSpawner = 685;
+constexpr int32_t kBigBox = 641;
+constexpr int32_t kSmallestBox = 644;
+constexpr int32_t kPeck = 5;
+constexpr int32_t kHitsWord = 1;
+// Where the boxes cannot reach the player: beyond the room's far wall.
+constexpr Vec3f kOutOfReach = { 0.0f, 0.0f, 3000.0f };
+
+std::shared_ptr<qztest::WorldKitMap> Room() {
+    auto kit = baytest::Wide();
+    kit->Node(qztest::KitSpawn(kSpawner, { 0, 0, -600 }));
+    return kit;
+}
+
+float SizeOf(int32_t actorId) {
+    static const std::map<int32_t, float> kSizes = { { 641, 1.1f }, { 642, 0.75f }, { 643, 0.5f }, { 644, 0.25f } };
+    return kSizes.at(actorId);
+}
+
+// The live boxes, biggest first.
+std::vector<ActorRecord*> Boxes() {
+    std::vector<ActorRecord*> boxes;
+    for (int32_t id = kBigBox; id <= kSmallestBox; id++) {
+        for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+            ActorRecord* actor = actor_array_at(slot);
+            if (actor != nullptr && !actor_removal_pending(actor) && actor_id_of(actor) == id) {
+                boxes.push_back(actor);
+            }
+        }
+    }
+    return boxes;
+}
+
+int32_t Hits(const ActorRecord* box) {
+    return static_cast<int32_t>(box->local[kHitsWord]);
+}
+
+// The real player at the box for one frame of the attack, then out of reach.
+bool Strike(worldtest::WorldRun& world, const ActorRecord* box, int32_t attack) {
+    const Vec3f at = { box->position.x, box->position.y + 10.0f, box->position.z };
+    baytest::PutPlayer(world, at);
+    worldtest::Override().attackKind = attack;
+    const bool stepped = world.Step(1);
+    worldtest::Override() = {};
+    baytest::PutPlayer(world, kOutOfReach);
+    return stepped;
+}
+
+size_t SpawnsOf(const worldtest::WorldRun& world, int32_t actorId) {
+    size_t count = 0;
+    for (const std::string& line : world.TraceOf("spawn")) {
+        count += line.rfind("spawn(" + std::to_string(actorId) + ",", 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+size_t Pieces() {
+    return baytest::CountOf(qztest::SeamLog::Calls(), "piece(86)");
+}
+
+// Boots the room and walks the player in until the box roars.
+bool WakeTheBox(worldtest::WorldRun& world) {
+    if (!world.Boot()) {
+        return false;
+    }
+    baytest::PutPlayer(world, kOutOfReach);
+    if (!world.Step(3) || StateOf(kBigBox) != 1) {
+        ADD_FAILURE() << "the big box waits while the player is away";
+        return false;
+    }
+    baytest::PutPlayer(world, { 0.0f, 0.0f, 500.0f });
+    return world.Step(2) && StateOf(kBigBox) == 2;
+}
+
+TEST(BayBoxBossTest, PecksSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThePiece) {
+    worldtest::WorldRun world(Room(), kBossRoom);
+    ASSERT_TRUE(WakeTheBox(world));
+    baytest::PutPlayer(world, kOutOfReach);
+    ASSERT_TRUE(world.Step(static_cast<int32_t>(2.6f * 30)));
+    EXPECT_EQ(world.TraceOf("dialog"), (std::vector<std::string> { "dialog(2974)" }));
+    EXPECT_TRUE(baytest::Seen(world.TraceOf("track"), "track(98)"));
+    world.game.OnGameThread([] { dialog_close(); });
+    ASSERT_TRUE(world.Step(2));
+    ASSERT_EQ(StateOf(kBigBox), 3) << "the fight starts when the introduction closes";
+
+    std::map<int32_t, int32_t> pecksToBeat;
+    std::map<int32_t, int32_t> beaten;
+    for (int round = 0; round < 200 && Pieces() == 0; round++) {
+        ActorRecord* target = nullptr;
+        for (ActorRecord* box : Boxes()) {
+            const int32_t state = actor_state_get(box);
+            const float margin = 300.0f * SizeOf(actor_id_of(box));
+            EXPECT_LE(std::fabs(box->position.x), 1400.0f - margin + 1.0f) << "inside the room";
+            EXPECT_LE(std::fabs(box->position.z), 1200.0f - margin + 1.0f) << "inside the room";
+            if (target == nullptr && (state == 3 || state == 4)) {
+                target = box;
+            }
+        }
+        if (target == nullptr) {
+            ASSERT_TRUE(world.Step(5));
+            continue;
+        }
+        const int32_t id = actor_id_of(target);
+        const int32_t before = Hits(target);
+        ASSERT_TRUE(Strike(world, target, kPeck));
+        const int32_t state = actor_state_get(target);
+        if (state != 5 && Hits(target) == before) {
+            continue;
+        }
+        EXPECT_EQ(Hits(target), before + 5) << "a peck counts five";
+        if (state == 5) {
+            pecksToBeat[id] = Hits(target) / 5;
+            beaten[id]++;
+            EXPECT_EQ(Pieces(), 0u) << "no piece before the eighth smallest box";
+        } else {
+            EXPECT_EQ(state, 4) << "knocked back";
+        }
+        ASSERT_TRUE(world.Step(2));
+    }
+    ASSERT_TRUE(world.Step(45));
+    EXPECT_EQ(Pieces(), 1u);
+    EXPECT_EQ(beaten, (std::map<int32_t, int32_t> { { 641, 1 }, { 642, 2 }, { 643, 4 }, { 644, 8 } }));
+    EXPECT_EQ(pecksToBeat, (std::map<int32_t, int32_t> { { 641, 4 }, { 642, 3 }, { 643, 2 }, { 644, 1 } }))
+        << "hit points 20, 15, 10 and 5";
+    EXPECT_EQ(SpawnsOf(world, 642), 2u);
+    EXPECT_EQ(SpawnsOf(world, 643), 4u);
+    EXPECT_EQ(SpawnsOf(world, 644), 8u);
+    EXPECT_EQ(world.TraceOf("dialog").back(), "dialog(2975)");
+    ASSERT_TRUE(world.Step(60));
+    EXPECT_TRUE(Boxes().empty()) << "every box faded out";
+}
+
+TEST(BayBoxBossTest, AnEggCountsOneHitAndAPoundOnlyKnocksTheBoxBack) {
+    worldtest::WorldRun world(Room(), kBossRoom);
+    ASSERT_TRUE(WakeTheBox(world));
+    baytest::PutPlayer(world, kOutOfReach);
+    ASSERT_TRUE(world.Step(static_cast<int32_t>(2.6f * 30)));
+    world.game.OnGameThread([] { dialog_close(); });
+    ASSERT_TRUE(world.Step(2));
+    ActorRecord* box = Find(kBigBox);
+    ASSERT_NE(box, nullptr);
+    world.game.OnGameThread([box] {
+        ActorMarker* egg = marker_new_at(&box->position, nullptr, false, 1);
+        ASSERT_NE(egg, nullptr);
+        EXPECT_TRUE(actor_touch_dispatch(egg, box->marker));
+        marker_free(egg);
+    });
+    EXPECT_EQ(Hits(box), 1);
+    EXPECT_EQ(StateOf(kBigBox), 4);
+    ASSERT_TRUE(world.Step(40));
+    ASSERT_TRUE(baytest::Pound(world, box->position));
+    baytest::PutPlayer(world, kOutOfReach);
+    EXPECT_EQ(Hits(box), 1) << "a pound stomps without counting";
+    EXPECT_EQ(StateOf(kBigBox), 4);
+}
+
+TEST(BayBoxBossTest, WithThePieceKnownTheRoomStaysEmpty) {
+    worldtest::WorldRun world(Room(), kBossRoom);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { puzzlepiece_set(86, 1); });
+    ASSERT_TRUE(baytest::ChangeMap(world, kBossRoom));
+    ASSERT_TRUE(world.Step(3));
+    EXPECT_EQ(Find(kSpawner), nullptr);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST(BayBoxBossTest, TheChallengeTimingOutFreezesTheBoxesAndClearsItsFlags) {
+    worldtest::WorldRun world(Room(), kBossRoom);
+    ASSERT_TRUE(world.Boot());
+    baytest::PutPlayer(world, kOutOfReach);
+    world.game.OnGameThread([] {
+        flags_global_set(2, 1);
+        flags_global_set(5, 1);
+    });
+    ASSERT_TRUE(world.Step(3));
+    EXPECT_EQ(StateOf(kBigBox), 1) << "the challenge waits for its start";
+    world.game.OnGameThread([] { flags_global_set(3, 1); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(StateOf(kBigBox), 2);
+    EXPECT_TRUE(baytest::Seen(world.TraceOf("item"), "item(0, 4199)"));
+    EXPECT_TRUE(world.TraceOf("dialog").empty());
+    ASSERT_TRUE(world.Step(static_cast<int32_t>(2.5f * 30)));
+    ASSERT_EQ(StateOf(kBigBox), 3) << "the hops start without the introduction";
+    ActorRecord* box = Find(kBigBox);
+    for (int peck = 0; peck < 4 && actor_state_get(box) != 5; peck++) {
+        ASSERT_TRUE(Strike(world, box, kPeck));
+        ASSERT_TRUE(world.Step(2));
+    }
+    ASSERT_TRUE(world.Step(90));
+    ASSERT_EQ(Boxes().size(), 2u) << "the big box split and faded out";
+    // The challenge's countdown is the quiz board's to run: its end is put in place.
+    world.game.OnGameThread([] { gamestate_item_set(0, 0); });
+    ASSERT_TRUE(world.Step(40));
+    const std::vector<ActorRecord*> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const ActorRecord* split : boxes) {
+        EXPECT_EQ(actor_state_get(split), 8);
+    }
+    EXPECT_FALSE(flags_global_get(3));
+    EXPECT_FALSE(flags_global_get(5));
+    EXPECT_EQ(Pieces(), 0u);
+    const Vec3f frozen = boxes[0]->position;
+    ASSERT_TRUE(world.Step(60));
+    EXPECT_EQ(boxes[0]->position.x, frozen.x);
+    EXPECT_EQ(boxes[0]->position.z, frozen.z);
+    world.game.OnGameThread([] { flags_global_set(2, 0); });
+}
+
+} // namespace
