@@ -1,3 +1,0 @@
-#include "core2/zp/zilbery.h"
-
-void tree_star_update(ActorRecord*) {}
