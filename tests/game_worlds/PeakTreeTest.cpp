@@ -191,21 +191,30 @@ INSTANTIATE_TEST_SUITE_P(Crossings, PeakRingCrossingTest,
                                          CrossingCase { "TouchingTheRing", kRingX + 400.0f, true, 1 }),
                          [](const testing::TestParamInfo<CrossingCase>& info) { return std::string(info.param.name); });
 
-// Map 83 after the challenge: the star sparkles, marks its puzzle bit and sends the
-// player back to map 39 at entrance 13.
-TEST(PeakTreeTest, TheTreeStarSparklesAndReturnsToThePeak) {
-    worldtest::CoopFake coop;
+// Map 83: a kit map with the player's entrance, the star to be placed 400 ahead.
+std::shared_ptr<qztest::WorldKitMap> StarKit() {
     auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -2, -1, -2 }, Vec3i { 2, 1, 2 });
     kit->Floor(-2000.0f, -2000.0f, 2000.0f, 2000.0f, 0.0f);
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
-    worldtest::WorldRun world(kit, 83);
-    ASSERT_TRUE(world.Boot());
-    world.ClearTrace();
+    return kit;
+}
+
+void PlaceStar(worldtest::WorldRun& world) {
     world.game.OnGameThread([] {
-        flags_level_set(41, 1);
         const Vec3f at = { 0.0f, 0.0f, 400.0f };
         actor_spawn_at(kStar, &at, 0);
     });
+}
+
+// After the challenge: the star sparkles, marks its puzzle bit and sends the player back
+// to map 39 at entrance 13.
+TEST(PeakTreeTest, TheTreeStarSparklesAndReturnsToThePeak) {
+    worldtest::CoopFake coop;
+    worldtest::WorldRun world(StarKit(), 83);
+    ASSERT_TRUE(world.Boot());
+    world.ClearTrace();
+    world.game.OnGameThread([] { flags_level_set(41, 1); });
+    PlaceStar(world);
     ASSERT_TRUE(world.Step(1));
     ASSERT_NE(actor_find_by_id(kStar), nullptr);
     ASSERT_TRUE(StepUntil(world, 30, [&world] { return Seen(world.TraceOf("track"), "track(45)"); }))
@@ -213,6 +222,25 @@ TEST(PeakTreeTest, TheTreeStarSparklesAndReturnsToThePeak) {
     EXPECT_EQ(actor_find_by_id(kStar)->animWord & 0x3FF, 1u) << "no longer drawn";
     EXPECT_EQ(coop.puzzleBits[std::make_pair(83, 10)], 1) << "the team learns the star has sparkled";
     ASSERT_TRUE(StepUntil(world, 90, [] { return map_current_id() == 39; })) << "back at the peak";
+}
+
+// Before the challenge the star waits; when a partner's star sparkles, this one
+// completes the tree and sparkles too, and the player stays.
+TEST(PeakTreeTest, AWaitingTreeStarSparklesWithAPartners) {
+    worldtest::CoopFake coop;
+    worldtest::WorldRun world(StarKit(), 83);
+    ASSERT_TRUE(world.Boot());
+    PlaceStar(world);
+    ASSERT_TRUE(world.Step(40));
+    ASSERT_NE(actor_find_by_id(kStar), nullptr) << "waits";
+    EXPECT_FALSE(Seen(world.TraceOf("track"), "track(45)"));
+    coop.puzzleBits[{ 83, 10 }] = 1;
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_TRUE(flags_level_get(41));
+    EXPECT_TRUE(Seen(world.TraceOf("track"), "track(45)"));
+    EXPECT_EQ(actor_find_by_id(kStar)->animWord & 0x3FF, 1u);
+    ASSERT_TRUE(world.Step(90));
+    EXPECT_EQ(map_current_id(), 83) << "the player stays";
 }
 
 } // namespace
