@@ -5,8 +5,10 @@
 #include "CoopFake.h"
 #include "PeakWorld.h"
 
+#include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
 #include "core2/level/levelspecificflags.h"
+#include "core2/map/gsworld.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
@@ -14,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,13 +26,24 @@ using namespace peaktest;
 
 constexpr int32_t kTree = 351;
 constexpr int32_t kSwitch = 824;
+constexpr int32_t kRing = 825;
+constexpr int32_t kStar = 832;
 constexpr float kGround = 106.0f;
+constexpr int32_t kRingModel = 1062;
+// The ring stands 20 and 25 off the tree.
+constexpr float kRingX = -4480.0f;
+constexpr float kRingZ = 6925.0f;
 
 std::shared_ptr<qztest::WorldKitMap> TreeKit() {
     auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -7, -1, 4 }, Vec3i { -2, 1, 9 });
     kit->Floor(-6500.0f, 4500.0f, -2500.0f, 8500.0f, kGround);
     kit->Node(qztest::KitEntryPoint(1, { -4300, 106, 6000 }, 0));
     kit->Spawn(kTree, { -4500, 106, 6900 });
+    // The ring's model: its plane faces +z through the ring's place.
+    kit->Draw(kRingModel, { { 5, { 0.0f, 0.0f, 50.0f } }, { 6, { 0.0f, 0.0f, 0.0f } } });
+    // The ring's middle, a surface flagged as such, across x -4580..-4380.
+    constexpr uint32_t kRingSurface = 1u << 22;
+    kit->Tri({ -4580.0f, 0.0f, kRingZ }, { -4380.0f, 0.0f, kRingZ }, { -4480.0f, 400.0f, kRingZ }, kRingSurface);
     return kit;
 }
 
@@ -106,6 +122,125 @@ TEST(PeakTreeTest, APartnersCompletionLightsTheTreeAndEndsTheChallengeWithoutRew
     EXPECT_FALSE(flags_map_get(2));
     EXPECT_EQ(actor_state_get(actor_find_by_id(kTree)), 4) << "no reward: the tree never completes itself";
     EXPECT_FALSE(Seen(world.TraceOf("track"), "track(60)"));
+}
+
+// The player crosses the ring's plane at x, from before it to behind it or back.
+void Cross(worldtest::WorldRun& world, float x, bool forward) {
+    PutPlayer(world, { x, kGround, forward ? kRingZ - 60.0f : kRingZ + 60.0f });
+    ASSERT_TRUE(world.Step(1));
+    PutPlayer(world, { x, kGround, forward ? kRingZ + 60.0f : kRingZ - 60.0f });
+    ASSERT_TRUE(world.Step(1));
+}
+
+int32_t Passes() {
+    return static_cast<int32_t>(actor_find_by_id(kRing)->animWord & 0x3FF);
+}
+
+TEST(PeakTreeTest, ThreePassesThroughTheRingCompleteTheTree) {
+    worldtest::WorldRun world(TreeKit(), kPeakMap);
+    StartChallenge(world);
+    ASSERT_NE(actor_find_by_id(kRing), nullptr) << "the tree places its ring";
+    ASSERT_TRUE(world.Step(1));
+    EXPECT_EQ(actor_state_get(actor_find_by_id(kRing)), 2) << "counting while the challenge runs";
+    for (int32_t pass = 1; pass <= 3; pass++) {
+        world.ClearTrace();
+        Cross(world, kRingX, pass % 2 == 1);
+        EXPECT_EQ(Passes(), pass) << "pass " << pass;
+        EXPECT_TRUE(Seen(world.TraceOf("track"), "track(43)"));
+        if (pass < 3) {
+            // A crossing back within 0.33 s does not count.
+            Cross(world, kRingX, pass % 2 == 0);
+            EXPECT_EQ(Passes(), pass) << "too soon after pass " << pass;
+            ASSERT_TRUE(world.Step(12));
+        }
+    }
+    EXPECT_TRUE(flags_map_get(3));
+    ASSERT_TRUE(StepUntil(world, 60, [] { return flags_level_get(41) != 0; })) << "the tree completes";
+    EXPECT_EQ(gamestate_item_get(6), 0);
+}
+
+struct CrossingCase {
+    const char* name;
+    float x;
+    bool touched;
+    int32_t passes;
+};
+
+class PeakRingCrossingTest : public testing::TestWithParam<CrossingCase> {};
+
+// A crossing counts through the ring's middle or while touching the ring, not beside it.
+TEST_P(PeakRingCrossingTest, CountsThroughTheMiddleOrTouching) {
+    const CrossingCase& c = GetParam();
+    worldtest::WorldRun world(TreeKit(), kPeakMap);
+    StartChallenge(world);
+    ASSERT_TRUE(world.Step(1));
+    PutPlayer(world, { c.x, kGround, kRingZ - 60.0f });
+    ASSERT_TRUE(world.Step(1));
+    PutPlayer(world, { c.x, kGround, kRingZ + 60.0f });
+    if (c.touched) {
+        world.game.OnGameThread(
+            [] { marker_collision_callback_call(actor_find_by_id(kRing)->marker, player_marker_get(), 2); });
+    }
+    ASSERT_TRUE(world.Step(1));
+    EXPECT_EQ(Passes(), c.passes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crossings, PeakRingCrossingTest,
+                         testing::Values(CrossingCase { "ThroughTheMiddle", kRingX, false, 1 },
+                                         CrossingCase { "BesideTheRing", kRingX + 400.0f, false, 0 },
+                                         CrossingCase { "TouchingTheRing", kRingX + 400.0f, true, 1 }),
+                         [](const testing::TestParamInfo<CrossingCase>& info) { return std::string(info.param.name); });
+
+// Map 83: a kit map with the player's entrance, the star to be placed 400 ahead.
+std::shared_ptr<qztest::WorldKitMap> StarKit() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -2, -1, -2 }, Vec3i { 2, 1, 2 });
+    kit->Floor(-2000.0f, -2000.0f, 2000.0f, 2000.0f, 0.0f);
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
+    return kit;
+}
+
+void PlaceStar(worldtest::WorldRun& world) {
+    world.game.OnGameThread([] {
+        const Vec3f at = { 0.0f, 0.0f, 400.0f };
+        actor_spawn_at(kStar, &at, 0);
+    });
+}
+
+// After the challenge: the star sparkles, marks its puzzle bit and sends the player back
+// to map 39 at entrance 13.
+TEST(PeakTreeTest, TheTreeStarSparklesAndReturnsToThePeak) {
+    worldtest::CoopFake coop;
+    worldtest::WorldRun world(StarKit(), 83);
+    ASSERT_TRUE(world.Boot());
+    world.ClearTrace();
+    world.game.OnGameThread([] { flags_level_set(41, 1); });
+    PlaceStar(world);
+    ASSERT_TRUE(world.Step(1));
+    ASSERT_NE(actor_find_by_id(kStar), nullptr);
+    ASSERT_TRUE(StepUntil(world, 30, [&world] { return Seen(world.TraceOf("track"), "track(45)"); }))
+        << "the sparkle";
+    EXPECT_EQ(actor_find_by_id(kStar)->animWord & 0x3FF, 1u) << "no longer drawn";
+    EXPECT_EQ(coop.puzzleBits[std::make_pair(83, 10)], 1) << "the team learns the star has sparkled";
+    ASSERT_TRUE(StepUntil(world, 90, [] { return map_current_id() == 39; })) << "back at the peak";
+}
+
+// Before the challenge the star waits; when a partner's star sparkles, this one
+// completes the tree and sparkles too, and the player stays.
+TEST(PeakTreeTest, AWaitingTreeStarSparklesWithAPartners) {
+    worldtest::CoopFake coop;
+    worldtest::WorldRun world(StarKit(), 83);
+    ASSERT_TRUE(world.Boot());
+    PlaceStar(world);
+    ASSERT_TRUE(world.Step(40));
+    ASSERT_NE(actor_find_by_id(kStar), nullptr) << "waits";
+    EXPECT_FALSE(Seen(world.TraceOf("track"), "track(45)"));
+    coop.puzzleBits[{ 83, 10 }] = 1;
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_TRUE(flags_level_get(41));
+    EXPECT_TRUE(Seen(world.TraceOf("track"), "track(45)"));
+    EXPECT_EQ(actor_find_by_id(kStar)->animWord & 0x3FF, 1u);
+    ASSERT_TRUE(world.Step(90));
+    EXPECT_EQ(map_current_id(), 83) << "the player stays";
 }
 
 } // namespace

@@ -300,20 +300,41 @@ WorldKitMap& WorldKitMap::Volume(int32_t zoneId, Vec3i at, int32_t radius) {
     return Node(KitNode(kAreaZoneKind, zoneId, at, radius));
 }
 
-WorldKitMap& WorldKitMap::Draw(int32_t modelId) {
+WorldKitMap& WorldKitMap::Draw(int32_t modelId, const std::vector<KitModelNode>& nodes) {
     mDrawn.push_back(modelId);
+    if (!nodes.empty()) {
+        mModelNodes[modelId] = nodes;
+    }
     return *this;
+}
+
+std::vector<KitModelNode> WorldKitMap::NodesOf(int32_t modelId) const {
+    const auto found = mModelNodes.find(modelId);
+    return found != mModelNodes.end() ? found->second : std::vector<KitModelNode> {};
 }
 
 bool WorldKitMap::Draws(int32_t modelId) const {
     return std::find(mDrawn.begin(), mDrawn.end(), modelId) != mDrawn.end();
 }
 
-std::vector<uint8_t> KitActorModel() {
+std::vector<uint8_t> KitActorModel(const std::vector<KitModelNode>& nodes) {
     constexpr int16_t kRadius = 100;
     constexpr uint64_t kPipeSync = 0xE7000000;
+    constexpr int32_t kReferencePoint = 10;
     ModelImage image(kRadius, kRadius, 1, { 0.0f, 0.0f, 0.0f });
-    image.Geometry(image.Node(3, Fields16({ 0, 0 })));
+    uint32_t last = image.Node(3, Fields16({ 0, 0 }));
+    image.Geometry(last);
+    for (const KitModelNode& node : nodes) {
+        // Fields: position index, bone (none), offset.
+        const uint32_t point = image.Node(kReferencePoint, std::vector<uint8_t>(16, 0));
+        image.Put<int16_t>(point, 8, node.index);
+        image.Put<float>(point, 12, node.offset.x);
+        image.Put<float>(point, 16, node.offset.y);
+        image.Put<float>(point, 20, node.offset.z);
+        image.Link(last, point);
+        last = point;
+    }
+    image.Link(last, 0);
     // The one list syncs the pipe and ends: nothing is drawn, yet the model is.
     const auto* base = image.Bytes().data();
     const auto at = static_cast<uint32_t>(static_cast<const uint8_t*>(image.List(base, 0)) - base);

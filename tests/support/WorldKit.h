@@ -65,7 +65,13 @@ SetupBytes::StoredProp KitSpriteProp(int32_t index, Vec3i at, int32_t scalePerce
 // A small model the renderer draws: a vertex block of radius and view extent 100 and
 // one display list without drawing commands. An actor drawn with it is seen on screen
 // when the camera looks at it (a kit map serves it for the asset ids it draws, Draw).
-std::vector<uint8_t> KitActorModel();
+// Each of nodes adds a reference point: drawing the model fills position index of the
+// drawn actor's node table at offset from the model's origin.
+struct KitModelNode {
+    int16_t index;
+    Vec3f offset;
+};
+std::vector<uint8_t> KitActorModel(const std::vector<KitModelNode>& nodes = {});
 
 // The flag bit the kit's solid surfaces carry unless told otherwise, as the game's
 // surfaces carry flags: the water-surface query skips triangles with any of the bits
@@ -107,9 +113,12 @@ class WorldKitMap {
     // (z0 - z1, 0, x1 - x0).
     WorldKitMap& Wall(float x0, float z0, float x1, float z1, float y0, float y1);
     // Model asset ids the map's actors are drawn with: a fetch answers KitActorModel (the
-    // others answer an empty model, which draws nothing, so its actors are never seen).
-    WorldKitMap& Draw(int32_t modelId);
+    // others answer an empty model, which draws nothing, so its actors are never seen),
+    // with reference points at nodes.
+    WorldKitMap& Draw(int32_t modelId, const std::vector<KitModelNode>& nodes = {});
     bool Draws(int32_t modelId) const;
+    // The reference points the model of a Draw carries (none for other ids).
+    std::vector<KitModelNode> NodesOf(int32_t modelId) const;
     // The collision mesh (built) of prop model n, asset 721 + n, for the runner to serve.
     WorldKitMap& PropMesh(int32_t n, std::shared_ptr<CollisionMeshBuilder> mesh);
     const std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>>& PropMeshes() const { return mPropMeshes; }
@@ -160,6 +169,7 @@ class WorldKitMap {
     mutable std::vector<int16_t> mMeshList;
     std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>> mPropMeshes;
     std::vector<int32_t> mDrawn;
+    std::map<int32_t, std::vector<KitModelNode>> mModelNodes;
 };
 
 } // namespace qztest

@@ -109,6 +109,7 @@ void tree_switch_update(ActorRecord* actor);
 void tree_switch_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void star_ring_update(ActorRecord* actor);
 void star_ring_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void star_ring_touch(ActorMarker* marker, ActorMarker* other, int32_t kind);
 void present_display_update(ActorRecord* actor);
 /* The walrus (actor 499), his jig partner (500) and the later walrus (831). */
 void kaddo_update(ActorRecord* actor);
