@@ -4,7 +4,10 @@
 
 #include "core2/actor/actor_ops.h"
 #include "core2/state/flags_bitfield.h"
+#include "core2/map/gsworld.h"
 #include "core2/zv/physics.h"
+#include "core2/zv/player.h"
+#include "core2/zv/playermodule.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +21,15 @@ constexpr int32_t kCauldronId = 571;
 constexpr int32_t kCauldronModel = 1247;
 constexpr int32_t kFirstMap = 106;
 constexpr int32_t kSecondMap = 111;
+constexpr int32_t kThrowNode = 576;
 
 // A hub map with cauldron n at (600, 0, 600) and the map's entrances 1 and 8.
 std::shared_ptr<qztest::WorldKitMap> CauldronMap(int32_t n) {
     auto kit = hubtest::Floor();
     kit->Node(qztest::KitEntryPoint(8, { -600, 0, -600 }, 0));
     kit->Node(hubtest::Numbered(kCauldronId, { 600, 0, 600 }, n));
+    // The spot the player is thrown out to.
+    kit->Node(qztest::KitNode(6, kThrowNode, { 600, 0, 900 }));
     kit->Draw(kCauldronModel);
     return kit;
 }
@@ -82,6 +88,48 @@ TEST(HubCauldronTest, TouchingACauldronWhosePartnerIsUnlitLightsItOnly) {
     ASSERT_TRUE(world.Step(90));
     EXPECT_TRUE(flags_progress_get(73));
     EXPECT_EQ(map_current_id(), kFirstMap) << "no warp while the partner is unlit";
+}
+
+TEST(HubCauldronTest, ThePartnerCauldronSpitsThePlayerOutOnItsMapAndTellsTheFirstTripOnce) {
+    worldtest::WorldRun world(hubtest::Floor(), hubtest::kHubMap);
+    qztest::Seams().kitMaps[kFirstMap] = CauldronMap(1);
+    qztest::Seams().kitMaps[kSecondMap] = CauldronMap(2);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        flags_progress_set(73, 1);
+        flags_progress_set(74, 1);
+    });
+    ASSERT_TRUE(hubtest::ChangeMap(world, kFirstMap));
+    StandAt(world, { 600.0f, 0.0f, 600.0f });
+    for (int32_t frame = 0; frame < 300 && map_current_id() != kSecondMap; frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    ASSERT_EQ(map_current_id(), kSecondMap);
+    world.ClearTrace();
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_NE(Cauldron(), nullptr) << "the map was left again";
+    EXPECT_EQ(actor_state_get(Cauldron()), 5) << "cauldron 2 spits the player out";
+    EXPECT_FALSE(player_visible()) << "the player is inside the cauldron";
+    Vec3f at {};
+    player_pos_get(&at);
+    EXPECT_NEAR(at.x, 600.0f, 1.0f);
+    EXPECT_NEAR(at.z, 600.0f, 1.0f);
+    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(3962)"), 1u);
+    EXPECT_TRUE(flags_progress_get(245));
+    for (int32_t frame = 0; frame < 120 && actor_state_get(Cauldron()) == 5; frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    EXPECT_EQ(actor_state_get(Cauldron()), 3) << "back to resting lit";
+    EXPECT_TRUE(player_visible());
+    EXPECT_FALSE(flags_global_get(30)) << "the player is out of the cauldron";
+    ASSERT_TRUE(world.Step(30));
+    EXPECT_EQ(map_current_id(), kSecondMap) << "the arrival stays on the partner's map";
+    player_pos_get(&at);
+    EXPECT_NEAR(at.x, 600.0f, 5.0f) << "thrown clear of the cauldron, onto its spot";
+    EXPECT_NEAR(at.z, 900.0f, 5.0f) << "thrown clear of the cauldron, onto its spot";
+    EXPECT_NEAR(at.y, 0.0f, 1.0f) << "landed";
+    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(3962)"), 1u) << "told once";
+    EXPECT_EQ(actor_state_get(Cauldron()), 3) << "not swallowed again";
 }
 
 } // namespace

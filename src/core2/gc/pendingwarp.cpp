@@ -499,6 +499,12 @@ void warp_arrival_update(void) {
         default:
             if (camera_script_steps(sWarps.warp.exit) != nullptr) {
                 camera_script_start(sWarps.warp.exit);
+            } else if (sWarps.warp.sourceMap == 0) {
+                // A record filled in by hand (a cauldron's jump) has no map to return to:
+                // its actor ends it, so without its camera sequence nothing is scheduled.
+                SPDLOG_WARN("[warp] camera script row {} does not exist: the arrival on map {} runs without its "
+                            "camera sequence",
+                            sWarps.warp.exit, sWarps.warp.targetMap);
             } else {
                 // Without its camera sequence the warp still ends as the sequence would
                 // have ended it, at once.
