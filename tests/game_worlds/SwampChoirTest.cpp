@@ -1,7 +1,8 @@
 // Warbo and the choir: the members take the six pitches; the real player coming near
 // Warbo hears the demonstration (three notes, none repeated at once), and in the
-// player's turn blows on the members answer: a wrong note keeps the progress and is
-// told once, the right notes win the stage with its text; the stage outlives the map.
+// player's turn the real player's pounds on the members answer: a wrong note keeps the
+// progress and is told once, the right notes win the stage with its text; the stage
+// outlives the map.
 #include "SwampWorld.h"
 
 #include "core2/actor/actor_array.h"
@@ -10,7 +11,7 @@
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "core2/vqs/warbo_internal.h"
-#include "core2/actor/markers.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/playerstate.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ using swamptest::kSwampMap;
 constexpr int32_t kWarbo = 634;
 constexpr int32_t kFirstSinger = 635;
 constexpr Vec3i kWarboAt = { 0, 0, 800 };
+constexpr int32_t kPound = 15;
 
 Vec3f SingerSpot(int32_t i) {
     const float angle = 6.2831853f * static_cast<float>(i) / 6.0f;
@@ -71,15 +73,21 @@ ActorRecord* Singer(int32_t note) {
     return nullptr;
 }
 
-// A blow on the member singing note, through its hit callback, as the player's marker
-// deals it; then the half second Warbo takes to weigh it.
+// The real player's ground pound by the member singing note, low and on Warbo's side
+// (the pound's reach takes no neighbour; its rise and a wrong note's knock-back leave
+// the player near Warbo); then the half second Warbo takes to weigh it.
 bool Strike(worldtest::WorldRun& world, int32_t note) {
     ActorRecord* singer = Singer(note);
     if (singer == nullptr) {
         return false;
     }
-    world.game.OnGameThread([singer] { marker_collision_callback_call(singer->marker, player_marker_get(), 1); });
-    return world.Step(30);
+    const Vec3f spot = singer->position;
+    world.game.OnGameThread([spot] {
+        const Vec3f above = { spot.x * 0.5f, 50.0f, kWarboAt.z + (spot.z - kWarboAt.z) * 0.5f };
+        player_pos_set(&above);
+        movestate_set(kPound);
+    });
+    return world.Step(70);
 }
 
 TEST(SwampChoirTest, TheSixMembersTakeTheSixNotesAndPitches) {
