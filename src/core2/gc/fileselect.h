@@ -30,6 +30,9 @@ int32_t fileselect_spare_record(void);
 void fileselect_slot_save(int32_t slot);
 /* Clears slot's record ("OnGameErase"). */
 void fileselect_slot_erase(int32_t slot);
+/* Erases slot's game file: clears its record and raises "OnGameFileErase", whose
+ * listener (the save manager) commits the emptied slot, which removes the file. */
+void fileselect_slot_erase_file(int32_t slot);
 /* The game's four save records by index (0 to 3); null for another index. */
 struct SaveBuffer* fileselect_record_get(int32_t index);
 /* The index of the record the slot map gives slot 0 to 2; -1 for another slot. */

@@ -131,6 +131,14 @@ void fileselect_slot_erase(int32_t pos) {
     RaiseSlotEvent(PortEventIds::OnGameErase, pos, 120);
 }
 
+void fileselect_slot_erase_file(int32_t pos) {
+    if (!ValidSlot(pos)) {
+        return;
+    }
+    fileselect_slot_erase(pos);
+    RaiseSlotEvent(PortEventIds::OnGameFileErase, pos, 291);
+}
+
 int32_t fileselect_open_slot(int32_t pos) {
     if (!ValidSlot(pos)) {
         return 0;

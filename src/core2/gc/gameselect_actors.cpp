@@ -451,10 +451,7 @@ void gameselect_slot_step(ActorRecord* actor, GameSelectInput input) {
         case GAMESELECT_ERASE_QUESTION:
             if (state.erasePromptBusy == 0 && (input.a || input.b)) {
                 if (input.a) {
-                    fileselect_slot_erase(slot);
-                    SaveSlotEvent erased = {};
-                    erased.slot = slot;
-                    Raise(PortEventIds::OnGameFileErase, &erased, 291);
+                    fileselect_slot_erase_file(slot);
                     fileselect_enter(slot);
                     music_track_play(kErasedTrack, 22000);
                 }
