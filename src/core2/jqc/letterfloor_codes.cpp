@@ -11,6 +11,7 @@
 #include "core2/gc/fileselect.h"
 #include "core2/gc/pendingwarp.h"
 #include "core2/state/flags_bitfield.h"
+#include "core2/state/gameloop.h"
 #include "core2/state/gamestate.h"
 #include "core2/util/rand.h"
 #include "core2/zv/playermodule.h"
@@ -107,7 +108,12 @@ bool Completed(int32_t entry) {
             break;
         default:
             State().pendingEntry = entry;
-            dialog_start(kPenaltyQuestion, kCodeDialogFlags, nullptr, nullptr, cheat_entry_penalty_answer, nullptr);
+            if (!dialog_start(kPenaltyQuestion, kCodeDialogFlags, nullptr, nullptr, cheat_entry_penalty_answer,
+                              nullptr)) {
+                // A question that cannot be asked is a no.
+                State().pendingEntry = 0;
+                cheat_entry_reset_matcher();
+            }
             break;
     }
     return true;
@@ -245,7 +251,9 @@ void cheat_entry_apply(int32_t entry) {
 void cheat_entry_penalty_answer(ActorMarker*, int32_t, int8_t answer) {
     const int32_t entry = State().pendingEntry;
     State().pendingEntry = 0;
-    if (entry == 0 || answer != 1 || cheat_entry_penalty_count() != kPenaltyFull - 1) {
+    // Only the player's own yes to the pending question goes on: a demo's boxes answer by
+    // themselves.
+    if (entry == 0 || answer != 1 || cheat_entry_penalty_count() != kPenaltyFull - 1 || gameloop_mode_is_special()) {
         cheat_entry_reset_matcher();
         return;
     }
