@@ -25,6 +25,7 @@
 #include "core2/zv/player.h"
 #include "core2/zv/playerstate.h"
 #include "port/Enhancements/Retention/WormSync.h"
+#include "port/Network/Kelsto/Packets/ProgressShared.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,28 @@ TEST(StepSequenceTest, TheTeamsStepsAreCaughtUpOneACall) {
         overlay5_puzzle_bits_count();
         EXPECT_EQ(overlay5_step_counter(), 3);
     });
+}
+
+// The co-op client's frame hook reads the team's steps and catches the beach up through
+// its own routine, one step a frame.
+TEST(StepSequenceTest, ThePuzzleSyncCatchesTheTeamsStepsUpOneAFrame) {
+    WorldRun world(Kit(), kBeachMap);
+    CoopFake team;
+    ASSERT_TRUE(world.Boot());
+    AttackKind landing(1);
+    world.game.OnGameThread([] {
+        PuzzleStep_Init();
+        overlay5_reset_state();
+    });
+    team.puzzleBits[{ kBeachMap, 9 }] = 7;
+    for (const int32_t expected : { 1, 2, 3, 3 }) {
+        ASSERT_TRUE(world.Step(1));
+        EXPECT_EQ(overlay5_step_counter(), expected);
+    }
+    team.syncing = false;
+    team.puzzleBits[{ kBeachMap, 9 }] = 63;
+    ASSERT_TRUE(world.Step(3));
+    EXPECT_EQ(overlay5_step_counter(), 3) << "a room that does not sync leaves the steps alone";
 }
 
 TEST(StepSequenceTest, AWorldResetStartsOverEvenWithThePrizesPieceCollected) {
