@@ -411,6 +411,29 @@ TEST_F(LetterFloorTest, RefillAndBonusWordsCountOnceEarned) {
     });
 }
 
+// Away from the castle the floor has no tiles: stamping on the beach spells nothing,
+// and the floor's entries take letters before any castle visit without harm.
+TEST(LetterFloorAwayTest, OnTheBeachStampingSpellsNothing) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
+    WorldRun world(kit, 7);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { flags_level_set(kEntered, 1); });
+    worldtest::Override().attackKind = 1;
+    worldtest::Override().landed = true;
+    ASSERT_TRUE(world.Step(5));
+    worldtest::Override().attackKind.reset();
+    worldtest::Override().landed.reset();
+    EXPECT_TRUE(world.TraceOf("track").empty());
+    EXPECT_TRUE(world.TraceOf("item").empty());
+    world.game.OnGameThread([] {
+        cheat_entry_match_code('Q');
+        cheat_entry_letter(0);
+    });
+    ASSERT_TRUE(world.Step(1));
+    EXPECT_FALSE(cheat_entry_is_active());
+}
+
 // The highlight over one vertex of colour (100, 150, 200).
 TEST(LetterFloorTileTest, AHighlightSettlesToTheOwnColourOverHalfASecond) {
     struct Case {

@@ -329,7 +329,7 @@ void ResetFloor() {
     for (int32_t n = 1; n < LETTER_FLOOR_WORDS; n++) {
         sBoard.words[n] = { floor.text.floorWords[n - 1], static_cast<int16_t>(1 << n), 0 };
     }
-    letterfloor::BindCodes();
+    letterfloor::BindCodes(floor);
     floor.pendingEntry = 0;
     cheat_entry_reset_matcher();
 }
@@ -341,11 +341,14 @@ void SettleChannel(uint8_t own, float f, uint8_t& out) {
 } // namespace
 
 letterfloor::Floor& letterfloor::State() {
-    static Floor sFloor = [] {
-        Floor floor = {};
-        floor.text = *cheat_entry_default_text();
-        return floor;
+    static Floor sFloor = {};
+    // The code entries point into the floor's own text, so they are bound in place.
+    static const bool sBound = [] {
+        sFloor.text = *cheat_entry_default_text();
+        BindCodes(sFloor);
+        return true;
     }();
+    (void)sBound;
     return sFloor;
 }
 
@@ -451,7 +454,8 @@ void cheat_entry_letter(int32_t n) {
     bool used = cheat_entry_match_code(letter);
     const bool prefixDone = letterfloor::PrefixDone();
     const int32_t available = Availability();
-    for (int32_t w = 0; w < LETTER_FLOOR_WORDS && sBoard.words[w].text[0] != 0; w++) {
+    for (int32_t w = 0; w < LETTER_FLOOR_WORDS && sBoard.words[w].text != nullptr && sBoard.words[w].text[0] != 0;
+         w++) {
         FloorWord& word = sBoard.words[w];
         if ((word.mask & available) == 0) {
             continue;

@@ -172,8 +172,7 @@ bool letterfloor::PrefixDone() {
     return prefix.word[0] != 0 && NextLetter(prefix) == 0;
 }
 
-void letterfloor::BindCodes() {
-    Floor& floor = State();
+void letterfloor::BindCodes(Floor& floor) {
     for (int32_t n = 0; n < LETTER_FLOOR_CODES; n++) {
         // Entries 1 to 7 warp; 8 to 24 carry effects 122 to 138, 25 to 50 effects 145
         // to 170.

@@ -28,7 +28,8 @@ constexpr int32_t kBoardGame = 2;
 
 // Whether the prefix word has been spelled in full.
 bool PrefixDone();
-// The effect codes of the code entries (by index) into State().codes.
-void BindCodes();
+// Points the floor's code entries at its code words, each with its effect (by index)
+// and at position 0.
+void BindCodes(Floor& floor);
 
 } // namespace letterfloor
