@@ -487,3 +487,43 @@ TEST_F(BeakBombFlightTest, TheAimStartsAlongTheBombsVelocity) {
 }
 
 } // namespace
+
+// A map load takes the hook of either move away.
+namespace {
+
+class BackportHookTest : public FastSwimTest {
+  protected:
+    bool Rolling() {
+        Switch("gEnhancements.Backports.Roll", 1, DuskleRoll_Init);
+        EnterFlatMap();
+        ability_set_optional_event(12, 1, 0);
+        Stick(0.0f, 1.0f);
+        for (int frame = 0; frame < 60 && player_target_speed_get() <= 225.0f; frame++) {
+            Frame();
+        }
+        Buttons(0, 1);
+        Frame();
+        return movestate_current() == 49;
+    }
+    bool Kicking() {
+        Switch("gEnhancements.Backports.FastSwim", 1, FastSwim_Init);
+        Stroke();
+        Hold(1);
+        Frame();
+        return movestate_current() == kStrokeState;
+    }
+};
+
+TEST_F(BackportHookTest, AMapLoadTakesTheMovesHookAway) {
+    for (bool roll : { true, false }) {
+        SCOPED_TRACE(roll ? "roll" : "fast swim");
+        ASSERT_TRUE(roll ? Rolling() : Kicking());
+        ASSERT_NE(player_anim_pose_hook_get(), nullptr);
+        MapLoadArgs args { false, 31, 32, 1 };
+        EventSystemCallEvent(PortEventIds::OnMapLoad, &args, __FILE__, __LINE__, "test");
+        EXPECT_EQ(player_anim_pose_hook_get(), nullptr);
+        Leave();
+    }
+}
+
+} // namespace
