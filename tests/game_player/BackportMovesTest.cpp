@@ -109,19 +109,6 @@ class BackportMovesTest : public playertest::PlayerMapTest {
         return pose;
     }
 
-    qztest::ContextScope mContext;
-};
-
-} // namespace
-
-// The roll --------------------------------------------------------------------------
-
-namespace {
-
-constexpr int32_t kRollAnimation = 79;
-
-class RollBackportTest : public BackportMovesTest {
-  protected:
     // Runs on the flat map with the stick forward, then rolls with a press of B;
     // answers whether the roll began.
     bool RunAndRoll() {
@@ -136,7 +123,19 @@ class RollBackportTest : public BackportMovesTest {
         Buttons(0, 0);
         return movestate_current() == 49;
     }
+
+    qztest::ContextScope mContext;
 };
+
+} // namespace
+
+// The roll --------------------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kRollAnimation = 79;
+
+using RollBackportTest = BackportMovesTest;
 
 // With the backport the roll walks on (32) in the frame its animation passes phase
 // 0.8011; the game's own roll slows on and stands.
@@ -495,15 +494,7 @@ class BackportHookTest : public FastSwimTest {
   protected:
     bool Rolling() {
         Switch("gEnhancements.Backports.Roll", 1, DuskleRoll_Init);
-        EnterFlatMap();
-        ability_set_optional_event(12, 1, 0);
-        Stick(0.0f, 1.0f);
-        for (int frame = 0; frame < 60 && player_target_speed_get() <= 225.0f; frame++) {
-            Frame();
-        }
-        Buttons(0, 1);
-        Frame();
-        return movestate_current() == 49;
+        return RunAndRoll();
     }
     bool Kicking() {
         Switch("gEnhancements.Backports.FastSwim", 1, FastSwim_Init);

@@ -35,9 +35,6 @@ BonePose* sKick = nullptr;
 
 void KickLegs(BonePose* pose, void*) {
     sPhase = std::fmod(sPhase + frametime_delta() / kKickSeconds, 1.0f);
-    if (sPhase < 0.0f) {
-        sPhase += 1.0f;
-    }
     BackportPose_Sample(&sKick, kKickAnimation, sPhase);
     BackportPose_CopyBones(pose, sKick, kLegBones, std::size(kLegBones));
 }
