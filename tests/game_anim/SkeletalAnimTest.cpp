@@ -1,4 +1,4 @@
-#include "AnimImage.h"
+#include "support/AnimImage.h"
 
 #include "core2/anim/skelanim.h"
 

@@ -43,6 +43,9 @@ void fly_drone_exit(void);
 void movestate_interrupt_flying(void);
 /* The camera's look direction times scale, and the camera's rotation. */
 void player_fly_view_get(Vec3f* position, Vec3f* rotation, float scale);
+/* The dive's velocity (4200 along the camera's look at its start, or as the aiming
+ * left it). */
+void player_fly_dive_velocity_get(Vec3f* out);
 /* What the flying states set up, and what leaving the flying states puts back
  * (nothing while the next state flies). */
 void fly_setup(void);

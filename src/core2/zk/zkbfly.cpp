@@ -357,6 +357,10 @@ int32_t player_fly_value_get(void) {
     return sDiveFlag;
 }
 
+void player_fly_dive_velocity_get(Vec3f* out) {
+    *out = sDiveVector;
+}
+
 void player_fly_view_get(Vec3f* position, Vec3f* rotation, float scale) {
     Vec3f look;
     viewport_look_dir_get(&look);

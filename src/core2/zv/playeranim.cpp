@@ -291,6 +291,10 @@ void player_anim_pose_hook_set(PlayerPoseHook hook) {
     sLayer.extraHook = hook;
 }
 
+PlayerPoseHook player_anim_pose_hook_get(void) {
+    return sLayer.extraHook;
+}
+
 void player_anim_change_notify(AnimController* ctl) {
     if (ctl == nullptr || ctl != sLayer.controller) {
         return;

@@ -62,6 +62,7 @@ void player_anim_speed_range_get(float* lowest, float* highest);
 
 /* Called after the layer's own pose hook with the same arguments; null for none. */
 void player_anim_pose_hook_set(PlayerPoseHook hook);
+PlayerPoseHook player_anim_pose_hook_get(void);
 /* The body effects of bits (see the table of global flags 151 to 157). */
 void player_pose_wiggle(BonePose* pose, int32_t bits);
 /* The effect value in force: 0 while global flag 120 is clear. */
