@@ -4,17 +4,17 @@
 // eyes pay their piece only after both are struck, and never twice.
 #include "HubWorld.h"
 
+#include "core1/vec3.h"
+#include "core1/vimgr.h"
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/markers.h"
 #include "core2/hud/plinketscore.h"
+#include "core2/lair/lair_internal.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "core2/zv/player.h"
-#include "core1/vec3.h"
-#include "core1/vimgr.h"
-#include "core2/lair/lair_internal.h"
 
 #include <gtest/gtest.h>
 
