@@ -101,10 +101,14 @@ TEST(HubCauldronTest, ThePartnerCauldronSpitsThePlayerOutOnItsMapAndTellsTheFirs
     });
     ASSERT_TRUE(hubtest::ChangeMap(world, kFirstMap));
     StandAt(world, { 600.0f, 0.0f, 600.0f });
+    hubtest::Answers().cameraScripts.clear();
     for (int32_t frame = 0; frame < 300 && map_current_id() != kSecondMap; frame++) {
         ASSERT_TRUE(world.Step());
     }
     ASSERT_EQ(map_current_id(), kSecondMap);
+    // The arrival asks for cauldron 2's camera sequence, its jump exit.
+    const auto& asked = hubtest::Answers().cameraScripts;
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 91), asked.end());
     world.ClearTrace();
     ASSERT_TRUE(world.Step(3));
     ASSERT_NE(Cauldron(), nullptr) << "the map was left again";

@@ -1,12 +1,16 @@
 // The move pads and the lobby eyes: the flight pad rises on its switch and breaks apart
 // when its timer runs out; the shock-jump pad's cheat teaches its move and shows it at
-// once; the eyes pay their piece only after both are struck, and never twice.
+// once, and the pad circles its place, fading in when its switch was only pressed; the
+// eyes pay their piece only after both are struck, and never twice.
 #include "HubWorld.h"
 
+#include "core1/vec3.h"
+#include "core1/vimgr.h"
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/markers.h"
 #include "core2/hud/plinketscore.h"
+#include "core2/lair/lair_internal.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
@@ -15,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,6 +87,66 @@ TEST(HubJumpPadTest, ItsCheatTeachesTheShockJumpAndShowsThePadAtOnce) {
     EXPECT_EQ(live[0]->position.y, 0.0f);
     EXPECT_EQ(actor_alpha_get(live[0]), 255u);
 }
+
+struct OrbitCase {
+    const char* name;
+    // Whether the pad's move was taught (its flag 199) or its switch only pressed.
+    bool active;
+};
+
+class HubJumpPadOrbitTest : public testing::TestWithParam<OrbitCase> {};
+
+// Spawn number 100 and yaw 90: the pad circles its place 200 away, starting from the
+// yaw, by 2.5 degrees per three retraces; a pad whose switch was only pressed waits 24
+// updates unseen, then fades in by the retraces per update.
+TEST_P(HubJumpPadOrbitTest, ThePadCirclesItsPlaceAtTwiceItsNumber) {
+    const OrbitCase& c = GetParam();
+    auto kit = hubtest::Floor();
+    NodeProp node = qztest::KitNode(6, kJumpPadId, { 600, 0, 600 }, 100);
+    node.spawnWord = 90;
+    kit->Node(node);
+    worldtest::WorldRun world(kit, kHubMap);
+    ASSERT_TRUE(world.Boot());
+    const auto live = hubtest::Live(kJumpPadId);
+    ASSERT_EQ(live.size(), 1u);
+    ActorRecord* pad = live[0];
+    ASSERT_EQ(pad->optionWord & lair::kSetUp, 0u) << "the flags come before its first update";
+    world.game.OnGameThread([&c] {
+        flags_progress_set(198, 1);
+        flags_progress_set(199, c.active ? 1 : 0);
+    });
+    const float retraces = static_cast<float>(vimgr_min_retraces_get());
+    const float step = retraces / 3.0f * 2.5f;
+    // Up to the first update that moves it off its place.
+    for (int32_t frame = 0; frame < 10 && pad->position.x == 600.0f && pad->position.z == 600.0f; frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    std::vector<uint32_t> alphas;
+    for (int32_t update = 1; update <= 200; update++) {
+        Vec3f offset;
+        vec3f_rotate_pitch_yaw_deg(&offset, 0.0f, std::fmod(90.0f + step * static_cast<float>(update), 360.0f),
+                                   200.0f, 0.0f, 0.0f);
+        ASSERT_NEAR(pad->position.x, 600.0f + offset.x, 0.5f) << "update " << update;
+        ASSERT_NEAR(pad->position.z, 600.0f + offset.z, 0.5f) << "update " << update;
+        ASSERT_EQ(pad->position.y, 0.0f);
+        alphas.push_back(actor_alpha_get(pad));
+        ASSERT_TRUE(world.Step());
+    }
+    if (c.active) {
+        EXPECT_EQ(std::count(alphas.begin(), alphas.end(), 255u), 200);
+        return;
+    }
+    const auto unseen = static_cast<size_t>(std::count(alphas.begin(), alphas.end(), 0u));
+    EXPECT_EQ(unseen, 24u);
+    const auto r = static_cast<uint32_t>(retraces);
+    for (size_t i = unseen; i < alphas.size(); i++) {
+        EXPECT_EQ(alphas[i], std::min(255u, r * static_cast<uint32_t>(i - unseen + 1))) << "update " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, HubJumpPadOrbitTest,
+                         testing::Values(OrbitCase { "Taught", true }, OrbitCase { "OnlyPressed", false }),
+                         [](const testing::TestParamInfo<OrbitCase>& info) { return std::string(info.param.name); });
 
 // Raises both eyes (the world's switch), strikes the eye of the id and lets it sink.
 void Strike(worldtest::WorldRun& world, int32_t eyeId) {

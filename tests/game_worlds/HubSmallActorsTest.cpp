@@ -1,10 +1,15 @@
-// The hub's small actors: a refill pickup spent once a visit, and the breakables whose
-// flag their break sets and whose flag removes them at the next load.
+// The hub's small actors: a refill pickup spent once a visit, the breakables whose flag
+// their break sets and whose flag removes them at the next load, the minions whose
+// strength sets their critter settings, and the sound trigger heard once a visit.
 #include "HubWorld.h"
 
+#include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
+#include "core2/fx/critter.h"
+#include "core2/lair/lair.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
+#include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 
 #include <gtest/gtest.h>
@@ -95,5 +100,119 @@ INSTANTIATE_TEST_SUITE_P(Objects, HubBreakableTest,
                          testing::Values(BreakCase { "CobwebOne", 560, 1, 203 }, BreakCase { "CobwebTwo", 560, 2, 204 },
                                          BreakCase { "Grate", 544, 0, 194 }),
                          [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+
+struct MinionCase {
+    const char* name;
+    int32_t actorId;
+    int32_t strength;
+};
+
+// The critter settings of strength s, as the minion's first update (and the romhack
+// layer's call) sets them.
+void ExpectSettingsOf(ActorRecord* minion, int32_t s) {
+    const float f = static_cast<float>(s);
+    const CritterParams* p = critter_params(minion);
+    EXPECT_EQ(p->options & 0xFu, 9u);
+    EXPECT_EQ((p->options >> 4) & 0x3u, static_cast<uint32_t>(s));
+    EXPECT_EQ(p->hop.sound, 251);
+    EXPECT_EQ(p->hop.volume, 30000);
+    EXPECT_FLOAT_EQ(p->hop.pitch, 0.8f + 0.1f * f);
+    EXPECT_FLOAT_EQ(p->walkSpeed[0], 5.0f - f);
+    EXPECT_FLOAT_EQ(p->walkSpeed[1], 8.0f - 2.0f * f);
+    EXPECT_EQ(p->runSpeed[0], 6 - s);
+    EXPECT_EQ(p->runSpeed[1], 12 - 2 * s);
+    EXPECT_EQ(p->chaseSpeed, 16 - 3 * s);
+    EXPECT_EQ(p->waitTurnRate, 8 - s);
+    EXPECT_FLOAT_EQ(p->touchPitch, 1.1f + 0.2f * f);
+}
+
+class HubMinionTest : public testing::TestWithParam<MinionCase> {};
+
+// A minion's strength sets its critter settings on its first update; the romhack
+// layer's call sets them again over whatever stood there.
+TEST_P(HubMinionTest, ItsStrengthSetsItsCritterSettings) {
+    const MinionCase& c = GetParam();
+    worldtest::WorldRun world(With(c.actorId), kHubMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    const auto live = hubtest::Live(c.actorId);
+    ASSERT_EQ(live.size(), 1u);
+    ExpectSettingsOf(live[0], c.strength);
+    world.game.OnGameThread([minion = live[0]] {
+        CritterParams* p = critter_params(minion);
+        p->chaseSpeed = 1;
+        p->walkSpeed[0] = 0.0f;
+        p->options = 0;
+        hub_minion_configure(minion);
+    });
+    ExpectSettingsOf(live[0], c.strength);
+    ASSERT_TRUE(world.Step(3));
+    EXPECT_EQ(hubtest::Live(c.actorId).size(), 1u) << "it goes on living";
+}
+
+// Struck, a minion dies: its death state, sound 194, a burst (actor 76) at it, no more
+// collisions, and its fall sounds.
+TEST_P(HubMinionTest, AStruckMinionDies) {
+    const MinionCase& c = GetParam();
+    worldtest::WorldRun world(With(c.actorId), kHubMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    const auto live = hubtest::Live(c.actorId);
+    ASSERT_EQ(live.size(), 1u);
+    world.ClearTrace();
+    Contact(world, c.actorId, 2);
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(actor_state_get(live[0]), 5);
+    EXPECT_EQ(live[0]->marker->slotWord & MARKER_COLLIDABLE, 0u);
+    const auto sounds = world.TraceOf("sound");
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound(194)"), 1);
+    const auto spawns = world.TraceOf("spawn");
+    EXPECT_EQ(std::count_if(spawns.begin(), spawns.end(),
+                            [](const std::string& line) { return line.rfind("spawn(76,", 0) == 0; }),
+              1);
+    // Its fall sounds at phases 0.18 and 0.7 of the 1.6-second death.
+    ASSERT_TRUE(world.Step(60));
+    const auto later = world.TraceOf("sound");
+    EXPECT_EQ(std::count(later.begin(), later.end(), "sound(2)"), 1);
+    EXPECT_EQ(std::count(later.begin(), later.end(), "sound(31)"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strengths, HubMinionTest,
+                         testing::Values(MinionCase { "Strong", 871, 2 }, MinionCase { "Middle", 959, 1 },
+                                         MinionCase { "Weak", 960, 0 }),
+                         [](const testing::TestParamInfo<MinionCase>& info) { return std::string(info.param.name); });
+
+void StandAt(worldtest::WorldRun& world, Vec3f at) {
+    world.game.OnGameThread([at] { player_pos_set(&at); });
+}
+
+size_t Heard(const worldtest::WorldRun& world, const std::string& sound) {
+    const auto sounds = world.TraceOf("sound");
+    return static_cast<size_t>(std::count(sounds.begin(), sounds.end(), sound));
+}
+
+// Within 200 of the trigger: sound 97, and sound 49 half a second later; never again
+// during the visit.
+TEST(HubSoundTriggerTest, ThePlayerHearsItOnceAVisit) {
+    worldtest::WorldRun world(With(963), kHubMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(10));
+    EXPECT_EQ(Heard(world, "sound(97)"), 0u) << "the player is far";
+    StandAt(world, { 600.0f, 0.0f, 350.0f });
+    ASSERT_TRUE(world.Step(3));
+    EXPECT_EQ(Heard(world, "sound(97)"), 0u) << "250 away";
+    StandAt(world, { 600.0f, 0.0f, 450.0f });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(Heard(world, "sound(97)"), 1u);
+    EXPECT_EQ(Heard(world, "sound(49)"), 0u);
+    ASSERT_TRUE(world.Step(16));
+    EXPECT_EQ(Heard(world, "sound(49)"), 1u);
+    StandAt(world, { 0.0f, 0.0f, -600.0f });
+    ASSERT_TRUE(world.Step(5));
+    StandAt(world, { 600.0f, 0.0f, 500.0f });
+    ASSERT_TRUE(world.Step(30));
+    EXPECT_EQ(Heard(world, "sound(97)"), 1u) << "once a visit";
+    EXPECT_EQ(Heard(world, "sound(49)"), 1u);
+}
 
 } // namespace
