@@ -5,11 +5,14 @@
 // outlives the map.
 #include "SwampWorld.h"
 
+#include "core1/math_trig.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/ch/creaturekit.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
+#include "core2/util/heading.h"
 #include "core2/vqs/warbo_internal.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/playerstate.h"
@@ -29,6 +32,9 @@ constexpr int32_t kWarbo = 634;
 constexpr int32_t kFirstSinger = 635;
 constexpr Vec3i kWarboAt = { 0, 0, 800 };
 constexpr int32_t kPound = 15;
+constexpr int32_t kPeck = 17;
+constexpr int32_t kPeckAbility = 10;
+constexpr int32_t kSingerModel = 1017;
 
 Vec3f SingerSpot(int32_t i) {
     const float angle = 6.2831853f * static_cast<float>(i) / 6.0f;
@@ -38,6 +44,8 @@ Vec3f SingerSpot(int32_t i) {
 std::shared_ptr<qztest::WorldKitMap> Choir() {
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, -1000 }, 0));
+    // The members are drawn with a model of some size, so that a touch finds them.
+    kit->Draw(kSingerModel);
     kit->Spawn(kWarbo, kWarboAt);
     for (int32_t i = 0; i < 6; i++) {
         const Vec3f at = SingerSpot(i);
@@ -90,6 +98,38 @@ bool Strike(worldtest::WorldRun& world, int32_t note) {
     return world.Step(70);
 }
 
+// The real player's peck into the member singing note, from inside the ring (within
+// Warbo's reach) facing it; then the half second Warbo takes to weigh it.
+bool Peck(worldtest::WorldRun& world, int32_t note) {
+    ActorRecord* singer = Singer(note);
+    if (singer == nullptr) {
+        return false;
+    }
+    const Vec3f spot = singer->position;
+    world.game.OnGameThread([spot] {
+        const Vec3f from = { spot.x * 0.5f, 50.0f, kWarboAt.z + (spot.z - kWarboAt.z) * 0.5f };
+        player_pos_set(&from);
+        heading_set_target(vec2f_yaw(spot.x - from.x, spot.z - from.z));
+        heading_snap_to_target();
+        movestate_set(kPeck);
+    });
+    return world.Step(70);
+}
+
+// Runs until Warbo's demonstration is over and the player's turn has begun.
+bool ThroughTheDemonstration(worldtest::WorldRun& world) {
+    world.game.OnGameThread([] {
+        const Vec3f near = { 0.0f, 0.0f, 600.0f };
+        player_pos_set(&near);
+    });
+    for (int32_t frame = 0; frame < 400 && Word(warbo::kSequenceCount) < 3; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return world.Step(150) && actor_state_get(Warbo()) == 5;
+}
+
 TEST(SwampChoirTest, TheSixMembersTakeTheSixNotesAndPitches) {
     worldtest::WorldRun world(Choir(), kSwampMap);
     ASSERT_TRUE(world.Boot());
@@ -111,16 +151,8 @@ TEST(SwampChoirTest, TheDemonstrationThenAWrongNoteKeepsTheProgressAndTheRightOn
     worldtest::WorldRun world(Choir(), kSwampMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(5));
-    world.game.OnGameThread([] {
-        const Vec3f near = { 0.0f, 0.0f, 600.0f };
-        player_pos_set(&near);
-    });
-    for (int32_t frame = 0; frame < 400 && Word(warbo::kSequenceCount) < 3; frame++) {
-        ASSERT_TRUE(world.Step());
-    }
-    ASSERT_TRUE(world.Step(150)) << "the camera and the player's control come back";
+    ASSERT_TRUE(ThroughTheDemonstration(world)) << "the player's turn";
     EXPECT_EQ(world.TraceOf("dialog"), (std::vector<std::string> { "dialog(3186)", "dialog(3187)" }));
-    EXPECT_EQ(actor_state_get(Warbo()), 5) << "the player's turn";
     const std::vector<int32_t> notes = Sequence();
     ASSERT_EQ(notes.size(), 3u);
     for (size_t i = 1; i < notes.size(); i++) {
@@ -147,6 +179,27 @@ TEST(SwampChoirTest, TheDemonstrationThenAWrongNoteKeepsTheProgressAndTheRightOn
     const auto tracks = world.TraceOf("track");
     EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(44)"), 1);
     EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(43)"), 3);
+    EXPECT_EQ(Word(warbo::kStage), 2);
+}
+
+TEST(SwampChoirTest, ThePlayersPecksStrikeTheMembers) {
+    worldtest::WorldRun world(Choir(), kSwampMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(5));
+    ASSERT_TRUE(ThroughTheDemonstration(world));
+    const std::vector<int32_t> notes = Sequence();
+    ASSERT_EQ(notes.size(), 3u);
+    // The peck's first-use hint plays the same jingle as a right note.
+    world.game.OnGameThread([] { ability_hint_shown_mark(kPeckAbility); });
+    world.ClearTrace();
+    for (size_t i = 0; i < notes.size(); i++) {
+        ASSERT_TRUE(Peck(world, notes[i]));
+        EXPECT_EQ(Word(warbo::kProgress), static_cast<int32_t>(i + 1)) << "note " << i + 1;
+    }
+    ASSERT_TRUE(world.Step(90));
+    const auto tracks = world.TraceOf("track");
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(43)"), 3);
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(44)"), 0) << "no neighbour struck";
     EXPECT_EQ(Word(warbo::kStage), 2);
 }
 
