@@ -288,6 +288,48 @@ TEST(LurkingSwimmerTouchTest, ItDivesAtAPlayerSwimmingBelowAndHurtsIt) {
     EXPECT_EQ(later.z, touchedAt.z);
 }
 
+// Under water the player has no attack: the lurking swimmer falls to the player's eggs,
+// shot from where it waits. One egg knocks it out and it dies where it lands.
+TEST(LurkingSwimmerTouchTest, AnEggKnocksItOut) {
+    constexpr int32_t kEggAbility = 6;
+    constexpr int32_t kEggShot = 9;
+    constexpr int32_t kKnockedOut = 7;
+    constexpr int32_t kDying = 8;
+    static constexpr Vec3f kSwimmerAt = { 0.0f, 0.0f, 250.0f };
+    qztest::GameLoopHarness game;
+    auto map = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    map->Draw(gSharedKind355.modelId);
+    qztest::Seams().kitMaps[31] = map;
+    qztest::Seams().extraKinds = { { &gSharedKind355, actor_new, 0x2200021 } };
+    game.Boot();
+    game.OnGameThread([] {
+        ability_set_optional_event(kEggAbility, 1, 0);
+        ability_hints_show_all();
+        gamestate_item_set(ITEM_EGGS, 10);
+        PlacePlayer(kPlayerAt);
+        actor_spawn_at(gSharedKind355.actorId, &kSwimmerAt, 180);
+    });
+    ASSERT_TRUE(game.RunTurns(2));
+    int32_t state = 0;
+    bool knockedOut = false;
+    for (int frame = 0; frame < 300 && state != kDying; frame++) {
+        game.OnGameThread([&] {
+            if (movestate_current() == 1 && !knockedOut) {
+                movestate_set(kEggShot);
+            }
+            const ActorRecord* swimmer = actor_find_by_id(gSharedKind355.actorId);
+            state = swimmer != nullptr ? actor_state_get(swimmer) : 0;
+            knockedOut = knockedOut || state == kKnockedOut;
+        });
+        ASSERT_TRUE(game.RunTurns(1));
+    }
+    EXPECT_TRUE(knockedOut);
+    EXPECT_EQ(state, kDying) << "it dies where it lands";
+    int32_t eggsLeft = 0;
+    game.OnGameThread([&] { eggsLeft = gamestate_item_get(ITEM_EGGS); });
+    EXPECT_GE(eggsLeft, 7) << "one shot's eggs at most";
+}
+
 // A thrower throws at a player it faces 1000 away only once it has been seen: drawn
 // with a model the renderer draws, it is; with the empty model, never.
 class ThrowerSightTest : public testing::TestWithParam<bool> {};

@@ -203,6 +203,21 @@ TEST_F(TouchTableTest, EveryEnemyHurtsByTouchAndFallsToBlowsAsItsRowSays) {
     }
 }
 
+TEST_F(TouchTableTest, EveryAttackStrikesAChoirMemberThroughItsHitCallbackAndATouchDoesNothing) {
+    for (int32_t kind = 411; kind <= 416; kind++) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        const TouchInteraction* row = actor_touch_row(kind);
+        ASSERT_NE(row, nullptr);
+        for (int c = 0; c < TOUCH_TABLE_COLUMNS - 1; c++) {
+            const uint16_t cell = row->cell[c];
+            EXPECT_EQ(touchattr_bits_10_11(&cell), 1) << "column " << c + 1;
+            EXPECT_EQ(touchattr_bits_2_4(&cell), 1) << "one blow, column " << c + 1;
+            EXPECT_EQ(touchattr_bits_5_6(&cell), 0) << "no harm to the player, column " << c + 1;
+        }
+        EXPECT_EQ(row->cell[10], 0) << "a plain touch";
+    }
+}
+
 TEST_F(TouchTableTest, APlayersBlowReachesTheEnemysHandlerBeforeThePlayers) {
     ActorMarker player = Marker(0);
     ActorMarker sleeper = Marker(150);

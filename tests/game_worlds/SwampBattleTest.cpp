@@ -149,6 +149,38 @@ TEST_F(SwampBattleTest, LeavingTheArenaStopsReleasesAndDropsTheMusicTo18000) {
     EXPECT_NE(ControllerState(), 4) << "not won while battlers are left";
 }
 
+TEST_F(SwampBattleTest, BattlersThatHidAgainStillCountTowardsTheWin) {
+    Enter(4);
+    for (int32_t frame = 0; frame < 60 && Out().size() < 2; frame++) {
+        ASSERT_TRUE(world->Step());
+    }
+    ASSERT_EQ(Out().size(), 2u);
+    // The player leaves: the two out go back into hiding.
+    PutPlayer(*world, kOutside);
+    for (int32_t frame = 0; frame < 600 && !Out().empty(); frame++) {
+        ASSERT_TRUE(world->Step());
+    }
+    ASSERT_TRUE(Out().empty()) << "both hid again";
+    PutPlayer(*world, kInside);
+    for (int32_t thrown = 0; thrown < 4; thrown++) {
+        for (int32_t frame = 0; frame < 60 && Out().size() < 2; frame++) {
+            ASSERT_TRUE(world->Step());
+        }
+        ASSERT_TRUE(PoundOne()) << "battler " << thrown;
+        if (thrown < 3) {
+            ASSERT_TRUE(world->Step(30));
+            EXPECT_NE(ControllerState(), 4) << "won with " << 3 - thrown << " left";
+            EXPECT_NE(ControllerState(), 6) << "won with " << 3 - thrown << " left";
+        }
+    }
+    for (int32_t frame = 0; frame < 200 && ControllerState() != 6; frame++) {
+        ASSERT_TRUE(world->Step());
+    }
+    EXPECT_EQ(ControllerState(), 6);
+    ASSERT_TRUE(world->Step(30));
+    EXPECT_EQ(qztest::SeamLog::Calls({ "piece" }), std::vector<std::string> { "piece(36)" });
+}
+
 TEST_F(SwampBattleTest, TheIntroIsToldOncePerSave) {
     Enter(2);
     ASSERT_TRUE(world->Step(30));

@@ -1,15 +1,21 @@
 // Warbo and the choir: the members take the six pitches; the real player coming near
 // Warbo hears the demonstration (three notes, none repeated at once), and in the
-// player's turn the real player's pounds on the members answer: a wrong note keeps the
-// progress and is told once, the right notes win the stage with its text; the stage
-// outlives the map.
+// player's turn the real player's pounds and pecks on the members answer: a wrong note
+// keeps the progress and is told once, the right notes win the stage with its text; the
+// stage outlives the map. The third stage pays piece 39 once and later visits find the
+// choir gone; on the quiz board Warbo sings seven notes without texts against the
+// game's 30 s countdown.
 #include "SwampWorld.h"
 
+#include "core1/math_trig.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/ch/creaturekit.h"
+#include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
+#include "core2/util/heading.h"
 #include "core2/vqs/warbo_internal.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/playerstate.h"
@@ -18,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,16 +36,22 @@ constexpr int32_t kWarbo = 634;
 constexpr int32_t kFirstSinger = 635;
 constexpr Vec3i kWarboAt = { 0, 0, 800 };
 constexpr int32_t kPound = 15;
+constexpr int32_t kPeck = 17;
+constexpr int32_t kPeckAbility = 10;
+constexpr int32_t kSingerModel = 1017;
 
 Vec3f SingerSpot(int32_t i) {
     const float angle = 6.2831853f * static_cast<float>(i) / 6.0f;
     return { 200.0f * std::sin(angle), 0.0f, 800.0f + 200.0f * std::cos(angle) };
 }
 
-std::shared_ptr<qztest::WorldKitMap> Choir() {
+// Warbo stands on a perch of the given height (the quiz board puts him 300 lower).
+std::shared_ptr<qztest::WorldKitMap> Choir(int32_t perch = 0) {
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, -1000 }, 0));
-    kit->Spawn(kWarbo, kWarboAt);
+    // The members are drawn with a model of some size, so that a touch finds them.
+    kit->Draw(kSingerModel);
+    kit->Spawn(kWarbo, { kWarboAt.x, perch, kWarboAt.z });
     for (int32_t i = 0; i < 6; i++) {
         const Vec3f at = SingerSpot(i);
         kit->Spawn(kFirstSinger + i, { static_cast<int32_t>(at.x), 0, static_cast<int32_t>(at.z) });
@@ -90,6 +103,67 @@ bool Strike(worldtest::WorldRun& world, int32_t note) {
     return world.Step(70);
 }
 
+// The real player's peck into the member singing note, from inside the ring (within
+// Warbo's reach) facing it; then the half second Warbo takes to weigh it.
+bool Peck(worldtest::WorldRun& world, int32_t note) {
+    ActorRecord* singer = Singer(note);
+    if (singer == nullptr) {
+        return false;
+    }
+    const Vec3f spot = singer->position;
+    world.game.OnGameThread([spot] {
+        const Vec3f from = { spot.x * 0.5f, 50.0f, kWarboAt.z + (spot.z - kWarboAt.z) * 0.5f };
+        player_pos_set(&from);
+        heading_set_target(vec2f_yaw(spot.x - from.x, spot.z - from.z));
+        heading_snap_to_target();
+        movestate_set(kPeck);
+    });
+    return world.Step(70);
+}
+
+// Runs until Warbo has sung a sequence of length notes, the player's turn has begun and
+// the player's control is back.
+bool SungTo(worldtest::WorldRun& world, int32_t length) {
+    for (int32_t frame = 0; frame < 900 && Word(warbo::kSequenceCount) < length; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return Word(warbo::kSequenceCount) == length && world.Step(200) && actor_state_get(Warbo()) == 5;
+}
+
+// The real player strikes the whole sequence in order.
+bool StrikeAll(worldtest::WorldRun& world) {
+    for (int32_t note : Sequence()) {
+        if (!Strike(world, note)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Booted elsewhere in the swamp; the set-up (flags, pieces) is made; then the choir's map.
+bool EnterChoir(worldtest::WorldRun& world, const std::function<void()>& setUp) {
+    if (!world.Boot()) {
+        return false;
+    }
+    world.game.OnGameThread(setUp);
+    return swamptest::ChangeMap(world, kSwampMap) && world.Step(5);
+}
+
+constexpr int32_t kOutside = 17;
+// A map of another world (the beach).
+constexpr int32_t kOtherWorld = 7;
+
+// The player comes near Warbo and waits through his demonstration to the turn.
+bool ThroughTheDemonstration(worldtest::WorldRun& world) {
+    world.game.OnGameThread([] {
+        const Vec3f near = { 0.0f, 0.0f, 600.0f };
+        player_pos_set(&near);
+    });
+    return SungTo(world, 3);
+}
+
 TEST(SwampChoirTest, TheSixMembersTakeTheSixNotesAndPitches) {
     worldtest::WorldRun world(Choir(), kSwampMap);
     ASSERT_TRUE(world.Boot());
@@ -111,16 +185,8 @@ TEST(SwampChoirTest, TheDemonstrationThenAWrongNoteKeepsTheProgressAndTheRightOn
     worldtest::WorldRun world(Choir(), kSwampMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(5));
-    world.game.OnGameThread([] {
-        const Vec3f near = { 0.0f, 0.0f, 600.0f };
-        player_pos_set(&near);
-    });
-    for (int32_t frame = 0; frame < 400 && Word(warbo::kSequenceCount) < 3; frame++) {
-        ASSERT_TRUE(world.Step());
-    }
-    ASSERT_TRUE(world.Step(150)) << "the camera and the player's control come back";
+    ASSERT_TRUE(ThroughTheDemonstration(world)) << "the player's turn";
     EXPECT_EQ(world.TraceOf("dialog"), (std::vector<std::string> { "dialog(3186)", "dialog(3187)" }));
-    EXPECT_EQ(actor_state_get(Warbo()), 5) << "the player's turn";
     const std::vector<int32_t> notes = Sequence();
     ASSERT_EQ(notes.size(), 3u);
     for (size_t i = 1; i < notes.size(); i++) {
@@ -150,6 +216,27 @@ TEST(SwampChoirTest, TheDemonstrationThenAWrongNoteKeepsTheProgressAndTheRightOn
     EXPECT_EQ(Word(warbo::kStage), 2);
 }
 
+TEST(SwampChoirTest, ThePlayersPecksStrikeTheMembers) {
+    worldtest::WorldRun world(Choir(), kSwampMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(5));
+    ASSERT_TRUE(ThroughTheDemonstration(world));
+    const std::vector<int32_t> notes = Sequence();
+    ASSERT_EQ(notes.size(), 3u);
+    // The peck's first-use hint plays the same jingle as a right note.
+    world.game.OnGameThread([] { ability_hint_shown_mark(kPeckAbility); });
+    world.ClearTrace();
+    for (size_t i = 0; i < notes.size(); i++) {
+        ASSERT_TRUE(Peck(world, notes[i]));
+        EXPECT_EQ(Word(warbo::kProgress), static_cast<int32_t>(i + 1)) << "note " << i + 1;
+    }
+    ASSERT_TRUE(world.Step(90));
+    const auto tracks = world.TraceOf("track");
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(43)"), 3);
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(44)"), 0) << "no neighbour struck";
+    EXPECT_EQ(Word(warbo::kStage), 2);
+}
+
 TEST(SwampChoirTest, TheStageIsKeptInProgressFlagsWhenTheMapIsLeft) {
     worldtest::WorldRun world(Choir(), kSwampMap);
     qztest::Seams().kitMaps[17] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
@@ -159,5 +246,120 @@ TEST(SwampChoirTest, TheStageIsKeptInProgressFlagsWhenTheMapIsLeft) {
     ASSERT_TRUE(swamptest::ChangeMap(world, 17));
     EXPECT_EQ(flags_progress_read_bits(0, 2), 2u);
 }
+
+// The quiz board's game: the player answers in time, or the countdown runs out.
+struct QuizCase {
+    const char* name;
+    bool struck;
+    bool won;
+};
+
+class SwampChoirQuizTest : public testing::TestWithParam<QuizCase> {};
+
+TEST_P(SwampChoirQuizTest, SevenNotesAreSungWithoutTextsAgainstThe30SecondCountdown) {
+    const QuizCase& c = GetParam();
+    worldtest::WorldRun world(std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat()), kOutside);
+    qztest::Seams().kitMaps[kSwampMap] = Choir(300);
+    // The game's own countdown of item 0 runs.
+    qztest::Seams().activeHudCounters = { 0 };
+    ASSERT_TRUE(EnterChoir(world, [] { flags_global_set(2, 1); }));
+    ASSERT_NE(Warbo(), nullptr);
+    EXPECT_FLOAT_EQ(Warbo()->position.y, 0.0f) << "down from his perch";
+    EXPECT_EQ(Word(warbo::kStage), 3);
+    ASSERT_TRUE(world.Step(30));
+    EXPECT_EQ(actor_state_get(Warbo()), 1) << "waits for the board";
+    world.game.OnGameThread([] {
+        const Vec3f near = { 0.0f, 0.0f, 650.0f };
+        player_pos_set(&near);
+        flags_global_set(3, 1);
+    });
+    ASSERT_TRUE(SungTo(world, 7));
+    EXPECT_EQ(gamestate_item_get(6), 1);
+    const int32_t left = gamestate_item_get(0);
+    EXPECT_GT(left, 1500) << "30 s counting down from 1799";
+    EXPECT_LT(left, 1799);
+    if (c.struck) {
+        ASSERT_TRUE(StrikeAll(world));
+    } else {
+        for (int32_t frame = 0; frame < 1000 && gamestate_item_get(0) > 0; frame++) {
+            ASSERT_TRUE(world.Step());
+        }
+        ASSERT_EQ(gamestate_item_get(0), 0) << "the countdown ran out";
+    }
+    ASSERT_TRUE(world.Step(40));
+    EXPECT_EQ(flags_global_get(5), c.won);
+    EXPECT_FALSE(flags_global_get(3)) << "the board's game is over";
+    if (c.struck) {
+        const int32_t stopped = gamestate_item_get(0);
+        ASSERT_TRUE(world.Step(30));
+        EXPECT_EQ(gamestate_item_get(6), 0);
+        EXPECT_EQ(gamestate_item_get(0), stopped) << "the countdown stopped";
+    }
+    EXPECT_TRUE(world.TraceOf("dialog").empty()) << "no texts on the quiz board";
+    EXPECT_EQ(qztest::SeamLog::Count("piece(39)"), 0u) << "no reward";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SwampChoirQuizTest,
+                         testing::Values(QuizCase { "Answered", true, true },
+                                         QuizCase { "TimeUp", false, false }),
+                         [](const testing::TestParamInfo<QuizCase>& info) { return std::string(info.param.name); });
+
+TEST(SwampChoirTest, TheThirdStageWonPaysPiece39OnceAndLaterVisitsFindTheChoirGone) {
+    worldtest::WorldRun world(std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat()), kOutside);
+    qztest::Seams().kitMaps[kSwampMap] = Choir();
+    qztest::Seams().kitMaps[kOtherWorld] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    ASSERT_TRUE(EnterChoir(world, [] { flags_progress_write_bits(0, 3, 2); }));
+    EXPECT_EQ(Word(warbo::kStage), 3) << "two stages won before";
+    world.game.OnGameThread([] {
+        const Vec3f near = { 0.0f, 0.0f, 650.0f };
+        player_pos_set(&near);
+    });
+    ASSERT_TRUE(SungTo(world, 7));
+    EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(3188)" });
+    ASSERT_TRUE(StrikeAll(world));
+    ASSERT_TRUE(world.Step(400));
+    EXPECT_EQ(world.TraceOf("dialog"), (std::vector<std::string> { "dialog(3188)", "dialog(3197)", "dialog(3195)" }));
+    const auto tracks = world.TraceOf("track");
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(45)"), 1) << "the last stage's fanfare";
+    EXPECT_EQ(qztest::SeamLog::Count("piece(39)"), 1u);
+
+    // The player takes the piece where it appeared.
+    world.game.OnGameThread([] {
+        const Vec3f at = { 0.0f, 60.0f, -1020.0f };
+        player_pos_set(&at);
+    });
+    ASSERT_TRUE(world.Step(60));
+    ASSERT_TRUE(puzzlepiece_is_known(39));
+    // A later visit: the player comes back from another world.
+    ASSERT_TRUE(swamptest::ChangeMap(world, kOtherWorld));
+    ASSERT_TRUE(swamptest::ChangeMap(world, kSwampMap));
+    ASSERT_TRUE(world.Step(5));
+    EXPECT_EQ(Warbo(), nullptr) << "Warbo gone";
+    for (int32_t i = 0; i < 6; i++) {
+        EXPECT_EQ(actor_find_by_id(kFirstSinger + i), nullptr) << "member " << i;
+    }
+    EXPECT_EQ(qztest::SeamLog::Count("piece(39)"), 1u) << "paid once";
+}
+
+class SwampChoirKeptTest : public testing::TestWithParam<bool> {};
+
+TEST_P(SwampChoirKeptTest, WithPiece39KnownTheChoirStaysOnlyForTheQuizBoard) {
+    const bool quiz = GetParam();
+    worldtest::WorldRun world(std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat()), kOutside);
+    qztest::Seams().kitMaps[kSwampMap] = Choir();
+    ASSERT_TRUE(EnterChoir(world, [quiz] {
+        puzzlepiece_set(39, 1);
+        flags_global_set(2, quiz ? 1 : 0);
+    }));
+    EXPECT_EQ(Warbo() != nullptr, quiz);
+    for (int32_t i = 0; i < 6; i++) {
+        EXPECT_EQ(actor_find_by_id(kFirstSinger + i) != nullptr, quiz) << "member " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Visits, SwampChoirKeptTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "QuizBoard" : "Ordinary");
+                         });
 
 } // namespace

@@ -2,7 +2,8 @@
 // player's pounds strike its four parts (text 3200 once, after the first), and after
 // the fourth it opens and pays piece 38; only then does the warp trigger inside it
 // send the player to map 17. A partner's struck parts are never spawned, and the
-// partner's piece opens it without the camera shot.
+// partner's piece opens it without the camera shot. It pushes the player out of a
+// cylinder about each of two points of its model.
 #include "CoopFake.h"
 #include "SwampWorld.h"
 
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -140,5 +142,44 @@ TEST(SwampGiantTest, APartnersStrikesLeaveNoPartsAndThePartnersPieceOpensItQuiet
     EXPECT_TRUE(qztest::SeamLog::Calls({ "piece" }).empty());
     world.game.OnGameThread([] { puzzlepiece_visit_set(38, 0); });
 }
+
+// The creature's two pushing points: model nodes 8 and 7, 500 in front of it.
+constexpr Vec3f kWideNode = { 0.0f, 0.0f, 700.0f };
+constexpr Vec3f kNarrowNode = { 600.0f, 0.0f, 700.0f };
+
+struct PushCase {
+    const char* name;
+    Vec3f node;
+    // The player's start, from the node.
+    Vec3f from;
+    // Its horizontal distance from the node afterwards (to within a few units).
+    float after;
+};
+
+class SwampGiantPushTest : public testing::TestWithParam<PushCase> {};
+
+TEST_P(SwampGiantPushTest, ThePlayerIsPushedOutOfTheCylinderAboutEachPoint) {
+    const PushCase& c = GetParam();
+    auto kit = Swamp();
+    kit->Draw(1006, { { 8, { kWideNode.x, kWideNode.y, kWideNode.z - kGiantAt.z } },
+                      { 7, { kNarrowNode.x, kNarrowNode.y, kNarrowNode.z - kGiantAt.z } } });
+    worldtest::WorldRun world(kit, kSwampMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_EQ(GiantState(), 1);
+    const Vec3f start = { c.node.x + c.from.x, c.node.y + c.from.y, c.node.z + c.from.z };
+    world.game.OnGameThread([start] { player_pos_and_prev_set(&start); });
+    ASSERT_TRUE(world.Step(20));
+    Vec3f now {};
+    world.game.OnGameThread([&now] { player_pos_get(&now); });
+    EXPECT_NEAR(std::hypot(now.x - c.node.x, now.z - c.node.z), c.after, 5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, SwampGiantPushTest,
+    testing::Values(PushCase { "WideInside", kWideNode, { 0.0f, 0.0f, -100.0f }, 300.0f },
+                    PushCase { "NarrowInside", kNarrowNode, { 100.0f, 0.0f, 0.0f }, 200.0f },
+                    PushCase { "WideOutside", kWideNode, { 0.0f, 0.0f, -350.0f }, 350.0f }),
+    [](const testing::TestParamInfo<PushCase>& info) { return std::string(info.param.name); });
 
 } // namespace

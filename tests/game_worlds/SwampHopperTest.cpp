@@ -113,6 +113,25 @@ TEST(SwampHopperTest, ItRestsWhileThePlayerIsOutsideItsZoneAndHopsOnceInside) {
     EXPECT_TRUE(inside.count(2)) << "hops towards the player";
 }
 
+TEST(SwampHopperTest, AHopperWhoseHomeLiesOutsideItsZoneNeverRests) {
+    // The zone lies east of its home, which stays just outside it.
+    constexpr Vec3i kZoneAt = { kHopperAt.x + 600, 0, kHopperAt.z };
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    kit->Node(qztest::KitEntryPoint(1, { -1500, 0, -1500 }, 0));
+    kit->Volume(kZone, kZoneAt, 500);
+    kit->Spawn(kHopper, kHopperAt);
+    worldtest::WorldRun world(kit, kSwampMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    world.game.OnGameThread([kZoneAt] {
+        Hopper()->position = { static_cast<float>(kZoneAt.x), 0.0f, static_cast<float>(kZoneAt.z) };
+    });
+    const auto seen = StatesOver(world, 300);
+    EXPECT_TRUE(seen.count(2)) << "it hops";
+    EXPECT_FALSE(seen.count(1)) << "it never rests";
+    EXPECT_LT(Hopper()->position.x, static_cast<float>(kZoneAt.x)) << "towards home";
+}
+
 TEST(SwampHopperTest, DuringTheFinalParadeItNeverHopsAndStaysAlert) {
     worldtest::WorldRun world(Pond(false), kSwampMap);
     ASSERT_TRUE(world.Boot());

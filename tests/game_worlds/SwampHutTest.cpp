@@ -180,6 +180,38 @@ TEST(SwampEggTest, ThePlayersPoundsBreakTheFiveShellsToOnePiece) {
     EXPECT_EQ(qztest::SeamLog::Calls({ "piece" }), std::vector<std::string> { "piece(33)" });
 }
 
+// A broken shell fades out; from the frame its alpha falls below 96 it is drawn in
+// the second transparency mode (bit 23 of its alpha word set, bit 22 clear).
+TEST(SwampEggTest, AFadingShellTakesTheSecondTransparencyModeBelowAlpha96) {
+    constexpr uint32_t kModes = 3u << 22;
+    constexpr uint32_t kSecondMode = 2u << 22;
+    worldtest::WorldRun world(Egg(), kSwampMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_NE(actor_find_by_id(kFirstEgg), nullptr);
+    ASSERT_TRUE(Pound(world));
+    bool fadedAbove96 = false;
+    bool switched = false;
+    for (int32_t frame = 0; frame < 300; frame++) {
+        ActorRecord* broken = actor_find_by_id(kFirstEgg);
+        if (broken == nullptr) {
+            break;
+        }
+        const auto alpha = static_cast<int32_t>(actor_alpha_get(broken));
+        const bool second = (broken->fadeWord & kModes) == kSecondMode;
+        if (alpha < 255 && alpha >= 96) {
+            fadedAbove96 = true;
+            EXPECT_FALSE(second) << "alpha " << alpha;
+        }
+        if (alpha < 96) {
+            switched = switched || second;
+        }
+        ASSERT_TRUE(world.Step());
+    }
+    EXPECT_TRUE(fadedAbove96);
+    EXPECT_TRUE(switched);
+}
+
 TEST(SwampEggTest, ANewShellCannotBeStruckInItsFirstFiveFrames) {
     worldtest::WorldRun world(Egg(), kSwampMap);
     ASSERT_TRUE(world.Boot());

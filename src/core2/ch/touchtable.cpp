@@ -136,6 +136,14 @@ constexpr TouchInteraction kKnownRows[] = {
     { 464, 0x0000,
       { kHurtsPlayer, kHurtsPlayer, kHurtsPlayer, kHurtsPlayer, kHurtsPlayer, kHurtsPlayer, kHurtsPlayer, 0, 0,
         kHurtsPlayer, kHurtsPlayer } },
+    // The choir's members: any attack or egg strikes one through its hit callback; a
+    // plain touch does nothing.
+    Attacked(411, kHits, 0),
+    Attacked(412, kHits, 0),
+    Attacked(413, kHits, 0),
+    Attacked(414, kHits, 0),
+    Attacked(415, kHits, 0),
+    Attacked(416, kHits, 0),
     // The game-select room's prop bursts when touched.
     Attacked(453, kBreaks, kBreaks),
     // The bay's floor switches (the crane's, the engine halves', the gears' button): a

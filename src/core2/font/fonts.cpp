@@ -198,7 +198,7 @@ void BuildGlyphs(Font& font, const void* colourSprite) {
             args.glyph = glyph.image;
             args.frame = chunk;
             args.chunk = texture.chunk;
-            EventSystemCallEvent(PortEventIds::OnBoldFontLetterBuilt, &args, kSource, kLetterBuiltLine, kSource);
+            EventSystemCallEvent(PortEventIds::OnBoldFontLetterBuilt, &args, kSource, kLetterBuiltLine, "src/core2/font/print:354");
         }
     }
 }
@@ -229,7 +229,7 @@ const FontGlyph* GlyphOf(const Font& font, int32_t index) {
 
 void RaiseReset() {
     BoldFontResetArgs args = {};
-    EventSystemCallEvent(PortEventIds::OnBoldFontReset, &args, kSource, kResetLine, kSource);
+    EventSystemCallEvent(PortEventIds::OnBoldFontReset, &args, kSource, kResetLine, "src/core2/font/print:416");
 }
 
 // Rebuilds the large font, and the large letters when loaded, with a colour texture.
@@ -373,7 +373,7 @@ const FontGlyph* font_glyph_get(int32_t index, int32_t* kind) {
     ResolveBoldFontSlotArgs args = {};
     args.fontSlot = &slot;
     args.character = &index;
-    EventSystemCallEvent(PortEventIds::ResolveBoldFontSlot, &args, kSource, kResolveSlotLine, kSource);
+    EventSystemCallEvent(PortEventIds::ResolveBoldFontSlot, &args, kSource, kResolveSlotLine, "src/core2/font/print:539");
     const Font* font = slot >= 0 && slot < FONT_COLOUR ? SlotAt(slot) : nullptr;
     if (font == nullptr) {
         return nullptr;

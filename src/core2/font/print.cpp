@@ -270,12 +270,12 @@ const void* GlyphImage(const FontGlyph& glyph) {
     ResolveSpriteHdArgs spriteArgs = {};
     spriteArgs.sprite = glyph.image;
     spriteArgs.hdTexture = &sprite;
-    EventSystemCallEvent(PortEventIds::ResolveSpriteHdPath, &spriteArgs, kSource, kSpriteHdLine, kSource);
+    EventSystemCallEvent(PortEventIds::ResolveSpriteHdPath, &spriteArgs, kSource, kSpriteHdLine, "src/core2/font/print:767");
     const char* letter = nullptr;
     ResolveBoldFontHdArgs letterArgs = {};
     letterArgs.letter = glyph.image;
     letterArgs.hdTexture = &letter;
-    EventSystemCallEvent(PortEventIds::ResolveBoldFontHd, &letterArgs, kSource, kBoldFontHdLine, kSource);
+    EventSystemCallEvent(PortEventIds::ResolveBoldFontHd, &letterArgs, kSource, kBoldFontHdLine, "src/core2/font/print:772");
     if (letter != nullptr) {
         return letter;
     }

@@ -51,7 +51,7 @@ void cutscene_prop_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx**) {
     void* model = marker_model_get(marker);
     const auto modelId = static_cast<int32_t>((marker->modelFlags >> MARKER_MODEL_ID_SHIFT) & MARKER_MODEL_ID_MASK);
     ModelDrawArgs args = { false, modelId, model };
-    EventSystemCallEvent(PortEventIds::OnModelDraw, &args, "cutscene_actors", 0, "cutscene_actors");
+    EventSystemCallEvent(PortEventIds::OnModelDraw, &args, "cutscene_actors", 0, "cutscene_actors:0");
     model_draw(gfx, mtx, &actor->position, &rotation, actor->scale, nullptr, model);
 }
 

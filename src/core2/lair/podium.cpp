@@ -408,7 +408,7 @@ void PlacingUpdate(ActorRecord* actor, int32_t picture) {
     JigsawPodiumInputArgs args = {};
     args.podium = picture;
     EventSystemCallEvent(PortEventIds::OnJigsawPodiumInput, &args, "src/lair/jigsawpicture", 593,
-                         "jigsawpicture");
+                         "src/lair/jigsawpicture:593");
     const int32_t open = dialog_current_id();
     if (open == kTextCanRemove || open == kTextCanPlaceAll) {
         return;

@@ -129,7 +129,7 @@ void EmitSegments(Gfx** gfx, const void* vertices, void* textures) {
         EmitSegment(gfx, 15 - k, textureData + offset);
         const void* frame = textureData + offset;
         ResolveAnimTextureHdArgs args = { false, textureData, k, offset, &frame };
-        EventSystemCallEvent(PortEventIds::ResolveAnimTextureHd, &args, kSource, kAnimTextureLine, "modelRender");
+        EventSystemCallEvent(PortEventIds::ResolveAnimTextureHd, &args, kSource, kAnimTextureLine, "modelRender:1076");
         EmitSegment(gfx, 7 + k, frame);
     }
 }
@@ -226,7 +226,7 @@ void* Draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, f
     if (model == nullptr) {
         model = asset_fetch_model(s.assetId);
         ModelDrawArgs args = { false, s.assetId, model };
-        EventSystemCallEvent(PortEventIds::OnModelDraw, &args, kSource, kModelDrawLine, "modelRender");
+        EventSystemCallEvent(PortEventIds::OnModelDraw, &args, kSource, kModelDrawLine, "modelRender:1030");
         // A model that does not load has nothing to draw.
         if (model == nullptr) {
             return nullptr;

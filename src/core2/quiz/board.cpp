@@ -186,7 +186,7 @@ void Instruct(const Square& square) {
     int32_t required = 1;
     WexerQuimbleDialogArgs args = {};
     args.requiredCount = &required;
-    EventSystemCallEvent(PortEventIds::OnWexerQuimbleDialog, &args, kSource, 1301, "wq_manager");
+    EventSystemCallEvent(PortEventIds::OnWexerQuimbleDialog, &args, kSource, 1301, "src/lair/wq_manager:1301");
     if (square.kind == kSkull && gamestate_item_get(ITEM_LIVES) == required) {
         dialog_hint_global(171);
     } else if (gamestate_item_get(ITEM_HEALTH) == 1) {
@@ -417,7 +417,7 @@ void hub_quiz_board_update(void) {
 
 void hub_quiz_board_end(void) {
     PortEventArgs args = {};
-    EventSystemCallEvent(PortEventIds::OnLairRelease, &args, kSource, 613, "wq_manager");
+    EventSystemCallEvent(PortEventIds::OnLairRelease, &args, kSource, 613, "src/lair/wq_manager:613");
     if (gBoard == nullptr) {
         return;
     }

@@ -100,7 +100,7 @@ void RaiseStateChange() {
     args.question = sManager->number;
     args.boxes = sManager->boxes;
     args.answerOrder = sManager->roles;
-    EventSystemCallEvent(PortEventIds::OnQuizStateChange, &args, kSource, 493, "questionmanager");
+    EventSystemCallEvent(PortEventIds::OnQuizStateChange, &args, kSource, 493, "src/core2/quiz/questionmanager:493");
 }
 
 void SlideMotion(ZoomBox* box, int32_t target, bool speedUp) {
@@ -448,7 +448,7 @@ void quiz_show_question(void) {
     args.answerOrder = m.roles + 1;
     args.lines = m.lines.lines;
     args.boxes = m.boxes;
-    EventSystemCallEvent(PortEventIds::OnQuizUpdate, &args, kSource, 527, "questionmanager");
+    EventSystemCallEvent(PortEventIds::OnQuizUpdate, &args, kSource, 527, "src/core2/quiz/questionmanager:527");
     int32_t face[6] = {};
     float stick[2] = {};
     pad_face_buttons_get(0, face);

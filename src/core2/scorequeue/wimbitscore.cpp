@@ -202,7 +202,7 @@ void Draw(int32_t, HudItem* item, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
             continue;
         }
         WimbitHeadDrawArgs args = { false, i };
-        EventSystemCallEvent(PortEventIds::OnWimbitHeadDraw, &args, kSource, kEventLine, kSource);
+        EventSystemCallEvent(PortEventIds::OnWimbitHeadDraw, &args, kSource, kEventLine, "wimbitscore:168");
         const float width = static_cast<float>(FrameField(sprite, 4)) * sHeads.iconScale;
         const float height = static_cast<float>(FrameField(sprite, 6)) * sHeads.iconScale;
         const int32_t rows = std::min<int32_t>(FrameField(sprite, 6), WIMBIT_HEAD_ROWS);

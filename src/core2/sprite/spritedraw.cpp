@@ -124,10 +124,10 @@ const uint8_t* NextChunk(const uint8_t* chunk, int32_t pairBytes) {
 }
 
 // The texels of a chunk, or what a listener of "ResolveSpriteHdPath" hands over.
-const void* ResolveTexels(const uint8_t* chunk, const char* source, int32_t line) {
+const void* ResolveTexels(const uint8_t* chunk, const char* source, int32_t line, const char* location) {
     const char* replacement = nullptr;
     ResolveSpriteHdArgs args = { false, chunk, &replacement };
-    EventSystemCallEvent(PortEventIds::ResolveSpriteHdPath, &args, source, line, source);
+    EventSystemCallEvent(PortEventIds::ResolveSpriteHdPath, &args, source, line, location);
     return replacement != nullptr ? static_cast<const void*>(replacement) : ChunkTexels(chunk);
 }
 
@@ -304,7 +304,7 @@ void* sprite_draw_frame_ex(Gfx** gfx, const void* sprite, int32_t frame, uint32_
     load->chunkY = Read<int16_t>(chunk, 2);
     load->chunkWidth = Read<int16_t>(chunk, 4);
     load->chunkHeight = Read<int16_t>(chunk, 6);
-    const void* texels = ResolveTexels(chunk, kFrameSource, kFrameResolveLine);
+    const void* texels = ResolveTexels(chunk, kFrameSource, kFrameResolveLine, "rendertex:202");
     LoadBlock(gfx, *format, texels, load->chunkWidth, load->chunkHeight, tmem, tile, sLow, tLow, sFlags, tFlags);
     RecordLoad(frameData, tmem, (load->chunkWidth * load->chunkHeight) >> (4 - static_cast<int32_t>(format->siz)),
                ci4);
@@ -443,7 +443,7 @@ void sprite_draw_3d_ex(Gfx** gfx, Vtx** vtx, const void* sprite, int32_t frame, 
         const int16_t y = Read<int16_t>(chunk, 2);
         const int16_t w = Read<int16_t>(chunk, 4);
         const int16_t h = Read<int16_t>(chunk, 6);
-        const void* texels = ResolveTexels(chunk, kSource, kResolveLine);
+        const void* texels = ResolveTexels(chunk, kSource, kResolveLine, "screenoverlay:300");
         if (loads) {
             LoadBlock(gfx, *load, texels, w, h, 0, 0, 0, 0, 0, 0);
         }

@@ -53,9 +53,8 @@ void SetUp(ActorRecord* singer) {
     if (Prop* prop = singer->marker->prop) {
         prop->flags |= kPropActive;
     }
-    // A blow reaches a member through either hit callback.
     marker_collision_callbacks_set(singer->marker, singer->marker->collision0, choir_singer_struck,
-                                   choir_singer_struck);
+                                   singer->marker->collision2);
     singer->ownerMarker = nullptr;
     singer->local[kNote] = 1;
     creature::LocalFloatSet(singer, kPitch, 1.0f);

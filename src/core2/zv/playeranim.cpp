@@ -107,7 +107,7 @@ void SubRange(AnimController* c, float end, float duration) {
     PlayerAnimSubRangeArgs args = {};
     args.duration = duration;
     args.endPhase = end;
-    EventSystemCallEvent(PortEventIds::OnPlayerAnimSubRangeChange, &args, ANIM_SOURCE, 0, ANIM_SOURCE);
+    EventSystemCallEvent(PortEventIds::OnPlayerAnimSubRangeChange, &args, ANIM_SOURCE, 0, ANIM_SOURCE ":0");
 }
 
 // The duration for speed s through the speed map, scaled by k, then clamped.

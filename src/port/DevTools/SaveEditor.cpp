@@ -215,6 +215,6 @@ void SaveEditor_PostInfFlagToggle(int32_t flag) {
         args.handled = false;
         args.flag = flag;
         args.value = RandoRecord_GetFlag(*record, flag) == 0 ? 1 : 0;
-        EventSystemCallEvent(PortEventIds::SetRandoInfFlag, &args, __FILE__, __LINE__, "SaveEditor");
+        EventSystemCallEvent(PortEventIds::SetRandoInfFlag, &args, __FILE__, __LINE__, PORT_EVENT_HERE);
     });
 }

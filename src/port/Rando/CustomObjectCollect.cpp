@@ -78,7 +78,7 @@ void AnnounceLocal(int32_t checkId) {
     args.checkId = checkId;
     args.map = GameServices_Get()->currentMap();
     if (PortEventIds::OnRandoCheckObtained != EVENT_ID_NONE) {
-        EventSystemCallEvent(PortEventIds::OnRandoCheckObtained, &args, __FILE__, __LINE__, "CustomObject");
+        EventSystemCallEvent(PortEventIds::OnRandoCheckObtained, &args, __FILE__, __LINE__, PORT_EVENT_HERE);
     }
 }
 
@@ -272,5 +272,5 @@ void WorldState_OnCheckCollected(int32_t checkId) {
     RandoInfFlagArgs args = {};
     args.flag = flag;
     args.value = 1;
-    EventSystemCallEvent(PortEventIds::SetRandoInfFlag, &args, __FILE__, __LINE__, "CustomObject");
+    EventSystemCallEvent(PortEventIds::SetRandoInfFlag, &args, __FILE__, __LINE__, PORT_EVENT_HERE);
 }

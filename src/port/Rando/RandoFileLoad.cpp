@@ -54,7 +54,7 @@ void OnLoadFileSelect(void*) {
 void OnGameStart(void*) {
     PortEventArgs args = {};
     if (PortEventIds::InitRandoEvents != EVENT_ID_NONE) {
-        EventSystemCallEvent(PortEventIds::InitRandoEvents, &args, __FILE__, __LINE__, "RandoFileLoad");
+        EventSystemCallEvent(PortEventIds::InitRandoEvents, &args, __FILE__, __LINE__, PORT_EVENT_HERE);
     }
 }
 

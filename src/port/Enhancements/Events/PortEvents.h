@@ -146,6 +146,11 @@ extern EventID OnSnJItemState;
 
 #define PORT_EVENT_COUNT 118
 
+/* The location text of a raise written on this line: "file:line". */
+#define PORT_EVENT_LINE_TEXT(line) #line
+#define PORT_EVENT_LINE_OF(line) PORT_EVENT_LINE_TEXT(line)
+#define PORT_EVENT_HERE __FILE__ ":" PORT_EVENT_LINE_OF(__LINE__)
+
 /* One port event: its name, registered as written, and its id global. */
 typedef struct PortEventEntry {
     const char* name;

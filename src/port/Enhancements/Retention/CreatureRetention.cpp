@@ -167,7 +167,7 @@ void CreatureRetention_OnSpawnCheck(int32_t markerKind) {
     CollectibleCollectedArgs args {};
     args.kind = kCreatureKind;
     args.id = bit;
-    EventSystemCallEvent(PortEventIds::OnCollectibleCollected, &args, kSource, kCollectedLine, kSource);
+    EventSystemCallEvent(PortEventIds::OnCollectibleCollected, &args, kSource, kCollectedLine, "WimbitRetention:174");
 }
 
 void CreatureRetention_SetCollected(int32_t map, uint8_t bits, bool onThisMap) {

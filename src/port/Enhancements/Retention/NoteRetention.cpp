@@ -369,7 +369,7 @@ void NoteRetention_OnNoteSpawn(ActorMarker* marker) {
         CollectibleCollectedArgs args {};
         args.kind = kNoteKind;
         args.id = note;
-        EventSystemCallEvent(PortEventIds::OnCollectibleCollected, &args, kSource, kCollectedLine, kSource);
+        EventSystemCallEvent(PortEventIds::OnCollectibleCollected, &args, kSource, kCollectedLine, "NoteRetention:198");
     }
 }
 

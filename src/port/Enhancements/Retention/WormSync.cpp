@@ -85,11 +85,11 @@ void AddFromPeer(const Entry& entry) {
     sTaken.insert(entry);
 }
 
-void RaiseCollected(int32_t kind, int32_t id, int32_t line) {
+void RaiseCollected(int32_t kind, int32_t id, int32_t line, const char* location) {
     CollectibleCollectedArgs args {};
     args.kind = kind;
     args.id = id;
-    EventSystemCallEvent(PortEventIds::OnCollectibleCollected, &args, kSource, line, kSource);
+    EventSystemCallEvent(PortEventIds::OnCollectibleCollected, &args, kSource, line, location);
 }
 
 void OnSaveLoad(void*) {
@@ -153,14 +153,14 @@ void WormSync_OnWormEvent(int32_t kind, ActorMarker* marker) {
     }
     const int32_t hash = data->hash;
     sTaken.insert(Entry { slot, data->map, hash });
-    RaiseCollected(kind, hash, kPickUpLine);
+    RaiseCollected(kind, hash, kPickUpLine, "WormSync:121");
 }
 
 void WormSync_OnReset(int32_t kind) {
     if (SlotOf(kind) < 0 || InSpecialMode() || !Syncing()) {
         return;
     }
-    RaiseCollected(kind, -1, kResetLine);
+    RaiseCollected(kind, -1, kResetLine, "WormSync:129");
 }
 
 int32_t WormSync_CountForKind(int32_t kind) {

@@ -34,7 +34,7 @@ void MiscBehavior_RaiseInfFlag(int32_t flag) {
     RandoInfFlagArgs args = {};
     args.flag = flag;
     args.value = 1;
-    EventSystemCallEvent(PortEventIds::SetRandoInfFlag, &args, __FILE__, __LINE__, "MiscBehavior");
+    EventSystemCallEvent(PortEventIds::SetRandoInfFlag, &args, __FILE__, __LINE__, PORT_EVENT_HERE);
 }
 
 int32_t MiscBehavior_ObtainedInLevel(int32_t firstItem, int32_t lastItem, int32_t level) {

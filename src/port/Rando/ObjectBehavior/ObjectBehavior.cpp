@@ -197,7 +197,7 @@ void OnSetPlinketList(void*) {
     CustomObject_ResetForMap();
     if (PortEventIds::ClearBundleDespawnQueue != EVENT_ID_NONE) {
         PortEventArgs args = {};
-        EventSystemCallEvent(PortEventIds::ClearBundleDespawnQueue, &args, __FILE__, __LINE__, "ObjectBehavior");
+        EventSystemCallEvent(PortEventIds::ClearBundleDespawnQueue, &args, __FILE__, __LINE__, PORT_EVENT_HERE);
     }
     ObjectBehavior_LearnCheckPositions();
     Rando_RefreshReachability();

@@ -211,7 +211,7 @@ void CarryThrow_OnThrow(int32_t markerKind, const Vec3f* start, const Vec3f* tar
     Vec3f from = start != nullptr ? *start : Vec3f {};
     Vec3f to = target != nullptr ? *target : Vec3f {};
     CarryThrowArgs args = { false, markerKind, &from, &to };
-    EventSystemCallEvent(PortEventIds::OnCarryThrow, &args, __FILE__, __LINE__, "CarryThrow_OnThrow");
+    EventSystemCallEvent(PortEventIds::OnCarryThrow, &args, __FILE__, __LINE__, PORT_EVENT_HERE);
     Kelsto* client = Kelsto_GetInstance();
     if (client != nullptr && client->IsConnected()) {
         const float startPoint[3] = { from.x, from.y, from.z };
