@@ -217,11 +217,29 @@ class Kelsto : public Network {
     void SendPacket_PlinketSpawn(int32_t piece, float x, float y, float z);
     void SendPacket_HoneycombSpawn(int32_t honeycomb, int32_t bundle, float x, float y, float z);
     void SendPacket_UpdateTeamState();
+
+    // The activity slots (KelstoActivities.h): a claim or release of a slot, and the
+    // final battle's packets, which only the fight's map takes.
+    void SendPacket_AuthorityState(int32_t slot, bool claimed);
+    void HandlePacket_AuthorityState(const nlohmann::json& packet);
+    void HandlePacket_FightUpdate(const nlohmann::json& packet);
+    void HandlePacket_FightEvent(const nlohmann::json& packet);
+    void HandlePacket_FightState(const nlohmann::json& packet);
+
+    // The crocodile minigame (map 16): its holder's state, holes and crocodile, and a
+    // follower's bite asked of the holder; and the team's rising water.
     void SendPacket_DraspGameState();
     void SendPacket_DraspHoleState(int32_t hole, int32_t state, int32_t pieceType, int32_t eater);
     void SendPacket_DraspEatRequest(int32_t hole);
+    void SendPacket_DraspEatResult(uint32_t eater, int32_t pieceType, bool correct);
     void SendPacket_DraspUpdate(const ActorRecord* drasp);
-    void SendPacket_FightUpdate(const nlohmann::json& state);
+    void SendPacket_WaterRise(int32_t map, int32_t kind, int32_t p1, int32_t p2, float seconds);
+    void HandlePacket_DraspEatRequest(const nlohmann::json& packet);
+    void HandlePacket_DraspEatResult(const nlohmann::json& packet);
+    void HandlePacket_DraspGameState(const nlohmann::json& packet);
+    void HandlePacket_DraspHoleState(const nlohmann::json& packet);
+    void HandlePacket_DraspUpdate(const nlohmann::json& packet);
+    void HandlePacket_WaterRise(const nlohmann::json& packet);
     // The team's spawned pieces: whether one is spawned and not yet collected, its
     // removal, and the spawning of the team's pieces on the current map.
     bool IsPlinketSpawnedForTeam(int32_t piece) const;

@@ -27,23 +27,23 @@ struct KelstoPacketTable {
     static const std::unordered_map<std::string_view, PacketKind>& Get() {
         static const std::unordered_map<std::string_view, PacketKind> kinds = {
             { "ALL_CLIENT_STATE", { true, true, &Kelsto::HandlePacket_AllClientState } },
-            { "AUTHORITY_STATE", { false, false, nullptr } },
+            { "AUTHORITY_STATE", { false, false, &Kelsto::HandlePacket_AuthorityState } },
             { "BREAK_OBJECT", { false, false, &Kelsto::HandlePacket_BreakObject } },
             { "CARRY_THROW", { false, false, &Kelsto::HandlePacket_CarryThrow } },
             { "COLLECT_ITEM", { false, false, &Kelsto::HandlePacket_CollectItem } },
             // Comes from the server; nothing answers it.
             { "DAMAGE_PLAYER", { false, false, nullptr } },
             { "DISABLE_KELSTO", { false, false, &Kelsto::HandlePacket_DisableKelsto } },
-            { "DRASP_EAT_REQUEST", { false, false, nullptr } },
-            { "DRASP_EAT_RESULT", { false, false, nullptr } },
-            { "DRASP_GAME_STATE", { false, false, nullptr } },
-            { "DRASP_HOLE_STATE", { false, false, nullptr } },
-            { "DRASP_UPDATE", { false, false, nullptr } },
+            { "DRASP_EAT_REQUEST", { false, false, &Kelsto::HandlePacket_DraspEatRequest } },
+            { "DRASP_EAT_RESULT", { false, false, &Kelsto::HandlePacket_DraspEatResult } },
+            { "DRASP_GAME_STATE", { false, false, &Kelsto::HandlePacket_DraspGameState } },
+            { "DRASP_HOLE_STATE", { false, false, &Kelsto::HandlePacket_DraspHoleState } },
+            { "DRASP_UPDATE", { false, false, &Kelsto::HandlePacket_DraspUpdate } },
             { "EGG_TOLL", { false, false, &Kelsto::HandlePacket_EggToll } },
             { "ENTRANCE_DISCOVERED", { false, false, &Kelsto::HandlePacket_EntranceDiscovered } },
-            { "FIGHT_EVENT", { false, false, nullptr } },
-            { "FIGHT_STATE", { false, false, nullptr } },
-            { "FIGHT_UPDATE", { false, false, nullptr } },
+            { "FIGHT_EVENT", { false, false, &Kelsto::HandlePacket_FightEvent } },
+            { "FIGHT_STATE", { false, false, &Kelsto::HandlePacket_FightState } },
+            { "FIGHT_UPDATE", { false, false, &Kelsto::HandlePacket_FightUpdate } },
             { "GAME_COMPLETE", { false, false, &Kelsto::HandlePacket_GameComplete } },
             // Sent only: the server's echo of it is not dispatched.
             { "HANDSHAKE", { true, false, nullptr } },
@@ -76,7 +76,7 @@ struct KelstoPacketTable {
             { "UPDATE_CLIENT_STATE", { true, true, &Kelsto::HandlePacket_UpdateClientState } },
             { "UPDATE_ROOM_STATE", { true, false, &Kelsto::HandlePacket_UpdateRoomState } },
             { "UPDATE_TEAM_STATE", { false, false, nullptr } },
-            { "WATER_RISE", { false, false, nullptr } },
+            { "WATER_RISE", { false, false, &Kelsto::HandlePacket_WaterRise } },
         };
         return kinds;
     }
