@@ -2,6 +2,7 @@
 // filter and stamp, the dispatcher's rules, lost connections with their toasts, and
 // packets that could not be written going out again after the reconnection.
 #include "CoopFixture.h"
+#include "support/FakeGameServices.h"
 #include "port/EngineVersion.h"
 
 #include <atomic>
@@ -16,6 +17,7 @@ class KelstoClientTest : public CoopTest {
     void SetUp() override {
         CoopTest::SetUp();
         UseServer();
+        mGame.map = 145;
     }
 
     // The client's game-thread tasks run before it goes.
@@ -67,6 +69,8 @@ class KelstoClientTest : public CoopTest {
         return mClient->incomingPackets.size();
     }
 
+    // On the file select, so that no team save is asked for unless a test asks.
+    FakeGameServices mGame;
     std::unique_ptr<Kelsto> mClient = std::make_unique<Kelsto>();
 };
 

@@ -82,7 +82,11 @@ class TeamTest : public CoopTest {
         mClient->Enable();
         ASSERT_TRUE(WaitUntil(
             [&] { return mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"") > answers; }));
-        GameTurn();
+        // The room's sync asks for the team save; the team's empty one is applied first.
+        ASSERT_TRUE(WaitUntil([&] {
+            GameTurn();
+            return Toasts("Save updated from team") >= 1;
+        }));
     }
 
     void Share(uint8_t teleportMode, uint8_t consumables) {

@@ -106,11 +106,20 @@ class Kelsto : public Network {
     // Publishes the client table; the game thread calls it after changing the table.
     void PublishClients();
 
-    // Asks the room for the team's saved state; true when the request went out. The
-    // team save's own code answers it.
+    // The team save. Asks the room for the team's saved state when the room syncs items
+    // and flags and (force or in play); true when the request went out.
     bool SendPacket_RequestTeamState(bool force);
     // Clears the team's saved state on the server.
     void ClearTeamState(const std::string& teamId);
+    // Clears the team's saved state and sends the own file's in its place.
+    void ReplaceTeamState(const std::string& teamId);
+    // Applies the team state the player chose to take ("Use Team Save"), then the
+    // packets held back while the choice was open.
+    void ConfirmTeamState();
+    void HandlePacket_RequestTeamState(const nlohmann::json& packet);
+    // A team state is read and checked whole (every member's type, range and length)
+    // before any of it is applied; a bad one throws and changes nothing.
+    void HandlePacket_UpdateTeamState(const nlohmann::json& packet);
     // Teleporting to another player is allowed by the room's settings.
     bool CanTeleportTo(uint32_t id) const;
     void SendPacket_RequestTeleport(uint32_t id);
@@ -298,6 +307,10 @@ class Kelsto : public Network {
 
   private:
     void DispatchPacket(const nlohmann::json& packet);
+    void ShowTeamSaveMismatch(const std::string& stored);
+    // Queues the packets of a team's queue after the waiting ones: only the types
+    // teammates send with "addToQueue"; the dispatcher's rules apply to them as to any.
+    void ReplayQueue(std::vector<nlohmann::json> queue);
     void ApplyRoomState(KelstoRoomState room);
 
     // Receive thread.
@@ -334,5 +347,12 @@ bool ScopedFlags_IsExcluded(int32_t kind, uint32_t index);
 // Marks a randomizer check the team obtained (1 to 1207, not yet obtained here): its
 // waiting object leaves the world and the check is collected. Game thread.
 void Kelsto_ApplyTeamCheck(int32_t check);
+// The loaded game's name ("Vanilla" without a romhack), followed by " (rando:<seed>)"
+// for a randomizer file without a romhack: a team save is taken only by the same game.
+std::string TeamState_GetGameSignature();
+// The file holds progress that the team state would overwrite: a bit the team lacks in
+// the flags, pieces, tokens, retention blocks or learned abilities, a higher note score,
+// or a higher counter of those the state replaces. Throws on a state that cannot be read.
+bool TeamState_LocalHasMissingProgress(const nlohmann::json& state);
 // Adds the co-op entries to the "Network" header; run once when the menu initialises.
 void RegisterKelstoMenuWidgets();

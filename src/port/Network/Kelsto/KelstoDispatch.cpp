@@ -63,7 +63,7 @@ struct KelstoPacketTable {
             { "PUZZLE_COUNT", { false, false, &Kelsto::HandlePacket_PuzzleCount } },
             { "PUZZLE_STEP", { false, false, &Kelsto::HandlePacket_PuzzleStep } },
             { "REQUEST_SCOPED_STATE", { false, false, &Kelsto::HandlePacket_RequestScopedState } },
-            { "REQUEST_TEAM_STATE", { false, false, nullptr } },
+            { "REQUEST_TEAM_STATE", { false, false, &Kelsto::HandlePacket_RequestTeamState } },
             { "REQUEST_TELEPORT", { false, false, &Kelsto::HandlePacket_RequestTeleport } },
             { "SCOPED_FLAG", { false, false, &Kelsto::HandlePacket_ScopedFlag } },
             { "SCOPED_STATE", { false, false, &Kelsto::HandlePacket_ScopedState } },
@@ -75,7 +75,7 @@ struct KelstoPacketTable {
             { "UNSET_FLAG", { false, false, &Kelsto::HandlePacket_UnsetFlag } },
             { "UPDATE_CLIENT_STATE", { true, true, &Kelsto::HandlePacket_UpdateClientState } },
             { "UPDATE_ROOM_STATE", { true, false, &Kelsto::HandlePacket_UpdateRoomState } },
-            { "UPDATE_TEAM_STATE", { false, false, nullptr } },
+            { "UPDATE_TEAM_STATE", { false, false, &Kelsto::HandlePacket_UpdateTeamState } },
             { "WATER_RISE", { false, false, &Kelsto::HandlePacket_WaterRise } },
         };
         return kinds;

@@ -1,4 +1,0 @@
-// Stand-in for the co-op team save: nothing is sent.
-#include "port/Network/Kelsto.h"
-
-void Kelsto::SendPacket_UpdateTeamState() {}
