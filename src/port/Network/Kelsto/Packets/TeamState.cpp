@@ -12,6 +12,7 @@
 #include "SaveSlotFile.h"
 #include "Save/SaveManager.h"
 #include "core2/actor/abilityprogress.h"
+#include "core2/gc/fileselect.h"
 #include "core2/hud/honeycombscore.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/hud/zorblescore.h"
@@ -26,6 +27,7 @@
 #include "port/Enhancements/Retention/NoteRetention.h"
 #include "port/Enhancements/Retention/WormSync.h"
 #include "port/Game.h"
+#include "port/Rando/RandoState.h"
 #include "port/UI/QuorvaneGui.h"
 
 #include <spdlog/spdlog.h>
@@ -183,8 +185,19 @@ std::set<int32_t> sCopiedSlots;
 
 // Keeps the active slot's file beside it, once per run, before a team state first
 // replaces what it holds.
+// The game-select slot (0 to 2) of the file in play; -1 when none is.
+int32_t SlotInPlay() {
+    const int32_t record = Rando_GetCurrentSlot();
+    for (int32_t slot = 0; record >= 0 && slot < 3; slot++) {
+        if (fileselect_slot_record_index(slot) == record) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
 void CopySlotFileAside() {
-    const int32_t slot = SaveManager_GetActiveSlot();
+    const int32_t slot = SlotInPlay();
     const std::string name = SaveManager_SlotFileName(slot);
     if (name.empty() || !sCopiedSlots.insert(slot).second) {
         return;
