@@ -4,6 +4,7 @@
 // item counts, abilities, teleports and server messages; what the team may not send is
 // dropped and a packet that cannot be read changes nothing.
 #include "TeamFixture.h"
+#include "port/Rando/RandoSave.h"
 
 namespace qztest {
 namespace {
@@ -304,6 +305,54 @@ TEST_F(SharedProgressTest, ValuesTheGameDoesNotHaveChangeNothing) {
     Deliver({ { "type", "SET_ABILITY" }, { "move", 3 }, { "value", 1 } });
     EXPECT_TRUE(ability_known(3));
     EXPECT_EQ(SentOfType("SET_ABILITY"), 0u);
+}
+
+TEST_F(SharedProgressTest, AChecksStatusIsTakenOnlyByARandomizerFileAndOnlyForAShuffledCheck) {
+    const json check = { { "type", "SET_CHECK_STATUS" }, { "rc", 5 }, { "map", kMap } };
+    mGame.records[0] = &mRecord;
+    Rando_SetCurrentSlot(0);
+    Deliver(check);
+    EXPECT_FALSE(RandoRecord_GetCheck(mRecord, 5).obtained) << "a file without randomizer takes none";
+
+    PlayRandoFile();
+    for (const int64_t rc : { 0, 1208, -1 }) {
+        Deliver({ { "type", "SET_CHECK_STATUS" }, { "rc", rc }, { "map", kMap } });
+    }
+    Deliver({ { "type", "SET_CHECK_STATUS" }, { "rc", 6 } });
+    EXPECT_EQ(Errors("key 'map' not found"), 1u);
+    EXPECT_FALSE(RandoRecord_GetCheck(mRecord, 6).obtained);
+    EXPECT_FALSE(RandoRecord_GetCheck(mRecord, 1207).obtained);
+    // A check shuffled in this run is marked obtained.
+    RandoCheckState shuffled {};
+    shuffled.checkId = 5;
+    Rando_RunState().push_back(shuffled);
+    Deliver(check);
+    EXPECT_TRUE(Rando_RunState().back().obtained);
+    Rando_ClearRunState();
+}
+
+TEST_F(SharedProgressTest, SpawnsThrowsAndTheCraneReadWholeBeforeTheyAct) {
+    // A piece that appeared on another map waits for the visit.
+    Deliver({ { "type", "PLINKET_SPAWN" }, { "plinketId", 23 }, { "x", 1.5 }, { "y", 2 }, { "z", 3 }, { "map", 2 } });
+    EXPECT_TRUE(mClient->IsPlinketSpawnedForTeam(23));
+    const std::vector<json> unreadable = {
+        { { "type", "PLINKET_SPAWN" }, { "plinketId", 24 }, { "x", "a" }, { "y", 2 }, { "z", 3 }, { "map", 2 } },
+        { { "type", "PLINKET_SPAWN" }, { "plinketId", 24 }, { "x", 1 }, { "y", 2 }, { "z", 3 } },
+        { { "type", "HONEYCOMB_SPAWN" }, { "honeycombId", 2 }, { "bundle", 1 }, { "x", 0 }, { "y", 0 }, { "z", 0 } },
+        { { "type", "PLINKET_CRANE" } },
+        { { "type", "CARRY_THROW" }, { "marker", 3 }, { "start", 4 }, { "target", { 0, 0, 0 } } },
+    };
+    for (const json& packet : unreadable) {
+        Deliver(packet);
+    }
+    EXPECT_FALSE(mClient->IsPlinketSpawnedForTeam(24));
+    EXPECT_EQ(Errors("[Kelsto] Exception while processing incoming packet"), unreadable.size());
+    // A honeycomb for another map spawns nothing; a short throw or a crane stage of
+    // another map's sender changes nothing here and throws nothing.
+    Deliver({ { "type", "HONEYCOMB_SPAWN" }, { "honeycombId", 2 }, { "bundle", 1 }, { "x", 0 }, { "y", 0 },
+              { "z", 0 }, { "ctx", kMap + 1 } });
+    Deliver({ { "type", "CARRY_THROW" }, { "marker", 3 }, { "start", { 0, 0 } }, { "target", { 0, 0, 0 } } });
+    EXPECT_EQ(Errors("[Kelsto] Exception while processing incoming packet"), unreadable.size());
 }
 
 TEST_F(SharedProgressTest, ATeleportMovesOnlyTheOneWhoAskedAndOnlyWhenTheRoomAllows) {
