@@ -244,6 +244,19 @@ TEST_F(KelstoClientTest, WhileTheTeamSaveIsAwaitedSyncedPacketsAreHeldInOrder) {
     EXPECT_TRUE(mClient->IsEnabled());
 }
 
+TEST_F(KelstoClientTest, HeldPacketsStopAtTheirLimitWithOneWarning) {
+    Connect();
+    ShareItemsAndFlags();
+    mClient->isAwaitingTeamState.store(true);
+    mClient->deferredPackets.assign(Kelsto::kMaxDeferredPackets - 1, nlohmann::json::object());
+    Deliver("{\"type\":\"SET_FLAG\",\"n\":1}\0{\"type\":\"SET_FLAG\",\"n\":2}\0{\"type\":\"SET_FLAG\",\"n\":3}\0"s);
+    ASSERT_EQ(mClient->deferredPackets.size(), Kelsto::kMaxDeferredPackets);
+    EXPECT_EQ(mClient->deferredPackets.back()["n"], 1);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "packets wait for the team save's choice already"), 1u);
+    mClient->isAwaitingTeamState.store(false);
+    mClient->deferredPackets.clear();
+}
+
 TEST_F(KelstoClientTest, ALostConnectionToastsOnceAndTheReconnectionOnce) {
     Connect();
     mServer.CloseAll();

@@ -46,6 +46,10 @@ class Kelsto : public Network {
     static constexpr const char* kDefaultHost = "";
     // Received packets held at most; the transport stops reading while they wait.
     static constexpr size_t kMaxIncomingPackets = 8192;
+    // Packets held back while the team save's choice is open, and packets of a team's
+    // queue replayed, at most; later ones are dropped with one warning a run.
+    static constexpr size_t kMaxDeferredPackets = 4096;
+    static constexpr size_t kMaxQueuedPackets = 4096;
     // Entries of a client list taken at most; a longer list is refused whole.
     static constexpr size_t kMaxClients = 256;
     // Bytes kept of a peer's name, version, team or game name.

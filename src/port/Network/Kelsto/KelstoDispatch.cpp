@@ -7,11 +7,16 @@
 #include <spdlog/spdlog.h>
 
 #include <string_view>
+#include <utility>
 #include <unordered_map>
 
 namespace {
 
 using Handler = void (Kelsto::*)(const nlohmann::json&);
+
+// The packets held back while the team save's choice is open are warned of once a run
+// when they reach their limit.
+bool sDeferredWarned = false;
 
 struct PacketKind {
     // Passes while the room shares no items and flags.
@@ -122,7 +127,12 @@ void Kelsto::DispatchPacket(const nlohmann::json& packet) {
         }
     }
     if (isAwaitingTeamState.load() && !alwaysAllowed) {
-        deferredPackets.push_back(packet);
+        if (deferredPackets.size() < kMaxDeferredPackets) {
+            deferredPackets.push_back(packet);
+        } else if (!std::exchange(sDeferredWarned, true)) {
+            SPDLOG_WARN("[Kelsto] {} packets wait for the team save's choice already; later ones are dropped",
+                        kMaxDeferredPackets);
+        }
         return;
     }
     if (found != kinds.end() && found->second.handler != nullptr) {

@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -45,8 +46,8 @@ using namespace KelstoProgress;
 
 // Elements of one member taken at most; a longer member refuses the whole state.
 constexpr size_t kMaxMemberElements = 1u << 18;
-// Packets of a replayed queue taken at most; the rest are dropped with one warning.
-constexpr size_t kMaxQueuedPackets = 4096;
+// The replayed queue's limits are warned of once a run.
+bool sQueueWarned = false;
 
 using Section = void (*)(int32_t* size, uint8_t** data);
 
@@ -443,8 +444,10 @@ void Kelsto::HandlePacket_UpdateTeamState(const json& packet) {
                 throw std::runtime_error(std::string("type must be string, but is ") + text.type_name());
             }
             if (queue.size() == kMaxQueuedPackets) {
-                SPDLOG_WARN("[Kelsto] The team's queue holds more than {} packets; the rest are dropped",
-                            kMaxQueuedPackets);
+                if (!std::exchange(sQueueWarned, true)) {
+                    SPDLOG_WARN("[Kelsto] The team's queue holds more than {} packets; the rest are dropped",
+                                kMaxQueuedPackets);
+                }
                 break;
             }
             queue.push_back(json::parse(text.get<std::string>()));
@@ -508,7 +511,10 @@ void Kelsto::ReplayQueue(std::vector<json> queue) {
     std::lock_guard<std::mutex> lock(incomingMutex);
     for (json& packet : kept) {
         if (incomingPackets.size() >= kMaxIncomingPackets) {
-            SPDLOG_WARN("[Kelsto] {} packets wait already; the rest of the team's queue is dropped", kMaxIncomingPackets);
+            if (!std::exchange(sQueueWarned, true)) {
+                SPDLOG_WARN("[Kelsto] {} packets wait already; the rest of the team's queue is dropped",
+                            kMaxIncomingPackets);
+            }
             break;
         }
         incomingPackets.push_back(std::move(packet));
