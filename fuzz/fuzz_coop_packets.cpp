@@ -3,16 +3,20 @@
 // the client's receive queue and its dispatcher, with a known client of another build
 // and one of this build on the local map (whose puppet stands in the world, a teammate
 // the room lets teleport) in the client table and the room sharing items and flags;
-// then the placed puppets take a frame's step.
+// then the placed puppets take a frame's step. The second byte picks the map the game
+// services report (any, the crocodile minigame's or the final battle's), so that the
+// handlers gated by a map run too.
 // fuzz-links: qzgame quillon_bridge
 #include "GameFuzzing.h"
 #include "core2/map/gsworld.h"
+#include "port/Enhancements/GameServices.h"
 #include "port/EngineVersion.h"
 #include "port/Game.h"
 #include "port/Network/Kelsto.h"
 #include "port/Network/MessageFraming.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -21,6 +25,17 @@ class FuzzClient : public Kelsto {
   public:
     using Kelsto::OnIncomingJson;
 };
+
+constexpr int32_t kGatedMaps[] = { 7, 16, 144 };
+int32_t sMap = 7;
+
+// The game's own services, but for the current map.
+void UseMap(int32_t map) {
+    static GameServices services = *GameServices_Get();
+    services.currentMap = [] { return sMap; };
+    sMap = map;
+    GameServices_Use(&services);
+}
 
 } // namespace
 
@@ -44,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     client->RefreshPuppet(8);
     qzfuzz::FuzzInput in(data, size);
     const size_t readSize = std::max<size_t>(1, in.Take<uint8_t>());
+    UseMap(kGatedMaps[in.Take<uint8_t>() % std::size(kGatedMaps)]);
     const std::vector<uint8_t> bytes = in.Rest();
 
     MessageFramer framer;

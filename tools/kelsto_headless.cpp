@@ -1,4 +1,4 @@
-// kelsto-headless --port N [--host H] [--room R] [--name NAME] [--team T]
+// kelsto-headless --port N [--host H] [--room R] [--name NAME] [--team T] [--home DIR] [--slot S]
 //
 // The co-op client without the game: it connects to the room server at H (127.0.0.1
 // by default) and port N and plays the game thread itself over a world that stands
@@ -12,7 +12,9 @@
 // world or their places change it prints one "[Puppet] id=I at (X, Y, Z)" line per
 // puppet, ordered by id, then "[Puppets] end". Whenever a progress flag becomes set or
 // a puzzle piece collected, by a command or a teammate, it prints "[Flag] N" or
-// "[Piece] N" once. Commands on standard input, one a line:
+// "[Piece] N" once. It runs in DIR (by default a fresh temporary folder), whose "saves/"
+// holds its files; with --slot S (0 to 2) the file of game-select slot S is in play
+// from the start. Commands on standard input, one a line:
 //   send JSON        hands the packet to the client's send path
 //   move X Y Z       puts the local player there (its next frames tell the others)
 //   set KEY NUMBER   sets an integer setting (a room setting, for instance)
@@ -20,10 +22,17 @@
 //   flag N           sets progress flag N as the game does (its flag event tells the team)
 //   collect KIND ID  picks up a collectible as the game does (a piece, kind 0, is marked
 //                    collected; the collection event tells the team)
+//   save             saves the game into the slot in play as the game does (the slot
+//                    file is written and the team told)
+//   print-save       prints "[Save] " and the synced save sections in hexadecimal,
+//                    one "key=hex" each, in a fixed order
 //   pause            stops turning frames (received packets wait); resume turns them again
 //   quit             disables the client and exits (so does the end of input)
 // Exits 0 after quit, 2 on bad arguments.
+#include "core2/actor/abilityprogress.h"
+#include "core2/gc/fileselect.h"
 #include "core2/hud/plinketscore.h"
+#include "core2/state/savedata.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/zv/physics.h"
 #include "port/Enhancements/GameServices.h"
@@ -33,6 +42,8 @@
 #include "port/Game.h"
 #include "port/Network/Kelsto.h"
 #include "port/Network/Kelsto/DummyPlayer.h"
+#include "port/Rando/RandoState.h"
+#include "port/Save/SaveManager.h"
 #include "port/UI/Notification.h"
 #include "support/ContextFixture.h"
 
@@ -46,6 +57,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <bitset>
 #include <map>
 #include <string>
@@ -61,6 +73,8 @@ struct Options {
     std::string room;
     std::string name;
     std::string team = "default";
+    long slot = -1;
+    std::string home;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -81,6 +95,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.name = value;
         } else if (flag == "--team") {
             options.team = value;
+        } else if (flag == "--home") {
+            options.home = value;
+        } else if (flag == "--slot") {
+            char* end = nullptr;
+            options.slot = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || options.slot < 0 || options.slot > 2) {
+                return false;
+            }
         } else {
             return false;
         }
@@ -167,8 +189,49 @@ void PrintNewToasts(size_t& printed) {
     std::fflush(stdout);
 }
 
+// The slot in play, -1 when none.
+int32_t sSlot = -1;
+
+std::string Hex(void (*section)(int32_t*, uint8_t**)) {
+    int32_t size = 0;
+    uint8_t* data = nullptr;
+    section(&size, &data);
+    std::string text;
+    char byte[3];
+    for (int32_t i = 0; data != nullptr && i < size; i++) {
+        std::snprintf(byte, sizeof(byte), "%02x", data[i]);
+        text += byte;
+    }
+    return text;
+}
+
+void PrintSave() {
+    std::printf("[Save] fileProgressFlags=%s plinkets=%s volatileFlags=%s abilities=%s\n",
+                Hex(flags_progress_save_section).c_str(), Hex(puzzlepiece_save_section).c_str(),
+                Hex(flags_global_save_section).c_str(), Hex(ability_save_section_get).c_str());
+}
+
+void SaveGame() {
+    if (sSlot < 0) {
+        SPDLOG_ERROR("kelsto-headless: save needs a slot in play (--slot)");
+        return;
+    }
+    static SaveBuffer record;
+    savedata_pack(&record);
+    SaveFileSaveEvent event = { false, &record, sSlot, 0 };
+    EventSystemCallEvent(PortEventIds::OnSaveFileSave, &event, __FILE__, __LINE__, "kelsto_headless");
+}
+
 // Runs one command line; false when the client is to stop.
 bool RunCommand(const std::string& line, bool& paused) {
+    if (line == "save") {
+        SaveGame();
+        return true;
+    }
+    if (line == "print-save") {
+        PrintSave();
+        return true;
+    }
     if (line == "quit") {
         return false;
     }
@@ -241,7 +304,7 @@ bool RunCommand(const std::string& line, bool& paused) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: kelsto-headless --port N [--host H] [--room R] [--name NAME] [--team T]\n");
+        std::fprintf(stderr, "usage: kelsto-headless --port N [--host H] [--room R] [--name NAME] [--team T] [--home DIR] [--slot S]\n");
         return 2;
     }
     auto logger = spdlog::stdout_logger_mt("kelsto-headless");
@@ -251,6 +314,12 @@ int main(int argc, char** argv) {
     spdlog::set_default_logger(logger);
 
     qztest::ContextScope context;
+    std::error_code homeError;
+    if (!options.home.empty() && (std::filesystem::current_path(options.home, homeError), homeError)) {
+        std::fprintf(stderr, "kelsto-headless: cannot work in %s: %s\n", options.home.c_str(),
+                     homeError.message().c_str());
+        return 2;
+    }
     context.Get()->InitEventSystem();
     PortEnhancements_RegisterEventNames();
     CVarSetString("gRemote.Kelsto.Host", options.host.c_str());
@@ -259,6 +328,12 @@ int main(int argc, char** argv) {
     CVarSetString("gRemote.Kelsto.Name", options.name.c_str());
     CVarSetString("gRemote.Kelsto.TeamId", options.team.c_str());
 
+    SaveManager_Init();
+    savedata_layout_init();
+    if (options.slot >= 0) {
+        sSlot = static_cast<int32_t>(options.slot);
+        Rando_SetCurrentSlot(static_cast<int16_t>(fileselect_slot_record_index(sSlot)));
+    }
     Kelsto_Create();
     Kelsto_GetInstance()->Enable();
 

@@ -3,8 +3,10 @@
 // live through the server's restart with one toast each way, and a packet held while
 // the server stood still reaches the other client once; each sees one puppet of the
 // other follow where the other player walks; a progress flag set and a puzzle piece
-// collected by one appear on the other once, with the teammate's toast.
+// collected by one appear on the other once, with the teammate's toast; a client that
+// joins late takes the team's save, keeping its own earlier file beside it.
 #include "support/KelstoTestServer.h"
+#include "support/TempDir.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,7 +32,10 @@ namespace {
 // read line by line on a thread of its own.
 class HeadlessClient {
   public:
-    HeadlessClient(uint16_t port, const std::string& name, const std::string& room = "pair") {
+    // home: the folder whose "saves/" holds its files (none: a fresh one); slot: the
+    // game-select slot in play from the start (-1: none).
+    HeadlessClient(uint16_t port, const std::string& name, const std::string& room = "pair",
+                   const std::string& home = "", int slot = -1) {
         int toChild[2];
         int fromChild[2];
         if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
@@ -35,12 +43,21 @@ class HeadlessClient {
         }
         const std::string program = QZ_BUILD_DIR "/tests/kelsto-headless";
         const std::string portText = std::to_string(port);
+        const std::string slotText = std::to_string(slot);
+        std::vector<const char*> argv = { program.c_str(), "--port", portText.c_str(), "--room", room.c_str(),
+                                          "--name", name.c_str() };
+        if (!home.empty()) {
+            argv.insert(argv.end(), { "--home", home.c_str() });
+        }
+        if (slot >= 0) {
+            argv.insert(argv.end(), { "--slot", slotText.c_str() });
+        }
+        argv.push_back(nullptr);
         mPid = ::fork();
         if (mPid == 0) {
             ::dup2(toChild[0], STDIN_FILENO);
             ::dup2(fromChild[1], STDOUT_FILENO);
-            ::execl(program.c_str(), program.c_str(), "--port", portText.c_str(), "--room", room.c_str(), "--name",
-                    name.c_str(), static_cast<char*>(nullptr));
+            ::execv(program.c_str(), const_cast<char* const*>(argv.data()));
             ::_exit(127);
         }
         ::close(toChild[0]);
@@ -277,6 +294,65 @@ TEST(HeadlessClientsTest, AFlagSetAndAPieceCollectedByOneAppearOnTheOtherOnce) {
     EXPECT_EQ(second.Quit(), 0);
     EXPECT_EQ(second.Lines("[Flag] 41"), 1u);
     EXPECT_EQ(second.Lines("[Piece] 23"), 1u);
+}
+
+// The one line of its output that begins with prefix, the last one printed.
+std::string LastLineWith(HeadlessClient& client, const std::string& prefix) {
+    std::istringstream lines(client.Output());
+    std::string line;
+    std::string found;
+    while (std::getline(lines, line)) {
+        if (line.rfind(prefix, 0) == 0) {
+            found = line;
+        }
+    }
+    return found;
+}
+
+TEST(HeadlessClientsTest, ALateJoinerTakesTheTeamSaveAndKeepsItsOwnFileBesideIt) {
+    KelstoTestServer server;
+    ASSERT_TRUE(server.Start());
+    TempDir firstHome;
+    TempDir lateHome;
+    // The late joiner's own earlier file, written as a test fixture.
+    const std::filesystem::path saves = lateHome.Path() / "saves";
+    std::filesystem::create_directories(saves);
+    const std::string earlier = R"({"fixture":"the late joiner's own file"})";
+    std::ofstream(saves / "file1.json") << earlier;
+
+    HeadlessClient first(server.Port(), "Ysolde", "late", firstHome.Path().string(), 0);
+    ASSERT_TRUE(first.Started());
+    // The room shares items and flags once its settings arrived.
+    ASSERT_TRUE(WaitUntil([&] { return first.LinesWith("[Room] owner=1 ") == 1; })) << first.Output();
+    first.Command("flag 41");
+    first.Command("collect 0 23");
+    first.Command("save");
+    // The team's save is the one the server holds once the first has saved.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<nlohmann::json> received = server.Received();
+        return std::any_of(received.begin(), received.end(), [](const nlohmann::json& packet) {
+            return packet.value("type", "") == "UPDATE_TEAM_STATE" && packet.contains("state") && !packet["state"].empty();
+        });
+    })) << first.Output();
+
+    HeadlessClient late(server.Port(), "Brannoc", "late", lateHome.Path().string(), 0);
+    ASSERT_TRUE(late.Started());
+    ASSERT_TRUE(WaitUntil([&] {
+        return late.Lines("[Toast] Save updated from team") == 1 && late.Lines("[Flag] 41") == 1 &&
+               late.Lines("[Piece] 23") == 1;
+    })) << late.Output();
+
+    first.Command("print-save");
+    late.Command("print-save");
+    ASSERT_TRUE(WaitUntil([&] { return first.LinesWith("[Save] ") == 1 && late.LinesWith("[Save] ") == 1; }));
+    EXPECT_EQ(LastLineWith(late, "[Save] "), LastLineWith(first, "[Save] "));
+
+    std::ifstream kept(saves / "file1_before_team.json");
+    ASSERT_TRUE(kept.good()) << late.Output();
+    const std::string keptText((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(keptText, earlier);
+    EXPECT_EQ(late.Quit(), 0);
+    EXPECT_EQ(first.Quit(), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // filter and stamp, the dispatcher's rules, lost connections with their toasts, and
 // packets that could not be written going out again after the reconnection.
 #include "CoopFixture.h"
+#include "support/FakeGameServices.h"
 #include "port/EngineVersion.h"
 
 #include <atomic>
@@ -16,6 +17,7 @@ class KelstoClientTest : public CoopTest {
     void SetUp() override {
         CoopTest::SetUp();
         UseServer();
+        mGame.map = 145;
     }
 
     // The client's game-thread tasks run before it goes.
@@ -67,6 +69,8 @@ class KelstoClientTest : public CoopTest {
         return mClient->incomingPackets.size();
     }
 
+    // On the file select, so that no team save is asked for unless a test asks.
+    FakeGameServices mGame;
     std::unique_ptr<Kelsto> mClient = std::make_unique<Kelsto>();
 };
 
@@ -238,6 +242,19 @@ TEST_F(KelstoClientTest, WhileTheTeamSaveIsAwaitedSyncedPacketsAreHeldInOrder) {
     EXPECT_EQ(mClient->deferredPackets[0]["n"], 1);
     EXPECT_EQ(mClient->deferredPackets[1]["n"], 2);
     EXPECT_TRUE(mClient->IsEnabled());
+}
+
+TEST_F(KelstoClientTest, HeldPacketsStopAtTheirLimitWithOneWarning) {
+    Connect();
+    ShareItemsAndFlags();
+    mClient->isAwaitingTeamState.store(true);
+    mClient->deferredPackets.assign(Kelsto::kMaxDeferredPackets - 1, nlohmann::json::object());
+    Deliver("{\"type\":\"SET_FLAG\",\"n\":1}\0{\"type\":\"SET_FLAG\",\"n\":2}\0{\"type\":\"SET_FLAG\",\"n\":3}\0"s);
+    ASSERT_EQ(mClient->deferredPackets.size(), Kelsto::kMaxDeferredPackets);
+    EXPECT_EQ(mClient->deferredPackets.back()["n"], 1);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "packets wait for the team save's choice already"), 1u);
+    mClient->isAwaitingTeamState.store(false);
+    mClient->deferredPackets.clear();
 }
 
 TEST_F(KelstoClientTest, ALostConnectionToastsOnceAndTheReconnectionOnce) {

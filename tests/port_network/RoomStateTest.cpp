@@ -34,9 +34,18 @@ class RoomStateTest : public CoopTest {
     void Connect() {
         const size_t handshakes = ReceivedOfType("HANDSHAKE").size();
         const size_t answers = AllClientStates();
+        const size_t applied = Toasts("Save updated from team");
         mClient->Enable();
         ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("HANDSHAKE").size() == handshakes + 1 && AllClientStates() > answers; }));
         GameTurn();
+        // A room that shares items and flags sends the team's save asked for on joining;
+        // it is applied before the case goes on.
+        if (!Kelsto_IsGlobalRoom()) {
+            ASSERT_TRUE(WaitUntil([&] {
+                GameTurn();
+                return Toasts("Save updated from team") > applied;
+            }));
+        }
     }
 
     size_t AllClientStates() { return mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\""); }

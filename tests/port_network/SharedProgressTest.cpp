@@ -3,21 +3,8 @@
 // scoped state, broken objects and egg tolls, collectibles, puzzle steps and counters,
 // item counts, abilities, teleports and server messages; what the team may not send is
 // dropped and a packet that cannot be read changes nothing.
-#include "CoopFixture.h"
-#include "core2/actor/abilityprogress.h"
-#include "core2/hud/plinketscore.h"
-#include "core2/level/levelspecificflags.h"
-#include "core2/map/mapspecificflags.h"
-#include "core2/state/flags_bitfield.h"
-#include "core2/state/gamestate.h"
-#include "core2/zv/playerquery.h"
-#include "port/EngineVersion.h"
-#include "port/GameStatus.h"
-#include "port/Network/KelstoGame.h"
-#include "port/Network/Kelsto/Packets/ProgressShared.h"
-#include "port/Rando/RandoRecord.h"
-#include "port/Rando/RandoState.h"
-#include "support/FakeGameServices.h"
+#include "TeamFixture.h"
+#include "port/Rando/RandoSave.h"
 
 namespace qztest {
 namespace {
@@ -25,118 +12,7 @@ namespace {
 using namespace std::string_literals;
 using nlohmann::json;
 
-constexpr uint32_t kTeammate = 5;
-// A map of level 3 (puzzle 3 is tracked on every map of level 4, which holds map 16).
-constexpr int32_t kMap = 7;
-
-class SharedProgressTest : public CoopTest {
-  protected:
-    void SetUp() override {
-        CoopTest::SetUp();
-        UseServer("progress");
-        CVarSetString("gRemote.Kelsto.TeamId", "default");
-        CVarSetInteger("gRemote.Kelsto.Notifications", 1);
-        ObjectSync_Init();
-        PuzzleStep_Init();
-        ScopedFlags_Init();
-        PlinketSpawn_Init();
-        mGame.map = kMap;
-        Kelsto_Create();
-        mClient = Kelsto_GetInstance();
-        mClient->RegisterHooks();
-        mClient->pendingTeleportTarget = 0;
-        Connect();
-        Share(1, 0);
-        KelstoClientState& mate = mClient->clients[kTeammate];
-        mate.clientId = kTeammate;
-        mate.name = "Bo";
-        mate.teamId = "default";
-        mate.online = true;
-        mate.isSaveLoaded = true;
-        mate.map = kMap;
-        mate.clientVersion = EngineVersion_Commit();
-    }
-
-    void TearDown() override {
-        mClient->Disable();
-        Game_DrainGameThreadTasks();
-        mClient->UnregisterHooks();
-        // What the team left behind goes with the save it belonged to.
-        MapLoadArgs load = { false, kMap, kMap, 0 };
-        EventSystemCallEvent(PortEventIds::OnSaveLoad, &load, __FILE__, __LINE__, "SharedProgressTest");
-        EventSystemCallEvent(PortEventIds::OnMapLoad, &load, __FILE__, __LINE__, "SharedProgressTest");
-        ability_set_optional_event(3, 0, 0);
-        flags_progress_clear_all();
-        flags_global_clear_all();
-        flags_level_clear();
-        flags_map_clear();
-        puzzlepiece_clear_all();
-        for (const int32_t item : { 13, 24, 28, 31, 32, 33, 34, 35, 38 }) {
-            gamestate_item_set_ex(item, 0, 0);
-        }
-        Rando_SetCurrentSlot(-1);
-        CoopTest::TearDown();
-    }
-
-    void Connect() {
-        const size_t answers = mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"");
-        mClient->Enable();
-        ASSERT_TRUE(WaitUntil(
-            [&] { return mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"") > answers; }));
-        GameTurn();
-    }
-
-    void Share(uint8_t teleportMode, uint8_t consumables) {
-        KelstoRoomState room;
-        room.syncItemsAndFlags = 1;
-        room.teleportMode = teleportMode;
-        room.shareConsumables = consumables;
-        mClient->SetRoomState(room);
-    }
-
-    // The packet from the teammate arrives and one frame dispatches it.
-    void Deliver(json packet) {
-        if (!packet.contains("clientId")) {
-            packet["clientId"] = kTeammate;
-        }
-        const size_t before = mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload");
-        mServer.SendRaw(packet.dump() + "\0"s);
-        ASSERT_TRUE(WaitUntil(
-            [&] { return mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload") > before; }));
-        ASSERT_TRUE(WaitUntil([&] {
-            std::lock_guard<std::mutex> lock(mClient->incomingMutex);
-            return !mClient->incomingPackets.empty();
-        }));
-        GameTurn();
-    }
-
-    // Packets of the type the client sent, once its sending thread has had time to.
-    size_t SentOfType(const std::string& type) {
-        // A marker after them: once the server holds it, it holds what came before.
-        const size_t markers = ReceivedOfType("MAP_LOAD").size();
-        mClient->SendJsonToRemote({ { "type", "MAP_LOAD" }, { "map", kMap }, { "exit", 0 } });
-        EXPECT_TRUE(WaitUntil([&] { return ReceivedOfType("MAP_LOAD").size() > markers; }));
-        return ReceivedOfType(type).size();
-    }
-
-    size_t Errors(const std::string& text) { return mLog.CountContaining(spdlog::level::err, text); }
-
-    static json Flag(const char* type, int32_t space, int64_t flag) {
-        return { { "type", type }, { "flagSpace", space }, { "flag", flag } };
-    }
-
-    void PlayRandoFile() {
-        mRecord = SaveBuffer {};
-        mGame.records[0] = &mRecord;
-        RandoRecord_SetFileType(mRecord, kRandoFileType);
-        Rando_SetCurrentSlot(0);
-    }
-
-    FakeGameServices mGame;
-    SaveBuffer mRecord {};
-    // The process-wide client, which the game's hooks reach.
-    Kelsto* mClient = nullptr;
-};
+class SharedProgressTest : public TeamTest {};
 
 TEST_F(SharedProgressTest, AnOpenedDoorIsSetAndToldOnceWithTheTeammatesName) {
     Deliver(Flag("SET_FLAG", 0, 41));
@@ -429,6 +305,54 @@ TEST_F(SharedProgressTest, ValuesTheGameDoesNotHaveChangeNothing) {
     Deliver({ { "type", "SET_ABILITY" }, { "move", 3 }, { "value", 1 } });
     EXPECT_TRUE(ability_known(3));
     EXPECT_EQ(SentOfType("SET_ABILITY"), 0u);
+}
+
+TEST_F(SharedProgressTest, AChecksStatusIsTakenOnlyByARandomizerFileAndOnlyForAShuffledCheck) {
+    const json check = { { "type", "SET_CHECK_STATUS" }, { "rc", 5 }, { "map", kMap } };
+    mGame.records[0] = &mRecord;
+    Rando_SetCurrentSlot(0);
+    Deliver(check);
+    EXPECT_FALSE(RandoRecord_GetCheck(mRecord, 5).obtained) << "a file without randomizer takes none";
+
+    PlayRandoFile();
+    for (const int64_t rc : { 0, 1208, -1 }) {
+        Deliver({ { "type", "SET_CHECK_STATUS" }, { "rc", rc }, { "map", kMap } });
+    }
+    Deliver({ { "type", "SET_CHECK_STATUS" }, { "rc", 6 } });
+    EXPECT_EQ(Errors("key 'map' not found"), 1u);
+    EXPECT_FALSE(RandoRecord_GetCheck(mRecord, 6).obtained);
+    EXPECT_FALSE(RandoRecord_GetCheck(mRecord, 1207).obtained);
+    // A check shuffled in this run is marked obtained.
+    RandoCheckState shuffled {};
+    shuffled.checkId = 5;
+    Rando_RunState().push_back(shuffled);
+    Deliver(check);
+    EXPECT_TRUE(Rando_RunState().back().obtained);
+    Rando_ClearRunState();
+}
+
+TEST_F(SharedProgressTest, SpawnsThrowsAndTheCraneReadWholeBeforeTheyAct) {
+    // A piece that appeared on another map waits for the visit.
+    Deliver({ { "type", "PLINKET_SPAWN" }, { "plinketId", 23 }, { "x", 1.5 }, { "y", 2 }, { "z", 3 }, { "map", 2 } });
+    EXPECT_TRUE(mClient->IsPlinketSpawnedForTeam(23));
+    const std::vector<json> unreadable = {
+        { { "type", "PLINKET_SPAWN" }, { "plinketId", 24 }, { "x", "a" }, { "y", 2 }, { "z", 3 }, { "map", 2 } },
+        { { "type", "PLINKET_SPAWN" }, { "plinketId", 24 }, { "x", 1 }, { "y", 2 }, { "z", 3 } },
+        { { "type", "HONEYCOMB_SPAWN" }, { "honeycombId", 2 }, { "bundle", 1 }, { "x", 0 }, { "y", 0 }, { "z", 0 } },
+        { { "type", "PLINKET_CRANE" } },
+        { { "type", "CARRY_THROW" }, { "marker", 3 }, { "start", 4 }, { "target", { 0, 0, 0 } } },
+    };
+    for (const json& packet : unreadable) {
+        Deliver(packet);
+    }
+    EXPECT_FALSE(mClient->IsPlinketSpawnedForTeam(24));
+    EXPECT_EQ(Errors("[Kelsto] Exception while processing incoming packet"), unreadable.size());
+    // A honeycomb for another map spawns nothing; a short throw or a crane stage of
+    // another map's sender changes nothing here and throws nothing.
+    Deliver({ { "type", "HONEYCOMB_SPAWN" }, { "honeycombId", 2 }, { "bundle", 1 }, { "x", 0 }, { "y", 0 },
+              { "z", 0 }, { "ctx", kMap + 1 } });
+    Deliver({ { "type", "CARRY_THROW" }, { "marker", 3 }, { "start", { 0, 0 } }, { "target", { 0, 0, 0 } } });
+    EXPECT_EQ(Errors("[Kelsto] Exception while processing incoming packet"), unreadable.size());
 }
 
 TEST_F(SharedProgressTest, ATeleportMovesOnlyTheOneWhoAskedAndOnlyWhenTheRoomAllows) {

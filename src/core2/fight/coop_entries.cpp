@@ -2,12 +2,15 @@
 // a change of authority and the witch's selectors. Every value is checked here, where
 // it arrives from the network, before it picks an actor, a slot or a phase.
 #include "core2/fight/fight_internal.h"
+#include "core2/fight/pillar_shared.h"
 
 #include "core2/actor/actor_array.h"
 #include "core2/actor/markers.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/state/delaycall.h"
 #include "core2/state/gameloop.h"
+#include "core1/sfxplayer.h"
+#include "core2/actor/actor_ops.h"
 
 namespace {
 
@@ -17,6 +20,19 @@ constexpr int32_t kCornerPillarKind = 634;
 constexpr int32_t kStatueBefore = 932;
 constexpr int32_t kLastPhase = 5;
 constexpr int32_t kPauseMenuMode = 4;
+
+constexpr int32_t kBrokenPillarState = 3;
+constexpr int32_t kLastBossState = 63;
+
+// The states a follower plays once; the others loop.
+bool PlaysOnce(int32_t state) {
+    return state == 9 || state == 33 || state == 34 || state == 43;
+}
+
+ActorRecord* LiveBoss() {
+    ActorRecord* boss = actor_find_by_id(kBossActor);
+    return boss != nullptr && !actor_removal_pending(boss) ? boss : nullptr;
+}
 
 bool IsCorner(int32_t n) {
     return n >= 1 && n <= 4;
@@ -148,4 +164,61 @@ void finalbattle_set_selectors34(ActorMarker* bossMarker, int32_t value) {
     if (ActorRecord* boss = marker_get_actor(bossMarker)) {
         BossOf(boss).selector3 = BossOf(boss).selector4 = static_cast<uint8_t>(value);
     }
+}
+
+bool finalbattle_read_boss_sync(FightBossSync* out) {
+    ActorRecord* boss = LiveBoss();
+    if (boss == nullptr || out == nullptr) {
+        return false;
+    }
+    const Boss& record = BossOf(boss);
+    out->position = boss->position;
+    out->yaw = boss->yaw;
+    out->state = actor_state_get(boss);
+    out->phase = record.phase;
+    out->side = record.sideFlag;
+    out->sequence = record.wimbitnatorLock;
+    return true;
+}
+
+bool finalbattle_apply_boss_sync(const FightBossSync* sync) {
+    ActorRecord* boss = LiveBoss();
+    if (boss == nullptr || sync == nullptr || sync->phase < 0 || sync->phase > kLastPhase || sync->state < 1 ||
+        sync->state > kLastBossState) {
+        return false;
+    }
+    Boss& record = BossOf(boss);
+    boss->position = sync->position;
+    boss->yaw = sync->yaw;
+    boss->targetYaw = sync->yaw;
+    record.sideFlag = static_cast<uint8_t>(sync->side);
+    record.wimbitnatorLock = static_cast<uint8_t>(sync->sequence);
+    if (record.phase == sync->phase && actor_state_get(boss) == sync->state) {
+        return true;
+    }
+    const uint8_t slot = SoundSlot(boss);
+    if (slot != 0 && sync->phase != 1) {
+        sfx_slot_release(slot);
+        SoundSlotSet(boss, 0);
+    }
+    record.phase = static_cast<uint8_t>(sync->phase);
+    PlayState(boss, sync->state);
+    if (PlaysOnce(sync->state)) {
+        actor_anim_mode_once(boss);
+    } else {
+        actor_anim_mode_loop(boss);
+    }
+    return true;
+}
+
+uint8_t finalbattle_pillar_status(int32_t n) {
+    ActorMarker* marker = IsCorner(n) ? LiveCornerPillar(n) : nullptr;
+    ActorRecord* pillar = marker_get_actor(marker);
+    if (pillar == nullptr) {
+        return 255;
+    }
+    if (actor_state_get(pillar) == kBrokenPillarState) {
+        return 3;
+    }
+    return static_cast<uint8_t>(PillarOf(pillar).hits);
 }

@@ -198,6 +198,25 @@ void finalbattle_receive_event(int32_t event, int32_t n, int32_t part);
 /* This game took the fight's authority after following: the witch's phase starts
  * afresh. */
 void finalbattle_authority_taken(void);
+/* The witch as the fight's co-op authority shares her each frame: position, facing,
+ * animation state, phase, side byte (her mirrored sequences) and sequence byte (set
+ * while a scripted sequence of hers runs). Read: false without a live witch. Apply (a
+ * follower's): position, facing and the two bytes are taken; a different phase or
+ * state restarts that state (once for 9, 33, 34 and 43, looped otherwise). A phase
+ * outside 0 to 5 or a state outside 1 to 63 changes nothing; false without a witch. */
+typedef struct FightBossSync {
+    Vec3f position;
+    float yaw;
+    int32_t state;
+    int32_t phase;
+    int32_t side;
+    int32_t sequence;
+} FightBossSync;
+bool finalbattle_read_boss_sync(FightBossSync* out);
+bool finalbattle_apply_boss_sync(const FightBossSync* sync);
+/* Corner pillar n (1 to 4) for a late follower: 255 when absent, 3 when broken, else
+ * its hit count (low byte). */
+uint8_t finalbattle_pillar_status(int32_t n);
 void finalbattle_set_selector5(ActorMarker* bossMarker, int32_t value);
 void finalbattle_set_selectors34(ActorMarker* bossMarker, int32_t value);
 

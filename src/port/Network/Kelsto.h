@@ -46,6 +46,10 @@ class Kelsto : public Network {
     static constexpr const char* kDefaultHost = "";
     // Received packets held at most; the transport stops reading while they wait.
     static constexpr size_t kMaxIncomingPackets = 8192;
+    // Packets held back while the team save's choice is open, and packets of a team's
+    // queue replayed, at most; later ones are dropped with one warning a run.
+    static constexpr size_t kMaxDeferredPackets = 4096;
+    static constexpr size_t kMaxQueuedPackets = 4096;
     // Entries of a client list taken at most; a longer list is refused whole.
     static constexpr size_t kMaxClients = 256;
     // Bytes kept of a peer's name, version, team or game name.
@@ -106,11 +110,20 @@ class Kelsto : public Network {
     // Publishes the client table; the game thread calls it after changing the table.
     void PublishClients();
 
-    // Asks the room for the team's saved state; true when the request went out. The
-    // team save's own code answers it.
+    // The team save. Asks the room for the team's saved state when the room syncs items
+    // and flags and (force or in play); true when the request went out.
     bool SendPacket_RequestTeamState(bool force);
     // Clears the team's saved state on the server.
     void ClearTeamState(const std::string& teamId);
+    // Clears the team's saved state and sends the own file's in its place.
+    void ReplaceTeamState(const std::string& teamId);
+    // Applies the team state the player chose to take ("Use Team Save"), then the
+    // packets held back while the choice was open.
+    void ConfirmTeamState();
+    void HandlePacket_RequestTeamState(const nlohmann::json& packet);
+    // A team state is read and checked whole (every member's type, range and length)
+    // before any of it is applied; a bad one throws and changes nothing.
+    void HandlePacket_UpdateTeamState(const nlohmann::json& packet);
     // Teleporting to another player is allowed by the room's settings.
     bool CanTeleportTo(uint32_t id) const;
     void SendPacket_RequestTeleport(uint32_t id);
@@ -217,11 +230,29 @@ class Kelsto : public Network {
     void SendPacket_PlinketSpawn(int32_t piece, float x, float y, float z);
     void SendPacket_HoneycombSpawn(int32_t honeycomb, int32_t bundle, float x, float y, float z);
     void SendPacket_UpdateTeamState();
+
+    // The activity slots (KelstoActivities.h): a claim or release of a slot, and the
+    // final battle's packets, which only the fight's map takes.
+    void SendPacket_AuthorityState(int32_t slot, bool claimed);
+    void HandlePacket_AuthorityState(const nlohmann::json& packet);
+    void HandlePacket_FightUpdate(const nlohmann::json& packet);
+    void HandlePacket_FightEvent(const nlohmann::json& packet);
+    void HandlePacket_FightState(const nlohmann::json& packet);
+
+    // The crocodile minigame (map 16): its holder's state, holes and crocodile, and a
+    // follower's bite asked of the holder; and the team's rising water.
     void SendPacket_DraspGameState();
     void SendPacket_DraspHoleState(int32_t hole, int32_t state, int32_t pieceType, int32_t eater);
     void SendPacket_DraspEatRequest(int32_t hole);
+    void SendPacket_DraspEatResult(uint32_t eater, int32_t pieceType, bool correct);
     void SendPacket_DraspUpdate(const ActorRecord* drasp);
-    void SendPacket_FightUpdate(const nlohmann::json& state);
+    void SendPacket_WaterRise(int32_t map, int32_t kind, int32_t p1, int32_t p2, float seconds);
+    void HandlePacket_DraspEatRequest(const nlohmann::json& packet);
+    void HandlePacket_DraspEatResult(const nlohmann::json& packet);
+    void HandlePacket_DraspGameState(const nlohmann::json& packet);
+    void HandlePacket_DraspHoleState(const nlohmann::json& packet);
+    void HandlePacket_DraspUpdate(const nlohmann::json& packet);
+    void HandlePacket_WaterRise(const nlohmann::json& packet);
     // The team's spawned pieces: whether one is spawned and not yet collected, its
     // removal, and the spawning of the team's pieces on the current map.
     bool IsPlinketSpawnedForTeam(int32_t piece) const;
@@ -280,6 +311,10 @@ class Kelsto : public Network {
 
   private:
     void DispatchPacket(const nlohmann::json& packet);
+    void ShowTeamSaveMismatch(const std::string& stored);
+    // Queues the packets of a team's queue after the waiting ones: only the types
+    // teammates send with "addToQueue"; the dispatcher's rules apply to them as to any.
+    void ReplayQueue(std::vector<nlohmann::json> queue);
     void ApplyRoomState(KelstoRoomState room);
 
     // Receive thread.
@@ -316,5 +351,12 @@ bool ScopedFlags_IsExcluded(int32_t kind, uint32_t index);
 // Marks a randomizer check the team obtained (1 to 1207, not yet obtained here): its
 // waiting object leaves the world and the check is collected. Game thread.
 void Kelsto_ApplyTeamCheck(int32_t check);
+// The loaded game's name ("Vanilla" without a romhack), followed by " (rando:<seed>)"
+// for a randomizer file without a romhack: a team save is taken only by the same game.
+std::string TeamState_GetGameSignature();
+// The file holds progress that the team state would overwrite: a bit the team lacks in
+// the flags, pieces, tokens, retention blocks or learned abilities, a higher note score,
+// or a higher counter of those the state replaces. Throws on a state that cannot be read.
+bool TeamState_LocalHasMissingProgress(const nlohmann::json& state);
 // Adds the co-op entries to the "Network" header; run once when the menu initialises.
 void RegisterKelstoMenuWidgets();

@@ -28,12 +28,10 @@ namespace {
 
 // Authority slots.
 constexpr int32_t kDraspSlot = 0;
-constexpr int32_t kFightSlot = 1;
 constexpr int32_t kFlinsiesSlot = 2;
 constexpr int32_t kTutorialSlot = 3;
 
 constexpr int32_t kDraspMap = 16;
-constexpr int32_t kFightMap = 144;
 constexpr int32_t kTutorialMap = 1;
 constexpr int32_t kDraspActor = 314;
 constexpr int32_t kDraspFullStateFrames = 60;
@@ -184,18 +182,8 @@ void OnGameFrame(void*) {
     if (HeldLocally(kDraspSlot) && map_current_id() == kDraspMap) {
         SendDraspState(*client);
     }
+    FightSync_OnFrame();
     const bool syncing = client->IsSyncingItemsAndFlags();
-    if (syncing && Kelsto_IsInPlay() && map_current_id() == kFightMap) {
-        nlohmann::json boss;
-        if (FightSync_GetBossUpdate(boss)) {
-            if (!Authority_IsClaimed(kFightSlot)) {
-                Authority_Claim(kFightSlot);
-            }
-            if (HeldLocally(kFightSlot)) {
-                client->SendPacket_FightUpdate(boss);
-            }
-        }
-    }
     if (syncing && Kelsto_IsInPlay()) {
         client->PlinketSpawn_Update();
         if (!client->isRandoChecked) {

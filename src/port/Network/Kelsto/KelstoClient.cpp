@@ -6,6 +6,7 @@
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Game.h"
 #include "port/Network/Kelsto/DummyPlayer.h"
+#include "port/Network/Kelsto/KelstoActivities.h"
 #include "port/Network/Kelsto/KelstoNotify.h"
 #include "port/Network/KelstoGame.h"
 
@@ -50,10 +51,9 @@ void Kelsto::Enable() {
 void Kelsto::Disable() {
     Network::Disable();
     Game_PostToGameThread([this] {
-        // Activity slots and recoloured textures join here once they exist.
         clients.clear();
         SyncPuppetsWithClients();
-        PodiumSync_Clear();
+        Authority_Reset();
         PublishClients();
     });
 }
@@ -74,7 +74,7 @@ void Kelsto::OnDisconnected() {
     }
     Game_PostToGameThread([this] {
         RegisterHooks();
-        PodiumSync_Clear();
+        Authority_Reset();
         pendingTeamState = nullptr;
         hasPendingTeamState = false;
         deferredPackets.clear();

@@ -2,6 +2,7 @@
 // connection, one client's changed state, and a finished game. Game thread.
 #include "port/Network/Kelsto.h"
 
+#include "KelstoActivities.h"
 #include "KelstoNotify.h"
 #include "KelstoPeerRead.h"
 #include "libquillon/bridge/consolevariablebridge.h"
@@ -125,7 +126,14 @@ void Kelsto::HandlePacket_AllClientState(const json& packet) {
             removals.push_back(id);
         }
     }
+    // What another client holds follows its state; the own slots follow the own map.
+    for (const auto& [id, state] : clients) {
+        if (!state.self) {
+            Authority_OnClientState(id, state.online, state.map);
+        }
+    }
     for (const uint32_t id : removals) {
+        Authority_OnClientState(id, false, 0);
         clients.erase(id);
         PlayerColors_ForgetOwner(id);
     }
@@ -147,6 +155,12 @@ void Kelsto::HandlePacket_UpdateClientState(const json& packet) {
     const ReadState read = ReadClientState(packet.at("state"));
     CopyPublished(read.state, found->second);
     found->second.clientId = id;
+    if (!found->second.self) {
+        Authority_OnClientState(id, found->second.online, found->second.map);
+    }
+    if (found->second.online && !found->second.self) {
+        Authority_OnClientMapLoad(id, found->second.map);
+    }
     SyncPuppetsWithClients();
     RefreshPuppet(id);
     PublishClients();

@@ -7,11 +7,16 @@
 #include <spdlog/spdlog.h>
 
 #include <string_view>
+#include <utility>
 #include <unordered_map>
 
 namespace {
 
 using Handler = void (Kelsto::*)(const nlohmann::json&);
+
+// The packets held back while the team save's choice is open are warned of once a run
+// when they reach their limit.
+bool sDeferredWarned = false;
 
 struct PacketKind {
     // Passes while the room shares no items and flags.
@@ -27,23 +32,23 @@ struct KelstoPacketTable {
     static const std::unordered_map<std::string_view, PacketKind>& Get() {
         static const std::unordered_map<std::string_view, PacketKind> kinds = {
             { "ALL_CLIENT_STATE", { true, true, &Kelsto::HandlePacket_AllClientState } },
-            { "AUTHORITY_STATE", { false, false, nullptr } },
+            { "AUTHORITY_STATE", { false, false, &Kelsto::HandlePacket_AuthorityState } },
             { "BREAK_OBJECT", { false, false, &Kelsto::HandlePacket_BreakObject } },
             { "CARRY_THROW", { false, false, &Kelsto::HandlePacket_CarryThrow } },
             { "COLLECT_ITEM", { false, false, &Kelsto::HandlePacket_CollectItem } },
             // Comes from the server; nothing answers it.
             { "DAMAGE_PLAYER", { false, false, nullptr } },
             { "DISABLE_KELSTO", { false, false, &Kelsto::HandlePacket_DisableKelsto } },
-            { "DRASP_EAT_REQUEST", { false, false, nullptr } },
-            { "DRASP_EAT_RESULT", { false, false, nullptr } },
-            { "DRASP_GAME_STATE", { false, false, nullptr } },
-            { "DRASP_HOLE_STATE", { false, false, nullptr } },
-            { "DRASP_UPDATE", { false, false, nullptr } },
+            { "DRASP_EAT_REQUEST", { false, false, &Kelsto::HandlePacket_DraspEatRequest } },
+            { "DRASP_EAT_RESULT", { false, false, &Kelsto::HandlePacket_DraspEatResult } },
+            { "DRASP_GAME_STATE", { false, false, &Kelsto::HandlePacket_DraspGameState } },
+            { "DRASP_HOLE_STATE", { false, false, &Kelsto::HandlePacket_DraspHoleState } },
+            { "DRASP_UPDATE", { false, false, &Kelsto::HandlePacket_DraspUpdate } },
             { "EGG_TOLL", { false, false, &Kelsto::HandlePacket_EggToll } },
             { "ENTRANCE_DISCOVERED", { false, false, &Kelsto::HandlePacket_EntranceDiscovered } },
-            { "FIGHT_EVENT", { false, false, nullptr } },
-            { "FIGHT_STATE", { false, false, nullptr } },
-            { "FIGHT_UPDATE", { false, false, nullptr } },
+            { "FIGHT_EVENT", { false, false, &Kelsto::HandlePacket_FightEvent } },
+            { "FIGHT_STATE", { false, false, &Kelsto::HandlePacket_FightState } },
+            { "FIGHT_UPDATE", { false, false, &Kelsto::HandlePacket_FightUpdate } },
             { "GAME_COMPLETE", { false, false, &Kelsto::HandlePacket_GameComplete } },
             // Sent only: the server's echo of it is not dispatched.
             { "HANDSHAKE", { true, false, nullptr } },
@@ -63,7 +68,7 @@ struct KelstoPacketTable {
             { "PUZZLE_COUNT", { false, false, &Kelsto::HandlePacket_PuzzleCount } },
             { "PUZZLE_STEP", { false, false, &Kelsto::HandlePacket_PuzzleStep } },
             { "REQUEST_SCOPED_STATE", { false, false, &Kelsto::HandlePacket_RequestScopedState } },
-            { "REQUEST_TEAM_STATE", { false, false, nullptr } },
+            { "REQUEST_TEAM_STATE", { false, false, &Kelsto::HandlePacket_RequestTeamState } },
             { "REQUEST_TELEPORT", { false, false, &Kelsto::HandlePacket_RequestTeleport } },
             { "SCOPED_FLAG", { false, false, &Kelsto::HandlePacket_ScopedFlag } },
             { "SCOPED_STATE", { false, false, &Kelsto::HandlePacket_ScopedState } },
@@ -75,8 +80,8 @@ struct KelstoPacketTable {
             { "UNSET_FLAG", { false, false, &Kelsto::HandlePacket_UnsetFlag } },
             { "UPDATE_CLIENT_STATE", { true, true, &Kelsto::HandlePacket_UpdateClientState } },
             { "UPDATE_ROOM_STATE", { true, false, &Kelsto::HandlePacket_UpdateRoomState } },
-            { "UPDATE_TEAM_STATE", { false, false, nullptr } },
-            { "WATER_RISE", { false, false, nullptr } },
+            { "UPDATE_TEAM_STATE", { false, false, &Kelsto::HandlePacket_UpdateTeamState } },
+            { "WATER_RISE", { false, false, &Kelsto::HandlePacket_WaterRise } },
         };
         return kinds;
     }
@@ -122,7 +127,12 @@ void Kelsto::DispatchPacket(const nlohmann::json& packet) {
         }
     }
     if (isAwaitingTeamState.load() && !alwaysAllowed) {
-        deferredPackets.push_back(packet);
+        if (deferredPackets.size() < kMaxDeferredPackets) {
+            deferredPackets.push_back(packet);
+        } else if (!std::exchange(sDeferredWarned, true)) {
+            SPDLOG_WARN("[Kelsto] {} packets wait for the team save's choice already; later ones are dropped",
+                        kMaxDeferredPackets);
+        }
         return;
     }
     if (found != kinds.end() && found->second.handler != nullptr) {

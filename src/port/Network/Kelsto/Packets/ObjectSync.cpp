@@ -201,6 +201,61 @@ void EggToll_ClearLevel(int32_t level) {
     EraseLevel(sTolls, level);
 }
 
+std::vector<int32_t> BreakObject_ToVector() {
+    std::vector<int32_t> values;
+    for (const auto& [map, marker, x, y, z] : sBroken) {
+        values.insert(values.end(), { map, marker, x, y, z });
+    }
+    return values;
+}
+
+void BreakObject_LoadFromVector(const std::vector<int32_t>& values) {
+    sBroken.clear();
+    for (size_t i = 0; i + 5 <= values.size(); i += 5) {
+        if (!RecordBreak({ values[i], values[i + 1], values[i + 2], values[i + 3], values[i + 4] })) {
+            break;
+        }
+    }
+}
+
+std::vector<int32_t> HutSmash_ToVector() {
+    std::vector<int32_t> values;
+    for (const auto& [key, loot] : sHuts) {
+        values.insert(values.end(), { std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key), loot });
+    }
+    return values;
+}
+
+void HutSmash_LoadFromVector(const std::vector<int32_t>& values) {
+    sHuts.clear();
+    for (size_t i = 0; i + 5 <= values.size(); i += 5) {
+        const HutKey key { values[i], values[i + 1], values[i + 2], values[i + 3] };
+        if (!HasRoom(sHuts, key, kMaxHuts, "smashed huts")) {
+            break;
+        }
+        sHuts[key] = values[i + 4];
+    }
+}
+
+std::vector<int32_t> EggToll_ToVector() {
+    std::vector<int32_t> values;
+    for (const auto& [key, stage] : sTolls) {
+        values.insert(values.end(), { key.first, key.second, stage });
+    }
+    return values;
+}
+
+void EggToll_LoadFromVector(const std::vector<int32_t>& values) {
+    sTolls.clear();
+    for (size_t i = 0; i + 3 <= values.size(); i += 3) {
+        const TollKey key { values[i], values[i + 1] };
+        if (!HasRoom(sTolls, key, kMaxEggTolls, "egg tolls")) {
+            break;
+        }
+        sTolls[key] = values[i + 2];
+    }
+}
+
 void PieceCrane_OnStage(int32_t stage) {
     if (Kelsto* client = Kelsto_GetInstance()) {
         client->SendPacket_PieceCrane(stage);

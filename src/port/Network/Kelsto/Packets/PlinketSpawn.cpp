@@ -99,6 +99,32 @@ namespace {
 RegisterInitFunc sInit(PlinketSpawn_Init, {});
 } // namespace
 
+std::vector<int32_t> PlinketSpawn_ToVector() {
+    std::vector<int32_t> values;
+    for (const auto& [map, entries] : sSpawned) {
+        for (const SpawnedPlinket& entry : entries) {
+            values.insert(values.end(), { map, entry.id, Truncate(entry.position.x), Truncate(entry.position.y),
+                                          Truncate(entry.position.z) });
+        }
+    }
+    return values;
+}
+
+void PlinketSpawn_FromVector(const std::vector<int32_t>& values) {
+    sSpawned.clear();
+    for (size_t i = 0; i + 5 <= values.size(); i += 5) {
+        const int32_t id = values[i + 1];
+        if (id < kFirstPiece || id > kLastPiece) {
+            continue;
+        }
+        const Vec3f at = { static_cast<float>(values[i + 2]), static_cast<float>(values[i + 3]),
+                           static_cast<float>(values[i + 4]) };
+        if (Record(values[i], id, at) == nullptr) {
+            break;
+        }
+    }
+}
+
 void Kelsto::SendPacket_PlinketSpawn(int32_t piece, float x, float y, float z) {
     if (!InPlayAndSharing(*this) || piece < kFirstPiece || piece > kLastPiece) {
         return;

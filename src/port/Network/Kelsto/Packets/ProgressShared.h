@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <tuple>
+#include <vector>
 
 class Kelsto;
 int32_t Kelsto_GetLevelOfMap(int32_t mapId);
@@ -60,6 +61,28 @@ template <typename Store> void EraseLevel(Store& store, int32_t level) {
 int32_t Truncate(float value);
 
 } // namespace KelstoProgress
+
+// The team's stores in the team save: flat lists of whole numbers in the store's key
+// order; loading empties the store first, ignores a trailing incomplete group and stops,
+// with one warning, at the store's limit. Broken objects: map, marker, x, y, z. Huts:
+// map, x, y, z, loot (a key met twice keeps the later loot). Egg tolls: map, section,
+// stage (the later stage). Puzzle bits: map, puzzle, bits (untracked ones skipped).
+// Puzzle counters: map, counter, value. Puzzle steps: records map, puzzle, n, then n
+// hashes (kept for tracked puzzles). Spawned pieces: map, piece, x, y, z.
+std::vector<int32_t> BreakObject_ToVector();
+void BreakObject_LoadFromVector(const std::vector<int32_t>& values);
+std::vector<int32_t> HutSmash_ToVector();
+void HutSmash_LoadFromVector(const std::vector<int32_t>& values);
+std::vector<int32_t> EggToll_ToVector();
+void EggToll_LoadFromVector(const std::vector<int32_t>& values);
+std::vector<int32_t> PuzzleStep_BitsToVector();
+void PuzzleStep_BitsFromVector(const std::vector<int32_t>& values);
+std::vector<int32_t> PuzzleStep_CountsToVector();
+void PuzzleStep_CountsFromVector(const std::vector<int32_t>& values);
+std::vector<int32_t> PuzzleStep_HashesToVector();
+void PuzzleStep_HashesFromVector(const std::vector<int32_t>& values);
+std::vector<int32_t> PlinketSpawn_ToVector();
+void PlinketSpawn_FromVector(const std::vector<int32_t>& values);
 
 // The listeners of the team's stores, registered at start-up; a repeated call leaves one
 // registration of each. Objects: the map loaded shows the team's broken objects and egg

@@ -122,6 +122,69 @@ namespace {
 RegisterInitFunc sInit(PuzzleStep_Init, {});
 } // namespace
 
+std::vector<int32_t> PuzzleStep_BitsToVector() {
+    std::vector<int32_t> values;
+    for (const auto& [key, bits] : sBits) {
+        values.insert(values.end(), { key.first, key.second, bits });
+    }
+    return values;
+}
+
+void PuzzleStep_BitsFromVector(const std::vector<int32_t>& values) {
+    sBits.clear();
+    for (size_t i = 0; i + 3 <= values.size(); i += 3) {
+        // Only tracked puzzles are kept, so the table holds at most one entry for each.
+        if (IsTracked(values[i], values[i + 1])) {
+            sBits[{ values[i], values[i + 1] }] = values[i + 2];
+        }
+    }
+}
+
+std::vector<int32_t> PuzzleStep_CountsToVector() {
+    std::vector<int32_t> values;
+    for (const auto& [key, value] : sCounters) {
+        values.insert(values.end(), { key.first, key.second, value });
+    }
+    return values;
+}
+
+void PuzzleStep_CountsFromVector(const std::vector<int32_t>& values) {
+    sCounters.clear();
+    for (size_t i = 0; i + 3 <= values.size(); i += 3) {
+        const PuzzleKey key { values[i], values[i + 1] };
+        if (sCounters.count(key) == 0 && sCounters.size() >= kMaxCounters) {
+            SPDLOG_WARN("[Kelsto] The team save holds more than {} puzzle counters; the rest are dropped", kMaxCounters);
+            break;
+        }
+        sCounters[key] = values[i + 2];
+    }
+}
+
+std::vector<int32_t> PuzzleStep_HashesToVector() {
+    std::vector<int32_t> values;
+    for (const auto& [key, steps] : sSteps) {
+        values.insert(values.end(), { key.first, key.second, static_cast<int32_t>(steps.size()) });
+        values.insert(values.end(), steps.begin(), steps.end());
+    }
+    return values;
+}
+
+void PuzzleStep_HashesFromVector(const std::vector<int32_t>& values) {
+    sSteps.clear();
+    for (size_t i = 0; i + 3 <= values.size();) {
+        const PuzzleKey key { values[i], values[i + 1] };
+        const int32_t count = values[i + 2];
+        i += 3;
+        const bool tracked = IsTracked(key.first, key.second);
+        for (int32_t n = 0; n < count && i < values.size(); n++, i++) {
+            if (tracked && !InsertStep(key, values[i]) && sSteps[key].size() >= kMaxStepsPerPuzzle) {
+                i += static_cast<size_t>(count - n);
+                break;
+            }
+        }
+    }
+}
+
 int32_t PuzzleStep_Hash(int32_t x, int32_t y, int32_t z) {
     const uint32_t mixed = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(z) * 83492791u) ^
                            (static_cast<uint32_t>(y) * 19349663u);

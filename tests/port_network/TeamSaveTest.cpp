@@ -1,0 +1,202 @@
+// The team save through our room server: the own state coming back, a team save of
+// another game (one dialog per stored signature, synced packets blocked both ways), a
+// file with progress the team save would overwrite (asked first; "Use Team Save" applies
+// it and then the packets held meanwhile), an applied state (the save sections, the
+// toast, the reload flag), a state that cannot be read whole (nothing applied), and the
+// team's queue (only the types teammates queue, through the dispatcher's rules).
+#include "TeamFixture.h"
+#include "core2/actor/abilityprogress.h"
+#include "port/UI/QuorvaneModalWindow.h"
+
+#include <cstring>
+
+namespace qztest {
+namespace {
+
+class TeamSaveTest : public TeamTest {
+  protected:
+    void SetUp() override {
+        TeamTest::SetUp();
+        // A plain file of slot 0 is loaded.
+        mGame.records[0] = &mRecord;
+        Rando_SetCurrentSlot(0);
+        mClient->PublishLocalGame();
+        mPopupsBefore = QuorvaneModalWindow::GetPopups().size();
+    }
+
+    void TearDown() override {
+        mClient->isAwaitingTeamState.store(false);
+        mClient->isTeamSaveMismatch.store(false);
+        mClient->hasPendingTeamState = false;
+        mClient->lastTeamSaveWarning.clear();
+        std::memset(Section(ability_save_section_get).data(), 0, Section(ability_save_section_get).size());
+        QuorvaneModalWindow::ClearPopups();
+        TeamTest::TearDown();
+    }
+
+    static std::span<uint8_t> Section(void (*section)(int32_t*, uint8_t**)) {
+        int32_t size = 0;
+        uint8_t* data = nullptr;
+        section(&size, &data);
+        return { data, static_cast<size_t>(size) };
+    }
+
+    // A team state whose progress flags hold flag n alone.
+    static json StateWithFlag(int32_t n) {
+        std::vector<int> bytes(37, 0);
+        bytes[n / 8] = 1 << (n % 8);
+        return { { "gameSig", TeamState_GetGameSignature() }, { "fileProgressFlags", bytes } };
+    }
+
+    static json Team(json state) {
+        return { { "type", "UPDATE_TEAM_STATE" }, { "state", std::move(state) }, { "queue", json::array() } };
+    }
+
+    std::vector<ModalPopup> NewPopups() const {
+        const std::vector<ModalPopup> all = QuorvaneModalWindow::GetPopups();
+        return { all.begin() + static_cast<std::ptrdiff_t>(std::min(mPopupsBefore, all.size())), all.end() };
+    }
+
+    size_t mPopupsBefore = 0;
+};
+
+TEST_F(TeamSaveTest, TheOwnStateComingBackOnlyClearsTheReloadFlag) {
+    mClient->reloadAfterTeamState = true;
+    json own = Team(StateWithFlag(41));
+    own["clientId"] = mClient->clientId.load();
+    Deliver(own);
+    EXPECT_FALSE(flags_progress_get(41));
+    EXPECT_FALSE(mClient->reloadAfterTeamState);
+    EXPECT_EQ(Toasts("Save updated from team"), 1u) << "only the one of joining";
+}
+
+TEST_F(TeamSaveTest, AnAppliedStateTakesTheSectionsAndTellsThePlayer) {
+    Deliver(Team(StateWithFlag(41)));
+    EXPECT_TRUE(flags_progress_get(41));
+    EXPECT_EQ(Toasts("Save updated from team"), 2u);
+    // An empty state changes no save data and still tells the player.
+    Deliver(Team(json::object()));
+    EXPECT_TRUE(flags_progress_get(41));
+    EXPECT_EQ(Toasts("Save updated from team"), 3u);
+    // Stores travel with it (a trailing incomplete entry is ignored); a level nobody is
+    // on is forgotten once the state is applied.
+    Deliver(Team({ { "brokenObjects", { kMap, 611, 1, 2, 3, 54, 611, 1, 2, 3, 54 } } }));
+    EXPECT_TRUE(BreakObject_IsBroken(kMap, 611, 1, 2, 3));
+    EXPECT_FALSE(BreakObject_IsBroken(54, 611, 1, 2, 3));
+}
+
+TEST_F(TeamSaveTest, AStateThatCannotBeReadWholeChangesNothing) {
+    const std::vector<std::pair<std::string, json>> bad = {
+        { "huts", "x" },
+        { "plinkets", { 1, 256 } },
+        { "brokenObjects", { 1, 2.5 } },
+        { "noteScores", { "1" } },
+    };
+    for (const auto& [key, value] : bad) {
+        SCOPED_TRACE(key);
+        json state = StateWithFlag(41);
+        state[key] = value;
+        Deliver(Team(state));
+        EXPECT_FALSE(flags_progress_get(41));
+    }
+    Deliver({ { "type", "UPDATE_TEAM_STATE" }, { "state", 5 } });
+    EXPECT_EQ(Errors("[Kelsto] Exception while processing incoming packet"), bad.size() + 1);
+    EXPECT_EQ(Toasts("Save updated from team"), 1u);
+}
+
+TEST_F(TeamSaveTest, AnotherGamesSaveOpensOneDialogPerSignatureAndBlocksSyncedPackets) {
+    json state = StateWithFlag(41);
+    state["gameSig"] = "Gloomvale";
+    Deliver(Team(state));
+    Deliver(Team(state));
+    ASSERT_EQ(NewPopups().size(), 1u);
+    EXPECT_EQ(NewPopups()[0].title, "Team State Mismatch");
+    EXPECT_NE(NewPopups()[0].message.find("    Stored save:  Gloomvale\n"), std::string::npos);
+    EXPECT_FALSE(flags_progress_get(41));
+    EXPECT_TRUE(mClient->isTeamSaveMismatch.load());
+
+    // Item and flag packets go neither way while it lasts.
+    Deliver(Flag("SET_FLAG", 0, 42));
+    EXPECT_FALSE(flags_progress_get(42));
+    mClient->SendPacket_SetFlag(0, 42);
+    EXPECT_EQ(SentOfType("SET_FLAG"), 0u);
+
+    mClient->isTeamSaveMismatch.store(false);
+    state["gameSig"] = "Duskmarch";
+    Deliver(Team(state));
+    EXPECT_EQ(NewPopups().size(), 2u);
+}
+
+TEST_F(TeamSaveTest, OnlyProgressTheStateWouldOverwriteCountsAsMissing) {
+    struct Case {
+        const char* name;
+        void (*section)(int32_t*, uint8_t**);
+        size_t index;
+        uint8_t local;
+        const char* key;
+        bool missing;
+    };
+    const Case cases[] = {
+        { "learned ability", ability_save_section_get, 0, 0x01, "abilities", true },
+        { "used abilities only", ability_save_section_get, 5, 0x01, "abilities", false },
+        { "progress flag", flags_progress_save_section, 3, 0x10, "fileProgressFlags", true },
+        { "global flag", flags_global_save_section, 1, 0x02, "volatileFlags", true },
+        { "piece", puzzlepiece_save_section, 2, 0x04, "plinkets", true },
+        { "note score", gamestate_level_scores_section, 2, 9, "noteScores", true },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::span<uint8_t> local = Section(row.section);
+        ASSERT_GT(local.size(), row.index);
+        const uint8_t before = local[row.index];
+        local[row.index] = row.local;
+        const json state = { { row.key, std::vector<int>(local.size(), 0) } };
+        EXPECT_EQ(TeamState_LocalHasMissingProgress(state), row.missing);
+        EXPECT_FALSE(TeamState_LocalHasMissingProgress(json::object())) << "absent members are not compared";
+        local[row.index] = before;
+    }
+}
+
+TEST_F(TeamSaveTest, AFileWithMoreProgressAsksAndUseTeamSaveAppliesThenTheHeldPackets) {
+    flags_progress_write(12, 1, 0);
+    Deliver(Team(StateWithFlag(41)));
+    ASSERT_EQ(NewPopups().size(), 1u);
+    EXPECT_EQ(NewPopups()[0].title, "Team Save Differs");
+    EXPECT_EQ(NewPopups()[0].button1, "Use Team Save");
+    EXPECT_TRUE(mClient->isAwaitingTeamState.load());
+    EXPECT_FALSE(flags_progress_get(41));
+    // What arrives meanwhile waits, in order.
+    Deliver(Flag("SET_FLAG", 0, 50));
+    EXPECT_FALSE(flags_progress_get(50));
+    ASSERT_EQ(mClient->deferredPackets.size(), 1u);
+
+    NewPopups()[0].button1Callback();
+    GameTurn();
+    EXPECT_TRUE(flags_progress_get(41));
+    EXPECT_FALSE(flags_progress_get(12)) << "the team's flags replaced the file's";
+    EXPECT_FALSE(mClient->isAwaitingTeamState.load());
+    GameTurn();
+    EXPECT_TRUE(flags_progress_get(50));
+    EXPECT_TRUE(mClient->deferredPackets.empty());
+}
+
+TEST_F(TeamSaveTest, TheQueueReplaysOnlyQueuedTypesThroughTheDispatcher) {
+    const json queue = json::array({ Flag("SET_FLAG", 0, 41).dump(),
+                                     json({ { "type", "DISABLE_KELSTO" } }).dump(),
+                                     Flag("SET_FLAG", 0, 65535).dump() });
+    Deliver({ { "type", "UPDATE_TEAM_STATE" }, { "queue", queue } });
+    GameTurn();
+    EXPECT_TRUE(flags_progress_get(41));
+    EXPECT_TRUE(mClient->IsEnabled()) << "a type teammates never queue is dropped";
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "which the team does not share"), 1u);
+    EXPECT_EQ(Toasts("Save updated from team"), 1u) << "a queue alone touches no save";
+
+    // A queue element that is no text refuses the whole packet.
+    Deliver({ { "type", "UPDATE_TEAM_STATE" }, { "queue", json::array({ Flag("SET_FLAG", 0, 42).dump(), 7 }) } });
+    GameTurn();
+    EXPECT_FALSE(flags_progress_get(42));
+    EXPECT_EQ(Errors("type must be string, but is number"), 1u);
+}
+
+} // namespace
+} // namespace qztest
