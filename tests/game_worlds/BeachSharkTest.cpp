@@ -10,6 +10,7 @@
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerpredicates.h"
+#include "core2/actor/abilityprogress.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,60 @@ TEST(BeachSharkTest, ASharkFindsAPlayerTreadingOpenWaterAndBites) {
     EXPECT_LT(health, kStartHealth) << "it bit";
     const auto tracks = world.TraceOf("track");
     EXPECT_NE(std::find(tracks.begin(), tracks.end(), "track(52)"), tracks.end()) << "with its own music";
+}
+
+// A float moored beside the player's water: from it the player shoots eggs.
+constexpr Vec3f kOnTheFloat = { 0.0f, 0.0f, -2650.0f };
+constexpr Vec3f kBesideTheFloat = { 0.0f, -70.0f, -2450.0f };
+
+std::shared_ptr<qztest::WorldKitMap> SeaWithFloat() {
+    auto kit = OpenSea();
+    kit->Floor(-150, -2800, 150, -2500, 0);
+    return kit;
+}
+
+// Bitten beside the float, the player climbs onto it: out of the water the player is out
+// of the shark's zone, so it leaves and fades away, and no other comes while the player
+// stands there.
+TEST(BeachSharkTest, ASharkLeavesAPlayerWhoClimbsOutOntoAFloat) {
+    worldtest::WorldRun world(SeaWithFloat(), kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, kStartHealth);
+        movestate_set(1);
+        player_pos_and_prev_set(&kBesideTheFloat);
+    });
+    int32_t health = kStartHealth;
+    for (int frame = 0; frame < 1200 && health == kStartHealth; frame++) {
+        ASSERT_TRUE(world.Step(1));
+        world.game.OnGameThread([&] { health = gamestate_item_get(ITEM_HEALTH); });
+    }
+    ASSERT_LT(health, kStartHealth) << "no shark bit the player beside the float";
+    world.game.OnGameThread([] {
+        movestate_set(1);
+        player_pos_and_prev_set(&kOnTheFloat);
+    });
+
+    // Three and a half seconds out of the zone, then the fade: at most five seconds.
+    bool gone = false;
+    bool standing = true;
+    int32_t frames = 0;
+    for (; frames < 600 && !gone; frames++) {
+        ASSERT_TRUE(world.Step(1));
+        world.game.OnGameThread([&] {
+            gone = actor_find_by_id(kSharkId) == nullptr;
+            standing = standing && !player_in_special_move_state();
+        });
+    }
+    EXPECT_TRUE(gone) << "the shark stayed with a player out of its water";
+    EXPECT_TRUE(standing) << "the player fell back into the water";
+    bool another = false;
+    for (int frame = 0; frame < 300 && !another; frame++) {
+        ASSERT_TRUE(world.Step(1));
+        world.game.OnGameThread([&] { another = actor_find_by_id(kSharkId) != nullptr; });
+    }
+    EXPECT_FALSE(another) << "a shark came to a player standing on the float";
 }
 
 } // namespace
