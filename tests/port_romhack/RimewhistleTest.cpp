@@ -2,6 +2,7 @@
 // question, the honeycomb counts and the palette transform.
 #include "RomhackFixture.h"
 
+#include "core2/gc/pausemenu.h"
 #include "core2/hud/honeycombscore.h"
 #include "support/FakeGameServices.h"
 
@@ -80,6 +81,21 @@ struct HoneycombCase {
     int32_t level;
     int32_t expected;
 };
+
+TEST_F(RimewhistleTest, ThePauseMenuExitsOfLevels5And10LeadToMap119) {
+    const auto exits = [] {
+        std::vector<std::string> found;
+        for (int32_t level : { 4, 5, 10, 11 }) {
+            const PauseLevelExit* exit = pausemenu_level_exit(level);
+            found.push_back(exit != nullptr ? std::to_string(exit->map) + "/" + std::to_string(exit->entrance) : "-");
+        }
+        return found;
+    };
+    EXPECT_EQ(exits(), (std::vector<std::string> { "114/2", "119/2", "119/3", "105/18" }));
+    EXPECT_EQ(pausemenu_level_exit(6), nullptr);
+    HackShared_Reset();
+    EXPECT_EQ(exits(), (std::vector<std::string> { "114/2", "111/6", "117/2", "105/18" }));
+}
 
 TEST_F(RimewhistleTest, HoneycombsMoveToLevels5And10) {
     const HoneycombCase cases[] = {

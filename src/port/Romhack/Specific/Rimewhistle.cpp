@@ -3,6 +3,9 @@
 #include "port/Romhack/Specific/Rimewhistle.h"
 
 #include "core1/stopnjubb.h"
+#include "core2/actor/actor_patch.h"
+#include "core2/actor/actor_record.h"
+#include "core2/gc/pausemenu.h"
 #include "core2/hud/honeycombscore.h"
 #include "core2/hud/hudcounters.h"
 #include "core2/hud/plinketscore.h"
@@ -77,6 +80,40 @@ const int32_t kMusicMaps[] = { 63, 100, 56 };
 const HackMapGroup kMusicGroups[] = { { kMusicMaps, 3 } };
 // The maps where the game keeps its own collect dance.
 const int32_t kGameDanceMaps[] = { 22, 27, 28, 29, 38, 52, 143, 146 };
+
+// The pause menu's exits of levels 5 and 10 lead to map 119.
+constexpr PauseLevelExit kLevel5Exit = { 119, 2 };
+constexpr PauseLevelExit kLevel10Exit = { 119, 3 };
+
+// Actor 966 stays until hidden items 5, 6 and 7 are all held.
+constexpr int32_t kGuardItems[] = { 5, 6, 7 };
+// Actor 490 is drawn with its draw selectors 1 to 14 off.
+constexpr int32_t kLastPlainSelector = 14;
+
+void GuardUpdate(ActorRecord* actor) {
+    for (const int32_t item : kGuardItems) {
+        if (!secretitem_has(item, 0)) {
+            return;
+        }
+    }
+    actor_remove(actor->marker);
+}
+
+void PlainDraw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
+    for (int32_t selector = 1; selector <= kLastPlainSelector; selector++) {
+        model_draw_selector_set(selector, 0);
+    }
+    const ActorRecord* actor = marker_get_actor(marker);
+    const ActorDescriptor* own = actor != nullptr ? actor_patch_original(actor->descriptor) : nullptr;
+    if (own != nullptr && own->draw != nullptr) {
+        own->draw(marker, gfx, mtx, vtx);
+    }
+}
+
+const ActorPatch kPatches[] = {
+    { 966, 666, ACTOR_PATCH_KEEP_MARKER, GuardUpdate, nullptr },
+    { 490, 506, ACTOR_PATCH_KEEP_MARKER, nullptr, PlainDraw },
+};
 
 // The hack's own picture table {cost, group size, first progress flag}.
 constexpr int32_t kPictures[][3] = { { 1, 1, 93 },  { 2, 2, 94 },   { 5, 3, 96 },   { 7, 3, 99 },
@@ -343,8 +380,11 @@ void Rimewhistle_Forget(void) {
 }
 
 void Rimewhistle_Register(void) {
+    HackShared_PatchActors(kPatches, static_cast<int32_t>(std::size(kPatches)));
     PieceDance_RequestSkip();
     PieceDance_SetMapList(kGameDanceMaps, static_cast<int32_t>(std::size(kGameDanceMaps)));
+    pausemenu_level_exit_set(5, &kLevel5Exit);
+    pausemenu_level_exit_set(10, &kLevel10Exit);
     HackListen_On(&sBehaviourListener, PortEventIds::VanillaBehavior, OnBehaviour, HACK_LISTENER_PRIORITY);
     ZorbleReward_DropHutDialogs();
     HackShared_SetVetoedDialogs(kVetoed, static_cast<int32_t>(std::size(kVetoed)));
