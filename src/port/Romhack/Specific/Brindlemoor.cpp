@@ -3,10 +3,10 @@
 // other marker kinds. Its credits pages are not known: map 19 shows none.
 #include "port/Romhack/Specific/Brindlemoor.h"
 
+#include "core1/joy.h"
 #include "core2/actor/actor_patch.h"
 #include "core2/actor/actor_record.h"
 #include "core2/ch/breakables.h"
-#include "core1/joy.h"
 #include "core2/map/mapmodel.h"
 #include "core2/model/modelrender.h"
 #include "core2/world/collision_mesh.h"
