@@ -112,6 +112,33 @@ TEST_F(TouchTableTest, KindsWithoutARowAndEmptyCellsGiveNoReaction) {
     EXPECT_FALSE(actor_touch_dispatch(&player, nullptr));
 }
 
+TEST_F(TouchTableTest, AnEditedWordTakesEffectUntilTheRowsAreRestored) {
+    ActorMarker player = Marker(0);
+    ActorMarker plain = Marker(297);
+    ASSERT_TRUE(actor_touch_row_field_set(297, TOUCH_ROW_FIELDS - 1, 0x7000));
+    EXPECT_TRUE(actor_touch_dispatch(&player, &plain)); // the edited row now reacts
+    ASSERT_EQ(sCalls.size(), 2u);
+    EXPECT_EQ(sCalls[0].word, 0x7000);
+    ASSERT_TRUE(actor_touch_row_field_set(422, 1, 2052));
+    EXPECT_EQ(actor_touch_row(422)->common, 2052);
+    actor_touch_rows_restore();
+    EXPECT_EQ(actor_touch_row(297), nullptr);
+    EXPECT_EQ(actor_touch_row(422)->cell[0], 0x3020);
+    EXPECT_NE(actor_touch_row(422)->common, 2052);
+}
+
+TEST_F(TouchTableTest, EditsOutsideTheRowsAreRefused) {
+    struct Edit {
+        int32_t kind;
+        int32_t field;
+    };
+    for (const Edit edit : { Edit { 297, 0 }, Edit { 297, -1 }, Edit { 297, TOUCH_ROW_FIELDS },
+                             Edit { -1, 1 }, Edit { 5000, 1 } }) {
+        EXPECT_FALSE(actor_touch_row_field_set(edit.kind, edit.field, 1)) << edit.kind << " " << edit.field;
+    }
+    EXPECT_EQ(actor_touch_row(297), nullptr);
+}
+
 TEST_F(TouchTableTest, TheAttributeFieldsOfAWord) {
     const uint16_t word = 0xB5A6; // 1011 01 011 01 001 10
     EXPECT_EQ(touchattr_bits_0_1(&word), 2);

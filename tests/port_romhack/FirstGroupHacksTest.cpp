@@ -1,5 +1,5 @@
 // The first group's hack behaviours: Blackbrine's turning island, tables and answers,
-// Brindlemoor's push boxes and Slumbrel's warps.
+// Brindlemoor's push boxes, Slumbrel's warps and the kinds the hacks patch.
 #include "RomhackFixture.h"
 
 #include "core2/gc/pausemenu.h"
@@ -195,6 +195,61 @@ INSTANTIATE_TEST_SUITE_P(
                     PushCase { "Outside", 127, { -29, 0, 1000 }, { 1, 2, 3 }, false, { 1, 2, 3 } },
                     PushCase { "OtherMap", 70, { 0, 900, 1350 }, { 1, 2, 3 }, false, { 1, 2, 3 } }),
     [](const testing::TestParamInfo<PushCase>& info) { return info.param.name; });
+
+struct KindPatchCase {
+    const char* name;
+    void (*registration)(void);
+    int16_t actorId;
+    int16_t markerKind;
+    int16_t madeMarkerKind;
+    bool ownUpdate;
+    bool ownDraw;
+};
+
+class HackKindPatches : public qztest::RomhackTest, public testing::WithParamInterface<KindPatchCase> {
+  protected:
+    void TearDown() override {
+        actor_patch_reset();
+        RomhackTest::TearDown();
+    }
+};
+
+void OwnUpdate(ActorRecord*) {}
+void OwnDraw(ActorMarker*, Gfx**, Mtx**, Vtx**) {}
+
+TEST_P(HackKindPatches, TheHacksKindsAreMadeWithItsMarkerKindsAndCallbacks) {
+    GetParam().registration();
+    ActorDescriptor own = {};
+    own.actorId = GetParam().actorId;
+    own.markerKind = GetParam().markerKind;
+    own.update = OwnUpdate;
+    own.draw = OwnDraw;
+    const ActorDescriptor* made = actor_patch_apply(&own);
+    EXPECT_EQ(made->markerKind, GetParam().madeMarkerKind);
+    EXPECT_EQ(made->update == OwnUpdate, GetParam().ownUpdate);
+    EXPECT_EQ(made->draw == OwnDraw, GetParam().ownDraw);
+    HackShared_Reset();
+    EXPECT_EQ(actor_patch_apply(&own), &own);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HackKindPatches,
+    testing::Values(KindPatchCase { "TickmarrowProp", Tickmarrow_Register, 401, 211, 84, true, true },
+                    KindPatchCase { "TickmarrowFloater", Tickmarrow_Register, 877, 488, 497, true, true },
+                    KindPatchCase { "BrindlemoorCollectible", Brindlemoor_Register, 267, 158, 158, false, true },
+                    KindPatchCase { "BrindlemoorSlab", Brindlemoor_Register, 109, 235, 84, true, true },
+                    KindPatchCase { "BrindlemoorBayProp", Brindlemoor_Register, 575, 565, 95, true, true },
+                    KindPatchCase { "FarwendingBayProp", Farwending_Register, 575, 565, 96, true, true },
+                    KindPatchCase { "FarwendingScenery", Farwending_Register, 556, 544, 96, true, true },
+                    KindPatchCase { "FarwendingLeavesOthers", Farwending_Register, 109, 235, 235, true, true },
+                    KindPatchCase { "YorewickGate", Yorewick64_Register, 481, 381, 101, true, true },
+                    KindPatchCase { "YorewickMinion", Yorewick64_Register, 960, 497, 497, false, true },
+                    KindPatchCase { "YorewickRefill", Yorewick64_Register, 267, 158, 158, false, true },
+                    KindPatchCase { "YorewickGiven", Yorewick64_Register, 745, 498, 498, false, true },
+                    KindPatchCase { "JelvitchWatcher", Jelvitch_Register, 246, 220, 220, true, false },
+                    KindPatchCase { "RimewhistleGuard", Rimewhistle_Register, 966, 666, 666, false, true },
+                    KindPatchCase { "RimewhistleChild", Rimewhistle_Register, 490, 506, 506, true, false }),
+    [](const testing::TestParamInfo<KindPatchCase>& info) { return info.param.name; });
 
 TEST_F(FirstGroupTest, SlumbrelKeepsTheGamesHomeExitAndHubEntry) {
     Slumbrel_Register();

@@ -3,6 +3,7 @@
 #include "RomhackFixture.h"
 
 #include "core2/actor/actor_record.h"
+#include "core2/gc/pausemenu.h"
 #include "support/FakeGameServices.h"
 
 #include "libquillon/bridge/eventbridge.h"
@@ -137,3 +138,61 @@ TEST_F(JelvitchTest, TheWatcherTurnsTowardThePlayerItSees) {
 }
 
 } // namespace
+
+struct StarCase {
+    const char* name;
+    int32_t map;
+    bool flag56;
+    bool answer;
+    uint16_t propBit;
+    uint32_t counter;
+};
+
+class JelvitchStar : public JelvitchTest, public testing::WithParamInterface<StarCase> {};
+
+TEST_P(JelvitchStar, TheStarOfMap27FollowsFlag56) {
+    Prop prop {};
+    prop.flags = 0x0800;
+    ActorMarker marker {};
+    marker.prop = &prop;
+    ActorRecord star {};
+    star.marker = &marker;
+    star.animWord = 0xABCD0000u | 0x2F5u;
+    game.map = GetParam().map;
+    game.flags[{ GAME_FLAG_PROGRESS, 56 }] = GetParam().flag56 ? 1 : 0;
+    EXPECT_EQ(Ask(117, true, { Pointer(&star) }), GetParam().answer);
+    EXPECT_EQ(prop.flags, 0x0800 | GetParam().propBit);
+    EXPECT_EQ(star.animWord, 0xABCD0000u | GetParam().counter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Star, JelvitchStar,
+                         testing::Values(StarCase { "Closed", 27, false, false, 0, 1 },
+                                         StarCase { "Open", 27, true, false, 0x1000, 0 },
+                                         StarCase { "OtherMap", 28, true, true, 0, 0x2F5 }),
+                         [](const testing::TestParamInfo<StarCase>& info) { return info.param.name; });
+
+TEST_F(JelvitchTest, AStarWithoutItsPropKeepsItsOwnHandling) {
+    game.map = 27;
+    ActorMarker marker {};
+    ActorRecord star {};
+    star.marker = &marker;
+    EXPECT_TRUE(Ask(117, true, { Pointer(&star) }));
+    EXPECT_TRUE(Ask(117, true, { 0 }));
+}
+
+TEST_F(JelvitchTest, TheTotalsRowsMoveAndComeBackWhenTheHackEnds) {
+    const PauseLevelExit* unchanged = pausemenu_level_exit(5);
+    ASSERT_NE(unchanged, nullptr);
+    EXPECT_EQ(unchanged->map, 111);
+    std::vector<int16_t> moved;
+    for (int32_t row = 0; row < 4; row++) {
+        moved.push_back(pausemenu_totals_row_y(row));
+    }
+    EXPECT_EQ(moved, (std::vector<int16_t> { 46, 85, -100, 122 }));
+    HackShared_Reset();
+    std::vector<int16_t> restored;
+    for (int32_t row = 0; row < 4; row++) {
+        restored.push_back(pausemenu_totals_row_y(row));
+    }
+    EXPECT_EQ(restored, (std::vector<int16_t> { 30, 66, 102, 138 }));
+}

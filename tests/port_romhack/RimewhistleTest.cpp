@@ -2,6 +2,10 @@
 // question, the honeycomb counts and the palette transform.
 #include "RomhackFixture.h"
 
+#include "core1/stopnjubb.h"
+#include "core2/actor/actor_record.h"
+#include "core2/gc/pausemenu.h"
+#include "core2/gc/pausemenu_internal.h"
 #include "core2/hud/honeycombscore.h"
 #include "support/FakeGameServices.h"
 
@@ -28,6 +32,7 @@ class RimewhistleTest : public qztest::RomhackTest {
         return PortEnhancements_VanillaBehaviorSlots(id, answer ? 1 : 0, extras.begin(),
                                                      static_cast<int32_t>(extras.size()));
     }
+    static uint64_t Pointer(const void* value) { return reinterpret_cast<uintptr_t>(value); }
     // The game leaves level left for level entered on map.
     void ChangeLevel(int32_t left, int32_t entered, int32_t map) {
         game.map = map;
@@ -80,6 +85,85 @@ struct HoneycombCase {
     int32_t level;
     int32_t expected;
 };
+
+TEST_F(RimewhistleTest, ThePauseMenuExitsOfLevels5And10LeadToMap119) {
+    const auto exits = [] {
+        std::vector<std::string> found;
+        for (int32_t level : { 4, 5, 10, 11 }) {
+            const PauseLevelExit* exit = pausemenu_level_exit(level);
+            found.push_back(exit != nullptr ? std::to_string(exit->map) + "/" + std::to_string(exit->entrance) : "-");
+        }
+        return found;
+    };
+    EXPECT_EQ(exits(), (std::vector<std::string> { "114/2", "119/2", "119/3", "105/18" }));
+    EXPECT_EQ(pausemenu_level_exit(6), nullptr);
+    HackShared_Reset();
+    EXPECT_EQ(exits(), (std::vector<std::string> { "114/2", "111/6", "117/2", "105/18" }));
+}
+
+struct ExitOptionCase {
+    const char* name;
+    int32_t level;
+    bool hidden;
+    std::vector<int16_t> y;
+    std::vector<float> delays;
+};
+
+class RimewhistleExitOption : public RimewhistleTest, public testing::WithParamInterface<ExitOptionCase> {};
+
+TEST_P(RimewhistleExitOption, TheExitReadsExitLevelAndShowsOnlyInsideALevel) {
+    PauseMenuRow rows[PAUSE_BOXES] = {
+        { 0.0f, 0.0f, "RETURN", 1, 4, 0 }, { 0.0f, 0.0f, "EXIT", 2, 5, 0 },
+        { 0.0f, 0.0f, "TOTALS", 3, 6, 0 }, { 0.0f, 0.0f, "QUIT", 4, 7, 0 },
+    };
+    Hack().level = GetParam().level;
+    EXPECT_EQ(Ask(0, false, { Pointer(rows) }), GetParam().hidden);
+    EXPECT_STREQ(rows[1].text, "EXIT LEVEL");
+    std::vector<int16_t> y;
+    std::vector<float> delays;
+    for (int32_t row = 0; row < PAUSE_BOXES; row++) {
+        y.push_back(rows[row].y);
+        delays.push_back(rows[row].openDelay);
+    }
+    EXPECT_EQ(y, GetParam().y);
+    EXPECT_EQ(delays, GetParam().delays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, RimewhistleExitOption,
+    testing::Values(ExitOptionCase { "Level5", 5, false, { 46, 76, 106, 136 }, { 0.0f, 0.1f, 0.2f, 0.3f } },
+                    ExitOptionCase { "Level11", 11, false, { 46, 76, 106, 136 }, { 0.0f, 0.1f, 0.2f, 0.3f } },
+                    ExitOptionCase { "Hub", 6, true, { 55, -100, 90, 125 }, { 0.0f, 0.3f, 0.1f, 0.2f } },
+                    ExitOptionCase { "OutsideLevels", 12, true, { 55, -100, 90, 125 }, { 0.0f, 0.3f, 0.1f, 0.2f } }),
+    [](const testing::TestParamInfo<ExitOptionCase>& info) { return info.param.name; });
+
+TEST_F(RimewhistleTest, ACollectedEggMarksItsMapsItem) {
+    secretitem_word_set(0);
+    game.map = 146;
+    EXPECT_TRUE(Ask(45, false, {}));
+    EXPECT_TRUE(secretitem_has(5, 0));
+    game.map = 2;
+    EXPECT_TRUE(Ask(45, false, {}));
+    for (int32_t item = 1; item <= 7; item++) {
+        EXPECT_EQ(secretitem_has(item, 0), item == 5) << item;
+    }
+    secretitem_word_set(0);
+}
+
+TEST_F(RimewhistleTest, AnEggWhoseItemIsStillToBeFoundStays) {
+    // Map 146's egg shows until item 5 is held; map 62's only once the second copy of
+    // item 6 is held. An egg that stays is answered for and left alone.
+    ActorMarker marker {};
+    ActorRecord egg {};
+    egg.marker = &marker;
+    secretitem_word_set(0);
+    game.map = 146;
+    EXPECT_TRUE(Ask(45, false, { 1, Pointer(&egg) }));
+    secretitem_set(6, 1, 1);
+    game.map = 62;
+    EXPECT_TRUE(Ask(45, false, { 1, Pointer(&egg) }));
+    secretitem_word_set(0);
+}
 
 TEST_F(RimewhistleTest, HoneycombsMoveToLevels5And10) {
     const HoneycombCase cases[] = {

@@ -9,6 +9,7 @@
 #include "core1/sfxplayer.h"
 #include "core2/actor/actor_draw.h"
 #include "core2/actor/actor_ops.h"
+#include "core2/actor/actor_patch.h"
 #include "core2/anim/animctrl.h"
 #include "core2/actor/actors.h"
 #include "core2/model/assetfetch.h"
@@ -397,6 +398,7 @@ void UpdateOne(int32_t slot, bool removeKinds) {
 } // namespace
 
 ActorRecord* actor_new(const Vec3i* position, int32_t yaw, const ActorDescriptor* descriptor, uint32_t flags) {
+    descriptor = actor_patch_apply(descriptor);
     HackShared_ApplyActorFlagOverride(descriptor, &flags);
     if (actor_array_count() > static_cast<int32_t>(MARKER_SLOT_MASK)) {
         SPDLOG_ERROR("[subaddie] actor {} not spawned: all {} actor slots are in use", descriptor->actorId,

@@ -270,6 +270,35 @@ const TouchInteraction* actor_touch_row(int32_t kind) {
     return &sRows[sIndex[kind]];
 }
 
+bool actor_touch_row_field_set(int32_t kind, int32_t field, uint16_t value) {
+    if (field < 1 || field >= TOUCH_ROW_FIELDS) {
+        return false;
+    }
+    for (int32_t r = 0; r < TOUCH_TABLE_ROWS; r++) {
+        TouchInteraction& row = sRows[r];
+        if (row.kind != kind) {
+            continue;
+        }
+        if (field == 1) {
+            row.common = value;
+        } else {
+            row.cell[field - 2] = value;
+        }
+        if (sIndexBuilt && kind < TOUCH_TABLE_KINDS && sIndex[kind] < 0 && Reacts(row)) {
+            sIndex[kind] = static_cast<int16_t>(r);
+        }
+        return true;
+    }
+    return false;
+}
+
+void actor_touch_rows_restore(void) {
+    sRows = BuildRows();
+    if (sIndexBuilt) {
+        actor_touch_table_init();
+    }
+}
+
 bool actor_touch_dispatch(ActorMarker* toucher, ActorMarker* touched) {
     if (touched == nullptr) {
         return false;

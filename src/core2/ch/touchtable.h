@@ -34,6 +34,15 @@ bool actor_touch_dispatch(ActorMarker* toucher, ActorMarker* touched);
 /* The row of a kind (null when it has none), as init left it. */
 const TouchInteraction* actor_touch_row(int32_t kind);
 
+/* The port's edits: field 1 to 12 of the first row of kind (its 16-bit words in
+ * order are the kind, field 0, which is never written, the common word and the
+ * eleven cells) becomes value; a row that reacts from then on is indexed. False,
+ * with nothing changed, for a kind without a row or a field out of range. The restore brings back the game's rows (indexed
+ * again when they were). */
+#define TOUCH_ROW_FIELDS (TOUCH_TABLE_COLUMNS + 2)
+bool actor_touch_row_field_set(int32_t kind, int32_t field, uint16_t value);
+void actor_touch_rows_restore(void);
+
 /* The column conditions: the attack kind of the touch (6 without a toucher, 0 for a
  * toucher that is not the player's marker), and the toucher's kind (-1 for none: no
  * toucher, or the player's marker during attack kind 6). */

@@ -23,6 +23,7 @@
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Localization/Relocalize.h"
 
+#include <array>
 #include <string>
 
 PauseMenuState gPauseMenu;
@@ -34,11 +35,17 @@ PauseMenuRow gPauseMainRows[PAUSE_BOXES] = {
     { 0.2f, 0.0f, "SAVE AND QUIT", 125, 7, 0 },
 };
 
+namespace {
+
+constexpr int16_t kGameTotalsRowsY[PAUSE_BOXES] = { 30, 66, 102, 138 };
+
+} // namespace
+
 PauseMenuRow gPauseTotalsRows[PAUSE_BOXES] = {
-    { 0.0f, 0.0f, gPauseMenu.totals[0], 30, 8, 0 },
-    { 0.1f, 0.0f, gPauseMenu.totals[1], 66, 9, 0 },
-    { 0.2f, 0.0f, gPauseMenu.totals[2], 102, 10, 0 },
-    { 0.3f, 0.0f, gPauseMenu.totals[3], 138, 11, 0 },
+    { 0.0f, 0.0f, gPauseMenu.totals[0], kGameTotalsRowsY[0], 8, 0 },
+    { 0.1f, 0.0f, gPauseMenu.totals[1], kGameTotalsRowsY[1], 9, 0 },
+    { 0.2f, 0.0f, gPauseMenu.totals[2], kGameTotalsRowsY[2], 10, 0 },
+    { 0.3f, 0.0f, gPauseMenu.totals[3], kGameTotalsRowsY[3], 11, 0 },
 };
 
 namespace {
@@ -72,22 +79,21 @@ constexpr float kQuitSeconds = 5.0f;
 constexpr float kStickPush = 0.75f;
 constexpr uint8_t kCursorDelay = 6;
 
-struct LevelExit {
-    int16_t map;
-    int16_t entrance;
-};
+using LevelExit = PauseLevelExit;
 
 // Where leaving levels 1 to 11 takes the player; map -1 where a level has no exit.
-constexpr LevelExit kLevelExits[kLastExitLevel] = {
+constexpr std::array<LevelExit, kLastExitLevel> kGameLevelExits = { {
     { 105, 2 }, { 109, 4 }, { 112, 2 }, { 114, 2 }, { 111, 6 }, { -1, -1 },
     { 110, 3 }, { 121, 6 }, { 119, 2 }, { 117, 2 }, { 105, 18 },
-};
+} };
+// The table in force: the game's, or a romhack's rewrite of it.
+std::array<LevelExit, kLastExitLevel> sLevelExits = kGameLevelExits;
 
 const LevelExit* ExitOf(int32_t level) {
-    if (level < 1 || level > kLastExitLevel || kLevelExits[level - 1].map == -1) {
+    if (level < 1 || level > kLastExitLevel || sLevelExits[level - 1].map == -1) {
         return nullptr;
     }
-    return &kLevelExits[level - 1];
+    return &sLevelExits[level - 1];
 }
 
 PauseMenuState& Menu() {
@@ -98,6 +104,36 @@ PauseMenuState& Menu() {
 
 bool pausemenu_level_has_exit(int32_t level) {
     return ExitOf(level) != nullptr;
+}
+
+const PauseLevelExit* pausemenu_level_exit(int32_t level) {
+    return ExitOf(level);
+}
+
+void pausemenu_level_exit_set(int32_t level, const PauseLevelExit* exit) {
+    if (level >= 1 && level <= kLastExitLevel && exit != nullptr) {
+        sLevelExits[level - 1] = *exit;
+    }
+}
+
+void pausemenu_level_exits_restore(void) {
+    sLevelExits = kGameLevelExits;
+}
+
+void pausemenu_totals_row_y_set(int32_t row, int16_t y) {
+    if (row >= 0 && row < PAUSE_BOXES) {
+        gPauseTotalsRows[row].y = y;
+    }
+}
+
+int16_t pausemenu_totals_row_y(int32_t row) {
+    return row >= 0 && row < PAUSE_BOXES ? gPauseTotalsRows[row].y : 0;
+}
+
+void pausemenu_totals_rows_restore(void) {
+    for (int32_t row = 0; row < PAUSE_BOXES; row++) {
+        gPauseTotalsRows[row].y = kGameTotalsRowsY[row];
+    }
 }
 
 namespace {

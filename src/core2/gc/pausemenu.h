@@ -42,3 +42,21 @@ void pausemenu_block_reset(void);
 void pausemenu_exit_to_level_entry(void);
 /* Whether the exit item leads out of level (1 to 11) to a lair destination. */
 bool pausemenu_level_has_exit(int32_t level);
+
+/* Where the exit of a level leads; map -1 for none. */
+typedef struct PauseLevelExit {
+    int16_t map;
+    int16_t entrance;
+} PauseLevelExit;
+/* The exit of level (1 to 11); null for a level without one. */
+const PauseLevelExit* pausemenu_level_exit(int32_t level);
+/* Rewrites the exit of level (a romhack's); nothing outside 1 to 11. The restore
+ * brings back the game's exits. */
+void pausemenu_level_exit_set(int32_t level, const PauseLevelExit* exit);
+void pausemenu_level_exits_restore(void);
+/* The screen y of totals row (0 to 3; a romhack's); the restore brings back the
+ * game's 30, 66, 102 and 138. */
+void pausemenu_totals_row_y_set(int32_t row, int16_t y);
+/* 0 outside the rows. */
+int16_t pausemenu_totals_row_y(int32_t row);
+void pausemenu_totals_rows_restore(void);

@@ -5,7 +5,10 @@
 #include "core1/music.h"
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
+#include "core2/actor/actor_patch.h"
 #include "core2/actor/actor_record.h"
+#include "core2/ch/touchtable.h"
+#include "core2/gc/pausemenu.h"
 #include "core2/gc/transition.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/lair/jigsawpicture.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <span>
+#include <spdlog/spdlog.h>
 #include <unordered_map>
 #include <vector>
 
@@ -343,6 +347,14 @@ void HackShared_SetMusicKeepGroups(const HackMapGroup* groups, int32_t count) {
     Switch(&sMusicListener, PortEventIds::VanillaBehavior, OnWarp, !sConfig.musicGroups.empty());
 }
 
+void HackShared_PatchActors(const ActorPatch* patches, int32_t count) {
+    for (const ActorPatch& patch : Span(patches, count)) {
+        if (!actor_patch_set(&patch)) {
+            SPDLOG_ERROR("[romhack] the patch of actor {} was left out", patch.actorId);
+        }
+    }
+}
+
 void HackShared_ApplyActorFlagOverride(const ActorDescriptor* descriptor, uint32_t* flags) {
     if (descriptor == nullptr || flags == nullptr) {
         return;
@@ -362,6 +374,10 @@ void HackShared_ApplyActorFlagOverride(const ActorDescriptor* descriptor, uint32
 void HackShared_Reset(void) {
     sConfig = HackSharedConfig();
     transition_records_restore();
+    actor_patch_clear_all();
+    actor_touch_rows_restore();
+    pausemenu_level_exits_restore();
+    pausemenu_totals_rows_restore();
     Switch(&sSpawnListener, PortEventIds::OnActorSpawn, nullptr, false);
     Switch(&sSweepListener, PortEventIds::GameFrameUpdate, nullptr, false);
     Switch(&sHintListener, PortEventIds::OnSaveLoad, nullptr, false);

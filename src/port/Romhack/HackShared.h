@@ -6,6 +6,7 @@
  * The lists passed in belong to the calling hack's static data: the hooks keep
  * pointers to them. */
 #include "core2/actor/actor.h"
+#include "core2/actor/actor_patch.h"
 
 #include <stdint.h>
 
@@ -66,6 +67,9 @@ void HackShared_SetActorFlagOverrides(const HackActorFlagOverride* overrides, in
 void HackShared_SetTransitionOverrides(const HackTransitionRule* rules, int32_t count);
 /* A warp between two maps of one group keeps the location music suspended. */
 void HackShared_SetMusicKeepGroups(const HackMapGroup* groups, int32_t count);
+/* Patches the actor kinds (actor_patch_set); a patch that finds no room is logged and
+ * left out. */
+void HackShared_PatchActors(const ActorPatch* patches, int32_t count);
 
 /* Applies the active hack's spawn-flag override of the descriptor's actor id to
  * *flags; no change without a hack or an override. An override's draw scale is kept
@@ -74,7 +78,9 @@ void HackShared_ApplyActorFlagOverride(const ActorDescriptor* descriptor, uint32
 /* The draw scale of a descriptor: an applied override's, else its own. */
 uint16_t HackShared_DrawScale(const ActorDescriptor* descriptor);
 
-/* Removes every listener of the hooks and forgets their configuration (the tests'). */
+/* Removes every listener of the hooks, forgets their configuration, ends the actor
+ * patches and brings back the game's touch table, level exits and totals rows (the
+ * tests'). */
 void HackShared_Reset(void);
 
 /* Start-up ("BOOT"): switches the identified known hack's behaviours on, once; no

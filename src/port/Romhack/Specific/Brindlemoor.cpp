@@ -1,22 +1,31 @@
-// Brindlemoor: the push boxes and the floor of map 28 that rises once item counter
-// 38 reaches 2. Its credits pages are not known: map 19 shows none.
+// Brindlemoor: its collectible kind's update (the boost, the floor of map 28 that
+// rises once item counter 38 reaches 2, the push boxes) and three kinds made with
+// other marker kinds. Its credits pages are not known: map 19 shows none.
 #include "port/Romhack/Specific/Brindlemoor.h"
 
+#include "core1/joy.h"
+#include "core2/actor/actor_patch.h"
 #include "core2/actor/actor_record.h"
+#include "core2/ch/breakables.h"
 #include "core2/map/mapmodel.h"
 #include "core2/model/modelrender.h"
 #include "core2/world/collision_mesh.h"
+#include "core2/zv/appearance.h"
 #include "core2/zv/physics.h"
 #include "port/Enhancements/GameServices.h"
 #include "port/Romhack/HackRegistrations.h"
-#include "port/Romhack/Shared/HackListen.h"
+#include "port/Romhack/HackShared.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr int32_t kCollectibleActor = 267;
+constexpr int16_t kCollectibleActor = 267;
+constexpr int16_t kCollectibleMarker = 158;
+// The high half of the boosted vertical speed's float (about 440).
+constexpr uint32_t kBoostHigh = 0x43DC;
 constexpr int32_t kFloorMap = 28;
 constexpr int32_t kOpaqueLayer = 0;
 constexpr int32_t kRaiseItem = 38;
@@ -50,7 +59,12 @@ struct Floor {
 };
 
 Floor sFloor;
-ListenerID sTickListener = LISTENER_ID_NONE;
+
+const ActorPatch kPatches[] = {
+    { kCollectibleActor, kCollectibleMarker, ACTOR_PATCH_KEEP_MARKER, Brindlemoor_ActorUpdate, nullptr },
+    { 109, 235, 84, nullptr, nullptr },
+    { 575, 565, 95, nullptr, nullptr },
+};
 
 bool Inside(const PushBox& box, const Vec3f& p) {
     return p.x >= box.min.x && p.x <= box.max.x && p.y >= box.min.y && p.y <= box.max.y && p.z >= box.min.z &&
@@ -84,23 +98,21 @@ void RaiseFloor() {
     }
 }
 
-// After each update of the collectible kind.
-void OnActorTick(void* event) {
-    ActorRecord* actor = static_cast<ActorEventArgs*>(event)->actor;
-    if (actor == nullptr || actor_id_of(actor) != kCollectibleActor) {
+// With the turbos on, holding A keeps the player rising: the vertical speed's high
+// half is replaced.
+void Boost() {
+    int32_t face[6] = {};
+    pad_face_buttons_get(0, face);
+    if (!player_ripsy_turbos_shown() || face[0] == 0) {
         return;
     }
-    const int32_t map = GameServices_Get()->currentMap();
-    if (map == kFloorMap) {
-        RaiseFloor();
-    }
-    Vec3f position;
-    GameServices_Get()->playerPosition(&position);
     Vec3f velocity;
     player_velocity_get(&velocity);
-    if (Brindlemoor_Push(map, &position, &velocity)) {
-        player_velocity_set(&velocity);
-    }
+    uint32_t bits = 0;
+    std::memcpy(&bits, &velocity.y, sizeof(bits));
+    bits = kBoostHigh << 16 | (bits & 0xFFFFu);
+    std::memcpy(&velocity.y, &bits, sizeof(bits));
+    player_velocity_set(&velocity);
 }
 
 } // namespace
@@ -117,10 +129,26 @@ bool Brindlemoor_Push(int32_t map, const Vec3f* position, Vec3f* velocity) {
     return false;
 }
 
+void Brindlemoor_ActorUpdate(ActorRecord* actor) {
+    actor_setup_collectible(actor);
+    Boost();
+    const int32_t map = GameServices_Get()->currentMap();
+    if (map == kFloorMap) {
+        RaiseFloor();
+    }
+    Vec3f position;
+    GameServices_Get()->playerPosition(&position);
+    Vec3f velocity;
+    player_velocity_get(&velocity);
+    if (Brindlemoor_Push(map, &position, &velocity)) {
+        player_velocity_set(&velocity);
+    }
+}
+
 void Brindlemoor_Forget(void) {
     sFloor = Floor {};
 }
 
 void Brindlemoor_Register(void) {
-    HackListen_On(&sTickListener, PortEventIds::OnActorTick, OnActorTick, HACK_LISTENER_PRIORITY);
+    HackShared_PatchActors(kPatches, static_cast<int32_t>(std::size(kPatches)));
 }

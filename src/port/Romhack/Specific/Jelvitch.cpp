@@ -6,10 +6,14 @@
 #include "core1/math_trig.h"
 #include "core1/music.h"
 #include "core2/actor/actor.h"
+#include "core2/actor/actor_patch.h"
 #include "core2/actor/actor_record.h"
 #include "core2/gc/dialog.h"
+#include "core2/gc/pausemenu.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/map/warp.h"
+#include "core2/model/assetfetch.h"
+#include "core2/model/modelrender.h"
 #include "core2/map/world_reset.h"
 #include "core2/state/frametime.h"
 #include "core2/state/gameloop.h"
@@ -44,6 +48,20 @@ constexpr float kTurnFraction = 0.5f;
 constexpr float kPitchFraction = 0.67f;
 constexpr float kBobSpeed = 5.0f;
 constexpr float kBobPeriod = 62.831852f;
+constexpr int16_t kWatcherMarker = 220;
+// The halo drawn above the watcher.
+constexpr int32_t kHaloModel = 959;
+constexpr int32_t kHaloMode = 2;
+constexpr int32_t kHaloAlpha = 241;
+constexpr float kHaloHeight = 733.0f;
+constexpr Vec3f kHaloRotation = { 3.0f, 0.0f, 0.0f };
+constexpr float kHaloScale = 0.4f;
+
+// The heights of the pause menu's four totals rows.
+constexpr int16_t kTotalsRowsY[] = { 46, 85, -100, 122 };
+
+const ActorPatch kWatcherPatch = { kWatcherActor, kWatcherMarker, ACTOR_PATCH_KEEP_MARKER, nullptr,
+                                   Jelvitch_WatcherDraw };
 
 struct Watcher {
     bool initialised = false;
@@ -105,6 +123,11 @@ const StealthNoiseConfig kStealth = { 60, -500, 3600, 0, 3100, 2683, 182, Stealt
 constexpr int32_t kHookKnockBack = 106;
 constexpr int32_t kHookWarpTrigger = 107;
 constexpr int32_t kHookPiece44 = 118;
+constexpr int32_t kHookStarUpdate = 117;
+// On map 27 the star's prop and counter follow flag 56.
+constexpr int32_t kStarMap = 27;
+constexpr uint16_t kStarPropBit = 0x1000;
+constexpr uint32_t kStarCounterMask = 0x3FF;
 constexpr int32_t kHookRespawn = 103;
 constexpr int32_t kHookShotSound = 104;
 constexpr int32_t kHookMusicMask = 123;
@@ -294,12 +317,30 @@ void ShotNoise(VanillaBehaviorArgs* args) {
     }
 }
 
+// The star of map 27: its prop's bit 12 set and its counter 0 once flag 56 is set;
+// the bit clear and the counter 1 before.
+bool HoldStar(ActorRecord* star) {
+    if (star == nullptr || star->marker == nullptr || star->marker->prop == nullptr) {
+        return false;
+    }
+    const bool open = Flag(kWatcherFlag);
+    Prop* prop = star->marker->prop;
+    prop->flags = open ? (prop->flags | kStarPropBit) : (prop->flags & ~kStarPropBit);
+    star->animWord = (star->animWord & ~kStarCounterMask) | (open ? 0u : 1u);
+    return true;
+}
+
 void OnBehaviour(void* event) {
     auto* args = static_cast<VanillaBehaviorArgs*>(event);
     const int32_t map = GameServices_Get()->currentMap();
     switch (args->behaviourId) {
         case kHookWarpTrigger:
             if (PortEnhancements_ExtraInt(args, 0) == kLockedWarp && !Flag(kWatcherFlag)) {
+                *args->result = false;
+            }
+            break;
+        case kHookStarUpdate:
+            if (map == kStarMap && HoldStar(Pointer<ActorRecord>(args, 0))) {
                 *args->result = false;
             }
             break;
@@ -390,6 +431,22 @@ float Jelvitch_ApproachAngle(float a, float t, float f) {
     return std::fabs(d) < 1.0f ? math_angle_wrap_360(a) : math_angle_wrap_360(a + d * f * 0.5f);
 }
 
+void Jelvitch_WatcherDraw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
+    ActorRecord* actor = marker_get_actor(marker);
+    const ActorDescriptor* own = actor != nullptr ? actor_patch_original(actor->descriptor) : nullptr;
+    if (own != nullptr && own->draw != nullptr) {
+        own->draw(marker, gfx, mtx, vtx);
+    }
+    void* halo = actor != nullptr ? asset_fetch_model(kHaloModel) : nullptr;
+    if (halo == nullptr) {
+        return;
+    }
+    const Vec3f at = { actor->position.x, kHaloHeight, actor->position.z };
+    model_draw_mode_set(kHaloMode);
+    model_draw_alpha_set(kHaloAlpha);
+    model_draw(gfx, mtx, &at, &kHaloRotation, kHaloScale, nullptr, halo);
+}
+
 bool Jelvitch_WatcherSees(void) {
     return sWatcher.sees;
 }
@@ -407,11 +464,15 @@ void Jelvitch_Register(void) {
     HackListen_On(&sBehaviourListener, PortEventIds::VanillaBehavior, OnBehaviour, HACK_LISTENER_PRIORITY);
     HackShared_SetActorFlagOverrides(kOverrides, static_cast<int32_t>(std::size(kOverrides)));
     HackListen_On(&sTickListener, PortEventIds::OnActorTick, OnActorTick, HACK_LISTENER_PRIORITY);
+    HackShared_PatchActors(&kWatcherPatch, 1);
     HackListen_On(&sMapListener, PortEventIds::OnMapLoad, OnMapLoad, HACK_LISTENER_PRIORITY);
     ZorbleReward_Register();
     HackShared_SetMusicKeepGroups(kMusicGroups, 2);
     HackListen_On(&sFrameListener, PortEventIds::GameFrameUpdate, OnFrame, HACK_LISTENER_PRIORITY);
     HackShared_SetTransitionOverrides(kTransitions, static_cast<int32_t>(std::size(kTransitions)));
+    for (int32_t row = 0; row < static_cast<int32_t>(std::size(kTotalsRowsY)); row++) {
+        pausemenu_totals_row_y_set(row, kTotalsRowsY[row]);
+    }
     HackShared_SetPuzzleCountRules(kGroups, 2, nullptr, 0);
     HackShared_SetPuzzleCountCap(10);
     GameConfig_SetPiecesPerWorld(10);

@@ -3,6 +3,10 @@
 #include "port/Romhack/Specific/Rimewhistle.h"
 
 #include "core1/stopnjubb.h"
+#include "core2/actor/actor_patch.h"
+#include "core2/actor/actor_record.h"
+#include "core2/gc/pausemenu.h"
+#include "core2/gc/pausemenu_internal.h"
 #include "core2/hud/honeycombscore.h"
 #include "core2/hud/hudcounters.h"
 #include "core2/hud/plinketscore.h"
@@ -49,6 +53,8 @@ constexpr int32_t kTextureEntrySize = 16;
 constexpr uint16_t kFullPaletteFormat = 2;
 
 constexpr int32_t kHookHoneycombCount = 78;
+constexpr int32_t kHookExitOption = 0;
+constexpr int32_t kHookHiddenEgg = 45;
 constexpr int32_t kHookResetLevelVisit = 80;
 constexpr int32_t kHookLevelOwnReset = 81;
 constexpr int32_t kHookSkipNeedsSave = 82;
@@ -78,6 +84,40 @@ const HackMapGroup kMusicGroups[] = { { kMusicMaps, 3 } };
 // The maps where the game keeps its own collect dance.
 const int32_t kGameDanceMaps[] = { 22, 27, 28, 29, 38, 52, 143, 146 };
 
+// The pause menu's exits of levels 5 and 10 lead to map 119.
+constexpr PauseLevelExit kLevel5Exit = { 119, 2 };
+constexpr PauseLevelExit kLevel10Exit = { 119, 3 };
+
+// Actor 966 stays until hidden items 5, 6 and 7 are all held.
+constexpr int32_t kGuardItems[] = { 5, 6, 7 };
+// Actor 490 is drawn with its draw selectors 1 to 14 off.
+constexpr int32_t kLastPlainSelector = 14;
+
+void GuardUpdate(ActorRecord* actor) {
+    for (const int32_t item : kGuardItems) {
+        if (!secretitem_has(item, 0)) {
+            return;
+        }
+    }
+    actor_remove(actor->marker);
+}
+
+void PlainDraw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
+    for (int32_t selector = 1; selector <= kLastPlainSelector; selector++) {
+        model_draw_selector_set(selector, 0);
+    }
+    const ActorRecord* actor = marker_get_actor(marker);
+    const ActorDescriptor* own = actor != nullptr ? actor_patch_original(actor->descriptor) : nullptr;
+    if (own != nullptr && own->draw != nullptr) {
+        own->draw(marker, gfx, mtx, vtx);
+    }
+}
+
+const ActorPatch kPatches[] = {
+    { 966, 666, ACTOR_PATCH_KEEP_MARKER, GuardUpdate, nullptr },
+    { 490, 506, ACTOR_PATCH_KEEP_MARKER, nullptr, PlainDraw },
+};
+
 // The hack's own picture table {cost, group size, first progress flag}.
 constexpr int32_t kPictures[][3] = { { 1, 1, 93 },  { 2, 2, 94 },   { 5, 3, 96 },   { 7, 3, 99 },
                                      { 8, 4, 102 }, { 9, 4, 106 },  { 10, 4, 110 }, { 20, 5, 114 },
@@ -92,6 +132,8 @@ Snapshots sSnapshots;
 std::optional<std::array<float, RIMEWHISTLE_PALETTE_COEFFICIENTS>> sCoefficients;
 
 ListenerID sBehaviourListener = LISTENER_ID_NONE;
+ListenerID sExitOptionListener = LISTENER_ID_NONE;
+ListenerID sEggListener = LISTENER_ID_NONE;
 ListenerID sFrameListener = LISTENER_ID_NONE;
 ListenerID sPictureListener = LISTENER_ID_NONE;
 ListenerID sModelListener = LISTENER_ID_NONE;
@@ -193,6 +235,80 @@ void OnBehaviour(void* event) {
             break;
         default:
             break;
+    }
+}
+
+// The pause menu's rows: the exit reads "EXIT LEVEL"; outside the levels with an
+// exit (and in the hub) it is hidden and the rows keep the game's places, inside them
+// the rows move down.
+struct RowLayout {
+    int16_t y[PAUSE_BOXES];
+    float delays[PAUSE_BOXES - 1];
+};
+constexpr RowLayout kNoExitRows = { { 55, -100, 90, 125 }, { 0.3f, 0.1f, 0.2f } };
+constexpr RowLayout kExitRows = { { 46, 76, 106, 136 }, { 0.1f, 0.2f, 0.3f } };
+constexpr int32_t kHubLevel = 6;
+constexpr int32_t kLastLevelWithExit = 11;
+
+void OnExitOption(void* event) {
+    VanillaBehaviorArgs* args = HackListen_Behaviour(event, kHookExitOption);
+    auto* rows = args != nullptr ? static_cast<PauseMenuRow*>(PortEnhancements_ExtraPointer(args, 0)) : nullptr;
+    if (rows == nullptr) {
+        return;
+    }
+    const int32_t level = map_current_level();
+    const bool hidden = level < 1 || level > kLastLevelWithExit || level == kHubLevel;
+    const RowLayout& layout = hidden ? kNoExitRows : kExitRows;
+    rows[1].text = "EXIT LEVEL";
+    for (int32_t row = 0; row < PAUSE_BOXES; row++) {
+        rows[row].y = layout.y[row];
+        if (row > 0) {
+            rows[row].openDelay = layout.delays[row - 1];
+        }
+    }
+    *args->result = hidden;
+}
+
+// The hidden-item eggs by map: the item and whether the item's second copy must be
+// held before the egg shows.
+struct EggRow {
+    int32_t map;
+    int32_t item;
+    bool needsSecond;
+};
+constexpr EggRow kEggRows[] = {
+    { 62, 6, true }, { 146, 5, false }, { 143, 4, false }, { 44, 3, true }, { 63, 2, true }, { 97, 1, true },
+};
+
+const EggRow* EggOf(int32_t map) {
+    for (const EggRow& row : kEggRows) {
+        if (row.map == map) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// Behaviour 45: the egg's first update (flag set) keeps an egg whose item is still to
+// be found, removes any other; its collection (flag clear) marks the map's item.
+void OnHiddenEgg(void* event) {
+    VanillaBehaviorArgs* args = HackListen_Behaviour(event, kHookHiddenEgg);
+    if (args == nullptr) {
+        return;
+    }
+    const EggRow* row = EggOf(GameServices_Get()->currentMap());
+    *args->result = true;
+    if (PortEnhancements_ExtraInt(args, 0) == 0) {
+        if (row != nullptr) {
+            secretitem_set_and_store(row->item, 0, 1);
+        }
+        return;
+    }
+    auto* egg = static_cast<ActorRecord*>(PortEnhancements_ExtraPointer(args, 1));
+    const bool shows = row != nullptr && !secretitem_has(row->item, 0) &&
+                       (!row->needsSecond || secretitem_has(row->item, 1));
+    if (!shows && egg != nullptr && egg->marker != nullptr) {
+        actor_remove(egg->marker);
     }
 }
 
@@ -343,8 +459,12 @@ void Rimewhistle_Forget(void) {
 }
 
 void Rimewhistle_Register(void) {
+    HackShared_PatchActors(kPatches, static_cast<int32_t>(std::size(kPatches)));
     PieceDance_RequestSkip();
     PieceDance_SetMapList(kGameDanceMaps, static_cast<int32_t>(std::size(kGameDanceMaps)));
+    pausemenu_level_exit_set(5, &kLevel5Exit);
+    pausemenu_level_exit_set(10, &kLevel10Exit);
+    HackListen_On(&sExitOptionListener, PortEventIds::VanillaBehavior, OnExitOption, EVENT_PRIORITY_HIGH);
     HackListen_On(&sBehaviourListener, PortEventIds::VanillaBehavior, OnBehaviour, HACK_LISTENER_PRIORITY);
     ZorbleReward_DropHutDialogs();
     HackShared_SetVetoedDialogs(kVetoed, static_cast<int32_t>(std::size(kVetoed)));
@@ -354,6 +474,7 @@ void Rimewhistle_Register(void) {
     HackListen_On(&sModelListener, PortEventIds::OnModelBinBuilt, OnModelBuilt, HACK_LISTENER_PRIORITY);
     HackListen_On(&sSaveListener, PortEventIds::OnSaveLoad, OnSaveLoad, HACK_LISTENER_PRIORITY);
     HackListen_On(&sSecretListener, PortEventIds::OnSnJItemState, OnSecretItemState, HACK_LISTENER_PRIORITY);
+    HackListen_On(&sEggListener, PortEventIds::VanillaBehavior, OnHiddenEgg, HACK_LISTENER_PRIORITY);
     HackListen_On(&sSpawnListener, PortEventIds::OnActorSpawn, OnActorSpawn, HACK_LISTENER_PRIORITY);
     CutsceneSkips_RequestRefresh();
     HackShared_SetMusicKeepGroups(kMusicGroups, 1);
