@@ -1,298 +1,36 @@
-// One game played from a fresh home by the pad alone: the game select, a new game in
-// the second slot, the intro skipped with START, the starting area's first lesson
-// skipped through its question, the walk into the hub and on into the mountain, the
-// move teacher's egg lesson, the totem knocked down with eggs from the front, its piece
-// taken, and "SAVE AND QUIT" from the pause menu. A second process on the same home
-// chooses the slot again and finds what was played. The run's trace is compared with
-// the golden trace kept beside this file.
-#include "MountainWorld.h"
-#include "WorldRun.h"
+// One game played from a fresh home by the pad alone (Playthrough.h), saved and quit
+// from the pause menu; a second process on the same home chooses the game again and
+// finds what was played. The first process's trace is compared with the golden trace
+// kept in golden/playthrough.trace (QZ_WRITE_GOLDEN=1 writes it anew).
+#include "Playthrough.h"
 
 #include "core1/joy.h"
 #include "core2/actor/abilityprogress.h"
 #include "core2/map/gsworld.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
-#include "core2/world/cubegrid.h"
-#include "core2/zv/player.h"
-#include "libquillon/bridge/consolevariablebridge.h"
-#include "port/Enhancements/Cutscenes/CutsceneSkips.h"
-#include "port/Enhancements/PortFeature.h"
-#include "port/Save/SaveManager.h"
 #include "support/Files.h"
-#include "support/RealPauseMenu.h"
 #include "support/TempDir.h"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <set>
 #include <sstream>
-#include <string>
-#include <vector>
 
 namespace {
 
-// The intro skip is a setting of the home; this links its listener into the area.
-[[maybe_unused]] void (*const kCutsceneSkips)(void) = &CutsceneSkips_RequestRefresh;
-
-constexpr int32_t kGameSelectMap = 145;
-constexpr int32_t kIntroMap = 133;
-constexpr int32_t kStartMap = 1;
-constexpr int32_t kStartEntrance = 18;
-constexpr int32_t kHubMap = 105;
-constexpr int32_t kMountainMap = mountaintest::kMountainMap;
-// Warp triggers: into the hub's first room, and from there into the mountain.
-constexpr int32_t kWarpToHub = 86;
-constexpr int32_t kWarpToMountain = 23;
-constexpr int32_t kEggCollectible = 82;
-constexpr int32_t kEggs = 24;
-constexpr int32_t kEggAbility = 6;
-// The moves the tutorial's skip grants.
-constexpr int32_t kStartingMoves[] = { 15, 4, 12, 11, 0, 10, 7, 8, 5, 3 };
-constexpr int32_t kTutorialSkipped = 219;
+using namespace playthrough;
 
 std::filesystem::path GoldenPath() {
     return std::filesystem::path(QZ_SOURCE_DIR) / "tests/game_worlds/golden/playthrough.trace";
 }
 
-// The game select's room: the three slot actors where the camera looks for them.
-std::shared_ptr<qztest::WorldKitMap> Room() {
-    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
-    kit->Spawn(405, { -435, 0, -159 });
-    kit->Spawn(406, { 444, 0, -356 });
-    kit->Spawn(407, { 55, 0, -905 });
-    return kit;
-}
-
-NodeProp WarpTrigger(int32_t warp, Vec3i at) {
-    NodeProp trigger = qztest::KitNode(3, warp, at, 200);
-    trigger.triggerId = static_cast<uint8_t>(marker_kind_trigger_id(0));
-    return trigger;
-}
-
-// The starting area: the first lesson's teacher beside the entrance the intro leads to,
-// the way to the hub ahead.
-std::shared_ptr<qztest::WorldKitMap> Start() {
-    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-    kit->Node(qztest::KitEntryPoint(map_entrance_nodeprop_id(kStartEntrance), { 0, 0, 0 }));
-    NodeProp teacher = qztest::KitSpawn(299, { 200, 0, 0 });
-    teacher.flags = static_cast<uint16_t>((teacher.flags & ~0x1FFu) | 1);
-    kit->Node(teacher);
-    kit->Node(WarpTrigger(kWarpToHub, { 0, 0, 1500 }));
-    return kit;
-}
-
-std::shared_ptr<qztest::WorldKitMap> Hub() {
-    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-    kit->Node(qztest::KitEntryPoint(1, { 0, 0, -600 }));
-    kit->Node(WarpTrigger(kWarpToMountain, { 0, 0, 1200 }));
-    return kit;
-}
-
-// The mountain: a row of eggs on the way in, the move teacher of the egg lesson (10)
-// in his hill, and the totem ahead.
-std::shared_ptr<qztest::WorldKitMap> Mountain() {
-    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-    NodeProp controller = qztest::KitSpawn(17, { 0, 0, 0 });
-    controller.linkWord = 5;
-    kit->Node(controller);
-    kit->Node(qztest::KitEntryPoint(1, { 0, 0, -1500 }, 0));
-    kit->Node(mountaintest::TotemTrigger({ 0, 80, 0 }, 150));
-    for (int32_t n = 0; n < kEggs; n++) {
-        kit->Spawn(kEggCollectible, { 0, 0, -1460 + 20 * n });
-    }
-    kit->Node(qztest::KitNode(6, 890, { 150, 0, -850 }, 10));
-    return kit;
-}
-
-// The per-frame, per-draw and query events, which would bury the trace.
-constexpr const char* kNoisyEvents[] = {
-    "OnHudDraw",          "OnControllerUpdate",  "OnModelLoad",     "OnModelDraw",
-    "OnPlayerDraw",       "SetAnimSpeedMult",    "ViewportFrustumUpdate", "DrawDistanceCubeWidth",
-    "OnPropTick",         "OnFileSelectLanguageRefresh", "OnFileSelectPortrait", "MapUnderwaterTint",
-    "ResolveBoldFontSlot", "OnIsPlinketScoreCollected", "OnIsHoneycombScoreCollected",
-    "OnCheckQuendleMountainAbilities", "OnPlayerAnimChange", "OnPlayerAnimSubRangeChange", "OnPlayerAnimReset",
-    "OnSnJItemState",
-};
-
-// The egg counter is left out: it counts every shot, and when a shot comes depends on
-// the frame the pad reached.
-bool Kept(const std::string& line) {
-    if (line.rfind("item(13, ", 0) == 0) {
-        return false;
-    }
-    for (const char* kind : { "map(", "flag(", "item(", "dialog(", "track(", "stop(", "event(" }) {
-        if (line.rfind(kind, 0) == 0) {
-            return std::none_of(std::begin(kNoisyEvents), std::end(kNoisyEvents), [&](const char* name) {
-                return line == fmt::format("event({})", name);
-            });
-        }
-    }
-    return false;
-}
-
-// The game booted on the home's settings, turned by pad input alone; its trace gathered
-// frame by frame with a line for each map the game arrives on.
-class Player {
-  public:
-    explicit Player(const std::filesystem::path& home) : world(Room(), kGameSelectMap) {
-        qztest::Seams().kitMaps[kIntroMap] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-        qztest::Seams().kitMaps[kStartMap] = Start();
-        qztest::Seams().kitMaps[kHubMap] = Hub();
-        qztest::Seams().kitMaps[kMountainMap] = Mountain();
-        // The home's settings: the game select at start-up, START skips the intro.
-        CVarSetInteger("gSettings.BootSequence", 2);
-        CVarSetInteger("gEnhancements.Cutscenes.StartSkipIntro", 1);
-        // The harness's context works in a folder of its own; the game's home is the
-        // case's, which outlives the process.
-        std::filesystem::current_path(home);
-        SaveManager_Init();
-    }
-
-    bool Boot() {
-        if (!world.Boot()) {
-            return false;
-        }
-        world.game.OnGameThread([] { PortFeature_RunStartup(); });
-        mGathered = qztest::SeamLog::Calls().size();
-        trace.push_back(fmt::format("map({})", map_current_id()));
-        return true;
-    }
-
-    // Turns frames with the pad as pad(frame) sets it until done answers true; false
-    // when the game stalled or done never came.
-    bool Until(const std::string& step, const std::function<bool()>& done, int32_t most,
-               const std::function<void(int32_t)>& pad) {
-        Gather();
-        mInStep.clear();
-        trace.push_back(fmt::format("step({})", step));
-        bool reached = done();
-        for (int32_t frame = 0; frame < most && !reached; frame++) {
-            pad(frame);
-            const int32_t before = map_current_id();
-            if (!world.Step()) {
-                return false;
-            }
-            if (map_current_id() != before) {
-                qztest::SeamLog::Add(fmt::format("map({})", map_current_id()));
-            }
-            reached = done();
-        }
-        world.game.deck->SetPad(0, 0);
-        Gather();
-        EXPECT_TRUE(reached) << "the step \"" << step << "\" did not finish";
-        return reached;
-    }
-
-    // Turns frames frames with the pad as pad(frame) sets it.
-    bool For(const std::string& step, int32_t frames, const std::function<void(int32_t)>& pad) {
-        int32_t left = frames;
-        return Until(step, [&left] { return left-- <= 0; }, frames + 1, pad);
-    }
-    bool Wait(const std::string& step, int32_t frames) {
-        return For(step, frames, [](int32_t) {});
-    }
-
-    // A button held for the whole step.
-    std::function<void(int32_t)> Hold(uint16_t buttons, int8_t x = 0, int8_t y = 0) {
-        return [this, buttons, x, y](int32_t) { world.game.deck->SetPad(0, buttons, x, y); };
-    }
-    // Pressed for three frames of every ten.
-    std::function<void(int32_t)> Tap(uint16_t buttons, int8_t x = 0, int8_t y = 0) {
-        return [this, buttons, x, y](int32_t frame) {
-            const bool down = frame % 10 < 3;
-            world.game.deck->SetPad(0, down ? buttons : 0, down ? x : 0, down ? y : 0);
-        };
-    }
-
-    static std::function<bool()> OnMap(int32_t map) {
-        return [map] { return map_current_id() == map; };
-    }
-
-    worldtest::WorldRun world;
-    std::vector<std::string> trace;
-
-  private:
-    // The kept lines of the seam log since the last gathering, each only the first time
-    // it comes within the step: the harness hands a frame its pad input one frame early
-    // or late, which moves a repeated happening (an egg's flight, a flag the game sets
-    // and clears) against the others but not the first of each.
-    void Gather() {
-        const std::vector<std::string> calls = qztest::SeamLog::Calls();
-        for (size_t n = mGathered; n < calls.size(); n++) {
-            if (Kept(calls[n]) && mInStep.insert(calls[n]).second) {
-                trace.push_back(calls[n]);
-            }
-        }
-        mGathered = calls.size();
-    }
-
-    std::set<std::string> mInStep;
-    size_t mGathered = 0;
-};
-
-// Where the player stands along the maps' straight way (their z).
-std::function<bool()> Reached(float z) {
-    return [z] {
-        Vec3f at = {};
-        player_pos_get(&at);
-        return at.z >= z;
-    };
-}
-
-// The first process: the whole game up to its save and quit. Answers the trace.
-std::vector<std::string> PlayAndSave(const std::filesystem::path& home) {
-    Player player(home);
-    qztest::RealPauseMenu pauseMenu;
-    if (!player.Boot()) {
-        return {};
-    }
-    constexpr int8_t kPush = 80;
-    const bool played =
-        player.Wait("the game select settles", 60) &&
-        // The row runs slot 0, 2, 1 (games 1, 2, 3): one push right reaches game 2.
-        player.For("to the second game", 10, player.Tap(0, kPush, 0)) &&
-        player.Until("new game", Player::OnMap(kIntroMap), 300, player.Tap(PAD_BIT_A)) &&
-        player.Until("intro skipped", Player::OnMap(kStartMap), 300, player.Tap(PAD_BIT_START)) &&
-        player.Wait("the teacher asks", 200) &&
-        player.Until("tutorial skipped", [] { return flags_progress_get(kTutorialSkipped) != 0; }, 60,
-                     player.Tap(PAD_BIT_B)) &&
-        player.Until("walk into the hub", Player::OnMap(kHubMap), 600, player.Hold(0, 0, kPush)) &&
-        player.Until("walk into the mountain", Player::OnMap(kMountainMap), 600, player.Hold(0, 0, kPush)) &&
-        player.Until("eggs picked up", Reached(-880.0f), 300, player.Hold(0, 0, 60)) &&
-        player.Wait("stand by the hill", 10) &&
-        player.For("call the teacher", 4, player.Hold(PAD_BIT_B)) &&
-        player.Until("the lesson", [] { return ability_test_bit(kEggAbility) != 0; }, 300, player.Tap(PAD_BIT_A)) &&
-        player.For("the lesson ends", 400, player.Tap(PAD_BIT_A)) &&
-        player.Until("up to the totem", Reached(-450.0f), 300, player.Hold(0, 0, 60)) &&
-        player.Wait("stand", 10) &&
-        // Crouched, C-up shoots eggs from the front until none are left.
-        player.Until("eggs at the totem", [] { return gamestate_item_get(ITEM_EGGS) == 0; }, 1500,
-                     [&player](int32_t frame) {
-                         player.world.game.deck->SetPad(0, PAD_BIT_Z | (frame % 20 < 3 ? PAD_BIT_C_UP : 0));
-                     }) &&
-        player.Until("take the piece", [] { return gamestate_item_get(ITEM_PLINKET_TOTAL) == 1; }, 600,
-                     player.Hold(0, 0, 60)) &&
-        player.Wait("the piece's celebration", 300) &&
-        player.For("pause", 60, player.Tap(PAD_BIT_START)) &&
-        // Down to the last item; a push past it stays there.
-        player.For("to save and quit", 80, player.Tap(0, 0, -kPush)) &&
-        player.For("save and quit", 40, player.Tap(PAD_BIT_A)) &&
-        player.Until("quit", [] { return map_current_id() != kMountainMap; }, 600, player.Hold(0));
-    EXPECT_TRUE(played);
-    return player.trace;
-}
-
-// The second process: the second game chosen again. Checks what the game holds.
+// The second process: game 2 chosen again. Checks what the game holds.
 void LoadAndCheck(const std::filesystem::path& home) {
     Player player(home);
     ASSERT_TRUE(player.Boot());
@@ -345,13 +83,16 @@ std::string Joined(const std::vector<std::string>& lines) {
 TEST(PlaythroughTest, ANewGameIsPlayedToAPieceSavedAndLoadedBack) {
     qztest::TempDir home;
     const std::filesystem::path& path = home.Path();
-    ASSERT_TRUE(InChild([&path] { qztest::WriteFile(path / "playthrough.trace", Joined(PlayAndSave(path))); }))
-        << "the first process failed";
+    ASSERT_TRUE(InChild([&path] {
+        const Played played = PlayAndSave(path);
+        EXPECT_TRUE(played.finished);
+        qztest::WriteFile(path / "playthrough.trace", Joined(played.trace));
+    })) << "the first process failed";
     const std::vector<std::string> trace = Lines(qztest::ReadFile("playthrough.trace"));
     if (std::getenv("QZ_WRITE_GOLDEN") != nullptr) {
         qztest::WriteFile(GoldenPath(), Joined(trace));
     }
-    ASSERT_TRUE(std::filesystem::exists("saves/file2.json")) << "the second game was not saved";
+    ASSERT_TRUE(std::filesystem::exists("saves/file2.json")) << "game 2 was not saved";
     const std::vector<std::string> golden = Lines(qztest::ReadFile(GoldenPath()));
     const auto [ran, kept] = std::mismatch(trace.begin(), trace.end(), golden.begin(), golden.end());
     EXPECT_TRUE(ran == trace.end() && kept == golden.end())
