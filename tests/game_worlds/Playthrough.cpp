@@ -25,7 +25,7 @@ namespace playthrough {
 namespace {
 
 // The intro skip is a setting of the home; this links its listener in.
-[[maybe_unused]] void (*const kCutsceneSkips)(void) = &CutsceneSkips_RequestRefresh;
+[[gnu::used]] void (*const kCutsceneSkips)(void) = &CutsceneSkips_RequestRefresh;
 
 constexpr int32_t kIntroMap = 133;
 constexpr int32_t kHubMap = 105;
