@@ -10,6 +10,7 @@
 #include "core2/map/mapmodel.h"
 #include "support/CachedAssets.h"
 #include "support/GameLoopHarness.h"
+#include "support/RealPauseMenu.h"
 #include "support/WorldKit.h"
 
 #include "yarro/Gfx.h"
@@ -17,6 +18,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -480,8 +482,26 @@ extern "C" bool __wrap_pausemenu_allowed(void) {
     return Seams().pauseMenuAllowed.load();
 }
 
+namespace {
+std::atomic<bool> sRealPauseMenu { false };
+} // namespace
+
+qztest::RealPauseMenu::RealPauseMenu() {
+    sRealPauseMenu = true;
+}
+qztest::RealPauseMenu::~RealPauseMenu() {
+    sRealPauseMenu = false;
+}
+bool qztest::RealPauseMenu::Active() {
+    return sRealPauseMenu.load();
+}
+
 QZ_SEAM_CUSTOM(pausemenu_update)
+extern "C" bool __real_pausemenu_update(void);
 extern "C" bool __wrap_pausemenu_update(void) {
+    if (qztest::RealPauseMenu::Active()) {
+        return __real_pausemenu_update();
+    }
     SeamLog::Add("pausemenu_update");
     return Seams().pauseMenuCloses.exchange(false);
 }

@@ -1,0 +1,105 @@
+// One game played from a fresh home by the pad alone (Playthrough.h), saved and quit
+// from the pause menu; a second process on the same home chooses the game again and
+// finds what was played. The first process's trace is compared with the golden trace
+// kept in golden/playthrough.trace (QZ_WRITE_GOLDEN=1 writes it anew).
+#include "Playthrough.h"
+
+#include "core1/joy.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/map/gsworld.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+using namespace playthrough;
+
+std::filesystem::path GoldenPath() {
+    return std::filesystem::path(QZ_SOURCE_DIR) / "tests/game_worlds/golden/playthrough.trace";
+}
+
+// The second process: game 2 chosen again. Checks what the game holds.
+void LoadAndCheck(const std::filesystem::path& home) {
+    Player player(home);
+    ASSERT_TRUE(player.Boot());
+    ASSERT_TRUE(player.Wait("the game select settles", 60));
+    ASSERT_TRUE(player.For("to the second game", 10, player.Tap(0, 80, 0)));
+    ASSERT_TRUE(player.Until("the game starts", [] { return map_current_id() != kGameSelectMap; }, 300,
+                             player.Tap(PAD_BIT_A)));
+    ASSERT_TRUE(player.Wait("arrive", 30));
+    // Not every move is known yet: the game goes on at the starting area's front.
+    EXPECT_EQ(map_current_id(), kStartMap);
+    EXPECT_EQ(map_current_entrance(), kStartEntrance);
+    EXPECT_EQ(gamestate_item_get(ITEM_PLINKET_TOTAL), 1);
+    EXPECT_EQ(gamestate_item_get(ITEM_NOTES), 0);
+    EXPECT_TRUE(flags_progress_get(kTutorialSkipped));
+    for (const int32_t move : kStartingMoves) {
+        EXPECT_EQ(ability_test_bit(move), 1) << move;
+    }
+    EXPECT_EQ(ability_test_bit(kEggAbility), 1);
+}
+
+// Runs body in a child process; answers whether it ended without a failure.
+bool InChild(const std::function<void()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        std::fflush(nullptr);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+TEST(PlaythroughTest, ANewGameIsPlayedToAPieceSavedAndLoadedBack) {
+    qztest::TempDir home;
+    const std::filesystem::path& path = home.Path();
+    ASSERT_TRUE(InChild([&path] {
+        const Played played = PlayAndSave(path);
+        EXPECT_TRUE(played.finished);
+        qztest::WriteFile(path / "playthrough.trace", Joined(played.trace));
+    })) << "the first process failed";
+    const std::vector<std::string> trace = Lines(qztest::ReadFile("playthrough.trace"));
+    if (std::getenv("QZ_WRITE_GOLDEN") != nullptr) {
+        qztest::WriteFile(GoldenPath(), Joined(trace));
+    }
+    ASSERT_TRUE(std::filesystem::exists("saves/file2.json")) << "game 2 was not saved";
+    const std::vector<std::string> golden = Lines(qztest::ReadFile(GoldenPath()));
+    const auto [ran, kept] = std::mismatch(trace.begin(), trace.end(), golden.begin(), golden.end());
+    EXPECT_TRUE(ran == trace.end() && kept == golden.end())
+        << "the trace differs from the golden trace at line " << (ran - trace.begin()) + 1 << ": ran \""
+        << (ran != trace.end() ? *ran : "(end)") << "\", golden \"" << (kept != golden.end() ? *kept : "(end)")
+        << "\"";
+    EXPECT_TRUE(InChild([&path] { LoadAndCheck(path); })) << "the second process failed";
+}
+
+} // namespace
