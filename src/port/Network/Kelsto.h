@@ -16,6 +16,7 @@
 // of a client list, texts cut to kMaxPeerTextBytes, numbers within their field's range;
 // a packet that breaks a bound changes nothing. The room id never reaches the log.
 #include "port/Network/Kelsto/KelstoState.h"
+#include "port/Network/Kelsto/KelstoStoreLimit.h"
 #include "port/Network/Network.h"
 
 #include <nlohmann/json.hpp>
@@ -46,6 +47,11 @@ class Kelsto : public Network {
     static constexpr const char* kDefaultHost = "";
     // Received packets held at most; the transport stops reading while they wait.
     static constexpr size_t kMaxIncomingPackets = 8192;
+    // Received packets held back while the team save is awaited, and packets waiting
+    // to be written (they pile up while the server reads nothing), at most; past the
+    // cap new ones are dropped with one warning until the store empties.
+    static constexpr size_t kMaxDeferredPackets = 8192;
+    static constexpr size_t kMaxOutgoingPackets = 8192;
     // Entries of a client list taken at most; a longer list is refused whole.
     static constexpr size_t kMaxClients = 256;
     // Bytes kept of a peer's name, version, team or game name.
@@ -281,6 +287,10 @@ class Kelsto : public Network {
   private:
     void DispatchPacket(const nlohmann::json& packet);
     void ApplyRoomState(KelstoRoomState room);
+
+    // Game thread, and under outgoingMutex.
+    KelstoStoreLimit deferredLimit { "packets held back for the team save", kMaxDeferredPackets };
+    KelstoStoreLimit outgoingLimit { "packets waiting to be written", kMaxOutgoingPackets };
 
     // Receive thread.
     bool isReconnecting = false;

@@ -122,7 +122,12 @@ void Kelsto::DispatchPacket(const nlohmann::json& packet) {
         }
     }
     if (isAwaitingTeamState.load() && !alwaysAllowed) {
-        deferredPackets.push_back(packet);
+        if (deferredPackets.empty()) {
+            deferredLimit.Rearm();
+        }
+        if (deferredLimit.Admits(deferredPackets.size())) {
+            deferredPackets.push_back(packet);
+        }
         return;
     }
     if (found != kinds.end() && found->second.handler != nullptr) {

@@ -1,0 +1,141 @@
+#pragma once
+// A co-op client of the process (the one the game's hooks reach) connected to our room
+// server in a room that shares items and flags, on map 7 of the fake game services,
+// with a known teammate (id 5, "Bo", same build, same map); Deliver sends a packet as
+// the teammate and lets one frame dispatch it. TearDown forgets what the team and the
+// packets left behind.
+#include "CoopFixture.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/hud/plinketscore.h"
+#include "core2/level/levelspecificflags.h"
+#include "core2/map/mapspecificflags.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "core2/zv/playerquery.h"
+#include "port/EngineVersion.h"
+#include "port/GameStatus.h"
+#include "port/Network/KelstoGame.h"
+#include "port/Network/Kelsto/Packets/ProgressShared.h"
+#include "port/Rando/RandoRecord.h"
+#include "port/Rando/RandoState.h"
+#include "support/FakeGameServices.h"
+
+namespace qztest {
+
+using namespace std::string_literals;
+using nlohmann::json;
+
+constexpr uint32_t kTeammate = 5;
+// A map of level 3 (puzzle 3 is tracked on every map of level 4, which holds map 16).
+constexpr int32_t kMap = 7;
+
+class TeammateTest : public CoopTest {
+  protected:
+    void SetUp() override {
+        CoopTest::SetUp();
+        UseServer("progress");
+        CVarSetString("gRemote.Kelsto.TeamId", "default");
+        CVarSetInteger("gRemote.Kelsto.Notifications", 1);
+        ObjectSync_Init();
+        PuzzleStep_Init();
+        ScopedFlags_Init();
+        PlinketSpawn_Init();
+        mGame.map = kMap;
+        Kelsto_Create();
+        mClient = Kelsto_GetInstance();
+        mClient->RegisterHooks();
+        mClient->pendingTeleportTarget = 0;
+        Connect();
+        Share(1, 0);
+        KelstoClientState& mate = mClient->clients[kTeammate];
+        mate.clientId = kTeammate;
+        mate.name = "Bo";
+        mate.teamId = "default";
+        mate.online = true;
+        mate.isSaveLoaded = true;
+        mate.map = kMap;
+        mate.clientVersion = EngineVersion_Commit();
+    }
+
+    void TearDown() override {
+        mClient->Disable();
+        Game_DrainGameThreadTasks();
+        mClient->UnregisterHooks();
+        // What the team left behind goes with the save it belonged to.
+        MapLoadArgs load = { false, kMap, kMap, 0 };
+        EventSystemCallEvent(PortEventIds::OnSaveLoad, &load, __FILE__, __LINE__, "TeammateFixture.h");
+        EventSystemCallEvent(PortEventIds::OnMapLoad, &load, __FILE__, __LINE__, "TeammateFixture.h");
+        ability_set_optional_event(3, 0, 0);
+        flags_progress_clear_all();
+        flags_global_clear_all();
+        flags_level_clear();
+        flags_map_clear();
+        puzzlepiece_clear_all();
+        for (const int32_t item : { 13, 24, 28, 31, 32, 33, 34, 35, 38 }) {
+            gamestate_item_set_ex(item, 0, 0);
+        }
+        Rando_SetCurrentSlot(-1);
+        CoopTest::TearDown();
+    }
+
+    void Connect() {
+        const size_t answers = mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"");
+        mClient->Enable();
+        ASSERT_TRUE(WaitUntil(
+            [&] { return mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"") > answers; }));
+        GameTurn();
+    }
+
+    void Share(uint8_t teleportMode, uint8_t consumables) {
+        KelstoRoomState room;
+        room.syncItemsAndFlags = 1;
+        room.teleportMode = teleportMode;
+        room.shareConsumables = consumables;
+        mClient->SetRoomState(room);
+    }
+
+    // The packet from the teammate arrives and one frame dispatches it.
+    void Deliver(json packet) {
+        if (!packet.contains("clientId")) {
+            packet["clientId"] = kTeammate;
+        }
+        const size_t before = mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload");
+        mServer.SendRaw(packet.dump() + "\0"s);
+        ASSERT_TRUE(WaitUntil(
+            [&] { return mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload") > before; }));
+        ASSERT_TRUE(WaitUntil([&] {
+            std::lock_guard<std::mutex> lock(mClient->incomingMutex);
+            return !mClient->incomingPackets.empty();
+        }));
+        GameTurn();
+    }
+
+    // Packets of the type the client sent, once its sending thread has had time to.
+    size_t SentOfType(const std::string& type) {
+        // A marker after them: once the server holds it, it holds what came before.
+        const size_t markers = ReceivedOfType("MAP_LOAD").size();
+        mClient->SendJsonToRemote({ { "type", "MAP_LOAD" }, { "map", kMap }, { "exit", 0 } });
+        EXPECT_TRUE(WaitUntil([&] { return ReceivedOfType("MAP_LOAD").size() > markers; }));
+        return ReceivedOfType(type).size();
+    }
+
+    size_t Errors(const std::string& text) { return mLog.CountContaining(spdlog::level::err, text); }
+
+    static json Flag(const char* type, int32_t space, int64_t flag) {
+        return { { "type", type }, { "flagSpace", space }, { "flag", flag } };
+    }
+
+    void PlayRandoFile() {
+        mRecord = SaveBuffer {};
+        mGame.records[0] = &mRecord;
+        RandoRecord_SetFileType(mRecord, kRandoFileType);
+        Rando_SetCurrentSlot(0);
+    }
+
+    FakeGameServices mGame;
+    SaveBuffer mRecord {};
+    // The process-wide client, which the game's hooks reach.
+    Kelsto* mClient = nullptr;
+};
+
+} // namespace qztest
