@@ -41,60 +41,107 @@ struct PacketTemplate {
 std::vector<PacketTemplate> Templates() {
     const json point = { 1.0, 2.0, 3.0 };
     return {
-        { { { "type", "BREAK_OBJECT" }, { "marker", 9 }, { "x", 1 }, { "y", 2 }, { "z", 3 }, { "map", kMap },
+        { { { "type", "BREAK_OBJECT" },
+            { "marker", 9 },
+            { "x", 1 },
+            { "y", 2 },
+            { "z", 3 },
+            { "map", kMap },
             { "replay", false } },
-          { "/marker", "/x", "/y", "/z", "/map" }, { "/replay" } },
+          { "/marker", "/x", "/y", "/z", "/map" },
+          { "/replay" } },
         { { { "type", "HUT_SMASH" }, { "x", 1 }, { "y", 2 }, { "z", 3 }, { "loot", 4 }, { "map", kMap } },
-          { "/x", "/y", "/z", "/loot", "/map" }, {} },
+          { "/x", "/y", "/z", "/loot", "/map" },
+          {} },
         { { { "type", "EGG_TOLL" }, { "sec", 3 }, { "stage", 2 }, { "map", kMap } }, { "/sec", "/stage", "/map" }, {} },
         { { { "type", "PLINKET_CRANE" }, { "stage", 2 } }, { "/stage" }, {} },
         { { { "type", "CARRY_THROW" }, { "marker", 9 }, { "start", point }, { "target", point } },
-          { "/start", "/target" }, { "/marker", "/start/0" } },
-        { { { "type", "COLLECT_ITEM" }, { "kind", 0 }, { "id", 23 }, { "map", kMap } }, { "/kind", "/id", "/map" }, {} },
+          { "/start", "/target" },
+          { "/marker", "/start/0" } },
+        { { { "type", "COLLECT_ITEM" }, { "kind", 0 }, { "id", 23 }, { "map", kMap } },
+          { "/kind", "/id", "/map" },
+          {} },
         { { { "type", "ENTRANCE_DISCOVERED" }, { "entranceIndex", 1 } }, { "/entranceIndex" }, {} },
-        { { { "type", "PUZZLE_STEP" }, { "puzzle", 7 }, { "bits", 1 }, { "map", kMap } }, { "/puzzle", "/bits", "/map" },
+        { { { "type", "PUZZLE_STEP" }, { "puzzle", 7 }, { "bits", 1 }, { "map", kMap } },
+          { "/puzzle", "/bits", "/map" },
           { "/phash" } },
         { { { "type", "PUZZLE_COUNT" }, { "counter", 1 }, { "delta", 5 }, { "map", kMap } },
-          { "/counter", "/delta", "/map" }, {} },
+          { "/counter", "/delta", "/map" },
+          {} },
         { { { "type", "SET_FLAG" }, { "flagSpace", 0 }, { "flag", 41 } }, { "/flagSpace", "/flag" }, {} },
         { { { "type", "UNSET_FLAG" }, { "flagSpace", 1 }, { "flag", 182 } }, { "/flagSpace", "/flag" }, {} },
         { { { "type", "SCOPED_FLAG" }, { "space", 3 }, { "index", 2 }, { "value", 1 }, { "ctx", kMap } },
-          { "/space", "/index", "/value", "/ctx" }, {} },
+          { "/space", "/index", "/value", "/ctx" },
+          {} },
         { { { "type", "REQUEST_SCOPED_STATE" }, { "level", Kelsto_GetLevelOfMap(kMap) }, { "map", kMap } },
-          { "/level", "/map" }, {} },
-        { { { "type", "SCOPED_STATE" }, { "level", Kelsto_GetLevelOfMap(kMap) }, { "levelFlags", { 255, 1 } },
-            { "map", kMap }, { "mapFlags", 5 } },
-          { "/level", "/map" }, { "/levelFlags", "/levelFlags/0", "/mapFlags" } },
+          { "/level", "/map" },
+          {} },
+        { { { "type", "SCOPED_STATE" },
+            { "level", Kelsto_GetLevelOfMap(kMap) },
+            { "levelFlags", { 255, 1 } },
+            { "map", kMap },
+            { "mapFlags", 5 } },
+          { "/level", "/map" },
+          { "/levelFlags", "/levelFlags/0", "/mapFlags" } },
         { { { "type", "SERVER_MESSAGE" }, { "message", "hello" } }, { "/message" }, {} },
         { { { "type", "SET_ABILITY" }, { "move", 3 }, { "value", 1 } }, { "/move", "/value" }, {} },
         { { { "type", "SET_CHECK_STATUS" }, { "rc", 5 }, { "map", kMap } }, { "/rc", "/map" }, {}, true },
         { { { "type", "ITEM_COUNT" }, { "item", 28 }, { "count", 9 } }, { "/item", "/count" }, {} },
-        { { { "type", "HONEYCOMB_SPAWN" }, { "honeycombId", 3 }, { "bundle", 0 }, { "x", 1.0 }, { "y", 2.0 },
-            { "z", 3.0 }, { "ctx", kMap } },
-          { "/honeycombId", "/bundle", "/x", "/y", "/z", "/ctx" }, {} },
-        { { { "type", "PLINKET_SPAWN" }, { "plinketId", 23 }, { "x", 1.0 }, { "y", 2.0 }, { "z", 3.0 }, { "map", kMap } },
-          { "/plinketId", "/x", "/y", "/z", "/map" }, {} },
+        { { { "type", "HONEYCOMB_SPAWN" },
+            { "honeycombId", 3 },
+            { "bundle", 0 },
+            { "x", 1.0 },
+            { "y", 2.0 },
+            { "z", 3.0 },
+            { "ctx", kMap } },
+          { "/honeycombId", "/bundle", "/x", "/y", "/z", "/ctx" },
+          {} },
+        { { { "type", "PLINKET_SPAWN" },
+            { "plinketId", 23 },
+            { "x", 1.0 },
+            { "y", 2.0 },
+            { "z", 3.0 },
+            { "map", kMap } },
+          { "/plinketId", "/x", "/y", "/z", "/map" },
+          {} },
         { { { "type", "TELEPORT_TO" }, { "map", kMap + 1 }, { "exit", 2 }, { "pos", point }, { "yaw", 90.0 } },
-          { "/map", "/pos", "/yaw" }, { "/exit" } },
+          { "/map", "/pos", "/yaw" },
+          { "/exit" } },
         { { { "type", "REQUEST_TELEPORT" } }, { "/clientId" }, {} },
-        { { { "type", "MAP_LOAD" }, { "map", kMap }, { "exit", 1 } }, { "/clientId", "/map", "/exit" }, { "/returnMap" } },
+        { { { "type", "MAP_LOAD" }, { "map", kMap }, { "exit", 1 } },
+          { "/clientId", "/map", "/exit" },
+          { "/returnMap" } },
         { { { "type", "PEDESTAL_OWNER" }, { "id", 3 }, { "claimed", true } }, { "/clientId", "/id" }, { "/claimed" } },
         { { { "type", "GAME_COMPLETE" } }, { "/clientId" }, {} },
-        { { { "type", "UPDATE_CLIENT_STATE" }, { "state", { { "name", "Bo2" }, { "online", true }, { "map", kMap } } } },
-          { "/clientId", "/state" }, { "/state/name", "/state/online", "/state/map" } },
+        { { { "type", "UPDATE_CLIENT_STATE" },
+            { "state", { { "name", "Bo2" }, { "online", true }, { "map", kMap } } } },
+          { "/clientId", "/state" },
+          { "/state/name", "/state/online", "/state/map" } },
         { { { "type", "UPDATE_ROOM_STATE" },
             { "state",
-              { { "isRomHack", false }, { "romhackName", "" }, { "ownerClientId", kTeammate }, { "pvpMode", 1 },
-                { "showLocationsMode", 1 }, { "teleportMode", 1 }, { "syncItemsAndFlags", 1 } } } },
+              { { "isRomHack", false },
+                { "romhackName", "" },
+                { "ownerClientId", kTeammate },
+                { "pvpMode", 1 },
+                { "showLocationsMode", 1 },
+                { "teleportMode", 1 },
+                { "syncItemsAndFlags", 1 } } } },
           { "/state/isRomHack", "/state/romhackName", "/state/ownerClientId", "/state/pvpMode",
             "/state/showLocationsMode", "/state/teleportMode", "/state/syncItemsAndFlags" },
           { "/state" } },
         { { { "type", "ALL_CLIENT_STATE" },
             { "state", { { { "clientId", kTeammate }, { "name", "Bo" }, { "online", true } } } } },
-          { "/state" }, { "/state/0", "/state/0/clientId", "/state/0/name" } },
-        { { { "type", "PLAYER_UPDATE" }, { "map", kMap }, { "pos", point }, { "rot", point }, { "velocity", point },
-            { "velRanges", { 1.0, 2.0, 3.0, 4.0 } }, { "durationRange", { 0.5, 1.0 } } },
-          { "/clientId", "/pos", "/rot", "/velocity", "/velRanges", "/durationRange" }, { "/map", "/pos/0" } },
+          { "/state" },
+          { "/state/0", "/state/0/clientId", "/state/0/name" } },
+        { { { "type", "PLAYER_UPDATE" },
+            { "map", kMap },
+            { "pos", point },
+            { "rot", point },
+            { "velocity", point },
+            { "velRanges", { 1.0, 2.0, 3.0, 4.0 } },
+            { "durationRange", { 0.5, 1.0 } } },
+          { "/clientId", "/pos", "/rot", "/velocity", "/velRanges", "/durationRange" },
+          { "/map", "/pos/0" } },
         { { { "type", "PLAYER_ANIM" }, { "id", 3 }, { "duration", 0.5 } }, { "/clientId" }, { "/id", "/duration" } },
         { { { "type", "PLAYER_SUBRANGE" }, { "duration", 0.5 }, { "end", 0.5 } }, { "/clientId" }, { "/end" } },
         { { { "type", "PLAYER_TRANSFORM" }, { "id", 2 } }, { "/clientId" }, { "/id" } },
@@ -153,7 +200,8 @@ std::vector<HostileRow> MapRows() {
             if (type == "COLLECT_ITEM") {
                 packet["kind"] = 3; // notes are kept per map
             }
-            rows.push_back({ type + " on map " + std::to_string(map), Text(packet), kDebug, "which the game does not have" });
+            rows.push_back(
+                { type + " on map " + std::to_string(map), Text(packet), kDebug, "which the game does not have" });
         }
     }
     return rows;
@@ -162,8 +210,8 @@ std::vector<HostileRow> MapRows() {
 std::vector<HostileRow> LiteralRows() {
     const std::string deep = std::string(kMaxMessageDepth + 1, '[') + std::string(kMaxMessageDepth + 1, ']');
     // The object is the first level.
-    const std::string deepInside = "{\"type\":\"NOPE\",\"clientId\":5,\"x\":" +
-                                   std::string(kMaxMessageDepth - 1, '[') + std::string(kMaxMessageDepth - 1, ']') + "}";
+    const std::string deepInside = "{\"type\":\"NOPE\",\"clientId\":5,\"x\":" + std::string(kMaxMessageDepth - 1, '[') +
+                                   std::string(kMaxMessageDepth - 1, ']') + "}";
     json manyClients = { { "type", "ALL_CLIENT_STATE" }, { "state", json::array() } };
     for (uint32_t id = 1; id <= Kelsto::kMaxClients + 1; id++) {
         manyClients["state"].push_back({ { "clientId", id }, { "online", true } });
@@ -255,8 +303,8 @@ class HostileInputTest : public TeammateTest {
                                      c.isGameComplete, c.isSaveLoaded, c.clientVersion });
         }
         const KelstoRoomState room = mClient->GetRoomState();
-        s["room"] = { room.ownerClientId, room.pvpMode,  room.showLocationsMode, room.teleportMode,
-                      room.syncItemsAndFlags, room.shareConsumables, room.isRomHack, room.romhackName };
+        s["room"] = { room.ownerClientId,     room.pvpMode,          room.showLocationsMode, room.teleportMode,
+                      room.syncItemsAndFlags, room.shareConsumables, room.isRomHack,         room.romhackName };
         for (const auto& [id, puppet] : mClient->puppets) {
             s["puppets"].push_back({ id, puppet->position.x, puppet->position.y, puppet->position.z, puppet->yaw,
                                      puppet->transformation });
@@ -293,9 +341,10 @@ class HostileInputTest : public TeammateTest {
         };
         mServer.SendRaw(message(before) + bytes + std::string(1, '\0') + message(after));
         return WaitUntil([&] {
-            GameTurn();
-            return Toasts(after) == 1;
-        }) && Toasts(before) == 1;
+                   GameTurn();
+                   return Toasts(after) == 1;
+               }) &&
+               Toasts(before) == 1;
     }
 
     void RunRows(const std::vector<HostileRow>& rows) {

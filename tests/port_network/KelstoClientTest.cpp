@@ -325,6 +325,32 @@ TEST_F(KelstoClientTest, PacketsNotWrittenGoOutOnceAfterTheReconnection) {
     EXPECT_EQ(order, (std::vector<std::string> { "HANDSHAKE", "HANDSHAKE", "MAP_LOAD1", "MAP_LOAD2" }));
 }
 
+TEST_F(KelstoClientTest, PacketsWaitingToBeWrittenStopAtTheCapWithOneWarning) {
+    auto holding = std::make_unique<HoldingKelsto>();
+    HoldingKelsto& client = *holding;
+    mClient = std::move(holding);
+    Connect();
+    client.hold.store(true);
+    ASSERT_TRUE(WaitUntil([&] { return client.heldTurns.load() >= 1; }));
+    for (size_t n = 0; n < Kelsto::kMaxOutgoingPackets + 5; n++) {
+        client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "quiet", true }, { "n", n } });
+    }
+    const auto waiting = [&] {
+        std::lock_guard<std::mutex> lock(client.outgoingMutex);
+        return client.outgoingPackets.size();
+    };
+    EXPECT_EQ(waiting(), Kelsto::kMaxOutgoingPackets);
+    const std::string warning = "[Kelsto] The packets waiting to be written are 8192 already; further ones are dropped";
+    EXPECT_EQ(mLog.Count(spdlog::level::warn, warning), 1u);
+    client.hold.store(false);
+    ASSERT_TRUE(WaitUntil([&] { return waiting() == 0; }));
+    client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "marker", "after" } });
+    ASSERT_TRUE(WaitUntil([&] {
+        return !ReceivedOfType("MAP_LOAD").empty() && ReceivedOfType("MAP_LOAD").back().value("marker", "") == "after";
+    }));
+    EXPECT_EQ(mLog.Count(spdlog::level::warn, warning), 1u);
+}
+
 TEST_F(KelstoClientTest, WhatArrivesWhileTheQueueIsFullIsReadOnceTheFrameEmptiesIt) {
     Connect();
     {
