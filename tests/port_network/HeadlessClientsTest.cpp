@@ -4,128 +4,14 @@
 // the server stood still reaches the other client once; each sees one puppet of the
 // other follow where the other player walks; a progress flag set and a puzzle piece
 // collected by one appear on the other once, with the teammate's toast.
+#include "HeadlessClient.h"
 #include "support/KelstoTestServer.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <vector>
-
 namespace qztest {
 namespace {
-
-// One kelsto-headless process: its standard input to write commands to, its output
-// read line by line on a thread of its own.
-class HeadlessClient {
-  public:
-    HeadlessClient(uint16_t port, const std::string& name, const std::string& room = "pair") {
-        int toChild[2];
-        int fromChild[2];
-        if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
-            return;
-        }
-        const std::string program = QZ_BUILD_DIR "/tests/kelsto-headless";
-        const std::string portText = std::to_string(port);
-        mPid = ::fork();
-        if (mPid == 0) {
-            ::dup2(toChild[0], STDIN_FILENO);
-            ::dup2(fromChild[1], STDOUT_FILENO);
-            ::execl(program.c_str(), program.c_str(), "--port", portText.c_str(), "--room", room.c_str(), "--name",
-                    name.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(toChild[0]);
-        ::close(fromChild[1]);
-        mInput = toChild[1];
-        mOutput = fromChild[0];
-        mReader = std::thread([this] { ReadOutput(); });
-    }
-
-    ~HeadlessClient() {
-        Quit();
-        if (mReader.joinable()) {
-            mReader.join();
-        }
-    }
-
-    bool Started() const { return mPid > 0; }
-
-    void Command(const std::string& line) {
-        const std::string text = line + "\n";
-        [[maybe_unused]] const ssize_t written = ::write(mInput, text.data(), text.size());
-    }
-
-    // Ends the program through its own quit and waits for it; its exit status.
-    int Quit() {
-        if (mPid <= 0) {
-            return mStatus;
-        }
-        Command("quit");
-        ::close(mInput);
-        int status = 0;
-        ::waitpid(mPid, &status, 0);
-        mPid = 0;
-        mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return mStatus;
-    }
-
-    // Output lines equal to line, or holding fragment.
-    size_t Lines(const std::string& line) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return std::count(mLines.begin(), mLines.end(), line);
-    }
-    size_t LinesWith(const std::string& fragment) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return std::count_if(mLines.begin(), mLines.end(),
-                             [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
-    }
-
-    // Everything it printed, for a failure's message.
-    std::string Output() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        std::string text;
-        for (const std::string& line : mLines) {
-            text += line + "\n";
-        }
-        return text;
-    }
-
-  private:
-    void ReadOutput() {
-        std::string pending;
-        char block[4096];
-        for (;;) {
-            const ssize_t count = ::read(mOutput, block, sizeof(block));
-            if (count <= 0) {
-                break;
-            }
-            pending.append(block, static_cast<size_t>(count));
-            for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-                std::lock_guard<std::mutex> lock(mMutex);
-                mLines.push_back(pending.substr(0, end));
-                pending.erase(0, end + 1);
-            }
-        }
-        ::close(mOutput);
-    }
-
-    pid_t mPid = -1;
-    int mStatus = -1;
-    int mInput = -1;
-    int mOutput = -1;
-    std::thread mReader;
-    std::mutex mMutex;
-    std::vector<std::string> mLines;
-};
 
 TEST(HeadlessClientsTest, TwoClientsListEachOtherAndTheOwnersRoomSettingsReachTheOther) {
     KelstoTestServer server;
