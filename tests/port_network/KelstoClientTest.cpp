@@ -5,6 +5,7 @@
 #include "port/EngineVersion.h"
 
 #include <atomic>
+#include <thread>
 
 namespace qztest {
 namespace {
@@ -365,6 +366,46 @@ TEST_F(KelstoClientTest, WhatArrivesWhileTheQueueIsFullIsReadOnceTheFrameEmpties
     GameTurn();
     EXPECT_EQ(IncomingCount(), 0u);
     EXPECT_TRUE(mClient->IsConnected());
+}
+
+// Enable and Disable on one thread while two others send and read the room, the test's
+// own thread turning frames: the thread sanitizer's run (scripts/test-tsan.sh) reports
+// no race, and the client ends disabled with every send either written or dropped.
+TEST_F(KelstoClientTest, EnableDisableAndSendsFromThreeThreads) {
+    ShareItemsAndFlags();
+    std::atomic<bool> cycling { true };
+    std::thread switcher([&] {
+        for (int n = 0; n < 20; n++) {
+            mClient->Enable();
+            static_cast<void>(WaitUntil([&] { return mClient->IsConnected(); }));
+            mClient->Disable();
+        }
+        cycling.store(false);
+    });
+    const auto sender = [&](const char* type) {
+        return std::thread([&, type] {
+            for (int n = 0; cycling.load(); n++) {
+                mClient->SendJsonToRemote({ { "type", type }, { "n", n }, { "quiet", true } });
+                static_cast<void>(mClient->GetRoomState());
+                static_cast<void>(mClient->GetPublishedClients());
+                std::this_thread::yield();
+            }
+        });
+    };
+    std::thread mapLoads = sender("MAP_LOAD");
+    std::thread flags = sender("SET_FLAG");
+    while (cycling.load()) {
+        GameTurn();
+        std::this_thread::yield();
+    }
+    switcher.join();
+    mapLoads.join();
+    flags.join();
+    GameTurn();
+    EXPECT_FALSE(mClient->IsEnabled());
+    EXPECT_FALSE(mClient->IsConnected());
+    EXPECT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 0; }));
+    EXPECT_GE(mServer.AcceptedCount(), 20u);
 }
 
 TEST_F(KelstoClientTest, ThePublicRoomSharesNothing) {
