@@ -1,6 +1,6 @@
 // What a room server sends the co-op client: the bytes arrive in reads of a size the
-// first byte picks, are framed at their NULs and parsed, and every message goes through
-// the client's receive queue and its dispatcher, with a known client of another build
+// first byte picks, are framed at their NULs and handed to the transport's message
+// handler (parse, log, receive queue), and the queue goes through the dispatcher, with a known client of another build
 // and one of this build on the local map (whose puppet stands in the world, a teammate
 // the room lets teleport) in the client table and the room sharing items and flags;
 // then the placed puppets take a frame's step. The second byte picks the map the game
@@ -23,7 +23,7 @@ namespace {
 
 class FuzzClient : public Kelsto {
   public:
-    using Kelsto::OnIncomingJson;
+    using Network::HandleRemoteJson;
 };
 
 constexpr int32_t kGatedMaps[] = { 7, 16, 144 };
@@ -69,10 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         while (framer.Next(message)) {
-            try {
-                client->OnIncomingJson(Message_Parse(message));
-            } catch (const std::exception&) {
-            }
+            client->HandleRemoteJson(message);
         }
     }
     client->ProcessIncomingPacketQueue();

@@ -3,7 +3,8 @@
 # context, console variables, resources and their loading pool, events, the
 # controller deck and its control schemes, the audio players and service, the
 # console OS services, frame interpolation, the game's core threads, the init
-# registry, the game-loop harness, and the game's audio, music and sound effects) with ThreadSanitizer in build/tsan, and runs
+# registry, the game-loop harness, the game's audio, music and sound effects, and the
+# co-op client with its receive thread) with ThreadSanitizer in build/tsan, and runs
 # them; any reported race fails the run. Extra arguments go to every test
 # executable (for example --gtest_filter='*Concurrent*').
 set -euo pipefail
@@ -28,6 +29,7 @@ targets=(
   test_game_audio
   test_game_music
   test_game_sounds
+  test_port_network
 )
 
 flags="-fsanitize=thread -fno-omit-frame-pointer"

@@ -1,8 +1,9 @@
 // kelsto-headless --port N [--host H] [--room R] [--name NAME] [--team T] [--home DIR] [--slot S]
+//                 [--frame-ms MS] [--packet-lines 0|1]
 //
 // The co-op client without the game: it connects to the room server at H (127.0.0.1
 // by default) and port N and plays the game thread itself over a world that stands
-// still, turning a frame every 16 ms: the posted game-thread tasks run, then the frame
+// still, turning a frame every 16 ms (or every MS): the posted game-thread tasks run, then the frame
 // event, which dispatches the received packets. Its log (debug level and up, message
 // text alone) and every co-op notification ("[Toast] " then prefix and message) go to
 // standard output, one line each. Whenever the room's clients or settings change it
@@ -27,18 +28,30 @@
 //   print-save       prints "[Save] " and the synced save sections in hexadecimal,
 //                    one "key=hex" each, in a fixed order
 //   pause            stops turning frames (received packets wait); resume turns them again
+//   stream SECONDS   sends the room a player update 30 times a second for that long, each
+//                    with the next of this client's sequence numbers ("seq", from 1) and
+//                    its send time ("sentNs", the steady clock, which the clients of one
+//                    machine share)
+//   report           prints what streaming sent and received: "[Load] sent=N bytes=B
+//                    seconds=S", then per sender "[Load] from=I received=N order=ok|broken
+//                    duplicates=D" and "[Load] latency samples=N p50=US p99=US max=US
+//                    receiptP50=US receiptP99=US bytes=B seconds=S" (microseconds from
+//                    the sender's send to the frame that dispatched the update here, and
+//                    to the receive thread taking it; bytes of the updates received)
 //   quit             disables the client and exits (so does the end of input)
-// Exits 0 after quit, 2 on bad arguments.
+// Streamed updates leave no line of their own in the output; with --packet-lines 0 no
+// packet queued, sent or received does. Exits 0 after quit, 2 on bad arguments.
 #include "core2/actor/abilityprogress.h"
 #include "core2/gc/fileselect.h"
 #include "core2/hud/plinketscore.h"
+#include "core2/map/gsworld.h"
 #include "core2/state/savedata.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/zv/physics.h"
-#include "port/Enhancements/GameServices.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Enhancements/GameServices.h"
 #include "port/Game.h"
 #include "port/Network/Kelsto.h"
 #include "port/Network/Kelsto/DummyPlayer.h"
@@ -48,21 +61,205 @@
 #include "support/ContextFixture.h"
 
 #include <poll.h>
-#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bitset>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <bitset>
+#include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
+
+// Print the client's lines of each packet queued, sent and received.
+bool sPacketLines = true;
+
+int64_t SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The streamed updates: what this client sends, and what it receives of each sender,
+// noted by the receive thread as each update is received and by the game thread after
+// the frame that dispatches it: an update received before the frame began waited in
+// the queue that the frame handed on (the log line comes right before the queue, so
+// the rare update caught between the two counts one frame early).
+class LoadProbe {
+  public:
+    static constexpr int kPerSecond = 30;
+
+    void Start(double seconds) {
+        mStreamUntilNs = SteadyNs() + static_cast<int64_t>(seconds * 1e9);
+        mNextSendNs = SteadyNs();
+        mStartNs = mNextSendNs;
+    }
+
+    // Game thread, every frame.
+    void SendDue() {
+        const int64_t now = SteadyNs();
+        if (now >= mStreamUntilNs || now < mNextSendNs) {
+            return;
+        }
+        mNextSendNs += 1'000'000'000 / kPerSecond;
+        nlohmann::json update = { { "type", "PLAYER_UPDATE" },
+                                  { "map", map_current_id() },
+                                  { "exit", 0 },
+                                  { "pos", { 0.0, 0.0, 0.0 } },
+                                  { "rot", { 0.0, 0.0, 90.0 } },
+                                  { "direction", 1 },
+                                  { "updateType", 0 },
+                                  { "velocity", { 0.0, 0.0, 0.0 } },
+                                  { "velRanges", { 0.0, 100.0, 200.0, 300.0 } },
+                                  { "scalable", false },
+                                  { "durationScale", 1.0 },
+                                  { "duration", 0.8 },
+                                  { "durationRange", { 0.5, 1.2 } },
+                                  { "subrange_end", 1.0 },
+                                  { "ripsyLower", false },
+                                  { "ripsyFeet", false },
+                                  { "ripsyTurbos", false },
+                                  { "ripsyUpper", false },
+                                  { "ripsyBoots", false },
+                                  { "tolvarLeftEye", 0.0 },
+                                  { "tolvarRightEye", 0.0 },
+                                  { "dorrelsBonus", 0 },
+                                  { "carry", 0 },
+                                  { "seq", mSent + 1 },
+                                  { "sentNs", SteadyNs() } };
+        mSentBytes += update.dump().size() + 1;
+        mSent++;
+        Kelsto_GetInstance()->SendJsonToRemote(std::move(update));
+        mLastSendNs = now;
+    }
+
+    // Receive thread: an update was received.
+    void OnReceived(const nlohmann::json& update) {
+        if (!update.is_object()) {
+            return;
+        }
+        const uint32_t from = update.value("clientId", 0u);
+        const uint64_t seq = update.value("seq", uint64_t { 0 });
+        std::lock_guard<std::mutex> lock(mMutex);
+        Sender& sender = mSenders[from];
+        if (seq <= sender.lastSeq) {
+            sender.duplicates += seq == sender.lastSeq ? 1 : 0;
+            sender.inOrder = false;
+        } else if (seq != sender.lastSeq + 1) {
+            sender.inOrder = false;
+        }
+        sender.lastSeq = std::max(sender.lastSeq, seq);
+        sender.received++;
+        const int64_t sentNs = update.value("sentNs", int64_t { 0 });
+        const int64_t now = SteadyNs();
+        mWaiting.push_back({ sentNs, now });
+        mReceiptUs.push_back((now - sentNs) / 1000);
+        mReceivedBytes += update.dump().size() + 1;
+        mFirstReceiveNs = mFirstReceiveNs == 0 ? SteadyNs() : mFirstReceiveNs;
+        mLastReceiveNs = SteadyNs();
+    }
+
+    // Game thread, after a frame that began at frameStartNs.
+    void OnFrameDispatched(int64_t frameStartNs) {
+        const int64_t now = SteadyNs();
+        std::lock_guard<std::mutex> lock(mMutex);
+        size_t done = 0;
+        while (done < mWaiting.size() && mWaiting[done].receivedNs < frameStartNs) {
+            mLatenciesUs.push_back((now - mWaiting[done].sentNs) / 1000);
+            done++;
+        }
+        mWaiting.erase(mWaiting.begin(), mWaiting.begin() + static_cast<std::ptrdiff_t>(done));
+    }
+
+    void Report() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::printf("[Load] sent=%llu bytes=%llu seconds=%.3f\n", static_cast<unsigned long long>(mSent),
+                    static_cast<unsigned long long>(mSentBytes), (mLastSendNs - mStartNs) / 1e9);
+        for (const auto& [from, sender] : mSenders) {
+            std::printf("[Load] from=%u received=%llu order=%s duplicates=%llu\n", from,
+                        static_cast<unsigned long long>(sender.received), sender.inOrder ? "ok" : "broken",
+                        static_cast<unsigned long long>(sender.duplicates));
+        }
+        const auto at = [](std::vector<int64_t> values, double share) {
+            std::sort(values.begin(), values.end());
+            return values.empty() ? 0 : values[std::min(values.size() - 1, static_cast<size_t>(share * values.size()))];
+        };
+        std::printf("[Load] latency samples=%zu p50=%lld p99=%lld max=%lld receiptP50=%lld receiptP99=%lld bytes=%llu "
+                    "seconds=%.3f\n",
+                    mLatenciesUs.size(), static_cast<long long>(at(mLatenciesUs, 0.50)),
+                    static_cast<long long>(at(mLatenciesUs, 0.99)), static_cast<long long>(at(mLatenciesUs, 1.0)),
+                    static_cast<long long>(at(mReceiptUs, 0.50)), static_cast<long long>(at(mReceiptUs, 0.99)),
+                    static_cast<unsigned long long>(mReceivedBytes), (mLastReceiveNs - mFirstReceiveNs) / 1e9);
+        std::fflush(stdout);
+    }
+
+  private:
+    struct Sender {
+        uint64_t lastSeq = 0;
+        uint64_t received = 0;
+        uint64_t duplicates = 0;
+        bool inOrder = true;
+    };
+    struct Arrival {
+        int64_t sentNs;
+        int64_t receivedNs;
+    };
+
+    int64_t mStreamUntilNs = 0;
+    int64_t mNextSendNs = 0;
+    int64_t mStartNs = 0;
+    int64_t mLastSendNs = 0;
+    uint64_t mSent = 0;
+    uint64_t mSentBytes = 0;
+    std::mutex mMutex;
+    std::map<uint32_t, Sender> mSenders;
+    // Received, in order, not yet dispatched.
+    std::vector<Arrival> mWaiting;
+    std::vector<int64_t> mLatenciesUs;
+    // Microseconds from the send to the receive thread taking the update.
+    std::vector<int64_t> mReceiptUs;
+    uint64_t mReceivedBytes = 0;
+    int64_t mFirstReceiveNs = 0;
+    int64_t mLastReceiveNs = 0;
+};
+
+LoadProbe sLoad;
+
+// The log to standard output, one message a line, but for the lines of streamed
+// updates, which go to the probe instead.
+class OutputSink : public spdlog::sinks::base_sink<std::mutex> {
+  protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        const std::string_view text(message.payload.data(), message.payload.size());
+        const bool packetLine = text.rfind("[Kelsto] Queuing payload", 0) == 0 ||
+                                text.rfind("[Kelsto] Sending payload", 0) == 0 ||
+                                text.rfind("[Kelsto] Received payload", 0) == 0;
+        if (packetLine && !sPacketLines && text.find("\"seq\":") == std::string_view::npos) {
+            return;
+        }
+        if (text.find("\"seq\":") != std::string_view::npos) {
+            constexpr std::string_view kReceived = "[Kelsto] Received payload:\n";
+            if (text.substr(0, kReceived.size()) == kReceived) {
+                sLoad.OnReceived(nlohmann::json::parse(text.substr(kReceived.size()), nullptr, false));
+            }
+            return;
+        }
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    void flush_() override { std::fflush(stdout); }
+};
 
 constexpr int kFrameMs = 16;
 constexpr size_t kMaxCommandBytes = 1u << 20;
@@ -75,6 +272,7 @@ struct Options {
     std::string team = "default";
     long slot = -1;
     std::string home;
+    long frameMs = kFrameMs;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -102,6 +300,17 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.slot = std::strtol(value.c_str(), &end, 10);
             if (*end != '\0' || options.slot < 0 || options.slot > 2) {
                 return false;
+            }
+        } else if (flag == "--frame-ms" || flag == "--packet-lines") {
+            char* end = nullptr;
+            const long number = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || number < 0 || number > 1000) {
+                return false;
+            }
+            if (flag == "--frame-ms") {
+                options.frameMs = number;
+            } else {
+                sPacketLines = number != 0;
             }
         } else {
             return false;
@@ -132,12 +341,10 @@ void PrintRoomChanges(std::string& lastClients, std::string& lastRoom) {
         lastClients = clients;
     }
     const KelstoRoomState room = client->GetRoomState();
-    const std::string settings = "[Room] owner=" + std::to_string(room.ownerClientId) +
-                                 " pvp=" + std::to_string(room.pvpMode) +
-                                 " showLocations=" + std::to_string(room.showLocationsMode) +
-                                 " teleport=" + std::to_string(room.teleportMode) +
-                                 " sync=" + std::to_string(room.syncItemsAndFlags) +
-                                 " share=" + std::to_string(room.shareConsumables) + "\n";
+    const std::string settings =
+        "[Room] owner=" + std::to_string(room.ownerClientId) + " pvp=" + std::to_string(room.pvpMode) +
+        " showLocations=" + std::to_string(room.showLocationsMode) + " teleport=" + std::to_string(room.teleportMode) +
+        " sync=" + std::to_string(room.syncItemsAndFlags) + " share=" + std::to_string(room.shareConsumables) + "\n";
     if (settings != lastRoom) {
         std::fputs(settings.c_str(), stdout);
         lastRoom = settings;
@@ -239,6 +446,20 @@ bool RunCommand(const std::string& line, bool& paused) {
         paused = line == "pause";
         return true;
     }
+    if (line.rfind("stream ", 0) == 0) {
+        char* end = nullptr;
+        const double seconds = std::strtod(line.c_str() + 7, &end);
+        if (*end != '\0' || !(seconds > 0.0 && seconds <= 3600.0)) {
+            SPDLOG_ERROR("kelsto-headless: stream needs seconds from 0 to 3600");
+        } else {
+            sLoad.Start(seconds);
+        }
+        return true;
+    }
+    if (line == "report") {
+        sLoad.Report();
+        return true;
+    }
     if (line == "send-room-state") {
         Kelsto_GetInstance()->SendPacket_UpdateRoomState();
         return true;
@@ -304,11 +525,11 @@ bool RunCommand(const std::string& line, bool& paused) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: kelsto-headless --port N [--host H] [--room R] [--name NAME] [--team T] [--home DIR] [--slot S]\n");
+        std::fprintf(stderr, "usage: kelsto-headless --port N [--host H] [--room R] [--name NAME] [--team T] "
+                             "[--home DIR] [--slot S] [--frame-ms MS] [--packet-lines 0|1]\n");
         return 2;
     }
-    auto logger = spdlog::stdout_logger_mt("kelsto-headless");
-    logger->set_pattern("%v");
+    auto logger = std::make_shared<spdlog::logger>("kelsto-headless", std::make_shared<OutputSink>());
     logger->set_level(spdlog::level::debug);
     logger->flush_on(spdlog::level::trace);
     spdlog::set_default_logger(logger);
@@ -348,7 +569,7 @@ int main(int argc, char** argv) {
     std::string input;
     while (running) {
         pollfd in { STDIN_FILENO, POLLIN, 0 };
-        if (::poll(&in, 1, kFrameMs) > 0) {
+        if (::poll(&in, 1, static_cast<int>(options.frameMs)) > 0) {
             char block[4096];
             const ssize_t count = ::read(STDIN_FILENO, block, sizeof(block));
             if (count <= 0) {
@@ -366,7 +587,10 @@ int main(int argc, char** argv) {
             input.clear();
         }
         if (!paused) {
+            sLoad.SendDue();
+            const int64_t frameStart = SteadyNs();
             TurnFrame();
+            sLoad.OnFrameDispatched(frameStart);
         }
         PrintNewToasts(toastsPrinted);
         PrintRoomChanges(clientsPrinted, roomPrinted);

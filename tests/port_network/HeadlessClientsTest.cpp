@@ -5,144 +5,22 @@
 // other follow where the other player walks; a progress flag set and a puzzle piece
 // collected by one appear on the other once, with the teammate's toast; a client that
 // joins late takes the team's save, keeping its own earlier file beside it.
+#include "HeadlessClient.h"
 #include "support/KelstoTestServer.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <mutex>
+#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace qztest {
 namespace {
-
-// One kelsto-headless process: its standard input to write commands to, its output
-// read line by line on a thread of its own.
-class HeadlessClient {
-  public:
-    // home: the folder whose "saves/" holds its files (none: a fresh one); slot: the
-    // game-select slot in play from the start (-1: none).
-    HeadlessClient(uint16_t port, const std::string& name, const std::string& room = "pair",
-                   const std::string& home = "", int slot = -1) {
-        int toChild[2];
-        int fromChild[2];
-        if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
-            return;
-        }
-        const std::string program = QZ_BUILD_DIR "/tests/kelsto-headless";
-        const std::string portText = std::to_string(port);
-        const std::string slotText = std::to_string(slot);
-        std::vector<const char*> argv = { program.c_str(), "--port", portText.c_str(), "--room", room.c_str(),
-                                          "--name", name.c_str() };
-        if (!home.empty()) {
-            argv.insert(argv.end(), { "--home", home.c_str() });
-        }
-        if (slot >= 0) {
-            argv.insert(argv.end(), { "--slot", slotText.c_str() });
-        }
-        argv.push_back(nullptr);
-        mPid = ::fork();
-        if (mPid == 0) {
-            ::dup2(toChild[0], STDIN_FILENO);
-            ::dup2(fromChild[1], STDOUT_FILENO);
-            ::execv(program.c_str(), const_cast<char* const*>(argv.data()));
-            ::_exit(127);
-        }
-        ::close(toChild[0]);
-        ::close(fromChild[1]);
-        mInput = toChild[1];
-        mOutput = fromChild[0];
-        mReader = std::thread([this] { ReadOutput(); });
-    }
-
-    ~HeadlessClient() {
-        Quit();
-        if (mReader.joinable()) {
-            mReader.join();
-        }
-    }
-
-    bool Started() const { return mPid > 0; }
-
-    void Command(const std::string& line) {
-        const std::string text = line + "\n";
-        [[maybe_unused]] const ssize_t written = ::write(mInput, text.data(), text.size());
-    }
-
-    // Ends the program through its own quit and waits for it; its exit status.
-    int Quit() {
-        if (mPid <= 0) {
-            return mStatus;
-        }
-        Command("quit");
-        ::close(mInput);
-        int status = 0;
-        ::waitpid(mPid, &status, 0);
-        mPid = 0;
-        mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return mStatus;
-    }
-
-    // Output lines equal to line, or holding fragment.
-    size_t Lines(const std::string& line) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return std::count(mLines.begin(), mLines.end(), line);
-    }
-    size_t LinesWith(const std::string& fragment) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return std::count_if(mLines.begin(), mLines.end(),
-                             [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
-    }
-
-    // Everything it printed, for a failure's message.
-    std::string Output() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        std::string text;
-        for (const std::string& line : mLines) {
-            text += line + "\n";
-        }
-        return text;
-    }
-
-  private:
-    void ReadOutput() {
-        std::string pending;
-        char block[4096];
-        for (;;) {
-            const ssize_t count = ::read(mOutput, block, sizeof(block));
-            if (count <= 0) {
-                break;
-            }
-            pending.append(block, static_cast<size_t>(count));
-            for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-                std::lock_guard<std::mutex> lock(mMutex);
-                mLines.push_back(pending.substr(0, end));
-                pending.erase(0, end + 1);
-            }
-        }
-        ::close(mOutput);
-    }
-
-    pid_t mPid = -1;
-    int mStatus = -1;
-    int mInput = -1;
-    int mOutput = -1;
-    std::thread mReader;
-    std::mutex mMutex;
-    std::vector<std::string> mLines;
-};
 
 TEST(HeadlessClientsTest, TwoClientsListEachOtherAndTheOwnersRoomSettingsReachTheOther) {
     KelstoTestServer server;
@@ -320,7 +198,7 @@ TEST(HeadlessClientsTest, ALateJoinerTakesTheTeamSaveAndKeepsItsOwnFileBesideIt)
     const std::string earlier = R"({"fixture":"the late joiner's own file"})";
     std::ofstream(saves / "file1.json") << earlier;
 
-    HeadlessClient first(server.Port(), "Ysolde", "late", firstHome.Path().string(), 0);
+    HeadlessClient first(server.Port(), "Ysolde", "late", { "--home", firstHome.Path().string(), "--slot", "0" });
     ASSERT_TRUE(first.Started());
     // The room shares items and flags once its settings arrived.
     ASSERT_TRUE(WaitUntil([&] { return first.LinesWith("[Room] owner=1 ") == 1; })) << first.Output();
@@ -335,7 +213,7 @@ TEST(HeadlessClientsTest, ALateJoinerTakesTheTeamSaveAndKeepsItsOwnFileBesideIt)
         });
     })) << first.Output();
 
-    HeadlessClient late(server.Port(), "Brannoc", "late", lateHome.Path().string(), 0);
+    HeadlessClient late(server.Port(), "Brannoc", "late", { "--home", lateHome.Path().string(), "--slot", "0" });
     ASSERT_TRUE(late.Started());
     ASSERT_TRUE(WaitUntil([&] {
         return late.Lines("[Toast] Save updated from team") == 1 && late.Lines("[Flag] 41") == 1 &&

@@ -6,6 +6,7 @@
 #include "port/EngineVersion.h"
 
 #include <atomic>
+#include <thread>
 
 namespace qztest {
 namespace {
@@ -252,7 +253,7 @@ TEST_F(KelstoClientTest, HeldPacketsStopAtTheirLimitWithOneWarning) {
     Deliver("{\"type\":\"SET_FLAG\",\"n\":1}\0{\"type\":\"SET_FLAG\",\"n\":2}\0{\"type\":\"SET_FLAG\",\"n\":3}\0"s);
     ASSERT_EQ(mClient->deferredPackets.size(), Kelsto::kMaxDeferredPackets);
     EXPECT_EQ(mClient->deferredPackets.back()["n"], 1);
-    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "packets wait for the team save's choice already"), 1u);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "packets held back for the team save are"), 1u);
     mClient->isAwaitingTeamState.store(false);
     mClient->deferredPackets.clear();
 }
@@ -342,6 +343,32 @@ TEST_F(KelstoClientTest, PacketsNotWrittenGoOutOnceAfterTheReconnection) {
     EXPECT_EQ(order, (std::vector<std::string> { "HANDSHAKE", "HANDSHAKE", "MAP_LOAD1", "MAP_LOAD2" }));
 }
 
+TEST_F(KelstoClientTest, PacketsWaitingToBeWrittenStopAtTheCapWithOneWarning) {
+    auto holding = std::make_unique<HoldingKelsto>();
+    HoldingKelsto& client = *holding;
+    mClient = std::move(holding);
+    Connect();
+    client.hold.store(true);
+    ASSERT_TRUE(WaitUntil([&] { return client.heldTurns.load() >= 1; }));
+    for (size_t n = 0; n < Kelsto::kMaxOutgoingPackets + 5; n++) {
+        client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "quiet", true }, { "n", n } });
+    }
+    const auto waiting = [&] {
+        std::lock_guard<std::mutex> lock(client.outgoingMutex);
+        return client.outgoingPackets.size();
+    };
+    EXPECT_EQ(waiting(), Kelsto::kMaxOutgoingPackets);
+    const std::string warning = "[Kelsto] The packets waiting to be written are 8192 already; further ones are dropped";
+    EXPECT_EQ(mLog.Count(spdlog::level::warn, warning), 1u);
+    client.hold.store(false);
+    ASSERT_TRUE(WaitUntil([&] { return waiting() == 0; }));
+    client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "marker", "after" } });
+    ASSERT_TRUE(WaitUntil([&] {
+        return !ReceivedOfType("MAP_LOAD").empty() && ReceivedOfType("MAP_LOAD").back().value("marker", "") == "after";
+    }));
+    EXPECT_EQ(mLog.Count(spdlog::level::warn, warning), 1u);
+}
+
 TEST_F(KelstoClientTest, WhatArrivesWhileTheQueueIsFullIsReadOnceTheFrameEmptiesIt) {
     Connect();
     {
@@ -356,6 +383,46 @@ TEST_F(KelstoClientTest, WhatArrivesWhileTheQueueIsFullIsReadOnceTheFrameEmpties
     GameTurn();
     EXPECT_EQ(IncomingCount(), 0u);
     EXPECT_TRUE(mClient->IsConnected());
+}
+
+// Enable and Disable on one thread while two others send and read the room, the test's
+// own thread turning frames: the thread sanitizer's run (scripts/test-tsan.sh) reports
+// no race, and the client ends disabled with every send either written or dropped.
+TEST_F(KelstoClientTest, EnableDisableAndSendsFromThreeThreads) {
+    ShareItemsAndFlags();
+    std::atomic<bool> cycling { true };
+    std::thread switcher([&] {
+        for (int n = 0; n < 20; n++) {
+            mClient->Enable();
+            static_cast<void>(WaitUntil([&] { return mClient->IsConnected(); }));
+            mClient->Disable();
+        }
+        cycling.store(false);
+    });
+    const auto sender = [&](const char* type) {
+        return std::thread([&, type] {
+            for (int n = 0; cycling.load(); n++) {
+                mClient->SendJsonToRemote({ { "type", type }, { "n", n }, { "quiet", true } });
+                static_cast<void>(mClient->GetRoomState());
+                static_cast<void>(mClient->GetPublishedClients());
+                std::this_thread::yield();
+            }
+        });
+    };
+    std::thread mapLoads = sender("MAP_LOAD");
+    std::thread flags = sender("SET_FLAG");
+    while (cycling.load()) {
+        GameTurn();
+        std::this_thread::yield();
+    }
+    switcher.join();
+    mapLoads.join();
+    flags.join();
+    GameTurn();
+    EXPECT_FALSE(mClient->IsEnabled());
+    EXPECT_FALSE(mClient->IsConnected());
+    EXPECT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 0; }));
+    EXPECT_GE(mServer.AcceptedCount(), 20u);
 }
 
 TEST_F(KelstoClientTest, ThePublicRoomSharesNothing) {

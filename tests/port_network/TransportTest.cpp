@@ -34,11 +34,17 @@ class RecordingNetwork : public Network {
         std::lock_guard<std::mutex> lock(mMutex);
         return mReads;
     }
+    // Bytes read over the first connection, once it was lost.
+    size_t FirstConnectionBytes() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mFirstConnectionBytes;
+    }
 
   protected:
-    void OnIncomingData(const uint8_t*, size_t) override {
+    void OnIncomingData(const uint8_t*, size_t count) override {
         std::lock_guard<std::mutex> lock(mMutex);
         mReads++;
+        mBytes += count;
     }
     void OnIncomingJson(nlohmann::json value) override {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -51,6 +57,9 @@ class RecordingNetwork : public Network {
     }
     void OnDisconnected() override {
         std::lock_guard<std::mutex> lock(mMutex);
+        if (std::count(mEvents.begin(), mEvents.end(), "disconnected") == 0) {
+            mFirstConnectionBytes = mBytes;
+        }
         mEvents.push_back("disconnected");
     }
     void ProcessOutgoingPackets() override {}
@@ -61,6 +70,8 @@ class RecordingNetwork : public Network {
     std::vector<nlohmann::json> mMessages;
     std::vector<std::string> mEvents;
     size_t mReads = 0;
+    size_t mBytes = 0;
+    size_t mFirstConnectionBytes = 0;
 };
 
 class TransportTest : public CoopTest {
@@ -145,6 +156,16 @@ TEST_F(TransportTest, AMessageThatNeverEndsClosesTheConnectionWhichIsMadeAgain) 
     }
     ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("connected") == 2; }));
     EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, "[Network] A message grew past "));
+    EXPECT_TRUE(mNetwork.Messages().empty());
+}
+
+TEST_F(TransportTest, SixteenMebibytesWithoutAnEndAreCutOffAtTheCap) {
+    Connect();
+    mServer.SendRaw(std::string(16u * 1024u * 1024u, ' '));
+    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("connected") == 2; }));
+    EXPECT_GT(mNetwork.FirstConnectionBytes(), kMaxMessageBytes);
+    EXPECT_LE(mNetwork.FirstConnectionBytes(), kMaxMessageBytes + Network::kReadBlockBytes);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[Network] A message grew past "), 1u);
     EXPECT_TRUE(mNetwork.Messages().empty());
 }
 

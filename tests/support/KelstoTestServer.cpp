@@ -91,6 +91,8 @@ struct KelstoTestServer::State {
     std::map<uint64_t, Connection> connections;
     uint64_t nextConnection = 1;
     uint64_t accepted = 0;
+    uint64_t bytesRead = 0;
+    uint64_t bytesWritten = 0;
     uint32_t nextClientId = 1;
     std::map<std::string, Room> rooms;
     std::deque<json> recorded;
@@ -242,6 +244,7 @@ void KelstoTestServer::State::ReadFrom(uint64_t id) {
         Drop(id, false);
         return;
     }
+    bytesRead += static_cast<uint64_t>(count);
     Connection& connection = connections[id];
     connection.in.append(block, static_cast<size_t>(count));
     for (;;) {
@@ -278,6 +281,7 @@ void KelstoTestServer::State::WriteTo(Connection& connection) {
             return;
         }
         connection.out.erase(0, static_cast<size_t>(count));
+        bytesWritten += static_cast<uint64_t>(count);
     }
 }
 
@@ -641,6 +645,18 @@ size_t KelstoTestServer::OnlineClients(const std::string& roomId) {
             count += entry.online ? 1 : 0;
         }
     });
+    return count;
+}
+
+uint64_t KelstoTestServer::BytesRead() {
+    uint64_t count = 0;
+    Call([&count](State& state) { count = state.bytesRead; });
+    return count;
+}
+
+uint64_t KelstoTestServer::BytesWritten() {
+    uint64_t count = 0;
+    Call([&count](State& state) { count = state.bytesWritten; });
     return count;
 }
 

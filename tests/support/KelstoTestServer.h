@@ -82,6 +82,9 @@ class KelstoTestServer {
     size_t OpenConnections();
     // Online clients of a room (its id as the handshake gives it).
     size_t OnlineClients(const std::string& roomId);
+    // Bytes read from and written to client connections since the start.
+    uint64_t BytesRead();
+    uint64_t BytesWritten();
     // Packets received from clients, oldest first (at most kMaxRecorded).
     std::vector<nlohmann::json> Received();
 

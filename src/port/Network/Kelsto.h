@@ -16,6 +16,7 @@
 // of a client list, texts cut to kMaxPeerTextBytes, numbers within their field's range;
 // a packet that breaks a bound changes nothing. The room id never reaches the log.
 #include "port/Network/Kelsto/KelstoState.h"
+#include "port/Network/Kelsto/KelstoStoreLimit.h"
 #include "port/Network/Network.h"
 
 #include <nlohmann/json.hpp>
@@ -46,9 +47,12 @@ class Kelsto : public Network {
     static constexpr const char* kDefaultHost = "";
     // Received packets held at most; the transport stops reading while they wait.
     static constexpr size_t kMaxIncomingPackets = 8192;
-    // Packets held back while the team save's choice is open, and packets of a team's
-    // queue replayed, at most; later ones are dropped with one warning a run.
-    static constexpr size_t kMaxDeferredPackets = 4096;
+    // Received packets held back while the team save's choice is open, and packets
+    // waiting to be written (they pile up while the server reads nothing), at most; past
+    // the cap new ones are dropped with one warning until the store empties.
+    static constexpr size_t kMaxDeferredPackets = 8192;
+    static constexpr size_t kMaxOutgoingPackets = 8192;
+    // Packets of a team's queue replayed at most; later ones are dropped with one warning.
     static constexpr size_t kMaxQueuedPackets = 4096;
     // Entries of a client list taken at most; a longer list is refused whole.
     static constexpr size_t kMaxClients = 256;
@@ -316,6 +320,10 @@ class Kelsto : public Network {
     // teammates send with "addToQueue"; the dispatcher's rules apply to them as to any.
     void ReplayQueue(std::vector<nlohmann::json> queue);
     void ApplyRoomState(KelstoRoomState room);
+
+    // Game thread, and under outgoingMutex.
+    KelstoStoreLimit deferredLimit { "packets held back for the team save", kMaxDeferredPackets };
+    KelstoStoreLimit outgoingLimit { "packets waiting to be written", kMaxOutgoingPackets };
 
     // Receive thread.
     bool isReconnecting = false;

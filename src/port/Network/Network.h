@@ -68,6 +68,9 @@ class Network {
     // The text the trace log shows of a message sent or received; the derived class
     // hides what must not reach the log.
     virtual std::string LogText(const nlohmann::json& value) const;
+    // One framed message (its text without the NUL): parsed and handed to
+    // OnIncomingJson, or logged and dropped when it is not JSON.
+    void HandleRemoteJson(const std::string& message);
 
   private:
     void ReceiveFromServer();
@@ -75,7 +78,6 @@ class Network {
     void PauseBeforeRetry();
     void ReadUntilLost();
     void CloseConnection();
-    void HandleRemoteJson(const std::string& message);
     // True until Disable, or until the clock passes deadlineNs.
     bool KeepWaiting(int64_t deadlineNs);
 

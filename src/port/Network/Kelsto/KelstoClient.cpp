@@ -127,7 +127,12 @@ void Kelsto::SendJsonToRemote(nlohmann::json packet) {
         return;
     }
     std::lock_guard<std::mutex> lock(outgoingMutex);
-    outgoingPackets.push_back(std::move(packet));
+    if (outgoingPackets.empty()) {
+        outgoingLimit.Rearm();
+    }
+    if (outgoingLimit.Admits(outgoingPackets.size())) {
+        outgoingPackets.push_back(std::move(packet));
+    }
 }
 
 void Kelsto::ProcessOutgoingPackets() {

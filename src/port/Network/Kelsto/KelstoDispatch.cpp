@@ -14,10 +14,6 @@ namespace {
 
 using Handler = void (Kelsto::*)(const nlohmann::json&);
 
-// The packets held back while the team save's choice is open are warned of once a run
-// when they reach their limit.
-bool sDeferredWarned = false;
-
 struct PacketKind {
     // Passes while the room shares no items and flags.
     bool alwaysAllowed;
@@ -127,11 +123,11 @@ void Kelsto::DispatchPacket(const nlohmann::json& packet) {
         }
     }
     if (isAwaitingTeamState.load() && !alwaysAllowed) {
-        if (deferredPackets.size() < kMaxDeferredPackets) {
+        if (deferredPackets.empty()) {
+            deferredLimit.Rearm();
+        }
+        if (deferredLimit.Admits(deferredPackets.size())) {
             deferredPackets.push_back(packet);
-        } else if (!std::exchange(sDeferredWarned, true)) {
-            SPDLOG_WARN("[Kelsto] {} packets wait for the team save's choice already; later ones are dropped",
-                        kMaxDeferredPackets);
         }
         return;
     }

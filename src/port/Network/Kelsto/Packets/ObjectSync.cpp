@@ -5,6 +5,7 @@
 #include "port/Network/KelstoGame.h"
 
 #include "../KelstoPeerRead.h"
+#include "../KelstoStoreLimit.h"
 #include "ProgressShared.h"
 #include "core2/ch/breakables.h"
 #include "core2/ch/levelcollectible.h"
@@ -25,14 +26,14 @@ namespace {
 using nlohmann::json;
 using namespace KelstoProgress;
 
-// What peers may fill the stores with at most; more is dropped with a warning.
-constexpr size_t kMaxBrokenObjects = 4096;
-constexpr size_t kMaxHuts = 1024;
-constexpr size_t kMaxEggTolls = 512;
-
 using BreakKey = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>; // map, marker, x, y, z
 using HutKey = std::tuple<int32_t, int32_t, int32_t, int32_t>;           // map, x, y, z
 using TollKey = std::pair<int32_t, int32_t>;                             // map, section
+
+// What peers may fill the stores with at most; more is dropped.
+KelstoStoreLimit sBrokenLimit("team's broken objects", 4096);
+KelstoStoreLimit sHutLimit("team's smashed huts", 1024);
+KelstoStoreLimit sTollLimit("team's egg tolls", 512);
 
 std::set<BreakKey> sBroken;
 std::map<HutKey, int32_t> sHuts;
@@ -42,17 +43,9 @@ bool Syncing() {
     return Kelsto_IsSyncingItemsAndFlags();
 }
 
-template <typename Store, typename Key> bool HasRoom(const Store& store, const Key& key, size_t cap, const char* what) {
-    if (store.count(key) != 0 || store.size() < cap) {
-        return true;
-    }
-    SPDLOG_WARN("[Kelsto] The team's {} are {} already; one more is dropped", what, cap);
-    return false;
-}
-
 // Inserts the key; true when it is new.
 bool RecordBreak(const BreakKey& key) {
-    return HasRoom(sBroken, key, kMaxBrokenObjects, "broken objects") && sBroken.insert(key).second;
+    return sBrokenLimit.Admits(sBroken.size(), sBroken.count(key) != 0) && sBroken.insert(key).second;
 }
 
 // Stores the stage unless a stage as high is stored; false when the stage is lower
@@ -66,7 +59,7 @@ bool RecordTollStage(const TollKey& key, int32_t stage) {
         found->second = stage;
         return true;
     }
-    if (HasRoom(sTolls, key, kMaxEggTolls, "egg tolls")) {
+    if (sTollLimit.Admits(sTolls.size())) {
         sTolls[key] = stage;
     }
     return true;
@@ -105,6 +98,9 @@ void OnSaveLoad(void*) {
     sBroken.clear();
     sHuts.clear();
     sTolls.clear();
+    sBrokenLimit.Rearm();
+    sHutLimit.Rearm();
+    sTollLimit.Rearm();
 }
 
 ListenerID sMapLoaded = LISTENER_ID_NONE;
@@ -146,7 +142,7 @@ void HutSmash_OnSmash(int32_t x, int32_t y, int32_t z, int32_t loot) {
     }
     const int32_t map = CurrentMap();
     const HutKey key { map, x, y, z };
-    if (sHuts.count(key) != 0 || !HasRoom(sHuts, key, kMaxHuts, "smashed huts")) {
+    if (sHuts.count(key) != 0 || !sHutLimit.Admits(sHuts.size())) {
         return;
     }
     sHuts[key] = loot;
@@ -326,7 +322,7 @@ void Kelsto::HandlePacket_HutSmash(const json& packet) {
         return;
     }
     const HutKey key { map, x, y, z };
-    if (sHuts.count(key) == 0 && HasRoom(sHuts, key, kMaxHuts, "smashed huts")) {
+    if (sHuts.count(key) == 0 && sHutLimit.Admits(sHuts.size())) {
         sHuts[key] = loot;
     }
 }

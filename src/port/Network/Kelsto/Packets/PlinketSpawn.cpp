@@ -2,6 +2,7 @@
 // the world while the player is on that map, until the piece is collected. Game thread.
 #include "port/Network/Kelsto.h"
 
+#include "../KelstoStoreLimit.h"
 #include "ProgressShared.h"
 #include "core2/fx/piecelist.h"
 #include "core2/hud/plinketscore.h"
@@ -21,8 +22,8 @@ using namespace KelstoProgress;
 
 constexpr int32_t kFirstPiece = 1;
 constexpr int32_t kLastPiece = 100;
-// Entries kept at most over all maps; more are dropped with a warning.
-constexpr size_t kMaxSpawnedPlinkets = 512;
+// Entries kept at most over all maps; more are dropped.
+KelstoStoreLimit sSpawnLimit("team's spawned pieces", 512);
 
 struct SpawnedPlinket {
     int16_t id;
@@ -50,8 +51,7 @@ SpawnedPlinket* Record(int32_t map, int32_t id, const Vec3f& position) {
             return &entry;
         }
     }
-    if (EntryCount() >= kMaxSpawnedPlinkets) {
-        SPDLOG_WARN("[Kelsto] The team's spawned pieces are {} already; one more is dropped", kMaxSpawnedPlinkets);
+    if (!sSpawnLimit.Admits(EntryCount())) {
         return nullptr;
     }
     entries.push_back({ static_cast<int16_t>(id), position, 0 });
@@ -72,6 +72,7 @@ void SpawnIfNeeded(SpawnedPlinket& entry) {
 
 void PlinketSpawn_ClearAll(void*) {
     sSpawned.clear();
+    sSpawnLimit.Rearm();
 }
 
 void PlinketSpawn_OnMapLoad(void*) {

@@ -4,6 +4,7 @@
 #include "port/Network/Kelsto.h"
 #include "port/Network/KelstoGame.h"
 
+#include "../KelstoStoreLimit.h"
 #include "ProgressShared.h"
 #include "core2/jqc/beach.h"
 #include "port/Enhancements/Events/PortEvents.h"
@@ -22,9 +23,10 @@ using namespace KelstoProgress;
 
 using PuzzleKey = std::pair<int32_t, int32_t>; // map, puzzle (or counter)
 
-// What peers may fill the tables with at most.
-constexpr size_t kMaxStepsPerPuzzle = 1024;
-constexpr size_t kMaxCounters = 256;
+// What peers may fill the tables with at most (the step bits are kept only for the
+// tracked puzzles of their maps, a few dozen keys).
+KelstoStoreLimit sCounterLimit("team's puzzle counters", 256);
+KelstoStoreLimit sStepLimit("step hashes of one puzzle", 1024);
 
 constexpr int32_t kSequenceMap = 7;
 
@@ -70,8 +72,7 @@ int32_t StoredBits(int32_t map, int32_t puzzle) {
 bool AddToCount(const PuzzleKey& key, int32_t delta, int32_t& result) {
     auto found = sCounters.find(key);
     if (found == sCounters.end()) {
-        if (sCounters.size() >= kMaxCounters) {
-            SPDLOG_WARN("[Kelsto] The team's puzzle counters are {} already; one more is dropped", kMaxCounters);
+        if (!sCounterLimit.Admits(sCounters.size())) {
             return false;
         }
         found = sCounters.emplace(key, 0).first;
@@ -84,18 +85,15 @@ bool AddToCount(const PuzzleKey& key, int32_t delta, int32_t& result) {
 // Inserts the hash; true when it is new.
 bool InsertStep(const PuzzleKey& key, int32_t hash) {
     std::set<int32_t>& steps = sSteps[key];
-    if (steps.count(hash) == 0 && steps.size() >= kMaxStepsPerPuzzle) {
-        SPDLOG_WARN("[Kelsto] Puzzle {} of map {} has {} steps already; one more is dropped", key.second, key.first,
-                    kMaxStepsPerPuzzle);
-        return false;
-    }
-    return steps.insert(hash).second;
+    return sStepLimit.Admits(steps.size(), steps.count(hash) != 0) && steps.insert(hash).second;
 }
 
 void PuzzleStep_ClearAll(void*) {
     sBits.clear();
     sCounters.clear();
     sSteps.clear();
+    sCounterLimit.Rearm();
+    sStepLimit.Rearm();
 }
 
 // The beach's step sequence catches up with the team's, one step a frame.
