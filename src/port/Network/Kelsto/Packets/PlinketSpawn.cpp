@@ -113,6 +113,7 @@ std::vector<int32_t> PlinketSpawn_ToVector() {
 
 void PlinketSpawn_FromVector(const std::vector<int32_t>& values) {
     sSpawned.clear();
+    sSpawnLimit.Rearm();
     for (size_t i = 0; i + 5 <= values.size(); i += 5) {
         const int32_t id = values[i + 1];
         if (id < kFirstPiece || id > kLastPiece) {
