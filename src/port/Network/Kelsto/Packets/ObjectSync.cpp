@@ -208,9 +208,12 @@ std::vector<int32_t> BreakObject_ToVector() {
 void BreakObject_LoadFromVector(const std::vector<int32_t>& values) {
     sBroken.clear();
     for (size_t i = 0; i + 5 <= values.size(); i += 5) {
-        if (!RecordBreak({ values[i], values[i + 1], values[i + 2], values[i + 3], values[i + 4] })) {
+        // A key given twice is no reason to stop; a full store is.
+        const BreakKey key { values[i], values[i + 1], values[i + 2], values[i + 3], values[i + 4] };
+        if (!sBrokenLimit.Admits(sBroken.size(), sBroken.count(key) != 0)) {
             break;
         }
+        sBroken.insert(key);
     }
 }
 
@@ -226,7 +229,7 @@ void HutSmash_LoadFromVector(const std::vector<int32_t>& values) {
     sHuts.clear();
     for (size_t i = 0; i + 5 <= values.size(); i += 5) {
         const HutKey key { values[i], values[i + 1], values[i + 2], values[i + 3] };
-        if (!HasRoom(sHuts, key, kMaxHuts, "smashed huts")) {
+        if (!sHutLimit.Admits(sHuts.size(), sHuts.count(key) != 0)) {
             break;
         }
         sHuts[key] = values[i + 4];
@@ -245,7 +248,7 @@ void EggToll_LoadFromVector(const std::vector<int32_t>& values) {
     sTolls.clear();
     for (size_t i = 0; i + 3 <= values.size(); i += 3) {
         const TollKey key { values[i], values[i + 1] };
-        if (!HasRoom(sTolls, key, kMaxEggTolls, "egg tolls")) {
+        if (!sTollLimit.Admits(sTolls.size(), sTolls.count(key) != 0)) {
             break;
         }
         sTolls[key] = values[i + 2];
