@@ -3,7 +3,7 @@
 // the pose and the model's bone table. The counter tick_percent is the tick's CPU
 // time in percent of the game's 33.3 ms tick.
 #include "core2/anim/bonepose.h"
-#include "game_anim/AnimImage.h"
+#include "support/AnimImage.h"
 
 #include <benchmark/benchmark.h>
 

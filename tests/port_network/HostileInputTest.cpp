@@ -259,7 +259,7 @@ std::vector<HostileRow> LiteralRows() {
         { "podium 12", Text({ { "type", "PEDESTAL_OWNER" }, { "id", 12 }, { "claimed", true } }), kDebug,
           "which does not exist" },
         { "hole 25", Text({ { "type", "DRASP_HOLE_STATE" }, { "hole", 25 }, { "state", 1 } }), kErr, "" },
-        { "a team state with oversized arrays", Text(bigTeamState), kErr, "" },
+        { "a team state with oversized arrays", Text(bigTeamState), kErr, kHandlerFailed },
         { "a scoped state with an oversized flag array", Text(longLevelFlags), kErr, "" },
         { "a client list one longer than the cap", Text(manyClients), kErr, "more than 256 entries" },
         { "a position of 65536 numbers", Text(longPosition), kDebug, "\"pos\" is out of range" },

@@ -209,6 +209,7 @@ void BreakObject_LoadFromVector(const std::vector<int32_t>& values) {
     sBroken.clear();
     sBrokenLimit.Rearm();
     for (size_t i = 0; i + 5 <= values.size(); i += 5) {
+        // A key given twice is no reason to stop; a full store is.
         const BreakKey key { values[i], values[i + 1], values[i + 2], values[i + 3], values[i + 4] };
         if (!sBrokenLimit.Admits(sBroken.size(), sBroken.count(key) != 0)) {
             break;

@@ -135,6 +135,12 @@ TeamState ReadTeamState(const json& state) {
     for (const ByteMember& member : kByteMembers) {
         if (state.contains(member.key)) {
             read.bytes[member.key] = ReadArray<uint8_t>(state, member.key, 0, 255);
+            // Longer than the section it fills: not a save of this game.
+            const size_t sectionBytes = SectionBytes(member.section).size();
+            if (sectionBytes > 0 && read.bytes[member.key].size() > sectionBytes) {
+                throw std::runtime_error(std::string("\"") + member.key + "\" holds more than the " +
+                                         std::to_string(sectionBytes) + " bytes of its section");
+            }
         }
     }
     for (const StoreMember& member : kStoreMembers) {
