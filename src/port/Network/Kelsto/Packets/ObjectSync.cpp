@@ -207,10 +207,13 @@ std::vector<int32_t> BreakObject_ToVector() {
 
 void BreakObject_LoadFromVector(const std::vector<int32_t>& values) {
     sBroken.clear();
+    sBrokenLimit.Rearm();
     for (size_t i = 0; i + 5 <= values.size(); i += 5) {
-        if (!RecordBreak({ values[i], values[i + 1], values[i + 2], values[i + 3], values[i + 4] })) {
+        const BreakKey key { values[i], values[i + 1], values[i + 2], values[i + 3], values[i + 4] };
+        if (!sBrokenLimit.Admits(sBroken.size(), sBroken.count(key) != 0)) {
             break;
         }
+        sBroken.insert(key);
     }
 }
 
@@ -224,9 +227,10 @@ std::vector<int32_t> HutSmash_ToVector() {
 
 void HutSmash_LoadFromVector(const std::vector<int32_t>& values) {
     sHuts.clear();
+    sHutLimit.Rearm();
     for (size_t i = 0; i + 5 <= values.size(); i += 5) {
         const HutKey key { values[i], values[i + 1], values[i + 2], values[i + 3] };
-        if (!HasRoom(sHuts, key, kMaxHuts, "smashed huts")) {
+        if (!sHutLimit.Admits(sHuts.size(), sHuts.count(key) != 0)) {
             break;
         }
         sHuts[key] = values[i + 4];
@@ -243,9 +247,10 @@ std::vector<int32_t> EggToll_ToVector() {
 
 void EggToll_LoadFromVector(const std::vector<int32_t>& values) {
     sTolls.clear();
+    sTollLimit.Rearm();
     for (size_t i = 0; i + 3 <= values.size(); i += 3) {
         const TollKey key { values[i], values[i + 1] };
-        if (!HasRoom(sTolls, key, kMaxEggTolls, "egg tolls")) {
+        if (!sTollLimit.Admits(sTolls.size(), sTolls.count(key) != 0)) {
             break;
         }
         sTolls[key] = values[i + 2];

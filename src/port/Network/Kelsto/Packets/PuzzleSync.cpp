@@ -148,10 +148,10 @@ std::vector<int32_t> PuzzleStep_CountsToVector() {
 
 void PuzzleStep_CountsFromVector(const std::vector<int32_t>& values) {
     sCounters.clear();
+    sCounterLimit.Rearm();
     for (size_t i = 0; i + 3 <= values.size(); i += 3) {
         const PuzzleKey key { values[i], values[i + 1] };
-        if (sCounters.count(key) == 0 && sCounters.size() >= kMaxCounters) {
-            SPDLOG_WARN("[Kelsto] The team save holds more than {} puzzle counters; the rest are dropped", kMaxCounters);
+        if (!sCounterLimit.Admits(sCounters.size(), sCounters.count(key) != 0)) {
             break;
         }
         sCounters[key] = values[i + 2];
@@ -169,13 +169,14 @@ std::vector<int32_t> PuzzleStep_HashesToVector() {
 
 void PuzzleStep_HashesFromVector(const std::vector<int32_t>& values) {
     sSteps.clear();
+    sStepLimit.Rearm();
     for (size_t i = 0; i + 3 <= values.size();) {
         const PuzzleKey key { values[i], values[i + 1] };
         const int32_t count = values[i + 2];
         i += 3;
         const bool tracked = IsTracked(key.first, key.second);
         for (int32_t n = 0; n < count && i < values.size(); n++, i++) {
-            if (tracked && !InsertStep(key, values[i]) && sSteps[key].size() >= kMaxStepsPerPuzzle) {
+            if (tracked && !InsertStep(key, values[i]) && sSteps[key].size() >= sStepLimit.Cap()) {
                 i += static_cast<size_t>(count - n);
                 break;
             }
