@@ -88,6 +88,55 @@ TEST(FightCoopTest, TheLeaderReportsPillarsHitsAndStatues) {
     EXPECT_EQ(fight, expected);
 }
 
+struct Contact {
+    const char* name;
+    int32_t phase;
+    int32_t guardian;
+    uint8_t doneBefore;
+    bool statueGone;
+    uint8_t doneAfter;
+    bool lockEnded;
+};
+
+class FightFollowerContactTest : public testing::TestWithParam<Contact> {};
+
+// A follower's witch runs no phase of her own; in phase 4 the statue that reaches her
+// is still handled here: guardian k's bit k is set once, and the scripted sequence's
+// lock ends unless the leader already reported the guardian.
+TEST_P(FightFollowerContactTest, TheStatueThatReachesHerInPhaseFourIsTaken) {
+    const Contact& row = GetParam();
+    worldtest::WorldRun world(fighttest::Battlements(), kBattlements);
+    ASSERT_TRUE(fighttest::BootPastOpening(world));
+    ASSERT_TRUE(fighttest::StartPhaseIn(world, 4, 29, 900));
+    worldtest::CoopFake team;
+    team.fightFollower = true;
+    world.game.OnGameThread([&row] {
+        Fields().phase = static_cast<uint8_t>(row.phase);
+        finalbattle_set_pillar_sequence(1);
+    });
+    ActorRecord* statue = fighttest::SpawnCollidable(world, kFirstStatue, Witch()->position);
+    ASSERT_NE(statue, nullptr);
+    world.game.OnGameThread([statue, &row] { fight::SlotNumberSet(statue, row.guardian); });
+    ASSERT_TRUE(world.Step(1));
+    ASSERT_NE(actor_find_by_id(kFirstStatue), nullptr) << "the witch's own contact does not run";
+    uint8_t done = row.doneBefore;
+    world.game.OnGameThread([&done] { finalbattle_follower_contact(&done); });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(actor_find_by_id(kFirstStatue) == nullptr, row.statueGone);
+    EXPECT_EQ(done, row.doneAfter);
+    EXPECT_EQ(fight::TheArena().pillarSequence == 0, row.lockEnded);
+    EXPECT_EQ(Fields().hitCount, 0) << "her own game does not knock a follower's witch";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByStatue, FightFollowerContactTest,
+    testing::Values(Contact { "FirstReach", 4, 1, 0, true, 1u << 1, true },
+                    Contact { "ReportedByTheLeader", 4, 2, 1u << 2, true, 1u << 2, false },
+                    Contact { "NoGuardian", 4, 0, 0, true, 0, true },
+                    Contact { "GuardianFive", 4, 5, 0, true, 0, true },
+                    Contact { "AnotherPhase", 3, 1, 0, false, 0, false }),
+    [](const testing::TestParamInfo<Contact>& info) { return std::string(info.param.name); });
+
 struct Received {
     const char* name;
     int32_t event;

@@ -1,9 +1,12 @@
 // What a teammate's progress does to the local game when it arrives from our room
 // server and the frame dispatches it: flags with their toasts, scoped flags and the
-// scoped state, broken objects and egg tolls, collectibles, puzzle steps and counters,
+// scoped state with the bonus pieces they release, broken objects and egg tolls, collectibles, puzzle steps and counters,
 // item counts, abilities, teleports and server messages; what the team may not send is
 // dropped and a packet that cannot be read changes nothing.
 #include "TeamFixture.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/ch/spawnqueue.h"
+#include "core2/hud/honeycombscore.h"
 #include "port/Rando/RandoSave.h"
 
 namespace qztest {
@@ -124,6 +127,46 @@ TEST_F(SharedProgressTest, ALateScopedStateOnlyAddsFlags) {
     EXPECT_EQ(Errors("type must be number, but is string"), 1u);
     Deliver({ { "type", "SCOPED_STATE" }, { "level", level }, { "levelFlags", 8 } });
     EXPECT_EQ(Errors("type must be array, but is number"), 1u);
+}
+
+TEST_F(SharedProgressTest, ATeammatesMapFlagBringsTheBonusPieceItReleases) {
+    struct Case {
+        const char* name;
+        int32_t map;
+        json packet;
+        int32_t collectedPiece;
+        int32_t queued;
+    };
+    const auto flag = [](int32_t map, int32_t index, int32_t value) {
+        return json { { "type", "SCOPED_FLAG" }, { "space", 3 }, { "index", index }, { "value", value }, { "ctx", map } };
+    };
+    const auto state = [](int32_t map, uint32_t word) {
+        return json { { "type", "SCOPED_STATE" }, { "map", map }, { "mapFlags", word } };
+    };
+    const Case cases[] = {
+        { "valley flag 13", 18, flag(18, 13, 1), 0, 1 },
+        { "boathouse flag 0", 54, flag(54, 0, 1), 0, 1 },
+        { "valley state", 18, state(18, 1u << 13), 0, 1 },
+        { "boathouse state", 54, state(54, 1u | 1u << 5), 0, 1 },
+        { "piece collected", 18, flag(18, 13, 1), 11, 0 },
+        { "another flag", 18, flag(18, 12, 1), 0, 0 },
+        { "flag cleared", 54, flag(54, 0, 0), 0, 0 },
+        { "another map", kMap, flag(kMap, 13, 1), 0, 0 },
+        { "state without the flag", 54, state(54, 1u << 4), 0, 0 },
+    };
+    spawnqueue_alloc();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        mGame.map = row.map;
+        flags_map_clear();
+        bonuspiece_clear_all();
+        bonuspiece_set(row.collectedPiece, 1);
+        spawnqueue_clear();
+        Deliver(row.packet);
+        EXPECT_EQ(spawnqueue_count(), row.queued);
+    }
+    spawnqueue_clear();
+    bonuspiece_clear_all();
 }
 
 TEST_F(SharedProgressTest, TheScopedStateIsAnsweredOnlyForTheOwnLevelOrMap) {

@@ -3,7 +3,8 @@
 // file with progress the team save would overwrite (asked first; "Use Team Save" applies
 // it and then the packets held meanwhile), an applied state (the save sections, the
 // toast, the reload flag), a state that cannot be read whole (nothing applied), and the
-// team's queue (only the types teammates queue, through the dispatcher's rules).
+// team's queue (only the types teammates queue, through the dispatcher's rules), and a
+// randomizer file's checks and flag words.
 #include "TeamFixture.h"
 #include "core2/actor/abilityprogress.h"
 #include "port/UI/QuorvaneModalWindow.h"
@@ -25,6 +26,7 @@ class TeamSaveTest : public TeamTest {
     }
 
     void TearDown() override {
+        Rando_ClearRunState();
         mClient->isAwaitingTeamState.store(false);
         mClient->isTeamSaveMismatch.store(false);
         mClient->hasPendingTeamState = false;
@@ -56,6 +58,20 @@ class TeamSaveTest : public TeamTest {
         const std::vector<ModalPopup> all = QuorvaneModalWindow::GetPopups();
         return { all.begin() + static_cast<std::ptrdiff_t>(std::min(mPopupsBefore, all.size())), all.end() };
     }
+
+    // A randomizer file in play whose run holds the checks, none obtained yet.
+    void PlayRandoFileWithChecks(std::initializer_list<int32_t> checks) {
+        PlayRandoFile();
+        for (const int32_t check : checks) {
+            RandoCheckState state {};
+            state.checkId = check;
+            state.shuffled = true;
+            Rando_RunState().push_back(state);
+        }
+        mClient->PublishLocalGame();
+    }
+
+    bool Obtained(int32_t check) const { return RandoRecord_GetCheck(mRecord, check).obtained; }
 
     size_t mPopupsBefore = 0;
 };
@@ -91,6 +107,11 @@ TEST_F(TeamSaveTest, AStateThatCannotBeReadWholeChangesNothing) {
         { "plinkets", { 1, 256 } },
         { "brokenObjects", { 1, 2.5 } },
         { "noteScores", { "1" } },
+        { "randoChecks", { 0, 256 } },
+        { "randoChecks", { 0, true } },
+        { "randoFlags", { 0, 2.5 } },
+        { "randoFlags", { 0, 4294967296 } },
+        { "randoFlags", "x" },
     };
     for (const auto& [key, value] : bad) {
         SCOPED_TRACE(key);
@@ -196,6 +217,97 @@ TEST_F(TeamSaveTest, TheQueueReplaysOnlyQueuedTypesThroughTheDispatcher) {
     GameTurn();
     EXPECT_FALSE(flags_progress_get(42));
     EXPECT_EQ(Errors("type must be string, but is number"), 1u);
+}
+
+TEST_F(TeamSaveTest, ARandomizerFileTakesTheTeamsChecksUpTo1207AndFlagWordsOneToFive) {
+    PlayRandoFileWithChecks({ 5, 300, 1207 });
+    std::vector<int> checks(1300, 1);
+    std::fill(checks.begin() + 1, checks.begin() + 1207, 0);
+    checks[5] = 1;
+    json state = { { "randoChecks", checks }, { "randoFlags", { 9, 1, 0, 7, 0, 1, 5 } } };
+    Deliver(Team(state));
+    EXPECT_TRUE(Obtained(5));
+    EXPECT_FALSE(Obtained(300));
+    EXPECT_TRUE(Obtained(1207));
+    EXPECT_EQ(Errors("[Kelsto] Exception while processing incoming packet"), 0u) << "what lies beyond is not read";
+    const std::vector<int32_t> words = { 0, 1, 0, 7, 0, 1 };
+    for (int32_t word = 0; word < kRandoFlagWordCount; word++) {
+        EXPECT_EQ(RandoRecord_GetFlag(mRecord, word), words[word]) << word;
+    }
+    // A shorter array leaves the words beyond it.
+    Deliver(Team({ { "randoFlags", { 0, 3 } } }));
+    EXPECT_EQ(RandoRecord_GetFlag(mRecord, 1), 3);
+    EXPECT_EQ(RandoRecord_GetFlag(mRecord, 3), 7);
+    EXPECT_EQ(Toasts("Save updated from team"), 3u);
+}
+
+TEST_F(TeamSaveTest, AFileWithoutRandomizerTakesTheRestButNoChecksOrFlagWords) {
+    PlayRandoFileWithChecks({ 1 });
+    RandoRecord_SetFileType(mRecord, 0);
+    mClient->PublishLocalGame();
+    json state = StateWithFlag(41);
+    state["randoChecks"] = { 0, 1, 1 };
+    state["randoFlags"] = { 0, 1, 1 };
+    Deliver(Team(state));
+    EXPECT_TRUE(flags_progress_get(41));
+    EXPECT_FALSE(Obtained(1));
+    EXPECT_EQ(RandoRecord_GetFlag(mRecord, 1), 0);
+}
+
+TEST_F(TeamSaveTest, AFlagWordTheTeamLacksIsMissingProgressButACheckIsNot) {
+    PlayRandoFileWithChecks({ 5 });
+    RandoRecord_SetFlag(mRecord, 2, 1);
+    RandoCheckState obtained = RandoRecord_GetCheck(mRecord, 5);
+    obtained.obtained = true;
+    RandoRecord_SetCheck(mRecord, 5, obtained);
+    EXPECT_TRUE(TeamState_LocalHasMissingProgress({ { "randoFlags", { 0, 0, 0 } } }));
+    EXPECT_FALSE(TeamState_LocalHasMissingProgress({ { "randoFlags", { 0, 0, 1 } } }));
+    EXPECT_FALSE(TeamState_LocalHasMissingProgress({ { "randoFlags", { 0, 0 } } })) << "beyond the team's array";
+    EXPECT_FALSE(TeamState_LocalHasMissingProgress({ { "randoChecks", std::vector<int>(1208, 0) } }))
+        << "the team's checks only add to the file's";
+
+    Deliver(Team({ { "randoFlags", { 0, 0, 0 } } }));
+    ASSERT_EQ(NewPopups().size(), 1u);
+    EXPECT_EQ(NewPopups()[0].title, "Team Save Differs");
+    EXPECT_EQ(RandoRecord_GetFlag(mRecord, 2), 1);
+
+    // A file without randomizer compares no flag words.
+    mClient->isAwaitingTeamState.store(false);
+    RandoRecord_SetFileType(mRecord, 0);
+    EXPECT_FALSE(TeamState_LocalHasMissingProgress({ { "randoFlags", { 0, 0, 0 } } }));
+}
+
+// The team state the client sends is the one a teammate's client applies.
+TEST_F(TeamSaveTest, TheSentRandomizerMembersComeBackIntoAnEmptiedFile) {
+    mClient->SendPacket_UpdateTeamState();
+    ASSERT_EQ(SentOfType("UPDATE_TEAM_STATE"), 1u);
+    const json plain = ReceivedOfType("UPDATE_TEAM_STATE").back()["state"];
+    EXPECT_FALSE(plain.contains("randoChecks"));
+    EXPECT_FALSE(plain.contains("randoFlags"));
+
+    PlayRandoFileWithChecks({ 5, 1207 });
+    Kelsto_ApplyTeamCheck(1207);
+    RandoRecord_SetFlag(mRecord, 3, 1);
+    mClient->SendPacket_UpdateTeamState();
+    ASSERT_EQ(SentOfType("UPDATE_TEAM_STATE"), 2u);
+    json sent = ReceivedOfType("UPDATE_TEAM_STATE").back();
+    const json& state = sent["state"];
+    ASSERT_EQ(state["randoChecks"].size(), 1208u);
+    EXPECT_EQ(state["randoChecks"][1207], 1);
+    EXPECT_EQ(state["randoChecks"][5], 0);
+    EXPECT_EQ(state["randoFlags"], json({ 0, 0, 0, 1, 0, 0 }));
+
+    // The file forgets them, and the teammate's copy of the state brings them back.
+    RandoCheckState check = RandoRecord_GetCheck(mRecord, 1207);
+    check.obtained = false;
+    RandoRecord_SetCheck(mRecord, 1207, check);
+    Rando_RunState().back().obtained = false;
+    RandoRecord_SetFlag(mRecord, 3, 0);
+    sent["clientId"] = kTeammate;
+    Deliver(sent);
+    EXPECT_TRUE(Obtained(1207));
+    EXPECT_FALSE(Obtained(5));
+    EXPECT_EQ(RandoRecord_GetFlag(mRecord, 3), 1);
 }
 
 } // namespace

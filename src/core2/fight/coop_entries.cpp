@@ -61,15 +61,20 @@ void PillarHit(int32_t n, int32_t part) {
     }
 }
 
-void StatueReachedBoss(int32_t n) {
-    if (ActorRecord* statue = actor_find_by_id(kStatueBefore + n)) {
-        finalbattle_burst_statue(statue->marker);
-    }
+// The scripted sequence the pillars' rise holds the player in ends a second later.
+void EndSequenceLock() {
     if (TheArena().pillarSequence != 0) {
         TheArena().pillarSequence = 0;
         delay_camera_reset(1.0f);
         delay_player_control(1.0f, PLAYER_CONTROL_POP_LOCK);
     }
+}
+
+void StatueReachedBoss(int32_t n) {
+    if (ActorRecord* statue = actor_find_by_id(kStatueBefore + n)) {
+        finalbattle_burst_statue(statue->marker);
+    }
+    EndSequenceLock();
 }
 
 void BossHitFromFollower(int32_t phase) {
@@ -141,6 +146,29 @@ void finalbattle_receive_event(int32_t event, int32_t n, int32_t part) {
         default:
             break;
     }
+}
+
+void finalbattle_follower_contact(uint8_t* doneGuardians) {
+    ActorRecord* boss = LiveBoss();
+    if (boss == nullptr || doneGuardians == nullptr || BossOf(boss).phase != 4) {
+        return;
+    }
+    ActorMarker* statue = finalbattle_find_touching_statue(boss, marker_radius_get(boss->marker));
+    ActorRecord* statueActor = marker_get_actor(statue);
+    if (statueActor == nullptr) {
+        return;
+    }
+    const int32_t n = SlotNumber(statueActor);
+    if (IsCorner(n)) {
+        const uint8_t bit = static_cast<uint8_t>(1u << n);
+        if ((*doneGuardians & bit) != 0) {
+            actor_remove(statue);
+            return;
+        }
+        *doneGuardians |= bit;
+    }
+    finalbattle_burst_statue(statue);
+    EndSequenceLock();
 }
 
 void finalbattle_authority_taken(void) {

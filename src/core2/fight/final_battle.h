@@ -195,6 +195,11 @@ float finalbattle_wimbitnator_pause_time(void);
  * anything else is dropped. */
 void finalbattle_receive_attack(int32_t kind, int32_t flightThousandths, const FightLaunch* launch);
 void finalbattle_receive_event(int32_t event, int32_t n, int32_t part);
+/* A follower's phase 4, in place of the witch's own contact: the statue or machine
+ * touching a live witch in phase 4 bursts and ends the scripted sequence lock, and a
+ * statue of guardian 1 to 4 sets its bit k in doneGuardians; one whose bit is set
+ * already (the leader reported it) is only removed. Nothing in any other phase. */
+void finalbattle_follower_contact(uint8_t* doneGuardians);
 /* This game took the fight's authority after following: the witch's phase starts
  * afresh. */
 void finalbattle_authority_taken(void);

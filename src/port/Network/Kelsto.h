@@ -364,7 +364,8 @@ void Kelsto_ApplyTeamCheck(int32_t check);
 std::string TeamState_GetGameSignature();
 // The file holds progress that the team state would overwrite: a bit the team lacks in
 // the flags, pieces, tokens, retention blocks or learned abilities, a higher note score,
-// or a higher counter of those the state replaces. Throws on a state that cannot be read.
+// a higher counter of those the state replaces, or (in a randomizer file) a bit of a
+// randomizer flag word. Throws on a state that cannot be read.
 bool TeamState_LocalHasMissingProgress(const nlohmann::json& state);
 // Adds the co-op entries to the "Network" header; run once when the menu initialises.
 void RegisterKelstoMenuWidgets();

@@ -207,6 +207,7 @@ bool FightSync_FollowerUpdate(void) {
     if (sFight.hasPending) {
         CatchUp();
     }
+    finalbattle_follower_contact(&sFight.flags);
     return true;
 }
 

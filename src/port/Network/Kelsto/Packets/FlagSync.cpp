@@ -8,10 +8,12 @@
 
 #include "../KelstoNotify.h"
 #include "ProgressShared.h"
+#include "core2/hud/honeycombscore.h"
 #include "core2/lair/lair.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/state/flags_bitfield.h"
+#include "core2/zv/marker.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Enhancements/PortFeature.h"
 #include "port/GameStatus.h"
@@ -46,6 +48,14 @@ constexpr int32_t kLastRandoInf = 5;
 constexpr int32_t kFirstDoorFlag = 40;
 constexpr int32_t kDoorLevels[] = { 1, 2, 3, 4, 5, 7, 10, 9, 8 };
 constexpr int32_t kJelvessaDoorFlag = 226;
+
+// The bonus pieces a map's flag releases: a teammate's flag brings the piece here too.
+struct FlagPiece {
+    int32_t map;
+    int32_t flag;
+    int32_t piece;
+};
+constexpr FlagPiece kFlagPieces[] = { { 18, 13, 11 }, { 54, 0, 15 } };
 
 // Bit n: map flag n of the current map was set by a teammate since the map loaded.
 uint32_t sTeammateMapFlags = 0;
@@ -118,6 +128,17 @@ void ScopedFlags_OnFlagSet(void* event) {
 
 void ScopedFlags_OnMapLoad(void*) {
     sTeammateMapFlags = 0;
+}
+
+// A teammate's map flag released a bonus piece of the current map: unless collected, it
+// is queued to appear by the player (nothing while it is already there).
+void RestoreMapHoneycomb() {
+    const int32_t map = CurrentMap();
+    for (const FlagPiece& release : kFlagPieces) {
+        if (map == release.map && flags_map_get(release.flag) && !bonuspiece_is_collected(release.piece)) {
+            bonus_piece_spawn_queued(release.piece);
+        }
+    }
 }
 
 ListenerID sFlagSet = LISTENER_ID_NONE;
@@ -220,6 +241,7 @@ void Kelsto::HandlePacket_ScopedFlag(const json& packet) {
     if (value != 0) {
         sTeammateMapFlags |= 1u << index;
     }
+    RestoreMapHoneycomb();
 }
 
 void Kelsto::HandlePacket_RequestScopedState(const json& packet) {
@@ -280,5 +302,6 @@ void Kelsto::HandlePacket_ScopedState(const json& packet) {
     }
     if (hasMap) {
         flags_map_word_set(flags_map_word_get() | SharedMapFlags(mapWord));
+        RestoreMapHoneycomb();
     }
 }

@@ -27,6 +27,8 @@
 #include "port/Enhancements/Retention/NoteRetention.h"
 #include "port/Enhancements/Retention/WormSync.h"
 #include "port/Game.h"
+#include "port/Rando/RandoCheck.h"
+#include "port/Rando/RandoRecord.h"
 #include "port/Rando/RandoState.h"
 #include "port/UI/QuorvaneGui.h"
 
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -46,6 +49,8 @@ using namespace KelstoProgress;
 
 // Elements of one member taken at most; a longer member refuses the whole state.
 constexpr size_t kMaxMemberElements = 1u << 18;
+constexpr const char* kRandoChecksKey = "randoChecks";
+constexpr const char* kRandoFlagsKey = "randoFlags";
 // The replayed queue's limits are warned of once a run.
 bool sQueueWarned = false;
 
@@ -125,6 +130,11 @@ template <typename T> std::vector<T> ReadArray(const json& state, const char* ke
 struct TeamState {
     std::map<std::string, std::vector<uint8_t>> bytes;
     std::map<std::string, std::vector<int32_t>> stores;
+    // A randomizer file's members: element i of the checks is non-zero when check i is
+    // obtained, elements 1 to 5 of the flags are the file's flag words (element 0 of
+    // each is unused).
+    std::optional<std::vector<uint8_t>> randoChecks;
+    std::optional<std::vector<int32_t>> randoFlags;
 };
 
 TeamState ReadTeamState(const json& state) {
@@ -148,7 +158,49 @@ TeamState ReadTeamState(const json& state) {
             read.stores[member.key] = ReadArray<int32_t>(state, member.key, INT32_MIN, INT32_MAX);
         }
     }
+    if (state.contains(kRandoChecksKey)) {
+        read.randoChecks = ReadArray<uint8_t>(state, kRandoChecksKey, 0, 255);
+    }
+    if (state.contains(kRandoFlagsKey)) {
+        read.randoFlags = ReadArray<int32_t>(state, kRandoFlagsKey, INT32_MIN, INT32_MAX);
+    }
     return read;
+}
+
+// The randomizer members of the own file: check i (1 to 1207) obtained, flag words 1 to 5.
+std::vector<uint8_t> OwnRandoChecks() {
+    std::vector<uint8_t> checks(kRandoCheckCount, 0);
+    const SaveBuffer* record = Rando_CurrentSlotRecord();
+    for (int32_t check = 1; record != nullptr && check < kRandoCheckCount; check++) {
+        checks[check] = RandoRecord_GetCheck(*record, check).obtained ? 1 : 0;
+    }
+    return checks;
+}
+
+std::vector<int32_t> OwnRandoFlags() {
+    std::vector<int32_t> flags(kRandoFlagWordCount, 0);
+    for (int32_t word = 1; word < kRandoFlagWordCount; word++) {
+        flags[word] = Rando_GetInfFlag(word);
+    }
+    return flags;
+}
+
+// The team's checks are added to the file's; its flag words replace the file's.
+void ApplyRandoMembers(const TeamState& state) {
+    if (state.randoChecks) {
+        const size_t count = std::min(state.randoChecks->size(), static_cast<size_t>(kRandoCheckCount));
+        for (size_t check = 1; check < count; check++) {
+            if ((*state.randoChecks)[check] != 0) {
+                Kelsto_ApplyTeamCheck(static_cast<int32_t>(check));
+            }
+        }
+    }
+    if (state.randoFlags) {
+        const size_t count = std::min(state.randoFlags->size(), static_cast<size_t>(kRandoFlagWordCount));
+        for (size_t word = 1; word < count; word++) {
+            Rando_SetInfFlag(static_cast<int32_t>(word), (*state.randoFlags)[word]);
+        }
+    }
 }
 
 // Copies the first bytes of the member into the section; bytes beyond keep their values.
@@ -276,6 +328,9 @@ void ApplyTeamState(const TeamState& state, bool shareConsumables) {
         CopyInto(gamestate_level_times_section, restored);
         gamestate_level_times_unpack();
     }
+    if (Rando_IsRandomizedSlot()) {
+        ApplyRandoMembers(state);
+    }
 }
 
 void Notify(const std::string& message) {
@@ -320,6 +375,16 @@ bool TeamState_LocalHasMissingProgress(const json& received) {
             return true;
         }
     }
+    // The team's flag words replace the file's; its checks only add to them.
+    if (team.randoFlags && Rando_IsRandomizedSlot()) {
+        const std::vector<int32_t> local = OwnRandoFlags();
+        const size_t count = std::min(team.randoFlags->size(), local.size());
+        for (size_t word = 1; word < count; word++) {
+            if ((static_cast<uint32_t>(local[word]) & ~static_cast<uint32_t>((*team.randoFlags)[word])) != 0) {
+                return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -355,6 +420,10 @@ void Kelsto::SendPacket_UpdateTeamState() {
     }
     for (const StoreMember& member : kStoreMembers) {
         state[member.key] = member.save();
+    }
+    if (Rando_IsRandomizedSlot()) {
+        state[kRandoChecksKey] = OwnRandoChecks();
+        state[kRandoFlagsKey] = OwnRandoFlags();
     }
     SendJsonToRemote({ { "type", "UPDATE_TEAM_STATE" },
                        { "targetTeamId", OwnTeam() },
