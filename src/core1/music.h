@@ -133,8 +133,16 @@ void music_location_state_clear(void);
 void music_location_set_mode(int32_t previous, int32_t next);
 void music_map_on_transition(int32_t previous, int32_t next);
 /* Per frame: the location volumes and the main track's channel mask by the player's
- * place on the map. */
+ * place on the map. "VanillaBehavior" 91 (default true) is asked first with the
+ * stored player position (three int32) and the update's tracks and volumes below; a
+ * false answer leaves the frame's update to the listener. */
 void music_location_update(void);
+typedef struct MusicLocationTracks {
+    int32_t mainTrack;
+    int32_t secondaryTrack;
+    int32_t mainVolume;
+    int32_t secondaryVolume;
+} MusicLocationTracks;
 /* The volumes of the current map's two tracks for the player's position; starts them
  * (stopping the music that is not persistent first when asked); fades the tracks to
  * them with step (0: 500) through the location's request. */

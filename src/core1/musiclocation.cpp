@@ -44,12 +44,7 @@ constexpr int32_t kAmbienceZ = -10520;
 constexpr int64_t kAmbienceRadiusSq = 41990400;
 
 // What the location-update listeners read and may change.
-struct LocationMusic {
-    int32_t mainTrack;
-    int32_t secondaryTrack;
-    int32_t mainVolume;
-    int32_t secondaryVolume;
-};
+using LocationMusic = MusicLocationTracks;
 
 struct MapMusic {
     uint32_t flags;

@@ -145,7 +145,7 @@ TEST_F(DesertQuasbiTest, TheSecondMeetingsSceneRunsAtOnceWhenItsDialogIsKeptAway
     world->game.OnGameThread([] { puzzlepiece_set(68, 1); });
     ASSERT_TRUE(world->Step(3));
     ASSERT_EQ(deserttest::StateOf(kSecond), 2) << "waiting once piece 68 is collected";
-    worldtest::BehaviourAnswers keep({ { 46, true } });
+    worldtest::BehaviourAnswers keep({ { 131, true } });
     const size_t start = SeamLog::Calls().size();
     ASSERT_TRUE(Touch(kSecond, 1, 1));
     ASSERT_TRUE(world->Step());

@@ -216,7 +216,7 @@ TEST(SceneLockTest, AMapChangeThatDropsTheDelayedCallsStillLiftsTheLocks) {
     EXPECT_EQ(player_lock_count(), 0);
 }
 
-// A scene that schedules a dialog, which "VanillaBehavior" 46 may take over.
+// A scene that schedules a dialog, which "VanillaBehavior" 131 may take over.
 constexpr int32_t kDialogKind = 1004;
 void DialogScene(ActorRecord* actor) {
     if (actor->local[0]++ == 0) {
@@ -238,7 +238,7 @@ TEST(BehaviourAnswersTest, AnAnswerTakesTheScheduledDialogOver) {
     auto kit = FlatKit();
     kit->Spawn(kDialogKind, { 0, 0, 0 });
     WorldRun world(kit, 13, { { &kDialog, Create, 0 } });
-    worldtest::BehaviourAnswers answers({ { 46, true } });
+    worldtest::BehaviourAnswers answers({ { 131, true } });
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(10));
     EXPECT_TRUE(world.TraceOf("dialog").empty());

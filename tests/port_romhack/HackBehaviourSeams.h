@@ -21,6 +21,13 @@ struct HackSeams {
     int32_t openDialog = -1;
     // What the player's own transformation request answers.
     bool transformTaken = false;
+    // What player_water_mode answers.
+    int32_t waterMode = 0;
+    // The music players' channel masks set, as "player:mask/seconds".
+    std::vector<std::string> masks;
+    // The draw options set since the last model draw.
+    int32_t drawAlpha = -1;
+    int32_t selectors[7] = {};
     // The calls seen, as "name(arg, ...)", in order.
     std::vector<std::string> calls;
 

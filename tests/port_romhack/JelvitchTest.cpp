@@ -137,6 +137,24 @@ TEST_F(JelvitchTest, TheWatcherTurnsTowardThePlayerItSees) {
     EXPECT_NEAR(watcher.yaw, 11.25f * 0.75f, 1e-3f);
 }
 
+
+// Where the totals title comes to rest after dropping in, and where it rises back to.
+std::pair<int32_t, int32_t> TitleBounce() {
+    PauseTitleBounce bounce = { 0xFF, -16 };
+    while (pausemenu_title_bounce_step(&bounce, true)) {
+    }
+    const int32_t rest = bounce.y;
+    while (pausemenu_title_bounce_step(&bounce, false)) {
+    }
+    return { rest, bounce.y };
+}
+
+TEST_F(JelvitchTest, TheTotalsTitleRestsLowerOverTheMovedRows) {
+    EXPECT_EQ(TitleBounce(), std::make_pair(26, -16));
+    HackShared_Reset();
+    EXPECT_EQ(TitleBounce(), std::make_pair(20, -16));
+}
+
 } // namespace
 
 struct StarCase {

@@ -2,11 +2,17 @@
 // question, the honeycomb counts and the palette transform.
 #include "RomhackFixture.h"
 
+#include "core1/music.h"
 #include "core1/stopnjubb.h"
 #include "core2/actor/actor_record.h"
+#include "core2/fx/eggburst.h"
+#include "core2/fx/particle.h"
+#include "core2/gc/fileselect.h"
 #include "core2/gc/pausemenu.h"
 #include "core2/gc/pausemenu_internal.h"
 #include "core2/hud/honeycombscore.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/frametime.h"
 #include "support/FakeGameServices.h"
 
 #include <array>
@@ -78,6 +84,33 @@ TEST_F(RimewhistleTest, LevelsFromFourteenShareTheFirstSlot) {
     game.items[4] = 0;
     ChangeLevel(2, 0, 40);
     EXPECT_EQ(game.items[4], 44);
+}
+
+struct FollowerCase {
+    int32_t map;
+    int32_t kind;
+    const char* spawned;
+};
+
+TEST_F(RimewhistleTest, WhatFollowsAFoundEggComesAsItsMapsOwnKind) {
+    const FollowerCase cases[] = {
+        { 62, 3506, "spawnable_spawn(3089, 10, 20, 30, 32)" },
+        { 37, 3509, "spawnable_spawn(3090, 10, 20, 30, 32)" },
+        // The hack's own kind is let through as it asked.
+        { 146, 3508, "spawnable_spawn(3507, 10, 20, 30, 32)" },
+        { 146, 3505, "spawnable_spawn(3505, 10, 20, 30, 0)" },
+        { 63, 3506, "spawnable_spawn(3506, 10, 20, 30, 0)" },
+    };
+    delaycall_init();
+    const Vec3f at = { 10, 20, 30 };
+    for (const FollowerCase& c : cases) {
+        Hack().calls.clear();
+        game.map = c.map;
+        delay_actor_spawn(2.5f, c.kind, 0, &at);
+        delaycall_flush_all();
+        EXPECT_EQ(Hack().calls, std::vector<std::string> { c.spawned }) << c.map << ": " << c.kind;
+    }
+    delaycall_free();
 }
 
 struct HoneycombCase {
@@ -270,6 +303,151 @@ TEST_F(RimewhistleTest, APaletteBeyondTheTextureDataIsLeftAlone) {
     Rimewhistle_RecolourPalettes(model.Model());
     EXPECT_NE(model.Entry(4, 0), static_cast<uint16_t>(0 << 11 | 3 << 6 | 30 << 1 | 1));
     EXPECT_EQ(model.Entry(5, 0), static_cast<uint16_t>(0 << 11 | 3 << 6 | 30 << 1 | 1));
+}
+
+// The colour and alpha of every emitter made, in order.
+std::vector<std::array<int32_t, 4>> EmitterColours() {
+    std::vector<std::array<int32_t, 4>> colours;
+    for (int32_t i = 0; i < particle_emitters_count(); i++) {
+        const ParticleEmitter* e = particle_emitters_get(i);
+        colours.push_back({ e->colour[0], e->colour[1], e->colour[2], e->alpha });
+    }
+    return colours;
+}
+
+TEST_F(RimewhistleTest, AFoundEggBurstsInTheHacksColours) {
+    struct EggCase {
+        int32_t variant;
+        std::array<int32_t, 3> colour;
+    };
+    particle_emitters_init();
+    delaycall_init();
+    const Vec3f at = { 100, 0, 200 };
+    const auto burst = [&at](int32_t variant) {
+        particle_emitters_free_all();
+        fx_egg_burst(&at, variant);
+        delaycall_flush_all();
+        return EmitterColours();
+    };
+    for (const EggCase& c : { EggCase { 2, { 159, 207, 255 } }, EggCase { 5, { 255, 127, 0 } },
+                              EggCase { 6, { 159, 95, 0 } }, EggCase { 1, { 255, 80, 80 } } }) {
+        const auto [r, g, b] = c.colour;
+        // Four pairs, each coloured then white, fainter by 30 each time.
+        EXPECT_EQ(burst(c.variant), (std::vector<std::array<int32_t, 4>> {
+                                        { r, g, b, 170 },
+                                        { 255, 255, 255, 170 },
+                                        { r, g, b, 140 },
+                                        { 255, 255, 255, 140 },
+                                        { r, g, b, 110 },
+                                        { 255, 255, 255, 110 },
+                                        { r, g, b, 80 },
+                                        { 255, 255, 255, 80 },
+                                    }))
+            << "variant " << c.variant;
+    }
+    // A variant past the table bursts white; the game's colours come back with the hack.
+    EXPECT_EQ(burst(300).front(), (std::array<int32_t, 4> { 255, 255, 255, 170 }));
+    HackShared_Reset();
+    EXPECT_EQ(burst(2).front(), (std::array<int32_t, 4> { 80, 160, 255, 170 }));
+    particle_emitters_free_all();
+    delaycall_free();
+}
+
+class RimewhistleMusicTest : public RimewhistleTest {
+  protected:
+    void SetUp() override {
+        RimewhistleTest::SetUp();
+        music_location_set_mode(0, 2);
+    }
+    void TearDown() override {
+        music_location_set_mode(2, 1);
+        music_map_state_reset();
+        RimewhistleTest::TearDown();
+    }
+    // One frame of the game's location update with the player at position.
+    std::vector<std::string> Update(int32_t map, Vec3f position) {
+        Hack().calls.clear();
+        Hack().masks.clear();
+        game.map = map;
+        game.player = position;
+        music_location_update();
+        return Hack().calls;
+    }
+};
+
+TEST_F(RimewhistleMusicTest, NearAZonesCentreItsTrackSilencesTheMainTrack) {
+    using Calls = std::vector<std::string>;
+    // Within 150 of map 58's centre: its track loads and plays alone.
+    EXPECT_EQ(Update(58, { 500, 100, 400 }), (Calls { "preload(123)", "main_fade(0, 500)", "fade(123, 1123, 500)" }));
+    EXPECT_EQ(music_map_ambient_track_get(), 123);
+    EXPECT_EQ(Hack().masks, std::vector<std::string> { "0:0x7fff/3" });
+    // Between 150 and 400 the volumes stay as they were.
+    EXPECT_EQ(Update(58, { 500, 100, 600 }), Calls {});
+    // Beyond 400 the main track comes back.
+    EXPECT_EQ(Update(58, { 500, 100, 800 }), (Calls { "main_fade(1000, 500)" }));
+    // Map 59's zone takes the place of map 58's track.
+    EXPECT_EQ(Update(59, { -500, 100, 280 }),
+              (Calls { "unload(123)", "preload(124)", "main_fade(0, 500)", "fade(124, 1124, 500)" }));
+}
+
+struct MaskCase {
+    int32_t map;
+    int32_t waterMode;
+    int32_t fileSelectState;
+    std::vector<std::string> masks;
+};
+
+TEST_F(RimewhistleMusicTest, TheMainTracksChannelsFollowTheHacksMasks) {
+    const MaskCase cases[] = {
+        { 52, 2, -1, { "0:0x800/3" } },
+        { 52, 0, -1, { "0:0x43fe/3" } },
+        { 145, 0, 0, { "0:0x200/0.5" } },
+        { 145, 0, 1, { "0:0x1ff/0.5" } },
+        { 119, 2, -1, { "0:0x8000/3" } },
+        { 5, 1, -1, { "0:0x7fff/3" } },
+        { 7, 0, -1, {} },
+    };
+    for (const MaskCase& c : cases) {
+        Hack().waterMode = c.waterMode;
+        fileselect_state_set(c.fileSelectState);
+        Update(c.map, { 0, 0, 0 });
+        EXPECT_EQ(Hack().masks, c.masks) << "map " << c.map;
+    }
+    fileselect_state_clear();
+}
+
+TEST_F(RimewhistleTest, TheHiddenItemsPageShowsTheHacksThreeItems) {
+    secretitem_word_set(0);
+    secretitem_set(6, 0, 1);
+    frametime_set_step(0.05f);
+    int16_t angles[7] = { 0, 0, 0, 0, 0, 355, 10 };
+    int32_t first = 1293;
+    int32_t second = 1292;
+    std::array<Gfx, 1024> commands {};
+    std::array<Mtx, 64> matrices {};
+    Gfx* gfx = commands.data();
+    Mtx* mtx = matrices.data();
+    Hack().calls.clear();
+    EXPECT_FALSE(Ask(93, true, { 200, Pointer(angles), Pointer(&first), Pointer(&second), Pointer(&gfx),
+                                 Pointer(&mtx) }));
+    EXPECT_EQ(Hack().calls,
+              (std::vector<std::string> {
+                  "open(rmw_snj, 5)",
+                  "model_draw(1293 from -290 0 1000, rotation 0 358 0, scale 0.8, pivot 0 100 0, alpha 80, "
+                  "selectors 000010)",
+                  "close",
+                  "open(rmw_snj, 6)",
+                  "model_draw(1293 from 290 0 1000, rotation 0 8 0, scale 0.8, pivot 0 100 0, alpha 200, "
+                  "selectors 000001)",
+                  "close",
+                  "open(rmw_snj, 7)",
+                  "model_draw(1292 from 0 0 1000, rotation 0 3 45, scale 1, pivot 0 0 0, alpha 80, "
+                  "selectors 000000)",
+                  "close",
+              }));
+    EXPECT_EQ((std::vector<int16_t>(angles, angles + 7)), (std::vector<int16_t> { 3, 0, 0, 0, 0, 358, 8 }));
+    secretitem_word_set(0);
+    frametime_reset();
 }
 
 } // namespace

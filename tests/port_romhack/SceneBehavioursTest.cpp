@@ -4,9 +4,16 @@
 
 #include "core2/hud/plinketscore.h"
 #include "core2/hud/zorblescore.h"
+#include "core2/nc/camera_dynamic.h"
+#include "core2/nc/camera_dynamic_internal.h"
+#include "core2/state/delaycall.h"
+#include "core2/state/frametime.h"
 #include "support/FakeGameServices.h"
 
 #include "libquillon/bridge/eventbridge.h"
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -101,6 +108,65 @@ TEST_F(SceneTest, OnMap72TheSceneTakesOverAndItsPieceEndsIt) {
     EXPECT_TRUE(Ask(52, false, { 3498 }));
     EXPECT_TRUE(Ask(52, false, { 3499 }));
     EXPECT_FALSE(Ask(52, false, { 3500 }));
+}
+
+using Point = std::array<float, 3>;
+
+Point Of(const Vec3f& v) {
+    return { v.x, v.y, v.z };
+}
+
+struct HeldCamera {
+    Point position, previous, rotation;
+    float motion;
+};
+
+HeldCamera Camera() {
+    const DynamicCamera& cam = gDynamicCamera;
+    const float motion = std::fabs(cam.positionSpring.velocity.x) + std::fabs(cam.rotationSpring.velocity.y) +
+                         std::fabs(cam.turn.velocity) + std::fabs(cam.turn.distanceVelocity) +
+                         std::fabs(cam.swing.speed) + cam.blend.state;
+    return { Of(cam.position), Of(cam.previousPosition), Of(cam.rotation), motion };
+}
+
+TEST_F(SceneTest, TheRewardHoldsTheCameraStillAndGivesItBack) {
+    delaycall_init();
+    frametime_set_step(0.05f);
+    ZorbleReward_Register();
+    game.map = 72;
+    Hack().moveState = 32;
+    const Vec3f away = { 10, 20, 30 };
+    const Vec3f turned = { 1, 2, 3 };
+    camera_position_set(&away);
+    camera_rotation_set(&turned);
+    gDynamicCamera.positionSpring.velocity = { 5, 5, 5 };
+    gDynamicCamera.rotationSpring.velocity = { 6, 6, 6 };
+    gDynamicCamera.turn.velocity = 7;
+    gDynamicCamera.swing.speed = 8;
+    gDynamicCamera.blend.state = 2;
+    ASSERT_TRUE(ZorbleReward_HandleTalk(2));
+    // 3.85 seconds on, the camera is held for 1.1 seconds.
+    for (int32_t frame = 0; frame < 78; frame++) {
+        delaycall_update();
+    }
+    Frame();
+    const HeldCamera held = Camera();
+    EXPECT_EQ(held.position, (Point { -250, 194, 147 }));
+    EXPECT_EQ(held.previous, held.position);
+    EXPECT_EQ(held.rotation, (Point { 35, 315, 0 }));
+    EXPECT_EQ(held.motion, 0.0f);
+    // Held for 1.1 seconds of frames, then put back as it was.
+    for (int32_t frame = 0; frame < 20; frame++) {
+        Frame();
+    }
+    EXPECT_EQ(Camera().position, (Point { -250, 194, 147 }));
+    for (int32_t frame = 0; frame < 4; frame++) {
+        Frame();
+    }
+    EXPECT_EQ(Camera().position, Of(away));
+    EXPECT_EQ(Camera().rotation, Of(turned));
+    delaycall_free();
+    frametime_reset();
 }
 
 } // namespace

@@ -36,6 +36,10 @@ typedef struct PauseTitleBounce {
 /* One frame of the bounce, forward (dropping in) or backward (rising out); false once
  * that direction has ended and nothing moved. */
 bool pausemenu_title_bounce_step(PauseTitleBounce* bounce, bool forward);
+/* Rewrites step (0 to 12) of the bounce (a romhack's); the restore brings back the
+ * game's steps. */
+void pausemenu_title_bounce_set(int32_t step, int8_t value);
+void pausemenu_title_bounce_restore(void);
 /* No pause blocks are held any more (on leaving a level). */
 void pausemenu_block_reset(void);
 /* Leaves a level 1 to 11 for the map its exit leads to (the player's own way out). */

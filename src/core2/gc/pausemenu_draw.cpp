@@ -128,9 +128,10 @@ void DrawSecretItem(Gfx** gfx, Mtx** mtx, int32_t item, float cameraX, int32_t m
 
 void DrawSecretItems(Gfx** gfx, Mtx** mtx) {
     PauseMenuState& menu = gPauseMenu;
+    // A listener that draws the items itself gets the frame's cursors last.
     if (menu.secretAlpha == 0 ||
         !PortEnhancements_VanillaBehavior(kHookSecretItems, 1, menu.secretAlpha, menu.secretAngle, menu.secretModels[0],
-                                          menu.secretModels[1])) {
+                                          menu.secretModels[1], gfx, mtx)) {
         return;
     }
     for (int32_t item = 1; item < PAUSE_SECRET_ITEMS; item++) {

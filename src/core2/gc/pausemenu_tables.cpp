@@ -5,7 +5,9 @@
 #include "core2/hud/text_menus_hud.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -22,7 +24,9 @@ PauseWorldRow sWorldRows[PAUSE_WORLD_ROWS] = {
 };
 
 // Added to the title's y one per frame while it drops in; run backwards it rises out.
-constexpr int8_t kTitleBounce[PAUSE_TITLE_BOUNCE_STEPS] = { 1, 1, 1, 1, 11, 8, 6, 4, 3, 2, -1, -1, 0 };
+// A romhack may rewrite the first steps.
+constexpr int8_t kGameTitleBounce[PAUSE_TITLE_BOUNCE_STEPS] = { 1, 1, 1, 1, 11, 8, 6, 4, 3, 2, -1, -1, 0 };
+int8_t sTitleBounce[PAUSE_TITLE_BOUNCE_STEPS] = { 1, 1, 1, 1, 11, 8, 6, 4, 3, 2, -1, -1, 0 };
 
 int32_t sPauseBlocks;
 
@@ -79,15 +83,25 @@ bool pausemenu_title_bounce_step(PauseTitleBounce* bounce, bool forward) {
             return false;
         }
         bounce->index = static_cast<uint8_t>(bounce->index + 1);
-        bounce->y = static_cast<int8_t>(bounce->y + kTitleBounce[bounce->index]);
+        bounce->y = static_cast<int8_t>(bounce->y + sTitleBounce[bounce->index]);
         return true;
     }
     if (bounce->index == 0xFF) {
         return false;
     }
-    bounce->y = static_cast<int8_t>(bounce->y - kTitleBounce[bounce->index]);
+    bounce->y = static_cast<int8_t>(bounce->y - sTitleBounce[bounce->index]);
     bounce->index--; // past step 0 it is back before the first step
     return true;
+}
+
+void pausemenu_title_bounce_set(int32_t step, int8_t value) {
+    if (step >= 0 && step < PAUSE_TITLE_BOUNCE_STEPS) {
+        sTitleBounce[step] = value;
+    }
+}
+
+void pausemenu_title_bounce_restore(void) {
+    std::copy(std::begin(kGameTitleBounce), std::end(kGameTitleBounce), std::begin(sTitleBounce));
 }
 
 void pausemenu_block_adjust(int32_t remove) {

@@ -285,6 +285,18 @@ void camera_rotation_set(const Vec3f* rotation) {
     sCam.rotation = *rotation;
 }
 
+void camera_hold_at(const Vec3f* position, const Vec3f* rotation) {
+    sCam.position = *position;
+    sCam.previousPosition = *position;
+    sCam.rotation = *rotation;
+    sCam.positionSpring.velocity = {};
+    sCam.rotationSpring.velocity = {};
+    sCam.turn.velocity = 0.0f;
+    sCam.turn.distanceVelocity = 0.0f;
+    sCam.swing.speed = 0.0f;
+    sCam.blend.state = 0;
+}
+
 void camera_dynamic_set_kind(int32_t kind) {
     sCam.focusKind = static_cast<uint8_t>(kind);
 }

@@ -45,6 +45,10 @@ void camera_position_get(Vec3f* out);
 void camera_position_set(const Vec3f* position);
 void camera_rotation_get(Vec3f* out);
 void camera_rotation_set(const Vec3f* rotation);
+/* Holds the camera still at position and rotation: the previous position becomes the
+ * same and the camera's motion stops (both springs' velocities, the turn's two
+ * velocities, the swing's speed and any blend under way). */
+void camera_hold_at(const Vec3f* position, const Vec3f* rotation);
 
 /* The focus kind: 1 above the player's ground, 2 and 6 that point with the look-ahead,
  * 3 the player's carry point, 4 60 above the player, 5 the look-ahead point at 60

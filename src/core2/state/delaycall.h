@@ -102,7 +102,7 @@ DelayedCall* delay_sfx_play(float delay, int32_t id, float pitch, int32_t volume
 DelayedCall* delay_sfx_at(float delay, int32_t id, float pitch, int32_t volume, const Vec3f* position,
                           float nearDistance, float farDistance);
 /* Opens dialog textId later; position may be null, and a position of exactly
- * (0, 0, 0) reaches the dialog as none. "VanillaBehavior" 46 (default false, with
+ * (0, 0, 0) reaches the dialog as none. "VanillaBehavior" 131 (default false, with
  * the text id and the position) is asked at once: a true answer schedules nothing
  * and is returned (1); otherwise 0. */
 int32_t delay_dialog_start(float delay, int32_t textId, int32_t flags, const Vec3f* position,
@@ -127,7 +127,9 @@ bool delaycall_lifts_lock(const DelayedCall* call);
 /* Sets flag n of the current map's flag word. */
 DelayedCall* delay_map_flag_set(float delay, int32_t n);
 /* Spawns the actor of that id with the spawn argument at a copy of position (the
- * origin when null), through the map's spawnable kinds. */
+ * origin when null), through the map's spawnable kinds. "VanillaBehavior" 46
+ * (default false, with the actor id and the position) is asked at once: a true
+ * answer schedules nothing (null). */
 DelayedCall* delay_actor_spawn(float delay, int32_t actorId, int32_t argument, const Vec3f* position);
 /* Spawns collectible piece n at a copy of position. */
 DelayedCall* delay_piece_spawn(float delay, int32_t piece, const Vec3f* position);

@@ -16,8 +16,10 @@
 
 namespace {
 
-// Behaviour id of "VanillaBehavior" that may take a scheduled dialog over.
-constexpr int32_t kHookDelayedDialog = 46;
+// Behaviour ids of "VanillaBehavior" that may take a scheduled dialog or actor spawn
+// over: two questions, so that an answer for an actor kind never meets a text id.
+constexpr int32_t kHookDelayedSpawn = 46;
+constexpr int32_t kHookDelayedDialog = 131;
 constexpr float kPitchScale = 1000.0f;
 
 struct SfxAtPayload {
@@ -218,6 +220,9 @@ DelayedCall* delay_piece_spawn(float delay, int32_t piece, const Vec3f* position
 }
 
 DelayedCall* delay_actor_spawn(float delay, int32_t actorId, int32_t argument, const Vec3f* position) {
+    if (PortEnhancements_VanillaBehavior(kHookDelayedSpawn, 0, actorId, position)) {
+        return nullptr;
+    }
     const Vec3f where = position != nullptr ? *position : Vec3f {};
     return SchedulePayload(delay, ActorSpawn, ActorSpawnPayload { actorId, argument, where });
 }

@@ -25,6 +25,7 @@
 #include "core2/state/delaycall.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/fx/bursts.h"
+#include "core2/fx/eggburst.h"
 #include "core2/state/gamestate.h"
 #include "core2/gc/dialog.h"
 #include "core2/gc/pendingwarp.h"
@@ -281,20 +282,6 @@ void HintAfter(float delay, int32_t hint) {
         delay, [](uint64_t n) { dialog_hint_global(static_cast<int32_t>(n)); }, static_cast<uint64_t>(hint));
 }
 
-void SpawnAfter(float delay, int32_t actorId, const Vec3f& at) {
-    struct Payload {
-        int32_t actorId;
-        Vec3f at;
-    } payload { actorId, at };
-    delay_call_payload(
-        delay,
-        [](void* data) {
-            const Payload* p = static_cast<const Payload*>(data);
-            actor_spawn_at(p->actorId, &p->at, 0);
-        },
-        &payload, sizeof(payload));
-}
-
 void FirstPieceDialog(ActorRecord* actor) {
     const int32_t map = map_current_id();
     const int32_t text = map == 105 ? 3927 : map == 2 ? 2885 : 0;
@@ -490,12 +477,17 @@ void HiddenEgg(Prop* prop) {
     }
     music_track_play_default(kTrackSecret);
     sfx_play_packed(0x664EA114u);
+    if (const ActorRecord* egg = marker_get_actor(prop->ref.marker)) {
+        const Vec3f at = PropPosition(prop);
+        fx_egg_burst(&at, static_cast<int32_t>(egg->optionWord >> 23));
+    }
     int32_t held = 0;
     for (int32_t item = 1; item <= 6; item++) {
         held += secretitem_has(item, 0) ? 1 : 0;
     }
     if (held < 3) {
-        SpawnAfter(2.5f, 3506 + held, PropPosition(prop));
+        const Vec3f at = PropPosition(prop);
+        delay_actor_spawn(2.5f, 3506 + held, 0, &at);
     }
     actor_remove(prop->ref.marker);
 }
@@ -672,12 +664,14 @@ Reaction ReactByKind(Prop* prop, ActorMarker* touched, int32_t attack) {
                 BonusPieceAfter(1.5f, 15);
             }
             return {};
-        case 360:
+        case 360: {
             secretitem_set_and_store(7, 0, 1);
             music_track_play_default(kTrackSecret);
-            SpawnAfter(2.5f, 3509, PropPosition(prop));
+            const Vec3f at = PropPosition(prop);
+            delay_actor_spawn(2.5f, 3509, 0, &at);
             actor_remove(touched);
             return { 0, 0, true };
+        }
         case 361:
             HiddenEgg(prop);
             return { 0, 0, true };

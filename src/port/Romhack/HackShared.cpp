@@ -8,6 +8,7 @@
 #include "core2/actor/actor_patch.h"
 #include "core2/actor/actor_record.h"
 #include "core2/ch/touchtable.h"
+#include "core2/fx/eggburst.h"
 #include "core2/gc/pausemenu.h"
 #include "core2/gc/transition.h"
 #include "core2/hud/plinketscore.h"
@@ -378,6 +379,8 @@ void HackShared_Reset(void) {
     actor_touch_rows_restore();
     pausemenu_level_exits_restore();
     pausemenu_totals_rows_restore();
+    pausemenu_title_bounce_restore();
+    fx_egg_colours_restore();
     Switch(&sSpawnListener, PortEventIds::OnActorSpawn, nullptr, false);
     Switch(&sSweepListener, PortEventIds::GameFrameUpdate, nullptr, false);
     Switch(&sHintListener, PortEventIds::OnSaveLoad, nullptr, false);

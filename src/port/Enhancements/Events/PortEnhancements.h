@@ -1,7 +1,7 @@
 #pragma once
 /* The behaviour hook: the game asks the port whether to run a piece of its own
  * behaviour, or lets it change a value it is about to use, by raising
- * "VanillaBehavior" with a behaviour id (0 to 130), its default answer and the
+ * "VanillaBehavior" with a behaviour id (0 to 131), its default answer and the
  * extras a listener needs.
  *
  * Extras. Each extra travels in one 64-bit slot of an array on the caller's stack,

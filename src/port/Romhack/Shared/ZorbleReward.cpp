@@ -130,8 +130,7 @@ void ZorbleReward_OnFrame(void*) {
             camera_rotation_get(&sReward.savedRotation);
             sReward.saved = true;
         }
-        camera_position_set(&kHoldPosition);
-        camera_rotation_set(&kHoldRotation);
+        camera_hold_at(&kHoldPosition, &kHoldRotation);
         sReward.holdTimer -= frametime_delta();
         if (sReward.holdTimer == 0.0f) {
             sReward.holdTimer = -1.0f;

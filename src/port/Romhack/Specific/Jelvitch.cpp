@@ -59,6 +59,9 @@ constexpr float kHaloScale = 0.4f;
 
 // The heights of the pause menu's four totals rows.
 constexpr int16_t kTotalsRowsY[] = { 46, 85, -100, 122 };
+// The first steps of the totals title's drop: it comes to rest six lower, over the
+// moved rows.
+constexpr int8_t kTitleBounceSteps[] = { 2, 2, 3, 3 };
 
 const ActorPatch kWatcherPatch = { kWatcherActor, kWatcherMarker, ACTOR_PATCH_KEEP_MARKER, nullptr,
                                    Jelvitch_WatcherDraw };
@@ -470,6 +473,9 @@ void Jelvitch_Register(void) {
     HackShared_SetMusicKeepGroups(kMusicGroups, 2);
     HackListen_On(&sFrameListener, PortEventIds::GameFrameUpdate, OnFrame, HACK_LISTENER_PRIORITY);
     HackShared_SetTransitionOverrides(kTransitions, static_cast<int32_t>(std::size(kTransitions)));
+    for (int32_t step = 0; step < static_cast<int32_t>(std::size(kTitleBounceSteps)); step++) {
+        pausemenu_title_bounce_set(step, kTitleBounceSteps[step]);
+    }
     for (int32_t row = 0; row < static_cast<int32_t>(std::size(kTotalsRowsY)); row++) {
         pausemenu_totals_row_y_set(row, kTotalsRowsY[row]);
     }

@@ -5,6 +5,7 @@
 #include "core1/stopnjubb.h"
 #include "core2/actor/actor_patch.h"
 #include "core2/actor/actor_record.h"
+#include "core2/fx/eggburst.h"
 #include "core2/gc/pausemenu.h"
 #include "core2/gc/pausemenu_internal.h"
 #include "core2/hud/honeycombscore.h"
@@ -12,6 +13,7 @@
 #include "core2/hud/plinketscore.h"
 #include "core2/map/world_reset.h"
 #include "core2/model/modelrender.h"
+#include "core2/state/delaycall.h"
 #include "core2/state/gamestate.h"
 #include "core2/world/cubegrid.h"
 #include "port/Enhancements/Cutscenes/CutsceneSkips.h"
@@ -24,6 +26,7 @@
 #include "port/Romhack/HackShared.h"
 #include "port/Romhack/Shared/HackListen.h"
 #include "port/Romhack/Shared/ZorbleReward.h"
+#include "port/Romhack/Specific/RimewhistleInternal.h"
 
 #include <algorithm>
 #include <array>
@@ -55,6 +58,7 @@ constexpr uint16_t kFullPaletteFormat = 2;
 constexpr int32_t kHookHoneycombCount = 78;
 constexpr int32_t kHookExitOption = 0;
 constexpr int32_t kHookHiddenEgg = 45;
+constexpr int32_t kHookDelayedSpawn = 46;
 constexpr int32_t kHookResetLevelVisit = 80;
 constexpr int32_t kHookLevelOwnReset = 81;
 constexpr int32_t kHookSkipNeedsSave = 82;
@@ -87,6 +91,13 @@ const int32_t kGameDanceMaps[] = { 22, 27, 28, 29, 38, 52, 143, 146 };
 // The pause menu's exits of levels 5 and 10 lead to map 119.
 constexpr PauseLevelExit kLevel5Exit = { 119, 2 };
 constexpr PauseLevelExit kLevel10Exit = { 119, 3 };
+
+// The found eggs' burst colours of variants 2, 5 and 6.
+struct EggColour {
+    int32_t variant;
+    uint8_t red, green, blue;
+};
+constexpr EggColour kEggColours[] = { { 2, 159, 207, 255 }, { 5, 255, 127, 0 }, { 6, 159, 95, 0 } };
 
 // Actor 966 stays until hidden items 5, 6 and 7 are all held.
 constexpr int32_t kGuardItems[] = { 5, 6, 7 };
@@ -134,6 +145,7 @@ std::optional<std::array<float, RIMEWHISTLE_PALETTE_COEFFICIENTS>> sCoefficients
 ListenerID sBehaviourListener = LISTENER_ID_NONE;
 ListenerID sExitOptionListener = LISTENER_ID_NONE;
 ListenerID sEggListener = LISTENER_ID_NONE;
+ListenerID sFollowerListener = LISTENER_ID_NONE;
 ListenerID sFrameListener = LISTENER_ID_NONE;
 ListenerID sPictureListener = LISTENER_ID_NONE;
 ListenerID sModelListener = LISTENER_ID_NONE;
@@ -312,6 +324,40 @@ void OnHiddenEgg(void* event) {
     }
 }
 
+// Behaviour 46: what the game sends after a found hidden item (kinds 3506 to 3509)
+// comes, on the hack's three egg maps, as the kind of that map.
+struct EggFollower {
+    int32_t map;
+    int32_t kind;
+};
+constexpr EggFollower kEggFollowers[] = { { 62, 3089 }, { 37, 3090 }, { 146, 3507 } };
+constexpr int32_t kFirstGameFollower = 3506;
+constexpr int32_t kLastGameFollower = 3509;
+constexpr float kFollowerDelay = 2.5f;
+constexpr int32_t kFollowerSpawnFlags = 32;
+
+// While the hack schedules its own kind, its request is the game's to let through.
+bool sSchedulingFollower = false;
+
+void OnDelayedSpawn(void* event) {
+    VanillaBehaviorArgs* args = HackListen_Behaviour(event, kHookDelayedSpawn);
+    const int32_t kind = args != nullptr ? PortEnhancements_ExtraInt(args, 0) : 0;
+    if (sSchedulingFollower || kind < kFirstGameFollower || kind > kLastGameFollower) {
+        return;
+    }
+    const int32_t map = GameServices_Get()->currentMap();
+    for (const EggFollower& follower : kEggFollowers) {
+        if (follower.map == map) {
+            *args->result = true;
+            sSchedulingFollower = true;
+            delay_actor_spawn(kFollowerDelay, follower.kind, kFollowerSpawnFlags,
+                              static_cast<const Vec3f*>(PortEnhancements_ExtraPointer(args, 1)));
+            sSchedulingFollower = false;
+            return;
+        }
+    }
+}
+
 void OnFrame(void*) {
     for (const int32_t piece : kAlwaysHeldPieces) {
         puzzlepiece_set(piece, 1);
@@ -456,6 +502,7 @@ void Rimewhistle_RecolourPalettes(uint8_t* model) {
 void Rimewhistle_Forget(void) {
     sSnapshots = Snapshots {};
     sCoefficients.reset();
+    Rimewhistle_ForgetLocationMusic();
 }
 
 void Rimewhistle_Register(void) {
@@ -471,12 +518,18 @@ void Rimewhistle_Register(void) {
     HackListen_On(&sFrameListener, PortEventIds::GameFrameUpdate, OnFrame, HACK_LISTENER_PRIORITY);
     HackListen_On(&sPictureListener, PortEventIds::OnMapLoadStub, OnPictureClamp, HACK_LISTENER_PRIORITY);
     HackShared_SetPuzzleCountRules(kGroups, 1, kExcludedPieces, static_cast<int32_t>(std::size(kExcludedPieces)));
+    for (const EggColour& colour : kEggColours) {
+        fx_egg_colour_set(colour.variant, colour.red, colour.green, colour.blue);
+    }
     HackListen_On(&sModelListener, PortEventIds::OnModelBinBuilt, OnModelBuilt, HACK_LISTENER_PRIORITY);
     HackListen_On(&sSaveListener, PortEventIds::OnSaveLoad, OnSaveLoad, HACK_LISTENER_PRIORITY);
     HackListen_On(&sSecretListener, PortEventIds::OnSnJItemState, OnSecretItemState, HACK_LISTENER_PRIORITY);
     HackListen_On(&sEggListener, PortEventIds::VanillaBehavior, OnHiddenEgg, HACK_LISTENER_PRIORITY);
+    HackListen_On(&sFollowerListener, PortEventIds::VanillaBehavior, OnDelayedSpawn, HACK_LISTENER_PRIORITY);
+    Rimewhistle_RegisterSecretItems();
     HackListen_On(&sSpawnListener, PortEventIds::OnActorSpawn, OnActorSpawn, HACK_LISTENER_PRIORITY);
     CutsceneSkips_RequestRefresh();
+    Rimewhistle_RegisterLocationMusic();
     HackShared_SetMusicKeepGroups(kMusicGroups, 1);
     ZorbleReward_Register();
     HackShared_SetHintsShownOnLoad(kHints, static_cast<int32_t>(std::size(kHints)));
