@@ -4,6 +4,7 @@
 #include "GameHostState.h"
 
 #include "Audio/AudioClock.h"
+#include "Controller/PadScript.h"
 #include "DevTools/ThreadWatchdog.h"
 #include "Engine.h"
 #include "EngineHelpers.h"
@@ -38,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -235,6 +237,18 @@ int Game_ProcessMain(int argc, char** argv) {
     Process_BeginTimerResolution();
     std::error_code error;
     std::vector<std::string> arguments = LaunchArgs_ResolvePaths(argc, argv, fs::current_path(error));
+    std::string scriptError;
+    const std::string scriptFile = LaunchArgs_TakeScript(arguments, scriptError);
+    std::optional<PadScript> script;
+    if (scriptError.empty() && !scriptFile.empty()) {
+        script = PadScript::Load(scriptFile, scriptError);
+        scriptError = script.has_value() ? "" : "the script " + scriptFile + " is refused: " + scriptError;
+    }
+    if (!scriptError.empty()) {
+        std::fprintf(stderr, "Quorvane: %s\n", scriptError.c_str());
+        Process_EndTimerResolution();
+        return 2;
+    }
     std::vector<char*> resolvedArgv;
     for (std::string& argument : arguments) {
         resolvedArgv.push_back(argument.data());
@@ -245,6 +259,9 @@ int Game_ProcessMain(int argc, char** argv) {
     GameEngine::Create(static_cast<int>(arguments.size()), resolvedArgv.data());
     if (!WindowRunning()) {
         return ExitWithoutWindow();
+    }
+    if (script.has_value()) {
+        PadScript_Play(std::move(*script), scriptFile);
     }
     Game_RegisterWithHost();
     game_boot();

@@ -177,7 +177,7 @@ std::vector<std::string> LaunchArgs_ResolvePaths(int argc, char** argv, const st
         std::string argument = argv[i] != nullptr ? argv[i] : "";
         std::string value;
         bool needsNext = false;
-        if (i == 0 || argument.empty() || Game_IsAppModeName(argument)) {
+        if (i == 0 || argument.empty() || argument == kLaunchScriptOption || Game_IsAppModeName(argument)) {
             resolved.push_back(std::move(argument));
             continue;
         }
@@ -192,6 +192,30 @@ std::vector<std::string> LaunchArgs_ResolvePaths(int argc, char** argv, const st
         resolved.push_back(path.is_relative() && !startFolder.empty() ? (startFolder / path).string() : argument);
     }
     return resolved;
+}
+
+std::string LaunchArgs_TakeScript(std::vector<std::string>& arguments, std::string& error) {
+    std::string file;
+    bool given = false;
+    for (size_t i = 1; i < arguments.size();) {
+        if (arguments[i] != kLaunchScriptOption) {
+            i++;
+            continue;
+        }
+        if (given) {
+            error = std::string(kLaunchScriptOption) + " is given twice";
+        } else if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
+            error = std::string(kLaunchScriptOption) + " needs a script file";
+        }
+        given = true;
+        const size_t end = std::min(i + 2, arguments.size());
+        if (end == i + 2) {
+            file = arguments[i + 1];
+        }
+        arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                        arguments.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    return error.empty() ? file : std::string();
 }
 
 void LaunchArgs_Parse(int argc, char** argv) {

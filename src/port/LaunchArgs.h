@@ -46,8 +46,16 @@ bool LaunchArgs_MatchHackOption(const std::string& argument, std::string& value,
 
 // The command line with every relative path argument (a ROM to extract) made
 // absolute against startFolder, the folder the program was started from: start-up
-// then leaves it for the program's home. The hack options and their names stay.
+// then leaves it for the program's home. The hack options and their names stay, and
+// so does the script option, whose file is resolved as a path.
 std::vector<std::string> LaunchArgs_ResolvePaths(int argc, char** argv, const std::filesystem::path& startFolder);
+
+// The option that names a pad script file ("--script <file>", see Controller/PadScript.h).
+constexpr const char* kLaunchScriptOption = "--script";
+
+// Takes the script option and its file out of the command line: the file as given,
+// empty without the option; error set when the option has no file or comes twice.
+std::string LaunchArgs_TakeScript(std::vector<std::string>& arguments, std::string& error);
 
 // The process-wide steps, in start-up order.
 void LaunchArgs_Parse(int argc, char** argv);

@@ -13,6 +13,7 @@
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playerinput.h"
 #include "support/GameLoopHarness.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,22 @@ TEST_F(ShamanTest, BHeldLongerThanAFrameDoesNothing) {
     shaman_hut_update(shaman);
     EXPECT_EQ(actor_state_get(shaman), 4);
     EXPECT_EQ(gamestate_item_get(ITEM_TOKENS), 30);
+}
+
+// The player stands on the spot for a while before pressing B: the frames of waiting
+// claim nothing, and the press buys the form.
+TEST_F(ShamanTest, BPressedAfterStandingOnTheSpotBuysTheForm) {
+    gamestate_item_set(ITEM_TOKENS, 30);
+    ActorRecord* shaman = Ready();
+    for (int32_t frame = 0; frame < 5; frame++) {
+        shaman_hut_update(shaman);
+        player_buttons_update();
+    }
+    EXPECT_EQ(actor_state_get(shaman), 4);
+    PressB();
+    shaman_hut_update(shaman);
+    EXPECT_EQ(actor_state_get(shaman), 5);
+    EXPECT_EQ(gamestate_item_get(ITEM_TOKENS), 25);
 }
 
 TEST_F(ShamanTest, ATransformedPlayerIsTurnedBackForNothing) {

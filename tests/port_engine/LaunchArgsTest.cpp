@@ -51,6 +51,42 @@ TEST(LaunchArgsTest, RelativePathsResolveAgainstTheStartFolder) {
         << "without a start folder the arguments stay";
 }
 
+// The script option stays as it is and its file is resolved as a path; taking it out
+// leaves the rest of the line, and an option without a file or given twice is an error.
+TEST(LaunchArgsTest, TheScriptOptionIsTakenOutWithItsResolvedFile) {
+    std::vector<std::string> words = { "quorvane", "--script", "run/play.txt", "rom.z64" };
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    const fs::path start = "/start/here";
+    std::vector<std::string> resolved = LaunchArgs_ResolvePaths(static_cast<int>(argv.size()), argv.data(), start);
+    std::string error;
+    EXPECT_EQ(LaunchArgs_TakeScript(resolved, error), (start / "run/play.txt").string());
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(resolved, (std::vector<std::string> { "quorvane", (start / "rom.z64").string() }));
+
+    struct Case {
+        std::vector<std::string> line;
+        const char* file;
+        const char* error;
+        std::vector<std::string> left;
+    };
+    for (const Case& c : {
+             Case { { "quorvane" }, "", "", { "quorvane" } },
+             Case { { "quorvane", "-hack", "x", "--script", "/a" }, "/a", "", { "quorvane", "-hack", "x" } },
+             Case { { "quorvane", "--script" }, "", "--script needs a script file", { "quorvane" } },
+             Case { { "quorvane", "--script", "" }, "", "--script needs a script file", { "quorvane" } },
+             Case { { "quorvane", "--script", "/a", "--script", "/b" }, "", "--script is given twice", { "quorvane" } },
+         }) {
+        std::vector<std::string> line = c.line;
+        std::string fault;
+        EXPECT_EQ(LaunchArgs_TakeScript(line, fault), c.file) << c.line.size();
+        EXPECT_EQ(fault, c.error) << c.line.size();
+        EXPECT_EQ(line, c.left) << c.line.size();
+    }
+}
+
 TEST(LaunchArgsTest, MatchesEveryOptionFormAloneOrJoined) {
     struct Case {
         const char* argument;

@@ -4,9 +4,9 @@
 // their frame model, a yellow panel, and their text in white blocks. The stick (the D
 // key) chooses another slot, and the camera glides to it.
 #include "BootMapModel.h"
+#include "GameSelectRoom.h"
 #include "PauseMenuPicture.h"
 #include "ProgramHarness.h"
-#include "WhiteFonts.h"
 
 #include "support/Files.h"
 #include "support/FlatMapSetup.h"
@@ -24,14 +24,8 @@ using qztest::BoxOf;
 using qztest::Rgb;
 using qztest::WindowPicture;
 
-constexpr Rgb kSlot { 255, 128, 0 };
-constexpr Rgb kBoxFrame { 255, 255, 0 };
-
-constexpr uint32_t kRoomModelId = 5282;
-constexpr uint32_t kRoomSetupId = 1820 + 145;
-constexpr uint32_t kSlotModelId = 1330;
-// The spawn ids of the slot actors of games 0, 1 and 2.
-constexpr uint16_t kSlotActors[3] = { 405, 406, 407 };
+constexpr Rgb kSlot = qztest::kSlotColour;
+constexpr Rgb kBoxFrame = qztest::kBoxFrameColour;
 
 // Text pixels: white, or the grey of a box that is not highlighted.
 size_t TextPixelsInRows(const WindowPicture& picture, int top, int bottom) {
@@ -52,22 +46,9 @@ class ProgramGameSelectTest : public qztest::ProgramHarness {
     void StartInTheRoom(std::vector<qztest::AssetTableRow> moreRows = {},
                         std::vector<qztest::ZipEntry> moreAssets = {}) {
         qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gSettings": {"BootSequence": 2}}})");
-        std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries(
-            "assets/models/ROOM", qztest::CheckeredFloor(250, 16, { 0, 255, 0 }, { 0, 0, 255 }));
-        for (auto parts :
-             { qztest::WorldModelEntries("assets/models/SLOT", qztest::Block(-60, -60, 60, 60, 150, kSlot)),
-               qztest::WorldModelEntries("assets/models/BOX_FRAME", qztest::Panel(-60, -12, 60, 12, kBoxFrame)) }) {
-            assets.insert(assets.end(), parts.begin(), parts.end());
-        }
-        assets.push_back(qztest::FlatMapSetupEntry(
-            "assets/maps/ROOM_SETUP", std::vector<qztest::EntryPoint> { { kSlotActors[0], -435, 150, -159 },
-                                                                        { kSlotActors[1], 444, 100, -356 },
-                                                                        { kSlotActors[2], 55, 100, -905 } }));
-        std::vector<qztest::AssetTableRow> rows = { { kRoomModelId, "assets/models/ROOM" },
-                                                    { kSlotModelId, "assets/models/SLOT" },
-                                                    { qztest::kZoomBoxFrameModelId, "assets/models/BOX_FRAME" },
-                                                    { kRoomSetupId, "assets/maps/ROOM_SETUP" } };
-        qztest::AddWhiteFonts(assets, rows);
+        std::vector<qztest::ZipEntry> assets;
+        std::vector<qztest::AssetTableRow> rows;
+        qztest::AddGameSelectRoom(rows, assets);
         rows.insert(rows.end(), moreRows.begin(), moreRows.end());
         assets.insert(assets.end(), moreAssets.begin(), moreAssets.end());
         WriteGameArchive(rows, assets);
@@ -173,14 +154,10 @@ namespace {
 constexpr Rgb kPlayer { 255, 0, 255 };
 constexpr Rgb kLightTile { 0, 0, 255 };
 
-// The map an existing game starts in (a map of the starting area's level, which saves
-// when left), its model and setup assets, and the node of the entrance (18) the game
-// puts the player at.
-constexpr uint32_t kStartMapModelId = 5327;
-constexpr uint32_t kStartMapSetupId = 1820 + 1;
-constexpr uint16_t kStartEntranceNode = 259;
-// The player's model where the map asks for less detail.
-constexpr uint32_t kPlayerLowDetailModelId = 845;
+using qztest::kPlayerLowDetailModelId;
+using qztest::kStartEntranceNode;
+using qztest::kStartMapModelId;
+using qztest::kStartMapSetupId;
 
 // Game 1's file as an earlier run left it, written by hand: a game in the starting area
 // with notes, creatures and consumables kept.
@@ -194,20 +171,6 @@ constexpr const char* kGameOneFile = R"({"savedItems": {"zorbleTokens": 0, "eggs
 // The pause menu's main page: return, totals and save-and-quit in three boxes (the
 // exit to the hub stands off the screen between the first two).
 constexpr int kSaveAndQuitBand = 2;
-
-// The starting map's table row widens and narrows the model's box by whole cubes of
-// 1000 (its top by four): the floor is 8000 across with a green pillar 4500 high in a
-// corner, so that the map's cubes hold the floor.
-qztest::WorldModel StartMapModel() {
-    qztest::WorldModel model = qztest::CheckeredFloor(250, 32, { 0, 255, 0 }, kLightTile);
-    const qztest::WorldModel pillar = qztest::Block(3800, 3800, 3900, 3900, 4500, { 0, 255, 0 });
-    const auto first = static_cast<uint16_t>(model.vertices.size());
-    model.vertices.insert(model.vertices.end(), pillar.vertices.begin(), pillar.vertices.end());
-    for (const uint16_t index : pillar.triangles) {
-        model.triangles.push_back(static_cast<uint16_t>(first + index));
-    }
-    return model;
-}
 
 nlohmann::json RetentionOf(const std::string& path) {
     const nlohmann::json doc = nlohmann::json::parse(qztest::ReadFile(path));
@@ -223,7 +186,8 @@ TEST_F(ProgramGameSelectTest, AGameLoadedFromItsSlotIsSavedWithWhatItKept) {
     ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     qztest::WriteFile("saves/file1.json", kGameOneFile);
     const auto written = std::filesystem::last_write_time("saves/file1.json");
-    std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries("assets/models/START", StartMapModel());
+    std::vector<qztest::ZipEntry> assets =
+        qztest::WorldModelEntries("assets/models/START", qztest::WideMapModel({ 0, 255, 0 }, kLightTile));
     for (qztest::ZipEntry& entry :
          qztest::WorldModelEntries("assets/models/PLAYER", qztest::Block(-40, -40, 40, 40, 120, kPlayer))) {
         assets.push_back(std::move(entry));

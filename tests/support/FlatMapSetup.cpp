@@ -29,6 +29,21 @@ std::string EntranceNode(const EntryPoint& entry) {
     return out.Data();
 }
 
+// A node prop's record as the map keeps it, its packed words spread into fields.
+std::string NodeRecord(const NodeProp& node) {
+    const auto u8 = [](uint32_t value) { return static_cast<uint8_t>(value); };
+    const auto u16 = [](uint32_t value) { return static_cast<uint16_t>(value); };
+    ByteWriter out;
+    out.U16(static_cast<uint16_t>(node.x)).U16(static_cast<uint16_t>(node.y)).U16(static_cast<uint16_t>(node.z));
+    out.U16(u16(node.flags & 0x1FFu)).U8(u8((node.flags >> 9) & 0x3Fu)).U8(u8(node.flags >> 15));
+    out.U16(node.actorId).U8(node.triggerId).U8(node.pad);
+    out.U16(u16(node.spawnWord & 0x1FFu)).U32(node.spawnWord >> 9);
+    out.U16(u16(node.linkWord & 0xFFFu)).U16(u16((node.linkWord >> 12) & 0xFFFu));
+    out.U8(u8((node.linkWord >> 24) & 1u)).U8(u8((node.linkWord >> 25) & 1u)).U8(u8((node.linkWord >> 26) & 0xFu));
+    out.U8(u8(node.linkWord >> 30));
+    return out.Data();
+}
+
 // The 12 bytes of a stored prop, big-endian as the map resource keeps them.
 std::string PropRecord(const FlatMapProp& prop) {
     ByteWriter out(true);
@@ -91,6 +106,34 @@ ZipEntry FlatMapSetupEntry(const std::string& path, const std::vector<EntryPoint
                 out.U32(0); // the cube's packed header, which the reader recomputes
                 inCube(spawns, EntranceNode);
                 inCube(props, PropRecord);
+            }
+        }
+    }
+    out.U32(0); // cameras
+    out.U32(0); // lights
+    return { path, GraphicsHeader(kMapType, 0) + out.Data() };
+}
+
+ZipEntry FlatMapSetupEntry(const std::string& path, const std::vector<NodeProp>& nodes, Vec3i cubeMin, Vec3i cubeMax) {
+    const int32_t low[3] = { cubeMin.x, cubeMin.y, cubeMin.z };
+    const int32_t high[3] = { cubeMax.x, cubeMax.y, cubeMax.z };
+    ByteWriter out;
+    out.U32(static_cast<uint32_t>((high[0] - low[0] + 1) * (high[1] - low[1] + 1) * (high[2] - low[2] + 1)));
+    for (const int32_t bound : { low[0], low[1], low[2], high[0], high[1], high[2] }) {
+        out.U32(static_cast<uint32_t>(bound));
+    }
+    for (int32_t x = low[0]; x <= high[0]; x++) {
+        for (int32_t y = low[1]; y <= high[1]; y++) {
+            for (int32_t z = low[2]; z <= high[2]; z++) {
+                std::string records;
+                uint32_t count = 0;
+                for (const NodeProp& node : nodes) {
+                    if (CubeOf(node.x) == x && CubeOf(node.y) == y && CubeOf(node.z) == z) {
+                        records += NodeRecord(node);
+                        count++;
+                    }
+                }
+                out.U32(0).U32(count).Bytes(records).U32(0); // header, nodes, no props
             }
         }
     }

@@ -4,6 +4,9 @@
 // the actors the map shows). Written apart from the extractor's map writer.
 #include "support/ZipFixture.h"
 
+#include "core1/vec3.h"
+#include "core2/world/cube.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,5 +42,10 @@ ZipEntry FlatMapSetupEntry(const std::string& path, const EntryPoint& entry);
 // and props, over the box of cubes that holds them all.
 ZipEntry FlatMapSetupEntry(const std::string& path, const std::vector<EntryPoint>& spawns,
                            const std::vector<FlatMapProp>& props = {});
+
+// The same with the node props as the game holds them (spawn points, entrances,
+// triggers; the world kit's KitNode and its kin make them) over the cubes from cubeMin
+// to cubeMax, each node in the cube that holds its position.
+ZipEntry FlatMapSetupEntry(const std::string& path, const std::vector<NodeProp>& nodes, Vec3i cubeMin, Vec3i cubeMax);
 
 } // namespace qztest

@@ -299,8 +299,10 @@ void Turning(ActorRecord* actor) {
 bool OnSpotAndPressed(ActorRecord* actor) {
     int32_t face[6];
     pad_face_buttons_get(0, face);
+    // B is claimed only on its press: a claim made every frame would answer the claim of
+    // the frame before and never let the player buy a form.
     return PlayerNear(SpotPoint(), kSpotRadius * kSpotRadius) && player_movement_class() == kMovementStill &&
-           player_movement_free() && !player_request9_test() && face[1] == 1 &&
+           player_movement_free() && face[1] == 1 && !player_request9_test() &&
            PortEnhancements_VanillaBehavior(kHookTransform, true, actor);
 }
 

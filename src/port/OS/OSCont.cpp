@@ -1,5 +1,6 @@
 #include "OSCont.h"
 
+#include "Controller/PadScript.h"
 #include "PadExchange.h"
 #include "corran/controller/controldeck/ControlDeck.h"
 #include "corran/controller/controldevice/controller/Controller.h"
@@ -20,6 +21,7 @@ bool OS_IsSiServiceActive(void) {
 
 void OSCall_CopyPadReads(OSContPad* pads) {
     HostOs::Pads().CopyPadReads(pads);
+    PadScript_FeedPads(pads);
 }
 
 int32_t OSCall_ProbePads(MesgQueue*, uint8_t* presence, OSContStatus*) {

@@ -60,7 +60,7 @@ bool OS_SiService(void);
 /* True once OS_SiService has run. */
 bool OS_IsSiServiceActive(void);
 /* Copies the pad buffer into the game's array of OS_MAX_CONTROLLERS records; zeroes
- * them before the first answered read. */
+ * them before the first answered read. A playing pad script then sets controller 1's. */
 void OSCall_CopyPadReads(OSContPad* pads);
 
 /* Clears the presence bits and hands them to the deck's initialisation, which marks a
