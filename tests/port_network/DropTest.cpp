@@ -58,23 +58,22 @@ class DropTest : public CoopTest {
     }
 
     // True once the client's handshake was answered with the room's client list since
-    // `answers` of them, a frame having dispatched it. Between checks, each failed
-    // connection attempt is followed through its pause on the client's clock.
+    // `answers` of them, a frame having dispatched it. While the client sleeps in the
+    // pause after a failed connection attempt, its clock moves on a step at each look.
     bool AwaitAnswer(size_t answers) {
         return WaitUntil([&] {
             GameTurn();
-            const size_t failed = mLog.CountContaining(spdlog::level::trace, kFailedAttempt);
-            while (mPauses < failed) {
-                for (int tenth = 0; tenth < Network::kRetrySleeps; tenth++) {
-                    static_cast<void>(mClock->Advance(Network::kRetrySleepMs * 1'000'000LL, 1));
-                }
-                mPauses++;
+            if (mClock->Waiting() > 0) {
+                static_cast<void>(mClock->Advance(Network::kRetrySleepMs * 1'000'000LL, 0));
             }
             return mClient->IsConnected() &&
                    mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"") > answers &&
                    mClient->clientId.load() != 0;
         });
     }
+
+    // Connection attempts that failed, each followed by one pause.
+    size_t Pauses() { return mLog.CountContaining(spdlog::level::trace, kFailedAttempt); }
 
     size_t Answers() { return mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\""); }
 
@@ -93,7 +92,6 @@ class DropTest : public CoopTest {
 
     std::shared_ptr<ManualClock> mClock = std::make_shared<ManualClock>();
     std::unique_ptr<Kelsto> mClient = std::make_unique<Kelsto>(mClock);
-    size_t mPauses = 0;
 };
 
 TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
@@ -124,10 +122,8 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
                   mClient->SendJsonToRemote({ { "type", "MAP_LOAD" }, { "quiet", true }, { "filler", filler } });
               }
               SendMarked("stalled");
-              ASSERT_TRUE(WaitUntil([&] {
-                  std::lock_guard<std::mutex> lock(mClient->outgoingMutex);
-                  return mClient->outgoingPackets.empty();
-              }));
+              // The stall is in effect: what the client wrote waits at the server unread.
+              ASSERT_TRUE(WaitUntil([&] { return server.UnreadBytes() > 0; }));
               server.SetFault(KelstoTestServer::Fault::None);
               ASSERT_TRUE(WaitUntil([&] { return Marked("stalled") == 1; }));
           },
@@ -149,7 +145,7 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
         const size_t back = Toasts(kBack);
         const uint64_t accepted = mServer.AcceptedCount();
         const size_t answers = Answers();
-        const size_t pauses = mPauses;
+        const size_t pauses = Pauses();
 
         c.drop(mServer);
         ASSERT_FALSE(testing::Test::HasFatalFailure()) << c.name;
@@ -166,7 +162,7 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
         EXPECT_EQ(mLog.CountContaining(spdlog::level::err, kRecvLine) - recvLines, losses) << c.name;
         EXPECT_EQ(Toasts(kLost) - lost, losses) << c.name;
         EXPECT_EQ(Toasts(kBack) - back, losses) << c.name;
-        EXPECT_LE(mPauses - pauses, 1u) << c.name << ": back after at most one pause";
+        EXPECT_LE(Pauses() - pauses, 1u) << c.name << ": back after at most one pause";
         EXPECT_EQ(mClient->clientId.load(), id) << c.name;
         EXPECT_EQ(mServer.OnlineClients("ZQVdrops"), 1u) << c.name;
 

@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -651,6 +652,19 @@ size_t KelstoTestServer::OnlineClients(const std::string& roomId) {
 uint64_t KelstoTestServer::BytesRead() {
     uint64_t count = 0;
     Call([&count](State& state) { count = state.bytesRead; });
+    return count;
+}
+
+size_t KelstoTestServer::UnreadBytes() {
+    size_t count = 0;
+    Call([&count](State& state) {
+        for (const auto& [id, connection] : state.connections) {
+            int waiting = 0;
+            if (::ioctl(connection.fd, FIONREAD, &waiting) == 0 && waiting > 0) {
+                count += static_cast<size_t>(waiting);
+            }
+        }
+    });
     return count;
 }
 

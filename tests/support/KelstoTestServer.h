@@ -85,6 +85,8 @@ class KelstoTestServer {
     // Bytes read from and written to client connections since the start.
     uint64_t BytesRead();
     uint64_t BytesWritten();
+    // Bytes that reached the open connections and wait there unread (while stalled).
+    size_t UnreadBytes();
     // Packets received from clients, oldest first (at most kMaxRecorded).
     std::vector<nlohmann::json> Received();
 

@@ -71,4 +71,9 @@ bool ManualClock::Advance(int64_t ns, size_t waiters) {
     });
 }
 
+size_t ManualClock::Waiting() {
+    std::lock_guard<std::mutex> guard(mMutex);
+    return mWaiters.size();
+}
+
 } // namespace qztest

@@ -22,6 +22,8 @@ class ManualClock : public HostOs::Clock {
     // wait again, each having begun its wait after the move. False when they did not
     // within a generous real-time guard (a fault in the code under test).
     [[nodiscard]] bool Advance(int64_t ns, size_t waiters);
+    // Threads waiting on the clock now.
+    size_t Waiting();
 
   private:
     struct Waiter {
