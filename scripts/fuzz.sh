@@ -3,10 +3,10 @@
 # a bounded time, keeping its corpus in build/fuzz/corpus/<driver>.
 #   scripts/fuzz.sh [seconds-per-driver] [name-filter]
 # The filter is an extended regular expression matched against the driver's name
-# (for example "archive|manifest"). Text seeds in fuzz/seeds/<driver>/, where present,
-# start the corpus. Extra libFuzzer flags come from FUZZ_FLAGS. Crash inputs go to
-# build/fuzz/crashes/, each run's output to build/fuzz/logs/<driver>.log. The exit
-# status is 1 when any driver crashed.
+# (for example "archive|manifest"); only the drivers it matches are built. Text seeds
+# in fuzz/seeds/<driver>/, where present, start the corpus. Extra libFuzzer flags come
+# from FUZZ_FLAGS. Crash inputs go to build/fuzz/crashes/, each run's output to
+# build/fuzz/logs/<driver>.log. The exit status is 1 when any driver crashed.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -16,7 +16,17 @@ jobs="${FUZZ_BUILD_JOBS:-4}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQZ_BUILD_FUZZERS=ON -DQZ_BUILD_TESTS=OFF -DQZ_BUILD_BENCHMARKS=OFF >/dev/null || exit 2
-cmake --build "$build" -j "$jobs" --target fuzzers || exit 2
+# With a filter, only the drivers it picks are built.
+targets=(fuzzers)
+if [ -n "$filter" ]; then
+  targets=()
+  for source in "$root"/fuzz/fuzz_*.cpp; do
+    name="$(basename "$source" .cpp)"
+    [[ "$name" =~ $filter ]] && targets+=("$name")
+  done
+  [ ${#targets[@]} -gt 0 ] || { echo "no fuzz driver matches '${filter}'"; exit 2; }
+fi
+cmake --build "$build" -j "$jobs" --target "${targets[@]}" || exit 2
 
 mkdir -p "$build/corpus" "$build/crashes" "$build/logs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
