@@ -422,7 +422,8 @@ TEST_F(KelstoClientTest, EnableDisableAndSendsFromThreeThreads) {
     EXPECT_FALSE(mClient->IsEnabled());
     EXPECT_FALSE(mClient->IsConnected());
     EXPECT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 0; }));
-    EXPECT_GE(mServer.AcceptedCount(), 20u);
+    // Counted by the client: the server may still hold the last connection unaccepted.
+    EXPECT_GE(mLog.Count(spdlog::level::info, "[Network] Connection to server established!"), 20u);
 }
 
 TEST_F(KelstoClientTest, ThePublicRoomSharesNothing) {

@@ -52,14 +52,12 @@ class RoomStateTest : public CoopTest {
 
     // The packet from the server, received and dispatched.
     void Deliver(const json& packet) {
-        const size_t before = mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload");
         mServer.SendRaw(packet.dump() + "\0"s);
-        ASSERT_TRUE(WaitUntil(
-            [&] { return mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload") > before; }));
-        // The packet is logged before it joins the queue.
+        // Waiting for this packet itself: the room's own packets may be queued before it.
         ASSERT_TRUE(WaitUntil([&] {
             std::lock_guard<std::mutex> lock(mClient->incomingMutex);
-            return !mClient->incomingPackets.empty();
+            return std::find(mClient->incomingPackets.begin(), mClient->incomingPackets.end(), packet) !=
+                   mClient->incomingPackets.end();
         }));
         GameTurn();
     }

@@ -102,13 +102,13 @@ class TeamTest : public CoopTest {
         if (!packet.contains("clientId")) {
             packet["clientId"] = kTeammate;
         }
-        const size_t before = mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload");
         mServer.SendRaw(packet.dump() + "\0"s);
-        ASSERT_TRUE(WaitUntil(
-            [&] { return mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload") > before; }));
+        // Waiting for this packet itself: the room sends the client's own team states
+        // back, and they may be queued just before it.
         ASSERT_TRUE(WaitUntil([&] {
             std::lock_guard<std::mutex> lock(mClient->incomingMutex);
-            return !mClient->incomingPackets.empty();
+            return std::find(mClient->incomingPackets.begin(), mClient->incomingPackets.end(), packet) !=
+                   mClient->incomingPackets.end();
         }));
         GameTurn();
     }
