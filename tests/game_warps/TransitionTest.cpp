@@ -5,6 +5,8 @@
 #include "core2/gc/pendingwarp.h"
 #include "core2/gc/transition.h"
 #include "core2/hud/text_menus_hud.h"
+#include "core2/map/gsworld.h"
+#include "core2/zv/playermodule.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "support/GameLoopHarness.h"
@@ -213,6 +215,29 @@ TEST_F(TransitionTest, ModelTransitionsPlayTheirTrackUnlessAWarpIsUnderWay) {
     warp_clear();
     delaycall_free();
     Seams().logSounds = false;
+}
+
+// The picture's transitions hide the player and hold the world while they run. Entering
+// a world from its picture (preset 1), the world goes on when the picture has closed in
+// and the player, who stayed in the world, shows again.
+TEST_F(TransitionTest, APictureTransitionHidesThePlayerWhileItRunsAndShowsItAfter) {
+    for (int32_t preset : { 1, 2 }) {
+        player_visible_set();
+        player_hidden_set(false);
+        transition_start_preset(preset);
+        Update(3);
+        EXPECT_TRUE(player_hidden()) << "preset " << preset;
+        EXPECT_FALSE(gsworld_update_enabled()) << "preset " << preset;
+        EXPECT_TRUE(player_visible()) << "preset " << preset << ": the player stays in the world";
+    }
+    transition_start_preset(1);
+    for (int frame = 0; frame < 150 && !transition_is_idle(); frame++) {
+        Update(1);
+    }
+    EXPECT_TRUE(transition_is_idle());
+    EXPECT_TRUE(gsworld_update_enabled());
+    EXPECT_FALSE(player_hidden());
+    EXPECT_TRUE(player_visible());
 }
 
 } // namespace

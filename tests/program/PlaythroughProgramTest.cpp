@@ -1,11 +1,13 @@
 // The playthrough's script played by the program itself under Xvfb ("--script"): its
 // pad frames drive the game from the game select screen into a new game in game 2,
-// past the intro, through the starting area with its first lesson skipped and into the
-// hub (the script goes on towards world 1), on a game archive whose maps carry the nodes of the
-// headless playthrough's maps. Each map's floor has colours of its own and the player
-// is a magenta block, so the pictures tell where the game is; leaving the starting area
-// saves game 2. A script that is not one is refused before the window opens.
+// past the intro, through the starting area with its first lesson skipped, into the hub
+// and through the picture into world 1 past its row of eggs, on a game archive whose
+// maps carry the nodes of the headless playthrough's maps. Each map's floor has colours
+// of its own and the player is a magenta block, so the pictures tell where the game is;
+// leaving the starting area saves game 2. A script that is not one is refused before
+// the window opens.
 #include "BootMapModel.h"
+#include "DialogTexts.h"
 #include "GameSelectRoom.h"
 #include "PauseMenuPicture.h"
 #include "ProgramHarness.h"
@@ -38,6 +40,7 @@ constexpr Rgb kHubLight { 255, 0, 0 };
 constexpr Rgb kHubDark { 128, 0, 0 };
 constexpr Rgb kWorldLight { 128, 128, 255 };
 constexpr Rgb kWorldDark { 64, 64, 255 };
+constexpr Rgb kWhite { 255, 255, 255 };
 
 constexpr int32_t kIntroMap = 133;
 constexpr int32_t kHubMap = 105;
@@ -45,6 +48,8 @@ constexpr int32_t kWorldMap = 2;
 constexpr uint32_t kSetupBase = 1820;
 constexpr uint32_t kHubModelId = 5363;
 constexpr uint32_t kWorldModelId = 5290;
+// The text that explains the first egg picked up.
+constexpr uint32_t kFirstEggText = 3486;
 
 NodeProp WarpTrigger(int32_t warp, Vec3i at) {
     NodeProp trigger = qztest::KitNode(3, warp, at, 200);
@@ -66,6 +71,7 @@ class ProgramPlaythroughTest : public qztest::ProgramHarness {
         std::vector<qztest::ZipEntry> assets;
         qztest::AddGameSelectRoom(rows, assets);
         qztest::AddPauseMenuPortraits(rows, assets);
+        qztest::AddDialogTexts(rows, assets, { kFirstEggText });
         const auto add = [&](uint32_t id, const std::string& path, std::vector<qztest::ZipEntry> entries) {
             assets.insert(assets.end(), entries.begin(), entries.end());
             rows.push_back({ id, path });
@@ -108,11 +114,29 @@ class ProgramPlaythroughTest : public qztest::ProgramHarness {
             kLongWait);
     }
 
+    // Whether a dialog's zoom box (its frame a yellow panel) shows with the player.
+    static bool ShowsDialog(const WindowPicture& picture) {
+        return picture.Count(kPlayer) > 0 && !qztest::RowBandsOf(picture, qztest::kBoxFrameColour).empty();
+    }
+
+    // Whether the HUD shows a counter: its digits, white blocks of the white fonts, in
+    // the picture's top quarter, above the floor's horizon.
+    static bool ShowsHud(const WindowPicture& picture) {
+        for (int y = 0; y < picture.height / 4; y++) {
+            for (int x = 0; x < picture.width; x++) {
+                if (picture.At(x, y) == kWhite) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     // Loads under the sanitizers and the software renderer take long.
     static constexpr int kLongWait = 3000;
 };
 
-TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectIntoTheHub) {
+TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectIntoWorldOne) {
     ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gSettings": {"BootSequence": 2},
         "gEnhancements": {"Cutscenes": {"StartSkipIntro": 1}}}})");
@@ -139,6 +163,26 @@ TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectIntoTheHub
     EXPECT_TRUE(hub->Save(qztest::ScreenshotPath("3-hub.png")));
     EXPECT_TRUE(std::filesystem::exists("saves/file2.json")) << "leaving the starting area did not save game 2";
 
+    // The picture closes in on world 1; the player shows once it has.
+    const auto world = WaitForPlayerOn(kWorldLight);
+    ASSERT_GT(mPid, 0) << "the program ended on the way to world 1";
+    ASSERT_TRUE(world.has_value() && world->Count(kPlayer) > 0) << "world 1 never showed the player";
+    EXPECT_TRUE(world->Save(qztest::ScreenshotPath("4-world-1.png")));
+    // The first egg picked up on the way in is explained in a dialog, and the HUD counts
+    // the eggs.
+    const auto egg = WaitForPicture(
+        [](const WindowPicture& picture) { return ShowsDialog(picture) && ShowsHud(picture); }, kLongWait);
+    ASSERT_GT(mPid, 0) << "the program ended in world 1";
+    ASSERT_TRUE(egg.has_value());
+    EXPECT_TRUE(egg->Save(qztest::ScreenshotPath("4-world-1-first-egg.png")));
+    EXPECT_TRUE(ShowsDialog(*egg)) << "the first egg showed no dialog box";
+    EXPECT_TRUE(ShowsHud(*egg)) << "the HUD counted no egg";
+    EXPECT_GT(egg->Count(kWorldLight), 0u) << "the dialog did not show in world 1";
+
+    ASSERT_TRUE(WaitForLog("playthrough.pad finished after"));
+    const auto end = WaitForPlayerOn(kWorldLight);
+    ASSERT_TRUE(end.has_value() && end->Count(kPlayer) > 0) << "the player left world 1's picture";
+    EXPECT_TRUE(end->Save(qztest::ScreenshotPath("5-script-end.png")));
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);
 }

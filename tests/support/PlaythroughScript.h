@@ -17,12 +17,13 @@ inline constexpr const char* kPlaythroughScript = R"(# The playthrough up to wor
 60 tap B                     # the first lesson skipped
 600 stick 0 80 until map 105 # the walk into the hub
 600 stick 0 80 until map 2   # the walk on into world 1
+120                          # the picture closes in on world 1
 60 stick 0 60                # the eggs on the way in
 30
 )";
 
 // The steps, and the frames when every step runs to its end.
-inline constexpr int kPlaythroughScriptSteps = 11;
-inline constexpr int kPlaythroughScriptMostFrames = 2820;
+inline constexpr int kPlaythroughScriptSteps = 12;
+inline constexpr int kPlaythroughScriptMostFrames = 2940;
 
 } // namespace qztest

@@ -151,7 +151,7 @@ void world_back_on() {
     gsworld_draw_enable(true);
     gsworld_update_enable(true);
     if (player_in_play()) {
-        player_visible_set();
+        player_hidden_set(false);
     }
 }
 
@@ -185,7 +185,7 @@ void start_animation(int32_t kind, const TransitionRecord* record) {
     anim_controller_mode_set(anim, 1);
     if (kind == TRANSITION_MODEL_OPEN) {
         anim_controller_direction_set(anim, 0);
-        player_visible_clear();
+        player_hidden_set(true);
         gsworld_update_enable(false);
     } else {
         OSCall_SetBlackScreen(true);
@@ -208,7 +208,7 @@ void animated_step() {
         switch (step) {
             case 1:
                 FramebufferPatches_RequestCapture();
-                player_visible_clear();
+                player_hidden_set(true);
                 gsworld_update_enable(false);
                 return;
             case 2:

@@ -439,6 +439,10 @@ bool player_visible(void) {
     return sModule.visible;
 }
 
+bool player_hidden(void) {
+    return sModule.hidden;
+}
+
 bool player_in_play(void) {
     return sModule.present && sModule.visible;
 }

@@ -38,6 +38,7 @@ void player_visible_set(void);
 void player_visible_clear(void);
 bool player_present(void);
 bool player_visible(void);
+bool player_hidden(void);
 /* Places the player at a point without a state change. */
 void player_respawn_at(const Vec3f* point);
 
