@@ -29,6 +29,24 @@ bool PlaysOnce(int32_t state) {
     return state == 9 || state == 33 || state == 34 || state == 43;
 }
 
+// The flying states in which the witch's phases leave her trail.
+bool Trails(int32_t state) {
+    switch (state) {
+        case kFlyOut:
+        case 3:
+        case 4:
+        case kDiveA:
+        case kDiveB:
+        case kSwoopA:
+        case kPerchFlight:
+        case kRoam:
+        case kPhase4Start:
+            return true;
+        default:
+            return false;
+    }
+}
+
 ActorRecord* LiveBoss() {
     ActorRecord* boss = actor_find_by_id(kBossActor);
     return boss != nullptr && !actor_removal_pending(boss) ? boss : nullptr;
@@ -169,6 +187,13 @@ void finalbattle_follower_contact(uint8_t* doneGuardians) {
     }
     finalbattle_burst_statue(statue);
     EndSequenceLock();
+}
+
+void finalbattle_follower_trail(void) {
+    ActorRecord* boss = LiveBoss();
+    if (boss != nullptr && Trails(actor_state_get(boss))) {
+        finalbattle_emit_trail(boss);
+    }
 }
 
 void finalbattle_authority_taken(void) {

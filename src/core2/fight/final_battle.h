@@ -200,6 +200,9 @@ void finalbattle_receive_event(int32_t event, int32_t n, int32_t part);
  * statue of guardian 1 to 4 sets its bit k in doneGuardians; one whose bit is set
  * already (the leader reported it) is only removed. Nothing in any other phase. */
 void finalbattle_follower_contact(uint8_t* doneGuardians);
+/* A follower's witch trails sparks in the states where her own phases do (2 to 4, 6 to
+ * 8, 14, 21 and 28), from the state the leader gave her; nothing else of hers changes. */
+void finalbattle_follower_trail(void);
 /* This game took the fight's authority after following: the witch's phase starts
  * afresh. */
 void finalbattle_authority_taken(void);

@@ -93,9 +93,10 @@ void Authority_Release(void);
 
 /* The final battle: the boss's first update resets the sync; FollowerUpdate is asked
  * every boss update and true means another game leads this fight (the boss skips its
- * own phase logic; the follower catches up with the leader's snapshot and takes the
- * statue that reaches her in phase 4); Stop ends the sync when the defeat starts; the authority sends its
- * events; a follower's requests return true when sent (the local step is skipped). */
+ * own phase logic; the follower catches up with the leader's snapshot, takes the
+ * statue that reaches her in phase 4 and trails sparks as she flies); Stop ends the
+ * sync when the defeat starts; the authority sends its events; a follower's requests
+ * return true when sent (the local step is skipped). */
 void FightSync_Reset(void);
 bool FightSync_FollowerUpdate(void);
 void FightSync_Stop(void);

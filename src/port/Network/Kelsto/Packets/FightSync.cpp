@@ -208,6 +208,7 @@ bool FightSync_FollowerUpdate(void) {
         CatchUp();
     }
     finalbattle_follower_contact(&sFight.flags);
+    finalbattle_follower_trail();
     return true;
 }
 
