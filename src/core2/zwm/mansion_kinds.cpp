@@ -15,13 +15,13 @@ namespace {
 
 constexpr ActorDescriptor Kind(int16_t markerKind, int16_t actorId, int16_t modelId, int16_t initialState,
                                ActorUpdateFn update, ActorUpdateFn secondUpdate, MarkerDrawFn draw,
-                               const ActorStateAnim* anims = nullptr, int16_t radius = 0) {
+                               const ActorStateAnim* anims = nullptr, uint16_t radius = 0) {
     return { markerKind, actorId, modelId, initialState, anims, update, secondUpdate, draw, radius, 0, 0.0f, 0 };
 }
 
 // A kind that starts in state 1 and follows its path.
 constexpr ActorDescriptor OnPath(int16_t markerKind, int16_t actorId, int16_t modelId, ActorUpdateFn update,
-                                 MarkerDrawFn draw, const ActorStateAnim* anims = nullptr, int16_t radius = 0) {
+                                 MarkerDrawFn draw, const ActorStateAnim* anims = nullptr, uint16_t radius = 0) {
     return Kind(markerKind, actorId, modelId, 1, update, actor_path_follow_update, draw, anims, radius);
 }
 
