@@ -50,6 +50,8 @@ constexpr uint32_t kHubModelId = 5363;
 constexpr uint32_t kWorldModelId = 5290;
 // The text that explains the first egg picked up.
 constexpr uint32_t kFirstEggText = 3486;
+// The trigger id of a thrown egg's marker, which sets the totem's trigger off.
+constexpr uint8_t kEggTriggerId = 9;
 
 NodeProp WarpTrigger(int32_t warp, Vec3i at) {
     NodeProp trigger = qztest::KitNode(3, warp, at, 200);
@@ -98,8 +100,15 @@ class ProgramPlaythroughTest : public qztest::ProgramHarness {
         add(kSetupBase + kHubMap, "assets/maps/HUB_SETUP",
             { FlatSetup("assets/maps/HUB_SETUP",
                         { qztest::KitEntryPoint(1, { 0, 0, -600 }), WarpTrigger(23, { 0, 0, 1200 }) }) });
-        // World 1: a row of eggs on the way in.
-        std::vector<NodeProp> world = { qztest::KitEntryPoint(1, { 0, 0, -1500 }, 0) };
+        // World 1: a row of eggs on the way in, the move teacher of the egg lesson (10)
+        // in his hill beside where the walk stops, and the totem ahead with its
+        // controller.
+        NodeProp controller = qztest::KitSpawn(17, { 0, 0, 0 });
+        controller.linkWord = 5;
+        NodeProp totem = qztest::KitNode(3, 0, { 0, 80, 0 }, 150);
+        totem.triggerId = kEggTriggerId;
+        std::vector<NodeProp> world = { controller, qztest::KitEntryPoint(1, { 0, 0, -1500 }, 0), totem,
+                                        qztest::KitNode(6, 890, { 150, 0, -850 }, 10) };
         for (int32_t n = 0; n < 24; n++) {
             world.push_back(qztest::KitSpawn(82, { 0, 0, -1460 + 20 * n }));
         }

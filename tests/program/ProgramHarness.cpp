@@ -86,6 +86,13 @@ void ProgramHarness::TearDown() {
         kill(mPid, SIGKILL);
         waitpid(mPid, nullptr, 0);
     }
+    // The program's log outlives the test's folder beside its screenshots.
+    std::error_code error;
+    const fs::path kept = ScreenshotPath("Quorvane.log");
+    if (fs::exists("logs/Quorvane.log")) {
+        fs::create_directories(kept.parent_path(), error);
+        fs::copy_file("logs/Quorvane.log", kept, fs::copy_options::overwrite_existing, error);
+    }
 }
 
 void ProgramHarness::Start(std::vector<std::string> arguments) {
