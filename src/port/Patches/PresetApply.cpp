@@ -90,7 +90,7 @@ void ApplyBlock(const PresetSection& section, const nlohmann::json& block, bool 
         }
         // Only the section's own families are written.
         if (std::none_of(section.prefixes.begin(), section.prefixes.end(),
-                         [&](const char* prefix) { return key == prefix; })) {
+                         [&name = key](const char* prefix) { return name == prefix; })) {
             SPDLOG_WARN("[Presets] Block \"{}\" holds \"{}\", which is not one of its families; not applied",
                         section.key, key);
             continue;
