@@ -49,6 +49,13 @@ class CoopTest : public testing::Test {
         EventSystemCallEvent(PortEventIds::GameFrameUpdate, &args, __FILE__, __LINE__, "CoopFixture.h");
     }
 
+    // True once the client's receive thread has queued this very packet for a frame.
+    static bool IsQueued(Kelsto& client, const nlohmann::json& packet) {
+        std::lock_guard<std::mutex> lock(client.incomingMutex);
+        return std::find(client.incomingPackets.begin(), client.incomingPackets.end(), packet) !=
+               client.incomingPackets.end();
+    }
+
     // Packets of that type the server received, oldest first.
     std::vector<nlohmann::json> ReceivedOfType(const std::string& type) {
         std::vector<nlohmann::json> found;

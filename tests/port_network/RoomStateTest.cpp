@@ -54,11 +54,7 @@ class RoomStateTest : public CoopTest {
     void Deliver(const json& packet) {
         mServer.SendRaw(packet.dump() + "\0"s);
         // Waiting for this packet itself: the room's own packets may be queued before it.
-        ASSERT_TRUE(WaitUntil([&] {
-            std::lock_guard<std::mutex> lock(mClient->incomingMutex);
-            return std::find(mClient->incomingPackets.begin(), mClient->incomingPackets.end(), packet) !=
-                   mClient->incomingPackets.end();
-        }));
+        ASSERT_TRUE(WaitUntil([&] { return IsQueued(*mClient, packet); }));
         GameTurn();
     }
 

@@ -105,11 +105,7 @@ class TeamTest : public CoopTest {
         mServer.SendRaw(packet.dump() + "\0"s);
         // Waiting for this packet itself: the room sends the client's own team states
         // back, and they may be queued just before it.
-        ASSERT_TRUE(WaitUntil([&] {
-            std::lock_guard<std::mutex> lock(mClient->incomingMutex);
-            return std::find(mClient->incomingPackets.begin(), mClient->incomingPackets.end(), packet) !=
-                   mClient->incomingPackets.end();
-        }));
+        ASSERT_TRUE(WaitUntil([&] { return IsQueued(*mClient, packet); }));
         GameTurn();
     }
 
