@@ -35,12 +35,14 @@ TEST(HeadlessClientsTest, TwoClientsListEachOtherAndTheOwnersRoomSettingsReachTh
     const std::string guestSeen = "[Client] id=2 name=Brannoc team=default online=1 player=2 self=0";
     const std::string ownerSeen = "[Client] id=1 name=Ysolde team=default online=1 player=1 self=0";
     const std::string guestSelf = "[Client] id=2 name=Brannoc team=default online=1 player=2 self=1";
-    ASSERT_TRUE(WaitUntil([&] { return owner.Lines(guestSeen) >= 1 && guest.Lines(ownerSeen) >= 1; }))
-        << owner.Output() << guest.Output();
-    EXPECT_GE(owner.Lines(ownerSelf), 1u);
-    EXPECT_GE(guest.Lines(guestSelf), 1u);
-    EXPECT_EQ(owner.LinesWith("[Toast] Brannoc Connected"), 1u);
-    EXPECT_GE(guest.Lines("[Room] owner=1 pvp=1 showLocations=1 teleport=1 sync=1 share=0"), 1u) << guest.Output();
+    const std::string settings = "[Room] owner=1 pvp=1 showLocations=1 teleport=1 sync=1 share=0";
+    const std::string connected = "[Toast] Brannoc Connected";
+    // A list is read from the pipe in pieces, so every line looked for is waited for.
+    ASSERT_TRUE(WaitUntil([&] {
+        return owner.Lines(ownerSelf) >= 1 && owner.Lines(guestSeen) >= 1 && owner.LinesWith(connected) >= 1 &&
+               guest.Lines(guestSelf) >= 1 && guest.Lines(ownerSeen) >= 1 && guest.Lines(settings) >= 1;
+    })) << owner.Output() << guest.Output();
+    EXPECT_EQ(owner.LinesWith(connected), 1u);
 
     owner.Command("set gRemote.Kelsto.RoomSettings.ShowLocationsMode 2");
     owner.Command("set gRemote.Kelsto.RoomSettings.TeleportMode 0");
@@ -157,12 +159,15 @@ TEST(HeadlessClientsTest, AFlagSetAndAPieceCollectedByOneAppearOnTheOtherOnce) {
     first.Command("collect 0 23");
     // A marker after both, so that a late second copy would have arrived before it.
     first.Command(R"(send {"type":"MAP_LOAD","marker":"after-progress"})");
+    const std::string opened = "[Toast] Ysolde opened ";
+    const std::string collected = "[Toast] Ysolde collected Plinket #3 in ";
     ASSERT_TRUE(WaitUntil([&] {
         return second.Lines("[Flag] 41") == 1 && second.Lines("[Piece] 23") == 1 &&
-               second.LinesWith("after-progress") >= 1;
+               second.LinesWith("after-progress") >= 1 && second.LinesWith(opened) >= 1 &&
+               second.LinesWith(collected) >= 1;
     })) << second.Output();
-    EXPECT_EQ(second.LinesWith("[Toast] Ysolde opened "), 1u) << second.Output();
-    EXPECT_EQ(second.LinesWith("[Toast] Ysolde collected Plinket #3 in "), 1u) << second.Output();
+    EXPECT_EQ(second.LinesWith(opened), 1u) << second.Output();
+    EXPECT_EQ(second.LinesWith(collected), 1u) << second.Output();
     // The one who did it sees it once too, and no teammate's toast.
     EXPECT_EQ(first.Lines("[Flag] 41"), 1u);
     EXPECT_EQ(first.Lines("[Piece] 23"), 1u);
