@@ -44,13 +44,19 @@ class ShamanTest : public playertest::SharedActorWorld {
         shaman_hut_detect_kind();
     }
 
-    // The shaman ready on his spot, with the player standing on it.
+    // The shaman ready on his spot, with the player standing on it for a frame.
     ActorRecord* Ready() {
         ActorRecord* shaman = Make(&gSharedKind7);
         PlacePlayer({ 0.0f, 0.0f, -90.0f });
         shaman_hut_update(shaman);
         actor_state_play_loop(shaman, 4);
+        Stand(shaman);
         return shaman;
+    }
+    // One frame in the game's order: the shaman (his claim of B), then the player's buttons.
+    static void Stand(ActorRecord* shaman) {
+        shaman_hut_update(shaman);
+        player_buttons_update();
     }
     // One update with the animation moved from one phase to the next.
     static void Step(ActorRecord* shaman, float from, float to) {
@@ -87,6 +93,7 @@ TEST_F(ShamanTest, TheFirstPurchasePaysAndTheSecondIsFree) {
     // Back in the normal form, the same form again: no tokens, no explanation.
     actor_state_play_loop(shaman, 4);
     gamestate_item_set(ITEM_TOKENS, 0);
+    Stand(shaman);
     PressB();
     shaman_hut_update(shaman);
     EXPECT_EQ(actor_state_get(shaman), 5);
@@ -116,20 +123,20 @@ TEST_F(ShamanTest, BHeldLongerThanAFrameDoesNothing) {
     EXPECT_EQ(gamestate_item_get(ITEM_TOKENS), 30);
 }
 
-// The player stands on the spot for a while before pressing B: the frames of waiting
-// claim nothing, and the press buys the form.
+// The player stands on the spot for a while before pressing B: each frame of waiting
+// claims B, the press buys the form, and the player's own update never sees it.
 TEST_F(ShamanTest, BPressedAfterStandingOnTheSpotBuysTheForm) {
     gamestate_item_set(ITEM_TOKENS, 30);
     ActorRecord* shaman = Ready();
     for (int32_t frame = 0; frame < 5; frame++) {
-        shaman_hut_update(shaman);
-        player_buttons_update();
+        Stand(shaman);
     }
     EXPECT_EQ(actor_state_get(shaman), 4);
     PressB();
-    shaman_hut_update(shaman);
+    Stand(shaman);
     EXPECT_EQ(actor_state_get(shaman), 5);
     EXPECT_EQ(gamestate_item_get(ITEM_TOKENS), 25);
+    EXPECT_EQ(player_button_state(PLAYER_BUTTON_B), 0);
 }
 
 TEST_F(ShamanTest, ATransformedPlayerIsTurnedBackForNothing) {
@@ -152,6 +159,7 @@ TEST_F(ShamanTest, NothingIsPaidOnTheHub) {
     PlacePlayer({ 1090.0f, 0.0f, 0.0f });
     shaman_hut_update(shaman);
     actor_state_play_loop(shaman, 4);
+    Stand(shaman);
     PressB();
     shaman_hut_update(shaman);
     EXPECT_EQ(actor_state_get(shaman), 5);

@@ -329,9 +329,9 @@ void HiddenStep(ActorRecord* actor) {
     }
     int32_t face[6];
     pad_face_buttons_get(0, face);
-    // B is claimed only on its press: a claim made every frame would answer the claim of
-    // the frame before and never let him out.
-    if (movement == 0 && actor_player_within(actor, 250.0f) && face[1] == 1 && !player_request9_test()) {
+    // B is claimed on every frame the player could call him, so the player's own update
+    // never sees the press he answers (it reads the controllers after him).
+    if (movement == 0 && actor_player_within(actor, 250.0f) && player_request9_test() && face[1] == 1) {
         Emerge(actor);
     }
 }

@@ -299,10 +299,10 @@ void Turning(ActorRecord* actor) {
 bool OnSpotAndPressed(ActorRecord* actor) {
     int32_t face[6];
     pad_face_buttons_get(0, face);
-    // B is claimed only on its press: a claim made every frame would answer the claim of
-    // the frame before and never let the player buy a form.
+    // B is claimed on every frame the player stands ready on the spot, so the player's own
+    // update never sees the press the purchase answers.
     return PlayerNear(SpotPoint(), kSpotRadius * kSpotRadius) && player_movement_class() == kMovementStill &&
-           player_movement_free() && face[1] == 1 && !player_request9_test() &&
+           player_movement_free() && player_request9_test() && face[1] == 1 &&
            PortEnhancements_VanillaBehavior(kHookTransform, true, actor);
 }
 
