@@ -2,6 +2,7 @@
 // against a recording stand-in for the game.
 #include "ControlSchemesFixture.h"
 
+#include "Controller/PadScript.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,23 @@ TEST_F(ControlSchemesTest, RetroStickWithFreeLookLosesItsCButtonAndLatchesNothin
     mGame.freeLook = false;
     // No latch was kept: the new direction shows at once.
     EXPECT_EQ(Shape(0, 10, 80), kCUp);
+}
+
+// A pad script is the game's pad as written: its C buttons stand though the controller
+// gives them from its right stick, which the script does not move.
+TEST_F(ControlSchemesTest, AScriptsPadIsLeftAsWritten) {
+    EXPECT_EQ(Shape(kCUp, 0, 0), 0);
+    std::string error;
+    std::optional<PadScript> script = PadScript::Parse("1 Z CU\n", error);
+    ASSERT_TRUE(script.has_value()) << error;
+    PadScript_Play(std::move(*script), "shaping.pad");
+    EXPECT_EQ(Shape(kCUp, 0, 0), kCUp);
+    // The script's one frame, then its end: the controller is shaped again.
+    OSContPad pads[4] = {};
+    PadScript_FeedPads(pads);
+    PadScript_FeedPads(pads);
+    EXPECT_FALSE(PadScript_IsPlaying());
+    EXPECT_EQ(Shape(kCUp, 0, 0), 0);
 }
 
 class ModernScheme : public ControlSchemesTest {

@@ -2,6 +2,7 @@
 #include "Controller/ControlScheme.h"
 #include "Controller/ControlSchemesGame.h"
 #include "Controller/ControlSchemesState.h"
+#include "Controller/PadScript.h"
 
 #include "Enhancements/Events/PortEvents.h"
 #include "InitRegistry.h"
@@ -242,7 +243,7 @@ void ControlSchemes_RegisterPodiumListener() {
 
 void port_shapeControllerInput(OSContPad* pad) {
     ControlSchemesGame& game = ControlSchemes_Game();
-    if (pad == nullptr || !game.InNormalPlay()) {
+    if (pad == nullptr || !game.InNormalPlay() || PadScript_IsPlaying()) {
         return;
     }
     const auto controller = ControlSchemes_GetFirstController();

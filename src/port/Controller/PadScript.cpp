@@ -203,3 +203,8 @@ void PadScript_FeedPads(OSContPad* pads) {
         sPlaying.reset();
     }
 }
+
+bool PadScript_IsPlaying(void) {
+    std::lock_guard<std::mutex> lock(sMutex);
+    return sPlaying.has_value();
+}

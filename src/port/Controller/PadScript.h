@@ -73,3 +73,6 @@ class PadScript {
 void PadScript_Play(PadScript script, const std::string& name);
 // At a controller read of the game: the playing script's next frame into the pads.
 void PadScript_FeedPads(OSContPad* pads);
+// Whether a script is feeding controller 1. Its pad is the game's pad as written, so
+// the control schemes, which shape a mapped controller's input, leave it be.
+bool PadScript_IsPlaying(void);
