@@ -12,6 +12,7 @@
 #include "port/Controller/PadScript.h"
 #include "support/Files.h"
 #include "support/PlaythroughScript.h"
+#include "support/RealPauseMenu.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -106,30 +107,33 @@ TEST(PlaythroughTest, ANewGameIsPlayedToAPieceSavedAndLoadedBack) {
 
 // The pad script the program plays (support/PlaythroughScript.h), played here as the
 // controller through the game's controller reads: a new game in game 2 goes through the
-// intro, the starting area and the hub into world 1, and leaving the starting area
-// saves it.
-TEST(PlaythroughTest, TheProgramsScriptPlaysANewGameIntoWorldOne) {
+// intro, the starting area and the hub into world 1, learns the egg lesson, shoots the
+// totem, takes its piece and quits from the pause menu; a second process finds game 2
+// as it was saved.
+TEST(PlaythroughTest, TheProgramsScriptPlaysANewGameToAPieceSavedAndLoadedBack) {
     qztest::TempDir home;
     const std::filesystem::path& path = home.Path();
     ASSERT_TRUE(InChild([&path] {
         Player player(path);
+        qztest::RealPauseMenu pauseMenu;
         ASSERT_TRUE(player.Boot());
+        const qztest::PlaythroughScript text = qztest::MakePlaythroughScript();
         std::string error;
-        std::optional<PadScript> script = PadScript::Parse(qztest::kPlaythroughScript, error);
+        std::optional<PadScript> script = PadScript::Parse(text.text, error);
         ASSERT_TRUE(script.has_value()) << error;
         PadScript_Play(std::move(*script), "playthrough.pad");
         std::vector<int32_t> maps = { map_current_id() };
-        for (int32_t frame = 0; frame < qztest::kPlaythroughScriptMostFrames; frame++) {
+        for (int32_t frame = 0; frame < text.mostFrames; frame++) {
             ASSERT_TRUE(player.world.Step());
             if (map_current_id() != maps.back()) {
                 maps.push_back(map_current_id());
             }
         }
-        EXPECT_EQ(maps, (std::vector<int32_t> { kGameSelectMap, 133, kStartMap, 105, 2 }));
+        EXPECT_EQ(maps, (std::vector<int32_t> { kGameSelectMap, 133, kStartMap, 105, 2, 31 }));
         EXPECT_TRUE(flags_progress_get(kTutorialSkipped));
-        EXPECT_GT(gamestate_item_get(ITEM_EGGS), 0) << "no egg was picked up on the way in";
     })) << "the headless run failed";
     EXPECT_TRUE(std::filesystem::exists("saves/file2.json")) << "game 2 was not saved";
+    EXPECT_TRUE(InChild([&path] { LoadAndCheck(path); })) << "the second process failed";
 }
 
 } // namespace

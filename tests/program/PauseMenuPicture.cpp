@@ -8,7 +8,6 @@ namespace {
 // Portraits 4 to 7 of the main page (return, exit, totals, save and quit) show
 // sprites 2031, 2070, 2061 and 2069.
 constexpr uint32_t kMainPagePortraitSprites[] = { 2031, 2070, 2061, 2069 };
-constexpr Rgb kPortraitCyan { 0, 255, 255 };
 constexpr uint16_t kCyanTexel = 0x07FF;
 
 } // namespace

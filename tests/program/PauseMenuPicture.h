@@ -12,6 +12,8 @@
 namespace qztest {
 
 constexpr Rgb kPauseBoxFrame { 255, 255, 0 };
+// The portraits' colour, in the pause menu's boxes and beside a speaker's dialog.
+constexpr Rgb kPortraitCyan { 0, 255, 255 };
 
 // The rows and entries of the main page's portraits (the box frame is the zoom boxes'
 // model, which the test adds as a panel of kPauseBoxFrame).

@@ -1,11 +1,13 @@
 // The playthrough's script played by the program itself under Xvfb ("--script"): its
 // pad frames drive the game from the game select screen into a new game in game 2,
 // past the intro, through the starting area with its first lesson skipped, into the hub
-// and through the picture into world 1 past its row of eggs, on a game archive whose
-// maps carry the nodes of the headless playthrough's maps. Each map's floor has colours
-// of its own and the player is a magenta block, so the pictures tell where the game is;
-// leaving the starting area saves game 2. A script that is not one is refused before
-// the window opens.
+// and through the picture into world 1 past its row of eggs, call the move teacher up
+// for the egg lesson, shoot the totem with eggs for its piece and "SAVE AND QUIT" from
+// the pause menu, on a game archive whose maps carry the nodes of the headless
+// playthrough's maps. Each map's floor has colours of its own and the player is a
+// magenta block, so the pictures tell where the game is; leaving the starting area saves
+// game 2, and quitting saves the piece and the lesson into it. A script that is not one
+// is refused before the window opens.
 #include "BootMapModel.h"
 #include "DialogTexts.h"
 #include "GameSelectRoom.h"
@@ -20,10 +22,12 @@
 #include "core2/world/cubegrid.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -50,6 +54,9 @@ constexpr uint32_t kHubModelId = 5363;
 constexpr uint32_t kWorldModelId = 5290;
 // The text that explains the first egg picked up.
 constexpr uint32_t kFirstEggText = 3486;
+// The move teacher's egg lesson, its reminder, the health he tops up and his summaries
+// of world 1's moves.
+constexpr uint32_t kTeacherTexts[] = { 2887, 2891, 3385, 2894, 3384 };
 // The trigger id of a thrown egg's marker, which sets the totem's trigger off.
 constexpr uint8_t kEggTriggerId = 9;
 
@@ -73,7 +80,9 @@ class ProgramPlaythroughTest : public qztest::ProgramHarness {
         std::vector<qztest::ZipEntry> assets;
         qztest::AddGameSelectRoom(rows, assets);
         qztest::AddPauseMenuPortraits(rows, assets);
-        qztest::AddDialogTexts(rows, assets, { kFirstEggText });
+        std::vector<uint32_t> texts = { kFirstEggText };
+        texts.insert(texts.end(), std::begin(kTeacherTexts), std::end(kTeacherTexts));
+        qztest::AddDialogTexts(rows, assets, texts);
         const auto add = [&](uint32_t id, const std::string& path, std::vector<qztest::ZipEntry> entries) {
             assets.insert(assets.end(), entries.begin(), entries.end());
             rows.push_back({ id, path });
@@ -123,9 +132,13 @@ class ProgramPlaythroughTest : public qztest::ProgramHarness {
             kLongWait);
     }
 
-    // Whether a dialog's zoom box (its frame a yellow panel) shows with the player.
+    // Whether a dialog's zoom box (its frame a yellow panel) shows.
+    static bool ShowsDialogBox(const WindowPicture& picture) {
+        return !qztest::RowBandsOf(picture, qztest::kBoxFrameColour).empty();
+    }
+    // Whether a dialog's zoom box shows with the player.
     static bool ShowsDialog(const WindowPicture& picture) {
-        return picture.Count(kPlayer) > 0 && !qztest::RowBandsOf(picture, qztest::kBoxFrameColour).empty();
+        return picture.Count(kPlayer) > 0 && ShowsDialogBox(picture);
     }
 
     // Whether the HUD shows a counter: its digits, white blocks of the white fonts, in
@@ -145,15 +158,15 @@ class ProgramPlaythroughTest : public qztest::ProgramHarness {
     static constexpr int kLongWait = 3000;
 };
 
-TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectIntoWorldOne) {
+TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectToAPieceSavedInWorldOne) {
     ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gSettings": {"BootSequence": 2},
         "gEnhancements": {"Cutscenes": {"StartSkipIntro": 1}}}})");
-    qztest::WriteFile("playthrough.pad", qztest::kPlaythroughScript);
+    const qztest::PlaythroughScript script = qztest::MakePlaythroughScript();
+    qztest::WriteFile("playthrough.pad", script.text);
     WriteArchive();
     Start({ "--script", "playthrough.pad" });
-    ASSERT_TRUE(WaitForLog(fmt::format("[Script] playing {} steps ({} frames)", qztest::kPlaythroughScriptSteps,
-                                       qztest::kPlaythroughScriptMostFrames)))
+    ASSERT_TRUE(WaitForLog(fmt::format("[Script] playing {} steps ({} frames)", script.steps, script.mostFrames)))
         << qztest::ReadFile("logs/Quorvane.log");
 
     const auto select =
@@ -188,12 +201,41 @@ TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectIntoWorldO
     EXPECT_TRUE(ShowsHud(*egg)) << "the HUD counted no egg";
     EXPECT_GT(egg->Count(kWorldLight), 0u) << "the dialog did not show in world 1";
 
+    // The explanation read, B at the hill calls the teacher up for the egg lesson.
+    const auto read =
+        WaitForPicture([](const WindowPicture& picture) { return !ShowsDialogBox(picture); }, kLongWait);
+    ASSERT_TRUE(read.has_value()) << "the first egg's dialog never closed";
+    // His camera looks at him from beside his hill (the map has no scenery there); his
+    // box carries his portrait.
+    const auto lesson = WaitForPicture(
+        [](const WindowPicture& picture) {
+            return ShowsDialog(picture) && qztest::RowBandsOf(picture, qztest::kBoxFrameColour).size() == 1 &&
+                   picture.Count(qztest::kPortraitCyan) > 0;
+        },
+        kLongWait);
+    ASSERT_GT(mPid, 0) << "the program ended at the teacher's hill";
+    ASSERT_TRUE(lesson.has_value()) << "the teacher never spoke";
+    EXPECT_TRUE(lesson->Save(qztest::ScreenshotPath("5-world-1-egg-lesson.png")));
+
+    // Eggs shot at the totem from the front give its piece; the pause menu's last item,
+    // "SAVE AND QUIT", saves game 2 and leaves world 1.
+    const auto quitting = WaitForPicture(
+        [](const WindowPicture& picture) {
+            const std::vector<qztest::RowBand> boxes = qztest::PauseMenuBands(picture);
+            return boxes.size() > 1 && qztest::PauseMenuSelectedBand(picture) == static_cast<int>(boxes.size()) - 1;
+        },
+        kLongWait);
+    ASSERT_GT(mPid, 0) << "the program ended in world 1";
+    ASSERT_TRUE(quitting.has_value()) << "the pause menu never showed its last item chosen";
+    EXPECT_TRUE(quitting->Save(qztest::ScreenshotPath("6-pause-save-and-quit.png")));
     ASSERT_TRUE(WaitForLog("playthrough.pad finished after"));
-    const auto end = WaitForPlayerOn(kWorldLight);
-    ASSERT_TRUE(end.has_value() && end->Count(kPlayer) > 0) << "the player left world 1's picture";
-    EXPECT_TRUE(end->Save(qztest::ScreenshotPath("5-script-end.png")));
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);
+
+    const nlohmann::json saved = nlohmann::json::parse(qztest::ReadFile("saves/file2.json"), nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << "game 2's file is not JSON";
+    EXPECT_EQ(saved["savedItems"]["plinketTotal"], 1) << "the totem's piece was not saved";
+    EXPECT_EQ(saved["abilities"]["learned"]["EGGS"], 1) << "the egg lesson was not saved";
 }
 
 // The program refuses a script that is not one, naming the file, the line and the
