@@ -3,7 +3,8 @@
 // own player update to each player on the map every frame and streaming a further
 // player update to the room 30 times a second. Every update carries its sender's sequence number and must reach every
 // other client once and in order, nobody losing the connection. The figures (latency from the sender's game to the
-// frame that dispatched the update, bytes a second per client and at the server) are printed and, with
+// frame that dispatched the update, its p99 also to the server's reading it and to the receiver's receive thread,
+// bytes a second per client and at the server) are printed and, with
 // QZ_COOP_LOAD_REPORT naming a file, appended to it; they are never asserted. The default run is short, one client per
 // team for 2 s; the full one sets QZ_COOP_LOAD_CLIENTS=2,8,16 and QZ_COOP_LOAD_SECONDS=60 (in an optimised build:
 // sanitized clients fall behind the stream well before 16).
@@ -60,6 +61,8 @@ struct ClientReport {
     std::map<uint32_t, bool> clean;
     double p50 = 0;
     double p99 = 0;
+    // The same to the receive thread's taking the update, before any frame.
+    double receiptP99 = 0;
     double receivedBytes = 0;
     double receiveSeconds = 0;
     bool complete = false;
@@ -89,6 +92,7 @@ ClientReport Read(HeadlessClient& client) {
         } else if (line.rfind("[Load] latency", 0) == 0) {
             report.p50 = Field(line, "p50");
             report.p99 = Field(line, "p99");
+            report.receiptP99 = Field(line, "receiptP99");
             report.receivedBytes = Field(line, "bytes");
             report.receiveSeconds = Field(line, "seconds");
             report.complete = true;
@@ -126,6 +130,7 @@ TEST(CoopLoadTest, ClientsOfThreeTeamsOnOneMapGetEveryUpdateOnceAndInOrder) {
 
         const uint64_t readBefore = server.BytesRead();
         const uint64_t writtenBefore = server.BytesWritten();
+        server.TakeArrivalDelays();
         const auto started = std::chrono::steady_clock::now();
         for (auto& client : clients) {
             client->Command("stream " + std::to_string(seconds));
@@ -171,9 +176,13 @@ TEST(CoopLoadTest, ClientsOfThreeTeamsOnOneMapGetEveryUpdateOnceAndInOrder) {
                }();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const uint64_t serverBytes = server.BytesRead() - readBefore + server.BytesWritten() - writtenBefore;
+        std::vector<int64_t> arrivals = server.TakeArrivalDelays();
+        std::sort(arrivals.begin(), arrivals.end());
+        const double serverP99 = arrivals.empty() ? 0.0 : static_cast<double>(arrivals[arrivals.size() * 99 / 100]);
 
         std::vector<double> p50s;
         std::vector<double> p99s;
+        std::vector<double> receiptP99s;
         std::vector<double> inRates;
         std::vector<double> outRates;
         for (size_t n = 0; n < clients.size(); n++) {
@@ -190,15 +199,18 @@ TEST(CoopLoadTest, ClientsOfThreeTeamsOnOneMapGetEveryUpdateOnceAndInOrder) {
             EXPECT_EQ(clients[n]->LinesWith("[Toast] Lost connection"), 0u) << clients[n]->Output();
             p50s.push_back(report.p50);
             p99s.push_back(report.p99);
+            receiptP99s.push_back(report.receiptP99);
             inRates.push_back(report.receiveSeconds > 0 ? report.receivedBytes / report.receiveSeconds : 0);
             outRates.push_back(report.sendSeconds > 0 ? report.sentBytes / report.sendSeconds : 0);
         }
         char figures[512];
         std::snprintf(figures, sizeof(figures),
                       "%d clients, %.0f s at 30 updates/s: latency p50 %.0f us (median of clients), p99 %.0f us "
-                      "(worst client); per client %.0f B/s out, %.0f B/s in; server %.0f B/s in and out",
-                      count, seconds, Median(p50s), *std::max_element(p99s.begin(), p99s.end()), Median(outRates),
-                      Median(inRates), serverBytes / wall);
+                      "(worst client), p99 to the server %.0f us, p99 to the receive thread %.0f us (worst client); "
+                      "per client %.0f B/s out, %.0f B/s in; server %.0f B/s in and out",
+                      count, seconds, Median(p50s), *std::max_element(p99s.begin(), p99s.end()), serverP99,
+                      *std::max_element(receiptP99s.begin(), receiptP99s.end()), Median(outRates), Median(inRates),
+                      serverBytes / wall);
         std::printf("[CoopLoad] %s\n", figures);
         if (const char* path = std::getenv("QZ_COOP_LOAD_REPORT")) {
             std::ofstream(path, std::ios::app) << figures << "\n";

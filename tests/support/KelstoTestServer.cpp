@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -97,6 +98,7 @@ struct KelstoTestServer::State {
     uint32_t nextClientId = 1;
     std::map<std::string, Room> rooms;
     std::deque<json> recorded;
+    std::vector<int64_t> arrivalDelaysUs;
 
     bool Listen(uint16_t wanted);
     void Loop();
@@ -349,6 +351,13 @@ void KelstoTestServer::State::OnMessage(uint64_t id, const std::string& text) {
         recorded.pop_front();
     }
     recorded.push_back(packet);
+    if (packet.contains("sentNs") && packet["sentNs"].is_number_integer() &&
+        arrivalDelaysUs.size() < kMaxArrivals) {
+        const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+        arrivalDelaysUs.push_back((now - packet["sentNs"].get<int64_t>()) / 1000);
+    }
     Connection& connection = connections[id];
     const std::string type = StringOr(packet, "type", "");
     if (type == "HANDSHAKE") {
@@ -653,6 +662,12 @@ uint64_t KelstoTestServer::BytesRead() {
     uint64_t count = 0;
     Call([&count](State& state) { count = state.bytesRead; });
     return count;
+}
+
+std::vector<int64_t> KelstoTestServer::TakeArrivalDelays() {
+    std::vector<int64_t> delays;
+    Call([&delays](State& state) { delays.swap(state.arrivalDelaysUs); });
+    return delays;
 }
 
 size_t KelstoTestServer::UnreadBytes() {

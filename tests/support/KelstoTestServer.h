@@ -50,6 +50,7 @@ class KelstoTestServer {
     static constexpr size_t kMaxQueuedPackets = 1024;
     static constexpr size_t kMaxRoomClients = 256;
     static constexpr size_t kMaxRecorded = 4096;
+    static constexpr size_t kMaxArrivals = 1u << 20;
 
     enum class Fault { None, CloseOnAccept, ResetOnAccept, Stall };
 
@@ -89,6 +90,9 @@ class KelstoTestServer {
     size_t UnreadBytes();
     // Packets received from clients, oldest first (at most kMaxRecorded).
     std::vector<nlohmann::json> Received();
+    // For packets that carry their send time ("sentNs", the steady clock), microseconds
+    // from it to the server's reading them, oldest first (at most kMaxArrivals); cleared.
+    std::vector<int64_t> TakeArrivalDelays();
 
   private:
     struct State;
