@@ -3,7 +3,7 @@
 // past the intro, through the starting area with its first lesson skipped, into the hub
 // and through the picture into world 1 past its row of eggs, call the move teacher up
 // for the egg lesson, shoot the totem with eggs for its piece and "SAVE AND QUIT" from
-// the pause menu, on a game archive whose maps carry the nodes of the headless
+// the pause menu (its question answered), on a game archive whose maps carry the nodes of the headless
 // playthrough's maps. Each map's floor has colours of its own and the player is a
 // magenta block, so the pictures tell where the game is; leaving the starting area saves
 // game 2, and quitting saves the piece and the lesson into it. A script that is not one
@@ -45,6 +45,9 @@ constexpr Rgb kHubDark { 128, 0, 0 };
 constexpr Rgb kWorldLight { 128, 128, 255 };
 constexpr Rgb kWorldDark { 64, 64, 255 };
 constexpr Rgb kWhite { 255, 255, 255 };
+// The pause menu's texts: the chosen item's and the others'.
+constexpr Rgb kItemText { 248, 248, 248 };
+constexpr Rgb kOtherItemText { 124, 124, 124 };
 
 constexpr int32_t kIntroMap = 133;
 constexpr int32_t kHubMap = 105;
@@ -228,6 +231,24 @@ TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectToAPieceSa
     ASSERT_GT(mPid, 0) << "the program ended in world 1";
     ASSERT_TRUE(quitting.has_value()) << "the pause menu never showed its last item chosen";
     EXPECT_TRUE(quitting->Save(qztest::ScreenshotPath("6-pause-save-and-quit.png")));
+    // A asks "ARE YOU SURE?" in the chosen box alone: the other items' grey texts are
+    // gone, the question is typed in white; two looks alike once it is typed out.
+    std::vector<Rgb> typed;
+    const auto asking = WaitForPicture(
+        [&typed](const WindowPicture& picture) {
+            if (qztest::PauseMenuBands(picture).size() < 2 || picture.Count(kItemText) == 0 ||
+                picture.Count(kOtherItemText) > 0 || !ShowsHud(picture) || picture.Count(kPlayer) == 0) {
+                typed.clear();
+                return false;
+            }
+            const bool same = picture.pixels == typed;
+            typed = picture.pixels;
+            return same;
+        },
+        kLongWait);
+    ASSERT_GT(mPid, 0) << "the program ended in the pause menu";
+    ASSERT_TRUE(asking.has_value()) << "SAVE AND QUIT asked nothing";
+    EXPECT_TRUE(asking->Save(qztest::ScreenshotPath("7-are-you-sure.png")));
     ASSERT_TRUE(WaitForLog("playthrough.pad finished after"));
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);

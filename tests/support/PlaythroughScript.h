@@ -49,7 +49,9 @@ inline constexpr const char* kPlaythroughAfterTheTotem = R"(# The piece and the 
 300                          # the piece's celebration
 60 tap START                 # pause
 80 tap stick 0 -80           # down to the last item, "SAVE AND QUIT"
-40 tap A                     # save and quit
+3 A                          # save and quit: the game asks whether to
+90                           # the question stands
+40 tap A                     # yes
 600 until map 31             # the game leaves world 1
 )";
 
