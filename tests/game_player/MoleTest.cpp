@@ -1,5 +1,6 @@
-// The move teacher: the lesson text teaches its move, a listener of behaviour 36 may
-// choose another text that teaches nothing, and which moves complete a world.
+// The move teacher: B beside his hill calls him up without the player taking the press;
+// the lesson text teaches its move, a listener of behaviour 36 may choose another text
+// that teaches nothing, and which moves complete a world.
 #include "SharedActorWorld.h"
 
 #include "core2/actor/abilityprogress.h"
@@ -9,7 +10,10 @@
 #include "core2/ch/mole.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/gc/dialog.h"
+#include "core2/ch/playerprobe_internal.h"
 #include "core2/ch/shared_actors.h"
+#include "core2/zv/physics.h"
+#include "core2/zv/playerinput.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 
@@ -56,6 +60,33 @@ TEST_F(MoleTest, AListenerOfBehaviour36ChoosesATextThatTeachesNothing) {
     mole_update(Popping(13));
     EXPECT_EQ(ability_test_bit(13), 0);
     EXPECT_EQ(dialog_current_id(), 5000);
+}
+
+// The player stands by the hill, then presses B: each frame of standing claims B, so the
+// player's own update, which reads the controllers after him, never sees the press, and
+// the press calls him up the frame after.
+TEST_F(MoleTest, BPressedBesideTheHillCallsHimUpAndTheTeacherKeepsThePress) {
+    ActorRecord* mole = Make(&gSharedKind890, { 0.0f, 0.0f, 500.0f });
+    mole->optionWord |= 10u << ACTOR_OPTION_RADIUS_SHIFT;
+    PlacePlayer({ 0.0f, 0.0f, 350.0f });
+    // Standing: on the floor, pressed down onto it.
+    gGroundProbe.onFloor = 1;
+    const Vec3f resting = { 0.0f, -1.0f, 0.0f };
+    player_velocity_set(&resting);
+    for (int32_t frame = 0; frame < 5; frame++) {
+        mole_update(mole);
+        player_buttons_update();
+    }
+    const int32_t hidden = actor_state_get(mole);
+    // The frame of the press, in the game's order: the teacher, then the player's update,
+    // which reads the press.
+    mole_update(mole);
+    PressB();
+    player_buttons_update();
+    EXPECT_EQ(player_button_state(PLAYER_BUTTON_B), 0) << "the player took the press as its own";
+    // The next frame the teacher sees it.
+    mole_update(mole);
+    EXPECT_NE(actor_state_get(mole), hidden) << "he stayed in his hill";
 }
 
 TEST_F(MoleTest, AKnownMoveGetsItsReminder) {
