@@ -124,7 +124,8 @@ TEST_F(ShamanTest, BHeldLongerThanAFrameDoesNothing) {
 }
 
 // The player stands on the spot for a while before pressing B: each frame of waiting
-// claims B, the press buys the form, and the player's own update never sees it.
+// claims B, so the player's own update, which reads the controllers after the shaman,
+// never sees the press, and the press buys the form the frame after.
 TEST_F(ShamanTest, BPressedAfterStandingOnTheSpotBuysTheForm) {
     gamestate_item_set(ITEM_TOKENS, 30);
     ActorRecord* shaman = Ready();
@@ -132,11 +133,16 @@ TEST_F(ShamanTest, BPressedAfterStandingOnTheSpotBuysTheForm) {
         Stand(shaman);
     }
     EXPECT_EQ(actor_state_get(shaman), 4);
+    // The frame of the press, in the game's order: the shaman, then the player's update,
+    // which reads the press.
+    shaman_hut_update(shaman);
     PressB();
-    Stand(shaman);
+    player_buttons_update();
+    EXPECT_EQ(player_button_state(PLAYER_BUTTON_B), 0) << "the player took the press as its own";
+    // The next frame the shaman sees it.
+    shaman_hut_update(shaman);
     EXPECT_EQ(actor_state_get(shaman), 5);
     EXPECT_EQ(gamestate_item_get(ITEM_TOKENS), 25);
-    EXPECT_EQ(player_button_state(PLAYER_BUTTON_B), 0);
 }
 
 TEST_F(ShamanTest, ATransformedPlayerIsTurnedBackForNothing) {
