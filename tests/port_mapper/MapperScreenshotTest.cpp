@@ -4,8 +4,6 @@
 
 #include "Controller/Mapper/MapperWindow.h"
 
-#include "support/MesaDriver.h"
-
 #include <GL/gl.h>
 #include <imgui.h>
 #include <imgui/backends/imgui_impl_opengl3.h>
@@ -35,7 +33,6 @@ class MapperScreenshotTest : public qztest::MapperTest {
         ASSERT_NE(mWindow, nullptr) << SDL_GetError();
         mGl = SDL_GL_CreateContext(mWindow);
         ASSERT_NE(mGl, nullptr) << SDL_GetError();
-        qztest::KeepMesaDriverLoaded();
         mImGui = ImGui::CreateContext();
         ImGui::GetIO().IniFilename = nullptr;
         ImGui_ImplSDL2_InitForOpenGL(mWindow, mGl);

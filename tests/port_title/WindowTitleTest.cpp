@@ -4,7 +4,6 @@
 
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
-#include "support/MesaDriver.h"
 #include "yarro/Yarro3dWindow.h"
 
 #include <SDL2/SDL.h>
@@ -106,7 +105,6 @@ TEST(GameWindowTitle, TheRealGameWindowShowsTheStatus) {
     ASSERT_NE(window, nullptr);
     context.Get()->InitWindow(window);
     ASSERT_TRUE(window->IsRunning()) << "no display; run the tests under xvfb-run";
-    qztest::KeepMesaDriverLoaded();
     SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
     ASSERT_NE(sdlWindow, nullptr);
 

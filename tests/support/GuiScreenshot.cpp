@@ -1,7 +1,5 @@
 #include "support/GuiScreenshot.h"
 
-#include "support/MesaDriver.h"
-
 #include "corran/config/Config.h"
 #include "corran/window/gui/Gui.h"
 #include "yarro/Yarro3dWindow.h"
@@ -42,9 +40,6 @@ GuiScreenshotWindow::GuiScreenshotWindow(ContextScope& context, std::vector<std:
     context.Get()->InitResourceManager(archives, {}, 3, true);
     mWindow = Yarro::Yarro3dWindow::Create(std::move(windows));
     context.Get()->InitWindow(mWindow);
-    if (IsOpen()) {
-        KeepMesaDriverLoaded();
-    }
 }
 
 GuiScreenshotWindow::~GuiScreenshotWindow() {

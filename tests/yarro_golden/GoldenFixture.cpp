@@ -3,7 +3,6 @@
 
 #include "corran/config/Config.h"
 #include "port/ResourceHelpers.h"
-#include "support/MesaDriver.h"
 #include "yarro/Yarro3dWindow.h"
 #include "yarro/backends/gfx_rendering_api.h"
 #include "yarro/interpreter.h"
@@ -27,7 +26,6 @@ void GoldenTest::SetUp() {
     mWindow = Yarro::Yarro3dWindow::Create({});
     mContext.Get()->InitWindow(mWindow);
     ASSERT_TRUE(mWindow->IsRunning()) << "no display; run the tests under xvfb-run";
-    KeepMesaDriverLoaded();
     mInterpreter = mWindow->GetInterpreterWeak().lock();
     mInterpreter->SetNativeDimensions(kWidth, kHeight);
 }

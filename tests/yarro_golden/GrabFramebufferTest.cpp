@@ -7,7 +7,6 @@
 #include "port/Enhancements/PortFeature.h"
 #include "support/ContextFixture.h"
 #include "support/DisplayListBuilder.h"
-#include "support/MesaDriver.h"
 #include "support/NullPortHooks.h"
 #include "yarro/Gfx.h"
 #include "yarro/Yarro3dWindow.h"
@@ -43,7 +42,6 @@ class GrabFramebufferTest : public testing::Test {
         mWindow = Yarro::Yarro3dWindow::Create({});
         mContext.Get()->InitWindow(mWindow);
         ASSERT_TRUE(mWindow->IsRunning()) << "no display; run the tests under xvfb-run";
-        KeepMesaDriverLoaded();
         mInterpreter = mWindow->GetInterpreterWeak().lock();
         ASSERT_TRUE(mContext.Get()->InitEventSystem());
         RegisterPortEvents();

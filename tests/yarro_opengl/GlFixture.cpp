@@ -1,7 +1,5 @@
 #include "GlFixture.h"
 
-#include "support/MesaDriver.h"
-
 #include <SDL2/SDL.h>
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +38,6 @@ void GlTest::SetUp() {
     mGlContext = SDL_GL_CreateContext(mWindow);
     ASSERT_NE(mGlContext, nullptr) << SDL_GetError();
     ASSERT_EQ(SDL_GL_MakeCurrent(mWindow, mGlContext), 0) << SDL_GetError();
-    KeepMesaDriverLoaded();
 
     mContext.Get()->InitResourceManager({ QZ_BUILD_DIR "/src/y3d.v2k" }, {}, 3, true);
     mApi = std::make_unique<Yarro::GfxRenderingAPIOGL>(TemplateReader());
