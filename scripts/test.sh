@@ -29,7 +29,9 @@ phase dependencies "$root/scripts/install-deps.sh"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 jobs="$(nproc)"
-phase configure cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON
+# The benchmarks are built too (not run), so that they keep building as the code moves.
+phase configure cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQZ_SANITIZE=ON \
+  -DQZ_BUILD_BENCHMARKS=ON
 phase build cmake --build "$build" -j "$jobs"
 
 for argument in "$@"; do
