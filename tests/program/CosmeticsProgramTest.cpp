@@ -17,7 +17,6 @@ namespace {
 class ProgramCosmeticsTest : public qztest::ProgramHarness {};
 
 TEST_F(ProgramCosmeticsTest, AMalformedPresetIsLoggedAndTheEditorOpensFromTheMenu) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     qztest::WriteFile("presets/good.json", R"({"presetName": "Good", "blocks": {"cosmetics": {"gCosmetics": null}}})");
     qztest::WriteFile("presets/bad.json", R"({"presetName": "Bad", "blockStrategy": {"cosmetics": 7}})");
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {
@@ -33,7 +32,7 @@ TEST_F(ProgramCosmeticsTest, AMalformedPresetIsLoggedAndTheEditorOpensFromTheMen
     const qztest::Rgb titleBar { 41, 74, 122 };
     const auto picture = WaitForPicture([&](const qztest::WindowPicture& shown) { return shown.Count(titleBar) > 0; });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(picture.has_value());
+    ASSERT_TRUE(picture.has_value()) << WaitFailure();
     EXPECT_GT(picture->Count(titleBar), 0u);
     EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("cosmetics-editor.png")));
 

@@ -21,7 +21,6 @@ constexpr qztest::Rgb kTitleBar { 41, 74, 122 };
 class ProgramDevToolWindowsTest : public qztest::ProgramHarness, public testing::WithParamInterface<const char*> {};
 
 TEST_P(ProgramDevToolWindowsTest, TheWindowOpensAndDrawsOverTheGame) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries(
         "assets/models/BOOT_MAP", qztest::CheckeredFloor(250, 16, kLightTile, kDarkTile));
     assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }));

@@ -18,7 +18,6 @@ namespace {
 class ProgramDevToolsTest : public qztest::ProgramHarness {};
 
 TEST_F(ProgramDevToolsTest, TheFlagTracerMarksTheMapLoadAndTheWatchdogStaysQuiet) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     const qztest::FillRectangle ground { 0, 108, 291, 215, 0, 255, 0 };
     std::vector<qztest::ZipEntry> assets = qztest::BootMapModelEntries("assets/models/BOOT_MAP", ground);
     assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { 1, 0, 0, 1500 }));
@@ -32,7 +31,7 @@ TEST_F(ProgramDevToolsTest, TheFlagTracerMarksTheMapLoadAndTheWatchdogStaysQuiet
     const auto picture =
         WaitForPicture([](const qztest::WindowPicture& shown) { return shown.Count({ 0, 255, 0 }) > 0; });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(picture.has_value());
+    ASSERT_TRUE(picture.has_value()) << WaitFailure();
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);
 

@@ -16,6 +16,7 @@
 #include <X11/keysym.h>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace {
 
@@ -95,11 +96,10 @@ class ProgramFlatMapPlayTest : public qztest::ProgramHarness {
 // Pushed forward (the W key), the stick walks the player away from the camera: its
 // feet rise on the screen and the floor shows where it stood.
 TEST_F(ProgramFlatMapPlayTest, WalksThePlayerAwayWhenTheStickIsPushedForward) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     StartOnCheckeredFloor();
     const auto standing = WaitForStillPlayer();
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(standing.has_value()) << "the window never showed";
+    ASSERT_TRUE(standing.has_value()) << "the window never showed" << ": " << WaitFailure();
     const Box before = BoxOf(*standing, kPlayer);
     ASSERT_GT(before.Area(), 0) << "the player was not drawn";
     EXPECT_TRUE(standing->Save(qztest::ScreenshotPath("1-standing.png")));
@@ -107,7 +107,7 @@ TEST_F(ProgramFlatMapPlayTest, WalksThePlayerAwayWhenTheStickIsPushedForward) {
     // The floor holds the player up: it still stands there a moment later.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const auto later = WaitForStillPlayer();
-    ASSERT_TRUE(later.has_value());
+    ASSERT_TRUE(later.has_value()) << WaitFailure();
     EXPECT_EQ(BoxOf(*later, kPlayer), before) << "the player did not stand on the floor";
 
     constexpr int kRise = 12;
@@ -116,7 +116,7 @@ TEST_F(ProgramFlatMapPlayTest, WalksThePlayerAwayWhenTheStickIsPushedForward) {
         return now.Area() > 0 && now.bottom <= before.bottom - kRise;
     });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(walked.has_value());
+    ASSERT_TRUE(walked.has_value()) << WaitFailure();
     EXPECT_TRUE(walked->Save(qztest::ScreenshotPath("2-walked.png")));
     const Box after = BoxOf(*walked, kPlayer);
     ASSERT_GT(after.Area(), 0) << "the player left the picture";
@@ -140,7 +140,6 @@ TEST_F(ProgramFlatMapPlayTest, WalksThePlayerAwayWhenTheStickIsPushedForward) {
 // beside the player's start: the world's prop draw takes it through the asset fetch and
 // its prepared sprite, and it shows beside the player.
 TEST_F(ProgramFlatMapPlayTest, ASpritePropOfTheMapShowsBesideThePlayer) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     constexpr int32_t kIndex = 7;
     constexpr uint32_t kSpriteId = 1394 + kIndex;
     constexpr Rgb kSpriteYellow { 255, 255, 0 };
@@ -150,7 +149,7 @@ TEST_F(ProgramFlatMapPlayTest, ASpritePropOfTheMapShowsBesideThePlayer) {
                           { qztest::FlatMapSpriteProp(kIndex, 200, 80, 500, 250) });
     const auto standing = WaitForStillPlayer();
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(standing.has_value()) << "the window never showed";
+    ASSERT_TRUE(standing.has_value()) << "the window never showed" << ": " << WaitFailure();
     EXPECT_TRUE(standing->Save(qztest::ScreenshotPath("sprite-prop.png")));
     const Box player = BoxOf(*standing, kPlayer);
     ASSERT_GT(player.Area(), 0) << "the player was not drawn";
@@ -167,19 +166,25 @@ TEST_F(ProgramFlatMapPlayTest, ASpritePropOfTheMapShowsBesideThePlayer) {
 // prop beside the player shows at the mirrored x of a plain run's, and the player's
 // box stays on the picture's centre line.
 TEST_F(ProgramFlatMapPlayTest, MirroredWorldDrawsThePropAtTheMirroredX) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     constexpr int32_t kIndex = 7;
     constexpr uint32_t kSpriteId = 1394 + kIndex;
     constexpr Rgb kSpriteYellow { 255, 255, 0 };
-    const auto run = [&](const char* config, const char* screenshot) -> std::pair<Box, Box> {
+    // The boxes of the player and the prop once the player stands still and the prop
+    // shows where `placed` wants it.
+    const auto run = [&](const char* config, const char* screenshot, const auto& placed) -> std::pair<Box, Box> {
         qztest::WriteFile("quorvane.cfg.json", config);
         std::vector<qztest::ZipEntry> sprite;
         qztest::AddSolidSpriteEntries(sprite, qztest::SpriteAssetPath(kSpriteId), 64, 0xFFC1);
         StartOnCheckeredFloor({ { kSpriteId, qztest::SpriteAssetPath(kSpriteId) } }, sprite,
                               { qztest::FlatMapSpriteProp(kIndex, 200, 80, 500, 250) });
-        const auto standing = WaitForStillPlayer();
-        if (mPid <= 0 || !standing.has_value()) {
-            ADD_FAILURE() << "the program ended or its window never showed";
+        std::optional<WindowPicture> previous;
+        const auto standing = WaitForPicture([&](const WindowPicture& picture) {
+            const bool still = previous.has_value() && picture.Count(kPlayer) > 0 && picture.pixels == previous->pixels;
+            previous = picture;
+            return still && placed(picture.width, BoxOf(picture, kSpriteYellow));
+        });
+        if (!standing.has_value()) {
+            ADD_FAILURE() << screenshot << ": the prop never stood still where the mode puts it: " << WaitFailure();
             return {};
         }
         EXPECT_TRUE(standing->Save(qztest::ScreenshotPath(screenshot)));
@@ -188,10 +193,12 @@ TEST_F(ProgramFlatMapPlayTest, MirroredWorldDrawsThePropAtTheMirroredX) {
         Quit();
         return boxes;
     };
-    const auto [plainPlayer, plainProp] = run("{}", "plain.png");
-    const auto [mirroredPlayer, mirroredProp] =
-        run(R"({"CVars": {"gEnhancements": {"Modes": {"MirroredWorld": {"Mode": 1}}}}})", "mirrored.png");
+    const auto [plainPlayer, plainProp] =
+        run("{}", "plain.png", [](int, const Box& prop) { return prop.Area() > 0; });
     ASSERT_GT(plainProp.Area(), 0) << "the sprite prop was not drawn";
+    const auto [mirroredPlayer, mirroredProp] = run(
+        R"({"CVars": {"gEnhancements": {"Modes": {"MirroredWorld": {"Mode": 1}}}}})", "mirrored.png",
+        [&](int width, const Box& prop) { return prop.Area() > 0 && std::abs(prop.left - (width - 1 - plainProp.right)) <= 3; });
     ASSERT_GT(mirroredProp.Area(), 0) << "the mirrored sprite prop was not drawn";
     ASSERT_GT(mirroredPlayer.Area(), 0) << "the mirrored player was not drawn";
     const int last = mWidth - 1;
@@ -205,12 +212,11 @@ TEST_F(ProgramFlatMapPlayTest, MirroredWorldDrawsThePropAtTheMirroredX) {
 // With the levitation cheat in the configuration, holding L (the E key) lifts the
 // player off the floor: its box rises on the screen while the key is held.
 TEST_F(ProgramFlatMapPlayTest, LevitationCheatLiftsThePlayerWhileLIsHeld) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gEnhancements": {"Cheats": {"Levitate": 1}}}})");
     StartOnCheckeredFloor();
     const auto standing = WaitForStillPlayer();
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(standing.has_value()) << "the window never showed";
+    ASSERT_TRUE(standing.has_value()) << "the window never showed" << ": " << WaitFailure();
     const Box before = BoxOf(*standing, kPlayer);
     ASSERT_GT(before.Area(), 0) << "the player was not drawn";
     EXPECT_TRUE(standing->Save(qztest::ScreenshotPath("1-standing.png")));
@@ -221,7 +227,7 @@ TEST_F(ProgramFlatMapPlayTest, LevitationCheatLiftsThePlayerWhileLIsHeld) {
         return now.Area() > 0 && now.bottom <= before.bottom - kRise;
     });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(lifted.has_value()) << "the player never rose";
+    ASSERT_TRUE(lifted.has_value()) << "the player never rose" << ": " << WaitFailure();
     EXPECT_TRUE(lifted->Save(qztest::ScreenshotPath("2-lifted.png")));
     EXPECT_LE(BoxOf(*lifted, kPlayer).bottom, before.bottom - kRise);
     Quit();
@@ -231,7 +237,6 @@ TEST_F(ProgramFlatMapPlayTest, LevitationCheatLiftsThePlayerWhileLIsHeld) {
 // three items (the fourth, the exit to the hub, stands off the screen) over the game,
 // one under the other. START again leaves it and the game alone shows again.
 TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     // The game pauses only in a map that belongs to a level.
     if (map_level_of(qztest::kBootMap) == 0) {
         GTEST_SKIP() << "the boot map belongs to no level in this build's map-to-level table";
@@ -241,7 +246,7 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
         qztest::WorldModelEntries("assets/models/BOX_FRAME", qztest::Panel(-60, -12, 60, 12, qztest::kPauseBoxFrame)));
     const auto playing = WaitForStillPlayer();
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(playing.has_value()) << "the window never showed";
+    ASSERT_TRUE(playing.has_value()) << "the window never showed" << ": " << WaitFailure();
     EXPECT_TRUE(qztest::PauseMenuBands(*playing).empty());
     EXPECT_TRUE(playing->Save(qztest::ScreenshotPath("1-playing.png")));
 
@@ -262,7 +267,7 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
         paused = WaitForPicture(showsMenu, 40);
     }
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(paused.has_value());
+    ASSERT_TRUE(paused.has_value()) << WaitFailure();
     EXPECT_TRUE(paused->Save(qztest::ScreenshotPath("2-paused.png")));
     const auto bands = qztest::PauseMenuBands(*paused);
     ASSERT_EQ(bands.size(), 3u) << "the main page's boxes did not show";
@@ -279,7 +284,7 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
         return qztest::PauseMenuBands(picture).empty() && picture.Count(kPlayer) > 0;
     });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(resumed.has_value());
+    ASSERT_TRUE(resumed.has_value()) << WaitFailure();
     EXPECT_TRUE(resumed->Save(qztest::ScreenshotPath("3-resumed.png")));
     EXPECT_TRUE(qztest::PauseMenuBands(*resumed).empty()) << "the menu stayed";
     Quit();
@@ -289,7 +294,6 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
 // no exit that leads to the lair, so its pause menu keeps the game's three boxes, as it
 // does with the option off.
 TEST_F(ProgramFlatMapPlayTest, TheWayBackToTheLairStaysHiddenInALevelWithoutOne) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     const int32_t level = map_level_of(qztest::kBootMap);
     if (level == 0) {
         GTEST_SKIP() << "the boot map belongs to no level in this build's map-to-level table";
@@ -302,7 +306,7 @@ TEST_F(ProgramFlatMapPlayTest, TheWayBackToTheLairStaysHiddenInALevelWithoutOne)
         StartOnCheckeredFloor({ { qztest::kZoomBoxFrameModelId, "assets/models/BOX_FRAME" } },
                               qztest::WorldModelEntries("assets/models/BOX_FRAME",
                                                         qztest::Panel(-60, -12, 60, 12, qztest::kPauseBoxFrame)));
-        ASSERT_TRUE(WaitForStillPlayer().has_value()) << "the window never showed";
+        ASSERT_TRUE(WaitForStillPlayer().has_value()) << "the window never showed" << ": " << WaitFailure();
         const auto paused = OpenPauseMenu(3);
         ASSERT_GT(mPid, 0) << "the program ended";
         ASSERT_TRUE(paused.has_value()) << config << ": the menu did not show three boxes";
@@ -323,7 +327,6 @@ void Tap(qztest::XScreen& screen, unsigned long keysym) {
 // totals pages tint them by world) while the frames still drawn name the old ones. The
 // program runs with the address sanitizer, so a glyph freed under a drawn frame ends it.
 TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     if (map_level_of(qztest::kBootMap) == 0) {
         GTEST_SKIP() << "the boot map belongs to no level in this build's map-to-level table";
     }
@@ -334,7 +337,7 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     qztest::AddWhiteFonts(assets, rows);
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gSettings": {"InterpolationFPS": 120}}})");
     StartOnCheckeredFloor(rows, assets);
-    ASSERT_TRUE(WaitForStillPlayer().has_value()) << "the window never showed";
+    ASSERT_TRUE(WaitForStillPlayer().has_value()) << "the window never showed" << ": " << WaitFailure();
 
     // A page counts as shown once its boxes have slid in and stand still.
     const auto showsBoxes = [&](size_t boxes) {
@@ -352,15 +355,14 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
         main = WaitForPicture(showsBoxes(3), 40);
     }
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(main.has_value() && qztest::PauseMenuBands(*main).size() == 3) << "the pause menu did not open";
+    ASSERT_TRUE(main.has_value() && qztest::PauseMenuBands(*main).size() == 3) << "the pause menu did not open" << ": " << WaitFailure();
     EXPECT_TRUE(main->Save(qztest::ScreenshotPath("1-main.png")));
 
-    // The game reads the keys once a frame, and a frame may take longer than a tap
-    // under load: each key is held until the picture answers. The selected box is the
-    // highlighted one, its portrait at full brightness; on the way down to the totals
-    // the cursor passes the exit to the hub, off the screen (no box highlighted). A
-    // move shows at once as the portraits start to fade, and the key is let go then,
-    // before the cursor's delay would move it again; a move too many is walked back.
+    // The selected box is the highlighted one, its portrait at full brightness; on the
+    // way down to the totals the cursor passes the exit to the hub, off the screen (no
+    // box highlighted). Each move is a tap and a look once the page stands still: a
+    // tap the game missed is tapped again, a move too many (a held key repeats) is
+    // walked back.
     const auto settled = [&] { return WaitForPicture(showsBoxes(3)); };
     auto onTotals = WaitForPicture([still = showsBoxes(3)](const WindowPicture& picture) {
         return still(picture) && qztest::PauseMenuSelectedBand(picture) == 0;
@@ -368,19 +370,20 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     ASSERT_TRUE(onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) == 0)
         << "the main page did not settle with the first box highlighted";
     constexpr int kTotalsBand = 1;
-    for (int move = 0; move < 6 && onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) != kTotalsBand;
+    for (int move = 0; move < 12 && onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) != kTotalsBand;
          move++) {
         const WindowPicture before = *onTotals;
         const unsigned long key = qztest::PauseMenuSelectedBand(before) > kTotalsBand ? XK_w : XK_s;
-        (void)HoldKeyUntil(key, [&](const WindowPicture& picture) { return picture.pixels != before.pixels; });
+        Tap(mScreen, key);
         ASSERT_GT(mPid, 0) << "the program ended moving the cursor";
         onTotals = settled();
     }
     ASSERT_TRUE(onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) == kTotalsBand)
-        << "the cursor did not reach the totals";
+        << "the cursor did not reach the totals: "
+        << (onTotals.has_value() ? "band " + std::to_string(qztest::PauseMenuSelectedBand(*onTotals)) : WaitFailure());
     const auto totals = HoldKeyUntil(XK_x, showsBoxes(4));
     ASSERT_GT(mPid, 0) << "the program ended on the totals page";
-    ASSERT_TRUE(totals.has_value());
+    ASSERT_TRUE(totals.has_value()) << WaitFailure();
     EXPECT_TRUE(totals->Save(qztest::ScreenshotPath("2-totals.png")));
     ASSERT_EQ(qztest::PauseMenuBands(*totals).size(), 4u) << "the totals page did not show";
 
@@ -389,11 +392,11 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
         Tap(mScreen, key);
         const auto switched = WaitForPicture(showsBoxes(4));
         ASSERT_GT(mPid, 0) << "the program ended switching worlds";
-        ASSERT_TRUE(switched.has_value());
+        ASSERT_TRUE(switched.has_value()) << WaitFailure();
     }
     const auto back = HoldKeyUntil(XK_c, showsBoxes(3));
     ASSERT_GT(mPid, 0) << "the program ended leaving the totals";
-    ASSERT_TRUE(back.has_value() && qztest::PauseMenuBands(*back).size() == 3) << "the main page did not come back";
+    ASSERT_TRUE(back.has_value() && qztest::PauseMenuBands(*back).size() == 3) << "the main page did not come back" << ": " << WaitFailure();
     EXPECT_TRUE(back->Save(qztest::ScreenshotPath("3-back.png")));
 
     // START leaves the menu; the game runs on.
@@ -401,7 +404,7 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
         return qztest::PauseMenuBands(picture).empty() && picture.Count(kPlayer) > 0;
     });
     ASSERT_GT(mPid, 0) << "the program ended leaving the menu";
-    ASSERT_TRUE(resumed.has_value() && qztest::PauseMenuBands(*resumed).empty()) << "the menu stayed";
+    ASSERT_TRUE(resumed.has_value() && qztest::PauseMenuBands(*resumed).empty()) << "the menu stayed" << ": " << WaitFailure();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_FALSE(Ended()) << "the program ended after the menu";
     Quit();

@@ -89,12 +89,11 @@ bool ShowsBothTexts(const WindowPicture& picture) {
 }
 
 TEST_F(ProgramGameSelectTest, ShowsASlotWithItsBoxesAndTheStickGlidesAlongTheRow) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     StartInTheRoom();
     // The boxes slide in before their text is typed: the picture waited for has both.
     const auto first = WaitForRestingScreen(ShowsBothTexts);
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(first.has_value()) << "the window never showed";
+    ASSERT_TRUE(first.has_value()) << "the window never showed" << ": " << WaitFailure();
     EXPECT_TRUE(first->Save(qztest::ScreenshotPath("1-game-select.png")));
     ASSERT_GT(first->Count(kSlot), 0u) << "no slot actor in view";
     const auto [summary, instructions] = BoxesOf(*first);
@@ -118,8 +117,8 @@ TEST_F(ProgramGameSelectTest, ShowsASlotWithItsBoxesAndTheStickGlidesAlongTheRow
     ASSERT_GT(mPid, 0) << "the program ended";
     const auto moved = WaitForRestingScreen(
         [&](const WindowPicture& picture) { return BoxOf(picture, kSlot) != slotBefore && ShowsBothTexts(picture); });
-    ASSERT_TRUE(next.has_value());
-    ASSERT_TRUE(moved.has_value());
+    ASSERT_TRUE(next.has_value()) << WaitFailure();
+    ASSERT_TRUE(moved.has_value()) << WaitFailure();
     EXPECT_TRUE(moved->Save(qztest::ScreenshotPath("2-next-slot.png")));
     const Box slotAfter = BoxOf(*moved, kSlot);
     EXPECT_NE(slotAfter, slotBefore);
@@ -137,8 +136,8 @@ TEST_F(ProgramGameSelectTest, ShowsASlotWithItsBoxesAndTheStickGlidesAlongTheRow
         const Box slot = BoxOf(picture, kSlot);
         return slot != slotAfter && slot != slotBefore && ShowsBothTexts(picture);
     });
-    ASSERT_TRUE(again.has_value());
-    ASSERT_TRUE(last.has_value());
+    ASSERT_TRUE(again.has_value()) << WaitFailure();
+    ASSERT_TRUE(last.has_value()) << WaitFailure();
     EXPECT_TRUE(last->Save(qztest::ScreenshotPath("3-last-slot.png")));
     EXPECT_NE(BoxOf(*last, kSlot), slotAfter);
     EXPECT_NE(BoxOf(*last, kSlot), slotBefore);
@@ -183,7 +182,6 @@ nlohmann::json RetentionOf(const std::string& path) {
 // pause menu's save and quit writes its file again, and the notes, creatures and
 // consumables it kept are in the new file as they were.
 TEST_F(ProgramGameSelectTest, AGameLoadedFromItsSlotIsSavedWithWhatItKept) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     qztest::WriteFile("saves/file1.json", kGameOneFile);
     const auto written = std::filesystem::last_write_time("saves/file1.json");
     std::vector<qztest::ZipEntry> assets =
@@ -204,7 +202,7 @@ TEST_F(ProgramGameSelectTest, AGameLoadedFromItsSlotIsSavedWithWhatItKept) {
     const auto playing = HoldKeyUntil(
         XK_x, [](const WindowPicture& picture) { return picture.Count(kPlayer) > 0 && picture.Count(kLightTile) > 0; });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(playing.has_value() && playing->Count(kPlayer) > 0) << "the game did not start in its map";
+    ASSERT_TRUE(playing.has_value() && playing->Count(kPlayer) > 0) << "the game did not start in its map" << ": " << WaitFailure();
     EXPECT_TRUE(playing->Save(qztest::ScreenshotPath("4-game-loaded.png")));
 
     // The game takes START only some time into play: until then a press is tried again.
@@ -221,7 +219,7 @@ TEST_F(ProgramGameSelectTest, AGameLoadedFromItsSlotIsSavedWithWhatItKept) {
         paused = WaitForPicture(showsMenu, 40);
     }
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(paused.has_value() && qztest::PauseMenuBands(*paused).size() == 3) << "the pause menu did not open";
+    ASSERT_TRUE(paused.has_value() && qztest::PauseMenuBands(*paused).size() == 3) << "the pause menu did not open" << ": " << WaitFailure();
 
     // Down to save and quit, one held key per move, then A.
     std::optional<WindowPicture> menu = paused;
@@ -243,7 +241,7 @@ TEST_F(ProgramGameSelectTest, AGameLoadedFromItsSlotIsSavedWithWhatItKept) {
     ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_x, false));
     const auto asking = WaitForPicture([&](const WindowPicture& picture) { return picture.pixels != chosen.pixels; });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(asking.has_value() && asking->pixels != chosen.pixels) << "no question was asked";
+    ASSERT_TRUE(asking.has_value() && asking->pixels != chosen.pixels) << "no question was asked" << ": " << WaitFailure();
     EXPECT_TRUE(asking->Save(qztest::ScreenshotPath("6-are-you-sure.png")));
     (void)HoldKeyUntil(
         XK_x, [&](const WindowPicture&) { return std::filesystem::last_write_time("saves/file1.json") != written; });

@@ -44,11 +44,11 @@ class ProgramGameplayToolsTest : public qztest::ProgramHarness {
     // lets the GUI see the pointer before the press.
     void ClickAt(int x, int y) {
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
-        (void)WaitForPicture([](const WindowPicture&) { return false; }, 3);
+        (void)CaptureAfter(3);
         ASSERT_TRUE(mScreen.PressButton(true));
-        (void)WaitForPicture([](const WindowPicture&) { return false; }, 3);
+        (void)CaptureAfter(3);
         ASSERT_TRUE(mScreen.PressButton(false));
-        (void)WaitForPicture([](const WindowPicture&) { return false; }, 3);
+        (void)CaptureAfter(3);
     }
 
     // Clicks into the field at (x, y), takes its one character out and types keys.
@@ -58,15 +58,14 @@ class ProgramGameplayToolsTest : public qztest::ProgramHarness {
         all.insert(all.end(), keys.begin(), keys.end());
         for (const unsigned long key : all) {
             ASSERT_TRUE(mScreen.SendKey("Quorvane", key, true));
-            (void)WaitForPicture([](const WindowPicture&) { return false; }, 2);
+            (void)CaptureAfter(2);
             ASSERT_TRUE(mScreen.SendKey("Quorvane", key, false));
-            (void)WaitForPicture([](const WindowPicture&) { return false; }, 2);
+            (void)CaptureAfter(2);
         }
     }
 };
 
 TEST_F(ProgramGameplayToolsTest, ATypedWarpMovesThePlayersBox) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries(
         "assets/models/BOOT_MAP", qztest::CheckeredFloor(250, 16, kLightTile, kDarkTile));
     for (qztest::ZipEntry& entry :
@@ -84,18 +83,18 @@ TEST_F(ProgramGameplayToolsTest, ATypedWarpMovesThePlayersBox) {
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     const auto standing = WaitForPicture([](const WindowPicture& shown) { return shown.Count(kPlayer) > 0; });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(standing.has_value());
+    ASSERT_TRUE(standing.has_value()) << WaitFailure();
     EXPECT_TRUE(standing->Save(qztest::ScreenshotPath("1-standing.png")));
     ClickAt(145, 45);
-    const auto tab = WaitForPicture([](const WindowPicture&) { return false; }, 3);
-    ASSERT_TRUE(tab.has_value());
+    const auto tab = CaptureAfter(3);
+    ASSERT_TRUE(tab.has_value()) << WaitFailure();
     EXPECT_TRUE(tab->Save(qztest::ScreenshotPath("2-warps-tab.png")));
     // The fields hold "0": a click puts the cursor at a field's end, and a backspace
     // takes the old text out before the new one is typed.
     TypeInto(530, 199, { XK_minus, XK_4, XK_0, XK_0 });
     TypeInto(530, 258, { XK_5, XK_0, XK_0 });
-    const auto typed = WaitForPicture([](const WindowPicture&) { return false; }, 3);
-    ASSERT_TRUE(typed.has_value());
+    const auto typed = CaptureAfter(3);
+    ASSERT_TRUE(typed.has_value()) << WaitFailure();
     EXPECT_TRUE(typed->Save(qztest::ScreenshotPath("3-typed.png")));
     ASSERT_GT(BoxOf(*typed, kPlayer).Area(), 0) << "the player's box does not show below the window";
 
@@ -104,7 +103,7 @@ TEST_F(ProgramGameplayToolsTest, ATypedWarpMovesThePlayersBox) {
     // the window slides by 400 units.
     const auto warped = WaitForPicture([&](const WindowPicture& shown) { return FloorChange(*typed, shown) > 0.2; });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(warped.has_value());
+    ASSERT_TRUE(warped.has_value()) << WaitFailure();
     EXPECT_TRUE(warped->Save(qztest::ScreenshotPath("4-warped.png")));
     EXPECT_GT(FloorChange(*typed, *warped), 0.2) << "the floor did not move under the player";
     EXPECT_GT(BoxOf(*warped, kPlayer).Area(), 0) << "the player left the picture";

@@ -15,7 +15,6 @@ namespace {
 class ProgramInputEditorTest : public qztest::ProgramHarness {};
 
 TEST_F(ProgramInputEditorTest, TheOpenEditorIsDrawnAndAStringOfIgnoredGamepadsIsOnlyWarnedAbout) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gOpenWindows": {"ControllerConfiguration": 1},
         "gSettings": {"IgnoredControllers": "3"}}})");
     Start();
@@ -24,7 +23,7 @@ TEST_F(ProgramInputEditorTest, TheOpenEditorIsDrawnAndAStringOfIgnoredGamepadsIs
     const qztest::Rgb titleBar { 41, 74, 122 };
     const auto picture = WaitForPicture([&](const qztest::WindowPicture& shown) { return shown.Count(titleBar) > 0; });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(picture.has_value());
+    ASSERT_TRUE(picture.has_value()) << WaitFailure();
     EXPECT_GT(picture->Count(titleBar), 0u);
     EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("configure-controller.png")));
     const std::string log = qztest::ReadFile("logs/Quorvane.log");

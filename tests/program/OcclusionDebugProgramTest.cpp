@@ -61,7 +61,6 @@ std::optional<std::pair<int, int>> LastButtonOfTheRow(const qztest::WindowPictur
 class ProgramOcclusionDebugTest : public qztest::ProgramHarness {};
 
 TEST_F(ProgramOcclusionDebugTest, TheWindowListsTheFlatMapsCullCommandsAndDumpsTheSet) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     qztest::WorldModel floor = qztest::CheckeredFloor(250, 16, kLightTile, kDarkTile);
     floor.cullCommands = true;
     std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries("assets/models/BOOT_MAP", floor);
@@ -81,19 +80,19 @@ TEST_F(ProgramOcclusionDebugTest, TheWindowListsTheFlatMapsCullCommandsAndDumpsT
     const auto picture = WaitForPicture(
         [](const qztest::WindowPicture& shown) { return shown.Count(kTitleBar) > 0 && shown.Count(kLightTile) > 0; });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(picture.has_value());
+    ASSERT_TRUE(picture.has_value()) << WaitFailure();
     EXPECT_GT(picture->Count(kTitleBar), 0u);
     EXPECT_GT(picture->Count(kLightTile), 0u) << qztest::ReadFile("logs/Quorvane.log");
     EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("occlusion-debugger.png")));
 
     // "Dump force-draw set to log" writes the (empty) set of the map.
     const auto button = LastButtonOfTheRow(*picture);
-    ASSERT_TRUE(button.has_value()) << "no button in the picture";
+    ASSERT_TRUE(button.has_value()) << "no button in the picture" << ": " << WaitFailure();
     const auto [x, y] = *button;
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
-    (void)WaitForPicture([](const qztest::WindowPicture&) { return false; }, 5);
+    (void)CaptureAfter(5);
     ASSERT_TRUE(mScreen.PressButton(true));
-    (void)WaitForPicture([](const qztest::WindowPicture&) { return false; }, 5);
+    (void)CaptureAfter(5);
     ASSERT_TRUE(mScreen.PressButton(false));
     // Bounded by looks rather than by the program standing still: a missed click must
     // not leave the test waiting on a running program.

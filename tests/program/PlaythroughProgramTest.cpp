@@ -162,7 +162,6 @@ class ProgramPlaythroughTest : public qztest::ProgramHarness {
 };
 
 TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectToAPieceSavedInWorldOne) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gSettings": {"BootSequence": 2},
         "gEnhancements": {"Cutscenes": {"StartSkipIntro": 1}}}})");
     const qztest::PlaythroughScript script = qztest::MakePlaythroughScript();
@@ -175,30 +174,30 @@ TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectToAPieceSa
     const auto select =
         WaitForPicture([](const WindowPicture& picture) { return picture.Count(qztest::kSlotColour) > 0; }, kLongWait);
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(select.has_value() && select->Count(qztest::kSlotColour) > 0) << "the game select never showed";
+    ASSERT_TRUE(select.has_value() && select->Count(qztest::kSlotColour) > 0) << "the game select never showed" << ": " << WaitFailure();
     EXPECT_TRUE(select->Save(qztest::ScreenshotPath("1-game-select.png")));
 
     const auto start = WaitForPlayerOn(kStartDark);
     ASSERT_GT(mPid, 0) << "the program ended on the way to the starting area";
-    ASSERT_TRUE(start.has_value() && start->Count(kPlayer) > 0) << "the starting area never showed the player";
+    ASSERT_TRUE(start.has_value() && start->Count(kPlayer) > 0) << "the starting area never showed the player" << ": " << WaitFailure();
     EXPECT_TRUE(start->Save(qztest::ScreenshotPath("2-starting-area.png")));
     const auto hub = WaitForPlayerOn(kHubLight);
     ASSERT_GT(mPid, 0) << "the program ended on the way to the hub";
-    ASSERT_TRUE(hub.has_value() && hub->Count(kPlayer) > 0) << "the hub never showed the player";
+    ASSERT_TRUE(hub.has_value() && hub->Count(kPlayer) > 0) << "the hub never showed the player" << ": " << WaitFailure();
     EXPECT_TRUE(hub->Save(qztest::ScreenshotPath("3-hub.png")));
     EXPECT_TRUE(std::filesystem::exists("saves/file2.json")) << "leaving the starting area did not save game 2";
 
     // The picture closes in on world 1; the player shows once it has.
     const auto world = WaitForPlayerOn(kWorldLight);
     ASSERT_GT(mPid, 0) << "the program ended on the way to world 1";
-    ASSERT_TRUE(world.has_value() && world->Count(kPlayer) > 0) << "world 1 never showed the player";
+    ASSERT_TRUE(world.has_value() && world->Count(kPlayer) > 0) << "world 1 never showed the player" << ": " << WaitFailure();
     EXPECT_TRUE(world->Save(qztest::ScreenshotPath("4-world-1.png")));
     // The first egg picked up on the way in is explained in a dialog, and the HUD counts
     // the eggs.
     const auto egg = WaitForPicture(
         [](const WindowPicture& picture) { return ShowsDialog(picture) && ShowsHud(picture); }, kLongWait);
     ASSERT_GT(mPid, 0) << "the program ended in world 1";
-    ASSERT_TRUE(egg.has_value());
+    ASSERT_TRUE(egg.has_value()) << WaitFailure();
     EXPECT_TRUE(egg->Save(qztest::ScreenshotPath("4-world-1-first-egg.png")));
     EXPECT_TRUE(ShowsDialog(*egg)) << "the first egg showed no dialog box";
     EXPECT_TRUE(ShowsHud(*egg)) << "the HUD counted no egg";
@@ -207,7 +206,7 @@ TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectToAPieceSa
     // The explanation read, B at the hill calls the teacher up for the egg lesson.
     const auto read =
         WaitForPicture([](const WindowPicture& picture) { return !ShowsDialogBox(picture); }, kLongWait);
-    ASSERT_TRUE(read.has_value()) << "the first egg's dialog never closed";
+    ASSERT_TRUE(read.has_value()) << "the first egg's dialog never closed" << ": " << WaitFailure();
     // His camera looks at him from beside his hill (the map has no scenery there); his
     // box carries his portrait.
     const auto lesson = WaitForPicture(
@@ -217,7 +216,7 @@ TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectToAPieceSa
         },
         kLongWait);
     ASSERT_GT(mPid, 0) << "the program ended at the teacher's hill";
-    ASSERT_TRUE(lesson.has_value()) << "the teacher never spoke";
+    ASSERT_TRUE(lesson.has_value()) << "the teacher never spoke" << ": " << WaitFailure();
     EXPECT_TRUE(lesson->Save(qztest::ScreenshotPath("5-world-1-egg-lesson.png")));
 
     // Eggs shot at the totem from the front give its piece; the pause menu's last item,
@@ -229,7 +228,7 @@ TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectToAPieceSa
         },
         kLongWait);
     ASSERT_GT(mPid, 0) << "the program ended in world 1";
-    ASSERT_TRUE(quitting.has_value()) << "the pause menu never showed its last item chosen";
+    ASSERT_TRUE(quitting.has_value()) << "the pause menu never showed its last item chosen" << ": " << WaitFailure();
     EXPECT_TRUE(quitting->Save(qztest::ScreenshotPath("6-pause-save-and-quit.png")));
     // A asks "ARE YOU SURE?" in the chosen box alone: the other items' grey texts are
     // gone, the question is typed in white; two looks alike once it is typed out.
@@ -247,7 +246,7 @@ TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectToAPieceSa
         },
         kLongWait);
     ASSERT_GT(mPid, 0) << "the program ended in the pause menu";
-    ASSERT_TRUE(asking.has_value()) << "SAVE AND QUIT asked nothing";
+    ASSERT_TRUE(asking.has_value()) << "SAVE AND QUIT asked nothing" << ": " << WaitFailure();
     EXPECT_TRUE(asking->Save(qztest::ScreenshotPath("7-are-you-sure.png")));
     ASSERT_TRUE(WaitForLog("playthrough.pad finished after"));
     ASSERT_EQ(kill(mPid, SIGTERM), 0);

@@ -70,6 +70,9 @@ std::string ScreenshotPath(const std::string& name) {
 }
 
 void ProgramHarness::SetUp() {
+    if (!mScreen.IsOpen()) {
+        GTEST_SKIP() << "no X display to show the program's window on: run these cases under xvfb-run";
+    }
     WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
     WriteGameArchive({}, {});
 }
@@ -122,6 +125,33 @@ void ProgramHarness::Start(std::vector<std::string> arguments) {
     }
     argv.push_back(nullptr);
     ASSERT_EQ(posix_spawn(&mPid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    // Only this program's window is looked at: a window another program left on the
+    // display under the same title is not this one.
+    mScreen.FollowProcess(mPid);
+}
+
+std::optional<WindowPicture> ProgramHarness::CaptureAfter(int looks) {
+    for (int look = 1; look < looks && !Ended(); look++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return mScreen.Capture("Quorvane");
+}
+
+void ProgramHarness::NoteWaitFailure(bool answered, int looks, const std::optional<WindowPicture>& last) {
+    if (mPid == 0) {
+        mWaitFailure = "the program ended (status " + std::to_string(mStatus) + ") before the picture came";
+    } else if (!answered) {
+        mWaitFailure = "the program stood still for the stall guard before the picture came";
+    } else if (!last.has_value()) {
+        mWaitFailure = "no window of the program showed in " + std::to_string(looks) + " looks";
+    } else {
+        mWaitFailure = "the picture never came in " + std::to_string(looks) + " looks";
+    }
+    static int kept = 0;
+    const std::string path = ScreenshotPath("timeout-" + std::to_string(++kept) + ".png");
+    if (last.has_value() && last->Save(path)) {
+        mWaitFailure += "; the last look is " + path;
+    }
 }
 
 bool ProgramHarness::WaitForLog(const std::string& text) {

@@ -66,37 +66,53 @@ class ProgramHarness : public testing::Test {
     // A picture that never answers ends a wait after this many looks.
     static constexpr int kMaxLooks = 400;
 
-    // The window's picture once every pixel of it has the colour; the last capture (or
-    // nothing) when the program ended, stood still for the guard or showed another
-    // picture for kMaxLooks looks first.
+    // The window's picture once every pixel of it has the colour; nothing when it never
+    // came (see WaitForPicture below).
     std::optional<WindowPicture> WaitForPicture(Rgb colour) {
         return WaitForPicture(
             [&](const WindowPicture& picture) { return picture.Count(colour) == picture.pixels.size(); });
     }
 
-    // The same for the first picture that shows what the test expects, within maxLooks.
+    // The first picture that shows what the test expects, within maxLooks. Nothing when
+    // it never came: the program ended, stood still for the guard or showed something
+    // else for maxLooks looks. WaitFailure() then says which, and the last capture is
+    // kept beside the test's screenshots.
     template <typename Shows> std::optional<WindowPicture> WaitForPicture(Shows shows, int maxLooks = kMaxLooks) {
-        std::optional<WindowPicture> picture;
+        std::optional<WindowPicture> last;
+        bool shown = false;
         int looks = 0;
-        (void)WaitUntil(
+        const bool answered = WaitUntil(
             [&] {
-                if (Ended() || ++looks > maxLooks) {
+                if (Ended() || looks >= maxLooks) {
                     return true;
                 }
-                picture = mScreen.Capture("Quorvane");
-                if (picture.has_value() && shows(*picture)) {
-                    return true;
+                looks++;
+                last = mScreen.Capture("Quorvane");
+                shown = last.has_value() && shows(*last);
+                if (!shown) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                return false;
+                return shown;
             },
             [&] { return CpuTicks(mPid); });
-        return picture;
+        if (shown) {
+            mWaitFailure.clear();
+            return last;
+        }
+        NoteWaitFailure(answered, looks, last);
+        return std::nullopt;
     }
+
+    // The picture after looks looks, whatever it shows: lets the program run on a while
+    // (after a click or a key) and shows where it got to; nothing when it has no window.
+    std::optional<WindowPicture> CaptureAfter(int looks);
+
+    // Why the last wait for a picture came back empty ("" after one that succeeded).
+    const std::string& WaitFailure() const { return mWaitFailure; }
 
     // Holds a key down until the picture shows what the test expects (or the wait
     // gives up as above), then lets it go: a frame sees the key down whatever the pace
-    // of the program. The last capture.
+    // of the program. The picture that showed it, or nothing.
     template <typename Shows> std::optional<WindowPicture> HoldKeyUntil(unsigned long keysym, Shows shows) {
         EXPECT_TRUE(mScreen.SendKey("Quorvane", keysym, true));
         auto picture = WaitForPicture(shows);
@@ -116,6 +132,11 @@ class ProgramHarness : public testing::Test {
     std::string mDisplayName;
     pid_t mPid = 0;
     int mStatus = 0;
+
+  private:
+    void NoteWaitFailure(bool answered, int looks, const std::optional<WindowPicture>& last);
+
+    std::string mWaitFailure;
 };
 
 } // namespace qztest

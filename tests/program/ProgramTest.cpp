@@ -49,7 +49,6 @@ class ProgramTest : public ProgramHarness, public testing::WithParamInterface<in
 class ProgramGuiTest : public ProgramTest {};
 
 TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     // The map the game boots into has a model in the archive: its display list fills
     // a rectangle of the game's 292 by 216 screen with yellow. Scaled to the 640 by
     // 480 window, its edges fall on whole pixels: x 160 to 319, y 60 to 179.
@@ -77,7 +76,7 @@ TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
             return shown.Count(yellow) > 0 && shown.Count(yellow) + shown.Count(black) == shown.pixels.size();
         });
         ASSERT_GT(mPid, 0) << "the program ended";
-        ASSERT_TRUE(picture.has_value()) << "the window never showed";
+        ASSERT_TRUE(picture.has_value()) << "the window never showed" << ": " << WaitFailure();
         EXPECT_EQ(picture->width, 640);
         EXPECT_EQ(picture->height, 480);
         const qztest::Box box = BoxOf(*picture, yellow);
@@ -117,7 +116,6 @@ TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
 // configuration, its title bar (the GUI's default colour for a focused title) stands
 // where a new window is placed, 60 pixels in from the window's corner.
 TEST_F(ProgramGuiTest, DrawsTheStatsWindowOverTheGame) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gOpenWindows": {"Stats": 1}}})");
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
@@ -135,7 +133,7 @@ TEST_F(ProgramGuiTest, DrawsTheStatsWindowOverTheGame) {
         },
         [&] { return CpuTicks(mPid); }));
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(picture.has_value());
+    ASSERT_TRUE(picture.has_value()) << WaitFailure();
     int left = picture->width;
     int top = picture->height;
     for (int y = 0; y < picture->height; y++) {
@@ -164,7 +162,6 @@ TEST_F(ProgramGuiTest, DrawsTheStatsWindowOverTheGame) {
 class ProgramFlatMapTest : public ProgramHarness {};
 
 TEST_F(ProgramFlatMapTest, BootsIntoTheFlatMapAndDrawsThePlayerAtItsEntrance) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     // The map's model fills the lower half of the screen with green; the player's, a
     // small rectangle above it with magenta. Both draw whatever the camera, so the
     // player's colour shows exactly when the game placed and drew the player.
@@ -188,7 +185,7 @@ TEST_F(ProgramFlatMapTest, BootsIntoTheFlatMapAndDrawsThePlayerAtItsEntrance) {
     const auto picture = WaitForPicture(
         [&](const qztest::WindowPicture& shown) { return shown.Count(green) > 0 && shown.Count(magenta) > 0; });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(picture.has_value()) << "the window never showed";
+    ASSERT_TRUE(picture.has_value()) << "the window never showed" << ": " << WaitFailure();
     EXPECT_GT(picture->Count(green), 0u);
     EXPECT_GT(picture->Count(magenta), 0u) << "the player was not drawn";
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
@@ -208,7 +205,6 @@ TEST_F(ProgramFlatMapTest, BootsIntoTheFlatMapAndDrawsThePlayerAtItsEntrance) {
 class ProgramHostilePackTest : public ProgramHarness {};
 
 TEST_F(ProgramHostilePackTest, AnOversizedShaderTemplateIsRefusedAndTheProgramDrawsAndEnds) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     const qztest::FillRectangle fill { 73, 27, 145, 80, 255, 255, 0 };
     WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" } },
                      qztest::BootMapModelEntries("assets/models/BOOT_MAP", fill));
@@ -244,7 +240,6 @@ class ProgramExtractionTest : public ProgramTest {};
 // program. Started again, it boots with that archive without asking and without
 // extracting again.
 TEST_F(ProgramExtractionTest, ExtractsTheRomGivenOnTheCommandLineThenBootsWithItsArchive) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     fs::remove("qz.v2k");
     qztest::WriteExtractableRom(qztest::SyntheticRom(), "my rom.z64");
     Start({ "my rom.z64" });
@@ -269,7 +264,7 @@ TEST_F(ProgramExtractionTest, ExtractsTheRomGivenOnTheCommandLineThenBootsWithIt
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     const auto picture = WaitForPicture({ 0, 0, 0 });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(picture.has_value()) << "the window never showed";
+    ASSERT_TRUE(picture.has_value()) << "the window never showed" << ": " << WaitFailure();
     EXPECT_EQ(picture->Count({ 0, 0, 0 }), picture->pixels.size());
     EXPECT_EQ(qztest::ReadFile("qz.v2k"), archive);
     EXPECT_TRUE(fs::is_directory("mods/~lang"));
@@ -293,12 +288,11 @@ int WhiteRows(const qztest::WindowPicture& picture) {
 // runs across the window (the menu's block fills a window this small). An
 // Escape key event shows the menu; a second one hides it again.
 TEST_F(ProgramGuiTest, EscapeShowsThePortMenuAndASecondEscapeHidesIt) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     const auto blank = WaitForPicture({ 0, 0, 0 });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(blank.has_value());
+    ASSERT_TRUE(blank.has_value()) << WaitFailure();
     EXPECT_EQ(WhiteRows(*blank), 0);
 
     // Each press is held until the picture answers, so that a frame sees the key down;
@@ -333,14 +327,14 @@ TEST_F(ProgramGuiTest, EscapeShowsThePortMenuAndASecondEscapeHidesIt) {
 
     const auto shown = pressEscapeUntil(true);
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(shown.has_value());
+    ASSERT_TRUE(shown.has_value()) << WaitFailure();
     EXPECT_GE(WhiteRows(*shown), 3) << "the bar is four pixels high";
     EXPECT_GT(shown->Count({ 0, 0, 0 }), shown->pixels.size() / 2) << "the menu's dark background";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     const auto hidden = pressEscapeUntil(false);
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(hidden.has_value());
+    ASSERT_TRUE(hidden.has_value()) << WaitFailure();
     EXPECT_EQ(WhiteRows(*hidden), 0);
     EXPECT_EQ(hidden->Count({ 0, 0, 0 }), hidden->pixels.size()) << "the game's black picture alone";
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
@@ -405,18 +399,22 @@ class ProgramDisplayLossTest : public ProgramHarness, public testing::WithParamI
     // ended or stood still first.
     std::optional<qztest::WindowPicture> WaitForPictureWhere(
         const std::function<bool(const qztest::WindowPicture&)>& check) {
-        std::optional<qztest::WindowPicture> picture;
+        std::optional<qztest::WindowPicture> shown;
         (void)qztest::WaitUntil(
             [&] {
-                picture = mScreenOfTheProgram->Capture("Quorvane");
-                if (Ended() || (picture.has_value() && check(*picture))) {
+                if (Ended()) {
+                    return true;
+                }
+                auto picture = mScreenOfTheProgram->Capture("Quorvane");
+                if (picture.has_value() && check(*picture)) {
+                    shown = std::move(picture);
                     return true;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 return false;
             },
             [&] { return CpuTicks(mPid); });
-        return picture;
+        return shown;
     }
 
     std::optional<qztest::XScreen> mScreenOfTheProgram;
@@ -438,7 +436,7 @@ TEST_P(ProgramDisplayLossTest, ClosesInOrderWhenTheDisplayGoesAway) {
                 return !picture.pixels.empty() && picture.Count(picture.pixels.front()) != picture.pixels.size();
             });
             ASSERT_GT(mPid, 0) << "the program ended";
-            ASSERT_TRUE(asked.has_value());
+            ASSERT_TRUE(asked.has_value()) << WaitFailure();
             break;
         }
         case DisplayLossMoment::Menu: {
@@ -450,7 +448,7 @@ TEST_P(ProgramDisplayLossTest, ClosesInOrderWhenTheDisplayGoesAway) {
                 return WhiteRows(picture) >= 3 && picture.Count({ 0, 0, 0 }) > picture.pixels.size() / 2;
             });
             ASSERT_GT(mPid, 0) << "the program ended";
-            ASSERT_TRUE(menu.has_value());
+            ASSERT_TRUE(menu.has_value()) << WaitFailure();
             break;
         }
         case DisplayLossMoment::Game:

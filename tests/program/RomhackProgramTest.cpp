@@ -56,7 +56,7 @@ TEST_F(ProgramRomhackTest, TwoOverlaysAreBothRefusedWithAConflictPopup) {
         const qztest::Box box = qztest::BoxOf(shown, titleBar);
         return box.Area() > 0 && box.left < shown.width / 2 && box.right > shown.width / 2;
     });
-    ASSERT_TRUE(picture.has_value());
+    ASSERT_TRUE(picture.has_value()) << WaitFailure();
     EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("conflict.png")));
     const qztest::Box box = qztest::BoxOf(*picture, titleBar);
     EXPECT_LT(box.left, picture->width / 2);
@@ -98,7 +98,7 @@ TEST_F(ProgramRomhackTest, TheModMenuWindowShowsTheModsLoadedAtStartUp) {
     ASSERT_TRUE(WaitForLog("[ModMenu] Loading mod")) << qztest::ReadFile("logs/Quorvane.log");
     const qztest::Rgb titleBar { 41, 74, 122 };
     const auto picture = WaitForPicture([&](const qztest::WindowPicture& shown) { return shown.Count(titleBar) > 0; });
-    ASSERT_TRUE(picture.has_value());
+    ASSERT_TRUE(picture.has_value()) << WaitFailure();
     EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("mod-menu.png")));
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
     const size_t alpha = log.find("[ModMenu] Loading mod '");

@@ -68,7 +68,6 @@ std::vector<qztest::ZipEntry> ButtonLayerEntries() {
 class ProgramToolWindowsTest : public qztest::ProgramHarness {};
 
 TEST_F(ProgramToolWindowsTest, TheInputViewerLightsTheALayerAndTheOverlayShowsItsTimer) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     qztest::WriteFile("quorvane.cfg.json",
                       R"({"CVars": {"gOpenWindows": {"InputViewer": 1}, "gDisplayOverlay": {"Mode": 1}}})");
     std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries(
@@ -91,7 +90,7 @@ TEST_F(ProgramToolWindowsTest, TheInputViewerLightsTheALayerAndTheOverlayShowsIt
                picture.Count(kOverlayText) > 0;
     });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(idle.has_value()) << "the window never showed";
+    ASSERT_TRUE(idle.has_value()) << "the window never showed" << ": " << WaitFailure();
     EXPECT_TRUE(idle->Save(qztest::ScreenshotPath("1-viewer-and-overlay.png")));
     EXPECT_GE(idle->Count(kAOutline), kSquare) << "the A outline was not drawn";
     EXPECT_EQ(idle->Count(kAPressed), 0u);
@@ -102,7 +101,7 @@ TEST_F(ProgramToolWindowsTest, TheInputViewerLightsTheALayerAndTheOverlayShowsIt
         return picture.Count(kAPressed) >= kSquare && picture.Count(kAOutline) == 0;
     });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(pressed.has_value());
+    ASSERT_TRUE(pressed.has_value()) << WaitFailure();
     EXPECT_TRUE(pressed->Save(qztest::ScreenshotPath("2-a-pressed.png")));
     EXPECT_GE(pressed->Count(kAPressed), kSquare) << "the A press did not light the A layer";
     EXPECT_EQ(pressed->Count(kAOutline), 0u);

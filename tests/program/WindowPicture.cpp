@@ -1,6 +1,7 @@
 #include "WindowPicture.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
@@ -17,7 +18,30 @@ namespace qztest {
 
 namespace {
 
-bool IsViewableWindowTitled(Display* display, Window window, const std::string& prefix) {
+// The process id a window's client set on it (_NET_WM_PID); 0 when it set none.
+long WindowPid(Display* display, Window window) {
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == None) {
+        return 0;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &value) == Success &&
+        value != nullptr) {
+        if (type == XA_CARDINAL && format == 32 && count == 1) {
+            pid = *reinterpret_cast<long*>(value);
+        }
+        XFree(value);
+    }
+    return pid;
+}
+
+bool IsViewableWindowTitled(Display* display, Window window, const std::string& prefix, long pid) {
     // The title's bytes whatever its encoding (SDL writes UTF-8): the prefix is ASCII.
     XTextProperty name {};
     if (XGetWMName(display, window, &name) == 0 || name.value == nullptr) {
@@ -26,12 +50,13 @@ bool IsViewableWindowTitled(Display* display, Window window, const std::string& 
     const bool match = std::string(reinterpret_cast<const char*>(name.value), name.nitems).rfind(prefix, 0) == 0;
     XFree(name.value);
     XWindowAttributes attributes;
-    return match && XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    return match && (pid == 0 || WindowPid(display, window) == pid) && XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
-// The window below parent (parent included) whose title starts with prefix; 0 if none.
-Window FindWindow(Display* display, Window parent, const std::string& prefix) {
-    if (IsViewableWindowTitled(display, parent, prefix)) {
+// The window below parent (parent included) whose title starts with prefix and, unless
+// pid is 0, whose client is that process; 0 if none.
+Window FindWindow(Display* display, Window parent, const std::string& prefix, long pid) {
+    if (IsViewableWindowTitled(display, parent, prefix, pid)) {
         return parent;
     }
     Window root = 0;
@@ -43,7 +68,7 @@ Window FindWindow(Display* display, Window parent, const std::string& prefix) {
     }
     Window found = 0;
     for (unsigned int i = 0; i < count && found == 0; i++) {
-        found = FindWindow(display, children[i], prefix);
+        found = FindWindow(display, children[i], prefix, pid);
     }
     if (children != nullptr) {
         XFree(children);
@@ -104,7 +129,7 @@ void XScreen::WhitenRoot() {
 }
 
 std::optional<WindowPicture> XScreen::Capture(const std::string& titlePrefix) {
-    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix);
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);
     XWindowAttributes attributes;
     if (window == 0 || XGetWindowAttributes(mDisplay, window, &attributes) == 0) {
         return std::nullopt;
@@ -130,7 +155,7 @@ std::optional<WindowPicture> XScreen::Capture(const std::string& titlePrefix) {
 }
 
 bool XScreen::SendKey(const std::string& titlePrefix, unsigned long keysym, bool press) {
-    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix);
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);
     if (window == 0) {
         return false;
     }
@@ -175,7 +200,7 @@ struct FakeInput {
 } // namespace
 
 bool XScreen::MovePointer(const std::string& titlePrefix, int x, int y) {
-    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix);
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);
     if (window == 0 || FakeInput::Get().motion == nullptr) {
         return false;
     }

@@ -40,6 +40,8 @@ class XScreen {
     XScreen& operator=(const XScreen&) = delete;
 
     bool IsOpen() const { return mDisplay != nullptr; }
+    // From now on only windows that process made count (their _NET_WM_PID); 0: any.
+    void FollowProcess(long pid) { mPid = pid; }
     // Paints the root window white, so a new window whose program has not drawn yet
     // shows white where it has no picture of its own.
     void WhitenRoot();
@@ -57,6 +59,7 @@ class XScreen {
 
   private:
     _XDisplay* mDisplay = nullptr;
+    long mPid = 0;
 };
 
 } // namespace qztest
