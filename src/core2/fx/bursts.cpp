@@ -1,8 +1,8 @@
-// Bursts, the big burst and the sparkle on their pooled emitters.
+// Bursts, the big burst and the sparkle on their pooled emitters, and the map start
+// that forgets their slots.
 #include "core2/fx/bursts.h"
 
 #include "core2/fx/effects.h"
-
 #include "core2/fx/particle_pool.h"
 #include "core2/fx/particle_presets.h"
 

@@ -1,11 +1,11 @@
-// The pooled effect kinds of this module and the debris burst.
+// The pooled effect kinds of this module, the drop burst of an actor in water and the
+// debris burst.
 #include "core2/fx/pooled_effects.h"
-
-#include "core2/fx/effects.h"
 
 #include "core1/viewport.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
+#include "core2/fx/effects.h"
 #include "core2/fx/particle_pool.h"
 #include "core2/fx/splash.h"
 #include "core2/world/groundprobe.h"

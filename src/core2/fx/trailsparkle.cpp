@@ -1,11 +1,10 @@
-// The trail sparkle projectile kind.
+// The trail sparkle projectile kind, and the burst of them a splash into water throws.
 #include "core2/fx/trailsparkle.h"
-
-#include "core2/fx/effects.h"
 
 #include "core1/math_scalar.h"
 #include "core1/spriteanim.h"
 #include "core2/ch/trajectory.h"
+#include "core2/fx/effects.h"
 #include "core2/state/frametime.h"
 #include "core2/fx/fxprop.h"
 #include "core2/fx/projectile.h"
