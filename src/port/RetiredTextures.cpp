@@ -60,7 +60,9 @@ size_t RetiredTextures_TaskPresented(uint64_t sequence) {
     }
     if (const auto interpreter = Yarro::Interpreter::GetInstance()) {
         for (const Retired& retired : freed) {
-            interpreter->InvalidateTextureCacheEntry(static_cast<const uint8_t*>(retired.texture));
+            if (retired.texture != nullptr) {
+                interpreter->InvalidateTextureCacheEntry(static_cast<const uint8_t*>(retired.texture));
+            }
         }
     }
     return freed.size();

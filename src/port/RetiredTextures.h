@@ -13,7 +13,8 @@
 
 // Keeps block alive until the graphics task being built now has been presented;
 // texture is the address display lists name it by (the texels), used to drop its
-// converted textures. A null block is ignored.
+// converted textures; null for a block that holds no texels (display lists only). A
+// null block is ignored.
 void RetiredTextures_Keep(std::shared_ptr<const void> block, const void* texture);
 
 // The presented graphics task had this sequence number (1 for the first task the

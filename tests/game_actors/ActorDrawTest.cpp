@@ -2,16 +2,24 @@
 
 #include "core1/viewport.h"
 #include "core2/actor/actor_draw.h"
+#include "core2/actor/actor_patch.h"
 #include "core2/actor/actors.h"
+#include "core2/ch/sharedkinds.h"
 #include "core2/world/collision_mesh.h"
 #include "core2/map/maplights.h"
 #include "core2/actor/markers.h"
 #include "core2/model/modelrender.h"
 #include "support/CachedAssets.h"
+#include "support/ContextFixture.h"
 #include "support/ModelImage.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "port/Enhancements/Modes/MirroredWorld.h"
 #include "yarro/Gfx.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace qztest {
 namespace {
@@ -164,6 +172,64 @@ TEST_F(ActorDrawTest, SpawnFlag20GivesTheMarkerAMatrixListWhenTheModelLoads) {
     marker_model_get(plain->marker);
     EXPECT_NE(listed->marker->animMtxList, nullptr);
     EXPECT_EQ(plain->marker->animMtxList, nullptr);
+}
+
+// One frame's draw of the actor inside a mirrored world draw: the commands after the
+// mirror's projection.
+std::vector<Gfx> MirroredDraw(ActorRecord* actor) {
+    std::vector<Gfx> commands(256);
+    std::vector<Mtx> matrices(32);
+    Gfx* gfx = commands.data();
+    Mtx* mtx = matrices.data();
+    Vtx* vtx = nullptr;
+    model_draw_frustum_test_set(false);
+    MirroredWorld_BeginFrame();
+    MirroredWorld_ApplyToDisplayList(&gfx, &mtx);
+    Gfx* drawn = gfx;
+    actor->marker->draw(actor->marker, &gfx, &mtx, &vtx);
+    MirroredWorld_EndFrame();
+    return { drawn, gfx };
+}
+
+bool Holds(const std::vector<Gfx>& list, uint64_t w0, uint64_t w1) {
+    return std::any_of(list.begin(), list.end(), [&](const Gfx& g) { return g.w0 == w0 && g.w1 == w1; });
+}
+
+TEST_F(ActorDrawTest, InTheMirroredWorldTheCostSignsAndTheHubLightDrawUnmirrored) {
+    ContextScope context; // the mode's console variable
+    CacheAsset(gSharedKind872.modelId, TwoVertexModel(), true);
+    CacheAsset(gSharedKind876.modelId, TwoVertexModel(), true);
+    MirroredWorld_InstallDrawWrappers();
+    MirroredWorld_InstallDrawWrappers();
+    CVarSetInteger("gEnhancements.Modes.MirroredWorld.State", 1);
+    const Vec3i at = { 0, 0, -500 };
+    struct Case {
+        const char* name;
+        ActorDescriptor kind;
+        bool unmirrored;
+    };
+    ActorDescriptor plain = gSharedKind872;
+    plain.actorId = 871;
+    ActorDescriptor light = gSharedKind872;
+    light.actorId = 739;
+    light.markerKind = 614;
+    for (const Case& c : { Case { "cost sign", gSharedKind872, true }, Case { "cost sign 876", gSharedKind876, true },
+                           Case { "hub light", light, true }, Case { "another kind", plain, false } }) {
+        SCOPED_TRACE(c.name);
+        ActorRecord* actor = actor_new(&at, 0, &c.kind, 0);
+        ASSERT_NE(actor, nullptr);
+        const std::vector<Gfx> drawn = MirroredDraw(actor);
+        ASSERT_FALSE(drawn.empty()) << "the model was not drawn";
+        // The model's geometry between the culling inversion's end and its start again.
+        EXPECT_EQ(Holds(drawn, 0x3AFFFFFE, 0), c.unmirrored);
+        EXPECT_EQ(Holds(drawn, 0x3AFFFFFF, 1), c.unmirrored);
+        EXPECT_FALSE(MirroredWorld_ConsumeToggle(false)) << "the mark ends with the draw";
+    }
+    CVarSetInteger("gEnhancements.Modes.MirroredWorld.State", 0);
+    ActorRecord* sign = actor_new(&at, 0, &gSharedKind872, 0);
+    EXPECT_FALSE(Holds(MirroredDraw(sign), 0x3AFFFFFE, 0)) << "an unmirrored world draws it as it is";
+    CVarClear("gEnhancements.Modes.MirroredWorld.State");
+    actor_patch_clear_all();
 }
 
 TEST_F(ActorDrawTest, ASpriteActorLoadsItsSpriteOnce) {

@@ -6,6 +6,8 @@
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/shared_actors.h"
+#include "core2/fx/particle_pool.h"
+#include "core2/fx/projectile.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,44 @@ TEST_F(ThrowerTest, AProjectileCannotHitInItsFirstSixSteps) {
     thrown_projectile_update(projectile);
     EXPECT_EQ(actor_find_by_id(0x125), nullptr);
     EXPECT_EQ(SoundCount(47), 1);
+}
+
+const QZCollisionTri kWaterSurface = { {}, 0, 0x20000u };
+
+const QZCollisionTri* AlwaysWater(const Vec3f*, Vec3f*, float, Vec3f* normal, int32_t, uint32_t) {
+    *normal = { 0.0f, 1.0f, 0.0f };
+    return &kWaterSurface;
+}
+
+int32_t LiveProjectiles() {
+    int32_t live = 0;
+    for (int32_t slot = 1; slot < PROJECTILE_SLOTS; slot++) {
+        live += fx_projectile_is_live(slot);
+    }
+    return live;
+}
+
+TEST_F(ThrowerTest, AProjectileFallingIntoWaterSplashesAndSinks) {
+    particle_pool_reset();
+    fx_shared_init_all();
+    fx_projectile_kinds_init();
+    collision_providers_reset();
+    collision_provider_add(nullptr, AlwaysWater, nullptr);
+    ActorRecord* projectile = New(gSharedKind293, { 1000, 200, 0 });
+    // Its first update only notes the player; the seventh flight step hits.
+    for (int32_t update = 0; update < 8; update++) {
+        thrown_projectile_update(projectile);
+    }
+    ASSERT_EQ(actor_find_by_id(0x125), projectile) << "it sinks rather than bursting away";
+    EXPECT_EQ(actor_state_get(projectile), 2);
+    EXPECT_EQ(SoundCount(47), 1);
+    EXPECT_EQ(SoundCount(15), 1);
+    const ParticleEmitter* drops = particle_pool_slot(5)->emitter;
+    ASSERT_NE(drops, nullptr);
+    EXPECT_EQ(drops->end - drops->begin, 20) << "its drops fly up";
+    EXPECT_GT(LiveProjectiles(), 0) << "its sparkles fly up";
+    fx_projectiles_free_all();
+    fx_shared_free_all();
 }
 
 TEST_F(ThrowerTest, AProjectileIsAimedOneUnitAboveAStandingPlayerWithTheLead) {

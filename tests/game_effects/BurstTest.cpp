@@ -2,6 +2,7 @@
 #include "PooledKindsFixture.h"
 
 #include "core2/fx/bursts.h"
+#include "core2/fx/effects.h"
 #include "core2/fx/particle_pool.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,18 @@ TEST_F(BurstTest, OtherKindsAndEmptyLivesMakeNothing) {
     EXPECT_EQ(particle_emitters_count(), 0);
     fx_burst_big_spawn(&at_, false, 3);
     EXPECT_EQ(particle_emitters_count(), 0);
+}
+
+TEST_F(BurstTest, AfterTheMapStartResetNoBurstReachesTheSlotsOfTheMapBefore) {
+    fx_burst_tables_reset();
+    fx_burst_spawn(&at_, nullptr, nullptr, true, 1.0f, 0.0f, 10, 10, 1);
+    fx_burst_big_spawn(&at_, false, 0);
+    EXPECT_EQ(fx_sparkle_emit(&at_, 1811), nullptr);
+    EXPECT_FALSE(fx_burst_is_busy(1));
+    EXPECT_EQ(particle_emitters_count(), 0);
+    fx_bursts_init();
+    fx_burst_spawn(&at_, nullptr, nullptr, true, 1.0f, 0.0f, 10, 10, 1);
+    EXPECT_TRUE(fx_burst_is_busy(1)) << "claimed again, the kind bursts";
 }
 
 TEST_F(BurstTest, AskingAnIdleKindMakesItsEmitterForAnotherSecond) {

@@ -97,6 +97,32 @@ TEST_F(DialogHudTest, CounterFortyJoinsARunningTimerAndLeavesWithTheDialog) {
     }
 }
 
+TEST_F(DialogHudTest, CountersFortyOneAndFortyTwoFollowTheFrontsOfTheirStacks) {
+    struct Case {
+        int32_t counter;
+        int32_t front;
+    };
+    // Counter 28 stands in stack 2, whose front 42 keeps; 18 in stack 3, whose 41 keeps.
+    for (const Case& c : { Case { 28, 42 }, Case { 18, 41 } }) {
+        SCOPED_TRACE(c.counter);
+        OpenDialog();
+        Frame();
+        EXPECT_FALSE(hud_counter_is_visible(c.front)) << "its stack is empty";
+        hud_counter_show(c.counter);
+        for (int i = 0; i < 12; i++) {
+            Frame();
+        }
+        EXPECT_TRUE(hud_counter_is_visible(c.front));
+        CloseDialog();
+        for (int i = 0; i < 40; i++) {
+            Frame();
+        }
+        EXPECT_FALSE(hud_counter_is_shown(c.front)) << "the dialog is over";
+        hud_counter_hide(c.counter);
+        Frames(200);
+    }
+}
+
 TEST_F(DialogHudTest, ATimerThatDoesNotRunLeavesWhenADialogStarts) {
     SetQuietly(ITEM_TIMER_RUNNING_0, 0);
     ShowAndSettle(0);

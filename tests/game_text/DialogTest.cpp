@@ -262,12 +262,28 @@ TEST_F(DialogTest, DuringTheParadeADialogClosesUnseenAnsweringA) {
 }
 
 TEST_F(DialogTest, WithTheSkipBitClearedTheParadeDialogShows) {
+    for (void (*clear)(bool) : { dialog_set_skip_in_special_modes, dialog_set_keep_camera }) {
+        SCOPED_TRACE(clear == dialog_set_keep_camera ? "keep camera" : "skip");
+        flags_global_set(kParadeFlag, 1);
+        clear(false);
+        Open(Section({ { kSpeaker, "SEEN" }, { kEnd, "" } }, {}));
+        EXPECT_TRUE(RunUntil(3));
+        flags_global_set(kParadeFlag, 0);
+        ASSERT_NE(Box(0), nullptr);
+        EXPECT_TRUE(Box(0)->flags & kZbVisible);
+        dialog_close();
+        ASSERT_TRUE(RunUntilClosed());
+        clear(true);
+    }
+}
+
+TEST_F(DialogTest, SettingTheKeepCameraBitAgainSkipsTheParadeDialog) {
+    dialog_set_keep_camera(false);
+    dialog_set_keep_camera(true);
     flags_global_set(kParadeFlag, 1);
-    dialog_set_skip_in_special_modes(false);
-    Open(Section({ { kSpeaker, "SEEN" }, { kEnd, "" } }, {}));
-    EXPECT_TRUE(RunUntil(3));
+    Open(Section({ { kSpeaker, "UNSEEN" }, { kEnd, "" } }, {}));
+    EXPECT_EQ(D().state, 6) << "it closes at once";
     flags_global_set(kParadeFlag, 0);
-    EXPECT_TRUE(Box(0)->flags & kZbVisible);
 }
 
 TEST_F(DialogTest, SlidingAwayAndBackReturnsTheBoxesExactly) {

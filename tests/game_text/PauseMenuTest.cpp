@@ -9,9 +9,11 @@
 #include "core2/hud/text_menus_hud.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "port/Patches/SpritePatches.h"
 #include "support/GameStateFixture.h"
 #include "support/CachedAssets.h"
 #include "support/LogCapture.h"
+#include "support/SpriteAssetImage.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,22 @@ TEST_F(PauseMenuTest, SaveAndQuitAsksFirstThenRunsTheQuitSequenceToTheFirstMap) 
     EXPECT_EQ(gameloop_pending_map_get(), 31);
 }
 
+TEST_F(PauseMenuTest, EnteringTheConfirmationStartsClosingEveryBox) {
+    OpenIdle();
+    for (int32_t push = 0; push < 3; push++) {
+        Push(kDown);
+    }
+    pausemenu_step(kA);
+    ASSERT_EQ(gPauseMenu.state, 5);
+    for (int32_t i = 0; i < PAUSE_BOXES; i++) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(gPauseMenu.boxes[i], nullptr);
+        EXPECT_EQ(gPauseMenu.boxes[i]->state, kZbClosing);
+        EXPECT_EQ(gPauseMenu.boxes[i]->lineCount, 0) << "its item text goes";
+    }
+    EXPECT_EQ(gPauseMenu.boxesClosing, PAUSE_BOXES);
+}
+
 TEST_F(PauseMenuTest, BInTheConfirmationReturnsToTheMainPage) {
     OpenIdle();
     for (int32_t push = 0; push < 3; push++) {
@@ -212,6 +230,29 @@ TEST_F(PauseMenuTest, BInTheConfirmationReturnsToTheMainPage) {
     EXPECT_FALSE(RunUntil(2));
     EXPECT_EQ(gPauseMenu.state, 2);
     EXPECT_EQ(gPauseMenu.selection, 3);
+}
+
+TEST_F(PauseMenuTest, ATotalsPageShowsItsWorldsPictureTitleUntilTheMenuIsFreed) {
+    SpriteAssetLayout layout;
+    layout.frameWidth = 40;
+    const SpriteAssetImage title(layout);
+    const auto* header = static_cast<const uint8_t*>(title.Data());
+    const void* served = CacheAsset(5632, std::vector<uint8_t>(header, header + 16 + sizeof(void*)));
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    OpenIdle();
+    EXPECT_EQ(SpritePatches_GetWorldTitle(0.0f, &x, &y, &width, &height), nullptr) << "none on the main page";
+    Push(kDown);
+    Push(kDown);
+    EXPECT_FALSE(RunUntil(9, kA));
+    ASSERT_EQ(gPauseMenu.selection, 0);
+    EXPECT_EQ(SpritePatches_GetWorldTitle(0.0f, &x, &y, &width, &height), served);
+    EXPECT_FLOAT_EQ(width, 40.0f) << "grown in by the time the page rests";
+    pausemenu_free();
+    EXPECT_EQ(SpritePatches_GetWorldTitle(0.0f, &x, &y, &width, &height), nullptr);
+    ClearCachedAssets();
 }
 
 TEST_F(PauseMenuTest, TotalsShowTheGameTotalThenStepToTheNextWorldPlayed) {

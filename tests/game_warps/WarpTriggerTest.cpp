@@ -1,7 +1,9 @@
 // Trigger dispatch: a warp trigger fires on the first frame of a contact and again
-// only after a frame without one; event triggers and other kinds raise no warp.
+// only after a frame without one; event triggers and other kinds raise no warp, and
+// trigger 72 plays the node effect its selector names.
 #include "WarpsFixture.h"
 #include "core1/init.h"
+#include "core2/fx/particle.h"
 #include "core2/map/world_reset.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
@@ -75,6 +77,24 @@ TEST_F(WarpTriggerTest, TheDispatchCarriesTheWarpIdAndNoReturnCode) {
     EXPECT_EQ(sDispatches[0].id, 301);
     EXPECT_EQ(sDispatches[0].code, -1);
     EXPECT_EQ(node.spawnWord, static_cast<uint32_t>(game_frame_count()));
+}
+
+TEST_F(WarpTriggerTest, TriggerSeventyTwoPlaysTheEffectItsSelectorNames) {
+    struct Case {
+        uint16_t selector;
+        int32_t emitters;
+    };
+    // Selector 52 is the bouncing sparkle burst; 7 names no effect.
+    for (const Case& c : { Case { 52, 1 }, Case { 7, 0 } }) {
+        SCOPED_TRACE(c.selector);
+        NodeProp node = Node(3, 72);
+        node.flags = static_cast<uint16_t>((node.flags & ~0x1FFu) | c.selector);
+        const int32_t before = particle_emitters_count();
+        warp_dispatch_trigger(&node, nullptr, 0);
+        EXPECT_EQ(particle_emitters_count() - before, c.emitters);
+        particle_emitters_free_all();
+        StepFrames(2);
+    }
 }
 
 TEST_F(WarpTriggerTest, OtherKindsAreNoWarps) {

@@ -87,6 +87,26 @@ TEST(CutsceneSceneActorsTest, ATimedEffectWaitsAQuarterSecondPerDegree) {
     EXPECT_EQ(actor_state_get(effect), 2) << "two seconds on, it plays";
 }
 
+TEST(CutsceneSceneActorsTest, ATimedSparkleWaitsItsYawInQuartersThenPlaysOnceAndLeaves) {
+    auto kit = cutscenetest::Flat();
+    kit->Spawn(488, { 300, 0, 300 }, 4).Node(qztest::KitEntryPoint(1, { 300, 0, 600 }, 0));
+    worldtest::WorldRun world(kit, kCutsceneMap);
+    ASSERT_TRUE(world.Boot());
+    ActorRecord* sparkle = actor_find_by_id(488);
+    ASSERT_NE(sparkle, nullptr);
+    ASSERT_TRUE(world.Step(24));
+    EXPECT_EQ(actor_state_get(sparkle), 1) << "a second's wait for four degrees";
+    ASSERT_TRUE(world.Step(10));
+    sparkle = actor_find_by_id(488);
+    ASSERT_NE(sparkle, nullptr);
+    EXPECT_EQ(actor_state_get(sparkle), 2);
+    ASSERT_NE(sparkle->emitters[0], nullptr) << "its sparks' emitter";
+    for (int32_t frame = 0; frame < 200 && actor_find_by_id(488) != nullptr; frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    EXPECT_EQ(actor_find_by_id(488), nullptr) << "gone once its animation has played";
+}
+
 void Zone(worldtest::WorldRun& world, int32_t warpId) {
     world.game.OnGameThread([warpId] { warpevent_final_battle(warpId, nullptr, nullptr); });
     EXPECT_TRUE(world.Step());

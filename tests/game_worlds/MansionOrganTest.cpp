@@ -7,6 +7,7 @@
 #include "../game_world/CollisionMeshBuilder.h"
 #include "core2/ch/propobjects.h"
 #include "core2/ch/shared_actors.h"
+#include "core2/zv/playervalues.h"
 #include "core2/zwm/mansion.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,7 @@ TEST_F(MansionOrganTest, ThePlayerEchoesVerse1AndTheGhostAnswersWithVerse2) {
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(2771)" });
     EXPECT_EQ(overlay3_organ_stage(), 3);
     EXPECT_EQ(overlay3_organ_verse(), 1);
+    EXPECT_EQ(player_value_table_get(1), 1) << "the player's notes are expected";
     world.ClearTrace();
     for (int32_t note : kVerse1) {
         ASSERT_EQ(NextGhostNote(world), note) << "the ghost plays the verse on its keyboard";
@@ -146,6 +148,7 @@ TEST_F(MansionOrganTest, ThreeNotesBehindFailsTheVerseAndTheNextApproachExplains
     ASSERT_TRUE(world.Step());
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(2781)" });
     EXPECT_EQ(overlay3_organ_stage(), 1) << "back to waiting once dialog 2781 closed";
+    EXPECT_EQ(player_value_table_get(1), 0) << "no more notes expected";
     mansiontest::PutPlayer(world, { 2000.0f, 1000.0f, 0.0f });
     for (int32_t frame = 0; frame < 400 && mansiontest::StateOf(kGhost) != 1; frame++) {
         ASSERT_TRUE(world.Step());

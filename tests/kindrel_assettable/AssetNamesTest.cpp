@@ -27,7 +27,8 @@ TEST_P(AssetIdOfName, ReadsTheDigitsAfterTheFirstPrefix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, AssetIdOfName,
-    testing::Values(IdCase { "assets/dialog/ASSET_4D2_DIALOG", 0x4D2 }, IdCase { "ASSET_6ea", 0x6EA },
+    testing::Values(IdCase { "assets/dialog/ASSET_4D2_DIALOG", 0x4D2 }, IdCase { "assets/setup/ASSET_7a1", 0x7A1 },
+                    IdCase { "ASSET_6ea", 0x6EA },
                     IdCase { "assets/model/ASSET_3_MODEL_tex_0", 3 }, IdCase { "ASSET_FFFFFFFF_X", 0xFFFFFFFF },
                     IdCase { "lang/us/ASSET_1_x/ASSET_2_y", 1 }, IdCase { "ASSET_100000000_X", std::nullopt },
                     IdCase { "ASSET__X", std::nullopt }, IdCase { "ASSET_", std::nullopt },

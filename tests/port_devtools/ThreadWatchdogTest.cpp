@@ -1,6 +1,7 @@
 // The thread watchdog's passes, reports and expected stalls, on a clock the test moves.
 #include "port/DevTools/ThreadWatchdog.h"
 #include "port/DevTools/ThreadWatchdogReport.h"
+#include "port/DevTools/ThreadWatchdogSlots.h"
 #include "core1/graphics_thread.h"
 #include "port/OS/OSMesg.h"
 #include "port/OS/OSThreadId.h"
@@ -233,13 +234,25 @@ TEST_F(ThreadWatchdogTest, KnownQueuesAreNamedAndOthersAreUnmapped) {
     EXPECT_STREQ(unknown.producers, "unknown");
 }
 
+// Whether a watcher pass has run at the test clock's current time (slot 1 beats).
+bool PassedNow() {
+    return ThreadWatchdog_Slot(1).lastChange.load() == sNow.load();
+}
+
 TEST_F(ThreadWatchdogTest, StartTwiceAndStopTwiceAreHarmless) {
     ThreadWatchdog_Stop();
+    ThreadWatchdog_Heartbeat(1);
     ThreadWatchdog_Start();
     ThreadWatchdog_Start();
+    EXPECT_TRUE(qztest::WaitUntil(PassedNow)) << "the watcher runs its passes";
     ThreadWatchdog_Stop();
     ThreadWatchdog_Stop();
-    SUCCEED();
+    // Stopped and joined: it starts again with one watcher.
+    sNow += 100 * kMs;
+    ThreadWatchdog_Heartbeat(1);
+    ThreadWatchdog_Start();
+    EXPECT_TRUE(qztest::WaitUntil(PassedNow)) << "started again after the stops";
+    ThreadWatchdog_Stop();
 }
 
 } // namespace

@@ -210,31 +210,6 @@ TEST_F(GameConfigTest, WithoutTheSetupTheWarpIsDroppedWithTheDebugLine) {
         << log.Text();
 }
 
-struct SetupPathCase {
-    const char* path;
-    bool parsed;
-    uint32_t id;
-};
-
-class SetupPathTest : public testing::TestWithParam<SetupPathCase> {};
-
-TEST_P(SetupPathTest, ReadsTheNumberAfterTheFirstAssetMarker) {
-    uint32_t id = 0;
-    EXPECT_EQ(GameConfig_ParseSetupId(GetParam().path, id), GetParam().parsed);
-    if (GetParam().parsed) {
-        EXPECT_EQ(id, GetParam().id);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, SetupPathTest,
-                         testing::Values(SetupPathCase { "assets/setup/ASSET_7A1_SETUP", true, 0x7A1 },
-                                         SetupPathCase { "assets/setup/ASSET_7a1", true, 0x7A1 },
-                                         SetupPathCase { "assets/setup/ASSET_71C_ASSET_99", true, 0x71C },
-                                         SetupPathCase { "assets/setup/ASSET__SETUP", false, 0 },
-                                         SetupPathCase { "assets/setup/ASSET_7G1_SETUP", false, 0 },
-                                         SetupPathCase { "assets/setup/ASSET_123456789_SETUP", false, 0 },
-                                         SetupPathCase { "assets/setup/setup_7A1", false, 0 }));
-
 TEST_F(GameConfigTest, ADamagedBlobIsLoggedOnceAndLeavesTheBaseGame) {
     MountRaw("config");
     EXPECT_FALSE(GameConfig_IsRomhackActive());

@@ -7,7 +7,6 @@
 #include "core2/actor/actors.h"
 #include "core2/model/assetfetch.h"
 #include "core2/actor/markers.h"
-#include "core2/model/modeladmit.h"
 #include "core2/model/modelrender.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
@@ -123,18 +122,13 @@ void* marker_model_get(ActorMarker* marker) {
         DropModel(entry);
     }
     if (entry->model == nullptr) {
-        void* model = asset_fetch(modelId);
-        if (model == nullptr) {
-            return nullptr;
-        }
         if (!IsModelAsset(modelId)) {
-            asset_release(model);
             entry->lastUsed = game_frame_count();
             return nullptr;
         }
         // A model whose blocks leave its bytes is not read at all.
-        if (!model_admit(modelId, model)) {
-            asset_release(model);
+        void* model = asset_fetch_model(modelId);
+        if (model == nullptr) {
             return nullptr;
         }
         entry->model = model;

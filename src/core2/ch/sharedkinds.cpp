@@ -16,6 +16,9 @@
 #include "core2/level/world_actors.h"
 #include "port/Romhack/GameConfig.h"
 
+// Kind 954 carries its id alone: no model, no update and no draw of its own.
+const ActorDescriptor gSharedKind954 = { 0, 954, 0, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0.0f, 0 };
+
 namespace {
 
 struct SharedKind {

@@ -1,9 +1,9 @@
 #pragma once
 /* The descriptors of the shared actor kinds that the map start registers. A kind's
- * own module defines its descriptor; the kinds not built yet have neutral ones. */
+ * own module defines its descriptor. */
 #include "core2/actor/actor.h"
 
-/* The kinds built so far, and those still neutral. */
+/* The kinds whose descriptors their modules define. */
 #define SHARED_KIND_BUILT_IDS(X) \
     X(81) \
     X(300) \
@@ -141,12 +141,10 @@
     X(412) \
     X(847) \
     X(846) \
-    X(848)
-
-#define SHARED_KIND_STANDIN_IDS(X) \
+    X(848) \
     X(954)
 
-#define SHARED_KIND_IDS(X) SHARED_KIND_BUILT_IDS(X) SHARED_KIND_STANDIN_IDS(X)
+#define SHARED_KIND_IDS(X) SHARED_KIND_BUILT_IDS(X)
 
 #define SHARED_KIND_DECLARE(id) extern const ActorDescriptor gSharedKind##id;
 SHARED_KIND_IDS(SHARED_KIND_DECLARE)

@@ -11,6 +11,7 @@
 #include "core2/util/rand.h"
 #include "core2/ch/shared_actors.h"
 #include "core2/anim/skelanim.h"
+#include "core2/lair/lair.h"
 #include "core2/level/world_actors.h"
 
 namespace {
@@ -61,6 +62,11 @@ void FlagPropPlace(ActorRecord* actor, SkeletalAnimPlayer* player) {
 }
 
 } // namespace
+
+void piece46_marker_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {
+    // Drawn only while its counter (animWord bits 0-9) is 0: once Plinket 46 is collected.
+    actor_draw_if_counter_zero(marker, gfx, mtx, vtx);
+}
 
 void piece46_marker_update(ActorRecord* actor) {
     if (actor_once_flag_take(actor)) {

@@ -471,9 +471,9 @@ void thrown_projectile_draw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx
     actor_draw(marker, gfx, mtx, vtx);
     ActorRecord* actor = marker_get_actor(marker);
     if ((marker->kindWord & MARKER_SEEN) && actor_state_get(actor) != kSinking) {
-        Vec3f node;
-        actor_node_position(actor, 5, &node);
-        fx_projectile_trail(13, 5, &node);
+        // Its trail: a sparkle that follows node 5 of its model.
+        fx_projectile_set_next_owner(marker, 5, fx_marker_node_point);
+        fx_projectile_spawn(13, 1);
     }
 }
 

@@ -1,6 +1,8 @@
-// Bursts, the big burst and the sparkle on their pooled emitters.
+// Bursts, the big burst and the sparkle on their pooled emitters, and the map start
+// that forgets their slots.
 #include "core2/fx/bursts.h"
 
+#include "core2/fx/effects.h"
 #include "core2/fx/particle_pool.h"
 #include "core2/fx/particle_presets.h"
 
@@ -39,6 +41,14 @@ void SpinAboutView(ParticleEmitter* e) {
 }
 
 } // namespace
+
+void fx_burst_tables_reset(void) {
+    for (uint8_t& slot : sBurstSlots) {
+        slot = 0;
+    }
+    sBigBurstSlot = 0;
+    sSparkleSlot = 0;
+}
 
 void fx_bursts_init(void) {
     for (uint8_t& slot : sBurstSlots) {

@@ -17,7 +17,8 @@
 extern "C" {
 #endif
 
-/* Map-start of the burst tables. */
+/* Forgets the pool slots the bursts, the big burst and the sparkle held (map start,
+ * before the pool is reset and they claim new ones). */
 void fx_burst_tables_reset(void);
 
 
@@ -39,12 +40,11 @@ typedef struct RippleBurstTimes {
     float lifetime[2];
 } RippleBurstTimes;
 /* Splash effects at a point: a burst of count ripples (sprite 1804) with the given
- * timing, and drops falling from an actor. */
+ * timing, and the drop burst of an actor falling into water. */
 void fx_model1804_burst(const Vec3f* position, const RippleBurstTimes* times, int32_t count);
 void fx_drips_from_actor(struct ActorRecord* actor);
-/* A trail projectile of the kind with its value at position. */
-void fx_projectile_trail(int32_t kind, int32_t value, const Vec3f* position);
-/* A burst of trail sprites at position (a splash into water). */
+/* Six trail sparkles (projectile kind 11) thrown up from position (a splash into
+ * water); it sets the kind's look and size. */
 void fx_sprite_trail_burst(const Vec3f* position);
 /* A sparkle (projectile kind 8) owned by marker that follows the marker's node of the
  * value given; seen is the marker's seen bit. */

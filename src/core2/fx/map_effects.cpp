@@ -20,6 +20,7 @@
 #include "core2/world/cubeprop.h"
 #include "core2/state/frametime.h"
 #include "core2/fx/fx_actors.h"
+#include "core2/fx/mapfx.h"
 #include "core2/fx/particle.h"
 #include "core2/fx/particle_presets.h"
 #include "core2/actor/markers.h"
@@ -433,3 +434,10 @@ void node_effect_play(NodeProp* node) {
 const ActorDescriptor gSharedKind487 = { 0,       487, 0, 1,    nullptr, map_effect_update, map_effect_path_update,
                                          nullptr, 0,   0, 0.0f, 0 };
 const ActorDescriptor gSharedKind899 = { 0, 899, 1318, 1, nullptr, smoke_vent_update, nullptr, nullptr, 0, 0, 0.0f, 0 };
+
+void fx_warp_trigger_effect(NodeProp* trigger, ActorMarker*) {
+    // A warp trigger of id 72 plays the node-prop effect its selector names.
+    if (trigger != nullptr) {
+        node_effect_play(trigger);
+    }
+}

@@ -15,7 +15,8 @@ typedef struct ActorMarker ActorMarker;
  * out when there is one. */
 void fx_map_actor_spawn(void);
 void fx_map_actor_remove(void);
-/* Particle effects at a warp trigger, chosen by the trigger's kind (warp id 72). */
+/* The node-prop effect (node_effect_play) of a warp trigger of id 72, chosen by the
+ * trigger's selector; the marker is not used. */
 void fx_warp_trigger_effect(NodeProp* trigger, ActorMarker* marker);
 
 #ifdef __cplusplus

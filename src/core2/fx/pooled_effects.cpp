@@ -1,9 +1,11 @@
-// The pooled effect kinds of this module and the debris burst.
+// The pooled effect kinds of this module, the drop burst of an actor in water and the
+// debris burst.
 #include "core2/fx/pooled_effects.h"
 
 #include "core1/viewport.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
+#include "core2/fx/effects.h"
 #include "core2/fx/particle_pool.h"
 #include "core2/fx/splash.h"
 #include "core2/world/groundprobe.h"
@@ -170,6 +172,13 @@ void fx_drips_burst_at(const Vec3f* position) {
     }
     particle_emitter_set_velocity_range(e, -180.0f, 400.0f, -180.0f, 180.0f, 700.0f, 180.0f);
     particle_emitter_spawn(e, 20);
+}
+
+void fx_drips_from_actor(ActorRecord* actor) {
+    // The drops an actor throws up as it falls into water: a drop burst at its position.
+    if (actor != nullptr) {
+        fx_drips_burst_at(&actor->position);
+    }
 }
 
 void fx_ground_ripple(const Vec3f* point) {

@@ -1,9 +1,10 @@
-// The trail sparkle projectile kind.
+// The trail sparkle projectile kind, and the burst of them a splash into water throws.
 #include "core2/fx/trailsparkle.h"
 
 #include "core1/math_scalar.h"
 #include "core1/spriteanim.h"
 #include "core2/ch/trajectory.h"
+#include "core2/fx/effects.h"
 #include "core2/state/frametime.h"
 #include "core2/fx/fxprop.h"
 #include "core2/fx/projectile.h"
@@ -81,5 +82,20 @@ void projectile_kind11_update(void) {
     fx_projectile_current_scratch_set(kAge, next);
     if (next > life) {
         fx_projectile_current_release();
+    }
+}
+
+void fx_sprite_trail_burst(const Vec3f* position) {
+    // The splash's sparkles: plain trail sparkles of a middle size thrown up from the point.
+    constexpr int32_t kBurstCount = 6;
+    constexpr int32_t kBurstSize = 50;
+    constexpr float kBurstLife = 0.5f;
+    if (position == nullptr) {
+        return;
+    }
+    fx_projectile11_set_variant(0);
+    fx_projectile11_set_size(kBurstSize);
+    for (int32_t n = 0; n < kBurstCount; n++) {
+        fx_projectile_spawn_kind11(position, kBurstLife);
     }
 }

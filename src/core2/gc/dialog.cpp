@@ -499,6 +499,11 @@ void dialog_set_skip_in_special_modes(bool skip) {
     sDialog.skipInSpecialModes = skip;
 }
 
+void dialog_set_keep_camera(bool keep) {
+    // The skip bit: a dialog it skips takes no player lock, so the camera stays.
+    sDialog.skipInSpecialModes = keep;
+}
+
 void dialog_slide_away(void) {
     if (dialog_is_open()) {
         sDialog.slideStep++;

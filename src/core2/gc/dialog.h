@@ -62,7 +62,8 @@ void dialog_reload_text(int32_t textId);
 void dialog_set_state(int32_t state);
 /* The notice callback of the dialog's boxes. */
 void dialog_box_notice(int32_t portrait, int32_t notice);
-/* Whether dialogs keep the camera where it is instead of turning it to the speaker. */
+/* Sets the same skip bit: while it is set, dialogs of the special modes and the
+ * parade close unseen and leave the game camera where it is. */
 void dialog_set_keep_camera(bool keep);
 
 #ifdef __cplusplus

@@ -19,9 +19,12 @@
 #include "port/Enhancements/Modes/MirroredWorld.h"
 #include "port/Game.h"
 #include "port/Patches/FramebufferPatches.h"
+#include "port/RetiredTextures.h"
 #include "yarro/interpreter.h"
 
 #include <spdlog/spdlog.h>
+
+#include <memory>
 
 #include <cstring>
 
@@ -176,7 +179,8 @@ void framebuffer_grab_free(void) {
     if (sGrab.grabBlock == nullptr) {
         return;
     }
-    heap_free(sGrab.grabBlock);
+    // The mini-game's frames drew the image as a texture: freed once those in flight are shown.
+    RetiredTextures_Keep(std::shared_ptr<const void>(sGrab.grabBlock, heap_free), sGrab.grab);
     sGrab.grabBlock = nullptr;
     sGrab.grab = nullptr;
     const int32_t mode = gameloop_mode_get();
@@ -199,6 +203,11 @@ void framebuffer_minigame_update(void) {
     } else if (mode == GAME_MODE_INTRO) {
         minigame_actor_spawn();
     }
+}
+
+void framebuffer_wait(void) {
+    // The frame buffer is read once the game thread's graphics work has drained.
+    Game_WaitGfxIdleIfGameThread(nullptr);
 }
 
 void framebuffer_transition_build(void* model) {

@@ -20,12 +20,14 @@
 #include "port/Game.h"
 #include "port/Interpolation/FrameInterpolation.h"
 #include "port/ResourceHelpers.h"
+#include "port/RetiredTextures.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 struct WarpEffect {
     // Three 16-bit coordinates for each corner of each triangle.
@@ -156,6 +158,16 @@ bool Step() {
     return true;
 }
 
+// The copy of the frame is the tiles' texture: display lists already sent may still
+// name it, so it is freed once the frames in flight have been shown.
+void RetireCopy(WarpEffect* effect) {
+    if (effect->copyBlock != nullptr) {
+        RetiredTextures_Keep(std::shared_ptr<const void>(effect->copyBlock, heap_free), effect->copy);
+    }
+    effect->copyBlock = nullptr;
+    effect->copy = nullptr;
+}
+
 } // namespace
 
 void framebuffer_fade_frame(void) {
@@ -233,7 +245,7 @@ void framebuffer_effect_start(WarpEffect* effect, int32_t framebufferIndex) {
     if (effect == nullptr) {
         return;
     }
-    heap_free(effect->copyBlock);
+    RetireCopy(effect);
     effect->copy = nullptr;
     effect->copyBlock = heap_calloc(sizeof(uint16_t) * FRAMEBUFFER_PIXELS + 15);
     if (effect->copyBlock == nullptr) {
@@ -340,7 +352,7 @@ void framebuffer_effect_destroy(WarpEffect* effect) {
     if (effect == nullptr) {
         return;
     }
-    heap_free(effect->copyBlock);
+    RetireCopy(effect);
     heap_free(effect->coords);
     heap_free(effect);
 }

@@ -97,6 +97,10 @@ void fileselect_state_clear(void) {
     gGameSelect.currentSlot = -1;
 }
 
+void fileselect_screen_free(void) {
+    // Nothing to free: the screen's boxes belong to the game-select actors, which free them.
+}
+
 bool gameselect_any_slot_flag(void) {
     for (uint8_t played : gGameSelect.lairPlayed) {
         if (played != 0) {

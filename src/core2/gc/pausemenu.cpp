@@ -22,6 +22,7 @@
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Localization/Relocalize.h"
+#include "port/Patches/SpritePatches.h"
 
 #include <array>
 #include <string>
@@ -809,6 +810,7 @@ void pausemenu_set_page(int32_t state) {
 void pausemenu_free(void) {
     pausemenu_sprites_release();
     pausemenu_free_zoomboxes();
+    SpritePatches_ResetWorldTitle();
     dialog_slide_back();
 }
 

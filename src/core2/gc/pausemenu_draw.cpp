@@ -20,9 +20,11 @@
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Interpolation/FrameInterpolation.h"
 #include "port/Patches/FramebufferPatches.h"
+#include "port/Patches/SpritePatches.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +34,9 @@ constexpr int32_t kArrowSprite = 2027;
 constexpr int32_t kCentreSprite = 2029;
 constexpr float kSpriteY = 196.0f;
 constexpr float kArrowInset = 30.0f;
+constexpr float kTitleCentreBelowTop = 9.0f;
+// A sprite frame's width in its header.
+constexpr size_t kFrameWidthAt = 4;
 constexpr int16_t kAlphaStep = 12;
 constexpr int32_t kQuitSequence = 20;
 constexpr int32_t kHookSecretItems = 93;
@@ -75,6 +80,29 @@ void DrawBoxes(Gfx** gfx, Mtx** mtx) {
     if (menu.selection < PAUSE_BOXES) {
         zoombox_draw(menu.boxes[menu.selection], gfx, mtx);
     }
+}
+
+// The world page's picture title, on the middle of the line the text title takes.
+void DrawTitle(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
+    const PauseMenuState& menu = gPauseMenu;
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    const void* title = menu.page != PAUSE_PAGE_MAIN
+                            ? SpritePatches_GetWorldTitle(menu.bounce.y + kTitleCentreBelowTop, &x, &y, &width, &height)
+                            : nullptr;
+    const auto* frame = title != nullptr ? static_cast<const uint8_t*>(sprite_get_frame(title, 0)) : nullptr;
+    int16_t fullWidth = 0;
+    if (frame != nullptr) {
+        std::memcpy(&fullWidth, frame + kFrameWidthAt, sizeof(fullWidth));
+    }
+    if (fullWidth <= 0) {
+        return;
+    }
+    hud_quad_begin(gfx, mtx);
+    hud_quad_draw(gfx, vtx, title, 0, x + width / 2.0f, y + height / 2.0f, width / static_cast<float>(fullWidth),
+                  hud_quad_alpha(255));
 }
 
 void DrawSprites(Gfx** gfx, Mtx** mtx, Vtx** vtx) {
@@ -202,6 +230,7 @@ void pausemenu_draw(struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {
     }
     DrawBackground(gfx, mtx);
     DrawBoxes(gfx, mtx);
+    DrawTitle(gfx, mtx, vtx);
     DrawSprites(gfx, mtx, vtx);
     DrawSecretItems(gfx, mtx);
     Ease(menu.secretAlpha, menu.secretShown != 0);

@@ -13,6 +13,7 @@
 #include "core2/hud/plinketscore.h"
 #include "core2/util/rand.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Patches/SpritePatches.h"
 #include "port/Romhack/GameConfig.h"
 
 #include <cstdio>
@@ -195,11 +196,16 @@ void pausemenu_animate_sprites(void) {
 
 void pausemenu_print_title(void) {
     const PauseMenuState& menu = gPauseMenu;
+    const char* romhackTitle = GameConfig_GetPauseMenuTitle(menu.selection);
+    // The world's picture title, drawn with the boxes, stands for the text; a romhack
+    // names its worlds in text.
+    if (SpritePatches_AdvanceWorldTitle(romhackTitle == nullptr ? menu.selection : -1)) {
+        return;
+    }
     const PauseWorldRow* row = pausemenu_world_row(menu.selection);
     if (row == nullptr) {
         return;
     }
-    const char* romhackTitle = GameConfig_GetPauseMenuTitle(menu.selection);
     const char* name = romhackTitle != nullptr ? romhackTitle : row->name;
     int32_t x = row->titleX;
     PortEnhancements_VanillaBehavior(kHookTitle, 1, &x, static_cast<int32_t>(menu.selection), row->name, romhackTitle);

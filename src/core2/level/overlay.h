@@ -12,7 +12,8 @@ extern "C" {
 void overlay11_flow_objects_init(void);
 void overlay11_flow_objects_update(void);
 void overlay11_flow_objects_free(void);
-/* Compaction step of the data of overlay 2 or 13. */
+/* Compaction step of the current level code's data: the cavern whale's node table
+ * (overlay 2) or the quiz (overlay 13); other overlays hold nothing to re-seat. */
 void overlay_data_relocate(void);
 
 #ifdef __cplusplus

@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+#include <vector>
+
 namespace {
 
 constexpr int32_t kHookAlphaCompare = 58;
@@ -58,6 +60,8 @@ struct SpriteState {
 };
 
 SpriteState sState = { -1, { 255, 255, 255 }, { 255, 255, 255, 255 }, 255, 0, 0, false, false, false, {} };
+// The states put aside by sprite_draw_state_push, last on top.
+std::vector<SpriteState> sSaved;
 
 constexpr Gfx kEnd = { 0xB8000000, 0 };
 constexpr Gfx kBaseList1[] = {
@@ -241,6 +245,15 @@ void sprite_alpha_set(int32_t alpha) {
 void sprite_param_set(int32_t displayWidth, int32_t displayHeight) {
     sState.displayWidth = displayWidth;
     sState.displayHeight = displayHeight;
+}
+void sprite_draw_state_push(void) {
+    sSaved.push_back(sState);
+}
+void sprite_draw_state_pop(void) {
+    if (!sSaved.empty()) {
+        sState = sSaved.back();
+        sSaved.pop_back();
+    }
 }
 void sprite_render_mode_reset(void) {
     sState.ditherSet = false;

@@ -17,6 +17,10 @@ void sprite_type_set(int32_t type);
 void sprite_env_colour_set(int32_t red, int32_t green, int32_t blue, int32_t alpha);
 void sprite_alpha_set(int32_t alpha);
 void sprite_param_set(int32_t displayWidth, int32_t displayHeight);
+/* Puts the whole draw state aside and takes the last one put aside back (nothing
+ * when none is). */
+void sprite_draw_state_push(void);
+void sprite_draw_state_pop(void);
 /* Lets the next sprite draw set the dither mode again. */
 void sprite_render_mode_reset(void);
 /* Forgets the loaded textures and the palette mode. */

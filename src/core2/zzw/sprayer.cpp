@@ -121,7 +121,7 @@ void FirstFrameSteps(ActorRecord* sprayer) {
     marker_free_callback_set(sprayer->marker, Free);
     TalkedSet(sprayer, false);
     s.jet = skel_anim_new();
-    s.jetModel = asset_fetch(kJetModel);
+    s.jetModel = asset_fetch_model(kJetModel);
     sprayer->marker->collision1 = sprayer_struck;
     if (!puzzlepiece_is_known(kPiece)) {
         flags_progress_set(229, 0);

@@ -6,10 +6,12 @@
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Enhancements/PortFeature.h"
 #include "port/InitRegistry.h"
+#include "port/RetiredTextures.h"
 
 #include "core1/heap.h"
 #include "core2/sprite/spritedraw.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,11 +51,13 @@ SpriteDrawState* SpritePatches_FindReplacement(void* sprite) {
             return record;
         }
     }
-    // The lists are built with the draw state as it stands: no combine of their own
-    // and the sprite's own display size.
+    // The lists are built with no combine of their own and the sprite's own display
+    // size; the draw state the callers set stays as it was.
+    sprite_draw_state_push();
     sprite_type_set(kTypeKeepCombine);
     sprite_param_set(sprite_width(sprite), sprite_height(sprite));
     SpriteDrawState* record = sprite_frames_to_textures(sprite);
+    sprite_draw_state_pop();
     if (record != nullptr) {
         sPrepared.emplace_back(sprite, record);
     }
@@ -61,8 +65,10 @@ SpriteDrawState* SpritePatches_FindReplacement(void* sprite) {
 }
 
 void SpritePatches_ClearTextureCache(void) {
+    // Display lists already sent may still call a record's lists: each is freed once
+    // the frames begun before now have been shown.
     for (const auto& entry : sPrepared) {
-        heap_free(entry.second);
+        RetiredTextures_Keep(std::shared_ptr<const void>(entry.second, heap_free), nullptr);
     }
     sPrepared.clear();
 }

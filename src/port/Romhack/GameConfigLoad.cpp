@@ -8,10 +8,12 @@
 
 #include "corran/resource/File.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "factories/qz64/AssetNames.h"
 
 #include <spdlog/spdlog.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -22,7 +24,6 @@ constexpr const char* kSetupMask = "assets/setup/*";
 constexpr size_t kMaxConfigBytes = 1u << 20;
 // A map has a setup when the setup asset 0x71C + map exists.
 constexpr uint32_t kSetupIdBase = 0x71C;
-constexpr size_t kMaxHexDigits = 8;
 
 std::string Hex(const std::array<uint8_t, 20>& bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -131,9 +132,8 @@ std::set<uint32_t> SetupIds(Corran::ArchiveManager& archives) {
         return ids;
     }
     for (const std::string& path : *paths) {
-        uint32_t id = 0;
-        if (GameConfig_ParseSetupId(path, id)) {
-            ids.insert(id);
+        if (const std::optional<uint32_t> id = QZ64::AssetNames::AssetIdOf(path)) {
+            ids.insert(*id);
         }
     }
     return ids;
@@ -152,32 +152,6 @@ GameConfigState::GameConfigState() {
 GameConfigState& GameConfig_State() {
     static GameConfigState state;
     return state;
-}
-
-bool GameConfig_ParseSetupId(const std::string& path, uint32_t& id) {
-    const size_t marker = path.find("ASSET_");
-    if (marker == std::string::npos) {
-        return false;
-    }
-    const size_t start = marker + std::strlen("ASSET_");
-    const size_t end = std::min(path.find('_', start), path.size());
-    if (end == start || end - start > kMaxHexDigits) {
-        return false;
-    }
-    uint32_t value = 0;
-    for (size_t at = start; at < end; at++) {
-        const char c = path[at];
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0) {
-            return false;
-        }
-        value = value << 4 | static_cast<uint32_t>(digit);
-    }
-    id = value;
-    return true;
 }
 
 void GameConfig_Apply(GameConfigState& state, const QZ64::GameConfigData& config,

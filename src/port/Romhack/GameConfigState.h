@@ -50,7 +50,3 @@ GameConfigState& GameConfig_State();
 // Applies a parsed record to state and logs which romhack it is. setupIds are the
 // asset ids of the archives' map setups: a warp is kept only when its map has one.
 void GameConfig_Apply(GameConfigState& state, const QZ64::GameConfigData& config, const std::set<uint32_t>& setupIds);
-
-// The asset id a setup path carries: the hexadecimal number after its first "ASSET_"
-// up to the next '_'; false when the path has none.
-bool GameConfig_ParseSetupId(const std::string& path, uint32_t& id);

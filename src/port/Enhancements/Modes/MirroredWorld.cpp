@@ -7,6 +7,8 @@
 #include "core1/mtx.h"
 #include "core1/mtxstack.h"
 #include "core1/viewport.h"
+#include "core2/actor/actor_patch.h"
+#include "core2/actor/actor_record.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
 
@@ -26,7 +28,33 @@ struct MirrorFrame {
 
 MirrorFrame sFrame;
 
+// The kinds drawn unmirrored, as {actor id, marker kind}: the five cost signs, whose
+// numbers must read, and the hub's world light.
+constexpr int16_t kUnmirroredKinds[][2] = {
+    { 872, 0x1E9 }, { 873, 0x1E9 }, { 874, 0x1E9 }, { 875, 0x1E9 }, { 876, 0x1E9 }, { 739, 614 },
+};
+
+// Draws the actor with its kind's own draw, its model marked to be drawn unmirrored
+// while the world is mirrored.
+void UnmirroredDraw(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx** vtx) {
+    const ActorRecord* actor = marker != nullptr ? marker_get_actor(marker) : nullptr;
+    const ActorDescriptor* own = actor != nullptr ? actor_patch_original(actor->descriptor) : nullptr;
+    if (own == nullptr || own->draw == nullptr || own->draw == UnmirroredDraw) {
+        return;
+    }
+    sFrame.unmirrorNextModel = MirroredWorld_GetState() != 0;
+    own->draw(marker, gfx, mtx, vtx);
+    sFrame.unmirrorNextModel = false;
+}
+
 } // namespace
+
+void MirroredWorld_InstallDrawWrappers(void) {
+    for (const auto& kind : kUnmirroredKinds) {
+        const ActorPatch patch = { kind[0], kind[1], ACTOR_PATCH_KEEP_MARKER, nullptr, UnmirroredDraw };
+        actor_patch_set(&patch);
+    }
+}
 
 int32_t MirroredWorld_GetState(void) {
     return CVarGetInteger("gEnhancements.Modes.MirroredWorld.State", 0);

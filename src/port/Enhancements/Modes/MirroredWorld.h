@@ -23,6 +23,11 @@ void MirroredWorld_RestoreCull(Gfx** gfx, Mtx** mtx);
  * list, scales the matrix stack's current matrix by (-1, 1, 1) and answers true; the
  * draw then brackets its geometry with the culling inversion's end and start. */
 bool MirroredWorld_ConsumeToggle(bool matrixListInUse);
+/* Replaces the draw of the cost signs (actors 872 to 876) and the hub's world light
+ * (739) by one that marks their model to be drawn unmirrored while the state is on
+ * and then draws as the kind does; installing again changes nothing. */
+void MirroredWorld_InstallDrawWrappers(void);
 /* The mode's init function, filed under "gEnhancements.Modes.MirroredWorld.Mode": while
- * the mode is set, each frame sets the state variable; mode 0 clears it. */
+ * the mode is set, each frame sets the state variable; mode 0 clears it. It installs
+ * the draw wrappers. */
 void MirroredWorld_Init(void);

@@ -23,6 +23,7 @@ void OnFrame(void*) {
 } // namespace
 
 void MirroredWorld_Init(void) {
+    MirroredWorld_InstallDrawWrappers();
     const bool on = CVarGetInteger(kModeCVar, 0) != 0;
     PortFeature_Switch(&sFrame, PortEventIds::GameFrameUpdate, OnFrame, EVENT_PRIORITY_NORMAL, on, __FILE__, __LINE__);
     if (!on) {

@@ -2,7 +2,6 @@
 
 #include "core2/actor/actor.h"
 
-void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
 bool egg_can_hit_kind252(ActorMarker*) {
     return false;
 }
