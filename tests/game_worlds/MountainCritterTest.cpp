@@ -54,10 +54,7 @@ TEST(MountainCritterTest, ItHurtsThePlayerWhoWalksIntoItAndARollKillsItWithItsSo
         << "the critter never hurt the player";
     // Back where he came from, then a run and a roll into it.
     ASSERT_TRUE(padplay::WalkTo(world, { 0.0f, 0.0f, -200.0f }));
-    for (int attempt = 0; attempt < 5 && Critter() != nullptr && actor_state_get(Critter()) != kDying; attempt++) {
-        ASSERT_TRUE(padplay::RollToward(world, Critter()->position));
-        ASSERT_TRUE(padplay::WalkTo(world, { 0.0f, 0.0f, -200.0f }));
-    }
+    ASSERT_TRUE(padplay::RollInto(world, Critter()->position));
     const ActorRecord* critter = Critter();
     ASSERT_NE(critter, nullptr);
     EXPECT_EQ(actor_state_get(critter), kDying);

@@ -99,11 +99,19 @@ inline bool ShootEggsUntil(worldtest::WorldRun& world, const std::function<bool(
     });
 }
 
-// Running at to, B pressed: a roll once the player runs fast enough.
-inline bool RollToward(worldtest::WorldRun& world, const Vec3f& to, int32_t runFrames = 12, int32_t rollFrames = 20) {
-    return For(world, runFrames + rollFrames, [&world, to, runFrames](int32_t frame) {
-        StickToward(world, to, frame >= runFrames && frame < runFrames + 3 ? PAD_BIT_B : 0);
-    });
+// Runs at to and, once within reach of it, presses B: a roll into it (the roll needs a
+// running start, so a player already nearer than reach runs at it a little first).
+inline bool RollInto(worldtest::WorldRun& world, const Vec3f& to, float reach = 300.0f, int32_t rollFrames = 25) {
+    int32_t running = 0;
+    const bool close = Until(
+        world, [&running, to, reach] { return running >= 10 && Flat(PlayerAt(), to) < reach; }, 300,
+        [&world, &running, to](int32_t) {
+            StickToward(world, to);
+            running++;
+        });
+    return close && For(world, rollFrames, [&world, to](int32_t frame) {
+               StickToward(world, to, frame < 3 ? PAD_BIT_B : 0);
+           });
 }
 
 } // namespace padplay

@@ -52,8 +52,10 @@ constexpr uint16_t kDefeatsInThree = Cell(2, 3, 0, 0, 2, 1);
 constexpr uint16_t kBreaks = Cell(2, 1);
 constexpr uint16_t kHits = Cell(1, 1);
 // A blow that runs the defeat callback of a kind that plays its own defeat (no throw,
-// nothing flies out); a bite that also runs the biter's touch callback.
+// nothing flies out), the same blow rebounding the attacker off a foe that takes several
+// (one blow, one hit), and a bite that also runs the biter's touch callback.
 constexpr uint16_t kStrikes = Cell(2, 1);
+constexpr uint16_t kStrikesAndRebounds = Cell(2, 1, 0, 8);
 constexpr uint16_t kBitesWithTouch = Cell(1, 1, 1, 2);
 
 // A kind that every attack (columns 1-7, 9 and 10) and a touch by an egg (column 8)
@@ -193,10 +195,11 @@ constexpr TouchInteraction kKnownRows[] = {
     Attacked(12, kHits, kHits),
     Attacked(5, kStrikes, kHurtsPlayer),
     // The beach's clams bite at a touch and die at any attack or egg. Skuttel's shell
-    // (165) takes the attacks through his hit callback; his claws (364, the kind his
-    // collision filter gives him while they are touched) pinch even an attacking player.
+    // (165) takes the attacks through his hit callback and throws the attacker back; his
+    // claws (364, the kind his collision filter gives him while they are touched) pinch
+    // even an attacking player.
     Attacked(21, kStrikes, kBitesWithTouch),
-    Attacked(165, kStrikes, kHits),
+    Attacked(165, kStrikesAndRebounds, kHits),
     Attacked(364, kHurtsPlayer, kHurtsPlayer),
     // The cavern's crank turns for a player passing through it, however he moves.
     Attacked(74, kHits, kHits),
