@@ -201,8 +201,10 @@ constexpr TouchInteraction kKnownRows[] = {
     Attacked(21, kStrikes, kBitesWithTouch),
     Attacked(165, kStrikesAndRebounds, kHits),
     Attacked(364, kHurtsPlayer, kHurtsPlayer),
-    // The cavern's crank turns for a player passing through it, however he moves.
+    // The cavern's crank turns for a player passing through it, however he moves; its
+    // blades clank at a touch and at a blow.
     Attacked(74, kHits, kHits),
+    Attacked(40, kStrikes, kTouchOnly),
 };
 
 using Condition = int32_t (*)(ActorMarker* toucher, ActorMarker* touched);
