@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kInsideMap = 34;
@@ -191,6 +193,36 @@ TEST(CavernRingTest, WalkingThroughTheMapsRingsPassesThemInOrderAndPassedRingsVa
     EXPECT_EQ(overlay2_challenge_next_ring(), 3);
     ASSERT_TRUE(world.Step(30));
     EXPECT_EQ(RingState(1), 3) << "gone a second after its pass";
+}
+
+// The eight rings in a row along z through the ring area, ring n at z -2400 + 600 (n - 1);
+// the player enters before ring 1 with the water's mesh aside.
+std::shared_ptr<qztest::WorldKitMap> RowMap() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i{ -2, -1, -3 }, Vec3i{ 1, 0, 2 });
+    kit->Floor(-1000.0f, -2900.0f, 1000.0f, 2800.0f, 0.0f);
+    kit->MeshFloor(kWater, -1500.0f, 1500.0f, -1100.0f, 1900.0f, -200.0f);
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, -2800 }, 0));
+    for (int32_t n = 1; n <= 8; n++) {
+        const Vec3i at = { 0, 0, -2400 + 600 * (n - 1) };
+        kit->Prop(qztest::KitModelProp(29 + n, at));
+        kit->Spawn(248 + n, at);
+    }
+    return kit;
+}
+
+TEST(CavernRingTest, WalkingThroughTheEightRingsInOrderPaysPiece28AndRaisesTheWater) {
+    worldtest::WorldRun world(RowMap(), kInsideMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    ASSERT_NE(WaterHeight(), -1) << "the water object exists";
+    ASSERT_TRUE(padplay::WalkTo(world, { 0.0f, 0.0f, 2100.0f }, 30.0f, 600));
+    EXPECT_EQ(overlay2_challenge_next_ring(), 9) << "all eight passed";
+    const auto tracks = world.TraceOf("track");
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(43)"), 8) << "no wrong ring";
+    ASSERT_TRUE(world.Step(100));
+    EXPECT_TRUE(caverntest::Seen(world.TraceOf("track"), "track(45)"));
+    EXPECT_FALSE(caverntest::Logged("piece(28)").empty());
+    EXPECT_EQ(WaterLevel(), 400);
 }
 
 } // namespace
