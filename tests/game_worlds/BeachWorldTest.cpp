@@ -1,7 +1,7 @@
 // The beach world (level code 5) played on kit maps served as map 7: its kinds, the
 // step sequence, the pop-ups, the egg receiver, Skuttel, Dumbol and the clams.
 #include "CoopFake.h"
-#include "PadPlay.h"
+#include "PadSteps.h"
 #include "PlayerOverride.h"
 #include "WorldRun.h"
 
@@ -366,13 +366,6 @@ TEST(SkuttelTest, HisAttacksShortenAsHeWeakens) {
     });
 }
 
-// Reads every open text away with A, for at most frames turns.
-bool ReadAway(WorldRun& world, int32_t frames = 300) {
-    return padplay::Until(world, [] { return !dialog_is_open(); }, frames, [&world](int32_t turn) {
-        world.game.deck->SetPad(0, turn % 6 < 2 ? PAD_BIT_A : 0);
-    });
-}
-
 // In front of him the player hears his first-meeting text, then rolls into him: each
 // roll hurts him (120, 80, 40) and the third fells him for good.
 TEST(SkuttelTest, ThePlayersRollsHurtHimAndTheThirdFellsHim) {
@@ -382,21 +375,21 @@ TEST(SkuttelTest, ThePlayersRollsHurtHimAndTheThirdFellsHim) {
     WorldRun world(kit, kBeachMap);
     ASSERT_TRUE(world.Boot());
     OnGame(world, [] { ability_learn_all(); });
-    ASSERT_TRUE(padplay::Until(world, [&world] { return Contains(world.TraceOf("dialog"), "dialog(2574)"); }, 60,
+    ASSERT_TRUE(worldtest::PlayUntil(world, [&world] { return Contains(world.TraceOf("dialog"), "dialog(2574)"); }, 60,
                                [](int32_t) {}));
-    ASSERT_TRUE(ReadAway(world));
+    ASSERT_TRUE(worldtest::ReadAway(world));
     const auto skuttel = [] { return actor_find_by_id(279); };
     ASSERT_NE(skuttel(), nullptr);
     std::vector<float> healths;
     for (int attempt = 0; attempt < 12 && actor_state_get(skuttel()) < 6; attempt++) {
         const float before = Health(skuttel());
-        ASSERT_TRUE(padplay::RollInto(world, skuttel()->position));
+        ASSERT_TRUE(worldtest::RollInto(world, skuttel()->position));
         if (Health(skuttel()) != before) {
             healths.push_back(Health(skuttel()));
         }
-        ASSERT_TRUE(ReadAway(world));
+        ASSERT_TRUE(worldtest::ReadAway(world));
         // Back out of his reach before the next run.
-        ASSERT_TRUE(padplay::WalkTo(world, { 0.0f, 0.0f, 0.0f }, 60.0f));
+        ASSERT_TRUE(worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, 0.0f }, 60.0f));
     }
     EXPECT_EQ(healths, (std::vector<float>{ 80.0f, 40.0f })) << "two hurts before the fall";
     EXPECT_EQ(actor_state_get(skuttel()), 6);
@@ -541,19 +534,18 @@ TEST(ClamTest, AClamBitesThePlayerWhoWalksIntoItAndARollKillsIt) {
         gamestate_item_set(15, 3);
     });
     const int32_t health = gamestate_item_get(ITEM_HEALTH);
-    ASSERT_TRUE(padplay::Until(world, [] { return flags_map_get(5) != 0; }, 600,
-                               [&world](int32_t) { padplay::StickToward(world, actor_find_by_id(105)->position); }))
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return flags_map_get(5) != 0; }, 600,
+                                     [&pad](int32_t) { worldtest::SteerAt(pad, actor_find_by_id(105)->position); }))
         << "no bite";
     EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2580)"), 1);
     EXPECT_EQ(gamestate_item_get(13), 4);
     EXPECT_EQ(gamestate_item_get(15), 2);
-    ASSERT_TRUE(padplay::Until(world, [] { return !dialog_is_open(); }, 300, [&world](int32_t turn) {
-        world.game.deck->SetPad(0, turn % 6 < 2 ? PAD_BIT_A : 0);
-    }));
+    ASSERT_TRUE(worldtest::ReadAway(world));
     EXPECT_LT(gamestate_item_get(ITEM_HEALTH), health) << "the bite hurts";
     ASSERT_TRUE(world.Step(60));
     for (int attempt = 0; attempt < 5 && actor_find_by_id(105) != nullptr; attempt++) {
-        ASSERT_TRUE(padplay::RollInto(world, actor_find_by_id(105)->position));
+        ASSERT_TRUE(worldtest::RollInto(world, actor_find_by_id(105)->position));
     }
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(actor_find_by_id(105), nullptr) << "the clam burst";

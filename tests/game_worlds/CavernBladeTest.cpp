@@ -1,6 +1,6 @@
 // The cavern's rotating blades and the two stands behind the teeth.
 #include "CavernWorld.h"
-#include "PadPlay.h"
+#include "PadSteps.h"
 
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
@@ -125,12 +125,13 @@ TEST(CavernBladeTest, WalkingIntoABladeAndRollingIntoItSoundItsTouchAndItsStrike
     const Vec3f blade = actor_find_by_id(64)->position;
     world.ClearTrace();
     const auto heard = [&world](const char* sound) { return Seen(world.TraceOf("sound"), sound); };
-    ASSERT_TRUE(padplay::Until(world, [&heard] { return heard("sound(101)"); }, 200,
-                               [&world, blade](int32_t) { padplay::StickToward(world, blade); }))
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(world, [&heard] { return heard("sound(101)"); }, 200,
+                                     [&pad, blade](int32_t) { worldtest::SteerAt(pad, blade); }))
         << "the blade's touch was not heard";
     EXPECT_FALSE(heard("sound(32)")) << "a touch is no strike";
-    ASSERT_TRUE(padplay::WalkTo(world, { 0.0f, 0.0f, -300.0f }));
-    ASSERT_TRUE(padplay::RollInto(world, blade));
+    ASSERT_TRUE(worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, -300.0f }));
+    ASSERT_TRUE(worldtest::RollInto(world, blade));
     EXPECT_TRUE(heard("sound(32)")) << "the roll's clank";
 }
 

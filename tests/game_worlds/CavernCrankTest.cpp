@@ -2,7 +2,7 @@
 // third pass plays the scene of the raised whale (cameras, piece 23, its text) and
 // Jorrum starts rising 5 s after it; staying inside after a pass counts that pass once.
 #include "CavernWorld.h"
-#include "PadPlay.h"
+#include "PadSteps.h"
 
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
@@ -68,8 +68,9 @@ void Pass(worldtest::WorldRun& world) {
 
 // Walks through the crank to the far side until the crank answers the pass.
 bool WalkThrough(worldtest::WorldRun& world, const Vec3f& to, int32_t state) {
-    return padplay::Until(world, [state] { return CrankState() == state; }, 150,
-                          [&world, to](int32_t) { padplay::StickToward(world, to); });
+    worldtest::PadPlay pad(world);
+    return worldtest::PlayUntil(world, [state] { return CrankState() == state; }, 150,
+                                [&pad, to](int32_t) { worldtest::SteerAt(pad, to); });
 }
 
 TEST(CavernCrankTest, ThePlayersThirdWalkThroughPlaysTheSceneAndRaisesJorrum) {
@@ -85,8 +86,8 @@ TEST(CavernCrankTest, ThePlayersThirdWalkThroughPlaysTheSceneAndRaisesJorrum) {
         ASSERT_TRUE(world.Step(15));
         EXPECT_NEAR(Crank()->pitch, 15.0f, 2.0f) << "half of its 30-degree turn";
         // On out of its reach while it turns back.
-        ASSERT_TRUE(padplay::WalkTo(world, sides[pass]));
-        ASSERT_TRUE(padplay::Until(world, [] { return CrankState() == 1; }, 60, [](int32_t) {}))
+        ASSERT_TRUE(worldtest::PadPlay(world).WalkTo(sides[pass]));
+        ASSERT_TRUE(worldtest::PlayUntil(world, [] { return CrankState() == 1; }, 60, [](int32_t) {}))
             << "turned back";
     }
     EXPECT_TRUE(Seen(world.TraceOf("sound"), "sound(1004)"));

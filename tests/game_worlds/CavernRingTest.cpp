@@ -4,7 +4,7 @@
 // raises the water to 400, where it stands on every later visit. The rings are the
 // map's own props, which its nodes bring to life as the ring kinds.
 #include "CavernWorld.h"
-#include "PadPlay.h"
+#include "PadSteps.h"
 
 #include "core2/ch/propobjects.h"
 #include "core2/hud/plinketscore.h"
@@ -165,7 +165,7 @@ int32_t RingState(int32_t number) {
 }
 
 bool WalkTo(worldtest::WorldRun& world, float z) {
-    return padplay::WalkTo(world, { 0.0f, 0.0f, z }, 30.0f);
+    return worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, z }, 30.0f);
 }
 
 TEST(CavernRingTest, WalkingThroughTheMapsRingsPassesThemInOrderAndPassedRingsVanish) {
@@ -215,7 +215,7 @@ TEST(CavernRingTest, WalkingThroughTheEightRingsInOrderPaysPiece28AndRaisesTheWa
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     ASSERT_NE(WaterHeight(), -1) << "the water object exists";
-    ASSERT_TRUE(padplay::WalkTo(world, { 0.0f, 0.0f, 2100.0f }, 30.0f, 600));
+    ASSERT_TRUE(worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, 2100.0f }, 30.0f, 600));
     EXPECT_EQ(overlay2_challenge_next_ring(), 9) << "all eight passed";
     const auto tracks = world.TraceOf("track");
     EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(43)"), 8) << "no wrong ring";

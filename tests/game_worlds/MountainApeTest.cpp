@@ -4,7 +4,7 @@
 // arena brings its text once. The orange tiles: the last one broken starts the camera script of its
 // spawn node and pays piece 8 after 0.6 s.
 #include "MountainWorld.h"
-#include "PadPlay.h"
+#include "PadSteps.h"
 
 #include "core2/zm/mountain.h"
 #include "core2/actor/abilityprogress.h"
@@ -88,7 +88,7 @@ Defeat ShootFor(worldtest::WorldRun& world, int32_t frames) {
     if (ape == nullptr) {
         return {};
     }
-    EXPECT_TRUE(padplay::WalkToward(world, ape->position, 3));
+    EXPECT_TRUE(worldtest::PadPlay(world).Face(ape->position));
     Defeat defeat;
     int32_t shot = 0;
     for (int32_t turn = 0; turn < frames && defeat.piece < 0; turn++) {
@@ -115,7 +115,7 @@ Defeat ShootFor(worldtest::WorldRun& world, int32_t frames) {
             defeat.piece = turn;
         }
     }
-    padplay::Release(world);
+    world.game.deck->SetPad(0, 0);
     return defeat;
 }
 
@@ -157,13 +157,14 @@ TEST(MountainApeTest, AnOrangeHittingThePlayerBringsItsTextOnce) {
     worldtest::WorldRun world(ApeMap({ -3500, 0, 3500 }), kMountainMap);
     ASSERT_TRUE(world.Boot());
     int32_t texts = 0;
-    ASSERT_TRUE(padplay::Until(world, [] { return flags_map_get(kOrangeFlag) != 0; }, 900, [&world](int32_t turn) {
+    const auto hit = [] { return flags_map_get(kOrangeFlag) != 0; };
+    ASSERT_TRUE(worldtest::PlayUntil(world, hit, 900, [&world](int32_t turn) {
         // The ape's greeting is read away; the orange's own text waits for the end.
         const bool reading = dialog_is_open() && dialog_current_id() != kOrangeText;
         world.game.deck->SetPad(0, reading && turn % 6 < 2 ? PAD_BIT_A : 0);
     })) << "no orange reached the player";
     EXPECT_TRUE(Seen(world.TraceOf("dialog"), "dialog(2874)"));
-    ASSERT_TRUE(padplay::For(world, 600, [&world](int32_t turn) {
+    ASSERT_TRUE(worldtest::PlayFor(world, 600, [&world](int32_t turn) {
         world.game.deck->SetPad(0, dialog_is_open() && turn % 6 < 2 ? PAD_BIT_A : 0);
     }));
     for (const std::string& line : world.TraceOf("dialog")) {

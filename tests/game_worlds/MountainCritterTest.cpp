@@ -1,7 +1,7 @@
 // The mountain's critter: it hurts the player who walks into it; rolled into, it dies with its
 // sounds and is no longer collidable.
 #include "MountainWorld.h"
-#include "PadPlay.h"
+#include "PadSteps.h"
 
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
@@ -49,12 +49,13 @@ TEST(MountainCritterTest, ItHurtsThePlayerWhoWalksIntoItAndARollKillsItWithItsSo
     ASSERT_NE(Critter(), nullptr);
     const int32_t health = gamestate_item_get(ITEM_HEALTH);
     // The player walks into it.
-    ASSERT_TRUE(padplay::Until(world, [health] { return gamestate_item_get(ITEM_HEALTH) < health; }, 600,
-                               [&world](int32_t) { padplay::StickToward(world, Critter()->position); }))
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(world, [health] { return gamestate_item_get(ITEM_HEALTH) < health; }, 600,
+                                     [&pad](int32_t) { worldtest::SteerAt(pad, Critter()->position); }))
         << "the critter never hurt the player";
     // Back where he came from, then a run and a roll into it.
-    ASSERT_TRUE(padplay::WalkTo(world, { 0.0f, 0.0f, -200.0f }));
-    ASSERT_TRUE(padplay::RollInto(world, Critter()->position));
+    ASSERT_TRUE(worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, -200.0f }));
+    ASSERT_TRUE(worldtest::RollInto(world, Critter()->position));
     const ActorRecord* critter = Critter();
     ASSERT_NE(critter, nullptr);
     EXPECT_EQ(actor_state_get(critter), kDying);

@@ -1,117 +1,73 @@
 #pragma once
-// The player played through controller 0 alone, as a person holds the pad: the stick
-// pushed toward a point of the world as the camera shows it, buttons held or tapped.
-// Each helper turns frames and leaves the pad released.
+// The player driven by controller 1 alone, as a person at the pad would: every move goes
+// through the fake control deck, which the game reads as its controller; nothing of the
+// player is set by hand. Walking steers the stick each frame from the player's own
+// position and the camera's yaw (the stick is read relative to the view), so the
+// player turns and runs the game's way.
+//
+// A move that needs an ability (pound, peck, roll, eggs) needs the ability learned and,
+// for eggs, eggs carried: a case gives them (ability_learn_all, gamestate_item_set) as
+// the game would have. Each call answers false when the game stalled or the move did not
+// come about within its frames (with a test failure naming it).
 #include "WorldRun.h"
 
-#include "core1/joy.h"
-#include "core1/math_trig.h"
-#include "core1/viewport.h"
-#include "core2/zv/player.h"
+#include "core1/vec3.h"
 
-#include <cmath>
 #include <cstdint>
-#include <functional>
 
-namespace padplay {
+namespace worldtest {
 
-constexpr int8_t kPush = 80;
+class PadPlay {
+  public:
+    explicit PadPlay(WorldRun& world) : mWorld(world) {}
 
-inline Vec3f PlayerAt() {
-    Vec3f at;
-    player_pos_get(&at);
-    return at;
-}
+    // Holds buttons (PAD_BIT_* of core1/joy.h) and the stick (x right, y up, each -1..1
+    // of full deflection) for frames frames, then lets go of everything.
+    bool Hold(uint16_t buttons, int32_t frames, float x = 0.0f, float y = 0.0f);
+    // Presses buttons for two frames (the game sees the press at least once) and lets
+    // go for one.
+    bool Press(uint16_t buttons);
+    // Holds nothing for frames frames.
+    bool Idle(int32_t frames);
 
-inline float Flat(const Vec3f& a, const Vec3f& b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
+    // Runs toward target until the player stands within `within` of it horizontally and
+    // lets go; false when most frames pass first.
+    bool WalkTo(const Vec3f& target, float within = 40.0f, int32_t most = 600);
+    // Turns the player to face point with a short push of the stick, and lets go.
+    bool Face(const Vec3f& point);
 
-// The stick that walks the player toward to: the stick's screen angle plus the camera's
-// yaw and 90 is the world yaw it walks at.
-inline void StickToward(worldtest::WorldRun& world, const Vec3f& to, uint16_t buttons = 0, int8_t push = kPush) {
-    world.game.OnGameThread([&world, to, buttons, push] {
-        const Vec3f from = PlayerAt();
-        const float angle = (vec3f_yaw_to(&from, &to) - viewport_yaw_get() - 90.0f) * 3.14159265f / 180.0f;
-        world.game.deck->SetPad(0, buttons, static_cast<int8_t>(std::lround(push * std::cos(angle))),
-                                static_cast<int8_t>(std::lround(push * std::sin(angle))));
-    });
-}
+    // A jump (A), until the player lands again.
+    bool Jump();
+    // A jump and, past its rise, a ground pound (Z in the air) until it has hit the
+    // ground; true once the pound struck.
+    bool Pound();
+    // A jump and the beak attack in the air (B), until the player lands.
+    bool Peck();
+    // A run toward point and a roll (B at running speed) until the roll ends.
+    bool Roll(const Vec3f& towards);
+    // Crouched (Z held), eggs shot forward (C-up) or backward (C-down), a press at a
+    // time with each shot played out, until at least count have left.
+    bool EggsForward(int32_t count);
+    bool EggsBack(int32_t count);
 
-inline void Release(worldtest::WorldRun& world) {
-    world.game.deck->SetPad(0, 0);
-}
+    // The player as the game has him: position, facing (degrees), movement state.
+    static Vec3f Position();
+    static float Facing();
+    static int32_t State();
 
-// Frames with the pad as pad(frame) sets it until done answers true; false when the game
-// stalled or done never came within most frames.
-inline bool Until(worldtest::WorldRun& world, const std::function<bool()>& done, int32_t most,
-                  const std::function<void(int32_t)>& pad) {
-    bool reached = done();
-    for (int32_t frame = 0; frame < most && !reached; frame++) {
-        pad(frame);
-        if (!world.Step()) {
-            Release(world);
-            return false;
-        }
-        reached = done();
-    }
-    Release(world);
-    return reached;
-}
+    // The stick toward a world yaw, relative to the camera's view, held with buttons from
+    // now on (a case that steers frame by frame sets it before each frame).
+    void StickToward(float yaw, float deflection, uint16_t buttons = 0);
 
-// frames frames with the pad as pad(frame) sets it; false when the game stalled.
-inline bool For(worldtest::WorldRun& world, int32_t frames, const std::function<void(int32_t)>& pad) {
-    for (int32_t frame = 0; frame < frames; frame++) {
-        pad(frame);
-        if (!world.Step()) {
-            Release(world);
-            return false;
-        }
-    }
-    Release(world);
-    return true;
-}
+  private:
+    bool Eggs(int32_t count, uint16_t button);
+    bool Frame(uint16_t buttons, float x, float y);
+    void Release();
 
-// Walks until the player stands within reach of to (on the ground's plane).
-inline bool WalkTo(worldtest::WorldRun& world, const Vec3f& to, float reach = 40.0f, int32_t most = 300) {
-    return Until(
-        world, [to, reach] { return Flat(PlayerAt(), to) < reach; }, most,
-        [&world, to](int32_t) { StickToward(world, to); });
-}
+    WorldRun& mWorld;
+};
 
-// Walks toward to for frames frames, wherever that brings him.
-inline bool WalkToward(worldtest::WorldRun& world, const Vec3f& to, int32_t frames) {
-    return For(world, frames, [&world, to](int32_t) { StickToward(world, to); });
-}
+// The stick's raw value for a deflection of -1..1 of the axis's full throw (maximum).
+int8_t PadAxis(float deflection, int32_t maximum);
 
-// Buttons held for frames frames, the stick centred.
-inline bool Hold(worldtest::WorldRun& world, uint16_t buttons, int32_t frames) {
-    world.game.deck->SetPad(0, buttons);
-    const bool stepped = world.Step(frames);
-    Release(world);
-    return stepped;
-}
-
-// Crouched (Z held), C-up tapped three frames in twenty: eggs shot ahead, until done.
-inline bool ShootEggsUntil(worldtest::WorldRun& world, const std::function<bool()>& done, int32_t most) {
-    return Until(world, done, most, [&world](int32_t frame) {
-        world.game.deck->SetPad(0, PAD_BIT_Z | (frame % 20 < 3 ? PAD_BIT_C_UP : 0));
-    });
-}
-
-// Runs at to and, once within reach of it, presses B: a roll into it (the roll needs a
-// running start, so a player already nearer than reach runs at it a little first).
-inline bool RollInto(worldtest::WorldRun& world, const Vec3f& to, float reach = 300.0f, int32_t rollFrames = 25) {
-    int32_t running = 0;
-    const bool close = Until(
-        world, [&running, to, reach] { return running >= 10 && Flat(PlayerAt(), to) < reach; }, 300,
-        [&world, &running, to](int32_t) {
-            StickToward(world, to);
-            running++;
-        });
-    return close && For(world, rollFrames, [&world, to](int32_t frame) {
-               StickToward(world, to, frame < 3 ? PAD_BIT_B : 0);
-           });
-}
-
-} // namespace padplay
+} // namespace worldtest
