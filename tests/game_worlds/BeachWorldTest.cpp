@@ -1,10 +1,12 @@
 // The beach world (level code 5) played on kit maps served as map 7: its kinds, the
 // step sequence, the pop-ups, the egg receiver, Skuttel, Dumbol and the clams.
 #include "CoopFake.h"
+#include "PadSteps.h"
 #include "PlayerOverride.h"
 #include "WorldRun.h"
 
 #include "core1/overlayid.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
 #include "core2/actor/markers.h"
@@ -14,6 +16,7 @@
 #include "core2/jqc/beach.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/level/world_actors.h"
+#include "core2/gc/dialog.h"
 #include "core2/map/gsworld.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/map/world_reset.h"
@@ -363,6 +366,38 @@ TEST(SkuttelTest, HisAttacksShortenAsHeWeakens) {
     });
 }
 
+// In front of him the player hears his first-meeting text, then rolls into him: each
+// roll hurts him (120, 80, 40) and the third fells him for good.
+TEST(SkuttelTest, ThePlayersRollsHurtHimAndTheThirdFellsHim) {
+    auto kit = Kit();
+    kit->Spawn(279, { 0, 0, 700 }, 180);
+    kit->Draw(981);
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    OnGame(world, [] { ability_learn_all(); });
+    ASSERT_TRUE(worldtest::PlayUntil(world, [&world] { return Contains(world.TraceOf("dialog"), "dialog(2574)"); }, 60,
+                               [](int32_t) {}));
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    const auto skuttel = [] { return actor_find_by_id(279); };
+    ASSERT_NE(skuttel(), nullptr);
+    std::vector<float> healths;
+    for (int attempt = 0; attempt < 12 && actor_state_get(skuttel()) < 6; attempt++) {
+        const float before = Health(skuttel());
+        ASSERT_TRUE(worldtest::RollInto(world, skuttel()->position));
+        if (Health(skuttel()) != before) {
+            healths.push_back(Health(skuttel()));
+        }
+        ASSERT_TRUE(worldtest::ReadAway(world));
+        // Back out of his reach before the next run.
+        ASSERT_TRUE(worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, 0.0f }, 60.0f));
+    }
+    EXPECT_EQ(healths, (std::vector<float>{ 80.0f, 40.0f })) << "two hurts before the fall";
+    EXPECT_EQ(actor_state_get(skuttel()), 6);
+    ASSERT_TRUE(world.Step(120));
+    EXPECT_EQ(actor_state_get(skuttel()), 7) << "felled";
+    EXPECT_TRUE(Contains(world.TraceOf("dialog"), "dialog(2576)")) << "the text of his first hurt";
+}
+
 TEST(SkuttelTest, TwoHitsOfTheTeamSetHealthFortyWithoutTheHurt) {
     auto kit = Kit();
     kit->Spawn(279, { 0, 0, 1500 });
@@ -477,6 +512,43 @@ TEST(ClamTest, ABiteDropsOneOfEachItemAndShowsTheMeetingTextOnce) {
         clam_on_bite(clam->marker, nullptr, 0);
     });
     EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2580)"), 1);
+}
+
+// A clam in its volume 400 ahead of the player, drawn with the kit's model of radius 100.
+std::shared_ptr<qztest::WorldKitMap> ClamMap() {
+    auto kit = Kit();
+    kit->Volume(1, { 0, 0, 300 }, 500);
+    kit->Spawn(105, { 0, 0, 400 });
+    kit->Draw(849);
+    return kit;
+}
+
+// The player walks into a clam, which bites (it hurts, takes an egg and a red feather
+// and says its text), reads the text away and rolls into it: it bursts.
+TEST(ClamTest, AClamBitesThePlayerWhoWalksIntoItAndARollKillsIt) {
+    WorldRun world(ClamMap(), kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    OnGame(world, [] {
+        ability_learn_all();
+        gamestate_item_set(13, 5);
+        gamestate_item_set(15, 3);
+    });
+    const int32_t health = gamestate_item_get(ITEM_HEALTH);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return flags_map_get(5) != 0; }, 600,
+                                     [&pad](int32_t) { worldtest::SteerAt(pad, actor_find_by_id(105)->position); }))
+        << "no bite";
+    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2580)"), 1);
+    EXPECT_EQ(gamestate_item_get(13), 4);
+    EXPECT_EQ(gamestate_item_get(15), 2);
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    EXPECT_LT(gamestate_item_get(ITEM_HEALTH), health) << "the bite hurts";
+    ASSERT_TRUE(world.Step(60));
+    for (int attempt = 0; attempt < 5 && actor_find_by_id(105) != nullptr; attempt++) {
+        ASSERT_TRUE(worldtest::RollInto(world, actor_find_by_id(105)->position));
+    }
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(actor_find_by_id(105), nullptr) << "the clam burst";
 }
 
 // While the player is shielded after a hurt, a bite takes nothing and says nothing.

@@ -1,6 +1,8 @@
 // The cavern's rotating blades and the two stands behind the teeth.
 #include "CavernWorld.h"
+#include "PadSteps.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
@@ -49,6 +51,7 @@ std::shared_ptr<qztest::WorldKitMap> BladeMap() {
     auto kit = caverntest::Flat();
     kit->Spawn(64, { 320, 0, 280 }, 80);
     kit->Spawn(61, { -330, 0, 260 }, 100);
+    kit->Draw(1082);
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
     return kit;
 }
@@ -110,6 +113,26 @@ TEST(CavernBladeTest, StrikesClankAtMostOnceWhileTheyKeepComing) {
     const auto later = world.TraceOf("sound");
     EXPECT_EQ(std::count(later.begin(), later.end(), "sound(32)"), 2) << "the cooldown ran out";
     EXPECT_TRUE(Seen(later, "sound(101)"));
+}
+
+// The player walks into a blade and hears its touch, then rolls into it and hears the
+// strike's clank.
+TEST(CavernBladeTest, WalkingIntoABladeAndRollingIntoItSoundItsTouchAndItsStrike) {
+    worldtest::WorldRun world(BladeMap(), kCavernMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { ability_learn_all(); });
+    ASSERT_TRUE(world.Step(30));
+    const Vec3f blade = actor_find_by_id(64)->position;
+    world.ClearTrace();
+    const auto heard = [&world](const char* sound) { return Seen(world.TraceOf("sound"), sound); };
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(world, [&heard] { return heard("sound(101)"); }, 200,
+                                     [&pad, blade](int32_t) { worldtest::SteerAt(pad, blade); }))
+        << "the blade's touch was not heard";
+    EXPECT_FALSE(heard("sound(32)")) << "a touch is no strike";
+    ASSERT_TRUE(worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, -300.0f }));
+    ASSERT_TRUE(worldtest::RollInto(world, blade));
+    EXPECT_TRUE(heard("sound(32)")) << "the roll's clank";
 }
 
 // The stands sit at their table places, 1.25 times further out; the player at

@@ -1,15 +1,20 @@
 // The ring challenge inside Jorrum (map 34): the rings must be passed in order within
 // the countdown ring 1 starts; a wrong ring only sounds, leaving the ring area or
 // running out of time starts it again at ring 1, and the eighth ring pays piece 28 and
-// raises the water to 400, where it stands on every later visit.
+// raises the water to 400, where it stands on every later visit. The rings are the
+// map's own props, which its nodes bring to life as the ring kinds.
 #include "CavernWorld.h"
+#include "PadSteps.h"
 
+#include "core2/ch/propobjects.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/jv/cavern.h"
 #include "core2/state/gamestate.h"
 #include "core2/world/envobj.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -134,72 +139,90 @@ TEST(CavernRingTest, WithPiece28KnownTheWaterAlreadyStandsAt400) {
     EXPECT_EQ(overlay2_challenge_next_ring(), 0) << "no challenge runs";
 }
 
-// Two rings across the player's way along z, ring 1 at z 0 and ring 2 at z 600 (the
-// ring-object module that would run them is not built: the case runs their kind).
-struct Rings {
-    RingObject first {};
-    RingObject second {};
+// Two of the map's ring props across the player's way along z, ring 2 at z 300 and ring
+// 1 at z 600, each promoted to its ring kind by its node (249 for ring 1, 250 for ring 2).
+constexpr Vec3i kRingTwo = { 0, 0, 300 };
+constexpr Vec3i kRingOne = { 0, 0, 600 };
 
-    void Init() {
-        first.position = { 0.0f, 0.0f, 0.0f };
-        second.position = { 0.0f, 0.0f, 600.0f };
-        first.scalar = second.scalar = 1.0f;
-        overlay2_ring_init_1(&first);
-        overlay2_ring_init_2(&second);
-    }
-    // One frame of both rings, with the player at (x, z).
-    void Frame(worldtest::WorldRun& world, float z, float x = 0.0f) {
-        qztest::Seams().playerPosition = Vec3f{ x, -50.0f, z };
-        world.game.OnGameThread([this] {
-            overlay2_ring_update(&first, 1.0f / 30.0f);
-            overlay2_ring_update(&second, 1.0f / 30.0f);
-        });
-        ASSERT_TRUE(world.Step());
-    }
-    int32_t StateOf(const RingObject& ring) const { return static_cast<int32_t>(ring.local[1]); }
-};
+std::shared_ptr<qztest::WorldKitMap> RingsMap() {
+    auto kit = InsideMap();
+    kit->Prop(qztest::KitModelProp(30, kRingOne));
+    kit->Spawn(249, kRingOne);
+    kit->Prop(qztest::KitModelProp(31, kRingTwo));
+    kit->Spawn(250, kRingTwo);
+    return kit;
+}
 
-TEST(CavernRingTest, SwimmingThroughTheRingsInOrderPassesThemAndPassedRingsVanish) {
-    worldtest::WorldRun world(InsideMap(), kInsideMap);
+// The ring objects' state words by ring number.
+int32_t RingState(int32_t number) {
+    for (int32_t n = 0; n < propobject_count(); n++) {
+        const PropObject* object = propobject_get(n);
+        if (object->kind >= 5 && object->kind <= 12 && static_cast<int32_t>(object->data[0]) == number) {
+            return static_cast<int32_t>(object->data[1]);
+        }
+    }
+    return -1;
+}
+
+bool WalkTo(worldtest::WorldRun& world, float z) {
+    return worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, z }, 30.0f);
+}
+
+TEST(CavernRingTest, WalkingThroughTheMapsRingsPassesThemInOrderAndPassedRingsVanish) {
+    worldtest::WorldRun world(RingsMap(), kInsideMap);
     ASSERT_TRUE(world.Boot());
-    Rings rings;
-    world.game.OnGameThread([&rings] { rings.Init(); });
-    ASSERT_TRUE(world.Step());
-    EXPECT_EQ(rings.first.draw, overlay2_ring_draw);
-    rings.Frame(world, 300.0f);
-    EXPECT_EQ(rings.StateOf(rings.first), 1) << "the ring to pass next";
-    EXPECT_EQ(rings.StateOf(rings.second), 0);
+    ASSERT_TRUE(world.Step(2));
+    ASSERT_EQ(RingState(1), 1) << "the ring to pass next";
+    ASSERT_EQ(RingState(2), 0);
     world.ClearTrace();
-    // Through ring 2 first: the wrong ring.
-    rings.Frame(world, 700.0f);
+    // Through ring 2 first: the wrong ring; then through ring 1.
+    ASSERT_TRUE(WalkTo(world, 450.0f));
     EXPECT_EQ(world.TraceOf("track"), std::vector<std::string>{ "track(44)" });
     EXPECT_EQ(overlay2_challenge_next_ring(), 1);
-    // Back through ring 1 far from its middle: no pass.
     world.ClearTrace();
-    rings.Frame(world, -100.0f, 400.0f);
-    EXPECT_TRUE(world.TraceOf("track").empty());
-    EXPECT_EQ(overlay2_challenge_next_ring(), 1);
-    // Forward through its middle: the pass.
-    rings.Frame(world, 100.0f);
+    ASSERT_TRUE(WalkTo(world, 800.0f));
     EXPECT_EQ(world.TraceOf("track"), std::vector<std::string>{ "track(43)" });
     EXPECT_EQ(overlay2_challenge_next_ring(), 2);
-    rings.Frame(world, 100.0f);
-    EXPECT_EQ(rings.StateOf(rings.first), 2) << "passed, it vanishes";
-    EXPECT_NE(rings.first.flags & RING_OBJECT_HIDDEN, 0u);
-    EXPECT_EQ(rings.StateOf(rings.second), 1);
-    // Through ring 1 again, backwards and forwards: a vanished ring tests nothing.
+    EXPECT_EQ(gamestate_item_get(6), 1) << "the countdown runs";
+    EXPECT_EQ(RingState(1), 2) << "passed, it vanishes";
+    EXPECT_EQ(RingState(2), 1);
+    // Back through ring 1, which tests nothing once passed, and through ring 2.
     world.ClearTrace();
-    rings.Frame(world, -100.0f);
-    rings.Frame(world, 100.0f);
-    EXPECT_TRUE(world.TraceOf("track").empty());
-    for (int frame = 0; frame < 30; frame++) {
-        rings.Frame(world, 100.0f);
-    }
-    EXPECT_EQ(rings.StateOf(rings.first), 3) << "gone a second after its pass";
-    rings.Frame(world, 700.0f);
+    ASSERT_TRUE(WalkTo(world, 100.0f));
     EXPECT_EQ(world.TraceOf("track"), std::vector<std::string>{ "track(43)" });
     EXPECT_EQ(overlay2_challenge_next_ring(), 3);
-    qztest::Seams().playerPosition.reset();
+    ASSERT_TRUE(world.Step(30));
+    EXPECT_EQ(RingState(1), 3) << "gone a second after its pass";
+}
+
+// The eight rings in a row along z through the ring area, ring n at z -2400 + 600 (n - 1);
+// the player enters before ring 1 with the water's mesh aside.
+std::shared_ptr<qztest::WorldKitMap> RowMap() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i{ -2, -1, -3 }, Vec3i{ 1, 0, 2 });
+    kit->Floor(-1000.0f, -2900.0f, 1000.0f, 2800.0f, 0.0f);
+    kit->MeshFloor(kWater, -1500.0f, 1500.0f, -1100.0f, 1900.0f, -200.0f);
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, -2800 }, 0));
+    for (int32_t n = 1; n <= 8; n++) {
+        const Vec3i at = { 0, 0, -2400 + 600 * (n - 1) };
+        kit->Prop(qztest::KitModelProp(29 + n, at));
+        kit->Spawn(248 + n, at);
+    }
+    return kit;
+}
+
+TEST(CavernRingTest, WalkingThroughTheEightRingsInOrderPaysPiece28AndRaisesTheWater) {
+    worldtest::WorldRun world(RowMap(), kInsideMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    ASSERT_NE(WaterHeight(), -1) << "the water object exists";
+    ASSERT_TRUE(worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, 2100.0f }, 30.0f, 600));
+    EXPECT_EQ(overlay2_challenge_next_ring(), 9) << "all eight passed";
+    const auto tracks = world.TraceOf("track");
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(43)"), 8) << "no wrong ring";
+    ASSERT_TRUE(world.Step(100));
+    EXPECT_TRUE(caverntest::Seen(world.TraceOf("track"), "track(45)"));
+    EXPECT_FALSE(caverntest::Logged("piece(28)").empty());
+    EXPECT_EQ(WaterLevel(), 400);
 }
 
 } // namespace

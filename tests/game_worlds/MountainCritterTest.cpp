@@ -1,9 +1,13 @@
-// The mountain's critter: struck, it dies with its sounds and is no longer collidable.
+// The mountain's critter: it hurts the player who walks into it; rolled into, it dies with its
+// sounds and is no longer collidable.
 #include "MountainWorld.h"
+#include "PadSteps.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
+#include "core2/state/gamestate.h"
 #include "core2/zv/player.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +25,38 @@ bool Heard(const std::vector<std::string>& sounds, int32_t id) {
     return std::find(sounds.begin(), sounds.end(), "sound(" + std::to_string(id) + ")") != sounds.end();
 }
 
-TEST(MountainCritterTest, StruckItDiesWithItsSoundsAndStopsColliding) {
+constexpr int32_t kCritterModel = 965;
+
+ActorRecord* Critter() {
+    return actor_find_by_id(kCritterId);
+}
+
+// A critter 400 ahead of the player on flat ground, drawn with the kit's model of
+// radius 100; the player knows his moves.
+std::shared_ptr<qztest::WorldKitMap> CritterMap() {
     auto kit = mountaintest::Flat();
-    kit->Spawn(kCritterId, { 600, 0, 600 });
+    kit->Spawn(kCritterId, { 0, 0, 400 });
+    kit->Draw(kCritterModel);
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
-    worldtest::WorldRun world(kit, mountaintest::kMountainMap);
+    return kit;
+}
+
+TEST(MountainCritterTest, ItHurtsThePlayerWhoWalksIntoItAndARollKillsItWithItsSounds) {
+    worldtest::WorldRun world(CritterMap(), mountaintest::kMountainMap);
     ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { ability_learn_all(); });
     ASSERT_TRUE(world.Step(3));
-    world.game.OnGameThread([] {
-        ActorRecord* critter = actor_find_by_id(kCritterId);
-        marker_collision_callback_call(critter->marker, player_marker_get(), 2);
-    });
-    ASSERT_TRUE(world.Step());
-    const ActorRecord* critter = actor_find_by_id(kCritterId);
+    ASSERT_NE(Critter(), nullptr);
+    const int32_t health = gamestate_item_get(ITEM_HEALTH);
+    // The player walks into it.
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(world, [health] { return gamestate_item_get(ITEM_HEALTH) < health; }, 600,
+                                     [&pad](int32_t) { worldtest::SteerAt(pad, Critter()->position); }))
+        << "the critter never hurt the player";
+    // Back where he came from, then a run and a roll into it.
+    ASSERT_TRUE(worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, -200.0f }));
+    ASSERT_TRUE(worldtest::RollInto(world, Critter()->position));
+    const ActorRecord* critter = Critter();
     ASSERT_NE(critter, nullptr);
     EXPECT_EQ(actor_state_get(critter), kDying);
     EXPECT_EQ(critter->marker->slotWord & MARKER_COLLIDABLE, 0u);

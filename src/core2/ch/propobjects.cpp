@@ -17,6 +17,7 @@
 #include "core2/util/rand.h"
 #include "core2/ch/shared_actors.h"
 #include "core2/fx/floating_bob.h"
+#include "core2/jv/cavern.h"
 #include "core2/level/world_actors.h"
 #include "core2/zv/player.h"
 
@@ -120,12 +121,26 @@ void FloatingUpdate(void* data, PropObject* object, float dt) {
     ring_bob_update(static_cast<FloatingBob*>(data), object, dt);
 }
 
-// Kinds 2 and 4-12 belong to the worlds that place them: the shed's rolling box (2)
-// and the spawned kind (4), whose set-up and update are its world's.
+// Kinds 2 and 4-12 belong to the worlds that place them: the shed's rolling box (2),
+// the spawned kind (4), whose set-up and update are its world's, and the eight rings of
+// the challenge inside the whale (5-12).
 constexpr PropObjectKind kKinds[PROPOBJECT_KIND_COUNT] = {
-    {}, { FloatInit, FloatUpdate }, { overlay3_shed_box_init, overlay3_shed_box_update }, {},
-    { nullptr, world_propobject_update }, {}, {}, {}, {}, {}, {}, {}, {},
-    { FloatingInit, FloatingUpdate }, {}, {},
+    {},
+    { FloatInit, FloatUpdate },
+    { overlay3_shed_box_init, overlay3_shed_box_update },
+    {},
+    { nullptr, world_propobject_update },
+    { overlay2_ring_init_1, overlay2_ring_update },
+    { overlay2_ring_init_2, overlay2_ring_update },
+    { overlay2_ring_init_3, overlay2_ring_update },
+    { overlay2_ring_init_4, overlay2_ring_update },
+    { overlay2_ring_init_5, overlay2_ring_update },
+    { overlay2_ring_init_6, overlay2_ring_update },
+    { overlay2_ring_init_7, overlay2_ring_update },
+    { overlay2_ring_init_8, overlay2_ring_update },
+    { FloatingInit, FloatingUpdate },
+    {},
+    {},
 };
 
 int32_t IndexOf(const PropObject* object) {

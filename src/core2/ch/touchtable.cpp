@@ -51,6 +51,12 @@ constexpr uint16_t kDefeatsInThree = Cell(2, 3, 0, 0, 2, 1);
 // A blow that breaks a thing that drops nothing of itself.
 constexpr uint16_t kBreaks = Cell(2, 1);
 constexpr uint16_t kHits = Cell(1, 1);
+// A blow that runs the defeat callback of a kind that plays its own defeat (no throw,
+// nothing flies out), the same blow rebounding the attacker off a foe that takes several
+// (one blow, one hit), and a bite that also runs the biter's touch callback.
+constexpr uint16_t kStrikes = Cell(2, 1);
+constexpr uint16_t kStrikesAndRebounds = Cell(2, 1, 0, 8);
+constexpr uint16_t kBitesWithTouch = Cell(1, 1, 1, 2);
 
 // A kind that every attack (columns 1-7, 9 and 10) and a touch by an egg (column 8)
 // reach with one word, and a plain touch with another.
@@ -182,6 +188,23 @@ constexpr TouchInteraction kKnownRows[] = {
     { 643, 0x0000, { 0x4080, 0x4080, 0x4080, 0x4080, 0x4080, 0x4080, 0x4080, 0, 0xA200, 0, 0x4080 } },
     // Her shield.
     { 644, 0x0000, { 0x5404, 0x5404, 0x5404, 0x5404, 0x5404, 0x5404, 0x5404, 0, 0xB404, 0x5404, 0x5404 } },
+    // The mountain's ape: only an egg strikes him (his hit callback counts the hit). His
+    // oranges tell the player of them at a touch; the critter bites and any attack or egg
+    // kills it through its hit callback.
+    { 7, 0x0000, { 0, 0, 0, 0, 0, 0, 0, kStrikes, 0, 0, 0 } },
+    Attacked(12, kHits, kHits),
+    Attacked(5, kStrikes, kHurtsPlayer),
+    // The beach's clams bite at a touch and die at any attack or egg. Skuttel's shell
+    // (165) takes the attacks through his hit callback and throws the attacker back; his
+    // claws (364, the kind his collision filter gives him while they are touched) pinch
+    // even an attacking player.
+    Attacked(21, kStrikes, kBitesWithTouch),
+    Attacked(165, kStrikesAndRebounds, kHits),
+    Attacked(364, kHurtsPlayer, kHurtsPlayer),
+    // The cavern's crank turns for a player passing through it, however he moves; its
+    // blades clank at a touch and at a blow.
+    Attacked(74, kHits, kHits),
+    Attacked(40, kStrikes, kTouchOnly),
 };
 
 using Condition = int32_t (*)(ActorMarker* toucher, ActorMarker* touched);

@@ -4,7 +4,7 @@
  * hit request a projectile leaves for the teeth, cleared by overlay2_reset_state.
  * Game thread. */
 #include "core2/actor/actor.h"
-#include "core2/ch/ringobject.h"
+#include "core2/ch/propobjects.h"
 #include "core2/world/collision_mesh.h"
 
 #include <stdint.h>
@@ -77,19 +77,20 @@ int32_t overlay2_challenge_next_ring(void);
 void overlay2_challenge_ring_passed(int32_t ring);
 void overlay2_challenge_water_up(void);
 
-/* The rings' kind: each init numbers its ring (1 to 8) and installs the draw; the
- * update follows the challenge's next ring and reports a pass of the player through
+/* The rings, prop object kinds 5 to 12 of map 34: each init numbers its ring (1 to 8)
+ * in the object's kind data and installs the ring's draw; the update follows the
+ * challenge's next ring, hides a passed ring and reports a pass of the player through
  * a ring that is not yet passed. */
-void overlay2_ring_init_1(RingObject* ring);
-void overlay2_ring_init_2(RingObject* ring);
-void overlay2_ring_init_3(RingObject* ring);
-void overlay2_ring_init_4(RingObject* ring);
-void overlay2_ring_init_5(RingObject* ring);
-void overlay2_ring_init_6(RingObject* ring);
-void overlay2_ring_init_7(RingObject* ring);
-void overlay2_ring_init_8(RingObject* ring);
-void overlay2_ring_update(RingObject* ring, float dt);
-void overlay2_ring_draw(RingObject* ring, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
+void overlay2_ring_init_1(void* data, PropObject* object);
+void overlay2_ring_init_2(void* data, PropObject* object);
+void overlay2_ring_init_3(void* data, PropObject* object);
+void overlay2_ring_init_4(void* data, PropObject* object);
+void overlay2_ring_init_5(void* data, PropObject* object);
+void overlay2_ring_init_6(void* data, PropObject* object);
+void overlay2_ring_init_7(void* data, PropObject* object);
+void overlay2_ring_init_8(void* data, PropObject* object);
+void overlay2_ring_update(void* data, PropObject* object, float dt);
+void overlay2_ring_draw(PropObject* object, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
 #ifdef __cplusplus
 }
