@@ -15,8 +15,10 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 namespace Rando::CheckTracker {
 
@@ -82,10 +84,36 @@ void DrawRow(const CheckTrackerFilter& filter, const RandoLogicState& logic, con
     }
 }
 
+// One world's part of the list: its count and the entries it shows, in run order.
+struct WorldRows {
+    CheckTrackerCount count;
+    std::vector<int32_t> rows;
+};
+
+// Sorts the run into its worlds in one pass.
+std::array<WorldRows, kCheckTrackerLastWorld + 1> SortIntoWorlds(const CheckTrackerFilter& filter,
+                                                                 const std::vector<RandoCheckState>& entries) {
+    std::array<WorldRows, kCheckTrackerLastWorld + 1> worlds;
+    for (size_t i = 0; i < entries.size(); i++) {
+        const RandoCheckState& entry = entries[i];
+        const int32_t world = CheckTracker_WorldOf(entry);
+        if (world < kCheckTrackerFirstWorld || world > kCheckTrackerLastWorld) {
+            continue;
+        }
+        WorldRows& rows = worlds[world];
+        rows.count.done += entry.obtained || entry.skipped ? 1 : 0;
+        rows.count.shuffled += entry.shuffled ? 1 : 0;
+        if (CheckTracker_RowShown(filter, entry)) {
+            rows.rows.push_back(static_cast<int32_t>(i));
+        }
+    }
+    return worlds;
+}
+
+// Only the rows in view are drawn: a run lists over a thousand checks.
 void DrawWorld(const CheckTrackerFilter& filter, const RandoLogicState& logic,
-               const std::vector<RandoCheckState>& entries, int32_t world) {
-    const CheckTrackerCount count = CheckTracker_WorldCount(entries, world);
-    if (!CheckTracker_WorldShown(filter, world, count)) {
+               const std::vector<RandoCheckState>& entries, const WorldRows& rows, int32_t world) {
+    if (!CheckTracker_WorldShown(filter, world, rows.count)) {
         return;
     }
     TrackerState& state = Tracker();
@@ -94,7 +122,7 @@ void DrawWorld(const CheckTrackerFilter& filter, const RandoLogicState& logic,
     if (state.expandAll != state.appliedExpandAll) {
         ImGui::SetNextItemOpen(state.expandAll);
     }
-    const std::string header = CheckTracker_WorldHeader(filter, world, count) + "##world" + std::to_string(world);
+    const std::string header = CheckTracker_WorldHeader(filter, world, rows.count) + "##world" + std::to_string(world);
     const bool open = ImGui::CollapsingHeader(header.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
     ImGui::PopStyleColor(2);
     if (!open) {
@@ -102,9 +130,11 @@ void DrawWorld(const CheckTrackerFilter& filter, const RandoLogicState& logic,
     }
     ImGui::Indent(kWorldIndent);
     if (ImGui::BeginTable("CheckTrackerTable", 1)) {
-        for (const RandoCheckState& entry : entries) {
-            if (CheckTracker_WorldOf(entry) == world && CheckTracker_RowShown(filter, entry)) {
-                DrawRow(filter, logic, entry);
+        ImGuiListClipper clipper;
+        clipper.Begin(static_cast<int>(rows.rows.size()));
+        while (clipper.Step()) {
+            for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; row++) {
+                DrawRow(filter, logic, entries[rows.rows[row]]);
             }
         }
         ImGui::EndTable();
@@ -125,8 +155,9 @@ void DrawCheckList() {
     }
     const CheckTrackerFilter filter = CheckTracker_ReadFilter(map_level_of(map_current_id()));
     const auto logic = Rando_PublishedLogicState();
+    const auto worlds = SortIntoWorlds(filter, entries);
     for (int32_t world = kCheckTrackerFirstWorld; world <= kCheckTrackerLastWorld; world++) {
-        DrawWorld(filter, *logic, entries, world);
+        DrawWorld(filter, *logic, entries, worlds[world], world);
     }
     // Applied once, in the tracker or the settings window, whichever draws the list:
     // the headers stay foldable by hand afterwards.
