@@ -76,10 +76,12 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
                 break;
         }
     };
+    // What is reachable only grows as items come in, so each pass walks on from the last.
+    RandoLogic_ReachFrom(starts);
     bool progress = true;
     while (progress) {
         progress = false;
-        RandoLogic_ReachFrom(starts);
+        RandoLogic_Walk(Rando_LogicState());
         if (Rando_LogicState().events[kGoalEvent].set) {
             return true;
         }
@@ -117,6 +119,10 @@ const char* const kListedSeeds[] = { "rv1063", "rv1127", "rv1141", "rv1167", "rv
                                      "rv1265", "rv1294", "rv68",   "rv180" };
 
 TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedInPlay) {
+    // Play spends the plinkets of each picture it completes: a picture needs those of
+    // the pictures before it too, 94 in all for the last door.
+    game.pictureCosts = { { 0, 1 },  { 1, 3 },  { 2, 8 },  { 3, 15 }, { 4, 23 }, { 5, 32 },
+                          { 6, 42 }, { 7, 54 }, { 8, 69 }, { 9, 94 }, { 10, 4 } };
     const Settings settings[] = {
         { "every shuffle", 1, 1, 1 },
         { "wimbits without honeycombs", 1, 0, 1 },

@@ -95,31 +95,85 @@ bool EvaluateRegion(int32_t id, bool& changed) {
     return changed;
 }
 
-int32_t PickCheck(CheckFilter filter, bool ignoreReachability) {
-    const RandoLogicState& logic = Rando_LogicState();
-    std::vector<int32_t> candidates;
-    candidates.reserve(kRandoCheckCount);
-    for (int32_t id = 1; id < kRandoCheckCount; id++) {
-        const RandoCheckLogicState& check = logic.checks[id];
-        if (!check.inPool || check.filled || (!ignoreReachability && !check.reachable)) {
-            continue;
-        }
-        const bool molehill = Rando_GetCheck(id).kind == kMolehillKind;
-        if (molehill == (filter == CheckFilter::OnlyMolehill)) {
-            candidates.push_back(id);
+// Draws one of the ids in [0, end) that match, as a draw from the list of them in
+// ascending order would; -1 (and no draw) when none does.
+template <typename Match> int32_t DrawMatching(int32_t end, Match matches) {
+    uint32_t count = 0;
+    for (int32_t id = 0; id < end; id++) {
+        count += matches(id) ? 1 : 0;
+    }
+    if (count == 0) {
+        return -1;
+    }
+    uint32_t pick = Draw(count);
+    for (int32_t id = 0; id < end; id++) {
+        if (matches(id) && pick-- == 0) {
+            return id;
         }
     }
-    return candidates.empty() ? -1 : candidates[Draw(candidates.size())];
+    return -1;
+}
+
+int32_t PickCheck(CheckFilter filter, bool ignoreReachability) {
+    const RandoCheckLogicState* checks = Rando_LogicState().checks.data();
+    const bool wantMolehill = filter == CheckFilter::OnlyMolehill;
+    return DrawMatching(kRandoCheckCount, [=](int32_t id) {
+        const RandoCheckLogicState& check = checks[id];
+        return id != 0 && check.inPool && !check.filled && (ignoreReachability || check.reachable) &&
+               (Rando_GetCheck(id).kind == kMolehillKind) == wantMolehill;
+    });
 }
 
 int32_t PickItem(const std::vector<RandoPoolEntry>& pool, int32_t objectId) {
+    const RandoPoolEntry* entries = pool.data();
+    return DrawMatching(static_cast<int32_t>(pool.size()), [=](int32_t i) {
+        return entries[i].sourceCheckId != 0 && (objectId == kAnyObject || entries[i].objectId == objectId);
+    });
+}
+
+// The candidates of PickCheck and PickItem, in the order they draw from. A run of
+// placements with no region evaluated in between draws from them as PickCheck and
+// PickItem would, taking out what it places.
+std::vector<int32_t> CheckCandidates(CheckFilter filter, bool ignoreReachability) {
+    const RandoCheckLogicState* checks = Rando_LogicState().checks.data();
+    const bool wantMolehill = filter == CheckFilter::OnlyMolehill;
+    std::vector<int32_t> candidates;
+    for (int32_t id = 1; id < kRandoCheckCount; id++) {
+        const RandoCheckLogicState& check = checks[id];
+        if (check.inPool && !check.filled && (ignoreReachability || check.reachable) &&
+            (Rando_GetCheck(id).kind == kMolehillKind) == wantMolehill) {
+            candidates.push_back(id);
+        }
+    }
+    return candidates;
+}
+
+std::vector<int32_t> ItemCandidates(const std::vector<RandoPoolEntry>& pool, int32_t objectId) {
     std::vector<int32_t> candidates;
     for (size_t i = 0; i < pool.size(); i++) {
         if (pool[i].sourceCheckId != 0 && (objectId == kAnyObject || pool[i].objectId == objectId)) {
             candidates.push_back(static_cast<int32_t>(i));
         }
     }
-    return candidates.empty() ? -1 : candidates[Draw(candidates.size())];
+    return candidates;
+}
+
+// Draws a candidate and takes it out; -1 (and no draw) when none is left.
+int32_t TakeDrawn(std::vector<int32_t>& candidates) {
+    if (candidates.empty()) {
+        return -1;
+    }
+    const auto at = candidates.begin() + Draw(candidates.size());
+    const int32_t taken = *at;
+    candidates.erase(at);
+    return taken;
+}
+
+// Pool indices past one the pool lost move up one place.
+void ForgetPoolIndex(std::vector<int32_t>& candidates, int32_t removed) {
+    for (int32_t& index : candidates) {
+        index -= index > removed ? 1 : 0;
+    }
 }
 
 void GrantAbility(int32_t ability) {
@@ -230,25 +284,34 @@ bool WimbitBranchApplies(std::vector<RandoPoolEntry>& mainItems) {
 // Places items of one object until count reaches target or nothing can be placed.
 void PlaceUntil(int32_t& count, int32_t target, int32_t objectId, RandoFillCounters& counters,
                 std::vector<RandoPoolEntry>& mainItems, bool& changed) {
+    if (count >= target) {
+        return;
+    }
+    std::vector<int32_t> checks = CheckCandidates(CheckFilter::NotMolehill, false);
+    std::vector<int32_t> items = ItemCandidates(mainItems, objectId);
     while (count < target) {
-        const int32_t check = PickCheck(CheckFilter::NotMolehill, false);
-        const int32_t item = PickItem(mainItems, objectId);
+        const int32_t check = TakeDrawn(checks);
+        const int32_t item = TakeDrawn(items);
         PlaceItem(check, item, counters, mainItems);
         if (check < 0 || item < 0) {
             return;
         }
+        ForgetPoolIndex(items, item);
         changed = true;
     }
 }
 
 void PlaceRemaining(RandoFillCounters& counters, std::vector<RandoPoolEntry>& pool, CheckFilter filter) {
+    std::vector<int32_t> checks = CheckCandidates(filter, true);
+    std::vector<int32_t> items = ItemCandidates(pool, kAnyObject);
     while (!pool.empty()) {
-        const int32_t check = PickCheck(filter, true);
-        const int32_t item = PickItem(pool, kAnyObject);
+        const int32_t check = TakeDrawn(checks);
+        const int32_t item = TakeDrawn(items);
         PlaceItem(check, item, counters, pool);
         if (check < 0 || item < 0) {
             return;
         }
+        ForgetPoolIndex(items, item);
     }
 }
 

@@ -21,7 +21,7 @@ Overlay* sOverlay = nullptr;
 
 int32_t FlagGet(GameFlagKind kind, int32_t index) {
     const auto found = sOverlay->flags.find({ kind, index });
-    return found != sOverlay->flags.end() ? found->second : sOverlay->live->flagGet(kind, index);
+    return found != sOverlay->flags.end() ? found->second : 0;
 }
 
 void FlagSet(GameFlagKind kind, int32_t index, int32_t value) {
@@ -30,7 +30,7 @@ void FlagSet(GameFlagKind kind, int32_t index, int32_t value) {
 
 int32_t ItemGet(int32_t item) {
     const auto found = sOverlay->items.find(item);
-    return found != sOverlay->items.end() ? found->second : sOverlay->live->itemGet(item);
+    return found != sOverlay->items.end() ? found->second : 0;
 }
 
 void ItemSet(int32_t item, int32_t value) {
@@ -45,7 +45,7 @@ void AbilitySet(int32_t ability, int32_t learned) {
 
 int32_t AbilityKnown(int32_t ability) {
     const auto found = sOverlay->abilities.find(ability);
-    return found != sOverlay->abilities.end() ? found->second : sOverlay->live->abilityKnown(ability);
+    return found != sOverlay->abilities.end() ? found->second : 0;
 }
 
 const GameServices kSimulated = {
