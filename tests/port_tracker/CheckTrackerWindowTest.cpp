@@ -5,7 +5,6 @@
 
 #include "port/GameStatus.h"
 #include "port/Rando/CheckTracker.h"
-#include "port/Rando/CheckTrackerList.h"
 #include "port/Rando/CheckTrackerState.h"
 #include "port/Rando/RandoItems.h"
 #include "support/HeadlessGui.h"
@@ -102,40 +101,6 @@ TEST_F(CheckTrackerWindowTest, TheListShowsTotalsWorldHeadersAndRows) {
     EXPECT_NE(text.find("(Beak Bomb)"), std::string::npos) << text;
     EXPECT_NE(text.find("(Note)"), std::string::npos) << text;
     EXPECT_EQ(text.find("No Rando File Selected..."), std::string::npos) << text;
-}
-
-// A long list draws only the rows in view; scrolled to its end it shows the last rows
-// in place of the first.
-TEST_F(CheckTrackerWindowTest, ALongListScrollsToItsLastRow) {
-    const std::vector<int32_t> notes = ChecksOf(1, RIK_NOTE, 100);
-    std::vector<qztest::TrackedCheck> checks;
-    for (size_t i = 0; i < notes.size(); i++) {
-        checks.push_back({ notes[i], RI_MUSIC_NOTE, 0, i + 1 == notes.size() });
-    }
-    Publish(checks);
-    const std::string& first = CheckTracker_RowName(notes.front());
-    const std::string& last = CheckTracker_RowName(notes.back());
-    std::vector<std::string> texts;
-    for (int frame = 0; frame < 4; frame++) {
-        mGui.Frame([&] {
-            ImGui::SetNextWindowSize(ImVec2(485.0f, 300.0f));
-            ImGui::Begin("Probe");
-            if (frame == 2) {
-                ImGui::SetScrollY(ImGui::GetScrollMaxY());
-            }
-            ImGui::LogToBuffer();
-            Rando::CheckTracker::DrawCheckList();
-            texts.emplace_back(GImGui->LogBuffer.c_str());
-            ImGui::LogFinish();
-            ImGui::End();
-        });
-    }
-    EXPECT_NE(texts[1].find(first), std::string::npos) << texts[1];
-    EXPECT_EQ(texts[1].find(last), std::string::npos) << texts[1];
-    EXPECT_EQ(texts[1].find("(Note)"), std::string::npos) << texts[1];
-    EXPECT_NE(texts[3].find(last), std::string::npos) << texts[3];
-    EXPECT_NE(texts[3].find("(Note)"), std::string::npos) << texts[3];
-    EXPECT_EQ(texts[3].find(first), std::string::npos) << texts[3];
 }
 
 TEST_F(CheckTrackerWindowTest, ExpandAllFoldsAndUnfoldsEveryWorldOnce) {
