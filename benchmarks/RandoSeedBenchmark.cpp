@@ -14,7 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,31 @@ void BM_GenerateSeed(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GenerateSeed)->Unit(benchmark::kMillisecond);
+
+// Two hundred seeds, each generated once per iteration: the time per seed, its median
+// and its worst, with the finishing sweep and any retries it asks for.
+void BM_GenerateManySeeds(benchmark::State& state) {
+    FreshFile file;
+    constexpr int kSeeds = 200;
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        for (int n = 1; n <= kSeeds; n++) {
+            const std::string seed = "rv" + std::to_string(n);
+            CVarSetString("gRandoSettings.InputSeed", seed.c_str());
+            *file.record = {};
+            Rando_ResetSlotRecord(file.record.get());
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(Rando::Logic::GenerateShufflePool(file.record.get()));
+            milliseconds.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
+    state.counters["worst_ms"] = milliseconds.back();
+    state.SetItemsProcessed(static_cast<int64_t>(milliseconds.size()));
+}
+BENCHMARK(BM_GenerateManySeeds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RefreshReachability(benchmark::State& state) {
     FreshFile file;

@@ -101,6 +101,7 @@ void LaunchOptions::SelectRomhack() {
 
     std::string available;
     std::string match;
+    bool matchIsOverlay = false;
     for (auto it = fs::recursive_directory_iterator(mods, fs::directory_options::skip_permission_denied, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         std::error_code statusError;
@@ -112,8 +113,10 @@ void LaunchOptions::SelectRomhack() {
         }
         const std::string stem = it->path().stem().string();
         available += (available.empty() ? "" : ", ") + Corran::EscapeForLog(stem);
-        if (EqualsIgnoringCase(stem, wanted)) {
+        // Of archives of the same name in several folders, an overlay is the one meant.
+        if (EqualsIgnoringCase(stem, wanted) && !matchIsOverlay) {
             match = stem;
+            matchIsOverlay = ModMenu_ArchiveHasGameConfig(it->path().string());
         }
     }
 
@@ -122,11 +125,22 @@ void LaunchOptions::SelectRomhack() {
                                  (available.empty() ? "(none)" : available));
         return;
     }
-    mSavedEnabledMods = ModListOrEmpty(kEnabledMods);
-    mSavedDisabledMods = ModListOrEmpty(kDisabledMods);
+    if (!matchIsOverlay) {
+        SetDeferredLog(true, "[Launch] -hack '" + name + "': '" + Corran::EscapeForLog(match) +
+                                 "' is not a romhack overlay (it carries no game configuration); nothing changed");
+        return;
+    }
+    const std::string savedEnabled = ModListOrEmpty(kEnabledMods);
+    const std::string savedDisabled = ModListOrEmpty(kDisabledMods);
+    if (!SetSoleEnabledRomhack(match, SoleRomhackCause::CommandLine)) {
+        SetDeferredLog(true, "[Launch] -hack '" + name + "': romhack overlay '" + Corran::EscapeForLog(match) +
+                                 "' could not be enabled; nothing changed");
+        return;
+    }
+    mSavedEnabledMods = savedEnabled;
+    mSavedDisabledMods = savedDisabled;
     mRestoreNeeded = true;
     SetDeferredLog(false, "[Launch] -hack '" + name + "': enabling romhack overlay '" + match + "'");
-    SetSoleEnabledRomhack(match);
 }
 
 void LaunchOptions::SetDeferredLog(bool isError, const std::string& message) {

@@ -6,6 +6,7 @@
 #include "support/ContextFixture.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/ZipFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,18 @@ namespace fs = std::filesystem;
 void Touch(const fs::path& path) {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << "zip";
+}
+
+// An archive that carries a game configuration: a romhack overlay.
+void WriteOverlay(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    qztest::WriteZip(path, { { "assets/aGameConfig", "config" } });
+}
+
+// An archive of plain assets: a mod, no overlay.
+void WriteMod(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    qztest::WriteZip(path, { { "textures/a.png", "png" } });
 }
 
 LaunchOptions Parsed(std::vector<std::string> words) {
@@ -143,7 +156,7 @@ class LaunchArgsSelectTest : public qztest::ContextTest {
 };
 
 TEST_F(LaunchArgsSelectTest, FindsTheArchiveAnywhereUnderModsIgnoringCase) {
-    Touch("mods/~romhacks/deep/foo.v2k");
+    WriteOverlay("mods/~romhacks/deep/foo.v2k");
     Touch("mods/other.V2K");
     Touch("mods/notes.txt");
     for (const char* words : { "-hack=Foo.V2K", "foo", "FOO.v2k" }) {
@@ -195,7 +208,7 @@ TEST_F(LaunchArgsSelectTest, ANameThatClimbsOutOfModsIsRefused) {
 }
 
 TEST_F(LaunchArgsSelectTest, TheUserModListsComeBackAfterAMatch) {
-    Touch("mods/hack.v2k");
+    WriteOverlay("mods/hack.v2k");
     CVarSetString("gSettings.EnabledMods", "user-enabled");
     CVarSetString("gSettings.DisabledMods", "user-disabled");
     LaunchOptions options = Select({ "-hack", "hack" });
@@ -216,10 +229,60 @@ TEST_F(LaunchArgsSelectTest, WithoutAMatchTheModListsAreLeftAlone) {
 }
 
 TEST_F(LaunchArgsSelectTest, TheSelectionMessageReplacesTheMissingNameMessage) {
-    Touch("mods/first.v2k");
+    WriteOverlay("mods/first.v2k");
     LaunchOptions options = Select({ "-hack", "first", "-hack" });
     EXPECT_FALSE(options.DeferredIsError());
     EXPECT_EQ(options.DeferredMessage(), "[Launch] -hack 'first': enabling romhack overlay 'first'");
+}
+
+// Only an overlay is taken: a plain mod, or a file that is no archive at all, is
+// refused with an error that says so, and the mod lists are left as they are.
+TEST_F(LaunchArgsSelectTest, AnArchiveWithoutAGameConfigurationIsRefused) {
+    WriteOverlay("mods/~romhacks/active.v2k");
+    WriteMod("mods/alpha.v2k");
+    Touch("mods/beta.v2k");
+    for (const char* name : { "alpha", "beta" }) {
+        qztest::LogCapture log;
+        CVarSetString("gSettings.EnabledMods", "alpha|active");
+        CVarSetString("gSettings.DisabledMods", "");
+        LaunchOptions options = Select({ "-hack", name });
+        EXPECT_TRUE(options.DeferredIsError()) << name;
+        EXPECT_EQ(options.DeferredMessage(), std::string("[Launch] -hack '") + name + "': '" + name +
+                                                 "' is not a romhack overlay (it carries no game configuration); "
+                                                 "nothing changed");
+        EXPECT_STREQ(CVarGetString("gSettings.EnabledMods", "?"), "alpha|active") << name;
+        EXPECT_STREQ(CVarGetString("gSettings.DisabledMods", "?"), "") << name;
+        EXPECT_FALSE(log.Contains("enabling")) << log.Text();
+        EXPECT_FALSE(log.Contains("Disabling")) << log.Text();
+        CVarSetString("gSettings.EnabledMods", "changed later");
+        options.RestoreModLists();
+        EXPECT_STREQ(CVarGetString("gSettings.EnabledMods", "?"), "changed later") << name;
+    }
+}
+
+// The overlay chosen on the command line replaces the active one for this session,
+// and the log says so in those words.
+TEST_F(LaunchArgsSelectTest, AnOverlayReplacesTheActiveOneForTheSession) {
+    WriteOverlay("mods/~romhacks/active.v2k");
+    WriteOverlay("mods/~romhacks/chosen.v2k");
+    WriteMod("mods/chosen-extras.v2k");
+    CVarSetString("gSettings.EnabledMods", "active|chosen-extras");
+    CVarSetString("gSettings.DisabledMods", "chosen");
+    qztest::LogCapture log;
+    LaunchOptions options = Select({ "-hack", "chosen" });
+    EXPECT_FALSE(options.DeferredIsError());
+    EXPECT_EQ(options.DeferredMessage(), "[Launch] -hack 'chosen': enabling romhack overlay 'chosen'");
+    EXPECT_STREQ(CVarGetString("gSettings.EnabledMods", "?"), "chosen-extras|chosen");
+    EXPECT_STREQ(CVarGetString("gSettings.DisabledMods", "?"), "active");
+    EXPECT_TRUE(log.Has(spdlog::level::info, "[ModMenu] Enabling romhack overlay 'chosen' for this session"))
+        << log.Text();
+    EXPECT_TRUE(log.Has(spdlog::level::info,
+                        "[ModMenu] Disabling romhack overlay 'active' for this session in favour of 'chosen'"))
+        << log.Text();
+    EXPECT_FALSE(log.Contains("freshly-generated")) << log.Text();
+    options.RestoreModLists();
+    EXPECT_STREQ(CVarGetString("gSettings.EnabledMods", "?"), "active|chosen-extras");
+    EXPECT_STREQ(CVarGetString("gSettings.DisabledMods", "?"), "chosen");
 }
 
 TEST(LaunchArgsLogTest, TheDeferredMessageIsLoggedOnceAtItsLevel) {

@@ -3,10 +3,13 @@
 
 #include "port/Rando/Logic/RandoGenerate.h"
 #include "port/Rando/RandoCheck.h"
+#include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoRecord.h"
 #include "port/Rando/RandoSpoiler.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,18 +38,42 @@ class SpoilerTest : public GenerationTest {
         return text.str();
     }
 
-    // A small spoiler written by hand: one shuffled check and the unshuffled key.
+    // The checks of the secret items, the only kind the small spoiler shuffles.
+    static std::vector<int32_t> SecretChecks() {
+        std::vector<int32_t> ids;
+        for (const RandoCheck& check : Rando_CheckTable()) {
+            if (check.kind == RIK_SNJ_ITEM) {
+                ids.push_back(check.id);
+            }
+        }
+        return ids;
+    }
+
+    // A check state holding source's own item.
+    static nlohmann::json Holding(int32_t check, int32_t source, bool skipped = false) {
+        const RandoCheck& from = Rando_GetCheck(source);
+        return nlohmann::json::array(
+            { check, Rando_GetItemForObject(from.objectId), source, from.subId, true, false, skipped });
+    }
+
+    // A small spoiler written by hand: the secret items alone shuffled, each moved one
+    // check on, the first under the key "X" and skipped, and the unshuffled key.
     static nlohmann::json SmallSpoiler() {
-        return nlohmann::json::parse(R"({
+        nlohmann::json spoiler = nlohmann::json::parse(R"({
             "type": "QUORVANE_RANDO_SPOILER",
             "seed": -123,
-            "options": { "RO_LOGIC": 1, "RO_NOT_AN_OPTION": 7 },
-            "checks": {
-                "RC_UNKNOWN": [0, 1, 12, 3, false, false, false],
-                "X": [5, 2, 9, 1, true, false, true]
-            },
+            "options": { "RO_LOGIC": 1, "RO_NOT_AN_OPTION": 7, "RO_SHUFFLE_EMPTY_HONEYCOMBS": 0,
+                         "RO_SHUFFLE_PLINKETS": 0, "RO_SHUFFLE_WIMBITS": 0, "RO_SHUFFLE_MOLEHILLS": 0,
+                         "RO_SHUFFLE_ZORBLE_TOKENS": 0, "RO_SHUFFLE_MUSIC_NOTES": 0, "RO_SHUFFLE_STOP_N_JUBB": 1 },
+            "checks": { "RC_UNKNOWN": [0, 1, 12, 3, false, false, false] },
             "loadout": { "abilities": [10, 19, 6], "items": [15] }
         })");
+        const std::vector<int32_t> secrets = SecretChecks();
+        for (size_t i = 0; i < secrets.size(); i++) {
+            const std::string key = i == 0 ? "X" : Rando_GetCheck(secrets[i]).name;
+            spoiler["checks"][key] = Holding(secrets[i], secrets[(i + 1) % secrets.size()], i == 0);
+        }
+        return spoiler;
     }
 };
 
@@ -88,12 +115,15 @@ TEST_F(SpoilerTest, ReadAppliesOptionsLoadoutAndTheUnshuffledState) {
     ASSERT_TRUE(Rando_ReadSpoilerJson(SmallSpoiler()));
     EXPECT_EQ(RandoRecord_GetSeedId(*record), -123);
     EXPECT_EQ(RandoRecord_GetOption(*record, RO_LOGIC).value, 1);
-    ASSERT_EQ(Rando_RunState().size(), 2u);
-    EXPECT_EQ(Rando_RunState()[0].checkId, 0);
-    EXPECT_EQ(Rando_RunState()[1].checkId, 5);
-    // The check id comes from the state, not from the member's key.
-    EXPECT_STREQ(Rando_RunState()[1].name, Rando_GetCheck(5).name);
-    EXPECT_TRUE(RandoRecord_GetCheck(*record, 5).skipped);
+    const int32_t first = SecretChecks().at(0);
+    ASSERT_EQ(Rando_RunState().size(), SecretChecks().size() + 1);
+    EXPECT_EQ(std::count_if(Rando_RunState().begin(), Rando_RunState().end(),
+                            [](const RandoCheckState& state) { return state.checkId == 0; }),
+              1);
+    // Read in key order: the key "X" comes last; the check id comes from the state.
+    EXPECT_EQ(Rando_RunState().back().checkId, first);
+    EXPECT_STREQ(Rando_RunState().back().name, Rando_GetCheck(first).name);
+    EXPECT_TRUE(RandoRecord_GetCheck(*record, first).skipped);
     EXPECT_EQ(game.abilities[6], 1);
     EXPECT_EQ(game.itemFills, (std::vector<int32_t> { 15 }));
 }
@@ -122,17 +152,111 @@ TEST_F(SpoilerTest, InvalidContentIsRefusedWholeAndNothingApplies) {
         nlohmann::json spoiler = SmallSpoiler();
         spoiler[nlohmann::json::json_pointer(c.pointer)] = c.value;
         FreshRecord();
-        const RandoCheckState before = RandoRecord_GetCheck(*record, 5);
+        const int32_t first = SecretChecks().at(0);
+        const RandoCheckState before = RandoRecord_GetCheck(*record, first);
         game.itemFills.clear();
         EXPECT_THROW(Rando_ReadSpoilerJson(spoiler), std::runtime_error) << c.what;
         EXPECT_TRUE(Rando_RunState().empty()) << c.what;
         EXPECT_EQ(RandoRecord_GetSeedId(*record), 0) << c.what;
-        EXPECT_EQ(RandoRecord_GetCheck(*record, 5).sourceCheckId, before.sourceCheckId) << c.what;
+        EXPECT_EQ(RandoRecord_GetCheck(*record, first).sourceCheckId, before.sourceCheckId) << c.what;
         EXPECT_TRUE(game.itemFills.empty()) << c.what;
 
         WriteRaw("bad.json", spoiler.dump());
         EXPECT_THROW(Rando_LoadSpoilerFile("bad.json"), std::runtime_error) << c.what;
     }
+}
+
+// A file whose states do not make up the seed's placement is refused with one line
+// naming the fault, and the slot and the run state keep what they had.
+TEST_F(SpoilerTest, APlacementTheSeedCannotHaveIsRefusedWithItsFault) {
+    const std::vector<int32_t> secrets = SecretChecks();
+    const std::string second = Rando_GetCheck(secrets[1]).name;
+    const std::string third = Rando_GetCheck(secrets[2]).name;
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> edit;
+        std::string fault;
+    };
+    const Case cases[] = {
+        { "a pooled check left out", [&](nlohmann::json& s) { s["checks"].erase(second); },
+          "lacks 1 of the seed's 7 checks, " + second + " first" },
+        { "no checks at all", [](nlohmann::json& s) { s["checks"] = nlohmann::json::object(); },
+          "lacks 7 of the seed's 7 checks" },
+        { "one item on two checks", [&](nlohmann::json& s) { s["checks"]["X"] = Holding(secrets[0], secrets[2]); },
+          "puts the item of " + third + " on two checks" },
+        { "a check twice under another key", [&](nlohmann::json& s) { s["checks"]["Y"] = s["checks"][second]; },
+          "holds " + second + " twice" },
+        { "a check the options leave unshuffled",
+          [](nlohmann::json& s) { s["checks"]["Z"] = Holding(RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO, RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO); },
+          "which the seed's options leave unshuffled" },
+        { "an item that is not its source's",
+          [](nlohmann::json& s) { s["checks"]["X"][3] = 999; },
+          "holds an item that does not match its source" },
+        { "a zorble token placed among the secret items",
+          [&](nlohmann::json& s) { s["checks"]["X"] = Holding(secrets[0], RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO); },
+          "which is not in its pool" },
+        { "a second unshuffled state", [](nlohmann::json& s) { s["checks"]["W"] = s["checks"]["RC_UNKNOWN"]; },
+          "holds the unshuffled state twice" },
+    };
+    for (const Case& c : cases) {
+        nlohmann::json spoiler = SmallSpoiler();
+        c.edit(spoiler);
+        FreshRecord();
+        RandoRecord_SetSeedId(*record, 77);
+        Rando_RunState().assign(1, RandoRecord_GetCheck(*record, 1));
+        try {
+            Rando_ReadSpoilerJson(spoiler);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const std::runtime_error& error) {
+            const std::string text = error.what();
+            EXPECT_EQ(text.rfind("Spoiler file is not a valid spoiler file: ", 0), 0u) << text;
+            EXPECT_NE(text.find(c.fault), std::string::npos) << c.what << ": " << text;
+            EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+        }
+        EXPECT_EQ(RandoRecord_GetSeedId(*record), 77) << c.what;
+        EXPECT_EQ(Rando_RunState().size(), 1u) << c.what;
+        EXPECT_FALSE(RandoRecord_GetCheck(*record, secrets[1]).shuffled) << c.what;
+
+        WriteRaw("placement.json", spoiler.dump());
+        EXPECT_THROW(Rando_LoadSpoilerFile("placement.json"), std::runtime_error) << c.what;
+    }
+    Rando_RunState().clear();
+}
+
+// A seed's molehill pool leaves out the loadout's abilities, and a spoiler without
+// options is judged by the options the slot holds.
+TEST_F(SpoilerTest, LoadoutMolehillsMayBeLeftOutAndMissingOptionsComeFromTheSlot) {
+    CVarSetInteger("gRandoSettings.Loadout.Abilities.Eggs", 1);
+    ASSERT_TRUE(Rando::Logic::GenerateShufflePool(FreshRecord()));
+    nlohmann::json spoiler = nlohmann::json::parse(Rando_WriteSpoilerJson(nlohmann::ordered_json::object()).dump());
+    CVarClear("gRandoSettings.Loadout.Abilities.Eggs");
+    EXPECT_FALSE(spoiler["checks"].contains(Rando_GetCheck(Rando_GetCheckForMolehill(6)).name));
+    EXPECT_EQ(Rando_SpoilerFault(spoiler), "");
+
+    spoiler["loadout"]["abilities"] = nlohmann::json::array({ 10, 19 });
+    EXPECT_NE(Rando_SpoilerFault(spoiler).find("lacks 1 of the seed's 1207 checks"), std::string::npos)
+        << Rando_SpoilerFault(spoiler);
+
+    spoiler.erase("options");
+    spoiler["loadout"]["abilities"] = nlohmann::json::array({ 10, 19, 6 });
+    FreshRecord();
+    EXPECT_EQ(Rando_SpoilerFault(spoiler), "") << "every shuffle is on in the slot";
+    // With notes unshuffled in the slot, the notes' checks and items are out of place.
+    RandoRecord_SetOption(*record, RO_SHUFFLE_MUSIC_NOTES, { "RO_SHUFFLE_MUSIC_NOTES", 0 });
+    EXPECT_NE(Rando_SpoilerFault(spoiler), "");
+}
+
+// A seed made without logic is a permutation that may move RC_UNKNOWN's empty entry
+// onto a check; its spoiler reads back.
+TEST_F(SpoilerTest, ASeedWithoutLogicReadsBack) {
+    SetOption(RO_LOGIC, 1);
+    SetOption(RO_SHUFFLE_MUSIC_NOTES, 0);
+    ASSERT_TRUE(Rando::Logic::GenerateShufflePool(FreshRecord()));
+    const nlohmann::json spoiler =
+        nlohmann::json::parse(Rando_WriteSpoilerJson(nlohmann::ordered_json::object()).dump());
+    FreshRecord();
+    EXPECT_EQ(Rando_SpoilerFault(spoiler), "");
+    EXPECT_TRUE(Rando_ReadSpoilerJson(spoiler));
 }
 
 TEST_F(SpoilerTest, TypeMustMatchExactly) {

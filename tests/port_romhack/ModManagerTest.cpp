@@ -289,6 +289,19 @@ TEST_F(ModManagerTest, TheSoleRomhackIsEnabledAndTheOtherOverlaysDisabledInTheSa
     EXPECT_FALSE(mLog.Contains("Disabling existing")) << "nothing changes the second time";
 }
 
+TEST_F(ModManagerTest, ANameThatIsNoOverlayIsNotMadeTheSoleRomhack) {
+    WriteOverlay("mods/~romhacks/H.v2k");
+    WriteMod("mods/plain.v2k");
+    SetLists("H|plain", "");
+    for (const char* name : { "plain", "missing" }) {
+        EXPECT_FALSE(SetSoleEnabledRomhack(name, SoleRomhackCause::CommandLine)) << name;
+        EXPECT_EQ(Variable("gSettings.EnabledMods"), "H|plain") << name;
+        EXPECT_EQ(Variable("gSettings.DisabledMods"), "") << name;
+    }
+    EXPECT_FALSE(mLog.Contains("Disabling")) << mLog.Text();
+    EXPECT_TRUE(SetSoleEnabledRomhack("H", SoleRomhackCause::CommandLine));
+}
+
 TEST_F(ModManagerTest, WithoutAModsFolderNothingIsScannedAndTheSoleRomhackIsRefused) {
     SetLists("a|b", "c");
     UpdateModFiles(true, false);

@@ -15,8 +15,10 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 namespace Rando::CheckTracker {
 
@@ -82,10 +84,55 @@ void DrawRow(const CheckTrackerFilter& filter, const RandoLogicState& logic, con
     }
 }
 
+// One world's part of the list: its count and, in the shared row list, where its shown
+// entries start and how many there are (in run order).
+struct WorldRows {
+    CheckTrackerCount count;
+    int32_t first = 0;
+    int32_t size = 0;
+};
+
+using WorldTable = std::array<WorldRows, kCheckTrackerLastWorld + 1>;
+
+bool IsListedWorld(int32_t world) {
+    return world >= kCheckTrackerFirstWorld && world <= kCheckTrackerLastWorld;
+}
+
+// Sorts the run into its worlds: counts them, then lays the shown entries' indices out
+// world by world in rows (kept from frame to frame, so it is not allocated anew).
+WorldTable SortIntoWorlds(const CheckTrackerFilter& filter, const std::vector<RandoCheckState>& entries,
+                          std::vector<int32_t>& rows) {
+    WorldTable worlds;
+    for (const RandoCheckState& entry : entries) {
+        const int32_t world = CheckTracker_WorldOf(entry);
+        if (IsListedWorld(world)) {
+            worlds[world].count.done += entry.obtained || entry.skipped ? 1 : 0;
+            worlds[world].count.shuffled += entry.shuffled ? 1 : 0;
+            worlds[world].size += CheckTracker_RowShown(filter, entry) ? 1 : 0;
+        }
+    }
+    int32_t next = 0;
+    for (WorldRows& world : worlds) {
+        world.first = next;
+        next += world.size;
+        world.size = 0;
+    }
+    rows.resize(static_cast<size_t>(next));
+    for (size_t i = 0; i < entries.size(); i++) {
+        const int32_t world = CheckTracker_WorldOf(entries[i]);
+        if (IsListedWorld(world) && CheckTracker_RowShown(filter, entries[i])) {
+            WorldRows& into = worlds[world];
+            rows[static_cast<size_t>(into.first + into.size++)] = static_cast<int32_t>(i);
+        }
+    }
+    return worlds;
+}
+
+// Only the rows in view are drawn: a run lists over a thousand checks.
 void DrawWorld(const CheckTrackerFilter& filter, const RandoLogicState& logic,
-               const std::vector<RandoCheckState>& entries, int32_t world) {
-    const CheckTrackerCount count = CheckTracker_WorldCount(entries, world);
-    if (!CheckTracker_WorldShown(filter, world, count)) {
+               const std::vector<RandoCheckState>& entries, const int32_t* rows, const WorldRows& shown,
+               int32_t world) {
+    if (!CheckTracker_WorldShown(filter, world, shown.count)) {
         return;
     }
     TrackerState& state = Tracker();
@@ -94,7 +141,7 @@ void DrawWorld(const CheckTrackerFilter& filter, const RandoLogicState& logic,
     if (state.expandAll != state.appliedExpandAll) {
         ImGui::SetNextItemOpen(state.expandAll);
     }
-    const std::string header = CheckTracker_WorldHeader(filter, world, count) + "##world" + std::to_string(world);
+    const std::string header = CheckTracker_WorldHeader(filter, world, shown.count) + "##world" + std::to_string(world);
     const bool open = ImGui::CollapsingHeader(header.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
     ImGui::PopStyleColor(2);
     if (!open) {
@@ -102,9 +149,11 @@ void DrawWorld(const CheckTrackerFilter& filter, const RandoLogicState& logic,
     }
     ImGui::Indent(kWorldIndent);
     if (ImGui::BeginTable("CheckTrackerTable", 1)) {
-        for (const RandoCheckState& entry : entries) {
-            if (CheckTracker_WorldOf(entry) == world && CheckTracker_RowShown(filter, entry)) {
-                DrawRow(filter, logic, entry);
+        ImGuiListClipper clipper;
+        clipper.Begin(shown.size);
+        while (clipper.Step()) {
+            for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; row++) {
+                DrawRow(filter, logic, entries[static_cast<size_t>(rows[shown.first + row])]);
             }
         }
         ImGui::EndTable();
@@ -125,8 +174,10 @@ void DrawCheckList() {
     }
     const CheckTrackerFilter filter = CheckTracker_ReadFilter(map_level_of(map_current_id()));
     const auto logic = Rando_PublishedLogicState();
+    static std::vector<int32_t> rows;
+    const WorldTable worlds = SortIntoWorlds(filter, entries, rows);
     for (int32_t world = kCheckTrackerFirstWorld; world <= kCheckTrackerLastWorld; world++) {
-        DrawWorld(filter, *logic, entries, world);
+        DrawWorld(filter, *logic, entries, rows.data(), worlds[world], world);
     }
     // Applied once, in the tracker or the settings window, whichever draws the list:
     // the headers stay foldable by hand afterwards.

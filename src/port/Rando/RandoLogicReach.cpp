@@ -3,9 +3,13 @@
 #include "port/Rando/RandoLogicState.h"
 #include "port/Rando/RandoRegion.h"
 
-namespace {
-
-bool Evaluate(const RandoRegion& region, RandoLogicState& logic) {
+bool RandoLogic_EvaluateRegion(int32_t id, RandoLogicState& logic) {
+    const RandoRegionTable& table = Rando_RegionTable();
+    const auto found = table.find(id);
+    if (found == table.end()) {
+        return false;
+    }
+    const RandoRegion& region = found->second;
     bool changed = false;
     for (const auto& [target, exit] : region.exits) {
         if (target >= 0 && target < kRandoRegionCount && !logic.regions[target].reached && exit.rule()) {
@@ -28,13 +32,22 @@ bool Evaluate(const RandoRegion& region, RandoLogicState& logic) {
     return changed;
 }
 
-} // namespace
+void RandoLogic_Walk(RandoLogicState& logic) {
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int32_t id = 0; id < kRandoRegionCount; id++) {
+            if (logic.regions[id].reached) {
+                changed = RandoLogic_EvaluateRegion(id, logic) || changed;
+            }
+        }
+    }
+}
 
 void RandoLogic_ReachFrom(std::span<const int32_t> startRegions) {
     Rando_ResetLogicState();
     RandoLogicState& logic = Rando_LogicState();
-    const RandoRegionTable& table = Rando_RegionTable();
-    for (const auto& [id, region] : table) {
+    for (const auto& [id, region] : Rando_RegionTable()) {
         if (id >= 0 && id < kRandoRegionCount) {
             logic.regions[id].name = region.name;
         }
@@ -44,17 +57,5 @@ void RandoLogic_ReachFrom(std::span<const int32_t> startRegions) {
             logic.regions[start].reached = true;
         }
     }
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (int32_t id = 0; id < kRandoRegionCount; id++) {
-            if (!logic.regions[id].reached) {
-                continue;
-            }
-            const auto found = table.find(id);
-            if (found != table.end()) {
-                changed = Evaluate(found->second, logic) || changed;
-            }
-        }
-    }
+    RandoLogic_Walk(logic);
 }

@@ -5,8 +5,10 @@
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoLoadout.h"
 #include "port/Rando/RandoOptions.h"
+#include "port/Rando/RandoPoolGroup.h"
 #include "port/Rando/RandoPublished.h"
 #include "port/Rando/RandoRecord.h"
+#include "port/Rando/RandoSpoilerPlacement.h"
 #include "port/Rando/RandoState.h"
 #include "port/Save/SaveManager.h"
 #include "port/Save/SaveSlotFormat.h"
@@ -159,6 +161,42 @@ std::optional<std::string> NameForSeed(const fs::path& folder, const std::string
     return std::nullopt;
 }
 
+// The options the seed was made with: the file's own, else what the slot holds.
+RandoOptionValues SeedOptions(const nlohmann::json& spoiler) {
+    RandoOptionValues values = Rando_OptionValuesOfSettings();
+    if (const SaveBuffer* record = Rando_CurrentSlotRecord()) {
+        for (const RandoOption& option : Rando_OptionTable()) {
+            values[option.id] = RandoRecord_GetOption(*record, option.id).value;
+        }
+    }
+    const auto options = spoiler.find("options");
+    if (options == spoiler.end() || !options->is_object()) {
+        return values;
+    }
+    for (const RandoOption& option : Rando_OptionTable()) {
+        const auto value = options->find(option.name);
+        if (value != options->end()) {
+            values[option.id] = ToInt32(*value);
+        }
+    }
+    return values;
+}
+
+std::vector<int32_t> LoadoutAbilities(const nlohmann::json& spoiler) {
+    std::vector<int32_t> abilities;
+    const auto loadout = spoiler.find("loadout");
+    if (loadout == spoiler.end() || !loadout->is_object()) {
+        return abilities;
+    }
+    const auto listed = loadout->find("abilities");
+    if (listed != loadout->end() && listed->is_array()) {
+        for (const nlohmann::json& ability : *listed) {
+            abilities.push_back(ability.get<int32_t>());
+        }
+    }
+    return abilities;
+}
+
 void ApplyState(SaveBuffer& record, const nlohmann::json& array) {
     RandoCheckState state {};
     state.checkId = ToInt32(array[0]);
@@ -171,6 +209,16 @@ void ApplyState(SaveBuffer& record, const nlohmann::json& array) {
     state.name = Rando_GetCheck(state.checkId).name;
     RandoRecord_SetCheck(record, state.checkId, state);
     Rando_RunState().push_back(state);
+}
+
+void ThrowIfInvalid(const nlohmann::json& spoiler) {
+    if (!HasSpoilerType(spoiler)) {
+        throw std::runtime_error(kRandoSpoilerInvalid);
+    }
+    const std::string fault = Rando_SpoilerFault(spoiler);
+    if (!fault.empty()) {
+        throw std::runtime_error(std::string(kRandoSpoilerInvalid) + ": " + fault);
+    }
 }
 
 } // namespace
@@ -290,56 +338,59 @@ nlohmann::json Rando_LoadSpoilerFile(const std::string& name) {
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     nlohmann::json spoiler = nlohmann::json::parse(text);
-    if (!Rando_IsValidSpoiler(spoiler)) {
-        throw std::runtime_error(kRandoSpoilerInvalid);
-    }
+    ThrowIfInvalid(spoiler);
     return spoiler;
 }
 
-bool Rando_IsValidSpoiler(const nlohmann::json& spoiler) {
+std::string Rando_SpoilerFault(const nlohmann::json& spoiler) {
     if (!HasSpoilerType(spoiler)) {
-        return false;
+        return "it is not a spoiler";
     }
     const auto seed = spoiler.find("seed");
     if (seed == spoiler.end() || !FitsInt32(*seed)) {
-        return false;
-    }
-    const auto checks = spoiler.find("checks");
-    if (checks == spoiler.end() || !checks->is_object()) {
-        return false;
-    }
-    for (const nlohmann::json& state : *checks) {
-        if (!IsValidCheckState(state)) {
-            return false;
-        }
+        return "its seed is not a 32-bit number";
     }
     const auto options = spoiler.find("options");
     if (options != spoiler.end() && !options->is_null()) {
         if (!options->is_object()) {
-            return false;
+            return "its options are not an object";
         }
-        for (const nlohmann::json& value : *options) {
+        for (const auto& [name, value] : options->items()) {
             if (!FitsInt32(value)) {
-                return false;
+                return "option " + name + " is not a 32-bit number";
             }
         }
     }
     const auto loadout = spoiler.find("loadout");
-    return loadout == spoiler.end() || loadout->is_null() || IsValidLoadout(*loadout);
+    if (loadout != spoiler.end() && !loadout->is_null() && !IsValidLoadout(*loadout)) {
+        return "its loadout holds an ability past 19 or an item no loadout has";
+    }
+    const auto checks = spoiler.find("checks");
+    if (checks == spoiler.end() || !checks->is_object()) {
+        return "it holds no check states";
+    }
+    for (const auto& [name, state] : checks->items()) {
+        if (!IsValidCheckState(state)) {
+            return "check state " + name + " is not [check, item, source, sub id, shuffled, obtained, skipped]";
+        }
+    }
+    return RandoSpoiler_PlacementFault(*checks, SeedOptions(spoiler), LoadoutAbilities(spoiler));
+}
+
+bool Rando_IsValidSpoiler(const nlohmann::json& spoiler) {
+    return Rando_SpoilerFault(spoiler).empty();
 }
 
 bool Rando_ReadSpoilerJson(const nlohmann::json& spoiler) {
-    Rando_ClearRunState();
     if (!HasSpoilerType(spoiler)) {
         return false;
     }
-    if (!Rando_IsValidSpoiler(spoiler)) {
-        throw std::runtime_error(kRandoSpoilerInvalid);
-    }
+    ThrowIfInvalid(spoiler);
     SaveBuffer* record = Rando_CurrentSlotRecord();
     if (record == nullptr) {
         return false;
     }
+    Rando_ClearRunState();
     RandoRecord_SetSeedId(*record, ToInt32(spoiler["seed"]));
     for (const nlohmann::json& state : spoiler["checks"]) {
         ApplyState(*record, state);

@@ -35,17 +35,22 @@ nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler);
 std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::ordered_json& spoiler);
 // The parsed spoiler of name; null when the file does not exist or cannot be opened.
 // Throws std::runtime_error for a name that is not plain, a file too large, text that
-// is not JSON or content that is not a valid spoiler (kRandoSpoilerInvalid).
+// is not JSON or content that is not a valid spoiler (kRandoSpoilerInvalid, with the
+// fault after ": " unless the type is wrong).
 nlohmann::json Rando_LoadSpoilerFile(const std::string& name);
-// Whether spoiler is valid as a whole: the type, an integer seed, a "checks" object of
-// 7-element check states (check ids 0 to 1207, known item ids, source ids 0 to 1207,
-// three booleans), options of numbers or booleans, loadout abilities 0 to 19 and
-// items 13, 15 or 16.
+// What makes spoiler invalid as a whole, in one line; empty when it is valid: the type,
+// an integer seed, options of numbers or booleans, loadout abilities 0 to 19 and items
+// 13, 15 or 16, a "checks" object of 7-element check states (check ids 0 to 1207, known
+// item ids, source ids 0 to 1207, three booleans) that make up a placement the seed can
+// have (RandoSpoilerPlacement.h) under its options (the file's, else the current
+// slot's).
+std::string Rando_SpoilerFault(const nlohmann::json& spoiler);
 bool Rando_IsValidSpoiler(const nlohmann::json& spoiler);
 // Applies spoiler to the current slot: seed id, check states (also into the run
 // state), options, loadout and start flags. False, with nothing applied, for another
-// type; throws std::runtime_error (kRandoSpoilerInvalid) for invalid content, also
-// with nothing applied.
+// type; throws std::runtime_error (kRandoSpoilerInvalid, then ": " and the fault) for
+// invalid content, also with nothing applied: the slot and the run state keep what
+// they had.
 bool Rando_ReadSpoilerJson(const nlohmann::json& spoiler);
 
 // Rebuilds the list ("Generate New Seed", then the folder's regular files) and keeps

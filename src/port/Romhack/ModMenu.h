@@ -13,9 +13,14 @@
 // enabled archives are loaded (once, at start-up); several enabled overlays are
 // always quarantined. Lists that changed are saved.
 void UpdateModFiles(bool load, bool reloadLists);
+// Who asks for a sole romhack: the extraction from the menu, which has just made the
+// overlay, or the command line's choice for this session. Only the log lines differ.
+enum class SoleRomhackCause { Extraction, CommandLine };
 // Rewrites the two console variables so that the overlay whose name is keep is the
-// only enabled romhack overlay; other names keep their places.
-void SetSoleEnabledRomhack(const std::string& keep);
+// only enabled romhack overlay; other names keep their places. True when keep names an
+// overlay under "mods/" (an archive carrying a game configuration), which is then
+// enabled; otherwise nothing else is disabled either.
+bool SetSoleEnabledRomhack(const std::string& keep, SoleRomhackCause cause = SoleRomhackCause::Extraction);
 // Disables the enabled overlays another port version extracted; true when any was.
 bool DisableOutdatedRomhacks();
 // Disables every enabled overlay when more than one is enabled; true when it did.

@@ -36,13 +36,25 @@ bool Append(std::vector<std::string>& names, const std::string& name) {
 
 } // namespace
 
-void SetSoleEnabledRomhack(const std::string& keep) {
+bool SetSoleEnabledRomhack(const std::string& keep, SoleRomhackCause cause) {
     const fs::path mods = Corran::Context::MakePathInAppDirectory("mods");
     std::error_code error;
     if (mods.empty() || !fs::is_directory(mods, error)) {
         SPDLOG_WARN("[ModMenu] modsPath empty or not a directory: '{}'", Corran::EscapeForLog(mods.string()));
-        return;
+        return false;
     }
+    std::vector<std::string> overlays;
+    for (const fs::path& archive : ModFiles_FindArchives(mods)) {
+        if (ModMenu_ArchiveHasGameConfig(archive.string())) {
+            overlays.push_back(ModFiles_Stem(archive));
+        }
+    }
+    if (std::find(overlays.begin(), overlays.end(), keep) == overlays.end()) {
+        SPDLOG_WARN("[ModMenu] '{}' is not a romhack overlay under mods/; the mod lists stay as they are",
+                    Corran::EscapeForLog(keep));
+        return false;
+    }
+    const bool session = cause == SoleRomhackCause::CommandLine;
     SPDLOG_INFO("[ModMenu] modsPath='{}', keep='{}', initial enabled='{}', disabled='{}'",
                 Corran::EscapeForLog(mods.string()), Corran::EscapeForLog(keep),
                 Corran::EscapeForLog(VariableText("gSettings.EnabledMods")),
@@ -50,16 +62,14 @@ void SetSoleEnabledRomhack(const std::string& keep) {
     std::vector<std::string> enabled = ModMenu_ReadEnabledMods();
     std::vector<std::string> disabled = ModMenu_ReadDisabledMods();
     bool changed = false;
-    for (const fs::path& archive : ModFiles_FindArchives(mods)) {
-        if (!ModMenu_ArchiveHasGameConfig(archive.string())) {
-            continue;
-        }
-        const std::string name = ModFiles_Stem(archive);
+    for (const std::string& name : overlays) {
         if (name == keep) {
             const bool erased = Erase(disabled, name);
             const bool appended = Append(enabled, name);
             changed = changed || erased || appended;
-            if (erased) {
+            if (erased && session) {
+                SPDLOG_INFO("[ModMenu] Enabling romhack overlay '{}' for this session", Corran::EscapeForLog(name));
+            } else if (erased) {
                 SPDLOG_INFO("[ModMenu] Keeping freshly-generated romhack overlay '{}' enabled",
                             Corran::EscapeForLog(name));
             }
@@ -68,8 +78,14 @@ void SetSoleEnabledRomhack(const std::string& keep) {
         const bool wasEnabled = Erase(enabled, name);
         const bool appended = Append(disabled, name);
         if (wasEnabled || appended) {
-            SPDLOG_INFO("[ModMenu] Disabling existing romhack overlay '{}' so the freshly-generated mod boots cleanly",
-                        Corran::EscapeForLog(name));
+            if (session) {
+                SPDLOG_INFO("[ModMenu] Disabling romhack overlay '{}' for this session in favour of '{}'",
+                            Corran::EscapeForLog(name), Corran::EscapeForLog(keep));
+            } else {
+                SPDLOG_INFO("[ModMenu] Disabling existing romhack overlay '{}' so the freshly-generated mod boots "
+                            "cleanly",
+                            Corran::EscapeForLog(name));
+            }
             changed = true;
         }
     }
@@ -78,4 +94,5 @@ void SetSoleEnabledRomhack(const std::string& keep) {
         CVarSetString("gSettings.DisabledMods", ModManager_JoinNames(disabled).c_str());
         UIWidgets::RequestConfigurationSave();
     }
+    return true;
 }

@@ -2,8 +2,10 @@
 
 #include "port/Enhancements/GameServices.h"
 #include "port/Rando/Logic/RandoGenerationStatus.h"
+#include "port/Rando/Logic/RandoSimulatedGame.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoLoadout.h"
+#include "port/Rando/RandoLogicReach.h"
 #include "port/Rando/RandoLogicState.h"
 #include "port/Rando/RandoOptions.h"
 #include "port/Rando/RandoRegion.h"
@@ -15,9 +17,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <random>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -37,18 +37,14 @@ constexpr int32_t kNoteCounter = 12;
 constexpr int32_t kPlinketCounter = 14;
 constexpr int32_t kTokenCounter = 28;
 constexpr int32_t kTokenCopyCounter = 37;
-constexpr int32_t kSimulatedCounters[] = { 12, 14, 28, 37, 38 };
 
 // The token counts at which a transformation's cost counts as paid, and its flag.
 constexpr std::array<std::pair<int32_t, int32_t>, 5> kPaidCostFlags { {
     { 5, 144 }, { 10, 147 }, { 15, 146 }, { 20, 145 }, { 25, 148 } } };
-constexpr int32_t kFirstPaidFlag = 144;
-constexpr int32_t kLastPaidFlag = 148;
 
-// The game's own save blocks within a slot's record.
-constexpr size_t kSimulatedSaveFirst = 2;
-constexpr size_t kSimulatedSaveLast = 113;
-constexpr int32_t kLastSimulatedAbility = 18;
+// A level's five wimbits in hand give its reward; only levels 1 to 9 have one in play.
+constexpr int32_t kWimbitsPerLevel = 5;
+constexpr int32_t kLastWimbitRewardLevel = 9;
 
 // What the starting area teaches, in the order the game marks it.
 constexpr int32_t kStartAreaAbilities[] = { 15, 4, 12, 11, 0, 10, 7, 8, 5, 3 };
@@ -95,55 +91,89 @@ bool ShuffleOptionIsOne(RandoOptionId option) {
 }
 
 bool EvaluateRegion(int32_t id, bool& changed) {
-    // A region id the table lacks is added empty.
-    const RandoRegion& region = Rando_RegionTable()[id];
-    RandoLogicState& logic = Rando_LogicState();
-    for (const auto& [target, exit] : region.exits) {
-        if (target >= 0 && target < kRandoRegionCount && !logic.regions[target].reached && exit.rule()) {
-            logic.regions[target].reached = true;
-            changed = true;
-        }
-    }
-    for (const RandoEventRule& event : region.events) {
-        if (event.event >= 0 && event.event < kRandoEventCount && !logic.events[event.event].set && event.rule()) {
-            logic.events[event.event].set = true;
-            changed = true;
-        }
-    }
-    for (const auto& [check, location] : region.locations) {
-        if (check >= 0 && check < kRandoCheckCount && !logic.checks[check].reachable && location.rule()) {
-            logic.checks[check].reachable = true;
-            changed = true;
-        }
-    }
+    changed = RandoLogic_EvaluateRegion(id, Rando_LogicState()) || changed;
     return changed;
 }
 
-int32_t PickCheck(CheckFilter filter, bool ignoreReachability) {
-    const RandoLogicState& logic = Rando_LogicState();
-    std::vector<int32_t> candidates;
-    candidates.reserve(kRandoCheckCount);
-    for (int32_t id = 1; id < kRandoCheckCount; id++) {
-        const RandoCheckLogicState& check = logic.checks[id];
-        if (!check.inPool || check.filled || (!ignoreReachability && !check.reachable)) {
-            continue;
-        }
-        const bool molehill = Rando_GetCheck(id).kind == kMolehillKind;
-        if (molehill == (filter == CheckFilter::OnlyMolehill)) {
-            candidates.push_back(id);
+// Draws one of the ids in [0, end) that match, as a draw from the list of them in
+// ascending order would; -1 (and no draw) when none does.
+template <typename Match> int32_t DrawMatching(int32_t end, Match matches) {
+    uint32_t count = 0;
+    for (int32_t id = 0; id < end; id++) {
+        count += matches(id) ? 1 : 0;
+    }
+    if (count == 0) {
+        return -1;
+    }
+    uint32_t pick = Draw(count);
+    for (int32_t id = 0; id < end; id++) {
+        if (matches(id) && pick-- == 0) {
+            return id;
         }
     }
-    return candidates.empty() ? -1 : candidates[Draw(candidates.size())];
+    return -1;
+}
+
+int32_t PickCheck(CheckFilter filter, bool ignoreReachability) {
+    const RandoCheckLogicState* checks = Rando_LogicState().checks.data();
+    const bool wantMolehill = filter == CheckFilter::OnlyMolehill;
+    return DrawMatching(kRandoCheckCount, [=](int32_t id) {
+        const RandoCheckLogicState& check = checks[id];
+        return id != 0 && check.inPool && !check.filled && (ignoreReachability || check.reachable) &&
+               (Rando_GetCheck(id).kind == kMolehillKind) == wantMolehill;
+    });
 }
 
 int32_t PickItem(const std::vector<RandoPoolEntry>& pool, int32_t objectId) {
+    const RandoPoolEntry* entries = pool.data();
+    return DrawMatching(static_cast<int32_t>(pool.size()), [=](int32_t i) {
+        return entries[i].sourceCheckId != 0 && (objectId == kAnyObject || entries[i].objectId == objectId);
+    });
+}
+
+// The candidates of PickCheck and PickItem, in the order they draw from. A run of
+// placements with no region evaluated in between draws from them as PickCheck and
+// PickItem would, taking out what it places.
+std::vector<int32_t> CheckCandidates(CheckFilter filter, bool ignoreReachability) {
+    const RandoCheckLogicState* checks = Rando_LogicState().checks.data();
+    const bool wantMolehill = filter == CheckFilter::OnlyMolehill;
+    std::vector<int32_t> candidates;
+    for (int32_t id = 1; id < kRandoCheckCount; id++) {
+        const RandoCheckLogicState& check = checks[id];
+        if (check.inPool && !check.filled && (ignoreReachability || check.reachable) &&
+            (Rando_GetCheck(id).kind == kMolehillKind) == wantMolehill) {
+            candidates.push_back(id);
+        }
+    }
+    return candidates;
+}
+
+std::vector<int32_t> ItemCandidates(const std::vector<RandoPoolEntry>& pool, int32_t objectId) {
     std::vector<int32_t> candidates;
     for (size_t i = 0; i < pool.size(); i++) {
         if (pool[i].sourceCheckId != 0 && (objectId == kAnyObject || pool[i].objectId == objectId)) {
             candidates.push_back(static_cast<int32_t>(i));
         }
     }
-    return candidates.empty() ? -1 : candidates[Draw(candidates.size())];
+    return candidates;
+}
+
+// Draws a candidate and takes it out; -1 (and no draw) when none is left.
+int32_t TakeDrawn(std::vector<int32_t>& candidates) {
+    if (candidates.empty()) {
+        return -1;
+    }
+    const auto at = candidates.begin() + Draw(candidates.size());
+    const int32_t taken = *at;
+    candidates.erase(at);
+    return taken;
+}
+
+// Pool indices past one the pool lost move up one place.
+void ForgetPoolIndex(std::vector<int32_t>& candidates, int32_t removed) {
+    for (int32_t& index : candidates) {
+        index -= index > removed ? 1 : 0;
+    }
 }
 
 void GrantAbility(int32_t ability) {
@@ -190,22 +220,6 @@ bool AbilityKnown(int32_t ability) {
     return GameServices_Get()->abilityKnown(ability) != 0;
 }
 
-void ResetSimulatedState(void) {
-    const GameServices* game = GameServices_Get();
-    if (SaveBuffer* record = Rando_CurrentSlotRecord()) {
-        std::memset(record->game + kSimulatedSaveFirst, 0, kSimulatedSaveLast - kSimulatedSaveFirst + 1);
-    }
-    for (int32_t ability = 0; ability <= kLastSimulatedAbility; ability++) {
-        game->abilitySet(ability, 0);
-    }
-    for (int32_t flag = kFirstPaidFlag; flag <= kLastPaidFlag; flag++) {
-        game->flagSet(GAME_FLAG_PROGRESS, flag, 0);
-    }
-    for (const int32_t counter : kSimulatedCounters) {
-        game->itemSet(counter, 0);
-    }
-}
-
 void ResetAttemptLogic(void) {
     Rando_ResetLogicState();
     RandoLogicState& logic = Rando_LogicState();
@@ -217,8 +231,9 @@ void ResetAttemptLogic(void) {
 }
 
 // Places the plinkets a level's wimbits give: the wimbits of a random level go to
-// reachable checks, and one plinket to that level's reward check. Answers whether the
-// branch applied.
+// reachable checks and, when all five landed and the level's reward exists in play
+// (levels 1 to 9), one plinket goes to that level's reward check, which play hands out
+// once the five are in hand. Answers whether the reward plinket was placed.
 bool PlaceWimbitLevel(const std::vector<int32_t>& mainChecks, std::vector<RandoPoolEntry>& mainItems,
                       RandoFillCounters& counters) {
     const int32_t chosen = sWimbits[Draw(sWimbits.size())];
@@ -229,16 +244,21 @@ bool PlaceWimbitLevel(const std::vector<int32_t>& mainChecks, std::vector<RandoP
             sameLevel.push_back(wimbit);
         }
     }
+    int32_t inReach = 0;
     for (const int32_t wimbit : sameLevel) {
         const int32_t check = PickCheck(CheckFilter::NotMolehill, false);
         const auto found = std::find_if(mainItems.begin(), mainItems.end(),
                                         [wimbit](const RandoPoolEntry& entry) { return entry.sourceCheckId == wimbit; });
         const int32_t index = found == mainItems.end() ? -1 : static_cast<int32_t>(found - mainItems.begin());
         PlaceItem(check, index, counters, mainItems);
+        inReach += check >= 0 && index >= 0 ? 1 : 0;
     }
     std::erase_if(sWimbits, [&sameLevel](int32_t id) {
         return std::find(sameLevel.begin(), sameLevel.end(), id) != sameLevel.end();
     });
+    if (inReach != kWimbitsPerLevel || level < 1 || level > kLastWimbitRewardLevel) {
+        return false;
+    }
     int32_t reward = -1;
     const RandoLogicState& logic = Rando_LogicState();
     for (const int32_t id : mainChecks) {
@@ -264,25 +284,34 @@ bool WimbitBranchApplies(std::vector<RandoPoolEntry>& mainItems) {
 // Places items of one object until count reaches target or nothing can be placed.
 void PlaceUntil(int32_t& count, int32_t target, int32_t objectId, RandoFillCounters& counters,
                 std::vector<RandoPoolEntry>& mainItems, bool& changed) {
+    if (count >= target) {
+        return;
+    }
+    std::vector<int32_t> checks = CheckCandidates(CheckFilter::NotMolehill, false);
+    std::vector<int32_t> items = ItemCandidates(mainItems, objectId);
     while (count < target) {
-        const int32_t check = PickCheck(CheckFilter::NotMolehill, false);
-        const int32_t item = PickItem(mainItems, objectId);
+        const int32_t check = TakeDrawn(checks);
+        const int32_t item = TakeDrawn(items);
         PlaceItem(check, item, counters, mainItems);
         if (check < 0 || item < 0) {
             return;
         }
+        ForgetPoolIndex(items, item);
         changed = true;
     }
 }
 
 void PlaceRemaining(RandoFillCounters& counters, std::vector<RandoPoolEntry>& pool, CheckFilter filter) {
+    std::vector<int32_t> checks = CheckCandidates(filter, true);
+    std::vector<int32_t> items = ItemCandidates(pool, kAnyObject);
     while (!pool.empty()) {
-        const int32_t check = PickCheck(filter, true);
-        const int32_t item = PickItem(pool, kAnyObject);
+        const int32_t check = TakeDrawn(checks);
+        const int32_t item = TakeDrawn(items);
         PlaceItem(check, item, counters, pool);
         if (check < 0 || item < 0) {
             return;
         }
+        ForgetPoolIndex(items, item);
     }
 }
 
@@ -292,6 +321,144 @@ void RebuildPool(const std::vector<int32_t>& checks, std::vector<RandoPoolEntry>
         const Placement& placed = sPlacements[id];
         pool.push_back({ placed.sourceCheckId, placed.subId, placed.objectId });
     }
+}
+
+struct Shuffles {
+    bool plinkets;
+    bool tokens;
+    bool notes;
+    bool molehills;
+};
+
+void GrantStepAbilities(const ProgressionStep& step) {
+    if (step.startArea) {
+        for (const int32_t ability : kStartAreaAbilities) {
+            GameServices_Get()->abilitySet(ability, 1);
+        }
+    }
+    for (const int32_t ability : step.grantsWhenUnshuffled) {
+        GrantAbility(ability);
+    }
+    for (const int32_t ability : step.abilities) {
+        GrantAbility(ability);
+    }
+}
+
+void ApplySweepCounters(const RandoFillCounters& counters) {
+    const GameServices* game = GameServices_Get();
+    game->itemSet(kNoteCounter, counters.notes);
+    game->itemSet(kPlinketCounter, counters.plinkets);
+    game->itemSet(kTokenCounter, counters.tokens);
+    game->itemSet(kTokenCopyCounter, counters.tokens);
+    for (const auto& [tokens, flag] : kPaidCostFlags) {
+        if (counters.tokens >= tokens) {
+            game->flagSet(GAME_FLAG_PROGRESS, flag, 1);
+        }
+    }
+}
+
+// What the game hands out at check id: its placement when pooled, else its own item.
+struct SweepPlayer {
+    const std::array<bool, kRandoCheckCount>& pooled;
+    const Shuffles& shuffles;
+    RandoFillCounters counters {};
+    std::array<int32_t, kRandoCheckCount> collected {};
+    std::array<int32_t, 16> wimbitsInHand {};
+
+    void Collect(int32_t id) {
+        collected[id] = 1;
+        const RandoCheck& own = Rando_GetCheck(id);
+        const Placement item = pooled[id] ? sPlacements[id] : Placement { own.objectId, own.subId, id };
+        const RandoCheck& source = Rando_GetCheck(item.sourceCheckId);
+        if (item.sourceCheckId > 0 && source.kind == RIK_WIMBIT && source.level >= 0 &&
+            source.level < static_cast<int32_t>(wimbitsInHand.size())) {
+            wimbitsInHand[source.level]++;
+        }
+        if (item.objectId == kMolehillObject) {
+            GrantAbility(item.subId);
+        } else if (pooled[id] && item.objectId == kTokenObject) {
+            counters.tokens++;
+        } else if (pooled[id] && item.objectId == kPlinketObject) {
+            counters.plinkets++;
+        } else if (pooled[id] && item.objectId == kNoteObject) {
+            counters.notes++;
+        }
+    }
+
+    // Collects every reachable check and every reward whose wimbits are in hand.
+    bool CollectReachable() {
+        const RandoLogicState& logic = Rando_LogicState();
+        bool progress = false;
+        for (int32_t id = 1; id < kRandoCheckCount; id++) {
+            if (logic.checks[id].reachable && collected[id] == 0) {
+                Collect(id);
+                progress = true;
+            }
+        }
+        for (int32_t level = 1; level <= kLastWimbitRewardLevel; level++) {
+            const int32_t reward = Rando_GetWimbitPieceCheck(static_cast<int16_t>(level));
+            if (wimbitsInHand[level] >= kWimbitsPerLevel && reward != RC_UNKNOWN && collected[reward] == 0) {
+                Collect(reward);
+                progress = true;
+            }
+        }
+        return progress;
+    }
+
+    // Counts of kinds left unshuffled rise with the steps, as the fill assumed.
+    bool RaiseUnshuffled(const ProgressionStep& step) {
+        if (!Rando_LogicState().events[step.event].set) {
+            return false;
+        }
+        bool raised = false;
+        const auto raise = [&raised](bool shuffled, int32_t& count, int32_t total) {
+            if (!shuffled && count < total) {
+                count = total;
+                raised = true;
+            }
+        };
+        raise(shuffles.plinkets, counters.plinkets, step.plinkets);
+        raise(shuffles.tokens, counters.tokens, step.tokens);
+        raise(shuffles.notes, counters.notes, step.notes);
+        return raised;
+    }
+};
+
+// The finishing sweep: plays the placement forward from the start area as the game
+// hands items out (a level's wimbit reward only with its five wimbits in hand and only
+// for levels 1 to 9) and answers whether the goal is reached.
+bool SweepReachesGoal(RandoSimulatedGame& simulation, const std::array<bool, kRandoCheckCount>& pooled,
+                      const Shuffles& shuffles) {
+    simulation.Clear();
+    Rando_ApplyLoadout();
+    SweepPlayer player { pooled, shuffles };
+    int32_t step = 0;
+    if (!shuffles.molehills) {
+        GrantStepAbilities(kSteps[step]);
+    }
+    const int32_t starts[] = { kStartRegion };
+    RandoLogic_ReachFrom(starts);
+    RandoLogicState& logic = Rando_LogicState();
+    while (!logic.events[kGoalEvent].set) {
+        bool progress = player.CollectReachable();
+        progress = player.RaiseUnshuffled(kSteps[step]) || progress;
+        const ProgressionStep& current = kSteps[step];
+        const RandoFillCounters& counts = player.counters;
+        if (step != kLastStep && counts.notes >= current.notes && counts.plinkets >= current.plinkets &&
+            counts.tokens >= current.tokens) {
+            step++;
+            if (!shuffles.molehills) {
+                GrantStepAbilities(kSteps[step]);
+            }
+            progress = true;
+        }
+        if (!progress) {
+            return false;
+        }
+        ApplySweepCounters(player.counters);
+        RandoLogic_Walk(logic);
+    }
+    return true;
 }
 
 } // namespace
@@ -317,6 +484,7 @@ namespace Rando::Logic {
 
 bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<RandoPoolEntry>& mainItems,
                                  std::vector<int32_t>& molehillChecks, std::vector<RandoPoolEntry>& molehillItems) {
+    RandoSimulatedGame simulation;
     sPlacements.fill({});
     RandoFillCounters counters {};
     sWimbits.clear();
@@ -413,17 +581,7 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
             }
             stepDone[step] = stepDone[step] || learned == current.abilities.size();
         } else {
-            if (current.startArea) {
-                for (const int32_t ability : kStartAreaAbilities) {
-                    GameServices_Get()->abilitySet(ability, 1);
-                }
-            }
-            for (const int32_t ability : current.grantsWhenUnshuffled) {
-                GrantAbility(ability);
-            }
-            for (const int32_t ability : current.abilities) {
-                GrantAbility(ability);
-            }
+            GrantStepAbilities(current);
             stepDone[step] = true;
         }
 
@@ -496,16 +654,24 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
         }
         SPDLOG_WARN("[Rando] Glitchless placement stalled at progression step {}", step);
         Rando_SetGenerationStatus("Seed Failed to Generate");
-        ResetSimulatedState();
         return false;
     }
 
     PlaceRemaining(counters, molehillItems, CheckFilter::OnlyMolehill);
     PlaceRemaining(counters, mainItems, CheckFilter::NotMolehill);
+    std::array<bool, kRandoCheckCount> pooled {};
+    for (int32_t id = 0; id < kRandoCheckCount; id++) {
+        pooled[id] = logic.checks[id].inPool;
+    }
+    const Shuffles shuffles { shufflePlinkets, shuffleTokens, shuffleNotes, shuffleMolehills };
+    if (!SweepReachesGoal(simulation, pooled, shuffles)) {
+        SPDLOG_WARN("[Rando] Glitchless placement cannot be finished in play");
+        Rando_SetGenerationStatus("Seed Failed to Generate");
+        return false;
+    }
     RebuildPool(mainChecks, mainItems);
     RebuildPool(molehillChecks, molehillItems);
     Rando_SetGenerationStatus("Generation Complete");
-    ResetSimulatedState();
     Notification::Options done {};
     done.prefixColor = ImVec4(0.5f, 0.5f, 1.0f, 1.0f);
     done.message = "Seed Generation completed!";
@@ -518,66 +684,24 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
 } // namespace Rando::Logic
 
 void Rando_RefreshReachability(void) {
-    const RandoRegionTable& table = Rando_RegionTable();
-    std::unordered_set<int32_t> open;
+    RandoLogicState& logic = Rando_LogicState();
+    for (RandoRegionState& region : logic.regions) {
+        region.reached = false;
+    }
+    for (RandoEventState& event : logic.events) {
+        event.set = false;
+    }
+    for (RandoCheckLogicState& check : logic.checks) {
+        check.reachable = false;
+    }
     const int32_t map = GameServices_Get()->currentMap();
-    for (const auto& [id, region] : table) {
-        if (region.map == map) {
-            open.insert(id);
+    for (const auto& [id, region] : Rando_RegionTable()) {
+        if (region.map == map && id >= 0 && id < kRandoRegionCount) {
+            logic.regions[id].reached = true;
         }
     }
     if (CVarGetInteger("gRandoSettings.GeneratingSeed", 0) != 0) {
-        open.insert(kStartRegion);
+        logic.regions[kStartRegion].reached = true;
     }
-
-    RandoLogicState& logic = Rando_LogicState();
-    std::array<bool, kRandoRegionCount> regions {};
-    std::array<bool, kRandoEventCount> events {};
-    std::array<bool, kRandoCheckCount> checks {};
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        const std::vector<int32_t> snapshot(open.begin(), open.end());
-        for (const int32_t id : snapshot) {
-            if (id >= 0 && id < kRandoRegionCount) {
-                regions[id] = true;
-            }
-            const auto found = table.find(id);
-            if (found == table.end()) {
-                continue;
-            }
-            for (const RandoEventRule& event : found->second.events) {
-                if (event.event >= 0 && event.event < kRandoEventCount && !events[event.event] && event.rule()) {
-                    events[event.event] = true;
-                    changed = true;
-                }
-            }
-            for (const auto& [target, exit] : found->second.exits) {
-                if (!open.contains(target) && exit.rule()) {
-                    open.insert(target);
-                    changed = true;
-                }
-            }
-        }
-    }
-    for (int32_t id = 0; id < kRandoRegionCount; id++) {
-        const auto found = regions[id] ? table.find(id) : table.end();
-        if (found == table.end()) {
-            continue;
-        }
-        for (const auto& [check, location] : found->second.locations) {
-            if (check >= 0 && check < kRandoCheckCount && location.rule()) {
-                checks[check] = true;
-            }
-        }
-    }
-    for (int32_t id = 0; id < kRandoRegionCount; id++) {
-        logic.regions[id].reached = regions[id];
-    }
-    for (int32_t id = 0; id < kRandoEventCount; id++) {
-        logic.events[id].set = events[id];
-    }
-    for (int32_t id = 0; id < kRandoCheckCount; id++) {
-        logic.checks[id].reachable = checks[id];
-    }
+    RandoLogic_Walk(logic);
 }

@@ -2,13 +2,15 @@
 // The glitchless fill: places the shuffled items by playing the game forward under the
 // logic tables' access rules. Whenever progress stalls on notes, plinkets, zorble
 // tokens or abilities it draws the missing items from the pools, places them on checks
-// already reachable and sets the game's counters, flags and abilities as if they had
-// been collected. Once the goal event is set the rest goes anywhere.
+// already reachable and sets the counters, flags and abilities as if they had been
+// collected. Once the goal event is set the rest goes anywhere, and a finishing sweep
+// plays the placement forward as the game hands items out; an attempt whose goal the
+// sweep does not reach fails.
 //
-// Game thread: the fill changes the live game (abilities, progress flags, item
-// counters, the current slot's record) and undoes the simulated part at the end of
-// every attempt. Every random choice takes the fill generator's next output modulo the
-// number of candidates, so a seed id and the same pools give the same placement.
+// Game thread: the fill plays on a simulated copy of the game (RandoSimulatedGame.h)
+// and leaves the running game as it found it. Every random choice takes the fill
+// generator's next output modulo the number of candidates, so a seed id and the same
+// pools give the same placement.
 #include "port/Rando/RandoState.h"
 
 #include <cstdint>
@@ -17,7 +19,7 @@
 namespace Rando::Logic {
 // One attempt. On success entry i of each item pool is the item placed at check i of
 // its check list, and the loadout abilities' molehill checks and items have left the
-// molehill lists; false when progress stalled.
+// molehill lists; false when progress stalled or the placement cannot be finished.
 bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<RandoPoolEntry>& mainItems,
                                  std::vector<int32_t>& molehillChecks, std::vector<RandoPoolEntry>& molehillItems);
 } // namespace Rando::Logic
@@ -29,15 +31,16 @@ struct RandoFillCounters {
     int32_t tokens;
 };
 
-// Stores the counts in the game's note, plinket and token counters (without the item
-// routine's effects) and, when the token count is exactly 5, 10, 15, 20 or 25, sets
-// the flag that marks the matching transformation's cost paid.
+// Stores the counts in the note, plinket and token counters of the services in use
+// (the simulated game while the fill runs) and, when the token count is exactly 5, 10,
+// 15, 20 or 25, sets the flag that marks the matching transformation's cost paid.
 void Rando_ApplyCounters(const RandoFillCounters& counters);
 
 // Re-seeds the fill generator (default-seeded at start-up); the generator runs on
 // across attempts.
 void Rando_SeedFillGenerator(uint32_t seedId);
 
-// Recomputes what is reachable from the current map (and from the start area while a
-// seed is being generated) into the logic state; filled and in-pool flags stay.
+// Recomputes what is reachable from the current map (and from the start area while
+// gRandoSettings.GeneratingSeed is on) into the logic state with the one region walk
+// (RandoLogicReach.h); filled and in-pool flags stay.
 void Rando_RefreshReachability(void);

@@ -5,6 +5,7 @@
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoOptions.h"
+#include "port/Rando/RandoPoolGroup.h"
 #include "port/Rando/RandoPublished.h"
 #include "port/Rando/RandoRecord.h"
 
@@ -17,31 +18,6 @@ namespace {
 constexpr int kGlitchlessAttempts = 10;
 constexpr int32_t kLogicGlitchless = 0;
 constexpr int32_t kLogicNone = 1;
-
-// Whether a check of kind takes part in the seed, and in which group.
-enum class Group { None, Main, Molehill };
-
-Group GroupOf(RandoItemKind kind) {
-    const auto on = [](RandoOptionId option) { return CVarGetInteger(Rando_GetOption(option).cvar, 0) != 0; };
-    switch (kind) {
-        case RIK_EMPTY_HONEYCOMB:
-            return on(RO_SHUFFLE_EMPTY_HONEYCOMBS) ? Group::Main : Group::None;
-        case RIK_PLINKET:
-            return on(RO_SHUFFLE_PLINKETS) ? Group::Main : Group::None;
-        case RIK_WIMBIT:
-            return on(RO_SHUFFLE_WIMBITS) ? Group::Main : Group::None;
-        case RIK_MOLEHILL:
-            return CVarGetInteger(Rando_GetOption(RO_SHUFFLE_MOLEHILLS).cvar, 0) == 1 ? Group::Molehill : Group::None;
-        case RIK_ZORBLE_TOKEN:
-            return on(RO_SHUFFLE_ZORBLE_TOKENS) ? Group::Main : Group::None;
-        case RIK_NOTE:
-            return on(RO_SHUFFLE_MUSIC_NOTES) ? Group::Main : Group::None;
-        case RIK_SNJ_ITEM:
-            return on(RO_SHUFFLE_STOP_N_JUBB) ? Group::Main : Group::None;
-        default:
-            return Group::Main;
-    }
-}
 
 bool PlaceGlitchless(RandoGeneration& generation) {
     Rando_SeedFillGenerator(generation.seedId);
@@ -103,18 +79,19 @@ bool GenerateShufflePool(SaveBuffer* record) {
     generation.molehillItems.clear();
     Rando_RunState().clear();
 
+    const RandoOptionValues options = Rando_OptionValuesOfSettings();
     for (const RandoCheck& check : Rando_CheckTable()) {
         const RandoPoolEntry entry { check.id, check.subId, check.objectId };
-        switch (GroupOf(check.kind)) {
-            case Group::Main:
+        switch (Rando_PoolGroupOf(check.kind, options)) {
+            case RandoPoolGroup::Main:
                 generation.mainChecks.push_back(check.id);
                 generation.mainItems.push_back(entry);
                 break;
-            case Group::Molehill:
+            case RandoPoolGroup::Molehill:
                 generation.molehillChecks.push_back(check.id);
                 generation.molehillItems.push_back(entry);
                 break;
-            case Group::None:
+            case RandoPoolGroup::None:
                 break;
         }
     }
