@@ -3,7 +3,3 @@
 #include "core2/actor/actor.h"
 
 void piece46_marker_draw(ActorMarker*, struct Gfx**, struct Mtx**, struct Vtx**) {}
-bool egg_can_hit_kind252(ActorMarker*) {
-    return false;
-}
-void egg_hit_kind252(ActorMarker*) {}
