@@ -66,6 +66,20 @@ constexpr TouchInteraction Pounded(uint16_t kind, uint16_t pounded) {
     return { kind, 0, { 0, 0, 0, 0, 0, pounded, 0, 0, 0, 0, 0 } };
 }
 
+// A kind that the given attack columns (a bit per column, bit 0 for column 1) reach
+// with one word, the others with another, and a plain touch with a third.
+constexpr TouchInteraction Struck(uint16_t kind, uint16_t columns, uint16_t struck, uint16_t other,
+                                  uint16_t touched) {
+    TouchInteraction row = { kind, 0, {} };
+    for (int32_t c = 0; c < TOUCH_TABLE_COLUMNS - 1; c++) {
+        row.cell[c] = (columns >> c) & 1 ? struck : other;
+    }
+    row.cell[TOUCH_TABLE_COLUMNS - 1] = touched;
+    return row;
+}
+constexpr uint16_t kRollColumn = 1u << 1;
+constexpr uint16_t kEggColumn = 1u << 7;
+
 // A splitting box: a pound (column 6) hits part 1, an egg (column 8) part 2 with a
 // light blow, any other attack part 2 with a harder one.
 constexpr TouchInteraction Box(uint16_t kind) {
@@ -80,6 +94,11 @@ constexpr TouchInteraction kDarter = {
     194, 0x0000, { 0x0805, 0x0805, 0x8000, 0x0805, 0x0805, 0x0805, 0, 0x0805, 0x0805, 0x0806, 0x3020 }
 };
 
+// The first vegetable's row; the other kinds react the same.
+constexpr TouchInteraction kVegetable = {
+    298, 0x0000, { 0x0904, 0x8504, 0x8504, 0, 0x8504, 0, 0, 0, 0, 0, 0x7484 }
+};
+
 constexpr TouchInteraction SameAs(const TouchInteraction& row, uint16_t kind) {
     TouchInteraction copy = row;
     copy.kind = kind;
@@ -89,7 +108,7 @@ constexpr TouchInteraction SameAs(const TouchInteraction& row, uint16_t kind) {
 // The rows whose reactions are known; every other row has no reaction in any column,
 // which counts as no row at all.
 constexpr TouchInteraction kKnownRows[] = {
-    { 298, 0x0000, { 0x0904, 0x8504, 0x8504, 0, 0x8504, 0, 0, 0, 0, 0, 0x7484 } },
+    kVegetable,
     { 4, 0x0001, { 0x0A88, 0x0984, 0x8100, 0x0984, 0x0A04, 0x0A04, 0x0A84, 0x0988, 0x0A04, 0, 0x1020 } },
     { 3, 0x0000, { 0x0914, 0x990C, 0x2020, 0x8908, 0x8908, 0x8908, 0x0A04, 0x0914, 0x0904, 0, 0x4020 } },
     { 101, 0x0804, { 0x5040, 0x5040, 0x5040, 0x5040, 0x5040, 0x5040, 0x5040, 0x090E, 0x0804, 0, 0x5844 } },
@@ -182,6 +201,95 @@ constexpr TouchInteraction kKnownRows[] = {
     { 643, 0x0000, { 0x4080, 0x4080, 0x4080, 0x4080, 0x4080, 0x4080, 0x4080, 0, 0xA200, 0, 0x4080 } },
     // Her shield.
     { 644, 0x0000, { 0x5404, 0x5404, 0x5404, 0x5404, 0x5404, 0x5404, 0x5404, 0, 0xB404, 0x5404, 0x5404 } },
+    // The critters. The mountain's hurts at a touch; the seasons' and the bay's also
+    // turn away (their hit callback). A blow or an egg kills any of them, which leaves its
+    // drop itself.
+    Attacked(5, kBreaks, kHurtsPlayer),
+    Attacked(482, kBreaks, kHurtsPlayerAndPauses),
+    Attacked(538, kBreaks, kHurtsPlayerAndPauses),
+    // The mansion's and the tile floor's critters hurt at a touch; an egg knocks one
+    // down (its hit callback), any other blow bursts it.
+    Struck(536, kEggColumn, kHits, kBreaks, kHurtsPlayer),
+    Struck(537, kEggColumn, kHits, kBreaks, kHurtsPlayer),
+    // The swamp's hoppers and the battle's: a touch stuns one (its touch callback), a
+    // blow or an egg stuns it harder (its hit callback), a roll throws it away (its
+    // defeat callback).
+    Struck(193, kRollColumn, kBreaks, kHits, kTouchOnly),
+    Struck(197, kRollColumn, kBreaks, kHits, kTouchOnly),
+    // The portrait biter: resting (465) a touch only sounds, biting (596) it bites; a
+    // blow or an egg ends it either way.
+    Attacked(465, kBreaks, kHits),
+    Attacked(596, kBreaks, Cell(1, 1, 1, 2)),
+    // The starting area's vegetables of the other two kinds and the second run of all
+    // three react as the first kind does; its living rocks burst at any blow.
+    SameAs(kVegetable, 297),
+    SameAs(kVegetable, 296),
+    SameAs(kVegetable, 486),
+    SameAs(kVegetable, 487),
+    SameAs(kVegetable, 488),
+    Attacked(309, kBreaks, 0),
+    // The desert's stomper hurts at a touch; an egg only flashes on it (its hit
+    // callback), any other blow smashes it. Its boulder breaks at any blow.
+    Struck(173, kEggColumn, kHits, kBreaks, kHurtsPlayer),
+    Attacked(190, kBreaks, 0),
+    // The cavern's covers break at a blow; an egg only sounds the cue on one.
+    Struck(425, kEggColumn, kHits, kBreaks, 0),
+    // The swamp's nested eggs and the giant's parts break at any blow.
+    Attacked(110, kBreaks, 0),
+    Attacked(214, kBreaks, 0),
+    Attacked(215, kBreaks, 0),
+    Attacked(216, kBreaks, 0),
+    Attacked(217, kBreaks, 0),
+    Attacked(109, kBreaks, 0),
+    // The beach's step prize is taken by a touch or a blow.
+    Attacked(219, kBreaks, kBreaks),
+    // The peak: the stars' ring counts the player flying through it; the flinsies' box
+    // and their muncher take any blow; the tree's switch counts pounds; the collecting
+    // switch takes a blow.
+    Attacked(519, kBreaks, kBreaks),
+    Attacked(516, kBreaks, 0),
+    Attacked(517, kBreaks, 0),
+    Pounded(518, kBreaks),
+    Attacked(185, kBreaks, 0),
+    // The wood: the fennow's egg and the hive's doors break at a blow.
+    Attacked(435, kBreaks, 0),
+    Attacked(428, kBreaks, 0),
+    // Breakable things: any blow or egg breaks one (its defeat callback); the two
+    // prize-holding props of the mansion answer a touch with their jingle.
+    Attacked(154, kBreaks, 0),
+    Attacked(156, kBreaks, 0),
+    Attacked(157, kBreaks, 0),
+    Attacked(231, kBreaks, 0),
+    Attacked(234, kBreaks, 0),
+    Attacked(264, kBreaks, 0),
+    Attacked(611, kBreaks, 0),
+    Attacked(159, kBreaks, 0),
+    Attacked(160, kBreaks, 0),
+    Attacked(255, kBreaks, 0),
+    Attacked(263, kBreaks, 0),
+    Attacked(265, kBreaks, 0),
+    Attacked(280, kBreaks, 0),
+    Attacked(281, kBreaks, 0),
+    Attacked(282, kBreaks, 0),
+    Attacked(286, kBreaks, 0),
+    Attacked(287, kBreaks, 0),
+    Attacked(289, kBreaks, 0),
+    Attacked(291, kBreaks, 0),
+    Attacked(498, kBreaks, 0),
+    Attacked(499, kBreaks, 0),
+    Attacked(565, kBreaks, 0),
+    Attacked(566, kBreaks, 0),
+    Attacked(567, kBreaks, 0),
+    Attacked(568, kBreaks, 0),
+    Attacked(569, kBreaks, 0),
+    Attacked(355, kBreaks, 0),
+    Attacked(356, kBreaks, 0),
+    Attacked(357, kBreaks, 0),
+    Attacked(381, kBreaks, 0),
+    Attacked(548, kBreaks, kHits),
+    Attacked(549, kBreaks, kHits),
+    Attacked(557, kBreaks, 0),
+    Attacked(558, kBreaks, 0),
 };
 
 using Condition = int32_t (*)(ActorMarker* toucher, ActorMarker* touched);
