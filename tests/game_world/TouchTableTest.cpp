@@ -326,6 +326,8 @@ constexpr RowCase kRows[] = {
     // muncher, the tree's switch, the collecting switch, the fennow's egg, the hive's doors.
     { 219, "xxxxxxxxxxx" }, { 519, "xxxxxxxxxxx" }, { 516, "xxxxxxxxxx." }, { 517, "xxxxxxxxxx." },
     { 518, ".....x....." }, { 185, "xxxxxxxxxx." }, { 435, "xxxxxxxxxx." }, { 428, "xxxxxxxxxx." },
+    // The hub's refills.
+    { 368, "1111111.111" }, { 369, "1111111.111" }, { 370, "1111111.111" },
     // The choir, the hive, the game-select prop, the floor switches.
     { 411, "1111111111." }, { 412, "1111111111." }, { 413, "1111111111." }, { 414, "1111111111." },
     { 415, "1111111111." }, { 416, "1111111111." }, { 80, "xxxxxxxxxx." }, { 453, "xxxxxxxxxxx" },

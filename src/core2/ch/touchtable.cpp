@@ -254,6 +254,10 @@ constexpr TouchInteraction kKnownRows[] = {
     // The wood: the fennow's egg and the hive's doors break at a blow.
     Attacked(435, kBreaks, 0),
     Attacked(428, kBreaks, 0),
+    // The hub's refills fill their item at a touch or a blow; an egg passes by.
+    Struck(368, kEggColumn, 0, kHits, kHits),
+    Struck(369, kEggColumn, 0, kHits, kHits),
+    Struck(370, kEggColumn, 0, kHits, kHits),
     // Breakable things: any blow or egg breaks one (its defeat callback); the two
     // prize-holding props of the mansion answer a touch with their jingle.
     Attacked(154, kBreaks, 0),
