@@ -53,7 +53,7 @@ TEST_F(TouchTableTest, TheFirstRowOfAKindIsTheOneFound) {
     EXPECT_EQ(actor_touch_row(681), nullptr);
     EXPECT_EQ(actor_touch_row(-1), nullptr);
     // A kind of the table without a reaction in any column has no row.
-    EXPECT_EQ(actor_touch_row(490), nullptr);
+    EXPECT_EQ(actor_touch_row(670), nullptr);
 }
 
 TEST_F(TouchTableTest, TheCommonWordJoinsTheFirstTenColumnsOnlyAndOnlyOnce) {
@@ -101,7 +101,7 @@ TEST_F(TouchTableTest, KindsWithoutARowAndEmptyCellsGiveNoReaction) {
     EXPECT_FALSE(actor_touch_dispatch(&player, &stranger));
     ActorMarker unknown = Marker(2);
     EXPECT_FALSE(actor_touch_dispatch(&player, &unknown));
-    ActorMarker plain = Marker(490);
+    ActorMarker plain = Marker(670);
     EXPECT_FALSE(actor_touch_dispatch(&player, &plain)); // a row of zeros is no row
     EXPECT_TRUE(sCalls.empty());
     ActorMarker hive = Marker(80);
@@ -115,15 +115,15 @@ TEST_F(TouchTableTest, KindsWithoutARowAndEmptyCellsGiveNoReaction) {
 
 TEST_F(TouchTableTest, AnEditedWordTakesEffectUntilTheRowsAreRestored) {
     ActorMarker player = Marker(0);
-    ActorMarker plain = Marker(490);
-    ASSERT_TRUE(actor_touch_row_field_set(490, TOUCH_ROW_FIELDS - 1, 0x7000));
+    ActorMarker plain = Marker(670);
+    ASSERT_TRUE(actor_touch_row_field_set(670, TOUCH_ROW_FIELDS - 1, 0x7000));
     EXPECT_TRUE(actor_touch_dispatch(&player, &plain)); // the edited row now reacts
     ASSERT_EQ(sCalls.size(), 2u);
     EXPECT_EQ(sCalls[0].word, 0x7000);
     ASSERT_TRUE(actor_touch_row_field_set(422, 1, 2052));
     EXPECT_EQ(actor_touch_row(422)->common, 2052);
     actor_touch_rows_restore();
-    EXPECT_EQ(actor_touch_row(490), nullptr);
+    EXPECT_EQ(actor_touch_row(670), nullptr);
     EXPECT_EQ(actor_touch_row(422)->cell[0], 0x3020);
     EXPECT_NE(actor_touch_row(422)->common, 2052);
 }
@@ -133,11 +133,11 @@ TEST_F(TouchTableTest, EditsOutsideTheRowsAreRefused) {
         int32_t kind;
         int32_t field;
     };
-    for (const Edit edit : { Edit { 490, 0 }, Edit { 490, -1 }, Edit { 490, TOUCH_ROW_FIELDS },
+    for (const Edit edit : { Edit { 670, 0 }, Edit { 670, -1 }, Edit { 670, TOUCH_ROW_FIELDS },
                              Edit { -1, 1 }, Edit { 5000, 1 } }) {
         EXPECT_FALSE(actor_touch_row_field_set(edit.kind, edit.field, 1)) << edit.kind << " " << edit.field;
     }
-    EXPECT_EQ(actor_touch_row(490), nullptr);
+    EXPECT_EQ(actor_touch_row(670), nullptr);
 }
 
 TEST_F(TouchTableTest, TheAttributeFieldsOfAWord) {
@@ -308,9 +308,12 @@ constexpr RowCase kRows[] = {
     { 662, "YYYYYYYYYYh" }, { 201, "YYYYYYYYYYh" }, { 295, "XXXXXXXXXXH" }, { 434, "XXXXXXXXXX." },
     { 464, "hhhhhhh..hh" }, { 439, "1111111111t" }, { 417, "XXXXX1XXXXh" }, { 418, "XXXXX1XXXXh" },
     { 419, "XXXXX1XXXXh" }, { 420, "XXXXX1XXXXh" },
-    // Critters: the mountain's, the seasons', the bay's, the mansion's, the tile floor's.
+    // Critters: the mountain's, the seasons', the bay's, the mansion's, the tile floor's,
+    // the hub's minions.
     { 5, "xxxxxxxxxxh" }, { 482, "xxxxxxxxxxH" }, { 538, "xxxxxxxxxxH" }, { 536, "xxxxxxx1xxh" },
-    { 537, "xxxxxxx1xxh" },
+    { 537, "xxxxxxx1xxh" }, { 490, "xxxxxxxxxxH" }, { 661, "xxxxxxxxxxH" }, { 497, "xxxxxxxxxxH" },
+    // Enemies that cannot be beaten: the snapping plant, the snapping trap.
+    { 505, "..........h" }, { 46, "..........b" },
     // The swamp's hoppers, thrown by a roll.
     { 193, "1x11111111t" }, { 197, "1x11111111t" },
     // The portrait biter, resting and biting.

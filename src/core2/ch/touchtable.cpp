@@ -207,6 +207,14 @@ constexpr TouchInteraction kKnownRows[] = {
     Attacked(5, kBreaks, kHurtsPlayer),
     Attacked(482, kBreaks, kHurtsPlayerAndPauses),
     Attacked(538, kBreaks, kHurtsPlayerAndPauses),
+    // The hub's minions, critters of three strengths.
+    Attacked(490, kBreaks, kHurtsPlayerAndPauses),
+    Attacked(661, kBreaks, kHurtsPlayerAndPauses),
+    Attacked(497, kBreaks, kHurtsPlayerAndPauses),
+    // The wood's snapping plant and the bay's snapping trap cannot be beaten: touched,
+    // struck at or not, the plant hurts and the trap bites.
+    Attacked(505, 0, kHurtsPlayer),
+    Attacked(46, 0, kBitesPlayer),
     // The mansion's and the tile floor's critters hurt at a touch; an egg knocks one
     // down (its hit callback), any other blow bursts it.
     Struck(536, kEggColumn, kHits, kBreaks, kHurtsPlayer),
