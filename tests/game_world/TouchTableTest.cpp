@@ -310,12 +310,12 @@ constexpr RowCase kRows[] = {
     { 419, "XXXXX1XXXXh" }, { 420, "XXXXX1XXXXh" },
     // Critters: the mountain's, the seasons', the bay's, the mansion's, the tile floor's,
     // the hub's minions.
-    { 5, "xxxxxxxxxxh" }, { 482, "xxxxxxxxxxH" }, { 538, "xxxxxxxxxxH" }, { 536, "xxxxxxx1xxh" },
-    { 537, "xxxxxxx1xxh" }, { 490, "xxxxxxxxxxH" }, { 661, "xxxxxxxxxxH" }, { 497, "xxxxxxxxxxH" },
+    { 5, "xxxxxxxxxxh" }, { 482, "xxxxxxxxxxH" }, { 538, "xxxxxxxxxxH" }, { 536, "xxxxx1x1xxh" },
+    { 537, "xxxxx1x1xxh" }, { 490, "xxxxxxxxxxH" }, { 661, "xxxxxxxxxxH" }, { 497, "xxxxxxxxxxH" },
     // Enemies that cannot be beaten: the snapping plant, the snapping trap.
     { 505, "..........h" }, { 46, "..........b" },
-    // The swamp's hoppers, thrown by a roll.
-    { 193, "1x11111111t" }, { 197, "1x11111111t" },
+    // The swamp's hopper, thrown by a pound.
+    { 193, "11111x1111t" },
     // The portrait biter, resting and biting.
     { 465, "xxxxxxxxxx1" }, { 596, "xxxxxxxxxxB" },
     // The vegetables (the first kind's row as given) and the living rocks.

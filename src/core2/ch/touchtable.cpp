@@ -77,7 +77,7 @@ constexpr TouchInteraction Struck(uint16_t kind, uint16_t columns, uint16_t stru
     row.cell[TOUCH_TABLE_COLUMNS - 1] = touched;
     return row;
 }
-constexpr uint16_t kRollColumn = 1u << 1;
+constexpr uint16_t kPoundColumn = 1u << 5;
 constexpr uint16_t kEggColumn = 1u << 7;
 
 // A splitting box: a pound (column 6) hits part 1, an egg (column 8) part 2 with a
@@ -215,15 +215,13 @@ constexpr TouchInteraction kKnownRows[] = {
     // struck at or not, the plant hurts and the trap bites.
     Attacked(505, 0, kHurtsPlayer),
     Attacked(46, 0, kBitesPlayer),
-    // The mansion's and the tile floor's critters hurt at a touch; an egg knocks one
-    // down (its hit callback), any other blow bursts it.
-    Struck(536, kEggColumn, kHits, kBreaks, kHurtsPlayer),
-    Struck(537, kEggColumn, kHits, kBreaks, kHurtsPlayer),
-    // The swamp's hoppers and the battle's: a touch stuns one (its touch callback), a
-    // blow or an egg stuns it harder (its hit callback), a roll throws it away (its
-    // defeat callback).
-    Struck(193, kRollColumn, kBreaks, kHits, kTouchOnly),
-    Struck(197, kRollColumn, kBreaks, kHits, kTouchOnly),
+    // The mansion's and the tile floor's critters hurt at a touch; a pound or an egg
+    // knocks one down (its hit callback), any other blow bursts it.
+    Struck(536, kPoundColumn | kEggColumn, kHits, kBreaks, kHurtsPlayer),
+    Struck(537, kPoundColumn | kEggColumn, kHits, kBreaks, kHurtsPlayer),
+    // The swamp's hopper: a touch stuns it (its touch callback), a blow or an egg stuns
+    // it harder (its hit callback), a pound throws it away (its defeat callback).
+    Struck(193, kPoundColumn, kBreaks, kHits, kTouchOnly),
     // The portrait biter: resting (465) a touch only sounds, biting (596) it bites; a
     // blow or an egg ends it either way.
     Attacked(465, kBreaks, kHits),
