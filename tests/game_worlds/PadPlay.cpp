@@ -1,0 +1,240 @@
+#include "PadPlay.h"
+
+#include "core1/joy.h"
+#include "core1/math_trig.h"
+#include "core1/viewport.h"
+#include "core2/state/gamestate.h"
+#include "core2/zv/movestate.h"
+#include "core2/zv/player.h"
+#include "core2/zv/playerpredicates.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace worldtest {
+
+namespace {
+
+// The controller's full throw on each axis and its dead zone (core1/joy.cpp).
+constexpr int32_t kThrowX = 59;
+constexpr int32_t kThrowY = 61;
+constexpr int32_t kDeadZone = 7;
+
+constexpr int32_t kPound = 15;
+constexpr int32_t kPeck = 17;
+constexpr int32_t kRoll = 49;
+constexpr int32_t kEggFront = 9;
+constexpr int32_t kEggBack = 10;
+
+// Within this distance the walk eases off the stick so as not to run past its point.
+constexpr float kSlowDownDistance = 200.0f;
+
+float HorizontalDistance(const Vec3f& a, const Vec3f& b) {
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
+
+} // namespace
+
+int8_t PadAxis(float deflection, int32_t maximum) {
+    const float d = std::clamp(deflection, -1.0f, 1.0f);
+    if (d == 0.0f) {
+        return 0;
+    }
+    const float raw = static_cast<float>(kDeadZone) + std::fabs(d) * static_cast<float>(maximum - kDeadZone);
+    return static_cast<int8_t>(std::lround(d < 0.0f ? -raw : raw));
+}
+
+Vec3f PadPlay::Position() {
+    Vec3f at;
+    player_pos_get(&at);
+    return at;
+}
+
+float PadPlay::Facing() {
+    return player_facing_get();
+}
+
+int32_t PadPlay::State() {
+    return movestate_current();
+}
+
+bool PadPlay::Frame(uint16_t buttons, float x, float y) {
+    mWorld.game.deck->SetPad(0, buttons, PadAxis(x, kThrowX), PadAxis(y, kThrowY));
+    return mWorld.Step();
+}
+
+void PadPlay::Release() {
+    mWorld.game.deck->SetPad(0, 0);
+}
+
+bool PadPlay::Hold(uint16_t buttons, int32_t frames, float x, float y) {
+    for (int32_t frame = 0; frame < frames; frame++) {
+        if (!Frame(buttons, x, y)) {
+            Release();
+            return false;
+        }
+    }
+    Release();
+    return true;
+}
+
+bool PadPlay::Press(uint16_t buttons) {
+    return Hold(buttons, 2) && Idle(1);
+}
+
+bool PadPlay::Idle(int32_t frames) {
+    Release();
+    return mWorld.Step(frames);
+}
+
+// The stick reads as a screen angle (0 right, 90 up) that the player turns into the
+// world yaw angle + view yaw + 90; so a world yaw needs the screen angle yaw - view - 90.
+void PadPlay::StickToward(float yaw, float deflection, uint16_t buttons) {
+    const float screen = (yaw - viewport_yaw_get() - 90.0f) * static_cast<float>(M_PI) / 180.0f;
+    mWorld.game.deck->SetPad(0, buttons, PadAxis(std::cos(screen) * deflection, kThrowX),
+                             PadAxis(std::sin(screen) * deflection, kThrowY));
+}
+
+bool PadPlay::WalkTo(const Vec3f& target, float within, int32_t most) {
+    for (int32_t frame = 0; frame < most; frame++) {
+        const Vec3f at = Position();
+        const float distance = HorizontalDistance(at, target);
+        if (distance <= within) {
+            Release();
+            return true;
+        }
+        const float deflection = distance < kSlowDownDistance ? 0.45f : 1.0f;
+        StickToward(vec3f_yaw_to(&at, &target), deflection);
+        if (!mWorld.Step()) {
+            Release();
+            return false;
+        }
+    }
+    Release();
+    ADD_FAILURE() << "the player did not reach (" << target.x << ", " << target.z << "): he stands at ("
+                  << Position().x << ", " << Position().z << ")";
+    return false;
+}
+
+bool PadPlay::Face(const Vec3f& point) {
+    const Vec3f at = Position();
+    // A light push turns the player on the spot before he walks off.
+    for (int32_t frame = 0; frame < 6; frame++) {
+        StickToward(vec3f_yaw_to(&at, &point), 0.2f);
+        if (!mWorld.Step()) {
+            Release();
+            return false;
+        }
+    }
+    return Idle(4);
+}
+
+bool PadPlay::Jump() {
+    if (!Hold(PAD_BIT_A, 4)) {
+        return false;
+    }
+    for (int32_t frame = 0; frame < 120; frame++) {
+        if (player_landed() && frame > 2) {
+            return Idle(2);
+        }
+        if (!mWorld.Step()) {
+            return false;
+        }
+    }
+    ADD_FAILURE() << "the jump did not land";
+    return false;
+}
+
+bool PadPlay::Pound() {
+    if (!Hold(PAD_BIT_A, 8) || !Idle(4)) {
+        return false;
+    }
+    if (!Press(PAD_BIT_Z)) {
+        return false;
+    }
+    bool struck = false;
+    for (int32_t frame = 0; frame < 120 && State() == kPound; frame++) {
+        if (!mWorld.Step()) {
+            return false;
+        }
+        struck = struck || buster_impact_get();
+    }
+    EXPECT_TRUE(struck) << "the pound did not strike the ground (state " << State() << ")";
+    return struck && Idle(2);
+}
+
+bool PadPlay::Peck() {
+    if (!Hold(PAD_BIT_A, 6) || !Idle(2)) {
+        return false;
+    }
+    if (!Hold(PAD_BIT_B, 2)) {
+        return false;
+    }
+    bool pecked = State() == kPeck;
+    for (int32_t frame = 0; frame < 120 && !(player_landed() && State() != kPeck); frame++) {
+        if (!mWorld.Step()) {
+            return false;
+        }
+        pecked = pecked || State() == kPeck;
+    }
+    EXPECT_TRUE(pecked) << "no peck came of B in the air";
+    return pecked && Idle(2);
+}
+
+bool PadPlay::Roll(const Vec3f& towards) {
+    // A few frames' run first: the roll needs running speed; then B with the stick held.
+    bool rolled = false;
+    for (int32_t frame = 0; frame < 15; frame++) {
+        const Vec3f at = Position();
+        StickToward(vec3f_yaw_to(&at, &towards), 1.0f, frame >= 12 ? PAD_BIT_B : 0);
+        if (!mWorld.Step()) {
+            Release();
+            return false;
+        }
+        rolled = rolled || State() == kRoll;
+    }
+    Release();
+    for (int32_t frame = 0; frame < 90 && (State() == kRoll || !rolled); frame++) {
+        if (!mWorld.Step()) {
+            return false;
+        }
+        rolled = rolled || State() == kRoll;
+    }
+    EXPECT_TRUE(rolled) << "no roll came of B at a run (state " << State() << ")";
+    return rolled && Idle(2);
+}
+
+bool PadPlay::Eggs(int32_t count, uint16_t button) {
+    const int32_t shootState = button == PAD_BIT_C_UP ? kEggFront : kEggBack;
+    const int32_t carried = gamestate_item_get(ITEM_EGGS);
+    // Into the crouch first, then a press at a time, each shot played out.
+    if (!Hold(PAD_BIT_Z, 8)) {
+        return false;
+    }
+    for (int32_t press = 0; press < count && carried - gamestate_item_get(ITEM_EGGS) < count; press++) {
+        if (!Hold(PAD_BIT_Z | button, 2)) {
+            return false;
+        }
+        for (int32_t frame = 0; frame < 60 && State() == shootState; frame++) {
+            if (!Frame(PAD_BIT_Z, 0.0f, 0.0f)) {
+                Release();
+                return false;
+            }
+        }
+    }
+    const int32_t shot = carried - gamestate_item_get(ITEM_EGGS);
+    EXPECT_GE(shot, count) << "eggs shot of " << carried << " (state " << State() << ")";
+    return shot >= count && Hold(PAD_BIT_Z, 2) && Idle(4);
+}
+
+bool PadPlay::EggsForward(int32_t count) {
+    return Eggs(count, PAD_BIT_C_UP);
+}
+
+bool PadPlay::EggsBack(int32_t count) {
+    return Eggs(count, PAD_BIT_C_DOWN);
+}
+
+} // namespace worldtest

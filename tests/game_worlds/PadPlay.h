@@ -1,0 +1,71 @@
+#pragma once
+// The player driven by controller 1 alone, as a person at the pad would: every move goes
+// through the fake control deck, which the game reads as its controller; nothing of the
+// player is set by hand. Walking steers the stick each frame from the player's own
+// position and the camera's yaw (the stick is read relative to the view), so the
+// player turns and runs the game's way.
+//
+// A move that needs an ability (pound, peck, roll, eggs) needs the ability learned and,
+// for eggs, eggs carried: a case gives them (ability_learn_all, gamestate_item_set) as
+// the game would have. Each call answers false when the game stalled or the move did not
+// come about within its frames (with a test failure naming it).
+#include "WorldRun.h"
+
+#include "core1/vec3.h"
+
+#include <cstdint>
+
+namespace worldtest {
+
+class PadPlay {
+  public:
+    explicit PadPlay(WorldRun& world) : mWorld(world) {}
+
+    // Holds buttons (PAD_BIT_* of core1/joy.h) and the stick (x right, y up, each -1..1
+    // of full deflection) for frames frames, then lets go of everything.
+    bool Hold(uint16_t buttons, int32_t frames, float x = 0.0f, float y = 0.0f);
+    // Presses buttons for two frames (the game sees the press at least once) and lets
+    // go for one.
+    bool Press(uint16_t buttons);
+    // Holds nothing for frames frames.
+    bool Idle(int32_t frames);
+
+    // Runs toward target until the player stands within `within` of it horizontally and
+    // lets go; false when most frames pass first.
+    bool WalkTo(const Vec3f& target, float within = 40.0f, int32_t most = 600);
+    // Turns the player to face point with a short push of the stick, and lets go.
+    bool Face(const Vec3f& point);
+
+    // A jump (A), until the player lands again.
+    bool Jump();
+    // A jump and, past its rise, a ground pound (Z in the air) until it has hit the
+    // ground; true once the pound struck.
+    bool Pound();
+    // A jump and the beak attack in the air (B), until the player lands.
+    bool Peck();
+    // A run toward point and a roll (B at running speed) until the roll ends.
+    bool Roll(const Vec3f& towards);
+    // Crouched (Z held), eggs shot forward (C-up) or backward (C-down), a press at a
+    // time with each shot played out, until at least count have left.
+    bool EggsForward(int32_t count);
+    bool EggsBack(int32_t count);
+
+    // The player as the game has him: position, facing (degrees), movement state.
+    static Vec3f Position();
+    static float Facing();
+    static int32_t State();
+
+  private:
+    // The stick toward a world yaw, relative to the camera's view.
+    void StickToward(float yaw, float deflection, uint16_t buttons = 0);
+    bool Eggs(int32_t count, uint16_t button);
+    bool Frame(uint16_t buttons, float x, float y);
+    void Release();
+
+    WorldRun& mWorld;
+};
+
+// The stick's raw value for a deflection of -1..1 of the axis's full throw (maximum).
+int8_t PadAxis(float deflection, int32_t maximum);
+
+} // namespace worldtest
