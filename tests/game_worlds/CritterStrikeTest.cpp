@@ -1,7 +1,7 @@
 // The critters of the mountain and of the seasons' wood, played with the pad alone: a
 // roll kills one through its row of the touch table, and running into one costs the
 // player one health (the seasons' critter also turns away with its squeak).
-#include "PadSteer.h"
+#include "PadPlay.h"
 #include "WorldRun.h"
 
 #include "core2/actor/abilityprogress.h"
@@ -67,12 +67,10 @@ class CritterStrikeTest : public testing::TestWithParam<CritterCase> {
 TEST_P(CritterStrikeTest, ARollThroughThePadKillsIt) {
     ASSERT_TRUE(Start());
     world->ClearTrace();
-    for (int32_t frame = 0; frame < 400 && actor_state_get(Critter()) != kDying; frame++) {
-        const Vec3f to = CritterAt();
-        const bool close = padsteer::Distance(to) < 260.0f;
-        ASSERT_TRUE(padsteer::StepToward(*world, to, padsteer::kRun, close && frame % 12 < 2 ? PAD_BIT_B : 0));
+    worldtest::PadPlay play(*world);
+    for (int32_t roll = 0; roll < 8 && actor_state_get(Critter()) != kDying; roll++) {
+        ASSERT_TRUE(play.Roll(CritterAt()));
     }
-    padsteer::Release(*world);
     ASSERT_NE(Critter(), nullptr);
     EXPECT_EQ(actor_state_get(Critter()), kDying);
     EXPECT_EQ(Critter()->marker->slotWord & MARKER_COLLIDABLE, 0u) << "a dying critter is not touched again";
@@ -83,10 +81,11 @@ TEST_P(CritterStrikeTest, ARollThroughThePadKillsIt) {
 TEST_P(CritterStrikeTest, RunningIntoItCostsOneHealth) {
     ASSERT_TRUE(Start());
     world->ClearTrace();
-    for (int32_t frame = 0; frame < 400 && gamestate_item_get(kHealth) == 5; frame++) {
-        ASSERT_TRUE(padsteer::StepToward(*world, CritterAt(), padsteer::kRun));
+    worldtest::PadPlay play(*world);
+    // Runs at where it is now, until it has been run into.
+    for (int32_t run = 0; run < 6 && gamestate_item_get(kHealth) == 5; run++) {
+        ASSERT_TRUE(play.WalkTo(CritterAt(), 80.0f, 300));
     }
-    padsteer::Release(*world);
     ASSERT_TRUE(world->Step(20));
     EXPECT_EQ(gamestate_item_get(kHealth), 4);
     EXPECT_NE(actor_state_get(Critter()), kDying) << "a touch does not kill it";

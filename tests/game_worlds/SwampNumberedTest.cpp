@@ -4,10 +4,9 @@
 // standing high; a partner's strikes replay quietly; each number bobs faster than the
 // one before.
 #include "CoopFake.h"
-#include "PadSteer.h"
+#include "PadPlay.h"
 #include "SwampWorld.h"
 
-#include "core1/joy.h"
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
@@ -152,19 +151,13 @@ TEST(SwampNumberedTest, AnEggShotThroughThePadStrikesTheRaisedObject) {
         return found != nullptr && distance < 100.0f ? found : nullptr;
     };
     ASSERT_NE(object(), nullptr);
-    // A few steps toward it turn the player to face it.
-    for (int32_t step = 0; step < 200 && padsteer::Distance(where) > 300.0f; step++) {
-        ASSERT_TRUE(padsteer::StepToward(world, where, padsteer::kWalk));
+    worldtest::PadPlay play(world);
+    ASSERT_TRUE(play.Face(where));
+    // One egg at a time until one meets it standing high.
+    for (int32_t shot = 0; shot < 40 && object() != nullptr && actor_state_get(object()) != 5; shot++) {
+        ASSERT_TRUE(play.EggsForward(1));
+        ASSERT_TRUE(world.Step(5));
     }
-    padsteer::Release(world);
-    ASSERT_TRUE(world.Step(10));
-    // Crouched, C-up shoots an egg from the front every 20 frames.
-    int32_t frame = 0;
-    for (; frame < 900 && object() != nullptr && actor_state_get(object()) != 5; frame++) {
-        world.game.deck->SetPad(0, PAD_BIT_Z | (frame % 20 < 3 ? PAD_BIT_C_UP : 0));
-        ASSERT_TRUE(world.Step());
-    }
-    world.game.deck->SetPad(0, 0);
     ASSERT_NE(object(), nullptr);
     EXPECT_EQ(actor_state_get(object()), 5) << "an egg struck it";
     EXPECT_LT(gamestate_item_get(ITEM_EGGS), 100) << "the eggs were the player's own";
