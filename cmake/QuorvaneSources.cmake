@@ -1,6 +1,5 @@
 # Source collection and library kind. Each library takes every source below its folders, so a new file
-# needs no edit here. Stand-ins for subsystems not built yet live under standins/,
-# mirroring the path of the real code, and join the library that owns that path.
+# needs no edit here.
 
 function(qz_collect_sources out)
   set(files)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(TouchTableTest, TheFirstRowOfAKindIsTheOneFound) {
     EXPECT_EQ(actor_touch_row(681), nullptr);
     EXPECT_EQ(actor_touch_row(-1), nullptr);
     // A kind of the table without a reaction in any column has no row.
-    EXPECT_EQ(actor_touch_row(297), nullptr);
+    EXPECT_EQ(actor_touch_row(670), nullptr);
 }
 
 TEST_F(TouchTableTest, TheCommonWordJoinsTheFirstTenColumnsOnlyAndOnlyOnce) {
@@ -100,7 +101,7 @@ TEST_F(TouchTableTest, KindsWithoutARowAndEmptyCellsGiveNoReaction) {
     EXPECT_FALSE(actor_touch_dispatch(&player, &stranger));
     ActorMarker unknown = Marker(2);
     EXPECT_FALSE(actor_touch_dispatch(&player, &unknown));
-    ActorMarker plain = Marker(297);
+    ActorMarker plain = Marker(670);
     EXPECT_FALSE(actor_touch_dispatch(&player, &plain)); // a row of zeros is no row
     EXPECT_TRUE(sCalls.empty());
     ActorMarker hive = Marker(80);
@@ -114,15 +115,15 @@ TEST_F(TouchTableTest, KindsWithoutARowAndEmptyCellsGiveNoReaction) {
 
 TEST_F(TouchTableTest, AnEditedWordTakesEffectUntilTheRowsAreRestored) {
     ActorMarker player = Marker(0);
-    ActorMarker plain = Marker(297);
-    ASSERT_TRUE(actor_touch_row_field_set(297, TOUCH_ROW_FIELDS - 1, 0x7000));
+    ActorMarker plain = Marker(670);
+    ASSERT_TRUE(actor_touch_row_field_set(670, TOUCH_ROW_FIELDS - 1, 0x7000));
     EXPECT_TRUE(actor_touch_dispatch(&player, &plain)); // the edited row now reacts
     ASSERT_EQ(sCalls.size(), 2u);
     EXPECT_EQ(sCalls[0].word, 0x7000);
     ASSERT_TRUE(actor_touch_row_field_set(422, 1, 2052));
     EXPECT_EQ(actor_touch_row(422)->common, 2052);
     actor_touch_rows_restore();
-    EXPECT_EQ(actor_touch_row(297), nullptr);
+    EXPECT_EQ(actor_touch_row(670), nullptr);
     EXPECT_EQ(actor_touch_row(422)->cell[0], 0x3020);
     EXPECT_NE(actor_touch_row(422)->common, 2052);
 }
@@ -132,11 +133,11 @@ TEST_F(TouchTableTest, EditsOutsideTheRowsAreRefused) {
         int32_t kind;
         int32_t field;
     };
-    for (const Edit edit : { Edit { 297, 0 }, Edit { 297, -1 }, Edit { 297, TOUCH_ROW_FIELDS },
+    for (const Edit edit : { Edit { 670, 0 }, Edit { 670, -1 }, Edit { 670, TOUCH_ROW_FIELDS },
                              Edit { -1, 1 }, Edit { 5000, 1 } }) {
         EXPECT_FALSE(actor_touch_row_field_set(edit.kind, edit.field, 1)) << edit.kind << " " << edit.field;
     }
-    EXPECT_EQ(actor_touch_row(297), nullptr);
+    EXPECT_EQ(actor_touch_row(670), nullptr);
 }
 
 TEST_F(TouchTableTest, TheAttributeFieldsOfAWord) {
@@ -242,6 +243,133 @@ TEST_F(TouchTableTest, EveryAttackStrikesAChoirMemberThroughItsHitCallbackAndATo
             EXPECT_EQ(touchattr_bits_5_6(&cell), 0) << "no harm to the player, column " << c + 1;
         }
         EXPECT_EQ(row->cell[10], 0) << "a plain touch";
+    }
+}
+
+// What one cell does, as a letter: '.' nothing; 't' the actor's touch callback; 'h' the
+// player hurt (and thrown back) with the touch callback, 'b' bitten (a harder throw);
+// 'H' and 'B' the same with the hit callback; '1' the hit callback; 'x' a blow that
+// empties part 2 (the defeat callback) and drops nothing, 'y' and 'z' in two and three
+// blows; 'X', 'Y', 'Z' the same throwing the actor or dropping items; 'k' the player
+// hurt and part 2 emptied; 'r' the player rebounds; '?' none of these.
+char Effect(uint16_t cell) {
+    if (cell == 0) {
+        return '.';
+    }
+    const int32_t damage = touchattr_bits_5_6(&cell);
+    const int32_t strength = touchattr_bits_12_15(&cell);
+    const int32_t part = touchattr_bits_10_11(&cell);
+    const int32_t divisor = touchattr_bits_2_4(&cell);
+    const bool drops = touchattr_bits_7_9(&cell) != 0 || touchattr_bits_0_1(&cell) != 0;
+    if (strength >= 7) {
+        return 'r';
+    }
+    if (damage == 1 && (strength == 1 || strength == 2)) {
+        const bool bite = strength == 2;
+        if (part == 0 && divisor == 0) {
+            return bite ? 'b' : 'h';
+        }
+        if (part == 1 && divisor == 1) {
+            return bite ? 'B' : 'H';
+        }
+        if (part == 2 && divisor == 1) {
+            return 'k';
+        }
+        return '?';
+    }
+    if (damage != 0 || strength != 0) {
+        return '?';
+    }
+    if (part == 0 && divisor == 0) {
+        return 't';
+    }
+    if (part == 1 && divisor == 1) {
+        return '1';
+    }
+    if (part == 2 && divisor >= 1 && divisor <= 3) {
+        return static_cast<char>((drops ? 'X' : 'x') + divisor - 1);
+    }
+    return '?';
+}
+
+struct RowCase {
+    int32_t kind;
+    // Columns 1 to 11: attacks 4, 7 (roll), 10, 5 (peck), 2 (rush), 1 (pound), 3, an egg,
+    // attack 6, attack 9, the plain touch.
+    const char* cells;
+};
+
+constexpr RowCase kRows[] = {
+    // Enemies.
+    { 20, "ZZZZZZZZZZb" }, { 19, "1111111111h" }, { 221, "1111111111h" }, { 363, "XXXXXXXXXXt" },
+    { 222, "XXXXXXXXXXt" }, { 41, "XXXXXXXXXXh" }, { 105, "1111111111t" }, { 371, "1111111111t" },
+    { 177, "XXXXXXXXXXh" }, { 647, "XXXXXXXXXXh" }, { 178, "xxxxxxxxxxk" }, { 150, "YYYYYYYYYYh" },
+    { 663, "YYYYYYYYYYh" }, { 592, "XXXXXXXXXXh" }, { 607, "XXXXXXXXXXh" }, { 153, "YYYYYYYYYYh" },
+    { 662, "YYYYYYYYYYh" }, { 201, "YYYYYYYYYYh" }, { 295, "XXXXXXXXXXH" }, { 434, "XXXXXXXXXX." },
+    { 464, "hhhhhhh..hh" }, { 439, "1111111111t" }, { 417, "XXXXX1XXXXh" }, { 418, "XXXXX1XXXXh" },
+    { 419, "XXXXX1XXXXh" }, { 420, "XXXXX1XXXXh" },
+    // Critters: the mountain's, the seasons', the bay's, the mansion's, the tile floor's,
+    // the hub's minions.
+    { 5, "xxxxxxxxxxh" }, { 482, "xxxxxxxxxxH" }, { 538, "xxxxxxxxxxH" }, { 536, "xxxxx1x1xxh" },
+    { 537, "xxxxx1x1xxh" }, { 490, "xxxxxxxxxxH" }, { 661, "xxxxxxxxxxH" }, { 497, "xxxxxxxxxxH" },
+    // Enemies that cannot be beaten: the snapping plant, the snapping trap.
+    { 505, "..........h" }, { 46, "..........b" },
+    // The swamp's hopper, thrown by a pound.
+    { 193, "11111x1111t" },
+    // The portrait biter, resting and biting.
+    { 465, "xxxxxxxxxx1" }, { 596, "xxxxxxxxxxB" },
+    // The vegetables (the first kind's row as given) and the living rocks.
+    { 298, "Xrr.r.....r" }, { 297, "Xrr.r.....r" }, { 296, "Xrr.r.....r" }, { 486, "Xrr.r.....r" },
+    { 487, "Xrr.r.....r" }, { 488, "Xrr.r.....r" }, { 309, "xxxxxxxxxx." },
+    // The stomper and the boulder, the covers, the nested eggs, the giant's parts.
+    { 173, "xxxxxxx1xxh" }, { 190, "xxxxxxxxxx." }, { 425, "xxxxxxx1xx." }, { 110, "xxxxxxxxxx." },
+    { 214, "xxxxxxxxxx." }, { 215, "xxxxxxxxxx." }, { 216, "xxxxxxxxxx." }, { 217, "xxxxxxxxxx." },
+    { 109, "xxxxxxxxxx." },
+    // Taken or struck things: the step prize, the stars' ring, the flinsies' box and
+    // muncher, the tree's switch, the collecting switch, the fennow's egg, the hive's doors.
+    { 219, "xxxxxxxxxxx" }, { 519, "xxxxxxxxxxx" }, { 516, "xxxxxxxxxx." }, { 517, "xxxxxxxxxx." },
+    { 518, ".....x....." }, { 185, "xxxxxxxxxx." }, { 435, "xxxxxxxxxx." }, { 428, "xxxxxxxxxx." },
+    // The hub's refills.
+    { 368, "1111111.111" }, { 369, "1111111.111" }, { 370, "1111111.111" },
+    // The choir, the hive, the game-select prop, the floor switches.
+    { 411, "1111111111." }, { 412, "1111111111." }, { 413, "1111111111." }, { 414, "1111111111." },
+    { 415, "1111111111." }, { 416, "1111111111." }, { 80, "xxxxxxxxxx." }, { 453, "xxxxxxxxxxx" },
+    { 387, ".....1....." }, { 390, ".....1....." }, { 404, ".....1....." }, { 388, ".....1....." },
+    { 47, ".....1....." }, { 405, ".....1....." }, { 406, ".....1....." }, { 407, ".....1....." },
+    // Breakable things; two of the mansion's answer a touch with their jingle.
+    { 154, "xxxxxxxxxx." }, { 156, "xxxxxxxxxx." }, { 157, "xxxxxxxxxx." }, { 231, "xxxxxxxxxx." },
+    { 234, "xxxxxxxxxx." }, { 264, "xxxxxxxxxx." }, { 611, "xxxxxxxxxx." }, { 159, "xxxxxxxxxx." },
+    { 160, "xxxxxxxxxx." }, { 255, "xxxxxxxxxx." }, { 263, "xxxxxxxxxx." }, { 265, "xxxxxxxxxx." },
+    { 280, "xxxxxxxxxx." }, { 281, "xxxxxxxxxx." }, { 282, "xxxxxxxxxx." }, { 286, "xxxxxxxxxx." },
+    { 287, "xxxxxxxxxx." }, { 289, "xxxxxxxxxx." }, { 291, "xxxxxxxxxx." }, { 498, "xxxxxxxxxx." },
+    { 499, "xxxxxxxxxx." }, { 565, "xxxxxxxxxx." }, { 566, "xxxxxxxxxx." }, { 567, "xxxxxxxxxx." },
+    { 568, "xxxxxxxxxx." }, { 569, "xxxxxxxxxx." }, { 355, "xxxxxxxxxx." }, { 356, "xxxxxxxxxx." },
+    { 357, "xxxxxxxxxx." }, { 381, "xxxxxxxxxx." }, { 548, "xxxxxxxxxx1" }, { 549, "xxxxxxxxxx1" },
+    { 557, "xxxxxxxxxx." }, { 558, "xxxxxxxxxx." },
+};
+
+// Rows whose words are given as they stand, checked word by word elsewhere.
+constexpr int32_t kGivenRows[] = { 4, 3, 101, 480, 194, 595, 422, 604, 605, 634, 639, 606, 608, 641, 642, 643, 644 };
+
+TEST_F(TouchTableTest, EveryFilledRowReactsAsItsActorDoes) {
+    std::vector<int32_t> described;
+    for (const RowCase& row : kRows) {
+        SCOPED_TRACE(testing::Message() << "kind " << row.kind);
+        described.push_back(row.kind);
+        const TouchInteraction* found = actor_touch_row(row.kind);
+        ASSERT_NE(found, nullptr);
+        std::string cells;
+        for (uint16_t cell : found->cell) {
+            cells += Effect(cell);
+        }
+        EXPECT_EQ(cells, row.cells);
+    }
+    described.insert(described.end(), std::begin(kGivenRows), std::end(kGivenRows));
+    for (int32_t kind = 0; kind < TOUCH_TABLE_KINDS; kind++) {
+        if (actor_touch_row(kind) != nullptr) {
+            EXPECT_NE(std::find(described.begin(), described.end(), kind), described.end())
+                << "kind " << kind << " has a row the table here does not describe";
+        }
     }
 }
 

@@ -254,8 +254,8 @@ TEST(SwampContestTest, ASpeedListenerSlowsDraspInTheSameFrame) {
 
 class SwampBiteTest : public testing::TestWithParam<std::pair<uint8_t, int32_t>> {};
 
-// Below bout 3 the bite takes one health and knocks the player back (the knock-back's
-// hurt may take more); from bout 3 it takes all.
+// Below bout 3 the bite knocks the player back at the cost of one health, the
+// knock-back's hurt and the bite being one; from bout 3 it takes all.
 TEST_P(SwampBiteTest, ABiteHurtsBelowBoutThreeAndTakesAllHealthFromIt) {
     const auto [bout, health] = GetParam();
     Field field;
@@ -271,12 +271,9 @@ TEST_P(SwampBiteTest, ABiteHurtsBelowBoutThreeAndTakesAllHealthFromIt) {
     for (int frame = 0; frame < 150 && gamestate_item_get(kHealth) == 5; frame++) {
         ASSERT_TRUE(world.Step());
     }
-    if (health == 0) {
-        EXPECT_EQ(gamestate_item_get(kHealth), 0);
-    } else {
-        EXPECT_LT(gamestate_item_get(kHealth), 5);
-        EXPECT_GT(gamestate_item_get(kHealth), 0);
-    }
+    // A hurt in flight lands within a few frames.
+    ASSERT_TRUE(world.Step(10));
+    EXPECT_EQ(gamestate_item_get(kHealth), health);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bouts, SwampBiteTest,

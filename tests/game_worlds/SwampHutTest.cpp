@@ -219,7 +219,7 @@ TEST(SwampEggTest, ANewShellCannotBeStruckInItsFirstFiveFrames) {
     const auto hit = [&world] {
         world.game.OnGameThread([] {
             const Vec3f at = { static_cast<float>(kEggAt.x), 0.0f, static_cast<float>(kEggAt.z) };
-            actor_area_hit_by_player(&at, 150.0f, 2, nullptr);
+            actor_area_hit_anon(&at, 150.0f, 2, nullptr);
         });
         return world.Step();
     };

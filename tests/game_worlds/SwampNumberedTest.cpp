@@ -1,13 +1,17 @@
 // The swamp's numbered objects: spawned in any order only the lowest shows; the real
 // player strikes them one after the other through the first one's two texts and the
-// camera scripts to the piece, paid once; a partner's strikes replay quietly; each
-// number bobs faster than the one before.
+// camera scripts to the piece, paid once; an egg shot through the pad strikes one
+// standing high; a partner's strikes replay quietly; each number bobs faster than the
+// one before.
 #include "CoopFake.h"
+#include "PadPlay.h"
 #include "SwampWorld.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/anim/animctrl.h"
+#include "core2/state/gamestate.h"
 #include "core2/world/cube.h"
 #include "core2/zv/playerstate.h"
 
@@ -115,6 +119,50 @@ TEST(SwampNumberedTest, APartnersFirstThreeStrikesLeaveTheFourthActiveWithoutSce
     EXPECT_TRUE(qztest::SeamLog::Calls({ "script" }).empty());
     EXPECT_TRUE(team.sent.empty()) << "a replay reports nothing";
     EXPECT_EQ(actor_count_by_id(kNumbered), 2);
+}
+
+constexpr int32_t kEggAbility = 6;
+constexpr int32_t kLast = 5;
+constexpr int32_t kNumberedModel = 1061;
+
+// The fifth object alone, straight ahead of the player's entry point.
+std::shared_ptr<qztest::WorldKitMap> LastObjectAhead(Vec3i at) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
+    kit->Node(qztest::KitNode(6, kNumbered, at, kLast));
+    kit->Draw(kNumberedModel);
+    return kit;
+}
+
+TEST(SwampNumberedTest, AnEggShotThroughThePadStrikesTheRaisedObject) {
+    const Vec3i at = { 0, 0, 400 };
+    worldtest::WorldRun world(LastObjectAhead(at), kSwampMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        ability_set_optional_event(kEggAbility, 1, 0);
+        ability_hints_show_all();
+        gamestate_item_set(ITEM_EGGS, 100);
+    });
+    ASSERT_TRUE(world.Step(5));
+    const Vec3f where = { static_cast<float>(at.x), 0.0f, static_cast<float>(at.z) };
+    auto object = [&where] {
+        float distance = 0.0f;
+        ActorRecord* found = actor_find_closest_by_id(&where, kNumbered, -1, &distance);
+        return found != nullptr && distance < 100.0f ? found : nullptr;
+    };
+    ASSERT_NE(object(), nullptr);
+    worldtest::PadPlay play(world);
+    ASSERT_TRUE(play.Face(where));
+    // One egg at a time until one meets it standing high.
+    for (int32_t shot = 0; shot < 40 && object() != nullptr && actor_state_get(object()) != 5; shot++) {
+        ASSERT_TRUE(play.EggsForward(1));
+        ASSERT_TRUE(world.Step(5));
+    }
+    ASSERT_NE(object(), nullptr);
+    EXPECT_EQ(actor_state_get(object()), 5) << "an egg struck it";
+    EXPECT_LT(gamestate_item_get(ITEM_EGGS), 100) << "the eggs were the player's own";
+    ASSERT_TRUE(world.Step(60));
+    EXPECT_EQ(qztest::SeamLog::Calls({ "piece" }), std::vector<std::string> { "piece(34)" });
 }
 
 struct BobCase {

@@ -51,10 +51,9 @@ constexpr uint16_t kDefeatsInThree = Cell(2, 3, 0, 0, 2, 1);
 // A blow that breaks a thing that drops nothing of itself.
 constexpr uint16_t kBreaks = Cell(2, 1);
 constexpr uint16_t kHits = Cell(1, 1);
-// A blow that runs the defeat callback of a kind that plays its own defeat (no throw,
-// nothing flies out), the same blow rebounding the attacker off a foe that takes several
-// (one blow, one hit), and a bite that also runs the biter's touch callback.
-constexpr uint16_t kStrikes = Cell(2, 1);
+// A blow that runs the defeat callback of a kind that plays its own defeat (kBreaks: no
+// throw, nothing flies out) rebounding the attacker off a foe that takes several (one
+// blow, one hit), and a bite that also runs the biter's touch callback.
 constexpr uint16_t kStrikesAndRebounds = Cell(2, 1, 0, 8);
 constexpr uint16_t kBitesWithTouch = Cell(1, 1, 1, 2);
 
@@ -72,6 +71,20 @@ constexpr TouchInteraction Pounded(uint16_t kind, uint16_t pounded) {
     return { kind, 0, { 0, 0, 0, 0, 0, pounded, 0, 0, 0, 0, 0 } };
 }
 
+// A kind that the given attack columns (a bit per column, bit 0 for column 1) reach
+// with one word, the others with another, and a plain touch with a third.
+constexpr TouchInteraction Struck(uint16_t kind, uint16_t columns, uint16_t struck, uint16_t other,
+                                  uint16_t touched) {
+    TouchInteraction row = { kind, 0, {} };
+    for (int32_t c = 0; c < TOUCH_TABLE_COLUMNS - 1; c++) {
+        row.cell[c] = (columns >> c) & 1 ? struck : other;
+    }
+    row.cell[TOUCH_TABLE_COLUMNS - 1] = touched;
+    return row;
+}
+constexpr uint16_t kPoundColumn = 1u << 5;
+constexpr uint16_t kEggColumn = 1u << 7;
+
 // A splitting box: a pound (column 6) hits part 1, an egg (column 8) part 2 with a
 // light blow, any other attack part 2 with a harder one.
 constexpr TouchInteraction Box(uint16_t kind) {
@@ -86,6 +99,11 @@ constexpr TouchInteraction kDarter = {
     194, 0x0000, { 0x0805, 0x0805, 0x8000, 0x0805, 0x0805, 0x0805, 0, 0x0805, 0x0805, 0x0806, 0x3020 }
 };
 
+// The first vegetable's row; the other kinds react the same.
+constexpr TouchInteraction kVegetable = {
+    298, 0x0000, { 0x0904, 0x8504, 0x8504, 0, 0x8504, 0, 0, 0, 0, 0, 0x7484 }
+};
+
 constexpr TouchInteraction SameAs(const TouchInteraction& row, uint16_t kind) {
     TouchInteraction copy = row;
     copy.kind = kind;
@@ -95,7 +113,7 @@ constexpr TouchInteraction SameAs(const TouchInteraction& row, uint16_t kind) {
 // The rows whose reactions are known; every other row has no reaction in any column,
 // which counts as no row at all.
 constexpr TouchInteraction kKnownRows[] = {
-    { 298, 0x0000, { 0x0904, 0x8504, 0x8504, 0, 0x8504, 0, 0, 0, 0, 0, 0x7484 } },
+    kVegetable,
     { 4, 0x0001, { 0x0A88, 0x0984, 0x8100, 0x0984, 0x0A04, 0x0A04, 0x0A84, 0x0988, 0x0A04, 0, 0x1020 } },
     { 3, 0x0000, { 0x0914, 0x990C, 0x2020, 0x8908, 0x8908, 0x8908, 0x0A04, 0x0914, 0x0904, 0, 0x4020 } },
     { 101, 0x0804, { 0x5040, 0x5040, 0x5040, 0x5040, 0x5040, 0x5040, 0x5040, 0x090E, 0x0804, 0, 0x5844 } },
@@ -191,20 +209,117 @@ constexpr TouchInteraction kKnownRows[] = {
     // The mountain's ape: only an egg strikes him (his hit callback counts the hit). His
     // oranges tell the player of them at a touch; the critter bites and any attack or egg
     // kills it through its hit callback.
-    { 7, 0x0000, { 0, 0, 0, 0, 0, 0, 0, kStrikes, 0, 0, 0 } },
+    { 7, 0x0000, { 0, 0, 0, 0, 0, 0, 0, kBreaks, 0, 0, 0 } },
     Attacked(12, kHits, kHits),
-    Attacked(5, kStrikes, kHurtsPlayer),
+    Attacked(5, kBreaks, kHurtsPlayer),
     // The beach's clams bite at a touch and die at any attack or egg. Skuttel's shell
     // (165) takes the attacks through his hit callback and throws the attacker back; his
     // claws (364, the kind his collision filter gives him while they are touched) pinch
     // even an attacking player.
-    Attacked(21, kStrikes, kBitesWithTouch),
+    Attacked(21, kBreaks, kBitesWithTouch),
     Attacked(165, kStrikesAndRebounds, kHits),
     Attacked(364, kHurtsPlayer, kHurtsPlayer),
     // The cavern's crank turns for a player passing through it, however he moves; its
     // blades clank at a touch and at a blow.
     Attacked(74, kHits, kHits),
-    Attacked(40, kStrikes, kTouchOnly),
+    Attacked(40, kBreaks, kTouchOnly),
+    // The other critters: the seasons' and the bay's hurt at a touch and turn away (their
+    // hit callback); a blow or an egg kills any of them, which leaves its drop itself.
+    Attacked(482, kBreaks, kHurtsPlayerAndPauses),
+    Attacked(538, kBreaks, kHurtsPlayerAndPauses),
+    // The hub's minions, critters of three strengths.
+    Attacked(490, kBreaks, kHurtsPlayerAndPauses),
+    Attacked(661, kBreaks, kHurtsPlayerAndPauses),
+    Attacked(497, kBreaks, kHurtsPlayerAndPauses),
+    // The wood's snapping plant and the bay's snapping trap cannot be beaten: touched,
+    // struck at or not, the plant hurts and the trap bites.
+    Attacked(505, 0, kHurtsPlayer),
+    Attacked(46, 0, kBitesPlayer),
+    // The mansion's and the tile floor's critters hurt at a touch; a pound or an egg
+    // knocks one down (its hit callback), any other blow bursts it.
+    Struck(536, kPoundColumn | kEggColumn, kHits, kBreaks, kHurtsPlayer),
+    Struck(537, kPoundColumn | kEggColumn, kHits, kBreaks, kHurtsPlayer),
+    // The swamp's hopper: a touch stuns it (its touch callback), a blow or an egg stuns
+    // it harder (its hit callback), a pound throws it away (its defeat callback).
+    Struck(193, kPoundColumn, kBreaks, kHits, kTouchOnly),
+    // The portrait biter: resting (465) a touch only sounds, biting (596) it bites; a
+    // blow or an egg ends it either way.
+    Attacked(465, kBreaks, kHits),
+    Attacked(596, kBreaks, Cell(1, 1, 1, 2)),
+    // The starting area's vegetables of the other two kinds and the second run of all
+    // three react as the first kind does; its living rocks burst at any blow.
+    SameAs(kVegetable, 297),
+    SameAs(kVegetable, 296),
+    SameAs(kVegetable, 486),
+    SameAs(kVegetable, 487),
+    SameAs(kVegetable, 488),
+    Attacked(309, kBreaks, 0),
+    // The desert's stomper hurts at a touch; an egg only flashes on it (its hit
+    // callback), any other blow smashes it. Its boulder breaks at any blow.
+    Struck(173, kEggColumn, kHits, kBreaks, kHurtsPlayer),
+    Attacked(190, kBreaks, 0),
+    // The cavern's covers break at a blow; an egg only sounds the cue on one.
+    Struck(425, kEggColumn, kHits, kBreaks, 0),
+    // The swamp's nested eggs and the giant's parts break at any blow.
+    Attacked(110, kBreaks, 0),
+    Attacked(214, kBreaks, 0),
+    Attacked(215, kBreaks, 0),
+    Attacked(216, kBreaks, 0),
+    Attacked(217, kBreaks, 0),
+    Attacked(109, kBreaks, 0),
+    // The beach's step prize is taken by a touch or a blow.
+    Attacked(219, kBreaks, kBreaks),
+    // The peak: the stars' ring counts the player flying through it; the flinsies' box
+    // and their muncher take any blow; the tree's switch counts pounds; the collecting
+    // switch takes a blow.
+    Attacked(519, kBreaks, kBreaks),
+    Attacked(516, kBreaks, 0),
+    Attacked(517, kBreaks, 0),
+    Pounded(518, kBreaks),
+    Attacked(185, kBreaks, 0),
+    // The wood: the fennow's egg and the hive's doors break at a blow.
+    Attacked(435, kBreaks, 0),
+    Attacked(428, kBreaks, 0),
+    // The hub's refills fill their item at a touch or a blow; an egg passes by.
+    Struck(368, kEggColumn, 0, kHits, kHits),
+    Struck(369, kEggColumn, 0, kHits, kHits),
+    Struck(370, kEggColumn, 0, kHits, kHits),
+    // Breakable things: any blow or egg breaks one (its defeat callback); the two
+    // prize-holding props of the mansion answer a touch with their jingle.
+    Attacked(154, kBreaks, 0),
+    Attacked(156, kBreaks, 0),
+    Attacked(157, kBreaks, 0),
+    Attacked(231, kBreaks, 0),
+    Attacked(234, kBreaks, 0),
+    Attacked(264, kBreaks, 0),
+    Attacked(611, kBreaks, 0),
+    Attacked(159, kBreaks, 0),
+    Attacked(160, kBreaks, 0),
+    Attacked(255, kBreaks, 0),
+    Attacked(263, kBreaks, 0),
+    Attacked(265, kBreaks, 0),
+    Attacked(280, kBreaks, 0),
+    Attacked(281, kBreaks, 0),
+    Attacked(282, kBreaks, 0),
+    Attacked(286, kBreaks, 0),
+    Attacked(287, kBreaks, 0),
+    Attacked(289, kBreaks, 0),
+    Attacked(291, kBreaks, 0),
+    Attacked(498, kBreaks, 0),
+    Attacked(499, kBreaks, 0),
+    Attacked(565, kBreaks, 0),
+    Attacked(566, kBreaks, 0),
+    Attacked(567, kBreaks, 0),
+    Attacked(568, kBreaks, 0),
+    Attacked(569, kBreaks, 0),
+    Attacked(355, kBreaks, 0),
+    Attacked(356, kBreaks, 0),
+    Attacked(357, kBreaks, 0),
+    Attacked(381, kBreaks, 0),
+    Attacked(548, kBreaks, kHits),
+    Attacked(549, kBreaks, kHits),
+    Attacked(557, kBreaks, 0),
+    Attacked(558, kBreaks, 0),
 };
 
 using Condition = int32_t (*)(ActorMarker* toucher, ActorMarker* touched);

@@ -137,7 +137,7 @@ void BitePlayer(uint64_t word) {
         return;
     }
     if (eatgame_round_get(Of(actor).controller) < 3) {
-        gamestate_item_add(kHealthItem, -1);
+        // The knock-back's hurt is the bite's one health.
         player_interrupt_marker51(4, actor->marker);
     } else {
         gamestate_item_set(kHealthItem, 0);

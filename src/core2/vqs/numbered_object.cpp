@@ -12,11 +12,13 @@
 #include "core2/actor/actor_draw.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
+#include "core2/anim/animctrl.h"
 #include "core2/ch/creaturekit.h"
 #include "core2/ch/spawnqueue.h"
 #include "core2/fx/piecelist.h"
 #include "core2/gc/dialog.h"
 #include "core2/hud/plinketscore.h"
+#include "core2/level/world_actors.h"
 #include "core2/model/modelrender.h"
 #include "core2/nc/camera_script.h"
 #include "core2/state/delaycall.h"
@@ -237,6 +239,23 @@ void Bob(ActorRecord* actor, int32_t n, int32_t state) {
 void overlay7_numbered_object_touched(ActorMarker* marker, ActorMarker*, int32_t) {
     ActorRecord* actor = marker_get_actor(marker);
     if (actor != nullptr && Visible(actor) && player_attack_kind(marker) != 0 && HitCounter(actor) == 0) {
+        creature::CountdownSet(actor, 1);
+    }
+}
+
+bool egg_can_hit_kind252(ActorMarker* target) {
+    const ActorRecord* actor = marker_get_actor(target);
+    return actor != nullptr && HitCounter(actor) == 0;
+}
+
+// An egg strikes the object only while it stands high, half way through its bob.
+void egg_hit_kind252(ActorMarker* target) {
+    ActorRecord* actor = marker_get_actor(target);
+    if (actor == nullptr || actor->animator == nullptr) {
+        return;
+    }
+    const float phase = anim_controller_phase_get(actor->animator);
+    if (phase >= 0.25f && phase <= 0.75f) {
         creature::CountdownSet(actor, 1);
     }
 }
