@@ -466,48 +466,31 @@ TEST_F(KelstoClientTest, HeldAndUnwrittenPacketsStopAtTheirByteCaps) {
     EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "[Kelsto] The packets waiting to be written hold "), 1u);
 }
 
-// Counts the packets received, and the turns on which the receive thread found the
-// received packets at their cap and read nothing.
-class CountingKelsto : public Kelsto {
+// Hands received packets in as the transport does.
+class ReceivingKelsto : public Kelsto {
   public:
-    std::atomic<size_t> received { 0 };
-    std::atomic<int> refusals { 0 };
-
-  protected:
-    void OnIncomingJson(nlohmann::json value) override {
-        received++;
-        Kelsto::OnIncomingJson(std::move(value));
-    }
-    bool CanTakeIncoming() override {
-        const bool takes = Kelsto::CanTakeIncoming();
-        refusals += takes ? 0 : 1;
-        return takes;
-    }
+    using Kelsto::CanTakeIncoming;
+    using Kelsto::OnIncomingJson;
 };
 
-TEST_F(KelstoClientTest, ReadingStopsWhileTheReceivedPacketsHoldTheirByteCap) {
-    auto counting = std::make_unique<CountingKelsto>();
-    CountingKelsto& client = *counting;
-    mClient = std::move(counting);
-    Connect();
-    const size_t before = client.received.load();
-    const nlohmann::json filler(std::vector<int>(1u << 19, 1));
-    // A type nothing answers: the frames only empty the queue.
-    const std::string one = nlohmann::json({ { "type", "NOPE" }, { "quiet", true }, { "filler", filler } }).dump();
-    const size_t each = Kelsto_PacketBytes(nlohmann::json::parse(one));
+// The transport reads nothing while the received packets hold their byte cap (what it
+// then does is the case above and below); a frame that empties the queue lets it read.
+TEST_F(KelstoClientTest, ReceivedPacketsStopTheReadsAtTheirByteCap) {
+    ReceivingKelsto client;
+    const nlohmann::json packet = { { "type", "NOPE" },
+                                    { "quiet", true },
+                                    { "filler", nlohmann::json(std::vector<int>(1u << 19, 1)) } };
+    const size_t each = Kelsto_PacketBytes(packet);
     const size_t held = (Kelsto::kMaxIncomingBytes + each - 1) / each;
-    std::string all;
-    for (size_t n = 0; n < held + 4; n++) {
-        all += one + "\0"s;
+    ASSERT_LT(held, Kelsto::kMaxIncomingPackets);
+    size_t taken = 0;
+    while (client.CanTakeIncoming() && taken <= held) {
+        client.OnIncomingJson(packet);
+        taken++;
     }
-    mServer.SendRaw(all);
-    ASSERT_TRUE(WaitUntil([&] { return client.refusals.load() >= 2; }));
-    EXPECT_EQ(IncomingCount(), held);
-    ASSERT_TRUE(WaitUntil([&] {
-        GameTurn();
-        return client.received.load() == before + held + 4 && IncomingCount() == 0;
-    }));
-    EXPECT_TRUE(client.IsConnected());
+    EXPECT_EQ(taken, held);
+    client.ProcessIncomingPacketQueue();
+    EXPECT_TRUE(client.CanTakeIncoming());
 }
 
 TEST_F(KelstoClientTest, WhatArrivesWhileTheQueueIsFullIsReadOnceTheFrameEmptiesIt) {
