@@ -11,7 +11,9 @@
 // per client, ordered by id, then "[Clients] end"; and "[Room] owner=I pvp=N
 // showLocations=N teleport=N sync=N share=N". Whenever the other players' puppets in the
 // world or their places change it prints one "[Puppet] id=I at (X, Y, Z)" line per
-// puppet, ordered by id, then "[Puppets] end". Whenever a progress flag becomes set or
+// puppet, ordered by id, then "[Puppets] end", and whenever the colours a teammate's
+// puppet wears change, one "[Colors] id=I" line with the six parts' "on:r,g,b" (on is
+// 0 or 1). Whenever a progress flag becomes set or
 // a puzzle piece collected, by a command or a teammate, it prints "[Flag] N" or
 // "[Piece] N" once. It runs in DIR (by default a fresh temporary folder), whose "saves/"
 // holds its files; with --slot S (0 to 2) the file of game-select slot S is in play
@@ -19,6 +21,9 @@
 //   send JSON        hands the packet to the client's send path
 //   move X Y Z       puts the local player there (its next frames tell the others)
 //   set KEY NUMBER   sets an integer setting (a room setting, for instance)
+//   color KEY R G B  sets the colour setting KEY (a part of the player colours, such as
+//                    gCosmetics.Tolvar.Fur) to R G B and turns it on, as the cosmetics
+//                    editor's picker does
 //   send-room-state  publishes this client's room settings (the owner's reach the room)
 //   flag N           sets progress flag N as the game does (its flag event tells the team)
 //   collect KIND ID  picks up a collectible as the game does (a piece, kind 0, is marked
@@ -55,6 +60,7 @@
 #include "port/Game.h"
 #include "port/Network/Kelsto.h"
 #include "port/Network/Kelsto/DummyPlayer.h"
+#include "port/Network/Kelsto/KelstoColors.h"
 #include "port/Rando/RandoState.h"
 #include "port/Save/SaveManager.h"
 #include "port/UI/Notification.h"
@@ -369,6 +375,27 @@ void PrintPuppetChanges(std::string& lastPuppets) {
     }
 }
 
+// The colours each teammate's puppet wears, printed when they differ from what was
+// printed last.
+void PrintColorChanges(std::map<uint32_t, std::string>& lastColors) {
+    const Kelsto* client = Kelsto_GetInstance();
+    for (const auto& [id, state] : client->GetPublishedClients()) {
+        if (state.self) {
+            continue;
+        }
+        const PlayerColorBlock worn = Kelsto_ColorBlock(state.colors);
+        std::string line = "[Colors] id=" + std::to_string(id);
+        for (const auto& part : worn.parts) {
+            line += " " + std::to_string(part[0]) + ":" + std::to_string(part[1]) + "," + std::to_string(part[2]) +
+                    "," + std::to_string(part[3]);
+        }
+        if (line != lastColors[id]) {
+            std::printf("%s\n", line.c_str());
+            lastColors[id] = line;
+        }
+    }
+}
+
 constexpr int32_t kPieces = 100;
 
 // Progress flags that became set and pieces that became collected since the last print.
@@ -475,6 +502,22 @@ bool RunCommand(const std::string& line, bool& paused) {
         }
         return true;
     }
+    if (line.rfind("color ", 0) == 0) {
+        char key[128];
+        int r = -1;
+        int g = -1;
+        int b = -1;
+        char rest = 0;
+        const bool read = std::sscanf(line.c_str() + 6, "%127s %d %d %d %c", key, &r, &g, &b, &rest) == 4;
+        if (!read || r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) {
+            SPDLOG_ERROR("kelsto-headless: color needs a key and three numbers from 0 to 255");
+        } else {
+            const ColorRGBA colour = { static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255 };
+            CVarSetColor((std::string(key) + ".Value").c_str(), colour);
+            CVarSetInteger((std::string(key) + ".Enabled").c_str(), 1);
+        }
+        return true;
+    }
     if (line.rfind("flag ", 0) == 0) {
         char* end = nullptr;
         const long flag = std::strtol(line.c_str() + 5, &end, 10);
@@ -564,6 +607,7 @@ int main(int argc, char** argv) {
     std::string clientsPrinted;
     std::string roomPrinted;
     std::string puppetsPrinted;
+    std::map<uint32_t, std::string> colorsPrinted;
     std::bitset<PROGRESS_FLAG_COUNT> flagsPrinted;
     std::bitset<kPieces + 1> piecesPrinted;
     std::string input;
@@ -595,6 +639,7 @@ int main(int argc, char** argv) {
         PrintNewToasts(toastsPrinted);
         PrintRoomChanges(clientsPrinted, roomPrinted);
         PrintPuppetChanges(puppetsPrinted);
+        PrintColorChanges(colorsPrinted);
         PrintProgressChanges(flagsPrinted, piecesPrinted);
     }
     Kelsto_GetInstance()->Disable();

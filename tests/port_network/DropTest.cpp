@@ -1,6 +1,7 @@
 // A co-op client whose room server drops it in every way our server can: it closes or
 // resets the connection, restarts, accepts and closes at once, or stops reading until
-// the buffers fill. Each lost connection gives one "[Network] SDLNet_TCP_Recv: " line,
+// the buffers fill. Each lost connection gives one "[Network] SDLNet_TCP_Recv: " line
+// (or, when a write finds it closed first, one "[Network] SDLNet_TCP_Send: " line),
 // one lost and one reconnected toast, the client comes back with its own id after at
 // most one pause between attempts (on the client's clock, which the test moves), a
 // partial message from before the loss is gone, what was queued goes out once, the
@@ -20,6 +21,7 @@ using namespace std::string_literals;
 using nlohmann::json;
 
 constexpr const char* kRecvLine = "[Network] SDLNet_TCP_Recv: ";
+constexpr const char* kSendLine = "[Network] SDLNet_TCP_Send: ";
 constexpr const char* kLost = "Lost connection to Kelsto, reconnecting";
 constexpr const char* kBack = "Reconnected to Kelsto";
 constexpr const char* kFailedAttempt = "[Network] Connection attempt failed";
@@ -140,7 +142,13 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
             // Half a message, whose end never comes.
             mServer.SendRaw("{\"type\":\"SERVER_MESSAGE\",\"message\":\"partial " + std::to_string(n));
         }
-        const size_t recvLines = mLog.CountContaining(spdlog::level::err, kRecvLine);
+        // The reconnection writes its request for the team state at once, which may be
+        // what finds a connection closed on accept.
+        const auto lossLines = [&] {
+            return mLog.CountContaining(spdlog::level::err, kRecvLine) +
+                   mLog.CountContaining(spdlog::level::err, kSendLine);
+        };
+        const size_t recvLines = lossLines();
         const size_t lost = Toasts(kLost);
         const size_t back = Toasts(kBack);
         const uint64_t accepted = mServer.AcceptedCount();
@@ -159,7 +167,7 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
         } else {
             EXPECT_GE(losses, 1u) << c.name;
         }
-        EXPECT_EQ(mLog.CountContaining(spdlog::level::err, kRecvLine) - recvLines, losses) << c.name;
+        EXPECT_EQ(lossLines() - recvLines, losses) << c.name;
         EXPECT_EQ(Toasts(kLost) - lost, losses) << c.name;
         EXPECT_EQ(Toasts(kBack) - back, losses) << c.name;
         EXPECT_LE(Pauses() - pauses, 1u) << c.name << ": back after at most one pause";

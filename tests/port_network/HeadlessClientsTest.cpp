@@ -179,6 +179,69 @@ TEST(HeadlessClientsTest, AFlagSetAndAPieceCollectedByOneAppearOnTheOtherOnce) {
     EXPECT_EQ(second.Lines("[Piece] 23"), 1u);
 }
 
+// The second client is cut off and held out of the room while the first sets a flag;
+// once back, it asks for the team's state and takes the flag from the team's queue.
+TEST(HeadlessClientsTest, AFlagSetWhileOneWasCutOffArrivesAfterItsReconnection) {
+    KelstoTestServer server;
+    ASSERT_TRUE(server.Start());
+    HeadlessClient first(server.Port(), "Ysolde", "away");
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVaway") == 1; }));
+    HeadlessClient second(server.Port(), "Brannoc", "away");
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(WaitUntil([&] {
+        return first.LinesWith("[Client] id=2 name=Brannoc") >= 1 && second.LinesWith("[Room] owner=1 ") >= 1 &&
+               second.Lines("[Toast] Save updated from team") == 1;
+    })) << first.Output() << second.Output();
+
+    server.SetFault(KelstoTestServer::Fault::HoldNew);
+    server.CloseClient("ZQVaway", 2);
+    const std::string lost = "[Toast] Lost connection to Kelsto, reconnecting";
+    ASSERT_TRUE(WaitUntil([&] { return second.Lines(lost) == 1 && server.OnlineClients("ZQVaway") == 1; }))
+        << second.Output();
+    first.Command("flag 41");
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<nlohmann::json> received = server.Received();
+        return std::any_of(received.begin(), received.end(),
+                           [](const nlohmann::json& packet) { return packet.value("type", "") == "SET_FLAG"; });
+    })) << first.Output();
+    EXPECT_EQ(second.Lines("[Flag] 41"), 0u);
+
+    server.SetFault(KelstoTestServer::Fault::None);
+    ASSERT_TRUE(WaitUntil([&] {
+        return second.Lines("[Toast] Reconnected to Kelsto") == 1 && second.Lines("[Flag] 41") == 1;
+    })) << second.Output();
+    EXPECT_EQ(second.Lines(lost), 1u);
+    EXPECT_EQ(first.Quit(), 0);
+    EXPECT_EQ(second.Quit(), 0);
+}
+
+// A colour changed in the cosmetics editor reaches the teammate's puppet of the player
+// while both stay connected.
+TEST(HeadlessClientsTest, AColourChangeReachesTheTeammatesPuppetWithoutAReconnection) {
+    KelstoTestServer server;
+    ASSERT_TRUE(server.Start());
+    HeadlessClient first(server.Port(), "Ysolde", "colors");
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVcolors") == 1; }));
+    HeadlessClient second(server.Port(), "Brannoc", "colors");
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(WaitUntil([&] { return second.LinesWith("[Puppet] id=1 at ") >= 1; })) << second.Output();
+    ASSERT_TRUE(WaitUntil([&] { return second.LinesWith("[Colors] id=1 0:") >= 1; })) << second.Output();
+
+    first.Command("color gCosmetics.Tolvar.Fur 200 30 40");
+    ASSERT_TRUE(WaitUntil([&] { return second.LinesWith("[Colors] id=1 1:200,30,40 ") == 1; })) << second.Output();
+    first.Command("color gCosmetics.Tolvar.Skin 1 2 3");
+    ASSERT_TRUE(WaitUntil([&] { return second.LinesWith(" 1:1,2,3") == 1; })) << second.Output();
+    // Once per change: a frame without a change sends nothing.
+    first.Command(R"(send {"type":"MAP_LOAD","marker":"after-colors"})");
+    ASSERT_TRUE(WaitUntil([&] { return second.LinesWith("after-colors") >= 1; }));
+    EXPECT_EQ(second.LinesWith("\"type\":\"UPDATE_CLIENT_STATE\""), 2u) << second.Output();
+    EXPECT_EQ(second.LinesWith("[Toast] Reconnected to Kelsto") + first.LinesWith("[Toast] Reconnected to Kelsto"), 0u);
+    EXPECT_EQ(first.Quit(), 0);
+    EXPECT_EQ(second.Quit(), 0);
+}
+
 // The one line of its output that begins with prefix, the last one printed.
 std::string LastLineWith(HeadlessClient& client, const std::string& prefix) {
     std::istringstream lines(client.Output());

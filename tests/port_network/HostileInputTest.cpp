@@ -224,6 +224,12 @@ std::vector<HostileRow> LiteralRows() {
     const json longLevelFlags = { { "type", "SCOPED_STATE" },
                                   { "level", kOtherLevel },
                                   { "levelFlags", json(std::vector<int>(1 << 16, 255)) } };
+    // A string that holds a packet nesting far past the cap: a teammate's queued packet
+    // is parsed with the wire's own limits, and the failure's log line holds no copy of
+    // the nesting.
+    const std::string deepText(100'000, '[');
+    const json deepQueueEntry = { { "type", "UPDATE_TEAM_STATE" },
+                                  { "queue", { "{\"type\":\"SET_FLAG\",\"x\":" + deepText } } };
     const json longPosition = { { "type", "PLAYER_UPDATE" },     { "pos", json(std::vector<double>(1 << 16, 1.0)) },
                                 { "rot", { 0, 0, 0 } },          { "velocity", { 0, 0, 0 } },
                                 { "velRanges", { 0, 0, 0, 0 } }, { "durationRange", { 0, 1 } } };
@@ -266,6 +272,7 @@ std::vector<HostileRow> LiteralRows() {
         { "nesting one level past the cap", deep, kErr, kParseFailed },
         { "a packet nesting past the cap inside", "{\"type\":\"SET_FLAG\",\"x\":" + deep + "}", kErr, kParseFailed },
         { "a packet nesting to the cap", deepInside, kErr, "" },
+        { "a queue entry nesting 100000 levels", Text(deepQueueEntry), kErr, "message nests deeper than 64 levels" },
     };
 }
 
@@ -403,6 +410,26 @@ TEST_F(HostileInputTest, EveryTemplateIsTakenWhole) {
         mate.online = true;
         mate.isSaveLoaded = true;
         mate.map = kMap;
+    }
+}
+
+// What the log shows of a peer's message is its first few hundred bytes, whether the
+// message failed to parse, its handler threw, or it was merely received.
+TEST_F(HostileInputTest, LoggedMessagesAreCutToAFewHundredBytes) {
+    const std::string filler(1u << 20, 'x');
+    const json throwing = { { "type", "SET_FLAG" }, { "flagSpace", 0 }, { "flag", filler } };
+    const std::string unparsable = "{\"type\":\"SET_FLAG\",\"flag\":\"" + filler;
+    mLog.Clear();
+    ASSERT_TRUE(DeliverBetween(Text(throwing), mRows++));
+    ASSERT_TRUE(DeliverBetween(unparsable, mRows++));
+    EXPECT_EQ(mLog.CountContaining(kErr, kHandlerFailed), 1u);
+    EXPECT_EQ(mLog.CountContaining(kErr, "[Kelsto] Packet: "), 1u);
+    EXPECT_EQ(mLog.CountContaining(kErr, kParseFailed), 1u);
+    const std::string cut = "... (" + std::to_string(Text(throwing).size()) + " bytes)";
+    EXPECT_EQ(mLog.CountContaining(kDebug, cut), 1u) << "the received packet's line tells its whole length";
+    for (const std::string& text : mLog.Texts()) {
+        // A message and an error's text at most, each cut.
+        EXPECT_LE(text.size(), 2 * kMaxLoggedMessageBytes + 200) << text.substr(0, 80);
     }
 }
 

@@ -2,8 +2,11 @@
 // filter and stamp, the dispatcher's rules, lost connections with their toasts, and
 // packets that could not be written going out again after the reconnection.
 #include "CoopFixture.h"
+#include "support/ConfigWrites.h"
 #include "support/FakeGameServices.h"
 #include "port/EngineVersion.h"
+#include "port/Enhancements/Retention/NoteRetention.h"
+#include "port/Network/Kelsto/KelstoPacketBytes.h"
 
 #include <atomic>
 #include <thread>
@@ -267,6 +270,54 @@ TEST_F(KelstoClientTest, ALostConnectionToastsOnceAndTheReconnectionOnce) {
     EXPECT_EQ(Toasts("Reconnected to Kelsto"), 1u);
 }
 
+// Back from a lost connection the client forces the team's retention again and asks
+// for the team's state; a loss and a Disable let the player's settings decide again.
+TEST_F(KelstoClientTest, AReconnectionAsksForTheTeamStateAndForcesRetentionAgain) {
+    CVarSetInteger("gEnhancements.Gameplay.NoteRetention", 0);
+    Connect();
+    ShareItemsAndFlags();
+    mGame.map = 7; // in play
+    EXPECT_TRUE(ReceivedOfType("REQUEST_TEAM_STATE").empty());
+    const uint16_t port = mServer.Port();
+    mServer.Stop();
+    ASSERT_TRUE(WaitUntil([&] { return mLog.Has(spdlog::level::info, "[Network] Ending receiving thread..."); }));
+    GameTurn();
+    EXPECT_FALSE(NoteRetention_IsOn());
+
+    ASSERT_TRUE(mServer.Start(port));
+    // The connection's own step does it, before any frame dispatches the room's answer.
+    ASSERT_TRUE(WaitUntil([&] {
+        Game_DrainGameThreadTasks();
+        return NoteRetention_IsOn();
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("REQUEST_TEAM_STATE").size() == 1; }));
+    EXPECT_EQ(ReceivedOfType("REQUEST_TEAM_STATE").at(0)["targetTeamId"], "default");
+    EXPECT_TRUE(mClient->reloadAfterTeamState);
+
+    mClient->Disable();
+    GameTurn();
+    EXPECT_FALSE(NoteRetention_IsOn());
+}
+
+// The room's client list names the own id each time; the configuration file is written
+// only when that id changes.
+TEST_F(KelstoClientTest, TheOwnIdIsSavedOnlyWhenItChanges) {
+    Connect();
+    ConfigWrites writes;
+    const auto list = [](uint32_t self) {
+        return nlohmann::json({ { "type", "ALL_CLIENT_STATE" },
+                                { "state", { { { "clientId", self }, { "online", true }, { "self", true } } } } })
+                   .dump() +
+               "\0"s;
+    };
+    const uint32_t own = mClient->clientId.load();
+    Deliver(list(own) + list(own) + list(own));
+    EXPECT_EQ(writes.Take(), 0);
+    Deliver(list(own + 7));
+    EXPECT_EQ(writes.Take(), 1);
+    EXPECT_EQ(CVarGetInteger("gRemote.Kelsto.LastClientId", 0), static_cast<int32_t>(own + 7));
+}
+
 TEST_F(KelstoClientTest, DisableShowsNoToastAndForgetsTheRoomsClients) {
     Connect();
     mClient->clients[3].name = "Orrin";
@@ -367,6 +418,79 @@ TEST_F(KelstoClientTest, PacketsWaitingToBeWrittenStopAtTheCapWithOneWarning) {
         return !ReceivedOfType("MAP_LOAD").empty() && ReceivedOfType("MAP_LOAD").back().value("marker", "") == "after";
     }));
     EXPECT_EQ(mLog.Count(spdlog::level::warn, warning), 1u);
+}
+
+// Large packets fill the held and the unwritten stores by their bytes before their
+// counts: each stops at its byte cap with one warning.
+TEST_F(KelstoClientTest, HeldAndUnwrittenPacketsStopAtTheirByteCaps) {
+    auto holding = std::make_unique<HoldingKelsto>();
+    HoldingKelsto& client = *holding;
+    mClient = std::move(holding);
+    Connect();
+    ShareItemsAndFlags();
+    client.hold.store(true);
+    ASSERT_TRUE(WaitUntil([&] { return client.heldTurns.load() >= 1; }));
+    // Each element of an array takes a value's whole size: a short text holds much.
+    const nlohmann::json filler(std::vector<int>(1u << 19, 1));
+    const auto big = [&](size_t n) {
+        return nlohmann::json({ { "type", "SET_FLAG" }, { "flagSpace", 0 }, { "flag", 41 }, { "n", n }, { "filler", filler } });
+    };
+    const size_t fits = Kelsto::kMaxDeferredBytes / Kelsto_PacketBytes(big(0));
+    ASSERT_LT(fits, Kelsto::kMaxDeferredPackets);
+
+    client.isAwaitingTeamState.store(true);
+    for (size_t n = 0; n < fits + 3; n++) {
+        {
+            std::lock_guard<std::mutex> lock(client.incomingMutex);
+            client.incomingPackets.push_back(big(n));
+        }
+        client.ProcessIncomingPacketQueue();
+    }
+    EXPECT_EQ(client.deferredPackets.size(), fits);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "[Kelsto] The packets held back for the team save hold "), 1u);
+    client.isAwaitingTeamState.store(false);
+    client.deferredPackets.clear();
+
+    // Sent while the room reads nothing, each stamped with the own id.
+    nlohmann::json stamped = big(0);
+    stamped["clientId"] = 0u;
+    const size_t fitsOut = Kelsto::kMaxOutgoingBytes / Kelsto_PacketBytes(stamped);
+    for (size_t n = 0; n < fitsOut + 3; n++) {
+        client.SendJsonToRemote(big(n));
+    }
+    {
+        std::lock_guard<std::mutex> lock(client.outgoingMutex);
+        EXPECT_EQ(client.outgoingPackets.size(), fitsOut);
+        client.outgoingPackets.clear();
+    }
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "[Kelsto] The packets waiting to be written hold "), 1u);
+}
+
+// Hands received packets in as the transport does.
+class ReceivingKelsto : public Kelsto {
+  public:
+    using Kelsto::CanTakeIncoming;
+    using Kelsto::OnIncomingJson;
+};
+
+// The transport reads nothing while the received packets hold their byte cap (what it
+// then does is the case above and below); a frame that empties the queue lets it read.
+TEST_F(KelstoClientTest, ReceivedPacketsStopTheReadsAtTheirByteCap) {
+    ReceivingKelsto client;
+    const nlohmann::json packet = { { "type", "NOPE" },
+                                    { "quiet", true },
+                                    { "filler", nlohmann::json(std::vector<int>(1u << 19, 1)) } };
+    const size_t each = Kelsto_PacketBytes(packet);
+    const size_t held = (Kelsto::kMaxIncomingBytes + each - 1) / each;
+    ASSERT_LT(held, Kelsto::kMaxIncomingPackets);
+    size_t taken = 0;
+    while (client.CanTakeIncoming() && taken <= held) {
+        client.OnIncomingJson(packet);
+        taken++;
+    }
+    EXPECT_EQ(taken, held);
+    client.ProcessIncomingPacketQueue();
+    EXPECT_TRUE(client.CanTakeIncoming());
 }
 
 TEST_F(KelstoClientTest, WhatArrivesWhileTheQueueIsFullIsReadOnceTheFrameEmptiesIt) {

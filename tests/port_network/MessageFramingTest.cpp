@@ -102,4 +102,23 @@ TEST(MessageFramingTest, ParsingRefusesCommentsEmptyTextAndDeepNesting) {
     EXPECT_THROW(Message_Parse(std::string(deep, '[') + std::string(deep, ']')), nlohmann::json::exception);
 }
 
+TEST(MessageFramingTest, TheLogShowsTheFirstBytesOfALongMessageAndNeverHalfACharacter) {
+    const std::string whole(kMaxLoggedMessageBytes, 'a');
+    // A two-byte character whose second byte would be the first one cut.
+    const std::string straddling = std::string(kMaxLoggedMessageBytes - 1, 'a') + "\xc3\xa9" + "tail";
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        { "", "" },
+        { whole, whole },
+        { whole + "b", whole + "... (769 bytes)" },
+        { straddling, std::string(kMaxLoggedMessageBytes - 1, 'a') + "... (773 bytes)" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Message_LogExcerpt(c.text), c.shown) << c.text.size();
+    }
+}
+
 } // namespace

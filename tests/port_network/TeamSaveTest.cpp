@@ -219,6 +219,28 @@ TEST_F(TeamSaveTest, TheQueueReplaysOnlyQueuedTypesThroughTheDispatcher) {
     EXPECT_EQ(Errors("type must be string, but is number"), 1u);
 }
 
+// The puzzle packets the client sends for the team's queue come back from the room's
+// queue into a file that lost them, through the replay.
+TEST_F(TeamSaveTest, PuzzleStepsAndCountersComeBackFromTheTeamsQueue) {
+    // Puzzle 3 is shared on every map of level 4, which holds map 16.
+    mGame.map = 16;
+    PuzzleStep_AddBits(3, 0b1000);
+    PuzzleStep_AddToCounter(0, 5, 1);
+    ASSERT_EQ(SentOfType("PUZZLE_STEP"), 1u);
+    ASSERT_EQ(SentOfType("PUZZLE_COUNT"), 1u);
+    MapLoadArgs load = { false, 16, 16, 0 };
+    EventSystemCallEvent(PortEventIds::OnSaveLoad, &load, __FILE__, __LINE__, "TeamSaveTest");
+    ASSERT_EQ(PuzzleStep_GetBitsForMap(16, 3), 0);
+    ASSERT_EQ(PuzzleStep_GetCounter(0), 0);
+
+    ASSERT_TRUE(mClient->SendPacket_RequestTeamState(true));
+    ASSERT_TRUE(WaitUntil([&] {
+        GameTurn();
+        return PuzzleStep_GetBitsForMap(16, 3) == 0b1000 && PuzzleStep_GetCounter(0) == 1;
+    }));
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "a type teammates do not queue"), 0u);
+}
+
 TEST_F(TeamSaveTest, ARandomizerFileTakesTheTeamsChecksUpTo1207AndFlagWordsOneToFive) {
     PlayRandoFileWithChecks({ 5, 300, 1207 });
     std::vector<int> checks(1300, 1);

@@ -257,6 +257,25 @@ TEST_F(TestServerTest, TheFirstClientOwnsTheRoomThenTheLowestOnlineId) {
     EXPECT_EQ(mServer.OnlineClients("ZQVtable"), 2u);
 }
 
+// A connection past the cap is told why it is closed; once one leaves, the next joins.
+TEST_F(TestServerTest, AConnectionPastTheCapIsToldTheServerIsFull) {
+    std::vector<std::unique_ptr<RawPeer>> more;
+    while (more.size() + 3 < KelstoTestServer::kMaxConnections) {
+        more.push_back(std::make_unique<RawPeer>(mServer.Port()));
+        ASSERT_TRUE(more.back()->Connected());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == KelstoTestServer::kMaxConnections; }));
+    RawPeer refused(mServer.Port());
+    const json told = refused.WaitFor("SERVER_MESSAGE");
+    EXPECT_EQ(told.value("message", ""), KelstoTestServer::kFullMessage) << told.dump();
+    EXPECT_EQ(mServer.OpenConnections(), KelstoTestServer::kMaxConnections);
+
+    more.pop_back();
+    ASSERT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == KelstoTestServer::kMaxConnections - 1; }));
+    RawPeer admitted(mServer.Port());
+    EXPECT_NE(admitted.Join("ZQVtable", "red"), 0u);
+}
+
 TEST_F(TestServerTest, AMessageOverTheCapClosesItsConnection) {
     const std::string endless(KelstoTestServer::kMaxMessageBytes + 1, ' ');
     RawPeer flooder(mServer.Port());

@@ -103,6 +103,7 @@ struct KelstoTestServer::State {
     bool Listen(uint16_t wanted);
     void Loop();
     void AcceptOne();
+    void RefuseFull(int fd);
     void ReadFrom(uint64_t id);
     void WriteTo(Connection& connection);
     void Drop(uint64_t id, bool reset);
@@ -150,7 +151,7 @@ void KelstoTestServer::State::Loop() {
         std::vector<pollfd> polled;
         std::vector<uint64_t> ids;
         polled.push_back({ wakeRead, POLLIN, 0 });
-        if (listener >= 0) {
+        if (listener >= 0 && fault != Fault::HoldNew) {
             polled.push_back({ listener, POLLIN, 0 });
         }
         const size_t firstConnection = polled.size();
@@ -223,7 +224,11 @@ void KelstoTestServer::State::AcceptOne() {
         return;
     }
     accepted++;
-    if (fault == Fault::CloseOnAccept || connections.size() >= kMaxConnections) {
+    if (connections.size() >= kMaxConnections) {
+        RefuseFull(fd);
+        return;
+    }
+    if (fault == Fault::CloseOnAccept) {
         ::close(fd);
         return;
     }
@@ -235,6 +240,16 @@ void KelstoTestServer::State::AcceptOne() {
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
     connections[nextConnection++].fd = fd;
+}
+
+void KelstoTestServer::State::RefuseFull(int fd) {
+    std::fprintf(stderr, "kelsto test server: refusing a connection: %zu are open, the most it serves\n",
+                 connections.size());
+    std::string text = json({ { "type", "SERVER_MESSAGE" }, { "message", kFullMessage } }).dump();
+    text.push_back('\0');
+    // A fresh connection's send buffer takes the few bytes at once.
+    [[maybe_unused]] const ssize_t written = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(fd);
 }
 
 void KelstoTestServer::State::ReadFrom(uint64_t id) {
@@ -597,6 +612,17 @@ void KelstoTestServer::SetFault(Fault fault) {
         if (fault != Fault::Stall) {
             for (auto& [id, connection] : state.connections) {
                 state.WriteTo(connection);
+            }
+        }
+    });
+}
+
+void KelstoTestServer::CloseClient(const std::string& roomId, uint32_t clientId) {
+    Call([&roomId, clientId](State& state) {
+        for (const auto& [id, connection] : state.connections) {
+            if (connection.handshaken && connection.roomId == roomId && connection.clientId == clientId) {
+                state.Drop(id, false);
+                return;
             }
         }
     });

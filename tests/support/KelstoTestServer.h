@@ -22,15 +22,18 @@
 //   answered to the asker alone, without "clientId".
 // - Packets with "addToQueue": true join their team's queue ("targetTeamId", else the
 //   sender's team).
-// - Bounds: kMaxConnections connections, kMaxMessageBytes per message (a longer one
-//   closes the connection), kMaxPendingBytes waiting to be written per connection (a
+// - Bounds: kMaxConnections connections (one more is answered with a "SERVER_MESSAGE"
+//   saying the server is full, closed, and told of on standard error), kMaxMessageBytes
+//   per message (a longer one closes the connection), kMaxPendingBytes waiting to be written per connection (a
 //   connection that lets more pile up is closed), kMaxQueuedPackets per team queue
 //   (the oldest go first), kMaxRoomClients remembered clients per room (offline ones
 //   are forgotten first), kMaxRecorded packets kept for the tests to read.
 // - Fault switches: close or reset each connection right after accepting it, stall
-//   (read and write nothing while it lasts), close or reset every connection now, and
-//   restart (every connection and the listener closed, the rooms forgotten, listening
-//   again on the same port).
+//   (read and write nothing while it lasts), hold new connections unaccepted in the
+//   listener's queue while it lasts (what they write waits for the accept), close one
+//   client's connection, close or reset every connection now, and restart (every
+//   connection and the listener closed, the rooms forgotten, listening again on the
+//   same port).
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -44,7 +47,9 @@ namespace qztest {
 
 class KelstoTestServer {
   public:
-    static constexpr size_t kMaxConnections = 64;
+    static constexpr size_t kMaxConnections = 256;
+    // The text of the "SERVER_MESSAGE" a connection past kMaxConnections receives.
+    static constexpr const char* kFullMessage = "The room server is full; try again later";
     static constexpr size_t kMaxMessageBytes = 4u * 1024u * 1024u;
     static constexpr size_t kMaxPendingBytes = 8u * 1024u * 1024u;
     static constexpr size_t kMaxQueuedPackets = 1024;
@@ -52,7 +57,7 @@ class KelstoTestServer {
     static constexpr size_t kMaxRecorded = 4096;
     static constexpr size_t kMaxArrivals = 1u << 20;
 
-    enum class Fault { None, CloseOnAccept, ResetOnAccept, Stall };
+    enum class Fault { None, CloseOnAccept, ResetOnAccept, Stall, HoldNew };
 
     KelstoTestServer();
     ~KelstoTestServer();
@@ -68,6 +73,8 @@ class KelstoTestServer {
     uint16_t Port() const { return mPort; }
 
     void SetFault(Fault fault);
+    // Closes the connection of the room's client now (nothing when it has none).
+    void CloseClient(const std::string& roomId, uint32_t clientId);
     // Closes every client connection now: in order, or with a reset.
     void CloseAll();
     void ResetAll();

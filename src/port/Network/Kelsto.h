@@ -45,13 +45,18 @@ class Kelsto : public Network {
     // The room server host "Restore Defaults" and "Global Room" set: none is run for
     // this program, so the user names one.
     static constexpr const char* kDefaultHost = "";
-    // Received packets held at most; the transport stops reading while they wait.
+    // Received packets held at most, in count and in bytes (Kelsto_PacketBytes); the
+    // transport stops reading while they wait.
     static constexpr size_t kMaxIncomingPackets = 8192;
+    static constexpr size_t kMaxIncomingBytes = 64u << 20;
     // Received packets held back while the team save's choice is open, and packets
-    // waiting to be written (they pile up while the server reads nothing), at most; past
-    // the cap new ones are dropped with one warning until the store empties.
+    // waiting to be written (they pile up while the server reads nothing), at most, in
+    // count and in bytes; past a cap new ones are dropped with one warning until the
+    // store empties. A store that is empty takes one packet, however large.
     static constexpr size_t kMaxDeferredPackets = 8192;
+    static constexpr size_t kMaxDeferredBytes = 64u << 20;
     static constexpr size_t kMaxOutgoingPackets = 8192;
+    static constexpr size_t kMaxOutgoingBytes = 64u << 20;
     // Packets of a team's queue replayed at most; later ones are dropped with one warning.
     static constexpr size_t kMaxQueuedPackets = 4096;
     // Entries of a client list taken at most; a longer list is refused whole.
@@ -97,6 +102,9 @@ class Kelsto : public Network {
     nlohmann::json BuildRoomState() const;
     // The own state to the room (after a map load or a change of colours).
     void SendPacket_UpdateClientState();
+    // Game thread, once per frame: sends the own state again when the local player's
+    // colours differ from those the last built state carried.
+    void ResendChangedColors();
     // The room settings to the room, written at once; nothing when not connected.
     void SendPacket_UpdateRoomState();
     // Compares the local randomizer file with the room's: the owner makes the room
@@ -225,8 +233,11 @@ class Kelsto : public Network {
     // player. Game thread.
     uint32_t pendingTeleportTarget = 0;
 
-    // Forgets the per-level co-op state of levels no teammate is on any more, the
-    // current map's level aside.
+    // Forgets the per-level co-op state (broken objects, huts, egg tolls, puzzle steps,
+    // carried objects) of every level no one is on any more: not the map's level, the
+    // level the current warp left, nor those of the teammates' maps and return maps.
+    // Nothing while not syncing, on the hub's level, the file select or a map outside
+    // the game.
     void ClearUnoccupiedLevels(int32_t map);
     // The senders and stores of the other packet families the game's events feed.
     void SendPacket_CollectItem(int32_t kind, int32_t id);
@@ -271,8 +282,12 @@ class Kelsto : public Network {
     // Game thread.
     std::map<uint32_t, KelstoClientState> clients;
     std::vector<nlohmann::json> deferredPackets;
+    size_t deferredBytes = 0;
     nlohmann::json pendingTeamState;
     bool hasPendingTeamState = false;
+    // The colours of the last client state built, under colorsMutex (the handshake
+    // builds one on the receive thread).
+    std::mutex colorsMutex;
     PlayerColorSet lastSentColors {};
     // Any thread: the own id in the room, stamped on every packet sent.
     std::atomic<uint32_t> clientId { 0 };
@@ -287,11 +302,14 @@ class Kelsto : public Network {
     std::string lastRandoWarning;
     std::string lastTeamSaveWarning;
 
-    // Received packets waiting for the game thread, and packets waiting to be written.
+    // Received packets waiting for the game thread, and packets waiting to be written,
+    // with the bytes they hold (counted from when the queue was last empty).
     std::mutex incomingMutex;
     std::deque<nlohmann::json> incomingPackets;
+    size_t incomingBytes = 0;
     std::mutex outgoingMutex;
     std::deque<nlohmann::json> outgoingPackets;
+    size_t outgoingBytes = 0;
 
   protected:
     void OnIncomingJson(nlohmann::json value) override;
@@ -320,10 +338,13 @@ class Kelsto : public Network {
     // teammates send with "addToQueue"; the dispatcher's rules apply to them as to any.
     void ReplayQueue(std::vector<nlohmann::json> queue);
     void ApplyRoomState(KelstoRoomState room);
+    // Forces note and creature retention on for the team's sake, or lets the player's
+    // settings decide again.
+    static void SetRetentionOverrides(bool on);
 
     // Game thread, and under outgoingMutex.
-    KelstoStoreLimit deferredLimit { "packets held back for the team save", kMaxDeferredPackets };
-    KelstoStoreLimit outgoingLimit { "packets waiting to be written", kMaxOutgoingPackets };
+    KelstoStoreLimit deferredLimit { "packets held back for the team save", kMaxDeferredPackets, kMaxDeferredBytes };
+    KelstoStoreLimit outgoingLimit { "packets waiting to be written", kMaxOutgoingPackets, kMaxOutgoingBytes };
 
     // Receive thread.
     bool isReconnecting = false;

@@ -8,11 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The longest message the framer accepts, its NUL not counted.
 inline constexpr size_t kMaxMessageBytes = 4u * 1024u * 1024u;
 // The deepest nesting of arrays and objects a message may hold.
 inline constexpr int kMaxMessageDepth = 64;
+// The most of a message's text the log shows.
+inline constexpr size_t kMaxLoggedMessageBytes = 768;
 
 class MessageFramer {
   public:
@@ -35,5 +38,9 @@ class MessageFramer {
 };
 
 // Parses one message as JSON (no comments) with at most kMaxMessageDepth levels.
-// Throws the JSON library's exception when the text is not such a document.
+// Throws the JSON library's exception when the text is not such a document. Every JSON
+// text a peer sends, a text carried inside a message too, is parsed by it.
 nlohmann::json Message_Parse(const std::string& text);
+// The text as the log shows it: at most kMaxLoggedMessageBytes of it (never cutting a
+// UTF-8 sequence), followed by "... (N bytes)" when it was longer.
+std::string Message_LogExcerpt(std::string_view text);

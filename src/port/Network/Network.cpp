@@ -152,7 +152,8 @@ void Network::HandleRemoteJson(const std::string& message) {
     try {
         value = Message_Parse(message);
     } catch (const std::exception& e) {
-        SPDLOG_ERROR("[Network] Failed to parse json: \n{}\n{}\n", message, e.what());
+        SPDLOG_ERROR("[Network] Failed to parse json: \n{}\n{}\n", Message_LogExcerpt(message),
+                     Message_LogExcerpt(e.what()));
         return;
     }
     if (spdlog::should_log(spdlog::level::trace)) {
@@ -162,7 +163,7 @@ void Network::HandleRemoteJson(const std::string& message) {
 }
 
 std::string Network::LogText(const nlohmann::json& value) const {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return Message_LogExcerpt(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 bool Network::SendDataToRemote(const nlohmann::json& value) {

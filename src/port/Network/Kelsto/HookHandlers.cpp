@@ -177,6 +177,7 @@ void OnGameFrame(void*) {
         return;
     }
     client->SendPlayerUpdate(false, 0);
+    client->ResendChangedColors();
     client->ProcessIncomingPacketQueue();
     client->UpdatePuppets();
     if (HeldLocally(kDraspSlot) && map_current_id() == kDraspMap) {

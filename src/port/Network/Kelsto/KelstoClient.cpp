@@ -3,11 +3,13 @@
 
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Cosmetics/PlayerColors.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Game.h"
 #include "port/Network/Kelsto/DummyPlayer.h"
 #include "port/Network/Kelsto/KelstoActivities.h"
 #include "port/Network/Kelsto/KelstoNotify.h"
+#include "port/Network/Kelsto/KelstoPacketBytes.h"
 #include "port/Network/KelstoGame.h"
 
 #include <spdlog/spdlog.h>
@@ -55,6 +57,8 @@ void Kelsto::Disable() {
         SyncPuppetsWithClients();
         Authority_Reset();
         PublishClients();
+        // The teammates' recoloured models go with them.
+        CosmeticsEditor_ResetTextureCache();
     });
 }
 
@@ -64,7 +68,14 @@ void Kelsto::OnConnected() {
         isReconnecting = false;
         Kelsto_Notify("", "Reconnected to Kelsto");
     }
-    Game_PostToGameThread([this] { RegisterHooks(); });
+    Game_PostToGameThread([this] {
+        RegisterHooks();
+        SetRetentionOverrides(IsSyncingItemsAndFlags());
+        // What the team did while this client was away comes with its state.
+        if (SendPacket_RequestTeamState(false)) {
+            reloadAfterTeamState = true;
+        }
+    });
 }
 
 void Kelsto::OnDisconnected() {
@@ -75,9 +86,11 @@ void Kelsto::OnDisconnected() {
     Game_PostToGameThread([this] {
         RegisterHooks();
         Authority_Reset();
+        SetRetentionOverrides(false);
         pendingTeamState = nullptr;
         hasPendingTeamState = false;
         deferredPackets.clear();
+        deferredBytes = 0;
         isAwaitingTeamState.store(false);
     });
 }
@@ -126,12 +139,15 @@ void Kelsto::SendJsonToRemote(nlohmann::json packet) {
         SendDataToRemote(packet);
         return;
     }
+    const size_t bytes = Kelsto_PacketBytes(packet);
     std::lock_guard<std::mutex> lock(outgoingMutex);
     if (outgoingPackets.empty()) {
         outgoingLimit.Rearm();
+        outgoingBytes = 0;
     }
-    if (outgoingLimit.Admits(outgoingPackets.size())) {
+    if (outgoingLimit.AdmitsBytes(outgoingPackets.size(), outgoingBytes, bytes)) {
         outgoingPackets.push_back(std::move(packet));
+        outgoingBytes += bytes;
     }
 }
 
@@ -140,6 +156,7 @@ void Kelsto::ProcessOutgoingPackets() {
     {
         std::lock_guard<std::mutex> lock(outgoingMutex);
         sending.swap(outgoingPackets);
+        outgoingBytes = 0;
     }
     while (!sending.empty()) {
         const nlohmann::json& packet = sending.front();
@@ -148,9 +165,14 @@ void Kelsto::ProcessOutgoingPackets() {
         }
         if (!SendDataToRemote(packet)) {
             // What was not wholly written goes out again, first, after reconnecting.
+            size_t bytes = 0;
+            for (const nlohmann::json& unsent : sending) {
+                bytes += Kelsto_PacketBytes(unsent);
+            }
             std::lock_guard<std::mutex> lock(outgoingMutex);
             outgoingPackets.insert(outgoingPackets.begin(), std::make_move_iterator(sending.begin()),
                                    std::make_move_iterator(sending.end()));
+            outgoingBytes += bytes;
             return;
         }
         sending.pop_front();
@@ -164,8 +186,10 @@ void Kelsto::OnIncomingJson(nlohmann::json value) {
     if (!value.contains("quiet")) {
         SPDLOG_DEBUG("[Kelsto] Received payload:\n{}", LogText(value));
     }
+    const size_t bytes = Kelsto_PacketBytes(value);
     std::lock_guard<std::mutex> lock(incomingMutex);
     incomingPackets.push_back(std::move(value));
+    incomingBytes += bytes;
 }
 
 std::string Kelsto::LogText(const nlohmann::json& value) const {
@@ -191,7 +215,7 @@ std::string Kelsto::GetNametagText(uint32_t id) const {
 
 bool Kelsto::CanTakeIncoming() {
     std::lock_guard<std::mutex> lock(incomingMutex);
-    return incomingPackets.size() < kMaxIncomingPackets;
+    return incomingPackets.size() < kMaxIncomingPackets && incomingBytes < kMaxIncomingBytes;
 }
 
 void Kelsto_Create() {

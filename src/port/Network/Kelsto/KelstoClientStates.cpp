@@ -109,8 +109,11 @@ void Kelsto::HandlePacket_AllClientState(const json& packet) {
         KelstoClientState& stored = clients[state.clientId];
         if (entry.self) {
             clientId.store(state.clientId);
-            CVarSetInteger("gRemote.Kelsto.LastClientId", static_cast<int32_t>(state.clientId));
-            CVarSave();
+            // The file is written only when the id it keeps changes.
+            if (CVarGetInteger("gRemote.Kelsto.LastClientId", 0) != static_cast<int32_t>(state.clientId)) {
+                CVarSetInteger("gRemote.Kelsto.LastClientId", static_cast<int32_t>(state.clientId));
+                CVarSave();
+            }
             stored.self = true;
         } else {
             stored.self = false;

@@ -1,8 +1,10 @@
 // The co-op dispatcher: the packet types, their filters and their handlers.
 #include "port/Network/Kelsto.h"
 
+#include "KelstoPacketBytes.h"
 #include "KelstoPeerRead.h"
 #include "port/EngineVersion.h"
+#include "port/Network/MessageFraming.h"
 
 #include <spdlog/spdlog.h>
 
@@ -96,12 +98,13 @@ void Kelsto::ProcessIncomingPacketQueue() {
     {
         std::lock_guard<std::mutex> lock(incomingMutex);
         packets.swap(incomingPackets);
+        incomingBytes = 0;
     }
     for (const nlohmann::json& packet : packets) {
         try {
             DispatchPacket(packet);
         } catch (const std::exception& e) {
-            SPDLOG_ERROR("[Kelsto] Exception while processing incoming packet {}", e.what());
+            SPDLOG_ERROR("[Kelsto] Exception while processing incoming packet {}", Message_LogExcerpt(e.what()));
             SPDLOG_ERROR("[Kelsto] Packet: {}", LogText(packet));
         }
     }
@@ -125,9 +128,12 @@ void Kelsto::DispatchPacket(const nlohmann::json& packet) {
     if (isAwaitingTeamState.load() && !alwaysAllowed) {
         if (deferredPackets.empty()) {
             deferredLimit.Rearm();
+            deferredBytes = 0;
         }
-        if (deferredLimit.Admits(deferredPackets.size())) {
+        const size_t bytes = Kelsto_PacketBytes(packet);
+        if (deferredLimit.AdmitsBytes(deferredPackets.size(), deferredBytes, bytes)) {
             deferredPackets.push_back(packet);
+            deferredBytes += bytes;
         }
         return;
     }

@@ -9,6 +9,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstring>
+
 namespace {
 
 constexpr const char* kRoomPrefix = "ZQV";
@@ -29,9 +31,14 @@ nlohmann::json Kelsto::BuildClientState() {
     const KelstoLocalGame game = GetLocalGame();
     PlayerColorBlock local;
     PlayerColors_GetLocalColors(&local);
+    const PlayerColorSet sent = Kelsto_ColorSet(local);
     nlohmann::json colors = nlohmann::json::array();
-    for (const PlayerColor& color : Kelsto_ColorSet(local)) {
+    for (const PlayerColor& color : sent) {
         colors.push_back({ { "on", color.on }, { "r", color.r }, { "g", color.g }, { "b", color.b } });
+    }
+    {
+        std::lock_guard<std::mutex> lock(colorsMutex);
+        lastSentColors = sent;
     }
     return {
         { "name", CVarGetString("gRemote.Kelsto.Name", "") },
@@ -76,6 +83,19 @@ nlohmann::json Kelsto::BuildRoomState() const {
 
 void Kelsto::SendPacket_UpdateClientState() {
     SendJsonToRemote({ { "type", "UPDATE_CLIENT_STATE" }, { "state", BuildClientState() } });
+}
+
+void Kelsto::ResendChangedColors() {
+    PlayerColorBlock local;
+    PlayerColors_GetLocalColors(&local);
+    PlayerColorBlock sent;
+    {
+        std::lock_guard<std::mutex> lock(colorsMutex);
+        sent = Kelsto_ColorBlock(lastSentColors);
+    }
+    if (std::memcmp(&local, &sent, sizeof(local)) != 0) {
+        SendPacket_UpdateClientState();
+    }
 }
 
 void Kelsto::SendPacket_UpdateRoomState() {

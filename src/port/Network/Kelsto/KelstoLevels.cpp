@@ -4,6 +4,7 @@
 #include "port/Network/KelstoGame.h"
 
 #include "core2/gc/pendingwarp.h"
+#include "port/Enhancements/Retention/WormSync.h"
 
 #include <set>
 
@@ -11,26 +12,46 @@ namespace {
 
 constexpr int32_t kFirstLevel = 1;
 constexpr int32_t kLastLevel = 31;
+constexpr int32_t kFirstMap = 1;
+constexpr int32_t kLastMap = 153;
+// The hub's level and the file select: passing through them ends no level's visit.
+constexpr int32_t kHubLevel = 13;
+constexpr int32_t kFileSelectMap = 145;
+
+bool IsGameMap(int32_t map) {
+    return map >= kFirstMap && map <= kLastMap;
+}
 
 } // namespace
 
 void Kelsto::ClearUnoccupiedLevels(int32_t map) {
-    if (!IsSyncingItemsAndFlags()) {
+    if (!IsSyncingItemsAndFlags() || !IsGameMap(map)) {
         return;
     }
-    std::set<int32_t> occupied = { Kelsto_GetLevelOfMap(map), Kelsto_GetLevelOfMap(warp_source_map()) };
+    const int32_t level = Kelsto_GetLevelOfMap(map);
+    if (level < kFirstLevel || level > kLastLevel || level == kHubLevel || map == kFileSelectMap) {
+        return;
+    }
+    std::set<int32_t> occupied = { level };
+    const auto occupy = [&occupied](int32_t other) {
+        if (IsGameMap(other)) {
+            occupied.insert(Kelsto_GetLevelOfMap(other));
+        }
+    };
+    occupy(warp_source_map());
     for (const auto& [id, state] : clients) {
         if (!state.self && state.online && state.isSaveLoaded) {
-            occupied.insert(Kelsto_GetLevelOfMap(state.map));
-            occupied.insert(Kelsto_GetLevelOfMap(state.returnMap));
+            occupy(state.map);
+            occupy(state.returnMap);
         }
     }
-    for (int32_t level = kFirstLevel; level <= kLastLevel; level++) {
-        if (occupied.count(level) == 0) {
-            BreakObject_ClearLevel(level);
-            HutSmash_ClearLevel(level);
-            EggToll_ClearLevel(level);
-            PuzzleStep_ClearLevel(level);
+    for (int32_t cleared = kFirstLevel; cleared <= kLastLevel; cleared++) {
+        if (occupied.count(cleared) == 0) {
+            BreakObject_ClearLevel(cleared);
+            HutSmash_ClearLevel(cleared);
+            EggToll_ClearLevel(cleared);
+            PuzzleStep_ClearLevel(cleared);
+            WormSync_ClearLevel(cleared);
         }
     }
 }

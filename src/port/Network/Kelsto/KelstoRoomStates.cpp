@@ -14,11 +14,6 @@ namespace {
 
 using nlohmann::json;
 
-void SetRetentionOverrides(bool on) {
-    NoteRetention_SetEnabled(on);
-    CreatureRetention_SetEnabled(on);
-}
-
 // Seeds show as signed 32-bit numbers in the warnings and their keys.
 int32_t SeedShown(uint32_t seed) {
     return static_cast<int32_t>(seed);
@@ -48,6 +43,11 @@ std::string RandoWarningText(bool roomRando, uint32_t roomSeed, bool localRando,
 }
 
 } // namespace
+
+void Kelsto::SetRetentionOverrides(bool on) {
+    NoteRetention_SetEnabled(on);
+    CreatureRetention_SetEnabled(on);
+}
 
 void Kelsto::HandlePacket_UpdateRoomState(const json& packet) {
     if (!packet.contains("state")) {

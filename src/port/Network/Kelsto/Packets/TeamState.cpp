@@ -7,6 +7,7 @@
 #include "port/Network/Kelsto.h"
 
 #include "../KelstoNotify.h"
+#include "../KelstoPacketBytes.h"
 #include "../KelstoPeerRead.h"
 #include "ProgressShared.h"
 #include "SaveSlotFile.h"
@@ -27,6 +28,7 @@
 #include "port/Enhancements/Retention/NoteRetention.h"
 #include "port/Enhancements/Retention/WormSync.h"
 #include "port/Game.h"
+#include "port/Network/MessageFraming.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoRecord.h"
 #include "port/Rando/RandoState.h"
@@ -96,8 +98,10 @@ const StoreMember kStoreMembers[] = {
 
 // The types teammates send with "addToQueue", the only ones a replayed queue may hold.
 const std::set<std::string_view>& QueuedTypes() {
-    static const std::set<std::string_view> kTypes = { "BREAK_OBJECT", "HUT_SMASH",  "EGG_TOLL",        "COLLECT_ITEM",
-                                                       "SET_FLAG",     "UNSET_FLAG", "SET_CHECK_STATUS", "PLINKET_SPAWN" };
+    static const std::set<std::string_view> kTypes = { "BREAK_OBJECT",     "HUT_SMASH",     "EGG_TOLL",
+                                                       "COLLECT_ITEM",     "SET_FLAG",      "UNSET_FLAG",
+                                                       "SET_CHECK_STATUS", "PLINKET_SPAWN", "PUZZLE_STEP",
+                                                       "PUZZLE_COUNT" };
     return kTypes;
 }
 
@@ -455,8 +459,11 @@ void Kelsto::ConfirmTeamState() {
     reloadAfterTeamState = Kelsto_IsInPlay();
     HandlePacket_UpdateTeamState(packet);
     std::lock_guard<std::mutex> lock(incomingMutex);
-    incomingPackets.insert(incomingPackets.begin(), deferredPackets.begin(), deferredPackets.end());
+    incomingPackets.insert(incomingPackets.begin(), std::make_move_iterator(deferredPackets.begin()),
+                           std::make_move_iterator(deferredPackets.end()));
+    incomingBytes += deferredBytes;
     deferredPackets.clear();
+    deferredBytes = 0;
 }
 
 void Kelsto::ShowTeamSaveMismatch(const std::string& stored) {
@@ -525,7 +532,8 @@ void Kelsto::HandlePacket_UpdateTeamState(const json& packet) {
                 }
                 break;
             }
-            queue.push_back(json::parse(text.get<std::string>()));
+            // Each entry is a teammate's packet, held to the wire's own limits.
+            queue.push_back(Message_Parse(text.get_ref<const std::string&>()));
         }
     }
 
@@ -585,13 +593,17 @@ void Kelsto::ReplayQueue(std::vector<json> queue) {
     }
     std::lock_guard<std::mutex> lock(incomingMutex);
     for (json& packet : kept) {
-        if (incomingPackets.size() >= kMaxIncomingPackets) {
+        const size_t bytes = Kelsto_PacketBytes(packet);
+        const bool full = incomingPackets.size() >= kMaxIncomingPackets ||
+                          (!incomingPackets.empty() && incomingBytes + bytes > kMaxIncomingBytes);
+        if (full) {
             if (!std::exchange(sQueueWarned, true)) {
-                SPDLOG_WARN("[Kelsto] {} packets wait already; the rest of the team's queue is dropped",
-                            kMaxIncomingPackets);
+                SPDLOG_WARN("[Kelsto] {} packets of {} bytes wait already; the rest of the team's queue is dropped",
+                            incomingPackets.size(), incomingBytes);
             }
             break;
         }
         incomingPackets.push_back(std::move(packet));
+        incomingBytes += bytes;
     }
 }
