@@ -1,9 +1,10 @@
-// Linked into the test programs that open OpenGL windows in the sanitizer build. Keeps
-// Mesa's GLX vendor library and its software driver loaded for the whole process:
-// they are otherwise unloaded with the last OpenGL context, and the leak checker, which
-// runs at exit, could then no longer name them in the stacks of their own allocations,
-// which its suppressions (lsan.supp) list by library name. Leaks of our own code are
-// reported as ever.
+// Linked into the test programs that open windows in the sanitizer build. Keeps the
+// libraries that SDL and OpenGL load at run time loaded for the whole process: Mesa's
+// GLX vendor library and its software driver (unloaded with the last OpenGL context),
+// and the X and D-Bus client libraries (unloaded by SDL_Quit). Once unloaded, the leak
+// checker, which runs at exit, could no longer name them in the stacks of their own
+// allocations, which its suppressions (lsan.supp) list by library name. Leaks of our
+// own code are reported as ever.
 #include <dlfcn.h>
 #include <link.h>
 
@@ -27,9 +28,13 @@ std::string DriverFolder(void* vendor) {
     return path.substr(0, path.rfind('/') + 1) + "dri";
 }
 
-__attribute__((constructor)) void KeepGlDriverResident() {
+__attribute__((constructor)) void KeepDisplayLibrariesResident() {
     if (std::getenv("DISPLAY") == nullptr) {
         return;
+    }
+    // A library missing here is simply not kept: its users load it or fail as ever.
+    for (const char* name : { "libX11.so.6", "libdbus-1.so.3" }) {
+        dlopen(name, RTLD_LAZY | RTLD_NODELETE);
     }
     void* vendor = dlopen("libGLX_mesa.so.0", RTLD_LAZY | RTLD_NODELETE);
     if (vendor == nullptr) {
