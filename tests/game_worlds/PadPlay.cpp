@@ -118,6 +118,26 @@ bool PadPlay::WalkTo(const Vec3f& target, float within, int32_t most) {
     return false;
 }
 
+bool PadPlay::WalkUntil(const Vec3f& target, const std::function<bool()>& done, int32_t most) {
+    for (int32_t frame = 0; frame < most; frame++) {
+        if (done()) {
+            Release();
+            return true;
+        }
+        const Vec3f at = Position();
+        StickToward(vec3f_yaw_to(&at, &target), 1.0f);
+        if (!mWorld.Step()) {
+            Release();
+            return false;
+        }
+    }
+    Release();
+    const bool reached = done();
+    EXPECT_TRUE(reached) << "walking toward (" << target.x << ", " << target.z << ") did not bring it about: he stands at ("
+                         << Position().x << ", " << Position().z << ")";
+    return reached;
+}
+
 bool PadPlay::Face(const Vec3f& point) {
     const Vec3f at = Position();
     // A light push turns the player on the spot before he walks off.
@@ -148,21 +168,24 @@ bool PadPlay::Jump() {
 }
 
 bool PadPlay::Pound() {
-    if (!Hold(PAD_BIT_A, 8) || !Idle(4)) {
+    const bool struck = TryPound();
+    EXPECT_TRUE(struck) << "the pound did not strike the ground (state " << State() << ")";
+    return struck;
+}
+
+bool PadPlay::TryPound() {
+    if (!Hold(PAD_BIT_A, 8) || !Idle(4) || !Press(PAD_BIT_Z)) {
         return false;
     }
-    if (!Press(PAD_BIT_Z)) {
-        return false;
-    }
-    bool struck = false;
     for (int32_t frame = 0; frame < 120 && State() == kPound; frame++) {
+        if (buster_impact_get()) {
+            return true;
+        }
         if (!mWorld.Step()) {
             return false;
         }
-        struck = struck || buster_impact_get();
     }
-    EXPECT_TRUE(struck) << "the pound did not strike the ground (state " << State() << ")";
-    return struck && Idle(2);
+    return buster_impact_get();
 }
 
 bool PadPlay::Peck() {

@@ -14,6 +14,7 @@
 #include "core1/vec3.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace worldtest {
 
@@ -33,14 +34,19 @@ class PadPlay {
     // Runs toward target until the player stands within `within` of it horizontally and
     // lets go; false when most frames pass first.
     bool WalkTo(const Vec3f& target, float within = 40.0f, int32_t most = 600);
+    // Runs toward target (into it, when it is an actor) until done answers true, and lets
+    // go; false when most frames pass first.
+    bool WalkUntil(const Vec3f& target, const std::function<bool()>& done, int32_t most = 600);
     // Turns the player to face point with a short push of the stick, and lets go.
     bool Face(const Vec3f& point);
 
     // A jump (A), until the player lands again.
     bool Jump();
-    // A jump and, past its rise, a ground pound (Z in the air) until it has hit the
-    // ground; true once the pound struck.
+    // A jump and, past its rise, a ground pound (Z in the air), played until the frame it
+    // strikes the ground; true then. TryPound is the same without a test failure when no
+    // pound comes (a locked player's, say).
     bool Pound();
+    bool TryPound();
     // A jump and the beak attack in the air (B), until the player lands.
     bool Peck();
     // A run toward point and a roll (B at running speed) until the roll ends.
