@@ -1,12 +1,13 @@
 // The player through whole updates on world-kit maps, as far as the map's box lets it:
-// running off a ledge into a long fall that lands hard and hurts, and a pole grabbed
-// from a jump. (The death of such a fall and the return play on a booted map in
-// game_worlds.)
+// running off a ledge into a long fall that lands hard and hurts, dying of such a fall
+// and coming back in at the entrance once the first death's dialog has closed, and a
+// pole grabbed from a jump.
 #include "MapActors.h"
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
+#include "core2/gc/dialog.h"
 #include "core2/state/gamestate.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
@@ -101,6 +102,34 @@ TEST_F(PlayerJourneyTest, RunningOffALedgeFallsLongLandsHardAndTakesTheFallsDama
     // Far below the plateau and out over the lower ground, still inside the map's box.
     EXPECT_GT(std::max(std::abs(Position().x), std::abs(Position().z)), 300.0f);
     EXPECT_TRUE(SeamLog::Calls({ "gameloop_map_change_request", "gameloop_map_change_request_keep" }).empty());
+}
+
+// The fall takes the last health: the death runs out, the first death's dialog opens,
+// and its closing asks for the map again through the entrance the player came in by,
+// where the player stands once more.
+TEST_F(PlayerJourneyTest, DyingOfTheFallComesBackInAtTheEntranceOnceTheFirstDeathsDialogCloses) {
+    EnterLedge(1);
+    ASSERT_EQ(RunOffTheLedge().back(), kDeath);
+    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), 0);
+    for (int frame = 0; frame < 120 && SeamLog::Calls({ "dialog_start" }).empty(); frame++) {
+        Tick();
+    }
+    ASSERT_EQ(SeamLog::Calls({ "dialog_start" }), std::vector<std::string> { "dialog_start(3969, 7)" });
+    EXPECT_TRUE(SeamLog::Calls({ "gameloop_map_change_request_keep" }).empty());
+    dialog_close();
+    const auto requests = SeamLog::Calls({ "gameloop_map_change_request_keep" });
+    ASSERT_EQ(requests, std::vector<std::string> { "gameloop_map_change_request_keep(31, 1, 0)" });
+
+    // The world layer loads the map again and starts the player at that entrance.
+    Leave();
+    Enter(LedgeMap(), 1);
+    for (int frame = 0; frame < 10; frame++) {
+        Tick();
+    }
+    EXPECT_EQ(movestate_current(), 1);
+    EXPECT_NEAR(Position().x, 0.0f, 0.01f);
+    EXPECT_NEAR(Position().y, 0.0f, 0.01f);
+    EXPECT_NEAR(Position().z, 0.0f, 0.01f);
 }
 
 // The pole offers itself once the jump lifts the player above its base within its
