@@ -118,26 +118,6 @@ bool PadPlay::WalkTo(const Vec3f& target, float within, int32_t most) {
     return false;
 }
 
-bool PadPlay::WalkUntil(const Vec3f& target, const std::function<bool()>& done, int32_t most) {
-    for (int32_t frame = 0; frame < most; frame++) {
-        if (done()) {
-            Release();
-            return true;
-        }
-        const Vec3f at = Position();
-        StickToward(vec3f_yaw_to(&at, &target), 1.0f);
-        if (!mWorld.Step()) {
-            Release();
-            return false;
-        }
-    }
-    Release();
-    const bool reached = done();
-    EXPECT_TRUE(reached) << "walking toward (" << target.x << ", " << target.z << ") did not bring it about: he stands at ("
-                         << Position().x << ", " << Position().z << ")";
-    return reached;
-}
-
 bool PadPlay::Face(const Vec3f& point) {
     const Vec3f at = Position();
     // A light push turns the player on the spot before he walks off.

@@ -14,7 +14,6 @@
 #include "core1/vec3.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace worldtest {
 
@@ -34,9 +33,6 @@ class PadPlay {
     // Runs toward target until the player stands within `within` of it horizontally and
     // lets go; false when most frames pass first.
     bool WalkTo(const Vec3f& target, float within = 40.0f, int32_t most = 600);
-    // Runs toward target (into it, when it is an actor) until done answers true, and lets
-    // go; false when most frames pass first.
-    bool WalkUntil(const Vec3f& target, const std::function<bool()>& done, int32_t most = 600);
     // Turns the player to face point with a short push of the stick, and lets go.
     bool Face(const Vec3f& point);
 
