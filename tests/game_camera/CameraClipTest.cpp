@@ -3,6 +3,7 @@
 #include "core2/world/collision_mesh.h"
 #include "core2/nc/camera.h"
 #include "core2/ch/shared_actors.h"
+#include "support/PlayerOnMap.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,7 @@ TEST_F(CameraClipTest, UnderWaterTheProbeKeepsNearAtLeastTwentyFive) {
 }
 
 TEST_F(CameraClipTest, APlayerCloseToTheLensPullsNearIn) {
+    qztest::StartPlayerOnMap();
     Seams().playerCameraFlag = true;
     // 90 from the eye once raised by 50.
     Seams().playerPosition = Vec3f { 0.0f, -50.0f, 90.0f };

@@ -6,6 +6,7 @@
 #include "core2/world/cube.h"
 #include "core2/nc/camera.h"
 #include "core2/ch/shared_actors.h"
+#include "core2/zv/player.h"
 #include "support/GameLoopHarness.h"
 #include "support/PathNodes.h"
 
@@ -127,7 +128,8 @@ TEST_F(CameraPathTest, ABlockedPathCameraIgnoresTriggersUntilItsStateIsReset) {
 
 TEST_F(CameraPathTest, NoPathStartsWhileThePlayerIsOfMovementClass4) {
     Build(0);
-    Seams().movementClass = 4;
+    // The first-person look (player flag 23) is movement class 4.
+    player_flag_set(23);
     Start(-1500 + 800);
     EXPECT_NE(camera_controller_kind(), kPathKind);
 }

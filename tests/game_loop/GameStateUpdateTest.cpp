@@ -1,14 +1,19 @@
 // The game state's per-frame rules: air by water state and level, the countdown timers
 // (timer 0 of the bonus demo counts whole frames of 1/30 s) and each level's play time.
-// Run without the game loop: the seams answer the player's water state, the HUD
-// counters, the game mode and the current map.
+// Run without the game loop: the player is set up on the map in a state that swims, dives
+// or stands; the seams answer the game mode and the current map.
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/frametime.h"
 #include "core2/state/gameloop.h"
 #include "core2/state/gamestate.h"
 #include "core2/map/world_reset.h"
+#include "core2/hud/hudcounters.h"
+#include "core2/hud/text_menus_hud.h"
+#include "core2/zv/movestate.h"
+#include "core2/zv/playermodule.h"
 #include "support/GameLoopHarness.h"
 #include "support/GameStateFixture.h"
+#include "support/PlayerOnMap.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +29,9 @@ class GameStateUpdateTest : public qztest::GameStateTest {
     void SetUp() override {
         GameStateTest::SetUp();
         Seams().levelOfMap = { { 1, 1 }, { 90, 9 }, { 130, 12 }, { 140, 13 } };
-        Seams().playerInPlay = true;
-        Seams().waterMode = 0;
-        Seams().activeHudCounters.clear();
         Seams().gameMode = GAME_MODE_PLAY;
+        PlayerOnMap();
+        hud_items_init();
         Enter(1);
     }
     void TearDown() override {
@@ -51,6 +55,32 @@ class GameStateUpdateTest : public qztest::GameStateTest {
             gamestate_update();
         }
     }
+
+    // The player in play on the map. The movement states keep no handlers, so a state set
+    // stays as set.
+    static void PlayerOnMap() {
+        qztest::StartPlayerOnMap();
+        movestate_table_clear();
+        movestate_set(kStanding);
+    }
+
+    static constexpr int32_t kStanding = 1;
+    static constexpr int32_t kSwimming = 46;
+    static constexpr int32_t kDiving = 43;
+
+    // The HUD counter of timer shown, as the timer's first frame asks, and slid in.
+    static void ShowCounter(int32_t timer) {
+        hud_counter_show(timer);
+        SlideIn(timer);
+    }
+
+    // HUD updates until the counter of timer is on the screen.
+    static void SlideIn(int32_t timer) {
+        for (int update = 0; update < 60 && !hud_counter_is_active(timer); update++) {
+            hud_items_update();
+        }
+        ASSERT_TRUE(hud_counter_is_active(timer));
+    }
 };
 
 TEST_F(GameStateUpdateTest, AirRefillsOnLandAndDropsUnderWater) {
@@ -58,12 +88,12 @@ TEST_F(GameStateUpdateTest, AirRefillsOnLandAndDropsUnderWater) {
     Frames(1);
     // (int)(1/32 x 60 x 100 x 1.1) = 206.
     EXPECT_EQ(gamestate_item_get(ITEM_AIR), 1206);
-    Seams().waterMode = 2;
+    movestate_set(kDiving);
     Frames(1);
     // (int)(1/32 x 60 x 1.1) = 2.
     EXPECT_EQ(gamestate_item_get(ITEM_AIR), 1204);
     // At the surface of an ordinary level air refills.
-    Seams().waterMode = 1;
+    movestate_set(kSwimming);
     Frames(1);
     EXPECT_EQ(gamestate_item_get(ITEM_AIR), 1410);
     gamestate_item_set(ITEM_AIR, 3500);
@@ -74,14 +104,14 @@ TEST_F(GameStateUpdateTest, AirRefillsOnLandAndDropsUnderWater) {
 TEST_F(GameStateUpdateTest, TheWaterLevelDrainsAtTheSurfaceAndRefillsOnlyAfterTwoSecondsAshore) {
     Enter(90);
     gamestate_item_set(ITEM_AIR, 3000);
-    Seams().waterMode = 1;
+    movestate_set(kSwimming);
     Frames(1);
     EXPECT_EQ(gamestate_item_get(ITEM_AIR), 2998); // (int)(1/32 x 60 x 1.1) = 2
-    Seams().waterMode = 2;
+    movestate_set(kDiving);
     Frames(1);
     EXPECT_EQ(gamestate_item_get(ITEM_AIR), 2995); // (int)(1/32 x 60 x 2.1) = 3
     // Ashore the breath timer of two seconds runs out first: 64 frames of 1/32 s.
-    Seams().waterMode = 0;
+    movestate_set(kStanding);
     Frames(63);
     EXPECT_EQ(gamestate_item_get(ITEM_AIR), 2995);
     Frames(1);
@@ -97,10 +127,9 @@ TEST_F(GameStateUpdateTest, ALostLifeStopsTheAirRefill) {
 
 TEST_F(GameStateUpdateTest, AirIsLeftAloneWhileThePlayerIsNotInPlay) {
     gamestate_item_set(ITEM_AIR, 1000);
-    Seams().playerInPlay = false;
+    player_visible_clear();
     Frames(1);
     EXPECT_EQ(gamestate_item_get(ITEM_AIR), 1000);
-    Seams().playerInPlay = true;
 }
 
 struct TimerCase {
@@ -116,7 +145,7 @@ class TimerStep : public GameStateUpdateTest, public testing::WithParamInterface
 TEST_P(TimerStep, ARunningTimerWithAnActiveCounterDropsByItsStep) {
     const TimerCase& c = GetParam();
     Seams().gameMode = c.mode;
-    Seams().activeHudCounters = { c.timer };
+    ShowCounter(c.timer);
     gamestate_item_set(c.timer, 100);
     gamestate_item_set(ITEM_TIMER_RUNNING_0 + c.timer, 1);
     frametime_set_step(c.step);
@@ -139,7 +168,7 @@ TEST_F(GameStateUpdateTest, ATimerStopsAtZeroAndWaitsForItsCounter) {
     // Its counter is not shown yet: the frame shows it and the timer keeps its count.
     Frames(1);
     EXPECT_EQ(gamestate_item_get(0), 3);
-    Seams().activeHudCounters = { 0 };
+    SlideIn(0);
     frametime_set_step(0.05f);
     Frames(2);
     EXPECT_EQ(gamestate_item_get(0), 0);
@@ -147,7 +176,7 @@ TEST_F(GameStateUpdateTest, ATimerStopsAtZeroAndWaitsForItsCounter) {
 }
 
 TEST_F(GameStateUpdateTest, GlobalFlag191HoldsTheTimers) {
-    Seams().activeHudCounters = { 2 };
+    ShowCounter(2);
     gamestate_item_set(2, 50);
     gamestate_item_set(ITEM_TIMER_RUNNING_0 + 2, 1);
     flags_global_set(191, 1);
@@ -182,9 +211,8 @@ TEST_F(GameStateUpdateTest, PlayTimeOfLevel12CountsForTheHubAndSomeFramesCountNo
     Seams().currentMap = 145;
     Frames(64);
     Seams().currentMap = 1;
-    Seams().playerInPlay = false;
+    player_visible_clear();
     Frames(64);
-    Seams().playerInPlay = true;
     EXPECT_EQ(gamestate_level_time_get(1), before);
 }
 

@@ -8,10 +8,12 @@
 #include "core2/state/gameloop.h"
 #include "core2/gc/pausemenu_internal.h"
 #include "core2/map/gsworld.h"
+#include "core2/zv/playermodule.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "support/CachedAssets.h"
 #include "support/GameLoopHarness.h"
+#include "support/WorldKit.h"
 #include "support/ModelImage.h"
 
 #include <gmock/gmock.h>
@@ -38,6 +40,16 @@ std::vector<int32_t> ModeTrace() {
     return sModes;
 }
 
+// The maps the player comes to, 31 and 32, as flat floors with an entrance: there he is
+// placed and in play, which the pause asks for.
+void FloorsWithEntrances() {
+    for (const int32_t map : { 31, 32 }) {
+        auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+        kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
+        qztest::Seams().kitMaps[map] = std::move(kit);
+    }
+}
+
 // Collapses runs of one mode into one entry.
 std::vector<int32_t> Runs(const std::vector<int32_t>& modes) {
     std::vector<int32_t> runs;
@@ -51,6 +63,7 @@ std::vector<int32_t> Runs(const std::vector<int32_t>& modes) {
 
 TEST(HeadlessRunTest, PlaysPausesUnpausesAndChangesMap) {
     qztest::GameLoopHarness game;
+    FloorsWithEntrances();
     sModes.clear();
     EventSystemRegisterListener(PortEventIds::GameFrameUpdate, RecordMode, EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
 
@@ -122,6 +135,7 @@ void Pause(qztest::GameLoopHarness& game) {
 
 TEST(PauseTest, PauseAndUnpauseSoundsMusicAndWorldUpdates) {
     qztest::GameLoopHarness game;
+    FloorsWithEntrances();
     game.Boot();
     qztest::SeamLog::Clear();
     Pause(game);
@@ -148,6 +162,7 @@ TEST(PauseTest, PauseAndUnpauseSoundsMusicAndWorldUpdates) {
 
 TEST(PauseTest, TheWorldStopsDrawingBehindTheHeldCaptureUntilThePauseEnds) {
     qztest::GameLoopHarness game;
+    FloorsWithEntrances();
     game.Boot();
     Pause(game);
     ASSERT_TRUE(game.RunTurns(3));
@@ -215,6 +230,7 @@ TEST(PauseTest, OnlyHeldSecretItemsSpinOnTheirPageAndTheHookKeepsThemAway) {
     static std::vector<uint8_t> seventh = SeventhItemModel();
     sSecretItemsRefused = false;
     qztest::GameLoopHarness game;
+    FloorsWithEntrances();
     game.Boot();
     Pause(game);
     game.OnGameThread([] {
@@ -262,6 +278,7 @@ TEST(PauseTest, OnlyHeldSecretItemsSpinOnTheirPageAndTheHookKeepsThemAway) {
 
 TEST(PauseTest, DelayedCallsWaitThroughThePauseAndSurviveIt) {
     qztest::GameLoopHarness game;
+    FloorsWithEntrances();
     game.Boot();
     Pause(game);
     sDelayedRuns = 0;
@@ -277,12 +294,13 @@ TEST(PauseTest, DelayedCallsWaitThroughThePauseAndSurviveIt) {
 
 TEST(PauseTest, NoPauseWhileThePlayerIsNotInPlayOrOnLevelZero) {
     qztest::GameLoopHarness game;
-    qztest::Seams().playerInPlay = false;
+    FloorsWithEntrances();
     game.Boot();
+    // Not in play: the player is not shown.
+    game.OnGameThread([] { player_visible_clear(); });
     PressStartAfterPlay(game);
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
 
-    qztest::Seams().playerInPlay = true;
     qztest::Seams().levelOfMap[31] = 0;
     game.OnGameThread([] { gameloop_map_change_request_reset(31, 0, 0); });
     PressStartAfterPlay(game);

@@ -7,6 +7,7 @@
 #include "core2/map/gsworld.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/hud/plinketscore.h"
+#include "core2/zv/player.h"
 #include "support/GameLoopHarness.h"
 
 #include <gmock/gmock.h>
@@ -57,8 +58,9 @@ const std::vector<SelectorCase> kCases {
           puzzlepiece_set(66, 1);
       },
       { "(1, 1)", "(2, 0)", "(5, 1)" } },
-    { "Map20OtherMovement", 20, [] { qztest::Seams().movementClass = 3; }, { "(5, 0)" } },
-    { "Map20MovementClass4", 20, [] { qztest::Seams().movementClass = 4; }, { "(5, 1)" } },
+    { "Map20OtherMovement", 20, Nothing, { "(5, 0)" } },
+    // The first-person look (player flag 23) is movement class 4.
+    { "Map20MovementClass4", 20, [] { player_flag_set(23); }, { "(5, 1)" } },
     // Map 29 sets selector 1 for its translucent model too.
     { "Map29WithoutActor401", 29, Nothing, { "(1, 1)", "(1, 1)" } },
     { "Map29WithActor401", 29, [] { qztest::Seams().presentActors = { 401 }; }, { "(1, 0)", "(1, 0)" } },

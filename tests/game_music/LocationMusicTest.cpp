@@ -6,6 +6,7 @@
 #include "core1/musicplayer.h"
 #include "core1/stopnjubb.h"
 #include "core2/state/frametime.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/physics.h"
 #include "game_audio/MusicScene.h"
 #include "game_audio/SequenceBytes.h"
@@ -265,7 +266,9 @@ TEST_F(LocationMusicTest, TheUpdateWaitsForAnActiveWorldAndFollowsTheWater) {
     Activate();
     music_location_update();
     EXPECT_EQ(music_main_channel_mask_get(), 26622);
-    Seams().waterMode = 2;
+    // Under water: a dive state (43) with no handlers to run.
+    movestate_table_clear();
+    movestate_set(43);
     music_location_update();
     EXPECT_EQ(music_main_channel_mask_get(), 6144);
 }

@@ -30,6 +30,8 @@
 namespace {
 
 constexpr int32_t kHurtState = 14;
+// Hurt under water (water mode 2).
+constexpr int32_t kUnderWaterHurtState = 127;
 constexpr int32_t kRollState = 49;
 constexpr int32_t kStartHealth = 5;
 constexpr Vec3f kPlayerAt = { 0.0f, 0.0f, 0.0f };
@@ -281,7 +283,7 @@ TEST(LurkingSwimmerTouchTest, ItDivesAtAPlayerSwimmingBelowAndHurtsIt) {
     ASSERT_TRUE(game.RunTurns(1));
     EXPECT_EQ(diving, kUnderWaterIdle);
     EXPECT_EQ(health, kStartHealth - 1);
-    EXPECT_EQ(state, kHurtState);
+    EXPECT_EQ(state, kUnderWaterHurtState);
     EXPECT_LT(touchedAt.y, kSwimmerAt.y) << "it went down for the player";
     EXPECT_EQ(later.x, touchedAt.x);
     EXPECT_EQ(later.y, touchedAt.y);

@@ -1,6 +1,7 @@
 // The fall, slide and height trackers: fall damage by the drop since the last solid
 // footing, the slide factor on steep sliding floors and the peak of an airborne phase.
 #include "core2/zv/fallslide.h"
+#include "core2/zv/movestate.h"
 #include "PlayerWorld.h"
 #include "core2/ch/floortracker.h"
 #include "core2/ch/playerprobe.h"
@@ -85,14 +86,14 @@ TEST_F(FallSlideTest, SwimmingFlyingAndLandingKeepTheTakeOffPointAtThePlayer) {
     Load(WorldKitMap::Flat());
     struct Case {
         const char* name;
-        int32_t waterMode;
-        int32_t movementClass;
+        // A state that swims at the surface, flies, or stands; the table holds no
+        // handlers here, so the state stays as set.
+        int32_t state;
         bool land;
     };
-    for (const Case& c :
-         { Case { "swimming", 1, 0, false }, Case { "flying", 0, 10, false }, Case { "landed", 0, 0, true } }) {
-        qztest::Seams().waterMode = c.waterMode;
-        qztest::Seams().movementClass = c.movementClass;
+    movestate_table_clear();
+    for (const Case& c : { Case { "swimming", 46, false }, Case { "flying", 24, false }, Case { "landed", 1, true } }) {
+        movestate_set(c.state);
         Place({ 0, 5000, 0 });
         player_fall_reset();
         player_takeoff_mode_set(2);
@@ -106,8 +107,7 @@ TEST_F(FallSlideTest, SwimmingFlyingAndLandingKeepTheTakeOffPointAtThePlayer) {
         EXPECT_EQ(player_fall_damage_get(&damage), FALL_KIND_NONE) << c.name;
         EXPECT_EQ(player_takeoff_mode_get(), 1) << c.name;
     }
-    qztest::Seams().waterMode = 0;
-    qztest::Seams().movementClass = 0;
+    movestate_reset();
     // Otherwise (the floor left behind, not moving down) the drop is a heavy fall.
     player_velocity_y_set(0.0f);
     Place({ 0, 5000, 0 });

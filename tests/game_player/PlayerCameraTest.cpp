@@ -113,17 +113,17 @@ TEST_F(PlayerCameraTest, NoZoomDuringTheSetUpsCooldownOrALock) {
 
 TEST_F(PlayerCameraTest, UnderWaterTheSwimCheckWinsOverTheZoomEveryFrame) {
     Frames(20);
-    qztest::Seams().waterMode = 2;
+    // A swim under water (state 43, water mode 2); the table holds no handlers here.
+    movestate_set(43);
     Frame();
     EXPECT_EQ(player_camera_state_get(), PLAYER_CAMERA_SWIM);
     Press();
     Press();
     EXPECT_EQ(player_camera_state_get(), PLAYER_CAMERA_SWIM);
     EXPECT_EQ(player_camera_request_get(), 2);
-    qztest::Seams().waterMode = 0;
+    movestate_set(1);
     Press();
     EXPECT_NE(player_camera_request_get(), 2);
-    qztest::Seams().waterMode = 0;
 }
 
 TEST_F(PlayerCameraTest, ASpecialCameraTakesOverUntilReleased) {

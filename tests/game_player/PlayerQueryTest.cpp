@@ -18,10 +18,6 @@
 
 #include <vector>
 
-// The game_player area's seams answer these for other code; the tests ask the real ones.
-extern "C" int32_t __real_player_movement_class(void);
-extern "C" int32_t __real_player_water_mode(void);
-
 namespace {
 
 std::vector<int32_t> sInterrupts;
@@ -70,9 +66,9 @@ TEST_F(PlayerQueryTest, TrotStatesAreClassSixWhileTheTrotTimerRunsElseEight) {
     for (const int32_t state : { 8, 21, 22, 23, 69 }) {
         Enter(state);
         timer_slot_start(3, 2.0f);
-        EXPECT_EQ(__real_player_movement_class(), MOVEMENT_CLASS_TROT_TIMED) << state;
+        EXPECT_EQ(player_movement_class(), MOVEMENT_CLASS_TROT_TIMED) << state;
         timer_slot_clear(3);
-        EXPECT_EQ(__real_player_movement_class(), MOVEMENT_CLASS_TROT) << state;
+        EXPECT_EQ(player_movement_class(), MOVEMENT_CLASS_TROT) << state;
     }
 }
 
@@ -96,19 +92,19 @@ TEST_F(PlayerQueryTest, MovementClassRulesInTheirOrder) {
         if (c.flag >= 0) {
             player_flag_set(c.flag);
         }
-        EXPECT_EQ(__real_player_movement_class(), c.expected) << "state " << c.state << " flag " << c.flag;
+        EXPECT_EQ(player_movement_class(), c.expected) << "state " << c.state << " flag " << c.flag;
     }
 }
 
 TEST_F(PlayerQueryTest, CrocodileReactionAndAttacksChangeTheClass) {
     Enter(110);
     qztest::Seams().stateFlags = { "croc_reaction_flag_get" };
-    EXPECT_EQ(__real_player_movement_class(), MOVEMENT_CLASS_FREE);
+    EXPECT_EQ(player_movement_class(), MOVEMENT_CLASS_FREE);
     qztest::Seams().stateFlags = { "rush_hit_active" };
     Enter(19);
-    EXPECT_EQ(__real_player_movement_class(), MOVEMENT_CLASS_ATTACKING);
+    EXPECT_EQ(player_movement_class(), MOVEMENT_CLASS_ATTACKING);
     qztest::Seams().stateFlags.clear();
-    EXPECT_EQ(__real_player_movement_class(), MOVEMENT_CLASS_FREE);
+    EXPECT_EQ(player_movement_class(), MOVEMENT_CLASS_FREE);
 }
 
 TEST_F(PlayerQueryTest, APeckHitsOnlyMarkersWithinSixtyDegreesOfTheFacing) {
@@ -145,9 +141,9 @@ TEST_F(PlayerQueryTest, FallingFastInTheAirIsAnAttack) {
 
 TEST_F(PlayerQueryTest, TheJumpIsAtTheSurfaceOnlyWithItsWaterFlag) {
     Enter(5);
-    EXPECT_EQ(__real_player_water_mode(), 0);
+    EXPECT_EQ(player_water_mode(), 0);
     qztest::Seams().stateFlags = { "jump_water_flag_get" };
-    EXPECT_EQ(__real_player_water_mode(), 1);
+    EXPECT_EQ(player_water_mode(), 1);
     qztest::Seams().stateFlags.clear();
 }
 
@@ -181,12 +177,12 @@ TEST_F(PlayerQueryTest, SendersAnswerWhetherTheStateHandledTheirInterrupt) {
 }
 
 TEST_F(PlayerQueryTest, ACutsceneWaitsForTheFreeMovementClass) {
-    Enter(1);
     const Vec3f point = { 5.0f, 6.0f, 7.0f };
-    qztest::Seams().movementClass = 1;
+    // A held state (class 1), then standing (class 0).
+    Enter(14);
     EXPECT_FALSE(player_interrupt_cutscene(&point));
     EXPECT_TRUE(sInterrupts.empty());
-    qztest::Seams().movementClass = 0;
+    Enter(1);
     EXPECT_TRUE(player_interrupt_cutscene(&point));
     Vec3f stored;
     player_cutscene_point_get(&stored);

@@ -26,7 +26,6 @@ void SharedActorWorld::SetUp() {
     player_transform_set(1);
     PlacePlayer({ 0.0f, 0.0f, 0.0f });
     qztest::Seams().currentMap = 5;
-    qztest::Seams().movementClass = 0;
     ReleaseButtons();
 }
 

@@ -10,6 +10,7 @@
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "support/GameLoopHarness.h"
+#include "support/PlayerOnMap.h"
 #include "WarpsFixture.h"
 
 #include "yarro/Gfx.h"
@@ -221,6 +222,7 @@ TEST_F(TransitionTest, ModelTransitionsPlayTheirTrackUnlessAWarpIsUnderWay) {
 // a world from its picture (preset 1), the world goes on when the picture has closed in
 // and the player, who stayed in the world, shows again.
 TEST_F(TransitionTest, APictureTransitionHidesThePlayerWhileItRunsAndShowsItAfter) {
+    StartPlayerOnMap();
     for (int32_t preset : { 1, 2 }) {
         player_visible_set();
         player_hidden_set(false);

@@ -115,7 +115,7 @@ TEST_F(BayBlastTest, APoundOutsideTheWaitingStateDoesNothing) {
 
 TEST_F(BayBlastTest, ReEnteringAfterTheBlastPlacesEveryPartSilently) {
     world.game.OnGameThread([] { flags_level_set(kBlastFlag, 1); });
-    ASSERT_TRUE(baytest::ChangeMap(world, kBayMap));
+    ASSERT_TRUE(world.ChangeMap(kBayMap));
     world.ClearTrace();
     ASSERT_TRUE(world.Step(5));
     EXPECT_EQ(StateOf(kSwitchId), 3);

@@ -186,7 +186,7 @@ TEST(BayBoxBossTest, WithThePieceKnownTheRoomStaysEmpty) {
     worldtest::WorldRun world(Room(), kBossRoom);
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { puzzlepiece_set(86, 1); });
-    ASSERT_TRUE(baytest::ChangeMap(world, kBossRoom));
+    ASSERT_TRUE(world.ChangeMap(kBossRoom));
     ASSERT_TRUE(world.Step(3));
     EXPECT_EQ(Find(kSpawner), nullptr);
     EXPECT_TRUE(Boxes().empty());

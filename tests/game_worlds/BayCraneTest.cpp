@@ -48,7 +48,6 @@ int32_t FramesUntil(worldtest::WorldRun& world, int32_t state, int32_t limit) {
 class BayCraneTest : public testing::Test {
   protected:
     void SetUp() override {
-        qztest::Seams().activeHudCounters = { 0 };
         ASSERT_TRUE(world.Boot());
         ASSERT_TRUE(world.Step(3));
         ASSERT_EQ(StateOf(kSwitchId), 1);
@@ -175,7 +174,7 @@ TEST_F(BayCraneTest, LeavingTheMapDuringTheCountdownStopsTheTimedEvent) {
     ASSERT_TRUE(Press());
     ASSERT_LT(FramesUntil(world, 3, 400), 400);
     ASSERT_EQ(gamestate_item_get(6), 1);
-    ASSERT_TRUE(baytest::ChangeMap(world, baytest::kEngineRoom));
+    ASSERT_TRUE(world.ChangeMap(baytest::kEngineRoom));
     EXPECT_EQ(gamestate_item_get(6), 0);
 }
 

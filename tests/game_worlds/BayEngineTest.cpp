@@ -127,7 +127,6 @@ std::vector<int32_t> ItemValues(const std::vector<std::string>& lines, int32_t i
 TEST(BayEngineTest, ThePlayerStopsBothHalvesAndTheFansAndTheCountdownFollow) {
     worldtest::WorldRun world(EngineRoom(), kEngineRoom);
     qztest::Seams().kitMaps[kBayMap] = FanMap();
-    qztest::Seams().activeHudCounters = { 3 };
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
     ASSERT_NE(ActorNear(kSwitchId, kFirstSwitch), nullptr);
@@ -185,7 +184,6 @@ bool BothHalvesStopped(worldtest::WorldRun& world) {
 
 TEST(BayEngineTest, TheCountdownStartsSixAndAHalfSecondsAfterBothHalvesStop) {
     worldtest::WorldRun world(EngineRoom(), kEngineRoom);
-    qztest::Seams().activeHudCounters = { 3 };
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
     world.game.OnGameThread([] { flags_level_set(39, 1); });
@@ -208,7 +206,7 @@ bool StoppedAndEnteredAgain(worldtest::WorldRun& world) {
         flags_level_set(39, 1);
         flags_level_set(40, 1);
     });
-    if (!baytest::ChangeMap(world, kBayMap) || !baytest::ChangeMap(world, kEngineRoom)) {
+    if (!world.ChangeMap(kBayMap) || !world.ChangeMap(kEngineRoom)) {
         return false;
     }
     for (int frame = 0; frame < 240 && overlay8_event_stage() != 2; frame++) {
@@ -221,7 +219,6 @@ bool StoppedAndEnteredAgain(worldtest::WorldRun& world) {
 
 TEST(BayEngineTest, PressingALoweredSwitchDuringTheCountdownStartsItAgain) {
     worldtest::WorldRun world(EngineRoom(), kEngineRoom);
-    qztest::Seams().activeHudCounters = { 3 };
     qztest::Seams().kitMaps[kBayMap] = baytest::Wide();
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
@@ -250,7 +247,6 @@ class BayEngineEndTest : public testing::TestWithParam<EndCase> {};
 TEST_P(BayEngineEndTest, AtTheCountdownsEndTheEngineRunsAndTheSwitchesRise) {
     const EndCase& c = GetParam();
     worldtest::WorldRun world(EngineRoom(), kEngineRoom);
-    qztest::Seams().activeHudCounters = { 3 };
     qztest::Seams().kitMaps[kBayMap] = baytest::Wide();
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([&c] { puzzlepiece_set(87, c.pieceCollected ? 1 : 0); });
@@ -276,30 +272,28 @@ INSTANTIATE_TEST_SUITE_P(Ends, BayEngineEndTest,
 
 TEST(BayEngineTest, LeavingTheLevelDuringTheCountdownEndsTheEventUntilTheWorldIsReset) {
     worldtest::WorldRun world(EngineRoom(), kEngineRoom);
-    qztest::Seams().activeHudCounters = { 3 };
     qztest::Seams().kitMaps[baytest::kOtherWorldMap] = baytest::Wide();
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
     ASSERT_TRUE(BothHalvesStopped(world));
     world.ClearTrace();
-    ASSERT_TRUE(baytest::ChangeMap(world, baytest::kOtherWorldMap));
+    ASSERT_TRUE(world.ChangeMap(baytest::kOtherWorldMap));
     EXPECT_EQ(overlay8_event_stage(), 4);
     EXPECT_EQ(gamestate_item_get(9), 0);
     ASSERT_TRUE(world.Step(90));
     EXPECT_FALSE(baytest::Seen(world.TraceOf("dialog"), "dialog(2973)"));
     EXPECT_EQ(overlay8_event_stage(), 4);
-    ASSERT_TRUE(baytest::ChangeMap(world, kEngineRoom));
+    ASSERT_TRUE(world.ChangeMap(kEngineRoom));
     EXPECT_EQ(overlay8_event_stage(), 0) << "a new visit resets the world";
 }
 
 TEST(BayEngineTest, WithinTheLevelTheCountdownGoesOnAcrossMaps) {
     worldtest::WorldRun world(EngineRoom(), kEngineRoom);
-    qztest::Seams().activeHudCounters = { 3 };
     qztest::Seams().kitMaps[kBayMap] = baytest::Wide();
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
     ASSERT_TRUE(BothHalvesStopped(world));
-    ASSERT_TRUE(baytest::ChangeMap(world, kBayMap));
+    ASSERT_TRUE(world.ChangeMap(kBayMap));
     EXPECT_EQ(overlay8_event_stage(), 2);
     EXPECT_EQ(gamestate_item_get(9), 1);
 }

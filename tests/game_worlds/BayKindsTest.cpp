@@ -111,7 +111,7 @@ TEST(BayKindsTest, TheFiftyTwoKindsAreFiledOnTheWorldsMapsAlone) {
         EXPECT_EQ(descriptor->draw, row.draw) << row.actorId;
         EXPECT_EQ(descriptor->stateAnims != nullptr, row.actorId == 399) << row.actorId;
     }
-    ASSERT_TRUE(baytest::ChangeMap(world, baytest::kOtherWorldMap));
+    ASSERT_TRUE(world.ChangeMap(baytest::kOtherWorldMap));
     EXPECT_EQ(filed - spawnable_count(), 52 - 9) << "world 1's nine kinds in place of the bay's";
     world.game.OnGameThread([] {
         const Vec3i at = { 0, 0, 0 };

@@ -60,7 +60,7 @@ class BayLockTest : public testing::Test {
         ASSERT_TRUE(world.Boot());
         if (pieceKnown) {
             world.game.OnGameThread([] { puzzlepiece_set(kPiece, 1); });
-            ASSERT_TRUE(baytest::ChangeMap(world, kBayMap));
+            ASSERT_TRUE(world.ChangeMap(kBayMap));
         }
         ASSERT_TRUE(world.Step(3));
         world.ClearTrace();

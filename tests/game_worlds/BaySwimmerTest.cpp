@@ -101,11 +101,11 @@ TEST(BaySwimmerTest, EnteringWithoutThePressLeavesTheTriggerIdleAndTheFlagIsUsed
     ASSERT_TRUE(bay.Step(3));
     EXPECT_EQ(StateOf(kTriggerId), 1);
     bay.game.OnGameThread([] { flags_level_set(48, 1); });
-    ASSERT_TRUE(baytest::ChangeMap(bay, kBoathouse));
-    ASSERT_TRUE(baytest::ChangeMap(bay, kBayMap));
+    ASSERT_TRUE(bay.ChangeMap(kBoathouse));
+    ASSERT_TRUE(bay.ChangeMap(kBayMap));
     EXPECT_EQ(StateOf(kTriggerId), 2) << "the first load after the press";
-    ASSERT_TRUE(baytest::ChangeMap(bay, kBoathouse));
-    ASSERT_TRUE(baytest::ChangeMap(bay, kBayMap));
+    ASSERT_TRUE(bay.ChangeMap(kBoathouse));
+    ASSERT_TRUE(bay.ChangeMap(kBayMap));
     EXPECT_EQ(StateOf(kTriggerId), 1) << "the next load finds no flag";
 }
 
@@ -114,7 +114,7 @@ TEST(BaySwimmerTest, WithThePieceKnownTheSwitchIsDownAndTheOthersStayAway) {
     ServeTheOtherMaps();
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { puzzlepiece_set(kPiece, 1); });
-    ASSERT_TRUE(baytest::ChangeMap(world, kBoathouse));
+    ASSERT_TRUE(world.ChangeMap(kBoathouse));
     world.ClearTrace();
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(StateOf(kSwitchId), 2);
@@ -123,7 +123,7 @@ TEST(BaySwimmerTest, WithThePieceKnownTheSwitchIsDownAndTheOthersStayAway) {
     ASSERT_TRUE(world.Step(45));
     EXPECT_EQ(map_current_id(), kBoathouse) << "a pressed switch sends nobody";
     world.game.OnGameThread([] { flags_level_set(48, 1); });
-    ASSERT_TRUE(baytest::ChangeMap(world, kBayMap));
+    ASSERT_TRUE(world.ChangeMap(kBayMap));
     EXPECT_EQ(StateOf(kTriggerId), -1);
     EXPECT_EQ(StateOf(kSwimmerId), -1);
     EXPECT_FALSE(flags_level_get(48));

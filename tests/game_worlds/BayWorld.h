@@ -1,6 +1,6 @@
 #pragma once
-// Fixtures of the bay's cases: its map ids, kit maps, a map change within the run, a
-// pound by the real player at a point, and the actors and movers the cases read.
+// Fixtures of the bay's cases: its map ids, kit maps, a pound at a point, and the actors
+// and movers the cases read.
 #include "PlayerOverride.h"
 #include "WorldRun.h"
 
@@ -42,17 +42,6 @@ inline NodeProp SpawnWith(int32_t actorId, Vec3i at, int32_t parameter) {
     NodeProp node = qztest::KitSpawn(actorId, at);
     node.linkWord = static_cast<uint32_t>(parameter);
     return node;
-}
-
-// Asks for map and runs until the world stands on it.
-inline bool ChangeMap(worldtest::WorldRun& world, int32_t map, int32_t entrance = 0) {
-    world.game.OnGameThread([map, entrance] { gameloop_map_change_request(map, entrance, 0); });
-    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return map_current_id() == map && world.Step(2);
 }
 
 // Runs until the world stands on map (which the game itself asked for).

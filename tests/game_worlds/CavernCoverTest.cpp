@@ -115,7 +115,7 @@ TEST(CavernCoverTest, Cover654StaysAwayOncePiece24IsKnownTheOthersDoNot) {
     qztest::Seams().kitMaps[kCavernMap] = kit;
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { puzzlepiece_visit_set(24, 1); });
-    ASSERT_TRUE(caverntest::ChangeMap(world, kCavernMap));
+    ASSERT_TRUE(world.ChangeMap(kCavernMap));
     EXPECT_EQ(actor_find_by_id(654), nullptr);
     EXPECT_NE(actor_find_by_id(652), nullptr);
     EXPECT_FALSE(Seen(world.TraceOf("sound"), "sound(1014)"));

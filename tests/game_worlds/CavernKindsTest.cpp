@@ -15,7 +15,6 @@ namespace {
 
 using worldtest::kOtherLevelMap;
 
-using caverntest::ChangeMap;
 using caverntest::kCavernMap;
 using caverntest::kSwitchRoomMap;
 
@@ -61,9 +60,9 @@ TEST(CavernKindsTest, TheTwentyOneKindsAreFiledOnTheWorldsMapsAlone) {
         EXPECT_EQ(descriptor->draw, actor_draw) << row.actorId;
     }
     const int32_t filed = spawnable_count();
-    ASSERT_TRUE(ChangeMap(world, kSwitchRoomMap));
+    ASSERT_TRUE(world.ChangeMap(kSwitchRoomMap));
     EXPECT_EQ(spawnable_count(), filed) << "every map of the world files the same kinds";
-    ASSERT_TRUE(ChangeMap(world, kOtherLevelMap));
+    ASSERT_TRUE(world.ChangeMap(kOtherLevelMap));
     for (const Row& row : rows) {
         bool spawned = true;
         world.game.OnGameThread([&] {
@@ -81,7 +80,7 @@ TEST(CavernKindsTest, EveryMapStartClearsTheToothHitRequest) {
     world.game.OnGameThread([] { overlay2_set_state(2); });
     ASSERT_TRUE(world.Step());
     EXPECT_EQ(overlay2_state_get(), 2);
-    ASSERT_TRUE(ChangeMap(world, kSwitchRoomMap));
+    ASSERT_TRUE(world.ChangeMap(kSwitchRoomMap));
     EXPECT_EQ(overlay2_state_get(), 0);
 }
 

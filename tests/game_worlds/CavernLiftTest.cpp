@@ -35,7 +35,7 @@ void EnterRaised(worldtest::WorldRun& world, Vec3f blowhole) {
     qztest::Seams().kitMaps[kCavernMap] = kit;
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { puzzlepiece_visit_set(23, 1); });
-    ASSERT_TRUE(caverntest::ChangeMap(world, kCavernMap));
+    ASSERT_TRUE(world.ChangeMap(kCavernMap));
     ASSERT_TRUE(overlay2_jorrum_is_raised());
 }
 

@@ -133,7 +133,7 @@ TEST(CavernRingTest, WithPiece28KnownTheWaterAlreadyStandsAt400) {
     qztest::Seams().kitMaps[kInsideMap] = InsideMap();
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { puzzlepiece_visit_set(28, 1); });
-    ASSERT_TRUE(caverntest::ChangeMap(world, kInsideMap));
+    ASSERT_TRUE(world.ChangeMap(kInsideMap));
     EXPECT_EQ(WaterLevel(), 400);
     EXPECT_NEAR(WaterHeight(), 400, 5);
     EXPECT_EQ(overlay2_challenge_next_ring(), 0) << "no challenge runs";

@@ -113,7 +113,7 @@ TEST(CavernWhaleTest, WithPiece23KnownHeStartsRaisedAndNeverRisesOrGreets) {
     WhaleModel();
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { puzzlepiece_visit_set(23, 1); });
-    ASSERT_TRUE(caverntest::ChangeMap(world, kCavernMap));
+    ASSERT_TRUE(world.ChangeMap(kCavernMap));
     EXPECT_EQ(overlay2_jorrum_state(), 3);
     EXPECT_FLOAT_EQ(overlay2_jorrum_height(), 1100.0f);
     ASSERT_TRUE(world.Step(60));

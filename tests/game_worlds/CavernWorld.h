@@ -1,6 +1,5 @@
 #pragma once
-// Fixtures of the cavern world's cases: its map ids, kit maps, a map change within the
-// run and what the trace heard.
+// Fixtures of the cavern world's cases: its map ids, kit maps and what the trace heard.
 #include "WorldRun.h"
 
 #include "core2/map/gsworld.h"
@@ -28,17 +27,6 @@ inline std::shared_ptr<qztest::WorldKitMap> Wide() {
     auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i{ -3, -1, -1 }, Vec3i{ 1, 1, 7 });
     kit->Floor(-3000.0f, -1000.0f, 1000.0f, 7000.0f, 0.0f);
     return kit;
-}
-
-// Asks for map and runs until the world stands on it.
-inline bool ChangeMap(worldtest::WorldRun& world, int32_t map) {
-    world.game.OnGameThread([map] { gameloop_map_change_request(map, 0, 0); });
-    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return map_current_id() == map && world.Step(2);
 }
 
 // While set, the camera position the game reads (CavernSeams.cpp); cases reset it.

@@ -20,7 +20,6 @@ namespace {
 
 using worldtest::kOtherLevelMap;
 
-using cutscenetest::ChangeMap;
 using cutscenetest::kCutsceneMap;
 
 enum class Nodes { None, Own, Shared };
@@ -160,7 +159,7 @@ TEST(CutsceneKindsTest, TheCutsceneLevelFilesSeventyEightKindsOfItsOwn) {
     worldtest::WorldRun world(cutscenetest::Flat(), kCutsceneMap);
     qztest::Seams().kitMaps[kOtherLevelMap] = cutscenetest::Flat();
     ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(ChangeMap(world, kOtherLevelMap));
+    ASSERT_TRUE(world.ChangeMap(kOtherLevelMap));
     const void* nodeTable = nullptr;
     for (const Row& row : kSceneRows) {
         EXPECT_EQ(Spawned(world, row.actorId, &nodeTable), nullptr) << "the scene actors stay on their level";

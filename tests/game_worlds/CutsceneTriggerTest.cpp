@@ -19,7 +19,6 @@
 
 namespace {
 
-using cutscenetest::ChangeMap;
 using cutscenetest::kBoardRoomMap;
 using cutscenetest::kCutsceneMap;
 using cutscenetest::kDiningRoomMap;
@@ -100,7 +99,7 @@ TEST(CutsceneTriggerTest, TheBoardRoomsFlightIsOverOnceItsFlagIsSet) {
     qztest::Seams().kitMaps[kBoardRoomMap] = TriggerMap();
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { flags_progress_set(244, 1); });
-    ASSERT_TRUE(ChangeMap(world, kBoardRoomMap));
+    ASSERT_TRUE(world.ChangeMap(kBoardRoomMap));
     EXPECT_EQ(actor_find_by_id(102), nullptr);
     EXPECT_EQ(player_lock_kind_get(), 0);
     EXPECT_FALSE(flags_map_get(4));
@@ -116,8 +115,8 @@ TEST(CutsceneTriggerTest, TheDiningRoomsFlightPlaysOncePerSave) {
     EXPECT_TRUE(flags_progress_get(29)) << "set as the flight starts";
     EXPECT_EQ(player_lock_kind_get(), 2);
     // Left during the flight: the lock goes with the map, the flight does not replay.
-    ASSERT_TRUE(ChangeMap(world, kMountainMap));
-    ASSERT_TRUE(ChangeMap(world, kDiningRoomMap));
+    ASSERT_TRUE(world.ChangeMap(kMountainMap));
+    ASSERT_TRUE(world.ChangeMap(kDiningRoomMap));
     EXPECT_EQ(actor_find_by_id(102), nullptr);
 }
 
@@ -162,7 +161,7 @@ TEST_P(CutsceneTriggerRunTest, FlagsAndEntrancesDecideWhetherATriggerRuns) {
         }
     });
     world.ClearTrace();
-    ASSERT_TRUE(ChangeMap(world, kCutsceneMap, 1));
+    ASSERT_TRUE(world.ChangeMap(kCutsceneMap, 1));
     EXPECT_EQ(player_snapshot_value_get(), 1);
     world.game.OnGameThread([] { camera_set_mode(CAMERA_MODE_STATIC); });
     ASSERT_TRUE(world.Step(2));

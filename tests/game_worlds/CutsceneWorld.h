@@ -43,17 +43,6 @@ inline std::shared_ptr<qztest::WorldKitMap> TriggerMap(int32_t kind = 102, int32
     return kit;
 }
 
-// Asks for map (through entrance) and runs until the world stands on it.
-inline bool ChangeMap(worldtest::WorldRun& world, int32_t map, int32_t entrance = 0) {
-    world.game.OnGameThread([map, entrance] { gameloop_map_change_request(map, entrance, 0); });
-    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return map_current_id() == map && world.Step(1);
-}
-
 inline int32_t Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
 }

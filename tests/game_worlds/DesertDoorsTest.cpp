@@ -57,7 +57,7 @@ class DesertDoorsTest : public testing::Test {
     void Enter(int32_t entrance = 1) {
         qztest::Seams().kitMaps[kPyramidMap] = Doors();
         ASSERT_TRUE(world.Boot());
-        ASSERT_TRUE(baytest::ChangeMap(world, kPyramidMap, entrance));
+        ASSERT_TRUE(world.ChangeMap(kPyramidMap, entrance));
         world.ClearTrace();
     }
 
@@ -158,7 +158,7 @@ TEST_F(DesertDoorsTest, TheDropGateStandsFullHeightAtTheLastWaterStep) {
     qztest::Seams().kitMaps[kPyramidMap] = Doors();
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { flags_progress_write_bits(248, 3, 2); });
-    ASSERT_TRUE(baytest::ChangeMap(world, kPyramidMap, 1));
+    ASSERT_TRUE(world.ChangeMap(kPyramidMap, 1));
     ASSERT_NE(Find(kDropGate), nullptr);
     EXPECT_FLOAT_EQ(Find(kDropGate)->position.y, 500.0f);
 }

@@ -66,7 +66,7 @@ TEST(DesertGatesTest, EveryMapStartForgetsTheGates) {
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
     ASSERT_NE(overlay4_gate_marker(1), nullptr);
-    ASSERT_TRUE(baytest::ChangeMap(world, deserttest::kChamberMap));
+    ASSERT_TRUE(world.ChangeMap(deserttest::kChamberMap));
     for (int32_t n = 1; n <= 5; n++) {
         EXPECT_EQ(overlay4_gate_marker(n), nullptr) << n;
     }

@@ -112,7 +112,7 @@ TEST(DesertCoffinTest, WithFlag164ItStartsOpen) {
     qztest::Seams().kitMaps[kChamberMap] = Coffin();
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { flags_progress_set(164, 1); });
-    ASSERT_TRUE(baytest::ChangeMap(world, kChamberMap, 1));
+    ASSERT_TRUE(world.ChangeMap(kChamberMap, 1));
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(deserttest::StateOf(kCoffin), kOpen);
 }

@@ -46,7 +46,7 @@ TEST_P(DesertPuffsTest, EmitsOnlyWithNumberSixOnScreenAndNotStopped) {
     qztest::Seams().kitMaps[kChamberMap] = PuffsAt(c);
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([&c] { puzzlepiece_set(66, c.pieceCollected ? 1 : 0); });
-    ASSERT_TRUE(baytest::ChangeMap(world, kChamberMap, 1));
+    ASSERT_TRUE(world.ChangeMap(kChamberMap, 1));
     ASSERT_EQ(deserttest::All(kPuffs).size(), 1u);
     ASSERT_TRUE(world.Step(3));
     int32_t before = 0;

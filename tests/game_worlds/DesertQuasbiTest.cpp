@@ -128,7 +128,7 @@ TEST_P(DesertQuasbiRevisitTest, ARevisitWithThePieceKnownRemovesAllThree) {
         flags_global_set(1, c.revisitFlag ? 1 : 0);
     });
     qztest::Seams().kitMaps[deserttest::kChamberMap] = OnPath({ kFirst, kLoad, kBoulder });
-    ASSERT_TRUE(baytest::ChangeMap(*world, deserttest::kChamberMap));
+    ASSERT_TRUE(world->ChangeMap(deserttest::kChamberMap));
     for (const int32_t id : { kFirst, kLoad, kBoulder }) {
         EXPECT_EQ(actor_find_by_id(id) != nullptr, c.stays) << id;
     }
@@ -181,7 +181,7 @@ TEST_F(DesertQuasbiTest, TheThirdMeetingIsNotThereWithTheHoneycombHeld) {
     Boot(deserttest::Wide());
     world->game.OnGameThread([] { bonuspiece_set(12, 1); });
     qztest::Seams().kitMaps[deserttest::kChamberMap] = OnPath({ kThird });
-    ASSERT_TRUE(baytest::ChangeMap(*world, deserttest::kChamberMap));
+    ASSERT_TRUE(world->ChangeMap(deserttest::kChamberMap));
     EXPECT_EQ(actor_find_by_id(kThird), nullptr);
 }
 

@@ -225,7 +225,7 @@ TEST(DesertTilesKnownTest, WithPiece64KnownOutsideTheBoardGameTheFloorStaysOff) 
     qztest::Seams().kitMaps[kTilesMap] = Floor();
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { puzzlepiece_set(64, 1); });
-    ASSERT_TRUE(baytest::ChangeMap(world, kTilesMap, 1));
+    ASSERT_TRUE(world.ChangeMap(kTilesMap, 1));
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(overlay4_tiles_stage(), kOff);
 }

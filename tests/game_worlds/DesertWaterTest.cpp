@@ -42,7 +42,7 @@ class DesertWaterTest : public testing::Test {
         qztest::Seams().kitMaps[kPyramidMap] = Pyramid(surface);
         ASSERT_TRUE(world.Boot());
         world.game.OnGameThread([step] { flags_progress_write_bits(248, static_cast<uint32_t>(step), 2); });
-        ASSERT_TRUE(baytest::ChangeMap(world, kPyramidMap));
+        ASSERT_TRUE(world.ChangeMap(kPyramidMap));
         world.ClearTrace();
     }
 

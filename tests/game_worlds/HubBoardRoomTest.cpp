@@ -5,6 +5,7 @@
 
 #include "core2/map/mapspecificflags.h"
 #include "core2/state/flags_bitfield.h"
+#include "support/PathNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +41,25 @@ size_t LiveCreatures() {
     return live;
 }
 
+// The room with the arrival's camera flight: a cutscene trigger (kind 102, any entrance)
+// on a path of three nodes.
+std::shared_ptr<qztest::WorldKitMap> RoomWithFlight() {
+    auto kit = Room();
+    kit->Node(qztest::KitPathNode(1, 2, { -150, 200, 0 }))
+        .Node(qztest::KitPathNode(2, 3, { 0, 200, 0 }))
+        .Node(qztest::KitPathNode(3, 0, { 150, 200, 0 }))
+        .Node(qztest::KitNode(6, 102, { -150, 200, 0 }, 50));
+    return kit;
+}
+
 TEST(HubBoardRoomTest, TheFirstVisitGetsTheLongGreetingFromTheStaticCamera) {
-    worldtest::WorldRun world(Room(), quiztest::kBoardMap);
+    worldtest::WorldRun world(RoomWithFlight(), quiztest::kBoardMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_EQ(hubtest::Live(kHostId).size(), 1u);
     ASSERT_EQ(LiveCreatures(), 4u);
     world.ClearTrace();
-    world.game.OnGameThread([] { flags_map_set(4, 1); });
+    // The flight ends by setting map flag 4, which hands the camera to the host.
+    ASSERT_TRUE(quiztest::StepUntil(world, 300, [&world] { return !world.TraceOf("dialog").empty(); }));
     ASSERT_TRUE(world.Step(3));
     EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(4140)"), 1u);
     EXPECT_EQ(Count(world.TraceOf("camera"), "camera(31)"), 1u);
@@ -76,7 +89,7 @@ TEST(HubBoardRoomTest, ACompleteBoardEmptiesTheRoomOnEveryLaterLoad) {
     qztest::Seams().kitMaps[quiztest::kBoardMap] = Room();
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { flags_progress_set(166, 1); });
-    ASSERT_TRUE(hubtest::ChangeMap(world, quiztest::kBoardMap));
+    ASSERT_TRUE(world.ChangeMap(quiztest::kBoardMap));
     ASSERT_TRUE(world.Step(5));
     EXPECT_EQ(LiveCreatures(), 0u);
     EXPECT_EQ(hubtest::Live(kHostId).size(), 0u);

@@ -56,7 +56,7 @@ TEST(HubCauldronTest, WithBothLitCauldronOneCarriesThePlayerToCauldronTwosMap) {
         flags_progress_set(73, 1);
         flags_progress_set(74, 1);
     });
-    ASSERT_TRUE(hubtest::ChangeMap(world, kFirstMap));
+    ASSERT_TRUE(world.ChangeMap(kFirstMap));
     ASSERT_NE(Cauldron(), nullptr);
     EXPECT_EQ(actor_state_get(Cauldron()), 3) << "a lit cauldron rests lit";
     world.ClearTrace();
@@ -76,7 +76,7 @@ TEST(HubCauldronTest, TouchingACauldronWhosePartnerIsUnlitLightsItOnly) {
     worldtest::WorldRun world(hubtest::Floor(), hubtest::kHubMap);
     qztest::Seams().kitMaps[kFirstMap] = CauldronMap(1);
     ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(hubtest::ChangeMap(world, kFirstMap));
+    ASSERT_TRUE(world.ChangeMap(kFirstMap));
     ASSERT_EQ(actor_state_get(Cauldron()), 1);
     world.ClearTrace();
     StandAt(world, { 700.0f, 0.0f, 600.0f });
@@ -99,7 +99,7 @@ TEST(HubCauldronTest, ThePartnerCauldronSpitsThePlayerOutOnItsMapAndTellsTheFirs
         flags_progress_set(73, 1);
         flags_progress_set(74, 1);
     });
-    ASSERT_TRUE(hubtest::ChangeMap(world, kFirstMap));
+    ASSERT_TRUE(world.ChangeMap(kFirstMap));
     StandAt(world, { 600.0f, 0.0f, 600.0f });
     hubtest::Answers().cameraScripts.clear();
     for (int32_t frame = 0; frame < 300 && map_current_id() != kSecondMap; frame++) {

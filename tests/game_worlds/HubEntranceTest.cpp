@@ -99,7 +99,7 @@ TEST_P(HubEntranceLoadTest, ALoadTakesTheDoorsStateFromItsFlag) {
     });
     ASSERT_TRUE(world.Step());
     world.ClearTrace();
-    ASSERT_TRUE(hubtest::ChangeMap(world, 106));
+    ASSERT_TRUE(world.ChangeMap(106));
     ASSERT_TRUE(world.Step(5));
     EXPECT_EQ(hubtest::Live(c.actorId).size(), c.stays ? 1u : 0u);
     if (c.stays) {
@@ -152,7 +152,7 @@ TEST(HubEntranceTest, APeersRequestForAnOpenDoorPlaysNoOpening) {
     worldtest::WorldRun world(WithDoor(kDoorId), kHubMap);
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { flags_progress_set(49, 1); });
-    ASSERT_TRUE(hubtest::ChangeMap(world, kHubMap));
+    ASSERT_TRUE(world.ChangeMap(kHubMap));
     ASSERT_TRUE(world.Step(3));
     ASSERT_EQ(DoorYaw(), 270.0f);
     world.ClearTrace();

@@ -64,7 +64,7 @@ TEST(HubKindsTest, TheSeventyKindsAreFiledOnTheHubsMapsAlone) {
         EXPECT_EQ(descriptor->removeFlag, row.cheatFlag) << row.actorId;
     }
     const int32_t filed = spawnable_count();
-    ASSERT_TRUE(hubtest::ChangeMap(world, 106));
+    ASSERT_TRUE(world.ChangeMap(106));
     EXPECT_EQ(spawnable_count(), filed) << "every map of the hub files the same kinds";
     int32_t added = 0;
     world.game.OnGameThread([&added] {
@@ -74,7 +74,7 @@ TEST(HubKindsTest, TheSeventyKindsAreFiledOnTheHubsMapsAlone) {
     });
     ASSERT_TRUE(world.Step());
     EXPECT_EQ(added, 70);
-    ASSERT_TRUE(hubtest::ChangeMap(world, 31));
+    ASSERT_TRUE(world.ChangeMap(31));
     EXPECT_EQ(Spawned(world, 951), nullptr) << "the hub's kinds are not filed off the hub";
 }
 

@@ -52,7 +52,7 @@ void LoadWith(worldtest::WorldRun& world, int32_t actorId, const std::function<v
     qztest::Seams().kitMaps[kOtherHubMap] = With(actorId);
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread(flags);
-    ASSERT_TRUE(hubtest::ChangeMap(world, kOtherHubMap));
+    ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
 }
 
 struct LoadGoneCase {
@@ -164,8 +164,8 @@ TEST(HubCoffinTest, TheStruckLidBreaksOpenAndStaysOpen) {
     const auto sounds = world.TraceOf("sound");
     EXPECT_EQ(Count(sounds, "sound(276)"), 1u);
     EXPECT_EQ(Count(sounds, "sound(1017)"), 1u);
-    ASSERT_TRUE(hubtest::ChangeMap(world, kHubMap));
-    ASSERT_TRUE(hubtest::ChangeMap(world, kOtherHubMap));
+    ASSERT_TRUE(world.ChangeMap(kHubMap));
+    ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
     ASSERT_TRUE(world.Step(3));
     EXPECT_TRUE(hubtest::Live(kLidId).empty());
     EXPECT_FALSE(hubtest::Live(kCoffinId).empty());

@@ -76,7 +76,7 @@ TEST(HubGrateTest, ItsFlagAtLoadRemovesTheGrate) {
     qztest::Seams().kitMaps[kOtherHubMap] = With(kGrateId);
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { flags_progress_set(30, 1); });
-    ASSERT_TRUE(hubtest::ChangeMap(world, kOtherHubMap));
+    ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
     EXPECT_TRUE(hubtest::Live(kGrateId).empty());
 }
 

@@ -122,7 +122,7 @@ TEST(HubNoteDoorTest, TheCheatFlagOfDoorFourRemovesItAtLoadWithoutItsFlag) {
     world.game.OnGameThread([] { flags_global_set(104, 1); });
     ASSERT_TRUE(world.Step());
     world.ClearTrace();
-    ASSERT_TRUE(hubtest::ChangeMap(world, 106));
+    ASSERT_TRUE(world.ChangeMap(106));
     ASSERT_TRUE(world.Step(3));
     EXPECT_TRUE(hubtest::Live(kNoteDoorId).empty());
     EXPECT_FALSE(flags_progress_get(61));

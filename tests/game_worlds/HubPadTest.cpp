@@ -78,7 +78,7 @@ TEST(HubJumpPadTest, ItsCheatTeachesTheShockJumpAndShowsThePadAtOnce) {
         flags_global_set(134, 1);
         ability_set(13, 0);
     });
-    ASSERT_TRUE(hubtest::ChangeMap(world, kOtherHubMap));
+    ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
     EXPECT_EQ(ability_test_bit(13), 1);
     EXPECT_TRUE(flags_progress_get(198));
     EXPECT_TRUE(flags_progress_get(199));

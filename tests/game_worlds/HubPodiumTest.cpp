@@ -62,7 +62,7 @@ bool Enter(worldtest::WorldRun& world, std::shared_ptr<qztest::WorldKitMap> podi
         return false;
     }
     world.game.OnGameThread(setUp);
-    return world.Step() && hubtest::ChangeMap(world, kOtherHubMap) && world.Step(3) && Podium() != nullptr;
+    return world.Step() && world.ChangeMap(kOtherHubMap) && world.Step(3) && Podium() != nullptr;
 }
 
 void ToInput(worldtest::WorldRun& world) {
@@ -248,7 +248,7 @@ TEST_P(HubPodiumHealthTest, TheGrantsPauseBlockIsLiftedWithOrWithoutTheGrant) {
     }
     ASSERT_TRUE(blocked) << "the grant never blocked the pause menu";
     if (leaveEarly) {
-        ASSERT_TRUE(hubtest::ChangeMap(world, kHubMap));
+        ASSERT_TRUE(world.ChangeMap(kHubMap));
         ASSERT_TRUE(world.Step(60));
         EXPECT_FALSE(flags_progress_get(185));
     } else {

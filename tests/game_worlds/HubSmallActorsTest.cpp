@@ -81,7 +81,7 @@ TEST_P(HubBreakableTest, AStrikeSetsItsFlagWhichRemovesItAtTheNextLoad) {
     worldtest::WorldRun world(hubtest::Floor(), kHubMap);
     qztest::Seams().kitMaps[kOtherHubMap] = With(c.actorId, c.number);
     ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(hubtest::ChangeMap(world, kOtherHubMap));
+    ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
     ASSERT_EQ(hubtest::Live(c.actorId).size(), 1u);
     Contact(world, c.actorId, 2);
     ASSERT_TRUE(world.Step(3));
@@ -91,8 +91,8 @@ TEST_P(HubBreakableTest, AStrikeSetsItsFlagWhichRemovesItAtTheNextLoad) {
             EXPECT_FALSE(flags_progress_get(other)) << other;
         }
     }
-    ASSERT_TRUE(hubtest::ChangeMap(world, kHubMap));
-    ASSERT_TRUE(hubtest::ChangeMap(world, kOtherHubMap));
+    ASSERT_TRUE(world.ChangeMap(kHubMap));
+    ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
     EXPECT_TRUE(hubtest::Live(c.actorId).empty());
 }
 

@@ -51,17 +51,6 @@ inline std::vector<ActorRecord*> Live(int32_t actorId) {
     return found;
 }
 
-// Changes to map and lets it settle; false when the change did not arrive.
-inline bool ChangeMap(worldtest::WorldRun& world, int32_t map) {
-    world.game.OnGameThread([map] { gameloop_map_change_request(map, 0, 0); });
-    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return map_current_id() == map && world.Step(2);
-}
-
 // What the area's seams answer while a case sets it: the romhack's picture costs by
 // index, whether the hub's world-opening camera sequence (script 48) exists, and
 // whether a quiz question runs.

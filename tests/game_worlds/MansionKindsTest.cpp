@@ -102,7 +102,7 @@ TEST(MansionKindsTest, TheTwentySevenKindsAreFiledOnTheWorldsMapsAlone) {
         EXPECT_EQ(descriptor->stateAnims != nullptr, row.anims) << row.actorId;
     }
     EXPECT_EQ(SpawnOnce(world, 846).descriptor, &gSharedKind846) << "the critter is the level set-up's own";
-    ASSERT_TRUE(mansiontest::ChangeMap(world, mansiontest::kOtherWorldMap));
+    ASSERT_TRUE(world.ChangeMap(mansiontest::kOtherWorldMap));
     for (int32_t actorId : { 37, 58, 895, 901 }) {
         EXPECT_EQ(SpawnOnce(world, actorId).descriptor, nullptr) << actorId << " outside the mansion";
     }

@@ -113,7 +113,7 @@ TEST(MansionPropsTest, BreakingOneOfTheLinkedPairRemovesTheOtherNowAndOnLaterMap
     EXPECT_TRUE(flags_level_get(46));
     EXPECT_TRUE(mansiontest::All(266).empty());
     EXPECT_TRUE(mansiontest::All(613).empty()) << "its partner went with it";
-    ASSERT_TRUE(mansiontest::ChangeMap(world, mansiontest::kChurchMap));
+    ASSERT_TRUE(world.ChangeMap(mansiontest::kChurchMap));
     EXPECT_TRUE(mansiontest::All(266).empty());
     EXPECT_TRUE(mansiontest::All(613).empty());
 }

@@ -108,10 +108,10 @@ TEST(MansionReceiverTest, TheCounterOutlivesTheWorldsMapsAndTheWorldEntryResetsI
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     EXPECT_TRUE(Egg(world, mansiontest::All(kReceiver)[0]));
-    ASSERT_TRUE(mansiontest::ChangeMap(world, mansiontest::kChurchMap));
+    ASSERT_TRUE(world.ChangeMap(mansiontest::kChurchMap));
     EXPECT_EQ(overlay3_receivers_left(), 4) << "a map of the same world";
-    ASSERT_TRUE(mansiontest::ChangeMap(world, mansiontest::kOtherWorldMap));
-    ASSERT_TRUE(mansiontest::ChangeMap(world, kMansionMap));
+    ASSERT_TRUE(world.ChangeMap(mansiontest::kOtherWorldMap));
+    ASSERT_TRUE(world.ChangeMap(kMansionMap));
     EXPECT_EQ(overlay3_receivers_left(), 5);
 }
 

@@ -49,8 +49,8 @@ TEST(MansionSleeperTest, TheCreakingFloorWakesItOncePerVisitAndItsSpeechOncePerW
     ASSERT_TRUE(world.Step(2));
     EXPECT_TRUE(world.TraceOf("dialog").empty()) << "the floor wakes it once";
 
-    ASSERT_TRUE(mansiontest::ChangeMap(world, mansiontest::kChurchMap));
-    ASSERT_TRUE(mansiontest::ChangeMap(world, kRoomMap));
+    ASSERT_TRUE(world.ChangeMap(mansiontest::kChurchMap));
+    ASSERT_TRUE(world.ChangeMap(kRoomMap));
     EXPECT_TRUE(overlay3_sleeper_room_quiet()) << "asleep again on the next visit";
     world.ClearTrace();
     mansiontest::PutPlayer(world, kOnCreakingFloor);

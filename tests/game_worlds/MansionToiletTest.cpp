@@ -72,14 +72,14 @@ TEST(MansionToiletTest, ReturningAfterItsUseShowsTheReturnSpeechOncePerGameFile)
     qztest::Seams().kitMaps[mansiontest::kChurchMap] = mansiontest::Flat();
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { flags_level_set(51, 1); });
-    ASSERT_TRUE(mansiontest::ChangeMap(world, mansiontest::kChurchMap));
+    ASSERT_TRUE(world.ChangeMap(mansiontest::kChurchMap));
     world.ClearTrace();
-    ASSERT_TRUE(mansiontest::ChangeMap(world, kMansionMap));
+    ASSERT_TRUE(world.ChangeMap(kMansionMap));
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(2784)" });
     EXPECT_TRUE(flags_progress_get(138));
     world.ClearTrace();
-    ASSERT_TRUE(mansiontest::ChangeMap(world, mansiontest::kChurchMap));
-    ASSERT_TRUE(mansiontest::ChangeMap(world, kMansionMap));
+    ASSERT_TRUE(world.ChangeMap(mansiontest::kChurchMap));
+    ASSERT_TRUE(world.ChangeMap(kMansionMap));
     EXPECT_TRUE(world.TraceOf("dialog").empty());
 }
 

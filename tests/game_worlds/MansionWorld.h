@@ -1,6 +1,5 @@
 #pragma once
-// Fixtures of the mansion's cases: its map ids, kit maps, a map change within the run
-// and the actors the cases read.
+// Fixtures of the mansion's cases: its map ids, kit maps and the actors the cases read.
 #include "WorldRun.h"
 
 #include "core2/actor/actor.h"
@@ -31,17 +30,6 @@ inline std::shared_ptr<qztest::WorldKitMap> Flat(float y = 0.0f) {
         kit->Node(qztest::KitEntryPoint(entrance, { 0, static_cast<int32_t>(y), 500 * entrance }));
     }
     return kit;
-}
-
-// Asks for map and runs until the world stands on it.
-inline bool ChangeMap(worldtest::WorldRun& world, int32_t map, int32_t entrance = 0) {
-    world.game.OnGameThread([map, entrance] { gameloop_map_change_request(map, entrance, 0); });
-    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return map_current_id() == map && world.Step(2);
 }
 
 inline void PutPlayer(worldtest::WorldRun& world, Vec3f at) {

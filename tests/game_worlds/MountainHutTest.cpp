@@ -27,16 +27,6 @@ using mountaintest::Logged;
 constexpr int32_t kHutId = 9;
 constexpr int32_t kRubble = 2;
 
-bool ChangeMap(worldtest::WorldRun& world, int32_t map) {
-    world.game.OnGameThread([map] { gameloop_map_change_request(map, 0, 0); });
-    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return map_current_id() == map && world.Step(2);
-}
-
 struct Row {
     int32_t actorId;
     int32_t markerKind;
@@ -73,7 +63,7 @@ TEST(MountainKindsTest, TheNineKindsAreFiledOnTheWorldsMapsAlone) {
         EXPECT_EQ(descriptor->update != nullptr, row.ownUpdate) << row.actorId;
         EXPECT_NE(descriptor->pathUpdate, nullptr) << row.actorId;
     }
-    ASSERT_TRUE(ChangeMap(world, kOtherLevelMap));
+    ASSERT_TRUE(world.ChangeMap(kOtherLevelMap));
     for (const Row& row : rows) {
         bool spawned = true;
         world.game.OnGameThread([&] {
@@ -90,12 +80,12 @@ TEST(MountainResetTest, ANewVisitFromTheHubClearsTheHutCounterAReloadKeepsIt) {
     qztest::Seams().kitMaps[105] = mountaintest::Flat();
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { overlay6_hut_counter_set(3); });
-    ASSERT_TRUE(ChangeMap(world, 12));
-    ASSERT_TRUE(ChangeMap(world, kMountainMap));
+    ASSERT_TRUE(world.ChangeMap(12));
+    ASSERT_TRUE(world.ChangeMap(kMountainMap));
     EXPECT_EQ(overlay6_hut_counter_get(), 3) << "a reload within the visit keeps the count";
-    ASSERT_TRUE(ChangeMap(world, 105));
+    ASSERT_TRUE(world.ChangeMap(105));
     EXPECT_EQ(overlay6_hut_counter_get(), 3) << "the hub does not touch it";
-    ASSERT_TRUE(ChangeMap(world, kMountainMap));
+    ASSERT_TRUE(world.ChangeMap(kMountainMap));
     EXPECT_EQ(overlay6_hut_counter_get(), 0) << "a new visit starts the loot again";
 }
 
@@ -210,9 +200,9 @@ TEST(MountainHutTest, ASmashedHutStaysRubbleWhenItsMapIsLoadedAgainWithinTheVisi
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     ASSERT_TRUE(Attack(world, 1, kAbove, 1, true));
-    ASSERT_TRUE(ChangeMap(world, 12));
+    ASSERT_TRUE(world.ChangeMap(12));
     qztest::SeamLog::Clear();
-    ASSERT_TRUE(ChangeMap(world, kMountainMap));
+    ASSERT_TRUE(world.ChangeMap(kMountainMap));
     ASSERT_TRUE(world.Step(5));
     EXPECT_TRUE(Loot().empty());
     EXPECT_EQ(actor_count_by_id(kHutId), 2);

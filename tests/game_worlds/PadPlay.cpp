@@ -148,21 +148,24 @@ bool PadPlay::Jump() {
 }
 
 bool PadPlay::Pound() {
-    if (!Hold(PAD_BIT_A, 8) || !Idle(4)) {
+    const bool struck = TryPound();
+    EXPECT_TRUE(struck) << "the pound did not strike the ground (state " << State() << ")";
+    return struck;
+}
+
+bool PadPlay::TryPound() {
+    if (!Hold(PAD_BIT_A, 8) || !Idle(4) || !Press(PAD_BIT_Z)) {
         return false;
     }
-    if (!Press(PAD_BIT_Z)) {
-        return false;
-    }
-    bool struck = false;
     for (int32_t frame = 0; frame < 120 && State() == kPound; frame++) {
+        if (buster_impact_get()) {
+            return true;
+        }
         if (!mWorld.Step()) {
             return false;
         }
-        struck = struck || buster_impact_get();
     }
-    EXPECT_TRUE(struck) << "the pound did not strike the ground (state " << State() << ")";
-    return struck && Idle(2);
+    return buster_impact_get();
 }
 
 bool PadPlay::Peck() {

@@ -38,9 +38,11 @@ class PadPlay {
 
     // A jump (A), until the player lands again.
     bool Jump();
-    // A jump and, past its rise, a ground pound (Z in the air) until it has hit the
-    // ground; true once the pound struck.
+    // A jump and, past its rise, a ground pound (Z in the air), played until the frame it
+    // strikes the ground; true then. TryPound is the same without a test failure when no
+    // pound comes (a locked player's, say).
     bool Pound();
+    bool TryPound();
     // A jump and the beak attack in the air (B), until the player lands.
     bool Peck();
     // A run toward point and a roll (B at running speed) until the roll ends.

@@ -96,6 +96,7 @@ TEST(PadPlayTest, APoundStrikesTheGroundAndAPeckAndARollCome) {
     Ready ready;
     ASSERT_TRUE(ready.Boot());
     EXPECT_TRUE(ready.pad.Pound());
+    ASSERT_TRUE(ready.pad.Idle(45)) << "the pound's rebound lands";
     EXPECT_TRUE(ready.pad.Peck());
     EXPECT_TRUE(ready.pad.Roll({ 1500.0f, 0.0f, 0.0f }));
     EXPECT_GT(PadPlay::Position().x, 200.0f) << "the roll carried him toward the point";

@@ -27,7 +27,6 @@ constexpr int32_t kRefereeIdle = 0;
 constexpr int32_t kRefereeCollecting = 1;
 constexpr int32_t kRefereeRunning = 2;
 constexpr int32_t kRacerRacing = 4;
-constexpr int32_t kSledClass = 12;
 constexpr int32_t kFirstPieceOfRaceOne = 48;
 // The player stands beside the racer's line, between the posts.
 constexpr float kPlayerX = 160.0f;
@@ -163,12 +162,10 @@ void StartRace(worldtest::WorldRun& world) {
     ASSERT_EQ(race_state_get(), kRefereeIdle);
     ASSERT_EQ(RacerState(), 1);
     EXPECT_TRUE(flags_map_get(4)) << "the race-1 sled is available";
-    qztest::Seams().movementClass = kSledClass;
     for (int frame = 0; frame < 30 && dialog_current_id() != 3075; frame++) {
         ASSERT_TRUE(world.Step());
     }
     ASSERT_EQ(dialog_current_id(), 3075);
-    qztest::Seams().movementClass = 0;
     EXPECT_EQ(race_state_get(), kRefereeRunning);
     EXPECT_TRUE(level_event_is_running());
     world.game.OnGameThread([] { dialog_close(); });

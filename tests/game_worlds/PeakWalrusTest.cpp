@@ -23,7 +23,6 @@ using namespace peaktest;
 constexpr int32_t kWalrus = 499;
 constexpr int32_t kPartner = 500;
 constexpr int32_t kLaterWalrus = 831;
-constexpr int32_t kFlyingClass = 10;
 
 std::shared_ptr<qztest::WorldKitMap> CaveKit() {
     Course course;
@@ -60,10 +59,8 @@ TEST(PeakWalrusTest, FlyingInIsNeverAFirstContact) {
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     ASSERT_EQ(actor_state_get(Walrus()), 1);
-    qztest::Seams().movementClass = kFlyingClass;
     PutPlayer(world, { 0.0f, 300.0f, 1600.0f });
     ASSERT_TRUE(world.Step(3));
-    qztest::Seams().movementClass = 0;
     EXPECT_EQ(actor_state_get(Walrus()), 3) << "he just goes home";
     EXPECT_FALSE(flags_map_get(7));
     ASSERT_TRUE(world.Step(10));

@@ -35,6 +35,8 @@ constexpr int32_t kWarpToHub = 86;
 constexpr int32_t kWarpToMountain = 23;
 constexpr int32_t kEggCollectible = 82;
 constexpr int32_t kEggs = 24;
+// The note sprite (asset 1750 of the sprite props from 1394).
+constexpr int32_t kNoteSprite = 356;
 
 // The game select's room: the three slot actors where the camera looks for them.
 std::shared_ptr<qztest::WorldKitMap> Room() {
@@ -71,7 +73,7 @@ std::shared_ptr<qztest::WorldKitMap> Hub() {
     return kit;
 }
 
-// The mountain: a row of eggs on the way in, the move teacher of the egg lesson (10)
+// The mountain: a row of eggs and a few notes on the way in, the move teacher of the egg lesson (10)
 // in his hill, and the totem ahead.
 std::shared_ptr<qztest::WorldKitMap> Mountain() {
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
@@ -82,6 +84,9 @@ std::shared_ptr<qztest::WorldKitMap> Mountain() {
     kit->Node(mountaintest::TotemTrigger({ 0, 80, 0 }, 150));
     for (int32_t n = 0; n < kEggs; n++) {
         kit->Spawn(kEggCollectible, { 0, 0, -1460 + 20 * n });
+    }
+    for (int32_t n = 0; n < kNotes; n++) {
+        kit->Prop(qztest::KitSpriteProp(kNoteSprite, { 0, 0, -990 + 40 * n }));
     }
     kit->Node(qztest::KitNode(6, 890, { 150, 0, -850 }, 10));
     return kit;
@@ -155,7 +160,6 @@ bool Player::Boot() {
 bool Player::Until(const std::string& step, const std::function<bool()>& done, int32_t most,
                    const std::function<void(int32_t)>& pad) {
     Gather();
-    mInStep.clear();
     trace.push_back(fmt::format("step({})", step));
     bool reached = done();
     for (int32_t frame = 0; frame < most && !reached; frame++) {
@@ -195,14 +199,11 @@ std::function<void(int32_t)> Player::Tap(uint16_t buttons, int8_t x, int8_t y) {
     };
 }
 
-// The kept lines of the seam log since the last gathering, each only the first time it
-// comes within the step: the harness hands a frame its pad input one frame early or
-// late, which moves a repeated happening (an egg's flight, a flag the game sets and
-// clears) against the others but not the first of each.
+// The kept lines of the seam log since the last gathering, every one in order.
 void Player::Gather() {
     const std::vector<std::string> calls = qztest::SeamLog::Calls();
     for (size_t n = mGathered; n < calls.size(); n++) {
-        if (Kept(calls[n]) && mInStep.insert(calls[n]).second) {
+        if (Kept(calls[n])) {
             trace.push_back(calls[n]);
         }
     }

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,8 @@ constexpr int32_t kEggAbility = 6;
 // The moves the tutorial's skip grants.
 constexpr int32_t kStartingMoves[] = { 15, 4, 12, 11, 0, 10, 7, 8, 5, 3 };
 constexpr int32_t kTutorialSkipped = 219;
+// The notes on the mountain's way in, collected on the walk to the eggs.
+constexpr int32_t kNotes = 3;
 
 // The game booted on the home's settings (the game select at start-up, START skips the
 // intro), turned by pad input alone; its trace gathered step by step with a line for
@@ -52,7 +53,6 @@ class Player {
     void Gather();
 
     size_t mGathered = 0;
-    std::set<std::string> mInStep;
 };
 
 struct Played {

@@ -1,8 +1,10 @@
 // One game played from a fresh home by the pad alone (Playthrough.h), saved and quit
 // from the pause menu; a second process on the same home chooses the game again and
-// finds what was played. The first process's trace is compared with the golden trace
-// kept in golden/playthrough.trace (QZ_WRITE_GOLDEN=1 writes it anew).
+// finds what was played, and the saved file holds every flag and item the trace changed.
+// The first process's whole trace is compared, each step's lines sorted, with the golden
+// trace kept in golden/playthrough.trace (QZ_WRITE_GOLDEN=1 writes it anew).
 #include "Playthrough.h"
+#include "PlaythroughSave.h"
 
 #include "core1/joy.h"
 #include "core2/actor/abilityprogress.h"
@@ -16,6 +18,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,9 +36,20 @@ std::filesystem::path GoldenPath() {
     return std::filesystem::path(QZ_SOURCE_DIR) / "tests/game_worlds/golden/playthrough.trace";
 }
 
-// The second process: game 2 chosen again. Checks what the game holds.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The second process: game 2 chosen again. Checks what the game holds, and that the file
+// it loaded holds every flag and item the first process's trace changed.
 void LoadAndCheck(const std::filesystem::path& home) {
     Player player(home);
+    const std::vector<std::string> played = Lines(qztest::ReadFile(home / "playthrough.trace"));
     ASSERT_TRUE(player.Boot());
     ASSERT_TRUE(player.Wait("the game select settles", 60));
     ASSERT_TRUE(player.For("to the second game", 10, player.Tap(0, 80, 0)));
@@ -46,7 +60,11 @@ void LoadAndCheck(const std::filesystem::path& home) {
     EXPECT_EQ(map_current_id(), kStartMap);
     EXPECT_EQ(map_current_entrance(), kStartEntrance);
     EXPECT_EQ(gamestate_item_get(ITEM_PLINKET_TOTAL), 1);
+    // The notes of world 1 stay its score: the starting area's count starts at none.
     EXPECT_EQ(gamestate_item_get(ITEM_NOTES), 0);
+    const nlohmann::json slot = nlohmann::json::parse(qztest::ReadFile(home / "saves/file2.json"));
+    EXPECT_EQ(slot["worlds"]["ZM"]["noteScore"], kNotes) << "the notes collected in world 1";
+    EXPECT_EQ(SaveMismatches(played, slot), std::vector<std::string> {});
     EXPECT_TRUE(flags_progress_get(kTutorialSkipped));
     for (const int32_t move : kStartingMoves) {
         EXPECT_EQ(ability_test_bit(move), 1) << move;
@@ -66,13 +84,24 @@ bool InChild(const std::function<void()>& body) {
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
+// Every line of the trace, each step's own sorted: the harness hands a frame its pad
+// input a frame early or late, which moves the happenings of a step against one another
+// (an egg's flight against the flag its hit sets) but neither adds nor drops one.
+std::vector<std::string> InStepOrder(const std::vector<std::string>& lines) {
+    std::vector<std::string> ordered;
+    size_t stepStart = 0;
+    const auto sortStep = [&] { std::sort(ordered.begin() + static_cast<std::ptrdiff_t>(stepStart), ordered.end()); };
+    for (const std::string& line : lines) {
+        if (line.rfind("step(", 0) == 0) {
+            sortStep();
+            ordered.push_back(line);
+            stepStart = ordered.size();
+        } else {
+            ordered.push_back(line);
+        }
     }
-    return lines;
+    sortStep();
+    return ordered;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -97,11 +126,12 @@ TEST(PlaythroughTest, ANewGameIsPlayedToAPieceSavedAndLoadedBack) {
     }
     ASSERT_TRUE(std::filesystem::exists("saves/file2.json")) << "game 2 was not saved";
     const std::vector<std::string> golden = Lines(qztest::ReadFile(GoldenPath()));
-    const auto [ran, kept] = std::mismatch(trace.begin(), trace.end(), golden.begin(), golden.end());
-    EXPECT_TRUE(ran == trace.end() && kept == golden.end())
-        << "the trace differs from the golden trace at line " << (ran - trace.begin()) + 1 << ": ran \""
-        << (ran != trace.end() ? *ran : "(end)") << "\", golden \"" << (kept != golden.end() ? *kept : "(end)")
-        << "\"";
+    const std::vector<std::string> ran = InStepOrder(trace);
+    const std::vector<std::string> kept = InStepOrder(golden);
+    const auto [at, want] = std::mismatch(ran.begin(), ran.end(), kept.begin(), kept.end());
+    EXPECT_TRUE(at == ran.end() && want == kept.end())
+        << "the trace differs from the golden trace at line " << (at - ran.begin()) + 1 << " (steps' lines sorted): ran \""
+        << (at != ran.end() ? *at : "(end)") << "\", golden \"" << (want != kept.end() ? *want : "(end)") << "\"";
     EXPECT_TRUE(InChild([&path] { LoadAndCheck(path); })) << "the second process failed";
 }
 

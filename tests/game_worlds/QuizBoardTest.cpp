@@ -140,7 +140,6 @@ TEST_F(QuizBoardTest, WhenTheTimerRunsOutTheFirstBoxIsTaken) {
     Enter({ 401, 402 });
     StandOn(401);
     world->ClearTrace();
-    world->game.OnGameThread([] { qztest::Seams().activeHudCounters = { 0 }; });
     AskHere();
     const auto items = world->TraceOf("item");
     EXPECT_EQ(Count(items, "item(0, 599)"), 1u) << testing::PrintToString(items);
@@ -193,8 +192,8 @@ TEST_F(QuizBoardTest, AJokerOnTheLastSquareCompletesTheBoardOnce) {
 
     world->ClearTrace();
     qztest::Seams().kitMaps[13] = quiztest::BoardRoom({});
-    ASSERT_TRUE(hubtest::ChangeMap(*world, 13));
-    ASSERT_TRUE(hubtest::ChangeMap(*world, kBoardMap));
+    ASSERT_TRUE(world->ChangeMap(13));
+    ASSERT_TRUE(world->ChangeMap(kBoardMap));
     EXPECT_EQ(hub_quiz_state(), 8) << "a complete board";
     EXPECT_TRUE(quiztest::Sunk(687)) << "every square mastered again";
     EXPECT_EQ(Count(world->TraceOf("track"), "track(120)"), 0u) << "the fanfare plays once";
@@ -240,7 +239,7 @@ TEST_F(QuizBoardTest, ASmallGameSquareWarpsOutAndAWonGameMastersItOnReturn) {
         flags_global_set(4, 1);
         flags_global_set(5, 1);
     });
-    ASSERT_TRUE(hubtest::ChangeMap(*world, kBoardMap));
+    ASSERT_TRUE(world->ChangeMap(kBoardMap));
     ASSERT_TRUE(quiztest::StepUntil(*world, 30, [] { return hub_quiz_state() == 2; }));
     EXPECT_TRUE(quiz_bit_get(kSmallGameSquare - 96)) << "a won small game masters the square";
     EXPECT_TRUE(quiztest::Sunk(614));

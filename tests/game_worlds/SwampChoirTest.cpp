@@ -148,7 +148,7 @@ bool EnterChoir(worldtest::WorldRun& world, const std::function<void()>& setUp) 
         return false;
     }
     world.game.OnGameThread(setUp);
-    return swamptest::ChangeMap(world, kSwampMap) && world.Step(5);
+    return world.ChangeMap(kSwampMap) && world.Step(5);
 }
 
 constexpr int32_t kOutside = 17;
@@ -243,7 +243,7 @@ TEST(SwampChoirTest, TheStageIsKeptInProgressFlagsWhenTheMapIsLeft) {
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(5));
     world.game.OnGameThread([] { Warbo()->local[warbo::kStage] = 2; });
-    ASSERT_TRUE(swamptest::ChangeMap(world, 17));
+    ASSERT_TRUE(world.ChangeMap(17));
     EXPECT_EQ(flags_progress_read_bits(0, 2), 2u);
 }
 
@@ -261,7 +261,6 @@ TEST_P(SwampChoirQuizTest, SevenNotesAreSungWithoutTextsAgainstThe30SecondCountd
     worldtest::WorldRun world(std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat()), kOutside);
     qztest::Seams().kitMaps[kSwampMap] = Choir(300);
     // The game's own countdown of item 0 runs.
-    qztest::Seams().activeHudCounters = { 0 };
     ASSERT_TRUE(EnterChoir(world, [] { flags_global_set(2, 1); }));
     ASSERT_NE(Warbo(), nullptr);
     EXPECT_FLOAT_EQ(Warbo()->position.y, 0.0f) << "down from his perch";
@@ -331,8 +330,8 @@ TEST(SwampChoirTest, TheThirdStageWonPaysPiece39OnceAndLaterVisitsFindTheChoirGo
     ASSERT_TRUE(world.Step(60));
     ASSERT_TRUE(puzzlepiece_is_known(39));
     // A later visit: the player comes back from another world.
-    ASSERT_TRUE(swamptest::ChangeMap(world, kOtherWorld));
-    ASSERT_TRUE(swamptest::ChangeMap(world, kSwampMap));
+    ASSERT_TRUE(world.ChangeMap(kOtherWorld));
+    ASSERT_TRUE(world.ChangeMap(kSwampMap));
     ASSERT_TRUE(world.Step(5));
     EXPECT_EQ(Warbo(), nullptr) << "Warbo gone";
     for (int32_t i = 0; i < 6; i++) {

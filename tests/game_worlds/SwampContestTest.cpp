@@ -2,8 +2,10 @@
 // played in the crocodile form, scores and their extra life, the end of a bout, the
 // holes' rising and sinking, Drasp's speed and bite, what co-op may impose and a field
 // that lacks one of the three.
+#include "PadPlay.h"
 #include "SwampWorld.h"
 
+#include "core1/joy.h"
 #include "core2/gc/dialog.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/hud/plinketscore.h"
@@ -23,6 +25,7 @@ using namespace swamptest;
 
 constexpr int32_t kHealth = 20;
 constexpr int32_t kLives = 22;
+constexpr int32_t kCrocodile = 5;
 
 bool Seen(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -32,6 +35,23 @@ std::shared_ptr<qztest::WorldKitMap> Entry() {
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
     return kit;
+}
+
+// The player in the crocodile form, as the game changes it (the transformation interrupt).
+bool Crocodile(worldtest::WorldRun& world) {
+    world.game.OnGameThread([] { player_interrupt_transform(kCrocodile); });
+    for (int frame = 0; frame < 120 && player_transform_get() != kCrocodile; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return player_transform_get() == kCrocodile && world.Step(10);
+}
+
+// B: the crocodile's bite, the movement that eats.
+bool Bite(worldtest::WorldRun& world) {
+    worldtest::PadPlay pad(world);
+    return pad.Hold(PAD_BIT_B, 2);
 }
 
 void Apply(const EatGameState& record) {
@@ -46,27 +66,28 @@ ActorRecord* HoleNumber(size_t n) {
 TEST(SwampContestTest, AQuizBoardBoutInTheCrocodileFormEndsInWaitingWithTheWinnerInGlobalFlag5) {
     worldtest::WorldRun world(Entry(), kSwampMap);
     qztest::Seams().kitMaps[kContestMap] = ContestKit();
-    qztest::Seams().activeHudCounters = { 0 };
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] {
         flags_global_set(2, 1);
         flags_global_set(7, 1);
     });
-    ASSERT_TRUE(ChangeMap(world, kContestMap));
+    ASSERT_TRUE(world.ChangeMap(kContestMap));
     EXPECT_EQ(player_transform_get(), 5) << "the level hook starts a quiz-board contest as the crocodile";
     EXPECT_EQ(Read().state, 1);
     const int32_t lives = gamestate_item_get(kLives);
     world.ClearTrace();
-    qztest::Seams().movementClass = 7;
     world.game.OnGameThread([] { flags_global_set(3, 1); });
     ASSERT_TRUE(world.Step(2));
     ASSERT_EQ(Read().state, 5);
     EXPECT_EQ(Read().bout, 3) << "the quiz board plays the switching bout";
     EXPECT_TRUE(flags_map_get(6));
     world.game.OnGameThread([] { gamestate_item_set(0, 700); });
+    // The player bites away at the holes around him.
     for (int frame = 0; frame < 600 && Read().state == 5; frame++) {
+        world.game.deck->SetPad(0, frame % 10 < 2 ? PAD_BIT_B : 0);
         ASSERT_TRUE(world.Step());
     }
+    world.game.deck->SetPad(0, 0);
     const EatGameState end = Read();
     ASSERT_EQ(end.state, 1);
     EXPECT_GT(end.playerScore, 0) << "the player ate the holes that rose beside it";
@@ -86,7 +107,7 @@ TEST(SwampContestTest, WithoutTheQuizFlagsTheContestMapKeepsTheNormalForm) {
     qztest::Seams().kitMaps[kContestMap] = ContestKit();
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { flags_global_set(2, 1); });
-    ASSERT_TRUE(ChangeMap(world, kContestMap));
+    ASSERT_TRUE(world.ChangeMap(kContestMap));
     EXPECT_NE(player_transform_get(), 5);
 }
 
@@ -94,19 +115,20 @@ TEST(SwampContestTest, TheThirtyFifthGoodNomletGivesALifeTheThirtySixthNone) {
     worldtest::WorldRun world(ContestKit(), kContestMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
+    ASSERT_TRUE(Crocodile(world));
     world.game.OnGameThread([] { Apply(Running(1, 34, 0)); });
     ASSERT_TRUE(world.Step());
     const int32_t lives = gamestate_item_get(kLives);
-    qztest::Seams().movementClass = 7;
     world.ClearTrace();
     world.game.OnGameThread([] { eatgame_set_hole_state(HoleNumber(0), 2, 0); });
-    ASSERT_TRUE(world.Step(2));
+    ASSERT_TRUE(Bite(world));
     EXPECT_EQ(Read().playerScore, 35);
     EXPECT_EQ(gamestate_item_get(kLives), lives + 1);
     EXPECT_TRUE(Seen(world.TraceOf("track"), "track(21)"));
     EXPECT_EQ(eatgame_get_hole_state(HoleNumber(0), nullptr), 5);
+    ASSERT_TRUE(world.Step(30));
     world.game.OnGameThread([] { eatgame_set_hole_state(HoleNumber(1), 2, 0); });
-    ASSERT_TRUE(world.Step(2));
+    ASSERT_TRUE(Bite(world));
     EXPECT_EQ(Read().playerScore, 36);
     EXPECT_EQ(gamestate_item_get(kLives), lives + 1);
     EXPECT_EQ(gamestate_item_get(26), 36) << "the HUD counter shows the score";
@@ -116,13 +138,16 @@ TEST(SwampContestTest, AWrongKindIsSpatOutButStillEatenAndOnlyOneHoleGoesAFrame)
     worldtest::WorldRun world(ContestKit(), kContestMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
+    ASSERT_TRUE(Crocodile(world));
     world.game.OnGameThread([] { Apply(Running(1, 0, 0)); });
     ASSERT_TRUE(world.Step());
-    qztest::Seams().movementClass = 7;
     world.game.OnGameThread([] { eatgame_set_hole_state(HoleNumber(0), 2, 1); });
-    ASSERT_TRUE(world.Step(2));
+    ASSERT_TRUE(Bite(world));
     EXPECT_EQ(Read().playerScore, 0);
     EXPECT_EQ(eatgame_get_hole_state(HoleNumber(0), nullptr), 5);
+    // Spat out; a new bite for the next two.
+    ASSERT_TRUE(world.Step(30));
+    ASSERT_TRUE(Bite(world));
     world.game.OnGameThread([] {
         eatgame_set_hole_state(HoleNumber(1), 2, 0);
         eatgame_set_hole_state(HoleNumber(2), 2, 0);
@@ -206,7 +231,7 @@ TEST(SwampContestTest, WithPiece40KnownTheContestWaitsAtBoutThree) {
     qztest::Seams().kitMaps[kContestMap] = ContestKit(field);
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { puzzlepiece_visit_set(40, 1); });
-    ASSERT_TRUE(ChangeMap(world, kContestMap));
+    ASSERT_TRUE(world.ChangeMap(kContestMap));
     ASSERT_TRUE(world.Step(2));
     const EatGameState waiting = Read();
     EXPECT_EQ(waiting.bout, 3) << "the next bout is the fourth";

@@ -81,7 +81,7 @@ TEST(SwampKindsTest, EveryMapStartForgetsTheNumberedObjects) {
     });
     ASSERT_TRUE(world.Step());
     EXPECT_NE(overlay7_numbered_marker_get(4), nullptr);
-    ASSERT_TRUE(swamptest::ChangeMap(world, kContestMap));
+    ASSERT_TRUE(world.ChangeMap(kContestMap));
     for (int32_t n = 0; n < OVERLAY7_NUMBERED_OBJECTS; n++) {
         EXPECT_EQ(overlay7_numbered_marker_get(n), nullptr) << n;
     }

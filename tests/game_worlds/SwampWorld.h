@@ -101,17 +101,6 @@ inline EatGameState Running(uint8_t bout, uint8_t playerScore, uint8_t draspScor
     return record;
 }
 
-// Asks for map and runs until the world stands on it.
-inline bool ChangeMap(worldtest::WorldRun& world, int32_t map) {
-    world.game.OnGameThread([map] { gameloop_map_change_request(map, 0, 0); });
-    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return map_current_id() == map && world.Step(2);
-}
-
 // The player put at the point; three frames there pounding; then the player's own
 // attack again.
 inline bool Pound(worldtest::WorldRun& world, Vec3f at) {

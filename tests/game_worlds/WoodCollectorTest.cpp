@@ -27,7 +27,7 @@ std::shared_ptr<qztest::WorldKitMap> AutumnMap() {
 
 bool Enter(worldtest::WorldRun& world, int32_t map, std::shared_ptr<qztest::WorldKitMap> kit) {
     qztest::Seams().kitMaps[map] = kit;
-    return world.Boot() && woodtest::ChangeMap(world, map);
+    return world.Boot() && world.ChangeMap(map);
 }
 
 TEST(WoodCollectorTest, HeGreetsThePlayerOnceWhenHeComesClose) {

@@ -38,7 +38,7 @@ bool EnterWinter(worldtest::WorldRun& world) {
         return false;
     }
     world.game.OnGameThread([] { flags_progress_set(232, 1); });
-    return woodtest::ChangeMap(world, kWinter);
+    return world.ChangeMap(kWinter);
 }
 
 TEST(WoodEagleTest, ThePlayerPlaysTheWinterSceneAndTheFlyingEagleDropsPiece73) {
@@ -97,7 +97,7 @@ TEST(WoodEagleTest, WithoutTheAutumnFeedingOrWithThePieceKnownTheWinterEaglesSta
     worldtest::WorldRun world(woodtest::Wide(), kSpring);
     qztest::Seams().kitMaps[kWinter] = WinterMap();
     ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(woodtest::ChangeMap(world, kWinter));
+    ASSERT_TRUE(world.ChangeMap(kWinter));
     EXPECT_EQ(actor_find_by_id(kAdult), nullptr) << "flag 232 is clear";
     woodtest::PutPlayer(world, { 400.0f, 0.0f, 400.0f });
     ASSERT_TRUE(world.Step(60));

@@ -37,7 +37,7 @@ bool Enter(worldtest::WorldRun& world, int32_t map, std::initializer_list<int32_
             flags_progress_set(flag, 1);
         }
     });
-    return woodtest::ChangeMap(world, map);
+    return world.ChangeMap(map);
 }
 
 void Strike(worldtest::WorldRun& world, int32_t id, int32_t callback) {
@@ -109,8 +109,8 @@ TEST(WoodFlowerTest, TheAutumnGrowthPaysPiece77AndIsUndoneOnALoadUntilThePieceIs
     EXPECT_TRUE(flags_progress_get(229));
     ASSERT_TRUE(woodtest::RunUntil(world, 30 * 8, [] { return fx_piece_is_spawned(77); }));
     qztest::Seams().kitMaps[woodtest::kOtherWorldMap] = woodtest::Wide();
-    ASSERT_TRUE(woodtest::ChangeMap(world, woodtest::kOtherWorldMap));
-    ASSERT_TRUE(woodtest::ChangeMap(world, kAutumn));
+    ASSERT_TRUE(world.ChangeMap(woodtest::kOtherWorldMap));
+    ASSERT_TRUE(world.ChangeMap(kAutumn));
     EXPECT_FALSE(flags_progress_get(229)) << "the piece was left lying";
     EXPECT_EQ(woodtest::StateOf(kFlower), 1) << "the autumn stage can grow again";
     EXPECT_EQ(actor_find_by_id(kBloom), nullptr);

@@ -29,7 +29,7 @@ std::shared_ptr<qztest::WorldKitMap> HiveMap() {
 // Enters the hive, then sets the global flags (the quiz board's, for its cases).
 bool EnterHive(worldtest::WorldRun& world, std::initializer_list<int32_t> globals = {}) {
     qztest::Seams().kitMaps[kHiveMap] = HiveMap();
-    if (!world.Boot() || !woodtest::ChangeMap(world, kHiveMap)) {
+    if (!world.Boot() || !world.ChangeMap(kHiveMap)) {
         return false;
     }
     world.game.OnGameThread([globals] {
@@ -135,7 +135,7 @@ TEST(WoodHiveTest, TheSummerHiveDoorBreaksForTheVisit) {
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
     qztest::Seams().kitMaps[woodtest::kSummer] = kit;
     ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(woodtest::ChangeMap(world, woodtest::kSummer));
+    ASSERT_TRUE(world.ChangeMap(woodtest::kSummer));
     world.game.OnGameThread([] {
         ActorRecord* door = actor_find_by_id(664);
         door->marker->collision2(door->marker, player_marker_get(), 0);

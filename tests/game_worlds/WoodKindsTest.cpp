@@ -123,7 +123,7 @@ TEST(WoodKindsTest, TheFiftyOneKindsAreFiledInOrderOnTheWorldsMapsAlone) {
     ASSERT_NE(critter, nullptr);
     EXPECT_EQ(critter[4].animId, 580);
     EXPECT_FLOAT_EQ(critter[5].duration, 1.6f);
-    ASSERT_TRUE(woodtest::ChangeMap(world, woodtest::kOtherWorldMap));
+    ASSERT_TRUE(world.ChangeMap(woodtest::kOtherWorldMap));
     EXPECT_EQ(SpawnedDescriptor(world, 782), nullptr) << "an eagle of the wood outside the wood";
 }
 
@@ -171,8 +171,8 @@ TEST(WoodKindsTest, TheFirstVisitDialogComesOnceFromTheStartOfAGame) {
     world.game.OnGameThread([] { dialog_close(); });
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(actor_find_by_id(884), nullptr) << "the trigger leaves once its flag is set";
-    ASSERT_TRUE(woodtest::ChangeMap(world, woodtest::kSummer));
-    ASSERT_TRUE(woodtest::ChangeMap(world, kSpring));
+    ASSERT_TRUE(world.ChangeMap(woodtest::kSummer));
+    ASSERT_TRUE(world.ChangeMap(kSpring));
     woodtest::PutPlayer(world, { 0.0f, 0.0f, -107.0f });
     ASSERT_TRUE(world.Step(5));
     EXPECT_EQ(woodtest::CountOf(world.TraceOf("dialog"), "dialog(3497)"), 1u);

@@ -39,7 +39,7 @@ bool EnterSummer(worldtest::WorldRun& world, std::initializer_list<int32_t> flag
             flags_progress_set(flag, 1);
         }
     });
-    return woodtest::ChangeMap(world, kSummer);
+    return world.ChangeMap(kSummer);
 }
 
 TEST(WoodNestTest, TheNestSitsAtItsPlaceAndWaitsOnceTheEggHasHatched) {

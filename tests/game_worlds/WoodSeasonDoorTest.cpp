@@ -51,7 +51,7 @@ bool EnterHub(worldtest::WorldRun& world, std::initializer_list<int32_t> open = 
             flags_progress_set(flag, 1);
         }
     });
-    return woodtest::ChangeMap(world, kHub);
+    return world.ChangeMap(kHub);
 }
 
 TEST(WoodSeasonDoorTest, EachDoorAndSwitchKnowsItsSeasonFromItsMarkerKind) {

@@ -1,6 +1,6 @@
 #pragma once
-// Fixtures of the seasons world's cases: its map ids, a wide kit map, map changes
-// within the run, the player put at a point, and the actors the cases read.
+// Fixtures of the seasons world's cases: its map ids, a wide kit map, the player put at
+// a point, and the actors the cases read.
 #include "WorldRun.h"
 
 #include "core2/actor/actor.h"
@@ -42,17 +42,6 @@ inline void SpawnLinked(qztest::WorldKitMap& kit, int32_t actorId, Vec3i at, uin
     NodeProp node = qztest::KitSpawn(actorId, at);
     node.linkWord = nodeId;
     kit.Node(node);
-}
-
-// Asks for map and runs until the world stands on it.
-inline bool ChangeMap(worldtest::WorldRun& world, int32_t map, int32_t entrance = 1) {
-    world.game.OnGameThread([map, entrance] { gameloop_map_change_request(map, entrance, 0); });
-    for (int frame = 0; frame < 90 && map_current_id() != map; frame++) {
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return map_current_id() == map && world.Step(2);
 }
 
 inline void PutPlayer(worldtest::WorldRun& world, Vec3f at) {

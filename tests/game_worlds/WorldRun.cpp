@@ -2,6 +2,7 @@
 
 #include "core2/actor/actor_record.h"
 #include "core2/map/gsworld.h"
+#include "core2/state/gameloop.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -172,6 +173,17 @@ bool WorldRun::Boot() {
 
 bool WorldRun::Step(int32_t frames) {
     return game.RunTurns(frames);
+}
+
+bool WorldRun::ChangeMap(int32_t map, int32_t entrance) {
+    game.OnGameThread([map, entrance] { gameloop_map_change_request(map, entrance, 0); });
+    for (int32_t frame = 0; frame < 90 && map_current_id() != map; frame++) {
+        if (!Step()) {
+            return false;
+        }
+    }
+    EXPECT_EQ(map_current_id(), map) << "the change to map " << map << " did not arrive";
+    return map_current_id() == map && Step(2);
 }
 
 std::vector<std::string> WorldRun::Trace() const {

@@ -38,6 +38,10 @@ class WorldRun {
     bool Boot();
     // Runs frames game frames; false when the game stalled.
     bool Step(int32_t frames = 1);
+    // Asks the game for map through entrance (gameloop_map_change_request, as a warp or a
+    // level's exit does) and runs until the world stands on it, then two frames more;
+    // false (with a test failure) when it stalled or had not arrived within 90 frames.
+    bool ChangeMap(int32_t map, int32_t entrance = 1);
 
     // The trace since the boot or the last ClearTrace.
     std::vector<std::string> Trace() const;

@@ -9,7 +9,7 @@
 // --wrap for the symbols its QZ_SEAM_ lines name into the test areas listed in
 // tests/CMakeLists.txt). The seams write each call, in order, into the SeamLog, and
 // answer the few queries the game needs answered to play (the level of a map, an empty
-// map model, a player in play, a pause menu that opens and closes on cue) from
+// map model, a pause menu that opens and closes on cue) from
 // SeamWorld.
 //
 // The host's console threads run once per process: a test program boots one harness
@@ -67,12 +67,6 @@ struct SeamWorld {
     bool gameLevels = false;
     // When set, the map the game starts on at boot instead of its first (gameloop_start).
     std::optional<int32_t> firstMap;
-    // The player's movement class (player_movement_class) and water state
-    // (player_water_mode: 0 land, 1 at the surface, 2 under water).
-    std::atomic<int32_t> movementClass { 0 };
-    std::atomic<int32_t> waterMode { 0 };
-    // The HUD counters that answer as active (hud_counter_is_active).
-    std::vector<int32_t> activeHudCounters;
     // When set, the game mode and the current map the game reads instead of its own
     // (gameloop_mode_get, map_current_id); for tests that run game code without the loop.
     std::optional<int32_t> gameMode;
@@ -91,7 +85,6 @@ struct SeamWorld {
     std::vector<uint8_t> emptyModel = std::vector<uint8_t>(256, 0);
     // Asset ids that answer no model at all.
     std::vector<int32_t> missingModels;
-    std::atomic<bool> playerInPlay { true };
     // When set, controller 0's stick (x, y) and the held frames of its A, B, C-left,
     // C-down, C-up and C-right (pad_stick_get, pad_face_buttons_get); game thread.
     std::optional<std::array<float, 2>> stick;

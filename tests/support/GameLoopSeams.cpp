@@ -320,11 +320,6 @@ extern "C" void __wrap_gameloop_start(int32_t firstMap) {
     __real_gameloop_start(Seams().firstMap.value_or(firstMap));
 }
 
-QZ_SEAM_CUSTOM(player_movement_class)
-extern "C" int32_t __wrap_player_movement_class(void) {
-    return Seams().movementClass.load();
-}
-
 QZ_SEAM_CUSTOM(hub_picture_is_complete)
 extern "C" bool __real_hub_picture_is_complete(int32_t n);
 extern "C" bool __wrap_hub_picture_is_complete(int32_t n) {
@@ -337,19 +332,6 @@ extern "C" void __real_player_state_from_path(const Vec3f* target);
 extern "C" void __wrap_player_state_from_path(const Vec3f* target) {
     SeamLog::Add(fmt::format("player_state_from_path({:.0f}, {:.0f}, {:.0f})", target->x, target->y, target->z));
     __real_player_state_from_path(target);
-}
-
-QZ_SEAM_CUSTOM(player_water_mode)
-extern "C" int32_t __wrap_player_water_mode(void) {
-    return Seams().waterMode.load();
-}
-
-// hud_counter_is_active and actor_find_by_id have C++ linkage: their seams wrap the
-// mangled names.
-QZ_SEAM_CUSTOM(_Z21hud_counter_is_activei)
-extern "C" bool __wrap__Z21hud_counter_is_activei(int32_t n) {
-    const auto& active = Seams().activeHudCounters;
-    return std::find(active.begin(), active.end(), n) != active.end();
 }
 
 QZ_SEAM_CUSTOM(gameloop_mode_get)
@@ -370,6 +352,7 @@ extern "C" int32_t __wrap_map_current_entrance(void) {
     return Seams().currentEntrance.value_or(__real_map_current_entrance());
 }
 
+// actor_find_by_id has C++ linkage: its seam wraps the mangled name.
 QZ_SEAM_CUSTOM(_Z16actor_find_by_idi)
 extern "C" ActorRecord* __real__Z16actor_find_by_idi(int32_t actorId);
 extern "C" ActorRecord* __wrap__Z16actor_find_by_idi(int32_t actorId) {
@@ -405,15 +388,18 @@ extern "C" bool __wrap_touch_sphere_test(void*, const Vec3f* position, const Vec
     return true;
 }
 
-// The player's position and the ground probe's busy flag as the test sets them.
+// The ground probe's busy flag as the test sets it.
 QZ_SEAM_CUSTOM(groundprobe_busy)
 extern "C" bool __wrap_groundprobe_busy(void) {
     return Seams().groundProbeBusy;
 }
 
+// Logged, then handed to the player.
 QZ_SEAM_CUSTOM(player_offset_to)
+extern "C" void __real_player_offset_to(const Vec3f* point);
 extern "C" void __wrap_player_offset_to(const Vec3f* point) {
     SeamLog::Add(fmt::format("player_offset_to({:.0f}, {:.0f}, {:.0f})", point->x, point->y, point->z));
+    __real_player_offset_to(point);
 }
 
 // The seams' models reach the game as the port's do: through the asset cache and the
@@ -450,11 +436,6 @@ extern "C" void __wrap_collision_provider_add_ex(CollisionLineFn line, Collision
     SeamLog::Add("collision_provider_add_ex");
     Seams().providers.push_back({ line, swept, sphere, owner });
     __real_collision_provider_add_ex(line, swept, sphere, owner);
-}
-
-QZ_SEAM_CUSTOM(player_in_play)
-extern "C" bool __wrap_player_in_play(void) {
-    return Seams().playerInPlay.load();
 }
 
 QZ_SEAM_CUSTOM(pad_stick_get)
