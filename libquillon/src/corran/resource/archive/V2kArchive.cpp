@@ -91,7 +91,7 @@ bool V2kArchive::Open() {
     }
     zip* handle = zip_open(GetPath().c_str(), ZIP_CREATE, nullptr);
     if (handle == nullptr) {
-        SPDLOG_ERROR("Failed to load zip file \"{}\"", GetPath());
+        SPDLOG_ERROR("Failed to load zip file \"{}\"", EscapeForLog(GetPath()));
         return false;
     }
     const zip_int64_t count = zip_get_num_entries(handle, 0);
@@ -107,11 +107,11 @@ bool V2kArchive::Open() {
         }
         if (!IsRelativeEntryPath(entry)) {
             SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: its path leaves the archive", EscapeForLog(entry),
-                         GetPath());
+                         EscapeForLog(GetPath()));
         } else if (!seen.insert(entry).second) {
             // Which of the two a reader would get depends on the reader: neither is served.
             SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: the archive holds it twice", EscapeForLog(entry),
-                         GetPath());
+                         EscapeForLog(GetPath()));
             mRefusedEntries.insert(entry);
         } else {
             IndexFile(entry);
@@ -129,7 +129,7 @@ bool V2kArchive::Close() {
     bool closed = true;
     for (zip* handle : mHandlePool) {
         if (zip_close(handle) == -1) {
-            SPDLOG_ERROR("Failed to close pooled zip file \"{}\"", GetPath());
+            SPDLOG_ERROR("Failed to close pooled zip file \"{}\"", EscapeForLog(GetPath()));
             // A handle that fails to close still owns its memory.
             zip_discard(handle);
             closed = false;
@@ -155,7 +155,8 @@ std::shared_ptr<File> V2kArchive::LoadFile(const std::string& path) {
     try {
         file = ReadEntry(handle, path);
     } catch (const std::exception& e) {
-        SPDLOG_ERROR("Failed to read file {} from zip archive {}: {}", path, GetPath(), e.what());
+        SPDLOG_ERROR("Failed to read file {} from zip archive {}: {}", EscapeForLog(path), EscapeForLog(GetPath()),
+                     e.what());
     }
     ReturnHandle(handle);
     return file;
@@ -184,17 +185,17 @@ std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path
     if (!IsReadableMethod(stat)) {
         SPDLOG_ERROR("Refusing file {} in zip archive {}: compression method {} (only stored and deflated entries "
                      "are read)",
-                     path, GetPath(), stat.comp_method);
+                     EscapeForLog(path), EscapeForLog(GetPath()), stat.comp_method);
         return nullptr;
     }
     if (!IsEntrySizePlausible(stat, ArchiveFileSize(GetPath()))) {
-        SPDLOG_ERROR("Refusing file {} in zip archive {}: it declares {} bytes from {} compressed bytes", path,
-                     GetPath(), stat.size, stat.comp_size);
+        SPDLOG_ERROR("Refusing file {} in zip archive {}: it declares {} bytes from {} compressed bytes",
+                     EscapeForLog(path), EscapeForLog(GetPath()), stat.size, stat.comp_size);
         return nullptr;
     }
     if (stat.size > EntryByteLimit(path)) {
-        SPDLOG_ERROR("Refusing file {} in zip archive {}: it declares {} bytes, more than the {} it may hold", path,
-                     GetPath(), stat.size, EntryByteLimit(path));
+        SPDLOG_ERROR("Refusing file {} in zip archive {}: it declares {} bytes, more than the {} it may hold",
+                     EscapeForLog(path), EscapeForLog(GetPath()), stat.size, EntryByteLimit(path));
         return nullptr;
     }
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(
@@ -234,17 +235,17 @@ bool V2kArchive::WriteFile(const std::string& path, const std::vector<char>& dat
     }
     zip* handle = zip_open(GetPath().c_str(), ZIP_CREATE, nullptr);
     if (handle == nullptr) {
-        SPDLOG_ERROR("Failed to open zip file \"{}\" for writing", GetPath());
+        SPDLOG_ERROR("Failed to open zip file \"{}\" for writing", EscapeForLog(GetPath()));
         return false;
     }
     zip_source_t* source = zip_source_buffer(handle, data.data(), data.size(), 0);
     if (source == nullptr) {
-        SPDLOG_ERROR("Failed to create zip source for file \"{}\"", path);
+        SPDLOG_ERROR("Failed to create zip source for file \"{}\"", EscapeForLog(path));
         zip_discard(handle);
         return false;
     }
     if (zip_file_add(handle, path.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-        SPDLOG_ERROR("Failed to add file \"{}\" to ZIP", path);
+        SPDLOG_ERROR("Failed to add file \"{}\" to ZIP", EscapeForLog(path));
         zip_source_free(source);
         zip_discard(handle);
         return false;
@@ -267,7 +268,7 @@ bool V2kArchive::WriteFile(const std::string& path, const std::vector<char>& dat
         }
         mHandlePool.clear();
     }
-    SPDLOG_INFO("Successfully wrote file: {}", path);
+    SPDLOG_INFO("Successfully wrote file: {}", EscapeForLog(path));
     IndexFile(path);
     return true;
 }
