@@ -43,7 +43,7 @@ void GlTest::SetUp() {
     KeepMesaDriverLoaded();
 
     mContext.Get()->InitResourceManager({ QZ_BUILD_DIR "/src/y3d.v2k" }, {}, 3, true);
-    mApi = std::make_unique<Yarro::GfxRenderingAPIOGL>(TemplateReader());
+    mApi = std::make_unique<Yarro::GfxRenderingAPIOGL>(TemplateReader(), OwnTemplateReader());
     mApi->Init();
     GlCallCounterInstall();
     GlCallCounterReset();

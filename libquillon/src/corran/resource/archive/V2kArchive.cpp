@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 #include <unordered_set>
 #include <zip.h>
@@ -218,6 +219,16 @@ std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path
             SPDLOG_TRACE("Error reading file {} in zip archive  {}.", path, GetPath());
             return nullptr;
         }
+    }
+    // The stream must end where the entry says: reading on to its end also has the
+    // checksum checked, and a stream longer than declared is no entry of this archive.
+    char extra = 0;
+    const zip_int64_t beyond = zip_fread(entry.get(), &extra, 1);
+    if (beyond != 0) {
+        SPDLOG_ERROR("Refusing file {} in zip archive {}: {}", EscapeForLog(path), EscapeForLog(GetPath()),
+                     beyond > 0 ? fmt::format("its data runs past the {} bytes it declares", stat.size)
+                                : std::string("its data does not match its checksum"));
+        return nullptr;
     }
     // Bytes that fail the entry's checks at close are not handed out.
     if (zip_fclose(entry.release()) != 0) {
