@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -435,10 +435,10 @@ TEST_F(ConfigTest, SaveWritesFlushesRenamesAndFlushesTheFolder) {
     config.SetInt("Window.Width", 640);
     config.Save();
 
-    EXPECT_EQ(layer.Steps(), (std::vector<std::string> { "create quorvane.cfg.json.tmp", "write quorvane.cfg.json.tmp",
-                                                         "sync quorvane.cfg.json.tmp", "close quorvane.cfg.json.tmp",
-                                                         "replace quorvane.cfg.json.tmp quorvane.cfg.json",
-                                                         "sync folder ." }));
+    EXPECT_EQ(layer.Steps(),
+              (std::vector<std::string> { "create quorvane.cfg.json.tmp", "write quorvane.cfg.json.tmp",
+                                          "sync quorvane.cfg.json.tmp", "close quorvane.cfg.json.tmp",
+                                          "replace quorvane.cfg.json.tmp quorvane.cfg.json", "sync folder ." }));
     EXPECT_EQ(Config(kPath).GetInt("Window.Width", 0), 640);
 }
 

@@ -128,9 +128,8 @@ TEST_F(ConsoleVariableTest, NumbersBeyondTheirKindAreSkippedWithAnErrorAndTheRes
         bool loads;
         int byte;
     } components[] = {
-        { "1e300", false, 0 },       { "-1e300", false, 0 },       { "9.3e18", false, 0 },
-        { "-9.3e18", false, 0 },     { "9.2e18", true, 0 },        { "255.9", true, 255 },
-        { "-1.5", true, 0xFF },      { "256.0", true, 0 },
+        { "1e300", false, 0 }, { "-1e300", false, 0 }, { "9.3e18", false, 0 }, { "-9.3e18", false, 0 },
+        { "9.2e18", true, 0 }, { "255.9", true, 255 }, { "-1.5", true, 0xFF }, { "256.0", true, 0 },
     };
     for (const auto& c : components) {
         qztest::LogCapture log;

@@ -1,6 +1,6 @@
 #include "corran/utils/filesystemtools/Directory.h"
-#include "support/LogCapture.h"
 #include "support/Files.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <algorithm>

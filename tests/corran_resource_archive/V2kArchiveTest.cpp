@@ -79,8 +79,8 @@ TEST_F(V2kArchiveTest, AnEntryInAnotherCompressionMethodIsRefused) {
     if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1)) {
         GTEST_SKIP() << "libzip lacks bzip2";
     }
-    qztest::WriteZip("lang.v2k", { { "version", std::string(1 << 20, '\0'), ZIP_CM_BZIP2 },
-                                   { "text", "words", ZIP_CM_BZIP2 } });
+    qztest::WriteZip("lang.v2k",
+                     { { "version", std::string(1 << 20, '\0'), ZIP_CM_BZIP2 }, { "text", "words", ZIP_CM_BZIP2 } });
     qztest::LogCapture log;
     auto archive = LoadedZip("lang.v2k");
     EXPECT_TRUE(archive->IsLoaded());

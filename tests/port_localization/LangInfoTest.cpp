@@ -118,8 +118,8 @@ TEST(LangInfo, CountsUpToTheirCapsAreReadAndOneMoreRefusesTheEntryWithItsReason)
 
 TEST(LangInfo, ATextOverFourKilobytesEndsItsSection) {
     const std::string longText(4097, 'a');
-    const LangInfo info = Parse(LangInfoBytes(2, { { 0, 0, "X" } },
-                                              { { "ONE", "uno" }, { "TWO", longText }, { "THREE", "tres" } }));
+    const LangInfo info =
+        Parse(LangInfoBytes(2, { { 0, 0, "X" } }, { { "ONE", "uno" }, { "TWO", longText }, { "THREE", "tres" } }));
     EXPECT_EQ(*info.strings, (UiStringTable { { "ONE", "uno" } }));
     EXPECT_TRUE(Parse(LangInfoBytes(2, { { 0, 0, longText } })).languages.empty());
     EXPECT_EQ(Parse(LangInfoBytes(2, { { 0, 0, "X" } }, { { "K", std::string(4096, 'b') } })).strings->size(), 1u);

@@ -309,8 +309,11 @@ TEST_F(SaveSlotFormatTest, CountersBeyondWhatTheGameHoldsAreClampedWithTheReason
         int cap;
         int kept;
     } clamped[] = {
-        { "zorbleTokens", "300", 255, 255 }, { "eggs", "255", 200, 200 },        { "redFeathers", "-5", 100, 0 },
-        { "goldFeathers", "255", 20, 20 },   { "plinketTotal", "9223372036854775807", 255, 255 },
+        { "zorbleTokens", "300", 255, 255 },
+        { "eggs", "255", 200, 200 },
+        { "redFeathers", "-5", 100, 0 },
+        { "goldFeathers", "255", 20, 20 },
+        { "plinketTotal", "9223372036854775807", 255, 255 },
     };
     for (const auto& c : clamped) {
         EXPECT_TRUE(mLog.Has(spdlog::level::warn, std::string("[SaveManager] \"savedItems\".\"") + c.key + "\" is " +

@@ -249,8 +249,8 @@ void CheckPresetDocument(const nlohmann::json& document) {
                 continue;
             }
             if (!value.is_null() && !value.is_object()) {
-                throw std::runtime_error(std::string("block \"") + section.key + "\".\"" +
-                                         Corran::EscapeForLog(key) + "\" is not an object");
+                throw std::runtime_error(std::string("block \"") + section.key + "\".\"" + Corran::EscapeForLog(key) +
+                                         "\" is not an object");
             }
         }
         if (block.contains("windows")) {

@@ -11,6 +11,7 @@
 // A shader program that cannot be built (template, compile or link failure) is
 // logged with the driver's message and the template's name, kept in the program
 // table as unusable, and every draw with it is skipped.
+#include "yarro/ShaderIds.h"
 #include "yarro/backends/gfx_rendering_api.h"
 
 #include <map>
@@ -154,7 +155,7 @@ class GfxRenderingAPIOGL : public GfxRenderingAPI {
     void BuildProgram(uint64_t shaderId0, uint64_t shaderId1, ShaderProgramOGL& record);
     // One try of BuildProgram with templates read by reader; false (logged) on failure.
     bool TryBuildProgram(const CCFeatures& features, const std::optional<std::string>& customName,
-                         const std::string& name, tamsel::IncludeLoader reader, ShaderProgramOGL& record);
+                         const std::string& name, TemplateReader reader, ShaderProgramOGL& record);
     void ApplyDepthState();
     void BindFramebuffer(int fbId);
     // The read buffer of the framebuffer at fbId: the back buffer or colour attachment 0.

@@ -15,8 +15,8 @@ namespace Yarro {
 namespace {
 
 constexpr const char* kUniformNames[ShaderProgramOGL::UNIFORM_COUNT] = {
-    "frame_count",   "noise_scale",    "prim_depth",       "uLodParams",
-    "lod_max",       "texture_width",  "texture_height",   "texture_filtering",
+    "frame_count", "noise_scale",   "prim_depth",     "uLodParams",
+    "lod_max",     "texture_width", "texture_height", "texture_filtering",
 };
 
 // What a program is called in the log: its template and its shader id pair.
@@ -101,8 +101,7 @@ std::vector<Attribute> VertexLayout(const CCFeatures& features) {
 } // namespace
 
 bool GfxRenderingAPIOGL::TryBuildProgram(const CCFeatures& features, const std::optional<std::string>& customName,
-                                         const std::string& name, tamsel::IncludeLoader reader,
-                                         ShaderProgramOGL& record) {
+                                         const std::string& name, TemplateReader reader, ShaderProgramOGL& record) {
     const auto fragmentSource = BuildFsShader(features, mFilter, srgb_mode, customName, reader);
     const auto vertexSource = BuildVsShader(features, customName, reader);
     record.float_count = static_cast<uint8_t>(GetVsShaderFloatCount());
@@ -204,8 +203,8 @@ ShaderProgram* GfxRenderingAPIOGL::CreateAndLoadNewShader(uint64_t shaderId0, ui
         int unit;
         bool used;
     } samplers[] = {
-        { "uTex0", 0, record.uses_texture[0] },  { "uTex1", 1, record.uses_texture[1] },
-        { "uTexMask0", 2, record.uses_mask[0] }, { "uTexMask1", 3, record.uses_mask[1] },
+        { "uTex0", 0, record.uses_texture[0] },    { "uTex1", 1, record.uses_texture[1] },
+        { "uTexMask0", 2, record.uses_mask[0] },   { "uTexMask1", 3, record.uses_mask[1] },
         { "uTexBlend0", 4, record.uses_blend[0] }, { "uTexBlend1", 5, record.uses_blend[1] },
     };
     for (const auto& sampler : samplers) {
@@ -235,8 +234,8 @@ void GfxRenderingAPIOGL::EnableProgramInputs(ShaderProgramOGL& program) {
         const GLint location = program.attribute_locations[i];
         if (location >= 0) {
             glEnableVertexAttribArray(static_cast<GLuint>(location));
-            glVertexAttribPointer(static_cast<GLuint>(location), program.attribute_sizes[i], GL_FLOAT, GL_FALSE,
-                                  stride, reinterpret_cast<const void*>(offset * sizeof(float)));
+            glVertexAttribPointer(static_cast<GLuint>(location), program.attribute_sizes[i], GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset * sizeof(float)));
         }
         offset += program.attribute_sizes[i];
     }
