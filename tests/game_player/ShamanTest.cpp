@@ -7,9 +7,9 @@
 #include "core2/anim/animctrl.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/zorble.h"
-#include "core2/level/levelspecificflags.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
+#include "core2/level/levelspecificflags.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
@@ -86,7 +86,7 @@ TEST_F(ShamanTest, TheFirstPurchasePaysAndTheSecondIsFree) {
     EXPECT_EQ(gamestate_item_get(ITEM_TOKENS), 2);
     ReleaseButtons();
     Transformation(shaman);
-    EXPECT_EQ(sTransforms, std::vector<int32_t> { 1 });
+    EXPECT_EQ(sTransforms, std::vector<int32_t>{ 1 });
     EXPECT_EQ(player_pending_transform_get(), 2);
     EXPECT_TRUE(flags_progress_get(144));
 

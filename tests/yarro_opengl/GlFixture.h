@@ -62,10 +62,10 @@ void PushShadeVertex(std::vector<float>& out, float x, float y, float z, const f
 } // namespace qztest
 
 // Pixels agree within the rounding of 5-bit channels and software rasterisation.
-#define EXPECT_COLOR_NEAR(actual, er, eg, eb)                                                                          \
-    do {                                                                                                               \
-        const qztest::Rgba px_ = (actual);                                                                             \
-        EXPECT_NEAR(px_.r, (er), 12) << "red";                                                                         \
-        EXPECT_NEAR(px_.g, (eg), 12) << "green";                                                                       \
-        EXPECT_NEAR(px_.b, (eb), 12) << "blue";                                                                        \
+#define EXPECT_COLOR_NEAR(actual, er, eg, eb)                                                                      \
+    do {                                                                                                            \
+        const qztest::Rgba px_ = (actual);                                                                          \
+        EXPECT_NEAR(px_.r, (er), 12) << "red";                                                                      \
+        EXPECT_NEAR(px_.g, (eg), 12) << "green";                                                                    \
+        EXPECT_NEAR(px_.b, (eb), 12) << "blue";                                                                     \
     } while (0)

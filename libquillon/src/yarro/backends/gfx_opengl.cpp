@@ -86,7 +86,8 @@ void GfxRenderingAPIOGL::Init() {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1, 1);
     glGenFramebuffers(1, &mDepthScratchFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, mDepthScratchFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mDepthScratchRenderbuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              mDepthScratchRenderbuffer);
     // Depth only: no colour buffer is drawn or read.
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
@@ -265,8 +266,9 @@ void GfxRenderingAPIOGL::ApplyDepthState() {
     if (!mShadowing || decalChanged) {
         applied_decal = requested_decal;
         if (requested_decal) {
-            const OglFramebuffer* current =
-                HasFramebuffer(mCurrentFramebuffer) ? &mFramebuffers[mCurrentFramebuffer] : nullptr;
+            const OglFramebuffer* current = HasFramebuffer(mCurrentFramebuffer)
+                                                ? &mFramebuffers[mCurrentFramebuffer]
+                                                : nullptr;
             glPolygonOffset(DecalOffsetFactor(ZFightingMode(), current), -2.0f);
             glEnable(GL_POLYGON_OFFSET_FILL);
         } else {

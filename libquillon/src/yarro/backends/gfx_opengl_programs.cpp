@@ -15,8 +15,8 @@ namespace Yarro {
 namespace {
 
 constexpr const char* kUniformNames[ShaderProgramOGL::UNIFORM_COUNT] = {
-    "frame_count", "noise_scale",   "prim_depth",     "uLodParams",
-    "lod_max",     "texture_width", "texture_height", "texture_filtering",
+    "frame_count",   "noise_scale",    "prim_depth",       "uLodParams",
+    "lod_max",       "texture_width",  "texture_height",   "texture_filtering",
 };
 
 // What a program is called in the log: its template and its shader id pair.
