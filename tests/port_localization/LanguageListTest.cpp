@@ -125,7 +125,7 @@ TEST_F(LanguageListTest, APackOverTheCapsIsRefusedWithItsEscapedPathAndTheOthers
     shown.replace(shown.find('\x1b'), 1, "\\x1B");
     EXPECT_TRUE(log.Has(err, "[Lang] Pack '" + shown + "' is refused: it declares 65 languages, more than 64."))
         << log.Text();
-    EXPECT_EQ(log.Text().find("\n[critical]"), std::string::npos);
+    EXPECT_EQ(log.Text().find("\n[critical]"), std::string::npos) << log.Text();
     EXPECT_NE(log.Text().find("declares Japanese ('Ja\\npanese')"), std::string::npos) << log.Text();
 }
 

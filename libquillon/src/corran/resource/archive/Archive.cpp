@@ -96,7 +96,7 @@ Archive::Archive(const std::string& path)
     : mPath(path), mFileTable(std::make_shared<std::unordered_map<uint64_t, std::string>>()) {}
 
 Archive::~Archive() {
-    SPDLOG_TRACE("destruct archive: {}", mPath);
+    SPDLOG_TRACE("destruct archive: {}", EscapeForLog(mPath));
 }
 
 void Archive::Load() {

@@ -44,7 +44,7 @@ bool ResolvesInsideFolder(const std::string& root, const std::string& fullPath) 
 FolderArchive::FolderArchive(const std::string& path) : Archive(path), mBasePath(path + "/") {}
 
 FolderArchive::~FolderArchive() {
-    SPDLOG_TRACE("destruct folderarchive: {}", GetPath());
+    SPDLOG_TRACE("destruct folderarchive: {}", EscapeForLog(GetPath()));
 }
 
 bool FolderArchive::Open() {

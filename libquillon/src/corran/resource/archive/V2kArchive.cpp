@@ -51,7 +51,7 @@ bool IsEntrySizePlausible(const zip_stat_t& stat, uint64_t archiveSize) {
 V2kArchive::V2kArchive(const std::string& path) : Archive(path) {}
 
 V2kArchive::~V2kArchive() {
-    SPDLOG_TRACE("destruct v2karchive: {}", GetPath());
+    SPDLOG_TRACE("destruct v2karchive: {}", EscapeForLog(GetPath()));
     Close();
 }
 
@@ -149,7 +149,8 @@ std::shared_ptr<File> V2kArchive::LoadFile(uint64_t hash) {
 std::shared_ptr<File> V2kArchive::LoadFile(const std::string& path) {
     zip* handle = TakeHandle();
     if (handle == nullptr) {
-        SPDLOG_TRACE("Failed to open file {} from zip archive {}. Archive not open.", path, GetPath());
+        SPDLOG_TRACE("Failed to open file {} from zip archive {}. Archive not open.", EscapeForLog(path),
+                     EscapeForLog(GetPath()));
         return nullptr;
     }
     std::shared_ptr<File> file;
@@ -165,22 +166,23 @@ std::shared_ptr<File> V2kArchive::LoadFile(const std::string& path) {
 
 std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path) {
     if (!IsRelativeEntryPath(path) || mRefusedEntries.contains(path)) {
-        SPDLOG_TRACE("Refusing file {} of zip archive {}.", path, GetPath());
+        SPDLOG_TRACE("Refusing file {} of zip archive {}.", EscapeForLog(path), EscapeForLog(GetPath()));
         return nullptr;
     }
     const zip_int64_t index = zip_name_locate(handle, path.c_str(), 0);
     if (index < 0) {
-        SPDLOG_TRACE("Failed to find file {} in zip archive  {}.", path, GetPath());
+        SPDLOG_TRACE("Failed to find file {} in zip archive  {}.", EscapeForLog(path), EscapeForLog(GetPath()));
         return nullptr;
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(handle, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
-        SPDLOG_TRACE("Failed to get entry information for file {} in zip archive  {}.", path, GetPath());
+        SPDLOG_TRACE("Failed to get entry information for file {} in zip archive  {}.", EscapeForLog(path),
+                     EscapeForLog(GetPath()));
         return nullptr;
     }
     if (stat.size == 0) {
-        SPDLOG_TRACE("Failed to load file {}; filesize 0", path);
+        SPDLOG_TRACE("Failed to load file {}; filesize 0", EscapeForLog(path));
         return nullptr;
     }
     if (!IsReadableMethod(stat)) {
@@ -202,7 +204,7 @@ std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(
         zip_fopen_index(handle, static_cast<zip_uint64_t>(index), 0), &zip_fclose);
     if (entry == nullptr) {
-        SPDLOG_TRACE("Failed to open file {} in zip archive  {}.", path, GetPath());
+        SPDLOG_TRACE("Failed to open file {} in zip archive  {}.", EscapeForLog(path), EscapeForLog(GetPath()));
         return nullptr;
     }
 
@@ -216,7 +218,7 @@ std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path
         buffer.resize(offset + std::min<zip_uint64_t>(stat.size - offset, std::max<size_t>(offset, kFirstReadBytes)));
         const zip_int64_t read = zip_fread(entry.get(), buffer.data() + offset, buffer.size() - offset);
         if (read != static_cast<zip_int64_t>(buffer.size() - offset)) {
-            SPDLOG_TRACE("Error reading file {} in zip archive  {}.", path, GetPath());
+            SPDLOG_TRACE("Error reading file {} in zip archive  {}.", EscapeForLog(path), EscapeForLog(GetPath()));
             return nullptr;
         }
     }
@@ -232,7 +234,7 @@ std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path
     }
     // Bytes that fail the entry's checks at close are not handed out.
     if (zip_fclose(entry.release()) != 0) {
-        SPDLOG_TRACE("Error closing file {} in zip archive  {}.", path, GetPath());
+        SPDLOG_TRACE("Error closing file {} in zip archive  {}.", EscapeForLog(path), EscapeForLog(GetPath()));
         return nullptr;
     }
     file->IsLoaded = true;
