@@ -13,6 +13,7 @@
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/archive/FolderArchive.h"
 #include "corran/resource/factory/BlobFactory.h"
+#include "corran/utils/LogText.h"
 #include "yarro/resource/factory/DisplayListFactory.h"
 #include "yarro/resource/factory/MatrixFactory.h"
 #include "yarro/resource/factory/TextureFactory.h"
@@ -20,6 +21,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -51,7 +53,7 @@ template <typename Visit> void ForEachFolderEntry(const fs::path& directory, Vis
         visit(*entry);
     }
     if (error) {
-        SPDLOG_ERROR("Cannot read the folder {}: {}", directory.string(), error.message());
+        SPDLOG_ERROR("Cannot read the folder {}: {}", Corran::EscapeForLog(directory.string()), error.message());
     }
 }
 
@@ -66,15 +68,50 @@ void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
         }
         const std::string path = entry.path().string();
         if (BaseGameVersion_ReadPortVersion(path) == PORT_VERSION_OTHER) {
-            SPDLOG_WARN("Refusing {} language pack extracted by another version of Quorvane: {}", kind, path);
+            SPDLOG_WARN("Refusing {} language pack extracted by another version of Quorvane: {}",
+                        Corran::EscapeForLog(kind), Corran::EscapeForLog(path));
             ModMenu_RecordOutdatedLanguagePack(entry.path().filename().string());
             return;
         }
-        SPDLOG_INFO("Loading {} language pack: {}", kind, path);
+        SPDLOG_INFO("Loading {} language pack: {}", Corran::EscapeForLog(kind), Corran::EscapeForLog(path));
         if (archives != nullptr) {
             archives->AddArchive(path);
         }
     });
+}
+
+// Whether path, with every link resolved, lies below root (itself resolved).
+bool ResolvesBelow(const fs::path& root, const fs::path& path) {
+    std::error_code error;
+    const fs::path base = fs::canonical(root, error);
+    if (error) {
+        return false;
+    }
+    const fs::path target = fs::canonical(path, error);
+    if (error) {
+        return false;
+    }
+    const auto [baseEnd, targetAt] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    return baseEnd == base.end() && targetAt != target.end();
+}
+
+// A folder of mods/ is mounted only when it is one itself: a link to a folder, or one
+// that resolves elsewhere, would hand the game whatever lies there.
+bool IsOwnModFolder(const fs::path& modsPath, const fs::directory_entry& entry) {
+    std::error_code error;
+    if (entry.is_symlink(error)) {
+        SPDLOG_WARN("Refusing mod folder {}: it is a link", Corran::EscapeForLog(entry.path().string()));
+        return false;
+    }
+    if (!entry.is_directory(error)) {
+        return false;
+    }
+    if (!ResolvesBelow(modsPath, entry.path())) {
+        SPDLOG_WARN("Refusing mod folder {}: it resolves outside {}", Corran::EscapeForLog(entry.path().string()),
+                    Corran::EscapeForLog(modsPath.string()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -82,15 +119,14 @@ void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
 void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
     const auto archives = ContextResources_Archives();
     ForEachFolderEntry(modsPath, [&](const fs::directory_entry& entry) {
-        std::error_code error;
-        if (!entry.is_directory(error)) {
+        if (!IsOwnModFolder(modsPath, entry)) {
             return;
         }
         const std::string name = reinterpret_cast<const char*>(entry.path().filename().u8string().c_str());
         if (IsReservedModFolder(name) || ModMenu_IsRomhackOverlay(name)) {
             return;
         }
-        SPDLOG_INFO("Found mod directory: {}", entry.path().string());
+        SPDLOG_INFO("Found mod directory: {}", Corran::EscapeForLog(entry.path().string()));
         if (archives != nullptr) {
             // A folder archive whatever the folder's name looks like.
             auto folder = std::make_shared<Corran::FolderArchive>(entry.path().string());

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -170,6 +170,64 @@ TEST_F(ConfigTest, DeeplyNestedFileIsRefusedLikeOneThatDoesNotParse) {
     const std::vector<std::filesystem::path> movedAside = MovedAsideFiles();
     ASSERT_EQ(movedAside.size(), 1u) << "kept for the user, as a file that does not parse is";
     EXPECT_EQ(ReadFile(movedAside[0]), nested);
+}
+
+TEST_F(ConfigTest, MoreValuesThanTheCapAreRefusedLikeAFileThatDoesNotParse) {
+    const auto arrayOf = [](size_t count) {
+        std::string text = "{\"A\": [0";
+        for (size_t i = 1; i < count; i++) {
+            text += ",0";
+        }
+        return text + "]}";
+    };
+    WriteFile(kPath, arrayOf(65536));
+    EXPECT_EQ(Config(kPath).GetJsonRoot()["A"].size(), 65536u);
+    EXPECT_TRUE(MovedAsideFiles().empty());
+
+    const std::string over = arrayOf(65537);
+    WriteFile(kPath, over);
+    qztest::LogCapture log;
+    Config config(kPath);
+    EXPECT_TRUE(log.Contains("error|Failed to parse config file ./quorvane.cfg.json: ")) << log.Text();
+    EXPECT_TRUE(log.Contains("holds more than 65536 values")) << log.Text();
+    EXPECT_TRUE(config.GetJsonRoot().is_null() || config.GetJsonRoot().empty());
+    const std::vector<std::filesystem::path> movedAside = MovedAsideFiles();
+    ASSERT_EQ(movedAside.size(), 1u);
+    EXPECT_EQ(ReadFile(movedAside[0]), over);
+}
+
+TEST_F(ConfigTest, SavesStayWithinTheSizeThatIsReadBack) {
+    constexpr size_t kReadCap = 16 << 20;
+    // Settings eight levels down: indenting adds over 30 bytes to each line.
+    const auto deepSettings = [](Config& config, int count) {
+        for (int i = 0; i < count; i++) {
+            config.SetInt("A.B.C.D.E.F.G.H" + std::to_string(i), i);
+        }
+    };
+    {
+        Config config(kPath);
+        config.SetString("Text", std::string(kReadCap - 20000, 'x'));
+        deepSettings(config, 1000);
+        config.Save();
+    }
+    const std::string written = ReadFile(kPath);
+    EXPECT_LE(written.size(), kReadCap);
+    EXPECT_EQ(written.find('\n'), std::string::npos) << "written compact";
+    Config reread(kPath);
+    EXPECT_EQ(reread.GetInt("A.B.C.D.E.F.G.H999", 0), 999);
+    EXPECT_EQ(reread.GetString("Text").size(), kReadCap - 20000);
+
+    // Settings that do not fit even compact leave the file as it was and stay pending.
+    reread.SetString("More", std::string(30000, 'y'));
+    qztest::LogCapture log;
+    reread.Save();
+    EXPECT_TRUE(log.Contains("error|Could not write \"./quorvane.cfg.json\"; keeping the existing config: the "
+                             "settings take "))
+        << log.Text();
+    EXPECT_EQ(ReadFile(kPath), written);
+    reread.SetString("More", "");
+    reread.Save();
+    EXPECT_EQ(Config(kPath).GetString("More", "none"), "none");
 }
 
 TEST_F(ConfigTest, NestingUpToTheLimitLoads) {
@@ -377,10 +435,10 @@ TEST_F(ConfigTest, SaveWritesFlushesRenamesAndFlushesTheFolder) {
     config.SetInt("Window.Width", 640);
     config.Save();
 
-    EXPECT_EQ(layer.Steps(), (std::vector<std::string> { "create quorvane.cfg.json.tmp", "write quorvane.cfg.json.tmp",
-                                                         "sync quorvane.cfg.json.tmp", "close quorvane.cfg.json.tmp",
-                                                         "replace quorvane.cfg.json.tmp quorvane.cfg.json",
-                                                         "sync folder ." }));
+    EXPECT_EQ(layer.Steps(),
+              (std::vector<std::string> { "create quorvane.cfg.json.tmp", "write quorvane.cfg.json.tmp",
+                                          "sync quorvane.cfg.json.tmp", "close quorvane.cfg.json.tmp",
+                                          "replace quorvane.cfg.json.tmp quorvane.cfg.json", "sync folder ." }));
     EXPECT_EQ(Config(kPath).GetInt("Window.Width", 0), 640);
 }
 

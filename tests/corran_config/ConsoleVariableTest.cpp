@@ -4,6 +4,7 @@
 
 #include "support/ContextFixture.h"
 #include "support/Files.h"
+#include "support/LogCapture.h"
 
 #include <atomic>
 #include <cstring>
@@ -118,6 +119,52 @@ TEST_F(ConsoleVariableTest, BrokenColourIsSkippedAndTheRestLoads) {
     LoadFile(R"({"CVars": {"a": {"R": 1, "Type": "RGBA"}, "b": 2}})");
     EXPECT_EQ(Store().Get("a"), nullptr);
     EXPECT_EQ(Store().GetInteger("b", 0), 2);
+}
+
+TEST_F(ConsoleVariableTest, NumbersBeyondTheirKindAreSkippedWithAnErrorAndTheRestLoads) {
+    // Each colour has one component out of range; its neighbours load.
+    const struct {
+        const char* component;
+        bool loads;
+        int byte;
+    } components[] = {
+        { "1e300", false, 0 }, { "-1e300", false, 0 }, { "9.3e18", false, 0 }, { "-9.3e18", false, 0 },
+        { "9.2e18", true, 0 }, { "255.9", true, 255 }, { "-1.5", true, 0xFF }, { "256.0", true, 0 },
+    };
+    for (const auto& c : components) {
+        qztest::LogCapture log;
+        LoadFile(std::string(R"({"CVars": {"gX": {"Type": "RGBA", "R": )") + c.component +
+                 R"(, "G": 0, "B": 0, "A": 0}, "gY": {"Type": "RGB", "R": 0, "G": )" + c.component +
+                 R"(, "B": 0}, "gZ": 7}})");
+        EXPECT_EQ(Store().GetInteger("gZ", 0), 7) << c.component;
+        if (c.loads) {
+            EXPECT_EQ(Store().GetColor("gX", {}).r, c.byte) << c.component;
+            EXPECT_EQ(Store().GetColor24("gY", {}).g, c.byte) << c.component;
+        } else {
+            EXPECT_EQ(Store().Get("gX"), nullptr) << c.component;
+            EXPECT_EQ(Store().Get("gY"), nullptr) << c.component;
+            EXPECT_TRUE(log.Contains("Skipping colour setting gX: colour component ")) << log.Text();
+            EXPECT_TRUE(log.Contains(" is out of range")) << log.Text();
+        }
+    }
+
+    qztest::LogCapture log;
+    LoadFile(R"({"CVars": {"gBig": 1e39, "gSmall": -1e39, "gEdge": 3.4e38, "gTiny": 1e-300}})");
+    EXPECT_EQ(Store().Get("gBig"), nullptr);
+    EXPECT_EQ(Store().Get("gSmall"), nullptr);
+    EXPECT_TRUE(log.Contains("Skipping setting gBig: 1e+39 is out of the range of a float")) << log.Text();
+    EXPECT_FLOAT_EQ(Store().GetFloat("gEdge", 0), 3.4e38f);
+    EXPECT_EQ(Store().GetFloat("gTiny", 1), 0.0f);
+}
+
+TEST_F(ConsoleVariableTest, TheStoreIsBuiltFromTheDocumentTheConfigurationAlreadyRead) {
+    // The context's configuration read the file when it had no settings; what the file
+    // holds since is not read again at construction, only by an explicit load.
+    WriteFile("quorvane.cfg.json", R"({"CVars": {"gA": 2}})");
+    Corran::ConsoleVariable store;
+    EXPECT_EQ(store.GetInteger("gA", 0), 0) << "built from the document as last read";
+    store.Load();
+    EXPECT_EQ(store.GetInteger("gA", 0), 2);
 }
 
 TEST_F(ConsoleVariableTest, SaveAndLoadRoundTripEveryKind) {

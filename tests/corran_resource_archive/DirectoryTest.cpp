@@ -1,6 +1,6 @@
 #include "corran/utils/filesystemtools/Directory.h"
-#include "support/LogCapture.h"
 #include "support/Files.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -49,6 +49,21 @@ TEST(Directory, ALinkLoopIsSkippedWithOneWarning) {
     EXPECT_EQ(Directory::ListFiles("root"), (std::vector<std::string> { "root/file" }));
     EXPECT_EQ(log.Messages().size(), 1u) << log.Text();
     EXPECT_TRUE(log.HasPrefix(spdlog::level::warn, "Skipping root/loop while listing its folder: ")) << log.Text();
+}
+
+TEST(Directory, ListingStopsWithOneWarningAfterItsCapOfEntries) {
+    qztest::TempDir dir;
+    for (int i = 0; i < 20; i++) {
+        qztest::WriteFile("root/sub" + std::to_string(i % 4) + "/f" + std::to_string(i), "");
+    }
+    EXPECT_EQ(Directory::ListFiles("root", 24).size(), 20u) << "4 folders and 20 files fit";
+    qztest::LogCapture log;
+    const auto files = Directory::ListFiles("root", 10);
+    EXPECT_LE(files.size(), 10u);
+    EXPECT_GE(files.size(), 6u);
+    EXPECT_EQ(log.Messages().size(), 1u) << log.Text();
+    EXPECT_TRUE(log.Has(spdlog::level::warn, "Stopped listing root after 10 entries: a folder archive holds no more"))
+        << log.Text();
 }
 
 // Folders nested past the system's path length limit (within the walk's depth cap: the

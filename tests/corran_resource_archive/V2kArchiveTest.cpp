@@ -79,8 +79,8 @@ TEST_F(V2kArchiveTest, AnEntryInAnotherCompressionMethodIsRefused) {
     if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1)) {
         GTEST_SKIP() << "libzip lacks bzip2";
     }
-    qztest::WriteZip("lang.v2k", { { "version", std::string(1 << 20, '\0'), ZIP_CM_BZIP2 },
-                                   { "text", "words", ZIP_CM_BZIP2 } });
+    qztest::WriteZip("lang.v2k",
+                     { { "version", std::string(1 << 20, '\0'), ZIP_CM_BZIP2 }, { "text", "words", ZIP_CM_BZIP2 } });
     qztest::LogCapture log;
     auto archive = LoadedZip("lang.v2k");
     EXPECT_TRUE(archive->IsLoaded());
@@ -407,6 +407,32 @@ TEST_P(V2kDeclaredSize, HugeVersionEntryLeavesTheArchiveWithoutAGameVersion) {
     EXPECT_TRUE(archive->IsLoaded());
     EXPECT_FALSE(archive->HasGameVersion());
     EXPECT_TRUE(log.Contains("Refusing file version in zip archive pack.zip")) << log.Text();
+}
+
+TEST_F(V2kArchiveTest, AStreamLongerThanItsEntryDeclaresIsRefused) {
+    // The first 100 bytes would read as a whole entry, cut where the header says.
+    WriteZipDeclaring("lang.zip", { { "shaders/t.glsl", std::string(1 << 20, 'x'), ZIP_CM_DEFLATE } }, 100);
+    qztest::LogCapture log;
+    auto archive = LoadedZip("lang.zip");
+    EXPECT_EQ(archive->LoadFile(std::string("shaders/t.glsl")), nullptr);
+    EXPECT_TRUE(log.Has(err, "Refusing file shaders/t.glsl in zip archive lang.zip: its data runs past the 100 bytes "
+                             "it declares"))
+        << log.Text();
+    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+}
+
+TEST_F(V2kArchiveTest, DataThatDoesNotMatchItsChecksumIsRefused) {
+    for (const int32_t method : { ZIP_CM_STORE, ZIP_CM_DEFLATE }) {
+        qztest::WriteZip("bad.zip", { { "a.bin", std::string(5000, 'y'), method } });
+        std::string bytes = qztest::ReadFile("bad.zip");
+        bytes[bytes.find(std::string("PK\x03\x04", 4)) + 14] ^= 0x5A;
+        bytes[bytes.find(std::string("PK\x01\x02", 4)) + 16] ^= 0x5A;
+        qztest::WriteFile("bad.zip", bytes);
+        qztest::LogCapture log;
+        EXPECT_EQ(LoadedZip("bad.zip")->LoadFile(std::string("a.bin")), nullptr) << method;
+        EXPECT_TRUE(log.Has(err, "Refusing file a.bin in zip archive bad.zip: its data does not match its checksum"))
+            << method << log.Text();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, V2kDeclaredSize, testing::Values(ZIP_CM_STORE, ZIP_CM_DEFLATE));

@@ -76,6 +76,55 @@ TEST(LangInfo, HugeLengthsAreRefusedWithoutAllocating) {
     EXPECT_TRUE(Parse(many).languages.empty());
 }
 
+TEST(LangInfo, CountsUpToTheirCapsAreReadAndOneMoreRefusesTheEntryWithItsReason) {
+    const auto languages = [](uint32_t count) {
+        std::vector<qztest::PackLanguage> list;
+        for (uint32_t i = 0; i < count; i++) {
+            list.push_back({ i, 0, "L" + std::to_string(i) });
+        }
+        return list;
+    };
+    const auto strings = [](uint32_t count) {
+        std::vector<std::pair<std::string, std::string>> list;
+        for (uint32_t i = 0; i < count; i++) {
+            list.emplace_back("K" + std::to_string(i), "V");
+        }
+        return list;
+    };
+    const LangInfo full = Parse(LangInfoBytes(2, languages(kLangInfoMaxLanguages), strings(kLangInfoMaxStrings)));
+    EXPECT_EQ(full.languages.size(), kLangInfoMaxLanguages);
+    EXPECT_EQ(full.strings->size(), kLangInfoMaxStrings);
+    EXPECT_TRUE(full.error.empty()) << full.error;
+
+    const struct {
+        uint32_t languages;
+        uint32_t strings;
+        std::string error;
+    } overCaps[] = {
+        { kLangInfoMaxLanguages + 1, 1, "it declares 65 languages, more than 64" },
+        { 1, kLangInfoMaxStrings + 1, "it declares more than 16384 interface strings" },
+    };
+    for (const auto& over : overCaps) {
+        const LangInfo info = Parse(LangInfoBytes(2, languages(over.languages), strings(over.strings)));
+        EXPECT_TRUE(info.languages.empty()) << over.error;
+        EXPECT_TRUE(info.strings->empty()) << over.error;
+        EXPECT_EQ(info.error, over.error);
+    }
+    // A count over the cap is refused before anything is read: the data need not hold it.
+    std::string huge = LangInfoBytes(2, { { 0, 0, "X" } }, {}, false);
+    huge += std::string("\xFF\xFF\xFF\x7F", 4);
+    EXPECT_EQ(Parse(huge).error, "it declares more than 16384 interface strings");
+}
+
+TEST(LangInfo, ATextOverFourKilobytesEndsItsSection) {
+    const std::string longText(4097, 'a');
+    const LangInfo info =
+        Parse(LangInfoBytes(2, { { 0, 0, "X" } }, { { "ONE", "uno" }, { "TWO", longText }, { "THREE", "tres" } }));
+    EXPECT_EQ(*info.strings, (UiStringTable { { "ONE", "uno" } }));
+    EXPECT_TRUE(Parse(LangInfoBytes(2, { { 0, 0, longText } })).languages.empty());
+    EXPECT_EQ(Parse(LangInfoBytes(2, { { 0, 0, "X" } }, { { "K", std::string(4096, 'b') } })).strings->size(), 1u);
+}
+
 TEST(LangInfo, BytesAreKeptRawIncludingZeroes) {
     const std::string name("Na\0me", 5);
     const std::string value("\xFD\x6A\x00\x10", 4);

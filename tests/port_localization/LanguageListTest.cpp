@@ -108,6 +108,52 @@ TEST_F(LanguageListTest, AJapanesePackWithoutItsFontIsLeftOutWithAnError) {
         << log.Text();
 }
 
+TEST_F(LanguageListTest, APackOverTheCapsIsRefusedWithItsEscapedPathAndTheOthersStay) {
+    std::vector<qztest::PackLanguage> many;
+    for (uint32_t i = 0; i <= kLangInfoMaxLanguages; i++) {
+        many.push_back({ i, 0, "L" + std::to_string(i) });
+    }
+    const std::string forged = "mods/~lang/x\n[critical] FORGED\x1b[2J.v2k";
+    WritePack(forged, LangInfoBytes(2, many, { { "K", "V" } }));
+    WritePack("mods/~lang/ok.v2k", LangInfoBytes(2, { { 0, 0, "Spanish" }, { 1, 1, "Ja\npanese" } }));
+    Mount({ forged, "mods/~lang/ok.v2k" });
+    const LanguageList list = Language_BuildList(kUs, AllLoaded(), false);
+    EXPECT_EQ(Names(list), (std::vector<std::string> { "English (US)", "Spanish" }));
+    EXPECT_TRUE(list.tables.empty());
+    std::string shown = Loaded(forged)->GetPath();
+    shown.replace(shown.find('\n'), 1, "\\n");
+    shown.replace(shown.find('\x1b'), 1, "\\x1B");
+    EXPECT_TRUE(log.Has(err, "[Lang] Pack '" + shown + "' is refused: it declares 65 languages, more than 64."))
+        << log.Text();
+    EXPECT_EQ(log.Text().find("\n[critical]"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("declares Japanese ('Ja\\npanese')"), std::string::npos) << log.Text();
+}
+
+TEST_F(LanguageListTest, ManyPacksOfManyLanguagesKeepTheFirstSourceOfEachName) {
+    std::vector<std::string> paths;
+    for (int pack = 0; pack < 40; pack++) {
+        std::vector<qztest::PackLanguage> languages;
+        for (uint32_t i = 0; i < kLangInfoMaxLanguages; i++) {
+            languages.push_back({ i, 0, "L" + std::to_string((pack * 32 + i) % 1000) });
+        }
+        paths.push_back("mods/~lang/p" + std::to_string(pack) + ".v2k");
+        WritePack(paths.back(), LangInfoBytes(2, languages));
+    }
+    Mount(paths);
+    const LanguageList list = Language_BuildList(kUs, AllLoaded(), false);
+    ASSERT_EQ(list.entries.size(), 1u + 1000u);
+    for (const LanguageEntry& entry : list.entries) {
+        if (entry.name == "L40") {
+            EXPECT_EQ(entry.basePack, Loaded("mods/~lang/p0.v2k"));
+            EXPECT_EQ(entry.languageIndex, 40);
+        }
+        if (entry.name == "L999") {
+            EXPECT_EQ(entry.basePack, Loaded("mods/~lang/p30.v2k"));
+            EXPECT_EQ(entry.languageIndex, 39);
+        }
+    }
+}
+
 TEST_F(LanguageListTest, ArchivesWithoutUsableLanguageInfoAddNothing) {
     qztest::WriteZip("plain.v2k", { { "assets/x", BlobEntry("x") } });
     WritePack("empty.v2k", "");

@@ -33,6 +33,35 @@ class PresetsWidgetTest : public qztest::PresetTest {
         return text;
     }
 
+    // The widths the Apply, Edit and Delete columns of a row are drawn with, against
+    // the widths their titles need, in a window of width.
+    std::vector<std::pair<float, float>> ButtonColumns(float width) {
+        std::vector<std::pair<float, float>> columns;
+        WidgetInfo info {};
+        for (int frame = 0; frame < 2; frame++) {
+            mGui.Frame([&] {
+                ImGui::SetNextWindowSize(ImVec2(width, 600));
+                ImGui::Begin("Probe");
+                DrawPresetsWidget(info);
+                columns.clear();
+                for (int n = 0; n < GImGui->Tables.GetMapSize(); n++) {
+                    const ImGuiTable* table = GImGui->Tables.TryGetMapData(n);
+                    if (table == nullptr || table->ColumnsCount != 10) {
+                        continue;
+                    }
+                    for (int column = 7; column < 10; column++) {
+                        const ImRect& clip = table->Columns[column].ClipRect;
+                        const char* title = table->ColumnsNames.Buf.Data + table->Columns[column].NameOffset;
+                        columns.emplace_back(clip.Max.x - clip.Min.x,
+                                             ImGui::CalcTextSize(title).x + ImGui::GetStyle().FramePadding.x * 2.0f);
+                    }
+                }
+                ImGui::End();
+            });
+        }
+        return columns;
+    }
+
     qztest::HeadlessImGui mGui;
 };
 
@@ -55,6 +84,18 @@ TEST_F(PresetsWidgetTest, TheTableListsThePresetsOrSaysThereAreNone) {
     PresetList().erase("Alpha");
     text = DrawnText();
     EXPECT_EQ(text.find("No presets found."), std::string::npos) << "only an empty list says so\n" << text;
+}
+
+TEST_F(PresetsWidgetTest, TheRowButtonsKeepTheirWidthInANarrowWindow) {
+    WritePresetFile("a.json", R"({"presetName": "Alpha", "blocks": {"cosmetics": {}}})");
+    LoadPresets();
+    for (const float width : { 1280.0f, 900.0f }) {
+        const auto columns = ButtonColumns(width);
+        ASSERT_EQ(columns.size(), 3u) << width;
+        for (const auto& [shown, needed] : columns) {
+            EXPECT_GE(shown + 0.5f, needed) << "window " << width;
+        }
+    }
 }
 
 } // namespace

@@ -129,8 +129,11 @@ void FillEveryTable(SaveBuffer& record, uint32_t seed) {
             byte = static_cast<uint8_t>((byte & ~(1u << ((first + i) % 8))) | ((kept >> i & 1) << ((first + i) % 8)));
         }
     }
+    // Counters within what the game holds: tokens, eggs (200 with the cheat), red and
+    // gold feathers (100 and 20), plinkets.
+    const int itemCaps[5] = { 255, 200, 100, 20, 255 };
     for (int i = 0; i < 5; i++) {
-        Bytes(record)[kItems + i] = static_cast<uint8_t>(random());
+        Bytes(record)[kItems + i] = static_cast<uint8_t>(random() % (itemCaps[i] + 1));
     }
     Put<uint32_t>(record, kLearned, random() & 0xFFFFF);
     Put<uint32_t>(record, kUsed, random() & 0xFFFFF);
@@ -294,6 +297,61 @@ INSTANTIATE_TEST_SUITE_P(
                     // A randomizer file without its randomizer part.
                     R"({"savedItems": {"zorbleTokens": 0, "eggs": 0, "redFeathers": 0, "goldFeathers": 0,
                         "plinketTotal": 0}, "corran": {"fileType": 1}})"));
+
+TEST_F(SaveSlotFormatTest, CountersBeyondWhatTheGameHoldsAreClampedWithTheReason) {
+    const auto loaded = LoadText(R"({"savedItems": {"zorbleTokens": 300, "eggs": 255, "redFeathers": -5,
+        "goldFeathers": 255.5, "plinketTotal": 1e300}, "corran": {"fileType": 0}})");
+    EXPECT_EQ(std::vector<uint8_t>(loaded->game + kItems, loaded->game + kItems + 5),
+              (std::vector<uint8_t> { 255, 200, 0, 20, 255 }));
+    const struct {
+        const char* key;
+        const char* value;
+        int cap;
+        int kept;
+    } clamped[] = {
+        { "zorbleTokens", "300", 255, 255 },
+        { "eggs", "255", 200, 200 },
+        { "redFeathers", "-5", 100, 0 },
+        { "goldFeathers", "255", 20, 20 },
+        { "plinketTotal", "9223372036854775807", 255, 255 },
+    };
+    for (const auto& c : clamped) {
+        EXPECT_TRUE(mLog.Has(spdlog::level::warn, std::string("[SaveManager] \"savedItems\".\"") + c.key + "\" is " +
+                                                      c.value + ", outside 0 to " + std::to_string(c.cap) +
+                                                      ", the most the game holds; loading it as " +
+                                                      std::to_string(c.kept)))
+            << c.key << "\n"
+            << mLog.Text();
+    }
+    mLog.Clear();
+    const auto inRange = LoadText(R"({"savedItems": {"zorbleTokens": 0, "eggs": 200, "redFeathers": 100,
+        "goldFeathers": 20, "plinketTotal": 255}, "corran": {"fileType": 0}})");
+    EXPECT_EQ(std::vector<uint8_t>(inRange->game + kItems, inRange->game + kItems + 5),
+              (std::vector<uint8_t> { 0, 200, 100, 20, 255 }));
+    EXPECT_FALSE(mLog.Contains("outside")) << mLog.Text();
+}
+
+TEST_F(SaveSlotFormatTest, ARetentionKeyThatIsNoNumberIsRefusedWithItsReason) {
+    const struct {
+        std::string members;
+        std::string reason;
+    } keys[] = {
+        { R"("noteRetention": {"abc": [1]})", R"("noteRetention" has the key "abc", which is not a decimal integer)" },
+        { R"("wimbitRetention": {"99999999999": 1})",
+          R"("wimbitRetention" has the key "99999999999", which is out of range)" },
+        { R"("consumableRetention": {"7x": [[1, 2, 3]]})",
+          R"("consumableRetention" has the key "7x", which is not a decimal integer)" },
+        { R"("wimbitRetention": {"": 1})", R"("wimbitRetention" has the key "", which is not a decimal integer)" },
+    };
+    for (const auto& k : keys) {
+        try {
+            LoadText(WithItems("", ", " + k.members));
+            ADD_FAILURE() << k.members << " was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), k.reason);
+        }
+    }
+}
 
 TEST_F(SaveSlotFormatTest, OnlyTheNumberOneSetsAnAbility) {
     const auto loaded = LoadText(WithItems(R"("abilities": {"learned": {"BARGE": true, "BEAK_BOMB": 1.0,

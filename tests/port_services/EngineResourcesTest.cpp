@@ -75,6 +75,29 @@ TEST_F(EngineResourcesTest, LooseModFoldersAreMountedExceptReservedNames) {
     EXPECT_EQ(mLog.CountContaining(spdlog::level::info, "Found mod directory:"), 4u);
 }
 
+TEST_F(EngineResourcesTest, ModFoldersThatAreLinksAreRefusedAndNamesAreLoggedEscaped) {
+    ModFolder("own");
+    qztest::WriteFile("elsewhere/marks/elsewhere.txt", "elsewhere");
+    fs::create_directory_symlink(fs::absolute("elsewhere"), "mods/outside");
+    fs::create_directory_symlink(fs::absolute("mods/own"), "mods/inside");
+    fs::create_directory_symlink("/", "mods/root");
+    const std::string forged = "x\n[critical] FORGED\x1b[2J";
+    ModFolder(forged);
+    GameEngine::LoadLooseModDirectories("./mods");
+
+    EXPECT_TRUE(Mounted("own"));
+    EXPECT_TRUE(Mounted(forged));
+    EXPECT_FALSE(Mounted("elsewhere"));
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::info, "Found mod directory:"), 2u) << mLog.Text();
+    for (const char* link : { "outside", "inside", "root" }) {
+        EXPECT_TRUE(mLog.Has(spdlog::level::warn, std::string("Refusing mod folder ./mods/") + link + ": it is a link"))
+            << mLog.Text();
+    }
+    EXPECT_TRUE(mLog.Has(spdlog::level::info, "Found mod directory: ./mods/x\\n[critical] FORGED\\x1B[2J"))
+        << mLog.Text();
+    EXPECT_EQ(mLog.Text().find("\n[critical]"), std::string::npos);
+}
+
 TEST_F(EngineResourcesTest, NoModsFolderMountsNothing) {
     const size_t before = Archives()->GetArchives()->size();
     GameEngine::LoadLooseModDirectories("./mods");

@@ -40,7 +40,7 @@ void GlTest::SetUp() {
     ASSERT_EQ(SDL_GL_MakeCurrent(mWindow, mGlContext), 0) << SDL_GetError();
 
     mContext.Get()->InitResourceManager({ QZ_BUILD_DIR "/src/y3d.v2k" }, {}, 3, true);
-    mApi = std::make_unique<Yarro::GfxRenderingAPIOGL>(TemplateReader());
+    mApi = std::make_unique<Yarro::GfxRenderingAPIOGL>(TemplateReader(), OwnTemplateReader());
     mApi->Init();
     GlCallCounterInstall();
     GlCallCounterReset();

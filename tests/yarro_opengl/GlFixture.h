@@ -35,6 +35,8 @@ class GlTest : public testing::Test {
 
     // The template reader the back-end is made with; null reads the resources.
     virtual Yarro::GfxRenderingAPIOGL::TemplateReader TemplateReader();
+    // The reader of the second try when TemplateReader is not null.
+    virtual Yarro::GfxRenderingAPIOGL::TemplateReader OwnTemplateReader() { return nullptr; }
 
     // An offscreen framebuffer of kSize x kSize (depth buffer, single-sampled,
     // not flipped), cleared and drawn into, with viewport and scissor over it all.

@@ -3,6 +3,12 @@
 #include "GlFixture.h"
 
 #include "support/LogCapture.h"
+#include "support/ZipFixture.h"
+
+#include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/ArchiveManager.h"
+
+#include <fmt/format.h>
 
 #include <optional>
 #include <string>
@@ -134,6 +140,68 @@ TEST_F(ShaderFailure, AnotherProgramStillDrawsAfterAFailure) {
     qztest::PushShadeVertex(vertices, -1, 1, 0, red, 3);
     mApi->DrawTriangles(vertices.data(), vertices.size(), 1);
     EXPECT_COLOR_NEAR(Pixel(1, 8, 8), 0, 0, 255);
+}
+
+// A pack mounted after the framework's templates replaces the default template with
+// one that does not work: the program is built from the framework's own instead.
+class ShaderFallback : public qztest::GlTest {
+  protected:
+    // Draws a red triangle over the bottom-left half with the shade program; answers
+    // the colour there.
+    qztest::Rgba DrawShade() {
+        const int fb = StartOffscreen();
+        ShaderProgram* program = mApi->CreateAndLoadNewShader(kShade, kNoOptions);
+        EXPECT_NE(program, nullptr);
+        std::vector<float> vertices;
+        const float red[3] = { 1, 0, 0 };
+        qztest::PushShadeVertex(vertices, -1, -1, 0, red, 3);
+        qztest::PushShadeVertex(vertices, 1, -1, 0, red, 3);
+        qztest::PushShadeVertex(vertices, -1, 1, 0, red, 3);
+        mApi->DrawTriangles(vertices.data(), vertices.size(), 1);
+        return Pixel(fb, 8, 8);
+    }
+
+    qztest::LogCapture mLog;
+};
+
+class ShaderFallbackOfAPack : public ShaderFallback, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ShaderFallbackOfAPack, ABrokenDefaultTemplateFallsBackToTheFrameworksOwn) {
+    const std::string broken = GetParam() == std::string("parse")
+                                   ? std::string("@if(VERTEX_SHADER\n@{update_floats(\n")
+                                   : std::string("@tamsel(type=glsl, name=test, description=test)\n") +
+                                         "@if(VERTEX_SHADER)\n#version 110\nvoid main() { gl_Position = nothing; }\n" +
+                                         kGoodFragment;
+    qztest::WriteZip("pack.zip", { { "shaders/opengl/default.shader.glsl", broken } });
+    ASSERT_NE(mContext.Get()->GetResourceManager()->GetArchiveManager()->AddArchive("pack.zip"), nullptr);
+    EXPECT_COLOR_NEAR(DrawShade(), 255, 0, 0);
+    EXPECT_TRUE(mLog.Has(spdlog::level::warn, "OpenGL: building \"shaders/opengl/default.shader.glsl\" (shader ids " +
+                                                  fmt::format("{:#018x}, {:#018x}", kShade, kNoOptions) +
+                                                  ") from the framework's own templates instead"))
+        << mLog.Text();
+    EXPECT_FALSE(mLog.Contains("unusable")) << mLog.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ShaderFallbackOfAPack, testing::Values("parse", "compile"));
+
+std::optional<std::string> ReadOwnTemplate(const std::string&) {
+    return std::string("@tamsel(type=glsl, name=test, description=test)\n") +
+           "@if(VERTEX_SHADER)\n#version 110\nattribute vec4 aVtxPos;\nattribute vec3 aInput1;\n"
+           "varying vec3 vInput1;\n@{update_floats(3)}\n"
+           "void main() { vInput1 = aInput1; gl_Position = aVtxPos; }\n" +
+           kGoodFragment;
+}
+
+class ShaderFallbackOfAReader : public ShaderFallback {
+  protected:
+    GfxRenderingAPIOGL::TemplateReader TemplateReader() override { return &ReadTestTemplate; }
+    GfxRenderingAPIOGL::TemplateReader OwnTemplateReader() override { return &ReadOwnTemplate; }
+};
+
+TEST_F(ShaderFallbackOfAReader, TheGivenReaderOfTheFrameworksOwnTemplatesIsTheSecondTry) {
+    sTemplate = "@if(";
+    EXPECT_COLOR_NEAR(DrawShade(), 255, 0, 0);
+    EXPECT_FALSE(mLog.Contains("unusable")) << mLog.Text();
 }
 
 } // namespace

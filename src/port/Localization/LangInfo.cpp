@@ -1,11 +1,15 @@
 #include "LangInfo.h"
 
+#include <fmt/format.h>
+
 #include <optional>
 
 namespace {
 
 constexpr uint64_t kFnv64Offset = 0xCBF29CE484222325ull;
 constexpr uint64_t kFnv64Prime = 0x100000001B3ull;
+// A name, key or value longer than this is no interface text.
+constexpr uint32_t kMaxTextBytes = 4096;
 
 // Reads little-endian words and length-prefixed byte strings, never past the end.
 class LangInfoReader {
@@ -26,7 +30,7 @@ class LangInfoReader {
 
     std::optional<std::string> Text() {
         const auto length = Word();
-        if (!length.has_value() || *length > Remaining()) {
+        if (!length.has_value() || *length > Remaining() || *length > kMaxTextBytes) {
             return std::nullopt;
         }
         std::string text(mData + mOffset, *length);
@@ -53,16 +57,21 @@ std::optional<LangInfoRecord> ReadRecord(LangInfoReader& reader) {
     return LangInfoRecord { static_cast<int32_t>(*index), static_cast<int32_t>(*script), std::move(*name) };
 }
 
-void ReadStrings(LangInfoReader& reader, UiStringTable& strings) {
+// False when the count is over its cap: the table is left empty.
+bool ReadStrings(LangInfoReader& reader, UiStringTable& strings) {
     const auto count = reader.Word();
+    if (count.has_value() && *count > kLangInfoMaxStrings) {
+        return false;
+    }
     for (uint32_t i = 0; count.has_value() && i < *count; i++) {
         auto key = reader.Text();
         auto value = key.has_value() ? reader.Text() : std::nullopt;
         if (!value.has_value()) {
-            return;
+            return true;
         }
         strings.insert_or_assign(std::move(*key), std::move(*value));
     }
+    return true;
 }
 
 } // namespace
@@ -88,6 +97,10 @@ LangInfo LangInfo_Parse(const char* data, size_t size) {
     if (!version.has_value() || !count.has_value() || (*version != 1 && *version != 2)) {
         return info;
     }
+    if (*count > kLangInfoMaxLanguages) {
+        info.error = fmt::format("it declares {} languages, more than {}", *count, kLangInfoMaxLanguages);
+        return info;
+    }
     for (uint32_t i = 0; i < *count; i++) {
         auto record = ReadRecord(reader);
         if (!record.has_value()) {
@@ -96,6 +109,9 @@ LangInfo LangInfo_Parse(const char* data, size_t size) {
         }
         info.languages.push_back(std::move(*record));
     }
-    ReadStrings(reader, *info.strings);
+    if (!ReadStrings(reader, *info.strings)) {
+        info.languages.clear();
+        info.error = fmt::format("it declares more than {} interface strings", kLangInfoMaxStrings);
+    }
     return info;
 }

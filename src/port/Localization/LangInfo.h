@@ -27,16 +27,23 @@ struct LangInfoRecord {
     std::string name;
 };
 
+// A pack declaring more languages or strings than these is refused whole.
+constexpr uint32_t kLangInfoMaxLanguages = 64;
+constexpr uint32_t kLangInfoMaxStrings = 16384;
+
 struct LangInfo {
     std::vector<LangInfoRecord> languages;
     // Shared by every language of the pack; never null.
     std::shared_ptr<UiStringTable> strings = std::make_shared<UiStringTable>();
+    // Why the entry was refused (no languages, no strings); empty otherwise.
+    std::string error;
 };
 
 // Format versions 1 and 2 are read; any other version, or fewer than 8 bytes, gives
-// no languages and no strings. A record or pair cut off by the end of the data ends
-// its section; what was read before the cut is kept. A key given twice keeps its
-// later value.
+// no languages and no strings. A record or pair cut off by the end of the data, or
+// holding a text over 4 KiB, ends its section; what was read before the cut is kept.
+// A count of languages or strings over its cap refuses the entry whole and names
+// the reason in `error`. A key given twice keeps its later value.
 LangInfo LangInfo_Parse(const char* data, size_t size);
 // The format version (the first 32-bit word); 0 when there are fewer than 4 bytes.
 uint32_t LangInfo_Version(const char* data, size_t size);

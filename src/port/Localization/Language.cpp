@@ -12,6 +12,7 @@
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/utils/LogText.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <spdlog/spdlog.h>
@@ -81,7 +82,7 @@ void SetActiveLanguage(const std::string& name) {
     }
     ResourceHelpers_ApplyLanguage(std::move(baseTable), std::move(romhackTable), entry->script == kJapaneseScript,
                                   entry->languageCount, entry->languageIndex, entry->romhackLanguageIndex);
-    SPDLOG_INFO("[Lang] Active language '{}'", name);
+    SPDLOG_INFO("[Lang] Active language '{}'", Corran::EscapeForLog(name));
 }
 
 } // namespace Quorvane

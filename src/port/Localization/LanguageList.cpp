@@ -3,10 +3,12 @@
 #include "PackOverride.h"
 
 #include "corran/resource/archive/Archive.h"
+#include "corran/utils/LogText.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -40,23 +42,34 @@ bool HasJapaneseFont(Corran::Archive& archive) {
     });
 }
 
-void AddPackLanguages(LanguageList& list, const std::shared_ptr<Corran::Archive>& archive, const LangInfo& info) {
+// Language name to its entry's position in the list being built.
+using EntryIndex = std::unordered_map<std::string, size_t, Fnv1a64Hash>;
+
+void AddPackLanguages(LanguageList& list, EntryIndex& index, const std::shared_ptr<Corran::Archive>& archive,
+                      const LangInfo& info) {
     const bool romhackPack = Language_IsRomhackPackPath(archive->GetPath());
+    std::optional<bool> japaneseFont;
     for (const LangInfoRecord& record : info.languages) {
-        if (record.script == kJapaneseScript && !HasJapaneseFont(*archive)) {
-            SPDLOG_ERROR("[Lang] Pack '{}' declares Japanese ('{}') but is missing the JP font sprite (0x6EA); "
-                         "excluding it. Re-extract the pack from a Japanese ROM.",
-                         archive->GetPath(), record.name);
-            continue;
+        if (record.script == kJapaneseScript) {
+            if (!japaneseFont.has_value()) {
+                japaneseFont = HasJapaneseFont(*archive);
+            }
+            if (!*japaneseFont) {
+                SPDLOG_ERROR("[Lang] Pack '{}' declares Japanese ('{}') but is missing the JP font sprite (0x6EA); "
+                             "excluding it. Re-extract the pack from a Japanese ROM.",
+                             Corran::EscapeForLog(archive->GetPath()), Corran::EscapeForLog(record.name));
+                continue;
+            }
         }
-        const auto existing = std::find_if(list.entries.begin(), list.entries.end(),
-                                           [&](const LanguageEntry& entry) { return entry.name == record.name; });
-        if (existing != list.entries.end()) {
-            if (romhackPack && existing->romhackPack == nullptr) {
-                existing->romhackPack = archive;
-                existing->romhackLanguageIndex = record.index;
+        const auto found = index.find(record.name);
+        if (found != index.end()) {
+            LanguageEntry& existing = list.entries[found->second];
+            if (romhackPack && existing.romhackPack == nullptr) {
+                existing.romhackPack = archive;
+                existing.romhackLanguageIndex = record.index;
             }
         } else {
+            index.emplace(record.name, list.entries.size());
             list.entries.push_back({ record.name, romhackPack ? nullptr : archive, record.index,
                                      static_cast<int32_t>(info.languages.size()), record.script,
                                      romhackPack ? archive : nullptr, romhackPack ? record.index : 0 });
@@ -79,12 +92,21 @@ LanguageList Language_BuildList(uint32_t baseVersion, const std::vector<std::sha
                                 bool romhackActive) {
     LanguageList list;
     list.entries = BuiltInEntries(baseVersion);
+    EntryIndex index;
+    for (size_t i = 0; i < list.entries.size(); i++) {
+        index.emplace(list.entries[i].name, i);
+    }
     for (const auto& archive : archives) {
         const auto file = archive != nullptr ? archive->LoadFile(kLangInfoEntry) : nullptr;
         if (file == nullptr || !file->IsLoaded || file->Buffer == nullptr || file->Buffer->empty()) {
             continue;
         }
-        AddPackLanguages(list, archive, LangInfo_Parse(file->Buffer->data(), file->Buffer->size()));
+        const LangInfo info = LangInfo_Parse(file->Buffer->data(), file->Buffer->size());
+        if (!info.error.empty()) {
+            SPDLOG_ERROR("[Lang] Pack '{}' is refused: {}.", Corran::EscapeForLog(archive->GetPath()), info.error);
+            continue;
+        }
+        AddPackLanguages(list, index, archive, info);
     }
     if (romhackActive) {
         std::erase_if(list.entries, [](const LanguageEntry& entry) {

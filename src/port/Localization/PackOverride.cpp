@@ -6,6 +6,7 @@
 #include "port/ResourceHelpers.h"
 
 #include "corran/resource/archive/Archive.h"
+#include "corran/utils/LogText.h"
 #include "factories/qz64/AssetNames.h"
 
 #include <spdlog/spdlog.h>
@@ -65,7 +66,7 @@ bool IsAcceptedPackVersion(Corran::Archive& pack, const std::string& languageNam
         return true;
     }
     SPDLOG_ERROR("[Lang] '{}': pack was built for ROM {:#010x} by an older Kindrel; re-export it with the current one.",
-                 languageName, stored);
+                 Corran::EscapeForLog(languageName), stored);
     return false;
 }
 
@@ -192,8 +193,8 @@ bool BuildPackOverride(const std::shared_ptr<Corran::Archive>& pack, const std::
                 continue;
             }
             if (!IsInsideLangFolder(path)) {
-                SPDLOG_ERROR("[Lang] '{}': pack entry '{}' lies outside \"{}\"; the pack is refused.", languageName,
-                             path, kLangFolder);
+                SPDLOG_ERROR("[Lang] '{}': pack entry '{}' lies outside \"{}\"; the pack is refused.",
+                             Corran::EscapeForLog(languageName), Corran::EscapeForLog(path), kLangFolder);
                 return false;
             }
             candidates[id].push_back(path);
@@ -209,7 +210,7 @@ bool BuildPackOverride(const std::shared_ptr<Corran::Archive>& pack, const std::
     const size_t pruned = Language_PruneIdenticalOverrides(pack->GetPath(), mode, out, candidates);
     if (pruned > 0) {
         SPDLOG_INFO("[Lang] '{}': {} pack asset(s) are identical to the base game and were left un-repointed",
-                    languageName, pruned);
+                    Corran::EscapeForLog(languageName), pruned);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/type/Json.h"
+#include "corran/utils/LogText.h"
 #include "port/Rando/CheckTracker.h"
 
 #include <spdlog/spdlog.h>
@@ -241,14 +242,14 @@ void CheckPresetDocument(const nlohmann::json& document) {
         if (!block.is_object()) {
             throw std::runtime_error(std::string("block \"") + section.key + "\" is not an object");
         }
-        const bool merge = strategies != nullptr && strategies->contains(section.key) &&
-                           (*strategies)[section.key].get<std::string>() == "merge";
+        // A family's settings are a group: anything else written in its place would
+        // replace every setting of the family, whatever the strategy.
         for (const auto& [key, value] : block.items()) {
             if (key == "windows") {
                 continue;
             }
-            if (merge && !value.is_null() && !value.is_object()) {
-                throw std::runtime_error(std::string("merged block \"") + section.key + "\".\"" + key +
+            if (!value.is_null() && !value.is_object()) {
+                throw std::runtime_error(std::string("block \"") + section.key + "\".\"" + Corran::EscapeForLog(key) +
                                          "\" is not an object");
             }
         }

@@ -135,11 +135,23 @@ void DrawPresetTable() {
         UIWidgets::PopStyleTabs();
         return;
     }
-    ImGui::TableSetupColumn("Name", ImGuiTableColumnFlags_WidthFixed, 400.0f);
+    // The name takes 400 pixels where the window has them and gives way to the other
+    // columns where it has not, so that the row's buttons are never cut.
+    constexpr const char* kButtonTitles[] = { "Apply", "Edit", "Delete" };
+    float others = 0.0f;
+    for (const PresetSection& section : PresetSections()) {
+        others += ColumnWidth(section.label);
+    }
+    for (const char* title : kButtonTitles) {
+        others += ColumnWidth(title);
+    }
+    others += ImGui::GetStyle().CellPadding.x * 2.0f * 10.0f;
+    const float nameWidth = std::max(ColumnWidth("Name"), std::min(400.0f, ImGui::GetContentRegionAvail().x - others));
+    ImGui::TableSetupColumn("Name", ImGuiTableColumnFlags_WidthFixed, nameWidth);
     for (const PresetSection& section : PresetSections()) {
         ImGui::TableSetupColumn(section.label, ImGuiTableColumnFlags_WidthFixed, ColumnWidth(section.label));
     }
-    for (const char* title : { "Apply", "Edit", "Delete" }) {
+    for (const char* title : kButtonTitles) {
         ImGui::TableSetupColumn(title, ImGuiTableColumnFlags_WidthFixed, ColumnWidth(title));
     }
     DrawHeaderRow();

@@ -4,10 +4,17 @@
 #include "Save/SaveSlotFormat.h"
 
 #include "Rando/RandoItems.h"
+#include "Romhack/GameConfig.h"
+
+#include "corran/utils/LogText.h"
 
 #include "GameShims.h"
 #include "SaveSlotFile.h"
 
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -128,9 +135,49 @@ void ReadWorlds(SaveBuffer& record, const json& doc) {
     Put<uint64_t>(record, kNoteScores, noteScores);
 }
 
+// A retention member's key as the decimal integer it must be; throws, naming the
+// section and the key, when it is none or lies beyond 32 bits.
+int32_t KeyNumber(const std::string& key, const char* section) {
+    int32_t number = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
+    if (error == std::errc::result_out_of_range) {
+        throw std::runtime_error(std::string("\"") + section + "\" has the key \"" + Corran::EscapeForLog(key) +
+                                 "\", which is out of range");
+    }
+    if (error != std::errc() || end != key.data() + key.size()) {
+        throw std::runtime_error(std::string("\"") + section + "\" has the key \"" + Corran::EscapeForLog(key) +
+                                 "\", which is not a decimal integer");
+    }
+    return number;
+}
+
+// The larger of a counter's normal and cheat caps, a romhack's where it sets one; 0
+// (no cap) leaves the byte's range.
+int64_t CounterCap(int32_t (*configNormal)(void), int32_t (*configCheat)(void), int32_t normal, int32_t cheat) {
+    const int32_t normalCap = configNormal() >= 0 ? configNormal() : normal;
+    const int32_t cheatCap = configCheat() >= 0 ? configCheat() : cheat;
+    if (normalCap == 0 || cheatCap == 0) {
+        return 255;
+    }
+    return std::min<int64_t>(255, std::max(normalCap, cheatCap));
+}
+
+// A "savedItems" counter within 0 and cap; a value beyond them is loaded clamped, with
+// the reason logged.
+uint8_t SavedCounter(const json& items, const char* key, int64_t cap) {
+    const int64_t value = SaveJson::Number(items.at(key));
+    const int64_t kept = std::clamp<int64_t>(value, 0, cap);
+    if (kept != value) {
+        SPDLOG_WARN("[SaveManager] \"savedItems\".\"{}\" is {}, outside 0 to {}, the most the game holds; "
+                    "loading it as {}",
+                    key, value, cap, kept);
+    }
+    return static_cast<uint8_t>(kept);
+}
+
 void ReadNoteRetention(SaveBuffer& record, const json& rows) {
     for (const auto& [key, values] : rows.items()) {
-        const int32_t row = std::stoi(key);
+        const int32_t row = KeyNumber(key, "noteRetention");
         if (!values.is_array()) {
             throw std::runtime_error("a note-retention row is not an array");
         }
@@ -147,7 +194,7 @@ void ReadNoteRetention(SaveBuffer& record, const json& rows) {
 
 void ReadWimbitRetention(SaveBuffer& record, const json& bytes) {
     for (const auto& [key, value] : bytes.items()) {
-        const int32_t index = std::stoi(key);
+        const int32_t index = KeyNumber(key, "wimbitRetention");
         if (index >= 0 && index < kWimbitRetentionSize) {
             Bytes(record)[kWimbitRetention + index] = static_cast<uint8_t>(SaveJson::Number(value));
         }
@@ -157,7 +204,7 @@ void ReadWimbitRetention(SaveBuffer& record, const json& bytes) {
 void ReadConsumableRetention(SaveBuffer& record, const json& groups) {
     uint32_t count = 0;
     for (const auto& [key, entries] : groups.items()) {
-        const auto groupKey = static_cast<uint8_t>(std::stoi(key));
+        const auto groupKey = static_cast<uint8_t>(KeyNumber(key, "consumableRetention"));
         if (!entries.is_array()) {
             throw std::runtime_error("a consumable group is not an array");
         }
@@ -287,11 +334,16 @@ std::unique_ptr<SaveBuffer> SaveManager_LoadSlot(int32_t slot) {
     }
 
     const json& items = RequiredObject(doc, "savedItems");
-    Bytes(*record)[kTokensHeld] = static_cast<uint8_t>(SaveJson::Number(items.at("zorbleTokens")));
-    Bytes(*record)[kEggs] = static_cast<uint8_t>(SaveJson::Number(items.at("eggs")));
-    Bytes(*record)[kRedFeathers] = static_cast<uint8_t>(SaveJson::Number(items.at("redFeathers")));
-    Bytes(*record)[kGoldFeathers] = static_cast<uint8_t>(SaveJson::Number(items.at("goldFeathers")));
-    Bytes(*record)[kPlinketTotal] = static_cast<uint8_t>(SaveJson::Number(items.at("plinketTotal")));
+    Bytes(*record)[kTokensHeld] = SavedCounter(items, "zorbleTokens", 255);
+    Bytes(*record)[kEggs] =
+        SavedCounter(items, "eggs", CounterCap(GameConfig_GetEggsNormalMax, GameConfig_GetEggsCheatMax, 100, 200));
+    Bytes(*record)[kRedFeathers] =
+        SavedCounter(items, "redFeathers",
+                     CounterCap(GameConfig_GetRedFeathersNormalMax, GameConfig_GetRedFeathersCheatMax, 50, 100));
+    Bytes(*record)[kGoldFeathers] =
+        SavedCounter(items, "goldFeathers",
+                     CounterCap(GameConfig_GetGoldFeathersNormalMax, GameConfig_GetGoldFeathersCheatMax, 10, 20));
+    Bytes(*record)[kPlinketTotal] = SavedCounter(items, "plinketTotal", 255);
 
     ReadWorlds(*record, doc);
     ReadCorran(*record, doc);

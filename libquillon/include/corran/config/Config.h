@@ -5,6 +5,7 @@
 // file, except where a member spells the rest of the key with its dots or a value
 // stands where a group would have to be; there the rest is one member name
 // ("gA" and "gA.b" are the members "gA" and "gA.b" of one group). Any key can be saved.
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -24,14 +25,21 @@ class Config {
     std::unique_lock<std::recursive_mutex> Lock();
 
     // Reads the file again; unsaved changes are lost. A missing file, the path
-    // "None" or one that does not parse leaves the configuration empty.
+    // "None" or one that does not parse leaves the configuration empty; so does one
+    // over 16 MiB, nested deeper than 64 levels or holding more than 65,536 values,
+    // which is moved aside like a file that does not parse.
     void Reload();
     // Writes the file (through "<path>.tmp", flushed to the disk, and a rename) when something changed
-    // since it was last read or written. Failures are logged; the file on disk is
-    // then left as it was and the next call tries again.
+    // since it was last read or written: indented, or compact where indenting would
+    // take it past the 16 MiB that Reload reads. Failures (a text still over that
+    // size among them) are logged; the file on disk is then left as it was and the
+    // next call tries again.
     void Save();
     // A copy of the nested document as last read or written.
     nlohmann::json GetJsonRoot();
+    // Calls read with the nested document under the lock, without copying it; read
+    // must not keep a reference to it.
+    void ReadJsonRoot(const std::function<void(const nlohmann::json&)>& read);
 
     // Typed reads answer the default for a missing key or a value of another kind.
     bool GetBool(const std::string& key, bool defaultValue = false);

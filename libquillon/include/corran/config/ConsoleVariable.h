@@ -41,7 +41,8 @@ struct CVar {
 
 class ConsoleVariable {
   public:
-    // Loads the variables from the configuration (and, once, from "cvars.cfg").
+    // Loads the variables from the configuration as it was last read (and, once, from
+    // "cvars.cfg"); the file is not read a second time.
     ConsoleVariable();
     ~ConsoleVariable();
 
@@ -86,8 +87,9 @@ class ConsoleVariable {
 
     std::shared_ptr<CVar> Find(const char* name) const;
     CVar& Obtain(const char* name);
-    // Load, with the configuration's lock held.
-    void LoadLocked(Config* config);
+    // Load, with the configuration's lock held; rereadFile false builds the store
+    // from the document the configuration already holds.
+    void LoadLocked(Config* config, bool rereadFile = true);
 
     Table mVariables;
     // The game thread reads while the main thread sets, loads and saves. Saves, loads

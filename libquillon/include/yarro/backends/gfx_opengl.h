@@ -11,6 +11,7 @@
 // A shader program that cannot be built (template, compile or link failure) is
 // logged with the driver's message and the template's name, kept in the program
 // table as unusable, and every draw with it is skipped.
+#include "yarro/ShaderIds.h"
 #include "yarro/backends/gfx_rendering_api.h"
 
 #include <map>
@@ -82,8 +83,10 @@ class GfxRenderingAPIOGL : public GfxRenderingAPI {
     // Reads shader templates and their includes; the default reads the resources.
     using TemplateReader = std::optional<std::string> (*)(const std::string& path);
 
-    // templateReader null: the templates come from the resource manager.
-    explicit GfxRenderingAPIOGL(TemplateReader templateReader = nullptr);
+    // templateReader null: the templates come from the resource manager, and a program
+    // they fail to build is built again from the framework's own. Otherwise
+    // ownTemplateReader, when given, reads the templates of that second try.
+    explicit GfxRenderingAPIOGL(TemplateReader templateReader = nullptr, TemplateReader ownTemplateReader = nullptr);
     // Frees the tables; the device objects go with the context.
     ~GfxRenderingAPIOGL() override;
 
@@ -146,8 +149,13 @@ class GfxRenderingAPIOGL : public GfxRenderingAPI {
     void EnableProgramInputs(ShaderProgramOGL& program);
     void DisableProgramInputs(ShaderProgramOGL& program);
     void UseProgram(ShaderProgramOGL& program);
-    // Builds, compiles and links the program of a shader id pair into record.
+    // Builds, compiles and links the program of a shader id pair into record. When
+    // the templates the archives serve fail (to process, compile or link, or declare
+    // another vertex size), it is built once more from the framework's own templates.
     void BuildProgram(uint64_t shaderId0, uint64_t shaderId1, ShaderProgramOGL& record);
+    // One try of BuildProgram with templates read by reader; false (logged) on failure.
+    bool TryBuildProgram(const CCFeatures& features, const std::optional<std::string>& customName,
+                         const std::string& name, TemplateReader reader, ShaderProgramOGL& record);
     void ApplyDepthState();
     void BindFramebuffer(int fbId);
     // The read buffer of the framebuffer at fbId: the back buffer or colour attachment 0.
@@ -158,6 +166,7 @@ class GfxRenderingAPIOGL : public GfxRenderingAPI {
                                        int srcY1) const;
 
     TemplateReader mTemplateReader;
+    TemplateReader mOwnTemplateReader;
     bool mShadowing = true;
 
     std::vector<OglTexture> mTextures;

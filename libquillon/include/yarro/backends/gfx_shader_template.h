@@ -37,6 +37,9 @@ inline constexpr ShaderTemplateKind kDirectXShaderTemplate { "directx", "shaders
 // through the framework context's resource manager; nothing when there is no
 // manager or no archive holds it. The include loader of every shader template.
 std::optional<std::string> LoadShaderInclude(const std::string& path);
+// The same from the first archive mounted that holds path (the framework's own
+// templates, mounted before any that override them), read past the resource cache.
+std::optional<std::string> LoadFrameworkShaderInclude(const std::string& path);
 
 // Processes the template for customName (its resource name followed by the kind's
 // extension) or, without a name, the kind's default template, against a copy of

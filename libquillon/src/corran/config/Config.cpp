@@ -41,15 +41,34 @@ constexpr uint64_t kMaxConfigBytes = 16 << 20;
 // refused as not parsing.
 constexpr int kMaxNestingDepth = 64;
 
-nlohmann::json ParseWithDepthLimit(const std::string& text) {
-    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+// Every setting becomes a member of the flat document and, once loaded, a console
+// variable: a few thousand are in use, so a file holding far more is refused.
+constexpr size_t kMaxConfigValues = 65536;
+
+nlohmann::json ParseWithLimits(const std::string& text) {
+    size_t values = 0;
+    const auto limit = [&values](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
         if (depth > kMaxNestingDepth) {
             throw nlohmann::json::out_of_range::create(
                 406, "nested deeper than " + std::to_string(kMaxNestingDepth) + " levels", nullptr);
         }
+        if (event == nlohmann::json::parse_event_t::value && ++values > kMaxConfigValues) {
+            throw nlohmann::json::out_of_range::create(
+                406, "holds more than " + std::to_string(kMaxConfigValues) + " values", nullptr);
+        }
         return true;
     };
-    return nlohmann::json::parse(text, limitDepth, true, false);
+    return nlohmann::json::parse(text, limit, true, false);
+}
+
+// The file as written: indented, or compact when the indented text would be larger
+// than the file that is read back. Throws on a text that is not UTF-8.
+std::string SerializeWithinReadCap(const nlohmann::json& nested) {
+    std::string text = nested.dump(4, ' ', false, nlohmann::json::error_handler_t::strict);
+    if (text.size() > kMaxConfigBytes) {
+        text = nested.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+    }
+    return text;
 }
 
 } // namespace
@@ -291,7 +310,7 @@ void Config::Reload() {
 
     mNestedJson = nlohmann::json::object();
     try {
-        mNestedJson = ParseWithDepthLimit(text);
+        mNestedJson = ParseWithLimits(text);
         mFlattenedJson = mNestedJson.flatten();
         mPreviousFlattenedJson = mFlattenedJson;
     } catch (const nlohmann::json::exception& e) {
@@ -313,9 +332,15 @@ void Config::Save() {
     // must not leave a half-written file behind.
     std::string text;
     try {
-        text = nested.dump(4, ' ', false, nlohmann::json::error_handler_t::strict);
+        text = SerializeWithinReadCap(nested);
     } catch (const nlohmann::json::exception& e) {
         SPDLOG_ERROR("Could not write \"{}\"; keeping the existing config: {}", mPath, e.what());
+        return;
+    }
+    if (text.size() > kMaxConfigBytes) {
+        SPDLOG_ERROR("Could not write \"{}\"; keeping the existing config: the settings take {} bytes, more than "
+                     "the {} bytes a config file may hold",
+                     mPath, text.size(), kMaxConfigBytes);
         return;
     }
     mNestedJson = std::move(nested);
@@ -343,6 +368,11 @@ void Config::Save() {
 nlohmann::json Config::GetJsonRoot() {
     const auto lock = Lock();
     return mNestedJson;
+}
+
+void Config::ReadJsonRoot(const std::function<void(const nlohmann::json&)>& read) {
+    const auto lock = Lock();
+    read(mNestedJson);
 }
 
 bool Config::GetBool(const std::string& key, bool defaultValue) {

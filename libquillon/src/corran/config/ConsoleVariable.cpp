@@ -5,10 +5,12 @@
 #include "corran/utils/StringHelper.h"
 #include "corran/utils/filesystemtools/UserFile.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -32,13 +34,19 @@ std::unique_lock<std::recursive_mutex> LockConfig(const std::shared_ptr<Config>&
 }
 
 // A colour component as the JSON library turns a number into a byte: booleans
-// give 0 or 1, integers keep their low 8 bits, floats are truncated first.
+// give 0 or 1, integers keep their low 8 bits, floats are truncated first. A float
+// that is not finite or lies beyond the 64-bit integers has no such byte and is refused.
 uint8_t ComponentByte(const nlohmann::json& value) {
     if (value.is_boolean()) {
         return value.get<bool>() ? 1 : 0;
     }
     if (value.is_number_float()) {
-        return static_cast<uint8_t>(static_cast<int64_t>(value.get<double>()));
+        const double number = value.get<double>();
+        // 2^63 is the first double past the largest 64-bit integer.
+        if (!std::isfinite(number) || number <= -0x1p63 || number >= 0x1p63) {
+            throw std::out_of_range("colour component " + value.dump() + " is out of range");
+        }
+        return static_cast<uint8_t>(static_cast<int64_t>(number));
     }
     if (value.is_number()) {
         return static_cast<uint8_t>(value.get<uint64_t>());
@@ -80,7 +88,12 @@ void LoadFromJson(ConsoleVariable& store, std::string prefix, const nlohmann::js
         } else if (value.is_number_integer()) {
             store.SetInteger(name.c_str(), static_cast<int32_t>(value.get<int64_t>()));
         } else if (value.is_number_float()) {
-            store.SetFloat(name.c_str(), static_cast<float>(value.get<double>()));
+            const double number = value.get<double>();
+            if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()) {
+                store.SetFloat(name.c_str(), static_cast<float>(number));
+            } else {
+                SPDLOG_ERROR("Skipping setting {}: {} is out of the range of a float", name, value.dump());
+            }
         }
     }
 }
@@ -190,7 +203,9 @@ void CVar::SetString(const char* text) {
 }
 
 ConsoleVariable::ConsoleVariable() {
-    Load();
+    const auto config = GetConfig();
+    const auto configLock = LockConfig(config);
+    LoadLocked(config.get(), false);
 }
 
 ConsoleVariable::~ConsoleVariable() {
@@ -449,8 +464,8 @@ void ConsoleVariable::Load() {
     LoadLocked(config.get());
 }
 
-void ConsoleVariable::LoadLocked(Config* config) {
-    if (config != nullptr) {
+void ConsoleVariable::LoadLocked(Config* config, bool rereadFile) {
+    if (config != nullptr && rereadFile) {
         config->Reload();
     }
     {
@@ -458,13 +473,15 @@ void ConsoleVariable::LoadLocked(Config* config) {
         mVariables.clear();
     }
     if (config != nullptr) {
-        const auto root = config->GetJsonRoot();
-        if (root.is_object()) {
+        config->ReadJsonRoot([this](const nlohmann::json& root) {
+            if (!root.is_object()) {
+                return;
+            }
             const auto group = root.find("CVars");
             if (group != root.end() && group->is_object()) {
                 LoadFromJson(*this, "", *group);
             }
-        }
+        });
     }
     LoadLegacy(*this);
 }

@@ -4,6 +4,7 @@
 
 #include "corran/Context.h"
 #include "corran/config/ConsoleVariable.h"
+#include "yarro/backends/gfx_shader_template.h"
 #include "yarro/interpreter.h"
 
 #include <GL/glew.h>
@@ -42,7 +43,9 @@ int32_t ZFightingMode() {
 
 } // namespace
 
-GfxRenderingAPIOGL::GfxRenderingAPIOGL(TemplateReader templateReader) : mTemplateReader(templateReader) {}
+GfxRenderingAPIOGL::GfxRenderingAPIOGL(TemplateReader templateReader, TemplateReader ownTemplateReader)
+    : mTemplateReader(templateReader),
+      mOwnTemplateReader(templateReader == nullptr ? &LoadFrameworkShaderInclude : ownTemplateReader) {}
 
 GfxRenderingAPIOGL::~GfxRenderingAPIOGL() = default;
 

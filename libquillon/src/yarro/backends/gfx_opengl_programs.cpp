@@ -100,6 +100,59 @@ std::vector<Attribute> VertexLayout(const CCFeatures& features) {
 
 } // namespace
 
+bool GfxRenderingAPIOGL::TryBuildProgram(const CCFeatures& features, const std::optional<std::string>& customName,
+                                         const std::string& name, TemplateReader reader, ShaderProgramOGL& record) {
+    const auto fragmentSource = BuildFsShader(features, mFilter, srgb_mode, customName, reader);
+    const auto vertexSource = BuildVsShader(features, customName, reader);
+    record.float_count = static_cast<uint8_t>(GetVsShaderFloatCount());
+    if (!fragmentSource.has_value() || !vertexSource.has_value()) {
+        SPDLOG_ERROR("OpenGL: no shader source for {}", name);
+        return false;
+    }
+
+    const GLuint vertexShader = CompileStage(GL_VERTEX_SHADER, *vertexSource, name);
+    const GLuint fragmentShader = vertexShader != 0 ? CompileStage(GL_FRAGMENT_SHADER, *fragmentSource, name) : 0;
+    if (vertexShader == 0 || fragmentShader == 0) {
+        if (vertexShader != 0) {
+            glDeleteShader(vertexShader);
+        }
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glLinkProgram(program);
+    // The program keeps what it needs; the shaders go with it.
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        SPDLOG_ERROR("OpenGL: the program of {} failed to link: {}", name, ProgramInfoLog(program));
+        glDeleteProgram(program);
+        return false;
+    }
+
+    if (record.float_count != ExpectedVertexFloats(features)) {
+        SPDLOG_ERROR("OpenGL: the vertex template of {} declares {} floats per vertex where the interpreter writes {}",
+                     name, record.float_count, ExpectedVertexFloats(features));
+        glDeleteProgram(program);
+        return false;
+    }
+    record.program_object = program;
+    const auto layout = VertexLayout(features);
+    record.attribute_count = static_cast<uint8_t>(layout.size());
+    for (size_t i = 0; i < layout.size(); i++) {
+        record.attribute_locations[i] = glGetAttribLocation(program, layout[i].name.c_str());
+        record.attribute_sizes[i] = layout[i].size;
+    }
+    for (int u = 0; u < ShaderProgramOGL::UNIFORM_COUNT; u++) {
+        record.uniform_locations[u] = glGetUniformLocation(program, kUniformNames[u]);
+    }
+    record.usable = true;
+    return true;
+}
+
 void GfxRenderingAPIOGL::BuildProgram(uint64_t shaderId0, uint64_t shaderId1, ShaderProgramOGL& record) {
     CCFeatures features {};
     gfx_cc_get_features(shaderId0, shaderId1, &features);
@@ -116,57 +169,19 @@ void GfxRenderingAPIOGL::BuildProgram(uint64_t shaderId0, uint64_t shaderId1, Sh
     const auto customName = gfx_get_custom_shader_name(features.ShaderId);
     const std::string name = ProgramName(customName, shaderId0, shaderId1);
     const tamsel::IncludeLoader reader = mTemplateReader != nullptr ? mTemplateReader : &LoadShaderInclude;
-    const auto fragmentSource = BuildFsShader(features, mFilter, srgb_mode, customName, reader);
-    const auto vertexSource = BuildVsShader(features, customName, reader);
-    record.float_count = static_cast<uint8_t>(GetVsShaderFloatCount());
-    if (!fragmentSource.has_value() || !vertexSource.has_value()) {
-        SPDLOG_ERROR("OpenGL: no shader source for {}; its draws are skipped", name);
+    if (TryBuildProgram(features, customName, name, reader, record)) {
         return;
     }
-
-    const GLuint vertexShader = CompileStage(GL_VERTEX_SHADER, *vertexSource, name);
-    const GLuint fragmentShader = vertexShader != 0 ? CompileStage(GL_FRAGMENT_SHADER, *fragmentSource, name) : 0;
-    if (vertexShader == 0 || fragmentShader == 0) {
-        if (vertexShader != 0) {
-            glDeleteShader(vertexShader);
-        }
+    // A mod or language pack may replace the templates with ones that do not work:
+    // the framework's own default template still draws the game.
+    const std::string ownName = ProgramName(std::nullopt, shaderId0, shaderId1);
+    if (mOwnTemplateReader != nullptr) {
+        SPDLOG_WARN("OpenGL: building {} from the framework's own templates instead", ownName);
+    }
+    if (mOwnTemplateReader == nullptr ||
+        !TryBuildProgram(features, std::nullopt, ownName, mOwnTemplateReader, record)) {
         SPDLOG_ERROR("OpenGL: the program of {} is unusable; its draws are skipped", name);
-        return;
     }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
-    glLinkProgram(program);
-    // The program keeps what it needs; the shaders go with it.
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        SPDLOG_ERROR("OpenGL: the program of {} failed to link: {}; its draws are skipped", name,
-                     ProgramInfoLog(program));
-        glDeleteProgram(program);
-        return;
-    }
-
-    if (record.float_count != ExpectedVertexFloats(features)) {
-        SPDLOG_ERROR("OpenGL: the vertex template of {} declares {} floats per vertex where the interpreter writes {}; "
-                     "its draws are skipped",
-                     name, record.float_count, ExpectedVertexFloats(features));
-        glDeleteProgram(program);
-        return;
-    }
-    record.program_object = program;
-    const auto layout = VertexLayout(features);
-    record.attribute_count = static_cast<uint8_t>(layout.size());
-    for (size_t i = 0; i < layout.size(); i++) {
-        record.attribute_locations[i] = glGetAttribLocation(program, layout[i].name.c_str());
-        record.attribute_sizes[i] = layout[i].size;
-    }
-    for (int u = 0; u < ShaderProgramOGL::UNIFORM_COUNT; u++) {
-        record.uniform_locations[u] = glGetUniformLocation(program, kUniformNames[u]);
-    }
-    record.usable = true;
 }
 
 ShaderProgram* GfxRenderingAPIOGL::CreateAndLoadNewShader(uint64_t shaderId0, uint64_t shaderId1) {
@@ -188,8 +203,8 @@ ShaderProgram* GfxRenderingAPIOGL::CreateAndLoadNewShader(uint64_t shaderId0, ui
         int unit;
         bool used;
     } samplers[] = {
-        { "uTex0", 0, record.uses_texture[0] },  { "uTex1", 1, record.uses_texture[1] },
-        { "uTexMask0", 2, record.uses_mask[0] }, { "uTexMask1", 3, record.uses_mask[1] },
+        { "uTex0", 0, record.uses_texture[0] },    { "uTex1", 1, record.uses_texture[1] },
+        { "uTexMask0", 2, record.uses_mask[0] },   { "uTexMask1", 3, record.uses_mask[1] },
         { "uTexBlend0", 4, record.uses_blend[0] }, { "uTexBlend1", 5, record.uses_blend[1] },
     };
     for (const auto& sampler : samplers) {
@@ -219,8 +234,8 @@ void GfxRenderingAPIOGL::EnableProgramInputs(ShaderProgramOGL& program) {
         const GLint location = program.attribute_locations[i];
         if (location >= 0) {
             glEnableVertexAttribArray(static_cast<GLuint>(location));
-            glVertexAttribPointer(static_cast<GLuint>(location), program.attribute_sizes[i], GL_FLOAT, GL_FALSE,
-                                  stride, reinterpret_cast<const void*>(offset * sizeof(float)));
+            glVertexAttribPointer(static_cast<GLuint>(location), program.attribute_sizes[i], GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset * sizeof(float)));
         }
         offset += program.attribute_sizes[i];
     }

@@ -3,7 +3,10 @@
 #include "corran/Context.h"
 #include "corran/resource/Resource.h"
 #include "corran/resource/ResourceInitData.h"
+#include "corran/resource/ResourceLoader.h"
 #include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/Archive.h"
+#include "corran/resource/archive/ArchiveManager.h"
 
 #include <cstring>
 #include <exception>
@@ -47,21 +50,18 @@ Outcome TryProcess(const tamsel::Context& context, const std::string& path, tams
     }
 }
 
-} // namespace
-
-std::optional<std::string> LoadShaderInclude(const std::string& path) {
-    Corran::Context* context = Corran::Context::GetInstance();
-    const auto resourceManager = context != nullptr ? context->GetResourceManager() : nullptr;
-    if (resourceManager == nullptr) {
-        return std::nullopt;
-    }
+std::shared_ptr<Corran::ResourceInitData> ShaderInitData() {
     auto initData = std::make_shared<Corran::ResourceInitData>();
     initData->Type = kShaderResourceType;
     initData->ByteOrder = Corran::Endianness::Little;
     initData->Format = Corran::ResourceFormat::Binary;
     initData->ResourceVersion = 0;
     initData->Id = 0;
-    const auto resource = resourceManager->LoadResource(path, true, initData);
+    return initData;
+}
+
+// The text of a shader resource, up to the terminating NUL byte it keeps.
+std::optional<std::string> ShaderText(const std::shared_ptr<Corran::IResource>& resource) {
     // A shader resource's data is the std::string that holds its text.
     if (resource == nullptr || resource->GetInitData() == nullptr ||
         resource->GetInitData()->Type != kShaderResourceType) {
@@ -71,8 +71,44 @@ std::optional<std::string> LoadShaderInclude(const std::string& path) {
     if (text == nullptr) {
         return std::nullopt;
     }
-    // The text ends at its terminating NUL byte, which the resource keeps.
     return std::string(text->c_str(), strnlen(text->c_str(), text->size()));
+}
+
+std::shared_ptr<Corran::ResourceManager> ContextResourceManager() {
+    Corran::Context* context = Corran::Context::GetInstance();
+    return context != nullptr ? context->GetResourceManager() : nullptr;
+}
+
+} // namespace
+
+std::optional<std::string> LoadShaderInclude(const std::string& path) {
+    const auto resourceManager = ContextResourceManager();
+    if (resourceManager == nullptr) {
+        return std::nullopt;
+    }
+    return ShaderText(resourceManager->LoadResource(path, true, ShaderInitData()));
+}
+
+std::optional<std::string> LoadFrameworkShaderInclude(const std::string& path) {
+    const auto resourceManager = ContextResourceManager();
+    const auto archiveManager = resourceManager != nullptr ? resourceManager->GetArchiveManager() : nullptr;
+    const auto archives = archiveManager != nullptr ? archiveManager->GetArchives() : nullptr;
+    if (archives == nullptr) {
+        return std::nullopt;
+    }
+    for (const auto& archive : *archives) {
+        if (archive == nullptr || !archive->HasFile(path)) {
+            continue;
+        }
+        // The first archive that holds the path is the framework's own; its copy is
+        // read past the cache, which holds the copy that overrides it.
+        const auto file = archive->LoadFile(path);
+        if (file == nullptr || !file->IsLoaded) {
+            return std::nullopt;
+        }
+        return ShaderText(resourceManager->GetResourceLoader()->LoadResource(path, file, ShaderInitData()));
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> ProcessShaderTemplate(const tamsel::Context& context, const ShaderTemplateKind& kind,

@@ -7,6 +7,7 @@
 #include "corran/resource/JsonNumber.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/utils/LogText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -95,7 +96,7 @@ Archive::Archive(const std::string& path)
     : mPath(path), mFileTable(std::make_shared<std::unordered_map<uint64_t, std::string>>()) {}
 
 Archive::~Archive() {
-    SPDLOG_TRACE("destruct archive: {}", mPath);
+    SPDLOG_TRACE("destruct archive: {}", EscapeForLog(mPath));
 }
 
 void Archive::Load() {
@@ -120,7 +121,7 @@ bool Archive::ReadVersionEntry() {
     }
     const auto& bytes = *file->Buffer;
     if (bytes.size() < kVersionEntrySize) {
-        SPDLOG_WARN("Ignoring version entry of archive \"{}\": {} bytes, {} needed", mPath, bytes.size(),
+        SPDLOG_WARN("Ignoring version entry of archive \"{}\": {} bytes, {} needed", EscapeForLog(mPath), bytes.size(),
                     kVersionEntrySize);
         return false;
     }
@@ -139,7 +140,7 @@ bool Archive::ReadManifest() {
     try {
         ReadManifestFields(nlohmann::json::parse(file->Buffer->begin(), file->Buffer->end()), mManifest);
     } catch (const std::exception& e) {
-        SPDLOG_ERROR("Failed to parse metadata.json for archive {}: {}", mPath, e.what());
+        SPDLOG_ERROR("Failed to parse metadata.json for archive {}: {}", EscapeForLog(mPath), e.what());
         return false;
     }
     if (mManifest.GameVersion == kNoGameVersion) {
@@ -155,7 +156,7 @@ bool Archive::IsGameVersionAccepted() {
     // Without an archive manager there is no list of accepted versions.
     const bool valid = manager == nullptr || manager->IsGameVersionValid(mGameVersion);
     if (!valid) {
-        SPDLOG_WARN("Attempting to load Archive \"{}\" with invalid version {}", mPath, mGameVersion);
+        SPDLOG_WARN("Attempting to load Archive \"{}\" with invalid version {}", EscapeForLog(mPath), mGameVersion);
     }
     return valid;
 }

@@ -4,6 +4,7 @@
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/FolderArchive.h"
 #include "corran/resource/archive/V2kArchive.h"
+#include "corran/utils/LogText.h"
 #include "corran/utils/StringHelper.h"
 #include "corran/utils/WildcardMatch.h"
 
@@ -66,7 +67,7 @@ std::vector<std::string> ArchiveManager::GetArchiveListInPaths(const std::vector
                 }
             }
             if (error) {
-                SPDLOG_WARN("Could not list the archives in {}: {}", path, error.message());
+                SPDLOG_WARN("Could not list the archives in {}: {}", EscapeForLog(path), error.message());
             }
             if (archives.size() == before) {
                 archives.push_back(std::filesystem::absolute(path).string());
@@ -74,7 +75,8 @@ std::vector<std::string> ArchiveManager::GetArchiveListInPaths(const std::vector
         } else if (std::filesystem::is_regular_file(status)) {
             archives.push_back(std::filesystem::absolute(path).string());
         } else {
-            SPDLOG_WARN("The archive at path {} does not exist", std::filesystem::absolute(path).string());
+            SPDLOG_WARN("The archive at path {} does not exist",
+                        EscapeForLog(std::filesystem::absolute(path).string()));
         }
     }
     return archives;
@@ -87,7 +89,7 @@ std::shared_ptr<Archive> ArchiveManager::AddArchive(const std::string& path) {
         return nullptr;
     }
     const std::string extension = std::filesystem::path(path).extension().string();
-    SPDLOG_DEBUG("Reading archive: {}", path);
+    SPDLOG_DEBUG("Reading archive: {}", EscapeForLog(path));
 
     std::shared_ptr<Archive> archive;
     if (StringHelper::IEquals(extension, ".v2k") || StringHelper::IEquals(extension, ".zip")) {
@@ -95,14 +97,14 @@ std::shared_ptr<Archive> ArchiveManager::AddArchive(const std::string& path) {
     } else if (extension.empty()) {
         archive = std::make_shared<FolderArchive>(path);
     } else {
-        SPDLOG_WARN("File extension \"{}\" not recognized, trying to create an v2k archive.", extension);
+        SPDLOG_WARN("File extension \"{}\" not recognized, trying to create an v2k archive.", EscapeForLog(extension));
         archive = std::make_shared<V2kArchive>(path);
     }
     // An archive from outside that cannot be read is skipped; the program goes on.
     try {
         archive->Load();
     } catch (const std::exception& e) {
-        SPDLOG_ERROR("Failed to load archive {}: {}", path, e.what());
+        SPDLOG_ERROR("Failed to load archive {}: {}", EscapeForLog(path), e.what());
         return nullptr;
     }
     return AddArchive(std::move(archive));
@@ -113,15 +115,15 @@ std::shared_ptr<Archive> ArchiveManager::AddArchive(std::shared_ptr<Archive> arc
         return nullptr;
     }
     if (!archive->IsLoaded()) {
-        SPDLOG_WARN("Attempting to add unloaded Archive at {} to Archive Manager", archive->GetPath());
+        SPDLOG_WARN("Attempting to add unloaded Archive at {} to Archive Manager", EscapeForLog(archive->GetPath()));
         return nullptr;
     }
     if (!IsGameVersionValid(archive->GetGameVersion())) {
         SPDLOG_WARN("Attempting to add Archive at {} with invalid Game Version {} to Archive Manager",
-                    archive->GetPath(), archive->GetGameVersion());
+                    EscapeForLog(archive->GetPath()), archive->GetGameVersion());
         return nullptr;
     }
-    SPDLOG_DEBUG("Adding Archive {} to Archive Manager", archive->GetPath());
+    SPDLOG_DEBUG("Adding Archive {} to Archive Manager", EscapeForLog(archive->GetPath()));
 
     mArchives.push_back(archive);
     archive->SetListIndex(static_cast<int32_t>(mArchives.size() - 1));

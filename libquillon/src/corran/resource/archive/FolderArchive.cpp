@@ -44,7 +44,7 @@ bool ResolvesInsideFolder(const std::string& root, const std::string& fullPath) 
 FolderArchive::FolderArchive(const std::string& path) : Archive(path), mBasePath(path + "/") {}
 
 FolderArchive::~FolderArchive() {
-    SPDLOG_TRACE("destruct folderarchive: {}", GetPath());
+    SPDLOG_TRACE("destruct folderarchive: {}", EscapeForLog(GetPath()));
 }
 
 bool FolderArchive::Open() {
@@ -67,8 +67,8 @@ std::string FolderArchive::ResolveEntryPath(const std::string& path) {
     }
     std::string fullPath = mBasePath + path;
     if (!ResolvesInsideFolder(GetPath(), fullPath)) {
-        SPDLOG_WARN("Refusing entry path \"{}\" of folder archive {}: a link leads outside the folder", EscapeForLog(path),
-                    GetPath());
+        SPDLOG_WARN("Refusing entry path \"{}\" of folder archive {}: a link leads outside the folder",
+                    EscapeForLog(path), EscapeForLog(GetPath()));
         return "";
     }
     return fullPath;
@@ -101,8 +101,8 @@ std::shared_ptr<File> FolderArchive::LoadFile(const std::string& path) {
         return nullptr;
     }
     if (read.status == UserFileStatus::TooLarge) {
-        SPDLOG_ERROR("Refusing file {} of folder archive {}: {} bytes, more than the {} it may hold", EscapeForLog(path),
-                     EscapeForLog(GetPath()), read.size, EntryByteLimit(path));
+        SPDLOG_ERROR("Refusing file {} of folder archive {}: {} bytes, more than the {} it may hold",
+                     EscapeForLog(path), EscapeForLog(GetPath()), read.size, EntryByteLimit(path));
         return nullptr;
     }
     if (!read) {
@@ -130,7 +130,7 @@ bool FolderArchive::WriteFile(const std::string& path, const std::vector<char>& 
     stream.write(data.data(), static_cast<std::streamsize>(data.size()));
     stream.close();
     if (!stream) {
-        SPDLOG_ERROR("Failed to write file {} in folder archive {}", path, GetPath());
+        SPDLOG_ERROR("Failed to write file {} in folder archive {}", EscapeForLog(path), EscapeForLog(GetPath()));
         return false;
     }
     return true;

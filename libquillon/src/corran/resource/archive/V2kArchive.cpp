@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 #include <unordered_set>
 #include <zip.h>
@@ -50,7 +51,7 @@ bool IsEntrySizePlausible(const zip_stat_t& stat, uint64_t archiveSize) {
 V2kArchive::V2kArchive(const std::string& path) : Archive(path) {}
 
 V2kArchive::~V2kArchive() {
-    SPDLOG_TRACE("destruct v2karchive: {}", GetPath());
+    SPDLOG_TRACE("destruct v2karchive: {}", EscapeForLog(GetPath()));
     Close();
 }
 
@@ -91,7 +92,7 @@ bool V2kArchive::Open() {
     }
     zip* handle = zip_open(GetPath().c_str(), ZIP_CREATE, nullptr);
     if (handle == nullptr) {
-        SPDLOG_ERROR("Failed to load zip file \"{}\"", GetPath());
+        SPDLOG_ERROR("Failed to load zip file \"{}\"", EscapeForLog(GetPath()));
         return false;
     }
     const zip_int64_t count = zip_get_num_entries(handle, 0);
@@ -107,11 +108,11 @@ bool V2kArchive::Open() {
         }
         if (!IsRelativeEntryPath(entry)) {
             SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: its path leaves the archive", EscapeForLog(entry),
-                         GetPath());
+                         EscapeForLog(GetPath()));
         } else if (!seen.insert(entry).second) {
             // Which of the two a reader would get depends on the reader: neither is served.
             SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: the archive holds it twice", EscapeForLog(entry),
-                         GetPath());
+                         EscapeForLog(GetPath()));
             mRefusedEntries.insert(entry);
         } else {
             IndexFile(entry);
@@ -129,7 +130,7 @@ bool V2kArchive::Close() {
     bool closed = true;
     for (zip* handle : mHandlePool) {
         if (zip_close(handle) == -1) {
-            SPDLOG_ERROR("Failed to close pooled zip file \"{}\"", GetPath());
+            SPDLOG_ERROR("Failed to close pooled zip file \"{}\"", EscapeForLog(GetPath()));
             // A handle that fails to close still owns its memory.
             zip_discard(handle);
             closed = false;
@@ -148,14 +149,16 @@ std::shared_ptr<File> V2kArchive::LoadFile(uint64_t hash) {
 std::shared_ptr<File> V2kArchive::LoadFile(const std::string& path) {
     zip* handle = TakeHandle();
     if (handle == nullptr) {
-        SPDLOG_TRACE("Failed to open file {} from zip archive {}. Archive not open.", path, GetPath());
+        SPDLOG_TRACE("Failed to open file {} from zip archive {}. Archive not open.", EscapeForLog(path),
+                     EscapeForLog(GetPath()));
         return nullptr;
     }
     std::shared_ptr<File> file;
     try {
         file = ReadEntry(handle, path);
     } catch (const std::exception& e) {
-        SPDLOG_ERROR("Failed to read file {} from zip archive {}: {}", path, GetPath(), e.what());
+        SPDLOG_ERROR("Failed to read file {} from zip archive {}: {}", EscapeForLog(path), EscapeForLog(GetPath()),
+                     e.what());
     }
     ReturnHandle(handle);
     return file;
@@ -163,44 +166,45 @@ std::shared_ptr<File> V2kArchive::LoadFile(const std::string& path) {
 
 std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path) {
     if (!IsRelativeEntryPath(path) || mRefusedEntries.contains(path)) {
-        SPDLOG_TRACE("Refusing file {} of zip archive {}.", path, GetPath());
+        SPDLOG_TRACE("Refusing file {} of zip archive {}.", EscapeForLog(path), EscapeForLog(GetPath()));
         return nullptr;
     }
     const zip_int64_t index = zip_name_locate(handle, path.c_str(), 0);
     if (index < 0) {
-        SPDLOG_TRACE("Failed to find file {} in zip archive  {}.", path, GetPath());
+        SPDLOG_TRACE("Failed to find file {} in zip archive  {}.", EscapeForLog(path), EscapeForLog(GetPath()));
         return nullptr;
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(handle, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
-        SPDLOG_TRACE("Failed to get entry information for file {} in zip archive  {}.", path, GetPath());
+        SPDLOG_TRACE("Failed to get entry information for file {} in zip archive  {}.", EscapeForLog(path),
+                     EscapeForLog(GetPath()));
         return nullptr;
     }
     if (stat.size == 0) {
-        SPDLOG_TRACE("Failed to load file {}; filesize 0", path);
+        SPDLOG_TRACE("Failed to load file {}; filesize 0", EscapeForLog(path));
         return nullptr;
     }
     if (!IsReadableMethod(stat)) {
         SPDLOG_ERROR("Refusing file {} in zip archive {}: compression method {} (only stored and deflated entries "
                      "are read)",
-                     path, GetPath(), stat.comp_method);
+                     EscapeForLog(path), EscapeForLog(GetPath()), stat.comp_method);
         return nullptr;
     }
     if (!IsEntrySizePlausible(stat, ArchiveFileSize(GetPath()))) {
-        SPDLOG_ERROR("Refusing file {} in zip archive {}: it declares {} bytes from {} compressed bytes", path,
-                     GetPath(), stat.size, stat.comp_size);
+        SPDLOG_ERROR("Refusing file {} in zip archive {}: it declares {} bytes from {} compressed bytes",
+                     EscapeForLog(path), EscapeForLog(GetPath()), stat.size, stat.comp_size);
         return nullptr;
     }
     if (stat.size > EntryByteLimit(path)) {
-        SPDLOG_ERROR("Refusing file {} in zip archive {}: it declares {} bytes, more than the {} it may hold", path,
-                     GetPath(), stat.size, EntryByteLimit(path));
+        SPDLOG_ERROR("Refusing file {} in zip archive {}: it declares {} bytes, more than the {} it may hold",
+                     EscapeForLog(path), EscapeForLog(GetPath()), stat.size, EntryByteLimit(path));
         return nullptr;
     }
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(
         zip_fopen_index(handle, static_cast<zip_uint64_t>(index), 0), &zip_fclose);
     if (entry == nullptr) {
-        SPDLOG_TRACE("Failed to open file {} in zip archive  {}.", path, GetPath());
+        SPDLOG_TRACE("Failed to open file {} in zip archive  {}.", EscapeForLog(path), EscapeForLog(GetPath()));
         return nullptr;
     }
 
@@ -214,13 +218,23 @@ std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path
         buffer.resize(offset + std::min<zip_uint64_t>(stat.size - offset, std::max<size_t>(offset, kFirstReadBytes)));
         const zip_int64_t read = zip_fread(entry.get(), buffer.data() + offset, buffer.size() - offset);
         if (read != static_cast<zip_int64_t>(buffer.size() - offset)) {
-            SPDLOG_TRACE("Error reading file {} in zip archive  {}.", path, GetPath());
+            SPDLOG_TRACE("Error reading file {} in zip archive  {}.", EscapeForLog(path), EscapeForLog(GetPath()));
             return nullptr;
         }
     }
+    // The stream must end where the entry says: reading on to its end also has the
+    // checksum checked, and a stream longer than declared is no entry of this archive.
+    char extra = 0;
+    const zip_int64_t beyond = zip_fread(entry.get(), &extra, 1);
+    if (beyond != 0) {
+        SPDLOG_ERROR("Refusing file {} in zip archive {}: {}", EscapeForLog(path), EscapeForLog(GetPath()),
+                     beyond > 0 ? fmt::format("its data runs past the {} bytes it declares", stat.size)
+                                : std::string("its data does not match its checksum"));
+        return nullptr;
+    }
     // Bytes that fail the entry's checks at close are not handed out.
     if (zip_fclose(entry.release()) != 0) {
-        SPDLOG_TRACE("Error closing file {} in zip archive  {}.", path, GetPath());
+        SPDLOG_TRACE("Error closing file {} in zip archive  {}.", EscapeForLog(path), EscapeForLog(GetPath()));
         return nullptr;
     }
     file->IsLoaded = true;
@@ -234,17 +248,17 @@ bool V2kArchive::WriteFile(const std::string& path, const std::vector<char>& dat
     }
     zip* handle = zip_open(GetPath().c_str(), ZIP_CREATE, nullptr);
     if (handle == nullptr) {
-        SPDLOG_ERROR("Failed to open zip file \"{}\" for writing", GetPath());
+        SPDLOG_ERROR("Failed to open zip file \"{}\" for writing", EscapeForLog(GetPath()));
         return false;
     }
     zip_source_t* source = zip_source_buffer(handle, data.data(), data.size(), 0);
     if (source == nullptr) {
-        SPDLOG_ERROR("Failed to create zip source for file \"{}\"", path);
+        SPDLOG_ERROR("Failed to create zip source for file \"{}\"", EscapeForLog(path));
         zip_discard(handle);
         return false;
     }
     if (zip_file_add(handle, path.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-        SPDLOG_ERROR("Failed to add file \"{}\" to ZIP", path);
+        SPDLOG_ERROR("Failed to add file \"{}\" to ZIP", EscapeForLog(path));
         zip_source_free(source);
         zip_discard(handle);
         return false;
@@ -267,7 +281,7 @@ bool V2kArchive::WriteFile(const std::string& path, const std::vector<char>& dat
         }
         mHandlePool.clear();
     }
-    SPDLOG_INFO("Successfully wrote file: {}", path);
+    SPDLOG_INFO("Successfully wrote file: {}", EscapeForLog(path));
     IndexFile(path);
     return true;
 }

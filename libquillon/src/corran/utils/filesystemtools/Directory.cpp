@@ -16,7 +16,7 @@ void LogSkipped(const fs::path& path, const std::error_code& error) {
 
 } // namespace
 
-std::vector<std::string> Directory::ListFiles(const std::string& path) {
+std::vector<std::string> Directory::ListFiles(const std::string& path, size_t maxEntries) {
     std::vector<std::string> files;
     std::error_code error;
     if (!fs::exists(path, error)) {
@@ -28,11 +28,17 @@ std::vector<std::string> Directory::ListFiles(const std::string& path) {
     // Depth-first, one folder at a time, so that a folder that cannot be read (a path
     // past the system's length limit, a lost permission) costs only its own entries.
     std::vector<std::pair<fs::path, int>> pending { { fs::path(path), 0 } };
+    size_t examined = 0;
     while (!pending.empty()) {
         const auto [folder, depth] = std::move(pending.back());
         pending.pop_back();
         fs::directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error);
         for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+            if (++examined > maxEntries) {
+                SPDLOG_WARN("Stopped listing {} after {} entries: a folder archive holds no more",
+                            Corran::EscapeForLog(path), maxEntries);
+                return files;
+            }
             std::error_code statusError;
             const fs::file_status status = entry->status(statusError);
             if (status.type() == fs::file_type::not_found) {

@@ -1,0 +1,208 @@
+// The program given files an attacker could hand a user: a language pack declaring
+// a hundred thousand languages, configurations past the member cap or holding a colour
+// no byte can hold, a mod folder that links to the whole file system, a pack whose
+// shader template does not compile or declares less than its stream holds, and a mod
+// folder whose name would forge log lines. Each time the program draws the game, keeps
+// below 1 GiB, ends within 2 s of a termination signal and leaves its files intact.
+#include "BootMapModel.h"
+#include "ProgramHarness.h"
+#include "WindowPicture.h"
+
+#include "support/Files.h"
+#include "support/ZipFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kConfig = "quorvane.cfg.json";
+constexpr const char* kForged = "[00:00:00.000] [Engine.cpp:1] [critical] FORGED LINE";
+
+// The most memory the process has held, in bytes (its status' VmHWM); 0 when unknown.
+uint64_t PeakMemory(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stoull(line.substr(6)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// A "langinfo" entry declaring count languages, each named after its number.
+std::string ManyLanguages(uint32_t count) {
+    std::string bytes;
+    const auto word = [&](uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+        }
+    };
+    word(2);
+    word(count);
+    for (uint32_t i = 0; i < count; i++) {
+        const std::string name = std::to_string(i);
+        word(i);
+        word(0);
+        word(static_cast<uint32_t>(name.size()));
+        bytes += name;
+    }
+    word(0);
+    return bytes;
+}
+
+// A configuration of count integer settings, written by hand.
+std::string ManySettings(size_t count) {
+    std::string text = "{\"CVars\": {";
+    for (size_t i = 0; i < count; i++) {
+        text += (i == 0 ? "\"s" : ", \"s") + std::to_string(i) + "\": 1";
+    }
+    return text + "}}";
+}
+
+const std::string kBrokenTemplate = "@tamsel(type=glsl, name=x, description=x)\n@if(VERTEX_SHADER)\n#version 110\n"
+                                    "void main() { gl_Position = nothing; }\n@else\n#version 110\n"
+                                    "void main() { gl_FragColor = nothing; }\n@end\n";
+
+struct Attack {
+    const char* name;
+    // Lays the attack's files in the program's home.
+    std::function<void()> lay;
+    // What the log and the files show after the program ended; empty when nothing
+    // beyond the common checks.
+    std::function<void(const std::string& log)> check;
+};
+
+class ProgramHostileFilesTest : public qztest::ProgramHarness, public testing::WithParamInterface<Attack> {};
+
+TEST_P(ProgramHostileFilesTest, TheProgramDrawsStaysBelowAGigabyteAndEndsOnSigterm) {
+    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+    const qztest::FillRectangle fill { 73, 27, 145, 80, 255, 255, 0 };
+    WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" } },
+                     qztest::BootMapModelEntries("assets/models/BOOT_MAP", fill));
+    fs::create_directories("mods/~lang");
+    GetParam().lay();
+    Start();
+
+    const qztest::Rgb yellow { 255, 255, 0 };
+    const auto picture = WaitForPicture([&](const qztest::WindowPicture& shown) { return shown.Count(yellow) > 0; });
+    ASSERT_GT(mPid, 0) << "the program ended\n" << qztest::ReadFile("logs/Quorvane.log");
+    ASSERT_TRUE(picture.has_value() && picture->Count(yellow) > 0) << "the game was not drawn\n"
+                                                                   << qztest::ReadFile("logs/Quorvane.log");
+    const uint64_t peak = PeakMemory(mPid);
+    EXPECT_LT(peak, uint64_t { 1 } << 30);
+
+    const auto signalled = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    const int status = WaitForExit();
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    ASSERT_NE(status, -1) << "the program did not end";
+    EXPECT_LT(took, std::chrono::seconds(2));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    // The configuration the program leaves reads back.
+    const std::string config = qztest::ReadFile(kConfig);
+    EXPECT_LE(config.size(), size_t { 16 } << 20);
+    EXPECT_NO_THROW((void)nlohmann::json::parse(config)) << config.substr(0, 200);
+    if (GetParam().check) {
+        GetParam().check(log);
+    }
+}
+
+std::vector<fs::path> MovedAsideConfigs() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        if (entry.path().filename().string().rfind("quorvane.cfg_invalid_", 0) == 0) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+const Attack kAttacks[] = {
+    { "ManyLanguages",
+      [] {
+          qztest::WriteZip("mods/~lang/many.v2k", { { "langinfo", ManyLanguages(100000) } });
+      },
+      [](const std::string& log) {
+          EXPECT_NE(log.find("is refused: it declares 100000 languages, more than 64."), std::string::npos) << log;
+      } },
+    { "ManySettings", [] { qztest::WriteFile(kConfig, ManySettings(700000)); },
+      [](const std::string& log) {
+          EXPECT_NE(log.find("holds more than 65536 values"), std::string::npos) << log;
+          const auto aside = MovedAsideConfigs();
+          ASSERT_EQ(aside.size(), 1u) << "the user's file is kept";
+          EXPECT_EQ(qztest::ReadFile(aside[0]), ManySettings(700000));
+      } },
+    { "ColourBeyondAByte",
+      [] {
+          qztest::WriteFile(kConfig, R"({"CVars": {"gX": {"Type": "RGBA", "R": 1e300, "G": 0, "B": 0, "A": 0},
+              "gKept": 7}})");
+      },
+      [](const std::string& log) {
+          EXPECT_NE(log.find("Skipping colour setting gX: colour component"), std::string::npos) << log;
+          EXPECT_EQ(nlohmann::json::parse(qztest::ReadFile(kConfig))["CVars"]["gKept"], 7);
+      } },
+    { "ModFolderLinkingToTheRoot",
+      [] {
+          fs::create_directories("mods");
+          fs::create_directory_symlink("/", "mods/root");
+      },
+      [](const std::string& log) {
+          EXPECT_NE(log.find("Refusing mod folder "), std::string::npos) << log;
+          EXPECT_EQ(log.find("Found mod directory"), std::string::npos) << log;
+      } },
+    { "ShaderTemplateThatDoesNotCompile",
+      [] {
+          qztest::WriteZip("mods/~lang/shader.v2k", { { "shaders/opengl/default.shader.glsl", kBrokenTemplate } });
+      },
+      [](const std::string& log) {
+          EXPECT_NE(log.find("from the framework's own templates instead"), std::string::npos) << log;
+      } },
+    { "ShaderTemplateShorterThanItsStream",
+      [] {
+          qztest::WriteZip("mods/~lang/cut.v2k",
+                           { { "shaders/opengl/default.shader.glsl", std::string(size_t { 32 } << 20, ' ') } });
+          // Both headers of the one entry declare 100 bytes.
+          std::string bytes = qztest::ReadFile("mods/~lang/cut.v2k");
+          for (const auto& [signature, offset] :
+               { std::pair { std::string("PK\x03\x04", 4), 22 }, std::pair { std::string("PK\x01\x02", 4), 24 } }) {
+              const size_t at = bytes.find(signature);
+              bytes.replace(at + offset, 4, std::string("\x64\0\0\0", 4));
+          }
+          qztest::WriteFile("mods/~lang/cut.v2k", bytes);
+      },
+      [](const std::string& log) {
+          EXPECT_NE(log.find("its data runs past the 100 bytes it declares"), std::string::npos) << log;
+      } },
+    { "ModFolderNameForgingLogLines",
+      [] { qztest::WriteFile("mods/x\n" + std::string(kForged) + "\x1b[2J/readme.txt", "x"); },
+      [](const std::string& log) {
+          std::istringstream lines(log);
+          std::string line;
+          while (std::getline(lines, line)) {
+              EXPECT_NE(line.rfind(kForged, 0), 0u) << "a forged line";
+          }
+          EXPECT_NE(log.find("Found mod directory: "), std::string::npos) << log;
+          EXPECT_NE(log.find("\\n" + std::string(kForged) + "\\x1B[2J"), std::string::npos) << log;
+      } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Attacks, ProgramHostileFilesTest, testing::ValuesIn(kAttacks),
+                         [](const testing::TestParamInfo<Attack>& info) { return std::string(info.param.name); });
+
+} // namespace
