@@ -312,6 +312,10 @@ constexpr RowCase kRows[] = {
     // the hub's minions.
     { 5, "xxxxxxxxxxh" }, { 482, "xxxxxxxxxxH" }, { 538, "xxxxxxxxxxH" }, { 536, "xxxxx1x1xxh" },
     { 537, "xxxxx1x1xxh" }, { 490, "xxxxxxxxxxH" }, { 661, "xxxxxxxxxxH" }, { 497, "xxxxxxxxxxH" },
+    // The mountain's ape (only an egg strikes him) and his oranges; the beach's clams and
+    // its boss's shell and claws; the cavern's crank and blades.
+    { 7, ".......x..." }, { 12, "11111111111" }, { 21, "xxxxxxxxxxB" }, { 165, "rrrrrrrrrr1" },
+    { 364, "hhhhhhhhhhh" }, { 74, "11111111111" }, { 40, "xxxxxxxxxxt" },
     // Enemies that cannot be beaten: the snapping plant, the snapping trap.
     { 505, "..........h" }, { 46, "..........b" },
     // The swamp's hopper, thrown by a pound.
