@@ -66,6 +66,14 @@ constexpr TouchInteraction Pounded(uint16_t kind, uint16_t pounded) {
     return { kind, 0, { 0, 0, 0, 0, 0, pounded, 0, 0, 0, 0, 0 } };
 }
 
+// A kind that the player's attacks (columns 1-7, 9 and 10) reach, neither an egg nor a
+// plain touch.
+constexpr TouchInteraction PlayerAttacks(uint16_t kind, uint16_t attacked) {
+    return { kind,
+             0,
+             { attacked, attacked, attacked, attacked, attacked, attacked, attacked, 0, attacked, attacked, 0 } };
+}
+
 // A splitting box: a pound (column 6) hits part 1, an egg (column 8) part 2 with a
 // light blow, any other attack part 2 with a harder one.
 constexpr TouchInteraction Box(uint16_t kind) {
@@ -182,6 +190,17 @@ constexpr TouchInteraction kKnownRows[] = {
     { 643, 0x0000, { 0x4080, 0x4080, 0x4080, 0x4080, 0x4080, 0x4080, 0x4080, 0, 0xA200, 0, 0x4080 } },
     // Her shield.
     { 644, 0x0000, { 0x5404, 0x5404, 0x5404, 0x5404, 0x5404, 0x5404, 0x5404, 0, 0xB404, 0x5404, 0x5404 } },
+    // The seasons hub's floor switches: a pound presses one through its hit callback.
+    Pounded(306, kHits),
+    Pounded(304, kHits),
+    Pounded(302, kHits),
+    Pounded(300, kHits),
+    // The beaver's boulder: any of the player's attacks strikes it through its hit
+    // callback; an egg or a plain touch leaves it whole.
+    PlayerAttacks(447, kHits),
+    // The flower takes a blow as half its last part: the first blow of two runs its hit
+    // callback (it always triggers a part), the second its defeat callback.
+    PlayerAttacks(432, Cell(2, 2)),
 };
 
 using Condition = int32_t (*)(ActorMarker* toucher, ActorMarker* touched);
