@@ -7,6 +7,7 @@
 #include "core1/joy.h"
 #include "core1/viewport.h"
 #include "core2/actor/abilityprogress.h"
+#include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 
 #include <algorithm>
@@ -90,6 +91,17 @@ inline bool Rest(worldtest::WorldRun& world, int32_t frames) {
 // onto the floor. The frames it took from the jump (the impact's frame is the last one
 // played), 0 when it never struck, -1 when the game stalled.
 inline int32_t PoundUntilImpact(worldtest::WorldRun& world) {
+    // A pound's rebound, a jump or a landing runs out first.
+    bool busy = true;
+    for (int32_t frame = 0; frame < 90 && busy; frame++) {
+        world.game.OnGameThread([&busy] {
+            const int32_t state = movestate_current();
+            busy = state == 15 || state == 5 || state == 32 || state == 47;
+        });
+        if (busy && !Rest(world, 1)) {
+            return -1;
+        }
+    }
     world.game.deck->SetPad(0, PAD_BIT_A);
     bool stepped = world.Step(6);
     world.game.deck->SetPad(0, 0);

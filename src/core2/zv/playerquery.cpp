@@ -18,6 +18,7 @@
 #include "core2/util/pitchctl.h"
 #include "core2/zv/playerpredicates.h"
 #include "core2/util/rollctl.h"
+#include "core2/zk/buster.h"
 #include "core2/state/timerslot.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/marker.h"
@@ -338,7 +339,8 @@ int32_t player_attack_kind(ActorMarker* marker) {
             }
             return landing_window_get() ? 4 : 8;
         case 15:
-            return buster_impact_get() ? 1 : 0;
+            // The pound strikes all the way down its slam, the impact's frame included.
+            return buster_slam_state_get() != 0 ? 1 : 0;
         case 17:
             return MarkerAhead(marker, 60.0f) && peck_active() ? 5 : 0;
         case 19:
