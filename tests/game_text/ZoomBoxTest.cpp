@@ -112,6 +112,27 @@ class ZoomBoxTest : public testing::Test {
     ZoomBox* mBox = nullptr;
 };
 
+// The quiz's question box keeps its own kind and takes the portrait's speech sounds as a
+// dialog box does; a silent box takes none, and a kind past the last is the last.
+TEST(ZoomBoxKindTest, AQuestionBoxSpeaksLikeADialogBox) {
+    ZoomBox* dialog = zoombox_new(0, 12, ZOOMBOX_KIND_DIALOG, false, nullptr);
+    ZoomBox* question = zoombox_new(0, 12, ZOOMBOX_KIND_QUESTION, false, nullptr);
+    ZoomBox* silent = zoombox_new(0, 12, ZOOMBOX_KIND_SILENT, false, nullptr);
+    ZoomBox* past = zoombox_new(0, 12, ZOOMBOX_KIND_QUESTION + 4, false, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(question, nullptr);
+    ASSERT_NE(silent, nullptr);
+    ASSERT_NE(past, nullptr);
+    EXPECT_EQ(question->kind, ZOOMBOX_KIND_QUESTION);
+    EXPECT_EQ(past->kind, ZOOMBOX_KIND_QUESTION);
+    EXPECT_GT(dialog->soundCount, 0);
+    EXPECT_EQ(question->soundCount, dialog->soundCount);
+    EXPECT_EQ(silent->soundCount, 0);
+    for (ZoomBox* box : { dialog, question, silent, past }) {
+        zoombox_free(box);
+    }
+}
+
 TEST_F(ZoomBoxTest, ALineWithItsSpaceAt21TypesAs20And9) {
     const std::vector<std::string> typed = TypePage({ k30.c_str() });
     EXPECT_EQ(typed, (std::vector<std::string> { std::string(20, 'A'), std::string(9, 'B') }));

@@ -2,6 +2,7 @@
 // second meeting's scene when its dialog is kept away, and the third meeting's
 // honeycomb drop 0.2 s after the attack, raised after the bundle is spawned.
 #include "DesertWorld.h"
+#include "PadMoves.h"
 #include "PlayerOverride.h"
 
 #include "core2/actor/markers.h"
@@ -81,10 +82,22 @@ TEST_F(DesertQuasbiTest, ALandingOnTheIdleCamelGivesTheComplaint) {
     Boot(OnPath({ kFirst }));
     ASSERT_TRUE(world->Step(2));
     ASSERT_EQ(deserttest::StateOf(kFirst), 1);
+    // The player walks up to him and jumps beside him, falling back down against him;
+    // he only minds it while idle, so a jump during his shrug is tried again.
+    ASSERT_TRUE(padtest::WalkTo(*world, { static_cast<float>(kAt.x), 0.0f, static_cast<float>(kAt.z) - 60.0f }, 20.0f));
     world->ClearTrace();
-    ASSERT_TRUE(Touch(kFirst, 10, 1));
-    ASSERT_TRUE(world->Step());
-    EXPECT_EQ(deserttest::StateOf(kFirst), 6);
+    for (int32_t jump = 0; jump < 4 && deserttest::StateOf(kFirst) != 6; jump++) {
+        ASSERT_TRUE(world->game.Press(PAD_BIT_A, 4));
+        for (int32_t frame = 0; frame < 40 && deserttest::StateOf(kFirst) != 6; frame++) {
+            padtest::SteerToward(*world, { static_cast<float>(kAt.x), 0.0f, static_cast<float>(kAt.z) });
+            ASSERT_TRUE(world->Step());
+        }
+        world->game.deck->SetPad(0, 0);
+        if (deserttest::StateOf(kFirst) != 6) {
+            ASSERT_TRUE(padtest::Rest(*world, 20));
+        }
+    }
+    EXPECT_EQ(deserttest::StateOf(kFirst), 6) << "the complaint";
     ASSERT_TRUE(world->Step(30));
     EXPECT_EQ(deserttest::StateOf(kFirst), 1) << "back to idle after half a second";
 }

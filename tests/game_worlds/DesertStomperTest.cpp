@@ -2,6 +2,7 @@
 // close to the player; losing the player ends the charge in a stop and a 2 s rest at
 // home; beyond 4500 it does nothing; smashed it dies and is removed 240 frames later.
 #include "DesertWorld.h"
+#include "PadMoves.h"
 
 #include "core2/zv/physics.h"
 
@@ -90,15 +91,20 @@ TEST(DesertStomperTest, BeyondFortyFiveHundredItDoesNothing) {
     EXPECT_EQ(Stomper()->yaw, 90.0f) << "not even turning home";
 }
 
-TEST(DesertStomperTest, SmashedItDiesAndIsRemovedTwoHundredFortyFramesLater) {
+// The player walks up to it; once it faces him off he steps in and pounds beside it.
+TEST(DesertStomperTest, PoundedItDiesAndIsRemovedTwoHundredFortyFramesLater) {
     worldtest::WorldRun world(Arena(1000), kValleyMap);
     ASSERT_TRUE(world.Boot());
+    padtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(3));
+    for (int32_t frame = 0; frame < 300 && deserttest::StateOf(kStomper) != kFaceOff; frame++) {
+        padtest::SteerToward(world, Stomper()->position);
+        ASSERT_TRUE(world.Step());
+    }
+    ASSERT_EQ(deserttest::StateOf(kStomper), kFaceOff) << "it charged and faced the player off";
+    ASSERT_TRUE(padtest::PushToward(world, Stomper()->position, 6));
     world.ClearTrace();
-    world.game.OnGameThread([] {
-        ActorMarker* marker = Stomper()->marker;
-        marker->collision2(marker, nullptr, 0);
-    });
+    ASSERT_GT(padtest::PoundUntilImpact(world), 0);
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(deserttest::StateOf(kStomper), kDying);
     EXPECT_EQ(Stomper()->marker->slotWord & MARKER_COLLIDABLE, 0u);

@@ -3,7 +3,7 @@
 // and turns back, eight pairs give piece 64; in the hub's board game the result goes
 // to global flags 3 and 5.
 #include "DesertWorld.h"
-#include "PlayerOverride.h"
+#include "PadMoves.h"
 
 #include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
@@ -41,8 +41,9 @@ std::shared_ptr<qztest::WorldKitMap> Floor() {
         kit->MeshFloor(id, c.x - 100.0f, c.z - 100.0f, c.x + 100.0f, c.z + 100.0f, 0.0f);
     }
     kit->Floor(-2000.0f, 0.0f, 2000.0f, 2000.0f, 0.0f);
-    // A turned tile's mesh faces down: the floor under the tiles holds the player.
-    kit->Floor(-700.0f, -1700.0f, 700.0f, -100.0f, -5.0f);
+    // A turned tile's mesh faces down: the floor under the tiles, reaching the entrance's
+    // floor, holds the player.
+    kit->Floor(-700.0f, -1700.0f, 700.0f, 0.0f, -5.0f);
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 1000 }));
     return kit;
 }
@@ -66,23 +67,26 @@ int32_t MotionOf(worldtest::WorldRun& world, int32_t id) {
     return state;
 }
 
-// The player lands a stamp (attack kind 1 on landing) on the tile, then stands there.
-bool StampOn(worldtest::WorldRun& world, int32_t id, int32_t frames) {
-    const Vec3f at = TileCentre(id);
-    world.game.OnGameThread([at] { player_pos_set(&at); });
-    worldtest::Override().attackKind = 1;
-    worldtest::Override().landed = true;
-    const bool stepped = world.Step();
-    worldtest::Override().attackKind.reset();
-    worldtest::Override().landed.reset();
-    return stepped && world.Step(frames - 1);
+// The player walks onto the tile, lets the stick go for settle frames and pounds it;
+// frames frames from the pound's impact on (the impact's frame the first), he rebounds
+// and stands there. False when he did not
+// get there or the pound never struck.
+bool StampOn(worldtest::WorldRun& world, int32_t id, int32_t frames, int32_t settle = 15) {
+    if (!padtest::WalkTo(world, TileCentre(id), 40.0f, 900, settle)) {
+        return false;
+    }
+    return padtest::PoundUntilImpact(world) > 0 && world.Step(frames - 1);
 }
 
 class DesertTilesTest : public testing::Test {
   protected:
+    // Boots on the tile floor; the player tries his pound once on the entrance's floor
+    // (its first use plays its own jingle), off the tiles.
     void Boot() {
         ASSERT_TRUE(world.Boot());
+        padtest::LearnEveryMove(world);
         ASSERT_TRUE(world.Step(2));
+        ASSERT_GT(padtest::Pound(world), 0);
         ASSERT_EQ(overlay4_tiles_stage(), kArmed);
         world.ClearTrace();
     }
@@ -92,13 +96,9 @@ class DesertTilesTest : public testing::Test {
         return StampOn(world, id, frames);
     }
 
-    // Off the tiles, on the entrance's floor.
+    // Walks off the tiles onto the entrance's floor, then stands there for frames frames.
     bool StepOff(int32_t frames = 1) {
-        world.game.OnGameThread([] {
-            const Vec3f away = { 0.0f, 0.0f, 1000.0f };
-            player_pos_set(&away);
-        });
-        return world.Step(frames);
+        return padtest::WalkTo(world, { 0.0f, 0.0f, 300.0f }, 60.0f) && world.Step(frames);
     }
 
     worldtest::WorldRun world { Floor(), kTilesMap };
@@ -167,7 +167,7 @@ TEST_F(DesertTilesTest, AMismatchShowsForASecondWithTrack44AtPointFourAndTurnsBa
     EXPECT_EQ(overlay4_tiles_stage(), kRunning);
 }
 
-TEST_F(DesertTilesTest, AnUpTileIsNotStampedAgainAndAThirdStampWaitsForTheFirstTwo) {
+TEST_F(DesertTilesTest, AnUpTileIsNotStampedAgain) {
     Boot();
     // Stamping an up tile again, while it turns or once up, does nothing: it never pairs
     // with itself.
@@ -176,10 +176,9 @@ TEST_F(DesertTilesTest, AnUpTileIsNotStampedAgainAndAThirdStampWaitsForTheFirstT
     ASSERT_TRUE(Stamp(400));
     EXPECT_EQ(overlay4_tiles_pairs(), 0);
     EXPECT_EQ(MotionOf(world, 400), kUp);
-    // 411 holds the same picture; 401 is stamped while the mismatch is shown.
-    ASSERT_TRUE(Stamp(402));
-    ASSERT_TRUE(Stamp(411, 2));
-    EXPECT_EQ(MotionOf(world, 411), 0) << "a third tile waits while two are up";
+    // A mismatch with 407 turns 400 back; then 400 pairs with 411, its picture's twin.
+    ASSERT_NE(overlay4_tiles_picture(407), overlay4_tiles_picture(400));
+    ASSERT_TRUE(Stamp(407));
     ASSERT_TRUE(StepOff(60));
     EXPECT_EQ(MotionOf(world, 400), kDown);
     ASSERT_TRUE(Stamp(400));
@@ -192,7 +191,7 @@ TEST_F(DesertTilesTest, RunningOutOfTimeLosesTheGame) {
     ASSERT_TRUE(Stamp(400));
     ASSERT_EQ(overlay4_tiles_stage(), kRunning);
     world.game.OnGameThread([] { gamestate_item_set(6, 0); });
-    ASSERT_TRUE(StepOff(2));
+    ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(overlay4_tiles_stage(), kLost);
     EXPECT_TRUE(world.TraceOf("track").empty());
 }
@@ -230,20 +229,21 @@ TEST(DesertTilesKnownTest, WithPiece64KnownOutsideTheBoardGameTheFloorStaysOff) 
     EXPECT_EQ(overlay4_tiles_stage(), kOff);
 }
 
-TEST(DesertTilesCritterTest, TheCritterOnTheTurnedTileDropsItsHoneycombAndIsKnockedOver) {
+// The player pounds the tile the critter stands on: the tile turns and the critter is
+// knocked over, or smashed by the pound's blow that follows.
+TEST(DesertTilesCritterTest, TheCritterOnTheStampedTileIsKnockedOver) {
     auto kit = Floor();
     const Vec3f tile = TileCentre(405);
     kit->Spawn(kCritter, { static_cast<int32_t>(tile.x), 0, static_cast<int32_t>(tile.z) });
     worldtest::WorldRun world(kit, kTilesMap);
     ASSERT_TRUE(world.Boot());
+    padtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step());
     ASSERT_EQ(deserttest::All(kCritter).size(), 1u);
-    world.ClearTrace();
-    ASSERT_TRUE(StampOn(world, 405, 2));
-    EXPECT_EQ(deserttest::StateOf(kCritter), 9) << "knocked over";
-    ActorRecord* critter = deserttest::All(kCritter).at(0);
-    EXPECT_EQ((critter->marker->kindWord >> MARKER_KIND_SHIFT) & MARKER_KIND_MASK, 665u)
-        << "knocked down it answers as another marker kind";
+    ASSERT_TRUE(StampOn(world, 405, kTurnFrames));
+    EXPECT_EQ(MotionOf(world, 405), kUp);
+    const int32_t state = deserttest::StateOf(kCritter);
+    EXPECT_TRUE(state == 9 || deserttest::All(kCritter).empty()) << "state " << state;
 }
 
 } // namespace

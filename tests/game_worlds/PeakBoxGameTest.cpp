@@ -2,6 +2,7 @@
 // the game runs against the timer with its music speeding up, a creature out of the box
 // every 2.9 s hopping to the goal; the timer running out bursts the creatures still
 // out; freeing the box ends the timed challenge; the player knocks a muncher down.
+#include "PadMoves.h"
 #include "PeakWorld.h"
 
 #include "core2/actor/markers.h"
@@ -152,8 +153,7 @@ TEST(PeakBoxGameTest, TheBoxIsInertDuringTheRace) {
     worldtest::WorldRun world(BoxKit(), kPeakMap);
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { race_begin(); });
-    PutPlayer(world, { -3700.0f, kGround, 3400.0f });
-    ASSERT_TRUE(world.Step(10));
+    ASSERT_TRUE(padtest::WalkTo(world, { -3700.0f, kGround, 3400.0f }));
     EXPECT_EQ(Box()->marker->slotWord & MARKER_COLLIDABLE, 0u) << "no strike reaches it";
     EXPECT_EQ(actor_state_get(Box()), 1) << "nor does it wobble";
 }

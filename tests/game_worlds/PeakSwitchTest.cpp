@@ -2,6 +2,7 @@
 // id 350, the beaten throwers give piece 49 at the NodeProp of actor id 296; a
 // partner's presses and beaten throwers count here too.
 #include "CoopFake.h"
+#include "PadMoves.h"
 #include "PeakWorld.h"
 
 #include "core2/actor/actor_ops.h"
@@ -66,8 +67,6 @@ TEST(PeakSwitchTest, UnitNinesSetUpHooksRunInOrderAfterThePlayerIsCreated) {
     EXPECT_LT(race, map127);
 }
 
-// The player stands at the switch and his attack reaches it: the marker dispatcher calls
-// the switch's attack reaction, as the player's collision does on a hit.
 ActorRecord* SwitchAt(const Vec3i& at) {
     for (int32_t slot = 0; slot < actor_array_count(); slot++) {
         ActorRecord* actor = actor_array_at(slot);
@@ -79,19 +78,16 @@ ActorRecord* SwitchAt(const Vec3i& at) {
     return nullptr;
 }
 
+// The player walks up to the switch and pounds beside it.
 bool Hit(worldtest::WorldRun& world, const Vec3i& at) {
-    PutPlayer(world, { static_cast<float>(at.x), static_cast<float>(at.y) + 20.0f, static_cast<float>(at.z) });
-    world.game.OnGameThread([at] {
-        if (ActorRecord* actor = SwitchAt(at)) {
-            marker_collision_callback_call(actor->marker, player_marker_get(), 2);
-        }
-    });
-    return world.Step(20);
+    const Vec3f before { static_cast<float>(at.x), 0.0f, static_cast<float>(at.z) - 90.0f };
+    return padtest::WalkTo(world, before) && padtest::Pound(world) > 0;
 }
 
-TEST(PeakSwitchTest, ThePlayerHitsTheThreeSwitchesAndPieceFortyFiveAppears) {
+TEST(PeakSwitchTest, ThePlayerPoundsTheThreeSwitchesAndPieceFortyFiveAppears) {
     worldtest::WorldRun world(SwitchKit(true), kPeakMap);
     ASSERT_TRUE(world.Boot());
+    padtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(2));
     world.ClearTrace();
     qztest::SeamLog::Clear();

@@ -3,6 +3,7 @@
 // plays the failure tune and raises the switch again, but not during the race; a
 // partner's completion lights the tree and ends a running challenge without reward.
 #include "CoopFake.h"
+#include "PadMoves.h"
 #include "PeakWorld.h"
 
 #include "core2/actor/actor_ops.h"
@@ -56,8 +57,8 @@ bool StepUntil(worldtest::WorldRun& world, int32_t frames, const std::function<b
     return done();
 }
 
-// The box game won, the player strikes the raised switch three times and waits out the
-// lights test.
+// The box game won, the player walks up to the raised switch, pounds beside it three
+// times and waits out the lights test.
 void StartChallenge(worldtest::WorldRun& world) {
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { flags_progress_set(19, 1); });
@@ -65,11 +66,10 @@ void StartChallenge(worldtest::WorldRun& world) {
     ActorRecord* lever = actor_find_by_id(kSwitch);
     ASSERT_NE(lever, nullptr) << "the tree places its switch";
     ASSERT_EQ(actor_state_get(lever), 2) << "raised once the box game is won";
-    PutPlayer(world, { -4640.0f, kGround, 6300.0f });
-    for (int32_t strike = 0; strike < 3; strike++) {
-        world.game.OnGameThread([] {
-            marker_collision_callback_call(actor_find_by_id(kSwitch)->marker, player_marker_get(), 2);
-        });
+    padtest::LearnEveryMove(world);
+    ASSERT_TRUE(padtest::WalkTo(world, { -4640.0f, kGround, 6380.0f }));
+    for (int32_t strike = 0; strike < 3 && actor_state_get(actor_find_by_id(kTree)) != 3; strike++) {
+        ASSERT_GT(padtest::PoundUntilImpact(world), 0) << "strike " << strike;
         ASSERT_TRUE(world.Step(2));
     }
     ASSERT_TRUE(StepUntil(world, 60, [] { return actor_state_get(actor_find_by_id(kTree)) == 3; }))

@@ -2,6 +2,7 @@
 // squares of a kit map, the question manager asks a question from a synthetic asset and
 // the stick and A answer it.
 #include "HubWorld.h"
+#include "PadMoves.h"
 #include "QuizWorld.h"
 
 #include "core2/quiz/board_play.h"
@@ -52,9 +53,9 @@ class QuizBoardTest : public testing::Test {
         ASSERT_EQ(hub_quiz_state(), 1) << "the board waits for the player";
     }
 
+    // Walks the player from where he stands onto the square's middle.
     void StandOn(int32_t square) {
-        const Vec3f at = quiztest::CentreOf(square);
-        world->game.OnGameThread([at] { player_pos_set(&at); });
+        ASSERT_TRUE(padtest::WalkTo(*world, quiztest::CentreOf(square), 40.0f)) << "never reached " << square;
         ASSERT_TRUE(world->Step(10));
     }
 
@@ -101,6 +102,48 @@ TEST_F(QuizBoardTest, ARightAnswerOnTheFirstSquareSinksOnlyTheSecondSquaresBarri
     EXPECT_FALSE(quiztest::Sunk(609));
     EXPECT_EQ(AskedGameQuestions(), 1);
     EXPECT_FALSE(quiz_is_active());
+}
+
+// The first line of each role (0 the question, 1 the right answer) the manager showed
+// last, as it hands them to the relocaliser.
+std::array<std::string, 4>& ShownRoles() {
+    static std::array<std::string, 4> sShown;
+    return sShown;
+}
+
+void NoteShownRoles(void* event) {
+    auto* args = static_cast<QuizUpdateArgs*>(event);
+    for (int32_t r = 0; r < 4; r++) {
+        ShownRoles()[r] = args->lineCount[r] > 0 ? args->lines[r][0] : "";
+    }
+}
+
+// A villain question whose asset has one right answer, asked after the hint-giver stored
+// another variant for every villain question: the right answer shown is the asset's,
+// and picking it is taken as right.
+TEST_F(QuizBoardTest, AVillainQuestionWithOneRightAnswerShowsAndAcceptsThatAnswer) {
+    constexpr int32_t kVillainSquare = 410;
+    Enter({ 401, 409, kVillainSquare });
+    world->game.OnGameThread([] {
+        quiztest::ServeBank(QUIZ_BANK_VILLAIN, quiztest::Options(1, 2).Bytes());
+        for (int32_t n = 0; n < quiztest::kBankSize[QUIZ_BANK_VILLAIN]; n++) {
+            flags_global_write_bits(38 + 2 * n, 2, 2);
+        }
+    });
+    const uint64_t listener =
+        EventSystemRegisterListener(PortEventIds::OnQuizUpdate, NoteShownRoles, 0, __FILE__, __LINE__);
+    StandOn(kVillainSquare);
+    AskHere();
+    EXPECT_EQ(ShownRoles()[0], "WHICH ONE?");
+    EXPECT_EQ(ShownRoles()[1], "OPTION 1") << "the asset's one right answer";
+    EXPECT_NE(ShownRoles()[2], "OPTION 1");
+    EXPECT_NE(ShownRoles()[3], "OPTION 1");
+    world->ClearTrace();
+    Answer(watcher->RightBox());
+    EventSystemUnregisterListener(PortEventIds::OnQuizUpdate, listener);
+    EXPECT_EQ(Count(world->TraceOf("track"), "track(43)"), 1u) << "the right-answer jingle";
+    EXPECT_EQ(Count(world->TraceOf("track"), "track(44)"), 0u);
+    EXPECT_TRUE(quiz_bit_get(kVillainSquare - 96)) << "the square is mastered";
 }
 
 TEST_F(QuizBoardTest, AWrongAnswerLeavesTheQuestionUnaskedAndTheSquareUnmastered) {

@@ -81,6 +81,9 @@ TEST_F(QuizQuestionTest, TheRightOptionFollowsTheVariantWhereThereAreVariants) {
         { 0, 3, 2, -1, 0, "OPTION 1" }, // a negative variant outside bank 3: option 1
         { 3, 3, 2, -1, 2, "OPTION 3" }, // bank 3 reads the stored villain variant
         { 3, 3, 2, 0, 2, "OPTION 1" },  // an asked variant wins
+        { 3, 1, 2, -1, 2, "OPTION 1" }, // one right option: the stored variant names none
+        { 3, 2, 2, -1, 3, "OPTION 1" }, // a stored variant past the right options
+        { 0, 2, 2, 3, 0, "OPTION 1" },  // an asked variant past the right options
     };
     for (const RightCase& c : cases) {
         world->game.OnGameThread([&c] { flags_global_write_bits(38 + 2 * kQuestion, c.stored, 2); });

@@ -1,9 +1,10 @@
 #pragma once
 // Fixtures of the board room's cases: question assets written here (apart from the
 // game's reader), a board map of a few squares with their barriers, a watch on the
-// question manager's states and boxes, and pad presses.
+// question manager's states and boxes, and presses of the pad.
 #include "WorldRun.h"
 
+#include "core1/joy.h"
 #include "core2/gc/zoombox.h"
 #include "core2/map/gsworld.h"
 #include "core2/quiz/quiz.h"
@@ -91,6 +92,9 @@ inline Vec3f CentreOf(int32_t square) {
 inline std::shared_ptr<qztest::WorldKitMap> BoardRoom(const std::vector<int32_t>& squares) {
     auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -3, -2, -3 }, Vec3i { 2, 0, 2 });
     kit->Floor(-2000.0f, -2000.0f, 2000.0f, -100.0f, 0.0f);
+    // Ground just below the board, so that the player walks to a square over the
+    // squares left out.
+    kit->Floor(-1000.0f, -100.0f, 1000.0f, 2000.0f, -2.0f);
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, -600 }, 0));
     kit->Node(qztest::KitEntryPoint(2, { 600, 0, -600 }, 0));
     for (int32_t square : squares) {
@@ -159,21 +163,18 @@ class QuizWatch {
     uint64_t mListener = 0;
 };
 
-// Holds face button (0 A, 1 B) down for one frame, then lets go for one.
+// Presses face button 0 (A) or 1 (B) on controller 0's pad for two frames, then lets go
+// for one.
 inline bool Press(worldtest::WorldRun& world, int32_t button) {
-    std::array<int32_t, 6> held {};
-    held[button] = 1;
-    qztest::Seams().faceButtons = held;
-    const bool stepped = world.Step();
-    qztest::Seams().faceButtons = std::array<int32_t, 6> {};
-    return stepped && world.Step();
+    return world.game.Press(button == 0 ? PAD_BIT_A : PAD_BIT_B, 2) && world.Step();
 }
 
-// Pushes the stick to y for one frame, then centres it for a few.
+// Pushes controller 0's stick to y (-1 down to 1 up) for two frames, then centres it for
+// a few.
 inline bool Stick(worldtest::WorldRun& world, float y) {
-    qztest::Seams().stick = std::array<float, 2> { 0.0f, y };
-    const bool stepped = world.Step();
-    qztest::Seams().stick = std::array<float, 2> { 0.0f, 0.0f };
+    world.game.deck->SetPad(0, 0, 0, static_cast<int8_t>(y * 60.0f));
+    const bool stepped = world.Step(2);
+    world.game.deck->SetPad(0, 0);
     return stepped && world.Step(5);
 }
 

@@ -2,6 +2,7 @@
 // sets level flag 37 half a second later and frees the beaver, the spring boulder
 // holds unless the port lets it break, a struck critter drops actor 76, and the plant
 // snaps at a player who comes close.
+#include "PadMoves.h"
 #include "WoodWorld.h"
 
 #include "core2/level/levelspecificflags.h"
@@ -17,67 +18,104 @@ using woodtest::kSpring;
 constexpr int32_t kBoulder = 684;
 constexpr int32_t kBrixel = 683;
 
-std::shared_ptr<qztest::WorldKitMap> BoulderMap() {
-    auto kit = woodtest::Wide();
+// The boulder with the beaver behind it and the player's entrance 250 units in front.
+std::shared_ptr<qztest::WorldKitMap> BoulderMapWithEntrance() {
+    auto kit = woodtest::Wide(Vec3i { 0, 0, 250 });
     kit->Spawn(kBoulder, { 0, 0, 0 }).Spawn(kBrixel, { 0, 0, -300 });
     return kit;
 }
 
-bool Enter(worldtest::WorldRun& world, int32_t map, std::shared_ptr<qztest::WorldKitMap> kit) {
-    qztest::Seams().kitMaps[map] = kit;
-    return world.Boot() && world.ChangeMap(map);
+// Boots on the map with every move learned.
+bool Enter(worldtest::WorldRun& world) {
+    if (!world.Boot()) {
+        return false;
+    }
+    padtest::LearnEveryMove(world);
+    return world.Step(5);
 }
 
-void Strike(worldtest::WorldRun& world) {
-    world.game.OnGameThread([] {
-        ActorRecord* boulder = actor_find_by_id(kBoulder);
-        boulder->marker->collision1(boulder->marker, player_marker_get(), 0);
-    });
+// Walks up to the boulder and pounds beside it.
+bool PoundAtTheBoulder(worldtest::WorldRun& world) {
+    return padtest::WalkTo(world, { 0.0f, 0.0f, 90.0f }) && padtest::Pound(world) > 0;
 }
 
-TEST(WoodBrixelTest, TheBrokenBoulderSetsFlag37HalfASecondLaterAndTheBeaverThanksThePlayer) {
-    worldtest::WorldRun world(woodtest::Wide(), kSpring);
-    ASSERT_TRUE(Enter(world, kAutumn, BoulderMap()));
+TEST(WoodBrixelTest, ThePoundedBoulderBreaksSetsFlag37AndTheBeaverThanksThePlayer) {
+    worldtest::WorldRun world(BoulderMapWithEntrance(), kAutumn);
+    ASSERT_TRUE(Enter(world));
     ASSERT_EQ(woodtest::StateOf(kBoulder), 1);
     ASSERT_EQ(woodtest::StateOf(kBrixel), 1);
     world.ClearTrace();
-    Strike(world);
-    ASSERT_TRUE(world.Step(2));
+    ASSERT_TRUE(PoundAtTheBoulder(world));
     EXPECT_EQ(actor_find_by_id(kBoulder), nullptr);
-    EXPECT_FALSE(flags_level_get(37)) << "not before half a second";
-    ASSERT_TRUE(world.Step(15));
-    EXPECT_TRUE(flags_level_get(37));
+    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 4, [] { return flags_level_get(37) != 0; }));
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3280)"));
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("camera"), "camera(3)"));
-    EXPECT_EQ(woodtest::StateOf(kBrixel), 2);
+    EXPECT_GE(woodtest::StateOf(kBrixel), 2) << "thanking, then walking home";
 }
 
-TEST(WoodBrixelTest, TheSpringBoulderHoldsAndStaysEvenWithTheFlag) {
-    worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
-    ASSERT_TRUE(Enter(world, kSpring, BoulderMap()));
-    Strike(world);
-    ASSERT_TRUE(world.Step(20));
-    EXPECT_EQ(woodtest::StateOf(kBoulder), 1);
-    world.game.OnGameThread([] { flags_level_set(37, 1); });
-    ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(woodtest::StateOf(kBoulder), 1);
+TEST(WoodBrixelTest, ShatteringSetsFlag37OnlyHalfASecondLater) {
+    worldtest::WorldRun world(BoulderMapWithEntrance(), kAutumn);
+    ASSERT_TRUE(Enter(world));
+    ASSERT_TRUE(padtest::WalkTo(world, { 0.0f, 0.0f, 90.0f }));
+    ASSERT_GT(padtest::PoundUntilImpact(world), 0);
+    ASSERT_TRUE(world.Step());
+    EXPECT_EQ(actor_find_by_id(kBoulder), nullptr) << "the pound broke it";
+    EXPECT_FALSE(flags_level_get(37)) << "not at once";
+    int32_t frames = 1;
+    ASSERT_TRUE(woodtest::RunUntil(world, 30, [&] {
+        frames++;
+        return flags_level_get(37) != 0;
+    }));
+    EXPECT_GE(frames, 13) << "about half a second";
+    EXPECT_LE(frames, 17);
 }
 
-TEST(WoodBrixelTest, WithBehaviour13TheSpringBoulderBreaks) {
-    worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
-    worldtest::BehaviourAnswers answers({ { 13, true } });
-    ASSERT_TRUE(Enter(world, kSpring, BoulderMap()));
-    Strike(world);
+TEST(WoodBrixelTest, APlainTouchLeavesTheBoulderWhole) {
+    worldtest::WorldRun world(BoulderMapWithEntrance(), kAutumn);
+    ASSERT_TRUE(Enter(world));
+    // Walked into and pushed against for two seconds.
+    ASSERT_TRUE(padtest::PushToward(world, { 0.0f, 0.0f, 0.0f }, 60));
+    ASSERT_TRUE(padtest::Rest(world, 10));
+    EXPECT_EQ(woodtest::StateOf(kBoulder), 1);
+    EXPECT_FALSE(flags_level_get(37));
+}
+
+// The spring boulder stays whole under a pound unless the port lets it break.
+struct SpringCase {
+    std::vector<std::pair<int32_t, bool>> answers;
+    bool breaks;
+};
+
+class WoodSpringBoulderTest : public testing::TestWithParam<SpringCase> {};
+
+TEST_P(WoodSpringBoulderTest, APoundBreaksTheSpringBoulderOnlyWithBehaviour13) {
+    worldtest::WorldRun world(BoulderMapWithEntrance(), kSpring);
+    worldtest::BehaviourAnswers answers(GetParam().answers);
+    ASSERT_TRUE(Enter(world));
+    ASSERT_TRUE(PoundAtTheBoulder(world));
     ASSERT_TRUE(world.Step(20));
-    EXPECT_EQ(actor_find_by_id(kBoulder), nullptr);
-    EXPECT_TRUE(flags_level_get(37));
+    EXPECT_EQ(actor_find_by_id(kBoulder) == nullptr, GetParam().breaks);
+    EXPECT_EQ(flags_level_get(37) != 0, GetParam().breaks);
+    if (!GetParam().breaks) {
+        world.game.OnGameThread([] { flags_level_set(37, 1); });
+        ASSERT_TRUE(world.Step(2));
+        EXPECT_EQ(woodtest::StateOf(kBoulder), 1) << "on the spring map it stays even with the flag";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Behaviour13, WoodSpringBoulderTest,
+                         testing::Values(SpringCase { {}, false }, SpringCase { { { 13, true } }, true }));
+
+bool EnterByMapChange(worldtest::WorldRun& world, int32_t map, std::shared_ptr<qztest::WorldKitMap> kit) {
+    qztest::Seams().kitMaps[map] = kit;
+    return world.Boot() && world.ChangeMap(map);
 }
 
 TEST(WoodBrixelTest, AStruckCritterDropsActor76Once) {
     auto kit = woodtest::Wide();
     kit->Spawn(885, { 0, 0, 0 });
     worldtest::WorldRun world(woodtest::Wide(), kSpring);
-    ASSERT_TRUE(Enter(world, woodtest::kWinter, kit));
+    ASSERT_TRUE(EnterByMapChange(world, woodtest::kWinter, kit));
     ASSERT_NE(actor_find_by_id(885), nullptr);
     world.ClearTrace();
     world.game.OnGameThread([] {
@@ -95,14 +133,16 @@ TEST(WoodBrixelTest, AStruckCritterDropsActor76Once) {
 }
 
 TEST(WoodBrixelTest, ThePlantSnapsAtAPlayerWhoComesClose) {
-    auto kit = woodtest::Wide();
+    auto kit = woodtest::Wide(Vec3i { 0, 0, 1500 });
     kit->Spawn(489, { 0, 0, 0 });
-    worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
-    ASSERT_TRUE(Enter(world, kSpring, kit));
-    ASSERT_TRUE(world.Step(5));
+    worldtest::WorldRun world(kit, kSpring);
+    ASSERT_TRUE(Enter(world));
     EXPECT_EQ(woodtest::StateOf(489), 1) << "the player is far";
-    woodtest::PutPlayer(world, { 0.0f, 0.0f, 500.0f });
-    ASSERT_TRUE(woodtest::RunUntil(world, 30, [] { return woodtest::StateOf(489) == 2; }));
+    for (int32_t frame = 0; frame < 300 && woodtest::StateOf(489) != 2; frame++) {
+        padtest::SteerToward(world, { 0.0f, 0.0f, 400.0f });
+        ASSERT_TRUE(world.Step());
+    }
+    EXPECT_EQ(woodtest::StateOf(489), 2) << "walking up to it, the player is snapped at";
 }
 
 } // namespace

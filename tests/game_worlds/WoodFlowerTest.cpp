@@ -2,6 +2,7 @@
 // its visitor in summer and autumn the next ones; each growth sets its season's flag,
 // the autumn growth pays piece 77 and is undone on a load until that piece is known,
 // and the port's silent growth takes no camera, music or piece.
+#include "PadMoves.h"
 #include "WoodWorld.h"
 
 #include "core2/fx/piecelist.h"
@@ -48,23 +49,35 @@ void Strike(worldtest::WorldRun& world, int32_t id, int32_t callback) {
     });
 }
 
-TEST(WoodFlowerTest, StruckInSpringTheFlowerGrowsItsFirstStageWithItsScene) {
-    worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
-    ASSERT_TRUE(Enter(world, kSpring, {}));
+// The spring flower on a map of its own, the player's entrance 300 units in front.
+std::shared_ptr<qztest::WorldKitMap> SpringFlowerMap() {
+    auto kit = woodtest::Wide(Vec3i { 0, 0, 300 });
+    kit->Spawn(kFlower, { 0, 0, 0 }).Spawn(kSprayer, { 300, 0, 0 }).Spawn(kBloom, { 0, 0, 100 });
+    return kit;
+}
+
+// The player pounds beside the flower twice: the first blow chimes (its hit callback),
+// the second makes it grow its first stage with its scene.
+TEST(WoodFlowerTest, PoundedTwiceInSpringTheFlowerChimesThenGrowsItsFirstStage) {
+    worldtest::WorldRun world(SpringFlowerMap(), kSpring);
+    ASSERT_TRUE(world.Boot());
+    padtest::LearnEveryMove(world);
+    ASSERT_TRUE(world.Step(5));
     ASSERT_EQ(woodtest::StateOf(kFlower), 1);
     EXPECT_EQ(actor_find_by_id(kSprayer), nullptr) << "no visitor in spring";
     EXPECT_EQ(actor_find_by_id(kBloom), nullptr);
+    ASSERT_TRUE(padtest::WalkTo(world, { 0.0f, 0.0f, 100.0f }));
     world.ClearTrace();
-    Strike(world, kFlower, 1);
-    Strike(world, kFlower, 2);
-    ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(woodtest::StateOf(kFlower), 2);
+    ASSERT_GT(padtest::Pound(world), 0);
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(43)")) << "the first blow chimes";
+    EXPECT_EQ(woodtest::StateOf(kFlower), 1);
+    EXPECT_FALSE(flags_progress_get(227));
+    world.ClearTrace();
+    ASSERT_GT(padtest::Pound(world), 0);
     EXPECT_TRUE(flags_progress_get(227));
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(43)"));
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(45)"));
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("camera"), "camera(0)"));
-    ASSERT_TRUE(world.Step(30 * 7 + 5));
-    EXPECT_EQ(woodtest::StateOf(kFlower), 3);
+    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 8, [] { return woodtest::StateOf(kFlower) == 3; }));
     EXPECT_FALSE(fx_piece_is_spawned(77));
 }
 

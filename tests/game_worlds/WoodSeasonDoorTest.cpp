@@ -2,6 +2,7 @@
 // door rises 60 units a second by 250 on its season's open request, a pressed switch
 // plays the scene that asks for it, and an open season's door stands raised unless
 // the port keeps it shut.
+#include "PadMoves.h"
 #include "WoodWorld.h"
 
 #include "core2/level/levelspecificflags.h"
@@ -31,8 +32,8 @@ Vec3i SwitchAt(int32_t index) {
     return { -3000 + 2000 * index, 0, 0 };
 }
 
-std::shared_ptr<qztest::WorldKitMap> HubMap() {
-    auto kit = woodtest::Wide();
+std::shared_ptr<qztest::WorldKitMap> HubMap(std::optional<Vec3i> entrance = std::nullopt) {
+    auto kit = woodtest::Wide(entrance);
     for (const Season& s : kSeasons) {
         kit->Spawn(s.door, DoorAt(s.index));
         kit->Spawn(s.sw, SwitchAt(s.index));
@@ -117,21 +118,26 @@ TEST(WoodSeasonDoorTest, WithBehaviour116AnsweringFalseTheDoorStaysShutBesideIts
     EXPECT_EQ(woodtest::StateOf(482), 4);
 }
 
-TEST(WoodSeasonDoorTest, APressedSwitchPlaysTheSceneThatRaisesItsDoor) {
-    worldtest::WorldRun world(woodtest::Wide(), kSpring);
-    ASSERT_TRUE(EnterHub(world));
+// The player walks to the summer switch and pounds it: the switch lies pressed, the
+// scene asks for the summer door and the door rises.
+TEST(WoodSeasonDoorTest, APoundedSwitchPlaysTheSceneThatRaisesItsDoor) {
+    const Season& summer = kSeasons[1];
+    worldtest::WorldRun world(HubMap(Vec3i { SwitchAt(summer.index).x, 0, 600 }), kHub);
+    ASSERT_TRUE(world.Boot());
+    padtest::LearnEveryMove(world);
+    ASSERT_TRUE(world.Step(5));
+    const Vec3i sw = SwitchAt(summer.index);
+    ASSERT_TRUE(padtest::WalkTo(world, { static_cast<float>(sw.x), 0.0f, static_cast<float>(sw.z) + 60.0f }));
+    EXPECT_EQ(woodtest::StateOf(summer.sw), 5) << "walking up to it does not press it";
     world.ClearTrace();
-    world.game.OnGameThread([] {
-        ActorRecord* sw = actor_find_by_id(364);
-        sw->marker->collision1(sw->marker, player_marker_get(), 0);
-    });
-    ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(woodtest::StateOf(364), 4);
+    ASSERT_GT(padtest::Pound(world), 0) << "the pound never struck";
+    EXPECT_EQ(woodtest::StateOf(summer.sw), 4);
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("sound"), "sound(144)"));
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 12, [] { return woodtest::StateOf(365) == 3; }))
+    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 12, [&] { return woodtest::StateOf(summer.door) == 3; }))
         << "the summer door never rose";
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("flag"), "flag(2, 8, 1)"));
-    EXPECT_EQ(woodtest::StateOf(483), 1);
+    EXPECT_EQ(woodtest::StateOf(483), 1) << "the spring door stays shut";
+    EXPECT_EQ(woodtest::StateOf(482), 5) << "the spring switch stays up";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,13 @@ constexpr int32_t kWinter = 70;
 constexpr int32_t kOtherWorldMap = 2;
 
 // A floor over x and z from -9000 to 9000 at height 0, with the player's entrances 1
-// to 3 far from the middle.
-inline std::shared_ptr<qztest::WorldKitMap> Wide() {
+// to 3 far from the middle (or entrance 1 at a point given).
+inline std::shared_ptr<qztest::WorldKitMap> Wide(std::optional<Vec3i> firstEntrance = std::nullopt) {
     auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -9, -3, -9 }, Vec3i { 8, 6, 8 });
     kit->Floor(-9000.0f, -9000.0f, 9000.0f, 9000.0f, 0.0f);
     for (int32_t entrance = 1; entrance <= 3; entrance++) {
-        kit->Node(qztest::KitEntryPoint(entrance, { 6000, 0, 6000 + 300 * entrance }));
+        const Vec3i far { 6000, 0, 6000 + 300 * entrance };
+        kit->Node(qztest::KitEntryPoint(entrance, entrance == 1 ? firstEntrance.value_or(far) : far));
     }
     return kit;
 }

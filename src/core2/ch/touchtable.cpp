@@ -84,6 +84,11 @@ constexpr TouchInteraction Struck(uint16_t kind, uint16_t columns, uint16_t stru
 }
 constexpr uint16_t kPoundColumn = 1u << 5;
 constexpr uint16_t kEggColumn = 1u << 7;
+// A kind that the player's attacks (columns 1-7, 9 and 10) reach, neither an egg nor a
+// plain touch.
+constexpr TouchInteraction PlayerAttacks(uint16_t kind, uint16_t attacked) {
+    return Struck(kind, 0x3FF & ~kEggColumn, attacked, 0, 0);
+}
 
 // A splitting box: a pound (column 6) hits part 1, an egg (column 8) part 2 with a
 // light blow, any other attack part 2 with a harder one.
@@ -320,6 +325,17 @@ constexpr TouchInteraction kKnownRows[] = {
     Attacked(549, kBreaks, kHits),
     Attacked(557, kBreaks, 0),
     Attacked(558, kBreaks, 0),
+    // The seasons hub's floor switches: a pound presses one through its hit callback.
+    Pounded(306, kHits),
+    Pounded(304, kHits),
+    Pounded(302, kHits),
+    Pounded(300, kHits),
+    // The beaver's boulder: any of the player's attacks strikes it through its hit
+    // callback; an egg or a plain touch leaves it whole.
+    PlayerAttacks(447, kHits),
+    // The flower takes a blow as half its last part: the first blow of two runs its hit
+    // callback (it always triggers a part), the second its defeat callback.
+    PlayerAttacks(432, Cell(2, 2)),
 };
 
 using Condition = int32_t (*)(ActorMarker* toucher, ActorMarker* touched);

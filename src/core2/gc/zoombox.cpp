@@ -69,7 +69,7 @@ ZoomBox* zoombox_new(int32_t y, int32_t portrait, int32_t kind, bool mirrored, Z
     }
     box->notice = notice;
     box->state = kZbOffScreen;
-    box->kind = static_cast<uint8_t>(std::clamp(kind, 0, ZOOMBOX_KIND_SILENT));
+    box->kind = static_cast<uint8_t>(std::clamp(kind, 0, ZOOMBOX_KIND_QUESTION));
     box->requests = kZbReqFinish;
     box->brightness = 255;
     box->y = static_cast<int16_t>(y);

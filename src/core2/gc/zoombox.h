@@ -21,10 +21,12 @@ struct Mtx;
 #define ZOOMBOX_NOTICE_FINISHED 6
 
 /* Box kinds: a dialog box with speech sounds; a portrait animated in a loop without
- * sounds; no sounds and no talking. */
+ * sounds; no sounds and no talking; the quiz's question box, which speaks and talks as
+ * a dialog box does. */
 #define ZOOMBOX_KIND_DIALOG 0
 #define ZOOMBOX_KIND_LOOP 1
 #define ZOOMBOX_KIND_SILENT 2
+#define ZOOMBOX_KIND_QUESTION 3
 
 /* The number of portraits; an index outside 0 .. ZOOMBOX_PORTRAITS - 1 is clamped. */
 #define ZOOMBOX_PORTRAITS 107

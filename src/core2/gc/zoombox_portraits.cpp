@@ -192,7 +192,7 @@ void zoombox_release_portrait(ZoomBoxPortraitImage* image) {
 
 void zoombox_load_sounds(ZoomBox* box) {
     box->soundCount = 0;
-    if (box->kind != ZOOMBOX_KIND_DIALOG) {
+    if (box->kind == ZOOMBOX_KIND_LOOP || box->kind == ZOOMBOX_KIND_SILENT) {
         return;
     }
     for (const SpeechSound& sound : PortraitOf(box->portrait).sounds) {

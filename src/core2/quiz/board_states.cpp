@@ -38,6 +38,8 @@ constexpr int32_t kSpoutsLooked = 20;
 constexpr int32_t kCompleteTrack = 120;
 constexpr int32_t kMainMusicSlot = 10;
 constexpr int32_t kChallengeMusicSlot = 9;
+// The speaking portrait's box starts above the screen and slides down into place.
+constexpr int32_t kPortraitBoxY = -100;
 constexpr const char* kPortraitText = "THIS IS A SLIGHTLY LONGER PIECE OF TEXT FOR THE QUIZ DIALOGS!";
 
 void EnterAsking() {
@@ -91,7 +93,7 @@ void StartMusicChallenge() {
         delay_call(c.seconds, EnterAsking);
         break;
     case 2:
-        gBoard->musicBox = zoombox_new(0, c.id, ZOOMBOX_KIND_DIALOG, false, PortraitEvent);
+        gBoard->musicBox = zoombox_new(kPortraitBoxY, c.id, ZOOMBOX_KIND_DIALOG, false, PortraitEvent);
         zoombox_request_slide_in(gBoard->musicBox);
         zoombox_request_show(gBoard->musicBox);
         break;

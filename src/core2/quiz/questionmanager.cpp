@@ -298,12 +298,19 @@ struct Options {
     int32_t wrongB;
 };
 
+// The right option is one of the asset's R right variants: a variant asked for or the
+// villain question's stored one names it only when the asset has that many, otherwise
+// (one right variant above all) option 1 stays right.
 Options DrawOptions(int32_t bank, int32_t number, int32_t variant, int32_t r, int32_t w) {
     Options o { 1, 0, 0 };
-    if (variant >= 0 && r >= 2) {
-        o.right = variant + 1;
-    } else if (variant < 0 && bank == QUIZ_BANK_VILLAIN) {
-        o.right = static_cast<int32_t>(flags_global_read_bits(kVillainVariantFlags + 2 * number, 2)) + 1;
+    int32_t chosen = 0;
+    if (variant >= 0) {
+        chosen = variant + 1;
+    } else if (bank == QUIZ_BANK_VILLAIN) {
+        chosen = static_cast<int32_t>(flags_global_read_bits(kVillainVariantFlags + 2 * number, 2)) + 1;
+    }
+    if (r >= 2 && chosen >= 1 && chosen <= r) {
+        o.right = chosen;
     }
     if (w > 0 && bank != QUIZ_BANK_MUSIC) {
         o.wrongB = r + 1 + rand_int_range(0, w);
@@ -388,7 +395,7 @@ void quiz_manager_create(void) {
     if (sManager == nullptr) {
         return;
     }
-    sManager->boxes[0] = zoombox_new(0, 0, ZOOMBOX_KIND_SILENT, false, BoxEvent);
+    sManager->boxes[0] = zoombox_new(0, 0, ZOOMBOX_KIND_QUESTION, false, BoxEvent);
     SetState(kIdle);
 }
 

@@ -20,6 +20,7 @@
 #include "core2/state/gamestate.h"
 #include "core2/world/envobj.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playerpredicates.h"
 #include "core2/zv/playerquery.h"
 
 #include <algorithm>
@@ -103,10 +104,11 @@ bool Turned(const TileRow* row) {
     return envobj_motion_state_get(row->object) == kUp;
 }
 
-// The tile under a player landing a stamp turns face up; the first stamp starts the clock.
-// A tile already up, or the one still turning up, is left as it is.
+// The tile under a player whose stamp reaches the floor (its slam with the ground probe
+// finding the floor under him while he still moves down) turns face up; the first stamp
+// starts the clock. A tile already up, or the one still turning up, is left as it is.
 void Stamp() {
-    if (player_attack_kind(nullptr) != kStampAttack || !player_landed_fwd()) {
+    if (player_attack_kind(nullptr) != kStampAttack || !player_in_water_sinking()) {
         return;
     }
     Vec3f at;

@@ -18,6 +18,7 @@
 #include "core2/util/pitchctl.h"
 #include "core2/zv/playerpredicates.h"
 #include "core2/util/rollctl.h"
+#include "core2/zk/buster.h"
 #include "core2/state/timerslot.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/marker.h"
@@ -338,7 +339,9 @@ int32_t player_attack_kind(ActorMarker* marker) {
             }
             return landing_window_get() ? 4 : 8;
         case 15:
-            return buster_impact_get() ? 1 : 0;
+            // The pound strikes as its slam reaches the floor (the ground probe finds it
+            // under him) and on the frame of its impact.
+            return buster_impact_get() || (buster_slam_state_get() == 1 && groundprobe_on_floor()) ? 1 : 0;
         case 17:
             return MarkerAhead(marker, 60.0f) && peck_active() ? 5 : 0;
         case 19:
