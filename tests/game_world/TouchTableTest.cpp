@@ -316,6 +316,9 @@ constexpr RowCase kRows[] = {
     // its boss's shell and claws; the cavern's crank and blades.
     { 7, ".......x..." }, { 12, "11111111111" }, { 21, "xxxxxxxxxxB" }, { 165, "rrrrrrrrrr1" },
     { 364, "hhhhhhhhhhh" }, { 74, "11111111111" }, { 40, "xxxxxxxxxxt" },
+    // The seasons hub's floor switches, the beaver's boulder, the flower (two blows).
+    { 306, ".....1....." }, { 304, ".....1....." }, { 302, ".....1....." }, { 300, ".....1....." },
+    { 447, "1111111.11." }, { 432, "yyyyyyy.yy." },
     // Enemies that cannot be beaten: the snapping plant, the snapping trap.
     { 505, "..........h" }, { 46, "..........b" },
     // The swamp's hopper, thrown by a pound.
