@@ -3,25 +3,15 @@
 // 5 to 14 throw sparks, and leaves at the animation's end.
 #include "core2/hud/timedsparkle.h"
 
-#include "core2/actor/actor_array.h"
 #include "core2/actor/actor_draw.h"
-#include "core2/actor/actor_ops.h"
 #include "core2/actor/actor_record.h"
-#include "core2/anim/animctrl.h"
 #include "core2/fx/particle.h"
+#include "core2/fx/timedplay.h"
 #include "core2/model/modelrender.h"
-#include "core2/state/frametime.h"
 #include "core2/util/rand.h"
 
 namespace {
 
-enum SparkleState {
-    kWaiting = 1,
-    kPlaying = 2,
-};
-
-constexpr float kDelayPerDegree = 0.25f;
-constexpr float kEndPhase = 0.999f;
 constexpr uint32_t kCapacity = 160;
 constexpr int32_t kSparkModel = 1811;
 constexpr int32_t kSparkAlpha = 230;
@@ -29,16 +19,6 @@ constexpr float kSpin = 600.0f;
 constexpr int32_t kFirstSparkNode = 5;
 constexpr int32_t kLastSparkNode = 14;
 constexpr float kSparkChance = 0.8f;
-
-// The emitter is the actor's first; the wait is its kind float.
-ParticleEmitter* EmitterOf(const ActorRecord* actor) {
-    return static_cast<ParticleEmitter*>(actor->emitters[0]);
-}
-
-void EmitterFree(ActorRecord* actor) {
-    particle_emitter_free(EmitterOf(actor));
-    actor->emitters[0] = nullptr;
-}
 
 ParticleEmitter* EmitterNew() {
     ParticleEmitter* emitter = particle_emitter_new(kCapacity);
@@ -56,40 +36,12 @@ ParticleEmitter* EmitterNew() {
 } // namespace
 
 void timed_sparkle_update(ActorRecord* actor) {
-    if (!actor_once_flag_take(actor)) {
-        if (actor->animator != nullptr) {
-            anim_controller_blend_set(actor->animator, 0);
-        }
-        actor->kindFloat = actor->yaw * kDelayPerDegree;
-        actor->emitters[0] = EmitterNew();
-        marker_free_callback_set(actor->marker, EmitterFree);
-    }
-    switch (actor_state_get(actor)) {
-        case kWaiting:
-            actor->kindFloat -= frametime_delta();
-            if (actor->kindFloat <= 0.0f) {
-                actor->kindFloat = 0.0f;
-                actor_state_play_from_start(actor, kPlaying);
-                actor_anim_mode_once(actor);
-            }
-            break;
-        case kPlaying:
-            if (actor->animator != nullptr && anim_controller_phase_get(actor->animator) > kEndPhase) {
-                actor_remove(actor->marker);
-            }
-            break;
-        default:
-            break;
-    }
+    timed_play_update(actor, EmitterNew);
 }
 
 void timed_sparkle_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx) {
     actor_draw(marker, gfx, mtx, vtx);
-    ActorRecord* actor = marker_get_actor(marker);
-    if (actor == nullptr || (marker->kindWord & MARKER_SEEN) == 0 || actor_state_get(actor) != kPlaying) {
-        return;
-    }
-    ParticleEmitter* emitter = EmitterOf(actor);
+    ParticleEmitter* emitter = timed_play_sparking_emitter(marker);
     if (emitter == nullptr) {
         return;
     }
