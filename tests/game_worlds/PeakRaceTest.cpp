@@ -34,6 +34,8 @@ constexpr float kPlayerX = 160.0f;
 constexpr int32_t kRaceSled = 386;
 constexpr int32_t kSledSunk = 40;
 constexpr int32_t kWalrusForm = 4;
+// The course's entrance (CourseKit).
+constexpr Vec3f kEntrance = { 600.0f, 0.0f, -300.0f };
 
 struct CourseCase {
     const char* name;
@@ -240,10 +242,13 @@ TEST(PeakRaceTest, FourGatesBehindStopsThePlayerOnceAndSendsHimBack) {
     const Vec3f start = { kPlayerX, 0.0f, 300.0f };
     ASSERT_TRUE(WaitFor(world, "dialog(3088)", start, 400)) << "the racer gets four gates ahead";
     world.game.OnGameThread([] { dialog_close(); });
-    for (int frame = 0; frame < 90; frame++) {
-        PutPlayer(world, start);
-        ASSERT_TRUE(world.Step());
-    }
+    // The return takes him off the sled and back to the map's start.
+    ASSERT_TRUE(world.Step(150));
+    Vec3f at;
+    world.game.OnGameThread([&at] { player_pos_get(&at); });
+    EXPECT_NEAR(at.x, kEntrance.x, 50.0f);
+    EXPECT_NEAR(at.z, kEntrance.z, 50.0f);
+    EXPECT_EQ(player_movement_class(), 0);
     EXPECT_EQ(SeamLog::Count("dialog(3088)"), 1u) << "told once";
     EXPECT_EQ(SeamLog::Count("dialog(3087)"), 1u);
     EXPECT_FALSE(level_event_is_running()) << "the lost race's return ran";
