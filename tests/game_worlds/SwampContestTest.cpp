@@ -86,6 +86,19 @@ std::shared_ptr<qztest::WorldKitMap> HolesAt(const std::vector<Vec3i>& holes) {
     return kit;
 }
 
+// A hole whose Nomlet is rising or up, if any.
+ActorRecord* RisenHole() {
+    constexpr int32_t kRising = 2;
+    constexpr int32_t kUp = 3;
+    for (ActorRecord* hole : Holes()) {
+        const int32_t state = eatgame_get_hole_state(hole, nullptr);
+        if (state == kRising || state == kUp) {
+            return hole;
+        }
+    }
+    return nullptr;
+}
+
 // The live hole at the point.
 ActorRecord* HoleAt(const Vec3i& at) {
     for (ActorRecord* hole : Holes()) {
@@ -132,12 +145,17 @@ TEST(SwampContestTest, AQuizBoardBoutInTheCrocodileFormEndsInWaitingWithTheWinne
     EXPECT_EQ(Read().bout, 3) << "the quiz board plays the switching bout";
     EXPECT_TRUE(flags_map_get(6));
     world.game.OnGameThread([] { gamestate_item_set(0, 700); });
-    // The player bites away at the holes around him.
-    for (int frame = 0; frame < 600 && Read().state == 5; frame++) {
-        world.game.deck->SetPad(0, frame % 10 < 2 ? PAD_BIT_B : 0);
-        ASSERT_TRUE(world.Step());
+    // The player goes to each hole that rises and bites it, until the time is up.
+    for (int round = 0; round < 200 && Read().state == 5; round++) {
+        ActorRecord* risen = RisenHole();
+        if (risen == nullptr) {
+            ASSERT_TRUE(world.Step(5));
+            continue;
+        }
+        ASSERT_TRUE(worldtest::PadPlay(world).WalkTo(risen->position, 30.0f, 120));
+        ASSERT_TRUE(Bite(world));
+        ASSERT_TRUE(world.Step(25));
     }
-    world.game.deck->SetPad(0, 0);
     const EatGameState end = Read();
     ASSERT_EQ(end.state, 1);
     EXPECT_GT(end.playerScore, 0) << "the player ate the holes that rose beside it";
