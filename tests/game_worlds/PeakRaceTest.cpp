@@ -9,6 +9,7 @@
 #include "core2/map/warp.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/map/mapspecificflags.h"
+#include "core2/zv/playerquery.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 
@@ -30,6 +31,11 @@ constexpr int32_t kRacerRacing = 4;
 constexpr int32_t kFirstPieceOfRaceOne = 48;
 // The player stands beside the racer's line, between the posts.
 constexpr float kPlayerX = 160.0f;
+constexpr int32_t kRaceSled = 386;
+constexpr int32_t kSledSunk = 40;
+constexpr int32_t kWalrusForm = 4;
+// The course's entrance (CourseKit).
+constexpr Vec3f kEntrance = { 600.0f, 0.0f, -300.0f };
 
 struct CourseCase {
     const char* name;
@@ -153,8 +159,17 @@ TEST(PeakRacerTest, TheRollLeansWithTheTurnIsClampedAndSettles) {
     }
 }
 
-// Boots the course and starts race 1 the game's way: the player comes sledding (movement
-// class 12) while the racer waits; the racer's intro text is closed once it shows.
+// The course with the race sled under the player's start, sunk a little into the snow so
+// that the player standing there is above it.
+std::shared_ptr<qztest::WorldKitMap> RaceKit() {
+    auto kit = CourseKit();
+    kit->Spawn(kRaceSled, { static_cast<int32_t>(kPlayerX), -kSledSunk, 300 });
+    return kit;
+}
+
+// Boots the course and starts race 1 the game's way: the player, in the walrus form, gets
+// on the race sled and comes sledding while the racer waits; the racer's intro text is
+// closed once it shows.
 void StartRace(worldtest::WorldRun& world) {
     ASSERT_TRUE(world.Boot());
     PutPlayer(world, { kPlayerX, 0.0f, 300.0f });
@@ -162,6 +177,11 @@ void StartRace(worldtest::WorldRun& world) {
     ASSERT_EQ(race_state_get(), kRefereeIdle);
     ASSERT_EQ(RacerState(), 1);
     EXPECT_TRUE(flags_map_get(4)) << "the race-1 sled is available";
+    world.game.OnGameThread([] { player_interrupt_transform(kWalrusForm); });
+    for (int frame = 0; frame < 600 && player_movement_class() != MOVEMENT_CLASS_SLED; frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    ASSERT_EQ(player_movement_class(), MOVEMENT_CLASS_SLED) << "the sled takes the walrus";
     for (int frame = 0; frame < 30 && dialog_current_id() != 3075; frame++) {
         ASSERT_TRUE(world.Step());
     }
@@ -190,7 +210,7 @@ bool WaitFor(worldtest::WorldRun& world, const std::string& line, Vec3f at, int 
 }
 
 TEST(PeakRaceTest, APlayerWhoOvertakesTheRacerWinsPieceFortyEight) {
-    worldtest::WorldRun world(CourseKit(), kPeakMap);
+    worldtest::WorldRun world(RaceKit(), kPeakMap);
     StartRace(world);
     const Vec3f start = { kPlayerX, 0.0f, 300.0f };
     ASSERT_TRUE(WaitFor(world, "dialog(3087)", start, 300)) << "the racer gets three gates ahead";
@@ -217,15 +237,18 @@ TEST(PeakRaceTest, APlayerWhoOvertakesTheRacerWinsPieceFortyEight) {
 }
 
 TEST(PeakRaceTest, FourGatesBehindStopsThePlayerOnceAndSendsHimBack) {
-    worldtest::WorldRun world(CourseKit(), kPeakMap);
+    worldtest::WorldRun world(RaceKit(), kPeakMap);
     StartRace(world);
     const Vec3f start = { kPlayerX, 0.0f, 300.0f };
     ASSERT_TRUE(WaitFor(world, "dialog(3088)", start, 400)) << "the racer gets four gates ahead";
     world.game.OnGameThread([] { dialog_close(); });
-    for (int frame = 0; frame < 90; frame++) {
-        PutPlayer(world, start);
-        ASSERT_TRUE(world.Step());
-    }
+    // The return takes him off the sled and back to the map's start.
+    ASSERT_TRUE(world.Step(150));
+    Vec3f at;
+    world.game.OnGameThread([&at] { player_pos_get(&at); });
+    EXPECT_NEAR(at.x, kEntrance.x, 50.0f);
+    EXPECT_NEAR(at.z, kEntrance.z, 50.0f);
+    EXPECT_EQ(player_movement_class(), 0);
     EXPECT_EQ(SeamLog::Count("dialog(3088)"), 1u) << "told once";
     EXPECT_EQ(SeamLog::Count("dialog(3087)"), 1u);
     EXPECT_FALSE(level_event_is_running()) << "the lost race's return ran";
@@ -233,7 +256,7 @@ TEST(PeakRaceTest, FourGatesBehindStopsThePlayerOnceAndSendsHimBack) {
 }
 
 TEST(PeakRaceTest, WhenBothFinishInOneUpdateThePlayerWins) {
-    worldtest::WorldRun world(CourseKit(), kPeakMap);
+    worldtest::WorldRun world(RaceKit(), kPeakMap);
     StartRace(world);
     ASSERT_TRUE(world.Step(2));
     world.game.OnGameThread([] {
@@ -248,7 +271,7 @@ TEST(PeakRaceTest, WhenBothFinishInOneUpdateThePlayerWins) {
 }
 
 TEST(PeakRaceTest, TheWarpSlotsJumpAndFinishSwitchTheTouchingRacer) {
-    worldtest::WorldRun world(CourseKit(), kPeakMap);
+    worldtest::WorldRun world(RaceKit(), kPeakMap);
     StartRace(world);
     std::vector<int32_t> states;
     for (const int32_t slot : { 73, 73, 74, 74 }) {
@@ -280,7 +303,7 @@ class PeakSpeedLimitTest : public testing::TestWithParam<LimitCase> {};
 TEST_P(PeakSpeedLimitTest, AListenerChangesTheLimitUnlessRaceTwoIsRunOffTheSled) {
     const LimitCase& c = GetParam();
     sLimit = c.limit;
-    worldtest::WorldRun world(CourseKit(), kPeakMap);
+    worldtest::WorldRun world(RaceKit(), kPeakMap);
     const ListenerID listener =
         EventSystemRegisterListener(PortEventIds::OnTundryRaceSetSpeed, Limit, 0, __FILE__, __LINE__);
     if (c.secondRace) {

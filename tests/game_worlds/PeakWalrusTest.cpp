@@ -2,14 +2,17 @@
 // hears the greeting once per visit; in walrus form the player is greeted as one of his
 // own, and the jig's partner drops piece 50 and sets level flag 38; the later walrus
 // stands in for him once the piece is out; the parades hide him.
+#include "PadPlay.h"
 #include "PeakWorld.h"
 
+#include "core1/joy.h"
 #include "core2/gc/dialog.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/zp/race_internal.h"
 #include "core2/zv/movestate.h"
+#include "core2/zv/playerquery.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,8 @@ using namespace peaktest;
 constexpr int32_t kWalrus = 499;
 constexpr int32_t kPartner = 500;
 constexpr int32_t kLaterWalrus = 831;
+// The flight pad's static model, under the player's entry point.
+constexpr int32_t kFlightPadProp = 23;
 
 std::shared_ptr<qztest::WorldKitMap> CaveKit() {
     Course course;
@@ -54,11 +59,18 @@ size_t Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
+// The player takes off from the flight pad he stands on (A) and flies in.
 TEST(PeakWalrusTest, FlyingInIsNeverAFirstContact) {
-    worldtest::WorldRun world(CaveKit(), kPeakMap);
+    auto kit = CaveKit();
+    kit->Prop(qztest::KitModelProp(kFlightPadProp, { 600, 0, -300 }));
+    worldtest::WorldRun world(kit, kPeakMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     ASSERT_EQ(actor_state_get(Walrus()), 1);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.Press(PAD_BIT_A));
+    ASSERT_TRUE(StepUntil(world, 120, [] { return player_movement_class() == MOVEMENT_CLASS_FLYING; }))
+        << "the take-off ends in flight";
     PutPlayer(world, { 0.0f, 300.0f, 1600.0f });
     ASSERT_TRUE(world.Step(3));
     EXPECT_EQ(actor_state_get(Walrus()), 3) << "he just goes home";

@@ -12,6 +12,7 @@
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "core2/zv/movestate.h"
+#include "core2/zv/playerquery.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 
@@ -37,15 +38,19 @@ std::shared_ptr<qztest::WorldKitMap> Entry() {
     return kit;
 }
 
-// The player in the crocodile form, as the game changes it (the transformation interrupt).
+// The player in the crocodile form, as the game changes it (the transformation interrupt),
+// once the transformation has played out and set him down.
 bool Crocodile(worldtest::WorldRun& world) {
     world.game.OnGameThread([] { player_interrupt_transform(kCrocodile); });
-    for (int frame = 0; frame < 120 && player_transform_get() != kCrocodile; frame++) {
+    const auto transforming = [] {
+        return player_transform_get() != kCrocodile || player_movement_class() == MOVEMENT_CLASS_DRONE;
+    };
+    for (int frame = 0; frame < 400 && transforming(); frame++) {
         if (!world.Step()) {
             return false;
         }
     }
-    return player_transform_get() == kCrocodile && world.Step(10);
+    return !transforming() && world.Step(10);
 }
 
 // B: the crocodile's bite, the movement that eats.
@@ -53,6 +58,64 @@ bool Bite(worldtest::WorldRun& world) {
     worldtest::PadPlay pad(world);
     return pad.Hold(PAD_BIT_B, 2);
 }
+
+// A bite played until the hole is eaten (its state 5), which its lunge reaches in a few
+// frames; false when it is not.
+bool BiteEats(worldtest::WorldRun& world, ActorRecord* hole) {
+    constexpr int32_t kEaten = 5;
+    if (!Bite(world)) {
+        return false;
+    }
+    for (int frame = 0; frame < 10 && eatgame_get_hole_state(hole, nullptr) != kEaten; frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return eatgame_get_hole_state(hole, nullptr) == kEaten;
+}
+
+// The contest field with only the holes a case bites at, placed so that a bite reaches
+// only the holes it is meant for, whatever rises on its own meanwhile.
+std::shared_ptr<qztest::WorldKitMap> HolesAt(const std::vector<Vec3i>& holes) {
+    Field field;
+    field.holes = 0;
+    auto kit = ContestKit(field);
+    for (const Vec3i& at : holes) {
+        kit->Spawn(kHole, at);
+    }
+    return kit;
+}
+
+// A hole whose Nomlet is rising or up, if any.
+ActorRecord* RisenHole() {
+    constexpr int32_t kRising = 2;
+    constexpr int32_t kUp = 3;
+    for (ActorRecord* hole : Holes()) {
+        const int32_t state = eatgame_get_hole_state(hole, nullptr);
+        if (state == kRising || state == kUp) {
+            return hole;
+        }
+    }
+    return nullptr;
+}
+
+// The live hole at the point.
+ActorRecord* HoleAt(const Vec3i& at) {
+    for (ActorRecord* hole : Holes()) {
+        if (std::lround(hole->position.x) == at.x && std::lround(hole->position.z) == at.z) {
+            return hole;
+        }
+    }
+    return nullptr;
+}
+
+// One hole ahead of the entry point, within the first bite's lunge; the rest far behind.
+constexpr Vec3i kAhead = { 0, 0, 60 };
+constexpr Vec3i kBehindMiddle = { 0, 0, -100 };
+constexpr Vec3i kBehindLeft = { -30, 0, -100 };
+constexpr Vec3i kBehindRight = { 30, 0, -100 };
+// Where the player bites at the holes behind: within reach of both of them.
+const Vec3f kBehind = { 0.0f, 0.0f, -60.0f };
 
 void Apply(const EatGameState& record) {
     eatgame_apply_game_state(Controller(), &record);
@@ -82,12 +145,17 @@ TEST(SwampContestTest, AQuizBoardBoutInTheCrocodileFormEndsInWaitingWithTheWinne
     EXPECT_EQ(Read().bout, 3) << "the quiz board plays the switching bout";
     EXPECT_TRUE(flags_map_get(6));
     world.game.OnGameThread([] { gamestate_item_set(0, 700); });
-    // The player bites away at the holes around him.
-    for (int frame = 0; frame < 600 && Read().state == 5; frame++) {
-        world.game.deck->SetPad(0, frame % 10 < 2 ? PAD_BIT_B : 0);
-        ASSERT_TRUE(world.Step());
+    // The player goes to each hole that rises and bites it, until the time is up.
+    for (int round = 0; round < 200 && Read().state == 5; round++) {
+        ActorRecord* risen = RisenHole();
+        if (risen == nullptr) {
+            ASSERT_TRUE(world.Step(5));
+            continue;
+        }
+        ASSERT_TRUE(worldtest::PadPlay(world).WalkTo(risen->position, 30.0f, 120));
+        ASSERT_TRUE(Bite(world));
+        ASSERT_TRUE(world.Step(25));
     }
-    world.game.deck->SetPad(0, 0);
     const EatGameState end = Read();
     ASSERT_EQ(end.state, 1);
     EXPECT_GT(end.playerScore, 0) << "the player ate the holes that rose beside it";
@@ -112,7 +180,7 @@ TEST(SwampContestTest, WithoutTheQuizFlagsTheContestMapKeepsTheNormalForm) {
 }
 
 TEST(SwampContestTest, TheThirtyFifthGoodNomletGivesALifeTheThirtySixthNone) {
-    worldtest::WorldRun world(ContestKit(), kContestMap);
+    worldtest::WorldRun world(HolesAt({ kAhead, kBehindMiddle }), kContestMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     ASSERT_TRUE(Crocodile(world));
@@ -120,37 +188,39 @@ TEST(SwampContestTest, TheThirtyFifthGoodNomletGivesALifeTheThirtySixthNone) {
     ASSERT_TRUE(world.Step());
     const int32_t lives = gamestate_item_get(kLives);
     world.ClearTrace();
-    world.game.OnGameThread([] { eatgame_set_hole_state(HoleNumber(0), 2, 0); });
-    ASSERT_TRUE(Bite(world));
+    world.game.OnGameThread([] { eatgame_set_hole_state(HoleAt(kAhead), 2, 0); });
+    ASSERT_TRUE(BiteEats(world, HoleAt(kAhead)));
     EXPECT_EQ(Read().playerScore, 35);
     EXPECT_EQ(gamestate_item_get(kLives), lives + 1);
     EXPECT_TRUE(Seen(world.TraceOf("track"), "track(21)"));
-    EXPECT_EQ(eatgame_get_hole_state(HoleNumber(0), nullptr), 5);
+    EXPECT_EQ(eatgame_get_hole_state(HoleAt(kAhead), nullptr), 5);
     ASSERT_TRUE(world.Step(30));
-    world.game.OnGameThread([] { eatgame_set_hole_state(HoleNumber(1), 2, 0); });
-    ASSERT_TRUE(Bite(world));
+    ASSERT_TRUE(worldtest::PadPlay(world).WalkTo(kBehind, 15.0f));
+    world.game.OnGameThread([] { eatgame_set_hole_state(HoleAt(kBehindMiddle), 2, 0); });
+    ASSERT_TRUE(BiteEats(world, HoleAt(kBehindMiddle)));
     EXPECT_EQ(Read().playerScore, 36);
     EXPECT_EQ(gamestate_item_get(kLives), lives + 1);
     EXPECT_EQ(gamestate_item_get(26), 36) << "the HUD counter shows the score";
 }
 
 TEST(SwampContestTest, AWrongKindIsSpatOutButStillEatenAndOnlyOneHoleGoesAFrame) {
-    worldtest::WorldRun world(ContestKit(), kContestMap);
+    worldtest::WorldRun world(HolesAt({ kAhead, kBehindLeft, kBehindRight }), kContestMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     ASSERT_TRUE(Crocodile(world));
     world.game.OnGameThread([] { Apply(Running(1, 0, 0)); });
     ASSERT_TRUE(world.Step());
-    world.game.OnGameThread([] { eatgame_set_hole_state(HoleNumber(0), 2, 1); });
-    ASSERT_TRUE(Bite(world));
+    world.game.OnGameThread([] { eatgame_set_hole_state(HoleAt(kAhead), 2, 1); });
+    ASSERT_TRUE(BiteEats(world, HoleAt(kAhead)));
     EXPECT_EQ(Read().playerScore, 0);
-    EXPECT_EQ(eatgame_get_hole_state(HoleNumber(0), nullptr), 5);
-    // Spat out; a new bite for the next two.
+    EXPECT_EQ(eatgame_get_hole_state(HoleAt(kAhead), nullptr), 5);
+    // Spat out; a new bite for the next two, between them.
     ASSERT_TRUE(world.Step(30));
+    ASSERT_TRUE(worldtest::PadPlay(world).WalkTo(kBehind, 15.0f));
     ASSERT_TRUE(Bite(world));
     world.game.OnGameThread([] {
-        eatgame_set_hole_state(HoleNumber(1), 2, 0);
-        eatgame_set_hole_state(HoleNumber(2), 2, 0);
+        eatgame_set_hole_state(HoleAt(kBehindLeft), 2, 0);
+        eatgame_set_hole_state(HoleAt(kBehindRight), 2, 0);
     });
     ASSERT_TRUE(world.Step());
     EXPECT_EQ(Read().playerScore, 1) << "one bite a frame";
