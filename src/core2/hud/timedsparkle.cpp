@@ -3,6 +3,7 @@
 // 5 to 14 throw sparks, and leaves at the animation's end.
 #include "core2/hud/timedsparkle.h"
 
+#include "core2/actor/actor_array.h"
 #include "core2/actor/actor_draw.h"
 #include "core2/actor/actor_record.h"
 #include "core2/fx/particle.h"
