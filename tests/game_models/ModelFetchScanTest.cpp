@@ -32,8 +32,12 @@ std::set<std::string> PlainFetchTargets(const std::string& text) {
 
 // The lines of model_draw calls whose arguments name a plain fetch or make one.
 std::vector<int> PlainFetchesDrawn(const std::string& text) {
-    const std::set<std::string> names = PlainFetchTargets(text);
     std::vector<int> lines;
+    // Only a text that draws a model and fetches plainly can pair the two.
+    if (text.find("model_draw") == std::string::npos || text.find("asset_fetch(") == std::string::npos) {
+        return lines;
+    }
+    const std::set<std::string> names = PlainFetchTargets(text);
     static const std::regex call(R"(\bmodel_draw\s*\()");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
         const size_t open = static_cast<size_t>(it->position() + it->length());
