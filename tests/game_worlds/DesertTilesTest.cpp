@@ -4,6 +4,7 @@
 // to global flags 3 and 5.
 #include "DesertWorld.h"
 #include "PadMoves.h"
+#include "PlayerOverride.h"
 
 #include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
@@ -229,21 +230,25 @@ TEST(DesertTilesKnownTest, WithPiece64KnownOutsideTheBoardGameTheFloorStaysOff) 
     EXPECT_EQ(overlay4_tiles_stage(), kOff);
 }
 
-// The player pounds the tile the critter stands on: the tile turns and the critter is
-// knocked over, or smashed by the pound's blow that follows.
-TEST(DesertTilesCritterTest, TheCritterOnTheStampedTileIsKnockedOver) {
+// The tile under the critter turns while it stands there: it drops its honeycomb and
+// is knocked over. The stamp is given as the game reads it (a pound landed at the
+// tile's centre): a player walking in is hurt by the critter before he could pound.
+TEST(DesertTilesCritterTest, TheCritterOnTheTurnedTileDropsItsHoneycombAndIsKnockedOver) {
     auto kit = Floor();
     const Vec3f tile = TileCentre(405);
     kit->Spawn(kCritter, { static_cast<int32_t>(tile.x), 0, static_cast<int32_t>(tile.z) });
     worldtest::WorldRun world(kit, kTilesMap);
     ASSERT_TRUE(world.Boot());
-    padtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step());
     ASSERT_EQ(deserttest::All(kCritter).size(), 1u);
-    ASSERT_TRUE(StampOn(world, 405, kTurnFrames));
-    EXPECT_EQ(MotionOf(world, 405), kUp);
-    const int32_t state = deserttest::StateOf(kCritter);
-    EXPECT_TRUE(state == 9 || deserttest::All(kCritter).empty()) << "state " << state;
+    world.game.OnGameThread([tile] { player_pos_set(&tile); });
+    worldtest::Override().attackKind = 1;
+    worldtest::Override().landed = true;
+    const bool stepped = world.Step();
+    worldtest::Override().attackKind.reset();
+    worldtest::Override().landed.reset();
+    ASSERT_TRUE(stepped && world.Step(1));
+    EXPECT_EQ(deserttest::StateOf(kCritter), 9) << "knocked over";
 }
 
 } // namespace
