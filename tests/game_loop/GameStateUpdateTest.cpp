@@ -57,7 +57,8 @@ class GameStateUpdateTest : public qztest::GameStateTest {
     }
 
     // The player in play on the map. The movement states keep no handlers, so a state set
-    // stays as set.
+    // stays as set: these cases test the air and timer arithmetic for each state; the
+    // player reaching those states by the pad is WaterAirTest's (game_worlds).
     static void PlayerOnMap() {
         qztest::StartPlayerOnMap();
         movestate_table_clear();
