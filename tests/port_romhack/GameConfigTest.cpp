@@ -6,6 +6,11 @@
 #include "core2/map/mapmodel.h"
 #include "port/Romhack/GameConfigState.h"
 #include "port/ResourceHelpers.h"
+#include "support/Files.h"
+
+#include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/ArchiveManager.h"
+#include "corran/resource/archive/FolderArchive.h"
 
 #include <cstring>
 
@@ -215,6 +220,51 @@ TEST_F(GameConfigTest, ADamagedBlobIsLoggedOnceAndLeavesTheBaseGame) {
     EXPECT_FALSE(GameConfig_IsRomhackActive());
     EXPECT_EQ(GameConfig_GetNotesMaxOr100(), 100);
     EXPECT_EQ(ConfigLines(), std::vector<std::string> { "warning|[GameConfig] not a QZCF game config" });
+}
+
+// A loose mod folder holding a configuration is no romhack overlay: its copy is passed
+// over with a warning, whether the base game or an overlay archive lies beneath it.
+class LooseFolderConfigTest : public qztest::RomhackTest {
+  protected:
+    static constexpr const char* kWarning =
+        "warning|[GameConfig] Ignoring the game configuration in the mod folder mods/brackwater: a romhack plays "
+        "only from its overlay archive (a .v2k file below mods/)";
+
+    // Mounts the overlay (none when null), then the folder, and loads the configuration.
+    void MountFolderOver(const QZ64::GameConfigData* overlay) {
+        QZ64::GameConfigData loose;
+        loose.romName = "Brackwater";
+        loose.constants = { { 15, 900 } };
+        const auto blob = QZ64::WriteGameConfig(loose);
+        qztest::WriteFile("mods/brackwater/assets/aGameConfig", std::string(blob.begin(), blob.end()));
+        Mount(overlay);
+        GameConfig_Reset();
+        log.Clear();
+        auto folder = std::make_shared<Corran::FolderArchive>("mods/brackwater");
+        folder->Load();
+        mContext.Get()->GetResourceManager()->GetArchiveManager()->AddArchive(std::move(folder));
+        LoadGameConfig();
+    }
+};
+
+TEST_F(LooseFolderConfigTest, OverTheBaseGameItLeavesTheBaseGame) {
+    MountFolderOver(nullptr);
+    EXPECT_FALSE(GameConfig_IsRomhackActive());
+    EXPECT_EQ(GameConfig_GetNotesMax(), -1);
+    EXPECT_STREQ(GameConfig_GetRomName(), "");
+    EXPECT_EQ(ConfigLines(), std::vector<std::string> { kWarning });
+}
+
+TEST_F(LooseFolderConfigTest, OverAnOverlayTheOverlaysConfigurationHolds) {
+    QZ64::GameConfigData overlay;
+    overlay.romName = "Gloomfen";
+    overlay.constants = { { 15, 120 } };
+    MountFolderOver(&overlay);
+    EXPECT_TRUE(GameConfig_IsRomhackActive());
+    EXPECT_EQ(GameConfig_GetNotesMax(), 120);
+    EXPECT_STREQ(GameConfig_GetRomName(), "Gloomfen");
+    EXPECT_EQ(ConfigLines(),
+              (std::vector<std::string> { kWarning, "info|[GameConfig] Loaded romhack: Gloomfen" }));
 }
 
 TEST_F(GameConfigTest, AnUnknownDigestIsReportedAsUnidentified) {

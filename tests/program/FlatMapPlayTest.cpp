@@ -10,6 +10,8 @@
 #include "support/FlatMapSetup.h"
 #include "support/SolidSprite.h"
 
+#include "factories/qz64/GameConfig.h"
+
 #include "core2/gc/pausemenu.h"
 #include "core2/gc/section.h"
 
@@ -17,6 +19,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -159,6 +162,34 @@ TEST_F(ProgramFlatMapPlayTest, ASpritePropOfTheMapShowsBesideThePlayer) {
     EXPECT_GT(prop.right - prop.left, player.right - player.left);
     EXPECT_NEAR(prop.right - prop.left, prop.bottom - prop.top, (prop.right - prop.left) / 4 + 2);
     EXPECT_TRUE(prop.right < player.left || prop.left > player.right) << "beside the player, not over it";
+    Quit();
+}
+
+// A loose mod folder laid out like a romhack overlay, its game configuration beside a
+// model for the player's asset id: the folder is no overlay, so the game stays the base
+// game and boots into the flat map, where the folder's model stands in for the player.
+TEST_F(ProgramFlatMapPlayTest, ALooseOverlayFolderReplacesThePlayerOnTheFlatMap) {
+    constexpr Rgb kReplacement { 0, 255, 255 };
+    const std::filesystem::path folder = "mods/lookalike";
+    QZ64::GameConfigData config;
+    config.romName = "Lookalike";
+    const auto blob = QZ64::WriteGameConfig(config);
+    qztest::WriteFile(folder / "assets/aGameConfig", std::string(blob.begin(), blob.end()));
+    for (const qztest::ZipEntry& entry : qztest::WorldModelEntries(
+             "assets/models/ASSET_34E_LOOKALIKE", qztest::Block(-40, -40, 40, 40, 120, kReplacement))) {
+        qztest::WriteFile(folder / entry.name, entry.bytes);
+    }
+    StartOnCheckeredFloor();
+    const auto standing = WaitForPicture([&](const WindowPicture& picture) {
+        return picture.Count(kReplacement) > 0 && picture.Count(kLightTile) > 0 && picture.Count(kDarkTile) > 0;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(standing.has_value()) << "the flat map was not drawn: " << WaitFailure() << "\n"
+                                      << qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_TRUE(standing->Save(qztest::ScreenshotPath("replaced-player.png")));
+    EXPECT_EQ(standing->Count(kPlayer), 0u) << "the archive's player was drawn";
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_EQ(log.find("[GameConfig] Loaded romhack"), std::string::npos) << log;
     Quit();
 }
 

@@ -1,15 +1,18 @@
 // The program given files an attacker could hand a user: a language pack declaring
 // a hundred thousand languages, configurations past the member cap or holding a colour
 // no byte can hold, a mod folder that links to the whole file system, a pack whose
-// shader template does not compile or declares less than its stream holds, and a mod
-// folder whose name would forge log lines. Each time the program draws the game, keeps
-// below 1 GiB, ends within 2 s of a termination signal and leaves its files intact.
+// shader template does not compile or declares less than its stream holds, a mod
+// folder whose name would forge log lines, and a loose mod folder holding a game
+// configuration as if it were a romhack overlay. Each time the program draws the game,
+// keeps below 1 GiB, ends within 2 s of a termination signal and leaves its files intact.
 #include "BootMapModel.h"
 #include "ProgramHarness.h"
 #include "WindowPicture.h"
 
 #include "support/Files.h"
 #include "support/ZipFixture.h"
+
+#include "factories/qz64/GameConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,7 @@ TEST_P(ProgramHostileFilesTest, TheProgramDrawsStaysBelowAGigabyteAndEndsOnSigte
     ASSERT_GT(mPid, 0) << "the program ended\n" << qztest::ReadFile("logs/Quorvane.log");
     ASSERT_TRUE(picture.has_value() && picture->Count(yellow) > 0) << "the game was not drawn\n"
                                                                    << qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("drawn.png")));
     const uint64_t peak = PeakMemory(mPid);
     EXPECT_LT(peak, uint64_t { 1 } << 30);
 
@@ -199,6 +203,19 @@ const Attack kAttacks[] = {
           }
           EXPECT_NE(log.find("Found mod directory: "), std::string::npos) << log;
           EXPECT_NE(log.find("\\n" + std::string(kForged) + "\\x1B[2J"), std::string::npos) << log;
+      } },
+    { "LooseModFolderHoldingAGameConfiguration",
+      [] {
+          QZ64::GameConfigData config;
+          config.romName = "Gloomfen";
+          const auto blob = QZ64::WriteGameConfig(config);
+          qztest::WriteFile("mods/gloomfen/assets/aGameConfig", std::string(blob.begin(), blob.end()));
+      },
+      [](const std::string& log) {
+          EXPECT_NE(log.find("[GameConfig] Ignoring the game configuration in the mod folder ./mods/gloomfen"),
+                    std::string::npos)
+              << log;
+          EXPECT_EQ(log.find("[GameConfig] Loaded romhack"), std::string::npos) << log;
       } },
 };
 

@@ -17,22 +17,6 @@ namespace {
 
 class ProgramRomhackTest : public qztest::ProgramHarness {};
 
-TEST_F(ProgramRomhackTest, AnOverlayInTheModsFolderIsLoadedAndNamedAtStartUp) {
-    QZ64::GameConfigData config;
-    config.romName = "Gloomfen";
-    config.constants = { { 15, 120 } };
-    const auto blob = QZ64::WriteGameConfig(config);
-    // A loose mod folder: mounted at start-up as it stands.
-    qztest::WriteFile(std::filesystem::path("mods") / "gloomfen" / "assets" / "aGameConfig",
-                      std::string(blob.begin(), blob.end()));
-    Start();
-    EXPECT_TRUE(WaitForLog("[GameConfig] Loaded romhack: Gloomfen")) << qztest::ReadFile("logs/Quorvane.log");
-    if (!Ended()) {
-        ASSERT_EQ(kill(mPid, SIGTERM), 0);
-    }
-    EXPECT_EQ(WaitForExit(), 0);
-}
-
 // An overlay archive as the extractor writes it: this port version and a game
 // configuration naming the romhack.
 void WriteOverlay(const std::filesystem::path& path, const std::string& romName) {
@@ -42,6 +26,18 @@ void WriteOverlay(const std::filesystem::path& path, const std::string& romName)
     std::filesystem::create_directories(path.parent_path());
     qztest::WriteZip(path, { { "assets/aGameConfig", std::string(blob.begin(), blob.end()) },
                              qztest::CurrentPortVersionEntry() });
+}
+
+// An overlay archive directly in the mods folder: enabled as a new mod, loaded and
+// named at start-up.
+TEST_F(ProgramRomhackTest, AnOverlayInTheModsFolderIsLoadedAndNamedAtStartUp) {
+    WriteOverlay(std::filesystem::path("mods") / "Gloomfen.v2k", "Gloomfen");
+    Start();
+    EXPECT_TRUE(WaitForLog("[GameConfig] Loaded romhack: Gloomfen")) << qztest::ReadFile("logs/Quorvane.log");
+    if (!Ended()) {
+        ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    }
+    EXPECT_EQ(WaitForExit(), 0);
 }
 
 TEST_F(ProgramRomhackTest, TwoOverlaysAreBothRefusedWithAConflictPopup) {

@@ -8,6 +8,8 @@
 
 #include "corran/resource/File.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/resource/archive/FolderArchive.h"
+#include "corran/utils/LogText.h"
 #include "factories/qz64/AssetNames.h"
 
 #include <spdlog/spdlog.h>
@@ -139,6 +141,30 @@ std::set<uint32_t> SetupIds(Corran::ArchiveManager& archives) {
     return ids;
 }
 
+// The configuration of the romhack overlay loaded for this run: the entry of the
+// newest archive file that holds one. A loose mod folder is no overlay: the mod manager
+// neither checks which port version wrote it, nor keeps the romhack's saves apart, nor
+// counts it against a second overlay. Its copy is passed over with a warning, and the
+// game beside it stays the base game. Null when no overlay holds the entry.
+std::shared_ptr<Corran::File> OverlayConfigFile(Corran::ArchiveManager& archives) {
+    const auto list = archives.GetArchives();
+    for (auto archive = list->rbegin(); archive != list->rend(); ++archive) {
+        if (!(*archive)->HasFile(kConfigEntry)) {
+            continue;
+        }
+        if (dynamic_cast<Corran::FolderArchive*>(archive->get()) != nullptr) {
+            SPDLOG_WARN("[GameConfig] Ignoring the game configuration in the mod folder {}: a romhack plays only "
+                        "from its overlay archive (a .v2k file below mods/)",
+                        Corran::EscapeForLog((*archive)->GetPath()));
+            continue;
+        }
+        if (auto file = (*archive)->LoadFile(kConfigEntry)) {
+            return file;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 GameConfigState::GameConfigState() {
@@ -178,7 +204,7 @@ void LoadGameConfig(void) {
     }
     state.loadAttempted = true;
     const auto archives = ContextResources_Archives();
-    const auto file = archives != nullptr ? archives->LoadFile(kConfigEntry) : nullptr;
+    const auto file = archives != nullptr ? OverlayConfigFile(*archives) : nullptr;
     if (file == nullptr || !file->IsLoaded || file->Buffer == nullptr || file->Buffer->empty()) {
         return;
     }
