@@ -263,8 +263,7 @@ TEST_F(LooseFolderConfigTest, OverAnOverlayTheOverlaysConfigurationHolds) {
     EXPECT_TRUE(GameConfig_IsRomhackActive());
     EXPECT_EQ(GameConfig_GetNotesMax(), 120);
     EXPECT_STREQ(GameConfig_GetRomName(), "Gloomfen");
-    EXPECT_EQ(ConfigLines(),
-              (std::vector<std::string> { kWarning, "info|[GameConfig] Loaded romhack: Gloomfen" }));
+    EXPECT_EQ(ConfigLines(), (std::vector<std::string> { kWarning, "info|[GameConfig] Loaded romhack: Gloomfen" }));
 }
 
 TEST_F(GameConfigTest, AnUnknownDigestIsReportedAsUnidentified) {
