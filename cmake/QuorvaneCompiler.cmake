@@ -2,8 +2,13 @@
 
 find_program(QZ_CCACHE ccache)
 if(QZ_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${QZ_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${QZ_CCACHE})
+  # The cache takes sources built on a precompiled header when it may ignore the
+  # header's macros and timestamps, and sees the header's use in the preprocessed text.
+  set(QZ_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${QZ_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${QZ_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QZ_CCACHE_LAUNCHER})
+  add_compile_options($<$<BOOL:$<TARGET_PROPERTY:PRECOMPILE_HEADERS>>:-fpch-preprocess>)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)

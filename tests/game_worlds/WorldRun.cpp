@@ -110,23 +110,18 @@ void ListenToPortEvents() {
 
 // Sounds reach the trace as the slot seams log them: the sound a slot was given,
 // played when the slot plays; so do the tracks started at their default volume.
-std::vector<std::string> WithSounds(const std::vector<std::string>& calls) {
-    std::map<int, int> soundOfSlot;
-    std::vector<std::string> lines;
-    for (const std::string& call : calls) {
-        int slot = 0;
-        int sound = 0;
-        if (std::sscanf(call.c_str(), "sfx_slot_set_sound(%d, %d)", &slot, &sound) == 2) {
-            soundOfSlot[slot] = sound;
-        } else if (std::sscanf(call.c_str(), "sfx_slot_play(%d)", &slot) == 1) {
-            lines.push_back(fmt::format("sound({})", soundOfSlot[slot]));
-        } else if (int track = 0; std::sscanf(call.c_str(), "music_track_play_default(%d)", &track) == 1) {
-            lines.push_back(fmt::format("track({})", track));
-        } else if (IsTraceLine(call)) {
-            lines.push_back(call);
-        }
+void AddTraceLine(const std::string& call, std::map<int, int>& soundOfSlot, std::vector<std::string>& lines) {
+    int slot = 0;
+    int sound = 0;
+    if (std::sscanf(call.c_str(), "sfx_slot_set_sound(%d, %d)", &slot, &sound) == 2) {
+        soundOfSlot[slot] = sound;
+    } else if (std::sscanf(call.c_str(), "sfx_slot_play(%d)", &slot) == 1) {
+        lines.push_back(fmt::format("sound({})", soundOfSlot[slot]));
+    } else if (int track = 0; std::sscanf(call.c_str(), "music_track_play_default(%d)", &track) == 1) {
+        lines.push_back(fmt::format("track({})", track));
+    } else if (IsTraceLine(call)) {
+        lines.push_back(call);
     }
-    return lines;
 }
 
 BehaviourAnswers* sAnswers = nullptr;
@@ -186,15 +181,26 @@ bool WorldRun::ChangeMap(int32_t map, int32_t entrance) {
     return map_current_id() == map && Step(2);
 }
 
+const WorldRun::TraceReading& WorldRun::ReadTrace() const {
+    if (SeamLog::Size() < mTrace.logRead) {
+        // The log was cleared under the trace: read it again from its start.
+        mTrace = TraceReading {};
+    }
+    const auto calls = SeamLog::CallsFrom(mTrace.logRead);
+    for (const std::string& call : calls) {
+        AddTraceLine(call, mTrace.soundOfSlot, mTrace.lines);
+    }
+    mTrace.logRead += calls.size();
+    return mTrace;
+}
+
 std::vector<std::string> WorldRun::Trace() const {
-    const auto calls = SeamLog::Calls();
-    return WithSounds({ calls.begin() + static_cast<std::ptrdiff_t>(std::min(mTraceStart, calls.size())),
-                        calls.end() });
+    return ReadTrace().lines;
 }
 
 std::vector<std::string> WorldRun::TraceOf(const std::string& kind) const {
     std::vector<std::string> lines;
-    for (const std::string& line : Trace()) {
+    for (const std::string& line : ReadTrace().lines) {
         if (KindOf(line) == kind) {
             lines.push_back(line);
         }
@@ -203,7 +209,8 @@ std::vector<std::string> WorldRun::TraceOf(const std::string& kind) const {
 }
 
 void WorldRun::ClearTrace() {
-    mTraceStart = SeamLog::Calls().size();
+    mTrace = TraceReading {};
+    mTrace.logRead = SeamLog::Size();
 }
 
 BehaviourAnswers::BehaviourAnswers(std::vector<std::pair<int32_t, bool>> answers) {

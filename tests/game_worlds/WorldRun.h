@@ -19,6 +19,7 @@
 #include "support/WorldKitRun.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +53,16 @@ class WorldRun {
     qztest::GameLoopHarness game;
 
   private:
-    size_t mTraceStart = 0;
+    // The trace read so far: the log is read on from where the last reading stopped,
+    // so a case that asks for the trace every frame stays linear in its length.
+    struct TraceReading {
+        size_t logRead = 0;
+        std::map<int, int> soundOfSlot;
+        std::vector<std::string> lines;
+    };
+    const TraceReading& ReadTrace() const;
+
+    mutable TraceReading mTrace;
 };
 
 // Answers of "VanillaBehavior" for chosen behaviour ids while it lives; other ids keep

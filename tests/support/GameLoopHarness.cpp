@@ -112,6 +112,19 @@ std::vector<std::string> SeamLog::Calls() {
     return sLog;
 }
 
+std::vector<std::string> SeamLog::CallsFrom(size_t first) {
+    std::lock_guard lock(sLogMutex);
+    if (first >= sLog.size()) {
+        return {};
+    }
+    return { sLog.begin() + static_cast<std::ptrdiff_t>(first), sLog.end() };
+}
+
+size_t SeamLog::Size() {
+    std::lock_guard lock(sLogMutex);
+    return sLog.size();
+}
+
 std::vector<std::string> SeamLog::Calls(const std::vector<std::string>& names) {
     std::vector<std::string> calls;
     for (const std::string& call : Calls()) {

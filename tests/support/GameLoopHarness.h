@@ -53,6 +53,9 @@ class SeamLog {
   public:
     static void Add(const std::string& call);
     static std::vector<std::string> Calls();
+    // The calls from the first-th on (none when the log is shorter), and their count.
+    static std::vector<std::string> CallsFrom(size_t first);
+    static size_t Size();
     // The calls whose name (the text before any '(') is one of names, in order.
     static std::vector<std::string> Calls(const std::vector<std::string>& names);
     static size_t Count(const std::string& call);
