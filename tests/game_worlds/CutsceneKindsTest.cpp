@@ -9,7 +9,7 @@
 #include "core2/actor/actor_record.h"
 #include "core2/actor/spawnable.h"
 #include "core2/cutscenes/cutscenes.h"
-#include "core2/fight/fight_scene.h"
+#include "core2/cutscenes/scene_actors.h"
 #include "core2/fx/fx_actors.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "core1/music.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
-#include "core2/fight/fight_scene.h"
+#include "core2/cutscenes/scene_actors.h"
 #include "core2/level/world_actors.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 // The warp cauldrons: with both of a pair lit, stepping into one carries the player to
-// the other's map; touching a cauldron whose partner is unlit only lights it.
+// the other's map; touching a cauldron whose partner is unlit only lights it; the
+// partner throws the player out toward its nearest throw spot, however far it lies.
 #include "HubWorld.h"
+#include "PadPlay.h"
 
 #include "core2/actor/actor_ops.h"
 #include "core2/state/flags_bitfield.h"
@@ -134,6 +136,50 @@ TEST(HubCauldronTest, ThePartnerCauldronSpitsThePlayerOutOnItsMapAndTellsTheFirs
     EXPECT_NEAR(at.y, 0.0f, 1.0f) << "landed";
     EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(3962)"), 1u) << "told once";
     EXPECT_EQ(actor_state_get(Cauldron()), 3) << "not swallowed again";
+}
+
+// Cauldron 2's map, wider than the hub floor, with two throw spots beyond the cubes
+// next to the cauldron: the nearer at 2200 south of it, the farther west and north in
+// the cube the grid lists first.
+constexpr Vec3i kNearSpot = { 600, 0, -1600 };
+std::shared_ptr<qztest::WorldKitMap> FarSpotsMap() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -3, -1, -3 }, Vec3i { 2, 0, 2 });
+    kit->Floor(-3000.0f, -3000.0f, 2900.0f, 2900.0f, 0.0f, qztest::kWorldKitSolid | hubtest::kPodiumFloor);
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, -600 }, 0));
+    kit->Node(qztest::KitEntryPoint(8, { -600, 0, -600 }, 0));
+    kit->Node(hubtest::Numbered(kCauldronId, { 600, 0, 600 }, 2));
+    kit->Node(qztest::KitNode(6, kThrowNode, { -2500, 0, 2500 }));
+    kit->Node(qztest::KitNode(6, kThrowNode, kNearSpot));
+    kit->Draw(kCauldronModel);
+    return kit;
+}
+
+TEST(HubCauldronTest, WalkedIntoThePartnerThrowsThePlayerTowardItsNearestSpotBeyondTheNextCubes) {
+    worldtest::WorldRun world(hubtest::Floor(), hubtest::kHubMap);
+    qztest::Seams().kitMaps[kFirstMap] = CauldronMap(1);
+    qztest::Seams().kitMaps[kSecondMap] = FarSpotsMap();
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        flags_progress_set(73, 1);
+        flags_progress_set(74, 1);
+        flags_progress_set(245, 1);
+    });
+    ASSERT_TRUE(world.ChangeMap(kFirstMap));
+    ASSERT_EQ(actor_state_get(Cauldron()), 3);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 600.0f, 0.0f, 600.0f }, 60.0f));
+    for (int32_t frame = 0; frame < 300 && map_current_id() != kSecondMap; frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    ASSERT_EQ(map_current_id(), kSecondMap) << "the walk into the lit cauldron did not carry the player";
+    for (int32_t frame = 0; frame < 150 && (Cauldron() == nullptr || actor_state_get(Cauldron()) != 3); frame++) {
+        ASSERT_TRUE(world.Step());
+    }
+    ASSERT_TRUE(world.Step(45));
+    const Vec3f at = worldtest::PadPlay::Position();
+    EXPECT_LT(at.z, 600.0f - 150.0f) << "thrown south, toward the nearer spot";
+    EXPECT_NEAR(at.x, 600.0f, 60.0f) << "not toward the spot the grid lists first";
+    EXPECT_NEAR(at.y, 0.0f, 1.0f) << "landed";
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 // The hive's mini-game: the controller asks once the player comes close in the normal
 // form, then bees rise and dive, at most 3 alive and 10 in all, each faster by the
 // kills so far; ten kills win. Inside the quiz board game the countdown running out
-// loses and ten kills set the won flag.
+// loses and ten kills set the won flag. Played with the pad, a bee that touches the
+// standing player bounces off and leaves without counting, and one the player strikes
+// falls as a kill.
+#include "PadSteps.h"
 #include "WoodWorld.h"
 
+#include "core1/joy.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
@@ -11,13 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr int32_t kHiveMap = 90;
 constexpr int32_t kController = 665;
 constexpr int32_t kBee = 667;
+constexpr int32_t kBeeModel = 1094;
 constexpr int32_t kHeldPiece = 70;
 
 std::shared_ptr<qztest::WorldKitMap> HiveMap() {
@@ -143,6 +151,107 @@ TEST(WoodHiveTest, TheSummerHiveDoorBreaksForTheVisit) {
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(actor_find_by_id(664), nullptr);
     EXPECT_TRUE(flags_level_get(16));
+}
+
+// The hive entered with the rules read before, the player's entrance 1200 in front of
+// the controller; the player walks up to it with the pad and reads the short text away,
+// which starts the game.
+bool StartWithThePad(worldtest::WorldRun& world) {
+    auto kit = woodtest::Wide(Vec3i { 0, 0, 200 });
+    kit->Spawn(kController, { 0, 0, -1000 }).Spawn(kHeldPiece, { 0, 0, -1000 });
+    // The bees drawn with a model of their own, which gives them their size.
+    kit->Draw(kBeeModel);
+    qztest::Seams().kitMaps[kHiveMap] = kit;
+    if (!world.Boot()) {
+        return false;
+    }
+    world.game.OnGameThread([] {
+        ability_learned_mask_set(0xFFFFFFFFu);
+        flags_global_set(181, 1);
+    });
+    if (!world.ChangeMap(kHiveMap)) {
+        return false;
+    }
+    worldtest::PadPlay pad(world);
+    return pad.WalkTo({ 0.0f, 0.0f, -750.0f }) && worldtest::ReadAway(world) && woodtest::StateOf(kController) == 3;
+}
+
+int32_t Kills() {
+    int32_t killed = 0;
+    int32_t target = 0;
+    hive_game_progress_get(actor_find_by_id(kController)->marker, &killed, &target);
+    return killed;
+}
+
+TEST(WoodHiveTest, WithThePadABeeThatTouchesTheStandingPlayerBouncesOffWithoutCounting) {
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
+    ASSERT_TRUE(StartWithThePad(world));
+    const ActorMarker* bounced = nullptr;
+    float from = 0.0f;
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world,
+        [&] {
+            for (const ActorRecord* bee : Bees()) {
+                if (actor_state_get(bee) == 3) {
+                    bounced = bee->marker;
+                    from = bee->position.y;
+                }
+            }
+            return bounced != nullptr;
+        },
+        30 * 20, [&world](int32_t) { world.game.deck->SetPad(0, 0); }))
+        << "no diving bee reached the player";
+    EXPECT_EQ(Kills(), 0) << "a touch is no kill";
+    // It flies up and out of the arena, which frees its place.
+    float highest = from;
+    const bool left = worldtest::PlayUntil(
+        world,
+        [&] {
+            for (const ActorRecord* bee : Bees()) {
+                if (bee->marker == bounced && actor_state_get(bee) == 3) {
+                    highest = std::max(highest, bee->position.y);
+                    return false;
+                }
+            }
+            return true;
+        },
+        30 * 5, [](int32_t) {});
+    EXPECT_TRUE(left) << "the bounced bee stays";
+    EXPECT_GT(highest, from + 300.0f) << "it flew up";
+    EXPECT_EQ(Kills(), 0);
+    EXPECT_EQ(woodtest::StateOf(kController), 3) << "the game goes on";
+}
+
+TEST(WoodHiveTest, WithThePadABeeStruckAsItDivesFallsAsAKill) {
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
+    ASSERT_TRUE(StartWithThePad(world));
+    worldtest::PadPlay pad(world);
+    // A jump and a peck whenever a diving bee comes near.
+    bool killed = false;
+    for (int32_t tries = 0; tries < 12 && !killed; tries++) {
+        const bool near = worldtest::PlayUntil(
+            world,
+            [&] {
+                const Vec3f at = worldtest::PadPlay::Position();
+                const std::vector<ActorRecord*> bees = Bees();
+                return std::any_of(bees.begin(), bees.end(), [at](const ActorRecord* bee) {
+                    return actor_state_get(bee) == 2 && worldtest::FlatDistance(at, bee->position) < 450.0f;
+                });
+            },
+            30 * 10, [&world](int32_t) { world.game.deck->SetPad(0, 0); });
+        ASSERT_TRUE(near) << "no bee dived at the player";
+        // A hurt player may not get his peck out; the next bee gives another chance.
+        ASSERT_TRUE(pad.Hold(PAD_BIT_A, 6) && pad.Idle(2) && pad.Hold(PAD_BIT_B, 2));
+        ASSERT_TRUE(worldtest::PlayUntil(
+            world, [] { return Kills() > 0 || worldtest::PadPlay::State() != 17; }, 30, [](int32_t) {}));
+        killed = Kills() > 0;
+    }
+    ASSERT_TRUE(killed) << "no peck felled a bee";
+    const std::vector<ActorRecord*> bees = Bees();
+    EXPECT_TRUE(std::any_of(bees.begin(), bees.end(), [](const ActorRecord* bee) {
+        return actor_state_get(bee) == 4 || actor_state_get(bee) == 5;
+    })) << "the kill is a bee falling or fallen";
+    EXPECT_EQ(woodtest::StateOf(kController), 3) << "one kill of ten";
 }
 
 } // namespace

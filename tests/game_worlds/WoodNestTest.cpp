@@ -1,8 +1,10 @@
 // The young eagle's nest: in summer it is fed caterpillars thrown from its far side,
 // eating each one until the fifth, which goes straight to the fed scene; a team mate's
 // feeding shows the eating here without setting the flag; and the caterpillars come
-// out only once the egg has hatched.
+// out only once the egg has hatched. Played with the pad, a caterpillar picked up on the
+// way is thrown into the nest from its far side and eaten.
 #include "CoopFake.h"
+#include "PadSteps.h"
 #include "WoodWorld.h"
 
 #include "core2/state/flags_bitfield.h"
@@ -87,6 +89,55 @@ TEST(WoodNestTest, ATeamMatesFeedingShowsTheEatingWithoutTheFlag) {
     world.game.OnGameThread([] { flags_progress_set(231, 1); });
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(woodtest::StateOf(kNest), 4) << "the flag arrived: grown";
+}
+
+// The nest's ledge, raised to the nest's height, with the player's entrance on it east
+// of the nest and a caterpillar crawling between.
+std::shared_ptr<qztest::WorldKitMap> LedgeMap() {
+    auto kit = woodtest::Wide(Vec3i { -3000, static_cast<int32_t>(kNestPlace.y), 0 });
+    kit->Floor(-7000.0f, -2000.0f, -2000.0f, 2000.0f, kNestPlace.y);
+    kit->Spawn(kNest, { 0, 0, 0 });
+    kit->Spawn(kCaterpillar, { -3300, static_cast<int32_t>(kNestPlace.y), 300 });
+    return kit;
+}
+
+TEST(WoodNestTest, WithThePadACaterpillarPickedUpAndThrownFromTheFarSideIsEaten) {
+    worldtest::WorldRun world(woodtest::Wide(), kSpring);
+    qztest::Seams().kitMaps[kSummer] = LedgeMap();
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { flags_progress_set(230, 1); });
+    ASSERT_TRUE(world.ChangeMap(kSummer));
+    ASSERT_EQ(woodtest::StateOf(kNest), 1);
+    worldtest::PadPlay pad(world);
+    // After the crawling caterpillar until it is taken.
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return gamestate_item_get(kCaterpillars) == 1; }, 30 * 20,
+        [&pad](int32_t) {
+            if (const ActorRecord* caterpillar = actor_find_by_id(kCaterpillar)) {
+                worldtest::SteerAt(pad, caterpillar->position);
+            }
+        }))
+        << "the caterpillar was not picked up";
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    world.ClearTrace();
+    // To the nest's far side, within its reach: the player brings the caterpillar out and
+    // throws it in.
+    const Vec3f farSide = { kNestPlace.x + 700.0f, kNestPlace.y, 0.0f };
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return woodtest::StateOf(kNest) == 5; }, 30 * 10,
+        [&pad, farSide](int32_t) {
+            if (worldtest::FlatDistance(worldtest::PadPlay::Position(), farSide) > 40.0f) {
+                worldtest::SteerAt(pad, farSide);
+            }
+        }))
+        << "the nest was not fed";
+    EXPECT_GT(worldtest::PadPlay::Position().x, kNestPlace.x + 500.0f) << "fed from the far side";
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return gamestate_item_get(kCaterpillars) == 0; }, 30 * 2, [](int32_t) {}))
+        << "the caterpillar was not thrown";
+    EXPECT_EQ(gamestate_item_get(kCaterpillars), 0) << "the thrown caterpillar left the player's items";
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3288)")) << "the first feeding of summer";
+    EXPECT_FALSE(flags_progress_get(231)) << "one of five";
 }
 
 } // namespace

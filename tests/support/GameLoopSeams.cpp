@@ -388,10 +388,11 @@ extern "C" bool __wrap_touch_sphere_test(void*, const Vec3f* position, const Vec
     return true;
 }
 
-// The ground probe's busy flag as the test sets it.
+// The ground probe's busy flag: set while the probe runs, or while the test sets it.
 QZ_SEAM_CUSTOM(groundprobe_busy)
+extern "C" bool __real_groundprobe_busy(void);
 extern "C" bool __wrap_groundprobe_busy(void) {
-    return Seams().groundProbeBusy;
+    return Seams().groundProbeBusy || __real_groundprobe_busy();
 }
 
 // Logged, then handed to the player.

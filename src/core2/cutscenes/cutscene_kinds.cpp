@@ -6,9 +6,9 @@
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/actor_record.h"
 #include "core2/actor/spawnable.h"
-#include "core2/fight/fight_scene.h"
+#include "core2/cutscenes/scene_actors.h"
 #include "core2/fx/fx_actors.h"
-#include "core2/hud/timedsparkle.h"
+#include "core2/fx/timed_sparkle_actor.h"
 #include "core2/level/world_actors.h"
 
 namespace {

@@ -272,6 +272,12 @@ void JumpIn(ActorRecord* actor, int32_t n) {
     (void)actor;
 }
 
+// The row's throw node nearest the cauldron, however far it lies.
+const NodeProp* NearestThrowNode(const ActorRecord* actor, int32_t n) {
+    const int32_t ids[] = { n != 0 ? kRows[n - 1].nodeProp : 576, -1 };
+    return cubegrid_find_nearest_nodeprop(ids, &actor->position);
+}
+
 void SpitOut(ActorRecord* actor, int32_t n) {
     if (actor_anim_crossed(actor, 0.01f)) {
         sfx_play_id(124);
@@ -283,7 +289,7 @@ void SpitOut(ActorRecord* actor, int32_t n) {
         if (n == 7) {
             player_interrupt(54);
             camera_script_start(130);
-        } else if (const NodeProp* node = nodeprop_find_near_actor(n != 0 ? kRows[n - 1].nodeProp : 576, actor)) {
+        } else if (const NodeProp* node = NearestThrowNode(actor, n)) {
             // Without its node prop the player stays where the cauldron put him.
             const Vec3f from = { static_cast<float>(node->x), static_cast<float>(node->y),
                                  static_cast<float>(node->z) };

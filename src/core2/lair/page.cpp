@@ -1,6 +1,7 @@
 // The spell book's three pages: walking up to an unfound page finds it (its text tells
 // how many were found before it) and unlocks its bonus for good; a found page talks
-// again when the player presses B beside it. Near a page its own music plays.
+// again when the player presses B beside it. Near a page its own music fades in over
+// the main track; away from it, it fades out and is let go.
 #include "core2/lair/lair.h"
 
 #include "core1/joy.h"
@@ -60,8 +61,8 @@ void MusicOff(ActorRecord* actor) {
     }
     p.music = 0;
     actor_music_channel_set(actor, -1, kFadeStep);
-    music_track_fade_to_request(kPageTrack, 0, kFadeStep, 0);
-    music_track_stop_if_silent(kPageTrack);
+    music_track_fade_to(kPageTrack, 0, kFadeStep);
+    music_track_release(kPageTrack);
 }
 
 void PageFree(ActorRecord* actor) {
@@ -107,7 +108,7 @@ void hub_page_update(ActorRecord* actor) {
             p.music = 1;
             actor_music_channel_set(actor, 0, kFadeStep);
             music_track_play(kPageTrack, 0);
-            music_track_fade_to_request(kPageTrack, 32000, kFadeStep, 0);
+            music_track_fade_to(kPageTrack, music_track_default_volume(kPageTrack), kFadeStep);
         }
     } else {
         MusicOff(actor);

@@ -105,22 +105,25 @@ struct Vtx;
 /* The first world group's draw of the objects that show whether Plinket 46 was taken. */
 void piece46_marker_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 
-/* The player's step and landing sounds by the surface underfoot: the record is made at
- * the player's set-up, released with its two sound slots at shutdown
- * (transform_fx_update) and re-based after a heap compaction (transform_fx_free).
- * point is the player point the step is taken at (3 and 4 the feet, 0 the position).
- * transform_fx_trigger_at steps when the player's animation passes phase this frame,
- * transform_fx_trigger does the same silently (only the splash and the form's own
- * sound), transform_fx_start steps at once; the movement classes 6, 8 and 9 raise a
- * step's pitch by 0.2. transform_fx_stop is a landing with its sound,
- * transform_fx_stop_now one without. */
+/* The player's step and landing sounds by the surface underfoot, on one record made at
+ * the player's set-up. The kept names do not say what the calls do; each line does.
+ * point is the player point the step is taken at (3 and 4 the feet, 0 the position);
+ * the movement classes 6, 8 and 9 raise a step's pitch by 0.2. */
+/* Makes the record (any earlier one is freed first). */
 void transform_fx_create(void);
+/* Frees the record with its two sound slots, at shutdown. */
 void transform_fx_update(void);
+/* Relocates the record after a heap compaction. */
 void transform_fx_free(void);
+/* A step with its sound when the player's animation passes phase this frame. */
 void transform_fx_trigger_at(float phase, int32_t point);
+/* The silent step: as transform_fx_trigger_at with only the splash and the form's sound. */
 void transform_fx_trigger(float phase, int32_t point);
+/* A step with its sound at once. */
 void transform_fx_start(int32_t point);
+/* A landing with its sound. */
 void transform_fx_stop(void);
+/* A landing without its sound. */
 void transform_fx_stop_now(void);
 
 /* The camera snap of a path jump that gave the actor a node angle: the camera leaves

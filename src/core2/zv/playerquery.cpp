@@ -481,7 +481,7 @@ bool player_near_point_with_id(const Vec3f* point, float radius, float heightLow
     Vec3f position;
     player_pos_get_raw(&position);
     const float dy = position.y - point->y;
-    return vec3f_distance_xz(&position, point) < radius && dy >= heightLow && dy <= heightHigh &&
+    return vec3f_distance_xz(&position, point) < radius && dy >= -heightLow && dy <= heightHigh &&
            player_item_offer(actorKind, actor);
 }
 

@@ -78,6 +78,9 @@ int32_t player_carried_marker_kind(void);
 int32_t player_carried_actor_id(void);
 void player_item_pickup(int32_t actorKind);
 bool player_item_offer(int32_t actorKind, void** actor);
+/* Whether the player stands within radius of point across the floor, at most heightLow
+ * below it and heightHigh above it, and may bring out an item of the kind (which he
+ * does when he holds one; actor is re-read). */
 bool player_near_point_with_id(const Vec3f* point, float radius, float heightLow, float heightHigh, int32_t actorKind,
                                void** actor);
 bool player_near_point_with_id2(const Vec3f* point, float radius, int32_t actorKind, void** actor);

@@ -68,9 +68,51 @@ void SetFlagLater(uint64_t) {
     flags_level_set(kBoulderGone, 1);
 }
 
+// The boulder's chunks: six tinted rock models that drift up from around it, growing
+// and fading out.
+void Chunks(const Vec3f& at) {
+    ParticleEmitter* chunks = particle_emitter_new(6);
+    if (chunks == nullptr) {
+        return;
+    }
+    static constexpr int32_t kRock[3] = { 222, 167, 113 };
+    particle_emitter_set_model(chunks, 1806);
+    particle_emitter_set_fade(chunks, 0.01f, 0.5f);
+    particle_emitter_set_frame_range(chunks, 0, 7);
+    particle_emitter_set_position(chunks, &at);
+    particle_emitter_set_scale_range(chunks, 1.0f, 2.0f);
+    particle_emitter_set_end_scale_range(chunks, 3.0f, 4.0f);
+    particle_emitter_set_velocity_range(chunks, 0.0f, 50.0f, 0.0f, 70.0f, 100.0f, 70.0f);
+    particle_emitter_set_spawn_offset_range(chunks, 100.0f, 100.0f, 100.0f, 150.0f, 400.0f, 200.0f);
+    particle_emitter_set_color(chunks, kRock);
+    particle_emitter_set_lifetime_range(chunks, 3.0f, 4.0f);
+    particle_emitter_spawn(chunks, 6);
+}
+
+// The boulder's dust: thirty spinning grains that fall and bounce about it.
+void Dust(const Vec3f& at) {
+    ParticleEmitter* dust = particle_emitter_new(30);
+    if (dust == nullptr) {
+        return;
+    }
+    particle_emitter_set_bounce_damping(dust, 0.6f);
+    particle_emitter_set_sprite(dust, 2198);
+    particle_emitter_set_position(dust, &at);
+    particle_emitter_set_scale_range(dust, 0.05f, 0.3f);
+    particle_emitter_set_spin_range(dust, -600.0f, -600.0f, -600.0f, 600.0f, 600.0f, 600.0f);
+    particle_emitter_set_interval_range(dust, 0.0f, 0.01f);
+    particle_emitter_set_lifetime_range(dust, 10.0f, 10.0f);
+    particle_emitter_set_velocity_range(dust, -100.0f, -50.0f, -100.0f, 100.0f, 50.0f, 100.0f);
+    particle_emitter_set_acceleration_range(dust, 0.0f, -800.0f, 0.0f, 0.0f, -800.0f, 0.0f);
+    particle_emitter_set_spawn_offset_range(dust, -100.0f, 0.0f, -200.0f, 100.0f, 400.0f, 200.0f);
+    particle_emitter_spawn(dust, 30);
+}
+
 void Shatter(ActorRecord* boulder) {
     PropActive(boulder, false);
     camera_shake_start(0, 60.0f, 0.7f);
+    Chunks(boulder->position);
+    Dust(boulder->position);
     for (const float pitch : { 0.2991f, 0.4995f, 0.6999f, 0.8993f }) {
         sfx_play_packed(creature::Packed(155, 14976 / 32, static_cast<uint32_t>(pitch * 1023.0f)));
     }

@@ -248,16 +248,23 @@ void BeeFree(ActorRecord* bee) {
 
 void BeeEnter(ActorRecord* bee, int32_t state);
 
+// A bee still in flight (rising, diving or bounced) takes a touch or a strike; one
+// already struck is out of the game, so a second touch or strike in the same pass
+// neither counts it twice nor sends it off the arena as a bee that got away.
+bool InFlight(const ActorRecord* bee) {
+    return bee != nullptr && State(bee) >= kRisingBee && State(bee) <= kBounced;
+}
+
 void BeeTouched(ActorMarker* marker, ActorMarker*, int32_t) {
     ActorRecord* bee = marker_get_actor(marker);
-    if (bee != nullptr && State(bee) == kDiving) {
+    if (InFlight(bee)) {
         BeeEnter(bee, kBounced);
     }
 }
 
 void BeeStruck(ActorMarker* marker, ActorMarker*, int32_t) {
     ActorRecord* bee = marker_get_actor(marker);
-    if (bee != nullptr && (State(bee) == kRisingBee || State(bee) == kDiving || State(bee) == kBounced)) {
+    if (InFlight(bee)) {
         BeeEnter(bee, kFalling);
     }
 }

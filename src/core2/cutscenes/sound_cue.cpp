@@ -1,7 +1,7 @@
 // The sound-cue actor of the cutscene maps: its yaw picks one of six lists of sounds,
 // and each time the main music passes its sequence marker 106 the next sound plays,
 // until the list is done.
-#include "core2/fight/fight_scene.h"
+#include "core2/cutscenes/scene_actors.h"
 
 #include "core1/music.h"
 #include "core1/sfxplayer.h"

@@ -1,7 +1,7 @@
 // The timed effect of the cutscene maps: it waits a quarter second per degree of its
 // spawn yaw, then plays its animation once, sparking at a node of the shared node
 // table while it plays, and leaves at the animation's end.
-#include "core2/fight/fight_scene.h"
+#include "core2/cutscenes/scene_actors.h"
 
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_draw.h"

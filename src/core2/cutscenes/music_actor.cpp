@@ -1,7 +1,7 @@
 // The music actor: a zone that, entered, fades the main music out for track 172 with
 // an actor that carries it, and, left, fades the track and the actor out. At most one
 // music actor lives at a time.
-#include "core2/fight/fight_scene.h"
+#include "core2/cutscenes/scene_actors.h"
 
 #include "core1/music.h"
 #include "core2/actor/actor_array.h"

@@ -1,6 +1,6 @@
 // The sparkling effect of the cutscene maps: it follows its path and, while it is
 // seen, now and then throws a puff and a spark from a node of its model.
-#include "core2/fight/fight_scene.h"
+#include "core2/cutscenes/scene_actors.h"
 
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"

@@ -1,7 +1,7 @@
 // The timed sparkle of the cutscene maps (effect actor 488): it waits a quarter second
 // per degree of its spawn yaw, plays its animation once while its model's points
 // 5 to 14 throw sparks, and leaves at the animation's end.
-#include "core2/hud/timedsparkle.h"
+#include "core2/fx/timed_sparkle_actor.h"
 
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_draw.h"

@@ -1,7 +1,7 @@
 #pragma once
-/* The scene actors of the final battle's unit that serve other maps: the sparkling
- * and timed effects and the sound-cue actor of the cutscene maps, and the music actor
- * that two trigger zones switch on and off (filed on every map as kind 412). The
+/* The scene actors of the cutscene maps, which keep the final battle's names: the
+ * sparkling and timed effects and the sound-cue actor, and the music actor that two
+ * trigger zones switch on and off (filed on every map as kind 412). The
  * music zone's handlers sit in the warp-trigger table as slots 54 and 55
  * (warpevent_final_battle, core2/level/world_actors.h). Game thread. */
 #include "core2/actor/actor.h"
