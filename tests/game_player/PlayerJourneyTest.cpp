@@ -1,17 +1,22 @@
 // The player through whole updates on world-kit maps, as far as the map's box lets it:
 // running off a ledge into a long fall that lands hard and hurts, dying of such a fall
-// and coming back in at the entrance once the first death's dialog has closed, and a
-// pole grabbed from a jump.
+// in a booted game and coming back in at the level's entrance once the player has
+// closed the first death's dialog, and a pole grabbed from a jump.
 #include "MapActors.h"
+#include "core1/joy.h"
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/gc/dialog.h"
+#include "core2/map/gsworld.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/world/cubegrid.h"
 #include "core2/state/gamestate.h"
 #include "core2/zv/fallslide.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
+#include "support/CachedAssets.h"
 #include "support/GameLoopHarness.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +38,7 @@ constexpr MoveStateId kLongFall = 61;
 constexpr MoveStateId kHardLanding = 114;
 constexpr MoveStateId kDeath = 65;
 constexpr MoveStateId kPoleCling = 79;
+constexpr int32_t kFirstDeathShown = 168;
 constexpr int32_t kClimbAbility = 5;
 // The pole's top marker: a spawn point of actor id 39 above its base.
 constexpr int32_t kPoleTopId = 39;
@@ -41,11 +48,11 @@ constexpr uint32_t kPoleRadius = 30;
 
 // A plateau 600 across at height 0, the entrance at its middle, above ground 2400
 // lower that reaches the map's edges.
-WorldKitMap LedgeMap() {
+WorldKitMap LedgeMap(int32_t entrance = 1) {
     WorldKitMap map({ -2, -3, -2 }, { 1, 0, 1 });
     map.Floor(-300, -300, 300, 300, 0);
     map.Floor(-2000, -2000, 2000, 2000, -kDrop);
-    map.Node(playertest::EntryPoint(1, { 0, 0, 0 }));
+    map.Node(playertest::EntryPoint(map_entrance_nodeprop_id(entrance), { 0, 0, 0 }));
     return map;
 }
 
@@ -104,32 +111,82 @@ TEST_F(PlayerJourneyTest, RunningOffALedgeFallsLongLandsHardAndTakesTheFallsDama
     EXPECT_TRUE(SeamLog::Calls({ "gameloop_map_change_request", "gameloop_map_change_request_keep" }).empty());
 }
 
-// The fall takes the last health: the death runs out, the first death's dialog opens,
-// and its closing asks for the map again through the entrance the player came in by,
-// where the player stands once more.
-TEST_F(PlayerJourneyTest, DyingOfTheFallComesBackInAtTheEntranceOnceTheFirstDeathsDialogCloses) {
-    EnterLedge(1);
-    ASSERT_EQ(RunOffTheLedge().back(), kDeath);
-    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), 0);
-    for (int frame = 0; frame < 120 && SeamLog::Calls({ "dialog_start" }).empty(); frame++) {
-        Tick();
-    }
-    ASSERT_EQ(SeamLog::Calls({ "dialog_start" }), std::vector<std::string> { "dialog_start(3969, 7)" });
-    EXPECT_TRUE(SeamLog::Calls({ "gameloop_map_change_request_keep" }).empty());
-    dialog_close();
-    const auto requests = SeamLog::Calls({ "gameloop_map_change_request_keep" });
-    ASSERT_EQ(requests, std::vector<std::string> { "gameloop_map_change_request_keep(31, 1, 0)" });
+// A text bank holding one section in language slot 0: one line of the speaker and the
+// end of the bottom list, no top list.
+std::vector<uint8_t> OneLineBank(const std::string& line) {
+    constexpr uint8_t kSpeaker = 0x80;
+    constexpr uint8_t kEnd = 3;
+    constexpr uint8_t kSectionAt = 3;
+    std::vector<uint8_t> bank = { 0, kSectionAt, 0, 2, kSpeaker, static_cast<uint8_t>(line.size() + 1) };
+    bank.insert(bank.end(), line.begin(), line.end());
+    bank.insert(bank.end(), { 0, kEnd, 1, 0, 0 });
+    return bank;
+}
 
-    // The world layer loads the map again and starts the player at that entrance.
-    Leave();
-    Enter(LedgeMap(), 1);
-    for (int frame = 0; frame < 10; frame++) {
-        Tick();
-    }
-    EXPECT_EQ(movestate_current(), 1);
-    EXPECT_NEAR(Position().x, 0.0f, 0.01f);
-    EXPECT_NEAR(Position().y, 0.0f, 0.01f);
-    EXPECT_NEAR(Position().z, 0.0f, 0.01f);
+// The fall takes the last health in a booted game: the death runs out, the first death's
+// dialog opens and waits for the player; his press closes it and the game itself
+// restarts him at the entrance of the level's first map, with his health refilled.
+TEST(PlayerJourneyRunTest, DyingOfTheFallRestartsTheLevelOnceThePlayerClosesTheFirstDeathsDialog) {
+    constexpr int32_t kClosingText = 3969;
+    constexpr int32_t kLedgeMap = 31;
+    // World 1's first map and the entrance a death in the world restarts at.
+    constexpr int32_t kLevelStartMap = 2;
+    constexpr int32_t kLevelStartEntrance = 5;
+    qztest::GameLoopHarness game;
+    qztest::Seams().kitMaps[kLedgeMap] = std::make_shared<WorldKitMap>(LedgeMap());
+    qztest::Seams().kitMaps[kLevelStartMap] = std::make_shared<WorldKitMap>(LedgeMap(kLevelStartEntrance));
+    game.Boot();
+    game.OnGameThread([] {
+        qztest::CacheAsset(kClosingText, OneLineBank("A FALL TOO FAR"));
+        gamestate_item_set(ITEM_LIVES, 3);
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, 1);
+    });
+    ASSERT_TRUE(game.RunTurns(3));
+    MoveStateId state = 0;
+    // Turns until done answers true on the game thread, the pad set by pad(turn) before
+    // each turn.
+    const auto until = [&](const std::function<bool()>& done, int turns,
+                           const std::function<void(int)>& pad = [](int) {}) {
+        bool reached = false;
+        for (int turn = 0; turn < turns && !reached; turn++) {
+            pad(turn);
+            EXPECT_TRUE(game.RunTurns(1));
+            game.OnGameThread([&] {
+                state = movestate_current();
+                reached = done();
+            });
+        }
+        return reached;
+    };
+    game.deck->SetPad(0, 0, 0, 80);
+    ASSERT_TRUE(until([] { return movestate_current() == kDeath; }, 200)) << "state " << state;
+    game.deck->SetPad(0, 0);
+    ASSERT_TRUE(until([] { return dialog_is_open() && dialog_current_id() == kClosingText; }, 150))
+        << "the first death's dialog never opened (state " << state << ")";
+    // Left alone, the dialog stays and the map with it.
+    ASSERT_TRUE(game.RunTurns(60));
+    game.OnGameThread([&] {
+        EXPECT_TRUE(dialog_is_open());
+        EXPECT_EQ(map_current_id(), kLedgeMap);
+    });
+    const auto tapA = [&](int turn) { game.deck->SetPad(0, turn % 10 < 3 ? PAD_BIT_A : 0); };
+    ASSERT_TRUE(until([] { return !dialog_is_open(); }, 600, tapA)) << "the dialog never closed";
+    game.deck->SetPad(0, 0);
+    ASSERT_TRUE(until([] { return map_current_id() == kLevelStartMap && movestate_current() == 1; }, 200))
+        << "the game did not restart the level (map " << map_current_id() << ", state " << state << ")";
+    ASSERT_TRUE(game.RunTurns(10));
+    game.OnGameThread([&] {
+        EXPECT_EQ(map_current_entrance(), kLevelStartEntrance);
+        EXPECT_EQ(movestate_current(), 1);
+        Vec3f at;
+        player_pos_get(&at);
+        EXPECT_NEAR(at.x, 0.0f, 0.01f);
+        EXPECT_NEAR(at.y, 0.0f, 0.01f);
+        EXPECT_NEAR(at.z, 0.0f, 0.01f);
+        EXPECT_GT(gamestate_item_get(ITEM_HEALTH), 0);
+        EXPECT_TRUE(flags_progress_get(kFirstDeathShown));
+    });
 }
 
 // The pole offers itself once the jump lifts the player above its base within its

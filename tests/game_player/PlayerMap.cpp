@@ -59,10 +59,6 @@ void PlayerMapTest::Enter(qztest::WorldKitMap& map, int32_t entrance, int32_t ma
     mapmodel_load();
     const Vec3i min = kit->CubeMin();
     const Vec3i max = kit->CubeMax();
-    // The kit has no map model: as in the world kit's runs, the map's box is the kit's
-    // cubes, so the player leaves the map only where they end.
-    qztest::Seams().mapBounds = std::make_pair(Vec3i { min.x * 1000, min.y * 1000, min.z * 1000 },
-                                               Vec3i { (max.x + 1) * 1000, (max.y + 1) * 1000, (max.z + 1) * 1000 });
     cubegrid_create_bounds(&min, &max, mapId);
     qztest::SetupBytes setup;
     // The map loader reads the section tag; the grid reads the rest.

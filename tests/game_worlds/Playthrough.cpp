@@ -1,9 +1,12 @@
 #include "Playthrough.h"
 
+#include "HubWorld.h"
 #include "MountainWorld.h"
 
 #include "core1/joy.h"
 #include "core2/actor/abilityprogress.h"
+#include "core2/actor/actor_ops.h"
+#include "core2/lair/jigsawpicture.h"
 #include "core2/map/gsworld.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
@@ -33,6 +36,13 @@ constexpr int32_t kMountainMap = mountaintest::kMountainMap;
 // Warp triggers: into the hub's first room, and from there into the mountain.
 constexpr int32_t kWarpToHub = 86;
 constexpr int32_t kWarpToMountain = 23;
+// The mountain's door and the podium's state that walks the player onto it.
+constexpr int32_t kMountainDoor = 526;
+constexpr int32_t kPodiumWalkingOn = 2;
+// The hub's piece (the piece numbered by the map zone it lies in: zone 50 is piece 51).
+constexpr int32_t kPlinket = 70;
+constexpr int32_t kZoneC = 10;
+constexpr int32_t kHubPieceZone = 50;
 constexpr int32_t kEggCollectible = 82;
 constexpr int32_t kEggs = 24;
 // The note sprite (asset 1750 of the sprite props from 1394).
@@ -66,9 +76,17 @@ std::shared_ptr<qztest::WorldKitMap> Start() {
     return kit;
 }
 
-std::shared_ptr<qztest::WorldKitMap> Hub() {
-    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-    kit->Node(qztest::KitEntryPoint(1, { 0, 0, -600 }));
+// The hub's first room on the podiums' floor: a piece on the way in, the mountain's
+// picture with its podium ahead, the mountain's door behind it and the warp into the
+// mountain beyond the door; or the warp alone.
+std::shared_ptr<qztest::WorldKitMap> Hub(HubRoad road) {
+    auto kit = hubtest::Floor();
+    if (road == HubRoad::ThroughThePicture) {
+        kit->Node(qztest::KitNode(kZoneC, kHubPieceZone, { 0, 0, -300 }, 150));
+        kit->Spawn(kPlinket, { 0, 0, -300 });
+        kit->Node(hubtest::Numbered(hubtest::kPodiumId, { 0, 0, 0 }, kMountainPicture));
+        kit->Spawn(kMountainDoor, { 0, 0, 600 });
+    }
     kit->Node(WarpTrigger(kWarpToMountain, { 0, 0, 1200 }));
     return kit;
 }
@@ -99,7 +117,7 @@ constexpr const char* kNoisyEvents[] = {
     "OnPropTick",         "OnFileSelectLanguageRefresh", "OnFileSelectPortrait", "MapUnderwaterTint",
     "ResolveBoldFontSlot", "OnIsPlinketScoreCollected", "OnIsHoneycombScoreCollected",
     "OnCheckQuendleMountainAbilities", "OnPlayerAnimChange", "OnPlayerAnimSubRangeChange", "OnPlayerAnimReset",
-    "OnSnJItemState",
+    "OnSnJItemState",     "OnJigsawPodiumInput",
 };
 
 // The egg counter is left out: it counts every shot, and when a shot comes depends on
@@ -123,6 +141,11 @@ std::function<bool()> OnMap(int32_t map) {
     return [map] { return map_current_id() == map; };
 }
 
+int32_t PodiumState() {
+    ActorRecord* podium = actor_find_by_id(hubtest::kPodiumId);
+    return podium != nullptr ? actor_state_get(podium) : -1;
+}
+
 // Where the player stands along the maps' straight way (their z).
 std::function<bool()> Reached(float z) {
     return [z] {
@@ -134,11 +157,13 @@ std::function<bool()> Reached(float z) {
 
 } // namespace
 
-Player::Player(const std::filesystem::path& home) : world(Room(), kGameSelectMap) {
+Player::Player(const std::filesystem::path& home, HubRoad road) : world(Room(), kGameSelectMap) {
     qztest::Seams().kitMaps[kIntroMap] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
     qztest::Seams().kitMaps[kStartMap] = Start();
-    qztest::Seams().kitMaps[kHubMap] = Hub();
+    qztest::Seams().kitMaps[kHubMap] = Hub(road);
     qztest::Seams().kitMaps[kMountainMap] = Mountain();
+    // The hub's world-opening camera sequence, which the game's own table does not hold.
+    hubtest::Answers().openingSequence = true;
     CVarSetInteger("gSettings.BootSequence", 2);
     CVarSetInteger("gEnhancements.Cutscenes.StartSkipIntro", 1);
     // The harness's context works in a folder of its own; the game's home is the
@@ -227,6 +252,16 @@ Played PlayAndSave(const std::filesystem::path& home) {
         player.Until("tutorial skipped", [] { return flags_progress_get(kTutorialSkipped) != 0; }, 60,
                      player.Tap(PAD_BIT_B)) &&
         player.Until("walk into the hub", OnMap(kHubMap), 600, player.Hold(0, 0, kPush)) &&
+        player.Until("the hub's piece", [] { return gamestate_item_get(ITEM_PLINKET_TOTAL) == 1; }, 300,
+                     player.Hold(0, 0, kPush)) &&
+        player.Wait("the piece's dance", 300) &&
+        player.Until("onto the podium", [] { return PodiumState() == kPodiumWalkingOn; }, 300,
+                     player.Hold(0, 0, kPush)) &&
+        // The podium explains itself, then A places the piece.
+        player.Until("the picture placed", [] { return hub_picture_is_complete(kMountainPicture); }, 600,
+                     player.Tap(PAD_BIT_A)) &&
+        player.Until("the mountain's door opens", [] { return flags_progress_get(kMountainOpen) != 0; }, 900,
+                     player.Hold(0)) &&
         player.Until("walk into the mountain", OnMap(kMountainMap), 600, player.Hold(0, 0, kPush)) &&
         player.Until("eggs picked up", Reached(-880.0f), 300, player.Hold(0, 0, 60)) &&
         player.Wait("stand by the hill", 10) &&

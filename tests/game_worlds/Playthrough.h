@@ -1,10 +1,11 @@
 #pragma once
 // The playthrough's script and maps: a game played from a fresh home by pad input alone
 // (the game select, a new game in game 2, the intro skipped with START, the starting
-// area's first lesson skipped through its question, the walk into the hub and on into
-// the mountain, the move teacher's egg lesson, the totem knocked down with eggs from the
-// front, its piece taken, and "SAVE AND QUIT" from the pause menu), shared by its case
-// and its benchmark. The game's home is the folder given; the game-loop harness boots
+// area's first lesson skipped through its question, the walk into the hub, a piece
+// picked up there and placed in the mountain's picture from its podium, the door that
+// opens and the walk through it into the mountain, the move teacher's egg lesson, the
+// totem knocked down with eggs from the front, its piece taken, and "SAVE AND QUIT" from
+// the pause menu), shared by its case and its benchmark. The game's home is the folder given; the game-loop harness boots
 // once per process.
 #include "WorldRun.h"
 
@@ -25,13 +26,20 @@ constexpr int32_t kStartingMoves[] = { 15, 4, 12, 11, 0, 10, 7, 8, 5, 3 };
 constexpr int32_t kTutorialSkipped = 219;
 // The notes on the mountain's way in, collected on the walk to the eggs.
 constexpr int32_t kNotes = 3;
+// The mountain's picture on the hub's wall, and the progress flag its door sets open.
+constexpr int32_t kMountainPicture = 1;
+constexpr int32_t kMountainOpen = 49;
 
 // The game booted on the home's settings (the game select at start-up, START skips the
 // intro), turned by pad input alone; its trace gathered step by step with a line for
 // each map the game arrives on.
+// The hub the player walks through: the mountain's picture, podium and door on the way
+// to its warp, or (as the program's pad script and archive have it) the warp alone.
+enum class HubRoad { ThroughThePicture, WarpAlone };
+
 class Player {
   public:
-    explicit Player(const std::filesystem::path& home);
+    explicit Player(const std::filesystem::path& home, HubRoad road = HubRoad::ThroughThePicture);
 
     bool Boot();
     // Turns frames with the pad as pad(frame) sets it until done answers true; false

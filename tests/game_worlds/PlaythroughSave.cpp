@@ -93,6 +93,12 @@ bool Unsaved(int32_t item) {
     return item < ITEM_NOTES || item == ITEM_HEALTH || item == ITEM_HEALTH_MAX || item == ITEM_AIR;
 }
 
+// The hub's opening-shown flags (40-48), which the slot file has no row for: a loaded
+// game takes its doors' state from the worlds' open flags instead.
+bool UnfiledFlag(int32_t n) {
+    return n >= 40 && n <= 48;
+}
+
 } // namespace
 
 std::vector<std::string> SaveMismatches(const std::vector<std::string>& trace, const json& slot) {
@@ -105,7 +111,8 @@ std::vector<std::string> SaveMismatches(const std::vector<std::string>& trace, c
         int32_t c = 0;
         if (std::sscanf(line.c_str(), "map(%d)", &a) == 1) {
             map = a;
-        } else if (std::sscanf(line.c_str(), "flag(%d, %d, %d)", &a, &b, &c) == 3 && a == FLAG_KIND_PROGRESS) {
+        } else if (std::sscanf(line.c_str(), "flag(%d, %d, %d)", &a, &b, &c) == 3 && a == FLAG_KIND_PROGRESS &&
+                   !UnfiledFlag(b)) {
             flags[b] = c;
         } else if (std::sscanf(line.c_str(), "item(%d, %d)", &a, &b) == 2 && !Unsaved(a)) {
             items[a] = { b, map };

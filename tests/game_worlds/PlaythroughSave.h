@@ -1,7 +1,8 @@
 #pragma once
 // The playthrough's trace held against the game file it saved: the last value of every
 // progress flag and item the trace shows changed (but the countdowns, health and air,
-// which no file keeps), found where the slot file keeps it.
+// and the hub's opening-shown flags, which no file keeps), found where the slot file
+// keeps it.
 #include <nlohmann/json.hpp>
 
 #include <string>

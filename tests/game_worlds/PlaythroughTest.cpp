@@ -8,6 +8,7 @@
 
 #include "core1/joy.h"
 #include "core2/actor/abilityprogress.h"
+#include "core2/lair/jigsawpicture.h"
 #include "core2/map/gsworld.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
@@ -47,8 +48,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // The second process: game 2 chosen again. Checks what the game holds, and that the file
 // it loaded holds every flag and item the first process's trace changed.
-void LoadAndCheck(const std::filesystem::path& home) {
-    Player player(home);
+void LoadAndCheck(const std::filesystem::path& home, HubRoad road) {
+    Player player(home, road);
     const std::vector<std::string> played = Lines(qztest::ReadFile(home / "playthrough.trace"));
     ASSERT_TRUE(player.Boot());
     ASSERT_TRUE(player.Wait("the game select settles", 60));
@@ -70,6 +71,9 @@ void LoadAndCheck(const std::filesystem::path& home) {
         EXPECT_EQ(ability_test_bit(move), 1) << move;
     }
     EXPECT_EQ(ability_test_bit(kEggAbility), 1);
+    // The hub's piece stays in the mountain's picture, and the mountain stays open.
+    EXPECT_EQ(hub_picture_is_complete(kMountainPicture), road == HubRoad::ThroughThePicture);
+    EXPECT_EQ(flags_progress_get(kMountainOpen) != 0, road == HubRoad::ThroughThePicture);
 }
 
 // Runs body in a child process; answers whether it ended without a failure.
@@ -137,19 +141,21 @@ TEST(PlaythroughTest, ANewGameIsPlayedToAPieceSavedAndLoadedBack) {
     EXPECT_TRUE(at == ran.end() && want == kept.end())
         << "the trace differs from the golden trace at line " << (at - ran.begin()) + 1 << " (steps' distinct lines sorted): ran \""
         << (at != ran.end() ? *at : "(end)") << "\", golden \"" << (want != kept.end() ? *want : "(end)") << "\"";
-    EXPECT_TRUE(InChild([&path] { LoadAndCheck(path); })) << "the second process failed";
+    EXPECT_TRUE(InChild([&path] { LoadAndCheck(path, HubRoad::ThroughThePicture); }))
+        << "the second process failed";
 }
 
 // The pad script the program plays (support/PlaythroughScript.h), played here as the
-// controller through the game's controller reads: a new game in game 2 goes through the
-// intro, the starting area and the hub into world 1, learns the egg lesson, shoots the
+// controller through the game's controller reads, on the program's maps (their hub the
+// warp alone): a new game in game 2 goes through the intro, the starting area and the
+// hub into world 1, learns the egg lesson, shoots the
 // totem, takes its piece and quits from the pause menu; a second process finds game 2
 // as it was saved.
 TEST(PlaythroughTest, TheProgramsScriptPlaysANewGameToAPieceSavedAndLoadedBack) {
     qztest::TempDir home;
     const std::filesystem::path& path = home.Path();
     ASSERT_TRUE(InChild([&path] {
-        Player player(path);
+        Player player(path, HubRoad::WarpAlone);
         qztest::RealPauseMenu pauseMenu;
         ASSERT_TRUE(player.Boot());
         const qztest::PlaythroughScript text = qztest::MakePlaythroughScript();
@@ -168,7 +174,7 @@ TEST(PlaythroughTest, TheProgramsScriptPlaysANewGameToAPieceSavedAndLoadedBack) 
         EXPECT_TRUE(flags_progress_get(kTutorialSkipped));
     })) << "the headless run failed";
     EXPECT_TRUE(std::filesystem::exists("saves/file2.json")) << "game 2 was not saved";
-    EXPECT_TRUE(InChild([&path] { LoadAndCheck(path); })) << "the second process failed";
+    EXPECT_TRUE(InChild([&path] { LoadAndCheck(path, HubRoad::WarpAlone); })) << "the second process failed";
 }
 
 } // namespace

@@ -144,11 +144,6 @@ WorldRun::WorldRun(std::shared_ptr<const qztest::WorldKitMap> kit, int32_t map, 
     world.firstMap = map;
     world.logSounds = true;
     world.extraKinds = std::move(kinds);
-    // The kit has no map model: its box is the kit's cubes.
-    const Vec3i lo = kit->CubeMin();
-    const Vec3i hi = kit->CubeMax();
-    world.mapBounds = std::make_pair(Vec3i { lo.x * 1000, lo.y * 1000, lo.z * 1000 },
-                                     Vec3i { (hi.x + 1) * 1000, (hi.y + 1) * 1000, (hi.z + 1) * 1000 });
     world.kitMaps[map] = std::move(kit);
     ListenToPortEvents();
 }

@@ -229,12 +229,21 @@ extern "C" int32_t __wrap_map_current_level(void) {
     return Seams().currentLevel.value_or(__real_map_current_level());
 }
 
+// A kit map has no model of its own to measure: its box is the kit's cubes, so the
+// player leaves the map (and voids out) only where the cubes end.
 QZ_SEAM_CUSTOM(mapmodel_bounds_get)
 extern "C" void __real_mapmodel_bounds_get(Vec3i* min, Vec3i* max);
 extern "C" void __wrap_mapmodel_bounds_get(Vec3i* min, Vec3i* max) {
     if (const auto& bounds = Seams().mapBounds) {
         *min = bounds->first;
         *max = bounds->second;
+        return;
+    }
+    if (const qztest::WorldKitMap* kit = KitMapOf(map_current_id())) {
+        const Vec3i lo = kit->CubeMin();
+        const Vec3i hi = kit->CubeMax();
+        *min = { lo.x * 1000, lo.y * 1000, lo.z * 1000 };
+        *max = { (hi.x + 1) * 1000, (hi.y + 1) * 1000, (hi.z + 1) * 1000 };
         return;
     }
     __real_mapmodel_bounds_get(min, max);

@@ -160,12 +160,6 @@ bool RunWorldKit(std::shared_ptr<const WorldKitMap> map, const WorldKitScript& s
     for (const auto& [n, mesh] : map->PropMeshes()) {
         Seams().meshModels[kWorldKitPropModelBase + n] = mesh;
     }
-    // The kit has no map model: its box is the kit's cubes, so the player leaves the map
-    // (and is put back at its entrance) only where the cubes end.
-    const Vec3i lo = map->CubeMin();
-    const Vec3i hi = map->CubeMax();
-    Seams().mapBounds = std::make_pair(Vec3i { lo.x * 1000, lo.y * 1000, lo.z * 1000 },
-                                       Vec3i { (hi.x + 1) * 1000, (hi.y + 1) * 1000, (hi.z + 1) * 1000 });
     Seams().kitMaps[script.map] = std::move(map);
     if (script.map != kWorldKitMap) {
         Seams().gameLevels = true;
