@@ -22,6 +22,7 @@ using namespace peaktest;
 
 constexpr int32_t kBox = 822;
 constexpr int32_t kMuncher = 823;
+constexpr int32_t kMuncherModel = 1174;
 constexpr float kGround = 176.0f;
 const Vec3i kBoxAt = { -3946, 176, 3400 };
 
@@ -31,6 +32,8 @@ std::shared_ptr<qztest::WorldKitMap> BoxKit() {
     kit->Floor(-6500.0f, 1500.0f, -2500.0f, 7500.0f, kGround);
     kit->Node(qztest::KitEntryPoint(1, { -3500, 176, 3000 }, 0));
     kit->Spawn(kBox, kBoxAt);
+    // The muncher is drawn, and so has a size to be struck by.
+    kit->Draw(kMuncherModel);
     return kit;
 }
 
