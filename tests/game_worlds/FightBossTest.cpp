@@ -2,9 +2,13 @@
 // shows in global flags 35 to 37, the marker kind her collision filter gives her by
 // phase, and her hit rules.
 #include "FightWorld.h"
+#include "PadMoves.h"
+#include "PadSteps.h"
 
 #include "core2/actor/actor_array.h"
-#include "core2/ch/touchtable.h"
+#include "core2/gc/dialog.h"
+#include "core2/map/gsworld.h"
+#include "core2/state/gamestate.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/zv/player.h"
 
@@ -17,6 +21,9 @@ namespace {
 using fighttest::Fields;
 using fighttest::kBattlements;
 using fighttest::Witch;
+using worldtest::PadPlay;
+
+constexpr int32_t kWitchModel = 1341;
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -106,16 +113,10 @@ TEST(FightBossTest, HerCollisionFilterGivesHerMarkerAKindByPhase) {
     }
 }
 
-// A blow of the player's (attack class 5, the touch table's fourth column) that reaches
-// the witch through the touch table.
+// A counted hit of the player's, handed to her hit callback: the hit rule's own count
+// (the pad's eggs reach it in EggsShotAtHerWhileSheRestsEndPhaseOne).
 void Blow(worldtest::WorldRun& world) {
-    worldtest::Override().attackKind = 5;
-    world.game.OnGameThread([] {
-        ActorRecord* witch = Witch();
-        finalbattle_collision_filter(witch->marker, nullptr);
-        actor_touch_dispatch(player_marker_get(), witch->marker);
-    });
-    worldtest::Override() = {};
+    world.game.OnGameThread([] { finalbattle_boss_hit(Witch()->marker, player_marker_get(), 0); });
 }
 
 TEST(FightBossTest, TheFourthCountedHitOfPhaseOneOpensHerDialogAndDropsTheBundle) {
@@ -183,6 +184,53 @@ TEST(FightBossTest, APhaseOutsideZeroToFiveIsIgnored) {
         EXPECT_EQ(Fields().phase, 2) << phase;
         EXPECT_EQ(fighttest::State(), fight::kPerchFlight) << phase;
     }
+}
+
+// Phase one played by the pad: the player stands his ground while she dives at him, and
+// each time she rests after climbing out he runs up to her and shoots eggs at her; the
+// fourth counted hit opens her dialog and drops the bundle, and once it is read away the
+// fight goes on to phase two.
+TEST(FightBossTest, EggsShotAtHerWhileSheRestsEndPhaseOne) {
+    constexpr int32_t kResting = 9;
+    auto kit = fighttest::Battlements();
+    // Drawn, she has a size for the eggs to strike.
+    kit->Draw(kWitchModel);
+    worldtest::WorldRun world(kit, kBattlements);
+    ASSERT_TRUE(fighttest::BootPastOpening(world));
+    padtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        gamestate_item_set(ITEM_EGGS, 100);
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, 8);
+    });
+    worldtest::PadPlay pad(world);
+    world.ClearTrace();
+    for (int32_t rest = 0; rest < 12 && Fields().hitCount < 4; rest++) {
+        ASSERT_TRUE(fighttest::RunUntil(
+            world, 1200, [] { return Witch() == nullptr || fighttest::State() == kResting || dialog_is_open(); }))
+            << "she never came to rest";
+        ASSERT_NE(Witch(), nullptr) << "the player was sent away (health " << gamestate_item_get(ITEM_HEALTH) << ")";
+        if (dialog_is_open()) {
+            ASSERT_TRUE(worldtest::ReadAway(world));
+            continue;
+        }
+        const Vec3f at = Witch()->position;
+        worldtest::PlayUntil(
+            world,
+            [&at] { return fighttest::State() != kResting || worldtest::FlatDistance(PadPlay::Position(), at) < 400.0f; },
+            90, [&pad, &at](int32_t) { worldtest::SteerAt(pad, at); });
+        ASSERT_TRUE(pad.Face(Witch()->position));
+        ASSERT_TRUE(pad.EggsForward(4));
+    }
+    ASSERT_EQ(Fields().hitCount, 4);
+    const auto dialogs = world.TraceOf("dialog");
+    EXPECT_TRUE(std::any_of(dialogs.begin(), dialogs.end(), [](const std::string& line) {
+        const int32_t text = std::stoi(line.substr(7));
+        return text >= 4353 && text < 4358;
+    })) << "her end-of-phase words";
+    EXPECT_EQ(qztest::SeamLog::Calls({ "bundle" }), std::vector<std::string>({ "bundle(20)" }));
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    EXPECT_TRUE(fighttest::RunUntil(world, 300, [] { return Fields().phase == 2; })) << "on to phase two";
 }
 
 } // namespace
