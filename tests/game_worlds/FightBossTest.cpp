@@ -24,6 +24,9 @@ using fighttest::Witch;
 using worldtest::PadPlay;
 
 constexpr int32_t kWitchModel = 1341;
+constexpr int32_t kLowPerch = 60;
+constexpr int32_t kDoubledHealthFlag = 185;
+constexpr int32_t kArenaItem = 927;
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -231,6 +234,76 @@ TEST(FightBossTest, EggsShotAtHerWhileSheRestsEndPhaseOne) {
     EXPECT_EQ(qztest::SeamLog::Calls({ "bundle" }), std::vector<std::string>({ "bundle(20)" }));
     ASSERT_TRUE(worldtest::ReadAway(world));
     EXPECT_TRUE(fighttest::RunUntil(world, 300, [] { return Fields().phase == 2; })) << "on to phase two";
+}
+
+// Crouched (Z held), count presses of C-up, each shot played out; a hurt may cut shots
+// short, as a lob can strike the player mid-volley.
+bool Volley(PadPlay& pad, int32_t count) {
+    if (!pad.Hold(PAD_BIT_Z, 8)) {
+        return false;
+    }
+    for (int32_t press = 0; press < count; press++) {
+        if (!pad.Hold(PAD_BIT_Z | PAD_BIT_C_UP, 2) || !pad.Hold(PAD_BIT_Z, 10)) {
+            return false;
+        }
+    }
+    return pad.Idle(4);
+}
+
+// Phase two played by the pad (from its start): she perches and throws; the player runs
+// up to her perch and shoots eggs at her while she stands on it. The first two hits of a cycle make
+// her flinch, the third counts and sends her on to the next perch; the fourth counted hit
+// brings her words and, once read away, phase three.
+TEST(FightBossTest, EggsShotAtHerPerchEndPhaseTwo) {
+    // Perches low enough for a crouched player's eggs to reach.
+    auto kit = fighttest::Battlements({ 0, 300, 2000 }, -1, kLowPerch);
+    kit->Draw(kWitchModel);
+    worldtest::WorldRun world(kit, kBattlements);
+    ASSERT_TRUE(fighttest::BootPastOpening(world));
+    padtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        gamestate_item_set(ITEM_EGGS, 100);
+        // The doubled health of a player who has earned it: the volleys cost many.
+        flags_progress_set(kDoubledHealthFlag, 1);
+        gamestate_item_set(ITEM_HEALTH_MAX, 16);
+        gamestate_item_set(ITEM_HEALTH, 16);
+    });
+    fighttest::StartPhase(world, 2);
+    worldtest::PadPlay pad(world);
+    bool flinched = false;
+    for (int32_t round = 0; round < 40 && Fields().phase == 2 && Fields().hitCount < 4; round++) {
+        ASSERT_TRUE(fighttest::RunUntil(world, 1200, [] {
+            return Witch() == nullptr || dialog_is_open() || Fields().phase != 2 ||
+                   (Fields().toggle != 0 && (fighttest::State() == 16 || fighttest::State() == 18));
+        }));
+        ASSERT_NE(Witch(), nullptr) << "the player was sent away (health " << gamestate_item_get(ITEM_HEALTH) << ")";
+        if (dialog_is_open()) {
+            ASSERT_TRUE(worldtest::ReadAway(world));
+            continue;
+        }
+        const Vec3f perch = Witch()->position;
+        const Vec3f at = PadPlay::Position();
+        // A point 300 short of the perch's foot, on the player's side.
+        const float away = worldtest::FlatDistance(at, perch);
+        const Vec3f below = { perch.x + (at.x - perch.x) * 300.0f / away, 0.0f, perch.z + (at.z - perch.z) * 300.0f / away };
+        pad.WalkTo(below, 60.0f, 200);
+        ASSERT_TRUE(pad.Face(Witch()->position));
+        ASSERT_TRUE(Volley(pad, 5));
+        flinched = flinched || Fields().subHitCount > 0;
+    }
+    ASSERT_EQ(Fields().hitCount, 4);
+    EXPECT_TRUE(flinched) << "the first hits of a cycle only flinch";
+    ASSERT_TRUE(fighttest::RunUntil(world, 120, [] { return dialog_is_open(); })) << "her words";
+    const auto dialogs = world.TraceOf("dialog");
+    EXPECT_TRUE(std::any_of(dialogs.begin(), dialogs.end(), [](const std::string& line) {
+        const int32_t text = std::stoi(line.substr(7));
+        return text >= 4378 && text < 4381;
+    }));
+    EXPECT_EQ(actor_find_by_id(kArenaItem), nullptr) << "not before her words are read";
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    EXPECT_TRUE(fighttest::RunUntil(world, 300, [] { return actor_find_by_id(kArenaItem) != nullptr; }))
+        << "the object fades in at the arena's centre";
+    EXPECT_TRUE(fighttest::RunUntil(world, 600, [] { return Fields().phase == 3; })) << "on to phase three";
 }
 
 } // namespace
