@@ -5,7 +5,6 @@
 #include "PadMoves.h"
 #include "PadSteps.h"
 
-#include "core2/actor/markers.h"
 #include "core2/hud/honeycombscore.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/map/mapspecificflags.h"
@@ -109,12 +108,13 @@ TEST_F(DesertQuasbiTest, BreakingTheBoulderFreesTheCamelAndGivesThePieceLater) {
     Boot(OnPath({ kFirst, kLoad, kBoulder }));
     ASSERT_TRUE(world->Step(2));
     ASSERT_EQ(deserttest::StateOf(kBoulder), 1);
-    world->game.OnGameThread([] {
-        ActorRecord* boulder = actor_find_by_id(kBoulder);
-        marker_collision_callback_call(boulder->marker, player_marker_get(), 2);
-    });
-    ASSERT_TRUE(world->Step());
-    EXPECT_TRUE(overlay4_boulder_is_breaking());
+    // The player runs at the boulder and rolls into it.
+    padtest::LearnEveryMove(*world);
+    const Vec3f boulder = actor_find_by_id(kBoulder)->position;
+    ASSERT_TRUE(worldtest::RollInto(*world, boulder, 250.0f, 1));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        *world, [] { return overlay4_boulder_is_breaking(); }, 30, [](int32_t) {}))
+        << "the roll breaks it";
     EXPECT_TRUE(baytest::Seen(world->TraceOf("track"), "track(45)"));
     ASSERT_TRUE(world->Step(3));
     EXPECT_EQ(deserttest::StateOf(kFirst), 3) << "freed";
