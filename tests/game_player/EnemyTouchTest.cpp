@@ -1,6 +1,7 @@
 // The shared enemies met in the running game on a world-kit map: a player who walks
 // into one is hurt (a health, the hurt state, thrown back from it), and a roll into it
 // beats it (its hurt or defeat, and the items it drops).
+#include "core1/joy.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/abilityprogress.h"
@@ -46,8 +47,6 @@ constexpr int32_t kUnchecked = -1;
 struct EnemyCase {
     const char* name;
     const ActorDescriptor* kind;
-    // The spawn flags of a kind the kit map does not register itself (0: it does).
-    uint32_t spawnFlags;
     // Where it stands beside the player, ahead along +z.
     float ahead;
     float height;
@@ -97,9 +96,6 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
             map->Volume(1, { 0, 0, 0 }, c.volume);
         }
         qztest::Seams().kitMaps[31] = map;
-        if (c.spawnFlags != 0) {
-            qztest::Seams().extraKinds = { { c.kind, actor_new, c.spawnFlags } };
-        }
         game.Boot();
         game.OnGameThread([] {
             gamestate_item_set(ITEM_HEALTH_MAX, 8);
@@ -208,25 +204,25 @@ INSTANTIATE_TEST_SUITE_P(
     Families, EnemyTouchTest,
     testing::Values(
         // The sleeper: a first blow stuns it, a second breaks it.
-        EnemyCase { "Sleeper", &gSharedKind199, 0x2010001, 40.0f, 0.0f, { 7 }, 1, true, true, 2 },
+        EnemyCase { "Sleeper", &gSharedKind199, 40.0f, 0.0f, { 7 }, 1, true, true, 2 },
         // The spinner splits: its two children wait, or appear to the player near them.
-        EnemyCase { "Spinner", &gSharedKind928, 0, 40.0f, 0.0f, { 1, 2 }, 2 },
+        EnemyCase { "Spinner", &gSharedKind928, 40.0f, 0.0f, { 1, 2 }, 2 },
         // The hive hurts nobody; broken, it leaves things of its own.
-        EnemyCase { "Hive", &gSharedKind18, 0, 40.0f, 0.0f, { 2 }, 1, false, false },
+        EnemyCase { "Hive", &gSharedKind18, 40.0f, 0.0f, { 2 }, 1, false, false },
         // The hoverer comes down to the player's height as it follows; one roll stuns it
         // and then bursts it, and it fades away.
-        EnemyCase { "Hoverer", &gSharedKind202, 0x211A9, 300.0f, 0.0f, { 6, kGone }, kUnchecked, true, true, 2 },
-        EnemyCase { "Thrower", &gSharedKind292, 0x2000460, 40.0f, 0.0f, { kGone }, 0 },
+        EnemyCase { "Hoverer", &gSharedKind202, 300.0f, 0.0f, { 6, kGone }, kUnchecked, true, true, 2 },
+        EnemyCase { "Thrower", &gSharedKind292, 40.0f, 0.0f, { kGone }, 0 },
         // The darters dive at the player and are rolled into when they come down again;
         // knocked down, they vanish.
-        EnemyCase { "DarterA", &gSharedKind308, 0x20009A9, 400.0f, 100.0f, { 6, 7, kGone }, kUnchecked, true, true,
+        EnemyCase { "DarterA", &gSharedKind308, 400.0f, 100.0f, { 6, 7, kGone }, kUnchecked, true, true,
                     1, 500, 100.0f },
-        EnemyCase { "DarterB", &gSharedKind896, 0x2000981, 400.0f, 100.0f, { 6, 7, kGone }, kUnchecked, true, true,
+        EnemyCase { "DarterB", &gSharedKind896, 400.0f, 100.0f, { 6, 7, kGone }, kUnchecked, true, true,
                     1, 500, 100.0f },
         // The pop-up attacker hurts at the end of its lunge and is knocked out by a roll.
-        EnemyCase { "PopUp", &gSharedKind671, 0x2800820, 100.0f, 0.0f, { 5, 6 }, 1 },
+        EnemyCase { "PopUp", &gSharedKind671, 100.0f, 0.0f, { 5, 6 }, 1 },
         // The hopper flees a first blow; a second defeats it.
-        EnemyCase { "Hopper", &gSharedKind315, 0x2010981, 300.0f, 0.0f, { 8, kGone }, kUnchecked, true, true, 2,
+        EnemyCase { "Hopper", &gSharedKind315, 300.0f, 0.0f, { 8, kGone }, kUnchecked, true, true, 2,
                     500 }),
     [](const testing::TestParamInfo<EnemyCase>& info) { return std::string(info.param.name); });
 
@@ -244,7 +240,6 @@ TEST(LurkingSwimmerTouchTest, ItDivesAtAPlayerSwimmingBelowAndHurtsIt) {
     map->Floor(-2000, -2000, 2000, 2000, -1500).Water(-2000, -2000, 2000, 2000, 0).Draw(gSharedKind355.modelId);
     map->Volume(1, { 0, -300, 0 }, 500);
     qztest::Seams().kitMaps[31] = map;
-    qztest::Seams().extraKinds = { { &gSharedKind355, actor_new, 0x2200021 } };
     game.Boot();
     // The player drops into the water, treads it at the surface, then is put deep down.
     int32_t state = -1;
@@ -294,31 +289,30 @@ TEST(LurkingSwimmerTouchTest, ItDivesAtAPlayerSwimmingBelowAndHurtsIt) {
 // shot from where it waits. One egg knocks it out and it dies where it lands.
 TEST(LurkingSwimmerTouchTest, AnEggKnocksItOut) {
     constexpr int32_t kEggAbility = 6;
-    constexpr int32_t kEggShot = 9;
     constexpr int32_t kKnockedOut = 7;
     constexpr int32_t kDying = 8;
     static constexpr Vec3f kSwimmerAt = { 0.0f, 0.0f, 250.0f };
     qztest::GameLoopHarness game;
     auto map = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    // The player enters at the point, facing +z.
+    map->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
     map->Draw(gSharedKind355.modelId);
     qztest::Seams().kitMaps[31] = map;
-    qztest::Seams().extraKinds = { { &gSharedKind355, actor_new, 0x2200021 } };
     game.Boot();
     game.OnGameThread([] {
         ability_set_optional_event(kEggAbility, 1, 0);
         ability_hints_show_all();
         gamestate_item_set(ITEM_EGGS, 10);
-        PlacePlayer(kPlayerAt);
         actor_spawn_at(gSharedKind355.actorId, &kSwimmerAt, 180);
     });
     ASSERT_TRUE(game.RunTurns(2));
     int32_t state = 0;
     bool knockedOut = false;
+    // Crouched (Z held), the player shoots eggs forward with C-up until one knocks it out.
     for (int frame = 0; frame < 300 && state != kDying; frame++) {
+        const bool shoot = !knockedOut && frame >= 8 && frame % 20 < 2;
+        game.deck->SetPad(0, knockedOut ? 0 : PAD_BIT_Z | (shoot ? PAD_BIT_C_UP : 0));
         game.OnGameThread([&] {
-            if (movestate_current() == 1 && !knockedOut) {
-                movestate_set(kEggShot);
-            }
             const ActorRecord* swimmer = actor_find_by_id(gSharedKind355.actorId);
             state = swimmer != nullptr ? actor_state_get(swimmer) : 0;
             knockedOut = knockedOut || state == kKnockedOut;
@@ -345,7 +339,6 @@ TEST_P(ThrowerSightTest, AThrowerThrowsOnceSeen) {
         map->Draw(gSharedKind292.modelId);
     }
     qztest::Seams().kitMaps[31] = map;
-    qztest::Seams().extraKinds = { { &gSharedKind292, actor_new, 0x2000460 } };
     game.Boot();
     game.OnGameThread([] {
         PlacePlayer(kPlayerAt);

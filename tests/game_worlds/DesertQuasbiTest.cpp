@@ -3,9 +3,8 @@
 // honeycomb drop 0.2 s after the attack, raised after the bundle is spawned.
 #include "DesertWorld.h"
 #include "PadMoves.h"
-#include "PlayerOverride.h"
+#include "PadSteps.h"
 
-#include "core2/actor/markers.h"
 #include "core2/hud/honeycombscore.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/map/mapspecificflags.h"
@@ -55,24 +54,27 @@ size_t Find(const std::vector<std::string>& lines, const std::string& line, size
 
 class DesertQuasbiTest : public testing::Test {
   protected:
-    void TearDown() override { worldtest::Override() = {}; }
-
     void Boot(std::shared_ptr<qztest::WorldKitMap> kit) {
         world = std::make_unique<worldtest::WorldRun>(std::move(kit), kValleyMap);
         ASSERT_TRUE(world->Boot());
     }
 
-    // The player beside the actor, touching it with the contact kind for frames.
-    bool Touch(int32_t id, int32_t kind, int32_t frames) {
+    // The player walks up to the camel from the side away from his path, reads away
+    // his greeting and pounds the ground beside him; played until the pound's slam has
+    // launched him (his state 3), which it does before the pound's own impact.
+    bool PoundBeside(int32_t id) {
         const ActorRecord* actor = actor_find_by_id(id);
         if (actor == nullptr) {
             return false;
         }
-        baytest::PutPlayer(*world, { actor->position.x, actor->position.y, actor->position.z + 30.0f });
-        worldtest::Override().attackKind = kind;
-        const bool stepped = world->Step(frames);
-        worldtest::Override() = {};
-        return stepped;
+        const Vec3f beside = { actor->position.x, actor->position.y, actor->position.z - 50.0f };
+        worldtest::PadPlay pad(*world);
+        if (!pad.WalkTo(beside, 25.0f, 900) || !worldtest::ReadAway(*world) || !pad.WalkTo(beside, 15.0f) ||
+            !pad.Idle(10) || !pad.Hold(PAD_BIT_A, 8) || !pad.Idle(4) || !pad.Press(PAD_BIT_Z)) {
+            return false;
+        }
+        return worldtest::PlayUntil(
+            *world, [id] { return deserttest::StateOf(id) == 3; }, 60, [](int32_t) {});
     }
 
     std::unique_ptr<worldtest::WorldRun> world;
@@ -106,12 +108,13 @@ TEST_F(DesertQuasbiTest, BreakingTheBoulderFreesTheCamelAndGivesThePieceLater) {
     Boot(OnPath({ kFirst, kLoad, kBoulder }));
     ASSERT_TRUE(world->Step(2));
     ASSERT_EQ(deserttest::StateOf(kBoulder), 1);
-    world->game.OnGameThread([] {
-        ActorRecord* boulder = actor_find_by_id(kBoulder);
-        marker_collision_callback_call(boulder->marker, player_marker_get(), 2);
-    });
-    ASSERT_TRUE(world->Step());
-    EXPECT_TRUE(overlay4_boulder_is_breaking());
+    // The player runs at the boulder and rolls into it.
+    padtest::LearnEveryMove(*world);
+    const Vec3f boulder = actor_find_by_id(kBoulder)->position;
+    ASSERT_TRUE(worldtest::RollInto(*world, boulder, 250.0f, 1));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        *world, [] { return overlay4_boulder_is_breaking(); }, 30, [](int32_t) {}))
+        << "the roll breaks it";
     EXPECT_TRUE(baytest::Seen(world->TraceOf("track"), "track(45)"));
     ASSERT_TRUE(world->Step(3));
     EXPECT_EQ(deserttest::StateOf(kFirst), 3) << "freed";
@@ -159,10 +162,9 @@ TEST_F(DesertQuasbiTest, TheSecondMeetingsSceneRunsAtOnceWhenItsDialogIsKeptAway
     ASSERT_TRUE(world->Step(3));
     ASSERT_EQ(deserttest::StateOf(kSecond), 2) << "waiting once piece 68 is collected";
     worldtest::BehaviourAnswers keep({ { 131, true } });
+    padtest::LearnEveryMove(*world);
     const size_t start = SeamLog::Calls().size();
-    ASSERT_TRUE(Touch(kSecond, 1, 1));
-    ASSERT_TRUE(world->Step());
-    EXPECT_EQ(deserttest::StateOf(kSecond), 3);
+    ASSERT_TRUE(PoundBeside(kSecond)) << "launched by the pound";
     ASSERT_TRUE(world->Step(30));
     world->game.OnGameThread([] { EXPECT_TRUE(flags_map_get(12)); });
     EXPECT_EQ(deserttest::StateOf(kWatcher), 2) << "the watcher wakes";
@@ -177,9 +179,9 @@ TEST_F(DesertQuasbiTest, TheThirdMeetingDropsTheHoneycombAfterTheAttack) {
     world->game.OnGameThread([] { puzzlepiece_visit_set(69, 1); });
     ASSERT_TRUE(world->Step(2));
     ASSERT_EQ(deserttest::StateOf(kThird), 2);
+    padtest::LearnEveryMove(*world);
+    ASSERT_TRUE(PoundBeside(kThird)) << "launched by the pound";
     const size_t start = SeamLog::Calls().size();
-    ASSERT_TRUE(Touch(kThird, 1, 1));
-    ASSERT_EQ(deserttest::StateOf(kThird), 3);
     ASSERT_TRUE(world->Step(4));
     EXPECT_EQ(Find(SeamLog::Calls(), "bundle(13)", start), SeamLog::Calls().size()) << "not before 0.2 s";
     ASSERT_TRUE(world->Step(4));

@@ -2,9 +2,13 @@
 // shows in global flags 35 to 37, the marker kind her collision filter gives her by
 // phase, and her hit rules.
 #include "FightWorld.h"
+#include "PadMoves.h"
+#include "PadSteps.h"
 
 #include "core2/actor/actor_array.h"
-#include "core2/ch/touchtable.h"
+#include "core2/gc/dialog.h"
+#include "core2/map/gsworld.h"
+#include "core2/state/gamestate.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/zv/player.h"
 
@@ -17,6 +21,12 @@ namespace {
 using fighttest::Fields;
 using fighttest::kBattlements;
 using fighttest::Witch;
+using worldtest::PadPlay;
+
+constexpr int32_t kWitchModel = 1341;
+constexpr int32_t kLowPerch = 60;
+constexpr int32_t kDoubledHealthFlag = 185;
+constexpr int32_t kArenaItem = 927;
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -106,16 +116,10 @@ TEST(FightBossTest, HerCollisionFilterGivesHerMarkerAKindByPhase) {
     }
 }
 
-// A blow of the player's (attack class 5, the touch table's fourth column) that reaches
-// the witch through the touch table.
+// A counted hit of the player's, handed to her hit callback: the hit rule's own count
+// (the pad's eggs reach it in EggsShotAtHerWhileSheRestsEndPhaseOne).
 void Blow(worldtest::WorldRun& world) {
-    worldtest::Override().attackKind = 5;
-    world.game.OnGameThread([] {
-        ActorRecord* witch = Witch();
-        finalbattle_collision_filter(witch->marker, nullptr);
-        actor_touch_dispatch(player_marker_get(), witch->marker);
-    });
-    worldtest::Override() = {};
+    world.game.OnGameThread([] { finalbattle_boss_hit(Witch()->marker, player_marker_get(), 0); });
 }
 
 TEST(FightBossTest, TheFourthCountedHitOfPhaseOneOpensHerDialogAndDropsTheBundle) {
@@ -183,6 +187,123 @@ TEST(FightBossTest, APhaseOutsideZeroToFiveIsIgnored) {
         EXPECT_EQ(Fields().phase, 2) << phase;
         EXPECT_EQ(fighttest::State(), fight::kPerchFlight) << phase;
     }
+}
+
+// Phase one played by the pad: the player stands his ground while she dives at him, and
+// each time she rests after climbing out he runs up to her and shoots eggs at her; the
+// fourth counted hit opens her dialog and drops the bundle, and once it is read away the
+// fight goes on to phase two.
+TEST(FightBossTest, EggsShotAtHerWhileSheRestsEndPhaseOne) {
+    constexpr int32_t kResting = 9;
+    auto kit = fighttest::Battlements();
+    // Drawn, she has a size for the eggs to strike.
+    kit->Draw(kWitchModel);
+    worldtest::WorldRun world(kit, kBattlements);
+    ASSERT_TRUE(fighttest::BootPastOpening(world));
+    padtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        gamestate_item_set(ITEM_EGGS, 100);
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, 8);
+    });
+    worldtest::PadPlay pad(world);
+    world.ClearTrace();
+    for (int32_t rest = 0; rest < 12 && Fields().hitCount < 4; rest++) {
+        ASSERT_TRUE(fighttest::RunUntil(
+            world, 1200, [] { return Witch() == nullptr || fighttest::State() == kResting || dialog_is_open(); }))
+            << "she never came to rest";
+        ASSERT_NE(Witch(), nullptr) << "the player was sent away (health " << gamestate_item_get(ITEM_HEALTH) << ")";
+        if (dialog_is_open()) {
+            ASSERT_TRUE(worldtest::ReadAway(world));
+            continue;
+        }
+        const Vec3f at = Witch()->position;
+        worldtest::PlayUntil(
+            world,
+            [&at] { return fighttest::State() != kResting || worldtest::FlatDistance(PadPlay::Position(), at) < 400.0f; },
+            90, [&pad, &at](int32_t) { worldtest::SteerAt(pad, at); });
+        ASSERT_TRUE(pad.Face(Witch()->position));
+        ASSERT_TRUE(pad.EggsForward(4));
+    }
+    ASSERT_EQ(Fields().hitCount, 4);
+    const auto dialogs = world.TraceOf("dialog");
+    EXPECT_TRUE(std::any_of(dialogs.begin(), dialogs.end(), [](const std::string& line) {
+        const int32_t text = std::stoi(line.substr(7));
+        return text >= 4353 && text < 4358;
+    })) << "her end-of-phase words";
+    EXPECT_EQ(qztest::SeamLog::Calls({ "bundle" }), std::vector<std::string>({ "bundle(20)" }));
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    EXPECT_TRUE(fighttest::RunUntil(world, 300, [] { return Fields().phase == 2; })) << "on to phase two";
+}
+
+// Crouched (Z held), count presses of C-up, each shot played out; a hurt may cut shots
+// short, as a lob can strike the player mid-volley.
+bool Volley(PadPlay& pad, int32_t count) {
+    if (!pad.Hold(PAD_BIT_Z, 8)) {
+        return false;
+    }
+    for (int32_t press = 0; press < count; press++) {
+        if (!pad.Hold(PAD_BIT_Z | PAD_BIT_C_UP, 2) || !pad.Hold(PAD_BIT_Z, 10)) {
+            return false;
+        }
+    }
+    return pad.Idle(4);
+}
+
+// Phase two played by the pad (from its start): she perches and throws; the player runs
+// up to her perch and shoots eggs at her while she stands on it. The first two hits of a cycle make
+// her flinch, the third counts and sends her on to the next perch; the fourth counted hit
+// brings her words and, once read away, phase three.
+TEST(FightBossTest, EggsShotAtHerPerchEndPhaseTwo) {
+    // Perches low enough for a crouched player's eggs to reach.
+    auto kit = fighttest::Battlements({ 0, 300, 2000 }, -1, kLowPerch);
+    kit->Draw(kWitchModel);
+    worldtest::WorldRun world(kit, kBattlements);
+    ASSERT_TRUE(fighttest::BootPastOpening(world));
+    padtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        gamestate_item_set(ITEM_EGGS, 100);
+        // The doubled health of a player who has earned it: the volleys cost many.
+        flags_progress_set(kDoubledHealthFlag, 1);
+        gamestate_item_set(ITEM_HEALTH_MAX, 16);
+        gamestate_item_set(ITEM_HEALTH, 16);
+    });
+    fighttest::StartPhase(world, 2);
+    worldtest::PadPlay pad(world);
+    bool flinched = false;
+    for (int32_t round = 0; round < 40 && Fields().phase == 2 && Fields().hitCount < 4; round++) {
+        ASSERT_TRUE(fighttest::RunUntil(world, 1200, [] {
+            return Witch() == nullptr || dialog_is_open() || Fields().phase != 2 ||
+                   (Fields().toggle != 0 && (fighttest::State() == 16 || fighttest::State() == 18));
+        }));
+        ASSERT_NE(Witch(), nullptr) << "the player was sent away (health " << gamestate_item_get(ITEM_HEALTH) << ")";
+        if (dialog_is_open()) {
+            ASSERT_TRUE(worldtest::ReadAway(world));
+            continue;
+        }
+        const Vec3f perch = Witch()->position;
+        const Vec3f at = PadPlay::Position();
+        // A point 300 short of the perch's foot, on the player's side.
+        const float away = worldtest::FlatDistance(at, perch);
+        const Vec3f below = { perch.x + (at.x - perch.x) * 300.0f / away, 0.0f, perch.z + (at.z - perch.z) * 300.0f / away };
+        pad.WalkTo(below, 60.0f, 200);
+        ASSERT_TRUE(pad.Face(Witch()->position));
+        ASSERT_TRUE(Volley(pad, 5));
+        flinched = flinched || Fields().subHitCount > 0;
+    }
+    ASSERT_EQ(Fields().hitCount, 4);
+    EXPECT_TRUE(flinched) << "the first hits of a cycle only flinch";
+    ASSERT_TRUE(fighttest::RunUntil(world, 120, [] { return dialog_is_open(); })) << "her words";
+    const auto dialogs = world.TraceOf("dialog");
+    EXPECT_TRUE(std::any_of(dialogs.begin(), dialogs.end(), [](const std::string& line) {
+        const int32_t text = std::stoi(line.substr(7));
+        return text >= 4378 && text < 4381;
+    }));
+    EXPECT_EQ(actor_find_by_id(kArenaItem), nullptr) << "not before her words are read";
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    EXPECT_TRUE(fighttest::RunUntil(world, 300, [] { return actor_find_by_id(kArenaItem) != nullptr; }))
+        << "the object fades in at the arena's centre";
+    EXPECT_TRUE(fighttest::RunUntil(world, 600, [] { return Fields().phase == 3; })) << "on to phase three";
 }
 
 } // namespace

@@ -33,8 +33,10 @@ inline Vec3i ArenaPoint(int32_t n) {
 }
 
 // A floor over the arena at height 0, the witch at witchAt and the arena's node props
-// (all nineteen unless missing names one to leave out).
-inline std::shared_ptr<qztest::WorldKitMap> Battlements(Vec3i witchAt = { 0, 300, 2000 }, int32_t missing = -1) {
+// (all nineteen unless missing names one to leave out; the perches, points 8 to 11, at
+// perchHeight when it is given).
+inline std::shared_ptr<qztest::WorldKitMap> Battlements(Vec3i witchAt = { 0, 300, 2000 }, int32_t missing = -1,
+                                                        int32_t perchHeight = -1) {
     auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -5, -1, -5 }, Vec3i { 4, 2, 4 });
     kit->Floor(-5000.0f, -5000.0f, 5000.0f, 5000.0f, 0.0f);
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
@@ -46,7 +48,11 @@ inline std::shared_ptr<qztest::WorldKitMap> Battlements(Vec3i witchAt = { 0, 300
     }
     for (int32_t n = 0; n < fight::kArenaPoints; n++) {
         if (n != missing) {
-            NodeProp node = qztest::KitNode(6, fight::kFirstArenaNode + n, ArenaPoint(n));
+            Vec3i at = ArenaPoint(n);
+            if (perchHeight >= 0 && n >= 8 && n <= 11) {
+                at.y = perchHeight;
+            }
+            NodeProp node = qztest::KitNode(6, fight::kFirstArenaNode + n, at);
             node.flags |= NODEPROP_FLAG_ACTIVE;
             kit->Node(node);
         }

@@ -3,6 +3,7 @@
 // every 2.9 s hopping to the goal; the timer running out bursts the creatures still
 // out; freeing the box ends the timed challenge; the player knocks a muncher down.
 #include "PadMoves.h"
+#include "PadSteps.h"
 #include "PeakWorld.h"
 
 #include "core2/actor/markers.h"
@@ -21,6 +22,7 @@ using namespace peaktest;
 
 constexpr int32_t kBox = 822;
 constexpr int32_t kMuncher = 823;
+constexpr int32_t kMuncherModel = 1174;
 constexpr float kGround = 176.0f;
 const Vec3i kBoxAt = { -3946, 176, 3400 };
 
@@ -30,6 +32,8 @@ std::shared_ptr<qztest::WorldKitMap> BoxKit() {
     kit->Floor(-6500.0f, 1500.0f, -2500.0f, 7500.0f, kGround);
     kit->Node(qztest::KitEntryPoint(1, { -3500, 176, 3000 }, 0));
     kit->Spawn(kBox, kBoxAt);
+    // The muncher is drawn, and so has a size to be struck by.
+    kit->Draw(kMuncherModel);
     return kit;
 }
 
@@ -54,16 +58,20 @@ int32_t Hoppers() {
     return count;
 }
 
-// The player strikes the box; the first creature's talk closes and the game starts.
+// The player walks up to the box and rolls into it; the first creature's talk is read
+// away and the game starts.
 void StartGame(worldtest::WorldRun& world) {
     ASSERT_TRUE(world.Boot());
-    PutPlayer(world, { -3700.0f, kGround, 3400.0f });
-    ASSERT_TRUE(world.Step(3));
-    ASSERT_EQ(actor_state_get(Box()), 2) << "the box wobbles with the player near";
-    world.game.OnGameThread([] { marker_collision_callback_call(Box()->marker, player_marker_get(), 2); });
+    padtest::LearnEveryMove(world);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ -3700.0f, kGround, 3400.0f }));
+    ASSERT_TRUE(StepUntil(world, 90, [] { return actor_state_get(Box()) == 2; }))
+        << "the box wobbles with the player near";
+    const Vec3f box = Box()->position;
+    ASSERT_TRUE(worldtest::RollInto(world, box, 250.0f));
     ASSERT_TRUE(StepUntil(world, 60, [] { return Hoppers() == 1; })) << "the first creature comes out";
     ASSERT_TRUE(StepUntil(world, 120, [&world] { return Seen(world.TraceOf("dialog"), "dialog(3090)"); }));
-    world.game.OnGameThread([] { dialog_close_if(3090); });
+    ASSERT_TRUE(worldtest::ReadAway(world));
     ASSERT_TRUE(StepUntil(world, 120, [] { return gamestate_item_get(6) == 1; })) << "the game starts";
 }
 
@@ -141,8 +149,14 @@ TEST(PeakBoxGameTest, ThePlayersAttackKnocksAMuncherDown) {
     ActorRecord* muncher = RisenMuncher();
     ASSERT_NE(muncher, nullptr) << "the first creature's muncher rises at once";
     ActorMarker* marker = muncher->marker;
-    world.game.OnGameThread([marker] { marker_collision_callback_call(marker, player_marker_get(), 2); });
-    ASSERT_TRUE(world.Step(1));
+    // The player rolls into it until the blow lands.
+    for (int32_t roll = 0; roll < 3 && actor_state_get(marker_get_actor(marker)) != 5; roll++) {
+        const Vec3f at = marker_get_actor(marker)->position;
+        ASSERT_TRUE(worldtest::RollInto(world, at, 250.0f, 1));
+        for (int32_t frame = 0; frame < 25 && actor_state_get(marker_get_actor(marker)) != 5; frame++) {
+            ASSERT_TRUE(world.Step(1));
+        }
+    }
     EXPECT_EQ(actor_state_get(marker_get_actor(marker)), 5) << "sinking";
     EXPECT_EQ(marker->slotWord & MARKER_COLLIDABLE, 0u);
     ASSERT_TRUE(world.Step(30));

@@ -4,6 +4,7 @@
 // partner's completion lights the tree and ends a running challenge without reward.
 #include "CoopFake.h"
 #include "PadMoves.h"
+#include "PadSteps.h"
 #include "PeakWorld.h"
 
 #include "core2/actor/actor_ops.h"
@@ -34,8 +35,11 @@ constexpr int32_t kRingModel = 1062;
 // The ring stands 20 and 25 off the tree.
 constexpr float kRingX = -4480.0f;
 constexpr float kRingZ = 6925.0f;
+// Where a run through the ring's plane starts and ends.
+constexpr float kRunUp = 250.0f;
 
-std::shared_ptr<qztest::WorldKitMap> TreeKit() {
+// The tree's slope; middle: with the surface across the ring's middle.
+std::shared_ptr<qztest::WorldKitMap> TreeKit(bool middle = true) {
     auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -7, -1, 4 }, Vec3i { -2, 1, 9 });
     kit->Floor(-6500.0f, 4500.0f, -2500.0f, 8500.0f, kGround);
     kit->Node(qztest::KitEntryPoint(1, { -4300, 106, 6000 }, 0));
@@ -44,7 +48,9 @@ std::shared_ptr<qztest::WorldKitMap> TreeKit() {
     kit->Draw(kRingModel, { { 5, { 0.0f, 0.0f, 50.0f } }, { 6, { 0.0f, 0.0f, 0.0f } } });
     // The ring's middle, a surface flagged as such, across x -4580..-4380.
     constexpr uint32_t kRingSurface = 1u << 22;
-    kit->Tri({ -4580.0f, 0.0f, kRingZ }, { -4380.0f, 0.0f, kRingZ }, { -4480.0f, 400.0f, kRingZ }, kRingSurface);
+    if (middle) {
+        kit->Tri({ -4580.0f, 0.0f, kRingZ }, { -4380.0f, 0.0f, kRingZ }, { -4480.0f, 400.0f, kRingZ }, kRingSurface);
+    }
     return kit;
 }
 
@@ -124,16 +130,23 @@ TEST(PeakTreeTest, APartnersCompletionLightsTheTreeAndEndsTheChallengeWithoutRew
     EXPECT_FALSE(Seen(world.TraceOf("track"), "track(60)"));
 }
 
-// The player crosses the ring's plane at x, from before it to behind it or back.
+// The player runs through the ring's plane at x with the pad, from before it to behind it
+// (or back), played until the frame he is past it.
 void Cross(worldtest::WorldRun& world, float x, bool forward) {
-    PutPlayer(world, { x, kGround, forward ? kRingZ - 60.0f : kRingZ + 60.0f });
-    ASSERT_TRUE(world.Step(1));
-    PutPlayer(world, { x, kGround, forward ? kRingZ + 60.0f : kRingZ - 60.0f });
-    ASSERT_TRUE(world.Step(1));
+    worldtest::PadPlay pad(world);
+    const float before = forward ? kRingZ - kRunUp : kRingZ + kRunUp;
+    const float past = forward ? kRingZ + kRunUp : kRingZ - kRunUp;
+    EXPECT_TRUE(pad.WalkTo({ x, kGround, before }, 15.0f));
+    EXPECT_TRUE(pad.Idle(15));
+    const auto crossed = [forward] { return forward == (worldtest::PadPlay::Position().z > kRingZ); };
+    EXPECT_TRUE(worldtest::PlayUntil(world, crossed, 120,
+                                     [&](int32_t) { worldtest::SteerAt(pad, { x, kGround, past }); }));
 }
 
+// The ring's pass count; -1 once the ring is gone.
 int32_t Passes() {
-    return static_cast<int32_t>(actor_find_by_id(kRing)->animWord & 0x3FF);
+    const ActorRecord* ring = actor_find_by_id(kRing);
+    return ring != nullptr ? static_cast<int32_t>(ring->animWord & 0x3FF) : -1;
 }
 
 TEST(PeakTreeTest, ThreePassesThroughTheRingCompleteTheTree) {
@@ -147,48 +160,54 @@ TEST(PeakTreeTest, ThreePassesThroughTheRingCompleteTheTree) {
         Cross(world, kRingX, pass % 2 == 1);
         EXPECT_EQ(Passes(), pass) << "pass " << pass;
         EXPECT_TRUE(Seen(world.TraceOf("track"), "track(43)"));
-        if (pass < 3) {
-            // A crossing back within 0.33 s does not count.
-            Cross(world, kRingX, pass % 2 == 0);
-            EXPECT_EQ(Passes(), pass) << "too soon after pass " << pass;
-            ASSERT_TRUE(world.Step(12));
-        }
     }
     EXPECT_TRUE(flags_map_get(3));
     ASSERT_TRUE(StepUntil(world, 60, [] { return flags_level_get(41) != 0; })) << "the tree completes";
     EXPECT_EQ(gamestate_item_get(6), 0);
 }
 
+// The pass gap's own arithmetic: a crossing back within 0.33 s of a counted one does not
+// count (the player moved across and back by hand, faster than he turns).
+TEST(PeakTreeTest, ACrossingBackWithinAThirdOfASecondDoesNotCount) {
+    worldtest::WorldRun world(TreeKit(), kPeakMap);
+    StartChallenge(world);
+    ASSERT_TRUE(world.Step(1));
+    for (const float z : { kRingZ - 60.0f, kRingZ + 60.0f, kRingZ - 60.0f }) {
+        PutPlayer(world, { kRingX, kGround, z });
+        ASSERT_TRUE(world.Step(1));
+    }
+    EXPECT_EQ(Passes(), 1) << "too soon after the first";
+    ASSERT_TRUE(world.Step(12));
+    PutPlayer(world, { kRingX, kGround, kRingZ + 60.0f });
+    ASSERT_TRUE(world.Step(1));
+    EXPECT_EQ(Passes(), 2) << "counted once the gap has passed";
+}
+
 struct CrossingCase {
     const char* name;
     float x;
-    bool touched;
+    bool middle;
     int32_t passes;
 };
 
 class PeakRingCrossingTest : public testing::TestWithParam<CrossingCase> {};
 
-// A crossing counts through the ring's middle or while touching the ring, not beside it.
+// A run through the ring's plane counts through the ring's middle or while touching the
+// ring (a ring whose middle has no surface counts by the touch alone), not beside it.
 TEST_P(PeakRingCrossingTest, CountsThroughTheMiddleOrTouching) {
     const CrossingCase& c = GetParam();
-    worldtest::WorldRun world(TreeKit(), kPeakMap);
+    worldtest::WorldRun world(TreeKit(c.middle), kPeakMap);
     StartChallenge(world);
     ASSERT_TRUE(world.Step(1));
-    PutPlayer(world, { c.x, kGround, kRingZ - 60.0f });
-    ASSERT_TRUE(world.Step(1));
-    PutPlayer(world, { c.x, kGround, kRingZ + 60.0f });
-    if (c.touched) {
-        world.game.OnGameThread(
-            [] { marker_collision_callback_call(actor_find_by_id(kRing)->marker, player_marker_get(), 2); });
-    }
-    ASSERT_TRUE(world.Step(1));
+    Cross(world, c.x, true);
     EXPECT_EQ(Passes(), c.passes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crossings, PeakRingCrossingTest,
-                         testing::Values(CrossingCase { "ThroughTheMiddle", kRingX, false, 1 },
-                                         CrossingCase { "BesideTheRing", kRingX + 400.0f, false, 0 },
-                                         CrossingCase { "TouchingTheRing", kRingX + 400.0f, true, 1 }),
+                         testing::Values(CrossingCase { "ThroughTheMiddle", kRingX, true, 1 },
+                                         CrossingCase { "BesideTheRing", kRingX + 400.0f, true, 0 },
+                                         CrossingCase { "TouchingTheRing", kRingX, false, 1 },
+                                         CrossingCase { "BesideTheRingWithoutItsMiddle", kRingX + 400.0f, false, 0 }),
                          [](const testing::TestParamInfo<CrossingCase>& info) { return std::string(info.param.name); });
 
 // Map 83: a kit map with the player's entrance, the star to be placed 400 ahead.
