@@ -132,6 +132,9 @@ struct SeamWorld {
     std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>> meshModels;
     // Whether the ground probe's update is running (groundprobe_busy); set between turns.
     bool groundProbeBusy = false;
+    // Whether groundprobe_busy also answers the game's own ground probe, for a case whose
+    // player walks onto prop objects by himself.
+    bool groundProbeOfPlayer = false;
     // The running movement state's flags that answer true (peck_active and the others
     // of core2/zv/movestate_queries.h), by name; game thread.
     std::set<std::string> stateFlags;

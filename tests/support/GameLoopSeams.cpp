@@ -388,10 +388,11 @@ extern "C" bool __wrap_touch_sphere_test(void*, const Vec3f* position, const Vec
     return true;
 }
 
-// The ground probe's busy flag as the test sets it.
+// The ground probe's busy flag as the test sets it, or the game's own when asked for.
 QZ_SEAM_CUSTOM(groundprobe_busy)
+extern "C" bool __real_groundprobe_busy(void);
 extern "C" bool __wrap_groundprobe_busy(void) {
-    return Seams().groundProbeBusy;
+    return Seams().groundProbeBusy || (Seams().groundProbeOfPlayer && __real_groundprobe_busy());
 }
 
 // Logged, then handed to the player.
