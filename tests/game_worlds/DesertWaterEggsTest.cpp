@@ -5,7 +5,6 @@
 #include "PadPlay.h"
 
 #include "core2/actor/abilityprogress.h"
-#include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,8 @@
 #include "PadPlay.h"
 
 #include "../game_world/CollisionMeshBuilder.h"
+#include "core1/joy.h"
+#include "core1/math_trig.h"
 #include "core2/ch/propobjects.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/zwm/mansion.h"
@@ -52,12 +54,26 @@ const PropObject* Box() {
 }
 
 TEST(MansionShedArrivalTest, WithPiece98CollectedTheBoxIsGoneAndTheTilesStayIdle) {
-    BoxModel();
     worldtest::WorldRun world { Shed(), kShedMap };
+    BoxModel();
+    Seams().groundProbeOfPlayer = true;
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Box()->flags & PROPOBJECT_NO_COLLISION, 0) << "the box stands while the piece is out";
+    worldtest::PadPlay pad(world);
+    // While the piece is out the player climbs onto the box and is told about it.
+    ASSERT_TRUE(pad.WalkTo({ kBoxAt.x, 0.0f, kBoxAt.z + 200.0f }, 20.0f));
+    for (int32_t jump = 0; jump < 3 && worldtest::PadPlay::Position().y < 40.0f; jump++) {
+        for (int32_t frame = 0; frame < 25; frame++) {
+            const Vec3f from = worldtest::PadPlay::Position();
+            pad.StickToward(vec3f_yaw_to(&from, &kBoxAt), 0.5f, frame < 8 ? PAD_BIT_A : 0);
+            ASSERT_TRUE(world.Step());
+        }
+        ASSERT_TRUE(pad.Idle(10));
+    }
+    EXPECT_NEAR(worldtest::PadPlay::Position().y, 50.0f, 5.0f) << "on the box's top";
+    EXPECT_TRUE(mansiontest::Seen(world.TraceOf("dialog"), "dialog(2778)")) << "the hint to ride it";
+
     world.game.OnGameThread([] { puzzlepiece_set(kPiece, 1); });
     ASSERT_TRUE(world.ChangeMap(kShedMap));
     world.ClearTrace();
@@ -66,10 +82,9 @@ TEST(MansionShedArrivalTest, WithPiece98CollectedTheBoxIsGoneAndTheTilesStayIdle
     EXPECT_EQ(overlay3_shed_stage(), 6);
 
     // The player walks over the box's place, then over the tile beside it.
-    worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.WalkTo(kBoxAt, 20.0f));
     ASSERT_TRUE(pad.Idle(10));
-    EXPECT_NEAR(worldtest::PadPlay::Position().y, 0.0f, 5.0f) << "on the floor, not on a box top";
+    EXPECT_NEAR(worldtest::PadPlay::Position().y, 0.0f, 5.0f) << "on the floor: no box to stand on";
     ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 0.0f }, 20.0f));
     ASSERT_TRUE(pad.Idle(10));
     EXPECT_TRUE(world.TraceOf("dialog").empty()) << "no hint of a box to ride";
