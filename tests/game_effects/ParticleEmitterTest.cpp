@@ -314,6 +314,32 @@ TEST_F(ParticleEmitterTest, FloorBounceLiftsDampsAndEndsAtTheLastBounce) {
     EXPECT_EQ(Live(once), 0);
 }
 
+
+// The callers' draw mode is the byte each new particle takes as its bounces: mode 0 falls
+// through the floor, mode n bounces until its n-th touch ends it.
+TEST_F(ParticleEmitterTest, DrawModeIsTheBouncesEachNewParticleMayMake) {
+    for (const int32_t mode : { 0, 1, 2, 3 }) {
+        ParticleEmitter* e = Owned(1);
+        particle_emitter_set_bounce_count(e, 0x100);
+        particle_emitter_set_draw_mode(e, mode);
+        EXPECT_EQ(e->bounceCount, 0x100 | mode) << "only the low byte";
+        FallingOntoFloor(e, e->bounceCount);
+        EXPECT_EQ(e->begin->bouncesLeft, mode);
+        int32_t touches = 0;
+        for (int32_t frame = 0; frame < 10 && Live(e) == 1; frame++) {
+            e->begin->velocity.y = -100.0f;
+            particle_emitter_update(e);
+            touches += Live(e) == 0 || e->begin->position.y >= 2.0f ? 1 : 0;
+        }
+        if (mode == 0) {
+            EXPECT_EQ(Live(e), 1) << "no bounce";
+            EXPECT_LT(e->begin->position.y, 0.0f) << "through the floor";
+        } else {
+            EXPECT_EQ(Live(e), 0) << mode;
+            EXPECT_EQ(touches, mode) << mode;
+        }
+    }
+}
 TEST_F(ParticleEmitterTest, CeilingHoldsARisingParticleUntilItsBouncesAreUsed) {
     sCallbacks = 0;
     ParticleEmitter* e = Owned(1);

@@ -178,6 +178,10 @@ void particle_emitter_set_duration(ParticleEmitter* emitter, float seconds);
 void particle_emitter_set_floor_height(ParticleEmitter* emitter, float height);
 void particle_emitter_set_ceiling_height(ParticleEmitter* emitter, float height);
 void particle_emitter_set_bounce_count(ParticleEmitter* emitter, int16_t count);
+/* The draw-mode byte the game's callers give: copied into each new particle as the
+ * bounces it may make (the low byte of the bounce count), so mode n lets each particle
+ * bounce n times with the emitter's damping and sound. */
+void particle_emitter_set_draw_mode(ParticleEmitter* emitter, int32_t mode);
 void particle_emitter_set_bounce_damping(ParticleEmitter* emitter, float damping);
 void particle_emitter_set_bounce_sound(ParticleEmitter* emitter, int16_t sound, int32_t volume);
 void particle_emitter_set_bounce_pitch(ParticleEmitter* emitter, float min, float max);

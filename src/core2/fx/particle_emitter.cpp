@@ -294,6 +294,10 @@ void particle_emitter_set_bounce_count(ParticleEmitter* emitter, int16_t count) 
     emitter->bounceCount = count;
 }
 
+void particle_emitter_set_draw_mode(ParticleEmitter* emitter, int32_t mode) {
+    emitter->bounceCount = static_cast<int16_t>((emitter->bounceCount & ~0xFF) | (mode & 0xFF));
+}
+
 void particle_emitter_set_bounce_damping(ParticleEmitter* emitter, float damping) {
     emitter->bounceDamping = damping;
 }

@@ -368,7 +368,10 @@ void stage_hint_update(ActorRecord* actor) {
     }
 }
 
-const ActorDescriptor gSharedKind849 = { 539, 849, 0, 0, nullptr, stage_hint_update, nullptr, actor_draw, 0, 0, 0.0f, 0 };
+// The arrival hint has no model: its draw only loads a collision model when it has one,
+// and spawned on a path it follows it.
+const ActorDescriptor gSharedKind849 = { 539, 849, 0, 0, nullptr, stage_hint_update, actor_path_follow_update,
+                                          marker_model_draw_if_loaded, 0, 0, 0.0f, 0 };
 const ActorDescriptor gSharedKind475 = { 372, 475, 1356, 1, nullptr, stage_figure_a_update, nullptr, stage_figure_a_draw,
                                           0, 0, 0.0f, 0 };
 const ActorDescriptor gSharedKind477 = { 374, 477, 1358, 1, nullptr, stage_figure_b_update, nullptr, actor_draw,

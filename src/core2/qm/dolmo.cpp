@@ -60,6 +60,7 @@ void Shards(const Vec3f& at, float s) {
     particle_emitter_set_sprite(shards, 1070);
     particle_emitter_set_position(shards, &at);
     particle_emitter_set_bounce_damping(shards, 0.6f);
+    particle_emitter_set_draw_mode(shards, 4);
     particle_emitter_set_draw_flags(shards, 2);
     particle_emitter_set_fade(shards, 0.0f, 0.75f);
     particle_emitter_set_scale_range(shards, s, s);

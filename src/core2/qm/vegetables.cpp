@@ -294,7 +294,7 @@ void ActiveStep(ActorRecord* actor) {
     }
 }
 
-ParticleEmitter* Burst(int32_t count, int32_t sprite, const Vec3f& at, float damping) {
+ParticleEmitter* Burst(int32_t count, int32_t sprite, const Vec3f& at, float damping, int32_t drawMode) {
     ParticleEmitter* emitter = particle_emitter_new(static_cast<uint32_t>(count));
     if (emitter == nullptr) {
         return nullptr;
@@ -303,6 +303,7 @@ ParticleEmitter* Burst(int32_t count, int32_t sprite, const Vec3f& at, float dam
     particle_emitter_set_position(emitter, &at);
     particle_emitter_set_draw_flags(emitter, 2);
     particle_emitter_set_bounce_damping(emitter, damping);
+    particle_emitter_set_draw_mode(emitter, drawMode);
     return emitter;
 }
 
@@ -315,7 +316,7 @@ void Ranges(ParticleEmitter* emitter, const float (&scale)[4], float lifetime, f
 }
 
 void DebrisBurst(const Vec3f& at, int32_t count, int32_t sprite) {
-    ParticleEmitter* emitter = Burst(count, sprite, at, 0.6f);
+    ParticleEmitter* emitter = Burst(count, sprite, at, 0.6f, 2);
     if (emitter == nullptr) {
         return;
     }
@@ -330,7 +331,7 @@ void DebrisBurst(const Vec3f& at, int32_t count, int32_t sprite) {
 void FloaterBurst(const ActorRecord* actor) {
     Vec3f at = actor->position;
     at.y += 50.0f;
-    if (ParticleEmitter* leaves = Burst(12, 1268, at, 0.7f)) {
+    if (ParticleEmitter* leaves = Burst(12, 1268, at, 0.7f, 4)) {
         particle_emitter_set_spin_range(leaves, 150.0f, -300.0f, -300.0f, 300.0f, 300.0f, -150.0f);
         particle_emitter_set_bounce_sound(leaves, 31, 8000);
         Ranges(leaves, { 0.6f, 0.8f, 0.5f, 0.7f }, 4.0f, 0.5f);
@@ -376,7 +377,7 @@ void DyingStep(ActorRecord* actor) {
         if (walker) {
             at.y += 150.0f;
         }
-        if (ParticleEmitter* parts = Burst(3, walker ? 1264 : 1265, at, 0.6f)) {
+        if (ParticleEmitter* parts = Burst(3, walker ? 1264 : 1265, at, 0.6f, 3)) {
             particle_emitter_set_spin_range(parts, -300.0f, -300.0f, -300.0f, 300.0f, 300.0f, 300.0f);
             Ranges(parts, { 1.0f, 1.0f, 1.0f, 1.0f }, 2.0f, 0.5f);
             particle_emitter_set_velocity_range(parts, -100.0f, 400.0f, -100.0f, 100.0f, 600.0f, 100.0f);

@@ -257,6 +257,10 @@ void overlay4_quasbi2_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** m
     if (actor == nullptr || actor_state_get(actor) == 0 || actor_state_get(actor) == kHidden) {
         return;
     }
+    if (actor_state_get(actor) == kLeaving) {
+        // Walking off, he stays in sight twice as far.
+        model_draw_scale_set(2.0f);
+    }
     actor_draw(marker, gfx, mtx, vtx);
     SkeletalAnimPlayer* second = Second(actor);
     void* model = LocalPointer<void>(actor, kModel);

@@ -56,6 +56,10 @@ constexpr float kChargeSpeed = 16.0f;
 constexpr float kWalkSpeed = 18.0f;
 constexpr int32_t kHitNode = 12;
 constexpr int32_t kDustMap = 26;
+// The option byte's bits a set-up stomper carries: 0x10 (its prop's bit 13 as a snapshot
+// keeps it) set, 0x20 (its zone tracking as a snapshot keeps it) clear.
+constexpr uint32_t kOptionsSet = 0x10u;
+constexpr uint32_t kOptionsCleared = 0x20u;
 
 void Emit(ParticleEmitter* emitter, int32_t n) {
     particle_emitter_spawn(emitter, n);
@@ -234,6 +238,7 @@ void overlay4_stomper_update(ActorRecord* stomper) {
         marker_free_callback_set(stomper->marker, SoundSlotRelease);
         DeferDraw(stomper);
         Collidable(stomper, true);
+        stomper->optionWord = (stomper->optionWord | kOptionsSet) & ~kOptionsCleared;
         LocalFloatSet(stomper, kRest, 0.0f);
         SoundSlotTake(stomper, 1004, 2, 0.1f, 32000);
         return;
@@ -350,6 +355,7 @@ void overlay4_stomper_rocks(const Vec3f* point, int32_t n) {
     particle_emitter_apply_full_preset(emitter, &kRocks);
     particle_emitter_set_spin_range(emitter, -500.0f, -500.0f, -500.0f, 500.0f, 500.0f, 500.0f);
     particle_emitter_set_bounce_damping(emitter, 0.6f);
+    particle_emitter_set_draw_mode(emitter, 2);
     particle_emitter_set_scale_range(emitter, 1.0f, 1.0f);
     particle_emitter_set_draw_flags(emitter, 2);
     particle_emitter_set_interval_range(emitter, 0.0f, 0.01f);
