@@ -259,7 +259,7 @@ void overlay8_hopper_debris(ActorRecord* mine, int32_t sprite) {
     particle_emitter_set_position(emitter, &mine->position);
     particle_emitter_set_acceleration_range(emitter, 0.0f, -800.0f, 0.0f, 0.0f, -800.0f, 0.0f);
     particle_emitter_set_bounce_damping(emitter, 0.6f);
-    particle_emitter_set_draw_flags(emitter, 3);
+    particle_emitter_set_draw_mode(emitter, 3);
     particle_emitter_set_scale_range(emitter, 0.05f, 0.4f);
     particle_emitter_set_spin_range(emitter, -600.0f, -600.0f, -600.0f, 600.0f, 600.0f, 600.0f);
     particle_emitter_set_interval_range(emitter, 0.0f, 0.01f);

@@ -96,6 +96,7 @@ void Dust(const Vec3f& at) {
         return;
     }
     particle_emitter_set_bounce_damping(dust, 0.6f);
+    particle_emitter_set_draw_mode(dust, 3);
     particle_emitter_set_sprite(dust, 2198);
     particle_emitter_set_position(dust, &at);
     particle_emitter_set_scale_range(dust, 0.05f, 0.3f);
