@@ -49,7 +49,7 @@ class BayBlastTest : public testing::Test {
         world.ClearTrace();
     }
 
-    bool Press() { return baytest::Pound(world, { kSwitchAt.x, kSwitchAt.y + 10.0f, kSwitchAt.z }); }
+    bool Press() { return baytest::ForcedPound(world, { kSwitchAt.x, kSwitchAt.y + 10.0f, kSwitchAt.z }); }
 
     // Each sound heard over the frames, with the seconds since the first frame.
     std::vector<std::pair<std::string, float>> Listen(int32_t frames) {
