@@ -53,12 +53,15 @@ TEST_F(PumpkinStateTest, TheFallKeepsItsSpeed) {
     EXPECT_FLOAT_EQ(player_target_speed_get(), 200.0f);
 }
 
-// After 2.3 s of the drain the pumpkin is at 0.3 of its size, 50 below the point, and
-// turns 45 degrees a frame; it never leaves the state by itself.
+// Interrupt 47 with a point drains the pumpkin into it: after 2.3 s it is at 0.3 of its
+// size, 50 below the point, and turns 45 degrees a frame; it never leaves the state by
+// itself. A hurt origin left from before is not the point.
 TEST_F(PumpkinStateTest, TheDrainShrinksSinksAndSpinsIntoThePoint) {
+    const Vec3f stale = { 900.0f, 0.0f, 900.0f };
+    player_hurt_origin_set(&stale);
     const Vec3f point = { 40.0f, 0.0f, -30.0f };
-    player_hurt_origin_set(&point);
-    movestate_set(kDrain);
+    player_interrupt_with_point(47, &point);
+    ASSERT_EQ(movestate_current(), kDrain);
     TickFor(2.3f);
     EXPECT_EQ(movestate_current(), kDrain);
     EXPECT_NEAR(player_model_scale_get(), 0.3f, 1e-4f);

@@ -50,6 +50,7 @@ class BayBlastTest : public testing::Test {
     }
 
     bool Press() { return baytest::Pound(world, { kSwitchAt.x, kSwitchAt.y + 10.0f, kSwitchAt.z }); }
+    bool ForcedPress() { return baytest::ForcedPound(world, { kSwitchAt.x, kSwitchAt.y + 10.0f, kSwitchAt.z }); }
 
     // Each sound heard over the frames, with the seconds since the first frame.
     std::vector<std::pair<std::string, float>> Listen(int32_t frames) {
@@ -73,7 +74,7 @@ TEST_F(BayBlastTest, APoundSetsOffTheShowWithItsStepsAtTheirTimes) {
     EXPECT_TRUE(flags_level_get(kBlastFlag));
     EXPECT_EQ(MoverEnd(414).z, -40.0f) << "the button sinks";
     EXPECT_EQ(MoverEnd(415).z, -40.0f);
-    const float pressed = 3 * kFrame;
+    // The pound struck the switch on the last frame played before listening.
     const auto heard = Listen(static_cast<int32_t>(8.0f / kFrame));
     // Each blast sound comes twice; the echoes follow a second apart.
     const std::vector<std::pair<std::string, float>> wanted = {
@@ -84,7 +85,7 @@ TEST_F(BayBlastTest, APoundSetsOffTheShowWithItsStepsAtTheirTimes) {
     std::vector<std::pair<std::string, float>> blast;
     for (const auto& [sound, at] : heard) {
         if (sound == "sound(27)" || sound == "sound(26)") {
-            blast.emplace_back(sound, at + pressed - kBlastStart);
+            blast.emplace_back(sound, at - kBlastStart);
         }
     }
     ASSERT_EQ(blast.size(), wanted.size());
@@ -101,12 +102,12 @@ TEST_F(BayBlastTest, APoundSetsOffTheShowWithItsStepsAtTheirTimes) {
 }
 
 TEST_F(BayBlastTest, APoundOutsideTheWaitingStateDoesNothing) {
-    ASSERT_TRUE(Press());
+    ASSERT_TRUE(ForcedPress());
     ASSERT_TRUE(world.Step(30));
-    ASSERT_TRUE(Press());
+    ASSERT_TRUE(ForcedPress());
     ASSERT_TRUE(world.Step(8 * 30));
     ASSERT_EQ(StateOf(kSwitchId), 3);
-    ASSERT_TRUE(Press());
+    ASSERT_TRUE(ForcedPress());
     ASSERT_TRUE(world.Step(30));
     EXPECT_EQ(StateOf(kSwitchId), 3);
     EXPECT_EQ(baytest::CountOf(world.TraceOf("track"), "track(43)"), 1u);

@@ -176,7 +176,7 @@ TEST(BayBoxBossTest, AnEggCountsOneHitAndAPoundOnlyKnocksTheBoxBack) {
     EXPECT_EQ(Hits(box), 1);
     EXPECT_EQ(StateOf(kBigBox), 4);
     ASSERT_TRUE(world.Step(40));
-    ASSERT_TRUE(baytest::Pound(world, box->position));
+    ASSERT_TRUE(baytest::ForcedPound(world, box->position));
     baytest::PutPlayer(world, kOutOfReach);
     EXPECT_EQ(Hits(box), 1) << "a pound stomps without counting";
     EXPECT_EQ(StateOf(kBigBox), 4);

@@ -133,7 +133,7 @@ TEST(BayEngineTest, ThePlayerStopsBothHalvesAndTheFansAndTheCountdownFollow) {
     EXPECT_EQ(ActorNear(kSwitchId, kFirstSwitch)->position.x, kFirstSwitch.x);
 
     // The first half: pressed, the player watches its fan slow from 600 to 300.
-    ASSERT_TRUE(baytest::Pound(world, { kFirstSwitch.x, kFirstSwitch.y + 20.0f, kFirstSwitch.z }));
+    ASSERT_TRUE(baytest::ForcedPound(world, { kFirstSwitch.x, kFirstSwitch.y + 20.0f, kFirstSwitch.z }));
     EXPECT_EQ(actor_state_get(ActorNear(kSwitchId, kFirstSwitch)), 2);
     EXPECT_EQ(flags_level_get(3), 1);
     ASSERT_TRUE(baytest::ArriveOn(world, kBayMap, 120));
@@ -149,7 +149,7 @@ TEST(BayEngineTest, ThePlayerStopsBothHalvesAndTheFansAndTheCountdownFollow) {
     EXPECT_EQ(actor_state_get(ActorNear(kSwitchId, kSecondSwitch)), 1);
 
     // The second half: both fans come to rest, and the event starts its countdown.
-    ASSERT_TRUE(baytest::Pound(world, { kSecondSwitch.x, kSecondSwitch.y + 20.0f, kSecondSwitch.z }));
+    ASSERT_TRUE(baytest::ForcedPound(world, { kSecondSwitch.x, kSecondSwitch.y + 20.0f, kSecondSwitch.z }));
     ASSERT_TRUE(baytest::ArriveOn(world, kBayMap, 120));
     world.ClearTrace();
     FanSpeeds stopped;
@@ -229,7 +229,7 @@ TEST(BayEngineTest, PressingALoweredSwitchDuringTheCountdownStartsItAgain) {
     const int32_t before = gamestate_item_get(3);
     ASSERT_LT(before, 3899);
     world.ClearTrace();
-    ASSERT_TRUE(baytest::Pound(world, { kSecondSwitch.x, kSecondSwitch.y, kSecondSwitch.z }));
+    ASSERT_TRUE(baytest::ForcedPound(world, { kSecondSwitch.x, kSecondSwitch.y, kSecondSwitch.z }));
     const std::vector<int32_t> items = ItemValues(world.TraceOf("item"), 3);
     EXPECT_NE(std::find(items.begin(), items.end(), 3899), items.end()) << testing::PrintToString(items);
     EXPECT_GT(gamestate_item_get(3), before);

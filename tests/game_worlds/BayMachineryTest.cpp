@@ -156,7 +156,7 @@ TEST_F(BayGearTest, TheGearsRunFullUntilTheButtonIsPressedThenSlowAndSpeedUpByTu
     const std::vector<float> before = Rates(world, 443, &ActorRecord::roll, 5 * 30);
     EXPECT_TRUE(std::all_of(before.begin(), before.end(), [](float r) { return std::fabs(r - 360.0f) < 0.5f; }));
     EXPECT_NEAR(Rates(world, 444, &ActorRecord::pitch, 1).back(), 380.0f, 0.5f);
-    ASSERT_TRUE(baytest::Pound(world, { -3209.95f, 1164.5f, -2649.95f }));
+    ASSERT_TRUE(baytest::ForcedPound(world, { -3209.95f, 1164.5f, -2649.95f }));
     EXPECT_EQ(actor_state_get(Find(446)), 2);
     EXPECT_NEAR(Find(446)->position.y, 1164.5f - 35.0f, 0.01f);
     ASSERT_TRUE(world.Step(30));

@@ -73,13 +73,13 @@ TEST(BayMinesTest, TheRewardComesOnceWhenTheLastMineHasExploded) {
     ASSERT_TRUE(world.Step(3));
     EXPECT_EQ(overlay8_hopper_count(), 2);
     EXPECT_EQ(StateOf(kCounter), 2);
-    ASSERT_TRUE(baytest::Pound(world, { 2000.0f, 10.0f, 2000.0f }));
+    ASSERT_TRUE(baytest::ForcedPound(world, { 2000.0f, 10.0f, 2000.0f }));
     EXPECT_EQ(StateOf(kMine), 3) << "a pound sets it off";
     baytest::PutPlayer(world, { 0.0f, 0.0f, 0.0f });
     ASSERT_TRUE(world.Step(90));
     EXPECT_EQ(overlay8_hopper_count(), 1);
     EXPECT_EQ(Bundles(), 0u);
-    ASSERT_TRUE(baytest::Pound(world, { -2000.0f, 10.0f, 2000.0f }));
+    ASSERT_TRUE(baytest::ForcedPound(world, { -2000.0f, 10.0f, 2000.0f }));
     baytest::PutPlayer(world, { 0.0f, 0.0f, 0.0f });
     EXPECT_EQ(overlay8_hopper_count(), 0);
     ASSERT_TRUE(world.Step(45));

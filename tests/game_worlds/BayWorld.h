@@ -1,9 +1,12 @@
 #pragma once
-// Fixtures of the bay's cases: its map ids, kit maps, a pound at a point, and the actors
+// Fixtures of the bay's cases: its map ids, kit maps, a pound by the pad at a point, and the actors
 // and movers the cases read.
+#include "PadMoves.h"
+#include "PadPlay.h"
 #include "PlayerOverride.h"
 #include "WorldRun.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
@@ -54,9 +57,31 @@ inline bool ArriveOn(worldtest::WorldRun& world, int32_t map, int32_t frames) {
     return map_current_id() == map && world.Step(2);
 }
 
-// The player put at the point; three frames there pounding; then the player's own
-// attack again.
+// A pound by the pad at the point: once no scene holds the player, he walks there across
+// the floor he stands on (one on another level, a switch's top or a ledge, is stood there
+// first) and pounds, played until the frame the pound strikes, the last one played; false
+// when it never struck. The player has learned his moves by the bay, as a game file that
+// reaches it has.
 inline bool Pound(worldtest::WorldRun& world, Vec3f at) {
+    world.game.OnGameThread([] { ability_learned_mask_set(0xFFFFFFFFu); });
+    worldtest::PadPlay pad(world);
+    for (int32_t frame = 0; frame < 900 && player_lock_top_kind() != 0; frame++) {
+        if (!pad.Idle(1)) {
+            return false;
+        }
+    }
+    if (std::fabs(worldtest::PadPlay::Position().y - at.y) > 60.0f) {
+        world.game.OnGameThread([at] { player_pos_set(&at); });
+        if (!pad.Idle(10)) {
+            return false;
+        }
+    }
+    return pad.WalkTo(at, 15.0f) && pad.Idle(8) && padtest::PoundUntilImpact(world) > 0;
+}
+
+// The player put at the point and three frames there with the pound's attack kind forced:
+// the cases whose outcomes were not yet played with the pad's own pound.
+inline bool ForcedPound(worldtest::WorldRun& world, Vec3f at) {
     world.game.OnGameThread([at] { player_pos_set(&at); });
     worldtest::Override().attackKind = 1;
     const bool stepped = world.Step(3);

@@ -1,7 +1,9 @@
 // The mansion's portrait biter: it hangs the portrait its spawn number chooses, peeks
-// when the player comes near, and a hit ends it for good.
+// when the player comes near, and a roll ends it for good.
 #include "MansionWorld.h"
+#include "PadSteps.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/zwm/mansion.h"
 
 #include <gtest/gtest.h>
@@ -35,25 +37,32 @@ TEST(MansionBiterTest, TheSpawnNumberChoosesThePortraitItHangs) {
     EXPECT_TRUE(mansiontest::All(898).empty());
 }
 
-TEST(MansionBiterTest, ItPeeksAtAPlayerNearbyAndAHitEndsItForGood) {
+// The player walks up with the pad: it peeks within 400 and lunges within 300; walked off
+// beyond 500 it hides again; a roll into it while it bites ends it for good.
+TEST(MansionBiterTest, ItPeeksAtAPlayerNearbyAndARollEndsItForGood) {
     worldtest::WorldRun world(BiterMap(0), kMansionMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
+    world.game.OnGameThread([] { ability_learned_mask_set(0xFFFFFFFFu); });
     EXPECT_EQ(mansiontest::StateOf(kBiter), 1);
-    mansiontest::PutPlayer(world, { kBiterAt.x + 350.0f, 0.0f, static_cast<float>(kBiterAt.z) });
-    ASSERT_TRUE(world.Step());
-    EXPECT_EQ(mansiontest::StateOf(kBiter), 2) << "alert within 400";
-    mansiontest::PutPlayer(world, { kBiterAt.x + 1000.0f, 0.0f, static_cast<float>(kBiterAt.z) });
+    const Vec3f biter = { static_cast<float>(kBiterAt.x), 0.0f, static_cast<float>(kBiterAt.z) };
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ biter.x, 0.0f, biter.z + 700.0f }, 40.0f));
+    ASSERT_TRUE(pad.Idle(5));
+    EXPECT_EQ(mansiontest::StateOf(kBiter), 1) << "hidden while the player is beyond 400";
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return mansiontest::StateOf(kBiter) == 2; }, 120,
+        [&pad, biter](int32_t) { worldtest::SteerAt(pad, biter); }));
+    EXPECT_LT(worldtest::FlatDistance(worldtest::PadPlay::Position(), biter), 400.0f) << "alert within 400";
+    ASSERT_TRUE(pad.WalkTo({ biter.x, 0.0f, biter.z + 1100.0f }, 40.0f));
+    EXPECT_TRUE(worldtest::PlayUntil(
+        world, [] { return mansiontest::StateOf(kBiter) == 1; }, 150, [](int32_t) {}))
+        << "hidden again, its bite over, once the player is beyond 500";
+    ASSERT_TRUE(worldtest::RollInto(world, biter, 300.0f));
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(mansiontest::StateOf(kBiter), 1) << "hidden again once the player is beyond 500";
-    world.game.OnGameThread([] {
-        ActorRecord* biter = actor_find_by_id(kBiter);
-        biter->marker->collision2(biter->marker, nullptr, 0);
-    });
-    ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(mansiontest::StateOf(kBiter), 6);
+    EXPECT_EQ(mansiontest::StateOf(kBiter), 6) << "the roll struck it";
     EXPECT_EQ(marker_kind_get(actor_find_by_id(kBiter)->marker), 465);
-    mansiontest::PutPlayer(world, { kBiterAt.x + 100.0f, 0.0f, static_cast<float>(kBiterAt.z) });
+    ASSERT_TRUE(pad.WalkTo({ biter.x, 0.0f, biter.z + 200.0f }, 40.0f));
     ASSERT_TRUE(world.Step(10));
     EXPECT_EQ(mansiontest::StateOf(kBiter), 6) << "dead for good";
 }

@@ -3,7 +3,9 @@
 // breaking one of the linked pair removes the other, now and on later maps of the
 // world visit; the flag prop shows map flag 0.
 #include "MansionWorld.h"
+#include "PadSteps.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/zwm/mansion.h"
@@ -104,11 +106,8 @@ TEST(MansionPropsTest, BreakingOneOfTheLinkedPairRemovesTheOtherNowAndOnLaterMap
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     ASSERT_EQ(mansiontest::All(613).size(), 1u);
-    // The break callback the shared set-up installed, as a hit calls it.
-    world.game.OnGameThread([] {
-        ActorMarker* crate = mansiontest::All(266).at(0)->marker;
-        crate->collision2(crate, nullptr, 0);
-    });
+    world.game.OnGameThread([] { ability_learned_mask_set(0xFFFFFFFFu); });
+    ASSERT_TRUE(worldtest::RollInto(world, { 1000.0f, 0.0f, 1000.0f }));
     ASSERT_TRUE(world.Step(2));
     EXPECT_TRUE(flags_level_get(46));
     EXPECT_TRUE(mansiontest::All(266).empty());

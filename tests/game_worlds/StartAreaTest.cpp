@@ -1,6 +1,7 @@
 // The starting area (level code 11) played on kit maps served as map 1: its kinds,
 // the move teacher and his lessons, the vegetables, the living rocks and the return
 // trigger.
+#include "PadSteps.h"
 #include "WorldRun.h"
 
 #include "core1/overlayid.h"
@@ -329,26 +330,35 @@ TEST(DolmoTest, ARockIsImmuneInItsFirstThreeFrames) {
 
 class DolmoDropTest : public testing::Test {
   protected:
+    // Two rocks ahead of the entrance, drawn with a model whose size the player's blows
+    // reach, and their counter.
     void TwoRocks() {
         auto kit = Kit();
-        kit->Spawn(366, { 0, 0, 800 }).Spawn(367, { 400, 0, 800 }).Spawn(367, { -400, 0, 800 });
+        kit->Spawn(366, { 0, 0, 800 }).Spawn(367, kRocks[0]).Spawn(367, kRocks[1]);
+        kit->Draw(kRockModel);
         world = std::make_unique<WorldRun>(kit, kStartMap);
         ASSERT_TRUE(world->Boot());
         ASSERT_TRUE(world->Step(5));
         ASSERT_EQ(actor_count_by_id(367), 2);
+        world->game.OnGameThread([] { ability_learned_mask_set(0xFFFFFFFFu); });
     }
+    // The player rolls into each rock in turn with the pad.
     void SmashBoth() {
         for (int rock = 0; rock < 2; rock++) {
-            ActorRecord* found = actor_find_by_id(367);
-            ASSERT_NE(found, nullptr);
-            OnGame(*world, [&] { marker_collision_callback_call(found->marker, nullptr, 2); });
+            SCOPED_TRACE(rock);
+            const int32_t left = actor_count_by_id(367);
+            const Vec3f at = { static_cast<float>(kRocks[rock].x), 0.0f, static_cast<float>(kRocks[rock].z) };
+            ASSERT_TRUE(worldtest::RollInto(*world, at));
             ASSERT_TRUE(world->Step(2));
+            ASSERT_EQ(actor_count_by_id(367), left - 1) << "the roll burst the rock";
         }
     }
     long Drops() const {
         const auto events = world->TraceOf("event");
         return std::count(events.begin(), events.end(), "event(OnHoneycombDropSpawn)");
     }
+    static constexpr int32_t kRockModel = 1069;
+    static constexpr Vec3i kRocks[2] = { { 400, 0, 800 }, { -400, 0, 1400 } };
     std::unique_ptr<WorldRun> world;
 };
 

@@ -4,6 +4,7 @@
 // the point that drew it in.
 #include "core1/moverequest.h"
 #include "core1/sfxplayer.h"
+#include "core2/actor/actor_motioncurve.h"
 #include "core2/anim/animctrl.h"
 #include "core2/ch/playerprobe.h"
 #include "core2/util/heading.h"
@@ -278,7 +279,8 @@ void pumpkin_dying_exit(void) {
 }
 
 void pumpkin_drain_enter(void) {
-    player_hurt_origin_get(&sDrainPoint);
+    // The point the interrupt came with (player_interrupt_with_point).
+    motioncurve_hit_origin_get(&sDrainPoint);
     player_offset_to(&sDrainPoint);
     player_anim_play_loop_noblend(kIdleAnim, 0.8f);
     player_modes_set(1, 1, 2, 7);
