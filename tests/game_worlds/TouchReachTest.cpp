@@ -73,11 +73,6 @@ std::shared_ptr<qztest::WorldKitMap> Ground() {
     return kit;
 }
 
-// Actors left out of the walk: the spout's spark, which only the spout spawns, handing
-// it the flight it follows (spawned alone it has none); the hub's jump pad, whose
-// sparkle emitters are not given back when it is removed in its first frames.
-const std::set<uint32_t> kLeftOut = { 955, 585 };
-
 struct Callbacks {
     int32_t kind;
     bool hit;
@@ -104,9 +99,6 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
     }
     std::map<int32_t, std::set<uint32_t>> unreached;
     for (uint32_t id : ids) {
-        if (kLeftOut.count(id) != 0) {
-            continue;
-        }
         ActorMarker* marker = nullptr;
         world.game.OnGameThread([&] {
             const Vec3i at = { 300, 0, 300 };
