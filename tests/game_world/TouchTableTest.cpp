@@ -321,8 +321,8 @@ constexpr RowCase kRows[] = {
     { 447, "1111111.11." }, { 432, "yyyyyyy.yy." },
     // Enemies that cannot be beaten: the snapping plant, the snapping trap.
     { 505, "..........h" }, { 46, "..........b" },
-    // The swamp's hopper, thrown by a pound.
-    { 193, "11111x1111t" },
+    // The swamp's hopper and the battle's, thrown by a pound.
+    { 193, "11111x1111t" }, { 197, "11111x1111t" },
     // The portrait biter, resting and biting.
     { 465, "xxxxxxxxxx1" }, { 596, "xxxxxxxxxxB" },
     // The vegetables (the first kind's row as given) and the living rocks.

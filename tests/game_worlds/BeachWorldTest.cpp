@@ -398,6 +398,42 @@ TEST(SkuttelTest, ThePlayersRollsHurtHimAndTheThirdFellsHim) {
     EXPECT_TRUE(Contains(world.TraceOf("dialog"), "dialog(2576)")) << "the text of his first hurt";
 }
 
+// His model's collision shapes: the claws (part 1) in front of him, the shell (part 2)
+// about his middle. Spawned facing the player's entry, he meets him with his text.
+struct ApproachCase {
+    const char* name;
+    // Where the player turns in before walking into him.
+    Vec3f from;
+    bool hurt;
+};
+
+class SkuttelClawTest : public testing::TestWithParam<ApproachCase> {};
+
+TEST_P(SkuttelClawTest, WalkingIntoHisClawsHurtsThePlayerHisShellDoesNot) {
+    auto kit = Kit();
+    kit->Spawn(279, { 0, 0, 700 }, 180);
+    kit->Draw(981, {}, { { 1, { 0.0f, 50.0f, 140.0f }, 70.0f }, { 2, { 0.0f, 60.0f, 0.0f }, 110.0f } });
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(worldtest::PlayUntil(world, [&world] { return Contains(world.TraceOf("dialog"), "dialog(2574)"); }, 60,
+                                     [](int32_t) {}));
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo(GetParam().from, 40.0f));
+    const int32_t health = gamestate_item_get(ITEM_HEALTH);
+    const Vec3f skuttel = actor_find_by_id(279)->position;
+    ASSERT_TRUE(worldtest::PlayFor(world, 90, [&pad, skuttel](int32_t) { worldtest::SteerAt(pad, skuttel); }));
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH) < health, GetParam().hurt) << "health " << health << " -> "
+                                                                         << gamestate_item_get(ITEM_HEALTH);
+    EXPECT_EQ(Health(actor_find_by_id(279)), 120.0f) << "a walk is no attack";
+}
+
+INSTANTIATE_TEST_SUITE_P(Approaches, SkuttelClawTest,
+                         testing::Values(ApproachCase { "FromTheFront", { 0.0f, 0.0f, 250.0f }, true },
+                                         ApproachCase { "FromTheSide", { 450.0f, 0.0f, 700.0f }, false }),
+                         [](const testing::TestParamInfo<ApproachCase>& info) { return info.param.name; });
+
 TEST(SkuttelTest, TwoHitsOfTheTeamSetHealthFortyWithoutTheHurt) {
     auto kit = Kit();
     kit->Spawn(279, { 0, 0, 1500 });

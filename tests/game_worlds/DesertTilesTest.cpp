@@ -4,7 +4,7 @@
 // to global flags 3 and 5.
 #include "DesertWorld.h"
 #include "PadMoves.h"
-#include "PlayerOverride.h"
+#include "PadPlay.h"
 
 #include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
@@ -230,25 +230,40 @@ TEST(DesertTilesKnownTest, WithPiece64KnownOutsideTheBoardGameTheFloorStaysOff) 
     EXPECT_EQ(overlay4_tiles_stage(), kOff);
 }
 
-// The tile under the critter turns while it stands there: it drops its honeycomb and
-// is knocked over. The stamp is given as the game reads it (a pound landed at the
-// tile's centre): a player walking in is hurt by the critter before he could pound.
-TEST(DesertTilesCritterTest, TheCritterOnTheTurnedTileDropsItsHoneycombAndIsKnockedOver) {
+// The tile under the critter turns while it stands there: it is knocked over. The
+// critter is penned on tile 405 by a low fence, which the player jumps over with a pound
+// onto the tile's corner, clear of the critter (it hurts at a touch).
+TEST(DesertTilesCritterTest, ThePlayersPoundTurnsTheCrittersTileAndKnocksItOver) {
     auto kit = Floor();
     const Vec3f tile = TileCentre(405);
+    constexpr float kPen = 90.0f;
+    constexpr float kFence = 40.0f;
+    const float x0 = tile.x - kPen;
+    const float x1 = tile.x + kPen;
+    const float z0 = tile.z - kPen;
+    const float z1 = tile.z + kPen;
+    kit->Wall(x0, z0, x1, z0, 0.0f, kFence).Wall(x1, z0, x1, z1, 0.0f, kFence);
+    kit->Wall(x1, z1, x0, z1, 0.0f, kFence).Wall(x0, z1, x0, z0, 0.0f, kFence);
+    kit->Wall(x1, z0, x0, z0, 0.0f, kFence).Wall(x1, z1, x1, z0, 0.0f, kFence);
+    kit->Wall(x0, z1, x1, z1, 0.0f, kFence).Wall(x0, z0, x0, z1, 0.0f, kFence);
     kit->Spawn(kCritter, { static_cast<int32_t>(tile.x), 0, static_cast<int32_t>(tile.z) });
     worldtest::WorldRun world(kit, kTilesMap);
     ASSERT_TRUE(world.Boot());
+    padtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step());
     ASSERT_EQ(deserttest::All(kCritter).size(), 1u);
-    world.game.OnGameThread([tile] { player_pos_set(&tile); });
-    worldtest::Override().attackKind = 1;
-    worldtest::Override().landed = true;
-    const bool stepped = world.Step();
-    worldtest::Override().attackKind.reset();
-    worldtest::Override().landed.reset();
-    ASSERT_TRUE(stepped && world.Step(1));
+    worldtest::PadPlay pad(world);
+    // Off the tiles, outside the pen, in line with the tile's corner.
+    const Vec3f corner = { tile.x + 60.0f, 0.0f, tile.z + 60.0f };
+    ASSERT_TRUE(pad.WalkTo({ corner.x + 140.0f, 0.0f, corner.z + 140.0f }, 20.0f, 900));
+    ASSERT_TRUE(pad.Idle(10));
+    world.ClearTrace();
+    const int32_t health = gamestate_item_get(ITEM_HEALTH);
+    ASSERT_TRUE(pad.PoundOnto(corner));
+    ASSERT_TRUE(pad.Idle(2));
+    EXPECT_NE(MotionOf(world, 405), kDown) << "the pound turns the tile";
     EXPECT_EQ(deserttest::StateOf(kCritter), 9) << "knocked over";
+    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), health) << "the pound kept clear of the critter";
 }
 
 } // namespace

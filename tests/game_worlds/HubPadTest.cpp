@@ -9,6 +9,8 @@
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/markers.h"
+#include "core2/actor/spawnable.h"
+#include "core2/fx/particle.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/lair/lair_internal.h"
 #include "core2/map/mapspecificflags.h"
@@ -86,6 +88,30 @@ TEST(HubJumpPadTest, ItsCheatTeachesTheShockJumpAndShowsThePadAtOnce) {
     ASSERT_EQ(live.size(), 1u);
     EXPECT_EQ(live[0]->position.y, 0.0f);
     EXPECT_EQ(actor_alpha_get(live[0]), 255u);
+}
+
+// The pad's two spark emitters live in the map's emitter list from its first update and
+// leave it with the pad, however early it goes.
+TEST(HubJumpPadTest, ItsSparkEmittersGoWithThePadRemovedInItsFirstFrames) {
+    worldtest::WorldRun world(hubtest::Floor(), kHubMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    for (int32_t frames : { 1, 3 }) {
+        int32_t before = 0;
+        ActorMarker* pad = nullptr;
+        world.game.OnGameThread([&] {
+            before = particle_emitters_count();
+            const Vec3i at = { 300, 0, 300 };
+            ActorRecord* actor = spawnable_spawn(kJumpPadId, &at, 0);
+            pad = actor != nullptr ? actor->marker : nullptr;
+        });
+        ASSERT_NE(pad, nullptr);
+        ASSERT_TRUE(world.Step(frames));
+        EXPECT_EQ(particle_emitters_count(), before + 2) << frames;
+        world.game.OnGameThread([pad] { actor_remove(pad); });
+        ASSERT_TRUE(world.Step(2));
+        EXPECT_EQ(particle_emitters_count(), before) << frames;
+    }
 }
 
 struct OrbitCase {

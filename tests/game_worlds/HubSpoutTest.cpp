@@ -4,6 +4,7 @@
 #include "HubWorld.h"
 
 #include "core2/actor/actor_ops.h"
+#include "core2/actor/spawnable.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/state/frametime.h"
 
@@ -163,6 +164,23 @@ TEST(HubSpoutTest, NoSparkIsThrownOnceTheBoardIsComplete) {
     const auto spawns = world.TraceOf("spawn");
     EXPECT_TRUE(std::none_of(spawns.begin(), spawns.end(),
                              [](const std::string& line) { return line.rfind("spawn(955,", 0) == 0; }));
+}
+
+// A spark spawned on its own, thrown by no spout, has no flight to follow: it goes at
+// its first update, without counting as a throw that landed.
+TEST(HubSpoutTest, ASparkNoSpoutThrewGoesAwayAtOnce) {
+    worldtest::WorldRun world(SpoutMap({ { -1800, 0, -1800 } }), kHubMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    uint32_t inFlight = 0;
+    world.game.OnGameThread([&inFlight] {
+        inFlight = flags_map_read_bits(0, 2);
+        const Vec3i at = { 300, 0, 300 };
+        ASSERT_NE(spawnable_spawn(kSparkId, &at, 0), nullptr);
+    });
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_TRUE(Sparks().empty());
+    EXPECT_EQ(flags_map_read_bits(0, 2), inFlight);
 }
 
 } // namespace

@@ -168,6 +168,35 @@ bool PadPlay::TryPound() {
     return buster_impact_get();
 }
 
+bool PadPlay::PoundOnto(const Vec3f& point) {
+    constexpr int32_t kJumpFrames = 8;
+    constexpr float kOver = 30.0f;
+    bool over = false;
+    for (int32_t frame = 0; frame < 60 && !over; frame++) {
+        const Vec3f at = Position();
+        over = frame >= kJumpFrames && HorizontalDistance(at, point) <= kOver;
+        StickToward(vec3f_yaw_to(&at, &point), over ? 0.0f : 1.0f, frame < kJumpFrames ? PAD_BIT_A : 0);
+        if (!over && !mWorld.Step()) {
+            Release();
+            return false;
+        }
+    }
+    if (!over || !Press(PAD_BIT_Z)) {
+        ADD_FAILURE() << "the jump did not carry the player over (" << point.x << ", " << point.z << ")";
+        return false;
+    }
+    for (int32_t frame = 0; frame < 120 && State() == kPound; frame++) {
+        if (buster_impact_get()) {
+            return true;
+        }
+        if (!mWorld.Step()) {
+            return false;
+        }
+    }
+    EXPECT_TRUE(buster_impact_get()) << "the pound did not strike the ground (state " << State() << ")";
+    return buster_impact_get();
+}
+
 bool PadPlay::Peck() {
     if (!Hold(PAD_BIT_A, 6) || !Idle(2)) {
         return false;

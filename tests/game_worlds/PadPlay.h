@@ -43,6 +43,9 @@ class PadPlay {
     // pound comes (a locked player's, say).
     bool Pound();
     bool TryPound();
+    // A jump toward point (the stick held its way), a ground pound once over it, played
+    // until the frame the pound strikes the ground there.
+    bool PoundOnto(const Vec3f& point);
     // A jump and the beak attack in the air (B), until the player lands.
     bool Peck();
     // A run toward point and a roll (B at running speed) until the roll ends.

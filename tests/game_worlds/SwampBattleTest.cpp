@@ -1,11 +1,15 @@
 // The hopper battle: the real player entering the arena hears the intro and the battle
 // music; at most two battlers are out at once; the player's pounds throw them all out
 // and the piece is paid once; leaving the arena stops the releases and drops the music
-// to 18000; the intro is told once per save.
+// to 18000; the intro is told once per save; the whole battle won by the pad.
+#include "PadPlay.h"
+#include "PadSteps.h"
 #include "SwampWorld.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
+#include "core2/gc/dialog.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/zv/movestate.h"
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -31,8 +36,8 @@ std::shared_ptr<qztest::WorldKitMap> Arena(int32_t battlers) {
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
     kit->Node(qztest::KitEntryPoint(1, { -1700, 0, -1700 }, 0));
     // The arena: overlapping circles of one volume (a circle's radius has 9 bits).
-    for (const Vec3i& at : { Vec3i { 0, 0, 0 }, Vec3i { 450, 0, 0 }, Vec3i { -450, 0, 0 }, Vec3i { 0, 0, 450 },
-                             Vec3i { 0, 0, -450 } }) {
+    for (const Vec3i& at :
+         { Vec3i { 0, 0, 0 }, Vec3i { 450, 0, 0 }, Vec3i { -450, 0, 0 }, Vec3i { 0, 0, 450 }, Vec3i { 0, 0, -450 } }) {
         kit->Volume(3, at, 500);
     }
     kit->Spawn(kController, { 0, 0, 0 });
@@ -64,6 +69,19 @@ std::vector<ActorRecord*> Out() {
 
 void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
     world.game.OnGameThread([at] { player_pos_set(&at); });
+}
+
+// Battlers not yet thrown out, hidden or out (a thrown one lands, fades and goes).
+int32_t Left() {
+    int32_t left = 0;
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        const ActorRecord* actor = actor_array_at(slot);
+        left += actor != nullptr && actor_id_of(actor) == kBattler && !actor_removal_pending(actor) &&
+                        actor_state_get(actor) < 9
+                    ? 1
+                    : 0;
+    }
+    return left;
 }
 
 class SwampBattleTest : public testing::Test {
@@ -113,15 +131,19 @@ TEST_F(SwampBattleTest, ThePlayerThrowsEveryBattlerOutTwoAtMostAtOnceAndThePiece
     EXPECT_EQ(world->TraceOf("dialog"), std::vector<std::string> { "dialog(3201)" });
     EXPECT_EQ(world->TraceOf("track"), std::vector<std::string> { "track(114)" });
     size_t mostOut = 0;
-    for (int32_t thrown = 0; thrown < 4; thrown++) {
+    // A pound throws every battler within its reach: two out side by side go together.
+    for (int32_t pounds = 0; pounds < 4 && Left() > 0; pounds++) {
         for (int32_t frame = 0; frame < 30 && Out().size() < 2; frame++) {
             ASSERT_TRUE(world->Step());
             mostOut = std::max(mostOut, Out().size());
         }
         mostOut = std::max(mostOut, Out().size());
-        ASSERT_TRUE(PoundOne()) << "battler " << thrown;
-        EXPECT_NE(ControllerState(), 6) << "won before the last was thrown";
+        ASSERT_TRUE(PoundOne()) << "pound " << pounds;
+        if (Left() > 0) {
+            EXPECT_NE(ControllerState(), 6) << "won with " << Left() << " left";
+        }
     }
+    EXPECT_EQ(Left(), 0);
     for (int32_t frame = 0; frame < 200 && ControllerState() != 6; frame++) {
         ASSERT_TRUE(world->Step());
     }
@@ -162,17 +184,18 @@ TEST_F(SwampBattleTest, BattlersThatHidAgainStillCountTowardsTheWin) {
     }
     ASSERT_TRUE(Out().empty()) << "both hid again";
     PutPlayer(*world, kInside);
-    for (int32_t thrown = 0; thrown < 4; thrown++) {
+    for (int32_t pounds = 0; pounds < 4 && Left() > 0; pounds++) {
         for (int32_t frame = 0; frame < 60 && Out().size() < 2; frame++) {
             ASSERT_TRUE(world->Step());
         }
-        ASSERT_TRUE(PoundOne()) << "battler " << thrown;
-        if (thrown < 3) {
+        ASSERT_TRUE(PoundOne()) << "pound " << pounds;
+        if (Left() > 0) {
             ASSERT_TRUE(world->Step(30));
-            EXPECT_NE(ControllerState(), 4) << "won with " << 3 - thrown << " left";
-            EXPECT_NE(ControllerState(), 6) << "won with " << 3 - thrown << " left";
+            EXPECT_NE(ControllerState(), 4) << "won with " << Left() << " left";
+            EXPECT_NE(ControllerState(), 6) << "won with " << Left() << " left";
         }
     }
+    EXPECT_EQ(Left(), 0);
     for (int32_t frame = 0; frame < 200 && ControllerState() != 6; frame++) {
         ASSERT_TRUE(world->Step());
     }
@@ -192,6 +215,41 @@ TEST_F(SwampBattleTest, TheIntroIsToldOncePerSave) {
         << "battlers already out: back to the battle without a word";
     EXPECT_TRUE(flags_progress_get(27));
     EXPECT_EQ(ControllerState(), 3);
+}
+
+// The whole battle by the pad: the player walks into the arena, reads the intro away and
+// pounds where he stands whenever a battler hops within reach; the battle counts each
+// throw once, is won only with the last one out and pays the piece once.
+TEST(SwampBattlePadTest, ThePlayersOwnPoundsThrowEveryBattlerOutAndWinTheBattle) {
+    constexpr int32_t kBattlers = 3;
+    worldtest::WorldRun world(Arena(kBattlers), kSwampMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { ability_learn_all(); });
+    ASSERT_TRUE(world.Step(5));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo(kInside, 40.0f, 900));
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    for (int32_t frame = 0; frame < 3000 && ControllerState() != 6; frame++) {
+        const Vec3f at = worldtest::PadPlay::Position();
+        const auto out = Out();
+        const bool near = std::any_of(out.begin(), out.end(), [&at](const ActorRecord* battler) {
+            return std::hypot(battler->position.x - at.x, battler->position.z - at.z) < 120.0f;
+        });
+        if (near) {
+            pad.TryPound();
+            ASSERT_TRUE(pad.Idle(20));
+        } else {
+            ASSERT_TRUE(dialog_is_open() ? pad.Press(PAD_BIT_A) : pad.Idle(1));
+        }
+        if (Left() > 0) {
+            ASSERT_NE(ControllerState(), 4) << "won with " << Left() << " left";
+            ASSERT_NE(ControllerState(), 6) << "won with " << Left() << " left";
+        }
+    }
+    EXPECT_EQ(Left(), 0);
+    ASSERT_EQ(ControllerState(), 6);
+    ASSERT_TRUE(world.Step(30));
+    EXPECT_EQ(qztest::SeamLog::Calls({ "piece" }), std::vector<std::string> { "piece(36)" });
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 // one piece 33, a new shell cannot be struck in its first 5 frames, and shells a
 // partner broke replay without being reported again.
 #include "CoopFake.h"
+#include "PadPlay.h"
 #include "SwampWorld.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_hits.h"
 #include "core2/actor/actor_ops.h"
@@ -45,8 +47,7 @@ std::shared_ptr<qztest::WorldKitMap> Huts() {
 }
 
 ActorRecord* HutNear(int32_t i) {
-    const Vec3f at = { static_cast<float>(HutAt(i).x), static_cast<float>(HutAt(i).y),
-                       static_cast<float>(HutAt(i).z) };
+    const Vec3f at = { static_cast<float>(HutAt(i).x), static_cast<float>(HutAt(i).y), static_cast<float>(HutAt(i).z) };
     float distance = 0.0f;
     ActorRecord* hut = actor_find_closest_by_id(&at, kHut, -1, &distance);
     return hut != nullptr && distance < 100.0f ? hut : nullptr;
@@ -92,8 +93,8 @@ TEST(SwampHutTest, EachHutPaysTheLootOfItsHeight) {
     for (int32_t i = 0; i < kHuts; i++) {
         ASSERT_TRUE(DropOnto(world, i)) << i;
     }
-    EXPECT_EQ(Loot(), (std::vector<std::string> { "bundle(10)", "bundle(10)", "bundle(11)", "bundle(10)",
-                                                  "bundle(10)", "piece(35)" }));
+    EXPECT_EQ(Loot(), (std::vector<std::string> { "bundle(10)", "bundle(10)", "bundle(11)", "bundle(10)", "bundle(10)",
+                                                  "piece(35)" }));
     for (int32_t i = 0; i < kHuts; i++) {
         ASSERT_NE(HutNear(i), nullptr) << i;
         EXPECT_EQ(actor_state_get(HutNear(i)), kDestroyed) << i;
@@ -116,6 +117,41 @@ TEST(SwampHutTest, AHutIsNotBrokenFromBesideIt) {
     EXPECT_TRUE(Loot().empty());
     EXPECT_EQ(actor_state_get(HutNear(0)), 1);
 }
+
+// The lowest hut sunk 200 under a floor the player walks on, 300 ahead of his entry:
+// standing over its roof, he jumps (a plain jump or one with a pound).
+struct RoofCase {
+    bool pound;
+    bool breaks;
+};
+
+class SwampHutPadTest : public testing::TestWithParam<RoofCase> {};
+
+TEST_P(SwampHutPadTest, APoundOnItsRoofBreaksTheHutAPlainJumpDoesNot) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
+    kit->Spawn(kHut, { 0, -200, -300 });
+    worldtest::WorldRun world(kit, kSwampMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { ability_learn_all(); });
+    ASSERT_TRUE(world.Step(3));
+    qztest::SeamLog::Clear();
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, -300.0f }, 30.0f));
+    ASSERT_TRUE(GetParam().pound ? pad.Pound() : pad.Jump());
+    ASSERT_TRUE(pad.Idle(15));
+    const Vec3f at = { 0.0f, -200.0f, -300.0f };
+    float distance = 0.0f;
+    ActorRecord* hut = actor_find_closest_by_id(&at, kHut, -1, &distance);
+    ASSERT_NE(hut, nullptr);
+    EXPECT_EQ(actor_state_get(hut) != 1, GetParam().breaks) << "state " << actor_state_get(hut);
+    EXPECT_EQ(Loot(), GetParam().breaks ? std::vector<std::string> { "bundle(10)" } : std::vector<std::string> {});
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SwampHutPadTest, testing::Values(RoofCase { true, true }, RoofCase { false, false }),
+                         [](const testing::TestParamInfo<RoofCase>& info) {
+                             return info.param.pound ? std::string("Pound") : std::string("Jump");
+                         });
 
 TEST(SwampHutTest, HutsAPartnerBrokeStandDestroyedOfferingOnlyTheirOrdinaryBundles) {
     worldtest::CoopFake team;
@@ -252,8 +288,7 @@ TEST(SwampEggTest, ShellsAPartnerBrokeReplayQuietlyAndThePieceIsPaidOnce) {
     ASSERT_TRUE(Pound(world));
     ASSERT_TRUE(world.Step(30));
     EXPECT_EQ(Shell(), nullptr);
-    EXPECT_EQ(team.sent,
-              (std::vector<std::string> { "PUZZLE_STEP(3, 15, 0)", "PUZZLE_STEP(3, 31, 0)" }));
+    EXPECT_EQ(team.sent, (std::vector<std::string> { "PUZZLE_STEP(3, 15, 0)", "PUZZLE_STEP(3, 31, 0)" }));
     EXPECT_EQ(qztest::SeamLog::Count("piece(33)"), 1u);
 }
 

@@ -10,7 +10,8 @@
 
 extern "C" bool __real__Z23player_in_water_sinkingv(void);
 extern "C" bool __wrap__Z23player_in_water_sinkingv(void) {
-    const auto& forced = worldtest::Override().sinking;
+    // A case that sets the footing sets the standing test the pound's floor games read.
+    const auto& forced = worldtest::Override().sinking ? worldtest::Override().sinking : worldtest::Override().landed;
     return forced ? *forced : __real__Z23player_in_water_sinkingv();
 }
 

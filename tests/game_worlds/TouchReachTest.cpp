@@ -3,8 +3,7 @@
 // whose cells name that part, by the egg's own case of its kind, by the player's own
 // touch reaction to a kind without a row, or, for the defeat callback of a kind without
 // a row, by the area hit of a pound or a rush. Left aside: a callback that is the touch
-// callback itself, the breakables' touch callback on kinds it does nothing for, and the
-// callbacks listed with their reason.
+// callback itself and the breakables' touch callback on kinds it does nothing for.
 #include "FiledKinds.h"
 #include "WorldRun.h"
 
@@ -33,21 +32,13 @@ const std::set<std::pair<int32_t, int32_t>> kPlayerReactions = {
     { 151, 1 }, { 186, 1 }, { 243, 1 }, { 293, 1 }, { 294, 1 }, { 433, 1 }, { 158, 2 }, { 161, 2 }, { 430, 2 },
 };
 
-// Callbacks left unreached for now, with the reason.
-const std::set<std::pair<int32_t, int32_t>> kUnreached = {
-    // The battle's hoppers keep their reaction without a row (a touch stuns one, the
-    // pound's area hit throws it): a row's pound cell would also throw those the
-    // pound's touch reaches, which the battle then counts as thrown before they are.
-    { 197, 1 },
-};
-
 // Whether the player reaches the kind's callback. With a row, through a cell of it: a
 // word on part 1 runs the hit callback, a word on part 2 the defeat callback (and the
 // hit callback at a blow that leaves part 2 standing). Without one, the area hits of the
 // pound and the rush run the defeat callback, and the player's own reaction what it
 // names.
 bool Reaches(int32_t kind, int32_t callback) {
-    if (kEggCases.count(kind) != 0 || kUnreached.count({ kind, callback }) != 0) {
+    if (kEggCases.count(kind) != 0) {
         return true;
     }
     const TouchInteraction* row = actor_touch_row(kind);
@@ -72,11 +63,6 @@ std::shared_ptr<qztest::WorldKitMap> Ground() {
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
     return kit;
 }
-
-// Actors left out of the walk: the spout's spark, which only the spout spawns, handing
-// it the flight it follows (spawned alone it has none); the hub's jump pad, whose
-// sparkle emitters are not given back when it is removed in its first frames.
-const std::set<uint32_t> kLeftOut = { 955, 585 };
 
 struct Callbacks {
     int32_t kind;
@@ -104,9 +90,6 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
     }
     std::map<int32_t, std::set<uint32_t>> unreached;
     for (uint32_t id : ids) {
-        if (kLeftOut.count(id) != 0) {
-            continue;
-        }
         ActorMarker* marker = nullptr;
         world.game.OnGameThread([&] {
             const Vec3i at = { 300, 0, 300 };
@@ -147,8 +130,7 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
         for (uint32_t id : actors) {
             list += " " + std::to_string(id);
         }
-        ADD_FAILURE() << "kind " << key / 10 << ": nothing reaches callback " << key % 10 << " (actors" << list
-                      << ")";
+        ADD_FAILURE() << "kind " << key / 10 << ": nothing reaches callback " << key % 10 << " (actors" << list << ")";
     }
 }
 

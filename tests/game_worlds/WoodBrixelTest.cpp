@@ -3,6 +3,7 @@
 // holds unless the port lets it break, a struck critter drops actor 76, and the plant
 // snaps at a player who comes close.
 #include "PadMoves.h"
+#include "PadPlay.h"
 #include "WoodWorld.h"
 
 #include "core2/level/levelspecificflags.h"
@@ -17,6 +18,7 @@ using woodtest::kSpring;
 
 constexpr int32_t kBoulder = 684;
 constexpr int32_t kBrixel = 683;
+constexpr int32_t kBoulderModel = 1168;
 
 // The boulder with the beaver behind it and the player's entrance 250 units in front.
 std::shared_ptr<qztest::WorldKitMap> BoulderMapWithEntrance() {
@@ -68,6 +70,21 @@ TEST(WoodBrixelTest, ShatteringSetsFlag37OnlyHalfASecondLater) {
     }));
     EXPECT_GE(frames, 13) << "about half a second";
     EXPECT_LE(frames, 17);
+}
+
+// The boulder's model drawn, with its size: the player's peck in the air before it
+// reaches it and breaks it.
+TEST(WoodBrixelTest, APeckBreaksTheBoulder) {
+    auto kit = BoulderMapWithEntrance();
+    kit->Draw(kBoulderModel);
+    worldtest::WorldRun world(kit, kAutumn);
+    ASSERT_TRUE(Enter(world));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 150.0f }, 20.0f));
+    ASSERT_TRUE(pad.Face({ 0.0f, 0.0f, 0.0f }));
+    ASSERT_TRUE(pad.Peck());
+    EXPECT_EQ(actor_find_by_id(kBoulder), nullptr);
+    ASSERT_TRUE(woodtest::RunUntil(world, 30, [] { return flags_level_get(37) != 0; }));
 }
 
 TEST(WoodBrixelTest, APlainTouchLeavesTheBoulderWhole) {

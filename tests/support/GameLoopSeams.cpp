@@ -431,7 +431,7 @@ extern "C" void* __wrap_asset_fetch_model(int32_t assetId) {
     } else if (std::find(missing.begin(), missing.end(), assetId) != missing.end()) {
         return nullptr;
     } else if (kit != Seams().kitMaps.end() && kit->second->Draws(assetId)) {
-        qztest::ServeModel(id, qztest::KitActorModel(kit->second->NodesOf(assetId)));
+        qztest::ServeModel(id, qztest::KitActorModel(kit->second->NodesOf(assetId), kit->second->ShapesOf(assetId)));
     } else {
         qztest::ServeModel(id, Seams().emptyModel);
     }
@@ -537,7 +537,8 @@ extern "C" void* __wrap_asset_fetch(int32_t assetId) {
     // An actor's radius and bounds come from the model its cache fetches here, served
     // through the asset cache as the draw's fetch serves it, so the model check admits it.
     if (const qztest::WorldKitMap* kit = KitMapOf(map_current_id()); kit != nullptr && kit->Draws(assetId)) {
-        qztest::ServeModel(static_cast<uint32_t>(assetId), qztest::KitActorModel(kit->NodesOf(assetId)));
+        qztest::ServeModel(static_cast<uint32_t>(assetId),
+                           qztest::KitActorModel(kit->NodesOf(assetId), kit->ShapesOf(assetId)));
     }
     return __real_asset_fetch(assetId);
 }

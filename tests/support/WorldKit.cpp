@@ -4,6 +4,7 @@
 #include "support/ModelImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -31,8 +32,7 @@ enum : uint8_t {
 // The water-surface bit of a collision triangle's flags.
 constexpr uint32_t kWaterSurfaceBit = 0x20000;
 
-template <typename T>
-void Append(std::vector<uint8_t>& bytes, const T& value) {
+template <typename T> void Append(std::vector<uint8_t>& bytes, const T& value) {
     const auto* raw = reinterpret_cast<const uint8_t*>(&value);
     bytes.insert(bytes.end(), raw, raw + sizeof(T));
 }
@@ -141,7 +141,8 @@ NodeProp KitEntryPoint(int32_t nodeId, Vec3i at, int32_t yaw) {
 SetupBytes::StoredProp KitModelProp(int32_t index, Vec3i at, int32_t scalePercent, int32_t yRotation,
                                     int32_t zRotation) {
     const uint32_t data = (static_cast<uint32_t>(index) << 20) | ((yRotation & 0xFF) << 8) | (zRotation & 0xFF);
-    return { data, { static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), static_cast<int16_t>(at.z) },
+    return { data,
+             { static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), static_cast<int16_t>(at.z) },
              static_cast<uint16_t>(0x2 | ((scalePercent & 0xFF) << 8)) };
 }
 
@@ -300,10 +301,14 @@ WorldKitMap& WorldKitMap::Volume(int32_t zoneId, Vec3i at, int32_t radius) {
     return Node(KitNode(kAreaZoneKind, zoneId, at, radius));
 }
 
-WorldKitMap& WorldKitMap::Draw(int32_t modelId, const std::vector<KitModelNode>& nodes) {
+WorldKitMap& WorldKitMap::Draw(int32_t modelId, const std::vector<KitModelNode>& nodes,
+                               const std::vector<KitModelShape>& shapes) {
     mDrawn.push_back(modelId);
     if (!nodes.empty()) {
         mModelNodes[modelId] = nodes;
+    }
+    if (!shapes.empty()) {
+        mModelShapes[modelId] = shapes;
     }
     return *this;
 }
@@ -313,11 +318,59 @@ std::vector<KitModelNode> WorldKitMap::NodesOf(int32_t modelId) const {
     return found != mModelNodes.end() ? found->second : std::vector<KitModelNode> {};
 }
 
+std::vector<KitModelShape> WorldKitMap::ShapesOf(int32_t modelId) const {
+    const auto found = mModelShapes.find(modelId);
+    return found != mModelShapes.end() ? found->second : std::vector<KitModelShape> {};
+}
+
 bool WorldKitMap::Draws(int32_t modelId) const {
     return std::find(mDrawn.begin(), mDrawn.end(), modelId) != mDrawn.end();
 }
 
-std::vector<uint8_t> KitActorModel(const std::vector<KitModelNode>& nodes) {
+namespace {
+
+// The collision block: counts of boxes, cylinders and spheres, the bounding radius, then
+// each sphere's radius, centre, kind and bone (the one bone, 0) in 12 bytes.
+std::vector<uint8_t> CollisionSpheres(const std::vector<KitModelShape>& shapes) {
+    float bounding = 0.0f;
+    for (const KitModelShape& shape : shapes) {
+        const Vec3f& c = shape.centre;
+        bounding = std::max(bounding, std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z) + shape.radius);
+    }
+    std::vector<uint8_t> bytes;
+    for (int16_t field : { int16_t { 0 }, int16_t { 0 }, static_cast<int16_t>(shapes.size()),
+                           static_cast<int16_t>(std::ceil(bounding)) }) {
+        Append(bytes, field);
+    }
+    for (const KitModelShape& shape : shapes) {
+        for (float field : { shape.radius, shape.centre.x, shape.centre.y, shape.centre.z }) {
+            Append(bytes, static_cast<int16_t>(std::lround(field)));
+        }
+        Append(bytes, shape.kind);
+        Append(bytes, int8_t { 0 });
+        Append(bytes, int16_t { 0 });
+    }
+    return bytes;
+}
+
+// The bone table of one root bone at the origin that no animation moves: an animated
+// actor's shapes ride on it where they are placed.
+std::vector<uint8_t> StillBone() {
+    std::vector<uint8_t> bytes;
+    Append(bytes, 1.0f);
+    Append(bytes, int16_t { 1 });
+    Append(bytes, int16_t { 0 });
+    for (float pivot : { 0.0f, 0.0f, 0.0f }) {
+        Append(bytes, pivot);
+    }
+    Append(bytes, int16_t { -1 });
+    Append(bytes, int16_t { -1 });
+    return bytes;
+}
+
+} // namespace
+
+std::vector<uint8_t> KitActorModel(const std::vector<KitModelNode>& nodes, const std::vector<KitModelShape>& shapes) {
     constexpr int16_t kRadius = 100;
     constexpr uint64_t kPipeSync = 0xE7000000;
     constexpr int32_t kReferencePoint = 10;
@@ -339,6 +392,12 @@ std::vector<uint8_t> KitActorModel(const std::vector<KitModelNode>& nodes) {
     const auto* base = image.Bytes().data();
     const auto at = static_cast<uint32_t>(static_cast<const uint8_t*>(image.List(base, 0)) - base);
     image.Put<uint64_t>(0, at, kPipeSync);
+    if (!shapes.empty()) {
+        constexpr uint32_t kCollisionField = 20;
+        constexpr uint32_t kBonesField = 24;
+        image.Block(kCollisionField, CollisionSpheres(shapes));
+        image.Block(kBonesField, StillBone());
+    }
     return image.Bytes();
 }
 

@@ -71,7 +71,17 @@ struct KitModelNode {
     int16_t index;
     Vec3f offset;
 };
-std::vector<uint8_t> KitActorModel(const std::vector<KitModelNode>& nodes = {});
+// A collision sphere of the model, in model units (the actor's yaw turns its +z toward
+// the yaw): the game's touch of the actor answers the kind of the first sphere it meets
+// (its collision part, 1 to 15), which a collision filter may read. A model with shapes
+// has one bone that no animation moves, which they ride on.
+struct KitModelShape {
+    uint8_t kind;
+    Vec3f centre;
+    float radius;
+};
+std::vector<uint8_t> KitActorModel(const std::vector<KitModelNode>& nodes = {},
+                                   const std::vector<KitModelShape>& shapes = {});
 
 // The flag bit the kit's solid surfaces carry unless told otherwise, as the game's
 // surfaces carry flags: the water-surface query skips triangles with any of the bits
@@ -113,12 +123,16 @@ class WorldKitMap {
     // (z0 - z1, 0, x1 - x0).
     WorldKitMap& Wall(float x0, float z0, float x1, float z1, float y0, float y1);
     // Model asset ids the map's actors are drawn with: a fetch answers KitActorModel (the
-    // others answer an empty model, which draws nothing, so its actors are never seen),
-    // with reference points at nodes.
-    WorldKitMap& Draw(int32_t modelId, const std::vector<KitModelNode>& nodes = {});
+    // others answer an empty model, which draws nothing and has no size: its actors are
+    // never seen and reached only where the player's own reach meets their origin),
+    // with reference points at nodes and collision shapes.
+    WorldKitMap& Draw(int32_t modelId, const std::vector<KitModelNode>& nodes = {},
+                      const std::vector<KitModelShape>& shapes = {});
     bool Draws(int32_t modelId) const;
-    // The reference points the model of a Draw carries (none for other ids).
+    // The reference points and collision shapes the model of a Draw carries (none for
+    // other ids).
     std::vector<KitModelNode> NodesOf(int32_t modelId) const;
+    std::vector<KitModelShape> ShapesOf(int32_t modelId) const;
     // The collision mesh (built) of prop model n, asset 721 + n, for the runner to serve.
     WorldKitMap& PropMesh(int32_t n, std::shared_ptr<CollisionMeshBuilder> mesh);
     const std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>>& PropMeshes() const { return mPropMeshes; }
@@ -170,6 +184,7 @@ class WorldKitMap {
     std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>> mPropMeshes;
     std::vector<int32_t> mDrawn;
     std::map<int32_t, std::vector<KitModelNode>> mModelNodes;
+    std::map<int32_t, std::vector<KitModelShape>> mModelShapes;
 };
 
 } // namespace qztest

@@ -247,6 +247,9 @@ constexpr TouchInteraction kKnownRows[] = {
     // The swamp's hopper: a touch stuns it (its touch callback), a blow or an egg stuns
     // it harder (its hit callback), a pound throws it away (its defeat callback).
     Struck(193, kPoundColumn, kBreaks, kHits, kTouchOnly),
+    // The battle's hoppers react as the swamp's hopper does: the touch stuns one, a blow or
+    // an egg stuns it harder, a pound throws it out of the arena.
+    Struck(197, kPoundColumn, kBreaks, kHits, kTouchOnly),
     // The portrait biter: resting (465) a touch only sounds, biting (596) it bites; a
     // blow or an egg ends it either way.
     Attacked(465, kBreaks, kHits),

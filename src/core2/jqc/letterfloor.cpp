@@ -25,6 +25,7 @@
 #include "core2/world/collision_mesh.h"
 #include "core2/world/envobj.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playerpredicates.h"
 #include "core2/zv/playerquery.h"
 
 #include <algorithm>
@@ -223,9 +224,11 @@ int32_t TileOfMesh(int32_t meshId) {
     return -1;
 }
 
+// A stamp takes the tile under it on the frames its slam reaches the floor (the ground
+// probe finds the floor while the player still moves down).
 void TilesUnderPlayer() {
     const bool open = flags_level_get(kCastleEntered) || flags_global_get(kBoardRun);
-    if (!open || player_attack_kind(nullptr) != 1 || !player_landed_fwd()) {
+    if (!open || player_attack_kind(nullptr) != 1 || !player_in_water_sinking()) {
         sBoard.standingOn = -1;
         return;
     }

@@ -75,10 +75,12 @@ void FlightPadBreak(ActorRecord* actor, Pad& p) {
     flags_map_set(0, 0);
 }
 
+// The pad's two spark emitters, kept in the map's list (which moves and draws their
+// sparks) until the pad frees them with itself.
 void JumpPadEmitters(Pad& p) {
     const int32_t tints[2][3] = { { 0, 255, 0 }, { 255, 255, 0 } };
     for (int32_t i = 0; i < 2; i++) {
-        ParticleEmitter* e = particle_emitter_alloc(40);
+        ParticleEmitter* e = particle_emitter_new(40);
         if (e == nullptr) {
             p.emitters[i] = nullptr;
             continue;
@@ -90,6 +92,7 @@ void JumpPadEmitters(Pad& p) {
         particle_emitter_set_lifetime_range(e, 0.9f, 0.9f);
         particle_emitter_set_velocity_range(e, 0.0f, 70.0f, 0.0f, 0.0f, 140.0f, 0.0f);
         particle_emitter_set_color(e, tints[i]);
+        particle_emitter_keep(e);
         p.emitters[i] = e;
     }
 }

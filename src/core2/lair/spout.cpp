@@ -126,8 +126,7 @@ void Throw(uintptr_t spoutWord, uintptr_t kind, uintptr_t x, uintptr_t y, uintpt
     }
     const Vec3f target = { spawnqueue_word_float(x), spawnqueue_word_float(y), spawnqueue_word_float(z) };
     if (kind == kHighThrow) {
-        hub_spark_launch(spark->marker, spoutMarker, &target, rand_range(1200.0f, 1400.0f), rand_range(0.8f, 1.0f),
-                         -1);
+        hub_spark_launch(spark->marker, spoutMarker, &target, rand_range(1200.0f, 1400.0f), rand_range(0.8f, 1.0f), -1);
     } else {
         hub_spark_launch(spark->marker, spoutMarker, &target, rand_range(1400.0f, 1800.0f), rand_range(0.2f, 0.6f),
                          rand_unit() < 0.5f ? 0 : 1);
@@ -301,10 +300,13 @@ void Land(ActorRecord* spark) {
 
 // The flight's set-up: a vertical speed that climbs the launch height, and the time it
 // takes to climb and drop onto the target, over which the horizontal speeds carry the
-// spark to it.
-void FlightStart(ActorRecord* spark) {
+// spark to it. False for a spark no spout launched (no launch height): it has no flight.
+bool FlightStart(ActorRecord* spark) {
     Spark& s = SparkOf(spark);
     const float h = s.launchHeight;
+    if (!(h > 0.0f)) {
+        return false;
+    }
     const float b = h + spark->position.y - s.target.y;
     s.verticalSpeed = std::sqrt(2.0f * kGravity * h);
     s.flightTime = s.verticalSpeed / kGravity + std::sqrt(2.0f * (b > 0.0f ? b : 0.0f) / kGravity);
@@ -314,6 +316,7 @@ void FlightStart(ActorRecord* spark) {
     s.elapsed = 0.0f;
     s.soundHeight = spark->position.y * 0.5f;
     Smoke(spark->position);
+    return true;
 }
 
 void Fly(ActorRecord* spark) {
@@ -416,8 +419,11 @@ void hub_spark_launch(ActorMarker* spark, ActorMarker* spout, const Vec3f* targe
 void hub_spark_update(ActorRecord* actor) {
     switch (actor_state_get(actor)) {
         case kFlying:
-            if (lair::FirstUpdate(actor)) {
-                FlightStart(actor);
+            // A spark spawned on its own, not thrown by a spout, goes away unseen; it
+            // was never counted among the throws in flight.
+            if (lair::FirstUpdate(actor) && !FlightStart(actor)) {
+                actor_remove(actor->marker);
+                return;
             }
             if (Paused()) {
                 Vanish(actor);

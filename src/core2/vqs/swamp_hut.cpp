@@ -16,6 +16,7 @@
 #include "core2/vqs/swamp_internal.h"
 #include "core2/world/cube.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playerpredicates.h"
 #include "core2/zv/playerquery.h"
 #include "port/Network/KelstoGame.h"
 
@@ -71,10 +72,12 @@ int32_t CoopState(const ActorRecord* hut) {
                              static_cast<int32_t>(hut->position.z));
 }
 
+// A pound from above breaks the hut as its slam reaches the roof (the ground probe finds
+// the floor while the player still moves down).
 bool PlayerBreaks(ActorRecord* hut) {
     Vec3f player;
     player_pos_get(&player);
-    return player.y - hut->position.y > 150.0f && player_attack_kind(hut->marker) == 1 && player_landed_fwd() &&
+    return player.y - hut->position.y > 150.0f && player_attack_kind(hut->marker) == 1 && player_in_water_sinking() &&
            swamp::Distance(player, hut->position) < 350.0f;
 }
 

@@ -15,6 +15,7 @@
 #include "core2/model/modelrender.h"
 #include "core2/world/cube.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playerpredicates.h"
 #include "core2/zv/playerquery.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Network/KelstoGame.h"
@@ -84,11 +85,13 @@ void SmashEffects(ActorRecord* hut) {
     bundle_set_angle(hut->yaw);
 }
 
+// A pound from above smashes the hut as its slam reaches the roof (the ground probe finds
+// the floor while the player still moves down).
 bool PlayerSmashes(ActorRecord* hut) {
     Vec3f player;
     player_pos_get(&player);
     const Vec3f d = { player.x - hut->position.x, player.y - hut->position.y, player.z - hut->position.z };
-    return d.y > 150.0f && player_attack_kind(hut->marker) == 1 && player_landed_fwd() &&
+    return d.y > 150.0f && player_attack_kind(hut->marker) == 1 && player_in_water_sinking() &&
            std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) < 350.0f;
 }
 
