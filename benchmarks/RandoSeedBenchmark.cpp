@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,12 +57,22 @@ void BM_GenerateSeed(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateSeed)->Unit(benchmark::kMillisecond);
 
+// The thread's CPU time in milliseconds: on a shared machine the wall clock also counts
+// the time other programs held the core.
+double ThreadCpuMilliseconds() {
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Two hundred seeds, each generated once per iteration: the time per seed, its median
-// and its worst, with the finishing sweep and any retries it asks for.
+// and its worst (wall clock and the thread's CPU time), with the finishing sweep and
+// any retries it asks for.
 void BM_GenerateManySeeds(benchmark::State& state) {
     FreshFile file;
     constexpr int kSeeds = 200;
     std::vector<double> milliseconds;
+    std::vector<double> cpuMilliseconds;
     for (auto _ : state) {
         for (int n = 1; n <= kSeeds; n++) {
             const std::string seed = "rv" + std::to_string(n);
@@ -69,14 +80,19 @@ void BM_GenerateManySeeds(benchmark::State& state) {
             *file.record = {};
             Rando_ResetSlotRecord(file.record.get());
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMilliseconds();
             benchmark::DoNotOptimize(Rando::Logic::GenerateShufflePool(file.record.get()));
+            cpuMilliseconds.push_back(ThreadCpuMilliseconds() - cpuStart);
             milliseconds.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }
     std::sort(milliseconds.begin(), milliseconds.end());
+    std::sort(cpuMilliseconds.begin(), cpuMilliseconds.end());
     state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
     state.counters["worst_ms"] = milliseconds.back();
+    state.counters["median_cpu_ms"] = cpuMilliseconds[cpuMilliseconds.size() / 2];
+    state.counters["worst_cpu_ms"] = cpuMilliseconds.back();
     state.SetItemsProcessed(static_cast<int64_t>(milliseconds.size()));
 }
 BENCHMARK(BM_GenerateManySeeds)->Unit(benchmark::kMillisecond)->Iterations(1);

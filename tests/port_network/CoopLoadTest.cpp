@@ -6,7 +6,7 @@
 // frame that dispatched the update, its p99 also to the server's reading it and to the receiver's receive thread,
 // bytes a second per client and at the server) are printed and, with
 // QZ_COOP_LOAD_REPORT naming a file, appended to it; they are never asserted. The default run is short, one client per
-// team for 2 s; the full one sets QZ_COOP_LOAD_CLIENTS=2,8,16 and QZ_COOP_LOAD_SECONDS=60 (in an optimised build:
+// team for 2 s; the full one sets QZ_COOP_LOAD_CLIENTS=2,8,16,50 and QZ_COOP_LOAD_SECONDS=60 (in an optimised build:
 // sanitized clients fall behind the stream well before 16).
 #include "HeadlessClient.h"
 #include "support/KelstoTestServer.h"
@@ -33,7 +33,7 @@ std::vector<int> ClientCounts() {
     std::stringstream list(text != nullptr ? text : "3");
     for (std::string item; std::getline(list, item, ',');) {
         const int count = std::atoi(item.c_str());
-        if (count >= 2 && count <= 32) {
+        if (count >= 2 && count <= 64) {
             counts.push_back(count);
         }
     }

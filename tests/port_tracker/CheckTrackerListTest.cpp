@@ -162,7 +162,8 @@ TEST_F(CheckTrackerList, RowColours) {
         RandoCheckState entry {};
         entry.obtained = c.obtained;
         entry.skipped = c.skipped;
-        const CheckTrackerRowColors colors = CheckTracker_RowColors(filter, entry, c.reachable);
+        const CheckTrackerRowColors colors =
+            CheckTracker_RowColors(CheckTracker_ReadPalette(), filter, entry, c.reachable);
         const auto same = [](ImVec4 a, ImVec4 b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
         EXPECT_TRUE(same(colors.name, c.name)) << c.obtained << c.skipped << c.showLogic << c.reachable;
         EXPECT_TRUE(same(colors.item, c.item)) << c.obtained << c.skipped << c.showLogic << c.reachable;

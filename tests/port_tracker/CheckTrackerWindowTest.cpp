@@ -116,6 +116,36 @@ TEST_F(CheckTrackerWindowTest, ExpandAllFoldsAndUnfoldsEveryWorldOnce) {
     EXPECT_NE(text.find("(Beak Bomb)"), std::string::npos) << text;
 }
 
+// The list is sorted once and kept between frames; a toggle, a filter setting and a
+// new publication each show in the next frame.
+TEST_F(CheckTrackerWindowTest, TheKeptListFollowsTogglesFiltersAndPublications) {
+    std::string text = DrawnText(Rando::CheckTracker::DrawCheckList);
+    ASSERT_NE(text.find("Checks: 2 of 5"), std::string::npos) << text;
+    EXPECT_EQ(text.find("(Skipped)"), std::string::npos) << text;
+
+    const std::vector<RandoCheckState> entries = CheckTracker_Entries();
+    const auto open =
+        std::find_if(entries.begin(), entries.end(), [](const RandoCheckState& e) { return !e.obtained; });
+    ASSERT_NE(open, entries.end());
+    CheckTracker_ToggleSkipped(*open);
+    text = DrawnText(Rando::CheckTracker::DrawCheckList);
+    EXPECT_NE(text.find("Checks: 3 of 5"), std::string::npos) << text;
+    EXPECT_NE(text.find("(Skipped)"), std::string::npos) << text;
+
+    CVarSetInteger("gRando.CheckTracker.HideSkipped", 1);
+    text = DrawnText(Rando::CheckTracker::DrawCheckList);
+    EXPECT_EQ(text.find("(Skipped)"), std::string::npos) << text;
+    CVarSetInteger("gRando.CheckTracker.HideSkipped", 0);
+
+    CheckTracker_ClearToggles();
+    const std::vector<int32_t> notes = ChecksOf(1, RIK_NOTE, 4);
+    Publish({ { notes[0], RI_MUSIC_NOTE, 0, true }, { notes[1], RI_MUSIC_NOTE, 0, true } });
+    text = DrawnText(Rando::CheckTracker::DrawCheckList);
+    EXPECT_NE(text.find("Checks: 2 of 2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("(Skipped)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("(Beak Bomb)"), std::string::npos) << text;
+}
+
 TEST_F(CheckTrackerWindowTest, NothingIsDrawnWhileTheTrackerIsClosed) {
     CVarSetInteger("gOpenWindows.CheckTracker", 0);
     mGui.Frame([&] {

@@ -37,6 +37,8 @@ std::map<int32_t, bool>& Toggles() {
     return toggles;
 }
 
+uint64_t sTogglesVersion = 0;
+
 } // namespace
 
 ImVec4 CheckTracker_Color(CheckTrackerColorId id) {
@@ -104,16 +106,27 @@ bool CheckTracker_RowShown(const CheckTrackerFilter& filter, const RandoCheckSta
     return !(filter.hideCollected && entry.obtained) && !(filter.hideSkipped && entry.skipped);
 }
 
-CheckTrackerRowColors CheckTracker_RowColors(const CheckTrackerFilter& filter, const RandoCheckState& entry,
-                                             bool reachable) {
+CheckTrackerPalette CheckTracker_ReadPalette(void) {
+    CheckTrackerPalette palette;
+    palette.white = Theme(ThemeColorId::White);
+    palette.indigo = Theme(ThemeColorId::Indigo);
+    palette.collected = CheckTracker_Color(kCheckTrackerCollectedColor);
+    palette.item = CheckTracker_Color(kCheckTrackerItemColor);
+    palette.skipped = CheckTracker_Color(kCheckTrackerSkippedColor);
+    palette.logic = CheckTracker_Color(kCheckTrackerLogicColor);
+    return palette;
+}
+
+CheckTrackerRowColors CheckTracker_RowColors(const CheckTrackerPalette& palette, const CheckTrackerFilter& filter,
+                                             const RandoCheckState& entry, bool reachable) {
     CheckTrackerRowColors colors;
-    colors.name = entry.obtained ? CheckTracker_Color(kCheckTrackerCollectedColor) : Theme(ThemeColorId::White);
-    colors.item = entry.obtained ? CheckTracker_Color(kCheckTrackerItemColor) : Theme(ThemeColorId::Indigo);
+    colors.name = entry.obtained ? palette.collected : palette.white;
+    colors.item = entry.obtained ? palette.item : palette.indigo;
     if (entry.skipped) {
-        colors.name = colors.item = CheckTracker_Color(kCheckTrackerSkippedColor);
+        colors.name = colors.item = palette.skipped;
     }
     if (!entry.obtained && filter.showLogic) {
-        colors.name = reachable ? Theme(ThemeColorId::White) : CheckTracker_Color(kCheckTrackerLogicColor);
+        colors.name = reachable ? palette.white : palette.logic;
     }
     return colors;
 }
@@ -158,9 +171,15 @@ std::vector<RandoCheckState> CheckTracker_Entries(void) {
 
 void CheckTracker_ToggleSkipped(const RandoCheckState& entry) {
     Toggles()[entry.checkId] = !entry.skipped;
+    sTogglesVersion++;
     Rando_PostSkipped(entry.checkId, !entry.skipped);
 }
 
 void CheckTracker_ClearToggles(void) {
     Toggles().clear();
+    sTogglesVersion++;
+}
+
+uint64_t CheckTracker_TogglesVersion(void) {
+    return sTogglesVersion;
 }

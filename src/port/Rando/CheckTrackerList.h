@@ -22,6 +22,8 @@ struct CheckTrackerFilter {
     bool showWorldChecks = false;
     // The world of the current map.
     int32_t currentLevel = 0;
+
+    bool operator==(const CheckTrackerFilter&) const = default;
 };
 
 CheckTrackerFilter CheckTracker_ReadFilter(int32_t currentLevel);
@@ -55,10 +57,21 @@ struct CheckTrackerRowColors {
     ImVec4 name;
     ImVec4 item;
 };
-// The row's colours from the state, the colour settings and, for an entry not
-// obtained while out-of-logic checks are dimmed, whether it is reachable.
-CheckTrackerRowColors CheckTracker_RowColors(const CheckTrackerFilter& filter, const RandoCheckState& entry,
-                                             bool reachable);
+// The colours rows take: the theme's and the four colour settings as set now, read
+// once per draw.
+struct CheckTrackerPalette {
+    ImVec4 white;
+    ImVec4 indigo;
+    ImVec4 collected;
+    ImVec4 item;
+    ImVec4 skipped;
+    ImVec4 logic;
+};
+CheckTrackerPalette CheckTracker_ReadPalette(void);
+// The row's colours from the state, the palette and, for an entry not obtained while
+// out-of-logic checks are dimmed, whether it is reachable.
+CheckTrackerRowColors CheckTracker_RowColors(const CheckTrackerPalette& palette, const CheckTrackerFilter& filter,
+                                             const RandoCheckState& entry, bool reachable);
 // The check's name made readable; computed once per check.
 const std::string& CheckTracker_RowName(int32_t checkId);
 // What follows the name: "(<ability>)" for an obtained molehill, "(<item>)" for
@@ -72,3 +85,6 @@ std::vector<RandoCheckState> CheckTracker_Entries(void);
 void CheckTracker_ToggleSkipped(const RandoCheckState& entry);
 // Forgets every toggle not yet applied (a new run state).
 void CheckTracker_ClearToggles(void);
+// A number that changes whenever a toggle is made or forgotten, so that a copy of
+// CheckTracker_Entries can tell when it is out of date.
+uint64_t CheckTracker_TogglesVersion(void);

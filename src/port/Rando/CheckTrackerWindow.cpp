@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace Rando::CheckTracker {
@@ -63,8 +64,10 @@ bool IsReachable(const RandoLogicState& logic, int32_t checkId) {
     return checkId >= 0 && checkId < kRandoCheckCount && logic.checks[checkId].reachable;
 }
 
-void DrawRow(const CheckTrackerFilter& filter, const RandoLogicState& logic, const RandoCheckState& entry) {
-    const CheckTrackerRowColors colors = CheckTracker_RowColors(filter, entry, IsReachable(logic, entry.checkId));
+void DrawRow(const CheckTrackerPalette& palette, const CheckTrackerFilter& filter, const RandoLogicState& logic,
+             const RandoCheckState& entry) {
+    const CheckTrackerRowColors colors =
+        CheckTracker_RowColors(palette, filter, entry, IsReachable(logic, entry.checkId));
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     const ImVec2 start = ImGui::GetCursorScreenPos();
@@ -98,40 +101,66 @@ bool IsListedWorld(int32_t world) {
     return world >= kCheckTrackerFirstWorld && world <= kCheckTrackerLastWorld;
 }
 
-// Sorts the run into its worlds: counts them, then lays the shown entries' indices out
-// world by world in rows (kept from frame to frame, so it is not allocated anew).
-WorldTable SortIntoWorlds(const CheckTrackerFilter& filter, const std::vector<RandoCheckState>& entries,
-                          std::vector<int32_t>& rows) {
+// The run sorted into its worlds for the list: each world's count, and the shown
+// entries' indices laid out world by world in rows. Sorted again only when the
+// published run state, the toggles or the filter change, not on every frame.
+struct SortedList {
+    std::shared_ptr<const std::vector<RandoCheckState>> published;
+    uint64_t togglesVersion = 0;
+    CheckTrackerFilter filter;
+    std::vector<RandoCheckState> entries;
+    CheckTrackerCount total;
     WorldTable worlds;
-    for (const RandoCheckState& entry : entries) {
+    std::vector<int32_t> rows;
+};
+
+void SortIntoWorlds(SortedList& list) {
+    list.entries = CheckTracker_Entries();
+    list.total = CheckTracker_Count(list.entries);
+    list.worlds = {};
+    for (const RandoCheckState& entry : list.entries) {
         const int32_t world = CheckTracker_WorldOf(entry);
         if (IsListedWorld(world)) {
-            worlds[world].count.done += entry.obtained || entry.skipped ? 1 : 0;
-            worlds[world].count.shuffled += entry.shuffled ? 1 : 0;
-            worlds[world].size += CheckTracker_RowShown(filter, entry) ? 1 : 0;
+            list.worlds[world].count.done += entry.obtained || entry.skipped ? 1 : 0;
+            list.worlds[world].count.shuffled += entry.shuffled ? 1 : 0;
+            list.worlds[world].size += CheckTracker_RowShown(list.filter, entry) ? 1 : 0;
         }
     }
     int32_t next = 0;
-    for (WorldRows& world : worlds) {
+    for (WorldRows& world : list.worlds) {
         world.first = next;
         next += world.size;
         world.size = 0;
     }
-    rows.resize(static_cast<size_t>(next));
-    for (size_t i = 0; i < entries.size(); i++) {
-        const int32_t world = CheckTracker_WorldOf(entries[i]);
-        if (IsListedWorld(world) && CheckTracker_RowShown(filter, entries[i])) {
-            WorldRows& into = worlds[world];
-            rows[static_cast<size_t>(into.first + into.size++)] = static_cast<int32_t>(i);
+    list.rows.resize(static_cast<size_t>(next));
+    for (size_t i = 0; i < list.entries.size(); i++) {
+        const int32_t world = CheckTracker_WorldOf(list.entries[i]);
+        if (IsListedWorld(world) && CheckTracker_RowShown(list.filter, list.entries[i])) {
+            WorldRows& into = list.worlds[world];
+            list.rows[static_cast<size_t>(into.first + into.size++)] = static_cast<int32_t>(i);
         }
     }
-    return worlds;
+}
+
+const SortedList& CurrentList(const CheckTrackerFilter& filter) {
+    static SortedList list;
+    auto published = Rando_PublishedRunState();
+    const uint64_t togglesVersion = CheckTracker_TogglesVersion();
+    // The list keeps the copy it sorted alive, so a new publication never reuses its address.
+    if (published != list.published || togglesVersion != list.togglesVersion || !(filter == list.filter)) {
+        list.published = std::move(published);
+        list.togglesVersion = togglesVersion;
+        list.filter = filter;
+        SortIntoWorlds(list);
+    }
+    return list;
 }
 
 // Only the rows in view are drawn: a run lists over a thousand checks.
-void DrawWorld(const CheckTrackerFilter& filter, const RandoLogicState& logic,
-               const std::vector<RandoCheckState>& entries, const int32_t* rows, const WorldRows& shown,
+void DrawWorld(const SortedList& list, const CheckTrackerPalette& palette, const RandoLogicState& logic,
                int32_t world) {
+    const CheckTrackerFilter& filter = list.filter;
+    const WorldRows& shown = list.worlds[world];
     if (!CheckTracker_WorldShown(filter, world, shown.count)) {
         return;
     }
@@ -153,7 +182,8 @@ void DrawWorld(const CheckTrackerFilter& filter, const RandoLogicState& logic,
         clipper.Begin(shown.size);
         while (clipper.Step()) {
             for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; row++) {
-                DrawRow(filter, logic, entries[static_cast<size_t>(rows[shown.first + row])]);
+                const int32_t index = list.rows[static_cast<size_t>(shown.first + row)];
+                DrawRow(palette, filter, logic, list.entries[static_cast<size_t>(index)]);
             }
         }
         ImGui::EndTable();
@@ -164,20 +194,18 @@ void DrawWorld(const CheckTrackerFilter& filter, const RandoLogicState& logic,
 } // namespace
 
 void DrawCheckList() {
-    const std::vector<RandoCheckState> entries = CheckTracker_Entries();
-    if (entries.empty()) {
+    const SortedList& list = CurrentList(CheckTracker_ReadFilter(map_level_of(map_current_id())));
+    if (list.entries.empty()) {
         return;
     }
     if (CVarGetInteger("gRando.CheckTracker.ShowCollectedChecks", 0) != 0 &&
         CVarGetInteger("gRando.CheckTracker.SeparateCollectedChecks", 0) == 0) {
-        ImGui::TextUnformatted(CheckTracker_TotalText(CheckTracker_Count(entries)).c_str());
+        ImGui::TextUnformatted(CheckTracker_TotalText(list.total).c_str());
     }
-    const CheckTrackerFilter filter = CheckTracker_ReadFilter(map_level_of(map_current_id()));
+    const CheckTrackerPalette palette = CheckTracker_ReadPalette();
     const auto logic = Rando_PublishedLogicState();
-    static std::vector<int32_t> rows;
-    const WorldTable worlds = SortIntoWorlds(filter, entries, rows);
     for (int32_t world = kCheckTrackerFirstWorld; world <= kCheckTrackerLastWorld; world++) {
-        DrawWorld(filter, *logic, entries, rows.data(), worlds[world], world);
+        DrawWorld(list, palette, *logic, world);
     }
     // Applied once, in the tracker or the settings window, whichever draws the list:
     // the headers stay foldable by hand afterwards.
