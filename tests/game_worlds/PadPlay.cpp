@@ -154,9 +154,10 @@ bool PadPlay::Pound() {
 }
 
 bool PadPlay::TryPound() {
-    if (!Hold(PAD_BIT_A, 8) || !Idle(4) || !Press(PAD_BIT_Z)) {
-        return false;
-    }
+    return Hold(PAD_BIT_A, 8) && Idle(4) && Press(PAD_BIT_Z) && AwaitPoundImpact();
+}
+
+bool PadPlay::AwaitPoundImpact() {
     for (int32_t frame = 0; frame < 120 && State() == kPound; frame++) {
         if (buster_impact_get()) {
             return true;
@@ -185,16 +186,9 @@ bool PadPlay::PoundOnto(const Vec3f& point) {
         ADD_FAILURE() << "the jump did not carry the player over (" << point.x << ", " << point.z << ")";
         return false;
     }
-    for (int32_t frame = 0; frame < 120 && State() == kPound; frame++) {
-        if (buster_impact_get()) {
-            return true;
-        }
-        if (!mWorld.Step()) {
-            return false;
-        }
-    }
-    EXPECT_TRUE(buster_impact_get()) << "the pound did not strike the ground (state " << State() << ")";
-    return buster_impact_get();
+    const bool struck = AwaitPoundImpact();
+    EXPECT_TRUE(struck) << "the pound did not strike the ground (state " << State() << ")";
+    return struck;
 }
 
 bool PadPlay::Peck() {

@@ -65,6 +65,8 @@ class PadPlay {
     void StickToward(float yaw, float deflection, uint16_t buttons = 0);
 
   private:
+    // Steps while the pound lasts, until its slam strikes the ground (true) or it ends.
+    bool AwaitPoundImpact();
     bool Eggs(int32_t count, uint16_t button);
     bool Frame(uint16_t buttons, float x, float y);
     void Release();
