@@ -50,7 +50,6 @@ class BayBlastTest : public testing::Test {
     }
 
     bool Press() { return baytest::Pound(world, { kSwitchAt.x, kSwitchAt.y + 10.0f, kSwitchAt.z }); }
-    bool ForcedPress() { return baytest::ForcedPound(world, { kSwitchAt.x, kSwitchAt.y + 10.0f, kSwitchAt.z }); }
 
     // Each sound heard over the frames, with the seconds since the first frame.
     std::vector<std::pair<std::string, float>> Listen(int32_t frames) {
@@ -102,12 +101,12 @@ TEST_F(BayBlastTest, APoundSetsOffTheShowWithItsStepsAtTheirTimes) {
 }
 
 TEST_F(BayBlastTest, APoundOutsideTheWaitingStateDoesNothing) {
-    ASSERT_TRUE(ForcedPress());
+    ASSERT_TRUE(Press());
     ASSERT_TRUE(world.Step(30));
-    ASSERT_TRUE(ForcedPress());
+    ASSERT_TRUE(Press());
     ASSERT_TRUE(world.Step(8 * 30));
     ASSERT_EQ(StateOf(kSwitchId), 3);
-    ASSERT_TRUE(ForcedPress());
+    ASSERT_TRUE(Press());
     ASSERT_TRUE(world.Step(30));
     EXPECT_EQ(StateOf(kSwitchId), 3);
     EXPECT_EQ(baytest::CountOf(world.TraceOf("track"), "track(43)"), 1u);

@@ -29,6 +29,9 @@ std::shared_ptr<qztest::WorldKitMap> EngineRoom() {
     auto kit = baytest::Wide();
     kit->Node(baytest::SpawnWith(kSwitchId, { 1500, 0, -2000 }, 2));
     kit->Node(baytest::SpawnWith(kSwitchId, { -1500, 0, -2000 }, 1));
+    // The gallery both switches stand on.
+    kit->Floor(kSecondSwitch.x - 300.0f, kSecondSwitch.z - 300.0f, kFirstSwitch.x + 300.0f, kFirstSwitch.z + 300.0f,
+               kFirstSwitch.y);
     return kit;
 }
 
@@ -133,7 +136,7 @@ TEST(BayEngineTest, ThePlayerStopsBothHalvesAndTheFansAndTheCountdownFollow) {
     EXPECT_EQ(ActorNear(kSwitchId, kFirstSwitch)->position.x, kFirstSwitch.x);
 
     // The first half: pressed, the player watches its fan slow from 600 to 300.
-    ASSERT_TRUE(baytest::ForcedPound(world, { kFirstSwitch.x, kFirstSwitch.y + 20.0f, kFirstSwitch.z }));
+    ASSERT_TRUE(baytest::Pound(world, kFirstSwitch));
     EXPECT_EQ(actor_state_get(ActorNear(kSwitchId, kFirstSwitch)), 2);
     EXPECT_EQ(flags_level_get(3), 1);
     ASSERT_TRUE(baytest::ArriveOn(world, kBayMap, 120));
@@ -149,7 +152,7 @@ TEST(BayEngineTest, ThePlayerStopsBothHalvesAndTheFansAndTheCountdownFollow) {
     EXPECT_EQ(actor_state_get(ActorNear(kSwitchId, kSecondSwitch)), 1);
 
     // The second half: both fans come to rest, and the event starts its countdown.
-    ASSERT_TRUE(baytest::ForcedPound(world, { kSecondSwitch.x, kSecondSwitch.y + 20.0f, kSecondSwitch.z }));
+    ASSERT_TRUE(baytest::Pound(world, kSecondSwitch));
     ASSERT_TRUE(baytest::ArriveOn(world, kBayMap, 120));
     world.ClearTrace();
     FanSpeeds stopped;
@@ -229,7 +232,7 @@ TEST(BayEngineTest, PressingALoweredSwitchDuringTheCountdownStartsItAgain) {
     const int32_t before = gamestate_item_get(3);
     ASSERT_LT(before, 3899);
     world.ClearTrace();
-    ASSERT_TRUE(baytest::ForcedPound(world, { kSecondSwitch.x, kSecondSwitch.y, kSecondSwitch.z }));
+    ASSERT_TRUE(baytest::Pound(world, kSecondSwitch));
     const std::vector<int32_t> items = ItemValues(world.TraceOf("item"), 3);
     EXPECT_NE(std::find(items.begin(), items.end(), 3899), items.end()) << testing::PrintToString(items);
     EXPECT_GT(gamestate_item_get(3), before);

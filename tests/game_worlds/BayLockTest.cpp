@@ -69,7 +69,7 @@ class BayLockTest : public testing::Test {
     // Stomps the button of digit, answers the lock's result, then waits until the
     // button has popped up again.
     int32_t Stomp(int32_t digit) {
-        EXPECT_TRUE(baytest::ForcedPound(world, ButtonTop(digit)));
+        EXPECT_TRUE(baytest::Pound(world, ButtonTop(digit)));
         baytest::PutPlayer(world, { -4200.0f, kButtonsY + 10.0f, 0.0f });
         const int32_t result = ResultOf(digit);
         EXPECT_EQ(StateOf(446 + digit), 2) << "digit " << digit << " pressed";
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BayLockTest, AWrongDigitPlaysTheWrongTuneAfterASecond) {
     Boot(false);
-    ASSERT_TRUE(baytest::ForcedPound(world, ButtonTop(1)));
+    ASSERT_TRUE(baytest::Pound(world, ButtonTop(1)));
     ASSERT_TRUE(world.Step(20));
     EXPECT_TRUE(world.TraceOf("track").empty());
     ASSERT_TRUE(world.Step(15));
@@ -153,13 +153,16 @@ TEST_F(BayLockTest, AWrongDigitPlaysTheWrongTuneAfterASecond) {
 
 TEST_F(BayLockTest, AButtonHoldsItsFlagWhileDownAndIgnoresStompsUntilItPopsUp) {
     Boot(false);
-    ASSERT_TRUE(baytest::ForcedPound(world, ButtonTop(2)));
+    ASSERT_TRUE(baytest::Pound(world, ButtonTop(2)));
+    ASSERT_TRUE(world.Step(2));
     EXPECT_TRUE(flags_map_get(2));
     EXPECT_FALSE(flags_map_get(1));
     EXPECT_NEAR(Button(2)->position.y, kButtonsY - 30.0f + 60.0f * 2.0f / 30.0f, 3.0f) << "pressed 30 down, rising";
     // It rises 60 a second: the flag goes at 15 below its top, a quarter second in.
     ASSERT_TRUE(world.Step(8));
     EXPECT_FALSE(flags_map_get(2));
+    // No player pounds twice within the half second a button stays down: the stomp
+    // while down is given by hand.
     ASSERT_TRUE(baytest::ForcedPound(world, ButtonTop(2)));
     EXPECT_EQ(ResultOf(2), 1) << "a stomp while down does not enter another digit";
     ASSERT_TRUE(world.Step(30));

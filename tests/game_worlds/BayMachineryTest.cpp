@@ -139,6 +139,16 @@ TEST(BaySpinnerTest, EachSpinnerTurnsItsRollAtItsSpeedAndTheFirstHums) {
                                                            std::to_string(Find(379)->local[0]) + ", 159)"));
 }
 
+constexpr Vec3f kGearButton = { -3209.95f, 1164.5f, -2649.95f };
+
+// The gears' room with the ledge the gear button stands on.
+std::shared_ptr<qztest::WorldKitMap> GearRoom() {
+    auto kit = RoomWith({ 443, 444, 446 });
+    kit->Floor(kGearButton.x - 300.0f, kGearButton.z - 300.0f, kGearButton.x + 300.0f, kGearButton.z + 300.0f,
+               kGearButton.y);
+    return kit;
+}
+
 class BayGearTest : public testing::Test {
   protected:
     void Boot() {
@@ -148,7 +158,7 @@ class BayGearTest : public testing::Test {
     }
 
     worldtest::CoopFake team;
-    worldtest::WorldRun world { RoomWith({ 443, 444, 446 }), kEngineRoom };
+    worldtest::WorldRun world { GearRoom(), kEngineRoom };
 };
 
 TEST_F(BayGearTest, TheGearsRunFullUntilTheButtonIsPressedThenSlowAndSpeedUpByTurns) {
@@ -156,9 +166,9 @@ TEST_F(BayGearTest, TheGearsRunFullUntilTheButtonIsPressedThenSlowAndSpeedUpByTu
     const std::vector<float> before = Rates(world, 443, &ActorRecord::roll, 5 * 30);
     EXPECT_TRUE(std::all_of(before.begin(), before.end(), [](float r) { return std::fabs(r - 360.0f) < 0.5f; }));
     EXPECT_NEAR(Rates(world, 444, &ActorRecord::pitch, 1).back(), 380.0f, 0.5f);
-    ASSERT_TRUE(baytest::ForcedPound(world, { -3209.95f, 1164.5f, -2649.95f }));
+    ASSERT_TRUE(baytest::Pound(world, kGearButton));
     EXPECT_EQ(actor_state_get(Find(446)), 2);
-    EXPECT_NEAR(Find(446)->position.y, 1164.5f - 35.0f, 0.01f);
+    EXPECT_NEAR(Find(446)->position.y, kGearButton.y - 35.0f, 0.01f);
     ASSERT_TRUE(world.Step(30));
     EXPECT_TRUE(flags_map_get(0));
     EXPECT_TRUE(baytest::Seen(world.TraceOf("camera"), "camera(0)"));

@@ -1,9 +1,10 @@
 // The bay's hopping mines: a mine wakes when the player comes near inside its volume,
 // its fuse goes out when the player leaves the volume and a fresh one is lit on
-// return; a pound by the real player sets it off; the counter gives reward bundle 6
+// return; the real player running into it sets it off; the counter gives reward bundle 6
 // once, when the last mine registered has exploded.
 #include "BayWorld.h"
 
+#include "core1/math_trig.h"
 #include "core2/xqb/bay.h"
 
 #include <gtest/gtest.h>
@@ -67,19 +68,35 @@ TEST(BayMinesTest, TheFuseGoesOutOutsideTheVolumeAndAFreshOneIsLitOnReturn) {
     EXPECT_GT(Fuse(kMine), 2.9f) << "a fresh three seconds";
 }
 
+// The player runs at the mine by the pad: it wakes, hops at him and blows up at his
+// touch. True on the frame it has exploded (one mine fewer counted).
+bool RunIntoMine(worldtest::WorldRun& world, const Vec3f& mine) {
+    const int32_t before = overlay8_hopper_count();
+    worldtest::PadPlay pad(world);
+    for (int32_t frame = 0; frame < 300 && overlay8_hopper_count() == before; frame++) {
+        const Vec3f at = worldtest::PadPlay::Position();
+        pad.StickToward(vec3f_yaw_to(&at, &mine), 1.0f);
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    pad.StickToward(0.0f, 0.0f);
+    return overlay8_hopper_count() < before;
+}
+
 TEST(BayMinesTest, TheRewardComesOnceWhenTheLastMineHasExploded) {
     worldtest::WorldRun world(Field(true), kBayMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
     EXPECT_EQ(overlay8_hopper_count(), 2);
     EXPECT_EQ(StateOf(kCounter), 2);
-    ASSERT_TRUE(baytest::ForcedPound(world, { 2000.0f, 10.0f, 2000.0f }));
-    EXPECT_EQ(StateOf(kMine), 3) << "a pound sets it off";
+    ASSERT_TRUE(RunIntoMine(world, { 2000.0f, 0.0f, 2000.0f }));
+    EXPECT_EQ(StateOf(kMine), 3) << "the player's touch sets it off";
     baytest::PutPlayer(world, { 0.0f, 0.0f, 0.0f });
     ASSERT_TRUE(world.Step(90));
     EXPECT_EQ(overlay8_hopper_count(), 1);
     EXPECT_EQ(Bundles(), 0u);
-    ASSERT_TRUE(baytest::ForcedPound(world, { -2000.0f, 10.0f, 2000.0f }));
+    ASSERT_TRUE(RunIntoMine(world, { -2000.0f, 0.0f, 2000.0f }));
     baytest::PutPlayer(world, { 0.0f, 0.0f, 0.0f });
     EXPECT_EQ(overlay8_hopper_count(), 0);
     ASSERT_TRUE(world.Step(45));

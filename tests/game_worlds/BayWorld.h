@@ -60,10 +60,13 @@ inline bool ArriveOn(worldtest::WorldRun& world, int32_t map, int32_t frames) {
 // A pound by the pad at the point: once no scene holds the player, he walks there across
 // the floor he stands on (one on another level, a switch's top or a ledge, is stood there
 // first) and pounds, played until the frame the pound strikes, the last one played; false
-// when it never struck. The player has learned his moves by the bay, as a game file that
-// reaches it has.
+// when it never struck. The player has learned his moves by the bay and heard each one's
+// first-use jingle, as a game file that reaches it has.
 inline bool Pound(worldtest::WorldRun& world, Vec3f at) {
-    world.game.OnGameThread([] { ability_learned_mask_set(0xFFFFFFFFu); });
+    world.game.OnGameThread([] {
+        ability_learned_mask_set(0xFFFFFFFFu);
+        ability_hint_shown_mask_set(0xFFFFFFFFu);
+    });
     worldtest::PadPlay pad(world);
     for (int32_t frame = 0; frame < 900 && player_lock_top_kind() != 0; frame++) {
         if (!pad.Idle(1)) {
