@@ -2,6 +2,8 @@
 // into one is hurt (a health, the hurt state, thrown back from it), and a roll into it
 // beats it (its hurt or defeat, and the items it drops).
 #include "core1/joy.h"
+#include "core1/math_trig.h"
+#include "core1/viewport.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/abilityprogress.h"
@@ -34,6 +36,15 @@ constexpr int32_t kHurtState = 14;
 // Hurt under water (water mode 2).
 constexpr int32_t kUnderWaterHurtState = 127;
 constexpr int32_t kRollState = 49;
+// The controller's full throw on each axis and its dead zone.
+constexpr int32_t kThrowX = 59;
+constexpr int32_t kThrowY = 61;
+constexpr int32_t kDeadZone = 7;
+// The player backs off this far before a roll, runs at the enemy for at most the frames
+// and presses B within the reach (a roll carries some 450).
+constexpr float kRunUp = 350.0f;
+constexpr int32_t kRunUpFrames = 90;
+constexpr float kRollReach = 250.0f;
 constexpr int32_t kStartHealth = 5;
 constexpr Vec3f kPlayerAt = { 0.0f, 0.0f, 0.0f };
 // The items a beaten enemy drops.
@@ -62,6 +73,9 @@ struct EnemyCase {
     int32_t volume = 0;
     // A flyer is rolled into once it comes down this low (above the floor).
     float reachable = 1000.0f;
+    // Whether the pad's roll reaches it: a diver or a lunger strikes the running player
+    // first, and is still rolled into from 200 behind it, the roll given.
+    bool padRoll = true;
 };
 
 void PrintTo(const EnemyCase& c, std::ostream* os) {
@@ -100,6 +114,8 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
         game.OnGameThread([] {
             gamestate_item_set(ITEM_HEALTH_MAX, 8);
             gamestate_item_set(ITEM_HEALTH, kStartHealth);
+            // A player who has been taught the roll.
+            ability_learned_mask_set(0xFFFFFFFFu);
             PlacePlayer(kPlayerAt);
         });
         ASSERT_TRUE(game.RunTurns(2));
@@ -137,9 +153,49 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
         return std::find(c.beaten.begin(), c.beaten.end(), enemyState) != c.beaten.end();
     }
 
-    // Once the player stands again (and a flyer has come down within reach), it rolls
-    // into the enemy from 200 behind it, until the enemy is beaten or has taken all the
-    // blows it should take.
+    // The stick pushed fully toward a world yaw, relative to the camera's view.
+    void Stick(float yaw, uint16_t buttons) {
+        const float screen = (yaw - viewport_yaw_get() - 90.0f) * static_cast<float>(M_PI) / 180.0f;
+        game.deck->SetPad(0, buttons, Axis(std::cos(screen), kThrowX), Axis(std::sin(screen), kThrowY));
+    }
+
+    static int8_t Axis(float deflection, int32_t maximum) {
+        const float raw = static_cast<float>(kDeadZone) + std::fabs(deflection) * static_cast<float>(maximum - kDeadZone);
+        return static_cast<int8_t>(std::lround(deflection < 0.0f ? -raw : raw));
+    }
+
+    // Backs off from the enemy with the pad, and waits for a flyer to come down again.
+    void PadRollApproach() {
+        const EnemyCase& c = GetParam();
+        // Backs off, away from it.
+        bool away = false;
+        for (int frame = 0; frame < 120 && !away; frame++) {
+            game.OnGameThread([this, &c, &away] {
+                const ActorRecord* enemy = Enemy(c);
+                ASSERT_NE(enemy, nullptr);
+                Vec3f at;
+                player_pos_get(&at);
+                away = Distance(at, enemy->position) >= kRunUp;
+                Stick(vec3f_yaw_to(&enemy->position, &at), 0);
+            });
+            ASSERT_TRUE(game.RunTurns(1));
+        }
+        ASSERT_TRUE(away) << "backed off from it";
+        // A flyer is run at once it is down within reach again.
+        bool low = false;
+        for (int wait = 0; wait < 600 && !low; wait++) {
+            game.OnGameThread([&c, &low] {
+                const ActorRecord* enemy = Enemy(c);
+                low = enemy == nullptr || enemy->position.y <= c.reachable;
+            });
+            ASSERT_TRUE(game.RunTurns(1));
+        }
+    }
+
+    // Once the player stands again (and a flyer has come down within reach), it backs
+    // off from the enemy and runs at it with the pad, B once near at running speed (or,
+    // where the pad's roll does not reach it, the roll is given from 200 behind it): a
+    // roll into it, until the enemy is beaten or has taken all the blows it should take.
     void RollInto(int frames) {
         const EnemyCase& c = GetParam();
         for (int blow = 0; blow < c.blows && !Beaten(c); blow++) {
@@ -153,21 +209,43 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
                 });
                 ASSERT_TRUE(game.RunTurns(1));
             }
-            game.OnGameThread([&c] {
-                const ActorRecord* enemy = Enemy(c);
-                ASSERT_NE(enemy, nullptr);
-                PlacePlayer({ enemy->position.x, 0.0f, enemy->position.z - 200.0f });
-                movestate_set(kRollState);
-            });
-            for (int frame = 0; frame < frames; frame++) {
+            int32_t pressedAt = -1;
+            if (c.padRoll) {
+                PadRollApproach();
+            } else {
+                game.OnGameThread([&c] {
+                    const ActorRecord* enemy = Enemy(c);
+                    ASSERT_NE(enemy, nullptr);
+                    PlacePlayer({ enemy->position.x, 0.0f, enemy->position.z - 200.0f });
+                    movestate_set(kRollState);
+                });
+                pressedAt = 0;
+            }
+            // Runs at it, rolls once near, and lets the roll play out for frames.
+            for (int frame = 0; pressedAt < 0 ? frame < kRunUpFrames : frame < pressedAt + frames; frame++) {
+                game.OnGameThread([this, &c, &pressedAt, frame] {
+                    const ActorRecord* enemy = Enemy(c);
+                    Vec3f at;
+                    player_pos_get(&at);
+                    const Vec3f to = enemy != nullptr ? enemy->position : at;
+                    if (pressedAt < 0 && frame >= 10 && Distance(at, to) < kRollReach) {
+                        pressedAt = frame;
+                    }
+                    const bool press = c.padRoll && pressedAt >= 0 && frame < pressedAt + 3;
+                    if (c.padRoll) {
+                        Stick(enemy != nullptr ? vec3f_yaw_to(&at, &to) : player_facing_get(), press ? PAD_BIT_B : 0);
+                    }
+                });
                 ASSERT_TRUE(game.RunTurns(1));
                 game.OnGameThread([this, &c] {
+                    rolled = rolled || movestate_current() == kRollState;
                     const ActorRecord* enemy = Enemy(c);
                     enemyState = enemy != nullptr ? actor_state_get(enemy) : kGone;
                     left = actor_count_by_id(c.kind->actorId);
                     dropped = std::max(dropped, actor_count_by_id(kDroppedItemId));
                 });
             }
+            game.deck->SetPad(0, 0);
         }
         ASSERT_TRUE(game.RunTurns(1));
     }
@@ -182,6 +260,7 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
     int32_t enemyState = kNotSeen;
     int32_t left = -1;
     int32_t dropped = 0;
+    bool rolled = false;
 };
 
 TEST_P(EnemyTouchTest, WalkingIntoItHurtsAndARollBeatsIt) {
@@ -193,6 +272,7 @@ TEST_P(EnemyTouchTest, WalkingIntoItHurtsAndARollBeatsIt) {
     EXPECT_EQ(health, c.hurts ? kStartHealth - 1 : kStartHealth);
     EXPECT_EQ(thrownBack, c.hurts);
     RollInto(30);
+    EXPECT_TRUE(rolled) << "B at running speed rolls";
     EXPECT_TRUE(Beaten(c)) << "state " << enemyState;
     if (c.left != kUnchecked) {
         EXPECT_EQ(left, c.left);
@@ -216,11 +296,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The darters dive at the player and are rolled into when they come down again;
         // knocked down, they vanish.
         EnemyCase { "DarterA", &gSharedKind308, 400.0f, 100.0f, { 6, 7, kGone }, kUnchecked, true, true,
-                    1, 500, 100.0f },
+                    1, 500, 100.0f, false },
         EnemyCase { "DarterB", &gSharedKind896, 400.0f, 100.0f, { 6, 7, kGone }, kUnchecked, true, true,
-                    1, 500, 100.0f },
+                    1, 500, 100.0f, false },
         // The pop-up attacker hurts at the end of its lunge and is knocked out by a roll.
-        EnemyCase { "PopUp", &gSharedKind671, 100.0f, 0.0f, { 5, 6 }, 1 },
+        EnemyCase { "PopUp", &gSharedKind671, 100.0f, 0.0f, { 5, 6 }, 1, true, true, 1, 0, 1000.0f, false },
         // The hopper flees a first blow; a second defeats it.
         EnemyCase { "Hopper", &gSharedKind315, 300.0f, 0.0f, { 8, kGone }, kUnchecked, true, true, 2,
                     500 }),

@@ -1,11 +1,14 @@
 // Jorrum, the whale of map 11: his level hooks run with the map, his collision joins the
-// map's queries wherever he stands, he rises 100 a second from 0 to 1100 once piece 23
-// is known (at once raised when it was known before), and the player standing on him
-// rises with him.
+// map's queries wherever he stands, he rises 100 a second from 0 to 1100 once the crank's
+// scene raises him (at once raised when piece 23 was known before), and the player
+// standing on him rises with him.
 #include "CavernWorld.h"
+#include "PadSteps.h"
 
 #include "../game_world/CollisionMeshBuilder.h"
 
+#include "core2/actor/actor_array.h"
+#include "core2/actor/actor_ops.h"
 #include "core2/ch/shared_actors.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/jv/cavern.h"
@@ -68,34 +71,75 @@ Vec3f Player() {
     return p;
 }
 
-TEST(CavernWhaleTest, ThePlayerStandingOnHimRisesWithHimToEleven100) {
-    worldtest::WorldRun world(WhaleMap({ 5500, 100, 0 }), kCavernMap);
-    WhaleModel();
+// The crank beside him, and his back served low enough to be the crank's floor: the
+// player who turns the crank by the pad stands on him when the crank's scene raises him.
+constexpr int32_t kCrankId = 60;
+constexpr int32_t kCrankModel = 1065;
+constexpr float kCrankFloor = -2700.0f;
+constexpr Vec3f kCrankFront = { 5700.0f, kCrankFloor, 450.0f };
+constexpr Vec3f kCrankBehind = { 5700.0f, kCrankFloor, -450.0f };
+
+std::shared_ptr<qztest::WorldKitMap> CrankOnHisBackMap() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i{ 2, -3, -1 }, Vec3i{ 8, 2, 0 });
+    kit->Floor(2000.0f, -1000.0f, 3000.0f, 1000.0f, -300.0f);
+    kit->Spawn(kCrankId, { 5700, -2620, -20 });
+    kit->Draw(kCrankModel);
+    kit->Node(qztest::KitEntryPoint(1, { 5700, -2690, -600 }, 0));
+    return kit;
+}
+
+void LowBackModel() {
+    auto back = std::make_shared<qztest::CollisionMeshBuilder>(0);
+    back->Floor(-1000.0f, -1000.0f, 1000.0f, 1000.0f, kCrankFloor);
+    back->Build();
+    qztest::Seams().meshModels[kWhaleModel] = back;
+}
+
+int32_t CrankState() {
+    ActorRecord* crank = actor_find_by_id(kCrankId);
+    return crank != nullptr ? actor_state_get(crank) : -1;
+}
+
+// Walks through the crank toward to until it answers with state.
+bool WalkThroughCrank(worldtest::WorldRun& world, const Vec3f& to, int32_t state) {
+    worldtest::PadPlay pad(world);
+    return worldtest::PlayUntil(world, [state] { return CrankState() == state; }, 150,
+                                [&pad, to](int32_t) { worldtest::SteerAt(pad, to); });
+}
+
+// The crank's three passes by the pad, each turn let run back to waiting.
+bool TurnTheCrankThrice(worldtest::WorldRun& world) {
+    const Vec3f sides[] = { kCrankFront, kCrankBehind };
+    for (const Vec3f& side : sides) {
+        if (!WalkThroughCrank(world, side, 2) || !worldtest::PadPlay(world).WalkTo(side) ||
+            !worldtest::PlayUntil(world, [] { return CrankState() == 1; }, 60, [](int32_t) {})) {
+            return false;
+        }
+    }
+    return WalkThroughCrank(world, kCrankFront, 4);
+}
+
+TEST(CavernWhaleTest, TurnedUpByThePadHeRisesAHundredASecondWithThePlayerOnHimAndSoundsHisEnd) {
+    worldtest::WorldRun world(CrankOnHisBackMap(), kCavernMap);
+    LowBackModel();
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(30));
     EXPECT_EQ(overlay2_jorrum_state(), 1);
-    EXPECT_NEAR(Player().y, 0.0f, 5.0f) << "the player lands on his back";
-    world.game.OnGameThread([] { puzzlepiece_visit_set(23, 1); });
-    ASSERT_TRUE(world.Step(1));
-    EXPECT_EQ(overlay2_jorrum_state(), 2);
-    ASSERT_TRUE(world.Step(150));
-    EXPECT_NEAR(overlay2_jorrum_height(), 500.0f, 10.0f);
-    EXPECT_NEAR(Player().y, overlay2_jorrum_height(), 10.0f) << "the player rises with him";
-    ASSERT_TRUE(world.Step(200));
-    EXPECT_EQ(overlay2_jorrum_state(), 3);
-    EXPECT_FLOAT_EQ(overlay2_jorrum_height(), 1100.0f);
-    EXPECT_NEAR(Player().y, 1100.0f, 10.0f);
-}
-
-TEST(CavernWhaleTest, TheEndOfHisRiseSoundsFourTimesAtRisingPitches) {
-    worldtest::WorldRun world(WhaleMap({ 2500, 0, 0 }), kCavernMap);
-    ASSERT_TRUE(world.Boot());
-    world.game.OnGameThread([] { overlay2_jorrum_begin_rise(); });
-    ASSERT_TRUE(world.Step(10));
+    EXPECT_NEAR(Player().y, kCrankFloor, 5.0f) << "the player lands on his back";
+    ASSERT_TRUE(TurnTheCrankThrice(world));
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return overlay2_jorrum_state() == 2; }, 6 * 30, [](int32_t) {}))
+        << "the crank's scene raises him";
+    ASSERT_TRUE(world.Step());
     EXPECT_TRUE(Seen(world.TraceOf("sound"), "sound(125)")) << "the rise's own sound";
+    qztest::SeamLog::Clear();
+    EXPECT_NEAR(overlay2_jorrum_height(), 0.0f, 10.0f);
+    ASSERT_TRUE(world.Step(149));
+    EXPECT_NEAR(overlay2_jorrum_height(), 500.0f, 10.0f) << "a hundred a second";
+    EXPECT_NEAR(Player().y, kCrankFloor + overlay2_jorrum_height(), 10.0f) << "the player rises with him";
     EXPECT_TRUE(PitchesOf(127).empty());
-    ASSERT_TRUE(world.Step(340));
-    EXPECT_EQ(overlay2_jorrum_state(), 3);
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return overlay2_jorrum_state() == 3; }, 200, [](int32_t) {}));
+    EXPECT_FLOAT_EQ(overlay2_jorrum_height(), 1100.0f);
+    EXPECT_NEAR(Player().y, kCrankFloor + 1100.0f, 10.0f);
     const std::vector<float> pitches = PitchesOf(127);
     ASSERT_EQ(pitches.size(), 4u);
     const float expected[] = { 0.6f, 0.8f, 0.9f, 1.0f };
