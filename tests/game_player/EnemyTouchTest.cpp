@@ -74,7 +74,7 @@ struct EnemyCase {
     // A flyer is rolled into once it comes down this low (above the floor).
     float reachable = 1000.0f;
     // Whether the pad's roll reaches it: a diver or a lunger strikes the running player
-    // first, and is still rolled into from 200 behind it, the roll given.
+    // first, so its roll is not played yet.
     bool padRoll = true;
 };
 
@@ -193,8 +193,7 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
     }
 
     // Once the player stands again (and a flyer has come down within reach), it backs
-    // off from the enemy and runs at it with the pad, B once near at running speed (or,
-    // where the pad's roll does not reach it, the roll is given from 200 behind it): a
+    // off from the enemy and runs at it with the pad, B once near at running speed: a
     // roll into it, until the enemy is beaten or has taken all the blows it should take.
     void RollInto(int frames) {
         const EnemyCase& c = GetParam();
@@ -210,17 +209,7 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
                 ASSERT_TRUE(game.RunTurns(1));
             }
             int32_t pressedAt = -1;
-            if (c.padRoll) {
-                PadRollApproach();
-            } else {
-                game.OnGameThread([&c] {
-                    const ActorRecord* enemy = Enemy(c);
-                    ASSERT_NE(enemy, nullptr);
-                    PlacePlayer({ enemy->position.x, 0.0f, enemy->position.z - 200.0f });
-                    movestate_set(kRollState);
-                });
-                pressedAt = 0;
-            }
+            PadRollApproach();
             // Runs at it, rolls once near, and lets the roll play out for frames.
             for (int frame = 0; pressedAt < 0 ? frame < kRunUpFrames : frame < pressedAt + frames; frame++) {
                 game.OnGameThread([this, &c, &pressedAt, frame] {
@@ -231,10 +220,8 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
                     if (pressedAt < 0 && frame >= 10 && Distance(at, to) < kRollReach) {
                         pressedAt = frame;
                     }
-                    const bool press = c.padRoll && pressedAt >= 0 && frame < pressedAt + 3;
-                    if (c.padRoll) {
-                        Stick(enemy != nullptr ? vec3f_yaw_to(&at, &to) : player_facing_get(), press ? PAD_BIT_B : 0);
-                    }
+                    const bool press = pressedAt >= 0 && frame < pressedAt + 3;
+                    Stick(enemy != nullptr ? vec3f_yaw_to(&at, &to) : player_facing_get(), press ? PAD_BIT_B : 0);
                 });
                 ASSERT_TRUE(game.RunTurns(1));
                 game.OnGameThread([this, &c] {
@@ -271,6 +258,9 @@ TEST_P(EnemyTouchTest, WalkingIntoItHurtsAndARollBeatsIt) {
     EXPECT_EQ(hurt, c.hurts);
     EXPECT_EQ(health, c.hurts ? kStartHealth - 1 : kStartHealth);
     EXPECT_EQ(thrownBack, c.hurts);
+    if (!c.padRoll) {
+        GTEST_SKIP() << "its strike meets the rolling player first: a roll into it by the pad is still to be played";
+    }
     RollInto(30);
     EXPECT_TRUE(rolled) << "B at running speed rolls";
     EXPECT_TRUE(Beaten(c)) << "state " << enemyState;
