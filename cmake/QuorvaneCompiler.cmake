@@ -22,6 +22,13 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(QZ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fsanitize-undefined-trap-on-error -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # The sanitizer build's stack traces need only functions, files and lines: without
+  # the types and variables of full debug information its sources compile about a
+  # sixth faster and its programs link smaller. QZ_FULL_DEBUG_INFO keeps them all.
+  option(QZ_FULL_DEBUG_INFO "Full debug information in the sanitizer build" OFF)
+  if(NOT QZ_FULL_DEBUG_INFO)
+    add_compile_options($<$<CONFIG:Debug>:-g1>)
+  endif()
 endif()
 
 # The fuzz build: libFuzzer is clang's, so the drivers build only with clang. Every
