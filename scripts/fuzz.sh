@@ -4,7 +4,9 @@
 #   scripts/fuzz.sh [seconds-per-driver] [name-filter]
 # The filter is an extended regular expression matched against the driver's name
 # (for example "archive|manifest"); only the drivers it matches are built. Text seeds
-# in fuzz/seeds/<driver>/, where present, start the corpus. Extra libFuzzer flags come
+# in fuzz/seeds/<driver>/, where present, start the corpus, with the seeds a script
+# fuzz/seeds/<driver>.py writes (those too large or not text to keep in the tree) into
+# build/fuzz/seeds/<driver>/. Extra libFuzzer flags come
 # from FUZZ_FLAGS. Crash inputs go to build/fuzz/crashes/, each run's output to
 # build/fuzz/logs/<driver>.log. The exit status is 1 when any driver crashed.
 set -uo pipefail
@@ -45,6 +47,10 @@ for exe in "$build"/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   seeds=()
   [ -d "$root/fuzz/seeds/$name" ] && seeds=("$root/fuzz/seeds/$name")
+  if [ -f "$root/fuzz/seeds/$name.py" ]; then
+    python3 "$root/fuzz/seeds/$name.py" "$build/seeds/$name" || exit 2
+    seeds+=("$build/seeds/$name")
+  fi
   log="$build/logs/$name.log"
   start="$(date +%s)"
   # shellcheck disable=SC2086

@@ -56,6 +56,22 @@ class RawPeer {
         }
     }
 
+    // Writes the packets' messages back to back in one write.
+    void SendTogether(const std::vector<json>& packets) {
+        std::string text;
+        for (const json& packet : packets) {
+            text += packet.dump();
+            text.push_back('\0');
+        }
+        for (size_t sent = 0; sent < text.size();) {
+            const ssize_t count = ::send(mFd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+            if (count <= 0) {
+                return;
+            }
+            sent += static_cast<size_t>(count);
+        }
+    }
+
     // Joins a room with a client state on a team; answers the id the room gave.
     uint32_t Join(const std::string& room, const std::string& team) {
         Send({ { "type", "HANDSHAKE" },
@@ -203,6 +219,44 @@ TEST_F(TestServerTest, EachPacketReachesWhomItsEnvelopeNames) {
             EXPECT_EQ(packet["clientId"], mRed1Id);
         }
     }
+}
+
+// Many messages in one write, more than one read of the server takes, some split
+// between two reads: each is passed on once, in order.
+TEST_F(TestServerTest, MessagesWrittenTogetherArriveOnceAndInOrder) {
+    std::vector<json> packets;
+    std::vector<std::string> markers;
+    const std::string padding(700, 'x');
+    for (int n = 0; n < 400; n++) {
+        markers.push_back(std::to_string(n));
+        packets.push_back({ { "type", "SET_FLAG" }, { "marker", markers.back() }, { "padding", padding } });
+    }
+    mRed1->SendTogether(packets);
+    Fence("end");
+    EXPECT_EQ(mRed2->Markers("SET_FLAG"), markers);
+    EXPECT_EQ(mBlue->Markers("SET_FLAG"), markers);
+}
+
+// A packet for a client that left reaches nobody; once a newcomer holds that id again,
+// it reaches the newcomer.
+TEST_F(TestServerTest, APacketForAClientReachesItsCurrentConnection) {
+    mBlue->Close();
+    ASSERT_TRUE(WaitUntil([&] { return mServer.OnlineClients("ZQVtable") == 2; }));
+    mRed1->Send({ { "type", "SET_FLAG" }, { "targetClientId", mBlueId }, { "marker", "gone" } });
+    mRed1->Send({ { "type", "MAP_LOAD" }, { "marker", "after the blue left" } });
+    ASSERT_FALSE(mRed2->WaitFor("MAP_LOAD").is_null());
+
+    RawPeer newcomer(mServer.Port());
+    newcomer.Send({ { "type", "HANDSHAKE" },
+                    { "roomId", "ZQVtable" },
+                    { "clientId", mBlueId },
+                    { "clientState", { { "teamId", "blue" } } } });
+    ASSERT_FALSE(newcomer.WaitFor("ALL_CLIENT_STATE").is_null());
+    mRed1->Send({ { "type", "SET_FLAG" }, { "targetClientId", mBlueId }, { "marker", "back" } });
+    mRed1->Send({ { "type", "MAP_LOAD" }, { "marker", "end" } });
+    ASSERT_FALSE(newcomer.WaitFor("MAP_LOAD").is_null());
+    EXPECT_EQ(newcomer.Markers("SET_FLAG"), std::vector<std::string> { "back" });
+    EXPECT_TRUE(mRed2->Markers("SET_FLAG").empty());
 }
 
 TEST_F(TestServerTest, TheTeamSaveAndQueueAreKeptAnsweredAndCleared) {

@@ -24,7 +24,8 @@ namespace {
 
 constexpr int kPollMs = 10;
 constexpr int kMaxDepth = 64;
-constexpr size_t kReadBytes = 4096;
+// What one read takes from a connection: under load a connection holds many messages.
+constexpr size_t kReadBytes = 64 * 1024;
 
 using json = nlohmann::json;
 
@@ -32,6 +33,8 @@ struct Connection {
     int fd = -1;
     std::string in;
     size_t scanned = 0;
+    // Queued messages not yet written; written once per turn of the loop, so that a
+    // turn's many packets to one client leave in few writes.
     std::string out;
     bool handshaken = false;
     uint32_t clientId = 0;
@@ -52,6 +55,8 @@ struct TeamStore {
 
 struct Room {
     std::map<uint32_t, ClientEntry> clients;
+    // The connection of each online client.
+    std::map<uint32_t, uint64_t> connectionOf;
     uint32_t owner = 0;
     json roomState;
     std::map<std::string, TeamStore> teams;
@@ -99,6 +104,7 @@ struct KelstoTestServer::State {
     std::map<std::string, Room> rooms;
     std::deque<json> recorded;
     std::vector<int64_t> arrivalDelaysUs;
+    std::vector<char> readBuffer = std::vector<char>(kReadBytes);
 
     bool Listen(uint16_t wanted);
     void Loop();
@@ -106,11 +112,15 @@ struct KelstoTestServer::State {
     void RefuseFull(int fd);
     void ReadFrom(uint64_t id);
     void WriteTo(Connection& connection);
+    void WritePending();
     void Drop(uint64_t id, bool reset);
     void DropAll(bool reset);
     void Queue(Connection& connection, const json& packet);
+    // The packet's text as Queue writes it, for sending one packet to many.
+    static std::string Text(const json& packet);
+    void QueueText(Connection& connection, const std::string& text);
     void OnMessage(uint64_t id, const std::string& text);
-    void OnHandshake(Connection& connection, const json& packet);
+    void OnHandshake(uint64_t id, Connection& connection, const json& packet);
     void OnTeamState(Connection& connection, const Room& room, json packet);
     void Relay(Connection& from, json packet);
     void SendAllClientState(const std::string& roomId);
@@ -201,11 +211,8 @@ void KelstoTestServer::State::Loop() {
             if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
                 ReadFrom(ids[i]);
             }
-            const auto found = connections.find(ids[i]);
-            if (found != connections.end() && (revents & POLLOUT) != 0) {
-                WriteTo(found->second);
-            }
         }
+        WritePending();
         std::vector<uint64_t> closing;
         for (const auto& [id, connection] : connections) {
             if (connection.closing) {
@@ -253,8 +260,7 @@ void KelstoTestServer::State::RefuseFull(int fd) {
 }
 
 void KelstoTestServer::State::ReadFrom(uint64_t id) {
-    char block[kReadBytes];
-    const ssize_t count = ::recv(connections[id].fd, block, sizeof(block), 0);
+    const ssize_t count = ::recv(connections[id].fd, readBuffer.data(), readBuffer.size(), 0);
     if (count <= 0) {
         if (count < 0 && (errno == EAGAIN || errno == EINTR)) {
             return;
@@ -263,29 +269,31 @@ void KelstoTestServer::State::ReadFrom(uint64_t id) {
         return;
     }
     bytesRead += static_cast<uint64_t>(count);
-    Connection& connection = connections[id];
-    connection.in.append(block, static_cast<size_t>(count));
+    connections[id].in.append(readBuffer.data(), static_cast<size_t>(count));
+    // The messages are taken from the front; what they held goes once they are all taken.
+    size_t start = 0;
     for (;;) {
-        Connection& current = connections[id];
-        const size_t end = current.in.find('\0', current.scanned);
+        const auto found = connections.find(id);
+        if (found == connections.end()) {
+            return;
+        }
+        Connection& current = found->second;
+        const size_t end = current.in.find('\0', std::max(start, current.scanned));
         if (end == std::string::npos) {
+            current.in.erase(0, start);
             current.scanned = current.in.size();
             if (current.in.size() > kMaxMessageBytes) {
                 Drop(id, false);
             }
             return;
         }
-        if (end > kMaxMessageBytes) {
+        if (end - start > kMaxMessageBytes) {
             Drop(id, false);
             return;
         }
-        const std::string text = current.in.substr(0, end);
-        current.in.erase(0, end + 1);
-        current.scanned = 0;
+        const std::string text = current.in.substr(start, end - start);
+        start = end + 1;
         OnMessage(id, text);
-        if (connections.count(id) == 0) {
-            return;
-        }
     }
 }
 
@@ -303,15 +311,30 @@ void KelstoTestServer::State::WriteTo(Connection& connection) {
     }
 }
 
+void KelstoTestServer::State::WritePending() {
+    if (fault == Fault::Stall) {
+        return;
+    }
+    for (auto& [id, connection] : connections) {
+        if (!connection.out.empty() && !connection.closing) {
+            WriteTo(connection);
+        }
+    }
+}
+
+std::string KelstoTestServer::State::Text(const json& packet) {
+    return packet.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 void KelstoTestServer::State::Queue(Connection& connection, const json& packet) {
-    connection.out += packet.dump(-1, ' ', false, json::error_handler_t::replace);
+    QueueText(connection, Text(packet));
+}
+
+void KelstoTestServer::State::QueueText(Connection& connection, const std::string& text) {
+    connection.out += text;
     connection.out.push_back('\0');
     if (connection.out.size() > kMaxPendingBytes) {
         connection.closing = true;
-        return;
-    }
-    if (fault != Fault::Stall) {
-        WriteTo(connection);
     }
 }
 
@@ -332,13 +355,18 @@ void KelstoTestServer::State::Drop(uint64_t id, bool reset) {
     }
     Room& room = rooms[gone.roomId];
     room.clients[gone.clientId].online = false;
+    const auto held = room.connectionOf.find(gone.clientId);
+    if (held != room.connectionOf.end() && held->second == id) {
+        room.connectionOf.erase(held);
+    }
     const uint32_t owner = room.owner;
     ChooseOwner(room);
     if (owner != room.owner && room.roomState.is_object()) {
         room.roomState["ownerClientId"] = room.owner;
+        const std::string text = Text({ { "type", "UPDATE_ROOM_STATE" }, { "state", room.roomState } });
         for (auto& [otherId, other] : connections) {
             if (other.handshaken && other.roomId == gone.roomId) {
-                Queue(other, { { "type", "UPDATE_ROOM_STATE" }, { "state", room.roomState } });
+                QueueText(other, text);
             }
         }
     }
@@ -376,7 +404,7 @@ void KelstoTestServer::State::OnMessage(uint64_t id, const std::string& text) {
     Connection& connection = connections[id];
     const std::string type = StringOr(packet, "type", "");
     if (type == "HANDSHAKE") {
-        OnHandshake(connection, packet);
+        OnHandshake(id, connection, packet);
         return;
     }
     if (!connection.handshaken) {
@@ -414,7 +442,7 @@ void KelstoTestServer::State::OnMessage(uint64_t id, const std::string& text) {
     }
 }
 
-void KelstoTestServer::State::OnHandshake(Connection& connection, const json& packet) {
+void KelstoTestServer::State::OnHandshake(uint64_t connectionId, Connection& connection, const json& packet) {
     if (connection.handshaken || !packet.contains("roomId") || !packet["roomId"].is_string()) {
         return;
     }
@@ -438,6 +466,7 @@ void KelstoTestServer::State::OnHandshake(Connection& connection, const json& pa
     connection.handshaken = true;
     connection.clientId = id;
     connection.roomId = roomId;
+    room.connectionOf[id] = connectionId;
 
     ChooseOwner(room);
     if (id == room.owner && packet.contains("roomState") && packet["roomState"].is_object()) {
@@ -460,27 +489,28 @@ void KelstoTestServer::State::OnTeamState(Connection& connection, const Room& ro
     } else if (packet.contains("state") && packet["state"].is_object()) {
         team.state = packet["state"];
     }
+    const std::string text = Text(packet);
     for (auto& [id, other] : connections) {
         if (other.handshaken && other.roomId == connection.roomId && TeamOf(room, other.clientId) == teamId) {
-            Queue(other, packet);
+            QueueText(other, text);
         }
     }
 }
 
 void KelstoTestServer::State::Relay(Connection& from, json packet) {
     Room& room = rooms[from.roomId];
-    const bool toQueue = packet.contains("addToQueue") && packet["addToQueue"] == true;
+    const std::string text = Text(packet);
     const std::string targetTeam = StringOr(packet, "targetTeamId", "");
-    if (toQueue) {
+    if (packet.contains("addToQueue") && packet["addToQueue"] == true) {
         TeamStore& team = room.teams[targetTeam.empty() ? TeamOf(room, from.clientId) : targetTeam];
         if (team.queue.size() >= kMaxQueuedPackets) {
             team.queue.pop_front();
         }
-        team.queue.push_back(packet.dump(-1, ' ', false, json::error_handler_t::replace));
+        team.queue.push_back(text);
     }
     if (packet.contains("targetClientId") && packet["targetClientId"].is_number_unsigned()) {
         if (Connection* target = ConnectionOf(from.roomId, packet["targetClientId"].get<uint32_t>())) {
-            Queue(*target, packet);
+            QueueText(*target, text);
         }
         return;
     }
@@ -493,7 +523,7 @@ void KelstoTestServer::State::Relay(Connection& from, json packet) {
         if (!targetTeam.empty() && TeamOf(room, other.clientId) != targetTeam) {
             continue;
         }
-        Queue(other, packet);
+        QueueText(other, text);
     }
 }
 
@@ -538,12 +568,16 @@ void KelstoTestServer::State::ForgetOfflineClients(Room& room) {
 }
 
 Connection* KelstoTestServer::State::ConnectionOf(const std::string& roomId, uint32_t clientId) {
-    for (auto& [id, connection] : connections) {
-        if (connection.handshaken && connection.roomId == roomId && connection.clientId == clientId) {
-            return &connection;
-        }
+    const auto room = rooms.find(roomId);
+    if (room == rooms.end()) {
+        return nullptr;
     }
-    return nullptr;
+    const auto held = room->second.connectionOf.find(clientId);
+    if (held == room->second.connectionOf.end()) {
+        return nullptr;
+    }
+    const auto connection = connections.find(held->second);
+    return connection != connections.end() ? &connection->second : nullptr;
 }
 
 std::string KelstoTestServer::State::TeamOf(const Room& room, uint32_t clientId) const {

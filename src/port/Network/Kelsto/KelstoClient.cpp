@@ -22,6 +22,11 @@ std::unique_ptr<Kelsto> sInstance;
 
 constexpr const char* kHiddenRoomId = "***";
 
+// The payload lines cost a copy of each packet's text, made only when they are shown.
+bool ShowsPayloads() {
+    return spdlog::should_log(spdlog::level::debug);
+}
+
 } // namespace
 
 Kelsto::Kelsto(std::shared_ptr<HostOs::Clock> clock) : Network(std::move(clock)) {
@@ -132,7 +137,7 @@ void Kelsto::SendJsonToRemote(nlohmann::json packet) {
         return;
     }
     packet["clientId"] = clientId.load();
-    if (!packet.contains("quiet")) {
+    if (!packet.contains("quiet") && ShowsPayloads()) {
         SPDLOG_DEBUG("[Kelsto] Queuing payload:\n{}", LogText(packet));
     }
     if (type == "HANDSHAKE") {
@@ -160,7 +165,7 @@ void Kelsto::ProcessOutgoingPackets() {
     }
     while (!sending.empty()) {
         const nlohmann::json& packet = sending.front();
-        if (!packet.contains("quiet")) {
+        if (!packet.contains("quiet") && ShowsPayloads()) {
             SPDLOG_DEBUG("[Kelsto] Sending payload:\n{}", LogText(packet));
         }
         if (!SendDataToRemote(packet)) {
@@ -183,7 +188,7 @@ void Kelsto::OnIncomingJson(nlohmann::json value) {
     if (!value.is_object() || !value.contains("type")) {
         return;
     }
-    if (!value.contains("quiet")) {
+    if (!value.contains("quiet") && ShowsPayloads()) {
         SPDLOG_DEBUG("[Kelsto] Received payload:\n{}", LogText(value));
     }
     const size_t bytes = Kelsto_PacketBytes(value);
