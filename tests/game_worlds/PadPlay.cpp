@@ -24,6 +24,7 @@ constexpr int32_t kDeadZone = 7;
 
 constexpr int32_t kPound = 15;
 constexpr int32_t kPeck = 17;
+constexpr int32_t kSwipe = 6;
 constexpr int32_t kRoll = 49;
 constexpr int32_t kEggFront = 9;
 constexpr int32_t kEggBack = 10;
@@ -207,6 +208,21 @@ bool PadPlay::Peck() {
     }
     EXPECT_TRUE(pecked) << "no peck came of B in the air";
     return pecked && Idle(2);
+}
+
+bool PadPlay::Swipe() {
+    if (!Hold(PAD_BIT_B, 2)) {
+        return false;
+    }
+    bool swiped = State() == kSwipe;
+    for (int32_t frame = 0; frame < 60 && (State() == kSwipe || !swiped); frame++) {
+        if (!mWorld.Step()) {
+            return false;
+        }
+        swiped = swiped || State() == kSwipe;
+    }
+    EXPECT_TRUE(swiped) << "no swipe came of B standing (state " << State() << ")";
+    return swiped && Idle(2);
 }
 
 bool PadPlay::Roll(const Vec3f& towards) {

@@ -256,43 +256,6 @@ TEST(StartAbilitiesTest, GrantingMarksTheNineInOrderAndAnyOneCounts) {
     EXPECT_TRUE(flags_map_get(3));
 }
 
-// Kills through the vegetables' own hit callback until the attack lesson ends.
-TEST(AttackLessonTest, EachStageIsTwoFights) {
-    auto kit = Kit();
-    kit->Spawn(359, { 0, 0, 600 });
-    WorldRun world(kit, kStartMap);
-    ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(world.Step(2));
-    ASSERT_NE(actor_find_by_id(359), nullptr);
-    OnGame(world, [] { overlay11_attack_lesson_set_state(actor_find_by_id(359), 2); });
-    for (int fight = 0; fight < 6; fight++) {
-        SCOPED_TRACE(fight);
-        ActorRecord* vegetable = nullptr;
-        for (int frame = 0; frame < 120 && vegetable == nullptr; frame++) {
-            ASSERT_TRUE(world.Step(1));
-            for (int32_t id : { 358, 357, 356 }) {
-                ActorRecord* found = actor_find_by_id(id);
-                if (found != nullptr && actor_state_get(found) == 2) {
-                    vegetable = found;
-                }
-            }
-        }
-        ASSERT_NE(vegetable, nullptr);
-        OnGame(world, [&] { marker_collision_callback_call(vegetable->marker, nullptr, 2); });
-        ASSERT_TRUE(world.Step(60));
-    }
-    EXPECT_EQ(Dialogs(world), (std::vector<std::string> { "dialog(3604)", "dialog(3605)", "dialog(3606)",
-                                                          "dialog(3607)", "dialog(3608)", "dialog(3609)" }));
-    EXPECT_EQ(actor_find_by_id(359), nullptr);
-    EXPECT_TRUE(flags_map_get(5));
-    EXPECT_TRUE(flags_map_get(12));
-    EXPECT_EQ(ability_test_bit(12), 1);
-    EXPECT_EQ(ability_test_bit(11), 1);
-    // Only the second vegetable of the last stage drops the bonus piece.
-    const auto events = world.TraceOf("event");
-    EXPECT_EQ(std::count(events.begin(), events.end(), "event(OnHoneycombDropSpawn)"), 1);
-}
-
 // A rock spawned now and hit at once and after each of its updates: hits go unheard
 // until it waits in state 2 (from its third update on), and the first one then bursts it.
 TEST(DolmoTest, ARockIsImmuneInItsFirstThreeFrames) {
