@@ -239,7 +239,7 @@ TEST_F(AttackLessonPadTest, EachStageIsBeatenWithItsMoveAndTheLessonEnds) {
         }
     }
     EXPECT_EQ(texts, (std::vector<std::string> { "dialog(3604)", "dialog(3605)", "dialog(3606)", "dialog(3607)",
-                                                  "dialog(3608)", "dialog(3609)" }));
+                                                 "dialog(3608)", "dialog(3609)" }));
     // Only the last floater drops the bonus piece.
     const auto events = world->TraceOf("event");
     EXPECT_EQ(std::count(events.begin(), events.end(), "event(OnHoneycombDropSpawn)"), 1);
