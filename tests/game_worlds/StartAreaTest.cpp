@@ -453,24 +453,25 @@ TEST(VegetableTest, ALessonVegetableEmergesAtOnceAndRisesFourteenFrames) {
     WorldRun world(kit, kStartMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
-    ActorMarker* vegetable = nullptr;
-    OnGame(world,
-           [&] { vegetable = overlay11_attack_lesson_vegetable_spawned(actor_find_by_id(359)->marker, 358)->marker; });
+    OnGame(world, [] { overlay11_attack_lesson_vegetable_spawned(actor_find_by_id(359)->marker, 358); });
+    // Looked up afresh each frame: the game may move or free actors between frames.
+    const auto vegetable = [] { return actor_find_by_id(358); };
     std::vector<float> heights;
     int32_t frames = 0;
-    while (actor_state_get(marker_get_actor(vegetable)) != 2 && frames < 120) {
-        heights.push_back(marker_get_actor(vegetable)->position.y);
+    while (vegetable() != nullptr && actor_state_get(vegetable()) != 2 && frames < 120) {
+        heights.push_back(vegetable()->position.y);
         ASSERT_TRUE(world.Step(1));
         frames++;
     }
     EXPECT_FALSE(flags_map_get(12));
-    ASSERT_EQ(actor_state_get(marker_get_actor(vegetable)), 2);
+    ASSERT_NE(vegetable(), nullptr);
+    ASSERT_EQ(actor_state_get(vegetable()), 2);
     EXPECT_GT(frames, 14);
     ASSERT_GT(heights.size(), 15u);
     for (size_t n = 1; n + 1 < 15; n++) {
         EXPECT_GT(heights[n + 1], heights[n]) << n;
     }
-    EXPECT_EQ(marker_get_actor(vegetable)->scale, 1.0f);
+    EXPECT_EQ(vegetable()->scale, 1.0f);
 }
 
 TEST(PostGameActorTest, ItShowsOnlyOnceTheGameIsBeaten) {
