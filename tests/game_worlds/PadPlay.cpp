@@ -211,15 +211,21 @@ bool PadPlay::Peck() {
 }
 
 bool PadPlay::Swipe() {
-    if (!Hold(PAD_BIT_B, 2)) {
-        return false;
+    // B is held until the swipe starts (a loaded machine may show the game a press a
+    // frame late), then let go while it plays.
+    bool swiped = false;
+    for (int32_t frame = 0; frame < 8 && !swiped; frame++) {
+        if (!Frame(PAD_BIT_B, 0.0f, 0.0f)) {
+            Release();
+            return false;
+        }
+        swiped = State() == kSwipe;
     }
-    bool swiped = State() == kSwipe;
-    for (int32_t frame = 0; frame < 60 && (State() == kSwipe || !swiped); frame++) {
+    Release();
+    for (int32_t frame = 0; frame < 60 && State() == kSwipe; frame++) {
         if (!mWorld.Step()) {
             return false;
         }
-        swiped = swiped || State() == kSwipe;
     }
     EXPECT_TRUE(swiped) << "no swipe came of B standing (state " << State() << ")";
     return swiped && Idle(2);

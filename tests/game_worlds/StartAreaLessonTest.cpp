@@ -42,7 +42,9 @@ constexpr int32_t kActive = 2;
 constexpr int32_t kLessonAsked = 4;
 constexpr int32_t kLessonFinished = 5;
 constexpr int32_t kVegetablesFree = 12;
-// The roll's movement state.
+// Movement states of the jump, the peck in the air and the roll.
+constexpr int32_t kJumpState = 5;
+constexpr int32_t kPeckState = 17;
 constexpr int32_t kRollState = 49;
 // How far from a walker the swipe is made, and from a floating vegetable the rap's
 // jump starts.
@@ -55,7 +57,9 @@ std::shared_ptr<qztest::WorldKitMap> LessonKit() {
     NodeProp teacher = qztest::KitSpawn(kTeacher, { 200, 0, 0 });
     teacher.flags = static_cast<uint16_t>((teacher.flags & ~0x1FFu) | kAttackLesson);
     kit->Node(teacher);
-    kit->Spawn(kController, { 0, 0, 600 });
+    // The vegetables come up at the controller, far enough from the teacher that a B
+    // by them swipes rather than talks to him.
+    kit->Spawn(kController, { 0, 0, 1200 });
     for (int32_t model : kModels) {
         kit->Draw(model);
     }
@@ -186,15 +190,22 @@ class AttackLessonPadTest : public testing::Test {
         if (!pad->WalkTo(stand, 20.0f) || !pad->Face(at)) {
             return false;
         }
+        // A until the jump is under way (at least three frames), then B until the rap
+        // starts: each held until the game shows it, as a loaded machine may show a
+        // press a frame late.
         constexpr int32_t kJumpFrames = 3;
+        int32_t jumping = 0;
+        bool rapping = false;
         for (int32_t frame = 0; frame < 90 && Ready(id) != nullptr; frame++) {
-            const uint16_t buttons = frame < kJumpFrames ? PAD_BIT_A : frame < kJumpFrames + 2 ? PAD_BIT_B : 0;
+            const uint16_t buttons = jumping < kJumpFrames && frame < 8 ? PAD_BIT_A : !rapping ? PAD_BIT_B : 0;
             const Vec3f now = PadPlay::Position();
             const Vec3f target = Ready(id)->position;
             pad->StickToward(vec3f_yaw_to(&now, &target), 0.5f, buttons);
             if (!world->Step()) {
                 return false;
             }
+            jumping += PadPlay::State() == kJumpState ? 1 : 0;
+            rapping = rapping || PadPlay::State() == kPeckState;
         }
         return pad->Idle(2) && Await([] { return player_landed(); }, 120) && pad->Idle(2);
     }
