@@ -325,9 +325,10 @@ constexpr RowCase kRows[] = {
     { 193, "11111x1111t" }, { 197, "11111x1111t" },
     // The portrait biter, resting and biting.
     { 465, "xxxxxxxxxx1" }, { 596, "xxxxxxxxxxB" },
-    // The vegetables (the first kind's row as given) and the living rocks.
-    { 298, "Xrr.r.....r" }, { 297, "Xrr.r.....r" }, { 296, "Xrr.r.....r" }, { 486, "Xrr.r.....r" },
-    { 487, "Xrr.r.....r" }, { 488, "Xrr.r.....r" }, { 309, "xxxxxxxxxx." },
+    // The vegetables (the first kind's row as given; the runners also fall to the roll,
+    // the floaters to the peck) and the living rocks.
+    { 298, "Xrr.r.....r" }, { 297, "XXr.r.....r" }, { 296, "XrrXr.....r" }, { 486, "Xrr.r.....r" },
+    { 487, "XXr.r.....r" }, { 488, "XrrXr.....r" }, { 309, "xxxxxxxxxx." },
     // The stomper and the boulder, the covers, the nested eggs, the giant's parts.
     { 173, "xxxxxxx1xxh" }, { 190, "xxxxxxxxxx." }, { 425, "xxxxxxx1xx." }, { 110, "xxxxxxxxxx." },
     { 214, "xxxxxxxxxx." }, { 215, "xxxxxxxxxx." }, { 216, "xxxxxxxxxx." }, { 217, "xxxxxxxxxx." },

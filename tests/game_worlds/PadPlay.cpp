@@ -24,6 +24,7 @@ constexpr int32_t kDeadZone = 7;
 
 constexpr int32_t kPound = 15;
 constexpr int32_t kPeck = 17;
+constexpr int32_t kSwipe = 6;
 constexpr int32_t kRoll = 49;
 constexpr int32_t kEggFront = 9;
 constexpr int32_t kEggBack = 10;
@@ -207,6 +208,27 @@ bool PadPlay::Peck() {
     }
     EXPECT_TRUE(pecked) << "no peck came of B in the air";
     return pecked && Idle(2);
+}
+
+bool PadPlay::Swipe() {
+    // B is held until the swipe starts (a loaded machine may show the game a press a
+    // frame late), then let go while it plays.
+    bool swiped = false;
+    for (int32_t frame = 0; frame < 8 && !swiped; frame++) {
+        if (!Frame(PAD_BIT_B, 0.0f, 0.0f)) {
+            Release();
+            return false;
+        }
+        swiped = State() == kSwipe;
+    }
+    Release();
+    for (int32_t frame = 0; frame < 60 && State() == kSwipe; frame++) {
+        if (!mWorld.Step()) {
+            return false;
+        }
+    }
+    EXPECT_TRUE(swiped) << "no swipe came of B standing (state " << State() << ")";
+    return swiped && Idle(2);
 }
 
 bool PadPlay::Roll(const Vec3f& towards) {

@@ -48,6 +48,8 @@ class PadPlay {
     bool PoundOnto(const Vec3f& point);
     // A jump and the beak attack in the air (B), until the player lands.
     bool Peck();
+    // The claw swipe standing (B), played until it ends.
+    bool Swipe();
     // A run toward point and a roll (B at running speed) until the roll ends.
     bool Roll(const Vec3f& towards);
     // Crouched (Z held), eggs shot forward (C-up) or backward (C-down), a press at a

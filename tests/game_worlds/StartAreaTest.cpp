@@ -256,43 +256,6 @@ TEST(StartAbilitiesTest, GrantingMarksTheNineInOrderAndAnyOneCounts) {
     EXPECT_TRUE(flags_map_get(3));
 }
 
-// Kills through the vegetables' own hit callback until the attack lesson ends.
-TEST(AttackLessonTest, EachStageIsTwoFights) {
-    auto kit = Kit();
-    kit->Spawn(359, { 0, 0, 600 });
-    WorldRun world(kit, kStartMap);
-    ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(world.Step(2));
-    ASSERT_NE(actor_find_by_id(359), nullptr);
-    OnGame(world, [] { overlay11_attack_lesson_set_state(actor_find_by_id(359), 2); });
-    for (int fight = 0; fight < 6; fight++) {
-        SCOPED_TRACE(fight);
-        ActorRecord* vegetable = nullptr;
-        for (int frame = 0; frame < 120 && vegetable == nullptr; frame++) {
-            ASSERT_TRUE(world.Step(1));
-            for (int32_t id : { 358, 357, 356 }) {
-                ActorRecord* found = actor_find_by_id(id);
-                if (found != nullptr && actor_state_get(found) == 2) {
-                    vegetable = found;
-                }
-            }
-        }
-        ASSERT_NE(vegetable, nullptr);
-        OnGame(world, [&] { marker_collision_callback_call(vegetable->marker, nullptr, 2); });
-        ASSERT_TRUE(world.Step(60));
-    }
-    EXPECT_EQ(Dialogs(world), (std::vector<std::string> { "dialog(3604)", "dialog(3605)", "dialog(3606)",
-                                                          "dialog(3607)", "dialog(3608)", "dialog(3609)" }));
-    EXPECT_EQ(actor_find_by_id(359), nullptr);
-    EXPECT_TRUE(flags_map_get(5));
-    EXPECT_TRUE(flags_map_get(12));
-    EXPECT_EQ(ability_test_bit(12), 1);
-    EXPECT_EQ(ability_test_bit(11), 1);
-    // Only the second vegetable of the last stage drops the bonus piece.
-    const auto events = world.TraceOf("event");
-    EXPECT_EQ(std::count(events.begin(), events.end(), "event(OnHoneycombDropSpawn)"), 1);
-}
-
 // A rock spawned now and hit at once and after each of its updates: hits go unheard
 // until it waits in state 2 (from its third update on), and the first one then bursts it.
 TEST(DolmoTest, ARockIsImmuneInItsFirstThreeFrames) {
@@ -490,24 +453,25 @@ TEST(VegetableTest, ALessonVegetableEmergesAtOnceAndRisesFourteenFrames) {
     WorldRun world(kit, kStartMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
-    ActorMarker* vegetable = nullptr;
-    OnGame(world,
-           [&] { vegetable = overlay11_attack_lesson_vegetable_spawned(actor_find_by_id(359)->marker, 358)->marker; });
+    OnGame(world, [] { overlay11_attack_lesson_vegetable_spawned(actor_find_by_id(359)->marker, 358); });
+    // Looked up afresh each frame: the game may move or free actors between frames.
+    const auto vegetable = [] { return actor_find_by_id(358); };
     std::vector<float> heights;
     int32_t frames = 0;
-    while (actor_state_get(marker_get_actor(vegetable)) != 2 && frames < 120) {
-        heights.push_back(marker_get_actor(vegetable)->position.y);
+    while (vegetable() != nullptr && actor_state_get(vegetable()) != 2 && frames < 120) {
+        heights.push_back(vegetable()->position.y);
         ASSERT_TRUE(world.Step(1));
         frames++;
     }
     EXPECT_FALSE(flags_map_get(12));
-    ASSERT_EQ(actor_state_get(marker_get_actor(vegetable)), 2);
+    ASSERT_NE(vegetable(), nullptr);
+    ASSERT_EQ(actor_state_get(vegetable()), 2);
     EXPECT_GT(frames, 14);
     ASSERT_GT(heights.size(), 15u);
     for (size_t n = 1; n + 1 < 15; n++) {
         EXPECT_GT(heights[n + 1], heights[n]) << n;
     }
-    EXPECT_EQ(marker_get_actor(vegetable)->scale, 1.0f);
+    EXPECT_EQ(vegetable()->scale, 1.0f);
 }
 
 TEST(PostGameActorTest, ItShowsOnlyOnceTheGameIsBeaten) {

@@ -115,6 +115,18 @@ constexpr TouchInteraction SameAs(const TouchInteraction& row, uint16_t kind) {
     return copy;
 }
 
+// The columns of the roll (attack kind 7) and of the peck in the air (attack kind 5).
+constexpr int32_t kRollColumn = 1;
+constexpr int32_t kPeckColumn = 3;
+
+// A kind that reacts as row does, and that an attack of column falls to as to row's
+// first column.
+constexpr TouchInteraction WithDefeatIn(const TouchInteraction& row, uint16_t kind, int32_t column) {
+    TouchInteraction copy = SameAs(row, kind);
+    copy.cell[column] = row.cell[0];
+    return copy;
+}
+
 // The rows whose reactions are known; every other row has no reaction in any column,
 // which counts as no row at all.
 constexpr TouchInteraction kKnownRows[] = {
@@ -254,13 +266,15 @@ constexpr TouchInteraction kKnownRows[] = {
     // blow or an egg ends it either way.
     Attacked(465, kBreaks, kHits),
     Attacked(596, kBreaks, Cell(1, 1, 1, 2)),
-    // The starting area's vegetables of the other two kinds and the second run of all
-    // three react as the first kind does; its living rocks burst at any blow.
-    SameAs(kVegetable, 297),
-    SameAs(kVegetable, 296),
+    // The starting area's vegetables: the second run of the walkers reacts as the first;
+    // the runners and the floaters as the walkers, and each also falls to the move the
+    // attack lesson teaches for it (the roll, the rap in the air). Its living rocks burst
+    // at any blow.
     SameAs(kVegetable, 486),
-    SameAs(kVegetable, 487),
-    SameAs(kVegetable, 488),
+    WithDefeatIn(kVegetable, 297, kRollColumn),
+    WithDefeatIn(kVegetable, 487, kRollColumn),
+    WithDefeatIn(kVegetable, 296, kPeckColumn),
+    WithDefeatIn(kVegetable, 488, kPeckColumn),
     Attacked(309, kBreaks, 0),
     // The desert's stomper hurts at a touch; an egg only flashes on it (its hit
     // callback), any other blow smashes it. Its boulder breaks at any blow.
