@@ -45,6 +45,10 @@ constexpr int32_t kDeadZone = 7;
 constexpr float kRunUp = 350.0f;
 constexpr int32_t kRunUpFrames = 90;
 constexpr float kRollReach = 250.0f;
+// A player meeting an enemy that comes at him runs this many frames, enough for running
+// speed, and rolls once it is this near.
+constexpr int32_t kRunFrames = 6;
+constexpr float kMeetReach = 300.0f;
 constexpr int32_t kStartHealth = 5;
 constexpr Vec3f kPlayerAt = { 0.0f, 0.0f, 0.0f };
 // The items a beaten enemy drops.
@@ -73,9 +77,12 @@ struct EnemyCase {
     int32_t volume = 0;
     // A flyer is rolled into once it comes down this low (above the floor).
     float reachable = 1000.0f;
-    // Whether the pad's roll reaches it: a diver or a lunger strikes the running player
-    // first, so its roll is not played yet.
-    bool padRoll = true;
+    // The state in which it comes at the player (a diver's run, a lunge): it strikes a
+    // player who runs at it before, so he waits for it and meets it with the roll then.
+    // 0: rolled into at will.
+    int32_t strikesIn = 0;
+    // Whether it flies at the player (it is met once it moves).
+    bool flies = false;
 };
 
 void PrintTo(const EnemyCase& c, std::ostream* os) {
@@ -237,6 +244,50 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
         ASSERT_TRUE(game.RunTurns(1));
     }
 
+    // The player waits where he stands until the enemy comes at him (in its state
+    // strikesIn, on its way: a diver flying, a lunger in its lunge), then runs at it and
+    // rolls once near; after a roll or a hurt he waits again, until it is beaten or the
+    // frames run out.
+    void MeetWithRolls(int frames) {
+        const EnemyCase& c = GetParam();
+        int32_t run = 0;
+        int32_t pressed = 0;
+        Vec3f last = {};
+        for (int frame = 0; frame < frames && !Beaten(c); frame++) {
+            game.OnGameThread([this, &c, &run, &pressed, &last] {
+                const ActorRecord* enemy = Enemy(c);
+                const int32_t state = movestate_current();
+                const bool free = state >= 1 && state <= 4;
+                const bool coming = enemy != nullptr && actor_state_get(enemy) == c.strikesIn &&
+                                    (run > 0 || !c.flies || enemy->position.y != last.y);
+                last = enemy != nullptr ? enemy->position : last;
+                if (!free || !coming) {
+                    run = 0;
+                    pressed = 0;
+                    game.deck->SetPad(0, 0);
+                    return;
+                }
+                Vec3f at;
+                player_pos_get(&at);
+                // B once near at running speed, held for a few frames.
+                const bool near = run >= kRunFrames && Distance(at, enemy->position) < kMeetReach;
+                pressed = near || (pressed > 0 && pressed < 3) ? pressed + 1 : 0;
+                Stick(vec3f_yaw_to(&at, &enemy->position), pressed > 0 ? PAD_BIT_B : 0);
+                run++;
+            });
+            ASSERT_TRUE(game.RunTurns(1));
+            game.OnGameThread([this, &c] {
+                rolled = rolled || movestate_current() == kRollState;
+                const ActorRecord* enemy = Enemy(c);
+                enemyState = enemy != nullptr ? actor_state_get(enemy) : kGone;
+                left = actor_count_by_id(c.kind->actorId);
+                dropped = std::max(dropped, actor_count_by_id(kDroppedItemId));
+            });
+        }
+        game.deck->SetPad(0, 0);
+        ASSERT_TRUE(game.RunTurns(1));
+    }
+
     qztest::GameLoopHarness game;
     bool hurt = false;
     int32_t startState = -1;
@@ -258,10 +309,11 @@ TEST_P(EnemyTouchTest, WalkingIntoItHurtsAndARollBeatsIt) {
     EXPECT_EQ(hurt, c.hurts);
     EXPECT_EQ(health, c.hurts ? kStartHealth - 1 : kStartHealth);
     EXPECT_EQ(thrownBack, c.hurts);
-    if (!c.padRoll) {
-        GTEST_SKIP() << "its strike meets the rolling player first: a roll into it by the pad is still to be played";
+    if (c.strikesIn != 0) {
+        MeetWithRolls(900);
+    } else {
+        RollInto(30);
     }
-    RollInto(30);
     EXPECT_TRUE(rolled) << "B at running speed rolls";
     EXPECT_TRUE(Beaten(c)) << "state " << enemyState;
     if (c.left != kUnchecked) {
@@ -283,14 +335,15 @@ INSTANTIATE_TEST_SUITE_P(
         // and then bursts it, and it fades away.
         EnemyCase { "Hoverer", &gSharedKind202, 300.0f, 0.0f, { 6, kGone }, kUnchecked, true, true, 2 },
         EnemyCase { "Thrower", &gSharedKind292, 40.0f, 0.0f, { kGone }, 0 },
-        // The darters dive at the player and are rolled into when they come down again;
-        // knocked down, they vanish.
+        // The darters dive at the player: a roll meets the dive and knocks one down, and
+        // it vanishes.
         EnemyCase { "DarterA", &gSharedKind308, 400.0f, 100.0f, { 6, 7, kGone }, kUnchecked, true, true,
-                    1, 500, 100.0f, false },
+                    1, 500, 1000.0f, 3, true },
         EnemyCase { "DarterB", &gSharedKind896, 400.0f, 100.0f, { 6, 7, kGone }, kUnchecked, true, true,
-                    1, 500, 100.0f, false },
-        // The pop-up attacker hurts at the end of its lunge and is knocked out by a roll.
-        EnemyCase { "PopUp", &gSharedKind671, 100.0f, 0.0f, { 5, 6 }, 1, true, true, 1, 0, 1000.0f, false },
+                    1, 500, 1000.0f, 3, true },
+        // The pop-up attacker hurts at the end of its lunge; a roll into it early in the
+        // lunge knocks it out.
+        EnemyCase { "PopUp", &gSharedKind671, 100.0f, 0.0f, { 5, 6 }, 1, true, true, 1, 0, 1000.0f, 4 },
         // The hopper flees a first blow; a second defeats it.
         EnemyCase { "Hopper", &gSharedKind315, 300.0f, 0.0f, { 8, kGone }, kUnchecked, true, true, 2,
                     500 }),
@@ -302,43 +355,50 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LurkingSwimmerTouchTest, ItDivesAtAPlayerSwimmingBelowAndHurtsIt) {
     constexpr int32_t kDiveAbility = 15;
     constexpr int32_t kTreadingWater = 45;
-    constexpr int32_t kUnderWaterIdle = 43;
-    constexpr Vec3f kSwimmerAt = { 0.0f, -300.0f, 300.0f };
-    constexpr Vec3f kDiverAt = { 0.0f, -800.0f, 0.0f };
+    constexpr int32_t kDivingDown = 48;
+    // Ahead of the player, where his dive carries him down to the floor.
+    constexpr Vec3f kSwimmerAt = { 0.0f, -300.0f, 800.0f };
+    constexpr float kDeep = -600.0f;
     qztest::GameLoopHarness game;
     auto map = std::make_shared<qztest::WorldKitMap>(Vec3i { -2, -2, -2 }, Vec3i { 1, 0, 1 });
-    map->Floor(-2000, -2000, 2000, 2000, -1500).Water(-2000, -2000, 2000, 2000, 0).Draw(gSharedKind355.modelId);
-    map->Volume(1, { 0, -300, 0 }, 500);
+    map->Floor(-2000, -2000, 2000, 2000, -800).Water(-2000, -2000, 2000, 2000, 0).Draw(gSharedKind355.modelId);
+    map->Volume(1, { 0, -300, 600 }, 500);
     qztest::Seams().kitMaps[31] = map;
     game.Boot();
-    // The player drops into the water, treads it at the surface, then is put deep down.
+    // The player drops into the water and treads it at the surface.
     int32_t state = -1;
     game.OnGameThread([&] {
         ability_set_optional_event(kDiveAbility, 1, 0);
         gamestate_item_set(ITEM_HEALTH_MAX, 8);
         gamestate_item_set(ITEM_HEALTH, kStartHealth);
         PlacePlayer({ 0.0f, -70.0f, 0.0f });
+        actor_spawn_at(gSharedKind355.actorId, &kSwimmerAt, 180);
     });
     for (int frame = 0; frame < 120 && state != kTreadingWater; frame++) {
         ASSERT_TRUE(game.RunTurns(1));
         game.OnGameThread([&] { state = movestate_current(); });
     }
     ASSERT_EQ(state, kTreadingWater);
-    int32_t diving = -1;
-    game.OnGameThread([&] {
-        player_pos_and_prev_set(&kDiverAt);
-        movestate_set(kUnderWaterIdle);
-        diving = movestate_current();
-        actor_spawn_at(gSharedKind355.actorId, &kSwimmerAt, 180);
-    });
+    // B dives; held on, it strokes, the stick pushed forward tipping him nose down,
+    // until he is deep, where he glides, until the swimmer's touch hurts him.
+    bool dived = false;
+    Vec3f at = { 0.0f, 0.0f, 0.0f };
     int32_t health = kStartHealth;
-    for (int frame = 0; frame < 300 && health == kStartHealth; frame++) {
+    for (int frame = 0; frame < 400 && health == kStartHealth; frame++) {
+        if (at.y > kDeep) {
+            game.deck->SetPad(0, PAD_BIT_B, 0, frame < 10 ? 0 : kThrowY);
+        } else {
+            game.deck->SetPad(0, 0);
+        }
         ASSERT_TRUE(game.RunTurns(1));
         game.OnGameThread([&] {
-            health = gamestate_item_get(ITEM_HEALTH);
             state = movestate_current();
+            dived = dived || state == kDivingDown;
+            health = gamestate_item_get(ITEM_HEALTH);
+            player_pos_get(&at);
         });
     }
+    game.deck->SetPad(0, 0);
     // Touched, it pauses for 0.8 s: a few frames on it has not moved.
     Vec3f touchedAt = {};
     Vec3f later = {};
@@ -346,7 +406,8 @@ TEST(LurkingSwimmerTouchTest, ItDivesAtAPlayerSwimmingBelowAndHurtsIt) {
     ASSERT_TRUE(game.RunTurns(10));
     game.OnGameThread([&] { later = actor_find_by_id(gSharedKind355.actorId)->position; });
     ASSERT_TRUE(game.RunTurns(1));
-    EXPECT_EQ(diving, kUnderWaterIdle);
+    EXPECT_TRUE(dived);
+    EXPECT_LE(at.y, kSwimmerAt.y - 90.0f) << "hurt well below its home";
     EXPECT_EQ(health, kStartHealth - 1);
     EXPECT_EQ(state, kUnderWaterHurtState);
     EXPECT_LT(touchedAt.y, kSwimmerAt.y) << "it went down for the player";
