@@ -142,10 +142,6 @@ bool AwaitReading(worldtest::WorldRun& world, PadPlay& pad, int32_t frames, cons
     return done();
 }
 
-int32_t Phase() {
-    return Present() ? Fields().phase : -1;
-}
-
 std::string Situation() {
     std::string text = "health " + std::to_string(gamestate_item_get(ITEM_HEALTH));
     if (Present()) {

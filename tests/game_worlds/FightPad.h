@@ -1,6 +1,6 @@
 #pragma once
 // The final battle played through the pad: the player a save brings to the fight (his
-// moves learned, eggs and feathers carried, the doubled health earned), his dialogs read
+// moves learned, eggs carried, the doubled health earned), his dialogs read
 // away with A, volleys of eggs that break off to run clear of her lobs, and her corner
 // pillars broken by them.
 #include "FightWorld.h"
@@ -24,13 +24,12 @@ constexpr int32_t kWitchModel = 1341;
 constexpr int32_t kCornerPillarModel = 1347;
 constexpr int32_t kDoubledHealthFlag = 185;
 
-// What a save reaching the battlements gives: every move learned, eggs and feathers in
-// plenty, and the doubled health of a player who earned it.
+// What a save reaching the battlements gives: every move learned, eggs in plenty, and
+// the doubled health of a player who earned it.
 inline void ReadyThePlayer(worldtest::WorldRun& world) {
     world.game.OnGameThread([] {
         ability_learned_mask_set(0xFFFFFFFFu);
         gamestate_item_set(ITEM_EGGS, 100);
-        gamestate_item_set(ITEM_RED_FEATHERS, 100);
         flags_progress_set(kDoubledHealthFlag, 1);
         gamestate_item_set(ITEM_HEALTH_MAX, 16);
         gamestate_item_set(ITEM_HEALTH, 16);
