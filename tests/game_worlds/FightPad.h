@@ -1,0 +1,75 @@
+#pragma once
+// The final battle played through the pad: the player a save brings to the fight (his
+// moves learned, eggs carried, the doubled health earned), his dialogs read
+// away with A, volleys of eggs that break off to run clear of her lobs, and her corner
+// pillars broken by them.
+#include "FightWorld.h"
+#include "PadPlay.h"
+
+#include "core1/joy.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/gc/dialog.h"
+#include "core2/state/flags_bitfield.h"
+#include "core2/state/gamestate.h"
+#include "core2/zv/player.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace fighttest {
+
+constexpr int32_t kWitchModel = 1341;
+constexpr int32_t kCornerPillarModel = 1347;
+constexpr int32_t kDoubledHealthFlag = 185;
+
+// What a save reaching the battlements gives: every move learned, eggs in plenty, and
+// the doubled health of a player who earned it.
+inline void ReadyThePlayer(worldtest::WorldRun& world) {
+    world.game.OnGameThread([] {
+        ability_learned_mask_set(0xFFFFFFFFu);
+        gamestate_item_set(ITEM_EGGS, 100);
+        flags_progress_set(kDoubledHealthFlag, 1);
+        gamestate_item_set(ITEM_HEALTH_MAX, 16);
+        gamestate_item_set(ITEM_HEALTH, 16);
+    });
+}
+
+// The player answers the pad: no scene locks him.
+inline bool PlayerFree() {
+    return player_lock_top_kind() == 0;
+}
+
+// Presses A until no dialog is open; false when one still is after frames frames.
+inline bool ReadAway(worldtest::PadPlay& pad, int32_t frames = 300) {
+    for (int32_t frame = 0; frame < frames && dialog_is_open(); frame += 3) {
+        if (!pad.Press(PAD_BIT_A)) {
+            return false;
+        }
+    }
+    return !dialog_is_open();
+}
+
+// Crouched (Z held), count presses of C-up, each shot played out; a lob coming down on
+// the player breaks off the crouch to run clear of it first.
+bool Volley(worldtest::WorldRun& world, worldtest::PadPlay& pad, int32_t count);
+
+// The point short of target by `away`, on the line from target to from, on the floor.
+inline Vec3f ShortOf(const Vec3f& target, const Vec3f& from, float away) {
+    const float dx = from.x - target.x;
+    const float dz = from.z - target.z;
+    const float distance = std::max(std::hypot(dx, dz), 1.0f);
+    return { target.x + dx * away / distance, 0.0f, target.z + dz * away / distance };
+}
+
+// The battlements with the witch drawn (so that eggs and her statues strike her), the
+// corner pillars drawn (so that eggs strike them) and the perches at 60.
+std::shared_ptr<qztest::WorldKitMap> PadBattlements();
+
+// Her corner pillars broken by eggs, one after another, from the side of each away
+// from her, until done() holds; false, with a failure saying where things stood, when
+// it does not come.
+bool BreakCornerPillars(worldtest::WorldRun& world, worldtest::PadPlay& pad, const std::function<bool()>& done);
+
+} // namespace fighttest
