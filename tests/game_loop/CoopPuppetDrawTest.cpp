@@ -128,7 +128,10 @@ class CoopPuppetDrawTest : public testing::Test {
         CVarSetString("gRemote.Kelsto.Name", "Brannoc");
         mPeer.Enable();
         ASSERT_TRUE(qztest::WaitUntil([&] { return mServer.OnlineClients("ZQVpuppets") == 2; }));
-        // The hooks follow the client that connected last; the game's client takes them back.
+        // The hooks follow the client that connected last, through a task its connection
+        // thread posts before it reads the server's first answer: once that answer is in,
+        // the task is queued, and the game's client takes the hooks back after it.
+        ASSERT_TRUE(qztest::WaitUntil([&] { return PeerHeardTheServer(); }));
         mGame.OnGameThread([] {
             Game_DrainGameThreadTasks();
             Kelsto_GetInstance()->RegisterHooks();
@@ -178,6 +181,11 @@ class CoopPuppetDrawTest : public testing::Test {
             return !turned || now;
         });
         return held && turned;
+    }
+
+    bool PeerHeardTheServer() {
+        std::lock_guard lock(mPeer.incomingMutex);
+        return !mPeer.incomingPackets.empty();
     }
 
     // The other room member as the local client knows it, once the room told it.
