@@ -106,6 +106,7 @@ class CoopPuppetDrawTest : public testing::Test {
         qztest::Seams().firstMap = kLocalMap;
         mGame.Boot();
         ASSERT_EQ(map_current_id(), kLocalMap);
+        const size_t bootLoads = MapLoads();
         mGame.OnGameThread([] {
             Nametag_SetProjector(Project);
             Nametag_SetDistanceFunc(Near);
@@ -128,7 +129,10 @@ class CoopPuppetDrawTest : public testing::Test {
         CVarSetString("gRemote.Kelsto.Name", "Brannoc");
         mPeer.Enable();
         ASSERT_TRUE(qztest::WaitUntil([&] { return mServer.OnlineClients("ZQVpuppets") == 2; }));
-        // The hooks follow the client that connected last; the game's client takes them back.
+        // The hooks follow the client that connected last, through a task its connection
+        // thread posts before it reads the server's first answer: once that answer is in,
+        // the task is queued, and the game's client takes the hooks back after it.
+        ASSERT_TRUE(qztest::WaitUntil([&] { return PeerHeardTheServer(); }));
         mGame.OnGameThread([] {
             Game_DrainGameThreadTasks();
             Kelsto_GetInstance()->RegisterHooks();
@@ -137,6 +141,11 @@ class CoopPuppetDrawTest : public testing::Test {
         KelstoRoomState room;
         room.syncItemsAndFlags = 1;
         mPeer.SetRoomState(room);
+        // The team state the client asked for on connecting reloads the map, as soon or as
+        // late as the room answers: the other player is placed once the camera has come to
+        // rest on the reloaded map.
+        ASSERT_TRUE(TurnUntil([&] { return !mClient->reloadAfterTeamState && MapLoads() > bootLoads; }));
+        ASSERT_TRUE(TurnUntilTheCameraRests());
         // The other player stands in front of the camera.
         mGame.OnGameThread([this] {
             Vec3f camera {};
@@ -178,6 +187,25 @@ class CoopPuppetDrawTest : public testing::Test {
             return !turned || now;
         });
         return held && turned;
+    }
+
+    bool PeerHeardTheServer() {
+        std::lock_guard lock(mPeer.incomingMutex);
+        return !mPeer.incomingPackets.empty();
+    }
+
+    static size_t MapLoads() { return qztest::SeamLog::Calls({ "OnMapLoad" }).size(); }
+
+    // Turns the game until the camera stood still for a turn.
+    bool TurnUntilTheCameraRests() {
+        std::optional<Vec3f> last;
+        return TurnUntil([&] {
+            Vec3f camera {};
+            viewport_position_get(&camera);
+            const bool still = last.has_value() && last->x == camera.x && last->y == camera.y && last->z == camera.z;
+            last = camera;
+            return still;
+        });
     }
 
     // The other room member as the local client knows it, once the room told it.

@@ -56,17 +56,33 @@ class ProgramGameSelectTest : public qztest::ProgramHarness {
         ASSERT_TRUE(WaitForLog("Starting Quorvane version"));
     }
 
-    // The first picture with a slot actor and both boxes that the next look shows
-    // again (the camera and the boxes have come to rest) and that passes also.
+    // The first picture with a slot actor and both boxes that stays the same while the
+    // program runs on for kRestingCpuTicks of its own time (the camera and the boxes have
+    // come to rest) and that passes also. Two equal looks alone prove nothing on a loaded
+    // machine: a program that got no time in between drew nothing new.
     template <typename Also> std::optional<WindowPicture> WaitForRestingScreen(Also also) {
-        std::optional<WindowPicture> previous;
-        return WaitForPicture([&](const WindowPicture& picture) {
-            const bool still = previous.has_value() && picture.pixels == previous->pixels;
-            previous = picture;
-            return still && picture.Count(kSlot) > 0 && qztest::RowBandsOf(picture, kBoxFrame).size() == 2 &&
-                   also(picture);
-        });
+        std::optional<WindowPicture> since;
+        int64_t sinceTicks = 0;
+        return WaitForPicture(
+            [&](const WindowPicture& picture) {
+                const int64_t ticks = qztest::CpuTicks(mPid);
+                if (!since.has_value() || picture.pixels != since->pixels) {
+                    since = picture;
+                    sinceTicks = ticks;
+                    return false;
+                }
+                return ticks - sinceTicks >= kRestingCpuTicks && picture.Count(kSlot) > 0 &&
+                       qztest::RowBandsOf(picture, kBoxFrame).size() == 2 && also(picture);
+            },
+            kRestingLooks);
     }
+
+    // The program's time (clock ticks) an unchanged picture must last: a good many of
+    // its frames, which draw the room in software.
+    static constexpr int64_t kRestingCpuTicks = 25;
+    // A starved program takes more looks to come to rest; the stall guard still ends a
+    // wait on a program that stands still.
+    static constexpr int kRestingLooks = 4 * kMaxLooks;
 };
 
 // The boxes of a picture: {left band's box, right band's box}.

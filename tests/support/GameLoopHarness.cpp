@@ -351,8 +351,12 @@ bool GameLoopHarness::EnterMap(int32_t map, int32_t entrance) {
 bool GameLoopHarness::RunTurns(int count) {
     const int target = mTurnsDone.load() + count;
     {
+        // The game thread is busy from the grant on, not from its waking: time moves only
+        // once its frame waits for it, however late the thread is scheduled, so the frame
+        // starts at the same moment and reads the same controller state on any machine.
         std::lock_guard lock(mMutex);
         mTurnsGranted += count;
+        mIdle.store(false);
     }
     mWake.notify_all();
     StallGuard guard;

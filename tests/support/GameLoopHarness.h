@@ -167,9 +167,9 @@ class GameLoopHarness {
     void OnGameThread(std::function<void()> action);
     // Holds controller 0's buttons (PAD_BIT_* of core1/joy.h) for `turns` turns, then
     // releases them; false when the game stalled. Controller reads are answered while the
-    // game waits for time, and a frame copies the last read at its start, which may
-    // already have come from the turn that frame belongs to: hold a press for two turns
-    // or more to be sure a frame sees it.
+    // game waits for time, and a frame copies the last read at its start, which came from
+    // the turn before: the first turn's frame still sees the deck as it was, so hold a
+    // press for two turns or more for a frame to see it.
     bool Press(uint16_t buttons, int turns);
     // Warps to map by entrance the game's way (map_warp) and plays until the game is
     // there, then three more turns; false when it stalled or had not arrived after 150.
