@@ -5,10 +5,15 @@
 // partner's piece opens it without the camera shot. It pushes the player out of a
 // cylinder about each of two points of its model.
 #include "CoopFake.h"
+#include "PadPlay.h"
 #include "SwampWorld.h"
 
+#include "core1/joy.h"
+#include "core1/math_trig.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
+#include "core2/gc/dialog.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/world/cube.h"
 #include "core2/world/cubegrid.h"
@@ -16,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -26,6 +32,7 @@ using swamptest::kSwampMap;
 
 constexpr int32_t kGiant = 232;
 constexpr int32_t kFirstPart = 233;
+constexpr int32_t kFirstPartModel = 1007;
 constexpr int32_t kPound = 15;
 constexpr Vec3i kGiantAt = { 0, 0, 1200 };
 constexpr Vec3i kTalkAt = { 0, 0, 800 };
@@ -112,6 +119,83 @@ TEST(SwampGiantTest, ThePlayerStrikesTheFourPartsAndTheOpenedCreatureLetsTheWarp
     EXPECT_EQ(qztest::SeamLog::Calls({ "piece" }), std::vector<std::string> { "piece(38)" });
     ASSERT_TRUE(PutPlayer(world, { 800.0f, 0.0f, -800.0f }, 1));
     EXPECT_TRUE(WarpedInside(world, 120));
+}
+
+// Each part drawn with its own model whose one collision sphere lies on the floor in
+// front of the creature, 300 apart across x, where the player can pound it.
+Vec3f PartOnTheFloor(int32_t n) {
+    return { -450.0f + 300.0f * static_cast<float>(n), 0.0f, static_cast<float>(kGiantAt.z) - 500.0f };
+}
+
+std::shared_ptr<qztest::WorldKitMap> SwampWithPartModels() {
+    auto kit = Swamp();
+    for (int32_t n = 0; n < 4; n++) {
+        const Vec3f at = PartOnTheFloor(n);
+        const Vec3f centre = { at.x - kGiantAt.x, -50.0f, at.z - kGiantAt.z };
+        kit->Draw(kFirstPartModel + n, {}, { { 1, centre, 80.0f } });
+    }
+    return kit;
+}
+
+// By the pad: the player walks into the closed creature's warp trigger (nothing), then
+// pounds each part where it lies; it opens, pays the piece and the trigger takes him
+// inside.
+TEST(SwampGiantTest, ThePlayersPoundsStrikeTheFourPartsAndTheOpenedCreatureLetsHimIn) {
+    worldtest::WorldRun world(SwampWithPartModels(), kSwampMap);
+    qztest::Seams().kitMaps[17] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        ability_learn_all();
+        ability_hints_show_all();
+    });
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_EQ(GiantState(), 1);
+    worldtest::PadPlay pad(world);
+    const Vec3f trigger = { static_cast<float>(kTriggerAt.x), 0.0f, static_cast<float>(kTriggerAt.z) };
+    ASSERT_TRUE(pad.WalkTo(trigger, 30.0f));
+    EXPECT_FALSE(WarpedInside(world, 30)) << "closed: no warp";
+    for (int32_t n = 0; n < 4; n++) {
+        SCOPED_TRACE(n);
+        ASSERT_NE(Part(n), nullptr);
+        const Vec3f part = PartOnTheFloor(n);
+        ASSERT_TRUE(pad.WalkTo({ part.x, 0.0f, part.z - 250.0f }, 25.0f));
+        ASSERT_TRUE(pad.Idle(4));
+        ASSERT_TRUE(pad.PoundOnto(part));
+        for (int32_t frame = 0; frame < 90 && Part(n) != nullptr; frame++) {
+            ASSERT_TRUE(pad.Idle(1));
+        }
+        EXPECT_EQ(Part(n), nullptr) << "struck, fallen off and gone";
+        for (int32_t other = n + 1; other < 4; other++) {
+            EXPECT_NE(Part(other), nullptr) << "part " << other << " struck with it";
+        }
+        if (n == 1) {
+            const auto dialogs = world.TraceOf("dialog");
+            EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "dialog(3200)"), 1) << "told once";
+        }
+        for (int32_t frame = 0; frame < 300 && dialog_is_open(); frame++) {
+            ASSERT_TRUE(pad.Hold(frame % 6 < 2 ? PAD_BIT_A : 0, 1));
+        }
+    }
+    for (int32_t frame = 0; frame < 120 && GiantState() != 3; frame++) {
+        ASSERT_TRUE(pad.Idle(1));
+    }
+    EXPECT_EQ(GiantState(), 3);
+    for (int32_t frame = 0; frame < 300 && qztest::SeamLog::Calls({ "piece" }).empty(); frame++) {
+        ASSERT_TRUE(pad.Hold(dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0, 1));
+    }
+    EXPECT_EQ(qztest::SeamLog::Calls({ "piece" }), std::vector<std::string> { "piece(38)" });
+    for (int32_t frame = 0; frame < 300 && dialog_is_open(); frame++) {
+        ASSERT_TRUE(pad.Hold(frame % 6 < 2 ? PAD_BIT_A : 0, 1));
+    }
+    ASSERT_TRUE(pad.WalkTo({ trigger.x, 0.0f, trigger.z + 300.0f }, 30.0f));
+    bool inside = false;
+    for (int32_t frame = 0; frame < 300 && !inside; frame++) {
+        const Vec3f at = worldtest::PadPlay::Position();
+        pad.StickToward(vec3f_yaw_to(&at, &trigger), 0.45f);
+        ASSERT_TRUE(world.Step());
+        inside = map_current_id() == 17;
+    }
+    EXPECT_TRUE(inside) << "the warp took him inside";
 }
 
 TEST(SwampGiantTest, ItGreetsThePlayerStandingNearItOnce) {
