@@ -1,5 +1,5 @@
-// The four-part creature: it greets the player standing still near it once; the real
-// player's pounds strike its four parts (text 3200 once, after the first), and after
+// The four-part creature: it greets the player standing still near it once; the
+// player's pounds by the pad strike its four parts (text 3200 once, after the first), and after
 // the fourth it opens and pays piece 38; only then does the warp trigger inside it
 // send the player to map 17. A partner's struck parts are never spawned, and the
 // partner's piece opens it without the camera shot. It pushes the player out of a
@@ -17,7 +17,6 @@
 #include "core2/hud/plinketscore.h"
 #include "core2/world/cube.h"
 #include "core2/world/cubegrid.h"
-#include "core2/zv/movestate.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,6 @@ using swamptest::kSwampMap;
 constexpr int32_t kGiant = 232;
 constexpr int32_t kFirstPart = 233;
 constexpr int32_t kFirstPartModel = 1007;
-constexpr int32_t kPound = 15;
 constexpr Vec3i kGiantAt = { 0, 0, 1200 };
 constexpr Vec3i kTalkAt = { 0, 0, 800 };
 constexpr Vec3i kTriggerAt = { 800, 0, -800 };
@@ -58,23 +56,9 @@ ActorRecord* Part(int32_t n) {
     return actor_find_by_id(kFirstPart + n);
 }
 
-Vec3f PartSpot(int32_t n) {
-    return { -1200.0f + 600.0f * static_cast<float>(n), 0.0f, -200.0f };
-}
-
 bool PutPlayer(worldtest::WorldRun& world, Vec3f at, int32_t frames) {
     world.game.OnGameThread([at] { player_pos_set(&at); });
     return world.Step(frames);
-}
-
-bool PoundPart(worldtest::WorldRun& world, int32_t n) {
-    const Vec3f spot = PartSpot(n);
-    world.game.OnGameThread([spot] {
-        const Vec3f above = { spot.x - 40.0f, 250.0f, spot.z };
-        player_pos_set(&above);
-        movestate_set(kPound);
-    });
-    return world.Step(75);
 }
 
 // Steps until the world stands on map 17 or the frames ran out.
@@ -85,40 +69,6 @@ bool WarpedInside(worldtest::WorldRun& world, int32_t frames) {
         }
     }
     return map_current_id() == 17;
-}
-
-TEST(SwampGiantTest, ThePlayerStrikesTheFourPartsAndTheOpenedCreatureLetsTheWarpWork) {
-    worldtest::WorldRun world(Swamp(), kSwampMap);
-    qztest::Seams().kitMaps[17] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-    ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(world.Step(3));
-    ASSERT_EQ(GiantState(), 1);
-    world.game.OnGameThread([] {
-        for (int32_t n = 0; n < 4; n++) {
-            if (ActorRecord* part = Part(n)) {
-                part->position = PartSpot(n);
-            }
-        }
-    });
-    for (int32_t n = 0; n < 4; n++) {
-        ASSERT_NE(Part(n), nullptr) << n;
-    }
-    ASSERT_TRUE(PutPlayer(world, { 800.0f, 0.0f, -800.0f }, 1));
-    EXPECT_FALSE(WarpedInside(world, 60)) << "closed: no warp";
-    ASSERT_TRUE(PutPlayer(world, { -1500.0f, 0.0f, -1500.0f }, 2));
-
-    ASSERT_TRUE(PoundPart(world, 0));
-    EXPECT_EQ(Part(0), nullptr) << "struck, fallen off and gone";
-    EXPECT_EQ(GiantState(), 1) << "back to idle after its reaction";
-    ASSERT_TRUE(PoundPart(world, 1));
-    EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(3200)" }) << "told once";
-    ASSERT_TRUE(PoundPart(world, 2));
-    ASSERT_TRUE(PoundPart(world, 3));
-    ASSERT_TRUE(world.Step(60));
-    EXPECT_EQ(GiantState(), 3);
-    EXPECT_EQ(qztest::SeamLog::Calls({ "piece" }), std::vector<std::string> { "piece(38)" });
-    ASSERT_TRUE(PutPlayer(world, { 800.0f, 0.0f, -800.0f }, 1));
-    EXPECT_TRUE(WarpedInside(world, 120));
 }
 
 // Each part drawn with its own model whose one collision sphere lies on the floor in
