@@ -156,6 +156,8 @@ struct HitCase {
     bool knocks;
 };
 
+// The trigger's callback called by hand with an egg, for its face-angle rule alone; the
+// eggs are shot by the pad in EggsFromTheFrontKnockTheFourSegmentsAndThePiecePays.
 class MountainTotemHitTest : public testing::TestWithParam<HitCase> {};
 
 TEST_P(MountainTotemHitTest, OnlyAHitOnTheFaceKnocks) {
