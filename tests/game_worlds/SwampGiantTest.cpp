@@ -1,4 +1,4 @@
-// The four-part creature: it greets the player standing still near it once; the
+// The four-part creature: it greets the player who walks up and stands near it, once; the
 // player's pounds by the pad strike its four parts (text 3200 once, after the first), and after
 // the fourth it opens and pays piece 38; only then does the warp trigger inside it
 // send the player to map 17. A partner's struck parts are never spawned, and the
@@ -54,11 +54,6 @@ int32_t GiantState() {
 
 ActorRecord* Part(int32_t n) {
     return actor_find_by_id(kFirstPart + n);
-}
-
-bool PutPlayer(worldtest::WorldRun& world, Vec3f at, int32_t frames) {
-    world.game.OnGameThread([at] { player_pos_set(&at); });
-    return world.Step(frames);
 }
 
 // Steps until the world stands on map 17 or the frames ran out.
@@ -152,9 +147,14 @@ TEST(SwampGiantTest, ItGreetsThePlayerStandingNearItOnce) {
     worldtest::WorldRun world(Swamp(), kSwampMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
+    worldtest::PadPlay pad(world);
     for (int32_t visit = 0; visit < 2; visit++) {
-        ASSERT_TRUE(PutPlayer(world, { 0.0f, 0.0f, 650.0f }, 5));
-        ASSERT_TRUE(PutPlayer(world, { -1500.0f, 0.0f, -1500.0f }, 5));
+        ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 650.0f }, 40.0f));
+        ASSERT_TRUE(pad.Idle(15));
+        for (int32_t frame = 0; frame < 300 && dialog_is_open(); frame++) {
+            ASSERT_TRUE(pad.Hold(frame % 6 < 2 ? PAD_BIT_A : 0, 1));
+        }
+        ASSERT_TRUE(pad.WalkTo({ -1500.0f, 0.0f, -1500.0f }, 60.0f));
     }
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(3198)" });
 }
