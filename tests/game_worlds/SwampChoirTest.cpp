@@ -114,7 +114,7 @@ bool ReadTextsAway(worldtest::WorldRun& world, int32_t frames = 300) {
 }
 
 // The player walks to the striking point of the member singing note and pounds there;
-// then the half second Warbo takes to weigh it.
+// then the half second Warbo takes to weigh it (the quiz's countdown leaves little more).
 bool Strike(worldtest::WorldRun& world, int32_t note) {
     Vec3f point;
     Vec3f spot;
@@ -125,7 +125,7 @@ bool Strike(worldtest::WorldRun& world, int32_t note) {
     // A wrong note knocks the player back as the pound lands, before its impact is seen:
     // what the pound did shows in Warbo's progress, which the cases read.
     pad.TryPound();
-    return pad.Idle(70);
+    return pad.Idle(25);
 }
 
 // The player walks to the striking point of the member singing note, turns to it and
@@ -149,10 +149,19 @@ bool SungTo(worldtest::WorldRun& world, int32_t length) {
     return Word(warbo::kSequenceCount) == length && world.Step(200) && actor_state_get(Warbo()) == 5;
 }
 
-// The real player strikes the whole sequence in order.
+// The player strikes the whole sequence in order by the pad. A pound that did not come about (the player still held after the last note) is
+// tried again: a note Warbo did not take leaves his progress as it was.
 bool StrikeAll(worldtest::WorldRun& world) {
     for (int32_t note : Sequence()) {
-        if (!Strike(world, note)) {
+        const int32_t before = Word(warbo::kProgress);
+        bool taken = false;
+        for (int32_t attempt = 0; attempt < 3 && !taken; attempt++) {
+            if (!Strike(world, note)) {
+                return false;
+            }
+            taken = Word(warbo::kProgress) != before;
+        }
+        if (!taken) {
             return false;
         }
     }
