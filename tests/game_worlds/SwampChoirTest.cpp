@@ -149,8 +149,9 @@ bool SungTo(worldtest::WorldRun& world, int32_t length) {
     return Word(warbo::kSequenceCount) == length && world.Step(200) && actor_state_get(Warbo()) == 5;
 }
 
-// The player strikes the whole sequence in order by the pad. A pound that did not come about (the player still held after the last note) is
-// tried again: a note Warbo did not take leaves his progress as it was.
+// The player strikes the whole sequence in order by the pad. A pound that did not come
+// about (the player still held after the last note) is tried again: a note Warbo did
+// not take leaves his progress as it was.
 bool StrikeAll(worldtest::WorldRun& world) {
     for (int32_t note : Sequence()) {
         const int32_t before = Word(warbo::kProgress);
