@@ -1,11 +1,15 @@
-// The sandcastle's letter floor (map 10): the scripted player stamps on lettered tiles
-// of a kit map to spell the puzzle word, the refill and bonus words and the code words,
-// with words and letters made for these cases; the penalty codes and their question,
-// whose yes alone erases the game file; the floor as a small game of the board.
+// The sandcastle's letter floor (map 10): the word matching behind the stamps. A
+// scripted stamp (the player put on a tile with a landed pound's answer given for one
+// frame) spells the puzzle word, the refill and bonus words and the code words, with
+// words and letters made for these cases; the penalty codes and their question, whose
+// yes alone erases the game file; the floor as a small game of the board. The stamp
+// itself is played by the pad in BeachLetterPoundTest.
 #include "CoopFake.h"
+#include "PadPlay.h"
 #include "PlayerOverride.h"
 #include "WorldRun.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/ch/shared_actors.h"
 #include "core2/gc/dialog.h"
 #include "core2/gc/fileselect.h"
@@ -418,12 +422,16 @@ TEST(LetterFloorAwayTest, OnTheBeachStampingSpellsNothing) {
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
     WorldRun world(kit, 7);
     ASSERT_TRUE(world.Boot());
-    world.game.OnGameThread([] { flags_level_set(kEntered, 1); });
-    worldtest::Override().attackKind = 1;
-    worldtest::Override().landed = true;
-    ASSERT_TRUE(world.Step(5));
-    worldtest::Override().attackKind.reset();
-    worldtest::Override().landed.reset();
+    world.game.OnGameThread([] {
+        flags_level_set(kEntered, 1);
+        ability_learn_all();
+        ability_hints_show_all();
+    });
+    ASSERT_TRUE(world.Step(2));
+    world.ClearTrace();
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.Pound());
+    ASSERT_TRUE(pad.Idle(5));
     EXPECT_TRUE(world.TraceOf("track").empty());
     EXPECT_TRUE(world.TraceOf("item").empty());
     world.game.OnGameThread([] {

@@ -1,6 +1,6 @@
 // The sandcastle's letter floor (map 10) played by the pad: a pound onto a lettered tile
 // takes its letter (the puzzle word's first letter lights and starts the countdown); a
-// plain jump onto it takes nothing.
+// plain jump onto it takes nothing; the puzzle word pounded out raises the floor.
 #include "PadPlay.h"
 #include "WorldRun.h"
 
@@ -8,6 +8,7 @@
 #include "core2/jqc/letterfloor.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/gsworld.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/state/gameloop.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,42 @@ TEST_P(LetterPoundTest, APoundOntoATileTakesItsLetterAPlainJumpDoesNot) {
     if (pound) {
         EXPECT_EQ(cheat_entry_tile(kTileC)->state, LETTER_TILE_LIGHTING) << "the puzzle word's first letter";
     }
+}
+
+// The whole puzzle word by the pad: a pound onto the tiles of c, a and b in turn, each
+// from the gap beside it; the floor rises and, four seconds on, has risen.
+TEST(LetterSpellTest, PoundsOnThePuzzleWordsTilesRaiseTheFloor) {
+    worldtest::WorldRun world { Castle(), kSandcastleMap };
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        LetterFloorText text = Letters();
+        cheat_entry_text_set(&text);
+        ability_learn_all();
+        ability_hints_show_all();
+        gameloop_map_change_request(kSandcastleMap, 1, 0);
+    });
+    ASSERT_TRUE(world.Step(40));
+    ASSERT_EQ(map_current_id(), kSandcastleMap);
+    world.game.OnGameThread([] { flags_level_set(kEntered, 1); });
+    ASSERT_TRUE(world.Step(1));
+    ASSERT_EQ(cheat_entry_puzzle_state(), LETTER_PUZZLE_UNSOLVED);
+
+    worldtest::PadPlay pad(world);
+    for (const int32_t tile : { 2, 0, 1 }) {
+        SCOPED_TRACE(tile);
+        const Vec3f centre = TileCentre(tile);
+        ASSERT_TRUE(pad.WalkTo({ centre.x, 0.0f, centre.z + 250.0f }, 25.0f));
+        ASSERT_TRUE(pad.Idle(4));
+        ASSERT_TRUE(pad.PoundOnto(centre));
+        ASSERT_TRUE(pad.Idle(4));
+    }
+    EXPECT_EQ(cheat_entry_puzzle_state(), LETTER_PUZZLE_RISING);
+    EXPECT_TRUE(flags_progress_get(250));
+    for (int32_t frame = 0; frame < 200 && cheat_entry_puzzle_state() != LETTER_PUZZLE_SOLVED; frame++) {
+        ASSERT_TRUE(pad.Idle(1));
+    }
+    EXPECT_EQ(cheat_entry_puzzle_state(), LETTER_PUZZLE_SOLVED) << "risen";
+    world.game.OnGameThread([] { cheat_entry_text_set(nullptr); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, LetterPoundTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {

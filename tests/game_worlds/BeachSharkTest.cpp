@@ -1,13 +1,12 @@
 // The shark of the beach world in play: a player treading its water far from both
 // resting places is found by a shark, which comes from 1000 away and bites.
+#include "PadPlay.h"
 #include "WorldRun.h"
 
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/state/gamestate.h"
-#include "core2/util/heading.h"
-#include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
 #include "core2/zv/playerpredicates.h"
 #include "core2/actor/abilityprogress.h"
@@ -25,11 +24,12 @@ constexpr int32_t kStartHealth = 5;
 // Far from the two resting places of the beach, where the shark never comes.
 constexpr Vec3f kOpenWater = { 0.0f, -70.0f, -2500.0f };
 
-// Deep water over the whole map, a floor far below.
-std::shared_ptr<qztest::WorldKitMap> OpenSea() {
+// Deep water over the whole map, a floor far below; the player enters it at his
+// entrance.
+std::shared_ptr<qztest::WorldKitMap> OpenSea(Vec3i entrance = { 0, 0, -2500 }) {
     auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -5, -2, -5 }, Vec3i { 4, 0, 4 });
     kit->Floor(-5000, -5000, 5000, 5000, -1500).Water(-5000, -5000, 5000, 5000, 0);
-    kit->Node(qztest::KitEntryPoint(1, { 0, 0, -2500 }));
+    kit->Node(qztest::KitEntryPoint(1, entrance));
     // Drawn with a model of some size, so that it can be touched.
     kit->Draw(gSharedKind104.modelId);
     return kit;
@@ -41,10 +41,6 @@ TEST(BeachSharkTest, ASharkFindsAPlayerTreadingOpenWaterAndBites) {
     world.game.OnGameThread([] {
         gamestate_item_set(ITEM_HEALTH_MAX, 8);
         gamestate_item_set(ITEM_HEALTH, kStartHealth);
-        movestate_set(1);
-        player_pos_and_prev_set(&kOpenWater);
-        heading_set_target(0.0f);
-        heading_snap_to_target();
     });
     bool swimming = false;
     for (int frame = 0; frame < 120 && !swimming; frame++) {
@@ -52,6 +48,8 @@ TEST(BeachSharkTest, ASharkFindsAPlayerTreadingOpenWaterAndBites) {
         world.game.OnGameThread([&] { swimming = player_in_special_move_state(); });
     }
     ASSERT_TRUE(swimming) << "the player did not take to the water";
+    const Vec3f treading = worldtest::PadPlay::Position();
+    ASSERT_LT(std::hypot(treading.x - kOpenWater.x, treading.z - kOpenWater.z), 100.0f) << "far from both resting places";
 
     // About a second in the water brings the shark; it has at most half a minute to bite.
     Vec3f spawnedAt {};
@@ -69,7 +67,7 @@ TEST(BeachSharkTest, ASharkFindsAPlayerTreadingOpenWaterAndBites) {
         });
     }
     ASSERT_TRUE(spawned) << "no shark came";
-    const float from = std::hypot(spawnedAt.x - kOpenWater.x, spawnedAt.z - kOpenWater.z);
+    const float from = std::hypot(spawnedAt.x - treading.x, spawnedAt.z - treading.z);
     EXPECT_NEAR(from, 1000.0f, 150.0f) << "it comes from 1000 away";
     EXPECT_LT(spawnedAt.y, 0.0f) << "under the surface";
     EXPECT_LT(health, kStartHealth) << "it bit";
@@ -82,7 +80,7 @@ constexpr Vec3f kOnTheFloat = { 0.0f, 0.0f, -2650.0f };
 constexpr Vec3f kBesideTheFloat = { 0.0f, -70.0f, -2450.0f };
 
 std::shared_ptr<qztest::WorldKitMap> SeaWithFloat() {
-    auto kit = OpenSea();
+    auto kit = OpenSea({ static_cast<int32_t>(kBesideTheFloat.x), 0, static_cast<int32_t>(kBesideTheFloat.z) });
     kit->Floor(-150, -2800, 150, -2500, 0);
     return kit;
 }
@@ -96,8 +94,6 @@ TEST(BeachSharkTest, ASharkLeavesAPlayerWhoClimbsOutOntoAFloat) {
     world.game.OnGameThread([] {
         gamestate_item_set(ITEM_HEALTH_MAX, 8);
         gamestate_item_set(ITEM_HEALTH, kStartHealth);
-        movestate_set(1);
-        player_pos_and_prev_set(&kBesideTheFloat);
     });
     int32_t health = kStartHealth;
     for (int frame = 0; frame < 1200 && health == kStartHealth; frame++) {
@@ -105,10 +101,12 @@ TEST(BeachSharkTest, ASharkLeavesAPlayerWhoClimbsOutOntoAFloat) {
         world.game.OnGameThread([&] { health = gamestate_item_get(ITEM_HEALTH); });
     }
     ASSERT_LT(health, kStartHealth) << "no shark bit the player beside the float";
-    world.game.OnGameThread([] {
-        movestate_set(1);
-        player_pos_and_prev_set(&kOnTheFloat);
-    });
+    // He swims to the float and climbs out onto it.
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo(kOnTheFloat, 40.0f));
+    for (int frame = 0; frame < 60 && player_in_special_move_state(); frame++) {
+        ASSERT_TRUE(pad.Idle(1));
+    }
 
     // Three and a half seconds out of the zone, then the fade: at most five seconds.
     bool gone = false;

@@ -45,8 +45,9 @@ using worldtest::WorldRun;
 
 constexpr int32_t kBeachMap = 7;
 
-// The attack kind the player deals while a case sets one (1: the landing attack that
-// takes a step spot).
+// The attack kind the player deals while a case sets one (1: the pound's landing that
+// takes a step spot), for the cases of the step counter's own rules; the steps are
+// played by the pad in BeachStepsPadTest.
 struct AttackKind {
     explicit AttackKind(int32_t kind) { worldtest::Override().attackKind = kind; }
     ~AttackKind() { worldtest::Override().attackKind.reset(); }
@@ -98,45 +99,6 @@ TEST(BeachKindsTest, MapSevenFilesTheNineteenKinds) {
             EXPECT_EQ(actor_state_get(actor), row[2]);
         }
     });
-}
-
-// The real player walks over six event triggers of the beach map, landing on each.
-TEST(StepSequenceTest, TheScriptedPlayerTakesTheStepsInOrderAndRaisesThePrize) {
-    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -3, -1, -3 }, Vec3i { 2, 1, 2 });
-    kit->Floor(-3000, -3000, 3000, 3000, 0.0f);
-    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
-    const Vec3i spots[] = { { -1500, 0, -1500 }, { -1500, 0, 1500 }, { 1500, 0, 1500 },
-                            { 1500, 0, -1500 },  { 0, 0, -2200 },    { 0, 0, 2200 } };
-    for (int32_t n = 0; n < 6; n++) {
-        NodeProp trigger = qztest::KitNode(4, 70 + n, spots[n], 150);
-        trigger.triggerId = static_cast<uint8_t>(marker_kind_trigger_id(0)); // the player's marker kind
-        kit->Node(trigger);
-    }
-    WorldRun world(kit, kBeachMap);
-    CoopFake team;
-    ASSERT_TRUE(world.Boot());
-    OnGame(world, [] { overlay5_reset_state(); });
-    AttackKind landing(1);
-    // Out of order first: the third spot does nothing.
-    for (const int32_t n : { 2, 0, 1, 2, 3, 4, 5 }) {
-        OnGame(world, [&] {
-            const Vec3f at = { static_cast<float>(spots[n].x), 0.0f, static_cast<float>(spots[n].z) };
-            player_pos_set(&at);
-        });
-        ASSERT_TRUE(world.Step(3));
-        if (n == 2 && overlay5_step_counter() <= 1) {
-            EXPECT_EQ(overlay5_step_counter(), 0);
-        }
-    }
-    ASSERT_TRUE(world.Step(10));
-    EXPECT_EQ(overlay5_step_counter(), 6);
-    const auto trace = world.Trace();
-    EXPECT_TRUE(std::any_of(trace.begin(), trace.end(),
-                            [](const std::string& line) { return line.rfind("spawn(244, 0, 0, 2200)", 0) == 0; }));
-    EXPECT_TRUE(Contains(trace, "dialog(2583)"));
-    EXPECT_TRUE(Contains(trace, "dialog(2584)"));
-    EXPECT_EQ((team.puzzleBits[{ kBeachMap, 9 }]), 63);
-    EXPECT_EQ(Count(world.TraceOf("spawn"), "spawn(85, 7667, 717, 1676)"), 1);
 }
 
 // The last step blocks the pause menu for 0.1 s; leaving the map at once still lifts it.

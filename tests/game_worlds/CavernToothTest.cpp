@@ -3,6 +3,7 @@
 // which text fits the teeth open so far, and lets the player inside.
 #include "CavernWorld.h"
 #include "CoopFake.h"
+#include "PadPlay.h"
 
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
@@ -10,7 +11,6 @@
 #include "core2/jv/cavern.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/state/gamestate.h"
-#include "core2/zv/movestate.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@ using caverntest::kCavernMap;
 
 constexpr int32_t kFirstTooth = 68;
 constexpr int32_t kSecondTooth = 69;
-constexpr int32_t kEggShot = 9;
 constexpr int32_t kEggAbility = 6;
 
 // The teeth ride on Jorrum's nodes 7 and 9, which the case places.
@@ -63,11 +62,10 @@ TEST(CavernToothTest, ThreeOfThePlayersEggsOpenTheFirstTooth) {
     });
     ASSERT_TRUE(world.Step(5));
     ASSERT_EQ(StateOf(kFirstTooth), 1);
+    // The player crouches (Z held) and shoots eggs forward with C-up until it opens.
+    worldtest::PadPlay pad(world);
     for (int32_t turn = 0; turn < 1500 && StateOf(kFirstTooth) == 1; turn++) {
-        if (movestate_current() == 1) {
-            world.game.OnGameThread([] { movestate_set(kEggShot); });
-        }
-        ASSERT_TRUE(world.Step());
+        ASSERT_TRUE(pad.Hold(worldtest::EggVolleyButtons(turn), 1));
     }
     ASSERT_EQ(StateOf(kFirstTooth), 2) << "three eggs open it";
     EXPECT_EQ(Jingles(world), (std::vector<std::string>{ "track(43)", "track(43)", "track(45)" }));

@@ -3,8 +3,10 @@
 #include "CoopFake.h"
 #include "FiledKinds.h"
 #include "MountainWorld.h"
+#include "PadPlay.h"
 
 #include "core2/zm/mountain.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/spawnable.h"
@@ -132,7 +134,9 @@ std::vector<std::string> Loot() {
 }
 
 // One frame with the player at offset from hut i, attacking as attackKind and on the
-// floor or not; then the player's own answers again.
+// floor or not; then the player's own answers again. For the smash test's own rules
+// (height, reach, kind, footing); the pad plays the smashes in
+// ThePlayersPoundsOnTheRoofsPayTheLootInTheSameOrder.
 bool Attack(worldtest::WorldRun& world, int32_t i, Vec3f offset, int32_t attackKind, bool landed) {
     const Vec3i at = HutAt(i);
     qztest::Seams().playerPosition = Vec3f { at.x + offset.x, at.y + offset.y, at.z + offset.z };
@@ -159,6 +163,40 @@ TEST(MountainHutTest, SmashesPayFiveBundlesThenThePieceInAnyOrderAndTheSeventhSt
                                                   "piece(5)", "bundle(0)" }));
     for (int32_t i = 0; i < 7; i++) {
         const ActorRecord* hut = HutNear({ HutAt(i).x, -160, 0 });
+        ASSERT_NE(hut, nullptr) << i;
+        EXPECT_EQ(actor_state_get(hut), kRubble) << i;
+    }
+}
+
+// By the pad: the seven huts sunk 200 under the floor the player walks on; standing over
+// each roof in turn he pounds, and the loot comes as the scripted smashes pay it.
+TEST(MountainHutTest, ThePlayersPoundsOnTheRoofsPayTheLootInTheSameOrder) {
+    auto kit = mountaintest::Flat();
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 400 }, 0));
+    for (int32_t i = 0; i < 7; i++) {
+        NodeProp node = qztest::KitSpawn(kHutId, { HutAt(i).x, -200, HutAt(i).z });
+        node.linkWord = static_cast<uint32_t>(20 + i);
+        kit->Node(node);
+    }
+    worldtest::WorldRun world(kit, kMountainMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        ability_learn_all();
+        ability_hints_show_all();
+    });
+    ASSERT_TRUE(world.Step(2));
+    qztest::SeamLog::Clear();
+    worldtest::PadPlay pad(world);
+    for (const int32_t i : { 3, 0, 6, 1, 5, 2, 4 }) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(pad.WalkTo({ static_cast<float>(HutAt(i).x), 0.0f, 0.0f }, 30.0f));
+        ASSERT_TRUE(pad.Pound());
+        ASSERT_TRUE(pad.Idle(15));
+    }
+    EXPECT_EQ(Loot(), (std::vector<std::string> { "bundle(0)", "bundle(1)", "bundle(2)", "bundle(3)", "bundle(6)",
+                                                  "piece(5)", "bundle(0)" }));
+    for (int32_t i = 0; i < 7; i++) {
+        const ActorRecord* hut = HutNear({ HutAt(i).x, -200, 0 });
         ASSERT_NE(hut, nullptr) << i;
         EXPECT_EQ(actor_state_get(hut), kRubble) << i;
     }

@@ -3,6 +3,7 @@
 // last knock pays piece 4.
 #include "CoopFake.h"
 #include "MountainWorld.h"
+#include "PadPlay.h"
 
 #include "core2/zm/mountain.h"
 #include "core2/actor/abilityprogress.h"
@@ -12,7 +13,6 @@
 #include "core2/map/gsworld.h"
 #include "core2/state/gameloop.h"
 #include "core2/state/gamestate.h"
-#include "core2/zv/movestate.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,6 @@ using mountaintest::Logged;
 
 constexpr int32_t kControllerId = 17;
 constexpr int32_t kSegmentId = 89;
-constexpr int32_t kEggShot = 9;
 constexpr int32_t kEggAbility = 6;
 constexpr Vec3i kTotemAt = { 0, 0, 0 };
 constexpr Vec3i kTriggerAt = { 0, 80, 0 };
@@ -84,11 +83,10 @@ TEST(MountainTotemTest, EggsFromTheFrontKnockTheFourSegmentsAndThePiecePays) {
     // reading it costs its length each time.
     int32_t lastKnockTurn = -1;
     int32_t pieceTurn = -1;
+    // The player crouches (Z held) and shoots eggs forward with C-up until the last knock.
+    worldtest::PadPlay pad(world);
     for (int32_t turn = 0; turn < 3000 && pieceTurn < 0; turn++) {
-        if (movestate_current() == 1 && lastKnockTurn < 0) {
-            world.game.OnGameThread([] { movestate_set(kEggShot); });
-        }
-        ASSERT_TRUE(world.Step());
+        ASSERT_TRUE(pad.Hold(lastKnockTurn < 0 ? worldtest::EggVolleyButtons(turn) : 0, 1));
         const auto segments = Segments();
         const auto gone = std::count_if(segments.begin(), segments.end(),
                                         [](const ActorRecord* s) { return SegmentState(s) == 2; });
@@ -158,6 +156,8 @@ struct HitCase {
     bool knocks;
 };
 
+// The trigger's callback called by hand with an egg, for its face-angle rule alone; the
+// eggs are shot by the pad in EggsFromTheFrontKnockTheFourSegmentsAndThePiecePays.
 class MountainTotemHitTest : public testing::TestWithParam<HitCase> {};
 
 TEST_P(MountainTotemHitTest, OnlyAHitOnTheFaceKnocks) {

@@ -47,6 +47,13 @@ int8_t PadAxis(float deflection, int32_t maximum) {
     return static_cast<int8_t>(std::lround(d < 0.0f ? -raw : raw));
 }
 
+uint16_t EggVolleyButtons(int32_t frame) {
+    constexpr int32_t kCrouchFrames = 8;
+    constexpr int32_t kPeriod = 12;
+    const bool shoot = frame >= kCrouchFrames && (frame - kCrouchFrames) % kPeriod < 2;
+    return static_cast<uint16_t>(PAD_BIT_Z | (shoot ? PAD_BIT_C_UP : 0));
+}
+
 Vec3f PadPlay::Position() {
     Vec3f at;
     player_pos_get(&at);

@@ -76,6 +76,11 @@ class PadPlay {
     WorldRun& mWorld;
 };
 
+// The buttons of frame n of a volley of eggs shot forward, for a case that watches the
+// game every frame: Z held throughout (a crouch), and from the ninth frame C-up pressed
+// for two frames of every twelve.
+uint16_t EggVolleyButtons(int32_t frame);
+
 // The stick's raw value for a deflection of -1..1 of the axis's full throw (maximum).
 int8_t PadAxis(float deflection, int32_t maximum);
 

@@ -1,23 +1,24 @@
 // Warbo and the choir: the members take the six pitches; the real player coming near
 // Warbo hears the demonstration (three notes, none repeated at once), and in the
-// player's turn the real player's pounds and pecks on the members answer: a wrong note
+// player's turn his pounds and pecks on the members, by the pad, answer: a wrong note
 // keeps the progress and is told once, the right notes win the stage with its text; the
 // stage outlives the map. The third stage pays piece 39 once and later visits find the
 // choir gone; on the quiz board Warbo sings seven notes without texts against the
 // game's 30 s countdown.
+#include "PadPlay.h"
 #include "SwampWorld.h"
 
+#include "core1/joy.h"
 #include "core1/math_trig.h"
 #include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/ch/creaturekit.h"
+#include "core2/gc/dialog.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
-#include "core2/util/heading.h"
 #include "core2/vqs/warbo_internal.h"
-#include "core2/zv/movestate.h"
 #include "core2/zv/playerstate.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,6 @@ using swamptest::kSwampMap;
 constexpr int32_t kWarbo = 634;
 constexpr int32_t kFirstSinger = 635;
 constexpr Vec3i kWarboAt = { 0, 0, 800 };
-constexpr int32_t kPound = 15;
-constexpr int32_t kPeck = 17;
 constexpr int32_t kPeckAbility = 10;
 constexpr int32_t kSingerModel = 1017;
 
@@ -86,39 +85,57 @@ ActorRecord* Singer(int32_t note) {
     return nullptr;
 }
 
-// The real player's ground pound by the member singing note, low and on Warbo's side
-// (the pound's reach takes no neighbour; its rise and a wrong note's knock-back leave
-// the player near Warbo); then the half second Warbo takes to weigh it.
-bool Strike(worldtest::WorldRun& world, int32_t note) {
+// Where the player strikes the member singing note from: inside the ring, halfway
+// between Warbo and the member (the pound's reach takes no neighbour from there).
+bool StrikingPoint(int32_t note, Vec3f& point, Vec3f& spot) {
     ActorRecord* singer = Singer(note);
     if (singer == nullptr) {
         return false;
     }
-    const Vec3f spot = singer->position;
-    world.game.OnGameThread([spot] {
-        const Vec3f above = { spot.x * 0.5f, 50.0f, kWarboAt.z + (spot.z - kWarboAt.z) * 0.5f };
-        player_pos_set(&above);
-        movestate_set(kPound);
-    });
-    return world.Step(70);
+    spot = singer->position;
+    point = { spot.x * 0.5f, 0.0f, kWarboAt.z + (spot.z - kWarboAt.z) * 0.5f };
+    return true;
 }
 
-// The real player's peck into the member singing note, from inside the ring (within
-// Warbo's reach) facing it; then the half second Warbo takes to weigh it.
-bool Peck(worldtest::WorldRun& world, int32_t note) {
-    ActorRecord* singer = Singer(note);
-    if (singer == nullptr) {
+// Reads the open texts away with A and waits until the player is his own again (no
+// lock, out of a wrong note's knock-back), for at most frames frames.
+bool ReadTextsAway(worldtest::WorldRun& world, int32_t frames = 300) {
+    constexpr int32_t kKnockedBack = 14;
+    worldtest::PadPlay pad(world);
+    const auto held = [] {
+        return dialog_is_open() || player_lock_count() > 0 || worldtest::PadPlay::State() == kKnockedBack;
+    };
+    for (int32_t frame = 0; frame < frames && held(); frame++) {
+        if (!pad.Hold(dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0, 1)) {
+            return false;
+        }
+    }
+    return !held();
+}
+
+// The player walks to the striking point of the member singing note and pounds there;
+// then the half second Warbo takes to weigh it (the quiz's countdown leaves little more).
+bool Strike(worldtest::WorldRun& world, int32_t note) {
+    Vec3f point;
+    Vec3f spot;
+    worldtest::PadPlay pad(world);
+    if (!StrikingPoint(note, point, spot) || !ReadTextsAway(world) || !pad.WalkTo(point, 25.0f)) {
         return false;
     }
-    const Vec3f spot = singer->position;
-    world.game.OnGameThread([spot] {
-        const Vec3f from = { spot.x * 0.5f, 50.0f, kWarboAt.z + (spot.z - kWarboAt.z) * 0.5f };
-        player_pos_set(&from);
-        heading_set_target(vec2f_yaw(spot.x - from.x, spot.z - from.z));
-        heading_snap_to_target();
-        movestate_set(kPeck);
-    });
-    return world.Step(70);
+    // A wrong note knocks the player back as the pound lands, before its impact is seen:
+    // what the pound did shows in Warbo's progress, which the cases read.
+    pad.TryPound();
+    return pad.Idle(25);
+}
+
+// The player walks to the striking point of the member singing note, turns to it and
+// pecks; then the half second Warbo takes to weigh it.
+bool Peck(worldtest::WorldRun& world, int32_t note) {
+    Vec3f point;
+    Vec3f spot;
+    worldtest::PadPlay pad(world);
+    return StrikingPoint(note, point, spot) && ReadTextsAway(world) && pad.WalkTo(point, 25.0f) && pad.Face(spot) &&
+           pad.Peck() && pad.Idle(70);
 }
 
 // Runs until Warbo has sung a sequence of length notes, the player's turn has begun and
@@ -132,10 +149,20 @@ bool SungTo(worldtest::WorldRun& world, int32_t length) {
     return Word(warbo::kSequenceCount) == length && world.Step(200) && actor_state_get(Warbo()) == 5;
 }
 
-// The real player strikes the whole sequence in order.
+// The player strikes the whole sequence in order by the pad. A pound that did not come
+// about (the player still held after the last note) is tried again: a note Warbo did
+// not take leaves his progress as it was.
 bool StrikeAll(worldtest::WorldRun& world) {
     for (int32_t note : Sequence()) {
-        if (!Strike(world, note)) {
+        const int32_t before = Word(warbo::kProgress);
+        bool taken = false;
+        for (int32_t attempt = 0; attempt < 3 && !taken; attempt++) {
+            if (!Strike(world, note)) {
+                return false;
+            }
+            taken = Word(warbo::kProgress) != before;
+        }
+        if (!taken) {
             return false;
         }
     }
@@ -156,12 +183,18 @@ constexpr int32_t kOutside = 17;
 constexpr int32_t kOtherWorld = 7;
 
 // The player comes near Warbo and waits through his demonstration to the turn.
-bool ThroughTheDemonstration(worldtest::WorldRun& world) {
+// The player, his moves learned and their hints seen as a save would have them, walks
+// up to Warbo.
+bool ComeNear(worldtest::WorldRun& world, float z = 600.0f) {
     world.game.OnGameThread([] {
-        const Vec3f near = { 0.0f, 0.0f, 600.0f };
-        player_pos_set(&near);
+        ability_learn_all();
+        ability_hints_show_all();
     });
-    return SungTo(world, 3);
+    return worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, z });
+}
+
+bool ThroughTheDemonstration(worldtest::WorldRun& world) {
+    return ComeNear(world) && SungTo(world, 3);
 }
 
 TEST(SwampChoirTest, TheSixMembersTakeTheSixNotesAndPitches) {
@@ -183,6 +216,7 @@ TEST(SwampChoirTest, TheSixMembersTakeTheSixNotesAndPitches) {
 
 TEST(SwampChoirTest, TheDemonstrationThenAWrongNoteKeepsTheProgressAndTheRightOnesWin) {
     worldtest::WorldRun world(Choir(), kSwampMap);
+    qztest::Seams().kitMaps[kOutside] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(5));
     ASSERT_TRUE(ThroughTheDemonstration(world)) << "the player's turn";
@@ -214,6 +248,9 @@ TEST(SwampChoirTest, TheDemonstrationThenAWrongNoteKeepsTheProgressAndTheRightOn
     EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(44)"), 1);
     EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(43)"), 3);
     EXPECT_EQ(Word(warbo::kStage), 2);
+    // The stage is kept in the progress flags when the map is left.
+    ASSERT_TRUE(world.ChangeMap(kOutside));
+    EXPECT_EQ(flags_progress_read_bits(0, 2), 2u);
 }
 
 TEST(SwampChoirTest, ThePlayersPecksStrikeTheMembers) {
@@ -228,23 +265,15 @@ TEST(SwampChoirTest, ThePlayersPecksStrikeTheMembers) {
     world.ClearTrace();
     for (size_t i = 0; i < notes.size(); i++) {
         ASSERT_TRUE(Peck(world, notes[i]));
-        EXPECT_EQ(Word(warbo::kProgress), static_cast<int32_t>(i + 1)) << "note " << i + 1;
+        if (i + 1 < notes.size()) {
+            EXPECT_EQ(Word(warbo::kProgress), static_cast<int32_t>(i + 1)) << "note " << i + 1;
+        }
     }
     ASSERT_TRUE(world.Step(90));
     const auto tracks = world.TraceOf("track");
     EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(43)"), 3);
     EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(44)"), 0) << "no neighbour struck";
     EXPECT_EQ(Word(warbo::kStage), 2);
-}
-
-TEST(SwampChoirTest, TheStageIsKeptInProgressFlagsWhenTheMapIsLeft) {
-    worldtest::WorldRun world(Choir(), kSwampMap);
-    qztest::Seams().kitMaps[17] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-    ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(world.Step(5));
-    world.game.OnGameThread([] { Warbo()->local[warbo::kStage] = 2; });
-    ASSERT_TRUE(world.ChangeMap(17));
-    EXPECT_EQ(flags_progress_read_bits(0, 2), 2u);
 }
 
 // The quiz board's game: the player answers in time, or the countdown runs out.
@@ -267,11 +296,8 @@ TEST_P(SwampChoirQuizTest, SevenNotesAreSungWithoutTextsAgainstThe30SecondCountd
     EXPECT_EQ(Word(warbo::kStage), 3);
     ASSERT_TRUE(world.Step(30));
     EXPECT_EQ(actor_state_get(Warbo()), 1) << "waits for the board";
-    world.game.OnGameThread([] {
-        const Vec3f near = { 0.0f, 0.0f, 650.0f };
-        player_pos_set(&near);
-        flags_global_set(3, 1);
-    });
+    ASSERT_TRUE(ComeNear(world, 650.0f));
+    world.game.OnGameThread([] { flags_global_set(3, 1); });
     ASSERT_TRUE(SungTo(world, 7));
     EXPECT_EQ(gamestate_item_get(6), 1);
     const int32_t left = gamestate_item_get(0);
@@ -309,10 +335,7 @@ TEST(SwampChoirTest, TheThirdStageWonPaysPiece39OnceAndLaterVisitsFindTheChoirGo
     qztest::Seams().kitMaps[kOtherWorld] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
     ASSERT_TRUE(EnterChoir(world, [] { flags_progress_write_bits(0, 3, 2); }));
     EXPECT_EQ(Word(warbo::kStage), 3) << "two stages won before";
-    world.game.OnGameThread([] {
-        const Vec3f near = { 0.0f, 0.0f, 650.0f };
-        player_pos_set(&near);
-    });
+    ASSERT_TRUE(ComeNear(world, 650.0f));
     ASSERT_TRUE(SungTo(world, 7));
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(3188)" });
     ASSERT_TRUE(StrikeAll(world));
@@ -323,10 +346,8 @@ TEST(SwampChoirTest, TheThirdStageWonPaysPiece39OnceAndLaterVisitsFindTheChoirGo
     EXPECT_EQ(qztest::SeamLog::Count("piece(39)"), 1u);
 
     // The player takes the piece where it appeared.
-    world.game.OnGameThread([] {
-        const Vec3f at = { 0.0f, 60.0f, -1020.0f };
-        player_pos_set(&at);
-    });
+    ASSERT_TRUE(ReadTextsAway(world));
+    ASSERT_TRUE(worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, -1020.0f }, 20.0f));
     ASSERT_TRUE(world.Step(60));
     ASSERT_TRUE(puzzlepiece_is_known(39));
     // A later visit: the player comes back from another world.

@@ -1,21 +1,26 @@
-// The four-part creature: it greets the player standing still near it once; the real
-// player's pounds strike its four parts (text 3200 once, after the first), and after
+// The four-part creature: it greets the player who walks up and stands near it, once; the
+// player's pounds by the pad strike its four parts (text 3200 once, after the first), and after
 // the fourth it opens and pays piece 38; only then does the warp trigger inside it
 // send the player to map 17. A partner's struck parts are never spawned, and the
 // partner's piece opens it without the camera shot. It pushes the player out of a
 // cylinder about each of two points of its model.
 #include "CoopFake.h"
+#include "PadPlay.h"
 #include "SwampWorld.h"
 
+#include "core1/joy.h"
+#include "core1/math_trig.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
+#include "core2/gc/dialog.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/world/cube.h"
 #include "core2/world/cubegrid.h"
-#include "core2/zv/movestate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -26,7 +31,7 @@ using swamptest::kSwampMap;
 
 constexpr int32_t kGiant = 232;
 constexpr int32_t kFirstPart = 233;
-constexpr int32_t kPound = 15;
+constexpr int32_t kFirstPartModel = 1007;
 constexpr Vec3i kGiantAt = { 0, 0, 1200 };
 constexpr Vec3i kTalkAt = { 0, 0, 800 };
 constexpr Vec3i kTriggerAt = { 800, 0, -800 };
@@ -51,25 +56,6 @@ ActorRecord* Part(int32_t n) {
     return actor_find_by_id(kFirstPart + n);
 }
 
-Vec3f PartSpot(int32_t n) {
-    return { -1200.0f + 600.0f * static_cast<float>(n), 0.0f, -200.0f };
-}
-
-bool PutPlayer(worldtest::WorldRun& world, Vec3f at, int32_t frames) {
-    world.game.OnGameThread([at] { player_pos_set(&at); });
-    return world.Step(frames);
-}
-
-bool PoundPart(worldtest::WorldRun& world, int32_t n) {
-    const Vec3f spot = PartSpot(n);
-    world.game.OnGameThread([spot] {
-        const Vec3f above = { spot.x - 40.0f, 250.0f, spot.z };
-        player_pos_set(&above);
-        movestate_set(kPound);
-    });
-    return world.Step(75);
-}
-
 // Steps until the world stands on map 17 or the frames ran out.
 bool WarpedInside(worldtest::WorldRun& world, int32_t frames) {
     for (int32_t frame = 0; frame < frames && map_current_id() != 17; frame++) {
@@ -80,47 +66,95 @@ bool WarpedInside(worldtest::WorldRun& world, int32_t frames) {
     return map_current_id() == 17;
 }
 
-TEST(SwampGiantTest, ThePlayerStrikesTheFourPartsAndTheOpenedCreatureLetsTheWarpWork) {
-    worldtest::WorldRun world(Swamp(), kSwampMap);
+// Each part drawn with its own model whose one collision sphere lies on the floor in
+// front of the creature, 300 apart across x, where the player can pound it.
+Vec3f PartOnTheFloor(int32_t n) {
+    return { -450.0f + 300.0f * static_cast<float>(n), 0.0f, static_cast<float>(kGiantAt.z) - 500.0f };
+}
+
+std::shared_ptr<qztest::WorldKitMap> SwampWithPartModels() {
+    auto kit = Swamp();
+    for (int32_t n = 0; n < 4; n++) {
+        const Vec3f at = PartOnTheFloor(n);
+        const Vec3f centre = { at.x - kGiantAt.x, -50.0f, at.z - kGiantAt.z };
+        kit->Draw(kFirstPartModel + n, {}, { { 1, centre, 80.0f } });
+    }
+    return kit;
+}
+
+// By the pad: the player walks into the closed creature's warp trigger (nothing), then
+// pounds each part where it lies; it opens, pays the piece and the trigger takes him
+// inside.
+TEST(SwampGiantTest, ThePlayersPoundsStrikeTheFourPartsAndTheOpenedCreatureLetsHimIn) {
+    worldtest::WorldRun world(SwampWithPartModels(), kSwampMap);
     qztest::Seams().kitMaps[17] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
     ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        ability_learn_all();
+        ability_hints_show_all();
+    });
     ASSERT_TRUE(world.Step(3));
     ASSERT_EQ(GiantState(), 1);
-    world.game.OnGameThread([] {
-        for (int32_t n = 0; n < 4; n++) {
-            if (ActorRecord* part = Part(n)) {
-                part->position = PartSpot(n);
-            }
-        }
-    });
+    worldtest::PadPlay pad(world);
+    const Vec3f trigger = { static_cast<float>(kTriggerAt.x), 0.0f, static_cast<float>(kTriggerAt.z) };
+    ASSERT_TRUE(pad.WalkTo(trigger, 30.0f));
+    EXPECT_FALSE(WarpedInside(world, 30)) << "closed: no warp";
     for (int32_t n = 0; n < 4; n++) {
-        ASSERT_NE(Part(n), nullptr) << n;
+        SCOPED_TRACE(n);
+        ASSERT_NE(Part(n), nullptr);
+        const Vec3f part = PartOnTheFloor(n);
+        ASSERT_TRUE(pad.WalkTo({ part.x, 0.0f, part.z - 250.0f }, 25.0f));
+        ASSERT_TRUE(pad.Idle(4));
+        ASSERT_TRUE(pad.PoundOnto(part));
+        for (int32_t frame = 0; frame < 90 && Part(n) != nullptr; frame++) {
+            ASSERT_TRUE(pad.Idle(1));
+        }
+        EXPECT_EQ(Part(n), nullptr) << "struck, fallen off and gone";
+        for (int32_t other = n + 1; other < 4; other++) {
+            EXPECT_NE(Part(other), nullptr) << "part " << other << " struck with it";
+        }
+        if (n == 1) {
+            const auto dialogs = world.TraceOf("dialog");
+            EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "dialog(3200)"), 1) << "told once";
+        }
+        for (int32_t frame = 0; frame < 300 && dialog_is_open(); frame++) {
+            ASSERT_TRUE(pad.Hold(frame % 6 < 2 ? PAD_BIT_A : 0, 1));
+        }
     }
-    ASSERT_TRUE(PutPlayer(world, { 800.0f, 0.0f, -800.0f }, 1));
-    EXPECT_FALSE(WarpedInside(world, 60)) << "closed: no warp";
-    ASSERT_TRUE(PutPlayer(world, { -1500.0f, 0.0f, -1500.0f }, 2));
-
-    ASSERT_TRUE(PoundPart(world, 0));
-    EXPECT_EQ(Part(0), nullptr) << "struck, fallen off and gone";
-    EXPECT_EQ(GiantState(), 1) << "back to idle after its reaction";
-    ASSERT_TRUE(PoundPart(world, 1));
-    EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(3200)" }) << "told once";
-    ASSERT_TRUE(PoundPart(world, 2));
-    ASSERT_TRUE(PoundPart(world, 3));
-    ASSERT_TRUE(world.Step(60));
+    for (int32_t frame = 0; frame < 120 && GiantState() != 3; frame++) {
+        ASSERT_TRUE(pad.Idle(1));
+    }
     EXPECT_EQ(GiantState(), 3);
+    for (int32_t frame = 0; frame < 300 && qztest::SeamLog::Calls({ "piece" }).empty(); frame++) {
+        ASSERT_TRUE(pad.Hold(dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0, 1));
+    }
     EXPECT_EQ(qztest::SeamLog::Calls({ "piece" }), std::vector<std::string> { "piece(38)" });
-    ASSERT_TRUE(PutPlayer(world, { 800.0f, 0.0f, -800.0f }, 1));
-    EXPECT_TRUE(WarpedInside(world, 120));
+    for (int32_t frame = 0; frame < 300 && dialog_is_open(); frame++) {
+        ASSERT_TRUE(pad.Hold(frame % 6 < 2 ? PAD_BIT_A : 0, 1));
+    }
+    ASSERT_TRUE(pad.WalkTo({ trigger.x, 0.0f, trigger.z + 300.0f }, 30.0f));
+    bool inside = false;
+    for (int32_t frame = 0; frame < 300 && !inside; frame++) {
+        const Vec3f at = worldtest::PadPlay::Position();
+        pad.StickToward(vec3f_yaw_to(&at, &trigger), 0.45f);
+        ASSERT_TRUE(world.Step());
+        inside = map_current_id() == 17;
+    }
+    EXPECT_TRUE(inside) << "the warp took him inside";
 }
 
 TEST(SwampGiantTest, ItGreetsThePlayerStandingNearItOnce) {
     worldtest::WorldRun world(Swamp(), kSwampMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
+    worldtest::PadPlay pad(world);
     for (int32_t visit = 0; visit < 2; visit++) {
-        ASSERT_TRUE(PutPlayer(world, { 0.0f, 0.0f, 650.0f }, 5));
-        ASSERT_TRUE(PutPlayer(world, { -1500.0f, 0.0f, -1500.0f }, 5));
+        ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 650.0f }, 40.0f));
+        ASSERT_TRUE(pad.Idle(15));
+        for (int32_t frame = 0; frame < 300 && dialog_is_open(); frame++) {
+            ASSERT_TRUE(pad.Hold(frame % 6 < 2 ? PAD_BIT_A : 0, 1));
+        }
+        ASSERT_TRUE(pad.WalkTo({ -1500.0f, 0.0f, -1500.0f }, 60.0f));
     }
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(3198)" });
 }

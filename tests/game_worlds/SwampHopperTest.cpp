@@ -1,12 +1,14 @@
-// The swamp hopper: the real player's touch stuns it, the real player's ground pound
-// throws it away (flying off and down, then gone); it rests while the player stays out
+// The swamp hopper: by the pad, the player's touch stuns it and his ground pound throws
+// it away (flying off and down, then gone); it rests while the player stays out
 // of its zone and hops once the player is in; during the final parade it never hops.
+#include "PadPlay.h"
 #include "SwampWorld.h"
 
+#include "core1/math_trig.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/state/flags_bitfield.h"
-#include "core2/zv/movestate.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,6 @@ using swamptest::kSwampMap;
 constexpr int32_t kHopper = 307;
 constexpr int32_t kZone = 7;
 constexpr Vec3i kHopperAt = { 600, 0, 600 };
-constexpr int32_t kPound = 15;
 constexpr int32_t kParadeFlag = 193;
 
 std::shared_ptr<qztest::WorldKitMap> Pond(bool zone) {
@@ -43,10 +44,6 @@ int32_t State() {
     return hopper != nullptr ? actor_state_get(hopper) : 0;
 }
 
-void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
-    world.game.OnGameThread([at] { player_pos_set(&at); });
-}
-
 // The states seen over frames.
 std::set<int32_t> StatesOver(worldtest::WorldRun& world, int32_t frames) {
     std::set<int32_t> seen;
@@ -56,49 +53,70 @@ std::set<int32_t> StatesOver(worldtest::WorldRun& world, int32_t frames) {
     return seen;
 }
 
-TEST(SwampHopperTest, ThePlayersTouchStunsItForASecondThenItWatches) {
-    worldtest::WorldRun world(Pond(true), kSwampMap);
-    ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(world.Step(3));
-    const Vec3f at = Hopper()->position;
-    PutPlayer(world, at);
-    ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(State(), 4) << "stunned by the touch";
-    PutPlayer(world, { -1500.0f, 0.0f, -1500.0f });
-    const auto seen = StatesOver(world, 45);
-    EXPECT_TRUE(seen.count(3)) << "alert once the stun is over";
-}
-
 float FromPlayer(const ActorRecord* hopper) {
     Vec3f player;
     player_pos_get(&player);
     return std::hypot(hopper->position.x - player.x, hopper->position.z - player.z);
 }
 
-TEST(SwampHopperTest, ThePlayersPoundThrowsItAwayAndItFadesOut) {
+// By the pad: the player runs into the hopper, which is stunned by his touch; then he
+// pounds beside it, which throws it away until it fades out.
+TEST(SwampHopperTest, WithThePadARunIntoItStunsItAndAPoundBesideItThrowsItAway) {
     worldtest::WorldRun world(Pond(true), kSwampMap);
     ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { ability_learn_all(); });
     ASSERT_TRUE(world.Step(3));
-    const Vec3f start = Hopper()->position;
-    PutPlayer(world, { start.x - 60.0f, 250.0f, start.z });
-    world.game.OnGameThread([] { movestate_set(kPound); });
-    float highest = start.y;
+    worldtest::PadPlay pad(world);
+    bool stunned = false;
+    for (int32_t frame = 0; frame < 600 && !stunned; frame++) {
+        const Vec3f at = worldtest::PadPlay::Position();
+        pad.StickToward(vec3f_yaw_to(&at, &Hopper()->position), 1.0f);
+        ASSERT_TRUE(world.Step());
+        stunned = State() == 4;
+    }
+    ASSERT_TRUE(stunned) << "the run into it did not stun it";
+    // He runs back out of its reach: once the stun is over it watches him.
+    bool alert = false;
+    const Vec3f away = { -1500.0f, 0.0f, -1500.0f };
+    for (int32_t frame = 0; frame < 60 && !alert; frame++) {
+        const Vec3f at = worldtest::PadPlay::Position();
+        pad.StickToward(vec3f_yaw_to(&at, &away), 1.0f);
+        ASSERT_TRUE(world.Step());
+        alert = State() == 3;
+    }
+    EXPECT_TRUE(alert) << "alert once the stun is over";
+    const float startY = Hopper()->position.y;
+    float highest = startY;
     float thrownFrom = -1.0f;
     float farthest = 0.0f;
-    for (int32_t frame = 0; frame < 240 && Hopper() != nullptr; frame++) {
-        ASSERT_TRUE(world.Step());
+    const auto watch = [&] {
         const ActorRecord* hopper = Hopper();
         if (hopper == nullptr || actor_state_get(hopper) < 6) {
-            continue;
+            return;
         }
         if (thrownFrom < 0.0f) {
             thrownFrom = FromPlayer(hopper);
         }
         highest = std::max(highest, hopper->position.y);
         farthest = std::max(farthest, FromPlayer(hopper));
+    };
+    for (int32_t attempt = 0; attempt < 8 && thrownFrom < 0.0f; attempt++) {
+        if (FromPlayer(Hopper()) > 110.0f) {
+            ASSERT_TRUE(pad.WalkTo(Hopper()->position, 90.0f));
+        }
+        pad.TryPound();
+        watch();
+        for (int32_t frame = 0; frame < 20 && thrownFrom < 0.0f; frame++) {
+            ASSERT_TRUE(pad.Idle(1));
+            watch();
+        }
     }
-    ASSERT_GE(thrownFrom, 0.0f) << "never thrown";
-    EXPECT_GT(highest, start.y + 100.0f) << "thrown up at 1000 a second, falling at 3000";
+    ASSERT_GE(thrownFrom, 0.0f) << "no pound threw it (state " << State() << ")";
+    for (int32_t frame = 0; frame < 240 && Hopper() != nullptr; frame++) {
+        ASSERT_TRUE(pad.Idle(1));
+        watch();
+    }
+    EXPECT_GT(highest, startY + 100.0f) << "thrown up at 1000 a second, falling at 3000";
     EXPECT_GT(farthest, thrownFrom + 100.0f) << "away from the player at 400 a second";
     EXPECT_EQ(Hopper(), nullptr) << "landed and faded out";
 }
@@ -108,7 +126,8 @@ TEST(SwampHopperTest, ItRestsWhileThePlayerIsOutsideItsZoneAndHopsOnceInside) {
     ASSERT_TRUE(world.Boot());
     const auto outside = StatesOver(world, 60);
     EXPECT_EQ(outside, std::set<int32_t> { 1 });
-    PutPlayer(world, { static_cast<float>(kHopperAt.x) + 300.0f, 0.0f, static_cast<float>(kHopperAt.z) });
+    ASSERT_TRUE(worldtest::PadPlay(world).WalkTo(
+        { static_cast<float>(kHopperAt.x) - 300.0f, 0.0f, static_cast<float>(kHopperAt.z) }, 40.0f));
     const auto inside = StatesOver(world, 60);
     EXPECT_TRUE(inside.count(2)) << "hops towards the player";
 }

@@ -11,7 +11,6 @@
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_hits.h"
 #include "core2/actor/actor_ops.h"
-#include "core2/zv/movestate.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,6 @@ constexpr int32_t kDestroyed = 3;
 constexpr int32_t kFirstEgg = 91;
 constexpr int32_t kLastEgg = 240;
 constexpr Vec3i kEggAt = { 500, 0, 500 };
-constexpr int32_t kPound = 15;
 
 Vec3i HutAt(int32_t i) {
     return { -1500 + 500 * i, 600 + 430 * i, -800 };
@@ -73,7 +71,8 @@ std::vector<std::string> Loot() {
 }
 
 // One frame with the player 200 over hut i pounding on its roof; then the player's
-// own answers again.
+// own answers again. For the loot by height and the smash test's reach; the pad plays
+// a smash in SwampHutPadTest.
 bool DropOnto(worldtest::WorldRun& world, int32_t i) {
     const Vec3i at = HutAt(i);
     qztest::Seams().playerPosition = Vec3f { static_cast<float>(at.x), at.y + 200.0f, static_cast<float>(at.z) };
@@ -189,14 +188,16 @@ ActorRecord* Shell() {
     return nullptr;
 }
 
-// The real player's ground pound from above the eggs.
+// The player walks up beside the eggs by the pad and pounds there (his moves learned
+// and their hints seen, as a save reaching the swamp has them).
 bool Pound(worldtest::WorldRun& world) {
     world.game.OnGameThread([] {
-        const Vec3f above = { static_cast<float>(kEggAt.x) - 40.0f, 250.0f, static_cast<float>(kEggAt.z) };
-        player_pos_set(&above);
-        movestate_set(kPound);
+        ability_learn_all();
+        ability_hints_show_all();
     });
-    return world.Step(40);
+    worldtest::PadPlay pad(world);
+    return pad.WalkTo({ static_cast<float>(kEggAt.x) - 60.0f, 0.0f, static_cast<float>(kEggAt.z) }, 25.0f) &&
+           pad.Pound() && pad.Idle(25);
 }
 
 TEST(SwampEggTest, ThePlayersPoundsBreakTheFiveShellsToOnePiece) {

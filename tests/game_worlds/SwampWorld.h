@@ -1,9 +1,11 @@
 #pragma once
 // Fixtures of the swamp world's cases: its map ids, the contest's field (controller,
 // Drasp and holes around the player's entry point) and the contest read back.
+#include "PadPlay.h"
 #include "PlayerOverride.h"
 #include "WorldRun.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/map/gsworld.h"
 #include "core2/state/gameloop.h"
@@ -101,14 +103,15 @@ inline EatGameState Running(uint8_t bout, uint8_t playerScore, uint8_t draspScor
     return record;
 }
 
-// The player put at the point; three frames there pounding; then the player's own
-// attack again.
+// The player walks to the point by the pad and pounds there (his moves learned and
+// their hints seen, as a save reaching the swamp has them); then a few frames more.
 inline bool Pound(worldtest::WorldRun& world, Vec3f at) {
-    world.game.OnGameThread([at] { player_pos_set(&at); });
-    worldtest::Override().attackKind = 1;
-    const bool stepped = world.Step(3);
-    worldtest::Override() = {};
-    return stepped;
+    world.game.OnGameThread([] {
+        ability_learn_all();
+        ability_hints_show_all();
+    });
+    worldtest::PadPlay pad(world);
+    return pad.WalkTo(at, 30.0f) && pad.Pound() && pad.Idle(3);
 }
 
 } // namespace swamptest

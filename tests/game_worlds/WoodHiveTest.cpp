@@ -27,6 +27,8 @@ constexpr int32_t kController = 665;
 constexpr int32_t kBee = 667;
 constexpr int32_t kBeeModel = 1094;
 constexpr int32_t kHeldPiece = 70;
+constexpr int32_t kDoor = 664;
+constexpr int32_t kDoorModel = 1092;
 
 std::shared_ptr<qztest::WorldKitMap> HiveMap() {
     auto kit = woodtest::Wide();
@@ -66,7 +68,9 @@ float TopSpeed(const ActorRecord* bee) {
 }
 
 // Strikes every flying bee each frame until the game reaches state, keeping the most
-// bees alive at once and the top speeds seen.
+// bees alive at once and the top speeds seen: the bees' own strike callback called by
+// hand, for the controller's counting (alive, killed, the speeds by kills, the win);
+// the pad's pecks kill a bee in WithThePadABeeStruckAsItDivesFallsAsAKill.
 struct Swat {
     size_t mostAlive = 0;
     std::vector<float> topSpeeds;
@@ -137,19 +141,23 @@ TEST(WoodHiveTest, InTheQuizTenKillsWin) {
     EXPECT_FALSE(flags_global_get(3));
 }
 
-TEST(WoodHiveTest, TheSummerHiveDoorBreaksForTheVisit) {
-    auto kit = woodtest::Wide();
-    kit->Spawn(664, { 0, 0, 0 });
+// The player walks up to the summer hive's door and pecks it: it breaks for good.
+TEST(WoodHiveTest, ThePlayersPeckBreaksTheSummerHiveDoor) {
+    auto kit = woodtest::Wide(Vec3i { 0, 0, 600 });
+    kit->Spawn(kDoor, { 0, 0, 0 });
+    kit->Draw(kDoorModel);
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
     qztest::Seams().kitMaps[woodtest::kSummer] = kit;
     ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { ability_learn_all(); });
     ASSERT_TRUE(world.ChangeMap(woodtest::kSummer));
-    world.game.OnGameThread([] {
-        ActorRecord* door = actor_find_by_id(664);
-        door->marker->collision2(door->marker, player_marker_get(), 0);
-    });
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 150.0f }, 20.0f));
+    ASSERT_TRUE(pad.Face({ 0.0f, 0.0f, 0.0f }));
+    ASSERT_NE(actor_find_by_id(kDoor), nullptr) << "a walk up to it leaves it whole";
+    ASSERT_TRUE(pad.Peck());
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(actor_find_by_id(664), nullptr);
+    EXPECT_EQ(actor_find_by_id(kDoor), nullptr);
     EXPECT_TRUE(flags_level_get(16));
 }
 
