@@ -1,7 +1,6 @@
 #pragma once
 // Fixtures of the bay's cases: its map ids, kit maps, a pound by the pad at a point, and the actors
 // and movers the cases read.
-#include "PadMoves.h"
 #include "PadPlay.h"
 #include "PlayerOverride.h"
 #include "WorldRun.h"
@@ -79,7 +78,7 @@ inline bool Pound(worldtest::WorldRun& world, Vec3f at) {
             return false;
         }
     }
-    return pad.WalkTo(at, 15.0f) && pad.Idle(8) && padtest::PoundUntilImpact(world) > 0;
+    return pad.WalkTo(at, 15.0f) && pad.Idle(8) && pad.TryPound();
 }
 
 // The player put at the point and three frames there with the pound's attack kind forced:

@@ -1,7 +1,7 @@
 // The beach world (level code 5) played on kit maps served as map 7: its kinds, the
 // step sequence, the pop-ups, the egg receiver, Skuttel, Dumbol and the clams.
 #include "CoopFake.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 #include "PlayerOverride.h"
 #include "WorldRun.h"
 
@@ -345,7 +345,7 @@ TEST(SkuttelTest, ThePlayersRollsHurtHimAndTheThirdFellsHim) {
     std::vector<float> healths;
     for (int attempt = 0; attempt < 12 && actor_state_get(skuttel()) < 6; attempt++) {
         const float before = Health(skuttel());
-        ASSERT_TRUE(worldtest::RollInto(world, skuttel()->position));
+        ASSERT_TRUE(worldtest::PadPlay(world).Roll(skuttel()->position));
         if (Health(skuttel()) != before) {
             healths.push_back(Health(skuttel()));
         }
@@ -384,7 +384,7 @@ TEST_P(SkuttelClawTest, WalkingIntoHisClawsHurtsThePlayerHisShellDoesNot) {
     ASSERT_TRUE(pad.WalkTo(GetParam().from, 40.0f));
     const int32_t health = gamestate_item_get(ITEM_HEALTH);
     const Vec3f skuttel = actor_find_by_id(279)->position;
-    ASSERT_TRUE(worldtest::PlayFor(world, 90, [&pad, skuttel](int32_t) { worldtest::SteerAt(pad, skuttel); }));
+    ASSERT_TRUE(worldtest::PlayFor(world, 90, [&pad, skuttel](int32_t) { pad.SteerAt(skuttel); }));
     ASSERT_TRUE(worldtest::ReadAway(world));
     EXPECT_EQ(gamestate_item_get(ITEM_HEALTH) < health, GetParam().hurt) << "health " << health << " -> "
                                                                          << gamestate_item_get(ITEM_HEALTH);
@@ -534,7 +534,7 @@ TEST(ClamTest, AClamBitesThePlayerWhoWalksIntoItAndARollKillsIt) {
     const int32_t health = gamestate_item_get(ITEM_HEALTH);
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(worldtest::PlayUntil(world, [] { return flags_map_get(5) != 0; }, 600,
-                                     [&pad](int32_t) { worldtest::SteerAt(pad, actor_find_by_id(105)->position); }))
+                                     [&pad](int32_t) { pad.SteerAt(actor_find_by_id(105)->position); }))
         << "no bite";
     EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2580)"), 1);
     EXPECT_EQ(gamestate_item_get(13), 4);
@@ -543,7 +543,7 @@ TEST(ClamTest, AClamBitesThePlayerWhoWalksIntoItAndARollKillsIt) {
     EXPECT_LT(gamestate_item_get(ITEM_HEALTH), health) << "the bite hurts";
     ASSERT_TRUE(world.Step(60));
     for (int attempt = 0; attempt < 5 && actor_find_by_id(105) != nullptr; attempt++) {
-        ASSERT_TRUE(worldtest::RollInto(world, actor_find_by_id(105)->position));
+        pad.TryRoll(actor_find_by_id(105)->position);
     }
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(actor_find_by_id(105), nullptr) << "the clam burst";

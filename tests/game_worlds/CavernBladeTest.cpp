@@ -1,8 +1,7 @@
 // The cavern's rotating blades and the two stands behind the teeth.
 #include "CavernWorld.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 
-#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
@@ -120,18 +119,18 @@ TEST(CavernBladeTest, StrikesClankAtMostOnceWhileTheyKeepComing) {
 TEST(CavernBladeTest, WalkingIntoABladeAndRollingIntoItSoundItsTouchAndItsStrike) {
     worldtest::WorldRun world(BladeMap(), kCavernMap);
     ASSERT_TRUE(world.Boot());
-    world.game.OnGameThread([] { ability_learn_all(); });
+    worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(30));
     const Vec3f blade = actor_find_by_id(64)->position;
     world.ClearTrace();
     const auto heard = [&world](const char* sound) { return Seen(world.TraceOf("sound"), sound); };
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(worldtest::PlayUntil(world, [&heard] { return heard("sound(101)"); }, 200,
-                                     [&pad, blade](int32_t) { worldtest::SteerAt(pad, blade); }))
+                                     [&pad, blade](int32_t) { pad.SteerAt(blade); }))
         << "the blade's touch was not heard";
     EXPECT_FALSE(heard("sound(32)")) << "a touch is no strike";
-    ASSERT_TRUE(worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, -300.0f }));
-    ASSERT_TRUE(worldtest::RollInto(world, blade));
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, -300.0f }));
+    ASSERT_TRUE(pad.Roll(blade));
     EXPECT_TRUE(heard("sound(32)")) << "the roll's clank";
 }
 

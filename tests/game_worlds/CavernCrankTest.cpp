@@ -2,7 +2,7 @@
 // third pass plays the scene of the raised whale (cameras, piece 23, its text) and
 // Jorrum starts rising 5 s after it; staying inside after a pass counts that pass once.
 #include "CavernWorld.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
@@ -70,7 +70,7 @@ void Pass(worldtest::WorldRun& world) {
 bool WalkThrough(worldtest::WorldRun& world, const Vec3f& to, int32_t state) {
     worldtest::PadPlay pad(world);
     return worldtest::PlayUntil(world, [state] { return CrankState() == state; }, 150,
-                                [&pad, to](int32_t) { worldtest::SteerAt(pad, to); });
+                                [&pad, to](int32_t) { pad.SteerAt(to); });
 }
 
 TEST(CavernCrankTest, ThePlayersThirdWalkThroughPlaysTheSceneAndRaisesJorrum) {

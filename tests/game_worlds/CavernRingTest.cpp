@@ -4,7 +4,7 @@
 // raises the water to 400, where it stands on every later visit. The rings are the
 // map's own props, which its nodes bring to life as the ring kinds.
 #include "CavernWorld.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 
 #include "core2/ch/propobjects.h"
 #include "core2/hud/plinketscore.h"

@@ -3,7 +3,7 @@
 // scene raises him (at once raised when piece 23 was known before), and the player
 // standing on him rises with him.
 #include "CavernWorld.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 
 #include "../game_world/CollisionMeshBuilder.h"
 
@@ -104,7 +104,7 @@ int32_t CrankState() {
 bool WalkThroughCrank(worldtest::WorldRun& world, const Vec3f& to, int32_t state) {
     worldtest::PadPlay pad(world);
     return worldtest::PlayUntil(world, [state] { return CrankState() == state; }, 150,
-                                [&pad, to](int32_t) { worldtest::SteerAt(pad, to); });
+                                [&pad, to](int32_t) { pad.SteerAt(to); });
 }
 
 // The crank's three passes by the pad, each turn let run back to waiting.

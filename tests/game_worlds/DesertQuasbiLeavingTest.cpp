@@ -2,7 +2,7 @@
 // as he walks off (state 6) he is drawn with twice the distance reach, so the scene's
 // far static cameras still show him 7000 away, where his kind's own reach (1.3) ends.
 #include "DesertWorld.h"
-#include "PadMoves.h"
+#include "PadPlay.h"
 
 #include "core2/hud/plinketscore.h"
 #include "support/PathNodes.h"
@@ -41,17 +41,18 @@ const ActorRecord* Quasbi() {
 TEST(DesertQuasbiLeavingTest, WalkingOffHeIsSeenFromTheScenesFarCamera) {
     worldtest::WorldRun world(Meeting(), kValleyMap);
     ASSERT_TRUE(world.Boot());
-    padtest::LearnEveryMove(world);
+    worldtest::LearnEveryMove(world);
     world.game.OnGameThread([] { puzzlepiece_set(68, 1); });
     ASSERT_TRUE(world.Step(3));
     ASSERT_EQ(deserttest::StateOf(kQuasbi), 2) << "waiting once piece 68 is collected";
 
     // The player walks up to him and pounds beside him until he launches.
     const Vec3f at = { static_cast<float>(kAt.x), 0.0f, static_cast<float>(kAt.z) };
+    worldtest::PadPlay pad(world);
     for (int32_t tries = 0; tries < 4 && deserttest::StateOf(kQuasbi) == 2; tries++) {
-        ASSERT_TRUE(padtest::WalkTo(world, { at.x, 0.0f, at.z - 70.0f }, 20.0f));
-        ASSERT_TRUE(padtest::PushToward(world, at, 3));
-        ASSERT_GE(padtest::PoundUntilImpact(world), 0);
+        ASSERT_TRUE(pad.WalkTo({ at.x, 0.0f, at.z - 70.0f }, 20.0f, 900));
+        ASSERT_TRUE(pad.Push(at, 3));
+        pad.TryPound();
         ASSERT_TRUE(world.Step(3));
     }
     ASSERT_GT(deserttest::StateOf(kQuasbi), 2) << "the pound launched him";

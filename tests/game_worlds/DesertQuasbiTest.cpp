@@ -2,8 +2,7 @@
 // second meeting's scene when its dialog is kept away, and the third meeting's
 // honeycomb drop 0.2 s after the attack, raised after the bundle is spawned.
 #include "DesertWorld.h"
-#include "PadMoves.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 
 #include "core2/hud/honeycombscore.h"
 #include "core2/hud/plinketscore.h"
@@ -86,17 +85,17 @@ TEST_F(DesertQuasbiTest, ALandingOnTheIdleCamelGivesTheComplaint) {
     ASSERT_EQ(deserttest::StateOf(kFirst), 1);
     // The player walks up to him and jumps beside him, falling back down against him;
     // he only minds it while idle, so a jump during his shrug is tried again.
-    ASSERT_TRUE(padtest::WalkTo(*world, { static_cast<float>(kAt.x), 0.0f, static_cast<float>(kAt.z) - 60.0f }, 20.0f));
+    const Vec3f camel = { static_cast<float>(kAt.x), 0.0f, static_cast<float>(kAt.z) };
+    worldtest::PadPlay pad(*world);
+    ASSERT_TRUE(pad.WalkTo({ camel.x, 0.0f, camel.z - 60.0f }, 20.0f, 900));
+    ASSERT_TRUE(pad.Idle(15));
     world->ClearTrace();
-    for (int32_t jump = 0; jump < 4 && deserttest::StateOf(kFirst) != 6; jump++) {
-        ASSERT_TRUE(world->game.Press(PAD_BIT_A, 4));
-        for (int32_t frame = 0; frame < 40 && deserttest::StateOf(kFirst) != 6; frame++) {
-            padtest::SteerToward(*world, { static_cast<float>(kAt.x), 0.0f, static_cast<float>(kAt.z) });
-            ASSERT_TRUE(world->Step());
-        }
-        world->game.deck->SetPad(0, 0);
-        if (deserttest::StateOf(kFirst) != 6) {
-            ASSERT_TRUE(padtest::Rest(*world, 20));
+    const auto complaining = [] { return deserttest::StateOf(kFirst) == 6; };
+    for (int32_t jump = 0; jump < 4 && !complaining(); jump++) {
+        ASSERT_TRUE(pad.Hold(PAD_BIT_A, 4));
+        // A light push toward him carries the jump against him.
+        if (!worldtest::PlayUntil(*world, complaining, 40, [&pad, camel](int32_t) { pad.SteerAt(camel, 0.25f); })) {
+            ASSERT_TRUE(pad.Idle(20));
         }
     }
     EXPECT_EQ(deserttest::StateOf(kFirst), 6) << "the complaint";
@@ -109,9 +108,9 @@ TEST_F(DesertQuasbiTest, BreakingTheBoulderFreesTheCamelAndGivesThePieceLater) {
     ASSERT_TRUE(world->Step(2));
     ASSERT_EQ(deserttest::StateOf(kBoulder), 1);
     // The player runs at the boulder and rolls into it.
-    padtest::LearnEveryMove(*world);
+    worldtest::LearnEveryMove(*world);
     const Vec3f boulder = actor_find_by_id(kBoulder)->position;
-    ASSERT_TRUE(worldtest::RollInto(*world, boulder, 250.0f, 1));
+    ASSERT_TRUE(worldtest::PadPlay(*world).Roll(boulder, 250.0f));
     ASSERT_TRUE(worldtest::PlayUntil(
         *world, [] { return overlay4_boulder_is_breaking(); }, 30, [](int32_t) {}))
         << "the roll breaks it";
@@ -162,7 +161,7 @@ TEST_F(DesertQuasbiTest, TheSecondMeetingsSceneRunsAtOnceWhenItsDialogIsKeptAway
     ASSERT_TRUE(world->Step(3));
     ASSERT_EQ(deserttest::StateOf(kSecond), 2) << "waiting once piece 68 is collected";
     worldtest::BehaviourAnswers keep({ { 131, true } });
-    padtest::LearnEveryMove(*world);
+    worldtest::LearnEveryMove(*world);
     const size_t start = SeamLog::Calls().size();
     ASSERT_TRUE(PoundBeside(kSecond)) << "launched by the pound";
     ASSERT_TRUE(world->Step(30));
@@ -179,7 +178,7 @@ TEST_F(DesertQuasbiTest, TheThirdMeetingDropsTheHoneycombAfterTheAttack) {
     world->game.OnGameThread([] { puzzlepiece_visit_set(69, 1); });
     ASSERT_TRUE(world->Step(2));
     ASSERT_EQ(deserttest::StateOf(kThird), 2);
-    padtest::LearnEveryMove(*world);
+    worldtest::LearnEveryMove(*world);
     ASSERT_TRUE(PoundBeside(kThird)) << "launched by the pound";
     const size_t start = SeamLog::Calls().size();
     ASSERT_TRUE(world->Step(4));

@@ -2,7 +2,7 @@
 // whose draw mode 2 lets each bounce off the floor twice, the second bounce ending it, so
 // no rock sinks through the floor and all are gone long before their 4 s of life.
 #include "DesertWorld.h"
-#include "PadMoves.h"
+#include "PadPlay.h"
 
 #include "core2/fx/particle.h"
 
@@ -55,15 +55,14 @@ TEST(DesertStomperRocksTest, TheSmashedStompersRocksBounceTwiceOffTheFloorAndGo)
     kit->Spawn(kStomper, { -3000, 0, 1300 });
     worldtest::WorldRun world(kit, kValleyMap);
     ASSERT_TRUE(world.Boot());
-    padtest::LearnEveryMove(world);
+    worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(3));
-    for (int32_t frame = 0; frame < 300 && deserttest::StateOf(kStomper) != kFaceOff; frame++) {
-        padtest::SteerToward(world, Stomper()->position);
-        ASSERT_TRUE(world.Step());
-    }
-    ASSERT_EQ(deserttest::StateOf(kStomper), kFaceOff);
-    ASSERT_TRUE(padtest::PushToward(world, Stomper()->position, 6));
-    ASSERT_GT(padtest::PoundUntilImpact(world), 0);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return deserttest::StateOf(kStomper) == kFaceOff; }, 300,
+        [&pad](int32_t) { pad.WalkToward(Stomper()->position); }));
+    ASSERT_TRUE(worldtest::PlayFor(world, 6, [&pad](int32_t) { pad.WalkToward(Stomper()->position); }));
+    ASSERT_TRUE(pad.Pound());
     ASSERT_TRUE(world.Step(2));
     ASSERT_EQ(deserttest::StateOf(kStomper), kDying);
 

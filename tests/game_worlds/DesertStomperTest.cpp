@@ -2,7 +2,7 @@
 // close to the player; losing the player ends the charge in a stop and a 2 s rest at
 // home; beyond 4500 it does nothing; smashed it dies and is removed 240 frames later.
 #include "DesertWorld.h"
-#include "PadMoves.h"
+#include "PadPlay.h"
 
 #include "core2/zv/physics.h"
 
@@ -95,16 +95,15 @@ TEST(DesertStomperTest, BeyondFortyFiveHundredItDoesNothing) {
 TEST(DesertStomperTest, PoundedItDiesAndIsRemovedTwoHundredFortyFramesLater) {
     worldtest::WorldRun world(Arena(1000), kValleyMap);
     ASSERT_TRUE(world.Boot());
-    padtest::LearnEveryMove(world);
+    worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(3));
-    for (int32_t frame = 0; frame < 300 && deserttest::StateOf(kStomper) != kFaceOff; frame++) {
-        padtest::SteerToward(world, Stomper()->position);
-        ASSERT_TRUE(world.Step());
-    }
-    ASSERT_EQ(deserttest::StateOf(kStomper), kFaceOff) << "it charged and faced the player off";
-    ASSERT_TRUE(padtest::PushToward(world, Stomper()->position, 6));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return deserttest::StateOf(kStomper) == kFaceOff; }, 300,
+        [&pad](int32_t) { pad.WalkToward(Stomper()->position); })) << "it charged and faced the player off";
+    ASSERT_TRUE(worldtest::PlayFor(world, 6, [&pad](int32_t) { pad.WalkToward(Stomper()->position); }));
     world.ClearTrace();
-    ASSERT_GT(padtest::PoundUntilImpact(world), 0);
+    ASSERT_TRUE(pad.Pound());
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(deserttest::StateOf(kStomper), kDying);
     EXPECT_EQ(Stomper()->marker->slotWord & MARKER_COLLIDABLE, 0u);

@@ -3,7 +3,6 @@
 // and turns back, eight pairs give piece 64; in the hub's board game the result goes
 // to global flags 3 and 5.
 #include "DesertWorld.h"
-#include "PadMoves.h"
 #include "PadPlay.h"
 
 #include "core2/hud/plinketscore.h"
@@ -68,15 +67,12 @@ int32_t MotionOf(worldtest::WorldRun& world, int32_t id) {
     return state;
 }
 
-// The player walks onto the tile, lets the stick go for settle frames and pounds it;
-// frames frames from the pound's impact on (the impact's frame the first), he rebounds
-// and stands there. False when he did not
-// get there or the pound never struck.
-bool StampOn(worldtest::WorldRun& world, int32_t id, int32_t frames, int32_t settle = 15) {
-    if (!padtest::WalkTo(world, TileCentre(id), 40.0f, 900, settle)) {
-        return false;
-    }
-    return padtest::PoundUntilImpact(world) > 0 && world.Step(frames - 1);
+// The player walks onto the tile, lets the stick go for a moment and pounds it; frames
+// frames from the pound's impact on (the impact's frame the first), he rebounds and
+// stands there. False when he did not get there or the pound never struck.
+bool StampOn(worldtest::WorldRun& world, int32_t id, int32_t frames) {
+    worldtest::PadPlay pad(world);
+    return pad.WalkTo(TileCentre(id), 40.0f, 900) && pad.Idle(15) && pad.Pound() && world.Step(frames - 1);
 }
 
 class DesertTilesTest : public testing::Test {
@@ -85,9 +81,9 @@ class DesertTilesTest : public testing::Test {
     // (its first use plays its own jingle), off the tiles.
     void Boot() {
         ASSERT_TRUE(world.Boot());
-        padtest::LearnEveryMove(world);
+        worldtest::LearnEveryMove(world);
         ASSERT_TRUE(world.Step(2));
-        ASSERT_GT(padtest::Pound(world), 0);
+        ASSERT_TRUE(worldtest::PadPlay(world).Pound());
         ASSERT_EQ(overlay4_tiles_stage(), kArmed);
         world.ClearTrace();
     }
@@ -99,7 +95,7 @@ class DesertTilesTest : public testing::Test {
 
     // Walks off the tiles onto the entrance's floor, then stands there for frames frames.
     bool StepOff(int32_t frames = 1) {
-        return padtest::WalkTo(world, { 0.0f, 0.0f, 300.0f }, 60.0f) && world.Step(frames);
+        return worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, 300.0f }, 60.0f, 900) && world.Step(frames);
     }
 
     worldtest::WorldRun world { Floor(), kTilesMap };
@@ -249,7 +245,7 @@ TEST(DesertTilesCritterTest, ThePlayersPoundTurnsTheCrittersTileAndKnocksItOver)
     kit->Spawn(kCritter, { static_cast<int32_t>(tile.x), 0, static_cast<int32_t>(tile.z) });
     worldtest::WorldRun world(kit, kTilesMap);
     ASSERT_TRUE(world.Boot());
-    padtest::LearnEveryMove(world);
+    worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step());
     ASSERT_EQ(deserttest::All(kCritter).size(), 1u);
     worldtest::PadPlay pad(world);

@@ -2,8 +2,7 @@
 // shows in global flags 35 to 37, the marker kind her collision filter gives her by
 // phase, and her hit rules.
 #include "FightWorld.h"
-#include "PadMoves.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 
 #include "core2/actor/actor_array.h"
 #include "core2/gc/dialog.h"
@@ -200,7 +199,7 @@ TEST(FightBossTest, EggsShotAtHerWhileSheRestsEndPhaseOne) {
     kit->Draw(kWitchModel);
     worldtest::WorldRun world(kit, kBattlements);
     ASSERT_TRUE(fighttest::BootPastOpening(world));
-    padtest::LearnEveryMove(world);
+    worldtest::LearnEveryMove(world);
     world.game.OnGameThread([] {
         gamestate_item_set(ITEM_EGGS, 100);
         gamestate_item_set(ITEM_HEALTH_MAX, 8);
@@ -221,7 +220,7 @@ TEST(FightBossTest, EggsShotAtHerWhileSheRestsEndPhaseOne) {
         worldtest::PlayUntil(
             world,
             [&at] { return fighttest::State() != kResting || worldtest::FlatDistance(PadPlay::Position(), at) < 400.0f; },
-            90, [&pad, &at](int32_t) { worldtest::SteerAt(pad, at); });
+            90, [&pad, &at](int32_t) { pad.SteerAt(at); });
         ASSERT_TRUE(pad.Face(Witch()->position));
         ASSERT_TRUE(pad.EggsForward(4));
     }
@@ -260,7 +259,7 @@ TEST(FightBossTest, EggsShotAtHerPerchEndPhaseTwo) {
     kit->Draw(kWitchModel);
     worldtest::WorldRun world(kit, kBattlements);
     ASSERT_TRUE(fighttest::BootPastOpening(world));
-    padtest::LearnEveryMove(world);
+    worldtest::LearnEveryMove(world);
     world.game.OnGameThread([] {
         gamestate_item_set(ITEM_EGGS, 100);
         // The doubled health of a player who has earned it: the volleys cost many.

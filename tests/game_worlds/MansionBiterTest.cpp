@@ -1,9 +1,8 @@
 // The mansion's portrait biter: it hangs the portrait its spawn number chooses, peeks
 // when the player comes near, and a roll ends it for good.
 #include "MansionWorld.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 
-#include "core2/actor/abilityprogress.h"
 #include "core2/zwm/mansion.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +42,7 @@ TEST(MansionBiterTest, ItPeeksAtAPlayerNearbyAndARollEndsItForGood) {
     worldtest::WorldRun world(BiterMap(0), kMansionMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
-    world.game.OnGameThread([] { ability_learned_mask_set(0xFFFFFFFFu); });
+    worldtest::LearnEveryMove(world);
     EXPECT_EQ(mansiontest::StateOf(kBiter), 1);
     const Vec3f biter = { static_cast<float>(kBiterAt.x), 0.0f, static_cast<float>(kBiterAt.z) };
     worldtest::PadPlay pad(world);
@@ -52,13 +51,13 @@ TEST(MansionBiterTest, ItPeeksAtAPlayerNearbyAndARollEndsItForGood) {
     EXPECT_EQ(mansiontest::StateOf(kBiter), 1) << "hidden while the player is beyond 400";
     ASSERT_TRUE(worldtest::PlayUntil(
         world, [] { return mansiontest::StateOf(kBiter) == 2; }, 120,
-        [&pad, biter](int32_t) { worldtest::SteerAt(pad, biter); }));
+        [&pad, biter](int32_t) { pad.SteerAt(biter); }));
     EXPECT_LT(worldtest::FlatDistance(worldtest::PadPlay::Position(), biter), 400.0f) << "alert within 400";
     ASSERT_TRUE(pad.WalkTo({ biter.x, 0.0f, biter.z + 1100.0f }, 40.0f));
     EXPECT_TRUE(worldtest::PlayUntil(
         world, [] { return mansiontest::StateOf(kBiter) == 1; }, 150, [](int32_t) {}))
         << "hidden again, its bite over, once the player is beyond 500";
-    ASSERT_TRUE(worldtest::RollInto(world, biter, 300.0f));
+    ASSERT_TRUE(pad.Roll(biter));
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(mansiontest::StateOf(kBiter), 6) << "the roll struck it";
     EXPECT_EQ(marker_kind_get(actor_find_by_id(kBiter)->marker), 465);

@@ -3,9 +3,8 @@
 // breaking one of the linked pair removes the other, now and on later maps of the
 // world visit; the flag prop shows map flag 0.
 #include "MansionWorld.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 
-#include "core2/actor/abilityprogress.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/zwm/mansion.h"
@@ -106,8 +105,8 @@ TEST(MansionPropsTest, BreakingOneOfTheLinkedPairRemovesTheOtherNowAndOnLaterMap
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     ASSERT_EQ(mansiontest::All(613).size(), 1u);
-    world.game.OnGameThread([] { ability_learned_mask_set(0xFFFFFFFFu); });
-    ASSERT_TRUE(worldtest::RollInto(world, { 1000.0f, 0.0f, 1000.0f }));
+    worldtest::LearnEveryMove(world);
+    ASSERT_TRUE(worldtest::PadPlay(world).Roll({ 1000.0f, 0.0f, 1000.0f }));
     ASSERT_TRUE(world.Step(2));
     EXPECT_TRUE(flags_level_get(46));
     EXPECT_TRUE(mansiontest::All(266).empty());

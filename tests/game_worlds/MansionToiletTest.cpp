@@ -3,7 +3,7 @@
 // before its countdown ends sends no one inside; the normal form hears a hint once; the
 // speech on return shows once per game file.
 #include "MansionWorld.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 
 #include "core2/level/levelspecificflags.h"
 #include "core2/state/flags_bitfield.h"
@@ -54,13 +54,13 @@ bool WalkIntoToilet(worldtest::WorldRun& world, int32_t most = 300) {
     const size_t spoken = world.TraceOf("dialog").size();
     return worldtest::PlayUntil(
         world, [&] { return world.TraceOf("dialog").size() > spoken || mansiontest::StateOf(kToilet) != 1; }, most,
-        [&pad](int32_t) { worldtest::SteerAt(pad, kToiletAt); });
+        [&pad](int32_t) { pad.SteerAt(kToiletAt); });
 }
 
 // Walks away from the toilet for frames frames.
 bool WalkAway(worldtest::WorldRun& world, int32_t frames) {
     worldtest::PadPlay pad(world);
-    return worldtest::PlayFor(world, frames, [&pad](int32_t) { worldtest::SteerAt(pad, { 0.0f, 0.0f, 1000.0f }); });
+    return worldtest::PlayFor(world, frames, [&pad](int32_t) { pad.SteerAt({ 0.0f, 0.0f, 1000.0f }); });
 }
 
 TEST(MansionToiletTest, TheNormalFormHearsTheHintOnceAndStaysOutside) {

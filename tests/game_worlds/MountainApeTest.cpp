@@ -4,7 +4,7 @@
 // arena brings its text once. The orange tiles: the last one broken starts the camera script of its
 // spawn node and pays piece 8 after 0.6 s.
 #include "MountainWorld.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 
 #include "core2/zm/mountain.h"
 #include "core2/actor/abilityprogress.h"

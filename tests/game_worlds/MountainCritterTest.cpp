@@ -1,9 +1,8 @@
 // The mountain's critter: it hurts the player who walks into it; rolled into, it dies with its
 // sounds and is no longer collidable.
 #include "MountainWorld.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 
-#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
@@ -44,18 +43,18 @@ std::shared_ptr<qztest::WorldKitMap> CritterMap() {
 TEST(MountainCritterTest, ItHurtsThePlayerWhoWalksIntoItAndARollKillsItWithItsSounds) {
     worldtest::WorldRun world(CritterMap(), mountaintest::kMountainMap);
     ASSERT_TRUE(world.Boot());
-    world.game.OnGameThread([] { ability_learn_all(); });
+    worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(3));
     ASSERT_NE(Critter(), nullptr);
     const int32_t health = gamestate_item_get(ITEM_HEALTH);
     // The player walks into it.
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(worldtest::PlayUntil(world, [health] { return gamestate_item_get(ITEM_HEALTH) < health; }, 600,
-                                     [&pad](int32_t) { worldtest::SteerAt(pad, Critter()->position); }))
+                                     [&pad](int32_t) { pad.SteerAt(Critter()->position); }))
         << "the critter never hurt the player";
     // Back where he came from, then a run and a roll into it.
-    ASSERT_TRUE(worldtest::PadPlay(world).WalkTo({ 0.0f, 0.0f, -200.0f }));
-    ASSERT_TRUE(worldtest::RollInto(world, Critter()->position));
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, -200.0f }));
+    ASSERT_TRUE(pad.Roll(Critter()->position));
     const ActorRecord* critter = Critter();
     ASSERT_NE(critter, nullptr);
     EXPECT_EQ(actor_state_get(critter), kDying);

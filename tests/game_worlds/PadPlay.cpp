@@ -3,6 +3,8 @@
 #include "core1/joy.h"
 #include "core1/math_trig.h"
 #include "core1/viewport.h"
+#include "core2/actor/abilityprogress.h"
+#include "core2/gc/dialog.h"
 #include "core2/state/gamestate.h"
 #include "core2/zv/movestate.h"
 #include "core2/zv/player.h"
@@ -22,7 +24,10 @@ constexpr int32_t kThrowX = 59;
 constexpr int32_t kThrowY = 61;
 constexpr int32_t kDeadZone = 7;
 
+constexpr int32_t kJump = 5;
 constexpr int32_t kPound = 15;
+constexpr int32_t kLandingStand = 32;
+constexpr int32_t kFall = 47;
 constexpr int32_t kPeck = 17;
 constexpr int32_t kSwipe = 6;
 constexpr int32_t kRoll = 49;
@@ -32,11 +37,26 @@ constexpr int32_t kEggBack = 10;
 // Within this distance the walk eases off the stick so as not to run past its point.
 constexpr float kSlowDownDistance = 200.0f;
 
-float HorizontalDistance(const Vec3f& a, const Vec3f& b) {
+// A roll's running start (frames), the most its run at its point may take, and its press.
+constexpr int32_t kRunUp = 10;
+constexpr int32_t kMostRun = 300;
+constexpr int32_t kRollPress = 3;
+
+} // namespace
+
+float FlatDistance(const Vec3f& a, const Vec3f& b) {
     return std::hypot(b.x - a.x, b.z - a.z);
 }
 
-} // namespace
+void LearnEveryMove(WorldRun& world) {
+    world.game.OnGameThread([] { ability_learn_all(); });
+}
+
+bool ReadAway(WorldRun& world, int32_t frames) {
+    return PlayUntil(
+        world, [] { return !dialog_is_open(); }, frames,
+        [&world](int32_t frame) { world.game.deck->SetPad(0, frame % 6 < 2 ? PAD_BIT_A : 0); });
+}
 
 int8_t PadAxis(float deflection, int32_t maximum) {
     const float d = std::clamp(deflection, -1.0f, 1.0f);
@@ -105,16 +125,22 @@ void PadPlay::StickToward(float yaw, float deflection, uint16_t buttons) {
                              PadAxis(std::sin(screen) * deflection, kThrowY));
 }
 
+void PadPlay::SteerAt(const Vec3f& point, float deflection, uint16_t buttons) {
+    const Vec3f at = Position();
+    StickToward(vec3f_yaw_to(&at, &point), deflection, buttons);
+}
+
+void PadPlay::WalkToward(const Vec3f& point) {
+    SteerAt(point, FlatDistance(Position(), point) < kSlowDownDistance ? 0.45f : 1.0f);
+}
+
 bool PadPlay::WalkTo(const Vec3f& target, float within, int32_t most) {
     for (int32_t frame = 0; frame < most; frame++) {
-        const Vec3f at = Position();
-        const float distance = HorizontalDistance(at, target);
-        if (distance <= within) {
+        if (FlatDistance(Position(), target) <= within) {
             Release();
             return true;
         }
-        const float deflection = distance < kSlowDownDistance ? 0.45f : 1.0f;
-        StickToward(vec3f_yaw_to(&at, &target), deflection);
+        WalkToward(target);
         if (!mWorld.Step()) {
             Release();
             return false;
@@ -124,6 +150,18 @@ bool PadPlay::WalkTo(const Vec3f& target, float within, int32_t most) {
     ADD_FAILURE() << "the player did not reach (" << target.x << ", " << target.z << "): he stands at ("
                   << Position().x << ", " << Position().z << ")";
     return false;
+}
+
+bool PadPlay::Push(const Vec3f& point, int32_t frames) {
+    for (int32_t frame = 0; frame < frames; frame++) {
+        SteerAt(point);
+        if (!mWorld.Step()) {
+            Release();
+            return false;
+        }
+    }
+    Release();
+    return true;
 }
 
 bool PadPlay::Face(const Vec3f& point) {
@@ -162,7 +200,21 @@ bool PadPlay::Pound() {
 }
 
 bool PadPlay::TryPound() {
-    return Hold(PAD_BIT_A, 8) && Idle(4) && Press(PAD_BIT_Z) && AwaitPoundImpact();
+    return AwaitGround() && Hold(PAD_BIT_A, 8) && Idle(4) && Press(PAD_BIT_Z) && AwaitPoundImpact();
+}
+
+bool PadPlay::AwaitGround() {
+    Release();
+    const auto airborne = [] {
+        const int32_t state = State();
+        return state == kJump || state == kFall || state == kPound || state == kLandingStand;
+    };
+    for (int32_t frame = 0; frame < 90 && airborne(); frame++) {
+        if (!mWorld.Step()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PadPlay::AwaitPoundImpact() {
@@ -183,7 +235,7 @@ bool PadPlay::PoundOnto(const Vec3f& point) {
     bool over = false;
     for (int32_t frame = 0; frame < 60 && !over; frame++) {
         const Vec3f at = Position();
-        over = frame >= kJumpFrames && HorizontalDistance(at, point) <= kOver;
+        over = frame >= kJumpFrames && FlatDistance(at, point) <= kOver;
         StickToward(vec3f_yaw_to(&at, &point), over ? 0.0f : 1.0f, frame < kJumpFrames ? PAD_BIT_A : 0);
         if (!over && !mWorld.Step()) {
             Release();
@@ -238,12 +290,28 @@ bool PadPlay::Swipe() {
     return swiped && Idle(2);
 }
 
-bool PadPlay::Roll(const Vec3f& towards) {
-    // A few frames' run first: the roll needs running speed; then B with the stick held.
+bool PadPlay::Roll(const Vec3f& point, float reach, const std::function<bool()>& until) {
+    const bool rolled = TryRoll(point, reach, until);
+    EXPECT_TRUE(rolled) << "no roll came of a run at (" << point.x << ", " << point.z << ") (state " << State() << ")";
+    return rolled;
+}
+
+bool PadPlay::TryRoll(const Vec3f& point, float reach, const std::function<bool()>& until) {
+    for (int32_t frame = 0; frame < kRunUp || FlatDistance(Position(), point) >= reach; frame++) {
+        if (frame == kMostRun) {
+            Release();
+            return false;
+        }
+        SteerAt(point);
+        if (!mWorld.Step()) {
+            Release();
+            return false;
+        }
+    }
+    // B for a few frames with the stick held, then the roll played out.
     bool rolled = false;
-    for (int32_t frame = 0; frame < 15; frame++) {
-        const Vec3f at = Position();
-        StickToward(vec3f_yaw_to(&at, &towards), 1.0f, frame >= 12 ? PAD_BIT_B : 0);
+    for (int32_t frame = 0; frame < 90 && (frame < kRollPress || State() == kRoll) && !(until && until()); frame++) {
+        SteerAt(point, 1.0f, frame < kRollPress ? PAD_BIT_B : 0);
         if (!mWorld.Step()) {
             Release();
             return false;
@@ -251,14 +319,7 @@ bool PadPlay::Roll(const Vec3f& towards) {
         rolled = rolled || State() == kRoll;
     }
     Release();
-    for (int32_t frame = 0; frame < 90 && (State() == kRoll || !rolled); frame++) {
-        if (!mWorld.Step()) {
-            return false;
-        }
-        rolled = rolled || State() == kRoll;
-    }
-    EXPECT_TRUE(rolled) << "no roll came of B at a run (state " << State() << ")";
-    return rolled && Idle(2);
+    return rolled;
 }
 
 bool PadPlay::Eggs(int32_t count, uint16_t button) {

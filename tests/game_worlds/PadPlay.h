@@ -6,16 +6,29 @@
 // player turns and runs the game's way.
 //
 // A move that needs an ability (pound, peck, roll, eggs) needs the ability learned and,
-// for eggs, eggs carried: a case gives them (ability_learn_all, gamestate_item_set) as
+// for eggs, eggs carried: a case gives them (LearnEveryMove, gamestate_item_set) as
 // the game would have. Each call answers false when the game stalled or the move did not
 // come about within its frames (with a test failure naming it).
 #include "WorldRun.h"
 
+#include "core1/joy.h"
 #include "core1/vec3.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace worldtest {
+
+// The distance across the floor (x and z), heights left out.
+float FlatDistance(const Vec3f& a, const Vec3f& b);
+
+// Every move the save file can teach, learned: the situation of a player who has been
+// taught them, so that the pad reaches them.
+void LearnEveryMove(WorldRun& world);
+
+// Reads every open text away with A, for at most frames frames; false when a text is
+// still open then or the game stalled.
+bool ReadAway(WorldRun& world, int32_t frames = 300);
 
 class PadPlay {
   public:
@@ -33,14 +46,18 @@ class PadPlay {
     // Runs toward target until the player stands within `within` of it horizontally and
     // lets go; false when most frames pass first.
     bool WalkTo(const Vec3f& target, float within = 40.0f, int32_t most = 600);
+    // Holds the stick fully toward point for frames frames, whatever stands in the way,
+    // and lets go.
+    bool Push(const Vec3f& point, int32_t frames);
     // Turns the player to face point with a short push of the stick, and lets go.
     bool Face(const Vec3f& point);
 
     // A jump (A), until the player lands again.
     bool Jump();
-    // A jump and, past its rise, a ground pound (Z in the air), played until the frame it
-    // strikes the ground; true then. TryPound is the same without a test failure when no
-    // pound comes (a locked player's, say).
+    // Once a jump, fall or pound before it has played out, a jump and, past its rise, a
+    // ground pound (Z in the air), played until the frame it strikes the ground; true
+    // then. TryPound is the same without a test failure when no pound comes (a locked
+    // player's, say).
     bool Pound();
     bool TryPound();
     // A jump toward point (the stick held its way), a ground pound once over it, played
@@ -50,8 +67,13 @@ class PadPlay {
     bool Peck();
     // The claw swipe standing (B), played until it ends.
     bool Swipe();
-    // A run toward point and a roll (B at running speed) until the roll ends.
-    bool Roll(const Vec3f& towards);
+    // A run at point and, after a running start and once within reach of it, a roll (B
+    // at running speed) with the stick held its way, played until the roll ends or until
+    // answers true (a case watching what the roll does). The roll carries about 450, so
+    // from reach it lands on the point. TryRoll is the same without a test failure when
+    // no roll comes (the player struck on his run, say).
+    bool Roll(const Vec3f& point, float reach = 300.0f, const std::function<bool()>& until = nullptr);
+    bool TryRoll(const Vec3f& point, float reach = 300.0f, const std::function<bool()>& until = nullptr);
     // Crouched (Z held), eggs shot forward (C-up) or backward (C-down), a press at a
     // time with each shot played out, until at least count have left.
     bool EggsForward(int32_t count);
@@ -65,8 +87,16 @@ class PadPlay {
     // The stick toward a world yaw, relative to the camera's view, held with buttons from
     // now on (a case that steers frame by frame sets it before each frame).
     void StickToward(float yaw, float deflection, uint16_t buttons = 0);
+    // The same toward a point of the world from where the player stands.
+    void SteerAt(const Vec3f& point, float deflection = 1.0f, uint16_t buttons = 0);
+    // The stick as a walk to point holds it: fully, eased off near the point so as not
+    // to run past it.
+    void WalkToward(const Vec3f& point);
 
   private:
+    // Lets go and steps while a jump, a fall or a pound lasts, and the stand its landing
+    // ends in.
+    bool AwaitGround();
     // Steps while the pound lasts, until its slam strikes the ground (true) or it ends.
     bool AwaitPoundImpact();
     bool Eggs(int32_t count, uint16_t button);

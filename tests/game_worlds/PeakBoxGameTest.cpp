@@ -2,8 +2,7 @@
 // the game runs against the timer with its music speeding up, a creature out of the box
 // every 2.9 s hopping to the goal; the timer running out bursts the creatures still
 // out; freeing the box ends the timed challenge; the player knocks a muncher down.
-#include "PadMoves.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 #include "PeakWorld.h"
 
 #include "core2/actor/markers.h"
@@ -62,13 +61,13 @@ int32_t Hoppers() {
 // away and the game starts.
 void StartGame(worldtest::WorldRun& world) {
     ASSERT_TRUE(world.Boot());
-    padtest::LearnEveryMove(world);
+    worldtest::LearnEveryMove(world);
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.WalkTo({ -3700.0f, kGround, 3400.0f }));
     ASSERT_TRUE(StepUntil(world, 90, [] { return actor_state_get(Box()) == 2; }))
         << "the box wobbles with the player near";
     const Vec3f box = Box()->position;
-    ASSERT_TRUE(worldtest::RollInto(world, box, 250.0f));
+    ASSERT_TRUE(pad.Roll(box, 250.0f));
     ASSERT_TRUE(StepUntil(world, 60, [] { return Hoppers() == 1; })) << "the first creature comes out";
     ASSERT_TRUE(StepUntil(world, 120, [&world] { return Seen(world.TraceOf("dialog"), "dialog(3090)"); }));
     ASSERT_TRUE(worldtest::ReadAway(world));
@@ -150,10 +149,10 @@ TEST(PeakBoxGameTest, ThePlayersAttackKnocksAMuncherDown) {
     ASSERT_NE(muncher, nullptr) << "the first creature's muncher rises at once";
     ActorMarker* marker = muncher->marker;
     // The player rolls into it until the blow lands.
-    for (int32_t roll = 0; roll < 3 && actor_state_get(marker_get_actor(marker)) != 5; roll++) {
-        const Vec3f at = marker_get_actor(marker)->position;
-        ASSERT_TRUE(worldtest::RollInto(world, at, 250.0f, 1));
-        for (int32_t frame = 0; frame < 25 && actor_state_get(marker_get_actor(marker)) != 5; frame++) {
+    const auto sinking = [marker] { return actor_state_get(marker_get_actor(marker)) == 5; };
+    for (int32_t roll = 0; roll < 3 && !sinking(); roll++) {
+        ASSERT_TRUE(worldtest::PadPlay(world).Roll(marker_get_actor(marker)->position, 250.0f, sinking));
+        for (int32_t frame = 0; frame < 25 && !sinking(); frame++) {
             ASSERT_TRUE(world.Step(1));
         }
     }
@@ -167,7 +166,7 @@ TEST(PeakBoxGameTest, TheBoxIsInertDuringTheRace) {
     worldtest::WorldRun world(BoxKit(), kPeakMap);
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { race_begin(); });
-    ASSERT_TRUE(padtest::WalkTo(world, { -3700.0f, kGround, 3400.0f }));
+    ASSERT_TRUE(worldtest::PadPlay(world).WalkTo({ -3700.0f, kGround, 3400.0f }, 30.0f, 900));
     EXPECT_EQ(Box()->marker->slotWord & MARKER_COLLIDABLE, 0u) << "no strike reaches it";
     EXPECT_EQ(actor_state_get(Box()), 1) << "nor does it wobble";
 }

@@ -2,7 +2,7 @@
 // id 350, the beaten throwers give piece 49 at the NodeProp of actor id 296; a
 // partner's presses and beaten throwers count here too.
 #include "CoopFake.h"
-#include "PadMoves.h"
+#include "PadPlay.h"
 #include "PeakWorld.h"
 
 #include "core2/actor/actor_ops.h"
@@ -78,16 +78,19 @@ ActorRecord* SwitchAt(const Vec3i& at) {
     return nullptr;
 }
 
-// The player walks up to the switch and pounds beside it.
+// The player walks up to the switch from in front of it (clear of the others), pounds
+// beside it and stands again.
 bool Hit(worldtest::WorldRun& world, const Vec3i& at) {
     const Vec3f before { static_cast<float>(at.x), 0.0f, static_cast<float>(at.z) - 90.0f };
-    return padtest::WalkTo(world, before) && padtest::Pound(world) > 0;
+    worldtest::PadPlay pad(world);
+    return pad.WalkTo({ before.x, 0.0f, before.z - 300.0f }, 40.0f, 900) && pad.WalkTo(before, 30.0f) &&
+           pad.Idle(15) && pad.Pound() && pad.Idle(90);
 }
 
 TEST(PeakSwitchTest, ThePlayerPoundsTheThreeSwitchesAndPieceFortyFiveAppears) {
     worldtest::WorldRun world(SwitchKit(true), kPeakMap);
     ASSERT_TRUE(world.Boot());
-    padtest::LearnEveryMove(world);
+    worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(2));
     world.ClearTrace();
     qztest::SeamLog::Clear();

@@ -3,8 +3,7 @@
 // plays the failure tune and raises the switch again, but not during the race; a
 // partner's completion lights the tree and ends a running challenge without reward.
 #include "CoopFake.h"
-#include "PadMoves.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 #include "PeakWorld.h"
 
 #include "core2/actor/actor_ops.h"
@@ -72,10 +71,12 @@ void StartChallenge(worldtest::WorldRun& world) {
     ActorRecord* lever = actor_find_by_id(kSwitch);
     ASSERT_NE(lever, nullptr) << "the tree places its switch";
     ASSERT_EQ(actor_state_get(lever), 2) << "raised once the box game is won";
-    padtest::LearnEveryMove(world);
-    ASSERT_TRUE(padtest::WalkTo(world, { -4640.0f, kGround, 6380.0f }));
+    worldtest::LearnEveryMove(world);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ -4640.0f, kGround, 6380.0f }, 30.0f, 900));
+    ASSERT_TRUE(pad.Idle(15));
     for (int32_t strike = 0; strike < 3 && actor_state_get(actor_find_by_id(kTree)) != 3; strike++) {
-        ASSERT_GT(padtest::PoundUntilImpact(world), 0) << "strike " << strike;
+        ASSERT_TRUE(pad.Pound()) << "strike " << strike;
         ASSERT_TRUE(world.Step(2));
     }
     ASSERT_TRUE(StepUntil(world, 60, [] { return actor_state_get(actor_find_by_id(kTree)) == 3; }))
@@ -140,7 +141,7 @@ void Cross(worldtest::WorldRun& world, float x, bool forward) {
     EXPECT_TRUE(pad.Idle(15));
     const auto crossed = [forward] { return forward == (worldtest::PadPlay::Position().z > kRingZ); };
     EXPECT_TRUE(worldtest::PlayUntil(world, crossed, 120,
-                                     [&](int32_t) { worldtest::SteerAt(pad, { x, kGround, past }); }));
+                                     [&](int32_t) { pad.SteerAt({ x, kGround, past }); }));
 }
 
 // The ring's pass count; -1 once the ring is gone.

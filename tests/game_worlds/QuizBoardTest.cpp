@@ -2,7 +2,7 @@
 // squares of a kit map, the question manager asks a question from a synthetic asset and
 // the stick and A answer it.
 #include "HubWorld.h"
-#include "PadMoves.h"
+#include "PadPlay.h"
 #include "QuizWorld.h"
 
 #include "core2/quiz/board_play.h"
@@ -55,8 +55,9 @@ class QuizBoardTest : public testing::Test {
 
     // Walks the player from where he stands onto the square's middle.
     void StandOn(int32_t square) {
-        ASSERT_TRUE(padtest::WalkTo(*world, quiztest::CentreOf(square), 40.0f)) << "never reached " << square;
-        ASSERT_TRUE(world->Step(10));
+        worldtest::PadPlay pad(*world);
+        ASSERT_TRUE(pad.WalkTo(quiztest::CentreOf(square), 40.0f, 900)) << "never reached " << square;
+        ASSERT_TRUE(pad.Idle(25));
     }
 
     // Plays A on the square until the answer boxes wait for a choice.

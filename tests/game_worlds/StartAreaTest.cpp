@@ -1,7 +1,7 @@
 // The starting area (level code 11) played on kit maps served as map 1: its kinds,
 // the move teacher and his lessons, the vegetables, the living rocks and the return
 // trigger.
-#include "PadSteps.h"
+#include "PadPlay.h"
 #include "WorldRun.h"
 
 #include "core1/overlayid.h"
@@ -311,7 +311,7 @@ class DolmoDropTest : public testing::Test {
             SCOPED_TRACE(rock);
             const int32_t left = actor_count_by_id(367);
             const Vec3f at = { static_cast<float>(kRocks[rock].x), 0.0f, static_cast<float>(kRocks[rock].z) };
-            ASSERT_TRUE(worldtest::RollInto(*world, at));
+            ASSERT_TRUE(worldtest::PadPlay(*world).Roll(at));
             ASSERT_TRUE(world->Step(2));
             ASSERT_EQ(actor_count_by_id(367), left - 1) << "the roll burst the rock";
         }

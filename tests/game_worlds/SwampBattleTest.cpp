@@ -3,7 +3,6 @@
 // and the piece is paid once; leaving the arena stops the releases and drops the music
 // to 18000; the intro is told once per save; the whole battle won by the pad.
 #include "PadPlay.h"
-#include "PadSteps.h"
 #include "SwampWorld.h"
 
 #include "core1/joy.h"
@@ -243,7 +242,7 @@ TEST(SwampBattlePadTest, ThePlayersOwnPoundsThrowEveryBattlerOutAndWinTheBattle)
     constexpr int32_t kBattlers = 3;
     worldtest::WorldRun world(Arena(kBattlers), kSwampMap);
     ASSERT_TRUE(world.Boot());
-    world.game.OnGameThread([] { ability_learn_all(); });
+    worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(5));
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.WalkTo(kInside, 40.0f, 900));

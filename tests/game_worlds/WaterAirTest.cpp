@@ -1,7 +1,6 @@
 // The air meter as the player meets water by the pad: treading at the surface keeps it
 // full, a dive with B spends it and kicking back up (A, the stick pulled back) refills it. (The air arithmetic
 // itself is GameStateUpdateTest's.)
-#include "PadMoves.h"
 #include "PadPlay.h"
 #include "WorldRun.h"
 
@@ -38,7 +37,7 @@ MoveStateId State(worldtest::WorldRun& world) {
 TEST(WaterAirTest, ADiveByThePadSpendsAirAndSurfacingRefillsIt) {
     worldtest::WorldRun world(OpenWater());
     ASSERT_TRUE(world.Boot());
-    padtest::LearnEveryMove(world);
+    worldtest::LearnEveryMove(world);
     worldtest::PadPlay pad(world);
     for (int frame = 0; frame < 150 && State(world) != kTreading; frame++) {
         ASSERT_TRUE(pad.Idle(1));

@@ -1,6 +1,6 @@
 // The beaver's boulder, pounded with the pad, bursts into six tinted rock chunks that
 // drift up and grow, and thirty grains of dust that spin and fall about it.
-#include "PadMoves.h"
+#include "PadPlay.h"
 #include "WoodWorld.h"
 
 #include "core2/fx/particle.h"
@@ -35,11 +35,13 @@ TEST(WoodBoulderDustTest, APoundedBoulderBurstsIntoChunksAndDust) {
     kit->Spawn(kBoulder, { 0, 0, 0 });
     worldtest::WorldRun world(kit, woodtest::kAutumn);
     ASSERT_TRUE(world.Boot());
-    padtest::LearnEveryMove(world);
+    worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(5));
     const size_t before = Emitters().size();
-    ASSERT_TRUE(padtest::WalkTo(world, { 0.0f, 0.0f, 90.0f }));
-    ASSERT_GT(padtest::PoundUntilImpact(world), 0);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 90.0f }, 30.0f, 900));
+    ASSERT_TRUE(pad.Idle(15));
+    ASSERT_TRUE(pad.Pound());
     ASSERT_TRUE(world.Step());
     ASSERT_EQ(actor_find_by_id(kBoulder), nullptr) << "the pound broke it";
 

@@ -2,7 +2,6 @@
 // sets level flag 37 half a second later and frees the beaver, the spring boulder
 // holds unless the port lets it break, a struck critter drops actor 76, and the plant
 // snaps at a player who comes close.
-#include "PadMoves.h"
 #include "PadPlay.h"
 #include "WoodWorld.h"
 
@@ -32,13 +31,14 @@ bool Enter(worldtest::WorldRun& world) {
     if (!world.Boot()) {
         return false;
     }
-    padtest::LearnEveryMove(world);
+    worldtest::LearnEveryMove(world);
     return world.Step(5);
 }
 
-// Walks up to the boulder and pounds beside it.
+// Walks up to the boulder, pounds beside it and stands again.
 bool PoundAtTheBoulder(worldtest::WorldRun& world) {
-    return padtest::WalkTo(world, { 0.0f, 0.0f, 90.0f }) && padtest::Pound(world) > 0;
+    worldtest::PadPlay pad(world);
+    return pad.WalkTo({ 0.0f, 0.0f, 90.0f }, 30.0f, 900) && pad.Idle(15) && pad.Pound() && pad.Idle(90);
 }
 
 TEST(WoodBrixelTest, ThePoundedBoulderBreaksSetsFlag37AndTheBeaverThanksThePlayer) {
@@ -58,8 +58,10 @@ TEST(WoodBrixelTest, ThePoundedBoulderBreaksSetsFlag37AndTheBeaverThanksThePlaye
 TEST(WoodBrixelTest, ShatteringSetsFlag37OnlyHalfASecondLater) {
     worldtest::WorldRun world(BoulderMapWithEntrance(), kAutumn);
     ASSERT_TRUE(Enter(world));
-    ASSERT_TRUE(padtest::WalkTo(world, { 0.0f, 0.0f, 90.0f }));
-    ASSERT_GT(padtest::PoundUntilImpact(world), 0);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 90.0f }, 30.0f, 900));
+    ASSERT_TRUE(pad.Idle(15));
+    ASSERT_TRUE(pad.Pound());
     ASSERT_TRUE(world.Step());
     EXPECT_EQ(actor_find_by_id(kBoulder), nullptr) << "the pound broke it";
     EXPECT_FALSE(flags_level_get(37)) << "not at once";
@@ -91,8 +93,9 @@ TEST(WoodBrixelTest, APlainTouchLeavesTheBoulderWhole) {
     worldtest::WorldRun world(BoulderMapWithEntrance(), kAutumn);
     ASSERT_TRUE(Enter(world));
     // Walked into and pushed against for two seconds.
-    ASSERT_TRUE(padtest::PushToward(world, { 0.0f, 0.0f, 0.0f }, 60));
-    ASSERT_TRUE(padtest::Rest(world, 10));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.Push({ 0.0f, 0.0f, 0.0f }, 60));
+    ASSERT_TRUE(pad.Idle(10));
     EXPECT_EQ(woodtest::StateOf(kBoulder), 1);
     EXPECT_FALSE(flags_level_get(37));
 }
@@ -155,11 +158,10 @@ TEST(WoodBrixelTest, ThePlantSnapsAtAPlayerWhoComesClose) {
     worldtest::WorldRun world(kit, kSpring);
     ASSERT_TRUE(Enter(world));
     EXPECT_EQ(woodtest::StateOf(489), 1) << "the player is far";
-    for (int32_t frame = 0; frame < 300 && woodtest::StateOf(489) != 2; frame++) {
-        padtest::SteerToward(world, { 0.0f, 0.0f, 400.0f });
-        ASSERT_TRUE(world.Step());
-    }
-    EXPECT_EQ(woodtest::StateOf(489), 2) << "walking up to it, the player is snapped at";
+    worldtest::PadPlay pad(world);
+    EXPECT_TRUE(worldtest::PlayUntil(
+        world, [] { return woodtest::StateOf(489) == 2; }, 300, [&pad](int32_t) { pad.SteerAt({ 0.0f, 0.0f, 400.0f }); }))
+        << "walking up to it, the player is snapped at";
 }
 
 } // namespace

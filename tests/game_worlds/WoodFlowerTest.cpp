@@ -2,7 +2,7 @@
 // its visitor in summer and autumn the next ones; each growth sets its season's flag,
 // the autumn growth pays piece 77 and is undone on a load until that piece is known,
 // and the port's silent growth takes no camera, music or piece.
-#include "PadMoves.h"
+#include "PadPlay.h"
 #include "WoodWorld.h"
 
 #include "core2/fx/piecelist.h"
@@ -61,19 +61,21 @@ std::shared_ptr<qztest::WorldKitMap> SpringFlowerMap() {
 TEST(WoodFlowerTest, PoundedTwiceInSpringTheFlowerChimesThenGrowsItsFirstStage) {
     worldtest::WorldRun world(SpringFlowerMap(), kSpring);
     ASSERT_TRUE(world.Boot());
-    padtest::LearnEveryMove(world);
+    worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(5));
     ASSERT_EQ(woodtest::StateOf(kFlower), 1);
     EXPECT_EQ(actor_find_by_id(kSprayer), nullptr) << "no visitor in spring";
     EXPECT_EQ(actor_find_by_id(kBloom), nullptr);
-    ASSERT_TRUE(padtest::WalkTo(world, { 0.0f, 0.0f, 100.0f }));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 100.0f }, 30.0f, 900));
+    ASSERT_TRUE(pad.Idle(15));
     world.ClearTrace();
-    ASSERT_GT(padtest::Pound(world), 0);
+    ASSERT_TRUE(pad.Pound());
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(43)")) << "the first blow chimes";
     EXPECT_EQ(woodtest::StateOf(kFlower), 1);
     EXPECT_FALSE(flags_progress_get(227));
     world.ClearTrace();
-    ASSERT_GT(padtest::Pound(world), 0);
+    ASSERT_TRUE(pad.Pound());
     EXPECT_TRUE(flags_progress_get(227));
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(45)"));
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("camera"), "camera(0)"));

@@ -4,7 +4,7 @@
 // loses and ten kills set the won flag. Played with the pad, a bee that touches the
 // standing player bounces off and leaves without counting, and one the player strikes
 // falls as a kill.
-#include "PadSteps.h"
+#include "PadPlay.h"
 #include "WoodWorld.h"
 
 #include "core1/joy.h"

@@ -4,7 +4,7 @@
 // out only once the egg has hatched. Played with the pad, a caterpillar picked up on the
 // way is thrown into the nest from its far side and eaten.
 #include "CoopFake.h"
-#include "PadSteps.h"
+#include "PadPlay.h"
 #include "WoodWorld.h"
 
 #include "core2/state/flags_bitfield.h"
@@ -114,7 +114,7 @@ TEST(WoodNestTest, WithThePadACaterpillarPickedUpAndThrownFromTheFarSideIsEaten)
         world, [] { return gamestate_item_get(kCaterpillars) == 1; }, 30 * 20,
         [&pad](int32_t) {
             if (const ActorRecord* caterpillar = actor_find_by_id(kCaterpillar)) {
-                worldtest::SteerAt(pad, caterpillar->position);
+                pad.SteerAt(caterpillar->position);
             }
         }))
         << "the caterpillar was not picked up";
@@ -127,7 +127,7 @@ TEST(WoodNestTest, WithThePadACaterpillarPickedUpAndThrownFromTheFarSideIsEaten)
         world, [] { return woodtest::StateOf(kNest) == 5; }, 30 * 10,
         [&pad, farSide](int32_t) {
             if (worldtest::FlatDistance(worldtest::PadPlay::Position(), farSide) > 40.0f) {
-                worldtest::SteerAt(pad, farSide);
+                pad.SteerAt(farSide);
             }
         }))
         << "the nest was not fed";

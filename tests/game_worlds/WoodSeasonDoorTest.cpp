@@ -2,7 +2,7 @@
 // door rises 60 units a second by 250 on its season's open request, a pressed switch
 // plays the scene that asks for it, and an open season's door stands raised unless
 // the port keeps it shut.
-#include "PadMoves.h"
+#include "PadPlay.h"
 #include "WoodWorld.h"
 
 #include "core2/level/levelspecificflags.h"
@@ -124,13 +124,15 @@ TEST(WoodSeasonDoorTest, APoundedSwitchPlaysTheSceneThatRaisesItsDoor) {
     const Season& summer = kSeasons[1];
     worldtest::WorldRun world(HubMap(Vec3i { SwitchAt(summer.index).x, 0, 600 }), kHub);
     ASSERT_TRUE(world.Boot());
-    padtest::LearnEveryMove(world);
+    worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(5));
     const Vec3i sw = SwitchAt(summer.index);
-    ASSERT_TRUE(padtest::WalkTo(world, { static_cast<float>(sw.x), 0.0f, static_cast<float>(sw.z) + 60.0f }));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ static_cast<float>(sw.x), 0.0f, static_cast<float>(sw.z) + 60.0f }, 30.0f, 900));
+    ASSERT_TRUE(pad.Idle(15));
     EXPECT_EQ(woodtest::StateOf(summer.sw), 5) << "walking up to it does not press it";
     world.ClearTrace();
-    ASSERT_GT(padtest::Pound(world), 0) << "the pound never struck";
+    ASSERT_TRUE(pad.Pound());
     EXPECT_EQ(woodtest::StateOf(summer.sw), 4);
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("sound"), "sound(144)"));
     ASSERT_TRUE(woodtest::RunUntil(world, 30 * 12, [&] { return woodtest::StateOf(summer.door) == 3; }))

@@ -176,6 +176,33 @@ bool WorldRun::ChangeMap(int32_t map, int32_t entrance) {
     return map_current_id() == map && Step(2);
 }
 
+bool PlayUntil(WorldRun& world, const std::function<bool()>& done, int32_t most,
+               const std::function<void(int32_t)>& pad) {
+    bool reached = done();
+    for (int32_t frame = 0; frame < most && !reached; frame++) {
+        pad(frame);
+        if (!world.Step()) {
+            world.game.deck->SetPad(0, 0);
+            return false;
+        }
+        reached = done();
+    }
+    world.game.deck->SetPad(0, 0);
+    return reached;
+}
+
+bool PlayFor(WorldRun& world, int32_t frames, const std::function<void(int32_t)>& pad) {
+    for (int32_t frame = 0; frame < frames; frame++) {
+        pad(frame);
+        if (!world.Step()) {
+            world.game.deck->SetPad(0, 0);
+            return false;
+        }
+    }
+    world.game.deck->SetPad(0, 0);
+    return true;
+}
+
 const WorldRun::TraceReading& WorldRun::ReadTrace() const {
     if (SeamLog::Size() < mTrace.logRead) {
         // The log was cleared under the trace: read it again from its start.

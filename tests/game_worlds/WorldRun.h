@@ -19,6 +19,7 @@
 #include "support/WorldKitRun.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,6 +65,15 @@ class WorldRun {
 
     mutable TraceReading mTrace;
 };
+
+// Turns frames with controller 1 as pad(frame) sets it until done answers true (asked
+// before the first frame too), then lets go; false when the game stalled or done never
+// came within most frames.
+bool PlayUntil(WorldRun& world, const std::function<bool()>& done, int32_t most,
+               const std::function<void(int32_t)>& pad);
+// Turns frames frames with controller 1 as pad(frame) sets it, then lets go; false when
+// the game stalled.
+bool PlayFor(WorldRun& world, int32_t frames, const std::function<void(int32_t)>& pad);
 
 // Answers of "VanillaBehavior" for chosen behaviour ids while it lives; other ids keep
 // the caller's default. One at a time.
