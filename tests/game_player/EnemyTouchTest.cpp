@@ -231,17 +231,22 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
                     Stick(enemy != nullptr ? vec3f_yaw_to(&at, &to) : player_facing_get(), press ? PAD_BIT_B : 0);
                 });
                 ASSERT_TRUE(game.RunTurns(1));
-                game.OnGameThread([this, &c] {
-                    rolled = rolled || movestate_current() == kRollState;
-                    const ActorRecord* enemy = Enemy(c);
-                    enemyState = enemy != nullptr ? actor_state_get(enemy) : kGone;
-                    left = actor_count_by_id(c.kind->actorId);
-                    dropped = std::max(dropped, actor_count_by_id(kDroppedItemId));
-                });
+                Observe(c);
             }
             game.deck->SetPad(0, 0);
         }
         ASSERT_TRUE(game.RunTurns(1));
+    }
+
+    // Notes after a turn whether the player rolled and what became of the enemy.
+    void Observe(const EnemyCase& c) {
+        game.OnGameThread([this, &c] {
+            rolled = rolled || movestate_current() == kRollState;
+            const ActorRecord* enemy = Enemy(c);
+            enemyState = enemy != nullptr ? actor_state_get(enemy) : kGone;
+            left = actor_count_by_id(c.kind->actorId);
+            dropped = std::max(dropped, actor_count_by_id(kDroppedItemId));
+        });
     }
 
     // The player waits where he stands until the enemy comes at him (in its state
@@ -276,13 +281,7 @@ class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
                 run++;
             });
             ASSERT_TRUE(game.RunTurns(1));
-            game.OnGameThread([this, &c] {
-                rolled = rolled || movestate_current() == kRollState;
-                const ActorRecord* enemy = Enemy(c);
-                enemyState = enemy != nullptr ? actor_state_get(enemy) : kGone;
-                left = actor_count_by_id(c.kind->actorId);
-                dropped = std::max(dropped, actor_count_by_id(kDroppedItemId));
-            });
+            Observe(c);
         }
         game.deck->SetPad(0, 0);
         ASSERT_TRUE(game.RunTurns(1));

@@ -142,6 +142,13 @@ class AttackLessonPadTest : public testing::Test {
         return Ready(id) == nullptr;
     }
 
+    // The point distance short of at on the line from the player.
+    static Vec3f StandOff(const Vec3f& at, float distance) {
+        const Vec3f me = PadPlay::Position();
+        const float d = std::max(FlatDistance(me, at), 1.0f);
+        return { at.x + (me.x - at.x) * distance / d, me.y, at.z + (me.z - at.z) * distance / d };
+    }
+
     // Stands off at reach from the vegetable, faces it and swipes.
     bool Swipe(int32_t id) {
         const ActorRecord* vegetable = Ready(id);
@@ -149,9 +156,7 @@ class AttackLessonPadTest : public testing::Test {
             return true;
         }
         const Vec3f at = vegetable->position;
-        const Vec3f me = PadPlay::Position();
-        const float d = std::max(FlatDistance(me, at), 1.0f);
-        const Vec3f stand = { at.x + (me.x - at.x) * kSwipeFrom / d, me.y, at.z + (me.z - at.z) * kSwipeFrom / d };
+        const Vec3f stand = StandOff(at, kSwipeFrom);
         return pad->WalkTo(stand, 20.0f) && pad->Face(at) && pad->Swipe();
     }
 
@@ -184,9 +189,7 @@ class AttackLessonPadTest : public testing::Test {
             return true;
         }
         const Vec3f at = vegetable->position;
-        const Vec3f me = PadPlay::Position();
-        const float d = std::max(FlatDistance(me, at), 1.0f);
-        const Vec3f stand = { at.x + (me.x - at.x) * kRapFrom / d, me.y, at.z + (me.z - at.z) * kRapFrom / d };
+        const Vec3f stand = StandOff(at, kRapFrom);
         if (!pad->WalkTo(stand, 20.0f) || !pad->Face(at)) {
             return false;
         }
