@@ -337,12 +337,14 @@ TEST_F(KelstoClientTest, TheFrameListenerDispatchesOnlyWhileConnected) {
     // Logged once the lost connection's game-thread work is posted.
     ASSERT_TRUE(WaitUntil([&] { return mLog.Has(spdlog::level::info, "[Network] Ending receiving thread..."); }));
     GameTurn();
+    // What the server sent before it stopped may still wait undispatched beside it.
+    const size_t waiting = IncomingCount();
     {
         std::lock_guard<std::mutex> lock(mClient->incomingMutex);
         mClient->incomingPackets.push_back({ { "type", "MAP_LOAD" } });
     }
     GameTurn();
-    EXPECT_EQ(IncomingCount(), 1u);
+    EXPECT_EQ(IncomingCount(), waiting + 1);
 
     ASSERT_TRUE(mServer.Start(port));
     EXPECT_TRUE(WaitUntil([&] {
