@@ -46,6 +46,12 @@ Vec3f ButtonTop(int32_t digit) {
     return { kButtonsX, kButtonsY + 10.0f, -350.0f + 350.0f * static_cast<float>(digit - 1) };
 }
 
+// The digits of the code entered so far.
+int32_t LockProgress() {
+    const ActorRecord* lock = baytest::Find(kLockId);
+    return lock != nullptr ? static_cast<int32_t>(lock->local[0]) : -1;
+}
+
 int32_t ResultOf(int32_t digit) {
     const ActorRecord* button = Button(digit);
     return button != nullptr ? static_cast<int32_t>(button->local[0]) : -1;
@@ -161,10 +167,11 @@ TEST_F(BayLockTest, AButtonHoldsItsFlagWhileDownAndIgnoresStompsUntilItPopsUp) {
     // It rises 60 a second: the flag goes at 15 below its top, a quarter second in.
     ASSERT_TRUE(world.Step(8));
     EXPECT_FALSE(flags_map_get(2));
-    // No player pounds twice within the half second a button stays down: the stomp
-    // while down is given by hand.
-    ASSERT_TRUE(baytest::ForcedPound(world, ButtonTop(2)));
-    EXPECT_EQ(ResultOf(2), 1) << "a stomp while down does not enter another digit";
+    // The pound strikes on more than one frame of its slam: the button, pressed by the
+    // first, takes the others while down and enters one digit. No player pounds again
+    // within the second it stays down.
+    EXPECT_EQ(ResultOf(2), 1);
+    EXPECT_EQ(LockProgress(), 1) << "a stomp while down does not enter another digit";
     ASSERT_TRUE(world.Step(30));
     EXPECT_EQ(StateOf(448), 1);
     EXPECT_EQ(Button(2)->position.y, kButtonsY);
