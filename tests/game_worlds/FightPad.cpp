@@ -2,6 +2,7 @@
 
 #include "core1/math_trig.h"
 #include "core2/actor/actor_array.h"
+#include "core2/gc/dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace fighttest {
 
 namespace {
 
+using worldtest::FlatDistance;
 using worldtest::PadPlay;
 
 constexpr int32_t kLowPerch = 60;
@@ -22,10 +24,6 @@ constexpr int32_t kLobFlying = 1;
 constexpr float kLobFall = 1000.0f;
 constexpr float kLobReach = 260.0f;
 constexpr float kBurstReach = 300.0f;
-
-float Flat(const Vec3f& a, const Vec3f& b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
 
 bool Present() {
     return Witch() != nullptr;
@@ -48,7 +46,7 @@ Lobs LobsAbout(const Vec3f& at) {
             continue;
         }
         if (actor_state_get(lob) != kLobFlying) {
-            lobs.burstNear = lobs.burstNear || Flat(lob->position, at) < kBurstReach;
+            lobs.burstNear = lobs.burstNear || FlatDistance(lob->position, at) < kBurstReach;
             continue;
         }
         const float vy = lob->velocity.y;
@@ -56,7 +54,7 @@ Lobs LobsAbout(const Vec3f& at) {
             (vy + std::sqrt(std::max(vy * vy + 2.0f * kLobFall * (lob->position.y - at.y), 0.0f))) / kLobFall;
         const Vec3f down = { lob->position.x + lob->velocity.x * t, at.y, lob->position.z + lob->velocity.z * t };
         lobs.flying = true;
-        if (Flat(down, at) < kLobReach) {
+        if (FlatDistance(down, at) < kLobReach) {
             lobs.landingNear = true;
             lobs.landing = down;
         }
@@ -76,7 +74,7 @@ bool Evade(worldtest::WorldRun& world, PadPlay& pad) {
     for (int32_t frame = 0; frame < 60 && LobThreat(&from); frame++) {
         const Vec3f at = PadPlay::Position();
         float yaw = vec3f_yaw_to(&from, &at);
-        if (Flat(from, at) < 1.0f && Present()) {
+        if (FlatDistance(from, at) < 1.0f && Present()) {
             yaw = vec3f_yaw_to(&at, &Witch()->position) + 90.0f;
         }
         pad.StickToward(yaw, 1.0f);
@@ -94,7 +92,7 @@ bool RunAt(worldtest::WorldRun& world, PadPlay& pad, const Vec3f& target, float 
            const std::function<bool()>& going) {
     for (int32_t frame = 0; frame < most && going(); frame++) {
         const Vec3f at = PadPlay::Position();
-        if (Flat(at, target) <= within) {
+        if (FlatDistance(at, target) <= within) {
             break;
         }
         // Away from where a lob comes down; still while one flies (it leads a running
@@ -113,7 +111,7 @@ bool RunAt(worldtest::WorldRun& world, PadPlay& pad, const Vec3f& target, float 
         }
     }
     world.game.deck->SetPad(0, 0);
-    return Flat(PadPlay::Position(), target) <= within;
+    return FlatDistance(PadPlay::Position(), target) <= within;
 }
 
 // Waits until done(), reading away any dialog meanwhile; false when it never came.
@@ -123,7 +121,7 @@ bool AwaitReading(worldtest::WorldRun& world, PadPlay& pad, int32_t frames, cons
             return true;
         }
         if (dialog_is_open()) {
-            if (!ReadAway(pad)) {
+            if (!worldtest::ReadAway(world)) {
                 return false;
             }
             continue;
@@ -213,7 +211,7 @@ bool BreakCornerPillars(worldtest::WorldRun& world, PadPlay& pad, const std::fun
             const Vec3f at = pillar->position;
             const Vec3f her = Witch()->position;
             const Vec3f beyond = { 2.0f * at.x - her.x, 0.0f, 2.0f * at.z - her.z };
-            RunAt(world, pad, ShortOf(at, beyond, 300.0f), 60.0f, 300, [] { return PlayerFree(); });
+            RunAt(world, pad, worldtest::ShortOf(at, beyond, 300.0f), 60.0f, 300, [] { return PlayerFree(); });
             if (!pad.Face(at) || !Volley(world, pad, 4)) {
                 return false;
             }

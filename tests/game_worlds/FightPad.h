@@ -6,14 +6,11 @@
 #include "FightWorld.h"
 #include "PadPlay.h"
 
-#include "core1/joy.h"
 #include "core2/actor/abilityprogress.h"
-#include "core2/gc/dialog.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "core2/zv/player.h"
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,7 +25,7 @@ constexpr int32_t kDoubledHealthFlag = 185;
 // the doubled health of a player who earned it.
 inline void ReadyThePlayer(worldtest::WorldRun& world) {
     world.game.OnGameThread([] {
-        ability_learned_mask_set(0xFFFFFFFFu);
+        ability_learn_all();
         gamestate_item_set(ITEM_EGGS, 100);
         flags_progress_set(kDoubledHealthFlag, 1);
         gamestate_item_set(ITEM_HEALTH_MAX, 16);
@@ -41,27 +38,9 @@ inline bool PlayerFree() {
     return player_lock_top_kind() == 0;
 }
 
-// Presses A until no dialog is open; false when one still is after frames frames.
-inline bool ReadAway(worldtest::PadPlay& pad, int32_t frames = 300) {
-    for (int32_t frame = 0; frame < frames && dialog_is_open(); frame += 3) {
-        if (!pad.Press(PAD_BIT_A)) {
-            return false;
-        }
-    }
-    return !dialog_is_open();
-}
-
 // Crouched (Z held), count presses of C-up, each shot played out; a lob coming down on
 // the player breaks off the crouch to run clear of it first.
 bool Volley(worldtest::WorldRun& world, worldtest::PadPlay& pad, int32_t count);
-
-// The point short of target by `away`, on the line from target to from, on the floor.
-inline Vec3f ShortOf(const Vec3f& target, const Vec3f& from, float away) {
-    const float dx = from.x - target.x;
-    const float dz = from.z - target.z;
-    const float distance = std::max(std::hypot(dx, dz), 1.0f);
-    return { target.x + dx * away / distance, 0.0f, target.z + dz * away / distance };
-}
 
 // The battlements with the witch drawn (so that eggs and her statues strike her), the
 // corner pillars drawn (so that eggs strike them) and the perches at 60.

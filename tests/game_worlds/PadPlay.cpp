@@ -48,6 +48,12 @@ float FlatDistance(const Vec3f& a, const Vec3f& b) {
     return std::hypot(b.x - a.x, b.z - a.z);
 }
 
+Vec3f ShortOf(const Vec3f& target, const Vec3f& from, float away) {
+    const float distance = std::max(FlatDistance(target, from), 1.0f);
+    return { target.x + (from.x - target.x) * away / distance, target.y,
+             target.z + (from.z - target.z) * away / distance };
+}
+
 void LearnEveryMove(WorldRun& world) {
     world.game.OnGameThread([] { ability_learn_all(); });
 }

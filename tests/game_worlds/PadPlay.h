@@ -21,6 +21,9 @@ namespace worldtest {
 
 // The distance across the floor (x and z), heights left out.
 float FlatDistance(const Vec3f& a, const Vec3f& b);
+// The point away short of target on the floor's line from target toward from, at
+// target's height.
+Vec3f ShortOf(const Vec3f& target, const Vec3f& from, float away);
 
 // Every move the save file can teach, learned: the situation of a player who has been
 // taught them, so that the pad reaches them.

@@ -18,12 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using worldtest::FlatDistance;
 using worldtest::PadPlay;
 using worldtest::WorldRun;
 
@@ -84,10 +85,6 @@ std::vector<uint8_t> FirstTextBank() {
     return bank;
 }
 
-float FlatDistance(const Vec3f& a, const Vec3f& b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
-
 // The vegetable of the id that stands ready to fight (emerged and collidable), looked up
 // afresh each time: the lesson frees and spawns them.
 const ActorRecord* Ready(int32_t id) {
@@ -106,13 +103,8 @@ class AttackLessonPadTest : public testing::Test {
     }
 
     // Steps until done holds, at most frames frames.
-    template <typename F> bool Await(F done, int32_t frames) {
-        for (int32_t frame = 0; frame < frames && !done(); frame++) {
-            if (!world->Step()) {
-                return false;
-            }
-        }
-        return done();
+    bool Await(const std::function<bool()>& done, int32_t frames) {
+        return worldtest::PlayUntil(*world, done, frames, [](int32_t) {});
     }
 
     // B by the teacher, then the first text read through with A.
@@ -142,13 +134,6 @@ class AttackLessonPadTest : public testing::Test {
         return Ready(id) == nullptr;
     }
 
-    // The point distance short of at on the line from the player.
-    static Vec3f StandOff(const Vec3f& at, float distance) {
-        const Vec3f me = PadPlay::Position();
-        const float d = std::max(FlatDistance(me, at), 1.0f);
-        return { at.x + (me.x - at.x) * distance / d, me.y, at.z + (me.z - at.z) * distance / d };
-    }
-
     // Stands off at reach from the vegetable, faces it and swipes.
     bool Swipe(int32_t id) {
         const ActorRecord* vegetable = Ready(id);
@@ -156,7 +141,7 @@ class AttackLessonPadTest : public testing::Test {
             return true;
         }
         const Vec3f at = vegetable->position;
-        const Vec3f stand = StandOff(at, kSwipeFrom);
+        const Vec3f stand = worldtest::ShortOf(at, PadPlay::Position(), kSwipeFrom);
         return pad->WalkTo(stand, 20.0f) && pad->Face(at) && pad->Swipe();
     }
 
@@ -189,7 +174,7 @@ class AttackLessonPadTest : public testing::Test {
             return true;
         }
         const Vec3f at = vegetable->position;
-        const Vec3f stand = StandOff(at, kRapFrom);
+        const Vec3f stand = worldtest::ShortOf(at, PadPlay::Position(), kRapFrom);
         if (!pad->WalkTo(stand, 20.0f) || !pad->Face(at)) {
             return false;
         }
