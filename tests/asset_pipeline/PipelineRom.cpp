@@ -6,6 +6,7 @@
 #include "support/ConsoleAnim.h"
 #include "support/ConsoleModel.h"
 #include "support/Files.h"
+#include "support/ProjectPaths.h"
 #include "support/SyntheticAssetTable.h"
 #include "support/SyntheticMap.h"
 #include "support/SyntheticRom.h"
@@ -20,7 +21,7 @@ namespace pipelinetest {
 
 namespace {
 
-const std::filesystem::path kShippedConfig = std::filesystem::path(QZ_SOURCE_DIR) / "Kindrel" / "config";
+const std::filesystem::path kShippedConfig = std::filesystem::path(qztest::SourcePath()) / "Kindrel" / "config";
 // Where our asset descriptions put the table.
 constexpr uint32_t kTableOffset = 0x5E90;
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ProjectPaths.h"
+
 namespace {
 
 // The names (the last part of each target: `s.jet` gives `jet`) that the text assigns
@@ -71,7 +73,7 @@ TEST(ModelFetchScanTest, TheScanFindsAPlainFetchHandedToTheModelDraw) {
 TEST(ModelFetchScanTest, NoGameSourceHandsThePlainFetchToTheModelDraw) {
     size_t scanned = 0;
     std::string offenders;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(QZ_SOURCE_DIR) + "/src")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(qztest::SourcePath()) + "/src")) {
         if (!entry.is_regular_file() || entry.path().extension() != ".cpp") {
             continue;
         }

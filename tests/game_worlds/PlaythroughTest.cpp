@@ -15,6 +15,7 @@
 #include "port/Controller/PadScript.h"
 #include "support/Files.h"
 #include "support/PlaythroughScript.h"
+#include "support/ProjectPaths.h"
 #include "support/RealPauseMenu.h"
 #include "support/TempDir.h"
 
@@ -34,7 +35,7 @@ namespace {
 using namespace playthrough;
 
 std::filesystem::path GoldenPath() {
-    return std::filesystem::path(QZ_SOURCE_DIR) / "tests/game_worlds/golden/playthrough.trace";
+    return std::filesystem::path(qztest::SourcePath()) / "tests/game_worlds/golden/playthrough.trace";
 }
 
 std::vector<std::string> Lines(const std::string& text) {

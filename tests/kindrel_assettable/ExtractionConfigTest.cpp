@@ -1,4 +1,5 @@
 #include "Extractor/KnownRoms.h"
+#include "support/ProjectPaths.h"
 
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
@@ -7,7 +8,7 @@
 
 namespace {
 
-const std::filesystem::path kConfigDirectory = std::filesystem::path(QZ_SOURCE_DIR) / "Kindrel" / "config";
+const std::filesystem::path kConfigDirectory = std::filesystem::path(qztest::SourcePath()) / "Kindrel" / "config";
 
 TEST(ExtractionConfig, EveryKnownRomHasItsAssetTable) {
     const YAML::Node config = YAML::LoadFile((kConfigDirectory / "config.yml").string());

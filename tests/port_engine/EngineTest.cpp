@@ -16,6 +16,7 @@
 #include "port/Enhancements/Events/PortEvents.h"
 #include "support/Files.h"
 #include "support/GameInstall.h"
+#include "support/ProjectPaths.h"
 #include "support/ZipFixture.h"
 
 #include <imgui.h>
@@ -150,7 +151,7 @@ class FontBytesFactory : public Corran::ResourceFactory {
 
 // The port archive the build packs holds both fonts the engine loads.
 TEST_F(EngineTest, TheBuiltPortArchiveGivesSixFontsAndTheDefault) {
-    fs::copy_file(fs::path(QZ_BUILD_DIR) / "src" / "quorvane.v2k", "quorvane.v2k");
+    fs::copy_file(fs::path(qztest::BuildPath()) / "src" / "quorvane.v2k", "quorvane.v2k");
     ImGui::CreateContext();
     // Registered first: the GUI's font factory registers the same way when it exists.
     GameEngine::SetWindowFactory([this] {
@@ -183,7 +184,7 @@ TEST_F(EngineTest, TheBuiltPortArchiveGivesSixFontsAndTheDefault) {
 // The window builds its shaders from the framework archive's templates: it is mounted
 // before the window opens, found beside the port archive.
 TEST_F(EngineTest, TheFrameworkArchiveIsMountedBeforeTheWindowOpens) {
-    fs::copy_file(fs::path(QZ_BUILD_DIR) / "src" / "y3d.v2k", "y3d.v2k");
+    fs::copy_file(fs::path(qztest::BuildPath()) / "src" / "y3d.v2k", "y3d.v2k");
     bool templatesFound = false;
     GameEngine::SetWindowFactory([this, &templatesFound] {
         const auto archives = Corran::Context::GetInstance()->GetResourceManager()->GetArchiveManager();

@@ -9,6 +9,7 @@
 #include "support/GuiScreenshot.h"
 
 #include "corran/window/gui/Gui.h"
+#include "support/ProjectPaths.h"
 #include "yarro/Yarro3dWindow.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,13 @@ using MapperPictureTest = qztest::MapperTest;
 
 TEST_F(MapperPictureTest, TheControllerPictureOfThePortArchiveReplacesThePlaceholder) {
     auto mapper = std::make_shared<Mapper::MapperWindow>();
-    qztest::GuiScreenshotWindow window(mContext, { QZ_BUILD_DIR "/src/y3d.v2k", QZ_BUILD_DIR "/src/quorvane.v2k" },
+    qztest::GuiScreenshotWindow window(mContext, { qztest::BuildPath("src/y3d.v2k"), qztest::BuildPath("src/quorvane.v2k") },
                                        { mapper }, 1280, 820);
     ASSERT_TRUE(window.IsOpen()) << "no display; run the tests under xvfb-run";
     mapper->SetVisible(true);
     window.Frame();
     const qztest::Screenshot shot = window.Frame();
-    EXPECT_TRUE(shot.Save(QZ_BUILD_DIR "/mapper-picture.png"));
+    EXPECT_TRUE(shot.Save(qztest::BuildPath("mapper-picture.png")));
 
     const auto gui = window.Window().GetGui();
     ASSERT_TRUE(gui->HasTexture("Gamepad-Mapper-Diagram"));

@@ -3,6 +3,7 @@
 #include "MapperFixture.h"
 
 #include "Controller/Mapper/MapperWindow.h"
+#include "support/ProjectPaths.h"
 
 #include <GL/gl.h>
 #include <imgui.h>
@@ -102,7 +103,7 @@ TEST_F(MapperScreenshotTest, DrawsTheDiagramAndControlsOfTheOpenPad) {
     SDL_GL_SwapWindow(mWindow);
     window.CloseDevice();
 
-    const std::string path = QZ_BUILD_DIR "/mapper-window.png";
+    const std::string path = qztest::BuildPath("mapper-window.png");
     EXPECT_NE(stbi_write_png(path.c_str(), kWidth, kHeight, 4, picture.data(), kWidth * 4), 0) << path;
     // The picture placeholder's fill, and the prompt's background, are on screen.
     size_t placeholder = 0;

@@ -13,6 +13,7 @@
 #include "corran/window/gui/GuiWindow.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
+#include "support/ProjectPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST(KelstoMenuPictureTest, AConnectedOwnerSeesItsRoomAndItsSettings) {
     qztest::KelstoTestServer server;
     ASSERT_TRUE(server.Start());
     auto panels = std::make_shared<CoopPanels>();
-    qztest::GuiScreenshotWindow window(context, { QZ_BUILD_DIR "/src/y3d.v2k", QZ_BUILD_DIR "/src/quorvane.v2k" },
+    qztest::GuiScreenshotWindow window(context, { qztest::BuildPath("src/y3d.v2k"), qztest::BuildPath("src/quorvane.v2k") },
                                        { panels }, 640, 720);
     ASSERT_TRUE(window.IsOpen()) << "no display; run the tests under xvfb-run";
     panels->Show();
@@ -61,7 +62,7 @@ TEST(KelstoMenuPictureTest, AConnectedOwnerSeesItsRoomAndItsSettings) {
 
     window.Frame();
     const qztest::Screenshot shot = window.Frame();
-    EXPECT_TRUE(shot.Save(QZ_BUILD_DIR "/kelsto-menu-picture.png"));
+    EXPECT_TRUE(shot.Save(qztest::BuildPath("kelsto-menu-picture.png")));
     // The connect button reads "Disable" on red, in the middle of the panel's width.
     const std::vector<int> button = shot.Rgb(330.0f, 345.0f);
     EXPECT_GT(button[0], 100) << button[0] << " " << button[1] << " " << button[2];

@@ -5,6 +5,7 @@
 #include "port/Nametag/NametagOverlay.h"
 #include "support/ContextFixture.h"
 #include "support/GuiScreenshot.h"
+#include "support/ProjectPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ TEST(NametagPictureTest, AHandedTagIsDrawnAsABoxedLabelOverThePicture) {
     qztest::ContextScope context;
     Nametag_Reset();
     auto overlay = std::make_shared<NametagOverlay>("gOpenWindows.NametagOverlay", "Nametag Overlay");
-    qztest::GuiScreenshotWindow window(context, { QZ_BUILD_DIR "/src/y3d.v2k", QZ_BUILD_DIR "/src/quorvane.v2k" },
+    qztest::GuiScreenshotWindow window(context, { qztest::BuildPath("src/y3d.v2k"), qztest::BuildPath("src/quorvane.v2k") },
                                        { overlay }, 640, 480);
     ASSERT_TRUE(window.IsOpen()) << "no display; run the tests under xvfb-run";
     overlay->Show();
@@ -40,7 +41,7 @@ TEST(NametagPictureTest, AHandedTagIsDrawnAsABoxedLabelOverThePicture) {
 
     window.Frame();
     const qztest::Screenshot shot = window.Frame();
-    EXPECT_TRUE(shot.Save(QZ_BUILD_DIR "/nametag-picture.png"));
+    EXPECT_TRUE(shot.Save(qztest::BuildPath("nametag-picture.png")));
     // The label's blue outline and white text.
     EXPECT_GT(shot.Count(64, 128, 255), 0u);
     EXPECT_GT(shot.Count(255, 255, 255), 10u);

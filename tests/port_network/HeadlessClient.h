@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/ProjectPaths.h"
+
 namespace qztest {
 
 // One kelsto-headless process: its standard input to write commands to, its output
@@ -26,7 +28,7 @@ class HeadlessClient {
         if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
             return;
         }
-        const std::string program = QZ_BUILD_DIR "/tests/kelsto-headless";
+        const std::string program = qztest::BuildPath("tests/kelsto-headless");
         const std::string portText = std::to_string(port);
         // Made before the fork: the child of a threaded process may only exec.
         std::vector<const char*> argv = { program.c_str(), "--port", portText.c_str(), "--room",

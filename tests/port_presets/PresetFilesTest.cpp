@@ -3,6 +3,7 @@
 #include "PresetFixture.h"
 
 #include "support/LogCapture.h"
+#include "support/ProjectPaths.h"
 
 #include <fstream>
 #include <sstream>
@@ -118,7 +119,7 @@ TEST_F(PresetFilesTest, TheSavedFileMatchesTheGoldenFile) {
     all.fill(true);
     ASSERT_TRUE(SavePresetFromSettings("Gold:en", all, ""));
 
-    std::ifstream golden(std::string(QZ_SOURCE_DIR) + "/tests/port_presets/golden/Gold_en.json", std::ios::binary);
+    std::ifstream golden(std::string(qztest::SourcePath()) + "/tests/port_presets/golden/Gold_en.json", std::ios::binary);
     std::stringstream expected;
     expected << golden.rdbuf();
     std::string text = expected.str();

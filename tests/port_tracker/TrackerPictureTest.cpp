@@ -9,6 +9,7 @@
 #include "support/GuiScreenshot.h"
 
 #include "corran/window/gui/GuiWindow.h"
+#include "support/ProjectPaths.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(TrackerPictureTest, TheTrackerTheSettingsAndTheSeedDataShowOnTheGameWindo
     auto settings = std::make_shared<Rando::CheckTracker::SettingsWindow>("gOpenWindows.CheckTrackerSettings",
                                                                           "Check Tracker Settings", ImVec2(700, 420));
     auto seedData = std::make_shared<SeedDataWindow>();
-    qztest::GuiScreenshotWindow window(mContext, { QZ_BUILD_DIR "/src/y3d.v2k", QZ_BUILD_DIR "/src/quorvane.v2k" },
+    qztest::GuiScreenshotWindow window(mContext, { qztest::BuildPath("src/y3d.v2k"), qztest::BuildPath("src/quorvane.v2k") },
                                        { tracker, settings, seedData }, 1280, 820);
     ASSERT_TRUE(window.IsOpen()) << "no display; run the tests under xvfb-run";
     settings->SetVisible(true);
@@ -62,7 +63,7 @@ TEST_F(TrackerPictureTest, TheTrackerTheSettingsAndTheSeedDataShowOnTheGameWindo
     ImGui::SetWindowPos("Seed Data Panel", ImVec2(460, 460));
     window.Frame();
     const qztest::Screenshot shot = window.Frame();
-    EXPECT_TRUE(shot.Save(QZ_BUILD_DIR "/check-tracker.png"));
+    EXPECT_TRUE(shot.Save(qztest::BuildPath("check-tracker.png")));
     // The collected rows' default green and the skipped rows' default pink are drawn.
     EXPECT_GT(shot.Count(100, 255, 100), 0u);
     EXPECT_GT(shot.Count(255, 100, 255), 0u);

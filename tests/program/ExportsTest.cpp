@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/ProjectPaths.h"
+
 namespace {
 
 // The names the dynamic symbol table of the program defines.
@@ -30,7 +32,7 @@ std::set<std::string> DefinedDynamicSymbols(const std::string& program) {
 }
 
 TEST(ProgramExports, EveryBridgeFunctionIsExportedByName) {
-    const std::string program = std::filesystem::path(QZ_BUILD_DIR) / "src" / "quorvane";
+    const std::string program = std::filesystem::path(qztest::BuildPath()) / "src" / "quorvane";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
     const std::set<std::string> defined = DefinedDynamicSymbols(program);
     ASSERT_FALSE(defined.empty()) << "nm listed nothing for " << program;

@@ -20,6 +20,7 @@
 #include "support/WorldKit.h"
 
 #include "core2/world/cubegrid.h"
+#include "support/ProjectPaths.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -262,7 +263,7 @@ TEST_F(ProgramPlaythroughTest, TheScriptPlaysANewGameFromTheGameSelectToAPieceSa
 // fault, and opens no window.
 TEST_F(ProgramPlaythroughTest, ABadScriptIsRefusedBeforeTheWindowOpens) {
     qztest::WriteFile("bad.pad", "60\n10 tap stick 80\n");
-    const std::string program = (std::filesystem::path(QZ_BUILD_DIR) / "src" / "quorvane").string();
+    const std::string program = (std::filesystem::path(qztest::BuildPath()) / "src" / "quorvane").string();
     const std::string command = "CORRAN_HOME='" + mDir.Path().string() + "' LSAN_OPTIONS=detect_leaks=0 '" + program +
                                 "' --script bad.pad 2>&1";
     FILE* run = popen(command.c_str(), "r");

@@ -2,6 +2,7 @@
 
 #include "support/Files.h"
 #include "support/GameInstall.h"
+#include "support/ProjectPaths.h"
 
 #include <csignal>
 #include <filesystem>
@@ -66,7 +67,7 @@ std::string ScreenshotPath(const std::string& name) {
     for (char& c : folder) {
         c = c == '/' ? '_' : c;
     }
-    return (fs::path(QZ_BUILD_DIR) / "tests" / "program_screenshots" / folder / name).string();
+    return (fs::path(qztest::BuildPath()) / "tests" / "program_screenshots" / folder / name).string();
 }
 
 void ProgramHarness::SetUp() {
@@ -117,7 +118,7 @@ void ProgramHarness::Start(std::vector<std::string> arguments) {
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
-    std::string program = fs::path(QZ_BUILD_DIR) / "src" / "quorvane";
+    std::string program = fs::path(qztest::BuildPath()) / "src" / "quorvane";
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& argument : arguments) {

@@ -3,6 +3,7 @@
 
 #include "corran/config/Config.h"
 #include "port/ResourceHelpers.h"
+#include "support/ProjectPaths.h"
 #include "yarro/Yarro3dWindow.h"
 #include "yarro/backends/gfx_rendering_api.h"
 #include "yarro/interpreter.h"
@@ -22,7 +23,7 @@ void GoldenTest::SetUp() {
     const auto config = mContext.Config();
     config->SetInt("Window.Width", kWidth);
     config->SetInt("Window.Height", kHeight);
-    mContext.Get()->InitResourceManager({ QZ_BUILD_DIR "/src/y3d.v2k" }, {}, 3, true);
+    mContext.Get()->InitResourceManager({ qztest::BuildPath("src/y3d.v2k") }, {}, 3, true);
     mWindow = Yarro::Yarro3dWindow::Create({});
     mContext.Get()->InitWindow(mWindow);
     ASSERT_TRUE(mWindow->IsRunning()) << "no display; run the tests under xvfb-run";

@@ -8,6 +8,7 @@
 #include "support/ContextFixture.h"
 #include "support/DisplayListBuilder.h"
 #include "support/NullPortHooks.h"
+#include "support/ProjectPaths.h"
 #include "yarro/Gfx.h"
 #include "yarro/Yarro3dWindow.h"
 #include "yarro/backends/gfx_rendering_api.h"
@@ -38,7 +39,7 @@ class GrabFramebufferTest : public testing::Test {
         const auto config = mContext.Config();
         config->SetInt("Window.Width", kRenderWidth);
         config->SetInt("Window.Height", kRenderHeight);
-        mContext.Get()->InitResourceManager({ QZ_BUILD_DIR "/src/y3d.v2k" }, {}, 3, true);
+        mContext.Get()->InitResourceManager({ qztest::BuildPath("src/y3d.v2k") }, {}, 3, true);
         mWindow = Yarro::Yarro3dWindow::Create({});
         mContext.Get()->InitWindow(mWindow);
         ASSERT_TRUE(mWindow->IsRunning()) << "no display; run the tests under xvfb-run";

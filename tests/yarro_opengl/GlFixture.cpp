@@ -1,4 +1,5 @@
 #include "GlFixture.h"
+#include "support/ProjectPaths.h"
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
@@ -39,7 +40,7 @@ void GlTest::SetUp() {
     ASSERT_NE(mGlContext, nullptr) << SDL_GetError();
     ASSERT_EQ(SDL_GL_MakeCurrent(mWindow, mGlContext), 0) << SDL_GetError();
 
-    mContext.Get()->InitResourceManager({ QZ_BUILD_DIR "/src/y3d.v2k" }, {}, 3, true);
+    mContext.Get()->InitResourceManager({ qztest::BuildPath("src/y3d.v2k") }, {}, 3, true);
     mApi = std::make_unique<Yarro::GfxRenderingAPIOGL>(TemplateReader(), OwnTemplateReader());
     mApi->Init();
     GlCallCounterInstall();

@@ -5,6 +5,7 @@
 
 #include "corran/resource/ResourceInitData.h"
 #include "corran/window/gui/GuiWindow.h"
+#include "support/ProjectPaths.h"
 #include "yarro/Yarro3dWindow.h"
 #include "yarro/gui/Yarro3dGui.h"
 #include "yarro/resource/type/Texture.h"
@@ -46,7 +47,7 @@ class SwatchWindow : public Corran::GuiWindow {
 TEST(GuiTextureScreenshot, ARegisteredTextureShowsItsColourWhereItsImageIsDrawn) {
     qztest::ContextScope context;
     const auto swatchWindow = std::make_shared<SwatchWindow>();
-    qztest::GuiScreenshotWindow window(context, { QZ_BUILD_DIR "/src/y3d.v2k" }, { swatchWindow }, 640, 480);
+    qztest::GuiScreenshotWindow window(context, { qztest::BuildPath("src/y3d.v2k") }, { swatchWindow }, 640, 480);
     ASSERT_TRUE(window.IsOpen()) << "no display; run the tests under xvfb-run";
 
     // A 4 x 4 console texture of one 16-bit colour: red 4, green 25, blue 12, opaque,
@@ -69,7 +70,7 @@ TEST(GuiTextureScreenshot, ARegisteredTextureShowsItsColourWhereItsImageIsDrawn)
 
     window.Frame();
     const qztest::Screenshot shot = window.Frame();
-    EXPECT_TRUE(shot.Save(QZ_BUILD_DIR "/gui-texture.png"));
+    EXPECT_TRUE(shot.Save(qztest::BuildPath("gui-texture.png")));
 
     const ImVec2 at = swatchWindow->imagePosition;
     ASSERT_GE(at.x, 0.0f);

@@ -4,6 +4,7 @@
 // source is compiled as the vertex shader the Direct3D back-end cuts from it and as
 // the pixel shader.
 #include "support/Files.h"
+#include "support/ProjectPaths.h"
 #include "support/TempDir.h"
 #include "yarro/backends/gfx_direct3d_common.h"
 #include "yarro/backends/gfx_opengl_shaders.h"
@@ -20,7 +21,7 @@ namespace {
 
 using namespace Yarro;
 
-const std::filesystem::path kAssets = std::filesystem::path(QZ_SOURCE_DIR) / "libquillon" / "assets";
+const std::filesystem::path kAssets = std::filesystem::path(qztest::SourcePath()) / "libquillon" / "assets";
 
 std::optional<std::string> ReadFromSources(const std::string& path) {
     const std::string text = qztest::ReadFile(kAssets / path);

@@ -1,6 +1,7 @@
 // The framework archive "y3d.v2k" that the build packs beside the program.
 #include "corran/resource/archive/V2kArchive.h"
 #include "support/Files.h"
+#include "support/ProjectPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@
 
 namespace {
 
-const std::filesystem::path kArchive = std::filesystem::path(QZ_BUILD_DIR) / "src" / "y3d.v2k";
-const std::filesystem::path kAssets = std::filesystem::path(QZ_SOURCE_DIR) / "libquillon" / "assets";
+const std::filesystem::path kArchive = std::filesystem::path(qztest::BuildPath()) / "src" / "y3d.v2k";
+const std::filesystem::path kAssets = std::filesystem::path(qztest::SourcePath()) / "libquillon" / "assets";
 
 template <typename T> T ReadLittleEndian(const std::vector<char>& bytes, size_t offset) {
     T value = 0;
