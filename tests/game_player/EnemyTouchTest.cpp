@@ -345,7 +345,17 @@ INSTANTIATE_TEST_SUITE_P(
         EnemyCase { "PopUp", &gSharedKind671, 100.0f, 0.0f, { 5, 6 }, 1, true, true, 1, 0, 1000.0f, 4 },
         // The hopper flees a first blow; a second defeats it.
         EnemyCase { "Hopper", &gSharedKind315, 300.0f, 0.0f, { 8, kGone }, kUnchecked, true, true, 2,
-                    500 }),
+                    500 },
+        // A herd member charges a near player; a first blow stuns it, a second defeats it
+        // and it leaves an item.
+        EnemyCase { "HerdMember", &gSharedKind103, 300.0f, 0.0f, { kGone }, 0, true, true, 2 },
+        // The grazer bursts at a blow.
+        EnemyCase { "Grazer", &gSharedKind5, 40.0f, 0.0f, { kGone }, 0 },
+        // The beast charges a near player; a blow knocks it over, and it lies.
+        EnemyCase { "Beast", &gSharedKind4, 300.0f, 0.0f, { 13, 14 }, 1, true, false, 3, 1500 },
+        // The lurker springs out at a near player and is touchable only then; a blow
+        // defeats it and it is gone for good.
+        EnemyCase { "Lurker", &gSharedKind460, 40.0f, 0.0f, { 5, 6 }, 1, true, true, 1, 0, 1000.0f, 4 }),
     [](const testing::TestParamInfo<EnemyCase>& info) { return std::string(info.param.name); });
 
 // The lurking swimmer waits in the water at its home and goes down for a player who swims
