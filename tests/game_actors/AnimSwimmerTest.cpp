@@ -25,7 +25,7 @@ TEST_F(AnimSwimmerTest, AnIdleCreatureSetsOffSwimmingAtRandom) {
     EXPECT_EQ(marker_kind_get(creature->marker), 105);
 }
 
-// The touch callback's own flight (a swimmer in water; no pad case yet).
+// The touch callback's own flight; met in the water by the pad: SwimmingCreatureTouchTest.
 TEST_F(AnimSwimmerTest, ABumpWhileChasingMakesItFleeAndIgnoreThePlayerAwhile) {
     ActorRecord* creature = New(gSharedKind10, { 200, 0, 0 });
     actor_swimmer_update(creature);

@@ -425,6 +425,57 @@ TEST(LurkingSwimmerTouchTest, ItDivesAtAPlayerSwimmingBelowAndHurtsIt) {
     EXPECT_EQ(later.z, touchedAt.z);
 }
 
+// The small swimming creature chases a player swimming by in its water; its touch makes
+// it turn and flee, and it leaves him alone awhile (no touch row hurts him).
+TEST(SwimmingCreatureTouchTest, ItChasesASwimmingPlayerAndFleesOnceItTouchesHim) {
+    constexpr int32_t kTreadingWater = 45;
+    constexpr int32_t kFleeTurn = 3;
+    constexpr int32_t kChaseTurn = 4;
+    constexpr int32_t kChase = 5;
+    constexpr int32_t kClose = 6;
+    static constexpr Vec3f kCreatureAt = { 0.0f, -150.0f, 400.0f };
+    qztest::GameLoopHarness game;
+    auto map = std::make_shared<qztest::WorldKitMap>(Vec3i { -2, -2, -2 }, Vec3i { 1, 0, 1 });
+    map->Floor(-2000, -2000, 2000, 2000, -800).Water(-2000, -2000, 2000, 2000, 0).Draw(gSharedKind10.modelId);
+    map->Volume(1, { 0, -300, 200 }, 900);
+    qztest::Seams().kitMaps[31] = map;
+    game.Boot();
+    game.OnGameThread([] {
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, kStartHealth);
+        PlacePlayer({ 0.0f, -70.0f, 0.0f });
+        actor_spawn_at(gSharedKind10.actorId, &kCreatureAt, 180);
+    });
+    int32_t state = -1;
+    int32_t player = -1;
+    const auto look = [&] {
+        const ActorRecord* creature = actor_find_by_id(gSharedKind10.actorId);
+        state = creature != nullptr ? actor_state_get(creature) : -1;
+        player = movestate_current();
+    };
+    bool chased = false;
+    bool fled = false;
+    for (int frame = 0; frame < 900 && !fled; frame++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread(look);
+        chased = chased || state == kChase || state == kClose;
+        fled = chased && state == kFleeTurn;
+    }
+    ASSERT_TRUE(chased) << "state " << state << ", player " << player;
+    ASSERT_TRUE(fled) << "state " << state;
+    EXPECT_EQ(player, kTreadingWater);
+    bool again = false;
+    for (int frame = 0; frame < 100 && !again; frame++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread(look);
+        again = state == kChaseTurn;
+    }
+    EXPECT_FALSE(again) << "it leaves the player alone awhile";
+    int32_t health = 0;
+    game.OnGameThread([&] { health = gamestate_item_get(ITEM_HEALTH); });
+    EXPECT_EQ(health, kStartHealth);
+}
+
 // Under water the player has no attack: the lurking swimmer falls to the player's eggs,
 // shot from where it waits. One egg knocks it out and it dies where it lands.
 TEST(LurkingSwimmerTouchTest, AnEggKnocksItOut) {
