@@ -107,6 +107,16 @@ float Distance(const Vec3f& a, const Vec3f& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+// Boots into water 800 deep over the whole map, with the kind's model drawn and a volume
+// of radius around at for it to live in.
+void BootInWater(qztest::GameLoopHarness& game, const ActorDescriptor& kind, Vec3i at, int32_t radius) {
+    auto map = std::make_shared<qztest::WorldKitMap>(Vec3i { -2, -2, -2 }, Vec3i { 1, 0, 1 });
+    map->Floor(-2000, -2000, 2000, 2000, -800).Water(-2000, -2000, 2000, 2000, 0).Draw(kind.modelId);
+    map->Volume(1, at, radius);
+    qztest::Seams().kitMaps[31] = map;
+    game.Boot();
+}
+
 class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
   protected:
     void Boot() {
@@ -369,11 +379,7 @@ TEST(LurkingSwimmerTouchTest, ItDivesAtAPlayerSwimmingBelowAndHurtsIt) {
     constexpr Vec3f kSwimmerAt = { 0.0f, -300.0f, 800.0f };
     constexpr float kDeep = -600.0f;
     qztest::GameLoopHarness game;
-    auto map = std::make_shared<qztest::WorldKitMap>(Vec3i { -2, -2, -2 }, Vec3i { 1, 0, 1 });
-    map->Floor(-2000, -2000, 2000, 2000, -800).Water(-2000, -2000, 2000, 2000, 0).Draw(gSharedKind355.modelId);
-    map->Volume(1, { 0, -300, 600 }, 500);
-    qztest::Seams().kitMaps[31] = map;
-    game.Boot();
+    BootInWater(game, gSharedKind355, { 0, -300, 600 }, 500);
     // The player drops into the water and treads it at the surface.
     int32_t state = -1;
     game.OnGameThread([&] {
@@ -435,11 +441,7 @@ TEST(SwimmingCreatureTouchTest, ItChasesASwimmingPlayerAndFleesOnceItTouchesHim)
     constexpr int32_t kClose = 6;
     static constexpr Vec3f kCreatureAt = { 0.0f, -150.0f, 400.0f };
     qztest::GameLoopHarness game;
-    auto map = std::make_shared<qztest::WorldKitMap>(Vec3i { -2, -2, -2 }, Vec3i { 1, 0, 1 });
-    map->Floor(-2000, -2000, 2000, 2000, -800).Water(-2000, -2000, 2000, 2000, 0).Draw(gSharedKind10.modelId);
-    map->Volume(1, { 0, -300, 200 }, 900);
-    qztest::Seams().kitMaps[31] = map;
-    game.Boot();
+    BootInWater(game, gSharedKind10, { 0, -300, 200 }, 900);
     game.OnGameThread([] {
         gamestate_item_set(ITEM_HEALTH_MAX, 8);
         gamestate_item_set(ITEM_HEALTH, kStartHealth);
