@@ -55,7 +55,7 @@ TEST_F(SmallCrittersTest, AnUntouchedTrailRiderLastsTenSeconds) {
     EXPECT_TRUE(Gone(0xE7));
 }
 
-// The touch callback's own flag (the rider is a bubble under water; no pad case yet).
+// The touch callback's own flag; met in the water by the pad: AirBubbleTouchTest.
 TEST_F(SmallCrittersTest, ATouchedTrailRiderGoesAtItsNextStep) {
     ActorRecord* rider = New(gSharedKind231, { 0, 0, 0 });
     trailrider_update(rider);

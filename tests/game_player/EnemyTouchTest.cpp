@@ -478,6 +478,35 @@ TEST(SwimmingCreatureTouchTest, ItChasesASwimmingPlayerAndFleesOnceItTouchesHim)
     EXPECT_EQ(health, kStartHealth);
 }
 
+// An air bubble rising from the floor under a player treading water reaches him and is
+// taken at the touch, well before its ten seconds are out.
+TEST(AirBubbleTouchTest, ABubbleRisingIntoAPlayerIsTakenAtTheTouch) {
+    constexpr int32_t kTreadingWater = 45;
+    constexpr int32_t kLifetimeFrames = 300;
+    static constexpr Vec3f kBubbleAt = { 0.0f, -700.0f, 0.0f };
+    qztest::GameLoopHarness game;
+    BootInWater(game, gSharedKind231, { 0, -300, 0 }, 900);
+    int32_t state = -1;
+    game.OnGameThread([] { PlacePlayer({ 0.0f, -70.0f, 0.0f }); });
+    for (int frame = 0; frame < 120 && state != kTreadingWater; frame++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread([&] { state = movestate_current(); });
+    }
+    ASSERT_EQ(state, kTreadingWater);
+    game.OnGameThread([] { actor_spawn_at(gSharedKind231.actorId, &kBubbleAt, 0); });
+    bool present = true;
+    int32_t frames = 0;
+    for (; frames < kLifetimeFrames && present; frames++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread([&] {
+            const ActorRecord* bubble = actor_find_by_id(gSharedKind231.actorId);
+            present = bubble != nullptr && !actor_removal_pending(bubble);
+        });
+    }
+    EXPECT_FALSE(present);
+    EXPECT_LT(frames, kLifetimeFrames - 60) << "taken at the touch, not gone at the end of its time";
+}
+
 // Under water the player has no attack: the lurking swimmer falls to the player's eggs,
 // shot from where it waits. One egg knocks it out and it dies where it lands.
 TEST(LurkingSwimmerTouchTest, AnEggKnocksItOut) {
