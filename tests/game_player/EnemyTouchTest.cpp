@@ -359,9 +359,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A herd member charges a near player; a first blow stuns it, a second defeats it
         // and it leaves an item.
         EnemyCase { "HerdMember", &gSharedKind103, 300.0f, 0.0f, { kGone }, 0, true, true, 2 },
-        // The grazer bursts at a blow.
+        // The grazer bursts at a blow, and its shock bundle flies out.
         EnemyCase { "Grazer", &gSharedKind5, 40.0f, 0.0f, { kGone }, 0 },
-        // The beast charges a near player; a blow knocks it over, and it lies.
+        // The beast charges a near player; the third roll knocks it over (each rebounds
+        // the player), and it lies.
         EnemyCase { "Beast", &gSharedKind4, 300.0f, 0.0f, { 13, 14 }, 1, true, false, 3, 1500 },
         // The lurker springs out at a near player and is touchable only then; a blow
         // defeats it and it is gone for good.
