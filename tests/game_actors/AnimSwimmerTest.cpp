@@ -25,6 +25,7 @@ TEST_F(AnimSwimmerTest, AnIdleCreatureSetsOffSwimmingAtRandom) {
     EXPECT_EQ(marker_kind_get(creature->marker), 105);
 }
 
+// The touch callback's own flight; met in the water by the pad: SwimmingCreatureTouchTest.
 TEST_F(AnimSwimmerTest, ABumpWhileChasingMakesItFleeAndIgnoreThePlayerAwhile) {
     ActorRecord* creature = New(gSharedKind10, { 200, 0, 0 });
     actor_swimmer_update(creature);
@@ -37,6 +38,7 @@ TEST_F(AnimSwimmerTest, ABumpWhileChasingMakesItFleeAndIgnoreThePlayerAwhile) {
     EXPECT_EQ(SoundCount(109), 1);
 }
 
+// The hit callback's own end (a swimmer in water; no pad case yet).
 TEST_F(AnimSwimmerTest, AHitFinishesIt) {
     ActorRecord* creature = New(gSharedKind10, { 2000, 0, 0 });
     actor_swimmer_update(creature);

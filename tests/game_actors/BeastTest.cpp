@@ -113,6 +113,7 @@ TEST_F(BeastTest, ABeastThatLosesThePlayerWhileSnortingGrazesAgain) {
     EXPECT_NEAR(anim_controller_phase_get(beast->animator), 0.16f, 1e-5f);
 }
 
+// The defeat callback's own timing; the pad's three rolls: EnemyTouchTest Beast.
 TEST_F(BeastTest, AKnockedOverBeastLiesFourSecondsUnderAnotherMarkerKind) {
     PlayerAt({ 0.0f, 0.0f, 3000.0f });
     ActorRecord* beast = Beast({ 0, 0, 0 });

@@ -38,6 +38,7 @@ TEST_F(BeeSwarmTest, ASwarmWithoutAHiveWithin500Roams) {
     EXPECT_FLOAT_EQ(swarm->position.y, 250.0f);
 }
 
+// The swarm's answer to its hive's defeat callback; the pad's roll: EnemyTouchTest Hive.
 TEST_F(BeeSwarmTest, AGuardingSwarmRoamsOnceItsHiveBreaks) {
     ActorRecord* hive = Hive({ 3000, 100, 300 });
     ActorRecord* swarm = Swarm({ 3000, 0, 0 }, 8);

@@ -64,6 +64,7 @@ TEST_F(ChargersTest, ASleeperThatLosesThePlayerGoesHomeAndSleepsFacingItsHomeYaw
     EXPECT_EQ(actor_state_get(sleeper), 1);
 }
 
+// The callbacks' own pause and stun; the pad's touch and rolls: EnemyTouchTest Sleeper.
 TEST_F(ChargersTest, ATouchPausesTheSleeperAndAHitStunsIt) {
     ActorRecord* sleeper = ChasingSleeper(gSharedKind962);
     sleeper->marker->collision0(sleeper->marker, nullptr, 0);
@@ -95,6 +96,7 @@ class SpinnerTest : public CreatureTest {
     }
 };
 
+// The defeat callback's own split; the pad's roll: EnemyTouchTest Spinner.
 TEST_F(SpinnerTest, ADefeatedSpinnerSplitsInTwoSmallerOnesThatDoNotSplitAgain) {
     ActorRecord* spinner = New(gSharedKind928, { 200, 0, 0 });
     spinner->scale = 2.0f;

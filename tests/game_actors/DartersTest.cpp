@@ -81,6 +81,7 @@ TEST_F(DartersTest, DuringTheParadeTheyTurnButNeverFly) {
     EXPECT_TRUE(attacked);
 }
 
+// The defeat callback's own fall; the pad's roll: EnemyTouchTest DarterA and DarterB.
 TEST_F(DartersTest, AKnockedDownFlyerFallsAndVanishes) {
     ActorRecord* flyer = Flyer({ 0, 0, 300 });
     Step(flyer);

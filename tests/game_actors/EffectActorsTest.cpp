@@ -106,6 +106,7 @@ TEST_F(EffectActorsTest, TheBurrowerAimsAtANearPlayerThenCharges) {
     EXPECT_EQ(SoundCount(0x4CBFF8C4 & 0x7FF), 1);
 }
 
+// The destruction callback's own effects: the player has no touch row that reaches it.
 TEST_F(EffectActorsTest, DestroyingTheBurrowerShakesTheCameraAndLeavesASplash) {
     spawnable_register(&gSharedKind243, actor_new, 0);
     ActorRecord* burrower = New(gSharedKind86, { 3000, 0, 500 });

@@ -81,6 +81,7 @@ TEST_F(FlockTest, TheSecondMemberIgnoresThePlayerAndRefusesTouchesWhileTheCheatA
     EXPECT_TRUE(other->marker->filter(other->marker, nullptr));
 }
 
+// The hit callback's own timing; the pad's blows: EnemyTouchTest HerdMember.
 TEST_F(FlockTest, AHitStunsForThreeSecondsUnderTheStunnedMarkerKind) {
     ActorRecord* member = Member(gSharedKind103, 0);
     member->marker->collision1(member->marker, nullptr, 0);
@@ -101,6 +102,7 @@ TEST_F(FlockTest, AHitStunsForThreeSecondsUnderTheStunnedMarkerKind) {
     EXPECT_EQ(marker_kind_get(member->marker), 0x13);
 }
 
+// The touch callback's own turn and wait; the pad's meeting: EnemyTouchTest HerdMember.
 TEST_F(FlockTest, AChargeThatTouchesThePlayerTurnsAwayAndIgnoresItAwhile) {
     ActorRecord* member = Member(gSharedKind103, 0);
     member->position = { 0.0f, 0.0f, 200.0f };
@@ -117,6 +119,7 @@ TEST_F(FlockTest, AChargeThatTouchesThePlayerTurnsAwayAndIgnoresItAwhile) {
     }
 }
 
+// The defeat callback's own sounds and item; the pad's defeat: EnemyTouchTest HerdMember.
 TEST_F(FlockTest, ADefeatedMemberLeavesAnItemAndGoes) {
     ActorRecord* member = Member(gSharedKind103, 0);
     member->marker->collision2(member->marker, nullptr, 0);
@@ -125,6 +128,7 @@ TEST_F(FlockTest, ADefeatedMemberLeavesAnItemAndGoes) {
     EXPECT_EQ(actor_find_by_id(0x67), nullptr);
 }
 
+// The defeat callback's own burst; the pad's blow: EnemyTouchTest Grazer.
 TEST_F(FlockTest, TheGrazerStrollsNowAndThenAndBurstsWhenDefeated) {
     ActorRecord* grazer = New(gSharedKind5, { 0, 0, 3000 });
     int32_t updates = 0;

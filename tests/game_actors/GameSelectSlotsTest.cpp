@@ -310,6 +310,7 @@ TEST_F(GameSelectSlotsTest, TheInstructionsAreGivenAgainEveryTwentySeconds) {
     EXPECT_EQ(sInstructionPrompts, 2);
 }
 
+// Its stir distances and the burst callback; walked into by the pad: TouchPickupPadTest RoomProp.
 TEST_F(GameSelectSlotsTest, TheRoomPropStirsInside700SettlesBeyond800AndBurstsWhenTouched) {
     // The player stands at the origin.
     constexpr uint32_t kSkeletalPlayer = 0x800;

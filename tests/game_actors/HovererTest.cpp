@@ -60,6 +60,7 @@ TEST_F(HovererTest, AFollowingHovererOfScaleTwoClimbsFourUnitsAnUpdate) {
     }
 }
 
+// The hit callback's freeze in each state; the pad's rolls: EnemyTouchTest Hoverer.
 TEST_F(HovererTest, AStunnedHovererStaysFrozenForASecondInEveryState) {
     for (int32_t state = 1; state <= 5; state++) {
         SCOPED_TRACE(state);
@@ -81,6 +82,7 @@ TEST_F(HovererTest, AStunnedHovererStaysFrozenForASecondInEveryState) {
     }
 }
 
+// The defeat callback's own burst; the pad's rolls: EnemyTouchTest Hoverer.
 TEST_F(HovererTest, ADefeatedHovererBurstsAndFades) {
     ActorRecord* hoverer = Hoverer({ 3000, 0, 0 }, 1.0f);
     hoverer_update(hoverer);
@@ -91,6 +93,7 @@ TEST_F(HovererTest, ADefeatedHovererBurstsAndFades) {
     EXPECT_EQ(SoundCount(48), 1);
 }
 
+// The path twin's return after its defeat callback (its world sends it; no pad case of its own).
 TEST_F(HovererTest, APathHovererDefeatedComesBackAndOneSentAwayIsRemoved) {
     ActorRecord* hoverer = New(gPathHoverer, { 3000, 0, 0 });
     hoverer_path_update(hoverer);

@@ -71,6 +71,7 @@ TEST_F(LurkersTest, TheLurkerIsTouchableOnlyFromItsSpringUntilItsAttackPasses059
     EXPECT_FALSE(Collidable(lurker));
 }
 
+// The defeat callback's own end; the pad's roll: EnemyTouchTest Lurker.
 TEST_F(LurkersTest, ADefeatedLurkerIsGoneForGood) {
     ActorRecord* lurker = Skeletal(gSharedKind460, { 250, 0, 0 });
     lurker_update(lurker);
@@ -100,6 +101,7 @@ TEST_F(LurkersTest, AHopperWithNoPointTowardThePlayerInItsVolumeHopsHome) {
     EXPECT_NEAR(Local(hopper, 7), 0.0f, 1e-3f);
 }
 
+// The touch callback's own flight; by the pad: EnemyTouchTest Hopper, SwampHopperTest.
 TEST_F(LurkersTest, AHitHopperFlees150FromThePlayerUntouchable) {
     ActorRecord* hopper = Skeletal(gSharedKind315, { 0, 0, 0 });
     Volume(hopper, 300);

@@ -46,6 +46,7 @@ TEST_F(LurkingSwimmerTest, AfterGivingUpItIgnoresThePlayerFor60Updates) {
     EXPECT_EQ(actor_state_get(swimmer), 3);
 }
 
+// The callbacks' own pause and knock-out; by the pad: LurkingSwimmerTouchTest.
 TEST_F(LurkingSwimmerTest, AHitKnocksItOutOfTheWaterAndATouchPausesIt) {
     ActorRecord* swimmer = New(gSharedKind355, { 0, 0, 0 }, 90);
     swimmer_update(swimmer);

@@ -95,6 +95,7 @@ TEST_F(SharkTest, TheSharkFadesInAndTurnsCollidableHalfway) {
     EXPECT_EQ(actor_alpha_get(shark), 255u);
 }
 
+// The spawn timer after the defeat callback; by the pad only its bite so far (BeachSharkTest).
 TEST_F(SharkTest, AfterAKillTheNextSharkWaitsSixtySeconds) {
     ActorRecord* shark = Shark();
     shark->marker->collision2(shark->marker, nullptr, 0);

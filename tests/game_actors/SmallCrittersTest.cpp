@@ -55,6 +55,7 @@ TEST_F(SmallCrittersTest, AnUntouchedTrailRiderLastsTenSeconds) {
     EXPECT_TRUE(Gone(0xE7));
 }
 
+// The touch callback's own flag; met in the water by the pad: AirBubbleTouchTest.
 TEST_F(SmallCrittersTest, ATouchedTrailRiderGoesAtItsNextStep) {
     ActorRecord* rider = New(gSharedKind231, { 0, 0, 0 });
     trailrider_update(rider);
@@ -170,6 +171,7 @@ TEST_F(SmallCrittersTest, ThePopUpAttackerMakesABigLungeEveryThirdTimeAndWaitsLo
     }
 }
 
+// Its wake distance and the defeat callback's own end; the pad's roll: EnemyTouchTest PopUp.
 TEST_F(SmallCrittersTest, APopUpAttackerWakesOnlyNearThePlayerAndStaysGoneOnceKnockedOut) {
     ActorRecord* far = New(gSharedKind671, { 900, 0, 0 }, kSkeletalPlayer);
     popup_update(far);

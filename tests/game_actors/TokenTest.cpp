@@ -162,6 +162,7 @@ TEST_F(TokenTest, TokensLeaveWhileTheirGlobalFlagsAreSet) {
     }
 }
 
+// The collect callback's own bit and count; walked into by the pad: TouchPickupPadTest Token.
 TEST_F(TokenTest, CollectingATokenMarksItsBitAndCountsIt) {
     ActorRecord* token = Make(&gSharedKind45);
     token->local[0] = 12;

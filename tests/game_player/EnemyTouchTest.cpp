@@ -107,6 +107,16 @@ float Distance(const Vec3f& a, const Vec3f& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+// Boots into water 800 deep over the whole map, with the kind's model drawn and a volume
+// of radius around at for it to live in.
+void BootInWater(qztest::GameLoopHarness& game, const ActorDescriptor& kind, Vec3i at, int32_t radius) {
+    auto map = std::make_shared<qztest::WorldKitMap>(Vec3i { -2, -2, -2 }, Vec3i { 1, 0, 1 });
+    map->Floor(-2000, -2000, 2000, 2000, -800).Water(-2000, -2000, 2000, 2000, 0).Draw(kind.modelId);
+    map->Volume(1, at, radius);
+    qztest::Seams().kitMaps[31] = map;
+    game.Boot();
+}
+
 class EnemyTouchTest : public testing::TestWithParam<EnemyCase> {
   protected:
     void Boot() {
@@ -345,7 +355,18 @@ INSTANTIATE_TEST_SUITE_P(
         EnemyCase { "PopUp", &gSharedKind671, 100.0f, 0.0f, { 5, 6 }, 1, true, true, 1, 0, 1000.0f, 4 },
         // The hopper flees a first blow; a second defeats it.
         EnemyCase { "Hopper", &gSharedKind315, 300.0f, 0.0f, { 8, kGone }, kUnchecked, true, true, 2,
-                    500 }),
+                    500 },
+        // A herd member charges a near player; a first blow stuns it, a second defeats it
+        // and it leaves an item.
+        EnemyCase { "HerdMember", &gSharedKind103, 300.0f, 0.0f, { kGone }, 0, true, true, 2 },
+        // The grazer bursts at a blow, and its shock bundle flies out.
+        EnemyCase { "Grazer", &gSharedKind5, 40.0f, 0.0f, { kGone }, 0 },
+        // The beast charges a near player; the third roll knocks it over (each rebounds
+        // the player), and it lies.
+        EnemyCase { "Beast", &gSharedKind4, 300.0f, 0.0f, { 13, 14 }, 1, true, false, 3, 1500 },
+        // The lurker springs out at a near player and is touchable only then; a blow
+        // defeats it and it is gone for good.
+        EnemyCase { "Lurker", &gSharedKind460, 40.0f, 0.0f, { 5, 6 }, 1, true, true, 1, 0, 1000.0f, 4 }),
     [](const testing::TestParamInfo<EnemyCase>& info) { return std::string(info.param.name); });
 
 // The lurking swimmer waits in the water at its home and goes down for a player who swims
@@ -359,11 +380,7 @@ TEST(LurkingSwimmerTouchTest, ItDivesAtAPlayerSwimmingBelowAndHurtsIt) {
     constexpr Vec3f kSwimmerAt = { 0.0f, -300.0f, 800.0f };
     constexpr float kDeep = -600.0f;
     qztest::GameLoopHarness game;
-    auto map = std::make_shared<qztest::WorldKitMap>(Vec3i { -2, -2, -2 }, Vec3i { 1, 0, 1 });
-    map->Floor(-2000, -2000, 2000, 2000, -800).Water(-2000, -2000, 2000, 2000, 0).Draw(gSharedKind355.modelId);
-    map->Volume(1, { 0, -300, 600 }, 500);
-    qztest::Seams().kitMaps[31] = map;
-    game.Boot();
+    BootInWater(game, gSharedKind355, { 0, -300, 600 }, 500);
     // The player drops into the water and treads it at the surface.
     int32_t state = -1;
     game.OnGameThread([&] {
@@ -413,6 +430,82 @@ TEST(LurkingSwimmerTouchTest, ItDivesAtAPlayerSwimmingBelowAndHurtsIt) {
     EXPECT_EQ(later.x, touchedAt.x);
     EXPECT_EQ(later.y, touchedAt.y);
     EXPECT_EQ(later.z, touchedAt.z);
+}
+
+// The small swimming creature chases a player swimming by in its water; its touch makes
+// it turn and flee, and it leaves him alone awhile (no touch row hurts him).
+TEST(SwimmingCreatureTouchTest, ItChasesASwimmingPlayerAndFleesOnceItTouchesHim) {
+    constexpr int32_t kTreadingWater = 45;
+    constexpr int32_t kFleeTurn = 3;
+    constexpr int32_t kChaseTurn = 4;
+    constexpr int32_t kChase = 5;
+    constexpr int32_t kClose = 6;
+    static constexpr Vec3f kCreatureAt = { 0.0f, -150.0f, 400.0f };
+    qztest::GameLoopHarness game;
+    BootInWater(game, gSharedKind10, { 0, -300, 200 }, 900);
+    game.OnGameThread([] {
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, kStartHealth);
+        PlacePlayer({ 0.0f, -70.0f, 0.0f });
+        actor_spawn_at(gSharedKind10.actorId, &kCreatureAt, 180);
+    });
+    int32_t state = -1;
+    int32_t player = -1;
+    const auto look = [&] {
+        const ActorRecord* creature = actor_find_by_id(gSharedKind10.actorId);
+        state = creature != nullptr ? actor_state_get(creature) : -1;
+        player = movestate_current();
+    };
+    bool chased = false;
+    bool fled = false;
+    for (int frame = 0; frame < 900 && !fled; frame++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread(look);
+        chased = chased || state == kChase || state == kClose;
+        fled = chased && state == kFleeTurn;
+    }
+    ASSERT_TRUE(chased) << "state " << state << ", player " << player;
+    ASSERT_TRUE(fled) << "state " << state;
+    EXPECT_EQ(player, kTreadingWater);
+    bool again = false;
+    for (int frame = 0; frame < 100 && !again; frame++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread(look);
+        again = state == kChaseTurn;
+    }
+    EXPECT_FALSE(again) << "it leaves the player alone awhile";
+    int32_t health = 0;
+    game.OnGameThread([&] { health = gamestate_item_get(ITEM_HEALTH); });
+    EXPECT_EQ(health, kStartHealth);
+}
+
+// An air bubble rising from the floor under a player treading water reaches him and is
+// taken at the touch, well before its ten seconds are out.
+TEST(AirBubbleTouchTest, ABubbleRisingIntoAPlayerIsTakenAtTheTouch) {
+    constexpr int32_t kTreadingWater = 45;
+    constexpr int32_t kLifetimeFrames = 300;
+    static constexpr Vec3f kBubbleAt = { 0.0f, -700.0f, 0.0f };
+    qztest::GameLoopHarness game;
+    BootInWater(game, gSharedKind231, { 0, -300, 0 }, 900);
+    int32_t state = -1;
+    game.OnGameThread([] { PlacePlayer({ 0.0f, -70.0f, 0.0f }); });
+    for (int frame = 0; frame < 120 && state != kTreadingWater; frame++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread([&] { state = movestate_current(); });
+    }
+    ASSERT_EQ(state, kTreadingWater);
+    game.OnGameThread([] { actor_spawn_at(gSharedKind231.actorId, &kBubbleAt, 0); });
+    bool present = true;
+    int32_t frames = 0;
+    for (; frames < kLifetimeFrames && present; frames++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread([&] {
+            const ActorRecord* bubble = actor_find_by_id(gSharedKind231.actorId);
+            present = bubble != nullptr && !actor_removal_pending(bubble);
+        });
+    }
+    EXPECT_FALSE(present);
+    EXPECT_LT(frames, kLifetimeFrames - 60) << "taken at the touch, not gone at the end of its time";
 }
 
 // Under water the player has no attack: the lurking swimmer falls to the player's eggs,

@@ -13,12 +13,16 @@
 #include "core2/jqc/beach.h"
 #include "core2/level/world_actors.h"
 #include "core2/world/cubegrid.h"
+#include "core2/state/gameloop.h"
+#include "core2/map/gsworld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+extern "C" bool __real_pausemenu_allowed(void);
 
 namespace {
 
@@ -125,6 +129,30 @@ TEST_F(BeachStepsPadTest, WalkingOrJumpingOntoTheFirstSpotTakesNoStep) {
     EXPECT_EQ(overlay5_step_counter(), 0) << "jumped on";
     ASSERT_TRUE(PoundOnSpot(0));
     EXPECT_EQ(overlay5_step_counter(), 1) << "pounded on";
+}
+
+// The last step blocks the pause menu for 0.1 s; a map change asked for at once (as a
+// level's exit asks for it) still lifts it.
+TEST_F(BeachStepsPadTest, TheLastStepsPauseBlockIsLiftedWhenTheMapChangesAtOnce) {
+    constexpr int32_t kOtherMap = 10;
+    auto other = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    other->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
+    qztest::Seams().kitMaps[kOtherMap] = other;
+    for (int32_t n = 0; n < 5; n++) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(PoundOnSpot(n));
+        ASSERT_EQ(overlay5_step_counter(), n + 1);
+    }
+    const Vec3f spot = SpotAt(5);
+    ASSERT_TRUE(pad.WalkTo({ spot.x, 0.0f, spot.z - 250.0f }, 30.0f));
+    ASSERT_TRUE(pad.Idle(4));
+    ASSERT_TRUE(pad.PoundOnto(spot));
+    ASSERT_EQ(overlay5_step_counter(), 6);
+    ASSERT_FALSE(__real_pausemenu_allowed()) << "the last step blocks the pause menu";
+    world.game.OnGameThread([] { gameloop_map_change_request(kOtherMap, 0, 0); });
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return map_current_id() == kOtherMap; }, 60, [](int32_t) {}));
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_TRUE(__real_pausemenu_allowed());
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 #include "core2/map/mapspecificflags.h"
 #include "core2/map/world_reset.h"
 #include "core2/state/flags_bitfield.h"
-#include "core2/state/gameloop.h"
 #include "core2/state/gamestate.h"
 #include "core2/world/cubegrid.h"
 #include "core2/zv/physics.h"
@@ -35,8 +34,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-
-extern "C" bool __real_pausemenu_allowed(void);
 
 namespace {
 
@@ -99,40 +96,6 @@ TEST(BeachKindsTest, MapSevenFilesTheNineteenKinds) {
             EXPECT_EQ(actor_state_get(actor), row[2]);
         }
     });
-}
-
-// The last step blocks the pause menu for 0.1 s; leaving the map at once still lifts it.
-TEST(StepSequenceTest, TheLastStepsPauseBlockIsLiftedWhenTheMapChangesAtOnce) {
-    auto kit = Kit();
-    NodeProp trigger = qztest::KitNode(4, 75, { 600, 0, 600 }, 150);
-    trigger.triggerId = static_cast<uint8_t>(marker_kind_trigger_id(0));
-    kit->Node(trigger);
-    WorldRun world(kit, kBeachMap);
-    qztest::Seams().kitMaps[10] = Kit();
-    ASSERT_TRUE(world.Boot());
-    AttackKind landing(1);
-    OnGame(world, [] {
-        overlay5_reset_state();
-        for (int32_t step = 0; step < 5; step++) {
-            overlay5_step_taken(step);
-        }
-    });
-    world.game.OnGameThread([] {
-        const Vec3f at = { 600.0f, 0.0f, 600.0f };
-        player_pos_set(&at);
-    });
-    for (int frame = 0; frame < 10 && overlay5_step_counter() != 6; frame++) {
-        ASSERT_TRUE(world.Step(1));
-    }
-    ASSERT_EQ(overlay5_step_counter(), 6);
-    ASSERT_FALSE(__real_pausemenu_allowed());
-    world.game.OnGameThread([] { gameloop_map_change_request(10, 0, 0); });
-    for (int frame = 0; frame < 60 && map_current_id() != 10; frame++) {
-        ASSERT_TRUE(world.Step(1));
-    }
-    ASSERT_EQ(map_current_id(), 10);
-    ASSERT_TRUE(world.Step(2));
-    EXPECT_TRUE(__real_pausemenu_allowed());
 }
 
 TEST(StepSequenceTest, AStepOutOfOrderDoesNothing) {

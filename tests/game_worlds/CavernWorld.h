@@ -36,19 +36,7 @@ std::optional<Vec3f>& CameraOverride();
 // (CavernSeams.cpp); cases clear it.
 std::map<int32_t, Vec3f>& WhaleNodes();
 
-// The lines of the seam log since the start that begin with prefix ("warp(", ...).
-inline std::vector<std::string> Logged(const std::string& prefix) {
-    std::vector<std::string> lines;
-    for (const std::string& line : qztest::SeamLog::Calls()) {
-        if (line.rfind(prefix, 0) == 0) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
-inline bool Seen(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
+using worldtest::Logged;
+using worldtest::Seen;
 
 } // namespace caverntest

@@ -53,13 +53,8 @@ bool Hit(worldtest::WorldRun& world) {
     return world.Step();
 }
 
-bool StepUntil(worldtest::WorldRun& world, int32_t actorId, int32_t state, int32_t frames) {
-    for (int32_t frame = 0; frame < frames && deserttest::StateOf(actorId) != state; frame++) {
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return deserttest::StateOf(actorId) == state;
+bool StepUntilState(worldtest::WorldRun& world, int32_t actorId, int32_t state, int32_t frames) {
+    return worldtest::StepUntil(world, frames, [actorId, state] { return deserttest::StateOf(actorId) == state; });
 }
 
 TEST(DesertCharmerTest, FiveHitsMakeTheCharmerExplainAndPlayAndTheSnakeRisesStaysAndSinks) {
@@ -77,7 +72,7 @@ TEST(DesertCharmerTest, FiveHitsMakeTheCharmerExplainAndPlayAndTheSnakeRisesStay
     EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2672)"), 1) << "the first time he explains";
     EXPECT_TRUE(flags_map_get(2));
     // The kit's dialog closes as it opens: its callback starts the tune.
-    ASSERT_TRUE(StepUntil(world, kSnake, kAboutToRise, 90));
+    ASSERT_TRUE(StepUntilState(world, kSnake, kAboutToRise, 90));
     EXPECT_EQ(deserttest::StateOf(kCharmer), kCharming);
     int32_t frames = 0;
     while (deserttest::StateOf(kSnake) == kAboutToRise && frames < 60) {
@@ -88,9 +83,9 @@ TEST(DesertCharmerTest, FiveHitsMakeTheCharmerExplainAndPlayAndTheSnakeRisesStay
     EXPECT_EQ(frames, 33) << "33 frames after the tune began";
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(deserttest::StateOf(kPop), 3) << "the basket creature is held down";
-    ASSERT_TRUE(StepUntil(world, kCharmer, kWaitingForSnake, 90));
+    ASSERT_TRUE(StepUntilState(world, kCharmer, kWaitingForSnake, 90));
     EXPECT_EQ(Count(world.TraceOf("track"), "track(39)"), 1);
-    ASSERT_TRUE(StepUntil(world, kSnake, kUp, 200));
+    ASSERT_TRUE(StepUntilState(world, kSnake, kUp, 200));
     int32_t up = 0;
     while (deserttest::StateOf(kSnake) == kUp && up < 600) {
         ASSERT_TRUE(world.Step());
@@ -101,7 +96,7 @@ TEST(DesertCharmerTest, FiveHitsMakeTheCharmerExplainAndPlayAndTheSnakeRisesStay
     EXPECT_EQ(overlay4_counter_get(), 0) << "the count starts again";
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(deserttest::StateOf(kCharmer), kRest);
-    ASSERT_TRUE(StepUntil(world, kSnake, kDown, 90));
+    ASSERT_TRUE(StepUntilState(world, kSnake, kDown, 90));
     world.ClearTrace();
     for (int32_t hit = 1; hit <= 5; hit++) {
         ASSERT_TRUE(Hit(world));

@@ -36,13 +36,8 @@ ActorRecord* Stomper() {
     return all.empty() ? nullptr : all[0];
 }
 
-bool StepUntil(worldtest::WorldRun& world, int32_t state, int32_t frames) {
-    for (int32_t frame = 0; frame < frames && deserttest::StateOf(kStomper) != state; frame++) {
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return deserttest::StateOf(kStomper) == state;
+bool StepUntilState(worldtest::WorldRun& world, int32_t state, int32_t frames) {
+    return worldtest::StepUntil(world, frames, [state] { return deserttest::StateOf(kStomper) == state; });
 }
 
 bool Stand(worldtest::WorldRun& world, Vec3f at) {
@@ -53,29 +48,29 @@ bool Stand(worldtest::WorldRun& world, Vec3f at) {
 TEST(DesertStomperTest, WakesChargesFacesOffAndStompsAtThePlayer) {
     worldtest::WorldRun world(Arena(700), kValleyMap);
     ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(StepUntil(world, kWaking, 10)) << "a player within 800 wakes it";
-    ASSERT_TRUE(StepUntil(world, kCharging, 40));
+    ASSERT_TRUE(StepUntilState(world, kWaking, 10)) << "a player within 800 wakes it";
+    ASSERT_TRUE(StepUntilState(world, kCharging, 40));
     const float before = Stomper()->position.z;
-    ASSERT_TRUE(StepUntil(world, kFaceOff, 60));
+    ASSERT_TRUE(StepUntilState(world, kFaceOff, 60));
     EXPECT_LT(Stomper()->position.z, before) << "it charged towards the player";
     ASSERT_TRUE(world.Step(19));
     EXPECT_EQ(deserttest::StateOf(kStomper), kFaceOff);
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(deserttest::StateOf(kStomper), kStomp) << "after 20 frames face to face";
-    ASSERT_TRUE(StepUntil(world, kRecovering, 40));
+    ASSERT_TRUE(StepUntilState(world, kRecovering, 40));
 }
 
 TEST(DesertStomperTest, LosingThePlayerStopsTheChargeAndItRestsAtHome) {
     worldtest::WorldRun world(Arena(700), kValleyMap);
     ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(StepUntil(world, kCharging, 50));
+    ASSERT_TRUE(StepUntilState(world, kCharging, 50));
     ASSERT_TRUE(Stand(world, { -3000.0f, 0.0f, -1500.0f }));
-    ASSERT_TRUE(StepUntil(world, kStopped, 5)) << "more than 1100 away";
-    ASSERT_TRUE(StepUntil(world, kHome, 60));
+    ASSERT_TRUE(StepUntilState(world, kStopped, 5)) << "more than 1100 away";
+    ASSERT_TRUE(StepUntilState(world, kHome, 60));
     ASSERT_TRUE(Stand(world, { -3000.0f, 0.0f, 700.0f }));
     ASSERT_TRUE(world.Step(50));
     EXPECT_EQ(deserttest::StateOf(kStomper), kHome) << "resting 2 s";
-    ASSERT_TRUE(StepUntil(world, kWaking, 30));
+    ASSERT_TRUE(StepUntilState(world, kWaking, 30));
 }
 
 TEST(DesertStomperTest, BeyondFortyFiveHundredItDoesNothing) {

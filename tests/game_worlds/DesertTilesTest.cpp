@@ -256,9 +256,12 @@ TEST(DesertTilesCritterTest, ThePlayersPoundTurnsTheCrittersTileAndKnocksItOver)
     world.ClearTrace();
     const int32_t health = gamestate_item_get(ITEM_HEALTH);
     ASSERT_TRUE(pad.PoundOnto(corner));
-    ASSERT_TRUE(pad.Idle(2));
+    // The tile turns under the critter, which falls over as it goes.
+    constexpr int32_t kKnockedOver = 9;
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return deserttest::StateOf(kCritter) == kKnockedOver; }, 30, [](int32_t) {}))
+        << "not knocked over; state " << deserttest::StateOf(kCritter);
     EXPECT_NE(MotionOf(world, 405), kDown) << "the pound turns the tile";
-    EXPECT_EQ(deserttest::StateOf(kCritter), 9) << "knocked over";
     EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), health) << "the pound kept clear of the critter";
 }
 

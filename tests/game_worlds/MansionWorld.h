@@ -53,9 +53,7 @@ inline int32_t StateOf(int32_t actorId) {
     return actor != nullptr ? actor_state_get(actor) : -1;
 }
 
-inline bool Seen(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
+using worldtest::Seen;
 
 inline size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));

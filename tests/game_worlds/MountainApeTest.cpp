@@ -67,9 +67,7 @@ struct Defeat {
     int32_t piece = -1;
 };
 
-bool Seen(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
+using worldtest::Seen;
 
 // The player's moves learned and a full supply of eggs.
 void Learned(worldtest::WorldRun& world) {

@@ -34,15 +34,6 @@ inline NodeProp TotemTrigger(Vec3i at, int32_t radius) {
 
 using worldtest::Override;
 
-// The lines of the seam log since the boot that begin with prefix ("piece(", ...).
-inline std::vector<std::string> Logged(const std::string& prefix) {
-    std::vector<std::string> lines;
-    for (const std::string& line : qztest::SeamLog::Calls()) {
-        if (line.rfind(prefix, 0) == 0) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
+using worldtest::Logged;
 
 } // namespace mountaintest

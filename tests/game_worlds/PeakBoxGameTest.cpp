@@ -40,14 +40,7 @@ ActorRecord* Box() {
     return actor_find_by_id(kBox);
 }
 
-bool StepUntil(worldtest::WorldRun& world, int32_t frames, const std::function<bool()>& done) {
-    for (int32_t frame = 0; frame < frames && !done(); frame++) {
-        if (!world.Step(1)) {
-            return false;
-        }
-    }
-    return done();
-}
+using worldtest::StepUntil;
 
 int32_t Hoppers() {
     int32_t count = 0;

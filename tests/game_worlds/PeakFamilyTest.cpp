@@ -43,17 +43,7 @@ ActorRecord* Child() {
     return actor_find_by_id(kFirstChild);
 }
 
-bool StepUntil(worldtest::WorldRun& world, int32_t frames, const std::function<bool()>& done) {
-    for (int32_t frame = 0; frame < frames; frame++) {
-        if (done()) {
-            return true;
-        }
-        if (!world.Step(1)) {
-            return false;
-        }
-    }
-    return done();
-}
+using worldtest::StepUntil;
 
 // The player picks the present up and walks it to its child, who takes it.
 void Deliver(worldtest::WorldRun& world) {

@@ -53,14 +53,7 @@ std::shared_ptr<qztest::WorldKitMap> TreeKit(bool middle = true) {
     return kit;
 }
 
-bool StepUntil(worldtest::WorldRun& world, int32_t frames, const std::function<bool()>& done) {
-    for (int32_t frame = 0; frame < frames && !done(); frame++) {
-        if (!world.Step(1)) {
-            return false;
-        }
-    }
-    return done();
-}
+using worldtest::StepUntil;
 
 // The box game won, the player walks up to the raised switch, pounds beside it three
 // times and waits out the lights test.

@@ -46,14 +46,7 @@ ActorRecord* Walrus() {
     return actor_find_by_id(kWalrus);
 }
 
-bool StepUntil(worldtest::WorldRun& world, int32_t frames, const std::function<bool()>& done) {
-    for (int32_t frame = 0; frame < frames && !done(); frame++) {
-        if (!world.Step(1)) {
-            return false;
-        }
-    }
-    return done();
-}
+using worldtest::StepUntil;
 
 size_t Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));

@@ -100,8 +100,6 @@ inline int32_t Posts(int32_t actorId) {
 // that sets it clears it before it ends.
 std::optional<Vec3f>& PlayerVelocity();
 
-inline bool Seen(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
+using worldtest::Seen;
 
 } // namespace peaktest

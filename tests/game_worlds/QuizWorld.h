@@ -178,18 +178,6 @@ inline bool Stick(worldtest::WorldRun& world, float y) {
     return stepped && world.Step(5);
 }
 
-// Steps until the predicate holds, at most frames; whether it did.
-template <typename Predicate>
-bool StepUntil(worldtest::WorldRun& world, int32_t frames, Predicate done) {
-    for (int32_t frame = 0; frame < frames; frame++) {
-        if (done()) {
-            return true;
-        }
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return done();
-}
+using worldtest::StepUntil;
 
 } // namespace quiztest

@@ -114,18 +114,29 @@ bool ReadTextsAway(worldtest::WorldRun& world, int32_t frames = 300) {
 }
 
 // The player walks to the striking point of the member singing note and pounds there;
-// then the half second Warbo takes to weigh it (the quiz's countdown leaves little more).
+// then at most the half second Warbo takes to weigh it, until his progress moves on or
+// the player is knocked back (the quiz's countdown leaves little more).
 bool Strike(worldtest::WorldRun& world, int32_t note) {
+    constexpr int32_t kKnockedBack = 14;
     Vec3f point;
     Vec3f spot;
     worldtest::PadPlay pad(world);
     if (!StrikingPoint(note, point, spot) || !ReadTextsAway(world) || !pad.WalkTo(point, 25.0f)) {
         return false;
     }
+    const int32_t before = Word(warbo::kProgress);
     // A wrong note knocks the player back as the pound lands, before its impact is seen:
     // what the pound did shows in Warbo's progress, which the cases read.
     pad.TryPound();
-    return pad.Idle(25);
+    for (int32_t frame = 0; frame < 25; frame++) {
+        if (Word(warbo::kProgress) != before || worldtest::PadPlay::State() == kKnockedBack) {
+            return true;
+        }
+        if (!pad.Idle(1)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The player walks to the striking point of the member singing note, turns to it and
@@ -146,7 +157,12 @@ bool SungTo(worldtest::WorldRun& world, int32_t length) {
             return false;
         }
     }
-    return Word(warbo::kSequenceCount) == length && world.Step(200) && actor_state_get(Warbo()) == 5;
+    // The turn waits for the last note to ring out; the quiz's countdown already runs.
+    constexpr int32_t kTurn = 5;
+    return Word(warbo::kSequenceCount) == length &&
+           worldtest::PlayUntil(
+               world, [] { return actor_state_get(Warbo()) == kTurn && player_lock_count() == 0; }, 300,
+               [](int32_t) {});
 }
 
 // The player strikes the whole sequence in order by the pad. A pound that did not come
@@ -300,6 +316,8 @@ TEST_P(SwampChoirQuizTest, SevenNotesAreSungWithoutTextsAgainstThe30SecondCountd
     world.game.OnGameThread([] { flags_global_set(3, 1); });
     ASSERT_TRUE(SungTo(world, 7));
     EXPECT_EQ(gamestate_item_get(6), 1);
+    // A third of a second into the turn.
+    ASSERT_TRUE(world.Step(10));
     const int32_t left = gamestate_item_get(0);
     EXPECT_GT(left, 1500) << "30 s counting down from 1799";
     EXPECT_LT(left, 1799);

@@ -28,9 +28,7 @@ constexpr int32_t kHealth = 20;
 constexpr int32_t kLives = 22;
 constexpr int32_t kCrocodile = 5;
 
-bool Seen(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
+using worldtest::Seen;
 
 std::shared_ptr<qztest::WorldKitMap> Entry() {
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());

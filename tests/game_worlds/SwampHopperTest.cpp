@@ -132,23 +132,34 @@ TEST(SwampHopperTest, ItRestsWhileThePlayerIsOutsideItsZoneAndHopsOnceInside) {
     EXPECT_TRUE(inside.count(2)) << "hops towards the player";
 }
 
+// A hopper placed just outside its zone hops in toward a player inside the zone; once
+// he has left it, it keeps hopping towards its home and never rests.
 TEST(SwampHopperTest, AHopperWhoseHomeLiesOutsideItsZoneNeverRests) {
     // The zone lies east of its home, which stays just outside it.
     constexpr Vec3i kZoneAt = { kHopperAt.x + 600, 0, kHopperAt.z };
+    constexpr float kZoneRadius = 500.0f;
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
     kit->Node(qztest::KitEntryPoint(1, { -1500, 0, -1500 }, 0));
-    kit->Volume(kZone, kZoneAt, 500);
+    kit->Volume(kZone, kZoneAt, static_cast<int32_t>(kZoneRadius));
     kit->Spawn(kHopper, kHopperAt);
     worldtest::WorldRun world(kit, kSwampMap);
     ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(world.Step(2));
-    world.game.OnGameThread([kZoneAt] {
-        Hopper()->position = { static_cast<float>(kZoneAt.x), 0.0f, static_cast<float>(kZoneAt.z) };
-    });
+    const Vec3f zone = { static_cast<float>(kZoneAt.x), 0.0f, static_cast<float>(kZoneAt.z) };
+    const auto inZone = [&] {
+        const ActorRecord* hopper = Hopper();
+        return hopper != nullptr && worldtest::FlatDistance(hopper->position, zone) < kZoneRadius - 50.0f;
+    };
+    ASSERT_FALSE(inZone()) << "its home lies outside the zone";
+    // The player walks into the zone's far side; the hopper hops in towards him.
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ zone.x + 300.0f, 0.0f, zone.z }, 40.0f, 900));
+    ASSERT_TRUE(worldtest::PlayUntil(world, inZone, 600, [](int32_t) {})) << "it did not hop into its zone";
+    // He leaves the zone eastwards, away from the hopper and its home.
+    ASSERT_TRUE(pad.WalkTo({ zone.x + kZoneRadius + 400.0f, 0.0f, zone.z }, 40.0f, 900));
     const auto seen = StatesOver(world, 300);
     EXPECT_TRUE(seen.count(2)) << "it hops";
     EXPECT_FALSE(seen.count(1)) << "it never rests";
-    EXPECT_LT(Hopper()->position.x, static_cast<float>(kZoneAt.x)) << "towards home";
+    EXPECT_LT(Hopper()->position.x, zone.x) << "towards home";
 }
 
 TEST(SwampHopperTest, DuringTheFinalParadeItNeverHopsAndStaysAlert) {

@@ -203,6 +203,29 @@ bool PlayFor(WorldRun& world, int32_t frames, const std::function<void(int32_t)>
     return true;
 }
 
+bool StepUntil(WorldRun& world, int32_t frames, const std::function<bool()>& done) {
+    for (int32_t frame = 0; frame < frames && !done(); frame++) {
+        if (!world.Step()) {
+            return false;
+        }
+    }
+    return done();
+}
+
+bool Seen(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::vector<std::string> Logged(const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (const std::string& line : qztest::SeamLog::Calls()) {
+        if (line.rfind(prefix, 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 const WorldRun::TraceReading& WorldRun::ReadTrace() const {
     if (SeamLog::Size() < mTrace.logRead) {
         // The log was cleared under the trace: read it again from its start.

@@ -74,6 +74,14 @@ bool PlayUntil(WorldRun& world, const std::function<bool()>& done, int32_t most,
 // Turns frames frames with controller 1 as pad(frame) sets it, then lets go; false when
 // the game stalled.
 bool PlayFor(WorldRun& world, int32_t frames, const std::function<void(int32_t)>& pad);
+// Turns frames, the pad left as it is, until done answers true (asked before the first
+// frame too), at most frames; false when the game stalled or done never came.
+bool StepUntil(WorldRun& world, int32_t frames, const std::function<bool()>& done);
+
+// Whether line is one of lines (a trace's, a log's).
+bool Seen(const std::vector<std::string>& lines, const std::string& line);
+// The lines of the seam log since the boot that begin with prefix ("warp(", "piece(").
+std::vector<std::string> Logged(const std::string& prefix);
 
 // Answers of "VanillaBehavior" for chosen behaviour ids while it lives; other ids keep
 // the caller's default. One at a time.
