@@ -5,8 +5,6 @@
 // the challenge's running and won flags.
 #include "BayWorld.h"
 
-#include "core2/actor/markers.h"
-#include "core2/ch/touchtable.h"
 #include "core2/gc/dialog.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
@@ -31,6 +29,9 @@ constexpr int32_t kBigBox = 641;
 constexpr int32_t kSmallestBox = 644;
 constexpr int32_t kPeck = 5;
 constexpr int32_t kHitsWord = 1;
+constexpr int32_t kHopStartWord = 2;
+constexpr int32_t kHopTargetWord = 5;
+constexpr int32_t kBoxModel = 1064;
 // Where the boxes cannot reach the player: beyond the room's far wall.
 constexpr Vec3f kOutOfReach = { 0.0f, 0.0f, 3000.0f };
 
@@ -61,6 +62,20 @@ std::vector<ActorRecord*> Boxes() {
 
 int32_t Hits(const ActorRecord* box) {
     return static_cast<int32_t>(box->local[kHitsWord]);
+}
+
+Vec3f LocalVec(const ActorRecord* box, int32_t word) {
+    return { baytest::LocalFloatOf(box, word), baytest::LocalFloatOf(box, word + 1),
+             baytest::LocalFloatOf(box, word + 2) };
+}
+
+// Where the box's current hop starts and lands.
+Vec3f HopStart(const ActorRecord* box) {
+    return LocalVec(box, kHopStartWord);
+}
+
+Vec3f HopTarget(const ActorRecord* box) {
+    return LocalVec(box, kHopTargetWord);
 }
 
 // The real player at the box for one frame of the attack, then out of reach.
@@ -158,7 +173,42 @@ TEST(BayBoxBossTest, PecksSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThe
     EXPECT_TRUE(Boxes().empty()) << "every box faded out";
 }
 
-TEST(BayBoxBossTest, AnEggCountsOneHitAndAPoundOnlyKnocksTheBoxBack) {
+// By the pad: once the introduction is read away, the player turns to the box hopping
+// at him and shoots one egg from a crouch; the egg meets the box's model and counts one
+// hit, and its knock-back carries the box 150 away (the egg's strength 1).
+TEST(BayBoxBossTest, WithThePadAnEggCountsOneHitAndKnocksTheBoxBack) {
+    auto room = Room();
+    room->Draw(kBoxModel);
+    worldtest::WorldRun world(room, kBossRoom);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        ability_hint_shown_mask_set(0xFFFFFFFFu);
+        gamestate_item_set(ITEM_EGGS, 10);
+    });
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return dialog_is_open(); }, 30 * 5, [](int32_t) {}))
+        << "the box roars as the player comes in, and speaks";
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return player_lock_top_kind() == 0; }, 30 * 3, [](int32_t) {}));
+    ActorRecord* box = Find(kBigBox);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(actor_state_get(box), 3) << "it hops at the player";
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.TurnTo(box->position));
+    ASSERT_TRUE(pad.EggsForward(1));
+    ASSERT_TRUE(worldtest::PlayUntil(world, [box] { return Hits(box) != 0; }, 60, [](int32_t) {}))
+        << "no egg reached the box";
+    EXPECT_EQ(Hits(box), 1) << "an egg counts one";
+    EXPECT_EQ(actor_state_get(box), 4) << "knocked back";
+    EXPECT_NEAR(worldtest::FlatDistance(HopStart(box), HopTarget(box)), 150.0f, 1.0f);
+    EXPECT_EQ(gamestate_item_get(ITEM_EGGS), 9);
+}
+
+// The stomp callback's own arithmetic, called as the touch table calls it for a pound:
+// the box is knocked back 200 (the pound's strength 2) without counting a hit. A pound
+// by the pad does not get there yet: the falling player meets the box before his slam
+// strikes and is hurt by its touch.
+TEST(BayBoxBossTest, AStompKnocksTheBoxBackWithoutCounting) {
     worldtest::WorldRun world(Room(), kBossRoom);
     ASSERT_TRUE(WakeTheBox(world));
     baytest::PutPlayer(world, kOutOfReach);
@@ -167,19 +217,14 @@ TEST(BayBoxBossTest, AnEggCountsOneHitAndAPoundOnlyKnocksTheBoxBack) {
     ASSERT_TRUE(world.Step(2));
     ActorRecord* box = Find(kBigBox);
     ASSERT_NE(box, nullptr);
+    ASSERT_EQ(actor_state_get(box), 3);
     world.game.OnGameThread([box] {
-        ActorMarker* egg = marker_new_at(&box->position, nullptr, false, 1);
-        ASSERT_NE(egg, nullptr);
-        EXPECT_TRUE(actor_touch_dispatch(egg, box->marker));
-        marker_free(egg);
+        actor_last_hit_damage_set(2);
+        overlay8_box_boss_stomped(box->marker, player_marker_get(), 0);
     });
-    EXPECT_EQ(Hits(box), 1);
-    EXPECT_EQ(StateOf(kBigBox), 4);
-    ASSERT_TRUE(world.Step(40));
-    ASSERT_TRUE(baytest::ForcedPound(world, box->position));
-    baytest::PutPlayer(world, kOutOfReach);
-    EXPECT_EQ(Hits(box), 1) << "a pound stomps without counting";
-    EXPECT_EQ(StateOf(kBigBox), 4);
+    EXPECT_EQ(Hits(box), 0) << "a stomp counts nothing";
+    EXPECT_EQ(actor_state_get(box), 4);
+    EXPECT_NEAR(worldtest::FlatDistance(HopStart(box), HopTarget(box)), 200.0f, 1.0f);
 }
 
 TEST(BayBoxBossTest, WithThePieceKnownTheRoomStaysEmpty) {
