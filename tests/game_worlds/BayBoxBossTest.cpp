@@ -34,6 +34,11 @@ constexpr int32_t kHopTargetWord = 5;
 constexpr int32_t kBoxModel = 1064;
 // Where the boxes cannot reach the player: beyond the room's far wall.
 constexpr Vec3f kOutOfReach = { 0.0f, 0.0f, 3000.0f };
+// The room's far side, and the nearest the big box hops to it (its margin, 300 x 1.1).
+constexpr Vec3f kFarSide = { 0.0f, 0.0f, 1180.0f };
+constexpr float kHopsNoNearerZ = 1200.0f - 330.0f;
+// Where a standing player is out of the big box's touch and within a pound's shock.
+constexpr float kShortOfTouch = 138.0f;
 
 std::shared_ptr<qztest::WorldKitMap> Room() {
     auto kit = baytest::Wide();
@@ -99,6 +104,35 @@ size_t SpawnsOf(const worldtest::WorldRun& world, int32_t actorId) {
 
 size_t Pieces() {
     return baytest::CountOf(qztest::SeamLog::Calls(), "piece(86)");
+}
+
+// The room with the boxes drawn: their model's collision is a dome of 80 (88 for the
+// big box) around its base, which eggs and the player's touch meet.
+std::shared_ptr<qztest::WorldKitMap> DrawnRoom() {
+    auto room = Room();
+    room->Draw(kBoxModel, {}, { { 1, { 0.0f, 0.0f, 0.0f }, 80.0f } });
+    return room;
+}
+
+// Boots the room with the player at its entrance, near enough to wake the box, his
+// moves learned and ten eggs carried; plays until the box's introduction is read away
+// with A and the player is free again.
+bool StartTheFight(worldtest::WorldRun& world) {
+    if (!world.Boot()) {
+        return false;
+    }
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        ability_hint_shown_mask_set(0xFFFFFFFFu);
+        gamestate_item_set(ITEM_EGGS, 10);
+    });
+    if (!worldtest::PlayUntil(world, [] { return dialog_is_open(); }, 30 * 5, [](int32_t) {})) {
+        ADD_FAILURE() << "the box roars as the player comes in, and speaks";
+        return false;
+    }
+    return worldtest::ReadAway(world) &&
+           worldtest::PlayUntil(world, [] { return player_lock_top_kind() == 0; }, 30 * 3, [](int32_t) {}) &&
+           StateOf(kBigBox) == 3;
 }
 
 // Boots the room and walks the player in until the box roars.
@@ -177,22 +211,10 @@ TEST(BayBoxBossTest, PecksSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThe
 // at him and shoots one egg from a crouch; the egg meets the box's model and counts one
 // hit, and its knock-back carries the box 150 away (the egg's strength 1).
 TEST(BayBoxBossTest, WithThePadAnEggCountsOneHitAndKnocksTheBoxBack) {
-    auto room = Room();
-    room->Draw(kBoxModel);
-    worldtest::WorldRun world(room, kBossRoom);
-    ASSERT_TRUE(world.Boot());
-    worldtest::LearnEveryMove(world);
-    world.game.OnGameThread([] {
-        ability_hint_shown_mask_set(0xFFFFFFFFu);
-        gamestate_item_set(ITEM_EGGS, 10);
-    });
-    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return dialog_is_open(); }, 30 * 5, [](int32_t) {}))
-        << "the box roars as the player comes in, and speaks";
-    ASSERT_TRUE(worldtest::ReadAway(world));
-    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return player_lock_top_kind() == 0; }, 30 * 3, [](int32_t) {}));
+    worldtest::WorldRun world(DrawnRoom(), kBossRoom);
+    ASSERT_TRUE(StartTheFight(world));
     ActorRecord* box = Find(kBigBox);
     ASSERT_NE(box, nullptr);
-    ASSERT_EQ(actor_state_get(box), 3) << "it hops at the player";
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.TurnTo(box->position));
     ASSERT_TRUE(pad.EggsForward(1));
@@ -204,27 +226,31 @@ TEST(BayBoxBossTest, WithThePadAnEggCountsOneHitAndKnocksTheBoxBack) {
     EXPECT_EQ(gamestate_item_get(ITEM_EGGS), 9);
 }
 
-// The stomp callback's own arithmetic, called as the touch table calls it for a pound:
-// the box is knocked back 200 (the pound's strength 2) without counting a hit. A pound
-// by the pad does not get there yet: the falling player meets the box before his slam
-// strikes and is hurt by its touch.
-TEST(BayBoxBossTest, AStompKnocksTheBoxBackWithoutCounting) {
-    worldtest::WorldRun world(Room(), kBossRoom);
-    ASSERT_TRUE(WakeTheBox(world));
-    baytest::PutPlayer(world, kOutOfReach);
-    ASSERT_TRUE(world.Step(static_cast<int32_t>(2.6f * 30)));
-    world.game.OnGameThread([] { dialog_close(); });
-    ASSERT_TRUE(world.Step(2));
+// By the pad: the player backs to the room's far side, where the box, which hops no
+// nearer the walls than its margin, hops on the spot; he walks up to it, short of its
+// touch, and pounds. The pound's shock strikes it: knocked back 200 (the pound's
+// strength 2), no hit counted, no health lost.
+TEST(BayBoxBossTest, WithThePadAPoundBesideTheBoxOnlyKnocksItBack) {
+    worldtest::WorldRun world(DrawnRoom(), kBossRoom);
+    ASSERT_TRUE(StartTheFight(world));
     ActorRecord* box = Find(kBigBox);
     ASSERT_NE(box, nullptr);
-    ASSERT_EQ(actor_state_get(box), 3);
-    world.game.OnGameThread([box] {
-        actor_last_hit_damage_set(2);
-        overlay8_box_boss_stomped(box->marker, player_marker_get(), 0);
-    });
-    EXPECT_EQ(Hits(box), 0) << "a stomp counts nothing";
-    EXPECT_EQ(actor_state_get(box), 4);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo(kFarSide, 20.0f));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [box] { return box->position.z >= kHopsNoNearerZ - 10.0f && actor_state_get(box) == 3; }, 30 * 10,
+        [](int32_t) {}))
+        << "the box came to the far side";
+    ASSERT_TRUE(pad.WalkTo({ box->position.x, 0.0f, box->position.z + kShortOfTouch }, 8.0f));
+    ASSERT_TRUE(pad.Idle(2));
+    ASSERT_EQ(actor_state_get(box), 3) << "the walk up did not touch it";
+    const int32_t health = gamestate_item_get(ITEM_HEALTH);
+    ASSERT_TRUE(pad.Pound());
+    ASSERT_TRUE(world.Step(1));
+    EXPECT_EQ(actor_state_get(box), 4) << "knocked back";
+    EXPECT_EQ(Hits(box), 0) << "a pound stomps without counting";
     EXPECT_NEAR(worldtest::FlatDistance(HopStart(box), HopTarget(box)), 200.0f, 1.0f);
+    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), health);
 }
 
 TEST(BayBoxBossTest, WithThePieceKnownTheRoomStaysEmpty) {
