@@ -1,8 +1,8 @@
-// The boss room's splitting box: the real player's pecks split it into 1 + 2 + 4 + 8
-// boxes of 20, 15, 10 and 5 hit points, every hop stays inside the room, and piece 86
-// comes only with the eighth smallest box; an egg counts one hit where a peck counts
-// five; in the timed challenge the countdown running out freezes the boxes and clears
-// the challenge's running and won flags.
+// The boss room's splitting box: blows split it into 1 + 2 + 4 + 8 boxes of 20, 15, 10
+// and 5 hit points, every hop stays inside the room, and piece 86 comes only with the
+// eighth smallest box. Played with the pad: a roll counts one blow of five, an egg one
+// hit, a pound only knocks the box back; in the timed challenge the countdown running
+// out freezes the boxes and clears the challenge's running and won flags.
 #include "BayWorld.h"
 
 #include "core2/gc/dialog.h"
@@ -27,7 +27,6 @@ constexpr int32_t kBossRoom = 58;
 constexpr int32_t kSpawner = 685;
 constexpr int32_t kBigBox = 641;
 constexpr int32_t kSmallestBox = 644;
-constexpr int32_t kPeck = 5;
 constexpr int32_t kHitsWord = 1;
 constexpr int32_t kHopStartWord = 2;
 constexpr int32_t kHopTargetWord = 5;
@@ -39,6 +38,8 @@ constexpr Vec3f kFarSide = { 0.0f, 0.0f, 1180.0f };
 constexpr float kHopsNoNearerZ = 1200.0f - 330.0f;
 // Where a standing player is out of the big box's touch and within a pound's shock.
 constexpr float kShortOfTouch = 138.0f;
+// A run-up to a roll at the box.
+constexpr float kRunUp = 500.0f;
 
 std::shared_ptr<qztest::WorldKitMap> Room() {
     auto kit = baytest::Wide();
@@ -83,15 +84,12 @@ Vec3f HopTarget(const ActorRecord* box) {
     return LocalVec(box, kHopTargetWord);
 }
 
-// The real player at the box for one frame of the attack, then out of reach.
-bool Strike(worldtest::WorldRun& world, const ActorRecord* box, int32_t attack) {
-    const Vec3f at = { box->position.x, box->position.y + 10.0f, box->position.z };
-    baytest::PutPlayer(world, at);
-    worldtest::Override().attackKind = attack;
-    const bool stepped = world.Step(1);
-    worldtest::Override() = {};
-    baytest::PutPlayer(world, kOutOfReach);
-    return stepped;
+// A blow by the player: the box's hit callback called with the player's marker, as the
+// touch table calls it for any attack but a pound or an egg, for the fight's own
+// arithmetic (hit points, splits, the piece). The pad's blows reach it in
+// WithThePadEachRollCountsOneBlowAndTheFourthSplitsTheBigBox.
+void Blow(worldtest::WorldRun& world, ActorRecord* box) {
+    world.game.OnGameThread([box] { overlay8_box_boss_attacked(box->marker, player_marker_get(), 0); });
 }
 
 size_t SpawnsOf(const worldtest::WorldRun& world, int32_t actorId) {
@@ -135,6 +133,33 @@ bool StartTheFight(worldtest::WorldRun& world) {
            StateOf(kBigBox) == 3;
 }
 
+// Rolls by the pad into the big box until it is beaten (at most six), each from the
+// room's far side, where the box hops no nearer and waits for the player; each roll is
+// expected to count one blow of five. Answers the rolls.
+int32_t RollUntilBeaten(worldtest::WorldRun& world, ActorRecord* box) {
+    worldtest::PadPlay pad(world);
+    int32_t rolls = 0;
+    while (rolls < 6 && actor_state_get(box) != 5) {
+        const bool cornered =
+            pad.WalkTo(kFarSide, 20.0f) &&
+            worldtest::PlayUntil(
+                world, [box] { return box->position.z >= kHopsNoNearerZ - 10.0f && actor_state_get(box) == 3; },
+                30 * 10, [](int32_t) {});
+        if (!cornered || !pad.WalkTo({ box->position.x, 0.0f, box->position.z + kRunUp }, 8.0f) ||
+            !pad.TurnTo(box->position)) {
+            ADD_FAILURE() << "no run-up at the box";
+            break;
+        }
+        const int32_t before = Hits(box);
+        if (!pad.Roll(box->position)) {
+            break;
+        }
+        rolls++;
+        EXPECT_EQ(Hits(box), before + 5) << "roll " << rolls;
+    }
+    return rolls;
+}
+
 // Boots the room and walks the player in until the box roars.
 bool WakeTheBox(worldtest::WorldRun& world) {
     if (!world.Boot()) {
@@ -149,7 +174,7 @@ bool WakeTheBox(worldtest::WorldRun& world) {
     return world.Step(2) && StateOf(kBigBox) == 2;
 }
 
-TEST(BayBoxBossTest, PecksSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThePiece) {
+TEST(BayBoxBossTest, BlowsSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThePiece) {
     worldtest::WorldRun world(Room(), kBossRoom);
     ASSERT_TRUE(WakeTheBox(world));
     baytest::PutPlayer(world, kOutOfReach);
@@ -179,12 +204,12 @@ TEST(BayBoxBossTest, PecksSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThe
         }
         const int32_t id = actor_id_of(target);
         const int32_t before = Hits(target);
-        ASSERT_TRUE(Strike(world, target, kPeck));
+        Blow(world, target);
         const int32_t state = actor_state_get(target);
         if (state != 5 && Hits(target) == before) {
             continue;
         }
-        EXPECT_EQ(Hits(target), before + 5) << "a peck counts five";
+        EXPECT_EQ(Hits(target), before + 5) << "a blow counts five";
         if (state == 5) {
             pecksToBeat[id] = Hits(target) / 5;
             beaten[id]++;
@@ -253,6 +278,20 @@ TEST(BayBoxBossTest, WithThePadAPoundBesideTheBoxOnlyKnocksItBack) {
     EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), health);
 }
 
+// By the pad: the player rolls into the big box again and again, each time from the
+// room's far side where it waits for him. A roll stays on the box for several frames but
+// rebounds the player off it, so each counts one blow of five: the fourth beats its 20
+// hit points, and it splits into two.
+TEST(BayBoxBossTest, WithThePadEachRollCountsOneBlowAndTheFourthSplitsTheBigBox) {
+    worldtest::WorldRun world(DrawnRoom(), kBossRoom);
+    ASSERT_TRUE(StartTheFight(world));
+    ActorRecord* box = Find(kBigBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(RollUntilBeaten(world, box), 4);
+    ASSERT_EQ(actor_state_get(box), 5) << "beaten";
+    ASSERT_TRUE(worldtest::PlayUntil(world, [&world] { return SpawnsOf(world, 642) == 2; }, 30 * 3, [](int32_t) {}));
+}
+
 TEST(BayBoxBossTest, WithThePieceKnownTheRoomStaysEmpty) {
     worldtest::WorldRun world(Room(), kBossRoom);
     ASSERT_TRUE(world.Boot());
@@ -264,8 +303,10 @@ TEST(BayBoxBossTest, WithThePieceKnownTheRoomStaysEmpty) {
 }
 
 TEST(BayBoxBossTest, TheChallengeTimingOutFreezesTheBoxesAndClearsItsFlags) {
-    worldtest::WorldRun world(Room(), kBossRoom);
+    worldtest::WorldRun world(DrawnRoom(), kBossRoom);
     ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] { ability_hint_shown_mask_set(0xFFFFFFFFu); });
     baytest::PutPlayer(world, kOutOfReach);
     world.game.OnGameThread([] {
         flags_global_set(2, 1);
@@ -281,10 +322,7 @@ TEST(BayBoxBossTest, TheChallengeTimingOutFreezesTheBoxesAndClearsItsFlags) {
     ASSERT_TRUE(world.Step(static_cast<int32_t>(2.5f * 30)));
     ASSERT_EQ(StateOf(kBigBox), 3) << "the hops start without the introduction";
     ActorRecord* box = Find(kBigBox);
-    for (int peck = 0; peck < 4 && actor_state_get(box) != 5; peck++) {
-        ASSERT_TRUE(Strike(world, box, kPeck));
-        ASSERT_TRUE(world.Step(2));
-    }
+    EXPECT_EQ(RollUntilBeaten(world, box), 4);
     ASSERT_TRUE(world.Step(90));
     ASSERT_EQ(Boxes().size(), 2u) << "the big box split and faded out";
     // The challenge's countdown is the quiz board's to run: its end is put in place.
