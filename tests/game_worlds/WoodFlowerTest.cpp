@@ -5,6 +5,8 @@
 #include "PadPlay.h"
 #include "WoodWorld.h"
 
+#include "core1/joy.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/fx/piecelist.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/zzw/wood.h"
@@ -20,6 +22,7 @@ using woodtest::kSummer;
 constexpr int32_t kFlower = 669;
 constexpr int32_t kSprayer = 670;
 constexpr int32_t kBloom = 779;
+constexpr int32_t kSprayerModel = 992;
 
 std::shared_ptr<qztest::WorldKitMap> FlowerMap() {
     auto kit = woodtest::Wide();
@@ -39,14 +42,6 @@ bool Enter(worldtest::WorldRun& world, int32_t map, std::initializer_list<int32_
         }
     });
     return world.ChangeMap(map);
-}
-
-void Strike(worldtest::WorldRun& world, int32_t id, int32_t callback) {
-    world.game.OnGameThread([id, callback] {
-        ActorRecord* actor = actor_find_by_id(id);
-        MarkerCollisionFn fn = callback == 1 ? actor->marker->collision1 : actor->marker->collision2;
-        fn(actor->marker, player_marker_get(), 0);
-    });
 }
 
 // The spring flower on a map of its own, the player's entrance 300 units in front.
@@ -83,14 +78,30 @@ TEST(WoodFlowerTest, PoundedTwiceInSpringTheFlowerChimesThenGrowsItsFirstStage) 
     EXPECT_FALSE(fx_piece_is_spawned(77));
 }
 
-TEST(WoodFlowerTest, OutsideSpringAStrikeDoesNothingByDefault) {
+// Outside spring the flower does not grow by default: pounded twice by the player in
+// summer, it only chimes.
+TEST(WoodFlowerTest, OutsideSpringPoundsOnlyChimeByDefault) {
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
-    ASSERT_TRUE(Enter(world, kSummer, { 227 }));
+    qztest::Seams().kitMaps[kSummer] = SpringFlowerMap();
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] { flags_progress_set(227, 1); });
+    ASSERT_TRUE(world.ChangeMap(kSummer));
     ASSERT_EQ(woodtest::StateOf(kFlower), 1);
-    Strike(world, kFlower, 2);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [&world] { return woodtest::Seen(world.TraceOf("dialog"), "dialog(3294)"); }, 30 * 3,
+        [](int32_t) {}));
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 100.0f }, 30.0f, 900));
+    ASSERT_TRUE(pad.Idle(15));
+    world.ClearTrace();
+    ASSERT_TRUE(pad.Pound());
+    ASSERT_TRUE(pad.Pound());
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(woodtest::StateOf(kFlower), 1);
     EXPECT_FALSE(flags_progress_get(228));
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(43)")) << "a blow still chimes";
 }
 
 TEST(WoodFlowerTest, BeforeTheSpringGrowthASummerMapHasNeitherFlowerNorVisitor) {
@@ -100,19 +111,41 @@ TEST(WoodFlowerTest, BeforeTheSpringGrowthASummerMapHasNeitherFlowerNorVisitor) 
     EXPECT_EQ(actor_find_by_id(kSprayer), nullptr);
 }
 
-TEST(WoodFlowerTest, TheSummerVisitorWatersTheFlowerWhenStruckAndTheNextStageGrows) {
+// In summer the player comes in beside the visitor, reads its greeting away with A and
+// pounds on it: it waters the flower, which grows its next stage with its scene, and
+// the visitor says its farewell.
+TEST(WoodFlowerTest, PoundedInSummerTheVisitorWatersTheFlowerAndTheNextStageGrows) {
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
-    ASSERT_TRUE(Enter(world, kSummer, { 227 }));
+    auto kit = woodtest::Wide(Vec3i { 500, 0, 200 });
+    kit->Spawn(kFlower, { 0, 0, 0 }).Spawn(kSprayer, { 300, 0, 0 }).Spawn(kBloom, { 0, 0, 100 });
+    // The visitor drawn with a model of its own, which gives it its size.
+    kit->Draw(kSprayerModel);
+    qztest::Seams().kitMaps[kSummer] = kit;
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        ability_hints_show_all();
+        flags_progress_set(227, 1);
+    });
+    ASSERT_TRUE(world.ChangeMap(kSummer));
     ASSERT_EQ(woodtest::StateOf(kSprayer), 1);
-    woodtest::PutPlayer(world, { 500.0f, 0.0f, 200.0f });
-    ASSERT_TRUE(world.Step(2));
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3294)"));
-    Strike(world, kSprayer, 1);
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 6, [] { return woodtest::StateOf(kFlower) == 2; }));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [&world] { return woodtest::Seen(world.TraceOf("dialog"), "dialog(3294)"); }, 30 * 3,
+        [](int32_t) {}))
+        << "the visitor greets the player";
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 300.0f, 0.0f, 0.0f }, 15.0f));
+    ASSERT_TRUE(pad.Pound());
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return woodtest::StateOf(kFlower) == 2; }, 30 * 6,
+        [&world](int32_t frame) { world.game.deck->SetPad(0, dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0); }));
     EXPECT_TRUE(flags_progress_get(228));
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3295)"));
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("camera"), "camera(1)"));
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 10, [] { return woodtest::StateOf(kSprayer) == 4; }))
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return woodtest::StateOf(kSprayer) == 4; }, 30 * 10,
+        [&world](int32_t frame) { world.game.deck->SetPad(0, dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0); }))
         << "the summer farewell follows the growth";
 }
 
