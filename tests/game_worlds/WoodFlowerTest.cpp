@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using woodtest::kAutumn;
@@ -49,6 +51,20 @@ std::shared_ptr<qztest::WorldKitMap> SpringFlowerMap() {
     auto kit = woodtest::Wide(Vec3i { 0, 0, 300 });
     kit->Spawn(kFlower, { 0, 0, 0 }).Spawn(kSprayer, { 300, 0, 0 }).Spawn(kBloom, { 0, 0, 100 });
     return kit;
+}
+
+// The flower's map with the player's entrance beside the visitor, which is drawn with a
+// model of its own that gives it its size.
+std::shared_ptr<qztest::WorldKitMap> VisitorMap() {
+    auto kit = woodtest::Wide(Vec3i { 500, 0, 200 });
+    kit->Spawn(kFlower, { 0, 0, 0 }).Spawn(kSprayer, { 300, 0, 0 }).Spawn(kBloom, { 0, 0, 100 });
+    kit->Draw(kSprayerModel);
+    return kit;
+}
+
+// The pad of a player who reads each text away with A as it opens.
+std::function<void(int32_t)> ReadingTexts(worldtest::WorldRun& world) {
+    return [&world](int32_t frame) { world.game.deck->SetPad(0, dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0); };
 }
 
 // The player pounds beside the flower twice: the first blow chimes (its hit callback),
@@ -116,11 +132,7 @@ TEST(WoodFlowerTest, BeforeTheSpringGrowthASummerMapHasNeitherFlowerNorVisitor) 
 // the visitor says its farewell.
 TEST(WoodFlowerTest, PoundedInSummerTheVisitorWatersTheFlowerAndTheNextStageGrows) {
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
-    auto kit = woodtest::Wide(Vec3i { 500, 0, 200 });
-    kit->Spawn(kFlower, { 0, 0, 0 }).Spawn(kSprayer, { 300, 0, 0 }).Spawn(kBloom, { 0, 0, 100 });
-    // The visitor drawn with a model of its own, which gives it its size.
-    kit->Draw(kSprayerModel);
-    qztest::Seams().kitMaps[kSummer] = kit;
+    qztest::Seams().kitMaps[kSummer] = VisitorMap();
     ASSERT_TRUE(world.Boot());
     worldtest::LearnEveryMove(world);
     world.game.OnGameThread([] {
@@ -139,23 +151,35 @@ TEST(WoodFlowerTest, PoundedInSummerTheVisitorWatersTheFlowerAndTheNextStageGrow
     ASSERT_TRUE(pad.Pound());
     ASSERT_TRUE(worldtest::PlayUntil(
         world, [] { return woodtest::StateOf(kFlower) == 2; }, 30 * 6,
-        [&world](int32_t frame) { world.game.deck->SetPad(0, dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0); }));
+        ReadingTexts(world)));
     EXPECT_TRUE(flags_progress_get(228));
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3295)"));
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("camera"), "camera(1)"));
     ASSERT_TRUE(worldtest::PlayUntil(
         world, [] { return woodtest::StateOf(kSprayer) == 4; }, 30 * 10,
-        [&world](int32_t frame) { world.game.deck->SetPad(0, dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0); }))
+        ReadingTexts(world)))
         << "the summer farewell follows the growth";
 }
 
+// The autumn visitor pounded by the player waters the flower's last stage, which pays
+// piece 77.
 TEST(WoodFlowerTest, TheAutumnGrowthPaysPiece77AndIsUndoneOnALoadUntilThePieceIsKnown) {
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
-    ASSERT_TRUE(Enter(world, kAutumn, { 227, 228 }));
-    world.game.OnGameThread([] { flower_grow_now(); });
-    ASSERT_TRUE(world.Step(2));
-    EXPECT_TRUE(flags_progress_get(229));
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 8, [] { return fx_piece_is_spawned(77); }));
+    qztest::Seams().kitMaps[kAutumn] = VisitorMap();
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        ability_hints_show_all();
+        flags_progress_set(227, 1);
+        flags_progress_set(228, 1);
+    });
+    ASSERT_TRUE(world.ChangeMap(kAutumn));
+    ASSERT_EQ(woodtest::StateOf(kSprayer), 1);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 300.0f, 0.0f, 0.0f }, 15.0f));
+    ASSERT_TRUE(pad.Pound());
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return flags_progress_get(229); }, 30 * 6, ReadingTexts(world)));
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return fx_piece_is_spawned(77); }, 30 * 8, ReadingTexts(world)));
     qztest::Seams().kitMaps[woodtest::kOtherWorldMap] = woodtest::Wide();
     ASSERT_TRUE(world.ChangeMap(woodtest::kOtherWorldMap));
     ASSERT_TRUE(world.ChangeMap(kAutumn));
