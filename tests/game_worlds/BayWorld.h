@@ -2,7 +2,6 @@
 // Fixtures of the bay's cases: its map ids, kit maps, a pound by the pad at a point, and the actors
 // and movers the cases read.
 #include "PadPlay.h"
-#include "PlayerOverride.h"
 #include "WorldRun.h"
 
 #include "core2/actor/abilityprogress.h"
