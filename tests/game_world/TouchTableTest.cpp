@@ -306,8 +306,8 @@ constexpr RowCase kRows[] = {
     { 177, "XXXXXXXXXXh" }, { 647, "XXXXXXXXXXh" }, { 178, "xxxxxxxxxxk" }, { 150, "YYYYYYYYYYh" },
     { 663, "YYYYYYYYYYh" }, { 592, "XXXXXXXXXXh" }, { 607, "XXXXXXXXXXh" }, { 153, "YYYYYYYYYYh" },
     { 662, "YYYYYYYYYYh" }, { 201, "YYYYYYYYYYh" }, { 295, "XXXXXXXXXXH" }, { 434, "XXXXXXXXXX." },
-    { 464, "hhhhhhh..hh" }, { 439, "1111111111t" }, { 417, "XXXXX1XXXXh" }, { 418, "XXXXX1XXXXh" },
-    { 419, "XXXXX1XXXXh" }, { 420, "XXXXX1XXXXh" },
+    { 464, "hhhhhhh..hh" }, { 439, "1111111111t" }, { 417, "rrrrr1rXrrh" }, { 418, "rrrrr1rXrrh" },
+    { 419, "rrrrr1rXrrh" }, { 420, "rrrrr1rXrrh" },
     // Critters: the mountain's, the seasons', the bay's, the mansion's, the tile floor's,
     // the hub's minions.
     { 5, "xxxxxxxxxxh" }, { 482, "xxxxxxxxxxH" }, { 538, "xxxxxxxxxxH" }, { 536, "xxxxx1x1xxh" },

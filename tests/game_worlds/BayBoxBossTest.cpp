@@ -1,12 +1,10 @@
-// The boss room's splitting box: the real player's pecks split it into 1 + 2 + 4 + 8
-// boxes of 20, 15, 10 and 5 hit points, every hop stays inside the room, and piece 86
-// comes only with the eighth smallest box; an egg counts one hit where a peck counts
-// five; in the timed challenge the countdown running out freezes the boxes and clears
-// the challenge's running and won flags.
+// The boss room's splitting box: blows split it into 1 + 2 + 4 + 8 boxes of 20, 15, 10
+// and 5 hit points, every hop stays inside the room, and piece 86 comes only with the
+// eighth smallest box. Played with the pad: a roll counts one blow of five, an egg one
+// hit, a pound only knocks the box back; in the timed challenge the countdown running
+// out freezes the boxes and clears the challenge's running and won flags.
 #include "BayWorld.h"
 
-#include "core2/actor/markers.h"
-#include "core2/ch/touchtable.h"
 #include "core2/gc/dialog.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
@@ -29,10 +27,19 @@ constexpr int32_t kBossRoom = 58;
 constexpr int32_t kSpawner = 685;
 constexpr int32_t kBigBox = 641;
 constexpr int32_t kSmallestBox = 644;
-constexpr int32_t kPeck = 5;
 constexpr int32_t kHitsWord = 1;
+constexpr int32_t kHopStartWord = 2;
+constexpr int32_t kHopTargetWord = 5;
+constexpr int32_t kBoxModel = 1064;
 // Where the boxes cannot reach the player: beyond the room's far wall.
 constexpr Vec3f kOutOfReach = { 0.0f, 0.0f, 3000.0f };
+// The room's far side, and the nearest the big box hops to it (its margin, 300 x 1.1).
+constexpr Vec3f kFarSide = { 0.0f, 0.0f, 1180.0f };
+constexpr float kHopsNoNearerZ = 1200.0f - 330.0f;
+// Where a standing player is out of the big box's touch and within a pound's shock.
+constexpr float kShortOfTouch = 138.0f;
+// A run-up to a roll at the box.
+constexpr float kRunUp = 500.0f;
 
 std::shared_ptr<qztest::WorldKitMap> Room() {
     auto kit = baytest::Wide();
@@ -63,15 +70,26 @@ int32_t Hits(const ActorRecord* box) {
     return static_cast<int32_t>(box->local[kHitsWord]);
 }
 
-// The real player at the box for one frame of the attack, then out of reach.
-bool Strike(worldtest::WorldRun& world, const ActorRecord* box, int32_t attack) {
-    const Vec3f at = { box->position.x, box->position.y + 10.0f, box->position.z };
-    baytest::PutPlayer(world, at);
-    worldtest::Override().attackKind = attack;
-    const bool stepped = world.Step(1);
-    worldtest::Override() = {};
-    baytest::PutPlayer(world, kOutOfReach);
-    return stepped;
+Vec3f LocalVec(const ActorRecord* box, int32_t word) {
+    return { baytest::LocalFloatOf(box, word), baytest::LocalFloatOf(box, word + 1),
+             baytest::LocalFloatOf(box, word + 2) };
+}
+
+// Where the box's current hop starts and lands.
+Vec3f HopStart(const ActorRecord* box) {
+    return LocalVec(box, kHopStartWord);
+}
+
+Vec3f HopTarget(const ActorRecord* box) {
+    return LocalVec(box, kHopTargetWord);
+}
+
+// A blow by the player: the box's hit callback called with the player's marker, as the
+// touch table calls it for any attack but a pound or an egg, for the fight's own
+// arithmetic (hit points, splits, the piece). The pad's blows reach it in
+// WithThePadEachRollCountsOneBlowAndTheFourthSplitsTheBigBox.
+void Blow(worldtest::WorldRun& world, ActorRecord* box) {
+    world.game.OnGameThread([box] { overlay8_box_boss_attacked(box->marker, player_marker_get(), 0); });
 }
 
 size_t SpawnsOf(const worldtest::WorldRun& world, int32_t actorId) {
@@ -84,6 +102,62 @@ size_t SpawnsOf(const worldtest::WorldRun& world, int32_t actorId) {
 
 size_t Pieces() {
     return baytest::CountOf(qztest::SeamLog::Calls(), "piece(86)");
+}
+
+// The room with the boxes drawn: their model's collision is a dome of 80 (88 for the
+// big box) around its base, which eggs and the player's touch meet.
+std::shared_ptr<qztest::WorldKitMap> DrawnRoom() {
+    auto room = Room();
+    room->Draw(kBoxModel, {}, { { 1, { 0.0f, 0.0f, 0.0f }, 80.0f } });
+    return room;
+}
+
+// Boots the room with the player at its entrance, near enough to wake the box, his
+// moves learned and ten eggs carried; plays until the box's introduction is read away
+// with A and the player is free again.
+bool StartTheFight(worldtest::WorldRun& world) {
+    if (!world.Boot()) {
+        return false;
+    }
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        ability_hint_shown_mask_set(0xFFFFFFFFu);
+        gamestate_item_set(ITEM_EGGS, 10);
+    });
+    if (!worldtest::PlayUntil(world, [] { return dialog_is_open(); }, 30 * 5, [](int32_t) {})) {
+        ADD_FAILURE() << "the box roars as the player comes in, and speaks";
+        return false;
+    }
+    return worldtest::ReadAway(world) &&
+           worldtest::PlayUntil(world, [] { return player_lock_top_kind() == 0; }, 30 * 3, [](int32_t) {}) &&
+           StateOf(kBigBox) == 3;
+}
+
+// Rolls by the pad into the big box until it is beaten (at most six), each from the
+// room's far side, where the box hops no nearer and waits for the player; each roll is
+// expected to count one blow of five. Answers the rolls.
+int32_t RollUntilBeaten(worldtest::WorldRun& world, ActorRecord* box) {
+    worldtest::PadPlay pad(world);
+    int32_t rolls = 0;
+    while (rolls < 6 && actor_state_get(box) != 5) {
+        const bool cornered =
+            pad.WalkTo(kFarSide, 20.0f) &&
+            worldtest::PlayUntil(
+                world, [box] { return box->position.z >= kHopsNoNearerZ - 10.0f && actor_state_get(box) == 3; },
+                30 * 10, [](int32_t) {});
+        if (!cornered || !pad.WalkTo({ box->position.x, 0.0f, box->position.z + kRunUp }, 8.0f) ||
+            !pad.TurnTo(box->position)) {
+            ADD_FAILURE() << "no run-up at the box";
+            break;
+        }
+        const int32_t before = Hits(box);
+        if (!pad.Roll(box->position)) {
+            break;
+        }
+        rolls++;
+        EXPECT_EQ(Hits(box), before + 5) << "roll " << rolls;
+    }
+    return rolls;
 }
 
 // Boots the room and walks the player in until the box roars.
@@ -100,7 +174,7 @@ bool WakeTheBox(worldtest::WorldRun& world) {
     return world.Step(2) && StateOf(kBigBox) == 2;
 }
 
-TEST(BayBoxBossTest, PecksSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThePiece) {
+TEST(BayBoxBossTest, BlowsSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThePiece) {
     worldtest::WorldRun world(Room(), kBossRoom);
     ASSERT_TRUE(WakeTheBox(world));
     baytest::PutPlayer(world, kOutOfReach);
@@ -130,12 +204,12 @@ TEST(BayBoxBossTest, PecksSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThe
         }
         const int32_t id = actor_id_of(target);
         const int32_t before = Hits(target);
-        ASSERT_TRUE(Strike(world, target, kPeck));
+        Blow(world, target);
         const int32_t state = actor_state_get(target);
         if (state != 5 && Hits(target) == before) {
             continue;
         }
-        EXPECT_EQ(Hits(target), before + 5) << "a peck counts five";
+        EXPECT_EQ(Hits(target), before + 5) << "a blow counts five";
         if (state == 5) {
             pecksToBeat[id] = Hits(target) / 5;
             beaten[id]++;
@@ -158,28 +232,64 @@ TEST(BayBoxBossTest, PecksSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThe
     EXPECT_TRUE(Boxes().empty()) << "every box faded out";
 }
 
-TEST(BayBoxBossTest, AnEggCountsOneHitAndAPoundOnlyKnocksTheBoxBack) {
-    worldtest::WorldRun world(Room(), kBossRoom);
-    ASSERT_TRUE(WakeTheBox(world));
-    baytest::PutPlayer(world, kOutOfReach);
-    ASSERT_TRUE(world.Step(static_cast<int32_t>(2.6f * 30)));
-    world.game.OnGameThread([] { dialog_close(); });
-    ASSERT_TRUE(world.Step(2));
+// By the pad: once the introduction is read away, the player turns to the box hopping
+// at him and shoots one egg from a crouch; the egg meets the box's model and counts one
+// hit, and its knock-back carries the box 150 away (the egg's strength 1).
+TEST(BayBoxBossTest, WithThePadAnEggCountsOneHitAndKnocksTheBoxBack) {
+    worldtest::WorldRun world(DrawnRoom(), kBossRoom);
+    ASSERT_TRUE(StartTheFight(world));
     ActorRecord* box = Find(kBigBox);
     ASSERT_NE(box, nullptr);
-    world.game.OnGameThread([box] {
-        ActorMarker* egg = marker_new_at(&box->position, nullptr, false, 1);
-        ASSERT_NE(egg, nullptr);
-        EXPECT_TRUE(actor_touch_dispatch(egg, box->marker));
-        marker_free(egg);
-    });
-    EXPECT_EQ(Hits(box), 1);
-    EXPECT_EQ(StateOf(kBigBox), 4);
-    ASSERT_TRUE(world.Step(40));
-    ASSERT_TRUE(baytest::ForcedPound(world, box->position));
-    baytest::PutPlayer(world, kOutOfReach);
-    EXPECT_EQ(Hits(box), 1) << "a pound stomps without counting";
-    EXPECT_EQ(StateOf(kBigBox), 4);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.TurnTo(box->position));
+    ASSERT_TRUE(pad.EggsForward(1));
+    ASSERT_TRUE(worldtest::PlayUntil(world, [box] { return Hits(box) != 0; }, 60, [](int32_t) {}))
+        << "no egg reached the box";
+    EXPECT_EQ(Hits(box), 1) << "an egg counts one";
+    EXPECT_EQ(actor_state_get(box), 4) << "knocked back";
+    EXPECT_NEAR(worldtest::FlatDistance(HopStart(box), HopTarget(box)), 150.0f, 1.0f);
+    EXPECT_EQ(gamestate_item_get(ITEM_EGGS), 9);
+}
+
+// By the pad: the player backs to the room's far side, where the box, which hops no
+// nearer the walls than its margin, hops on the spot; he walks up to it, short of its
+// touch, and pounds. The pound's shock strikes it: knocked back 200 (the pound's
+// strength 2), no hit counted, no health lost.
+TEST(BayBoxBossTest, WithThePadAPoundBesideTheBoxOnlyKnocksItBack) {
+    worldtest::WorldRun world(DrawnRoom(), kBossRoom);
+    ASSERT_TRUE(StartTheFight(world));
+    ActorRecord* box = Find(kBigBox);
+    ASSERT_NE(box, nullptr);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo(kFarSide, 20.0f));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [box] { return box->position.z >= kHopsNoNearerZ - 10.0f && actor_state_get(box) == 3; }, 30 * 10,
+        [](int32_t) {}))
+        << "the box came to the far side";
+    ASSERT_TRUE(pad.WalkTo({ box->position.x, 0.0f, box->position.z + kShortOfTouch }, 8.0f));
+    ASSERT_TRUE(pad.Idle(2));
+    ASSERT_EQ(actor_state_get(box), 3) << "the walk up did not touch it";
+    const int32_t health = gamestate_item_get(ITEM_HEALTH);
+    ASSERT_TRUE(pad.Pound());
+    ASSERT_TRUE(world.Step(1));
+    EXPECT_EQ(actor_state_get(box), 4) << "knocked back";
+    EXPECT_EQ(Hits(box), 0) << "a pound stomps without counting";
+    EXPECT_NEAR(worldtest::FlatDistance(HopStart(box), HopTarget(box)), 200.0f, 1.0f);
+    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), health);
+}
+
+// By the pad: the player rolls into the big box again and again, each time from the
+// room's far side where it waits for him. A roll stays on the box for several frames but
+// rebounds the player off it, so each counts one blow of five: the fourth beats its 20
+// hit points, and it splits into two.
+TEST(BayBoxBossTest, WithThePadEachRollCountsOneBlowAndTheFourthSplitsTheBigBox) {
+    worldtest::WorldRun world(DrawnRoom(), kBossRoom);
+    ASSERT_TRUE(StartTheFight(world));
+    ActorRecord* box = Find(kBigBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(RollUntilBeaten(world, box), 4);
+    ASSERT_EQ(actor_state_get(box), 5) << "beaten";
+    ASSERT_TRUE(worldtest::PlayUntil(world, [&world] { return SpawnsOf(world, 642) == 2; }, 30 * 3, [](int32_t) {}));
 }
 
 TEST(BayBoxBossTest, WithThePieceKnownTheRoomStaysEmpty) {
@@ -193,8 +303,10 @@ TEST(BayBoxBossTest, WithThePieceKnownTheRoomStaysEmpty) {
 }
 
 TEST(BayBoxBossTest, TheChallengeTimingOutFreezesTheBoxesAndClearsItsFlags) {
-    worldtest::WorldRun world(Room(), kBossRoom);
+    worldtest::WorldRun world(DrawnRoom(), kBossRoom);
     ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] { ability_hint_shown_mask_set(0xFFFFFFFFu); });
     baytest::PutPlayer(world, kOutOfReach);
     world.game.OnGameThread([] {
         flags_global_set(2, 1);
@@ -210,10 +322,7 @@ TEST(BayBoxBossTest, TheChallengeTimingOutFreezesTheBoxesAndClearsItsFlags) {
     ASSERT_TRUE(world.Step(static_cast<int32_t>(2.5f * 30)));
     ASSERT_EQ(StateOf(kBigBox), 3) << "the hops start without the introduction";
     ActorRecord* box = Find(kBigBox);
-    for (int peck = 0; peck < 4 && actor_state_get(box) != 5; peck++) {
-        ASSERT_TRUE(Strike(world, box, kPeck));
-        ASSERT_TRUE(world.Step(2));
-    }
+    EXPECT_EQ(RollUntilBeaten(world, box), 4);
     ASSERT_TRUE(world.Step(90));
     ASSERT_EQ(Boxes().size(), 2u) << "the big box split and faded out";
     // The challenge's countdown is the quiz board's to run: its end is put in place.

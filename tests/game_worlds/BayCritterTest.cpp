@@ -1,13 +1,16 @@
 // The critters of the mansion and the bay, filed by the level set-up: each writes its
 // parameter block once before the shared behaviour's first frame; the bay's critter
 // turns away from a touch and dies as the first world's critter does, with no knock-down
-// sounds, and the mansion's critter bursts into a drop.
+// sounds, and the mansion's critter bursts into a drop: each played with the pad, a run
+// into the critter and a roll.
 #include "BayWorld.h"
 #include "MansionWorld.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
 #include "core2/fx/critter.h"
+#include "core2/state/gamestate.h"
 #include "core2/zm/mountain.h"
 #include "core2/zv/player.h"
 #include "core2/zwm/mansion.h"
@@ -20,6 +23,8 @@ namespace {
 
 constexpr int32_t kMansionCritter = 846;
 constexpr int32_t kBayCritter = 848;
+constexpr int32_t kKnockedDown = 9;
+constexpr int32_t kDying = 5;
 
 struct CritterCase {
     const char* name;
@@ -33,6 +38,14 @@ struct CritterCase {
     MarkerCollisionFn struck;
     float touchPitch;
 };
+
+// A flat map with the player's entrance at the origin and the critter 600 ahead of it.
+std::shared_ptr<qztest::WorldKitMap> AheadOfThePlayer(int32_t actorId) {
+    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
+    kit->Spawn(actorId, { 0, 0, 600 });
+    return kit;
+}
 
 std::shared_ptr<qztest::WorldKitMap> WithCritter(int32_t actorId) {
     auto kit = baytest::Wide();
@@ -72,32 +85,44 @@ INSTANTIATE_TEST_SUITE_P(
                                   1.5f }),
     [](const testing::TestParamInfo<CritterCase>& info) { return std::string(info.param.name); });
 
+// The critter 600 ahead of the player, his moves learned, five health.
 class BayCritterTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(world.Boot());
-        ASSERT_TRUE(world.Step(3));
+        world.game.OnGameThread([] {
+            ability_learn_all();
+            ability_hints_show_all();
+            gamestate_item_set(ITEM_HEALTH, 5);
+        });
+        ASSERT_TRUE(world.Step(5));
+        ASSERT_NE(Critter(), nullptr);
         world.ClearTrace();
     }
 
-    void Call(int32_t which) {
-        world.game.OnGameThread([which] {
-            marker_collision_callback_call(baytest::Find(kBayCritter)->marker, player_marker_get(), which);
-        });
-    }
+    static ActorRecord* Critter() { return baytest::Find(kBayCritter); }
 
-    worldtest::WorldRun world { WithCritter(kBayCritter), baytest::kBayMap };
+    worldtest::WorldRun world { AheadOfThePlayer(kBayCritter), baytest::kBayMap };
 };
 
-TEST_F(BayCritterTest, ATouchTurnsItAwayWithTheTouchSound) {
-    Call(1);
-    ASSERT_TRUE(world.Step());
+TEST_F(BayCritterTest, RunIntoItTurnsAwayWithTheTouchSoundAndCostsOneHealth) {
+    worldtest::PadPlay pad(world);
+    for (int32_t run = 0; run < 6 && gamestate_item_get(ITEM_HEALTH) == 5; run++) {
+        ASSERT_TRUE(pad.WalkTo(Critter()->position, 80.0f, 300));
+    }
+    ASSERT_TRUE(world.Step(20));
+    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), 4);
     EXPECT_TRUE(baytest::Seen(world.TraceOf("sound"), "sound(142)"));
-    EXPECT_NE(baytest::StateOf(kBayCritter), 9) << "no knock-down for the bay's critter";
+    EXPECT_NE(baytest::StateOf(kBayCritter), kDying) << "a touch does not kill it";
+    EXPECT_NE(baytest::StateOf(kBayCritter), kKnockedDown) << "no knock-down for the bay's critter";
 }
 
-TEST_F(BayCritterTest, StruckItDiesWithItsSoundsAndNeverTheKnockDownSounds) {
-    Call(2);
+TEST_F(BayCritterTest, RolledIntoItDiesWithItsSoundsAndNeverTheKnockDownSounds) {
+    worldtest::PadPlay pad(world);
+    for (int32_t roll = 0; roll < 8 && baytest::StateOf(kBayCritter) != kDying; roll++) {
+        ASSERT_TRUE(pad.Roll(Critter()->position));
+    }
+    ASSERT_EQ(baytest::StateOf(kBayCritter), kDying);
     ASSERT_TRUE(world.Step(40));
     const auto sounds = world.TraceOf("sound");
     for (const char* heard : { "sound(194)", "sound(2)", "sound(31)" }) {
@@ -108,14 +133,19 @@ TEST_F(BayCritterTest, StruckItDiesWithItsSoundsAndNeverTheKnockDownSounds) {
     }
 }
 
-TEST(MansionCritterTest, StruckItBurstsAndLeavesADropBehind) {
-    worldtest::WorldRun world(WithCritter(kMansionCritter), mansiontest::kMansionMap);
+TEST(MansionCritterTest, RolledIntoItBurstsAndLeavesADropBehind) {
+    worldtest::WorldRun world(AheadOfThePlayer(kMansionCritter), mansiontest::kMansionMap);
     ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(world.Step(3));
-    world.ClearTrace();
     world.game.OnGameThread([] {
-        marker_collision_callback_call(baytest::Find(kMansionCritter)->marker, player_marker_get(), 2);
+        ability_learn_all();
+        ability_hints_show_all();
     });
+    ASSERT_TRUE(world.Step(5));
+    world.ClearTrace();
+    worldtest::PadPlay pad(world);
+    for (int32_t roll = 0; roll < 8 && baytest::Find(kMansionCritter) != nullptr; roll++) {
+        ASSERT_TRUE(pad.Roll(baytest::Find(kMansionCritter)->position));
+    }
     ASSERT_TRUE(world.Step(3));
     EXPECT_EQ(baytest::Find(kMansionCritter), nullptr);
     EXPECT_TRUE(baytest::Seen(world.TraceOf("sound"), "sound(281)"));

@@ -2,7 +2,6 @@
 // Fixtures of the bay's cases: its map ids, kit maps, a pound by the pad at a point, and the actors
 // and movers the cases read.
 #include "PadPlay.h"
-#include "PlayerOverride.h"
 #include "WorldRun.h"
 
 #include "core2/actor/abilityprogress.h"
@@ -79,16 +78,6 @@ inline bool Pound(worldtest::WorldRun& world, Vec3f at) {
         }
     }
     return pad.WalkTo(at, 15.0f) && pad.Idle(8) && pad.TryPound();
-}
-
-// The player put at the point and three frames there with the pound's attack kind forced:
-// the cases whose outcomes were not yet played with the pad's own pound.
-inline bool ForcedPound(worldtest::WorldRun& world, Vec3f at) {
-    world.game.OnGameThread([at] { player_pos_set(&at); });
-    worldtest::Override().attackKind = 1;
-    const bool stepped = world.Step(3);
-    worldtest::Override() = {};
-    return stepped;
 }
 
 // The player put at the point.

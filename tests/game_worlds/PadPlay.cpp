@@ -183,6 +183,21 @@ bool PadPlay::Face(const Vec3f& point) {
     return Idle(4);
 }
 
+bool PadPlay::TurnTo(const Vec3f& point) {
+    constexpr float kWithin = 5.0f;
+    const auto off = [&point] {
+        const Vec3f at = Position();
+        return std::fabs(std::remainder(Facing() - vec3f_yaw_to(&at, &point), 360.0f));
+    };
+    for (int32_t push = 0; push < 4 && off() > kWithin; push++) {
+        if (!Face(point)) {
+            return false;
+        }
+    }
+    EXPECT_LE(off(), kWithin) << "the player did not turn to (" << point.x << ", " << point.z << ")";
+    return off() <= kWithin;
+}
+
 bool PadPlay::Jump() {
     if (!Hold(PAD_BIT_A, 4)) {
         return false;

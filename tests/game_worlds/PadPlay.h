@@ -54,6 +54,9 @@ class PadPlay {
     bool Push(const Vec3f& point, int32_t frames);
     // Turns the player to face point with a short push of the stick, and lets go.
     bool Face(const Vec3f& point);
+    // Face repeated until the player's facing lies within 5 degrees of point (a half
+    // turn takes more than one short push); false when four pushes leave him further off.
+    bool TurnTo(const Vec3f& point);
 
     // A jump (A), until the player lands again.
     bool Jump();

@@ -1,8 +1,9 @@
-// The collector and his house: his greeting once per spawn, the sixth item given by a
+// The collector and his house: his greeting once per spawn as the player walks up, the sixth item given by a
 // team mate that starts his thanks a second later without camera or control, the
 // piece he gives, an item picked up into the player's count, and the two occupants
 // missing from his autumn house until the piece is known.
 #include "CoopFake.h"
+#include "PadPlay.h"
 #include "WoodWorld.h"
 
 #include "core2/fx/piecelist.h"
@@ -19,8 +20,9 @@ constexpr int32_t kCollector = 680;
 constexpr int32_t kItem = 681;
 constexpr int32_t kHouse = 96;
 
+// The autumn map, the player's entrance 900 beside the collector, beyond his greeting.
 std::shared_ptr<qztest::WorldKitMap> AutumnMap() {
-    auto kit = woodtest::Wide();
+    auto kit = woodtest::Wide(Vec3i { 900, 0, 0 });
     kit->Spawn(kCollector, { 0, 0, 0 }).Spawn(kItem, { 2000, 0, 2000 });
     return kit;
 }
@@ -34,11 +36,17 @@ TEST(WoodCollectorTest, HeGreetsThePlayerOnceWhenHeComesClose) {
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
     ASSERT_TRUE(Enter(world, kAutumn, AutumnMap()));
     ASSERT_EQ(woodtest::StateOf(kCollector), 1);
-    woodtest::PutPlayer(world, { 350.0f, 0.0f, 0.0f });
-    for (int32_t frame = 0; frame < 30; frame++) {
-        ASSERT_TRUE(woodtest::ReadOn(world));
-    }
+    EXPECT_FALSE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3274)")) << "not from afar";
+    // The player walks up to him, reads the greeting away, leaves and comes back.
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 350.0f, 0.0f, 0.0f }, 30.0f));
+    ASSERT_TRUE(pad.Idle(5));
     EXPECT_EQ(woodtest::CountOf(world.TraceOf("dialog"), "dialog(3274)"), 1u);
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    ASSERT_TRUE(pad.WalkTo({ 900.0f, 0.0f, 0.0f }, 30.0f));
+    ASSERT_TRUE(pad.WalkTo({ 350.0f, 0.0f, 0.0f }, 30.0f));
+    ASSERT_TRUE(pad.Idle(30));
+    EXPECT_EQ(woodtest::CountOf(world.TraceOf("dialog"), "dialog(3274)"), 1u) << "once";
 }
 
 TEST(WoodCollectorTest, ATeamMatesSixthItemStartsTheThanksASecondLaterWithoutCameraOrControl) {

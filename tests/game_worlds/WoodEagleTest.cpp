@@ -1,6 +1,9 @@
 // The eagle of the wood: the winter scene played by the player from the landing to
 // the piece dropped in flight, and the summer nest that is fed five caterpillars.
+#include "PadPlay.h"
 #include "WoodWorld.h"
+
+#include "core1/joy.h"
 
 #include "core2/fx/piecelist.h"
 #include "core2/hud/plinketscore.h"
@@ -10,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using woodtest::kSpring;
@@ -18,11 +23,13 @@ using woodtest::kWinter;
 constexpr int32_t kAdult = 675;
 constexpr int32_t kLeaving = 782;
 constexpr int32_t kDropping = 3;
+// Within the grown eagle's call.
+constexpr Vec3f kNearTheEagle = { 400.0f, 0.0f, 400.0f };
 
 // The winter map: the grown eagle on the ground and its flying double at the start of
-// a long path that passes over the nest.
+// a long path that passes over the nest; the player's entrance beyond the eagle's call.
 std::shared_ptr<qztest::WorldKitMap> WinterMap() {
-    auto kit = woodtest::Wide();
+    auto kit = woodtest::Wide(Vec3i { 1200, 0, 1200 });
     kit->Spawn(kAdult, { 0, 0, 0 });
     kit->Spawn(kLeaving, { -6000, 1500, 0 });
     kit->Node(qztest::KitPathNode(1, 2, { -6000, 1500, 0 }))
@@ -41,23 +48,33 @@ bool EnterWinter(worldtest::WorldRun& world) {
     return world.ChangeMap(kWinter);
 }
 
+// The pad of a player who reads each text away with A as it opens.
+std::function<void(int32_t)> ReadingTexts(worldtest::WorldRun& world) {
+    return [&world](int32_t frame) { world.game.deck->SetPad(0, dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0); };
+}
+
+// The player walks up to the grown eagle.
+bool WalkUp(worldtest::WorldRun& world) {
+    return worldtest::PadPlay(world).WalkTo(kNearTheEagle, 40.0f);
+}
+
 TEST(WoodEagleTest, ThePlayerPlaysTheWinterSceneAndTheFlyingEagleDropsPiece73) {
     worldtest::WorldRun world(woodtest::Wide(), kSpring);
     ASSERT_TRUE(EnterWinter(world));
     ASSERT_EQ(woodtest::StateOf(kAdult), 1) << "the grown eagle waits for the player";
     EXPECT_EQ(woodtest::StateOf(kLeaving), 1);
     world.ClearTrace();
-    woodtest::PutPlayer(world, { 400.0f, 0.0f, 400.0f });
+    ASSERT_TRUE(WalkUp(world));
 
     bool droppedInFlight = false;
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 40, [&] {
+    ASSERT_TRUE(worldtest::PlayUntil(world, [&] {
         if (!fx_piece_is_spawned(73)) {
             return false;
         }
         const ActorRecord* eagle = actor_find_by_id(kLeaving);
         droppedInFlight = eagle != nullptr && actor_state_get(eagle) == kDropping && eagle->pathProgress > 0.0f;
         return true;
-    })) << "piece 73 never came";
+    }, 30 * 40, ReadingTexts(world))) << "piece 73 never came";
     EXPECT_TRUE(droppedInFlight) << "the piece comes from the eagle on its path";
 
     const auto trace = world.Trace();
@@ -80,15 +97,13 @@ TEST(WoodEagleTest, ThePlayerPlaysTheWinterSceneAndTheFlyingEagleDropsPiece73) {
 TEST(WoodEagleTest, TheDropIsAskedForOncePerScene) {
     worldtest::WorldRun world(woodtest::Wide(), kSpring);
     ASSERT_TRUE(EnterWinter(world));
-    woodtest::PutPlayer(world, { 400.0f, 0.0f, 400.0f });
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 40, [] { return fx_piece_is_spawned(73); }));
+    ASSERT_TRUE(WalkUp(world));
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return fx_piece_is_spawned(73); }, 30 * 40, ReadingTexts(world)));
     // The flight goes on with dialog 3293 again; its close asks for no second drop.
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 20, [&] {
-        return woodtest::CountOf(world.TraceOf("dialog"), "dialog(3293)") >= 2;
-    }));
-    for (int32_t frame = 0; frame < 60; frame++) {
-        ASSERT_TRUE(woodtest::ReadOn(world));
-    }
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [&] { return woodtest::CountOf(world.TraceOf("dialog"), "dialog(3293)") >= 2; }, 30 * 20,
+        ReadingTexts(world)));
+    ASSERT_TRUE(worldtest::PlayFor(world, 60, ReadingTexts(world)));
     EXPECT_EQ(woodtest::StateOf(kLeaving), 2) << "flying on without a second drop";
     EXPECT_EQ(woodtest::CountOf(world.TraceOf("flag"), "flag(3, 6, 1)"), 1u);
 }
@@ -99,7 +114,7 @@ TEST(WoodEagleTest, WithoutTheAutumnFeedingOrWithThePieceKnownTheWinterEaglesSta
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.ChangeMap(kWinter));
     EXPECT_EQ(actor_find_by_id(kAdult), nullptr) << "flag 232 is clear";
-    woodtest::PutPlayer(world, { 400.0f, 0.0f, 400.0f });
+    ASSERT_TRUE(WalkUp(world));
     ASSERT_TRUE(world.Step(60));
     EXPECT_FALSE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3293)"));
 }

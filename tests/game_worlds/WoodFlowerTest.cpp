@@ -5,11 +5,15 @@
 #include "PadPlay.h"
 #include "WoodWorld.h"
 
+#include "core1/joy.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/fx/piecelist.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/zzw/wood.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -20,6 +24,7 @@ using woodtest::kSummer;
 constexpr int32_t kFlower = 669;
 constexpr int32_t kSprayer = 670;
 constexpr int32_t kBloom = 779;
+constexpr int32_t kSprayerModel = 992;
 
 std::shared_ptr<qztest::WorldKitMap> FlowerMap() {
     auto kit = woodtest::Wide();
@@ -41,19 +46,25 @@ bool Enter(worldtest::WorldRun& world, int32_t map, std::initializer_list<int32_
     return world.ChangeMap(map);
 }
 
-void Strike(worldtest::WorldRun& world, int32_t id, int32_t callback) {
-    world.game.OnGameThread([id, callback] {
-        ActorRecord* actor = actor_find_by_id(id);
-        MarkerCollisionFn fn = callback == 1 ? actor->marker->collision1 : actor->marker->collision2;
-        fn(actor->marker, player_marker_get(), 0);
-    });
-}
-
 // The spring flower on a map of its own, the player's entrance 300 units in front.
 std::shared_ptr<qztest::WorldKitMap> SpringFlowerMap() {
     auto kit = woodtest::Wide(Vec3i { 0, 0, 300 });
     kit->Spawn(kFlower, { 0, 0, 0 }).Spawn(kSprayer, { 300, 0, 0 }).Spawn(kBloom, { 0, 0, 100 });
     return kit;
+}
+
+// The flower's map with the player's entrance beside the visitor, which is drawn with a
+// model of its own that gives it its size.
+std::shared_ptr<qztest::WorldKitMap> VisitorMap() {
+    auto kit = woodtest::Wide(Vec3i { 500, 0, 200 });
+    kit->Spawn(kFlower, { 0, 0, 0 }).Spawn(kSprayer, { 300, 0, 0 }).Spawn(kBloom, { 0, 0, 100 });
+    kit->Draw(kSprayerModel);
+    return kit;
+}
+
+// The pad of a player who reads each text away with A as it opens.
+std::function<void(int32_t)> ReadingTexts(worldtest::WorldRun& world) {
+    return [&world](int32_t frame) { world.game.deck->SetPad(0, dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0); };
 }
 
 // The player pounds beside the flower twice: the first blow chimes (its hit callback),
@@ -83,14 +94,30 @@ TEST(WoodFlowerTest, PoundedTwiceInSpringTheFlowerChimesThenGrowsItsFirstStage) 
     EXPECT_FALSE(fx_piece_is_spawned(77));
 }
 
-TEST(WoodFlowerTest, OutsideSpringAStrikeDoesNothingByDefault) {
+// Outside spring the flower does not grow by default: pounded twice by the player in
+// summer, it only chimes.
+TEST(WoodFlowerTest, OutsideSpringPoundsOnlyChimeByDefault) {
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
-    ASSERT_TRUE(Enter(world, kSummer, { 227 }));
+    qztest::Seams().kitMaps[kSummer] = SpringFlowerMap();
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] { flags_progress_set(227, 1); });
+    ASSERT_TRUE(world.ChangeMap(kSummer));
     ASSERT_EQ(woodtest::StateOf(kFlower), 1);
-    Strike(world, kFlower, 2);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [&world] { return woodtest::Seen(world.TraceOf("dialog"), "dialog(3294)"); }, 30 * 3,
+        [](int32_t) {}));
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 100.0f }, 30.0f, 900));
+    ASSERT_TRUE(pad.Idle(15));
+    world.ClearTrace();
+    ASSERT_TRUE(pad.Pound());
+    ASSERT_TRUE(pad.Pound());
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(woodtest::StateOf(kFlower), 1);
     EXPECT_FALSE(flags_progress_get(228));
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(43)")) << "a blow still chimes";
 }
 
 TEST(WoodFlowerTest, BeforeTheSpringGrowthASummerMapHasNeitherFlowerNorVisitor) {
@@ -100,29 +127,59 @@ TEST(WoodFlowerTest, BeforeTheSpringGrowthASummerMapHasNeitherFlowerNorVisitor) 
     EXPECT_EQ(actor_find_by_id(kSprayer), nullptr);
 }
 
-TEST(WoodFlowerTest, TheSummerVisitorWatersTheFlowerWhenStruckAndTheNextStageGrows) {
+// In summer the player comes in beside the visitor, reads its greeting away with A and
+// pounds on it: it waters the flower, which grows its next stage with its scene, and
+// the visitor says its farewell.
+TEST(WoodFlowerTest, PoundedInSummerTheVisitorWatersTheFlowerAndTheNextStageGrows) {
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
-    ASSERT_TRUE(Enter(world, kSummer, { 227 }));
+    qztest::Seams().kitMaps[kSummer] = VisitorMap();
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        ability_hints_show_all();
+        flags_progress_set(227, 1);
+    });
+    ASSERT_TRUE(world.ChangeMap(kSummer));
     ASSERT_EQ(woodtest::StateOf(kSprayer), 1);
-    woodtest::PutPlayer(world, { 500.0f, 0.0f, 200.0f });
-    ASSERT_TRUE(world.Step(2));
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3294)"));
-    Strike(world, kSprayer, 1);
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 6, [] { return woodtest::StateOf(kFlower) == 2; }));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [&world] { return woodtest::Seen(world.TraceOf("dialog"), "dialog(3294)"); }, 30 * 3,
+        [](int32_t) {}))
+        << "the visitor greets the player";
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 300.0f, 0.0f, 0.0f }, 15.0f));
+    ASSERT_TRUE(pad.Pound());
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return woodtest::StateOf(kFlower) == 2; }, 30 * 6,
+        ReadingTexts(world)));
     EXPECT_TRUE(flags_progress_get(228));
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3295)"));
     EXPECT_TRUE(woodtest::Seen(world.TraceOf("camera"), "camera(1)"));
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 10, [] { return woodtest::StateOf(kSprayer) == 4; }))
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return woodtest::StateOf(kSprayer) == 4; }, 30 * 10,
+        ReadingTexts(world)))
         << "the summer farewell follows the growth";
 }
 
+// The autumn visitor pounded by the player waters the flower's last stage, which pays
+// piece 77.
 TEST(WoodFlowerTest, TheAutumnGrowthPaysPiece77AndIsUndoneOnALoadUntilThePieceIsKnown) {
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kOtherWorldMap);
-    ASSERT_TRUE(Enter(world, kAutumn, { 227, 228 }));
-    world.game.OnGameThread([] { flower_grow_now(); });
-    ASSERT_TRUE(world.Step(2));
-    EXPECT_TRUE(flags_progress_get(229));
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 8, [] { return fx_piece_is_spawned(77); }));
+    qztest::Seams().kitMaps[kAutumn] = VisitorMap();
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        ability_hints_show_all();
+        flags_progress_set(227, 1);
+        flags_progress_set(228, 1);
+    });
+    ASSERT_TRUE(world.ChangeMap(kAutumn));
+    ASSERT_EQ(woodtest::StateOf(kSprayer), 1);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 300.0f, 0.0f, 0.0f }, 15.0f));
+    ASSERT_TRUE(pad.Pound());
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return flags_progress_get(229); }, 30 * 6, ReadingTexts(world)));
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return fx_piece_is_spawned(77); }, 30 * 8, ReadingTexts(world)));
     qztest::Seams().kitMaps[woodtest::kOtherWorldMap] = woodtest::Wide();
     ASSERT_TRUE(world.ChangeMap(woodtest::kOtherWorldMap));
     ASSERT_TRUE(world.ChangeMap(kAutumn));

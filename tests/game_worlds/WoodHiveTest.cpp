@@ -2,8 +2,8 @@
 // form, then bees rise and dive, at most 3 alive and 10 in all, each faster by the
 // kills so far; ten kills win. Inside the quiz board game the countdown running out
 // loses and ten kills set the won flag. Played with the pad, a bee that touches the
-// standing player bounces off and leaves without counting, and one the player strikes
-// falls as a kill.
+// standing player bounces off and leaves without counting, one the player strikes falls
+// as a kill, and ten pecked bees win, in the quiz too.
 #include "PadPlay.h"
 #include "WoodWorld.h"
 
@@ -13,6 +13,9 @@
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "core2/zzw/wood.h"
+#include "core2/zv/playerpredicates.h"
+#include <cmath>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -69,8 +72,9 @@ float TopSpeed(const ActorRecord* bee) {
 
 // Strikes every flying bee each frame until the game reaches state, keeping the most
 // bees alive at once and the top speeds seen: the bees' own strike callback called by
-// hand, for the controller's counting (alive, killed, the speeds by kills, the win);
-// the pad's pecks kill a bee in WithThePadABeeStruckAsItDivesFallsAsAKill.
+// hand, for the controller's own counting when no bee gets away (exactly ten bees in
+// all, each faster by the kills before it). The game itself is won by the pad's pecks
+// in WithThePadTenPeckedBeesWinThePiece.
 struct Swat {
     size_t mostAlive = 0;
     std::vector<float> topSpeeds;
@@ -131,16 +135,6 @@ TEST(WoodHiveTest, InTheQuizTheCountdownRunningOutLoses) {
     EXPECT_EQ(gamestate_item_get(6), 0);
 }
 
-TEST(WoodHiveTest, InTheQuizTenKillsWin) {
-    worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
-    ASSERT_TRUE(EnterHive(world, { 2, 3 }));
-    ASSERT_EQ(woodtest::StateOf(kController), 3);
-    SwatUntil(world, 30 * 60, 4);
-    EXPECT_EQ(woodtest::StateOf(kController), 4);
-    EXPECT_TRUE(flags_global_get(5));
-    EXPECT_FALSE(flags_global_get(3));
-}
-
 // The player walks up to the summer hive's door and pecks it: it breaks for good.
 TEST(WoodHiveTest, ThePlayersPeckBreaksTheSummerHiveDoor) {
     auto kit = woodtest::Wide(Vec3i { 0, 0, 600 });
@@ -164,12 +158,16 @@ TEST(WoodHiveTest, ThePlayersPeckBreaksTheSummerHiveDoor) {
 // The hive entered with the rules read before, the player's entrance 1200 in front of
 // the controller; the player walks up to it with the pad and reads the short text away,
 // which starts the game.
-bool StartWithThePad(worldtest::WorldRun& world) {
+std::shared_ptr<qztest::WorldKitMap> PadHiveMap() {
     auto kit = woodtest::Wide(Vec3i { 0, 0, 200 });
     kit->Spawn(kController, { 0, 0, -1000 }).Spawn(kHeldPiece, { 0, 0, -1000 });
     // The bees drawn with a model of their own, which gives them their size.
     kit->Draw(kBeeModel);
-    qztest::Seams().kitMaps[kHiveMap] = kit;
+    return kit;
+}
+
+bool StartWithThePad(worldtest::WorldRun& world) {
+    qztest::Seams().kitMaps[kHiveMap] = PadHiveMap();
     if (!world.Boot()) {
         return false;
     }
@@ -262,4 +260,143 @@ TEST(WoodHiveTest, WithThePadABeeStruckAsItDivesFallsAsAKill) {
     EXPECT_EQ(woodtest::StateOf(kController), 3) << "one kill of ten";
 }
 
+// What the player met in a game played with the pad.
+struct PeckedGame {
+    size_t mostAlive = 0; // bees in flight at once
+    std::vector<float> topSpeeds; // each bee's, in the order they rose
+    int32_t stings = 0;
+};
+
+// The player stands and turns toward the nearest bee; once a diving bee is about 0.6 s
+// away at its top speed, he jumps and pecks, steering the peck toward it, and lands
+// before the next. Played until the game leaves its playing state, the player has no
+// health left, or most frames passed.
+PeckedGame PeckAtDivingBees(worldtest::WorldRun& world, int32_t most) {
+    constexpr float kLeadSeconds = 0.6f;
+    constexpr int32_t kJumpFrames = 6;
+    constexpr int32_t kPeckFrame = 8;
+    constexpr int32_t kSteerFrame = 10;
+    constexpr int32_t kLandFrame = 12;
+    worldtest::PadPlay pad(world);
+    PeckedGame game;
+    std::vector<const ActorMarker*> seen; // the bees of the last frame
+    int32_t health = gamestate_item_get(ITEM_HEALTH);
+    int32_t sequence = -1;
+    Vec3f aim = {};
+    for (int32_t frame = 0; frame < most && woodtest::StateOf(kController) == 3 && health > 0; frame++) {
+        const Vec3f at = worldtest::PadPlay::Position();
+        const Vec3f chest = { at.x, at.y + 50.0f, at.z };
+        const ActorRecord* nearest = nullptr;
+        float best = 0.0f;
+        size_t flying = 0;
+        std::vector<const ActorMarker*> risen;
+        for (const ActorRecord* bee : Bees()) {
+            const int32_t state = actor_state_get(bee);
+            flying += state >= 1 && state <= 3 ? 1 : 0;
+            if (state >= 1) {
+                risen.push_back(bee->marker);
+                if (std::find(seen.begin(), seen.end(), bee->marker) == seen.end()) {
+                    game.topSpeeds.push_back(TopSpeed(bee));
+                }
+            }
+            const Vec3f d = { bee->position.x - chest.x, bee->position.y - chest.y, bee->position.z - chest.z };
+            const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+            if ((state == 1 || state == 2) && (nearest == nullptr || distance < best)) {
+                nearest = bee;
+                best = distance;
+            }
+        }
+        game.mostAlive = std::max(game.mostAlive, flying);
+        // A marker may serve a new bee once its last one is gone.
+        seen = risen;
+        if (nearest != nullptr) {
+            aim = nearest->position;
+        }
+        if (sequence < 0 && nearest != nullptr && actor_state_get(nearest) == 2 &&
+            best < kLeadSeconds * TopSpeed(nearest) && player_landed()) {
+            sequence = 0;
+        }
+        uint16_t buttons = 0;
+        float deflection = nearest != nullptr ? 0.15f : 0.0f;
+        if (sequence >= 0) {
+            buttons = sequence < kJumpFrames                                  ? PAD_BIT_A
+                      : sequence >= kPeckFrame && sequence < kPeckFrame + 2 ? PAD_BIT_B
+                                                                              : 0;
+            deflection = sequence >= kSteerFrame ? 0.6f : 0.0f;
+            sequence++;
+            if (sequence > kLandFrame && player_landed()) {
+                sequence = -1;
+            }
+        }
+        pad.SteerAt(aim, deflection, buttons);
+        if (!world.Step()) {
+            ADD_FAILURE() << "the game stalled";
+            break;
+        }
+        const int32_t now = gamestate_item_get(ITEM_HEALTH);
+        game.stings += now < health ? health - now : 0;
+        health = now;
+    }
+    world.game.deck->SetPad(0, 0);
+    return game;
+}
+
+// The whole game by the pad: the player, with the health a player who found the
+// seasons' honeycombs has, pecks the bees as they dive at him until ten have fallen.
+TEST(WoodHiveTest, WithThePadTenPeckedBeesWinThePiece) {
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
+    ASSERT_TRUE(StartWithThePad(world));
+    world.game.OnGameThread([] {
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, 8);
+    });
+    world.ClearTrace();
+    const PeckedGame game = PeckAtDivingBees(world, 30 * 120);
+    ASSERT_EQ(woodtest::StateOf(kController), 4) << Kills() << " kills, " << game.stings << " stings";
+    EXPECT_EQ(Kills(), 10);
+    EXPECT_GT(gamestate_item_get(ITEM_HEALTH), 0);
+    EXPECT_LE(game.mostAlive, 3u);
+    ASSERT_FALSE(game.topSpeeds.empty());
+    EXPECT_FLOAT_EQ(game.topSpeeds.front(), 1000.0f);
+    EXPECT_FLOAT_EQ(game.topSpeeds.back(), 1900.0f) << "the last bee after nine kills";
+    EXPECT_TRUE(std::is_sorted(game.topSpeeds.begin(), game.topSpeeds.end())) << "faster by the kills";
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3300)"));
+    // The piece the controller held is given up once the camera shows it.
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    const ActorRecord* piece = actor_find_by_id(kHeldPiece);
+    ASSERT_NE(piece, nullptr);
+    const ActorMarker* held = piece->marker;
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [held] { return (held->slotWord & MARKER_COLLIDABLE) != 0; }, 30 * 3, [](int32_t) {}))
+        << "the piece stays held";
+    EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(61)"));
+}
+
+// Inside the quiz board game the game starts at once; the player's ten pecked bees
+// before the countdown runs out win it: the won flag set, the running flag and the
+// timed event cleared.
+TEST(WoodHiveTest, InTheQuizTenBeesPeckedByThePadWin) {
+    worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
+    qztest::Seams().kitMaps[kHiveMap] = PadHiveMap();
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        ability_learned_mask_set(0xFFFFFFFFu);
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, 8);
+        flags_global_set(2, 1);
+        flags_global_set(3, 1);
+    });
+    ASSERT_TRUE(world.ChangeMap(kHiveMap));
+    ASSERT_TRUE(world.Step(2));
+    ASSERT_EQ(woodtest::StateOf(kController), 3);
+    EXPECT_EQ(gamestate_item_get(6), 1);
+    PeckAtDivingBees(world, 30 * 60);
+    ASSERT_EQ(woodtest::StateOf(kController), 4) << Kills() << " kills";
+    EXPECT_TRUE(flags_global_get(5));
+    EXPECT_FALSE(flags_global_get(3));
+    EXPECT_EQ(gamestate_item_get(6), 0);
+    EXPECT_GT(gamestate_item_get(0), 0) << "won before the countdown ran out";
+}
+
 } // namespace
+

@@ -91,9 +91,10 @@ constexpr TouchInteraction PlayerAttacks(uint16_t kind, uint16_t attacked) {
 }
 
 // A splitting box: a pound (column 6) hits part 1, an egg (column 8) part 2 with a
-// light blow, any other attack part 2 with a harder one.
+// light blow, any other attack part 2 with a harder one that rebounds the player, so
+// that a roll, a peck or a jump that stays on the box for several frames counts once.
 constexpr TouchInteraction Box(uint16_t kind) {
-    constexpr uint16_t kBlow = Cell(2, 1, 0, 0, 2);
+    constexpr uint16_t kBlow = Cell(2, 1, 0, 8, 2);
     constexpr uint16_t kStomp = Cell(1, 1, 0, 0, 2);
     constexpr uint16_t kEgg = Cell(2, 1, 0, 0, 1);
     return { kind, 0, { kBlow, kBlow, kBlow, kBlow, kBlow, kStomp, kBlow, kEgg, kBlow, kBlow, kHurtsPlayer } };
