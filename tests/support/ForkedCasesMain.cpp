@@ -1,7 +1,8 @@
 // The test programs whose cases boot the whole game: the game's state lives for the
 // process, so every selected case runs in a child process of its own, forked before
 // anything has booted. One run of the program (one CTest entry per suite) still runs
-// many cases, without paying the program's start-up once per case. A failing case
+// many cases, without paying the program's start-up once per case. --gtest_repeat
+// repeats the selection here, each case again in a fresh child. A failing case
 // shows its own GoogleTest output; the parent ends with the list of those that failed.
 #include <gtest/gtest.h>
 
@@ -91,6 +92,8 @@ bool RunInChild(const std::string& name) {
     }
     if (child == 0) {
         GTEST_FLAG_SET(filter, name);
+        // A second boot in one process would wait forever for the first one's threads.
+        GTEST_FLAG_SET(repeat, 1);
         std::exit(RUN_ALL_TESTS());
     }
     int status = 0;
@@ -114,13 +117,19 @@ int main(int argc, char** argv) {
         return RUN_ALL_TESTS();
     }
     const std::vector<std::string> cases = SelectedCases();
+    // A negative count repeats until stopped, as GoogleTest's own.
+    const int repeat = GTEST_FLAG_GET(repeat);
     std::vector<std::string> failed;
-    for (const std::string& name : cases) {
-        if (!RunInChild(name)) {
-            failed.push_back(name);
+    size_t runs = 0;
+    for (int round = 0; repeat < 0 || round < std::max(repeat, 1); round++) {
+        for (const std::string& name : cases) {
+            runs++;
+            if (!RunInChild(name)) {
+                failed.push_back(name);
+            }
         }
     }
-    std::printf("[  FORKED  ] %zu cases, each in a process of its own; %zu failed\n", cases.size(), failed.size());
+    std::printf("[  FORKED  ] %zu case runs, each in a process of its own; %zu failed\n", runs, failed.size());
     for (const std::string& name : failed) {
         std::printf("[  FAILED  ] %s\n", name.c_str());
     }
