@@ -4,6 +4,7 @@
 #include "core1/viewport.h"
 #include "core2/actor/actor_array.h"
 #include "core2/gc/dialog.h"
+#include "core2/map/gsworld.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,6 @@ constexpr int32_t kHealthPickup = 80;
 constexpr float kLobFall = 1000.0f;
 constexpr float kLobReach = 260.0f;
 constexpr float kBurstReach = 300.0f;
-constexpr int32_t kKnockedDown = 33;
 constexpr int32_t kStand = 1;
 constexpr int32_t kWalk = 2;
 constexpr int32_t kFlight = 36;
@@ -167,7 +167,11 @@ int32_t Phase() {
 }
 
 std::string Situation() {
-    std::string text = "health " + std::to_string(gamestate_item_get(ITEM_HEALTH));
+    const Vec3f at = PadPlay::Position();
+    std::string text = "health " + std::to_string(gamestate_item_get(ITEM_HEALTH)) + ", the player in state " +
+                       std::to_string(PadPlay::State()) + " at (" + std::to_string(int(at.x)) + ", " +
+                       std::to_string(int(at.y)) + ", " + std::to_string(int(at.z)) + ") on map " +
+                       std::to_string(map_current_id());
     if (Present()) {
         text += ", phase " + std::to_string(Fields().phase) + ", state " + std::to_string(State()) + ", hits " +
                 std::to_string(Fields().hitCount);
@@ -432,8 +436,9 @@ bool PlayPhaseThree(worldtest::WorldRun& world, PadPlay& pad) {
             }
             continue;
         }
-        // On foot: back onto the flight pad and up.
+        // On foot: the health her bundles dropped picked up, back onto the flight pad and up.
         const Vec3f padAt = marker_get_actor(item)->position;
+        Collect(world, pad);
         RunAt(world, pad, padAt, 30.0f, 300, [] { return PlayerFree(); });
         if (!pad.Idle(4) || !pad.Press(PAD_BIT_A)) {
             return false;
@@ -445,8 +450,8 @@ bool PlayPhaseThree(worldtest::WorldRun& world, PadPlay& pad) {
 }
 
 // Phase four: the corner pillars rise after her second volley; the player breaks each
-// with eggs, its statue climbs out and flies into her, and the fourth knocks her down
-// into phase five.
+// with eggs, its statue climbs out and flies into her, and the fourth knocks her down;
+// she rises into phase five.
 bool PlayPhaseFour(worldtest::WorldRun& world, PadPlay& pad) {
     for (int32_t round = 0; round < 60 && Phase() == 4; round++) {
         if (!AwaitReading(world, pad, 1200,
@@ -466,9 +471,8 @@ bool PlayPhaseFour(worldtest::WorldRun& world, PadPlay& pad) {
             }
         }
     }
-    const bool on = AwaitReading(world, pad, 1200, [] { return Phase() != 4 || State() == kKnockedDown; }) &&
-                    Present() && State() == kKnockedDown;
-    EXPECT_TRUE(on) << "the fourth statue did not knock her down (" << Situation() << ")";
+    const bool on = AwaitReading(world, pad, 1200, [] { return Phase() != 4; }) && Phase() == 5;
+    EXPECT_TRUE(on) << "the fourth statue did not knock her down into phase five (" << Situation() << ")";
     return on;
 }
 

@@ -45,4 +45,21 @@ TEST(FightPadPhasesTest, EggsAtTheCentralPillarFreeTheMachineThatEndsTheFight) {
     EXPECT_TRUE(flags_progress_get(252));
 }
 
+// Phase 4: after her second volley the corner pillars rise; the player breaks each with
+// eggs, each statue that climbs out flies into her, and the fourth knocks her down; she
+// rises into phase 5. (Her knock-down removes the pillars, whose opened caps have faded
+// out by then: the fight goes on with her still there.)
+TEST(FightPadPhasesTest, FourStatuesKnockHerDownIntoPhaseFive) {
+    worldtest::WorldRun world(fighttest::PadBattlements(), fighttest::kBattlements);
+    ASSERT_TRUE(fighttest::BootPastOpening(world));
+    fighttest::ReadyThePlayer(world);
+    fighttest::StartPhase(world, 4);
+    PadPlay pad(world);
+    ASSERT_TRUE(fighttest::PlayPhaseFour(world, pad));
+    ASSERT_NE(fighttest::Witch(), nullptr) << "she stays when the pillars go";
+    for (int32_t slot = 0; slot < 4; slot++) {
+        EXPECT_EQ(fight::TheArena().slots[slot], nullptr) << "the corner pillars go as she lies down";
+    }
+}
+
 } // namespace
