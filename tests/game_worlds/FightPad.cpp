@@ -436,9 +436,8 @@ bool PlayPhaseThree(worldtest::WorldRun& world, PadPlay& pad) {
             }
             continue;
         }
-        // On foot: the health her bundles dropped picked up, back onto the flight pad and up.
+        // On foot: back onto the flight pad and up.
         const Vec3f padAt = marker_get_actor(item)->position;
-        Collect(world, pad);
         RunAt(world, pad, padAt, 30.0f, 300, [] { return PlayerFree(); });
         if (!pad.Idle(4) || !pad.Press(PAD_BIT_A)) {
             return false;
