@@ -26,7 +26,6 @@ using worldtest::ShortOf;
 constexpr int32_t kLowPerch = 60;
 constexpr int32_t kResting = 9;
 constexpr int32_t kPillarStanding = 2;
-constexpr int32_t kPillarBroken = 3;
 constexpr int32_t kCentralPillar = 937;
 constexpr int32_t kLobFlying = 1;
 constexpr int32_t kHealthPickup = 80;
