@@ -1,14 +1,18 @@
 #include "FightPad.h"
 
 #include "core1/math_trig.h"
+#include "core1/viewport.h"
 #include "core2/actor/actor_array.h"
 #include "core2/gc/dialog.h"
+#include "core2/map/gsworld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <numeric>
 #include <string>
 
 namespace fighttest {
@@ -17,13 +21,35 @@ namespace {
 
 using worldtest::FlatDistance;
 using worldtest::PadPlay;
+using worldtest::ShortOf;
 
 constexpr int32_t kLowPerch = 60;
+constexpr int32_t kResting = 9;
 constexpr int32_t kPillarStanding = 2;
+constexpr int32_t kCentralPillar = 937;
 constexpr int32_t kLobFlying = 1;
+constexpr int32_t kHealthPickup = 80;
 constexpr float kLobFall = 1000.0f;
 constexpr float kLobReach = 260.0f;
 constexpr float kBurstReach = 300.0f;
+constexpr int32_t kStand = 1;
+constexpr int32_t kWalk = 2;
+constexpr int32_t kFlight = 36;
+constexpr int32_t kDive = 42;
+// Her body's middle above her origin, how near the look must pass it for a dive, the
+// height above her below which the player flaps, at most every kFlapEvery frames while
+// more than kFeathersKept feathers are left for dives.
+constexpr float kWitchCentre = 60.0f;
+constexpr float kDiveAim = 90.0f;
+constexpr float kAbove = 100.0f;
+constexpr int32_t kFlapEvery = 30;
+constexpr int32_t kFeathersKept = 8;
+// A dive's wind-up before it rushes (seconds), the reach it is aimed within, the
+// distance from her a run in starts at, and how near a pass over her turns out again.
+constexpr float kDiveTime = 1.0f;
+constexpr float kDiveReach = 2500.0f;
+constexpr float kRunIn = 1800.0f;
+constexpr float kPassedOver = 400.0f;
 
 bool Present() {
     return Witch() != nullptr;
@@ -114,6 +140,72 @@ bool RunAt(worldtest::WorldRun& world, PadPlay& pad, const Vec3f& target, float 
     return FlatDistance(PadPlay::Position(), target) <= within;
 }
 
+// Runs over every health pickup her bundles dropped on the floor.
+void Collect(worldtest::WorldRun& world, PadPlay& pad) {
+    for (int32_t pickups = 0; pickups < 8; pickups++) {
+        const ActorRecord* nearest = nullptr;
+        for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+            const ActorRecord* item = actor_array_at(slot);
+            if (item != nullptr && actor_id_of(item) == kHealthPickup && item->position.y < 150.0f &&
+                (nearest == nullptr || FlatDistance(item->position, PadPlay::Position()) < FlatDistance(nearest->position, PadPlay::Position()))) {
+                nearest = item;
+            }
+        }
+        if (nearest == nullptr || !PlayerFree()) {
+            return;
+        }
+        const Vec3f at = nearest->position;
+        if (!RunAt(world, pad, at, 20.0f, 150, [] { return PlayerFree(); }) || !pad.Idle(2)) {
+            return;
+        }
+    }
+}
+
+int32_t Phase() {
+    return Present() ? Fields().phase : -1;
+}
+
+std::string Situation() {
+    const Vec3f at = PadPlay::Position();
+    std::string text = "health " + std::to_string(gamestate_item_get(ITEM_HEALTH)) + ", the player in state " +
+                       std::to_string(PadPlay::State()) + " at (" + std::to_string(int(at.x)) + ", " +
+                       std::to_string(int(at.y)) + ", " + std::to_string(int(at.z)) + ") on map " +
+                       std::to_string(map_current_id());
+    if (Present()) {
+        text += ", phase " + std::to_string(Fields().phase) + ", state " + std::to_string(State()) + ", hits " +
+                std::to_string(Fields().hitCount);
+    } else {
+        text += ", the witch gone";
+    }
+    return text;
+}
+
+// The first corner pillar that stands unbroken, or null.
+ActorRecord* StandingPillar() {
+    if (!Present()) {
+        return nullptr;
+    }
+    for (int32_t slot = 0; slot < 4; slot++) {
+        ActorMarker* marker = fight::TheArena().slots[slot];
+        ActorRecord* pillar = marker != nullptr ? marker_get_actor(marker) : nullptr;
+        if (pillar != nullptr && actor_state_get(pillar) == kPillarStanding) {
+            return pillar;
+        }
+    }
+    return nullptr;
+}
+
+int32_t CentralHitsLeft() {
+    std::array<uint8_t, 4> counts = {};
+    finalbattle_get_central_pillar_counts(counts.data());
+    return std::accumulate(counts.begin(), counts.end(), 0);
+}
+
+bool CentralPillarStands() {
+    ActorRecord* pillar = actor_find_by_id(kCentralPillar);
+    return pillar != nullptr && actor_state_get(pillar) == kPillarStanding;
+}
+
 // Waits until done(), reading away any dialog meanwhile; false when it never came.
 bool AwaitReading(worldtest::WorldRun& world, PadPlay& pad, int32_t frames, const std::function<bool()>& done) {
     for (int32_t frame = 0; frame < frames; frame++) {
@@ -138,32 +230,6 @@ bool AwaitReading(worldtest::WorldRun& world, PadPlay& pad, int32_t frames, cons
         }
     }
     return done();
-}
-
-std::string Situation() {
-    std::string text = "health " + std::to_string(gamestate_item_get(ITEM_HEALTH));
-    if (Present()) {
-        text += ", phase " + std::to_string(Fields().phase) + ", state " + std::to_string(State()) + ", hits " +
-                std::to_string(Fields().hitCount);
-    } else {
-        text += ", the witch gone";
-    }
-    return text;
-}
-
-// The first corner pillar that stands unbroken, or null.
-ActorRecord* StandingPillar() {
-    if (!Present()) {
-        return nullptr;
-    }
-    for (int32_t slot = 0; slot < 4; slot++) {
-        ActorMarker* marker = fight::TheArena().slots[slot];
-        ActorRecord* pillar = marker != nullptr ? marker_get_actor(marker) : nullptr;
-        if (pillar != nullptr && actor_state_get(pillar) == kPillarStanding) {
-            return pillar;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -195,6 +261,11 @@ std::shared_ptr<qztest::WorldKitMap> PadBattlements() {
     auto kit = Battlements({ 0, 300, 2000 }, -1, kLowPerch);
     kit->Draw(kWitchModel);
     kit->Draw(kCornerPillarModel);
+    kit->Draw(kCentralPillarModel, {},
+              { { 1, { 0.0f, 100.0f, 140.0f }, 110.0f },
+                { 2, { 140.0f, 100.0f, 0.0f }, 110.0f },
+                { 3, { 0.0f, 100.0f, -140.0f }, 110.0f },
+                { 4, { -140.0f, 100.0f, 0.0f }, 110.0f } });
     return kit;
 }
 
@@ -219,6 +290,235 @@ bool BreakCornerPillars(worldtest::WorldRun& world, PadPlay& pad, const std::fun
     }
     EXPECT_TRUE(done()) << "the pillars' statues did not come to it (" << Situation() << ")";
     return done();
+}
+
+// Phase one: each time she rests after climbing out of a swoop the player runs up to her
+// and shoots eggs; the fourth counted hit's words, read away, lead on to phase two.
+bool PlayPhaseOne(worldtest::WorldRun& world, PadPlay& pad) {
+    for (int32_t rest = 0; rest < 16 && Phase() == 1; rest++) {
+        if (!AwaitReading(world, pad, 1200, [] { return Phase() != 1 || State() == kResting; })) {
+            ADD_FAILURE() << "phase one: she never came to rest (" << Situation() << ")";
+            return false;
+        }
+        if (Phase() != 1) {
+            break;
+        }
+        const Vec3f at = Witch()->position;
+        RunAt(world, pad, at, 400.0f, 90, [] { return Present() && State() == kResting; });
+        if (!Present() || !pad.Face(Witch()->position) || !Volley(world, pad, 4)) {
+            break;
+        }
+    }
+    const bool on = AwaitReading(world, pad, 600, [] { return Phase() != 1; }) && Phase() == 2;
+    EXPECT_TRUE(on) << "phase one did not end in phase two (" << Situation() << ")";
+    return on;
+}
+
+// Phase two: while she stands on a perch the player runs up below it and shoots eggs;
+// two hits make her flinch, the third counts and sends her on; after the fourth her
+// words, read away, bring the flight pad to the arena's centre and phase three.
+bool PlayPhaseTwo(worldtest::WorldRun& world, PadPlay& pad) {
+    const auto perched = [] { return Fields().toggle != 0 && (State() == 16 || State() == 18); };
+    for (int32_t round = 0; round < 40 && Phase() == 2; round++) {
+        if (!AwaitReading(world, pad, 1200, [&] { return Phase() != 2 || perched(); })) {
+            ADD_FAILURE() << "phase two: she never stood on a perch (" << Situation() << ")";
+            return false;
+        }
+        if (Phase() != 2) {
+            break;
+        }
+        const Vec3f perch = Witch()->position;
+        RunAt(world, pad, ShortOf(perch, PadPlay::Position(), 300.0f), 60.0f, 200, [] { return Present(); });
+        if (!Present() || !pad.Face(Witch()->position) || !Volley(world, pad, 5)) {
+            break;
+        }
+    }
+    const bool on = AwaitReading(world, pad, 900, [] { return Phase() != 2; }) && Phase() == 3;
+    EXPECT_TRUE(on) << "phase two did not end in phase three (" << Situation() << ")";
+    return on;
+}
+
+namespace {
+
+// A sortie of flight at her: runs in at her from afar, a pass over her when no dive came
+// of it, and a run out to come round again.
+enum class Leg { In, Out };
+enum class Flown { Stalled, Flying, Dove };
+
+// The look's angle below the horizon (degrees) and that of the line to point.
+float DownAngle(const Vec3f& v) {
+    return std::atan2(-v.y, std::max(std::hypot(v.x, v.z), 1.0f)) * 180.0f / float(M_PI);
+}
+
+// One frame of flight at her. Running in, the stick turns the player toward her (R held
+// for a sharp turn) and tips the nose so that the camera's look, which the dive rushes
+// along, comes onto her; B dives once it passes close by her while she keeps still for
+// a while yet. Past her, or out, he runs on away from her and comes round again, flapping
+// (A) to keep above her.
+Flown FlyAt(PadPlay& pad, Leg& leg, int32_t frame, int32_t& lastFlap) {
+    const Vec3f at = PadPlay::Position();
+    const Vec3f her = Witch()->position;
+    Vec3f look;
+    viewport_look_dir_get(&look);
+    const Vec3f to = { her.x - at.x, her.y + kWitchCentre - at.y, her.z - at.z };
+    const float along = to.x * look.x + to.y * look.y + to.z * look.z;
+    const Vec3f off = { to.x - along * look.x, to.y - along * look.y, to.z - along * look.z };
+    const float miss = std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z);
+    const int32_t state = State();
+    const bool still = (state == 22 && Fields().timer > kDiveTime) || state == 23 || state == 24 ||
+                       state == fight::kHitP3;
+    const float flat = FlatDistance(at, her);
+    if (leg == Leg::In && still && along > 300.0f && along < kDiveReach && miss < kDiveAim) {
+        return pad.Hold(PAD_BIT_B, 2) ? Flown::Dove : Flown::Stalled;
+    }
+    if (leg == Leg::In && flat < kPassedOver) {
+        leg = Leg::Out;
+    } else if (leg == Leg::Out && flat > kRunIn) {
+        leg = Leg::In;
+    }
+    const float yaw = vec3f_yaw_to(&at, &her) + (leg == Leg::Out ? 180.0f : 0.0f);
+    const float turn = std::fmod(yaw - PadPlay::Facing() + 540.0f, 360.0f) - 180.0f;
+    const float x = std::clamp(-turn / 20.0f, -1.0f, 1.0f);
+    const uint16_t sharp = std::fabs(turn) > 30.0f ? PAD_BIT_R : 0;
+    // Running in, the stick tips the nose toward the look that meets her: forward down,
+    // back up (not so far back that he stalls); running out, level.
+    float y = 0.0f;
+    if (leg == Leg::In && std::fabs(turn) < 30.0f) {
+        y = std::clamp((DownAngle(to) - DownAngle(look)) / 8.0f, -0.4f, 1.0f);
+    }
+    // A flap costs a feather, as a dive does: one at a time while low, a few kept for
+    // dives; lower still he glides down to land and takes off from the pad again.
+    const bool flap = at.y < her.y + kAbove && leg == Leg::Out && frame - lastFlap >= kFlapEvery &&
+                      gamestate_item_get(ITEM_RED_FEATHERS) > kFeathersKept;
+    if (flap) {
+        lastFlap = frame;
+    }
+    return pad.Hold(static_cast<uint16_t>(sharp | (flap ? PAD_BIT_A : 0)), 1, x, y) ? Flown::Flying : Flown::Stalled;
+}
+
+} // namespace
+
+// Phase three: the player takes off from the flight pad at the arena's centre and dives
+// at her (B in flight) while she hovers or stops to throw; every dive that strikes her
+// counts, and after the fourth her shield scene's words, read away, start phase four.
+// Landed (a dive into the floor, a glide down), he runs back to the pad and takes off.
+bool PlayPhaseThree(worldtest::WorldRun& world, PadPlay& pad) {
+    Leg leg = Leg::Out;
+    int32_t lastFlap = -kFlapEvery;
+    for (int32_t frame = 0; frame < 12000 && Phase() == 3; frame++) {
+        if (dialog_is_open()) {
+            if (!worldtest::ReadAway(world)) {
+                return false;
+            }
+            continue;
+        }
+        const int32_t state = PadPlay::State();
+        if (state == kFlight) {
+            const Flown flown = FlyAt(pad, leg, frame, lastFlap);
+            if (flown == Flown::Stalled) {
+                return false;
+            }
+            if (flown == Flown::Dove) {
+                // The dive plays out: into her, past her to its end, or into the floor.
+                for (int32_t wait = 0; wait < 120 && PadPlay::State() == kDive; wait++) {
+                    if (!world.Step()) {
+                        return false;
+                    }
+                }
+            }
+            continue;
+        }
+        ActorMarker* item = fight::TheArena().slots[fight::kArenaItemSlot];
+        if (!PlayerFree() || item == nullptr || (state != kStand && state != kWalk)) {
+            if (!pad.Idle(1)) {
+                return false;
+            }
+            continue;
+        }
+        // On foot: back onto the flight pad and up.
+        const Vec3f padAt = marker_get_actor(item)->position;
+        RunAt(world, pad, padAt, 30.0f, 300, [] { return PlayerFree(); });
+        if (!pad.Idle(4) || !pad.Press(PAD_BIT_A)) {
+            return false;
+        }
+    }
+    const bool on = AwaitReading(world, pad, 900, [] { return Phase() != 3; }) && Phase() == 4;
+    EXPECT_TRUE(on) << "phase three did not end in phase four (" << Situation() << ")";
+    return on;
+}
+
+// Phase four: the corner pillars rise after her second volley; the player breaks each
+// with eggs, its statue climbs out and flies into her, and the fourth knocks her down;
+// she rises into phase five.
+bool PlayPhaseFour(worldtest::WorldRun& world, PadPlay& pad) {
+    for (int32_t round = 0; round < 60 && Phase() == 4; round++) {
+        if (!AwaitReading(world, pad, 1200,
+                          [] { return Phase() != 4 || (StandingPillar() != nullptr && PlayerFree()); })) {
+            ADD_FAILURE() << "phase four: no pillar to strike (" << Situation() << ")";
+            return false;
+        }
+        Collect(world, pad);
+        if (ActorRecord* pillar = StandingPillar(); pillar != nullptr && Phase() == 4) {
+            // From the pillar's far side: she hovers near the corners, and touching her hurts.
+            const Vec3f at = pillar->position;
+            const Vec3f her = Witch()->position;
+            const Vec3f beyond = { 2.0f * at.x - her.x, 0.0f, 2.0f * at.z - her.z };
+            RunAt(world, pad, ShortOf(at, beyond, 300.0f), 60.0f, 300, [] { return PlayerFree(); });
+            if (!pad.Face(at) || !Volley(world, pad, 4)) {
+                return false;
+            }
+        }
+    }
+    const bool on = AwaitReading(world, pad, 1200, [] { return Phase() != 4; }) && Phase() == 5;
+    EXPECT_TRUE(on) << "the fourth statue did not knock her down into phase five (" << Situation() << ")";
+    return on;
+}
+
+// Phase five: the central pillar rises in its scene after her first volleys; the player
+// breaks its four parts with eggs, going round it a side at a time, and the construct it
+// frees charges her until she falls and the ending map is asked for.
+bool PlayPhaseFive(worldtest::WorldRun& world, PadPlay& pad) {
+    if (!AwaitReading(world, pad, 2400, [] { return CentralPillarStands() && PlayerFree(); })) {
+        ADD_FAILURE() << "phase five: the central pillar never stood (" << Situation() << ")";
+        return false;
+    }
+    const Vec3f centre = actor_find_by_id(kCentralPillar)->position;
+    const std::array<Vec3f, 4> sides = { Vec3f { centre.x, 0.0f, centre.z + 420.0f },
+                                         Vec3f { centre.x + 420.0f, 0.0f, centre.z },
+                                         Vec3f { centre.x, 0.0f, centre.z - 420.0f },
+                                         Vec3f { centre.x - 420.0f, 0.0f, centre.z } };
+    size_t side = 0;
+    for (int32_t round = 0; round < 60 && CentralHitsLeft() > 0; round++) {
+        if (!AwaitReading(world, pad, 900, [] { return PlayerFree(); })) {
+            ADD_FAILURE() << "phase five: the player stayed held (" << Situation() << ")";
+            return false;
+        }
+        Collect(world, pad);
+        const int32_t before = CentralHitsLeft();
+        RunAt(world, pad, sides[side], 60.0f, 300, [] { return PlayerFree(); });
+        if (!pad.Face(centre) || !Volley(world, pad, 5)) {
+            return false;
+        }
+        // A side whose part still took hits is shot at again; else the next side.
+        if (CentralHitsLeft() == before) {
+            side = (side + 1) % sides.size();
+        }
+    }
+    if (CentralHitsLeft() > 0) {
+        ADD_FAILURE() << "phase five: the central pillar still takes " << CentralHitsLeft() << " hits ("
+                      << Situation() << ")";
+        return false;
+    }
+    // She dies on the tenth charge and is gone; the ending map is asked for a few seconds
+    // after (the log is read only now and then: it grows all fight long).
+    bool ended = AwaitReading(world, pad, 6000, [] { return !Present(); });
+    for (int32_t wait = 0; ended && wait < 20 && Logged("map_change").empty(); wait++) {
+        ended = world.Step(15);
+    }
+    ended = ended && !Logged("map_change").empty();
+    EXPECT_TRUE(ended) << "the construct's charges did not end the fight (charges "
+                       << int(fight::TheArena().wimbitnatorHits) << ", " << Situation() << ")";
+    return ended;
 }
 
 } // namespace fighttest

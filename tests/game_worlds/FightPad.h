@@ -1,8 +1,8 @@
 #pragma once
 // The final battle played through the pad: the player a save brings to the fight (his
-// moves learned, eggs carried, the doubled health earned), his dialogs read
-// away with A, volleys of eggs that break off to run clear of her lobs, and her corner
-// pillars broken by them.
+// moves learned, eggs and feathers carried, the doubled health earned), his dialogs read
+// away with A, volleys of eggs that break off to run clear of her lobs, her corner
+// pillars broken by them, and each phase played until the game goes on to the next.
 #include "FightWorld.h"
 #include "PadPlay.h"
 
@@ -19,14 +19,16 @@ namespace fighttest {
 
 constexpr int32_t kWitchModel = 1341;
 constexpr int32_t kCornerPillarModel = 1347;
+constexpr int32_t kCentralPillarModel = 1348;
 constexpr int32_t kDoubledHealthFlag = 185;
 
-// What a save reaching the battlements gives: every move learned, eggs in plenty, and
-// the doubled health of a player who earned it.
+// What a save reaching the battlements gives: every move learned, eggs and feathers in
+// plenty, and the doubled health of a player who earned it.
 inline void ReadyThePlayer(worldtest::WorldRun& world) {
     world.game.OnGameThread([] {
         ability_learn_all();
         gamestate_item_set(ITEM_EGGS, 100);
+        gamestate_item_set(ITEM_RED_FEATHERS, 100);
         flags_progress_set(kDoubledHealthFlag, 1);
         gamestate_item_set(ITEM_HEALTH_MAX, 16);
         gamestate_item_set(ITEM_HEALTH, 16);
@@ -43,12 +45,23 @@ inline bool PlayerFree() {
 bool Volley(worldtest::WorldRun& world, worldtest::PadPlay& pad, int32_t count);
 
 // The battlements with the witch drawn (so that eggs and her statues strike her), the
-// corner pillars drawn (so that eggs strike them) and the perches at 60.
+// corner pillars drawn (so that eggs strike them), the central pillar's model with a
+// collision sphere on each of its four sides (its parts 1 to 4) and the perches at 60.
 std::shared_ptr<qztest::WorldKitMap> PadBattlements();
 
 // Her corner pillars broken by eggs, one after another, from the side of each away
 // from her, until done() holds; false, with a failure saying where things stood, when
 // it does not come.
 bool BreakCornerPillars(worldtest::WorldRun& world, worldtest::PadPlay& pad, const std::function<bool()>& done);
+
+// Each phase played by the pad from wherever it stands until the game itself goes on to
+// the next (phase 4: until the fourth statue knocks her down; phase 5: until the ending
+// map is asked for); false, with a failure naming what did not come, when it does not
+// within its bounds.
+bool PlayPhaseOne(worldtest::WorldRun& world, worldtest::PadPlay& pad);
+bool PlayPhaseTwo(worldtest::WorldRun& world, worldtest::PadPlay& pad);
+bool PlayPhaseThree(worldtest::WorldRun& world, worldtest::PadPlay& pad);
+bool PlayPhaseFour(worldtest::WorldRun& world, worldtest::PadPlay& pad);
+bool PlayPhaseFive(worldtest::WorldRun& world, worldtest::PadPlay& pad);
 
 } // namespace fighttest

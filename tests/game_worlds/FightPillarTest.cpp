@@ -97,7 +97,9 @@ protected:
         return actor_find_by_id(kCornerPillar);
     }
 
-    // A strike by the player, through the pillar's collision callback.
+    // A strike by the player, handed to the pillar's collision callback: the hit count's
+    // own arithmetic (the pad's eggs break pillars in FightPillarPadTest and
+    // FightPadPhasesTest.FourStatuesKnockHerDownIntoPhaseFive).
     void Strike() {
         world.game.OnGameThread([] { Pillar()->marker->collision1(Pillar()->marker, player_marker_get(), 0); });
         ASSERT_TRUE(world.Step(1));
@@ -147,7 +149,9 @@ TEST(FightCentralPillarTest, ItsCountsAreFiveEachAndFalseWithoutIt) {
     ASSERT_TRUE(world.Step(3));
     ASSERT_NE(actor_find_by_id(kCentralPillar), nullptr);
     // Part 2 struck through the collision callback (the part the collision reported),
-    // part 0 through the co-op entry; a part beyond the four counts for none.
+    // part 0 through the co-op entry; a part beyond the four counts for none. The parts'
+    // own counting: the pad's eggs break the four parts in
+    // FightPadPhasesTest.EggsAtTheCentralPillarFreeTheMachineThatEndsTheFight.
     world.game.OnGameThread([&] {
         ActorRecord* pillar = actor_find_by_id(kCentralPillar);
         pillar->marker->drawOptions = (pillar->marker->drawOptions & ~0xFu) | 3u;

@@ -1,6 +1,10 @@
 // The whole final battle on the battlements, played by a script through the witch's
 // and the pillars' hit entries: five phases, the statues knocking her down, the
 // charge machine's ten charges and the change to the ending map with the defeat saved.
+// The script hands its strikes to the hit callbacks itself and keeps the player's health
+// full: it checks how the phases hand over to one another and what the end saves. Each
+// phase is played by the pad in FightBossTest (phases 1 and 2) and FightPadPhasesTest
+// (phases 3, 4 and 5).
 #include "FightWorld.h"
 
 #include "core2/actor/actor_array.h"

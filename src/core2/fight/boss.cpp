@@ -4,6 +4,7 @@
 #include "core2/fight/fight_internal.h"
 
 #include "core1/sfxplayer.h"
+#include "core2/actor/actor.h"
 #include "core2/actor/actor_draw.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
@@ -49,10 +50,20 @@ void IntroCameraAndDialog(ActorMarker* marker) {
     delay_call_1(2.0f, finalbattle_intro_dialog, reinterpret_cast<uint64_t>(marker));
 }
 
+// The arena's actors go with the witch's map: once she is freed (a map change, a death's
+// reload) no slot may point at a freed marker until her next first update.
+void ArenaLetGo(ActorRecord*) {
+    for (ActorMarker*& slot : sArena.slots) {
+        slot = nullptr;
+    }
+    sArena.shadow = nullptr;
+}
+
 void ArenaSetUp(ActorRecord* actor) {
     ActorMarker* marker = actor->marker;
     marker_collision_filter_set(marker, finalbattle_collision_filter);
     marker_collision_callbacks_set(marker, finalbattle_boss_touch, finalbattle_boss_hit, nullptr);
+    marker_free_callback_set(marker, ArenaLetGo);
     if (marker->prop != nullptr) {
         marker->prop->flags &= static_cast<uint16_t>(~kPropDrawList);
     }
