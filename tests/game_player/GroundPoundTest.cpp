@@ -10,6 +10,7 @@
 #include "core2/zv/movestate_queries.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
+#include "core2/zv/playerquery.h"
 #include "support/GameLoopHarness.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,25 @@ TEST_F(GroundPoundTest, TheImpactFlagIsSetOnExactlyOneFrame) {
     EXPECT_EQ(movestate_current(), 32);
     EXPECT_FALSE(buster_impact_get());
     EXPECT_FLOAT_EQ(player_gravity_get(), PLAYER_GRAVITY_DEFAULT);
+}
+
+// The pound strikes (attack kind 1) from the first frame its slam drives the player down
+// to the frame of its impact, high in the air as on the floor; not while it hangs
+// before the slam, nor on the rebound after.
+TEST_F(GroundPoundTest, ItStrikesAllTheWayDownItsSlam) {
+    PoundFrom(600.0f);
+    std::vector<int32_t> kinds;
+    bool struckAboveTheFloor = false;
+    for (int frame = 0; frame < 200 && movestate_current() == 15; frame++) {
+        Tick();
+        const int32_t kind = player_attack_kind(nullptr);
+        if (kinds.empty() || kinds.back() != kind) {
+            kinds.push_back(kind);
+        }
+        struckAboveTheFloor = struckAboveTheFloor || (kind == 1 && Position().y > kFloor + 300.0f);
+    }
+    EXPECT_EQ(kinds, (std::vector<int32_t> { 0, 1, 0 })) << "one strike, from the slam's start to its impact";
+    EXPECT_TRUE(struckAboveTheFloor);
 }
 
 TEST_F(GroundPoundTest, TheReboundIs730WithoutASoftBounce) {

@@ -38,6 +38,12 @@ constexpr Vec3f kFarSide = { 0.0f, 0.0f, 1180.0f };
 constexpr float kHopsNoNearerZ = 1200.0f - 330.0f;
 // Where a standing player is out of the big box's touch and within a pound's shock.
 constexpr float kShortOfTouch = 138.0f;
+// The player's hurt and ground pound states.
+constexpr int32_t kHurtState = 14;
+constexpr int32_t kPoundState = 15;
+// Whence a jump toward the box carries the player over it.
+constexpr float kJumpingDistance = 300.0f;
+constexpr int32_t kRunningStart = 8;
 // A run-up to a roll at the box.
 constexpr float kRunUp = 500.0f;
 
@@ -276,6 +282,39 @@ TEST(BayBoxBossTest, WithThePadAPoundBesideTheBoxOnlyKnocksItBack) {
     EXPECT_EQ(Hits(box), 0) << "a pound stomps without counting";
     EXPECT_NEAR(worldtest::FlatDistance(HopStart(box), HopTarget(box)), 200.0f, 1.0f);
     EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), health);
+}
+
+// By the pad: the player runs at the box waiting at the far side, jumps from out of its
+// touch and pounds once over it. His slam comes down onto the box and strikes it on the
+// way: it is stomped (knocked back, no hit counted) and its touch does not hurt him
+// while the pound lasts.
+TEST(BayBoxBossTest, WithThePadAPoundOntoTheBoxStompsItWithoutHurtingThePlayer) {
+    worldtest::WorldRun world(DrawnRoom(), kBossRoom);
+    ASSERT_TRUE(StartTheFight(world));
+    ActorRecord* box = Find(kBigBox);
+    ASSERT_NE(box, nullptr);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo(kFarSide, 20.0f));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [box] { return box->position.z >= kHopsNoNearerZ - 10.0f && actor_state_get(box) == 3; }, 30 * 10,
+        [](int32_t) {}))
+        << "the box came to the far side";
+    ASSERT_TRUE(pad.WalkTo({ box->position.x, 0.0f, box->position.z + kJumpingDistance }, 8.0f));
+    ASSERT_TRUE(pad.TurnTo(box->position));
+    const int32_t health = gamestate_item_get(ITEM_HEALTH);
+    ASSERT_TRUE(pad.Push(box->position, kRunningStart));
+    ASSERT_TRUE(pad.PoundOnto(box->position)) << "the box's touch stopped the pound";
+    bool stomped = actor_state_get(box) == 4;
+    bool hurt = false;
+    for (int32_t frame = 0; frame < 60 && !hurt && worldtest::PadPlay::State() == kPoundState; frame++) {
+        ASSERT_TRUE(world.Step(1));
+        stomped = stomped || actor_state_get(box) == 4;
+        hurt = worldtest::PadPlay::State() == kHurtState;
+    }
+    EXPECT_TRUE(stomped) << "knocked back";
+    EXPECT_FALSE(hurt) << "the box's touch hurt the player";
+    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), health);
+    EXPECT_EQ(Hits(box), 0) << "a pound stomps without counting";
 }
 
 // By the pad: the player rolls into the big box again and again, each time from the

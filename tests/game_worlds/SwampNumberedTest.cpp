@@ -64,9 +64,24 @@ std::vector<int32_t> ShownNumbers() {
     return shown;
 }
 
+bool Struck(int32_t n) {
+    const ActorRecord* object = Object(n);
+    return object != nullptr && (actor_state_get(object) == 5 || actor_state_get(object) == 6);
+}
+
+// A pound onto object n. The pound strikes it on the way down; the first object's text
+// then holds the player where he is, before his slam reaches the floor.
 bool Strike(worldtest::WorldRun& world, int32_t n) {
     const Vec3i at = ObjectAt(n);
-    return swamptest::Pound(world, { static_cast<float>(at.x), 0.0f, static_cast<float>(at.z) });
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] { ability_hints_show_all(); });
+    worldtest::PadPlay pad(world);
+    if (!pad.WalkTo({ static_cast<float>(at.x), 0.0f, static_cast<float>(at.z) }, 30.0f)) {
+        return false;
+    }
+    const bool struck = pad.TryPound() || Struck(n);
+    EXPECT_TRUE(struck) << "the pound neither struck object " << n << " nor the ground";
+    return struck && pad.Idle(3);
 }
 
 TEST(SwampNumberedTest, SpawnedOutOfOrderOnlyTheLowestShows) {

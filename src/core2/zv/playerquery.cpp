@@ -339,9 +339,8 @@ int32_t player_attack_kind(ActorMarker* marker) {
             }
             return landing_window_get() ? 4 : 8;
         case 15:
-            // The pound strikes as its slam reaches the floor (the ground probe finds it
-            // under him) and on the frame of its impact.
-            return buster_impact_get() || (buster_slam_state_get() == 1 && groundprobe_on_floor()) ? 1 : 0;
+            // The pound strikes all the way down its slam, the impact's frame included.
+            return buster_slam_state_get() != 0 ? 1 : 0;
         case 17:
             return MarkerAhead(marker, 60.0f) && peck_active() ? 5 : 0;
         case 19:
