@@ -36,8 +36,8 @@ struct OwedEvent {
     bool atFront;
 };
 
-// The host completes at most a few tasks and reads ahead of any one receive; more owed
-// events than this mean the receiver has stopped, and further ones are dropped.
+// Only a few completions are ever outstanding at once; more owed events than this mean
+// the receiver has stopped, and further ones are dropped.
 constexpr size_t kMaxOwedEvents = 64;
 
 struct MesgServices {
