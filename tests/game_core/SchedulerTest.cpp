@@ -221,6 +221,43 @@ TEST_F(SchedulerTest, AudioTimerYieldsARunningGraphicsTaskToQueuedAudio) {
     EXPECT_EQ(State()[PROCESSOR_STATE], SCHED_NO_TASK);
 }
 
+// A late scheduler thread finds its queue refilled by retraces between taking the
+// audio tick and handling it: the yield's completion, and then the frame's display and
+// processor done, all meet a full queue. None may be lost, or the game waits for its
+// swap and the audio manager for its reply for good.
+TEST_F(SchedulerTest, YieldAndFrameDoneThatMeetAFullQueueStillArrive) {
+    MesgQueue* reply = NewQueue(4);
+    MesgQueue* queue = sched_queue_get();
+    sched_submit_gfx_task_swap(mList.data(), mList.data() + 4);
+    sched_submit_audio_task(mOtherList.data(), mOtherList.data() + 2, reply, 0x55);
+    Pump();
+    ASSERT_EQ(State()[PROCESSOR_STATE], static_cast<int32_t>(SCHED_FLAG_SWAP | SCHED_GFX_TASK));
+
+    ASSERT_EQ(osSendMesg(queue, SCHED_MSG_AUDIO_TIMER, OS_MESG_NOBLOCK), 0);
+    while (osSendMesg(queue, SCHED_MSG_RETRACE, OS_MESG_NOBLOCK) == 0) {
+    }
+    OSMesg message = 0;
+    ASSERT_EQ(osRecvMesg(queue, &message, OS_MESG_NOBLOCK), 0);
+    ASSERT_EQ(message, static_cast<OSMesg>(SCHED_MSG_AUDIO_TIMER));
+    ASSERT_EQ(osSendMesg(queue, SCHED_MSG_RETRACE, OS_MESG_NOBLOCK), 0);
+    thread5_handleMessage(message);
+    ASSERT_EQ(State()[PROCESSOR_STATE], SCHED_TASK_YIELDED);
+
+    // The presenter shows the frame while the queue is still full.
+    const OSTask* task = OS_TakePendingTask();
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->dataPtr, mList.data());
+    OS_SendEventMesg(OS_EVENT_DP);
+    OS_SendEventMesg(OS_EVENT_SP);
+    Pump();
+
+    EXPECT_EQ(Drain(reply), std::vector<OSMesg> { 0x55 });
+    EXPECT_EQ(vimgr_swap_queue_get()->validCount, 1);
+    EXPECT_EQ(State()[PROCESSOR_STATE], SCHED_NO_TASK);
+    EXPECT_EQ(State()[DISPLAY_STATE], SCHED_DISPLAY_IDLE);
+    EXPECT_EQ(OS_PeekPendingTask(), nullptr);
+}
+
 TEST_F(SchedulerTest, AudioTaskWhileIdleRunsAtOnceAndReplies) {
     MesgQueue* reply = NewQueue(4);
     sched_submit_audio_task(mList.data(), mList.data() + 1, reply, 0x31);

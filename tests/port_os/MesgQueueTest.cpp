@@ -255,7 +255,7 @@ TEST(MesgQueue, EventsOutsideTheTableOrWithoutAQueueDoNothing) {
     EXPECT_TRUE(Drain(queue).empty());
 }
 
-TEST(MesgQueue, AnEventPostedToAFullQueueIsDropped) {
+TEST(MesgQueue, ARetracePostedToAFullQueueIsDropped) {
     MesgQueue* queue = NewQueue(2);
     OSCall_SetEventQueue(OS_EVENT_VI, queue, 7);
     for (int i = 0; i < 5; i++) {
@@ -265,6 +265,49 @@ TEST(MesgQueue, AnEventPostedToAFullQueueIsDropped) {
     EXPECT_EQ(queue->validCount, 2);
     EXPECT_EQ(Drain(queue), (std::vector<OSMesg> { 7, 7 }));
     OSCall_SetEventQueue(OS_EVENT_VI, nullptr, 0);
+}
+
+// A completion that finds its queue full is kept and placed as soon as a receive makes
+// room: a jammed one first, then those sent in their order, each behind nothing newer.
+TEST(MesgQueue, ACompletionPostedToAFullQueueArrivesOnceThereIsRoom) {
+    MesgQueue* queue = NewQueue(2);
+    OSCall_SetEventQueue(OS_EVENT_SP, queue, 4);
+    OSCall_SetEventQueue(OS_EVENT_DP, queue, 9);
+    ASSERT_EQ(osSendMesg(queue, 1, OS_MESG_NOBLOCK), 0);
+    ASSERT_EQ(osSendMesg(queue, 2, OS_MESG_NOBLOCK), 0);
+    OS_SendEventMesg(OS_EVENT_DP);
+    OS_SendEventMesg(OS_EVENT_SP);
+    OS_JamEventMesg(OS_EVENT_SP);
+    EXPECT_EQ(queue->validCount, 2);
+    EXPECT_EQ(osSendMesg(queue, 3, OS_MESG_NOBLOCK), -1);
+
+    std::vector<OSMesg> received;
+    OSMesg message = 0;
+    while (osRecvMesg(queue, &message, OS_MESG_NOBLOCK) == 0) {
+        received.push_back(message);
+    }
+    EXPECT_EQ(received, (std::vector<OSMesg> { 1, 4, 2, 9, 4 }));
+    OSCall_SetEventQueue(OS_EVENT_SP, nullptr, 0);
+    OSCall_SetEventQueue(OS_EVENT_DP, nullptr, 0);
+}
+
+TEST(MesgQueue, OwedCompletionsAreBoundedAndForgottenWhenTheQueueIsMadeAgain) {
+    MesgQueue* stopped = NewQueue(1);
+    OSCall_SetEventQueue(OS_EVENT_SI, stopped, 5);
+    for (int i = 0; i < 1000; i++) {
+        OS_SendEventMesg(OS_EVENT_SI);
+    }
+    const size_t delivered = Drain(stopped).size();
+    EXPECT_GT(delivered, 1u);
+    EXPECT_LE(delivered, 65u);
+
+    MesgQueue* remade = NewQueue(1);
+    OSCall_SetEventQueue(OS_EVENT_SI, remade, 5);
+    OS_SendEventMesg(OS_EVENT_SI);
+    OS_SendEventMesg(OS_EVENT_SI);
+    OSCall_CreateQueue(remade, remade->messages, 1);
+    EXPECT_TRUE(Drain(remade).empty());
+    OSCall_SetEventQueue(OS_EVENT_SI, nullptr, 0);
 }
 
 // Closing reaches only the queues known at that moment; later tests make and open

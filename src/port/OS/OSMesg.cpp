@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 
@@ -28,10 +29,22 @@ struct BlockedWaitSlot {
     std::atomic<int32_t> kind { 0 };
 };
 
+// A completion event that found its queue full, posted once the queue has room.
+struct OwedEvent {
+    MesgQueue* queue;
+    OSMesg message;
+    bool atFront;
+};
+
+// Only a few completions are ever outstanding at once; more owed events than this mean
+// the receiver has stopped, and further ones are dropped.
+constexpr size_t kMaxOwedEvents = 64;
+
 struct MesgServices {
     std::mutex sMesgMutex;
     std::map<const MesgQueue*, MesgQueueState> states;
     EventSlot events[OS_EVENT_COUNT];
+    std::deque<OwedEvent> owed; // oldest first
     BlockedWaitSlot blockedWaits[OS_BLOCKED_WAIT_SLOTS];
 };
 
@@ -83,16 +96,12 @@ bool WaitForQueue(std::unique_lock<std::mutex>& lock, MesgQueue* queue, MesgQueu
     return true;
 }
 
-// Adds one message at the back, or at the front; waits for room when flag asks it to.
-int32_t Insert(MesgQueue* queue, OSMesg message, int32_t flag, bool atFront) {
-    std::unique_lock<std::mutex> lock(Services().sMesgMutex);
-    MesgQueueState& state = StateOf(queue);
-    auto hasRoom = [queue] { return queue->validCount < queue->capacity; };
-    if (!hasRoom()) {
-        if (flag != OS_MESG_BLOCK || !WaitForQueue(lock, queue, state, state.notFull, OS_WAIT_FULL, hasRoom)) {
-            return -1;
-        }
-    }
+bool HasRoom(const MesgQueue* queue) {
+    return queue->validCount < queue->capacity;
+}
+
+// Caller holds sMesgMutex and has checked for room.
+void Place(MesgQueue* queue, OSMesg message, bool atFront) {
     if (atFront) {
         queue->first = (queue->first + queue->capacity - 1) % queue->capacity;
         queue->messages[queue->first] = message;
@@ -100,7 +109,20 @@ int32_t Insert(MesgQueue* queue, OSMesg message, int32_t flag, bool atFront) {
         queue->messages[(queue->first + queue->validCount) % queue->capacity] = message;
     }
     queue->validCount++;
-    state.notEmpty.notify_one();
+    StateOf(queue).notEmpty.notify_one();
+}
+
+// Adds one message at the back, or at the front; waits for room when flag asks it to.
+int32_t Insert(MesgQueue* queue, OSMesg message, int32_t flag, bool atFront) {
+    std::unique_lock<std::mutex> lock(Services().sMesgMutex);
+    MesgQueueState& state = StateOf(queue);
+    auto hasRoom = [queue] { return HasRoom(queue); };
+    if (!hasRoom()) {
+        if (flag != OS_MESG_BLOCK || !WaitForQueue(lock, queue, state, state.notFull, OS_WAIT_FULL, hasRoom)) {
+            return -1;
+        }
+    }
+    Place(queue, message, atFront);
     return 0;
 }
 
@@ -113,8 +135,37 @@ void PostEvent(int32_t event, bool atFront) {
         std::lock_guard<std::mutex> lock(Services().sMesgMutex);
         slot = Services().events[event];
     }
-    if (slot.queue != nullptr) {
+    if (slot.queue == nullptr) {
+        return;
+    }
+    if (event == OS_EVENT_VI) {
+        // A retrace that finds its queue full is dropped: the next one follows.
         Insert(slot.queue, slot.message, OS_MESG_NOBLOCK, atFront);
+        return;
+    }
+    // A queue owed events stays full until they are all placed, so a new event never
+    // overtakes them.
+    std::lock_guard<std::mutex> lock(Services().sMesgMutex);
+    if (HasRoom(slot.queue)) {
+        Place(slot.queue, slot.message, atFront);
+    } else if (Services().owed.size() < kMaxOwedEvents) {
+        Services().owed.push_back(OwedEvent { slot.queue, slot.message, atFront });
+    }
+}
+
+// Caller holds sMesgMutex and has just made room in queue: the owed event due first
+// takes it, a jammed one before those sent.
+void PlaceOwed(MesgQueue* queue) {
+    auto& owed = Services().owed;
+    auto due = owed.end();
+    for (auto it = owed.begin(); it != owed.end(); ++it) {
+        if (it->queue == queue && (due == owed.end() || (it->atFront && !due->atFront))) {
+            due = it;
+        }
+    }
+    if (due != owed.end()) {
+        Place(queue, due->message, due->atFront);
+        owed.erase(due);
     }
 }
 
@@ -129,6 +180,7 @@ void OSCall_CreateQueue(MesgQueue* queue, OSMesg* messages, int32_t capacity) {
     queue->capacity = capacity;
     queue->messages = messages;
     StateOf(queue);
+    std::erase_if(Services().owed, [queue](const OwedEvent& event) { return event.queue == queue; });
 }
 
 void OS_SetQueueOpen(MesgQueue* queue, bool open) {
@@ -158,7 +210,10 @@ int32_t osRecvMesg(MesgQueue* queue, OSMesg* message, int32_t flag) {
     }
     queue->validCount--;
     queue->first = (queue->first + 1) % queue->capacity;
-    state.notFull.notify_one();
+    PlaceOwed(queue);
+    if (HasRoom(queue)) {
+        state.notFull.notify_one();
+    }
     return 0;
 }
 

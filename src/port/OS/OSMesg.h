@@ -76,10 +76,14 @@ int32_t OS_QueueCount(const MesgQueue* queue);
 /* Files {queue, message} under event; events outside 0..14 are ignored. A null queue
  * unregisters the event. */
 void OSCall_SetEventQueue(int32_t event, MesgQueue* queue, OSMesg message);
-/* Posts the event's message after the newest one, never waiting: an event posted to a
- * full queue, or to no queue, is dropped. */
+/* Posts the event's message after the newest one, never waiting. An event posted to no
+ * queue is dropped, and so is a retrace (OS_EVENT_VI) that finds its queue full. Any
+ * other event that finds its queue full is owed (up to 64 at once): each receive from
+ * that queue puts the next owed event in the room it made, so no completion is lost.
+ * Creating the queue again forgets what it was owed. */
 void OS_SendEventMesg(int32_t event);
-/* Posts the event's message before the oldest one, with the same rules. */
+/* Posts the event's message before the oldest one, with the same rules; a jammed event
+ * owed takes the room before the sent ones. */
 void OS_JamEventMesg(int32_t event);
 
 /* Marks every known queue closed and wakes all its waiters, whose calls answer -1.
