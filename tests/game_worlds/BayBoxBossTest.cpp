@@ -139,6 +139,15 @@ bool StartTheFight(worldtest::WorldRun& world) {
            StateOf(kBigBox) == 3;
 }
 
+// Walks the player to the room's far side and waits until the box, which hops no
+// nearer the walls than its margin, hops on the spot there.
+bool CornerTheBox(worldtest::WorldRun& world, ActorRecord* box) {
+    return worldtest::PadPlay(world).WalkTo(kFarSide, 20.0f) &&
+           worldtest::PlayUntil(
+               world, [box] { return box->position.z >= kHopsNoNearerZ - 10.0f && actor_state_get(box) == 3; },
+               30 * 10, [](int32_t) {});
+}
+
 // Rolls by the pad into the big box until it is beaten (at most six), each from the
 // room's far side, where the box hops no nearer and waits for the player; each roll is
 // expected to count one blow of five. Answers the rolls.
@@ -146,12 +155,7 @@ int32_t RollUntilBeaten(worldtest::WorldRun& world, ActorRecord* box) {
     worldtest::PadPlay pad(world);
     int32_t rolls = 0;
     while (rolls < 6 && actor_state_get(box) != 5) {
-        const bool cornered =
-            pad.WalkTo(kFarSide, 20.0f) &&
-            worldtest::PlayUntil(
-                world, [box] { return box->position.z >= kHopsNoNearerZ - 10.0f && actor_state_get(box) == 3; },
-                30 * 10, [](int32_t) {});
-        if (!cornered || !pad.WalkTo({ box->position.x, 0.0f, box->position.z + kRunUp }, 8.0f) ||
+        if (!CornerTheBox(world, box) || !pad.WalkTo({ box->position.x, 0.0f, box->position.z + kRunUp }, 8.0f) ||
             !pad.TurnTo(box->position)) {
             ADD_FAILURE() << "no run-up at the box";
             break;
@@ -267,11 +271,7 @@ TEST(BayBoxBossTest, WithThePadAPoundBesideTheBoxOnlyKnocksItBack) {
     ActorRecord* box = Find(kBigBox);
     ASSERT_NE(box, nullptr);
     worldtest::PadPlay pad(world);
-    ASSERT_TRUE(pad.WalkTo(kFarSide, 20.0f));
-    ASSERT_TRUE(worldtest::PlayUntil(
-        world, [box] { return box->position.z >= kHopsNoNearerZ - 10.0f && actor_state_get(box) == 3; }, 30 * 10,
-        [](int32_t) {}))
-        << "the box came to the far side";
+    ASSERT_TRUE(CornerTheBox(world, box)) << "the box came to the far side";
     ASSERT_TRUE(pad.WalkTo({ box->position.x, 0.0f, box->position.z + kShortOfTouch }, 8.0f));
     ASSERT_TRUE(pad.Idle(2));
     ASSERT_EQ(actor_state_get(box), 3) << "the walk up did not touch it";
@@ -294,11 +294,7 @@ TEST(BayBoxBossTest, WithThePadAPoundOntoTheBoxStompsItWithoutHurtingThePlayer) 
     ActorRecord* box = Find(kBigBox);
     ASSERT_NE(box, nullptr);
     worldtest::PadPlay pad(world);
-    ASSERT_TRUE(pad.WalkTo(kFarSide, 20.0f));
-    ASSERT_TRUE(worldtest::PlayUntil(
-        world, [box] { return box->position.z >= kHopsNoNearerZ - 10.0f && actor_state_get(box) == 3; }, 30 * 10,
-        [](int32_t) {}))
-        << "the box came to the far side";
+    ASSERT_TRUE(CornerTheBox(world, box)) << "the box came to the far side";
     ASSERT_TRUE(pad.WalkTo({ box->position.x, 0.0f, box->position.z + kJumpingDistance }, 8.0f));
     ASSERT_TRUE(pad.TurnTo(box->position));
     const int32_t health = gamestate_item_get(ITEM_HEALTH);
