@@ -1,4 +1,5 @@
 #include "support/KelstoTestServer.h"
+#include "support/KelstoRelayHeader.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -10,6 +11,8 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -28,6 +31,16 @@ constexpr int kMaxDepth = 64;
 constexpr size_t kReadBytes = 64 * 1024;
 
 using json = nlohmann::json;
+
+// Types the server reads or answers itself; every other type is only passed on.
+const std::set<std::string> kHandledTypes = { "HANDSHAKE", "UPDATE_CLIENT_STATE", "UPDATE_ROOM_STATE",
+                                              "REQUEST_TEAM_STATE", "UPDATE_TEAM_STATE" };
+
+// Deeper values than kMaxDepth are left out rather than parsed; throws on text that is not JSON.
+json ParseLimited(const std::string& text) {
+    const auto limitDepth = [](int depth, json::parse_event_t, json&) { return depth <= kMaxDepth; };
+    return json::parse(text, limitDepth, true, false);
+}
 
 struct Connection {
     int fd = -1;
@@ -102,7 +115,7 @@ struct KelstoTestServer::State {
     uint64_t bytesWritten = 0;
     uint32_t nextClientId = 1;
     std::map<std::string, Room> rooms;
-    std::deque<json> recorded;
+    std::deque<std::string> recorded; // as received: parsed only when a test reads them
     std::vector<int64_t> arrivalDelaysUs;
     std::vector<char> readBuffer = std::vector<char>(kReadBytes);
 
@@ -120,9 +133,15 @@ struct KelstoTestServer::State {
     static std::string Text(const json& packet);
     void QueueText(Connection& connection, const std::string& text);
     void OnMessage(uint64_t id, const std::string& text);
+    // Relays a packet the server only passes on without building its document; false where
+    // the packet needs the full path (a type the server acts on, or text the header cannot read).
+    bool RelayedAsText(uint64_t id, const std::string& text);
+    void Record(const std::string& text, std::optional<int64_t> sentNs);
     void OnHandshake(uint64_t id, Connection& connection, const json& packet);
     void OnTeamState(Connection& connection, const Room& room, json packet);
     void Relay(Connection& from, json packet);
+    void RelayText(Connection& from, const std::string& text, const std::string& targetTeam, bool addToQueue,
+                   std::optional<uint32_t> targetClientId);
     void SendAllClientState(const std::string& roomId);
     void ChooseOwner(Room& room);
     void ForgetOfflineClients(Room& room);
@@ -379,28 +398,49 @@ void KelstoTestServer::State::DropAll(bool reset) {
     }
 }
 
+void KelstoTestServer::State::Record(const std::string& text, std::optional<int64_t> sentNs) {
+    if (recorded.size() >= kMaxRecorded) {
+        recorded.pop_front();
+    }
+    recorded.push_back(text);
+    if (sentNs && arrivalDelaysUs.size() < kMaxArrivals) {
+        const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+        arrivalDelaysUs.push_back((now - *sentNs) / 1000);
+    }
+}
+
+bool KelstoTestServer::State::RelayedAsText(uint64_t id, const std::string& text) {
+    const std::optional<KelstoRelayHeader> header = KelstoRelayHeader_Read(text, kMaxDepth);
+    if (!header || header->hasClientId || kHandledTypes.count(header->type) != 0) {
+        return false;
+    }
+    Record(text, header->sentNs);
+    Connection& connection = connections[id];
+    if (connection.handshaken) {
+        RelayText(connection, KelstoRelayHeader_WithClientId(text, *header, connection.clientId),
+                  header->targetTeamId, header->addToQueue, header->targetClientId);
+    }
+    return true;
+}
+
 void KelstoTestServer::State::OnMessage(uint64_t id, const std::string& text) {
+    if (RelayedAsText(id, text)) {
+        return;
+    }
     json packet;
     try {
-        const auto limitDepth = [](int depth, json::parse_event_t, json&) { return depth <= kMaxDepth; };
-        packet = json::parse(text, limitDepth, true, false);
+        packet = ParseLimited(text);
     } catch (const std::exception&) {
         return;
     }
     if (!packet.is_object()) {
         return;
     }
-    if (recorded.size() >= kMaxRecorded) {
-        recorded.pop_front();
-    }
-    recorded.push_back(packet);
-    if (packet.contains("sentNs") && packet["sentNs"].is_number_integer() &&
-        arrivalDelaysUs.size() < kMaxArrivals) {
-        const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count();
-        arrivalDelaysUs.push_back((now - packet["sentNs"].get<int64_t>()) / 1000);
-    }
+    const auto sentNs = packet.find("sentNs");
+    Record(text, sentNs != packet.end() && sentNs->is_number_integer() ? std::optional(sentNs->get<int64_t>())
+                                                                        : std::nullopt);
     Connection& connection = connections[id];
     const std::string type = StringOr(packet, "type", "");
     if (type == "HANDSHAKE") {
@@ -498,18 +538,25 @@ void KelstoTestServer::State::OnTeamState(Connection& connection, const Room& ro
 }
 
 void KelstoTestServer::State::Relay(Connection& from, json packet) {
+    const auto target = packet.find("targetClientId");
+    RelayText(from, Text(packet), StringOr(packet, "targetTeamId", ""),
+              packet.contains("addToQueue") && packet["addToQueue"] == true,
+              target != packet.end() && target->is_number_unsigned() ? std::optional(target->get<uint32_t>())
+                                                                      : std::nullopt);
+}
+
+void KelstoTestServer::State::RelayText(Connection& from, const std::string& text, const std::string& targetTeam,
+                                        bool addToQueue, std::optional<uint32_t> targetClientId) {
     Room& room = rooms[from.roomId];
-    const std::string text = Text(packet);
-    const std::string targetTeam = StringOr(packet, "targetTeamId", "");
-    if (packet.contains("addToQueue") && packet["addToQueue"] == true) {
+    if (addToQueue) {
         TeamStore& team = room.teams[targetTeam.empty() ? TeamOf(room, from.clientId) : targetTeam];
         if (team.queue.size() >= kMaxQueuedPackets) {
             team.queue.pop_front();
         }
         team.queue.push_back(text);
     }
-    if (packet.contains("targetClientId") && packet["targetClientId"].is_number_unsigned()) {
-        if (Connection* target = ConnectionOf(from.roomId, packet["targetClientId"].get<uint32_t>())) {
+    if (targetClientId) {
+        if (Connection* target = ConnectionOf(from.roomId, *targetClientId)) {
             QueueText(*target, text);
         }
         return;
@@ -750,8 +797,13 @@ uint64_t KelstoTestServer::BytesWritten() {
 }
 
 std::vector<nlohmann::json> KelstoTestServer::Received() {
+    std::vector<std::string> texts;
+    Call([&texts](State& state) { texts.assign(state.recorded.begin(), state.recorded.end()); });
     std::vector<nlohmann::json> packets;
-    Call([&packets](State& state) { packets.assign(state.recorded.begin(), state.recorded.end()); });
+    packets.reserve(texts.size());
+    for (const std::string& text : texts) {
+        packets.push_back(ParseLimited(text)); // parsed once already: it cannot throw now
+    }
     return packets;
 }
 
