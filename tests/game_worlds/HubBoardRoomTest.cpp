@@ -15,6 +15,7 @@
 
 namespace {
 
+using worldtest::CountOf;
 constexpr int32_t kHostId = 965;
 constexpr int32_t kCreatureIds[] = { 964, 966, 967, 968 };
 
@@ -27,10 +28,6 @@ std::shared_ptr<qztest::WorldKitMap> Room() {
         x += 300;
     }
     return kit;
-}
-
-size_t Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 size_t LiveCreatures() {
@@ -61,8 +58,8 @@ TEST(HubBoardRoomTest, TheFirstVisitGetsTheLongGreetingFromTheStaticCamera) {
     // The flight ends by setting map flag 4, which hands the camera to the host.
     ASSERT_TRUE(quiztest::StepUntil(world, 300, [&world] { return !world.TraceOf("dialog").empty(); }));
     ASSERT_TRUE(world.Step(3));
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(4140)"), 1u);
-    EXPECT_EQ(Count(world.TraceOf("camera"), "camera(31)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(4140)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("camera"), "camera(31)"), 1u);
     EXPECT_TRUE(flags_progress_get(244));
     EXPECT_FALSE(flags_map_get(4));
 }
@@ -80,8 +77,8 @@ TEST(HubBoardRoomTest, ALaterVisitThroughTheSecondEntranceGetsTheShortGreeting) 
     world.ClearTrace();
     ASSERT_TRUE(quiztest::StepUntil(world, 90, [] { return map_current_id() == quiztest::kBoardMap; }));
     ASSERT_TRUE(world.Step(5));
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(4145)"), 1u);
-    EXPECT_EQ(Count(world.TraceOf("camera"), "camera(31)"), 0u);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(4145)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("camera"), "camera(31)"), 0u);
 }
 
 TEST(HubBoardRoomTest, ACompleteBoardEmptiesTheRoomOnEveryLaterLoad) {

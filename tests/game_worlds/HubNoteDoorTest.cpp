@@ -19,6 +19,7 @@ namespace {
 
 using hubtest::kHubMap;
 using hubtest::kNoteDoorId;
+using worldtest::Seen;
 
 constexpr int32_t kNoteDoorAbility = 19;
 
@@ -28,10 +29,6 @@ std::shared_ptr<qztest::WorldKitMap> WithDoor(int32_t n, Vec3i at = { 0, 0, -500
     auto kit = hubtest::Floor();
     kit->Node(hubtest::Numbered(kNoteDoorId, at, n));
     return kit;
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 struct NotesCase {
@@ -64,7 +61,7 @@ TEST_P(HubNoteDoorNotesTest, DoorOneOpensWithFiftyNotesAndShowsNoHintBelow) {
         }
     }
     const auto flags = world.TraceOf("flag");
-    EXPECT_EQ(Has(flags, "flag(0, 58, 1)"), c.opens);
+    EXPECT_EQ(Seen(flags, "flag(0, 58, 1)"), c.opens);
     EXPECT_TRUE(world.TraceOf("dialog").empty());
     if (!c.opens) {
         EXPECT_EQ(gone, -1);
@@ -73,7 +70,7 @@ TEST_P(HubNoteDoorNotesTest, DoorOneOpensWithFiftyNotesAndShowsNoHintBelow) {
     ASSERT_GE(gone, 0);
     EXPECT_EQ(firstFade, 0) << "the player stands within 290 of the door";
     EXPECT_EQ(gone - firstFade, 36);
-    EXPECT_TRUE(Has(world.TraceOf("track"), "track(67)"));
+    EXPECT_TRUE(Seen(world.TraceOf("track"), "track(67)"));
     EXPECT_EQ(player_lock_kind_get(), 0) << "the door's lock is popped at its end";
 }
 
@@ -151,8 +148,8 @@ TEST(HubNoteDoorTest, ATeammatesOpeningDissolvesTheDoorWithoutSettingItsFlag) {
     }
     // 255 falls by 7 for 36 updates to 3, then to 0 on the 37th.
     EXPECT_EQ(gone, 36);
-    EXPECT_FALSE(Has(world.TraceOf("flag"), "flag(0, 60, 1)"));
-    EXPECT_TRUE(Has(world.TraceOf("track"), "track(67)"));
+    EXPECT_FALSE(Seen(world.TraceOf("flag"), "flag(0, 60, 1)"));
+    EXPECT_TRUE(Seen(world.TraceOf("track"), "track(67)"));
 }
 
 } // namespace

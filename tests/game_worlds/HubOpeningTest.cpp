@@ -19,13 +19,10 @@
 namespace {
 
 using hubtest::kHubMap;
+using worldtest::IndexOf;
 
 constexpr int32_t kDoorId = 526;
 constexpr int32_t kPieces = 38;
-
-size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
-}
 
 TEST(HubOpeningTest, ThePlayerCompletesPictureOneOnItsPodiumAndTheWorldsDoorSwingsOpen) {
     auto kit = hubtest::Floor();

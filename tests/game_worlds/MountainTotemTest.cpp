@@ -28,6 +28,7 @@ namespace {
 
 using mountaintest::kMountainMap;
 using mountaintest::Logged;
+using worldtest::CountOf;
 
 constexpr int32_t kControllerId = 17;
 constexpr int32_t kSegmentId = 89;
@@ -64,10 +65,6 @@ int32_t SegmentState(const ActorRecord* segment) {
     return static_cast<int32_t>(segment->local[0]);
 }
 
-size_t Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
-}
-
 TEST(MountainTotemTest, EggsFromTheFrontKnockTheFourSegmentsAndThePiecePays) {
     worldtest::WorldRun world(TotemMap(), kMountainMap);
     ASSERT_TRUE(world.Boot());
@@ -95,7 +92,7 @@ TEST(MountainTotemTest, EggsFromTheFrontKnockTheFourSegmentsAndThePiecePays) {
         if (lastKnockTurn < 0 && gone == 3 && flying == 1) {
             lastKnockTurn = turn;
         }
-        if (lastKnockTurn >= 0 && Count(Logged("piece("), "piece(4)") > 0) {
+        if (lastKnockTurn >= 0 && CountOf(Logged("piece("), "piece(4)") > 0) {
             pieceTurn = turn;
         }
     }
