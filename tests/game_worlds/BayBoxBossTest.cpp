@@ -62,12 +62,8 @@ float SizeOf(int32_t actorId) {
 std::vector<ActorRecord*> Boxes() {
     std::vector<ActorRecord*> boxes;
     for (int32_t id = kBigBox; id <= kSmallestBox; id++) {
-        for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-            ActorRecord* actor = actor_array_at(slot);
-            if (actor != nullptr && !actor_removal_pending(actor) && actor_id_of(actor) == id) {
-                boxes.push_back(actor);
-            }
-        }
+        const std::vector<ActorRecord*> ofSize = worldtest::LiveActors(id);
+        boxes.insert(boxes.end(), ofSize.begin(), ofSize.end());
     }
     return boxes;
 }

@@ -33,7 +33,7 @@ std::shared_ptr<qztest::WorldKitMap> Room() {
 size_t LiveCreatures() {
     size_t live = 0;
     for (int32_t id : kCreatureIds) {
-        live += hubtest::Live(id).size();
+        live += worldtest::LiveActors(id).size();
     }
     return live;
 }
@@ -52,7 +52,7 @@ std::shared_ptr<qztest::WorldKitMap> RoomWithFlight() {
 TEST(HubBoardRoomTest, TheFirstVisitGetsTheLongGreetingFromTheStaticCamera) {
     worldtest::WorldRun world(RoomWithFlight(), quiztest::kBoardMap);
     ASSERT_TRUE(world.Boot());
-    ASSERT_EQ(hubtest::Live(kHostId).size(), 1u);
+    ASSERT_EQ(worldtest::LiveActors(kHostId).size(), 1u);
     ASSERT_EQ(LiveCreatures(), 4u);
     world.ClearTrace();
     // The flight ends by setting map flag 4, which hands the camera to the host.
@@ -89,7 +89,7 @@ TEST(HubBoardRoomTest, ACompleteBoardEmptiesTheRoomOnEveryLaterLoad) {
     ASSERT_TRUE(world.ChangeMap(quiztest::kBoardMap));
     ASSERT_TRUE(world.Step(5));
     EXPECT_EQ(LiveCreatures(), 0u);
-    EXPECT_EQ(hubtest::Live(kHostId).size(), 0u);
+    EXPECT_EQ(worldtest::LiveActors(kHostId).size(), 0u);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ std::shared_ptr<qztest::WorldKitMap> CauldronMap(int32_t n) {
 }
 
 ActorRecord* Cauldron() {
-    const auto live = hubtest::Live(kCauldronId);
+    const auto live = worldtest::LiveActors(kCauldronId);
     return live.empty() ? nullptr : live[0];
 }
 

@@ -40,7 +40,7 @@ std::shared_ptr<qztest::WorldKitMap> With(int32_t actorId) {
 }
 
 ActorRecord* Only(int32_t actorId) {
-    const auto live = hubtest::Live(actorId);
+    const auto live = worldtest::LiveActors(actorId);
     return live.size() == 1u ? live[0] : nullptr;
 }
 
@@ -68,7 +68,7 @@ TEST_P(HubLoadGoneTest, WhatIsDoneIsGoneAtTheLoad) {
     worldtest::WorldRun world(hubtest::Floor(), kHubMap);
     LoadWith(world, c.placed, c.done);
     ASSERT_TRUE(world.Step(5));
-    EXPECT_TRUE(hubtest::Live(c.gone).empty());
+    EXPECT_TRUE(worldtest::LiveActors(c.gone).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,8 +164,8 @@ TEST(HubCoffinTest, TheStruckLidBreaksOpenAndStaysOpen) {
     ASSERT_TRUE(world.ChangeMap(kHubMap));
     ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
     ASSERT_TRUE(world.Step(3));
-    EXPECT_TRUE(hubtest::Live(kLidId).empty());
-    EXPECT_FALSE(hubtest::Live(kCoffinId).empty());
+    EXPECT_TRUE(worldtest::LiveActors(kLidId).empty());
+    EXPECT_FALSE(worldtest::LiveActors(kCoffinId).empty());
 }
 
 struct DoorCase {

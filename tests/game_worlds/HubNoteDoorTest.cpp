@@ -52,7 +52,7 @@ TEST_P(HubNoteDoorNotesTest, DoorOneOpensWithFiftyNotesAndShowsNoHintBelow) {
     int32_t gone = -1;
     for (int32_t turn = 0; turn < 90 && gone < 0; turn++) {
         ASSERT_TRUE(world.Step());
-        const auto doors = hubtest::Live(kNoteDoorId);
+        const auto doors = worldtest::LiveActors(kNoteDoorId);
         if (firstFade < 0 && (doors.empty() || doors[0]->local[3] != 255)) {
             firstFade = turn;
         }
@@ -93,7 +93,7 @@ TEST(HubNoteDoorTest, OnScreenTheDoorOpensOnlyWithin140OfItsNodes) {
         gamestate_level_score_record(1, 50);
     });
     ASSERT_TRUE(world.Step(30));
-    const auto doors = hubtest::Live(kNoteDoorId);
+    const auto doors = worldtest::LiveActors(kNoteDoorId);
     ASSERT_EQ(doors.size(), 1u);
     ASSERT_NE(doors[0]->marker->kindWord & MARKER_SEEN, 0u) << "the door is not on screen";
     EXPECT_EQ(doors[0]->local[3], 255u);
@@ -108,7 +108,7 @@ TEST(HubNoteDoorTest, ALaterDoorShortOfNotesShowsItsHint) {
         gamestate_level_score_record(1, 179);
     });
     ASSERT_TRUE(world.Step(30));
-    EXPECT_EQ(hubtest::Live(kNoteDoorId).size(), 1u);
+    EXPECT_EQ(worldtest::LiveActors(kNoteDoorId).size(), 1u);
     EXPECT_TRUE(flags_global_get(176));
 }
 
@@ -121,7 +121,7 @@ TEST(HubNoteDoorTest, TheCheatFlagOfDoorFourRemovesItAtLoadWithoutItsFlag) {
     world.ClearTrace();
     ASSERT_TRUE(world.ChangeMap(106));
     ASSERT_TRUE(world.Step(3));
-    EXPECT_TRUE(hubtest::Live(kNoteDoorId).empty());
+    EXPECT_TRUE(worldtest::LiveActors(kNoteDoorId).empty());
     EXPECT_FALSE(flags_progress_get(61));
     for (const std::string& line : world.TraceOf("flag")) {
         EXPECT_EQ(line.find("flag(0, 61"), std::string::npos) << line;
@@ -135,14 +135,14 @@ TEST(HubNoteDoorTest, ATeammatesOpeningDissolvesTheDoorWithoutSettingItsFlag) {
     worldtest::WorldRun world(WithDoor(3, { 1500, 0, 1500 }), kHubMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
-    ASSERT_EQ(hubtest::Live(kNoteDoorId).size(), 1u);
+    ASSERT_EQ(worldtest::LiveActors(kNoteDoorId).size(), 1u);
     world.ClearTrace();
     world.game.OnGameThread([] { hub_open_door_by_flag(60); });
     int32_t gone = -1;
     for (int32_t turn = 0; turn < 60 && gone < 0; turn++) {
         ASSERT_TRUE(world.Step());
         EXPECT_EQ(player_lock_kind_get(), 0);
-        if (hubtest::Live(kNoteDoorId).empty()) {
+        if (worldtest::LiveActors(kNoteDoorId).empty()) {
             gone = turn;
         }
     }

@@ -38,7 +38,7 @@ TEST(HubOpeningTest, ThePlayerCompletesPictureOneOnItsPodiumAndTheWorldsDoorSwin
         flags_progress_set(23, 1);
     });
     ASSERT_TRUE(world.Step(10));
-    ASSERT_EQ(hubtest::Live(hubtest::kPodiumId).size(), 1u);
+    ASSERT_EQ(worldtest::LiveActors(hubtest::kPodiumId).size(), 1u);
     ActorRecord* door = actor_find_by_id(kDoorId);
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->yaw, 0.0f);

@@ -28,7 +28,7 @@ std::shared_ptr<qztest::WorldKitMap> Room() {
 }
 
 ActorRecord* Her() {
-    const auto live = hubtest::Live(kPellessaId);
+    const auto live = worldtest::LiveActors(kPellessaId);
     return live.empty() ? nullptr : live[0];
 }
 

@@ -49,13 +49,7 @@ std::shared_ptr<qztest::WorldKitMap> TotemMap() {
 
 // The segment records, lowest first (they are spawned bottom up).
 std::vector<ActorRecord*> Segments() {
-    std::vector<ActorRecord*> segments;
-    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-        ActorRecord* actor = actor_array_at(slot);
-        if (actor_id_of(actor) == kSegmentId && !actor_removal_pending(actor)) {
-            segments.push_back(actor);
-        }
-    }
+    std::vector<ActorRecord*> segments = worldtest::LiveActors(kSegmentId);
     std::sort(segments.begin(), segments.end(),
               [](const ActorRecord* a, const ActorRecord* b) { return a->position.y < b->position.y; });
     return segments;

@@ -54,14 +54,7 @@ bool EnterHive(worldtest::WorldRun& world, std::initializer_list<int32_t> global
 }
 
 std::vector<ActorRecord*> Bees() {
-    std::vector<ActorRecord*> bees;
-    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-        ActorRecord* actor = actor_array_at(slot);
-        if (actor_id_of(actor) == kBee && !actor_removal_pending(actor)) {
-            bees.push_back(actor);
-        }
-    }
-    return bees;
+    return worldtest::LiveActors(kBee);
 }
 
 float TopSpeed(const ActorRecord* bee) {
