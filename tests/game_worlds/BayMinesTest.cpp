@@ -73,15 +73,11 @@ TEST(BayMinesTest, TheFuseGoesOutOutsideTheVolumeAndAFreshOneIsLitOnReturn) {
 bool RunIntoMine(worldtest::WorldRun& world, const Vec3f& mine) {
     const int32_t before = overlay8_hopper_count();
     worldtest::PadPlay pad(world);
-    for (int32_t frame = 0; frame < 300 && overlay8_hopper_count() == before; frame++) {
-        const Vec3f at = worldtest::PadPlay::Position();
-        pad.StickToward(vec3f_yaw_to(&at, &mine), 1.0f);
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    pad.StickToward(0.0f, 0.0f);
-    return overlay8_hopper_count() < before;
+    return worldtest::PlayUntil(
+        world, [before] { return overlay8_hopper_count() < before; }, 300, [&pad, &mine](int32_t) {
+            const Vec3f at = worldtest::PadPlay::Position();
+            pad.StickToward(vec3f_yaw_to(&at, &mine), 1.0f);
+        });
 }
 
 TEST(BayMinesTest, TheRewardComesOnceWhenTheLastMineHasExploded) {

@@ -30,12 +30,7 @@ std::shared_ptr<qztest::WorldKitMap> WallMap(int32_t yaw) {
 
 // Runs until the wall is in state, at most frames; false when it did not get there.
 bool RunUntilState(worldtest::WorldRun& world, int32_t state, int32_t frames) {
-    for (int32_t frame = 0; frame < frames && worldtest::StateOf(kWall) != state; frame++) {
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return worldtest::StateOf(kWall) == state;
+    return worldtest::StepUntil(world, frames, [state] { return worldtest::StateOf(kWall) == state; });
 }
 
 TEST(MansionWallTest, ARequestTurnsItOpenPerFrameRunsTheCountdownAndClosesWithTheCue) {
