@@ -187,6 +187,49 @@ TEST_F(ActorArrayTest, DeferredRemovalFlagsThePartnerToo) {
     EXPECT_EQ(actor_array_count(), 0);
 }
 
+struct StaleLinkCase {
+    const char* name;
+    int32_t heldId;
+    bool linksBack;
+    bool deferred;
+};
+
+// A holder names another actor as its partner; that actor goes first, its marker goes
+// back to the pool and is handed to the next actor spawned. The holder's own removal
+// must not take the newcomer with it.
+TEST_F(ActorArrayTest, AHolderOutlivingItsPartnerKeepsNoLinkToTheReusedMarker) {
+    constexpr int32_t kKeeper = 0x108;
+    for (const StaleLinkCase& c : { StaleLinkCase { "one-way, removed at once", 2, false, false },
+                                    StaleLinkCase { "one-way, removed deferred", 2, false, true },
+                                    StaleLinkCase { "keeping kind linked back, deferred", kKeeper, true, true } }) {
+        SCOPED_TRACE(c.name);
+        ActorRecord* holder = Spawn(1);
+        ActorMarker* holderMarker = holder->marker;
+        ActorRecord* held = Spawn(c.heldId);
+        ActorMarker* heldMarker = held->marker;
+        holder->partnerMarker = heldMarker;
+        if (c.linksBack) {
+            held->partnerMarker = holderMarker;
+        }
+
+        if (c.deferred) {
+            actor_removals_enable();
+        }
+        actor_remove(heldMarker);
+        actor_removals_flush();
+        actor_removals_disable();
+        ASSERT_THAT(IdsBySlot(), ElementsAre(1));
+        EXPECT_EQ(marker_get_actor(holderMarker)->partnerMarker, nullptr);
+
+        ActorRecord* newcomer = Spawn(3);
+        ASSERT_EQ(newcomer->marker, heldMarker) << "the pool hands the freed marker out again";
+        actor_remove(holderMarker);
+        EXPECT_THAT(IdsBySlot(), ElementsAre(3));
+        actor_remove(newcomer->marker);
+        ASSERT_EQ(actor_array_count(), 0);
+    }
+}
+
 TEST_F(ActorArrayTest, The513thActorGrowsTheArrayTo640AndKeepsEverySlot) {
     for (int32_t i = 0; i < 512; i++) {
         ASSERT_NE(Spawn(i % 900 + 1, { i, 0, 0 }), nullptr);

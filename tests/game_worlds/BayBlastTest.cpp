@@ -17,7 +17,7 @@ namespace {
 
 using baytest::kBayMap;
 using baytest::kFrame;
-using baytest::StateOf;
+using worldtest::StateOf;
 
 constexpr int32_t kSwitchId = 372;
 constexpr Vec3f kSwitchAt = { 1000.0f, 0.0f, 1000.0f };
@@ -97,7 +97,7 @@ TEST_F(BayBlastTest, APoundSetsOffTheShowWithItsStepsAtTheirTimes) {
     EXPECT_EQ(MoverEnd(411).y, -2000.0f);
     EXPECT_EQ(MoverEnd(416).y, -500.0f);
     EXPECT_EQ(world.TraceOf("camera"), (std::vector<std::string> { "camera(7)", "camera(8)" }));
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("track"), "track(43)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(43)"));
 }
 
 TEST_F(BayBlastTest, APoundOutsideTheWaitingStateDoesNothing) {
@@ -109,7 +109,7 @@ TEST_F(BayBlastTest, APoundOutsideTheWaitingStateDoesNothing) {
     ASSERT_TRUE(Press());
     ASSERT_TRUE(world.Step(30));
     EXPECT_EQ(StateOf(kSwitchId), 3);
-    EXPECT_EQ(baytest::CountOf(world.TraceOf("track"), "track(43)"), 1u);
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("track"), "track(43)"), 1u);
     EXPECT_EQ(world.TraceOf("camera").size(), 2u);
 }
 

@@ -21,7 +21,7 @@
 namespace {
 
 using baytest::Find;
-using baytest::StateOf;
+using worldtest::StateOf;
 
 constexpr int32_t kBossRoom = 58;
 constexpr int32_t kSpawner = 685;
@@ -62,12 +62,8 @@ float SizeOf(int32_t actorId) {
 std::vector<ActorRecord*> Boxes() {
     std::vector<ActorRecord*> boxes;
     for (int32_t id = kBigBox; id <= kSmallestBox; id++) {
-        for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-            ActorRecord* actor = actor_array_at(slot);
-            if (actor != nullptr && !actor_removal_pending(actor) && actor_id_of(actor) == id) {
-                boxes.push_back(actor);
-            }
-        }
+        const std::vector<ActorRecord*> ofSize = worldtest::LiveActors(id);
+        boxes.insert(boxes.end(), ofSize.begin(), ofSize.end());
     }
     return boxes;
 }
@@ -107,7 +103,7 @@ size_t SpawnsOf(const worldtest::WorldRun& world, int32_t actorId) {
 }
 
 size_t Pieces() {
-    return baytest::CountOf(qztest::SeamLog::Calls(), "piece(86)");
+    return worldtest::CountOf(qztest::SeamLog::Calls(), "piece(86)");
 }
 
 // The room with the boxes drawn: their model's collision is a dome of 80 (88 for the
@@ -175,22 +171,22 @@ bool WakeTheBox(worldtest::WorldRun& world) {
     if (!world.Boot()) {
         return false;
     }
-    baytest::PutPlayer(world, kOutOfReach);
+    worldtest::PutPlayer(world, kOutOfReach);
     if (!world.Step(3) || StateOf(kBigBox) != 1) {
         ADD_FAILURE() << "the big box waits while the player is away";
         return false;
     }
-    baytest::PutPlayer(world, { 0.0f, 0.0f, 500.0f });
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 500.0f });
     return world.Step(2) && StateOf(kBigBox) == 2;
 }
 
 TEST(BayBoxBossTest, BlowsSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThePiece) {
     worldtest::WorldRun world(Room(), kBossRoom);
     ASSERT_TRUE(WakeTheBox(world));
-    baytest::PutPlayer(world, kOutOfReach);
+    worldtest::PutPlayer(world, kOutOfReach);
     ASSERT_TRUE(world.Step(static_cast<int32_t>(2.6f * 30)));
     EXPECT_EQ(world.TraceOf("dialog"), (std::vector<std::string> { "dialog(2974)" }));
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("track"), "track(98)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(98)"));
     world.game.OnGameThread([] { dialog_close(); });
     ASSERT_TRUE(world.Step(2));
     ASSERT_EQ(StateOf(kBigBox), 3) << "the fight starts when the introduction closes";
@@ -342,7 +338,7 @@ TEST(BayBoxBossTest, TheChallengeTimingOutFreezesTheBoxesAndClearsItsFlags) {
     ASSERT_TRUE(world.Boot());
     worldtest::LearnEveryMove(world);
     world.game.OnGameThread([] { ability_hint_shown_mask_set(0xFFFFFFFFu); });
-    baytest::PutPlayer(world, kOutOfReach);
+    worldtest::PutPlayer(world, kOutOfReach);
     world.game.OnGameThread([] {
         flags_global_set(2, 1);
         flags_global_set(5, 1);
@@ -352,7 +348,7 @@ TEST(BayBoxBossTest, TheChallengeTimingOutFreezesTheBoxesAndClearsItsFlags) {
     world.game.OnGameThread([] { flags_global_set(3, 1); });
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(StateOf(kBigBox), 2);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("item"), "item(0, 4199)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("item"), "item(0, 4199)"));
     EXPECT_TRUE(world.TraceOf("dialog").empty());
     ASSERT_TRUE(world.Step(static_cast<int32_t>(2.5f * 30)));
     ASSERT_EQ(StateOf(kBigBox), 3) << "the hops start without the introduction";

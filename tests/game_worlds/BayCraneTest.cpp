@@ -16,7 +16,7 @@ namespace {
 
 using baytest::kBayMap;
 using baytest::kFrame;
-using baytest::StateOf;
+using worldtest::StateOf;
 
 constexpr int32_t kSwitchId = 371;
 constexpr Vec3f kSwitchAt = { 1000.0f, 0.0f, 1000.0f };
@@ -85,7 +85,7 @@ TEST_F(BayCraneTest, APressLiftsTheHookForSixteenSecondsThenItComesBack) {
     const int32_t lowering = FramesUntil(world, 1, 400);
     EXPECT_NEAR(lowering * kFrame, 5.0f, 0.15f) << "4 s down to 200, 0.5 s to go, 0.5 s to rest";
     EXPECT_EQ(MoverEnd(410).y, 0.0f);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("camera"), "camera(6)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("camera"), "camera(6)"));
     ASSERT_TRUE(world.Step(3));
     EXPECT_EQ(MoverEnd(412).z, 0.0f) << "the buttons rise";
 }
@@ -95,11 +95,11 @@ TEST_F(BayCraneTest, APlayerAtTheRestPointHoldsTheHookAtTwoHundredUntilClear) {
     ASSERT_LT(FramesUntil(world, 3, 400), 400);
     world.game.OnGameThread([] { gamestate_item_set(0, 2); });
     ASSERT_LT(FramesUntil(world, 4, 30), 30);
-    baytest::PutPlayer(world, { -4800.0f, 0.0f, 200.0f });
+    worldtest::PutPlayer(world, { -4800.0f, 0.0f, 200.0f });
     ASSERT_TRUE(world.Step(10 * 30));
     EXPECT_EQ(StateOf(kSwitchId), 4) << "ten seconds later the hook still waits";
     EXPECT_EQ(MoverEnd(410).y, 200.0f);
-    baytest::PutPlayer(world, { -4000.0f, 0.0f, 0.0f });
+    worldtest::PutPlayer(world, { -4000.0f, 0.0f, 0.0f });
     const int32_t clearing = FramesUntil(world, 1, 200);
     EXPECT_LE(clearing * kFrame, 2.05f) << "tried again each second, then a second to rest";
     EXPECT_GE(clearing * kFrame, 0.95f);
@@ -110,7 +110,7 @@ TEST_F(BayCraneTest, APlayerFiveHundredAwayDoesNotHoldTheHook) {
     ASSERT_LT(FramesUntil(world, 3, 400), 400);
     world.game.OnGameThread([] { gamestate_item_set(0, 2); });
     ASSERT_LT(FramesUntil(world, 4, 30), 30);
-    baytest::PutPlayer(world, { -4400.0f, 0.0f, 0.0f });
+    worldtest::PutPlayer(world, { -4400.0f, 0.0f, 0.0f });
     EXPECT_NEAR(FramesUntil(world, 1, 400) * kFrame, 5.0f, 0.15f);
 }
 

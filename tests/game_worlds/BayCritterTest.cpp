@@ -112,24 +112,24 @@ TEST_F(BayCritterTest, RunIntoItTurnsAwayWithTheTouchSoundAndCostsOneHealth) {
     }
     ASSERT_TRUE(world.Step(20));
     EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), 4);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("sound"), "sound(142)"));
-    EXPECT_NE(baytest::StateOf(kBayCritter), kDying) << "a touch does not kill it";
-    EXPECT_NE(baytest::StateOf(kBayCritter), kKnockedDown) << "no knock-down for the bay's critter";
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("sound"), "sound(142)"));
+    EXPECT_NE(worldtest::StateOf(kBayCritter), kDying) << "a touch does not kill it";
+    EXPECT_NE(worldtest::StateOf(kBayCritter), kKnockedDown) << "no knock-down for the bay's critter";
 }
 
 TEST_F(BayCritterTest, RolledIntoItDiesWithItsSoundsAndNeverTheKnockDownSounds) {
     worldtest::PadPlay pad(world);
-    for (int32_t roll = 0; roll < 8 && baytest::StateOf(kBayCritter) != kDying; roll++) {
+    for (int32_t roll = 0; roll < 8 && worldtest::StateOf(kBayCritter) != kDying; roll++) {
         ASSERT_TRUE(pad.Roll(Critter()->position));
     }
-    ASSERT_EQ(baytest::StateOf(kBayCritter), kDying);
+    ASSERT_EQ(worldtest::StateOf(kBayCritter), kDying);
     ASSERT_TRUE(world.Step(40));
     const auto sounds = world.TraceOf("sound");
     for (const char* heard : { "sound(194)", "sound(2)", "sound(31)" }) {
-        EXPECT_TRUE(baytest::Seen(sounds, heard)) << heard;
+        EXPECT_TRUE(worldtest::Seen(sounds, heard)) << heard;
     }
     for (const char* never : { "sound(279)", "sound(280)", "sound(0)" }) {
-        EXPECT_FALSE(baytest::Seen(sounds, never)) << never;
+        EXPECT_FALSE(worldtest::Seen(sounds, never)) << never;
     }
 }
 
@@ -148,7 +148,7 @@ TEST(MansionCritterTest, RolledIntoItBurstsAndLeavesADropBehind) {
     }
     ASSERT_TRUE(world.Step(3));
     EXPECT_EQ(baytest::Find(kMansionCritter), nullptr);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("sound"), "sound(281)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("sound"), "sound(281)"));
     bool dropped = false;
     for (const std::string& line : world.TraceOf("spawn")) {
         dropped |= line.rfind("spawn(76, ", 0) == 0;

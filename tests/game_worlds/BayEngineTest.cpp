@@ -144,7 +144,7 @@ TEST(BayEngineTest, ThePlayerStopsBothHalvesAndTheFansAndTheCountdownFollow) {
     ASSERT_TRUE(WatchFans(world, 200, half));
     ExpectEasedFall(half.first, 600.0f, 300.0f);
     ExpectEasedFall(half.second, 600.0f, 300.0f);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("camera"), "camera(9)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("camera"), "camera(9)"));
     ASSERT_TRUE(baytest::ArriveOn(world, kEngineRoom, 120));
     EXPECT_EQ(flags_level_get(3), 0) << "the scene takes the request back";
     EXPECT_EQ(flags_level_get(39), 1);
@@ -262,7 +262,7 @@ TEST_P(BayEngineEndTest, AtTheCountdownsEndTheEngineRunsAndTheSwitchesRise) {
     EXPECT_EQ(flags_level_get(39), 0);
     EXPECT_EQ(flags_level_get(40), 0);
     EXPECT_EQ(gamestate_item_get(9), 0);
-    EXPECT_EQ(baytest::Seen(world.TraceOf("dialog"), "dialog(2973)"), c.dialog);
+    EXPECT_EQ(worldtest::Seen(world.TraceOf("dialog"), "dialog(2973)"), c.dialog);
     EXPECT_EQ(actor_state_get(ActorNear(kSwitchId, kFirstSwitch)), 1);
     EXPECT_EQ(actor_state_get(ActorNear(kSwitchId, kSecondSwitch)), 1);
     EXPECT_EQ(ActorNear(kSwitchId, kSecondSwitch)->position.y, kSecondSwitch.y) << "risen back";
@@ -284,7 +284,7 @@ TEST(BayEngineTest, LeavingTheLevelDuringTheCountdownEndsTheEventUntilTheWorldIs
     EXPECT_EQ(overlay8_event_stage(), 4);
     EXPECT_EQ(gamestate_item_get(9), 0);
     ASSERT_TRUE(world.Step(90));
-    EXPECT_FALSE(baytest::Seen(world.TraceOf("dialog"), "dialog(2973)"));
+    EXPECT_FALSE(worldtest::Seen(world.TraceOf("dialog"), "dialog(2973)"));
     EXPECT_EQ(overlay8_event_stage(), 4);
     ASSERT_TRUE(world.ChangeMap(kEngineRoom));
     EXPECT_EQ(overlay8_event_stage(), 0) << "a new visit resets the world";

@@ -17,7 +17,7 @@
 namespace {
 
 using baytest::kBayMap;
-using baytest::StateOf;
+using worldtest::StateOf;
 
 constexpr int32_t kLockId = 453;
 constexpr int32_t kPiece = 84;
@@ -76,7 +76,7 @@ class BayLockTest : public testing::Test {
     // button has popped up again.
     int32_t Stomp(int32_t digit) {
         EXPECT_TRUE(baytest::Pound(world, ButtonTop(digit)));
-        baytest::PutPlayer(world, { -4200.0f, kButtonsY + 10.0f, 0.0f });
+        worldtest::PutPlayer(world, { -4200.0f, kButtonsY + 10.0f, 0.0f });
         const int32_t result = ResultOf(digit);
         EXPECT_EQ(StateOf(446 + digit), 2) << "digit " << digit << " pressed";
         for (int frame = 0; frame < 60 && StateOf(446 + digit) != 1; frame++) {
@@ -109,9 +109,9 @@ TEST_F(BayLockTest, TheRealPlayerStompsTheCodeAndTheHornsPlayUntilPieceEightyFou
     }
     EXPECT_EQ(heard, notes) << "each press blows its own horn once";
     const auto trace = world.Trace();
-    EXPECT_TRUE(baytest::Seen(trace, "camera(10)"));
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("track"), "track(45)"));
-    EXPECT_EQ(baytest::CountOf(world.TraceOf("track"), "track(43)"), 5u) << "a note per right digit but the last";
+    EXPECT_TRUE(worldtest::Seen(trace, "camera(10)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(45)"));
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("track"), "track(43)"), 5u) << "a note per right digit but the last";
     bool pieceSpawned = false;
     for (const std::string& line : world.TraceOf("spawn")) {
         pieceSpawned |= line.find(", -3820, 850, 0)") != std::string::npos;

@@ -135,8 +135,8 @@ TEST(BaySpinnerTest, EachSpinnerTurnsItsRollAtItsSpeedAndTheFirstHums) {
     }
     EXPECT_EQ(Find(379)->position.z, 700.0f);
     EXPECT_EQ(Find(381)->position.z, 300.0f);
-    EXPECT_TRUE(baytest::Seen(qztest::SeamLog::Calls(), "sfx_slot_set_sound(" +
-                                                           std::to_string(Find(379)->local[0]) + ", 159)"));
+    EXPECT_TRUE(worldtest::Seen(qztest::SeamLog::Calls(),
+                                "sfx_slot_set_sound(" + std::to_string(Find(379)->local[0]) + ", 159)"));
 }
 
 constexpr Vec3f kGearButton = { -3209.95f, 1164.5f, -2649.95f };
@@ -171,7 +171,7 @@ TEST_F(BayGearTest, TheGearsRunFullUntilTheButtonIsPressedThenSlowAndSpeedUpByTu
     EXPECT_NEAR(Find(446)->position.y, kGearButton.y - 35.0f, 0.01f);
     ASSERT_TRUE(world.Step(30));
     EXPECT_TRUE(flags_map_get(0));
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("camera"), "camera(0)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("camera"), "camera(0)"));
     EXPECT_EQ(team.sent, (std::vector<std::string> { "PUZZLE_STEP(14, 1, 0)" }));
     // Four seconds slowing towards 90 (reached after one at 270 per second per second),
     // four speeding up to 360, and again.

@@ -18,7 +18,7 @@ namespace {
 
 using baytest::Find;
 using baytest::kBayMap;
-using baytest::StateOf;
+using worldtest::StateOf;
 
 constexpr int32_t kMine = 676;
 constexpr int32_t kSlowMine = 781;
@@ -52,17 +52,17 @@ TEST(BayMinesTest, TheFuseGoesOutOutsideTheVolumeAndAFreshOneIsLitOnReturn) {
     ASSERT_TRUE(world.Step(3));
     EXPECT_EQ(StateOf(kMine), 1);
     EXPECT_EQ(overlay8_hopper_count(), 1);
-    baytest::PutPlayer(world, { 2000.0f, 0.0f, 1560.0f });
+    worldtest::PutPlayer(world, { 2000.0f, 0.0f, 1560.0f });
     ASSERT_TRUE(world.Step(3));
     ASSERT_EQ(StateOf(kMine), 2) << "awake: inside and within 500";
     EXPECT_GT(Fuse(kMine), 2.8f);
     ASSERT_TRUE(world.Step(15));
     const float burning = Fuse(kMine);
     EXPECT_LT(burning, 2.8f);
-    baytest::PutPlayer(world, { 2000.0f, 0.0f, 500.0f });
+    worldtest::PutPlayer(world, { 2000.0f, 0.0f, 500.0f });
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(Fuse(kMine), 0.0f) << "put out when the player leaves the volume";
-    baytest::PutPlayer(world, { 2000.0f, 0.0f, 2450.0f });
+    worldtest::PutPlayer(world, { 2000.0f, 0.0f, 2450.0f });
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(StateOf(kMine), 2);
     EXPECT_GT(Fuse(kMine), 2.9f) << "a fresh three seconds";
@@ -73,15 +73,11 @@ TEST(BayMinesTest, TheFuseGoesOutOutsideTheVolumeAndAFreshOneIsLitOnReturn) {
 bool RunIntoMine(worldtest::WorldRun& world, const Vec3f& mine) {
     const int32_t before = overlay8_hopper_count();
     worldtest::PadPlay pad(world);
-    for (int32_t frame = 0; frame < 300 && overlay8_hopper_count() == before; frame++) {
-        const Vec3f at = worldtest::PadPlay::Position();
-        pad.StickToward(vec3f_yaw_to(&at, &mine), 1.0f);
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    pad.StickToward(0.0f, 0.0f);
-    return overlay8_hopper_count() < before;
+    return worldtest::PlayUntil(
+        world, [before] { return overlay8_hopper_count() < before; }, 300, [&pad, &mine](int32_t) {
+            const Vec3f at = worldtest::PadPlay::Position();
+            pad.StickToward(vec3f_yaw_to(&at, &mine), 1.0f);
+        });
 }
 
 TEST(BayMinesTest, TheRewardComesOnceWhenTheLastMineHasExploded) {
@@ -92,12 +88,12 @@ TEST(BayMinesTest, TheRewardComesOnceWhenTheLastMineHasExploded) {
     EXPECT_EQ(StateOf(kCounter), 2);
     ASSERT_TRUE(RunIntoMine(world, { 2000.0f, 0.0f, 2000.0f }));
     EXPECT_EQ(StateOf(kMine), 3) << "the player's touch sets it off";
-    baytest::PutPlayer(world, { 0.0f, 0.0f, 0.0f });
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 0.0f });
     ASSERT_TRUE(world.Step(90));
     EXPECT_EQ(overlay8_hopper_count(), 1);
     EXPECT_EQ(Bundles(), 0u);
     ASSERT_TRUE(RunIntoMine(world, { -2000.0f, 0.0f, 2000.0f }));
-    baytest::PutPlayer(world, { 0.0f, 0.0f, 0.0f });
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 0.0f });
     EXPECT_EQ(overlay8_hopper_count(), 0);
     ASSERT_TRUE(world.Step(45));
     EXPECT_EQ(Bundles(), 0u) << "the bundle comes two seconds into the scene";
@@ -106,7 +102,7 @@ TEST(BayMinesTest, TheRewardComesOnceWhenTheLastMineHasExploded) {
     ASSERT_TRUE(world.Step(150));
     EXPECT_EQ(Bundles(), 1u);
     EXPECT_EQ(StateOf(kCounter), 3);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("camera"), "camera(1)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("camera"), "camera(1)"));
 }
 
 TEST(BayMinesTest, AMineThatCannotReachThePlayerHopsInPlaceAndEveryThirdTryGivesUp) {
@@ -116,7 +112,7 @@ TEST(BayMinesTest, AMineThatCannotReachThePlayerHopsInPlaceAndEveryThirdTryGives
     worldtest::WorldRun world(kit, kBayMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
-    baytest::PutPlayer(world, { 2400.0f, 130.0f, 2000.0f });
+    worldtest::PutPlayer(world, { 2400.0f, 130.0f, 2000.0f });
     std::vector<float> factors;
     for (int frame = 0; frame < 150 && factors.size() < 4; frame++) {
         ASSERT_TRUE(world.Step());
@@ -139,10 +135,10 @@ TEST(BayMinesTest, ATouchKnocksThePlayerBackAndSetsTheMineOff) {
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
     world.ClearTrace();
-    baytest::PutPlayer(world, { 2000.0f, 0.0f, 2000.0f });
+    worldtest::PutPlayer(world, { 2000.0f, 0.0f, 2000.0f });
     ASSERT_TRUE(world.Step(3));
     EXPECT_EQ(StateOf(kMine), 3);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("sound"), "sound(27)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("sound"), "sound(27)"));
 }
 
 } // namespace

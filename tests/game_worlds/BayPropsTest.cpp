@@ -22,7 +22,7 @@ namespace {
 
 using baytest::Find;
 using baytest::kBayMap;
-using baytest::StateOf;
+using worldtest::StateOf;
 
 constexpr int32_t kFloat = 662;
 constexpr int32_t kPassenger = 94;
@@ -91,7 +91,7 @@ TEST_P(BayFarPropTest, ItShowsByTheCamerasDistanceAndSide) {
     kit->Node(qztest::KitSpawn(kFarProp, { 0, 0, 3000 }));
     worldtest::WorldRun world(kit, kBayMap);
     ASSERT_TRUE(world.Boot());
-    baytest::PutPlayer(world, { 0.0f, 0.0f, 3000.0f });
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 3000.0f });
     world.game.OnGameThread([&c] {
         CVarSetInteger(kDrawDistance, c.setting);
         InitRegistry::Run(kDrawDistance);
@@ -133,11 +133,11 @@ TEST(BayTrapTest, APlayerInFrontAndCloseMakesItSnapAndItWatchesAgainAfter) {
     // The trap faces its yaw - 90, along (cos, -sin) of that angle.
     const float facing = (trap->yaw - 90.0f) * static_cast<float>(M_PI) / 180.0f;
     world.ClearTrace();
-    baytest::PutPlayer(world, { 2000.0f + 300.0f * std::cos(facing), 0.0f, 2000.0f - 300.0f * std::sin(facing) });
+    worldtest::PutPlayer(world, { 2000.0f + 300.0f * std::cos(facing), 0.0f, 2000.0f - 300.0f * std::sin(facing) });
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(StateOf(kTrap), 2);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("sound"), "sound(102)"));
-    baytest::PutPlayer(world, { -3000.0f, 0.0f, -3000.0f });
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("sound"), "sound(102)"));
+    worldtest::PutPlayer(world, { -3000.0f, 0.0f, -3000.0f });
     ASSERT_TRUE(world.Step(30));
     EXPECT_EQ(StateOf(kTrap), 1);
 }

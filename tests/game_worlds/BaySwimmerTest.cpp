@@ -20,7 +20,7 @@
 namespace {
 
 using baytest::kBayMap;
-using baytest::StateOf;
+using worldtest::StateOf;
 
 constexpr int32_t kBoathouse = 54;
 constexpr int32_t kOnwardMap = 139;
@@ -78,8 +78,8 @@ TEST(BaySwimmerTest, TheSwitchSendsThePlayerToTheSceneThatGivesThePieceAndSendsT
     EXPECT_EQ(StateOf(kSwimmerId), 2) << "the swimmer turns to go";
     EXPECT_TRUE(world.TraceOf("dialog").empty());
     ASSERT_TRUE(world.Step(static_cast<int32_t>(0.35f * 30)));
-    EXPECT_EQ(baytest::CountOf(world.TraceOf("sound"), "sound(127)"), 3u) << "the horn chord";
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("sound"), "sound(1014)"));
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("sound"), "sound(127)"), 3u) << "the horn chord";
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("sound"), "sound(1014)"));
     EXPECT_EQ(world.TraceOf("dialog"), (std::vector<std::string> { "dialog(2972)" }));
     world.game.OnGameThread([] { dialog_close(); });
     ASSERT_TRUE(world.Step(2));
@@ -91,7 +91,7 @@ TEST(BaySwimmerTest, TheSwitchSendsThePlayerToTheSceneThatGivesThePieceAndSendsT
     }
     EXPECT_TRUE(piece);
     ASSERT_TRUE(baytest::ArriveOn(world, kOnwardMap, 30 * 30)) << "the swimmer's path ends and the player goes on";
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("remove"), "remove(456)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("remove"), "remove(456)"));
 }
 
 TEST(BaySwimmerTest, EnteringWithoutThePressLeavesTheTriggerIdleAndTheFlagIsUsedOnce) {
@@ -118,7 +118,7 @@ TEST(BaySwimmerTest, WithThePieceKnownTheSwitchIsDownAndTheOthersStayAway) {
     world.ClearTrace();
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(StateOf(kSwitchId), 2);
-    EXPECT_FALSE(baytest::Seen(world.TraceOf("sound"), "sound(144)"));
+    EXPECT_FALSE(worldtest::Seen(world.TraceOf("sound"), "sound(144)"));
     ASSERT_TRUE(Press(world));
     ASSERT_TRUE(world.Step(45));
     EXPECT_EQ(map_current_id(), kBoathouse) << "a pressed switch sends nobody";
@@ -135,13 +135,13 @@ TEST(BaySwimmerTest, TheSwimmerGreetsOncePerSpawnAndOnlyAPlayerMovingFreely) {
     ASSERT_TRUE(bay.Boot());
     ASSERT_TRUE(bay.Step(3));
     bay.ClearTrace();
-    baytest::PutPlayer(bay, { -5100.0f, -2600.0f, 1900.0f });
+    worldtest::PutPlayer(bay, { -5100.0f, -2600.0f, 1900.0f });
     ASSERT_TRUE(bay.Step(3));
     EXPECT_EQ(bay.TraceOf("dialog"), (std::vector<std::string> { "dialog(2971)" }));
     bay.game.OnGameThread([] { dialog_close(); });
-    baytest::PutPlayer(bay, { -5100.0f, -2600.0f, 3000.0f });
+    worldtest::PutPlayer(bay, { -5100.0f, -2600.0f, 3000.0f });
     ASSERT_TRUE(bay.Step(3));
-    baytest::PutPlayer(bay, { -5100.0f, -2600.0f, 1900.0f });
+    worldtest::PutPlayer(bay, { -5100.0f, -2600.0f, 1900.0f });
     ASSERT_TRUE(bay.Step(3));
     EXPECT_EQ(bay.TraceOf("dialog").size(), 1u);
 }

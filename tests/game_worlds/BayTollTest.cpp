@@ -119,7 +119,7 @@ TEST_P(BayTollPayTest, EnoughEggsMoveTheTollsMoverToItsNextPlace) {
     EXPECT_EQ(MoverOf(c.kind)->startPosition.z, c.from);
     EXPECT_EQ(MoverOf(c.kind)->endPosition.z, c.to);
     EXPECT_NEAR(MoverOf(c.kind)->duration, c.moveTime, 0.001f);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("camera"), "camera(" + std::to_string(c.kind) + ")"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("camera"), "camera(" + std::to_string(c.kind) + ")"));
     ASSERT_TRUE(world.Step(static_cast<int32_t>(c.moveTime * 30.0f)));
     EXPECT_EQ(actor_state_get(TollOf(c.id)), c.furtherEggs > 0 ? 1 : 4);
 }
@@ -209,7 +209,7 @@ TEST_F(BayTollTest, APartnersHigherStageMovesTheMoverWithoutTheScene) {
     EXPECT_EQ(MoverOf(0)->endPosition.z, 200.0f);
     EXPECT_NEAR(MoverOf(0)->duration, 3.0f, 0.001f);
     EXPECT_EQ(actor_state_get(TollOf(5)), 1);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("track"), "track(43)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(43)"));
     ASSERT_TRUE(world.Step(4 * 30));
     EXPECT_TRUE(world.TraceOf("camera").empty());
     EXPECT_TRUE(team.sent.empty()) << "a partner's stage is not sent back";

@@ -80,18 +80,8 @@ inline bool Pound(worldtest::WorldRun& world, Vec3f at) {
     return pad.WalkTo(at, 15.0f) && pad.Idle(8) && pad.TryPound();
 }
 
-// The player put at the point.
-inline void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
-    world.game.OnGameThread([at] { player_pos_set(&at); });
-}
-
 inline ActorRecord* Find(int32_t actorId) {
     return actor_find_by_id(actorId);
-}
-
-inline int32_t StateOf(int32_t actorId) {
-    const ActorRecord* actor = Find(actorId);
-    return actor != nullptr ? actor_state_get(actor) : -1;
 }
 
 // A float the actor keeps in local word; NaN without the actor.
@@ -102,14 +92,6 @@ inline float LocalFloatOf(const ActorRecord* actor, int32_t word) {
     float value;
     std::memcpy(&value, &actor->local[word], sizeof(value));
     return value;
-}
-
-inline bool Seen(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-inline size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 } // namespace baytest

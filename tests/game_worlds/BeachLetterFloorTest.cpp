@@ -168,10 +168,7 @@ class LetterFloorTest : public testing::Test {
         return tile != nullptr ? tile->state : -1;
     }
 
-    bool Traced(const std::string& line) {
-        const auto trace = world.Trace();
-        return std::find(trace.begin(), trace.end(), line) != trace.end();
-    }
+    bool Traced(const std::string& line) { return worldtest::Seen(world.Trace(), line); }
 
     WorldRun world { Castle(), kSandcastleMap };
 };

@@ -9,7 +9,6 @@
 #include "core1/joy.h"
 #include "core1/math_trig.h"
 #include "core2/actor/abilityprogress.h"
-#include "core2/gc/dialog.h"
 #include "core2/jqc/beach.h"
 #include "core2/level/world_actors.h"
 #include "core2/world/cubegrid.h"
@@ -70,22 +69,12 @@ class BeachStepsPadTest : public testing::Test {
         ASSERT_TRUE(world.Step(2));
     }
 
-    // Reads the open texts away with A, for at most frames frames.
-    bool ReadAway(int32_t frames = 300) {
-        for (int32_t frame = 0; frame < frames && dialog_is_open(); frame++) {
-            if (!pad.Hold(frame % 6 < 2 ? PAD_BIT_A : 0, 1)) {
-                return false;
-            }
-        }
-        return !dialog_is_open();
-    }
-
     // From 250 short of spot n (on the side toward the middle), a pound onto it.
     bool PoundOnSpot(int32_t n) {
         const Vec3f spot = SpotAt(n);
         const float length = std::hypot(spot.x, spot.z);
         const Vec3f before = { spot.x * (1.0f - 250.0f / length), 0.0f, spot.z * (1.0f - 250.0f / length) };
-        return pad.WalkTo(before, 30.0f) && pad.Idle(4) && pad.PoundOnto(spot) && pad.Idle(4) && ReadAway();
+        return pad.WalkTo(before, 30.0f) && pad.Idle(4) && pad.PoundOnto(spot) && pad.Idle(4) && worldtest::ReadAway(world);
     }
 
     worldtest::CoopFake team;

@@ -38,6 +38,8 @@
 namespace {
 
 using worldtest::CoopFake;
+using worldtest::CountOf;
+using worldtest::Seen;
 using worldtest::WorldRun;
 
 constexpr int32_t kBeachMap = 7;
@@ -59,14 +61,6 @@ std::shared_ptr<qztest::WorldKitMap> Kit() {
 template <typename F> void OnGame(WorldRun& world, F action) {
     world.game.OnGameThread(action);
     ASSERT_TRUE(world.Step(1));
-}
-
-bool Contains(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-int32_t Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 ActorRecord* SpawnAt(int32_t actorId, Vec3i at) {
@@ -184,7 +178,7 @@ TEST(StepSequenceTest, AWorldResetStartsOverEvenWithThePrizesPieceCollected) {
     world.ClearTrace();
     OnGame(world, [] { overlay5_step_taken(0); });
     EXPECT_EQ(overlay5_step_counter(), 1);
-    EXPECT_FALSE(Contains(world.TraceOf("dialog"), "dialog(2584)"));
+    EXPECT_FALSE(Seen(world.TraceOf("dialog"), "dialog(2584)"));
 }
 
 // The step markers fade in from state 0 and fade out once their step is passed.
@@ -204,7 +198,7 @@ TEST(StepSequenceTest, MarkersFadeInAndOutWithTheCounter) {
     EXPECT_EQ(actor_state_get(actor_find_by_id(85)), 1);
     OnGame(world, [] { overlay5_step_taken(1); });
     ASSERT_TRUE(world.Step(60));
-    EXPECT_TRUE(Contains(world.TraceOf("remove"), "remove(85)"));
+    EXPECT_TRUE(Seen(world.TraceOf("remove"), "remove(85)"));
 }
 
 TEST(PopupTest, TheWaitFollowsTheActorId) {
@@ -253,8 +247,8 @@ TEST(EggReceiverTest, TwoEggsOpenTheWayAndLaterEggsAreUsedUpWithoutEffect) {
         EXPECT_TRUE(flags_level_get(2));
         EXPECT_TRUE(flags_level_get(5));
     });
-    EXPECT_TRUE(Contains(world.TraceOf("dialog"), "dialog(2600)"));
-    EXPECT_EQ(Count(world.TraceOf("track"), "track(43)"), 2);
+    EXPECT_TRUE(Seen(world.TraceOf("dialog"), "dialog(2600)"));
+    EXPECT_EQ(CountOf(world.TraceOf("track"), "track(43)"), 2);
     world.ClearTrace();
     OnGame(world, [] {
         ActorRecord* receiver = actor_find_by_id(30);
@@ -300,8 +294,8 @@ TEST(SkuttelTest, ThePlayersRollsHurtHimAndTheThirdFellsHim) {
     WorldRun world(kit, kBeachMap);
     ASSERT_TRUE(world.Boot());
     OnGame(world, [] { ability_learn_all(); });
-    ASSERT_TRUE(worldtest::PlayUntil(world, [&world] { return Contains(world.TraceOf("dialog"), "dialog(2574)"); }, 60,
-                               [](int32_t) {}));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [&world] { return Seen(world.TraceOf("dialog"), "dialog(2574)"); }, 60, [](int32_t) {}));
     ASSERT_TRUE(worldtest::ReadAway(world));
     const auto skuttel = [] { return actor_find_by_id(279); };
     ASSERT_NE(skuttel(), nullptr);
@@ -320,7 +314,7 @@ TEST(SkuttelTest, ThePlayersRollsHurtHimAndTheThirdFellsHim) {
     EXPECT_EQ(actor_state_get(skuttel()), 6);
     ASSERT_TRUE(world.Step(120));
     EXPECT_EQ(actor_state_get(skuttel()), 7) << "felled";
-    EXPECT_TRUE(Contains(world.TraceOf("dialog"), "dialog(2576)")) << "the text of his first hurt";
+    EXPECT_TRUE(Seen(world.TraceOf("dialog"), "dialog(2576)")) << "the text of his first hurt";
 }
 
 // His model's collision shapes: the claws (part 1) in front of him, the shell (part 2)
@@ -340,8 +334,8 @@ TEST_P(SkuttelClawTest, WalkingIntoHisClawsHurtsThePlayerHisShellDoesNot) {
     kit->Draw(981, {}, { { 1, { 0.0f, 50.0f, 140.0f }, 70.0f }, { 2, { 0.0f, 60.0f, 0.0f }, 110.0f } });
     WorldRun world(kit, kBeachMap);
     ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(worldtest::PlayUntil(world, [&world] { return Contains(world.TraceOf("dialog"), "dialog(2574)"); }, 60,
-                                     [](int32_t) {}));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [&world] { return Seen(world.TraceOf("dialog"), "dialog(2574)"); }, 60, [](int32_t) {}));
     ASSERT_TRUE(worldtest::ReadAway(world));
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.WalkTo(GetParam().from, 40.0f));
@@ -349,8 +343,8 @@ TEST_P(SkuttelClawTest, WalkingIntoHisClawsHurtsThePlayerHisShellDoesNot) {
     const Vec3f skuttel = actor_find_by_id(279)->position;
     ASSERT_TRUE(worldtest::PlayFor(world, 90, [&pad, skuttel](int32_t) { pad.SteerAt(skuttel); }));
     ASSERT_TRUE(worldtest::ReadAway(world));
-    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH) < health, GetParam().hurt) << "health " << health << " -> "
-                                                                         << gamestate_item_get(ITEM_HEALTH);
+    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH) < health, GetParam().hurt)
+        << "health " << health << " -> " << gamestate_item_get(ITEM_HEALTH);
     EXPECT_EQ(Health(actor_find_by_id(279)), 120.0f) << "a walk is no attack";
 }
 
@@ -403,7 +397,7 @@ TEST(DumbolTest, WithoutGoldHisLamentComesOnceAVisit) {
     ASSERT_TRUE(world.Boot());
     OnGame(world, [] { gamestate_item_set(24, 0); });
     ASSERT_TRUE(world.Step(120));
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2571)"), 1);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(2571)"), 1);
 }
 
 // Team mates picked up three pieces of gold here and delivered one (puzzle 8, bit 0):
@@ -425,7 +419,7 @@ TEST(DumbolTest, TheTeamsCarriedGoldIsToppedUpOnceAtHisSetUp) {
     });
     ASSERT_TRUE(world.Step(60));
     EXPECT_EQ(gamestate_item_get(24), 2);
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2571)"), 0);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(2571)"), 0);
     OnGame(world, [] { gamestate_item_set(24, 1); });
     ASSERT_TRUE(world.Step(30));
     EXPECT_EQ(gamestate_item_get(24), 1) << "only once";
@@ -448,8 +442,8 @@ TEST_P(DumbolThanksTest, TheThanksTextFollowsWhetherPieceTwentyWasCollected) {
     });
     ASSERT_TRUE(world.Step(60));
     const auto dialogs = world.TraceOf("dialog");
-    EXPECT_EQ(Contains(dialogs, "dialog(2602)"), collected);
-    EXPECT_EQ(Contains(dialogs, "dialog(2573)"), !collected);
+    EXPECT_EQ(Seen(dialogs, "dialog(2602)"), collected);
+    EXPECT_EQ(Seen(dialogs, "dialog(2573)"), !collected);
     EXPECT_EQ(actor_state_get(actor_find_by_id(277)), 4);
 }
 
@@ -472,7 +466,7 @@ TEST(ClamTest, ABiteDropsOneOfEachItemAndShowsTheMeetingTextOnce) {
         EXPECT_TRUE(flags_map_get(5));
         clam_on_bite(clam->marker, nullptr, 0);
     });
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2580)"), 1);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(2580)"), 1);
 }
 
 // A clam in its volume 400 ahead of the player, drawn with the kit's model of radius 100.
@@ -496,10 +490,11 @@ TEST(ClamTest, AClamBitesThePlayerWhoWalksIntoItAndARollKillsIt) {
     });
     const int32_t health = gamestate_item_get(ITEM_HEALTH);
     worldtest::PadPlay pad(world);
-    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return flags_map_get(5) != 0; }, 600,
-                                     [&pad](int32_t) { pad.SteerAt(actor_find_by_id(105)->position); }))
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return flags_map_get(5) != 0; }, 600,
+        [&pad](int32_t) { pad.SteerAt(actor_find_by_id(105)->position); }))
         << "no bite";
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2580)"), 1);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(2580)"), 1);
     EXPECT_EQ(gamestate_item_get(13), 4);
     EXPECT_EQ(gamestate_item_get(15), 2);
     ASSERT_TRUE(worldtest::ReadAway(world));
@@ -529,7 +524,7 @@ TEST(ClamTest, AShieldedPlayerIsNotBitten) {
         EXPECT_EQ(gamestate_item_get(13), 5);
         EXPECT_FALSE(flags_map_get(5));
     });
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2580)"), 0);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(2580)"), 0);
 }
 
 // During the final cast parade a placed clam still hops, but never moves across.

@@ -89,8 +89,8 @@ TEST(CutsceneCueTest, ACueAtPhaseZeroFiresOnTheFirstForwardFrame) {
     Seen().sources.clear();
     Play(world, 749, 511, 2.0f);
     ASSERT_TRUE(world.Step(3));
-    EXPECT_EQ(cutscenetest::Count(Seen().sources, "new 176"), 1) << "the phase-0 source";
-    EXPECT_EQ(cutscenetest::Count(Seen().sources, "new 147"), 1) << "the source at 0.01";
+    EXPECT_EQ(worldtest::CountOf(Seen().sources, "new 176"), 1) << "the phase-0 source";
+    EXPECT_EQ(worldtest::CountOf(Seen().sources, "new 147"), 1) << "the source at 0.01";
 }
 
 TEST(CutsceneCueTest, TintsAtOnePhaseFireInListOrderAndTheLastWins) {
@@ -200,7 +200,7 @@ TEST(CutsceneCueTest, PackedMusicWordsStartTheTrackAtItsDefaultVolume) {
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { anim_cue_fn_music(cutscene::MusicWord(166, 0), 0, 0); });
     ASSERT_TRUE(world.Step());
-    EXPECT_EQ(cutscenetest::Count(world.TraceOf("track"), "track(166)"), 1);
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("track"), "track(166)"), 1);
     EXPECT_TRUE(music_track_is_playing(166));
 }
 

@@ -129,8 +129,8 @@ TEST(CutsceneSceneActorsTest, TheMusicZoneBringsOneMusicActorInAndOut) {
     Zone(world, 54);
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(MusicActors(), 1);
-    EXPECT_EQ(cutscenetest::Count(world.TraceOf("spawn"), "spawn(412, 0, 0, 0)"), 1);
-    EXPECT_EQ(cutscenetest::Count(world.TraceOf("track"), "track(172)"), 1);
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("spawn"), "spawn(412, 0, 0, 0)"), 1);
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("track"), "track(172)"), 1);
     EXPECT_TRUE(music_track_is_playing(172));
     Zone(world, 55);
     ASSERT_TRUE(world.Step(60));

@@ -166,7 +166,7 @@ TEST_P(CutsceneTriggerRunTest, FlagsAndEntrancesDecideWhetherATriggerRuns) {
     world.game.OnGameThread([] { camera_set_mode(CAMERA_MODE_STATIC); });
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(actor_find_by_id(102) != nullptr, c.runs);
-    EXPECT_EQ(cutscenetest::Count(world.TraceOf("event"), "event(CameraRotationAuthored)") > 0, c.runs);
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("event"), "event(CameraRotationAuthored)") > 0, c.runs);
     if (c.runs) {
         EXPECT_EQ(camera_get_mode(), CAMERA_MODE_NONE);
     } else {

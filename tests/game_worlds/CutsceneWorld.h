@@ -43,10 +43,6 @@ inline std::shared_ptr<qztest::WorldKitMap> TriggerMap(int32_t kind = 102, int32
     return kit;
 }
 
-inline int32_t Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
-}
-
 // What the cutscene seams heard (CutsceneSeams.cpp).
 struct Heard {
     // Sequence markers 106 the main music is to report, one per take.

@@ -19,6 +19,7 @@
 namespace {
 
 using deserttest::kChamberMap;
+using worldtest::CountOf;
 
 constexpr int32_t kCharmer = 283;
 constexpr int32_t kTarget = 285;
@@ -39,10 +40,6 @@ std::shared_ptr<qztest::WorldKitMap> Chamber() {
     return kit;
 }
 
-int32_t Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
-}
-
 // The target is hit: what the egg's touch does with a marker of kind 171.
 bool Hit(worldtest::WorldRun& world) {
     world.game.OnGameThread([] {
@@ -54,7 +51,7 @@ bool Hit(worldtest::WorldRun& world) {
 }
 
 bool StepUntilState(worldtest::WorldRun& world, int32_t actorId, int32_t state, int32_t frames) {
-    return worldtest::StepUntil(world, frames, [actorId, state] { return deserttest::StateOf(actorId) == state; });
+    return worldtest::StepUntil(world, frames, [actorId, state] { return worldtest::StateOf(actorId) == state; });
 }
 
 TEST(DesertCharmerTest, FiveHitsMakeTheCharmerExplainAndPlayAndTheSnakeRisesStaysAndSinks) {
@@ -62,40 +59,40 @@ TEST(DesertCharmerTest, FiveHitsMakeTheCharmerExplainAndPlayAndTheSnakeRisesStay
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
     EXPECT_EQ(overlay4_counter_get(), 0);
-    EXPECT_EQ(deserttest::StateOf(kSnake), kDown);
+    EXPECT_EQ(worldtest::StateOf(kSnake), kDown);
     world.ClearTrace();
     for (int32_t hit = 1; hit <= 7; hit++) {
         ASSERT_TRUE(Hit(world));
     }
     EXPECT_EQ(overlay4_counter_get(), 5) << "hits past the fifth are not counted";
-    EXPECT_EQ(Count(world.TraceOf("track"), "track(43)"), 5);
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(2672)"), 1) << "the first time he explains";
+    EXPECT_EQ(CountOf(world.TraceOf("track"), "track(43)"), 5);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(2672)"), 1) << "the first time he explains";
     EXPECT_TRUE(flags_map_get(2));
     // The kit's dialog closes as it opens: its callback starts the tune.
     ASSERT_TRUE(StepUntilState(world, kSnake, kAboutToRise, 90));
-    EXPECT_EQ(deserttest::StateOf(kCharmer), kCharming);
+    EXPECT_EQ(worldtest::StateOf(kCharmer), kCharming);
     int32_t frames = 0;
-    while (deserttest::StateOf(kSnake) == kAboutToRise && frames < 60) {
+    while (worldtest::StateOf(kSnake) == kAboutToRise && frames < 60) {
         ASSERT_TRUE(world.Step());
         frames++;
     }
-    EXPECT_EQ(deserttest::StateOf(kSnake), kRising);
+    EXPECT_EQ(worldtest::StateOf(kSnake), kRising);
     EXPECT_EQ(frames, 33) << "33 frames after the tune began";
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(deserttest::StateOf(kPop), 3) << "the basket creature is held down";
+    EXPECT_EQ(worldtest::StateOf(kPop), 3) << "the basket creature is held down";
     ASSERT_TRUE(StepUntilState(world, kCharmer, kWaitingForSnake, 90));
-    EXPECT_EQ(Count(world.TraceOf("track"), "track(39)"), 1);
+    EXPECT_EQ(CountOf(world.TraceOf("track"), "track(39)"), 1);
     ASSERT_TRUE(StepUntilState(world, kSnake, kUp, 200));
     int32_t up = 0;
-    while (deserttest::StateOf(kSnake) == kUp && up < 600) {
+    while (worldtest::StateOf(kSnake) == kUp && up < 600) {
         ASSERT_TRUE(world.Step());
         up++;
     }
-    EXPECT_EQ(deserttest::StateOf(kSnake), kSinking);
+    EXPECT_EQ(worldtest::StateOf(kSnake), kSinking);
     EXPECT_GE(up, 295) << "up for 295 of its updates";
     EXPECT_EQ(overlay4_counter_get(), 0) << "the count starts again";
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(deserttest::StateOf(kCharmer), kRest);
+    EXPECT_EQ(worldtest::StateOf(kCharmer), kRest);
     ASSERT_TRUE(StepUntilState(world, kSnake, kDown, 90));
     world.ClearTrace();
     for (int32_t hit = 1; hit <= 5; hit++) {
@@ -103,7 +100,7 @@ TEST(DesertCharmerTest, FiveHitsMakeTheCharmerExplainAndPlayAndTheSnakeRisesStay
     }
     ASSERT_TRUE(world.Step(3));
     EXPECT_TRUE(world.TraceOf("dialog").empty()) << "explained once";
-    EXPECT_EQ(deserttest::StateOf(kCharmer), kCharming);
+    EXPECT_EQ(worldtest::StateOf(kCharmer), kCharming);
 }
 
 TEST(DesertCharmerTest, AnEggThatHitsTheTargetCountsUntilTheCountIsFull) {
@@ -133,8 +130,8 @@ TEST(DesertPotTest, APotWithALinkedFlyerTakesOneEggAndPassesEggsWhileItWobbles) 
     worldtest::WorldRun world(kit, kChamberMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
-    const auto pots = deserttest::All(kPot);
-    const auto flyers = deserttest::All(kFlyer);
+    const auto pots = worldtest::LiveActors(kPot);
+    const auto flyers = worldtest::LiveActors(kFlyer);
     ASSERT_EQ(pots.size(), 1u);
     ASSERT_EQ(flyers.size(), 1u);
     bool first = false;

@@ -89,7 +89,7 @@ TEST_P(DesertTimedDoorTest, TheDoorAndTheHudCountTheSameSeconds) {
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(actor_state_get(door), 6);
     EXPECT_EQ(creature::Countdown(door), c.seconds * 24);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("event"), "event(OnWaterPyramidTimer)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("event"), "event(OnWaterPyramidTimer)"));
     world.game.OnGameThread([&c] {
         EXPECT_EQ(gamestate_item_get(0), c.seconds * 60 - 1);
         EXPECT_EQ(gamestate_item_get(6), 1);
@@ -125,7 +125,7 @@ TEST_F(DesertDoorsTest, TheRisingDoorRisesStaysUpFifteenSecondsAndSinksBack) {
     SetFlag(6);
     ASSERT_TRUE(world.Step());
     EXPECT_EQ(actor_state_get(door), 6);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("track"), "track(43)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(43)"));
     ASSERT_TRUE(world.Step(117));
     EXPECT_EQ(actor_state_get(door), 7);
     EXPECT_GE(door->position.y, rest + 210.0f);

@@ -77,7 +77,7 @@ int32_t Asked(int32_t kind) {
 }
 
 ActorRecord* Only(int32_t actorId) {
-    const auto found = deserttest::All(actorId);
+    const auto found = worldtest::LiveActors(actorId);
     return found.size() == 1 ? found[0] : nullptr;
 }
 

@@ -28,7 +28,7 @@ std::shared_ptr<qztest::WorldKitMap> Sand(int32_t distance) {
 }
 
 ActorRecord* Hand() {
-    const auto hands = deserttest::All(kHand);
+    const auto hands = worldtest::LiveActors(kHand);
     return hands.empty() ? nullptr : hands[0];
 }
 
@@ -47,8 +47,8 @@ TEST_P(DesertHandRingTest, RisesOnlyForAPlayerInTheRing) {
     worldtest::WorldRun world(Sand(GetParam().distance), kValleyMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(10));
-    EXPECT_EQ(deserttest::StateOf(kHand), GetParam().rises ? kRising : kHidden) << GetParam().distance;
-    EXPECT_EQ(deserttest::StateOf(kCloud), GetParam().rises ? kRising : kHidden) << "the cloud mirrors it";
+    EXPECT_EQ(worldtest::StateOf(kHand), GetParam().rises ? kRising : kHidden) << GetParam().distance;
+    EXPECT_EQ(worldtest::StateOf(kCloud), GetParam().rises ? kRising : kHidden) << "the cloud mirrors it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, DesertHandRingTest,
@@ -60,11 +60,11 @@ class DesertHandTest : public testing::Test {
     void Risen() {
         ASSERT_TRUE(world.Boot());
         int32_t frames = 0;
-        while (deserttest::StateOf(kHand) != kHolding && frames < 90) {
+        while (worldtest::StateOf(kHand) != kHolding && frames < 90) {
             ASSERT_TRUE(world.Step());
             frames++;
         }
-        ASSERT_EQ(deserttest::StateOf(kHand), kHolding);
+        ASSERT_EQ(worldtest::StateOf(kHand), kHolding);
         ASSERT_NE(Hand()->ownerMarker, nullptr) << "it holds piece 62";
         piece = marker_get_actor(Hand()->ownerMarker);
         ASSERT_NE(piece, nullptr);
@@ -86,16 +86,16 @@ TEST_F(DesertHandTest, AClosePlayerSinksItAfterThreeFramesWithThePieceNoLongerCo
     EXPECT_TRUE(Collidable(piece)) << "collidable from phase 0.69 of the rise";
     Close();
     ASSERT_TRUE(world.Step(3));
-    EXPECT_EQ(deserttest::StateOf(kHand), kHolding) << "closeness 12 is reached on the third frame";
+    EXPECT_EQ(worldtest::StateOf(kHand), kHolding) << "closeness 12 is reached on the third frame";
     ASSERT_TRUE(world.Step());
-    EXPECT_EQ(deserttest::StateOf(kHand), kSinkingBack);
-    EXPECT_EQ(deserttest::StateOf(kCloud), kSinkingBack);
+    EXPECT_EQ(worldtest::StateOf(kHand), kSinkingBack);
+    EXPECT_EQ(worldtest::StateOf(kCloud), kSinkingBack);
     ASSERT_TRUE(world.Step(10));
     EXPECT_FALSE(Collidable(piece)) << "not collidable from phase 0.4 of the sinking";
     const std::vector<std::string> dialogs = world.TraceOf("dialog");
     EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "dialog(2682)"), dialogs.end());
     ASSERT_TRUE(world.Step(10));
-    EXPECT_EQ(deserttest::StateOf(kHand), kHidden) << "hidden again at phase 0.89";
+    EXPECT_EQ(worldtest::StateOf(kHand), kHidden) << "hidden again at phase 0.89";
     EXPECT_EQ(Hand()->ownerMarker, piece->marker) << "still holding it under the sand";
 }
 
@@ -106,11 +106,11 @@ TEST_F(DesertHandTest, ATakenPieceMakesItSpeakThenSinkAwayForGoodWithItsCloud) {
     // The kit's dialog closes as it opens: its closing sends the hand sinking away.
     ASSERT_TRUE(world.Step());
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(2681)" });
-    ASSERT_EQ(deserttest::StateOf(kHand), kSinkingAway);
+    ASSERT_EQ(worldtest::StateOf(kHand), kSinkingAway);
     ASSERT_TRUE(world.Step(50));
-    EXPECT_TRUE(deserttest::All(kHand).empty()) << "gone 330 below where it stood, at 7 a frame";
+    EXPECT_TRUE(worldtest::LiveActors(kHand).empty()) << "gone 330 below where it stood, at 7 a frame";
     ASSERT_TRUE(world.Step(2));
-    EXPECT_TRUE(deserttest::All(kCloud).empty());
+    EXPECT_TRUE(worldtest::LiveActors(kCloud).empty());
 }
 
 } // namespace

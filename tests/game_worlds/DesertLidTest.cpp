@@ -27,7 +27,7 @@ constexpr Vec3i kBeyond { -3000, 0, 600 };
 constexpr Vec3i kBefore { -3000, 0, 0 };
 
 ActorRecord* LidAt(const Vec3i& at) {
-    for (ActorRecord* lid : deserttest::All(kLid)) {
+    for (ActorRecord* lid : worldtest::LiveActors(kLid)) {
         if (static_cast<int32_t>(lid->position.z) == at.z) {
             return lid;
         }
@@ -94,17 +94,17 @@ TEST(DesertCoffinTest, OpensThirtyThreeFramesAfterFlag163AndNeverCloses) {
     worldtest::WorldRun world(Coffin(), kValleyMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
-    ASSERT_EQ(deserttest::StateOf(kCoffin), kShut);
+    ASSERT_EQ(worldtest::StateOf(kCoffin), kShut);
     world.game.OnGameThread([] { flags_progress_set(163, 1); });
     ASSERT_TRUE(world.Step(33));
-    EXPECT_EQ(deserttest::StateOf(kCoffin), kShut) << "still waiting";
+    EXPECT_EQ(worldtest::StateOf(kCoffin), kShut) << "still waiting";
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(deserttest::StateOf(kCoffin), kCoffinOpening);
+    EXPECT_EQ(worldtest::StateOf(kCoffin), kCoffinOpening);
     ASSERT_TRUE(world.Step(75));
-    EXPECT_EQ(deserttest::StateOf(kCoffin), kOpen) << "half way through its 4.5 s";
+    EXPECT_EQ(worldtest::StateOf(kCoffin), kOpen) << "half way through its 4.5 s";
     world.game.OnGameThread([] { flags_progress_set(163, 0); });
     ASSERT_TRUE(world.Step(60));
-    EXPECT_EQ(deserttest::StateOf(kCoffin), kOpen);
+    EXPECT_EQ(worldtest::StateOf(kCoffin), kOpen);
 }
 
 TEST(DesertCoffinTest, WithFlag164ItStartsOpen) {
@@ -114,7 +114,7 @@ TEST(DesertCoffinTest, WithFlag164ItStartsOpen) {
     world.game.OnGameThread([] { flags_progress_set(164, 1); });
     ASSERT_TRUE(world.ChangeMap(kChamberMap, 1));
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(deserttest::StateOf(kCoffin), kOpen);
+    EXPECT_EQ(worldtest::StateOf(kCoffin), kOpen);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST_P(DesertPuffsTest, EmitsOnlyWithNumberSixOnScreenAndNotStopped) {
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([&c] { puzzlepiece_set(66, c.pieceCollected ? 1 : 0); });
     ASSERT_TRUE(world.ChangeMap(kChamberMap, 1));
-    ASSERT_EQ(deserttest::All(kPuffs).size(), 1u);
+    ASSERT_EQ(worldtest::LiveActors(kPuffs).size(), 1u);
     ASSERT_TRUE(world.Step(3));
     int32_t before = 0;
     world.game.OnGameThread([&before] { before = particle_emitters_count(); });

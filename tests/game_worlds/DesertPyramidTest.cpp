@@ -21,6 +21,7 @@ namespace {
 
 using deserttest::kPyramidMap;
 using deserttest::kValleyMap;
+using worldtest::CountOf;
 
 constexpr int32_t kRoom = 793;
 enum { kDone = 0, kWaiting = 1, kRunning = 2, kTimeOver = 3, kDropping = 4, kSafe = 5, kHeld = 6 };
@@ -49,12 +50,8 @@ bool Stand(worldtest::WorldRun& world, Vec3f at, int32_t frames = 2) {
     return world.Step(frames);
 }
 
-int32_t Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
-}
-
 int32_t Room() {
-    return deserttest::StateOf(kRoom);
+    return worldtest::StateOf(kRoom);
 }
 
 class DesertChamberTest : public testing::Test {
@@ -81,25 +78,25 @@ class DesertChamberTest : public testing::Test {
 TEST_F(DesertChamberTest, EveryEntryRestartsTheCountdownAndOnlyTheFirstArrivalPlaysTheJingle) {
     Enter();
     std::vector<std::string> trace = world.Trace();
-    EXPECT_EQ(Count(trace, "item(0, 3539)"), 1);
-    EXPECT_EQ(Count(trace, "item(6, 1)"), 1);
-    EXPECT_EQ(Count(trace, "track(38)"), 1);
+    EXPECT_EQ(CountOf(trace, "item(0, 3539)"), 1);
+    EXPECT_EQ(CountOf(trace, "item(6, 1)"), 1);
+    EXPECT_EQ(CountOf(trace, "track(38)"), 1);
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(2690)" });
     for (int32_t visit = 0; visit < 2; visit++) {
         world.ClearTrace();
         ASSERT_TRUE(Stand(world, { -1800.0f, 0.0f, 200.0f }));
         EXPECT_EQ(Room(), kSafe);
         trace = world.Trace();
-        EXPECT_EQ(Count(trace, "item(6, 0)"), 1) << "the countdown stops at the safe spot";
-        EXPECT_EQ(Count(trace, "track(45)"), visit == 0 ? 1 : 0) << "visit " << visit;
+        EXPECT_EQ(CountOf(trace, "item(6, 0)"), 1) << "the countdown stops at the safe spot";
+        EXPECT_EQ(CountOf(trace, "track(45)"), visit == 0 ? 1 : 0) << "visit " << visit;
         EXPECT_EQ(world.TraceOf("dialog").size(), visit == 0 ? 1u : 0u);
         world.game.OnGameThread([] { gamestate_item_set(0, 1000); });
         world.ClearTrace();
         ASSERT_TRUE(Stand(world, { -1650.0f, 0.0f, 200.0f }));
         EXPECT_EQ(Room(), kRunning);
         trace = world.Trace();
-        EXPECT_EQ(Count(trace, "item(0, 3539)"), 1) << "restarted, visit " << visit;
-        EXPECT_EQ(Count(trace, "track(38)"), 1);
+        EXPECT_EQ(CountOf(trace, "item(0, 3539)"), 1) << "restarted, visit " << visit;
+        EXPECT_EQ(CountOf(trace, "track(38)"), 1);
         EXPECT_TRUE(world.TraceOf("dialog").empty()) << "its hint once a visit";
     }
 }
@@ -114,8 +111,8 @@ TEST_F(DesertChamberTest, TimeRunningOutHoldsThePlayerDropsTheFloorAndEnds) {
     EXPECT_EQ(Room(), kHeld) << "after 1 s";
     ASSERT_TRUE(world.Step(30));
     EXPECT_EQ(Room(), kDropping) << "after 2 s";
-    EXPECT_EQ(Count(world.TraceOf("track"), "track(62)"), 1);
-    EXPECT_EQ(Count(world.TraceOf("sound"), "sound(82)"), 1);
+    EXPECT_EQ(CountOf(world.TraceOf("track"), "track(62)"), 1);
+    EXPECT_EQ(CountOf(world.TraceOf("sound"), "sound(82)"), 1);
     world.ClearTrace();
     int32_t frames = 0;
     while (Room() == kDropping && frames < 60) {
@@ -124,7 +121,7 @@ TEST_F(DesertChamberTest, TimeRunningOutHoldsThePlayerDropsTheFloorAndEnds) {
     }
     EXPECT_EQ(Room(), kDone) << "once the floor has dropped";
     EXPECT_GE(frames, 29) << "its 1 s drop";
-    EXPECT_EQ(Count(world.TraceOf("sound"), "sound(127)"), 3) << "the landing sounds once";
+    EXPECT_EQ(CountOf(world.TraceOf("sound"), "sound(127)"), 3) << "the landing sounds once";
 }
 
 TEST(DesertChamberHintTest, TheWaitingHintOpensAfterASecondOnceAVisit) {

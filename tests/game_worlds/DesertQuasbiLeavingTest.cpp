@@ -44,26 +44,26 @@ TEST(DesertQuasbiLeavingTest, WalkingOffHeIsSeenFromTheScenesFarCamera) {
     worldtest::LearnEveryMove(world);
     world.game.OnGameThread([] { puzzlepiece_set(68, 1); });
     ASSERT_TRUE(world.Step(3));
-    ASSERT_EQ(deserttest::StateOf(kQuasbi), 2) << "waiting once piece 68 is collected";
+    ASSERT_EQ(worldtest::StateOf(kQuasbi), 2) << "waiting once piece 68 is collected";
 
     // The player walks up to him and pounds beside him until he launches.
     const Vec3f at = { static_cast<float>(kAt.x), 0.0f, static_cast<float>(kAt.z) };
     worldtest::PadPlay pad(world);
-    for (int32_t tries = 0; tries < 4 && deserttest::StateOf(kQuasbi) == 2; tries++) {
+    for (int32_t tries = 0; tries < 4 && worldtest::StateOf(kQuasbi) == 2; tries++) {
         ASSERT_TRUE(pad.WalkTo({ at.x, 0.0f, at.z - 70.0f }, 20.0f, 900));
         ASSERT_TRUE(pad.Push(at, 3));
         pad.TryPound();
         ASSERT_TRUE(world.Step(3));
     }
-    ASSERT_GT(deserttest::StateOf(kQuasbi), 2) << "the pound launched him";
+    ASSERT_GT(worldtest::StateOf(kQuasbi), 2) << "the pound launched him";
 
-    for (int32_t frame = 0; frame < 8 * 30 && deserttest::StateOf(kQuasbi) != kLeaving; frame++) {
+    for (int32_t frame = 0; frame < 8 * 30 && worldtest::StateOf(kQuasbi) != kLeaving; frame++) {
         ASSERT_TRUE(world.Step());
     }
-    ASSERT_EQ(deserttest::StateOf(kQuasbi), kLeaving);
+    ASSERT_EQ(worldtest::StateOf(kQuasbi), kLeaving);
     int32_t seen = 0;
     int32_t far = 0;
-    for (int32_t frame = 0; frame < 45 && Quasbi() != nullptr && deserttest::StateOf(kQuasbi) == kLeaving; frame++) {
+    for (int32_t frame = 0; frame < 45 && Quasbi() != nullptr && worldtest::StateOf(kQuasbi) == kLeaving; frame++) {
         ASSERT_TRUE(world.Step());
         const Vec3f p = Quasbi()->position;
         const float distance = std::hypot(p.x - kFarCamera.x, p.z - kFarCamera.z);

@@ -21,6 +21,7 @@ namespace {
 
 using deserttest::kValleyMap;
 using qztest::SeamLog;
+using worldtest::IndexOf;
 
 constexpr int32_t kFirst = 302;
 constexpr int32_t kLoad = 303;
@@ -45,12 +46,6 @@ std::shared_ptr<qztest::WorldKitMap> OnPath(std::initializer_list<int32_t> ids) 
     return kit;
 }
 
-// Index of the first seam-log line at or after from that equals line; the size when none.
-size_t Find(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
-    return static_cast<size_t>(std::find(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(), line) -
-                               lines.begin());
-}
-
 class DesertQuasbiTest : public testing::Test {
   protected:
     void Boot(std::shared_ptr<qztest::WorldKitMap> kit) {
@@ -73,7 +68,7 @@ class DesertQuasbiTest : public testing::Test {
             return false;
         }
         return worldtest::PlayUntil(
-            *world, [id] { return deserttest::StateOf(id) == 3; }, 60, [](int32_t) {});
+            *world, [id] { return worldtest::StateOf(id) == 3; }, 60, [](int32_t) {});
     }
 
     std::unique_ptr<worldtest::WorldRun> world;
@@ -82,7 +77,7 @@ class DesertQuasbiTest : public testing::Test {
 TEST_F(DesertQuasbiTest, ALandingOnTheIdleCamelGivesTheComplaint) {
     Boot(OnPath({ kFirst }));
     ASSERT_TRUE(world->Step(2));
-    ASSERT_EQ(deserttest::StateOf(kFirst), 1);
+    ASSERT_EQ(worldtest::StateOf(kFirst), 1);
     // The player walks up to him and jumps beside him, falling back down against him;
     // he only minds it while idle, so a jump during his shrug is tried again.
     const Vec3f camel = { static_cast<float>(kAt.x), 0.0f, static_cast<float>(kAt.z) };
@@ -90,7 +85,7 @@ TEST_F(DesertQuasbiTest, ALandingOnTheIdleCamelGivesTheComplaint) {
     ASSERT_TRUE(pad.WalkTo({ camel.x, 0.0f, camel.z - 60.0f }, 20.0f, 900));
     ASSERT_TRUE(pad.Idle(15));
     world->ClearTrace();
-    const auto complaining = [] { return deserttest::StateOf(kFirst) == 6; };
+    const auto complaining = [] { return worldtest::StateOf(kFirst) == 6; };
     for (int32_t jump = 0; jump < 4 && !complaining(); jump++) {
         ASSERT_TRUE(pad.Hold(PAD_BIT_A, 4));
         // A light push toward him carries the jump against him.
@@ -98,15 +93,15 @@ TEST_F(DesertQuasbiTest, ALandingOnTheIdleCamelGivesTheComplaint) {
             ASSERT_TRUE(pad.Idle(20));
         }
     }
-    EXPECT_EQ(deserttest::StateOf(kFirst), 6) << "the complaint";
+    EXPECT_EQ(worldtest::StateOf(kFirst), 6) << "the complaint";
     ASSERT_TRUE(world->Step(30));
-    EXPECT_EQ(deserttest::StateOf(kFirst), 1) << "back to idle after half a second";
+    EXPECT_EQ(worldtest::StateOf(kFirst), 1) << "back to idle after half a second";
 }
 
 TEST_F(DesertQuasbiTest, BreakingTheBoulderFreesTheCamelAndGivesThePieceLater) {
     Boot(OnPath({ kFirst, kLoad, kBoulder }));
     ASSERT_TRUE(world->Step(2));
-    ASSERT_EQ(deserttest::StateOf(kBoulder), 1);
+    ASSERT_EQ(worldtest::StateOf(kBoulder), 1);
     // The player runs at the boulder and rolls into it.
     worldtest::LearnEveryMove(*world);
     const Vec3f boulder = actor_find_by_id(kBoulder)->position;
@@ -114,16 +109,16 @@ TEST_F(DesertQuasbiTest, BreakingTheBoulderFreesTheCamelAndGivesThePieceLater) {
     ASSERT_TRUE(worldtest::PlayUntil(
         *world, [] { return overlay4_boulder_is_breaking(); }, 30, [](int32_t) {}))
         << "the roll breaks it";
-    EXPECT_TRUE(baytest::Seen(world->TraceOf("track"), "track(45)"));
+    EXPECT_TRUE(worldtest::Seen(world->TraceOf("track"), "track(45)"));
     ASSERT_TRUE(world->Step(3));
-    EXPECT_EQ(deserttest::StateOf(kFirst), 3) << "freed";
+    EXPECT_EQ(worldtest::StateOf(kFirst), 3) << "freed";
     EXPECT_EQ(actor_find_by_id(kLoad), nullptr) << "the load falls off";
     const auto calls = SeamLog::Calls();
     const size_t start = calls.size();
     ASSERT_TRUE(world->Step(70));
-    EXPECT_EQ(Find(SeamLog::Calls(), "piece(68)", start), SeamLog::Calls().size()) << "not before 2.6 s";
+    EXPECT_EQ(IndexOf(SeamLog::Calls(), "piece(68)", start), SeamLog::Calls().size()) << "not before 2.6 s";
     ASSERT_TRUE(world->Step(10));
-    EXPECT_LT(Find(SeamLog::Calls(), "piece(68)", start), SeamLog::Calls().size());
+    EXPECT_LT(IndexOf(SeamLog::Calls(), "piece(68)", start), SeamLog::Calls().size());
 }
 
 struct RevisitCase {
@@ -159,36 +154,37 @@ TEST_F(DesertQuasbiTest, TheSecondMeetingsSceneRunsAtOnceWhenItsDialogIsKeptAway
     Boot(OnPath({ kSecond, kWatcher }));
     world->game.OnGameThread([] { puzzlepiece_set(68, 1); });
     ASSERT_TRUE(world->Step(3));
-    ASSERT_EQ(deserttest::StateOf(kSecond), 2) << "waiting once piece 68 is collected";
+    ASSERT_EQ(worldtest::StateOf(kSecond), 2) << "waiting once piece 68 is collected";
     worldtest::BehaviourAnswers keep({ { 131, true } });
     worldtest::LearnEveryMove(*world);
     const size_t start = SeamLog::Calls().size();
     ASSERT_TRUE(PoundBeside(kSecond)) << "launched by the pound";
     ASSERT_TRUE(world->Step(30));
     world->game.OnGameThread([] { EXPECT_TRUE(flags_map_get(12)); });
-    EXPECT_EQ(deserttest::StateOf(kWatcher), 2) << "the watcher wakes";
+    EXPECT_EQ(worldtest::StateOf(kWatcher), 2) << "the watcher wakes";
     ASSERT_TRUE(world->Step(90));
-    EXPECT_LT(Find(SeamLog::Calls(), "piece(69)", start), SeamLog::Calls().size());
+    EXPECT_LT(IndexOf(SeamLog::Calls(), "piece(69)", start), SeamLog::Calls().size());
 }
 
 TEST_F(DesertQuasbiTest, TheThirdMeetingDropsTheHoneycombAfterTheAttack) {
     Boot(OnPath({ kThird }));
     ASSERT_TRUE(world->Step(2));
-    EXPECT_EQ(deserttest::StateOf(kThird), 1) << "hidden until piece 69 is known";
+    EXPECT_EQ(worldtest::StateOf(kThird), 1) << "hidden until piece 69 is known";
     world->game.OnGameThread([] { puzzlepiece_visit_set(69, 1); });
     ASSERT_TRUE(world->Step(2));
-    ASSERT_EQ(deserttest::StateOf(kThird), 2);
+    ASSERT_EQ(worldtest::StateOf(kThird), 2);
     worldtest::LearnEveryMove(*world);
     ASSERT_TRUE(PoundBeside(kThird)) << "launched by the pound";
     const size_t start = SeamLog::Calls().size();
     ASSERT_TRUE(world->Step(4));
-    EXPECT_EQ(Find(SeamLog::Calls(), "bundle(13)", start), SeamLog::Calls().size()) << "not before 0.2 s";
+    EXPECT_EQ(IndexOf(SeamLog::Calls(), "bundle(13)", start), SeamLog::Calls().size()) << "not before 0.2 s";
     ASSERT_TRUE(world->Step(4));
     const auto calls = SeamLog::Calls();
-    const size_t bundle = Find(calls, "bundle(13)", start);
+    const size_t bundle = IndexOf(calls, "bundle(13)", start);
     ASSERT_LT(bundle, calls.size());
-    EXPECT_LT(Find(calls, "event(OnHoneycombDropSpawn)", bundle), calls.size()) << "raised after the spawn";
-    EXPECT_EQ(Find(calls, "event(OnHoneycombDropSpawn)", start), Find(calls, "event(OnHoneycombDropSpawn)", bundle));
+    EXPECT_LT(IndexOf(calls, "event(OnHoneycombDropSpawn)", bundle), calls.size()) << "raised after the spawn";
+    EXPECT_EQ(IndexOf(calls, "event(OnHoneycombDropSpawn)", start),
+              IndexOf(calls, "event(OnHoneycombDropSpawn)", bundle));
 }
 
 TEST_F(DesertQuasbiTest, TheThirdMeetingIsNotThereWithTheHoneycombHeld) {

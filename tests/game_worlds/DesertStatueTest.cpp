@@ -76,16 +76,16 @@ TEST_F(DesertStatueTest, OneTargetHitTwiceCountsOnceAndTheStatueReactsOnce) {
     ASSERT_TRUE(Hits({ 7, 7 }));
     EXPECT_TRUE(MapFlag(0));
     EXPECT_FALSE(MapFlag(1));
-    EXPECT_EQ(baytest::CountOf(world.TraceOf("track"), "track(43)"), 1u);
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("track"), "track(43)"), 1u);
     ASSERT_TRUE(world.Step());
-    EXPECT_EQ(deserttest::StateOf(kStatue), 2);
+    EXPECT_EQ(worldtest::StateOf(kStatue), 2);
     ASSERT_TRUE(world.Step(40));
-    EXPECT_EQ(deserttest::StateOf(kStatue), 1);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("dialog"), "dialog(2684)"));
+    EXPECT_EQ(worldtest::StateOf(kStatue), 1);
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("dialog"), "dialog(2684)"));
     EXPECT_TRUE(MapFlag(20)) << "the hint is not given again";
     ASSERT_TRUE(Hits({ 7 }));
     ASSERT_TRUE(world.Step(10));
-    EXPECT_EQ(deserttest::StateOf(kStatue), 1) << "no second reaction";
+    EXPECT_EQ(worldtest::StateOf(kStatue), 1) << "no second reaction";
     EXPECT_FALSE(MapFlag(16));
 }
 
@@ -106,11 +106,11 @@ TEST_P(DesertStatueOpenTest, BothTargetsOpenTheStatueAndSetMapFlagSixteen) {
     mLogStart = SeamLog::Calls().size();
     ASSERT_TRUE(Hits({ 8, 7 }));
     ASSERT_TRUE(world.Step());
-    EXPECT_EQ(deserttest::StateOf(kStatue), 3) << "opening without the first reaction";
+    EXPECT_EQ(worldtest::StateOf(kStatue), 3) << "opening without the first reaction";
     EXPECT_EQ(Logged("script(0)"), c.scene ? 1u : 0u);
     ASSERT_TRUE(world.Step(70));
     EXPECT_TRUE(MapFlag(16));
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("track"), "track(45)")) << "the jingle 2 s after the second hit";
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(45)")) << "the jingle 2 s after the second hit";
     // The slab reads the open statue: it slides, and its dialog follows 4 s later.
     const ActorRecord* slab = actor_find_by_id(kSlab);
     ASSERT_NE(slab, nullptr);
@@ -118,7 +118,7 @@ TEST_P(DesertStatueOpenTest, BothTargetsOpenTheStatueAndSetMapFlagSixteen) {
     ASSERT_TRUE(world.Step(5 * 30));
     EXPECT_GT(slab->position.z, from);
     EXPECT_TRUE(MapFlag(2));
-    EXPECT_EQ(baytest::Seen(world.TraceOf("dialog"), "dialog(2685)"), c.scene);
+    EXPECT_EQ(worldtest::Seen(world.TraceOf("dialog"), "dialog(2685)"), c.scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, DesertStatueOpenTest,

@@ -22,7 +22,7 @@ constexpr uint32_t kAssetShift = 16;
 constexpr uint32_t kAssetMask = 0x3FFFu;
 
 ActorRecord* Stomper() {
-    const auto all = deserttest::All(kStomper);
+    const auto all = worldtest::LiveActors(kStomper);
     return all.empty() ? nullptr : all[0];
 }
 
@@ -59,12 +59,12 @@ TEST(DesertStomperRocksTest, TheSmashedStompersRocksBounceTwiceOffTheFloorAndGo)
     ASSERT_TRUE(world.Step(3));
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(worldtest::PlayUntil(
-        world, [] { return deserttest::StateOf(kStomper) == kFaceOff; }, 300,
+        world, [] { return worldtest::StateOf(kStomper) == kFaceOff; }, 300,
         [&pad](int32_t) { pad.WalkToward(Stomper()->position); }));
     ASSERT_TRUE(worldtest::PlayFor(world, 6, [&pad](int32_t) { pad.WalkToward(Stomper()->position); }));
     ASSERT_TRUE(pad.Pound());
     ASSERT_TRUE(world.Step(2));
-    ASSERT_EQ(deserttest::StateOf(kStomper), kDying);
+    ASSERT_EQ(worldtest::StateOf(kStomper), kDying);
 
     Rocks burst;
     world.game.OnGameThread([&burst] { burst = RocksNow(); });

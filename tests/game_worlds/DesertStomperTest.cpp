@@ -32,12 +32,12 @@ std::shared_ptr<qztest::WorldKitMap> Arena(int32_t distance) {
 }
 
 ActorRecord* Stomper() {
-    const auto all = deserttest::All(kStomper);
+    const auto all = worldtest::LiveActors(kStomper);
     return all.empty() ? nullptr : all[0];
 }
 
 bool StepUntilState(worldtest::WorldRun& world, int32_t state, int32_t frames) {
-    return worldtest::StepUntil(world, frames, [state] { return deserttest::StateOf(kStomper) == state; });
+    return worldtest::StepUntil(world, frames, [state] { return worldtest::StateOf(kStomper) == state; });
 }
 
 bool Stand(worldtest::WorldRun& world, Vec3f at) {
@@ -54,9 +54,9 @@ TEST(DesertStomperTest, WakesChargesFacesOffAndStompsAtThePlayer) {
     ASSERT_TRUE(StepUntilState(world, kFaceOff, 60));
     EXPECT_LT(Stomper()->position.z, before) << "it charged towards the player";
     ASSERT_TRUE(world.Step(19));
-    EXPECT_EQ(deserttest::StateOf(kStomper), kFaceOff);
+    EXPECT_EQ(worldtest::StateOf(kStomper), kFaceOff);
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(deserttest::StateOf(kStomper), kStomp) << "after 20 frames face to face";
+    EXPECT_EQ(worldtest::StateOf(kStomper), kStomp) << "after 20 frames face to face";
     ASSERT_TRUE(StepUntilState(world, kRecovering, 40));
 }
 
@@ -69,7 +69,7 @@ TEST(DesertStomperTest, LosingThePlayerStopsTheChargeAndItRestsAtHome) {
     ASSERT_TRUE(StepUntilState(world, kHome, 60));
     ASSERT_TRUE(Stand(world, { -3000.0f, 0.0f, 700.0f }));
     ASSERT_TRUE(world.Step(50));
-    EXPECT_EQ(deserttest::StateOf(kStomper), kHome) << "resting 2 s";
+    EXPECT_EQ(worldtest::StateOf(kStomper), kHome) << "resting 2 s";
     ASSERT_TRUE(StepUntilState(world, kWaking, 30));
 }
 
@@ -81,7 +81,7 @@ TEST(DesertStomperTest, BeyondFortyFiveHundredItDoesNothing) {
     const Vec3f at = Stomper()->position;
     world.game.OnGameThread([] { Stomper()->yaw = 90.0f; });
     ASSERT_TRUE(world.Step(30));
-    EXPECT_EQ(deserttest::StateOf(kStomper), kHome);
+    EXPECT_EQ(worldtest::StateOf(kStomper), kHome);
     EXPECT_EQ(Stomper()->position.x, at.x);
     EXPECT_EQ(Stomper()->yaw, 90.0f) << "not even turning home";
 }
@@ -94,13 +94,14 @@ TEST(DesertStomperTest, PoundedItDiesAndIsRemovedTwoHundredFortyFramesLater) {
     ASSERT_TRUE(world.Step(3));
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(worldtest::PlayUntil(
-        world, [] { return deserttest::StateOf(kStomper) == kFaceOff; }, 300,
-        [&pad](int32_t) { pad.WalkToward(Stomper()->position); })) << "it charged and faced the player off";
+        world, [] { return worldtest::StateOf(kStomper) == kFaceOff; }, 300,
+        [&pad](int32_t) { pad.WalkToward(Stomper()->position); }))
+        << "it charged and faced the player off";
     ASSERT_TRUE(worldtest::PlayFor(world, 6, [&pad](int32_t) { pad.WalkToward(Stomper()->position); }));
     world.ClearTrace();
     ASSERT_TRUE(pad.Pound());
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(deserttest::StateOf(kStomper), kDying);
+    EXPECT_EQ(worldtest::StateOf(kStomper), kDying);
     EXPECT_EQ(Stomper()->marker->slotWord & MARKER_COLLIDABLE, 0u);
     ASSERT_TRUE(world.Step(235));
     EXPECT_NE(Stomper(), nullptr);

@@ -247,7 +247,7 @@ TEST(DesertTilesCritterTest, ThePlayersPoundTurnsTheCrittersTileAndKnocksItOver)
     ASSERT_TRUE(world.Boot());
     worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step());
-    ASSERT_EQ(deserttest::All(kCritter).size(), 1u);
+    ASSERT_EQ(worldtest::LiveActors(kCritter).size(), 1u);
     worldtest::PadPlay pad(world);
     // Off the tiles, outside the pen, in line with the tile's corner.
     const Vec3f corner = { tile.x + 60.0f, 0.0f, tile.z + 60.0f };
@@ -259,8 +259,8 @@ TEST(DesertTilesCritterTest, ThePlayersPoundTurnsTheCrittersTileAndKnocksItOver)
     // The tile turns under the critter, which falls over as it goes.
     constexpr int32_t kKnockedOver = 9;
     ASSERT_TRUE(worldtest::PlayUntil(
-        world, [] { return deserttest::StateOf(kCritter) == kKnockedOver; }, 30, [](int32_t) {}))
-        << "not knocked over; state " << deserttest::StateOf(kCritter);
+        world, [] { return worldtest::StateOf(kCritter) == kKnockedOver; }, 30, [](int32_t) {}))
+        << "not knocked over; state " << worldtest::StateOf(kCritter);
     EXPECT_NE(MotionOf(world, 405), kDown) << "the pound turns the tile";
     EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), health) << "the pound kept clear of the critter";
 }

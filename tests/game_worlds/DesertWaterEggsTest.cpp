@@ -57,7 +57,7 @@ TEST(DesertWaterEggsTest, EggsShotFromThePlateBreakTheSlidingGate) {
         ASSERT_TRUE(pad.EggsForward(1));
     }
     EXPECT_TRUE(GateState() >= kBreaking || GateState() == -1) << "broken: " << GateState();
-    EXPECT_EQ(baytest::CountOf(world.TraceOf("track"), "track(43)"), 3u) << "two hits and the break";
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("track"), "track(43)"), 3u) << "two hits and the break";
     EXPECT_LT(gamestate_item_get(ITEM_EGGS), 97) << "the player's own eggs";
 }
 

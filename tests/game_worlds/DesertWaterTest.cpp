@@ -56,7 +56,7 @@ class DesertWaterTest : public testing::Test {
     // Steps with the player standing on the plate, until the gate is in state (or frames).
     bool HoldUntil(int32_t id, int32_t state, int32_t frames) {
         for (int32_t frame = 0; frame < frames; frame++) {
-            baytest::PutPlayer(world, kPlateAt);
+            worldtest::PutPlayer(world, kPlateAt);
             if (!world.Step()) {
                 return false;
             }
@@ -87,11 +87,11 @@ TEST_F(DesertWaterTest, HoldingThePlateAndThreeHitsBreakTheGateAndRaiseTheWaterO
     EXPECT_TRUE(overlay4_plate_is_held());
     for (int32_t hit = 0; hit < 3; hit++) {
         Hit(645);
-        baytest::PutPlayer(world, kPlateAt);
+        worldtest::PutPlayer(world, kPlateAt);
         ASSERT_TRUE(world.Step(2));
     }
     EXPECT_EQ(actor_state_get(Gate(645)), kBreaking);
-    EXPECT_EQ(baytest::CountOf(world.TraceOf("track"), "track(43)"), 3u) << "two hits and the break";
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("track"), "track(43)"), 3u) << "two hits and the break";
     // Breaking, then retreating; the water rises at the gate's end.
     int32_t frames = 0;
     while (Gate(645) != nullptr && frames < 10 * 30) {
@@ -100,7 +100,7 @@ TEST_F(DesertWaterTest, HoldingThePlateAndThreeHitsBreakTheGateAndRaiseTheWaterO
     }
     ASSERT_EQ(Gate(645), nullptr) << "the broken gate removed itself";
     EXPECT_EQ(overlay4_water_step_get(), 0) << "the step is saved later";
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("camera"), "camera(8)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("camera"), "camera(8)"));
     ASSERT_TRUE(world.Step(45));
     EXPECT_GT(WaterHeight(), 1375.0f);
     EXPECT_LT(WaterHeight(), 1725.0f);
@@ -110,7 +110,7 @@ TEST_F(DesertWaterTest, HoldingThePlateAndThreeHitsBreakTheGateAndRaiseTheWaterO
     ASSERT_TRUE(world.Step(16));
     EXPECT_EQ(world.TraceOf("flag"), (std::vector<std::string> { "flag(0, 248, 1)" })) << "3.5 s after the break";
     EXPECT_EQ(overlay4_water_step_get(), 1);
-    EXPECT_TRUE(baytest::Seen(world.TraceOf("camera"), "camera(22)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("camera"), "camera(22)"));
     EXPECT_EQ(actor_state_get(Gate(646)), kComingOut) << "the next gate comes out";
 }
 
@@ -124,12 +124,12 @@ TEST_F(DesertWaterTest, HitsCountOnlyWhileTheGateSlidesAndLettingGoReturnsItToWa
     ASSERT_TRUE(HoldUntil(645, kSliding, 4 * 30));
     EXPECT_TRUE(world.TraceOf("track").empty()) << "hits while waiting are dropped";
     // Let go in mid-slide: back to waiting with no time left to wait.
-    baytest::PutPlayer(world, { -3000.0f, 0.0f, 3000.0f });
+    worldtest::PutPlayer(world, { -3000.0f, 0.0f, 3000.0f });
     ASSERT_TRUE(world.Step(10));
     ASSERT_EQ(actor_state_get(Gate(645)), kWaiting);
     ASSERT_TRUE(HoldUntil(645, kSliding, 3));
     Hit(645);
-    baytest::PutPlayer(world, kPlateAt);
+    worldtest::PutPlayer(world, kPlateAt);
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(world.TraceOf("track"), (std::vector<std::string> { "track(43)" }));
 }
@@ -186,14 +186,14 @@ TEST_P(DesertWaterBreakTest, TheBreakSavesTheNextStep) {
     ASSERT_TRUE(HoldUntil(id, kBack, 6 * 30));
     for (int32_t hit = 0; hit < 3; hit++) {
         Hit(id);
-        baytest::PutPlayer(world, kPlateAt);
+        worldtest::PutPlayer(world, kPlateAt);
         ASSERT_TRUE(world.Step(2));
     }
     ASSERT_TRUE(world.Step(10 * 30));
     EXPECT_EQ(Gate(id), nullptr);
     EXPECT_EQ(overlay4_water_step_get(), c.step + 1);
-    EXPECT_EQ(baytest::Seen(world.TraceOf("track"), "track(45)"), c.finalTrack);
-    EXPECT_EQ(baytest::Seen(world.TraceOf("camera"), "camera(" + std::to_string(c.camera) + ")"), !c.finalTrack);
+    EXPECT_EQ(worldtest::Seen(world.TraceOf("track"), "track(45)"), c.finalTrack);
+    EXPECT_EQ(worldtest::Seen(world.TraceOf("camera"), "camera(" + std::to_string(c.camera) + ")"), !c.finalTrack);
     if (c.surface) {
         EXPECT_FLOAT_EQ(WaterHeight(), overlay4_water_height(c.step + 1));
     }

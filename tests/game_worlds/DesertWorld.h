@@ -35,20 +35,4 @@ inline NodeProp Numbered(int32_t actorId, Vec3i at, int32_t n, int32_t yaw = 0) 
     return node;
 }
 
-// Every live actor of the id, in slot order.
-inline std::vector<ActorRecord*> All(int32_t actorId) {
-    std::vector<ActorRecord*> found;
-    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-        ActorRecord* actor = actor_array_at(slot);
-        if (actor != nullptr && actor_id_of(actor) == actorId && !actor_removal_pending(actor)) {
-            found.push_back(actor);
-        }
-    }
-    return found;
-}
-
-inline int32_t StateOf(int32_t actorId) {
-    return baytest::StateOf(actorId);
-}
-
 } // namespace deserttest

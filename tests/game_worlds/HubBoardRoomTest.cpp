@@ -15,6 +15,7 @@
 
 namespace {
 
+using worldtest::CountOf;
 constexpr int32_t kHostId = 965;
 constexpr int32_t kCreatureIds[] = { 964, 966, 967, 968 };
 
@@ -29,14 +30,10 @@ std::shared_ptr<qztest::WorldKitMap> Room() {
     return kit;
 }
 
-size_t Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
-}
-
 size_t LiveCreatures() {
     size_t live = 0;
     for (int32_t id : kCreatureIds) {
-        live += hubtest::Live(id).size();
+        live += worldtest::LiveActors(id).size();
     }
     return live;
 }
@@ -55,14 +52,14 @@ std::shared_ptr<qztest::WorldKitMap> RoomWithFlight() {
 TEST(HubBoardRoomTest, TheFirstVisitGetsTheLongGreetingFromTheStaticCamera) {
     worldtest::WorldRun world(RoomWithFlight(), quiztest::kBoardMap);
     ASSERT_TRUE(world.Boot());
-    ASSERT_EQ(hubtest::Live(kHostId).size(), 1u);
+    ASSERT_EQ(worldtest::LiveActors(kHostId).size(), 1u);
     ASSERT_EQ(LiveCreatures(), 4u);
     world.ClearTrace();
     // The flight ends by setting map flag 4, which hands the camera to the host.
     ASSERT_TRUE(quiztest::StepUntil(world, 300, [&world] { return !world.TraceOf("dialog").empty(); }));
     ASSERT_TRUE(world.Step(3));
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(4140)"), 1u);
-    EXPECT_EQ(Count(world.TraceOf("camera"), "camera(31)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(4140)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("camera"), "camera(31)"), 1u);
     EXPECT_TRUE(flags_progress_get(244));
     EXPECT_FALSE(flags_map_get(4));
 }
@@ -80,8 +77,8 @@ TEST(HubBoardRoomTest, ALaterVisitThroughTheSecondEntranceGetsTheShortGreeting) 
     world.ClearTrace();
     ASSERT_TRUE(quiztest::StepUntil(world, 90, [] { return map_current_id() == quiztest::kBoardMap; }));
     ASSERT_TRUE(world.Step(5));
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(4145)"), 1u);
-    EXPECT_EQ(Count(world.TraceOf("camera"), "camera(31)"), 0u);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(4145)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("camera"), "camera(31)"), 0u);
 }
 
 TEST(HubBoardRoomTest, ACompleteBoardEmptiesTheRoomOnEveryLaterLoad) {
@@ -92,7 +89,7 @@ TEST(HubBoardRoomTest, ACompleteBoardEmptiesTheRoomOnEveryLaterLoad) {
     ASSERT_TRUE(world.ChangeMap(quiztest::kBoardMap));
     ASSERT_TRUE(world.Step(5));
     EXPECT_EQ(LiveCreatures(), 0u);
-    EXPECT_EQ(hubtest::Live(kHostId).size(), 0u);
+    EXPECT_EQ(worldtest::LiveActors(kHostId).size(), 0u);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 
 namespace {
 
+using worldtest::CountOf;
 constexpr int32_t kCauldronId = 571;
 constexpr int32_t kCauldronModel = 1247;
 constexpr int32_t kFirstMap = 106;
@@ -37,12 +38,8 @@ std::shared_ptr<qztest::WorldKitMap> CauldronMap(int32_t n) {
 }
 
 ActorRecord* Cauldron() {
-    const auto live = hubtest::Live(kCauldronId);
+    const auto live = worldtest::LiveActors(kCauldronId);
     return live.empty() ? nullptr : live[0];
-}
-
-size_t Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 void StandAt(worldtest::WorldRun& world, Vec3f at) {
@@ -68,10 +65,10 @@ TEST(HubCauldronTest, WithBothLitCauldronOneCarriesThePlayerToCauldronTwosMap) {
     }
     ASSERT_EQ(map_current_id(), kSecondMap) << "no warp to the partner's map";
     const auto dialogs = world.TraceOf("dialog");
-    EXPECT_EQ(Count(dialogs, "dialog(3961)"), 0u);
+    EXPECT_EQ(CountOf(dialogs, "dialog(3961)"), 0u);
     const auto sounds = world.TraceOf("sound");
-    EXPECT_EQ(Count(sounds, "sound(124)"), 1u) << "the jump in";
-    EXPECT_EQ(Count(world.TraceOf("track"), "track(63)"), 1u);
+    EXPECT_EQ(CountOf(sounds, "sound(124)"), 1u) << "the jump in";
+    EXPECT_EQ(CountOf(world.TraceOf("track"), "track(63)"), 1u);
 }
 
 TEST(HubCauldronTest, TouchingACauldronWhosePartnerIsUnlitLightsItOnly) {
@@ -85,8 +82,8 @@ TEST(HubCauldronTest, TouchingACauldronWhosePartnerIsUnlitLightsItOnly) {
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(actor_state_get(Cauldron()), 2);
     const auto sounds = world.TraceOf("sound");
-    EXPECT_EQ(Count(sounds, "sound(264)"), 1u);
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(3961)"), 1u);
+    EXPECT_EQ(CountOf(sounds, "sound(264)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(3961)"), 1u);
     ASSERT_TRUE(world.Step(90));
     EXPECT_TRUE(flags_progress_get(73));
     EXPECT_EQ(map_current_id(), kFirstMap) << "no warp while the partner is unlit";
@@ -120,7 +117,7 @@ TEST(HubCauldronTest, ThePartnerCauldronSpitsThePlayerOutOnItsMapAndTellsTheFirs
     player_pos_get(&at);
     EXPECT_NEAR(at.x, 600.0f, 1.0f);
     EXPECT_NEAR(at.z, 600.0f, 1.0f);
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(3962)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(3962)"), 1u);
     EXPECT_TRUE(flags_progress_get(245));
     for (int32_t frame = 0; frame < 120 && actor_state_get(Cauldron()) == 5; frame++) {
         ASSERT_TRUE(world.Step());
@@ -134,7 +131,7 @@ TEST(HubCauldronTest, ThePartnerCauldronSpitsThePlayerOutOnItsMapAndTellsTheFirs
     EXPECT_NEAR(at.x, 600.0f, 5.0f) << "thrown clear of the cauldron, onto its spot";
     EXPECT_NEAR(at.z, 900.0f, 5.0f) << "thrown clear of the cauldron, onto its spot";
     EXPECT_NEAR(at.y, 0.0f, 1.0f) << "landed";
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(3962)"), 1u) << "told once";
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(3962)"), 1u) << "told once";
     EXPECT_EQ(actor_state_get(Cauldron()), 3) << "not swallowed again";
 }
 

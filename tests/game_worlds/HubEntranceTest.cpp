@@ -101,9 +101,9 @@ TEST_P(HubEntranceLoadTest, ALoadTakesTheDoorsStateFromItsFlag) {
     world.ClearTrace();
     ASSERT_TRUE(world.ChangeMap(106));
     ASSERT_TRUE(world.Step(5));
-    EXPECT_EQ(hubtest::Live(c.actorId).size(), c.stays ? 1u : 0u);
+    EXPECT_EQ(worldtest::LiveActors(c.actorId).size(), c.stays ? 1u : 0u);
     if (c.stays) {
-        EXPECT_EQ(hubtest::Live(c.actorId)[0]->yaw, c.yaw);
+        EXPECT_EQ(worldtest::LiveActors(c.actorId)[0]->yaw, c.yaw);
     }
     EXPECT_TRUE(world.TraceOf("sound").empty());
 }

@@ -87,16 +87,16 @@ TEST(HubKindsTest, AKindWithACheatFlagGoesWhenTheFlagIsSetAfterTheCheatWasEntere
     worldtest::WorldRun world(kit, kHubMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
-    ASSERT_EQ(hubtest::Live(530).size(), 1u);
+    ASSERT_EQ(worldtest::LiveActors(530).size(), 1u);
     world.game.OnGameThread([] { flags_global_set(127, 1); });
     ASSERT_TRUE(world.Step(3));
-    EXPECT_EQ(hubtest::Live(530).size(), 1u);
+    EXPECT_EQ(worldtest::LiveActors(530).size(), 1u);
     world.ClearTrace();
     world.game.OnGameThread([] { flags_global_set(101, 1); });
     ASSERT_TRUE(world.Step(1));
-    EXPECT_TRUE(hubtest::Live(530).empty());
+    EXPECT_TRUE(worldtest::LiveActors(530).empty());
     EXPECT_EQ(world.TraceOf("remove"), std::vector<std::string> { "remove(530)" });
-    EXPECT_EQ(hubtest::Live(526).size(), 1u) << "a kind without a cheat flag stays";
+    EXPECT_EQ(worldtest::LiveActors(526).size(), 1u) << "a kind without a cheat flag stays";
     world.game.OnGameThread([] {
         flags_global_set(101, 0);
         flags_global_set(127, 0);

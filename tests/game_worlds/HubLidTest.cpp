@@ -23,6 +23,7 @@
 namespace {
 
 using hubtest::kHubMap;
+using worldtest::CountOf;
 
 constexpr int32_t kGrilleId = 538;
 constexpr int32_t kHatId = 539;
@@ -39,12 +40,8 @@ std::shared_ptr<qztest::WorldKitMap> With(int32_t actorId) {
 }
 
 ActorRecord* Only(int32_t actorId) {
-    const auto live = hubtest::Live(actorId);
+    const auto live = worldtest::LiveActors(actorId);
     return live.size() == 1u ? live[0] : nullptr;
-}
-
-size_t Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 // Boots on a bare hub map, sets flags, and loads the other hub map holding the actor.
@@ -71,7 +68,7 @@ TEST_P(HubLoadGoneTest, WhatIsDoneIsGoneAtTheLoad) {
     worldtest::WorldRun world(hubtest::Floor(), kHubMap);
     LoadWith(world, c.placed, c.done);
     ASSERT_TRUE(world.Step(5));
-    EXPECT_TRUE(hubtest::Live(c.gone).empty());
+    EXPECT_TRUE(worldtest::LiveActors(c.gone).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,10 +104,10 @@ TEST_P(HubHatTest, TheHatBurstsTwentyTwoUpdatesAfterItsSwitch) {
     }
     EXPECT_EQ(updates, 22);
     EXPECT_TRUE(flags_progress_get(161));
-    EXPECT_EQ(Count(world.TraceOf("sound"), "sound(276)"), 1u);
-    EXPECT_EQ(Count(world.TraceOf("sound"), "sound(1017)"), 0u) << "half a second later";
+    EXPECT_EQ(CountOf(world.TraceOf("sound"), "sound(276)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("sound"), "sound(1017)"), 0u) << "half a second later";
     ASSERT_TRUE(world.Step(16));
-    EXPECT_EQ(Count(world.TraceOf("sound"), "sound(1017)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("sound"), "sound(1017)"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, HubHatTest, testing::Bool(),
@@ -137,7 +134,7 @@ TEST(HubGrilleTest, TheGrilleRisesAwayOnceItsPieceIsCollected) {
     for (size_t i = 0; i < heights.size(); i++) {
         EXPECT_EQ(heights[i], 3.0f * static_cast<float>(i + 1));
     }
-    EXPECT_EQ(Count(world.TraceOf("sound"), "sound(127)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("sound"), "sound(127)"), 1u);
 }
 
 // The coffin sets its lid on itself; struck, the lid breaks open (sound 276, then 1017),
@@ -162,13 +159,13 @@ TEST(HubCoffinTest, TheStruckLidBreaksOpenAndStaysOpen) {
     }
     EXPECT_EQ(Only(kLidId), nullptr) << "gone as it breaks";
     const auto sounds = world.TraceOf("sound");
-    EXPECT_EQ(Count(sounds, "sound(276)"), 1u);
-    EXPECT_EQ(Count(sounds, "sound(1017)"), 1u);
+    EXPECT_EQ(CountOf(sounds, "sound(276)"), 1u);
+    EXPECT_EQ(CountOf(sounds, "sound(1017)"), 1u);
     ASSERT_TRUE(world.ChangeMap(kHubMap));
     ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
     ASSERT_TRUE(world.Step(3));
-    EXPECT_TRUE(hubtest::Live(kLidId).empty());
-    EXPECT_FALSE(hubtest::Live(kCoffinId).empty());
+    EXPECT_TRUE(worldtest::LiveActors(kLidId).empty());
+    EXPECT_FALSE(worldtest::LiveActors(kCoffinId).empty());
 }
 
 struct DoorCase {
@@ -252,13 +249,13 @@ TEST(HubLobbyCoffinTest, TheWorldsSwitchOpensTheCoffin) {
     EXPECT_EQ(actor_state_get(coffin), 22) << "still waiting";
     ASSERT_TRUE(world.Step());
     EXPECT_EQ(actor_state_get(coffin), 23);
-    EXPECT_EQ(Count(world.TraceOf("sound"), "sound(1014)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("sound"), "sound(1014)"), 1u);
     EXPECT_EQ(world.TraceOf("track"), std::vector<std::string> { "track(61)" });
     for (int32_t frame = 0; frame < 200 && actor_state_get(coffin) == 23; frame++) {
         ASSERT_TRUE(world.Step());
     }
     EXPECT_EQ(actor_state_get(coffin), 24);
-    EXPECT_EQ(Count(world.TraceOf("sound"), "sound(127)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("sound"), "sound(127)"), 1u);
 }
 
 TEST(HubLobbyCoffinTest, ItsFlagAtLoadShowsTheCoffinOpen) {

@@ -35,7 +35,7 @@ bool Asked(int32_t script) {
 }
 
 float Height(int32_t actorId) {
-    const auto live = hubtest::Live(actorId);
+    const auto live = worldtest::LiveActors(actorId);
     return live.empty() ? -99999.0f : live[0]->position.y;
 }
 
@@ -77,7 +77,7 @@ TEST(HubGrateTest, ItsFlagAtLoadRemovesTheGrate) {
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { flags_progress_set(30, 1); });
     ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
-    EXPECT_TRUE(hubtest::Live(kGrateId).empty());
+    EXPECT_TRUE(worldtest::LiveActors(kGrateId).empty());
 }
 
 // A teammate's flag 30 starts the grate's rise at once, without the camera scene; it
@@ -97,7 +97,7 @@ TEST(HubGrateTest, ATeammatesFlagRaisesTheGrate) {
     EXPECT_FALSE(Asked(42));
     EXPECT_EQ(Height(kGrateId), 4.0f);
     ASSERT_TRUE(world.Step(95));
-    EXPECT_TRUE(hubtest::Live(kGrateId).empty());
+    EXPECT_TRUE(worldtest::LiveActors(kGrateId).empty());
     const auto sounds = world.TraceOf("sound");
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound(127)"), 1);
 }
@@ -115,9 +115,9 @@ TEST(HubCryptGateTest, TheStruckGateLandsThreeTimesThenFades) {
     std::vector<size_t> landings;
     float previous = Height(kGateId);
     size_t sounds = 0;
-    for (int32_t frame = 0; frame < 200 && !hubtest::Live(kGateId).empty(); frame++) {
+    for (int32_t frame = 0; frame < 200 && !worldtest::LiveActors(kGateId).empty(); frame++) {
         ASSERT_TRUE(world.Step());
-        if (hubtest::Live(kGateId).empty() || actor_state_get(hubtest::Live(kGateId)[0]) != 4) {
+        if (worldtest::LiveActors(kGateId).empty() || actor_state_get(worldtest::LiveActors(kGateId)[0]) != 4) {
             break;
         }
         const float now = Height(kGateId);
@@ -143,8 +143,8 @@ TEST(HubCryptGateTest, TheStruckGateLandsThreeTimesThenFades) {
     const auto heard = world.TraceOf("sound");
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sound(130)"), 3);
     EXPECT_EQ(Height(kGateId), 6.0f) << "it rests 6 above the ground";
-    ASSERT_FALSE(hubtest::Live(kGateId).empty());
-    EXPECT_EQ(actor_state_get(hubtest::Live(kGateId)[0]), 5);
+    ASSERT_FALSE(worldtest::LiveActors(kGateId).empty());
+    EXPECT_EQ(actor_state_get(worldtest::LiveActors(kGateId)[0]), 5);
 }
 
 } // namespace

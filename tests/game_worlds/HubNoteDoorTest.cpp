@@ -19,6 +19,7 @@ namespace {
 
 using hubtest::kHubMap;
 using hubtest::kNoteDoorId;
+using worldtest::Seen;
 
 constexpr int32_t kNoteDoorAbility = 19;
 
@@ -28,10 +29,6 @@ std::shared_ptr<qztest::WorldKitMap> WithDoor(int32_t n, Vec3i at = { 0, 0, -500
     auto kit = hubtest::Floor();
     kit->Node(hubtest::Numbered(kNoteDoorId, at, n));
     return kit;
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 struct NotesCase {
@@ -55,7 +52,7 @@ TEST_P(HubNoteDoorNotesTest, DoorOneOpensWithFiftyNotesAndShowsNoHintBelow) {
     int32_t gone = -1;
     for (int32_t turn = 0; turn < 90 && gone < 0; turn++) {
         ASSERT_TRUE(world.Step());
-        const auto doors = hubtest::Live(kNoteDoorId);
+        const auto doors = worldtest::LiveActors(kNoteDoorId);
         if (firstFade < 0 && (doors.empty() || doors[0]->local[3] != 255)) {
             firstFade = turn;
         }
@@ -64,7 +61,7 @@ TEST_P(HubNoteDoorNotesTest, DoorOneOpensWithFiftyNotesAndShowsNoHintBelow) {
         }
     }
     const auto flags = world.TraceOf("flag");
-    EXPECT_EQ(Has(flags, "flag(0, 58, 1)"), c.opens);
+    EXPECT_EQ(Seen(flags, "flag(0, 58, 1)"), c.opens);
     EXPECT_TRUE(world.TraceOf("dialog").empty());
     if (!c.opens) {
         EXPECT_EQ(gone, -1);
@@ -73,7 +70,7 @@ TEST_P(HubNoteDoorNotesTest, DoorOneOpensWithFiftyNotesAndShowsNoHintBelow) {
     ASSERT_GE(gone, 0);
     EXPECT_EQ(firstFade, 0) << "the player stands within 290 of the door";
     EXPECT_EQ(gone - firstFade, 36);
-    EXPECT_TRUE(Has(world.TraceOf("track"), "track(67)"));
+    EXPECT_TRUE(Seen(world.TraceOf("track"), "track(67)"));
     EXPECT_EQ(player_lock_kind_get(), 0) << "the door's lock is popped at its end";
 }
 
@@ -96,7 +93,7 @@ TEST(HubNoteDoorTest, OnScreenTheDoorOpensOnlyWithin140OfItsNodes) {
         gamestate_level_score_record(1, 50);
     });
     ASSERT_TRUE(world.Step(30));
-    const auto doors = hubtest::Live(kNoteDoorId);
+    const auto doors = worldtest::LiveActors(kNoteDoorId);
     ASSERT_EQ(doors.size(), 1u);
     ASSERT_NE(doors[0]->marker->kindWord & MARKER_SEEN, 0u) << "the door is not on screen";
     EXPECT_EQ(doors[0]->local[3], 255u);
@@ -111,7 +108,7 @@ TEST(HubNoteDoorTest, ALaterDoorShortOfNotesShowsItsHint) {
         gamestate_level_score_record(1, 179);
     });
     ASSERT_TRUE(world.Step(30));
-    EXPECT_EQ(hubtest::Live(kNoteDoorId).size(), 1u);
+    EXPECT_EQ(worldtest::LiveActors(kNoteDoorId).size(), 1u);
     EXPECT_TRUE(flags_global_get(176));
 }
 
@@ -124,7 +121,7 @@ TEST(HubNoteDoorTest, TheCheatFlagOfDoorFourRemovesItAtLoadWithoutItsFlag) {
     world.ClearTrace();
     ASSERT_TRUE(world.ChangeMap(106));
     ASSERT_TRUE(world.Step(3));
-    EXPECT_TRUE(hubtest::Live(kNoteDoorId).empty());
+    EXPECT_TRUE(worldtest::LiveActors(kNoteDoorId).empty());
     EXPECT_FALSE(flags_progress_get(61));
     for (const std::string& line : world.TraceOf("flag")) {
         EXPECT_EQ(line.find("flag(0, 61"), std::string::npos) << line;
@@ -138,21 +135,21 @@ TEST(HubNoteDoorTest, ATeammatesOpeningDissolvesTheDoorWithoutSettingItsFlag) {
     worldtest::WorldRun world(WithDoor(3, { 1500, 0, 1500 }), kHubMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
-    ASSERT_EQ(hubtest::Live(kNoteDoorId).size(), 1u);
+    ASSERT_EQ(worldtest::LiveActors(kNoteDoorId).size(), 1u);
     world.ClearTrace();
     world.game.OnGameThread([] { hub_open_door_by_flag(60); });
     int32_t gone = -1;
     for (int32_t turn = 0; turn < 60 && gone < 0; turn++) {
         ASSERT_TRUE(world.Step());
         EXPECT_EQ(player_lock_kind_get(), 0);
-        if (hubtest::Live(kNoteDoorId).empty()) {
+        if (worldtest::LiveActors(kNoteDoorId).empty()) {
             gone = turn;
         }
     }
     // 255 falls by 7 for 36 updates to 3, then to 0 on the 37th.
     EXPECT_EQ(gone, 36);
-    EXPECT_FALSE(Has(world.TraceOf("flag"), "flag(0, 60, 1)"));
-    EXPECT_TRUE(Has(world.TraceOf("track"), "track(67)"));
+    EXPECT_FALSE(Seen(world.TraceOf("flag"), "flag(0, 60, 1)"));
+    EXPECT_TRUE(Seen(world.TraceOf("track"), "track(67)"));
 }
 
 } // namespace

@@ -19,13 +19,10 @@
 namespace {
 
 using hubtest::kHubMap;
+using worldtest::IndexOf;
 
 constexpr int32_t kDoorId = 526;
 constexpr int32_t kPieces = 38;
-
-size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
-}
 
 TEST(HubOpeningTest, ThePlayerCompletesPictureOneOnItsPodiumAndTheWorldsDoorSwingsOpen) {
     auto kit = hubtest::Floor();
@@ -41,7 +38,7 @@ TEST(HubOpeningTest, ThePlayerCompletesPictureOneOnItsPodiumAndTheWorldsDoorSwin
         flags_progress_set(23, 1);
     });
     ASSERT_TRUE(world.Step(10));
-    ASSERT_EQ(hubtest::Live(hubtest::kPodiumId).size(), 1u);
+    ASSERT_EQ(worldtest::LiveActors(hubtest::kPodiumId).size(), 1u);
     ActorRecord* door = actor_find_by_id(kDoorId);
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->yaw, 0.0f);

@@ -42,7 +42,7 @@ std::shared_ptr<qztest::WorldKitMap> With(int32_t actorId) {
 }
 
 float Height(int32_t actorId) {
-    const auto live = hubtest::Live(actorId);
+    const auto live = worldtest::LiveActors(actorId);
     return live.empty() ? -99999.0f : live[0]->position.y;
 }
 
@@ -84,7 +84,7 @@ TEST(HubJumpPadTest, ItsCheatTeachesTheShockJumpAndShowsThePadAtOnce) {
     EXPECT_EQ(ability_test_bit(13), 1);
     EXPECT_TRUE(flags_progress_get(198));
     EXPECT_TRUE(flags_progress_get(199));
-    const auto live = hubtest::Live(kJumpPadId);
+    const auto live = worldtest::LiveActors(kJumpPadId);
     ASSERT_EQ(live.size(), 1u);
     EXPECT_EQ(live[0]->position.y, 0.0f);
     EXPECT_EQ(actor_alpha_get(live[0]), 255u);
@@ -133,7 +133,7 @@ TEST_P(HubJumpPadOrbitTest, ThePadCirclesItsPlaceAtTwiceItsNumber) {
     kit->Node(node);
     worldtest::WorldRun world(kit, kHubMap);
     ASSERT_TRUE(world.Boot());
-    const auto live = hubtest::Live(kJumpPadId);
+    const auto live = worldtest::LiveActors(kJumpPadId);
     ASSERT_EQ(live.size(), 1u);
     ActorRecord* pad = live[0];
     ASSERT_EQ(pad->optionWord & lair::kSetUp, 0u) << "the flags come before its first update";
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Switch, HubJumpPadOrbitTest,
 // Raises both eyes (the world's switch), strikes the eye of the id and lets it sink.
 void Strike(worldtest::WorldRun& world, int32_t eyeId) {
     world.game.OnGameThread([eyeId] {
-        const auto live = hubtest::Live(eyeId);
+        const auto live = worldtest::LiveActors(eyeId);
         ASSERT_EQ(live.size(), 1u);
         marker_collision_callback_call(live[0]->marker, player_marker_get(), 2);
     });

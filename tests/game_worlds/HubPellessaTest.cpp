@@ -17,6 +17,7 @@
 
 namespace {
 
+using worldtest::CountOf;
 constexpr int32_t kPellessaId = 840;
 constexpr int32_t kAppearance = 1;
 
@@ -27,12 +28,8 @@ std::shared_ptr<qztest::WorldKitMap> Room() {
 }
 
 ActorRecord* Her() {
-    const auto live = hubtest::Live(kPellessaId);
+    const auto live = worldtest::LiveActors(kPellessaId);
     return live.empty() ? nullptr : live[0];
-}
-
-size_t Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 void StandAt(worldtest::WorldRun& world, Vec3f at) {
@@ -47,7 +44,7 @@ TEST(HubPellessaTest, AFirstMeetingGreetsAndALaterBPressOpensTheFirstHint) {
     ASSERT_TRUE(world.Step(10));
     EXPECT_TRUE(flags_progress_get(92)) << "the pattern is drawn on her first update";
     EXPECT_TRUE(flags_global_get(98)) << "and the villain answers prepared";
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(4257)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(4257)"), 1u);
     EXPECT_TRUE(flags_progress_get(150));
 }
 
@@ -59,7 +56,7 @@ TEST(HubPellessaTest, AtAMetAppearanceTheFirstBPressOpensHintZero) {
     ASSERT_TRUE(world.Step(10));
     EXPECT_TRUE(world.TraceOf("dialog").empty()) << "a met appearance waits for B";
     ASSERT_TRUE(quiztest::Press(world, 1));
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(" + std::to_string(4224 + 3 * kAppearance) + ")"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(" + std::to_string(4224 + 3 * kAppearance) + ")"), 1u);
 }
 
 // Hears hints 0 to 2 of the appearance, closing each; the dialogs opened, in order.
@@ -115,8 +112,8 @@ TEST(HubPellessaTest, SheFadesInNearAndOutFarNeverBelowSixtyFour) {
     ASSERT_TRUE(world.Step(40));
     EXPECT_EQ(actor_alpha_get(Her()), 64u);
     const auto tracks = world.TraceOf("track");
-    EXPECT_EQ(Count(tracks, "track(129)"), 1u);
-    EXPECT_EQ(Count(tracks, "track(139)"), 1u);
+    EXPECT_EQ(CountOf(tracks, "track(129)"), 1u);
+    EXPECT_EQ(CountOf(tracks, "track(139)"), 1u);
 }
 
 } // namespace

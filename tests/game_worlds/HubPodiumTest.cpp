@@ -27,6 +27,7 @@ namespace {
 
 using hubtest::kHubMap;
 using hubtest::kPodiumId;
+using worldtest::IndexOf;
 
 constexpr int32_t kPieces = 38;
 constexpr int32_t kOtherHubMap = 106;
@@ -76,10 +77,6 @@ bool PressAndSettle(worldtest::WorldRun& world, uint16_t button) {
     return world.game.Press(button, 2) && world.Step(40);
 }
 
-size_t Find(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
-}
-
 TEST(HubPodiumTest, PictureOneTakesItsPieceAndOpensItsWorldTwoSecondsLater) {
     worldtest::WorldRun world(PodiumMap(1, 0, 0, { 0, 0, 600 }), kHubMap);
     ASSERT_TRUE(world.Boot());
@@ -102,10 +99,10 @@ TEST(HubPodiumTest, PictureOneTakesItsPieceAndOpensItsWorldTwoSecondsLater) {
             }
         }
         const auto trace = world.Trace();
-        if (!text && Find(trace, "dialog(3966)") < trace.size()) {
+        if (!text && IndexOf(trace, "dialog(3966)") < trace.size()) {
             text = turn;
         }
-        if (!levelFlag && Find(trace, "flag(2, 28, 1)") < trace.size()) {
+        if (!levelFlag && IndexOf(trace, "flag(2, 28, 1)") < trace.size()) {
             levelFlag = turn;
         }
     }

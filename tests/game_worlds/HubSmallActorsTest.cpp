@@ -35,7 +35,7 @@ std::shared_ptr<qztest::WorldKitMap> With(int32_t actorId, int32_t number = 0) {
 // The player's touch (callback 1) or strike (callback 2) on the first live actor of the id.
 void Contact(worldtest::WorldRun& world, int32_t actorId, int32_t which) {
     world.game.OnGameThread([actorId, which] {
-        const auto live = hubtest::Live(actorId);
+        const auto live = worldtest::LiveActors(actorId);
         ASSERT_FALSE(live.empty());
         marker_collision_callback_call(live[0]->marker, player_marker_get(), which);
     });
@@ -62,7 +62,7 @@ TEST(HubRefillTest, TheEggRefillFillsEggsToTheMaximumOncePerVisit) {
     EXPECT_EQ(gamestate_item_get(kEggs), 1) << "spent for this visit";
     const auto tracks = world.TraceOf("track");
     EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(119)"), 1);
-    ASSERT_EQ(hubtest::Live(kEggRefillId).size(), 1u) << "it stays, spent";
+    ASSERT_EQ(worldtest::LiveActors(kEggRefillId).size(), 1u) << "it stays, spent";
 }
 
 struct BreakCase {
@@ -82,7 +82,7 @@ TEST_P(HubBreakableTest, AStrikeSetsItsFlagWhichRemovesItAtTheNextLoad) {
     qztest::Seams().kitMaps[kOtherHubMap] = With(c.actorId, c.number);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
-    ASSERT_EQ(hubtest::Live(c.actorId).size(), 1u);
+    ASSERT_EQ(worldtest::LiveActors(c.actorId).size(), 1u);
     Contact(world, c.actorId, 2);
     ASSERT_TRUE(world.Step(3));
     EXPECT_TRUE(flags_progress_get(c.flag));
@@ -93,7 +93,7 @@ TEST_P(HubBreakableTest, AStrikeSetsItsFlagWhichRemovesItAtTheNextLoad) {
     }
     ASSERT_TRUE(world.ChangeMap(kHubMap));
     ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
-    EXPECT_TRUE(hubtest::Live(c.actorId).empty());
+    EXPECT_TRUE(worldtest::LiveActors(c.actorId).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, HubBreakableTest,
@@ -135,7 +135,7 @@ TEST_P(HubMinionTest, ItsStrengthSetsItsCritterSettings) {
     worldtest::WorldRun world(With(c.actorId), kHubMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
-    const auto live = hubtest::Live(c.actorId);
+    const auto live = worldtest::LiveActors(c.actorId);
     ASSERT_EQ(live.size(), 1u);
     ExpectSettingsOf(live[0], c.strength);
     world.game.OnGameThread([minion = live[0]] {
@@ -147,7 +147,7 @@ TEST_P(HubMinionTest, ItsStrengthSetsItsCritterSettings) {
     });
     ExpectSettingsOf(live[0], c.strength);
     ASSERT_TRUE(world.Step(3));
-    EXPECT_EQ(hubtest::Live(c.actorId).size(), 1u) << "it goes on living";
+    EXPECT_EQ(worldtest::LiveActors(c.actorId).size(), 1u) << "it goes on living";
 }
 
 // Struck, a minion dies: its death state, sound 194, a burst (actor 76) at it, no more
@@ -157,7 +157,7 @@ TEST_P(HubMinionTest, AStruckMinionDies) {
     worldtest::WorldRun world(With(c.actorId), kHubMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
-    const auto live = hubtest::Live(c.actorId);
+    const auto live = worldtest::LiveActors(c.actorId);
     ASSERT_EQ(live.size(), 1u);
     world.ClearTrace();
     Contact(world, c.actorId, 2);

@@ -50,7 +50,7 @@ struct Watched {
 };
 
 std::vector<ActorRecord*> Sparks() {
-    return hubtest::Live(kSparkId);
+    return worldtest::LiveActors(kSparkId);
 }
 
 // A spark's identity across frames: its marker's creation serial (records move within
@@ -145,7 +145,7 @@ TEST(HubSpoutTest, AQuizQuestionStopsTheThrowingAndClearsTheSparksInFlight) {
         const auto spawns = world.TraceOf("spawn");
         EXPECT_TRUE(std::none_of(spawns.begin(), spawns.end(),
                                  [](const std::string& line) { return line.rfind("spawn(955,", 0) == 0; }));
-        for (ActorRecord* spout : hubtest::Live(kSpoutId)) {
+        for (ActorRecord* spout : worldtest::LiveActors(kSpoutId)) {
             EXPECT_EQ(actor_state_get(spout), 0) << "every spout is ready to throw again";
         }
     }

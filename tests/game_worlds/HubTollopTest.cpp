@@ -34,7 +34,7 @@ std::shared_ptr<qztest::WorldKitMap> TollopMap() {
 
 // Tollop before his first update, which reads the flags a case sets after the boot.
 ActorRecord* Unsettled() {
-    const auto live = hubtest::Live(kTollopId);
+    const auto live = worldtest::LiveActors(kTollopId);
     return live.size() == 1u && (live[0]->optionWord & lair::kSetUp) == 0 ? live[0] : nullptr;
 }
 
@@ -147,7 +147,7 @@ TEST(HubTollopTest, NoHintsOnceTheVillainIsBeaten) {
 TEST(HubTollopTest, TheFirstHintComesThirtyFiveSecondsAfterTheGreetingCloses) {
     worldtest::WorldRun world(TollopMap(), hubtest::kHubMap);
     ASSERT_TRUE(world.Boot());
-    const auto live = hubtest::Live(kTollopId);
+    const auto live = worldtest::LiveActors(kTollopId);
     ASSERT_EQ(live.size(), 1u);
     ASSERT_TRUE(world.Step(30));
     StandAt(world, { 0.0f, 0.0f, 1200.0f });

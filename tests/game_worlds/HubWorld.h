@@ -39,18 +39,6 @@ inline NodeProp Numbered(int32_t actorId, Vec3i at, int32_t number) {
     return qztest::KitNode(6, actorId, at, number);
 }
 
-// The live actors of the id.
-inline std::vector<ActorRecord*> Live(int32_t actorId) {
-    std::vector<ActorRecord*> found;
-    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-        ActorRecord* actor = actor_array_at(slot);
-        if (actor_id_of(actor) == actorId && !actor_removal_pending(actor)) {
-            found.push_back(actor);
-        }
-    }
-    return found;
-}
-
 // What the area's seams answer while a case sets it: the romhack's picture costs by
 // index, whether the hub's world-opening camera sequence (script 48) exists, and
 // whether a quiz question runs.

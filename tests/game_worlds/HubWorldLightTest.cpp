@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kLightId = 739;
 
 ActorRecord* LightOf(int32_t number) {
-    const auto live = hubtest::Live(kLightId);
+    const auto live = worldtest::LiveActors(kLightId);
     for (ActorRecord* light : live) {
         if (lair::SpawnNumber(light) == number) {
             return light;
@@ -51,8 +51,8 @@ TEST_P(HubWorldLightTest, AtLoadALightStandsLitByItsOpenOrCheatFlagAlone) {
     const LoadCase& c = GetParam();
     worldtest::WorldRun world(Lights(), hubtest::kHubMap);
     ASSERT_TRUE(world.Boot());
-    ASSERT_EQ(hubtest::Live(kLightId).size(), 5u);
-    for (ActorRecord* light : hubtest::Live(kLightId)) {
+    ASSERT_EQ(worldtest::LiveActors(kLightId).size(), 5u);
+    for (ActorRecord* light : worldtest::LiveActors(kLightId)) {
         ASSERT_EQ(light->optionWord & lair::kSetUp, 0u) << "the flags come before the first update";
     }
     world.game.OnGameThread([&c] {

@@ -29,11 +29,11 @@ TEST(MansionBiterTest, TheSpawnNumberChoosesThePortraitItHangs) {
     worldtest::WorldRun world(BiterMap(52), kMansionMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
-    const std::vector<ActorRecord*> portraits = mansiontest::All(901);
+    const std::vector<ActorRecord*> portraits = worldtest::LiveActors(901);
     ASSERT_EQ(portraits.size(), 1u) << "hung through the spawn queue";
     EXPECT_EQ(marker_kind_get(portraits[0]->marker), 600);
     EXPECT_FLOAT_EQ(portraits[0]->position.x, kBiterAt.x);
-    EXPECT_TRUE(mansiontest::All(898).empty());
+    EXPECT_TRUE(worldtest::LiveActors(898).empty());
 }
 
 // The player walks up with the pad: it peeks within 400 and lunges within 300; walked off
@@ -43,27 +43,26 @@ TEST(MansionBiterTest, ItPeeksAtAPlayerNearbyAndARollEndsItForGood) {
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
     worldtest::LearnEveryMove(world);
-    EXPECT_EQ(mansiontest::StateOf(kBiter), 1);
+    EXPECT_EQ(worldtest::StateOf(kBiter), 1);
     const Vec3f biter = { static_cast<float>(kBiterAt.x), 0.0f, static_cast<float>(kBiterAt.z) };
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.WalkTo({ biter.x, 0.0f, biter.z + 700.0f }, 40.0f));
     ASSERT_TRUE(pad.Idle(5));
-    EXPECT_EQ(mansiontest::StateOf(kBiter), 1) << "hidden while the player is beyond 400";
+    EXPECT_EQ(worldtest::StateOf(kBiter), 1) << "hidden while the player is beyond 400";
     ASSERT_TRUE(worldtest::PlayUntil(
-        world, [] { return mansiontest::StateOf(kBiter) == 2; }, 120,
-        [&pad, biter](int32_t) { pad.SteerAt(biter); }));
+        world, [] { return worldtest::StateOf(kBiter) == 2; }, 120, [&pad, biter](int32_t) { pad.SteerAt(biter); }));
     EXPECT_LT(worldtest::FlatDistance(worldtest::PadPlay::Position(), biter), 400.0f) << "alert within 400";
     ASSERT_TRUE(pad.WalkTo({ biter.x, 0.0f, biter.z + 1100.0f }, 40.0f));
     EXPECT_TRUE(worldtest::PlayUntil(
-        world, [] { return mansiontest::StateOf(kBiter) == 1; }, 150, [](int32_t) {}))
+        world, [] { return worldtest::StateOf(kBiter) == 1; }, 150, [](int32_t) {}))
         << "hidden again, its bite over, once the player is beyond 500";
     ASSERT_TRUE(pad.Roll(biter));
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(mansiontest::StateOf(kBiter), 6) << "the roll struck it";
+    EXPECT_EQ(worldtest::StateOf(kBiter), 6) << "the roll struck it";
     EXPECT_EQ(marker_kind_get(actor_find_by_id(kBiter)->marker), 465);
     ASSERT_TRUE(pad.WalkTo({ biter.x, 0.0f, biter.z + 200.0f }, 40.0f));
     ASSERT_TRUE(world.Step(10));
-    EXPECT_EQ(mansiontest::StateOf(kBiter), 6) << "dead for good";
+    EXPECT_EQ(worldtest::StateOf(kBiter), 6) << "dead for good";
 }
 
 } // namespace

@@ -81,13 +81,12 @@ TEST(MansionOrganFinaleTest, EchoingBothVersesEndsTheDuetWithTheReward) {
     }
     ASSERT_TRUE(world.Step(6 * 30));
     const auto tracks = world.TraceOf("track");
-    EXPECT_FALSE(mansiontest::Seen(tracks, "track(44)")) << "no wrong key";
+    EXPECT_FALSE(worldtest::Seen(tracks, "track(44)")) << "no wrong key";
     const auto finale = std::find(tracks.begin(), tracks.end(), "track(56)");
     ASSERT_NE(finale, tracks.end());
     EXPECT_NE(std::find(finale, tracks.end(), "track(45)"), tracks.end()) << "the reward's after the finale's";
-    EXPECT_EQ(world.TraceOf("dialog"),
-              (std::vector<std::string> { "dialog(2771)", "dialog(2772)", "dialog(2773)" }));
-    EXPECT_TRUE(mansiontest::Seen(world.TraceOf("camera"), "camera(0)"));
+    EXPECT_EQ(world.TraceOf("dialog"), (std::vector<std::string> { "dialog(2771)", "dialog(2772)", "dialog(2773)" }));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("camera"), "camera(0)"));
     const auto calls = qztest::SeamLog::Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "piece(96)"), calls.end());
     EXPECT_EQ(overlay3_organ_stage(), 7) << "done once dialog 2773 closed";

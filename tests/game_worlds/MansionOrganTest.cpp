@@ -99,7 +99,7 @@ class MansionOrganTest : public testing::Test {
         ASSERT_EQ(propobject_count(), 24) << "the floor keys";
         EXPECT_EQ(overlay3_organ_stage(), 1);
         world.ClearTrace();
-        mansiontest::PutPlayer(world, kBesideGhost);
+        worldtest::PutPlayer(world, kBesideGhost);
         ASSERT_TRUE(world.Step(2));
     }
 
@@ -119,9 +119,9 @@ TEST_F(MansionOrganTest, ThePlayerEchoesVerse1AndTheGhostAnswersWithVerse2) {
         ASSERT_TRUE(StepOn(world, note));
     }
     const auto trace = world.Trace();
-    EXPECT_GE(mansiontest::CountOf(trace, "sound(1011)"), 10u) << "the ghost's five notes and the player's five";
+    EXPECT_GE(worldtest::CountOf(trace, "sound(1011)"), 10u) << "the ghost's five notes and the player's five";
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(2772)" });
-    EXPECT_FALSE(mansiontest::Seen(trace, "track(44)")) << "no wrong key";
+    EXPECT_FALSE(worldtest::Seen(trace, "track(44)")) << "no wrong key";
     EXPECT_EQ(overlay3_organ_verse(), 2);
     EXPECT_EQ(overlay3_organ_stage(), 3) << "the verse 2 duet, once dialog 2772 closed";
     EXPECT_EQ(NextGhostNote(world), 10) << "verse 2 begins";
@@ -134,7 +134,7 @@ TEST_F(MansionOrganTest, AWrongKeyLightsRedKnocksBackAndKeepsTheExpectedNote) {
     world.ClearTrace();
     ASSERT_TRUE(StepOn(world, 8));
     EXPECT_EQ(world.TraceOf("track"), std::vector<std::string> { "track(44)" });
-    EXPECT_FALSE(mansiontest::Seen(world.TraceOf("sound"), "sound(1011)")) << "a wrong key plays no note";
+    EXPECT_FALSE(worldtest::Seen(world.TraceOf("sound"), "sound(1011)")) << "a wrong key plays no note";
     EXPECT_EQ(overlay3_organ_expected_key(), 7);
     EXPECT_EQ(overlay3_organ_lag(), 1);
 }
@@ -149,12 +149,12 @@ TEST_F(MansionOrganTest, ThreeNotesBehindFailsTheVerseAndTheNextApproachExplains
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(2781)" });
     EXPECT_EQ(overlay3_organ_stage(), 1) << "back to waiting once dialog 2781 closed";
     EXPECT_EQ(player_value_table_get(1), 0) << "no more notes expected";
-    mansiontest::PutPlayer(world, { 2000.0f, 1000.0f, 0.0f });
-    for (int32_t frame = 0; frame < 400 && mansiontest::StateOf(kGhost) != 1; frame++) {
+    worldtest::PutPlayer(world, { 2000.0f, 1000.0f, 0.0f });
+    for (int32_t frame = 0; frame < 400 && worldtest::StateOf(kGhost) != 1; frame++) {
         ASSERT_TRUE(world.Step());
     }
     world.ClearTrace();
-    mansiontest::PutPlayer(world, kBesideGhost);
+    worldtest::PutPlayer(world, kBesideGhost);
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(2774)" });
 }

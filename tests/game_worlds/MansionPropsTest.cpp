@@ -19,7 +19,7 @@ constexpr int32_t kToppler = 268;
 constexpr Vec3i kInZone = { -260, 0, -2600 };
 
 ActorRecord* At(int32_t actorId, Vec3i at) {
-    for (ActorRecord* actor : mansiontest::All(actorId)) {
+    for (ActorRecord* actor : worldtest::LiveActors(actorId)) {
         if (std::abs(actor->position.x - at.x) < 1.0f && std::abs(actor->position.z - at.z) < 1.0f) {
             return actor;
         }
@@ -35,7 +35,7 @@ TEST(MansionPropsTest, AHitCountsOnlyWhileThePlayerStandsInTheTopplersZone) {
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     ActorRecord* toppler = At(kToppler, kInZone);
-    ActorRecord* other = mansiontest::All(269).at(0);
+    ActorRecord* other = worldtest::LiveActors(269).at(0);
     ASSERT_NE(toppler, nullptr);
     struct Case {
         Vec3f player;
@@ -68,7 +68,7 @@ TEST(MansionPropsTest, AToppledPropBouncesExactlyTwiceTiltsAtMost90AndFades) {
     worldtest::WorldRun world(kit, kMansionMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
-    mansiontest::PutPlayer(world, { -210.0f, 0.0f, -2420.0f });
+    worldtest::PutPlayer(world, { -210.0f, 0.0f, -2420.0f });
     ASSERT_TRUE(world.Step());
     ActorRecord* toppler = At(kToppler, kInZone);
     ASSERT_NE(toppler, nullptr);
@@ -104,16 +104,16 @@ TEST(MansionPropsTest, BreakingOneOfTheLinkedPairRemovesTheOtherNowAndOnLaterMap
     qztest::Seams().kitMaps[mansiontest::kChurchMap] = kit;
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
-    ASSERT_EQ(mansiontest::All(613).size(), 1u);
+    ASSERT_EQ(worldtest::LiveActors(613).size(), 1u);
     worldtest::LearnEveryMove(world);
     ASSERT_TRUE(worldtest::PadPlay(world).Roll({ 1000.0f, 0.0f, 1000.0f }));
     ASSERT_TRUE(world.Step(2));
     EXPECT_TRUE(flags_level_get(46));
-    EXPECT_TRUE(mansiontest::All(266).empty());
-    EXPECT_TRUE(mansiontest::All(613).empty()) << "its partner went with it";
+    EXPECT_TRUE(worldtest::LiveActors(266).empty());
+    EXPECT_TRUE(worldtest::LiveActors(613).empty()) << "its partner went with it";
     ASSERT_TRUE(world.ChangeMap(mansiontest::kChurchMap));
-    EXPECT_TRUE(mansiontest::All(266).empty());
-    EXPECT_TRUE(mansiontest::All(613).empty());
+    EXPECT_TRUE(worldtest::LiveActors(266).empty());
+    EXPECT_TRUE(worldtest::LiveActors(613).empty());
 }
 
 TEST(MansionPropsTest, TheFlagPropIsShownWhileMapFlag0IsSet) {
@@ -122,13 +122,13 @@ TEST(MansionPropsTest, TheFlagPropIsShownWhileMapFlag0IsSet) {
     worldtest::WorldRun world(kit, kMansionMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(mansiontest::StateOf(509), 1);
+    EXPECT_EQ(worldtest::StateOf(509), 1);
     world.game.OnGameThread([] { flags_map_set(0, 1); });
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(mansiontest::StateOf(509), 2);
+    EXPECT_EQ(worldtest::StateOf(509), 2);
     world.game.OnGameThread([] { flags_map_set(0, 0); });
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(mansiontest::StateOf(509), 3);
+    EXPECT_EQ(worldtest::StateOf(509), 3);
 }
 
 } // namespace

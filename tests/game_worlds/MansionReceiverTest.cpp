@@ -40,7 +40,7 @@ TEST(MansionReceiverTest, TheFifthDistinctFillReleasesPiece99AboveItsReceiver) {
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(overlay3_receivers_left(), 5) << "the world reset at the world's entry";
-    const std::vector<ActorRecord*> receivers = mansiontest::All(kReceiver);
+    const std::vector<ActorRecord*> receivers = worldtest::LiveActors(kReceiver);
     ASSERT_EQ(receivers.size(), 5u);
     for (ActorRecord* receiver : receivers) {
         EXPECT_EQ(actor_state_get(receiver), kEmpty);
@@ -56,10 +56,10 @@ TEST(MansionReceiverTest, TheFifthDistinctFillReleasesPiece99AboveItsReceiver) {
     const size_t before = qztest::SeamLog::Calls().size();
     EXPECT_TRUE(Egg(world, receivers[4]));
     const auto trace = world.Trace();
-    EXPECT_TRUE(mansiontest::Seen(trace, "track(45)"));
-    EXPECT_FALSE(mansiontest::Seen(trace, "track(43)"));
+    EXPECT_TRUE(worldtest::Seen(trace, "track(45)"));
+    EXPECT_FALSE(worldtest::Seen(trace, "track(43)"));
     const auto calls = qztest::SeamLog::Calls();
-    EXPECT_TRUE(mansiontest::Seen({ calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end() }, "piece(99)"));
+    EXPECT_TRUE(worldtest::Seen({ calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end() }, "piece(99)"));
     EXPECT_EQ(overlay3_receivers_left(), 0);
 }
 
@@ -67,7 +67,7 @@ TEST(MansionReceiverTest, AFilledReceiverLetsTheEggFlyOnAndAnEmptyCounterPaysNot
     worldtest::WorldRun world(FiveReceivers(), kMansionMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
-    const std::vector<ActorRecord*> receivers = mansiontest::All(kReceiver);
+    const std::vector<ActorRecord*> receivers = worldtest::LiveActors(kReceiver);
     ASSERT_EQ(receivers.size(), 5u);
     EXPECT_TRUE(Egg(world, receivers[0]));
     world.ClearTrace();
@@ -80,7 +80,7 @@ TEST(MansionReceiverTest, AFilledReceiverLetsTheEggFlyOnAndAnEmptyCounterPaysNot
     EXPECT_TRUE(Egg(world, receivers[1]));
     EXPECT_EQ(actor_state_get(receivers[1]), kFilled);
     EXPECT_TRUE(world.TraceOf("track").empty());
-    EXPECT_FALSE(mansiontest::Seen(qztest::SeamLog::Calls(), "piece(99)"));
+    EXPECT_FALSE(worldtest::Seen(qztest::SeamLog::Calls(), "piece(99)"));
     EXPECT_EQ(overlay3_receivers_left(), 0);
 }
 
@@ -91,14 +91,14 @@ TEST(MansionReceiverTest, AFillIsReportedToTheTeamAndAPartnersFillShowsWithoutCo
     worldtest::WorldRun world(FiveReceivers(), kMansionMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
-    const std::vector<ActorRecord*> receivers = mansiontest::All(kReceiver);
+    const std::vector<ActorRecord*> receivers = worldtest::LiveActors(kReceiver);
     ASSERT_EQ(receivers.size(), 5u);
     EXPECT_EQ(actor_state_get(receivers[1]), kFilled) << "the partner's receiver";
     EXPECT_EQ(actor_state_get(receivers[0]), kEmpty);
     EXPECT_EQ(overlay3_receivers_left(), 5) << "a partner's fill leaves the counter";
     EXPECT_FALSE(Egg(world, receivers[1]));
     EXPECT_TRUE(Egg(world, receivers[0]));
-    EXPECT_TRUE(mansiontest::Seen(coop.sent, "BREAK_OBJECT(52, -1000, 0, -1500)")) << coop.sent.size();
+    EXPECT_TRUE(worldtest::Seen(coop.sent, "BREAK_OBJECT(52, -1000, 0, -1500)")) << coop.sent.size();
 }
 
 TEST(MansionReceiverTest, TheCounterOutlivesTheWorldsMapsAndTheWorldEntryResetsIt) {
@@ -107,7 +107,7 @@ TEST(MansionReceiverTest, TheCounterOutlivesTheWorldsMapsAndTheWorldEntryResetsI
     qztest::Seams().kitMaps[mansiontest::kOtherWorldMap] = mansiontest::Flat();
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
-    EXPECT_TRUE(Egg(world, mansiontest::All(kReceiver)[0]));
+    EXPECT_TRUE(Egg(world, worldtest::LiveActors(kReceiver)[0]));
     ASSERT_TRUE(world.ChangeMap(mansiontest::kChurchMap));
     EXPECT_EQ(overlay3_receivers_left(), 4) << "a map of the same world";
     ASSERT_TRUE(world.ChangeMap(mansiontest::kOtherWorldMap));

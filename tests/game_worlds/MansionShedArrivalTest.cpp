@@ -71,7 +71,7 @@ TEST(MansionShedArrivalTest, WithPiece98CollectedTheBoxIsGoneAndTheTilesStayIdle
         ASSERT_TRUE(pad.Idle(10));
     }
     EXPECT_NEAR(worldtest::PadPlay::Position().y, 50.0f, 5.0f) << "on the box's top";
-    EXPECT_TRUE(mansiontest::Seen(world.TraceOf("dialog"), "dialog(2778)")) << "the hint to ride it";
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("dialog"), "dialog(2778)")) << "the hint to ride it";
 
     world.game.OnGameThread([] { puzzlepiece_set(kPiece, 1); });
     ASSERT_TRUE(world.ChangeMap(kShedMap));

@@ -34,18 +34,18 @@ TEST(MansionSleeperTest, TheCreakingFloorWakesItOncePerVisitAndItsSpeechOncePerW
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
     EXPECT_TRUE(overlay3_sleeper_room_quiet());
-    EXPECT_EQ(mansiontest::StateOf(kGhost), 1) << "asleep over the piece";
+    EXPECT_EQ(worldtest::StateOf(kGhost), 1) << "asleep over the piece";
     world.ClearTrace();
-    mansiontest::PutPlayer(world, kOnCreakingFloor);
+    worldtest::PutPlayer(world, kOnCreakingFloor);
     ASSERT_TRUE(world.Step(2));
     EXPECT_FALSE(overlay3_sleeper_room_quiet());
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(2775)" });
     EXPECT_TRUE(flags_level_get(27));
-    EXPECT_EQ(mansiontest::StateOf(kGhost), 2) << "awake and watching";
-    mansiontest::PutPlayer(world, { 0.0f, 0.0f, 0.0f });
+    EXPECT_EQ(worldtest::StateOf(kGhost), 2) << "awake and watching";
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 0.0f });
     ASSERT_TRUE(world.Step(2));
     world.ClearTrace();
-    mansiontest::PutPlayer(world, kOnCreakingFloor);
+    worldtest::PutPlayer(world, kOnCreakingFloor);
     ASSERT_TRUE(world.Step(2));
     EXPECT_TRUE(world.TraceOf("dialog").empty()) << "the floor wakes it once";
 
@@ -53,7 +53,7 @@ TEST(MansionSleeperTest, TheCreakingFloorWakesItOncePerVisitAndItsSpeechOncePerW
     ASSERT_TRUE(world.ChangeMap(kRoomMap));
     EXPECT_TRUE(overlay3_sleeper_room_quiet()) << "asleep again on the next visit";
     world.ClearTrace();
-    mansiontest::PutPlayer(world, kOnCreakingFloor);
+    worldtest::PutPlayer(world, kOnCreakingFloor);
     ASSERT_TRUE(world.Step(2));
     EXPECT_FALSE(overlay3_sleeper_room_quiet());
     EXPECT_TRUE(world.TraceOf("dialog").empty()) << "its speech once per world visit";
@@ -63,7 +63,7 @@ TEST(MansionSleeperTest, WithoutAPieceInTheRoomTheGhostLeavesAtOnce) {
     worldtest::WorldRun world(Room(false), kRoomMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
-    EXPECT_TRUE(mansiontest::All(kGhost).empty());
+    EXPECT_TRUE(worldtest::LiveActors(kGhost).empty());
 }
 
 } // namespace

@@ -53,7 +53,7 @@ bool WalkIntoToilet(worldtest::WorldRun& world, int32_t most = 300) {
     worldtest::PadPlay pad(world);
     const size_t spoken = world.TraceOf("dialog").size();
     return worldtest::PlayUntil(
-        world, [&] { return world.TraceOf("dialog").size() > spoken || mansiontest::StateOf(kToilet) != 1; }, most,
+        world, [&] { return world.TraceOf("dialog").size() > spoken || worldtest::StateOf(kToilet) != 1; }, most,
         [&pad](int32_t) { pad.SteerAt(kToiletAt); });
 }
 
@@ -72,7 +72,7 @@ TEST(MansionToiletTest, TheNormalFormHearsTheHintOnceAndStaysOutside) {
     ASSERT_TRUE(WalkAway(world, 40));
     EXPECT_FALSE(WalkIntoToilet(world, 120)) << "no second hint, and it stays shut";
     EXPECT_EQ(world.TraceOf("dialog").size(), 1u);
-    EXPECT_EQ(mansiontest::StateOf(kToilet), 1);
+    EXPECT_EQ(worldtest::StateOf(kToilet), 1);
 }
 
 TEST(MansionToiletTest, InTransformation3ItsSpeechOpensTheToiletAndSendsThePlayerInside) {
@@ -85,7 +85,7 @@ TEST(MansionToiletTest, InTransformation3ItsSpeechOpensTheToiletAndSendsThePlaye
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(2783)" });
     EXPECT_TRUE(flags_progress_get(137));
     ASSERT_TRUE(worldtest::ReadAway(world));
-    EXPECT_EQ(mansiontest::StateOf(kToilet), 2) << "opened as its speech closed";
+    EXPECT_EQ(worldtest::StateOf(kToilet), 2) << "opened as its speech closed";
     ASSERT_TRUE(worldtest::PlayUntil(
         world, [] { return movestate_current() == kDrain; }, 90, [](int32_t) {}));
     ASSERT_TRUE(world.Step(30));
@@ -102,12 +102,12 @@ TEST(MansionToiletTest, LeavingTransformation3BeforeTheCountdownEndsGivesNoWarp)
     ASSERT_TRUE(BootIn(world, kPumpkin));
     world.game.OnGameThread([] { flags_progress_set(137, 1); });
     ASSERT_TRUE(WalkIntoToilet(world));
-    EXPECT_EQ(mansiontest::StateOf(kToilet), 2) << "open at once once its speech was heard";
+    EXPECT_EQ(worldtest::StateOf(kToilet), 2) << "open at once once its speech was heard";
     EXPECT_TRUE(world.TraceOf("dialog").empty());
     world.game.OnGameThread([] { player_transform_set(1); });
     ASSERT_TRUE(world.Step(150));
     EXPECT_EQ(map_current_id(), kMansionMap);
-    EXPECT_EQ(mansiontest::StateOf(kToilet), 2) << "it stays open";
+    EXPECT_EQ(worldtest::StateOf(kToilet), 2) << "it stays open";
 }
 TEST(MansionToiletTest, ReturningAfterItsUseShowsTheReturnSpeechOncePerGameFile) {
     worldtest::WorldRun world(ToiletMap(), kMansionMap);

@@ -30,24 +30,19 @@ std::shared_ptr<qztest::WorldKitMap> WallMap(int32_t yaw) {
 
 // Runs until the wall is in state, at most frames; false when it did not get there.
 bool RunUntilState(worldtest::WorldRun& world, int32_t state, int32_t frames) {
-    for (int32_t frame = 0; frame < frames && mansiontest::StateOf(kWall) != state; frame++) {
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return mansiontest::StateOf(kWall) == state;
+    return worldtest::StepUntil(world, frames, [state] { return worldtest::StateOf(kWall) == state; });
 }
 
 TEST(MansionWallTest, ARequestTurnsItOpenPerFrameRunsTheCountdownAndClosesWithTheCue) {
     worldtest::WorldRun world(WallMap(0), kMansionMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(mansiontest::StateOf(kWall), 1);
+    EXPECT_EQ(worldtest::StateOf(kWall), 1);
     world.ClearTrace();
     world.game.OnGameThread([] { flags_map_set(0, 1); });
     ASSERT_TRUE(world.Step());
-    EXPECT_EQ(mansiontest::StateOf(kWall), 6);
-    EXPECT_TRUE(mansiontest::Seen(qztest::SeamLog::Calls(), "script(33)"));
+    EXPECT_EQ(worldtest::StateOf(kWall), 6);
+    EXPECT_TRUE(worldtest::Seen(qztest::SeamLog::Calls(), "script(33)"));
     ASSERT_TRUE(world.Step());
     EXPECT_NEAR(Yaw(), 360.0f - 0.023f, 1e-3f) << "the slow start off the closed stop";
     for (int32_t frame = 0; frame < 60 && Yaw() > 359.0f; frame++) {
@@ -57,19 +52,19 @@ TEST(MansionWallTest, ARequestTurnsItOpenPerFrameRunsTheCountdownAndClosesWithTh
     ASSERT_TRUE(world.Step());
     EXPECT_NEAR(Yaw(), below359 - 1.09f, 1e-3f) << "then 1.09 degrees a frame";
     bool passageBeforeOpen = false;
-    for (int32_t frame = 0; frame < 200 && mansiontest::StateOf(kWall) == 6; frame++) {
+    for (int32_t frame = 0; frame < 200 && worldtest::StateOf(kWall) == 6; frame++) {
         ASSERT_TRUE(world.Step());
-        passageBeforeOpen |= mansiontest::StateOf(kWall) == 6 && flags_map_get(1) && Yaw() < 330.0f;
-        EXPECT_FALSE(mansiontest::StateOf(kWall) == 6 && flags_map_get(1) && Yaw() >= 330.0f) << Yaw();
+        passageBeforeOpen |= worldtest::StateOf(kWall) == 6 && flags_map_get(1) && Yaw() < 330.0f;
+        EXPECT_FALSE(worldtest::StateOf(kWall) == 6 && flags_map_get(1) && Yaw() >= 330.0f) << Yaw();
     }
     EXPECT_TRUE(passageBeforeOpen) << "the passage counts as open in the last 60 degrees";
-    EXPECT_EQ(mansiontest::StateOf(kWall), 7);
+    EXPECT_EQ(worldtest::StateOf(kWall), 7);
     EXPECT_FLOAT_EQ(Yaw(), 270.0f);
     EXPECT_EQ(gamestate_item_get(6), 1);
     EXPECT_GT(gamestate_item_get(0), 0);
     EXPECT_EQ(world.TraceOf("track"), std::vector<std::string> { "track(4)" });
     ASSERT_TRUE(world.Step(5));
-    EXPECT_EQ(mansiontest::StateOf(kWall), 7) << "open while the countdown runs";
+    EXPECT_EQ(worldtest::StateOf(kWall), 7) << "open while the countdown runs";
     world.game.OnGameThread([] { gamestate_item_set(0, 0); });
     ASSERT_TRUE(RunUntilState(world, 8, 3)) << "the countdown ran out";
     world.ClearTrace();
@@ -79,17 +74,17 @@ TEST(MansionWallTest, ARequestTurnsItOpenPerFrameRunsTheCountdownAndClosesWithTh
     EXPECT_FLOAT_EQ(Yaw(), 0.0f);
     EXPECT_FALSE(flags_map_get(0)) << "the request is cleared";
     EXPECT_FALSE(flags_map_get(1));
-    EXPECT_TRUE(mansiontest::Seen(world.TraceOf("track"), "track(60)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(60)"));
 }
 
 TEST(MansionWallTest, AWallSpawnedTurnedClosesAfterHalfASecondWithoutTheCue) {
     worldtest::WorldRun world(WallMap(270), kMansionMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step());
-    EXPECT_EQ(mansiontest::StateOf(kWall), 7);
+    EXPECT_EQ(worldtest::StateOf(kWall), 7);
     EXPECT_TRUE(flags_map_get(1)) << "its passage is open";
     ASSERT_TRUE(RunUntilState(world, 8, 30));
-    EXPECT_TRUE(mansiontest::Seen(qztest::SeamLog::Calls(), "script(35)"));
+    EXPECT_TRUE(worldtest::Seen(qztest::SeamLog::Calls(), "script(35)"));
     world.ClearTrace();
     ASSERT_TRUE(RunUntilState(world, 1, 200));
     EXPECT_TRUE(world.TraceOf("track").empty());

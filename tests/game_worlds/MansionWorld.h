@@ -32,31 +32,4 @@ inline std::shared_ptr<qztest::WorldKitMap> Flat(float y = 0.0f) {
     return kit;
 }
 
-inline void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
-    world.game.OnGameThread([at] { player_pos_set(&at); });
-}
-
-// Every live actor of the id, in slot order.
-inline std::vector<ActorRecord*> All(int32_t actorId) {
-    std::vector<ActorRecord*> found;
-    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-        ActorRecord* actor = actor_array_at(slot);
-        if (actor != nullptr && !actor_removal_pending(actor) && actor->descriptor->actorId == actorId) {
-            found.push_back(actor);
-        }
-    }
-    return found;
-}
-
-inline int32_t StateOf(int32_t actorId) {
-    const ActorRecord* actor = actor_find_by_id(actorId);
-    return actor != nullptr ? actor_state_get(actor) : -1;
-}
-
-using worldtest::Seen;
-
-inline size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
-}
-
 } // namespace mansiontest

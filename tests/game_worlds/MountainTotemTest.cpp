@@ -28,6 +28,7 @@ namespace {
 
 using mountaintest::kMountainMap;
 using mountaintest::Logged;
+using worldtest::CountOf;
 
 constexpr int32_t kControllerId = 17;
 constexpr int32_t kSegmentId = 89;
@@ -48,13 +49,7 @@ std::shared_ptr<qztest::WorldKitMap> TotemMap() {
 
 // The segment records, lowest first (they are spawned bottom up).
 std::vector<ActorRecord*> Segments() {
-    std::vector<ActorRecord*> segments;
-    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-        ActorRecord* actor = actor_array_at(slot);
-        if (actor_id_of(actor) == kSegmentId && !actor_removal_pending(actor)) {
-            segments.push_back(actor);
-        }
-    }
+    std::vector<ActorRecord*> segments = worldtest::LiveActors(kSegmentId);
     std::sort(segments.begin(), segments.end(),
               [](const ActorRecord* a, const ActorRecord* b) { return a->position.y < b->position.y; });
     return segments;
@@ -62,10 +57,6 @@ std::vector<ActorRecord*> Segments() {
 
 int32_t SegmentState(const ActorRecord* segment) {
     return static_cast<int32_t>(segment->local[0]);
-}
-
-size_t Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 TEST(MountainTotemTest, EggsFromTheFrontKnockTheFourSegmentsAndThePiecePays) {
@@ -95,7 +86,7 @@ TEST(MountainTotemTest, EggsFromTheFrontKnockTheFourSegmentsAndThePiecePays) {
         if (lastKnockTurn < 0 && gone == 3 && flying == 1) {
             lastKnockTurn = turn;
         }
-        if (lastKnockTurn >= 0 && Count(Logged("piece("), "piece(4)") > 0) {
+        if (lastKnockTurn >= 0 && CountOf(Logged("piece("), "piece(4)") > 0) {
             pieceTurn = turn;
         }
     }

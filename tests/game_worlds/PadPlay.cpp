@@ -64,6 +64,10 @@ bool ReadAway(WorldRun& world, int32_t frames) {
         [&world](int32_t frame) { world.game.deck->SetPad(0, frame % 6 < 2 ? PAD_BIT_A : 0); });
 }
 
+std::function<void(int32_t)> ReadingTexts(WorldRun& world) {
+    return [&world](int32_t frame) { world.game.deck->SetPad(0, dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0); };
+}
+
 int8_t PadAxis(float deflection, int32_t maximum) {
     const float d = std::clamp(deflection, -1.0f, 1.0f);
     if (d == 0.0f) {

@@ -32,6 +32,9 @@ void LearnEveryMove(WorldRun& world);
 // Reads every open text away with A, for at most frames frames; false when a text is
 // still open then or the game stalled.
 bool ReadAway(WorldRun& world, int32_t frames = 300);
+// The pad of a player who reads each text away with A as it opens (for PlayUntil and
+// PlayFor), and otherwise holds nothing.
+std::function<void(int32_t)> ReadingTexts(WorldRun& world);
 
 class PadPlay {
   public:

@@ -47,12 +47,12 @@ using worldtest::StepUntil;
 
 // The player picks the present up and walks it to its child, who takes it.
 void Deliver(worldtest::WorldRun& world) {
-    PutPlayer(world, { static_cast<float>(kPresentAt.x), 0.0f, static_cast<float>(kPresentAt.z) });
+    worldtest::PutPlayer(world, { static_cast<float>(kPresentAt.x), 0.0f, static_cast<float>(kPresentAt.z) });
     ASSERT_TRUE(StepUntil(world, 30, [] { return gamestate_item_get(32) == 1; })) << "the present is picked up";
     ASSERT_TRUE(StepUntil(world, 30, [] { return dialog_current_id() == 3104; })) << "the present's own note";
     world.game.OnGameThread([] { dialog_close(); });
     ASSERT_TRUE(world.Step(2));
-    PutPlayer(world, { 0.0f, 0.0f, 1700.0f });
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 1700.0f });
     ASSERT_TRUE(StepUntil(world, 200, [] { return flags_level_get(17) != 0; })) << "the present lands at the child";
 }
 
@@ -107,7 +107,7 @@ void FirstRequest(bool racePiece) {
     if (racePiece) {
         world.game.OnGameThread([] { puzzlepiece_visit_set(44, 1); });
     }
-    PutPlayer(world, { 0.0f, 0.0f, 1850.0f });
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 1850.0f });
     ASSERT_TRUE(world.Step(5));
     world.game.OnGameThread([] { dialog_close(); });
     ASSERT_TRUE(world.Step(5));
@@ -136,12 +136,12 @@ TEST(PeakFamilyTest, TheBearAtHomeThanksOnceWhenAllThreeAreServed) {
         }
     });
     ASSERT_TRUE(world.Step(2));
-    PutPlayer(world, { -2000.0f, 0.0f, 150.0f });
+    worldtest::PutPlayer(world, { -2000.0f, 0.0f, 150.0f });
     ASSERT_TRUE(world.Step(3));
     world.game.OnGameThread([] { dialog_close(); });
-    PutPlayer(world, { -2000.0f, 0.0f, 1000.0f });
+    worldtest::PutPlayer(world, { -2000.0f, 0.0f, 1000.0f });
     ASSERT_TRUE(world.Step(3));
-    PutPlayer(world, { -2000.0f, 0.0f, 150.0f });
+    worldtest::PutPlayer(world, { -2000.0f, 0.0f, 150.0f });
     ASSERT_TRUE(world.Step(5));
     const auto dialogs = world.TraceOf("dialog");
     EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "dialog(3103)"), 1);

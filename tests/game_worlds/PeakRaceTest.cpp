@@ -172,7 +172,7 @@ std::shared_ptr<qztest::WorldKitMap> RaceKit() {
 // closed once it shows.
 void StartRace(worldtest::WorldRun& world) {
     ASSERT_TRUE(world.Boot());
-    PutPlayer(world, { kPlayerX, 0.0f, 300.0f });
+    worldtest::PutPlayer(world, { kPlayerX, 0.0f, 300.0f });
     ASSERT_TRUE(world.Step(3));
     ASSERT_EQ(race_state_get(), kRefereeIdle);
     ASSERT_EQ(RacerState(), 1);
@@ -201,7 +201,7 @@ bool WaitFor(worldtest::WorldRun& world, const std::string& line, Vec3f at, int 
         if (SeamLog::Count(line) > 0) {
             return true;
         }
-        PutPlayer(world, at);
+        worldtest::PutPlayer(world, at);
         if (!world.Step()) {
             return false;
         }
@@ -218,7 +218,7 @@ TEST(PeakRaceTest, APlayerWhoOvertakesTheRacerWinsPieceFortyEight) {
     // The player slides down the course at 1800 units a second, past the finish.
     for (float z = start.z; z < static_cast<float>(GateZ(kGates) + 300) && race_state_get() == kRefereeRunning;
          z += 60.0f) {
-        PutPlayer(world, { kPlayerX, 0.0f, z });
+        worldtest::PutPlayer(world, { kPlayerX, 0.0f, z });
         ASSERT_TRUE(world.Step());
     }
     ASSERT_TRUE(WaitFor(world, "dialog(3079)", { kPlayerX, 0.0f, static_cast<float>(GateZ(kGates) + 300) }, 120));

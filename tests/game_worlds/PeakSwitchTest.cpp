@@ -16,6 +16,7 @@
 
 namespace {
 
+using worldtest::IndexOf;
 using namespace peaktest;
 
 constexpr int32_t kSwitch = 278;
@@ -25,10 +26,6 @@ constexpr int32_t kThrowerPuzzle = 13;
 const Vec3i kSwitches[] = { { -1200, 0, 1200 }, { 0, 0, 1800 }, { 1200, 0, 1200 } };
 const Vec3i kPiecePoint = { 0, 100, 2400 };
 const Vec3i kThrowerAt = { 2000, 0, 3000 };
-
-size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
-}
 
 std::shared_ptr<qztest::WorldKitMap> SwitchKit(bool piecePoint) {
     Course course;

@@ -167,12 +167,12 @@ TEST(PeakTreeTest, ACrossingBackWithinAThirdOfASecondDoesNotCount) {
     StartChallenge(world);
     ASSERT_TRUE(world.Step(1));
     for (const float z : { kRingZ - 60.0f, kRingZ + 60.0f, kRingZ - 60.0f }) {
-        PutPlayer(world, { kRingX, kGround, z });
+        worldtest::PutPlayer(world, { kRingX, kGround, z });
         ASSERT_TRUE(world.Step(1));
     }
     EXPECT_EQ(Passes(), 1) << "too soon after the first";
     ASSERT_TRUE(world.Step(12));
-    PutPlayer(world, { kRingX, kGround, kRingZ + 60.0f });
+    worldtest::PutPlayer(world, { kRingX, kGround, kRingZ + 60.0f });
     ASSERT_TRUE(world.Step(1));
     EXPECT_EQ(Passes(), 2) << "counted once the gap has passed";
 }

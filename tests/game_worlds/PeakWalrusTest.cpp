@@ -21,6 +21,7 @@
 
 namespace {
 
+using worldtest::CountOf;
 using namespace peaktest;
 
 constexpr int32_t kWalrus = 499;
@@ -48,10 +49,6 @@ ActorRecord* Walrus() {
 
 using worldtest::StepUntil;
 
-size_t Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
-}
-
 // The player takes off from the flight pad he stands on (A) and flies in.
 TEST(PeakWalrusTest, FlyingInIsNeverAFirstContact) {
     auto kit = CaveKit();
@@ -64,20 +61,20 @@ TEST(PeakWalrusTest, FlyingInIsNeverAFirstContact) {
     ASSERT_TRUE(pad.Press(PAD_BIT_A));
     ASSERT_TRUE(StepUntil(world, 120, [] { return player_movement_class() == MOVEMENT_CLASS_FLYING; }))
         << "the take-off ends in flight";
-    PutPlayer(world, { 0.0f, 300.0f, 1600.0f });
+    worldtest::PutPlayer(world, { 0.0f, 300.0f, 1600.0f });
     ASSERT_TRUE(world.Step(3));
     EXPECT_EQ(actor_state_get(Walrus()), 3) << "he just goes home";
     EXPECT_FALSE(flags_map_get(7));
     ASSERT_TRUE(world.Step(10));
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(3099)"), 0u);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(3099)"), 0u);
 }
 
 TEST(PeakWalrusTest, InHisOwnFormThePlayerIsGreetedOncePerVisit) {
     worldtest::WorldRun world(CaveKit(), kPeakMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
-    PutPlayer(world, { 0.0f, 0.0f, 1400.0f });
-    ASSERT_TRUE(StepUntil(world, 10, [&world] { return Count(world.TraceOf("dialog"), "dialog(3099)") == 1; }));
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 1400.0f });
+    ASSERT_TRUE(StepUntil(world, 10, [&world] { return CountOf(world.TraceOf("dialog"), "dialog(3099)") == 1; }));
     EXPECT_TRUE(flags_map_get(7));
     EXPECT_TRUE(Seen(world.TraceOf("camera"), "camera(46)"));
     world.game.OnGameThread([] { dialog_close(); });
@@ -85,9 +82,9 @@ TEST(PeakWalrusTest, InHisOwnFormThePlayerIsGreetedOncePerVisit) {
     for (int32_t round = 0; round < 6; round++) {
         ASSERT_TRUE(world.Step(30));
         const Vec3f at = Walrus()->position;
-        PutPlayer(world, { at.x + 300.0f, 0.0f, at.z });
+        worldtest::PutPlayer(world, { at.x + 300.0f, 0.0f, at.z });
     }
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(3099)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(3099)"), 1u);
 }
 
 TEST(PeakWalrusTest, AWalrusIsGreetedAsHisOwn) {
@@ -95,16 +92,16 @@ TEST(PeakWalrusTest, AWalrusIsGreetedAsHisOwn) {
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     world.game.OnGameThread([] { player_transform_set(4); });
-    PutPlayer(world, { 0.0f, 0.0f, 1000.0f });
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 1000.0f });
     ASSERT_TRUE(world.Step(3));
     EXPECT_EQ(actor_state_get(Walrus()), 8);
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(3099)"), 0u);
-    PutPlayer(world, { 0.0f, 0.0f, 1600.0f });
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(3099)"), 0u);
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 1600.0f });
     ASSERT_TRUE(StepUntil(world, 10, [&world] { return Seen(world.TraceOf("dialog"), "dialog(3100)"); }));
     EXPECT_TRUE(Seen(world.TraceOf("camera"), "camera(46)"));
     // The greeting closed: he opens his door and walks off to his cave.
     ASSERT_TRUE(StepUntil(world, 10, [] { return actor_state_get(Walrus()) == 11; }));
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(3100)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(3100)"), 1u);
 }
 
 // The greeting's event (map flag 8, set while the greeting is read) starts the jig; the
@@ -118,7 +115,7 @@ TEST(PeakWalrusTest, AfterTheGreetingsEventTheJigDropsPieceFifty) {
         player_transform_set(4);
         flags_map_set(8, 1);
     });
-    PutPlayer(world, { 0.0f, 0.0f, 1000.0f });
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 1000.0f });
     ASSERT_TRUE(StepUntil(world, 60, [] { return actor_state_get(Walrus()) == 9; })) << "he turns to dance";
     ASSERT_TRUE(StepUntil(world, 60, [] { return flags_level_get(38) != 0; })) << "the jig ends";
     EXPECT_TRUE(Seen(qztest::SeamLog::Calls({ "piece" }), "piece(50)"));
@@ -136,9 +133,9 @@ TEST(PeakWalrusTest, OnceThePieceIsOutTheLaterWalrusStandsInForHim) {
     ASSERT_TRUE(world.game.EnterMap(kPeakMap));
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(race::Counter(Walrus()), 1) << "the walrus is gone";
-    PutPlayer(world, { 0.0f, 0.0f, 2250.0f });
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 2250.0f });
     ASSERT_TRUE(world.Step(3));
-    EXPECT_EQ(Count(world.TraceOf("dialog"), "dialog(3110)"), 1u);
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(3110)"), 1u);
     EXPECT_TRUE(flags_level_get(50));
 }
 
@@ -149,7 +146,7 @@ TEST(PeakWalrusTest, TheParadeHidesHim) {
     ASSERT_TRUE(world.game.EnterMap(kPeakMap));
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(Walrus()->drawWord & ACTOR_DRAWN, 0u);
-    PutPlayer(world, { 0.0f, 0.0f, 1600.0f });
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 1600.0f });
     ASSERT_TRUE(world.Step(10));
     EXPECT_EQ(actor_state_get(Walrus()), 1);
     EXPECT_TRUE(world.TraceOf("dialog").empty());

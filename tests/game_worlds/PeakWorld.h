@@ -71,10 +71,6 @@ inline std::shared_ptr<qztest::WorldKitMap> CourseKit(const Course& course = Ful
     return kit;
 }
 
-inline void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
-    world.game.OnGameThread([at] { player_pos_set(&at); });
-}
-
 inline ActorRecord* Racer() {
     return actor_find_by_id(kRacer);
 }

@@ -20,15 +20,12 @@
 namespace {
 
 using quiztest::kBoardMap;
+using worldtest::CountOf;
 
 constexpr int32_t kFirstSquare = 401;
 constexpr int32_t kLastSquare = 495;
 constexpr int32_t kJokerItem = 39;
 constexpr int32_t kAnsweringState = 6;
-
-size_t Count(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
-}
 
 int32_t AskedGameQuestions() {
     int32_t asked = 0;
@@ -89,14 +86,14 @@ TEST_F(QuizBoardTest, ARightAnswerOnTheFirstSquareSinksOnlyTheSecondSquaresBarri
     Enter({ 401, 402, 409 });
     world->ClearTrace();
     StandOn(401);
-    EXPECT_EQ(Count(world->TraceOf("track"), "track(125)"), 1u) << "a game square's landing";
-    EXPECT_EQ(Count(world->TraceOf("dialog"), "dialog(4127)"), 1u) << "the game square's instruction";
+    EXPECT_EQ(CountOf(world->TraceOf("track"), "track(125)"), 1u) << "a game square's landing";
+    EXPECT_EQ(CountOf(world->TraceOf("dialog"), "dialog(4127)"), 1u) << "the game square's instruction";
     EXPECT_TRUE(flags_progress_get(85));
     AskHere();
     ASSERT_NE(watcher->RightBox(), 0);
     Answer(watcher->RightBox());
 
-    EXPECT_EQ(Count(world->TraceOf("track"), "track(43)"), 1u) << "the right-answer jingle";
+    EXPECT_EQ(CountOf(world->TraceOf("track"), "track(43)"), 1u) << "the right-answer jingle";
     EXPECT_TRUE(quiz_bit_get(401 - 96)) << "the square is mastered";
     EXPECT_TRUE(quiztest::Sunk(602)) << "the second square's barrier";
     EXPECT_FALSE(quiztest::Sunk(601));
@@ -142,8 +139,8 @@ TEST_F(QuizBoardTest, AVillainQuestionWithOneRightAnswerShowsAndAcceptsThatAnswe
     world->ClearTrace();
     Answer(watcher->RightBox());
     EventSystemUnregisterListener(PortEventIds::OnQuizUpdate, listener);
-    EXPECT_EQ(Count(world->TraceOf("track"), "track(43)"), 1u) << "the right-answer jingle";
-    EXPECT_EQ(Count(world->TraceOf("track"), "track(44)"), 0u);
+    EXPECT_EQ(CountOf(world->TraceOf("track"), "track(43)"), 1u) << "the right-answer jingle";
+    EXPECT_EQ(CountOf(world->TraceOf("track"), "track(44)"), 0u);
     EXPECT_TRUE(quiz_bit_get(kVillainSquare - 96)) << "the square is mastered";
 }
 
@@ -153,7 +150,7 @@ TEST_F(QuizBoardTest, AWrongAnswerLeavesTheQuestionUnaskedAndTheSquareUnmastered
     AskHere();
     world->ClearTrace();
     Answer(WrongBox());
-    EXPECT_EQ(Count(world->TraceOf("track"), "track(44)"), 1u) << "the wrong-answer jingle";
+    EXPECT_EQ(CountOf(world->TraceOf("track"), "track(44)"), 1u) << "the wrong-answer jingle";
     EXPECT_EQ(AskedGameQuestions(), 0);
     EXPECT_FALSE(quiz_bit_get(401 - 96));
     EXPECT_FALSE(quiztest::Sunk(602));
@@ -186,7 +183,7 @@ TEST_F(QuizBoardTest, WhenTheTimerRunsOutTheFirstBoxIsTaken) {
     world->ClearTrace();
     AskHere();
     const auto items = world->TraceOf("item");
-    EXPECT_EQ(Count(items, "item(0, 599)"), 1u) << testing::PrintToString(items);
+    EXPECT_EQ(CountOf(items, "item(0, 599)"), 1u) << testing::PrintToString(items);
     EXPECT_EQ(gamestate_item_get(6), 1) << "the timer runs";
     const bool firstIsRight = watcher->RightBox() == 1;
     int32_t frames = 0;
@@ -225,7 +222,7 @@ TEST_F(QuizBoardTest, AJokerOnTheLastSquareCompletesTheBoardOnce) {
     world->ClearTrace();
     ASSERT_TRUE(quiztest::Press(*world, 1));
     EXPECT_EQ(gamestate_item_get(kJokerItem), 0);
-    EXPECT_EQ(Count(world->TraceOf("track"), "track(120)"), 1u);
+    EXPECT_EQ(CountOf(world->TraceOf("track"), "track(120)"), 1u);
     EXPECT_TRUE(flags_progress_get(166));
     EXPECT_TRUE(flags_global_get(166));
     EXPECT_TRUE(flags_global_get(167));
@@ -240,7 +237,7 @@ TEST_F(QuizBoardTest, AJokerOnTheLastSquareCompletesTheBoardOnce) {
     ASSERT_TRUE(world->ChangeMap(kBoardMap));
     EXPECT_EQ(hub_quiz_state(), 8) << "a complete board";
     EXPECT_TRUE(quiztest::Sunk(687)) << "every square mastered again";
-    EXPECT_EQ(Count(world->TraceOf("track"), "track(120)"), 0u) << "the fanfare plays once";
+    EXPECT_EQ(CountOf(world->TraceOf("track"), "track(120)"), 0u) << "the fanfare plays once";
 }
 
 TEST_F(QuizBoardTest, AJokerSquareRefusesAJoker) {
@@ -249,7 +246,7 @@ TEST_F(QuizBoardTest, AJokerSquareRefusesAJoker) {
     StandOn(405);
     world->ClearTrace();
     ASSERT_TRUE(quiztest::Press(*world, 1));
-    EXPECT_EQ(Count(world->TraceOf("track"), "track(44)"), 1u);
+    EXPECT_EQ(CountOf(world->TraceOf("track"), "track(44)"), 1u);
     EXPECT_EQ(gamestate_item_get(kJokerItem), 1);
     EXPECT_FALSE(quiztest::Sunk(606));
 }

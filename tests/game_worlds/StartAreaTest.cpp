@@ -31,6 +31,7 @@
 
 namespace {
 
+using worldtest::Seen;
 using worldtest::WorldRun;
 
 constexpr int32_t kStartMap = 1;
@@ -91,10 +92,6 @@ std::vector<std::string> Dialogs(const WorldRun& world, std::initializer_list<in
     return dialogs;
 }
 
-bool Contains(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 template <typename F> void OnGame(WorldRun& world, F action) {
     world.game.OnGameThread(action);
     ASSERT_TRUE(world.Step(1));
@@ -152,9 +149,9 @@ TEST(TeacherTest, TalkingToATeacherShowsTheLessonsTextAndCamera) {
     ASSERT_TRUE(PressB(world));
     ASSERT_TRUE(world.Step(150));
     const auto trace = world.Trace();
-    EXPECT_TRUE(Contains(trace, "camera(3)"));
-    EXPECT_TRUE(Contains(trace, "dialog(3572)"));
-    EXPECT_TRUE(Contains(trace, "spawn(300, 200, 0, 0)") || actor_find_by_id(300) != nullptr);
+    EXPECT_TRUE(Seen(trace, "camera(3)"));
+    EXPECT_TRUE(Seen(trace, "dialog(3572)"));
+    EXPECT_TRUE(Seen(trace, "spawn(300, 200, 0, 0)") || actor_find_by_id(300) != nullptr);
     EXPECT_EQ(ability_test_bit(3), 1);
 }
 
@@ -186,7 +183,7 @@ class FirstMeetingTest : public testing::Test {
         kit->Node(Numbered(299, { 200, 0, 0 }, 1));
         world = std::make_unique<WorldRun>(kit, kStartMap);
         ASSERT_TRUE(world->Boot());
-        for (int frame = 0; frame < 300 && !Contains(world->Trace(), "dialog(3615)"); frame++) {
+        for (int frame = 0; frame < 300 && !Seen(world->Trace(), "dialog(3615)"); frame++) {
             ASSERT_TRUE(world->Step(1));
         }
         ASSERT_EQ(Dialogs(*world), (std::vector<std::string> { "dialog(3571)", "dialog(3615)" }));
@@ -199,7 +196,7 @@ class FirstMeetingTest : public testing::Test {
 TEST_F(FirstMeetingTest, ADuringTheReminderIsIgnoredAndTheReminderComesAfterFiveSeconds) {
     Meet();
     int frames = 0;
-    while (!Contains(world->Trace(), "dialog(3613)") && frames < 300) {
+    while (!Seen(world->Trace(), "dialog(3613)") && frames < 300) {
         ASSERT_TRUE(world->Step(1));
         frames++;
     }
@@ -209,9 +206,9 @@ TEST_F(FirstMeetingTest, ADuringTheReminderIsIgnoredAndTheReminderComesAfterFive
     sRecorded.openDialog = 3613;
     ASSERT_TRUE(PressA(*world));
     sRecorded.openDialog.reset();
-    EXPECT_FALSE(Contains(world->Trace(), "dialog(3591)"));
+    EXPECT_FALSE(Seen(world->Trace(), "dialog(3591)"));
     ASSERT_TRUE(PressA(*world));
-    EXPECT_TRUE(Contains(world->Trace(), "dialog(3591)"));
+    EXPECT_TRUE(Seen(world->Trace(), "dialog(3591)"));
     EXPECT_FALSE(flags_progress_get(219));
     EXPECT_FALSE(overlay11_has_start_abilities());
 }
@@ -219,7 +216,7 @@ TEST_F(FirstMeetingTest, ADuringTheReminderIsIgnoredAndTheReminderComesAfterFive
 TEST_F(FirstMeetingTest, BSkipsTheTutorialAndGrantsTheStartingMoves) {
     Meet();
     ASSERT_TRUE(PressB(*world));
-    EXPECT_TRUE(Contains(world->Trace(), "dialog(3593)"));
+    EXPECT_TRUE(Seen(world->Trace(), "dialog(3593)"));
     EXPECT_TRUE(flags_progress_get(219));
     for (int32_t ability : { 15, 4, 12, 11, 0, 10, 7, 8, 5, 3 }) {
         EXPECT_EQ(ability_test_bit(ability), 1) << ability;
@@ -421,7 +418,7 @@ TEST(JumpLessonTest, WithTheHighJumpAndFeatheryFlapKnownTheLessonTeachesTheFlip)
     });
     ASSERT_TRUE(world.Step(5));
     EXPECT_EQ(Dialogs(world), std::vector<std::string> { "dialog(3576)" });
-    EXPECT_TRUE(Contains(world.Trace(), "camera(4)"));
+    EXPECT_TRUE(Seen(world.Trace(), "camera(4)"));
     EXPECT_EQ(ability_test_bit(8), 1);
     EXPECT_FALSE(flags_map_get(9));
 }

@@ -54,13 +54,10 @@ int32_t ControllerState() {
 // Battlers out of hiding: appeared and not yet thrown.
 std::vector<ActorRecord*> Out() {
     std::vector<ActorRecord*> out;
-    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-        ActorRecord* actor = actor_array_at(slot);
-        if (actor != nullptr && actor_id_of(actor) == kBattler && !actor_removal_pending(actor)) {
-            const int32_t state = actor_state_get(actor);
-            if (state >= 2 && state <= 8) {
-                out.push_back(actor);
-            }
+    for (ActorRecord* actor : worldtest::LiveActors(kBattler)) {
+        const int32_t state = actor_state_get(actor);
+        if (state >= 2 && state <= 8) {
+            out.push_back(actor);
         }
     }
     return out;

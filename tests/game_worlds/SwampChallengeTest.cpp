@@ -15,6 +15,7 @@
 namespace {
 
 using swamptest::kSwampMap;
+using worldtest::Seen;
 
 constexpr Vec3i kSwitchAt = { 800, 0, 800 };
 constexpr Vec3i kPieceAt = { -1500, 0, 1500 };
@@ -55,10 +56,6 @@ std::shared_ptr<qztest::WorldKitMap> Challenge(const Case& c) {
     return kit;
 }
 
-bool Has(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 std::string Flag(int32_t n, int32_t value) {
     return "flag(3, " + std::to_string(n) + ", " + std::to_string(value) + ")";
 }
@@ -85,16 +82,16 @@ TEST_P(SwampChallengeTest, ThePlayersPoundShowsThePieceAndStartsTheCountdown) {
     ASSERT_TRUE(Press());
     ASSERT_TRUE(world.Step(45));
     const auto flags = world.TraceOf("flag");
-    EXPECT_TRUE(Has(flags, Flag(c.pressedFlag, 1))) << testing::PrintToString(flags);
-    EXPECT_TRUE(Has(flags, Flag(c.runningFlag, 1))) << testing::PrintToString(flags);
+    EXPECT_TRUE(Seen(flags, Flag(c.pressedFlag, 1))) << testing::PrintToString(flags);
+    EXPECT_TRUE(Seen(flags, Flag(c.runningFlag, 1))) << testing::PrintToString(flags);
     const auto items = world.TraceOf("item");
-    EXPECT_TRUE(Has(items, "item(0, " + std::to_string(c.seconds * 60 - 1) + ")")) << testing::PrintToString(items);
-    EXPECT_TRUE(Has(items, "item(6, 1)"));
+    EXPECT_TRUE(Seen(items, "item(0, " + std::to_string(c.seconds * 60 - 1) + ")")) << testing::PrintToString(items);
+    EXPECT_TRUE(Seen(items, "item(6, 1)"));
     EXPECT_EQ(qztest::SeamLog::Calls({ "script" }),
               std::vector<std::string> { "script(" + std::to_string(c.script) + ")" });
     EXPECT_EQ(qztest::SeamLog::Calls({ "piece" }),
               std::vector<std::string> { "piece(" + std::to_string(c.piece) + ")" });
-    EXPECT_TRUE(Has(world.TraceOf("spawn"), "spawn(76, -1500, 0, 1500)")) << "the sparkle at the piece";
+    EXPECT_TRUE(Seen(world.TraceOf("spawn"), "spawn(76, -1500, 0, 1500)")) << "the sparkle at the piece";
     EXPECT_EQ(actor_state_get(actor_find_by_id(c.switchId)), 6) << "the switch stays down";
 }
 
@@ -112,7 +109,7 @@ TEST_P(SwampChallengeTest, TheResetFlagTakesTheChallengeBackAndTheSwitchRises) {
     ASSERT_TRUE(Press());
     ASSERT_TRUE(world.Step(45));
     EXPECT_EQ(qztest::SeamLog::Count("script(" + std::to_string(c.script) + ")"), 2u) << "a second run of the scene";
-    EXPECT_TRUE(Has(world.TraceOf("flag"), Flag(c.runningFlag, 1)));
+    EXPECT_TRUE(Seen(world.TraceOf("flag"), Flag(c.runningFlag, 1)));
 }
 
 // The restart flag restarts the countdown while it has time left, never once it ran out.

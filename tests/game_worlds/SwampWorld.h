@@ -61,14 +61,7 @@ inline ActorRecord* Drasp() {
 
 // Every live hole.
 inline std::vector<ActorRecord*> Holes() {
-    std::vector<ActorRecord*> holes;
-    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-        ActorRecord* actor = actor_array_at(slot);
-        if (actor != nullptr && actor_id_of(actor) == kHole && !actor_removal_pending(actor)) {
-            holes.push_back(actor);
-        }
-    }
-    return holes;
+    return worldtest::LiveActors(kHole);
 }
 
 inline int32_t Risen() {

@@ -44,15 +44,16 @@ bool PoundAtTheBoulder(worldtest::WorldRun& world) {
 TEST(WoodBrixelTest, ThePoundedBoulderBreaksSetsFlag37AndTheBeaverThanksThePlayer) {
     worldtest::WorldRun world(BoulderMapWithEntrance(), kAutumn);
     ASSERT_TRUE(Enter(world));
-    ASSERT_EQ(woodtest::StateOf(kBoulder), 1);
-    ASSERT_EQ(woodtest::StateOf(kBrixel), 1);
+    ASSERT_EQ(worldtest::StateOf(kBoulder), 1);
+    ASSERT_EQ(worldtest::StateOf(kBrixel), 1);
     world.ClearTrace();
     ASSERT_TRUE(PoundAtTheBoulder(world));
     EXPECT_EQ(actor_find_by_id(kBoulder), nullptr);
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 4, [] { return flags_level_get(37) != 0; }));
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3280)"));
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("camera"), "camera(3)"));
-    EXPECT_GE(woodtest::StateOf(kBrixel), 2) << "thanking, then walking home";
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return flags_level_get(37) != 0; }, 30 * 4, worldtest::ReadingTexts(world)));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("dialog"), "dialog(3280)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("camera"), "camera(3)"));
+    EXPECT_GE(worldtest::StateOf(kBrixel), 2) << "thanking, then walking home";
 }
 
 TEST(WoodBrixelTest, ShatteringSetsFlag37OnlyHalfASecondLater) {
@@ -66,10 +67,13 @@ TEST(WoodBrixelTest, ShatteringSetsFlag37OnlyHalfASecondLater) {
     EXPECT_EQ(actor_find_by_id(kBoulder), nullptr) << "the pound broke it";
     EXPECT_FALSE(flags_level_get(37)) << "not at once";
     int32_t frames = 1;
-    ASSERT_TRUE(woodtest::RunUntil(world, 30, [&] {
-        frames++;
-        return flags_level_get(37) != 0;
-    }));
+    const auto read = worldtest::ReadingTexts(world);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return flags_level_get(37) != 0; }, 30,
+        [&](int32_t frame) {
+            frames++;
+            read(frame);
+        }));
     EXPECT_GE(frames, 13) << "about half a second";
     EXPECT_LE(frames, 17);
 }
@@ -86,7 +90,8 @@ TEST(WoodBrixelTest, APeckBreaksTheBoulder) {
     ASSERT_TRUE(pad.Face({ 0.0f, 0.0f, 0.0f }));
     ASSERT_TRUE(pad.Peck());
     EXPECT_EQ(actor_find_by_id(kBoulder), nullptr);
-    ASSERT_TRUE(woodtest::RunUntil(world, 30, [] { return flags_level_get(37) != 0; }));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return flags_level_get(37) != 0; }, 30, worldtest::ReadingTexts(world)));
 }
 
 TEST(WoodBrixelTest, APlainTouchLeavesTheBoulderWhole) {
@@ -96,7 +101,7 @@ TEST(WoodBrixelTest, APlainTouchLeavesTheBoulderWhole) {
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.Push({ 0.0f, 0.0f, 0.0f }, 60));
     ASSERT_TRUE(pad.Idle(10));
-    EXPECT_EQ(woodtest::StateOf(kBoulder), 1);
+    EXPECT_EQ(worldtest::StateOf(kBoulder), 1);
     EXPECT_FALSE(flags_level_get(37));
 }
 
@@ -119,7 +124,7 @@ TEST_P(WoodSpringBoulderTest, APoundBreaksTheSpringBoulderOnlyWithBehaviour13) {
     if (!GetParam().breaks) {
         world.game.OnGameThread([] { flags_level_set(37, 1); });
         ASSERT_TRUE(world.Step(2));
-        EXPECT_EQ(woodtest::StateOf(kBoulder), 1) << "on the spring map it stays even with the flag";
+        EXPECT_EQ(worldtest::StateOf(kBoulder), 1) << "on the spring map it stays even with the flag";
     }
 }
 
@@ -149,7 +154,7 @@ TEST(WoodBrixelTest, AStruckCritterDropsActor76Once) {
         drops += line.rfind("spawn(76,", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(drops, 1u);
-    EXPECT_EQ(woodtest::StateOf(885), 5);
+    EXPECT_EQ(worldtest::StateOf(885), 5);
 }
 
 TEST(WoodBrixelTest, ThePlantSnapsAtAPlayerWhoComesClose) {
@@ -157,10 +162,10 @@ TEST(WoodBrixelTest, ThePlantSnapsAtAPlayerWhoComesClose) {
     kit->Spawn(489, { 0, 0, 0 });
     worldtest::WorldRun world(kit, kSpring);
     ASSERT_TRUE(Enter(world));
-    EXPECT_EQ(woodtest::StateOf(489), 1) << "the player is far";
+    EXPECT_EQ(worldtest::StateOf(489), 1) << "the player is far";
     worldtest::PadPlay pad(world);
     EXPECT_TRUE(worldtest::PlayUntil(
-        world, [] { return woodtest::StateOf(489) == 2; }, 300, [&pad](int32_t) { pad.SteerAt({ 0.0f, 0.0f, 400.0f }); }))
+        world, [] { return worldtest::StateOf(489) == 2; }, 300, [&pad](int32_t) { pad.SteerAt({ 0.0f, 0.0f, 400.0f }); }))
         << "walking up to it, the player is snapped at";
 }
 

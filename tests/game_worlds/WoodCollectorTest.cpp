@@ -1,6 +1,6 @@
 // The collector and his house: his greeting once per spawn as the player walks up, the sixth item given by a
 // team mate that starts his thanks a second later without camera or control, the
-// piece he gives, an item picked up into the player's count, and the two occupants
+// piece he gives, an item the player walks onto taken into his count, and the two occupants
 // missing from his autumn house until the piece is known.
 #include "CoopFake.h"
 #include "PadPlay.h"
@@ -35,18 +35,18 @@ bool Enter(worldtest::WorldRun& world, int32_t map, std::shared_ptr<qztest::Worl
 TEST(WoodCollectorTest, HeGreetsThePlayerOnceWhenHeComesClose) {
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
     ASSERT_TRUE(Enter(world, kAutumn, AutumnMap()));
-    ASSERT_EQ(woodtest::StateOf(kCollector), 1);
-    EXPECT_FALSE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3274)")) << "not from afar";
+    ASSERT_EQ(worldtest::StateOf(kCollector), 1);
+    EXPECT_FALSE(worldtest::Seen(world.TraceOf("dialog"), "dialog(3274)")) << "not from afar";
     // The player walks up to him, reads the greeting away, leaves and comes back.
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.WalkTo({ 350.0f, 0.0f, 0.0f }, 30.0f));
     ASSERT_TRUE(pad.Idle(5));
-    EXPECT_EQ(woodtest::CountOf(world.TraceOf("dialog"), "dialog(3274)"), 1u);
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("dialog"), "dialog(3274)"), 1u);
     ASSERT_TRUE(worldtest::ReadAway(world));
     ASSERT_TRUE(pad.WalkTo({ 900.0f, 0.0f, 0.0f }, 30.0f));
     ASSERT_TRUE(pad.WalkTo({ 350.0f, 0.0f, 0.0f }, 30.0f));
     ASSERT_TRUE(pad.Idle(30));
-    EXPECT_EQ(woodtest::CountOf(world.TraceOf("dialog"), "dialog(3274)"), 1u) << "once";
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("dialog"), "dialog(3274)"), 1u) << "once";
 }
 
 TEST(WoodCollectorTest, ATeamMatesSixthItemStartsTheThanksASecondLaterWithoutCameraOrControl) {
@@ -56,22 +56,34 @@ TEST(WoodCollectorTest, ATeamMatesSixthItemStartsTheThanksASecondLaterWithoutCam
     world.ClearTrace();
     team.counters[{ kAutumn, 1 }] = 6;
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(woodtest::StateOf(kCollector), 2);
+    EXPECT_EQ(worldtest::StateOf(kCollector), 2);
     ASSERT_TRUE(world.Step(30));
-    EXPECT_EQ(woodtest::StateOf(kCollector), 3);
-    EXPECT_FALSE(woodtest::Seen(world.TraceOf("camera"), "camera(11)"));
-    EXPECT_FALSE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3276)"));
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 6, [] { return fx_piece_is_spawned(74); }));
+    EXPECT_EQ(worldtest::StateOf(kCollector), 3);
+    EXPECT_FALSE(worldtest::Seen(world.TraceOf("camera"), "camera(11)"));
+    EXPECT_FALSE(worldtest::Seen(world.TraceOf("dialog"), "dialog(3276)"));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return fx_piece_is_spawned(74); }, 30 * 6, worldtest::ReadingTexts(world)));
 }
 
-TEST(WoodCollectorTest, AnItemTouchedGoesIntoThePlayersCount) {
+// The player runs up to an item lying about the wood: it waits while he stands short of
+// it and goes into his count once he steps onto it.
+TEST(WoodCollectorTest, AnItemThePlayerWalksOntoGoesIntoHisCount) {
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
     ASSERT_TRUE(Enter(world, kAutumn, AutumnMap()));
-    ASSERT_EQ(woodtest::StateOf(kItem), 1);
-    woodtest::PutPlayer(world, actor_find_by_id(kItem)->position);
-    ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(actor_find_by_id(kItem), nullptr);
+    ASSERT_EQ(worldtest::StateOf(kItem), 1);
+    const Vec3f item = actor_find_by_id(kItem)->position;
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo(worldtest::ShortOf(item, worldtest::PadPlay::Position(), 120.0f), 20.0f));
+    ASSERT_TRUE(pad.Idle(10));
+    EXPECT_EQ(worldtest::StateOf(kItem), 1) << "not from a step away";
+    EXPECT_EQ(gamestate_item_get(35), 0);
+
+    world.ClearTrace();
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return actor_find_by_id(kItem) == nullptr; }, 30 * 3, [&](int32_t) { pad.WalkToward(item); }))
+        << "the player stands " << worldtest::FlatDistance(worldtest::PadPlay::Position(), item) << " from it";
     EXPECT_EQ(gamestate_item_get(35), 1);
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("remove"), "remove(681)"));
 }
 
 TEST(WoodCollectorTest, InHisAutumnHouseTwoOccupantsStayAwayUntilThePieceIsKnown) {
@@ -83,7 +95,7 @@ TEST(WoodCollectorTest, InHisAutumnHouseTwoOccupantsStayAwayUntilThePieceIsKnown
     ASSERT_TRUE(Enter(world, kHouse, kit));
     for (int32_t id = 784; id <= 789; id++) {
         const bool hidden = id == 784 || id == 788;
-        EXPECT_EQ(woodtest::StateOf(id), hidden ? 1 : 2) << id;
+        EXPECT_EQ(worldtest::StateOf(id), hidden ? 1 : 2) << id;
     }
     EXPECT_FLOAT_EQ(actor_find_by_id(784)->position.y, -300.0f);
 }

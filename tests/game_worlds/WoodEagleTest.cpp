@@ -48,11 +48,6 @@ bool EnterWinter(worldtest::WorldRun& world) {
     return world.ChangeMap(kWinter);
 }
 
-// The pad of a player who reads each text away with A as it opens.
-std::function<void(int32_t)> ReadingTexts(worldtest::WorldRun& world) {
-    return [&world](int32_t frame) { world.game.deck->SetPad(0, dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0); };
-}
-
 // The player walks up to the grown eagle.
 bool WalkUp(worldtest::WorldRun& world) {
     return worldtest::PadPlay(world).WalkTo(kNearTheEagle, 40.0f);
@@ -61,27 +56,29 @@ bool WalkUp(worldtest::WorldRun& world) {
 TEST(WoodEagleTest, ThePlayerPlaysTheWinterSceneAndTheFlyingEagleDropsPiece73) {
     worldtest::WorldRun world(woodtest::Wide(), kSpring);
     ASSERT_TRUE(EnterWinter(world));
-    ASSERT_EQ(woodtest::StateOf(kAdult), 1) << "the grown eagle waits for the player";
-    EXPECT_EQ(woodtest::StateOf(kLeaving), 1);
+    ASSERT_EQ(worldtest::StateOf(kAdult), 1) << "the grown eagle waits for the player";
+    EXPECT_EQ(worldtest::StateOf(kLeaving), 1);
     world.ClearTrace();
     ASSERT_TRUE(WalkUp(world));
 
     bool droppedInFlight = false;
-    ASSERT_TRUE(worldtest::PlayUntil(world, [&] {
-        if (!fx_piece_is_spawned(73)) {
-            return false;
-        }
-        const ActorRecord* eagle = actor_find_by_id(kLeaving);
-        droppedInFlight = eagle != nullptr && actor_state_get(eagle) == kDropping && eagle->pathProgress > 0.0f;
-        return true;
-    }, 30 * 40, ReadingTexts(world))) << "piece 73 never came";
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world,
+        [&] {
+            if (!fx_piece_is_spawned(73)) {
+                return false;
+            }
+            const ActorRecord* eagle = actor_find_by_id(kLeaving);
+            droppedInFlight = eagle != nullptr && actor_state_get(eagle) == kDropping && eagle->pathProgress > 0.0f;
+            return true;
+        },
+        30 * 40, worldtest::ReadingTexts(world)))
+        << "piece 73 never came";
     EXPECT_TRUE(droppedInFlight) << "the piece comes from the eagle on its path";
 
     const auto trace = world.Trace();
-    const auto at = [&](const std::string& line) {
-        return std::find(trace.begin(), trace.end(), line) - trace.begin();
-    };
-    const auto end = static_cast<ptrdiff_t>(trace.size());
+    const auto at = [&](const std::string& line) { return worldtest::IndexOf(trace, line); };
+    const size_t end = trace.size();
     ASSERT_LT(at("dialog(3292)"), end);
     ASSERT_LT(at("flag(3, 5, 1)"), end) << "the landing ends with map flag 5";
     ASSERT_LT(at("dialog(3293)"), end);
@@ -89,7 +86,7 @@ TEST(WoodEagleTest, ThePlayerPlaysTheWinterSceneAndTheFlyingEagleDropsPiece73) {
     EXPECT_LT(at("dialog(3292)"), at("flag(3, 5, 1)"));
     EXPECT_LT(at("flag(3, 5, 1)"), at("dialog(3293)"));
     EXPECT_LT(at("dialog(3293)"), at("flag(3, 6, 1)"));
-    EXPECT_TRUE(woodtest::Seen(qztest::SeamLog::Calls({ "piece" }), "piece(73)"));
+    EXPECT_TRUE(worldtest::Seen(qztest::SeamLog::Calls({ "piece" }), "piece(73)"));
     EXPECT_EQ(actor_find_by_id(kAdult), nullptr) << "the grown eagle leaves once landed";
     EXPECT_FALSE(flags_map_get(6)) << "the eagle takes the flag it reacted to";
 }
@@ -98,14 +95,15 @@ TEST(WoodEagleTest, TheDropIsAskedForOncePerScene) {
     worldtest::WorldRun world(woodtest::Wide(), kSpring);
     ASSERT_TRUE(EnterWinter(world));
     ASSERT_TRUE(WalkUp(world));
-    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return fx_piece_is_spawned(73); }, 30 * 40, ReadingTexts(world)));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return fx_piece_is_spawned(73); }, 30 * 40, worldtest::ReadingTexts(world)));
     // The flight goes on with dialog 3293 again; its close asks for no second drop.
     ASSERT_TRUE(worldtest::PlayUntil(
-        world, [&] { return woodtest::CountOf(world.TraceOf("dialog"), "dialog(3293)") >= 2; }, 30 * 20,
-        ReadingTexts(world)));
-    ASSERT_TRUE(worldtest::PlayFor(world, 60, ReadingTexts(world)));
-    EXPECT_EQ(woodtest::StateOf(kLeaving), 2) << "flying on without a second drop";
-    EXPECT_EQ(woodtest::CountOf(world.TraceOf("flag"), "flag(3, 6, 1)"), 1u);
+        world, [&] { return worldtest::CountOf(world.TraceOf("dialog"), "dialog(3293)") >= 2; }, 30 * 20,
+        worldtest::ReadingTexts(world)));
+    ASSERT_TRUE(worldtest::PlayFor(world, 60, worldtest::ReadingTexts(world)));
+    EXPECT_EQ(worldtest::StateOf(kLeaving), 2) << "flying on without a second drop";
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("flag"), "flag(3, 6, 1)"), 1u);
 }
 
 TEST(WoodEagleTest, WithoutTheAutumnFeedingOrWithThePieceKnownTheWinterEaglesStayAway) {
@@ -116,7 +114,7 @@ TEST(WoodEagleTest, WithoutTheAutumnFeedingOrWithThePieceKnownTheWinterEaglesSta
     EXPECT_EQ(actor_find_by_id(kAdult), nullptr) << "flag 232 is clear";
     ASSERT_TRUE(WalkUp(world));
     ASSERT_TRUE(world.Step(60));
-    EXPECT_FALSE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3293)"));
+    EXPECT_FALSE(worldtest::Seen(world.TraceOf("dialog"), "dialog(3293)"));
 }
 
 } // namespace

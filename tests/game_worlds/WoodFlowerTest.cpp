@@ -62,11 +62,6 @@ std::shared_ptr<qztest::WorldKitMap> VisitorMap() {
     return kit;
 }
 
-// The pad of a player who reads each text away with A as it opens.
-std::function<void(int32_t)> ReadingTexts(worldtest::WorldRun& world) {
-    return [&world](int32_t frame) { world.game.deck->SetPad(0, dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0); };
-}
-
 // The player pounds beside the flower twice: the first blow chimes (its hit callback),
 // the second makes it grow its first stage with its scene.
 TEST(WoodFlowerTest, PoundedTwiceInSpringTheFlowerChimesThenGrowsItsFirstStage) {
@@ -74,7 +69,7 @@ TEST(WoodFlowerTest, PoundedTwiceInSpringTheFlowerChimesThenGrowsItsFirstStage) 
     ASSERT_TRUE(world.Boot());
     worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(5));
-    ASSERT_EQ(woodtest::StateOf(kFlower), 1);
+    ASSERT_EQ(worldtest::StateOf(kFlower), 1);
     EXPECT_EQ(actor_find_by_id(kSprayer), nullptr) << "no visitor in spring";
     EXPECT_EQ(actor_find_by_id(kBloom), nullptr);
     worldtest::PadPlay pad(world);
@@ -82,15 +77,16 @@ TEST(WoodFlowerTest, PoundedTwiceInSpringTheFlowerChimesThenGrowsItsFirstStage) 
     ASSERT_TRUE(pad.Idle(15));
     world.ClearTrace();
     ASSERT_TRUE(pad.Pound());
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(43)")) << "the first blow chimes";
-    EXPECT_EQ(woodtest::StateOf(kFlower), 1);
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(43)")) << "the first blow chimes";
+    EXPECT_EQ(worldtest::StateOf(kFlower), 1);
     EXPECT_FALSE(flags_progress_get(227));
     world.ClearTrace();
     ASSERT_TRUE(pad.Pound());
     EXPECT_TRUE(flags_progress_get(227));
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(45)"));
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("camera"), "camera(0)"));
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 8, [] { return woodtest::StateOf(kFlower) == 3; }));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(45)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("camera"), "camera(0)"));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return worldtest::StateOf(kFlower) == 3; }, 30 * 8, worldtest::ReadingTexts(world)));
     EXPECT_FALSE(fx_piece_is_spawned(77));
 }
 
@@ -103,10 +99,9 @@ TEST(WoodFlowerTest, OutsideSpringPoundsOnlyChimeByDefault) {
     worldtest::LearnEveryMove(world);
     world.game.OnGameThread([] { flags_progress_set(227, 1); });
     ASSERT_TRUE(world.ChangeMap(kSummer));
-    ASSERT_EQ(woodtest::StateOf(kFlower), 1);
+    ASSERT_EQ(worldtest::StateOf(kFlower), 1);
     ASSERT_TRUE(worldtest::PlayUntil(
-        world, [&world] { return woodtest::Seen(world.TraceOf("dialog"), "dialog(3294)"); }, 30 * 3,
-        [](int32_t) {}));
+        world, [&world] { return worldtest::Seen(world.TraceOf("dialog"), "dialog(3294)"); }, 30 * 3, [](int32_t) {}));
     ASSERT_TRUE(worldtest::ReadAway(world));
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 100.0f }, 30.0f, 900));
@@ -115,9 +110,9 @@ TEST(WoodFlowerTest, OutsideSpringPoundsOnlyChimeByDefault) {
     ASSERT_TRUE(pad.Pound());
     ASSERT_TRUE(pad.Pound());
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(woodtest::StateOf(kFlower), 1);
+    EXPECT_EQ(worldtest::StateOf(kFlower), 1);
     EXPECT_FALSE(flags_progress_get(228));
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(43)")) << "a blow still chimes";
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(43)")) << "a blow still chimes";
 }
 
 TEST(WoodFlowerTest, BeforeTheSpringGrowthASummerMapHasNeitherFlowerNorVisitor) {
@@ -140,24 +135,21 @@ TEST(WoodFlowerTest, PoundedInSummerTheVisitorWatersTheFlowerAndTheNextStageGrow
         flags_progress_set(227, 1);
     });
     ASSERT_TRUE(world.ChangeMap(kSummer));
-    ASSERT_EQ(woodtest::StateOf(kSprayer), 1);
+    ASSERT_EQ(worldtest::StateOf(kSprayer), 1);
     ASSERT_TRUE(worldtest::PlayUntil(
-        world, [&world] { return woodtest::Seen(world.TraceOf("dialog"), "dialog(3294)"); }, 30 * 3,
-        [](int32_t) {}))
+        world, [&world] { return worldtest::Seen(world.TraceOf("dialog"), "dialog(3294)"); }, 30 * 3, [](int32_t) {}))
         << "the visitor greets the player";
     ASSERT_TRUE(worldtest::ReadAway(world));
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.WalkTo({ 300.0f, 0.0f, 0.0f }, 15.0f));
     ASSERT_TRUE(pad.Pound());
     ASSERT_TRUE(worldtest::PlayUntil(
-        world, [] { return woodtest::StateOf(kFlower) == 2; }, 30 * 6,
-        ReadingTexts(world)));
+        world, [] { return worldtest::StateOf(kFlower) == 2; }, 30 * 6, worldtest::ReadingTexts(world)));
     EXPECT_TRUE(flags_progress_get(228));
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3295)"));
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("camera"), "camera(1)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("dialog"), "dialog(3295)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("camera"), "camera(1)"));
     ASSERT_TRUE(worldtest::PlayUntil(
-        world, [] { return woodtest::StateOf(kSprayer) == 4; }, 30 * 10,
-        ReadingTexts(world)))
+        world, [] { return worldtest::StateOf(kSprayer) == 4; }, 30 * 10, worldtest::ReadingTexts(world)))
         << "the summer farewell follows the growth";
 }
 
@@ -174,17 +166,19 @@ TEST(WoodFlowerTest, TheAutumnGrowthPaysPiece77AndIsUndoneOnALoadUntilThePieceIs
         flags_progress_set(228, 1);
     });
     ASSERT_TRUE(world.ChangeMap(kAutumn));
-    ASSERT_EQ(woodtest::StateOf(kSprayer), 1);
+    ASSERT_EQ(worldtest::StateOf(kSprayer), 1);
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.WalkTo({ 300.0f, 0.0f, 0.0f }, 15.0f));
     ASSERT_TRUE(pad.Pound());
-    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return flags_progress_get(229); }, 30 * 6, ReadingTexts(world)));
-    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return fx_piece_is_spawned(77); }, 30 * 8, ReadingTexts(world)));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return flags_progress_get(229); }, 30 * 6, worldtest::ReadingTexts(world)));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return fx_piece_is_spawned(77); }, 30 * 8, worldtest::ReadingTexts(world)));
     qztest::Seams().kitMaps[woodtest::kOtherWorldMap] = woodtest::Wide();
     ASSERT_TRUE(world.ChangeMap(woodtest::kOtherWorldMap));
     ASSERT_TRUE(world.ChangeMap(kAutumn));
     EXPECT_FALSE(flags_progress_get(229)) << "the piece was left lying";
-    EXPECT_EQ(woodtest::StateOf(kFlower), 1) << "the autumn stage can grow again";
+    EXPECT_EQ(worldtest::StateOf(kFlower), 1) << "the autumn stage can grow again";
     EXPECT_EQ(actor_find_by_id(kBloom), nullptr);
 }
 
@@ -194,8 +188,8 @@ TEST(WoodFlowerTest, TheSilentGrowthSetsTheFlagWithoutMusicCameraOrPiece) {
     ASSERT_TRUE(Enter(world, kAutumn, { 227, 228 }));
     ASSERT_TRUE(world.Step(30 * 9));
     EXPECT_TRUE(flags_progress_get(229));
-    EXPECT_FALSE(woodtest::Seen(world.TraceOf("track"), "track(45)"));
-    EXPECT_FALSE(woodtest::Seen(world.TraceOf("camera"), "camera(0)"));
+    EXPECT_FALSE(worldtest::Seen(world.TraceOf("track"), "track(45)"));
+    EXPECT_FALSE(worldtest::Seen(world.TraceOf("camera"), "camera(0)"));
     EXPECT_FALSE(fx_piece_is_spawned(77));
 }
 

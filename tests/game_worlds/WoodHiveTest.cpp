@@ -54,14 +54,7 @@ bool EnterHive(worldtest::WorldRun& world, std::initializer_list<int32_t> global
 }
 
 std::vector<ActorRecord*> Bees() {
-    std::vector<ActorRecord*> bees;
-    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-        ActorRecord* actor = actor_array_at(slot);
-        if (actor_id_of(actor) == kBee && !actor_removal_pending(actor)) {
-            bees.push_back(actor);
-        }
-    }
-    return bees;
+    return worldtest::LiveActors(kBee);
 }
 
 float TopSpeed(const ActorRecord* bee) {
@@ -82,7 +75,7 @@ struct Swat {
 
 Swat SwatUntil(worldtest::WorldRun& world, int32_t frames, int32_t state) {
     Swat swat;
-    for (int32_t frame = 0; frame < frames && woodtest::StateOf(kController) != state; frame++) {
+    for (int32_t frame = 0; frame < frames && worldtest::StateOf(kController) != state; frame++) {
         swat.mostAlive = std::max(swat.mostAlive, Bees().size());
         world.game.OnGameThread([&] {
             for (ActorRecord* bee : Bees()) {
@@ -101,16 +94,16 @@ Swat SwatUntil(worldtest::WorldRun& world, int32_t frames, int32_t state) {
 TEST(WoodHiveTest, TheGameAsksOnceThenTenKillsOfAtMostThreeBeesWinIt) {
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
     ASSERT_TRUE(EnterHive(world));
-    ASSERT_EQ(woodtest::StateOf(kController), 1);
+    ASSERT_EQ(worldtest::StateOf(kController), 1);
     world.ClearTrace();
-    woodtest::PutPlayer(world, { 0.0f, 0.0f, -800.0f });
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, -800.0f });
     ASSERT_TRUE(world.Step(2));
-    EXPECT_GE(woodtest::StateOf(kController), 2) << "asked, or playing once the rules were read";
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3298)"));
+    EXPECT_GE(worldtest::StateOf(kController), 2) << "asked, or playing once the rules were read";
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("dialog"), "dialog(3298)"));
     EXPECT_TRUE(flags_global_get(181));
-    woodtest::PutPlayer(world, { 0.0f, 0.0f, 2500.0f });
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, 2500.0f });
     const Swat swat = SwatUntil(world, 30 * 60, 4);
-    ASSERT_EQ(woodtest::StateOf(kController), 4);
+    ASSERT_EQ(worldtest::StateOf(kController), 4);
     EXPECT_LE(swat.mostAlive, 3u);
     size_t spawned = 0;
     for (const std::string& line : world.TraceOf("spawn")) {
@@ -120,13 +113,13 @@ TEST(WoodHiveTest, TheGameAsksOnceThenTenKillsOfAtMostThreeBeesWinIt) {
     ASSERT_FALSE(swat.topSpeeds.empty());
     EXPECT_FLOAT_EQ(swat.topSpeeds.front(), 1000.0f);
     EXPECT_FLOAT_EQ(swat.topSpeeds.back(), 1900.0f) << "the tenth bee after nine kills";
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3300)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("dialog"), "dialog(3300)"));
 }
 
 TEST(WoodHiveTest, InTheQuizTheCountdownRunningOutLoses) {
     worldtest::WorldRun world(woodtest::Wide(), woodtest::kSpring);
     ASSERT_TRUE(EnterHive(world, { 2, 3, 5 }));
-    ASSERT_EQ(woodtest::StateOf(kController), 3);
+    ASSERT_EQ(worldtest::StateOf(kController), 3);
     EXPECT_EQ(gamestate_item_get(6), 1);
     world.game.OnGameThread([] { gamestate_item_set(0, 0); });
     ASSERT_TRUE(world.Step(2));
@@ -179,7 +172,7 @@ bool StartWithThePad(worldtest::WorldRun& world) {
         return false;
     }
     worldtest::PadPlay pad(world);
-    return pad.WalkTo({ 0.0f, 0.0f, -750.0f }) && worldtest::ReadAway(world) && woodtest::StateOf(kController) == 3;
+    return pad.WalkTo({ 0.0f, 0.0f, -750.0f }) && worldtest::ReadAway(world) && worldtest::StateOf(kController) == 3;
 }
 
 int32_t Kills() {
@@ -225,7 +218,7 @@ TEST(WoodHiveTest, WithThePadABeeThatTouchesTheStandingPlayerBouncesOffWithoutCo
     EXPECT_TRUE(left) << "the bounced bee stays";
     EXPECT_GT(highest, from + 300.0f) << "it flew up";
     EXPECT_EQ(Kills(), 0);
-    EXPECT_EQ(woodtest::StateOf(kController), 3) << "the game goes on";
+    EXPECT_EQ(worldtest::StateOf(kController), 3) << "the game goes on";
 }
 
 TEST(WoodHiveTest, WithThePadABeeStruckAsItDivesFallsAsAKill) {
@@ -257,7 +250,7 @@ TEST(WoodHiveTest, WithThePadABeeStruckAsItDivesFallsAsAKill) {
     EXPECT_TRUE(std::any_of(bees.begin(), bees.end(), [](const ActorRecord* bee) {
         return actor_state_get(bee) == 4 || actor_state_get(bee) == 5;
     })) << "the kill is a bee falling or fallen";
-    EXPECT_EQ(woodtest::StateOf(kController), 3) << "one kill of ten";
+    EXPECT_EQ(worldtest::StateOf(kController), 3) << "one kill of ten";
 }
 
 // What the player met in a game played with the pad.
@@ -283,7 +276,7 @@ PeckedGame PeckAtDivingBees(worldtest::WorldRun& world, int32_t most) {
     int32_t health = gamestate_item_get(ITEM_HEALTH);
     int32_t sequence = -1;
     Vec3f aim = {};
-    for (int32_t frame = 0; frame < most && woodtest::StateOf(kController) == 3 && health > 0; frame++) {
+    for (int32_t frame = 0; frame < most && worldtest::StateOf(kController) == 3 && health > 0; frame++) {
         const Vec3f at = worldtest::PadPlay::Position();
         const Vec3f chest = { at.x, at.y + 50.0f, at.z };
         const ActorRecord* nearest = nullptr;
@@ -352,7 +345,7 @@ TEST(WoodHiveTest, WithThePadTenPeckedBeesWinThePiece) {
     });
     world.ClearTrace();
     const PeckedGame game = PeckAtDivingBees(world, 30 * 120);
-    ASSERT_EQ(woodtest::StateOf(kController), 4) << Kills() << " kills, " << game.stings << " stings";
+    ASSERT_EQ(worldtest::StateOf(kController), 4) << Kills() << " kills, " << game.stings << " stings";
     EXPECT_EQ(Kills(), 10);
     EXPECT_GT(gamestate_item_get(ITEM_HEALTH), 0);
     EXPECT_LE(game.mostAlive, 3u);
@@ -360,7 +353,7 @@ TEST(WoodHiveTest, WithThePadTenPeckedBeesWinThePiece) {
     EXPECT_FLOAT_EQ(game.topSpeeds.front(), 1000.0f);
     EXPECT_FLOAT_EQ(game.topSpeeds.back(), 1900.0f) << "the last bee after nine kills";
     EXPECT_TRUE(std::is_sorted(game.topSpeeds.begin(), game.topSpeeds.end())) << "faster by the kills";
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3300)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("dialog"), "dialog(3300)"));
     // The piece the controller held is given up once the camera shows it.
     ASSERT_TRUE(worldtest::ReadAway(world));
     const ActorRecord* piece = actor_find_by_id(kHeldPiece);
@@ -369,7 +362,7 @@ TEST(WoodHiveTest, WithThePadTenPeckedBeesWinThePiece) {
     ASSERT_TRUE(worldtest::PlayUntil(
         world, [held] { return (held->slotWord & MARKER_COLLIDABLE) != 0; }, 30 * 3, [](int32_t) {}))
         << "the piece stays held";
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("track"), "track(61)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(61)"));
 }
 
 // Inside the quiz board game the game starts at once; the player's ten pecked bees
@@ -388,10 +381,10 @@ TEST(WoodHiveTest, InTheQuizTenBeesPeckedByThePadWin) {
     });
     ASSERT_TRUE(world.ChangeMap(kHiveMap));
     ASSERT_TRUE(world.Step(2));
-    ASSERT_EQ(woodtest::StateOf(kController), 3);
+    ASSERT_EQ(worldtest::StateOf(kController), 3);
     EXPECT_EQ(gamestate_item_get(6), 1);
     PeckAtDivingBees(world, 30 * 60);
-    ASSERT_EQ(woodtest::StateOf(kController), 4) << Kills() << " kills";
+    ASSERT_EQ(worldtest::StateOf(kController), 4) << Kills() << " kills";
     EXPECT_TRUE(flags_global_get(5));
     EXPECT_FALSE(flags_global_get(3));
     EXPECT_EQ(gamestate_item_get(6), 0);

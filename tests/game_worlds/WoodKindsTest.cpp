@@ -161,21 +161,21 @@ TEST(WoodKindsTest, TheFirstVisitDialogComesOnceFromTheStartOfAGame) {
     kit->Spawn(884, { 0, 0, -107 });
     worldtest::WorldRun world(kit, kSpring);
     ASSERT_TRUE(world.Boot());
-    woodtest::PutPlayer(world, { 400.0f, 0.0f, -107.0f });
+    worldtest::PutPlayer(world, { 400.0f, 0.0f, -107.0f });
     ASSERT_TRUE(world.Step(5));
-    EXPECT_FALSE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3497)")) << "outside the circle";
-    woodtest::PutPlayer(world, { 100.0f, 0.0f, 0.0f });
+    EXPECT_FALSE(worldtest::Seen(world.TraceOf("dialog"), "dialog(3497)")) << "outside the circle";
+    worldtest::PutPlayer(world, { 100.0f, 0.0f, 0.0f });
     ASSERT_TRUE(world.Step(3));
-    EXPECT_EQ(woodtest::CountOf(world.TraceOf("dialog"), "dialog(3497)"), 1u);
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("dialog"), "dialog(3497)"), 1u);
     EXPECT_TRUE(flags_global_get(19));
     world.game.OnGameThread([] { dialog_close(); });
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(actor_find_by_id(884), nullptr) << "the trigger leaves once its flag is set";
     ASSERT_TRUE(world.ChangeMap(woodtest::kSummer));
     ASSERT_TRUE(world.ChangeMap(kSpring));
-    woodtest::PutPlayer(world, { 0.0f, 0.0f, -107.0f });
+    worldtest::PutPlayer(world, { 0.0f, 0.0f, -107.0f });
     ASSERT_TRUE(world.Step(5));
-    EXPECT_EQ(woodtest::CountOf(world.TraceOf("dialog"), "dialog(3497)"), 1u);
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("dialog"), "dialog(3497)"), 1u);
 }
 
 } // namespace

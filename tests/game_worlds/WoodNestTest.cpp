@@ -52,26 +52,26 @@ TEST(WoodNestTest, TheNestSitsAtItsPlaceAndWaitsOnceTheEggHasHatched) {
     EXPECT_FLOAT_EQ(nest->position.x, kNestPlace.x);
     EXPECT_FLOAT_EQ(nest->position.y, kNestPlace.y);
     EXPECT_EQ(actor_state_get(nest), 1);
-    EXPECT_EQ(woodtest::StateOf(kCaterpillar), 1) << "crawling once the egg hatched";
+    EXPECT_EQ(worldtest::StateOf(kCaterpillar), 1) << "crawling once the egg hatched";
 }
 
 TEST(WoodNestTest, BeforeTheEggHatchesThereIsNoSummerNestAndTheCaterpillarsHide) {
     worldtest::WorldRun world(woodtest::Wide(), kSpring);
     ASSERT_TRUE(EnterSummer(world, {}));
     EXPECT_EQ(actor_find_by_id(kNest), nullptr);
-    EXPECT_EQ(woodtest::StateOf(kCaterpillar), 5);
+    EXPECT_EQ(worldtest::StateOf(kCaterpillar), 5);
 }
 
 TEST(WoodNestTest, ACaterpillarTouchedIsPickedUpWithTheFirstTimeDialog) {
     worldtest::WorldRun world(woodtest::Wide(), kSpring);
     ASSERT_TRUE(EnterSummer(world, { 230 }));
     const Vec3f at = actor_find_by_id(kCaterpillar)->position;
-    woodtest::PutPlayer(world, at);
+    worldtest::PutPlayer(world, at);
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(actor_find_by_id(kCaterpillar), nullptr);
     EXPECT_EQ(gamestate_item_get(kCaterpillars), 1);
     EXPECT_TRUE(flags_global_get(178));
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3271)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("dialog"), "dialog(3271)"));
 }
 
 TEST(WoodNestTest, ATeamMatesFeedingShowsTheEatingWithoutTheFlag) {
@@ -80,15 +80,16 @@ TEST(WoodNestTest, ATeamMatesFeedingShowsTheEatingWithoutTheFlag) {
     ASSERT_TRUE(EnterSummer(world, { 230 }));
     team.counters[{ kSummer, 0 }] = 2;
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(woodtest::StateOf(kNest), 5) << "eating";
+    EXPECT_EQ(worldtest::StateOf(kNest), 5) << "eating";
     EXPECT_FALSE(flags_progress_get(231));
     team.counters[{ kSummer, 0 }] = 5;
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 4, [] { return woodtest::StateOf(kNest) == 1; }));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return worldtest::StateOf(kNest) == 1; }, 30 * 4, worldtest::ReadingTexts(world)));
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(woodtest::StateOf(kNest), 1) << "the need met by the team waits for the flag";
+    EXPECT_EQ(worldtest::StateOf(kNest), 1) << "the need met by the team waits for the flag";
     world.game.OnGameThread([] { flags_progress_set(231, 1); });
     ASSERT_TRUE(world.Step(2));
-    EXPECT_EQ(woodtest::StateOf(kNest), 4) << "the flag arrived: grown";
+    EXPECT_EQ(worldtest::StateOf(kNest), 4) << "the flag arrived: grown";
 }
 
 // The nest's ledge, raised to the nest's height, with the player's entrance on it east
@@ -107,7 +108,7 @@ TEST(WoodNestTest, WithThePadACaterpillarPickedUpAndThrownFromTheFarSideIsEaten)
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { flags_progress_set(230, 1); });
     ASSERT_TRUE(world.ChangeMap(kSummer));
-    ASSERT_EQ(woodtest::StateOf(kNest), 1);
+    ASSERT_EQ(worldtest::StateOf(kNest), 1);
     worldtest::PadPlay pad(world);
     // After the crawling caterpillar until it is taken.
     ASSERT_TRUE(worldtest::PlayUntil(
@@ -124,7 +125,7 @@ TEST(WoodNestTest, WithThePadACaterpillarPickedUpAndThrownFromTheFarSideIsEaten)
     // throws it in.
     const Vec3f farSide = { kNestPlace.x + 700.0f, kNestPlace.y, 0.0f };
     ASSERT_TRUE(worldtest::PlayUntil(
-        world, [] { return woodtest::StateOf(kNest) == 5; }, 30 * 10,
+        world, [] { return worldtest::StateOf(kNest) == 5; }, 30 * 10,
         [&pad, farSide](int32_t) {
             if (worldtest::FlatDistance(worldtest::PadPlay::Position(), farSide) > 40.0f) {
                 pad.SteerAt(farSide);
@@ -136,7 +137,7 @@ TEST(WoodNestTest, WithThePadACaterpillarPickedUpAndThrownFromTheFarSideIsEaten)
         world, [] { return gamestate_item_get(kCaterpillars) == 0; }, 30 * 2, [](int32_t) {}))
         << "the caterpillar was not thrown";
     EXPECT_EQ(gamestate_item_get(kCaterpillars), 0) << "the thrown caterpillar left the player's items";
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("dialog"), "dialog(3288)")) << "the first feeding of summer";
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("dialog"), "dialog(3288)")) << "the first feeding of summer";
     EXPECT_FALSE(flags_progress_get(231)) << "one of five";
 }
 

@@ -83,7 +83,7 @@ TEST_P(WoodDoorRiseTest, TheOpenRequestRaisesTheDoor250At60ASecondAndIsThenClear
     EXPECT_NE(door->idWord & ACTOR_SOUND_SLOT_MASK, 0u) << "the rising sound holds a slot";
     for (const Season& other : kSeasons) {
         if (other.door != s.door) {
-            EXPECT_EQ(woodtest::StateOf(other.door), 1) << other.door;
+            EXPECT_EQ(worldtest::StateOf(other.door), 1) << other.door;
         }
     }
     ASSERT_TRUE(world.Step(75));
@@ -98,12 +98,12 @@ INSTANTIATE_TEST_SUITE_P(Seasons, WoodDoorRiseTest, testing::ValuesIn(kSeasons))
 TEST(WoodSeasonDoorTest, AnOpenSeasonsDoorStandsRaisedAndItsSwitchLiesPressed) {
     worldtest::WorldRun world(woodtest::Wide(), kSpring);
     ASSERT_TRUE(EnterHub(world, { 141 }));
-    EXPECT_EQ(woodtest::StateOf(363), 3);
+    EXPECT_EQ(worldtest::StateOf(363), 3);
     EXPECT_FLOAT_EQ(actor_find_by_id(363)->position.y, 250.0f);
-    EXPECT_EQ(woodtest::StateOf(362), 4);
+    EXPECT_EQ(worldtest::StateOf(362), 4);
     EXPECT_EQ(actor_find_by_id(362)->marker->slotWord & MARKER_COLLIDABLE, 0u);
-    EXPECT_EQ(woodtest::StateOf(483), 1) << "spring is still shut";
-    EXPECT_EQ(woodtest::StateOf(482), 5);
+    EXPECT_EQ(worldtest::StateOf(483), 1) << "spring is still shut";
+    EXPECT_EQ(worldtest::StateOf(482), 5);
     world.game.OnGameThread([] { flags_level_set(9, 1); });
     ASSERT_TRUE(world.Step(5));
     EXPECT_FLOAT_EQ(actor_find_by_id(363)->position.y, 250.0f) << "an open door ignores the request";
@@ -113,9 +113,9 @@ TEST(WoodSeasonDoorTest, WithBehaviour116AnsweringFalseTheDoorStaysShutBesideIts
     worldtest::WorldRun world(woodtest::Wide(), kSpring);
     worldtest::BehaviourAnswers answers({ { 116, false } });
     ASSERT_TRUE(EnterHub(world, { 139 }));
-    EXPECT_EQ(woodtest::StateOf(483), 1);
+    EXPECT_EQ(worldtest::StateOf(483), 1);
     EXPECT_FLOAT_EQ(actor_find_by_id(483)->position.y, 0.0f);
-    EXPECT_EQ(woodtest::StateOf(482), 4);
+    EXPECT_EQ(worldtest::StateOf(482), 4);
 }
 
 // The player walks to the summer switch and pounds it: the switch lies pressed, the
@@ -130,16 +130,17 @@ TEST(WoodSeasonDoorTest, APoundedSwitchPlaysTheSceneThatRaisesItsDoor) {
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.WalkTo({ static_cast<float>(sw.x), 0.0f, static_cast<float>(sw.z) + 60.0f }, 30.0f, 900));
     ASSERT_TRUE(pad.Idle(15));
-    EXPECT_EQ(woodtest::StateOf(summer.sw), 5) << "walking up to it does not press it";
+    EXPECT_EQ(worldtest::StateOf(summer.sw), 5) << "walking up to it does not press it";
     world.ClearTrace();
     ASSERT_TRUE(pad.Pound());
-    EXPECT_EQ(woodtest::StateOf(summer.sw), 4);
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("sound"), "sound(144)"));
-    ASSERT_TRUE(woodtest::RunUntil(world, 30 * 12, [&] { return woodtest::StateOf(summer.door) == 3; }))
+    EXPECT_EQ(worldtest::StateOf(summer.sw), 4);
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("sound"), "sound(144)"));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [&] { return worldtest::StateOf(summer.door) == 3; }, 30 * 12, worldtest::ReadingTexts(world)))
         << "the summer door never rose";
-    EXPECT_TRUE(woodtest::Seen(world.TraceOf("flag"), "flag(2, 8, 1)"));
-    EXPECT_EQ(woodtest::StateOf(483), 1) << "the spring door stays shut";
-    EXPECT_EQ(woodtest::StateOf(482), 5) << "the spring switch stays up";
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("flag"), "flag(2, 8, 1)"));
+    EXPECT_EQ(worldtest::StateOf(483), 1) << "the spring door stays shut";
+    EXPECT_EQ(worldtest::StateOf(482), 5) << "the spring switch stays up";
 }
 
 } // namespace

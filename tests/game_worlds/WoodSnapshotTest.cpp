@@ -2,6 +2,7 @@
 // gone, the flower and its visitor come back fresh from their nodes and read the
 // season's flags again, and a restored door keeps its set-up but runs its once-steps
 // again.
+#include "PadPlay.h"
 #include "WoodWorld.h"
 
 #include "core2/state/flags_bitfield.h"
@@ -33,14 +34,15 @@ TEST(WoodSnapshotTest, APickedUpCaterpillarStaysGoneWhileFlowerAndVisitorComeBac
     });
     ASSERT_TRUE(world.ChangeMap(kSummer));
     ASSERT_NE(actor_find_by_id(670), nullptr);
-    woodtest::PutPlayer(world, actor_find_by_id(674)->position);
-    ASSERT_TRUE(woodtest::RunUntil(world, 10, [] { return actor_find_by_id(674) == nullptr; }));
+    worldtest::PutPlayer(world, actor_find_by_id(674)->position);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return actor_find_by_id(674) == nullptr; }, 10, worldtest::ReadingTexts(world)));
     world.game.OnGameThread([] { actor_state_play(actor_find_by_id(669), 3); });
     ASSERT_TRUE(world.ChangeMap(kSpring));
     world.game.OnGameThread([] { flags_progress_set(228, 1); });
     ASSERT_TRUE(world.ChangeMap(kSummer));
     EXPECT_EQ(actor_find_by_id(674), nullptr) << "the picked-up caterpillar";
-    EXPECT_EQ(woodtest::StateOf(669), 1) << "the flower starts afresh at its new stage";
+    EXPECT_EQ(worldtest::StateOf(669), 1) << "the flower starts afresh at its new stage";
     EXPECT_EQ(actor_find_by_id(670), nullptr) << "the visitor reads the summer flag again";
 }
 
@@ -52,7 +54,7 @@ TEST(WoodSnapshotTest, ARestoredDoorKeepsItsSetUpAndLooksAtTheSeasonsFlagAgain) 
     qztest::Seams().kitMaps[kHub] = hub;
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.ChangeMap(kHub));
-    ASSERT_EQ(woodtest::StateOf(365), 1);
+    ASSERT_EQ(worldtest::StateOf(365), 1);
     ASSERT_TRUE(world.ChangeMap(kSpring));
     world.game.OnGameThread([] { flags_progress_set(140, 1); });
     ASSERT_TRUE(world.ChangeMap(kHub));
@@ -62,7 +64,7 @@ TEST(WoodSnapshotTest, ARestoredDoorKeepsItsSetUpAndLooksAtTheSeasonsFlagAgain) 
     EXPECT_FLOAT_EQ(door->position.y, 250.0f);
     EXPECT_NE(door->optionWord & 0x400u, 0u) << "set-up bit 10 survives";
     EXPECT_NE(door->miscWord & ACTOR_MISC_ONCE, 0u) << "bit 27 was set again by the once-steps";
-    EXPECT_EQ(woodtest::StateOf(364), 4);
+    EXPECT_EQ(worldtest::StateOf(364), 4);
 }
 
 } // namespace

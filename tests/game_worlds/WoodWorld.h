@@ -46,15 +46,6 @@ inline void SpawnLinked(qztest::WorldKitMap& kit, int32_t actorId, Vec3i at, uin
     kit.Node(node);
 }
 
-inline void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
-    world.game.OnGameThread([at] { player_pos_set(&at); });
-}
-
-inline int32_t StateOf(int32_t actorId) {
-    const ActorRecord* actor = actor_find_by_id(actorId);
-    return actor != nullptr ? actor_state_get(actor) : -1;
-}
-
 // One frame in which the player reads every open dialog away; false when the game
 // stalled.
 inline bool ReadOn(worldtest::WorldRun& world) {
@@ -64,26 +55,6 @@ inline bool ReadOn(worldtest::WorldRun& world) {
         }
     });
     return world.Step();
-}
-
-// Steps up to frames frames, reading dialogs away, until done answers true; false when
-// it never did.
-template <typename Done>
-bool RunUntil(worldtest::WorldRun& world, int32_t frames, Done done) {
-    for (int32_t frame = 0; frame < frames && !done(); frame++) {
-        if (!ReadOn(world)) {
-            return false;
-        }
-    }
-    return done();
-}
-
-inline bool Seen(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-inline size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
-    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 } // namespace woodtest

@@ -1,10 +1,13 @@
 #include "WorldRun.h"
 
+#include "core2/actor/actor.h"
+#include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
 #include "core2/map/gsworld.h"
 #include "core2/state/gameloop.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
+#include "core2/zv/physics.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "support/NullPortHooks.h"
@@ -214,6 +217,36 @@ bool StepUntil(WorldRun& world, int32_t frames, const std::function<bool()>& don
 
 bool Seen(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+int32_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, size_t from) {
+    from = std::min(from, lines.size());
+    return static_cast<size_t>(std::find(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(), line) -
+                               lines.begin());
+}
+
+int32_t StateOf(int32_t actorId) {
+    const ActorRecord* actor = actor_find_by_id(actorId);
+    return actor != nullptr ? actor_state_get(actor) : -1;
+}
+
+std::vector<ActorRecord*> LiveActors(int32_t actorId) {
+    std::vector<ActorRecord*> found;
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        ActorRecord* actor = actor_array_at(slot);
+        if (actor != nullptr && actor_id_of(actor) == actorId && !actor_removal_pending(actor)) {
+            found.push_back(actor);
+        }
+    }
+    return found;
+}
+
+void PutPlayer(WorldRun& world, Vec3f at) {
+    world.game.OnGameThread([at] { player_pos_set(&at); });
 }
 
 std::vector<std::string> Logged(const std::string& prefix) {

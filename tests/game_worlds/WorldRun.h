@@ -18,6 +18,8 @@
 #include "support/WorldKit.h"
 #include "support/WorldKitRun.h"
 
+#include "core1/vec3.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -80,8 +82,20 @@ bool StepUntil(WorldRun& world, int32_t frames, const std::function<bool()>& don
 
 // Whether line is one of lines (a trace's, a log's).
 bool Seen(const std::vector<std::string>& lines, const std::string& line);
+// How many of lines equal line.
+int32_t CountOf(const std::vector<std::string>& lines, const std::string& line);
+// The index of the first of lines at or after from that equals line; lines' size when
+// none does.
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, size_t from = 0);
 // The lines of the seam log since the boot that begin with prefix ("warp(", "piece(").
 std::vector<std::string> Logged(const std::string& prefix);
+
+// The state of the first live actor of the id; -1 when there is none.
+int32_t StateOf(int32_t actorId);
+// Every live actor of the id (none being removed), in slot order.
+std::vector<ActorRecord*> LiveActors(int32_t actorId);
+// Sets the player down at a point (a case's set-up before the pad takes over).
+void PutPlayer(WorldRun& world, Vec3f at);
 
 // Answers of "VanillaBehavior" for chosen behaviour ids while it lives; other ids keep
 // the caller's default. One at a time.

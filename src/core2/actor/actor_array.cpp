@@ -329,6 +329,17 @@ bool RunStep(ActorRecord* actor) {
     return true;
 }
 
+// A partner link may be one-way (a holder naming an actor that does not name it back):
+// the freed marker goes back to the pool, and a later removal through the holder
+// would take whichever actor gets that marker next.
+void ForgetPartnerLinksTo(const ActorMarker* marker) {
+    for (int32_t slot = 0; slot < sArray->count; slot++) {
+        if (sArray->records[slot].partnerMarker == marker) {
+            sArray->records[slot].partnerMarker = nullptr;
+        }
+    }
+}
+
 void UpdateOne(int32_t slot, bool removeKinds) {
     ActorRecord* actor = &sArray->records[slot];
     ActorMarker* marker = actor->marker;
@@ -501,6 +512,7 @@ void actor_array_remove_now(ActorMarker* marker, ActorRecord* actor) {
         marker_actor_slot_set(actor->marker, static_cast<int32_t>(actor - sArray->records));
     }
     sArray->count--;
+    ForgetPartnerLinksTo(marker);
     marker_free(marker);
 }
 

@@ -36,19 +36,7 @@ Cap& CapOf(ActorRecord* actor) {
     return *reinterpret_cast<Cap*>(actor->local);
 }
 
-// The pillar holds its cap as its partner; a cap gone (faded out once open) leaves no
-// pillar pointing at its freed marker, whose removal would take another actor with it.
-void CapFreed(ActorRecord* cap) {
-    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-        ActorRecord* other = actor_array_at(slot);
-        if (other != nullptr && other != cap && other->partnerMarker == cap->marker) {
-            other->partnerMarker = nullptr;
-        }
-    }
-}
-
 void CapFirstUpdate(ActorRecord* actor) {
-    marker_free_callback_set(actor->marker, CapFreed);
     ShowInDrawList(actor);
     marker_collidable_clear(actor);
     if (SlotNumber(actor) == kCentralSlot) {
