@@ -512,10 +512,8 @@ bool PlayPhaseThree(worldtest::WorldRun& world, PadPlay& pad) {
     return on;
 }
 
-namespace {
-
 // Phase three may end with the player in the air: he glides down (the nose tipped
-// forward, no flaps) toward the arena's middle and lands; false when he did not.
+// forward, no flaps) toward the arena's middle and lands.
 bool GlideDown(worldtest::WorldRun& world, PadPlay& pad) {
     for (int32_t frame = 0; frame < 1800 && PadPlay::Position().y > 1.0f; frame++) {
         if (dialog_is_open()) {
@@ -547,7 +545,6 @@ bool GlideDown(worldtest::WorldRun& world, PadPlay& pad) {
     return pad.Idle(10);
 }
 
-} // namespace
 
 // Phase four: the corner pillars rise after her second volley; the player breaks each
 // with eggs, its statue climbs out and flies into her, and the fourth knocks her down;
