@@ -273,10 +273,6 @@ bool AwaitReading(worldtest::WorldRun& world, PadPlay& pad, int32_t frames, cons
     return done();
 }
 
-} // namespace
-
-namespace {
-
 enum class Held { Done, Threat, Stalled };
 
 // Holds buttons for frames frames unless a lob comes down on the player meanwhile.
