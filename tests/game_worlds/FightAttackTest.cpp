@@ -100,7 +100,7 @@ TEST(FightAttackTest, ALobReachesItsTargetAfterItsFlightTimePassing80AboveIt) {
     ASSERT_TRUE(world.Step(1));
     EXPECT_EQ(Count(world.TraceOf("spawn"), "spawn(905, -400, 780, 1800)"), 1);
     std::string seen;
-    ASSERT_TRUE(fighttest::RunUntil(world, 60, [&] {
+    ASSERT_TRUE(worldtest::StepUntil(world, 60, [&] {
         ActorRecord* lob = actor_find_by_id(fighttest::kSmallLob);
         if (lob != nullptr) {
             seen += std::to_string(lob->position.x) + "," + std::to_string(lob->position.y) + "," +

@@ -27,10 +27,6 @@ constexpr int32_t kLowPerch = 60;
 constexpr int32_t kDoubledHealthFlag = 185;
 constexpr int32_t kArenaItem = 927;
 
-bool Has(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 int32_t Count(const std::vector<std::string>& lines, const std::string& prefix) {
     return static_cast<int32_t>(std::count_if(lines.begin(), lines.end(),
                                               [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
@@ -39,8 +35,8 @@ int32_t Count(const std::vector<std::string>& lines, const std::string& prefix) 
 TEST(FightBossTest, TheBattlementsBootWithTheWitchWhoBouncesThePlayerAndShowsHerPhase) {
     worldtest::WorldRun world(fighttest::Battlements(), kBattlements);
     ASSERT_TRUE(fighttest::BootBattlements(world));
-    EXPECT_EQ(fighttest::Logged("bounce"), std::vector<std::string>({ "bounce(0, 0, 1350, 2000, -2800)" }));
-    EXPECT_EQ(fighttest::Logged("exit"), std::vector<std::string>({ "exit(147, 2)" }));
+    EXPECT_EQ(worldtest::Logged("bounce("), std::vector<std::string>({ "bounce(0, 0, 1350, 2000, -2800)" }));
+    EXPECT_EQ(worldtest::Logged("exit("), std::vector<std::string>({ "exit(147, 2)" }));
     for (int32_t n = 0; n < fight::kArenaPoints; n++) {
         const Vec3i at = fighttest::ArenaPoint(n);
         const Vec3f& point = fight::TheArena().points[n];
@@ -56,7 +52,7 @@ TEST(FightBossTest, TheBattlementsBootWithTheWitchWhoBouncesThePlayerAndShowsHer
     // Two seconds later she speaks, the first time with text 4327; its close starts
     // phase 1, which every frame shows in the flags.
     ASSERT_TRUE(world.Step(62));
-    EXPECT_TRUE(Has(world.TraceOf("dialog"), "dialog(4327)"));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("dialog"), "dialog(4327)"));
     EXPECT_TRUE(flags_progress_get(207));
     for (int32_t phase : { 1, 2, 3, 0 }) {
         fighttest::StartPhase(world, phase);
@@ -208,7 +204,7 @@ TEST(FightBossTest, EggsShotAtHerWhileSheRestsEndPhaseOne) {
     worldtest::PadPlay pad(world);
     world.ClearTrace();
     for (int32_t rest = 0; rest < 12 && Fields().hitCount < 4; rest++) {
-        ASSERT_TRUE(fighttest::RunUntil(
+        ASSERT_TRUE(worldtest::StepUntil(
             world, 1200, [] { return Witch() == nullptr || fighttest::State() == kResting || dialog_is_open(); }))
             << "she never came to rest";
         ASSERT_NE(Witch(), nullptr) << "the player was sent away (health " << gamestate_item_get(ITEM_HEALTH) << ")";
@@ -232,7 +228,7 @@ TEST(FightBossTest, EggsShotAtHerWhileSheRestsEndPhaseOne) {
     })) << "her end-of-phase words";
     EXPECT_EQ(qztest::SeamLog::Calls({ "bundle" }), std::vector<std::string>({ "bundle(20)" }));
     ASSERT_TRUE(worldtest::ReadAway(world));
-    EXPECT_TRUE(fighttest::RunUntil(world, 300, [] { return Fields().phase == 2; })) << "on to phase two";
+    EXPECT_TRUE(worldtest::StepUntil(world, 300, [] { return Fields().phase == 2; })) << "on to phase two";
 }
 
 // Crouched (Z held), count presses of C-up, each shot played out; a hurt may cut shots
@@ -271,7 +267,7 @@ TEST(FightBossTest, EggsShotAtHerPerchEndPhaseTwo) {
     worldtest::PadPlay pad(world);
     bool flinched = false;
     for (int32_t round = 0; round < 40 && Fields().phase == 2 && Fields().hitCount < 4; round++) {
-        ASSERT_TRUE(fighttest::RunUntil(world, 1200, [] {
+        ASSERT_TRUE(worldtest::StepUntil(world, 1200, [] {
             return Witch() == nullptr || dialog_is_open() || Fields().phase != 2 ||
                    (Fields().toggle != 0 && (fighttest::State() == 16 || fighttest::State() == 18));
         }));
@@ -292,7 +288,7 @@ TEST(FightBossTest, EggsShotAtHerPerchEndPhaseTwo) {
     }
     ASSERT_EQ(Fields().hitCount, 4);
     EXPECT_TRUE(flinched) << "the first hits of a cycle only flinch";
-    ASSERT_TRUE(fighttest::RunUntil(world, 120, [] { return dialog_is_open(); })) << "her words";
+    ASSERT_TRUE(worldtest::StepUntil(world, 120, [] { return dialog_is_open(); })) << "her words";
     const auto dialogs = world.TraceOf("dialog");
     EXPECT_TRUE(std::any_of(dialogs.begin(), dialogs.end(), [](const std::string& line) {
         const int32_t text = std::stoi(line.substr(7));
@@ -300,9 +296,9 @@ TEST(FightBossTest, EggsShotAtHerPerchEndPhaseTwo) {
     }));
     EXPECT_EQ(actor_find_by_id(kArenaItem), nullptr) << "not before her words are read";
     ASSERT_TRUE(worldtest::ReadAway(world));
-    EXPECT_TRUE(fighttest::RunUntil(world, 300, [] { return actor_find_by_id(kArenaItem) != nullptr; }))
+    EXPECT_TRUE(worldtest::StepUntil(world, 300, [] { return actor_find_by_id(kArenaItem) != nullptr; }))
         << "the object fades in at the arena's centre";
-    EXPECT_TRUE(fighttest::RunUntil(world, 600, [] { return Fields().phase == 3; })) << "on to phase three";
+    EXPECT_TRUE(worldtest::StepUntil(world, 600, [] { return Fields().phase == 3; })) << "on to phase three";
 }
 
 } // namespace

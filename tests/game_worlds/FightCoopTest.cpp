@@ -36,7 +36,7 @@ bool ArenaWithPillars(worldtest::WorldRun& world) {
         finalbattle_queue_event_b(1);
         finalbattle_queue_event_b(5);
     });
-    return fighttest::RunUntil(world, 240, [] {
+    return worldtest::StepUntil(world, 240, [] {
         ActorRecord* central = actor_find_by_id(kCentralPillar);
         return CornerPillar() != nullptr && central != nullptr && actor_state_get(central) == 2;
     });
@@ -70,14 +70,14 @@ TEST(FightCoopTest, TheLeaderReportsPillarsHitsAndStatues) {
     ASSERT_TRUE(fighttest::BootPastOpening(world));
     worldtest::CoopFake team;
     world.game.OnGameThread([] { finalbattle_queue_event_b(1); });
-    ASSERT_TRUE(fighttest::RunUntil(world, 120, [] { return CornerPillar() != nullptr; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 120, [] { return CornerPillar() != nullptr; }));
     PlayerStrikesPillar(world);
     EXPECT_EQ(fight::PillarOf(CornerPillar()).hits, 1);
     ASSERT_TRUE(fighttest::StartPhaseIn(world, 4, 29, 900));
     ActorRecord* statue = fighttest::SpawnCollidable(world, kFirstStatue, Witch()->position);
     ASSERT_NE(statue, nullptr);
     world.game.OnGameThread([statue] { fight::SlotNumberSet(statue, 1); });
-    ASSERT_TRUE(fighttest::RunUntil(world, 3, [] { return State() == 32; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 3, [] { return State() == 32; }));
     const std::vector<std::string> expected = { "FIGHT_EVENT(4, 1)", "FIGHT_EVENT(5, 1, 0)", "FIGHT_EVENT(6, 1)" };
     std::vector<std::string> fight;
     for (const std::string& line : team.sent) {

@@ -91,7 +91,7 @@ TEST_P(FightChargeTest, ChargesCountOnlyWhileChargingAndEachHasItsCamera) {
 
     for (int32_t n = 1; n < 10; n++) {
         ChargeAtWitch(world);
-        ASSERT_TRUE(fighttest::RunUntil(world, 3, [n] { return fight::TheArena().wimbitnatorHits == n; })) << n;
+        ASSERT_TRUE(worldtest::StepUntil(world, 3, [n] { return fight::TheArena().wimbitnatorHits == n; })) << n;
         EXPECT_EQ(actor_state_get(Machine()), n < 9 ? 8 : 9) << n;
         world.ClearTrace();
         ASSERT_TRUE(world.Step(20));
@@ -99,12 +99,12 @@ TEST_P(FightChargeTest, ChargesCountOnlyWhileChargingAndEachHasItsCamera) {
         ASSERT_FALSE(cameras.empty()) << n;
         EXPECT_EQ(cameras.back(), "camera(" + std::to_string(n + 3 + base) + ")") << n;
     }
-    ASSERT_TRUE(fighttest::RunUntil(world, 90, [] { return State() == 41; })) << "she staggers after the ninth";
+    ASSERT_TRUE(worldtest::StepUntil(world, 90, [] { return State() == 41; })) << "she staggers after the ninth";
 
     fighttest::PutPlayer(world, { 900.0f, 0.0f, -700.0f });
     ChargeAtWitch(world);
     world.ClearTrace();
-    ASSERT_TRUE(fighttest::RunUntil(world, 3, [] { return fight::TheArena().wimbitnatorHits == 10; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 3, [] { return fight::TheArena().wimbitnatorHits == 10; }));
     EXPECT_EQ(State(), 43);
     EXPECT_EQ(Machine(), nullptr) << "the machine bursts on the tenth";
     ASSERT_TRUE(world.Step(1));
@@ -124,7 +124,7 @@ TEST(FightDefeatTest, WithoutTheSaveFilesDefeatFlagTheFightStillEndsOnTheEndingM
     worldtest::BehaviourAnswers answers({ { 11, false } });
     ASSERT_TRUE(WatchingWitch(world, 0));
     world.game.OnGameThread([] { finalbattle_queue_event_b(5); });
-    ASSERT_TRUE(fighttest::RunUntil(world, 240, [] {
+    ASSERT_TRUE(worldtest::StepUntil(world, 240, [] {
         ActorRecord* pillar = actor_find_by_id(kCentralPillar);
         return pillar != nullptr && actor_state_get(pillar) == 2;
     }));
@@ -136,7 +136,7 @@ TEST(FightDefeatTest, WithoutTheSaveFilesDefeatFlagTheFightStillEndsOnTheEndingM
             }
         }
     });
-    EXPECT_EQ(fighttest::Logged("fight_sync_stop").size(), 1u);
+    EXPECT_EQ(worldtest::Logged("fight_sync_stop").size(), 1u);
     EXPECT_EQ(State(), 39);
     EXPECT_EQ(Fields().wimbitnatorLock, 1);
     bool defeated = true;
@@ -144,17 +144,17 @@ TEST(FightDefeatTest, WithoutTheSaveFilesDefeatFlagTheFightStillEndsOnTheEndingM
     EXPECT_FALSE(defeated);
 
     // The machine climbs out of the central cap; its last charge ends her.
-    ASSERT_TRUE(fighttest::RunUntil(world, 60, [] { return Machine() != nullptr; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 60, [] { return Machine() != nullptr; }));
     world.game.OnGameThread([] { fight::TheArena().wimbitnatorHits = 9; });
     ChargeAtWitch(world);
-    ASSERT_TRUE(fighttest::RunUntil(world, 3, [] { return State() == 43; }));
-    ASSERT_TRUE(fighttest::RunUntil(world, 200, [] { return fight::AnimPhase(Witch()) >= 0.9f; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 3, [] { return State() == 43; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 200, [] { return fight::AnimPhase(Witch()) >= 0.9f; }));
     int32_t frames = 0;
-    while (fighttest::Logged("map_change").empty() && frames < 300) {
+    while (worldtest::Logged("map_change(").empty() && frames < 300) {
         ASSERT_TRUE(world.Step(1));
         frames++;
     }
-    EXPECT_EQ(fighttest::Logged("map_change"), std::vector<std::string>({ "map_change(135, 0, 1)" }));
+    EXPECT_EQ(worldtest::Logged("map_change("), std::vector<std::string>({ "map_change(135, 0, 1)" }));
     EXPECT_NEAR(frames, 4.8f * 30.0f, 2.0f);
     EXPECT_EQ(Witch(), nullptr) << "she is gone";
 }

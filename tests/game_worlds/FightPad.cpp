@@ -94,16 +94,49 @@ bool LobThreat(Vec3f* from) {
     return lobs.landingNear;
 }
 
+// The way out from under her: across the line from her to the player, to the side
+// nearer the arena's middle.
+float Across(const Vec3f& at) {
+    const Vec3f her = Witch()->position;
+    const float yaw = vec3f_yaw_to(&her, &at);
+    const float radians = (yaw + 90.0f) * float(M_PI) / 180.0f;
+    const bool inward = std::sin(radians) * -at.x + std::cos(radians) * -at.z > 0.0f;
+    return yaw + (inward ? 90.0f : -90.0f);
+}
+
+// The way away from where a lob comes down; across her line when it comes down on him.
+float AwayFrom(const Vec3f& landing, const Vec3f& at) {
+    if (FlatDistance(landing, at) < 1.0f && Present()) {
+        return Across(at);
+    }
+    return vec3f_yaw_to(&landing, &at);
+}
+
+// Phase one's swoop: from her dive to the end of her climb out along the ground.
+bool Swooping() {
+    const int32_t state = Present() && Fields().phase == 1 ? State() : 0;
+    return state == 6 || state == 7 || state == 8;
+}
+
+// Runs across her swoop's line until it has passed; false when the game stalled.
+bool DodgeSwoop(worldtest::WorldRun& world, PadPlay& pad) {
+    const float yaw = Across(PadPlay::Position());
+    for (int32_t frame = 0; frame < 120 && Swooping(); frame++) {
+        pad.StickToward(yaw, 1.0f);
+        if (!world.Step()) {
+            world.game.deck->SetPad(0, 0);
+            return false;
+        }
+    }
+    world.game.deck->SetPad(0, 0);
+    return true;
+}
+
 // Runs away from where a lob threatens until none does; false when the game stalled.
 bool Evade(worldtest::WorldRun& world, PadPlay& pad) {
     Vec3f from;
     for (int32_t frame = 0; frame < 60 && LobThreat(&from); frame++) {
-        const Vec3f at = PadPlay::Position();
-        float yaw = vec3f_yaw_to(&from, &at);
-        if (FlatDistance(from, at) < 1.0f && Present()) {
-            yaw = vec3f_yaw_to(&at, &Witch()->position) + 90.0f;
-        }
-        pad.StickToward(yaw, 1.0f);
+        pad.StickToward(AwayFrom(from, PadPlay::Position()), 1.0f);
         if (!world.Step()) {
             world.game.deck->SetPad(0, 0);
             return false;
@@ -124,8 +157,10 @@ bool RunAt(worldtest::WorldRun& world, PadPlay& pad, const Vec3f& target, float 
         // Away from where a lob comes down; still while one flies (it leads a running
         // player) or bursts nearby; else on.
         const Lobs lobs = LobsAbout(at);
-        if (lobs.landingNear) {
-            pad.StickToward(vec3f_yaw_to(&lobs.landing, &at), 1.0f);
+        if (Swooping()) {
+            pad.StickToward(Across(at), 1.0f);
+        } else if (lobs.landingNear) {
+            pad.StickToward(AwayFrom(lobs.landing, at), 1.0f);
         } else if (lobs.flying || lobs.burstNear) {
             world.game.deck->SetPad(0, 0);
         } else {
@@ -219,6 +254,12 @@ bool AwaitReading(worldtest::WorldRun& world, PadPlay& pad, int32_t frames, cons
             continue;
         }
         Vec3f from;
+        if (PlayerFree() && Swooping()) {
+            if (!DodgeSwoop(world, pad)) {
+                return false;
+            }
+            continue;
+        }
         if (PlayerFree() && LobThreat(&from)) {
             if (!Evade(world, pad)) {
                 return false;
@@ -232,26 +273,46 @@ bool AwaitReading(worldtest::WorldRun& world, PadPlay& pad, int32_t frames, cons
     return done();
 }
 
+enum class Held { Done, Threat, Stalled };
+
+// Holds buttons for frames frames unless a lob comes down on the player meanwhile.
+Held HoldWatching(PadPlay& pad, uint16_t buttons, int32_t frames) {
+    Vec3f from;
+    for (int32_t frame = 0; frame < frames; frame++) {
+        if (LobThreat(&from)) {
+            return Held::Threat;
+        }
+        if (!pad.Hold(buttons, 1)) {
+            return Held::Stalled;
+        }
+    }
+    return Held::Done;
+}
+
 } // namespace
 
 // Crouched (Z held), count presses of C-up, each shot played out; a lob coming down on
-// the player breaks off the crouch to run clear of it first.
+// the player, seen on any frame, breaks off the crouch to run clear of it first.
 bool Volley(worldtest::WorldRun& world, PadPlay& pad, int32_t count) {
     bool crouched = false;
-    Vec3f from;
-    for (int32_t press = 0; press < count; press++) {
-        if (LobThreat(&from)) {
+    for (int32_t press = 0, tries = 0; press < count && tries < 4 * count; tries++) {
+        Held held = crouched ? Held::Done : HoldWatching(pad, PAD_BIT_Z, 8);
+        crouched = held == Held::Done;
+        if (held == Held::Done) {
+            held = HoldWatching(pad, PAD_BIT_Z | PAD_BIT_C_UP, 2);
+        }
+        if (held == Held::Done) {
+            press++;
+            held = HoldWatching(pad, PAD_BIT_Z, 10);
+        }
+        if (held == Held::Stalled) {
+            return false;
+        }
+        if (held == Held::Threat) {
+            crouched = false;
             if (!Evade(world, pad)) {
                 return false;
             }
-            crouched = false;
-        }
-        if (!crouched && !pad.Hold(PAD_BIT_Z, 8)) {
-            return false;
-        }
-        crouched = true;
-        if (!pad.Hold(PAD_BIT_Z | PAD_BIT_C_UP, 2) || !pad.Hold(PAD_BIT_Z, 10)) {
-            return false;
         }
     }
     return pad.Idle(4);
@@ -447,10 +508,47 @@ bool PlayPhaseThree(worldtest::WorldRun& world, PadPlay& pad) {
     return on;
 }
 
+// Phase three may end with the player in the air: he glides down (the nose tipped
+// forward, no flaps) toward the arena's middle and lands.
+bool GlideDown(worldtest::WorldRun& world, PadPlay& pad) {
+    for (int32_t frame = 0; frame < 1800 && PadPlay::Position().y > 1.0f; frame++) {
+        if (dialog_is_open()) {
+            if (!worldtest::ReadAway(world)) {
+                return false;
+            }
+            continue;
+        }
+        if (PadPlay::State() != kFlight) {
+            if (!pad.Idle(1)) {
+                return false;
+            }
+            continue;
+        }
+        const Vec3f at = PadPlay::Position();
+        const Vec3f middle = { 0.0f, 0.0f, 0.0f };
+        const float turn = std::fmod(vec3f_yaw_to(&at, &middle) - PadPlay::Facing() + 540.0f, 360.0f) - 180.0f;
+        const float x = std::clamp(-turn / 20.0f, -1.0f, 1.0f);
+        const uint16_t sharp = std::fabs(turn) > 30.0f ? PAD_BIT_R : 0;
+        const float y = FlatDistance(at, middle) < 2000.0f ? 0.6f : 0.0f;
+        if (!pad.Hold(sharp, 1, x, y)) {
+            return false;
+        }
+    }
+    if (PadPlay::Position().y > 1.0f) {
+        ADD_FAILURE() << "the player did not come down from the air (" << Situation() << ")";
+        return false;
+    }
+    return pad.Idle(10);
+}
+
+
 // Phase four: the corner pillars rise after her second volley; the player breaks each
 // with eggs, its statue climbs out and flies into her, and the fourth knocks her down;
 // she rises into phase five.
 bool PlayPhaseFour(worldtest::WorldRun& world, PadPlay& pad) {
+    if (!GlideDown(world, pad)) {
+        return false;
+    }
     for (int32_t round = 0; round < 60 && Phase() == 4; round++) {
         if (!AwaitReading(world, pad, 1200,
                           [] { return Phase() != 4 || (StandingPillar() != nullptr && PlayerFree()); })) {
@@ -512,10 +610,10 @@ bool PlayPhaseFive(worldtest::WorldRun& world, PadPlay& pad) {
     // She dies on the tenth charge and is gone; the ending map is asked for a few seconds
     // after (the log is read only now and then: it grows all fight long).
     bool ended = AwaitReading(world, pad, 6000, [] { return !Present(); });
-    for (int32_t wait = 0; ended && wait < 20 && Logged("map_change").empty(); wait++) {
+    for (int32_t wait = 0; ended && wait < 20 && worldtest::Logged("map_change(").empty(); wait++) {
         ended = world.Step(15);
     }
-    ended = ended && !Logged("map_change").empty();
+    ended = ended && !worldtest::Logged("map_change(").empty();
     EXPECT_TRUE(ended) << "the construct's charges did not end the fight (charges "
                        << int(fight::TheArena().wimbitnatorHits) << ", " << Situation() << ")";
     return ended;

@@ -58,6 +58,11 @@ bool BreakCornerPillars(worldtest::WorldRun& world, worldtest::PadPlay& pad, con
 // the next (phase 4: until the fourth statue knocks her down; phase 5: until the ending
 // map is asked for); false, with a failure naming what did not come, when it does not
 // within its bounds.
+// Brings the player down from the air (phase three ends with him flying: left alone,
+// he flies on over the arena's edge): he glides toward the arena's middle and lands;
+// false, with a failure, when he did not.
+bool GlideDown(worldtest::WorldRun& world, worldtest::PadPlay& pad);
+
 bool PlayPhaseOne(worldtest::WorldRun& world, worldtest::PadPlay& pad);
 bool PlayPhaseTwo(worldtest::WorldRun& world, worldtest::PadPlay& pad);
 bool PlayPhaseThree(worldtest::WorldRun& world, worldtest::PadPlay& pad);

@@ -40,7 +40,7 @@ TEST(FightPadPhasesTest, EggsAtTheCentralPillarFreeTheMachineThatEndsTheFight) {
     fighttest::StartPhase(world, 5);
     PadPlay pad(world);
     ASSERT_TRUE(fighttest::PlayPhaseFive(world, pad));
-    EXPECT_EQ(fighttest::Logged("map_change"), std::vector<std::string>({ "map_change(135, 0, 1)" }));
+    EXPECT_EQ(worldtest::Logged("map_change("), std::vector<std::string>({ "map_change(135, 0, 1)" }));
     EXPECT_EQ(fight::TheArena().wimbitnatorHits, 10);
     EXPECT_TRUE(flags_progress_get(252));
 }

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(ByHits, FightDiveTest,
 
 // Runs until the witch stands in state, up to frames.
 bool UntilState(worldtest::WorldRun& world, int32_t state, int32_t frames) {
-    return fighttest::RunUntil(world, frames, [state] { return State() == state; });
+    return worldtest::StepUntil(world, frames, [state] { return State() == state; });
 }
 
 class FightVolleyTest : public testing::TestWithParam<std::pair<int32_t, float>> {};
@@ -122,7 +122,7 @@ TEST(FightPhasesTest, PhaseThreesFourthHitGivesFourLobsThenTheShieldSceneAndPhas
     EXPECT_EQ(Fields().hitCount, 4);
     EXPECT_EQ(State(), fight::kHitP3);
     // The shield scene opens her dialog, whose close (at once here) starts phase 4.
-    ASSERT_TRUE(fighttest::RunUntil(world, 1200, [] { return Fields().phase == 4; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 1200, [] { return Fields().phase == 4; }));
     EXPECT_EQ(State(), fight::kPhase4Start);
     const auto dialogs = world.TraceOf("dialog");
     EXPECT_TRUE(std::any_of(dialogs.begin(), dialogs.end(), [](const std::string& line) {
@@ -142,13 +142,13 @@ TEST(FightPhasesTest, PhaseThreesFirstArrivalDropsTheBundleOnceAFightLater) {
     fighttest::StartPhase(world, 3);
     ASSERT_TRUE(world.Step(1));
     EXPECT_EQ(Fields().targetIndex, 12);
-    ASSERT_TRUE(fighttest::RunUntil(world, 900, [] { return Fields().targetIndex == 13; })) << "she reaches point 12";
+    ASSERT_TRUE(worldtest::StepUntil(world, 900, [] { return Fields().targetIndex == 13; })) << "she reaches point 12";
     EXPECT_EQ(Fields().dropScheduled, 1);
     EXPECT_TRUE(qztest::SeamLog::Calls({ "bundle" }).empty());
     ASSERT_TRUE(world.Step(37));
     EXPECT_EQ(qztest::SeamLog::Calls({ "bundle" }), std::vector<std::string>({ "bundle(20)" }));
     // Later arrivals drop nothing more.
-    ASSERT_TRUE(fighttest::RunUntil(world, 1800, [] { return Fields().targetIndex == 15; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 1800, [] { return Fields().targetIndex == 15; }));
     ASSERT_TRUE(world.Step(40));
     EXPECT_EQ(qztest::SeamLog::Calls({ "bundle" }).size(), 1u);
 }

@@ -36,7 +36,7 @@ int32_t SmallLobs(const worldtest::WorldRun& world) {
 // Runs phase 4 from its start until the pillars stand (or frames run out).
 bool PillarsRise(worldtest::WorldRun& world, int32_t frames) {
     fighttest::StartPhase(world, 4);
-    return fighttest::RunUntil(world, frames, [] { return Live(kCornerPillar) == 4; });
+    return worldtest::StepUntil(world, frames, [] { return Live(kCornerPillar) == 4; });
 }
 
 TEST(FightPillarTest, OnASecondFightTheFourPillarsRiseTogetherWithoutTheScene) {
@@ -60,14 +60,14 @@ TEST(FightPillarTest, TheFirstTimeThePillarsRiseOneByOneInTheSceneWhichHoldsHerT
     ASSERT_TRUE(fighttest::BootPastOpening(world));
     world.ClearTrace();
     fighttest::StartPhase(world, 4);
-    ASSERT_TRUE(fighttest::RunUntil(world, 1200, [] { return fight::TheArena().pillarSequence != 0; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 1200, [] { return fight::TheArena().pillarSequence != 0; }));
     EXPECT_EQ(Fields().toggle, 1);
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(Live(kCornerPillar), 1);
     // Held: she turns back to waiting and throws nothing while the scene runs.
     EXPECT_EQ(State(), 29);
     const int32_t lobs = SmallLobs(world);
-    ASSERT_TRUE(fighttest::RunUntil(world, 400, [] { return fight::TheArena().pillarSequence == 0; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 400, [] { return fight::TheArena().pillarSequence == 0; }));
     EXPECT_EQ(Live(kCornerPillar), 4);
     EXPECT_EQ(SmallLobs(world), lobs);
     const std::vector<std::string> cameras = world.TraceOf("camera");
@@ -86,7 +86,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fighttest::BootPastOpening(world));
         world.game.OnGameThread([] { finalbattle_queue_event_b(1); });
-        ASSERT_TRUE(fighttest::RunUntil(world, 120, [] {
+        ASSERT_TRUE(worldtest::StepUntil(world, 120, [] {
             ActorRecord* pillar = actor_find_by_id(kCornerPillar);
             return pillar != nullptr && actor_state_get(pillar) == 2;
         }));
@@ -125,7 +125,7 @@ TEST_F(FightCornerPillarTest, ThreeHitsBreakItAndAFourthChangesNothing) {
     Strike();
     EXPECT_EQ(actor_state_get(Pillar()), 3);
     EXPECT_EQ(CountOf(world.TraceOf("track"), "track(43)"), 3);
-    ASSERT_TRUE(fighttest::RunUntil(world, 30, [] { return Live(kFirstStatue) == 1; })) << "the statue climbs out";
+    ASSERT_TRUE(worldtest::StepUntil(world, 30, [] { return Live(kFirstStatue) == 1; })) << "the statue climbs out";
     EXPECT_EQ(actor_state_get(actor_find_by_id(kCap)), 2) << "the cap opens";
 
     world.ClearTrace();
@@ -181,14 +181,14 @@ TEST_P(FightKnockDownTest, TheFourthStatueKnocksHerDownTowardsItsSide) {
         Fields().sideFlag = 7;
     });
     ASSERT_NE(fighttest::SpawnCollidable(world, c.statue, Witch()->position), nullptr);
-    ASSERT_TRUE(fighttest::RunUntil(world, 3, [] { return State() == 33; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 3, [] { return State() == 33; }));
     EXPECT_EQ(Fields().sideFlag, c.sideFlag);
     EXPECT_EQ(Fields().hitCount, 3);
     EXPECT_EQ(Live(c.statue), 0) << "the statue burst";
     // Thrown to the ground, then up into phase 5.
-    ASSERT_TRUE(fighttest::RunUntil(world, 120, [] { return State() == 34; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 120, [] { return State() == 34; }));
     EXPECT_FLOAT_EQ(Witch()->position.y, 0.0f);
-    ASSERT_TRUE(fighttest::RunUntil(world, 400, [] { return Fields().phase == 5; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 400, [] { return Fields().phase == 5; }));
     EXPECT_EQ(State(), fight::kPhase5Start);
 }
 
@@ -203,7 +203,7 @@ TEST(FightStatueKnockTest, AStatueKnocksHerAboutAndTheFirstOfTheSaveFileHandsBac
     world.game.OnGameThread([] { finalbattle_set_pillar_sequence(1); });
     world.ClearTrace();
     ASSERT_NE(fighttest::SpawnCollidable(world, kFirstStatue, Witch()->position), nullptr);
-    ASSERT_TRUE(fighttest::RunUntil(world, 3, [] { return State() == 32; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 3, [] { return State() == 32; }));
     EXPECT_EQ(Fields().hitCount, 1);
     EXPECT_EQ(fight::TheArena().pillarSequence, 0);
     bool hit = false;
@@ -213,7 +213,7 @@ TEST(FightStatueKnockTest, AStatueKnocksHerAboutAndTheFirstOfTheSaveFileHandsBac
                   CountOf(world.TraceOf("dialog"), "dialog(4418)") + CountOf(world.TraceOf("dialog"), "dialog(4419)") +
                   CountOf(world.TraceOf("dialog"), "dialog(4420)"),
               1);
-    ASSERT_TRUE(fighttest::RunUntil(world, 120, [] { return State() == 28; })) << "hurt, then back to hovering";
+    ASSERT_TRUE(worldtest::StepUntil(world, 120, [] { return State() == 28; })) << "hurt, then back to hovering";
 }
 
 } // namespace

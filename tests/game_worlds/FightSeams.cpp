@@ -8,14 +8,6 @@
 
 #include <fmt/format.h>
 
-namespace fighttest {
-
-std::vector<std::string> Logged(const std::string& name) {
-    return qztest::SeamLog::Calls({ name });
-}
-
-} // namespace fighttest
-
 extern "C" bool __real_player_interrupt_bounce_speed(const Vec3f* point, float horizontal, float vertical);
 extern "C" bool __wrap_player_interrupt_bounce_speed(const Vec3f* point, float horizontal, float vertical) {
     qztest::SeamLog::Add(fmt::format("bounce({}, {}, {}, {}, {})", point->x, point->y, point->z, horizontal, vertical));

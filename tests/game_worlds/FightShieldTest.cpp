@@ -72,10 +72,10 @@ TEST_F(FightShieldTest, ThePulseStepsByTheWholeFramesOfSixtyPerSecond) {
     EXPECT_EQ(actor_alpha_get(Shield()), before + static_cast<uint32_t>(step));
 
     // Up to 100, then back down; at nothing it rests a quarter second unseen.
-    ASSERT_TRUE(fighttest::RunUntil(world, 200, [] { return actor_alpha_get(Shield()) == 100u; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 200, [] { return actor_alpha_get(Shield()) == 100u; }));
     ASSERT_TRUE(world.Step(1));
     EXPECT_EQ(actor_alpha_get(Shield()), 100u - static_cast<uint32_t>(step));
-    ASSERT_TRUE(fighttest::RunUntil(world, 200, [] { return actor_alpha_get(Shield()) == 0u; }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 200, [] { return actor_alpha_get(Shield()) == 0u; }));
     ASSERT_TRUE(world.Step(static_cast<int32_t>(0.25f / dt)));
     EXPECT_EQ(actor_alpha_get(Shield()), 0u);
     ASSERT_TRUE(world.Step(2));

@@ -1,13 +1,13 @@
-// The whole final battle on the battlements, played by a script through the witch's
-// and the pillars' hit entries: five phases, the statues knocking her down, the
-// charge machine's ten charges and the change to the ending map with the defeat saved.
-// The script hands its strikes to the hit callbacks itself and keeps the player's health
-// full: it checks how the phases hand over to one another and what the end saves. Each
-// phase is played by the pad in FightBossTest (phases 1 and 2) and FightPadPhasesTest
-// (phases 3, 4 and 5).
+// The whole final battle on the battlements. The pad plays it from the opening: the
+// game hands each phase over to the next itself. A script that hands its strikes to the
+// hit callbacks itself and keeps the player's health full checks the callbacks'
+// arithmetic through all five phases: the statues knocking her down, the charge
+// machine's ten charges and the change to the ending map with the defeat saved.
+#include "FightPad.h"
 #include "FightWorld.h"
 
 #include "core2/actor/actor_array.h"
+#include "core2/map/gsworld.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 
@@ -96,6 +96,27 @@ private:
     int32_t mFrame = 0;
 };
 
+// From the opening's close the pad plays on without a phase set by hand: eggs at her
+// rests end phase 1, eggs at her perches phase 2, dives from the flight pad phase 3,
+// whose shield scene leaves the player flying; he glides down onto the battlements in
+// phase 4 with health left. (Phases 4 and 5 cost more health than a player with the
+// doubled health and her dropped health has left by then: they are played from their
+// own start in FightPadPhasesTest.)
+TEST(FightWholeTest, ThePadPlaysFromTheOpeningIntoPhaseFourThroughTheGamesOwnHandOvers) {
+    worldtest::WorldRun world(fighttest::PadBattlements(), kBattlements);
+    ASSERT_TRUE(fighttest::BootPastOpening(world));
+    fighttest::ReadyThePlayer(world);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(fighttest::PlayPhaseOne(world, pad));
+    ASSERT_TRUE(fighttest::PlayPhaseTwo(world, pad));
+    ASSERT_TRUE(fighttest::PlayPhaseThree(world, pad));
+    ASSERT_TRUE(fighttest::GlideDown(world, pad));
+    ASSERT_NE(Witch(), nullptr);
+    EXPECT_EQ(Fields().phase, 4);
+    EXPECT_EQ(map_current_id(), kBattlements) << "still on the battlements";
+    EXPECT_GT(gamestate_item_get(ITEM_HEALTH), 0);
+}
+
 TEST(FightWholeTest, AScriptedFightEndsOnTheEndingMapWithTheDefeatSaved) {
     worldtest::WorldRun world(fighttest::Battlements(), kBattlements);
     ASSERT_TRUE(fighttest::BootPastOpening(world));
@@ -114,10 +135,10 @@ TEST(FightWholeTest, AScriptedFightEndsOnTheEndingMapWithTheDefeatSaved) {
         });
         ASSERT_TRUE(world.Step(1)) << "frame " << frame;
     }
-    for (int32_t wait = 0; wait < 10 && fighttest::Logged("map_change").empty(); wait++) {
+    for (int32_t wait = 0; wait < 10 && worldtest::Logged("map_change(").empty(); wait++) {
         ASSERT_TRUE(world.Step(30));
     }
-    EXPECT_EQ(fighttest::Logged("map_change"), std::vector<std::string>({ "map_change(135, 0, 1)" }))
+    EXPECT_EQ(worldtest::Logged("map_change("), std::vector<std::string>({ "map_change(135, 0, 1)" }))
         << "after " << frame << " frames, phase " << (Witch() ? Fields().phase : -1) << " state "
         << (Witch() ? State() : -1) << " charges " << int(fight::TheArena().wimbitnatorHits);
     for (int32_t phase = 1; phase <= 5; phase++) {

@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures of the final battle's cases: the battlements served as map 144 with the
-// witch and her nineteen arena points, the witch's record and fields, and frame runs
-// that watch her states.
+// witch and her nineteen arena points, the witch's record and fields, and the opening
+// played through to phase 1.
 #include "PlayerOverride.h"
 #include "WorldRun.h"
 
@@ -73,13 +73,10 @@ inline bool BootBattlements(worldtest::WorldRun& world) {
     return world.Boot() && world.Step(1) && Witch() != nullptr;
 }
 
-// Runs up to frames frames until done() holds; whether it did.
-template <typename Done> bool RunUntil(worldtest::WorldRun& world, int32_t frames, Done done);
-
 // Boots the battlements and runs through the opening until its dialog has closed and
 // phase 1 has begun.
 inline bool BootPastOpening(worldtest::WorldRun& world) {
-    return BootBattlements(world) && RunUntil(world, 600, [] { return fight::BossOf(Witch()).phase == 1; });
+    return BootBattlements(world) && worldtest::StepUntil(world, 600, [] { return fight::BossOf(Witch()).phase == 1; });
 }
 
 // Starts phase (on the game thread).
@@ -91,19 +88,6 @@ inline int32_t State() {
     return actor_state_get(Witch());
 }
 
-// Runs up to frames frames until done() holds; whether it did.
-template <typename Done> bool RunUntil(worldtest::WorldRun& world, int32_t frames, Done done) {
-    for (int32_t frame = 0; frame < frames; frame++) {
-        if (done()) {
-            return true;
-        }
-        if (!world.Step()) {
-            return false;
-        }
-    }
-    return done();
-}
-
 // The player put at the point.
 inline void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
     world.game.OnGameThread([at] { player_pos_set(&at); });
@@ -112,7 +96,7 @@ inline void PutPlayer(worldtest::WorldRun& world, Vec3f at) {
 // Starts phase and waits until the witch has taken state.
 inline bool StartPhaseIn(worldtest::WorldRun& world, int32_t phase, int32_t state, int32_t frames = 600) {
     StartPhase(world, phase);
-    return RunUntil(world, frames, [state] { return actor_state_get(Witch()) == state; });
+    return worldtest::StepUntil(world, frames, [state] { return actor_state_get(Witch()) == state; });
 }
 
 // Spawns actor id at the point, collidable (as the fight's statues and machine fly).
@@ -131,8 +115,5 @@ inline ActorRecord* SpawnCollidable(worldtest::WorldRun& world, int32_t id, Vec3
 inline int32_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int32_t>(std::count(lines.begin(), lines.end(), line));
 }
-
-// The calls the fight's seams logged by name ("bounce", "exit", "map_change").
-std::vector<std::string> Logged(const std::string& name);
 
 } // namespace fighttest
