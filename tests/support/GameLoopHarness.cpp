@@ -32,13 +32,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 
 namespace qztest {
 
 namespace {
 
 std::mutex sLogMutex;
-std::vector<std::string> sLog;
+// A deque: the log grows by dozens of calls a frame, and never moves what it holds.
+std::deque<std::string> sLog;
 
 SeamWorld* sWorld = nullptr;
 
@@ -107,14 +109,14 @@ constexpr auto kSettleLimit = std::chrono::microseconds(500);
 
 } // namespace
 
-void SeamLog::Add(const std::string& call) {
+void SeamLog::Add(std::string call) {
     std::lock_guard lock(sLogMutex);
-    sLog.push_back(call);
+    sLog.push_back(std::move(call));
 }
 
 std::vector<std::string> SeamLog::Calls() {
     std::lock_guard lock(sLogMutex);
-    return sLog;
+    return { sLog.begin(), sLog.end() };
 }
 
 std::vector<std::string> SeamLog::CallsFrom(size_t first) {
