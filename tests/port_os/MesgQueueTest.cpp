@@ -167,6 +167,47 @@ TEST(MesgQueue, ABlockingReceiveWaitsForTheNextSend) {
     EXPECT_EQ(OS_ListBlockedWaits(waits, OS_BLOCKED_WAIT_SLOTS), 0);
 }
 
+std::atomic<int> sWaitsObserved { 0 };
+std::atomic<int32_t> sListedWhenObserved { 0 };
+
+void ObserveWait() {
+    BlockedWait waits[OS_BLOCKED_WAIT_SLOTS];
+    sListedWhenObserved = OS_ListBlockedWaits(waits, OS_BLOCKED_WAIT_SLOTS);
+    sWaitsObserved++;
+}
+
+TEST(MesgQueue, TheWaitObserverHearsOfEveryWaitOnceItIsListed) {
+    MesgQueue* queue = NewQueue(1);
+    OS_SetWaitObserver(ObserveWait);
+    // A call that need not wait, or may not, is no wait.
+    ASSERT_EQ(osSendMesg(queue, 1, OS_MESG_BLOCK), 0);
+    EXPECT_EQ(osSendMesg(queue, 2, OS_MESG_NOBLOCK), -1);
+    ASSERT_EQ(osRecvMesg(queue, nullptr, OS_MESG_BLOCK), 0);
+    EXPECT_EQ(sWaitsObserved.load(), 0);
+
+    std::thread receiver([&] { EXPECT_EQ(osRecvMesg(queue, nullptr, OS_MESG_BLOCK), 0); });
+    ASSERT_TRUE(AwaitBlockedWaits(queue, 1));
+    EXPECT_EQ(sWaitsObserved.load(), 1);
+    EXPECT_EQ(sListedWhenObserved.load(), 1);
+    ASSERT_EQ(osSendMesg(queue, 3, OS_MESG_NOBLOCK), 0);
+    receiver.join();
+
+    ASSERT_EQ(osSendMesg(queue, 4, OS_MESG_NOBLOCK), 0);
+    std::thread sender([&] { EXPECT_EQ(osSendMesg(queue, 5, OS_MESG_BLOCK), 0); });
+    ASSERT_TRUE(AwaitBlockedWaits(queue, 1));
+    EXPECT_EQ(sWaitsObserved.load(), 2);
+    EXPECT_EQ(Drain(queue), std::vector<OSMesg> { 4 });
+    sender.join();
+    EXPECT_EQ(Drain(queue), std::vector<OSMesg> { 5 });
+
+    OS_SetWaitObserver(nullptr);
+    std::thread unobserved([&] { EXPECT_EQ(osRecvMesg(queue, nullptr, OS_MESG_BLOCK), 0); });
+    ASSERT_TRUE(AwaitBlockedWaits(queue, 1));
+    ASSERT_EQ(osSendMesg(queue, 6, OS_MESG_NOBLOCK), 0);
+    unobserved.join();
+    EXPECT_EQ(sWaitsObserved.load(), 2);
+}
+
 TEST(MesgQueue, ABlockingSendAndAFrontInsertionWaitForRoom) {
     MesgQueue* queue = NewQueue(1);
     ASSERT_EQ(osSendMesg(queue, 1, OS_MESG_NOBLOCK), 0);

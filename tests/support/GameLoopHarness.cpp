@@ -22,6 +22,7 @@
 #include "port/GameHostState.h"
 #include "support/ProcessClock.h"
 #include "support/TestQueues.h"
+#include "support/ThreadActivity.h"
 #include "support/WaitUntil.h"
 #include "yarro/interpreter.h"
 #include "yarro/interpreter_handlers.h"
@@ -31,13 +32,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 
 namespace qztest {
 
 namespace {
 
 std::mutex sLogMutex;
-std::vector<std::string> sLog;
+// A deque: the log grows by dozens of calls a frame, and never moves what it holds.
+std::deque<std::string> sLog;
 
 SeamWorld* sWorld = nullptr;
 
@@ -100,16 +103,20 @@ bool HoldBit() {
 
 constexpr int64_t kRetrace = HostOs::kRetracePeriodNs;
 
+// How long the test thread sleeps at most when no thread has settled since it last
+// looked: what wakes none of them (a render call the game thread posts) is seen this late.
+constexpr auto kSettleLimit = std::chrono::microseconds(500);
+
 } // namespace
 
-void SeamLog::Add(const std::string& call) {
+void SeamLog::Add(std::string call) {
     std::lock_guard lock(sLogMutex);
-    sLog.push_back(call);
+    sLog.push_back(std::move(call));
 }
 
 std::vector<std::string> SeamLog::Calls() {
     std::lock_guard lock(sLogMutex);
-    return sLog;
+    return { sLog.begin(), sLog.end() };
 }
 
 std::vector<std::string> SeamLog::CallsFrom(size_t first) {
@@ -177,10 +184,12 @@ GameLoopHarness::GameLoopHarness() {
     Yarro::gfx_set_ucode(Yarro::kInitialUcode);
     mInterpreter->Init(&gfx.window, &gfx.api, "Test", false, gfx.window.width, gfx.window.height, 0, 0);
     mInterpreter->GameViewport = { 0, 0, gfx.window.width, gfx.window.height };
+    ThreadActivity::Observe(true);
 }
 
 GameLoopHarness::~GameLoopHarness() {
     Shutdown();
+    ThreadActivity::Observe(false);
     Yarro::Interpreter::SetInstance({});
     for (const EventSlot& slot : kEvents) {
         *slot.id = EVENT_ID_NONE;
@@ -210,6 +219,7 @@ void GameLoopHarness::GameThread() {
     std::unique_lock lock(mMutex);
     for (;;) {
         mIdle.store(mTurnsGranted == 0 && mActions.empty());
+        ThreadActivity::Process().Note();
         mWake.wait(lock, [this] { return mStop || mTurnsGranted > 0 || !mActions.empty(); });
         mIdle.store(false);
         if (mStop) {
@@ -225,6 +235,7 @@ void GameLoopHarness::GameThread() {
         for (auto& action : actions) {
             action();
             mActionsDone++;
+            ThreadActivity::Process().Note();
         }
         if (turn) {
             game_frame_tick();
@@ -253,9 +264,13 @@ void GameLoopHarness::OnGameThread(std::function<void()> action) {
     // Waits until it ran, so that what the case does next (and what its scope ends)
     // comes after it; render work the action asks for is served meanwhile.
     StallGuard guard;
+    ThreadActivity& activity = ThreadActivity::Process();
     while (mActionsDone.load() < posted) {
+        const uint64_t seen = activity.Count();
         DrainRenderService();
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        if (mActionsDone.load() < posted) {
+            activity.AwaitPast(seen, kSettleLimit);
+        }
         if (guard.Stalled(mActionsDone.load())) {
             ADD_FAILURE() << "the game thread did not run an action";
             return;
@@ -366,7 +381,10 @@ bool GameLoopHarness::RunTurns(int count) {
         return mTurnsDone.load() >= target && mIdle.load() && mPresented >= Seams().framesSubmitted.load() &&
                WaitsToReceive(vimgr_retrace_queue_get(), 0) && WaitsToReceive(sched_queue_get(), 0);
     };
+    ThreadActivity& activity = ThreadActivity::Process();
     while (!finished()) {
+        // Read before looking, so that a thread settling meanwhile ends the sleep below.
+        const uint64_t seen = activity.Count();
         DrainRenderService();
         Present();
         mRetracesSeen += static_cast<int64_t>(Drain(mCounted).size());
@@ -377,7 +395,7 @@ bool GameLoopHarness::RunTurns(int count) {
                 AdvanceToNextEvent();
             }
         } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            activity.AwaitPast(seen, kSettleLimit);
         }
         if (guard.Stalled(mTurnsDone.load() + mPresented + mRetraces + mRetracesSeen)) {
             ADD_FAILURE() << "stalled after " << mTurnsDone.load() << " turns and " << mRetraces << " retraces";

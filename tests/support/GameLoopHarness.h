@@ -51,7 +51,7 @@ class CollisionMeshBuilder;
 // "name(arg, ...)"). Any thread.
 class SeamLog {
   public:
-    static void Add(const std::string& call);
+    static void Add(std::string call);
     static std::vector<std::string> Calls();
     // The calls from the first-th on (none when the log is shorter), and their count.
     static std::vector<std::string> CallsFrom(size_t first);

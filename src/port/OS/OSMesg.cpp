@@ -46,6 +46,7 @@ struct MesgServices {
     EventSlot events[OS_EVENT_COUNT];
     std::deque<OwedEvent> owed; // oldest first
     BlockedWaitSlot blockedWaits[OS_BLOCKED_WAIT_SLOTS];
+    std::atomic<void (*)(void)> waitObserver { nullptr };
 };
 
 // Never destroyed: threads that outlive main (detached at exit) may still be waiting
@@ -85,6 +86,9 @@ template <typename Ready>
 bool WaitForQueue(std::unique_lock<std::mutex>& lock, MesgQueue* queue, MesgQueueState& state,
                   std::condition_variable& cv, int32_t kind, Ready ready) {
     BlockedWaitSlot* slot = ClaimBlockedWait(queue, kind);
+    if (auto* observer = Services().waitObserver.load(); observer != nullptr && state.open) {
+        observer();
+    }
     while (!ready()) {
         if (!state.open) {
             ReleaseBlockedWait(slot);
@@ -260,4 +264,8 @@ int32_t OS_ListBlockedWaits(BlockedWait* records, int32_t maximum) {
         }
     }
     return count;
+}
+
+void OS_SetWaitObserver(void (*observer)(void)) {
+    Services().waitObserver.store(observer);
 }

@@ -95,6 +95,12 @@ void OS_CloseAllQueues(void);
  * wait old. */
 int32_t OS_ListBlockedWaits(BlockedWait* records, int32_t maximum);
 
+/* Sets the function called each time a thread begins to wait in a queue call, once its
+ * wait is listed (null: none). It runs on the waiting thread under the queues' lock, so
+ * it must not call the queue functions; it lets a host that drives the threads sleep
+ * until they may have settled instead of polling the list. */
+void OS_SetWaitObserver(void (*observer)(void));
+
 #ifdef __cplusplus
 }
 #endif
