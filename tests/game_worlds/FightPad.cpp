@@ -62,7 +62,56 @@ struct Lobs {
     bool landingNear = false;
     bool burstNear = false;
     Vec3f landing = {};
+    // In phase four she hovers low: her lobs come in flat and strike the player's body
+    // on their way down. crossing: one passes through him; escape: the way across its
+    // flight, out of it.
+    bool crossing = false;
+    float escape = 0.0f;
 };
+
+// How near the player's middle a lob passes that strikes him (its radius, his and a
+// margin for the turn), the height of his body above his feet, and the radius of the
+// floor a sidestep keeps inside.
+constexpr float kBodyReach = 230.0f;
+constexpr float kBodyHeight = 200.0f;
+constexpr float kFloorKept = 2500.0f;
+
+bool FlatLobs() {
+    return Witch() != nullptr && Fields().phase == 4;
+}
+
+// Follows a lob's flight ahead; whether it passes through the player's body before it
+// comes down below his feet.
+bool PassesThrough(const ActorRecord* lob, const Vec3f& at) {
+    constexpr float kStep = 1.0f / 60.0f;
+    Vec3f p = lob->position;
+    Vec3f v = lob->velocity;
+    for (int32_t step = 0; step < 180 && p.y > at.y - 50.0f; step++) {
+        if (FlatDistance(p, at) < kBodyReach && p.y < at.y + kBodyHeight) {
+            return true;
+        }
+        p = { p.x + v.x * kStep, p.y + v.y * kStep, p.z + v.z * kStep };
+        v.y -= kLobFall * kStep;
+    }
+    return false;
+}
+
+// The way across a lob's flight to the side the player already stands on, turned
+// inward when that side leads off the floor.
+float AcrossFlight(const ActorRecord* lob, const Vec3f& at) {
+    float sx = -lob->velocity.z;
+    float sz = lob->velocity.x;
+    if (sx * (at.x - lob->position.x) + sz * (at.z - lob->position.z) < 0.0f) {
+        sx = -sx;
+        sz = -sz;
+    }
+    if (std::hypot(at.x, at.z) > kFloorKept && sx * -at.x + sz * -at.z < 0.0f) {
+        sx = -sx;
+        sz = -sz;
+    }
+    const Vec3f to = { at.x + sx, at.y, at.z + sz };
+    return vec3f_yaw_to(&at, &to);
+}
 
 Lobs LobsAbout(const Vec3f& at) {
     Lobs lobs;
@@ -80,18 +129,16 @@ Lobs LobsAbout(const Vec3f& at) {
             (vy + std::sqrt(std::max(vy * vy + 2.0f * kLobFall * (lob->position.y - at.y), 0.0f))) / kLobFall;
         const Vec3f down = { lob->position.x + lob->velocity.x * t, at.y, lob->position.z + lob->velocity.z * t };
         lobs.flying = true;
+        if (!lobs.crossing && FlatLobs() && PassesThrough(lob, at)) {
+            lobs.crossing = true;
+            lobs.escape = AcrossFlight(lob, at);
+        }
         if (FlatDistance(down, at) < kLobReach) {
             lobs.landingNear = true;
             lobs.landing = down;
         }
     }
     return lobs;
-}
-
-bool LobThreat(Vec3f* from) {
-    const Lobs lobs = LobsAbout(PadPlay::Position());
-    *from = lobs.landing;
-    return lobs.landingNear;
 }
 
 // The way out from under her: across the line from her to the player, to the side
@@ -110,6 +157,21 @@ float AwayFrom(const Vec3f& landing, const Vec3f& at) {
         return Across(at);
     }
     return vec3f_yaw_to(&landing, &at);
+}
+
+// Whether a lob threatens the player, and the way out of it.
+bool LobThreat(float* escape) {
+    const Vec3f at = PadPlay::Position();
+    const Lobs lobs = LobsAbout(at);
+    if (lobs.crossing) {
+        *escape = lobs.escape;
+        return true;
+    }
+    if (lobs.landingNear) {
+        *escape = AwayFrom(lobs.landing, at);
+        return true;
+    }
+    return false;
 }
 
 // Phase one's swoop: from her dive to the end of her climb out along the ground.
@@ -134,9 +196,9 @@ bool DodgeSwoop(worldtest::WorldRun& world, PadPlay& pad) {
 
 // Runs away from where a lob threatens until none does; false when the game stalled.
 bool Evade(worldtest::WorldRun& world, PadPlay& pad) {
-    Vec3f from;
-    for (int32_t frame = 0; frame < 60 && LobThreat(&from); frame++) {
-        pad.StickToward(AwayFrom(from, PadPlay::Position()), 1.0f);
+    float escape = 0.0f;
+    for (int32_t frame = 0; frame < 60 && LobThreat(&escape); frame++) {
+        pad.StickToward(escape, 1.0f);
         if (!world.Step()) {
             world.game.deck->SetPad(0, 0);
             return false;
@@ -159,6 +221,8 @@ bool RunAt(worldtest::WorldRun& world, PadPlay& pad, const Vec3f& target, float 
         const Lobs lobs = LobsAbout(at);
         if (Swooping()) {
             pad.StickToward(Across(at), 1.0f);
+        } else if (lobs.crossing) {
+            pad.StickToward(lobs.escape, 1.0f);
         } else if (lobs.landingNear) {
             pad.StickToward(AwayFrom(lobs.landing, at), 1.0f);
         } else if (lobs.flying || lobs.burstNear) {
@@ -253,14 +317,14 @@ bool AwaitReading(worldtest::WorldRun& world, PadPlay& pad, int32_t frames, cons
             }
             continue;
         }
-        Vec3f from;
+        float escape = 0.0f;
         if (PlayerFree() && Swooping()) {
             if (!DodgeSwoop(world, pad)) {
                 return false;
             }
             continue;
         }
-        if (PlayerFree() && LobThreat(&from)) {
+        if (PlayerFree() && LobThreat(&escape)) {
             if (!Evade(world, pad)) {
                 return false;
             }
@@ -277,9 +341,9 @@ enum class Held { Done, Threat, Stalled };
 
 // Holds buttons for frames frames unless a lob comes down on the player meanwhile.
 Held HoldWatching(PadPlay& pad, uint16_t buttons, int32_t frames) {
-    Vec3f from;
+    float escape = 0.0f;
     for (int32_t frame = 0; frame < frames; frame++) {
-        if (LobThreat(&from)) {
+        if (LobThreat(&escape)) {
             return Held::Threat;
         }
         if (!pad.Hold(buttons, 1)) {

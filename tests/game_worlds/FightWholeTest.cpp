@@ -98,11 +98,11 @@ private:
 
 // From the opening's close the pad plays on without a phase set by hand: eggs at her
 // rests end phase 1, eggs at her perches phase 2, dives from the flight pad phase 3,
-// whose shield scene leaves the player flying; he glides down onto the battlements in
-// phase 4 with health left. (Phases 4 and 5 cost more health than a player with the
-// doubled health and her dropped health has left by then: they are played from their
-// own start in FightPadPhasesTest.)
-TEST(FightWholeTest, ThePadPlaysFromTheOpeningIntoPhaseFourThroughTheGamesOwnHandOvers) {
+// whose shield scene leaves the player flying; he glides down onto the battlements and
+// breaks the corner pillars, whose statues knock her down into phase 5. (Phase 5 costs
+// more health than a player with the doubled health and her dropped health has left by
+// then: it is played from its own start in FightPadPhasesTest.)
+TEST(FightWholeTest, ThePadPlaysFromTheOpeningIntoPhaseFiveThroughTheGamesOwnHandOvers) {
     worldtest::WorldRun world(fighttest::PadBattlements(), kBattlements);
     ASSERT_TRUE(fighttest::BootPastOpening(world));
     fighttest::ReadyThePlayer(world);
@@ -110,9 +110,9 @@ TEST(FightWholeTest, ThePadPlaysFromTheOpeningIntoPhaseFourThroughTheGamesOwnHan
     ASSERT_TRUE(fighttest::PlayPhaseOne(world, pad));
     ASSERT_TRUE(fighttest::PlayPhaseTwo(world, pad));
     ASSERT_TRUE(fighttest::PlayPhaseThree(world, pad));
-    ASSERT_TRUE(fighttest::GlideDown(world, pad));
+    ASSERT_TRUE(fighttest::PlayPhaseFour(world, pad));
     ASSERT_NE(Witch(), nullptr);
-    EXPECT_EQ(Fields().phase, 4);
+    EXPECT_EQ(Fields().phase, 5);
     EXPECT_EQ(map_current_id(), kBattlements) << "still on the battlements";
     EXPECT_GT(gamestate_item_get(ITEM_HEALTH), 0);
 }
