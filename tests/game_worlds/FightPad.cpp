@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <functional>
 #include <numeric>
 #include <string>
 
@@ -180,10 +181,11 @@ bool Swooping() {
     return state == 6 || state == 7 || state == 8;
 }
 
-// Runs across her swoop's line until it has passed; false when the game stalled.
-bool DodgeSwoop(worldtest::WorldRun& world, PadPlay& pad) {
-    const float yaw = Across(PadPlay::Position());
-    for (int32_t frame = 0; frame < 120 && Swooping(); frame++) {
+// Runs with the stick along heading's yaw while heading answers true, for at most `most`
+// frames; false when the game stalled.
+bool RunWhile(worldtest::WorldRun& world, PadPlay& pad, int32_t most, const std::function<bool(float&)>& heading) {
+    float yaw = 0.0f;
+    for (int32_t frame = 0; frame < most && heading(yaw); frame++) {
         pad.StickToward(yaw, 1.0f);
         if (!world.Step()) {
             world.game.deck->SetPad(0, 0);
@@ -194,18 +196,18 @@ bool DodgeSwoop(worldtest::WorldRun& world, PadPlay& pad) {
     return true;
 }
 
+// Runs across her swoop's line until it has passed; false when the game stalled.
+bool DodgeSwoop(worldtest::WorldRun& world, PadPlay& pad) {
+    const float across = Across(PadPlay::Position());
+    return RunWhile(world, pad, 120, [&](float& yaw) {
+        yaw = across;
+        return Swooping();
+    });
+}
+
 // Runs away from where a lob threatens until none does; false when the game stalled.
 bool Evade(worldtest::WorldRun& world, PadPlay& pad) {
-    float escape = 0.0f;
-    for (int32_t frame = 0; frame < 60 && LobThreat(&escape); frame++) {
-        pad.StickToward(escape, 1.0f);
-        if (!world.Step()) {
-            world.game.deck->SetPad(0, 0);
-            return false;
-        }
-    }
-    world.game.deck->SetPad(0, 0);
-    return true;
+    return RunWhile(world, pad, 60, [](float& yaw) { return LobThreat(&yaw); });
 }
 
 // Runs toward target while going() holds, until within `within`; whether he got there.
