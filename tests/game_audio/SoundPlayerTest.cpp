@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <thread>
@@ -332,6 +333,9 @@ TEST_F(SoundPlayerTest, TheGameThreadDrivesSoundsWhileTheAudioThreadMixes) {
             scene.Render(kFrame);
             AudioLock_Unlock();
             frames++;
+            // The device's wait between frames: a loop that takes the lock again at once
+            // can starve the game thread's calls for minutes.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
     std::vector<SoundHandle> handles(8);
