@@ -116,10 +116,11 @@ std::shared_ptr<qztest::WorldKitMap> DrawnRoom() {
 
 // Boots the room with the player at its entrance, near enough to wake the box, his
 // moves learned and ten eggs carried; plays until the box's introduction is read away
-// with A and the player is free again.
-bool StartTheFight(worldtest::WorldRun& world) {
+// with A and the player is free again. Answers the hopping big box; nullptr when the
+// fight did not start.
+ActorRecord* StartTheFight(worldtest::WorldRun& world) {
     if (!world.Boot()) {
-        return false;
+        return nullptr;
     }
     worldtest::LearnEveryMove(world);
     world.game.OnGameThread([] {
@@ -128,11 +129,13 @@ bool StartTheFight(worldtest::WorldRun& world) {
     });
     if (!worldtest::PlayUntil(world, [] { return dialog_is_open(); }, 30 * 5, [](int32_t) {})) {
         ADD_FAILURE() << "the box roars as the player comes in, and speaks";
-        return false;
+        return nullptr;
     }
-    return worldtest::ReadAway(world) &&
-           worldtest::PlayUntil(world, [] { return player_lock_top_kind() == 0; }, 30 * 3, [](int32_t) {}) &&
-           StateOf(kBigBox) == 3;
+    const bool hopping =
+        worldtest::ReadAway(world) &&
+        worldtest::PlayUntil(world, [] { return player_lock_top_kind() == 0; }, 30 * 3, [](int32_t) {}) &&
+        StateOf(kBigBox) == 3;
+    return hopping ? Find(kBigBox) : nullptr;
 }
 
 // Walks the player to the room's far side and waits until the box, which hops no
@@ -243,9 +246,8 @@ TEST(BayBoxBossTest, BlowsSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThe
 // hit, and its knock-back carries the box 150 away (the egg's strength 1).
 TEST(BayBoxBossTest, WithThePadAnEggCountsOneHitAndKnocksTheBoxBack) {
     worldtest::WorldRun world(DrawnRoom(), kBossRoom);
-    ASSERT_TRUE(StartTheFight(world));
-    ActorRecord* box = Find(kBigBox);
-    ASSERT_NE(box, nullptr);
+    ActorRecord* box = StartTheFight(world);
+    ASSERT_NE(box, nullptr) << "the fight started with the big box";
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.TurnTo(box->position));
     ASSERT_TRUE(pad.EggsForward(1));
@@ -263,9 +265,8 @@ TEST(BayBoxBossTest, WithThePadAnEggCountsOneHitAndKnocksTheBoxBack) {
 // strength 2), no hit counted, no health lost.
 TEST(BayBoxBossTest, WithThePadAPoundBesideTheBoxOnlyKnocksItBack) {
     worldtest::WorldRun world(DrawnRoom(), kBossRoom);
-    ASSERT_TRUE(StartTheFight(world));
-    ActorRecord* box = Find(kBigBox);
-    ASSERT_NE(box, nullptr);
+    ActorRecord* box = StartTheFight(world);
+    ASSERT_NE(box, nullptr) << "the fight started with the big box";
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(CornerTheBox(world, box)) << "the box came to the far side";
     ASSERT_TRUE(pad.WalkTo({ box->position.x, 0.0f, box->position.z + kShortOfTouch }, 8.0f));
@@ -286,9 +287,8 @@ TEST(BayBoxBossTest, WithThePadAPoundBesideTheBoxOnlyKnocksItBack) {
 // while the pound lasts.
 TEST(BayBoxBossTest, WithThePadAPoundOntoTheBoxStompsItWithoutHurtingThePlayer) {
     worldtest::WorldRun world(DrawnRoom(), kBossRoom);
-    ASSERT_TRUE(StartTheFight(world));
-    ActorRecord* box = Find(kBigBox);
-    ASSERT_NE(box, nullptr);
+    ActorRecord* box = StartTheFight(world);
+    ASSERT_NE(box, nullptr) << "the fight started with the big box";
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(CornerTheBox(world, box)) << "the box came to the far side";
     ASSERT_TRUE(pad.WalkTo({ box->position.x, 0.0f, box->position.z + kJumpingDistance }, 8.0f));
@@ -315,9 +315,8 @@ TEST(BayBoxBossTest, WithThePadAPoundOntoTheBoxStompsItWithoutHurtingThePlayer) 
 // hit points, and it splits into two.
 TEST(BayBoxBossTest, WithThePadEachRollCountsOneBlowAndTheFourthSplitsTheBigBox) {
     worldtest::WorldRun world(DrawnRoom(), kBossRoom);
-    ASSERT_TRUE(StartTheFight(world));
-    ActorRecord* box = Find(kBigBox);
-    ASSERT_NE(box, nullptr);
+    ActorRecord* box = StartTheFight(world);
+    ASSERT_NE(box, nullptr) << "the fight started with the big box";
     EXPECT_EQ(RollUntilBeaten(world, box), 4);
     ASSERT_EQ(actor_state_get(box), 5) << "beaten";
     ASSERT_TRUE(worldtest::PlayUntil(world, [&world] { return SpawnsOf(world, 642) == 2; }, 30 * 3, [](int32_t) {}));
