@@ -178,6 +178,7 @@ void ObserveWait() {
 
 TEST(MesgQueue, TheWaitObserverHearsOfEveryWaitOnceItIsListed) {
     MesgQueue* queue = NewQueue(1);
+    sWaitsObserved = 0;
     OS_SetWaitObserver(ObserveWait);
     // A call that need not wait, or may not, is no wait.
     ASSERT_EQ(osSendMesg(queue, 1, OS_MESG_BLOCK), 0);
@@ -196,7 +197,10 @@ TEST(MesgQueue, TheWaitObserverHearsOfEveryWaitOnceItIsListed) {
     std::thread sender([&] { EXPECT_EQ(osSendMesg(queue, 5, OS_MESG_BLOCK), 0); });
     ASSERT_TRUE(AwaitBlockedWaits(queue, 1));
     EXPECT_EQ(sWaitsObserved.load(), 2);
-    EXPECT_EQ(Drain(queue), std::vector<OSMesg> { 4 });
+    // One receive only: the freed slot lets the sender in at once.
+    OSMesg first = 0;
+    ASSERT_EQ(osRecvMesg(queue, &first, OS_MESG_NOBLOCK), 0);
+    EXPECT_EQ(first, 4u);
     sender.join();
     EXPECT_EQ(Drain(queue), std::vector<OSMesg> { 5 });
 
