@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -155,6 +156,13 @@ bool Strikable(const ActorRecord* shark) {
     return shark != nullptr && (shark->marker->slotWord & MARKER_COLLIDABLE) != 0;
 }
 
+// A shark charging the player from within 600.
+bool SharkChargesFromNear() {
+    const ActorRecord* shark = Shark();
+    return shark != nullptr && actor_state_get(shark) == kCharging &&
+           worldtest::FlatDistance(shark->position, worldtest::PadPlay::Position()) < 600.0f;
+}
+
 // Treading water beside the float the player draws a shark; as it charges he climbs
 // out, turns on it and shoots eggs until it flinches, and lets it go (out of his water
 // it leaves), then swims back for the next. Its health carries over from one appearance
@@ -179,11 +187,8 @@ TEST(BeachSharkTest, EggsFromTheFloatKillTheSharkOverItsAppearances) {
     bool killed = false;
     int32_t goneAt = 0;
     for (int32_t round = 0; round < 8 && !killed; round++) {
-        ASSERT_TRUE(worldtest::StepUntil(world, 30 * kFramesASecond, [] {
-            const ActorRecord* shark = Shark();
-            return shark != nullptr && actor_state_get(shark) == kCharging &&
-                   worldtest::FlatDistance(shark->position, worldtest::PadPlay::Position()) < 600.0f;
-        })) << "no shark charged the player in the water, appearance " << round;
+        ASSERT_TRUE(worldtest::StepUntil(world, 30 * kFramesASecond, SharkChargesFromNear))
+            << "no shark charged the player in the water, appearance " << round;
         came.push_back(Shark()->partHealth[2]);
         ASSERT_TRUE(pad.WalkTo(kOnTheFloatEdge, 30.0f));
         ASSERT_TRUE(worldtest::StepUntil(world, 60, [] { return !player_in_special_move_state(); }))
