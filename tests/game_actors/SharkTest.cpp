@@ -3,6 +3,7 @@
 
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
+#include "core2/ch/creaturekit.h"
 #include "core2/ch/creatures.h"
 #include "core2/ch/sharedkinds.h"
 #include "core2/ch/spawnqueue.h"
@@ -95,7 +96,7 @@ TEST_F(SharkTest, TheSharkFadesInAndTurnsCollidableHalfway) {
     EXPECT_EQ(actor_alpha_get(shark), 255u);
 }
 
-// The spawn timer after the defeat callback; by the pad only its bite so far (BeachSharkTest).
+// The spawn timer after the defeat callback (played by the pad in BeachSharkTest).
 TEST_F(SharkTest, AfterAKillTheNextSharkWaitsSixtySeconds) {
     ActorRecord* shark = Shark();
     shark->marker->collision2(shark->marker, nullptr, 0);
@@ -103,6 +104,28 @@ TEST_F(SharkTest, AfterAKillTheNextSharkWaitsSixtySeconds) {
     EXPECT_EQ(SoundCount(377), 1);
     anim_controller_mode_set(shark->animator, ANIM_MODE_STOPPED);
     for (int32_t step = 0; step < 80 && actor_find_by_id(0x68) != nullptr; step++) {
+        mawko_update(shark);
+    }
+    ASSERT_EQ(actor_find_by_id(0x68), nullptr);
+    const int32_t frame = FramesToSpawn(true, 2000);
+    EXPECT_GE(frame, 1800);
+    EXPECT_LE(frame, 1802);
+}
+
+// Killed as its leave timer runs out (the player out of its water), the shark fades
+// away before its death has played out: the kill still holds the next one off a minute.
+TEST_F(SharkTest, AKillAsTheSharkLeavesStillHoldsTheNextOffSixtySeconds) {
+    ActorRecord* shark = Shark();
+    constexpr float kLeaveAfter = 3.5f;
+    constexpr float kFrame = 1.0f / 30.0f;
+    for (int32_t step = 0; step < 200 && creature::LocalFloat(shark, 2) + 1.5f * kFrame < kLeaveAfter; step++) {
+        mawko_update(shark);
+    }
+    ASSERT_EQ(shark->local[0], 1u) << "shown, not yet leaving";
+    shark->marker->collision2(shark->marker, nullptr, 0);
+    int32_t steps = 0;
+    for (; steps < 80 && actor_find_by_id(0x68) != nullptr; steps++) {
+        EXPECT_EQ(actor_state_get(shark), 9) << "still dying at update " << steps;
         mawko_update(shark);
     }
     ASSERT_EQ(actor_find_by_id(0x68), nullptr);

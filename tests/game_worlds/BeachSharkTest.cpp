@@ -1,8 +1,10 @@
 // The shark of the beach world in play: a player treading its water far from both
-// resting places is found by a shark, which comes from 1000 away and bites.
+// resting places is found by a shark, which comes from 1000 away and bites; out of the
+// water on a float he shoots it with eggs until it dies.
 #include "PadPlay.h"
 #include "WorldRun.h"
 
+#include "core1/init.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
 #include "core2/ch/sharedkinds.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -127,6 +130,113 @@ TEST(BeachSharkTest, ASharkLeavesAPlayerWhoClimbsOutOntoAFloat) {
         world.game.OnGameThread([&] { another = actor_find_by_id(kSharkId) != nullptr; });
     }
     EXPECT_FALSE(another) << "a shark came to a player standing on the float";
+}
+
+// A shark as the eggs of a player on the float meet it: a body of three spheres along its
+// length under the surface, and a fin that breaks the surface above it.
+const std::vector<qztest::KitModelShape> kFinnedShark = {
+    { 1, { 0.0f, 0.0f, -120.0f }, 90.0f },
+    { 1, { 0.0f, 0.0f, 0.0f }, 100.0f },
+    { 1, { 0.0f, 0.0f, 120.0f }, 90.0f },
+    { 1, { 0.0f, 150.0f, 0.0f }, 70.0f },
+};
+// Just out of the water on the float's near edge.
+constexpr Vec3f kOnTheFloatEdge = { 0.0f, 0.0f, -2560.0f };
+
+enum SharkState : int32_t { kCharging = 4, kFlinching = 8, kDying = 9 };
+constexpr int32_t kFullHealth = 99;
+constexpr int32_t kFramesASecond = 30;
+
+const ActorRecord* Shark() {
+    return actor_find_by_id(kSharkId);
+}
+
+// Eggs strike a shark while it can be touched; a shark fading away cannot be.
+bool Strikable(const ActorRecord* shark) {
+    return shark != nullptr && (shark->marker->slotWord & MARKER_COLLIDABLE) != 0;
+}
+
+// A shark charging the player from within 600.
+bool SharkChargesFromNear() {
+    const ActorRecord* shark = Shark();
+    return shark != nullptr && actor_state_get(shark) == kCharging &&
+           worldtest::FlatDistance(shark->position, worldtest::PadPlay::Position()) < 600.0f;
+}
+
+// Treading water beside the float the player draws a shark; as it charges he climbs
+// out, turns on it and shoots eggs until it flinches, and lets it go (out of his water
+// it leaves), then swims back for the next. Its health carries over from one appearance
+// to the next, so the third egg that strikes kills it, over two appearances at least;
+// then the next shark waits a minute and comes whole.
+TEST(BeachSharkTest, EggsFromTheFloatKillTheSharkOverItsAppearances) {
+    auto kit = SeaWithFloat();
+    kit->Draw(gSharedKind104.modelId, {}, kFinnedShark);
+    worldtest::WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, 8);
+        gamestate_item_set(ITEM_EGGS, 100);
+    });
+    worldtest::PadPlay pad(world);
+
+    // Each appearance's health as it came and as it went.
+    std::vector<int32_t> came;
+    std::vector<int32_t> went;
+    bool killed = false;
+    int32_t goneAt = 0;
+    for (int32_t round = 0; round < 8 && !killed; round++) {
+        ASSERT_TRUE(worldtest::StepUntil(world, 30 * kFramesASecond, SharkChargesFromNear))
+            << "no shark charged the player in the water, appearance " << round;
+        came.push_back(Shark()->partHealth[2]);
+        ASSERT_TRUE(pad.WalkTo(kOnTheFloatEdge, 30.0f));
+        ASSERT_TRUE(worldtest::StepUntil(world, 60, [] { return !player_in_special_move_state(); }))
+            << "the player did not climb out onto the float";
+        ASSERT_TRUE(Strikable(Shark())) << "the shark left before the player could turn on it";
+
+        int32_t health = Shark()->partHealth[2];
+        bool struck = false;
+        for (int32_t aim = 0; aim < 12 && !struck && Strikable(Shark()); aim++) {
+            ASSERT_TRUE(pad.Face(Shark()->position));
+            for (int32_t frame = 0; frame < 22 && !struck && Strikable(Shark()); frame++) {
+                ASSERT_TRUE(pad.Hold(worldtest::EggVolleyButtons(frame), 1));
+                struck = worldtest::StateOf(kSharkId) == kFlinching || worldtest::StateOf(kSharkId) == kDying;
+            }
+        }
+        // Out of his water the shark leaves him and fades away, flinching or dying.
+        ASSERT_TRUE(worldtest::StepUntil(world, 10 * kFramesASecond, [&] {
+            if (const ActorRecord* shark = Shark()) {
+                health = shark->partHealth[2];
+                killed = killed || actor_state_get(shark) == kDying;
+                return false;
+            }
+            return true;
+        })) << "the shark stayed with a player on the float";
+        went.push_back(health);
+        goneAt = game_frame_count();
+        if (!killed) {
+            ASSERT_TRUE(pad.WalkTo(kBesideTheFloat, 30.0f));
+        }
+    }
+    ASSERT_TRUE(killed) << "no shark died of the eggs in " << came.size() << " appearances";
+    ASSERT_GE(came.size(), 2u) << "the kill took more than one appearance";
+    EXPECT_EQ(came.front(), kFullHealth);
+    for (size_t i = 1; i < came.size(); i++) {
+        EXPECT_EQ(came[i], went[i - 1]) << "appearance " << i << " came with the health the one before left with";
+    }
+    EXPECT_EQ(went.back(), 0);
+
+    // Back in the water: the next shark waits a minute from the dead one's going, and
+    // comes whole.
+    ASSERT_TRUE(pad.WalkTo(kBesideTheFloat, 30.0f));
+    ASSERT_TRUE(worldtest::StepUntil(world, 70 * kFramesASecond, [] { return Shark() != nullptr; }))
+        << "no shark came after the kill";
+    const int32_t frames = game_frame_count() - goneAt;
+    EXPECT_GE(frames, 60 * kFramesASecond) << "a shark came " << frames << " frames after the kill";
+    EXPECT_LE(frames, 61 * kFramesASecond) << "a shark came " << frames << " frames after the kill";
+    EXPECT_EQ(Shark()->partHealth[2], kFullHealth) << "the next shark comes whole";
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("sound"), "sound(377)"), 1) << "the shark's dying cry";
 }
 
 } // namespace

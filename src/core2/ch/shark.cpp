@@ -49,6 +49,7 @@ constexpr uint32_t kTaunted = 0x80u;
 constexpr uint32_t kSetUp = 0x400u;
 constexpr float kLeaveAfter = 3.5f;
 constexpr float kKillWait = 60.0f;
+constexpr uint8_t kFullHealth = 99;
 constexpr uint32_t kFadeWord = 0;
 constexpr uint32_t kAlphaWord = 1;
 constexpr int32_t kLeaveTimerWord = 2;
@@ -57,7 +58,7 @@ struct SharkModule {
     float wait = 0.0f;
     ActorMarker* live = nullptr;
     float limit = 1.0f;
-    uint8_t savedHealth = 99;
+    uint8_t savedHealth = kFullHealth;
     bool level9 = false;
 };
 
@@ -71,9 +72,16 @@ int32_t SpawnTestKind() {
     return sShark.level9 ? 16 : 12;
 }
 
+// A killed shark sets the wait for the next one and leaves it whole, whether its death
+// played out or its fade ended first; any other carries its health to the next.
 void SharkFreed(ActorRecord* actor) {
     sShark.live = nullptr;
-    sShark.savedHealth = actor->partHealth[2];
+    if (actor_state_get(actor) == kDying) {
+        sShark.limit = kKillWait;
+        sShark.savedHealth = kFullHealth;
+    } else {
+        sShark.savedHealth = actor->partHealth[2];
+    }
     if (music_track_is_playing(kTrack)) {
         music_track_release(kTrack);
         music_track_stop(kTrack);
@@ -246,8 +254,6 @@ void SharkStates(ActorRecord* actor) {
             break;
         case kDying:
             if (AnimStopped(actor)) {
-                sShark.limit = kKillWait;
-                sShark.savedHealth = 99;
                 Leave(actor);
             }
             break;
