@@ -12,9 +12,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <functional>
 #include <numeric>
 #include <string>
+#include <vector>
 
 namespace fighttest {
 
@@ -33,6 +33,8 @@ constexpr int32_t kHealthPickup = 80;
 constexpr float kLobFall = 1000.0f;
 constexpr float kLobReach = 260.0f;
 constexpr float kBurstReach = 300.0f;
+// The farthest from a pillar a volley of eggs is worth shooting.
+constexpr float kEggReach = 420.0f;
 constexpr int32_t kStand = 1;
 constexpr int32_t kWalk = 2;
 constexpr int32_t kFlight = 36;
@@ -51,6 +53,9 @@ constexpr float kDiveTime = 1.0f;
 constexpr float kDiveReach = 2500.0f;
 constexpr float kRunIn = 1800.0f;
 constexpr float kPassedOver = 400.0f;
+// Out from her, the distance from the arena's middle beyond which he turns back in (on
+// over the arena's edge he would leave the map).
+constexpr float kArenaKept = 2500.0f;
 
 bool Present() {
     return Witch() != nullptr;
@@ -176,6 +181,15 @@ bool Aim(PadPlay& pad, const Vec3f& point) {
     return true;
 }
 
+// Her lobs in flight.
+int32_t FlyingLobs() {
+    int32_t flying = 0;
+    for (ActorRecord* lob : worldtest::LiveActors(kSmallLob)) {
+        flying += actor_state_get(lob) == kLobFlying ? 1 : 0;
+    }
+    return flying;
+}
+
 // Whether a lob threatens the player, and the way out of it.
 bool LobThreat(float* escape) {
     const Vec3f at = PadPlay::Position();
@@ -297,19 +311,28 @@ std::string Situation() {
     return text;
 }
 
-// The first corner pillar that stands unbroken, or null.
-ActorRecord* StandingPillar() {
-    if (!Present()) {
-        return nullptr;
-    }
-    for (int32_t slot = 0; slot < 4; slot++) {
+// The corner pillars that stand unbroken, in slot order.
+std::vector<ActorRecord*> StandingPillars() {
+    std::vector<ActorRecord*> standing;
+    for (int32_t slot = 0; slot < 4 && Present(); slot++) {
         ActorMarker* marker = fight::TheArena().slots[slot];
         ActorRecord* pillar = marker != nullptr ? marker_get_actor(marker) : nullptr;
         if (pillar != nullptr && actor_state_get(pillar) == kPillarStanding) {
-            return pillar;
+            standing.push_back(pillar);
         }
     }
-    return nullptr;
+    return standing;
+}
+
+// The pick-th corner pillar (round the standing ones) that stands unbroken, or null.
+ActorRecord* StandingPillar(size_t pick = 0) {
+    const std::vector<ActorRecord*> standing = StandingPillars();
+    return standing.empty() ? nullptr : standing[pick % standing.size()];
+}
+
+bool Stands(const ActorRecord* pillar) {
+    const std::vector<ActorRecord*> standing = StandingPillars();
+    return std::find(standing.begin(), standing.end(), pillar) != standing.end();
 }
 
 int32_t CentralHitsLeft() {
@@ -501,7 +524,13 @@ float DownAngle(const Vec3f& v) {
 // along, comes onto her; B dives once it passes close by her while she keeps still for
 // a while yet. Past her, or out, he runs on away from her and comes round again, flapping
 // (A) to keep above her.
-Flown FlyAt(PadPlay& pad, Leg& leg, int32_t frame, int32_t& lastFlap) {
+Flown FlyAt(PadPlay& pad, Leg& leg, int32_t frame, int32_t& lastFlap, bool thrown) {
+    // Her lobs are led at where he would be if he flew straight on, at his height: a
+    // flap as one leaves her hand lifts him out of its way.
+    if (thrown && gamestate_item_get(ITEM_RED_FEATHERS) > kFeathersKept) {
+        lastFlap = frame;
+        return pad.Hold(PAD_BIT_A, 1) ? Flown::Flying : Flown::Stalled;
+    }
     const Vec3f at = PadPlay::Position();
     const Vec3f her = Witch()->position;
     Vec3f look;
@@ -511,7 +540,10 @@ Flown FlyAt(PadPlay& pad, Leg& leg, int32_t frame, int32_t& lastFlap) {
     const Vec3f off = { to.x - along * look.x, to.y - along * look.y, to.z - along * look.z };
     const float miss = std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z);
     const int32_t state = State();
-    const bool still = (state == 22 && Fields().timer > kDiveTime) || state == 23 || state == 24 ||
+    // Throwing, she stands for as many throws as she has been struck: a dive must leave
+    // before her last throw, which is too short for it to arrive.
+    const bool throwing = state == 24 && Fields().volleyCount + 1 < Fields().hitCount;
+    const bool still = (state == 22 && Fields().timer > kDiveTime) || state == 23 || throwing ||
                        state == fight::kHitP3;
     const float flat = FlatDistance(at, her);
     if (leg == Leg::In && still && along > 300.0f && along < kDiveReach && miss < kDiveAim) {
@@ -522,7 +554,10 @@ Flown FlyAt(PadPlay& pad, Leg& leg, int32_t frame, int32_t& lastFlap) {
     } else if (leg == Leg::Out && flat > kRunIn) {
         leg = Leg::In;
     }
-    const float yaw = vec3f_yaw_to(&at, &her) + (leg == Leg::Out ? 180.0f : 0.0f);
+    const Vec3f middle = {};
+    const float yaw = leg == Leg::In                         ? vec3f_yaw_to(&at, &her)
+                      : FlatDistance(at, middle) > kArenaKept ? vec3f_yaw_to(&at, &middle)
+                                                               : vec3f_yaw_to(&at, &her) + 180.0f;
     const float turn = std::fmod(yaw - PadPlay::Facing() + 540.0f, 360.0f) - 180.0f;
     const float x = std::clamp(-turn / 20.0f, -1.0f, 1.0f);
     const uint16_t sharp = std::fabs(turn) > 30.0f ? PAD_BIT_R : 0;
@@ -551,7 +586,8 @@ Flown FlyAt(PadPlay& pad, Leg& leg, int32_t frame, int32_t& lastFlap) {
 bool PlayPhaseThree(worldtest::WorldRun& world, PadPlay& pad) {
     Leg leg = Leg::Out;
     int32_t lastFlap = -kFlapEvery;
-    for (int32_t frame = 0; frame < 12000 && Phase() == 3; frame++) {
+    int32_t lobsSeen = 0;
+    for (int32_t frame = 0; frame < 18000 && Phase() == 3; frame++) {
         if (dialog_is_open()) {
             if (!worldtest::ReadAway(world)) {
                 return false;
@@ -560,7 +596,9 @@ bool PlayPhaseThree(worldtest::WorldRun& world, PadPlay& pad) {
         }
         const int32_t state = PadPlay::State();
         if (state == kFlight) {
-            const Flown flown = FlyAt(pad, leg, frame, lastFlap);
+            const int32_t lobs = FlyingLobs();
+            const Flown flown = FlyAt(pad, leg, frame, lastFlap, lobs > lobsSeen);
+            lobsSeen = lobs;
             if (flown == Flown::Stalled) {
                 return false;
             }
@@ -634,6 +672,8 @@ bool PlayPhaseFour(worldtest::WorldRun& world, PadPlay& pad) {
     if (!GlideDown(world, pad)) {
         return false;
     }
+    size_t pick = 0;
+    int32_t turns = 0;
     for (int32_t round = 0; round < 60 && Phase() == 4; round++) {
         if (!AwaitReading(world, pad, 1200,
                           [] { return Phase() != 4 || (StandingPillar() != nullptr && PlayerFree()); })) {
@@ -641,15 +681,24 @@ bool PlayPhaseFour(worldtest::WorldRun& world, PadPlay& pad) {
             return false;
         }
         Collect(world, pad);
-        if (ActorRecord* pillar = StandingPillar(); pillar != nullptr && Phase() == 4) {
-            // From the pillar's far side: she hovers near the corners, and touching her hurts.
+        if (ActorRecord* pillar = StandingPillar(pick); pillar != nullptr && Phase() == 4) {
+            // From 300 off the pillar's far side from her (she hovers near the corners, and
+            // touching her hurts); a volley that left it standing is tried again from a
+            // quarter turn round it. Kept from it (by her or her lobs), he tries the next
+            // pillar: eggs from afar fall short, and they are all he has.
             const Vec3f at = pillar->position;
             const Vec3f her = Witch()->position;
-            const Vec3f beyond = { 2.0f * at.x - her.x, 0.0f, 2.0f * at.z - her.z };
-            RunAt(world, pad, ShortOf(at, beyond, 300.0f), 60.0f, 300, [] { return PlayerFree(); });
-            if (!Aim(pad, at) || !Volley(world, pad, 4, [pillar] { return StandingPillar() != pillar; })) {
+            const float away = std::atan2(at.z - her.z, at.x - her.x) + float(M_PI) / 2.0f * float(turns);
+            const Vec3f spot = { at.x + 300.0f * std::cos(away), 0.0f, at.z + 300.0f * std::sin(away) };
+            RunAt(world, pad, spot, 60.0f, 300, [] { return PlayerFree(); });
+            if (FlatDistance(PadPlay::Position(), at) > kEggReach) {
+                pick++;
+                continue;
+            }
+            if (!Aim(pad, at) || !Volley(world, pad, 4, [pillar] { return !Stands(pillar); })) {
                 return false;
             }
+            turns = Stands(pillar) ? turns + 1 : 0;
         }
     }
     const bool on = AwaitReading(world, pad, 1200, [] { return Phase() != 4; }) && Phase() == 5;
@@ -670,14 +719,6 @@ constexpr float kRound = 430.0f;
 constexpr float kRoundLead = 45.0f;
 // Of her watch (about 120 frames), the frames after which he runs again.
 constexpr int32_t kShootingFrames = 95;
-
-int32_t FlyingLobs() {
-    int32_t flying = 0;
-    for (ActorRecord* lob : worldtest::LiveActors(kSmallLob)) {
-        flying += actor_state_get(lob) == kLobFlying ? 1 : 0;
-    }
-    return flying;
-}
 
 std::array<uint8_t, 4> PartCounts() {
     std::array<uint8_t, 4> counts = {};
