@@ -12,9 +12,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <functional>
 #include <numeric>
 #include <string>
+#include <vector>
 
 namespace fighttest {
 
@@ -33,6 +33,8 @@ constexpr int32_t kHealthPickup = 80;
 constexpr float kLobFall = 1000.0f;
 constexpr float kLobReach = 260.0f;
 constexpr float kBurstReach = 300.0f;
+// The farthest from a pillar a volley of eggs is worth shooting.
+constexpr float kEggReach = 420.0f;
 constexpr int32_t kStand = 1;
 constexpr int32_t kWalk = 2;
 constexpr int32_t kFlight = 36;
@@ -51,6 +53,9 @@ constexpr float kDiveTime = 1.0f;
 constexpr float kDiveReach = 2500.0f;
 constexpr float kRunIn = 1800.0f;
 constexpr float kPassedOver = 400.0f;
+// Out from her, the distance from the arena's middle beyond which he turns back in (on
+// over the arena's edge he would leave the map).
+constexpr float kArenaKept = 2500.0f;
 
 bool Present() {
     return Witch() != nullptr;
@@ -158,6 +163,31 @@ float AwayFrom(const Vec3f& landing, const Vec3f& at) {
         return Across(at);
     }
     return vec3f_yaw_to(&landing, &at);
+}
+
+// Turns the player toward point with short pushes until he faces it within a few
+// degrees (eggs fly straight ahead), at most four pushes; false when the game stalled.
+bool Aim(PadPlay& pad, const Vec3f& point) {
+    constexpr float kWithin = 6.0f;
+    const auto off = [&point] {
+        const Vec3f at = PadPlay::Position();
+        return std::fabs(std::remainder(PadPlay::Facing() - vec3f_yaw_to(&at, &point), 360.0f));
+    };
+    for (int32_t push = 0; push < 4 && off() > kWithin; push++) {
+        if (!pad.Face(point)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Her lobs in flight.
+int32_t FlyingLobs() {
+    int32_t flying = 0;
+    for (ActorRecord* lob : worldtest::LiveActors(kSmallLob)) {
+        flying += actor_state_get(lob) == kLobFlying ? 1 : 0;
+    }
+    return flying;
 }
 
 // Whether a lob threatens the player, and the way out of it.
@@ -281,19 +311,28 @@ std::string Situation() {
     return text;
 }
 
-// The first corner pillar that stands unbroken, or null.
-ActorRecord* StandingPillar() {
-    if (!Present()) {
-        return nullptr;
-    }
-    for (int32_t slot = 0; slot < 4; slot++) {
+// The corner pillars that stand unbroken, in slot order.
+std::vector<ActorRecord*> StandingPillars() {
+    std::vector<ActorRecord*> standing;
+    for (int32_t slot = 0; slot < 4 && Present(); slot++) {
         ActorMarker* marker = fight::TheArena().slots[slot];
         ActorRecord* pillar = marker != nullptr ? marker_get_actor(marker) : nullptr;
         if (pillar != nullptr && actor_state_get(pillar) == kPillarStanding) {
-            return pillar;
+            standing.push_back(pillar);
         }
     }
-    return nullptr;
+    return standing;
+}
+
+// The pick-th corner pillar (round the standing ones) that stands unbroken, or null.
+ActorRecord* StandingPillar(size_t pick = 0) {
+    const std::vector<ActorRecord*> standing = StandingPillars();
+    return standing.empty() ? nullptr : standing[pick % standing.size()];
+}
+
+bool Stands(const ActorRecord* pillar) {
+    const std::vector<ActorRecord*> standing = StandingPillars();
+    return std::find(standing.begin(), standing.end(), pillar) != standing.end();
 }
 
 int32_t CentralHitsLeft() {
@@ -359,9 +398,9 @@ Held HoldWatching(PadPlay& pad, uint16_t buttons, int32_t frames) {
 
 // Crouched (Z held), count presses of C-up, each shot played out; a lob coming down on
 // the player, seen on any frame, breaks off the crouch to run clear of it first.
-bool Volley(worldtest::WorldRun& world, PadPlay& pad, int32_t count) {
+bool Volley(worldtest::WorldRun& world, PadPlay& pad, int32_t count, const std::function<bool()>& enough) {
     bool crouched = false;
-    for (int32_t press = 0, tries = 0; press < count && tries < 4 * count; tries++) {
+    for (int32_t press = 0, tries = 0; press < count && tries < 4 * count && !(enough && enough()); tries++) {
         Held held = crouched ? Held::Done : HoldWatching(pad, PAD_BIT_Z, 8);
         crouched = held == Held::Done;
         if (held == Held::Done) {
@@ -432,7 +471,8 @@ bool PlayPhaseOne(worldtest::WorldRun& world, PadPlay& pad) {
         }
         const Vec3f at = Witch()->position;
         RunAt(world, pad, at, 400.0f, 90, [] { return Present() && State() == kResting; });
-        if (!Present() || !pad.Face(Witch()->position) || !Volley(world, pad, 4)) {
+        if (!Present() || !pad.Face(Witch()->position) ||
+            !Volley(world, pad, 4, [] { return !Present() || State() != kResting; })) {
             break;
         }
     }
@@ -456,7 +496,9 @@ bool PlayPhaseTwo(worldtest::WorldRun& world, PadPlay& pad) {
         }
         const Vec3f perch = Witch()->position;
         RunAt(world, pad, ShortOf(perch, PadPlay::Position(), 300.0f), 60.0f, 200, [] { return Present(); });
-        if (!Present() || !pad.Face(Witch()->position) || !Volley(world, pad, 5)) {
+        const int32_t hits = Fields().hitCount;
+        if (!Present() || !pad.Face(Witch()->position) ||
+            !Volley(world, pad, 5, [&] { return !Present() || Fields().hitCount != hits || !perched(); })) {
             break;
         }
     }
@@ -482,7 +524,13 @@ float DownAngle(const Vec3f& v) {
 // along, comes onto her; B dives once it passes close by her while she keeps still for
 // a while yet. Past her, or out, he runs on away from her and comes round again, flapping
 // (A) to keep above her.
-Flown FlyAt(PadPlay& pad, Leg& leg, int32_t frame, int32_t& lastFlap) {
+Flown FlyAt(PadPlay& pad, Leg& leg, int32_t frame, int32_t& lastFlap, bool thrown) {
+    // Her lobs are led at where he would be if he flew straight on, at his height: a
+    // flap as one leaves her hand lifts him out of its way.
+    if (thrown && gamestate_item_get(ITEM_RED_FEATHERS) > kFeathersKept) {
+        lastFlap = frame;
+        return pad.Hold(PAD_BIT_A, 1) ? Flown::Flying : Flown::Stalled;
+    }
     const Vec3f at = PadPlay::Position();
     const Vec3f her = Witch()->position;
     Vec3f look;
@@ -492,7 +540,10 @@ Flown FlyAt(PadPlay& pad, Leg& leg, int32_t frame, int32_t& lastFlap) {
     const Vec3f off = { to.x - along * look.x, to.y - along * look.y, to.z - along * look.z };
     const float miss = std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z);
     const int32_t state = State();
-    const bool still = (state == 22 && Fields().timer > kDiveTime) || state == 23 || state == 24 ||
+    // Throwing, she stands for as many throws as she has been struck: a dive must leave
+    // before her last throw, which is too short for it to arrive.
+    const bool throwing = state == 24 && Fields().volleyCount + 1 < Fields().hitCount;
+    const bool still = (state == 22 && Fields().timer > kDiveTime) || state == 23 || throwing ||
                        state == fight::kHitP3;
     const float flat = FlatDistance(at, her);
     if (leg == Leg::In && still && along > 300.0f && along < kDiveReach && miss < kDiveAim) {
@@ -503,7 +554,10 @@ Flown FlyAt(PadPlay& pad, Leg& leg, int32_t frame, int32_t& lastFlap) {
     } else if (leg == Leg::Out && flat > kRunIn) {
         leg = Leg::In;
     }
-    const float yaw = vec3f_yaw_to(&at, &her) + (leg == Leg::Out ? 180.0f : 0.0f);
+    const Vec3f middle = {};
+    const float yaw = leg == Leg::In                         ? vec3f_yaw_to(&at, &her)
+                      : FlatDistance(at, middle) > kArenaKept ? vec3f_yaw_to(&at, &middle)
+                                                               : vec3f_yaw_to(&at, &her) + 180.0f;
     const float turn = std::fmod(yaw - PadPlay::Facing() + 540.0f, 360.0f) - 180.0f;
     const float x = std::clamp(-turn / 20.0f, -1.0f, 1.0f);
     const uint16_t sharp = std::fabs(turn) > 30.0f ? PAD_BIT_R : 0;
@@ -532,7 +586,8 @@ Flown FlyAt(PadPlay& pad, Leg& leg, int32_t frame, int32_t& lastFlap) {
 bool PlayPhaseThree(worldtest::WorldRun& world, PadPlay& pad) {
     Leg leg = Leg::Out;
     int32_t lastFlap = -kFlapEvery;
-    for (int32_t frame = 0; frame < 12000 && Phase() == 3; frame++) {
+    int32_t lobsSeen = 0;
+    for (int32_t frame = 0; frame < 18000 && Phase() == 3; frame++) {
         if (dialog_is_open()) {
             if (!worldtest::ReadAway(world)) {
                 return false;
@@ -541,7 +596,9 @@ bool PlayPhaseThree(worldtest::WorldRun& world, PadPlay& pad) {
         }
         const int32_t state = PadPlay::State();
         if (state == kFlight) {
-            const Flown flown = FlyAt(pad, leg, frame, lastFlap);
+            const int32_t lobs = FlyingLobs();
+            const Flown flown = FlyAt(pad, leg, frame, lastFlap, lobs > lobsSeen);
+            lobsSeen = lobs;
             if (flown == Flown::Stalled) {
                 return false;
             }
@@ -615,6 +672,8 @@ bool PlayPhaseFour(worldtest::WorldRun& world, PadPlay& pad) {
     if (!GlideDown(world, pad)) {
         return false;
     }
+    size_t pick = 0;
+    int32_t turns = 0;
     for (int32_t round = 0; round < 60 && Phase() == 4; round++) {
         if (!AwaitReading(world, pad, 1200,
                           [] { return Phase() != 4 || (StandingPillar() != nullptr && PlayerFree()); })) {
@@ -622,15 +681,24 @@ bool PlayPhaseFour(worldtest::WorldRun& world, PadPlay& pad) {
             return false;
         }
         Collect(world, pad);
-        if (ActorRecord* pillar = StandingPillar(); pillar != nullptr && Phase() == 4) {
-            // From the pillar's far side: she hovers near the corners, and touching her hurts.
+        if (ActorRecord* pillar = StandingPillar(pick); pillar != nullptr && Phase() == 4) {
+            // From 300 off the pillar's far side from her (she hovers near the corners, and
+            // touching her hurts); a volley that left it standing is tried again from a
+            // quarter turn round it. Kept from it (by her or her lobs), he tries the next
+            // pillar: eggs from afar fall short, and they are all he has.
             const Vec3f at = pillar->position;
             const Vec3f her = Witch()->position;
-            const Vec3f beyond = { 2.0f * at.x - her.x, 0.0f, 2.0f * at.z - her.z };
-            RunAt(world, pad, ShortOf(at, beyond, 300.0f), 60.0f, 300, [] { return PlayerFree(); });
-            if (!pad.Face(at) || !Volley(world, pad, 4)) {
+            const float away = std::atan2(at.z - her.z, at.x - her.x) + float(M_PI) / 2.0f * float(turns);
+            const Vec3f spot = { at.x + 300.0f * std::cos(away), 0.0f, at.z + 300.0f * std::sin(away) };
+            RunAt(world, pad, spot, 60.0f, 300, [] { return PlayerFree(); });
+            if (FlatDistance(PadPlay::Position(), at) > kEggReach) {
+                pick++;
+                continue;
+            }
+            if (!Aim(pad, at) || !Volley(world, pad, 4, [pillar] { return !Stands(pillar); })) {
                 return false;
             }
+            turns = Stands(pillar) ? turns + 1 : 0;
         }
     }
     const bool on = AwaitReading(world, pad, 1200, [] { return Phase() != 4; }) && Phase() == 5;
@@ -638,35 +706,182 @@ bool PlayPhaseFour(worldtest::WorldRun& world, PadPlay& pad) {
     return on;
 }
 
-// Phase five: the central pillar rises in its scene after her first volleys; the player
-// breaks its four parts with eggs, going round it a side at a time, and the construct it
-// frees charges her until she falls and the ending map is asked for.
-bool PlayPhaseFive(worldtest::WorldRun& world, PadPlay& pad) {
-    if (!AwaitReading(world, pad, 2400, [] { return CentralPillarStands() && PlayerFree(); })) {
-        ADD_FAILURE() << "phase five: the central pillar never stood (" << Situation() << ")";
-        return false;
+namespace {
+
+// Phase five: she stands and throws five lobs a volley, each led to where the player
+// would be a second later at his pace, then a homing shot, then watches for about four
+// seconds. The player runs round the central pillar's spot while she throws and turns
+// about as each lob leaves her hand (it comes down where he would have been); he shoots
+// at the pillar from its sides only while she watches. Her homing shot seldom finds a
+// player on the run, and it lives on into her watch: he shoots regardless.
+constexpr int32_t kWatching = 39;
+constexpr float kRound = 430.0f;
+constexpr float kRoundLead = 45.0f;
+// Of her watch (about 120 frames), the frames after which he runs again.
+constexpr int32_t kShootingFrames = 95;
+
+std::array<uint8_t, 4> PartCounts() {
+    std::array<uint8_t, 4> counts = {};
+    finalbattle_get_central_pillar_counts(counts.data());
+    return counts;
+}
+
+// The spot on the player's side of the pillar to shoot from (n, e, s, w of it).
+Vec3f Side(size_t side) {
+    constexpr std::array<Vec3f, 4> kSides = { Vec3f { 0.0f, 0.0f, kRound }, Vec3f { kRound, 0.0f, 0.0f },
+                                              Vec3f { 0.0f, 0.0f, -kRound }, Vec3f { -kRound, 0.0f, 0.0f } };
+    return kSides[side];
+}
+
+class PhaseFive {
+  public:
+    PhaseFive(worldtest::WorldRun& world, PadPlay& pad) : mWorld(world), mPad(pad) {}
+
+    bool Play() {
+        while (mFrame < 20000 && Present() && !(mPillarStood && CentralHitsLeft() == 0)) {
+            if (dialog_is_open()) {
+                if (!worldtest::ReadAway(mWorld)) {
+                    return false;
+                }
+                continue;
+            }
+            if (!PlayerFree()) {
+                if (!Step(0)) {
+                    return false;
+                }
+                continue;
+            }
+            if (!MustRun() && CentralPillarStands()) {
+                if (!ShootFromSide(NearestSide())) {
+                    return false;
+                }
+                continue;
+            }
+            RunRound();
+            if (!Step(0, true)) {
+                return false;
+            }
+        }
+        return true;
     }
-    const Vec3f centre = actor_find_by_id(kCentralPillar)->position;
-    const std::array<Vec3f, 4> sides = { Vec3f { centre.x, 0.0f, centre.z + 420.0f },
-                                         Vec3f { centre.x + 420.0f, 0.0f, centre.z },
-                                         Vec3f { centre.x, 0.0f, centre.z - 420.0f },
-                                         Vec3f { centre.x - 420.0f, 0.0f, centre.z } };
-    size_t side = 0;
-    for (int32_t round = 0; round < 60 && CentralHitsLeft() > 0; round++) {
-        if (!AwaitReading(world, pad, 900, [] { return PlayerFree(); })) {
-            ADD_FAILURE() << "phase five: the player stayed held (" << Situation() << ")";
+
+  private:
+    // One frame with buttons held (the stick as set when kept), then what he saw of it.
+    bool Step(uint16_t buttons, bool kept = false) {
+        if (!kept) {
+            mWorld.game.deck->SetPad(0, buttons);
+        }
+        if (!mWorld.Step()) {
+            mWorld.game.deck->SetPad(0, 0);
             return false;
         }
-        Collect(world, pad);
-        const int32_t before = CentralHitsLeft();
-        RunAt(world, pad, sides[side], 60.0f, 300, [] { return PlayerFree(); });
-        if (!pad.Face(centre) || !Volley(world, pad, 5)) {
+        mFrame++;
+        mPillarStood = mPillarStood || CentralPillarStands();
+        const int32_t lobs = FlyingLobs();
+        if (lobs > mLobsSeen) {
+            mSense = -mSense;
+        }
+        mLobsSeen = lobs;
+        const bool watching = Present() && State() == kWatching;
+        mWatchBegan = !watching ? -1 : (mWatchBegan < 0 ? mFrame : mWatchBegan);
+        return true;
+    }
+
+    // Anything thrown, her throwing, or her watch near its end.
+    bool MustRun() const {
+        float escape = 0.0f;
+        return !Present() || mWatchBegan < 0 || mFrame - mWatchBegan > kShootingFrames || FlyingLobs() > 0 ||
+               LobThreat(&escape);
+    }
+
+    // The stick round the pillar's spot in the present sense, or out from under a lob.
+    void RunRound() {
+        const Vec3f at = PadPlay::Position();
+        float yaw = 0.0f;
+        if (!LobThreat(&yaw)) {
+            const float angle = std::atan2(at.z, at.x) + mSense * kRoundLead * float(M_PI) / 180.0f;
+            const Vec3f ahead = { kRound * std::cos(angle), 0.0f, kRound * std::sin(angle) };
+            yaw = vec3f_yaw_to(&at, &ahead);
+        }
+        mPad.StickToward(yaw, 1.0f);
+    }
+
+    // The parts lie round the pillar in the sides' order, turned with it: one side's
+    // part gives every side's.
+    void Learn(size_t side, size_t part) {
+        for (size_t other = 0; other < 4; other++) {
+            mPart[other] = static_cast<int32_t>((part + other + 4 - side) % 4);
+        }
+    }
+
+    bool Done(size_t side) const {
+        return mPart[side] >= 0 && PartCounts()[mPart[side]] == 0;
+    }
+
+    size_t NearestSide() const {
+        const Vec3f at = PadPlay::Position();
+        size_t best = 0;
+        float bestDistance = 1e9f;
+        for (size_t side = 0; side < 4; side++) {
+            if (!Done(side) && FlatDistance(Side(side), at) < bestDistance) {
+                best = side;
+                bestDistance = FlatDistance(Side(side), at);
+            }
+        }
+        return best;
+    }
+
+    // To the side, facing the pillar, eggs crouched until its part breaks or he must run;
+    // the part its eggs struck is learned.
+    bool ShootFromSide(size_t side) {
+        const Vec3f spot = Side(side);
+        while (!MustRun() && FlatDistance(PadPlay::Position(), spot) > 40.0f) {
+            mPad.WalkToward(spot);
+            if (!Step(0, true)) {
+                return false;
+            }
+        }
+        if (MustRun()) {
+            return true;
+        }
+        const Vec3f middle = {};
+        if (!Aim(mPad, middle)) {
             return false;
         }
-        // A side whose part still took hits is shot at again; else the next side.
-        if (CentralHitsLeft() == before) {
-            side = (side + 1) % sides.size();
+        const std::array<uint8_t, 4> before = PartCounts();
+        for (int32_t shot = 0; !MustRun() && !Done(side); shot++) {
+            if (!Step(worldtest::EggVolleyButtons(shot))) {
+                return false;
+            }
+            const std::array<uint8_t, 4> now = PartCounts();
+            for (size_t part = 0; part < 4 && mPart[side] < 0; part++) {
+                if (now[part] < before[part]) {
+                    Learn(side, part);
+                }
+            }
         }
+        mWorld.game.deck->SetPad(0, 0);
+        return true;
+    }
+
+    worldtest::WorldRun& mWorld;
+    PadPlay& mPad;
+    int32_t mFrame = 0;
+    float mSense = 1.0f;
+    int32_t mLobsSeen = 0;
+    bool mPillarStood = false;
+    int32_t mWatchBegan = -1;
+    std::array<int32_t, 4> mPart = { -1, -1, -1, -1 };
+};
+
+} // namespace
+
+// Phase five: the central pillar rises in its scene after her first volleys; the player
+// breaks its four parts with eggs between her volleys, and the construct it frees
+// charges her until she falls and the ending map is asked for.
+bool PlayPhaseFive(worldtest::WorldRun& world, PadPlay& pad) {
+    if (!PhaseFive(world, pad).Play()) {
+        return false;
     }
     if (CentralHitsLeft() > 0) {
         ADD_FAILURE() << "phase five: the central pillar still takes " << CentralHitsLeft() << " hits ("

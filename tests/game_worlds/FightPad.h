@@ -40,9 +40,11 @@ inline bool PlayerFree() {
     return player_lock_top_kind() == 0;
 }
 
-// Crouched (Z held), count presses of C-up, each shot played out; a lob coming down on
-// the player breaks off the crouch to run clear of it first.
-bool Volley(worldtest::WorldRun& world, worldtest::PadPlay& pad, int32_t count);
+// Crouched (Z held), count presses of C-up, each shot played out, or fewer once enough()
+// holds (eggs are not to be wasted: there are no more in the arena); a lob coming down
+// on the player breaks off the crouch to run clear of it first.
+bool Volley(worldtest::WorldRun& world, worldtest::PadPlay& pad, int32_t count,
+            const std::function<bool()>& enough = nullptr);
 
 // The battlements with the witch drawn (so that eggs and her statues strike her), the
 // corner pillars drawn (so that eggs strike them), the central pillar's model with a

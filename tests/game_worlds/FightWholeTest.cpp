@@ -96,13 +96,14 @@ private:
     int32_t mFrame = 0;
 };
 
-// From the opening's close the pad plays on without a phase set by hand: eggs at her
-// rests end phase 1, eggs at her perches phase 2, dives from the flight pad phase 3,
-// whose shield scene leaves the player flying; he glides down onto the battlements and
-// breaks the corner pillars, whose statues knock her down into phase 5. (Phase 5 costs
-// more health than a player with the doubled health and her dropped health has left by
-// then: it is played from its own start in FightPadPhasesTest.)
-TEST(FightWholeTest, ThePadPlaysFromTheOpeningIntoPhaseFiveThroughTheGamesOwnHandOvers) {
+// From the opening's close the pad plays the fight to its end without a phase set by
+// hand: eggs at her rests end phase 1, eggs at her perches phase 2, dives from the
+// flight pad phase 3, whose shield scene leaves the player flying; he glides down onto
+// the battlements and breaks the corner pillars, whose statues knock her down into
+// phase 5; between her volleys he breaks the central pillar, and the construct it frees
+// charges her to her death. The eggs he carries in are all there are: no volley wastes
+// any once its mark is struck.
+TEST(FightWholeTest, ThePadPlaysFromTheOpeningToTheEndThroughTheGamesOwnHandOvers) {
     worldtest::WorldRun world(fighttest::PadBattlements(), kBattlements);
     ASSERT_TRUE(fighttest::BootPastOpening(world));
     fighttest::ReadyThePlayer(world);
@@ -114,7 +115,10 @@ TEST(FightWholeTest, ThePadPlaysFromTheOpeningIntoPhaseFiveThroughTheGamesOwnHan
     ASSERT_NE(Witch(), nullptr);
     EXPECT_EQ(Fields().phase, 5);
     EXPECT_EQ(map_current_id(), kBattlements) << "still on the battlements";
-    EXPECT_GT(gamestate_item_get(ITEM_HEALTH), 0);
+    ASSERT_TRUE(fighttest::PlayPhaseFive(world, pad));
+    EXPECT_EQ(worldtest::Logged("map_change("), std::vector<std::string>({ "map_change(135, 0, 1)" }));
+    EXPECT_EQ(fight::TheArena().wimbitnatorHits, 10);
+    EXPECT_TRUE(flags_progress_get(252));
 }
 
 TEST(FightWholeTest, AScriptedFightEndsOnTheEndingMapWithTheDefeatSaved) {
