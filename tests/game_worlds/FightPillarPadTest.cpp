@@ -90,12 +90,15 @@ bool AwaitQuiet(worldtest::WorldRun& world, PadPlay& pad) {
         if (StandingPillar() != nullptr && Quiet()) {
             return true;
         }
-        const Vec3f at = PadPlay::Position();
-        const Vec3f across = { -at.x, 0.0f, -at.z - 1000.0f };
-        const bool going = dialog_is_open()         ? worldtest::ReadAway(world)
-                           : fighttest::LobComing() ? fighttest::RunAmongLobs(world, pad, across, 20.0f, 30) || true
-                                                    : world.Step();
-        if (!going) {
+        if (dialog_is_open()) {
+            if (!worldtest::ReadAway(world)) {
+                return false;
+            }
+        } else if (fighttest::LobComing()) {
+            // Out of its way first, whichever way the run then heads (across the middle).
+            const Vec3f at = PadPlay::Position();
+            fighttest::RunAmongLobs(world, pad, { -at.x, 0.0f, 1000.0f - at.z }, 20.0f, 30);
+        } else if (!world.Step()) {
             return false;
         }
     }
