@@ -4,8 +4,8 @@
 
 #include "core1/math_trig.h"
 #include "core2/actor/actor_array.h"
-#include "core2/gc/dialog.h"
 #include "core2/fight/pillar_shared.h"
+#include "core2/gc/dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -113,9 +113,9 @@ struct Station {
 };
 
 // What one try at a station came to: whether the player stood there aimed at the
-// pillar, whether he pressed C-up, whether an egg left him, whether he was hurt meanwhile,
-// the pillar's touches, his aim off the pillar (degrees) and his movement states through
-// the crouch and the shot.
+// pillar, whether he pressed C-up, whether an egg left him, whether he was hurt in the
+// shot, the pillar's touches, his aim off the pillar (degrees) and his movement states
+// through the crouch and the shot.
 struct Shot {
     bool aimed = false;
     bool pressed = false;
@@ -173,14 +173,14 @@ Shot ShootFrom(worldtest::WorldRun& world, PadPlay& pad, ActorMarker* marker, co
         if (frame < kShotFrames) {
             shot.states += std::to_string(PadPlay::State()) + " ";
         }
-        const uint16_t buttons = frame < kPressEnds     ? worldtest::EggVolleyButtons(frame)
+        const uint16_t buttons = frame < kPressEnds    ? worldtest::EggVolleyButtons(frame)
                                  : frame < kShotFrames ? PAD_BIT_Z
                                                        : 0;
         shot.pressed = shot.pressed || (buttons & PAD_BIT_C_UP) != 0;
         if (!pad.Hold(buttons, 1)) {
             return shot;
         }
-        shot.hurt = shot.hurt || PadPlay::State() == kHurt;
+        shot.hurt = shot.hurt || (frame < kShotFrames && PadPlay::State() == kHurt);
     }
     shot.left = gamestate_item_get(ITEM_EGGS) < eggs;
     shot.touches = fight::PillarOf(marker_get_actor(marker)).hits - touches;
@@ -197,7 +197,7 @@ Shot ShootFrom(worldtest::WorldRun& world, PadPlay& pad, ActorMarker* marker, co
 TEST(FightPillarPadTest, EveryEggThatLeavesThePlayerStrikesTheCornerPillarAtEveryRangeAndSide) {
     constexpr int32_t kTries = 10;
     constexpr Station kStations[] = {
-        { 200.0f, 0.0f },   { 270.0f, 0.0f },   { 340.0f, 0.0f },  { 420.0f, 90.0f },   { 200.0f, 90.0f },
+        { 200.0f, 0.0f },   { 270.0f, 0.0f },   { 340.0f, 0.0f },  { 420.0f, 90.0f },  { 200.0f, 90.0f },
         { 270.0f, -90.0f }, { 420.0f, -90.0f }, { 280.0f, 45.0f }, { 260.0f, -45.0f },
     };
     worldtest::WorldRun world(fighttest::PadBattlements(), fighttest::kBattlements);
