@@ -423,6 +423,15 @@ bool Volley(worldtest::WorldRun& world, PadPlay& pad, int32_t count, const std::
     return pad.Idle(4);
 }
 
+bool LobComing() {
+    float escape = 0.0f;
+    return LobThreat(&escape);
+}
+
+bool RunAmongLobs(worldtest::WorldRun& world, PadPlay& pad, const Vec3f& target, float within, int32_t most) {
+    return RunAt(world, pad, target, within, most, [] { return PlayerFree(); });
+}
+
 std::shared_ptr<qztest::WorldKitMap> PadBattlements() {
     auto kit = Battlements({ 0, 300, 2000 }, -1, kLowPerch);
     kit->Draw(kWitchModel);

@@ -46,6 +46,14 @@ inline bool PlayerFree() {
 bool Volley(worldtest::WorldRun& world, worldtest::PadPlay& pad, int32_t count,
             const std::function<bool()>& enough = nullptr);
 
+// Whether one of her lobs is coming down on the player or flying through him.
+bool LobComing();
+// A run to target among her lobs (out of the way of one coming at him, still while one
+// flies, on otherwise), for at most `most` frames while the player is free; whether he
+// stands within `within` of it.
+bool RunAmongLobs(worldtest::WorldRun& world, worldtest::PadPlay& pad, const Vec3f& target, float within,
+                  int32_t most);
+
 // The battlements with the witch drawn (so that eggs and her statues strike her), the
 // corner pillars drawn (so that eggs strike them), the central pillar's model with a
 // collision sphere on each of its four sides (its parts 1 to 4) and the perches at 60.
