@@ -33,7 +33,8 @@ constexpr int32_t kHealthPickup = 80;
 constexpr float kLobFall = 1000.0f;
 constexpr float kLobReach = 260.0f;
 constexpr float kBurstReach = 300.0f;
-// The farthest from a pillar a volley of eggs is worth shooting.
+// The farthest from a pillar a volley is shot: nearer, fewer of her lobs cross his way
+// while he crouches, and a blow then takes back the egg in the making.
 constexpr float kEggReach = 420.0f;
 constexpr int32_t kStand = 1;
 constexpr int32_t kWalk = 2;
@@ -692,9 +693,9 @@ bool PlayPhaseFour(worldtest::WorldRun& world, PadPlay& pad) {
         Collect(world, pad);
         if (ActorRecord* pillar = StandingPillar(pick); pillar != nullptr && Phase() == 4) {
             // From 300 off the pillar's far side from her (she hovers near the corners, and
-            // touching her hurts); a volley that left it standing is tried again from a
-            // quarter turn round it. Kept from it (by her or her lobs), he tries the next
-            // pillar: eggs from afar fall short, and they are all he has.
+            // touching her hurts); a volley that left it standing (a blow takes back a shot
+            // in the making) is tried again from a quarter turn round it. Kept from it (by
+            // her or her lobs), he tries the next pillar rather than shoot from afar.
             const Vec3f at = pillar->position;
             const Vec3f her = Witch()->position;
             const float away = std::atan2(at.z - her.z, at.x - her.x) + float(M_PI) / 2.0f * float(turns);
