@@ -112,8 +112,11 @@ TEST_F(SharkTest, AfterAKillTheNextSharkWaitsSixtySeconds) {
     EXPECT_LE(frame, 1802);
 }
 
-// Killed as its leave timer runs out (the player out of its water), the shark fades
-// away before its death has played out: the kill still holds the next one off a minute.
+// The removal callback's rule for a shark still dying. Killed as its leave timer runs
+// out (the player out of its water), the shark fades away before its death has played
+// out: the kill still holds the next one off a minute. The pad plays the kill from the
+// float in BeachSharkTest; a pad's egg takes about a second to land, against the fade's
+// half second of touch, so this timing is set up here.
 TEST_F(SharkTest, AKillAsTheSharkLeavesStillHoldsTheNextOffSixtySeconds) {
     ActorRecord* shark = Shark();
     constexpr float kLeaveAfter = 3.5f;
