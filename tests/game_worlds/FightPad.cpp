@@ -312,7 +312,8 @@ std::string Situation() {
     return text;
 }
 
-// The corner pillars that stand unbroken, in slot order.
+} // namespace
+
 std::vector<ActorRecord*> StandingPillars() {
     std::vector<ActorRecord*> standing;
     for (int32_t slot = 0; slot < 4 && Present(); slot++) {
@@ -324,6 +325,8 @@ std::vector<ActorRecord*> StandingPillars() {
     }
     return standing;
 }
+
+namespace {
 
 // The pick-th corner pillar (round the standing ones) that stands unbroken, or null.
 ActorRecord* StandingPillar(size_t pick = 0) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace fighttest {
 
@@ -46,6 +47,8 @@ inline bool PlayerFree() {
 bool Volley(worldtest::WorldRun& world, worldtest::PadPlay& pad, int32_t count,
             const std::function<bool()>& enough = nullptr);
 
+// The corner pillars that stand unbroken, in slot order.
+std::vector<ActorRecord*> StandingPillars();
 // Whether one of her lobs is coming down on the player or flying through him.
 bool LobComing();
 // A run to target among her lobs (out of the way of one coming at him, still while one

@@ -20,7 +20,6 @@ using fighttest::Fields;
 using worldtest::PadPlay;
 
 constexpr int32_t kFirstStatue = 933;
-constexpr int32_t kStanding = 2;
 constexpr int32_t kBroken = 3;
 constexpr int32_t kHurt = 14;
 constexpr int32_t kStatueHitFlag = 209;
@@ -60,21 +59,12 @@ TEST(FightPillarPadTest, EggsBreakACornerPillarWhoseStatueFliesIntoHer) {
 // The unbroken corner pillar standing farthest from her (she hovers near the corners,
 // and touching her hurts), or null.
 ActorMarker* StandingPillar() {
-    ActorMarker* farthest = nullptr;
-    float best = 0.0f;
-    for (int32_t slot = 0; slot < 4; slot++) {
-        ActorMarker* marker = fight::TheArena().slots[slot];
-        ActorRecord* pillar = marker != nullptr ? marker_get_actor(marker) : nullptr;
-        if (pillar == nullptr || actor_state_get(pillar) != kStanding) {
-            continue;
-        }
-        const float away = worldtest::FlatDistance(pillar->position, fighttest::Witch()->position);
-        if (farthest == nullptr || away > best) {
-            farthest = marker;
-            best = away;
-        }
-    }
-    return farthest;
+    const std::vector<ActorRecord*> standing = fighttest::StandingPillars();
+    const Vec3f her = fighttest::Witch()->position;
+    const auto farthest = std::max_element(standing.begin(), standing.end(), [&her](const auto* a, const auto* b) {
+        return worldtest::FlatDistance(a->position, her) < worldtest::FlatDistance(b->position, her);
+    });
+    return farthest != standing.end() ? (*farthest)->marker : nullptr;
 }
 
 // The player free to answer the pad, not hurt, and none of her lobs coming at him.
