@@ -4,7 +4,8 @@
 //                     actors: the ape, critters, huts, the monkey and his stump, the
 //                     tiles, the totem and a row of eggs, the player walking among them.
 // Microseconds per frame, with the 99th percentile of the frames measured as the counter
-// "p99_us". The game boots once per process, so each scene runs in a child process.
+// "p99_us". The game boots once per process, so each scene runs in a child process, and
+// each repetition asked for with --benchmark_repetitions=N in a child of its own.
 #include "game_worlds/WorldRun.h"
 #include "support/GameLoopHarness.h"
 #include "support/WorldKit.h"
@@ -16,9 +17,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -106,15 +110,45 @@ const std::pair<const char*, void (*)(benchmark::State&)> kScenes[] = {
     { "BM_MountainFrame", BM_MountainFrame },
 };
 
+constexpr const char kRepetitionsFlag[] = "--benchmark_repetitions=";
+constexpr int kMaxRepetitions = 100;
+
+// Takes --benchmark_repetitions=N out of the arguments, since the library would repeat a
+// scene in one process; 1 without it, 0 when N is not a whole number from 1 to 100.
+int TakeRepetitions(int& argc, char** argv) {
+    int repetitions = 1;
+    int kept = 1;
+    for (int i = 1; i < argc; i++) {
+        if (std::strncmp(argv[i], kRepetitionsFlag, sizeof(kRepetitionsFlag) - 1) != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const char* text = argv[i] + sizeof(kRepetitionsFlag) - 1;
+        const char* end = text + std::strlen(text);
+        const auto [rest, error] = std::from_chars(text, end, repetitions);
+        if (error != std::errc() || rest != end || repetitions < 1 || repetitions > kMaxRepetitions) {
+            std::fprintf(stderr, "%s'%s': give a whole number from 1 to %d\n", kRepetitionsFlag, text, kMaxRepetitions);
+            return 0;
+        }
+    }
+    argc = kept;
+    return repetitions;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const int repetitions = TakeRepetitions(argc, argv);
+    if (repetitions == 0) {
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
     int failed = 0;
-    for (const auto& [name, scene] : kScenes) {
+    for (int run = 0; run < repetitions * static_cast<int>(std::size(kScenes)); run++) {
+        const auto& [name, scene] = kScenes[run / repetitions];
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {
