@@ -338,5 +338,19 @@ TEST_F(TestServerTest, AMessageOverTheCapClosesItsConnection) {
     EXPECT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 3; }));
 }
 
+// A peer that reads nothing while its packets pile up past the cap is cut off; the others
+// are served on.
+TEST_F(TestServerTest, AConnectionThatReadsNothingIsClosedOnceItsPendingOutputPassesTheCap) {
+    const std::string padding(1u << 20, 'x');
+    // More than the cap and what the sockets' buffers hold on the way.
+    for (size_t sent = 0; sent < 4 * KelstoTestServer::kMaxPendingBytes && mServer.OpenConnections() == 3;
+         sent += padding.size()) {
+        mRed1->Send({ { "type", "SET_FLAG" }, { "targetClientId", mBlueId }, { "padding", padding } });
+    }
+    EXPECT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 2; }));
+    mRed1->Send({ { "type", "MAP_LOAD" }, { "marker", "after" } });
+    EXPECT_EQ(mRed2->WaitFor("MAP_LOAD").value("marker", ""), "after");
+}
+
 } // namespace
 } // namespace qztest

@@ -352,7 +352,9 @@ void KelstoTestServer::State::Queue(Connection& connection, const json& packet) 
 void KelstoTestServer::State::QueueText(Connection& connection, const std::string& text) {
     connection.out += text;
     connection.out.push_back('\0');
-    if (connection.out.size() > kMaxPendingBytes) {
+    if (connection.out.size() > kMaxPendingBytes && !connection.closing) {
+        std::fprintf(stderr, "kelsto test server: closing a connection that reads too slowly: %zu bytes wait for it\n",
+                     connection.out.size());
         connection.closing = true;
     }
 }

@@ -25,7 +25,7 @@
 // - Bounds: kMaxConnections connections (one more is answered with a "SERVER_MESSAGE"
 //   saying the server is full, closed, and told of on standard error), kMaxMessageBytes
 //   per message (a longer one closes the connection), kMaxPendingBytes waiting to be written per connection (a
-//   connection that lets more pile up is closed), kMaxQueuedPackets per team queue
+//   connection that lets more pile up is closed, and told of on standard error), kMaxQueuedPackets per team queue
 //   (the oldest go first), kMaxRoomClients remembered clients per room (offline ones
 //   are forgotten first), kMaxRecorded packets kept for the tests to read.
 // - Fault switches: close or reset each connection right after accepting it, stall
