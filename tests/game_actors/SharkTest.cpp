@@ -112,11 +112,12 @@ TEST_F(SharkTest, AfterAKillTheNextSharkWaitsSixtySeconds) {
     EXPECT_LE(frame, 1802);
 }
 
-// The removal callback's rule for a shark still dying. Killed as its leave timer runs
-// out (the player out of its water), the shark fades away before its death has played
-// out: the kill still holds the next one off a minute. The pad plays the kill from the
-// float in BeachSharkTest; a pad's egg takes about a second to land, against the fade's
-// half second of touch, so this timing is set up here.
+// The removal callback's rule for a shark still dying. Killed on the frame its leave
+// timer runs out (the player out of its water), the shark's fade (32 frames) ends before
+// its death (33 frames) has played out: the kill still holds the next one off a minute.
+// A leaving shark can no longer be touched, so that frame is the only one in which an egg
+// can give this; the kill is set up here by the kill callback, and BeachSharkTest plays
+// the kill and the minute's wait by the pad.
 TEST_F(SharkTest, AKillAsTheSharkLeavesStillHoldsTheNextOffSixtySeconds) {
     ActorRecord* shark = Shark();
     constexpr float kLeaveAfter = 3.5f;
