@@ -1,53 +1,74 @@
-// Zip archives. Random bytes rarely make a zip, so the input describes one: up to
-// four entries ("version", "manifest.json" and two others) whose bytes are the input's
-// pieces between "|" separators, written stored or deflated, and then the input's
-// first bytes patched into the written file at spread positions (headers, declared
-// sizes, names). The archive is loaded and every entry read.
+// Zip archives. Random bytes rarely make a zip, so the input describes one: a count of
+// patches, a count of entries (up to 64), and each entry's flags (deflated, folder,
+// encrypted, a known name, long content), name and bytes. Long content is one byte
+// repeated up to 64 KiB times, so that short inputs reach large entries. After the zip
+// is written, the patches (position and value byte pairs, the position spread over the
+// file) change its headers, declared sizes or names. The archive is loaded and every
+// entry read by name and by hash.
+#include "FuzzInput.h"
 #include "FuzzSupport.h"
+#include "FuzzZip.h"
 
 #include "corran/resource/archive/V2kArchive.h"
 
+#include <algorithm>
+#include <array>
+#include <fstream>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
-void WriteZip(const std::string& path, const std::string& text) {
-    static const char* const kNames[] = { "version", "manifest.json", "a/b.bin", "c" };
-    std::filesystem::remove(path);
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
-    if (archive == nullptr) {
-        return;
+constexpr size_t kMaxPatches = 16;
+constexpr size_t kMaxEntries = 64;
+constexpr size_t kMaxNameBytes = 48;
+constexpr size_t kMaxEntriesRead = 64;
+
+constexpr uint8_t kDeflated = 1 << 0;
+constexpr uint8_t kFolder = 1 << 1;
+constexpr uint8_t kEncrypted = 1 << 2;
+constexpr uint8_t kKnownName = 1 << 3;
+constexpr uint8_t kLongContent = 1 << 4;
+
+// Names the archive code treats apart: the two that describe the archive, and entries
+// whose kind has a cap of its own.
+constexpr std::array<const char*, 8> kKnownNames = {
+    "version",           "manifest.json", "shaders/opengl/default.shader.glsl", "presets/p.json",
+    "assets/aQZAssetTable", "langinfo",   "a/b.bin",                            "../outside",
+};
+
+qzfuzz::ZipEntry TakeEntry(qzfuzz::FuzzInput& in) {
+    const uint8_t flags = in.Take<uint8_t>();
+    qzfuzz::ZipEntry entry;
+    entry.deflated = (flags & kDeflated) != 0;
+    entry.directory = (flags & kFolder) != 0;
+    entry.encrypted = (flags & kEncrypted) != 0;
+    if ((flags & kKnownName) != 0) {
+        entry.name = kKnownNames[in.Take<uint8_t>() % kKnownNames.size()];
+    } else {
+        entry.name.resize(std::min<size_t>(in.Take<uint8_t>() % (kMaxNameBytes + 1), in.Left()));
+        in.Fill(entry.name.data(), entry.name.size());
     }
-    std::vector<std::string> pieces(1);
-    for (char c : text) {
-        if (c == '|' && pieces.size() < 4) {
-            pieces.emplace_back();
-        } else {
-            pieces.back() += c;
-        }
+    if ((flags & kLongContent) != 0) {
+        const auto count = in.Take<uint16_t>();
+        entry.bytes.assign(count, static_cast<char>(in.Take<uint8_t>()));
+    } else {
+        entry.bytes.resize(std::min<size_t>(in.Take<uint8_t>(), in.Left()));
+        in.Fill(entry.bytes.data(), entry.bytes.size());
     }
-    for (size_t i = 0; i < pieces.size(); i++) {
-        zip_source_t* source = zip_source_buffer(archive, pieces[i].data(), pieces[i].size(), 0);
-        const zip_int64_t index = zip_file_add(archive, kNames[i], source, ZIP_FL_OVERWRITE);
-        if (index < 0) {
-            zip_source_free(source);
-            continue;
-        }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), i % 2 == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                 0);
-    }
-    zip_close(archive);
+    return entry;
 }
 
-void Patch(const std::string& path, const uint8_t* data, size_t size) {
+void Patch(const std::string& path, const std::vector<uint8_t>& pairs) {
+    // A zip of no entries is never written.
     std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    if (!file) {
+        return;
+    }
     file.seekg(0, std::ios::end);
     const auto length = static_cast<size_t>(file.tellg());
-    // Pairs of (position byte, value byte): the position spreads over the file.
-    for (size_t i = 0; i + 1 < size && i < 32 && length > 0; i += 2) {
-        file.seekp(static_cast<std::streamoff>(data[i] * length / 256));
-        file.put(static_cast<char>(data[i + 1]));
+    for (size_t i = 0; i + 1 < pairs.size() && length > 0; i += 2) {
+        file.seekp(static_cast<std::streamoff>(pairs[i] * length / 256));
+        file.put(static_cast<char>(pairs[i + 1]));
     }
 }
 
@@ -55,20 +76,25 @@ void Patch(const std::string& path, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qzfuzz::ScratchDir();
-    const size_t patchBytes = size > 0 ? data[0] % 33 : 0;
-    if (patchBytes + 1 > size) {
-        return 0;
+    qzfuzz::FuzzInput in(data, size);
+    std::vector<uint8_t> patches(2 * (in.Take<uint8_t>() % (kMaxPatches + 1)));
+    in.Fill(patches.data(), patches.size());
+    const size_t count = in.Take<uint8_t>() % (kMaxEntries + 1);
+    std::vector<qzfuzz::ZipEntry> entries;
+    for (size_t i = 0; i < count && in.Left() > 0; i++) {
+        entries.push_back(TakeEntry(in));
     }
-    WriteZip("input.zip", qzfuzz::Text(data + 1 + patchBytes, size - 1 - patchBytes));
-    Patch("input.zip", data + 1, patchBytes);
+    qzfuzz::WriteZip("input.zip", entries);
+    Patch("input.zip", patches);
     auto archive = std::make_shared<Corran::V2kArchive>("input.zip");
     archive->Load();
     size_t read = 0;
     for (const auto& [hash, path] : *archive->GetFileTable()) {
-        if (++read > 64) {
+        if (read++ == kMaxEntriesRead) {
             break;
         }
         archive->LoadFile(path);
+        archive->LoadFile(hash);
     }
     return 0;
 }
