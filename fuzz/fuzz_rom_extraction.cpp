@@ -30,6 +30,7 @@ void WriteInstall(const std::string& sha1) {
     const std::string config = sha1 + ":\n"
                                       "  name: Fuzzed ROM\n"
                                       "  path: assets\n"
+                                      "  segments: [4096]\n"
                                       "  config:\n"
                                       "    output:\n"
                                       "      binary: fuzz.v2k\n";
