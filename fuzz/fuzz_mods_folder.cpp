@@ -90,14 +90,26 @@ void BuildTree(qzfuzz::FuzzInput& in) {
     }
 }
 
+// Whether path, with every link resolved, is the folder "outside" or lies below it.
+bool ResolvesOutside(const std::string& path) {
+    std::error_code error;
+    const fs::path outside = fs::canonical("outside", error);
+    const fs::path target = fs::weakly_canonical(path, error);
+    const auto [outsideEnd, targetAt] = std::mismatch(outside.begin(), outside.end(), target.begin(), target.end());
+    return !error && outsideEnd == outside.end();
+}
+
+// Reads the mounted archives' entries; no archive may be a folder outside the tree.
 void ReadMountedArchives(Corran::ArchiveManager& archives) {
     size_t read = 0;
     for (const auto& archive : *archives.GetArchives()) {
+        if (ResolvesOutside(archive->GetPath())) {
+            __builtin_trap();
+        }
         for (const auto& [hash, path] : *archive->GetFileTable()) {
-            if (read++ == kMaxEntriesRead) {
-                return;
+            if (read++ < kMaxEntriesRead) {
+                archive->LoadFile(path);
             }
-            archive->LoadFile(path);
         }
     }
 }
