@@ -1,7 +1,8 @@
 // Zip archives. Random bytes rarely make a zip, so the input describes one: a count of
 // patches, a count of entries (up to 64), and each entry's flags (deflated, folder,
 // encrypted, a known name, long content), name and bytes. Long content is one byte
-// repeated up to 64 KiB times, so that short inputs reach large entries. After the zip
+// repeated up to 64 KiB times, so that short inputs reach large entries; the entries
+// hold 256 KiB together at most, the rest being left empty. After the zip
 // is written, the patches (position and value byte pairs, the position spread over the
 // file) change its headers, declared sizes or names. The archive is loaded and every
 // entry read by name and by hash.
@@ -22,6 +23,7 @@ constexpr size_t kMaxPatches = 16;
 constexpr size_t kMaxEntries = 64;
 constexpr size_t kMaxNameBytes = 48;
 constexpr size_t kMaxEntriesRead = 64;
+constexpr size_t kMaxArchiveBytes = 256 << 10;
 
 constexpr uint8_t kDeflated = 1 << 0;
 constexpr uint8_t kFolder = 1 << 1;
@@ -36,7 +38,8 @@ constexpr std::array<const char*, 8> kKnownNames = {
     "assets/aQZAssetTable", "langinfo",   "a/b.bin",                            "../outside",
 };
 
-qzfuzz::ZipEntry TakeEntry(qzfuzz::FuzzInput& in) {
+// The next entry, whose content leaves budget untouched when it would exceed it.
+qzfuzz::ZipEntry TakeEntry(qzfuzz::FuzzInput& in, size_t& budget) {
     const uint8_t flags = in.Take<uint8_t>();
     qzfuzz::ZipEntry entry;
     entry.deflated = (flags & kDeflated) != 0;
@@ -55,6 +58,10 @@ qzfuzz::ZipEntry TakeEntry(qzfuzz::FuzzInput& in) {
         entry.bytes.resize(std::min<size_t>(in.Take<uint8_t>(), in.Left()));
         in.Fill(entry.bytes.data(), entry.bytes.size());
     }
+    if (entry.bytes.size() > budget) {
+        entry.bytes.clear();
+    }
+    budget -= entry.bytes.size();
     return entry;
 }
 
@@ -81,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     in.Fill(patches.data(), patches.size());
     const size_t count = in.Take<uint8_t>() % (kMaxEntries + 1);
     std::vector<qzfuzz::ZipEntry> entries;
+    size_t budget = kMaxArchiveBytes;
     for (size_t i = 0; i < count && in.Left() > 0; i++) {
-        entries.push_back(TakeEntry(in));
+        entries.push_back(TakeEntry(in, budget));
     }
     qzfuzz::WriteZip("input.zip", entries);
     Patch("input.zip", patches);
