@@ -102,7 +102,8 @@ bool ResolvesOutside(const std::string& path) {
 // Reads the mounted archives' entries; no archive may be a folder outside the tree.
 void ReadMountedArchives(Corran::ArchiveManager& archives) {
     size_t read = 0;
-    for (const auto& archive : *archives.GetArchives()) {
+    const auto mounted = archives.GetArchives();
+    for (const auto& archive : *mounted) {
         if (ResolvesOutside(archive->GetPath())) {
             __builtin_trap();
         }
