@@ -159,13 +159,22 @@ TEST_F(RandoLogicReachTest, AWimbitPlinketOpensWithTheLevelsFiveWimbitsReachable
     EXPECT_FALSE(Rando_LogicState().checks[RC_ZP_PLINKET_WIMBIT].reachable);
 }
 
-TEST_F(RandoLogicReachTest, NoAbilityAndNoTokensMeanTheVorblequipPlinketOfWimbitsStillOpens) {
+TEST_F(RandoLogicReachTest, TheVorblequipPlinketOfWimbitsWaitsForItsFiveWimbitsLikeTheOthers) {
     Reach(1);
-    EXPECT_TRUE(Rando_LogicState().checks[RC_VQS_PLINKET_WIMBIT].reachable);
+    EXPECT_FALSE(Rando_LogicState().checks[RC_VQS_PLINKET_WIMBIT].reachable) << "no wimbit in hand";
     EXPECT_FALSE(Rando_LogicState().checks[RC_VQS_PLINKET_MR_DRASP].reachable);
+    for (int32_t i = 0; i < 5; i++) {
+        RandoCheckState state {};
+        state.checkId = RC_VQS_NOTE_ABOVE_MR_DRASPS_1 + i;
+        state.itemId = RI_WIMBIT_BLUE + i;
+        state.sourceCheckId = RC_VQS_WIMBIT_BLUE + i;
+        state.shuffled = true;
+        Rando_RunState().push_back(state);
+    }
     SetFlag(kCrocPaid);
     Learn({ kTurboTalon });
     Reach(1);
+    EXPECT_TRUE(Rando_LogicState().checks[RC_VQS_PLINKET_WIMBIT].reachable);
     EXPECT_TRUE(Rando_LogicState().checks[RC_VQS_PLINKET_MR_DRASP].reachable);
 }
 

@@ -24,14 +24,17 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
                                  std::vector<int32_t>& molehillChecks, std::vector<RandoPoolEntry>& molehillItems);
 } // namespace Rando::Logic
 
-// The counts of the notes, plinkets and zorble tokens placed so far in an attempt.
+// The counts of the notes, plinkets and zorble tokens placed so far in an attempt, and
+// the plinkets paid at the podiums since.
 struct RandoFillCounters {
     int32_t notes;
     int32_t plinkets;
     int32_t tokens;
+    int32_t plinketsSpent;
 };
 
-// Stores the counts in the note, plinket and token counters of the services in use
+// Stores the counts in the note, plinket (those in hand: placed less spent) and token
+// counters of the services in use
 // (the simulated game while the fill runs) and, when the token count is exactly 5, 10,
 // 15, 20 or 25, sets the flag that marks the matching transformation's cost paid.
 void Rando_ApplyCounters(const RandoFillCounters& counters);
