@@ -178,7 +178,7 @@ const std::vector<WorldShape>& Worlds() {
             { 52, "Sphynx Interior", 26, 10, 1, 0 },
             { 53, "Water Pyramid Interior", 21, 6, 1, 1 },
             { 54, "Secret Chamber", 146, 1, 1, 0 },
-            { 55, "Upper Areas", 18, 69, 6, 0 } } },
+            { 55, "Upper Areas", 18, 69, 7, 0 } } },
         { "Jelvessa's Lair",
           6,
           524,
