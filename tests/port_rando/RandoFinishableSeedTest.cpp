@@ -71,9 +71,12 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
             handed[state.checkId] = { Rando_GetItem(state.itemId).kind, state.sourceSubId, state.sourceCheckId };
         }
     }
+    // The levels with wimbits: the lair has none, and its first plinket no such rule.
     std::array<bool, kRandoCheckCount> isReward {};
-    for (int16_t level = 1; level <= 9; level++) {
-        isReward[Rando_GetWimbitPieceCheck(level)] = true;
+    for (const RandoCheck& check : Rando_CheckTable()) {
+        if (check.kind == RIK_WIMBIT && check.level >= 1 && check.level <= 9) {
+            isReward[Rando_GetWimbitPieceCheck(static_cast<int16_t>(check.level))] = true;
+        }
     }
     Rando_RunState().clear();
     game.abilities.clear();
@@ -112,7 +115,7 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
         }
         for (int16_t level = 1; level <= 9; level++) {
             const int32_t reward = Rando_GetWimbitPieceCheck(level);
-            if (wimbits[level] == 5 && !collected[reward]) {
+            if (wimbits[level] == 5 && isReward[reward] && !collected[reward]) {
                 collect(reward);
                 progress = true;
             }
@@ -168,7 +171,9 @@ TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedWithPiecesSpent) {
                 continue;
             }
             generated++;
-            EXPECT_TRUE(Rando_GetGenerationStatus().complete) << setting.name << " " << seed;
+            // A seed that shuffles nothing has no check to count complete.
+            const RandoGenerationStatus status = Rando_GetGenerationStatus();
+            EXPECT_EQ(status.complete, status.totalChecks > 0) << setting.name << " " << seed;
             const std::vector<RandoCheckState> placement = Rando_RunState();
             EXPECT_TRUE(PlayReachesGoal(game, placement)) << setting.name << " " << seed;
         }

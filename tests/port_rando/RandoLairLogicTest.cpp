@@ -98,7 +98,7 @@ TEST_F(RandoLairLogicTest, AlwaysOpenEntriesKeepTheEmptyText) {
         size_t open;
     };
     const World worlds[] = {
-        { 48, 55, 143, 81 }, { 77, 96, 175, 94 }, { 97, 100, 133, 104 }, { 101, 116, 164, 83 }, { 118, 125, 145, 72 }
+        { 48, 55, 144, 82 }, { 77, 96, 175, 94 }, { 97, 100, 133, 104 }, { 101, 116, 164, 83 }, { 118, 125, 145, 72 }
     };
     for (const World& world : worlds) {
         size_t entries = 0;

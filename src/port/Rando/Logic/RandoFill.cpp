@@ -325,13 +325,54 @@ void RebuildPool(const std::vector<int32_t>& checks, std::vector<RandoPoolEntry>
     }
 }
 
-bool IsWimbitReward(int32_t id) {
-    for (int32_t level = 1; level <= kLastWimbitRewardLevel; level++) {
-        if (Rando_GetWimbitPieceCheck(static_cast<int16_t>(level)) == id) {
+bool HasWimbits(int32_t level) {
+    for (const RandoCheck& check : Rando_CheckTable()) {
+        if (check.kind == RIK_WIMBIT && check.level == level) {
             return true;
         }
     }
     return false;
+}
+
+// The checks play hands out for a level's five wimbits: levels 1 to 9 that have any.
+const std::array<bool, kRandoCheckCount>& WimbitRewards() {
+    static const std::array<bool, kRandoCheckCount> rewards = [] {
+        std::array<bool, kRandoCheckCount> marked {};
+        for (int32_t level = 1; level <= kLastWimbitRewardLevel; level++) {
+            const int32_t reward = Rando_GetWimbitPieceCheck(static_cast<int16_t>(level));
+            if (reward != RC_UNKNOWN && HasWimbits(level)) {
+                marked[reward] = true;
+            }
+        }
+        return marked;
+    }();
+    return rewards;
+}
+
+// Play hands a level's reward out once its five wimbits are in hand: the tables cannot
+// say so while a seed is made, so the reward counts as reachable once five of the
+// level's wimbits lie at reachable checks, placed there or left on their own. Answers
+// whether a reward became reachable.
+bool MarkRewardsInHand() {
+    RandoLogicState& logic = Rando_LogicState();
+    std::array<int32_t, kLastWimbitRewardLevel + 1> wimbitsInReach {};
+    for (int32_t id = 1; id < kRandoCheckCount; id++) {
+        const RandoCheckLogicState& check = logic.checks[id];
+        const int32_t source = !check.inPool ? id : check.filled ? sPlacements[id].sourceCheckId : RC_UNKNOWN;
+        const RandoCheck& held = Rando_GetCheck(source);
+        if (check.reachable && held.kind == RIK_WIMBIT && held.level >= 1 && held.level <= kLastWimbitRewardLevel) {
+            wimbitsInReach[held.level]++;
+        }
+    }
+    bool marked = false;
+    for (int32_t level = 1; level <= kLastWimbitRewardLevel; level++) {
+        const int32_t reward = Rando_GetWimbitPieceCheck(static_cast<int16_t>(level));
+        if (WimbitRewards()[reward] && wimbitsInReach[level] >= kWimbitsPerLevel && !logic.checks[reward].reachable) {
+            logic.checks[reward].reachable = true;
+            marked = true;
+        }
+    }
+    return marked;
 }
 
 // While an attempt runs, a world opens only once its picture has been paid.
@@ -409,14 +450,14 @@ struct SweepPlayer {
         const RandoLogicState& logic = Rando_LogicState();
         bool progress = false;
         for (int32_t id = 1; id < kRandoCheckCount; id++) {
-            if (logic.checks[id].reachable && collected[id] == 0 && !IsWimbitReward(id)) {
+            if (logic.checks[id].reachable && collected[id] == 0 && !WimbitRewards()[id]) {
                 Collect(id);
                 progress = true;
             }
         }
         for (int32_t level = 1; level <= kLastWimbitRewardLevel; level++) {
             const int32_t reward = Rando_GetWimbitPieceCheck(static_cast<int16_t>(level));
-            if (wimbitsInHand[level] >= kWimbitsPerLevel && reward != RC_UNKNOWN && collected[reward] == 0) {
+            if (wimbitsInHand[level] >= kWimbitsPerLevel && WimbitRewards()[reward] && collected[reward] == 0) {
                 Collect(reward);
                 progress = true;
             }
@@ -576,6 +617,7 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
                 }
             }
         }
+        changed = MarkRewardsInHand() || changed;
         if (logic.events[kGoalEvent].set) {
             break;
         }
