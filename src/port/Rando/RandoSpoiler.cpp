@@ -324,7 +324,7 @@ nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler) {
 
 std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::ordered_json& spoiler) {
     if (!Rando_IsPlainSpoilerName(name)) {
-        SPDLOG_ERROR("[Rando] Not writing a spoiler under \"{}\": not a plain file name", name);
+        SPDLOG_ERROR("[Rando] Not writing a spoiler under \"{}\": not a plain file name", Corran::EscapeForLog(name));
         NotifyOpenFailure();
         return {};
     }
@@ -341,16 +341,17 @@ std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::order
                              : 0;
     const std::optional<std::string> target = NameForSeed(folder, name, seed);
     if (!target) {
-        SPDLOG_ERROR("[Rando] No free name for the spoiler {} beside other seeds' files", name);
+        SPDLOG_ERROR("[Rando] No free name for the spoiler {} beside other seeds' files", Corran::EscapeForLog(name));
         NotifyOpenFailure();
         return {};
     }
     if (*target != name) {
-        SPDLOG_INFO("[Rando] {} holds another seed; writing this spoiler as {}", name, *target);
+        SPDLOG_INFO("[Rando] {} holds another seed; writing this spoiler as {}", Corran::EscapeForLog(name),
+                    Corran::EscapeForLog(*target));
     }
     std::string reason;
     if (!WriteFileAtomically(folder / *target, SaveManager_JsonToString(spoiler), &reason)) {
-        SPDLOG_ERROR("[Rando] Spoiler {} not written: {}", *target, reason);
+        SPDLOG_ERROR("[Rando] Spoiler {} not written: {}", Corran::EscapeForLog(*target), reason);
         NotifyOpenFailure();
         return {};
     }
