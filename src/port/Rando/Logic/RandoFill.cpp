@@ -383,7 +383,8 @@ struct PaidAtPodium {
     PaidAtPodium& operator=(const PaidAtPodium&) = delete;
 };
 
-// The kinds whose counts the sweep raises with the steps rather than counts.
+// Whether notes and tokens are shuffled: left unshuffled, the sweep raises their counts
+// with the steps, as the fill assumed.
 struct Shuffles {
     bool tokens;
     bool notes;

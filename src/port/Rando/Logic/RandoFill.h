@@ -3,9 +3,10 @@
 // logic tables' access rules. Whenever progress stalls on notes, plinkets, zorble
 // tokens or abilities it draws the missing items from the pools, places them on checks
 // already reachable and sets the counters, flags and abilities as if they had been
-// collected. Once the goal event is set the rest goes anywhere, and a finishing sweep
-// plays the placement forward as the game hands items out; an attempt whose goal the
-// sweep does not reach fails.
+// collected. Pieces are spent as play spends them: a world opens once its picture is
+// paid at the podium (RandoPodiums.h). Once the goal event is set the rest goes
+// anywhere, and a finishing sweep plays the placement forward as the game hands items
+// out; an attempt whose goal the sweep does not reach fails.
 //
 // Game thread: the fill plays on a simulated copy of the game (RandoSimulatedGame.h)
 // and leaves the running game as it found it. Every random choice takes the fill
