@@ -44,8 +44,10 @@ struct Handed {
 // pieces in hand cover is paid, cheapest first, and its world stays open.
 void PayPodiums(qztest::FakeGameServices& game, int32_t& pieces) {
     std::vector<RandoWorldEntry> worlds(RandoLogic_WorldEntries().begin(), RandoLogic_WorldEntries().end());
-    std::stable_sort(worlds.begin(), worlds.end(), [&game](const RandoWorldEntry& a, const RandoWorldEntry& b) {
-        return game.pictureCosts[a.picture] < game.pictureCosts[b.picture];
+    std::sort(worlds.begin(), worlds.end(), [&game](const RandoWorldEntry& a, const RandoWorldEntry& b) {
+        const int32_t costA = game.pictureCosts[a.picture];
+        const int32_t costB = game.pictureCosts[b.picture];
+        return costA != costB ? costA < costB : a.picture < b.picture;
     });
     for (const RandoWorldEntry& world : worlds) {
         int32_t& open = game.flags[{ GAME_FLAG_PROGRESS, world.openFlag }];

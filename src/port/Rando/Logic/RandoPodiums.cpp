@@ -21,8 +21,10 @@ int32_t Rando_PayReachedPictures(void) {
             worlds.push_back(entry);
         }
     }
-    std::stable_sort(worlds.begin(), worlds.end(), [game](const RandoWorldEntry& a, const RandoWorldEntry& b) {
-        return game->pictureCost(a.picture) < game->pictureCost(b.picture);
+    std::sort(worlds.begin(), worlds.end(), [game](const RandoWorldEntry& a, const RandoWorldEntry& b) {
+        const int32_t costA = game->pictureCost(a.picture);
+        const int32_t costB = game->pictureCost(b.picture);
+        return costA != costB ? costA < costB : a.picture < b.picture;
     });
     int32_t spent = 0;
     for (const RandoWorldEntry& entry : worlds) {
