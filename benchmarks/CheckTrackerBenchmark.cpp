@@ -1,6 +1,7 @@
 // One frame of the check tracker's window listing a run of all 1,207 checks, every
 // world open and the totals shown (the rows' readable names are cached after the first
-// frame), and the totals alone over the same run.
+// frame): with the totals in the list, in a window of their own, and on the frame right
+// after a check is collected; and the totals alone over the same run.
 #include "port/Rando/CheckTracker.h"
 #include "port/Rando/CheckTrackerList.h"
 #include "port/Rando/RandoCheck.h"
@@ -13,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
+
+#include <vector>
 
 namespace {
 
@@ -59,17 +62,54 @@ struct FullRun {
     ImGuiContext* gui = nullptr;
 };
 
+void DrawFrame(Rando::CheckTracker::CheckTrackerWindow& tracker) {
+    ImGui::NewFrame();
+    tracker.Draw();
+    ImGui::Render();
+    benchmark::DoNotOptimize(ImGui::GetDrawData());
+}
+
 void BM_CheckTrackerFrame(benchmark::State& state) {
     FullRun run;
     Rando::CheckTracker::CheckTrackerWindow tracker("gOpenWindows.CheckTracker", "Check Tracker");
     for (auto _ : state) {
-        ImGui::NewFrame();
-        tracker.Draw();
-        ImGui::Render();
-        benchmark::DoNotOptimize(ImGui::GetDrawData());
+        DrawFrame(tracker);
     }
 }
 BENCHMARK(BM_CheckTrackerFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckTrackerFrameSeparateTotals(benchmark::State& state) {
+    FullRun run;
+    CVarSetInteger("gRando.CheckTracker.SeparateCollectedChecks", 1);
+    Rando::CheckTracker::CheckTrackerWindow tracker("gOpenWindows.CheckTracker", "Check Tracker");
+    for (auto _ : state) {
+        DrawFrame(tracker);
+    }
+    CVarClear("gRando.CheckTracker.SeparateCollectedChecks");
+}
+BENCHMARK(BM_CheckTrackerFrameSeparateTotals)->Unit(benchmark::kMicrosecond);
+
+// Each frame follows the game thread's publication of one more (or one fewer) check
+// collected; the publication itself is the game thread's and not timed.
+void BM_CheckTrackerFrameAfterCollect(benchmark::State& state) {
+    FullRun run;
+    CVarSetInteger("gRando.CheckTracker.SeparateCollectedChecks", state.range(0));
+    Rando::CheckTracker::CheckTrackerWindow tracker("gOpenWindows.CheckTracker", "Check Tracker");
+    DrawFrame(tracker);
+    std::vector<RandoCheckState>& entries = Rando_RunState();
+    size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RandoCheckState& collected = entries[next];
+        collected.obtained = !collected.obtained;
+        next = (next + 1) % entries.size();
+        Rando_PublishRunState();
+        state.ResumeTiming();
+        DrawFrame(tracker);
+    }
+    CVarClear("gRando.CheckTracker.SeparateCollectedChecks");
+}
+BENCHMARK(BM_CheckTrackerFrameAfterCollect)->ArgName("separate")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_CheckTrackerTotals(benchmark::State& state) {
     FullRun run;

@@ -69,12 +69,14 @@ void LaunchOptions::Parse(int argc, char** argv) {
         if (!LaunchArgs_MatchHackOption(argument, value, needsNext)) {
             continue;
         }
-        if (!needsNext) {
-            mRequestedHackName = value;
-        } else if (i + 1 < argc) {
-            mRequestedHackName = argv[++i];
-        } else {
+        if (needsNext && i + 1 >= argc) {
             SetDeferredLog(true, "[Launch] " + argument + " requires a romhack name");
+            continue;
+        }
+        mRequestedHackName = needsNext ? argv[++i] : value;
+        if (mRequestedHackName.empty()) {
+            SetDeferredLog(true, "[Launch] " + Corran::EscapeForLog(argument) +
+                                     (needsNext ? " \"\"" : "") + ": the romhack name is empty; no romhack enabled");
         }
     }
 }

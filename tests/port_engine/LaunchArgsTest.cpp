@@ -186,10 +186,22 @@ TEST_F(LaunchArgsSelectTest, NoModsFolderIsReported) {
     EXPECT_EQ(Select({ "-hack", "x" }).DeferredMessage(), "[Launch] -hack 'x': no mods directory to search");
 }
 
-TEST_F(LaunchArgsSelectTest, AnEmptyJoinedNameSelectsNothingAndSaysNothing) {
+TEST_F(LaunchArgsSelectTest, AnEmptyNameSelectsNothingAndSaysSo) {
     Touch("mods/a.v2k");
-    const LaunchOptions options = Select({ "-hack=" });
-    EXPECT_TRUE(options.DeferredMessage().empty());
+    struct Case {
+        std::vector<std::string> words;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case { { "-hack=" }, "[Launch] -hack=: the romhack name is empty; no romhack enabled" },
+             Case { { "--hack", "" }, "[Launch] --hack \"\": the romhack name is empty; no romhack enabled" },
+             Case { { "-hack=a", "--romhack=" }, "[Launch] --romhack=: the romhack name is empty; no romhack enabled" },
+         }) {
+        const LaunchOptions options = Select(c.words);
+        EXPECT_TRUE(options.RequestedHackName().empty()) << c.message;
+        EXPECT_TRUE(options.DeferredIsError()) << c.message;
+        EXPECT_EQ(options.DeferredMessage(), c.message);
+    }
 }
 
 // A name from the command line never leads out of "mods/": a name with a separator or

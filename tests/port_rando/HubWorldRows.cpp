@@ -170,6 +170,7 @@ const std::vector<RegionRow>& HubWorldRows() {
             { 671, "" } },
           { { 48, "" },
             { 49, "CAN_USE_ABILITY(ABILITY_2_BEAK_BUSTER)" },
+            { 50, "" },
             { 51, "CAN_USE_ABILITY(ABILITY_9_FLIGHT) && CAN_USE_ABILITY(ABILITY_1_BEAK_BOMB)" },
             { 52, "CAN_USE_ABILITY(ABILITY_8_FLAP_FLIP) && CAN_USE_ABILITY(ABILITY_6_EGGS)" },
             { 53, "CAN_USE_ABILITY(ABILITY_11_TURBO_TALON)" },

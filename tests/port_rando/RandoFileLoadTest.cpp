@@ -9,9 +9,11 @@
 #include "port/Save/SaveRecordLayout.h"
 #include "support/LogCapture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -119,6 +121,43 @@ TEST_F(FileLoadTest, AChosenSpoilerFileThatCannotBeReadIsASeedFailure) {
     ASSERT_FALSE(toasts.empty());
     EXPECT_EQ(toasts.back().message, "couldn't load the spoiler log.");
     EXPECT_FALSE(MayStart());
+}
+
+// Whatever makes the chosen spoiler unusable, the new file's record is left byte for
+// byte as the file select handed it over, and the log says why in one line.
+TEST_F(FileLoadTest, ARefusedSpoilerLeavesTheRecordAsItWas) {
+    struct Case {
+        const char* name;
+        const char* fault;
+    };
+    const fs::path folder = Rando_SpoilerDirectory();
+    fs::create_directories(folder / "folder.json");
+    std::ofstream(folder / "broken.json") << "{ not json";
+    std::ofstream(folder / "wimbits.json")
+        << R"({"type": "QUORVANE_RANDO_SPOILER", "seed": 1, "options": {"RO_SHUFFLE_WIMBITS": 7}, "checks": {}})";
+    for (const Case& c : {
+             Case { "missing.json", "didn't load: there is no such file" },
+             Case { "folder.json", "didn't load: it is not a regular file" },
+             Case { "broken.json", "Spoiler log broken.json didn't load: " },
+             Case { "wimbits.json", "option RO_SHUFFLE_WIMBITS is 7, not 0 to 1" },
+         }) {
+        for (size_t i = 0; i < sizeof(record->extension); i++) {
+            record->extension[i] = static_cast<uint8_t>(i * 7 + 1);
+        }
+        const auto before = std::make_unique<SaveBuffer>(*record);
+        CVarSetInteger("gRandoSettings.UseExistingLog", 1);
+        CVarSetString("gRandoSettings.SpoilerFile", c.name);
+        qztest::LogCapture log;
+
+        LoadFile(0);
+
+        CVarClear("gRandoSettings.UseExistingLog");
+        CVarClear("gRandoSettings.SpoilerFile");
+        EXPECT_EQ(std::memcmp(record.get(), before.get(), sizeof(SaveBuffer)), 0) << c.name;
+        EXPECT_TRUE(Rando_RunState().empty()) << c.name;
+        EXPECT_EQ(log.CountContaining(spdlog::level::err, c.fault), 1u) << c.name << "\n" << log.Text();
+        EXPECT_FALSE(MayStart()) << c.name;
+    }
 }
 
 TEST_F(FileLoadTest, AChosenSpoilerFileGivesTheFileItsPlacement) {

@@ -1,14 +1,20 @@
-// Seeds over several settings, each played forward afterwards as the game hands items
-// out: a seed reported complete can be finished, and making it leaves the game as it
-// was.
+// Seeds over settings that shuffle plinkets and wimbits, each played forward afterwards
+// as a player would, on the game's own picture costs: the pieces placed on a picture
+// are spent, a molehill teaches what it holds, a level's wimbit reward comes only with
+// its five wimbits in hand. A seed reported complete can be finished, and making it
+// leaves the game as it was.
 #include "GenerationFixture.h"
 
 #include "port/Rando/Logic/RandoGenerate.h"
 #include "port/Rando/Logic/RandoGenerationStatus.h"
+#include "port/Rando/Logic/RandoPodiums.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoLogicReach.h"
 
+#include "support/LogCapture.h"
+
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -16,6 +22,7 @@
 namespace {
 
 constexpr int32_t kGoalEvent = 20;
+constexpr int32_t kPieceCounter = 14;
 
 void Learn(qztest::FakeGameServices& game, int32_t ability) {
     game.abilities[ability] = 1;
@@ -26,16 +33,51 @@ void Learn(qztest::FakeGameServices& game, int32_t ability) {
     }
 }
 
-// Plays the placement as a player would, from the start area with the fixed
-// abilities: every reachable check is collected, and a level's reward only once its
-// five wimbits are in hand, in levels 1 to 9. The logic tables' own wimbit rule is
-// kept out (it reads the run state, emptied here). Needs notes, plinkets, tokens and
-// molehills shuffled: nothing is granted that was not collected.
+// What a check hands out in play: its placement when the seed shuffled it, else its own.
+struct Handed {
+    RandoItemKind kind;
+    int32_t subId;
+    int32_t sourceCheckId;
+};
+
+// A player at the podiums: every picture whose podium is reached and whose cost the
+// pieces in hand cover is paid, cheapest first, and its world stays open.
+void PayPodiums(qztest::FakeGameServices& game, int32_t& pieces) {
+    std::vector<RandoWorldEntry> worlds(RandoLogic_WorldEntries().begin(), RandoLogic_WorldEntries().end());
+    std::sort(worlds.begin(), worlds.end(), [&game](const RandoWorldEntry& a, const RandoWorldEntry& b) {
+        const int32_t costA = game.pictureCosts[a.picture];
+        const int32_t costB = game.pictureCosts[b.picture];
+        return costA != costB ? costA < costB : a.picture < b.picture;
+    });
+    for (const RandoWorldEntry& world : worlds) {
+        int32_t& open = game.flags[{ GAME_FLAG_PROGRESS, world.openFlag }];
+        const int32_t cost = game.pictureCosts[world.picture];
+        if (world.openFlag != 0 && open == 0 && Rando_LogicState().events[world.event].set && pieces >= cost) {
+            pieces -= cost;
+            open = 1;
+        }
+    }
+}
+
+// Plays the placement from the start area with the fixed abilities and with every note
+// and shaman token in hand (the settings here leave them unshuffled): every reachable
+// check is collected, a level's reward only once its five wimbits are in hand, in
+// levels 1 to 9, and pieces go onto the pictures they open.
 bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoCheckState>& placement) {
-    std::array<const RandoCheckState*, kRandoCheckCount> at {};
+    std::array<Handed, kRandoCheckCount> handed {};
+    for (const RandoCheck& check : Rando_CheckTable()) {
+        handed[check.id] = { check.kind, check.subId, check.id };
+    }
     for (const RandoCheckState& state : placement) {
         if (state.shuffled && state.checkId > 0) {
-            at[state.checkId] = &state;
+            handed[state.checkId] = { Rando_GetItem(state.itemId).kind, state.sourceSubId, state.sourceCheckId };
+        }
+    }
+    // The levels with wimbits: the lair has none, and its first plinket no such rule.
+    std::array<bool, kRandoCheckCount> isReward {};
+    for (const RandoCheck& check : Rando_CheckTable()) {
+        if (check.kind == RIK_WIMBIT && check.level >= 1 && check.level <= 9) {
+            isReward[Rando_GetWimbitPieceCheck(static_cast<int16_t>(check.level))] = true;
         }
     }
     Rando_RunState().clear();
@@ -43,101 +85,84 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
     game.items.clear();
     game.flags.clear();
     game.abilities[10] = game.abilities[19] = 1;
+    game.items[12] = 900;
+    game.items[28] = game.items[37] = 100;
     std::array<bool, kRandoCheckCount> collected {};
-    std::array<int32_t, 11> wimbits {};
-    int32_t notes = 0;
-    int32_t plinkets = 0;
-    int32_t tokens = 0;
-    const int32_t starts[] = { 117 };
+    std::array<int32_t, 12> wimbits {};
+    int32_t pieces = 0;
     const auto collect = [&](int32_t check) {
         collected[check] = true;
-        const RandoCheckState* state = at[check];
-        if (state == nullptr) {
-            return;
-        }
-        const RandoCheck& source = Rando_GetCheck(state->sourceCheckId);
+        const Handed& item = handed[check];
+        const RandoCheck& source = Rando_GetCheck(item.sourceCheckId);
         if (source.kind == RIK_WIMBIT) {
             wimbits[source.level]++;
         }
-        switch (Rando_GetItem(state->itemId).kind) {
-            case RIK_NOTE:
-                notes++;
-                break;
-            case RIK_PLINKET:
-                plinkets++;
-                break;
-            case RIK_ZORBLE_TOKEN:
-                tokens++;
-                break;
-            case RIK_MOLEHILL:
-                Learn(game, state->sourceSubId);
-                break;
-            default:
-                break;
+        if (item.kind == RIK_PLINKET) {
+            pieces++;
+        } else if (item.kind == RIK_MOLEHILL) {
+            Learn(game, item.subId);
         }
     };
-    // What is reachable only grows as items come in, so each pass walks on from the last.
+    RandoLogic_SetPaidAtPodium(true);
+    const int32_t starts[] = { 117 };
     RandoLogic_ReachFrom(starts);
     bool progress = true;
-    while (progress) {
+    while (progress && !Rando_LogicState().events[kGoalEvent].set) {
         progress = false;
-        RandoLogic_Walk(Rando_LogicState());
-        if (Rando_LogicState().events[kGoalEvent].set) {
-            return true;
-        }
         for (int32_t check = 1; check < kRandoCheckCount; check++) {
-            if (!collected[check] && Rando_LogicState().checks[check].reachable) {
+            if (!collected[check] && !isReward[check] && Rando_LogicState().checks[check].reachable) {
                 collect(check);
                 progress = true;
             }
         }
         for (int16_t level = 1; level <= 9; level++) {
             const int32_t reward = Rando_GetWimbitPieceCheck(level);
-            if (wimbits[level] == 5 && reward != RC_UNKNOWN && !collected[reward]) {
+            if (wimbits[level] == 5 && isReward[reward] && !collected[reward]) {
                 collect(reward);
                 progress = true;
             }
         }
-        game.items[12] = notes;
-        game.items[14] = plinkets;
-        game.items[28] = game.items[37] = tokens;
+        const int32_t before = pieces;
+        PayPodiums(game, pieces);
+        progress = progress || pieces != before;
+        game.items[kPieceCounter] = pieces;
+        RandoLogic_Walk(Rando_LogicState());
     }
-    return false;
+    RandoLogic_SetPaidAtPodium(false);
+    return Rando_LogicState().events[kGoalEvent].set;
 }
 
 struct Settings {
     const char* name;
+    int32_t plinkets;
     int32_t wimbits;
+    int32_t molehills;
     int32_t honeycombs;
     int32_t secretItems;
+    int seeds;
 };
 
-// Seeds reported complete though they could not be finished, before the fill looked at
-// how play hands out a wimbit reward.
-const char* const kListedSeeds[] = { "rv1063", "rv1127", "rv1141", "rv1167", "rv1169", "rv1243", "rv1245",
-                                     "rv1246", "rv1274", "rv1005", "rv1079", "rv1115", "rv1154", "rv1157",
-                                     "rv1265", "rv1294", "rv68",   "rv180" };
-
-TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedInPlay) {
-    // Play spends the plinkets of each picture it completes: a picture needs those of
-    // the pictures before it too, 94 in all for the last door.
-    game.pictureCosts = { { 0, 1 },  { 1, 3 },  { 2, 8 },  { 3, 15 }, { 4, 23 }, { 5, 32 },
-                          { 6, 42 }, { 7, 54 }, { 8, 69 }, { 9, 94 }, { 10, 4 } };
+TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedWithPiecesSpent) {
     const Settings settings[] = {
-        { "every shuffle", 1, 1, 1 },
-        { "wimbits without honeycombs", 1, 0, 1 },
-        { "wimbits without secret items", 1, 1, 0 },
-        { "no wimbits", 0, 1, 1 },
+        { "plinkets and wimbits", 1, 1, 0, 0, 0, 80 },
+        { "plinkets, wimbits and molehills", 1, 1, 1, 0, 0, 60 },
+        { "plinkets, wimbits, molehills, honeycombs and secret items", 1, 1, 1, 1, 1, 60 },
+        { "plinkets", 1, 0, 0, 0, 0, 40 },
+        { "wimbits", 0, 1, 1, 0, 0, 30 },
+        { "nothing", 0, 0, 0, 0, 0, 10 },
     };
-    constexpr int kSeedsPerSettings = 60;
+    SetShuffles(0);
     int generated = 0;
     int refused = 0;
     for (const Settings& setting : settings) {
+        SetOption(RO_SHUFFLE_PLINKETS, setting.plinkets);
         SetOption(RO_SHUFFLE_WIMBITS, setting.wimbits);
+        SetOption(RO_SHUFFLE_MOLEHILLS, setting.molehills);
         SetOption(RO_SHUFFLE_EMPTY_HONEYCOMBS, setting.honeycombs);
         SetOption(RO_SHUFFLE_STOP_N_JUBB, setting.secretItems);
-        std::vector<std::string> seeds(std::begin(kListedSeeds), std::end(kListedSeeds));
-        for (int n = 1; n <= kSeedsPerSettings; n++) {
+        // Two seeds a player found unfinishable once pieces were spent come first.
+        std::vector<std::string> seeds { "rv68", "rv2002" };
+        for (int n = 2003; n < 2003 + setting.seeds; n++) {
             seeds.push_back("rv" + std::to_string(n));
         }
         for (const std::string& seed : seeds) {
@@ -148,13 +173,75 @@ TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedInPlay) {
                 continue;
             }
             generated++;
-            EXPECT_TRUE(Rando_GetGenerationStatus().complete) << setting.name << " " << seed;
+            // A seed that shuffles nothing has no check to count complete.
+            const RandoGenerationStatus status = Rando_GetGenerationStatus();
+            EXPECT_EQ(status.complete, status.totalChecks > 0) << setting.name << " " << seed;
             const std::vector<RandoCheckState> placement = Rando_RunState();
             EXPECT_TRUE(PlayReachesGoal(game, placement)) << setting.name << " " << seed;
         }
     }
     // A refusal is allowed, as long as it stays the exception.
     EXPECT_LT(refused, generated / 20) << refused << " refused, " << generated << " generated";
+}
+
+TEST_F(GenerationTest, PiecesSpentOnEarlierPicturesDoNotOpenALaterOne) {
+    // Worlds 1 and 2 and the lobby give six pieces; opening the first two spends three,
+    // and the three left do not cover the third world's five.
+    SetShuffles(0);
+    RandoLogic_SetPaidAtPodium(true);
+    game.items[kPieceCounter] = 6;
+    for (const int32_t event : { 42, 43, 35 }) {
+        Rando_LogicState().events[event].set = true;
+    }
+    EXPECT_EQ(Rando_PayReachedPictures(), 3);
+    EXPECT_EQ(game.items[kPieceCounter], 3);
+    EXPECT_TRUE(RandoLogic_CanUnlockWorld(LEVEL_1_ZORBLES_MOUNTAIN));
+    EXPECT_TRUE(RandoLogic_CanUnlockWorld(LEVEL_2_JEZZEL_QUELMISH_COVE));
+    EXPECT_FALSE(RandoLogic_CanUnlockWorld(LEVEL_3_JORRUMS_CAVERN));
+    game.items[kPieceCounter] = 5;
+    EXPECT_EQ(Rando_PayReachedPictures(), 5);
+    EXPECT_TRUE(RandoLogic_CanUnlockWorld(LEVEL_3_JORRUMS_CAVERN));
+    EXPECT_EQ(game.items[kPieceCounter], 0);
+    RandoLogic_SetPaidAtPodium(false);
+}
+
+TEST_F(GenerationTest, PaidWorldsOpenByTheirFlagAloneAndTheFinalDoorByPiecesInHand) {
+    game.items[kPieceCounter] = 30;
+    Rando_LogicState().events[34].set = true;
+    Rando_LogicState().events[39].set = true;
+    EXPECT_TRUE(RandoLogic_CanUnlockWorld(LEVEL_4_VORBLEQUIP_SWAMP)) << "in play the player may still go and pay";
+    RandoLogic_SetPaidAtPodium(true);
+    EXPECT_FALSE(RandoLogic_CanUnlockWorld(LEVEL_4_VORBLEQUIP_SWAMP)) << "not paid yet";
+    EXPECT_EQ(Rando_PayReachedPictures(), 7) << "the final door is no podium's to pay";
+    EXPECT_EQ(game.items[kPieceCounter], 23);
+    EXPECT_EQ((game.flags[{ GAME_FLAG_PROGRESS, 52 }]), 1);
+    EXPECT_TRUE(RandoLogic_CanUnlockWorld(LEVEL_4_VORBLEQUIP_SWAMP));
+    EXPECT_FALSE(RandoLogic_CanUnlockWorld(LEVEL_6_LAIR)) << "23 pieces in hand, 25 needed";
+    game.items[kPieceCounter] = 25;
+    EXPECT_TRUE(RandoLogic_CanUnlockWorld(LEVEL_6_LAIR));
+    RandoLogic_SetPaidAtPodium(false);
+}
+
+TEST_F(GenerationTest, SettingsNoSeedCanHaveAreRefusedWithOneLine) {
+    struct Case {
+        RandoOptionId option;
+        int32_t value;
+        const char* line;
+    };
+    for (const Case& c : {
+             Case { RO_SHUFFLE_WIMBITS, 7,
+                    "[Rando] No seed can be made with these settings: RO_SHUFFLE_WIMBITS is 7, not 0 to 1" },
+             Case { RO_LOGIC, -1, "[Rando] No seed can be made with these settings: RO_LOGIC is -1, not 0 to 1" },
+             Case { RO_SHUFFLE_PLINKETS, 2,
+                    "[Rando] No seed can be made with these settings: RO_SHUFFLE_PLINKETS is 2, not 0 to 1" },
+         }) {
+        SetOption(c.option, c.value);
+        qztest::LogCapture log;
+        EXPECT_FALSE(Rando::Logic::GenerateShufflePool(FreshRecord())) << c.line;
+        EXPECT_EQ(log.Texts(), std::vector<std::string> { c.line });
+        EXPECT_FALSE(Rando_GetGenerationStatus().complete);
+        SetOption(c.option, c.option == RO_LOGIC ? 0 : 1);
+    }
 }
 
 TEST_F(GenerationTest, GenerationLeavesTheGameAsItWas) {

@@ -30,14 +30,14 @@ std::vector<int32_t> PaidFlagsSet(const qztest::FakeGameServices& game) {
 }
 
 TEST_F(GenerationTest, TokenThresholdsPayOnlyTheirOwnCost) {
-    Rando_ApplyCounters({ 0, 0, 4 });
+    Rando_ApplyCounters({ 0, 0, 4, 0 });
     game.flagWrites.clear();
-    Rando_ApplyCounters({ 0, 0, 5 });
+    Rando_ApplyCounters({ 0, 0, 5, 0 });
     EXPECT_EQ(PaidFlagsSet(game), (std::vector<int32_t> { 144 }));
 
     game.flagWrites.clear();
-    Rando_ApplyCounters({ 0, 0, 0 });
-    Rando_ApplyCounters({ 0, 0, 15 });
+    Rando_ApplyCounters({ 0, 0, 0, 0 });
+    Rando_ApplyCounters({ 0, 0, 15, 0 });
     EXPECT_EQ(PaidFlagsSet(game), (std::vector<int32_t> { 146 }));
     EXPECT_EQ(game.items[12], 0);
     EXPECT_EQ(game.items[28], 15);

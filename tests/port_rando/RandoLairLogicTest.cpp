@@ -98,7 +98,7 @@ TEST_F(RandoLairLogicTest, AlwaysOpenEntriesKeepTheEmptyText) {
         size_t open;
     };
     const World worlds[] = {
-        { 48, 55, 143, 81 }, { 77, 96, 175, 94 }, { 97, 100, 133, 104 }, { 101, 116, 164, 83 }, { 118, 125, 145, 72 }
+        { 48, 55, 144, 82 }, { 77, 96, 175, 94 }, { 97, 100, 133, 104 }, { 101, 116, 164, 83 }, { 118, 125, 145, 72 }
     };
     for (const World& world : worlds) {
         size_t entries = 0;
@@ -254,18 +254,17 @@ TEST_F(RandoLairLogicTest, WitchSwitchesNoRegionGrantsKeepTheirPlinketsOutOfLogi
     Reach(kStartArea);
     EXPECT_TRUE(EventSet(20)) << "the end of the game is reached";
     EXPECT_TRUE(Rando_LogicState().regions[48].reached);
-    EXPECT_FALSE(Rando_LogicState().regions[50].reached);
-    // With no wimbits placed, the wimbit plinkets stay closed too.
-    EXPECT_EQ(Reachable(544, 672), 129 - 10 - 1) << "all of the valley but the maze pyramid";
+    EXPECT_TRUE(Rando_LogicState().regions[50].reached) << "the maze pyramid, by its stairs";
+    // With no wimbits placed, the wimbit plinkets stay closed.
+    EXPECT_EQ(Reachable(544, 672), 129 - 1) << "all of the valley but its wimbit plinket";
     EXPECT_EQ(Reachable(673, 797), 125 - 1);
     EXPECT_EQ(Reachable(1066, 1077), 12);
-    for (const int32_t check :
-         { RC_JL_PLINKET_WITCH_SWITCH_JORRUMS_CAVERN, RC_JL_PLINKET_WITCH_SWITCH_ZICKLE_ZOCKLE_WOOD,
-           RC_JL_PLINKET_WITCH_SWITCH_QUASBIS_VALLEY, RC_JL_PLINKET_WITCH_SWITCH_ZOBBLY_WEMPLE_MANSION }) {
+    for (const int32_t check : { RC_JL_PLINKET_WITCH_SWITCH_JORRUMS_CAVERN, RC_JL_PLINKET_WITCH_SWITCH_ZICKLE_ZOCKLE_WOOD,
+                                 RC_JL_PLINKET_WITCH_SWITCH_ZOBBLY_WEMPLE_MANSION }) {
         EXPECT_FALSE(Rando_LogicState().checks[check].reachable) << check;
     }
     for (const int32_t check : { RC_JL_PLINKET_WITCH_SWITCH_VORBLEQUIP_SWAMP, RC_JL_PLINKET_WITCH_SWITCH_ZILBERY_PEAK,
-                                 RC_JL_PLINKET_WITCH_SWITCH_ZORBLES_MOUNTAIN }) {
+                                 RC_JL_PLINKET_WITCH_SWITCH_ZORBLES_MOUNTAIN, RC_JL_PLINKET_WITCH_SWITCH_QUASBIS_VALLEY }) {
         EXPECT_TRUE(Rando_LogicState().checks[check].reachable) << check;
     }
 }

@@ -45,13 +45,14 @@ class RandoLogicGameTest : public testing::Test {
 };
 
 TEST_F(RandoLogicGameTest, TheSwampOpensWithTheGamesOwnState) {
-    EXPECT_EQ(SwampReachable(), 31);
+    // The wimbit plinket waits for the world's five wimbits in hand.
+    EXPECT_EQ(SwampReachable(), 30);
     gamestate_item_set(28, 10);
-    EXPECT_EQ(SwampReachable(), 93) << "ten shaman tokens pay for the crocodile";
+    EXPECT_EQ(SwampReachable(), 92) << "ten shaman tokens pay for the crocodile";
     gamestate_reset_all();
     ability_learn_all();
     flags_progress_set(147, 1);
-    EXPECT_EQ(SwampReachable(), 128);
+    EXPECT_EQ(SwampReachable(), 127);
 }
 
 TEST_F(RandoLogicGameTest, TheStartAreaOpensItsHoneycombsWithTheGamesAbilities) {

@@ -32,15 +32,15 @@ constexpr int32_t kBeePaid = 148;
 
 TEST_F(RandoLogicReachTest, EachEntryReachesWhatItsAbilitiesOpen) {
     const ReachCase cases[] = {
-        { "VQS nothing", 1, {}, {}, 0, 1, 128, 31 },
-        { "VQS croc paid", 1, {}, { kCrocPaid }, 0, 1, 128, 93 },
-        { "VQS croc by tokens", 1, {}, {}, 10, 1, 128, 93 },
-        { "VQS croc one token short", 1, {}, {}, 9, 1, 128, 31 },
-        { "VQS wading boots", 1, { ABILITY_E_WADING_BOOTS }, {}, 0, 1, 128, 58 },
-        { "VQS beak buster", 1, { ABILITY_2_BEAK_BUSTER }, {}, 0, 1, 128, 42 },
-        { "VQS talon trot", 1, { ABILITY_10_TALON_TROT }, {}, 0, 1, 128, 64 },
-        { "VQS all but croc", 1, { kAll }, {}, 0, 1, 128, 113 },
-        { "VQS all", 1, { kAll }, { kCrocPaid }, 0, 1, 128, 128 },
+        { "VQS nothing", 1, {}, {}, 0, 1, 128, 30 },
+        { "VQS croc paid", 1, {}, { kCrocPaid }, 0, 1, 128, 92 },
+        { "VQS croc by tokens", 1, {}, {}, 10, 1, 128, 92 },
+        { "VQS croc one token short", 1, {}, {}, 9, 1, 128, 30 },
+        { "VQS wading boots", 1, { ABILITY_E_WADING_BOOTS }, {}, 0, 1, 128, 57 },
+        { "VQS beak buster", 1, { ABILITY_2_BEAK_BUSTER }, {}, 0, 1, 128, 41 },
+        { "VQS talon trot", 1, { ABILITY_10_TALON_TROT }, {}, 0, 1, 128, 63 },
+        { "VQS all but croc", 1, { kAll }, {}, 0, 1, 128, 112 },
+        { "VQS all", 1, { kAll }, { kCrocPaid }, 0, 1, 128, 127 },
         { "JV nothing", 5, {}, {}, 0, 129, 251, 0 },
         { "JV dive", 5, { ABILITY_F_DIVE }, {}, 0, 129, 251, 78 },
         { "JV dive flight", 5, { ABILITY_F_DIVE, ABILITY_9_FLIGHT }, {}, 0, 129, 251, 81 },
@@ -159,13 +159,22 @@ TEST_F(RandoLogicReachTest, AWimbitPlinketOpensWithTheLevelsFiveWimbitsReachable
     EXPECT_FALSE(Rando_LogicState().checks[RC_ZP_PLINKET_WIMBIT].reachable);
 }
 
-TEST_F(RandoLogicReachTest, NoAbilityAndNoTokensMeanTheVorblequipPlinketOfWimbitsStillOpens) {
+TEST_F(RandoLogicReachTest, TheVorblequipPlinketOfWimbitsWaitsForItsFiveWimbitsLikeTheOthers) {
     Reach(1);
-    EXPECT_TRUE(Rando_LogicState().checks[RC_VQS_PLINKET_WIMBIT].reachable);
+    EXPECT_FALSE(Rando_LogicState().checks[RC_VQS_PLINKET_WIMBIT].reachable) << "no wimbit in hand";
     EXPECT_FALSE(Rando_LogicState().checks[RC_VQS_PLINKET_MR_DRASP].reachable);
+    for (int32_t i = 0; i < 5; i++) {
+        RandoCheckState state {};
+        state.checkId = RC_VQS_NOTE_ABOVE_MR_DRASPS_1 + i;
+        state.itemId = RI_WIMBIT_BLUE + i;
+        state.sourceCheckId = RC_VQS_WIMBIT_BLUE + i;
+        state.shuffled = true;
+        Rando_RunState().push_back(state);
+    }
     SetFlag(kCrocPaid);
-    Learn({ kTurboTalon });
+    Learn({ kTurboTalon, ABILITY_10_TALON_TROT });
     Reach(1);
+    EXPECT_TRUE(Rando_LogicState().checks[RC_VQS_PLINKET_WIMBIT].reachable) << "their five checks reachable";
     EXPECT_TRUE(Rando_LogicState().checks[RC_VQS_PLINKET_MR_DRASP].reachable);
 }
 

@@ -212,7 +212,7 @@ TEST_F(RandoMansionBayCoveLogicTest, TheWholeGraphFromTheStartAreaLeavesOutOnlyW
             unreachedRegions.insert(id);
         }
     }
-    EXPECT_EQ(unreachedRegions, (std::set<int32_t> { 13, 18, 35, 50 }));
+    EXPECT_EQ(unreachedRegions, (std::set<int32_t> { 13, 18, 35 }));
     std::set<int32_t> unreachedChecks;
     for (int32_t id = 1; id < kRandoCheckCount; id++) {
         if (!Rando_LogicState().checks[id].reachable) {
@@ -220,19 +220,16 @@ TEST_F(RandoMansionBayCoveLogicTest, TheWholeGraphFromTheStartAreaLeavesOutOnlyW
         }
     }
     // The wimbit plinkets wait for a seed's placements; the lair's plinkets behind the
-    // witch switches that no region grants or that lie in region 50; the rooms no exit
-    // enters.
-    const std::set<int32_t> wimbitPlinkets = { RC_JV_PLINKET_WIMBIT,  RC_ZZW_PLINKET_WIMBIT, RC_ZP_PLINKET_WIMBIT,
-                                               RC_QV_PLINKET_WIMBIT,  RC_ZM_PLINKET_WIMBIT,  RC_ZWM_PLINKET_WIMBIT,
-                                               RC_XQB_PLINKET_WIMBIT, RC_JQC_PLINKET_WIMBIT };
+    // witch switches that no region grants; the rooms no exit enters.
+    const std::set<int32_t> wimbitPlinkets = { RC_VQS_PLINKET_WIMBIT, RC_JV_PLINKET_WIMBIT,  RC_ZZW_PLINKET_WIMBIT,
+                                               RC_ZP_PLINKET_WIMBIT,  RC_QV_PLINKET_WIMBIT,  RC_ZM_PLINKET_WIMBIT,
+                                               RC_ZWM_PLINKET_WIMBIT, RC_XQB_PLINKET_WIMBIT, RC_JQC_PLINKET_WIMBIT };
     EXPECT_EQ(unreachedChecks,
               Joined({ wimbitPlinkets,
                        { RC_JL_PLINKET_WITCH_SWITCH_JORRUMS_CAVERN, RC_JL_PLINKET_WITCH_SWITCH_ZICKLE_ZOCKLE_WOOD,
-                         RC_JL_PLINKET_WITCH_SWITCH_QUASBIS_VALLEY, RC_JL_PLINKET_WITCH_SWITCH_ZOBBLY_WEMPLE_MANSION },
+                         RC_JL_PLINKET_WITCH_SWITCH_ZOBBLY_WEMPLE_MANSION },
                        { RC_JV_WIMBIT_GREEN },
-                       IdRun(235, 242),
-                       { RC_QV_PLINKET_MAZE, RC_QV_WIMBIT_PINK, RC_QV_ZORBLE_TOKEN_BEHIND_PHARKOFFS_SARCOPHAGUS },
-                       IdRun(596, 602) }));
+                       IdRun(235, 242) }));
 }
 
 } // namespace

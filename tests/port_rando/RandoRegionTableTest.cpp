@@ -178,7 +178,7 @@ const std::vector<WorldShape>& Worlds() {
             { 52, "Sphynx Interior", 26, 10, 1, 0 },
             { 53, "Water Pyramid Interior", 21, 6, 1, 1 },
             { 54, "Secret Chamber", 146, 1, 1, 0 },
-            { 55, "Upper Areas", 18, 69, 6, 0 } } },
+            { 55, "Upper Areas", 18, 69, 7, 0 } } },
         { "Jelvessa's Lair",
           6,
           524,
@@ -303,9 +303,11 @@ TEST_F(RandoRegionTableTest, EachWorldsRegionsHoldItsChecksOnceEach) {
 }
 
 TEST_F(RandoRegionTableTest, AnAlwaysOpenEntryKeepsTheEmptyText) {
-    const RandoRule& open = Rando_RegionTable().at(1).locations.at(RC_VQS_PLINKET_WIMBIT);
+    const RandoRule& open = Rando_RegionTable().at(1).locations.at(RC_VQS_MOLEHILL_WADING_BOOTS);
     EXPECT_EQ(open.text, "");
     EXPECT_TRUE(open.rule());
+    EXPECT_EQ(Rando_RegionTable().at(1).locations.at(RC_VQS_PLINKET_WIMBIT).text,
+              "CAN_COLLECT_WIMBITS(LEVEL_4_VORBLEQUIP_SWAMP)");
     EXPECT_EQ(Rando_RegionTable().at(5).locations.at(RC_JV_PLINKET_WIMBIT).text,
               "CAN_COLLECT_WIMBITS(LEVEL_3_JORRUMS_CAVERN)");
     EXPECT_EQ(Rando_RegionTable().at(22).exits.at(27).text,

@@ -7,6 +7,10 @@
 #include "port/Rando/RandoRecord.h"
 #include "port/Rando/RandoSpoiler.h"
 
+#include "support/LogCapture.h"
+
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -146,6 +150,12 @@ TEST_F(SpoilerTest, InvalidContentIsRefusedWholeAndNothingApplies) {
         { "item that is no loadout item", "/loadout/items/0", 14 },
         { "option of text", "/options/RO_LOGIC", "one" },
         { "seed of text", "/seed", "x" },
+        { "seed past the signed 32-bit range", "/seed", 2147483648LL },
+        { "seed below it", "/seed", -2147483649LL },
+        { "option past the switch's values", "/options/RO_SHUFFLE_WIMBITS", 7 },
+        { "logic of every bit", "/options/RO_LOGIC", 4294967295LL },
+        { "negative option", "/options/RO_SHUFFLE_STOP_N_JUBB", -1 },
+        { "a check already obtained", "/checks/X/5", true },
         { "no checks", "/checks", nullptr },
     };
     for (const Case& c : cases) {
@@ -257,6 +267,77 @@ TEST_F(SpoilerTest, ASeedWithoutLogicReadsBack) {
     FreshRecord();
     EXPECT_EQ(Rando_SpoilerFault(spoiler), "");
     EXPECT_TRUE(Rando_ReadSpoilerJson(spoiler));
+}
+
+TEST_F(SpoilerTest, EveryCheckObtainedIsRefusedWithOneLine) {
+    nlohmann::json spoiler = SmallSpoiler();
+    for (auto& [key, state] : spoiler["checks"].items()) {
+        state[5] = true;
+    }
+    const std::string fault = Rando_SpoilerFault(spoiler);
+    EXPECT_NE(fault.find("is marked obtained, but a seed starts with nothing collected"), std::string::npos) << fault;
+    EXPECT_EQ(fault.find('\n'), std::string::npos) << fault;
+}
+
+TEST_F(SpoilerTest, NamesFromTheFileReachTheFaultEscaped) {
+    nlohmann::json spoiler = SmallSpoiler();
+    spoiler["checks"]["Q\n[Rando] forged\x1b[2J"] = nlohmann::json::array({ 1, 2 });
+    EXPECT_EQ(Rando_SpoilerFault(spoiler),
+              "check state Q\\n[Rando] forged\\x1B[2J is not [check, item, source, sub id, shuffled, obtained, skipped]");
+    spoiler = SmallSpoiler();
+    spoiler["options"]["RO\rX"] = "text";
+    EXPECT_EQ(Rando_SpoilerFault(spoiler), "option RO\\rX is not a 32-bit number");
+}
+
+// The reader refuses text nested past the format's depth before parsing it: a file of
+// two million brackets would otherwise hold the game thread for seconds. Brackets in
+// strings do not count.
+TEST_F(SpoilerTest, DeepNestingIsRefusedBeforeTheParse) {
+    WriteRaw("deep.json", std::string(2'000'000, '[') + std::string(2'000'000, ']'));
+    try {
+        Rando_LoadSpoilerFile("deep.json");
+        ADD_FAILURE() << "deep text loaded";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Spoiler file nests deeper than 8 levels");
+    }
+    nlohmann::json spoiler = SmallSpoiler();
+    const std::string first = Rando_GetCheck(SecretChecks().at(1)).name;
+    spoiler["checks"]["\"[[[[[[[[[[{{{{{{{{{{\\"] = spoiler["checks"][first];
+    spoiler["checks"].erase(first);
+    WriteRaw("brackets.json", spoiler.dump());
+    EXPECT_FALSE(Rando_LoadSpoilerFile("brackets.json").is_null());
+    WriteRaw("nine.json", "[[[[[[[[[1]]]]]]]]]");
+    EXPECT_THROW(Rando_LoadSpoilerFile("nine.json"), std::runtime_error);
+    WriteRaw("eight.json", "[[[[[[[[1]]]]]]]]");
+    try {
+        Rando_LoadSpoilerFile("eight.json");
+        ADD_FAILURE() << "an array loaded as a spoiler";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Spoiler file is not a valid spoiler file") << "parsed, then refused";
+    }
+}
+
+// A chosen path that is no regular file is refused with one line naming why, and never
+// opened: a pipe would block the game thread and a device would not end.
+TEST_F(SpoilerTest, APathThatIsNoRegularFileIsRefusedWithOneLine) {
+    const fs::path folder = Rando_SpoilerDirectory();
+    fs::create_directories(folder / "folder.json");
+    ASSERT_EQ(mkfifo((folder / "pipe.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "zero.json");
+    struct Case {
+        const char* name;
+        const char* line;
+    };
+    for (const Case& c : {
+             Case { "missing.json", "[Rando] Spoiler log missing.json didn't load: there is no such file" },
+             Case { "folder.json", "[Rando] Spoiler log folder.json didn't load: it is not a regular file" },
+             Case { "pipe.json", "[Rando] Spoiler log pipe.json didn't load: it is not a regular file" },
+             Case { "zero.json", "[Rando] Spoiler log zero.json didn't load: it is not a regular file" },
+         }) {
+        qztest::LogCapture log;
+        EXPECT_TRUE(Rando_LoadSpoilerFile(c.name).is_null()) << c.name;
+        EXPECT_EQ(log.Texts(), std::vector<std::string> { c.line });
+    }
 }
 
 TEST_F(SpoilerTest, TypeMustMatchExactly) {

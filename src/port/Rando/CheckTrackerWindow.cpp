@@ -156,6 +156,11 @@ const SortedList& CurrentList(const CheckTrackerFilter& filter) {
     return list;
 }
 
+// The list under this frame's settings and current level.
+const SortedList& ListOfThisFrame() {
+    return CurrentList(CheckTracker_ReadFilter(map_level_of(map_current_id())));
+}
+
 // Only the rows in view are drawn: a run lists over a thousand checks.
 void DrawWorld(const SortedList& list, const CheckTrackerPalette& palette, const RandoLogicState& logic,
                int32_t world) {
@@ -194,7 +199,7 @@ void DrawWorld(const SortedList& list, const CheckTrackerPalette& palette, const
 } // namespace
 
 void DrawCheckList() {
-    const SortedList& list = CurrentList(CheckTracker_ReadFilter(map_level_of(map_current_id())));
+    const SortedList& list = ListOfThisFrame();
     if (list.entries.empty()) {
         return;
     }
@@ -240,7 +245,7 @@ void CheckTrackerWindow::Draw() {
     }
     if (CVarGetInteger("gRando.CheckTracker.ShowCollectedChecks", 0) != 0 &&
         CVarGetInteger("gRando.CheckTracker.SeparateCollectedChecks", 0) != 0) {
-        DrawCountWindow(CheckTracker_Count(CheckTracker_Entries()));
+        DrawCountWindow(ListOfThisFrame().total);
     }
     ImGui::Begin("CheckTracker", nullptr, state.windowFlags);
     ImGui::SetWindowFontScale(state.scale);

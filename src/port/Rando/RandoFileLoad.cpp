@@ -15,12 +15,15 @@
 #include "port/Save/SaveRecordLayout.h"
 #include "port/UI/Notification.h"
 
+#include "corran/utils/LogText.h"
+
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -82,7 +85,7 @@ bool LoadSpoiler(const std::string& name) {
         const nlohmann::json spoiler = Rando_LoadSpoilerFile(name);
         return Rando_ReadSpoilerJson(spoiler);
     } catch (const std::exception& error) {
-        SPDLOG_ERROR("Spoiler log {} didn't load: {}", name, error.what());
+        SPDLOG_ERROR("Spoiler log {} didn't load: {}", Corran::EscapeForLog(name), error.what());
         return false;
     }
 }
@@ -148,16 +151,23 @@ void Rando_OnFileLoad(void* event) {
     if (CVarGetInteger("gRandoSettings.Enable", 0) == 0 || GameConfig_IsRomhackActive()) {
         return;
     }
-    Rando_ResetSlotRecord(record);
     const std::string spoiler = CVarGetString("gRandoSettings.SpoilerFile", "");
     if (CVarGetInteger("gRandoSettings.UseExistingLog", 0) != 0 && !spoiler.empty()) {
+        // A spoiler refused leaves the new file's record as it found it.
+        const auto before = std::make_unique<SaveBuffer>(*record);
+        Rando_ResetSlotRecord(record);
         if (!LoadSpoiler(spoiler)) {
+            *record = *before;
+            Rando_ClearRunState();
             Rando_ShowSeedFailure("couldn't load the spoiler log.");
             return;
         }
-    } else if (!Generate(record)) {
-        Rando_ShowSeedFailure("couldn't place every item. Try again or change settings.");
-        return;
+    } else {
+        Rando_ResetSlotRecord(record);
+        if (!Generate(record)) {
+            Rando_ShowSeedFailure("couldn't place every item. Try again or change settings.");
+            return;
+        }
     }
     RandoRecord_SetFileType(*record, kRandoFileType);
     SaveRecord::Put<uint64_t>(*record, SaveRecord::kCreatedAt,

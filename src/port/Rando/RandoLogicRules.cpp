@@ -48,15 +48,9 @@ constexpr std::array<NoteDoor, 7> kNoteDoors {
     { { 50, 22 }, { 180, 23 }, { 260, 24 }, { 350, 25 }, { 450, 26 }, { 640, 27 }, { 765, 28 } }
 };
 
-// A world's entry: its open flag (0 for none), its picture and the picture's event.
-struct WorldEntry {
-    int32_t level;
-    int32_t openFlag;
-    int32_t picture;
-    int32_t event;
-};
+bool sPaidAtPodium = false;
 
-constexpr std::array<WorldEntry, 10> kWorldEntries { {
+constexpr std::array<RandoWorldEntry, 10> kWorldEntries { {
     { LEVEL_1_ZORBLES_MOUNTAIN, 49, 0, 42 },
     { LEVEL_2_JEZZEL_QUELMISH_COVE, 50, 1, 43 },
     { LEVEL_3_JORRUMS_CAVERN, 51, 2, 35 },
@@ -126,12 +120,12 @@ bool RandoLogic_CanUnlockNoteDoor(int32_t notes) {
 }
 
 bool RandoLogic_CanUnlockWorld(int32_t level) {
-    for (const WorldEntry& entry : kWorldEntries) {
+    for (const RandoWorldEntry& entry : kWorldEntries) {
         if (entry.level != level) {
             continue;
         }
-        if (entry.openFlag != 0 && Flag(entry.openFlag)) {
-            return true;
+        if (entry.openFlag != 0 && (Flag(entry.openFlag) || sPaidAtPodium)) {
+            return Flag(entry.openFlag);
         }
         return Count(kPlinketCounter) >= GameServices_Get()->pictureCost(entry.picture) &&
                RandoLogic_CanAccess(entry.event);
@@ -160,6 +154,14 @@ bool RandoLogic_CanExtendJumpDistance(void) {
 bool RandoLogic_CanAttack(void) {
     return AnyKnown({ ABILITY_B_RATATAT_RAP, 4, ABILITY_6_EGGS, ABILITY_2_BEAK_BUSTER, 12, ABILITY_12_SHIMMERGUARD,
                       ABILITY_0_BARGE });
+}
+
+std::span<const RandoWorldEntry> RandoLogic_WorldEntries(void) {
+    return kWorldEntries;
+}
+
+void RandoLogic_SetPaidAtPodium(bool paid) {
+    sPaidAtPodium = paid;
 }
 
 void RandoLogic_SetGeneratingSeed(bool generating) {

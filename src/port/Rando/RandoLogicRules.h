@@ -4,6 +4,7 @@
 // shaman's and the pictures' costs, the player's form) and the fill's logic state
 // (events, reachable checks) and run state; none has an effect or allocates.
 #include <cstdint>
+#include <span>
 
 // Abilities named in rule texts; the number in a name is hexadecimal.
 enum RandoAbility : int32_t {
@@ -103,13 +104,31 @@ bool RandoLogic_CanKillEnemy(int32_t actor);
 // does not have.
 bool RandoLogic_CanUnlockNoteDoor(int32_t notes);
 // The world's open flag, or else enough plinkets (counter 14) for its entry picture
-// and the picture's event. The final door (LEVEL_6_LAIR) has no open flag.
+// and the picture's event. The final door (LEVEL_6_LAIR) has no open flag. While
+// pictures are paid at the podium (RandoLogic_SetPaidAtPodium), a world with an open
+// flag opens by the flag alone.
 bool RandoLogic_CanUnlockWorld(int32_t level);
 // Exactly five run-state entries hold a wimbit item whose source check lies in level
 // and is reachable.
 bool RandoLogic_CanCollectWimbits(int32_t level);
 bool RandoLogic_CanExtendJumpDistance(void);
 bool RandoLogic_CanAttack(void);
+
+// A world's entry: its open flag (0 for none), its picture and the picture's event.
+struct RandoWorldEntry {
+    int32_t level;
+    int32_t openFlag;
+    int32_t picture;
+    int32_t event;
+};
+// The entries CAN_UNLOCK_WORLD reads, by level.
+std::span<const RandoWorldEntry> RandoLogic_WorldEntries(void);
+
+// Play spends a picture's pieces when they are placed on its podium, so pieces in hand
+// open one world, not every world they would cover alone. Whoever plays a seed forward
+// with this set pays each picture it opens (Rando_PayReachedPictures) and sets the
+// world's open flag; off, the rules answer as for a player who may still go and pay.
+void RandoLogic_SetPaidAtPodium(bool paid);
 
 // Set by the seed generation while it runs (see RandoLogic_GetCurrentTransformation).
 void RandoLogic_SetGeneratingSeed(bool generating);

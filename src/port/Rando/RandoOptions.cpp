@@ -5,15 +5,15 @@
 namespace {
 
 constexpr RandoOption kOptions[kRandoOptionCount] = {
-    { RO_LOGIC, "RO_LOGIC", "gRando.Options.RO_LOGIC", 0 },
-    { RO_SPAWN_JUNK, "RO_SPAWN_JUNK", "gRando.Options.RO_SPAWN_JUNK", 0 },
-    { RO_SHUFFLE_EMPTY_HONEYCOMBS, "RO_SHUFFLE_EMPTY_HONEYCOMBS", "gRando.Options.RO_SHUFFLE_EMPTY_HONEYCOMBS", 0 },
-    { RO_SHUFFLE_PLINKETS, "RO_SHUFFLE_PLINKETS", "gRando.Options.RO_SHUFFLE_PLINKETS", 0 },
-    { RO_SHUFFLE_WIMBITS, "RO_SHUFFLE_WIMBITS", "gRando.Options.RO_SHUFFLE_WIMBITS", 0 },
-    { RO_SHUFFLE_MOLEHILLS, "RO_SHUFFLE_MOLEHILLS", "gRando.Options.RO_SHUFFLE_MOLEHILLS", 0 },
-    { RO_SHUFFLE_ZORBLE_TOKENS, "RO_SHUFFLE_ZORBLE_TOKENS", "gRando.Options.RO_SHUFFLE_ZORBLE_TOKENS", 0 },
-    { RO_SHUFFLE_MUSIC_NOTES, "RO_SHUFFLE_MUSIC_NOTES", "gRando.Options.RO_SHUFFLE_MUSIC_NOTES", 0 },
-    { RO_SHUFFLE_STOP_N_JUBB, "RO_SHUFFLE_STOP_N_JUBB", "gRando.Options.RO_SHUFFLE_STOP_N_JUBB", 0 },
+    { RO_LOGIC, "RO_LOGIC", "gRando.Options.RO_LOGIC", 0, 1 },
+    { RO_SPAWN_JUNK, "RO_SPAWN_JUNK", "gRando.Options.RO_SPAWN_JUNK", 0, 1 },
+    { RO_SHUFFLE_EMPTY_HONEYCOMBS, "RO_SHUFFLE_EMPTY_HONEYCOMBS", "gRando.Options.RO_SHUFFLE_EMPTY_HONEYCOMBS", 0, 1 },
+    { RO_SHUFFLE_PLINKETS, "RO_SHUFFLE_PLINKETS", "gRando.Options.RO_SHUFFLE_PLINKETS", 0, 1 },
+    { RO_SHUFFLE_WIMBITS, "RO_SHUFFLE_WIMBITS", "gRando.Options.RO_SHUFFLE_WIMBITS", 0, 1 },
+    { RO_SHUFFLE_MOLEHILLS, "RO_SHUFFLE_MOLEHILLS", "gRando.Options.RO_SHUFFLE_MOLEHILLS", 0, 1 },
+    { RO_SHUFFLE_ZORBLE_TOKENS, "RO_SHUFFLE_ZORBLE_TOKENS", "gRando.Options.RO_SHUFFLE_ZORBLE_TOKENS", 0, 1 },
+    { RO_SHUFFLE_MUSIC_NOTES, "RO_SHUFFLE_MUSIC_NOTES", "gRando.Options.RO_SHUFFLE_MUSIC_NOTES", 0, 1 },
+    { RO_SHUFFLE_STOP_N_JUBB, "RO_SHUFFLE_STOP_N_JUBB", "gRando.Options.RO_SHUFFLE_STOP_N_JUBB", 0, 1 },
 };
 
 constexpr RandoInf kInfs[kRandoInfCount] = {
@@ -38,6 +38,10 @@ const RandoOption& Rando_GetOption(int32_t id) {
 int32_t Rando_GetOptionCVar(RandoOptionId id) {
     const RandoOption& option = Rando_GetOption(id);
     return CVarGetInteger(option.cvar, option.defaultValue);
+}
+
+bool Rando_IsOptionValueValid(const RandoOption& option, int64_t value) {
+    return value >= 0 && value <= option.maxValue;
 }
 
 std::span<const RandoInf> Rando_InfTable(void) {

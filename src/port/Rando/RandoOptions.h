@@ -25,6 +25,8 @@ struct RandoOption {
     const char* name;
     const char* cvar;
     int32_t defaultValue;
+    // The largest value a seed can be made with; the least is 0.
+    int32_t maxValue;
 };
 
 std::span<const RandoOption> Rando_OptionTable(void);
@@ -32,6 +34,8 @@ std::span<const RandoOption> Rando_OptionTable(void);
 const RandoOption& Rando_GetOption(int32_t id);
 // The option's console variable, or its default when the variable is not set.
 int32_t Rando_GetOptionCVar(RandoOptionId id);
+// Whether a seed can be made with value for option: 0 to the row's largest.
+bool Rando_IsOptionValueValid(const RandoOption& option, int64_t value);
 
 enum RandoInfId : int32_t {
     RANDO_INF_UNKNOWN = 0,

@@ -15,6 +15,7 @@
 #include "port/UI/Notification.h"
 
 #include "corran/Context.h"
+#include "corran/utils/LogText.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <spdlog/spdlog.h>
@@ -40,6 +41,9 @@ constexpr int32_t kFixedAbilities[] = { 10, 19 };
 constexpr int32_t kLastLoadoutAbility = 19;
 // Names tried for a spoiler beside another seed's file of the same name.
 constexpr int kMaxSpoilerNameSuffix = 100;
+// A spoiler nests four deep (file, "checks", a state); deeper text is refused before
+// it is parsed, which would otherwise take seconds for a file of brackets.
+constexpr int kMaxSpoilerDepth = 8;
 
 std::mutex sListMutex;
 std::vector<std::string> sSpoilerFiles { kNewSeedEntry };
@@ -51,6 +55,42 @@ void NotifyOpenFailure(void) {
     failure.message = "Error: Failed to open spoiler file.";
     failure.messageColor = kErrorColor;
     Notification::Emit(failure);
+}
+
+// A boolean or an integer of the signed 32-bit range: how seeds and options are written.
+bool IsSignedInt32(const nlohmann::json& value) {
+    if (value.is_boolean()) {
+        return true;
+    }
+    if (value.is_number_unsigned()) {
+        return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    }
+    return value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+           value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+}
+
+// Whether the brackets of text, outside its strings, nest deeper than kMaxSpoilerDepth.
+bool NestsTooDeep(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (escaped) {
+            escaped = false;
+        } else if (inString) {
+            escaped = c == '\\';
+            inString = c != '"';
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxSpoilerDepth) {
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            depth--;
+        }
+    }
+    return false;
 }
 
 bool FitsInt32(const nlohmann::json& value) {
@@ -136,8 +176,12 @@ std::optional<int32_t> SeedOfFile(const fs::path& path) {
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
-    const nlohmann::json existing = nlohmann::json::parse(in, nullptr, false);
-    if (!HasSpoilerType(existing) || !existing.contains("seed") || !FitsInt32(existing["seed"])) {
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (NestsTooDeep(text)) {
+        return std::nullopt;
+    }
+    const nlohmann::json existing = nlohmann::json::parse(text, nullptr, false);
+    if (!HasSpoilerType(existing) || !existing.contains("seed") || !IsSignedInt32(existing["seed"])) {
         return std::nullopt;
     }
     return ToInt32(existing["seed"]);
@@ -280,7 +324,7 @@ nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler) {
 
 std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::ordered_json& spoiler) {
     if (!Rando_IsPlainSpoilerName(name)) {
-        SPDLOG_ERROR("[Rando] Not writing a spoiler under \"{}\": not a plain file name", name);
+        SPDLOG_ERROR("[Rando] Not writing a spoiler under \"{}\": not a plain file name", Corran::EscapeForLog(name));
         NotifyOpenFailure();
         return {};
     }
@@ -297,16 +341,17 @@ std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::order
                              : 0;
     const std::optional<std::string> target = NameForSeed(folder, name, seed);
     if (!target) {
-        SPDLOG_ERROR("[Rando] No free name for the spoiler {} beside other seeds' files", name);
+        SPDLOG_ERROR("[Rando] No free name for the spoiler {} beside other seeds' files", Corran::EscapeForLog(name));
         NotifyOpenFailure();
         return {};
     }
     if (*target != name) {
-        SPDLOG_INFO("[Rando] {} holds another seed; writing this spoiler as {}", name, *target);
+        SPDLOG_INFO("[Rando] {} holds another seed; writing this spoiler as {}", Corran::EscapeForLog(name),
+                    Corran::EscapeForLog(*target));
     }
     std::string reason;
     if (!WriteFileAtomically(folder / *target, SaveManager_JsonToString(spoiler), &reason)) {
-        SPDLOG_ERROR("[Rando] Spoiler {} not written: {}", *target, reason);
+        SPDLOG_ERROR("[Rando] Spoiler {} not written: {}", Corran::EscapeForLog(*target), reason);
         NotifyOpenFailure();
         return {};
     }
@@ -316,15 +361,29 @@ std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::order
 
 nlohmann::json Rando_LoadSpoilerFile(const std::string& name) {
     if (!Rando_IsPlainSpoilerName(name)) {
-        throw std::runtime_error("Spoiler file name \"" + name + "\" is not a plain file name");
+        throw std::runtime_error("Spoiler file name \"" + Corran::EscapeForLog(name) + "\" is not a plain file name");
     }
     const fs::path path = fs::path(Rando_SpoilerDirectory()) / name;
     std::error_code error;
-    if (!fs::exists(path, error) || error) {
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: there is no such file", Corran::EscapeForLog(name));
+        return nullptr;
+    }
+    if (error) {
+        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: {}", Corran::EscapeForLog(name), error.message());
+        NotifyOpenFailure();
+        return nullptr;
+    }
+    // A folder, a pipe or a device is never read: a pipe would block, a device not end.
+    if (!fs::is_regular_file(status)) {
+        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: it is not a regular file", Corran::EscapeForLog(name));
+        NotifyOpenFailure();
         return nullptr;
     }
     const uintmax_t size = fs::file_size(path, error);
     if (error) {
+        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: {}", Corran::EscapeForLog(name), error.message());
         NotifyOpenFailure();
         return nullptr;
     }
@@ -333,10 +392,14 @@ nlohmann::json Rando_LoadSpoilerFile(const std::string& name) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: it cannot be opened", Corran::EscapeForLog(name));
         NotifyOpenFailure();
         return nullptr;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (NestsTooDeep(text)) {
+        throw std::runtime_error("Spoiler file nests deeper than " + std::to_string(kMaxSpoilerDepth) + " levels");
+    }
     nlohmann::json spoiler = nlohmann::json::parse(text);
     ThrowIfInvalid(spoiler);
     return spoiler;
@@ -347,8 +410,8 @@ std::string Rando_SpoilerFault(const nlohmann::json& spoiler) {
         return "it is not a spoiler";
     }
     const auto seed = spoiler.find("seed");
-    if (seed == spoiler.end() || !FitsInt32(*seed)) {
-        return "its seed is not a 32-bit number";
+    if (seed == spoiler.end() || !IsSignedInt32(*seed)) {
+        return "its seed is not a signed 32-bit number";
     }
     const auto options = spoiler.find("options");
     if (options != spoiler.end() && !options->is_null()) {
@@ -357,7 +420,15 @@ std::string Rando_SpoilerFault(const nlohmann::json& spoiler) {
         }
         for (const auto& [name, value] : options->items()) {
             if (!FitsInt32(value)) {
-                return "option " + name + " is not a 32-bit number";
+                return "option " + Corran::EscapeForLog(name) + " is not a 32-bit number";
+            }
+        }
+        for (const RandoOption& option : Rando_OptionTable()) {
+            const auto value = options->find(option.name);
+            if (value != options->end() &&
+                !(IsSignedInt32(*value) && Rando_IsOptionValueValid(option, ToInt32(*value)))) {
+                return "option " + std::string(option.name) + " is " + Corran::EscapeForLog(value->dump()) +
+                       ", not 0 to " + std::to_string(option.maxValue);
             }
         }
     }
@@ -371,7 +442,12 @@ std::string Rando_SpoilerFault(const nlohmann::json& spoiler) {
     }
     for (const auto& [name, state] : checks->items()) {
         if (!IsValidCheckState(state)) {
-            return "check state " + name + " is not [check, item, source, sub id, shuffled, obtained, skipped]";
+            return "check state " + Corran::EscapeForLog(name) +
+                   " is not [check, item, source, sub id, shuffled, obtained, skipped]";
+        }
+        if (state[5].get<bool>()) {
+            return "check state " + Corran::EscapeForLog(name) + " is marked obtained, but a seed starts with "
+                   "nothing collected";
         }
     }
     return RandoSpoiler_PlacementFault(*checks, SeedOptions(spoiler), LoadoutAbilities(spoiler));

@@ -2,10 +2,12 @@
 
 #include "port/Enhancements/GameServices.h"
 #include "port/Rando/Logic/RandoGenerationStatus.h"
+#include "port/Rando/Logic/RandoPodiums.h"
 #include "port/Rando/Logic/RandoSimulatedGame.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoLoadout.h"
 #include "port/Rando/RandoLogicReach.h"
+#include "port/Rando/RandoLogicRules.h"
 #include "port/Rando/RandoLogicState.h"
 #include "port/Rando/RandoOptions.h"
 #include "port/Rando/RandoRegion.h"
@@ -323,11 +325,69 @@ void RebuildPool(const std::vector<int32_t>& checks, std::vector<RandoPoolEntry>
     }
 }
 
+bool HasWimbits(int32_t level) {
+    for (const RandoCheck& check : Rando_CheckTable()) {
+        if (check.kind == RIK_WIMBIT && check.level == level) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The checks play hands out for a level's five wimbits: levels 1 to 9 that have any.
+const std::array<bool, kRandoCheckCount>& WimbitRewards() {
+    static const std::array<bool, kRandoCheckCount> rewards = [] {
+        std::array<bool, kRandoCheckCount> marked {};
+        for (int32_t level = 1; level <= kLastWimbitRewardLevel; level++) {
+            const int32_t reward = Rando_GetWimbitPieceCheck(static_cast<int16_t>(level));
+            if (reward != RC_UNKNOWN && HasWimbits(level)) {
+                marked[reward] = true;
+            }
+        }
+        return marked;
+    }();
+    return rewards;
+}
+
+// Play hands a level's reward out once its five wimbits are in hand: the tables cannot
+// say so while a seed is made, so the reward counts as reachable once five of the
+// level's wimbits lie at reachable checks, placed there or left on their own. Answers
+// whether a reward became reachable.
+bool MarkRewardsInHand() {
+    RandoLogicState& logic = Rando_LogicState();
+    std::array<int32_t, kLastWimbitRewardLevel + 1> wimbitsInReach {};
+    for (int32_t id = 1; id < kRandoCheckCount; id++) {
+        const RandoCheckLogicState& check = logic.checks[id];
+        const int32_t source = !check.inPool ? id : check.filled ? sPlacements[id].sourceCheckId : RC_UNKNOWN;
+        const RandoCheck& held = Rando_GetCheck(source);
+        if (check.reachable && held.kind == RIK_WIMBIT && held.level >= 1 && held.level <= kLastWimbitRewardLevel) {
+            wimbitsInReach[held.level]++;
+        }
+    }
+    bool marked = false;
+    for (int32_t level = 1; level <= kLastWimbitRewardLevel; level++) {
+        const int32_t reward = Rando_GetWimbitPieceCheck(static_cast<int16_t>(level));
+        if (WimbitRewards()[reward] && wimbitsInReach[level] >= kWimbitsPerLevel && !logic.checks[reward].reachable) {
+            logic.checks[reward].reachable = true;
+            marked = true;
+        }
+    }
+    return marked;
+}
+
+// While an attempt runs, a world opens only once its picture has been paid.
+struct PaidAtPodium {
+    PaidAtPodium() { RandoLogic_SetPaidAtPodium(true); }
+    ~PaidAtPodium() { RandoLogic_SetPaidAtPodium(false); }
+    PaidAtPodium(const PaidAtPodium&) = delete;
+    PaidAtPodium& operator=(const PaidAtPodium&) = delete;
+};
+
+// Whether notes and tokens are shuffled: left unshuffled, the sweep raises their counts
+// with the steps, as the fill assumed.
 struct Shuffles {
-    bool plinkets;
     bool tokens;
     bool notes;
-    bool molehills;
 };
 
 void GrantStepAbilities(const ProgressionStep& step) {
@@ -347,7 +407,7 @@ void GrantStepAbilities(const ProgressionStep& step) {
 void ApplySweepCounters(const RandoFillCounters& counters) {
     const GameServices* game = GameServices_Get();
     game->itemSet(kNoteCounter, counters.notes);
-    game->itemSet(kPlinketCounter, counters.plinkets);
+    game->itemSet(kPlinketCounter, counters.plinkets - counters.plinketsSpent);
     game->itemSet(kTokenCounter, counters.tokens);
     game->itemSet(kTokenCopyCounter, counters.tokens);
     for (const auto& [tokens, flag] : kPaidCostFlags) {
@@ -378,26 +438,27 @@ struct SweepPlayer {
             GrantAbility(item.subId);
         } else if (pooled[id] && item.objectId == kTokenObject) {
             counters.tokens++;
-        } else if (pooled[id] && item.objectId == kPlinketObject) {
+        } else if (item.objectId == kPlinketObject) {
             counters.plinkets++;
         } else if (pooled[id] && item.objectId == kNoteObject) {
             counters.notes++;
         }
     }
 
-    // Collects every reachable check and every reward whose wimbits are in hand.
+    // Collects every reachable check and every reward whose wimbits are in hand; a
+    // reward goes by that rule alone, whatever the tables answer for its check.
     bool CollectReachable() {
         const RandoLogicState& logic = Rando_LogicState();
         bool progress = false;
         for (int32_t id = 1; id < kRandoCheckCount; id++) {
-            if (logic.checks[id].reachable && collected[id] == 0) {
+            if (logic.checks[id].reachable && collected[id] == 0 && !WimbitRewards()[id]) {
                 Collect(id);
                 progress = true;
             }
         }
         for (int32_t level = 1; level <= kLastWimbitRewardLevel; level++) {
             const int32_t reward = Rando_GetWimbitPieceCheck(static_cast<int16_t>(level));
-            if (wimbitsInHand[level] >= kWimbitsPerLevel && reward != RC_UNKNOWN && collected[reward] == 0) {
+            if (wimbitsInHand[level] >= kWimbitsPerLevel && WimbitRewards()[reward] && collected[reward] == 0) {
                 Collect(reward);
                 progress = true;
             }
@@ -405,7 +466,8 @@ struct SweepPlayer {
         return progress;
     }
 
-    // Counts of kinds left unshuffled rise with the steps, as the fill assumed.
+    // Note and token counts of kinds left unshuffled rise with the steps, as the fill
+    // assumed; plinkets are counted as they are collected, wherever they lie.
     bool RaiseUnshuffled(const ProgressionStep& step) {
         if (!Rando_LogicState().events[step.event].set) {
             return false;
@@ -417,7 +479,6 @@ struct SweepPlayer {
                 raised = true;
             }
         };
-        raise(shuffles.plinkets, counters.plinkets, step.plinkets);
         raise(shuffles.tokens, counters.tokens, step.tokens);
         raise(shuffles.notes, counters.notes, step.notes);
         return raised;
@@ -425,17 +486,15 @@ struct SweepPlayer {
 };
 
 // The finishing sweep: plays the placement forward from the start area as the game
-// hands items out (a level's wimbit reward only with its five wimbits in hand and only
-// for levels 1 to 9) and answers whether the goal is reached.
+// hands items out (a molehill teaches what it holds, shuffled or not; a level's wimbit
+// reward comes only with its five wimbits in hand and only for levels 1 to 9), spending
+// the pieces of each picture it opens, and answers whether the goal is reached.
 bool SweepReachesGoal(RandoSimulatedGame& simulation, const std::array<bool, kRandoCheckCount>& pooled,
                       const Shuffles& shuffles) {
     simulation.Clear();
     Rando_ApplyLoadout();
     SweepPlayer player { pooled, shuffles };
     int32_t step = 0;
-    if (!shuffles.molehills) {
-        GrantStepAbilities(kSteps[step]);
-    }
     const int32_t starts[] = { kStartRegion };
     RandoLogic_ReachFrom(starts);
     RandoLogicState& logic = Rando_LogicState();
@@ -447,15 +506,14 @@ bool SweepReachesGoal(RandoSimulatedGame& simulation, const std::array<bool, kRa
         if (step != kLastStep && counts.notes >= current.notes && counts.plinkets >= current.plinkets &&
             counts.tokens >= current.tokens) {
             step++;
-            if (!shuffles.molehills) {
-                GrantStepAbilities(kSteps[step]);
-            }
             progress = true;
         }
-        if (!progress) {
+        ApplySweepCounters(player.counters);
+        const int32_t paid = Rando_PayReachedPictures();
+        player.counters.plinketsSpent += paid;
+        if (!progress && paid == 0) {
             return false;
         }
-        ApplySweepCounters(player.counters);
         RandoLogic_Walk(logic);
     }
     return true;
@@ -466,7 +524,7 @@ bool SweepReachesGoal(RandoSimulatedGame& simulation, const std::array<bool, kRa
 void Rando_ApplyCounters(const RandoFillCounters& counters) {
     const GameServices* game = GameServices_Get();
     game->itemSet(kNoteCounter, counters.notes);
-    game->itemSet(kPlinketCounter, counters.plinkets);
+    game->itemSet(kPlinketCounter, counters.plinkets - counters.plinketsSpent);
     game->itemSet(kTokenCounter, counters.tokens);
     game->itemSet(kTokenCopyCounter, counters.tokens);
     for (const auto& [tokens, flag] : kPaidCostFlags) {
@@ -485,6 +543,7 @@ namespace Rando::Logic {
 bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<RandoPoolEntry>& mainItems,
                                  std::vector<int32_t>& molehillChecks, std::vector<RandoPoolEntry>& molehillItems) {
     RandoSimulatedGame simulation;
+    const PaidAtPodium paidAtPodium;
     sPlacements.fill({});
     RandoFillCounters counters {};
     sWimbits.clear();
@@ -538,6 +597,10 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
     int32_t step = 0;
     while (true) {
         bool changed = false;
+        if (const int32_t paid = Rando_PayReachedPictures(); paid > 0) {
+            counters.plinketsSpent += paid;
+            changed = true;
+        }
         for (int32_t region = kRandoFirstRegion; region <= kRandoLastRegion; region++) {
             if (!logic.regions[region].reached) {
                 continue;
@@ -555,6 +618,7 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
                 }
             }
         }
+        changed = MarkRewardsInHand() || changed;
         if (logic.events[kGoalEvent].set) {
             break;
         }
@@ -663,7 +727,7 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
     for (int32_t id = 0; id < kRandoCheckCount; id++) {
         pooled[id] = logic.checks[id].inPool;
     }
-    const Shuffles shuffles { shufflePlinkets, shuffleTokens, shuffleNotes, shuffleMolehills };
+    const Shuffles shuffles { shuffleTokens, shuffleNotes };
     if (!SweepReachesGoal(simulation, pooled, shuffles)) {
         SPDLOG_WARN("[Rando] Glitchless placement cannot be finished in play");
         Rando_SetGenerationStatus("Seed Failed to Generate");

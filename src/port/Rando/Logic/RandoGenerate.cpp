@@ -1,6 +1,7 @@
 #include "port/Rando/Logic/RandoGenerate.h"
 
 #include "port/Rando/Logic/RandoFill.h"
+#include "port/Rando/Logic/RandoGenerationStatus.h"
 #include "port/Rando/Logic/RandoSeed.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoItems.h"
@@ -13,11 +14,25 @@
 
 #include <spdlog/spdlog.h>
 
+#include <string>
+
 namespace {
 
 constexpr int kGlitchlessAttempts = 10;
 constexpr int32_t kLogicGlitchless = 0;
 constexpr int32_t kLogicNone = 1;
+
+// The first option no seed can be made with, in one line; empty when there is none.
+std::string SettingsFault(const RandoOptionValues& options, int32_t logic) {
+    for (const RandoOption& option : Rando_OptionTable()) {
+        const int32_t value = option.id == RO_LOGIC ? logic : options[option.id];
+        if (!Rando_IsOptionValueValid(option, value)) {
+            return std::string(option.name) + " is " + std::to_string(value) + ", not 0 to " +
+                   std::to_string(option.maxValue);
+        }
+    }
+    return "";
+}
 
 bool PlaceGlitchless(RandoGeneration& generation) {
     Rando_SeedFillGenerator(generation.seedId);
@@ -72,6 +87,13 @@ bool GenerateShufflePool(SaveBuffer* record) {
     if (record == nullptr) {
         return false;
     }
+    const RandoOptionValues options = Rando_OptionValuesOfSettings();
+    const int32_t logic = RandoRecord_GetOption(*record, RO_LOGIC).value;
+    if (const std::string fault = SettingsFault(options, logic); !fault.empty()) {
+        SPDLOG_ERROR("[Rando] No seed can be made with these settings: {}", fault);
+        Rando_SetGenerationStatus("Settings Refused: " + fault);
+        return false;
+    }
     RandoGeneration& generation = Rando_Generation();
     generation.mainChecks.clear();
     generation.mainItems.clear();
@@ -79,7 +101,6 @@ bool GenerateShufflePool(SaveBuffer* record) {
     generation.molehillItems.clear();
     Rando_RunState().clear();
 
-    const RandoOptionValues options = Rando_OptionValuesOfSettings();
     for (const RandoCheck& check : Rando_CheckTable()) {
         const RandoPoolEntry entry { check.id, check.subId, check.objectId };
         switch (Rando_PoolGroupOf(check.kind, options)) {
@@ -104,7 +125,6 @@ bool GenerateShufflePool(SaveBuffer* record) {
         Rando_ShufflePool(seedText, generation.molehillItems);
     }
 
-    const int32_t logic = RandoRecord_GetOption(*record, RO_LOGIC).value;
     if (logic == kLogicGlitchless) {
         if (!PlaceGlitchless(generation)) {
             return false;

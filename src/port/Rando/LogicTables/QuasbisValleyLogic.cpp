@@ -1,7 +1,8 @@
 // The logic of Quasbi's Valley (level 7): regions 48 to 55, entered from the lair at
-// region 48. Draining the water pyramid (event 1) opens the moat floor. No exit leads
-// into the maze pyramid (region 50), so its checks and the witch switch it grants
-// (event 64) stay out of logic.
+// region 48. Draining the water pyramid (event 1) opens the moat floor. The maze
+// pyramid (region 50) is entered from the upper areas by its stairs, open like the notes
+// on them; it holds a plinket, the pink wimbit and the witch switch (event 64) whose
+// plinket the lair holds.
 #include "port/Rando/LogicTables/RandoWorldBuilders.h"
 #include "port/Rando/RandoRuleLanguage.h"
 
@@ -74,6 +75,7 @@ void RandoLogic_BuildQuasbisValley(void) {
     RandoRegionBuilder("Upper Areas", 18)
         .Exit(48, RANDO_RULE(true))
         .Exit(49, RANDO_RULE(CAN_USE_ABILITY(ABILITY_2_BEAK_BUSTER)))
+        .Exit(50, RANDO_RULE(true))
         .Exit(51, RANDO_RULE(CAN_USE_ABILITY(ABILITY_9_FLIGHT) && CAN_USE_ABILITY(ABILITY_1_BEAK_BOMB)))
         .Exit(52, RANDO_RULE(CAN_USE_ABILITY(ABILITY_8_FLAP_FLIP) && CAN_USE_ABILITY(ABILITY_6_EGGS)))
         .Exit(53, RANDO_RULE(CAN_USE_ABILITY(ABILITY_11_TURBO_TALON)))

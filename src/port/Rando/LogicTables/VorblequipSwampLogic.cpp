@@ -16,9 +16,11 @@ void RandoLogic_BuildVorblequipSwamp(void) {
                    return RandoLogic_CanUseAbility(ABILITY_2_BEAK_BUSTER) &&
                           RandoLogic_CanUseAbility(ABILITY_D_SHOCK_JUMP);
                })
+        // Play hands the world's wimbit plinket out with its five wimbits in hand, as in
+        // every other world.
+        .Locations(RANDO_RULE(CAN_COLLECT_WIMBITS(LEVEL_4_VORBLEQUIP_SWAMP)), { RC_VQS_PLINKET_WIMBIT })
         .Locations(RANDO_RULE(true),
-                   { RC_VQS_PLINKET_WIMBIT,
-                     RC_VQS_MOLEHILL_WADING_BOOTS,
+                   { RC_VQS_MOLEHILL_WADING_BOOTS,
                      Through(RC_VQS_NOTE_ABOVE_MR_DRASPS_1, RC_VQS_NOTE_ABOVE_MR_DRASPS_5),
                      RC_VQS_NOTE_FIFTH_SHORT_SWAMP_LOG_1,
                      RC_VQS_NOTE_FIFTH_SHORT_SWAMP_LOG_2,
